@@ -1,0 +1,59 @@
+# Build conventions shared by every folder: warnings, sanitizers, ccache, a fast linker,
+# and the two helpers that turn a folder into a platform layer or a test program.
+
+find_program(HEARTH_CCACHE ccache)
+if(HEARTH_CCACHE)
+  set(CMAKE_C_COMPILER_LAUNCHER ${HEARTH_CCACHE})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${HEARTH_CCACHE})
+endif()
+
+find_program(HEARTH_MOLD mold)
+find_program(HEARTH_LLD ld.lld)
+if(HEARTH_MOLD)
+  add_link_options(-fuse-ld=mold)
+elseif(HEARTH_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
+add_compile_options(-Wall -Wextra)
+
+if(HEARTH_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+if(HEARTH_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+set(HEARTH_PLATFORM_DIR ${CMAKE_SOURCE_DIR}/platform)
+
+# hearth_platform_layer(name [DEPS layer...] [LIBS lib...])
+# Every .cpp directly in platform/<name> goes into the static library hearth_<name>;
+# every .cpp in platform/<name>/tests into the test program test_<name>.
+function(hearth_platform_layer name)
+  cmake_parse_arguments(ARG "" "" "DEPS;LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(hearth_${name} STATIC ${sources})
+  target_include_directories(hearth_${name} PUBLIC ${HEARTH_PLATFORM_DIR})
+  foreach(dep IN LISTS ARG_DEPS)
+    target_link_libraries(hearth_${name} PUBLIC hearth_${dep})
+  endforeach()
+  target_link_libraries(hearth_${name} PUBLIC ${ARG_LIBS})
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  if(tests)
+    hearth_test_program(test_${name} SOURCES ${tests} LIBS hearth_${name})
+  endif()
+endfunction()
+
+# hearth_test_program(name SOURCES ... LIBS ...): a GoogleTest program whose every test
+# runs in a process of its own under CTest, so no test sees another's singletons.
+function(hearth_test_program name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} hearth_testsupport GTest::gmock GTest::gtest)
+  target_compile_definitions(${name} PRIVATE HEARTH_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+                                            HEARTH_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+endfunction()

@@ -1,0 +1,6 @@
+#include "core/HTProcessEntry.h"
+
+int HTProcessMain(int, char**)
+{
+    return 0;
+}

@@ -1,0 +1,80 @@
+#include "foundation/FNClock.h"
+
+#include <chrono>
+#include <mutex>
+
+namespace {
+
+std::mutex& clockMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::shared_ptr<FNClock>& installedClock()
+{
+    static std::shared_ptr<FNClock> clock = std::make_shared<FNRealClock>();
+    return clock;
+}
+
+} // namespace
+
+FNClock::~FNClock() = default;
+
+FNClock& FNClock::current()
+{
+    std::lock_guard lock(clockMutex());
+    return *installedClock();
+}
+
+void FNClock::install(std::shared_ptr<FNClock> clock)
+{
+    std::lock_guard lock(clockMutex());
+    installedClock() = clock ? std::move(clock) : std::make_shared<FNRealClock>();
+}
+
+FNDate FNRealClock::now() const
+{
+    using namespace std::chrono;
+    const double seconds = duration<double>(system_clock::now().time_since_epoch()).count();
+    return FNDate::withTimeIntervalSince1970(seconds);
+}
+
+double FNRealClock::uptime() const
+{
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+FNVirtualClock::FNVirtualClock(FNDate start) : wallOffset_(start.timeIntervalSinceReferenceDate - 1000.0) {}
+
+FNDate FNVirtualClock::now() const
+{
+    return {wallOffset_.load() + uptime_.load()};
+}
+
+double FNVirtualClock::uptime() const
+{
+    return uptime_.load();
+}
+
+void FNVirtualClock::advance(double seconds)
+{
+    if (seconds > 0)
+        uptime_.store(uptime_.load() + seconds);
+}
+
+void FNVirtualClock::setNow(FNDate date)
+{
+    wallOffset_.store(date.timeIntervalSinceReferenceDate - uptime_.load());
+}
+
+FNVirtualClockScope::FNVirtualClockScope() : clock_(std::make_shared<FNVirtualClock>())
+{
+    FNClock::install(clock_);
+}
+
+FNVirtualClockScope::~FNVirtualClockScope()
+{
+    FNClock::install(nullptr);
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "foundation/FNObject.h"
+#include "foundation/FNValue.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+
+// One argument of a format, captured with its kind so the formatter never reads a wrong type.
+class FNFormatArgument {
+public:
+    template <typename T, typename = std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, char>>>
+    FNFormatArgument(T value)
+    {
+        if constexpr (std::is_same_v<T, bool> || std::is_signed_v<T>)
+            value_ = static_cast<std::int64_t>(value);
+        else
+            value_ = static_cast<std::uint64_t>(value);
+    }
+    FNFormatArgument(char value) : value_(static_cast<std::int64_t>(value)) {}
+    FNFormatArgument(double value) : value_(value) {}
+    FNFormatArgument(float value) : value_(static_cast<double>(value)) {}
+    FNFormatArgument(const char* text) : value_(text ? std::string(text) : std::string("(null)")) {}
+    FNFormatArgument(const std::string& text) : value_(text) {}
+    FNFormatArgument(std::string_view text) : value_(std::string(text)) {}
+    FNFormatArgument(const FNValue& value) : value_(value) {}
+    FNFormatArgument(const FNObject* object) : value_(Object{object}) {}
+    FNFormatArgument(std::nullptr_t) : value_(Object{nullptr}) {}
+    FNFormatArgument(const void* pointer) : value_(pointer) {}
+    template <typename T> FNFormatArgument(const std::shared_ptr<T>& object)
+    {
+        if constexpr (std::is_base_of_v<FNObject, T>)
+            value_ = Object{object.get()};
+        else
+            value_ = static_cast<const void*>(object.get());
+    }
+    template <typename T, typename = std::enable_if_t<std::is_base_of_v<FNObject, T>>>
+    FNFormatArgument(const T& object) : value_(Object{&object})
+    {
+    }
+
+    // The text of "%@": an object's description, "(null)" for nothing.
+    std::string objectDescription() const;
+    std::int64_t signedValue() const;
+    std::uint64_t unsignedValue() const;
+    double realValue() const;
+    std::string text() const;
+    const void* pointer() const;
+
+private:
+    struct Object {
+        const FNObject* object;
+    };
+    std::variant<std::int64_t, std::uint64_t, double, std::string, FNValue, Object, const void*> value_;
+};
+
+// The one formatter: "%@", "%d", "%i", "%u", "%ld", "%lu", "%lld", "%zu", "%s", "%f", "%.Nf", "%g",
+// "%e", "%x", "%X", "%o", "%c", "%p" and "%%", with flags, width and precision. A missing argument
+// prints "(null)"; an unknown conversion is copied as it stands.
+std::string FNFormatArguments(std::string_view format, std::span<const FNFormatArgument> arguments);
+
+template <typename... Args> std::string FNFormat(std::string_view format, const Args&... args)
+{
+    const FNFormatArgument arguments[sizeof...(Args) + 1] = {FNFormatArgument(args)..., FNFormatArgument(0)};
+    return FNFormatArguments(format, std::span<const FNFormatArgument>(arguments, sizeof...(Args)));
+}

@@ -1,0 +1,109 @@
+#include "foundation/FNLog.h"
+
+#include <atomic>
+#include <cstdio>
+#include <fcntl.h>
+#include <mutex>
+#include <unistd.h>
+
+namespace {
+
+struct LogState {
+    std::mutex mutex;
+    std::atomic<FNLogLevel> minimum{FNLogLevel::Default};
+    int fileDescriptor = -1;
+    int captures = 0;
+    std::vector<std::string> captured;
+};
+
+LogState& state()
+{
+    static LogState* logState = new LogState; // outlives every static that logs while it dies
+    return *logState;
+}
+
+} // namespace
+
+void FNLogWrite(FNLogLevel level, std::string message)
+{
+    LogState& log = state();
+    if (level < log.minimum.load())
+        return;
+    std::lock_guard lock(log.mutex);
+    if (log.captures > 0) {
+        log.captured.push_back(std::move(message));
+        return;
+    }
+    message += '\n';
+    std::fwrite(message.data(), 1, message.size(), stderr);
+    if (log.fileDescriptor >= 0) {
+        ssize_t ignored = ::write(log.fileDescriptor, message.data(), message.size());
+        (void)ignored;
+    }
+}
+
+void FNLogSetMinimumLevel(FNLogLevel level)
+{
+    state().minimum.store(level);
+}
+
+FNLogLevel FNLogMinimumLevel()
+{
+    return state().minimum.load();
+}
+
+void FNLogSetFile(const std::string& hostPath)
+{
+    LogState& log = state();
+    std::lock_guard lock(log.mutex);
+    if (log.fileDescriptor >= 0)
+        ::close(log.fileDescriptor);
+    log.fileDescriptor = hostPath.empty()
+                             ? -1
+                             : ::open(hostPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0644);
+}
+
+FNLogCapture::FNLogCapture() : previousLevel_(FNLogMinimumLevel())
+{
+    LogState& log = state();
+    std::lock_guard lock(log.mutex);
+    log.captures += 1;
+    log.minimum.store(FNLogLevel::Debug);
+}
+
+FNLogCapture::~FNLogCapture()
+{
+    LogState& log = state();
+    std::lock_guard lock(log.mutex);
+    log.captures -= 1;
+    if (log.captures == 0)
+        log.captured.clear();
+    log.minimum.store(previousLevel_);
+}
+
+std::vector<std::string> FNLogCapture::lines() const
+{
+    LogState& log = state();
+    std::lock_guard lock(log.mutex);
+    return log.captured;
+}
+
+bool FNLogCapture::contains(std::string_view text) const
+{
+    return countContaining(text) > 0;
+}
+
+std::size_t FNLogCapture::countContaining(std::string_view text) const
+{
+    std::size_t count = 0;
+    for (const std::string& line : lines())
+        count += line.find(text) != std::string::npos ? 1 : 0;
+    return count;
+}
+
+void FNLogCapture::clear()
+{
+    LogState& log = state();
+    std::lock_guard lock(log.mutex);
+    log.captured.clear();
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "foundation/FNFormat.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The system log: standard error, and a file when one is set. A line is the message, nothing more.
+enum class FNLogLevel { Debug = 0, Info = 1, Default = 2, Error = 3, Fault = 4 };
+
+void FNLogWrite(FNLogLevel level, std::string message);
+// Lines below this level are dropped (Default unless set).
+void FNLogSetMinimumLevel(FNLogLevel level);
+FNLogLevel FNLogMinimumLevel();
+// Also appends every line to this host file; empty stops it.
+void FNLogSetFile(const std::string& hostPath);
+
+template <typename... Args> void FNLog(std::string_view format, const Args&... args)
+{
+    FNLogWrite(FNLogLevel::Default, FNFormat(format, args...));
+}
+template <typename... Args> void FNLogDebug(std::string_view format, const Args&... args)
+{
+    if (FNLogMinimumLevel() <= FNLogLevel::Debug)
+        FNLogWrite(FNLogLevel::Debug, FNFormat(format, args...));
+}
+template <typename... Args> void FNLogInfo(std::string_view format, const Args&... args)
+{
+    if (FNLogMinimumLevel() <= FNLogLevel::Info)
+        FNLogWrite(FNLogLevel::Info, FNFormat(format, args...));
+}
+template <typename... Args> void FNLogError(std::string_view format, const Args&... args)
+{
+    FNLogWrite(FNLogLevel::Error, FNFormat(format, args...));
+}
+
+// Collects every line logged while it lives, at every level, and keeps them off standard error (tests).
+class FNLogCapture {
+public:
+    FNLogCapture();
+    ~FNLogCapture();
+    FNLogCapture(const FNLogCapture&) = delete;
+    FNLogCapture& operator=(const FNLogCapture&) = delete;
+
+    std::vector<std::string> lines() const;
+    // Whether any line contains the text.
+    bool contains(std::string_view text) const;
+    std::size_t countContaining(std::string_view text) const;
+    void clear();
+
+private:
+    FNLogLevel previousLevel_;
+};

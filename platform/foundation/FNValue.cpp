@@ -1,0 +1,311 @@
+#include "foundation/FNValue.h"
+
+#include "foundation/FNFormat.h"
+
+#include <charconv>
+#include <cmath>
+#include <strings.h>
+
+namespace {
+
+const FNValue& nullValue()
+{
+    static const FNValue value;
+    return value;
+}
+
+std::optional<double> parseNumber(const std::string& text)
+{
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    while (begin < end && (*begin == ' ' || *begin == '\t'))
+        ++begin;
+    double result = 0;
+    auto [ptr, error] = std::from_chars(begin, end, result);
+    if (error != std::errc() || ptr == begin)
+        return std::nullopt;
+    return result;
+}
+
+} // namespace
+
+std::optional<bool> FNValue::asBoolean() const
+{
+    if (auto value = std::get_if<bool>(&storage_))
+        return *value;
+    return std::nullopt;
+}
+
+std::optional<std::int64_t> FNValue::asInteger() const
+{
+    if (auto value = std::get_if<std::int64_t>(&storage_))
+        return *value;
+    return std::nullopt;
+}
+
+std::optional<double> FNValue::asReal() const
+{
+    if (auto value = std::get_if<double>(&storage_))
+        return *value;
+    if (auto value = std::get_if<std::int64_t>(&storage_))
+        return static_cast<double>(*value);
+    return std::nullopt;
+}
+
+std::optional<FNDate> FNValue::asDate() const
+{
+    if (auto value = std::get_if<FNDate>(&storage_))
+        return *value;
+    return std::nullopt;
+}
+
+const FNValue::Array* FNValue::asArray() const
+{
+    auto value = std::get_if<std::shared_ptr<Array>>(&storage_);
+    return value ? value->get() : nullptr;
+}
+
+const FNValue::Dictionary* FNValue::asDictionary() const
+{
+    auto value = std::get_if<std::shared_ptr<Dictionary>>(&storage_);
+    return value ? value->get() : nullptr;
+}
+
+FNObjectRef FNValue::asObject() const
+{
+    auto value = std::get_if<FNObjectRef>(&storage_);
+    return value ? *value : nullptr;
+}
+
+bool FNValue::boolValue(bool fallback) const
+{
+    switch (type()) {
+    case Type::Boolean:
+        return std::get<bool>(storage_);
+    case Type::Integer:
+        return std::get<std::int64_t>(storage_) != 0;
+    case Type::Real:
+        return std::get<double>(storage_) != 0;
+    case Type::String: {
+        const std::string& text = std::get<std::string>(storage_);
+        if (strcasecmp(text.c_str(), "yes") == 0 || strcasecmp(text.c_str(), "true") == 0)
+            return true;
+        if (strcasecmp(text.c_str(), "no") == 0 || strcasecmp(text.c_str(), "false") == 0)
+            return false;
+        if (auto number = parseNumber(text))
+            return *number != 0;
+        return fallback;
+    }
+    default:
+        return fallback;
+    }
+}
+
+std::int64_t FNValue::integerValue(std::int64_t fallback) const
+{
+    switch (type()) {
+    case Type::Boolean:
+        return std::get<bool>(storage_) ? 1 : 0;
+    case Type::Integer:
+        return std::get<std::int64_t>(storage_);
+    case Type::Real: {
+        const double value = std::get<double>(storage_);
+        if (!std::isfinite(value) || value >= 9.2e18 || value <= -9.2e18)
+            return fallback;
+        return static_cast<std::int64_t>(value);
+    }
+    case Type::String: {
+        auto number = parseNumber(std::get<std::string>(storage_));
+        if (!number || !std::isfinite(*number) || *number >= 9.2e18 || *number <= -9.2e18)
+            return fallback;
+        return static_cast<std::int64_t>(*number);
+    }
+    default:
+        return fallback;
+    }
+}
+
+std::uint64_t FNValue::unsignedIntegerValue(std::uint64_t fallback) const
+{
+    if (auto value = std::get_if<std::int64_t>(&storage_))
+        return static_cast<std::uint64_t>(*value);
+    if (!isNumber() && !isString())
+        return fallback;
+    return static_cast<std::uint64_t>(integerValue(static_cast<std::int64_t>(fallback)));
+}
+
+double FNValue::doubleValue(double fallback) const
+{
+    switch (type()) {
+    case Type::Boolean:
+        return std::get<bool>(storage_) ? 1.0 : 0.0;
+    case Type::Integer:
+        return static_cast<double>(std::get<std::int64_t>(storage_));
+    case Type::Real:
+        return std::get<double>(storage_);
+    case Type::String:
+        return parseNumber(std::get<std::string>(storage_)).value_or(fallback);
+    default:
+        return fallback;
+    }
+}
+
+std::string FNValue::stringValue(const std::string& fallback) const
+{
+    const std::string* text = asString();
+    return text ? *text : fallback;
+}
+
+std::size_t FNValue::count() const
+{
+    if (const Array* items = asArray())
+        return items->size();
+    if (const Dictionary* entries = asDictionary())
+        return entries->size();
+    return 0;
+}
+
+const FNValue& FNValue::operator[](std::string_view key) const
+{
+    if (const Dictionary* entries = asDictionary()) {
+        auto found = entries->find(key);
+        if (found != entries->end())
+            return found->second;
+    }
+    return nullValue();
+}
+
+const FNValue& FNValue::operator[](std::size_t index) const
+{
+    if (const Array* items = asArray(); items && index < items->size())
+        return (*items)[index];
+    return nullValue();
+}
+
+bool FNValue::contains(std::string_view key) const
+{
+    const Dictionary* entries = asDictionary();
+    return entries && entries->find(key) != entries->end();
+}
+
+FNValue::Array& FNValue::mutableArray()
+{
+    auto shared = std::get_if<std::shared_ptr<Array>>(&storage_);
+    if (!shared) {
+        storage_ = std::make_shared<Array>();
+        shared = std::get_if<std::shared_ptr<Array>>(&storage_);
+    } else if (shared->use_count() > 1) {
+        *shared = std::make_shared<Array>(**shared);
+    }
+    return **shared;
+}
+
+FNValue::Dictionary& FNValue::mutableDictionary()
+{
+    auto shared = std::get_if<std::shared_ptr<Dictionary>>(&storage_);
+    if (!shared) {
+        storage_ = std::make_shared<Dictionary>();
+        shared = std::get_if<std::shared_ptr<Dictionary>>(&storage_);
+    } else if (shared->use_count() > 1) {
+        *shared = std::make_shared<Dictionary>(**shared);
+    }
+    return **shared;
+}
+
+void FNValue::set(std::string_view key, FNValue value)
+{
+    Dictionary& entries = mutableDictionary();
+    auto found = entries.find(key);
+    if (found != entries.end())
+        found->second = std::move(value);
+    else
+        entries.emplace(std::string(key), std::move(value));
+}
+
+void FNValue::remove(std::string_view key)
+{
+    if (!contains(key))
+        return;
+    Dictionary& entries = mutableDictionary();
+    entries.erase(entries.find(key));
+}
+
+void FNValue::append(FNValue value)
+{
+    mutableArray().push_back(std::move(value));
+}
+
+bool FNValue::operator==(const FNValue& other) const
+{
+    if (type() != other.type())
+        return false;
+    switch (type()) {
+    case Type::Array:
+        return asArray() == other.asArray() || *asArray() == *other.asArray();
+    case Type::Dictionary:
+        return asDictionary() == other.asDictionary() || *asDictionary() == *other.asDictionary();
+    case Type::Object: {
+        FNObjectRef mine = asObject();
+        FNObjectRef theirs = other.asObject();
+        return mine == theirs || mine->isEqual(theirs.get());
+    }
+    case Type::Real: {
+        const double a = std::get<double>(storage_);
+        const double b = std::get<double>(other.storage_);
+        return a == b || (std::isnan(a) && std::isnan(b));
+    }
+    default:
+        return storage_ == other.storage_;
+    }
+}
+
+std::string FNValue::description() const
+{
+    switch (type()) {
+    case Type::Null:
+        return "(null)";
+    case Type::Boolean:
+        return std::get<bool>(storage_) ? "1" : "0";
+    case Type::Integer:
+        return std::to_string(std::get<std::int64_t>(storage_));
+    case Type::Real:
+        return FNFormat("%g", std::get<double>(storage_));
+    case Type::String:
+        return std::get<std::string>(storage_);
+    case Type::Data: {
+        static const char digits[] = "0123456789abcdef";
+        std::string text = "<";
+        const FNData& bytes = std::get<FNData>(storage_);
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            if (i > 0 && i % 4 == 0)
+                text += ' ';
+            text += digits[bytes[i] >> 4];
+            text += digits[bytes[i] & 15];
+        }
+        return text + ">";
+    }
+    case Type::Date:
+        return std::get<FNDate>(storage_).iso8601String();
+    case Type::Array: {
+        std::string text = "(";
+        bool first = true;
+        for (const FNValue& item : *asArray()) {
+            text += first ? "" : ", ";
+            text += item.description();
+            first = false;
+        }
+        return text + ")";
+    }
+    case Type::Dictionary: {
+        std::string text = "{";
+        for (const auto& [key, item] : *asDictionary())
+            text += key + " = " + item.description() + "; ";
+        if (text.size() > 1)
+            text.pop_back();
+        return text + "}";
+    }
+    case Type::Object:
+        return asObject()->description();
+    }
+    return {};
+}

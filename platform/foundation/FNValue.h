@@ -1,0 +1,123 @@
+#pragma once
+
+#include "foundation/FNDate.h"
+#include "foundation/FNObject.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+using FNData = std::vector<std::uint8_t>;
+
+// The one dynamic value: property lists, notification user info, defaults, archives and IPC
+// payloads. A value type; arrays and dictionaries are shared until written (copy on write).
+class FNValue {
+public:
+    enum class Type { Null, Boolean, Integer, Real, String, Data, Date, Array, Dictionary, Object };
+    using Array = std::vector<FNValue>;
+    using Dictionary = std::map<std::string, FNValue, std::less<>>;
+
+    FNValue() = default;
+    FNValue(std::nullptr_t) {}
+    FNValue(bool value) : storage_(value) {}
+    FNValue(int value) : storage_(static_cast<std::int64_t>(value)) {}
+    FNValue(unsigned value) : storage_(static_cast<std::int64_t>(value)) {}
+    FNValue(long value) : storage_(static_cast<std::int64_t>(value)) {}
+    FNValue(unsigned long value) : storage_(static_cast<std::int64_t>(value)) {} // 64-bit states keep their bits
+    FNValue(long long value) : storage_(static_cast<std::int64_t>(value)) {}
+    FNValue(unsigned long long value) : storage_(static_cast<std::int64_t>(value)) {}
+    FNValue(double value) : storage_(value) {}
+    FNValue(float value) : storage_(static_cast<double>(value)) {}
+    FNValue(const char* value) : storage_(std::string(value ? value : "")) {}
+    FNValue(std::string value) : storage_(std::move(value)) {}
+    FNValue(std::string_view value) : storage_(std::string(value)) {}
+    FNValue(FNData value) : storage_(std::move(value)) {}
+    FNValue(FNDate value) : storage_(value) {}
+    FNValue(Array value) : storage_(std::make_shared<Array>(std::move(value))) {}
+    FNValue(Dictionary value) : storage_(std::make_shared<Dictionary>(std::move(value))) {}
+    template <typename T, typename = std::enable_if_t<std::is_base_of_v<FNObject, T>>>
+    FNValue(std::shared_ptr<T> object)
+    {
+        if (object)
+            storage_ = std::static_pointer_cast<FNObject>(std::move(object));
+    }
+
+    static FNValue array(std::initializer_list<FNValue> items = {}) { return FNValue(Array(items)); }
+    static FNValue dictionary(std::initializer_list<std::pair<const std::string, FNValue>> items = {})
+    {
+        return FNValue(Dictionary(items));
+    }
+
+    Type type() const { return static_cast<Type>(storage_.index()); }
+    bool isNull() const { return type() == Type::Null; }
+    bool isBoolean() const { return type() == Type::Boolean; }
+    bool isInteger() const { return type() == Type::Integer; }
+    bool isReal() const { return type() == Type::Real; }
+    bool isNumber() const { return isBoolean() || isInteger() || isReal(); }
+    bool isString() const { return type() == Type::String; }
+    bool isData() const { return type() == Type::Data; }
+    bool isDate() const { return type() == Type::Date; }
+    bool isArray() const { return type() == Type::Array; }
+    bool isDictionary() const { return type() == Type::Dictionary; }
+    bool isObject() const { return type() == Type::Object; }
+
+    // Exact accessors: the content when the value is of that type, else nothing.
+    std::optional<bool> asBoolean() const;
+    std::optional<std::int64_t> asInteger() const;
+    std::optional<double> asReal() const; // integers count as reals
+    const std::string* asString() const { return std::get_if<std::string>(&storage_); }
+    const FNData* asData() const { return std::get_if<FNData>(&storage_); }
+    std::optional<FNDate> asDate() const;
+    const Array* asArray() const;
+    const Dictionary* asDictionary() const;
+    FNObjectRef asObject() const;
+    template <typename T> std::shared_ptr<T> asObjectOf() const { return std::dynamic_pointer_cast<T>(asObject()); }
+
+    // Lenient readings, as defaults and payloads are read: numbers and numeric strings convert,
+    // "YES"/"true" are true; anything else gives the fallback.
+    bool boolValue(bool fallback = false) const;
+    std::int64_t integerValue(std::int64_t fallback = 0) const;
+    std::uint64_t unsignedIntegerValue(std::uint64_t fallback = 0) const;
+    double doubleValue(double fallback = 0) const;
+    std::string stringValue(const std::string& fallback = {}) const; // strings only
+
+    // Containers. Reading a missing key or index, or reading into a non-container, gives null.
+    std::size_t count() const;
+    const FNValue& operator[](std::string_view key) const;
+    const FNValue& operator[](std::size_t index) const;
+    const FNValue& operator[](int index) const { return (*this)[static_cast<std::size_t>(index < 0 ? -1 : index)]; }
+    bool contains(std::string_view key) const;
+
+    // Writing turns a null value into an empty container of the needed kind; writing into a
+    // value of another kind replaces it.
+    Array& mutableArray();
+    Dictionary& mutableDictionary();
+    void set(std::string_view key, FNValue value);
+    void remove(std::string_view key);
+    void append(FNValue value);
+
+    // Deep equality; objects compare with isEqual.
+    bool operator==(const FNValue& other) const;
+    bool operator!=(const FNValue& other) const { return !(*this == other); }
+
+    // Text for logs: strings as they are, numbers plainly, containers as "(a, b)" and "{k = v;}".
+    std::string description() const;
+
+private:
+    std::variant<std::monostate, bool, std::int64_t, double, std::string, FNData, FNDate, std::shared_ptr<Array>,
+                 std::shared_ptr<Dictionary>, FNObjectRef>
+        storage_;
+};
+
+// A value that carries a shared object, for user info and payloads.
+template <typename T> FNValue FNValueWithObject(std::shared_ptr<T> object)
+{
+    return FNValue(std::move(object));
+}

@@ -1,0 +1,122 @@
+#include "foundation/FNFormat.h"
+#include "foundation/FNValue.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+class Named : public FNObject {
+public:
+    explicit Named(std::string name) : name_(std::move(name)) {}
+    std::string description() const override { return "<Named " + name_ + ">"; }
+    bool isEqual(const FNObject* other) const override
+    {
+        auto named = dynamic_cast<const Named*>(other);
+        return named && named->name_ == name_;
+    }
+
+private:
+    std::string name_;
+};
+
+} // namespace
+
+// Containers read missing keys and indexes as null instead of failing.
+TEST(FNValue, MissingKeysAndIndexesReadAsNull)
+{
+    FNValue layout = FNValue::dictionary({{"iconLists", FNValue::array({"a", "b"})}});
+    EXPECT_TRUE(layout["buttonBar"].isNull());
+    EXPECT_EQ(layout["iconLists"][1].stringValue(), "b");
+    EXPECT_TRUE(layout["iconLists"][7].isNull());
+    EXPECT_TRUE(layout["iconLists"]["key"].isNull());
+    EXPECT_TRUE(FNValue(3)["x"][2].isNull());
+}
+
+// Copies share storage until one of them is written.
+TEST(FNValue, CopyOnWriteKeepsCopiesIndependent)
+{
+    FNValue original = FNValue::dictionary({{"list", FNValue::array({1, 2})}});
+    FNValue copy = original;
+    copy.mutableDictionary()["list"].append(3);
+    copy.set("name", "x");
+    EXPECT_EQ(original["list"].count(), 2u);
+    EXPECT_FALSE(original.contains("name"));
+    EXPECT_EQ(copy["list"].count(), 3u);
+}
+
+// Lenient readings follow how defaults are usually written by hand.
+TEST(FNValue, LenientReadings)
+{
+    struct Case {
+        FNValue value;
+        bool asBool;
+        long long asInteger;
+        double asDouble;
+    };
+    const Case cases[] = {
+        {FNValue(true), true, 1, 1.0},      {FNValue(0), false, 0, 0.0},        {FNValue(2.75), true, 2, 2.75},
+        {FNValue("YES"), true, 0, 0.0},     {FNValue("false"), false, 0, 0.0},  {FNValue("42"), true, 42, 42.0},
+        {FNValue(" 1.5"), true, 1, 1.5},    {FNValue("junk"), false, 0, 0.0},   {FNValue(), false, 0, 0.0},
+        {FNValue(NAN), true, 0, NAN},       {FNValue(1e300), true, 0, 1e300},   {FNValue::array(), false, 0, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value.description());
+        EXPECT_EQ(c.value.boolValue(), c.asBool);
+        EXPECT_EQ(c.value.integerValue(), c.asInteger);
+        if (std::isnan(c.asDouble))
+            EXPECT_TRUE(std::isnan(c.value.doubleValue()));
+        else
+            EXPECT_DOUBLE_EQ(c.value.doubleValue(), c.asDouble);
+    }
+}
+
+// Equality is deep and typed; objects compare by isEqual.
+TEST(FNValue, DeepTypedEquality)
+{
+    EXPECT_EQ(FNValue::array({1, "a", FNValue::dictionary({{"k", 2.5}})}),
+              FNValue::array({1, "a", FNValue::dictionary({{"k", 2.5}})}));
+    EXPECT_NE(FNValue(1), FNValue(1.0));
+    EXPECT_NE(FNValue(true), FNValue(1));
+    EXPECT_EQ(FNValue(std::make_shared<Named>("x")), FNValue(std::make_shared<Named>("x")));
+    EXPECT_NE(FNValue(std::make_shared<Named>("x")), FNValue(std::make_shared<Named>("y")));
+    EXPECT_TRUE(FNValue(std::shared_ptr<Named>()).isNull());
+    EXPECT_EQ(FNValue(std::uint64_t(0xFFFFFFFFFFFFFFFFull)).unsignedIntegerValue(), 0xFFFFFFFFFFFFFFFFull);
+}
+
+TEST(FNValue, DescriptionForLogs)
+{
+    EXPECT_EQ(FNValue::array({"en", "fr"}).description(), "(en, fr)");
+    EXPECT_EQ(FNValue::dictionary({{"a", 1}, {"b", FNData{0xde, 0xad, 0xbe, 0xef, 1}}}).description(),
+              "{a = 1; b = <deadbeef 01>;}");
+}
+
+// Each conversion of the one formatter, including the shell's "%@".
+TEST(FNFormat, Conversions)
+{
+    auto object = std::make_shared<Named>("n");
+    std::shared_ptr<Named> none;
+    EXPECT_EQ(FNFormat("%@ and %@", object, none), "<Named n> and (null)");
+    EXPECT_EQ(FNFormat("%@", FNValue::array({"en"})), "(en)");
+    EXPECT_EQ(FNFormat("%@", std::string("text")), "text");
+    EXPECT_EQ(FNFormat("%d %ld %lu %i", -3, 40L, 7UL, 9), "-3 40 7 9");
+    EXPECT_EQ(FNFormat("%s|%-4s|%4s|%.2s", "abc", "ab", "ab", "abcdef"), "abc|ab  |  ab|ab");
+    EXPECT_EQ(FNFormat("%f %.0f %.2f %.1f", 1.5, 2.5, 3.14159, 20.0), "1.500000 2 3.14 20.0");
+    EXPECT_EQ(FNFormat("%x %X %04x", 255, 255, 10), "ff FF 000a");
+    EXPECT_EQ(FNFormat("100%% %c", 'z'), "100% z");
+    EXPECT_EQ(FNFormat("@%ldx", 2L), "@2x");
+    EXPECT_EQ(FNFormat("%p", static_cast<const void*>(nullptr)), "(nil)");
+    EXPECT_EQ(FNFormat("%u %lld", 4000000000u, -5LL), "4000000000 -5");
+}
+
+// A format that asks for more than it is given, or for the wrong kinds, never reads garbage.
+TEST(FNFormat, MissingAndMismatchedArguments)
+{
+    EXPECT_EQ(FNFormat("%@ %d %s"), "(null) (null) (null)");
+    EXPECT_EQ(FNFormat("%d", 2.9), "2");
+    EXPECT_EQ(FNFormat("%f", 2), "2.000000");
+    EXPECT_EQ(FNFormat("%s", 12), "12");
+    EXPECT_EQ(FNFormat("%y %"), "%y %");
+    EXPECT_EQ(FNFormat("%.*f", 3, 1.0), "1.000");
+}

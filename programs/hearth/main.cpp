@@ -1,0 +1,6 @@
+#include "core/HTProcessEntry.h"
+
+int main(int argc, char** argv)
+{
+    return HTProcessMain(argc, argv);
+}
