@@ -76,6 +76,13 @@ private:
 class GWTransactionTest : public testing::Test {
 protected:
     std::shared_ptr<Recorded> make(const std::string& name) { return std::make_shared<Recorded>(name, events); }
+    // A transaction that waits for the milestone "hold".
+    std::shared_ptr<Recorded> held(const std::string& name)
+    {
+        auto transaction = make(name);
+        transaction->addMilestone("hold");
+        return transaction;
+    }
     std::shared_ptr<Watcher> watch(const std::shared_ptr<GWTransaction>& transaction, const std::string& name = "w")
     {
         auto watcher = std::make_shared<Watcher>(name, events);
@@ -214,8 +221,7 @@ TEST_F(GWTransactionTest, ParentCompletesAfterChildrenInEitherOrder)
 // Children that are nil, already complete, or offered to an ended parent are ignored.
 TEST_F(GWTransactionTest, ChildrenThatAreIgnored)
 {
-    auto parent = make("parent");
-    parent->addMilestone("hold");
+    auto parent = held("parent");
     parent->begin();
     auto done = make("done");
     done->begin();
@@ -234,11 +240,9 @@ TEST_F(GWTransactionTest, ChildrenThatAreIgnored)
 TEST_F(GWTransactionTest, ChildFailure)
 {
     for (const bool parentFails : {true, false}) {
-        auto parent = make("parent");
+        auto parent = held("parent");
         parent->failsForFailedChildren = parentFails;
-        parent->addMilestone("hold");
-        auto child = make("child");
-        child->addMilestone("hold");
+        auto child = held("child");
         parent->addChildTransaction(child);
         parent->begin();
         child->failWithReason("scene update failed");
@@ -253,8 +257,7 @@ TEST_F(GWTransactionTest, ChildFailure)
 TEST_F(GWTransactionTest, FailingAParentFailsItsChildren)
 {
     auto parent = make("parent");
-    auto child = make("child");
-    child->addMilestone("hold");
+    auto child = held("child");
     parent->addChildTransaction(child);
     parent->begin();
     watch(parent);
@@ -273,9 +276,8 @@ TEST_F(GWTransactionTest, InterruptionNeedsAnInterruptibleTransaction)
 {
     for (const bool interruptible : {true, false}) {
         events.clear();
-        auto t = make("t");
+        auto t = held("t");
         t->interruptible = interruptible;
-        t->addMilestone("hold");
         EXPECT_FALSE(t->interruptWithReason("early")) << "not begun";
         t->begin();
         EXPECT_EQ(t->isInterruptible(), interruptible);
@@ -297,11 +299,9 @@ TEST_F(GWTransactionTest, InterruptionReachesInterruptibleChildrenAndWaitsForThe
 {
     auto parent = make("parent");
     parent->interruptible = true;
-    auto yielding = make("yielding");
+    auto yielding = held("yielding");
     yielding->interruptible = true;
-    yielding->addMilestone("hold");
-    auto stubborn = make("stubborn");
-    stubborn->addMilestone("hold");
+    auto stubborn = held("stubborn");
     parent->addChildTransaction(yielding);
     parent->addChildTransaction(stubborn);
     parent->begin();
@@ -317,8 +317,7 @@ TEST_F(GWTransactionTest, InterruptionReachesInterruptibleChildrenAndWaitsForThe
 // Observers are told once each, even when one of them adds and removes observers while it is told.
 TEST_F(GWTransactionTest, ObserversAreToldExactlyOnce)
 {
-    auto t = make("t");
-    t->addMilestone("hold");
+    auto t = held("t");
     auto a = watch(t, "a");
     auto b = watch(t, "b");
     auto c = watch(t, "c");
