@@ -67,9 +67,10 @@ public:
     void removeAllObservers();
     void _enumerateObserversWithBlock(const std::function<void(const std::shared_ptr<GWTransactionObserver>&)>& block);
 
-    // nil is ignored, as is a child offered to a transaction that is completing or complete, or a
-    // child that is already complete. A running parent begins the child at once; a parent not yet
-    // begun begins it when it begins. The child gets the parent's debug loggers.
+    // nil is ignored, as is a child offered to a transaction that has ended (failed, interrupted,
+    // completing or complete) and a child that is already complete; the transaction itself, or a
+    // child of another parent, is a programming error. A running parent begins the child at once,
+    // a parent not yet begun when it begins. The child gets the parent's debug loggers.
     void addChildTransaction(const std::shared_ptr<GWTransaction>& child);
     // The children that have not completed yet, in the order added.
     std::vector<std::shared_ptr<GWTransaction>> childTransactions() const;
