@@ -1,4 +1,38 @@
 #pragma once
 
-// The shell's process entry: everything that runs before the application object exists.
+#include <optional>
+#include <string>
+#include <vector>
+
+// The shell's process entry: everything that runs before the application object exists. It
+// never returns while the shell runs; its result is the system-application entry's.
 int HTProcessMain(int argc, char** argv);
+
+// Watches the preferred languages from the start of the process: a real change ends the process
+// (before the application object exists) or relaunches the shell, once.
+class HTLanguageChangeWatcher {
+public:
+    using Languages = std::optional<std::vector<std::string>>;
+
+    static HTLanguageChangeWatcher& shared();
+
+    // Keeps the languages of this boot and starts observing the two system-wide notifications.
+    void start();
+    void handleLanguageChanged();
+    void handleLanguageResetReady();
+
+    const Languages& bootLanguages() const { return bootLanguages_; }
+    bool relaunchPending() const { return relaunchPending_; }
+    void setBootLanguagesForTesting(Languages languages) { bootLanguages_ = std::move(languages); }
+
+private:
+    void checkLanguages(bool synchronizeDefaults);
+
+    Languages bootLanguages_;
+    bool relaunchPending_ = false;
+    bool observing_ = false;
+};
+
+// After an operating-system update (or on the first start ever) clears stale caches, moves the
+// wallpaper files into the shell's directory and records the running build. Answers whether it ran.
+bool HTRunUpdateMigrationIfNeeded();

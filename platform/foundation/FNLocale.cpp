@@ -38,7 +38,7 @@ std::shared_ptr<FNLocale> FNLocale::localeWithLocaleIdentifier(const std::string
 
 std::shared_ptr<FNLocale> FNLocale::currentLocale()
 {
-    std::optional<std::string> identifier = FNUserDefaults::globalDomain()->stringForKey("Locale");
+    std::optional<std::string> identifier = FNUserDefaults::globalDomain()->stringForKey("VarnelLocale");
     if (!identifier || identifier->empty()) {
         std::optional<std::vector<std::string>> languages = preferredLanguages();
         identifier = languages && !languages->empty() ? languages->front() : std::string("en_US");
@@ -48,7 +48,10 @@ std::shared_ptr<FNLocale> FNLocale::currentLocale()
 
 std::optional<std::vector<std::string>> FNLocale::preferredLanguages()
 {
-    const FNValue languages = FNUserDefaults::globalDomain()->arrayForKey("PreferredLanguages");
+    // Other processes (the setup assistant, settings) change the languages; read what is stored now.
+    auto global = FNUserDefaults::globalDomain();
+    global->synchronize();
+    const FNValue languages = global->arrayForKey("VarnelLanguages");
     if (!languages.isArray())
         return std::nullopt;
     std::vector<std::string> result;

@@ -13,10 +13,10 @@ class FNLocale : public FNObject {
 public:
     explicit FNLocale(std::string identifier);
     static std::shared_ptr<FNLocale> localeWithLocaleIdentifier(const std::string& identifier);
-    // The device's locale: the global preferences' "Locale", else the first preferred language,
+    // The device's locale: the global preferences' "VarnelLocale", else the first preferred language,
     // else en_US.
     static std::shared_ptr<FNLocale> currentLocale();
-    // The global preferences' "PreferredLanguages", most wanted first; nothing when they hold no
+    // The global preferences' "VarnelLanguages", most wanted first; nothing when they hold no
     // array of strings.
     static std::optional<std::vector<std::string>> preferredLanguages();
 

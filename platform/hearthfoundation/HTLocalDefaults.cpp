@@ -29,7 +29,7 @@ void HTPrototypingDefaults::_bindAndRegisterDefaults()
                                                      "PrototypeSettingsNeedsMigration", false, 1);
 }
 
-HTLocalDefaults::HTLocalDefaults() : store_(FNUserDefaults::withDomain(kHTLocalDefaultsDomain)) {}
+HTLocalDefaults::HTLocalDefaults() : store_(FNUserDefaults::standardUserDefaults()) {}
 
 template <typename T> std::shared_ptr<T> HTLocalDefaults::area(std::shared_ptr<T>& slot)
 {

@@ -99,7 +99,7 @@ TEST_F(FNBundleTest, LocalizedStringsAndResources)
     write("en.lproj/Only.png", "en");
     write("Icon.png", "icon");
     write("Images/Badge.png", "badge");
-    FNSetGlobalPreferencesForTesting(FNValue::dictionary({{"PreferredLanguages", FNValue::array({"fr-FR", "en"})}}));
+    FNSetGlobalPreferencesForTesting(FNValue::dictionary({{"VarnelLanguages", FNValue::array({"fr-FR", "en"})}}));
     auto bundle = FNBundle::bundleWithPath(path_);
 
     EXPECT_EQ(bundle->localizations(), (std::vector<std::string>{"en", "fr"}));

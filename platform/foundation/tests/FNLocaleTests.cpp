@@ -105,13 +105,13 @@ TEST(FNLocale, DeviceSettingsFromGlobalPreferences)
         const char* zone;
     };
     const Case cases[] = {
-        {FNValue::dictionary({{"PreferredLanguages", FNValue::array({"fr-CA", "en"})}, {"TimeZone", "Europe/Paris"}}),
+        {FNValue::dictionary({{"VarnelLanguages", FNValue::array({"fr-CA", "en"})}, {"TimeZone", "Europe/Paris"}}),
          std::vector<std::string>{"fr-CA", "en"}, "fr-CA", "Europe/Paris"},
-        {FNValue::dictionary({{"Locale", "de_DE"}, {"PreferredLanguages", FNValue::array()}}), std::vector<std::string>{}, "de_DE",
+        {FNValue::dictionary({{"VarnelLocale", "de_DE"}, {"VarnelLanguages", FNValue::array()}}), std::vector<std::string>{}, "de_DE",
          "UTC"},
-        {FNValue::dictionary({{"PreferredLanguages", "en"}, {"TimeZone", "Mars/Olympus"}}), std::nullopt, "en_US",
+        {FNValue::dictionary({{"VarnelLanguages", "en"}, {"TimeZone", "Mars/Olympus"}}), std::nullopt, "en_US",
          "UTC"},
-        {FNValue::dictionary({{"PreferredLanguages", FNValue::array({"en", 1})}, {"Locale", 7}, {"TimeZone", 3}}),
+        {FNValue::dictionary({{"VarnelLanguages", FNValue::array({"en", 1})}, {"VarnelLocale", 7}, {"TimeZone", 3}}),
          std::nullopt, "en_US", "UTC"},
         {FNValue::dictionary(), std::nullopt, "en_US", "UTC"},
     };

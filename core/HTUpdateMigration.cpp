@@ -1,0 +1,120 @@
+#include "core/HTProcessEntry.h"
+
+#include "applications/HTApplicationController.h"
+#include "core/HTDefaults.h"
+#include "foundation/FNDevice.h"
+#include "foundation/FNFileManager.h"
+#include "foundation/FNLog.h"
+#include "foundation/FNPropertyListSerialization.h"
+#include "framekeep/FKApplicationSnapshotManifest.h"
+#include "hearthfoundation/HTFBuildVersion.h"
+#include "hearthfoundation/HTFMappedImageCache.h"
+#include "hearthfoundation/HTLocalDefaults.h"
+#include "settings/HTPrototypeController.h"
+#include "switcher/HTAppSwitcherController.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+constexpr std::array kStaleCachePrefixes = {"com.varnel.hearth-imagecache", "HearthIconCache",
+                                            "com.varnel.Hearth.notificationCenterLinen",
+                                            "com.varnel.Hearth.folderSwitcherLinen", "com.varnel.hearth.gazette"};
+
+constexpr std::array kWallpaperFileNames = {"LockBackground.jpg",          "HomeBackground.jpg",
+                                            "LockBackgroundPortrait.jpg",  "HomeBackgroundLandscape.jpg",
+                                            "LockBackgroundThumbnail.jpg", "HomeBackgroundThumbnail.jpg"};
+
+// The running system's build, from the system version dictionary.
+std::shared_ptr<HTFBuildVersion> currentSystemBuild()
+{
+    auto info = FNPropertyListSerialization::propertyListWithContentsOfFile(
+        FNPathByAppendingComponent(FNDevice::systemLibraryDirectory(), "BuildInfo.plist"));
+    const std::string build = info ? (*info)["BuildVersion"].stringValue() : std::string();
+    auto version = HTFBuildVersion::withString(build);
+    if (!version)
+        FNLog("The system version dictionary has no readable build version (\"%@\")", build);
+    return version;
+}
+
+void removeStaleCaches(const FNFileManager& files)
+{
+    const std::string caches = FNDevice::cachesDirectory();
+    for (const std::string& name : files.contentsOfDirectoryAtPath(caches).value_or(std::vector<std::string>())) {
+        for (const char* prefix : kStaleCachePrefixes) {
+            if (name.starts_with(prefix)) {
+                files.removeItemAtPath(FNPathByAppendingComponent(caches, name));
+                break;
+            }
+        }
+    }
+}
+
+void moveWallpaperFiles(const FNFileManager& files)
+{
+    const std::string library = FNDevice::libraryDirectory();
+    const std::string hearth = FNPathByAppendingComponent(library, "Hearth");
+    files.createDirectoryAtPath(hearth, true);
+    const std::vector<std::string> names = files.contentsOfDirectoryAtPath(library).value_or(std::vector<std::string>());
+    bool hasWallpaper = false;
+    for (const char* name : kWallpaperFileNames)
+        hasWallpaper = hasWallpaper || std::find(names.begin(), names.end(), name) != names.end();
+    HTPrototypeController::migrateSettings();
+    if (!hasWallpaper)
+        return;
+    // Names that do not exist simply fail to move.
+    for (const char* name : kWallpaperFileNames) {
+        files.removeItemAtPath(FNPathByAppendingComponent(hearth, name));
+        files.moveItemAtPath(FNPathByAppendingComponent(library, name), FNPathByAppendingComponent(hearth, name));
+    }
+}
+
+void runVersionGatedSteps(const HTFBuildVersion& lastBuild, const HTFBuildVersion& currentBuild)
+{
+    auto olderThan = [&](const char* build) {
+        return lastBuild.compareBuildVersionStringWithPrecision(build, HTFBuildVersionPrecisionBuild) ==
+               FNComparisonResult::Ascending;
+    };
+    if (lastBuild.compareBuildVersionWithPrecision(currentBuild, HTFBuildVersionPrecisionExact) ==
+        FNComparisonResult::Ascending) {
+        FKApplicationSnapshotManifest::deleteAllSystemSnapshots();
+        HTApplicationController::_setClearSystemAppSnapshotsWhenLoaded(true);
+    }
+    if (olderThan("11D100"))
+        HTAppSwitcherController::setPerformTamarindMigrationTasksWhenLoaded(true);
+    if (olderThan("13A205"))
+        HTFMappedImageCache::withName("PeopleInTheSwitcher")->removeAllObjects();
+    if (olderThan("13A297"))
+        HTApplicationController::_setClearAllLegacySnapshotsWhenLoaded(true);
+}
+
+} // namespace
+
+bool HTRunUpdateMigrationIfNeeded()
+{
+    auto localDefaults = HTDefaults::localDefaults();
+    auto boot = localDefaults->bootDefaults();
+    const std::shared_ptr<HTFBuildVersion> currentBuild = currentSystemBuild();
+    const std::string recorded = boot->lastSystemBuildVersion();
+    const std::shared_ptr<HTFBuildVersion> lastBuild = HTFBuildVersion::withString(recorded);
+    if (!recorded.empty() && !lastBuild)
+        FNLog("Ignoring the unreadable last system build \"%@\"", recorded);
+    if (lastBuild && currentBuild && lastBuild->isEqual(currentBuild.get()))
+        return false;
+
+    FNLog("Migrating after a system update from %@ to %@", recorded.empty() ? std::string("(none)") : recorded,
+          currentBuild ? currentBuild->stringRepresentation() : std::string("(unknown)"));
+    auto files = FNFileManager::defaultManager();
+    removeStaleCaches(*files);
+    HTFMappedImageCache::persistentCache()->removeAllObjects();
+    HTFMappedImageCache::wallpaperCache()->removeAllObjects();
+    moveWallpaperFiles(*files);
+    if (lastBuild && currentBuild)
+        runVersionGatedSteps(*lastBuild, *currentBuild);
+    localDefaults->migrateAndRemoveOldDefaults();
+    if (currentBuild)
+        boot->setLastSystemBuildVersion(currentBuild->stringRepresentation());
+    localDefaults->synchronizeDefaults();
+    return true;
+}

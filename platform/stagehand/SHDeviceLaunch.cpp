@@ -1,0 +1,112 @@
+#include "stagehand/SHDeviceLaunch.h"
+
+#include "foundation/FNDevice.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <iterator>
+#include <utility>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+std::optional<SHDeviceLaunchOptions> SHDeviceLaunchOptions::parse(int argc, char** argv, std::string* error)
+{
+    SHDeviceLaunchOptions options;
+    const std::pair<std::string_view, std::string SHDeviceLaunchOptions::*> valued[] = {
+        {"--device", &SHDeviceLaunchOptions::deviceDirectory},
+        {"--state", &SHDeviceLaunchOptions::stateDirectory},
+        {"--demo", &SHDeviceLaunchOptions::demoDevice},
+        {"--log-file", &SHDeviceLaunchOptions::logFile},
+    };
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i] ? argv[i] : "";
+        if (argument == "--verbose") {
+            options.logLevel = FNLogLevel::Debug;
+            continue;
+        }
+        auto known = std::find_if(std::begin(valued), std::end(valued),
+                                  [&](const auto& entry) { return entry.first == argument; });
+        if (known == std::end(valued)) {
+            if (error)
+                *error = FNFormat("unknown argument %@", std::string(argument));
+            return std::nullopt;
+        }
+        if (i + 1 >= argc || !argv[i + 1]) {
+            if (error)
+                *error = FNFormat("%@ needs a value", std::string(argument));
+            return std::nullopt;
+        }
+        options.*(known->second) = argv[++i];
+    }
+    if (options.demoDevice.find('/') != std::string::npos || options.demoDevice.starts_with(".")) {
+        if (error)
+            *error = "--demo takes the name of a bundled device";
+        return std::nullopt;
+    }
+    return options;
+}
+
+std::string SHDeviceLaunchOptions::usage()
+{
+    return "usage: hearth [--device DIR | --demo demo-phone|demo-tablet] [--state DIR] [--log-file FILE] [--verbose]";
+}
+
+std::string SHBundledDeviceDirectory(const std::string& name)
+{
+    return (fs::path(HEARTH_DEVICES_DIR) / name).string();
+}
+
+namespace {
+
+std::string defaultStateDirectory()
+{
+    if (const char* state = std::getenv("XDG_STATE_HOME"); state && *state)
+        return (fs::path(state) / "hearth").string();
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return (fs::path(home) / ".local" / "state" / "hearth").string();
+    return (fs::temp_directory_path() / "hearth-state").string();
+}
+
+} // namespace
+
+bool SHPrepareDevice(const SHDeviceLaunchOptions& options)
+{
+    FNLogSetMinimumLevel(options.logLevel);
+    if (!options.logFile.empty())
+        FNLogSetFile(options.logFile);
+
+    std::error_code error;
+    std::string device = options.deviceDirectory;
+    if (device.empty()) {
+        const fs::path state = options.stateDirectory.empty() ? defaultStateDirectory() : options.stateDirectory;
+        const fs::path copy = state / options.demoDevice;
+        if (!fs::exists(copy / "device.plist", error)) {
+            const fs::path source = SHBundledDeviceDirectory(options.demoDevice);
+            if (!fs::exists(source / "device.plist", error)) {
+                FNLogError("No bundled device named %@", options.demoDevice);
+                return false;
+            }
+            // Copy beside the target and rename, so an interrupted copy is never booted.
+            const fs::path partial = state / (options.demoDevice + ".partial");
+            fs::remove_all(partial, error);
+            fs::create_directories(state, error);
+            fs::copy(source, partial, fs::copy_options::recursive, error);
+            if (error || (fs::rename(partial, copy, error), error)) {
+                FNLogError("Could not copy the demo device into %@: %s", copy.string(), error.message());
+                return false;
+            }
+            FNLog("Copied the demo device %@ into %@", options.demoDevice, copy.string());
+        }
+        device = copy.string();
+    }
+    const fs::path root = fs::absolute(device, error);
+    if (error || !fs::is_directory(root, error)) {
+        FNLogError("The device directory %@ does not exist", device);
+        return false;
+    }
+    FNDevice::setRootPath(fs::weakly_canonical(root, error).string());
+    return true;
+}

@@ -1,0 +1,36 @@
+#include "stagehand/SHSystemApp.h"
+
+#include "foundation/FNClassRegistry.h"
+#include "foundation/FNLog.h"
+#include "foundation/FNQueue.h"
+#include "foundation/FNRunLoop.h"
+#include "foundation/FNSignalSource.h"
+#include "stagehand/SHSystemService.h"
+
+int SHSystemAppMain(int, char**, const std::string& applicationClassName, const std::string& delegateClassName)
+{
+    auto application = FNInstantiateClassNamed<SHSystemApp>(applicationClassName);
+    if (!application) {
+        FNLogError("Unable to instantiate the system application class %@", applicationClassName);
+        return 1;
+    }
+    // The application holds its delegate weakly; this entry keeps it for the life of the process.
+    std::shared_ptr<PWApplicationDelegate> delegate =
+        delegateClassName == applicationClassName
+            ? std::dynamic_pointer_cast<PWApplicationDelegate>(application)
+            : std::dynamic_pointer_cast<PWApplicationDelegate>(FNClassRegistry::instantiate(delegateClassName));
+    if (!delegate) {
+        FNLogError("Unable to instantiate the application delegate class %@", delegateClassName);
+        return 1;
+    }
+    application->setDelegate(delegate);
+    PWApplication::setSharedApplication(application);
+
+    FNRunLoop::main();
+    FNInstallTerminationHandlers();
+    FNQueue::main()->async([application] { application->_finishLaunching(); });
+    FNRunLoop::main()->run();
+
+    application->_terminate();
+    return SHSystemService::sharedInstance()->exitStatus();
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "toolkit/PWApplication.h"
+
+#include <string>
+
+// The base of the system application: the application object the scene server starts at boot
+// and keeps for the life of the device session.
+class SHSystemApp : public PWApplication {
+public:
+    // Whether this boot started with the screen dark (a quiet restart).
+    bool wasBootedDark() const { return bootedDark_; }
+    void setBootedDarkForTesting(bool dark) { bootedDark_ = dark; }
+
+private:
+    bool bootedDark_ = false;
+};
+
+// The system-application entry: makes the application object of the named class (and its
+// delegate, which may be the same class), tells it it has launched, and runs the main run loop
+// until the process is told to end (SIGTERM, SIGINT, or the system service ending it). Returns the
+// process's exit status: the system service's (kSHExitStatusClean, or kSHExitStatusRelaunch when a
+// relaunch was asked for), or 1 when the class names are unknown.
+int SHSystemAppMain(int argc, char** argv, const std::string& applicationClassName,
+                    const std::string& delegateClassName);

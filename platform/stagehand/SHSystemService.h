@@ -1,0 +1,37 @@
+#pragma once
+
+#include "foundation/FNObject.h"
+
+#include <memory>
+#include <vector>
+
+// Exit statuses of the system-application entry: a clean end, and an end that asks whoever
+// started the shell to start it again.
+inline constexpr int kSHExitStatusClean = 0;
+inline constexpr int kSHExitStatusRelaunch = 75;
+
+// The scene server's service for the system application: ending, relaunching and shutting down.
+// Every request is recorded so tests can see what the shell asked.
+class SHSystemService : public FNObject {
+public:
+    static std::shared_ptr<SHSystemService> sharedInstance();
+
+    struct Request {
+        enum Kind { ExitAndRelaunch, PrepareForExitAndRelaunch, Shutdown } kind;
+        int value; // relaunch flag or shut-down options
+    };
+
+    // Ends the run loop of the system application; with relaunch, the shell is started again.
+    void exitAndRelaunch(bool relaunch);
+    void prepareForExitAndRelaunch(bool relaunch);
+    // Options: 0 power off, 1 reboot, 2 dark reboot.
+    void shutdownWithOptions(int options);
+
+    // The exit status the system-application entry returns once its run loop ends.
+    int exitStatus() const { return exitStatus_; }
+    const std::vector<Request>& requestsForTesting() const { return requests_; }
+
+private:
+    int exitStatus_ = kSHExitStatusClean;
+    std::vector<Request> requests_;
+};

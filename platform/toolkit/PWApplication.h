@@ -1,0 +1,44 @@
+#pragma once
+
+#include "foundation/FNObject.h"
+
+#include <memory>
+
+class PWApplication;
+
+// What an application's delegate is told about its life.
+class PWApplicationDelegate {
+public:
+    virtual ~PWApplicationDelegate() = default;
+    virtual void applicationDidFinishLaunching(const std::shared_ptr<PWApplication>&) {}
+    virtual void applicationWillTerminate(const std::shared_ptr<PWApplication>&) {}
+};
+
+// The one application object of the process.
+class PWApplication : public FNObject {
+public:
+    static std::shared_ptr<PWApplication> sharedApplication();
+    // Installed once by the process's entry (and by tests); nullptr clears it.
+    static void setSharedApplication(std::shared_ptr<PWApplication> application);
+
+    std::shared_ptr<PWApplicationDelegate> delegate() const { return delegate_.lock(); }
+    // Held weakly unless the delegate is the application itself.
+    void setDelegate(const std::shared_ptr<PWApplicationDelegate>& delegate) { delegate_ = delegate; }
+
+    // Touches are dropped from the first begin on; the count nests.
+    void beginIgnoringInteractionEvents() { ++ignoringInteractionEvents_; }
+    void endIgnoringInteractionEvents()
+    {
+        if (ignoringInteractionEvents_ > 0)
+            --ignoringInteractionEvents_;
+    }
+    bool isIgnoringInteractionEvents() const { return ignoringInteractionEvents_ > 0; }
+
+    // The entry calls these; they tell the delegate.
+    virtual void _finishLaunching();
+    virtual void _terminate();
+
+private:
+    int ignoringInteractionEvents_ = 0;
+    std::weak_ptr<PWApplicationDelegate> delegate_;
+};

@@ -1,0 +1,84 @@
+#include "workspace/HTWorkspaceLifecycle.h"
+
+#include "core/HTDefaults.h"
+#include "foundation/FNAssert.h"
+#include "foundation/FNDevice.h"
+#include "foundation/FNFileIO.h"
+#include "foundation/FNFileManager.h"
+#include "foundation/FNLog.h"
+#include "foundation/FNQueue.h"
+#include "hearthfoundation/HTLocalDefaults.h"
+#include "hearthservices/HTSRelaunchAction.h"
+#include "stagehand/SHSystemService.h"
+#include "toolkit/PWApplication.h"
+
+namespace {
+
+bool relaunching = false;
+
+std::string shutdownCookiePath()
+{
+    return FNPathByAppendingComponent(FNDevice::cachesDirectory(), "HTShutdownCookie");
+}
+
+} // namespace
+
+void HTWorkspaceRelaunchWithAction(const std::shared_ptr<HTSRelaunchAction>& action,
+                                   const std::shared_ptr<FNObject>& requestingProcess, double delay)
+{
+    FN_PARAMETER_ASSERT(action != nullptr);
+    if (relaunching)
+        return;
+    if (auto application = PWApplication::sharedApplication())
+        application->beginIgnoringInteractionEvents();
+    if (delay > 0) {
+        FNQueue::main()->asyncAfter(delay, [action, requestingProcess] {
+            HTWorkspaceRelaunchWithAction(action, requestingProcess, 0);
+        });
+        return;
+    }
+    if (requestingProcess)
+        FNLog("Relaunching Hearth for reason \"%@\" on behalf of %@", action->reason(), requestingProcess);
+    else
+        FNLog("Relaunching Hearth for reason \"%@\"", action->reason());
+
+    relaunching = true;
+    auto boot = HTDefaults::localDefaults()->bootDefaults();
+    boot->setRelaunchReason(action->reason());
+    if (!action->targetURL().empty()) {
+        FNLogDebug("Relaunching to targetURL: %@", action->targetURL());
+        boot->setUrlToRelaunchToAfterBoot(action->targetURL());
+    }
+    HTDefaults::localDefaults()->synchronizeDefaults();
+
+    // The simulated display has no cover to show yet, so the relaunch happens at once.
+    auto service = SHSystemService::sharedInstance();
+    if (action->options() & HTSRelaunchOptionsRestartEventRouting)
+        service->prepareForExitAndRelaunch(true);
+    service->exitAndRelaunch(true);
+}
+
+bool HTWorkspaceIsShuttingDown()
+{
+    return relaunching;
+}
+
+void HTWorkspaceExitAndRelaunch()
+{
+    SHSystemService::sharedInstance()->exitAndRelaunch(false);
+}
+
+bool HTWorkspaceShutdownCookieExists()
+{
+    return FNFileManager::defaultManager()->fileExistsAtPath(shutdownCookiePath());
+}
+
+void HTWorkspaceWriteShutdownCookie()
+{
+    FNDataWriteToFile(FNData(), shutdownCookiePath());
+}
+
+void HTWorkspaceRemoveShutdownCookie()
+{
+    FNFileManager::defaultManager()->removeItemAtPath(shutdownCookiePath());
+}
