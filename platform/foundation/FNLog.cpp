@@ -2,14 +2,19 @@
 
 #include <atomic>
 #include <cstdio>
+#include <deque>
 #include <fcntl.h>
 #include <mutex>
 #include <unistd.h>
 
 namespace {
 
+constexpr std::size_t kKeptMessages = 5000;
+
 struct LogState {
     std::mutex mutex;
+    std::string sender = "hearth";
+    std::deque<FNLogMessage> kept;
     std::atomic<FNLogLevel> minimum{FNLogLevel::Default};
     int fileDescriptor = -1;
     int captures = 0;
@@ -29,7 +34,11 @@ void FNLogWrite(FNLogLevel level, std::string message)
     LogState& log = state();
     if (level < log.minimum.load())
         return;
+    const FNDate now = FNDate::now();
     std::lock_guard lock(log.mutex);
+    log.kept.push_back({now, log.sender, message, level});
+    if (log.kept.size() > kKeptMessages)
+        log.kept.pop_front();
     if (log.captures > 0) {
         log.captured.push_back(std::move(message));
         return;
@@ -40,6 +49,20 @@ void FNLogWrite(FNLogLevel level, std::string message)
         ssize_t ignored = ::write(log.fileDescriptor, message.data(), message.size());
         (void)ignored;
     }
+}
+
+std::vector<FNLogMessage> FNLogQueryAllMessages()
+{
+    LogState& log = state();
+    std::lock_guard lock(log.mutex);
+    return {log.kept.begin(), log.kept.end()};
+}
+
+void FNLogSetSender(const std::string& sender)
+{
+    LogState& log = state();
+    std::lock_guard lock(log.mutex);
+    log.sender = sender;
 }
 
 void FNLogSetMinimumLevel(FNLogLevel level)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/FNDate.h"
 #include "foundation/FNFormat.h"
 
 #include <string>
@@ -10,6 +11,19 @@
 enum class FNLogLevel { Debug = 0, Info = 1, Default = 2, Error = 3, Fault = 4 };
 
 void FNLogWrite(FNLogLevel level, std::string message);
+// One message the system log holds, as a query answers it.
+struct FNLogMessage {
+    FNDate time;
+    std::string sender;
+    std::string message;
+    FNLogLevel level;
+};
+
+// The messages the system log still holds, oldest first (the most recent few thousand).
+std::vector<FNLogMessage> FNLogQueryAllMessages();
+// The name messages are logged under (the program's name).
+void FNLogSetSender(const std::string& sender);
+
 // Lines below this level are dropped (Default unless set).
 void FNLogSetMinimumLevel(FNLogLevel level);
 FNLogLevel FNLogMinimumLevel();

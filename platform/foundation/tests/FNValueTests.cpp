@@ -137,3 +137,17 @@ TEST(FNAssert, ParameterAssertionsCarryTheStandardText)
     EXPECT_THROW(FN_ASSERT(1 + 1 == 3, "count is %d", 2), FNInternalInconsistencyException);
     EXPECT_TRUE(capture.contains("count is 2"));
 }
+
+// The system log answers a query with what it logged, oldest first, each with its time and sender.
+TEST(FNLog, QueryAnswersLoggedMessagesInOrder)
+{
+    FNLogSetSender("tester");
+    FNLog("first %d", 1);
+    FNLogError("second");
+    auto messages = FNLogQueryAllMessages();
+    ASSERT_GE(messages.size(), 2u);
+    EXPECT_EQ(messages[messages.size() - 2].message, "first 1");
+    EXPECT_EQ(messages.back().message, "second");
+    EXPECT_EQ(messages.back().sender, "tester");
+    EXPECT_EQ(messages.back().level, FNLogLevel::Error);
+}
