@@ -1,4 +1,6 @@
+#include "foundation/FNAssert.h"
 #include "foundation/FNFormat.h"
+#include "foundation/FNLog.h"
 #include "foundation/FNValue.h"
 
 #include <gtest/gtest.h>
@@ -119,4 +121,19 @@ TEST(FNFormat, MissingAndMismatchedArguments)
     EXPECT_EQ(FNFormat("%s", 12), "12");
     EXPECT_EQ(FNFormat("%y %"), "%y %");
     EXPECT_EQ(FNFormat("%.*f", 3, 1.0), "1.000");
+}
+
+// Broken argument rules throw with the standard text, so tests and callers can tell them apart.
+TEST(FNAssert, ParameterAssertionsCarryTheStandardText)
+{
+    FNLogCapture capture;
+    const int* missing = nullptr;
+    try {
+        FN_PARAMETER_ASSERT(missing != nullptr);
+        FAIL() << "no exception";
+    } catch (const FNInternalInconsistencyException& exception) {
+        EXPECT_STREQ(exception.what(), "Invalid parameter not satisfying: missing != nullptr");
+    }
+    EXPECT_THROW(FN_ASSERT(1 + 1 == 3, "count is %d", 2), FNInternalInconsistencyException);
+    EXPECT_TRUE(capture.contains("count is 2"));
 }
