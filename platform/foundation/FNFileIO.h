@@ -1,0 +1,26 @@
+#pragma once
+
+#include "foundation/FNValue.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+// Whole-file reading and atomic writing. The plain functions take device paths (mapped through
+// FNDevice::hostPath; a path that does not map fails); the ...AtHostPath ones are for callers that
+// already own a host path. Failures return nothing or false and, when asked, a sentence saying why.
+
+inline constexpr std::size_t kFNDataDefaultMaxBytes = 64 * 1024 * 1024;
+
+// The contents of a regular file; fails for a missing file, a directory or other non-regular file,
+// or a file larger than maxBytes.
+std::optional<FNData> FNDataWithContentsOfFile(const std::string& devicePath, std::string* error = nullptr,
+                                               std::size_t maxBytes = kFNDataDefaultMaxBytes);
+std::optional<FNData> FNDataWithContentsOfFileAtHostPath(const std::string& hostPath, std::string* error = nullptr,
+                                                         std::size_t maxBytes = kFNDataDefaultMaxBytes);
+
+// Replaces the file atomically: readers see the old contents or the new, never a mix. The data goes
+// to a fresh temporary file beside the target, is synced and renamed over it; a symbolic link at the
+// target is replaced, never followed. The parent directory must exist.
+bool FNDataWriteToFile(const FNData& data, const std::string& devicePath, std::string* error = nullptr);
+bool FNDataWriteToFileAtHostPath(const FNData& data, const std::string& hostPath, std::string* error = nullptr);

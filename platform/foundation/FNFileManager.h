@@ -1,0 +1,51 @@
+#pragma once
+
+#include "foundation/FNDate.h"
+#include "foundation/FNError.h"
+#include "foundation/FNObject.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+enum class FNFileType { Regular, Directory, SymbolicLink, Other };
+
+// What the file manager tells about one item; a symbolic link describes itself, not its target.
+struct FNFileAttributes {
+    FNFileType type = FNFileType::Regular;
+    std::uint64_t size = 0;
+    FNDate modificationDate;
+    std::uint32_t posixPermissions = 0;
+};
+
+// Files and directories of the simulated device, named by device paths. A path that does not map
+// into the device, or that leads out of it through a symbolic link, fails with an error (code
+// EPERM) and nothing outside the device is touched. Errors are in the POSIX domain with errno codes.
+class FNFileManager : public FNObject {
+public:
+    static std::shared_ptr<FNFileManager> defaultManager();
+
+    // An existing directory is a success only with intermediate directories.
+    bool createDirectoryAtPath(const std::string& path, bool withIntermediateDirectories,
+                               FNError* error = nullptr) const;
+    // Names in the directory, sorted, without "." and "..".
+    std::optional<std::vector<std::string>> contentsOfDirectoryAtPath(const std::string& path,
+                                                                      FNError* error = nullptr) const;
+    // Follows a final symbolic link; one that leads out of the device counts as nothing.
+    bool fileExistsAtPath(const std::string& path, bool* isDirectory = nullptr) const;
+    bool isSymbolicLinkAtPath(const std::string& path) const;
+    std::optional<FNFileAttributes> attributesOfItemAtPath(const std::string& path, FNError* error = nullptr) const;
+    std::optional<FNDate> modificationDateForPath(const std::string& path) const;
+
+    // Fails when something is already at the destination.
+    bool moveItemAtPath(const std::string& from, const std::string& to, FNError* error = nullptr) const;
+    // Recursive; symbolic links are removed themselves, never what they point to.
+    bool removeItemAtPath(const std::string& path, FNError* error = nullptr) const;
+    // Recursive, symbolic links copied as links; fails when the destination exists. The copy
+    // appears at the destination whole or not at all.
+    bool copyItemAtPath(const std::string& from, const std::string& to, FNError* error = nullptr) const;
+    // The same between two host paths, for seeding a device directory from outside it.
+    bool copyItemAtHostPath(const std::string& hostFrom, const std::string& hostTo, FNError* error = nullptr) const;
+};

@@ -1,0 +1,59 @@
+#include "foundation/FNLocale.h"
+
+#include "foundation/FNFormat.h"
+
+#include <unicode/uloc.h>
+
+namespace {
+
+std::string icuLocaleIdentifier(const std::string& identifier)
+{
+    char buffer[ULOC_FULLNAME_CAPACITY];
+    UErrorCode status = U_ZERO_ERROR;
+    if (identifier.find('-') != std::string::npos) {
+        int32_t parsed = 0;
+        const int32_t length = uloc_forLanguageTag(identifier.c_str(), buffer, sizeof buffer, &parsed, &status);
+        if (U_SUCCESS(status) && status != U_STRING_NOT_TERMINATED_WARNING && length > 0)
+            return std::string(buffer, static_cast<std::size_t>(length));
+        status = U_ZERO_ERROR;
+    }
+    const int32_t length = uloc_canonicalize(identifier.c_str(), buffer, sizeof buffer, &status);
+    if (U_FAILURE(status) || status == U_STRING_NOT_TERMINATED_WARNING)
+        return {};
+    return std::string(buffer, static_cast<std::size_t>(length));
+}
+
+} // namespace
+
+FNLocale::FNLocale(std::string identifier)
+    : identifier_(std::move(identifier)), icuIdentifier_(icuLocaleIdentifier(identifier_))
+{
+}
+
+std::shared_ptr<FNLocale> FNLocale::localeWithLocaleIdentifier(const std::string& identifier)
+{
+    return std::make_shared<FNLocale>(identifier);
+}
+
+std::string FNLocale::languageCode() const
+{
+    const std::string tag = canonicalLanguageIdentifier(icuIdentifier_);
+    return tag.substr(0, tag.find('-'));
+}
+
+std::string FNLocale::canonicalLanguageIdentifier(const std::string& identifier)
+{
+    char buffer[ULOC_FULLNAME_CAPACITY];
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t length =
+        uloc_toLanguageTag(icuLocaleIdentifier(identifier).c_str(), buffer, sizeof buffer, false, &status);
+    if (U_FAILURE(status) || status == U_STRING_NOT_TERMINATED_WARNING)
+        return {};
+    std::string tag(buffer, static_cast<std::size_t>(length));
+    return tag == "und" ? std::string() : tag;
+}
+
+std::string FNLocale::description() const
+{
+    return FNFormat("<%s: %p> %s", className(), static_cast<const void*>(this), identifier_);
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "foundation/FNObject.h"
+
+#include <memory>
+#include <string>
+
+// A language and region that texts, dates and numbers are written for. Identifiers are taken in
+// either form, "en_US" or "en-US"; the locale keeps the one it was given.
+class FNLocale : public FNObject {
+public:
+    explicit FNLocale(std::string identifier);
+    static std::shared_ptr<FNLocale> localeWithLocaleIdentifier(const std::string& identifier);
+
+    const std::string& identifier() const { return identifier_; }
+    // "en" for "en_US", in canonical form ("he" for "iw"); empty when the identifier names no language.
+    std::string languageCode() const;
+    // The identifier in ICU's form ("zh_Hans_CN"), for the formatters.
+    const std::string& icuIdentifier() const { return icuIdentifier_; }
+
+    // The language-tag form of a language or locale identifier ("en_US" and "EN-us" give "en-US",
+    // "iw" gives "he"); empty for text that names no language.
+    static std::string canonicalLanguageIdentifier(const std::string& identifier);
+
+    std::string description() const override;
+
+private:
+    std::string identifier_;
+    std::string icuIdentifier_;
+};

@@ -1,0 +1,165 @@
+#include "FNTemporaryDevice.h"
+
+#include "foundation/FNFileManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FNFileManagerTest : public testing::Test {
+protected:
+    FNTemporaryDevice device_;
+    FNFileManager& files_ = *FNFileManager::defaultManager();
+    // A host directory beside the device, which nothing may touch.
+    FNTemporaryDevice outside_;
+
+    void SetUp() override
+    {
+        FNDevice::setRootPath(device_.root());
+        outside_.write("/keep.txt", "keep");
+    }
+    std::vector<std::string> list(const std::string& path)
+    {
+        return files_.contentsOfDirectoryAtPath(path).value_or(std::vector<std::string>{"<error>"});
+    }
+};
+
+} // namespace
+
+// The everyday operations, with the error codes callers tell apart.
+TEST_F(FNFileManagerTest, CreateListMoveRemove)
+{
+    FNError error;
+    EXPECT_TRUE(files_.createDirectoryAtPath("/home/Library/Preferences", true, &error)) << error.description;
+    EXPECT_TRUE(files_.createDirectoryAtPath("/home/Library/Preferences", true));
+    EXPECT_FALSE(files_.createDirectoryAtPath("/home/Library/Preferences", false, &error));
+    EXPECT_EQ(error.code, EEXIST);
+    EXPECT_EQ(error.domain, kFNPOSIXErrorDomain);
+    EXPECT_FALSE(files_.createDirectoryAtPath("/missing/child", false, &error));
+    EXPECT_EQ(error.code, ENOENT);
+    device_.write("/home/file", "x");
+    EXPECT_FALSE(files_.createDirectoryAtPath("/home/file/child", true));
+
+    device_.write("/home/Library/b.plist", "b");
+    device_.write("/home/Library/a.plist", "a");
+    EXPECT_EQ(list("/home/Library"), (std::vector<std::string>{"Preferences", "a.plist", "b.plist"}));
+    EXPECT_FALSE(files_.contentsOfDirectoryAtPath("/home/file", &error));
+    EXPECT_EQ(error.code, ENOTDIR);
+
+    bool isDirectory = false;
+    EXPECT_TRUE(files_.fileExistsAtPath("/home/Library", &isDirectory));
+    EXPECT_TRUE(isDirectory);
+    EXPECT_TRUE(files_.fileExistsAtPath("/home/Library/a.plist", &isDirectory));
+    EXPECT_FALSE(isDirectory);
+    EXPECT_FALSE(files_.fileExistsAtPath("/home/Library/c.plist"));
+
+    // A move never replaces what is at the destination.
+    EXPECT_FALSE(files_.moveItemAtPath("/home/Library/a.plist", "/home/Library/b.plist", &error));
+    EXPECT_EQ(error.code, EEXIST);
+    EXPECT_EQ(device_.read("/home/Library/b.plist"), "b");
+    EXPECT_TRUE(files_.moveItemAtPath("/home/Library/a.plist", "/home/Library/Preferences/c.plist"));
+    EXPECT_EQ(list("/home/Library/Preferences"), std::vector<std::string>{"c.plist"});
+    EXPECT_FALSE(files_.moveItemAtPath("/home/Library/a.plist", "/home/a.plist", &error));
+    EXPECT_EQ(error.code, ENOENT);
+
+    EXPECT_TRUE(files_.removeItemAtPath("/home/Library", &error)) << error.description;
+    EXPECT_EQ(list("/home"), std::vector<std::string>{"file"});
+    EXPECT_FALSE(files_.removeItemAtPath("/home/Library", &error));
+    EXPECT_EQ(error.code, ENOENT);
+}
+
+// Paths that do not map into the device, or reach out of it through a link, are refused untouched.
+TEST_F(FNFileManagerTest, RefusesPathsOutsideTheDevice)
+{
+    ASSERT_EQ(::symlink(outside_.root().c_str(), device_.host("/out").c_str()), 0);
+    ASSERT_EQ(::symlink((outside_.root() + "/keep.txt").c_str(), device_.host("/keepLink").c_str()), 0);
+    FNError error;
+    for (const char* path : {"relative/path", "/../escape", "/out/new", "/out/keep.txt", "/out"}) {
+        error = {};
+        EXPECT_FALSE(files_.createDirectoryAtPath(std::string(path) + "/dir", true, &error)) << path;
+        EXPECT_EQ(error.code, EPERM) << path;
+        EXPECT_FALSE(files_.contentsOfDirectoryAtPath(path)) << path;
+        EXPECT_FALSE(files_.fileExistsAtPath(path)) << path;
+        EXPECT_FALSE(files_.removeItemAtPath(std::string(path) + "/keep.txt")) << path;
+        EXPECT_FALSE(files_.copyItemAtPath("/out/keep.txt", "/copy")) << path;
+        EXPECT_FALSE(files_.moveItemAtPath("/keepLink", std::string(path) + "/moved")) << path;
+    }
+    EXPECT_FALSE(files_.fileExistsAtPath("/keepLink"));
+    EXPECT_TRUE(files_.isSymbolicLinkAtPath("/keepLink"));
+    EXPECT_EQ(fs::directory_iterator(outside_.root())->path().filename(), "keep.txt");
+    EXPECT_EQ(std::distance(fs::directory_iterator(outside_.root()), fs::directory_iterator()), 1);
+    EXPECT_FALSE(fs::exists(device_.host("/copy")));
+    EXPECT_FALSE(files_.removeItemAtPath("/", &error));
+    EXPECT_EQ(error.code, EPERM);
+
+    FNDevice::setRootPath("");
+    EXPECT_FALSE(files_.createDirectoryAtPath("/tmp", true, &error));
+    EXPECT_EQ(error.code, EPERM);
+}
+
+// Removing a tree removes the links in it, never what they point to.
+TEST_F(FNFileManagerTest, RemoveDoesNotFollowLinks)
+{
+    device_.write("/home/tree/sub/file", "x");
+    ASSERT_EQ(::symlink(outside_.root().c_str(), device_.host("/home/tree/sub/outside").c_str()), 0);
+    ASSERT_EQ(::symlink(outside_.root().c_str(), device_.host("/home/outside").c_str()), 0);
+    EXPECT_TRUE(files_.removeItemAtPath("/home/tree"));
+    EXPECT_TRUE(files_.removeItemAtPath("/home/outside"));
+    EXPECT_EQ(list("/home"), std::vector<std::string>{});
+    EXPECT_EQ(outside_.read("/keep.txt"), "keep");
+}
+
+// Copies are deep, keep links as links, and never land over or inside what exists.
+TEST_F(FNFileManagerTest, CopiesTrees)
+{
+    device_.write("/Applications/A.app/Info.plist", "info");
+    ASSERT_EQ(::symlink("Info.plist", device_.host("/Applications/A.app/Link").c_str()), 0);
+    FNError error;
+    EXPECT_TRUE(files_.copyItemAtPath("/Applications/A.app", "/Applications/B.app", &error)) << error.description;
+    EXPECT_EQ(device_.read("/Applications/B.app/Info.plist"), "info");
+    EXPECT_TRUE(files_.isSymbolicLinkAtPath("/Applications/B.app/Link"));
+    EXPECT_EQ(list("/Applications"), (std::vector<std::string>{"A.app", "B.app"}));
+
+    EXPECT_FALSE(files_.copyItemAtPath("/Applications/A.app", "/Applications/B.app", &error));
+    EXPECT_EQ(error.code, EEXIST);
+    EXPECT_FALSE(files_.copyItemAtPath("/Applications", "/Applications/A.app/Nested", &error));
+    EXPECT_EQ(error.code, EINVAL);
+    EXPECT_FALSE(files_.copyItemAtPath("/Applications/None.app", "/Applications/C.app", &error));
+    EXPECT_EQ(list("/Applications"), (std::vector<std::string>{"A.app", "B.app"}));
+
+    const std::string state = outside_.root() + "/state";
+    EXPECT_TRUE(files_.copyItemAtHostPath(device_.root(), state, &error)) << error.description;
+    EXPECT_EQ(outside_.read("/state/Applications/A.app/Info.plist"), "info");
+    EXPECT_FALSE(files_.copyItemAtHostPath(device_.root(), state));
+}
+
+// Attributes describe the item itself, a link included.
+TEST_F(FNFileManagerTest, Attributes)
+{
+    device_.write("/tmp/file", "12345");
+    ASSERT_EQ(::symlink("file", device_.host("/tmp/link").c_str()), 0);
+    const timespec times[2] = {{1798848000, 0}, {1798848000, 500000000}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, device_.host("/tmp/file").c_str(), times, 0), 0);
+
+    std::optional<FNFileAttributes> file = files_.attributesOfItemAtPath("/tmp/file");
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->type, FNFileType::Regular);
+    EXPECT_EQ(file->size, 5u);
+    EXPECT_EQ(files_.modificationDateForPath("/tmp/file"), FNDate::withTimeIntervalSince1970(1798848000.5));
+    EXPECT_EQ(files_.attributesOfItemAtPath("/tmp")->type, FNFileType::Directory);
+    EXPECT_EQ(files_.attributesOfItemAtPath("/tmp/link")->type, FNFileType::SymbolicLink);
+    EXPECT_TRUE(files_.isSymbolicLinkAtPath("/tmp/link"));
+    EXPECT_FALSE(files_.isSymbolicLinkAtPath("/tmp/file"));
+    FNError error;
+    EXPECT_FALSE(files_.attributesOfItemAtPath("/tmp/none", &error));
+    EXPECT_EQ(error.code, ENOENT);
+    EXPECT_FALSE(files_.modificationDateForPath("/tmp/none"));
+}

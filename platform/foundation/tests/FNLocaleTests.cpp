@@ -1,0 +1,88 @@
+#include "foundation/FNClock.h"
+#include "foundation/FNLocale.h"
+#include "foundation/FNTimeZone.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const FNDate kWinter = FNDate::withTimeIntervalSince1970(1798897568); // 2027-01-02T13:46:08Z
+const FNDate kSummer = FNDate::withTimeIntervalSince1970(1815545100); // 2027-07-14T06:05:00Z
+
+} // namespace
+
+// Identifiers in either form reach ICU in its form and canonicalise to language tags.
+TEST(FNLocale, Identifiers)
+{
+    struct Case {
+        const char* identifier;
+        const char* icuIdentifier;
+        const char* languageCode;
+        const char* canonical;
+    };
+    const Case cases[] = {
+        {"en_US", "en_US", "en", "en-US"},
+        {"EN-us", "en_US", "en", "en-US"},
+        {"zh-Hans-CN", "zh_Hans_CN", "zh", "zh-Hans-CN"},
+        {"fr", "fr", "fr", "fr"},
+        {"iw", "iw", "he", "he"},
+        {"", "", "", ""},
+        {"!!!", "!!!", "", ""},
+    };
+    for (const Case& c : cases) {
+        auto locale = FNLocale::localeWithLocaleIdentifier(c.identifier);
+        EXPECT_EQ(locale->identifier(), c.identifier);
+        EXPECT_EQ(locale->icuIdentifier(), c.icuIdentifier) << c.identifier;
+        EXPECT_EQ(locale->languageCode(), c.languageCode) << c.identifier;
+        EXPECT_EQ(FNLocale::canonicalLanguageIdentifier(c.identifier), c.canonical) << c.identifier;
+    }
+}
+
+// Offsets, daylight-saving time and abbreviations follow the zone data at the given date.
+TEST(FNTimeZone, OffsetsAtDates)
+{
+    struct Case {
+        const char* name;
+        FNDate date;
+        int seconds;
+        bool daylight;
+        const char* abbreviation;
+    };
+    const Case cases[] = {
+        {"America/Los_Angeles", kWinter, -8 * 3600, false, "PST"},
+        {"America/Los_Angeles", kSummer, -7 * 3600, true, "PDT"},
+        {"Europe/Paris", kWinter, 3600, false, "GMT+1"},
+        {"Europe/Paris", kSummer, 7200, true, "GMT+2"},
+        {"Asia/Kolkata", kSummer, 19800, false, "GMT+5:30"},
+        {"UTC", kSummer, 0, false, "UTC"},
+        {"GMT+02:00", kWinter, 7200, false, "GMT+2"},
+    };
+    for (const Case& c : cases) {
+        auto zone = FNTimeZone::timeZoneWithName(c.name);
+        ASSERT_TRUE(zone) << c.name;
+        EXPECT_EQ(zone->name(), c.name);
+        EXPECT_EQ(zone->secondsFromGMTForDate(c.date), c.seconds) << c.name;
+        EXPECT_EQ(zone->isDaylightSavingTimeForDate(c.date), c.daylight) << c.name;
+        EXPECT_EQ(zone->abbreviationForDate(c.date), c.abbreviation) << c.name;
+    }
+}
+
+// Unknown names give no zone rather than ICU's silent fallback to GMT.
+TEST(FNTimeZone, UnknownNamesGiveNothing)
+{
+    for (const char* name : {"Nowhere/City", "europe/paris", "", "Etc/Unknown"})
+        EXPECT_EQ(FNTimeZone::timeZoneWithName(name), nullptr) << name;
+}
+
+// Without a date the zone answers for the clock's time, never the host's.
+TEST(FNTimeZone, CurrentOffsetComesFromTheClock)
+{
+    FNVirtualClockScope clock;
+    auto paris = FNTimeZone::timeZoneWithName("Europe/Paris");
+    clock.clock().setNow(kSummer);
+    EXPECT_TRUE(paris->isDaylightSavingTime());
+    EXPECT_EQ(paris->secondsFromGMT(), 7200);
+    clock.clock().setNow(kWinter);
+    EXPECT_FALSE(paris->isDaylightSavingTime());
+    EXPECT_EQ(paris->abbreviation(), "GMT+1");
+}

@@ -1,0 +1,209 @@
+#include "foundation/FNPropertyListSerialization.h"
+
+#include "FNPropertyListTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A well-formed file to break: {"k": ["v", 1]}.
+FNBinaryPropertyListBuilder validBinary()
+{
+    FNBinaryPropertyListBuilder builder;
+    builder.add({0xD1, 1, 2}).add({0x51, 'k'}).add({0xA2, 3, 4}).add({0x51, 'v'}).add({0x10, 1});
+    return builder;
+}
+
+FNData truncated(FNData data, std::size_t length)
+{
+    data.resize(length);
+    return data;
+}
+
+// Arrays nested depth deep, each the only item of the one before; two-byte references.
+FNData deeplyNestedBinary(int depth)
+{
+    FNBinaryPropertyListBuilder builder;
+    builder.offsetSize = 4;
+    builder.referenceSize = 2;
+    for (int i = 0; i < depth; ++i)
+        builder.add({0xA1, static_cast<std::uint8_t>((i + 1) >> 8), static_cast<std::uint8_t>(i + 1)});
+    builder.add({0x09});
+    return builder.build();
+}
+
+// Arrays that each hold the next one twice: a few bytes that stand for 2^levels items.
+FNData exponentialBinary(int levels)
+{
+    FNBinaryPropertyListBuilder builder;
+    for (int i = 0; i < levels; ++i)
+        builder.add({0xA2, static_cast<std::uint8_t>(i + 1), static_cast<std::uint8_t>(i + 1)});
+    builder.add({0x51, 'x'});
+    return builder.build();
+}
+
+std::string repeated(const std::string& text, int count)
+{
+    std::string out;
+    for (int i = 0; i < count; ++i)
+        out += text;
+    return out;
+}
+
+std::string plist(const std::string& body)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">" + body + "</plist>\n";
+}
+
+struct HostileCase {
+    const char* name;
+    FNData data;
+    const char* reason; // a part of the error that says what was wrong
+};
+
+std::vector<HostileCase> binaryCases()
+{
+    const FNData valid = validBinary().build();
+    auto with = [](std::initializer_list<std::initializer_list<std::uint8_t>> objects) {
+        FNBinaryPropertyListBuilder builder;
+        for (auto object : objects)
+            builder.add(object);
+        return builder.build();
+    };
+    return {
+        {"magic only", FNDataFromText("bplist00"), "too short"},
+        {"other version", FNDataFromText("bplist01 and more bytes"), "unsupported version"},
+        {"one byte short", truncated(valid, valid.size() - 1), "binary property list: "},
+        {"half", truncated(valid, valid.size() / 2), "binary property list: "},
+        {"offset size 0", FNWithTrailerField(valid, FNTrailerField::OffsetSize, 0), "must be 1 to 8"},
+        {"reference size 9", FNWithTrailerField(valid, FNTrailerField::ReferenceSize, 9), "must be 1 to 8"},
+        {"no objects", FNWithTrailerField(valid, FNTrailerField::ObjectCount, 0), "no objects"},
+        {"count 2^60", FNWithTrailerField(valid, FNTrailerField::ObjectCount, 1ull << 60), "does not fit"},
+        {"top object out of range", FNWithTrailerField(valid, FNTrailerField::TopObject, 5), "top object 5"},
+        {"table past the end", FNWithTrailerField(valid, FNTrailerField::TableOffset, valid.size()), "does not fit"},
+        {"table in the header", FNWithTrailerField(valid, FNTrailerField::TableOffset, 3), "does not fit"},
+        {"object offset in the table", [&] {
+             FNData data = valid;
+             data[data.size() - 32 - 1] = static_cast<std::uint8_t>(data.size() - 32 - 2);
+             return data;
+         }(),
+         "outside the objects"},
+        {"reference past the objects", with({{0xA1, 7}, {0x09}}), "past the 2 objects"},
+        {"array containing itself", with({{0xA1, 0}}), "object 0 contains itself"},
+        {"dictionaries containing each other", with({{0xD1, 1, 2}, {0x51, 'k'}, {0xD1, 1, 0}}),
+         "object 0 contains itself"},
+        {"array count 2^60", with({{0xAF, 0x13, 0x10, 0, 0, 0, 0, 0, 0, 0}}), "runs past the objects"},
+        {"data count past the end", with({{0x4F, 0x12, 0x7F, 0xFF, 0xFF, 0xFF}}), "runs past the objects"},
+        {"negative count", with({{0x5F, 0x13, 0xFF, 0, 0, 0, 0, 0, 0, 1}}), "negative"},
+        {"count that is not an integer", with({{0x5F, 0x23, 0, 0, 0, 0, 0, 0, 0, 1}}), "bad count"},
+        {"string running into the table", with({{0x55, 'a', 'b'}}), "runs past the objects"},
+        {"depth 10000", deeplyNestedBinary(10000), "deeper than 512"},
+        {"exponential sharing", exponentialBinary(60), "expand"},
+        {"null object", with({{0xA1, 1}, {0x00}}), "unknown marker 0x00"},
+        {"fill byte", with({{0x0F}}), "unknown marker 0x0f"},
+        {"unknown marker", with({{0x70}}), "unknown marker 0x70"},
+        {"UID", with({{0x80, 1}}), "UIDs"},
+        {"set", with({{0xC1, 1}, {0x09}}), "sets"},
+        {"non-string key", with({{0xD1, 1, 1}, {0x10, 1}}), "not a string"},
+        {"duplicate key", with({{0xD2, 1, 1, 2, 2}, {0x51, 'k'}, {0x09}}), "appears twice"},
+        {"non-ASCII byte in ASCII string", with({{0x52, 'a', 0xE9}}), "past 0x7F"},
+        {"unpaired high surrogate", with({{0x62, 0xD8, 0x3D, 0x00, 0x41}}), "unpaired high surrogate"},
+        {"unpaired low surrogate", with({{0x61, 0xDE, 0x00}}), "unpaired low surrogate"},
+        {"surrogate at the end", with({{0x61, 0xD8, 0x3D}}), "unpaired high surrogate"},
+        {"128-bit integer out of range", with({{0x14, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0}}),
+         "out of 64-bit range"},
+        {"256-bit integer", with({{0x15, 0}}), "2^5 bytes"},
+        {"truncated integer", with({{0x13, 0, 0}}), "runs past the objects"},
+        {"two-byte real", with({{0x21, 0, 0}}), "a real of 2^1 bytes"},
+        {"NaN date", with({{0x33, 0x7F, 0xF8, 0, 0, 0, 0, 0, 0}}), "not a finite time"},
+        {"date of four bytes", with({{0x32, 0, 0, 0, 0}}), "unknown marker 0x32"},
+    };
+}
+
+std::vector<HostileCase> xmlCases()
+{
+    const std::string laughs = "<?xml version=\"1.0\"?>\n<!DOCTYPE plist [\n <!ENTITY lol \"lol\">\n"
+                               " <!ENTITY lol1 \"&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;\">\n"
+                               " <!ENTITY lol2 \"&lol1;&lol1;&lol1;&lol1;&lol1;&lol1;&lol1;&lol1;&lol1;&lol1;\">\n"
+                               " <!ENTITY lol3 \"&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;\">\n"
+                               "]>\n<plist><string>&lol3;</string></plist>\n";
+    return {
+        {"empty", FNData{}, "no data"},
+        {"not XML", FNDataFromText("hello"), "syntax error"},
+        {"unterminated", FNDataFromText("<plist><dict><key>a</key><string>b"), "no element found"},
+        {"billion laughs", FNDataFromText(laughs), "document type with declarations"},
+        {"external entity",
+         FNDataFromText("<!DOCTYPE plist [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><plist><string>&x;</string></plist>"),
+         "document type with declarations"},
+        {"entity from an external document type",
+         FNDataFromText("<!DOCTYPE plist SYSTEM \"file:///etc/plist.dtd\"><plist><string>&x;</string></plist>"),
+         "the entity \"x\" is not allowed"},
+        {"undeclared entity", FNDataFromText(plist("<string>&x;</string>")), "undefined entity"},
+        {"wrong root", FNDataFromText("<dict/>"), "root element is <dict>"},
+        {"unknown element", FNDataFromText(plist("<array><foo/></array>")), "unknown element <foo>"},
+        {"empty plist", FNDataFromText(plist("")), "holds no value"},
+        {"two values", FNDataFromText(plist("<true/><false/>")), "more than one value"},
+        {"nested plist", FNDataFromText(plist("<array><plist/></array>")), "cannot be inside"},
+        {"element inside a string", FNDataFromText(plist("<string><true/></string>")), "cannot be inside"},
+        {"key without value", FNDataFromText(plist("<dict><key>a</key></dict>")), "\"a\" has no value"},
+        {"two keys", FNDataFromText(plist("<dict><key>a</key><key>b</key><true/></dict>")), "\"a\" has no value"},
+        {"value without key", FNDataFromText(plist("<dict><true/></dict>")), "without a key"},
+        {"key outside a dictionary", FNDataFromText(plist("<array><key>a</key></array>")), "outside a dictionary"},
+        {"duplicate key", FNDataFromText(plist("<dict><key>a</key><true/><key>a</key><false/></dict>")),
+         "appears twice"},
+        {"text in a dictionary", FNDataFromText(plist("<dict>text</dict>")), "text outside a value"},
+        {"integer past int64", FNDataFromText(plist("<integer>9223372036854775808</integer>")), "64-bit integer"},
+        {"integer below int64", FNDataFromText(plist("<integer>-9223372036854775809</integer>")), "64-bit integer"},
+        {"integer with junk", FNDataFromText(plist("<integer>12x</integer>")), "64-bit integer"},
+        {"empty integer", FNDataFromText(plist("<integer/>")), "64-bit integer"},
+        {"double sign", FNDataFromText(plist("<integer>+-1</integer>")), "64-bit integer"},
+        {"bad real", FNDataFromText(plist("<real>1.5.2</real>")), "real number"},
+        {"real past double", FNDataFromText(plist("<real>1e999</real>")), "real number"},
+        {"bad base64", FNDataFromText(plist("<data>@@@@</data>")), "base64"},
+        {"base64 after padding", FNDataFromText(plist("<data>AA==AA==</data>")), "base64"},
+        {"base64 lone symbol", FNDataFromText(plist("<data>AAAAA</data>")), "base64"},
+        {"bad date", FNDataFromText(plist("<date>yesterday</date>")), "not a date"},
+        {"date out of range", FNDataFromText(plist("<date>2026-13-01T00:00:00Z</date>")), "not a date"},
+        {"text in true", FNDataFromText(plist("<true>yes</true>")), "<true/> holds text"},
+        {"depth 10000", FNDataFromText(plist(repeated("<array>", 10000) + repeated("</array>", 10000))),
+         "deeper than 512"},
+        {"invalid UTF-8", FNDataFromText(plist("<string>\xC3</string>")), "invalid token"},
+        {"control character reference", FNDataFromText(plist("<string>&#1;</string>")), "reference to invalid character"},
+    };
+}
+
+} // namespace
+
+// Corrupt and hostile binary files are refused with a reason, never read past, looped or blown up.
+TEST(FNPropertyListHostile, BinaryInputsAreRefused)
+{
+    ASSERT_TRUE(FNPropertyListSerialization::propertyListWithData(validBinary().build()));
+    for (const HostileCase& c : binaryCases()) {
+        std::string error;
+        EXPECT_EQ(FNPropertyListSerialization::propertyListWithData(c.data, nullptr, &error), std::nullopt) << c.name;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
+    }
+}
+
+// Malformed and hostile XML is refused with a reason; no entity but the predefined ones expands.
+TEST(FNPropertyListHostile, XMLInputsAreRefused)
+{
+    for (const HostileCase& c : xmlCases()) {
+        std::string error;
+        EXPECT_EQ(FNPropertyListSerialization::propertyListWithData(c.data, nullptr, &error), std::nullopt) << c.name;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
+    }
+}
+
+// Nesting right at the limit still reads, in both forms.
+TEST(FNPropertyListHostile, NestingAtTheLimitReads)
+{
+    EXPECT_TRUE(FNPropertyListSerialization::propertyListWithData(deeplyNestedBinary(512)));
+    EXPECT_FALSE(FNPropertyListSerialization::propertyListWithData(deeplyNestedBinary(513)));
+    EXPECT_TRUE(FNPropertyListSerialization::propertyListWithData(
+        FNDataFromText(plist(repeated("<array>", 512) + repeated("</array>", 512)))));
+    EXPECT_FALSE(FNPropertyListSerialization::propertyListWithData(
+        FNDataFromText(plist(repeated("<array>", 513) + repeated("</array>", 513)))));
+    // Sharing one object from many places is fine while the whole stays small.
+    EXPECT_TRUE(FNPropertyListSerialization::propertyListWithData(exponentialBinary(10)));
+}
