@@ -1,0 +1,256 @@
+#include "foundation/FNQueue.h"
+
+#include "foundation/FNBackgroundWork.h"
+#include "foundation/FNCancellable.h"
+#include "foundation/FNFormat.h"
+#include "foundation/FNLog.h"
+#include "foundation/FNRunLoop.h"
+#include "foundation/FNRunLoopSource.h"
+#include "foundation/FNThread.h"
+#include "foundation/FNTimer.h"
+
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+
+// The blocks of one queue and what runs them: a source of the main run loop for the main queue,
+// a thread for the others.
+struct FNQueue::Engine {
+    std::mutex mutex;
+    std::condition_variable condition;
+    std::deque<std::function<void()>> blocks;
+    bool closing = false;
+    bool isMain = false;
+    // The main queue's.
+    std::shared_ptr<FNRunLoopSource> source;
+    // A background queue's.
+    std::thread thread;
+
+    std::function<void()> popFront();
+    // Runs the blocks queued when the source was signalled; later ones wait for the next turn.
+    void drainMainQueue();
+    static void installMainSource(const std::shared_ptr<Engine>& engine);
+    void runBackgroundQueue(const std::string& label);
+};
+
+namespace {
+
+thread_local const void* currentEngine = nullptr;
+
+} // namespace
+
+std::function<void()> FNQueue::Engine::popFront()
+{
+    std::lock_guard lock(mutex);
+    if (blocks.empty())
+        return {};
+    std::function<void()> block = std::move(blocks.front());
+    blocks.pop_front();
+    return block;
+}
+
+void FNQueue::Engine::drainMainQueue()
+{
+    std::size_t count;
+    {
+        std::lock_guard lock(mutex);
+        count = blocks.size();
+    }
+    struct Resignal {
+        Engine& engine;
+        ~Resignal()
+        {
+            std::lock_guard lock(engine.mutex);
+            if (!engine.blocks.empty() && engine.source)
+                engine.source->signal();
+        }
+    } resignal{*this};
+    for (; count > 0; --count)
+        if (std::function<void()> block = popFront())
+            block();
+}
+
+void FNQueue::Engine::installMainSource(const std::shared_ptr<Engine>& engine)
+{
+    auto source = std::make_shared<FNRunLoopSource>(0, [weakEngine = std::weak_ptr(engine)] {
+        if (std::shared_ptr<Engine> engine = weakEngine.lock())
+            engine->drainMainQueue();
+    });
+    {
+        std::lock_guard lock(engine->mutex);
+        engine->source = source;
+        if (!engine->blocks.empty())
+            source->signal();
+    }
+    FNRunLoop::main()->addSourceForMode(source, kFNRunLoopCommonModes);
+}
+
+void FNQueue::Engine::runBackgroundQueue(const std::string& label)
+{
+    currentEngine = this;
+    for (;;) {
+        std::function<void()> block;
+        {
+            std::unique_lock lock(mutex);
+            condition.wait(lock, [this] { return closing || !blocks.empty(); });
+            if (blocks.empty())
+                return; // closing, and nothing left
+            block = std::move(blocks.front());
+            blocks.pop_front();
+        }
+        try {
+            block();
+        } catch (const std::exception& error) {
+            FNLogError("FNQueue %s: a block threw: %s", label, error.what());
+        } catch (...) {
+            FNLogError("FNQueue %s: a block threw", label);
+        }
+        block = nullptr; // its captures go before the work counts as done
+        FNBackgroundWork::end();
+    }
+}
+
+FNQueue::FNQueue(std::string label, std::shared_ptr<Engine> engine)
+    : label_(std::move(label)), engine_(std::move(engine))
+{
+}
+
+FNQueue::~FNQueue()
+{
+    if (engine_->isMain)
+        return;
+    {
+        std::lock_guard lock(engine_->mutex);
+        engine_->closing = true;
+    }
+    engine_->condition.notify_all();
+    if (currentEngine == engine_.get())
+        engine_->thread.detach(); // the queue's last owner was one of its own blocks
+    else
+        engine_->thread.join();
+}
+
+std::shared_ptr<FNQueue> FNQueue::makeMain()
+{
+    auto engine = std::make_shared<Engine>();
+    engine->isMain = true;
+    Engine::installMainSource(engine);
+    return std::shared_ptr<FNQueue>(new FNQueue("main", engine));
+}
+
+std::shared_ptr<FNQueue> FNQueue::main()
+{
+    static auto* queue = new std::shared_ptr<FNQueue>(makeMain()); // lives as long as the process
+    return *queue;
+}
+
+std::shared_ptr<FNQueue> FNQueue::serial(const std::string& label)
+{
+    auto engine = std::make_shared<Engine>();
+    engine->thread = FNStartThread(label, [engine, label] { engine->runBackgroundQueue(label); });
+    return std::shared_ptr<FNQueue>(new FNQueue(label, engine));
+}
+
+std::shared_ptr<FNQueue> FNQueue::global()
+{
+    static auto* queue = new std::shared_ptr<FNQueue>(serial("global"));
+    return *queue;
+}
+
+bool FNQueue::isMain() const
+{
+    return engine_->isMain;
+}
+
+bool FNQueue::isCurrent() const
+{
+    return isMain() ? FNIsMainThread() : currentEngine == engine_.get();
+}
+
+void FNQueue::async(std::function<void()> block)
+{
+    if (!block)
+        throw std::invalid_argument("FNQueue: async needs a block");
+    if (isMain()) {
+        std::lock_guard lock(engine_->mutex);
+        engine_->blocks.push_back(std::move(block));
+        if (engine_->source)
+            engine_->source->signal();
+        return;
+    }
+    FNBackgroundWork::begin();
+    {
+        std::lock_guard lock(engine_->mutex);
+        engine_->blocks.push_back(std::move(block));
+    }
+    engine_->condition.notify_one();
+}
+
+void FNQueue::sync(const std::function<void()>& block)
+{
+    if (!block)
+        throw std::invalid_argument("FNQueue: sync needs a block");
+    if (isCurrent()) {
+        block();
+        return;
+    }
+    std::mutex mutex;
+    std::condition_variable condition;
+    bool done = false;
+    std::exception_ptr error;
+    async([&] {
+        try {
+            block();
+        } catch (...) {
+            error = std::current_exception();
+        }
+        std::lock_guard lock(mutex);
+        done = true;
+        condition.notify_one(); // under the lock: the waiter cannot leave before this returns
+    });
+    std::unique_lock lock(mutex);
+    condition.wait(lock, [&] { return done; });
+    if (error)
+        std::rethrow_exception(error);
+}
+
+std::shared_ptr<FNCancellable> FNQueue::asyncAfter(double seconds, std::function<void()> block)
+{
+    if (!block)
+        throw std::invalid_argument("FNQueue: asyncAfter needs a block");
+    auto cancelled = std::make_shared<std::atomic<bool>>(false);
+    auto queue = std::static_pointer_cast<FNQueue>(shared_from_this());
+    auto timer = FNTimer::timerWithTimeIntervalRepeatsBlock(
+        seconds, false, [queue, cancelled, block = std::move(block)](FNTimer&) {
+            if (!cancelled->load())
+                queue->async([cancelled, block] {
+                    if (!cancelled->load())
+                        block();
+                });
+        });
+    FNRunLoop::main()->addTimerForMode(timer, kFNRunLoopCommonModes);
+    return std::make_shared<FNCancellable>([cancelled, weakTimer = std::weak_ptr(timer)] {
+        cancelled->store(true);
+        if (std::shared_ptr<FNTimer> timer = weakTimer.lock())
+            timer->invalidate();
+    });
+}
+
+std::string FNQueue::description() const
+{
+    return FNFormat("<%s: %p %s>", className(), static_cast<const void*>(this), label_);
+}
+
+void FNQueue::resetMainQueueForTesting()
+{
+    std::shared_ptr<Engine> engine = main()->engine_;
+    {
+        std::lock_guard lock(engine->mutex);
+        engine->blocks.clear();
+        engine->source = nullptr;
+    }
+    Engine::installMainSource(engine);
+}

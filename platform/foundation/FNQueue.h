@@ -1,0 +1,53 @@
+#pragma once
+
+#include "foundation/FNObject.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class FNCancellable;
+
+// A serial queue of blocks, run one at a time in the order queued: the main queue runs them on the
+// main run loop in its common modes, every other queue on a thread of its own. Background work
+// hands its results back through FNQueue::main().
+class FNQueue : public FNObject {
+public:
+    ~FNQueue() override;
+
+    static std::shared_ptr<FNQueue> main();
+    // A new queue with a thread of its own, ended when the queue goes (after its queued blocks).
+    static std::shared_ptr<FNQueue> serial(const std::string& label);
+    // The shared background queue, serial too.
+    static std::shared_ptr<FNQueue> global();
+
+    const std::string& label() const { return label_; }
+    bool isMain() const;
+    // Whether the caller runs on this queue (on the main thread, for the main queue).
+    bool isCurrent() const;
+
+    // A block that throws on a background queue is logged and the queue goes on; on the main
+    // queue the exception leaves the run loop's run, and the blocks after it stay queued.
+    void async(std::function<void()> block);
+    // Runs the block on the queue and waits for it; its exception reaches the caller. Called on
+    // the queue itself it runs the block at once instead of waiting for itself.
+    void sync(const std::function<void()>& block);
+    // Queues the block after the delay, measured on FNClock by a timer of the main run loop (in the
+    // common modes), so virtual time drives every queue's delays. Cancelling the handle before
+    // the block starts keeps it from running.
+    std::shared_ptr<FNCancellable> asyncAfter(double seconds, std::function<void()> block);
+
+    std::string description() const override;
+
+private:
+    friend class FNRunLoopTesting;
+    struct Engine;
+
+    FNQueue(std::string label, std::shared_ptr<Engine> engine);
+    static std::shared_ptr<FNQueue> makeMain();
+    // Drops the main queue's pending blocks and puts its source back in a reset main run loop.
+    static void resetMainQueueForTesting();
+
+    const std::string label_;
+    std::shared_ptr<Engine> engine_;
+};

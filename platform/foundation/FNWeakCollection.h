@@ -1,0 +1,90 @@
+#pragma once
+
+#include "foundation/FNObject.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+// A set of weak references, for observer lists: members that died are skipped and dropped, and
+// iteration runs over a strong snapshot so a member may add or remove others (or itself) meanwhile.
+template <typename T> class FNWeakCollection : public FNObject {
+public:
+    // Adds the object once; adding a member again or adding nullptr does nothing.
+    void add(const std::shared_ptr<T>& object)
+    {
+        if (!object)
+            return;
+        std::lock_guard lock(mutex_);
+        dropDeadMembers();
+        if (indexOf(object.get()) == members_.size())
+            members_.push_back(object);
+    }
+
+    void remove(const T* object)
+    {
+        std::lock_guard lock(mutex_);
+        dropDeadMembers();
+        const std::size_t index = indexOf(object);
+        if (index < members_.size())
+            members_.erase(members_.begin() + static_cast<std::ptrdiff_t>(index));
+    }
+    void remove(const std::shared_ptr<T>& object) { remove(object.get()); }
+
+    void removeAllObjects()
+    {
+        std::lock_guard lock(mutex_);
+        members_.clear();
+    }
+
+    bool contains(const T* object) const
+    {
+        std::lock_guard lock(mutex_);
+        return object && indexOf(object) < members_.size();
+    }
+    bool contains(const std::shared_ptr<T>& object) const { return contains(object.get()); }
+
+    // The living members, in the order they were added.
+    std::vector<std::shared_ptr<T>> allObjects() const
+    {
+        std::lock_guard lock(mutex_);
+        std::vector<std::shared_ptr<T>> objects;
+        objects.reserve(members_.size());
+        for (const std::weak_ptr<T>& member : members_)
+            if (std::shared_ptr<T> object = member.lock())
+                objects.push_back(std::move(object));
+        return objects;
+    }
+
+    std::size_t count() const { return allObjects().size(); }
+    bool isEmpty() const { return count() == 0; }
+
+    // Calls the body with each living member of a snapshot taken now.
+    template <typename Body> void forEach(Body&& body) const
+    {
+        for (const std::shared_ptr<T>& object : allObjects())
+            body(object);
+    }
+
+private:
+    std::size_t indexOf(const T* object) const
+    {
+        for (std::size_t index = 0; index < members_.size(); ++index) {
+            std::shared_ptr<T> member = members_[index].lock();
+            if (member && member.get() == object)
+                return index;
+        }
+        return members_.size();
+    }
+
+    void dropDeadMembers()
+    {
+        std::erase_if(members_, [](const std::weak_ptr<T>& member) { return member.expired(); });
+    }
+
+    mutable std::mutex mutex_;
+    std::vector<std::weak_ptr<T>> members_;
+};

@@ -1,0 +1,192 @@
+#include "foundation/FNCancellable.h"
+#include "foundation/FNClock.h"
+#include "foundation/FNLog.h"
+#include "foundation/FNQueue.h"
+#include "foundation/FNRunLoopTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+
+namespace {
+
+// A record written from any thread.
+class Record {
+public:
+    void add(const std::string& entry)
+    {
+        std::lock_guard lock(mutex_);
+        entries_.push_back(entry);
+    }
+    std::vector<std::string> entries() const
+    {
+        std::lock_guard lock(mutex_);
+        return entries_;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<std::string> entries_;
+};
+
+class FNQueueTest : public testing::Test {
+protected:
+    FNVirtualClockScope clock;
+    Record record;
+};
+
+} // namespace
+
+// The main queue runs its blocks on the main thread in the order queued, including blocks queued
+// from other threads and from its own blocks.
+TEST_F(FNQueueTest, MainQueueIsFIFOAcrossThreads)
+{
+    auto main = FNQueue::main();
+    main->async([&] {
+        record.add("first");
+        main->async([&] { record.add("queued by first"); });
+    });
+    main->async([&] { record.add("second"); });
+    std::vector<std::thread> threads;
+    for (int thread = 0; thread < 4; ++thread)
+        threads.emplace_back([&, thread] {
+            for (int i = 0; i < 50; ++i)
+                main->async([&, thread, i] {
+                    EXPECT_TRUE(FNIsMainThread());
+                    record.add("t" + std::to_string(thread) + "-" + std::to_string(i));
+                });
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    FNRunLoopTesting::runUntilIdleForTesting();
+
+    const std::vector<std::string> entries = record.entries();
+    ASSERT_EQ(entries.size(), 203u);
+    EXPECT_EQ(entries[0], "first");
+    EXPECT_EQ(entries[1], "second");
+    EXPECT_EQ(entries.back(), "queued by first");
+    for (int thread = 0; thread < 4; ++thread) {
+        int expected = 0;
+        for (const std::string& entry : entries) {
+            if (entry.rfind("t" + std::to_string(thread) + "-", 0) == 0) {
+                EXPECT_EQ(entry, "t" + std::to_string(thread) + "-" + std::to_string(expected++));
+            }
+        }
+        EXPECT_EQ(expected, 50);
+    }
+}
+
+// A serial queue runs its blocks in order on its own thread; sync waits for those before it, runs
+// inline when called on the queue itself, and passes the block's exception to the caller.
+TEST_F(FNQueueTest, SerialQueueOrderAndSync)
+{
+    auto queue = FNQueue::serial("com.example.serial");
+    EXPECT_EQ(queue->label(), "com.example.serial");
+    EXPECT_FALSE(queue->isCurrent());
+    std::vector<int> order; // touched only on the queue, read after sync
+    for (int i = 0; i < 100; ++i)
+        queue->async([&order, i] { order.push_back(i); });
+    bool nestedRan = false;
+    queue->sync([&] {
+        EXPECT_TRUE(queue->isCurrent());
+        EXPECT_FALSE(FNIsMainThread());
+        queue->sync([&] { nestedRan = true; });
+    });
+    EXPECT_TRUE(nestedRan);
+    ASSERT_EQ(order.size(), 100u);
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(order[i], i);
+    EXPECT_THROW(queue->sync([] { throw std::runtime_error("refused"); }), std::runtime_error);
+}
+
+// A background block that throws is logged and the queue keeps going.
+TEST_F(FNQueueTest, ThrowingBackgroundBlockIsLogged)
+{
+    FNLogCapture log;
+    auto queue = FNQueue::serial("com.example.throwing");
+    queue->async([] { throw std::runtime_error("bad payload"); });
+    bool ranAfter = false;
+    queue->sync([&] { ranAfter = true; });
+    EXPECT_TRUE(ranAfter);
+    EXPECT_TRUE(log.contains("FNQueue com.example.throwing: a block threw: bad payload"));
+}
+
+// Running until idle waits for background work and for what it hands back to the main queue,
+// even when the background waits for the main queue itself.
+TEST_F(FNQueueTest, RunUntilIdleWaitsForBackgroundHandOvers)
+{
+    auto queue = FNQueue::serial("com.example.worker");
+    auto main = FNQueue::main();
+    queue->async([&] {
+        record.add("worked");
+        main->sync([&] { record.add("main, synchronously"); });
+        main->async([&] {
+            record.add("main, later");
+            queue->async([&] { main->async([&] { record.add("round trip"); }); });
+        });
+    });
+    FNRunLoopTesting::runUntilIdleForTesting();
+    EXPECT_EQ(record.entries(),
+              (std::vector<std::string>{"worked", "main, synchronously", "main, later", "round trip"}));
+}
+
+// Delays run on the virtual clock for every queue, and a cancelled delay never runs.
+TEST_F(FNQueueTest, AsyncAfterFollowsTheVirtualClock)
+{
+    auto main = FNQueue::main();
+    auto background = FNQueue::serial("com.example.delayed");
+    struct Case {
+        std::shared_ptr<FNQueue> queue;
+        double delay;
+        bool cancel;
+        std::string name;
+    };
+    const Case cases[] = {
+        {main, 2.0, false, "main after 2"},
+        {background, 1.0, false, "background after 1"},
+        {main, 0.0, false, "main at once"},
+        {main, 1.5, true, "cancelled"},
+        {background, 1.5, true, "cancelled in background"},
+    };
+    std::vector<std::shared_ptr<FNCancellable>> handles;
+    for (const Case& test : cases) {
+        handles.push_back(test.queue->asyncAfter(test.delay, [this, test] {
+            EXPECT_EQ(test.queue->isCurrent(), true);
+            FNQueue::main()->async([this, name = test.name] { record.add(name); });
+        }));
+        if (test.cancel)
+            handles.back()->cancel();
+    }
+    FNRunLoopTesting::runUntilIdleForTesting();
+    EXPECT_EQ(record.entries(), (std::vector<std::string>{"main at once"}));
+    FNRunLoopTesting::advanceTimeForTesting(1.999);
+    EXPECT_EQ(record.entries(), (std::vector<std::string>{"main at once", "background after 1"}));
+    FNRunLoopTesting::advanceTimeForTesting(0.001);
+    EXPECT_EQ(record.entries(), (std::vector<std::string>{"main at once", "background after 1", "main after 2"}));
+    EXPECT_TRUE(handles[3]->isCancelled());
+}
+
+// An exception from a main-queue block leaves the run; the blocks queued after it still run next time.
+TEST_F(FNQueueTest, MainQueueExceptionLeavesLaterBlocksQueued)
+{
+    auto main = FNQueue::main();
+    main->async([] { throw std::logic_error("Invalid parameter not satisfying: x"); });
+    main->async([&] { record.add("after"); });
+    EXPECT_THROW(FNRunLoopTesting::runUntilIdleForTesting(), std::logic_error);
+    FNRunLoopTesting::runUntilIdleForTesting();
+    EXPECT_EQ(record.entries(), (std::vector<std::string>{"after"}));
+}
+
+// The main thread's run() lasts until something stops the main run loop.
+TEST_F(FNQueueTest, MainRunLoopRunsUntilStopped)
+{
+    auto main = FNQueue::main();
+    main->asyncAfter(0, [&] {
+        record.add("stopping");
+        FNRunLoop::main()->stop();
+    });
+    FNRunLoop::main()->run();
+    EXPECT_EQ(record.entries(), (std::vector<std::string>{"stopping"}));
+}

@@ -1,0 +1,462 @@
+#include "groundwork/GWTransaction.h"
+
+#include "groundwork/GWDescriptionBuilder.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+// Long enough that an ordinary transition has ended well before it.
+constexpr double GWTransactionDefaultWatchdogTimeout = 10.0;
+
+template <typename T> bool GWContains(const std::vector<T>& items, const T& item)
+{
+    return std::find(items.begin(), items.end(), item) != items.end();
+}
+
+} // namespace
+
+GWTransaction::GWTransaction() = default;
+
+GWTransaction::~GWTransaction() = default;
+
+std::shared_ptr<GWTransaction> GWTransaction::sharedTransaction()
+{
+    return std::static_pointer_cast<GWTransaction>(shared_from_this());
+}
+
+void GWTransaction::perform(const std::function<void()>& work)
+{
+    auto self = sharedTransaction();
+    ++operationDepth_;
+    try {
+        work();
+    } catch (...) {
+        --operationDepth_;
+        throw;
+    }
+    if (--operationDepth_ == 0)
+        evaluateCompletion();
+}
+
+void GWTransaction::begin()
+{
+    if (state_ != State::Ready)
+        return;
+    perform([this] {
+        state_ = State::Running;
+        _addAuditHistory("Began");
+        _willBegin();
+        for (const auto& child : std::vector(children_))
+            beginChild(child);
+        _begin();
+        notifyObservers(&GWTransactionObserver::transactionDidBegin);
+    });
+}
+
+bool GWTransaction::isRunning() const
+{
+    return state_ == State::Running || state_ == State::Completing;
+}
+
+bool GWTransaction::isComplete() const
+{
+    return state_ == State::Complete;
+}
+
+bool GWTransaction::isFailed() const
+{
+    return failed_;
+}
+
+bool GWTransaction::isInterrupted() const
+{
+    return interrupted_;
+}
+
+bool GWTransaction::isInterruptible() const
+{
+    return state_ == State::Running && !hasEnded() && !ending_ && _canBeInterrupted();
+}
+
+// Observers
+
+void GWTransaction::addObserver(const std::shared_ptr<GWTransactionObserver>& observer)
+{
+    if (!observer)
+        return;
+    // A dead observer's address may come back as a new one; drop the dead first.
+    std::erase_if(observers_, [](const ObserverEntry& entry) { return entry.observer.expired(); });
+    for (const ObserverEntry& entry : observers_)
+        if (entry.identity == observer.get())
+            return;
+    observers_.push_back({observer.get(), observer});
+}
+
+void GWTransaction::removeObserver(const GWTransactionObserver* observer)
+{
+    std::erase_if(observers_, [observer](const ObserverEntry& entry) { return entry.identity == observer; });
+}
+
+void GWTransaction::removeAllObservers()
+{
+    observers_.clear();
+}
+
+void GWTransaction::_enumerateObserversWithBlock(
+    const std::function<void(const std::shared_ptr<GWTransactionObserver>&)>& block)
+{
+    const std::vector<ObserverEntry> snapshot = observers_;
+    for (const ObserverEntry& entry : snapshot) {
+        const bool stillObserving = std::any_of(observers_.begin(), observers_.end(),
+                                                [&](const ObserverEntry& other) { return other.identity == entry.identity; });
+        if (!stillObserving)
+            continue;
+        if (auto observer = entry.observer.lock())
+            block(observer);
+    }
+    std::erase_if(observers_, [](const ObserverEntry& entry) { return entry.observer.expired(); });
+}
+
+void GWTransaction::notifyObservers(void (GWTransactionObserver::*step)(const std::shared_ptr<GWTransaction>&))
+{
+    auto self = sharedTransaction();
+    _enumerateObserversWithBlock([&](const std::shared_ptr<GWTransactionObserver>& observer) { (observer.get()->*step)(self); });
+}
+
+// Children
+
+void GWTransaction::addChildTransaction(const std::shared_ptr<GWTransaction>& child)
+{
+    if (!child)
+        return;
+    if (child.get() == this)
+        throw std::invalid_argument("a transaction cannot be its own child");
+    if (auto parent = child->parent_.lock()) {
+        if (parent.get() == this)
+            return;
+        throw std::invalid_argument(FNFormat("%@ already has a parent transaction", child));
+    }
+    if (state_ == State::Completing || state_ == State::Complete || hasEnded() || ending_) {
+        _addAuditHistory(FNFormat("Ignoring child transaction %@: this transaction has ended", child));
+        return;
+    }
+    if (child->isComplete()) {
+        _addAuditHistory(FNFormat("Ignoring child transaction %@: it is already complete", child));
+        return;
+    }
+    perform([&] {
+        child->parent_ = sharedTransaction();
+        children_.push_back(child);
+        for (const auto& logger : debugLoggers_)
+            child->_addDebugLogger(logger);
+        _addAuditHistory(FNFormat("Added child transaction: %@", child));
+        if (state_ == State::Running)
+            beginChild(child);
+    });
+}
+
+void GWTransaction::beginChild(const std::shared_ptr<GWTransaction>& child)
+{
+    if (child->state_ == State::Ready)
+        child->begin();
+}
+
+std::vector<std::shared_ptr<GWTransaction>> GWTransaction::childTransactions() const
+{
+    return children_;
+}
+
+bool GWTransaction::_isRootTransaction() const
+{
+    return parent_.expired();
+}
+
+void GWTransaction::noteChildDidComplete(const std::shared_ptr<GWTransaction>& child)
+{
+    perform([&] {
+        auto found = std::find(children_.begin(), children_.end(), child);
+        if (found == children_.end())
+            return;
+        children_.erase(found);
+        _addAuditHistory(FNFormat("Child transaction completed: %@", child));
+        _childTransactionDidComplete(child);
+    });
+}
+
+void GWTransaction::_childTransactionDidComplete(const std::shared_ptr<GWTransaction>& child)
+{
+    if (child->isFailed() && _shouldFailForChildTransaction(child))
+        failWithReason(child->endReason());
+}
+
+bool GWTransaction::_shouldFailForChildTransaction(const std::shared_ptr<GWTransaction>& child) const
+{
+    return child->isFailed();
+}
+
+// Milestones
+
+void GWTransaction::addMilestone(const std::string& milestone)
+{
+    if (state_ == State::Completing || state_ == State::Complete || GWContains(milestones_, milestone))
+        return;
+    milestones_.push_back(milestone);
+    _addAuditHistory(FNFormat("Added milestone: %@", milestone));
+}
+
+void GWTransaction::addMilestones(const std::vector<std::string>& milestones)
+{
+    for (const std::string& milestone : milestones)
+        addMilestone(milestone);
+}
+
+void GWTransaction::removeMilestone(const std::string& milestone)
+{
+    perform([&] { endMilestone(milestone, false); });
+}
+
+void GWTransaction::removeMilestones(const std::vector<std::string>& milestones)
+{
+    perform([&] {
+        for (const std::string& milestone : milestones)
+            endMilestone(milestone, false);
+    });
+}
+
+void GWTransaction::removeAllMilestones()
+{
+    removeMilestones(std::vector(milestones_));
+}
+
+void GWTransaction::satisfyMilestone(const std::string& milestone)
+{
+    perform([&] { endMilestone(milestone, true); });
+}
+
+void GWTransaction::endMilestone(const std::string& milestone, bool satisfied)
+{
+    auto found = std::find(milestones_.begin(), milestones_.end(), milestone);
+    if (found == milestones_.end())
+        return;
+    milestones_.erase(found);
+    _addAuditHistory(FNFormat(satisfied ? "Satisfied milestone: %@" : "Removed milestone: %@", milestone));
+    std::vector<std::function<void()>> blocks;
+    std::erase_if(milestoneListeners_, [&](MilestoneListener& listener) {
+        if (listener.milestone != milestone)
+            return false;
+        blocks.push_back(std::move(listener.block));
+        return true;
+    });
+    if (satisfied)
+        for (const auto& block : blocks)
+            block();
+}
+
+void GWTransaction::evaluateMilestoneWithEvaluator(const std::string& milestone,
+                                                   const std::function<bool()>& evaluator)
+{
+    if (evaluator && isWaitingForMilestone(milestone) && evaluator())
+        satisfyMilestone(milestone);
+}
+
+void GWTransaction::listenForSatisfiedMilestoneWithBlock(const std::string& milestone, std::function<void()> block)
+{
+    if (!block)
+        return;
+    if (isWaitingForMilestone(milestone))
+        milestoneListeners_.push_back({milestone, std::move(block)});
+    else
+        perform(block);
+}
+
+bool GWTransaction::isWaitingForMilestone(const std::string& milestone) const
+{
+    return GWContains(milestones_, milestone);
+}
+
+// Ending early
+
+bool GWTransaction::interruptWithReason(const std::string& reason)
+{
+    if (state_ != State::Running || hasEnded() || ending_)
+        return false;
+    if (!_canBeInterrupted()) {
+        _addAuditHistory(FNFormat("Refused interruption: %@", reason));
+        return false;
+    }
+    endEarly(reason, true);
+    return true;
+}
+
+bool GWTransaction::failWithReason(const std::string& reason)
+{
+    if (state_ != State::Running || hasEnded() || ending_)
+        return false;
+    endEarly(reason, false);
+    return true;
+}
+
+void GWTransaction::endEarly(const std::string& reason, bool interruption)
+{
+    perform([&] {
+        ending_ = true;
+        if (interruption)
+            _willInterruptWithReason(reason);
+        else
+            _willFailWithReason(reason);
+        ending_ = false;
+        (interruption ? interrupted_ : failed_) = true;
+        endReason_ = reason;
+        _addAuditHistory(FNFormat(interruption ? "Interrupted: %@" : "Failed: %@", reason));
+        endChildren(interruption);
+        if (interruption)
+            _didInterruptWithReason(reason);
+    });
+}
+
+void GWTransaction::endChildren(bool interruption)
+{
+    for (const auto& child : std::vector(children_)) {
+        if (child->state_ != State::Ready) {
+            if (!interruption)
+                child->failWithReason(endReason_);
+            else if (child->isInterruptible())
+                child->interruptWithReason(endReason_);
+            continue;
+        }
+        // Never begun, so never to be waited for.
+        child->parent_.reset();
+        std::erase(children_, child);
+    }
+}
+
+// Completion
+
+void GWTransaction::setCompletionBlock(std::function<void()> block)
+{
+    if (state_ != State::Complete)
+        completionBlock_ = std::move(block);
+}
+
+void GWTransaction::evaluateCompletion()
+{
+    if (state_ != State::Running || operationDepth_ > 0 || !children_.empty())
+        return;
+    if (!hasEnded() && !milestones_.empty())
+        return;
+    complete();
+}
+
+void GWTransaction::complete()
+{
+    auto self = sharedTransaction();
+    state_ = State::Completing;
+    if (failed_)
+        _addAuditHistory(FNFormat("Completing (failed: %@)", endReason_));
+    else if (interrupted_)
+        _addAuditHistory(FNFormat("Completing (interrupted: %@)", endReason_));
+    else
+        _addAuditHistory("Completing");
+    _willComplete();
+    state_ = State::Complete;
+    if (!milestones_.empty())
+        _addAuditHistory(FNFormat("Abandoned milestones: %@", FNValue(FNValue::Array(milestones_.begin(), milestones_.end()))));
+    milestones_.clear();
+    milestoneListeners_.clear();
+    _didComplete();
+    notifyObservers(&GWTransactionObserver::transactionDidComplete);
+    auto block = std::move(completionBlock_);
+    completionBlock_ = nullptr;
+    if (block)
+        block();
+    if (auto parent = parent_.lock())
+        parent->noteChildDidComplete(self);
+}
+
+// Audit history and debug loggers
+
+void GWTransaction::_addAuditHistory(const std::string& line)
+{
+    auditHistory_.push_back(line);
+}
+
+void GWTransaction::_debugLog(const std::string& line)
+{
+    for (const auto& logger : debugLoggers_)
+        logger->logMessage(line);
+}
+
+void GWTransaction::_addDebugLogger(const std::shared_ptr<GWDebugLogger>& logger)
+{
+    if (!logger || GWContains(debugLoggers_, logger))
+        return;
+    debugLoggers_.push_back(logger);
+    for (const auto& child : children_)
+        child->_addDebugLogger(logger);
+}
+
+// Watchdog
+
+double GWTransaction::watchdogTimeout()
+{
+    return GWTransactionDefaultWatchdogTimeout;
+}
+
+bool GWTransaction::shouldWatchdog(std::string* reason)
+{
+    (void)reason;
+    return true;
+}
+
+// Descriptions
+
+const char* GWTransaction::stateName() const
+{
+    switch (state_) {
+    case State::Ready:
+        return "ready";
+    case State::Running:
+        return "running";
+    case State::Completing:
+        return "completing";
+    case State::Complete:
+        break;
+    }
+    return "complete";
+}
+
+std::shared_ptr<GWDescriptionBuilder> GWTransaction::succinctDescriptionBuilder() const
+{
+    auto builder = GWDescriptionBuilder::builderWithObject(this);
+    builder->appendString(stateName(), "state");
+    builder->appendBoolIfYes(failed_, "failed");
+    builder->appendBoolIfYes(interrupted_, "interrupted");
+    if (hasEnded() && !endReason_.empty())
+        builder->appendString(endReason_, "reason");
+    return builder;
+}
+
+std::shared_ptr<GWDescriptionBuilder> GWTransaction::descriptionBuilderWithMultilinePrefix(const std::string& prefix) const
+{
+    auto builder = succinctDescriptionBuilder();
+    builder->appendBodySectionWithName("", prefix, [&] {
+        for (const auto& [key, value] : _customizedDescriptionProperties())
+            builder->appendValue(value, key);
+        builder->appendArraySection(FNValue::Array(milestones_.begin(), milestones_.end()), "milestones", true);
+        builder->appendArraySection(children_, "childTransactions", true);
+        builder->appendArraySection(FNValue::Array(auditHistory_.begin(), auditHistory_.end()), "auditHistory", true);
+    });
+    return builder;
+}
+
+std::string GWTransaction::description() const
+{
+    return succinctDescription();
+}
+
+std::string GWTransaction::debugDescription() const
+{
+    return descriptionWithMultilinePrefix("");
+}
