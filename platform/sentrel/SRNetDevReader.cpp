@@ -76,6 +76,11 @@ std::optional<std::vector<SRInterfaceCounters>> SRNetDevReader::parse(std::strin
     return interfaces;
 }
 
+std::string SRNetDevReader::countText(std::size_t interfaces)
+{
+    return std::to_string(interfaces) + (interfaces == 1 ? " interface" : " interfaces");
+}
+
 std::optional<std::vector<SRInterfaceCounters>> SRNetDevReader::readFile(const std::string& hostPath)
 {
     std::ifstream file(hostPath, std::ios::binary);

@@ -31,4 +31,6 @@ public:
     static std::optional<std::vector<SRInterfaceCounters>> parse(std::string_view text);
     // Reads and parses the table at a host path; nothing (with a log line) when it cannot be read.
     static std::optional<std::vector<SRInterfaceCounters>> readFile(const std::string& hostPath);
+    // "1 interface", "3 interfaces", as the log says it.
+    static std::string countText(std::size_t interfaces);
 };

@@ -54,8 +54,8 @@ std::string SRTrafficSummary::line() const
 {
     const double total = static_cast<double>(receivedBytes + sentBytes);
     const std::uint64_t rate = seconds > 0 ? static_cast<std::uint64_t>(total / seconds + 0.5) : 0;
-    return FNFormat("%.1f s: %zu interfaces, in %llu B (%llu packets), out %llu B (%llu packets), %llu B/s, "
+    return FNFormat("%.1f s: %@, in %llu B (%llu packets), out %llu B (%llu packets), %llu B/s, "
                     "%llu errors, %llu drops, busiest %s",
-                    seconds, interfaces, receivedBytes, receivedPackets, sentBytes, sentPackets, rate, errors, drops,
+                    seconds, SRNetDevReader::countText(interfaces), receivedBytes, receivedPackets, sentBytes, sentPackets, rate, errors, drops,
                     busiest.empty() ? std::string("none") : busiest);
 }

@@ -1,6 +1,7 @@
 #include "eventstreams/ESEventStreamDirectory.h"
 #include "eventstreams/ESEventStreamSubscription.h"
 #include "foundation/FNLog.h"
+#include "foundation/FNTemporaryDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -24,14 +25,6 @@ sockaddr_un addressOf(const std::string& path)
 // A fresh event-stream directory per test.
 class ESEventStreamDirectoryTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/es-test-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        path_ = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(path_); }
-
     // A socket bound on the stream the way a subscriber's is, for a process that then died without tidying.
     void leaveSocketOfDeadProcess(const std::string& stream, pid_t pid)
     {
@@ -58,7 +51,8 @@ protected:
 
     ESEventStreamDirectory directory() const { return ESEventStreamDirectory(path_); }
 
-    std::string path_;
+    FNTemporaryDevice device_;
+    const std::string path_ = device_.root();
 };
 
 } // namespace
