@@ -8,6 +8,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <unordered_map>
 #include <vector>
 
@@ -78,31 +79,35 @@ void appendHeader(std::string& out, Marker marker, std::size_t count)
     appendInteger(out, static_cast<std::int64_t>(count));
 }
 
-void appendUTF16(std::string& out, const std::string& text)
+// The code points of valid UTF-8, one at a time.
+template <typename Visit> void forEachCodePoint(const std::string& text, Visit visit)
 {
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    std::string units;
-    std::size_t count = 0;
     for (std::size_t i = 0; i < text.size();) {
-        // Valid UTF-8 by now, so the lead byte says the length.
         const unsigned char lead = bytes[i];
         const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
         std::uint32_t code = length == 1 ? lead : lead & (0x7F >> length);
         for (std::size_t k = 1; k < length; ++k)
             code = (code << 6) | (bytes[i + k] & 0x3F);
         i += length;
+        visit(code);
+    }
+}
+
+void appendUTF16(std::string& out, const std::string& text)
+{
+    std::size_t units = 0;
+    forEachCodePoint(text, [&](std::uint32_t code) { units += code >= 0x10000 ? 2 : 1; });
+    appendHeader(out, kUTF16String, units);
+    forEachCodePoint(text, [&](std::uint32_t code) {
         if (code >= 0x10000) {
             code -= 0x10000;
-            appendBigEndian(units, 0xD800 + (code >> 10), 2);
-            appendBigEndian(units, 0xDC00 + (code & 0x3FF), 2);
-            count += 2;
+            appendBigEndian(out, 0xD800 + (code >> 10), 2);
+            appendBigEndian(out, 0xDC00 + (code & 0x3FF), 2);
         } else {
-            appendBigEndian(units, code, 2);
-            count += 1;
+            appendBigEndian(out, code, 2);
         }
-    }
-    appendHeader(out, kUTF16String, count);
-    out += units;
+    });
 }
 
 class BinaryWriter {
@@ -116,19 +121,26 @@ public:
             return std::nullopt;
 
         const std::size_t referenceSize = sizeFor(objects_.size() - 1);
-        std::string out(kFNBinaryPropertyListMagic);
         std::vector<std::uint64_t> offsets;
         offsets.reserve(objects_.size());
+        std::uint64_t offset = kHeaderSize;
         for (const Object& object : objects_) {
-            offsets.push_back(out.size());
-            out += object.bytes;
-            for (std::uint64_t reference : object.references)
-                appendBigEndian(out, reference, referenceSize);
+            offsets.push_back(offset);
+            offset += object.bytes.size() + object.referenceCount * referenceSize;
         }
-        const std::uint64_t tableOffset = out.size();
+        const std::uint64_t tableOffset = offset;
         const std::size_t offsetSize = sizeFor(offsets.back());
-        for (std::uint64_t offset : offsets)
-            appendBigEndian(out, offset, offsetSize);
+
+        std::string out;
+        out.reserve(tableOffset + offsets.size() * offsetSize + kTrailerSize);
+        out += kFNBinaryPropertyListMagic;
+        for (const Object& object : objects_) {
+            out += object.bytes;
+            for (std::size_t i = 0; i < object.referenceCount; ++i)
+                appendBigEndian(out, references_[object.firstReference + i], referenceSize);
+        }
+        for (std::uint64_t objectOffset : offsets)
+            appendBigEndian(out, objectOffset, offsetSize);
         out.append(6, '\0');
         out += static_cast<char>(offsetSize);
         out += static_cast<char>(referenceSize);
@@ -139,10 +151,12 @@ public:
     }
 
 private:
-    // One object as it will be written: its bytes, then (for containers) its references.
+    // One object as it will be written: its bytes (a scalar's, or a container's marker and count),
+    // then for a container its run of references.
     struct Object {
-        std::string bytes;
-        std::vector<std::uint64_t> references;
+        std::string_view bytes;
+        std::size_t firstReference = 0;
+        std::size_t referenceCount = 0;
     };
 
     bool fail(std::string message)
@@ -152,63 +166,66 @@ private:
         return false;
     }
 
-    // Equal scalars are written once; the encoding is the key, so 0.0 and -0.0 stay apart.
-    void addScalar(std::string bytes, std::uint64_t& index)
+    // Equal scalars are written once; the encoding is the key, so 0.0 and -0.0 stay apart. The
+    // map's keys are also the bytes written (its nodes never move).
+    void addScalar(std::uint64_t& index)
     {
-        auto [where, inserted] = scalars_.try_emplace(std::move(bytes), objects_.size());
-        if (inserted)
-            objects_.push_back(Object{where->first, {}});
-        index = where->second;
+        auto found = scalars_.find(scratch_);
+        if (found == scalars_.end()) {
+            found = scalars_.emplace(scratch_, objects_.size()).first;
+            objects_.push_back(Object{found->first});
+        }
+        index = found->second;
     }
 
     bool addString(const std::string& text, std::uint64_t& index)
     {
-        std::string bytes;
+        scratch_.clear();
         bool ascii = true;
         for (char c : text)
             ascii = ascii && static_cast<unsigned char>(c) < 0x80;
         if (ascii) {
-            appendHeader(bytes, kASCIIString, text.size());
-            bytes += text;
+            appendHeader(scratch_, kASCIIString, text.size());
+            scratch_ += text;
         } else if (FNIsValidUTF8(text)) {
-            appendUTF16(bytes, text);
+            appendUTF16(scratch_, text);
         } else {
             return fail("a string is not valid UTF-8");
         }
-        addScalar(std::move(bytes), index);
+        addScalar(index);
         return true;
     }
 
     bool add(const FNValue& value, int depth, std::uint64_t& index)
     {
-        std::string bytes;
+        scratch_.clear();
         switch (value.type()) {
         case FNValue::Type::Null:
             return fail("a null value cannot be written");
         case FNValue::Type::Object:
             return fail("an object reference cannot be written");
         case FNValue::Type::Boolean:
-            bytes += static_cast<char>(*value.asBoolean() ? kTrue : kFalse);
+            scratch_ += static_cast<char>(*value.asBoolean() ? kTrue : kFalse);
             break;
         case FNValue::Type::Integer:
-            appendInteger(bytes, *value.asInteger());
+            appendInteger(scratch_, *value.asInteger());
             break;
         case FNValue::Type::Real:
-            bytes += static_cast<char>(kReal | 3);
-            appendBigEndian(bytes, std::bit_cast<std::uint64_t>(*value.asReal()), 8);
+            scratch_ += static_cast<char>(kReal | 3);
+            appendBigEndian(scratch_, std::bit_cast<std::uint64_t>(*value.asReal()), 8);
             break;
         case FNValue::Type::Date: {
             const double seconds = value.asDate()->timeIntervalSinceReferenceDate;
             if (!std::isfinite(seconds))
                 return fail("a date is not a finite time");
-            bytes += static_cast<char>(kDate);
-            appendBigEndian(bytes, std::bit_cast<std::uint64_t>(seconds), 8);
+            scratch_ += static_cast<char>(kDate);
+            appendBigEndian(scratch_, std::bit_cast<std::uint64_t>(seconds), 8);
             break;
         }
         case FNValue::Type::Data: {
             const FNData& data = *value.asData();
-            appendHeader(bytes, kData, data.size());
-            bytes.append(data.begin(), data.end());
+            appendHeader(scratch_, kData, data.size());
+            scratch_.append(data.begin(), data.end());
             break;
         }
         case FNValue::Type::String:
@@ -217,7 +234,7 @@ private:
         case FNValue::Type::Dictionary:
             return addContainer(value, depth, index);
         }
-        addScalar(std::move(bytes), index);
+        addScalar(index);
         return true;
     }
 
@@ -225,33 +242,43 @@ private:
     {
         if (depth >= kFNPropertyListMaximumDepth)
             return fail(FNFormat("containers nest deeper than %d", kFNPropertyListMaximumDepth));
+        const FNValue::Array* items = value.asArray();
+        const FNValue::Dictionary* entries = value.asDictionary();
+        const std::size_t count = items ? items->size() : entries->size();
+        std::string& header = headers_.emplace_back();
+        appendHeader(header, items ? kArray : kDictionary, count);
+        // The container's references are one run, reserved before its items add runs of their own.
         index = objects_.size();
-        objects_.emplace_back();
-        std::vector<std::uint64_t> references;
-        std::string header;
-        if (const FNValue::Array* items = value.asArray()) {
-            appendHeader(header, kArray, items->size());
-            references.resize(items->size());
-            for (std::size_t i = 0; i < items->size(); ++i)
-                if (!add((*items)[i], depth + 1, references[i]))
+        const std::size_t first = references_.size();
+        objects_.push_back(Object{header, first, items ? count : 2 * count});
+        references_.resize(first + objects_.back().referenceCount);
+        std::uint64_t child = 0;
+        if (items) {
+            for (std::size_t i = 0; i < count; ++i) {
+                if (!add((*items)[i], depth + 1, child))
                     return false;
-        } else {
-            const FNValue::Dictionary& entries = *value.asDictionary();
-            appendHeader(header, kDictionary, entries.size());
-            references.resize(2 * entries.size());
-            std::size_t i = 0;
-            for (const auto& [key, item] : entries) {
-                if (!addString(key, references[i]) || !add(item, depth + 1, references[entries.size() + i]))
-                    return false;
-                ++i;
+                references_[first + i] = child;
             }
+            return true;
         }
-        objects_[index] = Object{std::move(header), std::move(references)};
+        std::size_t i = 0;
+        for (const auto& [key, item] : *entries) {
+            if (!addString(key, child))
+                return false;
+            references_[first + i] = child;
+            if (!add(item, depth + 1, child))
+                return false;
+            references_[first + count + i] = child;
+            ++i;
+        }
         return true;
     }
 
     std::vector<Object> objects_;
+    std::vector<std::uint64_t> references_;
     std::unordered_map<std::string, std::uint64_t> scalars_;
+    std::deque<std::string> headers_; // containers' marker and count; a deque keeps them in place
+    std::string scratch_;             // the scalar being encoded
     std::string* error_;
 };
 

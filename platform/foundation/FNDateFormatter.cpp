@@ -51,7 +51,7 @@ std::unique_ptr<icu::SimpleDateFormat> makeFormat(const icu::Locale& locale, con
 } // namespace
 
 FNDateFormatter::FNDateFormatter()
-    : locale_(FNLocale::localeWithLocaleIdentifier("en_US")), timeZone_(FNTimeZone::timeZoneWithName("UTC"))
+    : locale_(FNLocale::currentLocale()), timeZone_(FNTimeZone::systemTimeZone())
 {
 }
 
@@ -66,7 +66,7 @@ std::shared_ptr<FNLocale> FNDateFormatter::locale() const
 void FNDateFormatter::setLocale(std::shared_ptr<FNLocale> locale)
 {
     std::lock_guard lock(mutex_);
-    locale_ = locale ? std::move(locale) : FNLocale::localeWithLocaleIdentifier("en_US");
+    locale_ = locale ? std::move(locale) : FNLocale::currentLocale();
     settingsChanged();
 }
 
@@ -79,7 +79,7 @@ std::shared_ptr<FNTimeZone> FNDateFormatter::timeZone() const
 void FNDateFormatter::setTimeZone(std::shared_ptr<FNTimeZone> timeZone)
 {
     std::lock_guard lock(mutex_);
-    timeZone_ = timeZone ? std::move(timeZone) : FNTimeZone::timeZoneWithName("UTC");
+    timeZone_ = timeZone ? std::move(timeZone) : FNTimeZone::systemTimeZone();
     settingsChanged();
 }
 

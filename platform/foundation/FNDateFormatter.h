@@ -16,7 +16,7 @@ enum class FNDateFormatterStyle { None = 0, Short = 1, Medium = 2, Long = 3, Ful
 // or by an ICU pattern ("yyyy-MM-dd HH:mm"). Setting a style replaces a pattern and the reverse.
 class FNDateFormatter : public FNObject {
 public:
-    // The en_US locale and UTC until set, no styles and no pattern.
+    // The current locale and the system time zone until set, no styles and no pattern.
     FNDateFormatter();
     ~FNDateFormatter() override;
 

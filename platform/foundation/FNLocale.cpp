@@ -1,6 +1,7 @@
 #include "foundation/FNLocale.h"
 
 #include "foundation/FNFormat.h"
+#include "foundation/FNUserDefaults.h"
 
 #include <unicode/uloc.h>
 
@@ -33,6 +34,31 @@ FNLocale::FNLocale(std::string identifier)
 std::shared_ptr<FNLocale> FNLocale::localeWithLocaleIdentifier(const std::string& identifier)
 {
     return std::make_shared<FNLocale>(identifier);
+}
+
+std::shared_ptr<FNLocale> FNLocale::currentLocale()
+{
+    std::optional<std::string> identifier = FNUserDefaults::globalDomain()->stringForKey("Locale");
+    if (!identifier || identifier->empty()) {
+        std::optional<std::vector<std::string>> languages = preferredLanguages();
+        identifier = languages && !languages->empty() ? languages->front() : std::string("en_US");
+    }
+    return localeWithLocaleIdentifier(*identifier);
+}
+
+std::optional<std::vector<std::string>> FNLocale::preferredLanguages()
+{
+    const FNValue languages = FNUserDefaults::globalDomain()->arrayForKey("PreferredLanguages");
+    if (!languages.isArray())
+        return std::nullopt;
+    std::vector<std::string> result;
+    for (const FNValue& language : *languages.asArray()) {
+        const std::string* text = language.asString();
+        if (!text)
+            return std::nullopt;
+        result.push_back(*text);
+    }
+    return result;
 }
 
 std::string FNLocale::languageCode() const

@@ -3,7 +3,9 @@
 #include "foundation/FNObject.h"
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 // A language and region that texts, dates and numbers are written for. Identifiers are taken in
 // either form, "en_US" or "en-US"; the locale keeps the one it was given.
@@ -11,6 +13,12 @@ class FNLocale : public FNObject {
 public:
     explicit FNLocale(std::string identifier);
     static std::shared_ptr<FNLocale> localeWithLocaleIdentifier(const std::string& identifier);
+    // The device's locale: the global preferences' "Locale", else the first preferred language,
+    // else en_US.
+    static std::shared_ptr<FNLocale> currentLocale();
+    // The global preferences' "PreferredLanguages", most wanted first; nothing when they hold no
+    // array of strings.
+    static std::optional<std::vector<std::string>> preferredLanguages();
 
     const std::string& identifier() const { return identifier_; }
     // "en" for "en_US", in canonical form ("he" for "iw"); empty when the identifier names no language.

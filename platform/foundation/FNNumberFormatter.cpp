@@ -8,7 +8,7 @@ struct FNNumberFormatter::Formatter {
     std::unique_ptr<icu::NumberFormat> format;
 };
 
-FNNumberFormatter::FNNumberFormatter() : locale_(FNLocale::localeWithLocaleIdentifier("en_US")) {}
+FNNumberFormatter::FNNumberFormatter() : locale_(FNLocale::currentLocale()) {}
 
 FNNumberFormatter::~FNNumberFormatter() = default;
 
@@ -34,7 +34,7 @@ std::shared_ptr<FNLocale> FNNumberFormatter::locale() const
 void FNNumberFormatter::setLocale(std::shared_ptr<FNLocale> locale)
 {
     std::lock_guard lock(mutex_);
-    locale_ = locale ? std::move(locale) : FNLocale::localeWithLocaleIdentifier("en_US");
+    locale_ = locale ? std::move(locale) : FNLocale::currentLocale();
     formatter_.reset();
 }
 

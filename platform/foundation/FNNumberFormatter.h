@@ -14,7 +14,7 @@ enum class FNNumberFormatterStyle { Decimal = 1, Percent = 3 };
 // fraction, 0.37 for "37%", rounded to a whole percent).
 class FNNumberFormatter : public FNObject {
 public:
-    // Decimal style in en_US until set.
+    // Decimal style in the current locale until set.
     FNNumberFormatter();
     ~FNNumberFormatter() override;
 

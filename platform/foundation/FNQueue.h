@@ -9,8 +9,8 @@
 class FNCancellable;
 
 // A serial queue of blocks, run one at a time in the order queued: the main queue runs them on the
-// main run loop in its common modes, every other queue on a thread of its own. Background work
-// hands its results back through FNQueue::main().
+// main run loop in its common modes, every other queue on a thread of its own (which runs no run
+// loop: delays go through asyncAfter). Background work hands its results back through FNQueue::main().
 class FNQueue : public FNObject {
 public:
     ~FNQueue() override;

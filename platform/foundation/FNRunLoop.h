@@ -31,13 +31,15 @@ bool FNIsMainThread();
 
 // The event loop of one thread: it performs signalled sources, fires due timers and calls
 // observers, in named modes, and sleeps in between. The main run loop belongs to the process's
-// initial thread (whichever thread first asks for it); every other thread gets its own on first
-// use of current(). A turn runs: before-timers observers, due timers (in fire-date order),
+// initial thread, whichever thread asks for it first; every other thread gets its own on first use
+// of current(). A loop keeps its items until they are removed or invalidated; the items know their
+// loops only weakly. A turn runs: before-timers observers, due timers (in fire-date order),
 // before-sources observers, blocks, signalled sources (by order); then, when nothing was done,
 // before-waiting observers, the wait and after-waiting observers.
 // On a virtual clock the main loop never waits for time to pass: runInMode returns TimedOut as soon
 // as nothing is due and nothing is signalled, so tests stay deterministic; run(), and the loops of
-// other threads, wait only for a wake-up (FNRunLoopTesting::advanceTimeForTesting wakes every loop).
+// other threads, wait for a wake-up instead of for time (FNRunLoopTesting::advanceTimeForTesting
+// wakes every loop, so a background loop's timers and deadline follow the virtual clock).
 class FNRunLoop : public FNObject {
 public:
     FNRunLoop(const FNRunLoop&) = delete;

@@ -2,6 +2,8 @@
 
 #include "foundation/FNFormat.h"
 #include "foundation/FNICU.h"
+#include "foundation/FNLog.h"
+#include "foundation/FNUserDefaults.h"
 
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
@@ -41,6 +43,16 @@ std::shared_ptr<FNTimeZone> FNTimeZone::timeZoneWithName(const std::string& name
     auto zone = std::make_unique<Zone>();
     zone->zone.reset(icu::TimeZone::createTimeZone(id));
     return std::make_shared<FNTimeZone>(name, std::move(zone));
+}
+
+std::shared_ptr<FNTimeZone> FNTimeZone::systemTimeZone()
+{
+    if (std::optional<std::string> name = FNUserDefaults::globalDomain()->stringForKey("TimeZone")) {
+        if (auto zone = timeZoneWithName(*name))
+            return zone;
+        FNLog("Unknown system time zone '%@'; using UTC", *name);
+    }
+    return timeZoneWithName("UTC");
 }
 
 int FNTimeZone::secondsFromGMTForDate(FNDate date) const

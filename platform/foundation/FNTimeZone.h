@@ -12,6 +12,8 @@ class FNTimeZone : public FNObject {
 public:
     // nullptr when ICU does not know the name (names are case-sensitive, as in the zone data).
     static std::shared_ptr<FNTimeZone> timeZoneWithName(const std::string& name);
+    // The device's zone: the global preferences' "TimeZone" when ICU knows it, else UTC.
+    static std::shared_ptr<FNTimeZone> systemTimeZone();
     ~FNTimeZone() override;
 
     const std::string& name() const { return name_; }

@@ -37,6 +37,19 @@ std::string_view trimmed(std::string_view text)
     return text;
 }
 
+// The text of a date, to the whole second; nothing for a date too far off for the text to hold.
+std::optional<std::string> dateText(FNDate date)
+{
+    const double seconds = date.timeIntervalSince1970();
+    if (!std::isfinite(seconds) || std::fabs(seconds) >= kLargestXMLDateMagnitude)
+        return std::nullopt;
+    std::string text = date.iso8601String();
+    FNDate parsed;
+    if (!FNDate::fromISO8601String(text, parsed) || parsed.timeIntervalSince1970() != std::floor(seconds))
+        return std::nullopt;
+    return text;
+}
+
 // ---- writing
 
 class XMLWriter {
@@ -134,15 +147,10 @@ private:
 
     bool writeDate(int depth, FNDate date)
     {
-        const double seconds = date.timeIntervalSince1970();
-        FNDate parsed;
-        std::string text;
-        if (std::isfinite(seconds) && std::fabs(seconds) < kLargestXMLDateMagnitude)
-            text = date.iso8601String();
-        if (text.empty() || !FNDate::fromISO8601String(text, parsed) ||
-            parsed.timeIntervalSince1970() != std::floor(seconds))
+        std::optional<std::string> text = dateText(date);
+        if (!text)
             return fail(FNFormat("the date %g cannot be written as text", date.timeIntervalSinceReferenceDate));
-        element(depth, "date", text);
+        element(depth, "date", *text);
         return true;
     }
 
@@ -525,8 +533,9 @@ private:
             fail(FNFormat("<%s/> holds text", nameOf(frame.kind)));
             return std::nullopt;
         case Kind::Date: {
+            // Only dates that can be written back: "99999-12-31T23:59:60Z" is already past the last year.
             FNDate date;
-            if (FNDate::fromISO8601String(std::string(trimmed(frame.text)), date))
+            if (FNDate::fromISO8601String(std::string(trimmed(frame.text)), date) && dateText(date))
                 return FNValue(date);
             fail(FNFormat("\"%s\" is not a date", frame.text));
             return std::nullopt;

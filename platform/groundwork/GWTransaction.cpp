@@ -1,9 +1,10 @@
 #include "groundwork/GWTransaction.h"
 
+#include "foundation/FNAssert.h"
+#include "foundation/FNQueue.h"
 #include "groundwork/GWDescriptionBuilder.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace {
 
@@ -55,6 +56,11 @@ void GWTransaction::begin()
     });
 }
 
+std::shared_ptr<FNQueue> GWTransaction::queue() const
+{
+    return FNQueue::main();
+}
+
 bool GWTransaction::isRunning() const
 {
     return state_ == State::Running || state_ == State::Completing;
@@ -84,39 +90,27 @@ bool GWTransaction::isInterruptible() const
 
 void GWTransaction::addObserver(const std::shared_ptr<GWTransactionObserver>& observer)
 {
-    if (!observer)
-        return;
-    // A dead observer's address may come back as a new one; drop the dead first.
-    std::erase_if(observers_, [](const ObserverEntry& entry) { return entry.observer.expired(); });
-    for (const ObserverEntry& entry : observers_)
-        if (entry.identity == observer.get())
-            return;
-    observers_.push_back({observer.get(), observer});
+    observers_.add(observer);
 }
 
 void GWTransaction::removeObserver(const GWTransactionObserver* observer)
 {
-    std::erase_if(observers_, [observer](const ObserverEntry& entry) { return entry.identity == observer; });
+    observers_.remove(observer);
 }
 
 void GWTransaction::removeAllObservers()
 {
-    observers_.clear();
+    observers_.removeAllObjects();
 }
 
 void GWTransaction::_enumerateObserversWithBlock(
     const std::function<void(const std::shared_ptr<GWTransactionObserver>&)>& block)
 {
-    const std::vector<ObserverEntry> snapshot = observers_;
-    for (const ObserverEntry& entry : snapshot) {
-        const bool stillObserving = std::any_of(observers_.begin(), observers_.end(),
-                                                [&](const ObserverEntry& other) { return other.identity == entry.identity; });
-        if (!stillObserving)
-            continue;
-        if (auto observer = entry.observer.lock())
+    observers_.forEach([&](const std::shared_ptr<GWTransactionObserver>& observer) {
+        // One removed by an earlier observer of this step is no longer to be told.
+        if (observers_.contains(observer))
             block(observer);
-    }
-    std::erase_if(observers_, [](const ObserverEntry& entry) { return entry.observer.expired(); });
+    });
 }
 
 void GWTransaction::notifyObservers(void (GWTransactionObserver::*step)(const std::shared_ptr<GWTransaction>&))
@@ -131,12 +125,11 @@ void GWTransaction::addChildTransaction(const std::shared_ptr<GWTransaction>& ch
 {
     if (!child)
         return;
-    if (child.get() == this)
-        throw std::invalid_argument("a transaction cannot be its own child");
+    FN_PARAMETER_ASSERT(child.get() != this);
     if (auto parent = child->parent_.lock()) {
         if (parent.get() == this)
             return;
-        throw std::invalid_argument(FNFormat("%@ already has a parent transaction", child));
+        FNRaiseInternalInconsistency(FNFormat("%@ already has a parent transaction", child));
     }
     if (state_ == State::Completing || state_ == State::Complete || hasEnded() || ending_) {
         _addAuditHistory(FNFormat("Ignoring child transaction %@: this transaction has ended", child));

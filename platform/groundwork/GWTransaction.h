@@ -3,6 +3,7 @@
 #include "foundation/FNFormat.h"
 #include "foundation/FNObject.h"
 #include "foundation/FNValue.h"
+#include "foundation/FNWeakCollection.h"
 #include "groundwork/GWDebugLogger.h"
 #include "groundwork/GWDescriptionProviding.h"
 #include "groundwork/GWTransactionObserver.h"
@@ -13,6 +14,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+class FNQueue;
 
 // One of the shell's long operations: it begins, may hold named milestones and child
 // transactions, and completes exactly once (succeeded, failed or interrupted), after its last
@@ -53,6 +56,8 @@ public:
     bool isInterruptible() const;
     // The reason given to `failWithReason` or `interruptWithReason`; empty otherwise.
     const std::string& endReason() const { return endReason_; }
+    // The queue the transaction runs on: the main queue.
+    std::shared_ptr<FNQueue> queue() const;
 
     // Observers are held weakly, told in the order added, each at most once per step; one added
     // during a step is not told of it, one removed during a step before its turn is skipped.
@@ -62,9 +67,10 @@ public:
     void removeAllObservers();
     void _enumerateObserversWithBlock(const std::function<void(const std::shared_ptr<GWTransactionObserver>&)>& block);
 
-    // nil is ignored, as is a child offered to a transaction that is completing or complete, or a
-    // child that is already complete. A running parent begins the child at once; a parent not yet
-    // begun begins it when it begins. The child gets the parent's debug loggers.
+    // nil is ignored, as is a child offered to a transaction that has ended (failed, interrupted,
+    // completing or complete) and a child that is already complete; the transaction itself, or a
+    // child of another parent, is a programming error. A running parent begins the child at once,
+    // a parent not yet begun when it begins. The child gets the parent's debug loggers.
     void addChildTransaction(const std::shared_ptr<GWTransaction>& child);
     // The children that have not completed yet, in the order added.
     std::vector<std::shared_ptr<GWTransaction>> childTransactions() const;
@@ -140,10 +146,6 @@ protected:
 
 private:
     enum class State { Ready, Running, Completing, Complete };
-    struct ObserverEntry {
-        const GWTransactionObserver* identity;
-        std::weak_ptr<GWTransactionObserver> observer;
-    };
     struct MilestoneListener {
         std::string milestone;
         std::function<void()> block;
@@ -174,7 +176,7 @@ private:
     std::vector<std::string> milestones_;
     std::vector<MilestoneListener> milestoneListeners_;
     std::vector<std::shared_ptr<GWTransaction>> children_;
-    std::vector<ObserverEntry> observers_;
+    FNWeakCollection<GWTransactionObserver> observers_;
     std::function<void()> completionBlock_;
     std::vector<std::string> auditHistory_;
     std::vector<std::shared_ptr<GWDebugLogger>> debugLoggers_;

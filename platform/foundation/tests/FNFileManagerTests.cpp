@@ -1,6 +1,5 @@
-#include "FNTemporaryDevice.h"
-
 #include "foundation/FNFileManager.h"
+#include "foundation/FNTemporaryDevice.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,10 @@
+#include "FNPreferencesTestSupport.h"
+
 #include "foundation/FNClock.h"
+#include "foundation/FNDateFormatter.h"
 #include "foundation/FNLocale.h"
+#include "foundation/FNLog.h"
+#include "foundation/FNTemporaryDevice.h"
 #include "foundation/FNTimeZone.h"
 
 #include <gtest/gtest.h>
@@ -85,4 +90,44 @@ TEST(FNTimeZone, CurrentOffsetComesFromTheClock)
     clock.clock().setNow(kWinter);
     EXPECT_FALSE(paris->isDaylightSavingTime());
     EXPECT_EQ(paris->abbreviation(), "GMT+1");
+}
+
+// The device's languages, locale and zone come from its global preferences; anything missing or
+// of the wrong type falls back to en_US and UTC.
+TEST(FNLocale, DeviceSettingsFromGlobalPreferences)
+{
+    FNTemporaryDevice device;
+    using Languages = std::optional<std::vector<std::string>>;
+    struct Case {
+        FNValue preferences;
+        Languages languages;
+        const char* locale;
+        const char* zone;
+    };
+    const Case cases[] = {
+        {FNValue::dictionary({{"PreferredLanguages", FNValue::array({"fr-CA", "en"})}, {"TimeZone", "Europe/Paris"}}),
+         std::vector<std::string>{"fr-CA", "en"}, "fr-CA", "Europe/Paris"},
+        {FNValue::dictionary({{"Locale", "de_DE"}, {"PreferredLanguages", FNValue::array()}}), std::vector<std::string>{}, "de_DE",
+         "UTC"},
+        {FNValue::dictionary({{"PreferredLanguages", "en"}, {"TimeZone", "Mars/Olympus"}}), std::nullopt, "en_US",
+         "UTC"},
+        {FNValue::dictionary({{"PreferredLanguages", FNValue::array({"en", 1})}, {"Locale", 7}, {"TimeZone", 3}}),
+         std::nullopt, "en_US", "UTC"},
+        {FNValue::dictionary(), std::nullopt, "en_US", "UTC"},
+    };
+    for (const Case& c : cases) {
+        FNSetGlobalPreferencesForTesting(c.preferences);
+        const std::string what = c.preferences.description();
+        EXPECT_EQ(FNLocale::preferredLanguages(), c.languages) << what;
+        EXPECT_EQ(FNLocale::currentLocale()->identifier(), c.locale) << what;
+        EXPECT_EQ(FNTimeZone::systemTimeZone()->name(), c.zone) << what;
+        // New formatters start from the device's settings.
+        FNDateFormatter dates;
+        EXPECT_EQ(dates.locale()->identifier(), c.locale) << what;
+        EXPECT_EQ(dates.timeZone()->name(), c.zone) << what;
+    }
+    FNLogCapture log;
+    FNSetGlobalPreferencesForTesting(FNValue::dictionary({{"TimeZone", "Mars/Olympus"}}));
+    EXPECT_EQ(FNTimeZone::systemTimeZone()->name(), "UTC");
+    EXPECT_TRUE(log.contains("Unknown system time zone 'Mars/Olympus'"));
 }

@@ -164,6 +164,7 @@ std::vector<HostileCase> xmlCases()
         {"base64 lone symbol", FNDataFromText(plist("<data>AAAAA</data>")), "base64"},
         {"bad date", FNDataFromText(plist("<date>yesterday</date>")), "not a date"},
         {"date out of range", FNDataFromText(plist("<date>2026-13-01T00:00:00Z</date>")), "not a date"},
+        {"date past the last year", FNDataFromText(plist("<date>99999-12-31T23:59:60Z</date>")), "not a date"},
         {"text in true", FNDataFromText(plist("<true>yes</true>")), "<true/> holds text"},
         {"depth 10000", FNDataFromText(plist(repeated("<array>", 10000) + repeated("</array>", 10000))),
          "deeper than 512"},

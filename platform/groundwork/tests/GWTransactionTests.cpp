@@ -1,3 +1,4 @@
+#include "foundation/FNAssert.h"
 #include "foundation/FNFormat.h"
 #include "groundwork/GWTransaction.h"
 
@@ -228,7 +229,11 @@ TEST_F(GWTransactionTest, ChildrenThatAreIgnored)
     parent->addChildTransaction(nullptr);
     parent->addChildTransaction(done);
     EXPECT_TRUE(parent->childTransactions().empty());
-    EXPECT_THROW(parent->addChildTransaction(parent), std::invalid_argument);
+    EXPECT_THROW(parent->addChildTransaction(parent), FNInternalInconsistencyException);
+    auto adopted = make("adopted");
+    auto otherParent = make("other parent");
+    otherParent->addChildTransaction(adopted);
+    EXPECT_THROW(parent->addChildTransaction(adopted), FNInternalInconsistencyException);
     parent->satisfyMilestone("hold");
     auto late = make("late");
     parent->addChildTransaction(late);

@@ -1,0 +1,253 @@
+#include "foundation/FNBundle.h"
+
+#include "foundation/FNDevice.h"
+#include "foundation/FNFileManager.h"
+#include "foundation/FNFormat.h"
+#include "foundation/FNLocale.h"
+#include "foundation/FNLog.h"
+#include "foundation/FNPropertyListSerialization.h"
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+constexpr const char* kLocalizationExtension = ".lproj";
+
+std::mutex& mainBundleMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::shared_ptr<FNBundle>& mainBundleStorage()
+{
+    static std::shared_ptr<FNBundle> bundle;
+    return bundle;
+}
+
+std::string fileName(const std::string& name, const std::string& type)
+{
+    return type.empty() ? name : name + "." + type;
+}
+
+bool hasExtension(const std::string& name, const std::string& extension)
+{
+    return name.size() > extension.size() && name.compare(name.size() - extension.size(), extension.size(), extension) == 0;
+}
+
+std::string languageOf(const std::string& canonical)
+{
+    return canonical.substr(0, canonical.find('-'));
+}
+
+} // namespace
+
+FNBundle::FNBundle(std::string devicePath) : path_(FNNormalizedAbsolutePath(devicePath).value_or(devicePath)) {}
+
+std::shared_ptr<FNBundle> FNBundle::bundleWithPath(const std::string& devicePath)
+{
+    bool isDirectory = false;
+    if (!FNFileManager::defaultManager()->fileExistsAtPath(devicePath, &isDirectory) || !isDirectory)
+        return nullptr;
+    return std::make_shared<FNBundle>(devicePath);
+}
+
+std::shared_ptr<FNBundle> FNBundle::mainBundle()
+{
+    std::lock_guard lock(mainBundleMutex());
+    std::shared_ptr<FNBundle>& bundle = mainBundleStorage();
+    if (!bundle)
+        bundle = std::make_shared<FNBundle>(FNPathByAppendingComponent(FNDevice::systemLibraryDirectory(), "Hearth.app"));
+    return bundle;
+}
+
+void FNBundle::setMainBundleForTesting(std::shared_ptr<FNBundle> bundle)
+{
+    std::lock_guard lock(mainBundleMutex());
+    mainBundleStorage() = std::move(bundle);
+}
+
+FNValue FNBundle::infoDictionary() const
+{
+    std::lock_guard lock(mutex_);
+    if (!info_)
+        info_ = readDictionary(FNPathByAppendingComponent(path_, "Info.plist"), "Info.plist");
+    return *info_;
+}
+
+std::optional<std::string> FNBundle::bundleIdentifier() const
+{
+    const FNValue identifier = infoDictionary()[kFCBundleIdentifierKey];
+    if (const std::string* text = identifier.asString(); text && !text->empty())
+        return *text;
+    return std::nullopt;
+}
+
+FNValue FNBundle::objectForInfoDictionaryKey(std::string_view key) const
+{
+    for (const std::string& localization : preferredLocalizations()) {
+        std::lock_guard lock(mutex_);
+        const FNValue& localized = stringsTable(localization, "InfoPlist")[key];
+        if (!localized.isNull())
+            return localized;
+    }
+    return infoDictionary()[key];
+}
+
+bool FNBundle::isInside(const std::string& path) const
+{
+    // Names and folders with ".." must not reach past the bundle.
+    const std::optional<std::string> normalized = FNNormalizedAbsolutePath(path);
+    return normalized && normalized->compare(0, path_.size(), path_) == 0 &&
+           (normalized->size() == path_.size() || (*normalized)[path_.size()] == '/');
+}
+
+std::vector<std::string> FNBundle::resourceDirectories(const std::string& subdirectory) const
+{
+    const auto within = [&](const std::string& directory) {
+        return subdirectory.empty() ? directory : FNPathByAppendingComponent(directory, subdirectory);
+    };
+    std::vector<std::string> directories{within(path_)};
+    for (const std::string& localization : preferredLocalizations())
+        directories.push_back(within(FNPathByAppendingComponent(path_, localization + kLocalizationExtension)));
+    return directories;
+}
+
+std::optional<std::string> FNBundle::pathForResource(const std::string& name, const std::string& type) const
+{
+    return pathForResourceOfTypeInDirectory(name, type, {});
+}
+
+std::optional<std::string> FNBundle::pathForResourceOfTypeInDirectory(const std::string& name,
+                                                                     const std::string& type,
+                                                                     const std::string& subdirectory) const
+{
+    if (name.empty())
+        return std::nullopt;
+    for (const std::string& directory : resourceDirectories(subdirectory)) {
+        const std::string candidate =
+            FNNormalizedAbsolutePath(FNPathByAppendingComponent(directory, fileName(name, type))).value_or("");
+        if (isInside(candidate) && candidate != path_ && FNFileManager::defaultManager()->fileExistsAtPath(candidate))
+            return candidate;
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> FNBundle::pathsForResourcesOfTypeInDirectory(const std::string& type,
+                                                                      const std::string& subdirectory) const
+{
+    std::map<std::string, std::string> byName;
+    const std::string suffix = type.empty() ? std::string() : "." + type;
+    for (const std::string& directory : resourceDirectories(subdirectory)) {
+        if (!isInside(directory))
+            continue;
+        bool isDirectory = false;
+        for (const std::string& name :
+             FNFileManager::defaultManager()->contentsOfDirectoryAtPath(directory).value_or(std::vector<std::string>{})) {
+            const std::string path = FNPathByAppendingComponent(directory, name);
+            if ((suffix.empty() || hasExtension(name, suffix)) &&
+                FNFileManager::defaultManager()->fileExistsAtPath(path, &isDirectory) &&
+                !(isDirectory && hasExtension(name, kLocalizationExtension)))
+                byName.emplace(name, path);
+        }
+    }
+    std::vector<std::string> paths;
+    for (auto& entry : byName)
+        paths.push_back(std::move(entry.second));
+    return paths;
+}
+
+std::vector<std::string> FNBundle::localizations() const
+{
+    std::vector<std::string> localizations;
+    const std::string extension = kLocalizationExtension;
+    for (const std::string& name :
+         FNFileManager::defaultManager()->contentsOfDirectoryAtPath(path_).value_or(std::vector<std::string>{})) {
+        bool isDirectory = false;
+        if (hasExtension(name, extension) &&
+            FNFileManager::defaultManager()->fileExistsAtPath(FNPathByAppendingComponent(path_, name), &isDirectory) &&
+            isDirectory)
+            localizations.push_back(name.substr(0, name.size() - extension.size()));
+    }
+    return localizations;
+}
+
+std::vector<std::string> FNBundle::preferredLocalizationsFromArrayForPreferences(
+    const std::vector<std::string>& localizations, const std::vector<std::string>& preferences)
+{
+    for (const std::string& preference : preferences) {
+        const std::string wanted = FNLocale::canonicalLanguageIdentifier(preference);
+        if (wanted.empty())
+            continue;
+        std::vector<std::string> tiers[3];
+        for (const std::string& localization : localizations) {
+            const std::string canonical = FNLocale::canonicalLanguageIdentifier(localization);
+            if (canonical == wanted)
+                tiers[0].push_back(localization);
+            else if (canonical == languageOf(wanted))
+                tiers[1].push_back(localization);
+            else if (!canonical.empty() && languageOf(canonical) == languageOf(wanted))
+                tiers[2].push_back(localization);
+        }
+        std::vector<std::string> matches;
+        for (auto& tier : tiers)
+            matches.insert(matches.end(), tier.begin(), tier.end());
+        if (!matches.empty())
+            return matches;
+    }
+    return {};
+}
+
+std::vector<std::string> FNBundle::preferredLocalizations() const
+{
+    const std::vector<std::string> available = localizations();
+    std::vector<std::string> search = preferredLocalizationsFromArrayForPreferences(
+        available, FNLocale::preferredLanguages().value_or(std::vector<std::string>{}));
+    const std::string* region = infoDictionary()[kFCBundleDevelopmentRegionKey].asString();
+    for (const std::string& fallback : {region && !region->empty() ? *region : std::string("en"), std::string("Base")})
+        if (std::find(available.begin(), available.end(), fallback) != available.end() &&
+            std::find(search.begin(), search.end(), fallback) == search.end())
+            search.push_back(fallback);
+    return search;
+}
+
+std::string FNBundle::localizedStringForKeyValueTable(const std::string& key, const std::string& value,
+                                                      const std::string& table) const
+{
+    const std::string name = table.empty() ? std::string("Localizable") : table;
+    for (const std::string& localization : preferredLocalizations()) {
+        std::lock_guard lock(mutex_);
+        if (const std::string* text = stringsTable(localization, name)[key].asString())
+            return *text;
+    }
+    return value.empty() ? key : value;
+}
+
+const FNValue& FNBundle::stringsTable(const std::string& localization, const std::string& table) const
+{
+    const std::string relative = localization + kLocalizationExtension + "/" + table + ".strings";
+    auto found = tables_.find(relative);
+    if (found == tables_.end())
+        found = tables_.emplace(relative, readDictionary(FNPathByAppendingComponent(path_, relative), "Strings table"))
+                    .first;
+    return found->second;
+}
+
+FNValue FNBundle::readDictionary(const std::string& path, const char* what) const
+{
+    if (!FNFileManager::defaultManager()->fileExistsAtPath(path))
+        return FNValue::dictionary();
+    std::string error;
+    std::optional<FNValue> value = FNPropertyListSerialization::propertyListWithContentsOfFile(path, nullptr, &error);
+    if (value && value->isDictionary())
+        return *value;
+    FNLogError("%s %@ of bundle %@ is unusable: %@", what, FNLastPathComponent(path), path_,
+               value ? std::string("it holds no dictionary") : error);
+    return FNValue::dictionary();
+}
+
+std::string FNBundle::description() const
+{
+    return FNFormat("<%s: %p> %s", className(), static_cast<const void*>(this), path_);
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "foundation/FNObject.h"
+#include "foundation/FNValue.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Keys of a bundle's "Info.plist".
+inline constexpr const char* kFCBundleIdentifierKey = "FCBundleIdentifier";
+inline constexpr const char* kFCBundleNameKey = "FCBundleName";
+inline constexpr const char* kFCBundleDisplayNameKey = "FCBundleDisplayName";
+inline constexpr const char* kFCBundleVersionKey = "FCBundleVersion";
+inline constexpr const char* kFCBundleShortVersionStringKey = "FCBundleShortVersionString";
+inline constexpr const char* kFCBundleExecutableKey = "FCBundleExecutable";
+inline constexpr const char* kFCBundleIconFilesKey = "FCBundleIconFiles";
+// The localization the bundle's own texts are written in; "en" when absent.
+inline constexpr const char* kFCBundleDevelopmentRegionKey = "FCBundleDevelopmentRegion";
+
+// A directory of the device with an information property list ("Info.plist") and resources,
+// some of them localized in "<language>.lproj" folders; the folder is chosen by the preferred
+// languages. Strings tables are property lists ("<language>.lproj/<table>.strings"). Nothing read
+// from the bundle is trusted: a bad file is logged with the bundle's path and reads as empty.
+class FNBundle : public FNObject {
+public:
+    // Made by bundleWithPath and mainBundle.
+    explicit FNBundle(std::string devicePath);
+
+    // nullptr when there is no directory at the path.
+    static std::shared_ptr<FNBundle> bundleWithPath(const std::string& devicePath);
+    // The shell's own bundle, "/System/Library/Hearth.app" (there even when the folder is not).
+    static std::shared_ptr<FNBundle> mainBundle();
+    // nullptr puts the shell's own bundle back.
+    static void setMainBundleForTesting(std::shared_ptr<FNBundle> bundle);
+
+    const std::string& bundlePath() const { return path_; }
+    // Always a dictionary; read once.
+    FNValue infoDictionary() const;
+    std::optional<std::string> bundleIdentifier() const;
+    // The localized value ("InfoPlist" strings table) when there is one, else the plain one.
+    FNValue objectForInfoDictionaryKey(std::string_view key) const;
+
+    // Device paths of resources ("Icon", "png", or "Icon.png" with an empty type). The bundle's
+    // top level comes first, then the localizations in their order of preference.
+    std::optional<std::string> pathForResource(const std::string& name, const std::string& type) const;
+    std::optional<std::string> pathForResourceOfTypeInDirectory(const std::string& name, const std::string& type,
+                                                                const std::string& subdirectory) const;
+    // Every resource of the type, one per name, found the same way; sorted by name.
+    std::vector<std::string> pathsForResourcesOfTypeInDirectory(const std::string& type,
+                                                                const std::string& subdirectory) const;
+
+    // The languages of the bundle's ".lproj" folders, sorted.
+    std::vector<std::string> localizations() const;
+    // The localizations to search, best first: those matching the first preferred language the
+    // bundle has, then the development region and "Base" when the bundle has them.
+    std::vector<std::string> preferredLocalizations() const;
+    // The localizations that match the first preference any of them matches: the same language
+    // and region first, then the language alone, then the language with other regions.
+    static std::vector<std::string> preferredLocalizationsFromArrayForPreferences(
+        const std::vector<std::string>& localizations, const std::vector<std::string>& preferences);
+
+    // The text for the key in the strings table ("Localizable" for an empty name) of the first
+    // localization that has it; else the value, or the key when the value is empty.
+    std::string localizedStringForKeyValueTable(const std::string& key, const std::string& value,
+                                                const std::string& table) const;
+
+    std::string description() const override;
+
+private:
+    bool isInside(const std::string& path) const;
+    // Directories to search for resources, in order.
+    std::vector<std::string> resourceDirectories(const std::string& subdirectory) const;
+    const FNValue& stringsTable(const std::string& localization, const std::string& table) const;
+    // A property list of the bundle that must be a dictionary; empty and logged when it is not.
+    FNValue readDictionary(const std::string& path, const char* what) const;
+
+    const std::string path_;
+    mutable std::mutex mutex_;
+    mutable std::optional<FNValue> info_;
+    mutable std::map<std::string, FNValue> tables_;
+};

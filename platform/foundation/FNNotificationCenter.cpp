@@ -1,0 +1,165 @@
+#include "foundation/FNNotificationCenter.h"
+
+#include "foundation/FNLog.h"
+#include "foundation/FNQueue.h"
+
+#include <algorithm>
+#include <exception>
+#include <stdexcept>
+
+// One observation in the centre's list.
+struct FNNotificationCenter::Registration {
+    std::string name;
+    // The object filter, held weakly: a dead object matches nothing, not even a new one at its address.
+    const FNObject* object = nullptr;
+    std::weak_ptr<FNObject> weakObject;
+    std::shared_ptr<FNQueue> queue;
+    FNNotificationBlock block;
+    bool hasOwner = false;
+    std::weak_ptr<FNObject> owner;
+    std::atomic<bool> valid{true};
+
+    bool matches(const FNNotification& notification) const
+    {
+        if (!name.empty() && name != notification.name())
+            return false;
+        if (!object)
+            return true;
+        const FNObjectRef& posted = notification.object();
+        return posted.get() == object && !weakObject.owner_before(posted) && !posted.owner_before(weakObject);
+    }
+
+    // Whether the observer is still there: valid and, for an owned one, its owner alive (kept so).
+    bool isLive(std::shared_ptr<FNObject>& keptOwner) const
+    {
+        if (!valid.load())
+            return false;
+        if (hasOwner)
+            keptOwner = owner.lock();
+        return !hasOwner || keptOwner;
+    }
+};
+
+FNNotificationCenter::FNNotificationCenter() = default;
+
+FNNotificationCenter::~FNNotificationCenter()
+{
+    for (const std::shared_ptr<Registration>& registration : registrations_)
+        registration->valid.store(false);
+}
+
+std::shared_ptr<FNNotificationCenter> FNNotificationCenter::defaultCenter()
+{
+    static auto* center = new std::shared_ptr<FNNotificationCenter>(std::make_shared<FNNotificationCenter>());
+    return *center;
+}
+
+std::shared_ptr<FNNotificationCenter::Registration>
+FNNotificationCenter::addRegistration(const std::string& name, const FNObjectRef& object,
+                                      std::shared_ptr<FNQueue> queue, FNNotificationBlock block,
+                                      std::optional<std::weak_ptr<FNObject>> owner)
+{
+    if (!block)
+        throw std::invalid_argument("FNNotificationCenter: an observer needs a block");
+    auto registration = std::make_shared<Registration>();
+    registration->name = name;
+    registration->object = object.get();
+    registration->weakObject = object;
+    registration->queue = std::move(queue);
+    registration->block = std::move(block);
+    registration->hasOwner = owner.has_value();
+    registration->owner = owner.value_or(std::weak_ptr<FNObject>());
+    std::lock_guard lock(mutex_);
+    registrations_.push_back(registration);
+    return registration;
+}
+
+std::shared_ptr<FNNotificationObservation>
+FNNotificationCenter::addObserverForName(const std::string& name, const FNObjectRef& object,
+                                         std::shared_ptr<FNQueue> queue, FNNotificationBlock block)
+{
+    std::shared_ptr<Registration> registration =
+        addRegistration(name, object, std::move(queue), std::move(block), std::nullopt);
+    return std::make_shared<FNNotificationObservation>(
+        [weakCenter = std::weak_ptr(std::static_pointer_cast<FNNotificationCenter>(shared_from_this())),
+         weakRegistration = std::weak_ptr(registration)] {
+            std::shared_ptr<Registration> registration = weakRegistration.lock();
+            if (!registration)
+                return;
+            registration->valid.store(false);
+            if (std::shared_ptr<FNNotificationCenter> center = weakCenter.lock())
+                center->removeRegistration(registration.get());
+        });
+}
+
+void FNNotificationCenter::addObserverForName(std::weak_ptr<FNObject> owner, const std::string& name,
+                                              const FNObjectRef& object, std::shared_ptr<FNQueue> queue,
+                                              FNNotificationBlock block)
+{
+    if (owner.expired())
+        throw std::invalid_argument("FNNotificationCenter: an owned observer needs a living owner");
+    addRegistration(name, object, std::move(queue), std::move(block), std::move(owner));
+}
+
+void FNNotificationCenter::removeObserver(const FNObject* owner)
+{
+    std::lock_guard lock(mutex_);
+    std::erase_if(registrations_, [owner](const std::shared_ptr<Registration>& registration) {
+        if (!registration->hasOwner || registration->owner.lock().get() != owner)
+            return false;
+        registration->valid.store(false);
+        return true;
+    });
+}
+
+void FNNotificationCenter::removeRegistration(const Registration* registration)
+{
+    std::lock_guard lock(mutex_);
+    std::erase_if(registrations_, [registration](const auto& each) { return each.get() == registration; });
+}
+
+void FNNotificationCenter::postNotificationName(const std::string& name, FNObjectRef object, FNValue userInfo)
+{
+    postNotification(std::make_shared<FNNotification>(name, std::move(object), std::move(userInfo)));
+}
+
+void FNNotificationCenter::postNotification(const std::shared_ptr<FNNotification>& notification)
+{
+    if (!notification)
+        throw std::invalid_argument("FNNotificationCenter: cannot post a null notification");
+    std::vector<std::shared_ptr<Registration>> registrations;
+    {
+        std::lock_guard lock(mutex_);
+        // Owned observers whose owner died leave the list here.
+        std::erase_if(registrations_, [](const std::shared_ptr<Registration>& registration) {
+            return registration->hasOwner && registration->owner.expired();
+        });
+        registrations = registrations_;
+    }
+    for (const std::shared_ptr<Registration>& registration : registrations) {
+        std::shared_ptr<FNObject> owner;
+        if (!registration->matches(*notification) || !registration->isLive(owner))
+            continue;
+        if (!registration->queue) {
+            deliver(*registration, notification);
+            continue;
+        }
+        registration->queue->async([registration, notification] {
+            std::shared_ptr<FNObject> owner;
+            if (registration->isLive(owner))
+                deliver(*registration, notification);
+        });
+    }
+}
+
+void FNNotificationCenter::deliver(const Registration& registration,
+                                   const std::shared_ptr<FNNotification>& notification)
+{
+    try {
+        registration.block(notification);
+    } catch (const std::exception& error) {
+        FNLogError("FNNotificationCenter: an observer of %@ threw: %s", notification->name(), error.what());
+    } catch (...) {
+        FNLogError("FNNotificationCenter: an observer of %@ threw", notification->name());
+    }
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "foundation/FNCancellable.h"
+#include "foundation/FNNotification.h"
+#include "foundation/FNObject.h"
+#include "foundation/FNValue.h"
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+class FNQueue;
+
+using FNNotificationBlock = std::function<void(const std::shared_ptr<FNNotification>&)>;
+
+// The guard of one observation of a notification centre: the observation ends when the guard is
+// invalidated or dies, so no observer outlives its place in the centre's list.
+class FNNotificationObservation : public FNCancellable {
+public:
+    explicit FNNotificationObservation(std::function<void()> end) : FNCancellable(std::move(end)) {}
+    ~FNNotificationObservation() override { cancel(); }
+
+    void invalidate() { cancel(); }
+    bool isValid() const { return !isCancelled(); }
+};
+
+// Delivers notifications within the process to the observers of their name and object. Posting
+// delivers to a snapshot of the observers, skipping those that end meanwhile; an observer that
+// throws is logged and the others still get the notification.
+class FNNotificationCenter : public FNObject {
+public:
+    FNNotificationCenter();
+    ~FNNotificationCenter() override;
+
+    static std::shared_ptr<FNNotificationCenter> defaultCenter();
+
+    // Observes notifications of the name (empty: any name) posted by the object (nullptr: any
+    // object; compared by identity). Without a queue the block runs at once on the posting thread;
+    // with one it is queued there, and skipped if the observation has ended by the time it runs.
+    [[nodiscard]] std::shared_ptr<FNNotificationObservation>
+    addObserverForName(const std::string& name, const FNObjectRef& object, std::shared_ptr<FNQueue> queue,
+                       FNNotificationBlock block);
+    // The same for an observer that lives as long as its owner: the observation ends when the owner
+    // dies (or removeObserver is called), and the owner is kept alive while the block runs.
+    void addObserverForName(std::weak_ptr<FNObject> owner, const std::string& name, const FNObjectRef& object,
+                            std::shared_ptr<FNQueue> queue, FNNotificationBlock block);
+    // Ends every observation made with this owner.
+    void removeObserver(const FNObject* owner);
+
+    void postNotification(const std::shared_ptr<FNNotification>& notification);
+    void postNotificationName(const std::string& name, FNObjectRef object = nullptr, FNValue userInfo = FNValue());
+
+private:
+    struct Registration;
+
+    std::shared_ptr<Registration> addRegistration(const std::string& name, const FNObjectRef& object,
+                                                  std::shared_ptr<FNQueue> queue, FNNotificationBlock block,
+                                                  std::optional<std::weak_ptr<FNObject>> owner);
+    void removeRegistration(const Registration* registration);
+    static void deliver(const Registration& registration, const std::shared_ptr<FNNotification>& notification);
+
+    std::mutex mutex_;
+    std::vector<std::shared_ptr<Registration>> registrations_;
+};

@@ -1,0 +1,231 @@
+#include "foundation/FNUserDefaults.h"
+
+#include "foundation/FNDevice.h"
+#include "foundation/FNFileIO.h"
+#include "foundation/FNFileManager.h"
+#include "foundation/FNFormat.h"
+#include "foundation/FNLog.h"
+#include "foundation/FNPropertyListSerialization.h"
+
+namespace {
+
+bool isUsableDomainName(const std::string& domain)
+{
+    return !domain.empty() && domain != "." && domain != ".." && domain.find('/') == std::string::npos &&
+           domain.find('\0') == std::string::npos;
+}
+
+} // namespace
+
+FNUserDefaults::FNUserDefaults(std::string domain) : domain_(std::move(domain)) {}
+
+FNUserDefaults::~FNUserDefaults() = default;
+
+std::shared_ptr<FNUserDefaults> FNUserDefaults::standardUserDefaults()
+{
+    static const std::shared_ptr<FNUserDefaults> defaults = withDomain("com.varnel.hearth");
+    return defaults;
+}
+
+std::shared_ptr<FNUserDefaults> FNUserDefaults::globalDomain()
+{
+    static const std::shared_ptr<FNUserDefaults> defaults = withDomain(".GlobalPreferences");
+    return defaults;
+}
+
+std::shared_ptr<FNUserDefaults> FNUserDefaults::withDomain(const std::string& domain)
+{
+    return std::make_shared<FNUserDefaults>(domain);
+}
+
+std::string FNUserDefaults::filePath() const
+{
+    return FNPathByAppendingComponent(FNDevice::preferencesDirectory(), domain_ + ".plist");
+}
+
+FNValue FNUserDefaults::objectForKey(std::string_view key) const
+{
+    std::lock_guard lock(mutex_);
+    loadIfNeeded();
+    return effectiveValue(key);
+}
+
+FNValue FNUserDefaults::effectiveValue(std::string_view key) const
+{
+    if (auto found = values_.find(key); found != values_.end())
+        return found->second;
+    if (auto found = registered_.find(key); found != registered_.end())
+        return found->second;
+    return {};
+}
+
+void FNUserDefaults::setObjectForKey(const FNValue& value, const std::string& key)
+{
+    std::lock_guard lock(mutex_);
+    loadIfNeeded();
+    auto found = values_.find(key);
+    if (value.isNull() ? found == values_.end() : found != values_.end() && found->second == value)
+        return;
+    if (value.isNull())
+        values_.erase(found);
+    else
+        values_[key] = value;
+    pendingKeys_.insert(key);
+}
+
+void FNUserDefaults::removeObjectForKey(const std::string& key)
+{
+    setObjectForKey(FNValue(), key);
+}
+
+std::optional<std::string> FNUserDefaults::stringForKey(std::string_view key) const
+{
+    const FNValue value = objectForKey(key);
+    if (const std::string* text = value.asString())
+        return *text;
+    return std::nullopt;
+}
+
+FNValue FNUserDefaults::arrayForKey(std::string_view key) const
+{
+    FNValue value = objectForKey(key);
+    return value.isArray() ? value : FNValue();
+}
+
+FNValue FNUserDefaults::dictionaryForKey(std::string_view key) const
+{
+    FNValue value = objectForKey(key);
+    return value.isDictionary() ? value : FNValue();
+}
+
+void FNUserDefaults::registerDefaults(const FNValue& dictionary)
+{
+    const FNValue::Dictionary* entries = dictionary.asDictionary();
+    if (!entries)
+        return;
+    std::lock_guard lock(mutex_);
+    for (const auto& [key, value] : *entries) {
+        if (value.isNull())
+            registered_.erase(key);
+        else
+            registered_[key] = value;
+    }
+}
+
+FNValue FNUserDefaults::dictionaryRepresentation() const
+{
+    std::lock_guard lock(mutex_);
+    loadIfNeeded();
+    FNValue::Dictionary all = values_;
+    all.insert(registered_.begin(), registered_.end());
+    return FNValue(std::move(all));
+}
+
+bool FNUserDefaults::synchronize()
+{
+    std::lock_guard lock(mutex_);
+    if (!loaded_) {
+        loadIfNeeded();
+        if (pendingKeys_.empty())
+            return fileWritable_;
+    }
+    FNValue::Dictionary merged;
+    const FileState state = readFile(merged);
+    if (state == FileState::Unreadable)
+        return false;
+    if (state == FileState::Corrupt) {
+        // What this object last saw is the last good state: it goes back into the file.
+        merged = values_;
+        for (const auto& entry : values_)
+            pendingKeys_.insert(entry.first);
+    }
+    for (const std::string& key : pendingKeys_) {
+        if (auto found = values_.find(key); found != values_.end())
+            merged[key] = found->second;
+        else
+            merged.erase(key);
+    }
+    bool succeeded = true;
+    if (!pendingKeys_.empty()) {
+        succeeded = writeFile(merged);
+        if (succeeded)
+            pendingKeys_.clear();
+    }
+    values_ = std::move(merged);
+    return succeeded;
+}
+
+std::string FNUserDefaults::description() const
+{
+    return FNFormat("<%s: %p> %s", className(), static_cast<const void*>(this), domain_);
+}
+
+void FNUserDefaults::loadIfNeeded() const
+{
+    if (loaded_)
+        return;
+    loaded_ = true;
+    FNValue::Dictionary values;
+    if (readFile(values) == FileState::Read)
+        values_ = std::move(values);
+}
+
+FNUserDefaults::FileState FNUserDefaults::readFile(FNValue::Dictionary& values) const
+{
+    const std::string path = filePath();
+    if (!isUsableDomainName(domain_)) {
+        FNLogError("Defaults domain '%@' cannot have a file; its values are not saved", domain_);
+        fileWritable_ = false;
+        return FileState::Unreadable;
+    }
+    if (!FNFileManager::defaultManager()->fileExistsAtPath(path)) {
+        fileWritable_ = true;
+        return FileState::Missing;
+    }
+    std::string error;
+    std::optional<FNData> data = FNDataWithContentsOfFile(path, &error);
+    if (!data) {
+        FNLogError("Defaults file %@ cannot be read and is left as it is: %@", path, error);
+        fileWritable_ = false;
+        return FileState::Unreadable;
+    }
+    fileWritable_ = true;
+    std::optional<FNValue> propertyList = FNPropertyListSerialization::propertyListWithData(*data, nullptr, &error);
+    if (propertyList && propertyList->isDictionary()) {
+        values = *propertyList->asDictionary();
+        return FileState::Read;
+    }
+    if (propertyList)
+        error = "it holds no dictionary";
+    // Set aside under a name no earlier corrupt file has, so none is ever lost.
+    std::string aside = path + ".corrupt";
+    for (int attempt = 1; FNFileManager::defaultManager()->fileExistsAtPath(aside); ++attempt)
+        aside = path + ".corrupt-" + std::to_string(attempt);
+    FNError moveError;
+    if (FNFileManager::defaultManager()->moveItemAtPath(path, aside, &moveError)) {
+        FNLogError("Defaults file %@ is corrupt and was moved to %@: %@", path, aside, error);
+        return FileState::Corrupt;
+    }
+    FNLogError("Defaults file %@ is corrupt and could not be moved aside (%@): %@", path, moveError.description, error);
+    fileWritable_ = false;
+    return FileState::Unreadable;
+}
+
+bool FNUserDefaults::writeFile(const FNValue::Dictionary& values)
+{
+    if (!fileWritable_)
+        return false;
+    const std::string path = filePath();
+    FNError directoryError;
+    if (!FNFileManager::defaultManager()->createDirectoryAtPath(FNPathByDeletingLastComponent(path), true,
+                                                               &directoryError)) {
+        FNLogError("Defaults file %@ cannot be written: %@", path, directoryError.description);
+        return false;
+    }
+    std::string error;
+    if (FNPropertyListSerialization::writePropertyListToFile(FNValue(values), path, FNPropertyListFormat::Binary,
+                                                             &error))
+        return true;
+    FNLogError("Defaults file %@ cannot be written: %@", path, error);
+    return false;
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "foundation/FNObject.h"
+#include "foundation/FNValue.h"
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+// One defaults domain: the values of a domain's binary property list in the device's
+// Library/Preferences ("<domain>.plist"), over a registration domain that is never saved.
+// Changes are kept here at once and written by synchronize, which also takes in what other
+// writers put in the file meanwhile. A corrupt file is set aside as "<domain>.plist.corrupt",
+// never deleted, and a file that cannot be read is never written over.
+class FNUserDefaults : public FNObject {
+public:
+    explicit FNUserDefaults(std::string domain);
+    ~FNUserDefaults() override;
+
+    // The shell's own domain "com.varnel.hearth".
+    static std::shared_ptr<FNUserDefaults> standardUserDefaults();
+    // The device-wide domain ".GlobalPreferences" (languages, locale, time zone).
+    static std::shared_ptr<FNUserDefaults> globalDomain();
+    // A new object on the named domain; objects on one domain meet through the file.
+    static std::shared_ptr<FNUserDefaults> withDomain(const std::string& domain);
+
+    const std::string& domain() const { return domain_; }
+    // The device path of the domain's file.
+    std::string filePath() const;
+
+    // The value, else the registered one, else null.
+    FNValue objectForKey(std::string_view key) const;
+    // A null value removes the key.
+    void setObjectForKey(const FNValue& value, const std::string& key);
+    void removeObjectForKey(const std::string& key);
+    void setBoolForKey(bool value, const std::string& key) { setObjectForKey(value, key); }
+    void setIntegerForKey(std::int64_t value, const std::string& key) { setObjectForKey(value, key); }
+    void setDoubleForKey(double value, const std::string& key) { setObjectForKey(value, key); }
+
+    // Typed readings: numbers and numeric strings convert ("YES" and "true" are true); any other
+    // value reads as false, 0 or nothing.
+    bool boolForKey(std::string_view key) const { return objectForKey(key).boolValue(); }
+    std::int64_t integerForKey(std::string_view key) const { return objectForKey(key).integerValue(); }
+    double doubleForKey(std::string_view key) const { return objectForKey(key).doubleValue(); }
+    std::optional<std::string> stringForKey(std::string_view key) const;
+    // The value when it is an array (a dictionary), else null.
+    FNValue arrayForKey(std::string_view key) const;
+    FNValue dictionaryForKey(std::string_view key) const;
+
+    // Adds to the registration domain: what a key reads as while the domain has no value for it.
+    void registerDefaults(const FNValue& dictionary);
+    // Every key with the value it reads as.
+    FNValue dictionaryRepresentation() const;
+
+    // Writes the pending changes atomically and reads what other writers changed; false when the
+    // file could not be read or written (the changes stay pending).
+    bool synchronize();
+
+    std::string description() const override;
+
+private:
+    enum class FileState { Missing, Read, Corrupt, Unreadable };
+
+    void loadIfNeeded() const;
+    // Reads the domain's file; a corrupt one is moved aside.
+    FileState readFile(FNValue::Dictionary& values) const;
+    bool writeFile(const FNValue::Dictionary& values);
+    FNValue effectiveValue(std::string_view key) const;
+
+    const std::string domain_;
+    mutable std::mutex mutex_;
+    mutable bool loaded_ = false;
+    // False once the file could not be read: what is in it may be good and must not be replaced.
+    mutable bool fileWritable_ = true;
+    // The domain as this object sees it, pending changes included.
+    mutable FNValue::Dictionary values_;
+    FNValue::Dictionary registered_;
+    // Keys changed here and not written yet.
+    std::set<std::string, std::less<>> pendingKeys_;
+};

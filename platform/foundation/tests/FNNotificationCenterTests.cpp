@@ -1,0 +1,132 @@
+#include "foundation/FNClock.h"
+#include "foundation/FNLog.h"
+#include "foundation/FNNotificationCenter.h"
+#include "foundation/FNQueue.h"
+#include "foundation/FNRunLoop.h"
+#include "foundation/FNRunLoopTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <thread>
+
+namespace {
+
+// Equal to every other Sender: the object filter must still compare identity.
+class Sender : public FNObject {
+public:
+    bool isEqual(const FNObject* other) const override { return dynamic_cast<const Sender*>(other) != nullptr; }
+};
+
+class FNNotificationCenterTest : public testing::Test {
+protected:
+    // An observer that records "<tag>:<name>" for each notification it gets.
+    FNNotificationBlock recorder(const std::string& tag)
+    {
+        return [this, tag](const std::shared_ptr<FNNotification>& notification) {
+            std::lock_guard lock(mutex);
+            deliveries.push_back(tag + ":" + notification->name());
+        };
+    }
+    std::vector<std::string> delivered()
+    {
+        std::lock_guard lock(mutex);
+        return deliveries;
+    }
+
+    FNVirtualClockScope clock;
+    std::shared_ptr<FNNotificationCenter> center = std::make_shared<FNNotificationCenter>();
+    std::shared_ptr<Sender> first = std::make_shared<Sender>(), second = std::make_shared<Sender>();
+    std::mutex mutex;
+    std::vector<std::string> deliveries;
+};
+
+} // namespace
+
+// Observers get what matches their name (empty: any) and object (nullptr: any; by identity).
+TEST_F(FNNotificationCenterTest, FiltersByNameAndObject)
+{
+    std::vector<std::shared_ptr<FNNotificationObservation>> guards = {
+        center->addObserverForName("A", nullptr, nullptr, recorder("nameA")),
+        center->addObserverForName("", first, nullptr, recorder("first")),
+        center->addObserverForName("A", first, nullptr, recorder("nameA+first")),
+        center->addObserverForName("", nullptr, nullptr, recorder("any")),
+    };
+    center->postNotificationName("A", first);
+    center->postNotificationName("A", second);
+    center->postNotificationName("B", first);
+    center->postNotificationName("B");
+    EXPECT_EQ(delivered(), (std::vector<std::string>{"nameA:A", "first:A", "nameA+first:A", "any:A", "nameA:A",
+                                                     "any:A", "first:B", "any:B", "any:B"}));
+}
+
+// An observation ends when its guard is invalidated or dies, and an owned one when its owner dies
+// or is removed; the owned observer's owner is alive for the call.
+TEST_F(FNNotificationCenterTest, ObservationsEndWithTheirGuardOrOwner)
+{
+    auto kept = center->addObserverForName("N", nullptr, nullptr, recorder("kept"));
+    auto invalidated = center->addObserverForName("N", nullptr, nullptr, recorder("invalidated"));
+    auto dropped = center->addObserverForName("N", nullptr, nullptr, recorder("dropped"));
+    auto owner = std::make_shared<Sender>();
+    auto removedOwner = std::make_shared<Sender>();
+    std::weak_ptr<FNObject> weakOwner = owner;
+    center->addObserverForName(owner, "N", nullptr, nullptr, [&, weakOwner](const auto& notification) {
+        EXPECT_FALSE(weakOwner.expired());
+        recorder("owned")(notification);
+    });
+    center->addObserverForName(removedOwner, "N", nullptr, nullptr, recorder("removed"));
+    center->postNotificationName("N");
+
+    invalidated->invalidate();
+    dropped.reset();
+    center->removeObserver(removedOwner.get());
+    center->postNotificationName("N");
+    owner.reset();
+    center->postNotificationName("N");
+    EXPECT_TRUE(kept->isValid());
+    EXPECT_FALSE(invalidated->isValid());
+    EXPECT_EQ(delivered(), (std::vector<std::string>{"kept:N", "invalidated:N", "dropped:N", "owned:N", "removed:N",
+                                                     "kept:N", "owned:N", "kept:N"}));
+}
+
+// Observers added during a post wait for the next one; observers removed during a post are not
+// called; an observer that throws is logged and the rest still hear the notification.
+TEST_F(FNNotificationCenterTest, PostingRunsOverASnapshot)
+{
+    FNLogCapture log;
+    std::shared_ptr<FNNotificationObservation> later, added;
+    auto thrower = center->addObserverForName("N", nullptr, nullptr, [&](const auto&) {
+        later->invalidate();
+        if (!added)
+            added = center->addObserverForName("N", nullptr, nullptr, recorder("added"));
+        throw std::runtime_error("observer failed");
+    });
+    later = center->addObserverForName("N", nullptr, nullptr, recorder("later"));
+    auto last = center->addObserverForName("N", nullptr, nullptr, recorder("last"));
+    center->postNotificationName("N");
+    center->postNotificationName("N");
+    EXPECT_EQ(delivered(), (std::vector<std::string>{"last:N", "last:N", "added:N"}));
+    EXPECT_EQ(log.countContaining("FNNotificationCenter: an observer of N threw: observer failed"), 2u);
+}
+
+// With a queue, delivery is queued there (and skipped if the observation ended meanwhile);
+// without one it happens at once on the posting thread.
+TEST_F(FNNotificationCenterTest, QueueDecidesWhereBlocksRun)
+{
+    auto main = FNQueue::main();
+    auto onMain = center->addObserverForName("N", nullptr, main, [&](const auto& notification) {
+        EXPECT_TRUE(FNIsMainThread());
+        EXPECT_EQ(notification->userInfo()["count"].integerValue(), 1);
+        recorder("main")(notification);
+    });
+    auto endsFirst = center->addObserverForName("N", nullptr, main, recorder("ended"));
+    auto atOnce = center->addObserverForName("N", nullptr, nullptr, [&](const auto& notification) {
+        EXPECT_FALSE(FNIsMainThread());
+        recorder("poster")(notification);
+    });
+    std::thread([&] { center->postNotificationName("N", nullptr, FNValue::dictionary({{"count", 1}})); }).join();
+    EXPECT_EQ(delivered(), (std::vector<std::string>{"poster:N"}));
+    endsFirst.reset();
+    FNRunLoopTesting::runUntilIdleForTesting();
+    EXPECT_EQ(delivered(), (std::vector<std::string>{"poster:N", "main:N"}));
+}

@@ -1,0 +1,191 @@
+#include "FNPreferencesTestSupport.h"
+
+#include "foundation/FNLog.h"
+#include "foundation/FNTemporaryDevice.h"
+#include "foundation/FNUserDefaults.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FNUserDefaultsTest : public testing::Test {
+protected:
+    FNTemporaryDevice device_;
+    const std::string path_ = "/home/Library/Preferences/com.example.test.plist";
+
+    std::shared_ptr<FNUserDefaults> open() { return FNUserDefaults::withDomain("com.example.test"); }
+    FNValue fileContents(FNPropertyListFormat* format = nullptr)
+    {
+        return FNPropertyListSerialization::propertyListWithContentsOfFile(path_, format).value_or(FNValue("<none>"));
+    }
+};
+
+} // namespace
+
+// Typed readers convert what reads naturally and give their default for anything else.
+TEST_F(FNUserDefaultsTest, TypedReadersNeverFailOnWrongTypes)
+{
+    struct Case {
+        FNValue stored;
+        bool boolean;
+        std::int64_t integer;
+        double real;
+        std::optional<std::string> string;
+    };
+    const Case cases[] = {
+        {true, true, 1, 1.0, std::nullopt},
+        {42, true, 42, 42.0, std::nullopt},
+        {2.5, true, 2, 2.5, std::nullopt},
+        {"YES", true, 0, 0.0, "YES"},
+        {"17", true, 17, 17.0, "17"},
+        {"text", false, 0, 0.0, "text"},
+        {FNValue::array({1}), false, 0, 0.0, std::nullopt},
+        {FNValue(), false, 0, 0.0, std::nullopt},
+    };
+    auto defaults = open();
+    for (const Case& c : cases) {
+        defaults->setObjectForKey(c.stored, "key");
+        const std::string what = c.stored.description();
+        EXPECT_EQ(defaults->boolForKey("key"), c.boolean) << what;
+        EXPECT_EQ(defaults->integerForKey("key"), c.integer) << what;
+        EXPECT_EQ(defaults->doubleForKey("key"), c.real) << what;
+        EXPECT_EQ(defaults->stringForKey("key"), c.string) << what;
+        EXPECT_EQ(defaults->arrayForKey("key").isArray(), c.stored.isArray()) << what;
+        EXPECT_TRUE(defaults->dictionaryForKey("key").isNull()) << what;
+    }
+}
+
+// Registered values show through until the domain has its own, and are never saved.
+TEST_F(FNUserDefaultsTest, RegistrationDomain)
+{
+    auto defaults = open();
+    defaults->registerDefaults(FNValue::dictionary({{"volume", 0.5}, {"sounds", true}}));
+    EXPECT_EQ(defaults->doubleForKey("volume"), 0.5);
+    defaults->setDoubleForKey(0.8, "volume");
+    EXPECT_EQ(defaults->doubleForKey("volume"), 0.8);
+    EXPECT_EQ(defaults->dictionaryRepresentation(), FNValue::dictionary({{"volume", 0.8}, {"sounds", true}}));
+    defaults->removeObjectForKey("volume");
+    EXPECT_EQ(defaults->doubleForKey("volume"), 0.5);
+    defaults->setBoolForKey(false, "sounds");
+    ASSERT_TRUE(defaults->synchronize());
+    EXPECT_EQ(fileContents(), FNValue::dictionary({{"sounds", false}}));
+}
+
+// Values survive into a new object as a binary property list in the preferences folder.
+TEST_F(FNUserDefaultsTest, PersistsAcrossInstances)
+{
+    const FNValue nested = FNValue::dictionary(
+        {{"list", FNValue::array({1, "two", 3.5})}, {"when", FNDate{1000}}, {"bytes", FNData{1, 2, 3}}});
+    {
+        auto defaults = open();
+        defaults->setObjectForKey(nested, "nested");
+        defaults->setIntegerForKey(7, "count");
+        EXPECT_FALSE(device_.exists(path_)) << "nothing is written before synchronize";
+        ASSERT_TRUE(defaults->synchronize());
+    }
+    FNPropertyListFormat format = FNPropertyListFormat::XML;
+    EXPECT_EQ(fileContents(&format)["count"], FNValue(7));
+    EXPECT_EQ(format, FNPropertyListFormat::Binary);
+    auto reopened = open();
+    EXPECT_EQ(reopened->dictionaryForKey("nested"), nested);
+    EXPECT_EQ(reopened->integerForKey("count"), 7);
+}
+
+// synchronize merges: this object's changes go in, other writers' changes come back, removals too.
+TEST_F(FNUserDefaultsTest, SynchronizeMergesWithOtherWriters)
+{
+    auto first = open();
+    auto second = open();
+    first->setObjectForKey("first", "a");
+    first->setObjectForKey("first", "shared");
+    ASSERT_TRUE(first->synchronize());
+    EXPECT_EQ(second->stringForKey("a"), "first");
+
+    second->setObjectForKey("second", "b");
+    second->removeObjectForKey("a");
+    first->setObjectForKey("first", "c");
+    ASSERT_TRUE(second->synchronize());
+    ASSERT_TRUE(first->synchronize());
+    EXPECT_EQ(fileContents(), FNValue::dictionary({{"b", "second"}, {"c", "first"}, {"shared", "first"}}));
+    EXPECT_EQ(first->stringForKey("a"), std::nullopt);
+    EXPECT_EQ(first->stringForKey("b"), "second");
+
+    // A file written by a process that knows nothing of this one.
+    FNWritePreferencesFileForTesting("com.example.test", FNValue::dictionary({{"shared", "other"}}));
+    ASSERT_TRUE(second->synchronize());
+    EXPECT_EQ(second->dictionaryRepresentation(), FNValue::dictionary({{"shared", "other"}}));
+}
+
+// A corrupt, truncated or non-dictionary file is logged, kept beside, and the domain starts empty.
+TEST_F(FNUserDefaultsTest, CorruptFileIsSetAsideAndKept)
+{
+    const FNData good =
+        *FNPropertyListSerialization::dataWithPropertyList(FNValue::dictionary({{"k", "v"}}), FNPropertyListFormat::Binary);
+    struct Case {
+        const char* name;
+        std::string contents;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"garbage", "\x01\x02 not a property list", ""},
+        {"truncated", std::string(good.begin(), good.begin() + static_cast<long>(good.size()) - 5), ""},
+        {"array", "<plist version=\"1.0\"><array><string>x</string></array></plist>", "it holds no dictionary"},
+    };
+    int previous = 0;
+    for (const Case& c : cases) {
+        device_.write(path_, c.contents);
+        FNLogCapture log;
+        auto defaults = open();
+        EXPECT_TRUE(defaults->objectForKey("k").isNull()) << c.name;
+        EXPECT_EQ(log.countContaining(path_ + " is corrupt"), 1u) << c.name;
+        EXPECT_TRUE(log.contains(c.reason)) << c.name;
+        // Every corrupt file keeps a name of its own.
+        const std::string aside = path_ + (previous == 0 ? ".corrupt" : ".corrupt-" + std::to_string(previous));
+        EXPECT_EQ(device_.read(aside), c.contents) << c.name;
+        ++previous;
+        defaults->setObjectForKey("fresh", "k");
+        ASSERT_TRUE(defaults->synchronize()) << c.name;
+        EXPECT_EQ(fileContents()["k"], FNValue("fresh")) << c.name;
+    }
+}
+
+// A failed write leaves the good file as it was, and keeps the change for the next try.
+TEST_F(FNUserDefaultsTest, FailedWriteKeepsTheGoodFile)
+{
+    auto defaults = open();
+    defaults->setObjectForKey("kept", "k");
+    ASSERT_TRUE(defaults->synchronize());
+    const std::string before = device_.read(path_);
+
+    FNLogCapture log;
+    defaults->setObjectForKey(FNValue(std::make_shared<FNObject>()), "unwritable");
+    EXPECT_FALSE(defaults->synchronize());
+    EXPECT_TRUE(log.contains("cannot be written"));
+    EXPECT_EQ(device_.read(path_), before);
+    defaults->removeObjectForKey("unwritable");
+    EXPECT_TRUE(defaults->synchronize());
+
+    // A file that cannot be read is never replaced.
+    const std::string other = "/home/Library/Preferences/com.example.unreadable.plist";
+    device_.write(other + "/inside", "x");
+    auto unreadable = FNUserDefaults::withDomain("com.example.unreadable");
+    unreadable->setObjectForKey(1, "k");
+    EXPECT_FALSE(unreadable->synchronize());
+    EXPECT_EQ(device_.read(other + "/inside"), "x");
+}
+
+// A file another writer broke after this object read it is set aside and rewritten from what this
+// object last saw, so nothing already saved is lost.
+TEST_F(FNUserDefaultsTest, CorruptFileWhileRunningKeepsTheLastGoodState)
+{
+    auto defaults = open();
+    defaults->setObjectForKey("saved", "k");
+    ASSERT_TRUE(defaults->synchronize());
+    device_.write(path_, "broken");
+    FNLogCapture log;
+    EXPECT_TRUE(defaults->synchronize());
+    EXPECT_TRUE(log.contains("is corrupt"));
+    EXPECT_EQ(device_.read(path_ + ".corrupt"), "broken");
+    EXPECT_EQ(fileContents(), FNValue::dictionary({{"k", "saved"}}));
+    EXPECT_EQ(defaults->stringForKey("k"), "saved");
+}

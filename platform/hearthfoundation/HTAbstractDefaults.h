@@ -1,0 +1,56 @@
+#pragma once
+
+#include "foundation/FNObject.h"
+#include "foundation/FNValue.h"
+
+#include <map>
+#include <mutex>
+#include <memory>
+#include <string>
+#include <vector>
+
+class FNUserDefaults;
+
+// A group of typed settings over one defaults domain: each property is bound to a key with a
+// default, so callers read and write properties instead of keys.
+class HTAbstractDefaults : public FNObject {
+public:
+    const std::string& domain() const { return domain_; }
+    std::shared_ptr<FNUserDefaults> store() const { return store_; }
+
+    // The stored value of a bound property, else its default.
+    FNValue valueForProperty(const std::string& property) const;
+    bool boolForProperty(const std::string& property) const;
+    std::int64_t integerForProperty(const std::string& property) const;
+    double doubleForProperty(const std::string& property) const;
+    std::string stringForProperty(const std::string& property) const;
+    // Null removes the stored value, so the default shows again.
+    void setValueForProperty(const FNValue& value, const std::string& property);
+
+    // The key a property is bound to; empty for an unbound name.
+    std::string keyForProperty(const std::string& property) const;
+    std::vector<std::string> boundKeys() const;
+    void synchronize();
+
+protected:
+    // On its own store of the domain, or on one it shares with the other groups of that domain.
+    explicit HTAbstractDefaults(std::string domain, std::shared_ptr<FNUserDefaults> store = nullptr);
+    // Subclasses bind their properties here; called once, before the first property is used.
+    virtual void _bindAndRegisterDefaults() {}
+    void _bindPropertyWithDefaultKeyToDefaultValueOptions(const std::string& property, const std::string& key,
+                                                          const FNValue& defaultValue, int options);
+
+private:
+    struct Binding {
+        std::string key;
+        FNValue defaultValue;
+        int options;
+    };
+    const Binding* binding(const std::string& property) const;
+    const std::map<std::string, Binding>& bindings() const;
+
+    std::string domain_;
+    std::shared_ptr<FNUserDefaults> store_;
+    mutable std::once_flag bound_;
+    mutable std::map<std::string, Binding> bindings_;
+};

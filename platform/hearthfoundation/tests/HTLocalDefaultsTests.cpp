@@ -1,0 +1,47 @@
+#include "foundation/FNTemporaryDevice.h"
+#include "foundation/FNUserDefaults.h"
+#include "hearthfoundation/HTLocalDefaults.h"
+
+#include <gtest/gtest.h>
+
+class HTLocalDefaultsTest : public testing::Test {
+protected:
+    FNTemporaryDevice device_;
+};
+
+// Bound properties read their default until written, and a written value survives a new
+// defaults object reading the same domain from disk.
+TEST_F(HTLocalDefaultsTest, BoundPropertiesPersistWithTheirDefaults)
+{
+    {
+        HTLocalDefaults defaults;
+        auto boot = defaults.bootDefaults();
+        EXPECT_EQ(boot->lastSystemBuildVersion(), "");
+        EXPECT_FALSE(boot->restartForLanguageChanged());
+        boot->setLastSystemBuildVersion("13A297");
+        boot->setRestartForLanguageChanged(true);
+        defaults.prototypingDefaults()->setPrototypeSettingsNeedsMigration(true);
+        EXPECT_EQ(defaults.bootDefaults(), boot);
+        defaults.synchronizeDefaults();
+    }
+    auto store = FNUserDefaults::withDomain(kHTLocalDefaultsDomain);
+    EXPECT_EQ(store->objectForKey("LastSystemBuildVersion").stringValue(), "13A297");
+    HTLocalDefaults reread;
+    EXPECT_TRUE(reread.bootDefaults()->restartForLanguageChanged());
+    EXPECT_TRUE(reread.prototypingDefaults()->prototypeSettingsNeedsMigration());
+    reread.bootDefaults()->setUrlToRelaunchToAfterBoot("");
+    EXPECT_TRUE(reread.store()->objectForKey("URLToRelaunchToAfterBoot").isNull());
+}
+
+// Keys that older shells wrote are dropped; the shell's current keys stay.
+TEST_F(HTLocalDefaultsTest, MigrationRemovesLegacyKeysOnly)
+{
+    HTLocalDefaults defaults;
+    auto store = defaults.store();
+    store->setObjectForKey(FNValue(1), "OldKey");
+    defaults.bootDefaults()->setLastSystemBuildVersion("12A1");
+    HTLocalDefaults::setLegacyKeysForTesting({"OldKey"});
+    defaults.migrateAndRemoveOldDefaults();
+    EXPECT_TRUE(store->objectForKey("OldKey").isNull());
+    EXPECT_EQ(defaults.bootDefaults()->lastSystemBuildVersion(), "12A1");
+}
