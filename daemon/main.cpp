@@ -1,0 +1,79 @@
+#include "eventstreams/ESEventStreamCenter.h"
+#include "foundation/FNQueue.h"
+#include "foundation/FNRunLoop.h"
+#include "foundation/FNRunLoopSource.h"
+#include "foundation/FNSignalSource.h"
+#include "sentrel/Sentrel.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+constexpr const char* kHelperPath = "/usr/libexec/sentreld-helper";
+
+// Keeps the main run loop running: it is never signalled and has nothing to do.
+std::shared_ptr<FNRunLoopSource> keepAliveSource;
+std::shared_ptr<FNSignalSource> terminationSource;
+
+void shutDownAndExit()
+{
+    sentrel_evaluator_shutdown();
+    std::exit(0);
+}
+
+void continueAfterLogging(bool helper)
+{
+    if (helper) {
+        configure_analytics_launchpad_for_helper();
+    } else {
+        // Receiving these is what lets the launch daemon start or keep us; the events need no work.
+        const auto center = ESEventStreamCenter::sharedInstance();
+        center->setHandlerForStream("com.varnel.notifyd.matching", FNQueue::main(), [](const std::string&) {});
+        center->setHandlerForStream("com.varnel.distnoted.matching", FNQueue::main(), [](const std::string&) {});
+        activate_sentrel_evaluator_handling(configure_sentrel_evaluator_handling(0, 0));
+        init_managed_event_listening(nullptr);
+        init_sentrel_evaluator_listening(nullptr);
+        init_analytics_portal_listening(nullptr);
+    }
+    // From here on SIGTERM no longer kills outright: it shuts the framework down first.
+    std::signal(SIGTERM, SIG_IGN);
+    try {
+        terminationSource = std::make_shared<FNSignalSource>(SIGTERM, FNQueue::main(), [](int) { shutDownAndExit(); });
+    } catch (const std::exception&) {
+        // SIGTERM then stays ignored and only another signal ends the process.
+        terminationSource.reset();
+        return;
+    }
+    terminationSource->resume();
+}
+
+void setUp(int argc, char** argv)
+{
+    const bool helper = argc > 0 && argv[0] && std::strncmp(argv[0], kHelperPath, std::strlen(kHelperPath)) == 0;
+    configure_sentrel_logging(helper, [helper] { continueAfterLogging(helper); });
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    FNQueue::main()->async([argc, argv] { setUp(argc, argv); });
+    if (!keepAliveSource) {
+        try {
+            keepAliveSource = std::make_shared<FNRunLoopSource>(0, [] {});
+        } catch (const std::bad_alloc&) {
+            // Without the source the main queue alone keeps the main thread, for good.
+            for (;;)
+                FNRunLoop::main()->run();
+        }
+    }
+    FNRunLoop::main()->addSourceForMode(keepAliveSource, kFNRunLoopCommonModes);
+    FNRunLoop::main()->run();
+    return 0;
+}

@@ -1,0 +1,158 @@
+#include "SentreldProcess.h"
+
+#include "eventstreams/ESEventStreamDirectory.h"
+#include "foundation/FNTemporaryDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr const char* kNotificationStream = "com.varnel.notifyd.matching";
+constexpr const char* kDistributedNotificationStream = "com.varnel.distnoted.matching";
+constexpr const char* kManagedStream = "com.varnel.sentrel.managed";
+constexpr const char* kDaemonReady = "sentrel: evaluator active on";
+constexpr const char* kHelperReady = "sentrel: helper launchpad published";
+
+std::string table(std::uint64_t received, std::uint64_t sent)
+{
+    return "Inter-|   Receive |  Transmit\n face |bytes packets errs drop fifo frame compressed multicast|bytes\n"
+           "    lo: 50 1 0 0 0 0 0 0 50 1 0 0 0 0 0 0\n"
+           "  eth0: "
+           + std::to_string(received) + " 10 0 0 0 0 0 0 " + std::to_string(sent) + " 5 0 0 0 0 0 0\n";
+}
+
+// A private world per test: the stream directory, the framework's directory and a network-device
+// table the test controls. The interval is an hour, so only the test makes the daemon evaluate.
+class SentreldTest : public testing::Test {
+protected:
+    void SetUp() override { writeTable(1000, 500); }
+
+    void writeTable(std::uint64_t received, std::uint64_t sent) const { device_.write("/net-dev", table(received, sent)); }
+
+    std::map<std::string, std::string> environment() const
+    {
+        return {{"HEARTH_EVENT_STREAMS", root_ + "/streams"},
+                {"SENTREL_DIRECTORY", root_ + "/sentrel"},
+                {"SENTREL_NETWORK_DEVICES", root_ + "/net-dev"},
+                {"SENTREL_SAMPLE_INTERVAL", "3600"}};
+    }
+
+    std::unique_ptr<SentreldProcess> start(const std::optional<std::string>& programPath,
+                                           std::map<std::string, std::string> extra = {}) const
+    {
+        auto values = environment();
+        values.insert(extra.begin(), extra.end());
+        return SentreldProcess::start(programPath, values);
+    }
+
+    ESEventStreamDirectory streams() const { return ESEventStreamDirectory(root_ + "/streams"); }
+    std::string file(const std::string& name) const { return device_.read("/sentrel/" + name); }
+
+    static void expectExitedCleanly(const std::optional<int>& status, const SentreldProcess& process)
+    {
+        ASSERT_TRUE(status) << process.output();
+        EXPECT_TRUE(WIFEXITED(*status)) << process.output();
+        EXPECT_EQ(WEXITSTATUS(*status), 0) << process.output();
+    }
+
+    FNTemporaryDevice device_;
+    const std::string root_ = device_.root();
+};
+
+} // namespace
+
+// The mode follows the program path alone: exactly the helper path's length is compared, so a
+// longer path that starts with it is the helper, and no path or any other path is the daemon. Only
+// the daemon subscribes to the event streams; both then end cleanly on SIGTERM.
+TEST_F(SentreldTest, ModeFollowsTheProgramPath)
+{
+    const struct {
+        std::optional<std::string> programPath;
+        bool helper;
+    } cases[] = {
+        {std::nullopt, false},
+        {"/usr/sbin/sentreld", false},
+        {"sentreld-helper", false},
+        {"/usr/libexec/sentreld-helpe", false},
+        {"/usr/libexec/sentreld", false},
+        {"/usr/libexec/sentreld-helper", true},
+        {"/usr/libexec/sentreld-helper.debug", true},
+        {"/usr/libexec/sentreld-helper/../../bin/other", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.programPath.value_or("(no arguments)"));
+        auto process = start(c.programPath);
+        ASSERT_TRUE(process->waitForLine(c.helper ? kHelperReady : kDaemonReady)) << process->output();
+        EXPECT_NE(process->output().find(c.helper ? "logging configured for the helper"
+                                                  : "logging configured for the daemon"),
+                  std::string::npos);
+        const std::vector<pid_t> subscribed = c.helper ? std::vector<pid_t>() : std::vector<pid_t>{process->pid()};
+        for (const char* stream : {kNotificationStream, kDistributedNotificationStream, kManagedStream})
+            EXPECT_EQ(streams().subscribers(stream), subscribed) << stream;
+
+        process->sendSignal(SIGTERM);
+        expectExitedCleanly(process->waitForExit(), *process);
+        EXPECT_TRUE(streams().subscribers(kNotificationStream).empty());
+    }
+}
+
+// Until the framework's logging has called back, SIGTERM keeps its default action and kills.
+TEST_F(SentreldTest, TerminationBeforeTheContinuationKills)
+{
+    for (const char* programPath : {"/usr/sbin/sentreld", "/usr/libexec/sentreld-helper"}) {
+        SCOPED_TRACE(programPath);
+        auto process = start(std::string(programPath), {{"SENTREL_HOLD_LOGGING_COMPLETION_FOR_TESTING", "1"}});
+        ASSERT_TRUE(process->waitForLine("holding the logging completion")) << process->output();
+        EXPECT_TRUE(streams().subscribers(kNotificationStream).empty());
+
+        process->sendSignal(SIGTERM);
+        const auto status = process->waitForExit();
+        ASSERT_TRUE(status) << process->output();
+        ASSERT_TRUE(WIFSIGNALED(*status)) << process->output();
+        EXPECT_EQ(WTERMSIG(*status), SIGTERM);
+        EXPECT_EQ(process->output().find("shut down"), std::string::npos);
+    }
+}
+
+// Once running, the daemon evaluates on request, and SIGTERM evaluates the last partial interval,
+// shuts the framework down in its log and in its published summary, and exits with status 0.
+TEST_F(SentreldTest, DaemonTerminationShutsTheFrameworkDown)
+{
+    auto process = start("/usr/sbin/sentreld");
+    ASSERT_TRUE(process->waitForLine(kDaemonReady)) << process->output();
+
+    writeTable(3000, 1500);
+    EXPECT_EQ(streams().post(kManagedStream, "evaluate"), 1u);
+    ASSERT_TRUE(process->waitForLine("in 2000 B (0 packets), out 1000 B (0 packets)")) << process->output();
+
+    writeTable(3100, 1500);
+    process->sendSignal(SIGTERM);
+    expectExitedCleanly(process->waitForExit(), *process);
+
+    const std::string log = file("sentreld.log");
+    EXPECT_NE(log.find("sentrel: logging configured for the daemon"), std::string::npos) << log;
+    EXPECT_NE(log.find("in 100 B"), std::string::npos) << log;
+    EXPECT_NE(log.find("sentrel: shut down after 2 evaluations"), std::string::npos) << log;
+    EXPECT_NE(file("analytics-portal").find("evaluations 2\nlast "), std::string::npos);
+}
+
+// The helper publishes its snapshot, and SIGTERM shuts it down in the helper's own log.
+TEST_F(SentreldTest, HelperTerminationShutsTheFrameworkDown)
+{
+    auto process = start("/usr/libexec/sentreld-helper");
+    ASSERT_TRUE(process->waitForLine(kHelperReady)) << process->output();
+    EXPECT_NE(file("analytics-launchpad").find("interface eth0 in 1000 10 out 500 5\n"), std::string::npos);
+
+    process->sendSignal(SIGTERM);
+    expectExitedCleanly(process->waitForExit(), *process);
+    const std::string log = file("sentreld-helper.log");
+    EXPECT_NE(log.find("sentrel: logging configured for the helper"), std::string::npos) << log;
+    EXPECT_NE(log.find("sentrel: shut down the helper"), std::string::npos) << log;
+    EXPECT_FALSE(std::filesystem::exists(root_ + "/sentrel/sentreld.log"));
+}

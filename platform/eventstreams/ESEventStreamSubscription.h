@@ -1,0 +1,32 @@
+#pragma once
+
+#include "foundation/FNObject.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class ESEventStreamDirectory;
+
+// This process's socket on one event stream: it exists while the subscription lives.
+class ESEventStreamSubscription : public FNObject {
+public:
+    // Binds the process's socket on the stream (replacing one a dead process with the same id left);
+    // nullptr with a log line when the stream name is bad or the socket cannot be made.
+    static std::shared_ptr<ESEventStreamSubscription> subscribe(const ESEventStreamDirectory& directory,
+                                                                const std::string& stream);
+    ~ESEventStreamSubscription() override;
+
+    const std::string& stream() const { return stream_; }
+    // Readable when events wait; never blocks a reader.
+    int fileDescriptor() const { return socket_; }
+    // The events that arrived, oldest first; malformed ones are dropped with a log line.
+    std::vector<std::string> receiveEvents();
+
+    ESEventStreamSubscription(std::string stream, std::string socketPath, int socket);
+
+private:
+    std::string stream_;
+    std::string socketPath_;
+    int socket_;
+};
