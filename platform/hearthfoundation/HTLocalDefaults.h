@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hearthfoundation/HTAbstractDefaults.h"
+#include "groundwork/GWAbstractDefaultDomain.h"
 
 #include <memory>
 #include <mutex>
@@ -11,10 +11,10 @@
 inline constexpr const char* kHTLocalDefaultsDomain = "com.varnel.hearth";
 
 // Start-up facts that outlive a run: the build last started under, and why the last run relaunched.
-class HTBootDefaults : public HTAbstractDefaults {
+class HTBootDefaults : public GWAbstractDefaultDomain {
 public:
     explicit HTBootDefaults(std::shared_ptr<FNUserDefaults> store = nullptr)
-        : HTAbstractDefaults(kHTLocalDefaultsDomain, std::move(store))
+        : GWAbstractDefaultDomain(kHTLocalDefaultsDomain, std::move(store))
     {
     }
 
@@ -40,10 +40,10 @@ protected:
 };
 
 // Settings of the tunable-parameter tree.
-class HTPrototypingDefaults : public HTAbstractDefaults {
+class HTPrototypingDefaults : public GWAbstractDefaultDomain {
 public:
     explicit HTPrototypingDefaults(std::shared_ptr<FNUserDefaults> store = nullptr)
-        : HTAbstractDefaults(kHTLocalDefaultsDomain, std::move(store))
+        : GWAbstractDefaultDomain(kHTLocalDefaultsDomain, std::move(store))
     {
     }
 

@@ -1,34 +1,34 @@
-#include "hearthfoundation/HTAbstractDefaults.h"
+#include "groundwork/GWAbstractDefaultDomain.h"
 
 #include "foundation/FNAssert.h"
 #include "foundation/FNUserDefaults.h"
 
-HTAbstractDefaults::HTAbstractDefaults(std::string domain, std::shared_ptr<FNUserDefaults> store)
+GWAbstractDefaultDomain::GWAbstractDefaultDomain(std::string domain, std::shared_ptr<FNUserDefaults> store)
     : domain_(std::move(domain)), store_(store ? std::move(store) : FNUserDefaults::withDomain(domain_))
 {
 }
 
-const std::map<std::string, HTAbstractDefaults::Binding>& HTAbstractDefaults::bindings() const
+const std::map<std::string, GWAbstractDefaultDomain::Binding>& GWAbstractDefaultDomain::bindings() const
 {
-    std::call_once(bound_, [this] { const_cast<HTAbstractDefaults*>(this)->_bindAndRegisterDefaults(); });
+    std::call_once(bound_, [this] { const_cast<GWAbstractDefaultDomain*>(this)->_bindAndRegisterDefaults(); });
     return bindings_;
 }
 
-void HTAbstractDefaults::_bindPropertyWithDefaultKeyToDefaultValueOptions(const std::string& property,
+void GWAbstractDefaultDomain::_bindPropertyWithDefaultKeyToDefaultValueOptions(const std::string& property,
                                                                          const std::string& key,
                                                                          const FNValue& defaultValue, int options)
 {
     bindings_[property] = Binding{key, defaultValue, options};
 }
 
-const HTAbstractDefaults::Binding* HTAbstractDefaults::binding(const std::string& property) const
+const GWAbstractDefaultDomain::Binding* GWAbstractDefaultDomain::binding(const std::string& property) const
 {
     const auto& all = bindings();
     auto found = all.find(property);
     return found == all.end() ? nullptr : &found->second;
 }
 
-FNValue HTAbstractDefaults::valueForProperty(const std::string& property) const
+FNValue GWAbstractDefaultDomain::valueForProperty(const std::string& property) const
 {
     const Binding* bound = binding(property);
     if (!bound)
@@ -37,27 +37,27 @@ FNValue HTAbstractDefaults::valueForProperty(const std::string& property) const
     return stored.isNull() ? bound->defaultValue : stored;
 }
 
-bool HTAbstractDefaults::boolForProperty(const std::string& property) const
+bool GWAbstractDefaultDomain::boolForProperty(const std::string& property) const
 {
     return valueForProperty(property).boolValue();
 }
 
-std::int64_t HTAbstractDefaults::integerForProperty(const std::string& property) const
+std::int64_t GWAbstractDefaultDomain::integerForProperty(const std::string& property) const
 {
     return valueForProperty(property).integerValue();
 }
 
-double HTAbstractDefaults::doubleForProperty(const std::string& property) const
+double GWAbstractDefaultDomain::doubleForProperty(const std::string& property) const
 {
     return valueForProperty(property).doubleValue();
 }
 
-std::string HTAbstractDefaults::stringForProperty(const std::string& property) const
+std::string GWAbstractDefaultDomain::stringForProperty(const std::string& property) const
 {
     return valueForProperty(property).stringValue();
 }
 
-void HTAbstractDefaults::setValueForProperty(const FNValue& value, const std::string& property)
+void GWAbstractDefaultDomain::setValueForProperty(const FNValue& value, const std::string& property)
 {
     const Binding* bound = binding(property);
     FN_ASSERT(bound, "%@ has no property %@", className(), property);
@@ -67,13 +67,19 @@ void HTAbstractDefaults::setValueForProperty(const FNValue& value, const std::st
         store_->setObjectForKey(value, bound->key);
 }
 
-std::string HTAbstractDefaults::keyForProperty(const std::string& property) const
+std::string GWAbstractDefaultDomain::keyForProperty(const std::string& property) const
 {
     const Binding* bound = binding(property);
     return bound ? bound->key : std::string();
 }
 
-std::vector<std::string> HTAbstractDefaults::boundKeys() const
+int GWAbstractDefaultDomain::optionsForProperty(const std::string& property) const
+{
+    const Binding* bound = binding(property);
+    return bound ? bound->options : 0;
+}
+
+std::vector<std::string> GWAbstractDefaultDomain::boundKeys() const
 {
     std::vector<std::string> keys;
     for (const auto& [property, bound] : bindings())
@@ -81,7 +87,7 @@ std::vector<std::string> HTAbstractDefaults::boundKeys() const
     return keys;
 }
 
-void HTAbstractDefaults::synchronize()
+void GWAbstractDefaultDomain::synchronize()
 {
     store_->synchronize();
 }

@@ -12,8 +12,9 @@
 class FNUserDefaults;
 
 // A group of typed settings over one defaults domain: each property is bound to a key with a
-// default, so callers read and write properties instead of keys.
-class HTAbstractDefaults : public FNObject {
+// default (and an option passed through for the domain's own use), so callers read and write
+// properties instead of keys.
+class GWAbstractDefaultDomain : public FNObject {
 public:
     const std::string& domain() const { return domain_; }
     std::shared_ptr<FNUserDefaults> store() const { return store_; }
@@ -29,12 +30,13 @@ public:
 
     // The key a property is bound to; empty for an unbound name.
     std::string keyForProperty(const std::string& property) const;
+    int optionsForProperty(const std::string& property) const;
     std::vector<std::string> boundKeys() const;
     void synchronize();
 
 protected:
     // On its own store of the domain, or on one it shares with the other groups of that domain.
-    explicit HTAbstractDefaults(std::string domain, std::shared_ptr<FNUserDefaults> store = nullptr);
+    explicit GWAbstractDefaultDomain(std::string domain, std::shared_ptr<FNUserDefaults> store = nullptr);
     // Subclasses bind their properties here; called once, before the first property is used.
     virtual void _bindAndRegisterDefaults() {}
     void _bindPropertyWithDefaultKeyToDefaultValueOptions(const std::string& property, const std::string& key,
