@@ -57,6 +57,13 @@ std::string GWAbstractDefaultDomain::stringForProperty(const std::string& proper
     return valueForProperty(property).stringValue();
 }
 
+std::optional<std::string> GWAbstractDefaultDomain::optionalStringForProperty(const std::string& property) const
+{
+    const FNValue value = valueForProperty(property);
+    const std::string* text = value.asString();
+    return text ? std::optional<std::string>(*text) : std::nullopt;
+}
+
 void GWAbstractDefaultDomain::setValueForProperty(const FNValue& value, const std::string& property)
 {
     const Binding* bound = binding(property);

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <mutex>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,8 @@ public:
     std::int64_t integerForProperty(const std::string& property) const;
     double doubleForProperty(const std::string& property) const;
     std::string stringForProperty(const std::string& property) const;
+    // The value when it is a string; nothing for any other value.
+    std::optional<std::string> optionalStringForProperty(const std::string& property) const;
     // Null removes the stored value, so the default shows again.
     void setValueForProperty(const FNValue& value, const std::string& property);
 

@@ -31,22 +31,14 @@ void HTPrototypingDefaults::_bindAndRegisterDefaults()
 
 HTLocalDefaults::HTLocalDefaults() : store_(FNUserDefaults::standardUserDefaults()) {}
 
-template <typename T> std::shared_ptr<T> HTLocalDefaults::area(std::shared_ptr<T>& slot)
-{
-    std::lock_guard lock(mutex_);
-    if (!slot)
-        slot = std::make_shared<T>(store_);
-    return slot;
-}
-
 std::shared_ptr<HTBootDefaults> HTLocalDefaults::bootDefaults()
 {
-    return area(bootDefaults_);
+    return domain(bootDefaults_, store_);
 }
 
 std::shared_ptr<HTPrototypingDefaults> HTLocalDefaults::prototypingDefaults()
 {
-    return area(prototypingDefaults_);
+    return domain(prototypingDefaults_, store_);
 }
 
 const std::vector<std::string>& HTLocalDefaults::legacyKeys()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "groundwork/GWAbstractDefaultDomain.h"
+#include "hearthfoundation/HTAbstractDefaults.h"
 
 #include <memory>
 #include <mutex>
@@ -56,7 +57,7 @@ protected:
 
 // The shell's local defaults, one object per area, each made on first use; all areas share one
 // store of the shell's domain, so a change in one is saved by synchronizing any.
-class HTLocalDefaults : public FNObject {
+class HTLocalDefaults : public HTAbstractDefaults {
 public:
     HTLocalDefaults();
     std::shared_ptr<FNUserDefaults> store() const { return store_; }
@@ -73,9 +74,6 @@ public:
     static void setLegacyKeysForTesting(std::vector<std::string> keys);
 
 private:
-    template <typename T> std::shared_ptr<T> area(std::shared_ptr<T>& slot);
-
-    std::mutex mutex_;
     std::shared_ptr<FNUserDefaults> store_;
     std::shared_ptr<HTBootDefaults> bootDefaults_;
     std::shared_ptr<HTPrototypingDefaults> prototypingDefaults_;

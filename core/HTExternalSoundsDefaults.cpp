@@ -1,0 +1,6 @@
+#include "core/HTExternalSoundsDefaults.h"
+
+void HTExternalSoundsDefaults::_bindAndRegisterDefaults()
+{
+    _bindPropertyWithDefaultKeyToDefaultValueOptions("keyboardPlaysSounds", "keyboard", true, 2);
+}
