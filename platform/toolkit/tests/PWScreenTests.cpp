@@ -1,0 +1,159 @@
+#include "toolkit/PWScreen.h"
+
+#include "deviceproperties/DQDeviceProperties.h"
+#include "foundation/FNLog.h"
+#include "foundation/FNTemporaryDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+const std::string kDevices = std::string(HEARTH_SOURCE_DIR) + "/devices/";
+
+class PWScreenTest : public testing::Test {
+protected:
+    void use(const std::string& demo)
+    {
+        device_.reset();
+        device_.emplace(kDevices + demo);
+        reload();
+    }
+    void writeScreens(const std::string& screens)
+    {
+        device_->write("/device.plist", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">"
+                                        "<dict><key>Answers</key><dict/>" +
+                                            screens + "</dict></plist>\n");
+        reload();
+    }
+    static void reload()
+    {
+        DQReloadAnswersForTesting();
+        PWScreen::_reloadScreensForTesting();
+    }
+
+    std::optional<FNTemporaryDevice> device_{std::in_place};
+    FNLogCapture log_;
+};
+
+// A usable main-screen entry, with further keys when given.
+std::string mainEntry(const std::string& more = {})
+{
+    return "<dict><key>Identifier</key><string>main</string><key>Width</key><integer>375</integer>"
+           "<key>Height</key><integer>667</integer><key>Scale</key><real>3</real>" +
+           more + "</dict>";
+}
+
+} // namespace
+
+// Each demo device has one main screen of its own size and scale, portrait, at the origin.
+TEST_F(PWScreenTest, DemoDevicesHaveTheirMainScreen)
+{
+    struct Case {
+        const char* demo;
+        FNRect bounds;
+    };
+    const Case cases[] = {{"demo-phone", FNRect::make(0, 0, 375, 667)},
+                          {"demo-tablet", FNRect::make(0, 0, 1024, 1366)}};
+    for (const Case& c : cases) {
+        use(c.demo);
+        auto main = PWScreen::mainScreen();
+        ASSERT_NE(main, nullptr);
+        EXPECT_EQ(main->identifier(), "main") << c.demo;
+        EXPECT_EQ(main->_referenceBounds(), c.bounds) << c.demo;
+        EXPECT_EQ(main->bounds(), c.bounds) << c.demo;
+        EXPECT_EQ(main->scale(), 2.0) << c.demo;
+        EXPECT_EQ(main->nativeScale(), 2.0) << c.demo;
+        EXPECT_FALSE(main->hts_isCarScreen()) << c.demo;
+        EXPECT_TRUE(main->_isRotatable()) << c.demo;
+        EXPECT_EQ(PWScreen::screens(), std::vector<std::shared_ptr<PWScreen>>{main}) << c.demo;
+        EXPECT_EQ(PWScreen::_carScreen(), nullptr) << c.demo;
+        EXPECT_EQ(PWScreen::mainScreen(), main) << c.demo;
+    }
+    EXPECT_TRUE(log_.lines().empty());
+}
+
+// A car screen never becomes the main screen, whatever its place in the list, and keeps its
+// orientation; a native scale is read when given.
+TEST_F(PWScreenTest, CarScreenStandsBesideTheMainScreen)
+{
+    writeScreens("<key>Screens</key><array>"
+                 "<dict><key>Identifier</key><string>car</string><key>Width</key><integer>800</integer>"
+                 "<key>Height</key><integer>480</integer><key>Scale</key><integer>1</integer>"
+                 "<key>Car</key><true/></dict>" +
+                 mainEntry("<key>NativeScale</key><real>2.6</real>") +
+                 "</array>");
+    auto main = PWScreen::mainScreen();
+    auto car = PWScreen::_carScreen();
+    ASSERT_NE(car, nullptr);
+    EXPECT_EQ(main->identifier(), "main");
+    EXPECT_EQ(main->scale(), 3.0);
+    EXPECT_EQ(main->nativeScale(), 2.6);
+    EXPECT_EQ(car->identifier(), "car");
+    EXPECT_TRUE(car->hts_isCarScreen());
+    EXPECT_FALSE(car->_isRotatable());
+    EXPECT_EQ(car->_referenceBounds(), FNRect::make(0, 0, 800, 480));
+    EXPECT_EQ(PWScreen::screens(), (std::vector<std::shared_ptr<PWScreen>>{main, car}));
+}
+
+// Unusable screen entries are logged and left out; with no main screen left a 320 x 568 one at
+// scale 2 stands in, so the shell still has a screen.
+TEST_F(PWScreenTest, BadScreensFallBackToAStandInMainScreen)
+{
+    struct Case {
+        const char* name;
+        std::string screens;
+        std::vector<const char*> logged;
+        bool fallsBack;
+    };
+    const Case cases[] = {
+        {"no screens", "", {"describes no main screen"}, true},
+        {"not a list", "<key>Screens</key><string>main</string>",
+         {"\"Screens\" of \"/device.plist\" is not a list", "describes no main screen"}, true},
+        {"empty list", "<key>Screens</key><array/>", {"describes no main screen"}, true},
+        {"entry not a dictionary", "<key>Screens</key><array><string>main</string></array>",
+         {"entry 0 of \"/device.plist\" has not a dictionary", "describes no main screen"}, true},
+        {"zero width",
+         "<key>Screens</key><array><dict><key>Width</key><integer>0</integer><key>Height</key><integer>5</integer>"
+         "<key>Scale</key><integer>2</integer></dict></array>",
+         {"entry 0 of \"/device.plist\" has no positive Width, Height and Scale", "describes no main screen"}, true},
+        {"string height",
+         "<key>Screens</key><array><dict><key>Width</key><integer>5</integer><key>Height</key><string>5</string>"
+         "<key>Scale</key><integer>2</integer></dict></array>",
+         {"has no positive Width, Height and Scale", "describes no main screen"}, true},
+        {"only a car screen",
+         "<key>Screens</key><array><dict><key>Width</key><integer>800</integer><key>Height</key><integer>480</integer>"
+         "<key>Scale</key><integer>1</integer><key>Car</key><true/></dict></array>",
+         {"describes no main screen"}, true},
+        {"bad native scale",
+         "<key>Screens</key><array>" + mainEntry("<key>NativeScale</key><integer>-1</integer>") + "</array>",
+         {"has a NativeScale that is not a positive number", "describes no main screen"}, true},
+        {"one bad, one good", "<key>Screens</key><array><integer>7</integer>" + mainEntry() + "</array>",
+         {"entry 0 of \"/device.plist\" has not a dictionary"}, false},
+    };
+    for (const Case& c : cases) {
+        writeScreens(c.screens);
+        log_.clear();
+        auto main = PWScreen::mainScreen();
+        ASSERT_NE(main, nullptr) << c.name;
+        EXPECT_FALSE(main->hts_isCarScreen()) << c.name;
+        if (c.fallsBack) {
+            EXPECT_EQ(main->_referenceBounds(), FNRect::make(0, 0, 320, 568)) << c.name;
+            EXPECT_EQ(main->scale(), 2.0) << c.name;
+        } else {
+            EXPECT_EQ(main->_referenceBounds(), FNRect::make(0, 0, 375, 667)) << c.name;
+        }
+        ASSERT_EQ(log_.lines().size(), c.logged.size()) << c.name;
+        for (const char* line : c.logged)
+            EXPECT_TRUE(log_.contains(line)) << c.name << ": " << line;
+    }
+}
+
+// A device without a readable description still gets the stand-in screen.
+TEST_F(PWScreenTest, MissingDeviceFileStillGivesAScreen)
+{
+    reload();
+    EXPECT_EQ(PWScreen::mainScreen()->_referenceBounds(), FNRect::make(0, 0, 320, 568));
+    EXPECT_TRUE(log_.contains("describes no main screen"));
+}
