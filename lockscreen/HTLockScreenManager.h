@@ -14,6 +14,9 @@ public:
 
     bool isUILocked() const { return uiLocked_; }
     bool hasUIEverBeenLocked() const { return uiEverLocked_; }
+    // Whether the device has been put into lost mode; the lost-device service sets it.
+    bool isInLostMode() const { return inLostMode_; }
+    void setInLostModeForTesting(bool inLostMode) { inLostMode_ = inLostMode; }
 
     void lockUIFromSourceWithOptions(int source, const FNValue& options);
     void unlockUIFromSourceWithOptions(int source, const FNValue& options);
@@ -21,4 +24,5 @@ public:
 private:
     bool uiLocked_ = false;
     bool uiEverLocked_ = false;
+    bool inLostMode_ = false;
 };
