@@ -1,10 +1,15 @@
 #include "iconmodel/HTIconStateArchiver.h"
 
+#include "HTIconStateCheck.h"
+
 #include "foundation/FNLog.h"
 #include "foundation/FNPropertyListSerialization.h"
 #include "foundation/FNTemporaryDevice.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -115,4 +120,19 @@ TEST(HTIconStateArchiver, DeepFoldersAreDropped)
         shallow = folder("F", {Array{shallow}});
     EXPECT_EQ(HTIconStateArchiver::leafIdentifiersFromArchive(root({Array{shallow}}, {})),
               std::vector<std::string>{"leaf"});
+}
+
+// Every committed input of the icon-state fuzz target passes its check in every build.
+TEST(HTIconStateArchiverFuzzInputs, EveryCommittedInputPassesTheCheck)
+{
+    const std::filesystem::path directory =
+        std::filesystem::path(HEARTH_SOURCE_DIR) / "tests" / "fuzz" / "corpus" / "fuzz_icon_state";
+    int inputs = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        const FNData data(std::istreambuf_iterator<char>(in), {});
+        EXPECT_EQ(HTIconStateModernizationFailure(data), "") << entry.path();
+        ++inputs;
+    }
+    EXPECT_GT(inputs, 0);
 }
