@@ -4,8 +4,8 @@
 
 #include "foundation/FNFormat.h"
 
+#include <algorithm>
 #include <charconv>
-#include <climits>
 #include <cmath>
 #include <expat.h>
 #include <memory>
@@ -307,7 +307,7 @@ std::optional<double> parseReal(std::string_view text)
 enum class Kind { Plist, Array, Dict, Key, String, Integer, Real, True, False, Date, Data };
 
 struct ElementName {
-    const char* name;
+    std::string_view name;
     Kind kind;
 };
 constexpr ElementName kElements[] = {
@@ -443,11 +443,9 @@ private:
 
     void open(std::string_view name)
     {
-        const ElementName* known = nullptr;
-        for (const ElementName& element : kElements)
-            if (name == element.name)
-                known = &element;
-        if (!known)
+        const ElementName* known = std::find_if(std::begin(kElements), std::end(kElements),
+                                                [&](const ElementName& element) { return element.name == name; });
+        if (known == std::end(kElements))
             return fail(FNFormat("unknown element <%s>", std::string(name)));
         const Kind kind = known->kind;
         if (stack_.empty()) {
@@ -477,21 +475,24 @@ private:
 
     void close()
     {
-        Frame frame = std::move(stack_.back());
-        stack_.pop_back();
+        Frame& frame = stack_.back();
         if (frame.kind == Kind::Array || frame.kind == Kind::Dict)
             --containerDepth_;
         if (frame.kind == Kind::Plist) {
             if (!frame.value)
                 return fail("<plist> holds no value");
             result_ = std::move(frame.value);
+            stack_.pop_back();
             return;
         }
         if (frame.kind == Kind::Key) {
-            stack_.back().key = std::move(frame.text);
+            std::string key = std::move(frame.text);
+            stack_.pop_back();
+            stack_.back().key = std::move(key);
             return;
         }
         std::optional<FNValue> value = valueOf(frame);
+        stack_.pop_back();
         if (!value)
             return;
         Frame& parent = stack_.back();
@@ -558,11 +559,11 @@ private:
         }
     }
 
-    static const char* nameOf(Kind kind)
+    static std::string nameOf(Kind kind)
     {
         for (const ElementName& element : kElements)
             if (element.kind == kind)
-                return element.name;
+                return std::string(element.name);
         return "?";
     }
 
