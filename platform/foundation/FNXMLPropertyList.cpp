@@ -5,6 +5,7 @@
 #include "foundation/FNFormat.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <expat.h>
@@ -249,6 +250,13 @@ private:
 
 std::optional<FNData> decodeBase64(std::string_view text)
 {
+    static const auto kSymbolValues = [] {
+        std::array<int, 256> values;
+        values.fill(-1);
+        for (int i = 0; i < 64; ++i)
+            values[static_cast<unsigned char>(kBase64Alphabet[i])] = i;
+        return values;
+    }();
     FNData bytes;
     bytes.reserve(text.size() / 4 * 3 + 3);
     std::uint32_t group = 0;
@@ -262,10 +270,10 @@ std::optional<FNData> decodeBase64(std::string_view text)
             ++padding;
             continue;
         }
-        const char* found = c ? std::char_traits<char>::find(kBase64Alphabet, 64, c) : nullptr;
-        if (!found || padding > 0) // nothing may follow the padding
+        const int symbol = kSymbolValues[static_cast<unsigned char>(c)];
+        if (symbol < 0 || padding > 0) // nothing may follow the padding
             return std::nullopt;
-        group = (group << 6) | static_cast<std::uint32_t>(found - kBase64Alphabet);
+        group = (group << 6) | static_cast<std::uint32_t>(symbol);
         bits += 6;
         ++symbols;
         if (bits >= 8) {
@@ -280,24 +288,14 @@ std::optional<FNData> decodeBase64(std::string_view text)
     return bytes;
 }
 
-std::optional<std::int64_t> parseInteger(std::string_view text)
+// A number in the whole text (spaces around it aside), with an optional sign; nothing when the text
+// is anything else or out of the type's range.
+template <typename Number> std::optional<Number> parseNumber(std::string_view text)
 {
     text = trimmed(text);
     if (text.size() > 1 && text.front() == '+' && text[1] != '-')
         text.remove_prefix(1);
-    std::int64_t value = 0;
-    auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (status != std::errc() || end != text.data() + text.size() || text.empty())
-        return std::nullopt;
-    return value;
-}
-
-std::optional<double> parseReal(std::string_view text)
-{
-    text = trimmed(text);
-    if (text.size() > 1 && text.front() == '+' && text[1] != '-')
-        text.remove_prefix(1);
-    double value = 0;
+    Number value{};
     auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (status != std::errc() || end != text.data() + text.size() || text.empty())
         return std::nullopt;
@@ -518,12 +516,12 @@ private:
         case Kind::String:
             return FNValue(std::move(frame.text));
         case Kind::Integer:
-            if (auto number = parseInteger(frame.text))
+            if (auto number = parseNumber<std::int64_t>(frame.text))
                 return FNValue(*number);
             fail(FNFormat("\"%s\" is not a 64-bit integer", frame.text));
             return std::nullopt;
         case Kind::Real:
-            if (auto number = parseReal(frame.text))
+            if (auto number = parseNumber<double>(frame.text))
                 return FNValue(*number);
             fail(FNFormat("\"%s\" is not a real number", frame.text));
             return std::nullopt;
