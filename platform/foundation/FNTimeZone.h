@@ -6,6 +6,9 @@
 #include <memory>
 #include <string>
 
+// Posted (no object) after the device's time zone changed.
+inline constexpr const char* FNSystemTimeZoneDidChangeNotification = "FNSystemTimeZoneDidChangeNotification";
+
 // A geopolitical time zone ("Europe/Paris") or a fixed offset ("GMT+02:00"): its offset from GMT,
 // daylight-saving time and abbreviation at any date, from ICU's zone data.
 class FNTimeZone : public FNObject {
