@@ -77,10 +77,12 @@ private:
     std::vector<std::string> resourceDirectories(const std::string& subdirectory) const;
     const FNValue& stringsTable(const std::string& localization, const std::string& table) const;
     // A property list of the bundle that must be a dictionary; empty and logged when it is not.
-    FNValue readDictionary(const std::string& path, const char* what) const;
+    FNValue readDictionary(const std::string& relativePath) const;
 
     const std::string path_;
     mutable std::mutex mutex_;
+    // Read on first use: a bundle does not change while it is installed.
     mutable std::optional<FNValue> info_;
+    mutable std::optional<std::vector<std::string>> localizations_;
     mutable std::map<std::string, FNValue> tables_;
 };

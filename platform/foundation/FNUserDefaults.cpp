@@ -51,7 +51,8 @@ std::shared_ptr<FNUserDefaults> FNUserDefaults::globalDomain()
             };
         };
         return std::vector{
-            defaults->observeKeys({"Locale", "PreferredLanguages"}, nullptr, post(FNCurrentLocaleDidChangeNotification)),
+            defaults->observeKeys({"Locale", "PreferredLanguages"}, nullptr,
+                                  post(FNCurrentLocaleDidChangeNotification)),
             defaults->observeKeys({"TimeZone"}, nullptr, post(FNSystemTimeZoneDidChangeNotification)),
         };
     }();
@@ -166,11 +167,8 @@ bool FNUserDefaults::synchronizeFile(std::vector<Change>& changes)
 {
     std::lock_guard lock(mutex_);
     synchronizeScheduled_ = false;
-    if (!loaded_) {
-        loadIfNeeded();
-        if (pendingKeys_.empty())
-            return fileWritable_;
-    }
+    if (loadIfNeeded())
+        return fileWritable_;
     FNValue::Dictionary merged;
     const FileState state = readFile(merged);
     if (state == FileState::Unreadable)
@@ -234,14 +232,20 @@ std::string FNUserDefaults::description() const
     return FNFormat("<%s: %p> %s", className(), static_cast<const void*>(this), domain_);
 }
 
-void FNUserDefaults::loadIfNeeded() const
+bool FNUserDefaults::loadIfNeeded() const
 {
-    if (loaded_)
-        return;
+    const std::string root = FNDevice::rootPath();
+    if (loaded_ && root == loadedDeviceRoot_)
+        return false;
+    // Nothing of another device carries over to this one.
+    values_.clear();
+    pendingKeys_.clear();
     loaded_ = true;
+    loadedDeviceRoot_ = root;
     FNValue::Dictionary values;
     if (readFile(values) == FileState::Read)
         values_ = std::move(values);
+    return true;
 }
 
 FNUserDefaults::FileState FNUserDefaults::readFile(FNValue::Dictionary& values) const

@@ -23,8 +23,9 @@ inline constexpr const char* FNUserDefaultsDidChangeNotification = "FNUserDefaul
 // One defaults domain: the values of a domain's binary property list in the device's
 // Library/Preferences ("<domain>.plist"), over a registration domain that is never saved.
 // Changes are kept here at once and written by synchronize, which the main queue runs soon after
-// a change and which also takes in what other writers put in the file meanwhile. A corrupt file is set aside as "<domain>.plist.corrupt",
-// never deleted, and a file that cannot be read is never written over.
+// a change and which also takes in what other writers put in the file meanwhile. A corrupt file
+// is set aside as "<domain>.plist.corrupt", never deleted, and a file that cannot be read is never
+// written over.
 class FNUserDefaults : public FNObject {
 public:
     // A key's value after a change (null when it went), for key observers.
@@ -91,7 +92,8 @@ private:
 
     // synchronize under the lock; collects what changed for announce.
     bool synchronizeFile(std::vector<Change>& changes);
-    void loadIfNeeded() const;
+    // Reads the file on first use, and again when the device changed; true when it read now.
+    bool loadIfNeeded() const;
     // Reads the domain's file; a corrupt one is moved aside.
     FileState readFile(FNValue::Dictionary& values) const;
     bool writeFile(const FNValue::Dictionary& values);
@@ -103,6 +105,7 @@ private:
     const std::string domain_;
     mutable std::mutex mutex_;
     mutable bool loaded_ = false;
+    mutable std::string loadedDeviceRoot_;
     // False once the file could not be read: what is in it may be good and must not be replaced.
     mutable bool fileWritable_ = true;
     bool synchronizeScheduled_ = false;
@@ -110,6 +113,6 @@ private:
     mutable FNValue::Dictionary values_;
     FNValue::Dictionary registered_;
     // Keys changed here and not written yet.
-    std::set<std::string, std::less<>> pendingKeys_;
+    mutable std::set<std::string, std::less<>> pendingKeys_;
     std::vector<std::weak_ptr<KeyObserver>> keyObservers_;
 };

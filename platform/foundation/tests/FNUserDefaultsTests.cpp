@@ -130,8 +130,8 @@ TEST_F(FNUserDefaultsTest, SynchronizeMergesWithOtherWriters)
 // A corrupt, truncated or non-dictionary file is logged, kept beside, and the domain starts empty.
 TEST_F(FNUserDefaultsTest, CorruptFileIsSetAsideAndKept)
 {
-    const FNData good =
-        *FNPropertyListSerialization::dataWithPropertyList(FNValue::dictionary({{"k", "v"}}), FNPropertyListFormat::Binary);
+    const FNData good = *FNPropertyListSerialization::dataWithPropertyList(FNValue::dictionary({{"k", "v"}}),
+                                                                           FNPropertyListFormat::Binary);
     struct Case {
         const char* name;
         std::string contents;
@@ -286,4 +286,23 @@ TEST_F(FNUserDefaultsTest, GlobalDomainAnnouncesLocaleAndTimeZone)
     FNUserDefaults::globalDomain()->setObjectForKey("fr_FR", "Locale");
     EXPECT_EQ(locale, 2);
     EXPECT_EQ(FNLocale::currentLocale()->identifier(), "fr_FR");
+}
+
+// A shared domain object follows the device it runs on: nothing, pending changes included, leaks
+// from one device's files to another's.
+TEST_F(FNUserDefaultsTest, ANewDeviceStartsAfresh)
+{
+    auto standard = FNUserDefaults::standardUserDefaults();
+    standard->setObjectForKey("first", "saved");
+    ASSERT_TRUE(standard->synchronize());
+    standard->setObjectForKey("first", "pending");
+    {
+        FNTemporaryDevice other;
+        EXPECT_TRUE(standard->objectForKey("saved").isNull());
+        EXPECT_TRUE(standard->synchronize());
+        EXPECT_FALSE(other.exists("/home/Library/Preferences/com.varnel.hearth.plist"));
+    }
+    FNDevice::setRootPath(device_.root());
+    EXPECT_EQ(standard->stringForKey("saved"), "first");
+    EXPECT_TRUE(standard->objectForKey("pending").isNull());
 }
