@@ -208,6 +208,11 @@ std::vector<std::string> FNBundle::preferredLocalizationsFromArrayForPreferences
 
 std::vector<std::string> FNBundle::preferredLocalizations() const
 {
+    {
+        std::lock_guard lock(mutex_);
+        if (preferredLocalizations_)
+            return *preferredLocalizations_;
+    }
     const std::vector<std::string> available = localizations();
     std::vector<std::string> search = preferredLocalizationsFromArrayForPreferences(
         available, FNLocale::preferredLanguages().value_or(std::vector<std::string>{}));
@@ -216,6 +221,8 @@ std::vector<std::string> FNBundle::preferredLocalizations() const
         if (std::find(available.begin(), available.end(), fallback) != available.end() &&
             std::find(search.begin(), search.end(), fallback) == search.end())
             search.push_back(fallback);
+    std::lock_guard lock(mutex_);
+    preferredLocalizations_ = search;
     return search;
 }
 

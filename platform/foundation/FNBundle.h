@@ -57,7 +57,8 @@ public:
     // The languages of the bundle's ".lproj" folders, sorted.
     std::vector<std::string> localizations() const;
     // The localizations to search, best first: those matching the first preferred language the
-    // bundle has, then the development region and "Base" when the bundle has them.
+    // bundle has, then the development region and "Base" when the bundle has them. Chosen once,
+    // on first use (the shell starts again when the languages change).
     std::vector<std::string> preferredLocalizations() const;
     // The localizations that match the first preference any of them matches: the same language
     // and region first, then the language alone, then the language with other regions.
@@ -84,5 +85,6 @@ private:
     // Read on first use: a bundle does not change while it is installed.
     mutable std::optional<FNValue> info_;
     mutable std::optional<std::vector<std::string>> localizations_;
+    mutable std::optional<std::vector<std::string>> preferredLocalizations_;
     mutable std::map<std::string, FNValue> tables_;
 };

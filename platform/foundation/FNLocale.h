@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+// Keys of the device's global preferences for its languages and locale.
+inline constexpr const char* kFNGlobalPreferencesLanguagesKey = "VarnelLanguages";
+inline constexpr const char* kFNGlobalPreferencesLocaleKey = "VarnelLocale";
+
 // Posted (no object) after the device's locale or preferred languages changed.
 inline constexpr const char* FNCurrentLocaleDidChangeNotification = "FNCurrentLocaleDidChangeNotification";
 

@@ -6,6 +6,9 @@
 #include <memory>
 #include <string>
 
+// The key of the device's global preferences for its time zone.
+inline constexpr const char* kFNGlobalPreferencesTimeZoneKey = "TimeZone";
+
 // Posted (no object) after the device's time zone changed.
 inline constexpr const char* FNSystemTimeZoneDidChangeNotification = "FNSystemTimeZoneDidChangeNotification";
 

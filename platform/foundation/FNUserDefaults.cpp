@@ -51,9 +51,10 @@ std::shared_ptr<FNUserDefaults> FNUserDefaults::globalDomain()
             };
         };
         return std::vector{
-            defaults->observeKeys({"Locale", "PreferredLanguages"}, nullptr,
+            defaults->observeKeys({kFNGlobalPreferencesLocaleKey, kFNGlobalPreferencesLanguagesKey}, nullptr,
                                   post(FNCurrentLocaleDidChangeNotification)),
-            defaults->observeKeys({"TimeZone"}, nullptr, post(FNSystemTimeZoneDidChangeNotification)),
+            defaults->observeKeys({kFNGlobalPreferencesTimeZoneKey}, nullptr,
+                                  post(FNSystemTimeZoneDidChangeNotification)),
         };
     }();
     return defaults;

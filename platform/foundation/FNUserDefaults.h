@@ -37,8 +37,8 @@ public:
     // The shell's own domain "com.varnel.hearth".
     static std::shared_ptr<FNUserDefaults> standardUserDefaults();
     // The device-wide domain ".GlobalPreferences" (languages, locale, time zone). Changes of its
-    // "Locale" or "PreferredLanguages" post FNCurrentLocaleDidChangeNotification, of its
-    // "TimeZone" FNSystemTimeZoneDidChangeNotification.
+    // locale or languages post FNCurrentLocaleDidChangeNotification, of its time zone
+    // FNSystemTimeZoneDidChangeNotification.
     static std::shared_ptr<FNUserDefaults> globalDomain();
     // A new object on the named domain; objects on one domain meet through the file.
     static std::shared_ptr<FNUserDefaults> withDomain(const std::string& domain);

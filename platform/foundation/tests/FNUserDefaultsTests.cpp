@@ -273,17 +273,17 @@ TEST_F(FNUserDefaultsTest, ChangesAreSavedFromTheMainQueue)
 // Changes of the device's languages, locale and zone are announced to the whole process.
 TEST_F(FNUserDefaultsTest, GlobalDomainAnnouncesLocaleAndTimeZone)
 {
-    FNSetGlobalPreferencesForTesting(FNValue::dictionary({{"PreferredLanguages", FNValue::array({"en"})}}));
+    FNSetGlobalPreferencesForTesting(FNValue::dictionary({{"VarnelLanguages", FNValue::array({"en"})}}));
     int locale = 0, zone = 0;
     auto localeObservation = count(FNCurrentLocaleDidChangeNotification, nullptr, locale);
     auto zoneObservation = count(FNSystemTimeZoneDidChangeNotification, nullptr, zone);
-    FNSetGlobalPreferencesForTesting(FNValue::dictionary({{"PreferredLanguages", FNValue::array({"fr"})}}));
+    FNSetGlobalPreferencesForTesting(FNValue::dictionary({{"VarnelLanguages", FNValue::array({"fr"})}}));
     EXPECT_EQ(locale, 1);
     FNSetGlobalPreferencesForTesting(
-        FNValue::dictionary({{"PreferredLanguages", FNValue::array({"fr"})}, {"TimeZone", "Asia/Tokyo"}}));
+        FNValue::dictionary({{"VarnelLanguages", FNValue::array({"fr"})}, {"TimeZone", "Asia/Tokyo"}}));
     EXPECT_EQ(locale, 1);
     EXPECT_EQ(zone, 1);
-    FNUserDefaults::globalDomain()->setObjectForKey("fr_FR", "Locale");
+    FNUserDefaults::globalDomain()->setObjectForKey("fr_FR", "VarnelLocale");
     EXPECT_EQ(locale, 2);
     EXPECT_EQ(FNLocale::currentLocale()->identifier(), "fr_FR");
 }
