@@ -4,6 +4,10 @@
 
 #include <string>
 
+// The bundle identifier of the system application, whose initial scene the scene server makes
+// before the application object.
+inline constexpr const char* kSHSystemApplicationBundleIdentifier = "com.varnel.hearth";
+
 // The base of the system application: the application object the scene server starts at boot
 // and keeps for the life of the device session.
 class SHSystemApp : public PWApplication {
