@@ -66,6 +66,7 @@ public:
     void applicationWillTerminate(const std::shared_ptr<PWApplication>& application) override;
 
 private:
+    struct BootTransition;
     struct LaunchStep;
     static const std::vector<LaunchStep>& launchSteps();
     void _launchBeginDeterminingBootTransition();

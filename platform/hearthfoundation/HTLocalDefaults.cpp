@@ -39,6 +39,7 @@ void HTSecurityDefaults::_bindAndRegisterDefaults()
 void HTMiscellaneousDefaults::_bindAndRegisterDefaults()
 {
     _bindPropertyWithDefaultKeyToDefaultValueOptions("showStackshotUIFeedback", "ShowStackshotUIFeedback", false, 1);
+    _bindPropertyWithDefaultKeyToDefaultValueOptions("isLoggingEnabled", "HTLogging", false, 1);
     _bindPropertyWithDefaultKeyToDefaultValueOptions("isStoreDemoApplicationLockEnabled", "StoreDemoApplicationLockEnabled", false, 1);
 }
 

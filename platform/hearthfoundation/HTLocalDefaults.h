@@ -87,6 +87,9 @@ public:
 
     bool showStackshotUIFeedback() const { return boolForProperty("showStackshotUIFeedback"); }
     void setShowStackshotUIFeedback(bool flag) { setValueForProperty(flag, "showStackshotUIFeedback"); }
+    // The sibling foundation's logging switch.
+    bool isLoggingEnabled() const { return boolForProperty("isLoggingEnabled"); }
+    void setLoggingEnabled(bool flag) { setValueForProperty(flag, "isLoggingEnabled"); }
     bool isStoreDemoApplicationLockEnabled() const { return boolForProperty("isStoreDemoApplicationLockEnabled"); }
     void setStoreDemoApplicationLockEnabled(bool flag) { setValueForProperty(flag, "isStoreDemoApplicationLockEnabled"); }
 

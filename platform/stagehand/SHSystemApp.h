@@ -20,6 +20,10 @@ private:
     bool bootedDark_ = false;
 };
 
+// Makes the system application's initial scene (portrait, in the foreground), as the scene server
+// does before it makes the application object; the entry calls it, and so may tests.
+void SHCreateSystemApplicationInitialScene();
+
 // The system-application entry: makes the application object of the named class (and its
 // delegate, which may be the same class), tells it it has launched, and runs the main run loop
 // until the process is told to end (SIGTERM, SIGINT, or the system service ending it). Returns the
