@@ -75,13 +75,17 @@ std::vector<std::string> SHWorkspaceEventQueue::lockReasons() const
     return reasons;
 }
 
-void SHWorkspaceEventQueue::lockRelinquished()
+void SHWorkspaceEventQueue::lockRelinquished(bool now)
 {
     std::erase_if(locks_, [](const auto& lock) {
         auto held = lock.lock();
         return !held || held->isRelinquished();
     });
-    // A lock often goes inside the handler of the event it guarded; what waits runs on the next turn.
+    if (now) {
+        runPendingEvents();
+        return;
+    }
+    // A lock that dies may be going with whatever owned it; what waits runs on the next turn.
     if (!isLocked() && !pending_.empty()) {
         std::weak_ptr<SHWorkspaceEventQueue> weakSelf = std::static_pointer_cast<SHWorkspaceEventQueue>(shared_from_this());
         FNQueue::main()->async([weakSelf] {
@@ -129,7 +133,7 @@ SHWorkspaceEventQueueLock::~SHWorkspaceEventQueueLock()
     if (!relinquished_) {
         relinquished_ = true;
         if (auto queue = queue_.lock())
-            queue->lockRelinquished();
+            queue->lockRelinquished(false);
     }
 }
 
@@ -144,7 +148,7 @@ void SHWorkspaceEventQueueLock::relinquish()
         return;
     relinquished_ = true;
     if (auto queue = queue_.lock())
-        queue->lockRelinquished();
+        queue->lockRelinquished(true);
 }
 
 std::string SHWorkspaceEventQueueLock::description() const

@@ -39,7 +39,9 @@ public:
 
 private:
     friend class SHWorkspaceEventQueueLock;
-    void lockRelinquished();
+    // An explicit relinquish runs what waits at once (events started inside a running handler wait
+    // for it to return); a lock that dies lets them run on the next turn.
+    void lockRelinquished(bool now);
     void runPendingEvents();
 
     std::shared_ptr<SHWorkspaceEvent> executing_;
