@@ -1,6 +1,7 @@
 #include "hearthfoundation/HTFLog.h"
 
 #include "foundation/FNUserDefaults.h"
+#include "hearthfoundation/HTLocalDefaults.h"
 
 #include <atomic>
 
@@ -22,7 +23,7 @@ void HTFLoggingReloadDefaults()
 {
     auto defaults = FNUserDefaults::standardUserDefaults();
     defaults->synchronize(); // takes in what other writers saved meanwhile
-    logSwitch.store(defaults->boolForKey(kHTFLogEnabledKey) ? 1 : 0);
+    logSwitch.store(HTMiscellaneousDefaults(defaults).isLoggingEnabled() ? 1 : 0);
 }
 
 void HTFSetLogEnabledForTesting(bool enabled)

@@ -5,9 +5,8 @@
 #include <string_view>
 
 // The shell's diagnostic lines: written to the system log only while the logging switch is on.
-// The switch is the shell domain's key "HTFLogEnabled", read on first use and again by
+// The switch is the miscellaneous local default isLoggingEnabled, read on first use and again by
 // HTFLoggingReloadDefaults.
-inline constexpr const char* kHTFLogEnabledKey = "HTFLogEnabled";
 
 bool HTFLogEnabled();
 // Reads the switch from the shell's defaults again (after another writer changed them).

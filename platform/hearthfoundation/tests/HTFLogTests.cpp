@@ -1,6 +1,7 @@
 #include "foundation/FNTemporaryDevice.h"
 #include "foundation/FNUserDefaults.h"
 #include "hearthfoundation/HTFLog.h"
+#include "hearthfoundation/HTLocalDefaults.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +14,9 @@ TEST(HTFLogTest, LinesPassOnlyWhileTheSwitchIsOn)
     HTFLog("hidden %d", 1);
     EXPECT_FALSE(HTFLogEnabled());
 
-    auto writer = FNUserDefaults::withDomain("com.varnel.hearth");
-    writer->setBoolForKey(true, kHTFLogEnabledKey);
-    ASSERT_TRUE(writer->synchronize());
+    HTMiscellaneousDefaults writer(FNUserDefaults::withDomain(kHTLocalDefaultsDomain));
+    writer.setLoggingEnabled(true);
+    ASSERT_TRUE(writer.store()->synchronize());
     HTFLog("still hidden");
     HTFLoggingReloadDefaults();
     HTFLog("shown %d", 2);
