@@ -22,6 +22,7 @@
 #include "hearthservices/HTSScreenAdditions.h"
 #include "hearthuiservices/HTUICommon.h"
 #include "hearthuiservices/HTUINotifications.h"
+#include "keelson/KLSHIDServices.h"
 #include "toolkit/PWAccessibility.h"
 #include "toolkit/PWApplication.h"
 #include "toolkit/PWColor.h"
@@ -41,9 +42,7 @@ namespace {
 std::shared_ptr<PWApplication> globalApplication;
 float mainScreenScale = 0;
 bool proximityDetected = false;
-int proximityNotifyToken = 0;
-
-constexpr const char* kProximityChangedNotifyName = "com.varnel.keelson.proximity.changed";
+int proximityNotifyToken = 0; // registered for the life of the process
 
 void proximityStateChanged(int token)
 {
@@ -56,8 +55,8 @@ void proximityStateChanged(int token)
 
 void startProximityObserver()
 {
-    auto token = FCNotifyCenter::sharedInstance()->registerDispatch(kProximityChangedNotifyName, FNQueue::main(),
-                                                                    proximityStateChanged);
+    auto token = FCNotifyCenter::sharedInstance()->registerDispatch(kKLSHIDServicesProximityChangedNotification,
+                                                                    FNQueue::main(), proximityStateChanged);
     proximityNotifyToken = token.value_or(0);
 }
 
@@ -302,7 +301,7 @@ std::shared_ptr<PWColor> HTComposedColor(const std::shared_ptr<PWColor>& top, co
     const float alpha = t.alpha + bottomWeight;
     if (alpha == 0.0f)
         return PWColor::colorWithRedGreenBlueAlpha(0, 0, 0, 0); // nothing shows: clear, not NaN
-    auto channel = [&](float top, float bottom) { return (top * t.alpha + bottom * bottomWeight) / alpha; };
+    auto channel = [&](float upper, float lower) { return (upper * t.alpha + lower * bottomWeight) / alpha; };
     return PWColor::colorWithRedGreenBlueAlpha(channel(t.red, b.red), channel(t.green, b.green),
                                                channel(t.blue, b.blue), alpha);
 }

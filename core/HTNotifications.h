@@ -3,7 +3,8 @@
 // The count of significant animations running, which quiets work that would make them stutter,
 // and the search view's appearance notifications. Main thread.
 
-inline constexpr const char* HTSignificantAnimationWillBeginNotification = "HTSignificantAnimationWillBeginNotification";
+inline constexpr const char* HTSignificantAnimationWillBeginNotification =
+    "HTSignificantAnimationWillBeginNotification";
 inline constexpr const char* HTSignificantAnimationDidEndNotification = "HTSignificantAnimationDidEndNotification";
 inline constexpr const char* HTLumenWillAppearNotification = "HTLumenWillAppearNotification";
 inline constexpr const char* HTLumenWillDismissNotification = "HTLumenWillDismissNotification";

@@ -10,6 +10,7 @@
 #include "foundation/FNTemporaryDevice.h"
 #include "hearthfoundation/HTFLog.h"
 #include "hearthuiservices/HTUINotifications.h"
+#include "keelson/KLSServerSimulation.h"
 #include "toolkit/PWApplication.h"
 
 #include <gtest/gtest.h>
@@ -112,6 +113,19 @@ TEST_F(HTCommonInitializeTest, ProximityObserver)
     EXPECT_TRUE(HTProximityDetected());
     EXPECT_TRUE(log_.contains("Prox state changed: TRUE"));
     EXPECT_EQ(states, (std::vector<FNValue>{1, 0, 7}));
+}
+
+// The simulated sensor's reports reach the flag while detection is on.
+TEST_F(HTCommonInitializeTest, ProximityFromTheSimulatedSensor)
+{
+    auto server = KLSServerSimulation::sharedInstance();
+    server->setProximityDetectionMode(1);
+    server->injectProximityChange(true);
+    FNRunLoopTesting::runUntilIdleForTesting();
+    EXPECT_TRUE(HTProximityDetected());
+    server->injectProximityChange(false);
+    FNRunLoopTesting::runUntilIdleForTesting();
+    EXPECT_FALSE(HTProximityDetected());
 }
 
 // SIGUSR1 and SIGUSR2 reach the application object's handleSignal on the main thread, once each

@@ -3,6 +3,7 @@
 #include "core/HTCommon.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNLog.h"
+#include "foundation/FNPropertyListSerialization.h"
 #include "foundation/FNTemporaryDevice.h"
 #include "foundation/FNUserDefaults.h"
 #include "hearthuiservices/HTUICommon.h"
@@ -11,6 +12,7 @@
 #include "toolkit/PWImage.h"
 #include "toolkit/PWScreen.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -124,8 +126,8 @@ TEST(HTCommon, ComposedColorRefusesOtherBlendModes)
         HTComposedColor(PWColor::colorWithWhiteAlpha(1, 1), PWColor::colorWithWhiteAlpha(0, 1), 3);
         FAIL() << "no assertion";
     } catch (const FNInternalInconsistencyException& exception) {
-        EXPECT_NE(std::string(exception.what()).find("HTComposedColor does not support blend mode 3. But you can add it!"),
-                  std::string::npos);
+        EXPECT_THAT(exception.what(),
+                    testing::HasSubstr("HTComposedColor does not support blend mode 3. But you can add it!"));
     }
 }
 
@@ -167,11 +169,12 @@ TEST(HTCommon, MainScreenBoundsForInterfaceOrientation)
 TEST(HTCommon, IsMainOrCarScreen)
 {
     FNTemporaryDevice device;
-    device.write("/device.plist", R"(<?xml version="1.0" encoding="UTF-8"?>
-<plist version="1.0"><dict><key>Screens</key><array>
-<dict><key>Identifier</key><string>main</string><key>Width</key><integer>375</integer><key>Height</key><integer>667</integer><key>Scale</key><real>2</real></dict>
-<dict><key>Identifier</key><string>car</string><key>Width</key><integer>800</integer><key>Height</key><integer>480</integer><key>Scale</key><real>1</real></dict>
-</array></dict></plist>)");
+    auto screens = FNValue::array({
+        FNValue::dictionary({{"Identifier", "main"}, {"Width", 375}, {"Height", 667}, {"Scale", 2.0}}),
+        FNValue::dictionary({{"Identifier", "car"}, {"Width", 800}, {"Height", 480}, {"Scale", 1.0}}),
+    });
+    ASSERT_TRUE(FNPropertyListSerialization::writePropertyListToFile(FNValue::dictionary({{"Screens", screens}}),
+                                                                     "/device.plist", FNPropertyListFormat::XML));
     EXPECT_TRUE(HTIsMainOrCarScreen(PWScreen::mainScreen()));
     EXPECT_TRUE(HTIsMainOrCarScreen(PWScreen::_carScreen()));
     EXPECT_FALSE(HTIsMainOrCarScreen(std::make_shared<PWScreen>("external", FNRect::make(0, 0, 1920, 1080), 1)));
@@ -265,8 +268,9 @@ TEST(HTCommon, AudioCategoryAndRoute)
     for (const Case& c : cases) {
         audio->setAttributeForKey(c.category, AQSystemController_CurrentlyActiveCategoryAttribute);
         audio->setAttributeForKey(c.route, AQController_ActiveAudioRouteAttribute);
-        EXPECT_EQ(HTIsRingtoneCategoryActive(), c.ringtone) << c.category.description() << " " << c.route.description();
-        EXPECT_EQ(HTIsSpeakerphoneCallActive(), c.speakerphone) << c.category.description() << " " << c.route.description();
+        SCOPED_TRACE(c.category.description() + " / " + c.route.description());
+        EXPECT_EQ(HTIsRingtoneCategoryActive(), c.ringtone);
+        EXPECT_EQ(HTIsSpeakerphoneCallActive(), c.speakerphone);
     }
 }
 

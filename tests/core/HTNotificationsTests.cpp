@@ -3,6 +3,7 @@
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -54,9 +55,9 @@ TEST_F(HTNotificationsTest, EndWithoutBeginAsserts)
         HTNoteSignificantAnimationDidEnd();
         FAIL() << "no assertion";
     } catch (const FNInternalInconsistencyException& exception) {
-        const std::string reason = exception.what();
-        for (const char* part : {"HTNoteSignificantAnimationDidEnd", "HTNotifications", "__SignificantAnimationCount != 0"})
-            EXPECT_NE(reason.find(part), std::string::npos) << part << " in " << reason;
+        EXPECT_THAT(exception.what(), testing::AllOf(testing::HasSubstr("HTNoteSignificantAnimationDidEnd"),
+                                                     testing::HasSubstr("HTNotifications"),
+                                                     testing::HasSubstr("__SignificantAnimationCount != 0")));
     }
     EXPECT_TRUE(posted_.empty());
     EXPECT_FALSE(HTIsSignificantAnimationInProgress());
