@@ -1,21 +1,21 @@
 #include "applications/HTApplicationController.h"
 
 #include "applications/HTApplication.h"
+#include "foundation/FNAssert.h"
 #include "foundation/FNBundle.h"
 #include "foundation/FNDevice.h"
 #include "foundation/FNFileManager.h"
 #include "foundation/FNLog.h"
+
+#include <algorithm>
 
 namespace {
 
 bool clearSystemAppSnapshots = false;
 bool clearAllLegacySnapshots = false;
 
-std::shared_ptr<HTApplicationController>& sharedStorage()
-{
-    static std::shared_ptr<HTApplicationController> controller;
-    return controller;
-}
+std::mutex sharedMutex;
+std::shared_ptr<HTApplicationController> sharedController;
 
 } // namespace
 
@@ -39,7 +39,7 @@ HTApplicationController::HTApplicationController()
                   bundle->bundlePath(), *identifier);
             continue;
         }
-        auto application = std::make_shared<HTApplication>(bundle, *identifier);
+        auto application = std::make_shared<HTApplication>(*identifier, std::string());
         applications_.push_back(application);
         byIdentifier_.emplace(*identifier, application);
     }
@@ -47,15 +47,16 @@ HTApplicationController::HTApplicationController()
 
 std::shared_ptr<HTApplicationController> HTApplicationController::sharedInstance()
 {
-    auto& controller = sharedStorage();
-    if (!controller)
-        controller = std::make_shared<HTApplicationController>();
-    return controller;
+    std::lock_guard lock(sharedMutex);
+    if (!sharedController)
+        sharedController = std::make_shared<HTApplicationController>();
+    return sharedController;
 }
 
 std::shared_ptr<HTApplicationController> HTApplicationController::sharedInstanceIfExists()
 {
-    return sharedStorage();
+    std::lock_guard lock(sharedMutex);
+    return sharedController;
 }
 
 std::shared_ptr<HTApplication>
@@ -70,9 +71,42 @@ std::shared_ptr<HTApplication> HTApplicationController::setupApplication() const
     return applicationWithBundleIdentifier(HTSetupApplicationBundleIdentifier);
 }
 
-std::vector<std::shared_ptr<HTApplication>> HTApplicationController::allApplications() const
+std::shared_ptr<HTApplication> HTApplicationController::applicationWithPid(std::int32_t pid) const
 {
-    return applications_;
+    std::lock_guard lock(mutex_);
+    auto found = runningByPid_.find(pid);
+    return found == runningByPid_.end() ? nullptr : found->second;
+}
+
+std::vector<std::shared_ptr<HTApplication>> HTApplicationController::runningApplications() const
+{
+    std::lock_guard lock(mutex_);
+    std::vector<std::shared_ptr<HTApplication>> running;
+    for (const auto& [pid, application] : runningByPid_)
+        running.push_back(application);
+    return running;
+}
+
+void HTApplicationController::_applicationProcessDidLaunch(const std::shared_ptr<HTApplication>& application,
+                                                           std::int32_t pid)
+{
+    FN_PARAMETER_ASSERT(application != nullptr);
+    FN_PARAMETER_ASSERT(pid > 0);
+    std::lock_guard lock(mutex_);
+    std::erase_if(runningByPid_, [&](const auto& entry) { return entry.second == application; });
+    // A process id is reused only after its process ended; one still listed was missed.
+    if (auto previous = runningByPid_.find(pid); previous != runningByPid_.end())
+        previous->second->_setPid(-1);
+    runningByPid_[pid] = application;
+    application->_setPid(pid);
+}
+
+void HTApplicationController::_applicationProcessDidExit(const std::shared_ptr<HTApplication>& application)
+{
+    FN_PARAMETER_ASSERT(application != nullptr);
+    std::lock_guard lock(mutex_);
+    std::erase_if(runningByPid_, [&](const auto& entry) { return entry.second == application; });
+    application->_setPid(-1);
 }
 
 void HTApplicationController::_setClearSystemAppSnapshotsWhenLoaded(bool flag)

@@ -4,6 +4,7 @@
 #include "core/HTDefaults.h"
 #include "core/HTExternalDefaults.h"
 #include "core/HTExternalSetupDefaults.h"
+#include "core/Hearth.h"
 #include "foundation/FNFileManager.h"
 #include "foundation/FNNotificationCenter.h"
 #include "lockscreen/HTDeviceLockController.h"
@@ -42,10 +43,11 @@ bool HTSetupManager::computeInSetupMode() const
         return false;
     // A lost device with a passcode must not be set up afresh by whoever holds it.
     auto lockScreen = HTLockScreenManager::sharedInstanceIfExists();
-    if (lockScreen && lockScreen->isInLostMode() && HTDeviceLockController::sharedController()->deviceHasPasscodeSet())
+    if (lockScreen && lockScreen->isInLostMode() && HTDeviceLockController::sharedController()->hasPasscodeSet())
         return false;
     const bool assistantNeedsToRun = STSetupAssistantNeedsToRun();
-    auto sessions = userSessionController_.lock();
+    auto application = Hearth::sharedApplicationIfExists();
+    auto sessions = application ? application->userSessionController() : nullptr;
     if (sessions && sessions->isMultiUserSupported() && sessions->isLoginSession())
         return false;
     return assistantNeedsToRun;

@@ -4,8 +4,6 @@
 
 #include <memory>
 
-class HTUserSessionController;
-
 // Posted (no object, no user info) on the default centre when setup mode changes.
 inline constexpr const char* HTInStewardModeDidChangeNotification = "HTInStewardModeDidChangeNotification";
 
@@ -31,13 +29,6 @@ public:
     // Keeps the value, posting the change notification only when it differs; answers it.
     bool _setInSetupMode(bool inSetupMode);
 
-    // The application object's user-session controller, handed over when the launch makes it;
-    // until then no session is asked about.
-    void setUserSessionController(const std::shared_ptr<HTUserSessionController>& controller)
-    {
-        userSessionController_ = controller;
-    }
-
     // Sets the value without working it out or telling anyone.
     void setInSetupModeForTesting(bool inSetupMode) { inSetupMode_ = inSetupMode; }
 
@@ -46,5 +37,4 @@ private:
     bool computeInSetupMode() const;
 
     bool inSetupMode_ = false;
-    std::weak_ptr<HTUserSessionController> userSessionController_;
 };

@@ -1,14 +1,38 @@
 #include "core/Hearth.h"
 
 #include "core/HTDefaults.h"
-#include "core/HTSetupManager.h"
+#include "foundation/FNAssert.h"
 #include "foundation/FNClassRegistry.h"
+#include "foundation/FNDevice.h"
+#include "foundation/FNFileIO.h"
+#include "foundation/FNFileManager.h"
 #include "foundation/FNLog.h"
-#include "groundwork/GWCommon.h"
+#include "foundation/FNWeakCollection.h"
 #include "hearthfoundation/HTLocalDefaults.h"
-#include "hearthservices/HTSRelaunchAction.h"
-#include "lockscreen/HTLockScreenManager.h"
-#include "workspace/HTWorkspaceLifecycle.h"
+#include "login/HTUserSessionController.h"
+#include "stagehand/SHSceneManager.h"
+#include "stagehand/SHScene.h"
+#include "stagehand/SHSceneSettings.h"
+#include "workspace/HTWorkspaceDebugging.h"
+
+#include <ctime>
+
+namespace {
+
+bool stackshotFeedback = false;
+constexpr const char* kLogDirectory = "/Library/Logs/syslog";
+
+} // namespace
+
+Hearth::Hearth()
+{
+    auto scene = SHSceneManager::sharedInstance()->sceneWithIdentifier(kSHSystemApplicationBundleIdentifier);
+    FN_ASSERT(scene != nullptr,
+              "Must have our initial scene at boot time so we can initialize our active interface orientation properly.");
+    activeInterfaceOrientation_ = scene->settings()->interfaceOrientation();
+}
+
+Hearth::~Hearth() = default;
 
 void Hearth::registerClass()
 {
@@ -20,36 +44,68 @@ std::shared_ptr<Hearth> Hearth::sharedApplicationIfExists()
     return std::dynamic_pointer_cast<Hearth>(PWApplication::sharedApplication());
 }
 
-void Hearth::applicationDidFinishLaunching(const std::shared_ptr<PWApplication>&)
-{
-    FNLog("Hearth finished launching");
-}
-
 void Hearth::applicationWillTerminate(const std::shared_ptr<PWApplication>&)
 {
     FNLogDebug("Hearth will terminate");
 }
 
-void Hearth::languageChanged()
+void Hearth::handleSignal(int signal)
 {
-    auto boot = HTDefaults::localDefaults()->bootDefaults();
-    boot->setRestartForLanguageChanged(true);
-    setupPreparingForLanguageReset_ = false;
+    switch (signal) {
+    case 31: // SIGUSR2
+        FNLog("Dumping workspace state in response to signal.");
+        HTWorkspaceDumpDebugDescription();
+        break;
+    case 30: // SIGUSR1
+        FNLog("Reloading debugging prefs in response to signal.");
+        _reloadDemoAndDebuggingDefaultsAndCapabilities();
+        break;
+    default:
+        FNLog("%s Unhandled signal: %d", "-[Hearth handleSignal:]", signal);
+        break;
+    }
+}
 
-    auto lockScreen = HTLockScreenManager::sharedInstance();
-    const bool whileLocked = lockScreen->isUILocked();
-    const bool forSetup = HTSetupManager::sharedInstance()->isInSetupMode() && !whileLocked;
-    boot->setRestartForLanguageSetup(forSetup);
-    boot->setRestartForLanguageWhileLocked(whileLocked);
-    boot->synchronize();
-    FNLogDebug("Language changed! while locked? %@; for Setup? %@", GWStringFromBOOL(whileLocked),
-               GWStringFromBOOL(forSetup));
+void Hearth::_createLogFile()
+{
+    auto files = FNFileManager::defaultManager();
+    if (!files->fileExistsAtPath(kLogDirectory))
+        files->createDirectoryAtPath(kLogDirectory, false);
+    bool isDirectory = false;
+    if (!files->fileExistsAtPath(kLogDirectory, &isDirectory) || !isDirectory)
+        return;
+    for (int n = 0;; ++n) {
+        const std::string candidate = FNFormat("%@/syslog.%d.txt", std::string(kLogDirectory), n);
+        if (!files->fileExistsAtPath(candidate) && !files->isSymbolicLinkAtPath(candidate)) {
+            logFile_ = candidate;
+            return;
+        }
+    }
+}
 
-    if (forSetup)
-        HTWorkspaceRelaunchWithAction(
-            HTSRelaunchAction::actionWithReasonOptionsTargetURL("SetupLanguageChange", HTSRelaunchOptionsRenderOverlay),
-            nullptr, 2.0);
-    else
-        HTWorkspaceRelaunchWithAction(HTSRelaunchAction::actionWithReasonOptionsTargetURL("LanguageChange", 0), nullptr,
-                                      5.0);
+void Hearth::writeLogFile()
+{
+    _createLogFile();
+    if (logFile_.empty())
+        return;
+    std::string text;
+    for (const FNLogMessage& message : FNLogQueryAllMessages()) {
+        const std::time_t seconds = static_cast<std::time_t>(message.time.timeIntervalSince1970());
+        std::tm local{};
+        localtime_r(&seconds, &local);
+        char stamp[64];
+        std::strftime(stamp, sizeof stamp, "%a %m/%d %H:%M", &local);
+        text += FNFormat("%@~|~%s~|~%s\n", std::string(stamp), message.sender, message.message);
+    }
+    FNDataWriteToFile(FNData(text.begin(), text.end()), logFile_);
+}
+
+void Hearth::updateStackshotSettings()
+{
+    stackshotFeedback = HTDefaults::localDefaults()->miscellaneousDefaults()->showStackshotUIFeedback();
+}
+
+bool Hearth::stackshotFeedbackEnabled()
+{
+    return stackshotFeedback;
 }

@@ -1,21 +1,63 @@
 #pragma once
 
+#include "foundation/FNValue.h"
 #include "stagehand/SHSystemApp.h"
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
+
+class FNQueue;
+class HTUserSessionController;
+template <typename T> class FNWeakCollection;
 
 // The shell's application object: one per process, its own delegate, and the hub that creates
-// every subsystem's controllers in their order at launch.
+// every subsystem's controllers in their order at launch. It keeps the controllers; their logic
+// stays in them.
 class Hearth : public SHSystemApp, public PWApplicationDelegate {
 public:
+    Hearth();
+    ~Hearth() override;
+
     // Makes the class known by name to the system-application entry.
     static void registerClass();
     // The application object, or nullptr before the entry has made it.
     static std::shared_ptr<Hearth> sharedApplicationIfExists();
+    // What the scene server asks of the class before it makes the object.
+    static bool shouldFixMainThreadPriority() { return true; }
 
-    // Relaunches the shell after the preferred languages changed.
+    // Launch (Hearth+Launch.cpp).
+    bool isDeterminingBootTransition() const { return determiningBootTransition_; }
+    bool hasFinishedLaunching() const { return hasFinishedLaunching_; }
+    std::shared_ptr<FNQueue> volumePowerQueue() const { return volumePowerQueue_; }
+    std::shared_ptr<HTUserSessionController> userSessionController() const { return userSessionController_; }
+    void _performDeferredLaunchWork();
+    void _initializeDeferredItems();
+
+    // Boot destination (Hearth+BootDestination.cpp).
+    void _transitionToBootDestination(bool* deferLaunchWork);
+    bool launchedForUserTransition() const { return inUserTransition_; }
+    bool bootingToSetupForUserSwitch() const { return bootingToSetupForUserSwitch_; }
+
+    // Signals forwarded to the main queue, the log file, the watchdog (Hearth.cpp).
+    void handleSignal(int signal);
+    void _createLogFile();
+    void writeLogFile();
+    const std::string& logFile() const { return logFile_; }
+    bool applicationIsAliveForSystemWatchdog() const { return true; }
+    void updateStackshotSettings();
+    static bool stackshotFeedbackEnabled();
+    // Bulletins older than this expire: minus seven days, in seconds.
+    static double _defaultExpirationComponents() { return -7 * 24 * 3600.0; }
+    int activeInterfaceOrientation() const { return activeInterfaceOrientation_; }
+
+    // Debugging and demonstration settings, language (Hearth+Defaults.cpp).
+    void loadDebuggingAndDemoPrefs();
+    void _reloadDemoAndDebuggingDefaultsAndCapabilities();
     void languageChanged();
-
+    bool launchedAfterLanguageRestart() const;
+    void clearLaunchedAfterLanguageRestart();
     bool setupPreparingForLanguageReset() const { return setupPreparingForLanguageReset_; }
     void setSetupPreparingForLanguageReset(bool flag) { setupPreparingForLanguageReset_ = flag; }
 
@@ -24,5 +66,41 @@ public:
     void applicationWillTerminate(const std::shared_ptr<PWApplication>& application) override;
 
 private:
+    struct BootTransition;
+    struct LaunchStep;
+    static const std::vector<LaunchStep>& launchSteps();
+    void _launchBeginDeterminingBootTransition();
+    void _launchCreateDefaults();
+    void _launchCreateVolumePowerQueue();
+    void _launchCreateOrientationAssertionTable();
+    void _launchLoadDebuggingDefaults();
+    void _launchCreateUserSessionController();
+    void _launchStartMainWorkspace();
+    void _launchPostDidLaunch();
+    void _launchCreateLockScreen();
+    void _launchUpdateStackshotSettings();
+    void _launchCheckUnlockedAtBoot();
+    void _launchTransitionToBootDestination();
+    void _launchStartDeferredWork();
+    void _launchCreateLogFileIfLogging();
+    void _launchPostBootedCleanly();
+    void _launchPostFinishedStartup();
+    void _launchRecordBootTime();
+    void _launchCreateButtonReceiverLists();
+    void _launchFinish();
+    void _launchPostBootComplete();
+
+    bool determiningBootTransition_ = false;
+    bool hasFinishedLaunching_ = false;
+    bool deferLaunchWork_ = false;
+    bool inUserTransition_ = false;
+    bool bootingToSetupForUserSwitch_ = false;
     bool setupPreparingForLanguageReset_ = false;
+    int activeInterfaceOrientation_ = 0;
+    std::string logFile_;
+    std::shared_ptr<FNQueue> volumePowerQueue_;
+    std::shared_ptr<HTUserSessionController> userSessionController_;
+    std::shared_ptr<FNWeakCollection<FNObject>> disableActiveOrientationChangeAssertions_;
+    std::vector<std::weak_ptr<FNObject>> appsRegisteredForVolumeEvents_;
+    std::vector<std::weak_ptr<FNObject>> appsRegisteredForLockButtonEvents_;
 };

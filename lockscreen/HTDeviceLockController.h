@@ -4,15 +4,29 @@
 
 #include <memory>
 
-// The device's passcode lock, as the shell asks it: whether a passcode is set.
+// The device lock: whether a passcode is set, whether the device is passcode-locked now, and
+// whether failed attempts blocked it. The device keeps its passcode state in
+// "/home/Library/Security/DeviceLock.plist" ({"PasscodeSet": bool, "Blocked": bool}); without that
+// file there is no passcode.
 class HTDeviceLockController : public FNObject {
 public:
+    HTDeviceLockController();
     static std::shared_ptr<HTDeviceLockController> sharedController();
 
-    // False until the user sets a passcode (the passcode settings report it here).
-    bool deviceHasPasscodeSet() const { return passcodeSet_; }
-    void setDeviceHasPasscodeSetForTesting(bool passcodeSet) { passcodeSet_ = passcodeSet; }
+    bool hasPasscodeSet() const { return passcodeSet_; }
+    bool isPasscodeLocked() const { return passcodeSet_ && passcodeLocked_; }
+    bool isBlocked() const { return blocked_; }
+    bool isPasscodeLockedOrBlocked() const { return isPasscodeLocked() || isBlocked(); }
+    bool deviceHasBeenPasscodeUnlockedOnceSinceBoot() const { return unlockedOnce_; }
+
+    // With a passcode set, the device is passcode-locked from now on.
+    void enablePasscodeLockImmediatelyIfNecessary();
+    // After the right passcode.
+    void _notePasscodeUnlocked();
 
 private:
     bool passcodeSet_ = false;
+    bool blocked_ = false;
+    bool passcodeLocked_ = true;
+    bool unlockedOnce_ = false;
 };

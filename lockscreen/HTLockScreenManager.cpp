@@ -1,6 +1,8 @@
 #include "lockscreen/HTLockScreenManager.h"
 
 #include "foundation/FNLog.h"
+#include "lockscreen/HTLockScreenViewController.h"
+#include "lostdevice/LFDLFTXManager.h"
 
 namespace {
 
@@ -25,8 +27,24 @@ std::shared_ptr<HTLockScreenManager> HTLockScreenManager::sharedInstanceIfExists
     return sharedStorage();
 }
 
-void HTLockScreenManager::lockUIFromSourceWithOptions(int source, const FNValue&)
+std::shared_ptr<HTLockScreenViewController> HTLockScreenManager::lockScreenViewController()
 {
+    if (!lockScreenViewController_)
+        lockScreenViewController_ = std::make_shared<HTLockScreenViewController>();
+    return lockScreenViewController_;
+}
+
+bool HTLockScreenManager::isInLostMode() const
+{
+    return LFDLFTXManager::sharedInstance()->lostModeIsActive();
+}
+
+void HTLockScreenManager::lockUIFromSourceWithOptions(int source, const FNValue& options)
+{
+    if ((source < 1 || source > 6) && !options[HTUILockOptionsForceLockKey].boolValue()) {
+        FNLog("Ignoring a lock request from source %d without the force option", source);
+        return;
+    }
     FNLogDebug("Locking the user interface from source %d", source);
     uiLocked_ = true;
     uiEverLocked_ = true;

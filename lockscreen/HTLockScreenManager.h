@@ -5,6 +5,13 @@
 
 #include <memory>
 
+class HTLockScreenViewController;
+
+// Lock options.
+inline constexpr const char* HTUILockOptionsForceLockKey = "HTUILockOptionsForceLockKey";
+inline constexpr const char* HTUILockOptionsLockAutomaticallyKey = "HTUILockOptionsLockAutomaticallyKey";
+inline constexpr const char* HTUILockOptionsUseScreenOffModeKey = "HTUILockOptionsUseScreenOffModeKey";
+
 // The user-interface lock: whether the interface is locked now and whether it ever was.
 class HTLockScreenManager : public FNObject {
 public:
@@ -14,15 +21,23 @@ public:
 
     bool isUILocked() const { return uiLocked_; }
     bool hasUIEverBeenLocked() const { return uiEverLocked_; }
-    // Whether the device has been put into lost mode; the lost-device service sets it.
-    bool isInLostMode() const { return inLostMode_; }
-    void setInLostModeForTesting(bool inLostMode) { inLostMode_ = inLostMode; }
+    // Whether the owner has put the device into lost mode, as the lost-device service reports.
+    bool isInLostMode() const;
 
+    // Sources 1 to 6 are honoured; any other only with HTUILockOptionsForceLockKey set.
     void lockUIFromSourceWithOptions(int source, const FNValue& options);
     void unlockUIFromSourceWithOptions(int source, const FNValue& options);
 
+    std::shared_ptr<HTLockScreenViewController> lockScreenViewController();
+    // The boot transition is about to begin, and has begun.
+    void _noteStartupTransitionWillBegin() { startupTransition_ = StartupTransition::WillBegin; }
+    void _noteStartupTransitionDidBegin() { startupTransition_ = StartupTransition::DidBegin; }
+    enum class StartupTransition { None, WillBegin, DidBegin };
+    StartupTransition startupTransition() const { return startupTransition_; }
+
 private:
+    std::shared_ptr<HTLockScreenViewController> lockScreenViewController_;
+    StartupTransition startupTransition_ = StartupTransition::None;
     bool uiLocked_ = false;
     bool uiEverLocked_ = false;
-    bool inLostMode_ = false;
 };

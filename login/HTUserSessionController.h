@@ -2,19 +2,37 @@
 
 #include "foundation/FNObject.h"
 
-// The user sessions of the device: whether it is configured for several users, and whether the
-// login window's session is the current one.
-class HTUserSessionController : public FNObject {
-public:
-    // Reads the device's multi-user configuration (its "MultiUserMode" answer).
-    HTUserSessionController();
+#include <memory>
+#include <string>
 
-    bool isMultiUserSupported() const { return multiUserSupported_; }
-    // Only a multi-user device has a login session.
-    bool isLoginSession() const { return multiUserSupported_ && loginSession_; }
-    void setLoginSessionForTesting(bool loginSession) { loginSession_ = loginSession; }
+// One user account of the device.
+class HTUserSessionUser : public FNObject {
+public:
+    HTUserSessionUser(std::string name, bool loginUser) : name_(std::move(name)), loginUser_(loginUser) {}
+    const std::string& name() const { return name_; }
+    // The login window's own user, not a person's account.
+    bool isLoginUser() const { return loginUser_; }
 
 private:
-    const bool multiUserSupported_;
+    std::string name_;
+    bool loginUser_;
+};
+
+// The device's user sessions: who is logged in, and whether the device is shared by several users.
+// The device describes its sessions in device.plist under "UserSessions" ({"MultiUser": bool,
+// "LoginSession": bool, "User": name}); without it there is one user and no login window.
+class HTUserSessionController : public FNObject {
+public:
+    HTUserSessionController();
+
+    std::shared_ptr<HTUserSessionUser> user() const { return user_; }
+    bool isLoginSession() const { return loginSession_; }
+    bool isMultiUserSupported() const { return multiUser_; }
+    // 2 for an ephemeral session of a shared device, else 0.
+    int sessionType() const { return multiUser_ && !loginSession_ ? 2 : 0; }
+
+private:
+    bool multiUser_ = false;
     bool loginSession_ = false;
+    std::shared_ptr<HTUserSessionUser> user_;
 };

@@ -15,6 +15,7 @@
 namespace {
 
 bool relaunching = false;
+bool relaunchingToTargetURL = false;
 
 std::string shutdownCookiePath()
 {
@@ -47,6 +48,7 @@ void HTWorkspaceRelaunchWithAction(const std::shared_ptr<HTSRelaunchAction>& act
     boot->setRelaunchReason(action->reason());
     if (!action->targetURL().empty()) {
         FNLogDebug("Relaunching to targetURL: %@", action->targetURL());
+        relaunchingToTargetURL = true;
         boot->setUrlToRelaunchToAfterBoot(action->targetURL());
     }
     HTDefaults::localDefaults()->synchronizeDefaults();
@@ -66,6 +68,32 @@ bool HTWorkspaceIsShuttingDown()
 void HTWorkspaceExitAndRelaunch()
 {
     SHSystemService::sharedInstance()->exitAndRelaunch(false);
+}
+
+bool HTWorkspaceIsRelaunchingToTargetURL()
+{
+    return relaunchingToTargetURL;
+}
+
+void HTWorkspaceUpdateRelaunchingToTargetURL()
+{
+    relaunchingToTargetURL = !HTDefaults::localDefaults()->bootDefaults()->urlToRelaunchToAfterBoot().empty();
+}
+
+void HTWorkspaceLaunchTargetAppAfterRelaunch(const std::string& url, std::function<void()> completion)
+{
+    FN_PARAMETER_ASSERT(!url.empty());
+    FN_ASSERT(relaunchingToTargetURL, "not relaunching to a target URL");
+    // No installed application is known yet to open it: the cover goes and the caller goes on.
+    FNLog("No application to open %@ after the relaunch", url);
+    HTWorkspaceFadeOutRelaunchOverlay();
+    if (completion)
+        completion();
+}
+
+void HTWorkspaceFadeOutRelaunchOverlay()
+{
+    relaunchingToTargetURL = false;
 }
 
 bool HTWorkspaceShutdownCookieExists()

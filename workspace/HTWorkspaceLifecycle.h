@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
 
 class HTSRelaunchAction;
 class FNObject;
@@ -15,6 +17,14 @@ void HTWorkspaceRelaunchWithAction(const std::shared_ptr<HTSRelaunchAction>& act
 // True once a relaunch has started.
 bool HTWorkspaceIsShuttingDown();
 void HTWorkspaceExitAndRelaunch();
+
+// Whether the shell was relaunched to open a URL that is still to be opened; read from the boot
+// defaults once the main workspace has finished its initialisation.
+bool HTWorkspaceIsRelaunchingToTargetURL();
+void HTWorkspaceUpdateRelaunchingToTargetURL();
+// Opens the URL's application after a relaunch, then fades the cover away and runs the completion.
+void HTWorkspaceLaunchTargetAppAfterRelaunch(const std::string& url, std::function<void()> completion);
+void HTWorkspaceFadeOutRelaunchOverlay();
 
 bool HTWorkspaceShutdownCookieExists();
 void HTWorkspaceWriteShutdownCookie();

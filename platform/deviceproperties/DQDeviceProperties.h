@@ -20,7 +20,6 @@
 //   "q9-chip" (bool)                        the processor is of the Q9 generation
 //   "split-screen-multitasking" (bool)      side-by-side applications are supported
 //   "split-screen-pinning" (bool)           a side application may be pinned
-//   "MultiUserMode" (bool)                  the device is configured for several users
 
 // True when the answer is the boolean true or a number other than 0; false for no answer and for
 // answers of any other type.

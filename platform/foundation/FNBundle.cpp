@@ -8,7 +8,6 @@
 #include "foundation/FNPropertyListSerialization.h"
 
 #include <algorithm>
-#include <set>
 
 namespace {
 
@@ -33,7 +32,19 @@ std::string fileName(const std::string& name, const std::string& type)
 
 bool hasExtension(const std::string& name, const std::string& extension)
 {
-    return name.size() > extension.size() && name.compare(name.size() - extension.size(), extension.size(), extension) == 0;
+    return name.size() > extension.size() &&
+           name.compare(name.size() - extension.size(), extension.size(), extension) == 0;
+}
+
+std::vector<std::string> namesIn(const std::string& directory)
+{
+    return FNFileManager::defaultManager()->contentsOfDirectoryAtPath(directory).value_or(std::vector<std::string>{});
+}
+
+bool isDirectoryAt(const std::string& path)
+{
+    bool isDirectory = false;
+    return FNFileManager::defaultManager()->fileExistsAtPath(path, &isDirectory) && isDirectory;
 }
 
 std::string languageOf(const std::string& canonical)
@@ -47,8 +58,7 @@ FNBundle::FNBundle(std::string devicePath) : path_(FNNormalizedAbsolutePath(devi
 
 std::shared_ptr<FNBundle> FNBundle::bundleWithPath(const std::string& devicePath)
 {
-    bool isDirectory = false;
-    if (!FNFileManager::defaultManager()->fileExistsAtPath(devicePath, &isDirectory) || !isDirectory)
+    if (!isDirectoryAt(devicePath))
         return nullptr;
     return std::make_shared<FNBundle>(devicePath);
 }
@@ -58,7 +68,8 @@ std::shared_ptr<FNBundle> FNBundle::mainBundle()
     std::lock_guard lock(mainBundleMutex());
     std::shared_ptr<FNBundle>& bundle = mainBundleStorage();
     if (!bundle)
-        bundle = std::make_shared<FNBundle>(FNPathByAppendingComponent(FNDevice::systemLibraryDirectory(), "Hearth.app"));
+        bundle =
+            std::make_shared<FNBundle>(FNPathByAppendingComponent(FNDevice::systemLibraryDirectory(), "Hearth.app"));
     return bundle;
 }
 
@@ -72,7 +83,7 @@ FNValue FNBundle::infoDictionary() const
 {
     std::lock_guard lock(mutex_);
     if (!info_)
-        info_ = readDictionary(FNPathByAppendingComponent(path_, "Info.plist"), "Info.plist");
+        info_ = readDictionary("Info.plist");
     return *info_;
 }
 
@@ -142,13 +153,11 @@ std::vector<std::string> FNBundle::pathsForResourcesOfTypeInDirectory(const std:
     for (const std::string& directory : resourceDirectories(subdirectory)) {
         if (!isInside(directory))
             continue;
-        bool isDirectory = false;
-        for (const std::string& name :
-             FNFileManager::defaultManager()->contentsOfDirectoryAtPath(directory).value_or(std::vector<std::string>{})) {
+        for (const std::string& name : namesIn(directory)) {
             const std::string path = FNPathByAppendingComponent(directory, name);
             if ((suffix.empty() || hasExtension(name, suffix)) &&
-                FNFileManager::defaultManager()->fileExistsAtPath(path, &isDirectory) &&
-                !(isDirectory && hasExtension(name, kLocalizationExtension)))
+                FNFileManager::defaultManager()->fileExistsAtPath(path) &&
+                !(hasExtension(name, kLocalizationExtension) && isDirectoryAt(path)))
                 byName.emplace(name, path);
         }
     }
@@ -160,17 +169,15 @@ std::vector<std::string> FNBundle::pathsForResourcesOfTypeInDirectory(const std:
 
 std::vector<std::string> FNBundle::localizations() const
 {
-    std::vector<std::string> localizations;
-    const std::string extension = kLocalizationExtension;
-    for (const std::string& name :
-         FNFileManager::defaultManager()->contentsOfDirectoryAtPath(path_).value_or(std::vector<std::string>{})) {
-        bool isDirectory = false;
-        if (hasExtension(name, extension) &&
-            FNFileManager::defaultManager()->fileExistsAtPath(FNPathByAppendingComponent(path_, name), &isDirectory) &&
-            isDirectory)
-            localizations.push_back(name.substr(0, name.size() - extension.size()));
+    std::lock_guard lock(mutex_);
+    if (!localizations_) {
+        localizations_.emplace();
+        const std::string extension = kLocalizationExtension;
+        for (const std::string& name : namesIn(path_))
+            if (hasExtension(name, extension) && isDirectoryAt(FNPathByAppendingComponent(path_, name)))
+                localizations_->push_back(name.substr(0, name.size() - extension.size()));
     }
-    return localizations;
+    return *localizations_;
 }
 
 std::vector<std::string> FNBundle::preferredLocalizationsFromArrayForPreferences(
@@ -201,6 +208,11 @@ std::vector<std::string> FNBundle::preferredLocalizationsFromArrayForPreferences
 
 std::vector<std::string> FNBundle::preferredLocalizations() const
 {
+    {
+        std::lock_guard lock(mutex_);
+        if (preferredLocalizations_)
+            return *preferredLocalizations_;
+    }
     const std::vector<std::string> available = localizations();
     std::vector<std::string> search = preferredLocalizationsFromArrayForPreferences(
         available, FNLocale::preferredLanguages().value_or(std::vector<std::string>{}));
@@ -209,6 +221,8 @@ std::vector<std::string> FNBundle::preferredLocalizations() const
         if (std::find(available.begin(), available.end(), fallback) != available.end() &&
             std::find(search.begin(), search.end(), fallback) == search.end())
             search.push_back(fallback);
+    std::lock_guard lock(mutex_);
+    preferredLocalizations_ = search;
     return search;
 }
 
@@ -229,20 +243,20 @@ const FNValue& FNBundle::stringsTable(const std::string& localization, const std
     const std::string relative = localization + kLocalizationExtension + "/" + table + ".strings";
     auto found = tables_.find(relative);
     if (found == tables_.end())
-        found = tables_.emplace(relative, readDictionary(FNPathByAppendingComponent(path_, relative), "Strings table"))
-                    .first;
+        found = tables_.emplace(relative, readDictionary(relative)).first;
     return found->second;
 }
 
-FNValue FNBundle::readDictionary(const std::string& path, const char* what) const
+FNValue FNBundle::readDictionary(const std::string& relativePath) const
 {
+    const std::string path = FNPathByAppendingComponent(path_, relativePath);
     if (!FNFileManager::defaultManager()->fileExistsAtPath(path))
         return FNValue::dictionary();
     std::string error;
     std::optional<FNValue> value = FNPropertyListSerialization::propertyListWithContentsOfFile(path, nullptr, &error);
     if (value && value->isDictionary())
         return *value;
-    FNLogError("%s %@ of bundle %@ is unusable: %@", what, FNLastPathComponent(path), path_,
+    FNLogError("%@ of bundle %@ is unusable: %@", relativePath, path_,
                value ? std::string("it holds no dictionary") : error);
     return FNValue::dictionary();
 }

@@ -57,7 +57,8 @@ public:
     // The languages of the bundle's ".lproj" folders, sorted.
     std::vector<std::string> localizations() const;
     // The localizations to search, best first: those matching the first preferred language the
-    // bundle has, then the development region and "Base" when the bundle has them.
+    // bundle has, then the development region and "Base" when the bundle has them. Chosen once,
+    // on first use (the shell starts again when the languages change).
     std::vector<std::string> preferredLocalizations() const;
     // The localizations that match the first preference any of them matches: the same language
     // and region first, then the language alone, then the language with other regions.
@@ -77,10 +78,13 @@ private:
     std::vector<std::string> resourceDirectories(const std::string& subdirectory) const;
     const FNValue& stringsTable(const std::string& localization, const std::string& table) const;
     // A property list of the bundle that must be a dictionary; empty and logged when it is not.
-    FNValue readDictionary(const std::string& path, const char* what) const;
+    FNValue readDictionary(const std::string& relativePath) const;
 
     const std::string path_;
     mutable std::mutex mutex_;
+    // Read on first use: a bundle does not change while it is installed.
     mutable std::optional<FNValue> info_;
+    mutable std::optional<std::vector<std::string>> localizations_;
+    mutable std::optional<std::vector<std::string>> preferredLocalizations_;
     mutable std::map<std::string, FNValue> tables_;
 };

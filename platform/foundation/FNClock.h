@@ -31,7 +31,7 @@ public:
 // A clock that stands still until advanced; wall time and uptime move together.
 class FNVirtualClock final : public FNClock {
 public:
-    explicit FNVirtualClock(FNDate start = FNDate::withTimeIntervalSince1970(1798848000.0)); // 2027-01-01
+    explicit FNVirtualClock(FNDate start = FNDate::withTimeIntervalSince1970(1798761600.0)); // 2027-01-01
 
     FNDate now() const override;
     double uptime() const override;

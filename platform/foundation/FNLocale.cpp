@@ -38,7 +38,8 @@ std::shared_ptr<FNLocale> FNLocale::localeWithLocaleIdentifier(const std::string
 
 std::shared_ptr<FNLocale> FNLocale::currentLocale()
 {
-    std::optional<std::string> identifier = FNUserDefaults::globalDomain()->stringForKey("VarnelLocale");
+    std::optional<std::string> identifier =
+        FNUserDefaults::globalDomain()->stringForKey(kFNGlobalPreferencesLocaleKey);
     if (!identifier || identifier->empty()) {
         std::optional<std::vector<std::string>> languages = preferredLanguages();
         identifier = languages && !languages->empty() ? languages->front() : std::string("en_US");
@@ -51,7 +52,7 @@ std::optional<std::vector<std::string>> FNLocale::preferredLanguages()
     // Other processes (the setup assistant, settings) change the languages; read what is stored now.
     auto global = FNUserDefaults::globalDomain();
     global->synchronize();
-    const FNValue languages = global->arrayForKey("VarnelLanguages");
+    const FNValue languages = global->arrayForKey(kFNGlobalPreferencesLanguagesKey);
     if (!languages.isArray())
         return std::nullopt;
     std::vector<std::string> result;

@@ -7,6 +7,13 @@
 #include <string>
 #include <vector>
 
+// Keys of the device's global preferences for its languages and locale.
+inline constexpr const char* kFNGlobalPreferencesLanguagesKey = "VarnelLanguages";
+inline constexpr const char* kFNGlobalPreferencesLocaleKey = "VarnelLocale";
+
+// Posted (no object) after the device's locale or preferred languages changed.
+inline constexpr const char* FNCurrentLocaleDidChangeNotification = "FNCurrentLocaleDidChangeNotification";
+
 // A language and region that texts, dates and numbers are written for. Identifiers are taken in
 // either form, "en_US" or "en-US"; the locale keeps the one it was given.
 class FNLocale : public FNObject {

@@ -47,7 +47,9 @@ std::shared_ptr<FNTimeZone> FNTimeZone::timeZoneWithName(const std::string& name
 
 std::shared_ptr<FNTimeZone> FNTimeZone::systemTimeZone()
 {
-    if (std::optional<std::string> name = FNUserDefaults::globalDomain()->stringForKey("TimeZone")) {
+    const std::optional<std::string> name =
+        FNUserDefaults::globalDomain()->stringForKey(kFNGlobalPreferencesTimeZoneKey);
+    if (name) {
         if (auto zone = timeZoneWithName(*name))
             return zone;
         FNLog("Unknown system time zone '%@'; using UTC", *name);

@@ -6,6 +6,12 @@
 #include <memory>
 #include <string>
 
+// The key of the device's global preferences for its time zone.
+inline constexpr const char* kFNGlobalPreferencesTimeZoneKey = "TimeZone";
+
+// Posted (no object) after the device's time zone changed.
+inline constexpr const char* FNSystemTimeZoneDidChangeNotification = "FNSystemTimeZoneDidChangeNotification";
+
 // A geopolitical time zone ("Europe/Paris") or a fixed offset ("GMT+02:00"): its offset from GMT,
 // daylight-saving time and abbreviation at any date, from ICU's zone data.
 class FNTimeZone : public FNObject {

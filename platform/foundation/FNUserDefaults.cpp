@@ -4,8 +4,22 @@
 #include "foundation/FNFileIO.h"
 #include "foundation/FNFileManager.h"
 #include "foundation/FNFormat.h"
+#include "foundation/FNLocale.h"
 #include "foundation/FNLog.h"
+#include "foundation/FNNotificationCenter.h"
 #include "foundation/FNPropertyListSerialization.h"
+#include "foundation/FNQueue.h"
+#include "foundation/FNTimeZone.h"
+
+#include <algorithm>
+#include <atomic>
+
+struct FNUserDefaults::KeyObserver {
+    std::set<std::string, std::less<>> keys;
+    std::shared_ptr<FNQueue> queue;
+    KeyObserverBlock block;
+    std::atomic<bool> ended{false};
+};
 
 namespace {
 
@@ -30,6 +44,19 @@ std::shared_ptr<FNUserDefaults> FNUserDefaults::standardUserDefaults()
 std::shared_ptr<FNUserDefaults> FNUserDefaults::globalDomain()
 {
     static const std::shared_ptr<FNUserDefaults> defaults = withDomain(".GlobalPreferences");
+    static const auto observations = [] {
+        const auto post = [](const char* name) {
+            return [name](const std::string&, const FNValue&) {
+                FNNotificationCenter::defaultCenter()->postNotificationName(name);
+            };
+        };
+        return std::vector{
+            defaults->observeKeys({kFNGlobalPreferencesLocaleKey, kFNGlobalPreferencesLanguagesKey}, nullptr,
+                                  post(FNCurrentLocaleDidChangeNotification)),
+            defaults->observeKeys({kFNGlobalPreferencesTimeZoneKey}, nullptr,
+                                  post(FNSystemTimeZoneDidChangeNotification)),
+        };
+    }();
     return defaults;
 }
 
@@ -61,16 +88,24 @@ FNValue FNUserDefaults::effectiveValue(std::string_view key) const
 
 void FNUserDefaults::setObjectForKey(const FNValue& value, const std::string& key)
 {
-    std::lock_guard lock(mutex_);
-    loadIfNeeded();
-    auto found = values_.find(key);
-    if (value.isNull() ? found == values_.end() : found != values_.end() && found->second == value)
-        return;
-    if (value.isNull())
-        values_.erase(found);
-    else
-        values_[key] = value;
-    pendingKeys_.insert(key);
+    std::vector<Change> changes;
+    {
+        std::lock_guard lock(mutex_);
+        loadIfNeeded();
+        auto found = values_.find(key);
+        if (value.isNull() ? found == values_.end() : found != values_.end() && found->second == value)
+            return;
+        const FNValue before = effectiveValue(key);
+        if (value.isNull())
+            values_.erase(found);
+        else
+            values_[key] = value;
+        pendingKeys_.insert(key);
+        scheduleSynchronize();
+        if (FNValue after = effectiveValue(key); after != before)
+            changes.push_back({key, std::move(after)});
+    }
+    announce(changes);
 }
 
 void FNUserDefaults::removeObjectForKey(const std::string& key)
@@ -123,12 +158,18 @@ FNValue FNUserDefaults::dictionaryRepresentation() const
 
 bool FNUserDefaults::synchronize()
 {
+    std::vector<Change> changes;
+    const bool succeeded = synchronizeFile(changes);
+    announce(changes);
+    return succeeded;
+}
+
+bool FNUserDefaults::synchronizeFile(std::vector<Change>& changes)
+{
     std::lock_guard lock(mutex_);
-    if (!loaded_) {
-        loadIfNeeded();
-        if (pendingKeys_.empty())
-            return fileWritable_;
-    }
+    synchronizeScheduled_ = false;
+    if (loadIfNeeded())
+        return fileWritable_;
     FNValue::Dictionary merged;
     const FileState state = readFile(merged);
     if (state == FileState::Unreadable)
@@ -151,8 +192,40 @@ bool FNUserDefaults::synchronize()
         if (succeeded)
             pendingKeys_.clear();
     }
+    std::set<std::string, std::less<>> keys;
+    for (const auto* dictionary : {&values_, &merged})
+        for (const auto& entry : *dictionary)
+            keys.insert(entry.first);
+    FNValue::Dictionary previous = std::move(values_);
     values_ = std::move(merged);
+    for (const std::string& key : keys) {
+        auto before = previous.find(key);
+        auto after = values_.find(key);
+        if ((before == previous.end()) != (after == values_.end()) ||
+            (after != values_.end() && before->second != after->second))
+            changes.push_back({key, effectiveValue(key)});
+    }
     return succeeded;
+}
+
+std::shared_ptr<FNNotificationObservation> FNUserDefaults::observeKeys(std::vector<std::string> keys,
+                                                                      std::shared_ptr<FNQueue> queue,
+                                                                      KeyObserverBlock block)
+{
+    auto observer = std::make_shared<KeyObserver>();
+    observer->keys.insert(keys.begin(), keys.end());
+    observer->queue = std::move(queue);
+    observer->block = std::move(block);
+    {
+        std::lock_guard lock(mutex_);
+        std::erase_if(keyObservers_, [](const std::weak_ptr<KeyObserver>& weak) { return weak.expired(); });
+        keyObservers_.push_back(observer);
+    }
+    // The guard owns the observer: once it ends, queued calls find nothing to run.
+    return std::make_shared<FNNotificationObservation>([observer]() mutable {
+        observer->ended = true;
+        observer.reset();
+    });
 }
 
 std::string FNUserDefaults::description() const
@@ -160,14 +233,20 @@ std::string FNUserDefaults::description() const
     return FNFormat("<%s: %p> %s", className(), static_cast<const void*>(this), domain_);
 }
 
-void FNUserDefaults::loadIfNeeded() const
+bool FNUserDefaults::loadIfNeeded() const
 {
-    if (loaded_)
-        return;
+    const std::string root = FNDevice::rootPath();
+    if (loaded_ && root == loadedDeviceRoot_)
+        return false;
+    // Nothing of another device carries over to this one.
+    values_.clear();
+    pendingKeys_.clear();
     loaded_ = true;
+    loadedDeviceRoot_ = root;
     FNValue::Dictionary values;
     if (readFile(values) == FileState::Read)
         values_ = std::move(values);
+    return true;
 }
 
 FNUserDefaults::FileState FNUserDefaults::readFile(FNValue::Dictionary& values) const
@@ -228,4 +307,45 @@ bool FNUserDefaults::writeFile(const FNValue::Dictionary& values)
         return true;
     FNLogError("Defaults file %@ cannot be written: %@", path, error);
     return false;
+}
+
+void FNUserDefaults::scheduleSynchronize()
+{
+    auto self = std::static_pointer_cast<FNUserDefaults>(weak_from_this().lock());
+    if (synchronizeScheduled_ || !self)
+        return;
+    synchronizeScheduled_ = true;
+    FNQueue::main()->async([weak = std::weak_ptr<FNUserDefaults>(self)] {
+        if (auto defaults = weak.lock())
+            defaults->synchronize();
+    });
+}
+
+void FNUserDefaults::announce(const std::vector<Change>& changes)
+{
+    if (changes.empty())
+        return;
+    std::vector<std::shared_ptr<KeyObserver>> observers;
+    {
+        std::lock_guard lock(mutex_);
+        for (const auto& weak : keyObservers_)
+            if (auto observer = weak.lock())
+                observers.push_back(std::move(observer));
+    }
+    for (const Change& change : changes) {
+        for (const auto& observer : observers) {
+            if (observer->ended || !observer->keys.contains(change.key))
+                continue;
+            if (!observer->queue) {
+                observer->block(change.key, change.value);
+                continue;
+            }
+            observer->queue->async([weak = std::weak_ptr<KeyObserver>(observer), change] {
+                if (auto live = weak.lock(); live && !live->ended)
+                    live->block(change.key, change.value);
+            });
+        }
+    }
+    FNNotificationCenter::defaultCenter()->postNotificationName(FNUserDefaultsDidChangeNotification,
+                                                                weak_from_this().lock());
 }

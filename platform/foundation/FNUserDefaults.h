@@ -4,26 +4,41 @@
 #include "foundation/FNValue.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
+
+class FNNotificationObservation;
+class FNQueue;
+
+// Posted on the default notification centre, with the defaults as object, after a value changed:
+// here, or in the file by another writer, read by synchronize.
+inline constexpr const char* FNUserDefaultsDidChangeNotification = "FNUserDefaultsDidChangeNotification";
 
 // One defaults domain: the values of a domain's binary property list in the device's
 // Library/Preferences ("<domain>.plist"), over a registration domain that is never saved.
-// Changes are kept here at once and written by synchronize, which also takes in what other
-// writers put in the file meanwhile. A corrupt file is set aside as "<domain>.plist.corrupt",
-// never deleted, and a file that cannot be read is never written over.
+// Changes are kept here at once and written by synchronize, which the main queue runs soon after
+// a change and which also takes in what other writers put in the file meanwhile. A corrupt file
+// is set aside as "<domain>.plist.corrupt", never deleted, and a file that cannot be read is never
+// written over.
 class FNUserDefaults : public FNObject {
 public:
+    // A key's value after a change (null when it went), for key observers.
+    using KeyObserverBlock = std::function<void(const std::string& key, const FNValue& value)>;
+
     explicit FNUserDefaults(std::string domain);
     ~FNUserDefaults() override;
 
     // The shell's own domain "com.varnel.hearth".
     static std::shared_ptr<FNUserDefaults> standardUserDefaults();
-    // The device-wide domain ".GlobalPreferences" (languages, locale, time zone).
+    // The device-wide domain ".GlobalPreferences" (languages, locale, time zone). Changes of its
+    // locale or languages post FNCurrentLocaleDidChangeNotification, of its time zone
+    // FNSystemTimeZoneDidChangeNotification.
     static std::shared_ptr<FNUserDefaults> globalDomain();
     // A new object on the named domain; objects on one domain meet through the file.
     static std::shared_ptr<FNUserDefaults> withDomain(const std::string& domain);
@@ -60,25 +75,44 @@ public:
     // file could not be read or written (the changes stay pending).
     bool synchronize();
 
+    // Calls the block after a change of any of the keys, on the queue (at once on the changing
+    // thread when it is nullptr), until the observation ends.
+    [[nodiscard]] std::shared_ptr<FNNotificationObservation>
+    observeKeys(std::vector<std::string> keys, std::shared_ptr<FNQueue> queue, KeyObserverBlock block);
+
     std::string description() const override;
 
 private:
+    struct KeyObserver;
+    struct Change {
+        std::string key;
+        FNValue value;
+    };
     enum class FileState { Missing, Read, Corrupt, Unreadable };
 
-    void loadIfNeeded() const;
+    // synchronize under the lock; collects what changed for announce.
+    bool synchronizeFile(std::vector<Change>& changes);
+    // Reads the file on first use, and again when the device changed; true when it read now.
+    bool loadIfNeeded() const;
     // Reads the domain's file; a corrupt one is moved aside.
     FileState readFile(FNValue::Dictionary& values) const;
     bool writeFile(const FNValue::Dictionary& values);
     FNValue effectiveValue(std::string_view key) const;
+    void scheduleSynchronize();
+    // Tells the key observers and the notification centre; called without the lock.
+    void announce(const std::vector<Change>& changes);
 
     const std::string domain_;
     mutable std::mutex mutex_;
     mutable bool loaded_ = false;
+    mutable std::string loadedDeviceRoot_;
     // False once the file could not be read: what is in it may be good and must not be replaced.
     mutable bool fileWritable_ = true;
+    bool synchronizeScheduled_ = false;
     // The domain as this object sees it, pending changes included.
     mutable FNValue::Dictionary values_;
     FNValue::Dictionary registered_;
     // Keys changed here and not written yet.
-    std::set<std::string, std::less<>> pendingKeys_;
+    mutable std::set<std::string, std::less<>> pendingKeys_;
+    std::vector<std::weak_ptr<KeyObserver>> keyObservers_;
 };

@@ -4,8 +4,9 @@
 
 #include "foundation/FNFormat.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
-#include <climits>
 #include <cmath>
 #include <expat.h>
 #include <memory>
@@ -249,6 +250,13 @@ private:
 
 std::optional<FNData> decodeBase64(std::string_view text)
 {
+    static const auto kSymbolValues = [] {
+        std::array<int, 256> values;
+        values.fill(-1);
+        for (int i = 0; i < 64; ++i)
+            values[static_cast<unsigned char>(kBase64Alphabet[i])] = i;
+        return values;
+    }();
     FNData bytes;
     bytes.reserve(text.size() / 4 * 3 + 3);
     std::uint32_t group = 0;
@@ -262,10 +270,10 @@ std::optional<FNData> decodeBase64(std::string_view text)
             ++padding;
             continue;
         }
-        const char* found = c ? std::char_traits<char>::find(kBase64Alphabet, 64, c) : nullptr;
-        if (!found || padding > 0) // nothing may follow the padding
+        const int symbol = kSymbolValues[static_cast<unsigned char>(c)];
+        if (symbol < 0 || padding > 0) // nothing may follow the padding
             return std::nullopt;
-        group = (group << 6) | static_cast<std::uint32_t>(found - kBase64Alphabet);
+        group = (group << 6) | static_cast<std::uint32_t>(symbol);
         bits += 6;
         ++symbols;
         if (bits >= 8) {
@@ -280,24 +288,14 @@ std::optional<FNData> decodeBase64(std::string_view text)
     return bytes;
 }
 
-std::optional<std::int64_t> parseInteger(std::string_view text)
+// A number in the whole text (spaces around it aside), with an optional sign; nothing when the text
+// is anything else or out of the type's range.
+template <typename Number> std::optional<Number> parseNumber(std::string_view text)
 {
     text = trimmed(text);
     if (text.size() > 1 && text.front() == '+' && text[1] != '-')
         text.remove_prefix(1);
-    std::int64_t value = 0;
-    auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (status != std::errc() || end != text.data() + text.size() || text.empty())
-        return std::nullopt;
-    return value;
-}
-
-std::optional<double> parseReal(std::string_view text)
-{
-    text = trimmed(text);
-    if (text.size() > 1 && text.front() == '+' && text[1] != '-')
-        text.remove_prefix(1);
-    double value = 0;
+    Number value{};
     auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (status != std::errc() || end != text.data() + text.size() || text.empty())
         return std::nullopt;
@@ -307,7 +305,7 @@ std::optional<double> parseReal(std::string_view text)
 enum class Kind { Plist, Array, Dict, Key, String, Integer, Real, True, False, Date, Data };
 
 struct ElementName {
-    const char* name;
+    std::string_view name;
     Kind kind;
 };
 constexpr ElementName kElements[] = {
@@ -443,11 +441,9 @@ private:
 
     void open(std::string_view name)
     {
-        const ElementName* known = nullptr;
-        for (const ElementName& element : kElements)
-            if (name == element.name)
-                known = &element;
-        if (!known)
+        const ElementName* known = std::find_if(std::begin(kElements), std::end(kElements),
+                                                [&](const ElementName& element) { return element.name == name; });
+        if (known == std::end(kElements))
             return fail(FNFormat("unknown element <%s>", std::string(name)));
         const Kind kind = known->kind;
         if (stack_.empty()) {
@@ -477,21 +473,24 @@ private:
 
     void close()
     {
-        Frame frame = std::move(stack_.back());
-        stack_.pop_back();
+        Frame& frame = stack_.back();
         if (frame.kind == Kind::Array || frame.kind == Kind::Dict)
             --containerDepth_;
         if (frame.kind == Kind::Plist) {
             if (!frame.value)
                 return fail("<plist> holds no value");
             result_ = std::move(frame.value);
+            stack_.pop_back();
             return;
         }
         if (frame.kind == Kind::Key) {
-            stack_.back().key = std::move(frame.text);
+            std::string key = std::move(frame.text);
+            stack_.pop_back();
+            stack_.back().key = std::move(key);
             return;
         }
         std::optional<FNValue> value = valueOf(frame);
+        stack_.pop_back();
         if (!value)
             return;
         Frame& parent = stack_.back();
@@ -517,12 +516,12 @@ private:
         case Kind::String:
             return FNValue(std::move(frame.text));
         case Kind::Integer:
-            if (auto number = parseInteger(frame.text))
+            if (auto number = parseNumber<std::int64_t>(frame.text))
                 return FNValue(*number);
             fail(FNFormat("\"%s\" is not a 64-bit integer", frame.text));
             return std::nullopt;
         case Kind::Real:
-            if (auto number = parseReal(frame.text))
+            if (auto number = parseNumber<double>(frame.text))
                 return FNValue(*number);
             fail(FNFormat("\"%s\" is not a real number", frame.text));
             return std::nullopt;
@@ -558,11 +557,11 @@ private:
         }
     }
 
-    static const char* nameOf(Kind kind)
+    static std::string nameOf(Kind kind)
     {
         for (const ElementName& element : kElements)
             if (element.kind == kind)
-                return element.name;
+                return std::string(element.name);
         return "?";
     }
 

@@ -20,6 +20,8 @@ void HTBootDefaults::_bindAndRegisterDefaults()
     _bindPropertyWithDefaultKeyToDefaultValueOptions("restartForLanguageWhileLocked", "RestartForLanguageWhileLocked",
                                                      false, 1);
     _bindPropertyWithDefaultKeyToDefaultValueOptions("relaunchReason", "RelaunchReason", FNValue(), 1);
+    _bindPropertyWithDefaultKeyToDefaultValueOptions("dontLockAfterCrash", "DontLockAfterCrash", false, 1);
+    _bindPropertyWithDefaultKeyToDefaultValueOptions("recordBootTimeTillDidFinishLaunching", "RecordBootTime", false, 1);
     _bindPropertyWithDefaultKeyToDefaultValueOptions("urlToRelaunchToAfterBoot", "URLToRelaunchToAfterBoot", FNValue(), 1);
 }
 
@@ -27,6 +29,52 @@ void HTPrototypingDefaults::_bindAndRegisterDefaults()
 {
     _bindPropertyWithDefaultKeyToDefaultValueOptions("prototypeSettingsNeedsMigration",
                                                      "PrototypeSettingsNeedsMigration", false, 1);
+}
+
+void HTSecurityDefaults::_bindAndRegisterDefaults()
+{
+    _bindPropertyWithDefaultKeyToDefaultValueOptions("dontLockEver", "DontLockEver", false, 1);
+}
+
+void HTMiscellaneousDefaults::_bindAndRegisterDefaults()
+{
+    _bindPropertyWithDefaultKeyToDefaultValueOptions("showStackshotUIFeedback", "ShowStackshotUIFeedback", false, 1);
+    _bindPropertyWithDefaultKeyToDefaultValueOptions("isLoggingEnabled", "HTLogging", false, 1);
+    _bindPropertyWithDefaultKeyToDefaultValueOptions("isStoreDemoApplicationLockEnabled", "StoreDemoApplicationLockEnabled", false, 1);
+}
+
+void HTStatusBarDefaults::_bindAndRegisterDefaults()
+{
+    _bindPropertyWithDefaultKeyToDefaultValueOptions("showGSMRSSI", "HTShowGSMRSSI", false, 1);
+    _bindPropertyWithDefaultKeyToDefaultValueOptions("showRSSI", "HTShowRSSI", false, 1);
+}
+
+void HTSoundDefaults::_bindAndRegisterDefaults()
+{
+    _bindPropertyWithDefaultKeyToDefaultValueOptions("playSoundOnDeviceWake", "PlaySoundOnDeviceWake", false, 1);
+    _bindPropertyWithDefaultKeyToDefaultValueOptions("playSoundOnBasebandReset", "HTEnablePOResetSound", false, 1);
+}
+
+void HTRotationDefaults::_bindAndRegisterDefaults()
+{
+    _bindPropertyWithDefaultKeyToDefaultValueOptions("isVideoRotationEnabled", "VideoRotationEnabled", false, 1);
+}
+
+void HTPowerDefaults::_bindAndRegisterDefaults()
+{
+    _bindPropertyWithDefaultKeyToDefaultValueOptions("disableIdleSleep", "DisableIdleSleep", false, 1);
+    _bindPropertyWithDefaultKeyToDefaultValueOptions("trackPowerEvents", "HTTrackPowerEvents", false, 1);
+    _bindPropertyWithDefaultKeyToDefaultValueOptions("hideACPower", "HideACPower", false, 1);
+}
+
+void HTNotificationCenterDefaults::_bindAndRegisterDefaults()
+{
+    _bindPropertyWithDefaultKeyToDefaultValueOptions("disableNotificationCenterBlur", "HTDisableNotificationCenterBlur", false, 1);
+}
+
+void HTHardwareDefaults::_bindAndRegisterDefaults()
+{
+    _bindPropertyWithDefaultKeyToDefaultValueOptions("disableProximitySensor", "DisableProximitySensor", false, 1);
 }
 
 HTLocalDefaults::HTLocalDefaults() : store_(FNUserDefaults::standardUserDefaults()) {}
@@ -60,4 +108,44 @@ void HTLocalDefaults::migrateAndRemoveOldDefaults()
 void HTLocalDefaults::synchronizeDefaults()
 {
     store_->synchronize();
+}
+
+std::shared_ptr<HTSecurityDefaults> HTLocalDefaults::securityDefaults()
+{
+    return domain(securityDefaults_, store_);
+}
+
+std::shared_ptr<HTMiscellaneousDefaults> HTLocalDefaults::miscellaneousDefaults()
+{
+    return domain(miscellaneousDefaults_, store_);
+}
+
+std::shared_ptr<HTStatusBarDefaults> HTLocalDefaults::statusBarDefaults()
+{
+    return domain(statusBarDefaults_, store_);
+}
+
+std::shared_ptr<HTSoundDefaults> HTLocalDefaults::soundDefaults()
+{
+    return domain(soundDefaults_, store_);
+}
+
+std::shared_ptr<HTRotationDefaults> HTLocalDefaults::rotationDefaults()
+{
+    return domain(rotationDefaults_, store_);
+}
+
+std::shared_ptr<HTPowerDefaults> HTLocalDefaults::powerDefaults()
+{
+    return domain(powerDefaults_, store_);
+}
+
+std::shared_ptr<HTNotificationCenterDefaults> HTLocalDefaults::notificationCenterDefaults()
+{
+    return domain(notificationCenterDefaults_, store_);
+}
+
+std::shared_ptr<HTHardwareDefaults> HTLocalDefaults::hardwareDefaults()
+{
+    return domain(hardwareDefaults_, store_);
 }

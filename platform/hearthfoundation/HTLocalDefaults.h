@@ -28,6 +28,13 @@ public:
     bool restartForLanguageWhileLocked() const { return boolForProperty("restartForLanguageWhileLocked"); }
     void setRestartForLanguageWhileLocked(bool flag) { setValueForProperty(flag, "restartForLanguageWhileLocked"); }
 
+    bool dontLockAfterCrash() const { return boolForProperty("dontLockAfterCrash"); }
+    void setDontLockAfterCrash(bool flag) { setValueForProperty(flag, "dontLockAfterCrash"); }
+    bool recordBootTimeTillDidFinishLaunching() const { return boolForProperty("recordBootTimeTillDidFinishLaunching"); }
+    void setRecordBootTimeTillDidFinishLaunching(bool flag)
+    {
+        setValueForProperty(flag, "recordBootTimeTillDidFinishLaunching");
+    }
     std::string relaunchReason() const { return stringForProperty("relaunchReason"); }
     void setRelaunchReason(const std::string& reason) { setValueForProperty(reason, "relaunchReason"); }
     std::string urlToRelaunchToAfterBoot() const { return stringForProperty("urlToRelaunchToAfterBoot"); }
@@ -55,6 +62,139 @@ protected:
     void _bindAndRegisterDefaults() override;
 };
 
+// Lock and passcode settings.
+class HTSecurityDefaults : public GWAbstractDefaultDomain {
+public:
+    explicit HTSecurityDefaults(std::shared_ptr<FNUserDefaults> store = nullptr)
+        : GWAbstractDefaultDomain(kHTLocalDefaultsDomain, std::move(store))
+    {
+    }
+
+    bool dontLockEver() const { return boolForProperty("dontLockEver"); }
+    void setDontLockEver(bool flag) { setValueForProperty(flag, "dontLockEver"); }
+
+protected:
+    void _bindAndRegisterDefaults() override;
+};
+
+// Settings of no single area.
+class HTMiscellaneousDefaults : public GWAbstractDefaultDomain {
+public:
+    explicit HTMiscellaneousDefaults(std::shared_ptr<FNUserDefaults> store = nullptr)
+        : GWAbstractDefaultDomain(kHTLocalDefaultsDomain, std::move(store))
+    {
+    }
+
+    bool showStackshotUIFeedback() const { return boolForProperty("showStackshotUIFeedback"); }
+    void setShowStackshotUIFeedback(bool flag) { setValueForProperty(flag, "showStackshotUIFeedback"); }
+    // The sibling foundation's logging switch.
+    bool isLoggingEnabled() const { return boolForProperty("isLoggingEnabled"); }
+    void setLoggingEnabled(bool flag) { setValueForProperty(flag, "isLoggingEnabled"); }
+    bool isStoreDemoApplicationLockEnabled() const { return boolForProperty("isStoreDemoApplicationLockEnabled"); }
+    void setStoreDemoApplicationLockEnabled(bool flag) { setValueForProperty(flag, "isStoreDemoApplicationLockEnabled"); }
+
+protected:
+    void _bindAndRegisterDefaults() override;
+};
+
+// Status-bar settings.
+class HTStatusBarDefaults : public GWAbstractDefaultDomain {
+public:
+    explicit HTStatusBarDefaults(std::shared_ptr<FNUserDefaults> store = nullptr)
+        : GWAbstractDefaultDomain(kHTLocalDefaultsDomain, std::move(store))
+    {
+    }
+
+    bool showGSMRSSI() const { return boolForProperty("showGSMRSSI"); }
+    void setShowGSMRSSI(bool flag) { setValueForProperty(flag, "showGSMRSSI"); }
+    bool showRSSI() const { return boolForProperty("showRSSI"); }
+    void setShowRSSI(bool flag) { setValueForProperty(flag, "showRSSI"); }
+
+protected:
+    void _bindAndRegisterDefaults() override;
+};
+
+// Sound settings.
+class HTSoundDefaults : public GWAbstractDefaultDomain {
+public:
+    explicit HTSoundDefaults(std::shared_ptr<FNUserDefaults> store = nullptr)
+        : GWAbstractDefaultDomain(kHTLocalDefaultsDomain, std::move(store))
+    {
+    }
+
+    bool playSoundOnDeviceWake() const { return boolForProperty("playSoundOnDeviceWake"); }
+    void setPlaySoundOnDeviceWake(bool flag) { setValueForProperty(flag, "playSoundOnDeviceWake"); }
+    bool playSoundOnBasebandReset() const { return boolForProperty("playSoundOnBasebandReset"); }
+    void setPlaySoundOnBasebandReset(bool flag) { setValueForProperty(flag, "playSoundOnBasebandReset"); }
+
+protected:
+    void _bindAndRegisterDefaults() override;
+};
+
+// Rotation settings.
+class HTRotationDefaults : public GWAbstractDefaultDomain {
+public:
+    explicit HTRotationDefaults(std::shared_ptr<FNUserDefaults> store = nullptr)
+        : GWAbstractDefaultDomain(kHTLocalDefaultsDomain, std::move(store))
+    {
+    }
+
+    bool isVideoRotationEnabled() const { return boolForProperty("isVideoRotationEnabled"); }
+    void setVideoRotationEnabled(bool flag) { setValueForProperty(flag, "isVideoRotationEnabled"); }
+
+protected:
+    void _bindAndRegisterDefaults() override;
+};
+
+// Power and sleep settings.
+class HTPowerDefaults : public GWAbstractDefaultDomain {
+public:
+    explicit HTPowerDefaults(std::shared_ptr<FNUserDefaults> store = nullptr)
+        : GWAbstractDefaultDomain(kHTLocalDefaultsDomain, std::move(store))
+    {
+    }
+
+    bool disableIdleSleep() const { return boolForProperty("disableIdleSleep"); }
+    void setDisableIdleSleep(bool flag) { setValueForProperty(flag, "disableIdleSleep"); }
+    bool trackPowerEvents() const { return boolForProperty("trackPowerEvents"); }
+    void setTrackPowerEvents(bool flag) { setValueForProperty(flag, "trackPowerEvents"); }
+    bool hideACPower() const { return boolForProperty("hideACPower"); }
+    void setHideACPower(bool flag) { setValueForProperty(flag, "hideACPower"); }
+
+protected:
+    void _bindAndRegisterDefaults() override;
+};
+
+// Notification-centre settings.
+class HTNotificationCenterDefaults : public GWAbstractDefaultDomain {
+public:
+    explicit HTNotificationCenterDefaults(std::shared_ptr<FNUserDefaults> store = nullptr)
+        : GWAbstractDefaultDomain(kHTLocalDefaultsDomain, std::move(store))
+    {
+    }
+
+    bool disableNotificationCenterBlur() const { return boolForProperty("disableNotificationCenterBlur"); }
+    void setDisableNotificationCenterBlur(bool flag) { setValueForProperty(flag, "disableNotificationCenterBlur"); }
+
+protected:
+    void _bindAndRegisterDefaults() override;
+};
+
+// Hardware settings.
+class HTHardwareDefaults : public GWAbstractDefaultDomain {
+public:
+    explicit HTHardwareDefaults(std::shared_ptr<FNUserDefaults> store = nullptr)
+        : GWAbstractDefaultDomain(kHTLocalDefaultsDomain, std::move(store))
+    {
+    }
+
+    bool disableProximitySensor() const { return boolForProperty("disableProximitySensor"); }
+    void setDisableProximitySensor(bool flag) { setValueForProperty(flag, "disableProximitySensor"); }
+
+protected:
+    void _bindAndRegisterDefaults() override;
+};
+
 // The shell's local defaults, one object per area, each made on first use; all areas share one
 // store of the shell's domain, so a change in one is saved by synchronizing any.
 class HTLocalDefaults : public HTAbstractDefaults {
@@ -64,6 +204,14 @@ public:
 
     std::shared_ptr<HTBootDefaults> bootDefaults();
     std::shared_ptr<HTPrototypingDefaults> prototypingDefaults();
+    std::shared_ptr<HTSecurityDefaults> securityDefaults();
+    std::shared_ptr<HTMiscellaneousDefaults> miscellaneousDefaults();
+    std::shared_ptr<HTStatusBarDefaults> statusBarDefaults();
+    std::shared_ptr<HTSoundDefaults> soundDefaults();
+    std::shared_ptr<HTRotationDefaults> rotationDefaults();
+    std::shared_ptr<HTPowerDefaults> powerDefaults();
+    std::shared_ptr<HTNotificationCenterDefaults> notificationCenterDefaults();
+    std::shared_ptr<HTHardwareDefaults> hardwareDefaults();
 
     // Drops keys that earlier versions of the shell wrote and no area reads any more.
     void migrateAndRemoveOldDefaults();
@@ -77,4 +225,12 @@ private:
     std::shared_ptr<FNUserDefaults> store_;
     std::shared_ptr<HTBootDefaults> bootDefaults_;
     std::shared_ptr<HTPrototypingDefaults> prototypingDefaults_;
+    std::shared_ptr<HTSecurityDefaults> securityDefaults_;
+    std::shared_ptr<HTMiscellaneousDefaults> miscellaneousDefaults_;
+    std::shared_ptr<HTStatusBarDefaults> statusBarDefaults_;
+    std::shared_ptr<HTSoundDefaults> soundDefaults_;
+    std::shared_ptr<HTRotationDefaults> rotationDefaults_;
+    std::shared_ptr<HTPowerDefaults> powerDefaults_;
+    std::shared_ptr<HTNotificationCenterDefaults> notificationCenterDefaults_;
+    std::shared_ptr<HTHardwareDefaults> hardwareDefaults_;
 };

@@ -5,10 +5,20 @@
 #include "foundation/FNQueue.h"
 #include "foundation/FNRunLoop.h"
 #include "foundation/FNSignalSource.h"
+#include "stagehand/SHSceneManager.h"
+#include "stagehand/SHSceneSettings.h"
 #include "stagehand/SHSystemService.h"
+
+void SHCreateSystemApplicationInitialScene()
+{
+    auto settings = std::make_shared<SHSceneSettings>();
+    settings->setBackgrounded(false);
+    SHSceneManager::sharedInstance()->createSceneWithIdentifier(kSHSystemApplicationBundleIdentifier, settings);
+}
 
 int SHSystemAppMain(int, char**, const std::string& applicationClassName, const std::string& delegateClassName)
 {
+    SHCreateSystemApplicationInitialScene();
     auto application = FNInstantiateClassNamed<SHSystemApp>(applicationClassName);
     if (!application) {
         FNLogError("Unable to instantiate the system application class %@", applicationClassName);

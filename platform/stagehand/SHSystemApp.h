@@ -4,6 +4,10 @@
 
 #include <string>
 
+// The bundle identifier of the system application, whose initial scene the scene server makes
+// before the application object.
+inline constexpr const char* kSHSystemApplicationBundleIdentifier = "com.varnel.hearth";
+
 // The base of the system application: the application object the scene server starts at boot
 // and keeps for the life of the device session.
 class SHSystemApp : public PWApplication {
@@ -15,6 +19,10 @@ public:
 private:
     bool bootedDark_ = false;
 };
+
+// Makes the system application's initial scene (portrait, in the foreground), as the scene server
+// does before it makes the application object; the entry calls it, and so may tests.
+void SHCreateSystemApplicationInitialScene();
 
 // The system-application entry: makes the application object of the named class (and its
 // delegate, which may be the same class), tells it it has launched, and runs the main run loop

@@ -13,7 +13,8 @@ namespace {
 struct ScreenList {
     std::mutex mutex;
     bool loaded = false;
-    std::vector<std::shared_ptr<PWScreen>> screens;
+    std::vector<std::shared_ptr<PWScreen>> screens; // the main screen first
+    std::shared_ptr<PWScreen> car;
 };
 
 ScreenList& screenList()
@@ -32,90 +33,93 @@ std::optional<double> positiveNumber(const FNValue& value)
     return number;
 }
 
-// A screen from one entry, or nothing with the reason.
-std::shared_ptr<PWScreen> screenFromEntry(const FNValue& entry, std::size_t index, std::string& reason)
+// A screen from one entry, or nothing with the reason: the device file is outside input.
+std::shared_ptr<PWScreen> screenFromEntry(const FNValue& entry, std::string& reason)
 {
     if (!entry.isDictionary()) {
-        reason = "not a dictionary";
+        reason = "it is not a dictionary";
         return nullptr;
     }
     const std::optional<double> width = positiveNumber(entry["Width"]);
     const std::optional<double> height = positiveNumber(entry["Height"]);
-    const std::optional<double> scale = positiveNumber(entry["Scale"]);
+    const std::optional<double> scale = entry["Scale"].isNull() ? 1.0 : positiveNumber(entry["Scale"]);
     if (!width || !height || !scale) {
-        reason = "no positive Width, Height and Scale";
+        reason = "it needs a positive Width, Height and Scale";
         return nullptr;
     }
     const FNValue& nativeScale = entry["NativeScale"];
     if (!nativeScale.isNull() && !positiveNumber(nativeScale)) {
-        reason = "a NativeScale that is not a positive number";
+        reason = "its NativeScale is not a positive number";
         return nullptr;
     }
-    const FNValue& identifier = entry["Identifier"];
-    return std::make_shared<PWScreen>(identifier.isString() ? *identifier.asString() : FNFormat("screen-%zu", index),
-                                      FNSize{*width, *height}, *scale, positiveNumber(nativeScale).value_or(*scale),
-                                      entry["Car"].boolValue());
+    return std::make_shared<PWScreen>(entry["Identifier"].stringValue(), FNRect::make(0, 0, *width, *height), *scale,
+                                      positiveNumber(nativeScale).value_or(*scale));
 }
 
-std::vector<std::shared_ptr<PWScreen>> readScreens()
+// Callers hold the list's lock.
+void readScreens(ScreenList& list)
 {
     const FNValue entries = DQCopyDeviceDescription()["Screens"];
     if (!entries.isArray() && !entries.isNull())
-        FNLogError("Screens: \"Screens\" of \"/device.plist\" is not a list; it is left out");
-    std::vector<std::shared_ptr<PWScreen>> screens;
+        FNLogError("PWScreen: the Screens of device.plist are not a list");
     std::shared_ptr<PWScreen> main;
+    std::vector<std::shared_ptr<PWScreen>> others;
     for (std::size_t index = 0; index < entries.count(); ++index) {
+        const FNValue& entry = entries[index];
         std::string reason;
-        std::shared_ptr<PWScreen> screen = screenFromEntry(entries[index], index, reason);
-        if (!screen)
-            FNLogError("Screens: entry %zu of \"/device.plist\" has %@; it is left out", index, reason);
-        else if (!main && !screen->hts_isCarScreen())
+        std::shared_ptr<PWScreen> screen = screenFromEntry(entry, reason);
+        if (!screen) {
+            const FNValue& identifier = entry["Identifier"];
+            FNLogError("PWScreen: ignoring the screen %@ of device.plist: %@",
+                       identifier.isString() ? *identifier.asString() : FNFormat("at %zu", index), reason);
+        } else if (screen->identifier() == "main" && !main) {
             main = screen;
-        else
-            screens.push_back(screen);
+        } else {
+            if (screen->identifier() == "car" && !list.car)
+                list.car = screen;
+            others.push_back(screen);
+        }
     }
     if (!main) {
-        FNLogError("Screens: \"/device.plist\" describes no main screen; a 320 x 568 screen at scale 2 stands in");
-        main = std::make_shared<PWScreen>("main", FNSize{320, 568}, 2.0, 2.0, false);
+        FNLogError("PWScreen: device.plist describes no main screen; a 320 x 568 screen at scale 2 stands in");
+        main = std::make_shared<PWScreen>("main", FNRect::make(0, 0, 320, 568), 2.0);
     }
-    screens.insert(screens.begin(), main);
-    return screens;
+    list.screens = {main};
+    list.screens.insert(list.screens.end(), others.begin(), others.end());
 }
 
-std::vector<std::shared_ptr<PWScreen>> loadedScreens()
+template <typename Result> Result withScreens(Result (*read)(const ScreenList&))
 {
     ScreenList& list = screenList();
     std::lock_guard lock(list.mutex);
     if (!list.loaded) {
-        list.screens = readScreens();
+        readScreens(list);
         list.loaded = true;
     }
-    return list.screens;
+    return read(list);
 }
 
 } // namespace
 
-PWScreen::PWScreen(std::string identifier, FNSize size, double scale, double nativeScale, bool carScreen)
-    : identifier_(std::move(identifier)), size_(size), scale_(scale), nativeScale_(nativeScale), carScreen_(carScreen)
+PWScreen::PWScreen(std::string identifier, FNRect referenceBounds, double scale, double nativeScale)
+    : identifier_(std::move(identifier)), referenceBounds_(referenceBounds), scale_(scale),
+      nativeScale_(nativeScale > 0 ? nativeScale : scale)
 {
 }
 
 std::shared_ptr<PWScreen> PWScreen::mainScreen()
 {
-    return loadedScreens().front();
+    return withScreens<std::shared_ptr<PWScreen>>([](const ScreenList& list) { return list.screens.front(); });
 }
 
 std::vector<std::shared_ptr<PWScreen>> PWScreen::screens()
 {
-    return loadedScreens();
+    return withScreens<std::vector<std::shared_ptr<PWScreen>>>([](const ScreenList& list) { return list.screens; });
 }
 
 std::shared_ptr<PWScreen> PWScreen::_carScreen()
 {
-    for (const std::shared_ptr<PWScreen>& screen : loadedScreens())
-        if (screen->hts_isCarScreen())
-            return screen;
-    return nullptr;
+    return withScreens<std::shared_ptr<PWScreen>>([](const ScreenList& list) { return list.car; });
 }
 
 void PWScreen::_reloadScreensForTesting()
@@ -124,14 +128,19 @@ void PWScreen::_reloadScreensForTesting()
     std::lock_guard lock(list.mutex);
     list.loaded = false;
     list.screens.clear();
+    list.car.reset();
+}
+
+bool PWScreen::_isRotatable() const
+{
+    return _carScreen().get() != this;
 }
 
 std::string PWScreen::description() const
 {
     auto builder = GWDescriptionBuilder::builderWithObject(this);
     builder->appendString(identifier_, "identifier")
-        .appendString(FNStringFromRect(_referenceBounds()), "bounds")
-        .appendDouble(scale_, "scale")
-        .appendBoolIfYes(carScreen_, "car");
+        .appendString(FNStringFromRect(referenceBounds_), "bounds")
+        .appendDouble(scale_, "scale");
     return builder->build();
 }

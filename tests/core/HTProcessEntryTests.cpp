@@ -13,6 +13,7 @@
 #include "framekeep/FKApplicationSnapshotManifest.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "lockscreen/HTLockScreenManager.h"
+#include "stagehand/SHSystemApp.h"
 #include "stagehand/SHSystemService.h"
 #include "switcher/HTAppSwitcherController.h"
 
@@ -138,6 +139,7 @@ protected:
     }
     void installApplication()
     {
+        SHCreateSystemApplicationInitialScene();
         application_ = std::make_shared<Hearth>();
         PWApplication::setSharedApplication(application_);
     }

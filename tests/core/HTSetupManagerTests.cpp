@@ -7,12 +7,15 @@
 #include "deviceproperties/DQDeviceProperties.h"
 #include "foundation/FNFileManager.h"
 #include "foundation/FNNotificationCenter.h"
+#include "foundation/FNPropertyListSerialization.h"
 #include "foundation/FNTemporaryDevice.h"
 #include "foundation/FNUserDefaults.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "login/HTUserSessionController.h"
+#include "lostdevice/LFDLFTXManager.h"
 #include "steward/STSetupAssistant.h"
+#include "support/HTShellTestCase.h"
 
 #include <gtest/gtest.h>
 
@@ -72,49 +75,32 @@ TEST_F(HTSetupManagerTest, SetupApplicationMustExist)
     EXPECT_EQ(changes_, 2);
 }
 
-// With the setup application there, setup mode follows the assistant, unless the device is lost
-// and has a passcode.
-TEST_F(HTSetupManagerTest, AssistantAndLostMode)
+// Without a passcode, lost mode changes nothing: setup mode follows the assistant.
+TEST_F(HTSetupManagerTest, LostModeWithoutAPasscodeFollowsTheAssistant)
 {
-    ASSERT_NE(HTApplicationController::sharedInstance()->setupApplication(), nullptr);
-    auto lockScreen = HTLockScreenManager::sharedInstance();
-    auto deviceLock = HTDeviceLockController::sharedController();
-    struct Case {
-        bool needsToRun, lost, passcode, expected;
-    };
-    const Case cases[] = {
-        {true, false, false, true}, {false, false, false, false}, {true, true, true, false},
-        {true, true, false, true},  {true, false, true, true},    {false, true, false, false},
-    };
-    for (const Case& c : cases) {
-        setAssistantNeedsToRun(c.needsToRun);
-        lockScreen->setInLostModeForTesting(c.lost);
-        deviceLock->setDeviceHasPasscodeSetForTesting(c.passcode);
-        EXPECT_EQ(manager_->updateInSetupMode(), c.expected)
-            << "needs to run " << c.needsToRun << ", lost " << c.lost << ", passcode " << c.passcode;
-        EXPECT_EQ(manager_->isInSetupMode(), c.expected);
+    HTLockScreenManager::sharedInstance();
+    for (bool lost : {false, true}) {
+        LFDLFTXManager::sharedInstance()->setLostModeActiveForTesting(lost);
+        for (bool needsToRun : {true, false}) {
+            setAssistantNeedsToRun(needsToRun);
+            EXPECT_EQ(manager_->updateInSetupMode(), needsToRun) << "lost " << lost;
+        }
     }
 }
 
-// A login session on a multi-user device is never in setup mode; other sessions follow the
-// assistant.
-TEST_F(HTSetupManagerTest, LoginSessionOfAMultiUserDevice)
+// A lost device with a passcode is never in setup mode, once the lock screen exists to say so.
+TEST_F(HTSetupManagerTest, LostModeWithAPasscodeEndsSetup)
 {
+    device_.write("/home/Library/Security/DeviceLock.plist",
+                  "<plist version=\"1.0\"><dict><key>PasscodeSet</key><true/></dict></plist>");
+    ASSERT_TRUE(HTDeviceLockController::sharedController()->hasPasscodeSet());
     setAssistantNeedsToRun(true);
-    struct Case {
-        bool multiUser, loginSession, expected;
-    };
-    const Case cases[] = {{true, true, false}, {true, false, true}, {false, true, true}, {false, false, true}};
-    for (const Case& c : cases) {
-        DQSetAnswerForTesting("MultiUserMode", c.multiUser);
-        auto sessions = std::make_shared<HTUserSessionController>();
-        sessions->setLoginSessionForTesting(c.loginSession);
-        manager_->setUserSessionController(sessions);
-        EXPECT_EQ(manager_->updateInSetupMode(), c.expected)
-            << "multi-user " << c.multiUser << ", login " << c.loginSession;
-    }
-    // A controller that has gone is not asked.
-    manager_->setUserSessionController(nullptr);
+    LFDLFTXManager::sharedInstance()->setLostModeActiveForTesting(true);
+    EXPECT_TRUE(manager_->updateInSetupMode());
+
+    HTLockScreenManager::sharedInstance();
+    EXPECT_FALSE(manager_->updateInSetupMode());
+    LFDLFTXManager::sharedInstance()->setLostModeActiveForTesting(false);
     EXPECT_TRUE(manager_->updateInSetupMode());
 }
 
@@ -145,4 +131,42 @@ TEST_F(HTSetupManagerTest, SetupStateFromTheAssistantsDomain)
     EXPECT_TRUE(manager_->setupIsRunningForUpdateInstall());
     store->setObjectForKey("RestoredFromOtherBackup", "SetupState");
     EXPECT_FALSE(manager_->setupHasFinishedRestoringFromBackup());
+}
+
+namespace {
+
+// A booted demo phone whose user sessions are as the test says, with the assistant still to run.
+class HTSetupManagerSessionTest : public HTShellTestCase {
+protected:
+    void bootWithSessions(bool multiUser, bool loginSession)
+    {
+        auto description = FNPropertyListSerialization::propertyListWithContentsOfFile("/device.plist");
+        ASSERT_TRUE(description);
+        description->set("UserSessions",
+                         FNValue::dictionary({{"MultiUser", multiUser}, {"LoginSession", loginSession}}));
+        writePlist("/device.plist", *description);
+        DQReloadAnswersForTesting();
+        auto defaults = FNUserDefaults::withDomain(kSTSetupAssistantDomain);
+        defaults->setBoolForKey(false, kSTSetupDoneKey);
+        ASSERT_TRUE(defaults->synchronize());
+        boot();
+    }
+};
+
+} // namespace
+
+// The login window's session on a multi-user device is never in setup mode.
+TEST_F(HTSetupManagerSessionTest, LoginSessionOfAMultiUserDeviceIsNotSetUp)
+{
+    bootWithSessions(true, true);
+    ASSERT_TRUE(hearth()->userSessionController()->isLoginSession());
+    EXPECT_FALSE(HTSetupManager::sharedInstance()->updateInSetupMode());
+}
+
+// A user's own session on a multi-user device follows the assistant.
+TEST_F(HTSetupManagerSessionTest, UserSessionOfAMultiUserDeviceFollowsTheAssistant)
+{
+    bootWithSessions(true, false);
+    ASSERT_TRUE(hearth()->userSessionController()->isMultiUserSupported());
+    EXPECT_TRUE(HTSetupManager::sharedInstance()->updateInSetupMode());
 }

@@ -70,7 +70,6 @@ TEST_F(DQDevicePropertiesTest, DemoDevicesAnswerEveryKeyTheShellAsks)
         {"q9-chip", false, false},
         {"split-screen-multitasking", false, true},
         {"split-screen-pinning", false, true},
-        {"MultiUserMode", false, false},
     };
     for (const char* demo : {"demo-phone", "demo-tablet"}) {
         use(demo);

@@ -1,8 +1,10 @@
 #include "FNPreferencesTestSupport.h"
 
 #include "foundation/FNBundle.h"
+#include "foundation/FNLocale.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNTemporaryDevice.h"
+#include "foundation/FNTimeZone.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +25,10 @@ protected:
     FNTemporaryDevice device_;
     const std::string path_ = "/Applications/Notes.app";
 
-    void write(const std::string& relative, const std::string& contents) { device_.write(path_ + "/" + relative, contents); }
+    void write(const std::string& relative, const std::string& contents)
+    {
+        device_.write(path_ + "/" + relative, contents);
+    }
 };
 
 } // namespace
@@ -114,7 +119,7 @@ TEST_F(FNBundleTest, LocalizedStringsAndResources)
         FNLogCapture log;
         EXPECT_EQ(bundle->localizedStringForKeyValueTable("LOCK", "", "Hearth"), "Lock");
         EXPECT_EQ(bundle->localizedStringForKeyValueTable("LOCK", "", "Hearth"), "Lock");
-        EXPECT_EQ(log.countContaining("Hearth.strings of bundle " + path_), 1u);
+        EXPECT_EQ(log.countContaining("fr.lproj/Hearth.strings of bundle " + path_), 1u);
     }
 
     EXPECT_EQ(bundle->pathForResource("Title", "png"), path_ + "/fr.lproj/Title.png");
@@ -127,7 +132,8 @@ TEST_F(FNBundleTest, LocalizedStringsAndResources)
     EXPECT_EQ(bundle->pathForResourceOfTypeInDirectory("Icon", "png", "../Other.app"), std::nullopt);
     EXPECT_EQ(bundle->pathForResourceOfTypeInDirectory("Info", "plist", "Images/.."), path_ + "/Info.plist");
     EXPECT_EQ(bundle->pathsForResourcesOfTypeInDirectory("png", ""),
-              (std::vector<std::string>{path_ + "/Icon.png", path_ + "/en.lproj/Only.png", path_ + "/fr.lproj/Title.png"}));
+              (std::vector<std::string>{path_ + "/Icon.png", path_ + "/en.lproj/Only.png",
+                                        path_ + "/fr.lproj/Title.png"}));
 }
 
 // The shell's own bundle sits at a fixed device path unless a test puts another in its place.
@@ -140,4 +146,17 @@ TEST_F(FNBundleTest, MainBundle)
     EXPECT_EQ(FNBundle::mainBundle()->bundleIdentifier(), "com.example.notes");
     FNBundle::setMainBundleForTesting(nullptr);
     EXPECT_EQ(FNBundle::mainBundle()->bundlePath(), "/System/Library/Hearth.app");
+}
+
+// The shipped device's applications carry the keys the bundle reads.
+TEST(FNBundleDemoDevice, ReadsApplicationInfo)
+{
+    FNTemporaryDevice device(HEARTH_SOURCE_DIR "/devices/demo-phone");
+    auto calculator = FNBundle::bundleWithPath("/Applications/Calculator.app");
+    ASSERT_TRUE(calculator);
+    EXPECT_EQ(calculator->bundleIdentifier(), "com.varnel.calculator");
+    EXPECT_EQ(calculator->objectForInfoDictionaryKey(kFCBundleDisplayNameKey), FNValue("Calculator"));
+    EXPECT_EQ(calculator->pathForResource("Icon-60@2x", "png"), "/Applications/Calculator.app/Icon-60@2x.png");
+    EXPECT_EQ(FNLocale::currentLocale()->identifier(), "en_US");
+    EXPECT_EQ(FNTimeZone::systemTimeZone()->name(), "Europe/London");
 }

@@ -40,7 +40,8 @@ TEST(FNDateFormatter, FormatsInLocaleAndZone)
         {"fr_FR", "Europe/Paris", kSummer, Style::Full, Style::Medium, nullptr, "mercredi 14 juillet 2027 à 08:05:00"},
         {"fr_FR", "Europe/Paris", kWinter, Style::None, Style::None, "EEEE d MMMM y HH:mm:ss zzzz",
          "samedi 2 janvier 2027 14:46:08 heure normale d\u2019Europe centrale"},
-        {"en_US", "America/Los_Angeles", kSummer, Style::None, Style::None, "yyyy-MM-dd HH:mm:ss Z", "2027-07-13 23:05:00 -0700"},
+        {"en_US", "America/Los_Angeles", kSummer, Style::None, Style::None, "yyyy-MM-dd HH:mm:ss Z",
+         "2027-07-13 23:05:00 -0700"},
     };
     for (const Case& c : cases) {
         auto dates = formatter(c.locale, c.zone);

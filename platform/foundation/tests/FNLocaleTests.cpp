@@ -107,8 +107,8 @@ TEST(FNLocale, DeviceSettingsFromGlobalPreferences)
     const Case cases[] = {
         {FNValue::dictionary({{"VarnelLanguages", FNValue::array({"fr-CA", "en"})}, {"TimeZone", "Europe/Paris"}}),
          std::vector<std::string>{"fr-CA", "en"}, "fr-CA", "Europe/Paris"},
-        {FNValue::dictionary({{"VarnelLocale", "de_DE"}, {"VarnelLanguages", FNValue::array()}}), std::vector<std::string>{}, "de_DE",
-         "UTC"},
+        {FNValue::dictionary({{"VarnelLocale", "de_DE"}, {"VarnelLanguages", FNValue::array()}}),
+         std::vector<std::string>{}, "de_DE", "UTC"},
         {FNValue::dictionary({{"VarnelLanguages", "en"}, {"TimeZone", "Mars/Olympus"}}), std::nullopt, "en_US",
          "UTC"},
         {FNValue::dictionary({{"VarnelLanguages", FNValue::array({"en", 1})}, {"VarnelLocale", 7}, {"TimeZone", 3}}),

@@ -1,7 +1,12 @@
 #include "FNPreferencesTestSupport.h"
 
+#include "foundation/FNLocale.h"
 #include "foundation/FNLog.h"
+#include "foundation/FNNotificationCenter.h"
+#include "foundation/FNQueue.h"
+#include "foundation/FNRunLoopTesting.h"
 #include "foundation/FNTemporaryDevice.h"
+#include "foundation/FNTimeZone.h"
 #include "foundation/FNUserDefaults.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +19,12 @@ protected:
     const std::string path_ = "/home/Library/Preferences/com.example.test.plist";
 
     std::shared_ptr<FNUserDefaults> open() { return FNUserDefaults::withDomain("com.example.test"); }
+    // Counts the notifications of the name posted with the object.
+    std::shared_ptr<FNNotificationObservation> count(const std::string& name, FNObjectRef object, int& counter)
+    {
+        return FNNotificationCenter::defaultCenter()->addObserverForName(
+            name, object, nullptr, [&counter](const std::shared_ptr<FNNotification>&) { ++counter; });
+    }
     FNValue fileContents(FNPropertyListFormat* format = nullptr)
     {
         return FNPropertyListSerialization::propertyListWithContentsOfFile(path_, format).value_or(FNValue("<none>"));
@@ -119,8 +130,8 @@ TEST_F(FNUserDefaultsTest, SynchronizeMergesWithOtherWriters)
 // A corrupt, truncated or non-dictionary file is logged, kept beside, and the domain starts empty.
 TEST_F(FNUserDefaultsTest, CorruptFileIsSetAsideAndKept)
 {
-    const FNData good =
-        *FNPropertyListSerialization::dataWithPropertyList(FNValue::dictionary({{"k", "v"}}), FNPropertyListFormat::Binary);
+    const FNData good = *FNPropertyListSerialization::dataWithPropertyList(FNValue::dictionary({{"k", "v"}}),
+                                                                           FNPropertyListFormat::Binary);
     struct Case {
         const char* name;
         std::string contents;
@@ -188,4 +199,110 @@ TEST_F(FNUserDefaultsTest, CorruptFileWhileRunningKeepsTheLastGoodState)
     EXPECT_EQ(device_.read(path_ + ".corrupt"), "broken");
     EXPECT_EQ(fileContents(), FNValue::dictionary({{"k", "saved"}}));
     EXPECT_EQ(defaults->stringForKey("k"), "saved");
+}
+
+// Every change that alters what a key reads as posts the change notification, with the defaults
+// as object; key observers hear only their keys, at once or on their queue, until their guard goes.
+TEST_F(FNUserDefaultsTest, ChangeNotificationAndKeyObservers)
+{
+    auto defaults = open();
+    defaults->registerDefaults(FNValue::dictionary({{"shown", 1}}));
+    int posted = 0;
+    auto observation = count(FNUserDefaultsDidChangeNotification, defaults, posted);
+    std::vector<std::string> atOnce, queued;
+    auto immediate = defaults->observeKeys({"a", "shown"}, nullptr, [&](const std::string& key, const FNValue& value) {
+        atOnce.push_back(key + "=" + value.description());
+    });
+    auto onMain = defaults->observeKeys({"a"}, FNQueue::main(), [&](const std::string& key, const FNValue& value) {
+        queued.push_back(key + "=" + value.description());
+    });
+
+    defaults->setObjectForKey("x", "a");
+    defaults->setObjectForKey("x", "a");    // no change
+    defaults->setIntegerForKey(1, "shown"); // reads as before
+    defaults->setObjectForKey(2, "other");
+    defaults->removeObjectForKey("shown");
+    defaults->removeObjectForKey("a");
+    EXPECT_EQ(posted, 3);
+    EXPECT_EQ(atOnce, (std::vector<std::string>{"a=x", "a=(null)"}));
+    EXPECT_TRUE(queued.empty());
+    FNRunLoopTesting::runUntilIdleForTesting();
+    EXPECT_EQ(queued, (std::vector<std::string>{"a=x", "a=(null)"}));
+
+    // A call already queued when the guard goes never runs.
+    defaults->setObjectForKey("y", "a");
+    onMain.reset();
+    immediate.reset();
+    defaults->setObjectForKey("z", "a");
+    FNRunLoopTesting::runUntilIdleForTesting();
+    EXPECT_EQ(queued.size(), 2u);
+    EXPECT_EQ(atOnce.back(), "a=y");
+}
+
+// Values another writer changed are announced when synchronize reads them, and only those.
+TEST_F(FNUserDefaultsTest, SynchronizeAnnouncesOutsideChanges)
+{
+    auto defaults = open();
+    defaults->setObjectForKey("same", "kept");
+    defaults->setObjectForKey("old", "changed");
+    ASSERT_TRUE(defaults->synchronize());
+    std::vector<std::string> heard;
+    auto observer = defaults->observeKeys({"kept", "changed", "added"}, nullptr,
+                                          [&](const std::string& key, const FNValue&) { heard.push_back(key); });
+    int posted = 0;
+    auto observation = count(FNUserDefaultsDidChangeNotification, defaults, posted);
+    FNWritePreferencesFileForTesting("com.example.test",
+                                     FNValue::dictionary({{"kept", "same"}, {"changed", "new"}, {"added", 1}}));
+    ASSERT_TRUE(defaults->synchronize());
+    EXPECT_EQ(heard, (std::vector<std::string>{"added", "changed"}));
+    EXPECT_EQ(posted, 1);
+    ASSERT_TRUE(defaults->synchronize());
+    EXPECT_EQ(posted, 1);
+}
+
+// Changes reach the file by themselves once the main queue runs.
+TEST_F(FNUserDefaultsTest, ChangesAreSavedFromTheMainQueue)
+{
+    auto defaults = open();
+    defaults->setObjectForKey("soon", "k");
+    defaults->setObjectForKey("later", "j");
+    FNRunLoopTesting::runUntilIdleForTesting();
+    EXPECT_EQ(fileContents(), FNValue::dictionary({{"k", "soon"}, {"j", "later"}}));
+}
+
+// Changes of the device's languages, locale and zone are announced to the whole process.
+TEST_F(FNUserDefaultsTest, GlobalDomainAnnouncesLocaleAndTimeZone)
+{
+    FNSetGlobalPreferencesForTesting(FNValue::dictionary({{"VarnelLanguages", FNValue::array({"en"})}}));
+    int locale = 0, zone = 0;
+    auto localeObservation = count(FNCurrentLocaleDidChangeNotification, nullptr, locale);
+    auto zoneObservation = count(FNSystemTimeZoneDidChangeNotification, nullptr, zone);
+    FNSetGlobalPreferencesForTesting(FNValue::dictionary({{"VarnelLanguages", FNValue::array({"fr"})}}));
+    EXPECT_EQ(locale, 1);
+    FNSetGlobalPreferencesForTesting(
+        FNValue::dictionary({{"VarnelLanguages", FNValue::array({"fr"})}, {"TimeZone", "Asia/Tokyo"}}));
+    EXPECT_EQ(locale, 1);
+    EXPECT_EQ(zone, 1);
+    FNUserDefaults::globalDomain()->setObjectForKey("fr_FR", "VarnelLocale");
+    EXPECT_EQ(locale, 2);
+    EXPECT_EQ(FNLocale::currentLocale()->identifier(), "fr_FR");
+}
+
+// A shared domain object follows the device it runs on: nothing, pending changes included, leaks
+// from one device's files to another's.
+TEST_F(FNUserDefaultsTest, ANewDeviceStartsAfresh)
+{
+    auto standard = FNUserDefaults::standardUserDefaults();
+    standard->setObjectForKey("first", "saved");
+    ASSERT_TRUE(standard->synchronize());
+    standard->setObjectForKey("first", "pending");
+    {
+        FNTemporaryDevice other;
+        EXPECT_TRUE(standard->objectForKey("saved").isNull());
+        EXPECT_TRUE(standard->synchronize());
+        EXPECT_FALSE(other.exists("/home/Library/Preferences/com.varnel.hearth.plist"));
+    }
+    FNDevice::setRootPath(device_.root());
+    EXPECT_EQ(standard->stringForKey("saved"), "first");
+    EXPECT_TRUE(standard->objectForKey("pending").isNull());
 }

@@ -65,7 +65,6 @@ TEST_F(PWScreenTest, DemoDevicesHaveTheirMainScreen)
         EXPECT_EQ(main->bounds(), c.bounds) << c.demo;
         EXPECT_EQ(main->scale(), 2.0) << c.demo;
         EXPECT_EQ(main->nativeScale(), 2.0) << c.demo;
-        EXPECT_FALSE(main->hts_isCarScreen()) << c.demo;
         EXPECT_TRUE(main->_isRotatable()) << c.demo;
         EXPECT_EQ(PWScreen::screens(), std::vector<std::shared_ptr<PWScreen>>{main}) << c.demo;
         EXPECT_EQ(PWScreen::_carScreen(), nullptr) << c.demo;
@@ -74,27 +73,30 @@ TEST_F(PWScreenTest, DemoDevicesHaveTheirMainScreen)
     EXPECT_TRUE(log_.lines().empty());
 }
 
-// A car screen never becomes the main screen, whatever its place in the list, and keeps its
-// orientation; a native scale is read when given.
-TEST_F(PWScreenTest, CarScreenStandsBesideTheMainScreen)
+// The "main" entry is the main screen and the "car" entry the car display's, which keeps its
+// orientation; a native scale is read when given, and a screen without a size is refused.
+TEST_F(PWScreenTest, MainAndCarScreens)
 {
     writeScreens("<key>Screens</key><array>"
+                 "<dict><key>Identifier</key><string>broken</string><key>Width</key><integer>0</integer>"
+                 "<key>Height</key><integer>10</integer></dict>"
                  "<dict><key>Identifier</key><string>car</string><key>Width</key><integer>800</integer>"
-                 "<key>Height</key><integer>480</integer><key>Scale</key><integer>1</integer>"
-                 "<key>Car</key><true/></dict>" +
-                 mainEntry("<key>NativeScale</key><real>2.6</real>") +
-                 "</array>");
+                 "<key>Height</key><integer>480</integer></dict>" +
+                 mainEntry("<key>NativeScale</key><real>2.6</real>") + "</array>");
     auto main = PWScreen::mainScreen();
     auto car = PWScreen::_carScreen();
     ASSERT_NE(car, nullptr);
     EXPECT_EQ(main->identifier(), "main");
     EXPECT_EQ(main->scale(), 3.0);
     EXPECT_EQ(main->nativeScale(), 2.6);
+    EXPECT_TRUE(main->_isRotatable());
     EXPECT_EQ(car->identifier(), "car");
-    EXPECT_TRUE(car->hts_isCarScreen());
+    EXPECT_EQ(car->scale(), 1.0); // no Scale is 1
     EXPECT_FALSE(car->_isRotatable());
     EXPECT_EQ(car->_referenceBounds(), FNRect::make(0, 0, 800, 480));
     EXPECT_EQ(PWScreen::screens(), (std::vector<std::shared_ptr<PWScreen>>{main, car}));
+    EXPECT_TRUE(log_.contains(
+        "PWScreen: ignoring the screen broken of device.plist: it needs a positive Width, Height and Scale"));
 }
 
 // Unusable screen entries are logged and left out; with no main screen left a 320 x 568 one at
@@ -107,37 +109,38 @@ TEST_F(PWScreenTest, BadScreensFallBackToAStandInMainScreen)
         std::vector<const char*> logged;
         bool fallsBack;
     };
+    const char* const standIn = "device.plist describes no main screen; a 320 x 568 screen at scale 2 stands in";
     const Case cases[] = {
-        {"no screens", "", {"describes no main screen"}, true},
+        {"no screens", "", {standIn}, true},
         {"not a list", "<key>Screens</key><string>main</string>",
-         {"\"Screens\" of \"/device.plist\" is not a list", "describes no main screen"}, true},
-        {"empty list", "<key>Screens</key><array/>", {"describes no main screen"}, true},
+         {"the Screens of device.plist are not a list", standIn}, true},
+        {"empty list", "<key>Screens</key><array/>", {standIn}, true},
         {"entry not a dictionary", "<key>Screens</key><array><string>main</string></array>",
-         {"entry 0 of \"/device.plist\" has not a dictionary", "describes no main screen"}, true},
+         {"ignoring the screen at 0 of device.plist: it is not a dictionary", standIn}, true},
         {"zero width",
          "<key>Screens</key><array><dict><key>Width</key><integer>0</integer><key>Height</key><integer>5</integer>"
          "<key>Scale</key><integer>2</integer></dict></array>",
-         {"entry 0 of \"/device.plist\" has no positive Width, Height and Scale", "describes no main screen"}, true},
+         {"ignoring the screen at 0 of device.plist: it needs a positive Width, Height and Scale", standIn}, true},
         {"string height",
-         "<key>Screens</key><array><dict><key>Width</key><integer>5</integer><key>Height</key><string>5</string>"
-         "<key>Scale</key><integer>2</integer></dict></array>",
-         {"has no positive Width, Height and Scale", "describes no main screen"}, true},
-        {"only a car screen",
-         "<key>Screens</key><array><dict><key>Width</key><integer>800</integer><key>Height</key><integer>480</integer>"
-         "<key>Scale</key><integer>1</integer><key>Car</key><true/></dict></array>",
-         {"describes no main screen"}, true},
+         "<key>Screens</key><array><dict><key>Identifier</key><string>main</string><key>Width</key><integer>5</integer>"
+         "<key>Height</key><string>5</string></dict></array>",
+         {"ignoring the screen main of device.plist: it needs a positive Width, Height and Scale", standIn}, true},
+        {"only other screens",
+         "<key>Screens</key><array><dict><key>Identifier</key><string>car</string>"
+         "<key>Width</key><integer>800</integer><key>Height</key><integer>480</integer></dict></array>",
+         {standIn}, true},
         {"bad native scale",
          "<key>Screens</key><array>" + mainEntry("<key>NativeScale</key><integer>-1</integer>") + "</array>",
-         {"has a NativeScale that is not a positive number", "describes no main screen"}, true},
+         {"ignoring the screen main of device.plist: its NativeScale is not a positive number", standIn}, true},
         {"one bad, one good", "<key>Screens</key><array><integer>7</integer>" + mainEntry() + "</array>",
-         {"entry 0 of \"/device.plist\" has not a dictionary"}, false},
+         {"ignoring the screen at 0 of device.plist: it is not a dictionary"}, false},
     };
     for (const Case& c : cases) {
         writeScreens(c.screens);
         log_.clear();
         auto main = PWScreen::mainScreen();
         ASSERT_NE(main, nullptr) << c.name;
-        EXPECT_FALSE(main->hts_isCarScreen()) << c.name;
+        EXPECT_EQ(main->identifier(), "main") << c.name;
         if (c.fallsBack) {
             EXPECT_EQ(main->_referenceBounds(), FNRect::make(0, 0, 320, 568)) << c.name;
             EXPECT_EQ(main->scale(), 2.0) << c.name;
@@ -150,10 +153,11 @@ TEST_F(PWScreenTest, BadScreensFallBackToAStandInMainScreen)
     }
 }
 
-// A device without a readable description still gets the stand-in screen.
+// A device without a readable description still gets the stand-in screen, and no car screen.
 TEST_F(PWScreenTest, MissingDeviceFileStillGivesAScreen)
 {
     reload();
     EXPECT_EQ(PWScreen::mainScreen()->_referenceBounds(), FNRect::make(0, 0, 320, 568));
+    EXPECT_EQ(PWScreen::_carScreen(), nullptr);
     EXPECT_TRUE(log_.contains("describes no main screen"));
 }

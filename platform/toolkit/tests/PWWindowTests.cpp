@@ -75,7 +75,7 @@ TEST_F(PWWindowTest, NewWindowCoversTheMainScreenHidden)
     EXPECT_FALSE(plain->isKeyWindow());
     EXPECT_TRUE(posted_.empty());
 
-    auto car = std::make_shared<PWScreen>("car", FNSize{800, 480}, 1, 1, true);
+    auto car = std::make_shared<PWScreen>("car", FNRect::make(0, 0, 800, 480), 1);
     EXPECT_EQ(std::make_shared<PWWindow>(car)->frame(), FNRect::make(0, 0, 800, 480));
 }
 
@@ -150,7 +150,7 @@ TEST_F(PWWindowTest, VisibilityChangesPostOnce)
 TEST_F(PWWindowTest, ScreenChangesPostTheNewScreen)
 {
     auto w = window("w");
-    auto car = std::make_shared<PWScreen>("car", FNSize{800, 480}, 1, 1, true);
+    auto car = std::make_shared<PWScreen>("car", FNRect::make(0, 0, 800, 480), 1);
     w->setScreen(PWScreen::mainScreen());
     w->setScreen(car);
     w->setScreen(car);

@@ -1,0 +1,238 @@
+#include "core/Hearth.h"
+
+#include "core/HTBootDestination.h"
+#include "core/HTDebugDefaults.h"
+#include "core/HTDefaults.h"
+#include "core/HTSetupManager.h"
+#include "foundation/FCNotifyCenter.h"
+#include "foundation/FNLog.h"
+#include "foundation/FNNotificationCenter.h"
+#include "foundation/FNQueue.h"
+#include "hearthfoundation/HTLocalDefaults.h"
+#include "keelson/KLSDisplayRenderOverlay.h"
+#include "keelson/KLSHIDServices.h"
+#include "kernel/KNKernel.h"
+#include "lockscreen/HTDeviceLockController.h"
+#include "lockscreen/HTLockScreenManager.h"
+#include "lockscreen/HTLockScreenViewController.h"
+#include "login/HTUserSessionController.h"
+#include "lostdevice/LFDLFTXManager.h"
+#include "workspace/HTMainWorkspace.h"
+#include "workspace/HTWorkspaceEntity.h"
+#include "workspace/HTWorkspaceLifecycle.h"
+#include "workspace/HTWorkspaceTransaction.h"
+#include "workspace/HTWorkspaceTransitionRequest.h"
+
+namespace {
+
+constexpr const char* kMainDisplay = "main";
+constexpr int kActivationSettingNoAnimate = 1;
+constexpr int kActivationSettingAnimateWithoutPNG = 8;
+constexpr int kActivationSettingUserTransition = 42;
+
+// Set while the shell boots after relaunching for a language change made in setup; cleared when
+// the workspace reports it finished launching for it.
+bool restartForLanguageSetup = false;
+std::shared_ptr<FNNotificationObservation> setupLanguageChangeObservation;
+
+FNValue bootLockOptions()
+{
+    return FNValue::dictionary({{HTUILockOptionsLockAutomaticallyKey, true},
+                                {HTUILockOptionsUseScreenOffModeKey, false},
+                                {HTUILockOptionsForceLockKey, true}});
+}
+
+} // namespace
+
+// The procedures every destination shares; one object per boot.
+struct Hearth::BootTransition {
+    Hearth& shell;
+    bool afterLanguageRestart = false;
+    bool urlHandled = false;
+    bool setupChosen = false;
+
+    void began()
+    {
+        HTLockScreenManager::sharedInstance()->_noteStartupTransitionDidBegin();
+        if (afterLanguageRestart)
+            FCNotifyCenter::sharedInstance()->post("com.varnel.hearth.finishedstartup.afterlanguagechange");
+        shell.clearLaunchedAfterLanguageRestart();
+    }
+    static void finished() { KNEmitTracePoint(0x2B840FA4); }
+    static void bootLock()
+    {
+        HTDeviceLockController::sharedController()->enablePasscodeLockImmediatelyIfNecessary();
+        HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(7, bootLockOptions());
+    }
+
+    void lockScreen()
+    {
+        FNLogDebug("Passcode locking if necessary, because we're transitioning at boot to the lockscreen .");
+        if (!restartForLanguageSetup)
+            bootLock();
+        finished();
+        began();
+    }
+    void lockScreenForLoginUser(bool logoutOverlayUp)
+    {
+        if (logoutOverlayUp)
+            HTLockScreenManager::sharedInstance()->lockScreenViewController()->setFlagForActivationSetting(
+                true, kActivationSettingUserTransition);
+        lockScreen();
+    }
+    void homeScreen(bool fromOverlay)
+    {
+        KLSHIDServicesAmbientLightSensorEnableAutoBrightness(true);
+        std::weak_ptr<Hearth> weakShell = std::static_pointer_cast<Hearth>(shell.shared_from_this());
+        HTMainWorkspace::sharedInstance()->requestTransitionWithOptionsBuilderValidator(
+            1,
+            [fromOverlay, weakShell](HTWorkspaceTransitionRequest& request) {
+                request.setEventLabel("BootToHomeScreen");
+                auto home = HTWorkspaceHomeScreenEntity::entity();
+                home->setFlagForActivationSetting(true, kActivationSettingUserTransition);
+                request.setEntityForLayoutRole(home, kHTLayoutRolePrimary);
+                request.addCompletionBlock([fromOverlay, weakShell](bool) {
+                    if (auto shell = weakShell.lock(); shell && fromOverlay)
+                        shell->inUserTransition_ = false;
+                    finished();
+                });
+            },
+            [](HTWorkspaceTransitionRequest&) { return true; });
+        began();
+    }
+    void relaunchURL(const std::string& url)
+    {
+        urlHandled = true;
+        KLSHIDServicesAmbientLightSensorEnableAutoBrightness(true);
+        HTWorkspaceLaunchTargetAppAfterRelaunch(url, [] { finished(); });
+        began();
+    }
+    void setup(bool forUserSwitch, bool* deferLaunchWork)
+    {
+        setupChosen = true;
+        if (deferLaunchWork)
+            *deferLaunchWork = true;
+        if (forUserSwitch) {
+            shell.bootingToSetupForUserSwitch_ = true;
+        } else {
+            FNLogDebug("Passcode locking if necessary, because we're transitioning at boot to Setup.");
+            bootLock();
+        }
+        KLSHIDServicesAmbientLightSensorEnableAutoBrightness(true);
+        std::weak_ptr<Hearth> weakShell = std::static_pointer_cast<Hearth>(shell.shared_from_this());
+        HTMainWorkspace::sharedInstance()->requestTransitionWithOptionsBuilderValidator(
+            1,
+            [weakShell](HTWorkspaceTransitionRequest& request) {
+                request.setEventLabel("BootToSetup");
+                request.setTransactionProvider([](const std::shared_ptr<HTWorkspaceTransitionRequest>& request) {
+                    return HTMainWorkspace::sharedInstance()->transactionForTransitionRequestDeactivatingAlerts(request);
+                });
+                request.addCompletionBlock([weakShell](bool) {
+                    if (auto shell = weakShell.lock())
+                        shell->bootingToSetupForUserSwitch_ = false;
+                    finished();
+                });
+            },
+            [](HTWorkspaceTransitionRequest&) { return true; });
+        began();
+    }
+};
+
+void Hearth::_transitionToBootDestination(bool* deferLaunchWork)
+{
+    auto deviceLock = HTDeviceLockController::sharedController();
+    auto lockScreen = HTLockScreenManager::sharedInstance();
+    auto boot = HTDefaults::localDefaults()->bootDefaults();
+    HTBootDestinationInputs in;
+    in.inSetup = HTSetupManager::sharedInstance()->isInSetupMode();
+    in.lostMode = LFDLFTXManager::sharedInstance()->lostModeIsActive();
+    in.blocked = deviceLock->isBlocked();
+    in.passcodeLocked = deviceLock->isPasscodeLocked();
+    BootTransition transition{*this};
+    transition.afterLanguageRestart = launchedAfterLanguageRestart();
+    const bool languageSetupRestart = boot->restartForLanguageSetup();
+    in.loginUser = userSessionController_ && userSessionController_->user()->isLoginUser();
+    auto overlay = KLSDisplayRenderOverlay::existingOverlayForDisplay(kMainDisplay);
+    in.loginOverlay = overlay && overlay->name() == "login";
+    in.logoutOverlay = overlay && overlay->name() == "logout";
+
+    // An overlay left by a user switch that does not belong to this session goes at once.
+    inUserTransition_ = in.loginOverlay || in.logoutOverlay;
+    if (in.loginOverlay && in.loginUser) {
+        FNLogDebug("Dismissing overlay immediately due to being inside a login session and booting with the login "
+                   "overlay.");
+        overlay->dismissWithAnimation(0.5);
+        inUserTransition_ = false;
+        in.loginOverlay = false;
+    } else if (in.logoutOverlay && !in.loginUser) {
+        FNLogDebug("Dismissing overlay immediately due to being inside a user session and booting with the logout "
+                   "overlay.");
+        overlay->dismissWithAnimation(0.5);
+        inUserTransition_ = false;
+        in.logoutOverlay = false;
+    }
+
+    // A relaunch request is honoured once.
+    const std::string relaunchURL = boot->urlToRelaunchToAfterBoot();
+    in.hasRelaunchURL = !relaunchURL.empty();
+    boot->setRelaunchReason({});
+    boot->setUrlToRelaunchToAfterBoot({});
+
+    if (languageSetupRestart) {
+        restartForLanguageSetup = true;
+        setupLanguageChangeObservation = FNNotificationCenter::defaultCenter()->addObserverForName(
+            "HTWorkspaceDidFinishLaunchingForSetupLanguageChangeNotification", nullptr, FNQueue::main(),
+            [](const std::shared_ptr<FNNotification>&) {
+                restartForLanguageSetup = false;
+                setupLanguageChangeObservation.reset();
+            });
+    }
+    lockScreen->_noteStartupTransitionWillBegin();
+
+    in.dontLockAfterCrash = boot->dontLockAfterCrash();
+    in.dontLockEver = HTDebugDontLockEver;
+    const HTBootDestination destination = HTChooseBootDestination(in);
+    FNLogDebug("Boot destination: %s", HTBootDestinationName(destination));
+    std::weak_ptr<Hearth> weakSelf = std::static_pointer_cast<Hearth>(shared_from_this());
+    switch (destination) {
+    case HTBootDestination::LockScreenForLoginUser:
+        transition.lockScreenForLoginUser(in.logoutOverlay);
+        FNQueue::main()->asyncAfter(0.4, [weakSelf] {
+            if (auto self = weakSelf.lock())
+                self->inUserTransition_ = false;
+        });
+        break;
+    case HTBootDestination::LockScreenThenDismissLoginOverlay:
+        transition.lockScreen();
+        if (overlay)
+            overlay->dismissWithAnimation(1.0);
+        FNQueue::main()->asyncAfter(1.0, [weakSelf] {
+            if (auto self = weakSelf.lock())
+                self->inUserTransition_ = false;
+        });
+        break;
+    case HTBootDestination::SetupForUserSwitch:
+        transition.setup(true, deferLaunchWork);
+        break;
+    case HTBootDestination::HomeScreenFromOverlay:
+        transition.homeScreen(true);
+        break;
+    case HTBootDestination::Setup:
+        transition.setup(false, deferLaunchWork);
+        break;
+    case HTBootDestination::LockScreen:
+        transition.lockScreen();
+        break;
+    case HTBootDestination::RelaunchURL:
+        transition.relaunchURL(relaunchURL);
+        break;
+    case HTBootDestination::HomeScreen:
+        transition.homeScreen(false);
+        break;
+    }
+
+    if (!transition.urlHandled)
+        HTWorkspaceFadeOutRelaunchOverlay();
+    if (!in.inSetup && !inUserTransition_ && !HTWorkspaceIsRelaunchingToTargetURL())
+        KLSDisplayRenderOverlay::dismissAllOverlays();
+}

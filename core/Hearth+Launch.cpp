@@ -1,0 +1,205 @@
+#include "core/Hearth.h"
+
+#include "core/HTDefaults.h"
+#include "core/HTExternalDefaults.h"
+#include "foundation/FCNotifyCenter.h"
+#include "foundation/FNAssert.h"
+#include "foundation/FNClock.h"
+#include "foundation/FNLog.h"
+#include "foundation/FNNotificationCenter.h"
+#include "foundation/FNPropertyListSerialization.h"
+#include "foundation/FNQueue.h"
+#include "foundation/FNWeakCollection.h"
+#include "hearthfoundation/HTLocalDefaults.h"
+#include "kernel/KNKernel.h"
+#include "lockscreen/HTDeviceLockController.h"
+#include "lockscreen/HTLockScreenManager.h"
+#include "login/HTUserSessionController.h"
+#include "workspace/HTMainWorkspace.h"
+#include "workspace/HTWorkspaceLifecycle.h"
+
+// One step of the launch, in the order the shell depends on: the defaults exist before any
+// controller reads them, the lock screen before the boot transition. A subsystem that comes later
+// puts its step at its place in this table.
+struct Hearth::LaunchStep {
+    const char* name;
+    void (Hearth::*run)();
+};
+
+const std::vector<Hearth::LaunchStep>& Hearth::launchSteps()
+{
+    static const std::vector<LaunchStep> steps = {
+        {"begin determining the boot transition", &Hearth::_launchBeginDeterminingBootTransition},
+        {"create the defaults", &Hearth::_launchCreateDefaults},
+        {"create the volume and power queue", &Hearth::_launchCreateVolumePowerQueue},
+        {"create the orientation-change assertion table", &Hearth::_launchCreateOrientationAssertionTable},
+        {"load the debugging and demonstration defaults", &Hearth::_launchLoadDebuggingDefaults},
+        {"create the user-session controller", &Hearth::_launchCreateUserSessionController},
+        {"start the main workspace", &Hearth::_launchStartMainWorkspace},
+        {"post the launch notification", &Hearth::_launchPostDidLaunch},
+        {"create the lock screen and the device lock", &Hearth::_launchCreateLockScreen},
+        {"update the stack-shot settings", &Hearth::_launchUpdateStackshotSettings},
+        {"check the interface is unlocked", &Hearth::_launchCheckUnlockedAtBoot},
+        {"transition to the boot destination", &Hearth::_launchTransitionToBootDestination},
+        {"start the deferred launch work", &Hearth::_launchStartDeferredWork},
+        {"choose a log file", &Hearth::_launchCreateLogFileIfLogging},
+        {"post booted cleanly", &Hearth::_launchPostBootedCleanly},
+        {"post finished startup", &Hearth::_launchPostFinishedStartup},
+        {"record the boot time", &Hearth::_launchRecordBootTime},
+        {"make the button receiver lists", &Hearth::_launchCreateButtonReceiverLists},
+        {"finish launching", &Hearth::_launchFinish},
+        {"post boot complete", &Hearth::_launchPostBootComplete},
+    };
+    return steps;
+}
+
+void Hearth::applicationDidFinishLaunching(const std::shared_ptr<PWApplication>&)
+{
+    for (const LaunchStep& step : launchSteps()) {
+        FNLogDebug("Launch step: %s", step.name);
+        (this->*step.run)();
+    }
+}
+
+void Hearth::_launchBeginDeterminingBootTransition()
+{
+    determiningBootTransition_ = true;
+}
+
+void Hearth::_launchCreateDefaults()
+{
+    HTDefaults::localDefaults();
+    HTDefaults::externalDefaults();
+}
+
+void Hearth::_launchCreateVolumePowerQueue()
+{
+    volumePowerQueue_ = FNQueue::serial("com.varnel.Hearth.volumePowerQueue");
+}
+
+void Hearth::_launchCreateOrientationAssertionTable()
+{
+    disableActiveOrientationChangeAssertions_ = std::make_shared<FNWeakCollection<FNObject>>();
+}
+
+void Hearth::_launchLoadDebuggingDefaults()
+{
+    loadDebuggingAndDemoPrefs();
+}
+
+void Hearth::_launchCreateUserSessionController()
+{
+    userSessionController_ = std::make_shared<HTUserSessionController>();
+}
+
+void Hearth::_launchStartMainWorkspace()
+{
+    HTMainWorkspace::start();
+}
+
+void Hearth::_launchPostDidLaunch()
+{
+    FCNotifyCenter::sharedInstance()->post("HTHearthDidLaunchNotification");
+}
+
+void Hearth::_launchCreateLockScreen()
+{
+    HTLockScreenManager::sharedInstance();
+    HTDeviceLockController::sharedController();
+}
+
+void Hearth::_launchUpdateStackshotSettings()
+{
+    updateStackshotSettings();
+}
+
+void Hearth::_launchCheckUnlockedAtBoot()
+{
+    FN_ASSERT(!HTLockScreenManager::sharedInstance()->isUILocked(), "Unexpected state: UI locked during boot unexpectedly.");
+    determiningBootTransition_ = false;
+}
+
+void Hearth::_launchTransitionToBootDestination()
+{
+    deferLaunchWork_ = false;
+    _transitionToBootDestination(&deferLaunchWork_);
+}
+
+void Hearth::_launchStartDeferredWork()
+{
+    std::weak_ptr<Hearth> weakSelf = std::static_pointer_cast<Hearth>(shared_from_this());
+    FNQueue::main()->async([weakSelf] {
+        if (auto self = weakSelf.lock())
+            self->_initializeDeferredItems();
+    });
+    if (!deferLaunchWork_)
+        _performDeferredLaunchWork();
+}
+
+void Hearth::_launchCreateLogFileIfLogging()
+{
+    if (HTDefaults::localDefaults()->miscellaneousDefaults()->isLoggingEnabled())
+        _createLogFile();
+}
+
+void Hearth::_launchPostBootedCleanly()
+{
+    // A cookie left by the previous run means it did not end in an orderly way.
+    if (!HTWorkspaceShutdownCookieExists())
+        FCNotifyCenter::sharedInstance()->post("com.varnel.hearth.bootedcleanly");
+}
+
+void Hearth::_launchPostFinishedStartup()
+{
+    auto center = FCNotifyCenter::sharedInstance();
+    if (auto token = center->registerCheck("com.varnel.hearth.finishedstartup")) {
+        center->setState(*token, 1);
+        center->post("com.varnel.hearth.finishedstartup");
+    }
+}
+
+void Hearth::_launchRecordBootTime()
+{
+    if (!HTDefaults::localDefaults()->bootDefaults()->recordBootTimeTillDidFinishLaunching())
+        return;
+    const double bootToNow = FNClock::current().uptime();
+    const double finished = FNDate::now().timeIntervalSince1970();
+    FNLog("bootToNowTime: %f seconds", bootToNow);
+    FNLog("timeWhenFinishedBooting: %f", finished);
+    FNPropertyListSerialization::writePropertyListToFile(
+        FNValue::dictionary({{"bootToNowTimeInSeconds", bootToNow}, {"timeWhenFinishedBooting", finished}}),
+        "/tmp/bootToNowTime.plist", FNPropertyListFormat::XML);
+}
+
+void Hearth::_launchCreateButtonReceiverLists()
+{
+    appsRegisteredForVolumeEvents_.clear();
+    appsRegisteredForLockButtonEvents_.clear();
+}
+
+void Hearth::_launchFinish()
+{
+    hasFinishedLaunching_ = true;
+}
+
+void Hearth::_launchPostBootComplete()
+{
+    FNNotificationCenter::defaultCenter()->postNotificationName("HTBootCompleteNotification", shared_from_this());
+}
+
+void Hearth::_performDeferredLaunchWork()
+{
+    // Voice control, its only work, belongs to the voice assistant, which comes later.
+    FNLogDebug("Performing the deferred launch work");
+}
+
+void Hearth::_initializeDeferredItems()
+{
+    std::weak_ptr<Hearth> weakSelf = std::static_pointer_cast<Hearth>(shared_from_this());
+    FNQueue::main()->async([weakSelf] {
+        if (!weakSelf.lock())
+            return;
+        HTWorkspaceWriteShutdownCookie();
+        KNEmitTracePoint(0x2B840030);
+    });
+}

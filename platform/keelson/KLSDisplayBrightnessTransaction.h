@@ -1,0 +1,18 @@
+#pragma once
+
+#include "foundation/FNObject.h"
+
+#include <cstdint>
+
+// Held while the user steps the brightness (a brightness key is down), so the server saves the
+// level as the user's once, when the last open transaction ends. Ends when it dies.
+class KLSDisplayBrightnessTransaction : public FNObject {
+public:
+    ~KLSDisplayBrightnessTransaction() override;
+
+private:
+    friend class KLSServerSimulation;
+    explicit KLSDisplayBrightnessTransaction(std::uint64_t generation) : generation_(generation) {}
+
+    const std::uint64_t generation_;
+};

@@ -1,0 +1,10 @@
+#pragma once
+
+// The display server's screen state as the shell calls it: blanking and the display tether. Every
+// call is recorded by the simulated server (KLSServerSimulation).
+
+void KLSDisplayServicesSetScreenBlanked(bool blanked);
+// Announces that the screen is about to be unblanked; the shell passes 0.
+void KLSDisplayServicesWillUnblank(int options);
+bool KLSDisplayServicesDisplayIsTethered();
+bool KLSDisplayServicesTetherPrefsNeedImmediateUpdate();

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <string>
+
+// The event-routing server's input services as the shell calls them: the idle clock, the
+// backlight, proximity, orientation, switches and buttons. Every call is recorded by the
+// simulated server (KLSServerSimulation) and acts on its state.
+
+// System-wide notifications the server posts.
+inline const std::string kKLSHIDServicesUserEventIdled = "com.varnel.keelson.userevents.idled";
+inline const std::string kKLSHIDServicesUserEventUnIdled = "com.varnel.keelson.userevents.unidled";
+inline const std::string kKLSHIDServicesUserEventPresent = "com.varnel.keelson.userevents.present";
+inline const std::string kKLSHIDServicesUserEventPresenceExpired = "com.varnel.keelson.userevents.presenceexpired";
+inline const std::string kKLSHIDServicesUserEventOccurred = "com.varnel.keelson.userevents.occurred";
+inline const std::string kKLSHIDServicesSafeToSetIdleTimerNotification = "com.varnel.keelson.idletimer.safetoset";
+inline const std::string kKLSHIDServicesStackshotTaken = "com.varnel.keelson.stackshot.taken";
+// Its state is 1 while an object is near the sensor, else 0.
+inline const std::string kKLSHIDServicesProximityChangedNotification = "com.varnel.keelson.proximity.changed";
+
+// Idle clock. Modes: 0 off, 1 clear, 2 re-arm, 3 re-arm counting from the last user event.
+void KLSHIDServicesResetUserEventTimer(float seconds, int mode);
+// The next user event posts kKLSHIDServicesUserEventOccurred, once.
+void KLSHIDServicesNotifyOnNextUserEvent();
+bool KLSHIDServicesSafeToResetIdleTimer();
+
+// Backlight: a factor from 0 to 1.
+float KLSHIDServicesGetBacklightFactor();
+void KLSHIDServicesSetBacklightFactorWithFadeDuration(float factor, float fadeSeconds, int passThrough);
+void KLSHIDServicesSetBacklightFactorWithFadeDurationSilently(float factor, float fadeSeconds, int passThrough);
+void KLSHIDServicesSetBacklightFactorPending(bool pending);
+// Non-zero where the backlight ramps.
+int KLSHIDServicesGetDeviceBacklightArchitectureVersion();
+void KLSHIDServicesSetMinimumBrightnessLevelWithFadeDuration(float level, float fadeSeconds);
+void KLSHIDServicesAmbientLightSensorEnableAutoBrightness(bool enabled);
+
+// Proximity and touch rejection. Modes: 3 on, 0 off.
+void KLSHIDServicesRequestProximityDetectionMode(int mode);
+void KLSHIDServicesSetHIDUILockedState(bool locked, bool proximity);
+void KLSHIDServicesSetPocketTouchesExpected(bool expected);
+
+// Orientation.
+void KLSHIDServicesSetDeviceInterfaceOrientation(int orientation);
+void KLSHIDServicesLockOrientation(int orientation, bool userLock);
+void KLSHIDServicesUnlockOrientation();
+// The last device orientation that was not face up or face down.
+int KLHIDServicesGetNonFlatDeviceOrientation();
+
+// Switches and buttons.
+// 0 when the ringer switch is on mute, else 1.
+int KLSHIDServicesGetRingerState();
+bool KLSHIDServicesIsSmartCoverClosed();
+void KLSHIDServicesSetVolumeAndPowerButtonPrecedence(int precedence);
+// Ends the press of that button on that display: its release reaches no one.
+void KLHIDServicesCancelPhysicalButtonEvents(int usagePage, int usage, const std::string& displayIdentifier);

@@ -1,0 +1,126 @@
+#include "foundation/FNLog.h"
+#include "keelson/KLSDisplayBrightness.h"
+#include "keelson/KLSDisplayBrightnessTransaction.h"
+#include "keelson/KLSDisplayRenderOverlay.h"
+#include "keelson/KLSDisplayServices.h"
+#include "keelson/KLSHIDServices.h"
+#include "keelson/tests/KLSServerTest.h"
+
+#include <functional>
+
+namespace {
+
+using KLSServerCallTest = KLSServerTest;
+
+} // namespace
+
+// Each call the shell makes is recorded under its own name with its arguments, and reaches the
+// server's state.
+TEST_F(KLSServerCallTest, CallsAreRecordedAndApplied)
+{
+    struct Case {
+        std::function<void()> call;
+        KLSServerCall recorded;
+        std::function<bool(const KLSServerSimulation&)> applied;
+    };
+    const Case cases[] = {
+        {[] { KLSHIDServicesRequestProximityDetectionMode(3); },
+         {"KLSHIDServicesRequestProximityDetectionMode", {3}},
+         [](const auto& s) { return s.proximityDetectionMode() == 3; }},
+        {[] { KLSHIDServicesSetHIDUILockedState(false, true); },
+         {"KLSHIDServicesSetHIDUILockedState", {false, true}},
+         [](const auto& s) { return !s.isHIDUILocked() && s.hidUILockedProximity(); }},
+        {[] { KLSHIDServicesSetPocketTouchesExpected(true); },
+         {"KLSHIDServicesSetPocketTouchesExpected", {true}},
+         [](const auto& s) { return s.pocketTouchesExpected(); }},
+        {[] { KLSHIDServicesSetDeviceInterfaceOrientation(4); },
+         {"KLSHIDServicesSetDeviceInterfaceOrientation", {4}},
+         [](const auto& s) { return s.deviceInterfaceOrientation() == 4; }},
+        {[] { KLSHIDServicesLockOrientation(3, true); },
+         {"KLSHIDServicesLockOrientation", {3, true}},
+         [](const auto& s) { return s.lockedOrientation() == 3 && s.isOrientationUserLocked(); }},
+        {[] { KLSHIDServicesSetVolumeAndPowerButtonPrecedence(2); },
+         {"KLSHIDServicesSetVolumeAndPowerButtonPrecedence", {2}},
+         [](const auto& s) { return s.volumeAndPowerButtonPrecedence() == 2; }},
+        {[] { KLSHIDServicesSetMinimumBrightnessLevelWithFadeDuration(0.2f, 0.4f); },
+         {"KLSHIDServicesSetMinimumBrightnessLevelWithFadeDuration", {0.2f, 0.4f}},
+         [](const auto& s) { return s.minimumBrightnessLevel() == 0.2f; }},
+        {[] { KLSHIDServicesAmbientLightSensorEnableAutoBrightness(true); },
+         {"KLSHIDServicesAmbientLightSensorEnableAutoBrightness", {true}},
+         [](const auto& s) { return s.isAutoBrightnessEnabled(); }},
+        {[] { KLSDisplayServicesSetScreenBlanked(true); },
+         {"KLSDisplayServicesSetScreenBlanked", {true}},
+         [](const auto& s) { return s.isScreenBlanked(); }},
+        {[] { KLSDisplayServicesWillUnblank(0); },
+         {"KLSDisplayServicesWillUnblank", {0}},
+         [](const auto& s) { return s.isUnblankAnnounced(); }},
+        {[] { KLSDisplayBrightnessSet(0.75f, 1); },
+         {"KLSDisplayBrightnessSet", {0.75f, 1}},
+         [](const auto& s) { return s.brightness() == 0.75f && s.systemBrightness() == 0.75f; }},
+        {[] { KLHIDServicesCancelPhysicalButtonEvents(12, 548, "car"); },
+         {"KLHIDServicesCancelPhysicalButtonEvents", {12, 548, "car"}},
+         [](const auto&) { return true; }},
+        {[] { KLSDisplayRenderOverlay::dismissAllOverlays(); },
+         {"KLSDisplayRenderOverlay::dismissAllOverlays", {}},
+         [](const auto&) { return true; }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.recorded.description());
+        server->resetForTesting();
+        test.call();
+        EXPECT_EQ(server->callsForTesting(), std::vector<KLSServerCall>{test.recorded});
+        EXPECT_TRUE(test.applied(*server));
+    }
+}
+
+// Queries answer from the state the device set, and are recorded too (the shell reads the ringer
+// switch and the smart cover at launch).
+TEST_F(KLSServerCallTest, QueriesAnswerTheDeviceState)
+{
+    EXPECT_EQ(KLSHIDServicesGetRingerState(), 1);
+    EXPECT_FALSE(KLSHIDServicesIsSmartCoverClosed());
+    EXPECT_FALSE(KLSDisplayServicesDisplayIsTethered());
+    EXPECT_FALSE(KLSDisplayServicesTetherPrefsNeedImmediateUpdate());
+    server->setRingerSwitchMuted(true);
+    server->setSmartCoverClosed(true);
+    server->setDisplayTethered(true);
+    server->setTetherPrefsNeedImmediateUpdate(true);
+    EXPECT_EQ(KLSHIDServicesGetRingerState(), 0);
+    EXPECT_TRUE(KLSHIDServicesIsSmartCoverClosed());
+    EXPECT_TRUE(KLSDisplayServicesDisplayIsTethered());
+    EXPECT_TRUE(KLSDisplayServicesTetherPrefsNeedImmediateUpdate());
+    EXPECT_EQ(server->callsNamedForTesting("KLSHIDServicesGetRingerState"),
+              (std::vector<KLSServerCall>(2, {"KLSHIDServicesGetRingerState", {}})));
+    EXPECT_EQ(server->callsForTesting().size(), 8u);
+}
+
+// The non-flat orientation keeps the last upright or landscape position while the device lies flat.
+TEST_F(KLSServerCallTest, NonFlatOrientationIgnoresLyingFlat)
+{
+    EXPECT_EQ(KLHIDServicesGetNonFlatDeviceOrientation(), 1);
+    server->setDeviceOrientation(3);
+    server->setDeviceOrientation(5);
+    server->setDeviceOrientation(6);
+    EXPECT_EQ(server->deviceOrientation(), 6);
+    EXPECT_EQ(KLHIDServicesGetNonFlatDeviceOrientation(), 3);
+}
+
+// Unlocking forgets the lock and whose it was; orientations outside 1 to 4 are refused.
+TEST_F(KLSServerCallTest, OrientationLockAndBadOrientations)
+{
+    KLSHIDServicesLockOrientation(2, true);
+    KLSHIDServicesUnlockOrientation();
+    EXPECT_FALSE(server->lockedOrientation());
+    EXPECT_FALSE(server->isOrientationUserLocked());
+    FNLogCapture log;
+    KLSHIDServicesLockOrientation(9, false);
+    KLSHIDServicesSetDeviceInterfaceOrientation(0);
+    KLSHIDServicesSetVolumeAndPowerButtonPrecedence(5);
+    EXPECT_TRUE(log.contains("Refusing to lock the orientation to 9"));
+    EXPECT_TRUE(log.contains("Refusing the device interface orientation 0"));
+    EXPECT_TRUE(log.contains("Refusing the volume and power button precedence 5"));
+    EXPECT_FALSE(server->lockedOrientation());
+    EXPECT_EQ(server->deviceInterfaceOrientation(), 1);
+    EXPECT_EQ(server->volumeAndPowerButtonPrecedence(), 0);
+    EXPECT_EQ(server->callsForTesting().size(), 5u);
+}

@@ -1,0 +1,17 @@
+#include "lostdevice/LFDLFTXManager.h"
+
+#include "foundation/FNPropertyListSerialization.h"
+
+std::shared_ptr<LFDLFTXManager> LFDLFTXManager::sharedInstance()
+{
+    static const std::shared_ptr<LFDLFTXManager> manager = std::make_shared<LFDLFTXManager>();
+    return manager;
+}
+
+bool LFDLFTXManager::lostModeIsActive() const
+{
+    if (override_ >= 0)
+        return override_ == 1;
+    auto device = FNPropertyListSerialization::propertyListWithContentsOfFile("/device.plist");
+    return device && (*device)["LostMode"].boolValue();
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "foundation/FNObject.h"
+
+#include <memory>
+
+// The lost-device service: whether the owner has put the device into lost mode. The simulated
+// device says so in device.plist under "LostMode" (a boolean); tests may set it.
+class LFDLFTXManager : public FNObject {
+public:
+    static std::shared_ptr<LFDLFTXManager> sharedInstance();
+
+    bool lostModeIsActive() const;
+    void setLostModeActiveForTesting(bool active) { override_ = active ? 1 : 0; }
+
+private:
+    int override_ = -1;
+};

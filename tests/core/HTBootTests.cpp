@@ -1,0 +1,184 @@
+#include "core/HTBootDestination.h"
+#include "core/HTDefaults.h"
+#include "foundation/FCNotifyCenter.h"
+#include "foundation/FNNotificationCenter.h"
+#include "foundation/FNPropertyListSerialization.h"
+#include "hearthfoundation/HTLocalDefaults.h"
+#include "keelson/KLSDisplayRenderOverlay.h"
+#include "keelson/KLSServerSimulation.h"
+#include "lockscreen/HTLockScreenManager.h"
+#include "lockscreen/HTLockScreenViewController.h"
+#include "support/HTShellTestCase.h"
+#include "workspace/HTMainWorkspace.h"
+#include "workspace/HTWorkspaceEntity.h"
+#include "workspace/HTWorkspaceLifecycle.h"
+
+#include <algorithm>
+
+namespace {
+
+using D = HTBootDestination;
+
+// Every line of the boot decision table, and the order in which the lines are tried.
+TEST(HTBootDestination, DecisionTable)
+{
+    struct Case {
+        HTBootDestinationInputs in;
+        D expected;
+    };
+    auto make = [](auto&& set) {
+        HTBootDestinationInputs in;
+        set(in);
+        return in;
+    };
+    const Case cases[] = {
+        {make([](auto& i) { i.loginUser = true; i.passcodeLocked = true; i.inSetup = true; }), D::LockScreenForLoginUser},
+        {make([](auto& i) { i.loginOverlay = true; i.blocked = true; i.inSetup = true; }), D::LockScreenThenDismissLoginOverlay},
+        {make([](auto& i) { i.loginOverlay = true; i.lostMode = true; }), D::LockScreenThenDismissLoginOverlay},
+        {make([](auto& i) { i.loginOverlay = true; i.inSetup = true; }), D::SetupForUserSwitch},
+        {make([](auto& i) { i.loginOverlay = true; i.hasRelaunchURL = true; }), D::HomeScreenFromOverlay},
+        {make([](auto& i) { i.inSetup = true; i.passcodeLocked = true; }), D::Setup},
+        {make([](auto& i) { i.passcodeLocked = true; i.hasRelaunchURL = true; i.dontLockEver = true; }), D::LockScreen},
+        {make([](auto& i) { i.hasRelaunchURL = true; i.dontLockEver = true; }), D::RelaunchURL},
+        {make([](auto& i) { i.hasRelaunchURL = true; }), D::RelaunchURL},
+        {make([](auto&) {}), D::LockScreen},
+        {make([](auto& i) { i.dontLockEver = true; }), D::HomeScreen},
+        {make([](auto& i) { i.dontLockAfterCrash = true; }), D::HomeScreen},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HTChooseBootDestination(c.in), c.expected) << HTBootDestinationName(c.expected);
+}
+
+class HTBootTest : public HTShellTestCase {
+protected:
+    void SetUp() override
+    {
+        FCNotifyCenter::sharedInstance()->clearRecordForTesting();
+        KLSServerSimulation::sharedInstance()->resetForTesting();
+    }
+    std::vector<std::string> postedNames() const
+    {
+        std::vector<std::string> names;
+        for (const auto& post : FCNotifyCenter::sharedInstance()->postedNamesForTesting())
+            names.push_back(post.name);
+        return names;
+    }
+    void setPasscode() { writePlist("/home/Library/Security/DeviceLock.plist", FNValue::dictionary({{"PasscodeSet", true}})); }
+    bool showsHomeScreen() const
+    {
+        auto workspace = HTMainWorkspace::_instanceIfExists();
+        return workspace && std::dynamic_pointer_cast<HTWorkspaceHomeScreenEntity>(workspace->primaryEntity());
+    }
+};
+
+// The demo phone boots to the lock screen, its interface locked by the boot lock, and announces
+// its start in the documented order; the finished-startup state is 1 for later clients.
+TEST_F(HTBootTest, DemoPhoneBootsToTheLockScreenAndAnnouncesItsStart)
+{
+    auto complete = std::make_shared<int>(0);
+    auto observation = FNNotificationCenter::defaultCenter()->addObserverForName(
+        "HTBootCompleteNotification", nullptr, nullptr, [complete](const auto&) { ++*complete; });
+    boot();
+    EXPECT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
+    EXPECT_FALSE(showsHomeScreen());
+    EXPECT_EQ(postedNames(), (std::vector<std::string>{"HTHearthDidLaunchNotification", "com.varnel.hearth.bootedcleanly",
+                                                       "com.varnel.hearth.finishedstartup"}));
+    EXPECT_EQ(FCNotifyCenter::sharedInstance()->stateForName("com.varnel.hearth.finishedstartup"), 1u);
+    EXPECT_EQ(*complete, 1);
+    EXPECT_TRUE(hearth()->hasFinishedLaunching());
+    EXPECT_FALSE(hearth()->isDeterminingBootTransition());
+    EXPECT_TRUE(log_.contains("Launch step: transition to the boot destination"));
+    // The deferred items write the shutdown cookie, which a clean shut-down removes.
+    EXPECT_TRUE(HTWorkspaceShutdownCookieExists());
+}
+
+// A cookie left by the previous run keeps "bootedcleanly" back; finished-startup still goes out.
+TEST_F(HTBootTest, ShutdownCookieOfThePreviousRunKeepsBootedCleanlyBack)
+{
+    HTWorkspaceWriteShutdownCookie();
+    boot();
+    EXPECT_EQ(postedNames(), (std::vector<std::string>{"HTHearthDidLaunchNotification", "com.varnel.hearth.finishedstartup"}));
+}
+
+// With "never lock" the unlocked phone shows the home screen; a passcode still locks.
+TEST_F(HTBootTest, HomeScreenWithoutLockingUnlessPasscodeLocked)
+{
+    HTDefaults::localDefaults()->securityDefaults()->setDontLockEver(true);
+    boot();
+    EXPECT_TRUE(showsHomeScreen());
+    EXPECT_FALSE(HTLockScreenManager::sharedInstance()->isUILocked());
+    EXPECT_FALSE(KLSServerSimulation::sharedInstance()->callsNamedForTesting("KLSHIDServicesAmbientLightSensorEnableAutoBrightness").empty());
+}
+
+TEST_F(HTBootTest, PasscodeLockedDeviceBootsToTheLockScreen)
+{
+    HTDefaults::localDefaults()->securityDefaults()->setDontLockEver(true);
+    setPasscode();
+    boot();
+    EXPECT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
+    EXPECT_FALSE(showsHomeScreen());
+}
+
+// A relaunch URL is followed once and consumed, so it never survives into the next boot.
+TEST_F(HTBootTest, RelaunchURLIsConsumedOnce)
+{
+    auto boot = HTDefaults::localDefaults()->bootDefaults();
+    boot->setUrlToRelaunchToAfterBoot("maps://pin");
+    boot->setRelaunchReason("LanguageChange");
+    HTShellTestCase::boot();
+    EXPECT_TRUE(log_.contains("Boot destination: relaunch URL"));
+    EXPECT_EQ(boot->urlToRelaunchToAfterBoot(), "");
+    EXPECT_EQ(boot->relaunchReason(), "");
+    EXPECT_FALSE(HTWorkspaceIsRelaunchingToTargetURL());
+}
+
+// After a language relaunch the boot says so once, and clears the mark.
+TEST_F(HTBootTest, LanguageRelaunchIsAnnouncedOnce)
+{
+    HTDefaults::localDefaults()->bootDefaults()->setRestartForLanguageChanged(true);
+    boot();
+    auto names = postedNames();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "com.varnel.hearth.finishedstartup.afterlanguagechange"), 1);
+    EXPECT_FALSE(hearth()->launchedAfterLanguageRestart());
+}
+
+// A logout overlay left for a real user goes at once; a login overlay shows the home screen from
+// the overlay and the user transition ends with that transition.
+TEST_F(HTBootTest, UserSwitchOverlays)
+{
+    auto simulation = KLSServerSimulation::sharedInstance();
+    auto logout = simulation->showRenderOverlay("logout", "main");
+    boot();
+    EXPECT_TRUE(logout->isDismissed());
+    EXPECT_DOUBLE_EQ(logout->dismissalDuration(), 0.5);
+    EXPECT_FALSE(hearth()->launchedForUserTransition());
+}
+
+TEST_F(HTBootTest, LoginOverlayForARealUserGoesHomeFromTheOverlay)
+{
+    auto login = KLSServerSimulation::sharedInstance()->showRenderOverlay("login", "main");
+    boot();
+    EXPECT_TRUE(log_.contains("Boot destination: home screen from an overlay"));
+    EXPECT_TRUE(showsHomeScreen());
+    EXPECT_FALSE(hearth()->launchedForUserTransition());
+}
+
+// The login user booting with the logout overlay up gets the lock screen, flagged for the user
+// switch, and the user transition ends 0.4 s later.
+TEST_F(HTBootTest, LoginUserWithLogoutOverlay)
+{
+    // A shared device in its login session.
+    FNValue description = *FNPropertyListSerialization::propertyListWithContentsOfFile("/device.plist");
+    description.set("UserSessions", FNValue::dictionary({{"MultiUser", true}, {"LoginSession", true}}));
+    writePlist("/device.plist", description);
+    auto logout = KLSServerSimulation::sharedInstance()->showRenderOverlay("logout", "main");
+    boot();
+    EXPECT_TRUE(log_.contains("Boot destination: lock screen for the login user"));
+    EXPECT_TRUE(HTLockScreenManager::sharedInstance()->lockScreenViewController()->boolForActivationSetting(42));
+    EXPECT_FALSE(logout->isDismissed());
+    EXPECT_TRUE(hearth()->launchedForUserTransition());
+    advance(0.4);
+    EXPECT_FALSE(hearth()->launchedForUserTransition());
+}
+
+} // namespace

@@ -1,0 +1,34 @@
+#include "support/HTShellTestCase.h"
+
+#include "foundation/FNDevice.h"
+#include "foundation/FNFileManager.h"
+#include "foundation/FNPropertyListSerialization.h"
+#include "stagehand/SHSystemApp.h"
+
+HTShellTestCase::HTShellTestCase(const std::string& device) : device_(demoDevicePath(device)) {}
+
+HTShellTestCase::~HTShellTestCase()
+{
+    PWApplication::setSharedApplication(nullptr);
+}
+
+std::string HTShellTestCase::demoDevicePath(const std::string& name)
+{
+    return std::string(HEARTH_SOURCE_DIR) + "/devices/" + name;
+}
+
+void HTShellTestCase::boot()
+{
+    SHCreateSystemApplicationInitialScene();
+    hearth_ = std::make_shared<Hearth>();
+    hearth_->setDelegate(hearth_);
+    PWApplication::setSharedApplication(hearth_);
+    hearth_->_finishLaunching();
+    runUntilIdle();
+}
+
+void HTShellTestCase::writePlist(const std::string& devicePath, const FNValue& value)
+{
+    FNFileManager::defaultManager()->createDirectoryAtPath(FNPathByDeletingLastComponent(devicePath), true);
+    ASSERT_TRUE(FNPropertyListSerialization::writePropertyListToFile(value, devicePath, FNPropertyListFormat::Binary));
+}

@@ -1,0 +1,22 @@
+#include "workspace/HTWorkspaceDebugging.h"
+
+#include "foundation/FNDate.h"
+#include "foundation/FNFileIO.h"
+#include "foundation/FNLog.h"
+#include "stagehand/SHWorkspaceEventQueue.h"
+#include "workspace/HTMainWorkspace.h"
+
+#include <cmath>
+
+void HTWorkspaceDumpDebugDescription()
+{
+    FNLog("%@", HTMainWorkspace::_instanceIfExists());
+    FNLog("%@", SHWorkspaceEventQueue::sharedInstance());
+    std::string text;
+    for (const FNLogMessage& message : FNLogQueryAllMessages())
+        text += FNFormat("%@ %@\n", message.time.iso8601String(), message.message);
+    const std::string path =
+        FNFormat("/tmp/workspace-%ld.log", static_cast<long>(std::floor(FNDate::now().timeIntervalSince1970())));
+    if (FNDataWriteToFile(FNData(text.begin(), text.end()), path))
+        FNLog("Workspace logs also written to file: \"%@\"", path);
+}
