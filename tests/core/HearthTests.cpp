@@ -54,6 +54,15 @@ TEST_F(HearthTest, SignalsForwardedToTheApplication)
     EXPECT_TRUE(log_.contains("-[Hearth handleSignal:] Unhandled signal: 1"));
 }
 
+// A real SIGUSR2 reaches the application object on the main queue once the launch has run.
+TEST_F(HearthTest, ProcessSignalsReachTheApplicationObject)
+{
+    boot();
+    ::raise(SIGUSR2);
+    runUntilIdle();
+    EXPECT_TRUE(log_.contains("Dumping workspace state in response to signal."));
+}
+
 // The boot time goes to the fixed temporary file only when asked for.
 TEST_F(HearthTest, BootTimeRecordedOnlyWhenAsked)
 {
