@@ -39,14 +39,14 @@ TEST_F(HearthTest, LogFileNeedsItsDirectory)
 TEST_F(HearthTest, SignalsForwardedToTheApplication)
 {
     boot();
-    hearth()->handleSignal(31);
+    hearth()->handleSignal(SIGUSR2);
     EXPECT_TRUE(log_.contains("Dumping workspace state in response to signal."));
     EXPECT_TRUE(log_.contains("Workspace logs also written to file: \"/tmp/workspace-"));
 
     EXPECT_FALSE(HTDebugDontLockEver);
     auto security = HTDefaults::localDefaults()->securityDefaults();
     security->setDontLockEver(true);
-    hearth()->handleSignal(30);
+    hearth()->handleSignal(SIGUSR1);
     EXPECT_TRUE(log_.contains("Reloading debugging prefs in response to signal."));
     EXPECT_TRUE(HTDebugDontLockEver);
 
