@@ -11,6 +11,7 @@
 #include "foundation/FNPropertyListSerialization.h"
 #include "foundation/FNQueue.h"
 #include "foundation/FNWeakCollection.h"
+#include "hearthfoundation/HTFLog.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "kernel/KNKernel.h"
 #include "lockscreen/HTDeviceLockController.h"
@@ -145,7 +146,7 @@ void Hearth::_launchStartDeferredWork()
 
 void Hearth::_launchCreateLogFileIfLogging()
 {
-    if (HTDefaults::localDefaults()->miscellaneousDefaults()->isLoggingEnabled())
+    if (HTFLogEnabled())
         _createLogFile();
 }
 
