@@ -1,5 +1,6 @@
 #include "core/Hearth.h"
 
+#include "core/HTCommon.h"
 #include "core/HTDefaults.h"
 #include "core/HTExternalDefaults.h"
 #include "foundation/FCNotifyCenter.h"
@@ -10,6 +11,7 @@
 #include "foundation/FNPropertyListSerialization.h"
 #include "foundation/FNQueue.h"
 #include "foundation/FNWeakCollection.h"
+#include "hearthfoundation/HTFLog.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "kernel/KNKernel.h"
 #include "lockscreen/HTDeviceLockController.h"
@@ -30,6 +32,7 @@ const std::vector<Hearth::LaunchStep>& Hearth::launchSteps()
 {
     static const std::vector<LaunchStep> steps = {
         {"begin determining the boot transition", &Hearth::_launchBeginDeterminingBootTransition},
+        {"common start-up", &Hearth::_launchCommonInitialize},
         {"create the defaults", &Hearth::_launchCreateDefaults},
         {"create the volume and power queue", &Hearth::_launchCreateVolumePowerQueue},
         {"create the orientation-change assertion table", &Hearth::_launchCreateOrientationAssertionTable},
@@ -64,6 +67,11 @@ void Hearth::applicationDidFinishLaunching(const std::shared_ptr<PWApplication>&
 void Hearth::_launchBeginDeterminingBootTransition()
 {
     determiningBootTransition_ = true;
+}
+
+void Hearth::_launchCommonInitialize()
+{
+    HTCommonInitialize();
 }
 
 void Hearth::_launchCreateDefaults()
@@ -138,7 +146,7 @@ void Hearth::_launchStartDeferredWork()
 
 void Hearth::_launchCreateLogFileIfLogging()
 {
-    if (HTDefaults::localDefaults()->miscellaneousDefaults()->isLoggingEnabled())
+    if (HTFLogEnabled())
         _createLogFile();
 }
 
