@@ -1,5 +1,6 @@
 #include "core/HTBootDestination.h"
 #include "core/HTDefaults.h"
+#include "deviceproperties/DQDeviceProperties.h"
 #include "foundation/FCNotifyCenter.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNPropertyListSerialization.h"
@@ -171,6 +172,7 @@ TEST_F(HTBootTest, LoginUserWithLogoutOverlay)
     FNValue description = *FNPropertyListSerialization::propertyListWithContentsOfFile("/device.plist");
     description.set("UserSessions", FNValue::dictionary({{"MultiUser", true}, {"LoginSession", true}}));
     writePlist("/device.plist", description);
+    DQReloadAnswersForTesting();
     auto logout = KLSServerSimulation::sharedInstance()->showRenderOverlay("logout", "main");
     boot();
     EXPECT_TRUE(log_.contains("Boot destination: lock screen for the login user"));
