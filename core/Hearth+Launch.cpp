@@ -1,5 +1,6 @@
 #include "core/Hearth.h"
 
+#include "core/HTCommon.h"
 #include "core/HTDefaults.h"
 #include "core/HTExternalDefaults.h"
 #include "foundation/FCNotifyCenter.h"
@@ -30,6 +31,7 @@ const std::vector<Hearth::LaunchStep>& Hearth::launchSteps()
 {
     static const std::vector<LaunchStep> steps = {
         {"begin determining the boot transition", &Hearth::_launchBeginDeterminingBootTransition},
+        {"common start-up", &Hearth::_launchCommonInitialize},
         {"create the defaults", &Hearth::_launchCreateDefaults},
         {"create the volume and power queue", &Hearth::_launchCreateVolumePowerQueue},
         {"create the orientation-change assertion table", &Hearth::_launchCreateOrientationAssertionTable},
@@ -64,6 +66,11 @@ void Hearth::applicationDidFinishLaunching(const std::shared_ptr<PWApplication>&
 void Hearth::_launchBeginDeterminingBootTransition()
 {
     determiningBootTransition_ = true;
+}
+
+void Hearth::_launchCommonInitialize()
+{
+    HTCommonInitialize();
 }
 
 void Hearth::_launchCreateDefaults()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/HTSignalHandling.h"
 #include "foundation/FNValue.h"
 #include "stagehand/SHSystemApp.h"
 
@@ -15,7 +16,7 @@ template <typename T> class FNWeakCollection;
 // The shell's application object: one per process, its own delegate, and the hub that creates
 // every subsystem's controllers in their order at launch. It keeps the controllers; their logic
 // stays in them.
-class Hearth : public SHSystemApp, public PWApplicationDelegate {
+class Hearth : public SHSystemApp, public PWApplicationDelegate, public HTSignalHandling {
 public:
     Hearth();
     ~Hearth() override;
@@ -40,8 +41,7 @@ public:
     bool launchedForUserTransition() const { return inUserTransition_; }
     bool bootingToSetupForUserSwitch() const { return bootingToSetupForUserSwitch_; }
 
-    // Signals forwarded to the main queue, the log file, the watchdog (Hearth.cpp).
-    void handleSignal(int signal);
+    // The log file, the watchdog (Hearth.cpp).
     void _createLogFile();
     void writeLogFile();
     const std::string& logFile() const { return logFile_; }
@@ -61,6 +61,9 @@ public:
     bool setupPreparingForLanguageReset() const { return setupPreparingForLanguageReset_; }
     void setSetupPreparingForLanguageReset(bool flag) { setupPreparingForLanguageReset_ = flag; }
 
+    // HTSignalHandling: signals the common start-up forwards to the main queue.
+    void handleSignal(int signal) override;
+
     // PWApplicationDelegate
     void applicationDidFinishLaunching(const std::shared_ptr<PWApplication>& application) override;
     void applicationWillTerminate(const std::shared_ptr<PWApplication>& application) override;
@@ -70,6 +73,7 @@ private:
     struct LaunchStep;
     static const std::vector<LaunchStep>& launchSteps();
     void _launchBeginDeterminingBootTransition();
+    void _launchCommonInitialize();
     void _launchCreateDefaults();
     void _launchCreateVolumePowerQueue();
     void _launchCreateOrientationAssertionTable();

@@ -39,19 +39,28 @@ TEST_F(HearthTest, LogFileNeedsItsDirectory)
 TEST_F(HearthTest, SignalsForwardedToTheApplication)
 {
     boot();
-    hearth()->handleSignal(31);
+    hearth()->handleSignal(SIGUSR2);
     EXPECT_TRUE(log_.contains("Dumping workspace state in response to signal."));
     EXPECT_TRUE(log_.contains("Workspace logs also written to file: \"/tmp/workspace-"));
 
     EXPECT_FALSE(HTDebugDontLockEver);
     auto security = HTDefaults::localDefaults()->securityDefaults();
     security->setDontLockEver(true);
-    hearth()->handleSignal(30);
+    hearth()->handleSignal(SIGUSR1);
     EXPECT_TRUE(log_.contains("Reloading debugging prefs in response to signal."));
     EXPECT_TRUE(HTDebugDontLockEver);
 
     hearth()->handleSignal(1);
     EXPECT_TRUE(log_.contains("-[Hearth handleSignal:] Unhandled signal: 1"));
+}
+
+// A real SIGUSR2 reaches the application object on the main queue once the launch has run.
+TEST_F(HearthTest, ProcessSignalsReachTheApplicationObject)
+{
+    boot();
+    ::raise(SIGUSR2);
+    runUntilIdle();
+    EXPECT_TRUE(log_.contains("Dumping workspace state in response to signal."));
 }
 
 // The boot time goes to the fixed temporary file only when asked for.
