@@ -2,6 +2,10 @@
 
 #include "applications/HTApplication.h"
 #include "foundation/FNAssert.h"
+#include "foundation/FNBundle.h"
+#include "foundation/FNDevice.h"
+#include "foundation/FNFileManager.h"
+#include "foundation/FNLog.h"
 
 #include <algorithm>
 
@@ -15,6 +19,32 @@ std::shared_ptr<HTApplicationController> sharedController;
 
 } // namespace
 
+HTApplicationController::HTApplicationController()
+{
+    const std::string directory = FNDevice::applicationsDirectory();
+    for (const std::string& name :
+         FNFileManager::defaultManager()->contentsOfDirectoryAtPath(directory).value_or(std::vector<std::string>{})) {
+        if (FNPathExtension(name) != "app")
+            continue;
+        auto bundle = FNBundle::bundleWithPath(FNPathByAppendingComponent(directory, name));
+        if (!bundle)
+            continue;
+        const std::optional<std::string> identifier = bundle->bundleIdentifier();
+        if (!identifier || identifier->empty()) {
+            FNLog("Applications: %@ has no bundle identifier; it is left out", bundle->bundlePath());
+            continue;
+        }
+        if (byIdentifier_.contains(*identifier)) {
+            FNLog("Applications: %@ has the identifier %@ of another application; it is left out",
+                  bundle->bundlePath(), *identifier);
+            continue;
+        }
+        auto application = std::make_shared<HTApplication>(*identifier, std::string());
+        applications_.push_back(application);
+        byIdentifier_.emplace(*identifier, application);
+    }
+}
+
 std::shared_ptr<HTApplicationController> HTApplicationController::sharedInstance()
 {
     std::lock_guard lock(sharedMutex);
@@ -27,6 +57,18 @@ std::shared_ptr<HTApplicationController> HTApplicationController::sharedInstance
 {
     std::lock_guard lock(sharedMutex);
     return sharedController;
+}
+
+std::shared_ptr<HTApplication>
+HTApplicationController::applicationWithBundleIdentifier(const std::string& bundleIdentifier) const
+{
+    auto found = byIdentifier_.find(bundleIdentifier);
+    return found == byIdentifier_.end() ? nullptr : found->second;
+}
+
+std::shared_ptr<HTApplication> HTApplicationController::setupApplication() const
+{
+    return applicationWithBundleIdentifier(HTSetupApplicationBundleIdentifier);
 }
 
 std::shared_ptr<HTApplication> HTApplicationController::applicationWithPid(std::int32_t pid) const

@@ -33,6 +33,11 @@ public:
     bool hasFinishedLaunching() const { return hasFinishedLaunching_; }
     std::shared_ptr<FNQueue> volumePowerQueue() const { return volumePowerQueue_; }
     std::shared_ptr<HTUserSessionController> userSessionController() const { return userSessionController_; }
+    int ringerSwitchState() const { return ringerSwitchState_; }
+    bool isSmartCoverClosed() const { return smartCoverClosed_; }
+    // The display-tether mode of fixed installations.
+    void _tetherPrefsNeedUpdate();
+    void _tetherStateChanged();
     void _performDeferredLaunchWork();
     void _initializeDeferredItems();
 
@@ -76,13 +81,18 @@ private:
     void _launchCommonInitialize();
     void _launchCreateDefaults();
     void _launchCreateVolumePowerQueue();
+    void _launchReadRingerAndSmartCover();
     void _launchCreateOrientationAssertionTable();
+    void _launchObserveTether();
+    void _launchSettleTetherPrefs();
     void _launchLoadDebuggingDefaults();
+    void _launchCreatePlatformController();
     void _launchCreateUserSessionController();
     void _launchStartMainWorkspace();
     void _launchPostDidLaunch();
     void _launchCreateLockScreen();
     void _launchUpdateStackshotSettings();
+    void _launchUpdateSetupMode();
     void _launchCheckUnlockedAtBoot();
     void _launchTransitionToBootDestination();
     void _launchStartDeferredWork();
@@ -101,6 +111,8 @@ private:
     bool bootingToSetupForUserSwitch_ = false;
     bool setupPreparingForLanguageReset_ = false;
     int activeInterfaceOrientation_ = 0;
+    int ringerSwitchState_ = 0;
+    bool smartCoverClosed_ = false;
     std::string logFile_;
     std::shared_ptr<FNQueue> volumePowerQueue_;
     std::shared_ptr<HTUserSessionController> userSessionController_;

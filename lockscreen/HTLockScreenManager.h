@@ -21,6 +21,8 @@ public:
 
     bool isUILocked() const { return uiLocked_; }
     bool hasUIEverBeenLocked() const { return uiEverLocked_; }
+    // Whether the owner has put the device into lost mode, as the lost-device service reports.
+    bool isInLostMode() const;
 
     // Sources 1 to 6 are honoured; any other only with HTUILockOptionsForceLockKey set.
     void lockUIFromSourceWithOptions(int source, const FNValue& options);

@@ -1,8 +1,14 @@
 #include "core/HTDebugDefaults.h"
 #include "core/HTDefaults.h"
+#include "core/HTExternalDefaults.h"
+#include "core/HTExternalPhoneDefaults.h"
+#include "core/HTExternalSoundsDefaults.h"
+#include "foundation/FCNotifyCenter.h"
+#include "keelson/KLSServerSimulation.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "support/HTShellTestCase.h"
 
+#include <filesystem>
 #include <regex>
 
 namespace {
@@ -81,6 +87,50 @@ TEST_F(HearthBootTimeTest, BootTimeIsWrittenWithoutFollowingAPlantedLink)
     EXPECT_EQ(device_.read("/tmp/elsewhere"), "keep");
     EXPECT_FALSE(std::filesystem::is_symlink(device_.host("/tmp/bootToNowTime.plist")));
     EXPECT_NE(device_.read("/tmp/bootToNowTime.plist").find("bootToNowTimeInSeconds"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+class HearthTetherTest : public HTShellTestCase, public testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override { KLSServerSimulation::sharedInstance()->resetForTesting(); }
+    std::shared_ptr<HTPowerDefaults> power_ = HTDefaults::localDefaults()->powerDefaults();
+};
+
+// At launch a tethered display keeps the tether's power settings, an untethered one drops both.
+TEST_P(HearthTetherTest, LaunchSettlesThePowerSettingsByTheTether)
+{
+    const bool tethered = GetParam();
+    power_->setHideACPower(true);
+    power_->setDisableIdleSleep(true);
+    KLSServerSimulation::sharedInstance()->setDisplayTethered(tethered);
+    boot();
+    EXPECT_EQ(power_->hideACPower(), tethered);
+    EXPECT_EQ(power_->disableIdleSleep(), tethered);
+}
+
+INSTANTIATE_TEST_SUITE_P(TetheredOrNot, HearthTetherTest, testing::Bool());
+
+// The server asking for the tether settings puts the device in the fixed-installation mode.
+class HearthTetherUpdateTest : public HTShellTestCase {
+protected:
+    std::shared_ptr<HTPowerDefaults> power_ = HTDefaults::localDefaults()->powerDefaults();
+};
+
+TEST_F(HearthTetherUpdateTest, TetherPreferencesUpdate)
+{
+    boot();
+    FCNotifyCenter::sharedInstance()->post("com.varnel.keelsond.tetherPrefsNeedUpdate");
+    runUntilIdle();
+    auto local = HTDefaults::localDefaults();
+    EXPECT_TRUE(power_->hideACPower());
+    EXPECT_FALSE(power_->disableIdleSleep()); // the demo phone can tether its display
+    EXPECT_DOUBLE_EQ(local->miscellaneousDefaults()->backlightLevel(), 0.9);
+    EXPECT_FALSE(local->soundDefaults()->playLockSound());
+    EXPECT_FALSE(HTDefaults::externalDefaults()->soundDefaults()->keyboardPlaysSounds());
+    EXPECT_TRUE(HTDefaults::externalDefaults()->phoneDefaults()->hideMyPhoneNumber());
 }
 
 } // namespace
