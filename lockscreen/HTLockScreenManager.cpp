@@ -2,6 +2,7 @@
 
 #include "foundation/FNLog.h"
 #include "lockscreen/HTLockScreenViewController.h"
+#include "workspace/HTWorkspaceAlerts.h"
 
 namespace {
 
@@ -42,10 +43,12 @@ void HTLockScreenManager::lockUIFromSourceWithOptions(int source, const FNValue&
     FNLogDebug("Locking the user interface from source %d", source);
     uiLocked_ = true;
     uiEverLocked_ = true;
+    HTWorkspaceActivateAlert(lockScreenViewController());
 }
 
 void HTLockScreenManager::unlockUIFromSourceWithOptions(int source, const FNValue&)
 {
     FNLogDebug("Unlocking the user interface from source %d", source);
     uiLocked_ = false;
+    HTWorkspaceDeactivateAlert(lockScreenViewController());
 }

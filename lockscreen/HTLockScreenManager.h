@@ -21,8 +21,11 @@ public:
 
     bool isUILocked() const { return uiLocked_; }
     bool hasUIEverBeenLocked() const { return uiEverLocked_; }
+    // While locked the lock screen handles pocket-state changes itself.
+    bool shouldHandlePocketStateChanges() const { return isUILocked(); }
 
-    // Sources 1 to 6 are honoured; any other only with HTUILockOptionsForceLockKey set.
+    // Sources 1 to 6 are honoured; any other only with HTUILockOptionsForceLockKey set. Locking
+    // shows the lock screen as the workspace's active alert; unlocking takes it away.
     void lockUIFromSourceWithOptions(int source, const FNValue& options);
     void unlockUIFromSourceWithOptions(int source, const FNValue& options);
 
