@@ -1,7 +1,12 @@
 #include "core/Hearth.h"
 
+#include "core/HTCommon.h"
 #include "core/HTDefaults.h"
 #include "core/HTExternalDefaults.h"
+#include "core/HTExternalPhoneDefaults.h"
+#include "core/HTExternalSoundsDefaults.h"
+#include "core/HTPlatformController.h"
+#include "core/HTSetupManager.h"
 #include "foundation/FCNotifyCenter.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNClock.h"
@@ -10,7 +15,12 @@
 #include "foundation/FNPropertyListSerialization.h"
 #include "foundation/FNQueue.h"
 #include "foundation/FNWeakCollection.h"
+#include "hearthfoundation/HTFLog.h"
+#include "hearthfoundation/HTFMappedImageCache.h"
 #include "hearthfoundation/HTLocalDefaults.h"
+#include "deviceproperties/DQDeviceProperties.h"
+#include "keelson/KLSDisplayServices.h"
+#include "keelson/KLSHIDServices.h"
 #include "kernel/KNKernel.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenManager.h"
@@ -30,15 +40,21 @@ const std::vector<Hearth::LaunchStep>& Hearth::launchSteps()
 {
     static const std::vector<LaunchStep> steps = {
         {"begin determining the boot transition", &Hearth::_launchBeginDeterminingBootTransition},
+        {"common start-up", &Hearth::_launchCommonInitialize},
         {"create the defaults", &Hearth::_launchCreateDefaults},
         {"create the volume and power queue", &Hearth::_launchCreateVolumePowerQueue},
+        {"read the ringer switch and the smart cover", &Hearth::_launchReadRingerAndSmartCover},
         {"create the orientation-change assertion table", &Hearth::_launchCreateOrientationAssertionTable},
+        {"observe the display tether", &Hearth::_launchObserveTether},
+        {"settle the display-tether settings", &Hearth::_launchSettleTetherPrefs},
         {"load the debugging and demonstration defaults", &Hearth::_launchLoadDebuggingDefaults},
+        {"create the platform controller", &Hearth::_launchCreatePlatformController},
         {"create the user-session controller", &Hearth::_launchCreateUserSessionController},
         {"start the main workspace", &Hearth::_launchStartMainWorkspace},
         {"post the launch notification", &Hearth::_launchPostDidLaunch},
         {"create the lock screen and the device lock", &Hearth::_launchCreateLockScreen},
         {"update the stack-shot settings", &Hearth::_launchUpdateStackshotSettings},
+        {"update the setup mode", &Hearth::_launchUpdateSetupMode},
         {"check the interface is unlocked", &Hearth::_launchCheckUnlockedAtBoot},
         {"transition to the boot destination", &Hearth::_launchTransitionToBootDestination},
         {"start the deferred launch work", &Hearth::_launchStartDeferredWork},
@@ -66,6 +82,11 @@ void Hearth::_launchBeginDeterminingBootTransition()
     determiningBootTransition_ = true;
 }
 
+void Hearth::_launchCommonInitialize()
+{
+    HTCommonInitialize();
+}
+
 void Hearth::_launchCreateDefaults()
 {
     HTDefaults::localDefaults();
@@ -77,6 +98,62 @@ void Hearth::_launchCreateVolumePowerQueue()
     volumePowerQueue_ = FNQueue::serial("com.varnel.Hearth.volumePowerQueue");
 }
 
+void Hearth::_launchReadRingerAndSmartCover()
+{
+    ringerSwitchState_ = KLSHIDServicesGetRingerState();
+    smartCoverClosed_ = KLSHIDServicesIsSmartCoverClosed();
+}
+
+void Hearth::_launchObserveTether()
+{
+    auto center = FCNotifyCenter::sharedInstance();
+    std::weak_ptr<Hearth> weakSelf = std::static_pointer_cast<Hearth>(shared_from_this());
+    center->registerDispatch("com.varnel.keelsond.tetherPrefsNeedUpdate", FNQueue::main(), [weakSelf](int) {
+        if (auto self = weakSelf.lock())
+            self->_tetherPrefsNeedUpdate();
+    });
+    center->registerDispatch("com.varnel.keelsond.tetherStateChanged", FNQueue::main(), [weakSelf](int) {
+        if (auto self = weakSelf.lock())
+            self->_tetherStateChanged();
+    });
+}
+
+void Hearth::_launchSettleTetherPrefs()
+{
+    if (KLSDisplayServicesTetherPrefsNeedImmediateUpdate()) {
+        _tetherPrefsNeedUpdate();
+        return;
+    }
+    auto power = HTDefaults::localDefaults()->powerDefaults();
+    if (power->hideACPower() && !KLSDisplayServicesDisplayIsTethered()) {
+        power->setDisableIdleSleep(false);
+        power->setHideACPower(false);
+    }
+}
+
+void Hearth::_tetherPrefsNeedUpdate()
+{
+    auto local = HTDefaults::localDefaults();
+    local->powerDefaults()->setDisableIdleSleep(!DQGetBoolAnswer("displayport"));
+    local->powerDefaults()->setHideACPower(true);
+    local->miscellaneousDefaults()->setBacklightLevel(0.9);
+    local->soundDefaults()->setCalendarAlarmPath("");
+    local->soundDefaults()->setPlayLockSound(false);
+    local->synchronizeDefaults();
+    auto external = HTDefaults::externalDefaults();
+    external->soundDefaults()->setKeyboardPlaysSounds(false);
+    external->phoneDefaults()->setHideMyPhoneNumber(true);
+}
+
+void Hearth::_tetherStateChanged()
+{
+    const bool tethered = KLSDisplayServicesDisplayIsTethered();
+    auto local = HTDefaults::localDefaults();
+    local->powerDefaults()->setHideACPower(tethered);
+    local->powerDefaults()->setDisableIdleSleep(tethered);
+    local->synchronizeDefaults();
+}
+
 void Hearth::_launchCreateOrientationAssertionTable()
 {
     disableActiveOrientationChangeAssertions_ = std::make_shared<FNWeakCollection<FNObject>>();
@@ -85,6 +162,11 @@ void Hearth::_launchCreateOrientationAssertionTable()
 void Hearth::_launchLoadDebuggingDefaults()
 {
     loadDebuggingAndDemoPrefs();
+}
+
+void Hearth::_launchCreatePlatformController()
+{
+    HTPlatformController::sharedInstance();
 }
 
 void Hearth::_launchCreateUserSessionController()
@@ -113,6 +195,13 @@ void Hearth::_launchUpdateStackshotSettings()
     updateStackshotSettings();
 }
 
+void Hearth::_launchUpdateSetupMode()
+{
+    // A device entering setup drops the wallpaper images cached for the previous user.
+    if (HTSetupManager::sharedInstance()->updateInSetupMode())
+        HTFMappedImageCache::wallpaperCache()->removeAllObjects();
+}
+
 void Hearth::_launchCheckUnlockedAtBoot()
 {
     FN_ASSERT(!HTLockScreenManager::sharedInstance()->isUILocked(), "Unexpected state: UI locked during boot unexpectedly.");
@@ -138,7 +227,7 @@ void Hearth::_launchStartDeferredWork()
 
 void Hearth::_launchCreateLogFileIfLogging()
 {
-    if (HTDefaults::localDefaults()->miscellaneousDefaults()->isLoggingEnabled())
+    if (HTFLogEnabled())
         _createLogFile();
 }
 

@@ -15,6 +15,7 @@
 #include "stagehand/SHSceneSettings.h"
 #include "workspace/HTWorkspaceDebugging.h"
 
+#include <csignal>
 #include <ctime>
 
 namespace {
@@ -52,11 +53,11 @@ void Hearth::applicationWillTerminate(const std::shared_ptr<PWApplication>&)
 void Hearth::handleSignal(int signal)
 {
     switch (signal) {
-    case 31: // SIGUSR2
+    case SIGUSR2:
         FNLog("Dumping workspace state in response to signal.");
         HTWorkspaceDumpDebugDescription();
         break;
-    case 30: // SIGUSR1
+    case SIGUSR1:
         FNLog("Reloading debugging prefs in response to signal.");
         _reloadDemoAndDebuggingDefaultsAndCapabilities();
         break;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/HTSignalHandling.h"
 #include "foundation/FNValue.h"
 #include "stagehand/SHSystemApp.h"
 
@@ -15,7 +16,7 @@ template <typename T> class FNWeakCollection;
 // The shell's application object: one per process, its own delegate, and the hub that creates
 // every subsystem's controllers in their order at launch. It keeps the controllers; their logic
 // stays in them.
-class Hearth : public SHSystemApp, public PWApplicationDelegate {
+class Hearth : public SHSystemApp, public PWApplicationDelegate, public HTSignalHandling {
 public:
     Hearth();
     ~Hearth() override;
@@ -32,6 +33,11 @@ public:
     bool hasFinishedLaunching() const { return hasFinishedLaunching_; }
     std::shared_ptr<FNQueue> volumePowerQueue() const { return volumePowerQueue_; }
     std::shared_ptr<HTUserSessionController> userSessionController() const { return userSessionController_; }
+    int ringerSwitchState() const { return ringerSwitchState_; }
+    bool isSmartCoverClosed() const { return smartCoverClosed_; }
+    // The display-tether mode of fixed installations.
+    void _tetherPrefsNeedUpdate();
+    void _tetherStateChanged();
     void _performDeferredLaunchWork();
     void _initializeDeferredItems();
 
@@ -40,8 +46,7 @@ public:
     bool launchedForUserTransition() const { return inUserTransition_; }
     bool bootingToSetupForUserSwitch() const { return bootingToSetupForUserSwitch_; }
 
-    // Signals forwarded to the main queue, the log file, the watchdog (Hearth.cpp).
-    void handleSignal(int signal);
+    // The log file, the watchdog (Hearth.cpp).
     void _createLogFile();
     void writeLogFile();
     const std::string& logFile() const { return logFile_; }
@@ -61,6 +66,9 @@ public:
     bool setupPreparingForLanguageReset() const { return setupPreparingForLanguageReset_; }
     void setSetupPreparingForLanguageReset(bool flag) { setupPreparingForLanguageReset_ = flag; }
 
+    // HTSignalHandling: signals the common start-up forwards to the main queue.
+    void handleSignal(int signal) override;
+
     // PWApplicationDelegate
     void applicationDidFinishLaunching(const std::shared_ptr<PWApplication>& application) override;
     void applicationWillTerminate(const std::shared_ptr<PWApplication>& application) override;
@@ -70,15 +78,21 @@ private:
     struct LaunchStep;
     static const std::vector<LaunchStep>& launchSteps();
     void _launchBeginDeterminingBootTransition();
+    void _launchCommonInitialize();
     void _launchCreateDefaults();
     void _launchCreateVolumePowerQueue();
+    void _launchReadRingerAndSmartCover();
     void _launchCreateOrientationAssertionTable();
+    void _launchObserveTether();
+    void _launchSettleTetherPrefs();
     void _launchLoadDebuggingDefaults();
+    void _launchCreatePlatformController();
     void _launchCreateUserSessionController();
     void _launchStartMainWorkspace();
     void _launchPostDidLaunch();
     void _launchCreateLockScreen();
     void _launchUpdateStackshotSettings();
+    void _launchUpdateSetupMode();
     void _launchCheckUnlockedAtBoot();
     void _launchTransitionToBootDestination();
     void _launchStartDeferredWork();
@@ -97,6 +111,8 @@ private:
     bool bootingToSetupForUserSwitch_ = false;
     bool setupPreparingForLanguageReset_ = false;
     int activeInterfaceOrientation_ = 0;
+    int ringerSwitchState_ = 0;
+    bool smartCoverClosed_ = false;
     std::string logFile_;
     std::shared_ptr<FNQueue> volumePowerQueue_;
     std::shared_ptr<HTUserSessionController> userSessionController_;

@@ -1,5 +1,6 @@
 #include "device/HTBacklightController.h"
 
+#include "core/HTCommon.h"
 #include "device/HTDeviceServicesNeighbours.h"
 #include "device/HTEventRoutingHelpers.h"
 #include "foundation/FNClock.h"
@@ -114,7 +115,7 @@ void HTBacklightController::_userEventsDidIdle()
 void HTBacklightController::_didIdle()
 {
     _dropAutoLockTimer();
-    if (nextLockDurationAfterDim_ != 0 && !HTNeighbourProximityDetected() &&
+    if (nextLockDurationAfterDim_ != 0 && !HTProximityDetected() &&
         HTGetRequestedBacklightFactor() >= 0.05f) {
         animateBacklightToFactorDurationSourceCompletion(0.05f, 0.5, kHTBacklightChangeSourceIdleTimer, nullptr);
         lastTimeIdleCausedDim_ = FNClock::current().now().timeIntervalSinceReferenceDate;

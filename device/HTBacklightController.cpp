@@ -1,8 +1,10 @@
 #include "device/HTBacklightController.h"
 
-#include "core/HTDefaults.h"
-#include "core/HTSetupManager.h"
 #include "alerts/HTAlert.h"
+#include "core/HTCommon.h"
+#include "core/HTDefaults.h"
+#include "core/HTPlatformController.h"
+#include "core/HTSetupManager.h"
 #include "device/HTDeviceServicesNeighbours.h"
 #include "device/HTEventRoutingHelpers.h"
 #include "device/HTPowerNotifications.h"
@@ -47,12 +49,12 @@ std::shared_ptr<HTBacklightController>& sharedStorage()
 
 float deviceDefaultDimTime()
 {
-    return HTNeighbourDeviceIsTablet() ? 280 : 40;
+    return HTPlatformController::sharedInstance()->deviceClass() == "tablet" ? 280 : 40;
 }
 
 float deviceDefaultLockTime()
 {
-    return HTNeighbourDeviceIsTablet() ? 300 : 60;
+    return HTPlatformController::sharedInstance()->deviceClass() == "tablet" ? 300 : 60;
 }
 
 double absoluteNow()
@@ -326,7 +328,7 @@ void HTBacklightController::_resetIdleTimerAndUndimSource(bool undim, unsigned s
     if (disableAutoDimming_)
         return;
     const bool pendingUnblank = pendingScreenUnblankAfterLYCommit_;
-    const bool objectNear = HTNeighbourProximityDetected();
+    const bool objectNear = HTProximityDetected();
     if (source != kHTBacklightChangeSourceProximity && _lockScreenWantsUserEventNotifications())
         return;
     const bool waitingToLock = !screenIsOn() && HTNeighbourIsWaitingToLockUI();

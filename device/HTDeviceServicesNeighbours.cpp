@@ -2,26 +2,16 @@
 
 #include "core/HTDefaults.h"
 #include "device/HTEventRoutingHelpers.h"
+#include "deviceproperties/DQDeviceProperties.h"
 #include "foundation/FCNotifyCenter.h"
 #include "foundation/FNPropertyListSerialization.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "keelson/KLSDisplayServices.h"
-#include "keelson/KLSHIDServices.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "power/PMSRegistryEntry.h"
 #include "workspace/HTWorkspaceLifecycle.h"
 
 #include <algorithm>
-
-namespace {
-
-FNValue deviceDescription()
-{
-    auto description = FNPropertyListSerialization::propertyListWithContentsOfFile("/device.plist");
-    return description ? *description : FNValue();
-}
-
-} // namespace
 
 bool HTNeighbourIsInEmergencyCallbackMode()
 {
@@ -34,11 +24,6 @@ bool HTNeighbourInCallUsingSpeakerOrReceiver()
 }
 
 bool HTNeighbourActiveVistelCallExists()
-{
-    return false;
-}
-
-bool HTNeighbourIsSpeakerphoneCallActive()
 {
     return false;
 }
@@ -158,14 +143,9 @@ bool HTNeighbourIsRelaunchingForSetupLanguageChange()
     return HTWorkspaceIsShuttingDown() && HTDefaults::localDefaults()->bootDefaults()->restartForLanguageSetup();
 }
 
-bool HTNeighbourProximityDetected()
-{
-    return FCNotifyCenter::sharedInstance()->stateForName(kKLSHIDServicesProximityChangedNotification) != 0;
-}
-
 bool HTNeighbourIsFingerprintUnlockAllowedAndEnabled()
 {
-    if (!deviceDescription()["Hardware"]["FingerprintSensor"].boolValue())
+    if (!DQCopyDeviceDescription()["Hardware"]["FingerprintSensor"].boolValue())
         return false;
     if (!HTDeviceLockController::sharedController()->hasPasscodeSet())
         return false;
@@ -181,9 +161,4 @@ bool HTNeighbourDeviceIsTethered()
 double HTNeighbourBacklightFadeDuration()
 {
     return 0.5;
-}
-
-bool HTNeighbourDeviceIsTablet()
-{
-    return deviceDescription()["DeviceClass"].stringValue() == "tablet";
 }

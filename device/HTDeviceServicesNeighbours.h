@@ -12,7 +12,6 @@
 bool HTNeighbourIsInEmergencyCallbackMode();
 bool HTNeighbourInCallUsingSpeakerOrReceiver();
 bool HTNeighbourActiveVistelCallExists();
-bool HTNeighbourIsSpeakerphoneCallActive();
 // The application object's re-evaluation of the rejected-input settings: with no telephony
 // there is no incoming call, so the in-call state is all false.
 void HTNeighbourUpdateRejectedInputSettings();
@@ -49,8 +48,6 @@ bool HTNeighbourIsReadaloudRunning();
 
 // The application object is relaunching the shell for a language chosen in setup.
 bool HTNeighbourIsRelaunchingForSetupLanguageChange();
-// An object is near the proximity sensor, as the event-routing server last reported it.
-bool HTNeighbourProximityDetected();
 // Fingerprint unlock is allowed and turned on: the device has a fingerprint sensor, a passcode
 // is set and "FingerprintUnlock" is on in the device-lock state file.
 bool HTNeighbourIsFingerprintUnlockAllowedAndEnabled();
@@ -58,5 +55,3 @@ bool HTNeighbourIsFingerprintUnlockAllowedAndEnabled();
 bool HTNeighbourDeviceIsTethered();
 // The fade-animation settings' backlight fade duration, in seconds.
 double HTNeighbourBacklightFadeDuration();
-// The platform's device class is the tablet class.
-bool HTNeighbourDeviceIsTablet();

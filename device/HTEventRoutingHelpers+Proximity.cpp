@@ -1,6 +1,7 @@
 #include "device/HTEventRoutingHelpers.h"
 
 #include "alerts/HTAlert.h"
+#include "core/HTCommon.h"
 #include "device/HTDeviceServicesNeighbours.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNQueue.h"
@@ -67,7 +68,7 @@ void HTSetHIDDeviceInterfaceOrientation(int orientation)
     ProximityState& proximity = state();
     proximity.interfaceOrientation = orientation;
     proximity.holdRequested = true;
-    proximity.holding = HTNeighbourProximityDetected();
+    proximity.holding = HTProximityDetected();
     askForRejectedInputUpdate();
 }
 
@@ -75,7 +76,7 @@ void HTSetRejectedInputUpdatesHeldWhileInProximity(bool held)
 {
     ProximityState& proximity = state();
     proximity.holdRequested = held;
-    proximity.holding = held && HTNeighbourProximityDetected();
+    proximity.holding = held && HTProximityDetected();
     if (!held)
         askForRejectedInputUpdate();
 }
@@ -121,7 +122,7 @@ bool HTShouldEnableProximityForInCallState(bool incoming, bool outgoing, bool ro
     auto lockScreen = HTLockScreenManager::sharedInstanceIfExists();
     if (lockScreen && lockScreen->isUILocked() && !HTNeighbourLockScreenHasActiveUIAccessories() && screenIsOff())
         return false;
-    return HTNeighbourIsReadaloudRunning() || routeChange || !HTNeighbourIsSpeakerphoneCallActive();
+    return HTNeighbourIsReadaloudRunning() || routeChange || !HTIsSpeakerphoneCallActive();
 }
 
 void HTUpdateRejectedInputSettingsForInCallState(bool incoming, bool outgoing, bool routeChange)

@@ -1,5 +1,7 @@
 #include "device/HTEventRoutingHelpers.h"
 
+#include "core/HTCommon.h"
+#include "core/HTPlatformController.h"
 #include "device/HTBacklightController.h"
 #include "device/HTDeviceServicesNeighbours.h"
 #include "foundation/FNLog.h"
@@ -135,7 +137,7 @@ void HTSetHIDUILockedState(bool locked)
     BacklightState& backlight = state();
     if (backlight.hidUILocked == locked)
         return;
-    KLSHIDServicesSetHIDUILockedState(locked, HTNeighbourProximityDetected());
+    KLSHIDServicesSetHIDUILockedState(locked, HTProximityDetected());
     backlight.hidUILocked = locked;
 }
 
@@ -150,7 +152,8 @@ void HTSetPocketTouchesExpected(bool expected)
 
 void HTSetMinimumBrightnessLevel(float level, bool animated)
 {
-    const float fade = animated ? (HTNeighbourDeviceIsTablet() ? 0.5f : 0.4f) : 0.0f;
+    const bool tablet = HTPlatformController::sharedInstance()->deviceClass() == "tablet";
+    const float fade = animated ? (tablet ? 0.5f : 0.4f) : 0.0f;
     KLSHIDServicesSetMinimumBrightnessLevelWithFadeDuration(level, fade);
 }
 

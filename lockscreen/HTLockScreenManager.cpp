@@ -2,6 +2,7 @@
 
 #include "foundation/FNLog.h"
 #include "lockscreen/HTLockScreenViewController.h"
+#include "lostdevice/LFDLFTXManager.h"
 #include "workspace/HTWorkspaceAlerts.h"
 
 namespace {
@@ -32,6 +33,11 @@ std::shared_ptr<HTLockScreenViewController> HTLockScreenManager::lockScreenViewC
     if (!lockScreenViewController_)
         lockScreenViewController_ = std::make_shared<HTLockScreenViewController>();
     return lockScreenViewController_;
+}
+
+bool HTLockScreenManager::isInLostMode() const
+{
+    return LFDLFTXManager::sharedInstance()->lostModeIsActive();
 }
 
 void HTLockScreenManager::lockUIFromSourceWithOptions(int source, const FNValue& options)

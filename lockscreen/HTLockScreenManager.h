@@ -21,6 +21,8 @@ public:
 
     bool isUILocked() const { return uiLocked_; }
     bool hasUIEverBeenLocked() const { return uiEverLocked_; }
+    // Whether the owner has put the device into lost mode, as the lost-device service reports.
+    bool isInLostMode() const;
     // While locked the lock screen handles pocket-state changes itself.
     bool shouldHandlePocketStateChanges() const { return isUILocked(); }
 

@@ -40,6 +40,7 @@ void HTMiscellaneousDefaults::_bindAndRegisterDefaults()
 {
     _bindPropertyWithDefaultKeyToDefaultValueOptions("showStackshotUIFeedback", "ShowStackshotUIFeedback", false, 1);
     _bindPropertyWithDefaultKeyToDefaultValueOptions("isLoggingEnabled", "HTLogging", false, 1);
+    _bindPropertyWithDefaultKeyToDefaultValueOptions("backlightLevel", "HTBacklightLevel", 0.5, 1);
     _bindPropertyWithDefaultKeyToDefaultValueOptions("isStoreDemoApplicationLockEnabled", "StoreDemoApplicationLockEnabled", false, 1);
 }
 
@@ -51,6 +52,8 @@ void HTStatusBarDefaults::_bindAndRegisterDefaults()
 
 void HTSoundDefaults::_bindAndRegisterDefaults()
 {
+    _bindPropertyWithDefaultKeyToDefaultValueOptions("calendarAlarmPath", "CalendarAlarmPath", FNValue(), 1);
+    _bindPropertyWithDefaultKeyToDefaultValueOptions("playLockSound", "PlayLockSound", true, 1);
     _bindPropertyWithDefaultKeyToDefaultValueOptions("playSoundOnDeviceWake", "PlaySoundOnDeviceWake", false, 1);
     _bindPropertyWithDefaultKeyToDefaultValueOptions("playSoundOnBasebandReset", "HTEnablePOResetSound", false, 1);
 }

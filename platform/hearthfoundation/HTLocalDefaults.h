@@ -90,6 +90,8 @@ public:
     // The sibling foundation's logging switch.
     bool isLoggingEnabled() const { return boolForProperty("isLoggingEnabled"); }
     void setLoggingEnabled(bool flag) { setValueForProperty(flag, "isLoggingEnabled"); }
+    double backlightLevel() const { return doubleForProperty("backlightLevel"); }
+    void setBacklightLevel(double level) { setValueForProperty(level, "backlightLevel"); }
     bool isStoreDemoApplicationLockEnabled() const { return boolForProperty("isStoreDemoApplicationLockEnabled"); }
     void setStoreDemoApplicationLockEnabled(bool flag) { setValueForProperty(flag, "isStoreDemoApplicationLockEnabled"); }
 
@@ -122,6 +124,10 @@ public:
     {
     }
 
+    std::string calendarAlarmPath() const { return stringForProperty("calendarAlarmPath"); }
+    void setCalendarAlarmPath(const std::string& path) { setValueForProperty(path, "calendarAlarmPath"); }
+    bool playLockSound() const { return boolForProperty("playLockSound"); }
+    void setPlayLockSound(bool flag) { setValueForProperty(flag, "playLockSound"); }
     bool playSoundOnDeviceWake() const { return boolForProperty("playSoundOnDeviceWake"); }
     void setPlaySoundOnDeviceWake(bool flag) { setValueForProperty(flag, "playSoundOnDeviceWake"); }
     bool playSoundOnBasebandReset() const { return boolForProperty("playSoundOnBasebandReset"); }

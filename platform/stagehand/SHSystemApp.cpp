@@ -1,6 +1,7 @@
 #include "stagehand/SHSystemApp.h"
 
 #include "foundation/FNClassRegistry.h"
+#include "foundation/FNDevice.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNQueue.h"
 #include "foundation/FNRunLoop.h"
@@ -38,7 +39,10 @@ int SHSystemAppMain(int, char**, const std::string& applicationClassName, const 
 
     FNRunLoop::main();
     FNInstallTerminationHandlers();
-    FNQueue::main()->async([application] { application->_finishLaunching(); });
+    FNQueue::main()->async([application, applicationClassName] {
+        application->_finishLaunching();
+        FNLog("%@ is running on the device at %@; SIGINT or SIGTERM ends it", applicationClassName, FNDevice::rootPath());
+    });
     FNRunLoop::main()->run();
 
     application->_terminate();

@@ -270,7 +270,9 @@ TEST_F(HTIdleModelTest, OneBulletinUndimUntilTheNextUserEvent)
 TEST_F(HTIdleModelTest, ProximityKeepsTheScreenAsItIs)
 {
     idlePeriod(45);
-    FCNotifyCenter::sharedInstance()->setStateForName(kKLSHIDServicesProximityChangedNotification, 1);
+    server()->setProximityDetectionMode(3);
+    server()->injectProximityChange(true);
+    runUntilIdle();
     changes.clear();
     controller->resetIdleTimerAndUndim(true);
     EXPECT_EQ(HTGetRequestedBacklightFactor(), 0.05f);

@@ -1,0 +1,160 @@
+#include "deviceproperties/DQDeviceProperties.h"
+
+#include "foundation/FNFileManager.h"
+#include "foundation/FNLog.h"
+#include "foundation/FNPropertyListSerialization.h"
+
+#include <algorithm>
+#include <mutex>
+
+namespace {
+
+constexpr const char* kDevicePath = "/device.plist";
+
+const char* typeName(const FNValue& value)
+{
+    switch (value.type()) {
+    case FNValue::Type::Null: return "nothing";
+    case FNValue::Type::Boolean: return "a boolean";
+    case FNValue::Type::Integer: return "an integer";
+    case FNValue::Type::Real: return "a real";
+    case FNValue::Type::String: return "a string";
+    case FNValue::Type::Data: return "data";
+    case FNValue::Type::Date: return "a date";
+    case FNValue::Type::Array: return "an array";
+    case FNValue::Type::Dictionary: return "a dictionary";
+    case FNValue::Type::Object: return "an object";
+    }
+    return "a value";
+}
+
+struct Service {
+    std::mutex mutex;
+    bool loaded = false;
+    FNValue description = FNValue::dictionary();
+    FNValue::Dictionary answers;
+    FNValue::Dictionary overrides;
+    std::vector<std::string> asked;
+};
+
+Service& service()
+{
+    static Service shared;
+    return shared;
+}
+
+// The file as a dictionary, or nothing after saying why not.
+std::optional<FNValue> readDescription()
+{
+    if (!FNFileManager::defaultManager()->fileExistsAtPath(kDevicePath)) {
+        FNLogError("Device properties: no \"%@\"; no question will be answered", kDevicePath);
+        return std::nullopt;
+    }
+    std::string error;
+    std::optional<FNValue> plist =
+        FNPropertyListSerialization::propertyListWithContentsOfFile(kDevicePath, nullptr, &error);
+    if (!plist) {
+        FNLogError("Device properties: \"%@\" could not be read (%@); no question will be answered", kDevicePath,
+                   error);
+        return std::nullopt;
+    }
+    if (!plist->isDictionary()) {
+        FNLogError("Device properties: \"%@\" holds %@, not a dictionary; no question will be answered", kDevicePath,
+                   typeName(*plist));
+        return std::nullopt;
+    }
+    return *plist;
+}
+
+FNValue::Dictionary readAnswers(const FNValue& description)
+{
+    const FNValue& answers = description["Answers"];
+    if (answers.isNull()) {
+        FNLogError("Device properties: \"%@\" has no \"Answers\"; no question will be answered", kDevicePath);
+        return {};
+    }
+    if (!answers.isDictionary()) {
+        FNLogError("Device properties: \"Answers\" of \"%@\" is %@, not a dictionary; no question will be answered",
+                   kDevicePath, typeName(answers));
+        return {};
+    }
+    FNValue::Dictionary kept;
+    for (const auto& [key, value] : *answers.asDictionary()) {
+        if (value.isArray() || value.isDictionary() || value.isObject() || value.isNull())
+            FNLogError("Device properties: the answer to \"%@\" is %@; it is left out", key, typeName(value));
+        else
+            kept.emplace(key, value);
+    }
+    return kept;
+}
+
+// Callers hold the service's lock.
+void loadIfNeeded(Service& state)
+{
+    if (state.loaded)
+        return;
+    state.loaded = true;
+    std::optional<FNValue> description = readDescription();
+    state.description = description.value_or(FNValue::dictionary());
+    state.answers = description ? readAnswers(*description) : FNValue::Dictionary();
+}
+
+FNValue answer(std::string_view key)
+{
+    Service& state = service();
+    std::lock_guard lock(state.mutex);
+    loadIfNeeded(state);
+    if (std::find(state.asked.begin(), state.asked.end(), key) == state.asked.end())
+        state.asked.emplace_back(key);
+    if (auto found = state.overrides.find(key); found != state.overrides.end())
+        return found->second;
+    if (auto found = state.answers.find(key); found != state.answers.end())
+        return found->second;
+    return {};
+}
+
+} // namespace
+
+bool DQGetBoolAnswer(std::string_view key)
+{
+    const FNValue value = answer(key);
+    return value.isNumber() && value.doubleValue() != 0;
+}
+
+FNValue DQCopyAnswer(std::string_view key)
+{
+    return answer(key);
+}
+
+FNValue DQCopyDeviceDescription()
+{
+    Service& state = service();
+    std::lock_guard lock(state.mutex);
+    loadIfNeeded(state);
+    return state.description;
+}
+
+void DQReloadAnswersForTesting()
+{
+    Service& state = service();
+    std::lock_guard lock(state.mutex);
+    state.loaded = false;
+    state.description = FNValue::dictionary();
+    state.answers.clear();
+    state.overrides.clear();
+    state.asked.clear();
+}
+
+void DQSetAnswerForTesting(const std::string& key, FNValue value)
+{
+    Service& state = service();
+    std::lock_guard lock(state.mutex);
+    state.overrides[key] = std::move(value);
+}
+
+std::vector<std::string> DQAskedKeysForTesting()
+{
+    Service& state = service();
+    std::lock_guard lock(state.mutex);
+    return state.asked;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <memory>
+
+class FNUserDefaults;
+
+// The user-interface services' own settings domain.
+inline constexpr const char* kHTUIServicesDefaultsDomain = "com.varnel.hearthuiservices";
+// How richly the interface draws: a number, below 100 for the low level. Full quality unless set.
+inline constexpr const char* kHTUIGraphicsQualityKey = "GraphicsQuality";
+
+// The graphics-quality levels callers choose between: blurs, vibrancy and shadows at full
+// quality, plain fills at the lowest.
+inline constexpr int kHTUIGraphicsQualityLowest = 10;
+inline constexpr int kHTUIGraphicsQualityFull = 100;
+
+// Sets up the user-interface services for the process: registers their defaults (full graphics
+// quality). Every call after the first does nothing; readers of these settings call it
+// themselves, so the order of start-up cannot change what they read.
+void HTUICommonInitialize();
+// The one store of the services' settings, made by HTUICommonInitialize.
+std::shared_ptr<FNUserDefaults> HTUIServicesDefaults();
+
+// kHTUIGraphicsQualityLowest when the setting asks for less than full quality, else
+// kHTUIGraphicsQualityFull; a setting that is not a number reads as full quality.
+int HTUIGraphicsQuality();

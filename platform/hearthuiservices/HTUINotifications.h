@@ -1,0 +1,8 @@
+#pragma once
+
+// In-process notification names and user-info keys that the shell and the frameworks beside it share.
+
+// Posted when the proximity sensor's report changes; the state is under kHTNotificationKeyState.
+inline constexpr const char* HTProximityDidChangeNotification = "HTProximityDidChangeNotification";
+// User-info key of a notification's new state (a number or boolean, non-zero for on).
+inline constexpr const char* kHTNotificationKeyState = "kHTNotificationKeyState";

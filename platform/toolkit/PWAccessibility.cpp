@@ -1,0 +1,8 @@
+#include "toolkit/PWAccessibility.h"
+
+#include "foundation/FNUserDefaults.h"
+
+bool PWAccessibilityIsReduceMotionEnabled()
+{
+    return FNUserDefaults::globalDomain()->boolForKey(kPWAccessibilityReduceMotionKey);
+}

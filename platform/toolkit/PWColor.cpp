@@ -1,0 +1,75 @@
+#include "toolkit/PWColor.h"
+
+#include "foundation/FNFormat.h"
+
+#include <functional>
+
+PWColor::PWColor(Space space, double first, double second, double third, double alpha)
+    : space_(space), components_{first, second, third}, alpha_(alpha)
+{
+}
+
+std::shared_ptr<PWColor> PWColor::colorWithRedGreenBlueAlpha(double red, double green, double blue, double alpha)
+{
+    return std::make_shared<PWColor>(Space::RGB, red, green, blue, alpha);
+}
+
+std::shared_ptr<PWColor> PWColor::colorWithWhiteAlpha(double white, double alpha)
+{
+    return std::make_shared<PWColor>(Space::White, white, 0, 0, alpha);
+}
+
+namespace {
+
+void store(double* out, double value)
+{
+    if (out)
+        *out = value;
+}
+
+} // namespace
+
+bool PWColor::getRedGreenBlueAlpha(double* red, double* green, double* blue, double* alpha) const
+{
+    if (space_ != Space::RGB)
+        return false;
+    store(red, components_[0]);
+    store(green, components_[1]);
+    store(blue, components_[2]);
+    store(alpha, alpha_);
+    return true;
+}
+
+bool PWColor::getWhiteAlpha(double* white, double* alpha) const
+{
+    if (space_ != Space::White)
+        return false;
+    store(white, components_[0]);
+    store(alpha, alpha_);
+    return true;
+}
+
+bool PWColor::isEqual(const FNObject* other) const
+{
+    auto color = dynamic_cast<const PWColor*>(other);
+    return color && color->space_ == space_ && color->components_[0] == components_[0] &&
+           color->components_[1] == components_[1] && color->components_[2] == components_[2] &&
+           color->alpha_ == alpha_;
+}
+
+std::size_t PWColor::hash() const
+{
+    std::size_t hash = std::hash<int>()(static_cast<int>(space_));
+    for (double value : {components_[0], components_[1], components_[2], alpha_})
+        hash = hash * 31 + std::hash<double>()(value);
+    return hash;
+}
+
+std::string PWColor::description() const
+{
+    if (space_ == Space::White)
+        return FNFormat("<%s: %p; white %g alpha %g>", className(), static_cast<const void*>(this), components_[0],
+                        alpha_);
+    return FNFormat("<%s: %p; RGBA %g %g %g %g>", className(), static_cast<const void*>(this), components_[0],
+                    components_[1], components_[2], alpha_);
+}

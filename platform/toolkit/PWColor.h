@@ -1,0 +1,34 @@
+#pragma once
+
+#include "foundation/FNObject.h"
+
+#include <memory>
+#include <string>
+
+// A colour as views and layers are painted with it: red, green, blue and alpha, or a white level
+// and alpha. A value: immutable, equal when its space and components are.
+class PWColor : public FNObject {
+public:
+    enum class Space { RGB, White };
+
+    PWColor(Space space, double first, double second, double third, double alpha);
+
+    static std::shared_ptr<PWColor> colorWithRedGreenBlueAlpha(double red, double green, double blue, double alpha);
+    static std::shared_ptr<PWColor> colorWithWhiteAlpha(double white, double alpha);
+
+    Space space() const { return space_; }
+    // Each reading succeeds only for a colour of its own space and then fills the outputs that
+    // are not null; otherwise it answers false and leaves them as they were.
+    bool getRedGreenBlueAlpha(double* red, double* green, double* blue, double* alpha) const;
+    bool getWhiteAlpha(double* white, double* alpha) const;
+
+    bool isEqual(const FNObject* other) const override;
+    std::size_t hash() const override;
+    std::string description() const override;
+
+private:
+    const Space space_;
+    // Red, green, blue; or white in the first.
+    const double components_[3];
+    const double alpha_;
+};

@@ -1,0 +1,146 @@
+#include "toolkit/PWScreen.h"
+
+#include "deviceproperties/DQDeviceProperties.h"
+#include "foundation/FNLog.h"
+#include "groundwork/GWDescriptionBuilder.h"
+
+#include <cmath>
+#include <mutex>
+#include <optional>
+
+namespace {
+
+struct ScreenList {
+    std::mutex mutex;
+    bool loaded = false;
+    std::vector<std::shared_ptr<PWScreen>> screens; // the main screen first
+    std::shared_ptr<PWScreen> car;
+};
+
+ScreenList& screenList()
+{
+    static ScreenList list;
+    return list;
+}
+
+std::optional<double> positiveNumber(const FNValue& value)
+{
+    if (!value.isInteger() && !value.isReal())
+        return std::nullopt;
+    const double number = value.doubleValue();
+    if (!std::isfinite(number) || number <= 0)
+        return std::nullopt;
+    return number;
+}
+
+// A screen from one entry, or nothing with the reason: the device file is outside input.
+std::shared_ptr<PWScreen> screenFromEntry(const FNValue& entry, std::string& reason)
+{
+    if (!entry.isDictionary()) {
+        reason = "it is not a dictionary";
+        return nullptr;
+    }
+    const std::optional<double> width = positiveNumber(entry["Width"]);
+    const std::optional<double> height = positiveNumber(entry["Height"]);
+    const std::optional<double> scale = entry["Scale"].isNull() ? 1.0 : positiveNumber(entry["Scale"]);
+    if (!width || !height || !scale) {
+        reason = "it needs a positive Width, Height and Scale";
+        return nullptr;
+    }
+    const FNValue& nativeScale = entry["NativeScale"];
+    if (!nativeScale.isNull() && !positiveNumber(nativeScale)) {
+        reason = "its NativeScale is not a positive number";
+        return nullptr;
+    }
+    return std::make_shared<PWScreen>(entry["Identifier"].stringValue(), FNRect::make(0, 0, *width, *height), *scale,
+                                      positiveNumber(nativeScale).value_or(*scale));
+}
+
+// Callers hold the list's lock.
+void readScreens(ScreenList& list)
+{
+    const FNValue entries = DQCopyDeviceDescription()["Screens"];
+    if (!entries.isArray() && !entries.isNull())
+        FNLogError("PWScreen: the Screens of device.plist are not a list");
+    std::shared_ptr<PWScreen> main;
+    std::vector<std::shared_ptr<PWScreen>> others;
+    for (std::size_t index = 0; index < entries.count(); ++index) {
+        const FNValue& entry = entries[index];
+        std::string reason;
+        std::shared_ptr<PWScreen> screen = screenFromEntry(entry, reason);
+        if (!screen) {
+            const FNValue& identifier = entry["Identifier"];
+            FNLogError("PWScreen: ignoring the screen %@ of device.plist: %@",
+                       identifier.isString() ? *identifier.asString() : FNFormat("at %zu", index), reason);
+        } else if (screen->identifier() == "main" && !main) {
+            main = screen;
+        } else {
+            if (screen->identifier() == "car" && !list.car)
+                list.car = screen;
+            others.push_back(screen);
+        }
+    }
+    if (!main) {
+        FNLogError("PWScreen: device.plist describes no main screen; a 320 x 568 screen at scale 2 stands in");
+        main = std::make_shared<PWScreen>("main", FNRect::make(0, 0, 320, 568), 2.0);
+    }
+    list.screens = {main};
+    list.screens.insert(list.screens.end(), others.begin(), others.end());
+}
+
+template <typename Result> Result withScreens(Result (*read)(const ScreenList&))
+{
+    ScreenList& list = screenList();
+    std::lock_guard lock(list.mutex);
+    if (!list.loaded) {
+        readScreens(list);
+        list.loaded = true;
+    }
+    return read(list);
+}
+
+} // namespace
+
+PWScreen::PWScreen(std::string identifier, FNRect referenceBounds, double scale, double nativeScale)
+    : identifier_(std::move(identifier)), referenceBounds_(referenceBounds), scale_(scale),
+      nativeScale_(nativeScale > 0 ? nativeScale : scale)
+{
+}
+
+std::shared_ptr<PWScreen> PWScreen::mainScreen()
+{
+    return withScreens<std::shared_ptr<PWScreen>>([](const ScreenList& list) { return list.screens.front(); });
+}
+
+std::vector<std::shared_ptr<PWScreen>> PWScreen::screens()
+{
+    return withScreens<std::vector<std::shared_ptr<PWScreen>>>([](const ScreenList& list) { return list.screens; });
+}
+
+std::shared_ptr<PWScreen> PWScreen::_carScreen()
+{
+    return withScreens<std::shared_ptr<PWScreen>>([](const ScreenList& list) { return list.car; });
+}
+
+void PWScreen::_reloadScreensForTesting()
+{
+    ScreenList& list = screenList();
+    std::lock_guard lock(list.mutex);
+    list.loaded = false;
+    list.screens.clear();
+    list.car.reset();
+}
+
+bool PWScreen::_isRotatable() const
+{
+    return _carScreen().get() != this;
+}
+
+std::string PWScreen::description() const
+{
+    auto builder = GWDescriptionBuilder::builderWithObject(this);
+    builder->appendString(identifier_, "identifier")
+        .appendString(FNStringFromRect(referenceBounds_), "bounds")
+        .appendDouble(scale_, "scale");
+    return builder->build();
+}

@@ -1,0 +1,152 @@
+#include "toolkit/PWWindow.h"
+
+#include "foundation/FNAssert.h"
+#include "foundation/FNNotificationCenter.h"
+#include "groundwork/GWDescriptionBuilder.h"
+#include "toolkit/PWScreen.h"
+
+#include <algorithm>
+#include <mutex>
+
+namespace {
+
+// Every window under construction or alive; a window leaves in its destructor, before its
+// weak self-reference goes, so a listing never sees a window half gone.
+struct WindowRegistry {
+    std::mutex mutex;
+    std::vector<PWWindow*> windows;
+    std::uint64_t nextStamp = 0;
+    std::weak_ptr<PWWindow> keyWindow;
+};
+
+WindowRegistry& registry()
+{
+    static WindowRegistry shared;
+    return shared;
+}
+
+std::uint64_t nextOrderStamp()
+{
+    WindowRegistry& windows = registry();
+    std::lock_guard lock(windows.mutex);
+    return ++windows.nextStamp;
+}
+
+} // namespace
+
+PWWindow::PWWindow(std::shared_ptr<PWScreen> screen)
+    : screen_(screen ? std::move(screen) : PWScreen::mainScreen()), frame_(screen_->bounds())
+{
+    WindowRegistry& windows = registry();
+    std::lock_guard lock(windows.mutex);
+    orderStamp_ = ++windows.nextStamp;
+    windows.windows.push_back(this);
+}
+
+PWWindow::~PWWindow()
+{
+    WindowRegistry& windows = registry();
+    std::lock_guard lock(windows.mutex);
+    std::erase(windows.windows, this);
+}
+
+std::vector<std::shared_ptr<PWWindow>> PWWindow::allWindows()
+{
+    return allWindowsIncludingInternalWindowsOnlyVisibleWindows(true, false);
+}
+
+std::vector<std::shared_ptr<PWWindow>>
+PWWindow::allWindowsIncludingInternalWindowsOnlyVisibleWindows(bool includeInternalWindows, bool onlyVisibleWindows)
+{
+    std::vector<std::shared_ptr<PWWindow>> result;
+    {
+        WindowRegistry& windows = registry();
+        std::lock_guard lock(windows.mutex);
+        for (PWWindow* window : windows.windows)
+            if (auto owned = std::static_pointer_cast<PWWindow>(window->weak_from_this().lock()))
+                result.push_back(std::move(owned));
+    }
+    std::erase_if(result, [&](const std::shared_ptr<PWWindow>& window) {
+        return (!includeInternalWindows && window->_isInternalWindow()) || (onlyVisibleWindows && window->isHidden());
+    });
+    std::stable_sort(result.begin(), result.end(), [](const auto& a, const auto& b) {
+        if (a->windowLevel_ != b->windowLevel_)
+            return a->windowLevel_ < b->windowLevel_;
+        return a->orderStamp_ < b->orderStamp_;
+    });
+    return result;
+}
+
+std::shared_ptr<PWWindow> PWWindow::keyWindow()
+{
+    WindowRegistry& windows = registry();
+    std::lock_guard lock(windows.mutex);
+    return windows.keyWindow.lock();
+}
+
+void PWWindow::setScreen(const std::shared_ptr<PWScreen>& screen)
+{
+    if (screen == screen_)
+        return;
+    screen_ = screen;
+    FNValue userInfo = FNValue::dictionary();
+    if (screen)
+        userInfo.set(PWWindowNewScreenUserInfoKey, FNValue(screen));
+    FNNotificationCenter::defaultCenter()->postNotificationName(PWWindowDidMoveToScreenNotification, shared_from_this(),
+                                                                userInfo);
+}
+
+void PWWindow::setHidden(bool hidden)
+{
+    if (hidden == hidden_)
+        return;
+    hidden_ = hidden;
+    if (hidden)
+        resignKeyWindow();
+    else
+        orderStamp_ = nextOrderStamp();
+    FNNotificationCenter::defaultCenter()->postNotificationName(
+        hidden ? PWWindowDidBecomeHiddenNotification : PWWindowDidBecomeVisibleNotification, shared_from_this());
+}
+
+bool PWWindow::isKeyWindow() const
+{
+    return keyWindow().get() == this;
+}
+
+void PWWindow::makeKeyWindow()
+{
+    auto self = std::static_pointer_cast<PWWindow>(weak_from_this().lock());
+    FN_ASSERT(self != nullptr, "a window must be owned by a shared pointer to become key");
+    WindowRegistry& windows = registry();
+    std::lock_guard lock(windows.mutex);
+    windows.keyWindow = self;
+}
+
+void PWWindow::resignKeyWindow()
+{
+    WindowRegistry& windows = registry();
+    std::lock_guard lock(windows.mutex);
+    if (windows.keyWindow.lock().get() == this)
+        windows.keyWindow.reset();
+}
+
+void PWWindow::makeKeyAndVisible()
+{
+    makeKeyWindow();
+    if (hidden_)
+        setHidden(false);
+    else
+        orderStamp_ = nextOrderStamp();
+}
+
+std::string PWWindow::description() const
+{
+    auto builder = GWDescriptionBuilder::builderWithObject(this);
+    builder->appendString(FNStringFromRect(frame_), "frame")
+        .appendDouble(windowLevel_, "level")
+        .appendBool(hidden_, "hidden")
+        .appendDouble(alpha_, "alpha")
+        .appendBoolIfYes(isKeyWindow(), "key");
+    return builder->build();
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "foundation/FNGeometry.h"
+#include "foundation/FNObject.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class PWScreen;
+
+// Window levels: a window with a higher level is in front of every window with a lower one.
+using PWWindowLevel = double;
+inline constexpr PWWindowLevel PWWindowLevelNormal = 0;
+inline constexpr PWWindowLevel PWWindowLevelStatusBar = 1000;
+// Between the status bar and alerts, so alerts come up over the lock screen.
+inline constexpr PWWindowLevel PWHearthLockScreenWindowLevel = 1050;
+inline constexpr PWWindowLevel PWWindowLevelAlert = 2000;
+// Above alerts: heads-up displays, and the fades the shell puts over everything.
+inline constexpr PWWindowLevel PWHUDWindowLevel = 2200;
+
+// Posted by the window (object) when it shows or hides.
+inline constexpr const char* PWWindowDidBecomeVisibleNotification = "PWWindowDidBecomeVisibleNotification";
+inline constexpr const char* PWWindowDidBecomeHiddenNotification = "PWWindowDidBecomeHiddenNotification";
+// Posted by the window when its screen changes; the user info holds the new screen under the key
+// (absent when the window left every screen).
+inline constexpr const char* PWWindowDidMoveToScreenNotification = "PWWindowDidMoveToScreenNotification";
+inline constexpr const char* PWWindowNewScreenUserInfoKey = "PWWindowNewScreenUserInfoKey";
+
+// A window on a screen: its level, visibility, key state, alpha and frame. Nothing is drawn
+// here; the process keeps a weak list of every window, back to front, for whoever must know which
+// windows exist (hiding, screenshots, diagnostics). Main thread only.
+class PWWindow : public FNObject {
+public:
+    // On the screen (the main screen when none is given), with the screen's bounds as its frame,
+    // hidden, opaque (alpha 1) and at the normal level.
+    explicit PWWindow(std::shared_ptr<PWScreen> screen = nullptr);
+    ~PWWindow() override;
+
+    // Every living window, back to front: by level, and within a level the window shown last in
+    // front (windows never shown in the order they were made).
+    static std::vector<std::shared_ptr<PWWindow>> allWindows();
+    // The same, without the toolkit's internal windows unless asked, and only the visible ones
+    // when asked.
+    static std::vector<std::shared_ptr<PWWindow>>
+    allWindowsIncludingInternalWindowsOnlyVisibleWindows(bool includeInternalWindows, bool onlyVisibleWindows);
+    // The window that takes key events, or nullptr.
+    static std::shared_ptr<PWWindow> keyWindow();
+
+    PWWindowLevel windowLevel() const { return windowLevel_; }
+    void setWindowLevel(PWWindowLevel level) { windowLevel_ = level; }
+
+    std::shared_ptr<PWScreen> screen() const { return screen_; }
+    // Posts the move notification when the screen changes; the frame stays as it is.
+    void setScreen(const std::shared_ptr<PWScreen>& screen);
+
+    bool isHidden() const { return hidden_; }
+    // Showing orders the window in front of its level. A change posts the visibility
+    // notification; hiding the key window also ends its key state.
+    void setHidden(bool hidden);
+
+    double alpha() const { return alpha_; }
+    void setAlpha(double alpha) { alpha_ = alpha; }
+
+    FNRect frame() const { return frame_; }
+    void setFrame(const FNRect& frame) { frame_ = frame; }
+    FNRect bounds() const { return {{0, 0}, frame_.size}; }
+
+    bool isKeyWindow() const;
+    void makeKeyWindow();
+    void resignKeyWindow();
+    // Key, shown, and in front of its level even when it was shown already.
+    void makeKeyAndVisible();
+
+    // Windows the toolkit makes for itself (keyboards and the like) answer yes.
+    virtual bool _isInternalWindow() const { return false; }
+
+    std::string description() const override;
+
+private:
+    PWWindowLevel windowLevel_ = PWWindowLevelNormal;
+    std::shared_ptr<PWScreen> screen_;
+    bool hidden_ = true;
+    double alpha_ = 1;
+    FNRect frame_;
+    // Orders windows of one level: the last shown has the highest.
+    std::uint64_t orderStamp_ = 0;
+};

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "foundation/FNObject.h"
+
+#include <memory>
+
+class HTLumenSettings;
+
+// The root of the tunable-parameter tree: one child settings object per feature area.
+class HTRootSettings : public FNObject {
+public:
+    HTRootSettings();
+
+    std::shared_ptr<HTLumenSettings> lumenSettings() const { return lumenSettings_; }
+
+private:
+    const std::shared_ptr<HTLumenSettings> lumenSettings_;
+};
