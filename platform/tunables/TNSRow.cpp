@@ -48,7 +48,7 @@ bool TNSRow::storeValue(const FNValue& value)
 std::string TNSRow::displayedValue() const
 {
     const FNValue current = value();
-    return valueFormatter_ ? valueFormatter_(current) : defaultDisplayedValue(current);
+    return valueFormatter_ ? valueFormatter_(current, settings()) : defaultDisplayedValue(current);
 }
 
 std::string TNSRow::defaultDisplayedValue(const FNValue& value) const

@@ -30,8 +30,8 @@ struct TNSRowTableViewCellClass {
 // while its condition holds. The screen binds it to that object when it shows it.
 class TNSRow : public FNObject {
 public:
-    // The text a value is shown as.
-    using ValueFormatter = std::function<std::string(const FNValue& value)>;
+    // The text a value is shown as; it may look at the rest of the settings object.
+    using ValueFormatter = std::function<std::string(const FNValue& value, const std::shared_ptr<_PWSettings>& settings)>;
     // The value to store for an entered one; null refuses the entry.
     using ValueValidator = std::function<FNValue(const FNValue& value, const std::shared_ptr<_PWSettings>& settings)>;
 

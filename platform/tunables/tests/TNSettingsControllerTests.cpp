@@ -74,7 +74,7 @@ public:
         auto mass = TNSEditFloatRow::rowWithTitleValueKeyPath("Mass", "mass")->minValueMaxValue(0, 100)->precision(1);
         mass->setCondition(TNSPredicate::predicateWithText("animationType == 1"));
         auto anchor = TNSEditStringRow::rowWithTitleValueKeyPath("Anchor", "anchor");
-        anchor->setValueFormatter([](const FNValue& value) { return FNStringFromPoint(_PWSettings::pointFromValue(value)); });
+        anchor->setValueFormatter([](const FNValue& value, const std::shared_ptr<_PWSettings>&) { return FNStringFromPoint(_PWSettings::pointFromValue(value)); });
         anchor->setValueValidator([](const FNValue& value, const std::shared_ptr<_PWSettings>&) {
             double x = 0, y = 0;
             if (std::sscanf(value.stringValue().c_str(), "{%lf, %lf}", &x, &y) != 2)
