@@ -5,6 +5,7 @@
 #include "foundation/FNFileManager.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNPropertyListSerialization.h"
+#include "groundwork/GWDescriptionBuilder.h"
 
 #include <cerrno>
 #include <cmath>
@@ -512,4 +513,16 @@ bool _PWSettings::restoreFromArchiveFile(const std::string& name, FNError* error
         return false;
     _applyArchiveNode(node);
     return true;
+}
+
+std::string _PWSettings::description() const
+{
+    auto builder = GWDescriptionBuilder::builderWithObject(this);
+    for (const Key& key : keys_) {
+        if (key.isChild)
+            builder->appendObject(children_.find(key.name)->second.get(), key.name);
+        else
+            builder->appendValue(values_.find(key.name)->second, key.name);
+    }
+    return builder->build();
 }

@@ -113,6 +113,7 @@ TEST_F(PWSettingsTest, DefaultsComeFromChildrenThenOwner)
     EXPECT_EQ(root->leaf()->parentSettings(), root);
     EXPECT_EQ(root->settingsAtKeyPath("leaf"), root->leaf());
     EXPECT_EQ(root->valueForKeyPath("leaf.mass"), FNValue(2.0f));
+    EXPECT_NE(root->description().find("alpha = 1; leaf = <"), std::string::npos) << root->description();
 }
 
 // Every type of key, extreme values and a nil string over a non-nil default read back exactly.
