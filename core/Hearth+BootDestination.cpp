@@ -3,6 +3,7 @@
 #include "core/HTBootDestination.h"
 #include "core/HTDebugDefaults.h"
 #include "core/HTDefaults.h"
+#include "applications/HTApplicationController.h"
 #include "core/HTSetupManager.h"
 #include "foundation/FCNotifyCenter.h"
 #include "foundation/FNLog.h"
@@ -18,6 +19,7 @@
 #include "login/HTUserSessionController.h"
 #include "lostdevice/LFDLFTXManager.h"
 #include "workspace/HTMainWorkspace.h"
+#include "workspace/HTWorkspaceApplication.h"
 #include "workspace/HTWorkspaceEntity.h"
 #include "workspace/HTWorkspaceLifecycle.h"
 #include "workspace/HTWorkspaceTransaction.h"
@@ -112,18 +114,34 @@ struct Hearth::BootTransition {
         setupChosen = true;
         if (deferLaunchWork)
             *deferLaunchWork = true;
+        if (!forUserSwitch && !restartForLanguageSetup)
+            HTWorkspaceShowSetupLogoWindow();
+        auto setupApplication = HTApplicationController::sharedInstance()->setupApplication();
+        auto entity = setupApplication ? HTWorkspaceApplication::entityForApplication(setupApplication) : nullptr;
+        if (!entity)
+            FNLog("No setup application is installed; booting to setup without it");
         if (forUserSwitch) {
             shell.bootingToSetupForUserSwitch_ = true;
+            if (entity)
+                entity->setFlagForActivationSetting(true, kActivationSettingUserTransition);
         } else {
             FNLogDebug("Passcode locking if necessary, because we're transitioning at boot to Setup.");
             bootLock();
+            if (entity) {
+                entity->setFlagForActivationSetting(true, kActivationSettingNoAnimate);
+                entity->setFlagForActivationSetting(true, kActivationSettingAnimateWithoutPNG);
+            }
         }
         KLSHIDServicesAmbientLightSensorEnableAutoBrightness(true);
         std::weak_ptr<Hearth> weakShell = std::static_pointer_cast<Hearth>(shell.shared_from_this());
         HTMainWorkspace::sharedInstance()->requestTransitionWithOptionsBuilderValidator(
             1,
-            [weakShell](HTWorkspaceTransitionRequest& request) {
+            [weakShell, entity](HTWorkspaceTransitionRequest& request) {
                 request.setEventLabel("BootToSetup");
+                if (entity) {
+                    entity->setFlagForActivationSetting(true, kActivationSettingAnimateWithoutPNG);
+                    request.setEntityForLayoutRole(entity, kHTLayoutRolePrimary);
+                }
                 request.setTransactionProvider([](const std::shared_ptr<HTWorkspaceTransitionRequest>& request) {
                     return HTMainWorkspace::sharedInstance()->transactionForTransitionRequestDeactivatingAlerts(request);
                 });

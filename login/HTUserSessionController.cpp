@@ -1,13 +1,11 @@
 #include "login/HTUserSessionController.h"
 
 #include "foundation/FNLog.h"
-#include "foundation/FNPropertyListSerialization.h"
+#include "deviceproperties/DQDeviceProperties.h"
 
 HTUserSessionController::HTUserSessionController()
 {
-    std::string error;
-    auto device = FNPropertyListSerialization::propertyListWithContentsOfFile("/device.plist", nullptr, &error);
-    const FNValue sessions = device ? (*device)["UserSessions"] : FNValue();
+    const FNValue sessions = DQCopyDeviceDescription()["UserSessions"];
     if (!sessions.isNull() && !sessions.isDictionary())
         FNLog("Ignoring the device's user sessions: not a dictionary");
     multiUser_ = sessions["MultiUser"].boolValue();

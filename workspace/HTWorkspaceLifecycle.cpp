@@ -11,6 +11,8 @@
 #include "hearthservices/HTSRelaunchAction.h"
 #include "stagehand/SHSystemService.h"
 #include "toolkit/PWApplication.h"
+#include "toolkit/PWScreen.h"
+#include "toolkit/PWWindow.h"
 
 namespace {
 
@@ -94,6 +96,16 @@ void HTWorkspaceLaunchTargetAppAfterRelaunch(const std::string& url, std::functi
 void HTWorkspaceFadeOutRelaunchOverlay()
 {
     relaunchingToTargetURL = false;
+}
+
+void HTWorkspaceShowSetupLogoWindow()
+{
+    static std::shared_ptr<PWWindow> window;
+    if (!window) {
+        window = std::make_shared<PWWindow>(PWScreen::mainScreen());
+        window->setWindowLevel(PWHUDWindowLevel + 1);
+    }
+    window->setHidden(false);
 }
 
 bool HTWorkspaceShutdownCookieExists()

@@ -26,6 +26,9 @@ void HTWorkspaceUpdateRelaunchingToTargetURL();
 void HTWorkspaceLaunchTargetAppAfterRelaunch(const std::string& url, std::function<void()> completion);
 void HTWorkspaceFadeOutRelaunchOverlay();
 
+// Shows the full-screen setup logo window above everything on the main screen.
+void HTWorkspaceShowSetupLogoWindow();
+
 bool HTWorkspaceShutdownCookieExists();
 void HTWorkspaceWriteShutdownCookie();
 void HTWorkspaceRemoveShutdownCookie();

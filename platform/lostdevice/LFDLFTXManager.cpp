@@ -1,6 +1,6 @@
 #include "lostdevice/LFDLFTXManager.h"
 
-#include "foundation/FNPropertyListSerialization.h"
+#include "deviceproperties/DQDeviceProperties.h"
 
 std::shared_ptr<LFDLFTXManager> LFDLFTXManager::sharedInstance()
 {
@@ -12,6 +12,5 @@ bool LFDLFTXManager::lostModeIsActive() const
 {
     if (override_ >= 0)
         return override_ == 1;
-    auto device = FNPropertyListSerialization::propertyListWithContentsOfFile("/device.plist");
-    return device && (*device)["LostMode"].boolValue();
+    return DQCopyDeviceDescription()["LostMode"].boolValue();
 }

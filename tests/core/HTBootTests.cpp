@@ -1,5 +1,6 @@
 #include "core/HTBootDestination.h"
 #include "core/HTDefaults.h"
+#include "deviceproperties/DQDeviceProperties.h"
 #include "foundation/FCNotifyCenter.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNPropertyListSerialization.h"
@@ -10,10 +11,14 @@
 #include "lockscreen/HTLockScreenViewController.h"
 #include "support/HTShellTestCase.h"
 #include "workspace/HTMainWorkspace.h"
+#include "applications/HTApplication.h"
+#include "toolkit/PWWindow.h"
+#include "workspace/HTWorkspaceApplication.h"
 #include "workspace/HTWorkspaceEntity.h"
 #include "workspace/HTWorkspaceLifecycle.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -171,6 +176,7 @@ TEST_F(HTBootTest, LoginUserWithLogoutOverlay)
     FNValue description = *FNPropertyListSerialization::propertyListWithContentsOfFile("/device.plist");
     description.set("UserSessions", FNValue::dictionary({{"MultiUser", true}, {"LoginSession", true}}));
     writePlist("/device.plist", description);
+    DQReloadAnswersForTesting();
     auto logout = KLSServerSimulation::sharedInstance()->showRenderOverlay("logout", "main");
     boot();
     EXPECT_TRUE(log_.contains("Boot destination: lock screen for the login user"));
@@ -179,6 +185,25 @@ TEST_F(HTBootTest, LoginUserWithLogoutOverlay)
     EXPECT_TRUE(hearth()->launchedForUserTransition());
     advance(0.4);
     EXPECT_FALSE(hearth()->launchedForUserTransition());
+}
+
+// A device that was never set up boots into the setup assistant behind the logo window, locked,
+// with the launch work deferred until setup completes.
+TEST_F(HTBootTest, DeviceNotSetUpBootsIntoSetup)
+{
+    std::filesystem::remove(device_.host("/home/Library/Preferences/com.varnel.mauvelsteward.plist"));
+    boot();
+    EXPECT_TRUE(log_.contains("Boot destination: setup"));
+    auto entity = std::dynamic_pointer_cast<HTWorkspaceApplication>(HTMainWorkspace::sharedInstance()->primaryEntity());
+    ASSERT_TRUE(entity);
+    EXPECT_EQ(entity->application()->bundleIdentifier(), "com.varnel.mauvelsteward");
+    EXPECT_TRUE(entity->boolForActivationSetting(8));
+    EXPECT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
+    EXPECT_FALSE(log_.contains("Performing the deferred launch work"));
+    bool logoShown = false;
+    for (const auto& window : PWWindow::allWindows())
+        logoShown = logoShown || (!window->isHidden() && window->windowLevel() > PWHUDWindowLevel);
+    EXPECT_TRUE(logoShown);
 }
 
 } // namespace

@@ -10,10 +10,12 @@
 #include "core/HTExternalWifiDefaults.h"
 #include "foundation/FCPreferences.h"
 #include "foundation/FNFileManager.h"
+#include "foundation/FNQueue.h"
+#include "foundation/FNRunLoopTesting.h"
 #include "foundation/FNPropertyListSerialization.h"
 #include "foundation/FNTemporaryDevice.h"
 #include "foundation/FNUserDefaults.h"
-#include "graphicsservices/GRServices.h"
+#include "graphicsevents/GRServices.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 
 #include <gtest/gtest.h>
@@ -101,4 +103,17 @@ TEST_F(HTDefaultsTest, SoftwareUpdateBadgeAlwaysSavesAndNotifies)
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[1].bundleIdentifier, "com.varnel.Preferences");
     EXPECT_EQ(sent[1].key, "kBadgedForSoftwareUpdateKey");
+}
+
+// A change of a bound property reaches the observers of its key, on their queue.
+TEST_F(HTDefaultsTest, ChangesOfBoundPropertiesAreObservedByKey)
+{
+    auto phone = external_->phoneDefaults();
+    std::vector<std::string> seen;
+    auto observation = phone->store()->observeKeys({phone->keyForProperty("hideMyPhoneNumber")}, FNQueue::main(),
+                                                   [&](const std::string& key, const FNValue&) { seen.push_back(key); });
+    phone->setHideMyPhoneNumber(true);
+    external_->soundDefaults()->setKeyboardPlaysSounds(false);
+    FNRunLoopTesting::runUntilIdleForTesting();
+    EXPECT_EQ(seen, (std::vector<std::string>{"HideMyNumber"}));
 }
