@@ -27,6 +27,7 @@ void HTBootDefaults::_bindAndRegisterDefaults()
 
 void HTPrototypingDefaults::_bindAndRegisterDefaults()
 {
+    _bindPropertyWithDefaultKeyToDefaultValueOptions("allowPrototypeSettings", "HTPrototypeAllowSettings", false, 1);
     _bindPropertyWithDefaultKeyToDefaultValueOptions("prototypeSettingsNeedsMigration",
                                                      "PrototypeSettingsNeedsMigration", false, 1);
 }

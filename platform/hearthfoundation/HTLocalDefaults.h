@@ -55,6 +55,9 @@ public:
     {
     }
 
+    // The settings screens may be shown (on internal installs only).
+    bool allowPrototypeSettings() const { return boolForProperty("allowPrototypeSettings"); }
+    void setAllowPrototypeSettings(bool flag) { setValueForProperty(flag, "allowPrototypeSettings"); }
     bool prototypeSettingsNeedsMigration() const { return boolForProperty("prototypeSettingsNeedsMigration"); }
     void setPrototypeSettingsNeedsMigration(bool flag) { setValueForProperty(flag, "prototypeSettingsNeedsMigration"); }
 
