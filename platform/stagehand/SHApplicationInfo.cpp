@@ -104,7 +104,7 @@ bool SHApplicationInfo::loadFromBundle(const std::shared_ptr<FNBundle>& bundle)
     const FNValue plain = bundle->infoDictionary();
     const std::string* identifier = plain[kFCBundleIdentifierKey].asString();
     if (!identifier || !isUsableBundleIdentifier(*identifier)) {
-        FNLog("Application library: %@ has no usable bundle identifier; it is left out", path);
+        FNLog("Application library: %@ has no bundle identifier it can use; it is left out", path);
         return false;
     }
 

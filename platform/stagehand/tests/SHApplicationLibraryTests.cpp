@@ -75,13 +75,13 @@ TEST(SHApplicationLibrary, BadInformationLeavesOutOnlyThatApplication)
     };
     const std::vector<Case> cases = {
         {"identifier of the wrong type", infoPlist("<key>FCBundleIdentifier</key><integer>7</integer>"),
-         "has no usable bundle identifier"},
-        {"no identifier", infoPlist("<key>FCBundleName</key><string>X</string>"), "has no usable bundle identifier"},
-        {"identifier too long", infoPlist(identifierEntry(std::string(300, 'a'))), "has no usable bundle identifier"},
-        {"identifier leading out", infoPlist(identifierEntry("../../etc")), "has no usable bundle identifier"},
+         "has no bundle identifier it can use"},
+        {"no identifier", infoPlist("<key>FCBundleName</key><string>X</string>"), "has no bundle identifier it can use"},
+        {"identifier too long", infoPlist(identifierEntry(std::string(300, 'a'))), "has no bundle identifier it can use"},
+        {"identifier leading out", infoPlist(identifierEntry("../../etc")), "has no bundle identifier it can use"},
         {"not a dictionary", "<plist version=\"1.0\"><array><string>x</string></array></plist>",
-         "has no usable bundle identifier"},
-        {"not a property list", "<plist><dict><key>", "has no usable bundle identifier"},
+         "has no bundle identifier it can use"},
+        {"not a property list", "<plist><dict><key>", "has no bundle identifier it can use"},
         {"huge file", infoPlist(identifierEntry("com.example.huge") + "<key>Padding</key><string>" +
                                 std::string(SHApplicationInfo::kMaximumInfoFileSize, 'x') + "</string>"),
          "is too large"},
