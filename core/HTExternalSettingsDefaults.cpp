@@ -1,7 +1,7 @@
 #include "core/HTExternalSettingsDefaults.h"
 
 #include "foundation/FNUserDefaults.h"
-#include "graphicsservices/GRServices.h"
+#include "graphicsevents/GRServices.h"
 
 namespace {
 

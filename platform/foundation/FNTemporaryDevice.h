@@ -43,11 +43,11 @@ public:
     void write(const std::string& devicePath, const std::string& contents) const
     {
         std::filesystem::create_directories(std::filesystem::path(host(devicePath)).parent_path());
-        std::ofstream(host(devicePath), std::ios::binary) << contents;
+        std::ofstream(host(devicePath), std::ofstream::binary) << contents;
     }
     std::string read(const std::string& devicePath) const
     {
-        std::ifstream stream(host(devicePath), std::ios::binary);
+        std::ifstream stream(host(devicePath), std::ifstream::binary);
         return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
     }
 

@@ -83,7 +83,7 @@ std::string SRNetDevReader::countText(std::size_t interfaces)
 
 std::optional<std::vector<SRInterfaceCounters>> SRNetDevReader::readFile(const std::string& hostPath)
 {
-    std::ifstream file(hostPath, std::ios::binary);
+    std::ifstream file(hostPath, std::ifstream::binary);
     if (!file) {
         FNLogError("sentrel: cannot read the network-device table %s", hostPath);
         return std::nullopt;

@@ -15,7 +15,7 @@
 #include "foundation/FNPropertyListSerialization.h"
 #include "foundation/FNTemporaryDevice.h"
 #include "foundation/FNUserDefaults.h"
-#include "graphicsservices/GRServices.h"
+#include "graphicsevents/GRServices.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 
 #include <gtest/gtest.h>

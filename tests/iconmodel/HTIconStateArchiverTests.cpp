@@ -129,7 +129,7 @@ TEST(HTIconStateArchiverFuzzInputs, EveryCommittedInputPassesTheCheck)
         std::filesystem::path(HEARTH_SOURCE_DIR) / "tests" / "fuzz" / "corpus" / "fuzz_icon_state";
     int inputs = 0;
     for (const auto& entry : std::filesystem::directory_iterator(directory)) {
-        std::ifstream in(entry.path(), std::ios::binary);
+        std::ifstream in(entry.path(), std::ifstream::binary);
         const FNData data(std::istreambuf_iterator<char>(in), {});
         EXPECT_EQ(HTIconStateModernizationFailure(data), "") << entry.path();
         ++inputs;

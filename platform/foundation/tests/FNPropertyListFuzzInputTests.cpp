@@ -18,7 +18,7 @@ constexpr Target kTargets[] = {{"fuzz_plist_xml", FNPropertyListFormat::XML},
 
 FNData contentsOf(const std::filesystem::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ifstream::binary);
     return FNData(std::istreambuf_iterator<char>(in), {});
 }
 

@@ -24,11 +24,11 @@ protected:
     std::string hostPath(const std::string& devicePath) const { return device_->host(devicePath); }
     void writeHostFile(const std::string& devicePath, const std::string& contents) const
     {
-        std::ofstream(hostPath(devicePath), std::ios::binary) << contents;
+        std::ofstream(hostPath(devicePath), std::ofstream::binary) << contents;
     }
     std::string readHostFile(const std::string& hostFile) const
     {
-        std::ifstream in(hostFile, std::ios::binary);
+        std::ifstream in(hostFile, std::ifstream::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 

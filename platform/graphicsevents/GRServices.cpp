@@ -1,4 +1,4 @@
-#include "graphicsservices/GRServices.h"
+#include "graphicsevents/GRServices.h"
 
 #include "foundation/FCNotifyCenter.h"
 
