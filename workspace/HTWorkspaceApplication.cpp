@@ -1,0 +1,30 @@
+#include "workspace/HTWorkspaceApplication.h"
+
+#include "applications/HTApplication.h"
+#include "applications/HTApplicationController.h"
+
+HTWorkspaceApplication::HTWorkspaceApplication(std::shared_ptr<HTApplication> application)
+    : application_(std::move(application))
+{
+    setIdentifier(application_->bundleIdentifier());
+}
+
+const HTLayoutEntityGenerator& HTWorkspaceApplication::sharedEntityGenerator()
+{
+    static const HTLayoutEntityGenerator generator = [](const std::string& bundleIdentifier) {
+        return std::shared_ptr<HTWorkspaceEntity>(
+            entityForApplication(HTApplicationController::sharedInstance()->applicationWithBundleIdentifier(bundleIdentifier)));
+    };
+    return generator;
+}
+
+const std::string& HTWorkspaceApplication::bundleIdentifier() const
+{
+    return application_->bundleIdentifier();
+}
+
+bool HTWorkspaceApplication::_supportsLayoutRole(HTLayoutRole role) const
+{
+    return role == HTLayoutRoleBreadcrumb || role == HTLayoutRolePrimary || role == HTLayoutRoleExternallyManagedPrimary ||
+           (HTLayoutRoleIsValid(role) && _isMosaicCapable());
+}
