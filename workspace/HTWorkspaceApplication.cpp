@@ -9,13 +9,27 @@ HTWorkspaceApplication::HTWorkspaceApplication(std::shared_ptr<HTApplication> ap
     setIdentifier(application_->bundleIdentifier());
 }
 
-const HTLayoutEntityGenerator& HTWorkspaceApplication::sharedEntityGenerator()
+namespace {
+
+HTLayoutEntityGenerator& generatorStorage()
 {
-    static const HTLayoutEntityGenerator generator = [](const std::string& bundleIdentifier) {
-        return std::shared_ptr<HTWorkspaceEntity>(
-            entityForApplication(HTApplicationController::sharedInstance()->applicationWithBundleIdentifier(bundleIdentifier)));
+    static HTLayoutEntityGenerator generator = [](const std::string& bundleIdentifier) {
+        return std::shared_ptr<HTWorkspaceEntity>(HTWorkspaceApplication::entityForApplication(
+            HTApplicationController::sharedInstance()->applicationWithBundleIdentifier(bundleIdentifier)));
     };
     return generator;
+}
+
+} // namespace
+
+const HTLayoutEntityGenerator& HTWorkspaceApplication::sharedEntityGenerator()
+{
+    return generatorStorage();
+}
+
+void HTWorkspaceApplication::setSharedEntityGeneratorForTesting(HTLayoutEntityGenerator generator)
+{
+    generatorStorage() = std::move(generator);
 }
 
 const std::string& HTWorkspaceApplication::bundleIdentifier() const

@@ -17,6 +17,7 @@ public:
     // The class's one generator (an instance's entityGenerator answers it): bundle identifier to a
     // new entity of the installed application, nothing for an unknown one.
     static const HTLayoutEntityGenerator& sharedEntityGenerator();
+    static void setSharedEntityGeneratorForTesting(HTLayoutEntityGenerator generator);
 
     std::shared_ptr<HTApplication> application() const { return application_; }
     const std::string& bundleIdentifier() const;

@@ -80,6 +80,13 @@ void HTHardwareDefaults::_bindAndRegisterDefaults()
     _bindPropertyWithDefaultKeyToDefaultValueOptions("disableProximitySensor", "DisableProximitySensor", false, 1);
 }
 
+void HTWorkspaceDefaults::_bindAndRegisterDefaults()
+{
+    _bindPropertyWithDefaultKeyToDefaultValueOptions("sideAppState", "HTSideAppState", FNValue(), 0);
+    _bindPropertyWithDefaultKeyToDefaultValueOptions("neverBreadcrumb", "HTNeverBreadcrumb", false, 1);
+    _bindPropertyWithDefaultKeyToDefaultValueOptions("alwaysBreadcrumb", "HTAlwaysBreadcrumb", false, 1);
+}
+
 HTLocalDefaults::HTLocalDefaults() : store_(FNUserDefaults::standardUserDefaults()) {}
 
 std::shared_ptr<HTBootDefaults> HTLocalDefaults::bootDefaults()
@@ -151,4 +158,9 @@ std::shared_ptr<HTNotificationCenterDefaults> HTLocalDefaults::notificationCente
 std::shared_ptr<HTHardwareDefaults> HTLocalDefaults::hardwareDefaults()
 {
     return domain(hardwareDefaults_, store_);
+}
+
+std::shared_ptr<HTWorkspaceDefaults> HTLocalDefaults::workspaceDefaults()
+{
+    return domain(workspaceDefaults_, store_);
 }

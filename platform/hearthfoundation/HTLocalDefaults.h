@@ -201,6 +201,26 @@ protected:
     void _bindAndRegisterDefaults() override;
 };
 
+// Workspace settings: the split screen's remembered side application and the breadcrumb switches.
+class HTWorkspaceDefaults : public GWAbstractDefaultDomain {
+public:
+    explicit HTWorkspaceDefaults(std::shared_ptr<FNUserDefaults> store = nullptr)
+        : GWAbstractDefaultDomain(kHTLocalDefaultsDomain, std::move(store))
+    {
+    }
+
+    // The serialised side-application state as stored; null when none is.
+    FNValue sideAppState() const { return valueForProperty("sideAppState"); }
+    void setSideAppState(const FNValue& state) { setValueForProperty(state, "sideAppState"); }
+    bool neverBreadcrumb() const { return boolForProperty("neverBreadcrumb"); }
+    void setNeverBreadcrumb(bool flag) { setValueForProperty(flag, "neverBreadcrumb"); }
+    bool alwaysBreadcrumb() const { return boolForProperty("alwaysBreadcrumb"); }
+    void setAlwaysBreadcrumb(bool flag) { setValueForProperty(flag, "alwaysBreadcrumb"); }
+
+protected:
+    void _bindAndRegisterDefaults() override;
+};
+
 // The shell's local defaults, one object per area, each made on first use; all areas share one
 // store of the shell's domain, so a change in one is saved by synchronizing any.
 class HTLocalDefaults : public HTAbstractDefaults {
@@ -218,6 +238,7 @@ public:
     std::shared_ptr<HTPowerDefaults> powerDefaults();
     std::shared_ptr<HTNotificationCenterDefaults> notificationCenterDefaults();
     std::shared_ptr<HTHardwareDefaults> hardwareDefaults();
+    std::shared_ptr<HTWorkspaceDefaults> workspaceDefaults();
 
     // Drops keys that earlier versions of the shell wrote and no area reads any more.
     void migrateAndRemoveOldDefaults();
@@ -239,4 +260,5 @@ private:
     std::shared_ptr<HTPowerDefaults> powerDefaults_;
     std::shared_ptr<HTNotificationCenterDefaults> notificationCenterDefaults_;
     std::shared_ptr<HTHardwareDefaults> hardwareDefaults_;
+    std::shared_ptr<HTWorkspaceDefaults> workspaceDefaults_;
 };
