@@ -63,6 +63,9 @@ public:
 
     // The shell's active interface orientation (portrait while it has none).
     int _defaultOrientation() const override;
+    // Which applications end up primary, side and breadcrumb, how the side application is shown,
+    // and what the scene manager remembers of the user's side-application choice.
+    std::shared_ptr<HTLayoutState> _layoutStateForTransitionContext(HTWorkspaceApplicationTransitionContext& context) const override;
     std::shared_ptr<HTLayoutState> _stateWithElementsInterfaceOrientation(Elements elements, int orientation) const override;
     // The base equality and equal side-application states.
     bool isEqualToLayoutState(const HTLayoutState* other) const override;

@@ -5,6 +5,7 @@
 #include <memory>
 
 class HTLumenSettings;
+class HTMosaicSettings;
 
 // The root of the tunable-parameter tree: one child settings object per feature area.
 class HTRootSettings : public FNObject {
@@ -12,7 +13,9 @@ public:
     HTRootSettings();
 
     std::shared_ptr<HTLumenSettings> lumenSettings() const { return lumenSettings_; }
+    std::shared_ptr<HTMosaicSettings> mosaicSettings() const { return mosaicSettings_; }
 
 private:
     const std::shared_ptr<HTLumenSettings> lumenSettings_;
+    const std::shared_ptr<HTMosaicSettings> mosaicSettings_;
 };

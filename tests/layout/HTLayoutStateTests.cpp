@@ -29,16 +29,6 @@ protected:
     {
         return HTLayoutTestApplication::make(identifier)->layoutElementForRole(role);
     }
-    static std::shared_ptr<HTSideAppState> sideState(std::optional<std::string> identifier,
-                                                     HTSideAppPresentationStyle style,
-                                                     HTSideAppPresentationWidth width = HTSideAppPresentationWidthNarrow)
-    {
-        auto state = HTSideAppState::initialState();
-        state->setSideAppIdentifier(std::move(identifier));
-        state->setPresentationStyle(style);
-        state->setPresentationWidth(width);
-        return state;
-    }
     static std::shared_ptr<HTMainDisplayLayoutState> mainState(HTLayoutState::Elements elements,
                                                                std::shared_ptr<HTSideAppState> side = nullptr,
                                                                std::shared_ptr<HTBreadcrumbState> breadcrumbs = nullptr,

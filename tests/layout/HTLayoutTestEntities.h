@@ -1,9 +1,11 @@
 #pragma once
 
 #include "applications/HTApplication.h"
+#include "layout/HTSideAppState.h"
 #include "workspace/HTWorkspaceApplication.h"
 
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -37,3 +39,14 @@ protected:
 private:
     bool mosaicCapable_;
 };
+
+// A side-application state with the given fields.
+inline std::shared_ptr<HTSideAppState> sideState(std::optional<std::string> identifier, HTSideAppPresentationStyle style,
+                                                 HTSideAppPresentationWidth width = HTSideAppPresentationWidthNarrow)
+{
+    auto state = HTSideAppState::initialState();
+    state->setSideAppIdentifier(std::move(identifier));
+    state->setPresentationStyle(style);
+    state->setPresentationWidth(width);
+    return state;
+}
