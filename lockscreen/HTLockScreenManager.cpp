@@ -3,6 +3,7 @@
 #include "foundation/FNLog.h"
 #include "lockscreen/HTLockScreenViewController.h"
 #include "lostdevice/LFDLFTXManager.h"
+#include "workspace/HTWorkspaceAlerts.h"
 
 namespace {
 
@@ -48,10 +49,12 @@ void HTLockScreenManager::lockUIFromSourceWithOptions(int source, const FNValue&
     FNLogDebug("Locking the user interface from source %d", source);
     uiLocked_ = true;
     uiEverLocked_ = true;
+    HTWorkspaceActivateAlert(lockScreenViewController());
 }
 
 void HTLockScreenManager::unlockUIFromSourceWithOptions(int source, const FNValue&)
 {
     FNLogDebug("Unlocking the user interface from source %d", source);
     uiLocked_ = false;
+    HTWorkspaceDeactivateAlert(lockScreenViewController());
 }

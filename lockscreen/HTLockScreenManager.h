@@ -23,8 +23,11 @@ public:
     bool hasUIEverBeenLocked() const { return uiEverLocked_; }
     // Whether the owner has put the device into lost mode, as the lost-device service reports.
     bool isInLostMode() const;
+    // While locked the lock screen handles pocket-state changes itself.
+    bool shouldHandlePocketStateChanges() const { return isUILocked(); }
 
-    // Sources 1 to 6 are honoured; any other only with HTUILockOptionsForceLockKey set.
+    // Sources 1 to 6 are honoured; any other only with HTUILockOptionsForceLockKey set. Locking
+    // shows the lock screen as the workspace's active alert; unlocking takes it away.
     void lockUIFromSourceWithOptions(int source, const FNValue& options);
     void unlockUIFromSourceWithOptions(int source, const FNValue& options);
 

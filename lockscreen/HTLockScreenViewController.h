@@ -1,12 +1,19 @@
 #pragma once
 
-#include "foundation/FNObject.h"
+#include "alerts/HTAlert.h"
 
 #include <map>
 
-// The lock screen's controller, as far as others set its activation settings.
-class HTLockScreenViewController : public FNObject {
+// The lock screen's controller: the alert the workspace shows while the user interface is
+// locked, as far as others set its activation settings and the idle timer asks it.
+class HTLockScreenViewController : public HTAlert {
 public:
+    // The lock screen runs its own short idle timer, lets it dim the screen and lock again.
+    bool wantsLockScreenIdleTimer() const { return true; }
+    bool wantsScreenToAutoDim() const { return true; }
+    bool canRelockForAutoDimTimer() const { return true; }
+    bool isLockScreenPluginViewVisible() const { return false; }
+
     void setFlagForActivationSetting(bool flag, int key) { activationFlags_[key] = flag; }
     bool boolForActivationSetting(int key) const
     {

@@ -1,22 +1,24 @@
 #pragma once
 
-#include "foundation/FNObject.h"
+#include "toolkit/_PWSettings.h"
+
+#include <memory>
+
+class TNSModule;
 
 // The system search's tunables: where search can be opened from on the home screen.
-class HTLumenSettings : public FNObject {
+class HTLumenSettings : public _PWSettings {
 public:
-    HTLumenSettings() { setDefaultValues(); }
+    HTLumenSettings();
 
     // Both on, except that search leaves the page left of the first home-screen page on devices
     // of the Q9 generation.
-    void setDefaultValues();
+    void setDefaultValues() override;
 
-    bool enableLumenHomeScreenGesture() const { return enableLumenHomeScreenGesture_; }
-    void setEnableLumenHomeScreenGesture(bool enable) { enableLumenHomeScreenGesture_ = enable; }
-    bool enableLumenOnMinusPage() const { return enableLumenOnMinusPage_; }
-    void setEnableLumenOnMinusPage(bool enable) { enableLumenOnMinusPage_ = enable; }
+    bool enableLumenHomeScreenGesture() const { return boolForKey("enableLumenHomeScreenGesture"); }
+    void setEnableLumenHomeScreenGesture(bool enable) { setBoolForKey(enable, "enableLumenHomeScreenGesture"); }
+    bool enableLumenOnMinusPage() const { return boolForKey("enableLumenOnMinusPage"); }
+    void setEnableLumenOnMinusPage(bool enable) { setBoolForKey(enable, "enableLumenOnMinusPage"); }
 
-private:
-    bool enableLumenHomeScreenGesture_ = true;
-    bool enableLumenOnMinusPage_ = true;
+    static std::shared_ptr<TNSModule> settingsControllerModule();
 };

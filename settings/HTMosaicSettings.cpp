@@ -2,10 +2,17 @@
 
 #include "core/HTPlatformController.h"
 
+HTMosaicSettings::HTMosaicSettings()
+{
+    declareKey("enableSideApps", _PWSettingsKeyType::Bool);
+    declareKey("enablePinningSideApps", _PWSettingsKeyType::Bool);
+    declareKey("enableBreadcrumbs", _PWSettingsKeyType::Bool);
+}
+
 void HTMosaicSettings::setDefaultValues()
 {
     auto platform = HTPlatformController::sharedInstance();
-    enableSideApps_ = platform->isMosaicDevice();
-    enablePinningSideApps_ = platform->supportsAllMosaicFeatures();
-    enableBreadcrumbs_ = false;
+    setEnableSideApps(platform->isMosaicDevice());
+    setEnablePinningSideApps(platform->supportsAllMosaicFeatures());
+    setEnableBreadcrumbs(false);
 }

@@ -1,25 +1,20 @@
 #pragma once
 
-#include "foundation/FNObject.h"
+#include "toolkit/_PWSettings.h"
 
 // The split screen's tunables: whether side applications, pinning them and breadcrumbs are on.
-class HTMosaicSettings : public FNObject {
+class HTMosaicSettings : public _PWSettings {
 public:
-    HTMosaicSettings() { setDefaultValues(); }
+    HTMosaicSettings();
 
     // Side applications on split-screen devices, pinning where every split-screen feature is
     // supported, breadcrumbs off.
-    void setDefaultValues();
+    void setDefaultValues() override;
 
-    bool enableSideApps() const { return enableSideApps_; }
-    void setEnableSideApps(bool enable) { enableSideApps_ = enable; }
-    bool enablePinningSideApps() const { return enablePinningSideApps_; }
-    void setEnablePinningSideApps(bool enable) { enablePinningSideApps_ = enable; }
-    bool enableBreadcrumbs() const { return enableBreadcrumbs_; }
-    void setEnableBreadcrumbs(bool enable) { enableBreadcrumbs_ = enable; }
-
-private:
-    bool enableSideApps_ = false;
-    bool enablePinningSideApps_ = false;
-    bool enableBreadcrumbs_ = false;
+    bool enableSideApps() const { return boolForKey("enableSideApps"); }
+    void setEnableSideApps(bool enable) { setBoolForKey(enable, "enableSideApps"); }
+    bool enablePinningSideApps() const { return boolForKey("enablePinningSideApps"); }
+    void setEnablePinningSideApps(bool enable) { setBoolForKey(enable, "enablePinningSideApps"); }
+    bool enableBreadcrumbs() const { return boolForKey("enableBreadcrumbs"); }
+    void setEnableBreadcrumbs(bool enable) { setBoolForKey(enable, "enableBreadcrumbs"); }
 };

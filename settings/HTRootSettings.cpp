@@ -1,9 +1,125 @@
 #include "settings/HTRootSettings.h"
 
+#include "settings/HTAnimationFactorySettings.h"
+#include "settings/HTFadeAnimationSettings.h"
 #include "settings/HTLumenSettings.h"
 #include "settings/HTMosaicSettings.h"
+#include "settings/HTPrototypeController.h"
+#include "settings/HTVolumeSliderRow.h"
+#include "testrecipes/HTTestRecipe.h"
+#include "tunables/TNSButtonRow.h"
+#include "tunables/TNSChoiceRow.h"
+#include "tunables/TNSDrillDownRow.h"
+#include "tunables/TNSModule.h"
+#include "tunables/TNSPredicate.h"
+#include "tunables/TNSRestoreDefaultSettingsRowAction.h"
+#include "tunables/TNSRowAction.h"
+#include "tunables/TNSSection.h"
+#include "tunables/TNSSliderRow.h"
+#include "tunables/TNSSwitchRow.h"
+
+#include <vector>
+
+namespace {
+
+std::shared_ptr<TNSRow> testRecipeRow()
+{
+    FNValue::Array values;
+    std::vector<std::string> titles;
+    for (const std::string& name : HTPrototypeController::sharedInstance()->_testRecipeClassNames()) {
+        values.emplace_back(name);
+        titles.push_back(name == kHTNoTestRecipe ? "None" : HTTestRecipe::titleForClassName(name).value_or(name));
+    }
+    return TNSChoiceRow::rowWithTitleValueKeyPath("Test Recipe", "testRecipeClassName")
+        ->possibleValuesTitles(std::move(values), std::move(titles));
+}
+
+} // namespace
 
 HTRootSettings::HTRootSettings()
-    : lumenSettings_(std::make_shared<HTLumenSettings>()), mosaicSettings_(std::make_shared<HTMosaicSettings>())
 {
+    declareKey("testRecipeClassName", _PWSettingsKeyType::String);
+    declareKey("preventLockover", _PWSettingsKeyType::Bool);
+    declareKey("settingsAlpha", _PWSettingsKeyType::Float);
+    declareChild<HTFadeAnimationSettings>("fadeAnimationSettings");
+    declareChild<HTAnimationFactorySettings>("animationSettings");
+    declareChild<HTLumenSettings>("lumenSettings");
+    declareChild<HTMosaicSettings>("mosaicSettings");
+}
+
+void HTRootSettings::setDefaultValues()
+{
+    setTestRecipeClassName(kHTNoTestRecipe);
+    setSettingsAlpha(1.0f);
+    _PWSettings::setDefaultValues();
+}
+
+std::shared_ptr<HTFadeAnimationSettings> HTRootSettings::fadeAnimationSettings() const
+{
+    return childForKey<HTFadeAnimationSettings>("fadeAnimationSettings");
+}
+
+std::shared_ptr<HTAnimationFactorySettings> HTRootSettings::animationSettings() const
+{
+    return childForKey<HTAnimationFactorySettings>("animationSettings");
+}
+
+std::shared_ptr<HTLumenSettings> HTRootSettings::lumenSettings() const
+{
+    return childForKey<HTLumenSettings>("lumenSettings");
+}
+
+std::shared_ptr<HTMosaicSettings> HTRootSettings::mosaicSettings() const
+{
+    return childForKey<HTMosaicSettings>("mosaicSettings");
+}
+
+bool HTRootSettings::_hasPreviousSettings() const
+{
+    return HTPrototypeController::sharedInstance()->_hasPreviousSettings();
+}
+
+FNValue HTRootSettings::valueForKey(const std::string& key) const
+{
+    if (key == "_hasPreviousSettings")
+        return _hasPreviousSettings();
+    return _PWSettings::valueForKey(key);
+}
+
+std::shared_ptr<TNSModule> HTRootSettings::settingsControllerModule()
+{
+    auto volume = HTVolumeSliderRow::rowWithTitle("Volume")->minValueMaxValue(0, 1);
+
+    std::vector<std::shared_ptr<TNSRow>> children = {testRecipeRow()};
+    const struct {
+        const char* title;
+        const char* key;
+        const char* image;
+        TNSDrillDownRow::ModuleFactory module;
+    } drillDowns[] = {
+        {"Screen Fade Animation", "fadeAnimationSettings", "_internal_hairfade", &HTFadeAnimationSettings::settingsControllerModule},
+        {"Lumen", "lumenSettings", "_internal_lumen", &HTLumenSettings::settingsControllerModule},
+    };
+    for (const auto& row : drillDowns)
+        children.push_back(
+            TNSDrillDownRow::rowWithTitleChildSettingsKeyPathModule(row.title, row.key, row.module)->imageNamed(row.image));
+
+    auto preventDim = TNSSwitchRow::rowWithTitleValueKeyPath("Prevent Screen Dim", "preventLockover");
+    auto alpha = TNSSliderRow::rowWithTitleValueKeyPath("Settings Sheet Alpha", "settingsAlpha")->minValueMaxValue(0.25, 1.0);
+    auto overrides = TNSDrillDownRow::rowWithTitleChildSettingsKeyPathModule("Animation Overrides", "animationSettings",
+                                                                            &HTAnimationFactorySettings::settingsControllerModule);
+
+    auto restoreDefaults = TNSButtonRow::rowWithTitleAction("Restore Defaults",
+                                                            TNSRestoreDefaultSettingsRowAction::actionWithSettingsKeyPath({}));
+    auto restorePrevious = TNSButtonRow::rowWithTitleAction(
+        "Restore Previous Settings", TNSRowAction::actionWithHandler([](TNSRow&, const std::shared_ptr<_PWSettings>&) {
+            return HTPrototypeController::sharedInstance()->_restorePreviousSettings();
+        }));
+    restorePrevious->setCondition(TNSPredicate::predicateWithText("_hasPreviousSettings == YES"));
+
+    return TNSModule::moduleWithTitleContents(
+        "Hearth", {TNSModule::section(TNSSection::sectionWithRowsTitle({volume})),
+                   TNSModule::section(TNSSection::sectionWithRowsTitle(children)),
+                   TNSModule::section(TNSSection::sectionWithRowsTitle({preventDim, alpha, overrides})),
+                   TNSModule::section(TNSSection::sectionWithRowsTitle({restoreDefaults, restorePrevious}))});
 }

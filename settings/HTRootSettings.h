@@ -1,21 +1,44 @@
 #pragma once
 
-#include "foundation/FNObject.h"
+#include "toolkit/_PWSettings.h"
 
 #include <memory>
+#include <string>
 
+class HTAnimationFactorySettings;
+class HTFadeAnimationSettings;
 class HTLumenSettings;
 class HTMosaicSettings;
+class TNSModule;
 
-// The root of the tunable-parameter tree: one child settings object per feature area.
-class HTRootSettings : public FNObject {
+// The name of the test recipe that is no recipe.
+inline constexpr const char* kHTNoTestRecipe = "__none";
+
+// The root of the tunable-parameter tree: one child settings object per feature area, and the
+// three keys that steer the prototype controller (the test recipe to run, keeping the screen lit,
+// the settings window's alpha). Its module is the first page of the settings screens.
+class HTRootSettings : public _PWSettings {
 public:
     HTRootSettings();
 
-    std::shared_ptr<HTLumenSettings> lumenSettings() const { return lumenSettings_; }
-    std::shared_ptr<HTMosaicSettings> mosaicSettings() const { return mosaicSettings_; }
+    void setDefaultValues() override;
 
-private:
-    const std::shared_ptr<HTLumenSettings> lumenSettings_;
-    const std::shared_ptr<HTMosaicSettings> mosaicSettings_;
+    std::string testRecipeClassName() const { return stringForKey("testRecipeClassName"); }
+    void setTestRecipeClassName(const std::string& name) { setStringForKey(name, "testRecipeClassName"); }
+    bool preventLockover() const { return boolForKey("preventLockover"); }
+    void setPreventLockover(bool prevent) { setBoolForKey(prevent, "preventLockover"); }
+    float settingsAlpha() const { return floatForKey("settingsAlpha"); }
+    void setSettingsAlpha(float alpha) { setFloatForKey(alpha, "settingsAlpha"); }
+
+    std::shared_ptr<HTFadeAnimationSettings> fadeAnimationSettings() const;
+    std::shared_ptr<HTAnimationFactorySettings> animationSettings() const;
+    std::shared_ptr<HTLumenSettings> lumenSettings() const;
+    std::shared_ptr<HTMosaicSettings> mosaicSettings() const;
+
+    // Whether the prototype controller found earlier values to restore.
+    bool _hasPreviousSettings() const;
+    // "_hasPreviousSettings" reads as a key, for the condition of the restore row.
+    FNValue valueForKey(const std::string& key) const override;
+
+    static std::shared_ptr<TNSModule> settingsControllerModule();
 };

@@ -1,5 +1,8 @@
 #include "audio/AQSystemController.h"
 
+#include <algorithm>
+#include <cmath>
+
 std::shared_ptr<AQSystemController> AQSystemController::sharedAQSystemController()
 {
     static const auto controller = std::make_shared<AQSystemController>();
@@ -20,4 +23,24 @@ void AQSystemController::setAttributeForKey(const FNValue& value, const std::str
         attributes_.erase(key);
     else
         attributes_[key] = value;
+}
+
+bool AQSystemController::getVolumeForCategory(float* volume, const std::string& category) const
+{
+    std::lock_guard lock(mutex_);
+    auto found = volumes_.find(category);
+    if (found == volumes_.end())
+        return false;
+    if (volume)
+        *volume = found->second;
+    return true;
+}
+
+bool AQSystemController::setVolumeToForCategory(float volume, const std::string& category)
+{
+    if (std::isnan(volume))
+        return false;
+    std::lock_guard lock(mutex_);
+    volumes_[category] = std::clamp(volume, 0.0f, 1.0f);
+    return true;
 }

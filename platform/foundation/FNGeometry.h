@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
+#include <string_view>
 
 // Plane geometry in points: the value types every layer passes around.
 
@@ -89,3 +91,8 @@ struct FNAffineTransform {
 std::string FNStringFromPoint(FNPoint point);
 std::string FNStringFromSize(FNSize size);
 std::string FNStringFromRect(const FNRect& rect);
+// The texts above read back: "{x, y}", "{width, height}", "{{x, y}, {width, height}}", spaces
+// allowed around the numbers; nothing for any other text.
+std::optional<FNPoint> FNPointFromString(std::string_view text);
+std::optional<FNSize> FNSizeFromString(std::string_view text);
+std::optional<FNRect> FNRectFromString(std::string_view text);

@@ -1,5 +1,7 @@
 #include "foundation/FNThread.h"
 
+#include <cstdlib>
+#include <execinfo.h>
 #include <pthread.h>
 #include <signal.h>
 
@@ -18,4 +20,16 @@ std::thread FNStartThread(const std::string& name, std::function<void()> body)
     });
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     return thread;
+}
+
+std::vector<std::string> FNThreadCallStackSymbols()
+{
+    void* frames[64];
+    const int count = ::backtrace(frames, 64);
+    std::vector<std::string> symbols;
+    if (char** names = ::backtrace_symbols(frames, count)) {
+        symbols.assign(names, names + count);
+        std::free(names);
+    }
+    return symbols;
 }

@@ -27,6 +27,7 @@ void HTBootDefaults::_bindAndRegisterDefaults()
 
 void HTPrototypingDefaults::_bindAndRegisterDefaults()
 {
+    _bindPropertyWithDefaultKeyToDefaultValueOptions("allowPrototypeSettings", "HTPrototypeAllowSettings", false, 1);
     _bindPropertyWithDefaultKeyToDefaultValueOptions("prototypeSettingsNeedsMigration",
                                                      "PrototypeSettingsNeedsMigration", false, 1);
 }
@@ -78,6 +79,27 @@ void HTNotificationCenterDefaults::_bindAndRegisterDefaults()
 void HTHardwareDefaults::_bindAndRegisterDefaults()
 {
     _bindPropertyWithDefaultKeyToDefaultValueOptions("disableProximitySensor", "DisableProximitySensor", false, 1);
+}
+
+void HTIdleTimerDefaults::_bindAndRegisterDefaults()
+{
+    _bindPropertyWithDefaultKeyToDefaultValueOptions("disableAutoDim", "HTDisableAutoDim", false, 1);
+    _bindPropertyWithDefaultKeyToDefaultValueOptions("dontDimOrLockWhileConnectedToPower", "HTDontDimOrLockOnAC", false, 1);
+    _bindPropertyWithDefaultKeyToDefaultValueOptions("isBacklightLoggingEnabled", "HTBacklightLogging", false, 1);
+    _bindPropertyWithDefaultKeyToDefaultValueOptions("minimumLockscreenIdleTime", "HTMinimumLockscreenIdleTime", 0.0, 1);
+}
+
+void HTUsageDefaults::_bindAndRegisterDefaults()
+{
+    _bindPropertyWithDefaultKeyToDefaultValueOptions("standbyTime", "HTStandbyTime", FNValue(), 1);
+    _bindPropertyWithDefaultKeyToDefaultValueOptions("batteryUsageTime", "HTBatteryUsageTime", FNValue(), 1);
+    _bindPropertyWithDefaultKeyToDefaultValueOptions("hasChargedPartially", "HTHasChargedPartially", false, 1);
+}
+
+void HTUsageDefaults::clearUsageDefaults()
+{
+    for (const char* property : {"standbyTime", "batteryUsageTime", "hasChargedPartially"})
+        setValueForProperty(FNValue(), property);
 }
 
 void HTWorkspaceDefaults::_bindAndRegisterDefaults()
@@ -158,6 +180,16 @@ std::shared_ptr<HTNotificationCenterDefaults> HTLocalDefaults::notificationCente
 std::shared_ptr<HTHardwareDefaults> HTLocalDefaults::hardwareDefaults()
 {
     return domain(hardwareDefaults_, store_);
+}
+
+std::shared_ptr<HTIdleTimerDefaults> HTLocalDefaults::idleTimerDefaults()
+{
+    return domain(idleTimerDefaults_, store_);
+}
+
+std::shared_ptr<HTUsageDefaults> HTLocalDefaults::usageDefaults()
+{
+    return domain(usageDefaults_, store_);
 }
 
 std::shared_ptr<HTWorkspaceDefaults> HTLocalDefaults::workspaceDefaults()

@@ -55,6 +55,9 @@ public:
     {
     }
 
+    // The settings screens may be shown (on internal installs only).
+    bool allowPrototypeSettings() const { return boolForProperty("allowPrototypeSettings"); }
+    void setAllowPrototypeSettings(bool flag) { setValueForProperty(flag, "allowPrototypeSettings"); }
     bool prototypeSettingsNeedsMigration() const { return boolForProperty("prototypeSettingsNeedsMigration"); }
     void setPrototypeSettingsNeedsMigration(bool flag) { setValueForProperty(flag, "prototypeSettingsNeedsMigration"); }
 
@@ -201,6 +204,53 @@ protected:
     void _bindAndRegisterDefaults() override;
 };
 
+// Idle-timer settings: the auto-dim switch, staying lit on external power, backlight logging and the
+// lower bound of the lock screen's idle timer (seconds).
+class HTIdleTimerDefaults : public GWAbstractDefaultDomain {
+public:
+    explicit HTIdleTimerDefaults(std::shared_ptr<FNUserDefaults> store = nullptr)
+        : GWAbstractDefaultDomain(kHTLocalDefaultsDomain, std::move(store))
+    {
+    }
+
+    bool disableAutoDim() const { return boolForProperty("disableAutoDim"); }
+    void setDisableAutoDim(bool flag) { setValueForProperty(flag, "disableAutoDim"); }
+    bool dontDimOrLockWhileConnectedToPower() const { return boolForProperty("dontDimOrLockWhileConnectedToPower"); }
+    void setDontDimOrLockWhileConnectedToPower(bool flag)
+    {
+        setValueForProperty(flag, "dontDimOrLockWhileConnectedToPower");
+    }
+    bool isBacklightLoggingEnabled() const { return boolForProperty("isBacklightLoggingEnabled"); }
+    void setBacklightLoggingEnabled(bool flag) { setValueForProperty(flag, "isBacklightLoggingEnabled"); }
+    double minimumLockscreenIdleTime() const { return doubleForProperty("minimumLockscreenIdleTime"); }
+    void setMinimumLockscreenIdleTime(double seconds) { setValueForProperty(seconds, "minimumLockscreenIdleTime"); }
+
+protected:
+    void _bindAndRegisterDefaults() override;
+};
+
+// Battery usage since the last full charge, kept across restarts of the shell (seconds).
+class HTUsageDefaults : public GWAbstractDefaultDomain {
+public:
+    explicit HTUsageDefaults(std::shared_ptr<FNUserDefaults> store = nullptr)
+        : GWAbstractDefaultDomain(kHTLocalDefaultsDomain, std::move(store))
+    {
+    }
+
+    // Null when not stored.
+    FNValue standbyTime() const { return valueForProperty("standbyTime"); }
+    void setStandbyTime(double seconds) { setValueForProperty(seconds, "standbyTime"); }
+    FNValue batteryUsageTime() const { return valueForProperty("batteryUsageTime"); }
+    void setBatteryUsageTime(double seconds) { setValueForProperty(seconds, "batteryUsageTime"); }
+    bool hasChargedPartially() const { return boolForProperty("hasChargedPartially"); }
+    void setHasChargedPartially(bool flag) { setValueForProperty(flag, "hasChargedPartially"); }
+    void clearUsageDefaults();
+    void synchronizeDefaults() { synchronize(); }
+
+protected:
+    void _bindAndRegisterDefaults() override;
+};
+
 // Workspace settings: the split screen's remembered side application and the breadcrumb switches.
 class HTWorkspaceDefaults : public GWAbstractDefaultDomain {
 public:
@@ -238,6 +288,8 @@ public:
     std::shared_ptr<HTPowerDefaults> powerDefaults();
     std::shared_ptr<HTNotificationCenterDefaults> notificationCenterDefaults();
     std::shared_ptr<HTHardwareDefaults> hardwareDefaults();
+    std::shared_ptr<HTIdleTimerDefaults> idleTimerDefaults();
+    std::shared_ptr<HTUsageDefaults> usageDefaults();
     std::shared_ptr<HTWorkspaceDefaults> workspaceDefaults();
 
     // Drops keys that earlier versions of the shell wrote and no area reads any more.
@@ -260,5 +312,7 @@ private:
     std::shared_ptr<HTPowerDefaults> powerDefaults_;
     std::shared_ptr<HTNotificationCenterDefaults> notificationCenterDefaults_;
     std::shared_ptr<HTHardwareDefaults> hardwareDefaults_;
+    std::shared_ptr<HTIdleTimerDefaults> idleTimerDefaults_;
+    std::shared_ptr<HTUsageDefaults> usageDefaults_;
     std::shared_ptr<HTWorkspaceDefaults> workspaceDefaults_;
 };

@@ -20,3 +20,18 @@ TEST(FNGeometry, TransformedRectangleIsTheBoundsOfItsCorners)
     EXPECT_FALSE(FNRect::make(0, 0, 10, 10).containsPoint({10, 0}));
     EXPECT_EQ(FNStringFromRect(FNRect::make(0, 0, 375, 667.5)), "{{0, 0}, {375, 667.5}}");
 }
+
+// The texts of points, sizes and rectangles read back; anything else is refused.
+TEST(FNGeometry, ReadsTheTextsBack)
+{
+    EXPECT_EQ(FNPointFromString("{0.1878, -0.0023}"), (FNPoint{0.1878, -0.0023}));
+    EXPECT_EQ(FNPointFromString(FNStringFromPoint({3, 4.5})), (FNPoint{3, 4.5}));
+    EXPECT_EQ(FNSizeFromString(" {1.05,1.05} "), (FNSize{1.05, 1.05}));
+    EXPECT_EQ(FNRectFromString("{{-0.025, -0.025}, {1.05, 1.05}}"), FNRect::make(-0.025, -0.025, 1.05, 1.05));
+    EXPECT_EQ(FNRectFromString(FNStringFromRect(FNRect::make(0, 0, 1, 1))), FNRect::make(0, 0, 1, 1));
+    for (const char* bad : {"", "{1}", "{1, 2", "1, 2", "{1, 2} x", "{a, 2}", "{1, inf}", "{{0, 0}, {1}}", "{{0, 0} {1, 1}}",
+                            "{{0, 0}, {1, 1}"}) {
+        EXPECT_FALSE(FNPointFromString(bad)) << bad;
+        EXPECT_FALSE(FNRectFromString(bad)) << bad;
+    }
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "foundation/FNObject.h"
+
+// The base of full-screen alerts, which the main workspace stacks above what the display shows;
+// an alert says how the idle timer and the proximity sensor treat the device while it is active.
+class HTAlert : public FNObject {
+public:
+    // Idle times the alert asks for, in seconds: 0 for no preference, -1 for never.
+    virtual double autoDimTime() const { return 0; }
+    virtual double autoLockTime() const { return 0; }
+    // Whether the user is expected to hold the device to the face (touches near the ear are then
+    // rejected), upright and in landscape.
+    virtual bool expectsFaceContact() const { return false; }
+    virtual bool expectsFaceContactInLandscape() const { return false; }
+    // True only for the remote alert of the in-call user-interface service.
+    virtual bool matchesInCallUIService() const { return false; }
+};

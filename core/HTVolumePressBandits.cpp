@@ -1,0 +1,39 @@
+#include "core/HTVolumePressBandits.h"
+
+#include "core/HTVolumePressBandit.h"
+
+std::shared_ptr<HTVolumePressBandits> HTVolumePressBandits::sharedInstance()
+{
+    static const auto bandits = std::make_shared<HTVolumePressBandits>();
+    return bandits;
+}
+
+void HTVolumePressBandits::addVolumePressBandit(const std::shared_ptr<HTVolumePressBandit>& bandit)
+{
+    bandits_.add(bandit);
+}
+
+void HTVolumePressBandits::removeVolumePressBandit(const std::shared_ptr<HTVolumePressBandit>& bandit)
+{
+    bandits_.remove(bandit);
+}
+
+bool HTVolumePressBandits::containsVolumePressBandit(const std::shared_ptr<HTVolumePressBandit>& bandit) const
+{
+    return bandits_.contains(bandit);
+}
+
+bool HTVolumePressBandits::_hasVolumeBandits() const
+{
+    return !bandits_.isEmpty();
+}
+
+void HTVolumePressBandits::_sendBanditsVolumeIncreased()
+{
+    bandits_.forEach([](const auto& bandit) { bandit->handleVolumeIncrease(); });
+}
+
+void HTVolumePressBandits::_sendBanditsVolumeDecreased()
+{
+    bandits_.forEach([](const auto& bandit) { bandit->handleVolumeDecrease(); });
+}

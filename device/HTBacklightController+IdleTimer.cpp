@@ -1,0 +1,206 @@
+#include "device/HTBacklightController.h"
+
+#include "core/HTCommon.h"
+#include "device/HTDeviceServicesNeighbours.h"
+#include "device/HTEventRoutingHelpers.h"
+#include "foundation/FNClock.h"
+#include "foundation/FNLog.h"
+#include "foundation/FNNotificationCenter.h"
+#include "foundation/FNQueue.h"
+#include "foundation/FNTimer.h"
+#include "hearthservices/HTSAutolockTimer.h"
+#include "keelson/KLSHIDServices.h"
+#include "lockscreen/HTLockScreenManager.h"
+#include "lockscreen/HTLockScreenViewController.h"
+#include "workspace/HTWorkspaceAlerts.h"
+
+#include <cfloat>
+
+namespace {
+
+// While a lock-screen plug-in view or one of the centres is up, the lock screen stays lit longer.
+constexpr double kLockScreenIdleTimeWithOverlay = 25.0;
+
+std::shared_ptr<HTLockScreenViewController> lockScreenViewController()
+{
+    auto manager = HTLockScreenManager::sharedInstanceIfExists();
+    return manager ? manager->lockScreenViewController() : nullptr;
+}
+
+bool isUILocked()
+{
+    auto manager = HTLockScreenManager::sharedInstanceIfExists();
+    return manager && manager->isUILocked();
+}
+
+void lockUIFromIdleTimer()
+{
+    HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(kHTBacklightChangeSourceIdleTimer,
+                                                                       FNValue::dictionary());
+}
+
+} // namespace
+
+// The lock screen's idle timer
+
+bool HTBacklightController::_lockScreenIsActiveAlert() const
+{
+    auto lockScreen = lockScreenViewController();
+    return lockScreen && HTWorkspaceActiveAlert() == lockScreen;
+}
+
+bool HTBacklightController::_lockScreenWantsUserEventNotifications() const
+{
+    return _lockScreenIsActiveAlert() && isUILocked() && !HTNeighbourIsShowingModalBanner() &&
+           lockScreenViewController()->wantsLockScreenIdleTimer();
+}
+
+double HTBacklightController::_currentLockScreenIdleTimerInterval() const
+{
+    return HTNeighbourOverrideScreenDimInterval().value_or(defaultLockScreenDimInterval());
+}
+
+void HTBacklightController::resetLockScreenIdleTimer()
+{
+    _resetLockScreenIdleTimerWithDurationMode(_currentLockScreenIdleTimerInterval(), 1);
+}
+
+void HTBacklightController::resetLockScreenIdleTimerWithDuration(double duration)
+{
+    _resetLockScreenIdleTimerWithDurationMode(duration, 1);
+}
+
+void HTBacklightController::cancelLockScreenIdleTimer()
+{
+    _resetLockScreenIdleTimerWithDurationMode(-1, 1);
+}
+
+void HTBacklightController::_resetLockScreenIdleTimerWithDurationMode(double duration, int mode)
+{
+    if (!isUILocked() || !_lockScreenIsActiveAlert() || HTNeighbourIsRestoringOrResetting() ||
+        HTNeighbourIsRelaunchingForSetupLanguageChange() || !lockScreenViewController()->wantsLockScreenIdleTimer())
+        return;
+    if (!idleTimerDisabledReasons_.empty() || disableAutoDimming_ || !allowIdleTimerToBeReset_)
+        duration = -1;
+    else if (duration >= 0)
+        duration = std::max(duration, minimumLockIdleTime_);
+    const int effectiveMode = duration == -1 ? 0 : mode;
+    KLSHIDServicesResetUserEventTimer(static_cast<float>(duration), effectiveMode);
+    if (HTBacklightLoggingEnabled)
+        FNLog("resetLockScreenIdleTimerWithDuration with duration %lf, mode %d, bt: %@", duration, effectiveMode,
+              _callStackDescription());
+    FNNotificationCenter::defaultCenter()->postNotificationName(HTBacklightResetLockScreenIdleTimerNotification);
+}
+
+void HTBacklightController::_lockScreenDimTimerFired()
+{
+    if (!isUILocked() || !lockScreenViewController()->canRelockForAutoDimTimer())
+        return;
+    HTSAutolockTimerPostExternalChangeNotification(1);
+    _lockFromIdleTimer();
+}
+
+// The idle clock's notifications
+
+void HTBacklightController::_userEventsDidIdle()
+{
+    if (_lockScreenWantsUserEventNotifications()) {
+        if (lockScreenViewController()->wantsScreenToAutoDim())
+            _lockScreenDimTimerFired();
+        return;
+    }
+    _didIdle();
+}
+
+void HTBacklightController::_didIdle()
+{
+    _dropAutoLockTimer();
+    if (nextLockDurationAfterDim_ != 0 && !HTProximityDetected() &&
+        HTGetRequestedBacklightFactor() >= 0.05f) {
+        animateBacklightToFactorDurationSourceCompletion(0.05f, 0.5, kHTBacklightChangeSourceIdleTimer, nullptr);
+        lastTimeIdleCausedDim_ = FNClock::current().now().timeIntervalSinceReferenceDate;
+    }
+    if (nextLockDurationAfterDim_ < 0)
+        return;
+    std::weak_ptr<HTBacklightController> weakSelf = std::static_pointer_cast<HTBacklightController>(shared_from_this());
+    autoLockTimer_ =
+        FNTimer::scheduledTimerWithTimeIntervalRepeatsBlock(nextLockDurationAfterDim_, false, [weakSelf](FNTimer&) {
+            if (auto self = weakSelf.lock())
+                self->_autoLockTimerFired();
+        });
+}
+
+void HTBacklightController::_autoLockTimerFired()
+{
+    _dropAutoLockTimer();
+    if (HTNeighbourWorkspaceLaunchDemoApp())
+        return;
+    HTSAutolockTimerPostExternalChangeNotification(0);
+    _lockFromIdleTimer();
+}
+
+void HTBacklightController::_lockFromIdleTimer()
+{
+    if (deviceSupportsBacklightRamping()) {
+        _startFadeOutAnimationIfNecessary();
+        return;
+    }
+    setBacklightFactorSource(0, kHTBacklightChangeSourceIdleTimer);
+    lockUIFromIdleTimer();
+}
+
+void HTBacklightController::_startFadeOutAnimationIfNecessary()
+{
+    std::weak_ptr<HTBacklightController> weakSelf = std::static_pointer_cast<HTBacklightController>(shared_from_this());
+    animateBacklightToFactorDurationSourceCompletion(
+        0, HTNeighbourBacklightFadeDuration(), kHTBacklightChangeSourceIdleTimer, [weakSelf] {
+            // A user event during the fade turned the screen on again: the device stays unlocked.
+            auto self = weakSelf.lock();
+            if (self && !self->screenIsOn())
+                lockUIFromIdleTimer();
+        });
+}
+
+void HTBacklightController::_userEventsDidUnIdle()
+{
+    resetIdleTimerAndUndim(true);
+}
+
+void HTBacklightController::_userEventOccurred()
+{
+    undimmedForBulletinSinceLastUserEvent_ = false;
+    if (!_lockScreenWantsUserEventNotifications()) {
+        resetIdleTimerAndUndim(true);
+        return;
+    }
+    auto lockScreen = lockScreenViewController();
+    if (!lockScreen->wantsScreenToAutoDim())
+        return;
+    if (lockScreen->isLockScreenPluginViewVisible() || HTNeighbourIsNotificationOrControlCenterVisible())
+        _resetLockScreenIdleTimerWithDurationMode(kLockScreenIdleTimeWithOverlay, 2);
+    else if (auto interval = HTNeighbourOverrideScreenDimInterval())
+        _resetLockScreenIdleTimerWithDurationMode(*interval, 2);
+}
+
+void HTBacklightController::_userEventPresenceExpired()
+{
+    if (_lockScreenWantsUserEventNotifications())
+        _userEventsDidIdle();
+    else
+        clearIdleTimer();
+}
+
+void HTBacklightController::_requestedUserEventOccurred()
+{
+    undimmedForBulletinSinceLastUserEvent_ = false;
+    FNQueue::main()->async(
+        [] { FNNotificationCenter::defaultCenter()->postNotificationName(HTUserEventOccurredNotification); });
+}
+
+void HTBacklightController::_startAllowingIdleTimer()
+{
+    allowIdleTimerToBeReset_ = true;
+    resetIdleTimerAndUndim(true);
+    resetLockScreenIdleTimer();
+    FNNotificationCenter::defaultCenter()->postNotificationName(HTKeelsonIsReadyForHTToDoStuffNotification);
+}

@@ -1,0 +1,191 @@
+#include "device/HTBatteryUsage.h"
+
+#include "core/HTDefaults.h"
+#include "device/HTDeviceServicesNeighbours.h"
+#include "device/HTPowerNotifications.h"
+#include "foundation/FNClock.h"
+#include "foundation/FNDevice.h"
+#include "foundation/FNFileHandle.h"
+#include "foundation/FNLog.h"
+#include "groundwork/GWCommon.h"
+#include "hearthfoundation/HTLocalDefaults.h"
+#include "power/PMSRegistryEntry.h"
+
+#include <exception>
+
+namespace {
+
+struct UsageState {
+    double usageTime = 0;
+    // Reference-date seconds; 0 is not started.
+    double usageClockStart = 0;
+    double standbyClockStart = 0;
+    double storedStandbyTime = 0;
+    bool hasUsageData = false;
+    bool trackingUsage = false;
+    bool chargedPartially = false;
+};
+
+UsageState& state()
+{
+    static UsageState usage;
+    return usage;
+}
+
+double now()
+{
+    return FNClock::current().now().timeIntervalSinceReferenceDate;
+}
+
+std::string usageLogPath()
+{
+    return FNDevice::homeDirectory() + "/Library/Logs/VarnelSupport/general.log";
+}
+
+int powerSourceReading(const std::shared_ptr<PMSRegistryEntry>& source, const char* key)
+{
+    const FNValue value = source ? source->property(key) : FNValue();
+    return value.isNumber() ? static_cast<int>(value.integerValue()) : -1;
+}
+
+} // namespace
+
+void HTStartBatteryUsageTracking()
+{
+    UsageState& usage = state();
+    if (!usage.trackingUsage)
+        return;
+    if (usage.usageClockStart == 0)
+        usage.usageClockStart = now();
+    if (usage.standbyClockStart == 0)
+        usage.standbyClockStart = now();
+}
+
+void HTUpdateBatteryUsageTime(bool restartOnly)
+{
+    UsageState& usage = state();
+    if (!usage.trackingUsage || usage.usageClockStart == 0)
+        return;
+    if (!restartOnly) {
+        if (HTWorkspaceIsSystemGoingToSleep())
+            return;
+        usage.usageTime += now() - usage.usageClockStart;
+    }
+    usage.usageClockStart = now();
+}
+
+void HTSetHasChargedPartially(bool flag)
+{
+    state().chargedPartially = flag;
+}
+
+bool HTHasChargedPartially()
+{
+    return state().chargedPartially;
+}
+
+bool HTHasBatteryUsageData()
+{
+    return state().hasUsageData;
+}
+
+double HTGetBatteryUsageTime()
+{
+    HTUpdateBatteryUsageTime(false);
+    return state().usageTime;
+}
+
+double HTGetStandbyTime()
+{
+    const UsageState& usage = state();
+    if (usage.standbyClockStart == 0)
+        return 0;
+    return usage.storedStandbyTime + now() - usage.standbyClockStart;
+}
+
+std::optional<std::string> HTCopyFormattedBatteryUsageTime()
+{
+    const double usage = HTGetBatteryUsageTime();
+    if (usage <= 0)
+        return std::nullopt;
+    return GWFormattedTimeFromSeconds(usage);
+}
+
+void HTLogBatteryUsageForPowerSourceChange(bool connected)
+{
+    HTWriteBatteryUsageLogLine(connected ? kHTBatteryUsageConnected : kHTBatteryUsageDisconnected);
+}
+
+void HTWriteBatteryUsageLogLine(int kind)
+{
+    const double usageTime = HTGetBatteryUsageTime();
+    if (kind != kHTBatteryUsageDisconnected && usageTime < 60)
+        return;
+    const double standbyTime = HTGetStandbyTime();
+    const std::string path = usageLogPath();
+    auto file = FNFileHandle::fileHandleForWritingAtPath(path);
+    if (!file) {
+        FNLog("Failed to write usage to %@", path);
+        return;
+    }
+    auto source = PMSRegistryEntry::fromPath(kPMSPowerSourceRegistryPath);
+    const int capacity = static_cast<int>(HTNeighbourBatteryCapacity() * 100);
+    const std::string line =
+        FNFormat("%@,%d,%f,%f,%d,%d,%d\n", FNValue(FNClock::current().now()), kind, usageTime, standbyTime, capacity,
+                 powerSourceReading(source, "VarnelRawBatteryVoltage"), powerSourceReading(source, "Amperage"));
+    try {
+        file->seekToEndOfFile();
+        file->writeData(FNData(line.begin(), line.end()));
+    } catch (const std::exception& error) {
+        FNLog("Failed to write usage to %@: %@", path, error.what());
+    }
+    file->closeFile();
+}
+
+void HTResetBatteryUsageAtFullCharge()
+{
+    HTWriteBatteryUsageLogLine(kHTBatteryUsageFullChargeReset);
+    UsageState& usage = state();
+    usage.usageTime = 0;
+    usage.usageClockStart = 0;
+    usage.standbyClockStart = 0;
+    usage.storedStandbyTime = 0;
+    usage.hasUsageData = true;
+    usage.trackingUsage = true;
+    usage.chargedPartially = false;
+}
+
+void HTLoadBatteryUsageFromDefaults()
+{
+    auto defaults = HTDefaults::localDefaults()->usageDefaults();
+    const FNValue standby = defaults->standbyTime();
+    const FNValue usageTime = defaults->batteryUsageTime();
+    if (standby.isNull() || usageTime.isNull())
+        return;
+    if (!standby.isNumber() || !usageTime.isNumber()) {
+        FNLog("Ignoring the saved battery usage: its times are not numbers");
+        return;
+    }
+    UsageState& usage = state();
+    usage.chargedPartially = defaults->hasChargedPartially();
+    usage.usageTime = usageTime.doubleValue();
+    usage.usageClockStart = now();
+    usage.standbyClockStart = now();
+    usage.storedStandbyTime = standby.doubleValue();
+    usage.hasUsageData = true;
+    usage.trackingUsage = true;
+    defaults->clearUsageDefaults();
+}
+
+void HTSaveBatteryUsageToDefaults()
+{
+    const double usageTime = HTGetBatteryUsageTime();
+    const UsageState& usage = state();
+    if (usageTime <= 0 || usage.standbyClockStart == 0)
+        return;
+    auto defaults = HTDefaults::localDefaults()->usageDefaults();
+    defaults->setStandbyTime(now() - usage.standbyClockStart + usage.storedStandbyTime);
+    defaults->setBatteryUsageTime(usageTime);
+    defaults->setHasChargedPartially(usage.chargedPartially);
+    defaults->synchronizeDefaults();
+}

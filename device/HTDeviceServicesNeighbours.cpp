@@ -1,0 +1,164 @@
+#include "device/HTDeviceServicesNeighbours.h"
+
+#include "core/HTDefaults.h"
+#include "device/HTEventRoutingHelpers.h"
+#include "deviceproperties/DQDeviceProperties.h"
+#include "foundation/FCNotifyCenter.h"
+#include "foundation/FNPropertyListSerialization.h"
+#include "hearthfoundation/HTLocalDefaults.h"
+#include "keelson/KLSDisplayServices.h"
+#include "lockscreen/HTDeviceLockController.h"
+#include "power/PMSRegistryEntry.h"
+#include "workspace/HTWorkspaceLifecycle.h"
+
+#include <algorithm>
+
+bool HTNeighbourIsInEmergencyCallbackMode()
+{
+    return false;
+}
+
+bool HTNeighbourInCallUsingSpeakerOrReceiver()
+{
+    return false;
+}
+
+bool HTNeighbourActiveVistelCallExists()
+{
+    return false;
+}
+
+void HTNeighbourUpdateRejectedInputSettings()
+{
+    HTUpdateRejectedInputSettingsForInCallState(false, false, false);
+}
+
+bool HTNeighbourIsOnAC()
+{
+    if (HTDefaults::localDefaults()->powerDefaults()->hideACPower())
+        return false;
+    auto source = PMSRegistryEntry::fromPath(kPMSPowerSourceRegistryPath);
+    return source && source->property("ExternalConnected").boolValue();
+}
+
+float HTNeighbourBatteryCapacity()
+{
+    auto source = PMSRegistryEntry::fromPath(kPMSPowerSourceRegistryPath);
+    if (!source)
+        return 0;
+    const double maximum = source->property("MaxCapacity").doubleValue();
+    if (maximum <= 0)
+        return 0;
+    return static_cast<float>(std::clamp(source->property("CurrentCapacity").doubleValue() / maximum, 0.0, 1.0));
+}
+
+bool HTNeighbourIsBatterySaverModeActive()
+{
+    return FCNotifyCenter::sharedInstance()->stateForName("com.varnel.system.batterysavermode") != 0;
+}
+
+bool HTNeighbourIsNowPlayingAppPlaying()
+{
+    return false;
+}
+
+bool HTNeighbourAurigaScreenIsAttached()
+{
+    return false;
+}
+
+bool HTNeighbourWorkspaceLaunchDemoApp()
+{
+    return false;
+}
+
+bool HTNeighbourIsRunningInStoreDemoMode()
+{
+    return false;
+}
+
+bool HTNeighbourDontLockOverAlertItems()
+{
+    return false;
+}
+
+bool HTNeighbourIsShowingModalBanner()
+{
+    return false;
+}
+
+bool HTNeighbourIsNotificationOrControlCenterVisible()
+{
+    return false;
+}
+
+bool HTNeighbourIsFadeOutAnimationInProgress()
+{
+    return false;
+}
+
+bool HTNeighbourIsFadeInAnimationInProgress()
+{
+    return false;
+}
+
+std::optional<double> HTNeighbourOverrideScreenDimInterval()
+{
+    return std::nullopt;
+}
+
+bool HTNeighbourIsRestoringOrResetting()
+{
+    return false;
+}
+
+bool HTNeighbourIsWaitingToLockUI()
+{
+    // The lock screen manager locks at once, so no lock waits.
+    return false;
+}
+
+bool HTNeighbourLockScreenHasActiveUIAccessories()
+{
+    return false;
+}
+
+bool HTNeighbourAssistantExpectsFaceContact()
+{
+    return false;
+}
+
+bool HTNeighbourApplicationExpectsFaceContact(bool)
+{
+    return false;
+}
+
+bool HTNeighbourIsReadaloudRunning()
+{
+    return false;
+}
+
+bool HTNeighbourIsRelaunchingForSetupLanguageChange()
+{
+    return HTWorkspaceIsShuttingDown() && HTDefaults::localDefaults()->bootDefaults()->restartForLanguageSetup();
+}
+
+bool HTNeighbourIsFingerprintUnlockAllowedAndEnabled()
+{
+    if (!DQCopyDeviceDescription()["Hardware"]["FingerprintSensor"].boolValue())
+        return false;
+    if (!HTDeviceLockController::sharedController()->hasPasscodeSet())
+        return false;
+    auto state = FNPropertyListSerialization::propertyListWithContentsOfFile("/home/Library/Security/DeviceLock.plist");
+    return state && (*state)["FingerprintUnlock"].boolValue();
+}
+
+bool HTNeighbourDeviceIsTethered()
+{
+    return KLSDisplayServicesDisplayIsTethered();
+}
+
+double HTNeighbourBacklightFadeDuration()
+{
+    return 0.5;
+}

@@ -1,0 +1,149 @@
+#include "device/HTEventRoutingHelpers.h"
+
+#include "alerts/HTAlert.h"
+#include "core/HTCommon.h"
+#include "device/HTDeviceServicesNeighbours.h"
+#include "foundation/FNLog.h"
+#include "foundation/FNQueue.h"
+#include "keelson/KLSHIDServices.h"
+#include "lockscreen/HTLockScreenManager.h"
+#include "workspace/HTWorkspaceAlerts.h"
+
+namespace {
+
+struct ProximityState {
+    int interfaceOrientation = 1;
+    bool holdRequested = false;
+    bool holding = false;
+    bool sensorEnabled = false;
+    bool active = false;
+    bool activeDuringCall = false;
+};
+
+ProximityState& state()
+{
+    static ProximityState proximity;
+    return proximity;
+}
+
+void askForRejectedInputUpdate()
+{
+    FNQueue::main()->async([] { HTNeighbourUpdateRejectedInputSettings(); });
+}
+
+bool isLandscape(int orientation)
+{
+    return orientation == 3 || orientation == 4;
+}
+
+// The active alert decides; without one, foreground application scenes would, and none asks yet.
+bool faceContactExpected(bool landscape)
+{
+    if (auto alert = HTWorkspaceActiveAlert())
+        return landscape ? alert->expectsFaceContactInLandscape() : alert->expectsFaceContact();
+    return false;
+}
+
+// Without a call nothing in the call's audio wants the sensor.
+bool inCallAudioWantsProximity(bool)
+{
+    return false;
+}
+
+bool callWouldUseReceiver(bool)
+{
+    return false;
+}
+
+bool screenIsOff()
+{
+    return HTGetRequestedBacklightFactor() <= 0;
+}
+
+} // namespace
+
+void HTSetHIDDeviceInterfaceOrientation(int orientation)
+{
+    KLSHIDServicesSetDeviceInterfaceOrientation(orientation);
+    ProximityState& proximity = state();
+    proximity.interfaceOrientation = orientation;
+    proximity.holdRequested = true;
+    proximity.holding = HTProximityDetected();
+    askForRejectedInputUpdate();
+}
+
+void HTSetRejectedInputUpdatesHeldWhileInProximity(bool held)
+{
+    ProximityState& proximity = state();
+    proximity.holdRequested = held;
+    proximity.holding = held && HTProximityDetected();
+    if (!held)
+        askForRejectedInputUpdate();
+}
+
+void HTNoteProximityChangedForRejectedInput(bool objectNear)
+{
+    ProximityState& proximity = state();
+    if (objectNear) {
+        proximity.holding = proximity.holdRequested;
+    } else if (proximity.holding) {
+        proximity.holding = false;
+        proximity.holdRequested = false;
+        askForRejectedInputUpdate();
+    }
+}
+
+void HTSetProximitySensorEnabled(bool enabled)
+{
+    state().sensorEnabled = enabled;
+}
+
+bool HTShouldEnableProximityForInCallState(bool incoming, bool outgoing, bool routeChange)
+{
+    const ProximityState& proximity = state();
+    if (!proximity.sensorEnabled)
+        return false;
+    if (isLandscape(proximity.interfaceOrientation) && !faceContactExpected(true) &&
+        !HTNeighbourAssistantExpectsFaceContact() && !HTNeighbourApplicationExpectsFaceContact(true))
+        return false;
+    const bool faceContact = faceContactExpected(false) || HTNeighbourAssistantExpectsFaceContact() ||
+                             HTNeighbourApplicationExpectsFaceContact(false);
+    if (!faceContact) {
+        bool accepted;
+        if (!incoming)
+            accepted = inCallAudioWantsProximity(routeChange);
+        else if (routeChange || callWouldUseReceiver(outgoing))
+            accepted = true;
+        else
+            accepted = !outgoing && inCallAudioWantsProximity(routeChange);
+        if (!accepted)
+            return false;
+    }
+    auto lockScreen = HTLockScreenManager::sharedInstanceIfExists();
+    if (lockScreen && lockScreen->isUILocked() && !HTNeighbourLockScreenHasActiveUIAccessories() && screenIsOff())
+        return false;
+    return HTNeighbourIsReadaloudRunning() || routeChange || !HTIsSpeakerphoneCallActive();
+}
+
+void HTUpdateRejectedInputSettingsForInCallState(bool incoming, bool outgoing, bool routeChange)
+{
+    ProximityState& proximity = state();
+    if (proximity.holding)
+        return;
+    const bool previous = proximity.active;
+    const bool active = HTShouldEnableProximityForInCallState(incoming, outgoing, routeChange);
+    proximity.active = active;
+    // No call count without telephony, so a call never exists yet.
+    if (!active)
+        proximity.activeDuringCall = false;
+    if (active == previous)
+        return;
+    FNLog("%s Setting prox sensor to: %s", "HTUpdateRejectedInputSettingsForInCallState",
+          active ? "active" : "inactive");
+    KLSHIDServicesRequestProximityDetectionMode(active ? 3 : 0);
+}
+
+bool HTWasProximityActiveDuringCall()
+{
+    return state().activeDuringCall;
+}

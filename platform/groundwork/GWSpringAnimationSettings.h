@@ -1,0 +1,47 @@
+#pragma once
+
+#include "groundwork/GWAnimationSettings.h"
+
+// A spring animation: a mass on a damped spring let go at rest, a whole distance from where it
+// comes to rest. Its duration is the settling time, after which the mass stays within epsilon
+// of the distance (as a fraction of it) from rest.
+class GWSpringAnimationSettings : public GWAnimationSettings {
+public:
+    // The tolerance of a spring given none (0).
+    static constexpr double kDefaultEpsilon = 0.001;
+
+    GWSpringAnimationSettings(double mass, double stiffness, double damping, double epsilon, double delay,
+                              std::shared_ptr<LYMediaTimingFunction> timingFunction);
+
+    static std::shared_ptr<GWSpringAnimationSettings>
+    settingsWithMassStiffnessDampingEpsilonDelayTimingFunction(double mass, double stiffness, double damping,
+                                                               double epsilon, double delay,
+                                                               std::shared_ptr<LYMediaTimingFunction> timingFunction);
+
+    // The settling time from the exact motion of the spring: 0 for a spring that cannot move
+    // (no mass or no stiffness) or a tolerance of the whole distance, infinity for one that never
+    // comes to rest (no damping, or negative).
+    static double settlingDurationForMassStiffnessDampingEpsilon(double mass, double stiffness, double damping,
+                                                                 double epsilon);
+    // Where the mass is at a time, as the fraction of the distance still to go (1 at the start).
+    double displacementAtTime(double time) const;
+
+    double mass() const { return mass_; }
+    double stiffness() const { return stiffness_; }
+    double damping() const { return damping_; }
+    double epsilon() const { return epsilon_; }
+    bool isSpringAnimation() const override { return true; }
+
+    // Time scaled by the factor: the same mass with stiffness divided by its square and damping
+    // by it, so the settling time grows by exactly the factor.
+    std::shared_ptr<GWAnimationSettings> settingsSlowedDownByFactor(double factor) const override;
+
+    bool isEqual(const FNObject* other) const override;
+    std::string description() const override;
+
+private:
+    const double mass_;
+    const double stiffness_;
+    const double damping_;
+    const double epsilon_;
+};

@@ -1,0 +1,143 @@
+#include "groundwork/GWUIAnimationFactory.h"
+
+#include "foundation/FNAssert.h"
+#include "foundation/FNLog.h"
+#include "foundation/FNQueue.h"
+#include "groundwork/GWAnimationSettings.h"
+#include "groundwork/GWDescriptionBuilder.h"
+
+#include <atomic>
+#include <cmath>
+
+namespace {
+
+std::atomic<double> globalSlowDownFactor_{1.0};
+
+} // namespace
+
+GWUIAnimationFactory::GWUIAnimationFactory(std::shared_ptr<const GWAnimationSettings> settings)
+    : settings_(std::move(settings))
+{
+    FN_PARAMETER_ASSERT(settings_ != nullptr);
+}
+
+std::shared_ptr<GWUIAnimationFactory>
+GWUIAnimationFactory::factoryWithSettings(std::shared_ptr<const GWAnimationSettings> settings)
+{
+    return std::make_shared<GWUIAnimationFactory>(std::move(settings));
+}
+
+std::shared_ptr<GWUIAnimationFactory> GWUIAnimationFactory::factoryWithDuration(double duration)
+{
+    return factoryWithSettings(GWAnimationSettings::settingsWithDuration(duration));
+}
+
+std::shared_ptr<GWUIAnimationFactory>
+GWUIAnimationFactory::factoryWithDurationTimingFunction(double duration,
+                                                        std::shared_ptr<LYMediaTimingFunction> timingFunction)
+{
+    return factoryWithSettings(GWAnimationSettings::settingsWithDurationTimingFunction(duration, std::move(timingFunction)));
+}
+
+std::shared_ptr<GWUIAnimationFactory>
+GWUIAnimationFactory::factoryWithDurationDelayTimingFunction(double duration, double delay,
+                                                             std::shared_ptr<LYMediaTimingFunction> timingFunction)
+{
+    return factoryWithSettings(
+        GWAnimationSettings::settingsWithDurationDelayTimingFunction(duration, delay, std::move(timingFunction)));
+}
+
+void GWUIAnimationFactory::setGlobalSlowDownFactor(double factor)
+{
+    if (!std::isfinite(factor) || factor <= 0) {
+        FNLogError("Refusing the animation slow-down factor %g", factor);
+        return;
+    }
+    globalSlowDownFactor_.store(factor);
+}
+
+double GWUIAnimationFactory::globalSlowDownFactor()
+{
+    return globalSlowDownFactor_.load();
+}
+
+std::shared_ptr<const GWAnimationSettings> GWUIAnimationFactory::effectiveSettings() const
+{
+    const double factor = globalSlowDownFactor();
+    return factor == 1.0 ? settings_ : settings_->settingsSlowedDownByFactor(factor);
+}
+
+double GWUIAnimationFactory::duration() const
+{
+    return effectiveSettings()->duration();
+}
+
+void GWUIAnimationFactory::animateWithFactoryAdditionalDelayOptionsActionsCompletion(
+    const std::shared_ptr<GWUIAnimationFactory>& factory, double additionalDelay, unsigned, const Actions& actions,
+    Completion completion)
+{
+    if (actions)
+        actions();
+    if (!completion)
+        return;
+    double length = 0;
+    if (factory) {
+        auto settings = factory->effectiveSettings();
+        length = settings->delay() + additionalDelay * globalSlowDownFactor() + settings->duration();
+    }
+    if (std::isfinite(length) && length > 0)
+        FNQueue::main()->asyncAfter(length, [completion = std::move(completion)] { completion(true); });
+    else if (std::isfinite(length))
+        FNQueue::main()->async([completion = std::move(completion)] { completion(true); });
+    else
+        FNLogError("Not completing an animation that never ends: %@", factory);
+}
+
+void GWUIAnimationFactory::animateWithFactoryActionsCompletion(const std::shared_ptr<GWUIAnimationFactory>& factory,
+                                                               const Actions& actions, Completion completion)
+{
+    animateWithFactoryAdditionalDelayOptionsActionsCompletion(factory, 0, 0, actions, std::move(completion));
+}
+
+void GWUIAnimationFactory::animateWithFactoryAdditionalDelayActionsCompletion(
+    const std::shared_ptr<GWUIAnimationFactory>& factory, double additionalDelay, const Actions& actions,
+    Completion completion)
+{
+    animateWithFactoryAdditionalDelayOptionsActionsCompletion(factory, additionalDelay, 0, actions, std::move(completion));
+}
+
+void GWUIAnimationFactory::animateWithFactoryOptionsActionsCompletion(const std::shared_ptr<GWUIAnimationFactory>& factory,
+                                                                      unsigned options, const Actions& actions,
+                                                                      Completion completion)
+{
+    animateWithFactoryAdditionalDelayOptionsActionsCompletion(factory, 0, options, actions, std::move(completion));
+}
+
+void GWUIAnimationFactory::animateWithFactoryAdditionalDelayActions(const std::shared_ptr<GWUIAnimationFactory>& factory,
+                                                                    double additionalDelay, const Actions& actions)
+{
+    animateWithFactoryAdditionalDelayOptionsActionsCompletion(factory, additionalDelay, 0, actions, nullptr);
+}
+
+void GWUIAnimationFactory::animateWithFactoryActions(const std::shared_ptr<GWUIAnimationFactory>& factory,
+                                                     const Actions& actions)
+{
+    animateWithFactoryAdditionalDelayOptionsActionsCompletion(factory, 0, 0, actions, nullptr);
+}
+
+void GWUIAnimationFactory::animateWithSettingsActions(const std::shared_ptr<const GWAnimationSettings>& settings,
+                                                      const Actions& actions)
+{
+    animateWithSettingsActionsCompletion(settings, actions, nullptr);
+}
+
+void GWUIAnimationFactory::animateWithSettingsActionsCompletion(const std::shared_ptr<const GWAnimationSettings>& settings,
+                                                                const Actions& actions, Completion completion)
+{
+    animateWithFactoryActionsCompletion(settings ? factoryWithSettings(settings) : nullptr, actions, std::move(completion));
+}
+
+std::string GWUIAnimationFactory::description() const
+{
+    return GWDescriptionBuilder::builderWithObject(this)->appendObject(settings_.get(), "settings").build();
+}

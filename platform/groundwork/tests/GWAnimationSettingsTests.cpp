@@ -1,0 +1,134 @@
+#include "compositing/LYMediaTimingFunction.h"
+#include "foundation/FNClock.h"
+#include "foundation/FNLog.h"
+#include "foundation/FNRunLoopTesting.h"
+#include "groundwork/GWAnimationSettings.h"
+#include "groundwork/GWSpringAnimationSettings.h"
+#include "groundwork/GWUIAnimationFactory.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace {
+
+// Settling times against a fine-step numerical integration of the spring's equation (steps of
+// 2 microseconds), across critical, over- and underdamped springs.
+TEST(GWSpringAnimationSettings, SettlingDurationsMatchTheSpringsMotion)
+{
+    const struct {
+        double mass, stiffness, damping, epsilon, duration;
+    } cases[] = {
+        {1, 1, 2, 6 * std::exp(-5.0), 5.0},            // critical: (1 + t) e^-t
+        {2, 700, 600, 0.001, 5.901169970463412},       // overdamped
+        {2, 700, 600, 0, 5.901169970463412},           // no epsilon: the default tolerance
+        {1, 1000, 500, 0.04, 1.6049863258383208},      // overdamped
+        {0.1, 600, 800, 0.1, 3.069950624710916},       // far overdamped
+        {6, 600, 800, 0.001, 9.165801668141414},       // overdamped, heavy
+        {1, 100, 2, 0.001, 6.703436537764884},         // underdamped, many swings
+        {1, 1000, 10, 0.01, 0.9180651579093817},       // underdamped, fast
+    };
+    for (const auto& c : cases) {
+        const double duration = GWSpringAnimationSettings::settlingDurationForMassStiffnessDampingEpsilon(
+            c.mass, c.stiffness, c.damping, c.epsilon);
+        EXPECT_NEAR(duration, c.duration, 1e-5) << c.mass << "/" << c.stiffness << "/" << c.damping << " " << c.epsilon;
+        auto spring = GWSpringAnimationSettings::settingsWithMassStiffnessDampingEpsilonDelayTimingFunction(
+            c.mass, c.stiffness, c.damping, c.epsilon, 0, nullptr);
+        EXPECT_EQ(spring->duration(), duration);
+        const double epsilon = c.epsilon > 0 ? c.epsilon : GWSpringAnimationSettings::kDefaultEpsilon;
+        EXPECT_NEAR(std::fabs(spring->displacementAtTime(duration)), epsilon, 1e-9);
+    }
+}
+
+// Springs that cannot move settle at once; one without damping never does.
+TEST(GWSpringAnimationSettings, DegenerateSprings)
+{
+    const struct {
+        double mass, stiffness, damping, epsilon, duration;
+    } cases[] = {
+        {0, 1000, 500, 0, 0},
+        {1, 0, 500, 0, 0},
+        {1, 1000, 500, 1, 0},
+        {1, 1000, 0, 0.01, std::numeric_limits<double>::infinity()},
+        {std::nan(""), 1000, 500, 0, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GWSpringAnimationSettings::settlingDurationForMassStiffnessDampingEpsilon(c.mass, c.stiffness, c.damping,
+                                                                                            c.epsilon),
+                  c.duration)
+            << c.mass << "/" << c.stiffness << "/" << c.damping << " " << c.epsilon;
+}
+
+// Slowing down stretches time: a basic animation's delay and duration, a spring's settling time
+// and delay, the pace kept.
+TEST(GWAnimationSettings, SlowingDownStretchesTime)
+{
+    auto pace = LYMediaTimingFunction::functionWithName(kLYMediaTimingFunctionEaseIn);
+    auto basic = GWAnimationSettings::settingsWithDurationDelayTimingFunction(0.3, 0.1, pace)->settingsSlowedDownByFactor(4);
+    EXPECT_DOUBLE_EQ(basic->duration(), 1.2);
+    EXPECT_DOUBLE_EQ(basic->delay(), 0.4);
+    EXPECT_EQ(basic->timingFunction(), pace);
+    auto spring = GWSpringAnimationSettings::settingsWithMassStiffnessDampingEpsilonDelayTimingFunction(1, 100, 2, 0, 0.05, pace);
+    auto slow = spring->settingsSlowedDownByFactor(4);
+    EXPECT_TRUE(slow->isSpringAnimation());
+    EXPECT_NEAR(slow->duration(), 4 * spring->duration(), 1e-9);
+    EXPECT_DOUBLE_EQ(slow->delay(), 0.2);
+    EXPECT_FALSE(slow->isEqual(spring.get()));
+    EXPECT_TRUE(spring->isEqual(spring->settingsSlowedDownByFactor(1).get()));
+}
+
+class GWUIAnimationFactoryTest : public testing::Test {
+protected:
+    ~GWUIAnimationFactoryTest() override { GWUIAnimationFactory::setGlobalSlowDownFactor(1); }
+    FNVirtualClockScope clock_;
+};
+
+// The changes apply at once; the completion runs once, after the delays and the duration, which
+// the global factor stretches.
+TEST_F(GWUIAnimationFactoryTest, CompletesAfterTheSlowedDownAnimation)
+{
+    const struct {
+        double factor, finishesAfter;
+    } cases[] = {{1, 0.45}, {2, 0.9}};
+    for (const auto& c : cases) {
+        GWUIAnimationFactory::setGlobalSlowDownFactor(c.factor);
+        auto factory = GWUIAnimationFactory::factoryWithDurationDelayTimingFunction(0.3, 0.1, nullptr);
+        EXPECT_DOUBLE_EQ(factory->duration(), 0.3 * c.factor);
+        bool changed = false;
+        std::vector<bool> completions;
+        GWUIAnimationFactory::animateWithFactoryAdditionalDelayActionsCompletion(
+            factory, 0.05, [&] { changed = true; }, [&](bool finished) { completions.push_back(finished); });
+        EXPECT_TRUE(changed);
+        FNRunLoopTesting::advanceTimeForTesting(c.finishesAfter - 0.001);
+        EXPECT_TRUE(completions.empty()) << c.factor;
+        FNRunLoopTesting::advanceTimeForTesting(1);
+        EXPECT_EQ(completions, std::vector<bool>{true}) << c.factor;
+    }
+}
+
+// Without a factory, or with no time to take, the completion still runs, on the next turn.
+TEST_F(GWUIAnimationFactoryTest, ImmediateAnimationsStillComplete)
+{
+    int completions = 0;
+    GWUIAnimationFactory::animateWithFactoryActionsCompletion(nullptr, nullptr, [&](bool) { ++completions; });
+    GWUIAnimationFactory::animateWithSettingsActionsCompletion(GWAnimationSettings::settingsWithDuration(0), nullptr,
+                                                               [&](bool) { ++completions; });
+    EXPECT_EQ(completions, 0);
+    FNRunLoopTesting::runUntilIdleForTesting();
+    EXPECT_EQ(completions, 2);
+}
+
+// A factor that is not a positive number is refused and the old one stays.
+TEST_F(GWUIAnimationFactoryTest, RefusesBadSlowDownFactors)
+{
+    FNLogCapture log;
+    GWUIAnimationFactory::setGlobalSlowDownFactor(3);
+    for (double factor : {0.0, -1.0, std::nan("")})
+        GWUIAnimationFactory::setGlobalSlowDownFactor(factor);
+    EXPECT_EQ(GWUIAnimationFactory::globalSlowDownFactor(), 3);
+    EXPECT_EQ(log.countContaining("Refusing the animation slow-down factor"), 3u);
+}
+
+} // namespace

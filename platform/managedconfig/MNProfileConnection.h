@@ -1,0 +1,35 @@
+#pragma once
+
+#include "foundation/FNObject.h"
+#include "foundation/FNValue.h"
+
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+// The auto-lock interval a profile imposes, in seconds.
+inline const std::string MNFeatureAutoLockTime = "maxInactivity";
+// Posted in-process when the effective settings change.
+inline const std::string MNEffectiveSettingsChangedNotification = "MNEffectiveSettingsChangedNotification";
+
+// The device-management service as the shell asks it: the effective value of each setting that
+// installed configuration profiles restrict. The simulated device keeps them in
+// "/home/Library/ConfigurationProfiles/EffectiveSettings.plist", a dictionary of setting to value,
+// read on first use; a missing file means no profile, a corrupt one is logged and ignored.
+class MNProfileConnection : public FNObject {
+public:
+    static std::shared_ptr<MNProfileConnection> sharedConnection();
+
+    // Null when no profile sets it.
+    FNValue effectiveValueForSetting(const std::string& setting) const;
+    // What installing or removing a profile does (the simulation): writes the file and posts
+    // MNEffectiveSettingsChangedNotification; null removes the setting.
+    void setEffectiveValueForSetting(const FNValue& value, const std::string& setting);
+
+private:
+    const FNValue& settingsLocked() const;
+
+    mutable std::mutex mutex_;
+    mutable std::optional<FNValue> settings_;
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "foundation/FNObject.h"
+
+#include <memory>
+
+class MOPocketStateManager;
+
+// Where the device is, as the motion coprocessor judges it from its sensors.
+inline constexpr int kMOPocketStateUnknown = 0;
+inline constexpr int kMOPocketStateInPocket = 1;
+inline constexpr int kMOPocketStateOutOfPocket = 2;
+inline constexpr int kMOPocketStateFaceDown = 3; // lying face down on a table
+inline constexpr int kMOPocketStateFaceUp = 4;
+
+// Told of each new pocket state, on the motion service's own queue.
+class MOPocketStateDelegate {
+public:
+    virtual ~MOPocketStateDelegate() = default;
+    virtual void pocketStateManagerDidUpdateState(MOPocketStateManager& manager, int state) = 0;
+};
+
+// A client of the motion service's pocket-state detection. The service is simulated: the device
+// reports its pocket states through MOMotionSimulation, which hands each to every living manager's
+// delegate on the queue "com.varnel.motion.pocketstate".
+class MOPocketStateManager : public FNObject {
+public:
+    MOPocketStateManager();
+
+    // Whether the device can tell its pocket state at all.
+    static bool isPocketStateAvailable();
+
+    std::shared_ptr<MOPocketStateDelegate> delegate() const { return delegate_.lock(); }
+    // Held weakly; setting one starts the reports. The manager must live in a shared_ptr.
+    void setDelegate(const std::shared_ptr<MOPocketStateDelegate>& delegate);
+
+private:
+    std::weak_ptr<MOPocketStateDelegate> delegate_;
+};

@@ -1,0 +1,505 @@
+#include "toolkit/_PWSettings.h"
+
+#include "foundation/FNAssert.h"
+#include "foundation/FNDevice.h"
+#include "foundation/FNFileManager.h"
+#include "foundation/FNLog.h"
+#include "foundation/FNPropertyListSerialization.h"
+
+#include <cerrno>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+// Archive layout: {"class": root class name, "settings": node}; a node maps each key to its value
+// and each child to its node. Nil strings cannot be written, so a node lists them under "$nil".
+constexpr const char* kArchiveClassKey = "class";
+constexpr const char* kArchiveSettingsKey = "settings";
+constexpr const char* kNilKeysKey = "$nil";
+
+FNValue zeroValue(_PWSettingsKeyType type)
+{
+    switch (type) {
+    case _PWSettingsKeyType::Bool:
+        return false;
+    case _PWSettingsKeyType::Integer:
+    case _PWSettingsKeyType::UnsignedInteger:
+        return 0;
+    case _PWSettingsKeyType::Float:
+    case _PWSettingsKeyType::Double:
+        return 0.0;
+    case _PWSettingsKeyType::Point:
+        return _PWSettings::valueWithPoint({});
+    case _PWSettingsKeyType::Rect:
+        return _PWSettings::valueWithRect({});
+    case _PWSettingsKeyType::String:
+        return FNValue();
+    }
+    return FNValue();
+}
+
+std::optional<FNValue> numbersArray(const FNValue& value, std::size_t count)
+{
+    const FNValue::Array* items = value.asArray();
+    if (!items || items->size() != count)
+        return std::nullopt;
+    FNValue::Array numbers;
+    for (const FNValue& item : *items) {
+        if (!item.isInteger() && !item.isReal())
+            return std::nullopt;
+        numbers.emplace_back(item.doubleValue());
+    }
+    return FNValue(std::move(numbers));
+}
+
+// The value in the key's own type, or nothing when it has another kind.
+std::optional<FNValue> coerce(const FNValue& value, _PWSettingsKeyType type)
+{
+    switch (type) {
+    case _PWSettingsKeyType::Bool:
+        if (!value.isNumber())
+            return std::nullopt;
+        return FNValue(value.doubleValue() != 0);
+    case _PWSettingsKeyType::Integer:
+        if (!value.isNumber() || !std::isfinite(value.doubleValue()))
+            return std::nullopt;
+        return value.isReal() ? FNValue(static_cast<std::int64_t>(std::llround(value.doubleValue())))
+                              : FNValue(value.integerValue());
+    case _PWSettingsKeyType::UnsignedInteger:
+        if (!value.isNumber() || !std::isfinite(value.doubleValue()))
+            return std::nullopt;
+        return value.isReal() ? FNValue(static_cast<std::uint64_t>(std::llround(value.doubleValue())))
+                              : FNValue(value.unsignedIntegerValue());
+    case _PWSettingsKeyType::Float:
+        if (!value.isNumber())
+            return std::nullopt;
+        return FNValue(static_cast<float>(value.doubleValue()));
+    case _PWSettingsKeyType::Double:
+        if (!value.isNumber())
+            return std::nullopt;
+        return FNValue(value.doubleValue());
+    case _PWSettingsKeyType::Point:
+        return numbersArray(value, 2);
+    case _PWSettingsKeyType::Rect:
+        return numbersArray(value, 4);
+    case _PWSettingsKeyType::String:
+        if (!value.isString() && !value.isNull())
+            return std::nullopt;
+        return value;
+    }
+    return std::nullopt;
+}
+
+// Moves a damaged archive out of the way under a name no other file has.
+void setArchiveAside(const std::string& path)
+{
+    auto manager = FNFileManager::defaultManager();
+    std::string aside = path + ".unreadable";
+    for (int suffix = 2; manager->fileExistsAtPath(aside); ++suffix)
+        aside = FNFormat("%@.unreadable-%d", path, suffix);
+    FNError error;
+    if (manager->moveItemAtPath(path, aside, &error))
+        FNLog("Kept the unreadable settings archive as %@", aside);
+    else
+        FNLogError("Could not set aside the unreadable settings archive %@: %@", path, error.description);
+}
+
+} // namespace
+
+_PWSettings::~_PWSettings() = default;
+
+void _PWSettings::declareKey(const std::string& key, _PWSettingsKeyType type)
+{
+    FN_PARAMETER_ASSERT(!key.empty() && key.find('.') == std::string::npos && key[0] != '$');
+    FN_ASSERT(!keyIndex_.contains(key), "The key %@ is declared twice", key);
+    keyIndex_.emplace(key, keys_.size());
+    keys_.push_back({key, false, type, nullptr});
+    values_[key] = zeroValue(type);
+}
+
+void _PWSettings::declareChildWithFactory(const std::string& key, std::function<std::shared_ptr<_PWSettings>()> factory)
+{
+    FN_PARAMETER_ASSERT(!key.empty() && key.find('.') == std::string::npos && key[0] != '$');
+    FN_PARAMETER_ASSERT(factory != nullptr);
+    FN_ASSERT(!keyIndex_.contains(key), "The key %@ is declared twice", key);
+    keyIndex_.emplace(key, keys_.size());
+    keys_.push_back({key, true, _PWSettingsKeyType::Bool, std::move(factory)});
+}
+
+void _PWSettings::_finishMaking()
+{
+    auto self = std::static_pointer_cast<_PWSettings>(shared_from_this());
+    for (const Key& key : keys_) {
+        if (!key.isChild)
+            continue;
+        std::shared_ptr<_PWSettings> child = key.factory();
+        FN_ASSERT(child != nullptr, "The child %@ could not be made", key.name);
+        child->parent_ = self;
+        child->keyInParent_ = key.name;
+        children_[key.name] = std::move(child);
+    }
+    setDefaultValues();
+}
+
+const _PWSettings::Key& _PWSettings::requireKey(const std::string& key) const
+{
+    auto found = keyIndex_.find(key);
+    FN_ASSERT(found != keyIndex_.end(), "%@ has no key %@", className(), key);
+    return keys_[found->second];
+}
+
+bool _PWSettings::hasKey(const std::string& key) const
+{
+    return keyIndex_.contains(key);
+}
+
+std::vector<std::string> _PWSettings::keys() const
+{
+    std::vector<std::string> names;
+    for (const Key& key : keys_)
+        names.push_back(key.name);
+    return names;
+}
+
+std::shared_ptr<_PWSettings> _PWSettings::childObjectForKey(const std::string& key) const
+{
+    auto found = children_.find(key);
+    return found == children_.end() ? nullptr : found->second;
+}
+
+FNValue _PWSettings::valueForKey(const std::string& key) const
+{
+    if (requireKey(key).isChild)
+        return FNValue(childObjectForKey(key));
+    return values_.find(key)->second;
+}
+
+void _PWSettings::setValueForKey(const FNValue& value, const std::string& key)
+{
+    _storeValueForKey(value, key);
+}
+
+bool _PWSettings::_storeValueForKey(const FNValue& value, const std::string& key)
+{
+    return storeValue(value, key, true);
+}
+
+bool _PWSettings::_storeValueForKeyWithoutNotifying(const FNValue& value, const std::string& key)
+{
+    return storeValue(value, key, false);
+}
+
+bool _PWSettings::storeValue(const FNValue& value, const std::string& key, bool notify)
+{
+    const Key& declared = requireKey(key);
+    if (declared.isChild) {
+        FNLogError("Refusing to replace the child %@ of %@", key, className());
+        return false;
+    }
+    std::optional<FNValue> converted = coerce(value, declared.type);
+    if (!converted) {
+        FNLogError("Refusing the value %@ for the key %@ of %@", value.description(), key, className());
+        return false;
+    }
+    FNValue& stored = values_[key];
+    if (stored == *converted)
+        return true;
+    stored = std::move(*converted);
+    if (notify)
+        notifyChangedKey(key);
+    return true;
+}
+
+FNValue _PWSettings::valueForKeyPath(const std::string& keyPath) const
+{
+    const std::size_t dot = keyPath.rfind('.');
+    if (dot == std::string::npos)
+        return valueForKey(keyPath);
+    auto owner = settingsAtKeyPath(keyPath.substr(0, dot));
+    FN_ASSERT(owner != nullptr, "%@ has no child at %@", className(), keyPath);
+    return owner->valueForKey(keyPath.substr(dot + 1));
+}
+
+void _PWSettings::setValueForKeyPath(const FNValue& value, const std::string& keyPath)
+{
+    const std::size_t dot = keyPath.rfind('.');
+    if (dot == std::string::npos)
+        return setValueForKey(value, keyPath);
+    auto owner = settingsAtKeyPath(keyPath.substr(0, dot));
+    FN_ASSERT(owner != nullptr, "%@ has no child at %@", className(), keyPath);
+    owner->setValueForKey(value, keyPath.substr(dot + 1));
+}
+
+std::shared_ptr<_PWSettings> _PWSettings::settingsAtKeyPath(const std::string& keyPath) const
+{
+    auto current = std::const_pointer_cast<_PWSettings>(std::static_pointer_cast<const _PWSettings>(shared_from_this()));
+    std::size_t start = 0;
+    while (current && start < keyPath.size()) {
+        std::size_t dot = keyPath.find('.', start);
+        if (dot == std::string::npos)
+            dot = keyPath.size();
+        current = current->childObjectForKey(keyPath.substr(start, dot - start));
+        start = dot + 1;
+    }
+    return current;
+}
+
+void _PWSettings::addKeyObserver(const std::shared_ptr<_PWSettingsKeyObserver>& observer)
+{
+    keyObservers_.add(observer);
+}
+
+void _PWSettings::removeKeyObserver(const std::shared_ptr<_PWSettingsKeyObserver>& observer)
+{
+    keyObservers_.remove(observer);
+}
+
+void _PWSettings::addKeyPathObserver(const std::shared_ptr<_PWSettingsKeyPathObserver>& observer)
+{
+    keyPathObservers_.add(observer);
+}
+
+void _PWSettings::removeKeyPathObserver(const std::shared_ptr<_PWSettingsKeyPathObserver>& observer)
+{
+    keyPathObservers_.remove(observer);
+}
+
+bool _PWSettings::isSuppressingNotifications() const
+{
+    for (auto settings = std::static_pointer_cast<const _PWSettings>(shared_from_this()); settings;
+         settings = settings->parent_.lock())
+        if (settings->suppressingNotifications_ > 0)
+            return true;
+    return false;
+}
+
+void _PWSettings::notifyChangedKey(const std::string& key)
+{
+    if (isSuppressingNotifications())
+        return;
+    auto self = std::static_pointer_cast<_PWSettings>(shared_from_this());
+    keyObservers_.forEach([&](const auto& observer) { observer->settingsChangedValueForKey(self, key); });
+    std::string path = key;
+    for (auto settings = self; settings; settings = settings->parent_.lock()) {
+        settings->keyPathObservers_.forEach(
+            [&](const auto& observer) { observer->settingsChangedValueForKeyPath(settings, path); });
+        path = settings->keyInParent_ + "." + path;
+    }
+}
+
+void _PWSettings::resetToDefaultsSilently()
+{
+    ++suppressingNotifications_;
+    for (const Key& key : keys_) {
+        if (key.isChild)
+            children_[key.name]->resetToDefaultsSilently();
+        else
+            values_[key.name] = zeroValue(key.type);
+    }
+    setDefaultValues();
+    --suppressingNotifications_;
+}
+
+void _PWSettings::notifyChangesSince(const FNValue& node)
+{
+    for (const Key& key : keys_) {
+        if (key.isChild) {
+            children_[key.name]->notifyChangesSince(node[key.name]);
+            continue;
+        }
+        FNValue before = node[key.name];
+        if (before != values_[key.name])
+            notifyChangedKey(key.name);
+    }
+}
+
+void _PWSettings::restoreDefaultValues()
+{
+    // A nil string is absent from the node and reads as null, as it is stored.
+    const FNValue before = archiveNode();
+    resetToDefaultsSilently();
+    notifyChangesSince(before);
+}
+
+void _PWSettings::setValuesFromModel(const _PWSettings& model)
+{
+    for (const Key& key : keys_) {
+        FN_ASSERT(model.hasKey(key.name) && model.requireKey(key.name).isChild == key.isChild &&
+                      (key.isChild || model.requireKey(key.name).type == key.type),
+                  "%@ cannot copy the key %@ from %@", className(), key.name, model.className());
+        if (key.isChild)
+            children_[key.name]->setValuesFromModel(*model.childObjectForKey(key.name));
+        else
+            _storeValueForKey(model.values_.find(key.name)->second, key.name);
+    }
+}
+
+FNValue _PWSettings::valueWithPoint(FNPoint point)
+{
+    return FNValue::array({point.x, point.y});
+}
+
+FNValue _PWSettings::valueWithRect(const FNRect& rect)
+{
+    return FNValue::array({rect.origin.x, rect.origin.y, rect.size.width, rect.size.height});
+}
+
+FNPoint _PWSettings::pointFromValue(const FNValue& value)
+{
+    return {value[0].doubleValue(), value[1].doubleValue()};
+}
+
+FNRect _PWSettings::rectFromValue(const FNValue& value)
+{
+    return FNRect::make(value[0].doubleValue(), value[1].doubleValue(), value[2].doubleValue(), value[3].doubleValue());
+}
+
+bool _PWSettings::boolForKey(const std::string& key) const
+{
+    return valueForKey(key).boolValue();
+}
+
+std::int64_t _PWSettings::integerForKey(const std::string& key) const
+{
+    return valueForKey(key).integerValue();
+}
+
+std::uint64_t _PWSettings::unsignedIntegerForKey(const std::string& key) const
+{
+    return valueForKey(key).unsignedIntegerValue();
+}
+
+float _PWSettings::floatForKey(const std::string& key) const
+{
+    return static_cast<float>(valueForKey(key).doubleValue());
+}
+
+double _PWSettings::doubleForKey(const std::string& key) const
+{
+    return valueForKey(key).doubleValue();
+}
+
+FNPoint _PWSettings::pointForKey(const std::string& key) const
+{
+    return pointFromValue(valueForKey(key));
+}
+
+FNRect _PWSettings::rectForKey(const std::string& key) const
+{
+    return rectFromValue(valueForKey(key));
+}
+
+std::string _PWSettings::stringForKey(const std::string& key) const
+{
+    return valueForKey(key).stringValue();
+}
+
+std::string _PWSettings::archiveDirectory()
+{
+    return FNPathByAppendingComponent(FNDevice::libraryDirectory(), "SettingsArchives");
+}
+
+std::string _PWSettings::archivePathForName(const std::string& name)
+{
+    FN_PARAMETER_ASSERT(!name.empty() && name.find('/') == std::string::npos && name != "." && name != "..");
+    return FNPathByAppendingComponent(archiveDirectory(), name);
+}
+
+FNValue _PWSettings::archiveNode() const
+{
+    FNValue node = FNValue::dictionary();
+    FNValue nilKeys = FNValue::array();
+    for (const Key& key : keys_) {
+        if (key.isChild) {
+            node.set(key.name, children_.find(key.name)->second->archiveNode());
+            continue;
+        }
+        const FNValue& value = values_.find(key.name)->second;
+        if (value.isNull())
+            nilKeys.append(key.name);
+        else
+            node.set(key.name, value);
+    }
+    node.set(kNilKeysKey, nilKeys);
+    return node;
+}
+
+bool _PWSettings::archiveToFile(const std::string& name, FNError* error) const
+{
+    const std::string path = archivePathForName(name);
+    FNError directoryError;
+    if (!FNFileManager::defaultManager()->createDirectoryAtPath(archiveDirectory(), true, &directoryError))
+        return FNSetError(error, directoryError);
+    FNValue archive = FNValue::dictionary({{kArchiveClassKey, className()}, {kArchiveSettingsKey, archiveNode()}});
+    std::string reason;
+    if (!FNPropertyListSerialization::writePropertyListToFile(archive, path, FNPropertyListFormat::Binary, &reason))
+        return FNSetError(error, {kFNPOSIXErrorDomain, EIO, FNFormat("Could not write the settings archive %@: %@", path, reason)});
+    return true;
+}
+
+bool _PWSettings::_readArchive(const std::string& name, const std::string& className, FNValue* node, FNError* error)
+{
+    const std::string path = archivePathForName(name);
+    if (!FNFileManager::defaultManager()->fileExistsAtPath(path))
+        return FNSetError(error, FNError::posix(ENOENT, FNFormat("No settings archive %@", name)));
+    std::string reason;
+    std::optional<FNValue> archive = FNPropertyListSerialization::propertyListWithContentsOfFile(path, nullptr, &reason);
+    if (archive && !(*archive)[kArchiveSettingsKey].isDictionary())
+        reason = "it holds no settings";
+    else if (archive && (*archive)[kArchiveClassKey].stringValue() != className)
+        reason = FNFormat("it holds %@, not %@", (*archive)[kArchiveClassKey].description(), className);
+    else if (archive) {
+        *node = (*archive)[kArchiveSettingsKey];
+        return true;
+    }
+    FNLogError("Ignoring the settings archive %@: %@", path, reason);
+    setArchiveAside(path);
+    return FNSetError(error, {kFNPOSIXErrorDomain, EINVAL, FNFormat("Unreadable settings archive %@: %@", name, reason)});
+}
+
+void _PWSettings::_applyArchiveNode(const FNValue& node)
+{
+    auto isNilKey = [&node](const std::string& name) {
+        if (const FNValue::Array* nilKeys = node[kNilKeysKey].asArray())
+            for (const FNValue& nilKey : *nilKeys)
+                if (nilKey.stringValue() == name)
+                    return true;
+        return false;
+    };
+    for (const Key& key : keys_) {
+        if (key.isChild) {
+            if (!node.contains(key.name))
+                continue;
+            if (node[key.name].isDictionary())
+                children_[key.name]->_applyArchiveNode(node[key.name]);
+            else
+                FNLogError("Ignoring the archived %@ of %@: not a settings record", key.name, className());
+            continue;
+        }
+        FNValue value;
+        if (node.contains(key.name))
+            value = node[key.name];
+        else if (key.type != _PWSettingsKeyType::String || !isNilKey(key.name))
+            continue;
+        if (!coerce(value, key.type)) {
+            FNLogError("Ignoring the archived %@ of %@: %@ is not of its type", key.name, className(), value.description());
+            continue;
+        }
+        applyArchiveValueForKey(value, key.name);
+    }
+}
+
+void _PWSettings::applyArchiveValueForKey(const FNValue& value, const std::string& key)
+{
+    setValueForKey(value, key);
+}
+
+bool _PWSettings::restoreFromArchiveFile(const std::string& name, FNError* error)
+{
+    FNValue node;
+    if (!_readArchive(name, className(), &node, error))
+        return false;
+    _applyArchiveNode(node);
+    return true;
+}

@@ -1,0 +1,68 @@
+#include "workspace/HTWorkspaceAlerts.h"
+
+#include "alerts/HTAlert.h"
+#include "device/HTBacklightController.h"
+#include "workspace/HTMainWorkspace.h"
+#include "workspace/HTWorkspaceEntity.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+std::vector<std::shared_ptr<HTAlert>>& alertStack()
+{
+    static std::vector<std::shared_ptr<HTAlert>> stack;
+    return stack;
+}
+
+} // namespace
+
+std::shared_ptr<HTAlert> HTWorkspaceActiveAlert()
+{
+    const auto& stack = alertStack();
+    return stack.empty() ? nullptr : stack.back();
+}
+
+void HTWorkspaceActivateAlert(const std::shared_ptr<HTAlert>& alert)
+{
+    if (!alert)
+        return;
+    auto& stack = alertStack();
+    std::erase(stack, alert);
+    stack.push_back(alert);
+}
+
+void HTWorkspaceDeactivateAlert(const std::shared_ptr<HTAlert>& alert)
+{
+    std::erase(alertStack(), alert);
+}
+
+bool HTWorkspaceIsAlertActiveOrPending(const std::shared_ptr<HTAlert>& alert)
+{
+    const auto& stack = alertStack();
+    return alert && std::find(stack.begin(), stack.end(), alert) != stack.end();
+}
+
+bool HTWorkspaceIsShowingHomeScreen()
+{
+    if (HTWorkspaceActiveAlert())
+        return false;
+    auto workspace = HTMainWorkspace::_instanceIfExists();
+    auto primary = workspace ? workspace->primaryEntity() : nullptr;
+    return !primary || primary->isKindOf<HTWorkspaceHomeScreenEntity>();
+}
+
+double HTWorkspaceAutoDimTime()
+{
+    if (auto alert = HTWorkspaceActiveAlert())
+        return alert->autoDimTime();
+    return HTAutoDimTime;
+}
+
+double HTWorkspaceAutoLockTime()
+{
+    if (auto alert = HTWorkspaceActiveAlert())
+        return alert->autoLockTime();
+    return HTAutoLockTime;
+}
