@@ -3,6 +3,7 @@
 #include "settings/HTAnimationFactorySettings.h"
 #include "settings/HTFadeAnimationSettings.h"
 #include "settings/HTLumenSettings.h"
+#include "settings/HTMosaicSettings.h"
 #include "settings/HTPrototypeController.h"
 #include "settings/HTVolumeSliderRow.h"
 #include "testrecipes/HTTestRecipe.h"
@@ -43,6 +44,7 @@ HTRootSettings::HTRootSettings()
     declareChild<HTFadeAnimationSettings>("fadeAnimationSettings");
     declareChild<HTAnimationFactorySettings>("animationSettings");
     declareChild<HTLumenSettings>("lumenSettings");
+    declareChild<HTMosaicSettings>("mosaicSettings");
 }
 
 void HTRootSettings::setDefaultValues()
@@ -65,6 +67,11 @@ std::shared_ptr<HTAnimationFactorySettings> HTRootSettings::animationSettings() 
 std::shared_ptr<HTLumenSettings> HTRootSettings::lumenSettings() const
 {
     return childForKey<HTLumenSettings>("lumenSettings");
+}
+
+std::shared_ptr<HTMosaicSettings> HTRootSettings::mosaicSettings() const
+{
+    return childForKey<HTMosaicSettings>("mosaicSettings");
 }
 
 bool HTRootSettings::_hasPreviousSettings() const

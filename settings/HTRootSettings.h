@@ -8,6 +8,7 @@
 class HTAnimationFactorySettings;
 class HTFadeAnimationSettings;
 class HTLumenSettings;
+class HTMosaicSettings;
 class TNSModule;
 
 // The name of the test recipe that is no recipe.
@@ -32,6 +33,7 @@ public:
     std::shared_ptr<HTFadeAnimationSettings> fadeAnimationSettings() const;
     std::shared_ptr<HTAnimationFactorySettings> animationSettings() const;
     std::shared_ptr<HTLumenSettings> lumenSettings() const;
+    std::shared_ptr<HTMosaicSettings> mosaicSettings() const;
 
     // Whether the prototype controller found earlier values to restore.
     bool _hasPreviousSettings() const;

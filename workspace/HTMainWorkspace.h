@@ -35,6 +35,9 @@ public:
         const std::shared_ptr<HTWorkspaceTransitionRequest>& request);
 
     bool isInitialized() const { return initialized_; }
+    // Whether split screen is enabled now.
+    bool isMosaicEnabled() const { return mosaicEnabled_; }
+    void setMosaicEnabled(bool enabled) { mosaicEnabled_ = enabled; }
     std::shared_ptr<HTWorkspaceTransaction> currentTransaction() const { return currentTransaction_; }
     // What the main display's primary role shows (the home screen entity, an application, ...).
     std::shared_ptr<HTWorkspaceEntity> primaryEntity() const { return primaryEntity_; }
@@ -50,6 +53,7 @@ private:
                                const std::function<bool(HTWorkspaceTransitionRequest&)>& validator);
 
     bool initialized_ = false;
+    bool mosaicEnabled_ = false;
     std::shared_ptr<SHWorkspaceEventQueueLock> suspensionLock_;
     std::shared_ptr<SHWorkspaceEventQueueLock> transactionLock_;
     std::shared_ptr<HTWorkspaceTransaction> currentTransaction_;

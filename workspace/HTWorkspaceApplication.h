@@ -9,12 +9,31 @@ class HTApplication;
 // An application as the occupant of a layout role.
 class HTWorkspaceApplication : public HTWorkspaceEntity {
 public:
-    explicit HTWorkspaceApplication(std::shared_ptr<HTApplication> application) : application_(std::move(application)) {}
+    explicit HTWorkspaceApplication(std::shared_ptr<HTApplication> application);
     static std::shared_ptr<HTWorkspaceApplication> entityForApplication(std::shared_ptr<HTApplication> application)
     {
-        return std::make_shared<HTWorkspaceApplication>(std::move(application));
+        return application ? std::make_shared<HTWorkspaceApplication>(std::move(application)) : nullptr;
     }
+    // The class's one generator (an instance's entityGenerator answers it): bundle identifier to a
+    // new entity of the installed application, nothing for an unknown one.
+    static const HTLayoutEntityGenerator& sharedEntityGenerator();
+    static void setSharedEntityGeneratorForTesting(HTLayoutEntityGenerator generator);
+
     std::shared_ptr<HTApplication> application() const { return application_; }
+    const std::string& bundleIdentifier() const;
+
+    bool isApplicationEntity() const override { return true; }
+    std::string viewControllerClass() const override { return "HTAppContainerViewController"; }
+
+protected:
+    bool _supportsLayoutRole(HTLayoutRole role) const override;
+    bool _supportsPresentationAtAnySize() const override { return _isMosaicCapable(); }
+    bool _supportsDynamicResizing() const override { return _isMosaicCapable(); }
+    HTLayoutEntityGenerator _generator() const override { return sharedEntityGenerator(); }
+    std::shared_ptr<HTWorkspaceEntity> _newInstance() const override { return entityForApplication(application_); }
+    // Whether the application can share the display with a side application; the application
+    // model does not tell yet, so no application is.
+    virtual bool _isMosaicCapable() const { return false; }
 
 private:
     std::shared_ptr<HTApplication> application_;

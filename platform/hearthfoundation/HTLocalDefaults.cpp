@@ -102,6 +102,13 @@ void HTUsageDefaults::clearUsageDefaults()
         setValueForProperty(FNValue(), property);
 }
 
+void HTWorkspaceDefaults::_bindAndRegisterDefaults()
+{
+    _bindPropertyWithDefaultKeyToDefaultValueOptions("sideAppState", "HTSideAppState", FNValue(), 0);
+    _bindPropertyWithDefaultKeyToDefaultValueOptions("neverBreadcrumb", "HTNeverBreadcrumb", false, 1);
+    _bindPropertyWithDefaultKeyToDefaultValueOptions("alwaysBreadcrumb", "HTAlwaysBreadcrumb", false, 1);
+}
+
 HTLocalDefaults::HTLocalDefaults() : store_(FNUserDefaults::standardUserDefaults()) {}
 
 std::shared_ptr<HTBootDefaults> HTLocalDefaults::bootDefaults()
@@ -183,4 +190,9 @@ std::shared_ptr<HTIdleTimerDefaults> HTLocalDefaults::idleTimerDefaults()
 std::shared_ptr<HTUsageDefaults> HTLocalDefaults::usageDefaults()
 {
     return domain(usageDefaults_, store_);
+}
+
+std::shared_ptr<HTWorkspaceDefaults> HTLocalDefaults::workspaceDefaults()
+{
+    return domain(workspaceDefaults_, store_);
 }

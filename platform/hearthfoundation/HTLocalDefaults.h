@@ -251,6 +251,26 @@ protected:
     void _bindAndRegisterDefaults() override;
 };
 
+// Workspace settings: the split screen's remembered side application and the breadcrumb switches.
+class HTWorkspaceDefaults : public GWAbstractDefaultDomain {
+public:
+    explicit HTWorkspaceDefaults(std::shared_ptr<FNUserDefaults> store = nullptr)
+        : GWAbstractDefaultDomain(kHTLocalDefaultsDomain, std::move(store))
+    {
+    }
+
+    // The serialised side-application state as stored; null when none is.
+    FNValue sideAppState() const { return valueForProperty("sideAppState"); }
+    void setSideAppState(const FNValue& state) { setValueForProperty(state, "sideAppState"); }
+    bool neverBreadcrumb() const { return boolForProperty("neverBreadcrumb"); }
+    void setNeverBreadcrumb(bool flag) { setValueForProperty(flag, "neverBreadcrumb"); }
+    bool alwaysBreadcrumb() const { return boolForProperty("alwaysBreadcrumb"); }
+    void setAlwaysBreadcrumb(bool flag) { setValueForProperty(flag, "alwaysBreadcrumb"); }
+
+protected:
+    void _bindAndRegisterDefaults() override;
+};
+
 // The shell's local defaults, one object per area, each made on first use; all areas share one
 // store of the shell's domain, so a change in one is saved by synchronizing any.
 class HTLocalDefaults : public HTAbstractDefaults {
@@ -270,6 +290,7 @@ public:
     std::shared_ptr<HTHardwareDefaults> hardwareDefaults();
     std::shared_ptr<HTIdleTimerDefaults> idleTimerDefaults();
     std::shared_ptr<HTUsageDefaults> usageDefaults();
+    std::shared_ptr<HTWorkspaceDefaults> workspaceDefaults();
 
     // Drops keys that earlier versions of the shell wrote and no area reads any more.
     void migrateAndRemoveOldDefaults();
@@ -293,4 +314,5 @@ private:
     std::shared_ptr<HTHardwareDefaults> hardwareDefaults_;
     std::shared_ptr<HTIdleTimerDefaults> idleTimerDefaults_;
     std::shared_ptr<HTUsageDefaults> usageDefaults_;
+    std::shared_ptr<HTWorkspaceDefaults> workspaceDefaults_;
 };

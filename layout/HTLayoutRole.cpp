@@ -1,0 +1,117 @@
+#include "layout/HTLayoutRole.h"
+
+#include <array>
+
+namespace {
+
+struct RoleNames {
+    const char* key;
+    const char* shortName;
+};
+
+constexpr std::array<RoleNames, 6> kRoleNames{{
+    {"undefined", "undefined"},
+    {"HTLayoutBreadcrumbRole", "breadcrumb"},
+    {"HTLayoutPrimaryRole", "primary"},
+    {"HTLayoutSideRole", "side"},
+    {"HTLayoutExternalInactivePrimaryRole", "externally-managed-primary"},
+    {"HTLayoutExternalInactiveSideRole", "externally-managed-side"},
+}};
+
+std::string joined(const std::string& text, const char* item)
+{
+    return text.empty() ? std::string(item) : text + ", " + item;
+}
+
+} // namespace
+
+std::string HTStringFromLayoutRole(HTLayoutRole role)
+{
+    return kRoleNames[HTLayoutRoleIsValid(role) ? role : HTLayoutRoleUndefined].key;
+}
+
+HTLayoutRole HTLayoutRoleFromString(std::string_view string)
+{
+    for (HTLayoutRole role = HTLayoutRoleBreadcrumb; role <= HTLayoutRoleExternallyManagedSide; ++role)
+        if (string == kRoleNames[role].key)
+            return role;
+    return HTLayoutRoleUndefined;
+}
+
+std::optional<std::string> HTLayoutRoleDescription(HTLayoutRole role)
+{
+    if (role < HTLayoutRoleUndefined || role > HTLayoutRoleExternallyManagedSide)
+        return std::nullopt;
+    return kRoleNames[role].shortName;
+}
+
+bool HTLayoutRoleIsValid(HTLayoutRole role)
+{
+    return role >= HTLayoutRoleBreadcrumb && role <= HTLayoutRoleExternallyManagedSide;
+}
+
+void HTLayoutRoleEnumerateMainRoles(const std::function<void(HTLayoutRole)>& handler)
+{
+    if (handler)
+        for (HTLayoutRole role : {HTLayoutRoleBreadcrumb, HTLayoutRolePrimary, HTLayoutRoleSide})
+            handler(role);
+}
+
+void HTLayoutRoleEnumerateExternallyManagedRoles(const std::function<void(HTLayoutRole)>& handler)
+{
+    if (handler)
+        for (HTLayoutRole role : {HTLayoutRoleExternallyManagedPrimary, HTLayoutRoleExternallyManagedSide})
+            handler(role);
+}
+
+void HTLayoutRoleEnumerateAllRoles(const std::function<void(HTLayoutRole)>& handler)
+{
+    HTLayoutRoleEnumerateMainRoles(handler);
+    HTLayoutRoleEnumerateExternallyManagedRoles(handler);
+}
+
+HTLayoutRoleMask HTLayoutRoleMaskForRole(HTLayoutRole role)
+{
+    return HTLayoutRoleIsValid(role) ? HTLayoutRoleMask(1) << role : 0;
+}
+
+bool HTLayoutRoleMaskContainsRole(HTLayoutRoleMask mask, HTLayoutRole role)
+{
+    return (mask & HTLayoutRoleMaskForRole(role)) != 0;
+}
+
+std::string HTLayoutRoleMaskDescription(HTLayoutRoleMask mask)
+{
+    if (mask == 0)
+        return "none";
+    std::string text;
+    HTLayoutRoleEnumerateAllRoles([&](HTLayoutRole role) {
+        if (HTLayoutRoleMaskContainsRole(mask, role))
+            text = joined(text, kRoleNames[role].shortName);
+    });
+    return text;
+}
+
+int HTDisplayLayoutRoleForLayoutRole(HTLayoutRole role)
+{
+    switch (role) {
+    case HTLayoutRolePrimary:
+        return 1;
+    case HTLayoutRoleSide:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+std::string HTLayoutElementAttributesDescription(HTLayoutElementAttributes attributes)
+{
+    if (attributes == 0)
+        return "none";
+    std::string text;
+    if (attributes & HTLayoutElementAttributeMosaicCapable)
+        text = joined(text, "mosaicCapable");
+    if (attributes & HTLayoutElementAttributeDynamicResizing)
+        text = joined(text, "dynamicResizing");
+    return text;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "foundation/FNObject.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class HTWorkspaceEntity;
+
+// What a workspace transition is to put on a display: entities filed by key (the layout roles'
+// key strings), copies of the entities that filled those roles before, and animation wishes.
+class HTWorkspaceTransitionContext : public FNObject {
+public:
+    static std::shared_ptr<HTWorkspaceTransitionContext> context() { return std::make_shared<HTWorkspaceTransitionContext>(); }
+
+    // Nothing removes the key; the entity is stored as given.
+    void setEntityForKey(const std::shared_ptr<HTWorkspaceEntity>& entity, const std::string& key);
+    std::shared_ptr<HTWorkspaceEntity> entityForKey(const std::string& key) const;
+    // The first stored entity, in key order, with that identifier.
+    std::shared_ptr<HTWorkspaceEntity> entityForIdentifier(const std::string& identifier) const;
+    std::vector<std::shared_ptr<HTWorkspaceEntity>> entities() const;
+
+    // Stores a copy of the entity with its activation settings cleared; nothing removes the key.
+    void setPreviousEntityForKey(const std::shared_ptr<HTWorkspaceEntity>& entity, const std::string& key);
+    std::shared_ptr<HTWorkspaceEntity> previousEntityForKey(const std::string& key) const;
+    std::shared_ptr<HTWorkspaceEntity> previousEntityForIdentifier(const std::string& identifier) const;
+    std::vector<std::shared_ptr<HTWorkspaceEntity>> previousEntities() const;
+
+    bool animationDisabled() const { return animationDisabled_; }
+    void setAnimationDisabled(bool flag) { animationDisabled_ = flag; }
+
+protected:
+    void _removeEntityForKeyIfItIs(const std::string& key, const HTWorkspaceEntity* entity);
+
+private:
+    std::map<std::string, std::shared_ptr<HTWorkspaceEntity>> entities_;
+    std::map<std::string, std::shared_ptr<HTWorkspaceEntity>> previousEntities_;
+    bool animationDisabled_ = false;
+};
