@@ -18,6 +18,11 @@
 #include "hearthfoundation/HTFLog.h"
 #include "hearthfoundation/HTFMappedImageCache.h"
 #include "hearthfoundation/HTLocalDefaults.h"
+#include "device/HTBacklightController.h"
+#include "device/HTBatteryUsage.h"
+#include "device/HTEventRoutingHelpers.h"
+#include "device/HTPowerNotifications.h"
+#include "device/HTSpuriousScreenUndimmingAssertion.h"
 #include "deviceproperties/DQDeviceProperties.h"
 #include "keelson/KLSDisplayServices.h"
 #include "keelson/KLSHIDServices.h"
@@ -42,6 +47,7 @@ const std::vector<Hearth::LaunchStep>& Hearth::launchSteps()
         {"begin determining the boot transition", &Hearth::_launchBeginDeterminingBootTransition},
         {"common start-up", &Hearth::_launchCommonInitialize},
         {"create the defaults", &Hearth::_launchCreateDefaults},
+        {"hold the screen dark after a dark boot", &Hearth::_launchMakeDarkBootAssertion},
         {"create the volume and power queue", &Hearth::_launchCreateVolumePowerQueue},
         {"read the ringer switch and the smart cover", &Hearth::_launchReadRingerAndSmartCover},
         {"create the orientation-change assertion table", &Hearth::_launchCreateOrientationAssertionTable},
@@ -54,14 +60,18 @@ const std::vector<Hearth::LaunchStep>& Hearth::launchSteps()
         {"post the launch notification", &Hearth::_launchPostDidLaunch},
         {"create the lock screen and the device lock", &Hearth::_launchCreateLockScreen},
         {"update the stack-shot settings", &Hearth::_launchUpdateStackshotSettings},
+        {"create the backlight controller", &Hearth::_launchCreateBacklightController},
         {"update the setup mode", &Hearth::_launchUpdateSetupMode},
         {"check the interface is unlocked", &Hearth::_launchCheckUnlockedAtBoot},
         {"transition to the boot destination", &Hearth::_launchTransitionToBootDestination},
         {"start the deferred launch work", &Hearth::_launchStartDeferredWork},
         {"choose a log file", &Hearth::_launchCreateLogFileIfLogging},
+        {"note the system boot complete", &Hearth::_launchNoteSystemBootComplete},
+        {"apply the auto-lock settings", &Hearth::_launchApplyAutoLockSettings},
         {"post booted cleanly", &Hearth::_launchPostBootedCleanly},
         {"post finished startup", &Hearth::_launchPostFinishedStartup},
         {"record the boot time", &Hearth::_launchRecordBootTime},
+        {"set the initial backlight", &Hearth::_launchSetInitialBacklight},
         {"make the button receiver lists", &Hearth::_launchCreateButtonReceiverLists},
         {"finish launching", &Hearth::_launchFinish},
         {"post boot complete", &Hearth::_launchPostBootComplete},
@@ -91,6 +101,24 @@ void Hearth::_launchCreateDefaults()
 {
     HTDefaults::localDefaults();
     HTDefaults::externalDefaults();
+}
+
+void Hearth::_launchMakeDarkBootAssertion()
+{
+    if (!wasBootedDark())
+        return;
+    // Until the first main-queue turn nothing but the release below may light the screen.
+    darkBootAssertion_ = std::make_shared<HTSpuriousScreenUndimmingAssertion>("darkboot");
+    std::weak_ptr<Hearth> weakSelf = std::static_pointer_cast<Hearth>(shared_from_this());
+    FNQueue::main()->async([weakSelf] {
+        auto self = weakSelf.lock();
+        if (!self || !self->darkBootAssertion_)
+            return;
+        self->darkBootAssertion_->invalidate();
+        if (HTGetRequestedBacklightFactor() == -1.0f)
+            HTBacklightController::sharedInstance()->setBacklightFactorSource(KLSHIDServicesGetBacklightFactor(),
+                                                                            kHTBacklightChangeSourceLaunch);
+    });
 }
 
 void Hearth::_launchCreateVolumePowerQueue()
@@ -195,6 +223,11 @@ void Hearth::_launchUpdateStackshotSettings()
     updateStackshotSettings();
 }
 
+void Hearth::_launchCreateBacklightController()
+{
+    HTBacklightController::sharedInstance();
+}
+
 void Hearth::_launchUpdateSetupMode()
 {
     // A device entering setup drops the wallpaper images cached for the previous user.
@@ -231,6 +264,17 @@ void Hearth::_launchCreateLogFileIfLogging()
         _createLogFile();
 }
 
+void Hearth::_launchNoteSystemBootComplete()
+{
+    HTLoadBatteryUsageFromDefaults();
+    HTWorkspaceNoteSystemBootComplete();
+}
+
+void Hearth::_launchApplyAutoLockSettings()
+{
+    HTBacklightController::sharedInstance()->autoLockPrefsChanged();
+}
+
 void Hearth::_launchPostBootedCleanly()
 {
     // A cookie left by the previous run means it did not end in an orderly way.
@@ -258,6 +302,15 @@ void Hearth::_launchRecordBootTime()
     FNPropertyListSerialization::writePropertyListToFile(
         FNValue::dictionary({{"bootToNowTimeInSeconds", bootToNow}, {"timeWhenFinishedBooting", finished}}),
         "/tmp/bootToNowTime.plist", FNPropertyListFormat::XML);
+}
+
+void Hearth::_launchSetInitialBacklight()
+{
+    // After a dark boot the release decides.
+    if (smartCoverClosed_)
+        HTBacklightController::sharedInstance()->setBacklightFactorSource(0.0f, kHTBacklightChangeSourceLaunch);
+    else if (!darkBootAssertion_)
+        HTBacklightController::sharedInstance()->setBacklightFactorSource(1.0f, kHTBacklightChangeSourceLaunch);
 }
 
 void Hearth::_launchCreateButtonReceiverLists()

@@ -10,6 +10,7 @@
 #include <vector>
 
 class FNQueue;
+class HTSpuriousScreenUndimmingAssertion;
 class HTUserSessionController;
 template <typename T> class FNWeakCollection;
 
@@ -80,6 +81,7 @@ private:
     void _launchBeginDeterminingBootTransition();
     void _launchCommonInitialize();
     void _launchCreateDefaults();
+    void _launchMakeDarkBootAssertion();
     void _launchCreateVolumePowerQueue();
     void _launchReadRingerAndSmartCover();
     void _launchCreateOrientationAssertionTable();
@@ -94,12 +96,16 @@ private:
     void _launchUpdateStackshotSettings();
     void _launchUpdateSetupMode();
     void _launchCheckUnlockedAtBoot();
+    void _launchCreateBacklightController();
     void _launchTransitionToBootDestination();
     void _launchStartDeferredWork();
     void _launchCreateLogFileIfLogging();
     void _launchPostBootedCleanly();
     void _launchPostFinishedStartup();
+    void _launchNoteSystemBootComplete();
+    void _launchApplyAutoLockSettings();
     void _launchRecordBootTime();
+    void _launchSetInitialBacklight();
     void _launchCreateButtonReceiverLists();
     void _launchFinish();
     void _launchPostBootComplete();
@@ -115,6 +121,7 @@ private:
     bool smartCoverClosed_ = false;
     std::string logFile_;
     std::shared_ptr<FNQueue> volumePowerQueue_;
+    std::shared_ptr<HTSpuriousScreenUndimmingAssertion> darkBootAssertion_;
     std::shared_ptr<HTUserSessionController> userSessionController_;
     std::shared_ptr<FNWeakCollection<FNObject>> disableActiveOrientationChangeAssertions_;
     std::vector<std::weak_ptr<FNObject>> appsRegisteredForVolumeEvents_;

@@ -5,10 +5,13 @@
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNPropertyListSerialization.h"
 #include "hearthfoundation/HTLocalDefaults.h"
+#include "device/HTEventRoutingHelpers.h"
+#include "keelson/KLSBacklight.h"
 #include "keelson/KLSDisplayRenderOverlay.h"
 #include "keelson/KLSServerSimulation.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenViewController.h"
+#include "stagehand/SHSystemApp.h"
 #include "support/HTShellTestCase.h"
 #include "workspace/HTMainWorkspace.h"
 #include "applications/HTApplication.h"
@@ -185,6 +188,29 @@ TEST_F(HTBootTest, LoginUserWithLogoutOverlay)
     EXPECT_TRUE(hearth()->launchedForUserTransition());
     advance(0.4);
     EXPECT_FALSE(hearth()->launchedForUserTransition());
+}
+
+// The first backlight of a boot: off behind a closed smart cover; after a dark boot the screen
+// stays as the server has it and the release adopts that factor.
+TEST_F(HTBootTest, InitialBacklight)
+{
+    KLSServerSimulation::sharedInstance()->setSmartCoverClosed(true);
+    boot();
+    EXPECT_FLOAT_EQ(HTGetRequestedBacklightFactor(), 0.0f);
+}
+
+TEST_F(HTBootTest, DarkBootAdoptsTheServersBacklight)
+{
+    KLSServerSimulation::sharedInstance()->backlight()->setFactorWithFadeDuration(0.25f, 0);
+    SHCreateSystemApplicationInitialScene();
+    auto shell = std::make_shared<Hearth>();
+    shell->setBootedDarkForTesting(true);
+    shell->setDelegate(shell);
+    PWApplication::setSharedApplication(shell);
+    shell->_finishLaunching();
+    EXPECT_FLOAT_EQ(HTGetRequestedBacklightFactor(), -1.0f);
+    runUntilIdle();
+    EXPECT_FLOAT_EQ(HTGetRequestedBacklightFactor(), 0.25f);
 }
 
 // A device that was never set up boots into the setup assistant behind the logo window, locked,

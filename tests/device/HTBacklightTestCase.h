@@ -41,12 +41,10 @@ protected:
         server()->resetForTesting();
         PMSPowerSimulation::sharedInstance()->resetForTesting();
         prepareDevice();
+        // The launch makes the controller, notes the boot complete, applies the auto-lock settings
+        // and lights the screen.
         boot();
         controller = HTBacklightController::sharedInstance();
-        HTWorkspaceNoteSystemBootComplete();
-        controller->autoLockPrefsChanged();
-        controller->setBacklightFactorSource(1, kHTBacklightChangeSourceLaunch);
-        runUntilIdle();
         observation_ = FNNotificationCenter::defaultCenter()->addObserverForName(
             HTBacklightLevelChangedNotification, nullptr, nullptr, [this](const auto& notification) {
                 const FNValue& info = notification->userInfo();
