@@ -7,6 +7,7 @@
 #include "core/HTExternalSoundsDefaults.h"
 #include "core/HTPlatformController.h"
 #include "core/HTSetupManager.h"
+#include "settings/HTPrototypeController.h"
 #include "foundation/FCNotifyCenter.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNClock.h"
@@ -55,6 +56,7 @@ const std::vector<Hearth::LaunchStep>& Hearth::launchSteps()
         {"settle the display-tether settings", &Hearth::_launchSettleTetherPrefs},
         {"load the debugging and demonstration defaults", &Hearth::_launchLoadDebuggingDefaults},
         {"create the platform controller", &Hearth::_launchCreatePlatformController},
+        {"load the tunable parameters", &Hearth::_launchLoadTunableParameters},
         {"create the user-session controller", &Hearth::_launchCreateUserSessionController},
         {"start the main workspace", &Hearth::_launchStartMainWorkspace},
         {"post the launch notification", &Hearth::_launchPostDidLaunch},
@@ -190,6 +192,12 @@ void Hearth::_launchCreateOrientationAssertionTable()
 void Hearth::_launchLoadDebuggingDefaults()
 {
     loadDebuggingAndDemoPrefs();
+}
+
+void Hearth::_launchLoadTunableParameters()
+{
+    // Every feature reads its constants from the tree, so it is loaded before the first of them.
+    HTPrototypeController::sharedInstance();
 }
 
 void Hearth::_launchCreatePlatformController()

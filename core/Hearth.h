@@ -88,6 +88,7 @@ private:
     void _launchObserveTether();
     void _launchSettleTetherPrefs();
     void _launchLoadDebuggingDefaults();
+    void _launchLoadTunableParameters();
     void _launchCreatePlatformController();
     void _launchCreateUserSessionController();
     void _launchStartMainWorkspace();
