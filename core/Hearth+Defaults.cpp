@@ -3,8 +3,12 @@
 #include "core/HTDebugDefaults.h"
 #include "core/HTDefaults.h"
 #include "core/HTSetupManager.h"
+#include "device/HTBacklightController.h"
+#include "device/HTEventRoutingHelpers.h"
+#include "device/HTPowerNotifications.h"
 #include "foundation/FNLog.h"
 #include "groundwork/GWCommon.h"
+#include "hearthfoundation/HTFLog.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "hearthservices/HTSRelaunchAction.h"
 #include "lockscreen/HTLockScreenManager.h"
@@ -16,10 +20,15 @@ void Hearth::loadDebuggingAndDemoPrefs()
     HTDebugShowGSMRSSI = local->statusBarDefaults()->showGSMRSSI();
     HTDebugPlaySoundOnDeviceWake = local->soundDefaults()->playSoundOnDeviceWake();
     HTDebugDontLockEver = local->securityDefaults()->dontLockEver();
+    HTWorkspaceSetObservesScheduledPowerEvents(local->powerDefaults()->trackPowerEvents());
     HTDebugPlaySoundOnBasebandReset = local->soundDefaults()->playSoundOnBasebandReset();
     HTDebugVideoRotationEnabled = local->rotationDefaults()->isVideoRotationEnabled();
     HTDebugDisableIdleSleep = local->powerDefaults()->disableIdleSleep();
     HTDebugShowRSSI = local->statusBarDefaults()->showRSSI();
+    HTSetProximitySensorEnabled(!local->hardwareDefaults()->disableProximitySensor());
+    HTFLoggingReloadDefaults();
+    if (auto backlight = HTBacklightController::sharedInstanceIfExists())
+        backlight->reloadDefaults();
     HTDemoStoreApplicationLockEnabled = local->miscellaneousDefaults()->isStoreDemoApplicationLockEnabled();
     if (HTDemoStoreApplicationLockEnabled)
         FNLogDebug("Disabling ALL system gestures because we're in store demo app lock mode");
