@@ -221,6 +221,22 @@ TEST_F(HTMainDisplayNextLayoutTest, PinnedApplicationReturnsFromUnderTheSideSwit
     EXPECT_EQ(request->entityForLayoutRole(HTLayoutRoleSide)->layoutRole(), HTLayoutRoleSide);
 }
 
+// An occupant that names no view controller class is reported and kept.
+TEST_F(HTMainDisplayNextLayoutTest, ElementWithoutViewControllerIsReported)
+{
+    class Unshowable : public HTWorkspaceEntity {
+    public:
+        Unshowable() { setIdentifier("com.unshowable"); }
+
+    protected:
+        bool _supportsLayoutRole(HTLayoutRole role) const override { return role == HTLayoutRolePrimary; }
+    };
+    FNLogCapture log;
+    auto result = next(state({}), context(std::make_shared<Unshowable>()));
+    EXPECT_EQ(identifierIn(result, HTLayoutRolePrimary), "com.unshowable");
+    EXPECT_TRUE(log.contains("somehow we ended up with a bogus layout element: "));
+}
+
 // A background transition changes nothing.
 TEST_F(HTMainDisplayNextLayoutTest, BackgroundTransitionKeepsTheState)
 {
