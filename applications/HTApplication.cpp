@@ -1,10 +1,376 @@
 #include "applications/HTApplication.h"
 
+#include "applications/HTApplicationController.h"
+#include "applications/HTApplicationInfo.h"
+#include "foundation/FCNotifyCenter.h"
+#include "foundation/FNAssert.h"
+#include "foundation/FNLog.h"
+#include "foundation/FNNotificationCenter.h"
 #include "groundwork/GWDescriptionBuilder.h"
+#include "stagehand/SHApplicationProcess.h"
+#include "stagehand/SHSystemApp.h"
+#include "stagehand/SHWorkspaceLogger.h"
+
+namespace {
+
+constexpr const char* kSettingsBundleIdentifier = "com.varnel.Preferences";
+constexpr const char* kSettingsVisibleNotifyName = "com.varnel.wavedocksettingsvisible";
+
+bool workspaceLogs()
+{
+    return SHWorkspaceLogger::sharedInstance()->level() > 2;
+}
+
+template <typename... Args> void workspaceLog(std::string_view format, const Args&... args)
+{
+    if (workspaceLogs())
+        SHWorkspaceLogger::sharedInstance()->logAtLevel(3, "", FNFormat(format, args...));
+}
+
+} // namespace
+
+HTApplication::HTApplication(std::shared_ptr<HTApplicationInfo> info)
+    : HTDisplaySettings(LazyBags{}), info_(std::move(info)),
+      sandboxPath_(info_ ? info_->dataContainerURL() : std::string()),
+      bundleIdentifier_(info_ ? info_->bundleIdentifier() : std::string())
+{
+    FN_PARAMETER_ASSERT(info_ != nullptr);
+    setFlagForStateSetting(GWSettingFlagYes, HTStateSettingReachabilitySupported);
+}
 
 HTApplication::HTApplication(std::string bundleIdentifier, std::string sandboxPath)
-    : bundleIdentifier_(std::move(bundleIdentifier)), sandboxPath_(std::move(sandboxPath))
+    : HTDisplaySettings(LazyBags{}), sandboxPath_(std::move(sandboxPath)), bundleIdentifier_(std::move(bundleIdentifier))
 {
+    setFlagForStateSetting(GWSettingFlagYes, HTStateSettingReachabilitySupported);
+}
+
+std::string HTApplication::sandboxPath() const
+{
+    return sandboxPath_;
+}
+
+std::string HTApplication::path() const
+{
+    return info_ ? info_->bundleURL() : std::string();
+}
+
+std::string HTApplication::displayName() const
+{
+    return info_ ? info_->displayName() : bundleIdentifier_;
+}
+
+bool HTApplication::isSystemApplication() const
+{
+    return info_ && info_->isSystemApplication();
+}
+
+bool HTApplication::isInternalApplication() const
+{
+    return info_ && info_->isInternalApplication();
+}
+
+bool HTApplication::isLaunchableDuringSetup() const
+{
+    return info_ && info_->isLaunchableDuringSetup();
+}
+
+bool HTApplication::isSetup() const
+{
+    return bundleIdentifier_ == HTSetupApplicationBundleIdentifier;
+}
+
+bool HTApplication::isHearth() const
+{
+    return bundleIdentifier_ == kSHSystemApplicationBundleIdentifier;
+}
+
+bool HTApplication::isSameExecutableAsApplication(const HTApplication* other) const
+{
+    return other && !other->bundleIdentifier_.empty() && other->bundleIdentifier_ == bundleIdentifier_;
+}
+
+// Application state.
+
+void HTApplication::setApplicationState(std::uint32_t state)
+{
+    if (state == applicationState_)
+        return;
+    const std::uint32_t previous = applicationState_;
+    applicationState_ = state;
+    FNLogDebug("Application state changed for %@: %@", bundleIdentifier_, _stringForApplicationState(state));
+    FNNotificationCenter::defaultCenter()->postNotificationName(
+        HTApplicationStateDidChange, shared_from_this(),
+        FNValue::dictionary({{HTApplicationStateDidChangePreviousStateKey, previous}}));
+}
+
+std::string HTApplication::_stringForApplicationState(std::uint32_t state)
+{
+    switch (state) {
+    case HTApplicationStateTerminated: return "TERMINATED";
+    case HTApplicationStateBackgroundTaskSuspended: return "BACKGROUND_TASK_SUSPENDED";
+    case HTApplicationStateBackgroundRunning: return "BACKGROUND_RUNNING";
+    case HTApplicationStateForegroundRunning: return "FOREGROUND_RUNNING";
+    case HTApplicationStateProcessServer: return "PROCESS_SERVER";
+    case HTApplicationStateForegroundRunningObscured: return "FOREGROUND_RUNNING_OBSCURED";
+    default: return "UNKNOWN";
+    }
+}
+
+// Process state.
+
+std::shared_ptr<SHProcessState> HTApplication::processState() const
+{
+    std::lock_guard lock(processStateMutex_);
+    return processState_;
+}
+
+void HTApplication::setProcessState(std::shared_ptr<SHProcessState> state)
+{
+    std::lock_guard lock(processStateMutex_);
+    processState_ = std::move(state);
+}
+
+std::int32_t HTApplication::pid() const
+{
+    auto state = processState();
+    return state ? state->pid() : -1;
+}
+
+bool HTApplication::isRunning() const
+{
+    auto state = processState();
+    return state && state->isRunning();
+}
+
+void HTApplication::_setPid(std::int32_t pid)
+{
+    setProcessState(pid > 0 ? std::make_shared<SHProcessState>(pid, SHProcessTaskStateRunning, SHProcessVisibilityBackground)
+                            : nullptr);
+}
+
+void HTApplication::updateProcessState(std::shared_ptr<SHProcessState> state)
+{
+    auto previous = processState();
+    const bool wasSuspended = previous && previous->taskState() == SHProcessTaskStateSuspended;
+    const bool suspends = state && state->taskState() == SHProcessTaskStateSuspended;
+    setProcessState(std::move(state));
+    if (suspends && !wasSuspended)
+        _didSuspend();
+}
+
+void HTApplication::_didSuspend()
+{
+    workspaceLog("%s %@", "-[HTApplication _didSuspend]", bundleIdentifier_);
+    setFlagForStateSetting(GWSettingFlagNotSet, HTStateSettingFinishedLaunchingFrontmost);
+    if (bundleIdentifier_ == kSettingsBundleIdentifier) {
+        auto notify = FCNotifyCenter::sharedInstance();
+        notify->setStateForName(kSettingsVisibleNotifyName, 0);
+        notify->post(kSettingsVisibleNotifyName);
+    }
+}
+
+void HTApplication::processWillLaunch(const std::shared_ptr<SHApplicationProcess>& process)
+{
+    FN_PARAMETER_ASSERT(process != nullptr);
+    workspaceLog("%s %@", "-[HTApplication processWillLaunch:]", bundleIdentifier_);
+    process_ = process;
+    updateProcessState(process->state());
+}
+
+void HTApplication::processDidLaunch(const std::shared_ptr<SHApplicationProcess>& process)
+{
+    FN_PARAMETER_ASSERT(process != nullptr);
+    workspaceLog("%s %@", "-[HTApplication processDidLaunch:]", bundleIdentifier_);
+    auto state = process->state();
+    updateProcessState(state);
+    const FNValue& classic = process->environment()["CLASSIC"];
+    currentClassicMode_ = classic.isNumber() ? static_cast<std::int32_t>(classic.integerValue()) : 0;
+    const bool foreground = state && state->isForeground();
+    setFlagForStateSetting(GWSettingFlagIfYes(foreground), HTStateSettingFinishedLaunchingFrontmost);
+    setFlagForProcessSetting(GWSettingFlagNotSet, HTProcessSettingRelaunchAfterExiting);
+    isBeingDebugged_ = process->isBeingDebugged();
+    if (!foreground)
+        postDisplayNotification(HTDisplayDidLaunchNotification, true);
+    FCNotifyCenter::sharedInstance()->post(FNFormat("%@-launched", bundleIdentifier_));
+}
+
+void HTApplication::didExitWithContext(const std::shared_ptr<SHApplicationProcessExitContext>& context)
+{
+    workspaceLog("%s %@", "-[HTApplication didExitWithContext:]", bundleIdentifier_);
+    process_ = nullptr;
+    hasActivatedOnce_ = false;
+    lastExitContext_ = context;
+    currentClassicMode_ = -1;
+    isBeingDebugged_ = false;
+    clearStateSettings();
+    updateProcessState(nullptr);
+    setActivationState(HTActivationStateNotRunning);
+    FNNotificationCenter::defaultCenter()->postNotificationName(HTApplicationDidExitNotification, shared_from_this());
+    FCNotifyCenter::sharedInstance()->post(FNFormat("%@-exited", bundleIdentifier_));
+}
+
+// Activation.
+
+void HTApplication::setActivationState(HTActivationState state)
+{
+    if (state == activationState_)
+        return;
+    activationState_ = state;
+    activationToken_ = 0;
+    FNLogDebug("Activation state changed for %@: %@", bundleIdentifier_, _activationStateToString());
+    if (state == HTActivationStateNotRunning)
+        hasBeenFrontmost_ = false;
+    else if (state == HTActivationStateActivated)
+        hasBeenFrontmost_ = true;
+    FNNotificationCenter::defaultCenter()->postNotificationName(HTApplicationActivationStateDidChange, shared_from_this());
+}
+
+void HTApplication::refuse(const char* operation, std::optional<bool> eventsOnly) const
+{
+    if (eventsOnly)
+        workspaceLog("%s %@; Ignoring unexpected ordering: SEO=%@ from currentActivationState=%@", operation,
+                     bundleIdentifier_, *eventsOnly ? "YES" : "NO", _activationStateToString());
+    else
+        workspaceLog("%s %@; Ignoring unexpected ordering: currentActivationState=%@", operation, bundleIdentifier_,
+                     _activationStateToString());
+}
+
+void HTApplication::postDisplayNotification(const char* name, std::optional<bool> suspended)
+{
+    FNValue userInfo = FNValue::dictionary({{kHTNotificationKeyDisplayIdentifier, bundleIdentifier_}});
+    if (suspended)
+        userInfo.set(kHTNotificationKeyDisplaySuspended, *suspended);
+    FNNotificationCenter::defaultCenter()->postNotificationName(name, shared_from_this(), std::move(userInfo));
+}
+
+void HTApplication::willActivate()
+{
+    static constexpr const char* operation = "-[HTApplication willActivate]";
+    workspaceLog("%s %@", operation, bundleIdentifier_);
+    HTActivationState next;
+    switch (activationState_) {
+    case HTActivationStateNotRunning:
+    case HTActivationStateDeactivated: next = HTActivationStateActivating; break;
+    case HTActivationStateDeactivatedEventsOnly: next = HTActivationStateActivatingEventsOnly; break;
+    default: refuse(operation, std::nullopt); return;
+    }
+    setActivationState(next);
+    postDisplayNotification(HTDisplayWillActivateNotification, boolForActivationSetting(HTActivationSettingSuspended));
+}
+
+bool HTApplication::isActivating() const
+{
+    return activationState_ == HTActivationStateActivatingEventsOnly || activationState_ == HTActivationStateActivating;
+}
+
+void HTApplication::willActivateForSceneTransactionID(const std::shared_ptr<SHScene>& scene, std::uint32_t transactionID)
+{
+    (void)scene;
+    if (!isActivating())
+        return;
+    workspaceLog("%s %@ %lu", "-[HTApplication willActivateForScene:transactionID:]", bundleIdentifier_,
+                 static_cast<unsigned long>(transactionID));
+    activationToken_ = transactionID;
+}
+
+void HTApplication::didActivateForSceneTransactionID(const std::shared_ptr<SHScene>& scene, std::uint32_t transactionID)
+{
+    (void)scene;
+    if (!isActivating() || transactionID != activationToken_)
+        return;
+    workspaceLog("%s %@ %lu", "-[HTApplication didActivateForScene:transactionID:]", bundleIdentifier_,
+                 static_cast<unsigned long>(transactionID));
+    setFlagForStateSetting(GWSettingFlagYes, HTStateSettingFinishedLaunchingFrontmost);
+    setFlagForProcessSetting(GWSettingFlagNotSet, HTProcessSettingRelaunchAfterExiting);
+    hasActivatedOnce_ = true;
+    clearActivationSettings();
+    clearProcessSettings();
+    setActivationState(HTActivationStateActivated);
+    postDisplayNotification(HTDisplayDidLaunchNotification, false);
+}
+
+void HTApplication::willDeactivateForEventsOnly(bool eventsOnly)
+{
+    static constexpr const char* operation = "-[HTApplication willDeactivateForEventsOnly:]";
+    const bool allowed = activationState_ <= HTActivationStateActivated ||
+                         (!eventsOnly && (activationState_ == HTActivationStateDeactivatingEventsOnly ||
+                                          activationState_ == HTActivationStateDeactivatedEventsOnly));
+    if (!allowed) {
+        refuse(operation, eventsOnly);
+        return;
+    }
+    workspaceLog("%s %@; SEO: %@", operation, bundleIdentifier_, eventsOnly ? "YES" : "NO");
+    postDisplayNotification(HTDisplayDidDeactivateNotification, std::nullopt);
+    setActivationState(!isRunning() ? HTActivationStateNotRunning
+                       : eventsOnly ? HTActivationStateDeactivatingEventsOnly
+                                    : HTActivationStateDeactivating);
+}
+
+void HTApplication::didDeactivateForEventsOnly(bool eventsOnly)
+{
+    static constexpr const char* operation = "-[HTApplication didDeactivateForEventsOnly:]";
+    const bool allowed = activationState_ == HTActivationStateNotRunning ||
+                         (!eventsOnly && activationState_ == HTActivationStateDeactivating) ||
+                         (eventsOnly && activationState_ == HTActivationStateDeactivatingEventsOnly);
+    if (!allowed) {
+        refuse(operation, eventsOnly);
+        return;
+    }
+    workspaceLog("%s %@; SEO: %@", operation, bundleIdentifier_, eventsOnly ? "YES" : "NO");
+    if (!eventsOnly)
+        setFlagForStateSetting(GWSettingFlagNotSet, HTStateSettingFinishedLaunchingFrontmost);
+    clearDeactivationSettings();
+    setActivationState(!isRunning() ? HTActivationStateNotRunning
+                       : eventsOnly ? HTActivationStateDeactivatedEventsOnly
+                                    : HTActivationStateDeactivated);
+}
+
+std::string HTApplication::_activationStateToString() const
+{
+    return _stringForActivationState(activationState_).value_or("(null)");
+}
+
+std::optional<std::string> HTApplication::_stringForActivationState(std::int32_t state)
+{
+    static const char* const names[] = {"NOT RUNNING",   "ACTIVATING_EVENTS_ONLY",   "ACTIVATING",
+                                        "ACTIVATED",     "DEACTIVATING_EVENTS_ONLY", "DEACTIVATED_EVENTS_ONLY",
+                                        "DEACTIVATING",  "DEACTIVATED"};
+    if (state < 0 || state >= static_cast<std::int32_t>(std::size(names)))
+        return std::nullopt;
+    return std::string(names[state]);
+}
+
+bool HTApplication::activationStateIsTransitory(std::int32_t state)
+{
+    return state == 1 || state == 2 || state == 4 || state == 6;
+}
+
+bool HTApplication::shouldHaveContextsForActivationState(std::int32_t state)
+{
+    return state == 1 || (state >= 3 && state <= 6);
+}
+
+void HTApplication::willAnimateDeactivation(bool eventsOnly)
+{
+    (void)eventsOnly;
+    isAnimatingDeactivation_ = true;
+}
+
+void HTApplication::didAnimateDeactivation()
+{
+    FN_ASSERT(isAnimatingDeactivation_, "didn't receive -willAnimateDeactivation");
+    isAnimatingDeactivation_ = false;
+}
+
+void HTApplication::_bumpActivationCountBy(int delta)
+{
+    const std::int32_t previous = activationCount_;
+    FN_ASSERT(previous + delta >= 0, "activation count bump mismatch");
+    activationCount_ = previous + delta;
+    if (previous == 0 && activationCount_ > 0)
+        activate();
+    else if (previous > 0 && activationCount_ == 0)
+        deactivate();
 }
 
 std::string HTApplication::description() const
@@ -12,5 +378,9 @@ std::string HTApplication::description() const
     auto builder = GWDescriptionBuilder::builderWithObject(this);
     builder->appendString(bundleIdentifier_, "bundleIdentifier");
     builder->appendInt(pid(), "pid");
+    builder->appendBodySectionWithName("", [&] {
+        builder->appendObject(processState(), "processState", true);
+        appendSettingsBags(*builder);
+    });
     return builder->build();
 }

@@ -1,31 +1,156 @@
 #pragma once
 
-#include "foundation/FNObject.h"
+#include "applications/HTDisplaySettings.h"
 
-#include <atomic>
 #include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 
-// One installed application as the shell models it: who it is, where its data lives, and the
-// process it runs in, if any.
-class HTApplication : public FNObject {
+class HTApplicationInfo;
+class SHApplicationProcess;
+class SHApplicationProcessExitContext;
+class SHProcessState;
+class SHScene;
+
+inline constexpr const char* HTApplicationActivationStateDidChange = "HTApplicationActivationStateDidChange";
+inline constexpr const char* HTApplicationStateDidChange = "HTApplicationStateDidChange";
+inline constexpr const char* HTApplicationStateDidChangePreviousStateKey = "previousState";
+inline constexpr const char* HTApplicationDidExitNotification = "HTApplicationDidExitNotification";
+inline constexpr const char* HTApplicationBundleIdentifierKey = "HTApplicationBundleIdentifierKey";
+inline constexpr const char* HTDisplayWillActivateNotification = "HTDisplayWillActivateNotification";
+inline constexpr const char* HTDisplayDidDeactivateNotification = "HTDisplayDidDeactivateNotification";
+inline constexpr const char* HTDisplayDidLaunchNotification = "HTDisplayDidLaunchNotification";
+inline constexpr const char* kHTNotificationKeyDisplayIdentifier = "kHTNotificationKeyDisplayIdentifier";
+inline constexpr const char* kHTNotificationKeyDisplaySuspended = "kHTNotificationKeyDisplaySuspended";
+
+// Application states the event-routing server reports (exactly one bit).
+enum HTApplicationState : std::uint32_t {
+    HTApplicationStateTerminated = 1,
+    HTApplicationStateBackgroundTaskSuspended = 2,
+    HTApplicationStateBackgroundRunning = 4,
+    HTApplicationStateForegroundRunning = 8,
+    HTApplicationStateProcessServer = 16,
+    HTApplicationStateForegroundRunningObscured = 32,
+};
+
+// The shell's own activation states of an application on the main display.
+enum HTActivationState : std::int32_t {
+    HTActivationStateNotRunning = 0,
+    HTActivationStateActivatingEventsOnly = 1,
+    HTActivationStateActivating = 2,
+    HTActivationStateActivated = 3,
+    HTActivationStateDeactivatingEventsOnly = 4,
+    HTActivationStateDeactivatedEventsOnly = 5,
+    HTActivationStateDeactivating = 6,
+    HTActivationStateDeactivated = 7,
+};
+
+// One installed application as the shell models it: its information, its settings bags, and the
+// three views of its life: the application state the event-routing server reports, its process's
+// state, and the activation state the workspace drives through the operations below. It never
+// launches anything itself.
+class HTApplication : public HTDisplaySettings {
 public:
+    explicit HTApplication(std::shared_ptr<HTApplicationInfo> info);
+    // An application known only by identifier and data container (no information).
     HTApplication(std::string bundleIdentifier, std::string sandboxPath);
 
     const std::string& bundleIdentifier() const { return bundleIdentifier_; }
+    const std::shared_ptr<HTApplicationInfo>& _appInfo() const { return info_; }
     // The application's data container; empty for one that has none.
-    const std::string& sandboxPath() const { return sandboxPath_; }
-    // The process id, -1 while no process runs; safe to read from any thread.
-    std::int32_t pid() const { return pid_.load(); }
-    bool isRunning() const { return pid() > 0; }
+    std::string sandboxPath() const;
+    std::string path() const;
+    std::string displayName() const;
+    bool isSystemApplication() const;
+    bool isInternalApplication() const;
+    bool isLaunchableDuringSetup() const;
+    bool isSetup() const;
+    bool isHearth() const;
+    bool isSameExecutableAsApplication(const HTApplication* other) const;
+
+    // Application state.
+    std::uint32_t applicationState() const { return applicationState_; }
+    // Posts the change with the previous state; the same state again does nothing.
+    void setApplicationState(std::uint32_t state);
+    static std::string _stringForApplicationState(std::uint32_t state);
+
+    // Process state; safe to read from any thread.
+    std::shared_ptr<SHProcessState> processState() const;
+    void setProcessState(std::shared_ptr<SHProcessState> state);
+    // -1 while there is no process.
+    std::int32_t pid() const;
+    bool isRunning() const;
+    bool hasStartedLaunching() const { return process_ != nullptr; }
+    void updateProcessState(std::shared_ptr<SHProcessState> state);
+    void processWillLaunch(const std::shared_ptr<SHApplicationProcess>& process);
+    void processDidLaunch(const std::shared_ptr<SHApplicationProcess>& process);
+    void didExitWithContext(const std::shared_ptr<SHApplicationProcessExitContext>& context);
+    const std::shared_ptr<SHApplicationProcessExitContext>& lastExitContext() const { return lastExitContext_; }
+    std::int32_t currentClassicMode() const { return currentClassicMode_; }
+
+    // Activation.
+    void willActivate();
+    void willActivateForSceneTransactionID(const std::shared_ptr<SHScene>& scene, std::uint32_t transactionID);
+    void didActivateForSceneTransactionID(const std::shared_ptr<SHScene>& scene, std::uint32_t transactionID);
+    void willDeactivateForEventsOnly(bool eventsOnly);
+    void didDeactivateForEventsOnly(bool eventsOnly);
+    HTActivationState activationState() const { return activationState_; }
+    bool isActivating() const;
+    std::string _activationStateToString() const;
+    static std::optional<std::string> _stringForActivationState(std::int32_t state);
+    static bool activationStateIsTransitory(std::int32_t state);
+    static bool shouldHaveContextsForActivationState(std::int32_t state);
+    bool hasBeenFrontmost() const { return hasBeenFrontmost_; }
+    void setHasBeenFrontmost(bool frontmost) { hasBeenFrontmost_ = frontmost; }
+    bool _hasActivatedOnce() const { return hasActivatedOnce_; }
+    // Puts the machine in a state without the road there.
+    void setActivationStateForTesting(HTActivationState state) { setActivationState(state); }
+
+    // Animations.
+    void willAnimateActivation() { isAnimatingActivation_ = true; }
+    void didAnimateActivation() { isAnimatingActivation_ = false; }
+    void willAnimateDeactivation(bool eventsOnly);
+    void didAnimateDeactivation();
+    bool isAnimatingActivation() const { return isAnimatingActivation_; }
+    bool isAnimatingDeactivation() const { return isAnimatingDeactivation_; }
+
+    // +1 from 0 activates, -1 back to 0 deactivates; below 0 is a programming error.
+    void _bumpActivationCountBy(int delta);
+    virtual void activate() {}
+    virtual void deactivate() {}
+
+    // A new holder of copies of the four bags.
+    std::shared_ptr<HTDisplaySettings> copyDisplaySettings() const { return HTDisplaySettings::copyDisplaySettings(); }
 
     std::string description() const override;
 
 private:
     friend class HTApplicationController;
-    void _setPid(std::int32_t pid) { pid_.store(pid); }
+    // The registry's record of a process it was told of, without the workspace's callbacks.
+    void _setPid(std::int32_t pid);
+    void setActivationState(HTActivationState state);
+    // Logs the refusal of an operation in the current state.
+    void refuse(const char* operation, std::optional<bool> eventsOnly) const;
+    void _didSuspend();
+    void postDisplayNotification(const char* name, std::optional<bool> suspended);
 
-    const std::string bundleIdentifier_;
+    const std::shared_ptr<HTApplicationInfo> info_;
+    std::shared_ptr<SHApplicationProcess> process_;
+    mutable std::mutex processStateMutex_;
+    std::shared_ptr<SHProcessState> processState_;
+    std::shared_ptr<SHApplicationProcessExitContext> lastExitContext_;
+    std::uint32_t activationToken_ = 0;
+    bool hasActivatedOnce_ = false;
+    bool hasBeenFrontmost_ = false;
+    bool isBeingDebugged_ = false;
+    bool isAnimatingActivation_ = false;
+    bool isAnimatingDeactivation_ = false;
+    std::int32_t activationCount_ = 0;
+    HTActivationState activationState_ = HTActivationStateNotRunning;
+    std::uint32_t applicationState_ = HTApplicationStateTerminated;
+    std::int32_t currentClassicMode_ = -1;
     const std::string sandboxPath_;
-    std::atomic<std::int32_t> pid_{-1};
+    const std::string bundleIdentifier_;
 };

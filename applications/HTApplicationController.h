@@ -1,38 +1,60 @@
 #pragma once
 
 #include "foundation/FNObject.h"
+#include "stagehand/SHApplicationLibraryObserver.h"
 
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
 class HTApplication;
+class SHApplicationInfo;
+class SHApplicationLibrary;
 
 // The setup assistant's bundle identifier.
 inline constexpr const char* HTSetupApplicationBundleIdentifier = "com.varnel.mauvelsteward";
 
-// The registry of installed applications (every bundle in "/Applications" with an identifier,
-// read when the registry is made), and which of them run in which process.
-class HTApplicationController : public FNObject {
-public:
-    // Reads the installed applications; a bundle without an identifier, or with one another
-    // bundle has already, is logged and left out.
-    HTApplicationController();
+inline constexpr const char* HTInstalledApplicationsDidChangeNotification = "HTInstalledApplicationsDidChangeNotification";
+inline constexpr const char* HTInstalledApplicationsAddedBundleIDs = "HTInstalledApplicationsAddedBundleIDs";
+inline constexpr const char* HTInstalledApplicationsModifiedBundleIDs = "HTInstalledApplicationsModifiedBundleIDs";
+inline constexpr const char* HTInstalledApplicationsRemovedBundleIDs = "HTInstalledApplicationsRemovedBundleIDs";
 
-    // Made on first call (on the main thread, at its place in the launch).
+// The one registry of installed applications: one application per bundle identifier, loaded from
+// the scene server's application library when made and kept current as the library reports
+// installs, updates and removals, each change announced with the identifiers it added, modified
+// and removed. Lookups are safe from any thread; changes run on the main thread.
+class HTApplicationController : public FNObject, public SHApplicationLibraryObserver {
+public:
+    // Loads every application of the library (the shared one, with the shell's information class,
+    // when none is given) and consumes the snapshot flags.
+    explicit HTApplicationController(std::shared_ptr<SHApplicationLibrary> library = nullptr);
+    ~HTApplicationController() override;
+
+    // Made on first call, with its whole first load, under a creation mutex.
     static std::shared_ptr<HTApplicationController> sharedInstance();
     // The registry, or nullptr while it has not been made; makes nothing. Any thread.
     static std::shared_ptr<HTApplicationController> sharedInstanceIfExists();
 
     // nullptr when no installed application has the identifier.
     std::shared_ptr<HTApplication> applicationWithBundleIdentifier(const std::string& bundleIdentifier) const;
-    // The setup assistant, or nullptr when it is not installed.
+    // By bundle identifier.
+    std::vector<std::shared_ptr<HTApplication>> allApplications() const;
+    std::vector<std::string> allBundleIdentifiers() const;
+
     std::shared_ptr<HTApplication> setupApplication() const;
-    // In the order of their folders' names.
-    const std::vector<std::shared_ptr<HTApplication>>& allApplications() const { return applications_; }
+    std::shared_ptr<HTApplication> musicApplication() const;
+    std::shared_ptr<HTApplication> dataActivation() const;
+    std::shared_ptr<HTApplication> mobilePhone() const;
+    std::shared_ptr<HTApplication> vistelApp() const;
+    std::shared_ptr<HTApplication> inCallServiceApp() const;
+    std::shared_ptr<HTApplication> clockApplication() const;
+    std::shared_ptr<HTApplication> cameraApplication() const;
+    std::shared_ptr<HTApplication> TunixOutApplication() const;
+    std::shared_ptr<HTApplication> loginApplication() const;
 
     // The running application whose process has the id; nullptr when none has. Any thread.
     std::shared_ptr<HTApplication> applicationWithPid(std::int32_t pid) const;
@@ -42,6 +64,15 @@ public:
     void _applicationProcessDidLaunch(const std::shared_ptr<HTApplication>& application, std::int32_t pid);
     void _applicationProcessDidExit(const std::shared_ptr<HTApplication>& application);
 
+    // Loads (or reloads) what the library knows under the identifier; whether it knew it.
+    bool _loadApplicationWithoutMutatingIconState(const std::string& bundleIdentifier);
+
+    // SHApplicationLibraryObserver
+    void applicationsAdded(const Infos& infos) override;
+    void applicationsModified(const Infos& infos) override;
+    void applicationsRemoved(const Infos& infos) override;
+    void applicationsDemoted(const Infos& infos) override;
+
     // Flags set before the registry first loads its applications, consumed by that load.
     static void _setClearSystemAppSnapshotsWhenLoaded(bool flag);
     static void _setClearAllLegacySnapshotsWhenLoaded(bool flag);
@@ -49,8 +80,23 @@ public:
     static bool clearAllLegacySnapshotsWhenLoaded();
 
 private:
-    std::vector<std::shared_ptr<HTApplication>> applications_;
-    std::map<std::string, std::shared_ptr<HTApplication>, std::less<>> byIdentifier_;
-    mutable std::mutex mutex_;
+    class LibraryObserver;
+    using IdentifierSet = std::set<std::string>;
+
+    // Answers the identifiers added or reloaded.
+    IdentifierSet _loadApplications(const Infos& toLoad, const Infos& removed);
+    void _loadApplicationFromApplicationInfo(const std::shared_ptr<SHApplicationInfo>& info);
+    void _removeApplicationsFromModelWithBundleIdentifier(const std::string& bundleIdentifier, bool forInstall,
+                                                          const std::string& reason);
+    void _sendInstalledAppsDidChangeNotification(const IdentifierSet& added, const IdentifierSet& removed,
+                                                 const IdentifierSet& modified);
+    Infos knownInfos(const Infos& infos) const;
+
+    std::map<std::string, std::shared_ptr<HTApplication>, std::less<>> applicationsByBundleIdentifer_;
+    mutable std::mutex applicationsLock_;
     std::map<std::int32_t, std::shared_ptr<HTApplication>> runningByPid_;
+    bool booting_ = true;
+    std::shared_ptr<SHApplicationLibrary> appLibrary_;
+    std::shared_ptr<SHApplicationInfo> systemAppInfo_;
+    std::shared_ptr<LibraryObserver> libraryObserver_;
 };

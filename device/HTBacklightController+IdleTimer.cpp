@@ -12,6 +12,9 @@
 #include "keelson/KLSHIDServices.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenViewController.h"
+#include "settings/HTFadeAnimationSettings.h"
+#include "settings/HTPrototypeController.h"
+#include "settings/HTRootSettings.h"
 #include "workspace/HTWorkspaceAlerts.h"
 
 #include <cfloat>
@@ -31,6 +34,11 @@ bool isUILocked()
 {
     auto manager = HTLockScreenManager::sharedInstanceIfExists();
     return manager && manager->isUILocked();
+}
+
+std::shared_ptr<HTFadeAnimationSettings> fadeSettings()
+{
+    return HTPrototypeController::sharedInstance()->rootSettings()->fadeAnimationSettings();
 }
 
 void lockUIFromIdleTimer()
@@ -153,7 +161,7 @@ void HTBacklightController::_startFadeOutAnimationIfNecessary()
 {
     std::weak_ptr<HTBacklightController> weakSelf = std::static_pointer_cast<HTBacklightController>(shared_from_this());
     animateBacklightToFactorDurationSourceCompletion(
-        0, HTNeighbourBacklightFadeDuration(), kHTBacklightChangeSourceIdleTimer, [weakSelf] {
+        0, fadeSettings()->backlightFadeDuration(), kHTBacklightChangeSourceIdleTimer, [weakSelf] {
             // A user event during the fade turned the screen on again: the device stays unlocked.
             auto self = weakSelf.lock();
             if (self && !self->screenIsOn())

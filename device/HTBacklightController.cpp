@@ -43,8 +43,9 @@ constexpr unsigned kAlwaysAllowedSources = 0x215e;
 
 std::shared_ptr<HTBacklightController>& sharedStorage()
 {
-    static std::shared_ptr<HTBacklightController> controller;
-    return controller;
+    // Never destroyed: it lives until the process ends, its timers with it.
+    static auto* controller = new std::shared_ptr<HTBacklightController>;
+    return *controller;
 }
 
 float deviceDefaultDimTime()

@@ -157,8 +157,3 @@ bool HTNeighbourDeviceIsTethered()
 {
     return KLSDisplayServicesDisplayIsTethered();
 }
-
-double HTNeighbourBacklightFadeDuration()
-{
-    return 0.5;
-}

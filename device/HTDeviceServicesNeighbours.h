@@ -53,5 +53,3 @@ bool HTNeighbourIsRelaunchingForSetupLanguageChange();
 bool HTNeighbourIsFingerprintUnlockAllowedAndEnabled();
 // The user agent's tether answer.
 bool HTNeighbourDeviceIsTethered();
-// The fade-animation settings' backlight fade duration, in seconds.
-double HTNeighbourBacklightFadeDuration();

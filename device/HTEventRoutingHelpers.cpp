@@ -35,8 +35,9 @@ struct BacklightState {
 
 BacklightState& state()
 {
-    static BacklightState backlight;
-    return backlight;
+    // Never destroyed: its timer and observer must not outlive the run loop at exit.
+    static auto* backlight = new BacklightState;
+    return *backlight;
 }
 
 void runAsynchronouslyOnMain(std::function<void()> completion)

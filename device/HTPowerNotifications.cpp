@@ -46,8 +46,9 @@ struct PowerState {
 
 PowerState& state()
 {
-    static PowerState power;
-    return power;
+    // Never destroyed: its port's run-loop source must not outlive the run loop at exit.
+    static auto* power = new PowerState;
+    return *power;
 }
 
 std::string formattedNow()

@@ -95,8 +95,10 @@ HTPrototypeController::~HTPrototypeController() = default;
 
 std::shared_ptr<HTPrototypeController>& HTPrototypeController::instance()
 {
-    static std::shared_ptr<HTPrototypeController> controller;
-    return controller;
+    // Never destroyed: it lives to the end of the process, and its window must not outlive the
+    // toolkit's list of windows at exit.
+    static auto* controller = new std::shared_ptr<HTPrototypeController>();
+    return *controller;
 }
 
 std::shared_ptr<HTPrototypeController> HTPrototypeController::sharedInstance()

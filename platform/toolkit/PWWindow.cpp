@@ -21,8 +21,9 @@ struct WindowRegistry {
 
 WindowRegistry& registry()
 {
-    static WindowRegistry shared;
-    return shared;
+    // Never destroyed: windows kept by other statics may go after it at exit.
+    static WindowRegistry* shared = new WindowRegistry;
+    return *shared;
 }
 
 std::uint64_t nextOrderStamp()

@@ -5,6 +5,7 @@
 #include "foundation/FNFileManager.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNPropertyListSerialization.h"
+#include "groundwork/GWDescriptionBuilder.h"
 
 #include <cerrno>
 #include <cmath>
@@ -46,31 +47,41 @@ std::optional<FNValue> numbersArray(const FNValue& value, std::size_t count)
         return std::nullopt;
     FNValue::Array numbers;
     for (const FNValue& item : *items) {
-        if (!item.isInteger() && !item.isReal())
+        if ((!item.isInteger() && !item.isReal()) || std::isnan(item.doubleValue()))
             return std::nullopt;
         numbers.emplace_back(item.doubleValue());
     }
     return FNValue(std::move(numbers));
 }
 
-// The value in the key's own type, or nothing when it has another kind.
+// A real that an integer type holds once rounded.
+bool fitsInteger(double value, double low, double high)
+{
+    return std::isfinite(value) && value >= low && value < high;
+}
+
+// The value in the key's own type, or nothing when it has another kind (NaN is no number here).
 std::optional<FNValue> coerce(const FNValue& value, _PWSettingsKeyType type)
 {
+    if (value.isReal() && std::isnan(value.doubleValue()) && type != _PWSettingsKeyType::String)
+        return std::nullopt;
     switch (type) {
     case _PWSettingsKeyType::Bool:
         if (!value.isNumber())
             return std::nullopt;
         return FNValue(value.doubleValue() != 0);
     case _PWSettingsKeyType::Integer:
-        if (!value.isNumber() || !std::isfinite(value.doubleValue()))
-            return std::nullopt;
-        return value.isReal() ? FNValue(static_cast<std::int64_t>(std::llround(value.doubleValue())))
-                              : FNValue(value.integerValue());
+        if (value.isReal())
+            return fitsInteger(value.doubleValue(), -0x1p63, 0x1p63)
+                       ? std::optional<FNValue>(static_cast<std::int64_t>(std::round(value.doubleValue())))
+                       : std::nullopt;
+        return value.isNumber() ? std::optional<FNValue>(value.integerValue()) : std::nullopt;
     case _PWSettingsKeyType::UnsignedInteger:
-        if (!value.isNumber() || !std::isfinite(value.doubleValue()))
-            return std::nullopt;
-        return value.isReal() ? FNValue(static_cast<std::uint64_t>(std::llround(value.doubleValue())))
-                              : FNValue(value.unsignedIntegerValue());
+        if (value.isReal())
+            return fitsInteger(value.doubleValue(), 0, 0x1p64)
+                       ? std::optional<FNValue>(static_cast<std::uint64_t>(std::round(value.doubleValue())))
+                       : std::nullopt;
+        return value.isNumber() ? std::optional<FNValue>(value.unsignedIntegerValue()) : std::nullopt;
     case _PWSettingsKeyType::Float:
         if (!value.isNumber())
             return std::nullopt;
@@ -502,4 +513,16 @@ bool _PWSettings::restoreFromArchiveFile(const std::string& name, FNError* error
         return false;
     _applyArchiveNode(node);
     return true;
+}
+
+std::string _PWSettings::description() const
+{
+    auto builder = GWDescriptionBuilder::builderWithObject(this);
+    for (const Key& key : keys_) {
+        if (key.isChild)
+            builder->appendObject(children_.find(key.name)->second.get(), key.name);
+        else
+            builder->appendValue(values_.find(key.name)->second, key.name);
+    }
+    return builder->build();
 }

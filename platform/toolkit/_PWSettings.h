@@ -115,6 +115,9 @@ public:
     static FNPoint pointFromValue(const FNValue& value);
     static FNRect rectFromValue(const FNValue& value);
 
+    // The object's own values by key; children by their succinct description.
+    std::string description() const override;
+
 protected:
     _PWSettings() = default;
 

@@ -1,5 +1,8 @@
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
+#include "applications/HTApplicationInfo.h"
+#include "foundation/FNNotificationCenter.h"
+#include "stagehand/SHApplicationLibrary.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNTemporaryDevice.h"
@@ -77,4 +80,63 @@ TEST(HTApplicationController, LeavesOutBundlesWithoutAUsableIdentifier)
     EXPECT_EQ(registry.setupApplication(), nullptr);
     EXPECT_TRUE(log.contains("/Applications/B.app has the identifier com.example.a of another application"));
     EXPECT_TRUE(log.contains("/Applications/C.app has no bundle identifier"));
+}
+
+// Installs, updates and removals reported by the library reach the registry and are announced
+// with the identifiers under their keys; an update makes a new application object.
+TEST(HTApplicationController, FollowsTheLibrarysChanges)
+{
+    FNTemporaryDevice device;
+    device.write("/Applications/A.app/Info.plist",
+                 "<plist><dict><key>FCBundleIdentifier</key><string>com.example.a</string></dict></plist>");
+    auto library = std::make_shared<SHApplicationLibrary>([] { return std::make_shared<HTApplicationInfo>(); });
+    auto registry = std::make_shared<HTApplicationController>(library);
+    std::vector<FNValue> changes;
+    auto observation = FNNotificationCenter::defaultCenter()->addObserverForName(
+        HTInstalledApplicationsDidChangeNotification, registry, nullptr,
+        [&](const auto& note) { changes.push_back(note->userInfo()); });
+    auto first = registry->applicationWithBundleIdentifier("com.example.a");
+    ASSERT_NE(first, nullptr);
+
+    library->installApplicationForTesting("B", FNValue::dictionary({{"FCBundleIdentifier", "com.example.b"}}));
+    library->installApplicationForTesting(
+        "A", FNValue::dictionary({{"FCBundleIdentifier", "com.example.a"}, {"FCBundleVersion", "2"}}));
+    library->removeApplicationForTesting("com.example.b");
+    ASSERT_EQ(changes.size(), 3u);
+    EXPECT_EQ(changes[0], FNValue::dictionary({{HTInstalledApplicationsAddedBundleIDs, FNValue::array({"com.example.b"})}}));
+    EXPECT_EQ(changes[1],
+              FNValue::dictionary({{HTInstalledApplicationsModifiedBundleIDs, FNValue::array({"com.example.a"})}}));
+    EXPECT_EQ(changes[2],
+              FNValue::dictionary({{HTInstalledApplicationsRemovedBundleIDs, FNValue::array({"com.example.b"})}}));
+    EXPECT_NE(registry->applicationWithBundleIdentifier("com.example.a"), first);
+    EXPECT_EQ(registry->applicationWithBundleIdentifier("com.example.b"), nullptr);
+    EXPECT_EQ(registry->allBundleIdentifiers(), std::vector<std::string>{"com.example.a"});
+
+    // Removals and demotions of applications the registry never held announce nothing.
+    auto stranger = std::make_shared<HTApplicationInfo>();
+    registry->applicationsRemoved({stranger});
+    registry->applicationsDemoted({stranger});
+    EXPECT_EQ(changes.size(), 3u);
+    registry->applicationsDemoted(library->allInstalledApplications());
+    ASSERT_EQ(changes.size(), 4u);
+    EXPECT_EQ(changes[3],
+              FNValue::dictionary({{HTInstalledApplicationsRemovedBundleIDs, FNValue::array({"com.example.a"})}}));
+    EXPECT_TRUE(registry->allApplications().empty());
+}
+
+// The shell's own bundle is never an application of the registry, and the snapshot flags are
+// spent by the first load.
+TEST(HTApplicationController, LeavesOutTheShellAndSpendsTheSnapshotFlags)
+{
+    FNTemporaryDevice device(std::string(HEARTH_SOURCE_DIR) + "/devices/demo-phone");
+    HTApplicationController::_setClearSystemAppSnapshotsWhenLoaded(true);
+    HTApplicationController::_setClearAllLegacySnapshotsWhenLoaded(true);
+    FNLogCapture log;
+    HTApplicationController registry;
+    EXPECT_EQ(registry.applicationWithBundleIdentifier("com.varnel.hearth"), nullptr);
+    EXPECT_NE(registry.mobilePhone(), nullptr);
+    EXPECT_TRUE(registry.applicationWithBundleIdentifier("com.varnel.calculator")->isSystemApplication());
+    EXPECT_FALSE(HTApplicationController::clearSystemAppSnapshotsWhenLoaded());
+    EXPECT_FALSE(HTApplicationController::clearAllLegacySnapshotsWhenLoaded());
+    EXPECT_TRUE(log.contains("snapshots of the system applications are flushed"));
 }

@@ -7,6 +7,9 @@
 #include "hearthservices/HTSAutolockTimer.h"
 #include "motion/MOMotionSimulation.h"
 #include "power/PMSPowerSimulation.h"
+#include "settings/HTFadeAnimationSettings.h"
+#include "settings/HTPrototypeController.h"
+#include "settings/HTRootSettings.h"
 
 #include <set>
 
@@ -80,11 +83,14 @@ TEST_F(HTBacklightControllerTest, RefusedSourcesDoNotWakeADarkScreen)
 TEST_F(HTBacklightControllerTest, AutoLockFadesOutThenLocks)
 {
     HTPostedNotifications posted{HTBacklightFadeFinishedNotification};
+    HTPrototypeController::sharedInstance()->rootSettings()->fadeAnimationSettings()->setBacklightFadeDuration(1.5f);
     idlePeriod(60);
     EXPECT_EQ(server()->backlight()->targetFactor(), 0);
-    EXPECT_FALSE(isUILocked());
+    EXPECT_EQ(server()->backlight()->fadeDuration(), 1.5);
     EXPECT_EQ(FCNotifyCenter::sharedInstance()->stateForName(kHTSAutolockTimerExternalChangeNotification), 0u);
-    advance(0.5);
+    advance(1.4);
+    EXPECT_FALSE(isUILocked());
+    advance(0.1);
     EXPECT_TRUE(isUILocked());
     EXPECT_TRUE(HTIsScreenBlanked());
     EXPECT_EQ(posted.count(HTBacklightFadeFinishedNotification), 1u);

@@ -4,11 +4,14 @@
 #include "foundation/FNLog.h"
 #include "foundation/FNPropertyListSerialization.h"
 #include "foundation/FNTemporaryDevice.h"
+#include "PWSettingsArchiveCheck.h"
 #include "toolkit/_PWSettings.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cmath>
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <utility>
@@ -17,19 +20,8 @@
 namespace {
 
 // A leaf with a key of every type.
-class TestLeafSettings : public _PWSettings {
+class TestLeafSettings : public PWSettingsArchiveCheckLeaf {
 public:
-    TestLeafSettings()
-    {
-        declareKey("flag", _PWSettingsKeyType::Bool);
-        declareKey("count", _PWSettingsKeyType::Integer);
-        declareKey("mask", _PWSettingsKeyType::UnsignedInteger);
-        declareKey("mass", _PWSettingsKeyType::Float);
-        declareKey("duration", _PWSettingsKeyType::Double);
-        declareKey("origin", _PWSettingsKeyType::Point);
-        declareKey("frame", _PWSettingsKeyType::Rect);
-        declareKey("name", _PWSettingsKeyType::String);
-    }
     void setDefaultValues() override
     {
         setMass(1.0f);
@@ -102,17 +94,7 @@ protected:
     {
         writeFile(name, *FNPropertyListSerialization::dataWithPropertyList(value, FNPropertyListFormat::Binary));
     }
-    // Every key of the tree, children by their own keys.
-    static FNValue everything(const _PWSettings& settings)
-    {
-        FNValue all = FNValue::dictionary();
-        for (const std::string& key : settings.keys()) {
-            FNValue value = settings.valueForKey(key);
-            auto child = value.asObjectOf<_PWSettings>();
-            all.set(key, child ? everything(*child) : value);
-        }
-        return all;
-    }
+    static FNValue everything(const _PWSettings& settings) { return PWSettingsArchiveCheckDetail::everything(settings); }
 
     FNTemporaryDevice device_;
 };
@@ -131,6 +113,7 @@ TEST_F(PWSettingsTest, DefaultsComeFromChildrenThenOwner)
     EXPECT_EQ(root->leaf()->parentSettings(), root);
     EXPECT_EQ(root->settingsAtKeyPath("leaf"), root->leaf());
     EXPECT_EQ(root->valueForKeyPath("leaf.mass"), FNValue(2.0f));
+    EXPECT_NE(root->description().find("alpha = 1; leaf = <"), std::string::npos) << root->description();
 }
 
 // Every type of key, extreme values and a nil string over a non-nil default read back exactly.
@@ -302,3 +285,33 @@ TEST_F(PWSettingsTest, RestoresLiveTreeFromArchive)
 }
 
 } // namespace
+
+// The fuzz check of archives holds for every committed input, and for hostile values written
+// here: NaN, reals beyond the integer types, nested children of the wrong kind.
+TEST(PWSettingsArchive, CheckHoldsForTheCorpus)
+{
+    FNTemporaryDevice device;
+    FNLogCapture log;
+    const std::filesystem::path corpus =
+        std::filesystem::path(HEARTH_SOURCE_DIR) / "tests" / "fuzz" / "corpus" / "fuzz_settings_archive";
+    std::size_t inputs = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
+        auto bytes = FNDataWithContentsOfFileAtHostPath(entry.path().string());
+        ASSERT_TRUE(bytes);
+        EXPECT_EQ(PWSettingsArchiveFailure(*bytes), "") << entry.path().filename();
+        ++inputs;
+    }
+    EXPECT_GE(inputs, 5u);
+    const FNValue hostile = FNValue::dictionary(
+        {{"class", "PWSettingsArchiveCheckTree"},
+         {"settings", FNValue::dictionary({{"mass", std::nan("")}, {"count", 1e300}, {"mask", -1.0},
+                                           {"origin", FNValue::array({std::nan(""), 1})},
+                                           {"child", FNValue::dictionary({{"child", 1}, {"duration", "long"}})}})}});
+    auto data = FNPropertyListSerialization::dataWithPropertyList(hostile, FNPropertyListFormat::Binary);
+    ASSERT_TRUE(data);
+    EXPECT_EQ(PWSettingsArchiveFailure(*data), "");
+    auto tree = _PWSettings::settingsFromArchiveFile<PWSettingsArchiveCheckTree>("Again", nullptr);
+    ASSERT_TRUE(tree);
+    EXPECT_EQ(tree->valueForKey("count"), FNValue(0));
+    EXPECT_EQ(tree->valueForKey("mass"), FNValue(0.0));
+}

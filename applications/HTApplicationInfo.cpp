@@ -1,0 +1,306 @@
+#include "applications/HTApplicationInfo.h"
+
+#include "applications/HTAppVisibilityPreferences.h"
+#include "core/HTPlatformController.h"
+#include "foundation/FNBundle.h"
+#include "foundation/FNDevice.h"
+#include "foundation/FNFileManager.h"
+#include "foundation/FNLog.h"
+#include "foundation/FNPropertyListSerialization.h"
+
+#include <algorithm>
+#include <mutex>
+
+namespace {
+
+std::mutex environmentMutex;
+std::optional<HTApplicationInfo::Environment> testEnvironment;
+
+// A key read as a bool: the boolean reading, absent (or not a boolean) reads as false.
+bool boolForKey(const FNValue& dictionary, std::string_view key)
+{
+    return dictionary[key].boolValue(false);
+}
+
+// A key taken as an array or dictionary: the value only when it is of that kind, else null.
+FNValue arrayForKey(const FNValue& dictionary, std::string_view key)
+{
+    const FNValue& value = dictionary[key];
+    return value.isArray() ? value : FNValue();
+}
+
+FNValue dictionaryForKey(const FNValue& dictionary, std::string_view key)
+{
+    const FNValue& value = dictionary[key];
+    return value.isDictionary() ? value : FNValue();
+}
+
+bool isTrueNumber(const FNValue& value)
+{
+    return value.isNumber() && value.boolValue(false);
+}
+
+// Toolkit background styles by name, then the wallpaper style each asks for.
+std::int32_t wallpaperStyleForBackgroundStyleName(const std::string& name)
+{
+    static const char* const names[] = {"PWBackgroundStyleDefault",     "PWBackgroundStyleTransparent",
+                                        "PWBackgroundStyleLightBlur",   "PWBackgroundStyleDarkBlur",
+                                        "PWBackgroundStyleDarkTranslucent", "PWBackgroundStyleExtraDarkBlur",
+                                        "PWBackgroundStyleUltraLightBlur"};
+    static const std::int32_t wallpaperStyles[] = {1, 0, 9, 12, 14, 19, 13};
+    for (std::size_t style = 0; style < std::size(names); ++style)
+        if (name == names[style])
+            return wallpaperStyles[style];
+    return 1;
+}
+
+std::int32_t statusBarStyleForString(const std::string& name)
+{
+    if (name == "PWStatusBarStyleDefault")
+        return 0;
+    if (name == "PWStatusBarStyleLightContent")
+        return 1;
+    return -1;
+}
+
+std::uint32_t statusBarStyleOverridesForArray(const FNValue& array)
+{
+    std::uint32_t overrides = 0;
+    if (const FNValue::Array* items = array.asArray())
+        for (const FNValue& item : *items)
+            if (auto bit = item.asInteger(); bit && *bit >= 0 && *bit < 32)
+                overrides |= 1u << *bit;
+    return overrides;
+}
+
+} // namespace
+
+HTApplicationInfo::Environment HTApplicationInfo::currentEnvironment()
+{
+    {
+        std::lock_guard lock(environmentMutex);
+        if (testEnvironment)
+            return *testEnvironment;
+    }
+    auto platform = HTPlatformController::sharedInstance();
+    Environment environment;
+    environment.isTablet = platform->deviceClass() == std::optional<std::string>("tablet");
+    environment.isMosaicDevice = platform->isMosaicDevice();
+    environment.allowsVisibilityOverrides =
+        platform->isInternalInstall() || platform->isCarrierInstall() || platform->isDeveloperInstall();
+    environment.defaultIconStateDisplayIdentifiers = platform->defaultIconStateDisplayIdentifiers();
+    return environment;
+}
+
+void HTApplicationInfo::setEnvironmentForTesting(std::optional<Environment> environment)
+{
+    std::lock_guard lock(environmentMutex);
+    testEnvironment = std::move(environment);
+}
+
+void HTApplicationInfo::_parse(const FNValue& infoDictionary, const std::shared_ptr<FNBundle>& bundle)
+{
+    (void)bundle;
+    _reallyParse(infoDictionary, currentEnvironment());
+}
+
+void HTApplicationInfo::_reallyParse(const FNValue& info, const Environment& device)
+{
+    const FNValue& entitlements = this->entitlements();
+    isInternalApplication_ = type() == SHApplicationTypeInternal;
+    isSystemApplication_ = type() < SHApplicationTypeUser;
+    isCedarlineLinked_ = builtOnOrAfterSDKVersion("9.0");
+    isWatchApp_ = boolForKey(info, "RZWristwareApp");
+    isLaunchableDuringSetup_ = boolForKey(info, "HTIsLaunchableDuringSetup");
+
+    parsedDisplayName_ = SHApplicationInfo::displayName();
+    if (parsedDisplayName_.empty()) {
+        if (!isSystemApplication_)
+            FNLog("Can't get localized named for '%@'; bundle path: %@", description(), bundleURL());
+        const std::string last = bundleURL().substr(bundleURL().find_last_of('/') + 1);
+        parsedDisplayName_ = last.substr(0, last.rfind('.'));
+    }
+    const std::string* carName = info["FCBundleDisplayName#Car"].asString();
+    carDisplayName_ = carName ? *carName : parsedDisplayName_;
+
+    usesFramekeep_ = info.contains("FKLaunchStoryboardName") || info.contains("FKLaunchStoryboards");
+    disablesClassicMode_ = info.contains("_PWDisableClassicMode");
+    hasViewServiceEntitlement_ = entitlements.contains("com.varnel.Paneworks.vends-view-services");
+    isStatusBarLegacy_ = !builtOnOrAfterSDKVersion("7.0");
+    launchImageInfo_ = arrayForKey(info, "PWLaunchImages");
+    urlTypes_ = arrayForKey(info, "FCBundleURLTypes");
+
+    if ((device.allowsVisibilityOverrides || boolForKey(entitlements, "com.varnel.hearth.allowIconVisibilityChanges")) &&
+        boolForKey(info, "HTIconVisibilitySetByAppPreference"))
+        iconVisibilityOverride_ = std::make_shared<HTAppVisibilityPreferences>(
+            boolForKey(info, "HTIconVisibilityDefaultVisible"), bundleIdentifier());
+    parseTags(info, device);
+
+    prefersSavedSnapshots_ = isSystemApplication_ && boolForKey(info, "HTPrefersSavedSnapshots");
+    behavesAsCaller_ = boolForKey(info, "HTBehavesAsCaller");
+    wantsLaunchWithoutPNG_ = boolForKey(info, "HTWantsLiveResume");
+    parseSupportedTypes(info, device);
+
+    defaultStatusBarStyle_ = defaults().statusBarStyle;
+    if (defaultStatusBarStyle_ == 1 && device.isTablet && !isSystemApplication_)
+        defaultStatusBarStyle_ = 2;
+
+    wantsFullScreen_ = true;
+    if (!boolForKey(info, "PWRequiresFullScreen") && _supportsApplicationType(HTApplicationTypeTablet) &&
+        device.isMosaicDevice && isCedarlineLinked_)
+        wantsFullScreen_ = !supportsAllInterfaceOrientations() || !usesFramekeep_;
+
+    parseWallpaper(info);
+
+    if (const FNValue& usage = info["HTUsesNetwork"]; usage.isNumber())
+        networkUsageTypes_ = static_cast<std::uint32_t>(usage.unsignedIntegerValue());
+    if (boolForKey(info, "PWRequiresPersistentWiFi"))
+        networkUsageTypes_ |= 2;
+
+    customLumenIconInfo_ = dictionaryForKey(info, "HTLumenIcons");
+    if (!isSystemApplication_) {
+        const FNValue metadata = _copyApplicationMetadata();
+        if (const FNValue& enabled = metadata["playhallEnabled"]; enabled.isNumber())
+            isPlayhallEnabled_ = enabled.boolValue();
+        if (const FNValue& ever = metadata["playhallEverEnabled"]; ever.isNumber())
+            wasPlayhallEverEnabled_ = ever.boolValue();
+    }
+    if (FNValue search = dictionaryForKey(info, "LMSearchDomainLaunchInfo"); search.count() > 0)
+        searchDomainLaunchInfo_ = std::move(search);
+    isAppSuspendingUnsupported_ = boolForKey(info, "PWApplicationSuspendingUnsupported");
+    if (const FNValue& capabilities = info["PWRequiredDeviceCapabilities"]; const FNValue::Array* items = capabilities.asArray())
+        requiresHiDPI_ = std::find(items->begin(), items->end(), FNValue("hidpi")) != items->end();
+    else if (capabilities.isDictionary())
+        requiresHiDPI_ = boolForKey(capabilities, "hidpi");
+    disablesScreenJail_ = boolForKey(info, "PWApplicationShouldDisableScreenJail");
+    if (const FNValue::Array* vault = entitlements["com.varnel.developer.skyvault-services"].asArray())
+        isVaultwareEnabled_ = std::find(vault->begin(), vault->end(), FNValue("Vaultware")) != vault->end();
+
+    parseAutocast(info);
+
+    if (isSystemApplication_) {
+        alwaysLaunchesSuspended_ = boolForKey(info, "HTLaunchSuspendedAlways");
+        requiresPasscodeIfLaunchedBeforeFirstUnlock_ = boolForKey(info, "HTRequiresPasscodeBeforeFirstUnlock");
+        domainsToPreheat_ = arrayForKey(info, "HTDomainsToPreheat");
+    }
+    systemAppSupportsLocalNotifications_ = boolForKey(info, "HTAppUsesLocalNotifications");
+    uninstallCapability_ = isSystemApplication_ ? 0 : 1;
+}
+
+void HTApplicationInfo::parseTags(const FNValue& info, const Environment& device)
+{
+    std::optional<std::string> implied;
+    if (!iconVisibilityOverride_) {
+        const auto& defaults = device.defaultIconStateDisplayIdentifiers;
+        if (isInternalApplication_)
+            implied = "HTInternalAppTag";
+        else if (isSystemApplication_ && std::find(defaults.begin(), defaults.end(), bundleIdentifier()) == defaults.end())
+            implied = "HTNonDefaultSystemAppTag";
+    }
+    FNValue declared;
+    if (isSystemApplication_ || bundleIdentifier().starts_with("com.varnel."))
+        declared = arrayForKey(info, "HTAppTags");
+    std::vector<std::string> tags;
+    if (implied)
+        tags.push_back(*implied);
+    if (const FNValue::Array* items = declared.asArray())
+        for (const FNValue& item : *items) {
+            if (const std::string* tag = item.asString())
+                tags.push_back(*tag);
+            else
+                FNLog("Ignoring non-string HTAppTags key: %@", item);
+        }
+    if (!tags.empty())
+        tags_ = std::move(tags);
+}
+
+void HTApplicationInfo::parseSupportedTypes(const FNValue& info, const Environment& device)
+{
+    std::uint32_t types = HTApplicationTypePhone;
+    if (device.isTablet) {
+        for (const char* key : {"PWDeviceFamily", "DeviceFamily", "ProductType"}) {
+            const FNValue& family = info[key];
+            if (family.isNull())
+                continue;
+            const auto text = [](const FNValue& value) {
+                if (const std::string* string = value.asString())
+                    return *string;
+                return value.isInteger() ? std::to_string(*value.asInteger()) : std::string();
+            };
+            if (const FNValue::Array* items = family.asArray()) {
+                types = 0;
+                for (const FNValue& item : *items)
+                    types |= text(item) == "2" ? HTApplicationTypeTablet : text(item) == "1" ? HTApplicationTypePhone : 0;
+            } else if (family.isString() || family.isInteger()) {
+                types = text(family) == "2" ? HTApplicationTypeTablet : HTApplicationTypePhone;
+            }
+            break;
+        }
+    }
+    supportedTypes_ |= types;
+}
+
+void HTApplicationInfo::parseWallpaper(const FNValue& info)
+{
+    if (!isTrueNumber(entitlements()["com.varnel.hearth.appbackgroundstyle"]) && !isSystemApplication_)
+        return;
+    if (const std::string* style = info["PWBackgroundStyle"].asString()) {
+        defaultWallpaperStyle_ = wallpaperStyleForBackgroundStyleName(*style);
+        canChangeWallpaperStyle_ = true;
+    } else if (const FNValue& opaque = info["PWApplicationIsOpaque"]; opaque.isNumber() && !opaque.boolValue()) {
+        defaultWallpaperStyle_ = 0;
+        canChangeWallpaperStyle_ = true;
+    }
+    if (isSystemApplication_)
+        ignoredStatusBarStyleOverrides_ =
+            statusBarStyleOverridesForArray(arrayForKey(info, "PWStatusBarStyleIgnoredOverrides"));
+}
+
+void HTApplicationInfo::parseAutocast(const FNValue& info)
+{
+    const FNValue& entitlements = this->entitlements();
+    if (const FNValue::Array* declared = entitlements["com.varnel.developer.autocast-protocols"].asArray()) {
+        std::set<std::string> protocols;
+        for (const FNValue& item : *declared) {
+            if (const std::string* protocol = item.asString())
+                protocols.insert(*protocol);
+            else
+                FNLog("[%@] skipping auriga app protocol that isn't of type string: '%@'", bundleIdentifier(), item);
+        }
+        if (!protocols.empty()) {
+            autocastLaunchModes_ |= HTAutocastLaunchModeProtocols;
+            autocastProtocols_ = std::move(protocols);
+        }
+    }
+    if (boolForKey(entitlements, "com.varnel.developer.playable-content"))
+        autocastLaunchModes_ |= HTAutocastLaunchModePlayableContent;
+    if (const FNValue& capable = entitlements["HTAurigaCapable"]; capable.isNumber() && !autocastProtocols_ && capable.boolValue()) {
+        const FNValue modes = arrayForKey(info, "HTAurigaLaunchModes");
+        if (const FNValue::Array* items = modes.asArray())
+            for (const FNValue& item : *items)
+                autocastLaunchModes_ |= item == FNValue("Default")        ? HTAutocastLaunchModeDefault
+                                        : item == FNValue("Vesper")       ? HTAutocastLaunchModeVesper
+                                        : item == FNValue("GeoSupported") ? HTAutocastLaunchModeGeoSupported
+                                                                          : 0;
+        else if (autocastLaunchModes_ == 0)
+            autocastLaunchModes_ = HTAutocastLaunchModeDefault;
+    }
+    if (!(autocastLaunchModes_ &
+          (HTAutocastLaunchModeDefault | HTAutocastLaunchModeProtocols | HTAutocastLaunchModeGeoSupported)))
+        return;
+    if (const std::string* style = info["PWCarDisplayStatusBarStyle"].asString()) {
+        const std::int32_t converted = statusBarStyleForString(*style);
+        defaultAutocastStatusBarStyle_ = converted == -1 ? 400 : converted;
+    } else {
+        defaultAutocastStatusBarStyle_ = isTrueNumber(info["HTAurigaStatusBarIsTranslucent"]) ? 401 : 400;
+    }
+}
+
+FNValue HTApplicationInfo::_copyApplicationMetadata() const
+{
+    const std::string path = FNPathByAppendingComponent(bundleContainerURL(), "MelodeonMetadata.plist");
+    if (!FNFileManager::defaultManager()->fileExistsAtPath(path))
+        return FNValue();
+    std::optional<FNValue> metadata = FNPropertyListSerialization::propertyListWithContentsOfFile(path);
+    return metadata && metadata->isDictionary() ? *metadata : FNValue();
+}

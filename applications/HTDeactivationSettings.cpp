@@ -1,0 +1,26 @@
+#include "applications/HTDeactivationSettings.h"
+
+namespace {
+
+constexpr const char* kKeyNames[] = {
+    "notASetting",
+    "appAnimationDuration",
+    "appAnimationDelay",
+    "appForceQuitFromSwitcher",
+    "appViaSystemGesture",
+    "appToAppSystemGesture",
+    "appToIconWithLeafIdentifier",
+    "alertEventOnly",
+    "alertAfterNextLaunch",
+    "alertAnimationDelayForOthersActivation",
+    "alertAnimateOthersResumption",
+    "alertDismissalRequested",
+    "alertDisableAnimating",
+    "alertDeactivatingLockScreenInBackground",
+    "appAnimationStart",
+    "animationDurationForOthersActivation",
+};
+
+} // namespace
+
+HTDeactivationSettings::HTDeactivationSettings() : HTSettingsBag(kKeyNames) {}

@@ -1,0 +1,24 @@
+#include "applications/HTStateSettings.h"
+
+namespace {
+
+constexpr const char* kKeyNames[] = {
+    "notASetting",
+    "statusBarStyle",
+    "statusBarHidden",
+    "wallpaperStyle",
+    "ccRevealMode",
+    "ncRevealMode",
+    "ccAmbiguousActivationMargin",
+    "reachabilitySupported",
+    "finishedLaunchingFrontmost",
+    "animate",
+    "statusBarOrientation",
+    "statusBarWindowID",
+    "aurigaStatusBarStyle",
+    "aurigaStatusBarHidden",
+};
+
+} // namespace
+
+HTStateSettings::HTStateSettings() : HTSettingsBag(kKeyNames) {}

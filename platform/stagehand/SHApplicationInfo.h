@@ -1,0 +1,104 @@
+#pragma once
+
+#include "foundation/FNDate.h"
+#include "foundation/FNObject.h"
+#include "foundation/FNValue.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+class FNBundle;
+
+// Kinds of installed application, as the scene server tells them apart.
+enum SHApplicationType : std::int32_t {
+    SHApplicationTypeInternal = 0,
+    SHApplicationTypeSystem = 1,
+    SHApplicationTypeUser = 2,
+};
+
+// The keys of a bundle's information the scene server reads itself.
+inline constexpr const char* kSHApplicationTypeKey = "HTApplicationType";
+inline constexpr const char* kSHBundleSDKVersionKey = "FCBundleSDKVersion";
+inline constexpr const char* kSHStatusBarStyleKey = "PWStatusBarStyle";
+inline constexpr const char* kSHSupportedInterfaceOrientationsKey = "PWSupportedInterfaceOrientations";
+// The entitlements of an application, a dictionary file at the top of its bundle.
+inline constexpr const char* kSHEntitlementsFileName = "Entitlements.plist";
+inline constexpr const char* kSHGazetteBundleIdentifier = "com.varnel.gazette";
+
+// What the scene server knows of one installed application that does not change while it stays
+// installed: its identity, where it lives and the basic facts of its information property list.
+// A subclass derives more from the same property list in the parse hook, which loading calls
+// once, after the base facts are read. Nothing read from the bundle is trusted: a value of the
+// wrong type counts as absent.
+class SHApplicationInfo : public FNObject {
+public:
+    // Launch defaults the information names.
+    struct Defaults {
+        // -1 when the information names none.
+        std::int32_t statusBarStyle = -1;
+        bool statusBarHidden = false;
+    };
+
+    SHApplicationInfo() = default;
+
+    // Reads the bundle and runs the parse hook; false, with a log line saying why, when the bundle
+    // cannot be an application (no usable bundle identifier, an information file too large).
+    bool loadFromBundle(const std::shared_ptr<FNBundle>& bundle);
+
+    const std::string& bundleIdentifier() const { return bundleIdentifier_; }
+    // Device paths: the bundle, the folder holding it, and the data container (empty for none).
+    const std::string& bundleURL() const { return bundleURL_; }
+    const std::string& bundleContainerURL() const { return bundleContainerURL_; }
+    const std::string& dataContainerURL() const { return dataContainerURL_; }
+    SHApplicationType type() const { return type_; }
+    // Always a dictionary.
+    const FNValue& entitlements() const { return entitlements_; }
+    // The information with its localized values laid over; always a dictionary.
+    const FNValue& infoDictionary() const { return infoDictionary_; }
+    // The localized display name, else the bundle name; empty when it has neither.
+    const std::string& displayName() const { return displayName_; }
+    const std::string& bundleVersion() const { return bundleVersion_; }
+    // When the information file last changed.
+    FNDate modificationDate() const { return modificationDate_; }
+    const Defaults& defaults() const { return defaults_; }
+    bool supportsAllInterfaceOrientations() const { return supportsAllInterfaceOrientations_; }
+    bool isGazette() const { return bundleIdentifier_ == kSHGazetteBundleIdentifier; }
+    // Whether the development kit named by the information is the version or a later one; an
+    // application that names none counts as built with the current kit.
+    bool builtOnOrAfterSDKVersion(const std::string& version) const;
+
+    // The same identity, information and entitlements: the installed application did not change.
+    bool isSameInstallationAs(const SHApplicationInfo& other) const;
+
+    std::string description() const override;
+
+    // Information files past this size are not read.
+    static constexpr std::size_t kMaximumInfoFileSize = 1024 * 1024;
+    // Bundle identifiers past this length are refused.
+    static constexpr std::size_t kMaximumBundleIdentifierLength = 255;
+
+protected:
+    // Runs once, while loading, after the base facts are read.
+    virtual void _parse(const FNValue& infoDictionary, const std::shared_ptr<FNBundle>& bundle)
+    {
+        (void)infoDictionary;
+        (void)bundle;
+    }
+
+private:
+    std::string bundleIdentifier_;
+    std::string bundleURL_;
+    std::string bundleContainerURL_;
+    std::string dataContainerURL_;
+    SHApplicationType type_ = SHApplicationTypeUser;
+    FNValue entitlements_ = FNValue::dictionary();
+    FNValue infoDictionary_ = FNValue::dictionary();
+    std::string displayName_;
+    std::string bundleVersion_;
+    std::optional<std::string> sdkVersion_;
+    FNDate modificationDate_;
+    Defaults defaults_;
+    bool supportsAllInterfaceOrientations_ = false;
+};

@@ -1,0 +1,169 @@
+#include "foundation/FNLog.h"
+#include "foundation/FNTemporaryDevice.h"
+#include "stagehand/SHApplicationInfo.h"
+#include "stagehand/SHApplicationLibrary.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string infoPlist(const std::string& body)
+{
+    return "<plist version=\"1.0\"><dict>" + body + "</dict></plist>";
+}
+
+std::string identifierEntry(const std::string& identifier)
+{
+    return "<key>FCBundleIdentifier</key><string>" + identifier + "</string>";
+}
+
+// Records what the library tells, one line per application.
+class Recorder : public SHApplicationLibraryObserver {
+public:
+    void applicationsAdded(const Infos& infos) override { record("added", infos); }
+    void applicationsModified(const Infos& infos) override { record("modified", infos); }
+    void applicationsRemoved(const Infos& infos) override { record("removed", infos); }
+    std::vector<std::string> events;
+
+private:
+    void record(const std::string& what, const Infos& infos)
+    {
+        for (const auto& info : infos)
+            events.push_back(what + " " + info->bundleIdentifier());
+    }
+};
+
+std::vector<std::string> identifiers(const SHApplicationLibrary& library)
+{
+    std::vector<std::string> result;
+    for (const auto& info : library.allInstalledApplications())
+        result.push_back(info->bundleIdentifier());
+    return result;
+}
+
+} // namespace
+
+// The demo device's applications load in folder order, the shell's own bundle last.
+TEST(SHApplicationLibrary, ListsTheDemoDevicesApplications)
+{
+    FNTemporaryDevice device(std::string(HEARTH_SOURCE_DIR) + "/devices/demo-phone");
+    SHApplicationLibrary library;
+    const std::vector<std::string> ids = identifiers(library);
+    ASSERT_EQ(ids.size(), 22u);
+    EXPECT_EQ(ids.front(), "com.varnel.calculator");
+    EXPECT_EQ(ids.back(), "com.varnel.hearth");
+    auto calculator = library.installedApplicationWithBundleIdentifier("com.varnel.calculator");
+    ASSERT_NE(calculator, nullptr);
+    EXPECT_EQ(calculator->type(), SHApplicationTypeSystem);
+    EXPECT_EQ(calculator->displayName(), "Calculator");
+    EXPECT_EQ(calculator->bundleURL(), "/Applications/Calculator.app");
+    EXPECT_EQ(calculator->bundleContainerURL(), "/Applications");
+    EXPECT_EQ(calculator->dataContainerURL(), "");
+    EXPECT_EQ(library.installedApplicationWithBundleIdentifier("com.example.missing"), nullptr);
+}
+
+// A bad information file leaves out that one application with a log line; the good one loads.
+TEST(SHApplicationLibrary, BadInformationLeavesOutOnlyThatApplication)
+{
+    struct Case {
+        const char* what;
+        std::string contents;
+        const char* logged;
+    };
+    const std::vector<Case> cases = {
+        {"identifier of the wrong type", infoPlist("<key>FCBundleIdentifier</key><integer>7</integer>"),
+         "has no bundle identifier it can use"},
+        {"no identifier", infoPlist("<key>FCBundleName</key><string>X</string>"), "has no bundle identifier it can use"},
+        {"identifier too long", infoPlist(identifierEntry(std::string(300, 'a'))), "has no bundle identifier it can use"},
+        {"identifier leading out", infoPlist(identifierEntry("../../etc")), "has no bundle identifier it can use"},
+        {"not a dictionary", "<plist version=\"1.0\"><array><string>x</string></array></plist>",
+         "has no bundle identifier it can use"},
+        {"not a property list", "<plist><dict><key>", "has no bundle identifier it can use"},
+        {"huge file", infoPlist(identifierEntry("com.example.huge") + "<key>Padding</key><string>" +
+                                std::string(SHApplicationInfo::kMaximumInfoFileSize, 'x') + "</string>"),
+         "is too large"},
+    };
+    for (const Case& c : cases) {
+        FNTemporaryDevice device;
+        device.write("/Applications/Good.app/Info.plist", infoPlist(identifierEntry("com.example.good")));
+        device.write("/Applications/Bad.app/Info.plist", c.contents);
+        FNLogCapture log;
+        SHApplicationLibrary library;
+        EXPECT_EQ(identifiers(library), std::vector<std::string>{"com.example.good"}) << c.what;
+        EXPECT_TRUE(log.contains(c.logged)) << c.what;
+    }
+}
+
+// Values of the wrong type count as absent: the application still loads, with the defaults.
+TEST(SHApplicationLibrary, WrongTypedValuesDegrade)
+{
+    FNTemporaryDevice device;
+    device.write("/Applications/Odd.app/Info.plist",
+                 infoPlist(identifierEntry("com.example.odd") +
+                           "<key>FCBundleDisplayName</key><array/><key>FCBundleName</key><string>Odd</string>"
+                           "<key>HTApplicationType</key><integer>0</integer><key>PWStatusBarStyle</key><real>1e300</real>"
+                           "<key>FCBundleSDKVersion</key><string>8.1</string>"));
+    device.write("/Applications/Odd.app/Entitlements.plist", "<plist><array/></plist>");
+    FNLogCapture log;
+    SHApplicationLibrary library;
+    auto odd = library.installedApplicationWithBundleIdentifier("com.example.odd");
+    ASSERT_NE(odd, nullptr);
+    EXPECT_EQ(odd->displayName(), "Odd");
+    EXPECT_EQ(odd->type(), SHApplicationTypeUser);
+    EXPECT_EQ(odd->dataContainerURL(), "/home/Containers/Data/com.example.odd");
+    EXPECT_EQ(odd->defaults().statusBarStyle, -1);
+    EXPECT_EQ(odd->entitlements(), FNValue::dictionary());
+    EXPECT_TRUE(log.contains("the entitlements of /Applications/Odd.app are not a dictionary"));
+    EXPECT_TRUE(odd->builtOnOrAfterSDKVersion("7.0"));
+    EXPECT_TRUE(odd->builtOnOrAfterSDKVersion("8.1"));
+    EXPECT_FALSE(odd->builtOnOrAfterSDKVersion("9.0"));
+    EXPECT_FALSE(odd->builtOnOrAfterSDKVersion("8.10"));
+}
+
+// A rescan tells the observers of exactly the differences: installs, changed information and
+// removals; an unchanged application is not mentioned and keeps its information object.
+TEST(SHApplicationLibrary, RescanTellsTheDifferences)
+{
+    FNTemporaryDevice device;
+    device.write("/Applications/Stays.app/Info.plist", infoPlist(identifierEntry("com.example.stays")));
+    device.write("/Applications/Goes.app/Info.plist", infoPlist(identifierEntry("com.example.goes")));
+    device.write("/Applications/Changes.app/Info.plist", infoPlist(identifierEntry("com.example.changes")));
+    SHApplicationLibrary library;
+    auto stays = library.installedApplicationWithBundleIdentifier("com.example.stays");
+    auto recorder = std::make_shared<Recorder>();
+    library.addObserver(recorder);
+
+    device.write("/Applications/Changes.app/Info.plist",
+                 infoPlist(identifierEntry("com.example.changes") + "<key>FCBundleVersion</key><string>2</string>"));
+    library.removeApplicationForTesting("com.example.goes");
+    EXPECT_EQ(recorder->events, (std::vector<std::string>{"removed com.example.goes", "modified com.example.changes"}));
+    recorder->events.clear();
+
+    library.installApplicationForTesting("New", FNValue::dictionary({{"FCBundleIdentifier", "com.example.new"}}));
+    EXPECT_EQ(recorder->events, std::vector<std::string>{"added com.example.new"});
+    EXPECT_EQ(library.installedApplicationWithBundleIdentifier("com.example.stays"), stays);
+
+    recorder->events.clear();
+    library.rescan();
+    EXPECT_TRUE(recorder->events.empty());
+}
+
+// An uninstall removes the bundle, tells the observers, then completes; an unknown identifier
+// completes with false.
+TEST(SHApplicationLibrary, UninstallRemovesTheBundle)
+{
+    FNTemporaryDevice device;
+    device.write("/Applications/Gone.app/Info.plist", infoPlist(identifierEntry("com.example.gone")));
+    SHApplicationLibrary library;
+    auto recorder = std::make_shared<Recorder>();
+    library.addObserver(recorder);
+    std::vector<bool> completions;
+    library.uninstallApplication("com.example.gone", [&](bool done) { completions.push_back(done); });
+    library.uninstallApplication("com.example.never", [&](bool done) { completions.push_back(done); });
+    EXPECT_EQ(completions, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(device.exists("/Applications/Gone.app"));
+    EXPECT_EQ(recorder->events, std::vector<std::string>{"removed com.example.gone"});
+}
