@@ -46,13 +46,13 @@ bool isLandscape(int orientation)
 
 // The entity a role keeps for an element: the context's own when it names the element, else a new
 // one from the element; a placeholder's activation settings go to it.
-Entity settledEntity(const Entity& filed, Element& element)
+Entity settledEntity(const Entity& filed, Element& element, HTLayoutRole role)
 {
     auto chosen = sameIdentity(filed, element) ? filed : element->workspaceEntity();
     if (chosen && filed && filed->isPlaceholderEntity())
         chosen->applyActivationSettings(filed->activationSettings());
     if (chosen && chosen != filed)
-        element = chosen->layoutElementForRole(element->role());
+        element = chosen->layoutElementForRole(role);
     return chosen;
 }
 
@@ -271,7 +271,7 @@ std::shared_ptr<HTLayoutState> HTMainDisplayLayoutState::_layoutStateForTransiti
             if (filed && filed->isPlaceholderEntity())
                 primaryEntity->applyActivationSettings(filed->activationSettings());
         } else {
-            primaryEntity = settledEntity(filed, primary);
+            primaryEntity = settledEntity(filed, primary, HTLayoutRolePrimary);
         }
         context.setEntityForLayoutRole(primaryEntity, HTLayoutRolePrimary);
     }
@@ -294,7 +294,7 @@ std::shared_ptr<HTLayoutState> HTMainDisplayLayoutState::_layoutStateForTransiti
         if (sameIdentity(breadcrumb, primary) || sameIdentity(breadcrumb, side))
             dropBreadcrumb();
         if (side && !sideEntity) {
-            sideEntity = settledEntity(context.entityForLayoutRole(HTLayoutRoleSide), side);
+            sideEntity = settledEntity(context.entityForLayoutRole(HTLayoutRoleSide), side, HTLayoutRoleSide);
             context.setEntityForLayoutRole(sideEntity, HTLayoutRoleSide);
             if (!side)
                 dropSide();

@@ -14,6 +14,7 @@
 #include "settings/HTRootSettings.h"
 #include "workspace/HTMainDisplaySceneManager.h"
 #include "workspace/HTMainWorkspace.h"
+#include "workspace/HTMainWorkspaceSideSwitcherEntity.h"
 #include "workspace/HTWorkspaceApplicationTransitionContext.h"
 #include "workspace/HTWorkspaceDeactivatingEntity.h"
 
@@ -201,6 +202,39 @@ TEST_F(HTMainDisplayNextLayoutTest, HalfScreenWidthSurvivesPortrait)
     auto back = next(portrait, toLandscape);
     EXPECT_EQ(back->sideAppWidth(), HTSideAppPresentationWidthHalfScreen);
     EXPECT_TRUE(back->sideAppState()->isPinned());
+}
+
+// Leaving the side switcher for a new primary brings back the application pinned under it, in
+// the side role; nothing stays externally managed.
+TEST_F(HTMainDisplayNextLayoutTest, PinnedApplicationReturnsFromUnderTheSideSwitcher)
+{
+    HTLayoutTestApplication::mosaicCapableIdentifiers().insert("com.d");
+    auto switcher = HTMainWorkspaceSideSwitcherEntity::entity()->layoutElementForRole(HTLayoutRoleSide);
+    auto from = state({element("com.a", 2), switcher, element("com.b", HTLayoutRoleExternallyManagedSide)},
+                      sideState("com.b", HTSideAppPresentationStylePinned));
+    auto request = context(app("com.d"));
+    auto result = next(from, request);
+    EXPECT_EQ(identifierIn(result, HTLayoutRolePrimary), "com.d");
+    EXPECT_EQ(identifierIn(result, HTLayoutRoleSide), "com.b");
+    EXPECT_FALSE(result->layoutContainsRole(HTLayoutRoleExternallyManagedSide));
+    EXPECT_TRUE(result->sideAppState()->isPinned());
+    EXPECT_EQ(request->entityForLayoutRole(HTLayoutRoleSide)->layoutRole(), HTLayoutRoleSide);
+}
+
+// An occupant that names no view controller class is reported and kept.
+TEST_F(HTMainDisplayNextLayoutTest, ElementWithoutViewControllerIsReported)
+{
+    class Unshowable : public HTWorkspaceEntity {
+    public:
+        Unshowable() { setIdentifier("com.unshowable"); }
+
+    protected:
+        bool _supportsLayoutRole(HTLayoutRole role) const override { return role == HTLayoutRolePrimary; }
+    };
+    FNLogCapture log;
+    auto result = next(state({}), context(std::make_shared<Unshowable>()));
+    EXPECT_EQ(identifierIn(result, HTLayoutRolePrimary), "com.unshowable");
+    EXPECT_TRUE(log.contains("somehow we ended up with a bogus layout element: "));
 }
 
 // A background transition changes nothing.
