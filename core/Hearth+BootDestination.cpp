@@ -79,7 +79,7 @@ struct Hearth::BootTransition {
     {
         if (logoutOverlayUp)
             HTLockScreenManager::sharedInstance()->lockScreenViewController()->setFlagForActivationSetting(
-                true, kActivationSettingUserTransition);
+                GWSettingFlagYes, kActivationSettingUserTransition);
         lockScreen();
     }
     void homeScreen(bool fromOverlay)
@@ -91,7 +91,7 @@ struct Hearth::BootTransition {
             [fromOverlay, weakShell](HTWorkspaceTransitionRequest& request) {
                 request.setEventLabel("BootToHomeScreen");
                 auto home = HTWorkspaceHomeScreenEntity::entity();
-                home->setFlagForActivationSetting(true, kActivationSettingUserTransition);
+                home->setFlagForActivationSetting(GWSettingFlagYes, kActivationSettingUserTransition);
                 request.setEntityForLayoutRole(home, kHTLayoutRolePrimary);
                 request.addCompletionBlock([fromOverlay, weakShell](bool) {
                     if (auto shell = weakShell.lock(); shell && fromOverlay)
@@ -123,13 +123,13 @@ struct Hearth::BootTransition {
         if (forUserSwitch) {
             shell.bootingToSetupForUserSwitch_ = true;
             if (entity)
-                entity->setFlagForActivationSetting(true, kActivationSettingUserTransition);
+                entity->setFlagForActivationSetting(GWSettingFlagYes, kActivationSettingUserTransition);
         } else {
             FNLogDebug("Passcode locking if necessary, because we're transitioning at boot to Setup.");
             bootLock();
             if (entity) {
-                entity->setFlagForActivationSetting(true, kActivationSettingNoAnimate);
-                entity->setFlagForActivationSetting(true, kActivationSettingAnimateWithoutPNG);
+                entity->setFlagForActivationSetting(GWSettingFlagYes, kActivationSettingNoAnimate);
+                entity->setFlagForActivationSetting(GWSettingFlagYes, kActivationSettingAnimateWithoutPNG);
             }
         }
         KLSHIDServicesAmbientLightSensorEnableAutoBrightness(true);
@@ -139,7 +139,7 @@ struct Hearth::BootTransition {
             [weakShell, entity](HTWorkspaceTransitionRequest& request) {
                 request.setEventLabel("BootToSetup");
                 if (entity) {
-                    entity->setFlagForActivationSetting(true, kActivationSettingAnimateWithoutPNG);
+                    entity->setFlagForActivationSetting(GWSettingFlagYes, kActivationSettingAnimateWithoutPNG);
                     request.setEntityForLayoutRole(entity, kHTLayoutRolePrimary);
                 }
                 request.setTransactionProvider([](const std::shared_ptr<HTWorkspaceTransitionRequest>& request) {

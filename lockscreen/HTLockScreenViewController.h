@@ -1,8 +1,7 @@
 #pragma once
 
 #include "alerts/HTAlert.h"
-
-#include <map>
+#include "applications/HTActivationSettings.h"
 
 // The lock screen's controller: the alert the workspace shows while the user interface is
 // locked, as far as others set its activation settings and the idle timer asks it.
@@ -14,13 +13,9 @@ public:
     bool canRelockForAutoDimTimer() const { return true; }
     bool isLockScreenPluginViewVisible() const { return false; }
 
-    void setFlagForActivationSetting(bool flag, int key) { activationFlags_[key] = flag; }
-    bool boolForActivationSetting(int key) const
-    {
-        auto found = activationFlags_.find(key);
-        return found != activationFlags_.end() && found->second;
-    }
+    void setFlagForActivationSetting(GWSettingFlag flag, int key) { activationSettings_.setFlagForActivationSetting(flag, key); }
+    bool boolForActivationSetting(int key) const { return activationSettings_.boolForActivationSetting(key); }
 
 private:
-    std::map<int, bool> activationFlags_;
+    HTActivationSettings activationSettings_;
 };
