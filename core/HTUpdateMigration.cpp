@@ -1,6 +1,7 @@
 #include "core/HTProcessEntry.h"
 
 #include "applications/HTApplicationController.h"
+#include "core/HTCommon.h"
 #include "core/HTDefaults.h"
 #include "foundation/FNDevice.h"
 #include "foundation/FNFileManager.h"
@@ -54,7 +55,7 @@ void removeStaleCaches(const FNFileManager& files)
 void moveWallpaperFiles(const FNFileManager& files)
 {
     const std::string library = FNDevice::libraryDirectory();
-    const std::string hearth = FNPathByAppendingComponent(library, "Hearth");
+    const std::string hearth = HTLibraryDirectoryPath();
     files.createDirectoryAtPath(hearth, true);
     const std::vector<std::string> names = files.contentsOfDirectoryAtPath(library).value_or(std::vector<std::string>());
     bool hasWallpaper = false;
