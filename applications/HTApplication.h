@@ -13,6 +13,7 @@ class SHApplicationProcess;
 class SHApplicationProcessExitContext;
 class SHProcessState;
 class SHScene;
+class SHSDisplay;
 
 inline constexpr const char* HTApplicationActivationStateDidChange = "HTApplicationActivationStateDidChange";
 inline constexpr const char* HTApplicationStateDidChange = "HTApplicationStateDidChange";
@@ -121,6 +122,29 @@ public:
     virtual void activate() {}
     virtual void deactivate() {}
 
+    // What the workspace asks before and while it launches the application.
+    bool shouldLaunchSuspendedAlways() const;
+    bool suspendingUnsupported() const;
+    bool behavesLikePhone() const;
+    bool hasViewServiceEntitlement() const;
+    bool isAnyTerminationAssertionHeld() const { return terminationAssertionCount_ > 0; }
+    void _terminationAssertionAdded() { ++terminationAssertionCount_; }
+    void _terminationAssertionRemoved();
+    bool isUninstalled() const { return uninstalled_; }
+    // Marks the application as going away; it is not launched again.
+    void prepareForUninstallation() { uninstalled_ = true; }
+    bool isBeingDebugged() const { return isBeingDebugged_; }
+    // A change resets the idle timer and undims the display.
+    void setBeingDebugged(bool debugged);
+    // The bundle identifier on the main display, "<id> - <display type name>" elsewhere.
+    std::string sceneIdentifierForDisplay(const std::shared_ptr<SHSDisplay>& display) const;
+    std::string mainSceneID() const;
+    // Marks the start of a user launch for a running performance test; none runs without the
+    // test runner, so this marks nothing yet.
+    void markUserLaunchInitiationTime() {}
+    // Wakes the cellular data link for the domains the application names; nothing here has one.
+    void preHeatDataLinkIfNecessary() {}
+
     // A new holder of copies of the four bags.
     std::shared_ptr<HTDisplaySettings> copyDisplaySettings() const { return HTDisplaySettings::copyDisplaySettings(); }
 
@@ -151,6 +175,8 @@ private:
     HTActivationState activationState_ = HTActivationStateNotRunning;
     std::uint32_t applicationState_ = HTApplicationStateTerminated;
     std::int32_t currentClassicMode_ = -1;
+    std::int32_t terminationAssertionCount_ = 0;
+    bool uninstalled_ = false;
     const std::string sandboxPath_;
     const std::string bundleIdentifier_;
 };

@@ -23,6 +23,8 @@
 #include "workspace/HTWorkspaceEntity.h"
 #include "workspace/HTWorkspaceLifecycle.h"
 #include "workspace/HTWorkspaceTransaction.h"
+#include "workspace/HTMainWorkspaceTransitionRequest.h"
+#include "workspace/HTWorkspaceApplicationTransitionContext.h"
 #include "workspace/HTWorkspaceTransitionRequest.h"
 
 namespace {
@@ -88,18 +90,20 @@ struct Hearth::BootTransition {
         std::weak_ptr<Hearth> weakShell = std::static_pointer_cast<Hearth>(shell.shared_from_this());
         HTMainWorkspace::sharedInstance()->requestTransitionWithOptionsBuilderValidator(
             1,
-            [fromOverlay, weakShell](HTWorkspaceTransitionRequest& request) {
-                request.setEventLabel("BootToHomeScreen");
+            [fromOverlay, weakShell](const std::shared_ptr<HTWorkspaceTransitionRequest>& request) {
+                request->setEventLabel("BootToHomeScreen");
                 auto home = HTWorkspaceHomeScreenEntity::entity();
                 home->setFlagForActivationSetting(GWSettingFlagYes, kActivationSettingUserTransition);
-                request.setEntityForLayoutRole(home, kHTLayoutRolePrimary);
-                request.addCompletionBlock([fromOverlay, weakShell](bool) {
+                request->modifyApplicationContext([&](HTWorkspaceApplicationTransitionContext& context) {
+                    context.setEntityForLayoutRole(home, HTLayoutRolePrimary);
+                });
+                request->setTransitionCompletion([fromOverlay, weakShell](bool) {
                     if (auto shell = weakShell.lock(); shell && fromOverlay)
                         shell->inUserTransition_ = false;
                     finished();
                 });
             },
-            [](HTWorkspaceTransitionRequest&) { return true; });
+            [](const std::shared_ptr<HTWorkspaceTransitionRequest>&) { return true; });
         began();
     }
     void relaunchURL(const std::string& url)
@@ -136,22 +140,25 @@ struct Hearth::BootTransition {
         std::weak_ptr<Hearth> weakShell = std::static_pointer_cast<Hearth>(shell.shared_from_this());
         HTMainWorkspace::sharedInstance()->requestTransitionWithOptionsBuilderValidator(
             1,
-            [weakShell, entity](HTWorkspaceTransitionRequest& request) {
-                request.setEventLabel("BootToSetup");
+            [weakShell, entity](const std::shared_ptr<HTWorkspaceTransitionRequest>& request) {
+                request->setEventLabel("BootToSetup");
                 if (entity) {
                     entity->setFlagForActivationSetting(GWSettingFlagYes, kActivationSettingAnimateWithoutPNG);
-                    request.setEntityForLayoutRole(entity, kHTLayoutRolePrimary);
+                    request->modifyApplicationContext([&](HTWorkspaceApplicationTransitionContext& context) {
+                        context.setEntityForLayoutRole(entity, HTLayoutRolePrimary);
+                    });
                 }
-                request.setTransactionProvider([](const std::shared_ptr<HTWorkspaceTransitionRequest>& request) {
-                    return HTMainWorkspace::sharedInstance()->transactionForTransitionRequestDeactivatingAlerts(request);
-                });
-                request.addCompletionBlock([weakShell](bool) {
+                std::static_pointer_cast<HTMainWorkspaceTransitionRequest>(request)->setTransactionProvider(
+                    [](const std::shared_ptr<HTMainWorkspaceTransitionRequest>& request) {
+                        return HTMainWorkspace::sharedInstance()->transactionForTransitionRequestDeactivatingAlerts(request);
+                    });
+                request->setTransitionCompletion([weakShell](bool) {
                     if (auto shell = weakShell.lock())
                         shell->bootingToSetupForUserSwitch_ = false;
                     finished();
                 });
             },
-            [](HTWorkspaceTransitionRequest&) { return true; });
+            [](const std::shared_ptr<HTWorkspaceTransitionRequest>&) { return true; });
         began();
     }
 };

@@ -15,6 +15,8 @@ public:
 
     void setFlagForActivationSetting(GWSettingFlag flag, int key) { activationSettings_.setFlagForActivationSetting(flag, key); }
     bool boolForActivationSetting(int key) const { return activationSettings_.boolForActivationSetting(key); }
+    void setObjectForActivationSetting(const FNValue& object, int key) { activationSettings_.setObjectForSetting(object, key); }
+    FNValue objectForActivationSetting(int key) const { return activationSettings_.objectForSetting(key); }
 
 private:
     HTActivationSettings activationSettings_;

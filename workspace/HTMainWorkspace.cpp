@@ -2,12 +2,25 @@
 
 #include "foundation/FNAssert.h"
 #include "foundation/FNLog.h"
+#include "groundwork/GWDescriptionBuilder.h"
+#include "groundwork/GWCommon.h"
+#include "groundwork/GWWatchdog.h"
+#include "layout/HTMainDisplayLayoutState.h"
+#include "stagehand/SHApplicationProcess.h"
+#include "stagehand/SHDisplayLayoutTransition.h"
+#include "stagehand/SHDisplayManager.h"
+#include "stagehand/SHProcessManager.h"
+#include "stagehand/SHSceneManager.h"
 #include "stagehand/SHWorkspaceEvent.h"
 #include "stagehand/SHWorkspaceEventQueue.h"
+#include "stagehand/SHWorkspaceLogger.h"
+#include "workspace/HTMainWorkspaceTransitionRequest.h"
+#include "workspace/HTWorkspaceApplicationTransitionContext.h"
+#include "workspace/HTWorkspaceDeactivatingEntity.h"
+#include "workspace/HTWorkspaceDebugging.h"
 #include "workspace/HTWorkspaceEntity.h"
 #include "workspace/HTWorkspaceLifecycle.h"
 #include "workspace/HTWorkspaceTransaction.h"
-#include "workspace/HTWorkspaceTransitionRequest.h"
 
 namespace {
 
@@ -19,9 +32,23 @@ std::shared_ptr<HTMainWorkspace>& instance()
 
 } // namespace
 
+HTMainWorkspace::HTMainWorkspace()
+    : HTWorkspace(SHDisplayManager::mainDisplay(), SHWorkspaceEventQueue::sharedInstance()),
+      sceneManager_(SHSceneManager::sharedInstance()),
+      displayLayoutTransition_(std::make_shared<SHDisplayLayoutTransition>(0, "HTWorkspace")),
+      layoutState_(HTMainDisplayLayoutState::initialLayoutState())
+{
+}
+
+HTMainWorkspace::~HTMainWorkspace()
+{
+    if (currentTransactionLock_)
+        currentTransactionLock_->relinquish();
+}
+
 void HTMainWorkspace::start()
 {
-    FNLogDebug("%s()", "+[HTMainWorkspace start]");
+    SHWorkspaceLogger::sharedInstance()->logAtLevel(3, "", FNFormat("%s()", "+[HTMainWorkspace start]"));
     if (!instance()) {
         instance() = std::make_shared<HTMainWorkspace>();
         instance()->_suspend();
@@ -43,7 +70,7 @@ std::shared_ptr<HTMainWorkspace> HTMainWorkspace::_instanceIfExists()
 void HTMainWorkspace::_suspend()
 {
     if (!suspensionLock_)
-        suspensionLock_ = SHWorkspaceEventQueue::sharedInstance()->acquireLockForReason("HTWorkspaceSuspended");
+        suspensionLock_ = eventQueue()->acquireLockForReason("HTWorkspaceSuspended");
 }
 
 void HTMainWorkspace::_resume()
@@ -53,8 +80,8 @@ void HTMainWorkspace::_resume()
     auto lock = std::move(suspensionLock_);
     suspensionLock_ = nullptr;
     if (!initialized_) {
-        std::weak_ptr<HTMainWorkspace> weakSelf = std::static_pointer_cast<HTMainWorkspace>(shared_from_this());
-        SHWorkspaceEventQueue::sharedInstance()->executeOrInsertEventAtPosition(
+        std::weak_ptr<HTMainWorkspace> weakSelf = self();
+        eventQueue()->executeOrInsertEventAtPosition(
             SHWorkspaceEvent::eventWithNameHandler("HTWorkspaceFinishInitialization",
                                                    [weakSelf] {
                                                        if (auto self = weakSelf.lock())
@@ -67,67 +94,110 @@ void HTMainWorkspace::_resume()
 
 void HTMainWorkspace::_finishInitialization()
 {
+    if (initialized_)
+        return;
     initialized_ = true;
+    sceneManager_->addObserver(self());
+    SHProcessManager::sharedInstance()->addObserver(self());
+    // Processes that exist already (the shell's own among them) are watched like new ones.
+    for (const auto& process : SHProcessManager::sharedInstance()->allApplicationProcesses())
+        process->addObserver(self());
     HTWorkspaceUpdateRelaunchingToTargetURL();
 }
 
-bool HTMainWorkspace::requestTransitionWithOptionsBuilderValidator(
-    unsigned options, const std::function<void(HTWorkspaceTransitionRequest&)>& builder,
-    const std::function<bool(HTWorkspaceTransitionRequest&)>& validator)
+std::shared_ptr<HTWorkspaceTransitionRequest> HTMainWorkspace::createRequestWithOptions(unsigned options)
 {
-    auto request = std::make_shared<HTWorkspaceTransitionRequest>(options);
-    if (builder)
-        builder(*request);
-    std::weak_ptr<HTMainWorkspace> weakSelf = std::static_pointer_cast<HTMainWorkspace>(shared_from_this());
-    SHWorkspaceEventQueue::sharedInstance()->executeOrAppendEvent(
-        SHWorkspaceEvent::eventWithNameHandler(request->eventLabel(), [weakSelf, request, validator] {
-            if (auto self = weakSelf.lock())
-                self->_runTransitionRequest(request, validator);
-        }));
-    return true;
-}
-
-void HTMainWorkspace::_runTransitionRequest(const std::shared_ptr<HTWorkspaceTransitionRequest>& request,
-                                            const std::function<bool(HTWorkspaceTransitionRequest&)>& validator)
-{
-    if (validator && !validator(*request)) {
-        FNLog("Transition request %@ was refused by its validator", request);
-        return;
-    }
-    auto transaction = request->transactionProvider() ? request->transactionProvider()(request)
-                                                      : transactionForTransitionRequest(request);
-    currentTransaction_ = transaction;
-    transactionLock_ = SHWorkspaceEventQueue::sharedInstance()->acquireLockForReason("CurrentTransaction");
-    std::weak_ptr<HTMainWorkspace> weakSelf = std::static_pointer_cast<HTMainWorkspace>(shared_from_this());
-    std::weak_ptr<HTWorkspaceTransaction> weakTransaction = transaction;
-    transaction->setCompletionBlock([weakSelf, weakTransaction, request] {
-        auto self = weakSelf.lock();
-        auto finished = weakTransaction.lock();
-        if (self && self->currentTransaction_ == finished) {
-            self->currentTransaction_ = nullptr;
-            request->_runCompletionBlocks(finished && !finished->isFailed() && !finished->isInterrupted());
-            if (auto lock = std::move(self->transactionLock_))
-                lock->relinquish();
-        }
-    });
-    transaction->begin();
+    auto request = HTMainWorkspaceTransitionRequest::requestWithDisplay(display());
+    if (options & (HTWorkspaceRequestOptionDeactivateSideApplication | HTWorkspaceRequestOptionBackground |
+                   HTWorkspaceRequestOptionAnimationDisabled))
+        request->modifyApplicationContext([options](HTWorkspaceApplicationTransitionContext& context) {
+            if (options & HTWorkspaceRequestOptionDeactivateSideApplication)
+                context.setEntityForLayoutRole(HTWorkspaceDeactivatingEntity::entity(), HTLayoutRoleSide);
+            if (options & HTWorkspaceRequestOptionBackground)
+                context.setBackground(true);
+            if (options & HTWorkspaceRequestOptionAnimationDisabled)
+                context.setAnimationDisabled(true);
+        });
+    return request;
 }
 
 std::shared_ptr<HTWorkspaceTransaction> HTMainWorkspace::transactionForTransitionRequest(
     const std::shared_ptr<HTWorkspaceTransitionRequest>& request)
 {
-    return std::make_shared<HTWorkspaceTransaction>(request);
+    return _transactionForTransitionRequestCanDeactivateAlerts(request, false);
 }
 
 std::shared_ptr<HTWorkspaceTransaction> HTMainWorkspace::transactionForTransitionRequestDeactivatingAlerts(
     const std::shared_ptr<HTWorkspaceTransitionRequest>& request)
 {
-    // No alerts exist yet to deactivate.
-    return transactionForTransitionRequest(request);
+    return _transactionForTransitionRequestCanDeactivateAlerts(request, true);
+}
+
+std::shared_ptr<HTWorkspaceTransaction> HTMainWorkspace::_transactionForTransitionRequestCanDeactivateAlerts(
+    const std::shared_ptr<HTWorkspaceTransitionRequest>& request, bool canDeactivateAlerts)
+{
+    FN_ASSERT(currentTransaction_ || eventQueue()->executingEvent(),
+              "must be called from a transaction or on a workspace event");
+    auto main = std::dynamic_pointer_cast<HTMainWorkspaceTransitionRequest>(request);
+    FN_PARAMETER_ASSERT(main != nullptr);
+    auto transaction = _selectTransactionForAppActivationRequestCanDeactivateAlerts(main, canDeactivateAlerts);
+    SHWorkspaceLogger::sharedInstance()->logAtLevel(
+        3, "SHTransactionLog", FNFormat("Prepared %@ for transition request: %@", transaction, request->succinctDescription()));
+    return transaction;
+}
+
+void HTMainWorkspace::_noteLayoutState(std::shared_ptr<HTLayoutState> state, std::shared_ptr<HTWorkspaceEntity> primary)
+{
+    if (state)
+        layoutState_ = std::move(state);
+    primaryEntity_ = std::move(primary);
+}
+
+std::shared_ptr<HTLayoutState> HTMainWorkspace::layoutStateForTransitionContext(const HTWorkspaceTransitionContext& context)
+{
+    auto shared = std::const_pointer_cast<HTWorkspaceTransitionContext>(
+        std::static_pointer_cast<const HTWorkspaceTransitionContext>(context.shared_from_this()));
+    return layoutState_ ? layoutState_->layoutStateForTransitionContext(shared) : nullptr;
+}
+
+std::shared_ptr<HTLayoutState> HTMainWorkspace::originalLayoutStateForTransitionContext(const HTWorkspaceTransitionContext&)
+{
+    return layoutState_;
+}
+
+void HTMainWorkspace::watchdogFired(GWWatchdog&)
+{
+    if (GWIsBeingDebugged()) {
+        FNLog("Ignoring transaction watchdog while Stagehand is being debugged.");
+        return;
+    }
+    if (!currentTransaction_ || currentTransaction_->isComplete()) {
+        FNLog("Ignoring transaction watchdog because the transaction is complete.");
+        return;
+    }
+    std::string reason;
+    if (currentTransaction_->shouldWatchdog(&reason)) {
+        FNLog("Transaction watchdog fired. Dumping debug info.");
+        HTWorkspaceDumpDebugDescription();
+    } else {
+        FNLog("Ignoring transaction watchdog for reason: %@", reason);
+    }
 }
 
 std::string HTMainWorkspace::description() const
 {
     return FNFormat("<%@: %p; initialized = %d; currentTransaction = %@; primary = %@>", className(),
                     static_cast<const void*>(this), initialized_, currentTransaction_, primaryEntity_);
+}
+
+std::string HTMainWorkspace::debugDescription() const
+{
+    auto builder = GWDescriptionBuilder::builderWithObject(this);
+    builder->appendBodySectionWithName("", [&] {
+        builder->appendObject(sceneManager_, "sceneManager");
+        builder->appendObject(currentTransaction_, "currentTransaction");
+        builder->appendObject(eventQueue(), "eventQueue");
+        builder->appendObject(layoutState_, "layoutState");
+    });
+    return builder->build();
 }

@@ -1,61 +1,174 @@
 #pragma once
 
-#include "foundation/FNObject.h"
+#include "groundwork/GWTransactionObserver.h"
+#include "groundwork/GWWatchdogDelegate.h"
+#include "stagehand/SHApplicationProcessObserver.h"
+#include "stagehand/SHProcessManagerObserver.h"
+#include "stagehand/SHSceneManagerObserver.h"
+#include "workspace/HTWorkspace.h"
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
+class GWWatchdog;
+class HTApplication;
+class HTLayoutState;
+class HTMainWorkspaceTransitionRequest;
 class HTWorkspaceEntity;
 class HTWorkspaceTransaction;
-class HTWorkspaceTransitionRequest;
+class SHDisplayLayoutTransition;
+class SHSceneManager;
 class SHWorkspaceEventQueueLock;
 
-// The primary layout role of a display.
-inline constexpr int kHTLayoutRolePrimary = 2;
-
-// The workspace of the main display: every change of what it shows is a request that runs as a
-// named event on the workspace event queue, one transaction at a time. Until start-up finishes
-// the queue is held by "HTWorkspaceSuspended".
-class HTMainWorkspace : public FNObject {
+// The workspace of the main display and the object through which the whole shell changes what is
+// shown: a request is examined at once (preflight), queued as a named workspace event, and when
+// the event runs it becomes the one current transaction, which holds the event-queue lock
+// "CurrentTransaction" until it completes. Until start-up finishes the queue is held by
+// "HTWorkspaceSuspended". It answers the scene server's scene and process callbacks, which drive
+// the application objects through their states. Main thread only.
+class HTMainWorkspace : public HTWorkspace,
+                        public GWTransactionObserver,
+                        public GWWatchdogDelegate,
+                        public SHSceneManagerObserver,
+                        public SHProcessManagerObserver,
+                        public SHApplicationProcessObserver {
 public:
+    using FallbackProvider =
+        std::function<std::shared_ptr<HTWorkspaceTransaction>(const std::shared_ptr<HTMainWorkspaceTransitionRequest>&)>;
+
+    HTMainWorkspace();
+    ~HTMainWorkspace() override;
+
     // Creates the workspace (once) and resumes it; its first event finishes its initialisation.
     static void start();
     static std::shared_ptr<HTMainWorkspace> sharedInstance();
     static std::shared_ptr<HTMainWorkspace> _instanceIfExists();
 
-    // Makes a request, lets the builder fill it and runs it when the validator (if any) accepts;
-    // answers whether the request was taken.
-    bool requestTransitionWithOptionsBuilderValidator(
-        unsigned options, const std::function<void(HTWorkspaceTransitionRequest&)>& builder,
-        const std::function<bool(HTWorkspaceTransitionRequest&)>& validator);
+    std::shared_ptr<HTWorkspaceTransitionRequest> createRequestWithOptions(unsigned options) override;
+    // Both must run inside a transaction or a workspace event; the transaction is not begun.
     std::shared_ptr<HTWorkspaceTransaction> transactionForTransitionRequest(
-        const std::shared_ptr<HTWorkspaceTransitionRequest>& request);
+        const std::shared_ptr<HTWorkspaceTransitionRequest>& request) override;
     std::shared_ptr<HTWorkspaceTransaction> transactionForTransitionRequestDeactivatingAlerts(
         const std::shared_ptr<HTWorkspaceTransitionRequest>& request);
 
     bool isInitialized() const { return initialized_; }
-    // Whether split screen is enabled now.
+    const std::shared_ptr<SHSceneManager>& sceneManager() const { return sceneManager_; }
     bool isMosaicEnabled() const { return mosaicEnabled_; }
     void setMosaicEnabled(bool enabled) { mosaicEnabled_ = enabled; }
-    std::shared_ptr<HTWorkspaceTransaction> currentTransaction() const { return currentTransaction_; }
-    // What the main display's primary role shows (the home screen entity, an application, ...).
-    std::shared_ptr<HTWorkspaceEntity> primaryEntity() const { return primaryEntity_; }
-    void _setPrimaryEntity(std::shared_ptr<HTWorkspaceEntity> entity) { primaryEntity_ = std::move(entity); }
+    const std::shared_ptr<HTWorkspaceTransaction>& currentTransaction() const { return currentTransaction_; }
+    void setCurrentTransaction(const std::shared_ptr<HTWorkspaceTransaction>& transaction);
+    const std::shared_ptr<SHDisplayLayoutTransition>& displayLayoutTransition() const { return displayLayoutTransition_; }
+
+    // The main display's layout as the last transaction left it, and what its primary role holds.
+    const std::shared_ptr<HTLayoutState>& layoutState() const { return layoutState_; }
+    const std::shared_ptr<HTWorkspaceEntity>& primaryEntity() const { return primaryEntity_; }
+    void _noteLayoutState(std::shared_ptr<HTLayoutState> state, std::shared_ptr<HTWorkspaceEntity> primary);
+    std::shared_ptr<HTLayoutState> layoutStateForTransitionContext(const HTWorkspaceTransitionContext& context) override;
+    std::shared_ptr<HTLayoutState> originalLayoutStateForTransitionContext(const HTWorkspaceTransitionContext& context) override;
+
+    // Execution.
+    bool _preflightTransitionRequest(const std::shared_ptr<HTWorkspaceTransitionRequest>& request);
+    void _determineSourceForTransitionRequest(const std::shared_ptr<HTMainWorkspaceTransitionRequest>& request);
+    bool _setCurrentTransactionForRequestFallbackProvider(const std::shared_ptr<HTMainWorkspaceTransitionRequest>& request,
+                                                          const FallbackProvider& fallback);
+    const std::set<std::shared_ptr<HTWorkspaceTransaction>>& activeSuspendedWorkspaceTransitions() const
+    {
+        return activeSuspendedWorkspaceTransitions_;
+    }
+
+    // Selection: each answer is a new transaction, not begun.
+    std::shared_ptr<HTWorkspaceTransaction> _selectTransactionForAppActivationRequestCanDeactivateAlerts(
+        const std::shared_ptr<HTMainWorkspaceTransitionRequest>& request, bool canDeactivateAlerts);
+    std::shared_ptr<HTWorkspaceTransaction> _selectTransactionForAppActivationRequest(
+        const std::shared_ptr<HTMainWorkspaceTransitionRequest>& request)
+    {
+        return _selectTransactionForAppActivationRequestCanDeactivateAlerts(request, true);
+    }
+    std::shared_ptr<HTWorkspaceTransaction> _selectTransactionForAppActivationUnderMainScreenLockRequest(
+        const std::shared_ptr<HTMainWorkspaceTransitionRequest>& request);
+    std::shared_ptr<HTWorkspaceTransaction> _selectTransactionForAppActivationUnderMainScreenLockWithResult(
+        const std::shared_ptr<HTWorkspaceEntity>& entity, std::function<void(int)> result);
+    std::shared_ptr<HTWorkspaceTransaction> _selectTransactionForReturningToTheLockScreenWithRequestFromApp(
+        const std::shared_ptr<HTMainWorkspaceTransitionRequest>& request, const std::shared_ptr<HTWorkspaceApplication>& app);
+    std::shared_ptr<HTWorkspaceTransaction> _selectTransactionForReturningToTheLockScreenFromAppForceToStewardWithResult(
+        const std::shared_ptr<HTWorkspaceApplication>& app, bool forceToSteward, std::function<void(int)> result);
+    std::shared_ptr<HTWorkspaceTransaction> _selectTransactionForReturningToTheLockScreenWithResult(std::function<void(int)> result);
+    std::shared_ptr<HTWorkspaceTransaction> _selectTransactionForAppRelaunch(const std::shared_ptr<HTWorkspaceApplication>& app);
+    std::shared_ptr<HTApplication> _applicationForIdentifier(const std::string& identifier) const;
+    std::shared_ptr<HTWorkspaceApplication> _workspaceApplicationForBundleIdentifier(const std::string& identifier) const;
+
+    // Scene callbacks.
+    void _noteSceneUpdateDidActivateAppWithSceneIdentifier(bool activates, const std::string& sceneIdentifier);
 
     std::string description() const override;
+    std::string debugDescription() const override;
+
+    // GWTransactionObserver
+    void transactionDidComplete(const std::shared_ptr<GWTransaction>& transaction) override;
+    // GWWatchdogDelegate
+    void watchdogFired(GWWatchdog& watchdog) override;
+    // SHSceneManagerObserver
+    void sceneManagerDidCreateSceneWithClient(const std::shared_ptr<SHSceneManager>& manager,
+                                              const std::shared_ptr<SHScene>& scene,
+                                              const std::shared_ptr<SHApplicationProcess>& client) override;
+    void sceneManagerWillUpdateSceneWithSettingsTransitionContext(const std::shared_ptr<SHSceneManager>& manager,
+                                                                  const std::shared_ptr<SHScene>& scene,
+                                                                  std::shared_ptr<SHSceneSettings> settings,
+                                                                  std::shared_ptr<FNObject> transitionContext) override;
+    void sceneManagerWillCommitUpdateForSceneTransactionID(const std::shared_ptr<SHSceneManager>& manager,
+                                                           const std::shared_ptr<SHScene>& scene,
+                                                           std::uint32_t transactionID) override;
+    void sceneManagerDidCommitUpdateForSceneTransactionIDSuccess(const std::shared_ptr<SHSceneManager>& manager,
+                                                                 const std::shared_ptr<SHScene>& scene,
+                                                                 std::uint32_t transactionID, bool success) override;
+    // SHProcessManagerObserver
+    void processManagerDidAddProcess(const std::shared_ptr<SHProcessManager>& manager,
+                                     const std::shared_ptr<SHApplicationProcess>& process) override;
+    void processDidExit(const std::shared_ptr<SHApplicationProcess>& process) override;
+    // SHApplicationProcessObserver
+    void applicationProcessWillLaunch(const std::shared_ptr<SHApplicationProcess>& process) override;
+    void applicationProcessDidLaunch(const std::shared_ptr<SHApplicationProcess>& process) override;
+    void processStateDidChangeFromStateToState(const std::shared_ptr<SHApplicationProcess>& process,
+                                               std::shared_ptr<SHProcessState> from,
+                                               std::shared_ptr<SHProcessState> to) override;
+    void applicationProcessDebuggingStateDidChange(const std::shared_ptr<SHApplicationProcess>& process) override;
+    void applicationProcessDidExitWithContext(const std::shared_ptr<SHApplicationProcess>& process,
+                                              std::shared_ptr<SHApplicationProcessExitContext> context) override;
+
+protected:
+    bool _executeTransitionRequestOptionsValidator(const std::shared_ptr<HTWorkspaceTransitionRequest>& request,
+                                                   unsigned options, const Validator& validator) override;
 
 private:
+    std::shared_ptr<HTMainWorkspace> self() { return std::static_pointer_cast<HTMainWorkspace>(shared_from_this()); }
     void _suspend();
     void _resume();
     void _finishInitialization();
-    void _runTransitionRequest(const std::shared_ptr<HTWorkspaceTransitionRequest>& request,
-                               const std::function<bool(HTWorkspaceTransitionRequest&)>& validator);
+    void _runRequestEvent(const std::shared_ptr<HTMainWorkspaceTransitionRequest>& request, const Validator& validator,
+                          double launchTime);
+    bool _executeAlertTransitionRequest(const std::shared_ptr<HTMainWorkspaceTransitionRequest>& request);
+    bool _executeApplicationTransitionRequest(const std::shared_ptr<HTMainWorkspaceTransitionRequest>& request);
+    std::shared_ptr<HTWorkspaceTransaction> _transactionForTransitionRequestCanDeactivateAlerts(
+        const std::shared_ptr<HTWorkspaceTransitionRequest>& request, bool canDeactivateAlerts);
+    void _handleStewardLaunchFinished();
+    // Runs the work on the main queue with the application of the process, when there is one.
+    void _withApplicationOfProcess(const std::shared_ptr<SHApplicationProcess>& process,
+                                   std::function<void(const std::shared_ptr<HTApplication>&)> work);
 
     bool initialized_ = false;
     bool mosaicEnabled_ = false;
+    std::shared_ptr<SHSceneManager> sceneManager_;
     std::shared_ptr<SHWorkspaceEventQueueLock> suspensionLock_;
-    std::shared_ptr<SHWorkspaceEventQueueLock> transactionLock_;
+    std::shared_ptr<SHDisplayLayoutTransition> displayLayoutTransition_;
     std::shared_ptr<HTWorkspaceTransaction> currentTransaction_;
+    std::shared_ptr<SHWorkspaceEventQueueLock> currentTransactionLock_;
+    std::shared_ptr<GWWatchdog> transactionWatchdog_;
+    std::set<std::shared_ptr<HTWorkspaceTransaction>> activeSuspendedWorkspaceTransitions_;
+    std::map<std::string, std::vector<bool>> appActivationFlagsForSceneUpdates_;
+    std::shared_ptr<HTLayoutState> layoutState_;
     std::shared_ptr<HTWorkspaceEntity> primaryEntity_;
 };

@@ -2,11 +2,43 @@
 
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
+#include "applications/HTProcessSettings.h"
+#include "foundation/FNAssert.h"
+#include "groundwork/GWMutableSettings.h"
 
+// The entity starts with copies of the application's bags, so this launch's settings never leak
+// into the application's own.
 HTWorkspaceApplication::HTWorkspaceApplication(std::shared_ptr<HTApplication> application)
     : application_(std::move(application))
 {
-    setIdentifier(application_->bundleIdentifier());
+    FN_PARAMETER_ASSERT(application_ != nullptr);
+    bundleIdentifier_ = application_->bundleIdentifier();
+    setIdentifier(bundleIdentifier_);
+    if (const auto& bag = application_->activationSettings())
+        applyActivationSettings(bag->settings());
+    if (const auto& bag = application_->deactivationSettings())
+        applyDeactivationSettings(bag->settings());
+    if (application_->shouldLaunchSuspendedAlways())
+        setFlagForActivationSetting(GWSettingFlagYes, HTActivationSettingSuspended);
+    if (application_->processSettings())
+        processSettings_ = application_->copyProcessSettings();
+}
+
+bool HTWorkspaceApplication::boolForProcessSetting(int key) const
+{
+    return processSettings_ && processSettings_->boolForSetting(static_cast<GWSettingKey>(key));
+}
+
+std::shared_ptr<HTWorkspaceEntity> HTWorkspaceApplication::copy() const
+{
+    auto copy = std::static_pointer_cast<HTWorkspaceApplication>(HTWorkspaceEntity::copy());
+    copy->bundleIdentifier_ = bundleIdentifier_;
+    copy->processSettings_ = nullptr;
+    if (processSettings_) {
+        copy->processSettings_ = std::make_shared<HTProcessSettings>();
+        copy->processSettings_->applySettings(processSettings_.get());
+    }
+    return copy;
 }
 
 namespace {
@@ -32,10 +64,6 @@ void HTWorkspaceApplication::setSharedEntityGeneratorForTesting(HTLayoutEntityGe
     generatorStorage() = std::move(generator);
 }
 
-const std::string& HTWorkspaceApplication::bundleIdentifier() const
-{
-    return application_->bundleIdentifier();
-}
 
 bool HTWorkspaceApplication::_supportsLayoutRole(HTLayoutRole role) const
 {

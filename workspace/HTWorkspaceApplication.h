@@ -5,6 +5,7 @@
 #include <memory>
 
 class HTApplication;
+class HTProcessSettings;
 
 // An application as the occupant of a layout role.
 class HTWorkspaceApplication : public HTWorkspaceEntity {
@@ -20,7 +21,13 @@ public:
     static void setSharedEntityGeneratorForTesting(HTLayoutEntityGenerator generator);
 
     std::shared_ptr<HTApplication> application() const { return application_; }
-    const std::string& bundleIdentifier() const;
+    // Binds the registry's object (nullptr included); the identifier stays.
+    void setApplication(std::shared_ptr<HTApplication> application) { application_ = std::move(application); }
+    // Process settings of this launch: a copy of the application's at creation, may be nullptr.
+    const std::shared_ptr<HTProcessSettings>& processSettings() const { return processSettings_; }
+    bool boolForProcessSetting(int key) const;
+    std::shared_ptr<HTWorkspaceEntity> copy() const override;
+    const std::string& bundleIdentifier() const { return bundleIdentifier_; }
 
     bool isApplicationEntity() const override { return true; }
     std::string viewControllerClass() const override { return "HTAppContainerViewController"; }
@@ -37,4 +44,6 @@ protected:
 
 private:
     std::shared_ptr<HTApplication> application_;
+    std::string bundleIdentifier_;
+    std::shared_ptr<HTProcessSettings> processSettings_;
 };

@@ -3,16 +3,21 @@
 #include "layout/HTLayoutRole.h"
 #include "workspace/HTWorkspaceTransitionContext.h"
 
+#include <functional>
+
 class HTWorkspaceApplication;
 
 // The application side of a transition: entities by layout role, the entity being activated, and
 // how the applications are to be launched or updated.
 class HTWorkspaceApplicationTransitionContext : public HTWorkspaceTransitionContext {
 public:
+    using ResultBlock = std::function<void(int errorCode)>;
+
     static std::shared_ptr<HTWorkspaceApplicationTransitionContext> context()
     {
         return std::make_shared<HTWorkspaceApplicationTransitionContext>();
     }
+    ~HTWorkspaceApplicationTransitionContext() override;
 
     // Places the entity in the role (it stops being filed as activating); nothing empties the role.
     void setEntityForLayoutRole(const std::shared_ptr<HTWorkspaceEntity>& entity, HTLayoutRole role);
@@ -23,9 +28,33 @@ public:
     void setApplicationForLayoutRole(const std::shared_ptr<HTWorkspaceEntity>& application, HTLayoutRole role);
     std::shared_ptr<HTWorkspaceApplication> applicationForLayoutRole(HTLayoutRole role) const;
 
+    std::shared_ptr<HTWorkspaceApplication> previousApplicationForLayoutRole(HTLayoutRole role) const;
+    // The application entities of the target and of the layout before, in key order.
+    std::vector<std::shared_ptr<HTWorkspaceApplication>> applications() const;
+    std::vector<std::shared_ptr<HTWorkspaceApplication>> previousApplications() const;
+    std::shared_ptr<HTWorkspaceApplication> applicationForBundleID(const std::string& bundleIdentifier) const;
+    std::shared_ptr<HTWorkspaceApplication> previousApplicationForBundleID(const std::string& bundleIdentifier) const;
     void setActivatingEntity(const std::shared_ptr<HTWorkspaceEntity>& entity);
     // The entity filed as activating, else the primary role's, else the side role's.
     std::shared_ptr<HTWorkspaceEntity> activatingEntity() const;
+    // Files application entities only.
+    void setActivatingApplication(const std::shared_ptr<HTWorkspaceEntity>& application);
+    std::shared_ptr<HTWorkspaceApplication> activatingApplication() const;
+
+    // Told once how the activation went; later codes are dropped.
+    void setResultBlock(ResultBlock block) { resultBlock_ = std::move(block); }
+    void sendActivationResultErrorCode(int code);
+    bool hasSentActivationResult() const { return sentActivationResult_; }
+    bool waitsForSceneUpdates() const { return waitsForSceneUpdates_; }
+    void setWaitsForSceneUpdates(bool flag) { waitsForSceneUpdates_ = flag; }
+    bool fencesAnimations() const { return fencesAnimations_; }
+    void setFencesAnimations(bool flag) { fencesAnimations_ = flag; }
+    int preferredInterfaceOrientation() const { return preferredInterfaceOrientation_; }
+    void setPreferredInterfaceOrientation(int orientation) { preferredInterfaceOrientation_ = orientation; }
+    // The request's display, else the main display.
+    std::shared_ptr<SHSDisplay> _display() const;
+    // Gives every entity the transition's orientation, then fixes the layouts.
+    void finalize() override;
 
     bool isBackground() const { return background_; }
     void setBackground(bool flag) { background_ = flag; }
@@ -36,6 +65,11 @@ public:
     void setInterfaceOrientation(int orientation) { interfaceOrientation_ = orientation; }
 
 private:
+    ResultBlock resultBlock_;
+    bool sentActivationResult_ = false;
+    bool waitsForSceneUpdates_ = true;
+    bool fencesAnimations_ = false;
+    int preferredInterfaceOrientation_ = 0;
     bool background_ = false;
     bool alwaysRunsWatchdog_ = false;
     int interfaceOrientation_ = 0;

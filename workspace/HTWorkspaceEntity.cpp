@@ -45,6 +45,20 @@ bool HTWorkspaceEntity::boolForActivationSetting(int key) const
     return GWSettingFlagIsYes(flagForActivationSetting(key));
 }
 
+void HTWorkspaceEntity::setObjectForActivationSetting(const FNValue& object, int key)
+{
+    if (!activationSettings_ && object.isNull())
+        return;
+    if (!activationSettings_)
+        activationSettings_ = std::make_shared<GWMutableSettings>();
+    activationSettings_->setObjectForSetting(object, static_cast<GWSettingKey>(key));
+}
+
+FNValue HTWorkspaceEntity::objectForActivationSetting(int key) const
+{
+    return activationSettings_ ? activationSettings_->objectForSetting(static_cast<GWSettingKey>(key)) : FNValue();
+}
+
 std::shared_ptr<GWSettings> HTWorkspaceEntity::activationSettings() const
 {
     return activationSettings_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/FNObject.h"
+#include "foundation/FNValue.h"
 #include "groundwork/GWSettingFlag.h"
 #include "layout/HTLayoutElementDescriptor.h"
 
@@ -27,11 +28,14 @@ public:
     void setFlagForActivationSetting(GWSettingFlag flag, int key);
     GWSettingFlag flagForActivationSetting(int key) const;
     bool boolForActivationSetting(int key) const;
+    void setObjectForActivationSetting(const FNValue& object, int key);
+    FNValue objectForActivationSetting(int key) const;
     std::shared_ptr<GWSettings> activationSettings() const;
     void applyActivationSettings(const std::shared_ptr<GWSettings>& settings);
     void clearActivationSettings();
     void setFlagForDeactivationSetting(GWSettingFlag flag, int key);
     GWSettingFlag flagForDeactivationSetting(int key) const;
+    bool boolForDeactivationSetting(int key) const { return GWSettingFlagIsYes(flagForDeactivationSetting(key)); }
     std::shared_ptr<GWSettings> deactivationSettings() const;
     void applyDeactivationSettings(const std::shared_ptr<GWSettings>& settings);
 

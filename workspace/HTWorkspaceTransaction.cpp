@@ -1,15 +1,78 @@
 #include "workspace/HTWorkspaceTransaction.h"
 
-#include "workspace/HTMainWorkspace.h"
+#include "applications/HTApplication.h"
+#include "foundation/FNAssert.h"
+#include "foundation/FNLog.h"
+#include "foundation/FNQueue.h"
+#include "lockscreen/HTDeviceLockController.h"
+#include "lockscreen/HTLockScreenManager.h"
+#include "workspace/HTWorkspaceActivation.h"
+#include "workspace/HTWorkspaceAlerts.h"
 #include "workspace/HTWorkspaceTransitionRequest.h"
+
+#include <algorithm>
+
+namespace {
+constexpr const char* kKeepAliveMilestone = "keepAliveForAsyncBlock";
+constexpr int kLockSourceCoherencyCheck = 7;
+} // namespace
 
 HTWorkspaceTransaction::HTWorkspaceTransaction(std::shared_ptr<HTWorkspaceTransitionRequest> request)
     : request_(std::move(request))
 {
+    if (!request_)
+        FNRaiseInternalInconsistency("use initWithTransitionRequest:");
+    display_ = request_->display();
+    request_->finalize();
 }
 
-void HTWorkspaceTransaction::_begin()
+void HTWorkspaceTransaction::keepAliveForAsyncBlock(std::function<void()> block)
 {
-    if (auto workspace = HTMainWorkspace::_instanceIfExists())
-        workspace->_setPrimaryEntity(request_->entityForLayoutRole(kHTLayoutRolePrimary));
+    if (!block)
+        return;
+    addMilestone(kKeepAliveMilestone);
+    std::weak_ptr<GWTransaction> weakSelf = std::static_pointer_cast<GWTransaction>(shared_from_this());
+    FNQueue::main()->async([weakSelf, block = std::move(block)] {
+        block();
+        if (auto self = weakSelf.lock())
+            self->removeMilestone(kKeepAliveMilestone);
+    });
+}
+
+void HTWorkspaceTransaction::addSlaveTransaction(const std::shared_ptr<GWTransaction>& transaction)
+{
+    if (!transaction)
+        return;
+    if (std::find(slaveTransactions_.begin(), slaveTransactions_.end(), transaction) == slaveTransactions_.end())
+        slaveTransactions_.push_back(transaction);
+    addChildTransaction(transaction);
+}
+
+void HTWorkspaceTransaction::_didComplete()
+{
+    _performDeviceCoherencyCheck();
+    SHTransaction::_didComplete();
+}
+
+void HTWorkspaceTransaction::_performDeviceCoherencyCheck()
+{
+    if (!HTDeviceLockController::sharedController()->isPasscodeLocked())
+        return;
+    if (HTWorkspaceActiveAlert())
+        return;
+    auto application = HTWorkspaceCurrentApplication();
+    if (application && HTWorkspaceIsApplicationAllowedWhileLocked(application))
+        return;
+    FNLog("Re-locking device because device coherency check failed for transaction %@. Active application: %@",
+          succinctDescription(), application);
+    HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(
+        kLockSourceCoherencyCheck,
+        FNValue::dictionary({{"HTUILockOptionsUseScreenOffModeKey", false}, {"HTUILockOptionsForceLockKey", true}}));
+}
+
+FNValue::Dictionary HTWorkspaceTransaction::_customizedDescriptionProperties() const
+{
+    if (!_isRootTransaction() || !request_)
+        return {};
+    return {{"Request", request_->succinctDescription()}};
 }

@@ -1,21 +1,48 @@
 #pragma once
 
-#include "groundwork/GWTransaction.h"
+#include "stagehand/SHTransaction.h"
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 class HTWorkspaceTransitionRequest;
+class SHSDisplay;
 
-// The transaction that carries out a transition request; subclasses do the display work.
-class HTWorkspaceTransaction : public GWTransaction {
+// The base of the shell's workspace transactions: bound to the transition request that caused it
+// and to that request's display, it adds followers on other displays (slave transactions), a
+// keep-alive for asynchronous work, and, when it ends, a check that locks a passcode-locked device
+// again when nothing in front may be shown while locked. Creating it finalizes the request.
+class HTWorkspaceTransaction : public SHTransaction {
 public:
     explicit HTWorkspaceTransaction(std::shared_ptr<HTWorkspaceTransitionRequest> request);
-    std::shared_ptr<HTWorkspaceTransitionRequest> transitionRequest() const { return request_; }
+
+    const std::shared_ptr<HTWorkspaceTransitionRequest>& transitionRequest() const { return request_; }
+    const std::shared_ptr<SHSDisplay>& display() const { return display_; }
+    // Read by the main workspace when the transaction completes: clear it on a later turn (YES) or at once.
+    bool clearsCompletionAsynchronously() const { return clearsCompletionAsynchronously_; }
+    void setClearsCompletionAsynchronously(bool flag) { clearsCompletionAsynchronously_ = flag; }
+
+    // Keeps the transaction from completing until the block has run on a later turn.
+    void keepAliveForAsyncBlock(std::function<void()> block);
+    // A follower on another display; it also becomes a child. nil is ignored.
+    void addSlaveTransaction(const std::shared_ptr<GWTransaction>& transaction);
+    std::vector<std::shared_ptr<GWTransaction>> slaveTransactions() const { return slaveTransactions_; }
 
 protected:
-    // Puts the request's layout on the main display.
-    void _begin() override;
+    void _didComplete() override;
+    FNValue::Dictionary _customizedDescriptionProperties() const override;
+    void _performDeviceCoherencyCheck();
 
 private:
     std::shared_ptr<HTWorkspaceTransitionRequest> request_;
+    std::shared_ptr<SHSDisplay> display_;
+    std::vector<std::shared_ptr<GWTransaction>> slaveTransactions_;
+    bool clearsCompletionAsynchronously_ = true;
+};
+
+// The base of the transactions the main workspace runs as its current transaction.
+class HTMainWorkspaceTransaction : public HTWorkspaceTransaction {
+public:
+    using HTWorkspaceTransaction::HTWorkspaceTransaction;
 };

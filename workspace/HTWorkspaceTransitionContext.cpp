@@ -1,6 +1,10 @@
 #include "workspace/HTWorkspaceTransitionContext.h"
 
+#include "foundation/FNAssert.h"
+#include "layout/HTLayoutState.h"
 #include "workspace/HTWorkspaceEntity.h"
+#include "workspace/HTWorkspaceTransitionLayoutDelegate.h"
+#include "workspace/HTWorkspaceTransitionRequest.h"
 
 namespace {
 
@@ -87,4 +91,51 @@ void HTWorkspaceTransitionContext::_removeEntityForKeyIfItIs(const std::string& 
     auto found = entities_.find(key);
     if (found != entities_.end() && found->second.get() == entity)
         entities_.erase(found);
+}
+
+HTWorkspaceTransitionLayoutDelegate* HTWorkspaceTransitionContext::layoutDelegate() const
+{
+    if (auto delegate = layoutDelegate_.lock())
+        return delegate.get();
+    return request_.lock().get();
+}
+
+std::shared_ptr<HTLayoutState> HTWorkspaceTransitionContext::layoutState()
+{
+    if (!layoutStateCached_) {
+        if (auto* delegate = layoutDelegate()) {
+            layoutState_ = delegate->layoutStateForTransitionContext(*this);
+            layoutStateCached_ = true;
+        }
+    }
+    return layoutState_;
+}
+
+std::shared_ptr<HTLayoutState> HTWorkspaceTransitionContext::previousLayoutState()
+{
+    if (!previousLayoutStateCached_) {
+        if (auto* delegate = layoutDelegate()) {
+            previousLayoutState_ = delegate->originalLayoutStateForTransitionContext(*this);
+            previousLayoutStateCached_ = true;
+        }
+    }
+    return previousLayoutState_;
+}
+
+void HTWorkspaceTransitionContext::finalize()
+{
+    FN_ASSERT(layoutDelegate() != nullptr, "we have no layout delegate");
+    if (finalized_)
+        return;
+    finalized_ = true;
+    layoutStateCached_ = previousLayoutStateCached_ = false;
+    layoutState_ = previousLayoutState_ = nullptr;
+    layoutState();
+    previousLayoutState();
+}
+
+std::shared_ptr<SHSDisplay> HTWorkspaceTransitionContext::display() const
+{
+    auto request = request_.lock();
+    return request ? request->display() : nullptr;
 }

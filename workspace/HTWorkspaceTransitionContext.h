@@ -7,7 +7,11 @@
 #include <string>
 #include <vector>
 
+class HTLayoutState;
 class HTWorkspaceEntity;
+class HTWorkspaceTransitionLayoutDelegate;
+class HTWorkspaceTransitionRequest;
+class SHSDisplay;
 
 // What a workspace transition is to put on a display: entities filed by key (the layout roles'
 // key strings), copies of the entities that filled those roles before, and animation wishes.
@@ -31,6 +35,21 @@ public:
     bool animationDisabled() const { return animationDisabled_; }
     void setAnimationDisabled(bool flag) { animationDisabled_ = flag; }
 
+    // The owning request, held weakly.
+    std::shared_ptr<HTWorkspaceTransitionRequest> request() const { return request_.lock(); }
+    void setRequest(const std::shared_ptr<HTWorkspaceTransitionRequest>& request) { request_ = request; }
+    // The delegate when one is set and alive, else the request.
+    HTWorkspaceTransitionLayoutDelegate* layoutDelegate() const;
+    void setLayoutDelegate(const std::shared_ptr<HTWorkspaceTransitionLayoutDelegate>& delegate) { layoutDelegate_ = delegate; }
+    // The target and the original layout, asked of the delegate once and kept.
+    std::shared_ptr<HTLayoutState> layoutState();
+    std::shared_ptr<HTLayoutState> previousLayoutState();
+    // Fixes both layouts once; a context without a layout delegate is a programming error.
+    virtual void finalize();
+    bool isFinalized() const { return finalized_; }
+    // The request's display.
+    std::shared_ptr<SHSDisplay> display() const;
+
 protected:
     void _removeEntityForKeyIfItIs(const std::string& key, const HTWorkspaceEntity* entity);
 
@@ -38,4 +57,11 @@ private:
     std::map<std::string, std::shared_ptr<HTWorkspaceEntity>> entities_;
     std::map<std::string, std::shared_ptr<HTWorkspaceEntity>> previousEntities_;
     bool animationDisabled_ = false;
+    bool finalized_ = false;
+    bool layoutStateCached_ = false;
+    bool previousLayoutStateCached_ = false;
+    std::shared_ptr<HTLayoutState> layoutState_;
+    std::shared_ptr<HTLayoutState> previousLayoutState_;
+    std::weak_ptr<HTWorkspaceTransitionLayoutDelegate> layoutDelegate_;
+    std::weak_ptr<HTWorkspaceTransitionRequest> request_;
 };

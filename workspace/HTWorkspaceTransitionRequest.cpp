@@ -1,23 +1,188 @@
 #include "workspace/HTWorkspaceTransitionRequest.h"
 
-#include "foundation/FNFormat.h"
+#include "foundation/FNAssert.h"
+#include "groundwork/GWDescriptionBuilder.h"
+#include "stagehand/SHSDisplay.h"
+#include "stagehand/SHWorkspaceEvent.h"
+#include "stagehand/SHWorkspaceEventQueue.h"
+#include "stagehand/SHWorkspaceLogger.h"
+#include "workspace/HTWorkspace.h"
+#include "workspace/HTWorkspaceAlertTransitionContext.h"
+#include "workspace/HTWorkspaceApplicationTransitionContext.h"
 
-std::shared_ptr<HTWorkspaceEntity> HTWorkspaceTransitionRequest::entityForLayoutRole(int role) const
+#include <random>
+#include <utility>
+
+namespace {
+
+std::string newUniqueID()
 {
-    auto found = entities_.find(role);
-    return found == entities_.end() ? nullptr : found->second;
+    static std::mt19937_64 generator{std::random_device{}()};
+    const std::uint64_t high = generator(), low = generator();
+    return FNFormat("%08X-%04X-%04X-%04X-%012llX", static_cast<unsigned>(high >> 32),
+                    static_cast<unsigned>((high >> 16) & 0xFFFF), static_cast<unsigned>(0x4000 | (high & 0x0FFF)),
+                    static_cast<unsigned>(0x8000 | ((low >> 48) & 0x3FFF)),
+                    static_cast<unsigned long long>(low & 0xFFFFFFFFFFFFull));
 }
 
-void HTWorkspaceTransitionRequest::_runCompletionBlocks(bool finished)
+template <typename Context>
+void replaceContext(std::shared_ptr<Context>& slot, const std::shared_ptr<Context>& context,
+                    const std::shared_ptr<HTWorkspaceTransitionRequest>& request)
 {
-    auto blocks = std::move(completionBlocks_);
-    completionBlocks_.clear();
-    for (auto& block : blocks)
-        block(finished);
+    if (slot == context)
+        return;
+    if (slot)
+        slot->setRequest(nullptr);
+    slot = context;
+    if (slot)
+        slot->setRequest(request);
+}
+
+} // namespace
+
+HTWorkspaceTransitionRequest::HTWorkspaceTransitionRequest(std::shared_ptr<HTWorkspace> workspace,
+                                                           std::shared_ptr<SHSDisplay> display)
+    : display_(std::move(display)), workspace_(std::move(workspace)), uniqueID_(newUniqueID())
+{
+    FN_PARAMETER_ASSERT(workspace_ != nullptr);
+    FN_PARAMETER_ASSERT(display_ != nullptr);
+}
+
+void HTWorkspaceTransitionRequest::_attachContexts()
+{
+    if (!applicationContext_)
+        setApplicationContext(HTWorkspaceApplicationTransitionContext::context());
+}
+
+void HTWorkspaceTransitionRequest::setApplicationContext(
+    const std::shared_ptr<HTWorkspaceApplicationTransitionContext>& context)
+{
+    replaceContext(applicationContext_, context, self());
+}
+
+void HTWorkspaceTransitionRequest::setAlertContext(const std::shared_ptr<HTWorkspaceAlertTransitionContext>& context)
+{
+    replaceContext(alertContext_, context, self());
+}
+
+void HTWorkspaceTransitionRequest::modifyApplicationContext(
+    const std::function<void(HTWorkspaceApplicationTransitionContext&)>& block)
+{
+    if (!block)
+        return;
+    if (!applicationContext_)
+        setApplicationContext(HTWorkspaceApplicationTransitionContext::context());
+    block(*applicationContext_);
+}
+
+void HTWorkspaceTransitionRequest::modifyAlertContext(const std::function<void(HTWorkspaceAlertTransitionContext&)>& block)
+{
+    if (!block)
+        return;
+    if (!alertContext_)
+        setAlertContext(HTWorkspaceAlertTransitionContext::context());
+    block(*alertContext_);
+}
+
+std::vector<std::shared_ptr<HTWorkspaceApplication>> HTWorkspaceTransitionRequest::activatingApps() const
+{
+    return applicationContext_ ? applicationContext_->applications() : std::vector<std::shared_ptr<HTWorkspaceApplication>>{};
+}
+
+std::vector<std::shared_ptr<HTWorkspaceApplication>> HTWorkspaceTransitionRequest::deactivatingApps() const
+{
+    return applicationContext_ ? applicationContext_->previousApplications()
+                               : std::vector<std::shared_ptr<HTWorkspaceApplication>>{};
+}
+
+void HTWorkspaceTransitionRequest::finalize()
+{
+    if (finalized_)
+        return;
+    finalized_ = true;
+    FN_ASSERT(display_ != nullptr, "must have a display");
+    FN_ASSERT(workspace_ != nullptr, "must have a workspace");
+    auto self = this->self();
+    if (applicationContext_) {
+        applicationContext_->setRequest(self);
+        applicationContext_->finalize();
+    }
+    if (alertContext_)
+        alertContext_->setRequest(self);
+    _sendResult(true);
+}
+
+void HTWorkspaceTransitionRequest::declineWithReason(const std::string& reason)
+{
+    if (finalized_)
+        return;
+    SHWorkspaceLogger::sharedInstance()->logAtLevel(
+        3, "", FNFormat("Transition request %@ was declined: %@", succinctDescription(), reason));
+    if (applicationContext_)
+        applicationContext_->sendActivationResultErrorCode(1);
+    _sendResult(false);
+}
+
+void HTWorkspaceTransitionRequest::_sendResult(bool finished)
+{
+    if (!transitionCompletion_)
+        return;
+    if (!finished) {
+        auto completion = std::move(transitionCompletion_);
+        transitionCompletion_ = nullptr;
+        completion(false);
+        return;
+    }
+    // The event owns the block: the request may be gone by the time the queue reaches it.
+    auto completion = std::move(transitionCompletion_);
+    transitionCompletion_ = nullptr;
+    workspace_->eventQueue()->executeOrAppendEvent(SHWorkspaceEvent::eventWithNameHandler(
+        "execute post-transition tasks", [completion = std::move(completion)]() mutable {
+            if (auto block = std::exchange(completion, nullptr))
+                block(true);
+        }));
+}
+
+
+std::shared_ptr<HTLayoutState> HTWorkspaceTransitionRequest::layoutStateForTransitionContext(
+    const HTWorkspaceTransitionContext& context)
+{
+    return workspace_->layoutStateForTransitionContext(context);
+}
+
+std::shared_ptr<HTLayoutState> HTWorkspaceTransitionRequest::originalLayoutStateForTransitionContext(
+    const HTWorkspaceTransitionContext& context)
+{
+    return workspace_->originalLayoutStateForTransitionContext(context);
+}
+
+FNRect HTWorkspaceTransitionRequest::transitionContextReferenceFrameForEntity(const HTWorkspaceTransitionContext&,
+                                                                              const std::shared_ptr<HTWorkspaceEntity>&)
+{
+    return {};
+}
+
+std::shared_ptr<GWDescriptionBuilder> HTWorkspaceTransitionRequest::succinctDescriptionBuilder() const
+{
+    auto builder = GWDescriptionBuilder::builderWithObject(this);
+    if (eventLabel_)
+        builder->appendString(*eventLabel_, "eventLabel");
+    builder->appendString(SHSDisplay::_nameForDisplayType(display_->type()), "display");
+    return builder;
+}
+
+std::shared_ptr<GWDescriptionBuilder> HTWorkspaceTransitionRequest::descriptionBuilderWithMultilinePrefix(
+    const std::string& prefix) const
+{
+    auto builder = succinctDescriptionBuilder();
+    builder->appendBodySectionWithName("", prefix, [&] {
+        builder->appendObject(applicationContext_, "applicationContext", true);
+        builder->appendObject(alertContext_, "alertContext", true);
+    });
+    return builder;
 }
 
 std::string HTWorkspaceTransitionRequest::description() const
 {
-    return FNFormat("<%@: %p; label = %@; options = %u>", className(), static_cast<const void*>(this), eventLabel_,
-                    options_);
+    return descriptionWithMultilinePrefix("");
 }

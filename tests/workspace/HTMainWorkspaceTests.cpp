@@ -1,0 +1,242 @@
+#include "support/HTShellTestCase.h"
+
+#include "applications/HTActivationSettings.h"
+#include "applications/HTApplication.h"
+#include "applications/HTApplicationController.h"
+#include "foundation/FCNotifyCenter.h"
+#include "foundation/FNNotificationCenter.h"
+#include "lockscreen/HTLockScreenManager.h"
+#include "stagehand/SHApplicationProcess.h"
+#include "stagehand/SHProcessManager.h"
+#include "stagehand/SHScene.h"
+#include "stagehand/SHSceneManager.h"
+#include "stagehand/SHSceneSettings.h"
+#include "stagehand/SHWorkspaceEventQueue.h"
+#include "workspace/HTMainWorkspace.h"
+#include "workspace/HTMainWorkspaceTransitionRequest.h"
+#include "workspace/HTWorkspaceActivation.h"
+#include "workspace/HTWorkspaceAlerts.h"
+#include "workspace/HTWorkspaceApplication.h"
+#include "workspace/HTWorkspaceApplicationTransitionContext.h"
+#include "workspace/HTWorkspaceTransaction.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr const char* kNotes = "com.varnel.notes";
+constexpr const char* kMaps = "com.varnel.Maps";
+
+// Boots the demo phone, unlocks it and lets the launch settle, so the home screen is in front.
+class HTActivationRoadTest : public HTShellTestCase {
+protected:
+    void SetUp() override
+    {
+        boot();
+        HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
+        runUntilIdle();
+        workspace = HTMainWorkspace::sharedInstance();
+    }
+    std::shared_ptr<HTApplication> app(const std::string& bundleIdentifier) const
+    {
+        return HTApplicationController::sharedInstance()->applicationWithBundleIdentifier(bundleIdentifier);
+    }
+    // Activates with a result block that records the code it hears.
+    bool activate(const std::string& bundleIdentifier, std::vector<int>& codes)
+    {
+        return HTWorkspaceActivateApplicationWithActions(app(bundleIdentifier), {}, [&codes](int code) { codes.push_back(code); });
+    }
+    std::shared_ptr<SHScene> scene(const std::string& bundleIdentifier) const
+    {
+        return SHSceneManager::sharedInstance()->sceneWithIdentifier(bundleIdentifier);
+    }
+    std::shared_ptr<HTMainWorkspace> workspace;
+};
+
+// A tap's road end to end: the named event, the "CurrentTransaction" lock while the simulated
+// process launches and commits its foreground scene, the application's activation states and
+// notifications, "-launched", then result 0, the slot cleared and the queue open again.
+TEST_F(HTActivationRoadTest, ActivatingAnInstalledApplicationRunsTheWholeRoad)
+{
+    std::vector<std::string> activationStates;
+    auto observation = FNNotificationCenter::defaultCenter()->addObserverForName(
+        HTApplicationActivationStateDidChange, nullptr, nullptr,
+        [&](const auto&) { activationStates.push_back(app(kNotes)->_activationStateToString()); });
+    FCNotifyCenter::sharedInstance()->clearRecordForTesting();
+    SHProcessManager::sharedInstance()->setLaunchDelay(0.5);
+    std::vector<int> codes;
+
+    ASSERT_TRUE(activate(kNotes, codes));
+    EXPECT_TRUE(log_.contains("Executing workspace event ActivateApplication = com.varnel.notes"));
+    ASSERT_TRUE(workspace->currentTransaction());
+    EXPECT_TRUE(SHWorkspaceEventQueue::sharedInstance()->isLocked());
+    EXPECT_TRUE(HTWorkspaceIsBusy());
+    advance(0.5);
+    runUntilIdle();
+
+    EXPECT_EQ(codes, std::vector<int>{0});
+    EXPECT_EQ(workspace->currentTransaction(), nullptr);
+    EXPECT_FALSE(SHWorkspaceEventQueue::sharedInstance()->isLocked());
+    EXPECT_EQ(app(kNotes)->activationState(), HTActivationStateActivated);
+    EXPECT_FALSE(activationStates.empty());
+    EXPECT_EQ(HTWorkspaceCurrentApplication(), app(kNotes));
+    ASSERT_TRUE(scene(kNotes));
+    EXPECT_FALSE(scene(kNotes)->settings()->isBackgrounded());
+    bool launchedPosted = false;
+    for (const auto& post : FCNotifyCenter::sharedInstance()->postedNamesForTesting())
+        launchedPosted = launchedPosted || post.name == "com.varnel.notes-launched";
+    EXPECT_TRUE(launchedPosted);
+}
+
+// A second activation queued behind the first waits for its transaction; then the first
+// application's scene goes to the background and the second comes to the front.
+TEST_F(HTActivationRoadTest, SecondActivationWaitsForTheFirst)
+{
+    SHProcessManager::sharedInstance()->setLaunchDelay(1.0);
+    std::vector<int> first, second;
+    ASSERT_TRUE(activate(kNotes, first));
+    ASSERT_TRUE(activate(kMaps, second));
+    EXPECT_EQ(SHWorkspaceEventQueue::sharedInstance()->pendingEvents().size(), 1u);
+    EXPECT_FALSE(app(kMaps)->hasStartedLaunching());
+    advance(1.0);
+    runUntilIdle();
+    EXPECT_EQ(first, std::vector<int>{0});
+    EXPECT_TRUE(app(kMaps)->hasStartedLaunching());
+    EXPECT_TRUE(second.empty());
+    advance(1.0);
+    runUntilIdle();
+    EXPECT_EQ(second, std::vector<int>{0});
+    EXPECT_EQ(HTWorkspaceCurrentApplication(), app(kMaps));
+    EXPECT_TRUE(scene(kNotes)->settings()->isBackgrounded());
+    EXPECT_EQ(app(kNotes)->activationState(), HTActivationStateDeactivated);
+}
+
+// Refusals travel as codes, nothing is queued and nothing changes.
+TEST_F(HTActivationRoadTest, RefusedActivationsReportTheirCodes)
+{
+    struct Case {
+        const char* name;
+        std::function<void(HTApplication&)> arrange;
+        int code;
+        const char* line;
+    };
+    const std::vector<Case> cases = {
+        {"terminating", [](HTApplication& a) { a._terminationAssertionAdded(); }, 6,
+         "Cannot launch <HTApplication"},
+        {"uninstalled", [](HTApplication& a) { a.prepareForUninstallation(); }, 6, "because it is being uninstalled"},
+        {"retired photos", [](HTApplication&) {}, 1, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string identifier = std::string(c.name) == "retired photos" ? "com.varnel.pictorium" : kNotes;
+        auto application = app(identifier);
+        ASSERT_TRUE(application);
+        c.arrange(*application);
+        std::vector<int> codes;
+        EXPECT_FALSE(activate(identifier, codes));
+        EXPECT_EQ(codes, std::vector<int>{c.code});
+        if (c.line)
+            EXPECT_TRUE(log_.contains(c.line));
+        EXPECT_EQ(workspace->currentTransaction(), nullptr);
+        EXPECT_FALSE(application->hasStartedLaunching());
+        application->_terminationAssertionRemoved();
+    }
+}
+
+// A restricted (carrier-disabled) application is refused with 5.
+TEST_F(HTActivationRoadTest, RestrictedApplicationIsRefused)
+{
+    writePlist("/home/Library/Preferences/com.varnel.carrier.plist",
+               FNValue::dictionary({{"DisabledApplications", FNValue::array({kMaps})}}));
+    std::vector<int> codes;
+    EXPECT_FALSE(activate(kMaps, codes));
+    EXPECT_EQ(codes, std::vector<int>{5});
+    EXPECT_TRUE(log_.contains("Attempted to launch restricted application com.varnel.Maps"));
+}
+
+// A launch that fails leaves the workspace usable: the transaction fails, the requester hears 1,
+// the next request runs and the display is sent home after it.
+TEST_F(HTActivationRoadTest, FailedLaunchLeavesTheWorkspaceUsable)
+{
+    SHProcessManager::sharedInstance()->setLaunchBehaviorForBundleIdentifier(kNotes, SHSimulatedLaunchBehavior::FailLaunch);
+    std::vector<int> failed, next;
+    ASSERT_TRUE(activate(kNotes, failed));
+    ASSERT_TRUE(activate(kMaps, next));
+    runUntilIdle();
+    EXPECT_EQ(failed, std::vector<int>{1});
+    EXPECT_EQ(next, std::vector<int>{0});
+    EXPECT_TRUE(app(kMaps)->isRunning());
+    EXPECT_TRUE(HTWorkspaceIsShowingHomeScreen());
+    EXPECT_FALSE(SHWorkspaceEventQueue::sharedInstance()->isLocked());
+}
+
+// A process that crashes while its scene waits to commit fails the transaction and frees the queue.
+TEST_F(HTActivationRoadTest, CrashDuringTheTransitionFreesTheQueue)
+{
+    SHProcessManager::sharedInstance()->setLaunchBehaviorForBundleIdentifier(kNotes, SHSimulatedLaunchBehavior::HangScenes);
+    std::vector<int> codes;
+    ASSERT_TRUE(activate(kNotes, codes));
+    runUntilIdle();
+    ASSERT_TRUE(workspace->currentTransaction());
+    EXPECT_TRUE(codes.empty());
+    auto processes = SHProcessManager::sharedInstance()->applicationProcessesForBundleIdentifier(kNotes);
+    ASSERT_EQ(processes.size(), 1u);
+    SHProcessManager::sharedInstance()->simulateCrashOfProcess(processes.front());
+    runUntilIdle();
+    EXPECT_EQ(codes, std::vector<int>{1});
+    EXPECT_FALSE(SHWorkspaceEventQueue::sharedInstance()->isLocked());
+    EXPECT_TRUE(HTWorkspaceIsIdle());
+}
+
+// A validator's veto declines the request with 1 and a completion NO, and nothing launches.
+TEST_F(HTActivationRoadTest, ValidatorVetoDeclines)
+{
+    std::vector<int> codes;
+    std::optional<bool> finished;
+    auto entity = HTWorkspaceApplication::entityForApplication(app(kNotes));
+    auto request = workspace->createRequestForApplicationActivationOptions(entity, 0);
+    request->applicationContext()->setResultBlock([&](int code) { codes.push_back(code); });
+    request->setTransitionCompletion([&](bool done) { finished = done; });
+    EXPECT_TRUE(workspace->executeTransitionRequestWithValidator(request, [](const auto&) { return false; }));
+    runUntilIdle();
+    EXPECT_EQ(codes, std::vector<int>{1});
+    EXPECT_EQ(finished, false);
+    EXPECT_FALSE(app(kNotes)->hasStartedLaunching());
+}
+
+// A background activation runs at once beside the current transaction and leaves the layout alone.
+TEST_F(HTActivationRoadTest, BackgroundActivationRunsBesideTheCurrentTransaction)
+{
+    SHProcessManager::sharedInstance()->setLaunchDelay(1.0);
+    std::vector<int> front, back;
+    ASSERT_TRUE(activate(kNotes, front));
+    app(kMaps)->setFlagForActivationSetting(GWSettingFlagYes, HTActivationSettingSuspended);
+    ASSERT_TRUE(activate(kMaps, back));
+    runUntilIdle();
+    EXPECT_TRUE(app(kMaps)->hasStartedLaunching());
+    EXPECT_EQ(workspace->activeSuspendedWorkspaceTransitions().size(), 1u);
+    advance(1.0);
+    runUntilIdle();
+    EXPECT_EQ(front, std::vector<int>{0});
+    EXPECT_EQ(back, std::vector<int>{0});
+    EXPECT_TRUE(workspace->activeSuspendedWorkspaceTransitions().empty());
+    EXPECT_EQ(HTWorkspaceCurrentApplication(), app(kNotes));
+    EXPECT_TRUE(scene(kMaps)->settings()->isBackgrounded());
+}
+
+// The transition source comes from the first activation flag in the table's order.
+TEST_F(HTActivationRoadTest, SourceFollowsTheActivationFlags)
+{
+    auto entity = HTWorkspaceApplication::entityForApplication(app(kNotes));
+    entity->setFlagForActivationSetting(GWSettingFlagYes, HTActivationSettingFromHomeScreen);
+    entity->setFlagForActivationSetting(GWSettingFlagYes, HTActivationSettingFromLocked);
+    auto request = std::static_pointer_cast<HTMainWorkspaceTransitionRequest>(
+        workspace->createRequestForApplicationActivationOptions(entity, 0));
+    workspace->_determineSourceForTransitionRequest(request);
+    EXPECT_EQ(request->source(), HTMainWorkspaceTransitionSourceLockScreen);
+    request->setSource(HTMainWorkspaceTransitionSourceAppSwitcher);
+    workspace->_determineSourceForTransitionRequest(request);
+    EXPECT_EQ(request->source(), HTMainWorkspaceTransitionSourceAppSwitcher);
+}
+
+} // namespace

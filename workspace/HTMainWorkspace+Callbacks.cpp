@@ -1,0 +1,181 @@
+#include "workspace/HTMainWorkspace.h"
+
+#include "applications/HTApplication.h"
+#include "applications/HTApplicationController.h"
+#include "core/HTDefaults.h"
+#include "core/Hearth.h"
+#include "foundation/FNQueue.h"
+#include "hearthfoundation/HTLocalDefaults.h"
+#include "lockscreen/HTLockScreenManager.h"
+#include "stagehand/SHApplicationProcess.h"
+#include "stagehand/SHSDisplay.h"
+#include "stagehand/SHScene.h"
+#include "stagehand/SHSceneSettings.h"
+
+namespace {
+
+bool isOnMainDisplay(const std::shared_ptr<SHScene>& scene)
+{
+    return scene && scene->display() && scene->display()->isMainDisplay();
+}
+
+bool occluded(const SHSceneSettings& settings)
+{
+    return settings.isOccluded() && !settings.isIgnoringOcclusions();
+}
+
+} // namespace
+
+void HTMainWorkspace::sceneManagerDidCreateSceneWithClient(const std::shared_ptr<SHSceneManager>&,
+                                                           const std::shared_ptr<SHScene>& scene,
+                                                           const std::shared_ptr<SHApplicationProcess>&)
+{
+    if (!isOnMainDisplay(scene))
+        return;
+    auto application = _applicationForIdentifier(scene->identifier());
+    const bool activates = scene->settings() && !scene->settings()->isBackgrounded();
+    if (activates && application)
+        application->willActivate();
+    _noteSceneUpdateDidActivateAppWithSceneIdentifier(activates, scene->identifier());
+}
+
+void HTMainWorkspace::sceneManagerWillUpdateSceneWithSettingsTransitionContext(const std::shared_ptr<SHSceneManager>&,
+                                                                               const std::shared_ptr<SHScene>& scene,
+                                                                               std::shared_ptr<SHSceneSettings> settings,
+                                                                               std::shared_ptr<FNObject>)
+{
+    if (!isOnMainDisplay(scene) || !settings)
+        return;
+    auto application = _applicationForIdentifier(scene->identifier());
+    auto old = scene->settings();
+    const bool wasBackground = !old || old->isBackgrounded();
+    const bool isBackground = settings->isBackgrounded();
+    bool activates = false;
+    auto deactivate = [&](bool eventsOnly) {
+        if (application) {
+            application->willDeactivateForEventsOnly(eventsOnly);
+            application->didDeactivateForEventsOnly(eventsOnly);
+        }
+    };
+    if (wasBackground && !isBackground) {
+        activates = true;
+    } else if (!wasBackground && isBackground) {
+        deactivate(false);
+    } else if (!wasBackground && !isBackground && occluded(*old) && !occluded(*settings)) {
+        activates = true;
+    } else if (!wasBackground && !isBackground && !occluded(*old) && occluded(*settings)) {
+        deactivate(true);
+    }
+    if (activates && application)
+        application->willActivate();
+    _noteSceneUpdateDidActivateAppWithSceneIdentifier(activates, scene->identifier());
+}
+
+void HTMainWorkspace::sceneManagerWillCommitUpdateForSceneTransactionID(const std::shared_ptr<SHSceneManager>&,
+                                                                        const std::shared_ptr<SHScene>& scene,
+                                                                        std::uint32_t transactionID)
+{
+    if (!isOnMainDisplay(scene))
+        return;
+    bool activates = false;
+    if (auto found = appActivationFlagsForSceneUpdates_.find(scene->identifier());
+        found != appActivationFlagsForSceneUpdates_.end()) {
+        activates = found->second.front();
+        found->second.erase(found->second.begin());
+        if (found->second.empty())
+            appActivationFlagsForSceneUpdates_.erase(found);
+    }
+    auto application = _applicationForIdentifier(scene->identifier());
+    if (activates && application && !application->isHearth())
+        application->willActivateForSceneTransactionID(scene, transactionID);
+}
+
+void HTMainWorkspace::sceneManagerDidCommitUpdateForSceneTransactionIDSuccess(const std::shared_ptr<SHSceneManager>&,
+                                                                              const std::shared_ptr<SHScene>& scene,
+                                                                              std::uint32_t transactionID, bool success)
+{
+    if (!isOnMainDisplay(scene) || !success)
+        return;
+    if (auto application = _applicationForIdentifier(scene->identifier()))
+        application->didActivateForSceneTransactionID(scene, transactionID);
+}
+
+void HTMainWorkspace::_noteSceneUpdateDidActivateAppWithSceneIdentifier(bool activates, const std::string& sceneIdentifier)
+{
+    appActivationFlagsForSceneUpdates_[sceneIdentifier].push_back(activates);
+}
+
+void HTMainWorkspace::processManagerDidAddProcess(const std::shared_ptr<SHProcessManager>&,
+                                                  const std::shared_ptr<SHApplicationProcess>& process)
+{
+    if (process && process->isApplicationProcess())
+        process->addObserver(self());
+}
+
+void HTMainWorkspace::processDidExit(const std::shared_ptr<SHApplicationProcess>& process)
+{
+    if (process)
+        process->removeObserver(self());
+}
+
+void HTMainWorkspace::_withApplicationOfProcess(const std::shared_ptr<SHApplicationProcess>& process,
+                                                std::function<void(const std::shared_ptr<HTApplication>&)> work)
+{
+    std::weak_ptr<HTMainWorkspace> weakSelf = self();
+    FNQueue::main()->async([weakSelf, process, work = std::move(work)] {
+        auto self = weakSelf.lock();
+        if (!self || !process)
+            return;
+        if (auto application = self->_applicationForIdentifier(process->bundleIdentifier()))
+            work(application);
+    });
+}
+
+void HTMainWorkspace::applicationProcessWillLaunch(const std::shared_ptr<SHApplicationProcess>& process)
+{
+    _withApplicationOfProcess(process, [process](const auto& application) { application->processWillLaunch(process); });
+}
+
+void HTMainWorkspace::applicationProcessDidLaunch(const std::shared_ptr<SHApplicationProcess>& process)
+{
+    std::weak_ptr<HTMainWorkspace> weakSelf = self();
+    _withApplicationOfProcess(process, [process, weakSelf](const auto& application) {
+        application->processDidLaunch(process);
+        auto registry = HTApplicationController::sharedInstanceIfExists();
+        if (auto self = weakSelf.lock(); self && registry && registry->setupApplication() == application)
+            self->_handleStewardLaunchFinished();
+    });
+}
+
+void HTMainWorkspace::processStateDidChangeFromStateToState(const std::shared_ptr<SHApplicationProcess>& process,
+                                                            std::shared_ptr<SHProcessState>, std::shared_ptr<SHProcessState> to)
+{
+    _withApplicationOfProcess(process, [to](const auto& application) { application->updateProcessState(to); });
+}
+
+void HTMainWorkspace::applicationProcessDebuggingStateDidChange(const std::shared_ptr<SHApplicationProcess>& process)
+{
+    _withApplicationOfProcess(process, [process](const auto& application) {
+        application->setBeingDebugged(process->isBeingDebugged());
+    });
+}
+
+void HTMainWorkspace::applicationProcessDidExitWithContext(const std::shared_ptr<SHApplicationProcess>& process,
+                                                           std::shared_ptr<SHApplicationProcessExitContext> context)
+{
+    _withApplicationOfProcess(process, [context](const auto& application) { application->didExitWithContext(context); });
+}
+
+void HTMainWorkspace::_handleStewardLaunchFinished()
+{
+    auto shell = Hearth::sharedApplicationIfExists();
+    if (shell && shell->bootingToSetupForUserSwitch())
+        return;
+    auto boot = HTDefaults::localDefaults()->bootDefaults();
+    const bool languageSetup = boot->restartForLanguageSetup();
+    if (!languageSetup || boot->restartForLanguageWhileLocked())
+        HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(
+            7, FNValue::dictionary({{"HTUILockOptionsUseScreenOffModeKey", false},
+                                    {"HTUILockOptionsLockAutomaticallyKey", true},
+                                    {"HTUILockOptionsForceLockKey", true}}));
+}

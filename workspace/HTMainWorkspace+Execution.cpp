@@ -1,0 +1,308 @@
+#include "workspace/HTMainWorkspace.h"
+
+#include "applications/HTActivationSettings.h"
+#include "applications/HTApplication.h"
+#include "applications/HTApplicationController.h"
+#include "applications/HTProcessSettings.h"
+#include "core/HTPlatformController.h"
+#include "foundation/FNAssert.h"
+#include "foundation/FNClock.h"
+#include "foundation/FNLog.h"
+#include "foundation/FNQueue.h"
+#include "groundwork/GWWatchdog.h"
+#include "kernel/KNKernel.h"
+#include "stagehand/SHDisplayLayoutTransition.h"
+#include "stagehand/SHScene.h"
+#include "stagehand/SHSceneManager.h"
+#include "stagehand/SHSceneSettings.h"
+#include "stagehand/SHWorkspaceEvent.h"
+#include "stagehand/SHWorkspaceEventQueue.h"
+#include "stagehand/SHWorkspaceLogger.h"
+#include "workspace/HTAlertWorkspaceTransactions.h"
+#include "workspace/HTAppToAppWorkspaceTransaction.h"
+#include "workspace/HTMainWorkspaceTransitionRequest.h"
+#include "workspace/HTWorkspaceActivation.h"
+#include "workspace/HTWorkspaceAlert.h"
+#include "workspace/HTWorkspaceAlertTransitionContext.h"
+#include "workspace/HTWorkspaceAlerts.h"
+#include "workspace/HTWorkspaceApplication.h"
+#include "workspace/HTWorkspaceApplicationTransitionContext.h"
+#include "workspace/HTWorkspaceTransaction.h"
+
+#include <array>
+#include <utility>
+
+namespace {
+
+void workspaceLog(const std::string& category, const std::string& line)
+{
+    SHWorkspaceLogger::sharedInstance()->logAtLevel(3, category, line);
+}
+
+// The activation flags that name where a request came from, in the order they are asked.
+constexpr std::array<std::pair<HTActivationSetting, HTMainWorkspaceTransitionSource>, 14> kSourceFlags = {{
+    {HTActivationSettingFromLocked, HTMainWorkspaceTransitionSourceLockScreen},
+    {HTActivationSettingFromCarryover, HTMainWorkspaceTransitionSourceCarryover},
+    {HTActivationSettingFromSearchLaunchOrigin, HTMainWorkspaceTransitionSourceLumen},
+    {HTActivationSettingFromBanner, HTMainWorkspaceTransitionSourceBanner},
+    {HTActivationSettingFromBulletinList, HTMainWorkspaceTransitionSourceNotificationCenter},
+    {HTActivationSettingFromAssistant, HTMainWorkspaceTransitionSourceVesper},
+    {HTActivationSettingFromAuriga, HTMainWorkspaceTransitionSourceAuriga},
+    {HTActivationSettingFromCC, HTMainWorkspaceTransitionSourceControlCenter},
+    {HTActivationSettingFromLockScreenBottomCorner, HTMainWorkspaceTransitionSourceLockScreenCorner},
+    {HTActivationSettingFromHomeScreen, HTMainWorkspaceTransitionSourceHomeScreen},
+    {HTActivationSettingFromSystemGesture, HTMainWorkspaceTransitionSourceSystemGesture},
+    {HTActivationSettingFromOpenURLRequest, HTMainWorkspaceTransitionSourceSystemService},
+    {HTActivationSettingFromBreadcrumb, HTMainWorkspaceTransitionSourceBreadcrumb},
+    {HTActivationSettingFromCommandTab, HTMainWorkspaceTransitionSourceCommandTab},
+}};
+
+constexpr std::uint32_t kTraceActivateAlert = 0x2B840008;
+constexpr std::uint32_t kTraceActivateApplications = 0x2B840004;
+
+} // namespace
+
+bool HTMainWorkspace::_executeTransitionRequestOptionsValidator(const std::shared_ptr<HTWorkspaceTransitionRequest>& request,
+                                                                unsigned, const Validator& validator)
+{
+    auto main = std::dynamic_pointer_cast<HTMainWorkspaceTransitionRequest>(request);
+    FN_PARAMETER_ASSERT(main != nullptr);
+    workspaceLog("", FNFormat("Executing request: %@", request->succinctDescription()));
+    if (!_preflightTransitionRequest(request)) {
+        request->declineWithReason("Failed preflight");
+        return false;
+    }
+    const double launchTime = FNClock::current().now().timeIntervalSinceReferenceDate;
+    _determineSourceForTransitionRequest(main);
+    std::weak_ptr<HTMainWorkspace> weakSelf = self();
+    auto event = SHWorkspaceEvent::eventWithNameHandler(
+        request->eventLabel().value_or(request->succinctDescription()), [weakSelf, main, validator, launchTime] {
+            if (auto self = weakSelf.lock())
+                self->_runRequestEvent(main, validator, launchTime);
+        });
+    if (request->applicationContext()->isBackground()) {
+        workspaceLog("", FNFormat("Executing suspended-activation immediately: %@", event));
+        event->execute();
+    } else {
+        eventQueue()->executeOrAppendEvent(event);
+    }
+    return true;
+}
+
+bool HTMainWorkspace::_preflightTransitionRequest(const std::shared_ptr<HTWorkspaceTransitionRequest>& request)
+{
+    auto& context = *request->applicationContext();
+    const bool background = context.isBackground();
+    int code = 0;
+    for (const auto& entity : context.applications()) {
+        const auto& application = entity->application();
+        if (!code) {
+            auto scene = application ? sceneManager_->sceneWithIdentifier(application->sceneIdentifierForDisplay(request->display()))
+                                     : nullptr;
+            // An application already in front needs no eligibility.
+            const bool inForeground = scene && scene->settings() && !scene->settings()->isBackgrounded();
+            if (!inForeground) {
+                FNValue url = entity->objectForActivationSetting(HTActivationSettingUrl);
+                HTWorkspaceCanLaunchApplication(application, background,
+                                                url.isString() ? std::optional<std::string>(url.stringValue()) : std::nullopt,
+                                                &code);
+            }
+        }
+        if (code && application) {
+            if (!application->isRunning())
+                application->clearStateSettings();
+            application->clearActivationSettings();
+            application->clearProcessSettings();
+        }
+    }
+    if (code) {
+        context.sendActivationResultErrorCode(code);
+        return false;
+    }
+    return true;
+}
+
+void HTMainWorkspace::_determineSourceForTransitionRequest(const std::shared_ptr<HTMainWorkspaceTransitionRequest>& request)
+{
+    if (request->source() != HTMainWorkspaceTransitionSourceUnspecified)
+        return;
+    for (const auto& entity : request->applicationContext()->applications())
+        for (const auto& [setting, source] : kSourceFlags)
+            if (entity->boolForActivationSetting(setting)) {
+                request->setSource(source);
+                return;
+            }
+}
+
+void HTMainWorkspace::_runRequestEvent(const std::shared_ptr<HTMainWorkspaceTransitionRequest>& request,
+                                       const Validator& validator, double launchTime)
+{
+    if (validator) {
+        if (!validator(request)) {
+            request->declineWithReason("Vetoed by request validator.");
+            return;
+        }
+        _determineSourceForTransitionRequest(request);
+    }
+    auto alertContext = request->alertContext();
+    const bool activatesAlert = alertContext && alertContext->alertToActivate();
+    KNEmitTracePoint(activatesAlert ? kTraceActivateAlert : kTraceActivateApplications);
+    auto& context = *request->applicationContext();
+    for (const auto& entity : context.applications()) {
+        auto application = HTApplicationController::sharedInstance()->applicationWithBundleIdentifier(entity->bundleIdentifier());
+        entity->setApplication(application);
+        const int code = !application ? 4 : (application->isUninstalled() || application->isAnyTerminationAssertionHeld()) ? 6 : 0;
+        if (code) {
+            FNLog("Application %@ cannot be launched because it has been uninstalled or is being terminated.",
+                  entity->bundleIdentifier());
+            context.sendActivationResultErrorCode(code);
+            request->declineWithReason("App is uninstalled or being terminated");
+            return;
+        }
+        application->markUserLaunchInitiationTime();
+        application->preHeatDataLinkIfNecessary();
+        entity->setObjectForActivationSetting(FNValue(launchTime), HTActivationSettingUserLaunchEventTime);
+    }
+    const bool created = activatesAlert ? _executeAlertTransitionRequest(request) : _executeApplicationTransitionRequest(request);
+    if (!created)
+        request->declineWithReason("No transaction created");
+}
+
+bool HTMainWorkspace::_executeAlertTransitionRequest(const std::shared_ptr<HTMainWorkspaceTransitionRequest>& request)
+{
+    FN_ASSERT(eventQueue()->executingEvent() != nullptr, "must only be called when running on the event queue");
+    auto activeAlert = HTWorkspaceAlert::entityForAlert(HTWorkspaceActiveAlert());
+    request->modifyAlertContext([&](HTWorkspaceAlertTransitionContext& context) { context.setAlertToDeactivate(activeAlert); });
+    std::weak_ptr<HTMainWorkspace> weakSelf = self();
+    return _setCurrentTransactionForRequestFallbackProvider(
+        request, [activeAlert](const std::shared_ptr<HTMainWorkspaceTransitionRequest>& request)
+                     -> std::shared_ptr<HTWorkspaceTransaction> {
+            if (activeAlert)
+                return std::make_shared<HTAlertToAlertWorkspaceTransaction>(request);
+            return std::make_shared<HTAppsToAlertWorkspaceTransaction>(request);
+        });
+}
+
+bool HTMainWorkspace::_executeApplicationTransitionRequest(const std::shared_ptr<HTMainWorkspaceTransitionRequest>& request)
+{
+    auto& context = *request->applicationContext();
+    const bool background = context.isBackground();
+    bool animate = !context.animationDisabled();
+    const auto applications = context.applications();
+    for (const auto& entity : applications) {
+        const bool animates = !background && animate &&
+                              !entity->boolForProcessSetting(HTProcessSettingRelaunchAfterExiting) &&
+                              !entity->boolForActivationSetting(HTActivationSettingSeo) &&
+                              !entity->boolForActivationSetting(HTActivationSettingNoAnimate);
+        entity->setFlagForActivationSetting(GWSettingFlagIfYes(!animates), HTActivationSettingNoAnimate);
+        entity->setFlagForActivationSetting(GWSettingFlagIfYes(background), HTActivationSettingSuspended);
+        animate = animate && animates;
+        if (background)
+            context.setWaitsForSceneUpdates(false);
+    }
+    if (!applications.empty())
+        context.setAnimationDisabled(!animate);
+    if (background) {
+        auto transaction = std::make_shared<HTSuspendedWorkspaceTransaction>(request);
+        activeSuspendedWorkspaceTransitions_.insert(transaction);
+        std::weak_ptr<HTMainWorkspace> weakSelf = self();
+        std::weak_ptr<HTWorkspaceTransaction> weakTransaction = transaction;
+        transaction->setCompletionBlock([weakSelf, weakTransaction] {
+            auto self = weakSelf.lock();
+            if (auto finished = weakTransaction.lock(); self && finished)
+                self->activeSuspendedWorkspaceTransitions_.erase(finished);
+        });
+        if (auto slaves = _slaveTransactionsForTransitionRequest(request))
+            for (const auto& slave : *slaves)
+                transaction->addSlaveTransaction(slave);
+        transaction->begin();
+        return true;
+    }
+    std::weak_ptr<HTMainWorkspace> weakSelf = self();
+    return _setCurrentTransactionForRequestFallbackProvider(
+        request, [weakSelf](const std::shared_ptr<HTMainWorkspaceTransitionRequest>& request) {
+            auto self = weakSelf.lock();
+            return self ? self->_selectTransactionForAppActivationRequest(request) : nullptr;
+        });
+}
+
+bool HTMainWorkspace::_setCurrentTransactionForRequestFallbackProvider(
+    const std::shared_ptr<HTMainWorkspaceTransitionRequest>& request, const FallbackProvider& fallback)
+{
+    FN_ASSERT(eventQueue()->executingEvent() != nullptr, "must only be called when running on the event queue");
+    std::shared_ptr<HTWorkspaceTransaction> transaction;
+    if (auto provider = request->transactionProvider()) {
+        request->setTransactionProvider(nullptr);
+        transaction = provider(request);
+    }
+    if (!transaction && fallback)
+        transaction = fallback(request);
+    if (!transaction)
+        return false;
+    FN_ASSERT(transaction->transitionRequest() == request, "the transaction must reference the original request");
+    if (auto slaves = _slaveTransactionsForTransitionRequest(request))
+        for (const auto& slave : *slaves)
+            transaction->addSlaveTransaction(slave);
+    setCurrentTransaction(transaction);
+    return true;
+}
+
+void HTMainWorkspace::setCurrentTransaction(const std::shared_ptr<HTWorkspaceTransaction>& transaction)
+{
+    if (transaction == currentTransaction_)
+        return;
+    auto oldLock = std::move(currentTransactionLock_);
+    currentTransactionLock_ = nullptr;
+    if (transactionWatchdog_) {
+        transactionWatchdog_->invalidate();
+        transactionWatchdog_ = nullptr;
+    }
+    if (currentTransaction_) {
+        currentTransaction_->removeObserver(static_cast<GWTransactionObserver*>(this));
+        currentTransaction_ = nullptr;
+    }
+    displayLayoutTransition_->endTransition();
+    displayLayoutTransition_->setTransitionReason(std::nullopt);
+    if (transaction) {
+        currentTransaction_ = transaction;
+        transaction->addObserver(std::static_pointer_cast<GWTransactionObserver>(self()));
+        workspaceLog("SHTransactionLog", FNFormat("Running %@ for transition request: %@", transaction,
+                                                  transaction->transitionRequest()->succinctDescription()));
+        currentTransactionLock_ = eventQueue()->acquireLockForReason("CurrentTransaction");
+        if (auto main = std::dynamic_pointer_cast<HTMainWorkspaceTransitionRequest>(transaction->transitionRequest()))
+            displayLayoutTransition_->setTransitionReason(HTDisplayLayoutTransitionReasonForSource(main->source()));
+        displayLayoutTransition_->beginTransition();
+        transaction->begin();
+        if (currentTransaction_ == transaction && !transaction->isComplete() &&
+            HTPlatformController::sharedInstance()->isInternalInstall()) {
+            transactionWatchdog_ = std::make_shared<GWWatchdog>(transaction, transaction->queue());
+            transactionWatchdog_->setDelegate(std::static_pointer_cast<GWWatchdogDelegate>(self()));
+            transactionWatchdog_->start();
+        }
+    }
+    if (oldLock)
+        oldLock->relinquish();
+}
+
+void HTMainWorkspace::transactionDidComplete(const std::shared_ptr<GWTransaction>& transaction)
+{
+    FN_ASSERT(transaction == currentTransaction_, "Not the same transaction: _currentTransaction = %p vs transaction = %p",
+              static_cast<const void*>(currentTransaction_.get()), static_cast<const void*>(transaction.get()));
+    if (transaction->isFailed()) {
+        workspaceLog("SHTransactionLog", "Root transaction failed. Attempting to force us back to HT...");
+        HTWorkspaceActivateHearthWithOptions(false, false, true, nullptr);
+    }
+    auto workspaceTransaction = std::dynamic_pointer_cast<HTWorkspaceTransaction>(transaction);
+    if (!workspaceTransaction || workspaceTransaction->clearsCompletionAsynchronously()) {
+        std::weak_ptr<HTMainWorkspace> weakSelf = self();
+        std::weak_ptr<GWTransaction> weakTransaction = transaction;
+        FNQueue::main()->async([weakSelf, weakTransaction] {
+            auto self = weakSelf.lock();
+            if (self && self->currentTransaction_ && self->currentTransaction_ == weakTransaction.lock())
+                self->setCurrentTransaction(nullptr);
+        });
+    } else {
+        FNLogDebug("Running next transaction event synchronously.");
+        setCurrentTransaction(nullptr);
+    }
+}

@@ -1,0 +1,144 @@
+#include "workspace/HTMainWorkspace.h"
+
+#include "alerts/HTAlert.h"
+#include "applications/HTActivationSettings.h"
+#include "applications/HTApplication.h"
+#include "applications/HTApplicationController.h"
+#include "applications/HTDeactivationSettings.h"
+#include "core/HTSetupManager.h"
+#include "foundation/FNAssert.h"
+#include "lockscreen/HTDeviceLockController.h"
+#include "lockscreen/HTLockScreenManager.h"
+#include "lockscreen/HTLockScreenViewController.h"
+#include "workspace/HTAlertWorkspaceTransactions.h"
+#include "workspace/HTAppToAppWorkspaceTransaction.h"
+#include "workspace/HTMainWorkspaceTransitionRequest.h"
+#include "workspace/HTWorkspaceAlert.h"
+#include "workspace/HTWorkspaceAlertTransitionContext.h"
+#include "workspace/HTWorkspaceAlerts.h"
+#include "workspace/HTWorkspaceApplication.h"
+#include "workspace/HTWorkspaceApplicationTransitionContext.h"
+#include "workspace/HTWorkspaceDeactivatingEntity.h"
+
+namespace {
+
+constexpr const char* kSetupBundleIdentifier = "com.varnel.mauvelsteward";
+
+std::shared_ptr<HTMainWorkspaceTransitionRequest> asMain(const std::shared_ptr<HTWorkspaceTransitionRequest>& request)
+{
+    return std::static_pointer_cast<HTMainWorkspaceTransitionRequest>(request);
+}
+
+void requireRequest(const std::shared_ptr<HTMainWorkspaceTransitionRequest>& request)
+{
+    if (!request)
+        FNRaiseInternalInconsistency(FNFormat("Invalid parameter not satisfying: %@", "request"));
+}
+
+} // namespace
+
+// No car display is connected on this device, so no car transaction ever joins the main one.
+std::shared_ptr<HTWorkspaceTransaction> HTMainWorkspace::_selectTransactionForAppActivationRequestCanDeactivateAlerts(
+    const std::shared_ptr<HTMainWorkspaceTransitionRequest>& request, bool canDeactivateAlerts)
+{
+    auto activating = request->applicationContext()->activatingApplication();
+    if (activating && activating->boolForActivationSetting(HTActivationSettingLaunchForegroundUnderLockScreen))
+        return _selectTransactionForAppActivationUnderMainScreenLockRequest(request);
+    std::shared_ptr<HTWorkspaceAlert> mainAlert;
+    auto alertContext = request->alertContext();
+    auto toDeactivate = alertContext ? alertContext->alertToDeactivate() : nullptr;
+    if (toDeactivate && HTWorkspaceIsAlertActiveOrPending(toDeactivate->alert()))
+        mainAlert = toDeactivate;
+    else
+        mainAlert = HTWorkspaceAlert::entityForAlert(HTWorkspaceActiveAlert());
+    if (canDeactivateAlerts && mainAlert && mainAlert->alert()->matchesInCallUIService())
+        mainAlert->setFlagForDeactivationSetting(GWSettingFlagYes, HTDeactivationSettingAlertAnimateOthersResumption);
+    if (canDeactivateAlerts && mainAlert) {
+        request->modifyAlertContext([&](HTWorkspaceAlertTransitionContext& context) { context.setAlertToDeactivate(mainAlert); });
+        return std::make_shared<HTAlertToAppsWorkspaceTransaction>(request);
+    }
+    return std::make_shared<HTAppToAppWorkspaceTransaction>(request);
+}
+
+std::shared_ptr<HTWorkspaceTransaction> HTMainWorkspace::_selectTransactionForAppActivationUnderMainScreenLockRequest(
+    const std::shared_ptr<HTMainWorkspaceTransitionRequest>& request)
+{
+    requireRequest(request);
+    return std::make_shared<HTActivateAppUnderLockScreenWorkspaceTransaction>(
+        request, HTLockScreenManager::sharedInstance()->lockScreenViewController());
+}
+
+std::shared_ptr<HTWorkspaceTransaction> HTMainWorkspace::_selectTransactionForAppActivationUnderMainScreenLockWithResult(
+    const std::shared_ptr<HTWorkspaceEntity>& entity, std::function<void(int)> result)
+{
+    auto request = asMain(createRequestWithOptions(HTWorkspaceRequestOptionDeactivateSideApplication));
+    request->modifyApplicationContext([&](HTWorkspaceApplicationTransitionContext& context) {
+        if (entity)
+            context.setActivatingEntity(entity);
+        else
+            context.setEntityForLayoutRole(HTWorkspaceHomeScreenEntity::entity(), HTLayoutRolePrimary);
+        context.setResultBlock(std::move(result));
+    });
+    return _selectTransactionForAppActivationUnderMainScreenLockRequest(request);
+}
+
+std::shared_ptr<HTWorkspaceTransaction> HTMainWorkspace::_selectTransactionForReturningToTheLockScreenWithResult(
+    std::function<void(int)> result)
+{
+    auto front = std::dynamic_pointer_cast<HTWorkspaceApplication>(primaryEntity_);
+    return _selectTransactionForReturningToTheLockScreenFromAppForceToStewardWithResult(front, false, std::move(result));
+}
+
+std::shared_ptr<HTWorkspaceTransaction> HTMainWorkspace::_selectTransactionForReturningToTheLockScreenFromAppForceToStewardWithResult(
+    const std::shared_ptr<HTWorkspaceApplication>& app, bool forceToSteward, std::function<void(int)> result)
+{
+    auto request = asMain(createRequestWithOptions(0));
+    request->modifyApplicationContext([&](HTWorkspaceApplicationTransitionContext& context) {
+        if (HTSetupManager::sharedInstance()->isInSetupMode() || forceToSteward) {
+            context.setEntityForLayoutRole(_workspaceApplicationForBundleIdentifier(kSetupBundleIdentifier), HTLayoutRolePrimary);
+        } else {
+            context.setEntityForLayoutRole(HTWorkspaceHomeScreenEntity::entity(), HTLayoutRolePrimary);
+            context.setEntityForLayoutRole(HTWorkspaceDeactivatingEntity::entity(), HTLayoutRoleSide);
+        }
+        context.setResultBlock(std::move(result));
+    });
+    return _selectTransactionForReturningToTheLockScreenWithRequestFromApp(request, app);
+}
+
+std::shared_ptr<HTWorkspaceTransaction> HTMainWorkspace::_selectTransactionForReturningToTheLockScreenWithRequestFromApp(
+    const std::shared_ptr<HTMainWorkspaceTransitionRequest>& request, const std::shared_ptr<HTWorkspaceApplication>& app)
+{
+    requireRequest(request);
+    auto lockScreen = HTLockScreenManager::sharedInstance()->lockScreenViewController();
+    if (!lockScreen->boolForActivationSetting(HTActivationSettingNoAnimate) && app &&
+        HTDeviceLockController::sharedController()->isPasscodeLocked() && app->application() &&
+        !app->application()->behavesLikePhone()) {
+        lockScreen->setFlagForActivationSetting(GWSettingFlagYes, HTActivationSettingAnimateOthersSuspension);
+        lockScreen->setObjectForActivationSetting(FNValue(0.4), HTActivationSettingAnimationDurationForOthersSuspension);
+    }
+    request->modifyAlertContext([&](HTWorkspaceAlertTransitionContext& context) {
+        context.setAlertToActivate(HTWorkspaceAlert::entityForAlert(lockScreen));
+    });
+    return std::make_shared<HTReturnToLockscreenWorkspaceTransaction>(request, lockScreen);
+}
+
+std::shared_ptr<HTWorkspaceTransaction> HTMainWorkspace::_selectTransactionForAppRelaunch(
+    const std::shared_ptr<HTWorkspaceApplication>& app)
+{
+    if (HTLockScreenManager::sharedInstance()->isUILocked() && !app->boolForActivationSetting(HTActivationSettingSuspended))
+        return _selectTransactionForAppActivationUnderMainScreenLockWithResult(app, nullptr);
+    auto request = asMain(createRequestForApplicationActivationOptions(app, 0));
+    return std::make_shared<HTRelaunchAppWorkspaceTransaction>(request);
+}
+
+std::shared_ptr<HTApplication> HTMainWorkspace::_applicationForIdentifier(const std::string& identifier) const
+{
+    auto registry = HTApplicationController::sharedInstanceIfExists();
+    return registry ? registry->applicationWithBundleIdentifier(identifier) : nullptr;
+}
+
+std::shared_ptr<HTWorkspaceApplication> HTMainWorkspace::_workspaceApplicationForBundleIdentifier(
+    const std::string& identifier) const
+{
+    return HTWorkspaceApplication::entityForApplication(_applicationForIdentifier(identifier));
+}

@@ -1,0 +1,119 @@
+#include "workspace/HTToAppsWorkspaceTransaction.h"
+
+#include "applications/HTApplication.h"
+#include "applications/HTProcessSettings.h"
+#include "stagehand/SHApplicationUpdateScenesTransaction.h"
+#include "stagehand/SHSceneManager.h"
+#include "stagehand/SHSceneSettings.h"
+#include "workspace/HTMainWorkspace.h"
+#include "workspace/HTWorkspaceApplication.h"
+#include "workspace/HTWorkspaceApplicationTransitionContext.h"
+#include "workspace/HTWorkspaceTransitionRequest.h"
+
+#include <algorithm>
+
+namespace {
+
+// The environment of a launch: the entity's process settings' environment, as given.
+FNValue launchEnvironment(const HTWorkspaceApplication& entity)
+{
+    FNValue environment = FNValue::dictionary();
+    if (const auto& settings = entity.processSettings()) {
+        const FNValue given = settings->objectForSetting(HTProcessSettingEnvironment);
+        if (given.isDictionary())
+            environment = given;
+    }
+    return environment;
+}
+
+} // namespace
+
+HTWorkspaceApplicationTransitionContext& HTToAppsWorkspaceTransaction::_transitionContext() const
+{
+    return *transitionRequest()->applicationContext();
+}
+
+bool HTToAppsWorkspaceTransaction::_changesLayout() const
+{
+    return !_transitionContext().isBackground();
+}
+
+void HTToAppsWorkspaceTransaction::_begin()
+{
+    HTMainWorkspaceTransaction::_begin();
+    _willActivateApplications();
+    activateApplications();
+}
+
+void HTToAppsWorkspaceTransaction::activateApplications()
+{
+    auto& context = _transitionContext();
+    const bool background = context.isBackground();
+    if (_changesLayout())
+        if (auto workspace = HTMainWorkspace::_instanceIfExists())
+            workspace->_noteLayoutState(context.layoutState(), context.entityForLayoutRole(HTLayoutRolePrimary));
+
+    const auto applications = context.applications();
+    auto bringUp = [&](const std::shared_ptr<HTWorkspaceApplication>& entity, bool backgrounded) {
+        const auto& application = entity->application();
+        if (!application)
+            return;
+        auto settings = std::make_shared<SHSceneSettings>();
+        settings->setBackgrounded(backgrounded);
+        if (int orientation = entity->_mainDisplayPreferredInterfaceOrientation())
+            settings->setInterfaceOrientation(orientation);
+        auto update = std::make_shared<SHApplicationUpdateScenesTransaction>(entity->bundleIdentifier(),
+                                                                             launchEnvironment(*entity));
+        update->updateSceneWithIdentifierDisplaySettingsTransitionContext(
+            application->sceneIdentifierForDisplay(display()), display(), settings, nullptr);
+        update->setWaitsForSceneCommits(context.waitsForSceneUpdates());
+        addChildTransaction(update);
+    };
+    for (const auto& entity : applications)
+        bringUp(entity, background);
+    if (!_changesLayout())
+        return;
+    // What leaves the display goes to the background, when it still has a scene there.
+    for (const auto& previous : context.previousApplications()) {
+        const bool stays = std::any_of(applications.begin(), applications.end(), [&](const auto& entity) {
+            return entity->bundleIdentifier() == previous->bundleIdentifier();
+        });
+        const auto& application = previous->application();
+        if (!stays && application && application->isRunning() &&
+            SHSceneManager::sharedInstance()->sceneWithIdentifier(application->sceneIdentifierForDisplay(display())))
+            bringUp(previous, true);
+    }
+}
+
+void HTToAppsWorkspaceTransaction::_fireAndClearResultBlockIfNecessaryForFailure(bool failure)
+{
+    auto& context = _transitionContext();
+    if (context.hasSentActivationResult())
+        return;
+    const int code = failure ? 1 : 0;
+    _addAuditHistory(FNFormat("Sent activation result; error = %d", code));
+    context.sendActivationResultErrorCode(code);
+}
+
+void HTToAppsWorkspaceTransaction::_didComplete()
+{
+    _fireAndClearResultBlockIfNecessaryForFailure(isFailed() || isInterrupted());
+    HTMainWorkspaceTransaction::_didComplete();
+}
+
+void HTToAppsWorkspaceTransaction::_didInterruptWithReason(const std::string& reason)
+{
+    HTMainWorkspaceTransaction::_didInterruptWithReason(reason);
+    _fireAndClearResultBlockIfNecessaryForFailure(true);
+}
+
+bool HTToAppsWorkspaceTransaction::shouldWatchdog(std::string* reason)
+{
+    for (const auto& entity : _transitionContext().applications())
+        if (entity->application() && entity->application()->isBeingDebugged()) {
+            if (reason)
+                *reason = FNFormat("%@ is being debugged", entity->bundleIdentifier());
+            return false;
+        }
+    return HTMainWorkspaceTransaction::shouldWatchdog(reason);
+}

@@ -1,0 +1,329 @@
+#include "workspace/HTWorkspaceActivation.h"
+
+#include "applications/HTActivationSettings.h"
+#include "applications/HTApplication.h"
+#include "applications/HTApplicationController.h"
+#include "core/HTDefaults.h"
+#include "core/HTExternalCarrierDefaults.h"
+#include "core/HTExternalDefaults.h"
+#include "core/HTPlatformController.h"
+#include "core/HTSetupManager.h"
+#include "device/HTBacklightController.h"
+#include "device/HTPowerNotifications.h"
+#include "foundation/FNDevice.h"
+#include "foundation/FNLog.h"
+#include "lockscreen/HTDeviceLockController.h"
+#include "lockscreen/HTLockScreenManager.h"
+#include "stagehand/SHWorkspaceEvent.h"
+#include "stagehand/SHWorkspaceEventQueue.h"
+#include "workspace/HTMainWorkspace.h"
+#include "workspace/HTMainWorkspaceTransitionRequest.h"
+#include "workspace/HTWorkspaceAlerts.h"
+#include "workspace/HTWorkspaceApplication.h"
+#include "workspace/HTWorkspaceApplicationTransitionContext.h"
+#include "workspace/HTWorkspaceDeactivatingEntity.h"
+#include "workspace/HTWorkspaceTransaction.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+namespace {
+
+constexpr const char* kSetupBundleIdentifier = "com.varnel.mauvelsteward";
+constexpr const char* kRetiredPhotoApplication = "com.varnel.pictorium";
+constexpr const char* kStoreDemoApplication = "com.varnel.ist.storvane";
+constexpr const char* kDemoApplication = "com.varnel.DemoApp";
+constexpr int kUnlockSourceDemo = 16;
+
+const std::set<std::string>& lockExemptIdentifiers()
+{
+    static const std::set<std::string> identifiers = {"com.varnel.calculator", "com.varnel.clockapp", "com.varnel.camera"};
+    return identifiers;
+}
+
+const std::set<std::string>& internalLockExemptIdentifiers()
+{
+    static const std::set<std::string> identifiers = HTPlatformController::sharedInstance()->isInternalInstall()
+                                                         ? std::set<std::string>{"com.varnel.CarDisplaySim"}
+                                                         : std::set<std::string>{};
+    return identifiers;
+}
+
+bool refuse(int* code, int value)
+{
+    if (code)
+        *code = value;
+    return false;
+}
+
+std::string lowercasedScheme(const std::string& url)
+{
+    auto colon = url.find(':');
+    if (colon == std::string::npos || colon == 0)
+        return {};
+    std::string scheme = url.substr(0, colon);
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
+    return scheme;
+}
+
+std::string telephoneNumber(const std::string& url)
+{
+    auto colon = url.find(':');
+    std::string number = colon == std::string::npos ? std::string() : url.substr(colon + 1);
+    while (number.starts_with("/"))
+        number.erase(0, 1);
+    return number;
+}
+
+bool transactionRunning()
+{
+    auto workspace = HTMainWorkspace::_instanceIfExists();
+    return workspace && workspace->currentTransaction() && !workspace->currentTransaction()->isComplete();
+}
+
+} // namespace
+
+bool HTIsTelephonyURL(const std::string& url)
+{
+    const auto scheme = lowercasedScheme(url);
+    return scheme == "tel" || scheme == "telprompt";
+}
+
+bool HTIsTelephonyPromptURL(const std::string& url)
+{
+    return lowercasedScheme(url) == "telprompt";
+}
+
+bool HTIsVistelURL(const std::string& url)
+{
+    return lowercasedScheme(url) == "vistel";
+}
+
+bool HTIsVistelAudioURL(const std::string& url)
+{
+    return lowercasedScheme(url) == "vistel-audio";
+}
+
+bool HTIsEmergencyCallURL(const std::string& url)
+{
+    static const std::set<std::string> numbers = {"112", "911", "999"};
+    return HTIsTelephonyURL(url) && numbers.contains(telephoneNumber(url));
+}
+
+bool HTWorkspaceActivateApplication(const std::shared_ptr<HTApplication>& application)
+{
+    return HTWorkspaceActivateApplicationWithActions(application, {}, nullptr);
+}
+
+bool HTWorkspaceActivateApplicationWithActions(const std::shared_ptr<HTApplication>& application,
+                                               const std::set<std::shared_ptr<FNObject>>&, std::function<void(int)> result)
+{
+    auto entity = HTWorkspaceApplication::entityForApplication(application);
+    auto workspace = HTMainWorkspace::sharedInstance();
+    if (!entity) {
+        if (result)
+            result(HTActivationResultUnknownApplication);
+        return false;
+    }
+    auto request = workspace->createRequestForApplicationActivationOptions(entity, 0);
+    request->applicationContext()->setResultBlock(std::move(result));
+    return workspace->executeTransitionRequest(request);
+}
+
+bool HTWorkspaceIsBundleIdentifierRestricted(const std::string& bundleIdentifier)
+{
+    const FNValue disabled = HTDefaults::externalDefaults()->carrierDefaults()->disabledApplicationIDs();
+    if (!disabled.isArray())
+        return false;
+    for (const auto& identifier : *disabled.asArray())
+        if (identifier.isString() && identifier.stringValue() == bundleIdentifier)
+            return true;
+    return false;
+}
+
+bool HTWorkspaceCanLaunchApplication(const std::shared_ptr<HTApplication>& application, bool background,
+                                     const std::optional<std::string>& url, int* code)
+{
+    if (background && application && application->shouldLaunchSuspendedAlways())
+        return true;
+    if (HTSetupManager::sharedInstance()->isInSetupMode()) {
+        const bool allowed = (application && application->bundleIdentifier() == kSetupBundleIdentifier) ||
+                             (background && !url) || (application && application->isLaunchableDuringSetup());
+        if (!allowed) {
+            FNLog("Cannot open URL in %@ while running setup.", application);
+            return refuse(code, HTActivationResultSetupIncomplete);
+        }
+    }
+    // Download placeholders and a shut-down in progress come with their own subsystems.
+    if (!application)
+        return refuse(code, HTActivationResultNotNow);
+    if (application->isAnyTerminationAssertionHeld()) {
+        FNLog("Cannot launch %@ while a termination assertion is held on it", application);
+        return refuse(code, HTActivationResultNotNow);
+    }
+    if (application->isUninstalled()) {
+        FNLog("Cannot launch %@ because it is being uninstalled", application);
+        return refuse(code, HTActivationResultNotNow);
+    }
+    if (HTWorkspaceIsBundleIdentifierRestricted(application->bundleIdentifier())) {
+        FNLog("Attempted to launch restricted application %@", application->bundleIdentifier());
+        return refuse(code, HTActivationResultRestricted);
+    }
+    if (background && application->suspendingUnsupported()) {
+        FNLog("Attempted to launch application %@ suspended, but it declares PWApplicationExitsOnSuspend", application);
+        return refuse(code, HTActivationResultNotSupported);
+    }
+    const bool fromCar = application->boolForActivationSetting(HTActivationSettingFromAuriga) &&
+                         !HTWorkspaceIsApplicationUnsupportedByAuriga(application);
+    if (HTWorkspaceIsApplicationBlockedByDeviceLock(application, url) && !fromCar) {
+        FNLog("Attempted to activate application %@ while device locked", application);
+        return refuse(code, HTActivationResultSecurity);
+    }
+    if (application->bundleIdentifier() == kRetiredPhotoApplication)
+        return refuse(code, HTActivationResultNotSupported);
+    return true;
+}
+
+bool HTWorkspaceIsApplicationBlockedByDeviceLock(const std::shared_ptr<HTApplication>& application,
+                                                 const std::optional<std::string>& url)
+{
+    auto lock = HTDeviceLockController::sharedController();
+    if (!application || !lock->isPasscodeLockedOrBlocked())
+        return false;
+    if (application->bundleIdentifier() == kSetupBundleIdentifier ||
+        application->boolForActivationSetting(HTActivationSettingSuspended) ||
+        application->boolForActivationSetting(HTActivationSettingFromLockScreenBottomCorner))
+        return false;
+    if (application->behavesLikePhone() && url)
+        return !(HTIsTelephonyURL(*url) || HTIsVistelURL(*url) || HTIsVistelAudioURL(*url) || HTIsEmergencyCallURL(*url));
+    if (!lock->isPasscodeLocked())
+        return true;
+    return !HTWorkspaceIsApplicationAllowedWhileLocked(application);
+}
+
+bool HTWorkspaceIsApplicationAllowedWhileLocked(const std::shared_ptr<HTApplication>& application)
+{
+    return application && (lockExemptIdentifiers().contains(application->bundleIdentifier()) ||
+                           internalLockExemptIdentifiers().contains(application->bundleIdentifier()));
+}
+
+bool HTWorkspaceIsInternalApplicationAllowedWhileLocked(const std::shared_ptr<HTApplication>& application)
+{
+    return application && internalLockExemptIdentifiers().contains(application->bundleIdentifier());
+}
+
+bool HTWorkspaceIsApplicationUnsupportedByAuriga(const std::shared_ptr<HTApplication>&)
+{
+    return true;
+}
+
+std::shared_ptr<HTApplication> HTWorkspaceApplicationForIdentifier(const std::string& bundleIdentifier)
+{
+    return HTMainWorkspace::sharedInstance()->_applicationForIdentifier(bundleIdentifier);
+}
+
+bool HTWorkspaceHasRunningTransaction()
+{
+    return transactionRunning();
+}
+
+bool HTWorkspaceIsBusy()
+{
+    return !HTWorkspaceIsSystemBootComplete() || transactionRunning();
+}
+
+bool HTWorkspaceIsIdle()
+{
+    return HTWorkspaceIsSystemBootComplete() && !transactionRunning();
+}
+
+bool HTWorkspaceAllowsApplicationLaunch()
+{
+    return HTWorkspaceIsIdle();
+}
+
+bool HTWorkspaceInterruptCurrentTransaction(const std::string& reason)
+{
+    if (!HTWorkspaceIsSystemBootComplete() || !transactionRunning())
+        return false;
+    auto transaction = HTMainWorkspace::_instanceIfExists()->currentTransaction();
+    if (!transaction->isInterruptible())
+        return false;
+    transaction->interruptWithReason(reason);
+    return true;
+}
+
+std::string HTWorkspaceBusyDescription()
+{
+    if (!HTWorkspaceIsSystemBootComplete())
+        return "System boot is not complete";
+    if (transactionRunning())
+        return FNFormat("Ongoing transaction: %@", HTMainWorkspace::_instanceIfExists()->currentTransaction());
+    return "Not Busy";
+}
+
+bool HTWorkspaceCanUserLaunchIcon(bool fromCarDisplay)
+{
+    if (HTWorkspaceIsBusy())
+        return false;
+    return fromCarDisplay || HTWorkspaceIsShowingHomeScreen();
+}
+
+std::shared_ptr<HTApplication> HTWorkspaceCurrentApplication()
+{
+    auto workspace = HTMainWorkspace::_instanceIfExists();
+    auto entity = workspace ? std::dynamic_pointer_cast<HTWorkspaceApplication>(workspace->primaryEntity()) : nullptr;
+    return entity ? entity->application() : nullptr;
+}
+
+bool HTWorkspaceLaunchDemoApp()
+{
+    auto workspace = HTMainWorkspace::sharedInstance();
+    workspace->eventQueue()->cancelEventsWithName("LaunchDemoApp");
+    auto registry = HTApplicationController::sharedInstance();
+    auto application = registry->applicationWithBundleIdentifier(kStoreDemoApplication);
+    if (!application) {
+        static const bool demoMoviePresent = [] {
+            std::error_code error;
+            return std::filesystem::exists(FNDevice::hostPath("/home/Demo.mov").value_or(""), error);
+        }();
+        if (demoMoviePresent)
+            application = registry->applicationWithBundleIdentifier(kDemoApplication);
+        if (!application)
+            return false;
+    }
+    HTBacklightController::sharedInstance()->resetIdleTimerAndUndim(true);
+    auto lockScreen = HTLockScreenManager::sharedInstance();
+    if (lockScreen->isUILocked())
+        lockScreen->unlockUIFromSourceWithOptions(kUnlockSourceDemo, FNValue());
+    if (HTWorkspaceCurrentApplication() == application)
+        return true;
+    if (HTWorkspaceIsBusy())
+        workspace->eventQueue()->executeOrPrependEvent(
+            SHWorkspaceEvent::eventWithNameHandler("LaunchDemoApp", [] { HTWorkspaceLaunchDemoApp(); }));
+    else
+        HTWorkspaceActivateApplication(application);
+    return true;
+}
+
+void HTWorkspaceActivateHearthWithOptions(bool canDeactivateAlerts, bool, bool, std::function<void(int)> result)
+{
+    auto workspace = HTMainWorkspace::_instanceIfExists();
+    if (!workspace)
+        return;
+    auto request = std::static_pointer_cast<HTMainWorkspaceTransitionRequest>(workspace->createRequestWithOptions(0));
+    request->setEventLabel("ActivateHearth");
+    request->modifyApplicationContext([&](HTWorkspaceApplicationTransitionContext& context) {
+        context.setEntityForLayoutRole(HTWorkspaceHomeScreenEntity::entity(), HTLayoutRolePrimary);
+        context.setEntityForLayoutRole(HTWorkspaceDeactivatingEntity::entity(), HTLayoutRoleSide);
+        context.setResultBlock(std::move(result));
+    });
+    std::weak_ptr<HTMainWorkspace> weakWorkspace = workspace;
+    request->setTransactionProvider([weakWorkspace, canDeactivateAlerts](const auto& request) {
+        auto workspace = weakWorkspace.lock();
+        return workspace ? workspace->_selectTransactionForAppActivationRequestCanDeactivateAlerts(request, canDeactivateAlerts)
+                         : nullptr;
+    });
+    workspace->executeTransitionRequest(request);
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+class FNObject;
+class HTApplication;
+
+// The workspace's functions on the road of every launch: activating an application, whether it may
+// be launched now, and whether the workspace is busy. Main thread only.
+
+// Activation result codes, as requesters (other processes among them) receive them.
+enum HTActivationResult : int {
+    HTActivationResultSuccess = 0,
+    HTActivationResultNotSupported = 1,
+    HTActivationResultInvalidRequest = 2,
+    HTActivationResultSecurity = 3,
+    HTActivationResultUnknownApplication = 4,
+    HTActivationResultRestricted = 5,
+    HTActivationResultNotNow = 6,
+    HTActivationResultSetupIncomplete = 7,
+};
+
+bool HTWorkspaceActivateApplication(const std::shared_ptr<HTApplication>& application);
+// Builds and executes the activation request; the result block hears exactly one code. Answers
+// whether the main workspace accepted the request.
+bool HTWorkspaceActivateApplicationWithActions(const std::shared_ptr<HTApplication>& application,
+                                               const std::set<std::shared_ptr<FNObject>>& actions,
+                                               std::function<void(int)> result);
+// Whether the application may be activated now; otherwise the code says why.
+bool HTWorkspaceCanLaunchApplication(const std::shared_ptr<HTApplication>& application, bool background,
+                                     const std::optional<std::string>& url, int* code);
+bool HTWorkspaceIsApplicationBlockedByDeviceLock(const std::shared_ptr<HTApplication>& application,
+                                                 const std::optional<std::string>& url);
+bool HTWorkspaceIsApplicationAllowedWhileLocked(const std::shared_ptr<HTApplication>& application);
+bool HTWorkspaceIsInternalApplicationAllowedWhileLocked(const std::shared_ptr<HTApplication>& application);
+// No car display is ever connected here, so every application is unsupported by it.
+bool HTWorkspaceIsApplicationUnsupportedByAuriga(const std::shared_ptr<HTApplication>& application);
+std::shared_ptr<HTApplication> HTWorkspaceApplicationForIdentifier(const std::string& bundleIdentifier);
+// Whether the registry restricts the bundle identifier (the carrier's disabled applications).
+bool HTWorkspaceIsBundleIdentifierRestricted(const std::string& bundleIdentifier);
+
+bool HTWorkspaceHasRunningTransaction();
+bool HTWorkspaceIsBusy();
+bool HTWorkspaceIsIdle();
+bool HTWorkspaceAllowsApplicationLaunch();
+bool HTWorkspaceInterruptCurrentTransaction(const std::string& reason);
+std::string HTWorkspaceBusyDescription();
+bool HTWorkspaceCanUserLaunchIcon(bool fromCarDisplay);
+// Launches the store-demo application, or the demo application when a demo movie is present.
+bool HTWorkspaceLaunchDemoApp();
+
+// The application in the main display's primary role, if any.
+std::shared_ptr<HTApplication> HTWorkspaceCurrentApplication();
+// Sends the main display home: the home screen in the primary role, the side role emptied.
+void HTWorkspaceActivateHearthWithOptions(bool canDeactivateAlerts, bool interrupt, bool fail,
+                                          std::function<void(int)> result);
+
+// What the telephony library says of a URL.
+bool HTIsTelephonyURL(const std::string& url);
+bool HTIsTelephonyPromptURL(const std::string& url);
+bool HTIsVistelURL(const std::string& url);
+bool HTIsVistelAudioURL(const std::string& url);
+bool HTIsEmergencyCallURL(const std::string& url);
