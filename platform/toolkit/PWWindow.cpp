@@ -4,9 +4,11 @@
 #include "foundation/FNNotificationCenter.h"
 #include "groundwork/GWDescriptionBuilder.h"
 #include "toolkit/PWScreen.h"
+#include "toolkit/PWViewController.h"
 
 #include <algorithm>
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -33,11 +35,59 @@ std::uint64_t nextOrderStamp()
     return ++windows.nextStamp;
 }
 
+// The map from the space of the orientation to the portrait one.
+FNAffineTransform toPortrait(int orientation, FNSize size)
+{
+    switch (orientation) {
+    case 2:
+        return {-1, 0, 0, -1, size.width, size.height};
+    case 3:
+        return {0, 1, -1, 0, size.width, 0};
+    case 4:
+        return {0, -1, 1, 0, 0, size.height};
+    default:
+        return FNAffineTransform::identity();
+    }
+}
+
+FNAffineTransform fromPortrait(int orientation, FNSize size)
+{
+    switch (orientation) {
+    case 2:
+        return toPortrait(2, size);
+    case 3:
+        return {0, -1, 1, 0, 0, size.width};
+    case 4:
+        return {0, 1, -1, 0, size.height, 0};
+    default:
+        return FNAffineTransform::identity();
+    }
+}
+
+FNAffineTransform betweenOrientations(int from, int to, FNSize size)
+{
+    return toPortrait(from, size).concatenating(fromPortrait(to, size));
+}
+
 } // namespace
 
-PWWindow::PWWindow(std::shared_ptr<PWScreen> screen)
-    : screen_(screen ? std::move(screen) : PWScreen::mainScreen()), frame_(screen_->bounds())
+FNPoint PWWindowConvertPointFromOrientationToOrientation(FNPoint point, int fromOrientation, int toOrientation,
+                                                         FNSize referenceSize)
 {
+    return betweenOrientations(fromOrientation, toOrientation, referenceSize).apply(point);
+}
+
+FNRect PWWindowConvertRectFromOrientationToOrientation(const FNRect& rect, int fromOrientation, int toOrientation,
+                                                       FNSize referenceSize)
+{
+    return betweenOrientations(fromOrientation, toOrientation, referenceSize).apply(rect);
+}
+
+PWWindow::PWWindow(std::shared_ptr<PWScreen> screen)
+    : screen_(screen ? std::move(screen) : PWScreen::mainScreen())
+{
+    PWView::setFrame(screen_->bounds());
+    PWView::setHidden(true);
     WindowRegistry& windows = registry();
     std::lock_guard lock(windows.mutex);
     orderStamp_ = ++windows.nextStamp;
@@ -99,15 +149,39 @@ void PWWindow::setScreen(const std::shared_ptr<PWScreen>& screen)
 
 void PWWindow::setHidden(bool hidden)
 {
-    if (hidden == hidden_)
+    if (hidden == isHidden())
         return;
-    hidden_ = hidden;
+    PWView::setHidden(hidden);
     if (hidden)
         resignKeyWindow();
     else
         orderStamp_ = nextOrderStamp();
+    if (auto root = rootViewController_) {
+        root->beginAppearanceTransition(!hidden, false);
+        root->endAppearanceTransition();
+    }
     FNNotificationCenter::defaultCenter()->postNotificationName(
         hidden ? PWWindowDidBecomeHiddenNotification : PWWindowDidBecomeVisibleNotification, shared_from_this());
+}
+
+void PWWindow::setRootViewController(const std::shared_ptr<PWViewController>& controller)
+{
+    if (controller == rootViewController_)
+        return;
+    auto old = std::exchange(rootViewController_, controller);
+    if (old && old->isViewLoaded() && old->viewIfLoaded()->superview().get() == this)
+        old->viewIfLoaded()->removeFromSuperview();
+    if (controller) {
+        auto view = controller->view();
+        view->setFrame(bounds());
+        insertSubviewAtIndex(view, 0);
+    }
+}
+
+void PWWindow::layoutSubviews()
+{
+    if (rootViewController_ && rootViewController_->isViewLoaded())
+        rootViewController_->viewIfLoaded()->setFrame(bounds());
 }
 
 bool PWWindow::isKeyWindow() const
@@ -135,7 +209,7 @@ void PWWindow::resignKeyWindow()
 void PWWindow::makeKeyAndVisible()
 {
     makeKeyWindow();
-    if (hidden_)
+    if (isHidden())
         setHidden(false);
     else
         orderStamp_ = nextOrderStamp();
@@ -144,10 +218,10 @@ void PWWindow::makeKeyAndVisible()
 std::string PWWindow::description() const
 {
     auto builder = GWDescriptionBuilder::builderWithObject(this);
-    builder->appendString(FNStringFromRect(frame_), "frame")
+    builder->appendString(FNStringFromRect(frame()), "frame")
         .appendDouble(windowLevel_, "level")
-        .appendBool(hidden_, "hidden")
-        .appendDouble(alpha_, "alpha")
+        .appendBool(isHidden(), "hidden")
+        .appendDouble(alpha(), "alpha")
         .appendBoolIfYes(isKeyWindow(), "key");
     return builder->build();
 }

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "foundation/FNGeometry.h"
-#include "foundation/FNObject.h"
+#include "toolkit/PWView.h"
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 class PWScreen;
+class PWViewController;
 
 // Window levels: a window with a higher level is in front of every window with a lower one.
 using PWWindowLevel = double;
@@ -27,10 +27,25 @@ inline constexpr const char* PWWindowDidBecomeHiddenNotification = "PWWindowDidB
 inline constexpr const char* PWWindowDidMoveToScreenNotification = "PWWindowDidMoveToScreenNotification";
 inline constexpr const char* PWWindowNewScreenUserInfoKey = "PWWindowNewScreenUserInfoKey";
 
-// A window on a screen: its level, visibility, key state, alpha and frame. Nothing is drawn
-// here; the process keeps a weak list of every window, back to front, for whoever must know which
-// windows exist (hiding, screenshots, diagnostics). Main thread only.
-class PWWindow : public FNObject {
+// A point or rectangle in the interface space of one orientation (1 portrait, 2 upside down,
+// 3 landscape right, 4 landscape left; landscape spaces have the reference size's sides
+// exchanged) moved to the space of another, the reference size being the portrait one. The
+// turns are those of content shown in that orientation: 3 by a quarter turn one way, 4 the other.
+FNPoint PWWindowConvertPointFromOrientationToOrientation(FNPoint point, int fromOrientation, int toOrientation,
+                                                         FNSize referenceSize);
+FNRect PWWindowConvertRectFromOrientationToOrientation(const FNRect& rect, int fromOrientation, int toOrientation,
+                                                       FNSize referenceSize);
+inline FNRect _PWWindowConvertRectFromOrientationToOrientation(const FNRect& rect, int fromOrientation,
+                                                               int toOrientation, FNSize referenceSize)
+{
+    return PWWindowConvertRectFromOrientationToOrientation(rect, fromOrientation, toOrientation, referenceSize);
+}
+
+// A window on a screen: the root of a tree of views, with its level, visibility and key state, and
+// the controller whose view fills it. Nothing is drawn here; the process keeps a weak list of
+// every window, back to front, for whoever must know which windows exist (hiding, screenshots,
+// diagnostics). Main thread only.
+class PWWindow : public PWView {
 public:
     // On the screen (the main screen when none is given), with the screen's bounds as its frame,
     // hidden, opaque (alpha 1) and at the normal level.
@@ -54,17 +69,16 @@ public:
     // Posts the move notification when the screen changes; the frame stays as it is.
     void setScreen(const std::shared_ptr<PWScreen>& screen);
 
-    bool isHidden() const { return hidden_; }
     // Showing orders the window in front of its level. A change posts the visibility
-    // notification; hiding the key window also ends its key state.
-    void setHidden(bool hidden);
+    // notification and makes the root view controller appear or disappear; hiding the key window
+    // also ends its key state.
+    void setHidden(bool hidden) override;
 
-    double alpha() const { return alpha_; }
-    void setAlpha(double alpha) { alpha_ = alpha; }
-
-    FNRect frame() const { return frame_; }
-    void setFrame(const FNRect& frame) { frame_ = frame; }
-    FNRect bounds() const { return {{0, 0}, frame_.size}; }
+    const std::shared_ptr<PWViewController>& rootViewController() const { return rootViewController_; }
+    // The controller's view replaces the old root's as the window's first subview, sized to the
+    // window (and kept so when the window lays out).
+    void setRootViewController(const std::shared_ptr<PWViewController>& controller);
+    void layoutSubviews() override;
 
     bool isKeyWindow() const;
     void makeKeyWindow();
@@ -80,9 +94,7 @@ public:
 private:
     PWWindowLevel windowLevel_ = PWWindowLevelNormal;
     std::shared_ptr<PWScreen> screen_;
-    bool hidden_ = true;
-    double alpha_ = 1;
-    FNRect frame_;
+    std::shared_ptr<PWViewController> rootViewController_;
     // Orders windows of one level: the last shown has the highest.
     std::uint64_t orderStamp_ = 0;
 };

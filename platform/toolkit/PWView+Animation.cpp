@@ -1,0 +1,154 @@
+#include "toolkit/PWView.h"
+
+#include "foundation/FNCancellable.h"
+#include "foundation/FNQueue.h"
+
+#include <cmath>
+#include <utility>
+
+// One animate call: the properties it animates, and its completion, run once.
+struct PWView::AnimationGroup {
+    Completion completion;
+    std::shared_ptr<FNCancellable> timer;
+    std::vector<std::pair<std::weak_ptr<PWView>, std::string>> entries;
+    int live = 0;
+    bool started = false;
+    bool finished = true;
+    bool done = false;
+
+    void complete(bool flag)
+    {
+        if (done)
+            return;
+        done = true;
+        if (timer)
+            timer->cancel();
+        if (auto block = std::move(completion))
+            block(flag);
+    }
+    void completeOnNextTurn(const std::shared_ptr<AnimationGroup>& self, bool flag)
+    {
+        FNQueue::main()->async([self, flag] { self->complete(flag); });
+    }
+    void endOfTime(const std::shared_ptr<AnimationGroup>& self)
+    {
+        for (const auto& [weak, key] : entries)
+            if (auto view = weak.lock()) {
+                const auto found = view->animations_.find(key);
+                if (found != view->animations_.end() && found->second == self)
+                    view->animations_.erase(found);
+            }
+        complete(finished);
+    }
+};
+
+namespace {
+
+// The animate calls whose blocks run now, innermost last; nullptr for a block without animation.
+std::vector<std::shared_ptr<void>>& blockStack()
+{
+    static auto* stack = new std::vector<std::shared_ptr<void>>;
+    return *stack;
+}
+
+class BlockScope {
+public:
+    explicit BlockScope(std::shared_ptr<void> group) { blockStack().push_back(std::move(group)); }
+    ~BlockScope() { blockStack().pop_back(); }
+    BlockScope(const BlockScope&) = delete;
+    BlockScope& operator=(const BlockScope&) = delete;
+};
+
+} // namespace
+
+void PWView::animateWithDurationAnimations(double duration, const Animations& animations)
+{
+    animateWithDurationDelayOptionsAnimationsCompletion(duration, 0, 0, animations, nullptr);
+}
+
+void PWView::animateWithDurationAnimationsCompletion(double duration, const Animations& animations,
+                                                     Completion completion)
+{
+    animateWithDurationDelayOptionsAnimationsCompletion(duration, 0, 0, animations, std::move(completion));
+}
+
+void PWView::animateWithDurationDelayOptionsAnimationsCompletion(double duration, double delay, unsigned,
+                                                                 const Animations& animations, Completion completion)
+{
+    auto group = std::make_shared<AnimationGroup>();
+    group->completion = std::move(completion);
+    const bool animated = std::isfinite(duration) && duration > 0;
+    {
+        BlockScope scope(animated ? group : nullptr);
+        if (animations)
+            animations();
+    }
+    group->started = true;
+    if (!animated) {
+        group->completeOnNextTurn(group, true);
+        return;
+    }
+    // Its own block may already have cut every animation it started.
+    if (!group->finished && group->live == 0) {
+        group->completeOnNextTurn(group, false);
+        return;
+    }
+    const double length = duration + (std::isfinite(delay) && delay > 0 ? delay : 0);
+    group->timer = FNQueue::main()->asyncAfter(length, [group] { group->endOfTime(group); });
+}
+
+void PWView::performWithoutAnimation(const Animations& actions)
+{
+    BlockScope scope(nullptr);
+    if (actions)
+        actions();
+}
+
+bool PWView::_isInAnimationBlock()
+{
+    return !blockStack().empty() && blockStack().back() != nullptr;
+}
+
+void PWView::recordAnimation(const char* key)
+{
+    if (!_isInAnimationBlock())
+        return;
+    auto group = std::static_pointer_cast<AnimationGroup>(blockStack().back());
+    const auto found = animations_.find(key);
+    if (found != animations_.end()) {
+        if (found->second == group)
+            return;
+        endAnimation(key);
+    }
+    animations_[key] = group;
+    ++group->live;
+    group->entries.emplace_back(std::static_pointer_cast<PWView>(weak_from_this().lock()), key);
+}
+
+void PWView::endAnimation(const std::string& key)
+{
+    const auto found = animations_.find(key);
+    if (found == animations_.end())
+        return;
+    auto group = found->second;
+    animations_.erase(found);
+    --group->live;
+    group->finished = false;
+    if (group->started && group->live == 0)
+        group->completeOnNextTurn(group, false);
+}
+
+void PWView::removeAllAnimations()
+{
+    std::vector<std::string> keys = animationKeys();
+    for (const std::string& key : keys)
+        endAnimation(key);
+}
+
+std::vector<std::string> PWView::animationKeys() const
+{
+    std::vector<std::string> keys;
+    for (const auto& [key, group] : animations_)
+        keys.push_back(key);
+    return keys;
+}

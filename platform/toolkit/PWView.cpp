@@ -1,0 +1,407 @@
+#include "toolkit/PWView.h"
+
+#include "compositing/LYLayer.h"
+#include "foundation/FNAssert.h"
+#include "foundation/FNQueue.h"
+#include "groundwork/GWDescriptionBuilder.h"
+#include "toolkit/PWColor.h"
+#include "toolkit/PWViewController.h"
+#include "toolkit/PWWindow.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+FNAffineTransform inverted(const FNAffineTransform& t)
+{
+    const double det = t.a * t.d - t.b * t.c;
+    if (det == 0)
+        return FNAffineTransform::identity();
+    return {t.d / det, -t.b / det, -t.c / det, t.a / det, (t.c * t.ty - t.d * t.tx) / det,
+            (t.b * t.tx - t.a * t.ty) / det};
+}
+
+FNPoint midPoint(const FNRect& rect)
+{
+    return {rect.origin.x + rect.size.width / 2, rect.origin.y + rect.size.height / 2};
+}
+
+// Views marked for layout since the last pass. The token lives in the queued pass, so a pass
+// dropped with the main queue's blocks (a test's reset) does not keep later ones from being queued.
+struct LayoutPass {
+    std::vector<std::weak_ptr<PWView>> views;
+    std::weak_ptr<int> queued;
+};
+
+LayoutPass& layoutPass()
+{
+    static LayoutPass* pass = new LayoutPass;
+    return *pass;
+}
+
+void runLayoutPass()
+{
+    auto views = std::move(layoutPass().views);
+    layoutPass().views.clear();
+    for (const auto& weak : views) {
+        auto view = weak.lock();
+        if (!view || !view->needsLayout())
+            continue;
+        while (auto superview = view->superview())
+            view = superview;
+        view->layoutIfNeeded();
+    }
+}
+
+} // namespace
+
+FNAffineTransform PWIntegralTransform(const FNAffineTransform& transform)
+{
+    const auto snap = [](double value) {
+        for (double whole : {-1.0, 0.0, 1.0})
+            if (std::fabs(value - whole) < 1e-9)
+                return whole;
+        return value;
+    };
+    return {snap(transform.a), snap(transform.b), snap(transform.c), snap(transform.d), std::round(transform.tx),
+            std::round(transform.ty)};
+}
+
+PWView::PWView(const FNRect& frame)
+{
+    bounds_ = {{0, 0}, frame.size};
+    center_ = midPoint(frame);
+}
+
+PWView::~PWView() = default;
+
+FNRect PWView::frame() const
+{
+    return transformToSuperview().apply(bounds_);
+}
+
+void PWView::setFrame(const FNRect& frame)
+{
+    FNSize size = frame.size;
+    if (!transform_.isIdentity()) {
+        // The frame's sides are the transformed bounds' extents; solve for the bounds' sides.
+        const double a = std::fabs(transform_.a), b = std::fabs(transform_.b);
+        const double c = std::fabs(transform_.c), d = std::fabs(transform_.d);
+        const double det = a * d - b * c;
+        if (std::fabs(det) < 1e-12)
+            size = bounds_.size;
+        else
+            size = {(frame.size.width * d - c * frame.size.height) / det,
+                    (a * frame.size.height - b * frame.size.width) / det};
+    }
+    const FNPoint mid = midPoint(frame);
+    PWView::setCenter({mid.x - transform_.tx, mid.y - transform_.ty});
+    PWView::setBounds({bounds_.origin, size});
+}
+
+void PWView::setBounds(const FNRect& bounds)
+{
+    if (bounds == bounds_)
+        return;
+    recordAnimation("bounds");
+    const bool resized = bounds.size != bounds_.size;
+    bounds_ = bounds;
+    if (resized)
+        setNeedsLayout();
+}
+
+void PWView::setCenter(FNPoint center)
+{
+    if (center == center_)
+        return;
+    recordAnimation("position");
+    center_ = center;
+}
+
+void PWView::setTransform(const FNAffineTransform& transform)
+{
+    if (transform == transform_)
+        return;
+    recordAnimation("transform");
+    transform_ = transform;
+}
+
+void PWView::setAlpha(double alpha)
+{
+    if (alpha == alpha_)
+        return;
+    recordAnimation("opacity");
+    alpha_ = alpha;
+}
+
+void PWView::setBackgroundColor(const std::shared_ptr<PWColor>& color)
+{
+    const bool same = color == backgroundColor_ || (color && backgroundColor_ && color->isEqual(backgroundColor_.get()));
+    if (same)
+        return;
+    recordAnimation("backgroundColor");
+    backgroundColor_ = color;
+}
+
+const std::shared_ptr<LYLayer>& PWView::layer()
+{
+    if (!layer_)
+        layer_ = std::make_shared<LYLayer>();
+    return layer_;
+}
+
+std::shared_ptr<PWWindow> PWView::window() const
+{
+    auto superview = superview_.lock();
+    return superview ? superview->enclosingWindow() : nullptr;
+}
+
+std::shared_ptr<PWWindow> PWView::enclosingWindow() const
+{
+    if (dynamic_cast<const PWWindow*>(this))
+        return std::static_pointer_cast<PWWindow>(std::const_pointer_cast<FNObject>(shared_from_this()));
+    return window();
+}
+
+bool PWView::isDescendantOfView(const PWView* view) const
+{
+    for (auto current = std::static_pointer_cast<const PWView>(shared_from_this()); current;
+         current = current->superview())
+        if (current.get() == view)
+            return true;
+    return false;
+}
+
+std::size_t PWView::indexOfSubview(const PWView* view) const
+{
+    const auto found = std::find_if(subviews_.begin(), subviews_.end(),
+                                    [view](const std::shared_ptr<PWView>& subview) { return subview.get() == view; });
+    return static_cast<std::size_t>(found - subviews_.begin());
+}
+
+void PWView::addSubview(const std::shared_ptr<PWView>& view)
+{
+    insertSubviewAtIndex(view, subviews_.size());
+}
+
+void PWView::insertSubviewAtIndex(const std::shared_ptr<PWView>& view, std::size_t index)
+{
+    FN_PARAMETER_ASSERT(view != nullptr);
+    if (view->superview().get() == this)
+        moveSubview(view, index);
+    else
+        insertSubview(view, index);
+}
+
+void PWView::insertSubviewAboveSubview(const std::shared_ptr<PWView>& view, const std::shared_ptr<PWView>& sibling)
+{
+    const std::size_t at = sibling ? indexOfSubview(sibling.get()) : subviews_.size();
+    insertSubviewAtIndex(view, at == subviews_.size() ? at : at + 1);
+}
+
+void PWView::insertSubviewBelowSubview(const std::shared_ptr<PWView>& view, const std::shared_ptr<PWView>& sibling)
+{
+    const std::size_t at = sibling ? indexOfSubview(sibling.get()) : subviews_.size();
+    insertSubviewAtIndex(view, at == subviews_.size() ? 0 : at);
+}
+
+void PWView::bringSubviewToFront(const std::shared_ptr<PWView>& view)
+{
+    if (view && view->superview().get() == this)
+        moveSubview(view, subviews_.size());
+}
+
+void PWView::sendSubviewToBack(const std::shared_ptr<PWView>& view)
+{
+    if (view && view->superview().get() == this)
+        moveSubview(view, 0);
+}
+
+void PWView::moveSubview(const std::shared_ptr<PWView>& view, std::size_t index)
+{
+    const std::size_t from = indexOfSubview(view.get());
+    auto keep = view;
+    subviews_.erase(subviews_.begin() + static_cast<std::ptrdiff_t>(from));
+    // The index counts the views as they were, the moved one included.
+    if (index > from)
+        --index;
+    index = std::min(index, subviews_.size());
+    subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(index), keep);
+}
+
+void PWView::insertSubview(const std::shared_ptr<PWView>& view, std::size_t index)
+{
+    FN_ASSERT(!isDescendantOfView(view.get()), "a view cannot be added into itself or one of its subviews: %@",
+              view.get());
+    auto self = std::static_pointer_cast<PWView>(shared_from_this());
+    auto oldSuperview = view->superview();
+    auto oldWindow = view->window();
+    auto newWindow = enclosingWindow();
+    view->willMoveToSuperview(self);
+    if (oldWindow != newWindow)
+        view->willMoveToWindowBelow(newWindow);
+    if (oldSuperview) {
+        oldSuperview->willRemoveSubview(view);
+        std::erase(oldSuperview->subviews_, view);
+    }
+    subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(std::min(index, subviews_.size())), view);
+    view->superview_ = self;
+    if (oldWindow != newWindow)
+        view->didMoveToWindowBelow(newWindow);
+    view->didMoveToSuperview();
+    didAddSubview(view);
+}
+
+void PWView::removeFromSuperview()
+{
+    auto superview = superview_.lock();
+    if (!superview)
+        return;
+    auto self = std::static_pointer_cast<PWView>(shared_from_this());
+    auto oldWindow = window();
+    superview->willRemoveSubview(self);
+    willMoveToSuperview(nullptr);
+    if (oldWindow)
+        willMoveToWindowBelow(nullptr);
+    std::erase(superview->subviews_, self);
+    superview_.reset();
+    if (oldWindow)
+        didMoveToWindowBelow(nullptr);
+    didMoveToSuperview();
+}
+
+void PWView::willMoveToWindowBelow(const std::shared_ptr<PWWindow>& window)
+{
+    willMoveToWindow(window);
+    for (const auto& subview : std::vector(subviews_))
+        subview->willMoveToWindowBelow(window);
+}
+
+void PWView::didMoveToWindowBelow(const std::shared_ptr<PWWindow>& window)
+{
+    didMoveToWindow();
+    if (auto controller = _viewDelegate())
+        controller->_viewDidMoveToWindow(window);
+    for (const auto& subview : std::vector(subviews_))
+        subview->didMoveToWindowBelow(window);
+}
+
+void PWView::setNeedsLayout()
+{
+    needsLayout_ = true;
+    // A view still being made is laid out with whatever it joins.
+    auto self = std::static_pointer_cast<PWView>(weak_from_this().lock());
+    if (!self)
+        return;
+    LayoutPass& pass = layoutPass();
+    pass.views.push_back(self);
+    if (pass.queued.expired()) {
+        auto token = std::make_shared<int>(0);
+        pass.queued = token;
+        FNQueue::main()->async([token] { runLayoutPass(); });
+    }
+}
+
+void PWView::layoutIfNeeded()
+{
+    layoutIfNeededBelow(false);
+}
+
+void PWView::layoutBelowIfNeeded()
+{
+    layoutIfNeededBelow(true);
+}
+
+void PWView::layoutIfNeededBelow(bool always)
+{
+    auto self = std::static_pointer_cast<PWView>(shared_from_this());
+    if (always || needsLayout_) {
+        needsLayout_ = false;
+        auto controller = _viewDelegate();
+        if (controller)
+            controller->viewWillLayoutSubviews();
+        layoutSubviews();
+        if (controller)
+            controller->viewDidLayoutSubviews();
+    }
+    for (const auto& subview : std::vector(subviews_))
+        subview->layoutIfNeededBelow(always);
+}
+
+void PWView::sizeToFit()
+{
+    const FNSize size = sizeThatFits(bounds_.size);
+    setBounds({bounds_.origin, size});
+}
+
+FNAffineTransform PWView::transformToSuperview() const
+{
+    const FNPoint mid = midPoint(bounds_);
+    return FNAffineTransform::translation(-mid.x, -mid.y)
+        .concatenating(transform_)
+        .concatenating(FNAffineTransform::translation(center_.x, center_.y));
+}
+
+FNAffineTransform PWView::transformToRoot() const
+{
+    FNAffineTransform toRoot = transformToSuperview();
+    for (auto view = superview(); view; view = view->superview())
+        toRoot = toRoot.concatenating(view->transformToSuperview());
+    return toRoot;
+}
+
+FNAffineTransform PWView::transformToView(const PWView* view) const
+{
+    const FNAffineTransform toRoot = transformToRoot();
+    return view ? toRoot.concatenating(inverted(view->transformToRoot())) : toRoot;
+}
+
+FNPoint PWView::convertPointToView(FNPoint point, const PWView* view) const
+{
+    return transformToView(view).apply(point);
+}
+
+FNPoint PWView::convertPointFromView(FNPoint point, const PWView* view) const
+{
+    return inverted(transformToView(view)).apply(point);
+}
+
+FNRect PWView::convertRectToView(const FNRect& rect, const PWView* view) const
+{
+    return transformToView(view).apply(rect);
+}
+
+FNRect PWView::convertRectFromView(const FNRect& rect, const PWView* view) const
+{
+    return inverted(transformToView(view)).apply(rect);
+}
+
+std::shared_ptr<PWView> PWView::hitTestWithEvent(FNPoint point, const std::shared_ptr<FNObject>& event)
+{
+    if (hidden_ || !userInteractionEnabled_ || alpha_ < 0.01 || !pointInsideWithEvent(point, event))
+        return nullptr;
+    for (auto subview = subviews_.rbegin(); subview != subviews_.rend(); ++subview)
+        if (auto hit = (*subview)->hitTestWithEvent(inverted((*subview)->transformToSuperview()).apply(point), event))
+            return hit;
+    return std::static_pointer_cast<PWView>(shared_from_this());
+}
+
+bool PWView::pointInsideWithEvent(FNPoint point, const std::shared_ptr<FNObject>&) const
+{
+    return bounds_.containsPoint(point);
+}
+
+std::string PWView::description() const
+{
+    auto builder = GWDescriptionBuilder::builderWithObject(this);
+    builder->appendString(FNStringFromRect(frame()), "frame");
+    if (!transform_.isIdentity())
+        builder->appendString(FNFormat("[%g, %g, %g, %g, %g, %g]", transform_.a, transform_.b, transform_.c,
+                                       transform_.d, transform_.tx, transform_.ty),
+                              "transform");
+    if (alpha_ != 1)
+        builder->appendDouble(alpha_, "alpha");
+    builder->appendBoolIfYes(hidden_, "hidden");
+    return builder->build();
+}

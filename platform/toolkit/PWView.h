@@ -1,0 +1,186 @@
+#pragma once
+
+#include "foundation/FNGeometry.h"
+#include "foundation/FNObject.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class LYLayer;
+class PWColor;
+class PWViewController;
+class PWWindow;
+
+// Options of the view animations. Headless, no curve changes what the model shows; they are kept
+// so callers can say what they mean.
+enum PWViewAnimationOptions : unsigned {
+    PWViewAnimationOptionLayoutSubviews = 1 << 0,
+    PWViewAnimationOptionAllowUserInteraction = 1 << 1,
+    PWViewAnimationOptionBeginFromCurrentState = 1 << 2,
+    PWViewAnimationOptionCurveEaseInOut = 0 << 16,
+    PWViewAnimationOptionCurveEaseIn = 1 << 16,
+    PWViewAnimationOptionCurveEaseOut = 2 << 16,
+    PWViewAnimationOptionCurveLinear = 3 << 16,
+};
+
+// The transform rounded so that quarter turns and mirrorings come out exact: components within a
+// hair of -1, 0 or 1 snap to them, and the translation to whole points.
+FNAffineTransform PWIntegralTransform(const FNAffineTransform& transform);
+
+// A rectangle of content in a tree of views: its geometry in its superview (centre, bounds and a
+// transform about the centre), how it is shown (alpha, hidden, background, clipping) and the order
+// of its subviews, back to front. Nothing is drawn; the model values are what a compositor would
+// show once every animation has ended. Main thread only.
+class PWView : public FNObject {
+public:
+    using Animations = std::function<void()>;
+    using Completion = std::function<void(bool finished)>;
+
+    PWView() = default;
+    explicit PWView(const FNRect& frame);
+    ~PWView() override;
+
+    // Geometry. The frame is the bounds, transformed about the centre, in the superview's space
+    // (the smallest rectangle holding them when the transform turns by other than quarter turns).
+    FNRect frame() const;
+    // Sets centre and bounds size so that the frame comes out as given under the current
+    // transform; a transform that flattens the view keeps the bounds size.
+    virtual void setFrame(const FNRect& frame);
+    FNRect bounds() const { return bounds_; }
+    // A change of size marks the view for layout.
+    virtual void setBounds(const FNRect& bounds);
+    FNPoint center() const { return center_; }
+    virtual void setCenter(FNPoint center);
+    const FNAffineTransform& transform() const { return transform_; }
+    void setTransform(const FNAffineTransform& transform);
+
+    double alpha() const { return alpha_; }
+    void setAlpha(double alpha);
+    bool isHidden() const { return hidden_; }
+    virtual void setHidden(bool hidden) { hidden_ = hidden; }
+    bool isOpaque() const { return opaque_; }
+    void setOpaque(bool opaque) { opaque_ = opaque; }
+    const std::shared_ptr<PWColor>& backgroundColor() const { return backgroundColor_; }
+    void setBackgroundColor(const std::shared_ptr<PWColor>& color);
+    bool clipsToBounds() const { return clipsToBounds_; }
+    void setClipsToBounds(bool clips) { clipsToBounds_ = clips; }
+    bool isUserInteractionEnabled() const { return userInteractionEnabled_; }
+    void setUserInteractionEnabled(bool enabled) { userInteractionEnabled_ = enabled; }
+    // Made on first use; the compositor's node for this view.
+    const std::shared_ptr<LYLayer>& layer();
+
+    // The tree. Adding a view that has a superview moves it; adding a subview again brings it to
+    // the front. A view cannot be added into itself or one of its subviews.
+    std::shared_ptr<PWView> superview() const { return superview_.lock(); }
+    const std::vector<std::shared_ptr<PWView>>& subviews() const { return subviews_; }
+    // The window the view is in, through its superviews; nullptr when none (a window is in none).
+    std::shared_ptr<PWWindow> window() const;
+    bool isDescendantOfView(const PWView* view) const;
+    void addSubview(const std::shared_ptr<PWView>& view);
+    // An index past the end adds at the front.
+    void insertSubviewAtIndex(const std::shared_ptr<PWView>& view, std::size_t index);
+    // The sibling must be a subview; otherwise the view goes to the front (above) or back (below).
+    void insertSubviewAboveSubview(const std::shared_ptr<PWView>& view, const std::shared_ptr<PWView>& sibling);
+    void insertSubviewBelowSubview(const std::shared_ptr<PWView>& view, const std::shared_ptr<PWView>& sibling);
+    // Subviews of other views are left alone.
+    void bringSubviewToFront(const std::shared_ptr<PWView>& view);
+    void sendSubviewToBack(const std::shared_ptr<PWView>& view);
+    void removeFromSuperview();
+
+    // Told around every change of the tree; a view moving between windows hears the window
+    // messages for itself and each of its subviews.
+    virtual void willMoveToSuperview(const std::shared_ptr<PWView>&) {}
+    virtual void didMoveToSuperview() {}
+    virtual void willMoveToWindow(const std::shared_ptr<PWWindow>&) {}
+    virtual void didMoveToWindow() {}
+    virtual void didAddSubview(const std::shared_ptr<PWView>&) {}
+    virtual void willRemoveSubview(const std::shared_ptr<PWView>&) {}
+
+    // Layout. A view marked for layout is laid out on the main queue's next turn, or at once by
+    // layoutIfNeeded on it or an ancestor: superviews before subviews, and the view's controller
+    // told before and after.
+    virtual void layoutSubviews() {}
+    void setNeedsLayout();
+    bool needsLayout() const { return needsLayout_; }
+    void layoutIfNeeded();
+    // Lays out the view and every subview below it, marked or not.
+    void layoutBelowIfNeeded();
+    virtual FNSize sizeThatFits(FNSize) const { return bounds_.size; }
+    void sizeToFit();
+
+    // Points and rectangles between this view's space and another's (nullptr: the space the
+    // topmost superview sits in, the screen's for a window).
+    FNPoint convertPointToView(FNPoint point, const PWView* view) const;
+    FNPoint convertPointFromView(FNPoint point, const PWView* view) const;
+    FNRect convertRectToView(const FNRect& rect, const PWView* view) const;
+    FNRect convertRectFromView(const FNRect& rect, const PWView* view) const;
+    // The deepest shown, interactive view under the point (in this view's space), front first;
+    // nullptr outside the bounds. The event is the touch event when there is one.
+    virtual std::shared_ptr<PWView> hitTestWithEvent(FNPoint point, const std::shared_ptr<FNObject>& event);
+    virtual bool pointInsideWithEvent(FNPoint point, const std::shared_ptr<FNObject>& event) const;
+
+    // Animations. The block runs at once and its changes are the new model values; every centre,
+    // bounds, transform, alpha and background it changes animates. The completion runs once on
+    // the main queue: after delay and duration with finished true, or on the next turn with false
+    // when every animation it started was cut short (by a new animation of the same property of
+    // the same view, or removeAllAnimations); when only some were, at the end with false. A zero
+    // duration animates nothing and completes on the next turn.
+    static void animateWithDurationAnimations(double duration, const Animations& animations);
+    static void animateWithDurationAnimationsCompletion(double duration, const Animations& animations,
+                                                        Completion completion);
+    static void animateWithDurationDelayOptionsAnimationsCompletion(double duration, double delay, unsigned options,
+                                                                    const Animations& animations,
+                                                                    Completion completion);
+    // The changes of the block do not animate, even inside another animation's block.
+    static void performWithoutAnimation(const Animations& actions);
+    // Whether changes made now animate.
+    static bool _isInAnimationBlock();
+    // Cuts short every running animation of this view.
+    void removeAllAnimations();
+    // The properties animating now: "backgroundColor", "bounds", "opacity", "position", "transform".
+    std::vector<std::string> animationKeys() const;
+
+    // The controller whose view this is.
+    std::shared_ptr<PWViewController> _viewDelegate() const { return viewDelegate_.lock(); }
+    void _setViewDelegate(const std::shared_ptr<PWViewController>& controller) { viewDelegate_ = controller; }
+
+    std::string description() const override;
+
+private:
+    struct AnimationGroup;
+
+    void insertSubview(const std::shared_ptr<PWView>& view, std::size_t index);
+    void moveSubview(const std::shared_ptr<PWView>& view, std::size_t index);
+    std::size_t indexOfSubview(const PWView* view) const;
+    // This view when it is a window, else the window it is in.
+    std::shared_ptr<PWWindow> enclosingWindow() const;
+    void willMoveToWindowBelow(const std::shared_ptr<PWWindow>& window);
+    void didMoveToWindowBelow(const std::shared_ptr<PWWindow>& window);
+    void layoutIfNeededBelow(bool always);
+    // From this view's space to its superview's, the topmost superview's outer space, another view's.
+    FNAffineTransform transformToSuperview() const;
+    FNAffineTransform transformToRoot() const;
+    FNAffineTransform transformToView(const PWView* view) const;
+
+    void recordAnimation(const char* key);
+    void endAnimation(const std::string& key);
+
+    FNRect bounds_;
+    FNPoint center_;
+    FNAffineTransform transform_;
+    double alpha_ = 1;
+    bool hidden_ = false;
+    bool opaque_ = true;
+    bool clipsToBounds_ = false;
+    bool userInteractionEnabled_ = true;
+    bool needsLayout_ = false;
+    std::shared_ptr<PWColor> backgroundColor_;
+    std::shared_ptr<LYLayer> layer_;
+    std::vector<std::shared_ptr<PWView>> subviews_;
+    std::map<std::string, std::shared_ptr<AnimationGroup>> animations_;
+    std::weak_ptr<PWViewController> viewDelegate_;
+    std::weak_ptr<PWView> superview_;
+};

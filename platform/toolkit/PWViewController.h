@@ -1,0 +1,84 @@
+#pragma once
+
+#include "foundation/FNGeometry.h"
+#include "foundation/FNObject.h"
+
+#include <memory>
+#include <vector>
+
+class PWView;
+class PWViewControllerTransitionCoordinator;
+class PWWindow;
+
+// Interface orientations as bits: orientation n (1 portrait, 2 upside down, 3 landscape right,
+// 4 landscape left) is the bit 1 << n.
+using PWInterfaceOrientationMask = unsigned;
+inline constexpr PWInterfaceOrientationMask PWInterfaceOrientationMaskPortrait = 1 << 1;
+inline constexpr PWInterfaceOrientationMask PWInterfaceOrientationMaskPortraitUpsideDown = 1 << 2;
+inline constexpr PWInterfaceOrientationMask PWInterfaceOrientationMaskLandscapeRight = 1 << 3;
+inline constexpr PWInterfaceOrientationMask PWInterfaceOrientationMaskLandscapeLeft = 1 << 4;
+inline constexpr PWInterfaceOrientationMask PWInterfaceOrientationMaskAll = 0x1E;
+
+// Where a controller's view stands in showing: the will-messages move it to appearing or
+// disappearing, the did-messages to appeared or disappeared.
+enum class PWAppearanceState { Disappeared, Appearing, Appeared, Disappearing };
+
+// Owns a view made on first use and tells it and its child controllers when it appears,
+// disappears, lays out and changes size. A controller whose view goes into a window appears there
+// when its parent has appeared (or, without parent, when the window is shown), and disappears
+// when its view leaves the window; a parent forwards its own appearance to the children whose
+// views are in its view, unless it forwards by hand. Main thread only.
+class PWViewController : public FNObject {
+public:
+    PWViewController() = default;
+    ~PWViewController() override;
+
+    // Loads the view (loadView, then viewDidLoad) when it is not loaded yet.
+    std::shared_ptr<PWView> view();
+    const std::shared_ptr<PWView>& viewIfLoaded() const { return view_; }
+    bool isViewLoaded() const { return view_ != nullptr; }
+    void setView(const std::shared_ptr<PWView>& view);
+    // A plain view with a zero frame; its container gives it its size.
+    virtual void loadView();
+    virtual void viewDidLoad() {}
+    virtual void viewWillLayoutSubviews() {}
+    virtual void viewDidLayoutSubviews() {}
+
+    virtual void viewWillAppear(bool) {}
+    virtual void viewDidAppear(bool) {}
+    virtual void viewWillDisappear(bool) {}
+    virtual void viewDidDisappear(bool) {}
+    // A begin that does not change the direction is ignored, as is an end without a begin.
+    void beginAppearanceTransition(bool isAppearing, bool animated);
+    void endAppearanceTransition();
+    virtual bool shouldAutomaticallyForwardAppearanceMethods() const { return true; }
+    PWAppearanceState _appearanceState() const { return appearanceState_; }
+
+    std::shared_ptr<PWViewController> parentViewController() const { return parent_.lock(); }
+    const std::vector<std::shared_ptr<PWViewController>>& childViewControllers() const { return children_; }
+    // Tells the child it will move here (taking it from its old parent first); the caller adds
+    // its view and tells it didMoveToParentViewController.
+    void addChildViewController(const std::shared_ptr<PWViewController>& child);
+    // Tells didMoveToParentViewController(nullptr); the caller has told willMove before.
+    void removeFromParentViewController();
+    virtual void willMoveToParentViewController(const std::shared_ptr<PWViewController>&) {}
+    virtual void didMoveToParentViewController(const std::shared_ptr<PWViewController>&) {}
+
+    virtual bool shouldAutorotate() const { return true; }
+    virtual PWInterfaceOrientationMask supportedInterfaceOrientations() const { return PWInterfaceOrientationMaskAll; }
+    // Passes the change on to every child.
+    virtual void viewWillTransitionToSizeWithTransitionCoordinator(
+        FNSize size, const std::shared_ptr<PWViewControllerTransitionCoordinator>& coordinator);
+
+    // Told by the view when it moves into a window or out of every window.
+    void _viewDidMoveToWindow(const std::shared_ptr<PWWindow>& window);
+
+private:
+    void forwardAppearance(bool begin, bool isAppearing, bool animated);
+
+    std::shared_ptr<PWView> view_;
+    std::vector<std::shared_ptr<PWViewController>> children_;
+    PWAppearanceState appearanceState_ = PWAppearanceState::Disappeared;
+    bool appearanceAnimated_ = false;
+    std::weak_ptr<PWViewController> parent_;
+};

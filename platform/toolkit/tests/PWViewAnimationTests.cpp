@@ -1,0 +1,138 @@
+#include "toolkit/PWView.h"
+
+#include "foundation/FNClock.h"
+#include "foundation/FNRunLoopTesting.h"
+#include "toolkit/PWColor.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+namespace {
+
+// Animations on the virtual clock, with the finished flags each completion got.
+class PWViewAnimationTest : public testing::Test {
+protected:
+    PWView::Completion record(int index)
+    {
+        return [this, index](bool finished) {
+            if (completions_.size() <= static_cast<std::size_t>(index))
+                completions_.resize(index + 1);
+            completions_[index].push_back(finished);
+        };
+    }
+    std::vector<bool> completionsOf(int index) const
+    {
+        return static_cast<std::size_t>(index) < completions_.size() ? completions_[index] : std::vector<bool>{};
+    }
+
+    FNVirtualClockScope clock_;
+    std::shared_ptr<PWView> view_ = std::make_shared<PWView>(FNRect::make(0, 0, 100, 100));
+    std::vector<std::vector<bool>> completions_;
+};
+
+} // namespace
+
+// The block's changes are the model values at once; the completion runs once, after the delay and
+// the duration, finished; the animated properties are listed until then.
+TEST_F(PWViewAnimationTest, CompletesOnceAfterDelayAndDuration)
+{
+    PWView::animateWithDurationDelayOptionsAnimationsCompletion(
+        0.3, 0.2, PWViewAnimationOptionCurveEaseOut,
+        [&] {
+            EXPECT_TRUE(PWView::_isInAnimationBlock());
+            view_->setAlpha(0);
+            view_->setFrame(FNRect::make(10, 0, 50, 100));
+            view_->setTransform(FNAffineTransform::scale(2, 2));
+            view_->setBackgroundColor(PWColor::colorWithWhiteAlpha(1, 1));
+            view_->setHidden(true);
+        },
+        record(0));
+    EXPECT_FALSE(PWView::_isInAnimationBlock());
+    EXPECT_EQ(view_->alpha(), 0);
+    EXPECT_EQ(view_->bounds(), FNRect::make(0, 0, 50, 100));
+    EXPECT_EQ(view_->animationKeys(),
+              (std::vector<std::string>{"backgroundColor", "bounds", "opacity", "position", "transform"}));
+
+    FNRunLoopTesting::advanceTimeForTesting(0.49);
+    EXPECT_TRUE(completionsOf(0).empty());
+    FNRunLoopTesting::advanceTimeForTesting(0.02);
+    EXPECT_EQ(completionsOf(0), (std::vector<bool>{true}));
+    EXPECT_TRUE(view_->animationKeys().empty());
+    FNRunLoopTesting::advanceTimeForTesting(10);
+    EXPECT_EQ(completionsOf(0).size(), 1u);
+}
+
+// How an animation is cut short decides when and how its completion runs.
+TEST_F(PWViewAnimationTest, CutShortCompletesUnfinished)
+{
+    struct Case {
+        const char* name;
+        std::function<void(PWView& view)> cut;
+        // The first animation's flags right after the cut's turn, and after its own end.
+        std::vector<bool> atOnce;
+        std::vector<bool> atEnd;
+    };
+    const Case cases[] = {
+        {"same property", [](PWView& v) { PWView::animateWithDurationAnimations(5, [&] { v.setAlpha(0.2); }); },
+         {false}, {false}},
+        {"removeAllAnimations", [](PWView& v) { v.removeAllAnimations(); }, {false}, {false}},
+        {"one of two properties",
+         [](PWView& v) { PWView::animateWithDurationAnimations(5, [&] { v.setCenter({1, 1}); }); }, {},
+         {false}},
+        {"other property", [](PWView& v) { PWView::animateWithDurationAnimations(5, [&] { v.setBounds({}); }); },
+         {}, {true}},
+        {"set without animation", [](PWView& v) { v.setAlpha(0.7); }, {}, {true}},
+        {"same value again", [](PWView& v) { PWView::animateWithDurationAnimations(5, [&] { v.setAlpha(0.5); }); },
+         {}, {true}},
+    };
+    for (const Case& c : cases) {
+        completions_.clear();
+        auto view = std::make_shared<PWView>(FNRect::make(0, 0, 100, 100));
+        const bool twoProperties = std::string(c.name) == "one of two properties";
+        PWView::animateWithDurationAnimationsCompletion(1, [&] {
+            view->setAlpha(0.5);
+            if (twoProperties)
+                view->setCenter({7, 7});
+        }, record(0));
+        c.cut(*view);
+        FNRunLoopTesting::runUntilIdleForTesting();
+        EXPECT_EQ(completionsOf(0), c.atOnce) << c.name;
+        FNRunLoopTesting::advanceTimeForTesting(1);
+        EXPECT_EQ(completionsOf(0), c.atEnd) << c.name;
+        FNRunLoopTesting::advanceTimeForTesting(10);
+    }
+}
+
+// A zero duration animates nothing and completes, finished, on the main queue's next turn.
+TEST_F(PWViewAnimationTest, ZeroDurationCompletesOnTheNextTurn)
+{
+    PWView::animateWithDurationAnimationsCompletion(0, [&] { view_->setAlpha(0.5); }, record(0));
+    EXPECT_TRUE(completionsOf(0).empty());
+    EXPECT_TRUE(view_->animationKeys().empty());
+    FNRunLoopTesting::runUntilIdleForTesting();
+    EXPECT_EQ(completionsOf(0), (std::vector<bool>{true}));
+}
+
+// Changes made without animation, even inside an animation block, do not animate; nested
+// animations keep their own duration and completion.
+TEST_F(PWViewAnimationTest, WithoutAnimationAndNesting)
+{
+    auto other = std::make_shared<PWView>();
+    PWView::animateWithDurationAnimationsCompletion(1, [&] {
+        PWView::performWithoutAnimation([&] {
+            EXPECT_FALSE(PWView::_isInAnimationBlock());
+            view_->setAlpha(0.1);
+        });
+        PWView::animateWithDurationAnimationsCompletion(3, [&] { other->setAlpha(0.3); }, record(1));
+        view_->setCenter({5, 5});
+    }, record(0));
+    EXPECT_EQ(view_->animationKeys(), (std::vector<std::string>{"position"}));
+    EXPECT_EQ(other->animationKeys(), (std::vector<std::string>{"opacity"}));
+    FNRunLoopTesting::advanceTimeForTesting(1);
+    EXPECT_EQ(completionsOf(0), (std::vector<bool>{true}));
+    EXPECT_TRUE(completionsOf(1).empty());
+    FNRunLoopTesting::advanceTimeForTesting(2);
+    EXPECT_EQ(completionsOf(1), (std::vector<bool>{true}));
+}
