@@ -276,13 +276,9 @@ FNUserDefaults::FileState FNUserDefaults::readFile(FNValue::Dictionary& values) 
     }
     if (propertyList)
         error = "it holds no dictionary";
-    // Set aside under a name no earlier corrupt file has, so none is ever lost.
-    std::string aside = path + ".corrupt";
-    for (int attempt = 1; FNFileManager::defaultManager()->fileExistsAtPath(aside); ++attempt)
-        aside = path + ".corrupt-" + std::to_string(attempt);
     FNError moveError;
-    if (FNFileManager::defaultManager()->moveItemAtPath(path, aside, &moveError)) {
-        FNLogError("Defaults file %@ is corrupt and was moved to %@: %@", path, aside, error);
+    if (auto aside = FNFileManager::defaultManager()->moveItemAsideAtPath(path, ".corrupt", &moveError)) {
+        FNLogError("Defaults file %@ is corrupt and was moved to %@: %@", path, *aside, error);
         return FileState::Corrupt;
     }
     FNLogError("Defaults file %@ is corrupt and could not be moved aside (%@): %@", path, moveError.description, error);
