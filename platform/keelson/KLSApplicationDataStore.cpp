@@ -1,7 +1,6 @@
 #include "keelson/KLSApplicationDataStore.h"
 
 #include "foundation/FNDevice.h"
-#include "foundation/FNFileIO.h"
 #include "foundation/FNFileManager.h"
 #include "foundation/FNFormat.h"
 #include "foundation/FNLog.h"
@@ -16,6 +15,7 @@ namespace {
 constexpr std::size_t kMaxFileBytes = 8 * 1024 * 1024;
 // File names stay well inside what a file system allows.
 constexpr std::size_t kMaxBundleIdentifierLength = 200;
+constexpr const char* kFileDescription = "Application data store file";
 
 std::mutex storesMutex;
 std::map<std::string, std::shared_ptr<KLSApplicationDataStore>, std::less<>> stores;
@@ -179,57 +179,30 @@ void KLSApplicationDataStore::loadIfNeeded() const
     fileIsGood_ = false;
     const std::string path = filePath();
     FNValue::Dictionary values;
-    const FileState state = readFile(path, values);
-    if (state == FileState::Read) {
+    const auto read = [&](const std::string& file) {
+        return FNPropertyListSerialization::readSavedDictionaryFromFile(file, kFileDescription, values, kMaxFileBytes);
+    };
+    const FNSavedFileState state = read(path);
+    if (state == FNSavedFileState::Read) {
         values_ = std::move(values);
         fileIsGood_ = true;
         return;
     }
-    if (state == FileState::Unreadable) {
+    if (state == FNSavedFileState::Unreadable) {
         fileWritable_ = false;
         return;
     }
     // A corrupt file, or none because a write stopped between keeping the previous file and
     // writing the new one: the previous file holds the last good values.
-    switch (readFile(previousPath(path), values)) {
-    case FileState::Read:
+    switch (read(previousPath(path))) {
+    case FNSavedFileState::Read:
         values_ = std::move(values);
         FNLog("Application data store %@ was read from its previous file %@", bundleIdentifier_, previousPath(path));
         break;
-    case FileState::Unreadable: fileWritable_ = false; break;
-    case FileState::Missing:
-    case FileState::Corrupt: break;
+    case FNSavedFileState::Unreadable: fileWritable_ = false; break;
+    case FNSavedFileState::Missing:
+    case FNSavedFileState::Corrupt: break;
     }
-}
-
-KLSApplicationDataStore::FileState KLSApplicationDataStore::readFile(const std::string& path,
-                                                                     FNValue::Dictionary& values) const
-{
-    const auto fileManager = FNFileManager::defaultManager();
-    if (!FNDevice::hasRootPath() || !fileManager->fileExistsAtPath(path))
-        return FileState::Missing;
-    std::string error;
-    std::optional<FNData> data = FNDataWithContentsOfFile(path, &error, kMaxFileBytes);
-    if (!data) {
-        FNLogError("Application data store file %@ cannot be read and is left as it is: %@", path, error);
-        return FileState::Unreadable;
-    }
-    std::optional<FNValue> propertyList = FNPropertyListSerialization::propertyListWithData(*data, nullptr, &error);
-    if (propertyList && propertyList->isDictionary()) {
-        values = *propertyList->asDictionary();
-        return FileState::Read;
-    }
-    if (propertyList)
-        error = "it holds no dictionary";
-    FNError moveError;
-    std::optional<std::string> aside = fileManager->moveItemAsideAtPath(path, ".corrupt", &moveError);
-    if (!aside) {
-        FNLogError("Application data store file %@ is corrupt and cannot be moved aside (%@): %@", path,
-                   moveError.description, error);
-        return FileState::Unreadable;
-    }
-    FNLogError("Application data store file %@ is corrupt and was moved to %@: %@", path, *aside, error);
-    return FileState::Corrupt;
 }
 
 void KLSApplicationDataStore::writeFile()

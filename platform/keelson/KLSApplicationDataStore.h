@@ -56,12 +56,8 @@ public:
 private:
     explicit KLSApplicationDataStore(std::string bundleIdentifier);
 
-    enum class FileState { Missing, Read, Corrupt, Unreadable };
-
     // Reads the file on first use and again when the device changed (lock held).
     void loadIfNeeded() const;
-    // Reads one file into values; a corrupt one is moved aside.
-    FileState readFile(const std::string& path, FNValue::Dictionary& values) const;
     // Writes values_, keeping the file it replaces (lock held).
     void writeFile();
 
