@@ -4,9 +4,12 @@
 #include "applications/HTApplicationInfo.h"
 #include "foundation/FCNotifyCenter.h"
 #include "foundation/FNAssert.h"
+#include "foundation/FNBundle.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
+#include "foundation/FNPropertyListSerialization.h"
 #include "groundwork/GWDescriptionBuilder.h"
+#include "keelson/KLSApplicationDataStore.h"
 #include "stagehand/SHApplicationProcess.h"
 #include "stagehand/SHSystemApp.h"
 #include "stagehand/SHWorkspaceLogger.h"
@@ -15,6 +18,18 @@ namespace {
 
 constexpr const char* kSettingsBundleIdentifier = "com.varnel.Preferences";
 constexpr const char* kSettingsVisibleNotifyName = "com.varnel.wavedocksettingsvisible";
+
+// Data-store keys of the user-notification and launch-image services, which keep them.
+constexpr const char* UEApplicationDataStoreLocalNotificationsLastFireDateKey =
+    "UEApplicationDataStoreLocalNotificationsLastFireDateKey";
+constexpr const char* UEApplicationDataStoreLocalNotificationsKey = "UEApplicationDataStoreLocalNotificationsKey";
+constexpr const char* FKApplicationLaunchCompatibilityInfoKey = "FKApplicationLaunchCompatibilityInfoKey";
+
+// An application without an identifier has no store, and is not worth a log line.
+std::shared_ptr<KLSApplicationDataStore> dataStoreFor(const std::string& bundleIdentifier)
+{
+    return bundleIdentifier.empty() ? nullptr : KLSApplicationDataStore::storeForApplication(bundleIdentifier);
+}
 
 bool workspaceLogs()
 {
@@ -31,6 +46,7 @@ template <typename... Args> void workspaceLog(std::string_view format, const Arg
 
 HTApplication::HTApplication(std::shared_ptr<HTApplicationInfo> info)
     : HTDisplaySettings(LazyBags{}), info_(std::move(info)),
+      dataStore_(dataStoreFor(info_ ? info_->bundleIdentifier() : std::string())),
       sandboxPath_(info_ ? info_->dataContainerURL() : std::string()),
       bundleIdentifier_(info_ ? info_->bundleIdentifier() : std::string())
 {
@@ -39,7 +55,8 @@ HTApplication::HTApplication(std::shared_ptr<HTApplicationInfo> info)
 }
 
 HTApplication::HTApplication(std::string bundleIdentifier, std::string sandboxPath)
-    : HTDisplaySettings(LazyBags{}), sandboxPath_(std::move(sandboxPath)), bundleIdentifier_(std::move(bundleIdentifier))
+    : HTDisplaySettings(LazyBags{}), dataStore_(dataStoreFor(bundleIdentifier)), sandboxPath_(std::move(sandboxPath)),
+      bundleIdentifier_(std::move(bundleIdentifier))
 {
     setFlagForStateSetting(GWSettingFlagYes, HTStateSettingReachabilitySupported);
 }
@@ -87,6 +104,62 @@ bool HTApplication::isHearth() const
 bool HTApplication::isSameExecutableAsApplication(const HTApplication* other) const
 {
     return other && !other->bundleIdentifier_.empty() && other->bundleIdentifier_ == bundleIdentifier_;
+}
+
+// Data-store defaults.
+
+std::vector<std::string> HTApplication::appStateKeysToPrefetch()
+{
+    return {HTApplicationAutoLaunchForVoIP,
+            HTApplicationIsNewlyInstalled,
+            HTApplicationRecentlyUpdated,
+            HTApplicationRecentlyUpdatedTimerStartDate,
+            HTApplicationBadgeKey,
+            UEApplicationDataStoreLocalNotificationsLastFireDateKey,
+            UEApplicationDataStoreLocalNotificationsKey,
+            kHTDefaultPNGExpirationAbsoluteTimeKey,
+            HTDefaultPNGNameKey,
+            HTDefaultStatusBarStyleKey,
+            HTDefaultStatusBarHiddenKey,
+            HTDefaultPNGPreventSplitKey,
+            HTClassicAppZoomedInKey,
+            FKApplicationLaunchCompatibilityInfoKey};
+}
+
+void HTApplication::setDefaultValueForKeyBundleIdentifier(const FNValue& value, const std::string& key,
+                                                          const std::string& bundleIdentifier)
+{
+    if (auto store = dataStoreFor(bundleIdentifier))
+        store->setObjectForKey(value, key);
+}
+
+FNValue HTApplication::defaultValueForKeyBundleIdentifierUrlScheme(const std::string& key,
+                                                                  const std::string& bundleIdentifier,
+                                                                  const std::optional<std::string>& urlScheme)
+{
+    const auto store = dataStoreFor(bundleIdentifier);
+    const FNValue stored = store ? store->objectForKey(key) : FNValue();
+    if (!urlScheme)
+        return stored.isNull() ? _defaultDisplayState()[bundleIdentifier][key] : stored;
+    const FNValue& shipped = _defaultDisplayState()[FNFormat("%@-%@", bundleIdentifier, *urlScheme)][key];
+    return shipped.isNull() ? stored : shipped;
+}
+
+const FNValue& HTApplication::_defaultDisplayState()
+{
+    static const FNValue state = [] {
+        const std::optional<std::string> path = FNBundle::mainBundle()->pathForResource("DefaultApplicationState", "plist");
+        if (!path)
+            return FNValue::dictionary();
+        std::string error;
+        std::optional<FNValue> read = FNPropertyListSerialization::propertyListWithContentsOfFile(*path, nullptr, &error);
+        if (read && read->isDictionary())
+            return *read;
+        FNLogError("The default application state %@ is not used: %@", *path,
+                   read ? std::string("it holds no dictionary") : error);
+        return FNValue::dictionary();
+    }();
+    return state;
 }
 
 // Application state.

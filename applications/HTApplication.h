@@ -1,14 +1,17 @@
 #pragma once
 
 #include "applications/HTDisplaySettings.h"
+#include "foundation/FNValue.h"
 
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 class HTApplicationInfo;
+class KLSApplicationDataStore;
 class SHApplicationProcess;
 class SHApplicationProcessExitContext;
 class SHProcessState;
@@ -25,6 +28,21 @@ inline constexpr const char* HTDisplayDidDeactivateNotification = "HTDisplayDidD
 inline constexpr const char* HTDisplayDidLaunchNotification = "HTDisplayDidLaunchNotification";
 inline constexpr const char* kHTNotificationKeyDisplayIdentifier = "kHTNotificationKeyDisplayIdentifier";
 inline constexpr const char* kHTNotificationKeyDisplaySuspended = "kHTNotificationKeyDisplaySuspended";
+
+// Keys of the application's data store.
+inline constexpr const char* HTApplicationBadgeKey = "HTApplicationBadgeKey";
+inline constexpr const char* HTApplicationHasSetBadgeLocally = "HTApplicationHasSetBadgeLocally";
+inline constexpr const char* HTApplicationIsNewlyInstalled = "HTApplicationIsNewlyInstalled";
+inline constexpr const char* HTApplicationRecentlyUpdated = "HTApplicationRecentlyUpdated";
+inline constexpr const char* HTApplicationRecentlyUpdatedTimerStartDate = "HTApplicationRecentlyUpdatedTimerStartDate";
+inline constexpr const char* HTApplicationAutoLaunchForVoIP = "HTApplicationAutoLaunchForVoIP";
+inline constexpr const char* HTApplicationUninstallAllowedKey = "uninstallAllowed";
+inline constexpr const char* HTDefaultStatusBarStyleKey = "HTDefaultStatusBarStyleKey";
+inline constexpr const char* HTDefaultStatusBarHiddenKey = "HTDefaultStatusBarHiddenKey";
+inline constexpr const char* HTDefaultPNGNameKey = "HTDefaultPNGNameKey";
+inline constexpr const char* kHTDefaultPNGExpirationAbsoluteTimeKey = "kHTDefaultPNGExpirationAbsoluteTimeKey";
+inline constexpr const char* HTDefaultPNGPreventSplitKey = "HTDefaultPNGPreventSplitKey";
+inline constexpr const char* HTClassicAppZoomedInKey = "HTClassicAppZoomedInKey";
 
 // Application states the event-routing server reports (exactly one bit).
 enum HTApplicationState : std::uint32_t {
@@ -60,6 +78,9 @@ public:
 
     const std::string& bundleIdentifier() const { return bundleIdentifier_; }
     const std::shared_ptr<HTApplicationInfo>& _appInfo() const { return info_; }
+    // The application's persistent store, fetched at creation; nullptr for an identifier that
+    // cannot have one.
+    const std::shared_ptr<KLSApplicationDataStore>& _dataStore() const { return dataStore_; }
     // The application's data container; empty for one that has none.
     std::string sandboxPath() const;
     std::string path() const;
@@ -150,6 +171,20 @@ public:
 
     std::string description() const override;
 
+    // Data-store defaults. The keys the registry has the data store prefetch, in order.
+    static std::vector<std::string> appStateKeysToPrefetch();
+    // Writes into that application's store; a null value clears the key.
+    static void setDefaultValueForKeyBundleIdentifier(const FNValue& value, const std::string& key,
+                                                      const std::string& bundleIdentifier);
+    // Without a scheme the stored value wins over the shipped default of the application; with
+    // one, the shipped default of "<bundle identifier>-<scheme>" wins over the stored value.
+    static FNValue defaultValueForKeyBundleIdentifierUrlScheme(const std::string& key,
+                                                              const std::string& bundleIdentifier,
+                                                              const std::optional<std::string>& urlScheme);
+    // The shipped "DefaultApplicationState" resource of the shell's bundle, read once: lookup key
+    // to a dictionary of data-store keys and values; empty when missing or not a dictionary.
+    static const FNValue& _defaultDisplayState();
+
 private:
     friend class HTApplicationController;
     // The registry's record of a process it was told of, without the workspace's callbacks.
@@ -161,6 +196,7 @@ private:
     void postDisplayNotification(const char* name, std::optional<bool> suspended);
 
     const std::shared_ptr<HTApplicationInfo> info_;
+    const std::shared_ptr<KLSApplicationDataStore> dataStore_;
     std::shared_ptr<SHApplicationProcess> process_;
     mutable std::mutex processStateMutex_;
     std::shared_ptr<SHProcessState> processState_;

@@ -6,6 +6,9 @@
 #include "foundation/FNDevice.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
+#include "foundation/FNQueue.h"
+#include "keelson/KLSApplicationDataStore.h"
+#include "keelson/KLSApplicationStateMonitor.h"
 #include "stagehand/SHApplicationLibrary.h"
 #include "stagehand/SHSystemApp.h"
 
@@ -42,6 +45,17 @@ private:
 
 HTApplicationController::HTApplicationController(std::shared_ptr<SHApplicationLibrary> library)
 {
+    // States arrive on the server's thread. The monitor lives exactly as long as the registry, so
+    // finding it alive on the main queue means the registry still is.
+    appStateMonitor_ = std::make_shared<KLSApplicationStateMonitor>();
+    appStateMonitor_->setHandler([this, monitor = std::weak_ptr(appStateMonitor_)](const FNValue& info) {
+        FNQueue::main()->async([this, monitor, info] {
+            if (monitor.lock())
+                _applicationStateDidChange(info);
+        });
+    });
+    KLSApplicationDataStore::setPrefetchedKeys(HTApplication::appStateKeysToPrefetch());
+
     if (!library) {
         SHApplicationLibrary::setSharedApplicationInfoFactory([] { return std::make_shared<HTApplicationInfo>(); });
         library = SHApplicationLibrary::sharedInstance();
@@ -62,6 +76,7 @@ HTApplicationController::HTApplicationController(std::shared_ptr<SHApplicationLi
 
 HTApplicationController::~HTApplicationController()
 {
+    appStateMonitor_->invalidate();
     appLibrary_->removeObserver(libraryObserver_.get());
 }
 
@@ -257,6 +272,18 @@ SHApplicationLibraryObserver::Infos HTApplicationController::knownInfos(const In
         if (applicationsByBundleIdentifer_.contains(info->bundleIdentifier()))
             known.push_back(info);
     return known;
+}
+
+void HTApplicationController::_applicationStateDidChange(const FNValue& info)
+{
+    const std::string* bundleIdentifier = info[KLSApplicationStateDisplayIDKey].asString();
+    const std::optional<std::int64_t> state = info[KLSApplicationStateKey].asInteger();
+    if (!bundleIdentifier || !state || *state < 0 || *state > UINT32_MAX) {
+        FNLogError("Ignoring an application state change that names no application and state: %@", info);
+        return;
+    }
+    if (auto application = applicationWithBundleIdentifier(*bundleIdentifier))
+        application->setApplicationState(static_cast<std::uint32_t>(*state));
 }
 
 void HTApplicationController::applicationsAdded(const Infos& infos)

@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+class FNValue;
 class HTApplication;
+class KLSApplicationStateMonitor;
 class SHApplicationInfo;
 class SHApplicationLibrary;
 
@@ -91,9 +93,12 @@ private:
     void _sendInstalledAppsDidChangeNotification(const IdentifierSet& added, const IdentifierSet& removed,
                                                  const IdentifierSet& modified);
     Infos knownInfos(const Infos& infos) const;
+    // A state the event-routing server reported (main thread).
+    void _applicationStateDidChange(const FNValue& info);
 
     std::map<std::string, std::shared_ptr<HTApplication>, std::less<>> applicationsByBundleIdentifer_;
     mutable std::mutex applicationsLock_;
+    std::shared_ptr<KLSApplicationStateMonitor> appStateMonitor_;
     std::map<std::int32_t, std::shared_ptr<HTApplication>> runningByPid_;
     bool booting_ = true;
     std::shared_ptr<SHApplicationLibrary> appLibrary_;

@@ -230,6 +230,17 @@ bool FNFileManager::moveItemAtPath(const std::string& from, const std::string& t
     return failure == 0 || FNSetError(error, FNError::posix(failure, "Cannot move '" + from + "' to '" + to + "'"));
 }
 
+std::optional<std::string> FNFileManager::moveItemAsideAtPath(const std::string& path, const std::string& suffix,
+                                                             FNError* error) const
+{
+    std::string aside = path + suffix;
+    for (int attempt = 1; fileExistsAtPath(aside) || isSymbolicLinkAtPath(aside); ++attempt)
+        aside = path + suffix + "-" + std::to_string(attempt);
+    if (!moveItemAtPath(path, aside, error))
+        return std::nullopt;
+    return aside;
+}
+
 bool FNFileManager::removeItemAtPath(const std::string& path, FNError* error) const
 {
     std::optional<std::string> host = confinedHostPath(path, Reach::Item, error);

@@ -41,6 +41,10 @@ public:
 
     // Fails when something is already at the destination.
     bool moveItemAtPath(const std::string& from, const std::string& to, FNError* error = nullptr) const;
+    // Sets the item aside as the path with the suffix, or with the suffix and "-1", "-2", ... when
+    // that name is taken, so nothing set aside before is lost; the new path, or nothing.
+    std::optional<std::string> moveItemAsideAtPath(const std::string& path, const std::string& suffix,
+                                                   FNError* error = nullptr) const;
     // Recursive; symbolic links are removed themselves, never what they point to.
     bool removeItemAtPath(const std::string& path, FNError* error = nullptr) const;
     // Recursive, symbolic links copied as links; fails when the destination exists. The copy

@@ -257,37 +257,9 @@ FNUserDefaults::FileState FNUserDefaults::readFile(FNValue::Dictionary& values) 
         fileWritable_ = false;
         return FileState::Unreadable;
     }
-    if (!FNFileManager::defaultManager()->fileExistsAtPath(path)) {
-        fileWritable_ = true;
-        return FileState::Missing;
-    }
-    std::string error;
-    std::optional<FNData> data = FNDataWithContentsOfFile(path, &error);
-    if (!data) {
-        FNLogError("Defaults file %@ cannot be read and is left as it is: %@", path, error);
-        fileWritable_ = false;
-        return FileState::Unreadable;
-    }
-    fileWritable_ = true;
-    std::optional<FNValue> propertyList = FNPropertyListSerialization::propertyListWithData(*data, nullptr, &error);
-    if (propertyList && propertyList->isDictionary()) {
-        values = *propertyList->asDictionary();
-        return FileState::Read;
-    }
-    if (propertyList)
-        error = "it holds no dictionary";
-    // Set aside under a name no earlier corrupt file has, so none is ever lost.
-    std::string aside = path + ".corrupt";
-    for (int attempt = 1; FNFileManager::defaultManager()->fileExistsAtPath(aside); ++attempt)
-        aside = path + ".corrupt-" + std::to_string(attempt);
-    FNError moveError;
-    if (FNFileManager::defaultManager()->moveItemAtPath(path, aside, &moveError)) {
-        FNLogError("Defaults file %@ is corrupt and was moved to %@: %@", path, aside, error);
-        return FileState::Corrupt;
-    }
-    FNLogError("Defaults file %@ is corrupt and could not be moved aside (%@): %@", path, moveError.description, error);
-    fileWritable_ = false;
-    return FileState::Unreadable;
+    const FileState state = FNPropertyListSerialization::readSavedDictionaryFromFile(path, "Defaults file", values);
+    fileWritable_ = state != FileState::Unreadable;
+    return state;
 }
 
 bool FNUserDefaults::writeFile(const FNValue::Dictionary& values)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/FNObject.h"
+#include "foundation/FNPropertyListSerialization.h"
 #include "foundation/FNValue.h"
 
 #include <cstdint>
@@ -88,7 +89,7 @@ private:
         std::string key;
         FNValue value;
     };
-    enum class FileState { Missing, Read, Corrupt, Unreadable };
+    using FileState = FNSavedFileState;
 
     // synchronize under the lock; collects what changed for announce.
     bool synchronizeFile(std::vector<Change>& changes);

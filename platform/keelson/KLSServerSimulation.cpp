@@ -2,6 +2,7 @@
 
 #include "foundation/FNAssert.h"
 #include "foundation/FNLog.h"
+#include "keelson/KLSApplicationStateMonitor.h"
 #include "keelson/KLSBacklight.h"
 #include "keelson/KLSDisplayBrightnessTransaction.h"
 #include "keelson/KLSDisplayRenderOverlay.h"
@@ -389,4 +390,62 @@ void KLSServerSimulation::dismissAllOverlays()
     }
     for (const auto& overlay : overlays)
         overlay->markDismissed(0);
+}
+
+// Application data stores
+
+void KLSServerSimulation::setApplicationDataStorePrefetchedKeys(std::vector<std::string> keys)
+{
+    write(&State::prefetchedDataStoreKeys, std::move(keys));
+}
+
+std::vector<std::string> KLSServerSimulation::applicationDataStorePrefetchedKeys() const
+{
+    return read(&State::prefetchedDataStoreKeys);
+}
+
+// Application states
+
+void KLSServerSimulation::postApplicationStateChange(const std::string& bundleIdentifier, std::uint32_t state)
+{
+    const FNValue info =
+        FNValue::dictionary({{KLSApplicationStateDisplayIDKey, bundleIdentifier}, {KLSApplicationStateKey, state}});
+    std::vector<std::shared_ptr<const ApplicationStateHandler>> handlers;
+    {
+        std::lock_guard lock(mutex_);
+        state_.postedApplicationStates.push_back(info);
+        for (const ApplicationStateMonitorEntry& entry : applicationStateMonitors_)
+            if (entry.handler)
+                handlers.push_back(entry.handler);
+    }
+    // Outside the lock: a handler may make or end monitors.
+    for (const auto& handler : handlers)
+        (*handler)(info);
+}
+
+std::vector<FNValue> KLSServerSimulation::postedApplicationStatesForTesting() const
+{
+    return read(&State::postedApplicationStates);
+}
+
+void KLSServerSimulation::addApplicationStateMonitor(const KLSApplicationStateMonitor* monitor)
+{
+    std::lock_guard lock(mutex_);
+    applicationStateMonitors_.push_back({monitor, nullptr});
+}
+
+void KLSServerSimulation::setApplicationStateMonitorHandler(const KLSApplicationStateMonitor* monitor,
+                                                            ApplicationStateHandler handler)
+{
+    std::lock_guard lock(mutex_);
+    for (ApplicationStateMonitorEntry& entry : applicationStateMonitors_)
+        if (entry.monitor == monitor)
+            entry.handler = handler ? std::make_shared<const ApplicationStateHandler>(std::move(handler)) : nullptr;
+}
+
+void KLSServerSimulation::removeApplicationStateMonitor(const KLSApplicationStateMonitor* monitor)
+{
+    std::lock_guard lock(mutex_);
+    std::erase_if(applicationStateMonitors_,
+                  [&](const ApplicationStateMonitorEntry& entry) { return entry.monitor == monitor; });
 }

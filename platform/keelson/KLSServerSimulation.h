@@ -4,6 +4,7 @@
 #include "foundation/FNValue.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -14,6 +15,7 @@
 #include <tuple>
 #include <vector>
 
+class KLSApplicationStateMonitor;
 class KLSBacklight;
 class KLSDisplayBrightnessTransaction;
 class KLSDisplayRenderOverlay;
@@ -135,7 +137,18 @@ public:
     void dismissOverlay(KLSDisplayRenderOverlay& overlay, double duration);
     void dismissAllOverlays();
 
+    // Application data stores: the keys to hand over with a store.
+    void setApplicationDataStorePrefetchedKeys(std::vector<std::string> keys);
+    std::vector<std::string> applicationDataStorePrefetchedKeys() const;
+
+    // Application states: the change reaches the handler of every live monitor, in the order the
+    // monitors were made, on the posting thread, as a dictionary of KLSApplicationStateDisplayIDKey
+    // and KLSApplicationStateKey; each posted dictionary is recorded. Monitors outlive resets.
+    void postApplicationStateChange(const std::string& bundleIdentifier, std::uint32_t state);
+    std::vector<FNValue> postedApplicationStatesForTesting() const;
+
 private:
+    friend class KLSApplicationStateMonitor;
     friend class KLSDisplayBrightnessTransaction;
 
     using Button = std::tuple<int, int, std::string>;
@@ -168,6 +181,13 @@ private:
         float minimumBrightnessLevel = 0;
         bool autoBrightnessEnabled = false;
         std::vector<std::shared_ptr<KLSDisplayRenderOverlay>> overlays;
+        std::vector<std::string> prefetchedDataStoreKeys;
+        std::vector<FNValue> postedApplicationStates;
+    };
+    using ApplicationStateHandler = std::function<void(const FNValue&)>;
+    struct ApplicationStateMonitorEntry {
+        const KLSApplicationStateMonitor* monitor;
+        std::shared_ptr<const ApplicationStateHandler> handler;
     };
 
     template <typename T> T read(T State::*field) const
@@ -184,12 +204,16 @@ private:
     bool updateProximityReportLocked();
     void postProximityReport(bool near);
     void endBrightnessTransaction(std::uint64_t generation);
+    void addApplicationStateMonitor(const KLSApplicationStateMonitor* monitor);
+    void setApplicationStateMonitorHandler(const KLSApplicationStateMonitor* monitor, ApplicationStateHandler handler);
+    void removeApplicationStateMonitor(const KLSApplicationStateMonitor* monitor);
 
     mutable std::mutex mutex_;
     State state_;
     std::vector<KLSServerCall> calls_;
     // Brightness transactions opened before a reset end without effect.
     std::uint64_t generation_ = 0;
+    std::vector<ApplicationStateMonitorEntry> applicationStateMonitors_;
     const std::shared_ptr<KLSUserEventTimer> userEventTimer_;
     const std::shared_ptr<KLSBacklight> backlight_;
 };

@@ -75,6 +75,21 @@ TEST_F(FNFileManagerTest, CreateListMoveRemove)
     EXPECT_EQ(error.code, ENOENT);
 }
 
+// Setting aside takes the first free name, a dangling link counting as taken, and never
+// replaces what was set aside before.
+TEST_F(FNFileManagerTest, MoveAsideKeepsEarlierOnes)
+{
+    device_.write("/home/a.plist", "1");
+    device_.write("/home/a.plist.bad", "0");
+    fs::create_symlink("/nowhere", device_.host("/home/a.plist.bad-1"));
+    EXPECT_EQ(files_.moveItemAsideAtPath("/home/a.plist", ".bad"), std::optional<std::string>("/home/a.plist.bad-2"));
+    EXPECT_EQ(device_.read("/home/a.plist.bad-2"), "1");
+    EXPECT_EQ(device_.read("/home/a.plist.bad"), "0");
+    FNError error;
+    EXPECT_EQ(files_.moveItemAsideAtPath("/home/a.plist", ".bad", &error), std::nullopt);
+    EXPECT_EQ(error.code, ENOENT);
+}
+
 // Paths that do not map into the device, or reach out of it through a link, are refused untouched.
 TEST_F(FNFileManagerTest, RefusesPathsOutsideTheDevice)
 {

@@ -1,0 +1,235 @@
+#include "keelson/KLSApplicationDataStore.h"
+
+#include "foundation/FNDevice.h"
+#include "foundation/FNFileManager.h"
+#include "foundation/FNFormat.h"
+#include "foundation/FNLog.h"
+#include "foundation/FNPropertyListSerialization.h"
+#include "keelson/KLSServerSimulation.h"
+
+#include <map>
+
+namespace {
+
+// Far more than any application keeps; a larger file is not read into the shell.
+constexpr std::size_t kMaxFileBytes = 8 * 1024 * 1024;
+// File names stay well inside what a file system allows.
+constexpr std::size_t kMaxBundleIdentifierLength = 200;
+constexpr const char* kFileDescription = "Application data store file";
+
+std::mutex storesMutex;
+std::map<std::string, std::shared_ptr<KLSApplicationDataStore>, std::less<>> stores;
+
+bool isPropertyListValue(const FNValue& value)
+{
+    switch (value.type()) {
+    case FNValue::Type::Null:
+    case FNValue::Type::Object: return false;
+    case FNValue::Type::Array:
+        for (const FNValue& item : *value.asArray())
+            if (!isPropertyListValue(item))
+                return false;
+        return true;
+    case FNValue::Type::Dictionary:
+        for (const auto& [key, item] : *value.asDictionary())
+            if (!isPropertyListValue(item))
+                return false;
+        return true;
+    default: return true;
+    }
+}
+
+bool isNumberType(FNValue::Type type)
+{
+    return type == FNValue::Type::Boolean || type == FNValue::Type::Integer || type == FNValue::Type::Real;
+}
+
+std::string previousPath(const std::string& path)
+{
+    return path + ".previous";
+}
+
+} // namespace
+
+bool KLSApplicationDataStoreIsUsableBundleIdentifier(std::string_view bundleIdentifier)
+{
+    if (bundleIdentifier.empty() || bundleIdentifier.size() > kMaxBundleIdentifierLength ||
+        bundleIdentifier.front() == '.' || bundleIdentifier.find('/') != std::string_view::npos ||
+        bundleIdentifier.find("..") != std::string_view::npos)
+        return false;
+    for (unsigned char character : bundleIdentifier)
+        if (character < 0x20 || character == 0x7f)
+            return false;
+    return true;
+}
+
+KLSApplicationDataStore::KLSApplicationDataStore(std::string bundleIdentifier)
+    : bundleIdentifier_(std::move(bundleIdentifier))
+{
+}
+
+std::shared_ptr<KLSApplicationDataStore> KLSApplicationDataStore::storeForApplication(const std::string& bundleIdentifier)
+{
+    if (!KLSApplicationDataStoreIsUsableBundleIdentifier(bundleIdentifier)) {
+        FNLogError("Refusing an application data store for the bundle identifier '%@': it cannot name a store file",
+                   bundleIdentifier);
+        return nullptr;
+    }
+    std::lock_guard lock(storesMutex);
+    std::shared_ptr<KLSApplicationDataStore>& store = stores[bundleIdentifier];
+    if (!store)
+        store.reset(new KLSApplicationDataStore(bundleIdentifier));
+    return store;
+}
+
+void KLSApplicationDataStore::removeAllStoresForTesting()
+{
+    std::lock_guard lock(storesMutex);
+    stores.clear();
+}
+
+void KLSApplicationDataStore::setPrefetchedKeys(std::vector<std::string> keys)
+{
+    FNValue::Array array(keys.begin(), keys.end());
+    KLSServerSimulation::recordingCall("KLSApplicationDataStoreSetPrefetchedKeys", {FNValue(std::move(array))})
+        ->setApplicationDataStorePrefetchedKeys(std::move(keys));
+}
+
+std::vector<std::string> KLSApplicationDataStore::prefetchedKeys()
+{
+    return KLSServerSimulation::sharedInstance()->applicationDataStorePrefetchedKeys();
+}
+
+std::string KLSApplicationDataStore::storeDirectory()
+{
+    return FNPathByAppendingComponent(FNDevice::libraryDirectory(), "Keelson/ApplicationDataStore");
+}
+
+std::string KLSApplicationDataStore::filePath() const
+{
+    return FNPathByAppendingComponent(storeDirectory(), bundleIdentifier_ + ".plist");
+}
+
+FNValue KLSApplicationDataStore::objectForKey(std::string_view key) const
+{
+    std::lock_guard lock(mutex_);
+    loadIfNeeded();
+    auto found = values_.find(key);
+    return found == values_.end() ? FNValue() : found->second;
+}
+
+FNValue KLSApplicationDataStore::safeObjectForKeyOfType(std::string_view key, FNValue::Type type) const
+{
+    FNValue value = objectForKey(key);
+    if (value.type() == type || (isNumberType(type) && isNumberType(value.type())))
+        return value;
+    return FNValue();
+}
+
+bool KLSApplicationDataStore::setObjectForKey(const FNValue& value, const std::string& key)
+{
+    if (value.isNull()) {
+        removeObjectForKey(key);
+        return true;
+    }
+    if (!isPropertyListValue(value)) {
+        FNLogError("Application data store %@ refuses the value for the key %@: it is not a property list",
+                   bundleIdentifier_, key);
+        return false;
+    }
+    std::lock_guard lock(mutex_);
+    loadIfNeeded();
+    FNValue& stored = values_[key];
+    if (stored == value)
+        return true;
+    stored = value;
+    writeFile();
+    return true;
+}
+
+void KLSApplicationDataStore::removeObjectForKey(const std::string& key)
+{
+    std::lock_guard lock(mutex_);
+    loadIfNeeded();
+    if (values_.erase(key))
+        writeFile();
+}
+
+FNValue KLSApplicationDataStore::dictionaryRepresentation() const
+{
+    std::lock_guard lock(mutex_);
+    loadIfNeeded();
+    return FNValue(values_);
+}
+
+std::string KLSApplicationDataStore::description() const
+{
+    return FNFormat("<%s: %p> %s", className(), static_cast<const void*>(this), bundleIdentifier_);
+}
+
+void KLSApplicationDataStore::loadIfNeeded() const
+{
+    const std::string root = FNDevice::rootPath();
+    if (loadedDeviceRoot_ == root)
+        return;
+    // Nothing of another device carries over to this one.
+    loadedDeviceRoot_ = root;
+    values_.clear();
+    fileWritable_ = true;
+    fileIsGood_ = false;
+    const std::string path = filePath();
+    FNValue::Dictionary values;
+    const auto read = [&](const std::string& file) {
+        return FNPropertyListSerialization::readSavedDictionaryFromFile(file, kFileDescription, values, kMaxFileBytes);
+    };
+    const FNSavedFileState state = read(path);
+    if (state == FNSavedFileState::Read) {
+        values_ = std::move(values);
+        fileIsGood_ = true;
+        return;
+    }
+    if (state == FNSavedFileState::Unreadable) {
+        fileWritable_ = false;
+        return;
+    }
+    // A corrupt file, or none because a write stopped between keeping the previous file and
+    // writing the new one: the previous file holds the last good values.
+    switch (read(previousPath(path))) {
+    case FNSavedFileState::Read:
+        values_ = std::move(values);
+        FNLog("Application data store %@ was read from its previous file %@", bundleIdentifier_, previousPath(path));
+        break;
+    case FNSavedFileState::Unreadable: fileWritable_ = false; break;
+    case FNSavedFileState::Missing:
+    case FNSavedFileState::Corrupt: break;
+    }
+}
+
+void KLSApplicationDataStore::writeFile()
+{
+    const std::string path = filePath();
+    if (!fileWritable_) {
+        FNLogError("Application data store %@ is not saved: its file %@ could not be read", bundleIdentifier_, path);
+        return;
+    }
+    const auto fileManager = FNFileManager::defaultManager();
+    FNError error;
+    if (!fileManager->createDirectoryAtPath(storeDirectory(), true, &error)) {
+        FNLogError("Application data store %@ cannot be saved: %@", bundleIdentifier_, error.description);
+        return;
+    }
+    // The file being replaced becomes the previous one, so a bad new file never costs the last
+    // good values.
+    if (fileIsGood_ && fileManager->fileExistsAtPath(path)) {
+        const std::string previous = previousPath(path);
+        if ((fileManager->fileExistsAtPath(previous) && !fileManager->removeItemAtPath(previous, &error)) ||
+            !fileManager->moveItemAtPath(path, previous, &error))
+            FNLogError("Application data store %@ cannot keep its previous file: %@", bundleIdentifier_,
+                       error.description);
+    }
+    std::string writeError;
+    fileIsGood_ = FNPropertyListSerialization::writePropertyListToFile(FNValue(values_), path,
+                                                                       FNPropertyListFormat::Binary, &writeError);
+    if (!fileIsGood_)
+        FNLogError("Application data store %@ cannot be saved: %@", bundleIdentifier_, writeError);
+}

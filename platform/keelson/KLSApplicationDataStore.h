@@ -1,0 +1,76 @@
+#pragma once
+
+#include "foundation/FNObject.h"
+#include "foundation/FNValue.h"
+
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One application's persistent key-value store kept by the event-routing server: property-list
+// values by key that survive restarts, one store object per bundle identifier. Each application's
+// values live in one binary property list, "/home/Library/Keelson/ApplicationDataStore/<bundle
+// identifier>.plist", rewritten atomically on every change; the file it replaces is kept as
+// "<...>.plist.previous". A corrupt file is set aside ("<...>.plist.corrupt") and the previous one
+// is read instead; a file that cannot be read at all is never written over. Thread-safe.
+class KLSApplicationDataStore : public FNObject {
+public:
+    // The store of the application; the same object for the identifier for the life of the
+    // process. nullptr, with a log line, for an identifier that cannot name a file of its own
+    // (empty, with a '/', "..", a leading '.' or a control character).
+    static std::shared_ptr<KLSApplicationDataStore> storeForApplication(const std::string& bundleIdentifier);
+
+    // The keys the server hands over with a store before they are asked for; the server keeps
+    // the list (the simulated one records the call).
+    static void setPrefetchedKeys(std::vector<std::string> keys);
+    static std::vector<std::string> prefetchedKeys();
+
+    // The device path of the directory that holds the stores' files.
+    static std::string storeDirectory();
+
+    const std::string& bundleIdentifier() const { return bundleIdentifier_; }
+    // The device path of this store's file.
+    std::string filePath() const;
+
+    // The value, or null.
+    FNValue objectForKey(std::string_view key) const;
+    // The value when it is of the type, else null. Booleans, integers and reals are one type,
+    // numbers: asking for any of them answers any number.
+    FNValue safeObjectForKeyOfType(std::string_view key, FNValue::Type type) const;
+    // Keeps a property-list value (null removes the key) and writes the file; a value that holds
+    // an object reference is refused with a log line. Answers whether the value is kept.
+    bool setObjectForKey(const FNValue& value, const std::string& key);
+    void removeObjectForKey(const std::string& key);
+    // Every key with its value.
+    FNValue dictionaryRepresentation() const;
+
+    // The process ends, for tests: the store objects are dropped, so the next store of an
+    // identifier reads its file again.
+    static void removeAllStoresForTesting();
+
+    std::string description() const override;
+
+private:
+    explicit KLSApplicationDataStore(std::string bundleIdentifier);
+
+    // Reads the file on first use and again when the device changed (lock held).
+    void loadIfNeeded() const;
+    // Writes values_, keeping the file it replaces (lock held).
+    void writeFile();
+
+    const std::string bundleIdentifier_;
+    mutable std::mutex mutex_;
+    mutable std::optional<std::string> loadedDeviceRoot_;
+    // False once the file could not be read: what is in it may be good and must not be replaced.
+    mutable bool fileWritable_ = true;
+    // Whether the file at filePath() holds what was read or written last, and may become the
+    // previous file.
+    mutable bool fileIsGood_ = false;
+    mutable FNValue::Dictionary values_;
+};
+
+// Whether a bundle identifier can name a store file inside the store directory.
+bool KLSApplicationDataStoreIsUsableBundleIdentifier(std::string_view bundleIdentifier);

@@ -1,0 +1,182 @@
+#include "foundation/FNLog.h"
+#include "foundation/FNPropertyListSerialization.h"
+#include "foundation/FNTemporaryDevice.h"
+#include "keelson/KLSApplicationDataStore.h"
+#include "keelson/tests/KLSServerTest.h"
+
+#include <filesystem>
+
+namespace {
+
+// Stores on an empty device of their own, as a process that has just started finds them.
+class KLSApplicationDataStoreTest : public KLSServerTest {
+protected:
+    void SetUp() override
+    {
+        KLSServerTest::SetUp();
+        KLSApplicationDataStore::removeAllStoresForTesting();
+    }
+
+    // The stores as the next start of the shell finds them.
+    static std::shared_ptr<KLSApplicationDataStore> reopened(const std::string& bundleIdentifier)
+    {
+        KLSApplicationDataStore::removeAllStoresForTesting();
+        return KLSApplicationDataStore::storeForApplication(bundleIdentifier);
+    }
+
+    static std::string fileOf(const std::string& bundleIdentifier)
+    {
+        return KLSApplicationDataStore::storeDirectory() + "/" + bundleIdentifier + ".plist";
+    }
+
+    FNTemporaryDevice device;
+    FNLogCapture log;
+};
+
+const FNValue kDate = FNDate{789.0};
+
+} // namespace
+
+// One object per identifier; every property-list kind survives a restart, and a removal does too.
+TEST_F(KLSApplicationDataStoreTest, ValuesSurviveARestart)
+{
+    auto store = KLSApplicationDataStore::storeForApplication("com.example.notes");
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(KLSApplicationDataStore::storeForApplication("com.example.notes"), store);
+    const FNValue::Dictionary values = {
+        {"flag", true},         {"count", 7},
+        {"real", 2.5},          {"name", "Notes"},
+        {"date", kDate},        {"data", FNData{1, 2, 3}},
+        {"list", FNValue::array({1, "two"})}, {"table", FNValue::dictionary({{"inner", false}})},
+    };
+    for (const auto& [key, value] : values)
+        EXPECT_TRUE(store->setObjectForKey(value, key));
+    EXPECT_TRUE(store->setObjectForKey("gone soon", "transient"));
+    store->removeObjectForKey("transient");
+    EXPECT_TRUE(store->setObjectForKey(nullptr, "count"));
+
+    auto again = reopened("com.example.notes");
+    ASSERT_NE(again, store);
+    FNValue::Dictionary expected = values;
+    expected.erase("count");
+    EXPECT_EQ(again->dictionaryRepresentation(), FNValue(expected));
+    EXPECT_EQ(again->objectForKey("date"), kDate);
+    EXPECT_TRUE(again->objectForKey("count").isNull());
+    EXPECT_TRUE(log.lines().empty());
+}
+
+// A value of another type reads as none; booleans, integers and reals are all numbers.
+TEST_F(KLSApplicationDataStoreTest, SafeReadsAnswerOnlyTheAskedType)
+{
+    using Type = FNValue::Type;
+    struct Case {
+        FNValue stored;
+        Type asked;
+        bool answered;
+    };
+    const Case cases[] = {
+        {"7", Type::Integer, false},      {7, Type::String, false},
+        {true, Type::Integer, true},      {7, Type::Boolean, true},
+        {2.5, Type::Integer, true},       {kDate, Type::Real, false},
+        {kDate, Type::Date, true},        {FNValue::array({1}), Type::Dictionary, false},
+        {FNValue::dictionary(), Type::Dictionary, true}, {FNData{1}, Type::String, false},
+    };
+    auto store = KLSApplicationDataStore::storeForApplication("com.example.notes");
+    for (const Case& test : cases) {
+        ASSERT_TRUE(store->setObjectForKey(test.stored, "key"));
+        const FNValue read = store->safeObjectForKeyOfType("key", test.asked);
+        EXPECT_EQ(read, test.answered ? test.stored : FNValue()) << test.stored.description();
+    }
+    EXPECT_TRUE(store->safeObjectForKeyOfType("missing", Type::String).isNull());
+}
+
+// Object references cannot be kept, also inside containers; the key keeps its old value.
+TEST_F(KLSApplicationDataStoreTest, RefusesValuesThatAreNoPropertyLists)
+{
+    auto store = KLSApplicationDataStore::storeForApplication("com.example.notes");
+    ASSERT_TRUE(store->setObjectForKey("kept", "key"));
+    auto object = std::make_shared<FNObject>();
+    for (const FNValue& value :
+         {FNValue(object), FNValue::array({1, object}), FNValue::dictionary({{"a", FNValue::array({FNValue()})}})})
+        EXPECT_FALSE(store->setObjectForKey(value, "key"));
+    EXPECT_EQ(log.countContaining("refuses the value for the key key"), 3u);
+    EXPECT_EQ(reopened("com.example.notes")->objectForKey("key"), FNValue("kept"));
+}
+
+// An identifier that could name a file outside the store directory, or a hidden one, gets no
+// store; nothing is written anywhere.
+TEST_F(KLSApplicationDataStoreTest, RefusesIdentifiersThatCannotNameAFile)
+{
+    const std::string hostile[] = {"", "..", "../../Preferences/com.varnel.hearth", "com.example/../../x",
+                                   "a/b", ".hidden", "com..example", std::string("com.example\0x", 13),
+                                   "com.example\n", std::string(201, 'a')};
+    for (const std::string& identifier : hostile) {
+        log.clear();
+        EXPECT_EQ(KLSApplicationDataStore::storeForApplication(identifier), nullptr) << identifier;
+        EXPECT_TRUE(log.contains("Refusing an application data store for the bundle identifier")) << identifier;
+    }
+    EXPECT_NE(KLSApplicationDataStore::storeForApplication(std::string(200, 'a')), nullptr);
+    EXPECT_TRUE(std::filesystem::is_empty(device.root()));
+}
+
+// A corrupt file is set aside, never deleted, and the last good values come back from the
+// previous file; other applications' stores are untouched.
+TEST_F(KLSApplicationDataStoreTest, CorruptFileIsSetAsideAndThePreviousOneRead)
+{
+    auto notes = KLSApplicationDataStore::storeForApplication("com.example.notes");
+    auto maps = KLSApplicationDataStore::storeForApplication("com.example.maps");
+    notes->setObjectForKey(1, "badge");
+    notes->setObjectForKey(2, "badge");
+    maps->setObjectForKey("kept", "name");
+    device.write(fileOf("com.example.notes"), "<plist><dict><key>badge</key>");
+
+    auto reread = reopened("com.example.notes");
+    EXPECT_EQ(reread->dictionaryRepresentation(), FNValue::dictionary({{"badge", 1}}));
+    EXPECT_TRUE(log.contains("Application data store file " + fileOf("com.example.notes") +
+                             " is corrupt and was moved to " + fileOf("com.example.notes") + ".corrupt"));
+    EXPECT_EQ(device.read(fileOf("com.example.notes") + ".corrupt"), "<plist><dict><key>badge</key>");
+    EXPECT_EQ(KLSApplicationDataStore::storeForApplication("com.example.maps")->objectForKey("name"), FNValue("kept"));
+
+    // Writing again keeps the set-aside file; a second bad file goes beside it.
+    reread->setObjectForKey(3, "badge");
+    EXPECT_EQ(reopened("com.example.notes")->objectForKey("badge"), FNValue(3));
+    device.write(fileOf("com.example.notes"), "not a property list");
+    EXPECT_EQ(reopened("com.example.notes")->objectForKey("badge"), FNValue(1));
+    EXPECT_TRUE(device.exists(fileOf("com.example.notes") + ".corrupt"));
+    EXPECT_EQ(device.read(fileOf("com.example.notes") + ".corrupt-1"), "not a property list");
+}
+
+// With no good file at all the store starts empty; a property list that is not a dictionary
+// counts as corrupt.
+TEST_F(KLSApplicationDataStoreTest, CorruptFileWithoutPreviousStartsEmpty)
+{
+    auto data = FNPropertyListSerialization::dataWithPropertyList(FNValue::array({1}), FNPropertyListFormat::XML);
+    device.write(fileOf("com.example.notes"), std::string(data->begin(), data->end()));
+    auto store = KLSApplicationDataStore::storeForApplication("com.example.notes");
+    EXPECT_EQ(store->dictionaryRepresentation(), FNValue::dictionary());
+    EXPECT_TRUE(log.contains("is corrupt and was moved to " + fileOf("com.example.notes") + ".corrupt: it holds no dictionary"));
+    store->setObjectForKey(true, "flag");
+    EXPECT_EQ(reopened("com.example.notes")->objectForKey("flag"), FNValue(true));
+}
+
+// A file that cannot be read (here a directory in its place) is never written over.
+TEST_F(KLSApplicationDataStoreTest, UnreadableFileIsNeverReplaced)
+{
+    std::filesystem::create_directories(device.host(fileOf("com.example.notes")));
+    auto store = KLSApplicationDataStore::storeForApplication("com.example.notes");
+    EXPECT_TRUE(store->setObjectForKey(1, "badge"));
+    EXPECT_EQ(store->objectForKey("badge"), FNValue(1));
+    EXPECT_TRUE(log.contains("cannot be read and is left as it is"));
+    EXPECT_TRUE(log.contains("Application data store com.example.notes is not saved"));
+    EXPECT_TRUE(std::filesystem::is_directory(device.host(fileOf("com.example.notes"))));
+}
+
+// The prefetch list is handed to the server, which records the call.
+TEST_F(KLSApplicationDataStoreTest, PrefetchedKeysGoToTheServer)
+{
+    EXPECT_TRUE(KLSApplicationDataStore::prefetchedKeys().empty());
+    KLSApplicationDataStore::setPrefetchedKeys({"b", "a"});
+    EXPECT_EQ(KLSApplicationDataStore::prefetchedKeys(), (std::vector<std::string>{"b", "a"}));
+    EXPECT_EQ(server->callsForTesting(),
+              (std::vector<KLSServerCall>{{"KLSApplicationDataStoreSetPrefetchedKeys", {FNValue::array({"b", "a"})}}}));
+}
