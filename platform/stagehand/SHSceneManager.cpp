@@ -179,7 +179,9 @@ void SHSceneManager::commitReadyUpdates()
         pending = pendingCommits_.erase(pending);
     }
     auto self = sharedManager();
-    for (auto& [commit, success] : ready) {
+    for (auto& entry : ready) {
+        auto& commit = entry.first;
+        const bool success = entry.second;
         notifyObservers([&](SHSceneManagerObserver& observer) {
             observer.sceneManagerWillCommitUpdateForSceneTransactionID(self, commit.scene, commit.transactionID);
         });
