@@ -95,9 +95,10 @@ TEST_F(KLSApplicationDataStoreTest, RefusesValuesThatAreNoPropertyLists)
 {
     auto store = KLSApplicationDataStore::storeForApplication("com.example.notes");
     ASSERT_TRUE(store->setObjectForKey("kept", "key"));
-    auto object = std::make_shared<FNObject>();
-    for (const FNValue& value :
-         {FNValue(object), FNValue::array({1, object}), FNValue::dictionary({{"a", FNValue::array({FNValue()})}})})
+    const FNValue object = FNValueWithObject(std::make_shared<FNObject>());
+    const FNValue refused[] = {object, FNValue::array({1, object}),
+                               FNValue::dictionary({{"a", FNValue::array({FNValue()})}})};
+    for (const FNValue& value : refused)
         EXPECT_FALSE(store->setObjectForKey(value, "key"));
     EXPECT_EQ(log.countContaining("refuses the value for the key key"), 3u);
     EXPECT_EQ(reopened("com.example.notes")->objectForKey("key"), FNValue("kept"));
