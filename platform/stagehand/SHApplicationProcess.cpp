@@ -1,6 +1,8 @@
 #include "stagehand/SHApplicationProcess.h"
 
+#include "foundation/FNQueue.h"
 #include "groundwork/GWDescriptionBuilder.h"
+#include "stagehand/SHProcessManager.h"
 
 SHApplicationProcess::SHApplicationProcess(std::string bundleIdentifier, std::int32_t pid, FNValue environment)
     : bundleIdentifier_(std::move(bundleIdentifier)), pid_(pid),
@@ -21,10 +23,72 @@ void SHApplicationProcess::setState(std::shared_ptr<SHProcessState> state)
     state_ = std::move(state);
 }
 
+bool SHApplicationProcess::isRunning() const
+{
+    auto current = state();
+    return launched_ && !exited_ && current && current->isRunning();
+}
+
+void SHApplicationProcess::addObserver(const std::shared_ptr<SHApplicationProcessObserver>& observer)
+{
+    observers_.add(observer);
+}
+
+void SHApplicationProcess::removeObserver(const std::shared_ptr<SHApplicationProcessObserver>& observer)
+{
+    observers_.remove(observer);
+}
+
+void SHApplicationProcess::killForReasonAndReportWithDescriptionCompletion(int reason, bool report,
+                                                                           std::string description,
+                                                                           std::function<void(bool)> completion)
+{
+    auto self = std::static_pointer_cast<SHApplicationProcess>(shared_from_this());
+    if (auto manager = manager_.lock()) {
+        manager->_killProcess(self, reason, report, std::move(description), std::move(completion));
+        return;
+    }
+    if (completion)
+        FNQueue::main()->async([completion = std::move(completion)] { completion(false); });
+}
+
+void SHApplicationProcess::_beginLaunch(const std::shared_ptr<SHProcessManager>& manager, bool commitsSceneUpdates)
+{
+    manager_ = manager;
+    launched_ = false;
+    commitsSceneUpdates_ = commitsSceneUpdates;
+    setState(std::make_shared<SHProcessState>(pid_, SHProcessTaskStateUnknown, SHProcessVisibilityUnknown));
+}
+
+void SHApplicationProcess::_changeState(std::shared_ptr<SHProcessState> state)
+{
+    auto previous = this->state();
+    setState(state);
+    if (previous && state && previous->taskState() == state->taskState() && previous->visibility() == state->visibility())
+        return;
+    auto self = std::static_pointer_cast<SHApplicationProcess>(shared_from_this());
+    _notifyObservers([&](SHApplicationProcessObserver& observer) {
+        observer.processStateDidChangeFromStateToState(self, previous, state);
+    });
+}
+
+void SHApplicationProcess::_notifyObservers(const std::function<void(SHApplicationProcessObserver&)>& body)
+{
+    observers_.forEach([&](const std::shared_ptr<SHApplicationProcessObserver>& observer) { body(*observer); });
+}
+
 std::string SHApplicationProcess::description() const
 {
     auto builder = GWDescriptionBuilder::builderWithObject(this);
     builder->appendString(bundleIdentifier_, "bundleIdentifier");
     builder->appendInt(pid_, "pid");
+    return builder->build();
+}
+
+std::string SHApplicationProcessExitContext::description() const
+{
+    auto builder = GWDescriptionBuilder::builderWithObject(this);
+    builder->appendUnsignedInteger(exitReason_, "exitReason");
+    builder->appendInteger(terminationReason_, "terminationReason");
     return builder->build();
 }

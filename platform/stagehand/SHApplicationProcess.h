@@ -2,14 +2,20 @@
 
 #include "foundation/FNObject.h"
 #include "foundation/FNValue.h"
+#include "foundation/FNWeakCollection.h"
+#include "stagehand/SHApplicationProcessObserver.h"
 #include "stagehand/SHProcessState.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 
-// One process of an application, from its launch to its exit, as the scene server runs it.
+class SHProcessManager;
+
+// One process of an application, from its launch to its exit, as the scene server runs it. Made
+// on its own it counts as launched and running; the process manager makes the ones it launches.
 class SHApplicationProcess : public FNObject {
 public:
     SHApplicationProcess(std::string bundleIdentifier, std::int32_t pid, FNValue environment = FNValue::dictionary());
@@ -18,27 +24,59 @@ public:
     std::int32_t pid() const { return pid_; }
     // The environment it was launched with; a dictionary.
     const FNValue& environment() const { return environment_; }
+    bool isApplicationProcess() const { return true; }
 
     std::shared_ptr<SHProcessState> state() const;
     void setState(std::shared_ptr<SHProcessState> state);
     bool isBeingDebugged() const { return beingDebugged_; }
     void setBeingDebugged(bool debugged) { beingDebugged_ = debugged; }
+    // Launched and not exited.
+    bool isRunning() const;
+    bool hasLaunched() const { return launched_; }
+    // Its exit is known (it may not have been reported yet).
+    bool hasExited() const { return exited_; }
+    // Whether its client side commits the scene updates it is sent.
+    bool commitsSceneUpdates() const { return commitsSceneUpdates_; }
+
+    // Observers are held weakly and told on the main queue.
+    void addObserver(const std::shared_ptr<SHApplicationProcessObserver>& observer);
+    void removeObserver(const std::shared_ptr<SHApplicationProcessObserver>& observer);
+
+    // Ends the process through its process manager; the completion (main queue) gets YES once the
+    // exit was reported, NO when the process was not running or has no manager.
+    void killForReasonAndReportWithDescriptionCompletion(int reason, bool report, std::string description,
+                                                         std::function<void(bool)> completion = {});
 
     std::string description() const override;
 
 private:
+    friend class SHProcessManager;
+
+    void _beginLaunch(const std::shared_ptr<SHProcessManager>& manager, bool commitsSceneUpdates);
+    // Sets the state and tells the observers when it changed.
+    void _changeState(std::shared_ptr<SHProcessState> state);
+    void _notifyObservers(const std::function<void(SHApplicationProcessObserver&)>& body);
+
     const std::string bundleIdentifier_;
     const std::int32_t pid_;
     const FNValue environment_;
     mutable std::mutex mutex_;
     std::shared_ptr<SHProcessState> state_;
     bool beingDebugged_ = false;
+    bool launched_ = true;
+    bool exited_ = false;
+    bool commitsSceneUpdates_ = true;
+    FNWeakCollection<SHApplicationProcessObserver> observers_;
+    std::weak_ptr<SHProcessManager> manager_;
 };
 
 // Why a process ended.
 class SHApplicationProcessExitContext : public FNObject {
 public:
     // Bits of exitReason.
+    static constexpr std::uint32_t kExitReasonTerminated = 0x1; // ended on request
+    static constexpr std::uint32_t kExitReasonCrashed = 0x2;
+    static constexpr std::uint32_t kExitReasonLaunchFailed = 0x4;
     static constexpr std::uint32_t kExitReasonKilledForMemory = 0x8;
 
     SHApplicationProcessExitContext(std::uint32_t exitReason, std::int64_t terminationReason)
@@ -47,6 +85,8 @@ public:
     }
     std::uint32_t exitReason() const { return exitReason_; }
     std::int64_t terminationReason() const { return terminationReason_; }
+
+    std::string description() const override;
 
 private:
     const std::uint32_t exitReason_;

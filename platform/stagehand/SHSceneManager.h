@@ -1,27 +1,90 @@
 #pragma once
 
 #include "foundation/FNObject.h"
+#include "foundation/FNWeakCollection.h"
+#include "stagehand/SHSceneManagerObserver.h"
 
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
+class SHApplicationProcess;
+class SHApplicationProcessObserver;
 class SHScene;
+class SHSDisplay;
+class SHSceneClientSettings;
 class SHSceneSettings;
 
-// The scene server's scenes by identifier. Main thread only.
+// The scene server's scenes by identifier, and the road of their settings: the host updates a
+// scene, the scene's client commits each update in order (a scene without a client at once, on
+// the next main-queue turn; a client once it has launched; never a client whose scenes hang), and
+// a client that exits fails its outstanding commits and loses its scenes. Main thread only.
 class SHSceneManager : public FNObject {
 public:
+    // Gets YES when the client committed the update, NO when it could not.
+    using CommitCompletion = std::function<void(bool committed)>;
+
     static std::shared_ptr<SHSceneManager> sharedInstance();
 
-    // Makes (or replaces) the scene of that identifier.
+    void addObserver(const std::shared_ptr<SHSceneManagerObserver>& observer);
+    void removeObserver(const std::shared_ptr<SHSceneManagerObserver>& observer);
+
+    // Makes the scene of that identifier, destroying one that had it; observers hear didCreate at
+    // once, and the client commits the initial settings like an update (completion then).
+    std::shared_ptr<SHScene> createSceneWithIdentifierDisplayClientProcessSettings(
+        const std::string& identifier, std::shared_ptr<SHSDisplay> display,
+        std::shared_ptr<SHApplicationProcess> clientProcess, std::shared_ptr<SHSceneSettings> settings,
+        CommitCompletion completion = {});
+    // On the main display, with no client.
     std::shared_ptr<SHScene> createSceneWithIdentifier(const std::string& identifier,
                                                        std::shared_ptr<SHSceneSettings> settings);
     std::shared_ptr<SHScene> sceneWithIdentifier(const std::string& identifier) const;
     void enumerateScenesWithBlock(const std::function<void(const std::shared_ptr<SHScene>&)>& block) const;
-    void destroyScene(const std::shared_ptr<SHScene>& scene);
+
+    // Observers hear willUpdate (the scene still has its old settings), then a copy of the new
+    // settings applies; the commit follows. Returns the update's transaction id (they increase),
+    // 0 for a scene that is not one of this manager's (the completion then gets NO).
+    std::uint32_t updateSceneWithSettingsTransitionContextCompletion(const std::shared_ptr<SHScene>& scene,
+                                                                     std::shared_ptr<SHSceneSettings> settings,
+                                                                     std::shared_ptr<FNObject> transitionContext,
+                                                                     CommitCompletion completion = {});
+
+    // Observers hear willDestroy, the scene leaves and becomes invalid, observers hear didDestroy.
+    // Its uncommitted updates fail. Scenes of other managers are ignored.
+    void destroySceneWithTransitionContext(const std::shared_ptr<SHScene>& scene, std::shared_ptr<FNObject> transitionContext);
+    void destroyScene(const std::shared_ptr<SHScene>& scene) { destroySceneWithTransitionContext(scene, nullptr); }
+
+    // The client settings a new scene starts with, before anything was committed.
+    void _setInitialClientSettingsForScene(const std::shared_ptr<SHScene>& scene,
+                                           const std::shared_ptr<SHSceneClientSettings>& clientSettings);
+
+    // The transaction id of the latest update or creation; 0 before any.
+    std::uint32_t lastTransactionID() const { return lastTransactionID_; }
 
 private:
+    class ClientWatcher;
+    struct PendingCommit {
+        std::shared_ptr<SHScene> scene;
+        std::uint32_t transactionID;
+        CommitCompletion completion;
+    };
+
+    std::shared_ptr<SHSceneManager> sharedManager();
+    std::uint32_t enqueueCommit(const std::shared_ptr<SHScene>& scene, CommitCompletion completion);
+    void scheduleCommits();
+    // Commits, in order, every pending update whose client is ready or gone.
+    void commitReadyUpdates();
+    void clientDidExit(const std::shared_ptr<SHApplicationProcess>& process);
+    void notifyObservers(const std::function<void(SHSceneManagerObserver&)>& body);
+
     std::map<std::string, std::shared_ptr<SHScene>> scenes_;
+    std::deque<PendingCommit> pendingCommits_;
+    std::uint32_t lastTransactionID_ = 0;
+    bool commitsScheduled_ = false;
+    FNWeakCollection<SHSceneManagerObserver> observers_;
+    std::shared_ptr<ClientWatcher> clientWatcher_;
 };

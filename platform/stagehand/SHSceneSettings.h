@@ -2,7 +2,10 @@
 
 #include "foundation/FNObject.h"
 
-// What the scene server lets a scene's host decide about it: orientation and visibility.
+#include <memory>
+
+// What the scene server lets a scene's host decide about it: orientation and visibility. A value:
+// copies compare equal field by field.
 class SHSceneSettings : public FNObject {
 public:
     int interfaceOrientation() const { return interfaceOrientation_; }
@@ -14,6 +17,12 @@ public:
     bool isIgnoringOcclusions() const { return ignoringOcclusions_; }
     void setIgnoringOcclusions(bool ignoring) { ignoringOcclusions_ = ignoring; }
 
+    std::shared_ptr<SHSceneSettings> copy() const;
+    bool isEqualToSettings(const SHSceneSettings& other) const;
+
+    // FNObject
+    bool isEqual(const FNObject* other) const override;
+    std::size_t hash() const override;
     std::string description() const override;
 
 private:

@@ -1,0 +1,215 @@
+#include "stagehand/SHApplicationUpdateScenesTransaction.h"
+
+#include "foundation/FNFormat.h"
+#include "stagehand/SHApplicationProcess.h"
+#include "stagehand/SHApplicationProcessObserver.h"
+#include "stagehand/SHProcessManager.h"
+
+namespace {
+
+using Transaction = std::shared_ptr<SHApplicationUpdateScenesTransaction>;
+
+} // namespace
+
+// Hears the process finish launching, or end.
+class SHApplicationUpdateScenesTransaction::ProcessWatcher : public SHApplicationProcessObserver {
+public:
+    explicit ProcessWatcher(std::weak_ptr<SHApplicationUpdateScenesTransaction> transaction)
+        : transaction_(std::move(transaction))
+    {
+    }
+
+    void applicationProcessDidLaunch(const std::shared_ptr<SHApplicationProcess>&) override
+    {
+        if (auto transaction = transaction_.lock())
+            transaction->processDidLaunch();
+    }
+    void applicationProcessDidExitWithContext(const std::shared_ptr<SHApplicationProcess>&,
+                                              std::shared_ptr<SHApplicationProcessExitContext>) override
+    {
+        if (auto transaction = transaction_.lock())
+            transaction->processDidExit();
+    }
+
+private:
+    std::weak_ptr<SHApplicationUpdateScenesTransaction> transaction_;
+};
+
+SHApplicationUpdateScenesTransaction::SHApplicationUpdateScenesTransaction(std::string bundleIdentifier, FNValue environment)
+    : bundleIdentifier_(std::move(bundleIdentifier)), environment_(std::move(environment))
+{
+}
+
+SHApplicationUpdateScenesTransaction::~SHApplicationUpdateScenesTransaction()
+{
+    if (process_ && watcher_)
+        process_->removeObserver(watcher_);
+}
+
+std::shared_ptr<SHApplicationUpdateScenesTransaction> SHApplicationUpdateScenesTransaction::sharedTransaction()
+{
+    return std::static_pointer_cast<SHApplicationUpdateScenesTransaction>(shared_from_this());
+}
+
+void SHApplicationUpdateScenesTransaction::updateSceneWithIdentifierDisplaySettingsTransitionContext(
+    std::string sceneIdentifier, std::shared_ptr<SHSDisplay> display, std::shared_ptr<SHSceneSettings> settings,
+    std::shared_ptr<FNObject> transitionContext, SHUpdateSceneTransaction::ClientSettingsProvider initialClientSettingsProvider)
+{
+    if (committed_)
+        return;
+    queuedUpdates_.push_back({std::move(sceneIdentifier), std::move(display), std::move(settings),
+                              std::move(transitionContext), std::move(initialClientSettingsProvider)});
+}
+
+void SHApplicationUpdateScenesTransaction::setWaitsForSceneCommits(bool waits)
+{
+    waitsForSceneCommits_ = waits;
+    for (const auto& update : sceneUpdates_)
+        update->setWaitsForSceneCommit(waits);
+}
+
+void SHApplicationUpdateScenesTransaction::addObserver(const std::shared_ptr<SHApplicationUpdateScenesTransactionObserver>& observer)
+{
+    observers_.add(observer);
+}
+
+void SHApplicationUpdateScenesTransaction::removeObserver(
+    const std::shared_ptr<SHApplicationUpdateScenesTransactionObserver>& observer)
+{
+    observers_.remove(observer);
+}
+
+std::shared_ptr<SHSynchronizedTransactionDelegate> SHApplicationUpdateScenesTransaction::synchronizationDelegate() const
+{
+    return synchronizationDelegate_.lock();
+}
+
+void SHApplicationUpdateScenesTransaction::setSynchronizationDelegate(
+    const std::shared_ptr<SHSynchronizedTransactionDelegate>& delegate)
+{
+    synchronizationDelegate_ = delegate;
+}
+
+void SHApplicationUpdateScenesTransaction::_begin()
+{
+    SHTransaction::_begin();
+    addMilestone(SHTMilestoneSynchronizedCommit);
+    auto manager = processManager();
+    for (const auto& running : manager->applicationProcessesForBundleIdentifier(bundleIdentifier_))
+        if (!running->hasExited()) {
+            process_ = running;
+            break;
+        }
+    if (!process_) {
+        process_ = manager->launchApplicationProcessForBundleIdentifier(
+            bundleIdentifier_, executionContextProvider_ ? executionContextProvider_() : environment_, {});
+        if (!process_) {
+            failWithReason(FNFormat("Failed to launch %@", bundleIdentifier_));
+            return;
+        }
+        launchedProcess_ = true;
+        _addAuditHistory(FNFormat("Launching %@", process_));
+    }
+    watcher_ = std::make_shared<ProcessWatcher>(sharedTransaction());
+    process_->addObserver(watcher_);
+    if (launchedProcess_) {
+        auto self = sharedTransaction();
+        notifyObservers([&](SHApplicationUpdateScenesTransactionObserver& observer) {
+            observer.transactionWillLaunchProcess(self, process_);
+        });
+    }
+    if (process_->hasLaunched())
+        processDidLaunch();
+}
+
+void SHApplicationUpdateScenesTransaction::processDidLaunch()
+{
+    if (ready_ || !isRunning())
+        return;
+    ready_ = true;
+    auto self = sharedTransaction();
+    if (launchedProcess_) {
+        _addAuditHistory("Process launched");
+        notifyObservers(
+            [&](SHApplicationUpdateScenesTransactionObserver& observer) { observer.transactionDidLaunchProcess(self, process_); });
+    }
+    auto delegate = synchronizationDelegate();
+    if (delegate && !commitRequested_) {
+        delegate->synchronizedTransactionReadyToCommit(self);
+        return;
+    }
+    commitRequested_ = true;
+    commitIfDue();
+}
+
+void SHApplicationUpdateScenesTransaction::processDidExit()
+{
+    if (!isRunning())
+        return;
+    failWithReason(ready_ ? FNFormat("%@ exited before its scene updates completed", bundleIdentifier_)
+                          : FNFormat("%@ failed to launch", bundleIdentifier_));
+}
+
+void SHApplicationUpdateScenesTransaction::performSynchronizedCommit()
+{
+    commitRequested_ = true;
+    commitIfDue();
+}
+
+void SHApplicationUpdateScenesTransaction::commitIfDue()
+{
+    if (!commitRequested_ || !ready_ || committed_ || !isRunning())
+        return;
+    committed_ = true;
+    _performSynchronizedCommit();
+    satisfyMilestone(SHTMilestoneSynchronizedCommit);
+}
+
+void SHApplicationUpdateScenesTransaction::_performSynchronizedCommit()
+{
+    std::weak_ptr<SHApplicationUpdateScenesTransaction> weakSelf = sharedTransaction();
+    auto tell = [weakSelf](const std::function<void(SHApplicationUpdateScenesTransactionObserver&, const Transaction&)>& body) {
+        if (auto self = weakSelf.lock())
+            self->notifyObservers([&](SHApplicationUpdateScenesTransactionObserver& observer) { body(observer, self); });
+    };
+    for (QueuedUpdate& queued : queuedUpdates_) {
+        auto update = std::make_shared<SHUpdateSceneTransaction>(queued.sceneIdentifier, process_, queued.display,
+                                                                  queued.settings, queued.transitionContext,
+                                                                  std::move(queued.initialClientSettingsProvider));
+        _shareManagersWith(*update);
+        update->setWaitsForSceneCommit(waitsForSceneCommits_);
+        update->handlers_.willUpdate = [tell](const std::shared_ptr<SHScene>& scene) {
+            tell([&](auto& observer, const Transaction& self) { observer.transactionWillUpdateScene(self, scene); });
+        };
+        update->handlers_.didCreate = [tell](const std::shared_ptr<SHScene>& scene) {
+            tell([&](auto& observer, const Transaction& self) { observer.transactionDidCreateScene(self, scene); });
+        };
+        update->handlers_.willCommit = [weakSelf, tell](const std::shared_ptr<SHScene>& scene) {
+            if (auto self = weakSelf.lock())
+                self->_noteWillCommitUpdateForScene(scene);
+            tell([&](auto& observer, const Transaction& self) { observer.transactionWillCommitSceneUpdate(self, scene); });
+        };
+        update->handlers_.didCommit = [weakSelf, tell](const std::shared_ptr<SHScene>& scene, bool success) {
+            if (auto self = weakSelf.lock(); self && success)
+                self->_noteDidCommitUpdateForScene(scene);
+            tell([&](auto& observer, const Transaction& self) { observer.transactionDidCommitSceneUpdate(self, scene, success); });
+        };
+        sceneUpdates_.push_back(update);
+        addChildTransaction(update);
+    }
+    queuedUpdates_.clear();
+}
+
+FNValue::Dictionary SHApplicationUpdateScenesTransaction::_customizedDescriptionProperties() const
+{
+    FNValue::Dictionary properties{{"BundleID", bundleIdentifier_}, {"WaitsForSceneCommits", waitsForSceneCommits_}};
+    if (process_)
+        properties["Process"] = process_->description();
+    return properties;
+}
+
+void SHApplicationUpdateScenesTransaction::notifyObservers(
+    const std::function<void(SHApplicationUpdateScenesTransactionObserver&)>& body)
+{
+    observers_.forEach([&](const std::shared_ptr<SHApplicationUpdateScenesTransactionObserver>& observer) { body(*observer); });
+}

@@ -1,0 +1,213 @@
+#include "stagehand/SHProcessManager.h"
+
+#include "foundation/FNFormat.h"
+#include "foundation/FNLog.h"
+#include "foundation/FNQueue.h"
+#include "stagehand/SHApplicationProcess.h"
+
+std::shared_ptr<SHProcessManager> SHProcessManager::sharedInstance()
+{
+    static const std::shared_ptr<SHProcessManager> manager = std::make_shared<SHProcessManager>();
+    return manager;
+}
+
+std::shared_ptr<SHProcessManager> SHProcessManager::sharedManager()
+{
+    return std::static_pointer_cast<SHProcessManager>(shared_from_this());
+}
+
+void SHProcessManager::addObserver(const std::shared_ptr<SHProcessManagerObserver>& observer)
+{
+    observers_.add(observer);
+}
+
+void SHProcessManager::removeObserver(const std::shared_ptr<SHProcessManagerObserver>& observer)
+{
+    observers_.remove(observer);
+}
+
+std::shared_ptr<SHApplicationProcess> SHProcessManager::processForPID(std::int32_t pid) const
+{
+    auto found = processes_.find(pid);
+    return found == processes_.end() ? nullptr : found->second;
+}
+
+std::vector<std::shared_ptr<SHApplicationProcess>>
+SHProcessManager::applicationProcessesForBundleIdentifier(const std::string& bundleIdentifier) const
+{
+    std::vector<std::shared_ptr<SHApplicationProcess>> processes;
+    for (const auto& [pid, process] : processes_)
+        if (process->bundleIdentifier() == bundleIdentifier)
+            processes.push_back(process);
+    return processes;
+}
+
+std::vector<std::shared_ptr<SHApplicationProcess>> SHProcessManager::allApplicationProcesses() const
+{
+    std::vector<std::shared_ptr<SHApplicationProcess>> processes;
+    for (const auto& [pid, process] : processes_)
+        processes.push_back(process);
+    return processes;
+}
+
+std::shared_ptr<SHApplicationProcess>
+SHProcessManager::launchApplicationProcessForBundleIdentifier(const std::string& bundleIdentifier, FNValue environment,
+                                                             LaunchCompletion completion)
+{
+    if (bundleIdentifier.empty()) {
+        FNLogError("Refusing to launch a process without a bundle identifier");
+        if (completion)
+            FNQueue::main()->async([completion = std::move(completion)] { completion(nullptr, false); });
+        return nullptr;
+    }
+    const SHSimulatedLaunchBehavior behavior = launchBehaviorForBundleIdentifier(bundleIdentifier);
+    auto process = std::make_shared<SHApplicationProcess>(bundleIdentifier, nextPID_++, std::move(environment));
+    process->_beginLaunch(sharedManager(), behavior != SHSimulatedLaunchBehavior::HangScenes);
+    processes_[process->pid()] = process;
+    launches_[process->pid()] = std::move(completion);
+    record_.push_back(FNFormat("launch %@ %d", bundleIdentifier, process->pid()));
+
+    std::weak_ptr<SHProcessManager> weakSelf = sharedManager();
+    FNQueue::main()->async([weakSelf, process, behavior] {
+        auto self = weakSelf.lock();
+        if (!self)
+            return;
+        self->notifyObservers([&](SHProcessManagerObserver& observer) { observer.processManagerDidAddProcess(self, process); });
+        process->_notifyObservers([&](SHApplicationProcessObserver& observer) { observer.applicationProcessWillLaunch(process); });
+        if (!process->hasExited())
+            self->startLaunch(process, behavior);
+    });
+    return process;
+}
+
+void SHProcessManager::startLaunch(const std::shared_ptr<SHApplicationProcess>& process, SHSimulatedLaunchBehavior behavior)
+{
+    if (behavior == SHSimulatedLaunchBehavior::Hang)
+        return;
+    std::weak_ptr<SHProcessManager> weakSelf = sharedManager();
+    std::weak_ptr<SHApplicationProcess> weakProcess = process;
+    auto launched = [weakSelf, weakProcess, behavior] {
+        auto self = weakSelf.lock();
+        auto process = weakProcess.lock();
+        if (!self || !process || process->hasExited())
+            return;
+        if (behavior == SHSimulatedLaunchBehavior::FailLaunch)
+            self->exitProcess(process, std::make_shared<SHApplicationProcessExitContext>(
+                                           SHApplicationProcessExitContext::kExitReasonLaunchFailed, 0));
+        else
+            self->finishLaunch(process);
+    };
+    if (launchDelay_ > 0)
+        FNQueue::main()->asyncAfter(launchDelay_, std::move(launched));
+    else
+        FNQueue::main()->async(std::move(launched));
+}
+
+void SHProcessManager::finishLaunch(const std::shared_ptr<SHApplicationProcess>& process)
+{
+    auto pending = launches_.find(process->pid());
+    if (pending == launches_.end())
+        return;
+    LaunchCompletion completion = std::move(pending->second);
+    launches_.erase(pending);
+    process->launched_ = true;
+    process->_changeState(std::make_shared<SHProcessState>(process->pid(), SHProcessTaskStateRunning,
+                                                           SHProcessVisibilityBackground));
+    process->_notifyObservers([&](SHApplicationProcessObserver& observer) { observer.applicationProcessDidLaunch(process); });
+    if (completion)
+        completion(process, true);
+}
+
+bool SHProcessManager::exitProcess(const std::shared_ptr<SHApplicationProcess>& process,
+                                   std::shared_ptr<SHApplicationProcessExitContext> context,
+                                   std::function<void()> completion)
+{
+    if (!process || processForPID(process->pid()) != process || process->hasExited()) {
+        FNLog("Ignoring the end of %@: it is not a running process", process);
+        return false;
+    }
+    process->exited_ = true;
+    std::weak_ptr<SHProcessManager> weakSelf = sharedManager();
+    FNQueue::main()->async([weakSelf, process, context = std::move(context), completion = std::move(completion)] {
+        if (auto self = weakSelf.lock())
+            self->reportExit(process, context);
+        if (completion)
+            completion();
+    });
+    return true;
+}
+
+void SHProcessManager::reportExit(const std::shared_ptr<SHApplicationProcess>& process,
+                                  const std::shared_ptr<SHApplicationProcessExitContext>& context)
+{
+    process->_changeState(std::make_shared<SHProcessState>(process->pid(), SHProcessTaskStateNotRunning,
+                                                           SHProcessVisibilityUnknown));
+    process->_notifyObservers(
+        [&](SHApplicationProcessObserver& observer) { observer.applicationProcessDidExitWithContext(process, context); });
+    notifyObservers([&](SHProcessManagerObserver& observer) { observer.processDidExit(process); });
+    processes_.erase(process->pid());
+    auto self = sharedManager();
+    notifyObservers([&](SHProcessManagerObserver& observer) { observer.processManagerDidRemoveProcess(self, process); });
+
+    auto pending = launches_.find(process->pid());
+    if (pending == launches_.end())
+        return;
+    LaunchCompletion completion = std::move(pending->second);
+    launches_.erase(pending);
+    if (completion)
+        completion(process, false);
+}
+
+void SHProcessManager::setLaunchBehaviorForBundleIdentifier(const std::string& bundleIdentifier,
+                                                            SHSimulatedLaunchBehavior behavior)
+{
+    behaviors_[bundleIdentifier] = behavior;
+}
+
+SHSimulatedLaunchBehavior SHProcessManager::launchBehaviorForBundleIdentifier(const std::string& bundleIdentifier) const
+{
+    auto found = behaviors_.find(bundleIdentifier);
+    return found == behaviors_.end() ? SHSimulatedLaunchBehavior::Normal : found->second;
+}
+
+void SHProcessManager::simulateCrashOfProcess(const std::shared_ptr<SHApplicationProcess>& process)
+{
+    record_.push_back(FNFormat("crash %d", process ? process->pid() : 0));
+    exitProcess(process, std::make_shared<SHApplicationProcessExitContext>(
+                             SHApplicationProcessExitContext::kExitReasonCrashed, 0));
+}
+
+void SHProcessManager::simulateExitOfProcess(const std::shared_ptr<SHApplicationProcess>& process, std::uint32_t exitReason)
+{
+    record_.push_back(FNFormat("exit %d %u", process ? process->pid() : 0, exitReason));
+    exitProcess(process, std::make_shared<SHApplicationProcessExitContext>(exitReason, 0));
+}
+
+void SHProcessManager::setProcessBeingDebugged(const std::shared_ptr<SHApplicationProcess>& process, bool debugged)
+{
+    if (!process || process->isBeingDebugged() == debugged)
+        return;
+    record_.push_back(FNFormat("debug %d %d", process->pid(), debugged ? 1 : 0));
+    process->setBeingDebugged(debugged);
+    FNQueue::main()->async([process] {
+        process->_notifyObservers(
+            [&](SHApplicationProcessObserver& observer) { observer.applicationProcessDebuggingStateDidChange(process); });
+    });
+}
+
+void SHProcessManager::_killProcess(const std::shared_ptr<SHApplicationProcess>& process, int reason, bool report,
+                                    std::string description, std::function<void(bool)> completion)
+{
+    record_.push_back(FNFormat("kill %d reason %d report %d %@", process->pid(), reason, report ? 1 : 0, description));
+    auto done = completion ? std::function<void()>([completion] { completion(true); }) : std::function<void()>();
+    const bool ending = exitProcess(process, std::make_shared<SHApplicationProcessExitContext>(
+                                                 SHApplicationProcessExitContext::kExitReasonTerminated, reason),
+                                    std::move(done));
+    if (!ending && completion)
+        FNQueue::main()->async([completion = std::move(completion)] { completion(false); });
+}
+
+void SHProcessManager::notifyObservers(const std::function<void(SHProcessManagerObserver&)>& body)
+{
+    observers_.forEach([&](const std::shared_ptr<SHProcessManagerObserver>& observer) { body(*observer); });
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "foundation/FNObject.h"
+#include "foundation/FNValue.h"
+#include "foundation/FNWeakCollection.h"
+#include "stagehand/SHProcessManagerObserver.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class SHApplicationProcess;
+class SHApplicationProcessExitContext;
+
+// How a simulated application behaves when launched.
+enum class SHSimulatedLaunchBehavior {
+    Normal,
+    FailLaunch, // exits during its launch
+    Hang, // never finishes launching
+    HangScenes, // launches but never commits a scene update
+};
+
+// The scene server's application processes: it launches them (after a configurable delay, on the
+// virtual clock when one is installed), tells observers of their life, and reports each exit once.
+// Every callback reaches the main queue on a later turn than the call that caused it. Tests steer
+// the simulated processes (failing, hanging, crashing, debugged) and read what was done to them.
+// Main thread only.
+class SHProcessManager : public FNObject {
+public:
+    using LaunchCompletion = std::function<void(std::shared_ptr<SHApplicationProcess> process, bool success)>;
+
+    static std::shared_ptr<SHProcessManager> sharedInstance();
+
+    void addObserver(const std::shared_ptr<SHProcessManagerObserver>& observer);
+    void removeObserver(const std::shared_ptr<SHProcessManagerObserver>& observer);
+
+    // The processes launched and not yet removed, by pid (so in launch order).
+    std::shared_ptr<SHApplicationProcess> processForPID(std::int32_t pid) const;
+    std::vector<std::shared_ptr<SHApplicationProcess>> applicationProcessesForBundleIdentifier(const std::string& bundleIdentifier) const;
+    std::vector<std::shared_ptr<SHApplicationProcess>> allApplicationProcesses() const;
+
+    // Makes a process with a new pid at once and returns it; then, on the main queue, observers
+    // hear didAddProcess and the process's observers willLaunch; after the launch delay it runs in
+    // the background (state change, didLaunch) and the completion gets YES. A launch that fails,
+    // or a process that ends before it finished launching, gives the completion NO after the exit
+    // was reported. An empty bundle identifier is refused (NO, no process).
+    std::shared_ptr<SHApplicationProcess> launchApplicationProcessForBundleIdentifier(const std::string& bundleIdentifier,
+                                                                                      FNValue environment,
+                                                                                      LaunchCompletion completion);
+
+    // Simulation control.
+    double launchDelay() const { return launchDelay_; }
+    void setLaunchDelay(double seconds) { launchDelay_ = seconds < 0 ? 0 : seconds; }
+    void setLaunchBehaviorForBundleIdentifier(const std::string& bundleIdentifier, SHSimulatedLaunchBehavior behavior);
+    SHSimulatedLaunchBehavior launchBehaviorForBundleIdentifier(const std::string& bundleIdentifier) const;
+    void simulateCrashOfProcess(const std::shared_ptr<SHApplicationProcess>& process);
+    void simulateExitOfProcess(const std::shared_ptr<SHApplicationProcess>& process, std::uint32_t exitReason);
+    void setProcessBeingDebugged(const std::shared_ptr<SHApplicationProcess>& process, bool debugged);
+    // What was asked of the processes, one line each ("launch <id> <pid>", "kill <pid> reason <r>
+    // report <0|1> <description>", "crash <pid>", "exit <pid> <bits>", "debug <pid> <0|1>").
+    const std::vector<std::string>& recordForTesting() const { return record_; }
+
+    // The process's kill.
+    void _killProcess(const std::shared_ptr<SHApplicationProcess>& process, int reason, bool report,
+                      std::string description, std::function<void(bool)> completion);
+
+private:
+    std::shared_ptr<SHProcessManager> sharedManager();
+    void startLaunch(const std::shared_ptr<SHApplicationProcess>& process, SHSimulatedLaunchBehavior behavior);
+    void finishLaunch(const std::shared_ptr<SHApplicationProcess>& process);
+    // Marks the process exited now and reports it on the main queue; NO when it had already ended
+    // or is not one of ours. The completion runs after the report.
+    bool exitProcess(const std::shared_ptr<SHApplicationProcess>& process,
+                     std::shared_ptr<SHApplicationProcessExitContext> context, std::function<void()> completion = {});
+    void reportExit(const std::shared_ptr<SHApplicationProcess>& process,
+                    const std::shared_ptr<SHApplicationProcessExitContext>& context);
+    void notifyObservers(const std::function<void(SHProcessManagerObserver&)>& body);
+
+    std::map<std::int32_t, std::shared_ptr<SHApplicationProcess>> processes_;
+    std::map<std::int32_t, LaunchCompletion> launches_; // not yet finished launching
+    std::map<std::string, SHSimulatedLaunchBehavior> behaviors_;
+    FNWeakCollection<SHProcessManagerObserver> observers_;
+    double launchDelay_ = 0;
+    std::int32_t nextPID_ = 1001;
+    std::vector<std::string> record_;
+};

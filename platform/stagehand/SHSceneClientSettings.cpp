@@ -1,0 +1,63 @@
+#include "stagehand/SHSceneClientSettings.h"
+
+#include "foundation/FNFormat.h"
+
+#include <set>
+
+std::uint32_t SHSceneClientSettings::statusBarContextIdentifier() const
+{
+    return static_cast<std::uint32_t>(values_[kStatusBarContextIdentifierKey].unsignedIntegerValue());
+}
+
+std::optional<std::string> SHSceneClientSettings::stringForKey(const char* key) const
+{
+    if (const std::string* value = values_[key].asString())
+        return *value;
+    return std::nullopt;
+}
+
+void SHSceneClientSettings::setValueForKey(const char* key, FNValue value, const FNValue& fallback)
+{
+    if (value == fallback)
+        values_.remove(key);
+    else
+        values_.set(key, std::move(value));
+}
+
+void SHSceneClientSettings::setStringForKey(const char* key, std::optional<std::string> value)
+{
+    if (value)
+        values_.set(key, std::move(*value));
+    else
+        values_.remove(key);
+}
+
+std::shared_ptr<SHSceneClientSettings> SHSceneClientSettings::copy() const
+{
+    auto settings = std::make_shared<SHSceneClientSettings>();
+    settings->values_ = values_;
+    return settings;
+}
+
+std::vector<std::string> SHSceneClientSettings::changedKeysFromSettings(const std::shared_ptr<SHSceneClientSettings>& other) const
+{
+    static const FNValue empty = FNValue::dictionary();
+    const FNValue& theirs = other ? other->values_ : empty;
+    std::set<std::string> keys;
+    for (const FNValue* side : {&values_, &theirs})
+        for (const auto& [key, value] : *side->asDictionary())
+            if (values_[key] != theirs[key])
+                keys.insert(key);
+    return {keys.begin(), keys.end()};
+}
+
+bool SHSceneClientSettings::isEqual(const FNObject* other) const
+{
+    const auto* settings = dynamic_cast<const SHSceneClientSettings*>(other);
+    return settings && settings->values_ == values_;
+}
+
+std::string SHSceneClientSettings::description() const
+{
+    return FNFormat("<%@: %p; %@>", className(), static_cast<const void*>(this), values_);
+}

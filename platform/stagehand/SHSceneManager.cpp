@@ -1,0 +1,216 @@
+#include "stagehand/SHSceneManager.h"
+
+#include "foundation/FNLog.h"
+#include "foundation/FNQueue.h"
+#include "stagehand/SHApplicationProcess.h"
+#include "stagehand/SHApplicationProcessObserver.h"
+#include "stagehand/SHScene.h"
+#include "stagehand/SHSceneClientSettings.h"
+#include "stagehand/SHSceneSettings.h"
+
+#include <set>
+
+// Hears the clients' launches and exits, which is when their waiting commits can go.
+class SHSceneManager::ClientWatcher : public SHApplicationProcessObserver {
+public:
+    explicit ClientWatcher(std::weak_ptr<SHSceneManager> manager) : manager_(std::move(manager)) {}
+
+    void applicationProcessDidLaunch(const std::shared_ptr<SHApplicationProcess>&) override
+    {
+        if (auto manager = manager_.lock())
+            manager->scheduleCommits();
+    }
+    void applicationProcessDidExitWithContext(const std::shared_ptr<SHApplicationProcess>& process,
+                                              std::shared_ptr<SHApplicationProcessExitContext>) override
+    {
+        if (auto manager = manager_.lock())
+            manager->clientDidExit(process);
+    }
+
+private:
+    std::weak_ptr<SHSceneManager> manager_;
+};
+
+std::shared_ptr<SHSceneManager> SHSceneManager::sharedInstance()
+{
+    static const std::shared_ptr<SHSceneManager> manager = std::make_shared<SHSceneManager>();
+    return manager;
+}
+
+std::shared_ptr<SHSceneManager> SHSceneManager::sharedManager()
+{
+    return std::static_pointer_cast<SHSceneManager>(shared_from_this());
+}
+
+void SHSceneManager::addObserver(const std::shared_ptr<SHSceneManagerObserver>& observer)
+{
+    observers_.add(observer);
+}
+
+void SHSceneManager::removeObserver(const std::shared_ptr<SHSceneManagerObserver>& observer)
+{
+    observers_.remove(observer);
+}
+
+std::shared_ptr<SHScene> SHSceneManager::createSceneWithIdentifierDisplayClientProcessSettings(
+    const std::string& identifier, std::shared_ptr<SHSDisplay> display, std::shared_ptr<SHApplicationProcess> clientProcess,
+    std::shared_ptr<SHSceneSettings> settings, CommitCompletion completion)
+{
+    if (auto previous = sceneWithIdentifier(identifier))
+        destroyScene(previous);
+    auto scene = std::make_shared<SHScene>(identifier, std::move(display), clientProcess, std::move(settings));
+    scenes_[identifier] = scene;
+    if (clientProcess) {
+        if (!clientWatcher_)
+            clientWatcher_ = std::make_shared<ClientWatcher>(sharedManager());
+        clientProcess->addObserver(clientWatcher_);
+    }
+    auto self = sharedManager();
+    notifyObservers([&](SHSceneManagerObserver& observer) {
+        observer.sceneManagerDidCreateSceneWithClient(self, scene, clientProcess);
+    });
+    enqueueCommit(scene, std::move(completion));
+    return scene;
+}
+
+std::shared_ptr<SHScene> SHSceneManager::createSceneWithIdentifier(const std::string& identifier,
+                                                                   std::shared_ptr<SHSceneSettings> settings)
+{
+    return createSceneWithIdentifierDisplayClientProcessSettings(identifier, nullptr, nullptr, std::move(settings));
+}
+
+std::shared_ptr<SHScene> SHSceneManager::sceneWithIdentifier(const std::string& identifier) const
+{
+    auto found = scenes_.find(identifier);
+    return found == scenes_.end() ? nullptr : found->second;
+}
+
+void SHSceneManager::enumerateScenesWithBlock(const std::function<void(const std::shared_ptr<SHScene>&)>& block) const
+{
+    const auto snapshot = scenes_;
+    for (const auto& [identifier, scene] : snapshot)
+        block(scene);
+}
+
+std::uint32_t SHSceneManager::updateSceneWithSettingsTransitionContextCompletion(const std::shared_ptr<SHScene>& scene,
+                                                                                 std::shared_ptr<SHSceneSettings> settings,
+                                                                                 std::shared_ptr<FNObject> transitionContext,
+                                                                                 CommitCompletion completion)
+{
+    if (!scene || sceneWithIdentifier(scene->identifier()) != scene || !settings) {
+        FNLogError("Refusing to update %@: it is not a scene of this manager", scene);
+        if (completion)
+            FNQueue::main()->async([completion = std::move(completion)] { completion(false); });
+        return 0;
+    }
+    auto self = sharedManager();
+    notifyObservers([&](SHSceneManagerObserver& observer) {
+        observer.sceneManagerWillUpdateSceneWithSettingsTransitionContext(self, scene, settings, transitionContext);
+    });
+    scene->settings_ = settings->copy();
+    return enqueueCommit(scene, std::move(completion));
+}
+
+void SHSceneManager::destroySceneWithTransitionContext(const std::shared_ptr<SHScene>& scene, std::shared_ptr<FNObject>)
+{
+    if (!scene || sceneWithIdentifier(scene->identifier()) != scene)
+        return;
+    auto self = sharedManager();
+    notifyObservers([&](SHSceneManagerObserver& observer) { observer.sceneManagerWillDestroyScene(self, scene); });
+    scenes_.erase(scene->identifier());
+    scene->valid_ = false;
+    if (scene->clientProcess() && clientWatcher_) {
+        const auto& client = scene->clientProcess();
+        bool clientHasOtherScenes = false;
+        for (const auto& [identifier, other] : scenes_)
+            clientHasOtherScenes = clientHasOtherScenes || other->clientProcess() == client;
+        if (!clientHasOtherScenes)
+            client->removeObserver(clientWatcher_);
+    }
+    notifyObservers([&](SHSceneManagerObserver& observer) { observer.sceneManagerDidDestroyScene(self, scene); });
+    scheduleCommits();
+}
+
+void SHSceneManager::_setInitialClientSettingsForScene(const std::shared_ptr<SHScene>& scene,
+                                                      const std::shared_ptr<SHSceneClientSettings>& clientSettings)
+{
+    if (scene && clientSettings)
+        scene->clientSettings_ = clientSettings->copy();
+}
+
+std::uint32_t SHSceneManager::enqueueCommit(const std::shared_ptr<SHScene>& scene, CommitCompletion completion)
+{
+    const std::uint32_t transactionID = ++lastTransactionID_;
+    pendingCommits_.push_back({scene, transactionID, std::move(completion)});
+    scheduleCommits();
+    return transactionID;
+}
+
+void SHSceneManager::scheduleCommits()
+{
+    if (commitsScheduled_ || pendingCommits_.empty())
+        return;
+    commitsScheduled_ = true;
+    std::weak_ptr<SHSceneManager> weakSelf = sharedManager();
+    FNQueue::main()->async([weakSelf] {
+        if (auto self = weakSelf.lock()) {
+            self->commitsScheduled_ = false;
+            self->commitReadyUpdates();
+        }
+    });
+}
+
+void SHSceneManager::commitReadyUpdates()
+{
+    // A scene's updates commit in order: one that waits holds back the later ones of its scene.
+    std::set<const SHScene*> waiting;
+    std::vector<std::pair<PendingCommit, bool>> ready;
+    for (auto pending = pendingCommits_.begin(); pending != pendingCommits_.end();) {
+        const auto& scene = pending->scene;
+        const auto& client = scene->clientProcess();
+        const bool gone = !scene->isValid() || (client && client->hasExited());
+        const bool clientReady = !client || (client->hasLaunched() && client->commitsSceneUpdates());
+        if (waiting.contains(scene.get()) || (!gone && !clientReady)) {
+            waiting.insert(scene.get());
+            ++pending;
+            continue;
+        }
+        ready.emplace_back(std::move(*pending), !gone);
+        pending = pendingCommits_.erase(pending);
+    }
+    auto self = sharedManager();
+    for (auto& [commit, success] : ready) {
+        notifyObservers([&](SHSceneManagerObserver& observer) {
+            observer.sceneManagerWillCommitUpdateForSceneTransactionID(self, commit.scene, commit.transactionID);
+        });
+        notifyObservers([&](SHSceneManagerObserver& observer) {
+            observer.sceneManagerDidCommitUpdateForSceneTransactionIDSuccess(self, commit.scene, commit.transactionID, success);
+        });
+        if (commit.completion)
+            commit.completion(success);
+    }
+}
+
+void SHSceneManager::clientDidExit(const std::shared_ptr<SHApplicationProcess>& process)
+{
+    // After the exit has been told everywhere: fail what the client never committed, then let
+    // its scenes go.
+    std::weak_ptr<SHSceneManager> weakSelf = sharedManager();
+    FNQueue::main()->async([weakSelf, process] {
+        auto self = weakSelf.lock();
+        if (!self)
+            return;
+        self->commitReadyUpdates();
+        std::vector<std::shared_ptr<SHScene>> orphans;
+        for (const auto& [identifier, scene] : self->scenes_)
+            if (scene->clientProcess() == process)
+                orphans.push_back(scene);
+        for (const auto& scene : orphans)
+            self->destroyScene(scene);
+    });
+}
+
+void SHSceneManager::notifyObservers(const std::function<void(SHSceneManagerObserver&)>& body)
+{
+    observers_.forEach([&](const std::shared_ptr<SHSceneManagerObserver>& observer) { body(*observer); });
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+class FNObject;
+class SHApplicationProcess;
+class SHScene;
+class SHSceneManager;
+class SHSceneSettings;
+
+// What the scene manager tells those watching it about its scenes, on the main thread. Creation,
+// update and destruction are told inside the call that makes them; each update (and the creation)
+// is later committed by the scene's client: will-commit, then did-commit, on a later main-queue
+// turn. Every operation is optional.
+class SHSceneManagerObserver {
+public:
+    virtual ~SHSceneManagerObserver() = default;
+
+    virtual void sceneManagerDidCreateSceneWithClient(const std::shared_ptr<SHSceneManager>& manager,
+                                                      const std::shared_ptr<SHScene>& scene,
+                                                      const std::shared_ptr<SHApplicationProcess>& clientProcess)
+    {
+        (void)manager, (void)scene, (void)clientProcess;
+    }
+    // While the scene still has its old settings.
+    virtual void sceneManagerWillUpdateSceneWithSettingsTransitionContext(const std::shared_ptr<SHSceneManager>& manager,
+                                                                          const std::shared_ptr<SHScene>& scene,
+                                                                          std::shared_ptr<SHSceneSettings> newSettings,
+                                                                          std::shared_ptr<FNObject> transitionContext)
+    {
+        (void)manager, (void)scene, (void)newSettings, (void)transitionContext;
+    }
+    virtual void sceneManagerWillCommitUpdateForSceneTransactionID(const std::shared_ptr<SHSceneManager>& manager,
+                                                                   const std::shared_ptr<SHScene>& scene,
+                                                                   std::uint32_t transactionID)
+    {
+        (void)manager, (void)scene, (void)transactionID;
+    }
+    // success is NO when the client went away (or the scene was destroyed) before committing.
+    virtual void sceneManagerDidCommitUpdateForSceneTransactionIDSuccess(const std::shared_ptr<SHSceneManager>& manager,
+                                                                         const std::shared_ptr<SHScene>& scene,
+                                                                         std::uint32_t transactionID, bool success)
+    {
+        (void)manager, (void)scene, (void)transactionID, (void)success;
+    }
+    virtual void sceneManagerWillDestroyScene(const std::shared_ptr<SHSceneManager>& manager,
+                                              const std::shared_ptr<SHScene>& scene)
+    {
+        (void)manager, (void)scene;
+    }
+    virtual void sceneManagerDidDestroyScene(const std::shared_ptr<SHSceneManager>& manager,
+                                             const std::shared_ptr<SHScene>& scene)
+    {
+        (void)manager, (void)scene;
+    }
+};

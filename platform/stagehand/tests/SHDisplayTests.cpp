@@ -1,0 +1,47 @@
+#include "stagehand/SHDisplayLayoutTransition.h"
+#include "stagehand/SHDisplayManager.h"
+#include "stagehand/SHSDisplay.h"
+
+#include <gtest/gtest.h>
+
+using Records = std::vector<SHDisplayLayoutTransitionRecord>;
+
+// Display types name themselves; anything unknown is "Unknown". The main display always exists.
+TEST(SHDisplayTest, NamesAndTheMainDisplay)
+{
+    const std::vector<std::pair<int, std::string>> names = {
+        {SHSDisplayTypeMain, "Main"}, {SHSDisplayTypeExternal, "External"}, {SHSDisplayTypeCar, "Car"}, {7, "Unknown"}, {-1, "Unknown"}};
+    for (const auto& [type, name] : names)
+        EXPECT_EQ(SHSDisplay::_nameForDisplayType(type), name) << type;
+    auto main = SHDisplayManager::mainDisplay();
+    EXPECT_TRUE(main->isMainDisplay());
+    EXPECT_EQ(main->name(), "Main");
+    EXPECT_EQ(SHDisplayManager::sharedInstance()->connectedDisplays().front(), main);
+    EXPECT_TRUE(main->isEqualToDisplay(std::make_shared<SHSDisplay>(SHSDisplayTypeMain, main->displayID())));
+    EXPECT_FALSE(main->isEqualToDisplay(std::make_shared<SHSDisplay>(SHSDisplayTypeCar, main->displayID() + 1)));
+}
+
+// Begins and ends are recorded with the reason current at the time; a second begin, an end
+// without a begin and the end of a transition that dies while begun are handled once.
+TEST(SHDisplayTest, LayoutTransitionsAreRecordedPerType)
+{
+    auto manager = std::make_shared<SHDisplayManager>();
+    auto transition = std::make_shared<SHDisplayLayoutTransition>(SHSDisplayTypeMain, "HTWorkspace", manager);
+    transition->endTransition();
+    transition->setTransitionReason("HomeScreen");
+    transition->beginTransition();
+    transition->beginTransition();
+    EXPECT_TRUE(manager->isLayoutTransitioningForDisplayType(SHSDisplayTypeMain));
+    EXPECT_FALSE(manager->isLayoutTransitioningForDisplayType(SHSDisplayTypeCar));
+    transition->endTransition();
+    transition->setTransitionReason(std::nullopt);
+    transition->beginTransition();
+    transition.reset();
+    EXPECT_FALSE(manager->isLayoutTransitioningForDisplayType(SHSDisplayTypeMain));
+    EXPECT_EQ(manager->layoutTransitionRecordsForDisplayType(SHSDisplayTypeMain),
+              (Records{{"HTWorkspace", "HomeScreen", true},
+                       {"HTWorkspace", "HomeScreen", false},
+                       {"HTWorkspace", std::nullopt, true},
+                       {"HTWorkspace", std::nullopt, false}}));
+    EXPECT_TRUE(manager->layoutTransitionRecordsForDisplayType(SHSDisplayTypeCar).empty());
+}

@@ -1,0 +1,146 @@
+#include "SHStagehandTestSupport.h"
+
+using Lines = std::vector<std::string>;
+
+namespace {
+
+class SHProcessManagerTest : public SHStagehandTest {};
+
+} // namespace
+
+// Nothing is told inside the launch call; the process exists at once, runs only after the delay,
+// and observers hear add, will-launch, state change and did-launch in that order.
+TEST_F(SHProcessManagerTest, LaunchRunsAfterTheDelay)
+{
+    for (double delay : {0.0, 2.0}) {
+        SCOPED_TRACE(delay);
+        processes_->setLaunchDelay(delay);
+        bool success = false;
+        auto process = launch("com.example.notes", &success);
+        const int pid = process->pid();
+        EXPECT_EQ(processes_->processForPID(pid), process);
+        EXPECT_TRUE(observer_->log.empty());
+        runUntilIdle();
+        if (delay > 0) {
+            EXPECT_EQ(observer_->take(), (Lines{FNFormat("add %d", pid), FNFormat("willLaunch %d", pid)}));
+            EXPECT_FALSE(process->isRunning());
+            FNRunLoopTesting::advanceTimeForTesting(delay);
+        }
+        Lines expected = {FNFormat("state %d 2", pid), FNFormat("didLaunch %d", pid)};
+        if (delay == 0)
+            expected.insert(expected.begin(), {FNFormat("add %d", pid), FNFormat("willLaunch %d", pid)});
+        EXPECT_EQ(observer_->take(), expected);
+        EXPECT_TRUE(success);
+        EXPECT_TRUE(process->isRunning());
+        EXPECT_TRUE(process->hasLaunched());
+        EXPECT_EQ(process->state()->visibility(), SHProcessVisibilityBackground);
+    }
+    EXPECT_EQ(processes_->applicationProcessesForBundleIdentifier("com.example.notes").size(), 2u);
+    EXPECT_NE(processes_->allApplicationProcesses()[0]->pid(), processes_->allApplicationProcesses()[1]->pid());
+}
+
+// Every way a process ends is reported once, in the same order, and ends a launch still under way
+// with NO: a failed launch, a crash while hanging in launch, a kill, an exit with reason bits.
+TEST_F(SHProcessManagerTest, EveryEndIsReportedOnce)
+{
+    struct Case {
+        const char* name;
+        SHSimulatedLaunchBehavior behavior;
+        std::function<void(SHProcessManager&, const std::shared_ptr<SHApplicationProcess>&)> end;
+        std::uint32_t exitReason;
+        bool launched;
+    };
+    const std::vector<Case> cases = {
+        {"fail", SHSimulatedLaunchBehavior::FailLaunch, {}, SHApplicationProcessExitContext::kExitReasonLaunchFailed, false},
+        {"hang then crash", SHSimulatedLaunchBehavior::Hang,
+         [](auto& manager, auto& process) { manager.simulateCrashOfProcess(process); },
+         SHApplicationProcessExitContext::kExitReasonCrashed, false},
+        {"kill", SHSimulatedLaunchBehavior::Normal,
+         [](auto&, auto& process) { process->killForReasonAndReportWithDescriptionCompletion(3, true, "quit", {}); },
+         SHApplicationProcessExitContext::kExitReasonTerminated, true},
+        {"memory", SHSimulatedLaunchBehavior::Normal,
+         [](auto& manager, auto& process) { manager.simulateExitOfProcess(process, 0x8); }, 0x8, true},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        processes_->setLaunchBehaviorForBundleIdentifier(test.name, test.behavior);
+        std::optional<bool> success;
+        auto process = processes_->launchApplicationProcessForBundleIdentifier(
+            test.name, FNValue::dictionary(), [&](std::shared_ptr<SHApplicationProcess>, bool launched) { success = launched; });
+        const int pid = process->pid();
+        runUntilIdle();
+        EXPECT_EQ(process->hasLaunched(), test.launched);
+        if (test.end) {
+            test.end(*processes_, process);
+            test.end(*processes_, process);
+            processes_->simulateCrashOfProcess(process);
+            runUntilIdle();
+        }
+        const Lines log = observer_->take();
+        ASSERT_GE(log.size(), 4u);
+        EXPECT_EQ(Lines(log.end() - 4, log.end()),
+                  (Lines{FNFormat("state %d 1", pid), FNFormat("didExit %d %u", pid, test.exitReason),
+                         FNFormat("processDidExit %d", pid), FNFormat("remove %d", pid)}));
+        EXPECT_EQ(std::count(log.begin(), log.end(), FNFormat("didExit %d %u", pid, test.exitReason)), 1);
+        EXPECT_EQ(success, std::optional<bool>(test.launched));
+        EXPECT_FALSE(process->isRunning());
+        EXPECT_EQ(processes_->processForPID(pid), nullptr);
+    }
+}
+
+// A kill answers YES after the exit was reported, NO for a process that is no longer running,
+// and is recorded with its reason and description.
+TEST_F(SHProcessManagerTest, KillCompletionAndRecord)
+{
+    auto process = launch("com.example.mail");
+    runUntilIdle();
+    std::vector<std::string> answers;
+    process->killForReasonAndReportWithDescriptionCompletion(5, false, "user quit", [&](bool killed) {
+        answers.push_back(FNFormat("%d exited=%d", killed, !processes_->processForPID(process->pid())));
+    });
+    process->killForReasonAndReportWithDescriptionCompletion(5, false, "again",
+                                                             [&](bool killed) { answers.push_back(FNFormat("%d", killed)); });
+    EXPECT_TRUE(answers.empty());
+    runUntilIdle();
+    EXPECT_EQ(answers, (Lines{"1 exited=1", "0"}));
+    EXPECT_EQ(processes_->recordForTesting(),
+              (Lines{FNFormat("launch com.example.mail %d", process->pid()),
+                     FNFormat("kill %d reason 5 report 0 user quit", process->pid()),
+                     FNFormat("kill %d reason 5 report 0 again", process->pid())}));
+
+    // One nobody launched has no manager to end it.
+    auto loose = std::make_shared<SHApplicationProcess>("com.example.loose", 77);
+    bool killed = true;
+    loose->killForReasonAndReportWithDescriptionCompletion(1, false, "", [&](bool answer) { killed = answer; });
+    runUntilIdle();
+    EXPECT_FALSE(killed);
+}
+
+// A debugging change is told once per change, on the main queue.
+TEST_F(SHProcessManagerTest, DebuggingChangesAreTold)
+{
+    auto process = launch("com.example.notes");
+    runUntilIdle();
+    observer_->take();
+    processes_->setProcessBeingDebugged(process, true);
+    processes_->setProcessBeingDebugged(process, true);
+    EXPECT_TRUE(process->isBeingDebugged());
+    EXPECT_TRUE(observer_->log.empty());
+    runUntilIdle();
+    EXPECT_EQ(observer_->take(), (Lines{FNFormat("debugging %d 1", process->pid())}));
+}
+
+// Observers are held weakly: one that dies is skipped, and removing one stops its callbacks.
+TEST_F(SHProcessManagerTest, ObserversAreWeak)
+{
+    auto dying = SHRecordingObserver::make();
+    auto removed = SHRecordingObserver::make();
+    processes_->addObserver(dying);
+    processes_->addObserver(removed);
+    processes_->removeObserver(removed);
+    dying.reset();
+    launch("com.example.notes");
+    runUntilIdle();
+    EXPECT_TRUE(removed->log.empty());
+    EXPECT_EQ(observer_->log.size(), 4u);
+}

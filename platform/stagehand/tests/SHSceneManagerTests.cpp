@@ -1,0 +1,137 @@
+#include "SHStagehandTestSupport.h"
+
+#include "stagehand/SHSDisplay.h"
+#include "stagehand/SHSceneClientSettings.h"
+
+using Lines = std::vector<std::string>;
+
+namespace {
+
+class SHSceneManagerTest : public SHStagehandTest {
+protected:
+    std::shared_ptr<SHScene> createScene(const std::string& identifier, const std::shared_ptr<SHApplicationProcess>& client,
+                                         std::vector<std::string>* commits = nullptr)
+    {
+        return scenes_->createSceneWithIdentifierDisplayClientProcessSettings(
+            identifier, nullptr, client, settings(true), [commits](bool committed) {
+                if (commits)
+                    commits->push_back(committed ? "committed" : "failed");
+            });
+    }
+};
+
+} // namespace
+
+// Creation and updates are told at once, observers seeing the old settings in willUpdate; each is
+// committed later, in order, with transaction ids that keep increasing across scenes.
+TEST_F(SHSceneManagerTest, UpdatesCommitInOrderWithIncreasingIDs)
+{
+    auto client = launch("com.example.notes");
+    runUntilIdle();
+    observer_->take();
+    Lines commits;
+    auto notes = createScene("notes", client, &commits);
+    auto shell = scenes_->createSceneWithIdentifier("shell", nullptr);
+    EXPECT_EQ(shell->clientProcess(), nullptr);
+    EXPECT_TRUE(shell->display()->isMainDisplay());
+    const std::uint32_t update = scenes_->updateSceneWithSettingsTransitionContextCompletion(
+        notes, settings(false), nullptr, [&](bool committed) { commits.push_back(FNFormat("update %d", committed)); });
+    EXPECT_EQ(update, 3u);
+    EXPECT_FALSE(notes->settings()->isBackgrounded());
+    EXPECT_EQ(observer_->take(), (Lines{"create notes", "create shell", "willUpdate notes backgrounded 1->0"}));
+    runUntilIdle();
+    EXPECT_EQ(observer_->take(), (Lines{"willCommit notes 1", "didCommit notes 1 1", "willCommit shell 2",
+                                        "didCommit shell 2 1", "willCommit notes 3", "didCommit notes 3 1"}));
+    EXPECT_EQ(commits, (Lines{"committed", "update 1"}));
+}
+
+// The settings a scene keeps are a copy: changing the object handed in changes nothing.
+TEST_F(SHSceneManagerTest, SettingsAreCopied)
+{
+    auto given = settings(false);
+    auto scene = scenes_->createSceneWithIdentifier("shell", given);
+    given->setBackgrounded(true);
+    EXPECT_FALSE(scene->settings()->isBackgrounded());
+    EXPECT_TRUE(scene->settings()->isEqual(scene->settings()->copy().get()));
+    EXPECT_FALSE(scene->settings()->isEqual(given.get()));
+}
+
+// A client that has not finished launching, or whose scenes hang, holds its commits (and the
+// later ones of the same scene) while other scenes commit; when it dies they all fail, and its
+// scenes are destroyed.
+TEST_F(SHSceneManagerTest, WaitingClientsHoldCommitsUntilTheyDie)
+{
+    struct Case {
+        const char* name;
+        SHSimulatedLaunchBehavior behavior;
+        bool runLaunch;
+    };
+    for (const Case& test : {Case{"launching", SHSimulatedLaunchBehavior::Hang, false},
+                             Case{"hangScenes", SHSimulatedLaunchBehavior::HangScenes, true}}) {
+        SCOPED_TRACE(test.name);
+        processes_->setLaunchBehaviorForBundleIdentifier(test.name, test.behavior);
+        auto client = launch(test.name);
+        if (test.runLaunch)
+            runUntilIdle();
+        Lines commits;
+        auto scene = createScene(test.name, client, &commits);
+        scenes_->updateSceneWithSettingsTransitionContextCompletion(scene, settings(false), nullptr, {});
+        auto shell = scenes_->createSceneWithIdentifier(FNFormat("shell-%@", test.name), nullptr);
+        runUntilIdle();
+        observer_->take();
+        FNRunLoopTesting::advanceTimeForTesting(60);
+        EXPECT_TRUE(commits.empty());
+        EXPECT_TRUE(observer_->log.empty());
+
+        processes_->simulateCrashOfProcess(client);
+        runUntilIdle();
+        Lines log = observer_->take();
+        const std::string first = FNFormat("%u", scenes_->lastTransactionID() - 2);
+        const std::string second = FNFormat("%u", scenes_->lastTransactionID() - 1);
+        const std::string name = test.name;
+        const Lines tail = {"willCommit " + name + " " + first,  "didCommit " + name + " " + first + " 0",
+                            "willCommit " + name + " " + second, "didCommit " + name + " " + second + " 0",
+                            "willDestroy " + name,                "didDestroy " + name};
+        ASSERT_GE(log.size(), tail.size());
+        EXPECT_EQ(Lines(log.end() - static_cast<long>(tail.size()), log.end()), tail);
+        EXPECT_EQ(commits, (Lines{"failed"}));
+        EXPECT_FALSE(scene->isValid());
+        EXPECT_EQ(scenes_->sceneWithIdentifier(test.name), nullptr);
+    }
+}
+
+// Destroying a scene tells willDestroy and didDestroy, invalidates it and fails its outstanding
+// commit; updating it afterwards is refused with id 0.
+TEST_F(SHSceneManagerTest, DestroyFailsOutstandingCommits)
+{
+    Lines commits;
+    auto scene = createScene("shell", nullptr, &commits);
+    scenes_->destroyScene(scene);
+    EXPECT_FALSE(scene->isValid());
+    bool refused = false;
+    EXPECT_EQ(scenes_->updateSceneWithSettingsTransitionContextCompletion(scene, settings(false), nullptr,
+                                                                         [&](bool committed) { refused = !committed; }),
+              0u);
+    runUntilIdle();
+    EXPECT_EQ(observer_->take(), (Lines{"create shell", "willDestroy shell", "didDestroy shell", "willCommit shell 1",
+                                        "didCommit shell 1 0"}));
+    EXPECT_EQ(commits, (Lines{"failed"}));
+    EXPECT_TRUE(refused);
+}
+
+// Client settings compare by value; a setting put back to its default is no longer a difference.
+TEST_F(SHSceneManagerTest, ClientSettingsDiffByKey)
+{
+    auto old = std::make_shared<SHSceneClientSettings>();
+    auto changed = old->copy();
+    changed->setStatusBarStyle(2);
+    changed->setDefaultPNGName("Default");
+    changed->setIdleTimerDisabled(true);
+    changed->setIdleTimerDisabled(false);
+    EXPECT_EQ(changed->changedKeysFromSettings(old),
+              (Lines{SHSceneClientSettings::kDefaultPNGNameKey, SHSceneClientSettings::kStatusBarStyleKey}));
+    changed->setStatusBarStyle(0);
+    changed->setDefaultPNGName(std::nullopt);
+    EXPECT_TRUE(changed->changedKeysFromSettings(old).empty());
+    EXPECT_TRUE(changed->isEqual(old.get()));
+}
