@@ -1,8 +1,10 @@
 #include "stagehand/SHApplicationProcess.h"
 
 #include "foundation/FNQueue.h"
+#include "groundwork/GWAuditToken.h"
 #include "groundwork/GWDescriptionBuilder.h"
 #include "stagehand/SHProcessManager.h"
+#include "stagehand/SHWorkspace.h"
 
 SHApplicationProcess::SHApplicationProcess(std::string bundleIdentifier, std::int32_t pid, FNValue environment)
     : bundleIdentifier_(std::move(bundleIdentifier)), pid_(pid),
@@ -52,6 +54,26 @@ void SHApplicationProcess::killForReasonAndReportWithDescriptionCompletion(int r
         FNQueue::main()->async([completion = std::move(completion)] { completion(false); });
 }
 
+std::shared_ptr<GWAuditToken> SHApplicationProcess::auditToken() const
+{
+    GWAuditToken::Fields fields;
+    fields.pid = pid_;
+    return GWAuditToken::tokenWithFields(fields);
+}
+
+std::shared_ptr<SHWorkspace> SHApplicationProcess::workspace()
+{
+    if (!workspace_)
+        workspace_ = std::make_shared<SHWorkspace>(std::static_pointer_cast<SHApplicationProcess>(shared_from_this()));
+    return workspace_;
+}
+
+void SHApplicationProcess::_setDaemon(const std::shared_ptr<SHProcessManager>& manager)
+{
+    manager_ = manager;
+    applicationProcess_ = false;
+}
+
 void SHApplicationProcess::_beginLaunch(const std::shared_ptr<SHProcessManager>& manager, bool commitsSceneUpdates)
 {
     manager_ = manager;
@@ -82,6 +104,7 @@ std::string SHApplicationProcess::description() const
     auto builder = GWDescriptionBuilder::builderWithObject(this);
     builder->appendString(bundleIdentifier_, "bundleIdentifier");
     builder->appendInt(pid_, "pid");
+    builder->appendBoolIfYes(!applicationProcess_, "daemon");
     return builder->build();
 }
 

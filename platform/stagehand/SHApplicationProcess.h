@@ -12,10 +12,13 @@
 #include <mutex>
 #include <string>
 
+class GWAuditToken;
 class SHProcessManager;
+class SHWorkspace;
 
-// One process of an application, from its launch to its exit, as the scene server runs it. Made
-// on its own it counts as launched and running; the process manager makes the ones it launches.
+// One process, from its launch to its exit, as the scene server runs it: an application's, or
+// a daemon's (not an application process). Made on its own it counts as a launched, running
+// application process; the process manager makes the ones it launches.
 class SHApplicationProcess : public FNObject {
 public:
     SHApplicationProcess(std::string bundleIdentifier, std::int32_t pid, FNValue environment = FNValue::dictionary());
@@ -24,7 +27,11 @@ public:
     std::int32_t pid() const { return pid_; }
     // The environment it was launched with; a dictionary.
     const FNValue& environment() const { return environment_; }
-    bool isApplicationProcess() const { return true; }
+    bool isApplicationProcess() const { return applicationProcess_; }
+    // What its messages are stamped with: its pid.
+    std::shared_ptr<GWAuditToken> auditToken() const;
+    // Its connection to the scene server, made on first use.
+    std::shared_ptr<SHWorkspace> workspace();
 
     std::shared_ptr<SHProcessState> state() const;
     void setState(std::shared_ptr<SHProcessState> state);
@@ -53,6 +60,7 @@ private:
     friend class SHProcessManager;
 
     void _beginLaunch(const std::shared_ptr<SHProcessManager>& manager, bool commitsSceneUpdates);
+    void _setDaemon(const std::shared_ptr<SHProcessManager>& manager);
     // Sets the state and tells the observers when it changed.
     void _changeState(std::shared_ptr<SHProcessState> state);
     void _notifyObservers(const std::function<void(SHApplicationProcessObserver&)>& body);
@@ -66,6 +74,8 @@ private:
     bool launched_ = true;
     bool exited_ = false;
     bool commitsSceneUpdates_ = true;
+    bool applicationProcess_ = true;
+    std::shared_ptr<SHWorkspace> workspace_;
     FNWeakCollection<SHApplicationProcessObserver> observers_;
     std::weak_ptr<SHProcessManager> manager_;
 };

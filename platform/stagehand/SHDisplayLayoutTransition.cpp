@@ -36,6 +36,11 @@ void SHDisplayLayoutTransition::endTransition()
     manager_->_noteLayoutTransition(displayType_, {name_, transitionReason_, false});
 }
 
+void SHDisplayLayoutTransition::flushLayoutForDisplayType(int displayType)
+{
+    SHDisplayManager::sharedInstance()->_noteLayoutFlushForDisplayType(displayType);
+}
+
 std::string SHDisplayLayoutTransition::description() const
 {
     auto builder = GWDescriptionBuilder::builderWithObject(this);

@@ -29,6 +29,10 @@ public:
     void endTransition();
     bool isTransitioning() const { return transitioning_; }
 
+    // Has other processes apply the layout of the displays of that type now, without waiting for
+    // the end of the transition.
+    static void flushLayoutForDisplayType(int displayType);
+
     std::string description() const override;
 
 private:

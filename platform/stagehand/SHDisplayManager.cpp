@@ -1,6 +1,9 @@
 #include "stagehand/SHDisplayManager.h"
 
+#include "foundation/FNQueue.h"
 #include "stagehand/SHSDisplay.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -9,8 +12,67 @@ constexpr std::uint32_t kMainDisplayID = 1;
 } // namespace
 
 SHDisplayManager::SHDisplayManager()
-    : mainDisplay_(std::make_shared<SHSDisplay>(SHSDisplayTypeMain, kMainDisplayID)), displays_{mainDisplay_}
+    : mainDisplay_(std::make_shared<SHSDisplay>(SHSDisplayTypeMain, kMainDisplayID)), displays_{mainDisplay_},
+      lastDisplayID_(kMainDisplayID)
 {
+}
+
+std::shared_ptr<SHDisplayManager> SHDisplayManager::sharedManager()
+{
+    return std::static_pointer_cast<SHDisplayManager>(shared_from_this());
+}
+
+bool SHDisplayManager::isDisplayConnected(const std::shared_ptr<SHSDisplay>& display) const
+{
+    return std::find(displays_.begin(), displays_.end(), display) != displays_.end();
+}
+
+void SHDisplayManager::addObserver(const std::shared_ptr<SHDisplayManagerObserver>& observer)
+{
+    observers_.add(observer);
+}
+
+void SHDisplayManager::removeObserver(const std::shared_ptr<SHDisplayManagerObserver>& observer)
+{
+    observers_.remove(observer);
+}
+
+std::shared_ptr<SHSDisplay> SHDisplayManager::connectDisplayWithType(SHSDisplayType type, FNRect referenceBounds)
+{
+    auto display = std::make_shared<SHSDisplay>(type, ++lastDisplayID_, std::string(), referenceBounds);
+    std::weak_ptr<SHDisplayManager> weakSelf = sharedManager();
+    FNQueue::main()->async([weakSelf, display] {
+        auto self = weakSelf.lock();
+        if (!self)
+            return;
+        self->observers_.forEach([&](const std::shared_ptr<SHDisplayManagerObserver>& observer) {
+            observer->displayManagerWillConnectDisplay(self, display);
+        });
+        self->displays_.push_back(display);
+    });
+    return display;
+}
+
+void SHDisplayManager::disconnectDisplay(const std::shared_ptr<SHSDisplay>& display)
+{
+    if (display == mainDisplay_)
+        return;
+    std::weak_ptr<SHDisplayManager> weakSelf = sharedManager();
+    FNQueue::main()->async([weakSelf, display] {
+        auto self = weakSelf.lock();
+        if (!self || !self->isDisplayConnected(display))
+            return;
+        std::erase(self->displays_, display);
+        self->observers_.forEach([&](const std::shared_ptr<SHDisplayManagerObserver>& observer) {
+            observer->displayManagerDidDisconnectDisplay(self, display);
+        });
+    });
+}
+
+int SHDisplayManager::layoutFlushCountForDisplayType(int displayType) const
+{
+    auto found = layouts_.find(displayType);
+    return found == layouts_.end() ? 0 : found->second.flushes;
 }
 
 std::shared_ptr<SHDisplayManager> SHDisplayManager::sharedInstance()

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "foundation/FNGeometry.h"
 #include "foundation/FNObject.h"
+#include "foundation/FNWeakCollection.h"
+#include "stagehand/SHDisplayManagerObserver.h"
+#include "stagehand/SHSDisplay.h"
 
 #include <map>
 #include <memory>
@@ -8,7 +12,6 @@
 #include <string>
 #include <vector>
 
-class SHSDisplay;
 
 // One begin or end of a display-layout transition, as the display manager recorded it.
 struct SHDisplayLayoutTransitionRecord {
@@ -19,8 +22,9 @@ struct SHDisplayLayoutTransitionRecord {
     bool operator==(const SHDisplayLayoutTransitionRecord&) const = default;
 };
 
-// The displays the scene server drives (the main display always among them) and what it was told
-// of their layout changes. Main thread only.
+// The displays the scene server drives (the main display always among them, never disconnected)
+// and what it was told of their layout changes. Tests connect and disconnect the others; observers
+// hear of it on the next main-queue turn. Main thread only.
 class SHDisplayManager : public FNObject {
 public:
     SHDisplayManager();
@@ -32,6 +36,20 @@ public:
     const std::shared_ptr<SHSDisplay>& mainDisplayOfManager() const { return mainDisplay_; }
     // In the order they connected, the main display first.
     std::vector<std::shared_ptr<SHSDisplay>> connectedDisplays() const { return displays_; }
+    bool isDisplayConnected(const std::shared_ptr<SHSDisplay>& display) const;
+
+    // Held weakly.
+    void addObserver(const std::shared_ptr<SHDisplayManagerObserver>& observer);
+    void removeObserver(const std::shared_ptr<SHDisplayManagerObserver>& observer);
+
+    // A new display with an identifier of its own; it connects on the next main-queue turn.
+    std::shared_ptr<SHSDisplay> connectDisplayWithType(SHSDisplayType type, FNRect referenceBounds = {});
+    // Ignored for the main display and for displays not connected.
+    void disconnectDisplay(const std::shared_ptr<SHSDisplay>& display);
+
+    // What a change of the type's layout tells other processes to apply at once.
+    void _noteLayoutFlushForDisplayType(int displayType) { ++layouts_[displayType].flushes; }
+    int layoutFlushCountForDisplayType(int displayType) const;
 
     // Layout transitions announced for displays of a type.
     void _noteLayoutTransition(int displayType, SHDisplayLayoutTransitionRecord record);
@@ -44,9 +62,14 @@ private:
     struct LayoutRecord {
         std::vector<SHDisplayLayoutTransitionRecord> records;
         int openTransitions = 0;
+        int flushes = 0;
     };
+
+    std::shared_ptr<SHDisplayManager> sharedManager();
 
     std::shared_ptr<SHSDisplay> mainDisplay_;
     std::vector<std::shared_ptr<SHSDisplay>> displays_;
     std::map<int, LayoutRecord> layouts_;
+    std::uint32_t lastDisplayID_;
+    FNWeakCollection<SHDisplayManagerObserver> observers_;
 };

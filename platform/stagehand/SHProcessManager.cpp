@@ -3,6 +3,7 @@
 #include "foundation/FNFormat.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNQueue.h"
+#include "groundwork/GWEntitlementsRegistry.h"
 #include "stagehand/SHApplicationProcess.h"
 
 std::shared_ptr<SHProcessManager> SHProcessManager::sharedInstance()
@@ -37,7 +38,7 @@ SHProcessManager::applicationProcessesForBundleIdentifier(const std::string& bun
 {
     std::vector<std::shared_ptr<SHApplicationProcess>> processes;
     for (const auto& [pid, process] : processes_)
-        if (process->bundleIdentifier() == bundleIdentifier)
+        if (process->isApplicationProcess() && process->bundleIdentifier() == bundleIdentifier)
             processes.push_back(process);
     return processes;
 }
@@ -46,7 +47,8 @@ std::vector<std::shared_ptr<SHApplicationProcess>> SHProcessManager::allApplicat
 {
     std::vector<std::shared_ptr<SHApplicationProcess>> processes;
     for (const auto& [pid, process] : processes_)
-        processes.push_back(process);
+        if (process->isApplicationProcess())
+            processes.push_back(process);
     return processes;
 }
 
@@ -63,9 +65,8 @@ SHProcessManager::launchApplicationProcessForBundleIdentifier(const std::string&
     const SHSimulatedLaunchBehavior behavior = launchBehaviorForBundleIdentifier(bundleIdentifier);
     auto process = std::make_shared<SHApplicationProcess>(bundleIdentifier, nextPID_++, std::move(environment));
     process->_beginLaunch(sharedManager(), behavior != SHSimulatedLaunchBehavior::HangScenes);
-    processes_[process->pid()] = process;
+    registerProcess(process, "launch");
     launches_[process->pid()] = std::move(completion);
-    record_.push_back(FNFormat("launch %@ %d", bundleIdentifier, process->pid()));
 
     std::weak_ptr<SHProcessManager> weakSelf = sharedManager();
     FNQueue::main()->async([weakSelf, process, behavior] {
@@ -78,6 +79,33 @@ SHProcessManager::launchApplicationProcessForBundleIdentifier(const std::string&
             self->startLaunch(process, behavior);
     });
     return process;
+}
+
+std::shared_ptr<SHApplicationProcess> SHProcessManager::startDaemonProcessForBundleIdentifier(const std::string& bundleIdentifier)
+{
+    auto process = std::make_shared<SHApplicationProcess>(bundleIdentifier, nextPID_++);
+    process->_setDaemon(sharedManager());
+    registerProcess(process, "daemon");
+    std::weak_ptr<SHProcessManager> weakSelf = sharedManager();
+    FNQueue::main()->async([weakSelf, process] {
+        if (auto self = weakSelf.lock())
+            self->notifyObservers([&](SHProcessManagerObserver& observer) { observer.processManagerDidAddProcess(self, process); });
+    });
+    return process;
+}
+
+void SHProcessManager::registerProcess(const std::shared_ptr<SHApplicationProcess>& process, const char* verb)
+{
+    processes_[process->pid()] = process;
+    auto entitlements = entitlements_.find(process->bundleIdentifier());
+    if (entitlements != entitlements_.end())
+        GWEntitlementsRegistry::sharedInstance()->setEntitlementsForPid(process->pid(), entitlements->second);
+    record_.push_back(FNFormat("%s %@ %d", verb, process->bundleIdentifier(), process->pid()));
+}
+
+void SHProcessManager::setEntitlementsForBundleIdentifier(const std::string& bundleIdentifier, FNValue entitlements)
+{
+    entitlements_[bundleIdentifier] = std::move(entitlements);
 }
 
 void SHProcessManager::startLaunch(const std::shared_ptr<SHApplicationProcess>& process, SHSimulatedLaunchBehavior behavior)
@@ -146,6 +174,7 @@ void SHProcessManager::reportExit(const std::shared_ptr<SHApplicationProcess>& p
         [&](SHApplicationProcessObserver& observer) { observer.applicationProcessDidExitWithContext(process, context); });
     notifyObservers([&](SHProcessManagerObserver& observer) { observer.processDidExit(process); });
     processes_.erase(process->pid());
+    GWEntitlementsRegistry::sharedInstance()->removeEntitlementsForPid(process->pid());
     auto self = sharedManager();
     notifyObservers([&](SHProcessManagerObserver& observer) { observer.processManagerDidRemoveProcess(self, process); });
 

@@ -51,7 +51,14 @@ public:
                                                                                       FNValue environment,
                                                                                       LaunchCompletion completion);
 
+    // A daemon process: running at once, not an application process (left out of the
+    // application queries above); observers hear didAddProcess on the main queue.
+    std::shared_ptr<SHApplicationProcess> startDaemonProcessForBundleIdentifier(const std::string& bundleIdentifier);
+
     // Simulation control.
+    // What the processes of the bundle identifier started later are entitled to (a dictionary),
+    // entered in the entitlements registry for their pid while they run.
+    void setEntitlementsForBundleIdentifier(const std::string& bundleIdentifier, FNValue entitlements);
     double launchDelay() const { return launchDelay_; }
     void setLaunchDelay(double seconds) { launchDelay_ = seconds < 0 ? 0 : seconds; }
     void setLaunchBehaviorForBundleIdentifier(const std::string& bundleIdentifier, SHSimulatedLaunchBehavior behavior);
@@ -59,7 +66,7 @@ public:
     void simulateCrashOfProcess(const std::shared_ptr<SHApplicationProcess>& process);
     void simulateExitOfProcess(const std::shared_ptr<SHApplicationProcess>& process, std::uint32_t exitReason);
     void setProcessBeingDebugged(const std::shared_ptr<SHApplicationProcess>& process, bool debugged);
-    // What was asked of the processes, one line each ("launch <id> <pid>", "kill <pid> reason <r>
+    // What was asked of the processes, one line each ("launch <id> <pid>", "daemon <id> <pid>", "kill <pid> reason <r>
     // report <0|1> <description>", "crash <pid>", "exit <pid> <bits>", "debug <pid> <0|1>").
     const std::vector<std::string>& recordForTesting() const { return record_; }
 
@@ -69,6 +76,8 @@ public:
 
 private:
     std::shared_ptr<SHProcessManager> sharedManager();
+    // Enters the process, its entitlements and its record line.
+    void registerProcess(const std::shared_ptr<SHApplicationProcess>& process, const char* verb);
     void startLaunch(const std::shared_ptr<SHApplicationProcess>& process, SHSimulatedLaunchBehavior behavior);
     void finishLaunch(const std::shared_ptr<SHApplicationProcess>& process);
     // Marks the process exited now and reports it on the main queue; NO when it had already ended
@@ -82,6 +91,7 @@ private:
     std::map<std::int32_t, std::shared_ptr<SHApplicationProcess>> processes_;
     std::map<std::int32_t, LaunchCompletion> launches_; // not yet finished launching
     std::map<std::string, SHSimulatedLaunchBehavior> behaviors_;
+    std::map<std::string, FNValue> entitlements_;
     FNWeakCollection<SHProcessManagerObserver> observers_;
     double launchDelay_ = 0;
     std::int32_t nextPID_ = 1001;

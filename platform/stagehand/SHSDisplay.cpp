@@ -2,8 +2,9 @@
 
 #include "groundwork/GWDescriptionBuilder.h"
 
-SHSDisplay::SHSDisplay(SHSDisplayType type, std::uint32_t displayID, std::string name)
-    : type_(type), displayID_(displayID), name_(name.empty() ? _nameForDisplayType(type) : std::move(name))
+SHSDisplay::SHSDisplay(SHSDisplayType type, std::uint32_t displayID, std::string name, FNRect referenceBounds)
+    : type_(type), displayID_(displayID), name_(name.empty() ? _nameForDisplayType(type) : std::move(name)),
+      referenceBounds_(referenceBounds)
 {
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/FNGeometry.h"
 #include "foundation/FNObject.h"
 
 #include <cstdint>
@@ -18,12 +19,14 @@ enum SHSDisplayType : int {
 class SHSDisplay : public FNObject {
 public:
     // An empty name reads as the name of the type.
-    SHSDisplay(SHSDisplayType type, std::uint32_t displayID, std::string name = {});
+    SHSDisplay(SHSDisplayType type, std::uint32_t displayID, std::string name = {}, FNRect referenceBounds = {});
 
     SHSDisplayType type() const { return type_; }
     std::uint32_t displayID() const { return displayID_; }
     bool isMainDisplay() const { return type_ == SHSDisplayTypeMain; }
     const std::string& name() const { return name_; }
+    // The display's bounds in points, portrait.
+    const FNRect& referenceBounds() const { return referenceBounds_; }
 
     // "Main", "External", "Car", or "Unknown" for any other value.
     static std::string _nameForDisplayType(int type);
@@ -39,4 +42,5 @@ private:
     const SHSDisplayType type_;
     const std::uint32_t displayID_;
     const std::string name_;
+    const FNRect referenceBounds_;
 };

@@ -7,6 +7,9 @@
 #include "stagehand/SHScene.h"
 #include "stagehand/SHSceneClientSettings.h"
 #include "stagehand/SHSceneSettings.h"
+#include "stagehand/SHWorkspace.h"
+
+#include <algorithm>
 
 #include <set>
 
@@ -58,7 +61,9 @@ std::shared_ptr<SHScene> SHSceneManager::createSceneWithIdentifierDisplayClientP
 {
     if (auto previous = sceneWithIdentifier(identifier))
         destroyScene(previous);
-    auto scene = std::make_shared<SHScene>(identifier, std::move(display), clientProcess, std::move(settings));
+    auto scene = std::make_shared<SHScene>(identifier, std::move(display), clientProcess, nullptr);
+    if (settings)
+        applySettings(*scene, *settings);
     scenes_[identifier] = scene;
     if (clientProcess) {
         if (!clientWatcher_)
@@ -71,6 +76,30 @@ std::shared_ptr<SHScene> SHSceneManager::createSceneWithIdentifierDisplayClientP
     });
     enqueueCommit(scene, std::move(completion));
     return scene;
+}
+
+std::shared_ptr<SHScene> SHSceneManager::createSceneWithIdentifierDisplaySettingsInitialClientSettingsClientProviderTransitionContext(
+    const std::string& identifier, std::shared_ptr<SHSDisplay> display, std::shared_ptr<SHSceneSettings> settings,
+    std::shared_ptr<SHSceneClientSettings> initialClientSettings, const std::shared_ptr<SHWorkspace>& clientProvider,
+    std::shared_ptr<FNObject>)
+{
+    auto client = clientProvider ? clientProvider->process() : nullptr;
+    if (!client || client->hasExited()) {
+        FNLogError("Refusing to create scene %@ for a client that is gone", identifier);
+        return nullptr;
+    }
+    auto scene = createSceneWithIdentifierDisplayClientProcessSettings(identifier, std::move(display), client, std::move(settings));
+    _setInitialClientSettingsForScene(scene, initialClientSettings);
+    return scene;
+}
+
+void SHSceneManager::applySettings(SHScene& scene, const SHSceneSettings& settings)
+{
+    auto applied = settings.copy();
+    const auto& client = scene.clientProcess();
+    if (client && !client->isApplicationProcess())
+        applied->setLevel(std::clamp(applied->level(), 0.0, SHSSceneLevelMaximum));
+    scene.settings_ = applied;
 }
 
 std::shared_ptr<SHScene> SHSceneManager::createSceneWithIdentifier(const std::string& identifier,
@@ -107,7 +136,7 @@ std::uint32_t SHSceneManager::updateSceneWithSettingsTransitionContextCompletion
     notifyObservers([&](SHSceneManagerObserver& observer) {
         observer.sceneManagerWillUpdateSceneWithSettingsTransitionContext(self, scene, settings, transitionContext);
     });
-    scene->settings_ = settings->copy();
+    applySettings(*scene, *settings);
     return enqueueCommit(scene, std::move(completion));
 }
 

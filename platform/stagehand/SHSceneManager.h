@@ -17,12 +17,14 @@ class SHApplicationProcessObserver;
 class SHScene;
 class SHSDisplay;
 class SHSceneClientSettings;
+class SHWorkspace;
 class SHSceneSettings;
 
 // The scene server's scenes by identifier, and the road of their settings: the host updates a
 // scene, the scene's client commits each update in order (a scene without a client at once, on
 // the next main-queue turn; a client once it has launched; never a client whose scenes hang), and
-// a client that exits fails its outstanding commits and loses its scenes. Main thread only.
+// a client that exits fails its outstanding commits and loses its scenes. The scenes of daemons
+// never get a level outside 0 ... SHSSceneLevelMaximum. Main thread only.
 class SHSceneManager : public FNObject {
 public:
     // Gets YES when the client committed the update, NO when it could not.
@@ -39,6 +41,11 @@ public:
         const std::string& identifier, std::shared_ptr<SHSDisplay> display,
         std::shared_ptr<SHApplicationProcess> clientProcess, std::shared_ptr<SHSceneSettings> settings,
         CommitCompletion completion = {});
+    // A scene asked for over a workspace connection: the client is the connection's process.
+    std::shared_ptr<SHScene> createSceneWithIdentifierDisplaySettingsInitialClientSettingsClientProviderTransitionContext(
+        const std::string& identifier, std::shared_ptr<SHSDisplay> display, std::shared_ptr<SHSceneSettings> settings,
+        std::shared_ptr<SHSceneClientSettings> initialClientSettings, const std::shared_ptr<SHWorkspace>& clientProvider,
+        std::shared_ptr<FNObject> transitionContext);
     // On the main display, with no client.
     std::shared_ptr<SHScene> createSceneWithIdentifier(const std::string& identifier,
                                                        std::shared_ptr<SHSceneSettings> settings);
@@ -74,6 +81,7 @@ private:
     };
 
     std::shared_ptr<SHSceneManager> sharedManager();
+    static void applySettings(SHScene& scene, const SHSceneSettings& settings);
     std::uint32_t enqueueCommit(const std::shared_ptr<SHScene>& scene, CommitCompletion completion);
     void scheduleCommits();
     // Commits, in order, every pending update whose client is ready or gone.

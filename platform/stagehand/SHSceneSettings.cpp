@@ -5,6 +5,8 @@
 std::shared_ptr<SHSceneSettings> SHSceneSettings::copy() const
 {
     auto settings = std::make_shared<SHSceneSettings>();
+    settings->frame_ = frame_;
+    settings->level_ = level_;
     settings->interfaceOrientation_ = interfaceOrientation_;
     settings->backgrounded_ = backgrounded_;
     settings->occluded_ = occluded_;
@@ -14,7 +16,7 @@ std::shared_ptr<SHSceneSettings> SHSceneSettings::copy() const
 
 bool SHSceneSettings::isEqualToSettings(const SHSceneSettings& other) const
 {
-    return interfaceOrientation_ == other.interfaceOrientation_ && backgrounded_ == other.backgrounded_ &&
+    return frame_ == other.frame_ && level_ == other.level_ && interfaceOrientation_ == other.interfaceOrientation_ && backgrounded_ == other.backgrounded_ &&
            occluded_ == other.occluded_ && ignoringOcclusions_ == other.ignoringOcclusions_;
 }
 
@@ -31,6 +33,6 @@ std::size_t SHSceneSettings::hash() const
 
 std::string SHSceneSettings::description() const
 {
-    return FNFormat("<%@: %p; orientation = %d; backgrounded = %d; occluded = %d>", className(),
-                    static_cast<const void*>(this), interfaceOrientation_, backgrounded_, occluded_);
+    return FNFormat("<%@: %p; level = %g; orientation = %d; backgrounded = %d; occluded = %d>", className(),
+                    static_cast<const void*>(this), level_, interfaceOrientation_, backgrounded_, occluded_);
 }

@@ -1,3 +1,5 @@
+#include "foundation/FNFormat.h"
+#include "foundation/FNRunLoopTesting.h"
 #include "stagehand/SHDisplayLayoutTransition.h"
 #include "stagehand/SHDisplayManager.h"
 #include "stagehand/SHSDisplay.h"
@@ -44,4 +46,46 @@ TEST(SHDisplayTest, LayoutTransitionsAreRecordedPerType)
                        {"HTWorkspace", std::nullopt, true},
                        {"HTWorkspace", std::nullopt, false}}));
     EXPECT_TRUE(manager->layoutTransitionRecordsForDisplayType(SHSDisplayTypeCar).empty());
+}
+
+namespace {
+
+class DisplayRecorder : public SHDisplayManagerObserver {
+public:
+    void displayManagerWillConnectDisplay(const std::shared_ptr<SHDisplayManager>& manager,
+                                          const std::shared_ptr<SHSDisplay>& display) override
+    {
+        log.push_back(FNFormat("connect %@ %d", display->name(), manager->isDisplayConnected(display)));
+    }
+    void displayManagerDidDisconnectDisplay(const std::shared_ptr<SHDisplayManager>& manager,
+                                            const std::shared_ptr<SHSDisplay>& display) override
+    {
+        log.push_back(FNFormat("disconnect %@ %d", display->name(), manager->isDisplayConnected(display)));
+    }
+    std::vector<std::string> log;
+};
+
+} // namespace
+
+// Displays connect and disconnect on the next main-queue turn, observers hearing of it around the
+// change of connectedDisplays; the main display cannot be disconnected, and ids are not reused.
+TEST(SHDisplayTest, DisplaysConnectAndDisconnect)
+{
+    auto manager = std::make_shared<SHDisplayManager>();
+    auto recorder = std::make_shared<DisplayRecorder>();
+    manager->addObserver(recorder);
+    auto car = manager->connectDisplayWithType(SHSDisplayTypeCar, FNRect::make(0, 0, 800, 480));
+    EXPECT_FALSE(manager->isDisplayConnected(car));
+    FNRunLoopTesting::runUntilIdleForTesting();
+    EXPECT_TRUE(manager->isDisplayConnected(car));
+    manager->disconnectDisplay(manager->mainDisplayOfManager());
+    manager->disconnectDisplay(car);
+    manager->disconnectDisplay(car);
+    FNRunLoopTesting::runUntilIdleForTesting();
+    auto external = manager->connectDisplayWithType(SHSDisplayTypeExternal);
+    FNRunLoopTesting::runUntilIdleForTesting();
+    EXPECT_EQ(recorder->log, (std::vector<std::string>{"connect Car 0", "disconnect Car 0", "connect External 0"}));
+    EXPECT_EQ(manager->connectedDisplays(), (std::vector<std::shared_ptr<SHSDisplay>>{manager->mainDisplayOfManager(), external}));
+    EXPECT_NE(external->displayID(), car->displayID());
+    EXPECT_EQ(car->referenceBounds().width(), 800);
 }
