@@ -101,6 +101,11 @@ public:
     std::shared_ptr<HTApplication> _applicationForIdentifier(const std::string& identifier) const;
     std::shared_ptr<HTWorkspaceApplication> _workspaceApplicationForBundleIdentifier(const std::string& identifier) const;
 
+    // Records which application a phone call interrupted (the one moving away) and whether it
+    // interrupted the lock screen, for the front application coming in.
+    void updateInterruptedByCallSettingsFromTo(const std::shared_ptr<HTApplication>& from,
+                                               const std::shared_ptr<HTApplication>& to);
+
     // Scene callbacks.
     void _noteSceneUpdateDidActivateAppWithSceneIdentifier(bool activates, const std::string& sceneIdentifier);
 
