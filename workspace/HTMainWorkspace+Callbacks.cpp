@@ -8,6 +8,7 @@
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "stagehand/SHApplicationProcess.h"
+#include "stagehand/SHProcessState.h"
 #include "stagehand/SHSDisplay.h"
 #include "stagehand/SHScene.h"
 #include "stagehand/SHSceneSettings.h"
@@ -151,6 +152,12 @@ void HTMainWorkspace::processStateDidChangeFromStateToState(const std::shared_pt
                                                             std::shared_ptr<SHProcessState>, std::shared_ptr<SHProcessState> to)
 {
     _withApplicationOfProcess(process, [to](const auto& application) { application->updateProcessState(to); });
+    auto& pids = foregroundAppPidsWhenDisplaySecureModeWasEnabled_;
+    if (pids && process && (!to || !to->isForeground())) {
+        pids->erase(process->pid());
+        if (pids->empty())
+            pids.reset();
+    }
 }
 
 void HTMainWorkspace::applicationProcessDebuggingStateDidChange(const std::shared_ptr<SHApplicationProcess>& process)

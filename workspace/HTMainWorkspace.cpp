@@ -51,6 +51,7 @@ void HTMainWorkspace::start()
     SHWorkspaceLogger::sharedInstance()->logAtLevel(3, "", FNFormat("%s()", "+[HTMainWorkspace start]"));
     if (!instance()) {
         instance() = std::make_shared<HTMainWorkspace>();
+        instance()->_observeState();
         instance()->_suspend();
     }
     instance()->_resume();

@@ -9,12 +9,15 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+class FNNotificationObservation;
 class GWWatchdog;
+class HTExtensionPointHandler;
 class HTApplication;
 class HTLayoutState;
 class HTMainWorkspaceTransitionRequest;
@@ -57,8 +60,21 @@ public:
 
     bool isInitialized() const { return initialized_; }
     const std::shared_ptr<SHSceneManager>& sceneManager() const { return sceneManager_; }
+    // Split screen: the user's preference, the device and the installed profiles all allow it.
     bool isMosaicEnabled() const { return mosaicEnabled_; }
-    void setMosaicEnabled(bool enabled) { mosaicEnabled_ = enabled; }
+    void _updateMosaicEnablementAndNotify(bool notify);
+    void setMosaicEnabledForTesting(bool enabled) { mosaicEnabled_ = enabled; }
+    // The foreground applications' process ids recorded when display secure mode was enabled.
+    const std::optional<std::set<std::int32_t>>& foregroundAppPidsWhenDisplaySecureModeWasEnabled() const
+    {
+        return foregroundAppPidsWhenDisplaySecureModeWasEnabled_;
+    }
+    // One handler per extension point; a second registration is ignored.
+    void _registerHandlerForExtensionPoint(const std::shared_ptr<HTExtensionPointHandler>& handler,
+                                           const std::string& extensionPoint);
+    void _unregisterHandlerForExtensionPoint(const std::shared_ptr<HTExtensionPointHandler>& handler,
+                                             const std::string& extensionPoint);
+    std::shared_ptr<HTExtensionPointHandler> _handlerForExtensionPoint(const std::string& extensionPoint) const;
     const std::shared_ptr<HTWorkspaceTransaction>& currentTransaction() const { return currentTransaction_; }
     void setCurrentTransaction(const std::shared_ptr<HTWorkspaceTransaction>& transaction);
     const std::shared_ptr<SHDisplayLayoutTransition>& displayLayoutTransition() const { return displayLayoutTransition_; }
@@ -150,6 +166,10 @@ protected:
 
 private:
     std::shared_ptr<HTMainWorkspace> self() { return std::static_pointer_cast<HTMainWorkspace>(shared_from_this()); }
+    // The observations the workspace keeps for its whole life.
+    void _observeState();
+    void _deviceWillEnableDisplaySecureMode();
+    void _deviceWillDisableDisplaySecureMode();
     void _suspend();
     void _resume();
     void _finishInitialization();
@@ -174,6 +194,9 @@ private:
     std::shared_ptr<GWWatchdog> transactionWatchdog_;
     std::set<std::shared_ptr<HTWorkspaceTransaction>> activeSuspendedWorkspaceTransitions_;
     std::map<std::string, std::vector<bool>> appActivationFlagsForSceneUpdates_;
+    std::shared_ptr<FNNotificationObservation> mosaicObservation_;
+    std::optional<std::set<std::int32_t>> foregroundAppPidsWhenDisplaySecureModeWasEnabled_;
+    std::map<std::string, std::shared_ptr<HTExtensionPointHandler>> extensionHandlersByType_;
     std::shared_ptr<HTLayoutState> layoutState_;
     std::shared_ptr<HTWorkspaceEntity> primaryEntity_;
 };

@@ -98,3 +98,10 @@ void GWAbstractDefaultDomain::synchronize()
 {
     store_->synchronize();
 }
+
+std::shared_ptr<FNNotificationObservation> GWAbstractDefaultDomain::observeDefaultOnQueueWithBlock(
+    const std::string& property, std::shared_ptr<FNQueue> queue, std::function<void()> block)
+{
+    return store_->observeKeys({keyForProperty(property)}, std::move(queue),
+                               [block = std::move(block)](const std::string&, const FNValue&) { block(); });
+}

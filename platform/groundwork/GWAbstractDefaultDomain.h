@@ -3,6 +3,7 @@
 #include "foundation/FNObject.h"
 #include "foundation/FNValue.h"
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -10,6 +11,8 @@
 #include <string>
 #include <vector>
 
+class FNNotificationObservation;
+class FNQueue;
 class FNUserDefaults;
 
 // A group of typed settings over one defaults domain: each property is bound to a key with a
@@ -36,6 +39,10 @@ public:
     int optionsForProperty(const std::string& property) const;
     std::vector<std::string> boundKeys() const;
     void synchronize();
+    // Calls the block on the queue after each change of the property's stored value, until the
+    // observation ends.
+    [[nodiscard]] std::shared_ptr<FNNotificationObservation>
+    observeDefaultOnQueueWithBlock(const std::string& property, std::shared_ptr<FNQueue> queue, std::function<void()> block);
 
 protected:
     // On its own store of the domain, or on one it shares with the other groups of that domain.

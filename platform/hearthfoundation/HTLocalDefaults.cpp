@@ -107,6 +107,7 @@ void HTWorkspaceDefaults::_bindAndRegisterDefaults()
     _bindPropertyWithDefaultKeyToDefaultValueOptions("sideAppState", "HTSideAppState", FNValue(), 0);
     _bindPropertyWithDefaultKeyToDefaultValueOptions("neverBreadcrumb", "HTNeverBreadcrumb", false, 1);
     _bindPropertyWithDefaultKeyToDefaultValueOptions("alwaysBreadcrumb", "HTAlwaysBreadcrumb", false, 1);
+    _bindPropertyWithDefaultKeyToDefaultValueOptions("mosaicEnabled", "HTMosaicEnabled", true, 1);
 }
 
 HTLocalDefaults::HTLocalDefaults() : store_(FNUserDefaults::standardUserDefaults()) {}

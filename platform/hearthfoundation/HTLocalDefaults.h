@@ -266,6 +266,9 @@ public:
     void setNeverBreadcrumb(bool flag) { setValueForProperty(flag, "neverBreadcrumb"); }
     bool alwaysBreadcrumb() const { return boolForProperty("alwaysBreadcrumb"); }
     void setAlwaysBreadcrumb(bool flag) { setValueForProperty(flag, "alwaysBreadcrumb"); }
+    // The user's split-screen preference.
+    bool isMosaicEnabled() const { return boolForProperty("mosaicEnabled"); }
+    void setMosaicEnabled(bool flag) { setValueForProperty(flag, "mosaicEnabled"); }
 
 protected:
     void _bindAndRegisterDefaults() override;

@@ -58,6 +58,7 @@ public:
 
 private:
     friend class SHProcessManager;
+    friend class SHSceneManager;
 
     void _beginLaunch(const std::shared_ptr<SHProcessManager>& manager, bool commitsSceneUpdates);
     void _setDaemon(const std::shared_ptr<SHProcessManager>& manager);

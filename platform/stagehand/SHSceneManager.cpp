@@ -4,6 +4,7 @@
 #include "foundation/FNQueue.h"
 #include "stagehand/SHApplicationProcess.h"
 #include "stagehand/SHApplicationProcessObserver.h"
+#include "stagehand/SHProcessState.h"
 #include "stagehand/SHScene.h"
 #include "stagehand/SHSceneClientSettings.h"
 #include "stagehand/SHSceneSettings.h"
@@ -217,9 +218,26 @@ void SHSceneManager::commitReadyUpdates()
         notifyObservers([&](SHSceneManagerObserver& observer) {
             observer.sceneManagerDidCommitUpdateForSceneTransactionIDSuccess(self, commit.scene, commit.transactionID, success);
         });
+        if (success)
+            updateVisibilityOfClient(commit.scene->clientProcess());
         if (commit.completion)
             commit.completion(success);
     }
+}
+
+// A client is in the foreground while any of its scenes is, as its committed settings say.
+void SHSceneManager::updateVisibilityOfClient(const std::shared_ptr<SHApplicationProcess>& process)
+{
+    if (!process || !process->hasLaunched() || process->hasExited())
+        return;
+    bool foreground = false;
+    for (const auto& entry : scenes_) {
+        const auto& scene = entry.second;
+        foreground = foreground || (scene->clientProcess() == process && scene->isValid() && scene->settings() &&
+                                    !scene->settings()->isBackgrounded());
+    }
+    process->_changeState(std::make_shared<SHProcessState>(
+        process->pid(), SHProcessTaskStateRunning, foreground ? SHProcessVisibilityForeground : SHProcessVisibilityBackground));
 }
 
 void SHSceneManager::clientDidExit(const std::shared_ptr<SHApplicationProcess>& process)

@@ -86,6 +86,7 @@ private:
     void scheduleCommits();
     // Commits, in order, every pending update whose client is ready or gone.
     void commitReadyUpdates();
+    void updateVisibilityOfClient(const std::shared_ptr<SHApplicationProcess>& process);
     void clientDidExit(const std::shared_ptr<SHApplicationProcess>& process);
     void notifyObservers(const std::function<void(SHSceneManagerObserver&)>& body);
 

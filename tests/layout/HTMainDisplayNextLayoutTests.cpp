@@ -35,7 +35,7 @@ protected:
         mosaic->setEnableSideApps(true);
         mosaic->setEnablePinningSideApps(true);
         mosaic->setEnableBreadcrumbs(true);
-        workspace_->setMosaicEnabled(true);
+        workspace_->setMosaicEnabledForTesting(true);
     }
 
     static std::shared_ptr<HTLayoutElement> element(const std::string& identifier, HTLayoutRole role)

@@ -40,7 +40,8 @@ TEST_F(SHSceneManagerTest, UpdatesCommitInOrderWithIncreasingIDs)
     EXPECT_FALSE(notes->settings()->isBackgrounded());
     EXPECT_EQ(observer_->take(), (Lines{"create notes", "create shell", "willUpdate notes backgrounded 1->0"}));
     runUntilIdle();
-    EXPECT_EQ(observer_->take(), (Lines{"willCommit notes 1", "didCommit notes 1 1", "willCommit shell 2",
+    // The client's first foreground commit brings its process to the foreground.
+    EXPECT_EQ(observer_->take(), (Lines{"willCommit notes 1", "didCommit notes 1 1", "state 1001 2", "willCommit shell 2",
                                         "didCommit shell 2 1", "willCommit notes 3", "didCommit notes 3 1"}));
     EXPECT_EQ(commits, (Lines{"committed", "update 1"}));
 }

@@ -177,8 +177,10 @@ TEST_F(SHSceneTransactionTest, GroupCommitsItsMembersTogether)
     runUntilIdle();
     EXPECT_TRUE(group->isComplete());
     EXPECT_FALSE(group->isFailed());
-    EXPECT_EQ(observer_->log.end()[-4], "willCommit slow 1");
-    EXPECT_EQ(observer_->log.end()[-2], "willCommit fast 2");
+    const auto& log = observer_->log;
+    auto slowCommit = std::find(log.begin(), log.end(), "willCommit slow 1");
+    auto fastCommit = std::find(log.begin(), log.end(), "willCommit fast 2");
+    EXPECT_TRUE(slowCommit != log.end() && fastCommit != log.end() && slowCommit < fastCommit);
 }
 
 // A failed member fails the group unless the delegate says otherwise.
