@@ -28,3 +28,9 @@ public:
 protected:
     bool _changesLayout() const override { return false; }
 };
+
+// Tidies the display after an application exited: the contingency layout, without animation.
+class HTAppExitedWorkspaceTransaction : public HTToAppsWorkspaceTransaction {
+public:
+    using HTToAppsWorkspaceTransaction::HTToAppsWorkspaceTransaction;
+};

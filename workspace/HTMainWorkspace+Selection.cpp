@@ -12,6 +12,8 @@
 #include "lockscreen/HTLockScreenViewController.h"
 #include "workspace/HTAlertWorkspaceTransactions.h"
 #include "workspace/HTAppToAppWorkspaceTransaction.h"
+#include "workspace/HTDisplayLayoutContext.h"
+#include "workspace/HTMainWorkspaceLayoutStateContingencyPlan.h"
 #include "workspace/HTMainWorkspaceTransitionRequest.h"
 #include "workspace/HTWorkspaceAlert.h"
 #include "workspace/HTWorkspaceAlertTransitionContext.h"
@@ -34,6 +36,17 @@ void requireRequest(const std::shared_ptr<HTMainWorkspaceTransitionRequest>& req
     if (!request)
         FNRaiseInternalInconsistency(FNFormat("Invalid parameter not satisfying: %@", "request"));
 }
+
+// The main display's layout as the workspace keeps it.
+class MainDisplayLayout : public HTDisplayLayoutContext {
+public:
+    explicit MainDisplayLayout(const HTMainWorkspace& workspace) : workspace_(workspace) {}
+    std::shared_ptr<SHSDisplay> layoutContextDisplay() const override { return workspace_.display(); }
+    std::shared_ptr<HTLayoutState> layoutContextLayoutState() const override { return workspace_.layoutState(); }
+
+private:
+    const HTMainWorkspace& workspace_;
+};
 
 } // namespace
 
@@ -129,6 +142,24 @@ std::shared_ptr<HTWorkspaceTransaction> HTMainWorkspace::_selectTransactionForAp
         return _selectTransactionForAppActivationUnderMainScreenLockWithResult(app, nullptr);
     auto request = asMain(createRequestForApplicationActivationOptions(app, 0));
     return std::make_shared<HTRelaunchAppWorkspaceTransaction>(request);
+}
+
+std::shared_ptr<HTWorkspaceTransaction> HTMainWorkspace::_selectTransactionForAppExited(
+    const std::shared_ptr<HTWorkspaceApplication>& app)
+{
+    if (HTDeviceLockController::sharedController()->isPasscodeLockedOrBlocked()) {
+        HTLockScreenManager::sharedInstance()->lockScreenViewController()->setFlagForActivationSetting(
+            GWSettingFlagYes, HTActivationSettingNoAnimate);
+        return _selectTransactionForReturningToTheLockScreenFromAppForceToStewardWithResult(app, false, nullptr);
+    }
+    auto context = HTMainWorkspaceLayoutStateContingencyPlan().transitionContextForLayoutContextFailedEntities(
+        MainDisplayLayout(*this), {app});
+    if (!context)
+        return nullptr;
+    context->setAnimationDisabled(true);
+    auto request = asMain(createRequestWithOptions(0));
+    request->setApplicationContext(context);
+    return std::make_shared<HTAppExitedWorkspaceTransaction>(request);
 }
 
 std::shared_ptr<HTApplication> HTMainWorkspace::_applicationForIdentifier(const std::string& identifier) const

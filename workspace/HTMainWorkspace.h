@@ -114,6 +114,8 @@ public:
         const std::shared_ptr<HTWorkspaceApplication>& app, bool forceToSteward, std::function<void(int)> result);
     std::shared_ptr<HTWorkspaceTransaction> _selectTransactionForReturningToTheLockScreenWithResult(std::function<void(int)> result);
     std::shared_ptr<HTWorkspaceTransaction> _selectTransactionForAppRelaunch(const std::shared_ptr<HTWorkspaceApplication>& app);
+    // Nothing when the exit leaves the layout valid.
+    std::shared_ptr<HTWorkspaceTransaction> _selectTransactionForAppExited(const std::shared_ptr<HTWorkspaceApplication>& app);
     std::shared_ptr<HTApplication> _applicationForIdentifier(const std::string& identifier) const;
     std::shared_ptr<HTWorkspaceApplication> _workspaceApplicationForBundleIdentifier(const std::string& identifier) const;
 

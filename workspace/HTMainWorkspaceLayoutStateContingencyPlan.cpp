@@ -1,0 +1,63 @@
+#include "workspace/HTMainWorkspaceLayoutStateContingencyPlan.h"
+
+#include "layout/HTLayoutElement.h"
+#include "layout/HTMainDisplayLayoutState.h"
+#include "layout/HTSideAppState.h"
+#include "stagehand/SHSDisplay.h"
+#include "workspace/HTDisplayLayoutContext.h"
+#include "workspace/HTMainWorkspacePrimarySwitcherEntity.h"
+#include "workspace/HTWorkspaceApplicationTransitionContext.h"
+#include "workspace/HTWorkspaceDeactivatingEntity.h"
+
+#include <algorithm>
+
+std::shared_ptr<HTWorkspaceApplicationTransitionContext>
+HTMainWorkspaceLayoutStateContingencyPlan::transitionContextForLayoutContextFailedEntities(
+    const HTDisplayLayoutContext& layoutContext, const std::vector<std::shared_ptr<HTWorkspaceEntity>>& failedEntities) const
+{
+    auto state = layoutContext.layoutContextLayoutState();
+    if (!state)
+        return nullptr;
+    const bool shown = std::any_of(failedEntities.begin(), failedEntities.end(), [&](const auto& entity) {
+        auto identifier = entity ? entity->layoutIdentifier() : std::nullopt;
+        return identifier && state->elementWithIdentifier(*identifier);
+    });
+    if (!shown)
+        return nullptr;
+    auto context = HTWorkspaceApplicationTransitionContext::context();
+    context->setAnimationDisabled(true);
+    auto display = layoutContext.layoutContextDisplay();
+    if (!display || !display->isMainDisplay()) {
+        context->setEntityForLayoutRole(HTWorkspaceHomeScreenEntity::entity(), HTLayoutRolePrimary);
+        return context;
+    }
+    auto failed = [&](const std::string& identifier) {
+        return std::any_of(failedEntities.begin(), failedEntities.end(),
+                           [&](const auto& entity) { return entity && entity->layoutIdentifier() == identifier; });
+    };
+    auto primary = state->elementWithRole(HTLayoutRolePrimary);
+    if (primary && primary->identifier() == kHTPrimarySwitcherIdentifier) {
+        context->setEntityForLayoutRole(HTMainWorkspacePrimarySwitcherEntity::entity(), HTLayoutRolePrimary);
+        for (HTLayoutRole role : {HTLayoutRoleExternallyManagedPrimary, HTLayoutRoleExternallyManagedSide}) {
+            auto element = state->elementWithRole(role);
+            if (element && failed(element->identifier()))
+                context->setEntityForLayoutRole(HTWorkspaceDeactivatingEntity::entity(), role);
+            else
+                context->setEntityForLayoutRole(element ? element->workspaceEntity() : nullptr, role);
+        }
+    } else {
+        context->setEntityForLayoutRole(HTWorkspaceHomeScreenEntity::entity(), HTLayoutRolePrimary);
+        context->setEntityForLayoutRole(HTWorkspaceDeactivatingEntity::entity(), HTLayoutRoleSide);
+    }
+    // An overlaid side application that failed alone leaves the primary application where it is.
+    auto main = std::dynamic_pointer_cast<HTMainDisplayLayoutState>(state);
+    if (failedEntities.size() == 1 && failedEntities.front() && failedEntities.front()->isApplicationEntity() && main &&
+        main->sideAppState() && main->sideAppState()->sideAppIdentifier() &&
+        failedEntities.front()->layoutIdentifier() == main->sideAppState()->sideAppIdentifier() &&
+        main->sideAppPresentationStyle() == HTSideAppPresentationStyleOverlay) {
+        context->setEntityForLayoutRole(nullptr, HTLayoutRolePrimary);
+        context->setEntityForLayoutRole(HTWorkspaceDeactivatingEntity::entity(), HTLayoutRoleSide);
+        context->setPreviousEntityForLayoutRole(failedEntities.front(), HTLayoutRoleSide);
+    }
+    return context;
+}
