@@ -3,6 +3,8 @@
 #include "applications/HTActivationSettings.h"
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
+#include "applications/HTApplicationInfo.h"
+#include "applicationregistry/ARApplicationWorkspace.h"
 #include "core/HTDefaults.h"
 #include "core/HTExternalCarrierDefaults.h"
 #include "core/HTExternalDefaults.h"
@@ -197,7 +199,8 @@ bool HTWorkspaceIsApplicationBlockedByDeviceLock(const std::shared_ptr<HTApplica
         return false;
     if (application->behavesLikePhone() && url)
         return !(HTIsTelephonyURL(*url) || HTIsVistelURL(*url) || HTIsVistelAudioURL(*url) || HTIsEmergencyCallURL(*url));
-    if (!lock->isPasscodeLocked())
+    // A device that failed attempts blocked lets nothing through, whatever its passcode state.
+    if (lock->isBlocked() || !lock->isPasscodeLocked())
         return true;
     return !HTWorkspaceIsApplicationAllowedWhileLocked(application);
 }
@@ -221,6 +224,85 @@ bool HTWorkspaceIsApplicationUnsupportedByAuriga(const std::shared_ptr<HTApplica
 std::shared_ptr<HTApplication> HTWorkspaceApplicationForIdentifier(const std::string& bundleIdentifier)
 {
     return HTMainWorkspace::sharedInstance()->_applicationForIdentifier(bundleIdentifier);
+}
+
+std::shared_ptr<HTApplication> HTWorkspaceApplicationForURL(const std::string& url, int* code, std::string* resolvedURL)
+{
+    int result = 0;
+    std::string resolved;
+    std::string bundleIdentifier;
+    const std::string scheme = lowercasedScheme(url);
+    if (scheme.empty()) {
+        if (code)
+            *code = -2;
+        return nullptr;
+    }
+    if (scheme == "search") {
+        // "search://<bundle id>/..." names its application itself.
+        std::string rest = url.substr(url.find(':') + 1);
+        if (rest.starts_with("//")) {
+            rest.erase(0, 2);
+            bundleIdentifier = rest.substr(0, rest.find_first_of("/?#"));
+        }
+        if (!bundleIdentifier.empty())
+            resolved = url;
+        else
+            result = -2;
+    }
+    if (bundleIdentifier.empty()) {
+        auto registry = ARApplicationWorkspace::defaultWorkspace();
+        resolved = registry->URLOverrideForURL(url);
+        auto handlers = registry->applicationsAvailableForHandlingURLScheme(lowercasedScheme(resolved));
+        if (handlers.empty()) {
+            if (code)
+                *code = -3;
+            return nullptr;
+        }
+        bundleIdentifier = handlers.front()->applicationIdentifier();
+    }
+    std::shared_ptr<HTApplication> application;
+    if (HTWorkspaceIsBundleIdentifierRestricted(bundleIdentifier)) {
+        FNLog("Unable to launch url %@ due to restrictions on %@", url, bundleIdentifier);
+        result = -4;
+    } else {
+        application = HTMainWorkspace::sharedInstance()->_applicationForIdentifier(bundleIdentifier);
+        if (!application)
+            result = -1;
+    }
+    if (code)
+        *code = result;
+    if (application && resolvedURL)
+        *resolvedURL = resolved;
+    return application;
+}
+
+std::shared_ptr<HTApplication> HTWorkspaceApplicationForURLWithActivationURL(const std::string& url)
+{
+    std::string resolved;
+    auto application = HTWorkspaceApplicationForURL(url, nullptr, &resolved);
+    if (application)
+        application->setObjectForActivationSetting(FNValue(resolved), HTActivationSettingUrl);
+    return application;
+}
+
+// The home screen shows an icon for every installed application that is not hidden.
+std::optional<std::string> HTWorkspaceDisplayIdentifierForURLScheme(const std::string& scheme, bool publicOnly)
+{
+    std::string lowered = scheme;
+    std::transform(lowered.begin(), lowered.end(), lowered.begin(), [](unsigned char c) { return std::tolower(c); });
+    auto registry = ARApplicationWorkspace::defaultWorkspace();
+    if (publicOnly && !registry->publicURLSchemes().contains(lowered))
+        return std::nullopt;
+    auto handlers = registry->applicationsAvailableForHandlingURLScheme(lowered);
+    if (handlers.empty())
+        return std::nullopt;
+    auto application = HTApplicationController::sharedInstance()->applicationWithBundleIdentifier(
+        handlers.front()->applicationIdentifier());
+    const auto& tags = application && application->_appInfo() ? application->_appInfo()->tags() : std::nullopt;
+    const bool hidden = tags && std::find(tags->begin(), tags->end(), "hidden") != tags->end();
+    if (!application || hidden)
+        return std::nullopt;
+    return application->bundleIdentifier();
 }
 
 bool HTWorkspaceHasRunningTransaction()

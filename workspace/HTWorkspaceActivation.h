@@ -43,6 +43,16 @@ std::shared_ptr<HTApplication> HTWorkspaceApplicationForIdentifier(const std::st
 // Whether the registry restricts the bundle identifier (the carrier's disabled applications).
 bool HTWorkspaceIsBundleIdentifierRestricted(const std::string& bundleIdentifier);
 
+// The application that opens the URL, or none with a negative code: -1 no application object,
+// -2 no scheme, -3 nobody handles the scheme, -4 the handler is restricted. The resolved URL is
+// given only with an application.
+std::shared_ptr<HTApplication> HTWorkspaceApplicationForURL(const std::string& url, int* code = nullptr,
+                                                            std::string* resolvedURL = nullptr);
+// The same, keeping the resolved URL as the application's activation URL.
+std::shared_ptr<HTApplication> HTWorkspaceApplicationForURLWithActivationURL(const std::string& url);
+// The handler of the scheme when it has a home-screen icon; public-only asks only the public schemes.
+std::optional<std::string> HTWorkspaceDisplayIdentifierForURLScheme(const std::string& scheme, bool publicOnly);
+
 bool HTWorkspaceHasRunningTransaction();
 bool HTWorkspaceIsBusy();
 bool HTWorkspaceIsIdle();
