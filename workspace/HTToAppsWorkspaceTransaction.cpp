@@ -1,7 +1,6 @@
 #include "workspace/HTToAppsWorkspaceTransaction.h"
 
 #include "applications/HTApplication.h"
-#include "applications/HTProcessSettings.h"
 #include "stagehand/SHApplicationUpdateScenesTransaction.h"
 #include "stagehand/SHSceneManager.h"
 #include "stagehand/SHSceneSettings.h"
@@ -12,21 +11,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// The environment of a launch: the entity's process settings' environment, as given.
-FNValue launchEnvironment(const HTWorkspaceApplication& entity)
-{
-    FNValue environment = FNValue::dictionary();
-    if (const auto& settings = entity.processSettings()) {
-        const FNValue given = settings->objectForSetting(HTProcessSettingEnvironment);
-        if (given.isDictionary())
-            environment = given;
-    }
-    return environment;
-}
-
-} // namespace
 
 HTWorkspaceApplicationTransitionContext& HTToAppsWorkspaceTransaction::_transitionContext() const
 {
@@ -58,14 +42,14 @@ void HTToAppsWorkspaceTransaction::activateApplications()
         const auto& application = entity->application();
         if (!application)
             return;
-        auto settings = std::make_shared<SHSceneSettings>();
+        auto settings = context.sceneSettingsForApplication(*entity);
         settings->setBackgrounded(backgrounded);
-        if (int orientation = entity->_mainDisplayPreferredInterfaceOrientation())
-            settings->setInterfaceOrientation(orientation);
+        const FNValue execution = context.executionContextForApplication(*entity);
         auto update = std::make_shared<SHApplicationUpdateScenesTransaction>(entity->bundleIdentifier(),
-                                                                             launchEnvironment(*entity));
-        update->updateSceneWithIdentifierDisplaySettingsTransitionContext(
-            application->sceneIdentifierForDisplay(display()), display(), settings, nullptr);
+                                                                             execution["environment"]);
+        update->setExecutionContextProvider([execution] { return execution; });
+        update->updateSceneWithIdentifierDisplaySettingsTransitionContext(context.sceneIdentifierForApplication(*entity),
+                                                                          display(), settings, nullptr);
         update->setWaitsForSceneCommits(context.waitsForSceneUpdates());
         addChildTransaction(update);
     };

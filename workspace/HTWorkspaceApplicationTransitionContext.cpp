@@ -2,10 +2,21 @@
 
 #include "foundation/FNAssert.h"
 #include "foundation/FNLog.h"
-#include "layout/HTLayoutState.h"
+#include "applications/HTActivationSettings.h"
+#include "applications/HTApplication.h"
+#include "applications/HTApplicationInfo.h"
+#include "applications/HTProcessSettings.h"
+#include "layout/HTMainDisplayLayoutState.h"
+#include "layout/HTSideAppState.h"
+#include "stagehand/SHScene.h"
+#include "stagehand/SHSceneManager.h"
+#include "stagehand/SHSceneSettings.h"
+#include "workspace/HTWorkspaceTransitionLayoutDelegate.h"
 #include "stagehand/SHDisplayManager.h"
 #include "stagehand/SHSDisplay.h"
 #include "workspace/HTWorkspaceApplication.h"
+
+#include <algorithm>
 
 namespace {
 constexpr const char* kActivatingKey = "activating";
@@ -168,4 +179,87 @@ void HTWorkspaceApplicationTransitionContext::finalize()
         for (const auto& entity : entities())
             entity->_setMainDisplayPreferredInterfaceOrientation(orientation);
     HTWorkspaceTransitionContext::finalize();
+}
+
+std::string HTWorkspaceApplicationTransitionContext::sceneIdentifierForApplication(const HTWorkspaceApplication& application) const
+{
+    return application.application() ? application.application()->sceneIdentifierForDisplay(_display())
+                                     : application.bundleIdentifier();
+}
+
+std::shared_ptr<SHSceneSettings> HTWorkspaceApplicationTransitionContext::sceneSettingsForApplication(
+    const HTWorkspaceApplication& application)
+{
+    auto scene = SHSceneManager::sharedInstance()->sceneWithIdentifier(sceneIdentifierForApplication(application));
+    auto settings = scene && scene->settings() ? scene->settings()->copy() : std::make_shared<SHSceneSettings>();
+    auto state = layoutState();
+    auto main = std::dynamic_pointer_cast<HTMainDisplayLayoutState>(state);
+    const bool overlaidSide = application.layoutRole() == HTLayoutRoleSide && main && main->sideAppState() &&
+                              main->sideAppPresentationStyle() == HTSideAppPresentationStyleOverlay;
+    settings->setBackgrounded(background_);
+    const auto& app = application.application();
+    const auto& tags = app && app->_appInfo() ? app->_appInfo()->tags() : std::nullopt;
+    const bool hidden = tags && std::find(tags->begin(), tags->end(), "hidden") != tags->end();
+    FNRect frame;
+    if (background_ && hidden) {
+        if (auto display = _display())
+            frame = display->referenceBounds();
+    } else if (auto* delegate = layoutDelegate()) {
+        frame = delegate->transitionContextReferenceFrameForEntity(
+            *this, std::const_pointer_cast<HTWorkspaceApplication>(
+                       std::static_pointer_cast<const HTWorkspaceApplication>(application.shared_from_this())));
+    }
+    settings->setFrame(frame);
+    settings->setLevel(overlaidSide ? 2.0 : 1.0);
+    // No car display is ever active here, so no reason to ignore occlusions is kept.
+    settings->setIgnoringOcclusions(false);
+    int orientation = interfaceOrientation_;
+    if (!orientation && state && application.hasLayoutAttributes(HTLayoutElementAttributeMosaicCapable))
+        orientation = state->interfaceOrientation();
+    if (!orientation)
+        orientation = application._mainDisplayPreferredInterfaceOrientation();
+    if (orientation)
+        settings->setInterfaceOrientation(orientation);
+    return settings;
+}
+
+FNValue HTWorkspaceApplicationTransitionContext::executionContextForApplication(const HTWorkspaceApplication& application) const
+{
+    const auto& process = application.processSettings();
+    auto object = [&](HTProcessSetting key) { return process ? process->objectForSetting(key) : FNValue(); };
+    FNValue environment = object(HTProcessSettingEnvironment);
+    if (!environment.isDictionary())
+        environment = FNValue::dictionary();
+    FNValue arguments = object(HTProcessSettingArguments);
+    if (!arguments.isArray())
+        arguments = FNValue::array();
+    const bool suspended = application.boolForActivationSetting(HTActivationSettingSuspended);
+    const auto& app = application.application();
+    const int launchIntent = !suspended ? 4 : (app && app->hasViewServiceEntitlement()) ? 3 : 2;
+    FNValue context = FNValue::dictionary({
+        {"environment", environment},
+        {"arguments", arguments},
+        {"waitForDebugger", application.boolForProcessSetting(HTProcessSettingWaitForDebugger)},
+        {"disableASLR", application.boolForProcessSetting(HTProcessSettingDisableASLR)},
+        {"checkForLeaks", false},
+        {"watchdogScaleFactor", _watchdogScaleFactorForApplication(application)},
+        {"launchIntent", static_cast<std::int64_t>(launchIntent)},
+    });
+    for (auto [key, name] : {std::pair{HTProcessSettingStandardOut, "standardOutputURL"},
+                             std::pair{HTProcessSettingStandardError, "standardErrorURL"}}) {
+        const FNValue path = object(key);
+        if (path.isString())
+            context.set(name, path);
+    }
+    return context;
+}
+
+double HTWorkspaceApplicationTransitionContext::_watchdogScaleFactorForApplication(const HTWorkspaceApplication&) const
+{
+    int launching = 0;
+    for (const auto& entity : applications())
+        if (!entity->application() || !entity->application()->isRunning())
+            ++launching;
+    // Picture in picture does not exist here, so it never slows a launch.
+    return launching > 1 ? 2.0 : 1.0;
 }

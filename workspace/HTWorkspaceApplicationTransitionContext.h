@@ -3,9 +3,12 @@
 #include "layout/HTLayoutRole.h"
 #include "workspace/HTWorkspaceTransitionContext.h"
 
+#include "foundation/FNValue.h"
+
 #include <functional>
 
 class HTWorkspaceApplication;
+class SHSceneSettings;
 
 // The application side of a transition: entities by layout role, the entity being activated, and
 // how the applications are to be launched or updated.
@@ -55,6 +58,15 @@ public:
     std::shared_ptr<SHSDisplay> _display() const;
     // Gives every entity the transition's orientation, then fixes the layouts.
     void finalize() override;
+
+    // What the scene updates of one application of the transition are made of.
+    std::string sceneIdentifierForApplication(const HTWorkspaceApplication& application) const;
+    std::shared_ptr<SHSceneSettings> sceneSettingsForApplication(const HTWorkspaceApplication& application);
+    // The process's environment, arguments, output paths, debugging switches, watchdog scale and
+    // launch intent (4 normal, 3 suspended view service, 2 suspended), as a dictionary.
+    FNValue executionContextForApplication(const HTWorkspaceApplication& application) const;
+    // 2 when more than one of the transition's applications has to launch, else 1.
+    double _watchdogScaleFactorForApplication(const HTWorkspaceApplication& application) const;
 
     bool isBackground() const { return background_; }
     void setBackground(bool flag) { background_ = flag; }

@@ -2,6 +2,7 @@
 
 #include "foundation/FNQueue.h"
 #include "stagehand/SHSDisplay.h"
+#include "toolkit/PWScreen.h"
 
 #include <algorithm>
 
@@ -11,8 +12,20 @@ constexpr std::uint32_t kMainDisplayID = 1;
 
 } // namespace
 
+namespace {
+
+// The main display is the device's main screen.
+FNRect mainScreenBounds()
+{
+    auto screen = PWScreen::mainScreen();
+    return screen ? screen->_referenceBounds() : FNRect{};
+}
+
+} // namespace
+
 SHDisplayManager::SHDisplayManager()
-    : mainDisplay_(std::make_shared<SHSDisplay>(SHSDisplayTypeMain, kMainDisplayID)), displays_{mainDisplay_},
+    : mainDisplay_(std::make_shared<SHSDisplay>(SHSDisplayTypeMain, kMainDisplayID, std::string(), mainScreenBounds())),
+      displays_{mainDisplay_},
       lastDisplayID_(kMainDisplayID)
 {
 }
