@@ -10,6 +10,8 @@
 #include "lockscreen/HTDeviceLockController.h"
 #include "power/PMSRegistryEntry.h"
 #include "workspace/HTWorkspaceLifecycle.h"
+#include "workspace/HTMainWorkspace.h"
+#include "workspace/HTWorkspaceActivation.h"
 
 #include <algorithm>
 
@@ -69,7 +71,8 @@ bool HTNeighbourAurigaScreenIsAttached()
 
 bool HTNeighbourWorkspaceLaunchDemoApp()
 {
-    return false;
+    // Before the workspace starts there is nothing to launch into.
+    return HTMainWorkspace::_instanceIfExists() && HTWorkspaceLaunchDemoApp();
 }
 
 bool HTNeighbourIsRunningInStoreDemoMode()

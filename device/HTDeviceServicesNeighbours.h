@@ -24,7 +24,7 @@ float HTNeighbourBatteryCapacity();
 // state, not 0 while on. Its changes are announced in-process as HTBatterySaverModeDidChangeNotification.
 bool HTNeighbourIsBatterySaverModeActive();
 
-// Media, the car screen, the store demonstration: none yet.
+// Media and the car screen: none yet. The store demonstration launches through the workspace.
 bool HTNeighbourIsNowPlayingAppPlaying();
 bool HTNeighbourAurigaScreenIsAttached();
 bool HTNeighbourWorkspaceLaunchDemoApp();

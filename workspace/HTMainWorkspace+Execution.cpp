@@ -197,8 +197,12 @@ bool HTMainWorkspace::_executeApplicationTransitionRequest(const std::shared_ptr
         entity->setFlagForActivationSetting(GWSettingFlagIfYes(!animates), HTActivationSettingNoAnimate);
         entity->setFlagForActivationSetting(GWSettingFlagIfYes(background), HTActivationSettingSuspended);
         animate = animate && animates;
+        // The system search, the voice assistant and the notification and control centres do
+        // not exist yet, so none is ever in front: an activation comes from none of them.
         if (background)
             context.setWaitsForSceneUpdates(false);
+        else if (entity->flagForActivationSetting(HTActivationSettingFromAssistant) == GWSettingFlagNotSet)
+            entity->setFlagForActivationSetting(GWSettingFlagNo, HTActivationSettingFromAssistant);
     }
     if (!applications.empty())
         context.setAnimationDisabled(!animate);
