@@ -9,9 +9,9 @@
 #include "keelson/KLSDisplayServices.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "power/PMSRegistryEntry.h"
-#include "workspace/HTWorkspaceLifecycle.h"
 #include "workspace/HTMainWorkspace.h"
 #include "workspace/HTWorkspaceActivation.h"
+#include "workspace/HTWorkspaceLifecycle.h"
 
 #include <algorithm>
 
