@@ -13,6 +13,8 @@ public:
     // rejected), upright and in landscape.
     virtual bool expectsFaceContact() const { return false; }
     virtual bool expectsFaceContactInLandscape() const { return false; }
+    // The status-bar style overrides this alert hides while it is up.
+    virtual unsigned statusBarStyleOverridesToCancel() const { return 0; }
     // True only for the remote alert of the in-call user-interface service.
     virtual bool matchesInCallUIService() const { return false; }
 };

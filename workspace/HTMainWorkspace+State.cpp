@@ -1,10 +1,15 @@
 #include "workspace/HTMainWorkspace.h"
 
+#include "applications/HTApplication.h"
 #include "core/HTDefaults.h"
 #include "core/HTPlatformController.h"
+#include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
+#include "foundation/FNTimer.h"
 #include "foundation/FNQueue.h"
+#include "alerts/HTAlert.h"
 #include "hearthfoundation/HTLocalDefaults.h"
+#include "keelson/KLSEventFocusManager.h"
 #include "managedconfig/MNProfileConnection.h"
 #include "stagehand/SHApplicationProcess.h"
 #include "stagehand/SHProcessState.h"
@@ -13,6 +18,8 @@
 #include "stagehand/SHSceneManager.h"
 #include "stagehand/SHSceneSettings.h"
 #include "workspace/HTExtensionPointHandler.h"
+#include "workspace/HTWorkspaceActivation.h"
+#include "workspace/HTWorkspaceAlerts.h"
 #include "workspace/HTWorkspaceApplicationTransitionContext.h"
 #include "workspace/HTWorkspaceDeactivatingEntity.h"
 #include "workspace/HTWorkspaceTransitionRequest.h"
@@ -21,6 +28,7 @@ namespace {
 
 constexpr const char* kMultitaskingAllowed = "MNFeatureMultitaskingAllowed";
 constexpr std::int64_t kSettingForbidden = 2;
+constexpr double kRelaunchInterval = 15.0;
 
 } // namespace
 
@@ -29,26 +37,31 @@ void HTMainWorkspace::_observeState()
     _updateMosaicEnablementAndNotify(false);
     std::weak_ptr<HTMainWorkspace> weakSelf = self();
     auto center = FNNotificationCenter::defaultCenter();
-    auto onMain = FNQueue::main();
-    center->addObserverForName(weakSelf, "HTDeviceWillEnableDisplaySecureModeNotification", nullptr, nullptr,
-                               [weakSelf](const auto&) {
-                                   if (auto self = weakSelf.lock())
-                                       self->_deviceWillEnableDisplaySecureMode();
-                               });
-    center->addObserverForName(weakSelf, "HTDeviceWillDisableDisplaySecureModeNotification", nullptr, nullptr,
-                               [weakSelf](const auto&) {
-                                   if (auto self = weakSelf.lock())
-                                       self->_deviceWillDisableDisplaySecureMode();
-                               });
-    center->addObserverForName(weakSelf, MNEffectiveSettingsChangedNotification, nullptr, onMain, [weakSelf](const auto&) {
-        if (auto self = weakSelf.lock())
-            self->_updateMosaicEnablementAndNotify(true);
-    });
-    mosaicObservation_ = HTDefaults::localDefaults()->workspaceDefaults()->observeDefaultOnQueueWithBlock(
-        "mosaicEnabled", onMain, [weakSelf] {
+    // In-process notifications and what each does here; the workspace is the observations' owner.
+    const std::pair<std::string, void (HTMainWorkspace::*)()> observed[] = {
+        {"HTMemoryPressureReturnedToNormalNotification", &HTMainWorkspace::_memoryPressureRelieved},
+        {"HTMemoryPressureUnderPressureNotification", &HTMainWorkspace::_memoryPressureWarn},
+        {"HTDeviceWillEnableDisplaySecureModeNotification", &HTMainWorkspace::_deviceWillEnableDisplaySecureMode},
+        {"HTDeviceWillDisableDisplaySecureModeNotification", &HTMainWorkspace::_deviceWillDisableDisplaySecureMode},
+        {MNEffectiveSettingsChangedNotification, &HTMainWorkspace::_mosaicPrefMayHaveChanged},
+    };
+    for (const auto& entry : observed) {
+        auto handler = entry.second;
+        center->addObserverForName(weakSelf, entry.first, nullptr, nullptr, [weakSelf, handler](const auto&) {
             if (auto self = weakSelf.lock())
-                self->_updateMosaicEnablementAndNotify(true);
+                (self.get()->*handler)();
         });
+    }
+    mosaicObservation_ = HTDefaults::localDefaults()->workspaceDefaults()->observeDefaultOnQueueWithBlock(
+        "mosaicEnabled", FNQueue::main(), [weakSelf] {
+            if (auto self = weakSelf.lock())
+                self->_mosaicPrefMayHaveChanged();
+        });
+}
+
+void HTMainWorkspace::_mosaicPrefMayHaveChanged()
+{
+    _updateMosaicEnablementAndNotify(true);
 }
 
 void HTMainWorkspace::_updateMosaicEnablementAndNotify(bool notify)
@@ -68,6 +81,55 @@ void HTMainWorkspace::_updateMosaicEnablementAndNotify(bool notify)
         });
     if (notify)
         FNNotificationCenter::defaultCenter()->postNotificationName("HTMosaicEnabledStateChangedNotification", nullptr);
+}
+
+void HTMainWorkspace::_addApplicationToRelaunch(const std::shared_ptr<HTApplication>& application)
+{
+    if (application && std::find(applicationsToRelaunch_.begin(), applicationsToRelaunch_.end(), application) ==
+                           applicationsToRelaunch_.end())
+        applicationsToRelaunch_.push_back(application);
+}
+
+void HTMainWorkspace::_memoryPressureWarn()
+{
+    underMemoryPressure_ = true;
+    _invalidateRelaunchTimer();
+}
+
+void HTMainWorkspace::_memoryPressureRelieved()
+{
+    underMemoryPressure_ = false;
+    FNLogDebug("Memory pressure relieved.");
+    _scheduleRelaunchTimerIfNecessary();
+}
+
+void HTMainWorkspace::_scheduleRelaunchTimerIfNecessary()
+{
+    if (underMemoryPressure_ || applicationsToRelaunch_.empty() || relaunchTimer_)
+        return;
+    std::weak_ptr<HTMainWorkspace> weakSelf = self();
+    relaunchTimer_ = FNTimer::scheduledTimerWithTimeIntervalRepeatsBlock(kRelaunchInterval, true, [weakSelf](FNTimer&) {
+        if (auto self = weakSelf.lock())
+            self->_launchNextPendedAutoLaunchApp();
+    });
+}
+
+void HTMainWorkspace::_launchNextPendedAutoLaunchApp()
+{
+    if (!applicationsToRelaunch_.empty()) {
+        auto application = applicationsToRelaunch_.front();
+        applicationsToRelaunch_.erase(applicationsToRelaunch_.begin());
+        HTWorkspaceLaunchApplicationSuspendedIfNotRunning(application);
+    }
+    if (applicationsToRelaunch_.empty())
+        _invalidateRelaunchTimer();
+}
+
+void HTMainWorkspace::_invalidateRelaunchTimer()
+{
+    if (relaunchTimer_)
+        relaunchTimer_->invalidate();
+    relaunchTimer_ = nullptr;
 }
 
 void HTMainWorkspace::_deviceWillEnableDisplaySecureMode()
@@ -109,4 +171,31 @@ std::shared_ptr<HTExtensionPointHandler> HTMainWorkspace::_handlerForExtensionPo
         return nullptr;
     auto found = extensionHandlersByType_.find(extensionPoint);
     return found == extensionHandlersByType_.end() ? nullptr : found->second;
+}
+
+// Of what can cover the applications (alerts, modal alert views, the voice assistant, the
+// notification and control centres, the command-tab switcher, modal banners, application sheets)
+// only full-screen alerts exist yet, so no events are ever deferred to an application's sheet.
+void HTMainWorkspace::_updateFrontMostApplicationEventPort()
+{
+    auto focus = KLSEventFocusManager::sharedInstance();
+    if (HTWorkspaceActiveAlert()) {
+        focus->setSystemAppControlsFocusOnMainDisplay(true);
+        return;
+    }
+    focus->setSystemAppControlsFocusOnMainDisplay(false);
+}
+
+unsigned HTMainWorkspace::_statusBarStyleOverridesToCancel() const
+{
+    if (auto alert = HTWorkspaceActiveAlert())
+        return alert->statusBarStyleOverridesToCancel();
+    return _statusBarStyleOverridesToCancelWithoutConsideringAlerts();
+}
+
+// With no audio recorder in the shell yet nothing records in the background, so no override is
+// cancelled without an alert.
+unsigned HTMainWorkspace::_statusBarStyleOverridesToCancelWithoutConsideringAlerts() const
+{
+    return 0;
 }

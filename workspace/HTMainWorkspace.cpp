@@ -104,6 +104,7 @@ void HTMainWorkspace::_finishInitialization()
     for (const auto& process : SHProcessManager::sharedInstance()->allApplicationProcesses())
         process->addObserver(self());
     HTWorkspaceUpdateRelaunchingToTargetURL();
+    _updateFrontMostApplicationEventPort();
 }
 
 std::shared_ptr<HTWorkspaceTransitionRequest> HTMainWorkspace::createRequestWithOptions(unsigned options)

@@ -16,6 +16,7 @@
 #include <vector>
 
 class FNNotificationObservation;
+class FNTimer;
 class GWWatchdog;
 class HTExtensionPointHandler;
 class HTApplication;
@@ -75,6 +76,15 @@ public:
     void _unregisterHandlerForExtensionPoint(const std::shared_ptr<HTExtensionPointHandler>& handler,
                                              const std::string& extensionPoint);
     std::shared_ptr<HTExtensionPointHandler> _handlerForExtensionPoint(const std::string& extensionPoint) const;
+    // Applications whose automatic relaunch waits for memory pressure to pass, launched in the
+    // background one every 15 seconds once it has.
+    void _addApplicationToRelaunch(const std::shared_ptr<HTApplication>& application);
+    const std::vector<std::shared_ptr<HTApplication>>& applicationsToRelaunch() const { return applicationsToRelaunch_; }
+    // Keeps the main display's hardware events with the shell while it shows something over the
+    // applications, and gives them back otherwise.
+    void _updateFrontMostApplicationEventPort();
+    unsigned _statusBarStyleOverridesToCancel() const;
+    unsigned _statusBarStyleOverridesToCancelWithoutConsideringAlerts() const;
     const std::shared_ptr<HTWorkspaceTransaction>& currentTransaction() const { return currentTransaction_; }
     void setCurrentTransaction(const std::shared_ptr<HTWorkspaceTransaction>& transaction);
     const std::shared_ptr<SHDisplayLayoutTransition>& displayLayoutTransition() const { return displayLayoutTransition_; }
@@ -170,6 +180,12 @@ private:
     std::shared_ptr<HTMainWorkspace> self() { return std::static_pointer_cast<HTMainWorkspace>(shared_from_this()); }
     // The observations the workspace keeps for its whole life.
     void _observeState();
+    void _mosaicPrefMayHaveChanged();
+    void _memoryPressureWarn();
+    void _memoryPressureRelieved();
+    void _scheduleRelaunchTimerIfNecessary();
+    void _launchNextPendedAutoLaunchApp();
+    void _invalidateRelaunchTimer();
     void _deviceWillEnableDisplaySecureMode();
     void _deviceWillDisableDisplaySecureMode();
     void _suspend();
@@ -198,6 +214,9 @@ private:
     std::map<std::string, std::vector<bool>> appActivationFlagsForSceneUpdates_;
     std::shared_ptr<FNNotificationObservation> mosaicObservation_;
     std::optional<std::set<std::int32_t>> foregroundAppPidsWhenDisplaySecureModeWasEnabled_;
+    bool underMemoryPressure_ = false;
+    std::shared_ptr<FNTimer> relaunchTimer_;
+    std::vector<std::shared_ptr<HTApplication>> applicationsToRelaunch_;
     std::map<std::string, std::shared_ptr<HTExtensionPointHandler>> extensionHandlersByType_;
     std::shared_ptr<HTLayoutState> layoutState_;
     std::shared_ptr<HTWorkspaceEntity> primaryEntity_;

@@ -118,6 +118,14 @@ bool HTWorkspaceActivateApplication(const std::shared_ptr<HTApplication>& applic
     return HTWorkspaceActivateApplicationWithActions(application, {}, nullptr);
 }
 
+void HTWorkspaceLaunchApplicationSuspendedIfNotRunning(const std::shared_ptr<HTApplication>& application)
+{
+    if (!application || application->isRunning())
+        return;
+    application->setFlagForActivationSetting(GWSettingFlagYes, HTActivationSettingSuspended);
+    HTWorkspaceActivateApplication(application);
+}
+
 bool HTWorkspaceActivateApplicationWithActions(const std::shared_ptr<HTApplication>& application,
                                                const std::set<std::shared_ptr<FNObject>>&, std::function<void(int)> result)
 {
@@ -350,6 +358,18 @@ bool HTWorkspaceCanUserLaunchIcon(bool fromCarDisplay)
     if (HTWorkspaceIsBusy())
         return false;
     return fromCarDisplay || HTWorkspaceIsShowingHomeScreen();
+}
+
+unsigned HTWorkspaceStatusBarStyleOverridesToCancel()
+{
+    auto workspace = HTMainWorkspace::_instanceIfExists();
+    return workspace ? workspace->_statusBarStyleOverridesToCancel() : 0;
+}
+
+unsigned HTWorkspaceStatusBarStyleOverridesToCancelWithoutAlerts()
+{
+    auto workspace = HTMainWorkspace::_instanceIfExists();
+    return workspace ? workspace->_statusBarStyleOverridesToCancelWithoutConsideringAlerts() : 0;
 }
 
 std::shared_ptr<HTApplication> HTWorkspaceCurrentApplication()

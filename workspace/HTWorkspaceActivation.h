@@ -25,6 +25,8 @@ enum HTActivationResult : int {
 };
 
 bool HTWorkspaceActivateApplication(const std::shared_ptr<HTApplication>& application);
+// A background activation of an application that has no process.
+void HTWorkspaceLaunchApplicationSuspendedIfNotRunning(const std::shared_ptr<HTApplication>& application);
 // Builds and executes the activation request; the result block hears exactly one code. Answers
 // whether the main workspace accepted the request.
 bool HTWorkspaceActivateApplicationWithActions(const std::shared_ptr<HTApplication>& application,
@@ -62,6 +64,10 @@ std::string HTWorkspaceBusyDescription();
 bool HTWorkspaceCanUserLaunchIcon(bool fromCarDisplay);
 // Launches the store-demo application, or the demo application when a demo movie is present.
 bool HTWorkspaceLaunchDemoApp();
+
+// The status-bar style overrides hidden now (0 before the main workspace exists).
+unsigned HTWorkspaceStatusBarStyleOverridesToCancel();
+unsigned HTWorkspaceStatusBarStyleOverridesToCancelWithoutAlerts();
 
 // The application in the main display's primary role, if any.
 std::shared_ptr<HTApplication> HTWorkspaceCurrentApplication();

@@ -16,6 +16,14 @@ std::vector<std::shared_ptr<HTAlert>>& alertStack()
     return stack;
 }
 
+// Who gets the hardware events depends on whether an alert is up.
+void noteAlertsChanged()
+{
+    auto workspace = HTMainWorkspace::_instanceIfExists();
+    if (workspace && workspace->isInitialized())
+        workspace->_updateFrontMostApplicationEventPort();
+}
+
 } // namespace
 
 std::shared_ptr<HTAlert> HTWorkspaceActiveAlert()
@@ -31,11 +39,13 @@ void HTWorkspaceActivateAlert(const std::shared_ptr<HTAlert>& alert)
     auto& stack = alertStack();
     std::erase(stack, alert);
     stack.push_back(alert);
+    noteAlertsChanged();
 }
 
 void HTWorkspaceDeactivateAlert(const std::shared_ptr<HTAlert>& alert)
 {
     std::erase(alertStack(), alert);
+    noteAlertsChanged();
 }
 
 bool HTWorkspaceIsAlertActiveOrPending(const std::shared_ptr<HTAlert>& alert)

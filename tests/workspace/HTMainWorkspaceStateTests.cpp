@@ -1,6 +1,8 @@
 #include "support/HTShellTestCase.h"
 
+#include "applications/HTActivationSettings.h"
 #include "core/HTDefaults.h"
+#include "keelson/KLSEventFocusManager.h"
 #include "foundation/FNNotificationCenter.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "lockscreen/HTLockScreenManager.h"
@@ -87,6 +89,48 @@ TEST_F(HTMainWorkspaceStateTest, SecureModeForegroundPids)
     HTWorkspaceActivateHearthWithOptions(true, false, false, nullptr);
     runUntilIdle();
     EXPECT_FALSE(workspace->foregroundAppPidsWhenDisplaySecureModeWasEnabled());
+}
+
+} // namespace
+
+namespace {
+
+// With two applications pending and no memory pressure, the first relaunches 15 seconds after the
+// pressure is relieved and the second 15 seconds later; then the timer stops.
+TEST_F(HTMainWorkspaceStateTest, PendingRelaunchesWaitForMemoryPressureToPass)
+{
+    HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
+    runUntilIdle();
+    auto registry = HTApplicationController::sharedInstance();
+    auto notes = registry->applicationWithBundleIdentifier("com.varnel.notes");
+    auto maps = registry->applicationWithBundleIdentifier("com.varnel.Maps");
+    auto center = FNNotificationCenter::defaultCenter();
+    center->postNotificationName("HTMemoryPressureUnderPressureNotification");
+    workspace->_addApplicationToRelaunch(notes);
+    workspace->_addApplicationToRelaunch(maps);
+    workspace->_addApplicationToRelaunch(notes);
+    advance(30);
+    EXPECT_FALSE(notes->hasStartedLaunching());
+    center->postNotificationName("HTMemoryPressureReturnedToNormalNotification");
+    advance(14.9);
+    EXPECT_FALSE(notes->hasStartedLaunching());
+    advance(0.2);
+    EXPECT_TRUE(notes->hasStartedLaunching());
+    EXPECT_FALSE(maps->hasStartedLaunching());
+    advance(15);
+    EXPECT_TRUE(maps->hasStartedLaunching());
+    EXPECT_TRUE(workspace->applicationsToRelaunch().empty());
+    EXPECT_TRUE(notes->boolForActivationSetting(HTActivationSettingSuspended));
+}
+
+// The shell keeps the main display's events while an alert is up and gives them back after.
+TEST_F(HTMainWorkspaceStateTest, EventFocusFollowsTheAlerts)
+{
+    auto focus = KLSEventFocusManager::sharedInstance();
+    EXPECT_TRUE(focus->systemAppControlsFocusOnMainDisplay()); // the lock screen is up
+    HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
+    EXPECT_FALSE(focus->systemAppControlsFocusOnMainDisplay());
+    EXPECT_EQ(HTWorkspaceStatusBarStyleOverridesToCancel(), 0u);
 }
 
 } // namespace

@@ -1,0 +1,22 @@
+#include "keelson/KLSEventFocusManager.h"
+
+#include "keelson/KLSServerSimulation.h"
+
+std::shared_ptr<KLSEventFocusManager> KLSEventFocusManager::sharedInstance()
+{
+    static auto manager = std::make_shared<KLSEventFocusManager>();
+    return manager;
+}
+
+void KLSEventFocusManager::setSystemAppControlsFocusOnMainDisplay(bool controls)
+{
+    KLSServerSimulation::recordingCall("KLSEventFocusSetSystemAppControlsFocusOnMainDisplay", {controls});
+    std::lock_guard lock(mutex_);
+    systemAppControlsFocus_ = controls;
+}
+
+bool KLSEventFocusManager::systemAppControlsFocusOnMainDisplay() const
+{
+    std::lock_guard lock(mutex_);
+    return systemAppControlsFocus_;
+}
