@@ -13,6 +13,13 @@
 #include "toolkit/PWApplication.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWWindow.h"
+#include "applications/HTActivationSettings.h"
+#include "workspace/HTMainWorkspace.h"
+#include "workspace/HTMainWorkspaceTransitionRequest.h"
+#include "workspace/HTWorkspaceActivation.h"
+#include "workspace/HTWorkspaceApplication.h"
+#include "workspace/HTWorkspaceApplicationTransitionContext.h"
+#include "workspace/HTWorkspaceTransaction.h"
 
 namespace {
 
@@ -86,11 +93,39 @@ void HTWorkspaceLaunchTargetAppAfterRelaunch(const std::string& url, std::functi
 {
     FN_PARAMETER_ASSERT(!url.empty());
     FN_ASSERT(relaunchingToTargetURL, "not relaunching to a target URL");
-    // No installed application is known yet to open it: the cover goes and the caller goes on.
-    FNLog("No application to open %@ after the relaunch", url);
-    HTWorkspaceFadeOutRelaunchOverlay();
-    if (completion)
-        completion();
+    std::string resolved;
+    auto application = HTWorkspaceApplicationForURL(url, nullptr, &resolved);
+    auto entity = HTWorkspaceApplication::entityForApplication(application);
+    if (!entity) {
+        HTWorkspaceFadeOutRelaunchOverlay();
+        if (completion)
+            completion();
+        return;
+    }
+    entity->setObjectForActivationSetting(FNValue(resolved), HTActivationSettingUrl);
+    entity->setFlagForActivationSetting(GWSettingFlagYes, HTActivationSettingAnimateWithoutPNG);
+    // The cover stays a second after the application is in front, then goes.
+    auto finish = std::make_shared<std::function<void()>>(std::move(completion));
+    HTMainWorkspace::sharedInstance()->requestTransitionWithOptionsBuilderValidator(
+        HTWorkspaceRequestOptionDeactivateSideApplication | HTWorkspaceRequestOptionAnimationDisabled,
+        [entity, finish](const std::shared_ptr<HTWorkspaceTransitionRequest>& request) {
+            request->modifyApplicationContext([&](HTWorkspaceApplicationTransitionContext& context) {
+                context.setEntityForLayoutRole(entity, HTLayoutRolePrimary);
+            });
+            std::static_pointer_cast<HTMainWorkspaceTransitionRequest>(request)->setTransactionProvider(
+                [finish](const std::shared_ptr<HTMainWorkspaceTransitionRequest>& request) {
+                    auto transaction = HTMainWorkspace::sharedInstance()->transactionForTransitionRequestDeactivatingAlerts(request);
+                    transaction->setCompletionBlock([finish] {
+                        FNQueue::main()->asyncAfter(1.0, [finish] {
+                            HTWorkspaceFadeOutRelaunchOverlay();
+                            if (*finish)
+                                (*finish)();
+                        });
+                    });
+                    return transaction;
+                });
+        },
+        [](const std::shared_ptr<HTWorkspaceTransitionRequest>&) { return true; });
 }
 
 void HTWorkspaceFadeOutRelaunchOverlay()

@@ -3,7 +3,10 @@
 #include "applications/HTActivationSettings.h"
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
+#include "core/HTDefaults.h"
 #include "foundation/FCNotifyCenter.h"
+#include "hearthfoundation/HTLocalDefaults.h"
+#include "workspace/HTWorkspaceLifecycle.h"
 #include "foundation/FNNotificationCenter.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "stagehand/SHApplicationProcess.h"
@@ -237,6 +240,28 @@ TEST_F(HTActivationRoadTest, SourceFollowsTheActivationFlags)
     request->setSource(HTMainWorkspaceTransitionSourceAppSwitcher);
     workspace->_determineSourceForTransitionRequest(request);
     EXPECT_EQ(request->source(), HTMainWorkspaceTransitionSourceAppSwitcher);
+}
+
+} // namespace
+
+namespace {
+
+class HTRelaunchTargetTest : public HTShellTestCase {};
+
+// After a relaunch to a URL, the URL's application comes to the front with the URL, and the
+// cover goes a second after its transaction.
+TEST_F(HTRelaunchTargetTest, RelaunchURLOpensItsApplication)
+{
+    auto boot = HTDefaults::localDefaults()->bootDefaults();
+    boot->setUrlToRelaunchToAfterBoot("maps://pin");
+    boot->setRelaunchReason("LanguageChange");
+    HTApplicationController::sharedInstance();
+    HTShellTestCase::boot();
+    auto maps = HTApplicationController::sharedInstance()->applicationWithBundleIdentifier(kMaps);
+    EXPECT_EQ(HTWorkspaceCurrentApplication(), maps);
+    EXPECT_TRUE(HTWorkspaceIsRelaunchingToTargetURL());
+    advance(1.0);
+    EXPECT_FALSE(HTWorkspaceIsRelaunchingToTargetURL());
 }
 
 } // namespace
