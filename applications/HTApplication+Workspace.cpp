@@ -6,6 +6,11 @@
 #include "stagehand/SHDisplayManager.h"
 #include "stagehand/SHSDisplay.h"
 
+bool HTApplication::isMosaicCapable() const
+{
+    return info_ && !info_->wantsFullScreen() && currentClassicMode_ <= 0;
+}
+
 bool HTApplication::shouldLaunchSuspendedAlways() const
 {
     return info_ && info_->alwaysLaunchesSuspended();

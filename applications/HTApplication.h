@@ -143,6 +143,10 @@ public:
     virtual void activate() {}
     virtual void deactivate() {}
 
+    // Whether it can share the display with another application: it does not insist on the whole
+    // screen and runs in no compatibility mode.
+    bool isMosaicCapable() const;
+    bool mainSceneWantsFullscreen() const { return !isMosaicCapable(); }
     // What the workspace asks before and while it launches the application.
     bool shouldLaunchSuspendedAlways() const;
     bool suspendingUnsupported() const;

@@ -70,3 +70,8 @@ bool HTWorkspaceApplication::_supportsLayoutRole(HTLayoutRole role) const
     return role == HTLayoutRoleBreadcrumb || role == HTLayoutRolePrimary || role == HTLayoutRoleExternallyManagedPrimary ||
            (HTLayoutRoleIsValid(role) && _isMosaicCapable());
 }
+
+bool HTWorkspaceApplication::_isMosaicCapable() const
+{
+    return application_ && application_->isMosaicCapable();
+}

@@ -38,9 +38,8 @@ protected:
     bool _supportsDynamicResizing() const override { return _isMosaicCapable(); }
     HTLayoutEntityGenerator _generator() const override { return sharedEntityGenerator(); }
     std::shared_ptr<HTWorkspaceEntity> _newInstance() const override { return entityForApplication(application_); }
-    // Whether the application can share the display with a side application; the application
-    // model does not tell yet, so no application is.
-    virtual bool _isMosaicCapable() const { return false; }
+    // Whether the application can share the display with a side application.
+    virtual bool _isMosaicCapable() const;
 
 private:
     std::shared_ptr<HTApplication> application_;

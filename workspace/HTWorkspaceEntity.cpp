@@ -2,7 +2,9 @@
 
 #include "foundation/FNFormat.h"
 #include "groundwork/GWMutableSettings.h"
+#include "foundation/FNAssert.h"
 #include "layout/HTLayoutElement.h"
+#include "stagehand/SHSDisplay.h"
 
 namespace {
 
@@ -161,4 +163,19 @@ std::string HTWorkspaceEntity::description() const
 {
     return FNFormat("<%@: %p; ID = %@; layoutRole = %@>", className(), static_cast<const void*>(this),
                     identifier_.value_or("(null)"), HTLayoutRoleDescription(layoutRole_).value_or("(null)"));
+}
+
+int HTWorkspaceEntity::preferredInterfaceOrientationOnDisplay(const std::shared_ptr<SHSDisplay>& display) const
+{
+    return !display || display->isMainDisplay() ? _mainDisplayPreferredInterfaceOrientation() : 1;
+}
+
+void HTWorkspaceEntity::setPreferredInterfaceOrientationOnDisplay(int orientation, const std::shared_ptr<SHSDisplay>& display)
+{
+    if (!display || display->isMainDisplay()) {
+        _setMainDisplayPreferredInterfaceOrientation(orientation);
+        return;
+    }
+    FN_ASSERT(orientation <= 1, "Non-main displays are portrait-only : attempted to set to %d on display=%@", orientation,
+              display);
 }

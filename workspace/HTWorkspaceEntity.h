@@ -10,6 +10,7 @@
 #include <string>
 
 class GWMutableSettings;
+class SHSDisplay;
 class GWSettings;
 
 // What occupies, or is to occupy, a layout role of a display during a transition, with the
@@ -46,7 +47,12 @@ public:
         mainDisplayPreferredInterfaceOrientation_ = orientation;
     }
 
+    // The orientation wanted on the display: the main display's wish there, portrait elsewhere.
+    virtual int preferredInterfaceOrientationOnDisplay(const std::shared_ptr<SHSDisplay>& display) const;
+    // Other displays are portrait only: anything above portrait there is a programming error.
+    void setPreferredInterfaceOrientationOnDisplay(int orientation, const std::shared_ptr<SHSDisplay>& display);
     virtual bool isApplicationEntity() const { return false; }
+    virtual bool isAlertEntity() const { return false; }
     virtual bool isHomeScreenEntity() const { return false; }
     virtual bool isDeactivatingEntity() const { return false; }
     virtual bool isPlaceholderEntity() const { return false; }

@@ -1,0 +1,67 @@
+#include "support/HTShellTestCase.h"
+
+#include "alerts/HTAlert.h"
+#include "applications/HTApplication.h"
+#include "applications/HTApplicationController.h"
+#include "foundation/FNAssert.h"
+#include "stagehand/SHDisplayManager.h"
+#include "stagehand/SHSDisplay.h"
+#include "workspace/HTWorkspaceAlert.h"
+#include "workspace/HTWorkspaceApplication.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The tablet, where applications may share the screen.
+class HTWorkspaceEntityTest : public HTShellTestCase {
+protected:
+    HTWorkspaceEntityTest() : HTShellTestCase("demo-tablet") {}
+    void SetUp() override { boot(); }
+    std::shared_ptr<HTWorkspaceApplication> entity(const std::string& identifier) const
+    {
+        return HTWorkspaceApplication::entityForApplication(
+            HTApplicationController::sharedInstance()->applicationWithBundleIdentifier(identifier));
+    }
+};
+
+// An application that may share the screen supports the side role and both layout attributes;
+// one that insists on the whole screen only the breadcrumb and primary roles.
+TEST_F(HTWorkspaceEntityTest, ApplicationsThatMayShareTheScreen)
+{
+    auto notes = entity("com.varnel.notes");
+    ASSERT_TRUE(notes->application()->isMosaicCapable());
+    EXPECT_EQ(notes->supportedLayoutRoles(), 0xEu);
+    EXPECT_EQ(notes->layoutAttributes(), 0x3u);
+    auto puzzler = entity("com.example.puzzler");
+    EXPECT_FALSE(puzzler->application()->isMosaicCapable());
+    EXPECT_EQ(puzzler->supportedLayoutRoles(), 0x6u);
+    EXPECT_EQ(puzzler->layoutAttributes(), 0u);
+}
+
+// Other displays are portrait only: the main display's wish is not theirs, and landscape there is refused.
+TEST_F(HTWorkspaceEntityTest, OtherDisplaysArePortraitOnly)
+{
+    auto notes = entity("com.varnel.notes");
+    auto external = std::make_shared<SHSDisplay>(SHSDisplayTypeExternal, 7);
+    notes->setPreferredInterfaceOrientationOnDisplay(3, SHDisplayManager::mainDisplay());
+    EXPECT_EQ(notes->preferredInterfaceOrientationOnDisplay(SHDisplayManager::mainDisplay()), 3);
+    EXPECT_EQ(notes->preferredInterfaceOrientationOnDisplay(external), 1);
+    notes->setPreferredInterfaceOrientationOnDisplay(1, external);
+    EXPECT_THROW(notes->setPreferredInterfaceOrientationOnDisplay(3, external), FNInternalInconsistencyException);
+}
+
+// Alert entities name their alert object uniquely and tell its class.
+TEST_F(HTWorkspaceEntityTest, AlertEntities)
+{
+    struct Special : HTAlert {};
+    auto plain = HTWorkspaceAlert::entityForAlert(std::make_shared<HTAlert>());
+    auto special = HTWorkspaceAlert::entityForAlert(std::make_shared<Special>());
+    EXPECT_NE(plain->identifier(), HTWorkspaceAlert::entityForAlert(std::make_shared<HTAlert>())->identifier());
+    EXPECT_TRUE(special->representsAlertOfClass<HTAlert>());
+    EXPECT_FALSE(plain->representsAlertOfClass<Special>());
+    EXPECT_TRUE(plain->isAlertEntity());
+    EXPECT_EQ(HTWorkspaceAlert::entityForAlert(nullptr), nullptr);
+}
+
+} // namespace
