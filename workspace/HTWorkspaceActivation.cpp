@@ -127,9 +127,10 @@ void HTWorkspaceLaunchApplicationSuspendedIfNotRunning(const std::shared_ptr<HTA
 }
 
 bool HTWorkspaceActivateApplicationWithActions(const std::shared_ptr<HTApplication>& application,
-                                               const std::set<std::shared_ptr<FNObject>>&, std::function<void(int)> result)
+                                               const std::vector<std::shared_ptr<PWAction>>& actions,
+                                               std::function<void(int)> result)
 {
-    auto entity = HTWorkspaceApplication::entityForApplication(application);
+    auto entity = HTWorkspaceApplication::entityForApplicationActions(application, actions);
     auto workspace = HTMainWorkspace::sharedInstance();
     if (!entity) {
         if (result)

@@ -5,9 +5,11 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 class FNObject;
 class HTApplication;
+class PWAction;
 
 // The workspace's functions on the road of every launch: activating an application, whether it may
 // be launched now, and whether the workspace is busy. Main thread only.
@@ -30,7 +32,7 @@ void HTWorkspaceLaunchApplicationSuspendedIfNotRunning(const std::shared_ptr<HTA
 // Builds and executes the activation request; the result block hears exactly one code. Answers
 // whether the main workspace accepted the request.
 bool HTWorkspaceActivateApplicationWithActions(const std::shared_ptr<HTApplication>& application,
-                                               const std::set<std::shared_ptr<FNObject>>& actions,
+                                               const std::vector<std::shared_ptr<PWAction>>& actions,
                                                std::function<void(int)> result);
 // Whether the application may be activated now; otherwise the code says why.
 bool HTWorkspaceCanLaunchApplication(const std::shared_ptr<HTApplication>& application, bool background,

@@ -24,6 +24,16 @@ HTWorkspaceApplication::HTWorkspaceApplication(std::shared_ptr<HTApplication> ap
         processSettings_ = application_->copyProcessSettings();
 }
 
+std::shared_ptr<HTWorkspaceApplication> HTWorkspaceApplication::entityForApplicationActions(
+    std::shared_ptr<HTApplication> application, Actions actions)
+{
+    if (!application)
+        return nullptr;
+    auto entity = std::make_shared<HTWorkspaceApplication>(std::move(application));
+    entity->actions_ = std::move(actions);
+    return entity;
+}
+
 bool HTWorkspaceApplication::boolForProcessSetting(int key) const
 {
     return processSettings_ && processSettings_->boolForSetting(static_cast<GWSettingKey>(key));
@@ -34,6 +44,7 @@ std::shared_ptr<HTWorkspaceEntity> HTWorkspaceApplication::copy() const
     auto copy = std::static_pointer_cast<HTWorkspaceApplication>(HTWorkspaceEntity::copy());
     copy->bundleIdentifier_ = bundleIdentifier_;
     copy->processSettings_ = nullptr;
+    copy->actions_ = actions_;
     if (processSettings_) {
         copy->processSettings_ = std::make_shared<HTProcessSettings>();
         copy->processSettings_->applySettings(processSettings_.get());

@@ -3,18 +3,24 @@
 #include "workspace/HTWorkspaceEntity.h"
 
 #include <memory>
+#include <vector>
 
 class HTApplication;
+class PWAction;
 class HTProcessSettings;
 
 // An application as the occupant of a layout role.
 class HTWorkspaceApplication : public HTWorkspaceEntity {
 public:
     explicit HTWorkspaceApplication(std::shared_ptr<HTApplication> application);
+    using Actions = std::vector<std::shared_ptr<PWAction>>;
+
     static std::shared_ptr<HTWorkspaceApplication> entityForApplication(std::shared_ptr<HTApplication> application)
     {
-        return application ? std::make_shared<HTWorkspaceApplication>(std::move(application)) : nullptr;
+        return entityForApplicationActions(std::move(application), {});
     }
+    static std::shared_ptr<HTWorkspaceApplication> entityForApplicationActions(std::shared_ptr<HTApplication> application,
+                                                                                Actions actions);
     // The class's one generator (an instance's entityGenerator answers it): bundle identifier to a
     // new entity of the installed application, nothing for an unknown one.
     static const HTLayoutEntityGenerator& sharedEntityGenerator();
@@ -25,6 +31,9 @@ public:
     void setApplication(std::shared_ptr<HTApplication> application) { application_ = std::move(application); }
     // Process settings of this launch: a copy of the application's at creation, may be nullptr.
     const std::shared_ptr<HTProcessSettings>& processSettings() const { return processSettings_; }
+    // The scene actions delivered with the activation.
+    const Actions& actions() const { return actions_; }
+    void setActions(Actions actions) { actions_ = std::move(actions); }
     bool boolForProcessSetting(int key) const;
     std::shared_ptr<HTWorkspaceEntity> copy() const override;
     const std::string& bundleIdentifier() const { return bundleIdentifier_; }
@@ -45,4 +54,5 @@ private:
     std::shared_ptr<HTApplication> application_;
     std::string bundleIdentifier_;
     std::shared_ptr<HTProcessSettings> processSettings_;
+    Actions actions_;
 };

@@ -11,6 +11,8 @@
 #include "stagehand/SHScene.h"
 #include "stagehand/SHSceneManager.h"
 #include "stagehand/SHSceneSettings.h"
+#include "toolkit/PWAction.h"
+#include "workspace/HTActivityContinuationAction.h"
 #include "workspace/HTWorkspaceTransitionLayoutDelegate.h"
 #include "stagehand/SHDisplayManager.h"
 #include "stagehand/SHSDisplay.h"
@@ -38,6 +40,34 @@ std::shared_ptr<HTWorkspaceApplication> withBundleIdentifier(const Applications&
         if (application->bundleIdentifier() == identifier)
             return application;
     return nullptr;
+}
+
+// The actions an application is activated with: continued activities as the toolkit's own action
+// (marking the activation as a carryover), and the activation URL as an open-URL action once.
+HTWorkspaceApplication::Actions finalizedActions(HTWorkspaceApplication& application)
+{
+    HTWorkspaceApplication::Actions actions;
+    for (const auto& action : application.actions()) {
+        if (action && action->actionType() == PWActionTypeActivityContinuation) {
+            application.setFlagForActivationSetting(GWSettingFlagYes, HTActivationSettingFromCarryover);
+            if (auto ours = std::dynamic_pointer_cast<HTActivityContinuationAction>(action)) {
+                actions.push_back(std::make_shared<PWActivityContinuationAction>(ours->settings()));
+                continue;
+            }
+            FNLog("%s GWAction for continuation wasn't our expected type.", "-[HTWorkspaceApplicationTransitionContext finalize]");
+        }
+        actions.push_back(action);
+    }
+    const FNValue url = application.objectForActivationSetting(HTActivationSettingUrl);
+    if (url.isString()) {
+        const bool present = std::any_of(actions.begin(), actions.end(), [&](const auto& action) {
+            auto open = std::dynamic_pointer_cast<PWOpenURLAction>(action);
+            return open && open->url() == url.stringValue();
+        });
+        if (!present)
+            actions.push_back(std::make_shared<PWOpenURLAction>(url.stringValue()));
+    }
+    return actions;
 }
 
 } // namespace
@@ -178,6 +208,8 @@ void HTWorkspaceApplicationTransitionContext::finalize()
     if (orientation && display && display->isMainDisplay())
         for (const auto& entity : entities())
             entity->_setMainDisplayPreferredInterfaceOrientation(orientation);
+    for (const auto& application : applications())
+        application->setActions(finalizedActions(*application));
     HTWorkspaceTransitionContext::finalize();
 }
 

@@ -5,6 +5,8 @@
 #include "stagehand/SHDisplayManager.h"
 #include "stagehand/SHSDisplay.h"
 #include "stagehand/SHSceneSettings.h"
+#include "toolkit/PWAction.h"
+#include "workspace/HTActivityContinuationAction.h"
 #include "workspace/HTMainWorkspace.h"
 #include "workspace/HTWorkspaceApplication.h"
 #include "workspace/HTWorkspaceApplicationTransitionContext.h"
@@ -63,6 +65,29 @@ TEST_F(HTApplicationSceneDataTest, HiddenBackgroundLaunchCoversTheDisplay)
     EXPECT_EQ(settings->frame().size.width, bounds.size.width);
     EXPECT_EQ(settings->frame().size.height, bounds.size.height);
     EXPECT_EQ(context().sceneIdentifierForApplication(*setup), "com.varnel.mauvelsteward");
+}
+
+} // namespace
+
+namespace {
+
+// Finalizing turns the activation URL into one open-URL action and a continued activity into the
+// toolkit's own action, marking the activation as a carryover.
+TEST_F(HTApplicationSceneDataTest, FinalizedActions)
+{
+    auto notes = entity("com.varnel.notes");
+    notes->setObjectForActivationSetting(FNValue("notes:one"), HTActivationSettingUrl);
+    notes->setActions({std::make_shared<PWOpenURLAction>("notes:one"), std::make_shared<PWOpenURLAction>("notes:two"),
+                       std::make_shared<HTActivityContinuationAction>("id", "type", nullptr, 0)});
+    context().setEntityForLayoutRole(notes, HTLayoutRolePrimary);
+    request->finalize();
+    const auto& actions = notes->actions();
+    ASSERT_EQ(actions.size(), 3u);
+    EXPECT_EQ(std::dynamic_pointer_cast<PWOpenURLAction>(actions[0])->url(), "notes:one");
+    EXPECT_EQ(std::dynamic_pointer_cast<PWOpenURLAction>(actions[1])->url(), "notes:two");
+    EXPECT_FALSE(std::dynamic_pointer_cast<HTActivityContinuationAction>(actions[2]));
+    EXPECT_EQ(actions[2]->settings(), FNValue::dictionary({{"1", "id"}, {"2", "type"}}));
+    EXPECT_TRUE(notes->boolForActivationSetting(HTActivationSettingFromCarryover));
 }
 
 } // namespace
