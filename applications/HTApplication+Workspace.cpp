@@ -3,8 +3,12 @@
 #include "applications/HTApplicationInfo.h"
 #include "device/HTBacklightController.h"
 #include "foundation/FNFormat.h"
+
+#include <algorithm>
 #include "stagehand/SHDisplayManager.h"
 #include "stagehand/SHSDisplay.h"
+#include "stagehand/SHSceneClientSettings.h"
+#include "stagehand/SHSceneSettings.h"
 
 bool HTApplication::isMosaicCapable() const
 {
@@ -55,4 +59,18 @@ std::string HTApplication::sceneIdentifierForDisplay(const std::shared_ptr<SHSDi
 std::string HTApplication::mainSceneID() const
 {
     return sceneIdentifierForDisplay(SHDisplayManager::mainDisplay());
+}
+
+// Launch images, the status bar's per-orientation wishes and the wallpaper's background styles
+// come with their own subsystems; until then the scene starts from the information's defaults.
+std::shared_ptr<SHSceneClientSettings> HTApplication::mainSceneInitialClientSettingsWithSettings(
+    const SHSceneSettings& settings) const
+{
+    auto client = std::make_shared<SHSceneClientSettings>();
+    const int style = info_ ? std::max(0, info_->defaultStatusBarStyle()) : 0;
+    client->setStatusBarStyle(style);
+    client->setDefaultStatusBarStyle(style);
+    client->setCompatibilityMode(currentClassicMode_ > 0 ? 1 : 0);
+    client->setInterfaceOrientation(settings.interfaceOrientation());
+    return client;
 }

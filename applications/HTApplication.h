@@ -17,6 +17,8 @@ class SHApplicationProcessExitContext;
 class SHProcessState;
 class SHScene;
 class SHSDisplay;
+class SHSceneClientSettings;
+class SHSceneSettings;
 
 inline constexpr const char* HTApplicationActivationStateDidChange = "HTApplicationActivationStateDidChange";
 inline constexpr const char* HTApplicationStateDidChange = "HTApplicationStateDidChange";
@@ -164,6 +166,9 @@ public:
     // The bundle identifier on the main display, "<id> - <display type name>" elsewhere.
     std::string sceneIdentifierForDisplay(const std::shared_ptr<SHSDisplay>& display) const;
     std::string mainSceneID() const;
+    // The client settings the main scene starts with for the host's settings: the status bar's
+    // styles, the compatibility mode (0 none, 1 scaled, 2 zoomed in) and the orientation.
+    std::shared_ptr<SHSceneClientSettings> mainSceneInitialClientSettingsWithSettings(const SHSceneSettings& settings) const;
     // Marks the start of a user launch for a running performance test; none runs without the
     // test runner, so this marks nothing yet.
     void markUserLaunchInitiationTime() {}

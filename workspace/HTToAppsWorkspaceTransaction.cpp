@@ -4,6 +4,7 @@
 #include "stagehand/SHApplicationUpdateScenesTransaction.h"
 #include "stagehand/SHSceneManager.h"
 #include "stagehand/SHSceneSettings.h"
+#include "toolkit/PWApplicationSceneTransitionContext.h"
 #include "workspace/HTMainWorkspace.h"
 #include "workspace/HTWorkspaceApplication.h"
 #include "workspace/HTWorkspaceApplicationTransitionContext.h"
@@ -48,8 +49,10 @@ void HTToAppsWorkspaceTransaction::activateApplications()
         auto update = std::make_shared<SHApplicationUpdateScenesTransaction>(entity->bundleIdentifier(),
                                                                              execution["environment"]);
         update->setExecutionContextProvider([execution] { return execution; });
-        update->updateSceneWithIdentifierDisplaySettingsTransitionContext(context.sceneIdentifierForApplication(*entity),
-                                                                          display(), settings, nullptr);
+        auto clientSettings = context.sceneClientSettingsForApplicationWithSceneSettings(*entity, *settings);
+        update->updateSceneWithIdentifierDisplaySettingsTransitionContext(
+            context.sceneIdentifierForApplication(*entity), display(), settings,
+            context.sceneTransitionContextForApplication(*entity), [clientSettings] { return clientSettings; });
         update->setWaitsForSceneCommits(context.waitsForSceneUpdates());
         addChildTransaction(update);
     };

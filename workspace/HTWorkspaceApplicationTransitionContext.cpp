@@ -11,7 +11,9 @@
 #include "stagehand/SHScene.h"
 #include "stagehand/SHSceneManager.h"
 #include "stagehand/SHSceneSettings.h"
+#include "stagehand/SHSceneClientSettings.h"
 #include "toolkit/PWAction.h"
+#include "toolkit/PWApplicationSceneTransitionContext.h"
 #include "workspace/HTActivityContinuationAction.h"
 #include "workspace/HTWorkspaceTransitionLayoutDelegate.h"
 #include "stagehand/SHDisplayManager.h"
@@ -294,4 +296,42 @@ double HTWorkspaceApplicationTransitionContext::_watchdogScaleFactorForApplicati
             ++launching;
     // Picture in picture does not exist here, so it never slows a launch.
     return launching > 1 ? 2.0 : 1.0;
+}
+
+std::shared_ptr<SHSceneClientSettings> HTWorkspaceApplicationTransitionContext::sceneClientSettingsForApplicationWithSceneSettings(
+    const HTWorkspaceApplication& application, const SHSceneSettings& settings) const
+{
+    auto display = _display();
+    if (display && display->isMainDisplay() && application.application())
+        return application.application()->mainSceneInitialClientSettingsWithSettings(settings);
+    return std::make_shared<SHSceneClientSettings>();
+}
+
+std::shared_ptr<PWApplicationSceneTransitionContext> HTWorkspaceApplicationTransitionContext::sceneTransitionContextForApplication(
+    const HTWorkspaceApplication& application) const
+{
+    auto context = std::make_shared<PWApplicationSceneTransitionContext>();
+    FNValue payload = FNValue::dictionary();
+    auto put = [&](HTActivationSetting setting, const char* key) {
+        const FNValue value = application.objectForActivationSetting(setting);
+        if (!value.isNull())
+            payload.set(key, value);
+    };
+    put(HTActivationSettingOriginatingURLBundleIdentifier, PWApplicationLaunchOptionsSourceApplicationKey);
+    put(HTActivationSettingUrl, PWApplicationLaunchOptionsURLKey);
+    put(HTActivationSettingAnnotation, PWApplicationLaunchOptionsAnnotationKey);
+    const FNValue options = application.objectForActivationSetting(HTActivationSettingLaunchOptions);
+    if (const auto* entries = options.asDictionary())
+        for (const auto& entry : *entries)
+            payload.set(entry.first, entry.second);
+    if (!payload.asDictionary()->empty())
+        context->setPayload(payload);
+    // The display's scene manager adds no actions of its own yet.
+    context->setActions(application.actions());
+    context->setAnimationSettings(animationSettings());
+    context->setShouldTakeKeyboardFocus(application.boolForActivationSetting(HTActivationSettingFromCommandTab));
+    context->setWatchdogScaleFactor(_watchdogScaleFactorForApplication(application));
+    const FNValue time = application.objectForActivationSetting(HTActivationSettingUserLaunchEventTime);
+    context->setUserLaunchEventTime(time.isNumber() ? time.doubleValue() : 0);
+    return context;
 }

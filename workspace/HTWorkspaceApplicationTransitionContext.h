@@ -8,6 +8,8 @@
 #include <functional>
 
 class HTWorkspaceApplication;
+class PWApplicationSceneTransitionContext;
+class SHSceneClientSettings;
 class SHSceneSettings;
 
 // The application side of a transition: entities by layout role, the entity being activated, and
@@ -62,6 +64,10 @@ public:
     // What the scene updates of one application of the transition are made of.
     std::string sceneIdentifierForApplication(const HTWorkspaceApplication& application) const;
     std::shared_ptr<SHSceneSettings> sceneSettingsForApplication(const HTWorkspaceApplication& application);
+    std::shared_ptr<SHSceneClientSettings> sceneClientSettingsForApplicationWithSceneSettings(
+        const HTWorkspaceApplication& application, const SHSceneSettings& settings) const;
+    std::shared_ptr<PWApplicationSceneTransitionContext> sceneTransitionContextForApplication(
+        const HTWorkspaceApplication& application) const;
     // The process's environment, arguments, output paths, debugging switches, watchdog scale and
     // launch intent (4 normal, 3 suspended view service, 2 suspended), as a dictionary.
     FNValue executionContextForApplication(const HTWorkspaceApplication& application) const;

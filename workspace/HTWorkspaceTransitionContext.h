@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+class GWAnimationSettings;
 class HTLayoutState;
 class HTWorkspaceEntity;
 class HTWorkspaceTransitionLayoutDelegate;
@@ -34,6 +35,9 @@ public:
 
     bool animationDisabled() const { return animationDisabled_; }
     void setAnimationDisabled(bool flag) { animationDisabled_ = flag; }
+    // The curve and duration of the transition, when it asks for its own.
+    const std::shared_ptr<GWAnimationSettings>& animationSettings() const { return animationSettings_; }
+    void setAnimationSettings(std::shared_ptr<GWAnimationSettings> settings) { animationSettings_ = std::move(settings); }
 
     // The owning request, held weakly.
     std::shared_ptr<HTWorkspaceTransitionRequest> request() const { return request_.lock(); }
@@ -57,6 +61,7 @@ private:
     std::map<std::string, std::shared_ptr<HTWorkspaceEntity>> entities_;
     std::map<std::string, std::shared_ptr<HTWorkspaceEntity>> previousEntities_;
     bool animationDisabled_ = false;
+    std::shared_ptr<GWAnimationSettings> animationSettings_;
     bool finalized_ = false;
     bool layoutStateCached_ = false;
     bool previousLayoutStateCached_ = false;

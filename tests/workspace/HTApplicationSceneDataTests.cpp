@@ -6,6 +6,7 @@
 #include "stagehand/SHSDisplay.h"
 #include "stagehand/SHSceneSettings.h"
 #include "toolkit/PWAction.h"
+#include "toolkit/PWApplicationSceneTransitionContext.h"
 #include "workspace/HTActivityContinuationAction.h"
 #include "workspace/HTMainWorkspace.h"
 #include "workspace/HTWorkspaceApplication.h"
@@ -88,6 +89,28 @@ TEST_F(HTApplicationSceneDataTest, FinalizedActions)
     EXPECT_FALSE(std::dynamic_pointer_cast<HTActivityContinuationAction>(actions[2]));
     EXPECT_EQ(actions[2]->settings(), FNValue::dictionary({{"1", "id"}, {"2", "type"}}));
     EXPECT_TRUE(notes->boolForActivationSetting(HTActivationSettingFromCarryover));
+}
+
+} // namespace
+
+namespace {
+
+// The scene's transition context carries the launch payload, the keyboard wish and the launch time.
+TEST_F(HTApplicationSceneDataTest, SceneTransitionContext)
+{
+    auto notes = entity("com.varnel.notes");
+    notes->setObjectForActivationSetting(FNValue("notes:one"), HTActivationSettingUrl);
+    notes->setObjectForActivationSetting(FNValue("com.varnel.Mailer"), HTActivationSettingOriginatingURLBundleIdentifier);
+    notes->setObjectForActivationSetting(FNValue::dictionary({{"extra", 1}}), HTActivationSettingLaunchOptions);
+    notes->setFlagForActivationSetting(GWSettingFlagYes, HTActivationSettingFromCommandTab);
+    notes->setObjectForActivationSetting(FNValue(12.5), HTActivationSettingUserLaunchEventTime);
+    auto transition = context().sceneTransitionContextForApplication(*notes);
+    EXPECT_EQ(transition->payload(), FNValue::dictionary({{PWApplicationLaunchOptionsURLKey, "notes:one"},
+                                                          {PWApplicationLaunchOptionsSourceApplicationKey, "com.varnel.Mailer"},
+                                                          {"extra", 1}}));
+    EXPECT_TRUE(transition->shouldTakeKeyboardFocus());
+    EXPECT_EQ(transition->userLaunchEventTime(), 12.5);
+    EXPECT_TRUE(context().sceneTransitionContextForApplication(*entity("com.varnel.Maps"))->payload().isNull());
 }
 
 } // namespace

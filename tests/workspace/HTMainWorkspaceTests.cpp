@@ -138,8 +138,9 @@ TEST_F(HTActivationRoadTest, RefusedActivationsReportTheirCodes)
         std::vector<int> codes;
         EXPECT_FALSE(activate(identifier, codes));
         EXPECT_EQ(codes, std::vector<int>{c.code});
-        if (c.line)
+        if (c.line) {
             EXPECT_TRUE(log_.contains(c.line));
+        }
         EXPECT_EQ(workspace->currentTransaction(), nullptr);
         EXPECT_FALSE(application->hasStartedLaunching());
         application->_terminationAssertionRemoved();

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "foundation/FNObject.h"
+#include "foundation/FNValue.h"
+
+#include <memory>
+#include <vector>
+
+class GWAnimationSettings;
+class PWAction;
+
+// What comes with one update of an application's scene: the launch payload (source application,
+// URL, annotation, launch options), the actions, the animation, whether the scene takes the
+// keyboard, and how long the launch may take.
+class PWApplicationSceneTransitionContext : public FNObject {
+public:
+    const FNValue& payload() const { return payload_; }
+    void setPayload(FNValue payload) { payload_ = std::move(payload); }
+    const std::vector<std::shared_ptr<PWAction>>& actions() const { return actions_; }
+    void setActions(std::vector<std::shared_ptr<PWAction>> actions) { actions_ = std::move(actions); }
+    const std::shared_ptr<GWAnimationSettings>& animationSettings() const { return animationSettings_; }
+    void setAnimationSettings(std::shared_ptr<GWAnimationSettings> settings) { animationSettings_ = std::move(settings); }
+    bool shouldTakeKeyboardFocus() const { return shouldTakeKeyboardFocus_; }
+    void setShouldTakeKeyboardFocus(bool flag) { shouldTakeKeyboardFocus_ = flag; }
+    double watchdogScaleFactor() const { return watchdogScaleFactor_; }
+    void setWatchdogScaleFactor(double factor) { watchdogScaleFactor_ = factor; }
+    double userLaunchEventTime() const { return userLaunchEventTime_; }
+    void setUserLaunchEventTime(double time) { userLaunchEventTime_ = time; }
+
+private:
+    FNValue payload_;
+    std::vector<std::shared_ptr<PWAction>> actions_;
+    std::shared_ptr<GWAnimationSettings> animationSettings_;
+    bool shouldTakeKeyboardFocus_ = false;
+    double watchdogScaleFactor_ = 1.0;
+    double userLaunchEventTime_ = 0;
+};
+
+// Launch-option keys of the payload.
+inline constexpr const char* PWApplicationLaunchOptionsSourceApplicationKey = "PWApplicationLaunchOptionsSourceApplicationKey";
+inline constexpr const char* PWApplicationLaunchOptionsURLKey = "PWApplicationLaunchOptionsURLKey";
+inline constexpr const char* PWApplicationLaunchOptionsAnnotationKey = "PWApplicationLaunchOptionsAnnotationKey";
