@@ -104,7 +104,7 @@ TEST_F(SHSceneMonitorTest, MonitorFollowsItsSceneOnly)
     EXPECT_EQ(monitor_->scene(), nullptr);
 }
 
-// An invalidated monitor, or one whose delegate is gone, tells nothing more.
+// An invalidated monitor tells nothing more and no longer has a scene.
 TEST_F(SHSceneMonitorTest, InvalidatedMonitorIsSilent)
 {
     monitor_->invalidate();
