@@ -5,7 +5,9 @@
 #include "stagehand/SHDisplayManager.h"
 #include "stagehand/SHSDisplay.h"
 #include "stagehand/SHSceneClientSettings.h"
+#include "stagehand/SHSceneContextHostManager.h"
 #include "stagehand/SHSceneSettings.h"
+#include "stagehand/SHWindowContextManager.h"
 
 SHScene::SHScene(std::string identifier, std::shared_ptr<SHSceneSettings> settings)
     : SHScene(std::move(identifier), SHDisplayManager::mainDisplay(), nullptr, std::move(settings))
@@ -17,7 +19,9 @@ SHScene::SHScene(std::string identifier, std::shared_ptr<SHSDisplay> display,
     : identifier_(std::move(identifier)), display_(display ? std::move(display) : SHDisplayManager::mainDisplay()),
       clientProcess_(std::move(clientProcess)),
       settings_(settings ? settings->copy() : std::make_shared<SHSceneSettings>()),
-      clientSettings_(std::make_shared<SHSceneClientSettings>())
+      clientSettings_(std::make_shared<SHSceneClientSettings>()),
+      contextManager_(std::make_shared<SHWindowContextManager>()),
+      contextHostManager_(std::make_shared<SHSceneContextHostManager>())
 {
 }
 

@@ -2,10 +2,13 @@
 
 #include "foundation/FNObject.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
 class SHApplicationProcess;
+class SHSceneContextHostManager;
+class SHWindowContextManager;
 class SHSDisplay;
 class SHSceneClientSettings;
 class SHSceneSettings;
@@ -25,9 +28,17 @@ public:
     const std::shared_ptr<SHApplicationProcess>& clientProcess() const { return clientProcess_; }
     // The settings last applied by the host; never nil.
     std::shared_ptr<SHSceneSettings> settings() const { return settings_; }
+    // The settings of the latest update its client committed; nil before the first commit.
+    std::shared_ptr<SHSceneSettings> committedSettings() const { return committedSettings_; }
     // What the client published last; never nil.
     std::shared_ptr<SHSceneClientSettings> clientSettings() const { return clientSettings_; }
     bool isValid() const { return valid_; }
+    // The windows its client has ordered in; never nil.
+    const std::shared_ptr<SHWindowContextManager>& contextManager() const { return contextManager_; }
+    // Who shows its layers live; never nil.
+    const std::shared_ptr<SHSceneContextHostManager>& contextHostManager() const { return contextHostManager_; }
+    // An update (or the creation) has been sent that the client has not committed yet.
+    bool isWaitingForResponse() const { return uncommittedUpdates_ > 0; }
 
     std::string description() const override;
 
@@ -38,6 +49,11 @@ private:
     std::shared_ptr<SHSDisplay> display_;
     std::shared_ptr<SHApplicationProcess> clientProcess_;
     std::shared_ptr<SHSceneSettings> settings_;
+    std::shared_ptr<SHSceneSettings> committedSettings_;
     std::shared_ptr<SHSceneClientSettings> clientSettings_;
+    std::shared_ptr<SHWindowContextManager> contextManager_;
+    std::shared_ptr<SHSceneContextHostManager> contextHostManager_;
+    std::size_t uncommittedUpdates_ = 0;
+    bool hasCommitted_ = false;
     bool valid_ = true;
 };

@@ -7,7 +7,10 @@
 #include "stagehand/SHProcessState.h"
 #include "stagehand/SHScene.h"
 #include "stagehand/SHSceneClientSettings.h"
+#include "stagehand/SHSceneManagerDelegate.h"
+#include "stagehand/SHSSettingsDiff.h"
 #include "stagehand/SHSceneSettings.h"
+#include "stagehand/SHWindowContextManager.h"
 #include "stagehand/SHWorkspace.h"
 
 #include <algorithm>
@@ -63,8 +66,7 @@ std::shared_ptr<SHScene> SHSceneManager::createSceneWithIdentifierDisplayClientP
     if (auto previous = sceneWithIdentifier(identifier))
         destroyScene(previous);
     auto scene = std::make_shared<SHScene>(identifier, std::move(display), clientProcess, nullptr);
-    if (settings)
-        applySettings(*scene, *settings);
+    scene->settings_ = settingsToApply(scene, settings ? *settings : *scene->settings_);
     scenes_[identifier] = scene;
     if (clientProcess) {
         if (!clientWatcher_)
@@ -94,13 +96,15 @@ std::shared_ptr<SHScene> SHSceneManager::createSceneWithIdentifierDisplaySetting
     return scene;
 }
 
-void SHSceneManager::applySettings(SHScene& scene, const SHSceneSettings& settings)
+std::shared_ptr<SHSceneSettings> SHSceneManager::settingsToApply(const std::shared_ptr<SHScene>& scene,
+                                                                 const SHSceneSettings& settings) const
 {
     auto applied = settings.copy();
-    const auto& client = scene.clientProcess();
+    const auto& client = scene->clientProcess();
     if (client && !client->isApplicationProcess())
         applied->setLevel(std::clamp(applied->level(), 0.0, SHSSceneLevelMaximum));
-    scene.settings_ = applied;
+    applied->setDeactivationReasons(deactivationReasonsForScene(scene));
+    return applied;
 }
 
 std::shared_ptr<SHScene> SHSceneManager::createSceneWithIdentifier(const std::string& identifier,
@@ -134,10 +138,11 @@ std::uint32_t SHSceneManager::updateSceneWithSettingsTransitionContextCompletion
         return 0;
     }
     auto self = sharedManager();
+    auto applied = settingsToApply(scene, *settings);
     notifyObservers([&](SHSceneManagerObserver& observer) {
-        observer.sceneManagerWillUpdateSceneWithSettingsTransitionContext(self, scene, settings, transitionContext);
+        observer.sceneManagerWillUpdateSceneWithSettingsTransitionContext(self, scene, applied, transitionContext);
     });
-    applySettings(*scene, *settings);
+    scene->settings_ = applied;
     return enqueueCommit(scene, std::move(completion));
 }
 
@@ -171,7 +176,8 @@ void SHSceneManager::_setInitialClientSettingsForScene(const std::shared_ptr<SHS
 std::uint32_t SHSceneManager::enqueueCommit(const std::shared_ptr<SHScene>& scene, CommitCompletion completion)
 {
     const std::uint32_t transactionID = ++lastTransactionID_;
-    pendingCommits_.push_back({scene, transactionID, std::move(completion)});
+    ++scene->uncommittedUpdates_;
+    pendingCommits_.push_back({scene, transactionID, scene->settings(), std::move(completion)});
     scheduleCommits();
     return transactionID;
 }
@@ -205,6 +211,7 @@ void SHSceneManager::commitReadyUpdates()
             ++pending;
             continue;
         }
+        --scene->uncommittedUpdates_;
         ready.emplace_back(std::move(*pending), !gone);
         pending = pendingCommits_.erase(pending);
     }
@@ -215,6 +222,8 @@ void SHSceneManager::commitReadyUpdates()
         notifyObservers([&](SHSceneManagerObserver& observer) {
             observer.sceneManagerWillCommitUpdateForSceneTransactionID(self, commit.scene, commit.transactionID);
         });
+        if (success)
+            commit.scene->committedSettings_ = commit.settings;
         notifyObservers([&](SHSceneManagerObserver& observer) {
             observer.sceneManagerDidCommitUpdateForSceneTransactionIDSuccess(self, commit.scene, commit.transactionID, success);
         });
@@ -222,6 +231,7 @@ void SHSceneManager::commitReadyUpdates()
             updateVisibilityOfClient(commit.scene->clientProcess());
         if (commit.completion)
             commit.completion(success);
+        orderInFirstContextIfNeeded(*commit.scene, success);
     }
 }
 
@@ -238,6 +248,80 @@ void SHSceneManager::updateVisibilityOfClient(const std::shared_ptr<SHApplicatio
     }
     process->_changeState(std::make_shared<SHProcessState>(
         process->pid(), SHProcessTaskStateRunning, foreground ? SHProcessVisibilityForeground : SHProcessVisibilityBackground));
+}
+
+void SHSceneManager::orderInFirstContextIfNeeded(SHScene& scene, bool committed)
+{
+    // A client shows its first window once it has committed its first settings.
+    if (!committed || scene.hasCommitted_ || !scene.clientProcess() || !scene.isValid())
+        return;
+    scene.hasCommitted_ = true;
+    scene.contextManager()->orderInContext(++lastContextID_);
+}
+
+bool SHSceneManager::simulateClientSettingsUpdateForSceneTransitionContext(
+    const std::shared_ptr<SHScene>& scene, const std::shared_ptr<SHSceneClientSettings>& clientSettings,
+    std::shared_ptr<FNObject> transitionContext)
+{
+    const bool clientGone = scene && scene->clientProcess() && scene->clientProcess()->hasExited();
+    if (!scene || sceneWithIdentifier(scene->identifier()) != scene || clientGone || !clientSettings) {
+        FNLogError("Refusing client settings for %@: no such scene or its client is gone", scene);
+        return false;
+    }
+    auto old = scene->clientSettings();
+    auto diff = SHSSettingsDiff::diffFromClientSettingsToClientSettings(old, clientSettings);
+    if (diff->isEmpty())
+        return true;
+    scene->clientSettings_ = clientSettings->copy();
+    auto self = sharedManager();
+    if (auto delegate = delegate_.lock())
+        delegate->sceneManagerSceneDidUpdateClientSettingsWithDiffOldClientSettingsTransitionContext(self, scene, diff, old,
+                                                                                                     transitionContext);
+    notifyObservers([&](SHSceneManagerObserver& observer) {
+        observer.sceneManagerSceneDidUpdateClientSettingsWithDiffOldClientSettingsTransitionContext(self, scene, diff, old,
+                                                                                                    transitionContext);
+    });
+    return true;
+}
+
+std::uint32_t SHSceneManager::deactivationReasonsForScene(const std::shared_ptr<SHScene>& scene) const
+{
+    if (!scene || !scene->clientProcess() || !scene->clientProcess()->isApplicationProcess())
+        return 0;
+    std::uint32_t reasons = 0;
+    for (const auto& deactivation : deactivations_)
+        if (!deactivation.predicate || deactivation.predicate(scene))
+            reasons |= 1u << deactivation.reason;
+    return reasons;
+}
+
+void SHSceneManager::_setDeactivationForAssertion(const SHUIApplicationSceneDeactivationAssertion* assertion, int reason,
+                                                  std::function<bool(const std::shared_ptr<SHScene>&)> predicate,
+                                                  std::shared_ptr<FNObject> transitionContext)
+{
+    auto found = std::find_if(deactivations_.begin(), deactivations_.end(),
+                              [assertion](const Deactivation& deactivation) { return deactivation.assertion == assertion; });
+    if (found == deactivations_.end())
+        deactivations_.push_back({assertion, reason, std::move(predicate)});
+    else
+        found->predicate = std::move(predicate);
+    updateDeactivatedScenes(transitionContext);
+}
+
+void SHSceneManager::_removeDeactivationForAssertion(const SHUIApplicationSceneDeactivationAssertion* assertion)
+{
+    std::erase_if(deactivations_, [assertion](const Deactivation& deactivation) { return deactivation.assertion == assertion; });
+    updateDeactivatedScenes(nullptr);
+}
+
+void SHSceneManager::updateDeactivatedScenes(const std::shared_ptr<FNObject>& transitionContext)
+{
+    std::vector<std::shared_ptr<SHScene>> changed;
+    for (const auto& entry : scenes_)
+        if (entry.second->settings()->deactivationReasons() != deactivationReasonsForScene(entry.second))
+            changed.push_back(entry.second);
+    for (const auto& scene : changed)
+        updateSceneWithSettingsTransitionContextCompletion(scene, scene->settings(), transitionContext);
 }
 
 void SHSceneManager::clientDidExit(const std::shared_ptr<SHApplicationProcess>& process)

@@ -17,14 +17,17 @@ class SHApplicationProcessObserver;
 class SHScene;
 class SHSDisplay;
 class SHSceneClientSettings;
+class SHSceneManagerDelegate;
+class SHUIApplicationSceneDeactivationAssertion;
 class SHWorkspace;
 class SHSceneSettings;
 
 // The scene server's scenes by identifier, and the road of their settings: the host updates a
 // scene, the scene's client commits each update in order (a scene without a client at once, on
 // the next main-queue turn; a client once it has launched; never a client whose scenes hang), and
-// a client that exits fails its outstanding commits and loses its scenes. The scenes of daemons
-// never get a level outside 0 ... SHSSceneLevelMaximum. Main thread only.
+// a client that exits fails its outstanding commits and loses its scenes. A client orders in its
+// scene's first window context once it has committed the scene's first settings. The scenes of
+// daemons never get a level outside 0 ... SHSSceneLevelMaximum. Main thread only.
 class SHSceneManager : public FNObject {
 public:
     // Gets YES when the client committed the update, NO when it could not.
@@ -34,6 +37,9 @@ public:
 
     void addObserver(const std::shared_ptr<SHSceneManagerObserver>& observer);
     void removeObserver(const std::shared_ptr<SHSceneManagerObserver>& observer);
+    // Held weakly; told of the clients' settings before the observers are.
+    std::shared_ptr<SHSceneManagerDelegate> delegate() const { return delegate_.lock(); }
+    void setDelegate(const std::shared_ptr<SHSceneManagerDelegate>& delegate) { delegate_ = delegate; }
 
     // Makes the scene of that identifier, destroying one that had it; observers hear didCreate at
     // once, and the client commits the initial settings like an update (completion then).
@@ -52,8 +58,8 @@ public:
     std::shared_ptr<SHScene> sceneWithIdentifier(const std::string& identifier) const;
     void enumerateScenesWithBlock(const std::function<void(const std::shared_ptr<SHScene>&)>& block) const;
 
-    // Observers hear willUpdate (the scene still has its old settings), then a copy of the new
-    // settings applies; the commit follows. Returns the update's transaction id (they increase),
+    // Observers hear willUpdate with the settings that will apply (the scene still has its old
+    // ones), then they apply; the commit follows. Returns the update's transaction id (they increase),
     // 0 for a scene that is not one of this manager's (the completion then gets NO).
     std::uint32_t updateSceneWithSettingsTransitionContextCompletion(const std::shared_ptr<SHScene>& scene,
                                                                      std::shared_ptr<SHSceneSettings> settings,
@@ -69,6 +75,22 @@ public:
     void _setInitialClientSettingsForScene(const std::shared_ptr<SHScene>& scene,
                                            const std::shared_ptr<SHSceneClientSettings>& clientSettings);
 
+    // What the scene's simulated client publishes: the delegate, then the observers, hear the
+    // keys that changed with the old client settings. NO (logged) for a scene that is not one of
+    // this manager's or whose client has exited; an unchanged publication tells nobody.
+    bool simulateClientSettingsUpdateForSceneTransitionContext(const std::shared_ptr<SHScene>& scene,
+                                                              const std::shared_ptr<SHSceneClientSettings>& clientSettings,
+                                                              std::shared_ptr<FNObject> transitionContext);
+
+    // The deactivation reasons of the acquired deactivation assertions whose predicate selects
+    // the scene; 0 for a scene whose client is not an application process.
+    std::uint32_t deactivationReasonsForScene(const std::shared_ptr<SHScene>& scene) const;
+    // The assertions' side: each change updates the scenes whose reasons it changes.
+    void _setDeactivationForAssertion(const SHUIApplicationSceneDeactivationAssertion* assertion, int reason,
+                                      std::function<bool(const std::shared_ptr<SHScene>&)> predicate,
+                                      std::shared_ptr<FNObject> transitionContext);
+    void _removeDeactivationForAssertion(const SHUIApplicationSceneDeactivationAssertion* assertion);
+
     // The transaction id of the latest update or creation; 0 before any.
     std::uint32_t lastTransactionID() const { return lastTransactionID_; }
 
@@ -77,23 +99,35 @@ private:
     struct PendingCommit {
         std::shared_ptr<SHScene> scene;
         std::uint32_t transactionID;
+        std::shared_ptr<SHSceneSettings> settings;
         CommitCompletion completion;
+    };
+    struct Deactivation {
+        const SHUIApplicationSceneDeactivationAssertion* assertion;
+        int reason;
+        std::function<bool(const std::shared_ptr<SHScene>&)> predicate;
     };
 
     std::shared_ptr<SHSceneManager> sharedManager();
-    static void applySettings(SHScene& scene, const SHSceneSettings& settings);
+    // The settings as they will apply to the scene: deactivation reasons set, a daemon's level clamped.
+    std::shared_ptr<SHSceneSettings> settingsToApply(const std::shared_ptr<SHScene>& scene, const SHSceneSettings& settings) const;
+    void updateDeactivatedScenes(const std::shared_ptr<FNObject>& transitionContext);
     std::uint32_t enqueueCommit(const std::shared_ptr<SHScene>& scene, CommitCompletion completion);
     void scheduleCommits();
     // Commits, in order, every pending update whose client is ready or gone.
     void commitReadyUpdates();
     void updateVisibilityOfClient(const std::shared_ptr<SHApplicationProcess>& process);
+    void orderInFirstContextIfNeeded(SHScene& scene, bool committed);
     void clientDidExit(const std::shared_ptr<SHApplicationProcess>& process);
     void notifyObservers(const std::function<void(SHSceneManagerObserver&)>& body);
 
     std::map<std::string, std::shared_ptr<SHScene>> scenes_;
     std::deque<PendingCommit> pendingCommits_;
     std::uint32_t lastTransactionID_ = 0;
+    std::uint32_t lastContextID_ = 0;
     bool commitsScheduled_ = false;
     FNWeakCollection<SHSceneManagerObserver> observers_;
+    std::weak_ptr<SHSceneManagerDelegate> delegate_;
+    std::vector<Deactivation> deactivations_;
     std::shared_ptr<ClientWatcher> clientWatcher_;
 };

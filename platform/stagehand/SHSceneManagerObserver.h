@@ -6,8 +6,10 @@
 class FNObject;
 class SHApplicationProcess;
 class SHScene;
+class SHSceneClientSettings;
 class SHSceneManager;
 class SHSceneSettings;
+class SHSSettingsDiff;
 
 // What the scene manager tells those watching it about its scenes, on the main thread. Creation,
 // update and destruction are told inside the call that makes them; each update (and the creation)
@@ -43,6 +45,14 @@ public:
                                                                          std::uint32_t transactionID, bool success)
     {
         (void)manager, (void)scene, (void)transactionID, (void)success;
+    }
+    // The scene's client published new client settings; the diff names the keys that changed.
+    virtual void sceneManagerSceneDidUpdateClientSettingsWithDiffOldClientSettingsTransitionContext(
+        const std::shared_ptr<SHSceneManager>& manager, const std::shared_ptr<SHScene>& scene,
+        const std::shared_ptr<SHSSettingsDiff>& diff, const std::shared_ptr<SHSceneClientSettings>& oldClientSettings,
+        const std::shared_ptr<FNObject>& transitionContext)
+    {
+        (void)manager, (void)scene, (void)diff, (void)oldClientSettings, (void)transitionContext;
     }
     virtual void sceneManagerWillDestroyScene(const std::shared_ptr<SHSceneManager>& manager,
                                               const std::shared_ptr<SHScene>& scene)

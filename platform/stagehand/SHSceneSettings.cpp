@@ -11,13 +11,44 @@ std::shared_ptr<SHSceneSettings> SHSceneSettings::copy() const
     settings->backgrounded_ = backgrounded_;
     settings->occluded_ = occluded_;
     settings->ignoringOcclusions_ = ignoringOcclusions_;
+    settings->deactivationReasons_ = deactivationReasons_;
     return settings;
+}
+
+bool SHSceneSettings::deactivationReasonsContainReason(int reason) const
+{
+    return reason >= 0 && reason < 32 && (deactivationReasons_ & (1u << reason)) != 0;
 }
 
 bool SHSceneSettings::isEqualToSettings(const SHSceneSettings& other) const
 {
-    return frame_ == other.frame_ && level_ == other.level_ && interfaceOrientation_ == other.interfaceOrientation_ && backgrounded_ == other.backgrounded_ &&
-           occluded_ == other.occluded_ && ignoringOcclusions_ == other.ignoringOcclusions_;
+    return changedKeys(other).empty();
+}
+
+std::vector<std::string> SHSceneSettings::changedKeysFromSettings(const std::shared_ptr<SHSceneSettings>& other) const
+{
+    if (!other)
+        return {kFrameKey, kLevelKey, kInterfaceOrientationKey, kBackgroundedKey, kOccludedKey, kIgnoringOcclusionsKey,
+                kDeactivationReasonsKey};
+    return changedKeys(*other);
+}
+
+std::vector<std::string> SHSceneSettings::changedKeys(const SHSceneSettings& other) const
+{
+    const std::pair<bool, const char*> fields[] = {
+        {frame_ != other.frame_, kFrameKey},
+        {level_ != other.level_, kLevelKey},
+        {interfaceOrientation_ != other.interfaceOrientation_, kInterfaceOrientationKey},
+        {backgrounded_ != other.backgrounded_, kBackgroundedKey},
+        {occluded_ != other.occluded_, kOccludedKey},
+        {ignoringOcclusions_ != other.ignoringOcclusions_, kIgnoringOcclusionsKey},
+        {deactivationReasons_ != other.deactivationReasons_, kDeactivationReasonsKey},
+    };
+    std::vector<std::string> keys;
+    for (const auto& field : fields)
+        if (field.first)
+            keys.push_back(field.second);
+    return keys;
 }
 
 bool SHSceneSettings::isEqual(const FNObject* other) const

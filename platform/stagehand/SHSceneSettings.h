@@ -4,7 +4,10 @@
 #include "foundation/FNObject.h"
 #include "toolkit/PWWindow.h"
 
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 // The highest level a scene of a daemon is shown at, whatever it or its host asks: the status
 // bar's, under the lock screen and every alert, so no other process can cover them.
@@ -28,6 +31,22 @@ public:
     void setOccluded(bool occluded) { occluded_ = occluded; }
     bool isIgnoringOcclusions() const { return ignoringOcclusions_; }
     void setIgnoringOcclusions(bool ignoring) { ignoringOcclusions_ = ignoring; }
+    // Why the scene's application is not active: bit (1 << reason) per deactivation reason. The
+    // scene manager sets it from the acquired deactivation assertions; a host's value is replaced.
+    std::uint32_t deactivationReasons() const { return deactivationReasons_; }
+    void setDeactivationReasons(std::uint32_t reasons) { deactivationReasons_ = reasons; }
+    bool deactivationReasonsContainReason(int reason) const;
+
+    // Keys, as changedKeysFromSettings names them.
+    static constexpr const char* kFrameKey = "frame";
+    static constexpr const char* kLevelKey = "level";
+    static constexpr const char* kInterfaceOrientationKey = "interfaceOrientation";
+    static constexpr const char* kBackgroundedKey = "backgrounded";
+    static constexpr const char* kOccludedKey = "occluded";
+    static constexpr const char* kIgnoringOcclusionsKey = "ignoringOcclusions";
+    static constexpr const char* kDeactivationReasonsKey = "deactivationReasons";
+    // The keys of the fields that differ between the two (all of them against nil), in the order above.
+    std::vector<std::string> changedKeysFromSettings(const std::shared_ptr<SHSceneSettings>& other) const;
 
     std::shared_ptr<SHSceneSettings> copy() const;
     bool isEqualToSettings(const SHSceneSettings& other) const;
@@ -38,10 +57,13 @@ public:
     std::string description() const override;
 
 private:
+    std::vector<std::string> changedKeys(const SHSceneSettings& other) const;
+
     FNRect frame_;
     double level_ = 0;
     int interfaceOrientation_ = 1;
     bool backgrounded_ = true;
     bool occluded_ = false;
     bool ignoringOcclusions_ = false;
+    std::uint32_t deactivationReasons_ = 0;
 };

@@ -1,0 +1,53 @@
+#include "stagehand/SHSceneContextHostManager.h"
+
+#include "groundwork/GWDescriptionBuilder.h"
+
+#include <algorithm>
+
+void SHSceneContextHostManager::enableHostingForRequesterPriority(const std::string& requester, std::int64_t priority)
+{
+    const auto previous = hostingRequester();
+    std::erase_if(registrations_, [&requester](const Registration& registration) { return registration.requester == requester; });
+    // Before the first one of a lower or equal priority, so the latest wins a tie.
+    auto place = std::find_if(registrations_.begin(), registrations_.end(),
+                              [priority](const Registration& registration) { return registration.priority <= priority; });
+    registrations_.insert(place, {requester, priority});
+    recordHostChange(previous);
+}
+
+void SHSceneContextHostManager::disableHostingForRequester(const std::string& requester)
+{
+    const auto previous = hostingRequester();
+    std::erase_if(registrations_, [&requester](const Registration& registration) { return registration.requester == requester; });
+    recordHostChange(previous);
+}
+
+std::optional<std::string> SHSceneContextHostManager::hostingRequester() const
+{
+    if (registrations_.empty())
+        return std::nullopt;
+    return registrations_.front().requester;
+}
+
+std::vector<std::string> SHSceneContextHostManager::requesters() const
+{
+    std::vector<std::string> names;
+    for (const auto& registration : registrations_)
+        names.push_back(registration.requester);
+    return names;
+}
+
+void SHSceneContextHostManager::recordHostChange(const std::optional<std::string>& previous)
+{
+    const auto current = hostingRequester();
+    if (current != previous)
+        record_.push_back("host " + current.value_or("none"));
+}
+
+std::string SHSceneContextHostManager::description() const
+{
+    auto builder = GWDescriptionBuilder::builderWithObject(this);
+    builder->appendString(hostingRequester().value_or("none"), "host");
+    builder->appendUnsignedInteger(registrations_.size(), "requesters");
+    return builder->build();
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "foundation/FNObject.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Decides which of the views asking to show a scene live gets its layers: each requester
+// registers under a name with a priority, and the one with the highest priority hosts (the
+// latest registered among equals). Each change of host is recorded. Main thread only.
+class SHSceneContextHostManager : public FNObject {
+public:
+    // Registering again changes the requester's priority and counts as its latest registration.
+    void enableHostingForRequesterPriority(const std::string& requester, std::int64_t priority);
+    // Unknown requesters are ignored.
+    void disableHostingForRequester(const std::string& requester);
+
+    // None while nobody asks.
+    std::optional<std::string> hostingRequester() const;
+    bool isHostingForRequester(const std::string& requester) const { return hostingRequester() == requester; }
+    // The requesters, in the order they would host.
+    std::vector<std::string> requesters() const;
+    // One line per change of host: "host <requester>" or "host none".
+    const std::vector<std::string>& recordForTesting() const { return record_; }
+
+    std::string description() const override;
+
+private:
+    struct Registration {
+        std::string requester;
+        std::int64_t priority;
+    };
+
+    void recordHostChange(const std::optional<std::string>& previous);
+
+    std::vector<Registration> registrations_; // in the order they would host
+    std::vector<std::string> record_;
+};
