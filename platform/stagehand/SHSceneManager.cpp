@@ -167,6 +167,22 @@ void SHSceneManager::_setInitialClientSettingsForScene(const std::shared_ptr<SHS
         scene->clientSettings_ = clientSettings->copy();
 }
 
+void SHSceneManager::updateClientSettingsForSceneTransitionContext(const std::shared_ptr<SHScene>& scene,
+                                                                   const std::shared_ptr<SHSceneClientSettings>& clientSettings,
+                                                                   std::shared_ptr<FNObject> transitionContext)
+{
+    if (!scene || sceneWithIdentifier(scene->identifier()) != scene || !clientSettings)
+        return;
+    auto old = scene->clientSettings_;
+    const auto diff = clientSettings->changedKeysFromSettings(old);
+    if (diff.empty())
+        return;
+    scene->clientSettings_ = clientSettings->copy();
+    if (auto delegate = delegate_.lock())
+        delegate->sceneManagerSceneDidUpdateClientSettingsWithDiffOldClientSettingsTransitionContext(
+            sharedManager(), scene, diff, old, transitionContext);
+}
+
 std::uint32_t SHSceneManager::enqueueCommit(const std::shared_ptr<SHScene>& scene, CommitCompletion completion)
 {
     const std::uint32_t transactionID = ++lastTransactionID_;

@@ -2,6 +2,7 @@
 
 #include "foundation/FNObject.h"
 #include "foundation/FNWeakCollection.h"
+#include "stagehand/SHSceneManagerDelegate.h"
 #include "stagehand/SHSceneManagerObserver.h"
 
 #include <cstdint>
@@ -34,6 +35,9 @@ public:
 
     void addObserver(const std::shared_ptr<SHSceneManagerObserver>& observer);
     void removeObserver(const std::shared_ptr<SHSceneManagerObserver>& observer);
+    // Held weakly.
+    std::shared_ptr<SHSceneManagerDelegate> delegate() const { return delegate_.lock(); }
+    void setDelegate(const std::shared_ptr<SHSceneManagerDelegate>& delegate) { delegate_ = delegate; }
 
     // Makes the scene of that identifier, destroying one that had it; observers hear didCreate at
     // once, and the client commits the initial settings like an update (completion then).
@@ -65,6 +69,13 @@ public:
     void destroySceneWithTransitionContext(const std::shared_ptr<SHScene>& scene, std::shared_ptr<FNObject> transitionContext);
     void destroyScene(const std::shared_ptr<SHScene>& scene) { destroySceneWithTransitionContext(scene, nullptr); }
 
+    // What the scene's client publishes: the settings change and the delegate hears the changed
+    // keys with the old settings; settings equal to the current ones, or a scene that is not one
+    // of this manager's, change nothing.
+    void updateClientSettingsForSceneTransitionContext(const std::shared_ptr<SHScene>& scene,
+                                                       const std::shared_ptr<SHSceneClientSettings>& clientSettings,
+                                                       std::shared_ptr<FNObject> transitionContext);
+
     // The client settings a new scene starts with, before anything was committed.
     void _setInitialClientSettingsForScene(const std::shared_ptr<SHScene>& scene,
                                            const std::shared_ptr<SHSceneClientSettings>& clientSettings);
@@ -94,5 +105,6 @@ private:
     std::uint32_t lastTransactionID_ = 0;
     bool commitsScheduled_ = false;
     FNWeakCollection<SHSceneManagerObserver> observers_;
+    std::weak_ptr<SHSceneManagerDelegate> delegate_;
     std::shared_ptr<ClientWatcher> clientWatcher_;
 };
