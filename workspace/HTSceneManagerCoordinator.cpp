@@ -55,16 +55,12 @@ std::shared_ptr<HTSceneManagerCoordinator> HTSceneManagerCoordinator::sharedInst
     static const std::shared_ptr<HTSceneManagerCoordinator> coordinator = [] {
         auto made = std::make_shared<HTSceneManagerCoordinator>();
         made->start();
+        // Scenes made before the coordinator became the scene server's delegate.
+        made->sceneManager_->enumerateScenesWithBlock([&](const std::shared_ptr<SHScene>& scene) {
+            made->sceneManagerDidCreateSceneWithClient(made->sceneManager_, scene, nullptr);
+        });
         return made;
     }();
-    static bool reportedExistingScenes = false;
-    if (!reportedExistingScenes) {
-        // Scenes made before the coordinator became the scene server's delegate.
-        reportedExistingScenes = true;
-        coordinator->sceneManager_->enumerateScenesWithBlock([&](const std::shared_ptr<SHScene>& scene) {
-            coordinator->sceneManagerDidCreateSceneWithClient(coordinator->sceneManager_, scene, nullptr);
-        });
-    }
     return coordinator;
 }
 

@@ -69,8 +69,9 @@ protected:
 
 } // namespace
 
-// The main display gets the main-display manager (the one the split screen reaches), a display
-// connecting later a base manager, each with the coordinator as delegate.
+// The main display gets the main-display manager (the one the split screen reaches), knowing the
+// scenes made before it, and a display connecting later a base manager; the coordinator is the
+// delegate of each.
 TEST_F(HTSceneManagerCoordinatorTest, EveryConnectedDisplayGetsItsManager)
 {
     auto main = coordinator->sceneManagerForDisplay(SHDisplayManager::mainDisplay());
@@ -79,6 +80,13 @@ TEST_F(HTSceneManagerCoordinatorTest, EveryConnectedDisplayGetsItsManager)
     EXPECT_EQ(main, HTSceneManagerCoordinator::mainDisplaySceneManager());
     EXPECT_EQ(main, HTMainDisplaySceneManager::sharedInstance());
     EXPECT_EQ(main->delegate(), coordinator);
+    // The system application's initial scene came before the coordinator and is known all the same.
+    std::size_t sceneCount = 0;
+    scenes->enumerateScenesWithBlock([&](const std::shared_ptr<SHScene>& scene) {
+        ++sceneCount;
+        EXPECT_TRUE(main->allScenes().contains(scene)) << scene->identifier();
+    });
+    EXPECT_GT(sceneCount, 0u);
 
     auto external = connectExternalDisplay();
     auto manager = coordinator->sceneManagerForDisplay(external);
