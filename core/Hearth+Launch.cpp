@@ -32,6 +32,7 @@
 #include "lockscreen/HTLockScreenManager.h"
 #include "login/HTUserSessionController.h"
 #include "workspace/HTMainWorkspace.h"
+#include "workspace/HTSceneManagerCoordinator.h"
 #include "workspace/HTWorkspaceLifecycle.h"
 
 // One step of the launch, in the order the shell depends on: the defaults exist before any
@@ -103,6 +104,8 @@ void Hearth::_launchCreateDefaults()
 {
     HTDefaults::localDefaults();
     HTDefaults::externalDefaults();
+    // One scene manager per display from here on; the main display's reads the workspace defaults.
+    HTSceneManagerCoordinator::sharedInstance();
 }
 
 void Hearth::_launchMakeDarkBootAssertion()

@@ -13,6 +13,10 @@ public:
     bool canRelockForAutoDimTimer() const { return true; }
     bool isLockScreenPluginViewVisible() const { return false; }
 
+    // A phone call starts from the lock screen; the count is what the lock screen has been told.
+    void noteStartingPhoneCallWhileUILocked() { ++startingPhoneCallWhileUILockedCount_; }
+    int startingPhoneCallWhileUILockedCount() const { return startingPhoneCallWhileUILockedCount_; }
+
     void setFlagForActivationSetting(GWSettingFlag flag, int key) { activationSettings_.setFlagForActivationSetting(flag, key); }
     bool boolForActivationSetting(int key) const { return activationSettings_.boolForActivationSetting(key); }
     void setObjectForActivationSetting(const FNValue& object, int key) { activationSettings_.setObjectForSetting(object, key); }
@@ -20,4 +24,5 @@ public:
 
 private:
     HTActivationSettings activationSettings_;
+    int startingPhoneCallWhileUILockedCount_ = 0;
 };

@@ -1,12 +1,30 @@
 #include "workspace/HTMainDisplaySceneManager.h"
 
+#include "applications/HTApplication.h"
+#include "applications/HTApplicationController.h"
 #include "core/HTDefaults.h"
+#include "device/HTBacklightController.h"
+#include "foundation/FNDate.h"
 #include "foundation/FNLog.h"
+#include "foundation/FNNotificationCenter.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "layout/HTSideAppState.h"
+#include "stagehand/SHApplicationProcess.h"
+#include "stagehand/SHDisplayManager.h"
+#include "stagehand/SHScene.h"
+#include "stagehand/SHSceneClientSettings.h"
+#include "stagehand/SHSceneManager.h"
+#include "stagehand/SHSceneSettings.h"
+#include "stagehand/SHSystemApp.h"
+#include "workspace/HTSceneManagerCoordinator.h"
 #include "workspace/HTWorkspaceApplication.h"
 
+#include <algorithm>
+
 namespace {
+
+// Launch-image expirations further ahead than this (100 years of 365 days) are not kept.
+constexpr double kMaximumDefaultPNGExpirationInterval = 3153600000.0;
 
 // A stored state must be a dictionary whose keys, when present, hold values of their types.
 bool isWellFormed(const FNValue& stored)
@@ -18,10 +36,24 @@ bool isWellFormed(const FNValue& stored)
            stored[kHTSideAppStatePresentationWidthKey].isInteger();
 }
 
+// A scene drawn by an application other than the shell.
+bool isOtherApplicationScene(const std::shared_ptr<SHScene>& scene)
+{
+    const auto& client = scene->clientProcess();
+    return client && client->isApplicationProcess() && client->bundleIdentifier() != kSHSystemApplicationBundleIdentifier;
+}
+
 } // namespace
 
 HTMainDisplaySceneManager::HTMainDisplaySceneManager(std::shared_ptr<HTWorkspaceDefaults> defaults)
-    : defaults_(defaults ? std::move(defaults) : HTDefaults::localDefaults()->workspaceDefaults())
+    : HTMainDisplaySceneManager(SHDisplayManager::mainDisplay(), std::move(defaults))
+{
+}
+
+HTMainDisplaySceneManager::HTMainDisplaySceneManager(std::shared_ptr<SHSDisplay> display,
+                                                     std::shared_ptr<HTWorkspaceDefaults> defaults)
+    : HTSceneManager(std::move(display)),
+      defaults_(defaults ? std::move(defaults) : HTDefaults::localDefaults()->workspaceDefaults())
 {
     auto stored = defaults_->sideAppState();
     if (!stored.isNull() && !isWellFormed(stored)) {
@@ -29,12 +61,17 @@ HTMainDisplaySceneManager::HTMainDisplaySceneManager(std::shared_ptr<HTWorkspace
         stored = FNValue();
     }
     sideAppState_ = HTSideAppState::withSerializedState(stored);
+    // The guard ends the observation before this object goes.
+    appSwitcherQuitObservation_ = FNNotificationCenter::defaultCenter()->addObserverForName(
+        "HTAppSwitcherQuitAppNotification", nullptr, nullptr,
+        [this](const auto& notification) { _appKilledInAppSwitcher(notification->userInfo()); });
 }
+
+HTMainDisplaySceneManager::~HTMainDisplaySceneManager() = default;
 
 std::shared_ptr<HTMainDisplaySceneManager> HTMainDisplaySceneManager::sharedInstance()
 {
-    static auto instance = std::make_shared<HTMainDisplaySceneManager>();
-    return instance;
+    return HTSceneManagerCoordinator::mainDisplaySceneManager();
 }
 
 std::shared_ptr<HTSideAppState> HTMainDisplaySceneManager::sideAppState()
@@ -54,4 +91,98 @@ void HTMainDisplaySceneManager::setSideAppState(const std::shared_ptr<HTSideAppS
         return;
     sideAppState_ = kept;
     defaults_->setSideAppState(kept->serializedState());
+}
+
+void HTMainDisplaySceneManager::_appKilledInAppSwitcher(const FNValue& userInfo)
+{
+    // An overlay side app is only hidden by the quit; a pinned one leaves a hole.
+    const auto& quit = userInfo["HTAppSwitcherQuitAppBundleIdentifierKey"];
+    const auto& identifier = sideAppState_->sideAppIdentifier();
+    if (identifier && quit.isString() && quit.stringValue() == *identifier && sideAppState_->isPinned())
+        setSideAppState(HTSideAppState::initialState());
+}
+
+int HTMainDisplaySceneManager::_hostingPolicyForScene(const std::shared_ptr<SHScene>& scene)
+{
+    return isOtherApplicationScene(scene) ? 1 : HTSceneManager::_hostingPolicyForScene(scene);
+}
+
+void HTMainDisplaySceneManager::_sceneDidUpdateClientSettingsWithDiffOldClientSettingsTransitionContext(
+    const std::shared_ptr<SHScene>& scene, const std::vector<std::string>& diff, const std::shared_ptr<SHSceneClientSettings>&,
+    const std::shared_ptr<FNObject>& transitionContext)
+{
+    if (pluginScenes().contains(scene) || daemonScenes().contains(scene)) {
+        const bool levelChanged = std::ranges::any_of(diff, [](const std::string& key) {
+            return key == SHSceneClientSettings::kPreferredLevelKey || key == SHSceneClientSettings::kPreferredSceneHostIdentifierKey;
+        });
+        if (levelChanged)
+            _updateLevelForSceneTransitionContext(scene, transitionContext);
+        return;
+    }
+    if (!isOtherApplicationScene(scene))
+        return;
+    const auto& bundleIdentifier = scene->clientProcess()->bundleIdentifier();
+    auto controller = HTApplicationController::sharedInstanceIfExists();
+    auto app = controller ? controller->applicationWithBundleIdentifier(bundleIdentifier) : nullptr;
+    for (const auto& key : diff)
+        applicationDidUpdateClientSettingKey(key, scene, bundleIdentifier, app);
+}
+
+void HTMainDisplaySceneManager::applicationDidUpdateClientSettingKey(const std::string& key, const std::shared_ptr<SHScene>& scene,
+                                                                     const std::string& bundleIdentifier,
+                                                                     const std::shared_ptr<HTApplication>& app)
+{
+    using Keys = SHSceneClientSettings;
+    const auto settings = scene->clientSettings();
+    auto setDefault = [&](const FNValue& value, const char* defaultsKey) {
+        HTApplication::setDefaultValueForKeyBundleIdentifier(value, defaultsKey, bundleIdentifier);
+    };
+    auto setState = [&](const FNValue& value, int setting) {
+        if (app)
+            app->setObjectForStateSetting(value, setting);
+    };
+    if (key == Keys::kStatusBarStyleKey) {
+        setState(settings->statusBarStyle(), HTStateSettingStatusBarStyle);
+    } else if (key == Keys::kStatusBarHiddenKey) {
+        if (app)
+            app->setFlagForStateSetting(GWSettingFlagForBool(settings->statusBarHidden()), HTStateSettingStatusBarHidden);
+    } else if (key == Keys::kStatusBarContextIdentifierKey) {
+        setState(settings->statusBarContextIdentifier(), HTStateSettingStatusBarWindowID);
+    } else if (key == Keys::kControlCenterRevealModeKey) {
+        setState(settings->controlCenterRevealMode(), HTStateSettingCcRevealMode);
+    } else if (key == Keys::kNotificationCenterRevealModeKey) {
+        setState(settings->notificationCenterRevealMode(), HTStateSettingNcRevealMode);
+    } else if (key == Keys::kDefaultStatusBarStyleKey) {
+        setDefault(settings->defaultStatusBarStyle(), HTDefaultStatusBarStyleKey);
+    } else if (key == Keys::kDefaultStatusBarHiddenKey) {
+        setDefault(settings->defaultStatusBarHidden(), HTDefaultStatusBarHiddenKey);
+    } else if (key == Keys::kDefaultPNGNameKey) {
+        if (auto name = settings->defaultPNGName())
+            setDefault(*name, HTDefaultPNGNameKey);
+    } else if (key == Keys::kDefaultPNGExpirationTimeKey) {
+        const double expiration = settings->defaultPNGExpirationTime();
+        if (expiration - FNDate::now().timeIntervalSinceReferenceDate < kMaximumDefaultPNGExpirationInterval)
+            setDefault(expiration, kHTDefaultPNGExpirationAbsoluteTimeKey);
+    } else if (key == Keys::kCompatibilityModeKey) {
+        setDefault(settings->compatibilityMode() == 2 ? 1 : 0, HTClassicAppZoomedInKey);
+    } else if (key == Keys::kIdleTimerDisabledKey) {
+        const bool disabled = settings->idleTimerDisabled();
+        const bool backgrounded = scene->settings()->isBackgrounded();
+        FNLogDebug("Scene %@ is setting idleTimerDisabled to: %s%s", scene, disabled ? "YES" : "NO",
+                   backgrounded ? " (ignoring because isBackgrounded)" : "");
+        if (!backgrounded)
+            HTBacklightController::sharedInstance()->resetIdleTimerAndUndim(disabled);
+    }
+}
+
+void HTMainDisplaySceneManager::_updateLevelForSceneTransitionContext(const std::shared_ptr<SHScene>& scene,
+                                                                      const std::shared_ptr<FNObject>& transitionContext)
+{
+    const double level = std::clamp(scene->clientSettings()->preferredLevel(), 0.0, SHSSceneLevelMaximum);
+    if (level == scene->settings()->level())
+        return;
+    FNLogDebug("Scene %@ is changing level to: %f", scene, level);
+    auto settings = scene->settings()->copy();
+    settings->setLevel(level);
+    sceneManager()->updateSceneWithSettingsTransitionContextCompletion(scene, settings, transitionContext);
 }

@@ -1,5 +1,6 @@
 #include "workspace/HTWorkspaceDebugging.h"
 
+#include "deviceproperties/DQDeviceProperties.h"
 #include "foundation/FNDate.h"
 #include "foundation/FNFileIO.h"
 #include "foundation/FNLog.h"
@@ -19,4 +20,10 @@ void HTWorkspaceDumpDebugDescription()
         FNFormat("/tmp/workspace-%ld.log", static_cast<long>(std::floor(FNDate::now().timeIntervalSince1970())));
     if (FNDataWriteToFile(FNData(text.begin(), text.end()), path))
         FNLog("Workspace logs also written to file: \"%@\"", path);
+}
+
+bool HTDeviceColorMapPolicyWantsBlackBackground()
+{
+    const FNValue policy = DQCopyAnswer("DeviceColorMapPolicy");
+    return static_cast<std::int32_t>(policy.isNumber() ? policy.integerValue() : 0) != 1;
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/FNObject.h"
 #include "foundation/FNWeakCollection.h"
+#include "stagehand/SHSceneManagerDelegate.h"
 #include "stagehand/SHSceneManagerObserver.h"
 
 #include <cstdint>

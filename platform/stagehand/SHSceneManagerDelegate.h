@@ -8,12 +8,20 @@ class SHSceneClientSettings;
 class SHSceneManager;
 class SHSSettingsDiff;
 
-// The one object the scene manager asks about its scenes' clients (the shell's coordinator),
-// told before the observers. Every operation is optional.
+// The one host that answers the scene manager's questions about its scenes and hears what their
+// clients publish (the shell's coordinator), on the main thread, before the observers. Every
+// operation is optional.
 class SHSceneManagerDelegate {
 public:
     virtual ~SHSceneManagerDelegate() = default;
 
+    // How the scene's content is hosted; 0 unless the host says otherwise.
+    virtual int sceneManagerHostingPolicyForScene(const std::shared_ptr<SHSceneManager>& manager,
+                                                  const std::shared_ptr<SHScene>& scene)
+    {
+        (void)manager, (void)scene;
+        return 0;
+    }
     // The scene's client published new client settings; the diff names the keys that changed.
     virtual void sceneManagerSceneDidUpdateClientSettingsWithDiffOldClientSettingsTransitionContext(
         const std::shared_ptr<SHSceneManager>& manager, const std::shared_ptr<SHScene>& scene,

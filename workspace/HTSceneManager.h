@@ -1,0 +1,112 @@
+#pragma once
+
+#include "foundation/FNObject.h"
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+class HTSceneBackgroundedStatusAssertion;
+class HTSceneManager;
+class SHApplicationProcess;
+class SHSDisplay;
+class SHScene;
+class SHSSettingsDiff;
+class SHSceneClientSettings;
+class SHSceneManager;
+class SHSceneSettings;
+
+using HTSceneSet = std::set<std::shared_ptr<SHScene>>;
+
+// Who hears when a scene of a shell scene manager enters (state 1) or leaves (state 0) the
+// reported foreground: the coordinator.
+class HTSceneManagerDelegate {
+public:
+    virtual ~HTSceneManagerDelegate() = default;
+    virtual void sceneManagerSceneWillTransitionToState(const std::shared_ptr<HTSceneManager>& manager,
+                                                        const std::shared_ptr<SHScene>& scene, int state) = 0;
+};
+
+// The shell's scene manager of one display: it sorts the scene server's scenes of that display
+// into kinds, keeps the foreground sets of application scenes current from every update, holds
+// scenes back from the reported foreground while a backgrounded-status assertion lives, and tells
+// its delegate when an application scene enters or leaves the reported foreground. The
+// coordinator forwards it the scene server's callbacks for its display. Main thread only.
+class HTSceneManager : public FNObject {
+public:
+    // The display must not be nil.
+    explicit HTSceneManager(std::shared_ptr<SHSDisplay> display);
+
+    const std::shared_ptr<SHSDisplay>& display() const { return display_; }
+    std::shared_ptr<HTSceneManagerDelegate> delegate() const { return delegate_.lock(); }
+    void setDelegate(const std::shared_ptr<HTSceneManagerDelegate>& delegate) { delegate_ = delegate; }
+    // Whether the coordinator has let the manager go.
+    bool isInvalidated() const { return invalidated_; }
+
+    const HTSceneSet& allScenes() const { return allScenes_; }
+    const HTSceneSet& applicationScenes() const { return applicationScenes_; }
+    // The reported foreground: foreground application scenes no assertion holds back.
+    const HTSceneSet& foregroundApplicationScenes() const { return reportedForegroundApplicationScenes_; }
+    const HTSceneSet& externalApplicationScenes() const { return externalApplicationScenes_; }
+    const HTSceneSet& externalForegroundApplicationScenes() const { return reportedExternalForegroundApplicationScenes_; }
+    const HTSceneSet& daemonScenes() const { return daemonScenes_; }
+    const HTSceneSet& pluginScenes() const { return pluginScenes_; }
+
+    // Keeps the scenes out of the reported foreground until the assertion is invalidated; nil
+    // for no scenes.
+    std::shared_ptr<HTSceneBackgroundedStatusAssertion> assertBackgroundedStatusForScenes(const HTSceneSet& scenes);
+    // Asks the scene server to destroy every scene of the display.
+    void destroyAllScenes();
+    // The coordinator lets the manager go.
+    virtual void _invalidate() { invalidated_ = true; }
+
+    // Overridable.
+    virtual int _hostingPolicyForScene(const std::shared_ptr<SHScene>& scene);
+    virtual void _sceneDidUpdateClientSettingsWithDiffOldClientSettingsTransitionContext(
+        const std::shared_ptr<SHScene>& scene, const std::vector<std::string>& diff,
+        const std::shared_ptr<SHSceneClientSettings>& oldClientSettings, const std::shared_ptr<FNObject>& transitionContext);
+
+    // Scene-server callbacks for the display's scenes, forwarded by the coordinator.
+    void sceneManagerDidCreateSceneWithClient(const std::shared_ptr<SHSceneManager>& manager,
+                                              const std::shared_ptr<SHScene>& scene,
+                                              const std::shared_ptr<SHApplicationProcess>& client);
+    void sceneManagerWillUpdateSceneWithSettingsTransitionContext(const std::shared_ptr<SHSceneManager>& manager,
+                                                                  const std::shared_ptr<SHScene>& scene,
+                                                                  const std::shared_ptr<SHSceneSettings>& settings,
+                                                                  const std::shared_ptr<FNObject>& transitionContext);
+    void sceneManagerWillDestroyScene(const std::shared_ptr<SHSceneManager>& manager, const std::shared_ptr<SHScene>& scene);
+    int sceneManagerHostingPolicyForScene(const std::shared_ptr<SHSceneManager>& manager,
+                                          const std::shared_ptr<SHScene>& scene);
+    void sceneManagerSceneDidUpdateClientSettingsWithDiffOldClientSettingsTransitionContext(
+        const std::shared_ptr<SHSceneManager>& manager, const std::shared_ptr<SHScene>& scene,
+        const std::shared_ptr<SHSSettingsDiff>& diff, const std::shared_ptr<SHSceneClientSettings>& oldClientSettings,
+        const std::shared_ptr<FNObject>& transitionContext);
+
+    std::string description() const override;
+
+protected:
+    const std::shared_ptr<SHSceneManager>& sceneManager() const { return sceneManager_; }
+
+private:
+    void _updateStateForSceneWithSettings(const std::shared_ptr<SHScene>& scene, const SHSceneSettings& settings);
+    void backgroundedStatusAssertionInvalidated(const HTSceneSet& scenes);
+    bool isHeldBack(const std::shared_ptr<SHScene>& scene) const { return assertedBackgroundScenes_.contains(scene); }
+
+    const std::shared_ptr<SHSceneManager> sceneManager_;
+    const std::shared_ptr<SHSDisplay> display_;
+    HTSceneSet allScenes_;
+    HTSceneSet daemonScenes_;
+    HTSceneSet pluginScenes_;
+    HTSceneSet applicationScenes_;
+    HTSceneSet foregroundApplicationScenes_;
+    HTSceneSet reportedForegroundApplicationScenes_;
+    HTSceneSet externalApplicationScenes_;
+    HTSceneSet externalForegroundApplicationScenes_;
+    HTSceneSet reportedExternalForegroundApplicationScenes_;
+    // Once per assertion that holds the scene.
+    std::map<std::shared_ptr<SHScene>, int> assertedBackgroundScenes_;
+    bool invalidated_ = false;
+    std::weak_ptr<HTSceneManagerDelegate> delegate_;
+};

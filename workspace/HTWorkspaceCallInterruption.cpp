@@ -1,0 +1,79 @@
+#include "workspace/HTWorkspaceCallInterruption.h"
+
+#include "applications/HTApplication.h"
+#include "applications/HTApplicationController.h"
+#include "core/HTSetupManager.h"
+#include "foundation/FCNotifyCenter.h"
+#include "foundation/FNFormat.h"
+#include "stagehand/SHWorkspaceLogger.h"
+
+#include <optional>
+
+namespace {
+
+struct InterruptionState {
+    std::shared_ptr<HTApplication> interruptedApplication;
+    bool lockInterrupted = false;
+    std::optional<int> interruptedAppToken;
+    std::optional<int> lockInterruptedToken;
+};
+
+InterruptionState& state()
+{
+    static InterruptionState interruption;
+    return interruption;
+}
+
+// Registers on first use; a failed registration is tried again at the next change.
+void publish(std::optional<int>& token, const char* name, std::uint64_t value)
+{
+    auto center = FCNotifyCenter::sharedInstance();
+    if (!token)
+        token = center->registerCheck(name);
+    if (!token)
+        return;
+    center->setState(*token, value);
+    center->post(name);
+}
+
+// No telephony service reports calls to the shell yet, so no call is ever in progress.
+bool isCallInProgress()
+{
+    return false;
+}
+
+} // namespace
+
+std::shared_ptr<HTApplication> HTWorkspaceApplicationInterruptedByCall()
+{
+    return state().interruptedApplication;
+}
+
+void HTWorkspaceSetApplicationInterruptedByCall(const std::shared_ptr<HTApplication>& application, bool force)
+{
+    auto interrupted = !force && isCallInProgress() ? nullptr : application;
+    if (!interrupted && HTSetupManager::sharedInstance()->isInSetupMode())
+        interrupted = HTApplicationController::sharedInstance()->setupApplication();
+    auto& current = state();
+    if (interrupted != current.interruptedApplication) {
+        SHWorkspaceLogger::sharedInstance()->logAtLevel(3, "", FNFormat("Setting app interrupted by phone: %@", interrupted));
+        current.interruptedApplication = interrupted;
+    }
+    if (!current.interruptedApplication)
+        HTWorkspaceSetLockInterrupted(false);
+    publish(current.interruptedAppToken, HTCallInterruptedAppNotifyName, current.interruptedApplication ? 1 : 0);
+}
+
+void HTWorkspaceSetLockInterrupted(bool flag)
+{
+    auto& current = state();
+    if (flag == current.lockInterrupted)
+        return;
+    current.lockInterrupted = flag;
+    publish(current.lockInterruptedToken, HTLockInterruptedNotifyName, flag ? 1 : 0);
+}
+
+bool HTWorkspaceIsLockInterrupted()
+{
+    return state().lockInterrupted;
+}
