@@ -10,11 +10,13 @@
 #include "layout/HTSceneLayoutViewController.h"
 #include "layout/HTSceneLayoutWindow.h"
 #include "layout/_HTSceneLayoutCoordinateSpace.h"
+#include "layout/_HTSceneLayoutViewControllerAnimator.h"
 #include "stagehand/SHDisplayLayoutElement.h"
 #include "stagehand/SHDisplayLayoutTransition.h"
 #include "stagehand/SHDisplayManager.h"
 #include "stagehand/SHSDisplay.h"
 #include "toolkit/PWScreen.h"
+#include "toolkit/PWViewControllerTransitionCoordinator.h"
 #include "workspace/HTMainWorkspace.h"
 #include "workspace/HTMainWorkspacePrimarySwitcherEntity.h"
 #include "workspace/HTMainWorkspaceTransitionRequest.h"
@@ -388,3 +390,16 @@ TEST_F(HTSceneLayoutViewControllerTest, WindowLetsTouchesOutsideElementsThrough)
 }
 
 } // namespace
+
+// The rotation animator takes no time of its own and runs only what is queued alongside.
+TEST(HTSceneLayoutViewControllerAnimatorTest, RunsTheAlongsideAnimationsOnly)
+{
+    auto animator = std::make_shared<_HTSceneLayoutViewControllerAnimator>();
+    auto context = std::make_shared<PWViewControllerTransitionContext>(animator, true);
+    Log log;
+    context->_transitionCoordinator()->animateAlongsideTransitionCompletion(
+        [&](const auto&) { log.push_back("alongside"); }, [&](const auto&) { log.push_back("completion"); });
+    EXPECT_EQ(animator->transitionDuration(context), 0);
+    animator->animateTransition(context);
+    EXPECT_EQ(log, Log{"alongside"});
+}
