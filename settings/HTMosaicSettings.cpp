@@ -7,6 +7,7 @@ HTMosaicSettings::HTMosaicSettings()
     declareKey("enableSideApps", _PWSettingsKeyType::Bool);
     declareKey("enablePinningSideApps", _PWSettingsKeyType::Bool);
     declareKey("enableBreadcrumbs", _PWSettingsKeyType::Bool);
+    declareKey("debugSceneColors", _PWSettingsKeyType::Bool);
 }
 
 void HTMosaicSettings::setDefaultValues()
@@ -15,4 +16,5 @@ void HTMosaicSettings::setDefaultValues()
     setEnableSideApps(platform->isMosaicDevice());
     setEnablePinningSideApps(platform->supportsAllMosaicFeatures());
     setEnableBreadcrumbs(false);
+    setDebugSceneColors(false);
 }

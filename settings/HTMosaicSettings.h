@@ -17,4 +17,7 @@ public:
     void setEnablePinningSideApps(bool enable) { setBoolForKey(enable, "enablePinningSideApps"); }
     bool enableBreadcrumbs() const { return boolForKey("enableBreadcrumbs"); }
     void setEnableBreadcrumbs(bool enable) { setBoolForKey(enable, "enableBreadcrumbs"); }
+    // Tints every layout element's view so that the split screen's pieces can be told apart.
+    bool debugSceneColors() const { return boolForKey("debugSceneColors"); }
+    void setDebugSceneColors(bool enable) { setBoolForKey(enable, "debugSceneColors"); }
 };

@@ -23,6 +23,10 @@ public:
     // Read when the transition begins.
     void setTransitionReason(std::optional<std::string> reason) { transitionReason_ = std::move(reason); }
 
+    // The interface orientation the layout is laid out for; 1 at creation.
+    int interfaceOrientation() const { return interfaceOrientation_; }
+    void setInterfaceOrientation(int orientation) { interfaceOrientation_ = orientation; }
+
     // Ignored while transitioning.
     void beginTransition();
     // Ignored unless transitioning.
@@ -39,6 +43,7 @@ private:
     const int displayType_;
     const std::string name_;
     std::optional<std::string> transitionReason_;
+    int interfaceOrientation_ = 1;
     bool transitioning_ = false;
     std::shared_ptr<SHDisplayManager> manager_;
 };

@@ -1,6 +1,7 @@
 #include "stagehand/SHDisplayManager.h"
 
 #include "foundation/FNQueue.h"
+#include "stagehand/SHDisplayLayoutElement.h"
 #include "stagehand/SHSDisplay.h"
 #include "toolkit/PWScreen.h"
 
@@ -117,4 +118,31 @@ bool SHDisplayManager::isLayoutTransitioningForDisplayType(int displayType) cons
 {
     auto found = layouts_.find(displayType);
     return found != layouts_.end() && found->second.openTransitions > 0;
+}
+
+std::vector<std::shared_ptr<SHDisplayLayoutElement>> SHDisplayManager::activeLayoutElementsForDisplayType(
+    int displayType) const
+{
+    std::vector<std::shared_ptr<SHDisplayLayoutElement>> result;
+    auto found = layouts_.find(displayType);
+    if (found == layouts_.end())
+        return result;
+    for (const auto& weak : found->second.activeElements)
+        if (auto element = weak.lock())
+            result.push_back(element);
+    return result;
+}
+
+void SHDisplayManager::_noteLayoutElementActivated(const std::shared_ptr<SHDisplayLayoutElement>& element)
+{
+    layouts_[element->displayType()].activeElements.push_back(element);
+}
+
+void SHDisplayManager::_noteLayoutElementDeactivated(int displayType, const SHDisplayLayoutElement* element)
+{
+    // A dying element no longer locks; it goes with the ones already gone.
+    std::erase_if(layouts_[displayType].activeElements, [&](const std::weak_ptr<SHDisplayLayoutElement>& weak) {
+        auto live = weak.lock();
+        return !live || live.get() == element;
+    });
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+class SHDisplayLayoutElement;
 
 // One begin or end of a display-layout transition, as the display manager recorded it.
 struct SHDisplayLayoutTransitionRecord {
@@ -58,11 +59,17 @@ public:
     // Whether a transition of the type has begun and not yet ended.
     bool isLayoutTransitioningForDisplayType(int displayType) const;
 
+    // The elements active in the layout of displays of a type, in the order they were activated.
+    std::vector<std::shared_ptr<SHDisplayLayoutElement>> activeLayoutElementsForDisplayType(int displayType) const;
+    void _noteLayoutElementActivated(const std::shared_ptr<SHDisplayLayoutElement>& element);
+    void _noteLayoutElementDeactivated(int displayType, const SHDisplayLayoutElement* element);
+
 private:
     struct LayoutRecord {
         std::vector<SHDisplayLayoutTransitionRecord> records;
         int openTransitions = 0;
         int flushes = 0;
+        std::vector<std::weak_ptr<SHDisplayLayoutElement>> activeElements;
     };
 
     std::shared_ptr<SHDisplayManager> sharedManager();

@@ -1,0 +1,65 @@
+#include "layout/HTLayoutElementContainerView.h"
+
+#include "layout/HTLayoutElement.h"
+#include "layout/HTLayoutState.h"
+#include "layout/HTOrientationTransformWrapperView.h"
+
+HTLayoutElementContainerView::HTLayoutElementContainerView(const FNRect& frame) : PWView(frame)
+{
+}
+
+const std::shared_ptr<HTOrientationTransformWrapperView>& HTLayoutElementContainerView::_contentWrapperView()
+{
+    if (!contentWrapperView_) {
+        contentWrapperView_ = std::make_shared<HTOrientationTransformWrapperView>(bounds());
+        contentWrapperView_->setContentOrientation(orientation_);
+        addSubview(contentWrapperView_);
+    }
+    return contentWrapperView_;
+}
+
+void HTLayoutElementContainerView::setContentView(const std::shared_ptr<PWView>& view)
+{
+    if (view == contentView_)
+        return;
+    if (contentView_)
+        contentView_->removeFromSuperview();
+    contentView_ = view;
+    if (view) {
+        _contentWrapperView()->setContentOrientation(orientation_);
+        _contentWrapperView()->addContentView(view);
+    }
+    setNeedsLayout();
+}
+
+void HTLayoutElementContainerView::setOrientation(int orientation)
+{
+    if (orientation == orientation_)
+        return;
+    orientation_ = orientation;
+    if (contentWrapperView_)
+        contentWrapperView_->setContentOrientation(orientation);
+    setNeedsLayout();
+}
+
+void HTLayoutElementContainerView::setWantsPinResizeGrabber(bool wants)
+{
+    std::shared_ptr<HTLayoutState> layout;
+    if (auto owner = delegate())
+        layout = owner->layoutStateForLayoutElementContainingView(*this);
+    auto primary = layout ? layout->elementWithRole(HTLayoutRolePrimary) : nullptr;
+    wantsPinResizeGrabber_ = wants && primary &&
+                             primary->hasLayoutAttributes(HTLayoutElementAttributeMosaicCapable |
+                                                          HTLayoutElementAttributeDynamicResizing);
+}
+
+void HTLayoutElementContainerView::layoutSubviews()
+{
+    if (contentWrapperView_)
+        contentWrapperView_->setFrame(bounds());
+}
+
+FNSize HTLayoutElementContainerView::sizeThatFits(FNSize) const
+{
+    return contentView_ ? contentView_->frame().size : bounds().size;
+}
