@@ -1,5 +1,7 @@
 #include "workspace/HTMainDisplaySceneManager.h"
 
+#include "layout/HTMainDisplaySceneLayoutViewController.h"
+
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
 #include "core/HTDefaults.h"
@@ -185,4 +187,10 @@ void HTMainDisplaySceneManager::_updateLevelForSceneTransitionContext(const std:
     auto settings = scene->settings()->copy();
     settings->setLevel(level);
     sceneManager()->updateSceneWithSettingsTransitionContextCompletion(scene, settings, transitionContext);
+}
+
+std::shared_ptr<HTSceneLayoutViewController> HTMainDisplaySceneManager::_newLayoutControllerForDisplay(
+    const std::shared_ptr<SHSDisplay>& display)
+{
+    return std::make_shared<HTMainDisplaySceneLayoutViewController>(display);
 }

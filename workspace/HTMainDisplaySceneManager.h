@@ -23,6 +23,7 @@ public:
     explicit HTMainDisplaySceneManager(std::shared_ptr<SHSDisplay> display,
                                        std::shared_ptr<HTWorkspaceDefaults> defaults = nullptr);
     ~HTMainDisplaySceneManager() override;
+    std::shared_ptr<HTSceneLayoutViewController> _newLayoutControllerForDisplay(const std::shared_ptr<SHSDisplay>& display) override;
 
     // The main display's manager, as the scene-manager coordinator keeps it.
     static std::shared_ptr<HTMainDisplaySceneManager> sharedInstance();

@@ -5,7 +5,8 @@
 #include "groundwork/GWDescriptionBuilder.h"
 #include "groundwork/GWCommon.h"
 #include "groundwork/GWWatchdog.h"
-#include "layout/HTMainDisplayLayoutState.h"
+#include "layout/HTLayoutState.h"
+#include "layout/HTSceneLayoutViewController.h"
 #include "stagehand/SHApplicationProcess.h"
 #include "stagehand/SHDisplayLayoutTransition.h"
 #include "stagehand/SHDisplayManager.h"
@@ -15,6 +16,8 @@
 #include "stagehand/SHWorkspaceEventQueue.h"
 #include "stagehand/SHWorkspaceLogger.h"
 #include "workspace/HTMainWorkspaceTransitionRequest.h"
+#include "workspace/HTSceneManager.h"
+#include "workspace/HTSceneManagerCoordinator.h"
 #include "workspace/HTWorkspaceApplicationTransitionContext.h"
 #include "workspace/HTWorkspaceDeactivatingEntity.h"
 #include "workspace/HTWorkspaceDebugging.h"
@@ -35,8 +38,7 @@ std::shared_ptr<HTMainWorkspace>& instance()
 HTMainWorkspace::HTMainWorkspace()
     : HTWorkspace(SHDisplayManager::mainDisplay(), SHWorkspaceEventQueue::sharedInstance()),
       sceneManager_(SHSceneManager::sharedInstance()),
-      displayLayoutTransition_(std::make_shared<SHDisplayLayoutTransition>(0, "HTWorkspace")),
-      layoutState_(HTMainDisplayLayoutState::initialLayoutState())
+      displayLayoutTransition_(std::make_shared<SHDisplayLayoutTransition>(0, "HTWorkspace"))
 {
 }
 
@@ -148,23 +150,28 @@ std::shared_ptr<HTWorkspaceTransaction> HTMainWorkspace::_transactionForTransiti
     return transaction;
 }
 
-void HTMainWorkspace::_noteLayoutState(std::shared_ptr<HTLayoutState> state, std::shared_ptr<HTWorkspaceEntity> primary)
+std::shared_ptr<HTSceneLayoutViewController> HTMainWorkspace::layoutController() const
 {
-    if (state)
-        layoutState_ = std::move(state);
-    primaryEntity_ = std::move(primary);
+    auto manager = HTSceneManagerCoordinator::sharedInstance()->sceneManagerForDisplay(display());
+    return manager ? manager->layoutController() : nullptr;
+}
+
+std::shared_ptr<HTLayoutState> HTMainWorkspace::layoutState() const
+{
+    auto controller = layoutController();
+    return controller ? controller->layoutState() : nullptr;
 }
 
 std::shared_ptr<HTLayoutState> HTMainWorkspace::layoutStateForTransitionContext(const HTWorkspaceTransitionContext& context)
 {
-    auto shared = std::const_pointer_cast<HTWorkspaceTransitionContext>(
-        std::static_pointer_cast<const HTWorkspaceTransitionContext>(context.shared_from_this()));
-    return layoutState_ ? layoutState_->layoutStateForTransitionContext(shared) : nullptr;
+    auto controller = layoutController();
+    return controller ? controller->layoutStateForTransitionContext(context) : nullptr;
 }
 
-std::shared_ptr<HTLayoutState> HTMainWorkspace::originalLayoutStateForTransitionContext(const HTWorkspaceTransitionContext&)
+std::shared_ptr<HTLayoutState> HTMainWorkspace::originalLayoutStateForTransitionContext(const HTWorkspaceTransitionContext& context)
 {
-    return layoutState_;
+    auto controller = layoutController();
+    return controller ? controller->originalLayoutStateForTransitionContext(context) : nullptr;
 }
 
 void HTMainWorkspace::watchdogFired(GWWatchdog&)
@@ -199,7 +206,7 @@ std::string HTMainWorkspace::debugDescription() const
         builder->appendObject(sceneManager_, "sceneManager");
         builder->appendObject(currentTransaction_, "currentTransaction");
         builder->appendObject(eventQueue(), "eventQueue");
-        builder->appendObject(layoutState_, "layoutState");
+        builder->appendObject(layoutState(), "layoutState");
     });
     return builder->build();
 }

@@ -21,6 +21,7 @@ class GWWatchdog;
 class HTExtensionPointHandler;
 class HTApplication;
 class HTLayoutState;
+class HTSceneLayoutViewController;
 class HTMainWorkspaceTransitionRequest;
 class HTWorkspaceEntity;
 class HTWorkspaceTransaction;
@@ -90,9 +91,11 @@ public:
     const std::shared_ptr<SHDisplayLayoutTransition>& displayLayoutTransition() const { return displayLayoutTransition_; }
 
     // The main display's layout as the last transaction left it, and what its primary role holds.
-    const std::shared_ptr<HTLayoutState>& layoutState() const { return layoutState_; }
+    std::shared_ptr<HTLayoutState> layoutState() const;
+    // The main display's scene layout view controller, none before its scene manager exists.
+    std::shared_ptr<HTSceneLayoutViewController> layoutController() const;
     const std::shared_ptr<HTWorkspaceEntity>& primaryEntity() const { return primaryEntity_; }
-    void _noteLayoutState(std::shared_ptr<HTLayoutState> state, std::shared_ptr<HTWorkspaceEntity> primary);
+    void _notePrimaryEntity(std::shared_ptr<HTWorkspaceEntity> primary) { primaryEntity_ = std::move(primary); }
     std::shared_ptr<HTLayoutState> layoutStateForTransitionContext(const HTWorkspaceTransitionContext& context) override;
     std::shared_ptr<HTLayoutState> originalLayoutStateForTransitionContext(const HTWorkspaceTransitionContext& context) override;
 
@@ -218,6 +221,5 @@ private:
     std::shared_ptr<FNTimer> relaunchTimer_;
     std::vector<std::shared_ptr<HTApplication>> applicationsToRelaunch_;
     std::map<std::string, std::shared_ptr<HTExtensionPointHandler>> extensionHandlersByType_;
-    std::shared_ptr<HTLayoutState> layoutState_;
     std::shared_ptr<HTWorkspaceEntity> primaryEntity_;
 };

@@ -1,5 +1,8 @@
 #include "workspace/HTSceneManager.h"
 
+#include "layout/HTLayoutElementViewController.h"
+#include "layout/HTSceneLayoutViewController.h"
+
 #include "stagehand/SHSSettingsDiff.h"
 
 #include "foundation/FNAssert.h"
@@ -181,4 +184,33 @@ std::string HTSceneManager::description() const
     builder->appendString(identifiers(reportedExternalForegroundApplicationScenes_), "reportedExternalForegroundAppScenes");
     builder->appendString(identifiers(asserted), "assertedBackgroundScenes");
     return builder->build();
+}
+
+namespace {
+
+// Until the application container, the switchers and their views exist, their elements are shown
+// by the plain element view controller.
+void registerStandInElementViewControllers()
+{
+    for (const char* name : {"HTAppContainerViewController", "HTMainSwitcherViewController", "HTSideSwitcherViewController"})
+        if (!HTLayoutElementViewController::isViewControllerClassRegistered(name))
+            HTLayoutElementViewController::registerViewControllerClass(name, [](const std::shared_ptr<SHSDisplay>& display) {
+                return std::make_shared<HTLayoutElementViewController>(display);
+            });
+}
+
+} // namespace
+
+std::shared_ptr<HTSceneLayoutViewController> HTSceneManager::layoutController()
+{
+    if (!layoutController_ && !invalidated_) {
+        registerStandInElementViewControllers();
+        layoutController_ = _newLayoutControllerForDisplay(display_);
+    }
+    return layoutController_;
+}
+
+std::shared_ptr<HTSceneLayoutViewController> HTSceneManager::_newLayoutControllerForDisplay(const std::shared_ptr<SHSDisplay>& display)
+{
+    return std::make_shared<HTSceneLayoutViewController>(display);
 }

@@ -11,6 +11,7 @@
 class HTSceneBackgroundedStatusAssertion;
 class HTSceneManager;
 class SHApplicationProcess;
+class HTSceneLayoutViewController;
 class SHSDisplay;
 class SHScene;
 class SHSSettingsDiff;
@@ -40,6 +41,8 @@ public:
     explicit HTSceneManager(std::shared_ptr<SHSDisplay> display);
 
     const std::shared_ptr<SHSDisplay>& display() const { return display_; }
+    // The view controller that lays out the display's elements, made on first use.
+    std::shared_ptr<HTSceneLayoutViewController> layoutController();
     std::shared_ptr<HTSceneManagerDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(const std::shared_ptr<HTSceneManagerDelegate>& delegate) { delegate_ = delegate; }
     // Whether the coordinator has let the manager go.
@@ -63,6 +66,7 @@ public:
     virtual void _invalidate() { invalidated_ = true; }
 
     // Overridable.
+    virtual std::shared_ptr<HTSceneLayoutViewController> _newLayoutControllerForDisplay(const std::shared_ptr<SHSDisplay>& display);
     virtual int _hostingPolicyForScene(const std::shared_ptr<SHScene>& scene);
     virtual void _sceneDidUpdateClientSettingsWithDiffOldClientSettingsTransitionContext(
         const std::shared_ptr<SHScene>& scene, const std::vector<std::string>& diff,
@@ -107,6 +111,7 @@ private:
     HTSceneSet reportedExternalForegroundApplicationScenes_;
     // Once per assertion that holds the scene.
     std::map<std::shared_ptr<SHScene>, int> assertedBackgroundScenes_;
+    std::shared_ptr<HTSceneLayoutViewController> layoutController_;
     bool invalidated_ = false;
     std::weak_ptr<HTSceneManagerDelegate> delegate_;
 };

@@ -13,6 +13,7 @@
 
 class HTMainDisplaySceneManager;
 class SHSDisplay;
+class SHSSettingsDiff;
 
 // Sits between the scene server, which keeps one scene manager for the whole process, and the
 // shell, which keeps one scene manager per display: it makes a manager for every display that

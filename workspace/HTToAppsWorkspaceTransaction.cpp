@@ -1,6 +1,7 @@
 #include "workspace/HTToAppsWorkspaceTransaction.h"
 
 #include "applications/HTApplication.h"
+#include "layout/HTSceneLayoutViewController.h"
 #include "stagehand/SHApplicationUpdateScenesTransaction.h"
 #include "stagehand/SHSceneManager.h"
 #include "stagehand/SHSceneSettings.h"
@@ -34,9 +35,12 @@ void HTToAppsWorkspaceTransaction::activateApplications()
 {
     auto& context = _transitionContext();
     const bool background = context.isBackground();
-    if (_changesLayout())
+    if (_changesLayout()) {
         if (auto workspace = HTMainWorkspace::_instanceIfExists())
-            workspace->_noteLayoutState(context.layoutState(), context.entityForLayoutRole(HTLayoutRolePrimary));
+            workspace->_notePrimaryEntity(context.entityForLayoutRole(HTLayoutRolePrimary));
+        if (auto controller = layoutController())
+            controller->_beginLayoutStateTransitionWithContext(transitionRequest()->applicationContext());
+    }
 
     const auto applications = context.applications();
     auto bringUp = [&](const std::shared_ptr<HTWorkspaceApplication>& entity, bool backgrounded) {
@@ -84,7 +88,16 @@ void HTToAppsWorkspaceTransaction::_fireAndClearResultBlockIfNecessaryForFailure
 
 void HTToAppsWorkspaceTransaction::_didComplete()
 {
-    _fireAndClearResultBlockIfNecessaryForFailure(isFailed() || isInterrupted());
+    const bool failed = isFailed() || isInterrupted();
+    if (_changesLayout())
+        if (auto controller = layoutController()) {
+            const auto& context = transitionRequest()->applicationContext();
+            if (failed)
+                controller->_endLayoutStateTransitionForFailedTransactionWithContext(context);
+            else
+                controller->_endLayoutStateTransitionForContext(context);
+        }
+    _fireAndClearResultBlockIfNecessaryForFailure(failed);
     HTMainWorkspaceTransaction::_didComplete();
 }
 

@@ -5,7 +5,10 @@
 #include "foundation/FNLog.h"
 #include "foundation/FNQueue.h"
 #include "lockscreen/HTDeviceLockController.h"
+#include "layout/HTSceneLayoutViewController.h"
 #include "lockscreen/HTLockScreenManager.h"
+#include "workspace/HTSceneManager.h"
+#include "workspace/HTSceneManagerCoordinator.h"
 #include "workspace/HTWorkspaceActivation.h"
 #include "workspace/HTWorkspaceAlerts.h"
 #include "workspace/HTWorkspaceTransitionRequest.h"
@@ -23,6 +26,8 @@ HTWorkspaceTransaction::HTWorkspaceTransaction(std::shared_ptr<HTWorkspaceTransi
     if (!request_)
         FNRaiseInternalInconsistency("use initWithTransitionRequest:");
     display_ = request_->display();
+    if (auto manager = HTSceneManagerCoordinator::sharedInstance()->sceneManagerForDisplay(display_))
+        layoutController_ = manager->layoutController();
     request_->finalize();
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+class HTSceneLayoutViewController;
 class HTWorkspaceTransitionRequest;
 class SHSDisplay;
 
@@ -19,6 +20,8 @@ public:
 
     const std::shared_ptr<HTWorkspaceTransitionRequest>& transitionRequest() const { return request_; }
     const std::shared_ptr<SHSDisplay>& display() const { return display_; }
+    // The layout controller of the display's scene manager, looked up at creation.
+    const std::shared_ptr<HTSceneLayoutViewController>& layoutController() const { return layoutController_; }
     // Read by the main workspace when the transaction completes: clear it on a later turn (YES) or at once.
     bool clearsCompletionAsynchronously() const { return clearsCompletionAsynchronously_; }
     void setClearsCompletionAsynchronously(bool flag) { clearsCompletionAsynchronously_ = flag; }
@@ -37,6 +40,7 @@ protected:
 private:
     std::shared_ptr<HTWorkspaceTransitionRequest> request_;
     std::shared_ptr<SHSDisplay> display_;
+    std::shared_ptr<HTSceneLayoutViewController> layoutController_;
     std::vector<std::shared_ptr<GWTransaction>> slaveTransactions_;
     bool clearsCompletionAsynchronously_ = true;
 };

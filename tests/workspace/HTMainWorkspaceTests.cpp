@@ -9,6 +9,9 @@
 #include "workspace/HTWorkspaceLifecycle.h"
 #include "foundation/FNNotificationCenter.h"
 #include "lockscreen/HTLockScreenManager.h"
+#include "layout/HTLayoutElement.h"
+#include "layout/HTLayoutState.h"
+#include "layout/HTSceneLayoutViewController.h"
 #include "stagehand/SHApplicationProcess.h"
 #include "stagehand/SHProcessManager.h"
 #include "stagehand/SHScene.h"
@@ -83,6 +86,11 @@ TEST_F(HTActivationRoadTest, ActivatingAnInstalledApplicationRunsTheWholeRoad)
     EXPECT_EQ(app(kNotes)->activationState(), HTActivationStateActivated);
     EXPECT_FALSE(activationStates.empty());
     EXPECT_EQ(HTWorkspaceCurrentApplication(), app(kNotes));
+    // The display's layout controller now shows the application in the primary role.
+    auto primary = workspace->layoutState()->elementWithRole(HTLayoutRolePrimary);
+    ASSERT_TRUE(primary);
+    EXPECT_EQ(primary->identifier(), kNotes);
+    ASSERT_TRUE(workspace->layoutController()->primaryLayoutElementController());
     ASSERT_TRUE(scene(kNotes));
     EXPECT_FALSE(scene(kNotes)->settings()->isBackgrounded());
     bool launchedPosted = false;

@@ -1,6 +1,7 @@
 #include "SHStagehandTestSupport.h"
 
 #include "stagehand/SHSceneClientSettings.h"
+#include "stagehand/SHSSettingsDiff.h"
 #include "stagehand/SHSceneManagerDelegate.h"
 
 namespace {
@@ -9,11 +10,11 @@ namespace {
 class RecordingDelegate : public SHSceneManagerDelegate {
 public:
     void sceneManagerSceneDidUpdateClientSettingsWithDiffOldClientSettingsTransitionContext(
-        const std::shared_ptr<SHSceneManager>&, const std::shared_ptr<SHScene>& scene, const std::vector<std::string>& diff,
+        const std::shared_ptr<SHSceneManager>&, const std::shared_ptr<SHScene>& scene, const std::shared_ptr<SHSSettingsDiff>& diff,
         const std::shared_ptr<SHSceneClientSettings>& oldClientSettings, const std::shared_ptr<FNObject>&) override
     {
         std::string keys;
-        for (const auto& key : diff)
+        for (const auto& key : diff->changedKeys())
             keys += " " + key;
         updates.push_back(FNFormat("%@%@ (old style %d, now %d)", scene->identifier(), keys, oldClientSettings->statusBarStyle(),
                                    scene->clientSettings()->statusBarStyle()));
