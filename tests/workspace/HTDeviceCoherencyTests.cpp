@@ -1,0 +1,50 @@
+#include "support/HTShellTestCase.h"
+
+#include "applications/HTApplicationController.h"
+#include "lockscreen/HTLockScreenManager.h"
+#include "lockscreen/HTLockScreenViewController.h"
+#include "workspace/HTMainWorkspace.h"
+#include "workspace/HTWorkspaceActivation.h"
+#include "workspace/HTWorkspaceAlerts.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A passcode-locked device whose lock screen was taken away (as a broken transition would).
+class HTDeviceCoherencyTest : public HTShellTestCase {
+protected:
+    void SetUp() override
+    {
+        writePlist("/home/Library/Security/DeviceLock.plist", FNValue::dictionary({{"PasscodeSet", true}}));
+        boot();
+        HTWorkspaceDeactivateAlert(HTLockScreenManager::sharedInstance()->lockScreenViewController());
+        ASSERT_EQ(HTWorkspaceActiveAlert(), nullptr);
+    }
+    bool lockScreenIsUp() const
+    {
+        return HTWorkspaceActiveAlert() == HTLockScreenManager::sharedInstance()->lockScreenViewController();
+    }
+};
+
+// Ending a transaction with nothing allowed in front locks the device again.
+TEST_F(HTDeviceCoherencyTest, NothingInFrontLocksAgain)
+{
+    HTWorkspaceActivateHearthWithOptions(false, false, false, nullptr);
+    runUntilIdle();
+    EXPECT_TRUE(lockScreenIsUp());
+    EXPECT_TRUE(log_.contains("Re-locking device because device coherency check failed for transaction"));
+}
+
+// The camera may stay in front of a passcode-locked device.
+TEST_F(HTDeviceCoherencyTest, LockExemptApplicationStays)
+{
+    auto camera = HTApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.varnel.camera");
+    ASSERT_TRUE(HTWorkspaceActivateApplication(camera));
+    runUntilIdle();
+    EXPECT_EQ(HTWorkspaceCurrentApplication(), camera);
+    EXPECT_FALSE(lockScreenIsUp());
+    EXPECT_FALSE(log_.contains("Re-locking device"));
+}
+
+} // namespace
