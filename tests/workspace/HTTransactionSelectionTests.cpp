@@ -125,3 +125,22 @@ TEST_F(HTTransactionSelectionTest, ExitedApplication)
 }
 
 } // namespace
+
+namespace {
+
+// A request that brings an alert up runs apps-to-alert, or alert-to-alert over an active alert.
+TEST_F(HTTransactionSelectionTest, AlertRequestsBringTheirAlertUp)
+{
+    auto first = std::make_shared<HTAlert>(), second = std::make_shared<HTAlert>();
+    for (const auto& alert : {first, second}) {
+        ASSERT_TRUE(workspace->requestTransitionWithBuilder([alert](const std::shared_ptr<HTWorkspaceTransitionRequest>& request) {
+            request->modifyAlertContext(
+                [&](HTWorkspaceAlertTransitionContext& context) { context.setAlertToActivate(HTWorkspaceAlert::entityForAlert(alert)); });
+        }));
+        runUntilIdle();
+        EXPECT_EQ(HTWorkspaceActiveAlert(), alert);
+    }
+    EXPECT_FALSE(HTWorkspaceIsAlertActiveOrPending(first));
+}
+
+} // namespace
