@@ -15,6 +15,8 @@ public:
     virtual bool expectsFaceContactInLandscape() const { return false; }
     // The status-bar style overrides this alert hides while it is up.
     virtual unsigned statusBarStyleOverridesToCancel() const { return 0; }
+    // Whether bringing the alert up takes the app switcher away.
+    virtual bool _shouldDismissSwitcherOnActivation() const { return false; }
     // True only for the remote alert of the in-call user-interface service.
     virtual bool matchesInCallUIService() const { return false; }
 };

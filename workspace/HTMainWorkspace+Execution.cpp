@@ -11,6 +11,8 @@
 #include "foundation/FNQueue.h"
 #include "groundwork/GWWatchdog.h"
 #include "kernel/KNKernel.h"
+#include "layout/HTLayoutElement.h"
+#include "layout/HTLayoutState.h"
 #include "stagehand/SHDisplayLayoutTransition.h"
 #include "stagehand/SHScene.h"
 #include "stagehand/SHSceneManager.h"
@@ -20,6 +22,7 @@
 #include "stagehand/SHWorkspaceLogger.h"
 #include "workspace/HTAlertWorkspaceTransactions.h"
 #include "workspace/HTAppToAppWorkspaceTransaction.h"
+#include "workspace/HTMainWorkspacePrimarySwitcherEntity.h"
 #include "workspace/HTMainWorkspaceTransitionRequest.h"
 #include "workspace/HTWorkspaceActivation.h"
 #include "workspace/HTWorkspaceAlert.h"
@@ -172,13 +175,28 @@ bool HTMainWorkspace::_executeAlertTransitionRequest(const std::shared_ptr<HTMai
 {
     FN_ASSERT(eventQueue()->executingEvent() != nullptr, "must only be called when running on the event queue");
     auto activeAlert = HTWorkspaceAlert::entityForAlert(HTWorkspaceActiveAlert());
+    auto toActivate = request->alertContext()->alertToActivate();
+    // An alert that dismisses the switcher brings back what the switcher covered.
+    auto layout = layoutState();
+    auto primary = layout ? layout->elementWithRole(HTLayoutRolePrimary) : nullptr;
+    if (toActivate->alert()->_shouldDismissSwitcherOnActivation() && primary &&
+        primary->identifier() == kHTPrimarySwitcherIdentifier) {
+        auto covered = layout->elementWithRole(HTLayoutRoleExternallyManagedPrimary);
+        auto coveredSide = layout->elementWithRole(HTLayoutRoleExternallyManagedSide);
+        request->modifyApplicationContext([&](HTWorkspaceApplicationTransitionContext& context) {
+            context.setEntityForLayoutRole(covered ? covered->workspaceEntity() : HTWorkspaceHomeScreenEntity::entity(),
+                                           HTLayoutRolePrimary);
+            context.setEntityForLayoutRole(coveredSide ? coveredSide->workspaceEntity() : nullptr, HTLayoutRoleSide);
+        });
+    }
     request->modifyAlertContext([&](HTWorkspaceAlertTransitionContext& context) { context.setAlertToDeactivate(activeAlert); });
-    std::weak_ptr<HTMainWorkspace> weakSelf = self();
     return _setCurrentTransactionForRequestFallbackProvider(
-        request, [activeAlert](const std::shared_ptr<HTMainWorkspaceTransitionRequest>& request)
+        request, [activeAlert, toActivate](const std::shared_ptr<HTMainWorkspaceTransitionRequest>& request)
                      -> std::shared_ptr<HTWorkspaceTransaction> {
             if (activeAlert)
                 return std::make_shared<HTAlertToAlertWorkspaceTransaction>(request);
+            if (toActivate->alert()->matchesInCallUIService())
+                toActivate->setFlagForActivationSetting(GWSettingFlagYes, HTActivationSettingAnimateOthersSuspension);
             return std::make_shared<HTAppsToAlertWorkspaceTransaction>(request);
         });
 }
