@@ -20,6 +20,12 @@ bool HTApplication::shouldLaunchSuspendedAlways() const
     return info_ && info_->alwaysLaunchesSuspended();
 }
 
+bool HTApplication::hasTag(const std::string& tag) const
+{
+    const auto& tags = info_ ? info_->tags() : std::nullopt;
+    return tags && std::find(tags->begin(), tags->end(), tag) != tags->end();
+}
+
 bool HTApplication::suspendingUnsupported() const
 {
     return info_ && info_->isAppSuspendingUnsupported();

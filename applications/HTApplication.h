@@ -151,6 +151,8 @@ public:
     bool mainSceneWantsFullscreen() const { return !isMosaicCapable(); }
     // What the workspace asks before and while it launches the application.
     bool shouldLaunchSuspendedAlways() const;
+    // Whether the information lists the tag.
+    bool hasTag(const std::string& tag) const;
     bool suspendingUnsupported() const;
     bool behavesLikePhone() const;
     bool hasViewServiceEntitlement() const;

@@ -3,12 +3,12 @@
 #include "deviceproperties/DQDeviceProperties.h"
 #include "foundation/FNBundle.h"
 #include "foundation/FNLog.h"
+#include "foundation/FNString.h"
 #include "foundation/FNPropertyListSerialization.h"
 #include "iconmodel/HTIconStateArchiver.h"
 #include "toolkit/PWScreen.h"
 
 #include <algorithm>
-#include <cctype>
 #include <thread>
 
 namespace {
@@ -133,9 +133,7 @@ const std::vector<std::string>& HTPlatformController::defaultIconStateDisplayIde
 void HTPlatformController::_loadDefaultIconInfoIfNecessary()
 {
     std::call_once(defaultIconInfoOnce_, [this] {
-        std::string deviceClass = stringAnswer("DeviceClass").value_or("");
-        std::transform(deviceClass.begin(), deviceClass.end(), deviceClass.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        const std::string deviceClass = FNLowercasedASCIIString(stringAnswer("DeviceClass").value_or(""));
         const std::string suffix = "~" + deviceClass;
         const std::shared_ptr<PWScreen> main = PWScreen::mainScreen();
         const double width = main ? main->_referenceBounds().width() : 0;

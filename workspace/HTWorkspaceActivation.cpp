@@ -14,6 +14,7 @@
 #include "device/HTPowerNotifications.h"
 #include "foundation/FNDevice.h"
 #include "foundation/FNLog.h"
+#include "foundation/FNString.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "stagehand/SHWorkspaceEvent.h"
@@ -26,8 +27,6 @@
 #include "workspace/HTWorkspaceDeactivatingEntity.h"
 #include "workspace/HTWorkspaceTransaction.h"
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
 
 namespace {
@@ -64,9 +63,7 @@ std::string lowercasedScheme(const std::string& url)
     auto colon = url.find(':');
     if (colon == std::string::npos || colon == 0)
         return {};
-    std::string scheme = url.substr(0, colon);
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
-    return scheme;
+    return FNLowercasedASCIIString(url.substr(0, colon));
 }
 
 std::string telephoneNumber(const std::string& url)
@@ -297,8 +294,7 @@ std::shared_ptr<HTApplication> HTWorkspaceApplicationForURLWithActivationURL(con
 // The home screen shows an icon for every installed application that is not hidden.
 std::optional<std::string> HTWorkspaceDisplayIdentifierForURLScheme(const std::string& scheme, bool publicOnly)
 {
-    std::string lowered = scheme;
-    std::transform(lowered.begin(), lowered.end(), lowered.begin(), [](unsigned char c) { return std::tolower(c); });
+    const std::string lowered = FNLowercasedASCIIString(scheme);
     auto registry = ARApplicationWorkspace::defaultWorkspace();
     if (publicOnly && !registry->publicURLSchemes().contains(lowered))
         return std::nullopt;
@@ -307,9 +303,7 @@ std::optional<std::string> HTWorkspaceDisplayIdentifierForURLScheme(const std::s
         return std::nullopt;
     auto application = HTApplicationController::sharedInstance()->applicationWithBundleIdentifier(
         handlers.front()->applicationIdentifier());
-    const auto& tags = application && application->_appInfo() ? application->_appInfo()->tags() : std::nullopt;
-    const bool hidden = tags && std::find(tags->begin(), tags->end(), "hidden") != tags->end();
-    if (!application || hidden)
+    if (!application || application->hasTag("hidden"))
         return std::nullopt;
     return application->bundleIdentifier();
 }

@@ -232,8 +232,7 @@ std::shared_ptr<SHSceneSettings> HTWorkspaceApplicationTransitionContext::sceneS
                               main->sideAppPresentationStyle() == HTSideAppPresentationStyleOverlay;
     settings->setBackgrounded(background_);
     const auto& app = application.application();
-    const auto& tags = app && app->_appInfo() ? app->_appInfo()->tags() : std::nullopt;
-    const bool hidden = tags && std::find(tags->begin(), tags->end(), "hidden") != tags->end();
+    const bool hidden = app && app->hasTag("hidden");
     FNRect frame;
     if (background_ && hidden) {
         if (auto display = _display())

@@ -1,20 +1,13 @@
 #include "applicationregistry/ARApplicationWorkspace.h"
 
 #include "foundation/FNFormat.h"
+#include "foundation/FNString.h"
 #include "foundation/FNValue.h"
 #include "stagehand/SHApplicationInfo.h"
 #include "stagehand/SHApplicationLibrary.h"
 
-#include <algorithm>
-#include <cctype>
 
 namespace {
-
-std::string lowercased(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
 
 // The schemes an application declares; entries of the wrong type are passed over.
 std::set<std::string> declaredSchemes(const SHApplicationInfo& info)
@@ -30,7 +23,7 @@ std::set<std::string> declaredSchemes(const SHApplicationInfo& info)
             continue;
         for (const auto& scheme : *list)
             if (scheme.isString() && !scheme.stringValue().empty())
-                schemes.insert(lowercased(scheme.stringValue()));
+                schemes.insert(FNLowercasedASCIIString(scheme.stringValue()));
     }
     return schemes;
 }
@@ -54,7 +47,7 @@ std::vector<std::shared_ptr<ARApplicationProxy>> ARApplicationWorkspace::applica
     const std::string& scheme) const
 {
     std::vector<std::shared_ptr<ARApplicationProxy>> handlers;
-    const std::string wanted = lowercased(scheme);
+    const std::string wanted = FNLowercasedASCIIString(scheme);
     if (wanted.empty())
         return handlers;
     auto library = library_ ? library_ : SHApplicationLibrary::sharedInstance();
