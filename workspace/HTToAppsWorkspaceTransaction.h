@@ -1,6 +1,6 @@
 #pragma once
 
-#include "workspace/HTWorkspaceTransaction.h"
+#include "workspace/HTMainWorkspaceTransaction.h"
 
 class HTWorkspaceApplicationTransitionContext;
 

@@ -44,9 +44,3 @@ private:
     std::vector<std::shared_ptr<GWTransaction>> slaveTransactions_;
     bool clearsCompletionAsynchronously_ = true;
 };
-
-// The base of the transactions the main workspace runs as its current transaction.
-class HTMainWorkspaceTransaction : public HTWorkspaceTransaction {
-public:
-    using HTWorkspaceTransaction::HTWorkspaceTransaction;
-};
