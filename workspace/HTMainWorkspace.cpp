@@ -16,7 +16,6 @@
 #include "stagehand/SHWorkspaceEventQueue.h"
 #include "stagehand/SHWorkspaceLogger.h"
 #include "workspace/HTMainWorkspaceTransitionRequest.h"
-#include "workspace/HTSceneManager.h"
 #include "workspace/HTSceneManagerCoordinator.h"
 #include "workspace/HTWorkspaceApplicationTransitionContext.h"
 #include "workspace/HTWorkspaceDeactivatingEntity.h"
@@ -152,26 +151,13 @@ std::shared_ptr<HTWorkspaceTransaction> HTMainWorkspace::_transactionForTransiti
 
 std::shared_ptr<HTSceneLayoutViewController> HTMainWorkspace::layoutController() const
 {
-    auto manager = HTSceneManagerCoordinator::sharedInstance()->sceneManagerForDisplay(display());
-    return manager ? manager->layoutController() : nullptr;
+    return HTSceneManagerCoordinator::sharedInstance()->layoutControllerForDisplay(display());
 }
 
 std::shared_ptr<HTLayoutState> HTMainWorkspace::layoutState() const
 {
     auto controller = layoutController();
     return controller ? controller->layoutState() : nullptr;
-}
-
-std::shared_ptr<HTLayoutState> HTMainWorkspace::layoutStateForTransitionContext(const HTWorkspaceTransitionContext& context)
-{
-    auto controller = layoutController();
-    return controller ? controller->layoutStateForTransitionContext(context) : nullptr;
-}
-
-std::shared_ptr<HTLayoutState> HTMainWorkspace::originalLayoutStateForTransitionContext(const HTWorkspaceTransitionContext& context)
-{
-    auto controller = layoutController();
-    return controller ? controller->originalLayoutStateForTransitionContext(context) : nullptr;
 }
 
 void HTMainWorkspace::watchdogFired(GWWatchdog&)

@@ -96,8 +96,6 @@ public:
     std::shared_ptr<HTSceneLayoutViewController> layoutController() const;
     const std::shared_ptr<HTWorkspaceEntity>& primaryEntity() const { return primaryEntity_; }
     void _notePrimaryEntity(std::shared_ptr<HTWorkspaceEntity> primary) { primaryEntity_ = std::move(primary); }
-    std::shared_ptr<HTLayoutState> layoutStateForTransitionContext(const HTWorkspaceTransitionContext& context) override;
-    std::shared_ptr<HTLayoutState> originalLayoutStateForTransitionContext(const HTWorkspaceTransitionContext& context) override;
 
     // Execution.
     bool _preflightTransitionRequest(const std::shared_ptr<HTWorkspaceTransitionRequest>& request);

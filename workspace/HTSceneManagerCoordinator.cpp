@@ -87,6 +87,13 @@ std::shared_ptr<HTMainDisplaySceneManager> HTSceneManagerCoordinator::mainDispla
         sharedInstance()->sceneManagerForDisplay(SHDisplayManager::mainDisplay()));
 }
 
+std::shared_ptr<HTSceneLayoutViewController> HTSceneManagerCoordinator::layoutControllerForDisplay(
+    const std::shared_ptr<SHSDisplay>& display) const
+{
+    auto manager = sceneManagerForDisplay(display);
+    return manager ? manager->layoutController() : nullptr;
+}
+
 std::shared_ptr<HTSceneManager> HTSceneManagerCoordinator::sceneManagerForDisplay(const std::shared_ptr<SHSDisplay>& display) const
 {
     if (!display)

@@ -12,6 +12,7 @@
 #include <memory>
 
 class HTMainDisplaySceneManager;
+class HTSceneLayoutViewController;
 class SHSDisplay;
 class SHSSettingsDiff;
 
@@ -38,6 +39,8 @@ public:
 
     // Nil for nil or for a display that has none; never made here.
     std::shared_ptr<HTSceneManager> sceneManagerForDisplay(const std::shared_ptr<SHSDisplay>& display) const;
+    // The layout controller of the display's scene manager; nil without one.
+    std::shared_ptr<HTSceneLayoutViewController> layoutControllerForDisplay(const std::shared_ptr<SHSDisplay>& display) const;
     void removeManagerForDisplay(const std::shared_ptr<SHSDisplay>& display);
     std::shared_ptr<HTSceneManager> _sceneManagerForDisplayCreatingIfNecessary(const std::shared_ptr<SHSDisplay>& display,
                                                                                bool create);

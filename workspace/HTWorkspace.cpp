@@ -122,13 +122,3 @@ std::optional<std::vector<std::shared_ptr<HTWorkspaceTransaction>>> HTWorkspace:
         return std::nullopt;
     return all;
 }
-
-std::shared_ptr<HTLayoutState> HTWorkspace::layoutStateForTransitionContext(const HTWorkspaceTransitionContext&)
-{
-    return nullptr;
-}
-
-std::shared_ptr<HTLayoutState> HTWorkspace::originalLayoutStateForTransitionContext(const HTWorkspaceTransitionContext&)
-{
-    return nullptr;
-}

@@ -7,11 +7,9 @@
 #include <optional>
 #include <vector>
 
-class HTLayoutState;
 class HTWorkspaceApplication;
 class HTWorkspaceSlaving;
 class HTWorkspaceTransaction;
-class HTWorkspaceTransitionContext;
 class HTWorkspaceTransitionRequest;
 class SHSDisplay;
 class SHWorkspaceEventQueue;
@@ -58,10 +56,6 @@ public:
     std::optional<std::vector<std::shared_ptr<HTWorkspaceTransaction>>> _slaveTransactionsForTransitionRequest(
         const std::shared_ptr<HTWorkspaceTransitionRequest>& request);
     bool hasSlaveTableForTesting() const { return slaves_.has_value(); }
-
-    // The display's layout before and after the context's transition, as far as the workspace keeps one.
-    virtual std::shared_ptr<HTLayoutState> layoutStateForTransitionContext(const HTWorkspaceTransitionContext& context);
-    virtual std::shared_ptr<HTLayoutState> originalLayoutStateForTransitionContext(const HTWorkspaceTransitionContext& context);
 
 protected:
     virtual bool _executeTransitionRequestOptionsValidator(const std::shared_ptr<HTWorkspaceTransitionRequest>& request,

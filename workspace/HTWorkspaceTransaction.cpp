@@ -7,7 +7,6 @@
 #include "lockscreen/HTDeviceLockController.h"
 #include "layout/HTSceneLayoutViewController.h"
 #include "lockscreen/HTLockScreenManager.h"
-#include "workspace/HTSceneManager.h"
 #include "workspace/HTSceneManagerCoordinator.h"
 #include "workspace/HTWorkspaceActivation.h"
 #include "workspace/HTWorkspaceAlerts.h"
@@ -26,8 +25,7 @@ HTWorkspaceTransaction::HTWorkspaceTransaction(std::shared_ptr<HTWorkspaceTransi
     if (!request_)
         FNRaiseInternalInconsistency("use initWithTransitionRequest:");
     display_ = request_->display();
-    if (auto manager = HTSceneManagerCoordinator::sharedInstance()->sceneManagerForDisplay(display_))
-        layoutController_ = manager->layoutController();
+    layoutController_ = HTSceneManagerCoordinator::sharedInstance()->layoutControllerForDisplay(display_);
     request_->finalize();
 }
 

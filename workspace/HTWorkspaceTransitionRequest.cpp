@@ -6,6 +6,8 @@
 #include "stagehand/SHWorkspaceEvent.h"
 #include "stagehand/SHWorkspaceEventQueue.h"
 #include "stagehand/SHWorkspaceLogger.h"
+#include "layout/HTSceneLayoutViewController.h"
+#include "workspace/HTSceneManagerCoordinator.h"
 #include "workspace/HTWorkspace.h"
 #include "workspace/HTWorkspaceAlertTransitionContext.h"
 #include "workspace/HTWorkspaceApplicationTransitionContext.h"
@@ -46,6 +48,15 @@ HTWorkspaceTransitionRequest::HTWorkspaceTransitionRequest(std::shared_ptr<HTWor
 {
     FN_PARAMETER_ASSERT(workspace_ != nullptr);
     FN_PARAMETER_ASSERT(display_ != nullptr);
+}
+
+const std::shared_ptr<HTSceneLayoutViewController>& HTWorkspaceTransitionRequest::appLayoutController()
+{
+    // Looked up when the layout is first asked for, so a request made before the display's
+    // scene manager still finds its controller.
+    if (!appLayoutController_)
+        appLayoutController_ = HTSceneManagerCoordinator::sharedInstance()->layoutControllerForDisplay(display_);
+    return appLayoutController_;
 }
 
 void HTWorkspaceTransitionRequest::_attachContexts()
@@ -147,19 +158,22 @@ void HTWorkspaceTransitionRequest::_sendResult(bool finished)
 std::shared_ptr<HTLayoutState> HTWorkspaceTransitionRequest::layoutStateForTransitionContext(
     const HTWorkspaceTransitionContext& context)
 {
-    return workspace_->layoutStateForTransitionContext(context);
+    const auto& controller = appLayoutController();
+    return controller ? controller->layoutStateForTransitionContext(context) : nullptr;
 }
 
 std::shared_ptr<HTLayoutState> HTWorkspaceTransitionRequest::originalLayoutStateForTransitionContext(
     const HTWorkspaceTransitionContext& context)
 {
-    return workspace_->originalLayoutStateForTransitionContext(context);
+    const auto& controller = appLayoutController();
+    return controller ? controller->originalLayoutStateForTransitionContext(context) : nullptr;
 }
 
-FNRect HTWorkspaceTransitionRequest::transitionContextReferenceFrameForEntity(const HTWorkspaceTransitionContext&,
-                                                                              const std::shared_ptr<HTWorkspaceEntity>&)
+FNRect HTWorkspaceTransitionRequest::transitionContextReferenceFrameForEntity(const HTWorkspaceTransitionContext& context,
+                                                                              const std::shared_ptr<HTWorkspaceEntity>& entity)
 {
-    return {};
+    const auto& controller = appLayoutController();
+    return controller ? controller->transitionContextReferenceFrameForEntity(context, entity) : FNRect{};
 }
 
 std::shared_ptr<GWDescriptionBuilder> HTWorkspaceTransitionRequest::succinctDescriptionBuilder() const

@@ -12,6 +12,7 @@
 #include <vector>
 
 class GWAuditToken;
+class HTSceneLayoutViewController;
 class HTWorkspace;
 class HTWorkspaceAlertTransitionContext;
 class HTWorkspaceApplication;
@@ -64,7 +65,7 @@ public:
     virtual void declineWithReason(const std::string& reason);
     virtual bool isMainWorkspaceTransitionRequest() const { return false; }
 
-    // HTWorkspaceTransitionLayoutDelegate: the display's layout, as far as one is kept.
+    // HTWorkspaceTransitionLayoutDelegate: what the display's layout controller answers.
     std::shared_ptr<HTLayoutState> layoutStateForTransitionContext(const HTWorkspaceTransitionContext& context) override;
     std::shared_ptr<HTLayoutState> originalLayoutStateForTransitionContext(const HTWorkspaceTransitionContext& context) override;
     FNRect transitionContextReferenceFrameForEntity(const HTWorkspaceTransitionContext& context,
@@ -79,6 +80,8 @@ protected:
     void _sendResult(bool finished);
 
 private:
+    // The scene layout view controller of the display.
+    const std::shared_ptr<HTSceneLayoutViewController>& appLayoutController();
     std::shared_ptr<HTWorkspaceTransitionRequest> self()
     {
         return std::static_pointer_cast<HTWorkspaceTransitionRequest>(shared_from_this());
@@ -87,6 +90,7 @@ private:
     const std::shared_ptr<SHSDisplay> display_;
     const std::shared_ptr<HTWorkspace> workspace_;
     const std::string uniqueID_;
+    std::shared_ptr<HTSceneLayoutViewController> appLayoutController_;
     std::optional<std::string> eventLabel_;
     Completion transitionCompletion_;
     bool finalized_ = false;
