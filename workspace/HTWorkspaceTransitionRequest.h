@@ -1,5 +1,6 @@
 #pragma once
 
+#include "animations/HTUIAnimationControllerTransitionContextProvider.h"
 #include "foundation/FNFormat.h"
 #include "foundation/FNObject.h"
 #include "groundwork/GWDescriptionProviding.h"
@@ -25,6 +26,7 @@ class SHSDisplay;
 // Once its transaction exists it is finalized and can no longer be declined. Main thread only.
 class HTWorkspaceTransitionRequest : public FNObject,
                                      public HTWorkspaceTransitionLayoutDelegate,
+                                     public HTUIAnimationControllerTransitionContextProvider,
                                      public GWDescriptionProviding {
 public:
     using Completion = std::function<void(bool finished)>;
@@ -55,8 +57,9 @@ public:
     const std::shared_ptr<HTWorkspaceAlertTransitionContext>& alertContext() const { return alertContext_; }
     void setAlertContext(const std::shared_ptr<HTWorkspaceAlertTransitionContext>& context);
     void modifyAlertContext(const std::function<void(HTWorkspaceAlertTransitionContext&)>& block);
-    std::vector<std::shared_ptr<HTWorkspaceApplication>> activatingApps() const;
-    std::vector<std::shared_ptr<HTWorkspaceApplication>> deactivatingApps() const;
+    // HTUIAnimationControllerTransitionContextProvider
+    std::vector<std::shared_ptr<HTWorkspaceApplication>> activatingApps() const override;
+    std::vector<std::shared_ptr<HTWorkspaceApplication>> deactivatingApps() const override;
 
     // Freezes the request (once) and queues its completion with YES.
     void finalize();

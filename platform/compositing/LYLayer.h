@@ -2,9 +2,28 @@
 
 #include "foundation/FNObject.h"
 
-// One node of a compositing tree: what the compositor draws for a view, and how it caches it.
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+class LYAnimation;
+
+// Key paths of the numeric properties a layer keeps.
+inline constexpr const char* kLYLayerOpacityKeyPath = "opacity";
+inline constexpr const char* kLYLayerPositionXKeyPath = "position.x";
+inline constexpr const char* kLYLayerPositionYKeyPath = "position.y";
+
+// One node of a compositing tree: what the compositor draws for a view, how it caches it, its
+// numeric properties (model values, and presentation values while animations run) and its
+// timing. A layer's local time is its superlayer's (media time at the root) moved by its timing:
+// local = (parent - beginTime) × speed + timeOffset, so speed 0 holds every animation of the
+// subtree still and the time offset then picks the moment shown. Main thread only.
 class LYLayer : public FNObject {
 public:
+    ~LYLayer() override;
+
     // A rasterized layer is drawn once into a bitmap of its bounds times this scale and reused
     // until its content changes; 1 by default, so a rasterized layer on a 2x screen looks soft
     // unless told the screen's scale.
@@ -13,7 +32,62 @@ public:
     bool shouldRasterize() const { return shouldRasterize_; }
     void setShouldRasterize(bool flag);
 
+    // The tree, as the toolkit's views build it; the superlayer is held weakly.
+    std::shared_ptr<LYLayer> superlayer() const { return superlayer_.lock(); }
+    void _setSuperlayer(const std::shared_ptr<LYLayer>& superlayer);
+
+    // Timing.
+    double beginTime() const { return beginTime_; }
+    void setBeginTime(double time);
+    double speed() const { return speed_; }
+    void setSpeed(double speed);
+    double timeOffset() const { return timeOffset_; }
+    void setTimeOffset(double offset);
+    // The layer's local time at a media time, through its superlayers.
+    double localTimeForMediaTime(double mediaTime) const;
+    double localTime() const;
+
+    // Model values by key path (0 for one never set, 1 for opacity).
+    double valueForKeyPath(const std::string& keyPath) const;
+    void setValueForKeyPath(double value, const std::string& keyPath);
+    double opacity() const { return valueForKeyPath(kLYLayerOpacityKeyPath); }
+    void setOpacity(double opacity) { setValueForKeyPath(opacity, kLYLayerOpacityKeyPath); }
+    // What is on screen now: the model value changed by the animations of that key path that have
+    // started, in the order added.
+    double presentationValueForKeyPath(const std::string& keyPath) const;
+
+    // Animations by key. The layer keeps a copy, whose begin time 0 becomes the local time of the
+    // add; an empty key gets one of its own. A new animation under a held key replaces the old,
+    // which stops unfinished. The delegate of each is told on the main queue when it stops.
+    void addAnimationForKey(const std::shared_ptr<LYAnimation>& animation, const std::string& key);
+    std::shared_ptr<LYAnimation> animationForKey(const std::string& key) const;
+    void removeAnimationForKey(const std::string& key);
+    void removeAllAnimations();
+    std::vector<std::string> animationKeys() const;
+
+    // Looks for animations that have run out now rather than on the main queue's next turn.
+    static void _updateAnimationsForTesting();
+
 private:
+    friend class LYAnimationClock;
+    struct Held {
+        std::string key;
+        std::shared_ptr<LYAnimation> animation;
+        bool told = false;
+    };
+
+    // Local time = mediaTime × first + second.
+    std::pair<double, double> timeMapping() const;
+    void timingChanged();
+    void stop(std::vector<Held>::iterator held);
+
     double rasterizationScale_ = 1.0;
     bool shouldRasterize_ = false;
+    double beginTime_ = 0;
+    double speed_ = 1;
+    double timeOffset_ = 0;
+    std::map<std::string, double, std::less<>> values_;
+    std::vector<Held> animations_;
+    unsigned nextAnonymousKey_ = 0;
+    std::weak_ptr<LYLayer> superlayer_;
 };

@@ -1,5 +1,6 @@
 #include "groundwork/GWUIAnimationFactory.h"
 
+#include "compositing/LYAnimation.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNQueue.h"
@@ -70,6 +71,16 @@ std::shared_ptr<const GWAnimationSettings> GWUIAnimationFactory::effectiveSettin
 double GWUIAnimationFactory::duration() const
 {
     return effectiveSettings()->duration();
+}
+
+void GWUIAnimationFactory::applySettingsToLYAnimation(const std::shared_ptr<LYAnimation>& animation) const
+{
+    if (!animation)
+        return;
+    auto settings = effectiveSettings();
+    animation->setDuration(settings->duration());
+    animation->setDelay(settings->delay());
+    animation->setTimingFunction(settings->timingFunction());
 }
 
 void GWUIAnimationFactory::animateWithFactoryAdditionalDelayOptionsActionsCompletion(

@@ -6,6 +6,7 @@
 #include <memory>
 
 class GWAnimationSettings;
+class LYAnimation;
 class LYMediaTimingFunction;
 
 // Runs changes as animations with a set of animation settings, slowed down by the process-wide
@@ -36,6 +37,9 @@ public:
     // The settings as they run now, slowed down by the global factor.
     std::shared_ptr<const GWAnimationSettings> effectiveSettings() const;
     double duration() const;
+
+    // Gives a layer animation the factory's effective duration, delay and timing function.
+    void applySettingsToLYAnimation(const std::shared_ptr<LYAnimation>& animation) const;
 
     // Without a factory the changes apply at once and the completion still runs, on the main
     // queue's next turn. The options are the toolkit's view-animation options; here they change

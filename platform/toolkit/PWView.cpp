@@ -146,8 +146,15 @@ void PWView::setBackgroundColor(const std::shared_ptr<PWColor>& color)
 
 const std::shared_ptr<LYLayer>& PWView::layer()
 {
-    if (!layer_)
+    if (!layer_) {
         layer_ = std::make_shared<LYLayer>();
+        // Layer timing runs down the view tree, so the layers stand in the same tree.
+        if (auto superview = superview_.lock())
+            layer_->_setSuperlayer(superview->layer());
+        for (const auto& subview : subviews_)
+            if (subview->layer_)
+                subview->layer_->_setSuperlayer(layer_);
+    }
     return layer_;
 }
 
@@ -247,6 +254,8 @@ void PWView::insertSubview(const std::shared_ptr<PWView>& view, std::size_t inde
     }
     subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(std::min(index, subviews_.size())), view);
     view->superview_ = self;
+    if (view->layer_)
+        view->layer_->_setSuperlayer(layer());
     if (oldWindow != newWindow)
         view->didMoveToWindowBelow(newWindow);
     view->didMoveToSuperview();
@@ -266,6 +275,8 @@ void PWView::removeFromSuperview()
         willMoveToWindowBelow(nullptr);
     std::erase(superview->subviews_, self);
     superview_.reset();
+    if (layer_)
+        layer_->_setSuperlayer(nullptr);
     if (oldWindow)
         didMoveToWindowBelow(nullptr);
     didMoveToSuperview();

@@ -143,6 +143,16 @@ public:
     // The properties animating now: "backgroundColor", "bounds", "opacity", "position", "transform".
     std::vector<std::string> animationKeys() const;
 
+    // Motion effects (the parallax that follows the device's tilt): suspended while any reason
+    // holds them; ending a reason never begun changes nothing. Recentring moves every effect back
+    // to its rest position (counted, for tests).
+    static void _beginSuspendingMotionEffectsForReason(const std::string& reason);
+    static void _endSuspendingMotionEffectsForReason(const std::string& reason);
+    static bool _motionEffectsAreSuspended();
+    static std::vector<std::string> _motionEffectSuspensionReasons();
+    static void _recenterMotionEffects();
+    static unsigned _motionEffectRecenterCountForTesting();
+
     // The controller whose view this is.
     std::shared_ptr<PWViewController> _viewDelegate() const { return viewDelegate_.lock(); }
     void _setViewDelegate(const std::shared_ptr<PWViewController>& controller) { viewDelegate_ = controller; }

@@ -86,6 +86,11 @@ public:
     // Key, shown, and in front of its level even when it was shown already.
     void makeKeyAndVisible();
 
+    // Sends the layer changes made so far to the compositor now, so what windows show is up to
+    // date before the caller goes on.
+    static void _synchronizeDrawing();
+    static unsigned _synchronizeDrawingCountForTesting();
+
     // Windows the toolkit makes for itself (keyboards and the like) answer yes.
     virtual bool _isInternalWindow() const { return false; }
 

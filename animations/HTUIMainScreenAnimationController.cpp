@@ -1,0 +1,107 @@
+#include "animations/HTUIMainScreenAnimationController.h"
+
+#include "applications/HTActivationSettings.h"
+#include "bulletins/HTBannerController.h"
+#include "bulletins/HTBulletinWindowController.h"
+#include "groundwork/GWUIAnimationFactory.h"
+#include "homescreen/HTIconController.h"
+#include "layout/HTLayoutRole.h"
+#include "toolkit/PWView.h"
+#include "toolkit/PWWindow.h"
+#include "wallpaper/HTWallpaperController.h"
+#include "workspace/HTWorkspaceApplication.h"
+#include "workspace/HTWorkspaceTransitionRequest.h"
+
+namespace {
+
+HTMainScreenTransitionHost& host()
+{
+    static auto* shared = new HTMainScreenTransitionHost;
+    return *shared;
+}
+
+std::shared_ptr<HTWorkspaceApplication> primaryAppOrAnyAppFromSet(const HTUIAnimationController::Apps& apps)
+{
+    for (const auto& app : apps)
+        if (app && app->layoutRole() == HTLayoutRolePrimary)
+            return app;
+    return apps.empty() ? nullptr : apps.front();
+}
+
+} // namespace
+
+HTUIMainScreenAnimationController::HTUIMainScreenAnimationController(std::shared_ptr<HTWorkspaceTransitionRequest> request)
+    : HTUIWorkspaceAnimationController(std::move(request))
+{
+}
+
+void HTUIMainScreenAnimationController::setTransitionHost(HTMainScreenTransitionHost transitionHost)
+{
+    host() = std::move(transitionHost);
+}
+
+const HTMainScreenTransitionHost& HTUIMainScreenAnimationController::transitionHost()
+{
+    return host();
+}
+
+std::shared_ptr<HTWorkspaceApplication> HTUIMainScreenAnimationController::activatingApp() const
+{
+    return primaryAppOrAnyAppFromSet(activatingApps());
+}
+
+std::shared_ptr<HTWorkspaceApplication> HTUIMainScreenAnimationController::deactivatingApp() const
+{
+    return primaryAppOrAnyAppFromSet(deactivatingApps());
+}
+
+std::shared_ptr<PWWindow> HTUIMainScreenAnimationController::_getTransitionWindow()
+{
+    return host().window ? host().window() : nullptr;
+}
+
+void HTUIMainScreenAnimationController::_dismissBannerAnimated(bool animated)
+{
+    auto banners = HTBannerController::sharedInstanceIfExists();
+    if (!banners)
+        return;
+    auto app = activatingApp();
+    const bool fromBanner = app && app->boolForActivationSetting(HTActivationSettingFromBanner);
+    banners->dismissBannerWithAnimationReasonForceEvenIfBusy(
+        animated, fromBanner ? HTBannerDismissReasonLaunchedFromBanner : HTBannerDismissReasonTransition, true);
+}
+
+void HTUIMainScreenAnimationController::_begin()
+{
+    const std::string reason = _animationIdentifier();
+    HTBulletinWindowController::sharedInstance()->setBusyForReason(true, reason);
+    if (_willAnimate()) {
+        auto wallpaper = HTWallpaperController::sharedInstance();
+        wallpaper->suspendColorSamplingForReason(reason);
+        wallpaper->beginRequiringWithReason(reason);
+    }
+    HTUIWorkspaceAnimationController::_begin();
+}
+
+void HTUIMainScreenAnimationController::__startAnimation()
+{
+    HTUIWorkspaceAnimationController::__startAnimation();
+    if (_shouldDismissBanner())
+        _dismissBannerAnimated(true);
+    PWView::_beginSuspendingMotionEffectsForReason(HTMainScreenTransactionAnimationMotionEffectsReason);
+    PWView::animateWithDurationAnimations(0.25, [] { PWView::_recenterMotionEffects(); });
+}
+
+void HTUIMainScreenAnimationController::_cleanupAnimation()
+{
+    const std::string reason = _animationIdentifier();
+    if (host().removeFakeHearthStatusBar)
+        host().removeFakeHearthStatusBar();
+    PWView::_endSuspendingMotionEffectsForReason(HTMainScreenTransactionAnimationMotionEffectsReason);
+    HTBulletinWindowController::sharedInstance()->setBusyForReason(false, reason);
+    _removeWallpaperAnimationPriorityWithFactory(GWUIAnimationFactory::factoryWithDuration(0.35));
+    auto wallpaper = HTWallpaperController::sharedInstance();
+    wallpaper->resumeColorSamplingForReason(reason);
+    wallpaper->endRequiringWithReason(reason);
+    HTIconController::sharedInstance()->clearHighlightedIcon();
+}

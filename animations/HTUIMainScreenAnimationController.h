@@ -1,0 +1,52 @@
+#pragma once
+
+#include "animations/HTUIWorkspaceAnimationController.h"
+
+#include <functional>
+#include <memory>
+
+class GWUIAnimationFactory;
+
+// The reason main-screen transitions suspend motion effects under.
+inline constexpr const char* HTMainScreenTransactionAnimationMotionEffectsReason = "Main screen transaction animation";
+
+// What main-screen transitions ask of the home-screen interface controller: the window they
+// animate in, and the removal of the fake status bar some of them show over the home screen.
+// The shell sets it up once that controller exists; without it a transition has no window.
+struct HTMainScreenTransitionHost {
+    std::function<std::shared_ptr<PWWindow>()> window;
+    std::function<void()> removeFakeHearthStatusBar;
+};
+
+// The base of the main screen's transitions: it animates in the home-screen window and, around
+// every main-screen transition, keeps the shared notification window busy, keeps the wallpaper
+// shown (while it really animates), dismisses the banner at the start and freezes and recentres
+// motion effects; every hold is keyed by the controller's class name and ends at cleanup.
+class HTUIMainScreenAnimationController : public HTUIWorkspaceAnimationController {
+public:
+    explicit HTUIMainScreenAnimationController(std::shared_ptr<HTWorkspaceTransitionRequest> request);
+
+    static void setTransitionHost(HTMainScreenTransitionHost host);
+    static const HTMainScreenTransitionHost& transitionHost();
+
+    std::shared_ptr<HTWorkspaceTransitionRequest> transitionRequest() const { return workspaceTransitionRequest(); }
+    // The one in the primary role, else any, else nullptr.
+    std::shared_ptr<HTWorkspaceApplication> activatingApp() const override;
+    std::shared_ptr<HTWorkspaceApplication> deactivatingApp() const override;
+
+    // Forced, with reason 1 when the activation came from a banner and 3 otherwise; nothing when
+    // no banner controller was made.
+    void _dismissBannerAnimated(bool animated);
+
+protected:
+    std::shared_ptr<PWWindow> _getTransitionWindow() override;
+    void _begin() override;
+    void __startAnimation() override;
+    // Subclasses call it after their own cleanup.
+    void _cleanupAnimation() override;
+    bool _shouldDismissBanner() override { return true; }
+    virtual void _removeWallpaperAnimationPriorityWithFactory(const std::shared_ptr<GWUIAnimationFactory>& factory)
+    {
+        (void)factory;
+    }
+};

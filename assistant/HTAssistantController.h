@@ -1,0 +1,29 @@
+#pragma once
+
+#include "foundation/FNObject.h"
+
+#include <functional>
+#include <memory>
+
+// The voice assistant's host, as far as transitions need it: whether its view is up (view type
+// 1 is the main screen's) and its dismissal (animation 0: none; otherwise it ends 0.3 s later).
+// Main thread only.
+class HTAssistantController : public FNObject {
+public:
+    using Completion = std::function<void()>;
+
+    static std::shared_ptr<HTAssistantController> sharedInstance();
+    static std::shared_ptr<HTAssistantController> sharedInstanceIfExists();
+    // NO when no assistant controller exists.
+    static bool isAssistantVisible();
+
+    void showAssistantView(int viewType);
+    void dismissAssistantViewIfNecessaryWithAnimation(int viewType, int animation)
+    {
+        dismissAssistantViewIfNecessaryWithAnimationCompletion(viewType, animation, nullptr);
+    }
+    void dismissAssistantViewIfNecessaryWithAnimationCompletion(int viewType, int animation, Completion completion);
+
+private:
+    int visibleViewType_ = 0;
+};

@@ -1,0 +1,43 @@
+#include "notificationcenter/HTNotificationCenterController.h"
+
+#include "foundation/FNQueue.h"
+
+namespace {
+
+std::shared_ptr<HTNotificationCenterController>& instance()
+{
+    static auto* shared = new std::shared_ptr<HTNotificationCenterController>;
+    return *shared;
+}
+
+} // namespace
+
+std::shared_ptr<HTNotificationCenterController> HTNotificationCenterController::sharedInstance()
+{
+    if (!instance())
+        instance() = std::make_shared<HTNotificationCenterController>();
+    return instance();
+}
+
+std::shared_ptr<HTNotificationCenterController> HTNotificationCenterController::sharedInstanceIfExists()
+{
+    return instance();
+}
+
+void HTNotificationCenterController::presentAnimated(bool)
+{
+    visible_ = true;
+}
+
+void HTNotificationCenterController::dismissAnimatedCompletion(bool animated, Completion completion)
+{
+    const bool wasVisible = visible_;
+    visible_ = false;
+    if (!completion)
+        return;
+    if (!wasVisible || !animated) {
+        completion();
+        return;
+    }
+    FNQueue::main()->asyncAfter(transitionAnimationDuration(), std::move(completion));
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "foundation/FNObject.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+class LYAnimationDelegate;
+class LYMediaTimingFunction;
+
+// A change of a layer over time. Its timing is in the time of the layer that holds it: it starts
+// at its begin time (0: when it is added) plus its delay and runs for its duration, paced by its
+// timing function (linear when none). A layer holds a copy of what it is given, so changing an
+// animation after adding it changes nothing on screen. The base animates no property; it marks
+// time (a layer still tells its delegate when it runs out).
+class LYAnimation : public FNObject {
+public:
+    static std::shared_ptr<LYAnimation> animation() { return std::make_shared<LYAnimation>(); }
+
+    double beginTime() const { return beginTime_; }
+    void setBeginTime(double time) { beginTime_ = time; }
+    double delay() const { return delay_; }
+    void setDelay(double delay) { delay_ = delay; }
+    double duration() const { return duration_; }
+    void setDuration(double duration) { duration_ = duration; }
+    const std::shared_ptr<LYMediaTimingFunction>& timingFunction() const { return timingFunction_; }
+    void setTimingFunction(std::shared_ptr<LYMediaTimingFunction> function) { timingFunction_ = std::move(function); }
+    // Removed from its layer when it runs out (YES by default); one that stays holds its end.
+    bool isRemovedOnCompletion() const { return removedOnCompletion_; }
+    void setRemovedOnCompletion(bool flag) { removedOnCompletion_ = flag; }
+    // Held weakly.
+    std::shared_ptr<LYAnimationDelegate> delegate() const { return delegate_.lock(); }
+    void setDelegate(const std::shared_ptr<LYAnimationDelegate>& delegate) { delegate_ = delegate; }
+
+    // Where the animation is at a local time of its layer: before its start (nothing), running
+    // (the paced fraction, 0...1) or past its end (1).
+    std::optional<double> progressAtLayerTime(double layerTime) const;
+    // The layer time at which it runs out.
+    double endTime() const { return beginTime_ + delay_ + (duration_ > 0 ? duration_ : 0); }
+
+    // The property it changes, empty for none.
+    virtual std::string keyPath() const { return {}; }
+    // The property's value at a fraction, given the value the model holds.
+    virtual double valueAtFraction(double fraction, double modelValue) const
+    {
+        (void)fraction;
+        return modelValue;
+    }
+    virtual std::shared_ptr<LYAnimation> copy() const;
+
+    std::string description() const override;
+
+protected:
+    void copyTimingInto(LYAnimation& other) const;
+
+private:
+    double beginTime_ = 0;
+    double delay_ = 0;
+    double duration_ = 0;
+    std::shared_ptr<LYMediaTimingFunction> timingFunction_;
+    bool removedOnCompletion_ = true;
+    std::weak_ptr<LYAnimationDelegate> delegate_;
+};

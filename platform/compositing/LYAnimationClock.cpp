@@ -1,0 +1,106 @@
+#include "compositing/LYAnimationClock.h"
+
+#include "compositing/LYAnimation.h"
+#include "compositing/LYAnimationDelegate.h"
+#include "compositing/LYLayer.h"
+#include "compositing/LYMediaTime.h"
+#include "foundation/FNCancellable.h"
+#include "foundation/FNQueue.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// Rounding in the time mappings must not keep an animation from ending at its own end date.
+constexpr double kEndTolerance = 1e-9;
+
+} // namespace
+
+LYAnimationClock& LYAnimationClock::shared()
+{
+    static auto* clock = new LYAnimationClock;
+    return *clock;
+}
+
+void LYAnimationClock::noteLayerChanged(const std::shared_ptr<LYLayer>& layer)
+{
+    const bool known = std::any_of(layers_.begin(), layers_.end(),
+                                   [&](const std::weak_ptr<LYLayer>& weak) { return weak.lock() == layer; });
+    if (!known)
+        layers_.push_back(layer);
+    scheduleUpdate();
+}
+
+void LYAnimationClock::noteTimingChanged()
+{
+    if (!layers_.empty())
+        scheduleUpdate();
+}
+
+void LYAnimationClock::scheduleUpdate()
+{
+    if (pendingTurn_ && !pendingTurn_->isCancelled())
+        return;
+    auto turn = std::make_shared<FNCancellable>();
+    pendingTurn_ = turn;
+    FNQueue::main()->async([this, turn] {
+        if (turn->isCancelled())
+            return;
+        turn->cancel();
+        update();
+    });
+}
+
+void LYAnimationClock::update()
+{
+    if (pendingTurn_)
+        pendingTurn_->cancel();
+    const double now = LYCurrentMediaTime();
+    struct Stop {
+        std::shared_ptr<LYAnimationDelegate> delegate;
+        std::shared_ptr<LYAnimation> animation;
+    };
+    std::vector<Stop> stops;
+    double next = std::numeric_limits<double>::infinity();
+    std::vector<std::weak_ptr<LYLayer>> live;
+    for (const auto& weak : layers_) {
+        auto layer = weak.lock();
+        if (!layer || layer->animations_.empty())
+            continue;
+        const auto [scale, shift] = layer->timeMapping();
+        const double local = now * scale + shift;
+        for (auto it = layer->animations_.begin(); it != layer->animations_.end();) {
+            const double end = it->animation->endTime();
+            if (!it->told && local >= end - kEndTolerance * std::max(1.0, std::fabs(end))) {
+                it->told = true;
+                if (auto delegate = it->animation->delegate())
+                    stops.push_back({delegate, it->animation});
+                if (it->animation->isRemovedOnCompletion()) {
+                    it = layer->animations_.erase(it);
+                    continue;
+                }
+            } else if (!it->told && scale > 0) {
+                next = std::min(next, (end - shift) / scale);
+            }
+            ++it;
+        }
+        if (!layer->animations_.empty())
+            live.push_back(layer);
+    }
+    layers_ = std::move(live);
+    if (pendingTimer_ && pendingTimerDate_ != next) {
+        pendingTimer_->cancel();
+        pendingTimer_ = nullptr;
+    }
+    if (!pendingTimer_ && std::isfinite(next)) {
+        pendingTimerDate_ = next;
+        pendingTimer_ = FNQueue::main()->asyncAfter(std::max(0.0, next - now), [this] {
+            pendingTimer_ = nullptr;
+            update();
+        });
+    }
+    for (const Stop& stop : stops)
+        stop.delegate->animationDidStop(stop.animation, true);
+}

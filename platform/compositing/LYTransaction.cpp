@@ -1,0 +1,93 @@
+#include "compositing/LYTransaction.h"
+
+#include "foundation/FNLog.h"
+#include "foundation/FNQueue.h"
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+struct LYTransactionState {
+    bool implicitOpen = false;
+    int explicitDepth = 0;
+    std::uint64_t commits = 0;
+    std::uint64_t generation = 0;
+    std::vector<std::function<void()>> completions;
+};
+
+LYTransactionState& state()
+{
+    static auto* shared = new LYTransactionState;
+    return *shared;
+}
+
+void commitNow()
+{
+    auto& s = state();
+    s.implicitOpen = false;
+    ++s.generation;
+    ++s.commits;
+    auto completions = std::exchange(s.completions, {});
+    for (const auto& block : completions)
+        block();
+}
+
+} // namespace
+
+void LYTransaction::activate()
+{
+    auto& s = state();
+    if (s.implicitOpen || s.explicitDepth > 0)
+        return;
+    s.implicitOpen = true;
+    const std::uint64_t generation = s.generation;
+    FNQueue::main()->async([generation] {
+        if (state().implicitOpen && state().generation == generation && state().explicitDepth == 0)
+            commitNow();
+    });
+}
+
+void LYTransaction::begin()
+{
+    ++state().explicitDepth;
+}
+
+void LYTransaction::commit()
+{
+    auto& s = state();
+    if (s.explicitDepth == 0) {
+        FNLogError("LYTransaction commit without a matching begin");
+        return;
+    }
+    if (--s.explicitDepth == 0)
+        commitNow();
+}
+
+void LYTransaction::flush()
+{
+    if (state().implicitOpen && state().explicitDepth == 0)
+        commitNow();
+}
+
+void LYTransaction::setCompletionBlock(std::function<void()> block)
+{
+    if (!block)
+        return;
+    auto& s = state();
+    if (!s.implicitOpen && s.explicitDepth == 0) {
+        block();
+        return;
+    }
+    s.completions.push_back(std::move(block));
+}
+
+bool LYTransaction::isImplicitTransactionOpen()
+{
+    return state().implicitOpen;
+}
+
+std::uint64_t LYTransaction::commitCountForTesting()
+{
+    return state().commits;
+}

@@ -1,0 +1,161 @@
+#include "compositing/LYAnimationDelegate.h"
+#include "compositing/LYBasicAnimation.h"
+#include "compositing/LYDisplayLink.h"
+#include "compositing/LYLayer.h"
+#include "compositing/LYMediaTime.h"
+#include "compositing/LYMediaTimingFunction.h"
+#include "compositing/LYTransaction.h"
+#include "foundation/FNClock.h"
+#include "foundation/FNRunLoop.h"
+#include "foundation/FNRunLoopTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+struct StopRecorder : LYAnimationDelegate {
+    std::vector<bool> stops;
+    void animationDidStop(const std::shared_ptr<LYAnimation>&, bool finished) override { stops.push_back(finished); }
+};
+
+class LYLayerTimingTest : public testing::Test {
+protected:
+    void TearDown() override { FNRunLoopTesting::resetForTesting(); }
+    void advance(double seconds) { FNRunLoopTesting::advanceTimeForTesting(seconds); }
+
+    std::shared_ptr<LYBasicAnimation> fade(double duration, double delay = 0)
+    {
+        auto animation = LYBasicAnimation::animationWithKeyPath(kLYLayerOpacityKeyPath);
+        animation->setFromValue(0.0);
+        animation->setToValue(1.0);
+        animation->setDuration(duration);
+        animation->setDelay(delay);
+        return animation;
+    }
+
+    FNVirtualClockScope clock_;
+    std::shared_ptr<LYLayer> layer_ = std::make_shared<LYLayer>();
+};
+
+} // namespace
+
+// The presentation follows the media clock: nothing before the delay, the paced value while it
+// runs, the model once the animation has run out and gone.
+TEST_F(LYLayerTimingTest, PresentationFollowsTheClock)
+{
+    auto animation = fade(1.0, 0.5);
+    animation->setTimingFunction(LYMediaTimingFunction::functionWithName(kLYMediaTimingFunctionEaseIn));
+    layer_->setOpacity(0.25);
+    layer_->addAnimationForKey(animation, "fade");
+    EXPECT_DOUBLE_EQ(layer_->presentationValueForKeyPath(kLYLayerOpacityKeyPath), 0.25);
+    advance(0.75);
+    const double eased = LYMediaTimingFunction::functionWithName(kLYMediaTimingFunctionEaseIn)->_solveForInput(0.25);
+    EXPECT_NEAR(layer_->presentationValueForKeyPath(kLYLayerOpacityKeyPath), eased, 1e-9);
+    advance(0.75);
+    EXPECT_TRUE(layer_->animationKeys().empty());
+    EXPECT_DOUBLE_EQ(layer_->presentationValueForKeyPath(kLYLayerOpacityKeyPath), 0.25);
+}
+
+// Speed 0 on a superlayer holds the animations below still; the time offset picks the moment
+// shown, and nothing runs out while frozen.
+TEST_F(LYLayerTimingTest, FrozenSuperlayerHoldsTheSubtree)
+{
+    auto child = std::make_shared<LYLayer>();
+    child->_setSuperlayer(layer_);
+    layer_->setBeginTime(LYCurrentMediaTime());
+    layer_->setSpeed(0);
+    child->addAnimationForKey(fade(2.0), "fade");
+    advance(10);
+    EXPECT_DOUBLE_EQ(child->presentationValueForKeyPath(kLYLayerOpacityKeyPath), 0.0);
+    layer_->setTimeOffset(1.5);
+    EXPECT_DOUBLE_EQ(child->presentationValueForKeyPath(kLYLayerOpacityKeyPath), 0.75);
+    advance(10);
+    EXPECT_EQ(child->animationKeys(), std::vector<std::string>{"fade"});
+}
+
+// Running again from the frozen moment, the animation ends after the time it had left.
+TEST_F(LYLayerTimingTest, ResumingRunsOutTheRemainder)
+{
+    auto recorder = std::make_shared<StopRecorder>();
+    auto animation = fade(2.0);
+    animation->setDelegate(recorder);
+    layer_->setBeginTime(LYCurrentMediaTime());
+    layer_->setSpeed(0);
+    layer_->addAnimationForKey(animation, "fade");
+    layer_->setTimeOffset(1.5);
+    advance(3);
+    layer_->setBeginTime(LYCurrentMediaTime());
+    layer_->setSpeed(1);
+    advance(0.49);
+    EXPECT_TRUE(recorder->stops.empty());
+    advance(0.02);
+    EXPECT_EQ(recorder->stops, std::vector<bool>{true});
+    EXPECT_TRUE(layer_->animationKeys().empty());
+}
+
+// A replaced or removed animation stops unfinished, once; one kept on completion holds its end.
+TEST_F(LYLayerTimingTest, ReplacedAndKeptAnimations)
+{
+    auto recorder = std::make_shared<StopRecorder>();
+    auto first = fade(1.0);
+    first->setDelegate(recorder);
+    layer_->addAnimationForKey(first, "fade");
+    auto kept = fade(1.0);
+    kept->setRemovedOnCompletion(false);
+    kept->setDelegate(recorder);
+    layer_->addAnimationForKey(kept, "fade");
+    FNRunLoopTesting::runUntilIdleForTesting();
+    EXPECT_EQ(recorder->stops, std::vector<bool>{false});
+    advance(2);
+    EXPECT_EQ(recorder->stops, (std::vector<bool>{false, true}));
+    EXPECT_DOUBLE_EQ(layer_->presentationValueForKeyPath(kLYLayerOpacityKeyPath), 1.0);
+    layer_->removeAllAnimations();
+    FNRunLoopTesting::runUntilIdleForTesting();
+    EXPECT_EQ(recorder->stops.size(), 2u);
+}
+
+// The layer keeps a copy: changing the animation afterwards changes nothing shown.
+TEST_F(LYLayerTimingTest, LayerHoldsACopy)
+{
+    auto animation = fade(1.0);
+    layer_->addAnimationForKey(animation, "fade");
+    animation->setToValue(100.0);
+    advance(0.5);
+    EXPECT_DOUBLE_EQ(layer_->presentationValueForKeyPath(kLYLayerOpacityKeyPath), 0.5);
+    EXPECT_NE(layer_->animationForKey("fade"), animation);
+}
+
+// A display link calls once per frame while in its run loop, and never after invalidation.
+TEST_F(LYLayerTimingTest, DisplayLinkRunsPerFrame)
+{
+    int frames = 0;
+    auto link = LYDisplayLink::displayLinkWithBlock([&](LYDisplayLink&) { ++frames; });
+    link->addToRunLoopForMode(FNRunLoop::main(), kFNRunLoopCommonModes);
+    advance(0.5);
+    EXPECT_EQ(frames, 30);
+    link->setPaused(true);
+    advance(0.5);
+    EXPECT_EQ(frames, 30);
+    link->setPaused(false);
+    link->invalidate();
+    advance(0.5);
+    EXPECT_EQ(frames, 30);
+}
+
+// The implicit transaction commits at the end of the turn, or at once when flushed.
+TEST_F(LYLayerTimingTest, ImplicitTransactionCommitsOnce)
+{
+    const auto before = LYTransaction::commitCountForTesting();
+    LYTransaction::activate();
+    LYTransaction::activate();
+    EXPECT_TRUE(LYTransaction::isImplicitTransactionOpen());
+    FNRunLoopTesting::runUntilIdleForTesting();
+    EXPECT_EQ(LYTransaction::commitCountForTesting(), before + 1);
+    LYTransaction::activate();
+    LYTransaction::flush();
+    FNRunLoopTesting::runUntilIdleForTesting();
+    EXPECT_EQ(LYTransaction::commitCountForTesting(), before + 2);
+}
