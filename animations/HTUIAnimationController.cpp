@@ -376,6 +376,10 @@ bool HTUIAnimationController::__animationShouldStart() const
 
 void HTUIAnimationController::__evaluateStartDependencies()
 {
+    // An interrupted or failed controller only waits for its cancellation: the dependencies it
+    // interrupted complete on the way, and must not start the animation.
+    if (isInterrupted() || isFailed())
+        return;
     if (animationState_ == HTUIAnimationStateWaiting && __animationShouldStart()) {
         _prepareAnimation();
         __startAnimation();
