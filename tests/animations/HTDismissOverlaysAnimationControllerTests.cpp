@@ -1,0 +1,111 @@
+#include "animations/HTAnimationTestCase.h"
+
+#include "animations/HTDismissOverlaysAnimationController.h"
+#include "animations/HTUIAnimationControllerActivatingAndDeactivatingAppTransitionContextProvider.h"
+#include "applications/HTActivationSettings.h"
+#include "applications/HTApplication.h"
+#include "assistant/HTAssistantController.h"
+#include "bulletins/HTBannerController.h"
+#include "controlcenter/HTControlCenterController.h"
+#include "groundwork/GWAnimationSettings.h"
+#include "notificationcenter/HTNotificationCenterController.h"
+#include "switcher/HTCommandTabController.h"
+#include "workspace/HTWorkspaceApplication.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+enum Overlay : unsigned { NC = 1, CC = 2, Assistant = 4, CommandTab = 8, Banner = 16 };
+
+struct Case {
+    const char* name;
+    std::uint32_t options;
+    unsigned shown;
+    int fromSetting; // activation setting of the activating app, 0 for none
+    bool willDismiss;
+    unsigned dismissed; // overlays gone after the controller ends
+    std::optional<double> commitDuration; // nullopt: committed NO with no settings
+    int bannerReason;
+    bool finishesAtOnce;
+};
+
+class HTDismissOverlaysAnimationControllerTest : public HTAnimationTestCase, public testing::WithParamInterface<Case> {
+protected:
+    void show(unsigned overlays)
+    {
+        if (overlays & NC)
+            HTNotificationCenterController::sharedInstance()->presentAnimated(true);
+        if (overlays & CC)
+            HTControlCenterController::sharedInstance()->presentAnimated(true);
+        if (overlays & Assistant)
+            HTAssistantController::sharedInstance()->showAssistantView(1);
+        if (overlays & CommandTab)
+            HTCommandTabController::sharedInstance()->show();
+        if (overlays & Banner)
+            HTBannerController::sharedInstance()->showBanner(true);
+    }
+    unsigned visible() const
+    {
+        unsigned overlays = 0;
+        if (auto nc = HTNotificationCenterController::sharedInstanceIfExists(); nc && nc->isVisible())
+            overlays |= NC;
+        if (auto cc = HTControlCenterController::sharedInstanceIfExists(); cc && cc->isVisible())
+            overlays |= CC;
+        if (HTAssistantController::isAssistantVisible())
+            overlays |= Assistant;
+        if (HTCommandTabController::sharedInstance()->isVisible())
+            overlays |= CommandTab;
+        if (auto banners = HTBannerController::sharedInstanceIfExists(); banners && banners->isShowingBanner())
+            overlays |= Banner;
+        return overlays;
+    }
+};
+
+} // namespace
+
+// Which overlay goes, with what commit, and when the controller ends.
+TEST_P(HTDismissOverlaysAnimationControllerTest, DismissesByPrecedence)
+{
+    const Case& test = GetParam();
+    show(test.shown);
+    EXPECT_EQ(HTDismissOverlaysAnimationController::willDismissOverlaysForDismissOptions(test.options), test.willDismiss);
+    auto entity = HTWorkspaceApplication::entityForApplication(std::make_shared<HTApplication>("com.example.notes", ""));
+    if (test.fromSetting)
+        entity->setFlagForActivationSetting(GWSettingFlagYes, test.fromSetting);
+    auto provider = HTUIAnimationControllerActivatingAndDeactivatingAppTransitionContextProvider::
+        transitionContextProviderWithActivatingAppDeactivatingApp(entity, nullptr);
+    auto controller = observed<HTDismissOverlaysAnimationController>(provider, test.options);
+    std::vector<std::optional<double>> commits;
+    controller->setCommitBlock([&](bool committed, const auto& settings) {
+        commits.push_back(committed && settings ? std::optional<double>(settings->duration()) : std::nullopt);
+    });
+    controller->begin();
+    EXPECT_EQ(commits, std::vector<std::optional<double>>{test.commitDuration});
+    EXPECT_EQ(controller->isComplete(), test.finishesAtOnce);
+    advance(1);
+    EXPECT_EQ(controller->_animationState(), HTUIAnimationStateCleanedUp);
+    EXPECT_EQ(visible(), test.shown & ~test.dismissed);
+    if (test.shown & Banner) {
+        const auto& dismissals = HTBannerController::sharedInstance()->dismissals();
+        ASSERT_EQ(dismissals.size(), 1u);
+        EXPECT_EQ(dismissals[0].reason, test.bannerReason);
+        EXPECT_TRUE(dismissals[0].forced);
+        EXPECT_TRUE(dismissals[0].animated);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HTDismissOverlaysAnimationControllerTest,
+    testing::Values(
+        Case{"HiddenCentreWithBanner", 1, Banner, 0, true, Banner, std::nullopt, 3, true},
+        Case{"BothCentresOnlyNotificationCentre", HTDismissOverlaysOptionAll, NC | CC, 0, true, NC, 0.35, 0, false},
+        Case{"ControlCentre", 2 | 8, CC | CommandTab, 0, true, CC, 0.4, 0, false},
+        Case{"AssistantNotFromAssistant", 4, Assistant, 0, true, 0, std::nullopt, 0, true},
+        Case{"AssistantFromAssistant", 4, Assistant, HTActivationSettingFromAssistant, true, Assistant, 0.3, 0, false},
+        Case{"CommandTabAndBannerFromBanner", 8, CommandTab | Banner, HTActivationSettingFromBanner, true,
+             CommandTab | Banner, std::nullopt, 1, true},
+        Case{"NothingShown", HTDismissOverlaysOptionAll, 0, 0, false, 0, std::nullopt, 0, true}),
+    [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
