@@ -8,6 +8,7 @@
 #include "foundation/FNQueue.h"
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <limits>
 
@@ -39,24 +40,63 @@ void LYAnimationClock::noteTimingChanged()
         scheduleUpdate();
 }
 
+// Runs its block when the queued work ends, run or dropped.
+struct LYAnimationClock::Pending {
+    std::function<void()> ended;
+    ~Pending()
+    {
+        if (ended)
+            ended();
+    }
+};
+
 void LYAnimationClock::scheduleUpdate()
 {
-    if (pendingTurn_ && !pendingTurn_->isCancelled())
+    if (turnPending_)
         return;
-    auto turn = std::make_shared<FNCancellable>();
-    pendingTurn_ = turn;
-    FNQueue::main()->async([this, turn] {
-        if (turn->isCancelled())
+    turnPending_ = true;
+    const std::uint64_t generation = ++turnGeneration_;
+    auto pending = std::make_shared<Pending>();
+    pending->ended = [this, generation] {
+        if (turnGeneration_ == generation)
+            turnPending_ = false;
+    };
+    FNQueue::main()->async([this, pending, generation] {
+        if (turnGeneration_ != generation || !turnPending_)
             return;
-        turn->cancel();
+        update();
+    });
+}
+
+void LYAnimationClock::scheduleTimer(double date, double now)
+{
+    if (pendingTimer_ && pendingTimerDate_ == date)
+        return;
+    if (pendingTimer_)
+        pendingTimer_->cancel();
+    pendingTimer_ = nullptr;
+    if (!std::isfinite(date))
+        return;
+    pendingTimerDate_ = date;
+    const std::uint64_t generation = ++timerGeneration_;
+    auto pending = std::make_shared<Pending>();
+    pending->ended = [this, generation] {
+        if (timerGeneration_ == generation)
+            pendingTimer_ = nullptr;
+    };
+    pendingTimer_ = FNQueue::main()->asyncAfter(std::max(0.0, date - now), [this, pending, generation] {
+        if (timerGeneration_ != generation)
+            return;
+        pendingTimer_ = nullptr;
         update();
     });
 }
 
 void LYAnimationClock::update()
 {
-    if (pendingTurn_)
-        pendingTurn_->cancel();
+    // This update stands for any turn still queued.
+    turnPending_ = false;
+    ++turnGeneration_;
     const double now = LYCurrentMediaTime();
     struct Stop {
         std::shared_ptr<LYAnimationDelegate> delegate;
@@ -90,17 +130,7 @@ void LYAnimationClock::update()
             live.push_back(layer);
     }
     layers_ = std::move(live);
-    if (pendingTimer_ && pendingTimerDate_ != next) {
-        pendingTimer_->cancel();
-        pendingTimer_ = nullptr;
-    }
-    if (!pendingTimer_ && std::isfinite(next)) {
-        pendingTimerDate_ = next;
-        pendingTimer_ = FNQueue::main()->asyncAfter(std::max(0.0, next - now), [this] {
-            pendingTimer_ = nullptr;
-            update();
-        });
-    }
+    scheduleTimer(next, now);
     for (const Stop& stop : stops)
         stop.delegate->animationDidStop(stop.animation, true);
 }

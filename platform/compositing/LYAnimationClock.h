@@ -2,6 +2,7 @@
 
 #include "foundation/FNObject.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -20,10 +21,16 @@ public:
     void update();
 
 private:
+    struct Pending;
     void scheduleUpdate();
+    void scheduleTimer(double date, double now);
 
     std::vector<std::weak_ptr<LYLayer>> layers_;
-    std::shared_ptr<FNCancellable> pendingTurn_;
+    // What is queued on the main queue. Each queued block holds a guard that forgets it when the
+    // block runs or is dropped unrun (a test resetting the run loop), so nothing stays stuck.
+    bool turnPending_ = false;
+    std::uint64_t turnGeneration_ = 0;
     std::shared_ptr<FNCancellable> pendingTimer_;
+    std::uint64_t timerGeneration_ = 0;
     double pendingTimerDate_ = 0;
 };
