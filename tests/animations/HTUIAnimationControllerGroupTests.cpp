@@ -107,3 +107,19 @@ TEST_F(HTUIAnimationControllerGroupTest, SteppableGroupPassesFractionsOn)
     EXPECT_THROW(group.addAnimation(plain), FNInternalInconsistencyException);
     EXPECT_THROW(HTUISteppableAnimationControllerGroup({first, plain}), FNInternalInconsistencyException);
 }
+
+// Interrupting a running group cancels its running members, which are its children.
+TEST_F(HTUIAnimationControllerGroupTest, InterruptionReachesRunningMembers)
+{
+    auto first = std::make_shared<HTManualAnimationController>();
+    auto second = std::make_shared<HTManualAnimationController>();
+    auto group = observed<HTUIAnimationControllerGroup>(std::vector<std::shared_ptr<HTUIAnimationController>>{first, second});
+    group->begin();
+    EXPECT_TRUE(group->interruptWithReason("gone"));
+    for (const auto& member : {first, second}) {
+        EXPECT_EQ(member->_animationState(), HTUIAnimationStateCleanedUp);
+        EXPECT_EQ(member->hooks, (Events{"setup", "prepare", "start", "cancel", "cleanup"}));
+    }
+    EXPECT_EQ(group->_animationState(), HTUIAnimationStateCleanedUp);
+    EXPECT_EQ(observer_->events, (Events{"willBegin:YES", "didFinish", "didComplete"}));
+}

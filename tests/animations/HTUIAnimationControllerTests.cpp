@@ -321,3 +321,26 @@ TEST_F(HTUIAnimationControllerTest, RevealIsToldAtOnce)
     controller->_noteAnimationDidRevealApplication();
     EXPECT_EQ(observer_->events, Events{"didReveal"});
 }
+
+// Debug loggers reach every start dependency, those there already and those added later; a
+// destroyed controller logs its end under its own class name.
+TEST_F(HTUIAnimationControllerTest, DebugLoggersReachDependenciesAndDeallocIsLogged)
+{
+    struct Logger : GWDebugLogger {
+        std::vector<std::string> lines;
+        void logMessage(const std::string& message) override { lines.push_back(message); }
+    };
+    auto logger = std::make_shared<Logger>();
+    auto early = std::make_shared<HTHeldTransaction>();
+    auto controller = std::make_shared<HTManualAnimationController>();
+    controller->addDependency(early);
+    controller->_addDebugLogger(logger);
+    auto late = std::make_shared<HTHeldTransaction>();
+    controller->addDependency(late);
+    EXPECT_EQ(early->_debugLoggers().size(), 1u);
+    EXPECT_EQ(late->_debugLoggers().size(), 1u);
+    controller->begin();
+    controller->finish();
+    controller.reset();
+    EXPECT_TRUE(log_.contains("-[HTManualAnimationController dealloc]"));
+}

@@ -236,3 +236,50 @@ TEST_F(HTUIMainScreenAnimationControllerTest, StaticControllerHoldsUntilInterrup
     EXPECT_FALSE(HTBulletinWindowController::sharedInstance()->isBusy());
     EXPECT_THROW(HTUIStaticAnimationController(request({})), FNInternalInconsistencyException);
 }
+
+namespace {
+
+// A workspace controller that commits when started and steps its transition block.
+class HTTestWorkspaceAnimationController : public HTUIWorkspaceAnimationController {
+public:
+    using HTUIWorkspaceAnimationController::HTUIWorkspaceAnimationController;
+
+protected:
+    void _startAnimation() override { _noteAnimationDidCommitWithSettings(true, GWAnimationSettings::settingsWithDuration(0.3)); }
+};
+
+struct TransitionCall {
+    double from;
+    double to;
+    bool interactive;
+    bool operator==(const TransitionCall&) const = default;
+};
+
+} // namespace
+
+// The transition block draws 0 to 1 once at the commit, unless stepped; stepped, it follows each
+// fraction and the finish, interactively.
+TEST_F(HTUIMainScreenAnimationControllerTest, TransitionBlockFollowsCommitOrSteps)
+{
+    for (const bool stepped : {false, true}) {
+        auto controller = std::make_shared<HTTestWorkspaceAnimationController>(notesRequest());
+        EXPECT_EQ(controller->workspaceTransitionRequest()->activatingApps().size(), 1u);
+        std::vector<TransitionCall> calls;
+        controller->setTransitionAnimation(
+            [&](double from, double to, const auto&, bool interactive) { calls.push_back({from, to, interactive}); });
+        if (stepped)
+            controller->enableSteppingWithAnimationSettings(GWAnimationSettings::settingsWithDuration(0.4));
+        controller->begin();
+        if (!stepped) {
+            EXPECT_EQ(calls, (std::vector<TransitionCall>{{0, 1, false}}));
+            controller->interrupt();
+            continue;
+        }
+        EXPECT_TRUE(calls.empty());
+        controller->setStepPercentage(0.5f);
+        controller->finishSteppingForwardToEnd();
+        EXPECT_EQ(calls, (std::vector<TransitionCall>{{0.5, 0.5, true}, {0.5, 1, true}}));
+        advance(0.21);
+        EXPECT_EQ(controller->_animationState(), HTUIAnimationStateCleanedUp);
+    }
+}

@@ -1,3 +1,4 @@
+#include "compositing/LYAnimation.h"
 #include "compositing/LYMediaTimingFunction.h"
 #include "foundation/FNClock.h"
 #include "foundation/FNLog.h"
@@ -132,3 +133,17 @@ TEST_F(GWUIAnimationFactoryTest, RefusesBadSlowDownFactors)
 }
 
 } // namespace
+
+// A factory hands a layer animation its effective timing, slowed down by the global factor.
+TEST(GWUIAnimationFactory, AppliesEffectiveSettingsToLayerAnimations)
+{
+    auto curve = LYMediaTimingFunction::functionWithName(kLYMediaTimingFunctionEaseOut);
+    auto factory = GWUIAnimationFactory::factoryWithDurationDelayTimingFunction(0.4, 0.1, curve);
+    auto animation = LYAnimation::animation();
+    GWUIAnimationFactory::setGlobalSlowDownFactor(2);
+    factory->applySettingsToLYAnimation(animation);
+    GWUIAnimationFactory::setGlobalSlowDownFactor(1);
+    EXPECT_DOUBLE_EQ(animation->duration(), 0.8);
+    EXPECT_DOUBLE_EQ(animation->delay(), 0.2);
+    EXPECT_EQ(animation->timingFunction(), curve);
+}
