@@ -12,6 +12,10 @@
 #include "foundation/FNAssert.h"
 #include "groundwork/GWAnimationSettings.h"
 #include "homescreen/HTIconController.h"
+#include "stagehand/SHSceneContextHostManager.h"
+#include "stagehand/SHSceneManager.h"
+#include "stagehand/SHSceneSettings.h"
+#include "stagehand/SHScene.h"
 #include "stagehand/SHWorkspaceLogger.h"
 #include "layout/HTLayoutRole.h"
 #include "toolkit/PWView.h"
@@ -282,4 +286,26 @@ TEST_F(HTUIMainScreenAnimationControllerTest, TransitionBlockFollowsCommitOrStep
         advance(0.21);
         EXPECT_EQ(controller->_animationState(), HTUIAnimationStateCleanedUp);
     }
+}
+
+// With the app's main scene there, the static controller hosts its live view at once, hidden and
+// on top, and again at each activating state; its cleanup ends the hosting.
+TEST_F(HTUIMainScreenAnimationControllerTest, StaticControllerHostsTheLiveView)
+{
+    auto app = HTApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.varnel.notes");
+    auto scene = SHSceneManager::sharedInstance()->createSceneWithIdentifier(app->mainSceneID(),
+                                                                             std::make_shared<SHSceneSettings>());
+    auto controller = std::make_shared<HTUIStaticAnimationController>(notesRequest());
+    controller->begin();
+    auto first = controller->hostView();
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first->isHidden());
+    EXPECT_EQ(controller->containerView()->subviews().back(), first);
+    EXPECT_TRUE(scene->contextHostManager()->isHostingForRequester("HTUIStaticAnimationController"));
+    app->setActivationStateForTesting(HTActivationStateActivating);
+    EXPECT_NE(controller->hostView(), first);
+    EXPECT_EQ(first->superview(), nullptr);
+    controller->interrupt();
+    EXPECT_FALSE(scene->contextHostManager()->isHostingForRequester("HTUIStaticAnimationController"));
+    EXPECT_FALSE(controller->hostView());
 }
