@@ -8,6 +8,7 @@
 #include "foundation/FNQueue.h"
 
 #include <algorithm>
+#include <tuple>
 
 LYLayer::~LYLayer() = default;
 
@@ -57,20 +58,11 @@ void LYLayer::timingChanged()
 
 std::pair<double, double> LYLayer::timeMapping() const
 {
-    std::vector<const LYLayer*> chain;
-    for (const LYLayer* layer = this; layer;) {
-        chain.push_back(layer);
-        auto parent = layer->superlayer_.lock();
-        layer = parent.get();
-    }
     double scale = 1;
     double shift = 0;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        const LYLayer& layer = **it;
-        scale *= layer.speed_;
-        shift = (shift - layer.beginTime_) * layer.speed_ + layer.timeOffset_;
-    }
-    return {scale, shift};
+    if (auto parent = superlayer_.lock())
+        std::tie(scale, shift) = parent->timeMapping();
+    return {scale * speed_, (shift - beginTime_) * speed_ + timeOffset_};
 }
 
 double LYLayer::localTimeForMediaTime(double mediaTime) const
