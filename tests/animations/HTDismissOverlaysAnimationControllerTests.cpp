@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 
 namespace {
 
@@ -31,6 +32,11 @@ struct Case {
     int bannerReason;
     bool finishesAtOnce;
 };
+
+void PrintTo(const Case& test, std::ostream* stream)
+{
+    *stream << test.name;
+}
 
 class HTDismissOverlaysAnimationControllerTest : public HTAnimationTestCase, public testing::WithParamInterface<Case> {
 protected:
