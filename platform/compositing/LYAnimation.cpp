@@ -13,6 +13,8 @@ std::optional<double> LYAnimation::progressAtLayerTime(double layerTime) const
     if (duration_ <= 0 || layerTime >= start + duration_)
         return 1.0;
     const double elapsed = std::clamp((layerTime - start) / duration_, 0.0, 1.0);
+    if (pacing_)
+        return pacing_(elapsed);
     return timingFunction_ ? timingFunction_->_solveForInput(elapsed) : elapsed;
 }
 
@@ -22,6 +24,7 @@ void LYAnimation::copyTimingInto(LYAnimation& other) const
     other.delay_ = delay_;
     other.duration_ = duration_;
     other.timingFunction_ = timingFunction_;
+    other.pacing_ = pacing_;
     other.removedOnCompletion_ = removedOnCompletion_;
     other.delegate_ = delegate_;
 }

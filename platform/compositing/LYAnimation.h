@@ -2,6 +2,7 @@
 
 #include "foundation/FNObject.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +27,11 @@ public:
     void setDuration(double duration) { duration_ = duration; }
     const std::shared_ptr<LYMediaTimingFunction>& timingFunction() const { return timingFunction_; }
     void setTimingFunction(std::shared_ptr<LYMediaTimingFunction> function) { timingFunction_ = std::move(function); }
+    // A pace of its own (a spring's motion), from the fraction of the duration elapsed to the
+    // fraction of the change made; it replaces the timing function.
+    using Pacing = std::function<double(double elapsed)>;
+    const Pacing& pacing() const { return pacing_; }
+    void setPacing(Pacing pacing) { pacing_ = std::move(pacing); }
     // Removed from its layer when it runs out (YES by default); one that stays holds its end.
     bool isRemovedOnCompletion() const { return removedOnCompletion_; }
     void setRemovedOnCompletion(bool flag) { removedOnCompletion_ = flag; }
@@ -59,6 +65,7 @@ private:
     double delay_ = 0;
     double duration_ = 0;
     std::shared_ptr<LYMediaTimingFunction> timingFunction_;
+    Pacing pacing_;
     bool removedOnCompletion_ = true;
     std::weak_ptr<LYAnimationDelegate> delegate_;
 };

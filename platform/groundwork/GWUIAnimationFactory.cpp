@@ -6,6 +6,7 @@
 #include "foundation/FNQueue.h"
 #include "groundwork/GWAnimationSettings.h"
 #include "groundwork/GWDescriptionBuilder.h"
+#include "groundwork/GWSpringAnimationSettings.h"
 
 #include <atomic>
 #include <cmath>
@@ -81,6 +82,15 @@ void GWUIAnimationFactory::applySettingsToLYAnimation(const std::shared_ptr<LYAn
     animation->setDuration(settings->duration());
     animation->setDelay(settings->delay());
     animation->setTimingFunction(settings->timingFunction());
+    // A spring moves by its own motion over its settling time.
+    if (auto spring = std::dynamic_pointer_cast<const GWSpringAnimationSettings>(settings)) {
+        const double duration = spring->duration();
+        animation->setPacing([spring, duration](double elapsed) {
+            return elapsed >= 1.0 ? 1.0 : 1.0 - spring->displacementAtTime(elapsed * duration);
+        });
+    } else {
+        animation->setPacing(nullptr);
+    }
 }
 
 void GWUIAnimationFactory::animateWithFactoryAdditionalDelayOptionsActionsCompletion(

@@ -147,3 +147,17 @@ TEST(GWUIAnimationFactory, AppliesEffectiveSettingsToLayerAnimations)
     EXPECT_DOUBLE_EQ(animation->delay(), 0.2);
     EXPECT_EQ(animation->timingFunction(), curve);
 }
+
+// A spring's layer animation moves as the spring does and comes to rest at its end.
+TEST(GWUIAnimationFactory, SpringPacesLayerAnimations)
+{
+    auto spring = GWSpringAnimationSettings::settingsWithMassStiffnessDampingEpsilonDelayTimingFunction(1, 300, 20, 0.001, 0,
+                                                                                                        nullptr);
+    auto animation = LYAnimation::animation();
+    GWUIAnimationFactory::factoryWithSettings(spring)->applySettingsToLYAnimation(animation);
+    ASSERT_GT(animation->duration(), 0);
+    const double quarter = animation->duration() / 4;
+    EXPECT_NEAR(*animation->progressAtLayerTime(quarter), 1 - spring->displacementAtTime(quarter), 1e-12);
+    EXPECT_EQ(*animation->progressAtLayerTime(animation->duration()), 1.0);
+    EXPECT_FALSE(animation->progressAtLayerTime(-0.1));
+}
