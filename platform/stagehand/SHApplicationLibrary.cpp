@@ -33,8 +33,31 @@ std::shared_ptr<SHApplicationLibrary> SHApplicationLibrary::sharedInstance()
 
 void SHApplicationLibrary::setSharedApplicationInfoFactory(SHApplicationInfoFactory factory)
 {
-    std::lock_guard lock(sharedMutex);
-    sharedFactory = std::move(factory);
+    std::shared_ptr<SHApplicationLibrary> made;
+    {
+        std::lock_guard lock(sharedMutex);
+        sharedFactory = factory;
+        made = sharedLibrary;
+    }
+    if (made)
+        made->_setInfoFactory(std::move(factory));
+}
+
+void SHApplicationLibrary::_setInfoFactory(SHApplicationInfoFactory factory)
+{
+    {
+        std::lock_guard lock(mutex_);
+        factory_ = std::move(factory);
+    }
+    Infos current = readInstalledApplications();
+    Infos previous;
+    {
+        std::lock_guard lock(mutex_);
+        previous = std::exchange(applications_, current);
+    }
+    // Whoever holds the old information objects gets the new ones as changed.
+    if (!previous.empty() || !current.empty())
+        notify({}, current, {});
 }
 
 void SHApplicationLibrary::resetSharedInstanceForTesting()
@@ -43,18 +66,19 @@ void SHApplicationLibrary::resetSharedInstanceForTesting()
     sharedLibrary = nullptr;
 }
 
-std::shared_ptr<SHApplicationInfo> SHApplicationLibrary::makeInfo() const
-{
-    std::shared_ptr<SHApplicationInfo> info = factory_ ? factory_() : nullptr;
-    return info ? info : std::make_shared<SHApplicationInfo>();
-}
-
 SHApplicationLibrary::Infos SHApplicationLibrary::readInstalledApplications() const
 {
+    SHApplicationInfoFactory factory;
+    {
+        std::lock_guard lock(mutex_);
+        factory = factory_;
+    }
     Infos infos;
     std::set<std::string, std::less<>> identifiers;
     const auto load = [&](const std::shared_ptr<FNBundle>& bundle) {
-        auto info = makeInfo();
+        std::shared_ptr<SHApplicationInfo> info = factory ? factory() : nullptr;
+        if (!info)
+            info = std::make_shared<SHApplicationInfo>();
         if (!bundle || !info->loadFromBundle(bundle))
             return;
         if (!identifiers.insert(info->bundleIdentifier()).second) {

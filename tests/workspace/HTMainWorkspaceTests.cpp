@@ -258,16 +258,18 @@ namespace {
 class HTRelaunchTargetTest : public HTShellTestCase {};
 
 // After a relaunch to a URL, the URL's application comes to the front with the URL, and the
-// cover goes a second after its transaction.
+// cover goes a second after its transaction. Nothing is made before the boot: the boot resolves
+// the URL before anything else asks for the registry.
 TEST_F(HTRelaunchTargetTest, RelaunchURLOpensItsApplication)
 {
     auto boot = HTDefaults::localDefaults()->bootDefaults();
     boot->setUrlToRelaunchToAfterBoot("maps://pin");
     boot->setRelaunchReason("LanguageChange");
-    HTApplicationController::sharedInstance();
     HTShellTestCase::boot();
     auto maps = HTApplicationController::sharedInstance()->applicationWithBundleIdentifier(kMaps);
+    ASSERT_NE(maps, nullptr);
     EXPECT_EQ(HTWorkspaceCurrentApplication(), maps);
+    EXPECT_TRUE(maps->isRunning());
     EXPECT_TRUE(HTWorkspaceIsRelaunchingToTargetURL());
     advance(1.0);
     EXPECT_FALSE(HTWorkspaceIsRelaunchingToTargetURL());

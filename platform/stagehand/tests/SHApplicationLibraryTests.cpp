@@ -167,3 +167,28 @@ TEST(SHApplicationLibrary, UninstallRemovesTheBundle)
     EXPECT_FALSE(device.exists("/Applications/Gone.app"));
     EXPECT_EQ(recorder->events, std::vector<std::string>{"removed com.example.gone"});
 }
+
+// Naming the information class after the shared library was made reads the applications again
+// with that class, so a lookup made early does not leave the library with the base class.
+TEST(SHApplicationLibrary, SharedFactorySetLateStillApplies)
+{
+    class MarkedInfo : public SHApplicationInfo {};
+    FNTemporaryDevice device;
+    device.write("/Applications/One.app/Info.plist", infoPlist(identifierEntry("com.example.one")));
+    SHApplicationLibrary::resetSharedInstanceForTesting();
+    SHApplicationLibrary::setSharedApplicationInfoFactory({});
+    auto library = SHApplicationLibrary::sharedInstance();
+    auto early = library->installedApplicationWithBundleIdentifier("com.example.one");
+    ASSERT_NE(early, nullptr);
+    EXPECT_EQ(std::dynamic_pointer_cast<MarkedInfo>(early), nullptr);
+    auto recorder = std::make_shared<Recorder>();
+    library->addObserver(recorder);
+
+    SHApplicationLibrary::setSharedApplicationInfoFactory([] { return std::make_shared<MarkedInfo>(); });
+    EXPECT_EQ(SHApplicationLibrary::sharedInstance(), library);
+    EXPECT_NE(std::dynamic_pointer_cast<MarkedInfo>(library->installedApplicationWithBundleIdentifier("com.example.one")),
+              nullptr);
+    EXPECT_EQ(recorder->events, std::vector<std::string>{"modified com.example.one"});
+    SHApplicationLibrary::resetSharedInstanceForTesting();
+    SHApplicationLibrary::setSharedApplicationInfoFactory({});
+}
