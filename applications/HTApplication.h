@@ -198,8 +198,6 @@ public:
 
 private:
     friend class HTApplicationController;
-    // The registry's record of a process it was told of, without the workspace's callbacks.
-    void _setPid(std::int32_t pid);
     void setActivationState(HTActivationState state);
     // Logs the refusal of an operation in the current state.
     void refuse(const char* operation, std::optional<bool> eventsOnly) const;

@@ -3,7 +3,9 @@
 #include "applications/HTActivationSettings.h"
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
+#include "core/HTCommon.h"
 #include "core/HTDefaults.h"
+#include "groundwork/GWAuditToken.h"
 #include "foundation/FCNotifyCenter.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "workspace/HTWorkspaceLifecycle.h"
@@ -234,6 +236,30 @@ TEST_F(HTActivationRoadTest, BackgroundActivationRunsBesideTheCurrentTransaction
     EXPECT_TRUE(workspace->activeSuspendedWorkspaceTransitions().empty());
     EXPECT_EQ(HTWorkspaceCurrentApplication(), app(kNotes));
     EXPECT_TRUE(scene(kMaps)->settings()->isBackgrounded());
+}
+
+// The registry knows what runs from the processes the scene server launches and ends: a launched
+// application is among the running ones and found by its pid, also through an audit token of
+// that pid; once its process crashed it is neither.
+TEST_F(HTActivationRoadTest, RegistryFollowsTheRealProcesses)
+{
+    auto registry = HTApplicationController::sharedInstance();
+    std::vector<int> codes;
+    ASSERT_TRUE(activate(kNotes, codes));
+    runUntilIdle();
+    ASSERT_EQ(codes, std::vector<int>{0});
+    auto processes = SHProcessManager::sharedInstance()->applicationProcessesForBundleIdentifier(kNotes);
+    ASSERT_EQ(processes.size(), 1u);
+    const std::int32_t pid = processes.front()->pid();
+    EXPECT_EQ(registry->runningApplications(), std::vector<std::shared_ptr<HTApplication>>{app(kNotes)});
+    EXPECT_EQ(registry->applicationWithPid(pid), app(kNotes));
+    EXPECT_EQ(HTApplicationForAuditToken(GWAuditToken::tokenWithFields({.pid = pid})), app(kNotes));
+
+    SHProcessManager::sharedInstance()->simulateCrashOfProcess(processes.front());
+    runUntilIdle();
+    EXPECT_TRUE(registry->runningApplications().empty());
+    EXPECT_EQ(registry->applicationWithPid(pid), nullptr);
+    EXPECT_EQ(HTApplicationForAuditToken(GWAuditToken::tokenWithFields({.pid = pid})), nullptr);
 }
 
 // The transition source comes from the first activation flag in the table's order.
