@@ -9,6 +9,7 @@
 #include "foundation/FNQueue.h"
 #include "keelson/KLSApplicationDataStore.h"
 #include "keelson/KLSApplicationStateMonitor.h"
+#include "stagehand/SHApplicationInfo.h"
 #include "stagehand/SHApplicationLibrary.h"
 #include "stagehand/SHSystemApp.h"
 
@@ -284,7 +285,7 @@ void HTApplicationController::_applicationStateDidChange(const FNValue& info)
 {
     const std::string* bundleIdentifier = info[KLSApplicationStateDisplayIDKey].asString();
     const std::optional<std::int64_t> state = info[KLSApplicationStateKey].asInteger();
-    if (!bundleIdentifier || !state || *state < 0 || *state > UINT32_MAX) {
+    if (!bundleIdentifier || !SHIsValidBundleIdentifier(*bundleIdentifier) || !state || *state < 0 || *state > UINT32_MAX) {
         FNLogError("Ignoring an application state change that names no application and state: %@", info);
         return;
     }

@@ -1,5 +1,6 @@
 #include "workspace/HTWorkspaceActivation.h"
 
+#include "stagehand/SHApplicationInfo.h"
 #include "applications/HTActivationSettings.h"
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
@@ -250,10 +251,13 @@ std::shared_ptr<HTApplication> HTWorkspaceApplicationForURL(const std::string& u
             rest.erase(0, 2);
             bundleIdentifier = rest.substr(0, rest.find_first_of("/?#"));
         }
-        if (!bundleIdentifier.empty())
+        // A host that cannot be a bundle identifier names no application.
+        if (SHIsValidBundleIdentifier(bundleIdentifier)) {
             resolved = url;
-        else
+        } else {
+            bundleIdentifier.clear();
             result = -2;
+        }
     }
     if (bundleIdentifier.empty()) {
         auto registry = ARApplicationWorkspace::defaultWorkspace();

@@ -14,14 +14,13 @@ HTWorkspaceApplication::HTWorkspaceApplication(std::shared_ptr<HTApplication> ap
     FN_PARAMETER_ASSERT(application_ != nullptr);
     bundleIdentifier_ = application_->bundleIdentifier();
     setIdentifier(bundleIdentifier_);
-    if (const auto& bag = application_->activationSettings())
+    if (const auto bag = application_->_activationSettings())
         applyActivationSettings(bag->settings());
-    if (const auto& bag = application_->deactivationSettings())
+    if (const auto bag = application_->_deactivationSettings())
         applyDeactivationSettings(bag->settings());
     if (application_->shouldLaunchSuspendedAlways())
         setFlagForActivationSetting(GWSettingFlagYes, HTActivationSettingSuspended);
-    if (application_->processSettings())
-        processSettings_ = application_->copyProcessSettings();
+    processSettings_ = application_->_processSettings();
 }
 
 std::shared_ptr<HTWorkspaceApplication> HTWorkspaceApplication::entityForApplicationActions(

@@ -6,9 +6,10 @@
 #include "foundation/FNLog.h"
 #include "foundation/FNPropertyListSerialization.h"
 #include "stagehand/SHApplicationInfo.h"
+#include "stagehand/SHApplicationLoad.h"
 
 #include <algorithm>
-#include <set>
+#include <map>
 
 namespace {
 
@@ -73,30 +74,54 @@ SHApplicationLibrary::Infos SHApplicationLibrary::readInstalledApplications() co
         std::lock_guard lock(mutex_);
         factory = factory_;
     }
-    Infos infos;
-    std::set<std::string, std::less<>> identifiers;
-    const auto load = [&](const std::shared_ptr<FNBundle>& bundle) {
+    // What every bundle shares is read once per load.
+    auto shared = std::make_shared<SHApplicationLoad>();
+    const auto load = [&](const std::shared_ptr<FNBundle>& bundle) -> std::shared_ptr<SHApplicationInfo> {
+        if (!bundle)
+            return nullptr;
+        bundle->setPreferredLanguages(shared->preferredLanguages());
         std::shared_ptr<SHApplicationInfo> info = factory ? factory() : nullptr;
         if (!info)
             info = std::make_shared<SHApplicationInfo>();
-        if (!bundle || !info->loadFromBundle(bundle))
-            return;
-        if (!identifiers.insert(info->bundleIdentifier()).second) {
-            FNLog("Application library: %@ has the identifier %@ of another application; it is left out",
-                  bundle->bundlePath(), info->bundleIdentifier());
-            return;
-        }
-        infos.push_back(std::move(info));
+        return info->loadFromBundle(bundle, shared) ? info : nullptr;
     };
+
+    // The shell's own bundle comes first, so no other bundle can take its identifier.
+    const std::shared_ptr<SHApplicationInfo> shell = load(FNBundle::bundleWithPath(FNBundle::mainBundle()->bundlePath()));
+    Infos applications;
+    std::map<std::string, std::size_t, std::less<>> indexByIdentifier;
     const std::string directory = FNDevice::applicationsDirectory();
     std::vector<std::string> names =
         FNFileManager::defaultManager()->contentsOfDirectoryAtPath(directory).value_or(std::vector<std::string>{});
     std::sort(names.begin(), names.end());
-    for (const std::string& name : names)
-        if (FNPathExtension(name) == "app")
-            load(FNBundle::bundleWithPath(FNPathByAppendingComponent(directory, name)));
-    load(FNBundle::bundleWithPath(FNBundle::mainBundle()->bundlePath()));
-    return infos;
+    for (const std::string& name : names) {
+        if (FNPathExtension(name) != "app")
+            continue;
+        auto info = load(FNBundle::bundleWithPath(FNPathByAppendingComponent(directory, name)));
+        if (!info)
+            continue;
+        if (shell && info->bundleIdentifier() == shell->bundleIdentifier()) {
+            FNLog("Application library: %@ claims the identifier %@ of the shell; it is left out", info->bundleURL(),
+                  info->bundleIdentifier());
+            continue;
+        }
+        auto [entry, inserted] = indexByIdentifier.try_emplace(info->bundleIdentifier(), applications.size());
+        if (inserted) {
+            applications.push_back(std::move(info));
+            continue;
+        }
+        // A system bundle keeps its identifier against any other bundle, whichever folder comes first.
+        std::shared_ptr<SHApplicationInfo>& holder = applications[entry->second];
+        const bool replaces = info->type() < SHApplicationTypeUser && holder->type() == SHApplicationTypeUser;
+        const std::shared_ptr<SHApplicationInfo>& impostor = replaces ? holder : info;
+        FNLog("Application library: %@ has the identifier %@ of another application; it is left out",
+              impostor->bundleURL(), impostor->bundleIdentifier());
+        if (replaces)
+            holder = std::move(info);
+    }
+    if (shell)
+        applications.push_back(shell);
+    return applications;
 }
 
 std::vector<std::shared_ptr<SHApplicationInfo>> SHApplicationLibrary::allInstalledApplications() const

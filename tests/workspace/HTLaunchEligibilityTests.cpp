@@ -94,6 +94,8 @@ TEST_F(HTLaunchEligibilityTest, URLsResolveToTheirApplications)
         {"MAILTO:someone@example.com", "com.varnel.Mailer", 0},
         {"search://com.varnel.notes/query", "com.varnel.notes", 0},
         {"search:query", nullptr, -3},
+        {"search://../query", nullptr, -3},
+        {"search://com.varnel.notes%0A/query", nullptr, -3},
         {"no scheme", nullptr, -2},
         {"unknown:thing", nullptr, -3},
     };
