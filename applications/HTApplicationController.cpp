@@ -12,6 +12,7 @@
 #include "stagehand/SHApplicationInfo.h"
 #include "stagehand/SHApplicationLibrary.h"
 #include "stagehand/SHSystemApp.h"
+#include "workspace/HTWorkspaceLifecycle.h"
 
 #include <algorithm>
 
@@ -245,11 +246,14 @@ void HTApplicationController::_removeApplicationsFromModelWithBundleIdentifier(c
 {
     if (!booting_)
         FNLogDebug("Removed HTApplication; reason = %@ (%@%@)", reason, bundleIdentifier, forInstall ? ", install" : "");
-    std::lock_guard lock(applicationsLock_);
-    auto found = applicationsByBundleIdentifer_.find(bundleIdentifier);
-    if (found == applicationsByBundleIdentifer_.end())
+    auto application = applicationWithBundleIdentifier(bundleIdentifier);
+    if (!application)
         return;
-    applicationsByBundleIdentifer_.erase(found);
+    // The process of the bundle that goes must not stay in front of the one that replaces it.
+    application->prepareForUninstallation();
+    HTWorkspaceTerminateApplicationByUser(application, false, "uninstalling app");
+    std::lock_guard lock(applicationsLock_);
+    applicationsByBundleIdentifer_.erase(bundleIdentifier);
 }
 
 void HTApplicationController::_sendInstalledAppsDidChangeNotification(const IdentifierSet& added,

@@ -14,6 +14,7 @@
 #include "layout/HTLayoutElement.h"
 #include "layout/HTLayoutState.h"
 #include "layout/HTSceneLayoutViewController.h"
+#include "stagehand/SHApplicationLibrary.h"
 #include "stagehand/SHApplicationProcess.h"
 #include "stagehand/SHProcessManager.h"
 #include "stagehand/SHScene.h"
@@ -260,6 +261,49 @@ TEST_F(HTActivationRoadTest, RegistryFollowsTheRealProcesses)
     EXPECT_TRUE(registry->runningApplications().empty());
     EXPECT_EQ(registry->applicationWithPid(pid), nullptr);
     EXPECT_EQ(HTApplicationForAuditToken(GWAuditToken::tokenWithFields({.pid = pid})), nullptr);
+}
+
+// Updating or removing a running application ends its process before the registry lets the
+// bundle go: after an update the next activation launches the new application's own process.
+TEST_F(HTActivationRoadTest, UpdatingOrRemovingARunningApplicationEndsItsProcess)
+{
+    for (const bool update : {true, false}) {
+        SCOPED_TRACE(update ? "update" : "removal");
+        std::vector<int> codes;
+        ASSERT_TRUE(activate(kNotes, codes));
+        runUntilIdle();
+        auto old = app(kNotes);
+        ASSERT_TRUE(old && old->isRunning());
+        auto process = SHProcessManager::sharedInstance()->applicationProcessesForBundleIdentifier(kNotes).front();
+
+        auto library = SHApplicationLibrary::sharedInstance();
+        if (update)
+            library->installApplicationForTesting(
+                "Notes", FNValue::dictionary({{"FCBundleIdentifier", kNotes}, {"HTApplicationType", "System"},
+                                              {"FCBundleVersion", "2"}}));
+        else
+            library->removeApplicationForTesting(kNotes);
+        runUntilIdle();
+        EXPECT_TRUE(process->hasExited());
+        EXPECT_TRUE(old->isUninstalled());
+        if (!update) {
+            EXPECT_EQ(app(kNotes), nullptr);
+            continue;
+        }
+        auto renewed = app(kNotes);
+        ASSERT_NE(renewed, nullptr);
+        ASSERT_NE(renewed, old);
+        EXPECT_FALSE(renewed->isRunning());
+        codes.clear();
+        ASSERT_TRUE(activate(kNotes, codes));
+        runUntilIdle();
+        EXPECT_EQ(codes, std::vector<int>{0});
+        EXPECT_TRUE(renewed->isRunning());
+        EXPECT_EQ(HTWorkspaceCurrentApplication(), renewed);
+        EXPECT_NE(renewed->pid(), process->pid());
+        HTWorkspaceActivateHearthWithOptions(true, false, false, {});
+        runUntilIdle();
+    }
 }
 
 // The transition source comes from the first activation flag in the table's order.
