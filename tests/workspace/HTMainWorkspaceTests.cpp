@@ -203,6 +203,79 @@ TEST_F(HTActivationRoadTest, CrashDuringTheTransitionFreesTheQueue)
     EXPECT_TRUE(HTWorkspaceIsIdle());
 }
 
+// A hung activation can be interrupted, whether its process never finishes launching or its scene
+// never commits: the caller hears 1 and the request queued behind it runs.
+TEST_F(HTActivationRoadTest, HungActivationCanBeInterrupted)
+{
+    for (const auto behavior : {SHSimulatedLaunchBehavior::Hang, SHSimulatedLaunchBehavior::HangScenes}) {
+        SCOPED_TRACE(behavior == SHSimulatedLaunchBehavior::Hang ? "hang" : "hang scenes");
+        HTWorkspaceActivateHearthWithOptions(true, false, false, {});
+        runUntilIdle();
+        SHProcessManager::sharedInstance()->setLaunchBehaviorForBundleIdentifier(kNotes, behavior);
+        std::vector<int> hung, next;
+        ASSERT_TRUE(activate(kNotes, hung));
+        ASSERT_TRUE(activate(kMaps, next));
+        runUntilIdle();
+        ASSERT_TRUE(workspace->currentTransaction());
+        EXPECT_TRUE(hung.empty());
+        EXPECT_TRUE(next.empty());
+
+        EXPECT_TRUE(HTWorkspaceInterruptCurrentTransaction("hung launch"));
+        runUntilIdle();
+        EXPECT_EQ(hung, std::vector<int>{1});
+        EXPECT_EQ(next, std::vector<int>{0});
+        EXPECT_EQ(HTWorkspaceCurrentApplication(), app(kMaps));
+        EXPECT_FALSE(SHWorkspaceEventQueue::sharedInstance()->isLocked());
+        SHProcessManager::sharedInstance()->setLaunchBehaviorForBundleIdentifier(kNotes, SHSimulatedLaunchBehavior::Normal);
+        for (const auto& process : SHProcessManager::sharedInstance()->applicationProcessesForBundleIdentifier(kNotes))
+            SHProcessManager::sharedInstance()->simulateCrashOfProcess(process);
+        runUntilIdle();
+    }
+}
+
+// The leaving application crashing while another arrives does not fail the arrival: the caller
+// hears 0 and the arriving application stays in front.
+TEST_F(HTActivationRoadTest, LeavingApplicationCrashDoesNotFailTheArrival)
+{
+    std::vector<int> codes;
+    ASSERT_TRUE(activate(kMaps, codes));
+    runUntilIdle();
+    ASSERT_EQ(HTWorkspaceCurrentApplication(), app(kMaps));
+    SHProcessManager::sharedInstance()->setLaunchDelay(1.0);
+    codes.clear();
+    ASSERT_TRUE(activate(kNotes, codes));
+    ASSERT_TRUE(workspace->currentTransaction());
+    for (const auto& process : SHProcessManager::sharedInstance()->applicationProcessesForBundleIdentifier(kMaps))
+        SHProcessManager::sharedInstance()->simulateCrashOfProcess(process);
+    advance(1.0);
+    runUntilIdle();
+    EXPECT_EQ(codes, std::vector<int>{0});
+    EXPECT_EQ(HTWorkspaceCurrentApplication(), app(kNotes));
+    EXPECT_TRUE(app(kNotes)->isRunning());
+    EXPECT_FALSE(log_.contains("Root transaction failed"));
+}
+
+// A background launch spends the application's suspended flag: the next plain activation brings
+// the application to the front.
+TEST_F(HTActivationRoadTest, BackgroundLaunchSpendsTheSuspendedFlag)
+{
+    std::vector<int> codes;
+    app(kNotes)->setFlagForActivationSetting(GWSettingFlagYes, HTActivationSettingSuspended);
+    ASSERT_TRUE(activate(kNotes, codes));
+    runUntilIdle();
+    EXPECT_EQ(codes, std::vector<int>{0});
+    EXPECT_TRUE(app(kNotes)->isRunning());
+    EXPECT_NE(HTWorkspaceCurrentApplication(), app(kNotes));
+    EXPECT_FALSE(app(kNotes)->boolForActivationSetting(HTActivationSettingSuspended));
+
+    codes.clear();
+    ASSERT_TRUE(activate(kNotes, codes));
+    runUntilIdle();
+    EXPECT_EQ(codes, std::vector<int>{0});
+    EXPECT_EQ(HTWorkspaceCurrentApplication(), app(kNotes));
+    EXPECT_FALSE(scene(kNotes)->settings()->isBackgrounded());
+}
+
 // A validator's veto declines the request with 1 and a completion NO, and nothing launches.
 TEST_F(HTActivationRoadTest, ValidatorVetoDeclines)
 {
