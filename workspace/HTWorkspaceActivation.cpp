@@ -14,6 +14,7 @@
 #include "device/HTBacklightController.h"
 #include "device/HTPowerNotifications.h"
 #include "foundation/FNDevice.h"
+#include "foundation/FNFileManager.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNString.h"
 #include "lockscreen/HTDeviceLockController.h"
@@ -28,7 +29,6 @@
 #include "workspace/HTWorkspaceDeactivatingEntity.h"
 #include "workspace/HTWorkspaceTransaction.h"
 
-#include <filesystem>
 
 namespace {
 
@@ -378,17 +378,19 @@ std::shared_ptr<HTApplication> HTWorkspaceCurrentApplication()
     return entity ? entity->application() : nullptr;
 }
 
-bool HTWorkspaceLaunchDemoApp()
+namespace {
+
+// Run again from the head of the event queue, a busy workspace (boot not complete yet) gets the
+// activation request queued behind the event instead of another event, so the launch never loops.
+bool launchDemoApp(bool fromQueue)
 {
     auto workspace = HTMainWorkspace::sharedInstance();
     workspace->eventQueue()->cancelEventsWithName("LaunchDemoApp");
     auto registry = HTApplicationController::sharedInstance();
     auto application = registry->applicationWithBundleIdentifier(kStoreDemoApplication);
     if (!application) {
-        static const bool demoMoviePresent = [] {
-            std::error_code error;
-            return std::filesystem::exists(FNDevice::hostPath("/home/Demo.mov").value_or(""), error);
-        }();
+        static const bool demoMoviePresent = FNFileManager::defaultManager()->fileExistsAtPath(
+            FNPathByAppendingComponent(FNDevice::homeDirectory(), "Demo.mov"));
         if (demoMoviePresent)
             application = registry->applicationWithBundleIdentifier(kDemoApplication);
         if (!application)
@@ -400,12 +402,19 @@ bool HTWorkspaceLaunchDemoApp()
         lockScreen->unlockUIFromSourceWithOptions(kUnlockSourceDemo, FNValue());
     if (HTWorkspaceCurrentApplication() == application)
         return true;
-    if (HTWorkspaceIsBusy())
+    if (HTWorkspaceIsBusy() && !fromQueue)
         workspace->eventQueue()->executeOrPrependEvent(
-            SHWorkspaceEvent::eventWithNameHandler("LaunchDemoApp", [] { HTWorkspaceLaunchDemoApp(); }));
+            SHWorkspaceEvent::eventWithNameHandler("LaunchDemoApp", [] { launchDemoApp(true); }));
     else
         HTWorkspaceActivateApplication(application);
     return true;
+}
+
+} // namespace
+
+bool HTWorkspaceLaunchDemoApp()
+{
+    return launchDemoApp(false);
 }
 
 void HTWorkspaceActivateHearthWithOptions(bool canDeactivateAlerts, bool, bool, std::function<void(int)> result)
@@ -427,4 +436,22 @@ void HTWorkspaceActivateHearthWithOptions(bool canDeactivateAlerts, bool, bool, 
                          : nullptr;
     });
     workspace->executeTransitionRequest(request);
+}
+
+void HTWorkspaceRegisterExtensionPointHandler(const std::shared_ptr<HTExtensionPointHandler>& handler,
+                                              const std::string& extensionPoint)
+{
+    HTMainWorkspace::sharedInstance()->_registerHandlerForExtensionPoint(handler, extensionPoint);
+}
+
+void HTWorkspaceUnregisterExtensionPointHandler(const std::shared_ptr<HTExtensionPointHandler>& handler,
+                                                const std::string& extensionPoint)
+{
+    HTMainWorkspace::sharedInstance()->_unregisterHandlerForExtensionPoint(handler, extensionPoint);
+}
+
+std::optional<std::set<std::int32_t>> HTWorkspaceForegroundPidsWhenDisplaySecureModeWasEnabled()
+{
+    auto workspace = HTMainWorkspace::_instanceIfExists();
+    return workspace ? workspace->foregroundAppPidsWhenDisplaySecureModeWasEnabled() : std::nullopt;
 }

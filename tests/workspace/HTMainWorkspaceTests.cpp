@@ -10,6 +10,7 @@
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "workspace/HTWorkspaceLifecycle.h"
 #include "foundation/FNNotificationCenter.h"
+#include "foundation/FNPropertyListSerialization.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "layout/HTLayoutElement.h"
 #include "layout/HTLayoutState.h"
@@ -21,6 +22,7 @@
 #include "stagehand/SHSceneManager.h"
 #include "stagehand/SHSceneSettings.h"
 #include "stagehand/SHWorkspaceEventQueue.h"
+#include "workspace/HTExtensionPointHandler.h"
 #include "workspace/HTMainWorkspace.h"
 #include "workspace/HTMainWorkspaceTransitionRequest.h"
 #include "workspace/HTWorkspaceActivation.h"
@@ -276,6 +278,31 @@ TEST_F(HTActivationRoadTest, BackgroundLaunchSpendsTheSuspendedFlag)
     EXPECT_FALSE(scene(kNotes)->settings()->isBackgrounded());
 }
 
+// The forwards reach the main workspace: extension-point handlers come and go, and the pids in
+// front when the display's secure mode came on are those of the applications in front then.
+TEST_F(HTActivationRoadTest, ForwardsReachTheMainWorkspace)
+{
+    struct Handler : HTExtensionPointHandler {
+        void launchExtensionWithBundleIDOptionsCompletion(const std::string&, const FNValue&,
+                                                         std::function<void(bool)> completion) override
+        {
+            completion(true);
+        }
+    };
+    auto handler = std::make_shared<Handler>();
+    HTWorkspaceRegisterExtensionPointHandler(handler, "com.example.point");
+    EXPECT_EQ(workspace->_handlerForExtensionPoint("com.example.point"), handler);
+    HTWorkspaceUnregisterExtensionPointHandler(handler, "com.example.point");
+    EXPECT_EQ(workspace->_handlerForExtensionPoint("com.example.point"), nullptr);
+
+    EXPECT_EQ(HTWorkspaceForegroundPidsWhenDisplaySecureModeWasEnabled(), std::nullopt);
+    std::vector<int> codes;
+    ASSERT_TRUE(activate(kNotes, codes));
+    runUntilIdle();
+    FNNotificationCenter::defaultCenter()->postNotificationName("HTDeviceWillEnableDisplaySecureModeNotification");
+    EXPECT_EQ(HTWorkspaceForegroundPidsWhenDisplaySecureModeWasEnabled(), std::set<std::int32_t>{app(kNotes)->pid()});
+}
+
 // A validator's veto declines the request with 1 and a completion NO, and nothing launches.
 TEST_F(HTActivationRoadTest, ValidatorVetoDeclines)
 {
@@ -416,6 +443,41 @@ TEST_F(HTRelaunchTargetTest, RelaunchURLOpensItsApplication)
     EXPECT_TRUE(HTWorkspaceIsRelaunchingToTargetURL());
     advance(1.0);
     EXPECT_FALSE(HTWorkspaceIsRelaunchingToTargetURL());
+}
+
+} // namespace
+
+namespace {
+
+// A device whose login window is up.
+class HTLoginSessionPolicyTest : public HTShellTestCase {
+protected:
+    void SetUp() override
+    {
+        auto description = FNPropertyListSerialization::propertyListWithContentsOfFile("/device.plist");
+        ASSERT_TRUE(description && description->isDictionary());
+        description->set("UserSessions", FNValue::dictionary({{"MultiUser", true}, {"LoginSession", true}}));
+        writePlist("/device.plist", *description);
+        boot();
+    }
+};
+
+// In the login session the display's capability policy vetoes an ordinary activation when its
+// event runs: the requester hears 1 and nothing launches.
+TEST_F(HTLoginSessionPolicyTest, PolicyVetoesActivationsAtTheLoginWindow)
+{
+    auto notes = HTApplicationController::sharedInstance()->applicationWithBundleIdentifier(kNotes);
+    std::vector<int> codes;
+    std::optional<bool> finished;
+    auto request = HTMainWorkspace::sharedInstance()->createRequestForApplicationActivationOptions(
+        HTWorkspaceApplication::entityForApplication(notes), 0);
+    request->applicationContext()->setResultBlock([&](int code) { codes.push_back(code); });
+    request->setTransitionCompletion([&](bool done) { finished = done; });
+    EXPECT_TRUE(HTMainWorkspace::sharedInstance()->executeTransitionRequest(request));
+    runUntilIdle();
+    EXPECT_EQ(codes, std::vector<int>{1});
+    EXPECT_EQ(finished, false);
+    EXPECT_FALSE(notes->hasStartedLaunching());
 }
 
 } // namespace
