@@ -23,8 +23,11 @@
 #include "stagehand/SHSceneSettings.h"
 #include "stagehand/SHWorkspaceEventQueue.h"
 #include "workspace/HTExtensionPointHandler.h"
+#include "workspace/HTMainDisplaySceneManager.h"
 #include "workspace/HTMainWorkspace.h"
 #include "workspace/HTMainWorkspaceTransitionRequest.h"
+#include "workspace/HTSceneManager.h"
+#include "workspace/HTSceneManagerCoordinator.h"
 #include "workspace/HTWorkspaceActivation.h"
 #include "workspace/HTWorkspaceAlerts.h"
 #include "workspace/HTWorkspaceApplication.h"
@@ -478,6 +481,58 @@ TEST_F(HTLoginSessionPolicyTest, PolicyVetoesActivationsAtTheLoginWindow)
     EXPECT_EQ(codes, std::vector<int>{1});
     EXPECT_EQ(finished, false);
     EXPECT_FALSE(notes->hasStartedLaunching());
+}
+
+} // namespace
+
+namespace {
+
+// The demo tablet with split screen on, unlocked, at the home screen.
+class HTSplitScreenRoadTest : public HTShellTestCase {
+protected:
+    HTSplitScreenRoadTest() : HTShellTestCase("demo-tablet") {}
+    void SetUp() override
+    {
+        boot();
+        HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
+        runUntilIdle();
+    }
+    std::shared_ptr<HTApplication> app(const std::string& bundleIdentifier) const
+    {
+        return HTApplicationController::sharedInstance()->applicationWithBundleIdentifier(bundleIdentifier);
+    }
+    // Requests the layout with the applications (nil for none) in the primary and side roles.
+    void show(const std::string& primary, const std::string& side)
+    {
+        HTMainWorkspace::sharedInstance()->requestTransitionWithBuilder([&](const std::shared_ptr<HTWorkspaceTransitionRequest>& request) {
+            request->modifyApplicationContext([&](HTWorkspaceApplicationTransitionContext& context) {
+                context.setEntityForLayoutRole(HTWorkspaceApplication::entityForApplication(app(primary)), HTLayoutRolePrimary);
+                if (!side.empty())
+                    context.setEntityForLayoutRole(HTWorkspaceApplication::entityForApplication(app(side)), HTLayoutRoleSide);
+            });
+        });
+        runUntilIdle();
+    }
+    std::string identifierIn(HTLayoutRole role) const
+    {
+        auto state = HTSceneManagerCoordinator::mainDisplaySceneManager()->layoutController()->layoutState();
+        auto element = state ? state->elementWithRole(role) : nullptr;
+        return element ? element->identifier() : "";
+    }
+};
+
+// Asking for the side application as primary keeps the layout as it is, and the shell goes on.
+TEST_F(HTSplitScreenRoadTest, SideApplicationAskedAsPrimaryKeepsTheLayout)
+{
+    ASSERT_TRUE(HTMainWorkspace::sharedInstance()->isMosaicEnabled());
+    show(kNotes, kMaps);
+    ASSERT_EQ(identifierIn(HTLayoutRolePrimary), kNotes);
+    ASSERT_EQ(identifierIn(HTLayoutRoleSide), kMaps);
+    show(kMaps, "");
+    EXPECT_EQ(identifierIn(HTLayoutRolePrimary), kNotes);
+    EXPECT_EQ(identifierIn(HTLayoutRoleSide), kMaps);
+    EXPECT_FALSE(log_.contains("no entity present for element"));
+    EXPECT_FALSE(SHWorkspaceEventQueue::sharedInstance()->isLocked());
 }
 
 } // namespace
