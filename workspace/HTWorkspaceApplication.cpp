@@ -38,6 +38,12 @@ bool HTWorkspaceApplication::boolForProcessSetting(int key) const
     return processSettings_ && processSettings_->boolForSetting(static_cast<GWSettingKey>(key));
 }
 
+void HTWorkspaceApplication::clearProcessSettings()
+{
+    if (processSettings_)
+        processSettings_->clearProcessSettings();
+}
+
 std::shared_ptr<HTWorkspaceEntity> HTWorkspaceApplication::copy() const
 {
     auto copy = std::static_pointer_cast<HTWorkspaceApplication>(HTWorkspaceEntity::copy());
