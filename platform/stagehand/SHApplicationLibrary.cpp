@@ -97,7 +97,8 @@ SHApplicationLibrary::Infos SHApplicationLibrary::readInstalledApplications() co
     for (const std::string& name : names) {
         if (FNPathExtension(name) != "app")
             continue;
-        auto info = load(FNBundle::bundleWithPath(FNPathByAppendingComponent(directory, name)));
+        // What is no bundle folder has no information file either, and is left out when that is read.
+        auto info = load(std::make_shared<FNBundle>(FNPathByAppendingComponent(directory, name)));
         if (!info)
             continue;
         if (shell && info->bundleIdentifier() == shell->bundleIdentifier()) {
