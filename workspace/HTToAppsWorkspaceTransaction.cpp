@@ -35,7 +35,6 @@ void HTToAppsWorkspaceTransaction::_begin()
 void HTToAppsWorkspaceTransaction::activateApplications()
 {
     auto& context = _transitionContext();
-    const bool background = context.isBackground();
     if (_changesLayout()) {
         if (auto workspace = HTMainWorkspace::_instanceIfExists())
             workspace->_notePrimaryEntity(context.entityForLayoutRole(HTLayoutRolePrimary));
