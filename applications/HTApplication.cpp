@@ -215,12 +215,6 @@ bool HTApplication::isRunning() const
     return state && state->isRunning();
 }
 
-void HTApplication::_setPid(std::int32_t pid)
-{
-    setProcessState(pid > 0 ? std::make_shared<SHProcessState>(pid, SHProcessTaskStateRunning, SHProcessVisibilityBackground)
-                            : nullptr);
-}
-
 void HTApplication::updateProcessState(std::shared_ptr<SHProcessState> state)
 {
     auto previous = processState();

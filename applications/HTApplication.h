@@ -179,6 +179,24 @@ public:
 
     // A new holder of copies of the four bags.
     std::shared_ptr<HTDisplaySettings> copyDisplaySettings() const { return HTDisplaySettings::copyDisplaySettings(); }
+    // The bags as copied properties: what goes in and what comes out is a copy, so no caller keeps
+    // a hold on the application's own bags. The process bag is read only.
+    std::shared_ptr<HTActivationSettings> _activationSettings() const { return copyActivationSettings(); }
+    void _setActivationSettings(const std::shared_ptr<HTActivationSettings>& settings)
+    {
+        HTDisplaySettings::setActivationSettings(settings ? settings->copy() : nullptr);
+    }
+    std::shared_ptr<HTDeactivationSettings> _deactivationSettings() const { return copyDeactivationSettings(); }
+    void _setDeactivationSettings(const std::shared_ptr<HTDeactivationSettings>& settings)
+    {
+        HTDisplaySettings::setDeactivationSettings(settings ? settings->copy() : nullptr);
+    }
+    std::shared_ptr<HTStateSettings> _stateSettings() const { return copyStateSettings(); }
+    void _setStateSettings(const std::shared_ptr<HTStateSettings>& settings)
+    {
+        HTDisplaySettings::setStateSettings(settings ? settings->copy() : nullptr);
+    }
+    std::shared_ptr<HTProcessSettings> _processSettings() const { return copyProcessSettings(); }
 
     std::string description() const override;
 
@@ -198,8 +216,15 @@ public:
 
 private:
     friend class HTApplicationController;
-    // The registry's record of a process it was told of, without the workspace's callbacks.
-    void _setPid(std::int32_t pid);
+    // The sharing accessors of the holder are not the application's.
+    using HTDisplaySettings::activationSettings;
+    using HTDisplaySettings::deactivationSettings;
+    using HTDisplaySettings::processSettings;
+    using HTDisplaySettings::setActivationSettings;
+    using HTDisplaySettings::setDeactivationSettings;
+    using HTDisplaySettings::setProcessSettings;
+    using HTDisplaySettings::setStateSettings;
+    using HTDisplaySettings::stateSettings;
     void setActivationState(HTActivationState state);
     // Logs the refusal of an operation in the current state.
     void refuse(const char* operation, std::optional<bool> eventsOnly) const;

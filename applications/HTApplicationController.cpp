@@ -9,8 +9,10 @@
 #include "foundation/FNQueue.h"
 #include "keelson/KLSApplicationDataStore.h"
 #include "keelson/KLSApplicationStateMonitor.h"
+#include "stagehand/SHApplicationInfo.h"
 #include "stagehand/SHApplicationLibrary.h"
 #include "stagehand/SHSystemApp.h"
+#include "workspace/HTWorkspaceLifecycle.h"
 
 #include <algorithm>
 
@@ -19,7 +21,10 @@ namespace {
 bool clearSystemAppSnapshots = false;
 bool clearAllLegacySnapshots = false;
 
-std::mutex sharedMutex;
+// Creation, with its whole first load, runs under the creation mutex; the instance is published
+// under its own, so asking whether it exists never waits for that load (and answers nullptr meanwhile).
+std::mutex creationMutex;
+std::mutex instanceMutex;
 std::shared_ptr<HTApplicationController> sharedController;
 
 FNValue arrayOfIdentifiers(const std::set<std::string>& identifiers)
@@ -82,15 +87,20 @@ HTApplicationController::~HTApplicationController()
 
 std::shared_ptr<HTApplicationController> HTApplicationController::sharedInstance()
 {
-    std::lock_guard lock(sharedMutex);
-    if (!sharedController)
-        sharedController = std::make_shared<HTApplicationController>();
-    return sharedController;
+    if (auto existing = sharedInstanceIfExists())
+        return existing;
+    std::lock_guard creation(creationMutex);
+    if (auto existing = sharedInstanceIfExists())
+        return existing;
+    auto made = std::make_shared<HTApplicationController>();
+    std::lock_guard lock(instanceMutex);
+    sharedController = made;
+    return made;
 }
 
 std::shared_ptr<HTApplicationController> HTApplicationController::sharedInstanceIfExists()
 {
-    std::lock_guard lock(sharedMutex);
+    std::lock_guard lock(instanceMutex);
     return sharedController;
 }
 
@@ -236,13 +246,14 @@ void HTApplicationController::_removeApplicationsFromModelWithBundleIdentifier(c
 {
     if (!booting_)
         FNLogDebug("Removed HTApplication; reason = %@ (%@%@)", reason, bundleIdentifier, forInstall ? ", install" : "");
-    std::lock_guard lock(applicationsLock_);
-    auto found = applicationsByBundleIdentifer_.find(bundleIdentifier);
-    if (found == applicationsByBundleIdentifer_.end())
+    auto application = applicationWithBundleIdentifier(bundleIdentifier);
+    if (!application)
         return;
-    // A removed application's process is no longer its own to report.
-    std::erase_if(runningByPid_, [&](const auto& entry) { return entry.second == found->second; });
-    applicationsByBundleIdentifer_.erase(found);
+    // The process of the bundle that goes must not stay in front of the one that replaces it.
+    application->prepareForUninstallation();
+    HTWorkspaceTerminateApplicationByUser(application, false, "uninstalling app");
+    std::lock_guard lock(applicationsLock_);
+    applicationsByBundleIdentifer_.erase(bundleIdentifier);
 }
 
 void HTApplicationController::_sendInstalledAppsDidChangeNotification(const IdentifierSet& added,
@@ -278,7 +289,7 @@ void HTApplicationController::_applicationStateDidChange(const FNValue& info)
 {
     const std::string* bundleIdentifier = info[KLSApplicationStateDisplayIDKey].asString();
     const std::optional<std::int64_t> state = info[KLSApplicationStateKey].asInteger();
-    if (!bundleIdentifier || !state || *state < 0 || *state > UINT32_MAX) {
+    if (!bundleIdentifier || !SHIsValidBundleIdentifier(*bundleIdentifier) || !state || *state < 0 || *state > UINT32_MAX) {
         FNLogError("Ignoring an application state change that names no application and state: %@", info);
         return;
     }
@@ -323,40 +334,25 @@ bool HTApplicationController::_loadApplicationWithoutMutatingIconState(const std
 
 std::shared_ptr<HTApplication> HTApplicationController::applicationWithPid(std::int32_t pid) const
 {
-    std::lock_guard lock(applicationsLock_);
-    auto found = runningByPid_.find(pid);
-    return found == runningByPid_.end() ? nullptr : found->second;
+    if (pid <= 0)
+        return nullptr;
+    std::shared_ptr<HTApplication> found;
+    for (const auto& application : runningApplications()) {
+        if (application->pid() != pid)
+            continue;
+        FN_ASSERT(!found, "shouldn't ever have two apps with the same pid %d: app1=%@ app2=%@", pid, found, application);
+        found = application;
+    }
+    return found;
 }
 
 std::vector<std::shared_ptr<HTApplication>> HTApplicationController::runningApplications() const
 {
-    std::lock_guard lock(applicationsLock_);
     std::vector<std::shared_ptr<HTApplication>> running;
-    for (const auto& [pid, application] : runningByPid_)
-        running.push_back(application);
+    for (const auto& application : allApplications())
+        if (application->isRunning())
+            running.push_back(application);
     return running;
-}
-
-void HTApplicationController::_applicationProcessDidLaunch(const std::shared_ptr<HTApplication>& application,
-                                                           std::int32_t pid)
-{
-    FN_PARAMETER_ASSERT(application != nullptr);
-    FN_PARAMETER_ASSERT(pid > 0);
-    std::lock_guard lock(applicationsLock_);
-    std::erase_if(runningByPid_, [&](const auto& entry) { return entry.second == application; });
-    // A process id is reused only after its process ended; one still listed was missed.
-    if (auto previous = runningByPid_.find(pid); previous != runningByPid_.end())
-        previous->second->_setPid(-1);
-    runningByPid_[pid] = application;
-    application->_setPid(pid);
-}
-
-void HTApplicationController::_applicationProcessDidExit(const std::shared_ptr<HTApplication>& application)
-{
-    FN_PARAMETER_ASSERT(application != nullptr);
-    std::lock_guard lock(applicationsLock_);
-    std::erase_if(runningByPid_, [&](const auto& entry) { return entry.second == application; });
-    application->_setPid(-1);
 }
 
 void HTApplicationController::_setClearSystemAppSnapshotsWhenLoaded(bool flag)

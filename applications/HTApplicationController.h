@@ -58,13 +58,11 @@ public:
     std::shared_ptr<HTApplication> TunixOutApplication() const;
     std::shared_ptr<HTApplication> loginApplication() const;
 
-    // The running application whose process has the id; nullptr when none has. Any thread.
+    // From the process states the workspace gives the applications as the scene server's
+    // processes launch and exit. Any thread.
+    // The running application whose process has the id; nullptr when none has.
     std::shared_ptr<HTApplication> applicationWithPid(std::int32_t pid) const;
     std::vector<std::shared_ptr<HTApplication>> runningApplications() const;
-
-    // The workspace reports here when an application's process starts and ends.
-    void _applicationProcessDidLaunch(const std::shared_ptr<HTApplication>& application, std::int32_t pid);
-    void _applicationProcessDidExit(const std::shared_ptr<HTApplication>& application);
 
     // Loads (or reloads) what the library knows under the identifier; whether it knew it.
     bool _loadApplicationWithoutMutatingIconState(const std::string& bundleIdentifier);
@@ -99,7 +97,6 @@ private:
     std::map<std::string, std::shared_ptr<HTApplication>, std::less<>> applicationsByBundleIdentifer_;
     mutable std::mutex applicationsLock_;
     std::shared_ptr<KLSApplicationStateMonitor> appStateMonitor_;
-    std::map<std::int32_t, std::shared_ptr<HTApplication>> runningByPid_;
     bool booting_ = true;
     std::shared_ptr<SHApplicationLibrary> appLibrary_;
     std::shared_ptr<SHApplicationInfo> systemAppInfo_;

@@ -7,8 +7,10 @@
 #include "foundation/FNFileManager.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNPropertyListSerialization.h"
+#include "stagehand/SHApplicationLoad.h"
 
 #include <algorithm>
+#include <cmath>
 #include <mutex>
 
 namespace {
@@ -222,16 +224,22 @@ void HTApplicationInfo::parseSupportedTypes(const FNValue& info, const Environme
             const FNValue& family = info[key];
             if (family.isNull())
                 continue;
+            // A number's text: a real with a whole value reads as that integer ("2.0" is "2").
             const auto text = [](const FNValue& value) {
                 if (const std::string* string = value.asString())
                     return *string;
-                return value.isInteger() ? std::to_string(*value.asInteger()) : std::string();
+                if (value.isBoolean())
+                    return std::string(value.boolValue(false) ? "1" : "0");
+                const std::optional<double> number = value.asReal();
+                if (!number || !std::isfinite(*number) || std::trunc(*number) != *number || std::fabs(*number) > 1e15)
+                    return std::string();
+                return std::to_string(static_cast<long long>(*number));
             };
             if (const FNValue::Array* items = family.asArray()) {
                 types = 0;
                 for (const FNValue& item : *items)
                     types |= text(item) == "2" ? HTApplicationTypeTablet : text(item) == "1" ? HTApplicationTypePhone : 0;
-            } else if (family.isString() || family.isInteger()) {
+            } else if (family.isString() || family.isNumber()) {
                 types = text(family) == "2" ? HTApplicationTypeTablet : HTApplicationTypePhone;
             }
             break;
@@ -299,6 +307,9 @@ void HTApplicationInfo::parseAutocast(const FNValue& info)
 FNValue HTApplicationInfo::_copyApplicationMetadata() const
 {
     const std::string path = FNPathByAppendingComponent(bundleContainerURL(), "MelodeonMetadata.plist");
+    // Applications of one folder share its metadata file; a load reads it once for all of them.
+    if (const auto& load = currentLoad())
+        return load->sharedDictionaryAtPath(path);
     if (!FNFileManager::defaultManager()->fileExistsAtPath(path))
         return FNValue();
     std::optional<FNValue> metadata = FNPropertyListSerialization::propertyListWithContentsOfFile(path);

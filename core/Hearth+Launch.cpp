@@ -1,5 +1,6 @@
 #include "core/Hearth.h"
 
+#include "applications/HTApplicationController.h"
 #include "core/HTCommon.h"
 #include "core/HTDefaults.h"
 #include "core/HTExternalDefaults.h"
@@ -62,6 +63,7 @@ const std::vector<Hearth::LaunchStep>& Hearth::launchSteps()
         {"start the main workspace", &Hearth::_launchStartMainWorkspace},
         {"post the launch notification", &Hearth::_launchPostDidLaunch},
         {"create the lock screen and the device lock", &Hearth::_launchCreateLockScreen},
+        {"create the application registry", &Hearth::_launchCreateApplicationRegistry},
         {"update the stack-shot settings", &Hearth::_launchUpdateStackshotSettings},
         {"create the backlight controller", &Hearth::_launchCreateBacklightController},
         {"update the setup mode", &Hearth::_launchUpdateSetupMode},
@@ -227,6 +229,12 @@ void Hearth::_launchCreateLockScreen()
 {
     HTLockScreenManager::sharedInstance();
     HTDeviceLockController::sharedController();
+}
+
+void Hearth::_launchCreateApplicationRegistry()
+{
+    // Made before the boot destination, which may open a relaunch URL's application.
+    HTApplicationController::sharedInstance();
 }
 
 void Hearth::_launchUpdateStackshotSettings()

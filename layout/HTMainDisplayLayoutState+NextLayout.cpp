@@ -298,6 +298,10 @@ std::shared_ptr<HTLayoutState> HTMainDisplayLayoutState::_layoutStateForTransiti
             context.setEntityForLayoutRole(sideEntity, HTLayoutRoleSide);
             if (!side)
                 dropSide();
+        } else if (side && context.entityForLayoutRole(HTLayoutRoleSide) != sideEntity) {
+            // A side entity taken from another role (the side application asked for as primary)
+            // is filed in the side role, so the layout's side element has its entity.
+            context.setEntityForLayoutRole(sideEntity, HTLayoutRoleSide);
         }
         if (breadcrumb) {
             auto entity = breadcrumb->workspaceEntity();

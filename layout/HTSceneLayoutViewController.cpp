@@ -2,6 +2,7 @@
 
 #include "core/Hearth.h"
 #include "foundation/FNAssert.h"
+#include "foundation/FNLog.h"
 #include "groundwork/GWDescriptionBuilder.h"
 #include "hearthservices/HTSDisplayLayoutElement.h"
 #include "layout/HTLayoutElement.h"
@@ -261,8 +262,13 @@ void HTSceneLayoutViewController::_beginLayoutStateTransitionWithContext(
         if (!element)
             return;
         auto entity = context->entityForIdentifier(element->identifier());
-        if (!entity)
-            FNRaiseInternalInconsistency(FNFormat("no entity present for element %@", element));
+        if (!entity) {
+            // A request must never end the shell: the element is shown through an entity of its own.
+            FNLogError("no entity present for element %@; one is made from the element", element);
+            entity = element->workspaceEntity();
+            if (!entity)
+                return;
+        }
         auto old = fromState->elementWithIdentifier(element->identifier());
         if (old && !isExternallyManaged(old->role())) {
             auto controller = _previousLayoutElementControllerWithElementIdentifier(element->identifier());

@@ -22,21 +22,12 @@
 #include "workspace/HTWorkspaceApplication.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 // Launch-image expirations further ahead than this (100 years of 365 days) are not kept.
 constexpr double kMaximumDefaultPNGExpirationInterval = 3153600000.0;
-
-// A stored state must be a dictionary whose keys, when present, hold values of their types.
-bool isWellFormed(const FNValue& stored)
-{
-    if (!stored.isDictionary())
-        return false;
-    const auto& identifier = stored[kHTSideAppStateAppIdentifierKey];
-    return (identifier.isNull() || identifier.isString()) && stored[kHTSideAppStatePresentationStyleKey].isInteger() &&
-           stored[kHTSideAppStatePresentationWidthKey].isInteger();
-}
 
 // A scene drawn by an application other than the shell.
 bool isOtherApplicationScene(const std::shared_ptr<SHScene>& scene)
@@ -57,10 +48,19 @@ HTMainDisplaySceneManager::HTMainDisplaySceneManager(std::shared_ptr<SHSDisplay>
     : HTSceneManager(std::move(display)),
       defaults_(defaults ? std::move(defaults) : HTDefaults::localDefaults()->workspaceDefaults())
 {
+    // Absent keys read as none or 0 and numbers as integers; only what is no dictionary at all is
+    // not a state.
     auto stored = defaults_->sideAppState();
-    if (!stored.isNull() && !isWellFormed(stored)) {
+    if (!stored.isNull() && !stored.isDictionary()) {
         FNLogError("Ignoring the saved side app state, which is not one: %@", stored);
         stored = FNValue();
+    } else if (stored.isDictionary()) {
+        const auto& identifier = stored[kHTSideAppStateAppIdentifierKey];
+        const auto& style = stored[kHTSideAppStatePresentationStyleKey];
+        const auto& width = stored[kHTSideAppStatePresentationWidthKey];
+        if (!(identifier.isNull() || identifier.isString()) || !(style.isNull() || style.isNumber()) ||
+            !(width.isNull() || width.isNumber()))
+            FNLogError("Ignoring the saved side app state's values of the wrong type: %@", stored);
     }
     sideAppState_ = HTSideAppState::withSerializedState(stored);
     // The guard ends the observation before this object goes.
@@ -80,8 +80,12 @@ std::shared_ptr<HTSideAppState> HTMainDisplaySceneManager::sideAppState()
 {
     if (const auto& identifier = sideAppState_->sideAppIdentifier()) {
         auto entity = HTWorkspaceApplication::sharedEntityGenerator()(*identifier);
-        if (!entity || !entity->supportsLayoutRole(HTLayoutRoleSide))
+        if (!entity || !entity->supportsLayoutRole(HTLayoutRoleSide)) {
+            // The remembered application is gone (or no longer fits beside another): its saved
+            // state goes too, so it is not read back on every launch.
             sideAppState_ = HTSideAppState::initialState();
+            defaults_->setSideAppState(FNValue());
+        }
     }
     return sideAppState_;
 }
@@ -180,7 +184,13 @@ void HTMainDisplaySceneManager::applicationDidUpdateClientSettingKey(const std::
 void HTMainDisplaySceneManager::_updateLevelForSceneTransitionContext(const std::shared_ptr<SHScene>& scene,
                                                                       const std::shared_ptr<FNObject>& transitionContext)
 {
-    const double level = std::clamp(scene->clientSettings()->preferredLevel(), 0.0, SHSSceneLevelMaximum);
+    const double preferred = scene->clientSettings()->preferredLevel();
+    // NaN passes every comparison a clamp makes; a level that is no number is refused outright.
+    if (!std::isfinite(preferred)) {
+        FNLogError("Scene %@ asks for a level that is not a number (%f); it keeps its level", scene, preferred);
+        return;
+    }
+    const double level = std::clamp(preferred, 0.0, SHSSceneLevelMaximum);
     if (level == scene->settings()->level())
         return;
     FNLogDebug("Scene %@ is changing level to: %f", scene, level);

@@ -3,6 +3,8 @@
 #include "workspace/HTMainWorkspace.h"
 #include "workspace/HTMainWorkspacePrimarySwitcherEntity.h"
 #include "workspace/HTMainWorkspaceTransitionRequest.h"
+#include "workspace/HTSceneManager.h"
+#include "workspace/HTSceneManagerCoordinator.h"
 #include "workspace/HTSuspendedWorkspaceTransaction.h"
 #include "workspace/HTWorkspaceActivation.h"
 #include "workspace/HTWorkspaceAlert.h"
@@ -17,6 +19,7 @@
 #include "applications/HTApplicationController.h"
 #include "applications/HTProcessSettings.h"
 #include "core/HTPlatformController.h"
+#include "core/HTPolicyAggregator.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNClock.h"
 #include "foundation/FNLog.h"
@@ -147,6 +150,11 @@ void HTMainWorkspace::_runRequestEvent(const std::shared_ptr<HTMainWorkspaceTran
             return;
         }
         _determineSourceForTransitionRequest(request);
+    }
+    auto sceneManager = HTSceneManagerCoordinator::sharedInstance()->sceneManagerForDisplay(request->display());
+    if (auto policy = sceneManager ? sceneManager->policyAggregator() : nullptr; policy && !policy->allowsTransitionRequest(request)) {
+        request->declineWithReason("Vetoed by policy aggregator.");
+        return;
     }
     auto alertContext = request->alertContext();
     const bool activatesAlert = alertContext && alertContext->alertToActivate();

@@ -1,5 +1,6 @@
 #include "workspace/HTSceneManager.h"
 
+#include "core/HTPolicyAggregator.h"
 #include "layout/HTLayoutElementViewController.h"
 #include "layout/HTSceneLayoutViewController.h"
 
@@ -213,4 +214,16 @@ std::shared_ptr<HTSceneLayoutViewController> HTSceneManager::layoutController()
 std::shared_ptr<HTSceneLayoutViewController> HTSceneManager::_newLayoutControllerForDisplay(const std::shared_ptr<SHSDisplay>& display)
 {
     return std::make_shared<HTSceneLayoutViewController>(display);
+}
+
+std::shared_ptr<HTPolicyAggregator> HTSceneManager::policyAggregator()
+{
+    if (!policyAggregator_)
+        policyAggregator_ = _newPolicyAggregatorForDisplay(display_);
+    return policyAggregator_;
+}
+
+std::shared_ptr<HTPolicyAggregator> HTSceneManager::_newPolicyAggregatorForDisplay(const std::shared_ptr<SHSDisplay>& display)
+{
+    return std::make_shared<HTPolicyAggregator>(display);
 }

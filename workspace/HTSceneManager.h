@@ -11,6 +11,7 @@
 class HTSceneBackgroundedStatusAssertion;
 class HTSceneManager;
 class SHApplicationProcess;
+class HTPolicyAggregator;
 class HTSceneLayoutViewController;
 class SHSDisplay;
 class SHScene;
@@ -43,6 +44,8 @@ public:
     const std::shared_ptr<SHSDisplay>& display() const { return display_; }
     // The view controller that lays out the display's elements, made on first use.
     std::shared_ptr<HTSceneLayoutViewController> layoutController();
+    // The display's capability policy, made on first use.
+    std::shared_ptr<HTPolicyAggregator> policyAggregator();
     std::shared_ptr<HTSceneManagerDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(const std::shared_ptr<HTSceneManagerDelegate>& delegate) { delegate_ = delegate; }
     // Whether the coordinator has let the manager go.
@@ -67,6 +70,7 @@ public:
 
     // Overridable.
     virtual std::shared_ptr<HTSceneLayoutViewController> _newLayoutControllerForDisplay(const std::shared_ptr<SHSDisplay>& display);
+    virtual std::shared_ptr<HTPolicyAggregator> _newPolicyAggregatorForDisplay(const std::shared_ptr<SHSDisplay>& display);
     virtual int _hostingPolicyForScene(const std::shared_ptr<SHScene>& scene);
     virtual void _sceneDidUpdateClientSettingsWithDiffOldClientSettingsTransitionContext(
         const std::shared_ptr<SHScene>& scene, const std::vector<std::string>& diff,
@@ -112,6 +116,7 @@ private:
     // Once per assertion that holds the scene.
     std::map<std::shared_ptr<SHScene>, int> assertedBackgroundScenes_;
     std::shared_ptr<HTSceneLayoutViewController> layoutController_;
+    std::shared_ptr<HTPolicyAggregator> policyAggregator_;
     bool invalidated_ = false;
     std::weak_ptr<HTSceneManagerDelegate> delegate_;
 };

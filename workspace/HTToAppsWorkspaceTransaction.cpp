@@ -2,10 +2,11 @@
 
 #include "applications/HTApplication.h"
 #include "layout/HTSceneLayoutViewController.h"
-#include "stagehand/SHApplicationUpdateScenesTransaction.h"
+#include "stagehand/SHScene.h"
 #include "stagehand/SHSceneManager.h"
 #include "stagehand/SHSceneSettings.h"
 #include "toolkit/PWApplicationSceneTransitionContext.h"
+#include "workspace/HTApplicationSceneUpdateTransaction.h"
 #include "workspace/HTMainWorkspace.h"
 #include "workspace/HTWorkspaceApplication.h"
 #include "workspace/HTWorkspaceApplicationTransitionContext.h"
@@ -34,7 +35,6 @@ void HTToAppsWorkspaceTransaction::_begin()
 void HTToAppsWorkspaceTransaction::activateApplications()
 {
     auto& context = _transitionContext();
-    const bool background = context.isBackground();
     if (_changesLayout()) {
         if (auto workspace = HTMainWorkspace::_instanceIfExists())
             workspace->_notePrimaryEntity(context.entityForLayoutRole(HTLayoutRolePrimary));
@@ -43,36 +43,27 @@ void HTToAppsWorkspaceTransaction::activateApplications()
     }
 
     const auto applications = context.applications();
-    auto bringUp = [&](const std::shared_ptr<HTWorkspaceApplication>& entity, bool backgrounded) {
-        const auto& application = entity->application();
-        if (!application)
-            return;
-        auto settings = context.sceneSettingsForApplication(*entity);
-        settings->setBackgrounded(backgrounded);
-        const FNValue execution = context.executionContextForApplication(*entity);
-        auto update = std::make_shared<SHApplicationUpdateScenesTransaction>(entity->bundleIdentifier(),
-                                                                             execution["environment"]);
-        update->setExecutionContextProvider([execution] { return execution; });
-        auto clientSettings = context.sceneClientSettingsForApplicationWithSceneSettings(*entity, *settings);
-        update->updateSceneWithIdentifierDisplaySettingsTransitionContext(
-            context.sceneIdentifierForApplication(*entity), display(), settings,
-            context.sceneTransitionContextForApplication(*entity), [clientSettings] { return clientSettings; });
-        update->setWaitsForSceneCommits(context.waitsForSceneUpdates());
-        addChildTransaction(update);
-    };
     for (const auto& entity : applications)
-        bringUp(entity, background);
+        if (entity->application())
+            addChildTransaction(
+                std::make_shared<HTApplicationSceneUpdateTransaction>(entity, transitionRequest(), display()));
     if (!_changesLayout())
         return;
-    // What leaves the display goes to the background, when it still has a scene there.
+    // What leaves the display only goes to the background: nothing is launched for it, and a
+    // leaving application that is gone by now cannot fail the arrival of the others.
+    auto scenes = SHSceneManager::sharedInstance();
     for (const auto& previous : context.previousApplications()) {
         const bool stays = std::any_of(applications.begin(), applications.end(), [&](const auto& entity) {
             return entity->bundleIdentifier() == previous->bundleIdentifier();
         });
         const auto& application = previous->application();
-        if (!stays && application && application->isRunning() &&
-            SHSceneManager::sharedInstance()->sceneWithIdentifier(application->sceneIdentifierForDisplay(display())))
-            bringUp(previous, true);
+        auto scene = application && !stays ? scenes->sceneWithIdentifier(application->sceneIdentifierForDisplay(display()))
+                                            : nullptr;
+        if (!scene || !scene->isValid() || scene->settings()->isBackgrounded())
+            continue;
+        auto settings = scene->settings()->copy();
+        settings->setBackgrounded(true);
+        scenes->updateSceneWithSettingsTransitionContextCompletion(scene, settings, nullptr);
     }
 }
 

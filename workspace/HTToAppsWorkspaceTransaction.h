@@ -20,6 +20,8 @@ public:
     bool shouldWatchdog(std::string* reason) override;
 
 protected:
+    // Always: a launch that hangs must not hold the display for good.
+    bool _canBeInterrupted() const override { return true; }
     void _begin() override;
     void _didComplete() override;
     void _didInterruptWithReason(const std::string& reason) override;

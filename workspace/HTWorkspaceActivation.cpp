@@ -1,5 +1,6 @@
 #include "workspace/HTWorkspaceActivation.h"
 
+#include "stagehand/SHApplicationInfo.h"
 #include "applications/HTActivationSettings.h"
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
@@ -13,6 +14,7 @@
 #include "device/HTBacklightController.h"
 #include "device/HTPowerNotifications.h"
 #include "foundation/FNDevice.h"
+#include "foundation/FNFileManager.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNString.h"
 #include "lockscreen/HTDeviceLockController.h"
@@ -27,7 +29,6 @@
 #include "workspace/HTWorkspaceDeactivatingEntity.h"
 #include "workspace/HTWorkspaceTransaction.h"
 
-#include <filesystem>
 
 namespace {
 
@@ -250,10 +251,13 @@ std::shared_ptr<HTApplication> HTWorkspaceApplicationForURL(const std::string& u
             rest.erase(0, 2);
             bundleIdentifier = rest.substr(0, rest.find_first_of("/?#"));
         }
-        if (!bundleIdentifier.empty())
+        // A host that cannot be a bundle identifier names no application.
+        if (SHIsValidBundleIdentifier(bundleIdentifier)) {
             resolved = url;
-        else
+        } else {
+            bundleIdentifier.clear();
             result = -2;
+        }
     }
     if (bundleIdentifier.empty()) {
         auto registry = ARApplicationWorkspace::defaultWorkspace();
@@ -374,17 +378,19 @@ std::shared_ptr<HTApplication> HTWorkspaceCurrentApplication()
     return entity ? entity->application() : nullptr;
 }
 
-bool HTWorkspaceLaunchDemoApp()
+namespace {
+
+// Run again from the head of the event queue, a busy workspace (boot not complete yet) gets the
+// activation request queued behind the event instead of another event, so the launch never loops.
+bool launchDemoApp(bool fromQueue)
 {
     auto workspace = HTMainWorkspace::sharedInstance();
     workspace->eventQueue()->cancelEventsWithName("LaunchDemoApp");
     auto registry = HTApplicationController::sharedInstance();
     auto application = registry->applicationWithBundleIdentifier(kStoreDemoApplication);
     if (!application) {
-        static const bool demoMoviePresent = [] {
-            std::error_code error;
-            return std::filesystem::exists(FNDevice::hostPath("/home/Demo.mov").value_or(""), error);
-        }();
+        static const bool demoMoviePresent = FNFileManager::defaultManager()->fileExistsAtPath(
+            FNPathByAppendingComponent(FNDevice::homeDirectory(), "Demo.mov"));
         if (demoMoviePresent)
             application = registry->applicationWithBundleIdentifier(kDemoApplication);
         if (!application)
@@ -396,12 +402,19 @@ bool HTWorkspaceLaunchDemoApp()
         lockScreen->unlockUIFromSourceWithOptions(kUnlockSourceDemo, FNValue());
     if (HTWorkspaceCurrentApplication() == application)
         return true;
-    if (HTWorkspaceIsBusy())
+    if (HTWorkspaceIsBusy() && !fromQueue)
         workspace->eventQueue()->executeOrPrependEvent(
-            SHWorkspaceEvent::eventWithNameHandler("LaunchDemoApp", [] { HTWorkspaceLaunchDemoApp(); }));
+            SHWorkspaceEvent::eventWithNameHandler("LaunchDemoApp", [] { launchDemoApp(true); }));
     else
         HTWorkspaceActivateApplication(application);
     return true;
+}
+
+} // namespace
+
+bool HTWorkspaceLaunchDemoApp()
+{
+    return launchDemoApp(false);
 }
 
 void HTWorkspaceActivateHearthWithOptions(bool canDeactivateAlerts, bool, bool, std::function<void(int)> result)
@@ -423,4 +436,22 @@ void HTWorkspaceActivateHearthWithOptions(bool canDeactivateAlerts, bool, bool, 
                          : nullptr;
     });
     workspace->executeTransitionRequest(request);
+}
+
+void HTWorkspaceRegisterExtensionPointHandler(const std::shared_ptr<HTExtensionPointHandler>& handler,
+                                              const std::string& extensionPoint)
+{
+    HTMainWorkspace::sharedInstance()->_registerHandlerForExtensionPoint(handler, extensionPoint);
+}
+
+void HTWorkspaceUnregisterExtensionPointHandler(const std::shared_ptr<HTExtensionPointHandler>& handler,
+                                                const std::string& extensionPoint)
+{
+    HTMainWorkspace::sharedInstance()->_unregisterHandlerForExtensionPoint(handler, extensionPoint);
+}
+
+std::optional<std::set<std::int32_t>> HTWorkspaceForegroundPidsWhenDisplaySecureModeWasEnabled()
+{
+    auto workspace = HTMainWorkspace::_instanceIfExists();
+    return workspace ? workspace->foregroundAppPidsWhenDisplaySecureModeWasEnabled() : std::nullopt;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -9,6 +10,7 @@
 
 class FNObject;
 class HTApplication;
+class HTExtensionPointHandler;
 class PWAction;
 
 // The workspace's functions on the road of every launch: activating an application, whether it may
@@ -83,3 +85,11 @@ bool HTIsTelephonyPromptURL(const std::string& url);
 bool HTIsVistelURL(const std::string& url);
 bool HTIsVistelAudioURL(const std::string& url);
 bool HTIsEmergencyCallURL(const std::string& url);
+
+// Forwards to the main workspace.
+void HTWorkspaceRegisterExtensionPointHandler(const std::shared_ptr<HTExtensionPointHandler>& handler,
+                                              const std::string& extensionPoint);
+void HTWorkspaceUnregisterExtensionPointHandler(const std::shared_ptr<HTExtensionPointHandler>& handler,
+                                                const std::string& extensionPoint);
+// The pids in front when the display's secure mode came on; nothing without a main workspace.
+std::optional<std::set<std::int32_t>> HTWorkspaceForegroundPidsWhenDisplaySecureModeWasEnabled();

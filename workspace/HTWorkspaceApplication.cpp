@@ -14,14 +14,13 @@ HTWorkspaceApplication::HTWorkspaceApplication(std::shared_ptr<HTApplication> ap
     FN_PARAMETER_ASSERT(application_ != nullptr);
     bundleIdentifier_ = application_->bundleIdentifier();
     setIdentifier(bundleIdentifier_);
-    if (const auto& bag = application_->activationSettings())
+    if (const auto bag = application_->_activationSettings())
         applyActivationSettings(bag->settings());
-    if (const auto& bag = application_->deactivationSettings())
+    if (const auto bag = application_->_deactivationSettings())
         applyDeactivationSettings(bag->settings());
     if (application_->shouldLaunchSuspendedAlways())
         setFlagForActivationSetting(GWSettingFlagYes, HTActivationSettingSuspended);
-    if (application_->processSettings())
-        processSettings_ = application_->copyProcessSettings();
+    processSettings_ = application_->_processSettings();
 }
 
 std::shared_ptr<HTWorkspaceApplication> HTWorkspaceApplication::entityForApplicationActions(
@@ -37,6 +36,12 @@ std::shared_ptr<HTWorkspaceApplication> HTWorkspaceApplication::entityForApplica
 bool HTWorkspaceApplication::boolForProcessSetting(int key) const
 {
     return processSettings_ && processSettings_->boolForSetting(static_cast<GWSettingKey>(key));
+}
+
+void HTWorkspaceApplication::clearProcessSettings()
+{
+    if (processSettings_)
+        processSettings_->clearProcessSettings();
 }
 
 std::shared_ptr<HTWorkspaceEntity> HTWorkspaceApplication::copy() const

@@ -31,6 +31,8 @@ public:
     void setApplication(std::shared_ptr<HTApplication> application) { application_ = std::move(application); }
     // Process settings of this launch: a copy of the application's at creation, may be nullptr.
     const std::shared_ptr<HTProcessSettings>& processSettings() const { return processSettings_; }
+    // The bag stays, emptied.
+    void clearProcessSettings();
     // The scene actions delivered with the activation.
     const Actions& actions() const { return actions_; }
     void setActions(Actions actions) { actions_ = std::move(actions); }

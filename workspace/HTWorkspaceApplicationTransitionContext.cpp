@@ -105,6 +105,9 @@ void HTWorkspaceApplicationTransitionContext::setPreviousEntityForLayoutRole(
     if (auto stored = previousEntityForKey(key)) {
         FN_ASSERT(stored != entity, "this entity is supposed to be a copy");
         stored->setLayoutRole(role);
+        // What a previous launch asked of its process is not carried into the next.
+        if (auto application = std::dynamic_pointer_cast<HTWorkspaceApplication>(stored))
+            application->clearProcessSettings();
     }
 }
 

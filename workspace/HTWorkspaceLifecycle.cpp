@@ -9,7 +9,15 @@
 #include "foundation/FNQueue.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "hearthservices/HTSRelaunchAction.h"
+#include "stagehand/SHApplicationProcess.h"
+#include "stagehand/SHProcessManager.h"
+#include "stagehand/SHProcessState.h"
 #include "stagehand/SHSystemService.h"
+#include "stagehand/SHWorkspaceEvent.h"
+#include "stagehand/SHWorkspaceEventQueue.h"
+#include "stagehand/SHWorkspaceLogger.h"
+#include "applications/HTApplication.h"
+#include "foundation/FNFormat.h"
 #include "toolkit/PWApplication.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWWindow.h"
@@ -32,6 +40,34 @@ std::string shutdownCookiePath()
 }
 
 } // namespace
+
+void HTWorkspaceTerminateApplication(const std::shared_ptr<HTApplication>& application, int reason, bool report,
+                                     const std::string& description)
+{
+    if (!application)
+        return;
+    const std::string bundleIdentifier = application->bundleIdentifier();
+    const std::string reasonText = description.empty() ? SHSApplicationTerminationReasonDescription(reason) : description;
+    if (SHWorkspaceLogger::sharedInstance()->level() > 2)
+        SHWorkspaceLogger::sharedInstance()->logAtLevel(
+            3, "", FNFormat("%s() %@: \"%@\"", "HTWorkspaceTerminateApplication", bundleIdentifier, reasonText));
+    auto event = SHWorkspaceEvent::eventWithNameHandler(
+        FNFormat("TerminateApp: %@ (%@)", bundleIdentifier, reasonText), [bundleIdentifier, reason, report, description] {
+            for (const auto& process : SHProcessManager::sharedInstance()->applicationProcessesForBundleIdentifier(bundleIdentifier))
+                process->killForReasonAndReportWithDescriptionCompletion(reason, report, description, {});
+        });
+    const auto state = application->processState();
+    if (SHSApplicationTerminationReasonIsGraceful(reason) && state && state->isForeground())
+        HTMainWorkspace::sharedInstance()->eventQueue()->executeOrAppendEvent(event);
+    else
+        event->execute();
+}
+
+void HTWorkspaceTerminateApplicationByUser(const std::shared_ptr<HTApplication>& application, bool userInitiated,
+                                           const std::string& description)
+{
+    HTWorkspaceTerminateApplication(application, userInitiated ? 1 : 5, false, description);
+}
 
 void HTWorkspaceRelaunchWithAction(const std::shared_ptr<HTSRelaunchAction>& action,
                                    const std::shared_ptr<FNObject>& requestingProcess, double delay)

@@ -4,8 +4,20 @@
 #include <memory>
 #include <string>
 
+class HTApplication;
 class HTSRelaunchAction;
 class FNObject;
+
+// Terminating applications.
+
+// Kills every process of the application's bundle identifier for the reason. A graceful reason
+// for an application in the foreground waits on the workspace event queue for a running
+// transaction; anything else runs at once.
+void HTWorkspaceTerminateApplication(const std::shared_ptr<HTApplication>& application, int reason, bool report,
+                                     const std::string& description);
+// For the user's kill (reason 1) or, when the user did not ask, reason 5; never reported.
+void HTWorkspaceTerminateApplicationByUser(const std::shared_ptr<HTApplication>& application, bool userInitiated,
+                                           const std::string& description);
 
 // Relaunching the shell, and the shutdown cookie whose presence at launch tells that the previous
 // run did not end in an orderly way.

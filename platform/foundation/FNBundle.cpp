@@ -87,6 +87,33 @@ FNValue FNBundle::infoDictionary() const
     return *info_;
 }
 
+void FNBundle::setInfoDictionary(FNValue infoDictionary)
+{
+    std::lock_guard lock(mutex_);
+    info_ = infoDictionary.isDictionary() ? std::move(infoDictionary) : FNValue::dictionary();
+}
+
+void FNBundle::setPreferredLanguages(std::vector<std::string> languages)
+{
+    std::lock_guard lock(mutex_);
+    preferredLanguages_ = std::move(languages);
+    preferredLocalizations_.reset();
+}
+
+FNValue FNBundle::localizedInfoDictionary() const
+{
+    FNValue localized = FNValue::dictionary();
+    const std::vector<std::string> search = preferredLocalizations();
+    // From the least preferred up, so the best localization's values are laid last.
+    for (auto localization = search.rbegin(); localization != search.rend(); ++localization) {
+        std::lock_guard lock(mutex_);
+        if (const FNValue::Dictionary* entries = stringsTable(*localization, "InfoPlist").asDictionary())
+            for (const auto& [key, value] : *entries)
+                localized.set(key, value);
+    }
+    return localized;
+}
+
 std::optional<std::string> FNBundle::bundleIdentifier() const
 {
     const FNValue identifier = infoDictionary()[kFCBundleIdentifierKey];
@@ -214,8 +241,14 @@ std::vector<std::string> FNBundle::preferredLocalizations() const
             return *preferredLocalizations_;
     }
     const std::vector<std::string> available = localizations();
-    std::vector<std::string> search = preferredLocalizationsFromArrayForPreferences(
-        available, FNLocale::preferredLanguages().value_or(std::vector<std::string>{}));
+    std::optional<std::vector<std::string>> languages;
+    {
+        std::lock_guard lock(mutex_);
+        languages = preferredLanguages_;
+    }
+    if (!languages)
+        languages = FNLocale::preferredLanguages().value_or(std::vector<std::string>{});
+    std::vector<std::string> search = preferredLocalizationsFromArrayForPreferences(available, *languages);
     const std::string* region = infoDictionary()[kFCBundleDevelopmentRegionKey].asString();
     for (const std::string& fallback : {region && !region->empty() ? *region : std::string("en"), std::string("Base")})
         if (std::find(available.begin(), available.end(), fallback) != available.end() &&

@@ -41,6 +41,14 @@ public:
     const std::string& bundlePath() const { return path_; }
     // Always a dictionary; read once.
     FNValue infoDictionary() const;
+    // Hands over the information its owner already read and checked, so it is not read again.
+    void setInfoDictionary(FNValue infoDictionary);
+    // The languages to choose localizations for, for a caller that loads many bundles and reads
+    // the system's preferences once; the system's preferred languages when never set.
+    void setPreferredLanguages(std::vector<std::string> languages);
+    // Every entry of the "InfoPlist" strings tables of the preferred localizations, the best
+    // localization's value winning; always a dictionary.
+    FNValue localizedInfoDictionary() const;
     std::optional<std::string> bundleIdentifier() const;
     // The localized value ("InfoPlist" strings table) when there is one, else the plain one.
     FNValue objectForInfoDictionaryKey(std::string_view key) const;
@@ -86,5 +94,6 @@ private:
     mutable std::optional<FNValue> info_;
     mutable std::optional<std::vector<std::string>> localizations_;
     mutable std::optional<std::vector<std::string>> preferredLocalizations_;
+    std::optional<std::vector<std::string>> preferredLanguages_;
     mutable std::map<std::string, FNValue> tables_;
 };

@@ -2,6 +2,7 @@
 
 #include "foundation/FNBundle.h"
 #include "foundation/FNDevice.h"
+#include "foundation/FNFileIO.h"
 #include "foundation/FNFileManager.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNPropertyListSerialization.h"
@@ -12,15 +13,6 @@
 #include <vector>
 
 namespace {
-
-// Identifiers are reverse-domain names; anything else would reach file names and notify names.
-bool isUsableBundleIdentifier(const std::string& identifier)
-{
-    return !identifier.empty() && identifier.size() <= SHApplicationInfo::kMaximumBundleIdentifierLength &&
-           std::all_of(identifier.begin(), identifier.end(), [](unsigned char c) {
-               return std::isalnum(c) || c == '.' || c == '-' || c == '_';
-           });
-}
 
 SHApplicationType typeForValue(const FNValue& value)
 {
@@ -89,35 +81,62 @@ FNValue readEntitlements(const std::string& bundlePath)
 
 } // namespace
 
-bool SHApplicationInfo::loadFromBundle(const std::shared_ptr<FNBundle>& bundle)
+bool SHIsValidBundleIdentifier(std::string_view identifier)
+{
+    if (identifier.empty() || identifier.size() > SHApplicationInfo::kMaximumBundleIdentifierLength)
+        return false;
+    if (identifier.front() == '.' || identifier.back() == '.' || identifier.find("..") != std::string_view::npos)
+        return false;
+    return std::all_of(identifier.begin(), identifier.end(), [](unsigned char c) {
+        return std::isalnum(c) || c == '.' || c == '-' || c == '_';
+    });
+}
+
+bool SHApplicationInfo::loadFromBundle(const std::shared_ptr<FNBundle>& bundle, const std::shared_ptr<SHApplicationLoad>& load)
 {
     if (!bundle)
         return false;
     const std::string& path = bundle->bundlePath();
     const std::string infoPath = FNPathByAppendingComponent(path, "Info.plist");
-    const std::optional<FNFileAttributes> attributes = FNFileManager::defaultManager()->attributesOfItemAtPath(infoPath);
-    if (attributes && attributes->size > kMaximumInfoFileSize) {
-        FNLog("Application library: the information of %@ is too large (%llu bytes); it is left out", path,
-              static_cast<unsigned long long>(attributes->size));
+    const auto files = FNFileManager::defaultManager();
+    // A link is read only when it leads to a file inside the device; one that leads outside, to
+    // itself or nowhere reaches no file here.
+    const std::optional<FNFileAttributes> attributes = files->attributesOfItemAtPath(infoPath);
+    bool isDirectory = false;
+    if (!attributes || (attributes->type == FNFileType::SymbolicLink && !files->fileExistsAtPath(infoPath, &isDirectory)) ||
+        attributes->type == FNFileType::Directory || isDirectory) {
+        FNLog("Application library: %@ has no information file it can reach; it is left out", path);
         return false;
     }
-    const FNValue plain = bundle->infoDictionary();
+    // The limit holds for what is read, wherever a link inside the device leads.
+    std::string error;
+    const std::optional<FNData> data = FNDataWithContentsOfFile(infoPath, &error, kMaximumInfoFileSize);
+    if (!data) {
+        FNLog("Application library: the information of %@ cannot be read; it is left out (%@)", path, error);
+        return false;
+    }
+    std::optional<FNValue> read = FNPropertyListSerialization::propertyListWithData(*data, nullptr, &error);
+    if (!read || !read->isDictionary()) {
+        FNLog("Application library: the information of %@ is not a dictionary; it is left out (%@)", path,
+              read ? std::string("it holds no dictionary") : error);
+        return false;
+    }
+    const FNValue plain = std::move(*read);
+    bundle->setInfoDictionary(plain);
     const std::string* identifier = plain[kFCBundleIdentifierKey].asString();
-    if (!identifier || !isUsableBundleIdentifier(*identifier)) {
+    if (!identifier || !SHIsValidBundleIdentifier(*identifier)) {
         FNLog("Application library: %@ has no bundle identifier it can use; it is left out", path);
         return false;
     }
-
     bundleIdentifier_ = *identifier;
     bundleURL_ = path;
     bundleContainerURL_ = FNPathByDeletingLastComponent(path);
     modificationDate_ = attributes ? attributes->modificationDate : FNDate();
     infoDictionary_ = plain;
-    // Localized values replace the plain ones.
-    if (const FNValue::Dictionary* entries = plain.asDictionary())
+    // Localized values replace the plain ones; keys only the localization gives are added.
+    if (const FNValue localized = bundle->localizedInfoDictionary(); const FNValue::Dictionary* entries = localized.asDictionary())
         for (const auto& [key, value] : *entries)
-            if (FNValue localized = bundle->objectForInfoDictionaryKey(key); !localized.isNull())
-                infoDictionary_.set(key, std::move(localized));
+            infoDictionary_.set(key, value);
     type_ = typeForValue(plain[kSHApplicationTypeKey]);
     dataContainerURL_ = type_ == SHApplicationTypeUser ? "/home/Containers/Data/" + bundleIdentifier_ : std::string();
     entitlements_ = readEntitlements(path);
@@ -132,7 +151,9 @@ bool SHApplicationInfo::loadFromBundle(const std::shared_ptr<FNBundle>& bundle)
     defaults_.statusBarHidden = plain["PWStatusBarHidden"].asBoolean().value_or(false);
     supportsAllInterfaceOrientations_ = supportsAllOrientations(plain[kSHSupportedInterfaceOrientationsKey]);
 
+    currentLoad_ = load;
     _parse(infoDictionary_, bundle);
+    currentLoad_ = nullptr;
     return true;
 }
 

@@ -8,8 +8,16 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 class FNBundle;
+class SHApplicationLoad;
+
+// Whether a text may name an application: a reverse-domain name of letters, digits, '-' and '_'
+// between single dots, at most 255 bytes. Identifiers reach file names, scene names and notify
+// names, so anything else ("..", a separator, control characters, nothing) is refused wherever
+// one comes in.
+bool SHIsValidBundleIdentifier(std::string_view identifier);
 
 // Kinds of installed application, as the scene server tells them apart.
 enum SHApplicationType : std::int32_t {
@@ -45,7 +53,8 @@ public:
 
     // Reads the bundle and runs the parse hook; false, with a log line saying why, when the bundle
     // cannot be an application (no usable bundle identifier, an information file too large).
-    bool loadFromBundle(const std::shared_ptr<FNBundle>& bundle);
+    // The load, when given, is what this bundle shares with the others of the same load.
+    bool loadFromBundle(const std::shared_ptr<FNBundle>& bundle, const std::shared_ptr<SHApplicationLoad>& load = nullptr);
 
     const std::string& bundleIdentifier() const { return bundleIdentifier_; }
     // Device paths: the bundle, the folder holding it, and the data container (empty for none).
@@ -80,6 +89,8 @@ public:
     static constexpr std::size_t kMaximumBundleIdentifierLength = 255;
 
 protected:
+    // The load this information is being read in; nullptr outside loadFromBundle.
+    const std::shared_ptr<SHApplicationLoad>& currentLoad() const { return currentLoad_; }
     // Runs once, while loading, after the base facts are read.
     virtual void _parse(const FNValue& infoDictionary, const std::shared_ptr<FNBundle>& bundle)
     {
@@ -101,4 +112,5 @@ private:
     FNDate modificationDate_;
     Defaults defaults_;
     bool supportsAllInterfaceOrientations_ = false;
+    std::shared_ptr<SHApplicationLoad> currentLoad_;
 };

@@ -6,9 +6,10 @@
 #include "foundation/FNLog.h"
 #include "foundation/FNPropertyListSerialization.h"
 #include "stagehand/SHApplicationInfo.h"
+#include "stagehand/SHApplicationLoad.h"
 
 #include <algorithm>
-#include <set>
+#include <map>
 
 namespace {
 
@@ -33,8 +34,31 @@ std::shared_ptr<SHApplicationLibrary> SHApplicationLibrary::sharedInstance()
 
 void SHApplicationLibrary::setSharedApplicationInfoFactory(SHApplicationInfoFactory factory)
 {
-    std::lock_guard lock(sharedMutex);
-    sharedFactory = std::move(factory);
+    std::shared_ptr<SHApplicationLibrary> made;
+    {
+        std::lock_guard lock(sharedMutex);
+        sharedFactory = factory;
+        made = sharedLibrary;
+    }
+    if (made)
+        made->_setInfoFactory(std::move(factory));
+}
+
+void SHApplicationLibrary::_setInfoFactory(SHApplicationInfoFactory factory)
+{
+    {
+        std::lock_guard lock(mutex_);
+        factory_ = std::move(factory);
+    }
+    Infos current = readInstalledApplications();
+    Infos previous;
+    {
+        std::lock_guard lock(mutex_);
+        previous = std::exchange(applications_, current);
+    }
+    // Whoever holds the old information objects gets the new ones as changed.
+    if (!previous.empty() || !current.empty())
+        notify({}, current, {});
 }
 
 void SHApplicationLibrary::resetSharedInstanceForTesting()
@@ -43,36 +67,62 @@ void SHApplicationLibrary::resetSharedInstanceForTesting()
     sharedLibrary = nullptr;
 }
 
-std::shared_ptr<SHApplicationInfo> SHApplicationLibrary::makeInfo() const
-{
-    std::shared_ptr<SHApplicationInfo> info = factory_ ? factory_() : nullptr;
-    return info ? info : std::make_shared<SHApplicationInfo>();
-}
-
 SHApplicationLibrary::Infos SHApplicationLibrary::readInstalledApplications() const
 {
-    Infos infos;
-    std::set<std::string, std::less<>> identifiers;
-    const auto load = [&](const std::shared_ptr<FNBundle>& bundle) {
-        auto info = makeInfo();
-        if (!bundle || !info->loadFromBundle(bundle))
-            return;
-        if (!identifiers.insert(info->bundleIdentifier()).second) {
-            FNLog("Application library: %@ has the identifier %@ of another application; it is left out",
-                  bundle->bundlePath(), info->bundleIdentifier());
-            return;
-        }
-        infos.push_back(std::move(info));
+    SHApplicationInfoFactory factory;
+    {
+        std::lock_guard lock(mutex_);
+        factory = factory_;
+    }
+    // What every bundle shares is read once per load.
+    auto shared = std::make_shared<SHApplicationLoad>();
+    const auto load = [&](const std::shared_ptr<FNBundle>& bundle) -> std::shared_ptr<SHApplicationInfo> {
+        if (!bundle)
+            return nullptr;
+        bundle->setPreferredLanguages(shared->preferredLanguages());
+        std::shared_ptr<SHApplicationInfo> info = factory ? factory() : nullptr;
+        if (!info)
+            info = std::make_shared<SHApplicationInfo>();
+        return info->loadFromBundle(bundle, shared) ? info : nullptr;
     };
+
+    // The shell's own bundle comes first, so no other bundle can take its identifier.
+    const std::shared_ptr<SHApplicationInfo> shell = load(FNBundle::bundleWithPath(FNBundle::mainBundle()->bundlePath()));
+    Infos applications;
+    std::map<std::string, std::size_t, std::less<>> indexByIdentifier;
     const std::string directory = FNDevice::applicationsDirectory();
     std::vector<std::string> names =
         FNFileManager::defaultManager()->contentsOfDirectoryAtPath(directory).value_or(std::vector<std::string>{});
     std::sort(names.begin(), names.end());
-    for (const std::string& name : names)
-        if (FNPathExtension(name) == "app")
-            load(FNBundle::bundleWithPath(FNPathByAppendingComponent(directory, name)));
-    load(FNBundle::bundleWithPath(FNBundle::mainBundle()->bundlePath()));
-    return infos;
+    for (const std::string& name : names) {
+        if (FNPathExtension(name) != "app")
+            continue;
+        // What is no bundle folder has no information file either, and is left out when that is read.
+        auto info = load(std::make_shared<FNBundle>(FNPathByAppendingComponent(directory, name)));
+        if (!info)
+            continue;
+        if (shell && info->bundleIdentifier() == shell->bundleIdentifier()) {
+            FNLog("Application library: %@ claims the identifier %@ of the shell; it is left out", info->bundleURL(),
+                  info->bundleIdentifier());
+            continue;
+        }
+        auto [entry, inserted] = indexByIdentifier.try_emplace(info->bundleIdentifier(), applications.size());
+        if (inserted) {
+            applications.push_back(std::move(info));
+            continue;
+        }
+        // A system bundle keeps its identifier against any other bundle, whichever folder comes first.
+        std::shared_ptr<SHApplicationInfo>& holder = applications[entry->second];
+        const bool replaces = info->type() < SHApplicationTypeUser && holder->type() == SHApplicationTypeUser;
+        const std::shared_ptr<SHApplicationInfo>& impostor = replaces ? holder : info;
+        FNLog("Application library: %@ has the identifier %@ of another application; it is left out",
+              impostor->bundleURL(), impostor->bundleIdentifier());
+        if (replaces)
+            holder = std::move(info);
+    }
+    if (shell)
+        applications.push_back(shell);
+    return applications;
 }
 
 std::vector<std::shared_ptr<SHApplicationInfo>> SHApplicationLibrary::allInstalledApplications() const

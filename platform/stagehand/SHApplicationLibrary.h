@@ -27,7 +27,9 @@ public:
 
     // Made on first use with the factory set then.
     static std::shared_ptr<SHApplicationLibrary> sharedInstance();
-    // Names the information class of the shared library; set before its first use.
+    // Names the information class of the shared library. When the library was already made (a
+    // URL resolved before the shell's registry existed), it reads its applications again with
+    // the new class, so the order of the two never matters.
     static void setSharedApplicationInfoFactory(SHApplicationInfoFactory factory);
     // The next sharedInstance makes a new library.
     static void resetSharedInstanceForTesting();
@@ -55,10 +57,11 @@ public:
 private:
     using Infos = SHApplicationLibraryObserver::Infos;
     Infos readInstalledApplications() const;
-    std::shared_ptr<SHApplicationInfo> makeInfo() const;
+    // Replaces the information class and reads every application again with it.
+    void _setInfoFactory(SHApplicationInfoFactory factory);
     void notify(const Infos& removed, const Infos& modified, const Infos& added);
 
-    const SHApplicationInfoFactory factory_;
+    SHApplicationInfoFactory factory_;
     mutable std::mutex mutex_;
     Infos applications_;
     FNWeakCollection<SHApplicationLibraryObserver> observers_;

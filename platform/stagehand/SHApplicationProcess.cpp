@@ -1,5 +1,6 @@
 #include "stagehand/SHApplicationProcess.h"
 
+#include "foundation/FNFormat.h"
 #include "foundation/FNQueue.h"
 #include "groundwork/GWAuditToken.h"
 #include "groundwork/GWDescriptionBuilder.h"
@@ -114,4 +115,23 @@ std::string SHApplicationProcessExitContext::description() const
     builder->appendUnsignedInteger(exitReason_, "exitReason");
     builder->appendInteger(terminationReason_, "terminationReason");
     return builder->build();
+}
+
+std::string SHSApplicationTerminationReasonDescription(int reason)
+{
+    switch (reason) {
+    case 1: return "user";
+    case 2: return "termination assertion";
+    case 4: return "thermal";
+    case 5: return "forced quit";
+    case 6: return "power down";
+    case 7: return "performance test";
+    case 9: return "logout";
+    default: return FNFormat("unknown (%d)", reason);
+    }
+}
+
+bool SHSApplicationTerminationReasonIsGraceful(int reason)
+{
+    return reason == 1 || reason == 9;
 }

@@ -16,6 +16,13 @@ class GWAuditToken;
 class SHProcessManager;
 class SHWorkspace;
 
+// Why the shell ends a process: 1 the user's kill, 2 a termination assertion, 4 thermal
+// cool-down, 5 a forced quit (reset, lost mode, tear-down, uninstall), 6 reboot or power down,
+// 7 a performance test, 9 logout. Only the user's kill and logout let the process finish what it
+// is showing, so they wait for the workspace; the others end it at once.
+std::string SHSApplicationTerminationReasonDescription(int reason);
+bool SHSApplicationTerminationReasonIsGraceful(int reason);
+
 // One process, from its launch to its exit, as the scene server runs it: an application's, or
 // a daemon's (not an application process). Made on its own it counts as a launched, running
 // application process; the process manager makes the ones it launches.

@@ -4,6 +4,7 @@
 #include "foundation/FNLog.h"
 #include "foundation/FNQueue.h"
 #include "groundwork/GWEntitlementsRegistry.h"
+#include "stagehand/SHApplicationInfo.h"
 #include "stagehand/SHApplicationProcess.h"
 
 std::shared_ptr<SHProcessManager> SHProcessManager::sharedInstance()
@@ -56,8 +57,9 @@ std::shared_ptr<SHApplicationProcess>
 SHProcessManager::launchApplicationProcessForBundleIdentifier(const std::string& bundleIdentifier, FNValue environment,
                                                              LaunchCompletion completion)
 {
-    if (bundleIdentifier.empty()) {
-        FNLogError("Refusing to launch a process without a bundle identifier");
+    if (!SHIsValidBundleIdentifier(bundleIdentifier)) {
+        FNLogError("Refusing to launch a process without a bundle identifier it can use: '%@'",
+                   bundleIdentifier.substr(0, 64));
         if (completion)
             FNQueue::main()->async([completion = std::move(completion)] { completion(nullptr, false); });
         return nullptr;

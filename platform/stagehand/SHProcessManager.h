@@ -46,7 +46,7 @@ public:
     // hear didAddProcess and the process's observers willLaunch; after the launch delay it runs in
     // the background (state change, didLaunch) and the completion gets YES. A launch that fails,
     // or a process that ends before it finished launching, gives the completion NO after the exit
-    // was reported. An empty bundle identifier is refused (NO, no process).
+    // was reported. An identifier that is no bundle identifier is refused (NO, no process).
     std::shared_ptr<SHApplicationProcess> launchApplicationProcessForBundleIdentifier(const std::string& bundleIdentifier,
                                                                                       FNValue environment,
                                                                                       LaunchCompletion completion);

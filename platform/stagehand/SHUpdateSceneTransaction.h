@@ -43,6 +43,8 @@ public:
     void setWaitsForSceneCommit(bool waits);
 
 protected:
+    // A commit the client never sends may be given up on; the scene keeps the settings it was sent.
+    bool _canBeInterrupted() const override { return true; }
     void _begin() override;
     FNValue::Dictionary _customizedDescriptionProperties() const override;
     virtual void _noteWillCommitUpdateForScene(const std::shared_ptr<SHScene>& scene) { (void)scene; }

@@ -71,7 +71,8 @@ TEST_F(HTApplicationInfoTest, SupportedTypesFromTheDeviceFamily)
     const Case cases[] = {
         {FNValue::array({1, 2}), true, 3}, {FNValue::array({3}), true, 0}, {FNValue("2"), true, 2},
         {FNValue(1), true, 1},             {FNValue(), true, 1},            {FNValue::array({2}), false, 1},
-        {FNValue(2.0), true, 1},
+        {FNValue(2.0), true, 2},           {FNValue(2.5), true, 1},         {FNValue::array({2.0, 1.0}), true, 3},
+        {FNValue::array({"2", 2.5}), true, 2},
     };
     for (const Case& c : cases) {
         FNValue info = FNValue::dictionary();

@@ -183,3 +183,32 @@ TEST_F(HTApplicationTest, StateClassesAndCounts)
     EXPECT_EQ(app_->flagForStateSetting(HTStateSettingReachabilitySupported), GWSettingFlagNotSet);
     EXPECT_EQ(app_->copyStateSettings(), nullptr);
 }
+
+// The application's bags are copied in and out: changing a bag that was handed in or read out
+// leaves the application's own settings as they were.
+TEST_F(HTApplicationTest, SettingsBagsAreCopiedInAndOut)
+{
+    auto given = std::make_shared<HTActivationSettings>();
+    given->setFlagForSetting(GWSettingFlagYes, HTActivationSettingSuspended);
+    app_->_setActivationSettings(given);
+    given->setFlagForSetting(GWSettingFlagNo, HTActivationSettingSuspended);
+    EXPECT_TRUE(app_->boolForActivationSetting(HTActivationSettingSuspended));
+
+    auto read = app_->_activationSettings();
+    ASSERT_NE(read, nullptr);
+    read->setFlagForSetting(GWSettingFlagNo, HTActivationSettingSuspended);
+    EXPECT_TRUE(app_->boolForActivationSetting(HTActivationSettingSuspended));
+
+    app_->setObjectForProcessSetting(FNValue::array({"-v"}), HTProcessSettingArguments);
+    auto process = app_->_processSettings();
+    ASSERT_NE(process, nullptr);
+    process->clearSettings();
+    EXPECT_EQ(app_->objectForProcessSetting(HTProcessSettingArguments), FNValue::array({"-v"}));
+
+    auto state = std::make_shared<HTStateSettings>();
+    app_->_setStateSettings(state);
+    state->setFlagForSetting(GWSettingFlagYes, HTStateSettingAnimate);
+    EXPECT_FALSE(app_->boolForStateSetting(HTStateSettingAnimate));
+    app_->_setActivationSettings(nullptr);
+    EXPECT_EQ(app_->_activationSettings(), nullptr);
+}

@@ -137,6 +137,8 @@ TEST_F(HTBootTest, RelaunchURLIsConsumedOnce)
     EXPECT_TRUE(log_.contains("Boot destination: relaunch URL"));
     EXPECT_EQ(boot->urlToRelaunchToAfterBoot(), "");
     EXPECT_EQ(boot->relaunchReason(), "");
+    // The cover over the opened application goes a second later.
+    advance(1.0);
     EXPECT_FALSE(HTWorkspaceIsRelaunchingToTargetURL());
 }
 

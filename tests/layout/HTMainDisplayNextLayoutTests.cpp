@@ -144,7 +144,8 @@ TEST_F(HTMainDisplayNextLayoutTest, TransitionTable)
     }
 }
 
-// Asking for the side application as primary files a new entity of the current primary.
+// Asking for the side application as primary files a new entity of the current primary, and the
+// asked entity in the side role.
 TEST_F(HTMainDisplayNextLayoutTest, SideAsPrimaryRewritesThePrimaryEntity)
 {
     auto asked = app("com.b");
@@ -153,6 +154,9 @@ TEST_F(HTMainDisplayNextLayoutTest, SideAsPrimaryRewritesThePrimaryEntity)
     auto primary = request->entityForLayoutRole(HTLayoutRolePrimary);
     EXPECT_EQ(primary->identifier(), "com.a");
     EXPECT_NE(primary, asked);
+    // The side application keeps its role, with the asked entity filed for it.
+    EXPECT_EQ(request->entityForLayoutRole(HTLayoutRoleSide), asked);
+    EXPECT_EQ(request->entityForIdentifier("com.b"), asked);
 }
 
 // Emptying the layout to the home screen leaves nothing behind: no elements, no orientation,

@@ -1,6 +1,7 @@
 #include "HTLayoutTestEntities.h"
 
 #include "foundation/FNAssert.h"
+#include "foundation/FNLog.h"
 #include "foundation/FNTemporaryDevice.h"
 #include "hearthservices/HTSDisplayLayoutElement.h"
 #include "layout/HTLayoutElement.h"
@@ -331,6 +332,43 @@ TEST_F(HTSceneLayoutViewControllerTest, BrokenCallsAreReported)
             EXPECT_EQ(std::string(error.what()).rfind(c.text, 0), 0u) << error.what();
         }
     }
+}
+
+// A layout whose element has no entity in its context is logged and shown through an entity of
+// the element, instead of ending the shell.
+TEST_F(HTSceneLayoutViewControllerTest, ElementWithoutEntityIsShownAnyway)
+{
+    // Leads to a layout with "com.a" as primary whatever the context holds.
+    class Layout : public HTWorkspaceTransitionLayoutDelegate {
+    public:
+        explicit Layout(std::shared_ptr<HTSceneLayoutViewController> controller) : controller_(std::move(controller)) {}
+        std::shared_ptr<HTLayoutState> layoutStateForTransitionContext(const HTWorkspaceTransitionContext&) override
+        {
+            auto context = HTWorkspaceApplicationTransitionContext::context();
+            context->setEntityForLayoutRole(HTLayoutTestApplication::make("com.a"), HTLayoutRolePrimary);
+            return controller_->layoutState()->layoutStateForTransitionContext(context);
+        }
+        std::shared_ptr<HTLayoutState> originalLayoutStateForTransitionContext(const HTWorkspaceTransitionContext&) override
+        {
+            return controller_->layoutState();
+        }
+        FNRect transitionContextReferenceFrameForEntity(const HTWorkspaceTransitionContext&,
+                                                        const std::shared_ptr<HTWorkspaceEntity>&) override
+        {
+            return {};
+        }
+
+    private:
+        std::shared_ptr<HTSceneLayoutViewController> controller_;
+    };
+    auto layout = std::make_shared<Layout>(controller_);
+    auto empty = HTWorkspaceApplicationTransitionContext::context();
+    empty->setLayoutDelegate(layout);
+    FNLogCapture log;
+    EXPECT_NO_THROW(controller_->_beginLayoutStateTransitionWithContext(empty));
+    EXPECT_TRUE(log.contains("no entity present for element"));
+    EXPECT_TRUE(controllerInRole(HTLayoutRolePrimary));
+    controller_->_endLayoutStateTransitionForContext(empty);
 }
 
 // The layout takes the context's orientation and turns the element views into it.

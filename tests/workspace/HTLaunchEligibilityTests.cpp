@@ -4,6 +4,7 @@
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
 #include "core/HTSetupManager.h"
+#include "device/HTPowerNotifications.h"
 #include "workspace/HTMainWorkspace.h"
 #include "workspace/HTWorkspaceActivation.h"
 
@@ -94,6 +95,8 @@ TEST_F(HTLaunchEligibilityTest, URLsResolveToTheirApplications)
         {"MAILTO:someone@example.com", "com.varnel.Mailer", 0},
         {"search://com.varnel.notes/query", "com.varnel.notes", 0},
         {"search:query", nullptr, -3},
+        {"search://../query", nullptr, -3},
+        {"search://com.varnel.notes%0A/query", nullptr, -3},
         {"no scheme", nullptr, -2},
         {"unknown:thing", nullptr, -3},
     };
@@ -123,6 +126,35 @@ TEST_F(HTLaunchEligibilityTest, BusyDescription)
     EXPECT_EQ(HTWorkspaceBusyDescription(), "Not Busy");
     EXPECT_TRUE(HTWorkspaceIsIdle());
     EXPECT_FALSE(HTWorkspaceInterruptCurrentTransaction("test"));
+}
+
+} // namespace
+
+namespace {
+
+class HTDemoLaunchTest : public HTShellTestCase {};
+
+// Asked before the system boot completed, the demo launch returns, with the demo application's
+// activation queued, instead of putting itself back at the head of the queue for ever.
+TEST_F(HTDemoLaunchTest, DemoLaunchBeforeBootCompletesReturns)
+{
+    writePlist("/Applications/Storvane.app/Info.plist",
+               FNValue::dictionary({{"FCBundleIdentifier", "com.varnel.ist.storvane"}, {"HTApplicationType", "System"}}));
+    // The launch sequence starts the workspace well before it notes the boot complete.
+    HTMainWorkspace::start();
+    runUntilIdle();
+    ASSERT_FALSE(HTWorkspaceIsSystemBootComplete());
+    EXPECT_TRUE(HTWorkspaceLaunchDemoApp());
+    runUntilIdle();
+    EXPECT_EQ(log_.countContaining("Executing workspace event LaunchDemoApp"), 1u);
+    EXPECT_EQ(log_.countContaining("Executing workspace event ActivateApplication = com.varnel.ist.storvane"), 1u);
+}
+
+// Without the store-demo application and without a demo movie there is nothing to launch.
+TEST_F(HTDemoLaunchTest, NoDemoApplicationLaunchesNothing)
+{
+    boot();
+    EXPECT_FALSE(HTWorkspaceLaunchDemoApp());
 }
 
 } // namespace

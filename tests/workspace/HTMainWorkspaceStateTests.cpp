@@ -14,6 +14,9 @@
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
 
+#include "stagehand/SHScene.h"
+#include "stagehand/SHSceneManager.h"
+#include "stagehand/SHSceneSettings.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -120,7 +123,11 @@ TEST_F(HTMainWorkspaceStateTest, PendingRelaunchesWaitForMemoryPressureToPass)
     advance(15);
     EXPECT_TRUE(maps->hasStartedLaunching());
     EXPECT_TRUE(workspace->applicationsToRelaunch().empty());
-    EXPECT_TRUE(notes->boolForActivationSetting(HTActivationSettingSuspended));
+    // Relaunched in the background, and the one-shot flag is spent with the launch.
+    auto scene = SHSceneManager::sharedInstance()->sceneWithIdentifier("com.varnel.notes");
+    ASSERT_NE(scene, nullptr);
+    EXPECT_TRUE(scene->settings()->isBackgrounded());
+    EXPECT_FALSE(notes->boolForActivationSetting(HTActivationSettingSuspended));
 }
 
 // The shell keeps the main display's events while an alert is up and gives them back after.

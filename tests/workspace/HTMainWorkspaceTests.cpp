@@ -3,23 +3,31 @@
 #include "applications/HTActivationSettings.h"
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
+#include "core/HTCommon.h"
 #include "core/HTDefaults.h"
+#include "groundwork/GWAuditToken.h"
 #include "foundation/FCNotifyCenter.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "workspace/HTWorkspaceLifecycle.h"
 #include "foundation/FNNotificationCenter.h"
+#include "foundation/FNPropertyListSerialization.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "layout/HTLayoutElement.h"
 #include "layout/HTLayoutState.h"
 #include "layout/HTSceneLayoutViewController.h"
+#include "stagehand/SHApplicationLibrary.h"
 #include "stagehand/SHApplicationProcess.h"
 #include "stagehand/SHProcessManager.h"
 #include "stagehand/SHScene.h"
 #include "stagehand/SHSceneManager.h"
 #include "stagehand/SHSceneSettings.h"
 #include "stagehand/SHWorkspaceEventQueue.h"
+#include "workspace/HTExtensionPointHandler.h"
+#include "workspace/HTMainDisplaySceneManager.h"
 #include "workspace/HTMainWorkspace.h"
 #include "workspace/HTMainWorkspaceTransitionRequest.h"
+#include "workspace/HTSceneManager.h"
+#include "workspace/HTSceneManagerCoordinator.h"
 #include "workspace/HTWorkspaceActivation.h"
 #include "workspace/HTWorkspaceAlerts.h"
 #include "workspace/HTWorkspaceApplication.h"
@@ -200,6 +208,104 @@ TEST_F(HTActivationRoadTest, CrashDuringTheTransitionFreesTheQueue)
     EXPECT_TRUE(HTWorkspaceIsIdle());
 }
 
+// A hung activation can be interrupted, whether its process never finishes launching or its scene
+// never commits: the caller hears 1 and the request queued behind it runs.
+TEST_F(HTActivationRoadTest, HungActivationCanBeInterrupted)
+{
+    for (const auto behavior : {SHSimulatedLaunchBehavior::Hang, SHSimulatedLaunchBehavior::HangScenes}) {
+        SCOPED_TRACE(behavior == SHSimulatedLaunchBehavior::Hang ? "hang" : "hang scenes");
+        HTWorkspaceActivateHearthWithOptions(true, false, false, {});
+        runUntilIdle();
+        SHProcessManager::sharedInstance()->setLaunchBehaviorForBundleIdentifier(kNotes, behavior);
+        std::vector<int> hung, next;
+        ASSERT_TRUE(activate(kNotes, hung));
+        ASSERT_TRUE(activate(kMaps, next));
+        runUntilIdle();
+        ASSERT_TRUE(workspace->currentTransaction());
+        EXPECT_TRUE(hung.empty());
+        EXPECT_TRUE(next.empty());
+
+        EXPECT_TRUE(HTWorkspaceInterruptCurrentTransaction("hung launch"));
+        runUntilIdle();
+        EXPECT_EQ(hung, std::vector<int>{1});
+        EXPECT_EQ(next, std::vector<int>{0});
+        EXPECT_EQ(HTWorkspaceCurrentApplication(), app(kMaps));
+        EXPECT_FALSE(SHWorkspaceEventQueue::sharedInstance()->isLocked());
+        SHProcessManager::sharedInstance()->setLaunchBehaviorForBundleIdentifier(kNotes, SHSimulatedLaunchBehavior::Normal);
+        for (const auto& process : SHProcessManager::sharedInstance()->applicationProcessesForBundleIdentifier(kNotes))
+            SHProcessManager::sharedInstance()->simulateCrashOfProcess(process);
+        runUntilIdle();
+    }
+}
+
+// The leaving application crashing while another arrives does not fail the arrival: the caller
+// hears 0 and the arriving application stays in front.
+TEST_F(HTActivationRoadTest, LeavingApplicationCrashDoesNotFailTheArrival)
+{
+    std::vector<int> codes;
+    ASSERT_TRUE(activate(kMaps, codes));
+    runUntilIdle();
+    ASSERT_EQ(HTWorkspaceCurrentApplication(), app(kMaps));
+    SHProcessManager::sharedInstance()->setLaunchDelay(1.0);
+    codes.clear();
+    ASSERT_TRUE(activate(kNotes, codes));
+    ASSERT_TRUE(workspace->currentTransaction());
+    for (const auto& process : SHProcessManager::sharedInstance()->applicationProcessesForBundleIdentifier(kMaps))
+        SHProcessManager::sharedInstance()->simulateCrashOfProcess(process);
+    advance(1.0);
+    runUntilIdle();
+    EXPECT_EQ(codes, std::vector<int>{0});
+    EXPECT_EQ(HTWorkspaceCurrentApplication(), app(kNotes));
+    EXPECT_TRUE(app(kNotes)->isRunning());
+    EXPECT_FALSE(log_.contains("Root transaction failed"));
+}
+
+// A background launch spends the application's suspended flag: the next plain activation brings
+// the application to the front.
+TEST_F(HTActivationRoadTest, BackgroundLaunchSpendsTheSuspendedFlag)
+{
+    std::vector<int> codes;
+    app(kNotes)->setFlagForActivationSetting(GWSettingFlagYes, HTActivationSettingSuspended);
+    ASSERT_TRUE(activate(kNotes, codes));
+    runUntilIdle();
+    EXPECT_EQ(codes, std::vector<int>{0});
+    EXPECT_TRUE(app(kNotes)->isRunning());
+    EXPECT_NE(HTWorkspaceCurrentApplication(), app(kNotes));
+    EXPECT_FALSE(app(kNotes)->boolForActivationSetting(HTActivationSettingSuspended));
+
+    codes.clear();
+    ASSERT_TRUE(activate(kNotes, codes));
+    runUntilIdle();
+    EXPECT_EQ(codes, std::vector<int>{0});
+    EXPECT_EQ(HTWorkspaceCurrentApplication(), app(kNotes));
+    EXPECT_FALSE(scene(kNotes)->settings()->isBackgrounded());
+}
+
+// The forwards reach the main workspace: extension-point handlers come and go, and the pids in
+// front when the display's secure mode came on are those of the applications in front then.
+TEST_F(HTActivationRoadTest, ForwardsReachTheMainWorkspace)
+{
+    struct Handler : HTExtensionPointHandler {
+        void launchExtensionWithBundleIDOptionsCompletion(const std::string&, const FNValue&,
+                                                         std::function<void(bool)> completion) override
+        {
+            completion(true);
+        }
+    };
+    auto handler = std::make_shared<Handler>();
+    HTWorkspaceRegisterExtensionPointHandler(handler, "com.example.point");
+    EXPECT_EQ(workspace->_handlerForExtensionPoint("com.example.point"), handler);
+    HTWorkspaceUnregisterExtensionPointHandler(handler, "com.example.point");
+    EXPECT_EQ(workspace->_handlerForExtensionPoint("com.example.point"), nullptr);
+
+    EXPECT_EQ(HTWorkspaceForegroundPidsWhenDisplaySecureModeWasEnabled(), std::nullopt);
+    std::vector<int> codes;
+    ASSERT_TRUE(activate(kNotes, codes));
+    runUntilIdle();
+    FNNotificationCenter::defaultCenter()->postNotificationName("HTDeviceWillEnableDisplaySecureModeNotification");
+    EXPECT_EQ(HTWorkspaceForegroundPidsWhenDisplaySecureModeWasEnabled(), std::set<std::int32_t>{app(kNotes)->pid()});
+}
+
 // A validator's veto declines the request with 1 and a completion NO, and nothing launches.
 TEST_F(HTActivationRoadTest, ValidatorVetoDeclines)
 {
@@ -236,6 +342,73 @@ TEST_F(HTActivationRoadTest, BackgroundActivationRunsBesideTheCurrentTransaction
     EXPECT_TRUE(scene(kMaps)->settings()->isBackgrounded());
 }
 
+// The registry knows what runs from the processes the scene server launches and ends: a launched
+// application is among the running ones and found by its pid, also through an audit token of
+// that pid; once its process crashed it is neither.
+TEST_F(HTActivationRoadTest, RegistryFollowsTheRealProcesses)
+{
+    auto registry = HTApplicationController::sharedInstance();
+    std::vector<int> codes;
+    ASSERT_TRUE(activate(kNotes, codes));
+    runUntilIdle();
+    ASSERT_EQ(codes, std::vector<int>{0});
+    auto processes = SHProcessManager::sharedInstance()->applicationProcessesForBundleIdentifier(kNotes);
+    ASSERT_EQ(processes.size(), 1u);
+    const std::int32_t pid = processes.front()->pid();
+    EXPECT_EQ(registry->runningApplications(), std::vector<std::shared_ptr<HTApplication>>{app(kNotes)});
+    EXPECT_EQ(registry->applicationWithPid(pid), app(kNotes));
+    EXPECT_EQ(HTApplicationForAuditToken(GWAuditToken::tokenWithFields({.pid = pid})), app(kNotes));
+
+    SHProcessManager::sharedInstance()->simulateCrashOfProcess(processes.front());
+    runUntilIdle();
+    EXPECT_TRUE(registry->runningApplications().empty());
+    EXPECT_EQ(registry->applicationWithPid(pid), nullptr);
+    EXPECT_EQ(HTApplicationForAuditToken(GWAuditToken::tokenWithFields({.pid = pid})), nullptr);
+}
+
+// Updating or removing a running application ends its process before the registry lets the
+// bundle go: after an update the next activation launches the new application's own process.
+TEST_F(HTActivationRoadTest, UpdatingOrRemovingARunningApplicationEndsItsProcess)
+{
+    for (const bool update : {true, false}) {
+        SCOPED_TRACE(update ? "update" : "removal");
+        std::vector<int> codes;
+        ASSERT_TRUE(activate(kNotes, codes));
+        runUntilIdle();
+        auto old = app(kNotes);
+        ASSERT_TRUE(old && old->isRunning());
+        auto process = SHProcessManager::sharedInstance()->applicationProcessesForBundleIdentifier(kNotes).front();
+
+        auto library = SHApplicationLibrary::sharedInstance();
+        if (update)
+            library->installApplicationForTesting(
+                "Notes", FNValue::dictionary({{"FCBundleIdentifier", kNotes}, {"HTApplicationType", "System"},
+                                              {"FCBundleVersion", "2"}}));
+        else
+            library->removeApplicationForTesting(kNotes);
+        runUntilIdle();
+        EXPECT_TRUE(process->hasExited());
+        EXPECT_TRUE(old->isUninstalled());
+        if (!update) {
+            EXPECT_EQ(app(kNotes), nullptr);
+            continue;
+        }
+        auto renewed = app(kNotes);
+        ASSERT_NE(renewed, nullptr);
+        ASSERT_NE(renewed, old);
+        EXPECT_FALSE(renewed->isRunning());
+        codes.clear();
+        ASSERT_TRUE(activate(kNotes, codes));
+        runUntilIdle();
+        EXPECT_EQ(codes, std::vector<int>{0});
+        EXPECT_TRUE(renewed->isRunning());
+        EXPECT_EQ(HTWorkspaceCurrentApplication(), renewed);
+        EXPECT_NE(renewed->pid(), process->pid());
+        HTWorkspaceActivateHearthWithOptions(true, false, false, {});
+        runUntilIdle();
+    }
+}
+
 // The transition source comes from the first activation flag in the table's order.
 TEST_F(HTActivationRoadTest, SourceFollowsTheActivationFlags)
 {
@@ -258,19 +431,108 @@ namespace {
 class HTRelaunchTargetTest : public HTShellTestCase {};
 
 // After a relaunch to a URL, the URL's application comes to the front with the URL, and the
-// cover goes a second after its transaction.
+// cover goes a second after its transaction. Nothing is made before the boot: the boot resolves
+// the URL before anything else asks for the registry.
 TEST_F(HTRelaunchTargetTest, RelaunchURLOpensItsApplication)
 {
     auto boot = HTDefaults::localDefaults()->bootDefaults();
     boot->setUrlToRelaunchToAfterBoot("maps://pin");
     boot->setRelaunchReason("LanguageChange");
-    HTApplicationController::sharedInstance();
     HTShellTestCase::boot();
     auto maps = HTApplicationController::sharedInstance()->applicationWithBundleIdentifier(kMaps);
+    ASSERT_NE(maps, nullptr);
     EXPECT_EQ(HTWorkspaceCurrentApplication(), maps);
+    EXPECT_TRUE(maps->isRunning());
     EXPECT_TRUE(HTWorkspaceIsRelaunchingToTargetURL());
     advance(1.0);
     EXPECT_FALSE(HTWorkspaceIsRelaunchingToTargetURL());
+}
+
+} // namespace
+
+namespace {
+
+// A device whose login window is up.
+class HTLoginSessionPolicyTest : public HTShellTestCase {
+protected:
+    void SetUp() override
+    {
+        auto description = FNPropertyListSerialization::propertyListWithContentsOfFile("/device.plist");
+        ASSERT_TRUE(description && description->isDictionary());
+        description->set("UserSessions", FNValue::dictionary({{"MultiUser", true}, {"LoginSession", true}}));
+        writePlist("/device.plist", *description);
+        boot();
+    }
+};
+
+// In the login session the display's capability policy vetoes an ordinary activation when its
+// event runs: the requester hears 1 and nothing launches.
+TEST_F(HTLoginSessionPolicyTest, PolicyVetoesActivationsAtTheLoginWindow)
+{
+    auto notes = HTApplicationController::sharedInstance()->applicationWithBundleIdentifier(kNotes);
+    std::vector<int> codes;
+    std::optional<bool> finished;
+    auto request = HTMainWorkspace::sharedInstance()->createRequestForApplicationActivationOptions(
+        HTWorkspaceApplication::entityForApplication(notes), 0);
+    request->applicationContext()->setResultBlock([&](int code) { codes.push_back(code); });
+    request->setTransitionCompletion([&](bool done) { finished = done; });
+    EXPECT_TRUE(HTMainWorkspace::sharedInstance()->executeTransitionRequest(request));
+    runUntilIdle();
+    EXPECT_EQ(codes, std::vector<int>{1});
+    EXPECT_EQ(finished, false);
+    EXPECT_FALSE(notes->hasStartedLaunching());
+}
+
+} // namespace
+
+namespace {
+
+// The demo tablet with split screen on, unlocked, at the home screen.
+class HTSplitScreenRoadTest : public HTShellTestCase {
+protected:
+    HTSplitScreenRoadTest() : HTShellTestCase("demo-tablet") {}
+    void SetUp() override
+    {
+        boot();
+        HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
+        runUntilIdle();
+    }
+    std::shared_ptr<HTApplication> app(const std::string& bundleIdentifier) const
+    {
+        return HTApplicationController::sharedInstance()->applicationWithBundleIdentifier(bundleIdentifier);
+    }
+    // Requests the layout with the applications (nil for none) in the primary and side roles.
+    void show(const std::string& primary, const std::string& side)
+    {
+        HTMainWorkspace::sharedInstance()->requestTransitionWithBuilder([&](const std::shared_ptr<HTWorkspaceTransitionRequest>& request) {
+            request->modifyApplicationContext([&](HTWorkspaceApplicationTransitionContext& context) {
+                context.setEntityForLayoutRole(HTWorkspaceApplication::entityForApplication(app(primary)), HTLayoutRolePrimary);
+                if (!side.empty())
+                    context.setEntityForLayoutRole(HTWorkspaceApplication::entityForApplication(app(side)), HTLayoutRoleSide);
+            });
+        });
+        runUntilIdle();
+    }
+    std::string identifierIn(HTLayoutRole role) const
+    {
+        auto state = HTSceneManagerCoordinator::mainDisplaySceneManager()->layoutController()->layoutState();
+        auto element = state ? state->elementWithRole(role) : nullptr;
+        return element ? element->identifier() : "";
+    }
+};
+
+// Asking for the side application as primary keeps the layout as it is, and the shell goes on.
+TEST_F(HTSplitScreenRoadTest, SideApplicationAskedAsPrimaryKeepsTheLayout)
+{
+    ASSERT_TRUE(HTMainWorkspace::sharedInstance()->isMosaicEnabled());
+    show(kNotes, kMaps);
+    ASSERT_EQ(identifierIn(HTLayoutRolePrimary), kNotes);
+    ASSERT_EQ(identifierIn(HTLayoutRoleSide), kMaps);
+    show(kMaps, "");
+    EXPECT_EQ(identifierIn(HTLayoutRolePrimary), kNotes);
+    EXPECT_EQ(identifierIn(HTLayoutRoleSide), kMaps);
+    EXPECT_FALSE(log_.contains("no entity present for element"));
+    EXPECT_FALSE(SHWorkspaceEventQueue::sharedInstance()->isLocked());
 }
 
 } // namespace

@@ -19,6 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 constexpr const char* kPuzzler = "com.example.puzzler";
@@ -249,6 +252,15 @@ TEST_F(HTSceneManagerCoordinatorTest, DaemonScenesFollowTheirPreferredLevel)
     published->setPreferredLevel(-7);
     scenes->simulateClientSettingsUpdateForSceneTransitionContext(scene, published, nullptr);
     EXPECT_EQ(scenes->lastTransactionID(), lastUpdate);
+    // A level that is no number is refused: the scene keeps its level and gets no update.
+    for (const double bad : {std::nan(""), std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}) {
+        SCOPED_TRACE(bad);
+        published = scene->clientSettings()->copy();
+        published->setPreferredLevel(bad);
+        scenes->simulateClientSettingsUpdateForSceneTransitionContext(scene, published, nullptr);
+        EXPECT_EQ(scene->settings()->level(), 0);
+        EXPECT_EQ(scenes->lastTransactionID(), lastUpdate);
+    }
 }
 
 // An entitled daemon's scene without an identifier gets a fresh one, on the main display at its

@@ -8,6 +8,9 @@
 #include "stagehand/SHSDisplay.h"
 #include "workspace/HTWorkspaceAlert.h"
 #include "workspace/HTWorkspaceApplication.h"
+#include "workspace/HTWorkspaceApplicationTransitionContext.h"
+#include "applications/HTActivationSettings.h"
+#include "applications/HTProcessSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +40,26 @@ TEST_F(HTWorkspaceEntityTest, ApplicationsThatMayShareTheScreen)
     EXPECT_FALSE(puzzler->application()->isMosaicCapable());
     EXPECT_EQ(puzzler->supportedLayoutRoles(), 0x6u);
     EXPECT_EQ(puzzler->layoutAttributes(), 0u);
+}
+
+// A previous entity is a copy without the activation and process settings of the launch it
+// came from; the entity itself keeps them.
+TEST_F(HTWorkspaceEntityTest, PreviousEntitiesDropTheirLaunchSettings)
+{
+    auto application = HTApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.varnel.notes");
+    application->setObjectForProcessSetting(FNValue::array({"-v"}), HTProcessSettingArguments);
+    auto notes = entity("com.varnel.notes");
+    notes->setFlagForActivationSetting(GWSettingFlagYes, HTActivationSettingSuspended);
+    ASSERT_NE(notes->processSettings(), nullptr);
+    ASSERT_FALSE(notes->processSettings()->isEmpty());
+    auto context = HTWorkspaceApplicationTransitionContext::context();
+    context->setPreviousEntityForLayoutRole(notes, HTLayoutRolePrimary);
+    auto previous = std::dynamic_pointer_cast<HTWorkspaceApplication>(context->previousEntityForLayoutRole(HTLayoutRolePrimary));
+    ASSERT_NE(previous, nullptr);
+    EXPECT_NE(previous, notes);
+    EXPECT_TRUE(!previous->processSettings() || previous->processSettings()->isEmpty());
+    EXPECT_FALSE(previous->boolForActivationSetting(HTActivationSettingSuspended));
+    EXPECT_FALSE(notes->processSettings()->isEmpty());
 }
 
 // Other displays are portrait only: the main display's wish is not theirs, and landscape there is refused.

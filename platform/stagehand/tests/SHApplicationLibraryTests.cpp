@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+
 #include <string>
 #include <vector>
 
@@ -65,31 +68,63 @@ TEST(SHApplicationLibrary, ListsTheDemoDevicesApplications)
     EXPECT_EQ(library.installedApplicationWithBundleIdentifier("com.example.missing"), nullptr);
 }
 
-// A bad information file leaves out that one application with a log line; the good one loads.
+// A bad information file leaves out that one application with a log line; the good one loads. An
+// information file that is a link is followed only inside the device, and the size limit holds
+// for what the link leads to.
 TEST(SHApplicationLibrary, BadInformationLeavesOutOnlyThatApplication)
 {
     struct Case {
         const char* what;
-        std::string contents;
+        std::function<void(const FNTemporaryDevice&)> plant;
         const char* logged;
     };
+    const auto writes = [](std::string contents) {
+        return [contents](const FNTemporaryDevice& device) { device.write("/Applications/Bad.app/Info.plist", contents); };
+    };
+    const std::string huge = infoPlist(identifierEntry("com.example.huge") + "<key>Padding</key><string>" +
+                                       std::string(SHApplicationInfo::kMaximumInfoFileSize, 'x') + "</string>");
     const std::vector<Case> cases = {
-        {"identifier of the wrong type", infoPlist("<key>FCBundleIdentifier</key><integer>7</integer>"),
+        {"identifier of the wrong type", writes(infoPlist("<key>FCBundleIdentifier</key><integer>7</integer>")),
          "has no bundle identifier it can use"},
-        {"no identifier", infoPlist("<key>FCBundleName</key><string>X</string>"), "has no bundle identifier it can use"},
-        {"identifier too long", infoPlist(identifierEntry(std::string(300, 'a'))), "has no bundle identifier it can use"},
-        {"identifier leading out", infoPlist(identifierEntry("../../etc")), "has no bundle identifier it can use"},
-        {"not a dictionary", "<plist version=\"1.0\"><array><string>x</string></array></plist>",
+        {"no identifier", writes(infoPlist("<key>FCBundleName</key><string>X</string>")),
          "has no bundle identifier it can use"},
-        {"not a property list", "<plist><dict><key>", "has no bundle identifier it can use"},
-        {"huge file", infoPlist(identifierEntry("com.example.huge") + "<key>Padding</key><string>" +
-                                std::string(SHApplicationInfo::kMaximumInfoFileSize, 'x') + "</string>"),
-         "is too large"},
+        {"identifier too long", writes(infoPlist(identifierEntry(std::string(300, 'a')))),
+         "has no bundle identifier it can use"},
+        {"identifier leading out", writes(infoPlist(identifierEntry("../../etc"))), "has no bundle identifier it can use"},
+        {"identifier of dots", writes(infoPlist(identifierEntry(".."))), "has no bundle identifier it can use"},
+        {"identifier with an empty part", writes(infoPlist(identifierEntry("com..example"))),
+         "has no bundle identifier it can use"},
+        {"identifier with a control character", writes(infoPlist(identifierEntry("com.example\tx"))),
+         "has no bundle identifier it can use"},
+        {"empty identifier", writes(infoPlist(identifierEntry(""))), "has no bundle identifier it can use"},
+        {"not a dictionary", writes("<plist version=\"1.0\"><array><string>x</string></array></plist>"),
+         "is not a dictionary"},
+        {"not a property list", writes("<plist><dict><key>"), "is not a dictionary"},
+        {"huge file", writes(huge), "cannot be read"},
+        {"link outside the device",
+         [](const FNTemporaryDevice& device) {
+             std::filesystem::create_directories(device.host("/Applications/Bad.app"));
+             std::filesystem::create_symlink("/etc/hostname", device.host("/Applications/Bad.app/Info.plist"));
+         },
+         "/Applications/Bad.app has no information file it can reach"},
+        {"link to itself",
+         [](const FNTemporaryDevice& device) {
+             std::filesystem::create_directories(device.host("/Applications/Bad.app"));
+             std::filesystem::create_symlink("Info.plist", device.host("/Applications/Bad.app/Info.plist"));
+         },
+         "/Applications/Bad.app has no information file it can reach"},
+        {"link inside to a huge file",
+         [huge](const FNTemporaryDevice& device) {
+             device.write("/home/Big.plist", huge);
+             std::filesystem::create_directories(device.host("/Applications/Bad.app"));
+             std::filesystem::create_symlink(device.host("/home/Big.plist"), device.host("/Applications/Bad.app/Info.plist"));
+         },
+         "the information of /Applications/Bad.app cannot be read"},
     };
     for (const Case& c : cases) {
         FNTemporaryDevice device;
         device.write("/Applications/Good.app/Info.plist", infoPlist(identifierEntry("com.example.good")));
-        device.write("/Applications/Bad.app/Info.plist", c.contents);
+        c.plant(device);
         FNLogCapture log;
         SHApplicationLibrary library;
         EXPECT_EQ(identifiers(library), std::vector<std::string>{"com.example.good"}) << c.what;
@@ -166,4 +201,77 @@ TEST(SHApplicationLibrary, UninstallRemovesTheBundle)
     EXPECT_EQ(completions, (std::vector<bool>{true, false}));
     EXPECT_FALSE(device.exists("/Applications/Gone.app"));
     EXPECT_EQ(recorder->events, std::vector<std::string>{"removed com.example.gone"});
+}
+
+// Naming the information class after the shared library was made reads the applications again
+// with that class, so a lookup made early does not leave the library with the base class.
+TEST(SHApplicationLibrary, SharedFactorySetLateStillApplies)
+{
+    class MarkedInfo : public SHApplicationInfo {};
+    FNTemporaryDevice device;
+    device.write("/Applications/One.app/Info.plist", infoPlist(identifierEntry("com.example.one")));
+    SHApplicationLibrary::resetSharedInstanceForTesting();
+    SHApplicationLibrary::setSharedApplicationInfoFactory({});
+    auto library = SHApplicationLibrary::sharedInstance();
+    auto early = library->installedApplicationWithBundleIdentifier("com.example.one");
+    ASSERT_NE(early, nullptr);
+    EXPECT_EQ(std::dynamic_pointer_cast<MarkedInfo>(early), nullptr);
+    auto recorder = std::make_shared<Recorder>();
+    library->addObserver(recorder);
+
+    SHApplicationLibrary::setSharedApplicationInfoFactory([] { return std::make_shared<MarkedInfo>(); });
+    EXPECT_EQ(SHApplicationLibrary::sharedInstance(), library);
+    EXPECT_NE(std::dynamic_pointer_cast<MarkedInfo>(library->installedApplicationWithBundleIdentifier("com.example.one")),
+              nullptr);
+    EXPECT_EQ(recorder->events, std::vector<std::string>{"modified com.example.one"});
+    SHApplicationLibrary::resetSharedInstanceForTesting();
+    SHApplicationLibrary::setSharedApplicationInfoFactory({});
+}
+
+// A key the localized information gives, also one the plain information lacks, is read with the
+// localized value.
+TEST(SHApplicationLibrary, LocalizedInformationAddsAndReplacesKeys)
+{
+    FNTemporaryDevice device;
+    device.write("/Applications/Loc.app/Info.plist",
+                 infoPlist(identifierEntry("com.example.loc") + "<key>FCBundleName</key><string>Plain</string>"));
+    device.write("/Applications/Loc.app/en.lproj/InfoPlist.strings",
+                 infoPlist("<key>FCBundleName</key><string>Local</string>"
+                           "<key>FCBundleDisplayName</key><string>Shown</string>"));
+    SHApplicationLibrary library;
+    auto info = library.installedApplicationWithBundleIdentifier("com.example.loc");
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->infoDictionary()["FCBundleName"], FNValue("Local"));
+    EXPECT_EQ(info->infoDictionary()["FCBundleDisplayName"], FNValue("Shown"));
+    EXPECT_EQ(info->displayName(), "Shown");
+}
+
+// The shell's own bundle and the system's bundles keep their identifiers against a bundle that
+// claims them from an earlier folder; the impostor is left out with a log line.
+TEST(SHApplicationLibrary, SystemBundlesKeepTheirIdentifiers)
+{
+    FNTemporaryDevice device(std::string(HEARTH_SOURCE_DIR) + "/devices/demo-phone");
+    device.write("/Applications/AAShell.app/Info.plist", infoPlist(identifierEntry("com.varnel.hearth")));
+    device.write("/Applications/AASetup.app/Info.plist", infoPlist(identifierEntry("com.varnel.mauvelsteward")));
+    FNLogCapture log;
+    SHApplicationLibrary library;
+    auto shell = library.installedApplicationWithBundleIdentifier("com.varnel.hearth");
+    ASSERT_NE(shell, nullptr);
+    EXPECT_EQ(shell->bundleURL(), "/System/Library/Hearth.app");
+    auto setup = library.installedApplicationWithBundleIdentifier("com.varnel.mauvelsteward");
+    ASSERT_NE(setup, nullptr);
+    EXPECT_EQ(setup->bundleURL(), "/Applications/Setup.app");
+    EXPECT_EQ(identifiers(library).back(), "com.varnel.hearth");
+    EXPECT_TRUE(log.contains("/Applications/AAShell.app claims the identifier com.varnel.hearth of the shell"));
+    EXPECT_TRUE(log.contains("/Applications/AASetup.app has the identifier com.varnel.mauvelsteward of another"));
+}
+
+// Only reverse-domain names are bundle identifiers.
+TEST(SHApplicationLibrary, ValidBundleIdentifiers)
+{
+    for (const char* valid : {"com.example.app", "Hearth", "com.example.my-app_2"})
+        EXPECT_TRUE(SHIsValidBundleIdentifier(valid)) << valid;
+    for (const std::string& invalid : std::vector<std::string>{"", ".", "..", "../x", "com/example", "com..example", ".com", "com.", "a\nb", "a b",
+                                std::string("a\0b", 3), std::string(256, 'a')})
+        EXPECT_FALSE(SHIsValidBundleIdentifier(invalid)) << invalid;
 }

@@ -39,6 +39,21 @@ TEST_F(SHProcessManagerTest, LaunchRunsAfterTheDelay)
     EXPECT_NE(processes_->allApplicationProcesses()[0]->pid(), processes_->allApplicationProcesses()[1]->pid());
 }
 
+// What cannot be a bundle identifier launches nothing: the completion hears NO and no process is made.
+TEST_F(SHProcessManagerTest, LaunchRefusesIdentifiersThatAreNone)
+{
+    for (const std::string identifier : {"", "..", "../etc", "com.example\nx"}) {
+        SCOPED_TRACE(identifier);
+        std::optional<bool> answer;
+        auto process = processes_->launchApplicationProcessForBundleIdentifier(
+            identifier, FNValue::dictionary(), [&](const auto&, bool success) { answer = success; });
+        EXPECT_EQ(process, nullptr);
+        runUntilIdle();
+        EXPECT_EQ(answer, false);
+    }
+    EXPECT_TRUE(processes_->allApplicationProcesses().empty());
+}
+
 // Every way a process ends is reported once, in the same order, and ends a launch still under way
 // with NO: a failed launch, a crash while hanging in launch, a kill, an exit with reason bits.
 TEST_F(SHProcessManagerTest, EveryEndIsReportedOnce)
@@ -63,10 +78,12 @@ TEST_F(SHProcessManagerTest, EveryEndIsReportedOnce)
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
-        processes_->setLaunchBehaviorForBundleIdentifier(test.name, test.behavior);
+        std::string identifier = std::string("com.example.") + test.name;
+        std::replace(identifier.begin(), identifier.end(), ' ', '-');
+        processes_->setLaunchBehaviorForBundleIdentifier(identifier, test.behavior);
         std::optional<bool> success;
         auto process = processes_->launchApplicationProcessForBundleIdentifier(
-            test.name, FNValue::dictionary(), [&](std::shared_ptr<SHApplicationProcess>, bool launched) { success = launched; });
+            identifier, FNValue::dictionary(), [&](std::shared_ptr<SHApplicationProcess>, bool launched) { success = launched; });
         const int pid = process->pid();
         runUntilIdle();
         EXPECT_EQ(process->hasLaunched(), test.launched);

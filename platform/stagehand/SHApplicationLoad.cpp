@@ -1,0 +1,29 @@
+#include "stagehand/SHApplicationLoad.h"
+
+#include "foundation/FNFileManager.h"
+#include "foundation/FNLocale.h"
+#include "foundation/FNPropertyListSerialization.h"
+
+SHApplicationLoad::SHApplicationLoad()
+    : SHApplicationLoad(FNLocale::preferredLanguages().value_or(std::vector<std::string>{}))
+{
+}
+
+SHApplicationLoad::SHApplicationLoad(std::vector<std::string> preferredLanguages)
+    : preferredLanguages_(std::move(preferredLanguages))
+{
+}
+
+FNValue SHApplicationLoad::sharedDictionaryAtPath(const std::string& devicePath)
+{
+    std::lock_guard lock(mutex_);
+    auto found = dictionaries_.find(devicePath);
+    if (found == dictionaries_.end()) {
+        FNValue dictionary;
+        if (FNFileManager::defaultManager()->fileExistsAtPath(devicePath))
+            if (auto read = FNPropertyListSerialization::propertyListWithContentsOfFile(devicePath); read && read->isDictionary())
+                dictionary = std::move(*read);
+        found = dictionaries_.emplace(devicePath, std::move(dictionary)).first;
+    }
+    return found->second;
+}
