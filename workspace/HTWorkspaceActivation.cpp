@@ -12,7 +12,7 @@
 #include "core/HTSetupManager.h"
 #include "device/HTBacklightController.h"
 #include "device/HTPowerNotifications.h"
-#include "foundation/FNDevice.h"
+#include "foundation/FNFileManager.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNString.h"
 #include "lockscreen/HTDeviceLockController.h"
@@ -26,8 +26,6 @@
 #include "workspace/HTWorkspaceApplicationTransitionContext.h"
 #include "workspace/HTWorkspaceDeactivatingEntity.h"
 #include "workspace/HTWorkspaceTransaction.h"
-
-#include <filesystem>
 
 namespace {
 
@@ -381,10 +379,7 @@ bool HTWorkspaceLaunchDemoApp()
     auto registry = HTApplicationController::sharedInstance();
     auto application = registry->applicationWithBundleIdentifier(kStoreDemoApplication);
     if (!application) {
-        static const bool demoMoviePresent = [] {
-            std::error_code error;
-            return std::filesystem::exists(FNDevice::hostPath("/home/Demo.mov").value_or(""), error);
-        }();
+        static const bool demoMoviePresent = FNFileManager::defaultManager()->fileExistsAtPath("/home/Demo.mov");
         if (demoMoviePresent)
             application = registry->applicationWithBundleIdentifier(kDemoApplication);
         if (!application)

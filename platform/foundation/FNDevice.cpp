@@ -1,9 +1,23 @@
 #include "foundation/FNDevice.h"
 
+#include "foundation/FNLog.h"
+
+#include <atomic>
+#include <cerrno>
+#include <linux/openat2.h>
+#include <memory>
 #include <mutex>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <vector>
 
 namespace {
+
+// The device directory, held open for as long as it is the device.
+struct Root {
+    std::string path;
+    FNFileDescriptor directory;
+};
 
 std::mutex& rootMutex()
 {
@@ -11,13 +25,199 @@ std::mutex& rootMutex()
     return mutex;
 }
 
-std::string& rootStorage()
+std::shared_ptr<Root>& rootStorage()
 {
-    static std::string root;
+    static auto* root = new std::shared_ptr<Root>; // outlives every static that touches files while it dies
+    return *root;
+}
+
+std::shared_ptr<const Root> currentRoot()
+{
+    std::lock_guard lock(rootMutex());
+    std::shared_ptr<Root>& root = rootStorage();
+    // A device directory made after it was named is opened on first use.
+    if (root && !root->directory)
+        root->directory = FNFileDescriptor(::open(root->path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     return root;
 }
 
+std::atomic<bool> kernelResolution{true};
+std::atomic<bool> kernelResolutionForbidden{false};
+
+constexpr int kResolveRetries = 16;
+
+void logRefusal(std::string_view devicePath, const char* why)
+{
+    FNLogError("Refused the device path %@: %s", FNLogQuoted(devicePath), why);
+}
+
+// Beneath the root in the kernel: EXDEV for any way out, never a magic link of /proc.
+int resolveInKernel(int root, const char* relative, int flags, mode_t mode)
+{
+    open_how how{};
+    how.flags = static_cast<std::uint64_t>(flags);
+    how.mode = (flags & (O_CREAT | O_TMPFILE)) ? mode : 0;
+    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+    for (int attempt = 0; attempt < kResolveRetries; ++attempt) {
+        const long fd = ::syscall(SYS_openat2, root, relative, &how, sizeof how);
+        if (fd >= 0)
+            return static_cast<int>(fd);
+        // EAGAIN: a rename raced the resolution of "..".
+        if (errno != EAGAIN)
+            return -1;
+    }
+    return -1;
+}
+
+bool isSymbolicLinkAt(int directory, const std::string& name)
+{
+    struct stat status {};
+    return ::fstatat(directory, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(status.st_mode);
+}
+
+// One component at a time, refusing every symbolic link: without openat2 there is no safe way to
+// follow one.
+int resolveByComponents(int root, const std::string& relative, int flags, mode_t mode, bool& refused)
+{
+    std::vector<std::string> parts;
+    for (std::size_t position = 0; position < relative.size();) {
+        std::size_t end = relative.find('/', position);
+        if (end == std::string::npos)
+            end = relative.size();
+        if (end > position && relative.compare(position, end - position, ".") != 0)
+            parts.push_back(relative.substr(position, end - position));
+        position = end + 1;
+    }
+    if (parts.empty())
+        return ::openat(root, ".", flags, mode);
+    FNFileDescriptor current;
+    int at = root;
+    for (std::size_t index = 0; index + 1 < parts.size(); ++index) {
+        FNFileDescriptor next(::openat(at, parts[index].c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!next) {
+            const int number = errno;
+            if (isSymbolicLinkAt(at, parts[index])) {
+                refused = true;
+                errno = ELOOP;
+            } else {
+                errno = number;
+            }
+            return -1;
+        }
+        current = std::move(next);
+        at = current.get();
+    }
+    const bool followLast = !(flags & O_NOFOLLOW);
+    const int fd = ::openat(at, parts.back().c_str(), flags | O_NOFOLLOW, mode);
+    if (fd < 0) {
+        const int number = errno;
+        if (followLast && (number == ELOOP || number == ENOTDIR || number == EEXIST) &&
+            isSymbolicLinkAt(at, parts.back())) {
+            refused = true;
+            errno = ELOOP;
+            return -1;
+        }
+        errno = number;
+        return -1;
+    }
+    if (followLast && (flags & O_PATH)) {
+        struct stat status {};
+        if (::fstat(fd, &status) == 0 && S_ISLNK(status.st_mode)) {
+            ::close(fd);
+            refused = true;
+            errno = ELOOP;
+            return -1;
+        }
+    }
+    return fd;
+}
+
 } // namespace
+
+void FNDevice::setRootPath(const std::string& hostPath)
+{
+    std::string path = FNNormalizedAbsolutePath(hostPath).value_or(hostPath);
+    std::shared_ptr<Root> root;
+    if (!path.empty() && path != "/") {
+        root = std::make_shared<Root>();
+        root->path = std::move(path);
+        root->directory = FNFileDescriptor(::open(root->path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    }
+    std::lock_guard lock(rootMutex());
+    rootStorage() = std::move(root);
+}
+
+std::string FNDevice::rootPath()
+{
+    std::lock_guard lock(rootMutex());
+    const std::shared_ptr<Root>& root = rootStorage();
+    return root ? root->path : std::string();
+}
+
+bool FNDevice::hasRootPath()
+{
+    return !rootPath().empty();
+}
+
+FNFileDescriptor FNDevice::open(std::string_view devicePath, int flags, mode_t mode)
+{
+    std::optional<std::string> normalized = FNNormalizedAbsolutePath(devicePath);
+    if (!normalized) {
+        if (!devicePath.empty() && devicePath.front() == '/' && devicePath.find('\0') == std::string_view::npos)
+            logRefusal(devicePath, "it climbs out of the device");
+        errno = devicePath.empty() || devicePath.front() != '/' ? EINVAL : EXDEV;
+        return {};
+    }
+    const std::shared_ptr<const Root> root = currentRoot();
+    if (!root || !root->directory) {
+        errno = root ? ENOENT : ENODEV;
+        return {};
+    }
+    const std::string relative = *normalized == "/" ? std::string(".") : normalized->substr(1);
+    flags |= O_CLOEXEC;
+    if (kernelResolution.load(std::memory_order_relaxed) && !kernelResolutionForbidden.load(std::memory_order_relaxed)) {
+        const int fd = resolveInKernel(root->directory.get(), relative.c_str(), flags, mode);
+        if (fd >= 0)
+            return FNFileDescriptor(fd);
+        if (errno == EXDEV) {
+            logRefusal(*normalized, "it leads outside the device");
+            errno = EXDEV;
+            return {};
+        }
+        if (errno != ENOSYS)
+            return {};
+        kernelResolution.store(false);
+    }
+    bool refused = false;
+    const int fd = resolveByComponents(root->directory.get(), relative, flags, mode, refused);
+    if (fd < 0 && refused) {
+        logRefusal(*normalized, "it goes through a symbolic link");
+        errno = ELOOP;
+    }
+    return FNFileDescriptor(fd);
+}
+
+std::optional<FNDeviceEntry> FNDevice::openEntry(std::string_view devicePath, int directoryFlags)
+{
+    std::optional<std::string> normalized = FNNormalizedAbsolutePath(devicePath);
+    if (normalized && *normalized == "/") {
+        errno = EINVAL;
+        return std::nullopt;
+    }
+    if (!normalized) {
+        open(devicePath, O_PATH); // refuses and logs it the same way
+        return std::nullopt;
+    }
+    FNFileDescriptor directory = open(FNPathByDeletingLastComponent(*normalized), directoryFlags | O_DIRECTORY);
+    if (!directory)
+        return std::nullopt;
+    return FNDeviceEntry{std::move(directory), FNLastPathComponent(*normalized)};
+}
+
+void FNDevice::setKernelResolutionEnabledForTesting(bool enabled)
+{
+    kernelResolutionForbidden.store(!enabled);
+}
 
 std::optional<std::string> FNNormalizedAbsolutePath(std::string_view path)
 {
@@ -49,24 +249,6 @@ std::optional<std::string> FNNormalizedAbsolutePath(std::string_view path)
         normalized += part;
     }
     return normalized.empty() ? std::string("/") : normalized;
-}
-
-void FNDevice::setRootPath(const std::string& hostPath)
-{
-    std::string root = FNNormalizedAbsolutePath(hostPath).value_or(hostPath);
-    std::lock_guard lock(rootMutex());
-    rootStorage() = root == "/" ? std::string() : root;
-}
-
-std::string FNDevice::rootPath()
-{
-    std::lock_guard lock(rootMutex());
-    return rootStorage();
-}
-
-bool FNDevice::hasRootPath()
-{
-    return !rootPath().empty();
 }
 
 std::optional<std::string> FNDevice::hostPath(std::string_view devicePath)
