@@ -87,6 +87,9 @@ std::optional<FNData> readFile(const FNFileDescriptor& file, const std::string& 
         if (count == 0)
             break;
         length += static_cast<std::size_t>(count);
+        // What fstat told is read: the file as it stood then, without one more read to find its end.
+        if (length == static_cast<std::size_t>(status.st_size) && length > 0)
+            break;
     }
     data.resize(length);
     return data;

@@ -10,6 +10,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <vector>
 
@@ -68,23 +69,24 @@ int renameWithoutReplacing(int fromDirectory, const std::string& from, int toDir
     return ::renameat(fromDirectory, from.c_str(), toDirectory, to.c_str()) == 0 ? 0 : errno;
 }
 
-std::vector<std::string> namesIn(int directory)
+// The names in the directory, which it takes over and closes; read straight from the kernel, as one
+// listing is done for every bundle.
+std::vector<std::string> namesIn(FNFileDescriptor directory)
 {
     std::vector<std::string> names;
-    const int copy = ::openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (copy < 0)
-        return names;
-    DIR* listing = ::fdopendir(copy);
-    if (!listing) {
-        ::close(copy);
-        return names;
+    alignas(8) char buffer[16384];
+    for (;;) {
+        const long count = ::syscall(SYS_getdents64, directory.get(), buffer, sizeof buffer);
+        if (count <= 0)
+            break;
+        for (long offset = 0; offset < count;) {
+            const auto* entry = reinterpret_cast<const struct dirent64*>(buffer + offset);
+            const std::string_view name(entry->d_name);
+            if (name != "." && name != "..")
+                names.emplace_back(name);
+            offset += entry->d_reclen;
+        }
     }
-    while (const dirent* entry = ::readdir(listing)) {
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..")
-            names.push_back(name);
-    }
-    ::closedir(listing);
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -101,7 +103,7 @@ int removeAt(int directory, const std::string& name)
     if (!inner)
         return errno == ELOOP || errno == ENOTDIR ? EPERM : errno;
     int failure = 0;
-    for (const std::string& child : namesIn(inner.get()))
+    for (const std::string& child : namesIn(FNFileDescriptor(::openat(inner.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC))))
         if (const int result = removeAt(inner.get(), child); result != 0 && failure == 0)
             failure = result;
     if (failure != 0)
@@ -132,7 +134,8 @@ int copyAt(int fromDirectory, const std::string& from, int toDirectory, const st
         FNFileDescriptor destination(::openat(toDirectory, to.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (!destination)
             return errno;
-        for (const std::string& child : namesIn(source.get()))
+        for (const std::string& child :
+             namesIn(FNFileDescriptor(::openat(source.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC))))
             if (const int failure = copyAt(source.get(), child, destination.get(), child); failure != 0)
                 return failure;
         return 0;
@@ -272,7 +275,7 @@ std::optional<std::vector<std::string>> FNFileManager::contentsOfDirectoryAtPath
         failOpening(error, path, errno, "Cannot list '" + path + "'");
         return std::nullopt;
     }
-    return namesIn(directory.get());
+    return namesIn(std::move(directory));
 }
 
 bool FNFileManager::fileExistsAtPath(const std::string& path, bool* isDirectory) const

@@ -29,9 +29,8 @@ FNSavedFile::Outcome FNSavedFile::readOne(const std::string& path, FNValue& valu
         // A link planted at the file is no state of the store's: it is set aside like a bad file.
         if (number == EXDEV || number == ELOOP)
             return Outcome::Bad;
-        if (number == ENOENT)
-            return FNFileManager::defaultManager()->isSymbolicLinkAtPath(path) ? Outcome::Bad : Outcome::Missing;
-        return Outcome::Unreadable;
+        // A dangling link counts as nothing: a write replaces it and never follows it.
+        return number == ENOENT ? Outcome::Missing : Outcome::Unreadable;
     }
     std::optional<FNValue> propertyList = FNPropertyListSerialization::propertyListWithData(*data, nullptr, &reason);
     if (!propertyList)
