@@ -52,11 +52,13 @@ std::optional<FNData> readFile(const FNFileDescriptor& file, const std::string& 
     }
     if (!S_ISREG(status.st_mode)) {
         fail(error, FNFormat("Could not read %s: not a regular file", shownPath));
+        errno = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
         return std::nullopt;
     }
     if (static_cast<std::uint64_t>(status.st_size) > maxBytes) {
         fail(error, FNFormat("Could not read %s: %lld bytes is more than the %zu allowed", shownPath,
                              static_cast<long long>(status.st_size), maxBytes));
+        errno = EFBIG;
         return std::nullopt;
     }
     FNData data(static_cast<std::size_t>(status.st_size));
@@ -69,6 +71,7 @@ std::optional<FNData> readFile(const FNFileDescriptor& file, const std::string& 
                 const ssize_t extra = ::read(file.get(), &probe, 1);
                 if (extra > 0) {
                     fail(error, FNFormat("Could not read %s: more than the %zu bytes allowed", shownPath, maxBytes));
+                    errno = EFBIG;
                     return std::nullopt;
                 }
                 if (extra < 0 && errno == EINTR)

@@ -12,8 +12,9 @@
 
 inline constexpr std::size_t kFNDataDefaultMaxBytes = 64 * 1024 * 1024;
 
-// The contents of a regular file; fails for a missing file, a directory or other non-regular file,
-// or a file larger than maxBytes.
+// The contents of a regular file; fails for a missing file (errno ENOENT), a directory or other
+// non-regular file (EISDIR, EINVAL), a file larger than maxBytes (EFBIG) or a path that leads out of
+// the device (EXDEV).
 std::optional<FNData> FNDataWithContentsOfFile(const std::string& devicePath, std::string* error = nullptr,
                                                std::size_t maxBytes = kFNDataDefaultMaxBytes);
 std::optional<FNData> FNDataWithContentsOfFileAtHostPath(const std::string& hostPath, std::string* error = nullptr,

@@ -145,6 +145,17 @@ bool FNSavedFile::write(const FNValue& value, FNPropertyListFormat format, std::
     return currentIsGood_;
 }
 
+void FNSavedFile::keepAsPrevious(const FNValue& value)
+{
+    FNValue held;
+    std::string reason;
+    if (readOne(previousPath(), held, reason) == Outcome::Good && held == value)
+        return;
+    std::string error;
+    if (!FNPropertyListSerialization::writePropertyListToFile(value, previousPath(), FNPropertyListFormat::Binary, &error))
+        FNLogError("%@ %@ cannot keep its last good copy: %@", what_, path_, error);
+}
+
 std::string FNSavedFile::description() const
 {
     return FNFormat("<%s: %p> %@", className(), static_cast<const void*>(this), path_);

@@ -48,6 +48,9 @@ public:
     // file first when it was never read.
     bool write(const FNValue& value, FNPropertyListFormat format = FNPropertyListFormat::Binary,
                std::string* error = nullptr);
+    // For a file another program writes: keeps a good value just read as the previous file (when it
+    // differs from what that holds), so a later damaged file falls back to it.
+    void keepAsPrevious(const FNValue& value);
     // False once a file could not be read: writing could replace something good.
     bool isWritable() const { return writable_; }
 
