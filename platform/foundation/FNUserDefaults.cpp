@@ -250,7 +250,15 @@ bool FNUserDefaults::loadIfNeeded() const
     const FNSavedFile::Reading reading = readFile();
     if (reading.hasValue())
         values_ = *reading.value.asDictionary();
+    fileWasDamaged_ = !reading.hasValue() && reading.state != FNSavedFileState::Missing;
     return true;
+}
+
+bool FNUserDefaults::fileWasDamaged() const
+{
+    std::lock_guard lock(mutex_);
+    loadIfNeeded();
+    return fileWasDamaged_;
 }
 
 FNSavedFile::Reading FNUserDefaults::readFile() const

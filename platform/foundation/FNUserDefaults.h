@@ -82,6 +82,10 @@ public:
     [[nodiscard]] std::shared_ptr<FNNotificationObservation>
     observeKeys(std::vector<std::string> keys, std::shared_ptr<FNQueue> queue, KeyObserverBlock block);
 
+    // Whether the domain's file was damaged (or could not be read) with no good copy left when it was
+    // loaded: a key it lacks may have had a value, so its absence says nothing.
+    bool fileWasDamaged() const;
+
     std::string description() const override;
 
 private:
@@ -109,6 +113,7 @@ private:
     mutable std::string loadedDeviceRoot_;
     // The domain's file on the device last loaded; not written while a file of it could not be read.
     mutable std::unique_ptr<FNSavedFile> file_;
+    mutable bool fileWasDamaged_ = false;
     bool synchronizeScheduled_ = false;
     // The domain as this object sees it, pending changes included.
     mutable FNValue::Dictionary values_;
