@@ -41,7 +41,9 @@ std::shared_ptr<const Root> currentRoot()
     return root;
 }
 
-std::atomic<bool> kernelResolution{true};
+// Whether openat2 works here: unknown until first tried (0), works (1), missing (2). Some sandboxes
+// refuse system calls they do not know with EPERM rather than ENOSYS.
+std::atomic<int> kernelResolution{0};
 std::atomic<bool> kernelResolutionForbidden{false};
 
 constexpr int kResolveRetries = 16;
@@ -175,7 +177,14 @@ FNFileDescriptor FNDevice::open(std::string_view devicePath, int flags, mode_t m
     }
     const std::string relative = *normalized == "/" ? std::string(".") : normalized->substr(1);
     flags |= O_CLOEXEC;
-    if (kernelResolution.load(std::memory_order_relaxed) && !kernelResolutionForbidden.load(std::memory_order_relaxed)) {
+    if (kernelResolution.load(std::memory_order_relaxed) == 0) {
+        const int probe = resolveInKernel(root->directory.get(), ".", O_PATH | O_DIRECTORY | O_CLOEXEC, 0);
+        kernelResolution.store(probe >= 0 ? 1 : errno == ENOSYS || errno == EPERM ? 2 : 0);
+        if (probe >= 0)
+            ::close(probe);
+    }
+    if (kernelResolution.load(std::memory_order_relaxed) != 2 &&
+        !kernelResolutionForbidden.load(std::memory_order_relaxed)) {
         const int fd = resolveInKernel(root->directory.get(), relative.c_str(), flags, mode);
         if (fd >= 0)
             return FNFileDescriptor(fd);
@@ -186,7 +195,7 @@ FNFileDescriptor FNDevice::open(std::string_view devicePath, int flags, mode_t m
         }
         if (errno != ENOSYS)
             return {};
-        kernelResolution.store(false);
+        kernelResolution.store(2);
     }
     bool refused = false;
     const int fd = resolveByComponents(root->directory.get(), relative, flags, mode, refused);

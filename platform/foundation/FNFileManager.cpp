@@ -103,7 +103,8 @@ int removeAt(int directory, const std::string& name)
     if (!inner)
         return errno == ELOOP || errno == ENOTDIR ? EPERM : errno;
     int failure = 0;
-    for (const std::string& child : namesIn(FNFileDescriptor(::openat(inner.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC))))
+    FNFileDescriptor listing(::openat(inner.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    for (const std::string& child : namesIn(std::move(listing)))
         if (const int result = removeAt(inner.get(), child); result != 0 && failure == 0)
             failure = result;
     if (failure != 0)
@@ -131,7 +132,8 @@ int copyAt(int fromDirectory, const std::string& from, int toDirectory, const st
             return errno;
         if (::mkdirat(toDirectory, to.c_str(), status->st_mode & 07777) != 0)
             return errno;
-        FNFileDescriptor destination(::openat(toDirectory, to.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        FNFileDescriptor destination(
+            ::openat(toDirectory, to.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (!destination)
             return errno;
         for (const std::string& child :
@@ -146,7 +148,8 @@ int copyAt(int fromDirectory, const std::string& from, int toDirectory, const st
     if (!source)
         return errno;
     FNFileDescriptor destination(
-        ::openat(toDirectory, to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, status->st_mode & 0777));
+        ::openat(toDirectory, to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                 status->st_mode & 0777));
     if (!destination)
         return errno;
     char buffer[65536];
@@ -160,7 +163,8 @@ int copyAt(int fromDirectory, const std::string& from, int toDirectory, const st
         if (count == 0)
             break;
         for (ssize_t written = 0; written < count;) {
-            const ssize_t step = ::write(destination.get(), buffer + written, static_cast<std::size_t>(count - written));
+            const ssize_t step =
+                ::write(destination.get(), buffer + written, static_cast<std::size_t>(count - written));
             if (step < 0) {
                 if (errno == EINTR)
                     continue;

@@ -152,7 +152,8 @@ void FNSavedFile::keepAsPrevious(const FNValue& value)
     if (readOne(previousPath(), held, reason) == Outcome::Good && held == value)
         return;
     std::string error;
-    if (!FNPropertyListSerialization::writePropertyListToFile(value, previousPath(), FNPropertyListFormat::Binary, &error))
+    if (!FNPropertyListSerialization::writePropertyListToFile(value, previousPath(), FNPropertyListFormat::Binary,
+                                                              &error))
         FNLogError("%@ %@ cannot keep its last good copy: %@", what_, path_, error);
 }
 

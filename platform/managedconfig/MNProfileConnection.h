@@ -34,5 +34,6 @@ private:
     mutable std::mutex mutex_;
     mutable std::optional<FNValue> settings_;
     // Never written once a file of it could not be read.
-    mutable FNSavedFile file_{"/home/Library/ConfigurationProfiles/EffectiveSettings.plist", "Effective profile settings"};
+    mutable FNSavedFile file_{"/home/Library/ConfigurationProfiles/EffectiveSettings.plist",
+                              "Effective profile settings"};
 };

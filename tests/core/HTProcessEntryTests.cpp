@@ -139,7 +139,9 @@ TEST_F(HTProcessEntryTest, UnreadableBuildsSkipTheMigration)
     };
     const Case cases[] = {
         {"unreadable recorded build",
-         [&](FNTemporaryDevice& d) { d.write(defaultsFile, plist(FNValue::dictionary({{"LastSystemBuildVersion", "not a build"}}))); },
+         [&](FNTemporaryDevice& d) {
+             d.write(defaultsFile, plist(FNValue::dictionary({{"LastSystemBuildVersion", "not a build"}})));
+         },
          "the last system build \"not a build\" cannot be read"},
         {"garbage defaults file", [&](FNTemporaryDevice& d) { d.write(defaultsFile, "garbage"); },
          "the last system build \"\" cannot be read"},
