@@ -216,8 +216,11 @@ std::vector<std::string> FNBundle::preferredLocalizations() const
             return *preferredLocalizations_;
     }
     const std::vector<std::string> available = localizations();
-    std::vector<std::string> search = preferredLocalizationsFromArrayForPreferences(
-        available, FNLocale::preferredLanguages().value_or(std::vector<std::string>{}));
+    // A bundle without localizations has nothing to choose from; the languages are not even read.
+    std::vector<std::string> search =
+        available.empty() ? std::vector<std::string>{}
+                          : preferredLocalizationsFromArrayForPreferences(
+                                available, FNLocale::preferredLanguages().value_or(std::vector<std::string>{}));
     const std::string* region = infoDictionary()[kFCBundleDevelopmentRegionKey].asString();
     for (const std::string& fallback : {region && !region->empty() ? *region : std::string("en"), std::string("Base")})
         if (std::find(available.begin(), available.end(), fallback) != available.end() &&
