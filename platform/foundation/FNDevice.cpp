@@ -3,6 +3,8 @@
 #include "foundation/FNLog.h"
 
 #include <atomic>
+#include <climits>
+#include <deque>
 #include <cerrno>
 #include <linux/openat2.h>
 #include <memory>
@@ -71,67 +73,86 @@ int resolveInKernel(int root, const char* relative, int flags, mode_t mode)
     return -1;
 }
 
-bool isSymbolicLinkAt(int directory, const std::string& name)
+std::deque<std::string> componentsOf(std::string_view path)
 {
-    struct stat status {};
-    return ::fstatat(directory, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(status.st_mode);
-}
-
-// One component at a time, refusing every symbolic link: without openat2 there is no safe way to
-// follow one.
-int resolveByComponents(int root, const std::string& relative, int flags, mode_t mode, bool& refused)
-{
-    std::vector<std::string> parts;
-    for (std::size_t position = 0; position < relative.size();) {
-        std::size_t end = relative.find('/', position);
-        if (end == std::string::npos)
-            end = relative.size();
-        if (end > position && relative.compare(position, end - position, ".") != 0)
-            parts.push_back(relative.substr(position, end - position));
+    std::deque<std::string> parts;
+    for (std::size_t position = 0; position <= path.size();) {
+        std::size_t end = path.find('/', position);
+        if (end == std::string_view::npos)
+            end = path.size();
+        if (end > position)
+            parts.emplace_back(path.substr(position, end - position));
         position = end + 1;
     }
-    if (parts.empty())
-        return ::openat(root, ".", flags, mode);
-    FNFileDescriptor current;
-    int at = root;
-    for (std::size_t index = 0; index + 1 < parts.size(); ++index) {
-        FNFileDescriptor next(::openat(at, parts[index].c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (!next) {
-            const int number = errno;
-            if (isSymbolicLinkAt(at, parts[index])) {
+    return parts;
+}
+
+// What the kernel does with RESOLVE_BENEATH, one component at a time where openat2 is missing: every
+// step opens one name in a directory already held, without following it; a link is read and its
+// target walked in its place, ".." goes back to a directory held before, and anything that would
+// climb above the device or start at the host's root is refused (refused set, EXDEV).
+int resolveByComponents(int root, const std::string& relative, int flags, mode_t mode, bool& refused)
+{
+    std::deque<std::string> pending = componentsOf(relative);
+    std::vector<FNFileDescriptor> held;
+    const auto at = [&] { return held.empty() ? root : held.back().get(); };
+    // As the kernel does: O_NOFOLLOW keeps a last link itself, and O_CREAT with O_EXCL never follows it.
+    const bool followLast = !(flags & O_NOFOLLOW) && !((flags & O_CREAT) && (flags & O_EXCL));
+    int links = 0;
+    while (!pending.empty()) {
+        const std::string part = std::move(pending.front());
+        pending.pop_front();
+        if (part == ".")
+            continue;
+        if (part == "..") {
+            if (held.empty()) {
                 refused = true;
-                errno = ELOOP;
-            } else {
-                errno = number;
+                errno = EXDEV;
+                return -1;
             }
-            return -1;
+            held.pop_back();
+            continue;
         }
-        current = std::move(next);
-        at = current.get();
-    }
-    const bool followLast = !(flags & O_NOFOLLOW);
-    const int fd = ::openat(at, parts.back().c_str(), flags | O_NOFOLLOW, mode);
-    if (fd < 0) {
+        const bool last = pending.empty();
+        const int fd = last ? ::openat(at(), part.c_str(), flags | O_NOFOLLOW, mode)
+                            : ::openat(at(), part.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         const int number = errno;
-        if (followLast && (number == ELOOP || number == ENOTDIR || number == EEXIST) &&
-            isSymbolicLinkAt(at, parts.back())) {
-            refused = true;
-            errno = ELOOP;
-            return -1;
-        }
-        errno = number;
-        return -1;
-    }
-    if (followLast && (flags & O_PATH)) {
         struct stat status {};
-        if (::fstat(fd, &status) == 0 && S_ISLNK(status.st_mode)) {
+        bool isLink = false;
+        if (fd >= 0) {
+            // O_PATH with O_NOFOLLOW opens a link itself.
+            if (!(last && (flags & O_PATH) && followLast && ::fstat(fd, &status) == 0 && S_ISLNK(status.st_mode))) {
+                if (last)
+                    return fd;
+                held.emplace_back(fd);
+                continue;
+            }
             ::close(fd);
-            refused = true;
+            isLink = true;
+        } else {
+            isLink = (!last || followLast) && (number == ELOOP || number == ENOTDIR || number == EEXIST) &&
+                     ::fstatat(at(), part.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(status.st_mode);
+        }
+        if (!isLink) {
+            errno = number;
+            return -1;
+        }
+        char target[PATH_MAX];
+        const ssize_t length = ::readlinkat(at(), part.c_str(), target, sizeof target);
+        if (length <= 0 || static_cast<std::size_t>(length) >= sizeof target || ++links > 40) {
             errno = ELOOP;
             return -1;
         }
+        if (target[0] == '/') {
+            refused = true;
+            errno = EXDEV;
+            return -1;
+        }
+        std::deque<std::string> spliced = componentsOf(std::string_view(target, static_cast<std::size_t>(length)));
+        pending.insert(pending.begin(), spliced.begin(), spliced.end());
     }
-    return fd;
+    // The path ended at a directory already held (the root, or after "..").
+    return ::openat(at(), ".", flags & ~(O_CREAT | O_EXCL | O_NOFOLLOW), mode);
 }
 
 } // namespace
@@ -200,8 +221,8 @@ FNFileDescriptor FNDevice::open(std::string_view devicePath, int flags, mode_t m
     bool refused = false;
     const int fd = resolveByComponents(root->directory.get(), relative, flags, mode, refused);
     if (fd < 0 && refused) {
-        logRefusal(*normalized, "it goes through a symbolic link");
-        errno = ELOOP;
+        logRefusal(*normalized, "it leads outside the device");
+        errno = EXDEV;
     }
     return FNFileDescriptor(fd);
 }

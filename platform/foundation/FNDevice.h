@@ -44,8 +44,8 @@ public:
     // The device path of a host path inside the device, nothing otherwise.
     static std::optional<std::string> devicePath(std::string_view hostPath);
 
-    // Resolution walks the path one component at a time refusing every symbolic link, as it does on
-    // kernels without openat2 (tests).
+    // Resolution walks the path one component at a time, reading links itself, as it does where
+    // openat2 is missing (tests).
     static void setKernelResolutionEnabledForTesting(bool enabled);
 
     // Device paths of the standard directories.

@@ -114,15 +114,21 @@ TEST_P(FNDeviceConfinementTest, ClimbingOutIsRefused)
     EXPECT_EQ(errno, EINVAL);
 }
 
-// A link that stays inside the device is followed where the kernel can check it, and refused by
-// the walk that cannot.
+// A link that stays inside the device is followed, one that climbs out through ".." is not.
 TEST_P(FNDeviceConfinementTest, LinksInsideTheDevice)
 {
     fs::create_symlink("Library/Preferences", device_.host("/home/Prefs"));
     fs::create_symlink("../../System/Library/keep", device_.host("/home/Library/keepLink"));
-    const bool kernel = GetParam();
-    EXPECT_EQ(FNDataWithContentsOfFile("/home/Prefs/keep.plist").has_value(), kernel);
-    EXPECT_EQ(FNDataWithContentsOfFile("/home/Library/keepLink").has_value(), kernel);
+    fs::create_symlink("../../../..", device_.host("/home/Library/up"));
+    EXPECT_TRUE(FNDataWithContentsOfFile("/home/Prefs/keep.plist"));
+    EXPECT_TRUE(FNDataWithContentsOfFile("/home/Library/keepLink"));
+    EXPECT_TRUE(FNDataWriteToFile(FNData{'n'}, "/home/Prefs/new.plist"));
+    EXPECT_TRUE(FNDataWithContentsOfFile("/home/Library/Preferences/new.plist"));
+    FNLogCapture log;
+    EXPECT_FALSE(FNFileManager::defaultManager()->fileExistsAtPath("/home/Library/up"));
+    EXPECT_FALSE(FNDevice::open("/home/Library/up/secret", O_RDONLY));
+    EXPECT_EQ(errno, EXDEV);
+    EXPECT_TRUE(log.contains("Refused the device path /home/Library/up/secret: it leads outside the device"));
     // Absolute links name host paths, so they always lead outside.
     fs::create_symlink(device_.host("/home/Library"), device_.host("/home/Absolute"));
     EXPECT_FALSE(FNDataWithContentsOfFile("/home/Absolute/Preferences/keep.plist"));
