@@ -182,12 +182,26 @@ bool FNDevice::hasRootPath()
     return !rootPath().empty();
 }
 
+namespace {
+
+// Opens the device path; a refusal is logged as one of the path asked for, which may be longer.
+FNFileDescriptor openBeneath(std::string_view devicePath, std::string_view askedPath, int flags, mode_t mode);
+
+} // namespace
+
 FNFileDescriptor FNDevice::open(std::string_view devicePath, int flags, mode_t mode)
+{
+    return openBeneath(devicePath, devicePath, flags, mode);
+}
+
+namespace {
+
+FNFileDescriptor openBeneath(std::string_view devicePath, std::string_view askedPath, int flags, mode_t mode)
 {
     std::optional<std::string> normalized = FNNormalizedAbsolutePath(devicePath);
     if (!normalized) {
         if (!devicePath.empty() && devicePath.front() == '/' && devicePath.find('\0') == std::string_view::npos)
-            logRefusal(devicePath, "it climbs out of the device");
+            logRefusal(askedPath, "it climbs out of the device");
         errno = devicePath.empty() || devicePath.front() != '/' ? EINVAL : EXDEV;
         return {};
     }
@@ -210,7 +224,7 @@ FNFileDescriptor FNDevice::open(std::string_view devicePath, int flags, mode_t m
         if (fd >= 0)
             return FNFileDescriptor(fd);
         if (errno == EXDEV) {
-            logRefusal(*normalized, "it leads outside the device");
+            logRefusal(askedPath, "it leads outside the device");
             errno = EXDEV;
             return {};
         }
@@ -221,11 +235,13 @@ FNFileDescriptor FNDevice::open(std::string_view devicePath, int flags, mode_t m
     bool refused = false;
     const int fd = resolveByComponents(root->directory.get(), relative, flags, mode, refused);
     if (fd < 0 && refused) {
-        logRefusal(*normalized, "it leads outside the device");
+        logRefusal(askedPath, "it leads outside the device");
         errno = EXDEV;
     }
     return FNFileDescriptor(fd);
 }
+
+} // namespace
 
 std::optional<FNDeviceEntry> FNDevice::openEntry(std::string_view devicePath, int directoryFlags)
 {
@@ -238,7 +254,8 @@ std::optional<FNDeviceEntry> FNDevice::openEntry(std::string_view devicePath, in
         open(devicePath, O_PATH); // refuses and logs it the same way
         return std::nullopt;
     }
-    FNFileDescriptor directory = open(FNPathByDeletingLastComponent(*normalized), directoryFlags | O_DIRECTORY);
+    FNFileDescriptor directory =
+        openBeneath(FNPathByDeletingLastComponent(*normalized), *normalized, directoryFlags | O_DIRECTORY, 0);
     if (!directory)
         return std::nullopt;
     return FNDeviceEntry{std::move(directory), FNLastPathComponent(*normalized)};

@@ -27,6 +27,8 @@ namespace {
 const std::string kDemoPhone = std::string(HEARTH_SOURCE_DIR) + "/devices/demo-phone";
 const std::string kShell = std::string(HEARTH_BINARY_DIR) + "/hearth";
 constexpr const char* kRunning = "is running on the device at";
+// In the line that says the workspace log was written, or that its path was refused.
+constexpr const char* kWorkspaceLog = "/tmp/workspace-";
 // Real time for a real process to boot and end; never reached when all is well.
 constexpr int kPatienceMilliseconds = 60000;
 
@@ -58,8 +60,8 @@ struct ShellRun {
     std::string log;
 };
 
-// Starts the shell on the device, waits for it to say it runs, ends it with SIGTERM and collects
-// what it logged and how it exited.
+// Starts the shell on the device, waits for it to say it runs, has it write its workspace log, ends
+// it with SIGTERM and collects what it logged and how it exited.
 ShellRun bootAndTerminate(const fs::path& device)
 {
     ShellRun run;
@@ -92,8 +94,13 @@ ShellRun bootAndTerminate(const fs::path& device)
         if (count <= 0)
             break;
         run.log.append(buffer, static_cast<std::size_t>(count));
-        if (!terminated && run.log.find(kRunning) != std::string::npos) {
+        // Once it runs, SIGUSR2 has it write its workspace log too; once that is done or refused,
+        // SIGTERM ends it.
+        if (!run.booted && run.log.find(kRunning) != std::string::npos) {
             run.booted = true;
+            ::kill(pid, SIGUSR2);
+        }
+        if (run.booted && !terminated && run.log.find(kWorkspaceLog) != std::string::npos) {
             terminated = true;
             ::kill(pid, SIGTERM);
         }
