@@ -15,8 +15,11 @@ std::string FNSavedFile::requireDictionary(const FNValue& value)
     return value.isDictionary() ? std::string() : "it holds no dictionary";
 }
 
-FNSavedFile::FNSavedFile(std::string devicePath, std::string what, std::size_t maxBytes, Validator validator)
-    : path_(std::move(devicePath)), what_(std::move(what)), maxBytes_(maxBytes), validator_(std::move(validator))
+FNSavedFile::FNSavedFile(std::string devicePath, std::string what, std::size_t maxBytes, Validator validator,
+                         std::string previousDevicePath)
+    : path_(std::move(devicePath)),
+      previousPath_(previousDevicePath.empty() ? path_ + ".previous" : std::move(previousDevicePath)),
+      what_(std::move(what)), maxBytes_(maxBytes), validator_(std::move(validator))
 {
 }
 
@@ -79,7 +82,7 @@ FNSavedFile::Reading FNSavedFile::read()
         break;
     }
     // The current file is gone or no good: the previous one holds the last good state.
-    const std::string previous = previousPath();
+    const std::string& previous = previousPath();
     FNValue value;
     switch (readOne(previous, value, reason)) {
     case Outcome::Good:
@@ -99,6 +102,9 @@ FNSavedFile::Reading FNSavedFile::read()
 
 bool FNSavedFile::keepPrevious()
 {
+    const std::string previousDirectory = FNPathByDeletingLastComponent(previousPath());
+    if (previousDirectory != FNPathByDeletingLastComponent(path_))
+        FNFileManager::defaultManager()->createDirectoryAtPath(previousDirectory, true);
     std::optional<FNDeviceEntry> current = FNDevice::openEntry(path_);
     std::optional<FNDeviceEntry> previous = current ? FNDevice::openEntry(previousPath()) : std::nullopt;
     // rename replaces the older previous file at once; a write stopped after it leaves the previous

@@ -11,7 +11,8 @@
 // One file of saved state (defaults, settings archives, application data, managed settings, lock
 // state, layouts, wallpapers) kept the one way every store keeps its file, so nothing the user had
 // is lost because a newer file was bad:
-// - a write is atomic, and the file it replaces, when it was good, becomes "<path>.previous";
+// - a write is atomic, and the file it replaces, when it was good, becomes the previous file
+//   ("<path>.previous" unless the store names another, where its own names could collide);
 // - a current file that is damaged (not a property list, or not what the store holds) is set aside as
 //   "<path>.corrupt" under the first free name ("-1", "-2", ...), and the previous file is read
 //   instead; a missing current file (a write stopped half way) also falls back to the previous one;
@@ -37,10 +38,10 @@ public:
     };
 
     FNSavedFile(std::string devicePath, std::string what, std::size_t maxBytes = kFNDataDefaultMaxBytes,
-                Validator validator = requireDictionary);
+                Validator validator = requireDictionary, std::string previousDevicePath = {});
 
     const std::string& path() const { return path_; }
-    std::string previousPath() const { return path_ + ".previous"; }
+    const std::string& previousPath() const { return previousPath_; }
 
     Reading read();
     // Writes the value atomically in the format, making the directory; keeps the replaced file as the
@@ -64,6 +65,7 @@ private:
     bool keepPrevious();
 
     const std::string path_;
+    const std::string previousPath_;
     const std::string what_;
     const std::size_t maxBytes_;
     const Validator validator_;

@@ -19,6 +19,8 @@ namespace {
 constexpr const char* kArchiveClassKey = "class";
 constexpr const char* kArchiveSettingsKey = "settings";
 constexpr const char* kNilKeysKey = "$nil";
+// Beside the archive folder: "SettingsArchives.previous/<name>" holds the archive each write replaced.
+constexpr const char* kPreviousArchivesSuffix = ".previous";
 
 FNValue zeroValue(_PWSettingsKeyType type)
 {
@@ -104,15 +106,20 @@ std::optional<FNValue> coerce(const FNValue& value, _PWSettingsKeyType type)
 }
 
 // The archive file of a settings class: the archive dictionary, naming the class, with its settings.
-FNSavedFile archiveFile(const std::string& path, const std::string& className)
+// Any name is an archive's, so the previous good files are kept in a folder beside the archives.
+FNSavedFile archiveFile(const std::string& name, const std::string& className)
 {
-    return FNSavedFile(path, "Settings archive", kFNDataDefaultMaxBytes, [className](const FNValue& archive) {
+    const auto validator = [className](const FNValue& archive) {
         if (!archive[kArchiveSettingsKey].isDictionary())
             return std::string("it holds no settings");
         if (archive[kArchiveClassKey].stringValue() != className)
             return FNFormat("it holds %@, not %@", FNLogQuoted(archive[kArchiveClassKey].description()), className);
         return std::string();
-    });
+    };
+    const std::string previous =
+        FNPathByAppendingComponent(_PWSettings::archiveDirectory() + kPreviousArchivesSuffix, name);
+    return FNSavedFile(_PWSettings::archivePathForName(name), "Settings archive", kFNDataDefaultMaxBytes, validator,
+                       previous);
 }
 
 } // namespace
@@ -440,15 +447,14 @@ bool _PWSettings::archiveToFile(const std::string& name, FNError* error) const
     const std::string path = archivePathForName(name);
     FNValue archive = FNValue::dictionary({{kArchiveClassKey, className()}, {kArchiveSettingsKey, archiveNode()}});
     std::string reason;
-    if (!archiveFile(path, className()).write(archive, FNPropertyListFormat::Binary, &reason))
+    if (!archiveFile(name, className()).write(archive, FNPropertyListFormat::Binary, &reason))
         return FNSetError(error, {kFNPOSIXErrorDomain, EIO, FNFormat("Could not write the settings archive %@: %@", path, reason)});
     return true;
 }
 
 bool _PWSettings::_readArchive(const std::string& name, const std::string& className, FNValue* node, FNError* error)
 {
-    const std::string path = archivePathForName(name);
-    const FNSavedFile::Reading reading = archiveFile(path, className).read();
+    const FNSavedFile::Reading reading = archiveFile(name, className).read();
     if (reading.hasValue()) {
         *node = reading.value[kArchiveSettingsKey];
         return true;

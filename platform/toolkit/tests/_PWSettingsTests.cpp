@@ -193,14 +193,14 @@ TEST_F(PWSettingsTest, DamagedArchiveFallsBackToThePreviousOne)
     const auto first = everything(*saved);
     saved->setValueForKey(0.75f, "alpha");
     ASSERT_TRUE(saved->archiveToFile("Tuned", nullptr));
-    EXPECT_TRUE(device_.exists("/home/Library/SettingsArchives/Tuned.previous"));
+    EXPECT_TRUE(device_.exists("/home/Library/SettingsArchives.previous/Tuned"));
     writeFile("Tuned", FNData{'x'});
     FNLogCapture log;
     ASSERT_NE(first, everything(*saved));
     auto restored = makeRoot();
     EXPECT_TRUE(restored->restoreFromArchiveFile("Tuned", nullptr));
     EXPECT_EQ(everything(*restored), first);
-    EXPECT_TRUE(log.contains("was read from its previous file /home/Library/SettingsArchives/Tuned.previous"));
+    EXPECT_TRUE(log.contains("was read from its previous file /home/Library/SettingsArchives.previous/Tuned"));
 }
 
 // A wrong-typed value spoils only its own key: it keeps its default and the rest is read.
