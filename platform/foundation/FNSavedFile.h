@@ -19,7 +19,9 @@
 // - a file that cannot be read at all (no permission, too large, a folder in its place) is left as it
 //   is, and the store is not written while it lives, so what may be good is never replaced;
 // - each of these is logged as "<what> <path> ...".
-// Not thread-safe: each store calls it under its own lock.
+// A store (the layout and wallpaper stores to come included) holds one per file, takes its values
+// from read() (the value, or nothing to start from), saves them with write(), and never writes its
+// file any other way. Not thread-safe: each store calls it under its own lock.
 class FNSavedFile : public FNObject {
 public:
     // Why a value is not what the store holds; empty when it is.
