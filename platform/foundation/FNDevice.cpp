@@ -3,9 +3,9 @@
 #include "foundation/FNLog.h"
 
 #include <atomic>
+#include <cerrno>
 #include <climits>
 #include <deque>
-#include <cerrno>
 #include <linux/openat2.h>
 #include <memory>
 #include <mutex>
