@@ -4,7 +4,6 @@
 #include "device/HTEventRoutingHelpers.h"
 #include "deviceproperties/DQDeviceProperties.h"
 #include "foundation/FCNotifyCenter.h"
-#include "foundation/FNPropertyListSerialization.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "keelson/KLSDisplayServices.h"
 #include "lockscreen/HTDeviceLockController.h"
@@ -152,8 +151,7 @@ bool HTNeighbourIsFingerprintUnlockAllowedAndEnabled()
         return false;
     if (!HTDeviceLockController::sharedController()->hasPasscodeSet())
         return false;
-    auto state = FNPropertyListSerialization::propertyListWithContentsOfFile("/home/Library/Security/DeviceLock.plist");
-    return state && (*state)["FingerprintUnlock"].boolValue();
+    return HTDeviceLockController::sharedController()->isFingerprintUnlockEnabled();
 }
 
 bool HTNeighbourDeviceIsTethered()

@@ -1,6 +1,7 @@
 #include "foundation/FNBundle.h"
 
 #include "foundation/FNDevice.h"
+#include "foundation/FNFileIO.h"
 #include "foundation/FNFileManager.h"
 #include "foundation/FNFormat.h"
 #include "foundation/FNLocale.h"
@@ -8,6 +9,7 @@
 #include "foundation/FNPropertyListSerialization.h"
 
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 
@@ -241,14 +243,18 @@ std::vector<std::string> FNBundle::preferredLocalizations() const
             return *preferredLocalizations_;
     }
     const std::vector<std::string> available = localizations();
-    std::optional<std::vector<std::string>> languages;
-    {
-        std::lock_guard lock(mutex_);
-        languages = preferredLanguages_;
+    // A bundle without localizations has nothing to choose from; the languages are not even read.
+    std::vector<std::string> search;
+    if (!available.empty()) {
+        std::optional<std::vector<std::string>> languages;
+        {
+            std::lock_guard lock(mutex_);
+            languages = preferredLanguages_;
+        }
+        if (!languages)
+            languages = FNLocale::preferredLanguages().value_or(std::vector<std::string>{});
+        search = preferredLocalizationsFromArrayForPreferences(available, *languages);
     }
-    if (!languages)
-        languages = FNLocale::preferredLanguages().value_or(std::vector<std::string>{});
-    std::vector<std::string> search = preferredLocalizationsFromArrayForPreferences(available, *languages);
     const std::string* region = infoDictionary()[kFCBundleDevelopmentRegionKey].asString();
     for (const std::string& fallback : {region && !region->empty() ? *region : std::string("en"), std::string("Base")})
         if (std::find(available.begin(), available.end(), fallback) != available.end() &&
@@ -283,14 +289,17 @@ const FNValue& FNBundle::stringsTable(const std::string& localization, const std
 FNValue FNBundle::readDictionary(const std::string& relativePath) const
 {
     const std::string path = FNPathByAppendingComponent(path_, relativePath);
-    if (!FNFileManager::defaultManager()->fileExistsAtPath(path))
-        return FNValue::dictionary();
     std::string error;
-    std::optional<FNValue> value = FNPropertyListSerialization::propertyListWithContentsOfFile(path, nullptr, &error);
+    // One open tells a missing file (no table) from a bad one.
+    std::optional<FNData> data = FNDataWithContentsOfFile(path, &error);
+    if (!data && errno == ENOENT)
+        return FNValue::dictionary();
+    std::optional<FNValue> value =
+        data ? FNPropertyListSerialization::propertyListWithData(*data, nullptr, &error) : std::nullopt;
     if (value && value->isDictionary())
         return *value;
     FNLogError("%@ of bundle %@ is unusable: %@", relativePath, path_,
-               value ? std::string("it holds no dictionary") : error);
+               value ? std::string("it holds no dictionary") : FNLogQuoted(error));
     return FNValue::dictionary();
 }
 

@@ -1,8 +1,6 @@
 #include "foundation/FNPropertyListSerialization.h"
 
 #include "foundation/FNFileIO.h"
-#include "foundation/FNFileManager.h"
-#include "foundation/FNLog.h"
 #include "foundation/FNPropertyListCodec.h"
 
 #include <algorithm>
@@ -102,35 +100,4 @@ bool FNIsValidUTF8(std::string_view text)
         i += length;
     }
     return true;
-}
-
-FNSavedFileState FNPropertyListSerialization::readSavedDictionaryFromFile(const std::string& devicePath,
-                                                                          const std::string& what,
-                                                                          FNValue::Dictionary& values,
-                                                                          std::size_t maxBytes)
-{
-    const auto fileManager = FNFileManager::defaultManager();
-    if (!fileManager->fileExistsAtPath(devicePath))
-        return FNSavedFileState::Missing;
-    std::string error;
-    std::optional<FNData> data = FNDataWithContentsOfFile(devicePath, &error, maxBytes);
-    if (!data) {
-        FNLogError("%@ %@ cannot be read and is left as it is: %@", what, devicePath, error);
-        return FNSavedFileState::Unreadable;
-    }
-    std::optional<FNValue> propertyList = propertyListWithData(*data, nullptr, &error);
-    if (propertyList && propertyList->isDictionary()) {
-        values = *propertyList->asDictionary();
-        return FNSavedFileState::Read;
-    }
-    if (propertyList)
-        error = "it holds no dictionary";
-    FNError moveError;
-    if (auto aside = fileManager->moveItemAsideAtPath(devicePath, ".corrupt", &moveError)) {
-        FNLogError("%@ %@ is corrupt and was moved to %@: %@", what, devicePath, *aside, error);
-        return FNSavedFileState::Corrupt;
-    }
-    FNLogError("%@ %@ is corrupt and could not be moved aside (%@): %@", what, devicePath, moveError.description,
-               error);
-    return FNSavedFileState::Unreadable;
 }

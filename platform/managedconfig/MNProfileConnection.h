@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/FNObject.h"
+#include "foundation/FNSavedFile.h"
 #include "foundation/FNValue.h"
 
 #include <memory>
@@ -32,4 +33,7 @@ private:
 
     mutable std::mutex mutex_;
     mutable std::optional<FNValue> settings_;
+    // Never written once a file of it could not be read.
+    mutable FNSavedFile file_{"/home/Library/ConfigurationProfiles/EffectiveSettings.plist",
+                              "Effective profile settings"};
 };

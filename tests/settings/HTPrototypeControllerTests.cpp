@@ -172,12 +172,12 @@ TEST_F(HTPrototypeControllerTest, DamagedArchiveLeavesTheDefaults)
     const FNData garbage = {'n', 'o', 't', ' ', 'a', ' ', 'p', 'l', 'i', 's', 't'};
     ASSERT_TRUE(FNDataWriteToFile(garbage, kArchive));
     auto controller = start();
-    EXPECT_TRUE(log_.contains("Ignoring the settings archive /home/Library/SettingsArchives/RootSettings"));
+    EXPECT_TRUE(log_.contains("Settings archive /home/Library/SettingsArchives/RootSettings is corrupt"));
     EXPECT_FLOAT_EQ(controller->rootSettings()->settingsAlpha(), 1.0f);
     pressVolumeUp();
     pressVolumeUp();
     EXPECT_TRUE(archived("RootSettings"));
-    EXPECT_EQ(FNDataWithContentsOfFile(std::string(kArchive) + ".unreadable"), garbage);
+    EXPECT_EQ(FNDataWithContentsOfFile(std::string(kArchive) + ".corrupt"), garbage);
 }
 
 // Volume up opens the screens in their secure window over the lock screen and keeps the screen

@@ -117,7 +117,8 @@ TEST(SHApplicationLibrary, BadInformationLeavesOutOnlyThatApplication)
          [huge](const FNTemporaryDevice& device) {
              device.write("/home/Big.plist", huge);
              std::filesystem::create_directories(device.host("/Applications/Bad.app"));
-             std::filesystem::create_symlink(device.host("/home/Big.plist"), device.host("/Applications/Bad.app/Info.plist"));
+             // Relative: an absolute link names a host path, which always leads outside.
+             std::filesystem::create_symlink("../../home/Big.plist", device.host("/Applications/Bad.app/Info.plist"));
          },
          "the information of /Applications/Bad.app cannot be read"},
     };
