@@ -46,6 +46,12 @@ public:
     void _transitionToBootDestination(bool* deferLaunchWork);
     bool launchedForUserTransition() const { return inUserTransition_; }
     bool bootingToSetupForUserSwitch() const { return bootingToSetupForUserSwitch_; }
+    // Whether this boot follows a relaunch for a language change made in setup (and whether that
+    // change was made while locked), as the boot read and consumed the saved marks.
+    bool isRestartForLanguageSetup() const;
+    bool isRestartForLanguageWhileLocked() const;
+    // Until the workspace reports that it finished launching for the setup language change.
+    bool relaunchingForSetupLanguageChange() const;
 
     // The log file, the watchdog (Hearth.cpp).
     void _createLogFile();
