@@ -33,6 +33,7 @@
 #include "login/HTUserSessionController.h"
 #include "workspace/HTMainWorkspace.h"
 #include "workspace/HTSceneManagerCoordinator.h"
+#include "workspace/HTWorkspaceActivation.h"
 #include "workspace/HTWorkspaceLifecycle.h"
 
 // One step of the launch, in the order the shell depends on: the defaults exist before any
@@ -355,4 +356,6 @@ void Hearth::_initializeDeferredItems()
         HTWorkspaceWriteShutdownCookie();
         KNEmitTracePoint(0x2B840030);
     });
+    // A store-demonstration device goes straight into its demonstration application.
+    HTWorkspaceLaunchDemoApp();
 }

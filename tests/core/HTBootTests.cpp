@@ -271,4 +271,21 @@ TEST_F(HTBootTest, LanguageRelaunchWhileLockedLocksTheSetup)
     EXPECT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
 }
 
+// A device with the store-demonstration application installed goes into it after the boot,
+// unlocked.
+TEST_F(HTBootTest, StoreDemoApplicationLaunchesAfterTheBoot)
+{
+    FNValue info = *FNPropertyListSerialization::propertyListWithContentsOfFile("/Applications/Notes.app/Info.plist");
+    info.set("FCBundleIdentifier", "com.varnel.ist.storvane");
+    info.set("FCBundleExecutable", "StoreDemo");
+    info.set("FCBundleName", "StoreDemo");
+    writePlist("/Applications/StoreDemo.app/Info.plist", info);
+    boot();
+    advance(1.0);
+    auto entity = std::dynamic_pointer_cast<HTWorkspaceApplication>(HTMainWorkspace::sharedInstance()->primaryEntity());
+    ASSERT_TRUE(entity);
+    EXPECT_EQ(entity->application()->bundleIdentifier(), "com.varnel.ist.storvane");
+    EXPECT_FALSE(HTLockScreenManager::sharedInstance()->isUILocked());
+}
+
 } // namespace
