@@ -28,6 +28,7 @@
 #include "keelson/KLSDisplayServices.h"
 #include "keelson/KLSHIDServices.h"
 #include "kernel/KNKernel.h"
+#include "kernel/KNMemoryPressureSource.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "login/HTUserSessionController.h"
@@ -77,6 +78,7 @@ const std::vector<Hearth::LaunchStep>& Hearth::launchSteps()
         {"record the boot time", &Hearth::_launchRecordBootTime},
         {"set the initial backlight", &Hearth::_launchSetInitialBacklight},
         {"make the button receiver lists", &Hearth::_launchCreateButtonReceiverLists},
+        {"watch the memory pressure", &Hearth::_launchWatchMemoryPressure},
         {"finish launching", &Hearth::_launchFinish},
         {"post boot complete", &Hearth::_launchPostBootComplete},
     };
@@ -329,6 +331,33 @@ void Hearth::_launchCreateButtonReceiverLists()
 {
     appsRegisteredForVolumeEvents_.clear();
     appsRegisteredForLockButtonEvents_.clear();
+}
+
+void Hearth::_launchWatchMemoryPressure()
+{
+    memoryPressureStatus_ = kKNMemoryPressureNormal;
+    memoryPressureSource_ = KNMemoryPressureSource::create(kKNMemoryPressureMaskAll, FNQueue::main());
+    if (!memoryPressureSource_)
+        return;
+    std::weak_ptr<Hearth> weakSelf = std::static_pointer_cast<Hearth>(shared_from_this());
+    memoryPressureSource_->setEventHandler([weakSelf] {
+        if (auto self = weakSelf.lock())
+            self->_memoryPressureStatusChanged();
+    });
+    memoryPressureSource_->resume();
+}
+
+void Hearth::_memoryPressureStatusChanged()
+{
+    const unsigned status = memoryPressureSource_->data();
+    if (status == memoryPressureStatus_)
+        return;
+    memoryPressureStatus_ = status;
+    auto center = FNNotificationCenter::defaultCenter();
+    if (status == kKNMemoryPressureNormal)
+        center->postNotificationName("HTMemoryPressureReturnedToNormalNotification", nullptr);
+    else if (status == kKNMemoryPressureWarn)
+        center->postNotificationName("HTMemoryPressureUnderPressureNotification", nullptr);
 }
 
 void Hearth::_launchFinish()

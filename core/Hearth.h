@@ -10,6 +10,7 @@
 #include <vector>
 
 class FNQueue;
+class KNMemoryPressureSource;
 class HTSpuriousScreenUndimmingAssertion;
 class HTUserSessionController;
 template <typename T> class FNWeakCollection;
@@ -35,6 +36,9 @@ public:
     std::shared_ptr<FNQueue> volumePowerQueue() const { return volumePowerQueue_; }
     std::shared_ptr<HTUserSessionController> userSessionController() const { return userSessionController_; }
     int ringerSwitchState() const { return ringerSwitchState_; }
+    // 1 normal, 2 under pressure, as the memory-status source last reported.
+    unsigned memoryPressureStatus() const { return memoryPressureStatus_; }
+    bool underMemoryPressure() const { return memoryPressureStatus_ == 2; }
     bool isSmartCoverClosed() const { return smartCoverClosed_; }
     // The display-tether mode of fixed installations.
     void _tetherPrefsNeedUpdate();
@@ -114,6 +118,8 @@ private:
     void _launchRecordBootTime();
     void _launchSetInitialBacklight();
     void _launchCreateButtonReceiverLists();
+    void _launchWatchMemoryPressure();
+    void _memoryPressureStatusChanged();
     void _launchFinish();
     void _launchPostBootComplete();
 
@@ -129,6 +135,8 @@ private:
     std::string logFile_;
     std::shared_ptr<FNQueue> volumePowerQueue_;
     std::shared_ptr<HTSpuriousScreenUndimmingAssertion> darkBootAssertion_;
+    unsigned memoryPressureStatus_ = 1;
+    std::shared_ptr<KNMemoryPressureSource> memoryPressureSource_;
     std::shared_ptr<HTUserSessionController> userSessionController_;
     std::shared_ptr<FNWeakCollection<FNObject>> disableActiveOrientationChangeAssertions_;
     std::vector<std::weak_ptr<FNObject>> appsRegisteredForVolumeEvents_;

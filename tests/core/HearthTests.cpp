@@ -4,6 +4,8 @@
 #include "core/HTExternalPhoneDefaults.h"
 #include "core/HTExternalSoundsDefaults.h"
 #include "foundation/FCNotifyCenter.h"
+#include "foundation/FNNotificationCenter.h"
+#include "kernel/KNMemoryPressureSource.h"
 #include "keelson/KLSServerSimulation.h"
 #include "foundation/FNTimeZone.h"
 #include "foundation/FNUserDefaults.h"
@@ -82,6 +84,28 @@ TEST_P(HearthOrderlyEndTest, PreparesTheDevice)
 }
 
 INSTANTIATE_TEST_SUITE_P(LoggingOrNot, HearthOrderlyEndTest, testing::Bool());
+
+// The memory-status source's reports become the two in-process notifications the workspace
+// listens for; a report that repeats the current status posts nothing.
+TEST_F(HearthTest, MemoryPressureReportsArePosted)
+{
+    std::vector<std::string> posted;
+    std::vector<std::shared_ptr<FNNotificationObservation>> observations;
+    for (const char* name : {"HTMemoryPressureUnderPressureNotification", "HTMemoryPressureReturnedToNormalNotification"})
+        observations.push_back(FNNotificationCenter::defaultCenter()->addObserverForName(
+            name, nullptr, nullptr, [&posted](const auto& notification) { posted.push_back(notification->name()); }));
+    boot();
+    EXPECT_EQ(hearth()->memoryPressureStatus(), 1u);
+    for (unsigned status : {1u, 2u, 2u, 1u}) {
+        KNMemoryPressureSource::setSimulatedStatus(status);
+        runUntilIdle();
+    }
+    EXPECT_EQ(posted, (std::vector<std::string>{"HTMemoryPressureUnderPressureNotification",
+                                                "HTMemoryPressureReturnedToNormalNotification"}));
+    KNMemoryPressureSource::setSimulatedStatus(2);
+    runUntilIdle();
+    EXPECT_TRUE(hearth()->underMemoryPressure());
+}
 
 // Without a log directory that can be made, no log is written and nothing fails.
 TEST_F(HearthTest, LogFileNeedsItsDirectory)
