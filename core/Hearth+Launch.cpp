@@ -30,6 +30,7 @@
 #include "kernel/KNKernel.h"
 #include "kernel/KNMemoryPressureSource.h"
 #include "lockscreen/HTDeviceLockController.h"
+#include "power/PMSPowerManagement.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "login/HTUserSessionController.h"
 #include "workspace/HTMainWorkspace.h"
@@ -75,6 +76,7 @@ const std::vector<Hearth::LaunchStep>& Hearth::launchSteps()
         {"apply the auto-lock settings", &Hearth::_launchApplyAutoLockSettings},
         {"post booted cleanly", &Hearth::_launchPostBootedCleanly},
         {"post finished startup", &Hearth::_launchPostFinishedStartup},
+        {"observe the battery saver", &Hearth::_launchObserveBatterySaver},
         {"record the boot time", &Hearth::_launchRecordBootTime},
         {"set the initial backlight", &Hearth::_launchSetInitialBacklight},
         {"make the button receiver lists", &Hearth::_launchCreateButtonReceiverLists},
@@ -303,6 +305,32 @@ void Hearth::_launchPostFinishedStartup()
         center->setState(*token, 1);
         center->post("com.varnel.hearth.finishedstartup");
     }
+}
+
+void Hearth::_launchObserveBatterySaver()
+{
+    std::weak_ptr<Hearth> weakSelf = std::static_pointer_cast<Hearth>(shared_from_this());
+    const auto token = FCNotifyCenter::sharedInstance()->registerDispatch(
+        kPMSBatterySaverModeNotification, FNQueue::main(), [weakSelf](int token) {
+            if (auto self = weakSelf.lock())
+                self->_batterySaverModeChanged(token);
+        });
+    // Without a registration the state is learnt from nothing at all.
+    if (token)
+        _batterySaverModeChanged(*token);
+}
+
+void Hearth::_batterySaverModeChanged(int token)
+{
+    const auto state = FCNotifyCenter::sharedInstance()->getState(token);
+    if (!state)
+        return;
+    const bool active = *state != 0;
+    if (active == batterySaverModeActive_)
+        return;
+    batterySaverModeActive_ = active;
+    FNNotificationCenter::defaultCenter()->postNotificationName(HTBatterySaverModeDidChangeNotification,
+                                                                shared_from_this());
 }
 
 void Hearth::_launchRecordBootTime()

@@ -36,6 +36,11 @@ public:
     std::shared_ptr<FNQueue> volumePowerQueue() const { return volumePowerQueue_; }
     std::shared_ptr<HTUserSessionController> userSessionController() const { return userSessionController_; }
     int ringerSwitchState() const { return ringerSwitchState_; }
+    // Low power mode as the system last announced it; a change posts
+    // HTBatterySaverModeDidChangeNotification with this object.
+    bool isBatterySaverModeActive() const { return batterySaverModeActive_; }
+    void setBatterySaverModeActive(bool active) { batterySaverModeActive_ = active; }
+    void _batterySaverModeChanged(int token);
     // 1 normal, 2 under pressure, as the memory-status source last reported.
     unsigned memoryPressureStatus() const { return memoryPressureStatus_; }
     bool underMemoryPressure() const { return memoryPressureStatus_ == 2; }
@@ -119,6 +124,7 @@ private:
     void _launchSetInitialBacklight();
     void _launchCreateButtonReceiverLists();
     void _launchWatchMemoryPressure();
+    void _launchObserveBatterySaver();
     void _memoryPressureStatusChanged();
     void _launchFinish();
     void _launchPostBootComplete();
@@ -135,6 +141,7 @@ private:
     std::string logFile_;
     std::shared_ptr<FNQueue> volumePowerQueue_;
     std::shared_ptr<HTSpuriousScreenUndimmingAssertion> darkBootAssertion_;
+    bool batterySaverModeActive_ = false;
     unsigned memoryPressureStatus_ = 1;
     std::shared_ptr<KNMemoryPressureSource> memoryPressureSource_;
     std::shared_ptr<HTUserSessionController> userSessionController_;
