@@ -21,17 +21,17 @@ constexpr const char* kRunning = "Hearth is running on the device";
 constexpr const char* kShellDefaults = "/home/Library/Preferences/com.varnel.hearth.plist";
 
 // Boots of the real binary on the test's device directory, one process each, as the device
-// restarts it: each runs until it says it is running, then ends in order on SIGTERM.
+// restarts it: each runs until it says it is running, then ends in order on SIGTERM (or SIGINT).
 class HTRebootTest : public HTShellTestCase {
 protected:
-    std::string bootAndTerminate()
+    std::string bootAndTerminate(int signal = SIGTERM)
     {
         TSChildProcess::Options options;
         options.binary = HEARTH_BINARY;
         options.arguments = std::vector<std::string>{HEARTH_BINARY, "--device", device_.root(), "--verbose"};
         auto process = TSChildProcess::start(options);
         EXPECT_TRUE(process->waitForLine(kRunning)) << process->output();
-        process->sendSignal(SIGTERM);
+        process->sendSignal(signal);
         const auto status = process->waitForExit();
         EXPECT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << process->output();
         return process->output();
@@ -85,8 +85,8 @@ TEST_F(HTRebootTest, LanguageChangeInSetupThenTwoRebootsEndLockedBothTimes)
     }
 }
 
-// Battery usage saved by an earlier run survives a boot, a SIGTERM and another boot: each
-// orderly end saves the times back, never smaller than they were.
+// Battery usage saved by an earlier run survives a boot, a SIGTERM and another boot (ended by
+// SIGINT): each orderly end saves the times back, never smaller than they were.
 TEST_F(HTRebootTest, BatteryUsageSurvivesBootTerminateBoot)
 {
     auto usage = HTDefaults::localDefaults()->usageDefaults();
@@ -97,9 +97,9 @@ TEST_F(HTRebootTest, BatteryUsageSurvivesBootTerminateBoot)
 
     double usageTime = 3600;
     double standbyTime = 7200;
-    for (int run = 1; run <= 2; ++run) {
-        SCOPED_TRACE(run);
-        bootAndTerminate();
+    for (int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        bootAndTerminate(signal);
         const FNValue saved = savedDefaults();
         ASSERT_TRUE(saved["HTBatteryUsageTime"].isNumber()) << saved.description();
         ASSERT_TRUE(saved["HTStandbyTime"].isNumber()) << saved.description();
