@@ -284,8 +284,3 @@ bool Hearth::isRestartForLanguageWhileLocked() const
 {
     return bootedForLanguageChangeWhileLocked;
 }
-
-bool Hearth::relaunchingForSetupLanguageChange() const
-{
-    return restartForLanguageSetup;
-}

@@ -59,8 +59,6 @@ public:
     // change was made while locked), as the boot read and consumed the saved marks.
     bool isRestartForLanguageSetup() const;
     bool isRestartForLanguageWhileLocked() const;
-    // Until the workspace reports that it finished launching for the setup language change.
-    bool relaunchingForSetupLanguageChange() const;
 
     // The log file, the watchdog (Hearth.cpp).
     void _createLogFile();

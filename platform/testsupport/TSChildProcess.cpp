@@ -81,7 +81,9 @@ std::unique_ptr<TSChildProcess> TSChildProcess::start(const Options& options)
         else
             ::dup2(pipeEnds[1], STDERR_FILENO);
         // Nothing of the test's own descriptors reaches the program.
-        ::syscall(SYS_close_range, 3U, ~0U, 0U);
+        if (::syscall(SYS_close_range, 3U, ~0U, 0U) != 0)
+            for (int fd = 3; fd < 1024; ++fd)
+                ::close(fd);
         ::signal(SIGPIPE, SIG_DFL);
         if (options.fileDescriptorLimit) {
             const rlimit limit = {*options.fileDescriptorLimit, *options.fileDescriptorLimit};
