@@ -200,6 +200,9 @@ TEST_F(SentreldTest, SurvivesTheLossOfItsStandardErrorReader)
 // SIGTERM stays ignored, so the SIGINT after it is what ends the process. Never an abort.
 TEST_F(SentreldTest, WithoutDescriptorsForItsSignalSourceSigtermStaysIgnored)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizers' runtime needs descriptors of its own and reports false errors without them";
+#endif
     for (unsigned limit = 6; limit <= 12; ++limit) {
         SCOPED_TRACE(limit);
         auto options = this->options("/usr/sbin/sentreld", {{"SENTREL_DIRECTORY", ""}});
