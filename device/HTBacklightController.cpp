@@ -175,7 +175,7 @@ void HTBacklightController::_observeAutoLockSettings()
     FNNotificationCenter::defaultCenter()->addObserverForName(weakSelf, MNEffectiveSettingsChangedNotification, nullptr,
                                                               nullptr, [weakSelf](const auto&) {
                                                                   if (auto self = weakSelf.lock())
-                                                                      self->_autoLockSettingsDidChange();
+                                                                      self->_autoLockSettingsDidChange(false);
                                                               });
     MNProfileConnection::sharedConnection()->addObserver(self);
     // The shell's own keys for the idle times, however they change (settings, another process).
@@ -186,17 +186,19 @@ void HTBacklightController::_observeAutoLockSettings()
         });
 }
 
-void HTBacklightController::_autoLockSettingsDidChange()
+void HTBacklightController::_autoLockSettingsDidChange(bool synchronizeFirst)
 {
     if (!FNQueue::main()->isCurrent()) {
         std::weak_ptr<HTBacklightController> weakSelf =
             std::static_pointer_cast<HTBacklightController>(shared_from_this());
-        FNQueue::main()->async([weakSelf] {
+        FNQueue::main()->async([weakSelf, synchronizeFirst] {
             if (auto self = weakSelf.lock())
-                self->autoLockPrefsChanged();
+                self->_autoLockSettingsDidChange(synchronizeFirst);
         });
         return;
     }
+    if (synchronizeFirst)
+        HTDefaults::localDefaults()->synchronizeDefaults();
     autoLockPrefsChanged();
 }
 
@@ -204,8 +206,7 @@ void HTBacklightController::profileConnectionDidReceivePasscodePolicyChangedNoti
     const std::shared_ptr<MNProfileConnection>&, const FNValue&)
 {
     // What the policy wrote is read before the times are recomputed.
-    HTDefaults::localDefaults()->synchronizeDefaults();
-    _autoLockSettingsDidChange();
+    _autoLockSettingsDidChange(true);
 }
 
 std::string HTBacklightController::_callStackDescription()

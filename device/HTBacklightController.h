@@ -141,7 +141,7 @@ private:
     void _pocketStateChanged(int state);
     void _observeAutoLockSettings();
     // Off the main thread it moves itself there without waiting.
-    void _autoLockSettingsDidChange();
+    void _autoLockSettingsDidChange(bool synchronizeFirst);
 
     // Idle clock.
     void _userEventsDidIdle();
