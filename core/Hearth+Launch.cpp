@@ -29,11 +29,14 @@
 #include "keelson/KLSDisplayServices.h"
 #include "keelson/KLSHIDServices.h"
 #include "kernel/KNKernel.h"
+#include "kernel/KNMemoryPressureSource.h"
 #include "lockscreen/HTDeviceLockController.h"
+#include "power/PMSPowerManagement.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "login/HTUserSessionController.h"
 #include "workspace/HTMainWorkspace.h"
 #include "workspace/HTSceneManagerCoordinator.h"
+#include "workspace/HTWorkspaceActivation.h"
 #include "workspace/HTWorkspaceLifecycle.h"
 
 // One step of the launch, in the order the shell depends on: the defaults exist before any
@@ -75,9 +78,11 @@ const std::vector<Hearth::LaunchStep>& Hearth::launchSteps()
         {"apply the auto-lock settings", &Hearth::_launchApplyAutoLockSettings},
         {"post booted cleanly", &Hearth::_launchPostBootedCleanly},
         {"post finished startup", &Hearth::_launchPostFinishedStartup},
+        {"observe the battery saver", &Hearth::_launchObserveBatterySaver},
         {"record the boot time", &Hearth::_launchRecordBootTime},
         {"set the initial backlight", &Hearth::_launchSetInitialBacklight},
         {"make the button receiver lists", &Hearth::_launchCreateButtonReceiverLists},
+        {"watch the memory pressure", &Hearth::_launchWatchMemoryPressure},
         {"finish launching", &Hearth::_launchFinish},
         {"post boot complete", &Hearth::_launchPostBootComplete},
     };
@@ -310,6 +315,32 @@ void Hearth::_launchPostFinishedStartup()
     }
 }
 
+void Hearth::_launchObserveBatterySaver()
+{
+    std::weak_ptr<Hearth> weakSelf = std::static_pointer_cast<Hearth>(shared_from_this());
+    const auto token = FCNotifyCenter::sharedInstance()->registerDispatch(
+        kPMSBatterySaverModeNotification, FNQueue::main(), [weakSelf](int token) {
+            if (auto self = weakSelf.lock())
+                self->_batterySaverModeChanged(token);
+        });
+    // Without a registration the state is learnt from nothing at all.
+    if (token)
+        _batterySaverModeChanged(*token);
+}
+
+void Hearth::_batterySaverModeChanged(int token)
+{
+    const auto state = FCNotifyCenter::sharedInstance()->getState(token);
+    if (!state)
+        return;
+    const bool active = *state != 0;
+    if (active == batterySaverModeActive_)
+        return;
+    batterySaverModeActive_ = active;
+    FNNotificationCenter::defaultCenter()->postNotificationName(HTBatterySaverModeDidChangeNotification,
+                                                                shared_from_this());
+}
+
 void Hearth::_launchRecordBootTime()
 {
     if (!HTDefaults::localDefaults()->bootDefaults()->recordBootTimeTillDidFinishLaunching())
@@ -338,6 +369,33 @@ void Hearth::_launchCreateButtonReceiverLists()
     appsRegisteredForLockButtonEvents_.clear();
 }
 
+void Hearth::_launchWatchMemoryPressure()
+{
+    memoryPressureStatus_ = kKNMemoryPressureNormal;
+    memoryPressureSource_ = KNMemoryPressureSource::create(kKNMemoryPressureMaskAll, FNQueue::main());
+    if (!memoryPressureSource_)
+        return;
+    std::weak_ptr<Hearth> weakSelf = std::static_pointer_cast<Hearth>(shared_from_this());
+    memoryPressureSource_->setEventHandler([weakSelf] {
+        if (auto self = weakSelf.lock())
+            self->_memoryPressureStatusChanged();
+    });
+    memoryPressureSource_->resume();
+}
+
+void Hearth::_memoryPressureStatusChanged()
+{
+    const unsigned status = memoryPressureSource_->data();
+    if (status == memoryPressureStatus_)
+        return;
+    memoryPressureStatus_ = status;
+    auto center = FNNotificationCenter::defaultCenter();
+    if (status == kKNMemoryPressureNormal)
+        center->postNotificationName("HTMemoryPressureReturnedToNormalNotification", nullptr);
+    else if (status == kKNMemoryPressureWarn)
+        center->postNotificationName("HTMemoryPressureUnderPressureNotification", nullptr);
+}
+
 void Hearth::_launchFinish()
 {
     hasFinishedLaunching_ = true;
@@ -363,4 +421,6 @@ void Hearth::_initializeDeferredItems()
         HTWorkspaceWriteShutdownCookie();
         KNEmitTracePoint(0x2B840030);
     });
+    // A store-demonstration device goes straight into its demonstration application.
+    HTWorkspaceLaunchDemoApp();
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 class FNQueue;
+class KNMemoryPressureSource;
 class HTSpuriousScreenUndimmingAssertion;
 class HTUserSessionController;
 template <typename T> class FNWeakCollection;
@@ -35,6 +36,14 @@ public:
     std::shared_ptr<FNQueue> volumePowerQueue() const { return volumePowerQueue_; }
     std::shared_ptr<HTUserSessionController> userSessionController() const { return userSessionController_; }
     int ringerSwitchState() const { return ringerSwitchState_; }
+    // Low power mode as the system last announced it; a change posts
+    // HTBatterySaverModeDidChangeNotification with this object.
+    bool isBatterySaverModeActive() const { return batterySaverModeActive_; }
+    void setBatterySaverModeActive(bool active) { batterySaverModeActive_ = active; }
+    void _batterySaverModeChanged(int token);
+    // 1 normal, 2 under pressure, as the memory-status source last reported.
+    unsigned memoryPressureStatus() const { return memoryPressureStatus_; }
+    bool underMemoryPressure() const { return memoryPressureStatus_ == 2; }
     bool isSmartCoverClosed() const { return smartCoverClosed_; }
     // The display-tether mode of fixed installations.
     void _tetherPrefsNeedUpdate();
@@ -46,6 +55,10 @@ public:
     void _transitionToBootDestination(bool* deferLaunchWork);
     bool launchedForUserTransition() const { return inUserTransition_; }
     bool bootingToSetupForUserSwitch() const { return bootingToSetupForUserSwitch_; }
+    // Whether this boot follows a relaunch for a language change made in setup (and whether that
+    // change was made while locked), as the boot read and consumed the saved marks.
+    bool isRestartForLanguageSetup() const;
+    bool isRestartForLanguageWhileLocked() const;
 
     // The log file, the watchdog (Hearth.cpp).
     void _createLogFile();
@@ -109,6 +122,9 @@ private:
     void _launchRecordBootTime();
     void _launchSetInitialBacklight();
     void _launchCreateButtonReceiverLists();
+    void _launchWatchMemoryPressure();
+    void _launchObserveBatterySaver();
+    void _memoryPressureStatusChanged();
     void _launchFinish();
     void _launchPostBootComplete();
 
@@ -124,6 +140,9 @@ private:
     std::string logFile_;
     std::shared_ptr<FNQueue> volumePowerQueue_;
     std::shared_ptr<HTSpuriousScreenUndimmingAssertion> darkBootAssertion_;
+    bool batterySaverModeActive_ = false;
+    unsigned memoryPressureStatus_ = 1;
+    std::shared_ptr<KNMemoryPressureSource> memoryPressureSource_;
     std::shared_ptr<HTUserSessionController> userSessionController_;
     std::shared_ptr<FNWeakCollection<FNObject>> disableActiveOrientationChangeAssertions_;
     std::vector<std::weak_ptr<FNObject>> appsRegisteredForVolumeEvents_;

@@ -1,9 +1,11 @@
 #include "device/HTDeviceServicesNeighbours.h"
 
 #include "core/HTDefaults.h"
+#include "core/Hearth.h"
 #include "device/HTEventRoutingHelpers.h"
 #include "deviceproperties/DQDeviceProperties.h"
 #include "foundation/FCNotifyCenter.h"
+#include "foundation/FNPropertyListSerialization.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "keelson/KLSDisplayServices.h"
 #include "lockscreen/HTDeviceLockController.h"
@@ -55,7 +57,8 @@ float HTNeighbourBatteryCapacity()
 
 bool HTNeighbourIsBatterySaverModeActive()
 {
-    return FCNotifyCenter::sharedInstance()->stateForName("com.varnel.system.batterysavermode") != 0;
+    auto shell = Hearth::sharedApplicationIfExists();
+    return shell && shell->isBatterySaverModeActive();
 }
 
 bool HTNeighbourIsNowPlayingAppPlaying()

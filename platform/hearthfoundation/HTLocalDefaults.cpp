@@ -29,7 +29,7 @@ void HTPrototypingDefaults::_bindAndRegisterDefaults()
 {
     _bindPropertyWithDefaultKeyToDefaultValueOptions("allowPrototypeSettings", "HTPrototypeAllowSettings", false, 1);
     _bindPropertyWithDefaultKeyToDefaultValueOptions("prototypeSettingsNeedsMigration",
-                                                     "PrototypeSettingsNeedsMigration", false, 1);
+                                                     "HTPrototypeSettingsNeedsMigration", false, 1);
 }
 
 void HTSecurityDefaults::_bindAndRegisterDefaults()

@@ -4,6 +4,7 @@
 #include "hearthfoundation/HTAbstractDefaults.h"
 
 #include <memory>
+#include <optional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -36,7 +37,11 @@ public:
         setValueForProperty(flag, "recordBootTimeTillDidFinishLaunching");
     }
     std::string relaunchReason() const { return stringForProperty("relaunchReason"); }
-    void setRelaunchReason(const std::string& reason) { setValueForProperty(reason, "relaunchReason"); }
+    // No reason removes the key, so a relaunch's reason is read once.
+    void setRelaunchReason(const std::optional<std::string>& reason)
+    {
+        setValueForProperty(reason ? FNValue(*reason) : FNValue(), "relaunchReason");
+    }
     std::string urlToRelaunchToAfterBoot() const { return stringForProperty("urlToRelaunchToAfterBoot"); }
     void setUrlToRelaunchToAfterBoot(const std::string& url)
     {

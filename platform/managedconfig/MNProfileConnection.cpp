@@ -39,3 +39,27 @@ void MNProfileConnection::setEffectiveValueForSetting(const FNValue& value, cons
     }
     FNNotificationCenter::defaultCenter()->postNotificationName(MNEffectiveSettingsChangedNotification);
 }
+
+void MNProfileConnection::addObserver(const std::shared_ptr<MNProfileConnectionObserver>& observer)
+{
+    std::lock_guard lock(mutex_);
+    observers_.add(observer);
+}
+
+void MNProfileConnection::removeObserver(const std::shared_ptr<MNProfileConnectionObserver>& observer)
+{
+    std::lock_guard lock(mutex_);
+    observers_.remove(observer);
+}
+
+void MNProfileConnection::notePasscodePolicyChanged(const FNValue& userInfo)
+{
+    std::vector<std::shared_ptr<MNProfileConnectionObserver>> observers;
+    {
+        std::lock_guard lock(mutex_);
+        observers_.forEach([&](const auto& observer) { observers.push_back(observer); });
+    }
+    auto self = std::static_pointer_cast<MNProfileConnection>(shared_from_this());
+    for (const auto& observer : observers)
+        observer->profileConnectionDidReceivePasscodePolicyChangedNotificationUserInfo(self, userInfo);
+}

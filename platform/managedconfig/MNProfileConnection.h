@@ -3,6 +3,7 @@
 #include "foundation/FNObject.h"
 #include "foundation/FNSavedFile.h"
 #include "foundation/FNValue.h"
+#include "foundation/FNWeakCollection.h"
 
 #include <memory>
 #include <mutex>
@@ -13,6 +14,19 @@
 inline const std::string MNFeatureAutoLockTime = "maxInactivity";
 // Posted in-process when the effective settings change.
 inline const std::string MNEffectiveSettingsChangedNotification = "MNEffectiveSettingsChangedNotification";
+
+class MNProfileConnection;
+
+// Told of what the device-management service announces; held weakly.
+class MNProfileConnectionObserver {
+public:
+    virtual ~MNProfileConnectionObserver() = default;
+    // An installed or removed profile changed the passcode policy.
+    virtual void profileConnectionDidReceivePasscodePolicyChangedNotificationUserInfo(
+        const std::shared_ptr<MNProfileConnection>&, const FNValue& /*userInfo*/)
+    {
+    }
+};
 
 // The device-management service as the shell asks it: the effective value of each setting that
 // installed configuration profiles restrict. The simulated device keeps them in
@@ -28,6 +42,12 @@ public:
     // MNEffectiveSettingsChangedNotification; null removes the setting.
     void setEffectiveValueForSetting(const FNValue& value, const std::string& setting);
 
+    void addObserver(const std::shared_ptr<MNProfileConnectionObserver>& observer);
+    void removeObserver(const std::shared_ptr<MNProfileConnectionObserver>& observer);
+    // What a profile changing the passcode policy does (the simulation): tells every observer,
+    // on the calling thread.
+    void notePasscodePolicyChanged(const FNValue& userInfo = FNValue());
+
 private:
     const FNValue& settingsLocked() const;
 
@@ -36,4 +56,5 @@ private:
     // Never written once a file of it could not be read.
     mutable FNSavedFile file_{"/home/Library/ConfigurationProfiles/EffectiveSettings.plist",
                               "Effective profile settings"};
+    FNWeakCollection<MNProfileConnectionObserver> observers_;
 };

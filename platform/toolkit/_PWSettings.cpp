@@ -210,6 +210,8 @@ bool _PWSettings::_storeValueForKeyWithoutNotifying(const FNValue& value, const 
 bool _PWSettings::storeValue(const FNValue& value, const std::string& key, bool notify)
 {
     const Key& declared = requireKey(key);
+    if (!notify && collectingQuietDefaults_)
+        quietDefaultKeys_.insert(key);
     if (declared.isChild) {
         FNLogError("Refusing to replace the child %@ of %@", key, className());
         return false;
@@ -314,7 +316,10 @@ void _PWSettings::resetToDefaultsSilently()
         else
             values_[key.name] = zeroValue(key.type);
     }
+    quietDefaultKeys_.clear();
+    collectingQuietDefaults_ = true;
     setDefaultValues();
+    collectingQuietDefaults_ = false;
     --suppressingNotifications_;
 }
 
@@ -326,7 +331,7 @@ void _PWSettings::notifyChangesSince(const FNValue& node)
             continue;
         }
         FNValue before = node[key.name];
-        if (before != values_[key.name])
+        if (before != values_[key.name] && !quietDefaultKeys_.contains(key.name))
             notifyChangedKey(key.name);
     }
 }

@@ -234,4 +234,60 @@ TEST_F(HTBootTest, DeviceNotSetUpBootsIntoSetup)
     EXPECT_TRUE(logoShown);
 }
 
+// Right after a language change made in setup the device comes back into setup unlocked and
+// without the logo window, also once the assistant has launched; the marks of that relaunch are
+// consumed on disk by this boot.
+TEST_F(HTBootTest, SetupAfterALanguageRelaunchStaysUnlockedOnce)
+{
+    std::filesystem::remove(device_.host("/home/Library/Preferences/com.varnel.mauvelsteward.plist"));
+    auto saved = HTDefaults::localDefaults()->bootDefaults();
+    saved->setRestartForLanguageChanged(true);
+    saved->setRestartForLanguageSetup(true);
+    saved->setRestartForLanguageWhileLocked(false);
+    HTDefaults::localDefaults()->synchronizeDefaults();
+    boot();
+    advance(5.0);
+    EXPECT_TRUE(log_.contains("Boot destination: setup"));
+    auto entity = std::dynamic_pointer_cast<HTWorkspaceApplication>(HTMainWorkspace::sharedInstance()->primaryEntity());
+    ASSERT_TRUE(entity);
+    EXPECT_EQ(entity->application()->bundleIdentifier(), "com.varnel.mauvelsteward");
+    EXPECT_FALSE(HTLockScreenManager::sharedInstance()->hasUIEverBeenLocked());
+    for (const auto& window : PWWindow::allWindows())
+        EXPECT_FALSE(!window->isHidden() && window->windowLevel() > PWHUDWindowLevel);
+    EXPECT_TRUE(hearth()->isRestartForLanguageSetup());
+    // What a fresh process reads back: the marks are gone.
+    HTLocalDefaults reread;
+    EXPECT_FALSE(reread.bootDefaults()->restartForLanguageSetup());
+    EXPECT_FALSE(reread.bootDefaults()->restartForLanguageWhileLocked());
+}
+
+// A language change made while locked relaunches into a locked device, in setup too.
+TEST_F(HTBootTest, LanguageRelaunchWhileLockedLocksTheSetup)
+{
+    std::filesystem::remove(device_.host("/home/Library/Preferences/com.varnel.mauvelsteward.plist"));
+    auto saved = HTDefaults::localDefaults()->bootDefaults();
+    saved->setRestartForLanguageChanged(true);
+    saved->setRestartForLanguageWhileLocked(true);
+    boot();
+    advance(5.0);
+    EXPECT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
+}
+
+// A device with the store-demonstration application installed goes into it after the boot,
+// unlocked.
+TEST_F(HTBootTest, StoreDemoApplicationLaunchesAfterTheBoot)
+{
+    FNValue info = *FNPropertyListSerialization::propertyListWithContentsOfFile("/Applications/Notes.app/Info.plist");
+    info.set("FCBundleIdentifier", "com.varnel.ist.storvane");
+    info.set("FCBundleExecutable", "StoreDemo");
+    info.set("FCBundleName", "StoreDemo");
+    writePlist("/Applications/StoreDemo.app/Info.plist", info);
+    boot();
+    advance(1.0);
+    auto entity = std::dynamic_pointer_cast<HTWorkspaceApplication>(HTMainWorkspace::sharedInstance()->primaryEntity());
+    ASSERT_TRUE(entity);
+    EXPECT_EQ(entity->application()->bundleIdentifier(), "com.varnel.ist.storvane");
+    EXPECT_FALSE(HTLockScreenManager::sharedInstance()->isUILocked());
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 #include "core/HTDefaults.h"
 #include "device/HTBacklightTestCase.h"
 #include "foundation/FCNotifyCenter.h"
+#include "foundation/FNUserDefaults.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "managedconfig/MNProfileConnection.h"
 #include "motion/MOMotionSimulation.h"
@@ -43,7 +44,8 @@ void expectPeriod(const HTBacklightTestCase::IdlePeriod& period, std::optional<d
 
 void setBatterySaver(bool on)
 {
-    FCNotifyCenter::sharedInstance()->setStateForName("com.varnel.system.batterysavermode", on ? 1 : 0);
+    PMSPowerSimulation::sharedInstance()->setBatterySaverModeActive(on);
+    FNRunLoopTesting::runUntilIdleForTesting();
 }
 
 void setManagedAutoLock(HTBacklightController& controller, FNValue seconds)
@@ -161,6 +163,44 @@ TEST_F(HTFingerprintIdleModelTest, FingerprintHalvesTheLockOnTheHomeScreen)
         {"over an alert", [alert](auto&) { HTWorkspaceActivateAlert(alert); },
          [alert](auto&) { HTWorkspaceDeactivateAlert(alert); }, 40, 60},
     });
+}
+
+// Turning battery saver on re-arms the running idle period with its shorter times, without
+// an undim; turning it off re-arms with the defaults.
+TEST_F(HTIdleModelTest, BatterySaverRearmsTheRunningIdlePeriod)
+{
+    controller->resetIdleTimerAndUndim(true);
+    EXPECT_EQ(lastTimerReset(), (std::pair<double, int>{40, 2}));
+    advance(5);
+    setBatterySaver(true);
+    EXPECT_EQ(lastTimerReset(), (std::pair<double, int>{20, 3}));
+    setBatterySaver(false);
+    EXPECT_EQ(lastTimerReset(), (std::pair<double, int>{40, 3}));
+}
+
+// The auto-lock times follow their settings when they change at run time: the managed
+// settings, the passcode policy (which reads what was written before it) and the shell's keys.
+TEST_F(HTIdleModelTest, AutoLockSettingsFollowTheirChanges)
+{
+    MNProfileConnection::sharedConnection()->setEffectiveValueForSetting(120, MNFeatureAutoLockTime);
+    runUntilIdle();
+    EXPECT_EQ(HTAutoLockTime, 120);
+    EXPECT_EQ(HTAutoDimTime, 100);
+
+    // Another process turns locking off, then the policy change is announced.
+    auto other = FNUserDefaults::withDomain(kHTLocalDefaultsDomain);
+    other->setObjectForKey(true, "DontLockEver");
+    ASSERT_TRUE(other->synchronize());
+    MNProfileConnection::sharedConnection()->notePasscodePolicyChanged();
+    runUntilIdle();
+    EXPECT_EQ(HTAutoLockTime, -1);
+    EXPECT_EQ(HTAutoDimTime, -1);
+
+    HTDefaults::localDefaults()->securityDefaults()->setDontLockEver(false);
+    HTDefaults::localDefaults()->store()->setObjectForKey(true, "HTDontDimOrLockOnAC");
+    runUntilIdle();
+    EXPECT_TRUE(HTDontDimOrLockWhileConnectedToPower);
+    EXPECT_EQ(HTAutoLockTime, 120);
 }
 
 // An auto-lock duration of 0 is never used: it is logged and the default lock time stands.

@@ -104,6 +104,25 @@ TEST_F(HTPrototypeControllerTest, ReadsTheArchiveWithPrototypingOff)
     EXPECT_EQ(controller->fallbackHelper(), nullptr);
 }
 
+// Allowing the screens in the defaults at run time enables prototyping: the volume buttons
+// then open them; withdrawing it gives the buttons back to the volume.
+TEST_F(HTPrototypeControllerTest, PrototypingFollowsItsDefaultsAtRunTime)
+{
+    DQSetAnswerForTesting("InternalBuild", true);
+    auto controller = start();
+    EXPECT_FALSE(HTPrototypeController::isPrototypingEnabled());
+    prototypingDefaults()->setAllowPrototypeSettings(true);
+    runUntilIdle();
+    EXPECT_TRUE(HTPrototypeController::isPrototypingEnabled());
+    pressVolumeUp();
+    EXPECT_TRUE(screensShown(*controller));
+    pressVolumeUp();
+    prototypingDefaults()->setAllowPrototypeSettings(false);
+    runUntilIdle();
+    EXPECT_FALSE(HTPrototypeController::isPrototypingEnabled());
+    EXPECT_FALSE(HTVolumePressBandits::sharedInstance()->_hasVolumeBandits());
+}
+
 // A first start has the defaults and nothing to restore; the first page offers 44 recipes, the
 // first titled "None", and no "Restore Previous Settings".
 TEST_F(HTPrototypeControllerTest, FirstStartWithoutArchive)
