@@ -78,8 +78,8 @@ public:
     virtual std::shared_ptr<PWImage> getUnmaskedIconImage(int format);
     // Only the two standard formats: the home screen's and the switcher title's.
     virtual bool shouldCacheImageForFormat(int format) const;
-    std::shared_ptr<PWImage> gridCellImage();
-    void purgeCachedImages();
+    virtual std::shared_ptr<PWImage> gridCellImage();
+    virtual void purgeCachedImages();
     void reloadIconImage() { reloadIconImagePurgingImageCache(true); }
     void reloadIconImagePurgingImageCache(bool purge);
     virtual bool shouldWarmUp() const { return true; }

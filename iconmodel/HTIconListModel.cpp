@@ -19,6 +19,11 @@ std::shared_ptr<HTIcon> iconOfNode(const std::shared_ptr<HTIconIndexNode>& node)
 
 } // namespace
 
+const FNObject& HTIconObject(const HTIcon& icon)
+{
+    return icon;
+}
+
 HTIconListModel::HTIconListModel(const std::shared_ptr<HTFolder>& folder, std::uint32_t maxIconCount)
     : icons_(std::make_shared<HTIconIndexMutableList>()), maxIconCount_(maxIconCount), folder_(folder)
 {

@@ -15,6 +15,9 @@ class HTFolder;
 class HTIcon;
 class HTIconListModel;
 
+// The icon as the object it is, for class tests where HTIcon is only declared.
+const FNObject& HTIconObject(const HTIcon& icon);
+
 // Told by a page which icons came, were replaced or went (the page's folder).
 class HTIconListModelObserver {
 public:
@@ -80,7 +83,7 @@ public:
     std::vector<std::shared_ptr<HTIcon>> iconsMatching(const std::function<bool(const HTIcon&)>& matches) const;
     template <typename T> std::vector<std::shared_ptr<HTIcon>> iconsOfClass() const
     {
-        return iconsMatching([](const HTIcon& icon) { return dynamic_cast<const T*>(&icon) != nullptr; });
+        return iconsMatching([](const HTIcon& icon) { return HTIconObject(icon).template isKindOf<T>(); });
     }
     void sortUsingComparator(const std::function<bool(const std::shared_ptr<HTIcon>&, const std::shared_ptr<HTIcon>&)>& less);
     void warmUpIconImagesForLocation(int location);

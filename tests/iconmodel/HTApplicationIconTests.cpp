@@ -1,7 +1,7 @@
 #include "iconmodel/HTApplicationIcon.h"
 
 #include "HTIconTestSupport.h"
-#include "support/HTShellTestCase.h"
+#include "HTIconShellTestCase.h"
 
 #include "applications/HTActivationSettings.h"
 #include "applications/HTApplication.h"
@@ -10,7 +10,6 @@
 #include "foundation/FNBundle.h"
 #include "foundation/FNQueue.h"
 #include "foundation/FNRunLoopTesting.h"
-#include "lockscreen/HTLockScreenManager.h"
 #include "tessera/TZBitmap.h"
 #include "toolkit/PWBitmapImage.h"
 #include "workspace/HTWorkspaceActivation.h"
@@ -23,14 +22,9 @@ constexpr const char* kNotes = "com.varnel.notes";
 constexpr const char* kPuzzler = "com.example.puzzler";
 
 // Boots the demo phone and unlocks it, so the home screen is in front and icons may launch.
-class HTApplicationIconTest : public HTShellTestCase {
+class HTApplicationIconTest : public HTIconShellTestCase {
 protected:
-    void SetUp() override
-    {
-        boot();
-        HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
-        runUntilIdle();
-    }
+    void SetUp() override { bootToHomeScreen(); }
     static std::shared_ptr<HTApplication> app(const std::string& bundleIdentifier)
     {
         return HTApplicationController::sharedInstance()->applicationWithBundleIdentifier(bundleIdentifier);

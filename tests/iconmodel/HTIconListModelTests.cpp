@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
+
 
 namespace {
 
@@ -53,13 +53,6 @@ public:
 
 class HTIconListModelTest : public HTIconTestCase {
 protected:
-    std::shared_ptr<HTIcon> icon(const std::string& name)
-    {
-        auto& icon = icons[name];
-        if (!icon)
-            icon = HTLeafIcon::withLeafIdentifierApplicationBundleID(name, name);
-        return icon;
-    }
     // A page from a row like "A B _ C": letters are icons, "_" a hole.
     std::shared_ptr<HTIconListModel> page(const std::string& row, std::uint32_t capacity)
     {
@@ -86,7 +79,7 @@ protected:
         return text;
     }
 
-    std::map<std::string, std::shared_ptr<HTIcon>> icons;
+    HTIconsByName icon;
     std::shared_ptr<HTFolder> folder = std::make_shared<HTFolder>();
     std::shared_ptr<RecordingListObserver> observer = std::make_shared<RecordingListObserver>();
 };

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -126,4 +127,17 @@ private:
     {
         FNNotificationCenter::defaultCenter()->postNotificationName(notification, shared_from_this(), std::move(info));
     }
+};
+
+// Leaf icons made once per name, for tests that write pages as letters.
+class HTIconsByName {
+public:
+    std::shared_ptr<HTIcon> operator()(const std::string& name)
+    {
+        std::shared_ptr<HTIcon>& icon = icons[name];
+        if (!icon)
+            icon = HTLeafIcon::withLeafIdentifierApplicationBundleID(name, name);
+        return icon;
+    }
+    std::map<std::string, std::shared_ptr<HTIcon>> icons;
 };
