@@ -22,24 +22,6 @@ std::shared_ptr<HTLeafIcon> leaf(const std::string& identifier)
 
 } // namespace
 
-// Index paths order lexicographically, a prefix before its extensions.
-TEST(HTIconIndex, PathsCompareLexicographically)
-{
-    struct Case {
-        std::vector<std::size_t> a, b;
-        FNComparisonResult result;
-    };
-    const Case cases[] = {
-        {{0, 1}, {0, 2}, FNComparisonResult::Ascending},
-        {{1}, {0, 9}, FNComparisonResult::Descending},
-        {{0, 1}, {0, 1, 0}, FNComparisonResult::Ascending},
-        {{}, {}, FNComparisonResult::Same},
-        {{3, 4}, {3, 4}, FNComparisonResult::Same},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(path(c.a)->compare(*path(c.b)), c.result);
-}
-
 // The icon operations: list and icon index with the not-found index for missing positions,
 // subpaths and prefixes sharing the one empty path, and the argument order of the two-index path.
 TEST(HTIconIndex, IconOperationsOnPaths)

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 namespace {
 
 constexpr const char* kNotesBundle = "/Applications/Notes.app";
@@ -55,4 +58,23 @@ TEST(TZPNG, CorruptDataIsRefused)
     EXPECT_FALSE(TZCreateBitmapFromPNGData(FNData{0x89, 'P', 'N', 'G', 0, 1, 2}, &error));
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(TZCreateBitmapFromPNGData(FNData{}, &error));
+}
+
+// Every committed fuzz input decodes or is refused, and what decodes becomes an icon.
+TEST(TZPNG, CommittedFuzzInputs)
+{
+    const std::filesystem::path corpus = std::filesystem::path(HEARTH_SOURCE_DIR) / "tests/fuzz/corpus/fuzz_icon_png";
+    std::size_t decoded = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
+        std::ifstream stream(entry.path(), std::ios::binary);
+        const FNData data{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+        std::string error;
+        if (auto bitmap = TZCreateBitmapFromPNGData(data, &error)) {
+            ++decoded;
+            EXPECT_TRUE(TZCreateIconFromImageForVariant(bitmap, {29, 2}, 0));
+        } else {
+            EXPECT_FALSE(error.empty()) << entry.path();
+        }
+    }
+    EXPECT_EQ(decoded, 1u);
 }
