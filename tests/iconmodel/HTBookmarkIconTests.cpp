@@ -80,7 +80,7 @@ TEST_F(HTBookmarkIconTest, PageClipsOpenTheBrowser)
 {
     auto page = iconFor("page");
     EXPECT_FALSE(page->isUninstallSupported());
-    EXPECT_EQ(page->folderTitleOptions()->size(), 1u);
+    EXPECT_EQ(page->folderTitleOptions(), std::vector<std::string>{"Bookmarks"});
     EXPECT_FALSE(page->applicationBundleID());
 
     page->launchFromLocationContext(HTIconLocationHomeScreen, FNValue());

@@ -56,8 +56,10 @@ TEST_F(HTDownloadingIconTest, ProgressTapAndCancel)
     placeholder->setFractionCompleted(0.25);
     EXPECT_EQ(icon->progressState(), HTIconProgressStateProgressing);
     EXPECT_FLOAT_EQ(icon->progressPercent(), 0.25f);
+    EXPECT_EQ(icon->displayName(), "Loading\u2026");
     icon->launchFromLocationContext(HTIconLocationHomeScreen, FNValue());
     EXPECT_TRUE(icon->progressIsPaused());
+    EXPECT_EQ(icon->displayName(), "Paused");
     icon->launchFromLocationContext(HTIconLocationHomeScreen, FNValue());
     EXPECT_FALSE(icon->progressIsPaused());
     icon->cancelDownload();
