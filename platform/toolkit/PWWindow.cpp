@@ -7,6 +7,7 @@
 #include "toolkit/PWViewController.h"
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <utility>
 
@@ -213,6 +214,30 @@ void PWWindow::makeKeyAndVisible()
         setHidden(false);
     else
         orderStamp_ = nextOrderStamp();
+}
+
+void PWWindow::setAutorotatesForceUpdateInterfaceOrientation(bool autorotates, bool)
+{
+    autorotates_ = autorotates;
+}
+
+void PWWindow::handleStatusBarChangeFromHeightToHeight(double, double)
+{
+    setNeedsLayout();
+}
+
+namespace {
+std::atomic<int> synchronizeDrawingRequests{0};
+}
+
+void PWWindow::_synchronizeDrawing()
+{
+    synchronizeDrawingRequests += 1;
+}
+
+int PWWindow::synchronizeDrawingCountForTesting()
+{
+    return synchronizeDrawingRequests;
 }
 
 std::string PWWindow::description() const
