@@ -61,6 +61,7 @@ const std::vector<Hearth::LaunchStep>& Hearth::launchSteps()
         {"create the user-session controller", &Hearth::_launchCreateUserSessionController},
         {"start the main workspace", &Hearth::_launchStartMainWorkspace},
         {"post the launch notification", &Hearth::_launchPostDidLaunch},
+        {"create the home-screen user-interface controller", &Hearth::_launchCreateUIController},
         {"create the lock screen and the device lock", &Hearth::_launchCreateLockScreen},
         {"update the stack-shot settings", &Hearth::_launchUpdateStackshotSettings},
         {"create the backlight controller", &Hearth::_launchCreateBacklightController},

@@ -94,6 +94,7 @@ private:
     void _launchStartMainWorkspace();
     void _launchPostDidLaunch();
     void _launchCreateLockScreen();
+    void _launchCreateUIController();
     void _launchUpdateStackshotSettings();
     void _launchUpdateSetupMode();
     void _launchCheckUnlockedAtBoot();

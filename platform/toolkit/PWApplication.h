@@ -6,6 +6,12 @@
 
 class PWApplication;
 
+// Status-bar styles 202 to 211 are the double-height ones (a call, a recording, navigation).
+inline bool PWStatusBarStyleIsDoubleHeight(long style)
+{
+    return style >= 202 && style <= 211;
+}
+
 // What an application's delegate is told about its life.
 class PWApplicationDelegate {
 public:
@@ -34,11 +40,20 @@ public:
     }
     bool isIgnoringInteractionEvents() const { return ignoringInteractionEvents_ > 0; }
 
+    // The style of the status bar the application shows over its own content.
+    long statusBarStyle() const { return statusBarStyle_; }
+    void setStatusBarStyleAnimated(long style, bool animated)
+    {
+        (void)animated;
+        statusBarStyle_ = style;
+    }
+
     // The entry calls these; they tell the delegate.
     virtual void _finishLaunching();
     virtual void _terminate();
 
 private:
     int ignoringInteractionEvents_ = 0;
+    long statusBarStyle_ = 0;
     std::weak_ptr<PWApplicationDelegate> delegate_;
 };

@@ -1,0 +1,8 @@
+#include "core/Hearth.h"
+
+#include "core/HTUIController.h"
+
+void Hearth::_launchCreateUIController()
+{
+    HTUIController::sharedInstance();
+}
