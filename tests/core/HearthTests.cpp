@@ -5,6 +5,7 @@
 #include "core/HTExternalSoundsDefaults.h"
 #include "foundation/FCNotifyCenter.h"
 #include "keelson/KLSServerSimulation.h"
+#include "keelson/KLSDisplaySimulation.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "support/HTShellTestCase.h"
 
@@ -105,7 +106,7 @@ TEST_P(HearthTetherTest, LaunchSettlesThePowerSettingsByTheTether)
     const bool tethered = GetParam();
     power_->setHideACPower(true);
     power_->setDisableIdleSleep(true);
-    KLSServerSimulation::sharedInstance()->setDisplayTethered(tethered);
+    KLSServerSimulation::sharedInstance()->display()->setDisplayTethered(tethered);
     boot();
     EXPECT_EQ(power_->hideACPower(), tethered);
     EXPECT_EQ(power_->disableIdleSleep(), tethered);
