@@ -10,6 +10,10 @@
 #include <vector>
 
 class FNQueue;
+class PWWindow;
+class HTActiveInterfaceOrientationObserver;
+class HTAlert;
+class HTTransientActiveInterfaceOrientationRequester;
 class HTSpuriousScreenUndimmingAssertion;
 class HTUserSessionController;
 template <typename T> class FNWeakCollection;
@@ -56,7 +60,56 @@ public:
     static bool stackshotFeedbackEnabled();
     // Bulletins older than this expire: minus seven days, in seconds.
     static double _defaultExpirationComponents() { return -7 * 24 * 3600.0; }
-    int activeInterfaceOrientation() const { return activeInterfaceOrientation_; }
+
+    // Interface orientation (Hearth+Orientation.cpp).
+    void _handleDeviceOrientationChangedEvent(int orientation);
+    // The top transient override, else the active alert's window orientation, else the stored one.
+    int activeInterfaceOrientation() const;
+    int activeInterfaceOrientationWithoutConsideringAlerts() const { return activeInterfaceOrientation_; }
+    void noteInterfaceOrientationChanged(int orientation) { noteInterfaceOrientationChangedDurationUpdateMirroredDisplaysForce(orientation, 0, true, false); }
+    void noteInterfaceOrientationChangedForce(int orientation, bool force) { noteInterfaceOrientationChangedDurationUpdateMirroredDisplaysForce(orientation, 0, true, force); }
+    void noteInterfaceOrientationChangedDuration(int orientation, double duration) { noteInterfaceOrientationChangedDurationUpdateMirroredDisplaysForce(orientation, duration, true, false); }
+    void noteInterfaceOrientationChangedDurationUpdateMirroredDisplays(int orientation, double duration, bool updateMirroredDisplays)
+    {
+        noteInterfaceOrientationChangedDurationUpdateMirroredDisplaysForce(orientation, duration, updateMirroredDisplays, false);
+    }
+    void noteInterfaceOrientationChangedDurationUpdateMirroredDisplaysForce(int orientation, double duration,
+                                                                          bool updateMirroredDisplays, bool force);
+    void noteAlertViewWillChangeInterfaceOrientationDuration(const std::shared_ptr<HTAlert>& alert, int orientation,
+                                                            double duration);
+    void addActiveOrientationObserver(const std::shared_ptr<HTActiveInterfaceOrientationObserver>& observer);
+    void removeActiveOrientationObserver(const std::shared_ptr<HTActiveInterfaceOrientationObserver>& observer);
+    void pushTransientActiveInterfaceOrientationForReason(int orientation, const std::string& reason);
+    void popTransientActiveInterfaceOrientationForReason(const std::string& reason);
+    // Held weakly; while any lives, changes of the active orientation are dropped.
+    void addDisableActiveInterfaceOrientationChangeAssertion(const std::shared_ptr<FNObject>& assertion);
+    void removeDisableActiveInterfaceOrientationChangeAssertion(const FNObject* assertion);
+    bool _statusBarOrientationFollowsWindow(const std::shared_ptr<PWWindow>& window) const;
+    bool wantsOrientationEvents() const { return wantsOrientationEvents_; }
+    void setWantsOrientationEvents(bool wants) { wantsOrientationEvents_ = wants; }
+    void updateNativeOrientation() { updateNativeOrientationAndMirroredDisplays(true); }
+    void updateNativeOrientationAndMirroredDisplays(bool updateMirroredDisplays);
+    void updateNativeOrientationWithOrientationUpdateMirroredDisplays(int orientation, bool updateMirroredDisplays);
+    void updateMirroredDisplayOrientation();
+    bool supportsPortraitUpsideDownOrientation() const;
+    int _currentNonFlatDeviceOrientation() const;
+    int interfaceOrientationForCurrentDeviceOrientation() const;
+    // 0 the home screen does not rotate, 1 tablet rotation, 2 the large-phone rotation.
+    int homeScreenRotationStyle() const;
+    bool homeScreenRotationStyleWantsPaneworksRotation() const { return homeScreenRotationStyle() != 0; }
+    bool homeScreenSupportsRotation() const { return homeScreenRotationStyle() != 0; }
+    double windowRotationDuration() const;
+    void _overrideDefaultInterfaceOrientationWithOrientation(int) {}
+    void _removeDefaultInterfaceOrientatationOverride() {}
+    bool proximityEventsEnabled() const { return proximityEventsEnabled_; }
+    void setProximityEventsEnabled(bool enabled);
+    bool expectsFaceContact() const { return expectsFaceContact_; }
+    bool expectsFaceContactInLandscape() const { return expectsFaceContact_ && expectsFaceContactInLandscape_; }
+    void setExpectsFaceContact(bool expects) { setExpectsFaceContactInLandscape(expects, false); }
+    void setExpectsFaceContactInLandscape(bool expects, bool inLandscape);
+    void updateProximitySettings();
+    void updateOrientationDetectionSettings();
+    bool accolinkIsInExtendedMode() const;
 
     // Debugging and demonstration settings, language (Hearth+Defaults.cpp).
     void loadDebuggingAndDemoPrefs();
@@ -95,6 +148,8 @@ private:
     void _launchPostDidLaunch();
     void _launchCreateLockScreen();
     void _launchCreateUIController();
+    void _launchRestoreRotationLock();
+    void _launchReceiveDeviceOrientationEvents();
     void _launchUpdateStackshotSettings();
     void _launchUpdateSetupMode();
     void _launchCheckUnlockedAtBoot();
@@ -126,6 +181,12 @@ private:
     std::shared_ptr<HTSpuriousScreenUndimmingAssertion> darkBootAssertion_;
     std::shared_ptr<HTUserSessionController> userSessionController_;
     std::shared_ptr<FNWeakCollection<FNObject>> disableActiveOrientationChangeAssertions_;
+    std::vector<std::shared_ptr<HTActiveInterfaceOrientationObserver>> activeInterfaceOrientationObservers_;
+    std::vector<std::shared_ptr<HTTransientActiveInterfaceOrientationRequester>> activeInterfaceOrientationOverrideStack_;
+    bool wantsOrientationEvents_ = false;
+    bool expectsFaceContact_ = false;
+    bool expectsFaceContactInLandscape_ = false;
+    bool proximityEventsEnabled_ = false;
     std::vector<std::weak_ptr<FNObject>> appsRegisteredForVolumeEvents_;
     std::vector<std::weak_ptr<FNObject>> appsRegisteredForLockButtonEvents_;
 };

@@ -150,6 +150,9 @@ public:
 
     bool isVideoRotationEnabled() const { return boolForProperty("isVideoRotationEnabled"); }
     void setVideoRotationEnabled(bool flag) { setValueForProperty(flag, "isVideoRotationEnabled"); }
+    // The orientation the user locked the rotation to, 0 when unlocked.
+    int lastLockedOrientation() const { return static_cast<int>(integerForProperty("lastLockedOrientation")); }
+    void setLastLockedOrientation(int orientation) { setValueForProperty(orientation, "lastLockedOrientation"); }
 
 protected:
     void _bindAndRegisterDefaults() override;
@@ -199,6 +202,8 @@ public:
 
     bool disableProximitySensor() const { return boolForProperty("disableProximitySensor"); }
     void setDisableProximitySensor(bool flag) { setValueForProperty(flag, "disableProximitySensor"); }
+    bool useHardwareSwitchAsOrientationLock() const { return boolForProperty("useHardwareSwitchAsOrientationLock"); }
+    void setUseHardwareSwitchAsOrientationLock(bool flag) { setValueForProperty(flag, "useHardwareSwitchAsOrientationLock"); }
 
 protected:
     void _bindAndRegisterDefaults() override;
@@ -269,6 +274,9 @@ public:
     // The user's split-screen preference.
     bool isMosaicEnabled() const { return boolForProperty("mosaicEnabled"); }
     void setMosaicEnabled(bool flag) { setValueForProperty(flag, "mosaicEnabled"); }
+    // The shell's own workspace log switch of earlier versions, now the scene server's.
+    bool isLegacyWorkspaceLoggingEnabled() const { return boolForProperty("isLegacyWorkspaceLoggingEnabled"); }
+    void setLegacyWorkspaceLoggingEnabled(bool flag) { setValueForProperty(flag, "isLegacyWorkspaceLoggingEnabled"); }
 
 protected:
     void _bindAndRegisterDefaults() override;

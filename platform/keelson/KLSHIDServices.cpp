@@ -170,3 +170,10 @@ void KLSHIDServicesSetProximityEventsClient(const std::optional<std::string>& cl
         ->proximity()
         ->setEventsClient(client, mode);
 }
+
+void KLSHIDServicesSetDeviceOrientationEventHandler(std::function<void(int orientation)> handler)
+{
+    KLSServerSimulation::recordingCall("KLSHIDServicesSetDeviceOrientationEventHandler")
+        ->orientation()
+        ->setEventHandler(std::move(handler));
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -47,6 +48,8 @@ void KLSHIDServicesUnlockOrientation();
 int KLHIDServicesGetNonFlatDeviceOrientation();
 // The device's orientation now, face up (5) and face down (6) included.
 int KLSHIDServicesGetCurrentDeviceOrientation();
+// The system application's handler of device-orientation events, called on the main queue.
+void KLSHIDServicesSetDeviceOrientationEventHandler(std::function<void(int orientation)> handler);
 // Which process receives device-orientation events, whether it gets them, and how; nothing for none.
 void KLSHIDServicesSetOrientationEventsClient(const std::optional<std::string>& client, bool enabled, int mode);
 // Which process receives proximity events (nothing for none), and how.

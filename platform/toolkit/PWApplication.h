@@ -48,6 +48,19 @@ public:
         statusBarStyle_ = style;
     }
 
+    // The active interface orientation the application object tells the toolkit of: the status
+    // bar and the windows that follow it turn with it.
+    virtual void noteActiveInterfaceOrientationWillChangeToOrientation(int orientation) { (void)orientation; }
+    virtual void noteActiveInterfaceOrientationDidChangeToOrientationWillAnimateWithDurationFromOrientation(
+        int orientation, double duration, int fromOrientation)
+    {
+        (void)duration, (void)fromOrientation;
+        statusBarOrientation_ = orientation;
+    }
+    int statusBarOrientation() const { return statusBarOrientation_; }
+    // The rotation the toolkit animates its windows with, in seconds.
+    static double windowRotationDuration() { return 0.3; }
+
     // The entry calls these; they tell the delegate.
     virtual void _finishLaunching();
     virtual void _terminate();
@@ -55,5 +68,6 @@ public:
 private:
     int ignoringInteractionEvents_ = 0;
     long statusBarStyle_ = 0;
+    int statusBarOrientation_ = 1;
     std::weak_ptr<PWApplicationDelegate> delegate_;
 };
