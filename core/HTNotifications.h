@@ -10,6 +10,11 @@ inline constexpr const char* HTLumenWillAppearNotification = "HTLumenWillAppearN
 inline constexpr const char* HTLumenWillDismissNotification = "HTLumenWillDismissNotification";
 
 bool HTIsSignificantAnimationInProgress();
+
+// Posted (no object) when the calendar day or the local time offset changed; the shell's own
+// midnight and daylight-saving timers add {HTSignificantTimeChangeWasMidnight: YES}.
+inline constexpr const char* HTSignificantTimeChangedNotification = "HTSignificantTimeChangedNotification";
+inline constexpr const char* HTSignificantTimeChangeWasMidnight = "HTSignificantTimeChangeWasMidnight";
 // The first of overlapping animations posts the begin notification; the end of the last one
 // posts the end notification. Each begin must be matched by one end; an end without a begin is a
 // programming error.

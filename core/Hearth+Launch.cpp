@@ -79,6 +79,7 @@ const std::vector<Hearth::LaunchStep>& Hearth::launchSteps()
         {"record the boot time", &Hearth::_launchRecordBootTime},
         {"set the initial backlight", &Hearth::_launchSetInitialBacklight},
         {"make the button receiver lists", &Hearth::_launchCreateButtonReceiverLists},
+        {"arm the significant-time timers", &Hearth::_launchArmSignificantTimeTimers},
         {"finish launching", &Hearth::_launchFinish},
         {"post boot complete", &Hearth::_launchPostBootComplete},
     };

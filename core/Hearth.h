@@ -1,15 +1,19 @@
 #pragma once
 
 #include "core/HTSignalHandling.h"
+#include "foundation/FNDate.h"
 #include "foundation/FNValue.h"
 #include "stagehand/SHSystemApp.h"
 
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
 
+class FNNotificationObservation;
 class FNQueue;
+class FNTimer;
 class PWWindow;
 class HTActiveInterfaceOrientationObserver;
 class HTAlert;
@@ -111,6 +115,23 @@ public:
     void updateOrientationDetectionSettings();
     bool accolinkIsInExtendedMode() const;
 
+    // Significant-time timers (Hearth+SignificantTime.cpp).
+    void setupMidnightTimer();
+    void setUpDaylightSavingsTimer();
+    void _midnightPassed();
+    void _daylightSavingsTimeChanged();
+    void _postHearthSignificantTimeChangedNotificationForReason(const std::string& reason);
+    void _adjustSignificantTimersAfterSleep();
+    void _adjustMidnightTimerAfterSleep();
+    void _adjustDaylightSavingsTimerAfterSleep();
+    // The toolkit's significant-time-change event: a clock set or a time-zone change.
+    void significantTimeChange();
+    void _significantTimeChangeNotificationReceived() { _significantTimeDidChange(true); }
+    void _significantTimeDidChange(bool post);
+    const std::shared_ptr<FNTimer>& midnightTimer() const { return midnightTimer_; }
+    std::optional<FNDate> midnightFireDate() const { return midnightFireDate_; }
+    const std::shared_ptr<FNTimer>& daylightSavingsTimer() const { return daylightSavingsTimer_; }
+
     // Debugging and demonstration settings, language (Hearth+Defaults.cpp).
     void loadDebuggingAndDemoPrefs();
     void _reloadDemoAndDebuggingDefaultsAndCapabilities();
@@ -150,6 +171,7 @@ private:
     void _launchCreateUIController();
     void _launchRestoreRotationLock();
     void _launchReceiveDeviceOrientationEvents();
+    void _launchArmSignificantTimeTimers();
     void _launchUpdateStackshotSettings();
     void _launchUpdateSetupMode();
     void _launchCheckUnlockedAtBoot();
@@ -187,6 +209,13 @@ private:
     bool expectsFaceContact_ = false;
     bool expectsFaceContactInLandscape_ = false;
     bool proximityEventsEnabled_ = false;
+    std::shared_ptr<FNTimer> midnightTimer_;
+    std::optional<FNDate> midnightFireDate_;
+    std::shared_ptr<FNTimer> daylightSavingsTimer_;
+    std::optional<FNDate> daylightSavingsFireDate_;
+    std::shared_ptr<FNTimer> pendingSignificantTimeChange_;
+    std::shared_ptr<FNNotificationObservation> wakeObservation_;
+    std::shared_ptr<FNNotificationObservation> timeZoneObservation_;
     std::vector<std::weak_ptr<FNObject>> appsRegisteredForVolumeEvents_;
     std::vector<std::weak_ptr<FNObject>> appsRegisteredForLockButtonEvents_;
 };
