@@ -11,6 +11,15 @@ inline constexpr const char* HTLumenWillDismissNotification = "HTLumenWillDismis
 
 bool HTIsSignificantAnimationInProgress();
 
+// Posted (no object) after a preference of the shell changed, with
+// {kHTNotificationKeyPreferenceChangedKey: the key}.
+inline constexpr const char* HTPreferencesChangedNotification = "HTPreferencesChangedNotification";
+inline constexpr const char* kHTNotificationKeyPreferenceChangedKey = "kHTNotificationKeyPreferenceChangedKey";
+// Posted (no object) when what the status bar shows of the data connection may have changed.
+inline constexpr const char* HTDataConnectionTypeChangedNotification = "HTDataConnectionTypeChangedNotification";
+// Posted (no object) a second after the last of a burst of locale changes.
+inline constexpr const char* HTCurrentLocaleDidChangeNotification = "HTCurrentLocaleDidChangeNotification";
+
 // Posted (no object) when the calendar day or the local time offset changed; the shell's own
 // midnight and daylight-saving timers add {HTSignificantTimeChangeWasMidnight: YES}.
 inline constexpr const char* HTSignificantTimeChangedNotification = "HTSignificantTimeChangedNotification";

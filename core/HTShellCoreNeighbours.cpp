@@ -214,6 +214,11 @@ void HTNeighbourAnalyticsIncrementCounter(const std::string& key)
     record("analytics " + key);
 }
 
+void HTNeighbourTell(const std::string& subsystemCall)
+{
+    record(subsystemCall);
+}
+
 void HTNeighbourModelessSyncBeginMonitoring()
 {
     record("modelessSync.beginMonitoring");

@@ -86,5 +86,9 @@ bool HTNeighbourAssistantPluginHandledPasscodeUnlockWithCompletion(std::function
 // Analytics counters.
 void HTNeighbourAnalyticsIncrementCounter(const std::string& key);
 
+// A subsystem not built yet is told to refresh what depends on a setting ("statusBar.updateBatteryStuff",
+// "telephony.updateTTYIndicator", ...): recorded by that name.
+void HTNeighbourTell(const std::string& subsystemCall);
+
 // Modeless sync.
 void HTNeighbourModelessSyncBeginMonitoring();

@@ -56,6 +56,7 @@ const std::vector<Hearth::LaunchStep>& Hearth::launchSteps()
         {"observe the display tether", &Hearth::_launchObserveTether},
         {"settle the display-tether settings", &Hearth::_launchSettleTetherPrefs},
         {"load the debugging and demonstration defaults", &Hearth::_launchLoadDebuggingDefaults},
+        {"observe the defaults and the locale", &Hearth::_launchObserveDefaultsAndLocale},
         {"create the platform controller", &Hearth::_launchCreatePlatformController},
         {"load the tunable parameters", &Hearth::_launchLoadTunableParameters},
         {"create the user-session controller", &Hearth::_launchCreateUserSessionController},

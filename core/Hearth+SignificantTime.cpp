@@ -166,14 +166,21 @@ void Hearth::significantTimeChange()
 {
     if (!hasFinishedLaunching_)
         return;
-    if (pendingSignificantTimeChange_)
-        pendingSignificantTimeChange_->invalidate();
+    _performAfterDelayCancellingPrevious(pendingSignificantTimeChange_, 0.1,
+                                         &Hearth::_significantTimeChangeNotificationReceived);
+}
+
+void Hearth::_performAfterDelayCancellingPrevious(std::shared_ptr<FNTimer>& slot, double delay,
+                                                  void (Hearth::*perform)())
+{
+    if (slot)
+        slot->invalidate();
     std::weak_ptr<Hearth> weakSelf = std::static_pointer_cast<Hearth>(shared_from_this());
-    pendingSignificantTimeChange_ = FNTimer::timerWithTimeIntervalRepeatsBlock(0.1, false, [weakSelf](FNTimer&) {
+    slot = FNTimer::timerWithTimeIntervalRepeatsBlock(delay, false, [weakSelf, perform](FNTimer&) {
         if (auto self = weakSelf.lock())
-            self->_significantTimeChangeNotificationReceived();
+            (self.get()->*perform)();
     });
-    FNRunLoop::main()->addTimerForMode(pendingSignificantTimeChange_, kFNRunLoopDefaultMode);
+    FNRunLoop::main()->addTimerForMode(slot, kFNRunLoopDefaultMode);
 }
 
 void Hearth::_significantTimeDidChange(bool post)

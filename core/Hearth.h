@@ -12,6 +12,7 @@
 #include <vector>
 
 class FNNotificationObservation;
+class FNNumberFormatter;
 class FNQueue;
 class FNTimer;
 class PWWindow;
@@ -127,6 +128,7 @@ public:
     // The toolkit's significant-time-change event: a clock set or a time-zone change.
     void significantTimeChange();
     void _significantTimeChangeNotificationReceived() { _significantTimeDidChange(true); }
+    void _testPhoneAlerts();
     void _significantTimeDidChange(bool post);
     const std::shared_ptr<FNTimer>& midnightTimer() const { return midnightTimer_; }
     std::optional<FNDate> midnightFireDate() const { return midnightFireDate_; }
@@ -135,6 +137,18 @@ public:
     // Debugging and demonstration settings, language (Hearth+Defaults.cpp).
     void loadDebuggingAndDemoPrefs();
     void _reloadDemoAndDebuggingDefaultsAndCapabilities();
+    void debuggingAndDemoPrefsWereChanged();
+    void _migrateHearthPreferencesToStagehandPreferencesIfNecessary();
+    // Defaults observation: the shell's own changed preferences dispatched by key.
+    void _startObservingDefaultsIfNecessary();
+    void userDefaultsDidChange(const std::string& key) override;
+    // The next change does nothing beyond the toolkit's own handling.
+    void ignoreNextUserDefaultsDidChangeNotification() { ignoreNextUserDefaultsDidChangeNotification_ = true; }
+    // Locale: a burst of changes collapses into one, a second after the last.
+    void localeChanged();
+    void _localeChanged();
+    const std::shared_ptr<FNNumberFormatter>& decimalFormatter() const { return decimalFormatter_; }
+    const std::shared_ptr<FNNumberFormatter>& percentFormatter() const { return percentFormatter_; }
     void languageChanged();
     bool launchedAfterLanguageRestart() const;
     void clearLaunchedAfterLanguageRestart();
@@ -172,6 +186,10 @@ private:
     void _launchRestoreRotationLock();
     void _launchReceiveDeviceOrientationEvents();
     void _launchArmSignificantTimeTimers();
+    void _launchObserveDefaultsAndLocale();
+    // Cancels the pending perform in the slot and schedules the member to run after the delay, in
+    // the main run loop's default mode, while the application object lives.
+    void _performAfterDelayCancellingPrevious(std::shared_ptr<FNTimer>& slot, double delay, void (Hearth::*perform)());
     void _launchUpdateStackshotSettings();
     void _launchUpdateSetupMode();
     void _launchCheckUnlockedAtBoot();
@@ -216,6 +234,12 @@ private:
     std::shared_ptr<FNTimer> pendingSignificantTimeChange_;
     std::shared_ptr<FNNotificationObservation> wakeObservation_;
     std::shared_ptr<FNNotificationObservation> timeZoneObservation_;
+    bool ignoreNextUserDefaultsDidChangeNotification_ = false;
+    std::shared_ptr<FNTimer> pendingLocaleChange_;
+    std::shared_ptr<FNTimer> pendingPhoneAlertsTest_;
+    std::shared_ptr<FNNumberFormatter> decimalFormatter_;
+    std::shared_ptr<FNNumberFormatter> percentFormatter_;
+    std::vector<std::shared_ptr<FNNotificationObservation>> defaultsObservations_;
     std::vector<std::weak_ptr<FNObject>> appsRegisteredForVolumeEvents_;
     std::vector<std::weak_ptr<FNObject>> appsRegisteredForLockButtonEvents_;
 };

@@ -3,7 +3,9 @@
 #include "foundation/FNObject.h"
 
 #include <memory>
+#include <string>
 
+class FNNotificationObservation;
 class PWApplication;
 
 // Status-bar styles 202 to 211 are the double-height ones (a call, a recording, navigation).
@@ -61,11 +63,16 @@ public:
     // The rotation the toolkit animates its windows with, in seconds.
     static double windowRotationDuration() { return 0.3; }
 
+    // A preference of the application's own defaults domain changed: once per changed key, on the
+    // main queue, from launch on.
+    virtual void userDefaultsDidChange(const std::string& key) { (void)key; }
+
     // The entry calls these; they tell the delegate.
     virtual void _finishLaunching();
     virtual void _terminate();
 
 private:
+    std::shared_ptr<FNNotificationObservation> defaultsObservation_;
     int ignoringInteractionEvents_ = 0;
     long statusBarStyle_ = 0;
     int statusBarOrientation_ = 1;
