@@ -29,4 +29,6 @@ public:
     // The orientation of the alert's window, 0 when it has none; whether it wants device-orientation events.
     virtual int interfaceOrientation() const { return 0; }
     virtual bool orientationChangedEventsEnabled() const { return false; }
+    // Whether the voice assistant may not start while the alert is on top.
+    virtual bool suppressesVesper() const { return false; }
 };

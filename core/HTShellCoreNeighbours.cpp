@@ -2,6 +2,8 @@
 
 #include "foundation/FNFormat.h"
 #include "graphicsevents/GRKeyEvent.h"
+#include "lockscreen/HTDeviceLockController.h"
+#include "lockscreen/HTLockScreenManager.h"
 #include "toolkit/PWView.h"
 
 namespace {
@@ -227,4 +229,70 @@ void HTNeighbourModelessSyncBeginMonitoring()
 void HTNeighbourMediaControllerHandleVolumeEvent(const GRKeyEvent& event)
 {
     record(FNFormat("mediaController.handleVolumeEvent(%d, %@)", event.usage, event.keyboardDown ? "down" : "up"));
+}
+
+bool HTNeighbourAssistantSupportedAndEnabled()
+{
+    return false;
+}
+
+bool HTNeighbourVoiceControlDisabledByCurrentlyRunningApp()
+{
+    return false;
+}
+
+bool HTNeighbourTelephonyInCall()
+{
+    return false;
+}
+
+bool HTNeighbourTelephonyIncomingCallExists()
+{
+    return false;
+}
+
+int HTNeighbourTelephonyCallCount()
+{
+    return 0;
+}
+
+bool HTNeighbourIsInVistel()
+{
+    return false;
+}
+
+bool HTNeighbourHasActiveInCallAlert()
+{
+    return false;
+}
+
+std::optional<bool> HTNeighbourActiveLockScreenPluginAllowsAssistant()
+{
+    return std::nullopt;
+}
+
+std::optional<bool> HTNeighbourActiveLockScreenPluginAllowsCamera()
+{
+    return std::nullopt;
+}
+
+bool HTNeighbourIsBlockedForThermalCondition()
+{
+    return false;
+}
+
+bool HTNeighbourIsCommandTabVisible()
+{
+    return false;
+}
+
+std::optional<bool> HTNeighbourControlCenterIsAvailableWhileLocked()
+{
+    return std::nullopt;
+}
+
+bool HTNeighbourHasAnyLockState()
+{
+    auto lockScreen = HTLockScreenManager::sharedInstanceIfExists();
+    return (lockScreen && lockScreen->isUILocked()) || HTDeviceLockController::sharedController()->isPasscodeLockedOrBlocked();
 }

@@ -83,6 +83,26 @@ void HTNeighbourMediaControllerHandleVolumeEvent(const GRKeyEvent& event);
 // Voice assistant: no plug-in takes a passcode unlock.
 bool HTNeighbourAssistantPluginHandledPasscodeUnlockWithCompletion(std::function<void(bool)> completion);
 
+// What the capability rules read of subsystems not built yet: no assistant, no running
+// application disabling voice control, no call, no in-call alert, no lock-screen plug-in, no
+// thermal block, no command-tab switcher, no control centre.
+bool HTNeighbourAssistantSupportedAndEnabled();
+bool HTNeighbourVoiceControlDisabledByCurrentlyRunningApp();
+bool HTNeighbourTelephonyInCall();
+bool HTNeighbourTelephonyIncomingCallExists();
+int HTNeighbourTelephonyCallCount();
+bool HTNeighbourIsInVistel();
+bool HTNeighbourHasActiveInCallAlert();
+// Nothing while no lock-screen plug-in is active.
+std::optional<bool> HTNeighbourActiveLockScreenPluginAllowsAssistant();
+std::optional<bool> HTNeighbourActiveLockScreenPluginAllowsCamera();
+bool HTNeighbourIsBlockedForThermalCondition();
+bool HTNeighbourIsCommandTabVisible();
+// Nothing while there is no control centre.
+std::optional<bool> HTNeighbourControlCenterIsAvailableWhileLocked();
+// The lock-state aggregate: the interface locked, the device passcode-locked or blocked.
+bool HTNeighbourHasAnyLockState();
+
 // Analytics counters.
 void HTNeighbourAnalyticsIncrementCounter(const std::string& key);
 

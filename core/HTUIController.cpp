@@ -277,10 +277,7 @@ bool HTUIController::_allowSwitcherGesture() const
 {
     if (isAppSwitcherShowing())
         return false;
-    auto lockScreen = HTLockScreenManager::sharedInstanceIfExists();
-    const bool anyLockState = (lockScreen && lockScreen->isUILocked()) ||
-                              HTDeviceLockController::sharedController()->isPasscodeLockedOrBlocked();
-    return !HTNeighbourIconControllerHasGrabbedIcon() && !anyLockState;
+    return !HTNeighbourIconControllerHasGrabbedIcon() && !HTNeighbourHasAnyLockState();
 }
 
 bool HTUIController::clickedMenuButton()

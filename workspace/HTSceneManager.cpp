@@ -1,5 +1,7 @@
 #include "workspace/HTSceneManager.h"
 
+#include "core/HTPolicyAggregator.h"
+
 #include "layout/HTLayoutElementViewController.h"
 #include "layout/HTSceneLayoutViewController.h"
 
@@ -200,6 +202,13 @@ void registerStandInElementViewControllers()
 }
 
 } // namespace
+
+std::shared_ptr<HTPolicyAggregator> HTSceneManager::policyAggregator()
+{
+    if (!policyAggregator_)
+        policyAggregator_ = std::make_shared<HTPolicyAggregator>(display_);
+    return policyAggregator_;
+}
 
 std::shared_ptr<HTSceneLayoutViewController> HTSceneManager::layoutController()
 {

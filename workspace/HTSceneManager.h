@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+class HTPolicyAggregator;
 class HTSceneBackgroundedStatusAssertion;
 class HTSceneManager;
 class SHApplicationProcess;
@@ -43,6 +44,8 @@ public:
     const std::shared_ptr<SHSDisplay>& display() const { return display_; }
     // The view controller that lays out the display's elements, made on first use.
     std::shared_ptr<HTSceneLayoutViewController> layoutController();
+    // The display's capability policy, made on first use.
+    std::shared_ptr<HTPolicyAggregator> policyAggregator();
     std::shared_ptr<HTSceneManagerDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(const std::shared_ptr<HTSceneManagerDelegate>& delegate) { delegate_ = delegate; }
     // Whether the coordinator has let the manager go.
@@ -112,6 +115,7 @@ private:
     // Once per assertion that holds the scene.
     std::map<std::shared_ptr<SHScene>, int> assertedBackgroundScenes_;
     std::shared_ptr<HTSceneLayoutViewController> layoutController_;
+    std::shared_ptr<HTPolicyAggregator> policyAggregator_;
     bool invalidated_ = false;
     std::weak_ptr<HTSceneManagerDelegate> delegate_;
 };

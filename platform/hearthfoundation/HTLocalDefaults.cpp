@@ -114,6 +114,16 @@ void HTWorkspaceDefaults::_bindAndRegisterDefaults()
     _bindPropertyWithDefaultKeyToDefaultValueOptions("isLegacyWorkspaceLoggingEnabled", "HTVisibleWorkspaceLogs", false, 1);
 }
 
+void HTControlCenterDefaults::_bindAndRegisterDefaults()
+{
+    _bindPropertyWithDefaultKeyToDefaultValueOptions("shouldAlwaysBeEnabled", "HTControlCenterAlwaysEnabled", false, 1);
+}
+
+void HTLockScreenDefaults::_bindAndRegisterDefaults()
+{
+    _bindPropertyWithDefaultKeyToDefaultValueOptions("limitFeaturesForRemoteLock", "HTLimitFeaturesForRemoteLock", false, 1);
+}
+
 HTLocalDefaults::HTLocalDefaults() : store_(FNUserDefaults::standardUserDefaults()) {}
 
 std::shared_ptr<HTBootDefaults> HTLocalDefaults::bootDefaults()
@@ -200,4 +210,14 @@ std::shared_ptr<HTUsageDefaults> HTLocalDefaults::usageDefaults()
 std::shared_ptr<HTWorkspaceDefaults> HTLocalDefaults::workspaceDefaults()
 {
     return domain(workspaceDefaults_, store_);
+}
+
+std::shared_ptr<HTControlCenterDefaults> HTLocalDefaults::controlCenterDefaults()
+{
+    return domain(controlCenterDefaults_, store_);
+}
+
+std::shared_ptr<HTLockScreenDefaults> HTLocalDefaults::lockScreenDefaults()
+{
+    return domain(lockScreenDefaults_, store_);
 }

@@ -282,6 +282,38 @@ protected:
     void _bindAndRegisterDefaults() override;
 };
 
+// Control-centre settings.
+class HTControlCenterDefaults : public GWAbstractDefaultDomain {
+public:
+    explicit HTControlCenterDefaults(std::shared_ptr<FNUserDefaults> store = nullptr)
+        : GWAbstractDefaultDomain(kHTLocalDefaultsDomain, std::move(store))
+    {
+    }
+
+    // The control centre and system gestures stay available whatever else says.
+    bool shouldAlwaysBeEnabled() const { return boolForProperty("shouldAlwaysBeEnabled"); }
+    void setShouldAlwaysBeEnabled(bool flag) { setValueForProperty(flag, "shouldAlwaysBeEnabled"); }
+
+protected:
+    void _bindAndRegisterDefaults() override;
+};
+
+// Lock-screen settings.
+class HTLockScreenDefaults : public GWAbstractDefaultDomain {
+public:
+    explicit HTLockScreenDefaults(std::shared_ptr<FNUserDefaults> store = nullptr)
+        : GWAbstractDefaultDomain(kHTLocalDefaultsDomain, std::move(store))
+    {
+    }
+
+    // A remotely locked device offers fewer features on its lock screen.
+    bool limitFeaturesForRemoteLock() const { return boolForProperty("limitFeaturesForRemoteLock"); }
+    void setLimitFeaturesForRemoteLock(bool flag) { setValueForProperty(flag, "limitFeaturesForRemoteLock"); }
+
+protected:
+    void _bindAndRegisterDefaults() override;
+};
+
 // The shell's local defaults, one object per area, each made on first use; all areas share one
 // store of the shell's domain, so a change in one is saved by synchronizing any.
 class HTLocalDefaults : public HTAbstractDefaults {
@@ -302,6 +334,8 @@ public:
     std::shared_ptr<HTIdleTimerDefaults> idleTimerDefaults();
     std::shared_ptr<HTUsageDefaults> usageDefaults();
     std::shared_ptr<HTWorkspaceDefaults> workspaceDefaults();
+    std::shared_ptr<HTControlCenterDefaults> controlCenterDefaults();
+    std::shared_ptr<HTLockScreenDefaults> lockScreenDefaults();
 
     // Drops keys that earlier versions of the shell wrote and no area reads any more.
     void migrateAndRemoveOldDefaults();
@@ -326,4 +360,6 @@ private:
     std::shared_ptr<HTIdleTimerDefaults> idleTimerDefaults_;
     std::shared_ptr<HTUsageDefaults> usageDefaults_;
     std::shared_ptr<HTWorkspaceDefaults> workspaceDefaults_;
+    std::shared_ptr<HTControlCenterDefaults> controlCenterDefaults_;
+    std::shared_ptr<HTLockScreenDefaults> lockScreenDefaults_;
 };

@@ -56,3 +56,11 @@ void MNProfileConnection::setEffectiveValueForSetting(const FNValue& value, cons
     }
     FNNotificationCenter::defaultCenter()->postNotificationName(MNEffectiveSettingsChangedNotification);
 }
+
+int MNProfileConnection::restrictedBoolValueForFeature(const std::string& feature) const
+{
+    const FNValue value = effectiveValueForSetting(feature);
+    if (!value.isNumber())
+        return 0;
+    return value.boolValue() ? 1 : 2;
+}
