@@ -2,13 +2,16 @@
 
 #include "core/HTDefaults.h"
 #include "core/HTNotifications.h"
+#include "core/HTSetupManager.h"
 #include "core/HTShellCoreNeighbours.h"
 #include "device/HTBacklightController.h"
 #include "foundation/FNLocale.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNUserDefaults.h"
 #include "hearthfoundation/HTLocalDefaults.h"
+#include "lockscreen/HTLockScreenManager.h"
 #include "stagehand/SHPreferences.h"
+#include "steward/STSetupAssistant.h"
 
 #include <gtest/gtest.h>
 
@@ -135,3 +138,43 @@ TEST_F(HTDefaultsReactionsTest, LogSwitchesMoveToTheSceneServer)
     stagehand->synchronize();
     EXPECT_EQ(stagehand->objectForKey(SHLoggingTypesKey), FNValue("SHWorkspaceLog"));
 }
+
+namespace {
+
+// The demo phone booted into setup, the interface locked or not as the parameter says.
+class HTLanguageRelaunchTest : public HTShellTestCase, public testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override
+    {
+        auto setup = FNUserDefaults::withDomain(kSTSetupAssistantDomain);
+        setup->setBoolForKey(false, kSTSetupDoneKey);
+        ASSERT_TRUE(setup->synchronize());
+        boot();
+        ASSERT_TRUE(HTSetupManager::sharedInstance()->isInSetupMode());
+        if (GetParam())
+            HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, FNValue::dictionary());
+        else
+            HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(1, FNValue::dictionary());
+    }
+};
+
+} // namespace
+
+// A language change in setup relaunches for setup after 2 s while unlocked, and as an ordinary
+// language change after 5 s while locked, remembering that it came while locked.
+TEST_P(HTLanguageRelaunchTest, ReasonAndDelayFollowTheLock)
+{
+    const bool locked = GetParam();
+    const double delay = locked ? 5.0 : 2.0;
+    auto boot = HTDefaults::localDefaults()->bootDefaults();
+    hearth()->languageChanged();
+    EXPECT_TRUE(boot->restartForLanguageChanged());
+    EXPECT_EQ(boot->restartForLanguageSetup(), !locked);
+    EXPECT_EQ(boot->restartForLanguageWhileLocked(), locked);
+    advance(delay - 0.1);
+    EXPECT_EQ(boot->relaunchReason(), "");
+    advance(0.2);
+    EXPECT_EQ(boot->relaunchReason(), locked ? "LanguageChange" : "SetupLanguageChange");
+}
+
+INSTANTIATE_TEST_SUITE_P(LockedOrNot, HTLanguageRelaunchTest, testing::Bool());

@@ -3,8 +3,11 @@
 #include "alerts/HTAlert.h"
 #include "core/HTActiveInterfaceOrientationObserver.h"
 #include "core/HTDefaults.h"
+#include "core/HTInterfaceOrientation.h"
+#include "core/HTWindow.h"
 #include "device/HTDisableActiveInterfaceOrientationChangeAssertion.h"
 #include "device/HTOrientationLockManager.h"
+#include "foundation/FCNotifyCenter.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNUserDefaults.h"
@@ -15,6 +18,7 @@
 #include "stagehand/SHWorkspaceEventQueue.h"
 #include "toolkit/PWDevice.h"
 #include "toolkit/PWScreen.h"
+#include "toolkit/PWViewController.h"
 #include "workspace/HTMainWorkspace.h"
 #include "workspace/HTWorkspaceAlerts.h"
 
@@ -290,4 +294,60 @@ TEST_F(HTPhoneOrientationTest, OrientationClientSentOnlyOnChange)
 
     hearth()->setProximityEventsEnabled(true);
     EXPECT_EQ(server()->proximity()->eventsClient(), "com.varnel.hearth");
+}
+
+namespace {
+
+class LandscapeWindow : public HTWindow {
+public:
+    LandscapeWindow(std::shared_ptr<PWViewController> controller)
+        : HTWindow(HTWindowClass::of<LandscapeWindow>(), nullptr, nullptr, "turning", std::move(controller), nullptr)
+    {
+    }
+    static bool ht_autorotates() { return true; }
+    static bool ht_disableStatusBarHeightChanges() { return true; }
+};
+
+class PortraitOnlyController : public PWViewController {
+public:
+    PWInterfaceOrientationMask supportedInterfaceOrientations() const override
+    {
+        return PWInterfaceOrientationMaskPortrait;
+    }
+};
+
+} // namespace
+
+// A window of an autorotating class comes up in the shell's landscape orientation with the turned
+// frame, unless its root view controller does not support landscape: then portrait.
+TEST_F(HTTabletOrientationTest, WindowsComeUpInTheActiveOrientationTheirControllerSupports)
+{
+    boot();
+    hearth()->noteInterfaceOrientationChanged(3);
+    const FNRect portrait = PWScreen::mainScreen()->_referenceBounds();
+
+    auto turning = HTWindow::make<LandscapeWindow>(std::make_shared<PWViewController>());
+    EXPECT_EQ(turning->interfaceOrientation(), 3);
+    EXPECT_EQ(turning->frame().size.width, portrait.size.height);
+
+    auto upright = HTWindow::make<LandscapeWindow>(std::make_shared<PortraitOnlyController>());
+    EXPECT_EQ(upright->interfaceOrientation(), 1);
+    EXPECT_EQ(upright->frame(), portrait);
+}
+
+// The accessory extended mode is read when its system-wide state changed and announced on a change.
+TEST_F(HTPhoneOrientationTest, AccessoryExtendedMode)
+{
+    boot();
+    int announcements = 0;
+    auto observation = FNNotificationCenter::defaultCenter()->addObserverForName(
+        HTAccolinkExtendedModeChangedNotification, nullptr, nullptr, [&](const auto&) { ++announcements; });
+    HTUpdateAccessoryExtendedModeState();
+    auto center = FCNotifyCenter::sharedInstance();
+    center->setStateForName("com.varnel.accolinkd.notify.extendedMode", 1);
+    center->post("com.varnel.accolinkd.notify.extendedMode");
+    HTUpdateAccessoryExtendedModeState();
+    EXPECT_TRUE(hearth()->accolinkIsInExtendedMode());
+    HTUpdateAccessoryExtendedModeState();
+    EXPECT_EQ(announcements, 1);
 }
