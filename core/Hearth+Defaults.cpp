@@ -23,6 +23,7 @@
 #include "hearthservices/HTSRelaunchAction.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "stagehand/SHPreferences.h"
+#include "workspace/HTWorkspaceActivation.h"
 #include "workspace/HTWorkspaceLifecycle.h"
 
 #include <algorithm>
@@ -41,6 +42,7 @@ void Hearth::loadDebuggingAndDemoPrefs()
     HTDebugShowRSSI = local->statusBarDefaults()->showRSSI();
     HTSetProximitySensorEnabled(!local->hardwareDefaults()->disableProximitySensor());
     HTFLoggingReloadDefaults();
+    SHPreferences::sharedInstance()->reload();
     if (auto backlight = HTBacklightController::sharedInstanceIfExists())
         backlight->reloadDefaults();
     HTDemoStoreApplicationLockEnabled = local->miscellaneousDefaults()->isStoreDemoApplicationLockEnabled();
@@ -248,4 +250,9 @@ void Hearth::_launchObserveDefaultsAndLocale()
             if (auto self = weakSelf.lock())
                 self->localeChanged();
         }));
+}
+
+bool Hearth::isBundleIdentifierRestrictionDisabled(const std::string& bundleIdentifier) const
+{
+    return HTWorkspaceIsBundleIdentifierRestricted(bundleIdentifier);
 }

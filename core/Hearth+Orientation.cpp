@@ -6,6 +6,7 @@
 #include "core/HTDeviceClass.h"
 #include "core/HTInterfaceOrientation.h"
 #include "core/HTSetupManager.h"
+#include "core/HTShellCoreNeighbours.h"
 #include "core/HTTransientActiveInterfaceOrientationRequester.h"
 #include "core/HTUIController.h"
 #include "core/HTWindow.h"
@@ -176,12 +177,14 @@ void Hearth::noteInterfaceOrientationChangedDurationUpdateMirroredDisplaysForce(
             FNLog("No accessory service");
         if (KLSDisplayServicesDisplayIsTethered())
             KLSDisplayServicesSetTetheredDisplayOrientation(orientation);
+        HTNeighbourTell("hud.reorientHUDIfNeeded");
         if (updateMirroredDisplays)
             updateMirroredDisplayOrientation();
         HTSetHIDDeviceInterfaceOrientation(orientation);
         if (!force && HTWorkspaceIsSystemBootComplete())
             if (auto backlight = HTBacklightController::sharedInstanceIfExists())
                 backlight->resetIdleTimerAndUndim(true);
+        HTNeighbourTell("reachability.deactivateReachabilityModeForObserver");
         for (const auto& observer : std::vector(activeInterfaceOrientationObservers_))
             observer->activeInterfaceOrientationDidChangeToOrientationWillAnimateWithDurationFromOrientation(
                 orientation, duration, from);

@@ -1,6 +1,7 @@
 #include "core/Hearth.h"
 
 #include "core/HTNotifications.h"
+#include "core/HTShellCoreNeighbours.h"
 
 #include "device/HTPowerNotifications.h"
 #include "foundation/FCNotifyCenter.h"
@@ -166,6 +167,7 @@ void Hearth::significantTimeChange()
 {
     if (!hasFinishedLaunching_)
         return;
+    HTNeighbourTell("statusBar.setTimeCloaked(NO)");
     _performAfterDelayCancellingPrevious(pendingSignificantTimeChange_, 0.1,
                                          &Hearth::_significantTimeChangeNotificationReceived);
 }

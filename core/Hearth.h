@@ -153,6 +153,8 @@ public:
     bool launchedAfterLanguageRestart() const;
     void clearLaunchedAfterLanguageRestart();
     bool setupPreparingForLanguageReset() const { return setupPreparingForLanguageReset_; }
+    // Whether the registry's restrictions keep the application away.
+    bool isBundleIdentifierRestrictionDisabled(const std::string& bundleIdentifier) const;
     void setSetupPreparingForLanguageReset(bool flag) { setupPreparingForLanguageReset_ = flag; }
 
     // HTSignalHandling: signals the common start-up forwards to the main queue.
