@@ -11,3 +11,5 @@ bool HTUsesHardwareSwitchAsOrientationLock();
 bool HTDeviceHasRingerSwitch();
 // Reads the accessory's extended mode when its system-wide state changed since the last read.
 void HTUpdateAccessoryExtendedModeState();
+// Forgets the event generation, the orientation-event settings last sent and the accessory state.
+void HTResetInterfaceOrientationStateForTesting();

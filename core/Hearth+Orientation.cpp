@@ -108,6 +108,11 @@ void HTUpdateAccessoryExtendedModeState()
         FNNotificationCenter::defaultCenter()->postNotificationName(HTAccolinkExtendedModeChangedNotification);
 }
 
+void HTResetInterfaceOrientationStateForTesting()
+{
+    processState() = OrientationProcessState();
+}
+
 bool Hearth::accolinkIsInExtendedMode() const
 {
     return processState().accessoryExtendedMode;

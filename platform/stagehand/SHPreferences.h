@@ -20,6 +20,13 @@ public:
     // Reads the domain again and has the scene server's loggers follow it; counted for tests.
     void reload();
     int reloadCountForTesting() const { return reloads_; }
+    // Read again on the next question.
+    void resetForTesting()
+    {
+        loggingTypes_.clear();
+        loaded_ = false;
+        reloads_ = 0;
+    }
 
 private:
     std::vector<std::string> loggingTypes_;
