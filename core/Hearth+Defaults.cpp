@@ -157,6 +157,11 @@ void Hearth::_startObservingDefaultsIfNecessary()
     if (!defaultsObservations_.empty())
         return;
     std::weak_ptr<Hearth> weakSelf = std::static_pointer_cast<Hearth>(shared_from_this());
+    defaultsObservations_.push_back(HTDefaults::localDefaults()->gestureDefaults()->observeDefaultOnQueueWithBlock(
+        "systemGesturesAllowed", FNQueue::main(), [weakSelf] {
+            if (auto self = weakSelf.lock())
+                self->_reloadDemoAndDebuggingDefaultsAndCapabilities();
+        }));
     defaultsObservations_.push_back(HTDefaults::localDefaults()->hardwareDefaults()->observeDefaultOnQueueWithBlock(
         "useHardwareSwitchAsOrientationLock", FNQueue::main(), [weakSelf] {
             if (weakSelf.lock())

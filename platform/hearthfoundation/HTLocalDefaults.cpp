@@ -119,6 +119,11 @@ void HTControlCenterDefaults::_bindAndRegisterDefaults()
     _bindPropertyWithDefaultKeyToDefaultValueOptions("shouldAlwaysBeEnabled", "HTControlCenterAlwaysEnabled", false, 1);
 }
 
+void HTGestureDefaults::_bindAndRegisterDefaults()
+{
+    _bindPropertyWithDefaultKeyToDefaultValueOptions("systemGesturesAllowed", "HTUseSystemGestures", true, 1);
+}
+
 void HTLockScreenDefaults::_bindAndRegisterDefaults()
 {
     _bindPropertyWithDefaultKeyToDefaultValueOptions("limitFeaturesForRemoteLock", "HTLimitFeaturesForRemoteLock", false, 1);
@@ -220,4 +225,9 @@ std::shared_ptr<HTControlCenterDefaults> HTLocalDefaults::controlCenterDefaults(
 std::shared_ptr<HTLockScreenDefaults> HTLocalDefaults::lockScreenDefaults()
 {
     return domain(lockScreenDefaults_, store_);
+}
+
+std::shared_ptr<HTGestureDefaults> HTLocalDefaults::gestureDefaults()
+{
+    return domain(gestureDefaults_, store_);
 }

@@ -314,6 +314,21 @@ protected:
     void _bindAndRegisterDefaults() override;
 };
 
+// System-gesture settings.
+class HTGestureDefaults : public GWAbstractDefaultDomain {
+public:
+    explicit HTGestureDefaults(std::shared_ptr<FNUserDefaults> store = nullptr)
+        : GWAbstractDefaultDomain(kHTLocalDefaultsDomain, std::move(store))
+    {
+    }
+
+    bool systemGesturesAllowed() const { return boolForProperty("systemGesturesAllowed"); }
+    void setSystemGesturesAllowed(bool flag) { setValueForProperty(flag, "systemGesturesAllowed"); }
+
+protected:
+    void _bindAndRegisterDefaults() override;
+};
+
 // The shell's local defaults, one object per area, each made on first use; all areas share one
 // store of the shell's domain, so a change in one is saved by synchronizing any.
 class HTLocalDefaults : public HTAbstractDefaults {
@@ -336,6 +351,7 @@ public:
     std::shared_ptr<HTWorkspaceDefaults> workspaceDefaults();
     std::shared_ptr<HTControlCenterDefaults> controlCenterDefaults();
     std::shared_ptr<HTLockScreenDefaults> lockScreenDefaults();
+    std::shared_ptr<HTGestureDefaults> gestureDefaults();
 
     // Drops keys that earlier versions of the shell wrote and no area reads any more.
     void migrateAndRemoveOldDefaults();
@@ -362,4 +378,5 @@ private:
     std::shared_ptr<HTWorkspaceDefaults> workspaceDefaults_;
     std::shared_ptr<HTControlCenterDefaults> controlCenterDefaults_;
     std::shared_ptr<HTLockScreenDefaults> lockScreenDefaults_;
+    std::shared_ptr<HTGestureDefaults> gestureDefaults_;
 };
