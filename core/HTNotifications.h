@@ -11,6 +11,12 @@ inline constexpr const char* HTLumenWillDismissNotification = "HTLumenWillDismis
 
 bool HTIsSignificantAnimationInProgress();
 
+// Posted by the lock screen when it becomes active, and by the device lock when its state changes
+// (the user information holds kHTNotificationKeyDeviceLockState, true while locked).
+inline constexpr const char* HTAwayViewActivatedNotification = "HTAwayViewActivatedNotification";
+inline constexpr const char* HTDeviceLockStateChangedNotification = "HTDeviceLockStateChangedNotification";
+inline constexpr const char* kHTNotificationKeyDeviceLockState = "kHTNotificationKeyDeviceLockState";
+
 // Posted (no object) after a preference of the shell changed, with
 // {kHTNotificationKeyPreferenceChangedKey: the key}.
 inline constexpr const char* HTPreferencesChangedNotification = "HTPreferencesChangedNotification";

@@ -5,6 +5,7 @@
 #include "applications/HTApplicationController.h"
 #include "core/HTCommon.h"
 #include "core/HTDeviceClass.h"
+#include "core/HTNotifications.h"
 #include "core/Hearth.h"
 #include "core/HTSetupManager.h"
 #include "core/HTShellCoreNeighbours.h"

@@ -17,16 +17,6 @@ class HTWindow;
 class PWView;
 struct GRKeyEvent;
 
-// Posted by the lock screen when it becomes active, and by the device lock when its state changes
-// (the user information holds kHTNotificationKeyDeviceLockState, true while locked).
-inline constexpr const char* HTAwayViewActivatedNotification = "HTAwayViewActivatedNotification";
-inline constexpr const char* HTDeviceLockStateChangedNotification = "HTDeviceLockStateChangedNotification";
-inline constexpr const char* kHTNotificationKeyDeviceLockState = "kHTNotificationKeyDeviceLockState";
-// The toolkit's status bar changed height; the user information may hold the animation's duration.
-inline constexpr const char* PWApplicationStatusBarHeightChangedNotification =
-    "PWApplicationStatusBarHeightChangedNotification";
-inline constexpr const char* PWApplicationStatusBarHeightChangedDurationKey = "duration";
-
 // The one home-screen user-interface controller: it owns the home screen's window and content
 // view, builds and tears down the home content as the lock screen comes and goes (keeping it while
 // any client requires it), launches applications from icons with the right activation settings,

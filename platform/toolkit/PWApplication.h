@@ -8,6 +8,12 @@
 class FNNotificationObservation;
 class PWApplication;
 
+// Posted when the status bar changed height; the user information may hold the animation's
+// duration under the key.
+inline constexpr const char* PWApplicationStatusBarHeightChangedNotification =
+    "PWApplicationStatusBarHeightChangedNotification";
+inline constexpr const char* PWApplicationStatusBarHeightChangedDurationKey = "duration";
+
 // Status-bar styles 202 to 211 are the double-height ones (a call, a recording, navigation).
 inline bool PWStatusBarStyleIsDoubleHeight(long style)
 {

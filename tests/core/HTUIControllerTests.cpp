@@ -3,6 +3,7 @@
 #include "alerts/HTAlert.h"
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
+#include "core/HTNotifications.h"
 #include "core/HTShellCoreNeighbours.h"
 #include "core/HTUIController.h"
 #include "core/HTWindow.h"
