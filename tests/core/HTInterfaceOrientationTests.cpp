@@ -351,3 +351,15 @@ TEST_F(HTPhoneOrientationTest, AccessoryExtendedMode)
     HTUpdateAccessoryExtendedModeState();
     EXPECT_EQ(announcements, 1);
 }
+
+// A stored lock that is no orientation is refused with a log line and locks nothing.
+TEST_F(HTTabletOrientationTest, StoredLockThatIsNoOrientationIsRefused)
+{
+    auto defaults = FNUserDefaults::withDomain(kHTLocalDefaultsDomain);
+    defaults->setIntegerForKey(9, "HTLastLockedOrientation");
+    ASSERT_TRUE(defaults->synchronize());
+    boot();
+    EXPECT_FALSE(lockManager()->isUserLocked());
+    EXPECT_FALSE(server()->orientation()->lockedOrientation().has_value());
+    EXPECT_TRUE(log_.contains("Ignoring the stored locked orientation 9, which is no orientation"));
+}
