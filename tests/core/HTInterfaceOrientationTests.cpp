@@ -363,3 +363,21 @@ TEST_F(HTTabletOrientationTest, StoredLockThatIsNoOrientationIsRefused)
     EXPECT_FALSE(server()->orientation()->lockedOrientation().has_value());
     EXPECT_TRUE(log_.contains("Ignoring the stored locked orientation 9, which is no orientation"));
 }
+
+// Only the active alert's rotation reaches the observers, as will then did from the stored
+// orientation, and the stored orientation stays.
+TEST_F(HTPhoneOrientationTest, AlertRotationTellsObserversOnly)
+{
+    boot();
+    auto observer = std::make_shared<RecordingObserver>();
+    hearth()->addActiveOrientationObserver(observer);
+    auto alert = std::make_shared<TurnedAlert>();
+    hearth()->noteAlertViewWillChangeInterfaceOrientationDuration(alert, 3, 0.3);
+    EXPECT_TRUE(observer->calls.empty()) << "not the active alert";
+
+    HTWorkspaceActivateAlert(alert);
+    hearth()->noteAlertViewWillChangeInterfaceOrientationDuration(alert, 3, 0.3);
+    EXPECT_EQ(observer->calls, (std::vector<std::string>{"will 3", "did 3 from 1"}));
+    EXPECT_EQ(hearth()->activeInterfaceOrientationWithoutConsideringAlerts(), 1);
+    HTWorkspaceDeactivateAlert(alert);
+}
