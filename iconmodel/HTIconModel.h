@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/HTNotifications.h"
 #include "foundation/FNIndexPath.h"
 #include "foundation/FNObject.h"
 #include "foundation/FNValue.h"
@@ -35,8 +36,6 @@ inline constexpr const char* HTIconModelDidAddIconNotification = "HTIconModelDid
 inline constexpr const char* HTIconModelDidReplaceIconNotification = "HTIconModelDidReplaceIconNotification";
 inline constexpr const char* HTIconModelWillRemoveIconNotification = "HTIconModelWillRemoveIconNotification";
 inline constexpr const char* HTIconModelIconKey = "icon";
-// Posted when the user's locale changed.
-inline constexpr const char* HTCurrentLocaleDidChangeNotification = "HTCurrentLocaleDidChangeNotification";
 // The tag that hides every web clip's icon.
 inline constexpr const char* kHTWebApplicationTag = "com.varnel.webapp";
 

@@ -315,6 +315,10 @@ void FNUserDefaults::announce(const std::vector<Change>& changes)
             });
         }
     }
-    FNNotificationCenter::defaultCenter()->postNotificationName(FNUserDefaultsDidChangeNotification,
-                                                                weak_from_this().lock());
+    FNValue::Array keys;
+    for (const Change& change : changes)
+        keys.push_back(FNValue(change.key));
+    FNNotificationCenter::defaultCenter()->postNotificationName(
+        FNUserDefaultsDidChangeNotification, weak_from_this().lock(),
+        FNValue::dictionary({{FNUserDefaultsChangedKeysKey, FNValue(std::move(keys))}}));
 }

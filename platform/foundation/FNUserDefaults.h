@@ -21,6 +21,8 @@ class FNQueue;
 // Posted on the default notification centre, with the defaults as object, after a value changed:
 // here, or in the file by another writer, read by synchronize.
 inline constexpr const char* FNUserDefaultsDidChangeNotification = "FNUserDefaultsDidChangeNotification";
+// Its user information: the changed keys, an array of strings, in the order they changed.
+inline constexpr const char* FNUserDefaultsChangedKeysKey = "FNUserDefaultsChangedKeys";
 
 // One defaults domain: the values of a domain's binary property list in the device's
 // Library/Preferences ("<domain>.plist"), over a registration domain that is never saved.

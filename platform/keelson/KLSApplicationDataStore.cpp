@@ -5,6 +5,7 @@
 #include "foundation/FNFormat.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNPropertyListSerialization.h"
+#include "keelson/KLSApplicationStateSimulation.h"
 #include "keelson/KLSServerSimulation.h"
 
 #include <map>
@@ -87,12 +88,13 @@ void KLSApplicationDataStore::setPrefetchedKeys(std::vector<std::string> keys)
 {
     FNValue::Array array(keys.begin(), keys.end());
     KLSServerSimulation::recordingCall("KLSApplicationDataStoreSetPrefetchedKeys", {FNValue(std::move(array))})
+        ->applicationStates()
         ->setApplicationDataStorePrefetchedKeys(std::move(keys));
 }
 
 std::vector<std::string> KLSApplicationDataStore::prefetchedKeys()
 {
-    return KLSServerSimulation::sharedInstance()->applicationDataStorePrefetchedKeys();
+    return KLSServerSimulation::sharedInstance()->applicationStates()->applicationDataStorePrefetchedKeys();
 }
 
 std::string KLSApplicationDataStore::storeDirectory()

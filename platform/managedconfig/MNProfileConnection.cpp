@@ -63,3 +63,11 @@ void MNProfileConnection::notePasscodePolicyChanged(const FNValue& userInfo)
     for (const auto& observer : observers)
         observer->profileConnectionDidReceivePasscodePolicyChangedNotificationUserInfo(self, userInfo);
 }
+
+int MNProfileConnection::restrictedBoolValueForFeature(const std::string& feature) const
+{
+    const FNValue value = effectiveValueForSetting(feature);
+    if (!value.isNumber())
+        return 0;
+    return value.boolValue() ? 1 : 2;
+}

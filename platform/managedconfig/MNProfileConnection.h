@@ -13,6 +13,10 @@
 // The auto-lock interval a profile imposes, in seconds.
 inline const std::string MNFeatureAutoLockTime = "maxInactivity";
 // Posted in-process when the effective settings change.
+inline const std::string MNFeatureScreenShotAllowed = "allowScreenShot";
+// A profile that keeps the device in one application, and one that fixes the home-screen layout.
+inline const std::string MNSettingSingleAppMode = "singleAppMode";
+inline const std::string MNSettingEnforcedHomeScreenLayout = "enforcedHomeScreenLayout";
 inline const std::string MNEffectiveSettingsChangedNotification = "MNEffectiveSettingsChangedNotification";
 
 class MNProfileConnection;
@@ -38,6 +42,14 @@ public:
 
     // Null when no profile sets it.
     FNValue effectiveValueForSetting(const std::string& setting) const;
+    // A restricted feature: 0 not restricted, 1 explicitly allowed, 2 explicitly refused.
+    int restrictedBoolValueForFeature(const std::string& feature) const;
+    bool isInSingleAppMode() const { return effectiveValueForSetting(MNSettingSingleAppMode).boolValue(); }
+    // Null when no profile enforces a layout.
+    FNValue restrictionEnforcedHomeScreenLayout() const
+    {
+        return effectiveValueForSetting(MNSettingEnforcedHomeScreenLayout);
+    }
     // What installing or removing a profile does (the simulation): writes the file and posts
     // MNEffectiveSettingsChangedNotification; null removes the setting.
     void setEffectiveValueForSetting(const FNValue& value, const std::string& setting);

@@ -1,6 +1,7 @@
 #include "stagehand/SHSceneContextHostManager.h"
 
 #include "groundwork/GWDescriptionBuilder.h"
+#include "toolkit/PWView.h"
 
 #include <algorithm>
 
@@ -19,7 +20,32 @@ void SHSceneContextHostManager::disableHostingForRequester(const std::string& re
 {
     const auto previous = hostingRequester();
     std::erase_if(registrations_, [&requester](const Registration& registration) { return registration.requester == requester; });
+    hostViews_.erase(requester);
     recordHostChange(previous);
+}
+
+std::shared_ptr<PWView> SHSceneContextHostManager::hostViewForRequester(const std::string& requester)
+{
+    if (std::none_of(registrations_.begin(), registrations_.end(),
+                     [&requester](const Registration& registration) { return registration.requester == requester; }))
+        return nullptr;
+    auto& view = hostViews_[requester];
+    if (!view)
+        view = std::make_shared<PWView>();
+    return view;
+}
+
+std::shared_ptr<PWView> SHSceneContextHostManager::hostViewForRequesterEnableAndOrderFront(const std::string& requester,
+                                                                                         bool orderFront)
+{
+    if (orderFront) {
+        std::int64_t top = 0;
+        for (const auto& registration : registrations_)
+            if (registration.requester != requester)
+                top = std::max(top, registration.priority + 1);
+        enableHostingForRequesterPriority(requester, top);
+    }
+    return hostViewForRequester(requester);
 }
 
 std::optional<std::string> SHSceneContextHostManager::hostingRequester() const

@@ -3,6 +3,8 @@
 #include "foundation/FNObject.h"
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,12 +12,20 @@
 // Decides which of the views asking to show a scene live gets its layers: each requester
 // registers under a name with a priority, and the one with the highest priority hosts (the
 // latest registered among equals). Each change of host is recorded. Main thread only.
+class PWView;
+
 class SHSceneContextHostManager : public FNObject {
 public:
     // Registering again changes the requester's priority and counts as its latest registration.
     void enableHostingForRequesterPriority(const std::string& requester, std::int64_t priority);
     // Unknown requesters are ignored.
     void disableHostingForRequester(const std::string& requester);
+
+    // The view in which the requester shows the scene, made on first ask; nullptr for a requester
+    // that is not registered. It shows the scene's layers only while its requester hosts.
+    std::shared_ptr<PWView> hostViewForRequester(const std::string& requester);
+    // With orderFront, registers the requester above every other first, so that it hosts.
+    std::shared_ptr<PWView> hostViewForRequesterEnableAndOrderFront(const std::string& requester, bool orderFront);
 
     // None while nobody asks.
     std::optional<std::string> hostingRequester() const;
@@ -36,5 +46,6 @@ private:
     void recordHostChange(const std::optional<std::string>& previous);
 
     std::vector<Registration> registrations_; // in the order they would host
+    std::map<std::string, std::shared_ptr<PWView>> hostViews_;
     std::vector<std::string> record_;
 };

@@ -9,6 +9,8 @@
 #include "keelson/KLSBacklight.h"
 #include "keelson/KLSDisplayRenderOverlay.h"
 #include "keelson/KLSServerSimulation.h"
+#include "keelson/KLSDisplaySimulation.h"
+#include "keelson/KLSSwitchesSimulation.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenViewController.h"
 #include "stagehand/SHSystemApp.h"
@@ -157,7 +159,7 @@ TEST_F(HTBootTest, LanguageRelaunchIsAnnouncedOnce)
 TEST_F(HTBootTest, UserSwitchOverlays)
 {
     auto simulation = KLSServerSimulation::sharedInstance();
-    auto logout = simulation->showRenderOverlay("logout", "main");
+    auto logout = simulation->display()->showRenderOverlay("logout", "main");
     boot();
     EXPECT_TRUE(logout->isDismissed());
     EXPECT_DOUBLE_EQ(logout->dismissalDuration(), 0.5);
@@ -166,7 +168,7 @@ TEST_F(HTBootTest, UserSwitchOverlays)
 
 TEST_F(HTBootTest, LoginOverlayForARealUserGoesHomeFromTheOverlay)
 {
-    auto login = KLSServerSimulation::sharedInstance()->showRenderOverlay("login", "main");
+    auto login = KLSServerSimulation::sharedInstance()->display()->showRenderOverlay("login", "main");
     boot();
     EXPECT_TRUE(log_.contains("Boot destination: home screen from an overlay"));
     EXPECT_TRUE(showsHomeScreen());
@@ -182,7 +184,7 @@ TEST_F(HTBootTest, LoginUserWithLogoutOverlay)
     description.set("UserSessions", FNValue::dictionary({{"MultiUser", true}, {"LoginSession", true}}));
     writePlist("/device.plist", description);
     DQReloadAnswersForTesting();
-    auto logout = KLSServerSimulation::sharedInstance()->showRenderOverlay("logout", "main");
+    auto logout = KLSServerSimulation::sharedInstance()->display()->showRenderOverlay("logout", "main");
     boot();
     EXPECT_TRUE(log_.contains("Boot destination: lock screen for the login user"));
     EXPECT_TRUE(HTLockScreenManager::sharedInstance()->lockScreenViewController()->boolForActivationSetting(42));
@@ -196,7 +198,7 @@ TEST_F(HTBootTest, LoginUserWithLogoutOverlay)
 // stays as the server has it and the release adopts that factor.
 TEST_F(HTBootTest, InitialBacklight)
 {
-    KLSServerSimulation::sharedInstance()->setSmartCoverClosed(true);
+    KLSServerSimulation::sharedInstance()->switches()->setSmartCoverClosed(true);
     boot();
     EXPECT_FLOAT_EQ(HTGetRequestedBacklightFactor(), 0.0f);
 }

@@ -9,6 +9,7 @@
 #include "keelson/KLSServerSimulation.h"
 #include "foundation/FNTimeZone.h"
 #include "foundation/FNUserDefaults.h"
+#include "keelson/KLSDisplaySimulation.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "stagehand/SHSystemService.h"
 #include "workspace/HTWorkspaceLifecycle.h"
@@ -180,7 +181,7 @@ TEST_P(HearthTetherTest, LaunchSettlesThePowerSettingsByTheTether)
     const bool tethered = GetParam();
     power_->setHideACPower(true);
     power_->setDisableIdleSleep(true);
-    KLSServerSimulation::sharedInstance()->setDisplayTethered(tethered);
+    KLSServerSimulation::sharedInstance()->display()->setDisplayTethered(tethered);
     boot();
     EXPECT_EQ(power_->hideACPower(), tethered);
     EXPECT_EQ(power_->disableIdleSleep(), tethered);

@@ -236,7 +236,7 @@ TEST_F(HTIdleModelTest, DisabledReasonsStopTheIdleTimer)
 
     controller->setIdleTimerDisabledForReason(false, "video");
     EXPECT_EQ(lastTimerReset().second, 0);
-    server()->injectUserEvent();
+    server()->input()->injectUserEvent();
     runUntilIdle();
     const double lastEvent = now();
     advance(10);
@@ -272,7 +272,7 @@ TEST_F(HTIdleModelTest, UndimRightAfterAnIdleDimDoublesTheNextDim)
         advance(test.undimAfterDim);
         changes.clear();
         const double undim = now();
-        server()->injectUserEvent();
+        server()->input()->injectUserEvent();
         runUntilIdle();
         EXPECT_EQ(HTGetRequestedBacklightFactor(), 1);
         advance(300);
@@ -299,7 +299,7 @@ TEST_F(HTIdleModelTest, OneBulletinUndimUntilTheNextUserEvent)
     int occurred = 0;
     auto observation = FNNotificationCenter::defaultCenter()->addObserverForName(
         HTUserEventOccurredNotification, nullptr, nullptr, [&](const auto&) { ++occurred; });
-    server()->injectUserEvent();
+    server()->input()->injectUserEvent();
     runUntilIdle();
     EXPECT_EQ(occurred, 1);
     controller->resetIdleTimerAndUndimForBulletin();
@@ -310,8 +310,8 @@ TEST_F(HTIdleModelTest, OneBulletinUndimUntilTheNextUserEvent)
 TEST_F(HTIdleModelTest, ProximityKeepsTheScreenAsItIs)
 {
     idlePeriod(45);
-    server()->setProximityDetectionMode(3);
-    server()->injectProximityChange(true);
+    server()->proximity()->setDetectionMode(3);
+    server()->proximity()->injectChange(true);
     runUntilIdle();
     changes.clear();
     controller->resetIdleTimerAndUndim(true);
