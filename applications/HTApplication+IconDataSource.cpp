@@ -5,7 +5,7 @@
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
 #include "iconmodel/HTIcon.h"
-#include "iconmodel/HTIconLaunching.h"
+#include "core/HTUIController.h"
 #include "iconmodel/HTLeafIcon.h"
 #include "keelson/KLSApplicationDataStore.h"
 #include "stagehand/SHApplicationLibrary.h"
@@ -199,6 +199,6 @@ bool HTApplication::iconLaunchFromLocationContext(const std::shared_ptr<HTLeafIc
     // No car display is ever connected here, so nothing launches from its location.
     if (HTIconLocationIsCarDisplay(location))
         return false;
-    HTIconActivateApplicationFromIconLocation(std::static_pointer_cast<HTApplication>(shared_from_this()), icon, location);
+    HTUIController::sharedInstance()->activateApplicationFromIconLocation(std::static_pointer_cast<HTApplication>(shared_from_this()), icon, location);
     return true;
 }

@@ -100,16 +100,6 @@ bool HTNeighbourHomeScreenIsRotating()
     return false;
 }
 
-std::optional<std::string> HTNeighbourIconLeafIdentifier(const std::shared_ptr<HTIcon>&)
-{
-    return std::nullopt;
-}
-
-void HTNeighbourIconLaunchFromLocationContext(const std::shared_ptr<HTIcon>&, int location, const FNValue&)
-{
-    record(FNFormat("launchFromLocation(%d)", location));
-}
-
 bool HTNeighbourIsAppSwitcherShowing()
 {
     return state().switcherShowing;

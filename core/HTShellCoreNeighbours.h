@@ -36,9 +36,6 @@ void HTNeighbourHomeScreenForceIconInterfaceOrientationDuration(int orientation,
 void HTNeighbourHomeScreenSetAllowIconRotationForReason(bool allow, const std::string& reason);
 void HTNeighbourHomeScreenDisableAnimationForNextIconRotation();
 bool HTNeighbourHomeScreenIsRotating();
-// Icons: an icon's leaf identifier and its launch.
-std::optional<std::string> HTNeighbourIconLeafIdentifier(const std::shared_ptr<HTIcon>& icon);
-void HTNeighbourIconLaunchFromLocationContext(const std::shared_ptr<HTIcon>& icon, int location, const FNValue& context);
 
 // App switcher: shown or not; dismissing and toggling it without interaction.
 bool HTNeighbourIsAppSwitcherShowing();

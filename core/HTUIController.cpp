@@ -22,6 +22,7 @@
 #include "lockscreen/HTLockScreenViewController.h"
 #include "stagehand/SHApplicationProcess.h"
 #include "stagehand/SHScene.h"
+#include "iconmodel/HTIcon.h"
 #include "stagehand/SHWorkspaceEvent.h"
 #include "stagehand/SHWorkspaceEventQueue.h"
 #include "toolkit/PWApplication.h"
@@ -219,7 +220,8 @@ void HTUIController::_switchToHomeScreenWallpaperAnimated(bool)
 void HTUIController::launchIconFromLocationContext(const std::shared_ptr<HTIcon>& icon, int location,
                                                    const FNValue& context)
 {
-    HTNeighbourIconLaunchFromLocationContext(icon, location, context);
+    if (icon)
+        icon->launchFromLocationContext(location, context);
 }
 
 void HTUIController::activateApplicationFromIconLocation(const std::shared_ptr<HTApplication>& application,
@@ -237,7 +239,7 @@ void HTUIController::activateApplicationFromIconLocation(const std::shared_ptr<H
     else if (location == kHTIconLocationHomeScreen)
         application->setFlagForActivationSetting(GWSettingFlagYes, HTActivationSettingFromHomeScreen);
     if (icon)
-        if (auto leafIdentifier = HTNeighbourIconLeafIdentifier(icon))
+        if (auto leafIdentifier = icon->leafIdentifier())
             application->setObjectForActivationSetting(*leafIdentifier, HTActivationSettingFromIconWithLeafIdentifier);
     activateApplication(application);
 }

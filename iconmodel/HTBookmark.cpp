@@ -9,7 +9,7 @@
 #include "foundation/FNNotificationCenter.h"
 #include "iconmodel/HTBookmarkIcon.h"
 #include "iconmodel/HTIcon.h"
-#include "iconmodel/HTIconLaunching.h"
+#include "core/HTUIController.h"
 #include "toolkit/PWWebClip.h"
 
 HTBookmark::HTBookmark(std::shared_ptr<PWWebClip> webClip) : webClip_(std::move(webClip)) {}
@@ -87,7 +87,7 @@ bool HTBookmark::iconLaunchFromLocationContext(const std::shared_ptr<HTLeafIcon>
     }
     if (target) {
         target->setObjectForActivationSetting(launchURL() ? FNValue(*launchURL()) : FNValue(), HTActivationSettingUrl);
-        HTIconActivateApplicationFromIconLocation(target, icon, location);
+        HTUIController::sharedInstance()->activateApplicationFromIconLocation(target, icon, location);
     }
     return true;
 }
