@@ -529,7 +529,7 @@ private:
                 return fail("a date is not a finite time");
             return true;
         case kData:
-            if (!readCount(position, marker, count) || !fits(position, count, 1, "data") || !charge(count))
+            if (!readCount(position, marker, count) || !fits(position, count, 1, "data") || !charge(FNPropertyListBudget::dataCost(count)))
                 return false;
             out = FNData(data_.begin() + position, data_.begin() + position + count);
             return true;

@@ -24,14 +24,22 @@ public:
     static constexpr std::uint64_t kBytesPerInputByte = 16;
     static constexpr std::uint64_t kAllowance = 1 << 20;
 
+    // What the allocator adds to each block it hands out.
+    static constexpr std::uint64_t kAllocationOverhead = 16;
     static constexpr std::uint64_t kValueCost = sizeof(FNValue);
-    // The shared block holding a container: its reference counts and the container itself.
+    // A container: the shared block with its reference counts and the container itself, and the
+    // block of its items.
     static constexpr std::uint64_t kContainerCost =
-        16 + (sizeof(FNValue::Array) > sizeof(FNValue::Dictionary) ? sizeof(FNValue::Array) : sizeof(FNValue::Dictionary));
+        2 * kAllocationOverhead + 16 +
+        (sizeof(FNValue::Array) > sizeof(FNValue::Dictionary) ? sizeof(FNValue::Array) : sizeof(FNValue::Dictionary));
     // A dictionary entry: its node's links and colour, the key and the value.
-    static constexpr std::uint64_t kEntryCost = 32 + sizeof(FNValue::Dictionary::value_type);
-    // Strings up to 15 bytes live inside their value; longer ones on the heap.
-    static constexpr std::uint64_t stringCost(std::uint64_t length) { return length < 16 ? 0 : length + 1; }
+    static constexpr std::uint64_t kEntryCost = kAllocationOverhead + 32 + sizeof(FNValue::Dictionary::value_type);
+    // Strings up to 15 bytes live inside their value; longer ones in a block of their own.
+    static constexpr std::uint64_t stringCost(std::uint64_t length)
+    {
+        return length < 16 ? 0 : kAllocationOverhead + ((length + 16) & ~std::uint64_t(15));
+    }
+    static constexpr std::uint64_t dataCost(std::uint64_t length) { return length == 0 ? 0 : kAllocationOverhead + length; }
 
     explicit FNPropertyListBudget(std::size_t inputSize) : left_(kBytesPerInputByte * inputSize + kAllowance) {}
 

@@ -884,8 +884,22 @@ private:
     {
         if (isContainer(kind))
             return readContainer(kind, empty, out);
+        if (empty)
+            return valueOf(kind, {}, out);
+        // Most text is plain characters right up to the end tag: it is taken from the input as it is.
+        const char* start = at_;
+        while (at_ < end_ && kByteClasses[static_cast<unsigned char>(*at_)] == kPlain)
+            ++at_;
+        const std::string_view name = nameOf(kind);
+        if (left() >= name.size() + 3 && at_[0] == '<' && at_[1] == '/' &&
+            std::string_view(at_ + 2, name.size()) == name && at_[2 + name.size()] == '>') {
+            const std::string_view text(start, static_cast<std::size_t>(at_ - start));
+            at_ += name.size() + 3;
+            return valueOf(kind, text, out);
+        }
+        at_ = start;
         text_.clear();
-        if (!empty) {
+        {
             Node node;
             std::string_view name;
             bool childEmpty;
@@ -897,12 +911,14 @@ private:
                 return fail(FNFormat("<%s> cannot be inside <%s>", std::string(name), std::string(nameOf(kind))));
             }
         }
-        return valueOf(kind, out);
+        return valueOf(kind, text_, out);
     }
 
     bool readContainer(Kind kind, bool empty, FNValue& out)
     {
-        FNValue::Array items;
+        // An array's items wait on one stack shared by every level, so each array is allocated
+        // once, at its size.
+        const std::size_t firstItem = items_.size();
         FNValue::Dictionary entries;
         std::optional<std::string> key;
         bool haveValue = false;
@@ -931,7 +947,7 @@ private:
                 FNValue text;
                 if (!readContent(Kind::Key, childEmpty, text))
                     return false;
-                key = std::move(text_);
+                key = std::move(key_);
                 continue;
             }
             if (kind == Kind::Dict && !key)
@@ -945,8 +961,9 @@ private:
                 read = readContent(*child, childEmpty, out);
                 haveValue = true;
             } else if (kind == Kind::Array) {
-                read = charge(FNPropertyListBudget::kValueCost) &&
-                       readContent(*child, childEmpty, items.emplace_back());
+                FNValue item;
+                read = charge(FNPropertyListBudget::kValueCost) && readContent(*child, childEmpty, item);
+                items_.push_back(std::move(item));
             } else {
                 const std::size_t before = entries.size();
                 auto where = entries.try_emplace(entries.end(), std::move(*key));
@@ -963,9 +980,12 @@ private:
         switch (kind) {
         case Kind::Plist:
             return haveValue || fail("<plist> holds no value");
-        case Kind::Array:
-            out = FNValue(std::move(items));
+        case Kind::Array: {
+            const auto first = items_.begin() + static_cast<std::ptrdiff_t>(firstItem);
+            out = FNValue(FNValue::Array(std::make_move_iterator(first), std::make_move_iterator(items_.end())));
+            items_.erase(first, items_.end());
             return true;
+        }
         default:
             if (key)
                 return fail(FNFormat("the key \"%s\" has no value", *key));
@@ -974,32 +994,33 @@ private:
         }
     }
 
-    // The value of a scalar element from its text in text_.
-    bool valueOf(Kind kind, FNValue& out)
+    // The value of a scalar element from its text; a key's text is left in key_.
+    bool valueOf(Kind kind, std::string_view text, FNValue& out)
     {
         switch (kind) {
         case Kind::Key:
+            key_.assign(text);
             return true;
         case Kind::String:
-            if (!charge(FNPropertyListBudget::stringCost(text_.size())))
+            if (!charge(FNPropertyListBudget::stringCost(text.size())))
                 return false;
-            out = FNValue(std::string(text_));
+            out = FNValue(text);
             return true;
         case Kind::Integer:
-            if (auto number = parseNumber<std::int64_t>(text_)) {
+            if (auto number = parseNumber<std::int64_t>(text)) {
                 out = FNValue(*number);
                 return true;
             }
-            return fail(FNFormat("\"%s\" is not a 64-bit integer", text_));
+            return fail(FNFormat("\"%s\" is not a 64-bit integer", std::string(text)));
         case Kind::Real:
-            if (auto number = parseNumber<double>(text_)) {
+            if (auto number = parseNumber<double>(text)) {
                 out = FNValue(*number);
                 return true;
             }
-            return fail(FNFormat("\"%s\" is not a real number", text_));
+            return fail(FNFormat("\"%s\" is not a real number", std::string(text)));
         case Kind::True:
         case Kind::False:
-            if (trimmed(text_).empty()) {
+            if (trimmed(text).empty()) {
                 out = FNValue(kind == Kind::True);
                 return true;
             }
@@ -1007,15 +1028,15 @@ private:
         case Kind::Date: {
             // Only dates that can be written back: "99999-12-31T23:59:60Z" is already past the last year.
             FNDate date;
-            if (FNDate::fromISO8601String(std::string(trimmed(text_)), date) && dateText(date)) {
+            if (FNDate::fromISO8601String(std::string(trimmed(text)), date) && dateText(date)) {
                 out = FNValue(date);
                 return true;
             }
-            return fail(FNFormat("\"%s\" is not a date", text_));
+            return fail(FNFormat("\"%s\" is not a date", std::string(text)));
         }
         case Kind::Data:
-            if (auto bytes = decodeBase64(text_)) {
-                if (!charge(bytes->size()))
+            if (auto bytes = decodeBase64(text)) {
+                if (!charge(FNPropertyListBudget::dataCost(bytes->size())))
                     return false;
                 out = FNValue(std::move(*bytes));
                 return true;
@@ -1033,7 +1054,9 @@ private:
     FNPropertyListBudget budget_;
     bool externalDocumentType_ = false;
     int depth_ = 0;    // containers open inside <plist>
-    std::string text_; // the character data of the scalar element being read
+    std::string text_; // the character data of the scalar element being read, when it needs decoding
+    std::string key_;  // the text of the last key read
+    std::vector<FNValue> items_; // the items of the arrays being read, innermost last
 };
 
 } // namespace
