@@ -103,8 +103,17 @@ std::uint32_t hashOf(std::string_view bytes)
         hash ^= hash >> 32;
     }
     if (left > 0) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, at, left);
+        // The last one to seven bytes, read as two overlapping halves or byte by byte.
+        std::uint64_t word;
+        if (left >= 4) {
+            std::uint32_t low, high;
+            std::memcpy(&low, at, 4);
+            std::memcpy(&high, at + left - 4, 4);
+            word = low | std::uint64_t(high) << 32;
+        } else {
+            word = std::uint64_t(std::uint8_t(at[0])) | std::uint64_t(std::uint8_t(at[left / 2])) << 8 |
+                   std::uint64_t(std::uint8_t(at[left - 1])) << 16;
+        }
         hash = (hash ^ word) * kMultiplier;
         hash ^= hash >> 32;
     }
@@ -278,7 +287,7 @@ private:
 
     void grow()
     {
-        std::vector<Slot> old(std::max<std::size_t>(256, 2 * slots_.size()));
+        std::vector<Slot> old(std::max<std::size_t>(1024, 2 * slots_.size()));
         old.swap(slots_);
         const std::size_t mask = slots_.size() - 1;
         for (const Slot& entry : old) {

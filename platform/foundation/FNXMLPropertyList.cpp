@@ -318,6 +318,17 @@ std::string_view nameOf(Kind kind)
     return kElementNames[static_cast<int>(kind)];
 }
 
+// Names are a few bytes: compared in place rather than through a library call.
+bool sameName(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
 std::optional<Kind> kindNamed(std::string_view name)
 {
     Kind kind;
@@ -335,7 +346,7 @@ std::optional<Kind> kindNamed(std::string_view name)
         break;
     default: return std::nullopt;
     }
-    if (nameOf(kind) != name)
+    if (!sameName(nameOf(kind), name))
         return std::nullopt;
     return kind;
 }
@@ -395,6 +406,7 @@ public:
 
     std::optional<FNValue> read()
     {
+        items_.reserve(64);
         FNValue root;
         if (!readDocument(root))
             return std::nullopt;
@@ -848,7 +860,7 @@ private:
                 skipSpace();
                 if (at_ >= end_)
                     return unfinished();
-                if (*at_ != '>' || name != nameOf(parent))
+                if (*at_ != '>' || !sameName(name, nameOf(parent)))
                     return fail("mismatched tag");
                 ++at_;
                 node = Node::End;
@@ -892,7 +904,7 @@ private:
             ++at_;
         const std::string_view name = nameOf(kind);
         if (left() >= name.size() + 3 && at_[0] == '<' && at_[1] == '/' &&
-            std::string_view(at_ + 2, name.size()) == name && at_[2 + name.size()] == '>') {
+            sameName(std::string_view(at_ + 2, name.size()), name) && at_[2 + name.size()] == '>') {
             const std::string_view text(start, static_cast<std::size_t>(at_ - start));
             at_ += name.size() + 3;
             return valueOf(kind, text, out);
