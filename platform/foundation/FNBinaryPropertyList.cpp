@@ -172,9 +172,62 @@ void appendUTF16(std::string& out, const std::string& text)
 // Objects are encoded one after another into one buffer, in object-number order; a container's
 // references are filled in apart and interleaved only when the file is put together, once the
 // number of objects (and so the size of a reference) is known.
+// One object as it will be written: its bytes in the buffer (a scalar's, or a container's marker
+// and count) up to the next object's, then for a container its run of references. Containers
+// reserve their runs in object order, so the runs follow one another.
+struct BinaryObject {
+    std::size_t start;
+    std::size_t referenceCount;
+};
+
+// The open-addressed table of scalars written so far: the hash of its bytes and its object number.
+// A slot is taken only when it carries the current call's generation, so the table is emptied
+// between calls without being cleared.
+struct BinaryScalarSlot {
+    std::uint32_t hash = 0;
+    std::uint32_t object = 0;
+    std::uint32_t generation = 0;
+};
+
+// What the writer works in, kept on the thread between calls.
+struct BinaryWriterScratch {
+    std::vector<BinaryObject> objects;
+    std::vector<std::uint32_t> references;
+    std::vector<BinaryScalarSlot> slots;
+    std::string encoded; // every object's bytes but references, in object-number order
+    std::uint32_t generation = 0;
+
+    void clear()
+    {
+        objects.clear();
+        references.clear();
+        encoded.clear();
+        if (++generation == 0) { // wrapped: no slot may look taken
+            std::fill(slots.begin(), slots.end(), BinaryScalarSlot{});
+            generation = 1;
+        }
+    }
+
+    // Gives back what grew past the limit.
+    void trim()
+    {
+        const std::size_t size = objects.capacity() * sizeof(BinaryObject) +
+                                 references.capacity() * sizeof(std::uint32_t) +
+                                 slots.capacity() * sizeof(BinaryScalarSlot) + encoded.capacity();
+        if (size > kFNPropertyListScratchLimit)
+            *this = BinaryWriterScratch{};
+    }
+};
+
 class BinaryWriter {
 public:
-    explicit BinaryWriter(std::string* error) : error_(error) {}
+    BinaryWriter(BinaryWriterScratch& scratch, std::string* error)
+        : objects_(scratch.objects), references_(scratch.references), slots_(scratch.slots),
+          encoded_(scratch.encoded), error_(error)
+    {
+        scratch.clear();
+        generation_ = scratch.generation;
+    }
 
     std::optional<FNData> write(const FNValue& root)
     {
@@ -224,13 +277,8 @@ public:
     }
 
 private:
-    // One object as it will be written: its bytes in the buffer (a scalar's, or a container's
-    // marker and count) up to the next object's, then for a container its run of references.
-    // Containers reserve their runs in object order, so the runs follow one another.
-    struct Object {
-        std::size_t start;
-        std::size_t referenceCount;
-    };
+    using Object = BinaryObject;
+    using Slot = BinaryScalarSlot;
 
     // Objects are numbered in 32 bits: far more than memory could hold values for.
     static constexpr std::size_t kMaximumObjects = 0xFFFFFFFFu;
@@ -253,15 +301,15 @@ private:
         const std::size_t mask = slots_.size() - 1;
         for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
             Slot& entry = slots_[slot];
-            if (entry.object == 0) {
+            if (entry.generation != generation_) {
                 if (!newObject(start, 0, index))
                     return false;
-                entry = Slot{hash, static_cast<std::uint32_t>(index + 1)};
+                entry = Slot{hash, static_cast<std::uint32_t>(index), generation_};
                 ++scalarCount_;
                 return true;
             }
-            if (entry.hash == hash && bytesOf(entry.object - 1, start) == bytes) {
-                index = entry.object - 1;
+            if (entry.hash == hash && bytesOf(entry.object, start) == bytes) {
+                index = entry.object;
                 encoded_.resize(start);
                 return true;
             }
@@ -291,10 +339,10 @@ private:
         old.swap(slots_);
         const std::size_t mask = slots_.size() - 1;
         for (const Slot& entry : old) {
-            if (entry.object == 0)
+            if (entry.generation != generation_)
                 continue;
             std::size_t slot = entry.hash & mask;
-            while (slots_[slot].object != 0)
+            while (slots_[slot].generation == generation_)
                 slot = (slot + 1) & mask;
             slots_[slot] = entry;
         }
@@ -391,18 +439,12 @@ private:
         return true;
     }
 
-    // The open-addressed table of scalars written so far: the hash of its bytes and its object
-    // number plus one (zero for a free slot).
-    struct Slot {
-        std::uint32_t hash = 0;
-        std::uint32_t object = 0;
-    };
-
-    std::vector<Object> objects_;
-    std::vector<std::uint32_t> references_;
-    std::vector<Slot> slots_;
+    std::vector<Object>& objects_;
+    std::vector<std::uint32_t>& references_;
+    std::vector<Slot>& slots_;
     std::size_t scalarCount_ = 0;
-    std::string encoded_; // every object's bytes but references, in object-number order
+    std::uint32_t generation_ = 0;
+    std::string& encoded_;
     std::string* error_;
 };
 
@@ -733,7 +775,10 @@ private:
 
 std::optional<FNData> FNBinaryPropertyListWrite(const FNValue& propertyList, std::string* error)
 {
-    return BinaryWriter(error).write(propertyList);
+    thread_local BinaryWriterScratch scratch;
+    std::optional<FNData> data = BinaryWriter(scratch, error).write(propertyList);
+    scratch.trim();
+    return data;
 }
 
 std::optional<FNValue> FNBinaryPropertyListRead(std::span<const std::uint8_t> data, std::string* error)

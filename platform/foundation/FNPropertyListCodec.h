@@ -2,9 +2,7 @@
 
 #include "foundation/FNValue.h"
 
-#include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
@@ -55,49 +53,9 @@ private:
     std::uint64_t left_;
 };
 
-// The bytes a writer makes, gathered straight into the data it returns.
-class FNPropertyListOutput {
-public:
-    void reserve(std::size_t size) { bytes_.resize(std::max(bytes_.size(), size)); }
-    void append(std::string_view text)
-    {
-        std::memcpy(room(text.size()), text.data(), text.size());
-        size_ += text.size();
-    }
-    void append(std::size_t count, char c)
-    {
-        std::memset(room(count), c, count);
-        size_ += count;
-    }
-    FNPropertyListOutput& operator+=(std::string_view text)
-    {
-        append(text);
-        return *this;
-    }
-    FNPropertyListOutput& operator+=(char c)
-    {
-        *room(1) = static_cast<std::uint8_t>(c);
-        ++size_;
-        return *this;
-    }
-    FNData take()
-    {
-        bytes_.resize(size_);
-        size_ = 0;
-        return std::move(bytes_);
-    }
-
-private:
-    std::uint8_t* room(std::size_t count)
-    {
-        if (bytes_.size() - size_ < count)
-            bytes_.resize(std::max(2 * bytes_.size(), size_ + count));
-        return bytes_.data() + size_;
-    }
-
-    FNData bytes_;
-    std::size_t size_ = 0;
-};
+// Writers keep their working space on their thread between calls, so that writing a large list
+// again asks the allocator for nothing new; space that grew past this is given back afterwards.
+inline constexpr std::size_t kFNPropertyListScratchLimit = 4 << 20;
 
 std::optional<FNData> FNXMLPropertyListWrite(const FNValue& propertyList, std::string* error);
 std::optional<FNValue> FNXMLPropertyListRead(std::span<const std::uint8_t> data, std::string* error);

@@ -53,16 +53,15 @@ std::optional<std::string> dateText(FNDate date)
 
 class XMLWriter {
 public:
-    explicit XMLWriter(std::string* error) : error_(error) {}
+    XMLWriter(std::string& out, std::string* error) : out_(out), error_(error) {}
 
     std::optional<FNData> write(const FNValue& root)
     {
-        out_.reserve(4096);
-        out_ += kXMLHeader;
+        out_ = kXMLHeader;
         if (!writeValue(root, 0))
             return std::nullopt;
         out_ += kXMLFooter;
-        return out_.take();
+        return FNData(out_.begin(), out_.end());
     }
 
 private:
@@ -112,11 +111,11 @@ private:
             if (!escape)
                 return fail(FNFormat("a string holds the control character U+%04X, which XML cannot hold",
                                      static_cast<unsigned>(c)));
-            out_.append(text.substr(run, i - run));
+            out_.append(text, run, i - run);
             out_ += escape;
             run = i + 1;
         }
-        out_.append(text.substr(run));
+        out_.append(text, run);
         return true;
     }
 
@@ -168,7 +167,7 @@ private:
             const char symbols[4] = {kBase64Alphabet[(group >> 18) & 63], kBase64Alphabet[(group >> 12) & 63],
                                      left > 1 ? kBase64Alphabet[(group >> 6) & 63] : '=',
                                      left > 2 ? kBase64Alphabet[group & 63] : '='};
-            out_.append(std::string_view(symbols, 4));
+            out_.append(symbols, 4);
             line += 4;
             if (line >= kBase64LineLength) {
                 out_ += '\n';
@@ -248,7 +247,7 @@ private:
         return true;
     }
 
-    FNPropertyListOutput out_;
+    std::string& out_;
     std::string* error_;
 };
 
@@ -1075,7 +1074,11 @@ private:
 
 std::optional<FNData> FNXMLPropertyListWrite(const FNValue& propertyList, std::string* error)
 {
-    return XMLWriter(error).write(propertyList);
+    thread_local std::string scratch;
+    std::optional<FNData> data = XMLWriter(scratch, error).write(propertyList);
+    if (scratch.capacity() > kFNPropertyListScratchLimit)
+        std::string().swap(scratch);
+    return data;
 }
 
 std::optional<FNValue> FNXMLPropertyListRead(std::span<const std::uint8_t> data, std::string* error)

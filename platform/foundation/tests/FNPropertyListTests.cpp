@@ -1,3 +1,4 @@
+#include "foundation/FNFormat.h"
 #include "foundation/FNPropertyListSerialization.h"
 
 #include "FNPropertyListTestSupport.h"
@@ -268,6 +269,27 @@ TEST(FNPropertyList, FarOffBinaryDatesReadAndDescribe)
         std::string error;
         EXPECT_FALSE(FNPropertyListSerialization::dataWithPropertyList(*read, FNPropertyListFormat::XML, &error));
         EXPECT_NE(error.find("date"), std::string::npos) << error;
+    }
+}
+
+// Writers keep their working space between calls: what a large write, or one that failed half
+// way, left there never shows in the next one.
+TEST(FNPropertyList, AWriteIsNotAffectedByTheOneBefore)
+{
+    const FNValue small = FNValue::dictionary({{"a", FNValue::array({"a", "a", 300})}});
+    FNValue large = FNValue::array();
+    for (int i = 0; i < 20000; ++i)
+        large.append(FNFormat("com.example.app%d", i % 7000));
+    const FNValue broken = FNValue::array({"a", 300, FNValue::array({FNValue()})});
+    for (FNPropertyListFormat format : kFormats) {
+        SCOPED_TRACE(nameOf(format));
+        const std::optional<FNData> expected = FNPropertyListSerialization::dataWithPropertyList(small, format);
+        ASSERT_TRUE(expected);
+        std::optional<FNData> first = FNPropertyListSerialization::dataWithPropertyList(large, format);
+        ASSERT_TRUE(first);
+        EXPECT_EQ(decode(*first), large);
+        EXPECT_FALSE(FNPropertyListSerialization::dataWithPropertyList(broken, format));
+        EXPECT_EQ(FNPropertyListSerialization::dataWithPropertyList(small, format), expected);
     }
 }
 
