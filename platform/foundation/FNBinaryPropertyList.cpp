@@ -469,7 +469,7 @@ public:
     }
 
 private:
-    bool fail(std::string message)
+    [[gnu::cold]] bool fail(std::string message)
     {
         if (error_)
             *error_ = "binary property list: " + message;
@@ -586,10 +586,10 @@ private:
             return true;
         case kASCIIString:
         case kUTF16String: {
-            std::string text;
+            std::string_view text;
             if (!readString(position, marker, text))
                 return false;
-            out = FNValue(std::move(text));
+            out = FNValue(text);
             return true;
         }
         case kUID:
@@ -641,23 +641,28 @@ private:
         return true;
     }
 
-    // An ASCII or UTF-16 string object, after its marker.
-    bool readString(std::uint64_t position, std::uint8_t marker, std::string& text)
+    // An ASCII or UTF-16 string object, after its marker: ASCII as it stands in the file, UTF-16
+    // as UTF-8 in a scratch string that the next string read replaces.
+    bool readString(std::uint64_t position, std::uint8_t marker, std::string_view& text)
     {
         std::uint64_t count = 0;
         if (!readCount(position, marker, count))
             return false;
-        return (marker & 0xF0) == kASCIIString ? readASCII(position, count, text) : readUTF16(position, count, text);
+        if ((marker & 0xF0) == kASCIIString)
+            return readASCII(position, count, text);
+        if (!readUTF16(position, count, decoded_))
+            return false;
+        text = decoded_;
+        return true;
     }
 
-    bool readASCII(std::uint64_t position, std::uint64_t count, std::string& text)
+    bool readASCII(std::uint64_t position, std::uint64_t count, std::string_view& text)
     {
         if (!fits(position, count, 1, "a string") || !charge(FNPropertyListBudget::stringCost(count)))
             return false;
-        const char* begin = reinterpret_cast<const char*>(data_.data() + position);
-        if (!isASCII(std::string_view(begin, count)))
+        text = std::string_view(reinterpret_cast<const char*>(data_.data() + position), count);
+        if (!isASCII(text))
             return fail("an ASCII string holds a byte past 0x7F");
-        text.assign(begin, count);
         return true;
     }
 
@@ -666,6 +671,7 @@ private:
         // Each 16-bit unit becomes at most three bytes of UTF-8.
         if (!fits(position, count, 2, "a string") || !charge(FNPropertyListBudget::stringCost(3 * count)))
             return false;
+        text.clear();
         text.reserve(count);
         const std::uint8_t* units = data_.data() + position;
         for (std::uint64_t i = 0; i < count; ++i) {
@@ -690,8 +696,6 @@ private:
         if (index >= objectCount_)
             return fail(FNFormat("a reference to object %llu, past the %llu objects",
                                  static_cast<unsigned long long>(index), static_cast<unsigned long long>(objectCount_)));
-        if (onPath_[index])
-            return fail(FNFormat("object %llu contains itself", static_cast<unsigned long long>(index)));
         return true;
     }
 
@@ -699,6 +703,9 @@ private:
                        FNValue& out)
     {
         const bool isArray = (marker & 0xF0) == kArray;
+        // Only containers can lead back to themselves.
+        if (onPath_[index])
+            return fail(FNFormat("object %llu contains itself", static_cast<unsigned long long>(index)));
         if (depth >= kFNPropertyListMaximumDepth)
             return fail(FNFormat("containers nest deeper than %d", kFNPropertyListMaximumDepth));
         if (!fits(position, count, isArray ? referenceSize_ : 2 * referenceSize_, isArray ? "an array" : "a dictionary"))
@@ -725,7 +732,7 @@ private:
         return true;
     }
 
-    bool readKey(std::uint64_t position, std::string& key)
+    bool readKey(std::uint64_t position, std::string_view& key)
     {
         std::uint64_t keyIndex, offset;
         if (!reference(position, keyIndex) || !offsetOf(keyIndex, offset))
@@ -741,12 +748,12 @@ private:
     {
         FNValue::Dictionary entries;
         for (std::uint64_t i = 0; i < count; ++i) {
-            std::string key;
+            std::string_view key;
             if (!readKey(position + i * referenceSize_, key))
                 return false;
             // Keys written in order go straight to the end of the tree.
             const std::size_t before = entries.size();
-            auto where = entries.try_emplace(entries.end(), std::move(key));
+            auto where = entries.try_emplace(entries.end(), std::string(key));
             if (entries.size() == before)
                 return fail(FNFormat("the key \"%s\" appears twice", where->first));
             std::uint64_t valueIndex;
@@ -766,6 +773,7 @@ private:
     std::uint64_t topObject_ = 0;
     std::uint64_t tableOffset_ = 0;
     FNPropertyListBudget budget_;
+    std::string decoded_; // the last UTF-16 string read, as UTF-8
     // The containers being read, from the top down to the current one: a reference back into
     // them is a cycle.
     std::vector<bool> onPath_;

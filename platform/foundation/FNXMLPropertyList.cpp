@@ -397,15 +397,22 @@ bool isXMLCharacter(std::uint32_t code)
 // end tags, nothing after the root.
 class XMLReader {
 public:
-    XMLReader(std::span<const std::uint8_t> data, std::string* error)
+    XMLReader(std::span<const std::uint8_t> data, std::vector<FNValue>& items, std::string* error)
         : begin_(reinterpret_cast<const char*>(data.data())), at_(begin_), end_(begin_ + data.size()),
-          error_(error), budget_(data.size())
+          error_(error), budget_(data.size()), items_(items)
     {
+    }
+
+    ~XMLReader()
+    {
+        // What a refused document left behind goes now; the space stays for the next one.
+        items_.clear();
+        if (items_.capacity() * sizeof(FNValue) > kFNPropertyListScratchLimit)
+            std::vector<FNValue>().swap(items_);
     }
 
     std::optional<FNValue> read()
     {
-        items_.reserve(64);
         FNValue root;
         if (!readDocument(root))
             return std::nullopt;
@@ -415,7 +422,7 @@ public:
 private:
     // ---- failing
 
-    bool fail(std::string_view message)
+    [[gnu::cold]] bool fail(std::string_view message)
     {
         if (error_) {
             const std::size_t line = 1 + static_cast<std::size_t>(std::count(begin_, at_, '\n'));
@@ -1067,7 +1074,8 @@ private:
     int depth_ = 0;    // containers open inside <plist>
     std::string text_; // the character data of the scalar element being read, when it needs decoding
     std::string key_;  // the text of the last key read
-    std::vector<FNValue> items_; // the items of the arrays being read, innermost last
+    // The items of the arrays being read, innermost last; kept on the thread between calls.
+    std::vector<FNValue>& items_;
 };
 
 } // namespace
@@ -1083,5 +1091,6 @@ std::optional<FNData> FNXMLPropertyListWrite(const FNValue& propertyList, std::s
 
 std::optional<FNValue> FNXMLPropertyListRead(std::span<const std::uint8_t> data, std::string* error)
 {
-    return XMLReader(data, error).read();
+    thread_local std::vector<FNValue> items;
+    return XMLReader(data, items, error).read();
 }
