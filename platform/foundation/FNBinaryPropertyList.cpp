@@ -117,7 +117,11 @@ std::uint32_t hashOf(std::string_view bytes)
         hash = (hash ^ word) * kMultiplier;
         hash ^= hash >> 32;
     }
-    return static_cast<std::uint32_t>(hash ^ (hash >> 29));
+    // Every bit of the input reaches the low bits the table looks at.
+    hash ^= hash >> 33;
+    hash *= 0xFF51AFD7ED558CCDull;
+    hash ^= hash >> 33;
+    return static_cast<std::uint32_t>(hash);
 }
 
 void appendInteger(std::string& out, std::int64_t value)
