@@ -7,6 +7,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -61,7 +62,9 @@ public:
         if (!writeValue(root, 0))
             return std::nullopt;
         out_ += kXMLFooter;
-        return FNData(out_.begin(), out_.end());
+        // Through byte pointers the copy is one block move, not a conversion of each character.
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(out_.data());
+        return FNData(bytes, bytes + out_.size());
     }
 
 private:
@@ -83,6 +86,21 @@ private:
         out_ += close;
     }
 
+    // Whether any of the eight bytes is outside printable ASCII or is markup ('&', '<', '>').
+    static bool needsCare(const unsigned char* bytes)
+    {
+        constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+        constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+        std::uint64_t word;
+        std::memcpy(&word, bytes, 8);
+        auto hasByte = [&](unsigned char byte) {
+            const std::uint64_t difference = word ^ (kOnes * byte);
+            return (difference - kOnes) & ~difference & kHighs;
+        };
+        const std::uint64_t control = (word - kOnes * 0x20) & ~word & kHighs;
+        return ((word & kHighs) | control | hasByte('&') | hasByte('<') | hasByte('>')) != 0;
+    }
+
     // Escapes what markup would misread; a carriage return is a reference because parsers turn a
     // literal one into a line feed. Characters XML cannot carry at all are refused. Runs of
     // plain characters are copied whole.
@@ -93,6 +111,11 @@ private:
         bool checkedUTF8 = false;
         std::size_t run = 0;
         for (std::size_t i = 0; i < size; ++i) {
+            // Eight plain characters at a time while there are eight left.
+            while (i + 8 <= size && !needsCare(bytes + i))
+                i += 8;
+            if (i >= size)
+                break;
             const unsigned char c = bytes[i];
             if (c >= 0x20 && c < 0x80 && c != '&' && c != '<' && c != '>')
                 continue;
