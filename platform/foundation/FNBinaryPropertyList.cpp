@@ -8,6 +8,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -466,8 +467,9 @@ public:
         if (!readTrailer())
             return std::nullopt;
         onPath_.assign(objectCount_, false);
-        FNValue root;
-        if (!charge(FNPropertyListBudget::kValueCost) || !readObject(topObject_, 0, root))
+        std::optional<FNValue> root;
+        if (!charge(FNPropertyListBudget::kValueCost) ||
+            !readObject(topObject_, 0, [&](auto&&... value) { root.emplace(std::forward<decltype(value)>(value)...); }))
             return std::nullopt;
         return root;
     }
@@ -555,7 +557,8 @@ private:
         return true;
     }
 
-    bool readObject(std::uint64_t index, int depth, FNValue& out)
+    // Reads the object and hands what the value is made from to emit, which makes it in place.
+    template <typename Emit> bool readObject(std::uint64_t index, int depth, Emit&& emit)
     {
         std::uint64_t offset;
         if (!offsetOf(index, offset))
@@ -566,34 +569,47 @@ private:
         switch (marker & 0xF0) {
         case kNull:
             if (marker == kTrue || marker == kFalse) {
-                out = FNValue(marker == kTrue);
+                emit(marker == kTrue);
                 return true;
             }
             break;
-        case kInteger:
-            return readInteger(position, marker, out);
-        case kReal:
-            return readReal(position, marker, out);
+        case kInteger: {
+            std::int64_t value;
+            if (!readInteger(position, marker, value))
+                return false;
+            emit(value);
+            return true;
+        }
+        case kReal: {
+            double value;
+            if (!readReal(position, marker, value))
+                return false;
+            emit(value);
+            return true;
+        }
         case kDate & 0xF0:
             if (marker != kDate)
                 break;
             if (!fits(position, 1, 8, "a date"))
                 return false;
-            out = FNDate{std::bit_cast<double>(readBigEndian(data_.data() + position, 8))};
-            if (!std::isfinite(out.asDate()->timeIntervalSinceReferenceDate))
+        {
+            const FNDate date{std::bit_cast<double>(readBigEndian(data_.data() + position, 8))};
+            if (!std::isfinite(date.timeIntervalSinceReferenceDate))
                 return fail("a date is not a finite time");
+            emit(date);
             return true;
+        }
         case kData:
             if (!readCount(position, marker, count) || !fits(position, count, 1, "data") || !charge(FNPropertyListBudget::dataCost(count)))
                 return false;
-            out = FNData(data_.begin() + position, data_.begin() + position + count);
+            emit(FNData(data_.begin() + position, data_.begin() + position + count));
             return true;
         case kASCIIString:
         case kUTF16String: {
             std::string_view text;
             if (!readString(position, marker, text))
                 return false;
-            out = FNValue(text);
+            emit(text);
             return true;
         }
         case kUID:
@@ -602,7 +618,7 @@ private:
             return fail("sets are not supported");
         case kArray:
         case kDictionary:
-            return readCount(position, marker, count) && readContainer(index, position, marker, count, depth, out);
+            return readCount(position, marker, count) && readContainer(index, position, marker, count, depth, emit);
         default:
             break;
         }
@@ -610,7 +626,7 @@ private:
                              static_cast<unsigned>(marker)));
     }
 
-    bool readInteger(std::uint64_t position, std::uint8_t marker, FNValue& out)
+    bool readInteger(std::uint64_t position, std::uint8_t marker, std::int64_t& out)
     {
         const unsigned power = marker & 0x0F;
         if (power > 4)
@@ -627,11 +643,11 @@ private:
                 return fail("a 128-bit integer is out of 64-bit range");
             value = low;
         }
-        out = FNValue(static_cast<std::int64_t>(value));
+        out = static_cast<std::int64_t>(value);
         return true;
     }
 
-    bool readReal(std::uint64_t position, std::uint8_t marker, FNValue& out)
+    bool readReal(std::uint64_t position, std::uint8_t marker, double& out)
     {
         const unsigned power = marker & 0x0F;
         if (power != 2 && power != 3)
@@ -640,8 +656,8 @@ private:
         if (!fits(position, 1, size, "a real"))
             return false;
         const std::uint64_t bits = readBigEndian(data_.data() + position, size);
-        out = size == 4 ? FNValue(static_cast<double>(std::bit_cast<float>(static_cast<std::uint32_t>(bits))))
-                        : FNValue(std::bit_cast<double>(bits));
+        out = size == 4 ? static_cast<double>(std::bit_cast<float>(static_cast<std::uint32_t>(bits)))
+                        : std::bit_cast<double>(bits);
         return true;
     }
 
@@ -703,8 +719,9 @@ private:
         return true;
     }
 
+    template <typename Emit>
     bool readContainer(std::uint64_t index, std::uint64_t position, std::uint8_t marker, std::uint64_t count, int depth,
-                       FNValue& out)
+                       Emit& emit)
     {
         const bool isArray = (marker & 0xF0) == kArray;
         // Only containers can lead back to themselves.
@@ -719,20 +736,31 @@ private:
         if (!charge(FNPropertyListBudget::kContainerCost) || (count > 0 && !charge(count * itemCost)))
             return false;
         onPath_[index] = true;
-        const bool read = isArray ? readArray(position, count, depth, out) : readDictionary(position, count, depth, out);
+        bool read;
+        if (isArray) {
+            FNValue::Array items;
+            read = readArray(position, count, depth, items);
+            if (read)
+                emit(std::move(items));
+        } else {
+            FNValue::Dictionary entries;
+            read = readDictionary(position, count, depth, entries);
+            if (read)
+                emit(std::move(entries));
+        }
         onPath_[index] = false;
         return read;
     }
 
-    bool readArray(std::uint64_t position, std::uint64_t count, int depth, FNValue& out)
+    bool readArray(std::uint64_t position, std::uint64_t count, int depth, FNValue::Array& items)
     {
-        FNValue::Array items(count);
+        items.reserve(count);
+        auto emit = [&](auto&&... value) { items.emplace_back(std::forward<decltype(value)>(value)...); };
         for (std::uint64_t i = 0; i < count; ++i) {
             std::uint64_t child;
-            if (!reference(position + i * referenceSize_, child) || !readObject(child, depth + 1, items[i]))
+            if (!reference(position + i * referenceSize_, child) || !readObject(child, depth + 1, emit))
                 return false;
         }
-        out = FNValue(std::move(items));
         return true;
     }
 
@@ -748,24 +776,26 @@ private:
         return readString(offset + 1, marker, key);
     }
 
-    bool readDictionary(std::uint64_t position, std::uint64_t count, int depth, FNValue& out)
+    bool readDictionary(std::uint64_t position, std::uint64_t count, int depth, FNValue::Dictionary& entries)
     {
-        FNValue::Dictionary entries;
+        std::string key; // a copy: reading the value may replace the text it was read into
+        auto emit = [&](auto&&... value) {
+            entries.emplace_hint(entries.end(), std::piecewise_construct, std::forward_as_tuple(std::move(key)),
+                                 std::forward_as_tuple(std::forward<decltype(value)>(value)...));
+        };
         for (std::uint64_t i = 0; i < count; ++i) {
-            std::string_view key;
-            if (!readKey(position + i * referenceSize_, key))
+            std::string_view text;
+            if (!readKey(position + i * referenceSize_, text))
                 return false;
-            // Keys written in order go straight to the end of the tree.
-            const std::size_t before = entries.size();
-            auto where = entries.try_emplace(entries.end(), std::string(key));
-            if (entries.size() == before)
-                return fail(FNFormat("the key \"%s\" appears twice", where->first));
+            // Keys written in order go straight to the end of the tree; others are looked up.
+            if (!entries.empty() && !(entries.rbegin()->first < text) && entries.find(text) != entries.end())
+                return fail(FNFormat("the key \"%s\" appears twice", std::string(text)));
+            key.assign(text);
             std::uint64_t valueIndex;
             if (!reference(position + (count + i) * referenceSize_, valueIndex) ||
-                !readObject(valueIndex, depth + 1, where->second))
+                !readObject(valueIndex, depth + 1, emit))
                 return false;
         }
-        out = FNValue(std::move(entries));
         return true;
     }
 
