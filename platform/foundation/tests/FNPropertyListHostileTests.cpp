@@ -129,6 +129,8 @@ std::vector<HostileCase> binaryCases()
         {"set", with({{0xC1, 1}, {0x09}}), "sets"},
         {"non-string key", with({{0xD1, 1, 1}, {0x10, 1}}), "not a string"},
         {"duplicate key", with({{0xD2, 1, 1, 2, 2}, {0x51, 'k'}, {0x09}}), "appears twice"},
+        {"duplicate key out of order", with({{0xD3, 2, 1, 2, 3, 3, 3}, {0x51, 'a'}, {0x51, 'b'}, {0x09}}),
+         "appears twice"},
         {"non-ASCII byte in ASCII string", with({{0x52, 'a', 0xE9}}), "past 0x7F"},
         {"unpaired high surrogate", with({{0x62, 0xD8, 0x3D, 0x00, 0x41}}), "unpaired high surrogate"},
         {"unpaired low surrogate", with({{0x61, 0xDE, 0x00}}), "unpaired low surrogate"},

@@ -230,6 +230,21 @@ TEST(FNPropertyList, BinaryFixtureDecodes)
     EXPECT_EQ(format, FNPropertyListFormat::Binary);
 }
 
+// Keys need not come in order: another writer's dictionary reads the same.
+TEST(FNPropertyList, BinaryKeysInAnyOrderDecode)
+{
+    const FNData data = FNBinaryPropertyListBuilder()
+                            .add({0xD3, 1, 2, 3, 4, 5, 6}) // {"c": 1, "a": 2, "b": 3}
+                            .add({0x51, 'c'})
+                            .add({0x51, 'a'})
+                            .add({0x51, 'b'})
+                            .add({0x10, 1})
+                            .add({0x10, 2})
+                            .add({0x10, 3})
+                            .build();
+    EXPECT_EQ(decode(data), FNValue::dictionary({{"a", 2}, {"b", 3}, {"c", 1}}));
+}
+
 // The binary writer's exact bytes: equal strings written once, one-byte offsets and references.
 TEST(FNPropertyList, BinaryWriterUniquesStringsAndUsesMinimalSizes)
 {
