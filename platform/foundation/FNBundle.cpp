@@ -196,17 +196,38 @@ std::vector<std::string> FNBundle::pathsForResourcesOfTypeInDirectory(const std:
     return paths;
 }
 
+void FNBundle::listFolder() const
+{
+    if (names_)
+        return;
+    names_.emplace();
+    localizations_.emplace();
+    const std::string extension = kLocalizationExtension;
+    const auto entries = FNFileManager::defaultManager()->entriesOfDirectoryAtPath(path_);
+    if (!entries)
+        return;
+    for (const FNDirectoryEntry& entry : *entries) {
+        names_->push_back(entry.name);
+        // The listing tells a folder; only a link is followed to see what it leads to.
+        if (hasExtension(entry.name, extension) &&
+            (entry.type == FNFileType::Directory ||
+             (entry.type == FNFileType::SymbolicLink && isDirectoryAt(FNPathByAppendingComponent(path_, entry.name)))))
+            localizations_->push_back(entry.name.substr(0, entry.name.size() - extension.size()));
+    }
+}
+
 std::vector<std::string> FNBundle::localizations() const
 {
     std::lock_guard lock(mutex_);
-    if (!localizations_) {
-        localizations_.emplace();
-        const std::string extension = kLocalizationExtension;
-        for (const std::string& name : namesIn(path_))
-            if (hasExtension(name, extension) && isDirectoryAt(FNPathByAppendingComponent(path_, name)))
-                localizations_->push_back(name.substr(0, name.size() - extension.size()));
-    }
+    listFolder();
     return *localizations_;
+}
+
+bool FNBundle::containsItemNamed(std::string_view name) const
+{
+    std::lock_guard lock(mutex_);
+    listFolder();
+    return std::binary_search(names_->begin(), names_->end(), name);
 }
 
 std::vector<std::string> FNBundle::preferredLocalizationsFromArrayForPreferences(

@@ -81,6 +81,12 @@ TEST(SHApplicationLibrary, BadInformationLeavesOutOnlyThatApplication)
     const auto writes = [](std::string contents) {
         return [contents](const FNTemporaryDevice& device) { device.write("/Applications/Bad.app/Info.plist", contents); };
     };
+    const auto linksTo = [](std::string target) {
+        return [target](const FNTemporaryDevice& device) {
+            std::filesystem::create_directories(device.host("/Applications/Bad.app"));
+            std::filesystem::create_symlink(target, device.host("/Applications/Bad.app/Info.plist"));
+        };
+    };
     const std::string huge = infoPlist(identifierEntry("com.example.huge") + "<key>Padding</key><string>" +
                                        std::string(SHApplicationInfo::kMaximumInfoFileSize, 'x') + "</string>");
     const std::vector<Case> cases = {
@@ -101,17 +107,22 @@ TEST(SHApplicationLibrary, BadInformationLeavesOutOnlyThatApplication)
          "is not a dictionary"},
         {"not a property list", writes("<plist><dict><key>"), "is not a dictionary"},
         {"huge file", writes(huge), "cannot be read"},
-        {"link outside the device",
+        {"link outside the device", linksTo("/etc/hostname"),
+         "/Applications/Bad.app has no information file it can reach"},
+        {"relative link climbing out of the device", linksTo("../../../../../../../../etc/hostname"),
+         "Refused the device path"},
+        {"link to itself", linksTo("Info.plist"), "/Applications/Bad.app has no information file it can reach"},
+        {"link to nothing", linksTo("Gone.plist"), "/Applications/Bad.app has no information file it can reach"},
+        {"link to a folder", linksTo("."), "/Applications/Bad.app has no information file it can reach"},
+        {"no information file",
+         [](const FNTemporaryDevice& device) { std::filesystem::create_directories(device.host("/Applications/Bad.app")); },
+         "/Applications/Bad.app has no information file it can reach"},
+        {"information folder",
          [](const FNTemporaryDevice& device) {
-             std::filesystem::create_directories(device.host("/Applications/Bad.app"));
-             std::filesystem::create_symlink("/etc/hostname", device.host("/Applications/Bad.app/Info.plist"));
+             std::filesystem::create_directories(device.host("/Applications/Bad.app/Info.plist"));
          },
          "/Applications/Bad.app has no information file it can reach"},
-        {"link to itself",
-         [](const FNTemporaryDevice& device) {
-             std::filesystem::create_directories(device.host("/Applications/Bad.app"));
-             std::filesystem::create_symlink("Info.plist", device.host("/Applications/Bad.app/Info.plist"));
-         },
+        {"bundle that is a file", [](const FNTemporaryDevice& device) { device.write("/Applications/Bad.app", "x"); },
          "/Applications/Bad.app has no information file it can reach"},
         {"link inside to a huge file",
          [huge](const FNTemporaryDevice& device) {
