@@ -266,18 +266,21 @@ std::vector<std::string> FNBundle::preferredLocalizations() const
     const std::vector<std::string> available = localizations();
     // A bundle without localizations has nothing to choose from; the languages are not even read.
     std::vector<std::string> search;
-    if (!available.empty()) {
-        std::optional<std::vector<std::string>> languages;
-        {
-            std::lock_guard lock(mutex_);
-            languages = preferredLanguages_;
-        }
-        if (!languages)
-            languages = FNLocale::preferredLanguages().value_or(std::vector<std::string>{});
-        search = preferredLocalizationsFromArrayForPreferences(available, *languages);
+    if (available.empty()) {
+        std::lock_guard lock(mutex_);
+        preferredLocalizations_.emplace();
+        return search;
     }
-    const std::string* region = infoDictionary()[kFCBundleDevelopmentRegionKey].asString();
-    for (const std::string& fallback : {region && !region->empty() ? *region : std::string("en"), std::string("Base")})
+    std::optional<std::vector<std::string>> languages;
+    {
+        std::lock_guard lock(mutex_);
+        languages = preferredLanguages_;
+    }
+    if (!languages)
+        languages = FNLocale::preferredLanguages().value_or(std::vector<std::string>{});
+    search = preferredLocalizationsFromArrayForPreferences(available, *languages);
+    const std::string region = infoDictionary()[kFCBundleDevelopmentRegionKey].stringValue();
+    for (const std::string& fallback : {region.empty() ? std::string("en") : region, std::string("Base")})
         if (std::find(available.begin(), available.end(), fallback) != available.end() &&
             std::find(search.begin(), search.end(), fallback) == search.end())
             search.push_back(fallback);
