@@ -144,6 +144,52 @@ TEST(SHApplicationLibrary, BadInformationLeavesOutOnlyThatApplication)
     }
 }
 
+// Entitlements are read only from a file the bundle holds inside the device; a link leading outside
+// grants nothing and says so, and the application still loads.
+TEST(SHApplicationLibrary, EntitlementsComeOnlyFromInsideTheDevice)
+{
+    const std::string granted = "<plist version=\"1.0\"><dict><key>granted</key><true/></dict></plist>";
+    struct Case {
+        const char* what;
+        std::function<void(const FNTemporaryDevice&)> plant;
+        bool granted;
+        const char* logged; // nullptr: nothing about entitlements
+    };
+    const std::vector<Case> cases = {
+        {"none", [](const FNTemporaryDevice&) {}, false, nullptr},
+        {"a file",
+         [granted](const FNTemporaryDevice& device) { device.write("/Applications/App.app/Entitlements.plist", granted); },
+         true, nullptr},
+        {"a link inside",
+         [granted](const FNTemporaryDevice& device) {
+             device.write("/home/Granted.plist", granted);
+             std::filesystem::create_symlink("../../home/Granted.plist",
+                                             device.host("/Applications/App.app/Entitlements.plist"));
+         },
+         true, nullptr},
+        {"a link outside",
+         [](const FNTemporaryDevice& device) {
+             std::filesystem::create_symlink("../../../../../../../../etc/hostname",
+                                             device.host("/Applications/App.app/Entitlements.plist"));
+         },
+         false, "Refused the device path"},
+    };
+    for (const Case& c : cases) {
+        FNTemporaryDevice device;
+        device.write("/Applications/App.app/Info.plist", infoPlist(identifierEntry("com.example.app")));
+        c.plant(device);
+        FNLogCapture log;
+        SHApplicationLibrary library;
+        auto app = library.installedApplicationWithBundleIdentifier("com.example.app");
+        ASSERT_NE(app, nullptr) << c.what;
+        EXPECT_EQ(app->entitlements().contains("granted"), c.granted) << c.what;
+        if (c.logged)
+            EXPECT_TRUE(log.contains(c.logged)) << c.what;
+        else
+            EXPECT_FALSE(log.contains("entitlements")) << c.what;
+    }
+}
+
 // Values of the wrong type count as absent: the application still loads, with the defaults.
 TEST(SHApplicationLibrary, WrongTypedValuesDegrade)
 {
