@@ -196,17 +196,38 @@ std::vector<std::string> FNBundle::pathsForResourcesOfTypeInDirectory(const std:
     return paths;
 }
 
+void FNBundle::listFolder() const
+{
+    if (names_)
+        return;
+    names_.emplace();
+    localizations_.emplace();
+    const std::string extension = kLocalizationExtension;
+    const auto entries = FNFileManager::defaultManager()->entriesOfDirectoryAtPath(path_);
+    if (!entries)
+        return;
+    for (const FNDirectoryEntry& entry : *entries) {
+        names_->push_back(entry.name);
+        // The listing tells a folder; only a link is followed to see what it leads to.
+        if (hasExtension(entry.name, extension) &&
+            (entry.type == FNFileType::Directory ||
+             (entry.type == FNFileType::SymbolicLink && isDirectoryAt(FNPathByAppendingComponent(path_, entry.name)))))
+            localizations_->push_back(entry.name.substr(0, entry.name.size() - extension.size()));
+    }
+}
+
 std::vector<std::string> FNBundle::localizations() const
 {
     std::lock_guard lock(mutex_);
-    if (!localizations_) {
-        localizations_.emplace();
-        const std::string extension = kLocalizationExtension;
-        for (const std::string& name : namesIn(path_))
-            if (hasExtension(name, extension) && isDirectoryAt(FNPathByAppendingComponent(path_, name)))
-                localizations_->push_back(name.substr(0, name.size() - extension.size()));
-    }
+    listFolder();
     return *localizations_;
+}
+
+bool FNBundle::containsItemNamed(std::string_view name) const
+{
+    std::lock_guard lock(mutex_);
+    listFolder();
+    return std::binary_search(names_->begin(), names_->end(), name);
 }
 
 std::vector<std::string> FNBundle::preferredLocalizationsFromArrayForPreferences(
@@ -245,18 +266,21 @@ std::vector<std::string> FNBundle::preferredLocalizations() const
     const std::vector<std::string> available = localizations();
     // A bundle without localizations has nothing to choose from; the languages are not even read.
     std::vector<std::string> search;
-    if (!available.empty()) {
-        std::optional<std::vector<std::string>> languages;
-        {
-            std::lock_guard lock(mutex_);
-            languages = preferredLanguages_;
-        }
-        if (!languages)
-            languages = FNLocale::preferredLanguages().value_or(std::vector<std::string>{});
-        search = preferredLocalizationsFromArrayForPreferences(available, *languages);
+    if (available.empty()) {
+        std::lock_guard lock(mutex_);
+        preferredLocalizations_.emplace();
+        return search;
     }
-    const std::string* region = infoDictionary()[kFCBundleDevelopmentRegionKey].asString();
-    for (const std::string& fallback : {region && !region->empty() ? *region : std::string("en"), std::string("Base")})
+    std::optional<std::vector<std::string>> languages;
+    {
+        std::lock_guard lock(mutex_);
+        languages = preferredLanguages_;
+    }
+    if (!languages)
+        languages = FNLocale::preferredLanguages().value_or(std::vector<std::string>{});
+    search = preferredLocalizationsFromArrayForPreferences(available, *languages);
+    const std::string region = infoDictionary()[kFCBundleDevelopmentRegionKey].stringValue();
+    for (const std::string& fallback : {region.empty() ? std::string("en") : region, std::string("Base")})
         if (std::find(available.begin(), available.end(), fallback) != available.end() &&
             std::find(search.begin(), search.end(), fallback) == search.end())
             search.push_back(fallback);

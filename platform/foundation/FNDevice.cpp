@@ -266,10 +266,31 @@ void FNDevice::setKernelResolutionEnabledForTesting(bool enabled)
     kernelResolutionForbidden.store(!enabled);
 }
 
+namespace {
+
+// Whether the absolute path is already in normal form, as nearly every path asked for is.
+bool isNormalAbsolutePath(std::string_view path)
+{
+    if (path == "/")
+        return true;
+    if (path.back() == '/')
+        return false;
+    for (std::size_t slash = 0; slash != std::string_view::npos; slash = path.find('/', slash + 1)) {
+        const std::string_view part = path.substr(slash + 1, path.find('/', slash + 1) - slash - 1);
+        if (part.empty() || part == "." || part == "..")
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 std::optional<std::string> FNNormalizedAbsolutePath(std::string_view path)
 {
     if (path.empty() || path.front() != '/' || path.find('\0') != std::string_view::npos)
         return std::nullopt;
+    if (isNormalAbsolutePath(path))
+        return std::string(path);
     std::vector<std::string_view> parts;
     std::size_t position = 0;
     while (position < path.size()) {

@@ -37,7 +37,7 @@ std::string errnoText(int number)
 constexpr int kReadFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
 
 std::optional<FNData> readFile(const FNFileDescriptor& file, const std::string& shownPath, std::string* error,
-                               std::size_t maxBytes)
+                               std::size_t maxBytes, FNDate* modificationDate = nullptr)
 {
     if (!file) {
         const int number = errno;
@@ -61,6 +61,9 @@ std::optional<FNData> readFile(const FNFileDescriptor& file, const std::string& 
         errno = EFBIG;
         return std::nullopt;
     }
+    if (modificationDate)
+        *modificationDate = FNDate::withTimeIntervalSince1970(static_cast<double>(status.st_mtim.tv_sec) +
+                                                              status.st_mtim.tv_nsec / 1e9);
     FNData data(static_cast<std::size_t>(status.st_size));
     std::size_t length = 0;
     for (;;) {
@@ -166,9 +169,10 @@ bool writeFile(const FNData& data, const FNFileDescriptor& folder, const std::st
 
 } // namespace
 
-std::optional<FNData> FNDataWithContentsOfFile(const std::string& devicePath, std::string* error, std::size_t maxBytes)
+std::optional<FNData> FNDataWithContentsOfFile(const std::string& devicePath, std::string* error, std::size_t maxBytes,
+                                               FNDate* modificationDate)
 {
-    return readFile(FNDevice::open(devicePath, kReadFlags), devicePath, error, maxBytes);
+    return readFile(FNDevice::open(devicePath, kReadFlags), devicePath, error, maxBytes, modificationDate);
 }
 
 std::optional<FNData> FNDataWithContentsOfFileAtHostPath(const std::string& hostPath, std::string* error,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/FNDate.h"
 #include "foundation/FNValue.h"
 
 #include <cstddef>
@@ -16,9 +17,11 @@ inline constexpr std::size_t kFNDataDefaultMaxBytes = 64 * 1024 * 1024;
 
 // The contents of a regular file; fails for a missing file (errno ENOENT), a directory or other
 // non-regular file (EISDIR, EINVAL), a file larger than maxBytes (EFBIG) or a path that leads out of
-// the device (EXDEV).
+// the device (EXDEV). When asked, the modification date of what was read (a link's target) comes
+// from the same open, so a caller needs no separate look at the file.
 std::optional<FNData> FNDataWithContentsOfFile(const std::string& devicePath, std::string* error = nullptr,
-                                               std::size_t maxBytes = kFNDataDefaultMaxBytes);
+                                               std::size_t maxBytes = kFNDataDefaultMaxBytes,
+                                               FNDate* modificationDate = nullptr);
 std::optional<FNData> FNDataWithContentsOfFileAtHostPath(const std::string& hostPath, std::string* error = nullptr,
                                                          std::size_t maxBytes = kFNDataDefaultMaxBytes);
 

@@ -69,11 +69,20 @@ int renameWithoutReplacing(int fromDirectory, const std::string& from, int toDir
     return ::renameat(fromDirectory, from.c_str(), toDirectory, to.c_str()) == 0 ? 0 : errno;
 }
 
-// The names in the directory, which it takes over and closes; read straight from the kernel, as one
-// listing is done for every bundle.
-std::vector<std::string> namesIn(FNFileDescriptor directory)
+FNFileType typeOf(mode_t mode)
 {
-    std::vector<std::string> names;
+    return S_ISREG(mode)   ? FNFileType::Regular
+           : S_ISDIR(mode) ? FNFileType::Directory
+           : S_ISLNK(mode) ? FNFileType::SymbolicLink
+                           : FNFileType::Other;
+}
+
+// The entries of the directory, which it takes over and closes, sorted by name; read straight from
+// the kernel, as one listing is done for every bundle. What each entry is comes with the listing; only
+// where the file system does not tell is the entry itself looked at, never followed.
+std::vector<FNDirectoryEntry> entriesIn(FNFileDescriptor directory)
+{
+    std::vector<FNDirectoryEntry> entries;
     alignas(8) char buffer[16384];
     for (;;) {
         const long count = ::syscall(SYS_getdents64, directory.get(), buffer, sizeof buffer);
@@ -81,13 +90,32 @@ std::vector<std::string> namesIn(FNFileDescriptor directory)
             break;
         for (long offset = 0; offset < count;) {
             const auto* entry = reinterpret_cast<const struct dirent64*>(buffer + offset);
-            const std::string_view name(entry->d_name);
-            if (name != "." && name != "..")
-                names.emplace_back(name);
             offset += entry->d_reclen;
+            const std::string_view name(entry->d_name);
+            if (name == "." || name == "..")
+                continue;
+            FNFileType type = entry->d_type == DT_REG   ? FNFileType::Regular
+                              : entry->d_type == DT_DIR ? FNFileType::Directory
+                              : entry->d_type == DT_LNK ? FNFileType::SymbolicLink
+                                                        : FNFileType::Other;
+            if (entry->d_type == DT_UNKNOWN) {
+                struct stat status {};
+                if (::fstatat(directory.get(), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0)
+                    type = typeOf(status.st_mode);
+            }
+            entries.push_back({std::string(name), type});
         }
     }
-    std::sort(names.begin(), names.end());
+    std::sort(entries.begin(), entries.end(),
+              [](const FNDirectoryEntry& a, const FNDirectoryEntry& b) { return a.name < b.name; });
+    return entries;
+}
+
+std::vector<std::string> namesIn(FNFileDescriptor directory)
+{
+    std::vector<std::string> names;
+    for (FNDirectoryEntry& entry : entriesIn(std::move(directory)))
+        names.push_back(std::move(entry.name));
     return names;
 }
 
@@ -214,14 +242,6 @@ bool contains(int outerDirectory, const std::string& outerName, int innerDirecto
     return false;
 }
 
-FNFileType typeOf(mode_t mode)
-{
-    return S_ISREG(mode)   ? FNFileType::Regular
-           : S_ISDIR(mode) ? FNFileType::Directory
-           : S_ISLNK(mode) ? FNFileType::SymbolicLink
-                           : FNFileType::Other;
-}
-
 } // namespace
 
 std::shared_ptr<FNFileManager> FNFileManager::defaultManager()
@@ -274,12 +294,25 @@ bool FNFileManager::createDirectoryAtPath(const std::string& path, bool withInte
 std::optional<std::vector<std::string>> FNFileManager::contentsOfDirectoryAtPath(const std::string& path,
                                                                                  FNError* error) const
 {
+    std::optional<std::vector<FNDirectoryEntry>> entries = entriesOfDirectoryAtPath(path, error);
+    if (!entries)
+        return std::nullopt;
+    std::vector<std::string> names;
+    names.reserve(entries->size());
+    for (FNDirectoryEntry& entry : *entries)
+        names.push_back(std::move(entry.name));
+    return names;
+}
+
+std::optional<std::vector<FNDirectoryEntry>> FNFileManager::entriesOfDirectoryAtPath(const std::string& path,
+                                                                                  FNError* error) const
+{
     FNFileDescriptor directory = FNDevice::open(path, O_RDONLY | O_DIRECTORY);
     if (!directory) {
         failOpening(error, path, errno, "Cannot list '" + path + "'");
         return std::nullopt;
     }
-    return namesIn(std::move(directory));
+    return entriesIn(std::move(directory));
 }
 
 bool FNFileManager::fileExistsAtPath(const std::string& path, bool* isDirectory) const
