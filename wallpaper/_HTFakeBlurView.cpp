@@ -35,6 +35,7 @@ std::shared_ptr<_HTFakeBlurView> _HTFakeBlurView::withVariant(int variant)
     view->addSubview(view->wallpaperView_);
     view->wallpaperView_->setContentView(view->imageView_);
     if (auto controller = HTWallpaperController::sharedInstanceIfExists()) {
+        view->controller_ = controller;
         controller->_registerFakeBlurView(view);
         view->reconfigureWithSource(controller->_sourceForFakeBlurView(*view));
     }
@@ -43,7 +44,7 @@ std::shared_ptr<_HTFakeBlurView> _HTFakeBlurView::withVariant(int variant)
 
 _HTFakeBlurView::~_HTFakeBlurView()
 {
-    if (auto controller = HTWallpaperController::sharedInstanceIfExists())
+    if (auto controller = controller_.lock())
         controller->_unregisterFakeBlurView(this);
 }
 

@@ -4,6 +4,7 @@
 #include "wallpaper/_HTFakeBlur.h"
 
 class HTFWallpaperView;
+class HTWallpaperController;
 class PWImage;
 class PWImageView;
 
@@ -50,4 +51,6 @@ private:
     bool fullscreen_ = false;
     std::shared_ptr<PWImageView> imageView_;
     std::weak_ptr<_HTFakeBlurObserver> observer_;
+    // The controller it registered with; it may be going away when this view does.
+    std::weak_ptr<HTWallpaperController> controller_;
 };
