@@ -5,8 +5,8 @@
 
 #include <string>
 
-// A picture of one colour (PNG bytes), the size of the demo phone's screen at scale 1.
-inline std::string wallpaperPicture(const GXColor& color, FNSize size = {75, 133})
+// A picture of one colour (PNG bytes), as many pixels as the demo phone's screen has.
+inline std::string wallpaperPicture(const GXColor& color, FNSize size = {750, 1334})
 {
     GXContext context(size, 1, true);
     context.fill(color);
