@@ -297,6 +297,31 @@ double GXImage::luminanceDeviation(std::optional<FNRect> rect) const
 
 std::shared_ptr<GXImage> GXImage::blurredImage(double radius, double saturationFactor) const
 {
+    // A wide blur loses nothing when worked at a fraction of the size: shrink, blur, grow back.
+    const double sigma = radius * scale_ / 2;
+    const int shrink = std::clamp(static_cast<int>(sigma / 4), 1, 4);
+    if (shrink > 1 && width_ >= 4 * shrink && height_ >= 4 * shrink) {
+        auto small = imageWithPixelSize((width_ + shrink - 1) / shrink, (height_ + shrink - 1) / shrink, scale_ / shrink);
+        cairo_t* cr = cairo_create(small->surface_);
+        cairo_scale(cr, 1.0 / shrink, 1.0 / shrink);
+        cairo_set_source_surface(cr, surface_, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        auto blurredSmall = small->blurredImage(radius, saturationFactor);
+        auto result = imageWithPixelSize(width_, height_, scale_);
+        cr = cairo_create(result->surface_);
+        cairo_scale(cr, static_cast<double>(width_) / blurredSmall->width_,
+                    static_cast<double>(height_) / blurredSmall->height_);
+        cairo_set_source_surface(cr, blurredSmall->surface_, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+        cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        return result;
+    }
     cairo_surface_flush(surface_);
     const int w = width_, h = height_;
     std::vector<float> a(static_cast<std::size_t>(w) * h * 4), b(a.size());
@@ -312,7 +337,6 @@ std::shared_ptr<GXImage> GXImage::blurredImage(double radius, double saturationF
         }
     }
     // Three box passes of this radius approximate a gaussian of sigma = radius / 2 (in pixels).
-    const double sigma = radius * scale_ / 2;
     const int box = static_cast<int>(std::lround(std::sqrt(12 * sigma * sigma / 3 + 1) / 2 - 0.5));
     if (box > 0) {
         for (int pass = 0; pass < 3; ++pass) {

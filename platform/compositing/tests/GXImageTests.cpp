@@ -159,3 +159,20 @@ TEST(GXLayerRenderer, ContentsAndMask)
     expectNear(image->pixelAt(8, 1), {0, 0, 1, 1});
     expectNear(image->pixelAt(8, 3), {0, 0, 0, 0});
 }
+
+// A wide blur (worked at a smaller size) still keeps flat areas, the average and the image's size.
+TEST(GXImage, WideBlurKeepsSizeAndFlatAreas)
+{
+    GXContext context({200, 100}, 2);
+    context.fillRect(FNRect::make(0, 0, 100, 100), {1, 1, 1, 1});
+    context.fillRect(FNRect::make(100, 0, 100, 100), {0, 0, 0, 1});
+    auto image = context.image();
+    auto blurred = image->blurredImage(30);
+    EXPECT_EQ(blurred->pixelWidth(), 400);
+    EXPECT_EQ(blurred->scale(), 2);
+    expectNear(blurred->pixelAt(4, 100), {1, 1, 1, 1}, 3.0 / 255);
+    expectNear(blurred->pixelAt(396, 100), {0, 0, 0, 1}, 3.0 / 255);
+    EXPECT_GT(blurred->pixelAt(200, 100).red, 0.3);
+    EXPECT_LT(blurred->pixelAt(200, 100).red, 0.7);
+    EXPECT_NEAR(blurred->averageColor()->red, 0.5, 0.02);
+}
