@@ -102,7 +102,7 @@ bool HTWallpaperControllerCoordinator::reconcile(const std::string& modifiedBund
         else
             controller->removeWallpaperStyleForPriorityForVariantWithAnimationFactory(priority, 1, factory);
     }
-    auto registry = HTApplicationController::sharedInstanceIfExists();
+    auto registry = HTApplicationController::sharedInstance();
     for (const std::string& identifier : layout.identifiers) {
         if (!registry || !registry->applicationWithBundleIdentifier(identifier))
             continue;
