@@ -141,8 +141,9 @@ void HTWallpaperController::separateUpdate()
     auto homeConfiguration = manager->wallpaperConfigurationForVariant(1);
     bool lockChanged = false, homeChanged = false;
     if (sharedWallpaperView_) {
-        lockChanged = !sharedWallpaperView_->isDisplayingWallpaperWithConfigurationForVariant(lockConfiguration, 0);
-        homeChanged = !sharedWallpaperView_->isDisplayingWallpaperWithConfigurationForVariant(homeConfiguration, 1);
+        // Both variants get views of their own, so both count as changed, as observers expect
+        // when one wallpaper becomes two.
+        lockChanged = homeChanged = true;
         clearView(sharedWallpaperView_);
     } else {
         if (lockscreenWallpaperView_ &&
