@@ -89,12 +89,12 @@ void HTWallpaperPreviewSnapshotCache::invalidateSnapshotsForLocations(int locati
     invalidatedLocations_ |= locations;
 }
 
-std::shared_ptr<GXImage> HTWallpaperPreviewSnapshotCache::snapshotFor(const char* key, int bit,
-                                                                      const std::shared_ptr<HTViewSnapshotProvider>& provider)
+std::shared_ptr<GXImage> HTWallpaperPreviewSnapshotCache::snapshotFor(
+    const char* key, int bit, const std::function<std::shared_ptr<HTViewSnapshotProvider>()>& makeProvider)
 {
     std::optional<FNData> data = imageCache_->imageDataForKeyGeneratingIfNecessary(key, [&]() -> std::optional<FNData> {
         invalidatedLocations_ &= ~bit;
-        auto image = provider->snapshot();
+        auto image = makeProvider()->snapshot();
         return image ? std::optional<FNData>(image->pngData()) : std::nullopt;
     });
     return data ? GXImage::imageWithData(*data, scale()) : nullptr;
@@ -102,12 +102,12 @@ std::shared_ptr<GXImage> HTWallpaperPreviewSnapshotCache::snapshotFor(const char
 
 std::shared_ptr<GXImage> HTWallpaperPreviewSnapshotCache::homeScreenSnapshot()
 {
-    return snapshotFor(kHomeScreenSnapshotKey, 2, _homeScreenSnapshotProvider());
+    return snapshotFor(kHomeScreenSnapshotKey, 2, [this] { return _homeScreenSnapshotProvider(); });
 }
 
 std::shared_ptr<GXImage> HTWallpaperPreviewSnapshotCache::lockScreenSnapshot()
 {
-    return snapshotFor(kLockScreenSnapshotKey, 1, _lockScreenSnapshotProvider());
+    return snapshotFor(kLockScreenSnapshotKey, 1, [this] { return _lockScreenSnapshotProvider(); });
 }
 
 void HTWallpaperPreviewSnapshotCache::store(const char* key, const std::shared_ptr<GXImage>& image)

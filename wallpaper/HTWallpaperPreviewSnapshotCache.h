@@ -42,7 +42,8 @@ public:
     std::shared_ptr<HTViewSnapshotProvider> _lockScreenSnapshotProvider();
 
 private:
-    std::shared_ptr<GXImage> snapshotFor(const char* key, int bit, const std::shared_ptr<HTViewSnapshotProvider>& provider);
+    std::shared_ptr<GXImage> snapshotFor(const char* key, int bit,
+                                         const std::function<std::shared_ptr<HTViewSnapshotProvider>()>& makeProvider);
     void store(const char* key, const std::shared_ptr<GXImage>& image);
 
     std::shared_ptr<HTFMappedImageCache> imageCache_;
