@@ -1,4 +1,6 @@
 #include "compositing/GXContext.h"
+#include "foundation/FNFileIO.h"
+#include "wallpaper/HTComposedWallpaperCheck.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNPropertyListSerialization.h"
 #include "hearthwallpaper/HTFAnalyticsScalars.h"
@@ -19,6 +21,8 @@
 #include "wallpaper/PWColor+HTWallpaper.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -225,4 +229,18 @@ TEST_F(HTComposedWallpaperShellTest, OverrideBuildsAndInstalls)
         spec->propertyListRepresentation()));
     runUntilIdle();
     EXPECT_EQ(controller->composedWallpaperBuildCountForTesting(), 2u);
+}
+
+// Every committed fuzz input passes the reader's check.
+TEST(HTComposedWallpaperSpecification, FuzzCorpusPassesTheCheck)
+{
+    const std::filesystem::path corpus = std::filesystem::path(HEARTH_SOURCE_DIR) / "tests/fuzz/corpus/fuzz_composed_wallpaper";
+    int inputs = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
+        auto data = FNDataWithContentsOfFileAtHostPath(entry.path().string());
+        ASSERT_TRUE(data);
+        EXPECT_EQ(HTComposedWallpaperFailure(*data), "") << entry.path();
+        ++inputs;
+    }
+    EXPECT_GT(inputs, 0);
 }
