@@ -6,7 +6,12 @@
 #include "wallpaper/HTWallpaperController.h"
 #include "wallpaper/HTWallpaperEffectView.h"
 #include "wallpaper/HTWallpaperTestSupport.h"
+#include "wallpaper/_HTAccessibilityTintView.h"
 #include "wallpaper/_HTFakeBlurView.h"
+#include "foundation/FNNotificationCenter.h"
+#include "foundation/FNUserDefaults.h"
+#include "toolkit/PWAccessibility.h"
+#include "toolkit/PWColor.h"
 
 #include <gtest/gtest.h>
 
@@ -150,4 +155,21 @@ TEST_F(HTWallpaperEffectViewTest, ImageInRectHasTheComposedPixels)
     auto plainTint = HTWallpaperEffectView::imageInRectForVariantWithStyleZoomFactorMaskMasksBlurMasksTint(
         FNRect::make(0, 0, 40, 40), 0, 19, 1, nullptr, false, false);
     EXPECT_GT(plainTint->pixelAt(5, 5).alpha, 0.5);
+}
+
+// With reduce transparency on, a blurred style gets a flat tint of the average colour that
+// reports the plain blur; style 0 still gets a fake blur view; turning it on rebuilds the view.
+TEST_F(HTWallpaperEffectViewTest, ReduceTransparencyUsesFlatTints)
+{
+    auto effect = view(8, 8, 0);
+    ASSERT_TRUE(std::dynamic_pointer_cast<_HTFakeBlurView>(effect->blurView()));
+    FNUserDefaults::globalDomain()->setBoolForKey(true, kPWAccessibilityReduceTransparencyKey);
+    FNNotificationCenter::defaultCenter()->postNotificationName(PWAccessibilityReduceTransparencyStatusDidChangeNotification);
+    auto tint = std::dynamic_pointer_cast<_HTAccessibilityTintView>(effect->blurView());
+    ASSERT_TRUE(tint);
+    EXPECT_EQ(tint->effectiveStyle(), 3);
+    EXPECT_TRUE(tint->backgroundColor()->isEqual(HTWallpaperController::sharedInstance()->averageColorForVariant(1).get()));
+    auto controller = HTWallpaperController::sharedInstance();
+    EXPECT_TRUE(std::dynamic_pointer_cast<_HTFakeBlurView>(controller->_newFakeBlurViewForVariantStyle(1, 0)));
+    FNUserDefaults::globalDomain()->setBoolForKey(false, kPWAccessibilityReduceTransparencyKey);
 }
