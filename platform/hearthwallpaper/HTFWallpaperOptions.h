@@ -27,6 +27,7 @@ public:
     bool isEqual(const FNObject* other) const override;
     std::string description() const override;
 
+private:
     std::string name_;
     double parallaxFactor_ = 1;
     double zoomScale_ = 1;
