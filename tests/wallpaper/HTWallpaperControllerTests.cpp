@@ -211,3 +211,33 @@ TEST_F(HTWallpaperControllerTest, ScalesFollowReduceMotion)
     EXPECT_DOUBLE_EQ(controller_->homescreenWallpaperView()->zoomFactor(), 1.2);
     EXPECT_DOUBLE_EQ(controller_->homescreenWallpaperScale(), 1.2);
 }
+
+// Inside an animation the lock-only alpha is applied in its own animation that keeps the
+// container from rasterizing until it ends; the value is clamped.
+TEST_F(HTWallpaperControllerTest, LockAlphaInsideAnimationHoldsRasterization)
+{
+    const auto& layer = controller_->wallpaperContainerView()->layer();
+    PWView::animateWithDurationAnimations(0.5, [&] { controller_->setLockscreenOnlyWallpaperAlpha(1.7); });
+    EXPECT_DOUBLE_EQ(controller_->lockscreenOnlyWallpaperAlpha(), 1);
+    EXPECT_FALSE(layer->shouldRasterize());
+    runUntilIdle();
+    EXPECT_TRUE(layer->shouldRasterize());
+    controller_->setLockscreenOnlyWallpaperAlpha(-1);
+    EXPECT_DOUBLE_EQ(controller_->lockscreenWallpaperView()->alpha(), 0);
+}
+
+// A crossfade to black fades the container out, turns it, and fades it back in.
+TEST_F(HTWallpaperControllerTest, CrossfadeToBlackRotatesBetweenFades)
+{
+    auto container = controller_->wallpaperContainerView();
+    controller_->setActiveOrientationSourceAndUpdateToOrientationUsingCrossfadeToBlack(1, 2, true);
+    EXPECT_EQ(controller_->orientation(), 1);
+    EXPECT_DOUBLE_EQ(container->alpha(), 0);
+    advance(0.2);
+    runUntilIdle();
+    EXPECT_EQ(controller_->orientation(), 2);
+    EXPECT_DOUBLE_EQ(container->alpha(), 1);
+    // The current orientation neither turns nor fades.
+    controller_->setActiveOrientationSourceAndUpdateToOrientationUsingCrossfadeToBlack(1, 2, true);
+    EXPECT_DOUBLE_EQ(container->alpha(), 1);
+}
