@@ -38,6 +38,7 @@
 #include "workspace/HTSceneManagerCoordinator.h"
 #include "workspace/HTWorkspaceActivation.h"
 #include "workspace/HTWorkspaceLifecycle.h"
+#include "wallpaper/HTWallpaperController.h"
 
 // One step of the launch, in the order the shell depends on: the defaults exist before any
 // controller reads them, the lock screen before the boot transition. A subsystem that comes later
@@ -65,6 +66,7 @@ const std::vector<Hearth::LaunchStep>& Hearth::launchSteps()
         {"load the tunable parameters", &Hearth::_launchLoadTunableParameters},
         {"create the user-session controller", &Hearth::_launchCreateUserSessionController},
         {"start the main workspace", &Hearth::_launchStartMainWorkspace},
+        {"create the wallpaper controller", &Hearth::_launchCreateWallpaperController},
         {"post the launch notification", &Hearth::_launchPostDidLaunch},
         {"restore the rotation lock", &Hearth::_launchRestoreRotationLock},
         {"create the home-screen user-interface controller", &Hearth::_launchCreateUIController},
@@ -228,6 +230,11 @@ void Hearth::_launchCreateUserSessionController()
 void Hearth::_launchStartMainWorkspace()
 {
     HTMainWorkspace::start();
+}
+
+void Hearth::_launchCreateWallpaperController()
+{
+    HTWallpaperController::sharedInstance();
 }
 
 void Hearth::_launchPostDidLaunch()

@@ -195,6 +195,7 @@ private:
     void _launchCreatePlatformController();
     void _launchCreateUserSessionController();
     void _launchStartMainWorkspace();
+    void _launchCreateWallpaperController();
     void _launchPostDidLaunch();
     void _launchCreateLockScreen();
     void _launchCreateApplicationRegistry();

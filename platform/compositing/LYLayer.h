@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/FNGeometry.h"
 #include "foundation/FNObject.h"
 
 #include <map>
@@ -8,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+class GXImage;
 class LYAnimation;
 
 // Key paths of the numeric properties a layer keeps.
@@ -31,6 +33,17 @@ public:
     void setRasterizationScale(double scale);
     bool shouldRasterize() const { return shouldRasterize_; }
     void setShouldRasterize(bool flag);
+
+    // What the layer shows over its background: an image filling its bounds, the part of it shown
+    // (unit coordinates), and a layer whose contents' alpha limits what this layer's subtree shows.
+    const std::shared_ptr<GXImage>& contents() const { return contents_; }
+    void setContents(std::shared_ptr<GXImage> contents) { contents_ = std::move(contents); }
+    FNRect contentsRect() const { return contentsRect_; }
+    void setContentsRect(const FNRect& rect) { contentsRect_ = rect; }
+    const std::shared_ptr<LYLayer>& mask() const { return mask_; }
+    void setMask(std::shared_ptr<LYLayer> mask) { mask_ = std::move(mask); }
+    bool allowsEdgeAntialiasing() const { return allowsEdgeAntialiasing_; }
+    void setAllowsEdgeAntialiasing(bool flag) { allowsEdgeAntialiasing_ = flag; }
 
     // The tree, as the toolkit's views build it; the superlayer is held weakly.
     std::shared_ptr<LYLayer> superlayer() const { return superlayer_.lock(); }
@@ -81,6 +94,10 @@ private:
     void timingChanged();
     void stop(std::vector<Held>::iterator held);
 
+    std::shared_ptr<GXImage> contents_;
+    FNRect contentsRect_ = FNRect::make(0, 0, 1, 1);
+    std::shared_ptr<LYLayer> mask_;
+    bool allowsEdgeAntialiasing_ = true;
     double rasterizationScale_ = 1.0;
     bool shouldRasterize_ = false;
     double beginTime_ = 0;

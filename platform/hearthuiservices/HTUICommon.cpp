@@ -2,6 +2,7 @@
 
 #include "foundation/FNUserDefaults.h"
 
+#include <cmath>
 #include <mutex>
 
 namespace {
@@ -30,4 +31,9 @@ int HTUIGraphicsQuality()
     const FNValue setting = HTUIServicesDefaults()->objectForKey(kHTUIGraphicsQualityKey);
     return setting.doubleValue(kHTUIGraphicsQualityFull) < kHTUIGraphicsQualityFull ? kHTUIGraphicsQualityLowest
                                                                                       : kHTUIGraphicsQualityFull;
+}
+
+bool HTFloatEqualsFloat(double a, double b)
+{
+    return std::fabs(a - b) < 1.1920929e-7;
 }

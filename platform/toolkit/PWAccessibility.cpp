@@ -6,3 +6,8 @@ bool PWAccessibilityIsReduceMotionEnabled()
 {
     return FNUserDefaults::globalDomain()->boolForKey(kPWAccessibilityReduceMotionKey);
 }
+
+bool PWAccessibilityIsReduceTransparencyEnabled()
+{
+    return FNUserDefaults::globalDomain()->boolForKey(kPWAccessibilityReduceTransparencyKey);
+}

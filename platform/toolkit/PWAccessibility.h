@@ -7,3 +7,11 @@ inline constexpr const char* kPWAccessibilityReduceMotionKey = "ReduceMotion";
 
 // Whether the user asked for less motion: animations that slide, zoom or bounce give way to fades.
 bool PWAccessibilityIsReduceMotionEnabled();
+
+// Reduce transparency: views that would show blurs show flat colours instead. Whoever changes the
+// setting posts the notification.
+inline constexpr const char* kPWAccessibilityReduceTransparencyKey = "ReduceTransparency";
+inline constexpr const char* PWAccessibilityReduceTransparencyStatusDidChangeNotification =
+    "PWAccessibilityReduceTransparencyStatusDidChangeNotification";
+
+bool PWAccessibilityIsReduceTransparencyEnabled();

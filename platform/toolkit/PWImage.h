@@ -5,6 +5,8 @@
 
 #include <memory>
 
+class GXImage;
+
 // An image as views show it: its size in points, the scale of its pixels to points, and the
 // cap insets that say which edges keep their size when it is drawn larger. Immutable; the
 // resizable form is a new image.
@@ -13,6 +15,11 @@ public:
     PWImage(FNSize size, double scale, FNEdgeInsets capInsets = {});
 
     static std::shared_ptr<PWImage> imageWithSizeScale(FNSize size, double scale);
+    // An image over real pixels: its size and scale are the bitmap's.
+    static std::shared_ptr<PWImage> imageWithBitmap(std::shared_ptr<GXImage> bitmap);
+
+    // The pixels, when the image has them (nullptr for a size-only image).
+    const std::shared_ptr<GXImage>& bitmap() const { return bitmap_; }
 
     FNSize size() const { return size_; }
     double scale() const { return scale_; }
@@ -24,4 +31,5 @@ private:
     const FNSize size_;
     const double scale_;
     const FNEdgeInsets capInsets_;
+    std::shared_ptr<GXImage> bitmap_;
 };

@@ -1,0 +1,132 @@
+#include "compositing/GXContext.h"
+
+#include <cairo.h>
+
+GXContext::GXContext(FNSize size, double scale, bool opaque)
+    : size_(size), scale_(scale > 0 ? scale : 1), target_(GXImage::imageWithSize(size, scale_))
+{
+    cairo_ = cairo_create(target_->_surface());
+    cairo_scale(cairo_, scale_, scale_);
+    if (opaque)
+        fill({0, 0, 0, 1}, GXBlendMode::Copy);
+}
+
+GXContext::GXContext(const std::shared_ptr<GXImage>& image)
+    : size_(image->size()), scale_(image->scale()), target_(image->imageWithScale(image->scale()))
+{
+    cairo_ = cairo_create(target_->_surface());
+    cairo_scale(cairo_, scale_, scale_);
+}
+
+GXContext::~GXContext()
+{
+    cairo_destroy(cairo_);
+}
+
+void GXContext::setOperator(GXBlendMode mode)
+{
+    switch (mode) {
+    case GXBlendMode::Normal:
+        cairo_set_operator(cairo_, CAIRO_OPERATOR_OVER);
+        break;
+    case GXBlendMode::Copy:
+        cairo_set_operator(cairo_, CAIRO_OPERATOR_SOURCE);
+        break;
+    case GXBlendMode::DestinationIn:
+        cairo_set_operator(cairo_, CAIRO_OPERATOR_DEST_IN);
+        break;
+    }
+}
+
+void GXContext::fillRect(const FNRect& rect, const GXColor& color, GXBlendMode mode)
+{
+    cairo_save(cairo_);
+    setOperator(mode);
+    cairo_set_source_rgba(cairo_, color.red, color.green, color.blue, color.alpha * alpha_);
+    cairo_rectangle(cairo_, rect.minX(), rect.minY(), rect.width(), rect.height());
+    cairo_fill(cairo_);
+    cairo_restore(cairo_);
+}
+
+void GXContext::drawImage(const GXImage& image, const FNRect& rect, GXBlendMode mode, double alpha)
+{
+    drawImagePart(image, FNRect::make(0, 0, 1, 1), rect, mode, alpha);
+}
+
+void GXContext::drawImagePart(const GXImage& image, const FNRect& unitRect, const FNRect& rect, GXBlendMode mode,
+                              double alpha)
+{
+    if (rect.isEmpty() || unitRect.isEmpty())
+        return;
+    cairo_save(cairo_);
+    setOperator(mode);
+    cairo_rectangle(cairo_, rect.minX(), rect.minY(), rect.width(), rect.height());
+    cairo_clip(cairo_);
+    const double partWidth = unitRect.width() * image.pixelWidth();
+    const double partHeight = unitRect.height() * image.pixelHeight();
+    cairo_translate(cairo_, rect.minX(), rect.minY());
+    cairo_scale(cairo_, rect.width() / partWidth, rect.height() / partHeight);
+    cairo_set_source_surface(cairo_, image._surface(), -unitRect.minX() * image.pixelWidth(),
+                             -unitRect.minY() * image.pixelHeight());
+    cairo_pattern_set_extend(cairo_get_source(cairo_), CAIRO_EXTEND_PAD);
+    cairo_pattern_set_filter(cairo_get_source(cairo_), CAIRO_FILTER_GOOD);
+    if (mode == GXBlendMode::Copy && alpha * alpha_ >= 1)
+        cairo_paint(cairo_);
+    else
+        cairo_paint_with_alpha(cairo_, alpha * alpha_);
+    cairo_restore(cairo_);
+}
+
+void GXContext::fillVerticalGradient(const FNRect& rect, const GXColor& top, const GXColor& bottom)
+{
+    cairo_save(cairo_);
+    cairo_pattern_t* gradient = cairo_pattern_create_linear(0, rect.minY(), 0, rect.maxY());
+    cairo_pattern_add_color_stop_rgba(gradient, 0, top.red, top.green, top.blue, top.alpha * alpha_);
+    cairo_pattern_add_color_stop_rgba(gradient, 1, bottom.red, bottom.green, bottom.blue, bottom.alpha * alpha_);
+    cairo_set_source(cairo_, gradient);
+    cairo_rectangle(cairo_, rect.minX(), rect.minY(), rect.width(), rect.height());
+    cairo_fill(cairo_);
+    cairo_pattern_destroy(gradient);
+    cairo_restore(cairo_);
+}
+
+void GXContext::fillEllipse(const FNRect& rect, const GXColor& color)
+{
+    if (rect.isEmpty())
+        return;
+    cairo_save(cairo_);
+    cairo_translate(cairo_, rect.midX(), rect.midY());
+    cairo_scale(cairo_, rect.width() / 2, rect.height() / 2);
+    cairo_arc(cairo_, 0, 0, 1, 0, 2 * 3.14159265358979323846);
+    cairo_restore(cairo_);
+    cairo_set_source_rgba(cairo_, color.red, color.green, color.blue, color.alpha * alpha_);
+    cairo_fill(cairo_);
+}
+
+void GXContext::save()
+{
+    cairo_save(cairo_);
+}
+
+void GXContext::restore()
+{
+    cairo_restore(cairo_);
+}
+
+void GXContext::concatTransform(const FNAffineTransform& t)
+{
+    cairo_matrix_t matrix;
+    cairo_matrix_init(&matrix, t.a, t.b, t.c, t.d, t.tx, t.ty);
+    cairo_transform(cairo_, &matrix);
+}
+
+void GXContext::clipToRect(const FNRect& rect)
+{
+    cairo_rectangle(cairo_, rect.minX(), rect.minY(), rect.width(), rect.height());
+    cairo_clip(cairo_);
+}
+
+std::shared_ptr<GXImage> GXContext::image() const
+{
+    return target_->imageWithScale(scale_);
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "compositing/GXImage.h"
+
+#include <memory>
+
+typedef struct _cairo cairo_t;
+
+// How a drawing combines with what lies beneath.
+enum class GXBlendMode {
+    Normal,         // source over destination
+    Copy,           // source replaces destination, transparency included
+    DestinationIn,  // keeps destination only where the source covers it
+};
+
+// Draws into an image in points (the image's scale applied), origin at the top left. Opening a
+// context makes a fresh image of the size; image() hands out what has been drawn so far as a
+// copy, so drawing may go on.
+class GXContext : public FNObject {
+public:
+    GXContext(FNSize size, double scale, bool opaque = false);
+    // Draws over an existing image's pixels (a copy of them).
+    explicit GXContext(const std::shared_ptr<GXImage>& image);
+    ~GXContext() override;
+    GXContext(const GXContext&) = delete;
+    GXContext& operator=(const GXContext&) = delete;
+
+    FNSize size() const { return size_; }
+    double scale() const { return scale_; }
+
+    void fillRect(const FNRect& rect, const GXColor& color, GXBlendMode mode = GXBlendMode::Normal);
+    void fill(const GXColor& color, GXBlendMode mode = GXBlendMode::Normal) { fillRect({{0, 0}, size_}, color, mode); }
+    // The image scaled into the rectangle.
+    void drawImage(const GXImage& image, const FNRect& rect, GXBlendMode mode = GXBlendMode::Normal,
+                   double alpha = 1);
+    // A part of the image (in the image's unit coordinates) scaled into the rectangle.
+    void drawImagePart(const GXImage& image, const FNRect& unitRect, const FNRect& rect,
+                       GXBlendMode mode = GXBlendMode::Normal, double alpha = 1);
+    // A vertical gradient from the top colour to the bottom one.
+    void fillVerticalGradient(const FNRect& rect, const GXColor& top, const GXColor& bottom);
+    void fillEllipse(const FNRect& rect, const GXColor& color);
+
+    // State: saved and restored in pairs.
+    void save();
+    void restore();
+    void concatTransform(const FNAffineTransform& transform);
+    void clipToRect(const FNRect& rect);
+    void setAlpha(double alpha) { alpha_ = alpha; }
+    double alpha() const { return alpha_; }
+
+    std::shared_ptr<GXImage> image() const;
+    const std::shared_ptr<GXImage>& target() const { return target_; }
+
+private:
+    void setOperator(GXBlendMode mode);
+
+    FNSize size_;
+    double scale_;
+    double alpha_ = 1;
+    std::shared_ptr<GXImage> target_;
+    cairo_t* cairo_;
+};

@@ -1,0 +1,425 @@
+#include "compositing/GXImage.h"
+
+#include "foundation/FNFileIO.h"
+#include "foundation/FNFormat.h"
+
+#include <cairo.h>
+#include <csetjmp>
+#include <cstdio>
+#include <jpeglib.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+std::uint8_t* rowOf(cairo_surface_t* surface, int y)
+{
+    return cairo_image_surface_get_data(surface) + static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(surface);
+}
+
+// Cairo keeps native-endian ARGB words.
+struct Premultiplied {
+    double r, g, b, a;
+};
+
+Premultiplied readWord(const std::uint8_t* p)
+{
+    std::uint32_t word;
+    std::memcpy(&word, p, 4);
+    return {static_cast<double>((word >> 16) & 0xff), static_cast<double>((word >> 8) & 0xff),
+            static_cast<double>(word & 0xff), static_cast<double>(word >> 24)};
+}
+
+void writeWord(std::uint8_t* p, double r, double g, double b, double a)
+{
+    auto clamp = [](double v) { return static_cast<std::uint32_t>(std::clamp(std::lround(v), 0L, 255L)); };
+    const std::uint32_t alpha = clamp(a);
+    auto channel = [&](double v) { return std::min(clamp(v), alpha); };
+    const std::uint32_t word = (alpha << 24) | (channel(r) << 16) | (channel(g) << 8) | channel(b);
+    std::memcpy(p, &word, 4);
+}
+
+struct PNGReader {
+    const FNData* data;
+    std::size_t offset = 0;
+};
+
+cairo_status_t readPNGBytes(void* closure, unsigned char* out, unsigned int length)
+{
+    auto* reader = static_cast<PNGReader*>(closure);
+    if (reader->offset + length > reader->data->size())
+        return CAIRO_STATUS_READ_ERROR;
+    std::memcpy(out, reader->data->data() + reader->offset, length);
+    reader->offset += length;
+    return CAIRO_STATUS_SUCCESS;
+}
+
+cairo_status_t writePNGBytes(void* closure, const unsigned char* bytes, unsigned int length)
+{
+    auto* out = static_cast<FNData*>(closure);
+    out->insert(out->end(), bytes, bytes + length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+struct JPEGError {
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+};
+
+void jpegFailed(j_common_ptr info)
+{
+    auto* error = reinterpret_cast<JPEGError*>(info->err);
+    (*info->err->format_message)(info, error->message);
+    std::longjmp(error->jump, 1);
+}
+
+void jpegQuiet(j_common_ptr, int) {}
+
+cairo_surface_t* decodeJPEG(const FNData& data, std::string* error)
+{
+    jpeg_decompress_struct info;
+    JPEGError failure;
+    info.err = jpeg_std_error(&failure.manager);
+    failure.manager.error_exit = jpegFailed;
+    failure.manager.emit_message = jpegQuiet;
+    cairo_surface_t* surface = nullptr;
+    if (setjmp(failure.jump)) {
+        jpeg_destroy_decompress(&info);
+        if (surface)
+            cairo_surface_destroy(surface);
+        if (error)
+            *error = std::string("damaged JPEG data: ") + failure.message;
+        return nullptr;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, data.data(), static_cast<unsigned long>(data.size()));
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&info);
+    const int width = static_cast<int>(info.output_width);
+    const int height = static_cast<int>(info.output_height);
+    if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
+        jpeg_destroy_decompress(&info);
+        if (error)
+            *error = "JPEG picture too large";
+        return nullptr;
+    }
+    surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    std::vector<JSAMPLE> row(static_cast<std::size_t>(width) * 3);
+    while (info.output_scanline < info.output_height) {
+        const int y = static_cast<int>(info.output_scanline);
+        JSAMPROW rows[] = {row.data()};
+        jpeg_read_scanlines(&info, rows, 1);
+        std::uint8_t* out = rowOf(surface, y);
+        for (int x = 0; x < width; ++x)
+            writeWord(out + 4 * x, row[3 * x], row[3 * x + 1], row[3 * x + 2], 255);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    cairo_surface_mark_dirty(surface);
+    return surface;
+}
+
+// One horizontal box pass of the given radius (in pixels) from src into dst, both w×h premultiplied.
+void boxPass(const std::vector<float>& src, std::vector<float>& dst, int w, int h, int radius, bool horizontal)
+{
+    const int lines = horizontal ? h : w;
+    const int length = horizontal ? w : h;
+    const std::size_t step = horizontal ? 4 : static_cast<std::size_t>(w) * 4;
+    const double norm = 1.0 / (2 * radius + 1);
+    for (int line = 0; line < lines; ++line) {
+        const std::size_t base = horizontal ? static_cast<std::size_t>(line) * w * 4 : static_cast<std::size_t>(line) * 4;
+        auto at = [&](int i) { return base + static_cast<std::size_t>(std::clamp(i, 0, length - 1)) * step; };
+        double sum[4] = {0, 0, 0, 0};
+        for (int i = -radius; i <= radius; ++i)
+            for (int c = 0; c < 4; ++c)
+                sum[c] += src[at(i) + c];
+        for (int i = 0; i < length; ++i) {
+            const std::size_t out = base + static_cast<std::size_t>(i) * step;
+            for (int c = 0; c < 4; ++c)
+                dst[out + c] = static_cast<float>(sum[c] * norm);
+            const std::size_t add = at(i + radius + 1);
+            const std::size_t drop = at(i - radius);
+            for (int c = 0; c < 4; ++c)
+                sum[c] += src[add + c] - src[drop + c];
+        }
+    }
+}
+
+// The pixels a rectangle of points covers, clipped to the image (all of it without a rectangle).
+std::array<int, 4> pixelBounds(const std::optional<FNRect>& rect, int width, int height, double scale)
+{
+    if (!rect)
+        return {0, 0, width, height};
+    return {std::max(0, static_cast<int>(std::floor(rect->minX() * scale))),
+            std::max(0, static_cast<int>(std::floor(rect->minY() * scale))),
+            std::min(width, static_cast<int>(std::ceil(rect->maxX() * scale))),
+            std::min(height, static_cast<int>(std::ceil(rect->maxY() * scale)))};
+}
+
+} // namespace
+
+GXImage::GXImage(int pixelWidth, int pixelHeight, double scale)
+    : GXImage(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(1, pixelWidth), std::max(1, pixelHeight)),
+              scale)
+{
+}
+
+GXImage::GXImage(cairo_surface_t* surface, double scale)
+    : surface_(surface), width_(cairo_image_surface_get_width(surface)),
+      height_(cairo_image_surface_get_height(surface)), scale_(scale > 0 ? scale : 1)
+{
+}
+
+GXImage::~GXImage()
+{
+    cairo_surface_destroy(surface_);
+}
+
+std::shared_ptr<GXImage> GXImage::adopt(cairo_surface_t* surface, double scale)
+{
+    return std::shared_ptr<GXImage>(new GXImage(surface, scale));
+}
+
+std::shared_ptr<GXImage> GXImage::imageWithPixelSize(int pixelWidth, int pixelHeight, double scale)
+{
+    return std::make_shared<GXImage>(pixelWidth, pixelHeight, scale);
+}
+
+std::shared_ptr<GXImage> GXImage::imageWithSize(FNSize size, double scale)
+{
+    return imageWithPixelSize(static_cast<int>(std::ceil(size.width * scale - 1e-6)),
+                              static_cast<int>(std::ceil(size.height * scale - 1e-6)), scale);
+}
+
+std::shared_ptr<GXImage> GXImage::imageWithData(const FNData& data, double scale, std::string* error)
+{
+    static const std::uint8_t pngMagic[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (data.size() >= 8 && std::memcmp(data.data(), pngMagic, 8) == 0) {
+        PNGReader reader{&data};
+        cairo_surface_t* surface = cairo_image_surface_create_from_png_stream(readPNGBytes, &reader);
+        if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+            if (error)
+                *error = std::string("damaged PNG data: ") + cairo_status_to_string(cairo_surface_status(surface));
+            cairo_surface_destroy(surface);
+            return nullptr;
+        }
+        if (cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32) {
+            // Pictures without alpha come back as RGB24: make every one ARGB32.
+            cairo_surface_t* argb = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cairo_image_surface_get_width(surface),
+                                                               cairo_image_surface_get_height(surface));
+            cairo_t* cr = cairo_create(argb);
+            cairo_set_source_surface(cr, surface, 0, 0);
+            cairo_paint(cr);
+            cairo_destroy(cr);
+            cairo_surface_destroy(surface);
+            surface = argb;
+        }
+        return adopt(surface, scale);
+    }
+    if (data.size() >= 3 && data[0] == 0xff && data[1] == 0xd8 && data[2] == 0xff) {
+        cairo_surface_t* surface = decodeJPEG(data, error);
+        return surface ? adopt(surface, scale) : nullptr;
+    }
+    if (error)
+        *error = "neither PNG nor JPEG data";
+    return nullptr;
+}
+
+std::shared_ptr<GXImage> GXImage::imageWithContentsOfFile(const std::string& devicePath, double scale,
+                                                          std::string* error)
+{
+    std::optional<FNData> data = FNDataWithContentsOfFile(devicePath, error);
+    if (!data)
+        return nullptr;
+    return imageWithData(*data, scale, error);
+}
+
+GXColor GXImage::pixelAt(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= width_ || y >= height_)
+        return {0, 0, 0, 0};
+    cairo_surface_flush(surface_);
+    const Premultiplied p = readWord(rowOf(surface_, y) + 4 * x);
+    if (p.a == 0)
+        return {0, 0, 0, 0};
+    return {p.r / p.a, p.g / p.a, p.b / p.a, p.a / 255.0};
+}
+
+std::optional<GXColor> GXImage::averageColor(std::optional<FNRect> rect) const
+{
+    auto [x0, y0, x1, y1] = pixelBounds(rect, width_, height_, scale_);
+    if (x0 >= x1 || y0 >= y1)
+        return std::nullopt;
+    cairo_surface_flush(surface_);
+    double sum[4] = {0, 0, 0, 0};
+    for (int y = y0; y < y1; ++y) {
+        const std::uint8_t* row = rowOf(surface_, y);
+        for (int x = x0; x < x1; ++x) {
+            const Premultiplied p = readWord(row + 4 * x);
+            sum[0] += p.r;
+            sum[1] += p.g;
+            sum[2] += p.b;
+            sum[3] += p.a;
+        }
+    }
+    const double count = static_cast<double>(x1 - x0) * (y1 - y0);
+    if (sum[3] == 0)
+        return GXColor{0, 0, 0, 0};
+    return GXColor{sum[0] / sum[3], sum[1] / sum[3], sum[2] / sum[3], sum[3] / 255.0 / count};
+}
+
+double GXImage::luminanceDeviation(std::optional<FNRect> rect) const
+{
+    auto [x0, y0, x1, y1] = pixelBounds(rect, width_, height_, scale_);
+    if (x0 >= x1 || y0 >= y1)
+        return 0;
+    cairo_surface_flush(surface_);
+    double sum = 0, squares = 0;
+    for (int y = y0; y < y1; ++y) {
+        const std::uint8_t* row = rowOf(surface_, y);
+        for (int x = x0; x < x1; ++x) {
+            const Premultiplied p = readWord(row + 4 * x);
+            const double luminance = (0.2126 * p.r + 0.7152 * p.g + 0.0722 * p.b) / 255.0;
+            sum += luminance;
+            squares += luminance * luminance;
+        }
+    }
+    const double count = static_cast<double>(x1 - x0) * (y1 - y0);
+    const double mean = sum / count;
+    return std::sqrt(std::max(0.0, squares / count - mean * mean));
+}
+
+std::shared_ptr<GXImage> GXImage::blurredImage(double radius, double saturationFactor) const
+{
+    // A wide blur loses nothing when worked at a fraction of the size: shrink, blur, grow back.
+    const double sigma = radius * scale_ / 2;
+    const int shrink = std::clamp(static_cast<int>(sigma / 4), 1, 4);
+    if (shrink > 1 && width_ >= 4 * shrink && height_ >= 4 * shrink) {
+        auto small = imageWithPixelSize((width_ + shrink - 1) / shrink, (height_ + shrink - 1) / shrink, scale_ / shrink);
+        cairo_t* cr = cairo_create(small->surface_);
+        cairo_scale(cr, 1.0 / shrink, 1.0 / shrink);
+        cairo_set_source_surface(cr, surface_, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        auto blurredSmall = small->blurredImage(radius, saturationFactor);
+        auto result = imageWithPixelSize(width_, height_, scale_);
+        cr = cairo_create(result->surface_);
+        cairo_scale(cr, static_cast<double>(width_) / blurredSmall->width_,
+                    static_cast<double>(height_) / blurredSmall->height_);
+        cairo_set_source_surface(cr, blurredSmall->surface_, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+        cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        return result;
+    }
+    cairo_surface_flush(surface_);
+    const int w = width_, h = height_;
+    std::vector<float> a(static_cast<std::size_t>(w) * h * 4), b(a.size());
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t* row = rowOf(surface_, y);
+        for (int x = 0; x < w; ++x) {
+            const Premultiplied p = readWord(row + 4 * x);
+            float* out = &a[(static_cast<std::size_t>(y) * w + x) * 4];
+            out[0] = static_cast<float>(p.r);
+            out[1] = static_cast<float>(p.g);
+            out[2] = static_cast<float>(p.b);
+            out[3] = static_cast<float>(p.a);
+        }
+    }
+    // Three box passes of this radius approximate a gaussian of sigma = radius / 2 (in pixels).
+    const int box = static_cast<int>(std::lround(std::sqrt(12 * sigma * sigma / 3 + 1) / 2 - 0.5));
+    if (box > 0) {
+        for (int pass = 0; pass < 3; ++pass) {
+            boxPass(a, b, w, h, box, true);
+            boxPass(b, a, w, h, box, false);
+        }
+    }
+    auto result = imageWithPixelSize(w, h, scale_);
+    for (int y = 0; y < h; ++y) {
+        std::uint8_t* row = rowOf(result->surface_, y);
+        for (int x = 0; x < w; ++x) {
+            const float* p = &a[(static_cast<std::size_t>(y) * w + x) * 4];
+            double r = p[0], g = p[1], bl = p[2];
+            if (saturationFactor != 1) {
+                const double grey = 0.2126 * r + 0.7152 * g + 0.0722 * bl;
+                r = grey + (r - grey) * saturationFactor;
+                g = grey + (g - grey) * saturationFactor;
+                bl = grey + (bl - grey) * saturationFactor;
+            }
+            writeWord(row + 4 * x, r, g, bl, p[3]);
+        }
+    }
+    cairo_surface_mark_dirty(result->surface_);
+    return result;
+}
+
+std::shared_ptr<GXImage> GXImage::croppedImage(const FNRect& rect) const
+{
+    const int x0 = std::max(0, static_cast<int>(std::lround(rect.minX() * scale_)));
+    const int y0 = std::max(0, static_cast<int>(std::lround(rect.minY() * scale_)));
+    const int x1 = std::min(width_, static_cast<int>(std::lround(rect.maxX() * scale_)));
+    const int y1 = std::min(height_, static_cast<int>(std::lround(rect.maxY() * scale_)));
+    if (x0 >= x1 || y0 >= y1)
+        return nullptr;
+    auto result = imageWithPixelSize(x1 - x0, y1 - y0, scale_);
+    cairo_t* cr = cairo_create(result->surface_);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, surface_, -x0, -y0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    return result;
+}
+
+std::shared_ptr<GXImage> GXImage::imageWithScale(double scale) const
+{
+    auto result = imageWithPixelSize(width_, height_, scale);
+    cairo_t* cr = cairo_create(result->surface_);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, surface_, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    return result;
+}
+
+std::shared_ptr<GXImage> GXImage::flatImageWithColor(const GXColor& color) const
+{
+    auto result = imageWithPixelSize(width_, height_, scale_);
+    cairo_t* cr = cairo_create(result->surface_);
+    cairo_set_source_rgba(cr, color.red, color.green, color.blue, color.alpha);
+    cairo_mask_surface(cr, surface_, 0, 0);
+    cairo_destroy(cr);
+    return result;
+}
+
+FNData GXImage::pngData() const
+{
+    FNData out;
+    cairo_surface_flush(surface_);
+    cairo_surface_write_to_png_stream(surface_, writePNGBytes, &out);
+    return out;
+}
+
+bool GXImage::writePNGToFile(const std::string& devicePath, std::string* error) const
+{
+    return FNDataWriteToFile(pngData(), devicePath, error);
+}
+
+bool GXImage::writePNGToHostPath(const std::string& hostPath, std::string* error) const
+{
+    return FNDataWriteToFileAtHostPath(pngData(), hostPath, error);
+}
+
+std::string GXImage::description() const
+{
+    return FNFormat("<GXImage %p; %dx%d @%gx>", static_cast<const void*>(this), width_, height_, scale_);
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "foundation/FNGeometry.h"
+#include "foundation/FNObject.h"
+#include "foundation/FNValue.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+typedef struct _cairo_surface cairo_surface_t;
+
+// A colour with straight (not premultiplied) components from 0 to 1.
+struct GXColor {
+    double red = 0;
+    double green = 0;
+    double blue = 0;
+    double alpha = 1;
+    bool operator==(const GXColor&) const = default;
+};
+
+// A bitmap of real pixels: width by height pixels of premultiplied 8-bit RGBA, with the scale of
+// pixels to points. Drawing goes through GXContext; reading, coding, blurring and cropping make
+// new images, so an image handed around is never changed under its holder.
+class GXImage : public FNObject {
+public:
+    // A transparent image; sizes below one pixel are made one pixel.
+    GXImage(int pixelWidth, int pixelHeight, double scale = 1);
+    ~GXImage() override;
+    GXImage(const GXImage&) = delete;
+    GXImage& operator=(const GXImage&) = delete;
+
+    static std::shared_ptr<GXImage> imageWithPixelSize(int pixelWidth, int pixelHeight, double scale = 1);
+    // Points times scale, rounded up to whole pixels.
+    static std::shared_ptr<GXImage> imageWithSize(FNSize size, double scale);
+
+    // Decodes PNG or JPEG data (told apart by their first bytes); nullptr for anything else or a
+    // damaged picture, with the reason in error when asked.
+    static std::shared_ptr<GXImage> imageWithData(const FNData& data, double scale = 1, std::string* error = nullptr);
+    // Reads and decodes a file at a device path through the foundation's file API.
+    static std::shared_ptr<GXImage> imageWithContentsOfFile(const std::string& devicePath, double scale = 1,
+                                                            std::string* error = nullptr);
+
+    int pixelWidth() const { return width_; }
+    int pixelHeight() const { return height_; }
+    double scale() const { return scale_; }
+    FNSize size() const { return {width_ / scale_, height_ / scale_}; }
+
+    // The straight colour of one pixel; transparent black outside the image.
+    GXColor pixelAt(int x, int y) const;
+    // The mean straight colour of the pixels in a rectangle of points (the whole image when
+    // none), weighted by coverage; nullopt for a rectangle outside the image.
+    std::optional<GXColor> averageColor(std::optional<FNRect> rect = std::nullopt) const;
+    // Luminance spread (standard deviation, 0 to 1) inside a rectangle of points.
+    double luminanceDeviation(std::optional<FNRect> rect = std::nullopt) const;
+
+    // A gaussian-like blur (three box passes) of the given radius in points, with the
+    // saturation scaled by the factor (1 keeps it); a radius of zero only copies.
+    std::shared_ptr<GXImage> blurredImage(double radius, double saturationFactor = 1) const;
+    // The pixels of a rectangle of points, clipped to the image; nullptr when nothing is left.
+    std::shared_ptr<GXImage> croppedImage(const FNRect& rect) const;
+    // The same pixels at another scale.
+    std::shared_ptr<GXImage> imageWithScale(double scale) const;
+    // The image's alpha filled with the colour (a mask painted in one colour).
+    std::shared_ptr<GXImage> flatImageWithColor(const GXColor& color) const;
+
+    // PNG coding; writing goes through the foundation's atomic file API.
+    FNData pngData() const;
+    bool writePNGToFile(const std::string& devicePath, std::string* error = nullptr) const;
+    bool writePNGToHostPath(const std::string& hostPath, std::string* error = nullptr) const;
+
+    cairo_surface_t* _surface() const { return surface_; }
+    std::string description() const override;
+
+private:
+    GXImage(cairo_surface_t* surface, double scale);
+    static std::shared_ptr<GXImage> adopt(cairo_surface_t* surface, double scale);
+
+    cairo_surface_t* surface_;
+    int width_;
+    int height_;
+    double scale_;
+};

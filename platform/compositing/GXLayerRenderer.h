@@ -1,0 +1,36 @@
+#pragma once
+
+#include "compositing/GXImage.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+// What one node of a layer tree shows, taken at one moment: its bounds and their place in the
+// parent (centre, and a transform about it), opacity, background, contents and clipping, and its
+// children back to front. Whoever owns the live tree (the toolkit's views) fills these in.
+struct GXRenderNode {
+    FNRect bounds;
+    FNPoint center;
+    FNAffineTransform transform;
+    double opacity = 1;
+    bool hidden = false;
+    std::optional<GXColor> backgroundColor;
+    std::shared_ptr<GXImage> contents;
+    // The part of the contents shown, in unit coordinates.
+    FNRect contentsRect = FNRect::make(0, 0, 1, 1);
+    bool clipsToBounds = false;
+    // Only what this node's alpha covers of its subtree shows; it fills the bounds.
+    std::shared_ptr<GXImage> mask;
+    std::vector<GXRenderNode> children;
+};
+
+// Paints a layer tree into an image, as the compositor would show it once animations settle:
+// each visible node's background, then its contents, then its children, at its opacity.
+class GXLayerRenderer {
+public:
+    // The root's frame fills an image of the given size in points (the root's bounds size when
+    // none) at the scale.
+    static std::shared_ptr<GXImage> renderImage(const GXRenderNode& root, double scale,
+                                                std::optional<FNSize> size = std::nullopt);
+};

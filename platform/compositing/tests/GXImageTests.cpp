@@ -1,0 +1,178 @@
+#include "compositing/GXContext.h"
+#include "compositing/GXImage.h"
+#include "compositing/GXLayerRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+void expectNear(const GXColor& actual, const GXColor& expected, double tolerance = 1.5 / 255)
+{
+    EXPECT_NEAR(actual.red, expected.red, tolerance);
+    EXPECT_NEAR(actual.green, expected.green, tolerance);
+    EXPECT_NEAR(actual.blue, expected.blue, tolerance);
+    EXPECT_NEAR(actual.alpha, expected.alpha, tolerance);
+}
+
+// Left half red, right half blue, at 2x.
+std::shared_ptr<GXImage> halves()
+{
+    GXContext context({10, 4}, 2);
+    context.fillRect(FNRect::make(0, 0, 5, 4), {1, 0, 0, 1});
+    context.fillRect(FNRect::make(5, 0, 5, 4), {0, 0, 1, 1});
+    return context.image();
+}
+
+} // namespace
+
+// Drawing lands in real pixels at the context's scale.
+TEST(GXImage, ContextDrawsPixelsAtScale)
+{
+    auto image = halves();
+    EXPECT_EQ(image->pixelWidth(), 20);
+    EXPECT_EQ(image->pixelHeight(), 8);
+    EXPECT_EQ(image->size(), (FNSize{10, 4}));
+    expectNear(image->pixelAt(9, 3), {1, 0, 0, 1});
+    expectNear(image->pixelAt(10, 3), {0, 0, 1, 1});
+    expectNear(image->pixelAt(-1, 0), {0, 0, 0, 0});
+}
+
+// The average is the mean of the covered pixels; a rectangle off the image has none.
+TEST(GXImage, AverageColorOfRectangles)
+{
+    auto image = halves();
+    expectNear(*image->averageColor(), {0.5, 0, 0.5, 1});
+    expectNear(*image->averageColor(FNRect::make(0, 0, 5, 4)), {1, 0, 0, 1});
+    EXPECT_FALSE(image->averageColor(FNRect::make(20, 0, 5, 4)).has_value());
+}
+
+// Encoding and decoding PNG keeps every pixel; damaged data is refused with a reason.
+TEST(GXImage, PNGRoundTripAndDamagedData)
+{
+    auto image = halves();
+    FNData png = image->pngData();
+    auto decoded = GXImage::imageWithData(png, 2);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->pixelWidth(), 20);
+    expectNear(decoded->pixelAt(3, 3), {1, 0, 0, 1});
+    expectNear(decoded->pixelAt(15, 3), {0, 0, 1, 1});
+
+    png.resize(png.size() / 2);
+    std::string error;
+    EXPECT_FALSE(GXImage::imageWithData(png, 1, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(GXImage::imageWithData(FNData{'G', 'I', 'F', '8'}, 1, &error));
+    EXPECT_EQ(error, "neither PNG nor JPEG data");
+    const FNData truncatedJPEG = {0xff, 0xd8, 0xff, 0xe0, 0x00, 0x10};
+    EXPECT_FALSE(GXImage::imageWithData(truncatedJPEG, 1, &error));
+}
+
+// A blur spreads an edge over its radius, keeps flat regions and the overall average; a
+// saturation factor of 0 turns the colours grey.
+TEST(GXImage, BlurSpreadsEdgesAndKeepsFlatAreas)
+{
+    GXContext context({60, 10}, 1);
+    context.fillRect(FNRect::make(0, 0, 30, 10), {1, 1, 1, 1});
+    context.fillRect(FNRect::make(30, 0, 30, 10), {0, 0, 0, 1});
+    auto image = context.image();
+    auto blurred = image->blurredImage(8);
+    expectNear(blurred->pixelAt(2, 5), {1, 1, 1, 1});
+    expectNear(blurred->pixelAt(57, 5), {0, 0, 0, 1});
+    const GXColor edge = blurred->pixelAt(30, 5);
+    EXPECT_GT(edge.red, 0.2);
+    EXPECT_LT(edge.red, 0.8);
+    EXPECT_NEAR(blurred->averageColor()->red, image->averageColor()->red, 0.02);
+
+    auto grey = halves()->blurredImage(0, 0);
+    const GXColor red = grey->pixelAt(2, 2);
+    EXPECT_NEAR(red.red, red.green, 1.5 / 255);
+    EXPECT_NEAR(red.green, red.blue, 1.5 / 255);
+}
+
+// Copy replaces transparency too; destination-in keeps only what the mask covers.
+TEST(GXImage, BlendModes)
+{
+    GXContext context({4, 4}, 1);
+    context.fill({1, 0, 0, 1});
+    context.fillRect(FNRect::make(0, 0, 2, 4), {0, 1, 0, 0.5}, GXBlendMode::Copy);
+    expectNear(context.image()->pixelAt(0, 0), {0, 1, 0, 0.5});
+
+    GXContext maskContext({4, 4}, 1);
+    maskContext.fillRect(FNRect::make(0, 0, 4, 2), {0, 0, 0, 1});
+    context.drawImage(*maskContext.image(), FNRect::make(0, 0, 4, 4), GXBlendMode::DestinationIn);
+    auto result = context.image();
+    expectNear(result->pixelAt(3, 0), {1, 0, 0, 1});
+    expectNear(result->pixelAt(3, 3), {0, 0, 0, 0});
+}
+
+// Cropping takes a rectangle of points; a flat image keeps the alpha and takes the colour.
+TEST(GXImage, CropAndFlatColour)
+{
+    auto cropped = halves()->croppedImage(FNRect::make(4, 0, 2, 4));
+    ASSERT_TRUE(cropped);
+    EXPECT_EQ(cropped->pixelWidth(), 4);
+    expectNear(cropped->pixelAt(0, 0), {1, 0, 0, 1});
+    expectNear(cropped->pixelAt(3, 0), {0, 0, 1, 1});
+    EXPECT_FALSE(halves()->croppedImage(FNRect::make(40, 0, 2, 2)));
+
+    auto flat = halves()->flatImageWithColor({0, 1, 0, 1});
+    expectNear(flat->pixelAt(1, 1), {0, 1, 0, 1});
+}
+
+// The renderer draws backgrounds, contents and children in place, with opacity and clipping.
+TEST(GXLayerRenderer, RendersTreeWithOpacityAndClipping)
+{
+    GXRenderNode root;
+    root.bounds = FNRect::make(0, 0, 20, 20);
+    root.backgroundColor = GXColor{0, 0, 0, 1};
+    root.clipsToBounds = true;
+    GXRenderNode child;
+    child.bounds = FNRect::make(0, 0, 10, 10);
+    child.center = {15, 15};
+    child.backgroundColor = GXColor{1, 1, 1, 1};
+    child.opacity = 0.5;
+    GXRenderNode hidden = child;
+    hidden.center = {5, 5};
+    hidden.hidden = true;
+    root.children = {child, hidden};
+
+    auto image = GXLayerRenderer::renderImage(root, 2);
+    EXPECT_EQ(image->pixelWidth(), 40);
+    expectNear(image->pixelAt(35, 35), {0.5, 0.5, 0.5, 1}, 3.0 / 255);
+    expectNear(image->pixelAt(5, 5), {0, 0, 0, 1});
+    expectNear(image->pixelAt(39, 0), {0, 0, 0, 1});
+}
+
+// A node's contents fill its bounds, scaled, and a mask limits its subtree.
+TEST(GXLayerRenderer, ContentsAndMask)
+{
+    GXRenderNode root;
+    root.bounds = FNRect::make(0, 0, 10, 4);
+    root.contents = halves();
+    GXContext mask({10, 4}, 1);
+    mask.fillRect(FNRect::make(0, 0, 10, 2), {0, 0, 0, 1});
+    root.mask = mask.image();
+    auto image = GXLayerRenderer::renderImage(root, 1);
+    expectNear(image->pixelAt(1, 1), {1, 0, 0, 1});
+    expectNear(image->pixelAt(8, 1), {0, 0, 1, 1});
+    expectNear(image->pixelAt(8, 3), {0, 0, 0, 0});
+}
+
+// A wide blur (worked at a smaller size) still keeps flat areas, the average and the image's size.
+TEST(GXImage, WideBlurKeepsSizeAndFlatAreas)
+{
+    GXContext context({200, 100}, 2);
+    context.fillRect(FNRect::make(0, 0, 100, 100), {1, 1, 1, 1});
+    context.fillRect(FNRect::make(100, 0, 100, 100), {0, 0, 0, 1});
+    auto image = context.image();
+    auto blurred = image->blurredImage(30);
+    EXPECT_EQ(blurred->pixelWidth(), 400);
+    EXPECT_EQ(blurred->scale(), 2);
+    expectNear(blurred->pixelAt(4, 100), {1, 1, 1, 1}, 3.0 / 255);
+    expectNear(blurred->pixelAt(396, 100), {0, 0, 0, 1}, 3.0 / 255);
+    EXPECT_GT(blurred->pixelAt(200, 100).red, 0.3);
+    EXPECT_LT(blurred->pixelAt(200, 100).red, 0.7);
+    EXPECT_NEAR(blurred->averageColor()->red, 0.5, 0.02);
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "foundation/FNObject.h"
+#include "foundation/FNValue.h"
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+
+class GXImage;
+class HTFWallpaperConfiguration;
+class HTFWallpaperConfigurationManager;
+class HTFWallpaperOptions;
+
+// Told after the stored wallpaper of some variants changed (a location mask).
+class HTFWallpaperConfigurationManagerDelegate {
+public:
+    virtual ~HTFWallpaperConfigurationManagerDelegate() = default;
+    virtual void wallpaperConfigurationManagerDidChangeWallpaperConfigurationForVariants(
+        const std::shared_ptr<HTFWallpaperConfigurationManager>& manager, int locations) = 0;
+};
+
+// Keeps each variant's wallpaper configuration: the user's pictures in the shell's library
+// directory ("LockBackground" and "HomeBackground", PNG or JPEG), else the system's default
+// picture, else a procedural gradient. A picture that cannot be read or decoded is set aside with a
+// log line and the variant keeps the last good wallpaper it had (the default when there was none
+// yet); nothing on disk is replaced because of it. Main thread only.
+class HTFWallpaperConfigurationManager : public FNObject {
+public:
+    // Device paths: the directory of the user's pictures and the system's default picture.
+    explicit HTFWallpaperConfigurationManager(std::string directory = "/home/Library/Hearth",
+                                              std::string defaultPicturePath = "/System/Library/Wallpaper/Default.png");
+
+    std::shared_ptr<HTFWallpaperConfigurationManagerDelegate> delegate() const { return delegate_.lock(); }
+    void setDelegate(const std::shared_ptr<HTFWallpaperConfigurationManagerDelegate>& delegate) { delegate_ = delegate; }
+
+    // Loaded on first use.
+    std::shared_ptr<HTFWallpaperConfiguration> wallpaperConfigurationForVariant(int variant);
+    bool variantsShareWallpaperConfiguration();
+    // Type mask bit (1 << type): a bit clear for the live type (3) compares live wallpapers by
+    // their stills only.
+    bool variantsShareWallpaperConfigurationForTypes(int typeMask);
+
+    // Stores the picture for the variants of the mask (PNG, written atomically) and tells the
+    // delegate.
+    void setWallpaperImageWallpaperOptionsForVariants(const std::shared_ptr<GXImage>& image,
+                                                      const std::shared_ptr<HTFWallpaperOptions>& options,
+                                                      int locations);
+    // Drops the user's pictures of both variants; tells the delegate when asked.
+    void restoreDefaultWallpaperForAllVariantsAndNotify(bool notify);
+    // Reads the pictures again and tells the delegate about the variants that changed.
+    void reloadFromDisk();
+    void regenerateStaticWallpaperThumbnailImages();
+    unsigned thumbnailRegenerationCountForTesting() const { return thumbnailRegenerations_; }
+
+    // The file names a variant's picture is looked for under, in order.
+    static std::array<std::string, 2> fileNamesForVariant(int variant);
+
+    std::string description() const override;
+
+private:
+    void loadIfNeeded();
+    // The variants (location mask) whose configuration changed.
+    int load();
+    std::shared_ptr<HTFWallpaperConfiguration> defaultConfiguration();
+    std::shared_ptr<HTFWallpaperConfiguration> readVariant(int variant);
+    void notify(int locations);
+
+    std::string directory_;
+    std::string defaultPicturePath_;
+    bool loaded_ = false;
+    std::shared_ptr<HTFWallpaperConfiguration> default_;
+    std::array<std::shared_ptr<HTFWallpaperConfiguration>, 2> configurations_;
+    // The lock picture's bytes as last read, to find the home picture is the same.
+    std::optional<FNData> lockBytes_;
+    unsigned thumbnailRegenerations_ = 0;
+    std::weak_ptr<HTFWallpaperConfigurationManagerDelegate> delegate_;
+};

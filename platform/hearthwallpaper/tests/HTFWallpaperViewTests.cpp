@@ -1,0 +1,79 @@
+#include "compositing/GXContext.h"
+#include "hearthwallpaper/HTFStaticWallpaperView.h"
+#include "hearthwallpaper/HTFWallpaperBackdropParameters.h"
+#include "hearthwallpaper/HTFWallpaperCommon.h"
+#include "hearthwallpaper/HTFWallpaperConfiguration.h"
+#include "toolkit/PWColor.h"
+#include "toolkit/PWImage.h"
+#include "toolkit/_PWLegibilitySettings.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Top half white, bottom half black.
+std::shared_ptr<HTFWallpaperConfiguration> split()
+{
+    GXContext context({20, 40}, 1, true);
+    context.fillRect(FNRect::make(0, 0, 20, 20), {1, 1, 1, 1});
+    return std::make_shared<HTFWallpaperConfiguration>(HTFWallpaperTypeStill, context.image(), nullptr);
+}
+
+} // namespace
+
+// Variants map to their bits and back.
+TEST(HTFWallpaperCommon, LocationsOfVariants)
+{
+    EXPECT_EQ(HTFWallpaperLocationForVariant(0), 1);
+    EXPECT_EQ(HTFWallpaperLocationForVariant(1), 2);
+    EXPECT_EQ(HTFWallpaperLocationForVariant(5), 0);
+    std::vector<int> seen;
+    HTFWallpaperEnumerateVariantsForLocations(3, [&](int v) { seen.push_back(v); });
+    EXPECT_EQ(seen, (std::vector<int>{0, 1}));
+}
+
+// Colours and contrast come from the picture, in the view's coordinates.
+TEST(HTFWallpaperView, ColoursAndContrastFromPicture)
+{
+    auto view = HTFWallpaperView::make<HTFStaticWallpaperView>(FNRect::make(0, 0, 10, 20), split(), 0, 1);
+    double white = 0;
+    ASSERT_TRUE(view->averageColorInRectWithSmudgeRadius(FNRect::make(0, 0, 10, 10), 0)->getRedGreenBlueAlpha(&white, nullptr, nullptr, nullptr));
+    EXPECT_NEAR(white, 1, 0.01);
+    EXPECT_NEAR(view->contrastInRect(FNRect::make(0, 0, 10, 10)), 0, 0.01);
+    EXPECT_NEAR(view->contrast(), 0.5, 0.01);
+    float within = -1, between = -1;
+    view->contrastInRectContrastWithinBoxesContrastBetweenBoxes(view->bounds(), &within, &between);
+    EXPECT_NEAR(within, 0, 0.01);
+    EXPECT_NEAR(between, 0.5, 0.01);
+    EXPECT_EQ(view->legibilitySettings()->style(), 2);
+}
+
+// Blurred pictures are kept only while blur generation is on; no-blur styles give none.
+TEST(HTFWallpaperView, BlurredPicturesCachedWhileGenerating)
+{
+    auto view = HTFWallpaperView::make<HTFStaticWallpaperView>(FNRect::make(0, 0, 20, 40), split(), 1, 1);
+    auto parameters = HTFWallpaperBackdropParametersMake(2030, 0, 0);
+    view->imageForBackdropParametersIncludeTint(parameters, true);
+    view->imageForBackdropParametersIncludeTint(parameters, true);
+    EXPECT_EQ(view->blurRenderCountForTesting(), 2u);
+    view->setGeneratesBlurredImages(true);
+    auto dark = view->imageForBackdropParametersIncludeTint(parameters, true);
+    EXPECT_EQ(view->imageForBackdropParametersIncludeTint(parameters, true), dark);
+    EXPECT_EQ(view->blurRenderCountForTesting(), 3u);
+    // The dark tint darkens the white half.
+    EXPECT_LT(dark->bitmap()->pixelAt(10, 2).red, 0.5);
+    EXPECT_FALSE(view->imageForBackdropParametersIncludeTint(HTFWallpaperBackdropParametersMake(-2, 0, 0), true));
+    EXPECT_TRUE(view->blurredImage());
+}
+
+// A view displays a configuration for its own variant, or for either when shared.
+TEST(HTFWallpaperView, DisplaysConfigurationForVariant)
+{
+    auto configuration = split();
+    auto view = HTFWallpaperView::make<HTFStaticWallpaperView>(FNRect::make(0, 0, 20, 40), configuration, 0, 1);
+    EXPECT_TRUE(view->isDisplayingWallpaperWithConfigurationForVariant(configuration, 0));
+    EXPECT_FALSE(view->isDisplayingWallpaperWithConfigurationForVariant(configuration, 1));
+    view->setSharesContentsAcrossVariants(true);
+    EXPECT_TRUE(view->isDisplayingWallpaperWithConfigurationForVariant(configuration, 1));
+    EXPECT_FALSE(view->isDisplayingWallpaperWithConfigurationForVariant(split(), 0));
+}

@@ -1,0 +1,46 @@
+#include "toolkit/PWViewRendering.h"
+
+#include "compositing/LYLayer.h"
+#include "toolkit/PWColor.h"
+#include "toolkit/PWView.h"
+
+namespace {
+
+std::optional<GXColor> gxColor(const std::shared_ptr<PWColor>& color)
+{
+    if (!color)
+        return std::nullopt;
+    double r = 0, g = 0, b = 0, a = 0;
+    if (color->getRedGreenBlueAlpha(&r, &g, &b, &a))
+        return GXColor{r, g, b, a};
+    if (color->getWhiteAlpha(&r, &a))
+        return GXColor{r, r, r, a};
+    return std::nullopt;
+}
+
+} // namespace
+
+GXRenderNode PWViewRenderNode(const std::shared_ptr<PWView>& view)
+{
+    GXRenderNode node;
+    node.bounds = view->bounds();
+    node.center = view->center();
+    node.transform = view->transform();
+    node.opacity = view->alpha();
+    node.hidden = view->isHidden();
+    node.backgroundColor = gxColor(view->backgroundColor());
+    node.clipsToBounds = view->clipsToBounds();
+    const std::shared_ptr<LYLayer>& layer = view->layer();
+    node.contents = layer->contents();
+    node.contentsRect = layer->contentsRect();
+    if (layer->mask())
+        node.mask = layer->mask()->contents();
+    for (const std::shared_ptr<PWView>& subview : view->subviews())
+        node.children.push_back(PWViewRenderNode(subview));
+    return node;
+}
+
+std::shared_ptr<GXImage> PWViewRenderImage(const std::shared_ptr<PWView>& view, double scale)
+{
+    return GXLayerRenderer::renderImage(PWViewRenderNode(view), scale);
+}

@@ -1,0 +1,104 @@
+#include "compositing/GXImage.h"
+#include "device/HTEventRoutingHelpers.h"
+#include "hearthwallpaper/HTFFlickerWallpaperView.h"
+#include "hearthwallpaper/HTFWallpaperConfiguration.h"
+#include "hearthwallpaper/HTFWallpaperOptions.h"
+#include "hearthwallpaper/HTFWallpaperView.h"
+#include "support/HTShellTestCase.h"
+#include "toolkit/PWImage.h"
+#include "wallpaper/HTWallpaperController.h"
+#include "wallpaper/HTWallpaperStyleInfo.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class HTWallpaperBlurImagesTest : public HTShellTestCase {
+protected:
+    void SetUp() override
+    {
+        boot();
+        runUntilIdle();
+        controller_ = HTWallpaperController::sharedInstance();
+    }
+    std::shared_ptr<HTWallpaperController> controller_;
+};
+
+} // namespace
+
+// The light foreground blur is made once per home wallpaper; its contents rectangle maps a
+// wallpaper-relative rectangle into the picture's unit space, and a wallpaper change drops it.
+TEST_F(HTWallpaperBlurImagesTest, LightForegroundBlurAndItsContentsRect)
+{
+    auto image = controller_->homescreenLightForegroundBlurImage();
+    ASSERT_TRUE(image);
+    EXPECT_EQ(controller_->homescreenLightForegroundBlurImage(), image);
+    const FNRect container = controller_->wallpaperContainerView()->bounds();
+    auto whole = controller_->homescreenLightForegroundBlurImageContentsRectForWallpaperRelativeRect(container);
+    ASSERT_TRUE(whole);
+    EXPECT_NEAR(whole->origin.x, 0, 1e-6);
+    EXPECT_NEAR(whole->size.width, 1, 1e-6);
+    auto half = controller_->homescreenLightForegroundBlurImageContentsRectForWallpaperRelativeRect(
+        FNRect::make(container.midX(), 0, container.width() / 2, container.height()));
+    EXPECT_NEAR(half->origin.x, 0.5, 1e-6);
+    controller_->_handleWallpaperChangedForVariant(1);
+    EXPECT_NE(controller_->homescreenLightForegroundBlurImage(), image);
+}
+
+// A composite of a rectangle is cropped from the blurred wallpaper at the screen's scale; a zoom
+// enlarges it about the centre.
+TEST_F(HTWallpaperBlurImagesTest, CompositeImageOfRectangle)
+{
+    int style = 3;
+    auto image = controller_->_getImageInRectWithZoomFactorForVariantStyle(FNRect::make(0, 0, 100, 50), 1, 1, &style);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(style, 3);
+    EXPECT_EQ(image->pixelWidth(), 200);
+    EXPECT_EQ(image->pixelHeight(), 100);
+    EXPECT_EQ(image->pixelAt(5, 5).alpha, 1);
+    int zoomedStyle = 3;
+    auto zoomed = controller_->_getImageInRectWithZoomFactorForVariantStyle(FNRect::make(0, 0, 100, 50), 1.5, 1,
+                                                                           &zoomedStyle);
+    // The top of the sky moves out of the rectangle, so its top row is lighter.
+    EXPECT_GT(zoomed->pixelAt(5, 1).red, image->pixelAt(5, 1).red);
+}
+
+// A blanked screen hides the wallpaper, unless it is required.
+TEST_F(HTWallpaperBlurImagesTest, BlankedScreenHidesTheWallpaper)
+{
+    HTSetScreenBlanked(true);
+    EXPECT_TRUE(controller_->sharedWallpaperView()->isHidden());
+    HTSetScreenBlanked(false);
+    EXPECT_FALSE(controller_->sharedWallpaperView()->isHidden());
+}
+
+// A live wallpaper plays on unlock only when stopped; locking leaves its flicker mode.
+TEST_F(HTWallpaperBlurImagesTest, LiveWallpaperOnLockAndUnlock)
+{
+    EXPECT_TRUE(controller_->updateFlickerWallpaperForUnlockedState());
+    auto image = controller_->sharedWallpaperView()->displayedImage();
+    auto live = HTFWallpaperConfiguration::videoConfiguration(
+        image, "file:///live.mov",
+        HTFWallpaperOptions::optionsWithNameParallaxFactorZoomScaleSupportsCroppingCropRectPortraitHasVideoStillTimeInVideo(
+            "", 1, 1, true, FNRect{}, true, true, 0));
+    auto view = std::dynamic_pointer_cast<HTFFlickerWallpaperView>(
+        controller_->vendWallpaperViewForConfigurationForVariantShared(live, 0, true));
+    controller_->setSharedWallpaperView(view);
+    EXPECT_EQ(controller_->flickerWallpaperView(), view);
+    EXPECT_TRUE(controller_->updateFlickerWallpaperForUnlockedState());
+    EXPECT_TRUE(view->isInFlickerMode());
+    controller_->updateFlickerWallpaperForLockedState();
+    EXPECT_FALSE(view->isInFlickerMode());
+    view->setFlickerPlaybackStateForTesting(1);
+    EXPECT_FALSE(controller_->updateFlickerWallpaperForUnlockedState());
+    EXPECT_FALSE(view->isInFlickerMode());
+}
+
+// The description names the orientation, both style tables and the priority requests.
+TEST_F(HTWallpaperBlurImagesTest, DescriptionNamesTheTables)
+{
+    controller_->setWallpaperStyleForPriorityForVariantWithAnimationFactory(3, 9, 1, nullptr);
+    const std::string text = controller_->description();
+    for (const char* part : {"interfaceOrientation", "HomeScreen", "LockScreen", "StyleInfo", "Switcher", "Blur -> Blur (0.00)"})
+        EXPECT_NE(text.find(part), std::string::npos) << part << " in " << text;
+}

@@ -1,0 +1,134 @@
+#include "wallpaper/HTWallpaperController.h"
+
+#include "core/HTSecureWindow.h"
+#include "core/Hearth.h"
+#include "hearthwallpaper/HTFFlickerWallpaperView.h"
+#include "hearthwallpaper/HTFWallpaperCommon.h"
+#include "hearthwallpaper/HTFWallpaperView.h"
+#include "toolkit/PWView.h"
+#include "toolkit/PWWindow.h"
+#include "wallpaper/HTWallpaperBackdrop.h"
+#include "wallpaper/_HTFakeBlur.h"
+
+#include <algorithm>
+#include <utility>
+
+HTWallpaperController::Environment& HTWallpaperController::environment()
+{
+    static Environment environment{
+        // The home screen follows the device's orientation unless the shell says otherwise.
+        [] { return 1; },
+        [] {
+            auto shell = Hearth::sharedApplicationIfExists();
+            return shell && shell->activeInterfaceOrientation() ? shell->activeInterfaceOrientation() : 1;
+        },
+        // No application in front is known to be translucent yet.
+        [] { return std::vector<bool>{}; },
+    };
+    return environment;
+}
+
+bool HTWallpaperController::_isAcceptingOrientationChangesFromSource(int source) const
+{
+    if (environment().homeScreenRotationStyle() == 0)
+        return false;
+    return source == activeOrientationSource_ || (activeOrientationSource_ == 0 && (source == 1 || source == 2));
+}
+
+void HTWallpaperController::setActiveOrientationSourceAndUpdateToOrientationUsingCrossfadeToBlack(int source,
+                                                                                                  int orientation,
+                                                                                                  bool crossfade)
+{
+    activeOrientationSource_ = source;
+    if (!_isAcceptingOrientationChangesFromSource(source))
+        return;
+    if (crossfade && orientation != orientation_) {
+        std::weak_ptr<HTWallpaperController> weak = self();
+        auto container = wallpaperContainerView_;
+        PWView::animateWithDurationAnimationsCompletion(0.2, [container] { container->setAlpha(0); },
+                                                        [weak, orientation](bool) {
+                                                            auto controller = weak.lock();
+                                                            if (!controller)
+                                                                return;
+                                                            PWView::performWithoutAnimation([&] {
+                                                                controller->willAnimateRotationToInterfaceOrientationDuration(
+                                                                    orientation, 0);
+                                                            });
+                                                            auto view = controller->wallpaperContainerView_;
+                                                            PWView::animateWithDurationAnimations(
+                                                                0.2, [view] { view->setAlpha(1); });
+                                                        });
+        return;
+    }
+    willAnimateRotationToInterfaceOrientationDuration(orientation, 0);
+}
+
+void HTWallpaperController::orientationSourceWillRotateToInterfaceOrientationDuration(int, int, double)
+{
+}
+
+void HTWallpaperController::orientationSourceWillAnimateRotationToInterfaceOrientationDuration(int source,
+                                                                                               int orientation,
+                                                                                               double duration)
+{
+    if (_isAcceptingOrientationChangesFromSource(source))
+        willAnimateRotationToInterfaceOrientationDuration(orientation, duration);
+}
+
+void HTWallpaperController::orientationSourceDidRotateFromInterfaceOrientation(int, int)
+{
+    for (const auto& view : {sharedWallpaperView_, homescreenWallpaperView_, lockscreenWallpaperView_})
+        if (view)
+            view->setRotating(false);
+}
+
+void HTWallpaperController::willAnimateRotationToInterfaceOrientationDuration(int orientation, double)
+{
+    if (orientation == orientation_)
+        return;
+    orientation_ = orientation;
+    coalescingGeometryChanges_ = true;
+    for (const auto& view : {sharedWallpaperView_, homescreenWallpaperView_, lockscreenWallpaperView_})
+        if (view)
+            view->setRotating(true);
+    wallpaperContainerView_->setTransform(HTWallpaperRotationTransformForOrientation(orientation));
+    wallpaperContainerView_->setFrame(wallpaperWindow_->bounds());
+    if (auto active = _activeWallpaperView(); active && active->needsImmediateLayoutBeforeRotation())
+        wallpaperContainerView_->layoutIfNeeded();
+    _handleWallpaperGeometryChangedForVariant(1);
+    for (int variant : {0, 1})
+        for (const auto& blur : blurViewsForVariant(variant))
+            blur->rotateToInterfaceOrientation(orientation);
+    coalescingGeometryChanges_ = false;
+    const int locations = std::exchange(locationsWithCoalescedGeometryChanges_, 0);
+    HTFWallpaperEnumerateVariantsForLocations(locations,
+                                              [this](int variant) { _handleWallpaperGeometryChangedForVariant(variant); });
+    if (orientation != 1)
+        if (auto live = std::dynamic_pointer_cast<HTFFlickerWallpaperView>(sharedWallpaperView_))
+            live->switchToFlickerMode(true);
+}
+
+void HTWallpaperController::_forceUpdateToHearthInterfaceOrientationWithAnimationDuration(double duration)
+{
+    willAnimateRotationToInterfaceOrientationDuration(environment().activeInterfaceOrientation(), duration);
+}
+
+void HTWallpaperController::activeInterfaceOrientationDidChangeToOrientationWillAnimateWithDurationFromOrientation(
+    int orientation, double duration, int fromOrientation)
+{
+    const std::vector<bool> foreground = environment().foregroundApplicationsTranslucency();
+    const bool anyTranslucent = std::find(foreground.begin(), foreground.end(), true) != foreground.end();
+    if (!((foreground.empty() && orientation != orientation_) || anyTranslucent))
+        return;
+    if (!_isAcceptingOrientationChangesFromSource(2))
+        return;
+    orientationSourceWillRotateToInterfaceOrientationDuration(2, orientation, duration);
+    std::weak_ptr<HTWallpaperController> weak = self();
+    PWView::animateWithDurationAnimationsCompletion(
+        duration,
+        [this, orientation, duration] { orientationSourceWillAnimateRotationToInterfaceOrientationDuration(2, orientation, duration); },
+        [weak, fromOrientation](bool) {
+            if (auto controller = weak.lock())
+                controller->orientationSourceDidRotateFromInterfaceOrientation(2, fromOrientation);
+        });
+}
