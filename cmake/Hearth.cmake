@@ -17,6 +17,20 @@ endif()
 
 add_compile_options(-Wall -Wextra)
 
+# CI builds every library in unity batches too; a file-local name must then be unique in its folder.
+if(HEARTH_UNITY)
+  set(CMAKE_UNITY_BUILD ON)
+endif()
+# A unity source includes the others, so GCC would take every type in a file's anonymous namespace
+# for one declared in a header and warn when a test or class derives from it.
+set(HEARTH_UNITY_OPTIONS $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+if(HEARTH_UNITY)
+  add_compile_options(${HEARTH_UNITY_OPTIONS})
+endif()
+set(HEARTH_TEST_UNITY_BATCH 16)
+set(HEARTH_TEST_OPTIMIZATION -O1 -g1)
+set(HEARTH_TEST_ENVIRONMENT "HEARTH_SOURCE_DIR=${CMAKE_SOURCE_DIR}\\;HEARTH_BINARY_DIR=${CMAKE_BINARY_DIR}")
+
 if(HEARTH_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
@@ -49,11 +63,15 @@ endfunction()
 
 # hearth_test_program(name SOURCES ... LIBS ...): a GoogleTest program whose every test
 # runs in a process of its own under CTest, so no test sees another's singletons.
+# Test programs build in unity batches with light optimisation and debug info; they learn where the
+# trees are at run time (testsupport/TSDirectories.h, seen by every source), so their objects do not
+# depend on the checkout's path.
 function(hearth_test_program name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} hearth_testsupport GTest::gmock GTest::gtest)
-  target_compile_definitions(${name} PRIVATE HEARTH_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-                                            HEARTH_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} hearth_testmain GTest::gmock GTest::gtest)
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${HEARTH_TEST_UNITY_BATCH})
+  target_compile_options(${name} PRIVATE ${HEARTH_TEST_OPTIMIZATION} ${HEARTH_UNITY_OPTIONS} -include testsupport/TSDirectories.h)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+                       PROPERTIES TIMEOUT 120 ENVIRONMENT "${HEARTH_TEST_ENVIRONMENT}")
 endfunction()

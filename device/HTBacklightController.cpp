@@ -41,7 +41,7 @@ constexpr double kDimUndoneWindow = 2.0;
 // Sources that may always turn the screen on (1, 2, 3, 4, 6, 8 and 13).
 constexpr unsigned kAlwaysAllowedSources = 0x215e;
 
-std::shared_ptr<HTBacklightController>& sharedStorage()
+std::shared_ptr<HTBacklightController>& sharedBacklightController()
 {
     // Never destroyed: it lives until the process ends, its timers with it.
     static auto* controller = new std::shared_ptr<HTBacklightController>;
@@ -73,7 +73,7 @@ void postInProcess(const char* name, FNValue userInfo = FNValue())
     FNNotificationCenter::defaultCenter()->postNotificationName(name, nullptr, std::move(userInfo));
 }
 
-bool isUILocked()
+bool isLockScreenUILocked()
 {
     auto manager = HTLockScreenManager::sharedInstanceIfExists();
     return manager && manager->isUILocked();
@@ -102,7 +102,7 @@ HTBacklightController::~HTBacklightController()
 
 std::shared_ptr<HTBacklightController> HTBacklightController::sharedInstance()
 {
-    auto& controller = sharedStorage();
+    auto& controller = sharedBacklightController();
     if (!controller) {
         controller = std::make_shared<HTBacklightController>();
         controller->_init();
@@ -112,7 +112,7 @@ std::shared_ptr<HTBacklightController> HTBacklightController::sharedInstance()
 
 std::shared_ptr<HTBacklightController> HTBacklightController::sharedInstanceIfExists()
 {
-    return sharedStorage();
+    return sharedBacklightController();
 }
 
 bool HTBacklightController::deviceSupportsBacklightRamping()
@@ -431,7 +431,7 @@ void HTBacklightController::_dropAutoLockTimer()
 
 void HTBacklightController::turnOnScreenFullyWithBacklightSource(unsigned source)
 {
-    const bool locked = isUILocked();
+    const bool locked = isLockScreenUILocked();
     const bool wakingLocked = locked && !screenIsOn();
     if (wakingLocked)
         pendingScreenUnblankAfterLYCommit_ = source != kHTBacklightChangeSourceUnlockWithoutCommit;

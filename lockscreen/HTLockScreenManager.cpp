@@ -7,7 +7,7 @@
 
 namespace {
 
-std::shared_ptr<HTLockScreenManager>& sharedStorage()
+std::shared_ptr<HTLockScreenManager>& sharedManager()
 {
     static std::shared_ptr<HTLockScreenManager> manager;
     return manager;
@@ -17,7 +17,7 @@ std::shared_ptr<HTLockScreenManager>& sharedStorage()
 
 std::shared_ptr<HTLockScreenManager> HTLockScreenManager::sharedInstance()
 {
-    auto& manager = sharedStorage();
+    auto& manager = sharedManager();
     if (!manager)
         manager = std::make_shared<HTLockScreenManager>();
     return manager;
@@ -25,7 +25,7 @@ std::shared_ptr<HTLockScreenManager> HTLockScreenManager::sharedInstance()
 
 std::shared_ptr<HTLockScreenManager> HTLockScreenManager::sharedInstanceIfExists()
 {
-    return sharedStorage();
+    return sharedManager();
 }
 
 std::shared_ptr<HTLockScreenViewController> HTLockScreenManager::lockScreenViewController()

@@ -31,7 +31,6 @@
 
 namespace {
 
-constexpr const char* kSetupBundleIdentifier = "com.varnel.mauvelsteward";
 constexpr const char* kRetiredPhotoApplication = "com.varnel.pictorium";
 constexpr const char* kStoreDemoApplication = "com.varnel.ist.storvane";
 constexpr const char* kDemoApplication = "com.varnel.DemoApp";
@@ -156,7 +155,7 @@ bool HTWorkspaceCanLaunchApplication(const std::shared_ptr<HTApplication>& appli
     if (background && application && application->shouldLaunchSuspendedAlways())
         return true;
     if (HTSetupManager::sharedInstance()->isInSetupMode()) {
-        const bool allowed = (application && application->bundleIdentifier() == kSetupBundleIdentifier) ||
+        const bool allowed = (application && application->bundleIdentifier() == HTSetupApplicationBundleIdentifier) ||
                              (background && !url) || (application && application->isLaunchableDuringSetup());
         if (!allowed) {
             FNLog("Cannot open URL in %@ while running setup.", application);
@@ -199,7 +198,7 @@ bool HTWorkspaceIsApplicationBlockedByDeviceLock(const std::shared_ptr<HTApplica
     auto lock = HTDeviceLockController::sharedController();
     if (!application || !lock->isPasscodeLockedOrBlocked())
         return false;
-    if (application->bundleIdentifier() == kSetupBundleIdentifier ||
+    if (application->bundleIdentifier() == HTSetupApplicationBundleIdentifier ||
         application->boolForActivationSetting(HTActivationSettingSuspended) ||
         application->boolForActivationSetting(HTActivationSettingFromLockScreenBottomCorner))
         return false;

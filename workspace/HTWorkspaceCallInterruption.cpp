@@ -18,7 +18,7 @@ struct InterruptionState {
     std::optional<int> lockInterruptedToken;
 };
 
-InterruptionState& state()
+InterruptionState& interruptionState()
 {
     static InterruptionState interruption;
     return interruption;
@@ -46,7 +46,7 @@ bool isCallInProgress()
 
 std::shared_ptr<HTApplication> HTWorkspaceApplicationInterruptedByCall()
 {
-    return state().interruptedApplication;
+    return interruptionState().interruptedApplication;
 }
 
 void HTWorkspaceSetApplicationInterruptedByCall(const std::shared_ptr<HTApplication>& application, bool force)
@@ -54,7 +54,7 @@ void HTWorkspaceSetApplicationInterruptedByCall(const std::shared_ptr<HTApplicat
     auto interrupted = !force && isCallInProgress() ? nullptr : application;
     if (!interrupted && HTSetupManager::sharedInstance()->isInSetupMode())
         interrupted = HTApplicationController::sharedInstance()->setupApplication();
-    auto& current = state();
+    auto& current = interruptionState();
     if (interrupted != current.interruptedApplication) {
         SHWorkspaceLogger::sharedInstance()->logAtLevel(3, "", FNFormat("Setting app interrupted by phone: %@", interrupted));
         current.interruptedApplication = interrupted;
@@ -66,7 +66,7 @@ void HTWorkspaceSetApplicationInterruptedByCall(const std::shared_ptr<HTApplicat
 
 void HTWorkspaceSetLockInterrupted(bool flag)
 {
-    auto& current = state();
+    auto& current = interruptionState();
     if (flag == current.lockInterrupted)
         return;
     current.lockInterrupted = flag;
@@ -75,5 +75,5 @@ void HTWorkspaceSetLockInterrupted(bool flag)
 
 bool HTWorkspaceIsLockInterrupted()
 {
-    return state().lockInterrupted;
+    return interruptionState().lockInterrupted;
 }

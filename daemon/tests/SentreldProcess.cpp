@@ -1,6 +1,7 @@
 #include "SentreldProcess.h"
 
 #include "foundation/FNClock.h"
+#include "testsupport/TSDirectories.h"
 
 #include <cerrno>
 #include <cmath>
@@ -41,7 +42,7 @@ std::unique_ptr<SentreldProcess> SentreldProcess::start(const std::optional<std:
     if (programPath)
         argumentVector.push_back(argumentZero.data());
     argumentVector.push_back(nullptr);
-    const char* binary = SENTRELD_BINARY;
+    const std::string binary = TSBinaryDirectory() + "/daemon/sentreld";
 
     int pipeEnds[2];
     if (::pipe2(pipeEnds, O_CLOEXEC) != 0)
@@ -54,7 +55,7 @@ std::unique_ptr<SentreldProcess> SentreldProcess::start(const std::optional<std:
         const int null = ::open("/dev/null", O_RDWR);
         ::dup2(null, STDIN_FILENO);
         ::dup2(null, STDOUT_FILENO);
-        ::execve(binary, argumentVector.data(), environmentVector.data());
+        ::execve(binary.c_str(), argumentVector.data(), environmentVector.data());
         ::_exit(127);
     }
     ::close(pipeEnds[1]);

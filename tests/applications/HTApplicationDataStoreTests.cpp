@@ -6,12 +6,11 @@
 #include "foundation/FNTemporaryDevice.h"
 #include "keelson/KLSApplicationDataStore.h"
 #include "keelson/KLSServerSimulation.h"
+#include "support/HTDemoDevice.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-constexpr const char* kPuzzler = "com.example.puzzler";
 
 // The registry on a copy of the demo phone, on the virtual clock.
 class HTApplicationDataStoreTest : public testing::Test {

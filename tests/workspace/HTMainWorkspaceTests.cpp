@@ -5,32 +5,32 @@
 #include "applications/HTApplicationController.h"
 #include "core/HTDefaults.h"
 #include "foundation/FCNotifyCenter.h"
-#include "hearthfoundation/HTLocalDefaults.h"
-#include "workspace/HTWorkspaceLifecycle.h"
 #include "foundation/FNNotificationCenter.h"
-#include "lockscreen/HTLockScreenManager.h"
+#include "hearthfoundation/HTLocalDefaults.h"
 #include "layout/HTLayoutElement.h"
 #include "layout/HTLayoutState.h"
 #include "layout/HTSceneLayoutViewController.h"
+#include "lockscreen/HTLockScreenManager.h"
 #include "stagehand/SHApplicationProcess.h"
 #include "stagehand/SHProcessManager.h"
 #include "stagehand/SHScene.h"
 #include "stagehand/SHSceneManager.h"
 #include "stagehand/SHSceneSettings.h"
 #include "stagehand/SHWorkspaceEventQueue.h"
+#include "support/HTDemoDevice.h"
 #include "workspace/HTMainWorkspace.h"
 #include "workspace/HTMainWorkspaceTransitionRequest.h"
 #include "workspace/HTWorkspaceActivation.h"
 #include "workspace/HTWorkspaceAlerts.h"
 #include "workspace/HTWorkspaceApplication.h"
 #include "workspace/HTWorkspaceApplicationTransitionContext.h"
+#include "workspace/HTWorkspaceLifecycle.h"
 #include "workspace/HTWorkspaceTransaction.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-constexpr const char* kNotes = "com.varnel.notes";
 constexpr const char* kMaps = "com.varnel.Maps";
 
 // Boots the demo phone, unlocks it and lets the launch settle, so the home screen is in front.

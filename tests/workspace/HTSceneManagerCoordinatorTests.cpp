@@ -13,6 +13,7 @@
 #include "stagehand/SHSceneManager.h"
 #include "stagehand/SHSceneSettings.h"
 #include "stagehand/SHWorkspace.h"
+#include "support/HTDemoDevice.h"
 #include "workspace/HTMainDisplaySceneManager.h"
 #include "workspace/HTSceneBackgroundedStatusAssertion.h"
 #include "workspace/HTSceneManagerCoordinator.h"
@@ -20,8 +21,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-constexpr const char* kPuzzler = "com.example.puzzler";
 
 // Writes down every foreground change a scene manager reports.
 class RecordingDelegate : public HTSceneManagerDelegate {
