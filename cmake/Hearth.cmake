@@ -31,25 +31,31 @@ set(HEARTH_TEST_UNITY_BATCH 16)
 set(HEARTH_TEST_OPTIMIZATION -O1 -g1)
 set(HEARTH_TEST_ENVIRONMENT "HEARTH_SOURCE_DIR=${CMAKE_SOURCE_DIR}\\;HEARTH_BINARY_DIR=${CMAKE_BINARY_DIR}")
 
-if(HEARTH_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+# Sanitized builds halt on the first fault of any kind. A fuzzing build (clang) is a sanitized build
+# whose code also carries the fuzzer's coverage, so its test programs and fuzz targets come from one
+# compile.
+if(HEARTH_FUZZ AND NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  message(FATAL_ERROR "HEARTH_FUZZ needs clang (CC=clang CXX=clang++)")
+endif()
+if(HEARTH_SANITIZE OR HEARTH_FUZZ)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
-
 if(HEARTH_FUZZ)
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined)
-  add_link_options(-fsanitize=address,undefined)
+  add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
 set(HEARTH_PLATFORM_DIR ${CMAKE_SOURCE_DIR}/platform)
 
 # hearth_platform_layer(name [DEPS layer...] [LIBS lib...])
 # Every .cpp directly in platform/<name> goes into the static library hearth_<name>;
-# every .cpp in platform/<name>/tests into the test program test_<name>.
+# every .cpp in platform/<name>/tests into the test program test_<name>. Layers are declared lowest
+# first: a layer may use only layers declared before it (scripts/check-layering holds it to that).
 function(hearth_platform_layer name)
   cmake_parse_arguments(ARG "" "" "DEPS;LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_library(hearth_${name} STATIC ${sources})
+  set_property(GLOBAL APPEND PROPERTY HEARTH_LAYERS ${name})
   target_include_directories(hearth_${name} PUBLIC ${HEARTH_PLATFORM_DIR})
   foreach(dep IN LISTS ARG_DEPS)
     target_link_libraries(hearth_${name} PUBLIC hearth_${dep})
@@ -75,3 +81,12 @@ function(hearth_test_program name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
                        PROPERTIES TIMEOUT 120 ENVIRONMENT "${HEARTH_TEST_ENVIRONMENT}")
 endfunction()
+
+# What scripts/check-layering needs beside the build's own graphs: the platform layers in the order they
+# were declared, written once the whole tree has been read.
+function(hearth_write_layering_manifest)
+  get_property(layers GLOBAL PROPERTY HEARTH_LAYERS)
+  list(JOIN layers " " layers)
+  file(WRITE ${CMAKE_BINARY_DIR}/layering-manifest.txt "source ${CMAKE_SOURCE_DIR}\nlayers ${layers}\n")
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL hearth_write_layering_manifest)

@@ -2,6 +2,7 @@
 
 #include "foundation/FNClock.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -44,7 +45,9 @@ std::string FNDate::iso8601String() const
     const double unix = std::floor(timeIntervalSince1970());
     if (!std::isfinite(unix))
         return "0001-01-01T00:00:00Z";
-    long long seconds = static_cast<long long>(unix);
+    // Beyond some thirty million years a date is shown at that bound; the cast could not hold it.
+    constexpr double kShownLimit = 1e15;
+    long long seconds = static_cast<long long>(std::clamp(unix, -kShownLimit, kShownLimit));
     long long days = seconds / 86400;
     long long rest = seconds % 86400;
     if (rest < 0) {
