@@ -1,5 +1,6 @@
 #include "foundation/FNNotificationCenter.h"
 
+#include "foundation/FNAssert.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNQueue.h"
 
@@ -157,6 +158,8 @@ void FNNotificationCenter::deliver(const Registration& registration,
 {
     try {
         registration.block(notification);
+    } catch (const FNInternalInconsistencyException&) {
+        throw; // a programming error: the poster (a test, say) must see it
     } catch (const std::exception& error) {
         FNLogError("FNNotificationCenter: an observer of %@ threw: %s", notification->name(), error.what());
     } catch (...) {
