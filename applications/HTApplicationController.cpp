@@ -6,6 +6,7 @@
 #include "foundation/FNDevice.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
+#include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
 #include "keelson/KLSApplicationDataStore.h"
 #include "keelson/KLSApplicationStateMonitor.h"
@@ -21,6 +22,14 @@ bool clearAllLegacySnapshots = false;
 
 std::mutex sharedMutex;
 std::shared_ptr<HTApplicationController> sharedController;
+
+const FNProcessStateReset kResetSharedController([] {
+    std::shared_ptr<HTApplicationController> dropped;
+    std::lock_guard lock(sharedMutex);
+    dropped.swap(sharedController);
+    clearSystemAppSnapshots = false;
+    clearAllLegacySnapshots = false;
+});
 
 FNValue arrayOfIdentifiers(const std::set<std::string>& identifiers)
 {

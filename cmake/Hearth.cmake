@@ -78,15 +78,23 @@ function(hearth_test_program name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} hearth_testmain GTest::gmock GTest::gtest)
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${HEARTH_TEST_UNITY_BATCH})
   target_compile_options(${name} PRIVATE ${HEARTH_TEST_OPTIMIZATION} ${HEARTH_UNITY_OPTIONS} -include testsupport/TSDirectories.h)
+  set_property(GLOBAL APPEND PROPERTY HEARTH_TEST_PROGRAMS ${name})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
                        PROPERTIES TIMEOUT 120 ENVIRONMENT "${HEARTH_TEST_ENVIRONMENT}")
 endfunction()
 
-# What scripts/check-layering needs beside the build's own graphs: the platform layers in the order they
-# were declared, written once the whole tree has been read.
+# Written once the whole tree has been read: what scripts/check-layering needs beside the build's own
+# graphs (the platform layers in the order they were declared), and the list of test programs.
 function(hearth_write_layering_manifest)
   get_property(layers GLOBAL PROPERTY HEARTH_LAYERS)
   list(JOIN layers " " layers)
   file(WRITE ${CMAKE_BINARY_DIR}/layering-manifest.txt "source ${CMAKE_SOURCE_DIR}\nlayers ${layers}\n")
+  # Every test program, for scripts/run-tests-whole.
+  get_property(programs GLOBAL PROPERTY HEARTH_TEST_PROGRAMS)
+  set(lines "")
+  foreach(program IN LISTS programs)
+    string(APPEND lines "$<TARGET_FILE:${program}>\n")
+  endforeach()
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/test-programs.txt CONTENT "${lines}")
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL hearth_write_layering_manifest)

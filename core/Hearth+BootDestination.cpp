@@ -1,13 +1,14 @@
 #include "core/Hearth.h"
 
+#include "applications/HTApplicationController.h"
 #include "core/HTBootDestination.h"
 #include "core/HTDebugDefaults.h"
 #include "core/HTDefaults.h"
-#include "applications/HTApplicationController.h"
 #include "core/HTSetupManager.h"
 #include "foundation/FCNotifyCenter.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
+#include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "keelson/KLSDisplayRenderOverlay.h"
@@ -19,12 +20,12 @@
 #include "login/HTUserSessionController.h"
 #include "lostdevice/LFDLFTXManager.h"
 #include "workspace/HTMainWorkspace.h"
+#include "workspace/HTMainWorkspaceTransitionRequest.h"
 #include "workspace/HTWorkspaceApplication.h"
+#include "workspace/HTWorkspaceApplicationTransitionContext.h"
 #include "workspace/HTWorkspaceEntity.h"
 #include "workspace/HTWorkspaceLifecycle.h"
 #include "workspace/HTWorkspaceTransaction.h"
-#include "workspace/HTMainWorkspaceTransitionRequest.h"
-#include "workspace/HTWorkspaceApplicationTransitionContext.h"
 #include "workspace/HTWorkspaceTransitionRequest.h"
 
 namespace {
@@ -38,6 +39,10 @@ constexpr int kActivationSettingUserTransition = 42;
 // the workspace reports it finished launching for it.
 bool restartForLanguageSetup = false;
 std::shared_ptr<FNNotificationObservation> setupLanguageChangeObservation;
+const FNProcessStateReset kResetLanguageSetup([] {
+    restartForLanguageSetup = false;
+    setupLanguageChangeObservation = nullptr;
+});
 
 FNValue bootLockOptions()
 {

@@ -7,11 +7,12 @@
 #include "foundation/FNFileIO.h"
 #include "foundation/FNFileManager.h"
 #include "foundation/FNLog.h"
+#include "foundation/FNProcessState.h"
 #include "foundation/FNWeakCollection.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "login/HTUserSessionController.h"
-#include "stagehand/SHSceneManager.h"
 #include "stagehand/SHScene.h"
+#include "stagehand/SHSceneManager.h"
 #include "stagehand/SHSceneSettings.h"
 #include "workspace/HTWorkspaceDebugging.h"
 
@@ -21,6 +22,7 @@
 namespace {
 
 bool stackshotFeedback = false;
+const FNProcessStateReset kResetStackshotFeedback([] { stackshotFeedback = false; });
 constexpr const char* kLogDirectory = "/Library/Logs/syslog";
 
 } // namespace

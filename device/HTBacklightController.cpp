@@ -15,6 +15,7 @@
 #include "foundation/FNClock.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
+#include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
 #include "foundation/FNThread.h"
 #include "foundation/FNTimer.h"
@@ -47,6 +48,8 @@ std::shared_ptr<HTBacklightController>& sharedBacklightController()
     static auto* controller = new std::shared_ptr<HTBacklightController>;
     return *controller;
 }
+
+const FNProcessStateReset kResetSharedBacklightController([] { sharedBacklightController() = nullptr; });
 
 float deviceDefaultDimTime()
 {
@@ -117,8 +120,8 @@ std::shared_ptr<HTBacklightController> HTBacklightController::sharedInstanceIfEx
 
 bool HTBacklightController::deviceSupportsBacklightRamping()
 {
-    static const bool ramping = KLSHIDServicesGetDeviceBacklightArchitectureVersion() != 0;
-    return ramping;
+    static FNProcessFact<bool> ramping([] { return KLSHIDServicesGetDeviceBacklightArchitectureVersion() != 0; });
+    return ramping.get();
 }
 
 void HTBacklightController::_init()

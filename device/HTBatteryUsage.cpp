@@ -7,6 +7,7 @@
 #include "foundation/FNDevice.h"
 #include "foundation/FNFileHandle.h"
 #include "foundation/FNLog.h"
+#include "foundation/FNProcessState.h"
 #include "groundwork/GWCommon.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "power/PMSRegistryEntry.h"
@@ -31,6 +32,8 @@ UsageState& usageState()
     static UsageState usage;
     return usage;
 }
+
+const FNProcessStateReset kResetUsage([] { usageState() = UsageState(); });
 
 double now()
 {

@@ -4,6 +4,7 @@
 #include "core/HTCommon.h"
 #include "device/HTDeviceServicesNeighbours.h"
 #include "foundation/FNLog.h"
+#include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
 #include "keelson/KLSHIDServices.h"
 #include "lockscreen/HTLockScreenManager.h"
@@ -26,6 +27,8 @@ ProximityState& proximityState()
     static ProximityState proximity;
     return proximity;
 }
+
+const FNProcessStateReset kResetProximity([] { proximityState() = ProximityState(); });
 
 void askForRejectedInputUpdate()
 {

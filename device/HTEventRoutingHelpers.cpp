@@ -6,6 +6,7 @@
 #include "device/HTDeviceServicesNeighbours.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
+#include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
 #include "foundation/FNRunLoop.h"
 #include "foundation/FNRunLoopObserver.h"
@@ -39,6 +40,8 @@ BacklightState& backlightState()
     static auto* backlight = new BacklightState;
     return *backlight;
 }
+
+const FNProcessStateReset kResetBacklight([] { backlightState() = BacklightState(); });
 
 void runAsynchronouslyOnMain(std::function<void()> completion)
 {

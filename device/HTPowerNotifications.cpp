@@ -10,6 +10,7 @@
 #include "foundation/FNLocale.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
+#include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
 #include "foundation/FNRunLoop.h"
 #include "groundwork/GWCommon.h"
@@ -50,6 +51,8 @@ PowerState& powerState()
     static auto* power = new PowerState;
     return *power;
 }
+
+const FNProcessStateReset kResetPower([] { powerState() = PowerState(); });
 
 std::string formattedNow()
 {

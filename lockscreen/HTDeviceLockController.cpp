@@ -1,6 +1,7 @@
 #include "lockscreen/HTDeviceLockController.h"
 
 #include "foundation/FNLog.h"
+#include "foundation/FNProcessState.h"
 #include "foundation/FNPropertyListSerialization.h"
 
 HTDeviceLockController::HTDeviceLockController()
@@ -21,8 +22,8 @@ HTDeviceLockController::HTDeviceLockController()
 
 std::shared_ptr<HTDeviceLockController> HTDeviceLockController::sharedController()
 {
-    static const std::shared_ptr<HTDeviceLockController> controller = std::make_shared<HTDeviceLockController>();
-    return controller;
+    static FNProcessWide<HTDeviceLockController> controller;
+    return controller.get();
 }
 
 void HTDeviceLockController::enablePasscodeLockImmediatelyIfNecessary()

@@ -1,6 +1,7 @@
 #include "lockscreen/HTLockScreenManager.h"
 
 #include "foundation/FNLog.h"
+#include "foundation/FNProcessState.h"
 #include "lockscreen/HTLockScreenViewController.h"
 #include "lostdevice/LFDLFTXManager.h"
 #include "workspace/HTWorkspaceAlerts.h"
@@ -12,6 +13,8 @@ std::shared_ptr<HTLockScreenManager>& sharedManager()
     static std::shared_ptr<HTLockScreenManager> manager;
     return manager;
 }
+
+const FNProcessStateReset kResetSharedManager([] { sharedManager() = nullptr; });
 
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "device/HTBacklightController.h"
 #include "foundation/FNClassRegistry.h"
 #include "foundation/FNLog.h"
+#include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
 #include "groundwork/GWUIAnimationFactory.h"
 #include "hearthfoundation/HTLocalDefaults.h"
@@ -103,16 +104,13 @@ std::shared_ptr<HTPrototypeController>& HTPrototypeController::instance()
 
 std::shared_ptr<HTPrototypeController> HTPrototypeController::sharedInstance()
 {
-    static std::once_flag once;
-    bool made = false;
-    std::call_once(once, [&made] {
+    static const FNProcessStateReset reset([] { instance() = nullptr; });
+    if (!instance()) {
         auto controller = std::make_shared<HTPrototypeController>();
         instance() = controller;
         controller->_init();
-        made = true;
-    });
-    if (made)
         reloadDefaults();
+    }
     return instance();
 }
 

@@ -2,8 +2,9 @@
 
 #include "foundation/FNAssert.h"
 #include "foundation/FNLog.h"
-#include "groundwork/GWDescriptionBuilder.h"
+#include "foundation/FNProcessState.h"
 #include "groundwork/GWCommon.h"
+#include "groundwork/GWDescriptionBuilder.h"
 #include "groundwork/GWWatchdog.h"
 #include "layout/HTLayoutState.h"
 #include "layout/HTSceneLayoutViewController.h"
@@ -31,6 +32,8 @@ std::shared_ptr<HTMainWorkspace>& instance()
     static std::shared_ptr<HTMainWorkspace> workspace;
     return workspace;
 }
+
+const FNProcessStateReset kResetMainWorkspace([] { instance() = nullptr; });
 
 } // namespace
 

@@ -1,10 +1,10 @@
 #include "workspace/HTWorkspaceActivation.h"
 
+#include "applicationregistry/ARApplicationWorkspace.h"
 #include "applications/HTActivationSettings.h"
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
 #include "applications/HTApplicationInfo.h"
-#include "applicationregistry/ARApplicationWorkspace.h"
 #include "core/HTDefaults.h"
 #include "core/HTExternalCarrierDefaults.h"
 #include "core/HTExternalDefaults.h"
@@ -14,6 +14,7 @@
 #include "device/HTPowerNotifications.h"
 #include "foundation/FNDevice.h"
 #include "foundation/FNLog.h"
+#include "foundation/FNProcessState.h"
 #include "foundation/FNString.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenManager.h"
@@ -380,11 +381,11 @@ bool HTWorkspaceLaunchDemoApp()
     auto registry = HTApplicationController::sharedInstance();
     auto application = registry->applicationWithBundleIdentifier(kStoreDemoApplication);
     if (!application) {
-        static const bool demoMoviePresent = [] {
+        static FNProcessFact<bool> demoMoviePresent([] {
             std::error_code error;
             return std::filesystem::exists(FNDevice::hostPath("/home/Demo.mov").value_or(""), error);
-        }();
-        if (demoMoviePresent)
+        });
+        if (demoMoviePresent.get())
             application = registry->applicationWithBundleIdentifier(kDemoApplication);
         if (!application)
             return false;

@@ -5,6 +5,7 @@
 #include "core/HTSetupManager.h"
 #include "foundation/FCNotifyCenter.h"
 #include "foundation/FNFormat.h"
+#include "foundation/FNProcessState.h"
 #include "stagehand/SHWorkspaceLogger.h"
 
 #include <optional>
@@ -23,6 +24,8 @@ InterruptionState& interruptionState()
     static InterruptionState interruption;
     return interruption;
 }
+
+const FNProcessStateReset kResetInterruption([] { interruptionState() = InterruptionState(); });
 
 // Registers on first use; a failed registration is tried again at the next change.
 void publish(std::optional<int>& token, const char* name, std::uint64_t value)

@@ -2,6 +2,7 @@
 
 #include "foundation/FNAssert.h"
 #include "foundation/FNLog.h"
+#include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
 
 #include <algorithm>
@@ -51,8 +52,8 @@ FNNotificationCenter::~FNNotificationCenter()
 
 std::shared_ptr<FNNotificationCenter> FNNotificationCenter::defaultCenter()
 {
-    static auto* center = new std::shared_ptr<FNNotificationCenter>(std::make_shared<FNNotificationCenter>());
-    return *center;
+    static FNProcessWide<FNNotificationCenter> center(nullptr, FNProcessState::Order::Late);
+    return center.get();
 }
 
 std::shared_ptr<FNNotificationCenter::Registration>

@@ -2,6 +2,8 @@
 
 #include "foundation/FNClock.h"
 #include "foundation/FNFormat.h"
+#include "foundation/FNProcessState.h"
+#include "foundation/FNRunLoopTesting.h"
 #include "foundation/FNRunLoopSource.h"
 #include "foundation/FNTimer.h"
 
@@ -57,6 +59,9 @@ void appendValid(std::vector<std::shared_ptr<Item>>& into, const std::vector<std
         if (item->isValid())
             addOnce(into, item);
 }
+
+// What one test left in the main run loop and queue never reaches the next.
+const FNProcessStateReset kResetMainRunLoop([] { FNRunLoopTesting::resetForTesting(); }, FNProcessState::Order::Late);
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "hearthfoundation/HTLocalDefaults.h"
 
+#include "foundation/FNProcessState.h"
 #include "foundation/FNUserDefaults.h"
 
 namespace {
@@ -9,6 +10,8 @@ std::vector<std::string>& legacyKeyStorage()
     static std::vector<std::string> keys;
     return keys;
 }
+
+const FNProcessStateReset kResetLegacyKeys([] { legacyKeyStorage().clear(); });
 
 } // namespace
 

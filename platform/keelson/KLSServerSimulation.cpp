@@ -2,6 +2,7 @@
 
 #include "foundation/FNAssert.h"
 #include "foundation/FNLog.h"
+#include "foundation/FNProcessState.h"
 #include "keelson/KLSApplicationStateMonitor.h"
 #include "keelson/KLSBacklight.h"
 #include "keelson/KLSDisplayBrightnessTransaction.h"
@@ -59,6 +60,7 @@ std::shared_ptr<KLSServerSimulation> KLSServerSimulation::sharedInstance()
 {
     // Never destroyed: brightness transactions and overlays may reach it while the process ends.
     static auto* server = new std::shared_ptr<KLSServerSimulation>(std::make_shared<KLSServerSimulation>());
+    static const FNProcessStateReset reset([] { (*server)->resetForTesting(); });
     return *server;
 }
 

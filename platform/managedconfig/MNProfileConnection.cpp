@@ -3,6 +3,7 @@
 #include "foundation/FNFileManager.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
+#include "foundation/FNProcessState.h"
 #include "foundation/FNPropertyListSerialization.h"
 
 namespace {
@@ -14,8 +15,8 @@ constexpr const char* kPath = "/home/Library/ConfigurationProfiles/EffectiveSett
 
 std::shared_ptr<MNProfileConnection> MNProfileConnection::sharedConnection()
 {
-    static const auto connection = std::make_shared<MNProfileConnection>();
-    return connection;
+    static FNProcessWide<MNProfileConnection> connection;
+    return connection.get();
 }
 
 const FNValue& MNProfileConnection::settingsLocked() const

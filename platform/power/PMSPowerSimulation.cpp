@@ -3,6 +3,7 @@
 #include "foundation/FCNotifyCenter.h"
 #include "foundation/FNClock.h"
 #include "foundation/FNLog.h"
+#include "foundation/FNProcessState.h"
 #include "power/PMSNotificationPort.h"
 #include "power/PMSRegistryEntry.h"
 
@@ -35,6 +36,7 @@ std::shared_ptr<PMSPowerSimulation> PMSPowerSimulation::sharedInstance()
 {
     // Never destroyed: assertions and ports may reach it while the process ends.
     static auto* simulation = new std::shared_ptr<PMSPowerSimulation>(std::make_shared<PMSPowerSimulation>());
+    static const FNProcessStateReset reset([] { (*simulation)->resetForTesting(); });
     return *simulation;
 }
 

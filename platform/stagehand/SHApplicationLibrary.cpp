@@ -4,6 +4,7 @@
 #include "foundation/FNDevice.h"
 #include "foundation/FNFileManager.h"
 #include "foundation/FNLog.h"
+#include "foundation/FNProcessState.h"
 #include "foundation/FNPropertyListSerialization.h"
 #include "stagehand/SHApplicationInfo.h"
 
@@ -15,6 +16,13 @@ namespace {
 std::mutex sharedMutex;
 std::shared_ptr<SHApplicationLibrary> sharedLibrary;
 SHApplicationInfoFactory sharedFactory;
+
+const FNProcessStateReset kResetSharedLibrary([] {
+    std::shared_ptr<SHApplicationLibrary> dropped;
+    std::lock_guard lock(sharedMutex);
+    dropped.swap(sharedLibrary);
+    sharedFactory = nullptr;
+});
 
 } // namespace
 

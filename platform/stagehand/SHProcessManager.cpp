@@ -2,14 +2,15 @@
 
 #include "foundation/FNFormat.h"
 #include "foundation/FNLog.h"
+#include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
 #include "groundwork/GWEntitlementsRegistry.h"
 #include "stagehand/SHApplicationProcess.h"
 
 std::shared_ptr<SHProcessManager> SHProcessManager::sharedInstance()
 {
-    static const std::shared_ptr<SHProcessManager> manager = std::make_shared<SHProcessManager>();
-    return manager;
+    static FNProcessWide<SHProcessManager> manager;
+    return manager.get();
 }
 
 std::shared_ptr<SHProcessManager> SHProcessManager::sharedManager()

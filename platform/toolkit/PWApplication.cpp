@@ -1,5 +1,7 @@
 #include "toolkit/PWApplication.h"
 
+#include "foundation/FNProcessState.h"
+
 #include <mutex>
 
 namespace {
@@ -10,6 +12,8 @@ std::shared_ptr<PWApplication>& sharedStorage()
     static std::shared_ptr<PWApplication> application;
     return application;
 }
+
+const FNProcessStateReset kResetSharedApplication([] { PWApplication::setSharedApplication(nullptr); });
 
 } // namespace
 
