@@ -25,10 +25,13 @@ std::shared_ptr<HTApplicationController> sharedController;
 
 const FNProcessStateReset kResetSharedController([] {
     std::shared_ptr<HTApplicationController> dropped;
-    std::lock_guard lock(sharedMutex);
-    dropped.swap(sharedController);
-    clearSystemAppSnapshots = false;
-    clearAllLegacySnapshots = false;
+    {
+        std::lock_guard lock(sharedMutex);
+        dropped.swap(sharedController);
+        clearSystemAppSnapshots = false;
+        clearAllLegacySnapshots = false;
+    }
+    FNProcessState::retire(std::move(dropped));
 });
 
 FNValue arrayOfIdentifiers(const std::set<std::string>& identifiers)

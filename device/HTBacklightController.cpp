@@ -30,6 +30,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -49,7 +50,9 @@ std::shared_ptr<HTBacklightController>& sharedBacklightController()
     return *controller;
 }
 
-const FNProcessStateReset kResetSharedBacklightController([] { sharedBacklightController() = nullptr; });
+const FNProcessStateReset kResetSharedBacklightController([] {
+    FNProcessState::retire(std::exchange(sharedBacklightController(), nullptr));
+});
 
 float deviceDefaultDimTime()
 {

@@ -6,6 +6,8 @@
 #include "lostdevice/LFDLFTXManager.h"
 #include "workspace/HTWorkspaceAlerts.h"
 
+#include <utility>
+
 namespace {
 
 std::shared_ptr<HTLockScreenManager>& sharedManager()
@@ -14,7 +16,7 @@ std::shared_ptr<HTLockScreenManager>& sharedManager()
     return manager;
 }
 
-const FNProcessStateReset kResetSharedManager([] { sharedManager() = nullptr; });
+const FNProcessStateReset kResetSharedManager([] { FNProcessState::retire(std::exchange(sharedManager(), nullptr)); });
 
 } // namespace
 

@@ -21,6 +21,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -104,7 +105,7 @@ std::shared_ptr<HTPrototypeController>& HTPrototypeController::instance()
 
 std::shared_ptr<HTPrototypeController> HTPrototypeController::sharedInstance()
 {
-    static const FNProcessStateReset reset([] { instance() = nullptr; });
+    static const FNProcessStateReset reset([] { FNProcessState::retire(std::exchange(instance(), nullptr)); });
     if (!instance()) {
         auto controller = std::make_shared<HTPrototypeController>();
         instance() = controller;

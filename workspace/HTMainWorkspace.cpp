@@ -25,6 +25,8 @@
 #include "workspace/HTWorkspaceLifecycle.h"
 #include "workspace/HTWorkspaceTransaction.h"
 
+#include <utility>
+
 namespace {
 
 std::shared_ptr<HTMainWorkspace>& instance()
@@ -33,7 +35,7 @@ std::shared_ptr<HTMainWorkspace>& instance()
     return workspace;
 }
 
-const FNProcessStateReset kResetMainWorkspace([] { instance() = nullptr; });
+const FNProcessStateReset kResetMainWorkspace([] { FNProcessState::retire(std::exchange(instance(), nullptr)); });
 
 } // namespace
 

@@ -22,6 +22,8 @@
 #include "workspace/HTWorkspaceApplicationTransitionContext.h"
 #include "workspace/HTWorkspaceTransaction.h"
 
+#include <utility>
+
 namespace {
 
 bool relaunching = false;
@@ -142,7 +144,7 @@ void HTWorkspaceFadeOutRelaunchOverlay()
 void HTWorkspaceShowSetupLogoWindow()
 {
     static std::shared_ptr<PWWindow> window;
-    static const FNProcessStateReset reset([] { window = nullptr; });
+    static const FNProcessStateReset reset([] { FNProcessState::retire(std::exchange(window, nullptr)); });
     if (!window) {
         window = std::make_shared<PWWindow>(PWScreen::mainScreen());
         window->setWindowLevel(PWHUDWindowLevel + 1);

@@ -9,6 +9,7 @@ struct Resets {
     std::mutex mutex;
     std::vector<std::function<void()>> early;
     std::vector<std::function<void()>> late;
+    std::vector<std::shared_ptr<void>> retired;
 };
 
 Resets& resets()
@@ -38,4 +39,12 @@ void FNProcessState::resetForTesting()
         (*reset)();
     for (auto reset = late.rbegin(); reset != late.rend(); ++reset)
         (*reset)();
+}
+
+void FNProcessState::retire(std::shared_ptr<void> object)
+{
+    if (!object)
+        return;
+    std::lock_guard lock(resets().mutex);
+    resets().retired.push_back(std::move(object));
 }

@@ -13,8 +13,8 @@
 // says how to go back to what a fresh process has, so a test program can run all its tests in one
 // process, in any order. The test entry resets it all after every test, on the main thread.
 //
-// A singleton joins by keeping its object in an FNProcessWide, made on first use and dropped by the
-// reset (it is never destroyed at exit):
+// A singleton joins by keeping its object in an FNProcessWide, made on first use and let go by the
+// reset (retired, never destroyed):
 //
 //     std::shared_ptr<HTThing> HTThing::sharedInstance()
 //     {
@@ -28,9 +28,10 @@
 //     return enabled.get();
 //
 // Any other state registers its reset in one line, at namespace scope beside it (or as a static
-// local in the function that owns it):
+// local in the function that owns it); a shared object it lets go of is retired:
 //
 //     const FNProcessStateReset kResetAnswers([] { answers().clear(); });
+//     const FNProcessStateReset kResetManager([] { FNProcessState::retire(std::exchange(manager(), nullptr)); });
 //
 // State that other state's teardown still uses (the run loop, the queues, the notification centres)
 // passes FNProcessState::Order::Late to go after the rest.
@@ -40,6 +41,9 @@ public:
     static void addReset(std::function<void()> reset, Order order = Order::Early);
     // Runs every reset: the early ones newest first, then the late ones newest first.
     static void resetForTesting();
+    // Keeps an object a reset let go of alive until the process ends. A process never lets its
+    // singletons go, so their teardown (and the cycles they may hold) is no test's business.
+    static void retire(std::shared_ptr<void> object);
 };
 
 // Registers a reset when constructed; see FNProcessState.
@@ -67,8 +71,11 @@ public:
         FNProcessState::addReset(
             [state] {
                 std::shared_ptr<T> dropped;
-                std::lock_guard lock(state->mutex);
-                dropped.swap(state->object);
+                {
+                    std::lock_guard lock(state->mutex);
+                    dropped.swap(state->object);
+                }
+                FNProcessState::retire(std::move(dropped));
             },
             order);
     }

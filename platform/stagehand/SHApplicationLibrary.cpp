@@ -19,9 +19,12 @@ SHApplicationInfoFactory sharedFactory;
 
 const FNProcessStateReset kResetSharedLibrary([] {
     std::shared_ptr<SHApplicationLibrary> dropped;
-    std::lock_guard lock(sharedMutex);
-    dropped.swap(sharedLibrary);
-    sharedFactory = nullptr;
+    {
+        std::lock_guard lock(sharedMutex);
+        dropped.swap(sharedLibrary);
+        sharedFactory = nullptr;
+    }
+    FNProcessState::retire(std::move(dropped));
 });
 
 } // namespace

@@ -13,7 +13,10 @@ std::shared_ptr<PWApplication>& sharedStorage()
     return application;
 }
 
-const FNProcessStateReset kResetSharedApplication([] { PWApplication::setSharedApplication(nullptr); });
+const FNProcessStateReset kResetSharedApplication([] {
+    FNProcessState::retire(PWApplication::sharedApplication());
+    PWApplication::setSharedApplication(nullptr);
+});
 
 } // namespace
 
