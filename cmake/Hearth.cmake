@@ -20,6 +20,7 @@ add_compile_options(-Wall -Wextra)
 # CI builds every library in unity batches too; a file-local name must then be unique in its folder.
 if(HEARTH_UNITY)
   set(CMAKE_UNITY_BUILD ON)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE 16)
 endif()
 # A unity source includes the others, so GCC would take every type in a file's anonymous namespace
 # for one declared in a header and warn when a test or class derives from it.
