@@ -18,17 +18,16 @@ endif()
 add_compile_options(-Wall -Wextra)
 
 # CI builds every library in unity batches too; a file-local name must then be unique in its folder.
-if(HEARTH_UNITY)
-  set(CMAKE_UNITY_BUILD ON)
-  set(CMAKE_UNITY_BUILD_BATCH_SIZE 16)
-endif()
+# HEARTH_UNITY_BATCH=0 puts each target's sources in one batch, which shows every clash at once.
 # A unity source includes the others, so GCC would take every type in a file's anonymous namespace
 # for one declared in a header and warn when a test or class derives from it.
+set(HEARTH_UNITY_BATCH 16 CACHE STRING "Sources per unity batch (0: all of a target's)")
 set(HEARTH_UNITY_OPTIONS $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
 if(HEARTH_UNITY)
+  set(CMAKE_UNITY_BUILD ON)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE ${HEARTH_UNITY_BATCH})
   add_compile_options(${HEARTH_UNITY_OPTIONS})
 endif()
-set(HEARTH_TEST_UNITY_BATCH 16)
 set(HEARTH_TEST_OPTIMIZATION -O1 -g1)
 set(HEARTH_TEST_ENVIRONMENT "HEARTH_SOURCE_DIR=${CMAKE_SOURCE_DIR}\\;HEARTH_BINARY_DIR=${CMAKE_BINARY_DIR}")
 
@@ -77,7 +76,7 @@ function(hearth_test_program name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} hearth_testmain GTest::gmock GTest::gtest)
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${HEARTH_TEST_UNITY_BATCH})
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${HEARTH_UNITY_BATCH})
   target_compile_options(${name} PRIVATE ${HEARTH_TEST_OPTIMIZATION} ${HEARTH_UNITY_OPTIONS} -include testsupport/TSDirectories.h)
   set_property(GLOBAL APPEND PROPERTY HEARTH_TEST_PROGRAMS ${name})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
