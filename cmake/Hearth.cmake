@@ -17,7 +17,8 @@ endif()
 
 add_compile_options(-Wall -Wextra)
 
-# CI builds every library in unity batches too; a file-local name must then be unique in its folder.
+# CI builds every library in unity batches too; a file-local name must then be unique in its library
+# (hearthshell spans every subsystem folder).
 # HEARTH_UNITY_BATCH=0 puts each target's sources in one batch, which shows every clash at once.
 # A unity source includes the others, so GCC would take every type in a file's anonymous namespace
 # for one declared in a header and warn when a test or class derives from it.
