@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr const char* kKeyNames[] = {
+constexpr const char* kActivationKeyNames[] = {
     "notASetting",
     "noAnimate",
     "animationDurationForOthersSuspension",
@@ -64,4 +64,4 @@ constexpr const char* kKeyNames[] = {
 
 } // namespace
 
-HTActivationSettings::HTActivationSettings() : HTSettingsBag(kKeyNames) {}
+HTActivationSettings::HTActivationSettings() : HTSettingsBag(kActivationKeyNames) {}

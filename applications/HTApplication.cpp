@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr const char* kSettingsBundleIdentifier = "com.varnel.Preferences";
 constexpr const char* kSettingsVisibleNotifyName = "com.varnel.wavedocksettingsvisible";
 
 // Data-store keys of the user-notification and launch-image services, which keep them.
@@ -229,7 +228,7 @@ void HTApplication::_didSuspend()
 {
     workspaceLog("%s %@", "-[HTApplication _didSuspend]", bundleIdentifier_);
     setFlagForStateSetting(GWSettingFlagNotSet, HTStateSettingFinishedLaunchingFrontmost);
-    if (bundleIdentifier_ == kSettingsBundleIdentifier) {
+    if (bundleIdentifier_ == HTSettingsApplicationBundleIdentifier) {
         auto notify = FCNotifyCenter::sharedInstance();
         notify->setStateForName(kSettingsVisibleNotifyName, 0);
         notify->post(kSettingsVisibleNotifyName);

@@ -8,6 +8,7 @@
 #include "foundation/FNDevice.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
+#include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
 #include "keelson/KLSApplicationDataStore.h"
 #include "keelson/KLSApplicationStateMonitor.h"
@@ -28,6 +29,17 @@ bool clearAllLegacySnapshots = false;
 std::mutex creationMutex;
 std::mutex instanceMutex;
 std::shared_ptr<HTApplicationController> sharedController;
+
+const FNProcessStateReset kResetSharedController([] {
+    std::shared_ptr<HTApplicationController> dropped;
+    {
+        std::lock_guard lock(instanceMutex);
+        dropped.swap(sharedController);
+        clearSystemAppSnapshots = false;
+        clearAllLegacySnapshots = false;
+    }
+    FNProcessState::retire(std::move(dropped));
+});
 
 FNValue arrayOfIdentifiers(const std::set<std::string>& identifiers)
 {

@@ -21,6 +21,8 @@ class SHApplicationLibrary;
 
 // The setup assistant's bundle identifier.
 inline constexpr const char* HTSetupApplicationBundleIdentifier = "com.varnel.mauvelsteward";
+// The settings application's bundle identifier, also its defaults domain.
+inline constexpr const char* HTSettingsApplicationBundleIdentifier = "com.varnel.Preferences";
 
 inline constexpr const char* HTInstalledApplicationsDidChangeNotification = "HTInstalledApplicationsDidChangeNotification";
 inline constexpr const char* HTInstalledApplicationsAddedBundleIDs = "HTInstalledApplicationsAddedBundleIDs";

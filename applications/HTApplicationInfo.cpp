@@ -6,6 +6,7 @@
 #include "foundation/FNDevice.h"
 #include "foundation/FNFileManager.h"
 #include "foundation/FNLog.h"
+#include "foundation/FNProcessState.h"
 #include "foundation/FNPropertyListSerialization.h"
 #include "stagehand/SHApplicationLoad.h"
 
@@ -17,6 +18,10 @@ namespace {
 
 std::mutex environmentMutex;
 std::optional<HTApplicationInfo::Environment> testEnvironment;
+const FNProcessStateReset kResetEnvironment([] {
+    std::lock_guard lock(environmentMutex);
+    testEnvironment.reset();
+});
 
 // A key read as a bool: the boolean reading, absent (or not a boolean) reads as false.
 bool boolForKey(const FNValue& dictionary, std::string_view key)

@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr const char* kKeyNames[] = {
+constexpr const char* kDeactivationKeyNames[] = {
     "notASetting",
     "appAnimationDuration",
     "appAnimationDelay",
@@ -23,4 +23,4 @@ constexpr const char* kKeyNames[] = {
 
 } // namespace
 
-HTDeactivationSettings::HTDeactivationSettings() : HTSettingsBag(kKeyNames) {}
+HTDeactivationSettings::HTDeactivationSettings() : HTSettingsBag(kDeactivationKeyNames) {}

@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr const char* kKeyNames[] = {
+constexpr const char* kProcessKeyNames[] = {
     "notASetting",
     "arguments",
     "environment",
@@ -15,4 +15,4 @@ constexpr const char* kKeyNames[] = {
 
 } // namespace
 
-HTProcessSettings::HTProcessSettings() : HTSettingsBag(kKeyNames) {}
+HTProcessSettings::HTProcessSettings() : HTSettingsBag(kProcessKeyNames) {}

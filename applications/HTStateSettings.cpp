@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr const char* kKeyNames[] = {
+constexpr const char* kStateKeyNames[] = {
     "notASetting",
     "statusBarStyle",
     "statusBarHidden",
@@ -21,4 +21,4 @@ constexpr const char* kKeyNames[] = {
 
 } // namespace
 
-HTStateSettings::HTStateSettings() : HTSettingsBag(kKeyNames) {}
+HTStateSettings::HTStateSettings() : HTSettingsBag(kStateKeyNames) {}

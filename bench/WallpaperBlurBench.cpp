@@ -1,6 +1,7 @@
 #include "compositing/GXContext.h"
 #include "compositing/GXImage.h"
 #include "foundation/FNFileIO.h"
+#include "testsupport/TSDirectories.h"
 
 #include <benchmark/benchmark.h>
 
@@ -10,8 +11,7 @@ namespace {
 
 std::shared_ptr<GXImage> demoWallpaper(const std::string& device)
 {
-    auto data = FNDataWithContentsOfFileAtHostPath(std::string(HEARTH_SOURCE_DIR) + "/devices/" + device +
-                                                   "/System/Library/Wallpaper/Default.png");
+    auto data = FNDataWithContentsOfFileAtHostPath(TSDemoDevicePath(device) + "/System/Library/Wallpaper/Default.png");
     return data ? GXImage::imageWithData(*data, 2) : nullptr;
 }
 

@@ -9,6 +9,7 @@
 #include "foundation/FNTemporaryDevice.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "stagehand/SHSystemApp.h"
+#include "testsupport/TSDirectories.h"
 #include "toolkit/PWApplication.h"
 #include "workspace/HTWorkspaceActivation.h"
 

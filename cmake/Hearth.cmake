@@ -17,25 +17,46 @@ endif()
 
 add_compile_options(-Wall -Wextra)
 
-if(HEARTH_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+# CI builds every library in unity batches too; a file-local name must then be unique in its library
+# (hearthshell spans every subsystem folder).
+# HEARTH_UNITY_BATCH=0 puts each target's sources in one batch, which shows every clash at once.
+# A unity source includes the others, so GCC would take every type in a file's anonymous namespace
+# for one declared in a header and warn when a test or class derives from it.
+set(HEARTH_UNITY_BATCH 16 CACHE STRING "Sources per unity batch (0: all of a target's)")
+set(HEARTH_UNITY_OPTIONS $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+if(HEARTH_UNITY)
+  set(CMAKE_UNITY_BUILD ON)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE ${HEARTH_UNITY_BATCH})
+  add_compile_options(${HEARTH_UNITY_OPTIONS})
+endif()
+set(HEARTH_TEST_OPTIMIZATION -O1 -g1)
+set(HEARTH_TEST_ENVIRONMENT "HEARTH_SOURCE_DIR=${CMAKE_SOURCE_DIR}\\;HEARTH_BINARY_DIR=${CMAKE_BINARY_DIR}")
+
+# Sanitized builds halt on the first fault of any kind. A fuzzing build (clang) is a sanitized build
+# whose code also carries the fuzzer's coverage, so its test programs and fuzz targets come from one
+# compile.
+if(HEARTH_FUZZ AND NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  message(FATAL_ERROR "HEARTH_FUZZ needs clang (CC=clang CXX=clang++)")
+endif()
+if(HEARTH_SANITIZE OR HEARTH_FUZZ)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
-
 if(HEARTH_FUZZ)
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined)
-  add_link_options(-fsanitize=address,undefined)
+  add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
 set(HEARTH_PLATFORM_DIR ${CMAKE_SOURCE_DIR}/platform)
 
 # hearth_platform_layer(name [DEPS layer...] [LIBS lib...])
 # Every .cpp directly in platform/<name> goes into the static library hearth_<name>;
-# every .cpp in platform/<name>/tests into the test program test_<name>.
+# every .cpp in platform/<name>/tests into the test program test_<name>. Layers are declared lowest
+# first: a layer may use only layers declared before it (scripts/check-layering holds it to that).
 function(hearth_platform_layer name)
   cmake_parse_arguments(ARG "" "" "DEPS;LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_library(hearth_${name} STATIC ${sources})
+  set_property(GLOBAL APPEND PROPERTY HEARTH_LAYERS ${name})
   target_include_directories(hearth_${name} PUBLIC ${HEARTH_PLATFORM_DIR})
   foreach(dep IN LISTS ARG_DEPS)
     target_link_libraries(hearth_${name} PUBLIC hearth_${dep})
@@ -49,11 +70,32 @@ endfunction()
 
 # hearth_test_program(name SOURCES ... LIBS ...): a GoogleTest program whose every test
 # runs in a process of its own under CTest, so no test sees another's singletons.
+# Test programs build in unity batches with light optimisation and debug info; they learn where the
+# trees are at run time (testsupport/TSDirectories.h, seen by every source), so their objects do not
+# depend on the checkout's path.
 function(hearth_test_program name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} hearth_testsupport GTest::gmock GTest::gtest)
-  target_compile_definitions(${name} PRIVATE HEARTH_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-                                            HEARTH_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} hearth_testmain GTest::gmock GTest::gtest)
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${HEARTH_UNITY_BATCH})
+  target_compile_options(${name} PRIVATE ${HEARTH_TEST_OPTIMIZATION} ${HEARTH_UNITY_OPTIONS} -include testsupport/TSDirectories.h)
+  set_property(GLOBAL APPEND PROPERTY HEARTH_TEST_PROGRAMS ${name})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+                       PROPERTIES TIMEOUT 120 ENVIRONMENT "${HEARTH_TEST_ENVIRONMENT}")
 endfunction()
+
+# Written once the whole tree has been read: what scripts/check-layering needs beside the build's own
+# graphs (the platform layers in the order they were declared), and the list of test programs.
+function(hearth_write_layering_manifest)
+  get_property(layers GLOBAL PROPERTY HEARTH_LAYERS)
+  list(JOIN layers " " layers)
+  file(WRITE ${CMAKE_BINARY_DIR}/layering-manifest.txt "source ${CMAKE_SOURCE_DIR}\nlayers ${layers}\n")
+  # Every test program, for scripts/run-tests-whole.
+  get_property(programs GLOBAL PROPERTY HEARTH_TEST_PROGRAMS)
+  set(lines "")
+  foreach(program IN LISTS programs)
+    string(APPEND lines "$<TARGET_FILE:${program}>\n")
+  endforeach()
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/test-programs.txt CONTENT "${lines}")
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL hearth_write_layering_manifest)

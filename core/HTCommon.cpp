@@ -12,6 +12,7 @@
 #include "foundation/FNFormat.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
+#include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
 #include "foundation/FNSignalSource.h"
 #include "groundwork/GWAuditToken.h"
@@ -34,6 +35,7 @@
 #include <csignal>
 #include <mutex>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -74,6 +76,8 @@ void installSignalHandOver()
 {
     // The sources live as long as the process.
     static auto* sources = new std::vector<std::shared_ptr<FNSignalSource>>;
+    if (!sources->empty())
+        return; // they hand over to whichever application is current
     for (int signalNumber : {SIGUSR1, SIGUSR2}) {
         sources->push_back(std::make_shared<FNSignalSource>(signalNumber, FNQueue::main(), handOverSignal));
         sources->back()->resume();
@@ -85,14 +89,20 @@ void installSignalHandOver()
 void HTCommonInitialize()
 {
     HTUICommonInitialize();
-    static std::once_flag once;
-    std::call_once(once, [] {
-        globalApplication = PWApplication::sharedApplication();
-        auto screen = PWScreen::mainScreen();
-        mainScreenScale = screen ? static_cast<float>(screen->scale()) : 0.0f;
-        startProximityObserver();
-        installSignalHandOver();
+    static bool initialized = false;
+    static const FNProcessStateReset reset([] {
+        initialized = false;
+        globalApplication = nullptr;
+        mainScreenScale = 0;
+        proximityDetected = false;
     });
+    if (std::exchange(initialized, true))
+        return;
+    globalApplication = PWApplication::sharedApplication();
+    auto screen = PWScreen::mainScreen();
+    mainScreenScale = screen ? static_cast<float>(screen->scale()) : 0.0f;
+    startProximityObserver();
+    installSignalHandOver();
 }
 
 std::shared_ptr<PWApplication> HTGlobalApplication()
@@ -365,12 +375,12 @@ bool HTCommonReturnsNo()
 
 std::string HTLibraryDirectoryPath()
 {
-    static const std::string path = [] {
+    static FNProcessFact<std::string> path([] {
         std::string library = FNPathByAppendingComponent(FNDevice::homeDirectory(), "Library/Hearth");
         FNFileManager::defaultManager()->createDirectoryAtPath(library, true); // a failure is ignored
         return library;
-    }();
-    return path;
+    });
+    return path.get();
 }
 
 bool HTIsSymbolicLinkAtPath(const std::string& path)

@@ -1,16 +1,17 @@
 #include "core/HTDefaults.h"
 
 #include "core/HTExternalDefaults.h"
+#include "foundation/FNProcessState.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 
 std::shared_ptr<HTLocalDefaults> HTDefaults::localDefaults()
 {
-    static const std::shared_ptr<HTLocalDefaults> defaults = std::make_shared<HTLocalDefaults>();
-    return defaults;
+    static FNProcessWide<HTLocalDefaults> defaults;
+    return defaults.get();
 }
 
 std::shared_ptr<HTExternalDefaults> HTDefaults::externalDefaults()
 {
-    static const std::shared_ptr<HTExternalDefaults> defaults = std::make_shared<HTExternalDefaults>();
-    return defaults;
+    static FNProcessWide<HTExternalDefaults> defaults;
+    return defaults.get();
 }

@@ -1,16 +1,16 @@
 #include "core/HTExternalSettingsDefaults.h"
 
+#include "applications/HTApplicationController.h"
 #include "foundation/FNUserDefaults.h"
 #include "graphicsevents/GRServices.h"
 
 namespace {
 
-constexpr const char* kSettingsBundleIdentifier = "com.varnel.Preferences";
 constexpr const char* kBadgedKey = "kBadgedForSoftwareUpdateKey";
 
 } // namespace
 
-HTExternalSettingsDefaults::HTExternalSettingsDefaults() : store_(FNUserDefaults::withDomain(kSettingsBundleIdentifier)) {}
+HTExternalSettingsDefaults::HTExternalSettingsDefaults() : store_(FNUserDefaults::withDomain(HTSettingsApplicationBundleIdentifier)) {}
 
 bool HTExternalSettingsDefaults::isBadgedForSoftwareUpdate() const
 {
@@ -21,5 +21,5 @@ void HTExternalSettingsDefaults::setBadgedForSoftwareUpdate(bool badged)
 {
     store_->setBoolForKey(badged, kBadgedKey);
     store_->synchronize();
-    GRSendAppPreferencesChanged(kSettingsBundleIdentifier, kBadgedKey);
+    GRSendAppPreferencesChanged(HTSettingsApplicationBundleIdentifier, kBadgedKey);
 }

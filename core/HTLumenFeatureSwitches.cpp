@@ -1,5 +1,6 @@
 #include "core/HTLumenFeatureSwitches.h"
 
+#include "foundation/FNProcessState.h"
 #include "settings/HTLumenSettings.h"
 #include "settings/HTPrototypeController.h"
 #include "settings/HTRootSettings.h"
@@ -15,12 +16,12 @@ std::shared_ptr<HTLumenSettings> lumenSettings()
 
 bool HTLumenOnMinusPageEnabled()
 {
-    static const bool enabled = lumenSettings()->enableLumenOnMinusPage();
-    return enabled;
+    static FNProcessFact<bool> enabled([] { return lumenSettings()->enableLumenOnMinusPage(); });
+    return enabled.get();
 }
 
 bool HTLumenHomeScreenGestureEnabled()
 {
-    static const bool enabled = lumenSettings()->enableLumenHomeScreenGesture();
-    return enabled;
+    static FNProcessFact<bool> enabled([] { return lumenSettings()->enableLumenHomeScreenGesture(); });
+    return enabled.get();
 }

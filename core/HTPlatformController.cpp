@@ -3,8 +3,9 @@
 #include "deviceproperties/DQDeviceProperties.h"
 #include "foundation/FNBundle.h"
 #include "foundation/FNLog.h"
-#include "foundation/FNString.h"
+#include "foundation/FNProcessState.h"
 #include "foundation/FNPropertyListSerialization.h"
+#include "foundation/FNString.h"
 #include "iconmodel/HTIconStateArchiver.h"
 #include "toolkit/PWScreen.h"
 
@@ -78,8 +79,8 @@ HTPlatformController::HTPlatformController()
 
 std::shared_ptr<HTPlatformController> HTPlatformController::sharedInstance()
 {
-    static const std::shared_ptr<HTPlatformController> controller = std::make_shared<HTPlatformController>();
-    return controller;
+    static FNProcessWide<HTPlatformController> controller;
+    return controller.get();
 }
 
 std::optional<std::string> HTPlatformController::systemBuildVersion() const

@@ -6,6 +6,7 @@
 #include "foundation/FCNotifyCenter.h"
 #include "foundation/FNLocale.h"
 #include "foundation/FNLog.h"
+#include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
 #include "hearthfoundation/HTFMappedImageCache.h"
 #include "hearthfoundation/HTLocalDefaults.h"
@@ -39,6 +40,7 @@ int HTProcessMain(int argc, char** argv)
 HTLanguageChangeWatcher& HTLanguageChangeWatcher::shared()
 {
     static HTLanguageChangeWatcher watcher;
+    static const FNProcessStateReset reset([] { watcher = HTLanguageChangeWatcher(); });
     return watcher;
 }
 

@@ -7,6 +7,7 @@
 #include "core/Hearth.h"
 #include "foundation/FNFileManager.h"
 #include "foundation/FNNotificationCenter.h"
+#include "foundation/FNProcessState.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "login/HTUserSessionController.h"
@@ -26,8 +27,8 @@ HTSetupManager::HTSetupManager()
 
 std::shared_ptr<HTSetupManager> HTSetupManager::sharedInstance()
 {
-    static const std::shared_ptr<HTSetupManager> manager = std::make_shared<HTSetupManager>();
-    return manager;
+    static FNProcessWide<HTSetupManager> manager;
+    return manager.get();
 }
 
 bool HTSetupManager::setupApplicationExists() const

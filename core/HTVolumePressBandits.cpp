@@ -1,11 +1,12 @@
 #include "core/HTVolumePressBandits.h"
 
 #include "core/HTVolumePressBandit.h"
+#include "foundation/FNProcessState.h"
 
 std::shared_ptr<HTVolumePressBandits> HTVolumePressBandits::sharedInstance()
 {
-    static const auto bandits = std::make_shared<HTVolumePressBandits>();
-    return bandits;
+    static FNProcessWide<HTVolumePressBandits> bandits;
+    return bandits.get();
 }
 
 void HTVolumePressBandits::addVolumePressBandit(const std::shared_ptr<HTVolumePressBandit>& bandit)

@@ -1,13 +1,14 @@
 #include "core/Hearth.h"
 
+#include "applications/HTApplicationController.h"
 #include "core/HTBootDestination.h"
 #include "core/HTDebugDefaults.h"
 #include "core/HTDefaults.h"
-#include "applications/HTApplicationController.h"
 #include "core/HTSetupManager.h"
 #include "foundation/FCNotifyCenter.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
+#include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
 #include "hearthfoundation/HTFLog.h"
 #include "hearthfoundation/HTLocalDefaults.h"
@@ -20,12 +21,12 @@
 #include "login/HTUserSessionController.h"
 #include "lostdevice/LFDLFTXManager.h"
 #include "workspace/HTMainWorkspace.h"
+#include "workspace/HTMainWorkspaceTransitionRequest.h"
 #include "workspace/HTWorkspaceApplication.h"
+#include "workspace/HTWorkspaceApplicationTransitionContext.h"
 #include "workspace/HTWorkspaceEntity.h"
 #include "workspace/HTWorkspaceLifecycle.h"
 #include "workspace/HTWorkspaceTransaction.h"
-#include "workspace/HTMainWorkspaceTransitionRequest.h"
-#include "workspace/HTWorkspaceApplicationTransitionContext.h"
 #include "workspace/HTWorkspaceTransitionRequest.h"
 
 namespace {
@@ -42,6 +43,12 @@ std::shared_ptr<FNNotificationObservation> setupLanguageChangeObservation;
 // What this boot took of the saved marks of a language relaunch; they count for one boot only.
 bool bootedForSetupLanguageChange = false;
 bool bootedForLanguageChangeWhileLocked = false;
+const FNProcessStateReset kResetLanguageSetup([] {
+    restartForLanguageSetup = false;
+    setupLanguageChangeObservation = nullptr;
+    bootedForSetupLanguageChange = false;
+    bootedForLanguageChangeWhileLocked = false;
+});
 
 FNValue bootLockOptions()
 {

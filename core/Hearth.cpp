@@ -8,11 +8,12 @@
 #include "foundation/FNFileManager.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNTimeZone.h"
+#include "foundation/FNProcessState.h"
 #include "foundation/FNWeakCollection.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "login/HTUserSessionController.h"
-#include "stagehand/SHSceneManager.h"
 #include "stagehand/SHScene.h"
+#include "stagehand/SHSceneManager.h"
 #include "stagehand/SHSceneSettings.h"
 #include "workspace/HTWorkspaceDebugging.h"
 
@@ -23,6 +24,7 @@
 namespace {
 
 bool stackshotFeedback = false;
+const FNProcessStateReset kResetStackshotFeedback([] { stackshotFeedback = false; });
 constexpr const char* kLogDirectory = "/Library/Logs/syslog";
 
 } // namespace

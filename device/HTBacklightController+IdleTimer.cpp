@@ -30,7 +30,7 @@ std::shared_ptr<HTLockScreenViewController> lockScreenViewController()
     return manager ? manager->lockScreenViewController() : nullptr;
 }
 
-bool isUILocked()
+bool lockScreenIsUILocked()
 {
     auto manager = HTLockScreenManager::sharedInstanceIfExists();
     return manager && manager->isUILocked();
@@ -59,7 +59,7 @@ bool HTBacklightController::_lockScreenIsActiveAlert() const
 
 bool HTBacklightController::_lockScreenWantsUserEventNotifications() const
 {
-    return _lockScreenIsActiveAlert() && isUILocked() && !HTNeighbourIsShowingModalBanner() &&
+    return _lockScreenIsActiveAlert() && lockScreenIsUILocked() && !HTNeighbourIsShowingModalBanner() &&
            lockScreenViewController()->wantsLockScreenIdleTimer();
 }
 
@@ -85,7 +85,7 @@ void HTBacklightController::cancelLockScreenIdleTimer()
 
 void HTBacklightController::_resetLockScreenIdleTimerWithDurationMode(double duration, int mode)
 {
-    if (!isUILocked() || !_lockScreenIsActiveAlert() || HTNeighbourIsRestoringOrResetting() ||
+    if (!lockScreenIsUILocked() || !_lockScreenIsActiveAlert() || HTNeighbourIsRestoringOrResetting() ||
         HTNeighbourIsRelaunchingForSetupLanguageChange() || !lockScreenViewController()->wantsLockScreenIdleTimer())
         return;
     if (!idleTimerDisabledReasons_.empty() || disableAutoDimming_ || !allowIdleTimerToBeReset_)
@@ -102,7 +102,7 @@ void HTBacklightController::_resetLockScreenIdleTimerWithDurationMode(double dur
 
 void HTBacklightController::_lockScreenDimTimerFired()
 {
-    if (!isUILocked() || !lockScreenViewController()->canRelockForAutoDimTimer())
+    if (!lockScreenIsUILocked() || !lockScreenViewController()->canRelockForAutoDimTimer())
         return;
     HTSAutolockTimerPostExternalChangeNotification(1);
     _lockFromIdleTimer();

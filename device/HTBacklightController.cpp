@@ -15,6 +15,7 @@
 #include "foundation/FNClock.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
+#include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
 #include "foundation/FNThread.h"
 #include "foundation/FNTimer.h"
@@ -30,6 +31,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -42,12 +44,16 @@ constexpr double kDimUndoneWindow = 2.0;
 // Sources that may always turn the screen on (1, 2, 3, 4, 6, 8 and 13).
 constexpr unsigned kAlwaysAllowedSources = 0x215e;
 
-std::shared_ptr<HTBacklightController>& sharedStorage()
+std::shared_ptr<HTBacklightController>& sharedBacklightController()
 {
     // Never destroyed: it lives until the process ends, its timers with it.
     static auto* controller = new std::shared_ptr<HTBacklightController>;
     return *controller;
 }
+
+const FNProcessStateReset kResetSharedBacklightController([] {
+    FNProcessState::retire(std::exchange(sharedBacklightController(), nullptr));
+});
 
 float deviceDefaultDimTime()
 {
@@ -74,7 +80,7 @@ void postInProcess(const char* name, FNValue userInfo = FNValue())
     FNNotificationCenter::defaultCenter()->postNotificationName(name, nullptr, std::move(userInfo));
 }
 
-bool isUILocked()
+bool isLockScreenUILocked()
 {
     auto manager = HTLockScreenManager::sharedInstanceIfExists();
     return manager && manager->isUILocked();
@@ -103,7 +109,7 @@ HTBacklightController::~HTBacklightController()
 
 std::shared_ptr<HTBacklightController> HTBacklightController::sharedInstance()
 {
-    auto& controller = sharedStorage();
+    auto& controller = sharedBacklightController();
     if (!controller) {
         controller = std::make_shared<HTBacklightController>();
         controller->_init();
@@ -113,13 +119,13 @@ std::shared_ptr<HTBacklightController> HTBacklightController::sharedInstance()
 
 std::shared_ptr<HTBacklightController> HTBacklightController::sharedInstanceIfExists()
 {
-    return sharedStorage();
+    return sharedBacklightController();
 }
 
 bool HTBacklightController::deviceSupportsBacklightRamping()
 {
-    static const bool ramping = KLSHIDServicesGetDeviceBacklightArchitectureVersion() != 0;
-    return ramping;
+    static FNProcessFact<bool> ramping([] { return KLSHIDServicesGetDeviceBacklightArchitectureVersion() != 0; });
+    return ramping.get();
 }
 
 void HTBacklightController::_init()
@@ -474,7 +480,7 @@ void HTBacklightController::_dropAutoLockTimer()
 
 void HTBacklightController::turnOnScreenFullyWithBacklightSource(unsigned source)
 {
-    const bool locked = isUILocked();
+    const bool locked = isLockScreenUILocked();
     const bool wakingLocked = locked && !screenIsOn();
     if (wakingLocked)
         pendingScreenUnblankAfterLYCommit_ = source != kHTBacklightChangeSourceUnlockWithoutCommit;

@@ -7,6 +7,7 @@
 #include "foundation/FNDevice.h"
 #include "foundation/FNFileHandle.h"
 #include "foundation/FNLog.h"
+#include "foundation/FNProcessState.h"
 #include "groundwork/GWCommon.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "power/PMSRegistryEntry.h"
@@ -26,11 +27,13 @@ struct UsageState {
     bool chargedPartially = false;
 };
 
-UsageState& state()
+UsageState& usageState()
 {
     static UsageState usage;
     return usage;
 }
+
+const FNProcessStateReset kResetUsage([] { usageState() = UsageState(); });
 
 double now()
 {
@@ -52,7 +55,7 @@ int powerSourceReading(const std::shared_ptr<PMSRegistryEntry>& source, const ch
 
 void HTStartBatteryUsageTracking()
 {
-    UsageState& usage = state();
+    UsageState& usage = usageState();
     if (!usage.trackingUsage)
         return;
     if (usage.usageClockStart == 0)
@@ -63,7 +66,7 @@ void HTStartBatteryUsageTracking()
 
 void HTUpdateBatteryUsageTime(bool restartOnly)
 {
-    UsageState& usage = state();
+    UsageState& usage = usageState();
     if (!usage.trackingUsage || usage.usageClockStart == 0)
         return;
     if (!restartOnly) {
@@ -76,28 +79,28 @@ void HTUpdateBatteryUsageTime(bool restartOnly)
 
 void HTSetHasChargedPartially(bool flag)
 {
-    state().chargedPartially = flag;
+    usageState().chargedPartially = flag;
 }
 
 bool HTHasChargedPartially()
 {
-    return state().chargedPartially;
+    return usageState().chargedPartially;
 }
 
 bool HTHasBatteryUsageData()
 {
-    return state().hasUsageData;
+    return usageState().hasUsageData;
 }
 
 double HTGetBatteryUsageTime()
 {
     HTUpdateBatteryUsageTime(false);
-    return state().usageTime;
+    return usageState().usageTime;
 }
 
 double HTGetStandbyTime()
 {
-    const UsageState& usage = state();
+    const UsageState& usage = usageState();
     if (usage.standbyClockStart == 0)
         return 0;
     return usage.storedStandbyTime + now() - usage.standbyClockStart;
@@ -145,7 +148,7 @@ void HTWriteBatteryUsageLogLine(int kind)
 void HTResetBatteryUsageAtFullCharge()
 {
     HTWriteBatteryUsageLogLine(kHTBatteryUsageFullChargeReset);
-    UsageState& usage = state();
+    UsageState& usage = usageState();
     usage.usageTime = 0;
     usage.usageClockStart = 0;
     usage.standbyClockStart = 0;
@@ -166,7 +169,7 @@ void HTLoadBatteryUsageFromDefaults()
         FNLog("Ignoring the saved battery usage: its times are not numbers");
         return;
     }
-    UsageState& usage = state();
+    UsageState& usage = usageState();
     usage.chargedPartially = defaults->hasChargedPartially();
     usage.usageTime = usageTime.doubleValue();
     usage.usageClockStart = now();
@@ -180,7 +183,7 @@ void HTLoadBatteryUsageFromDefaults()
 void HTSaveBatteryUsageToDefaults()
 {
     const double usageTime = HTGetBatteryUsageTime();
-    const UsageState& usage = state();
+    const UsageState& usage = usageState();
     if (usageTime <= 0 || usage.standbyClockStart == 0)
         return;
     auto defaults = HTDefaults::localDefaults()->usageDefaults();

@@ -4,9 +4,11 @@
 #include "core/HTCommon.h"
 #include "device/HTDeviceServicesNeighbours.h"
 #include "foundation/FNLog.h"
+#include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
 #include "keelson/KLSHIDServices.h"
 #include "lockscreen/HTLockScreenManager.h"
+#include "toolkit/PWViewController.h"
 #include "workspace/HTWorkspaceAlerts.h"
 
 namespace {
@@ -20,20 +22,17 @@ struct ProximityState {
     bool activeDuringCall = false;
 };
 
-ProximityState& state()
+ProximityState& proximityState()
 {
     static ProximityState proximity;
     return proximity;
 }
 
+const FNProcessStateReset kResetProximity([] { proximityState() = ProximityState(); });
+
 void askForRejectedInputUpdate()
 {
     FNQueue::main()->async([] { HTNeighbourUpdateRejectedInputSettings(); });
-}
-
-bool isLandscape(int orientation)
-{
-    return orientation == 3 || orientation == 4;
 }
 
 // The active alert decides; without one, foreground application scenes would, and none asks yet.
@@ -65,7 +64,7 @@ bool screenIsOff()
 void HTSetHIDDeviceInterfaceOrientation(int orientation)
 {
     KLSHIDServicesSetDeviceInterfaceOrientation(orientation);
-    ProximityState& proximity = state();
+    ProximityState& proximity = proximityState();
     proximity.interfaceOrientation = orientation;
     proximity.holdRequested = true;
     proximity.holding = HTProximityDetected();
@@ -74,7 +73,7 @@ void HTSetHIDDeviceInterfaceOrientation(int orientation)
 
 void HTSetRejectedInputUpdatesHeldWhileInProximity(bool held)
 {
-    ProximityState& proximity = state();
+    ProximityState& proximity = proximityState();
     proximity.holdRequested = held;
     proximity.holding = held && HTProximityDetected();
     if (!held)
@@ -83,7 +82,7 @@ void HTSetRejectedInputUpdatesHeldWhileInProximity(bool held)
 
 void HTNoteProximityChangedForRejectedInput(bool objectNear)
 {
-    ProximityState& proximity = state();
+    ProximityState& proximity = proximityState();
     if (objectNear) {
         proximity.holding = proximity.holdRequested;
     } else if (proximity.holding) {
@@ -95,15 +94,15 @@ void HTNoteProximityChangedForRejectedInput(bool objectNear)
 
 void HTSetProximitySensorEnabled(bool enabled)
 {
-    state().sensorEnabled = enabled;
+    proximityState().sensorEnabled = enabled;
 }
 
 bool HTShouldEnableProximityForInCallState(bool incoming, bool outgoing, bool routeChange)
 {
-    const ProximityState& proximity = state();
+    const ProximityState& proximity = proximityState();
     if (!proximity.sensorEnabled)
         return false;
-    if (isLandscape(proximity.interfaceOrientation) && !faceContactExpected(true) &&
+    if (PWInterfaceOrientationIsLandscape(proximity.interfaceOrientation) && !faceContactExpected(true) &&
         !HTNeighbourAssistantExpectsFaceContact() && !HTNeighbourApplicationExpectsFaceContact(true))
         return false;
     const bool faceContact = faceContactExpected(false) || HTNeighbourAssistantExpectsFaceContact() ||
@@ -127,7 +126,7 @@ bool HTShouldEnableProximityForInCallState(bool incoming, bool outgoing, bool ro
 
 void HTUpdateRejectedInputSettingsForInCallState(bool incoming, bool outgoing, bool routeChange)
 {
-    ProximityState& proximity = state();
+    ProximityState& proximity = proximityState();
     if (proximity.holding)
         return;
     const bool previous = proximity.active;
@@ -145,5 +144,5 @@ void HTUpdateRejectedInputSettingsForInCallState(bool incoming, bool outgoing, b
 
 bool HTWasProximityActiveDuringCall()
 {
-    return state().activeDuringCall;
+    return proximityState().activeDuringCall;
 }

@@ -6,6 +6,7 @@
 #include "device/HTDeviceServicesNeighbours.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
+#include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
 #include "foundation/FNRunLoop.h"
 #include "foundation/FNRunLoopObserver.h"
@@ -33,12 +34,14 @@ struct BacklightState {
     std::shared_ptr<FNTimer> fadeTimer;
 };
 
-BacklightState& state()
+BacklightState& backlightState()
 {
     // Never destroyed: its timer and observer must not outlive the run loop at exit.
     static auto* backlight = new BacklightState;
     return *backlight;
 }
+
+const FNProcessStateReset kResetBacklight([] { backlightState() = BacklightState(); });
 
 void runAsynchronouslyOnMain(std::function<void()> completion)
 {
@@ -46,14 +49,14 @@ void runAsynchronouslyOnMain(std::function<void()> completion)
         FNQueue::main()->async(std::move(completion));
 }
 
-void post(const char* name)
+void postNamed(const char* name)
 {
     FNNotificationCenter::defaultCenter()->postNotificationName(name);
 }
 
 void fadeTimerFired()
 {
-    BacklightState& backlight = state();
+    BacklightState& backlight = backlightState();
     backlight.fadeTimer = nullptr;
     runAsynchronouslyOnMain(std::exchange(backlight.pendingCompletion, nullptr));
     if (backlight.appliedFactor == 0)
@@ -63,7 +66,7 @@ void fadeTimerFired()
 void applyBacklightFactor(int passThrough, bool silently, std::function<void()> completion, float factor,
                           double duration)
 {
-    BacklightState& backlight = state();
+    BacklightState& backlight = backlightState();
     factor = std::clamp(factor, 0.0f, 1.0f);
     backlight.requestedFactor = factor;
     runAsynchronouslyOnMain(std::exchange(backlight.pendingCompletion, nullptr));
@@ -94,7 +97,7 @@ void applyBacklightFactor(int passThrough, bool silently, std::function<void()> 
 
 void dropDeferredUnblankObserver()
 {
-    if (auto observer = std::exchange(state().deferredUnblankObserver, nullptr))
+    if (auto observer = std::exchange(backlightState().deferredUnblankObserver, nullptr))
         observer->invalidate();
 }
 
@@ -102,7 +105,7 @@ void completeDeferredUnblank()
 {
     KLSDisplayServicesSetScreenBlanked(false);
     dropDeferredUnblankObserver();
-    post(HTHIDDeferredScreenUnblankCompletedNotification);
+    postNamed(HTHIDDeferredScreenUnblankCompletedNotification);
 }
 
 } // namespace
@@ -120,12 +123,12 @@ void HTSetBacklightFactorImmediately(float factor, int passThrough)
 
 float HTGetRequestedBacklightFactor()
 {
-    return state().requestedFactor;
+    return backlightState().requestedFactor;
 }
 
 float HTGetAppliedBacklightFactor()
 {
-    return state().appliedFactor;
+    return backlightState().appliedFactor;
 }
 
 void HTSetBacklightFactorPending(bool pending)
@@ -135,7 +138,7 @@ void HTSetBacklightFactorPending(bool pending)
 
 void HTSetHIDUILockedState(bool locked)
 {
-    BacklightState& backlight = state();
+    BacklightState& backlight = backlightState();
     if (backlight.hidUILocked == locked)
         return;
     KLSHIDServicesSetHIDUILockedState(locked, HTProximityDetected());
@@ -144,7 +147,7 @@ void HTSetHIDUILockedState(bool locked)
 
 void HTSetPocketTouchesExpected(bool expected)
 {
-    BacklightState& backlight = state();
+    BacklightState& backlight = backlightState();
     if (backlight.pocketTouchesExpected == expected)
         return;
     KLSHIDServicesSetPocketTouchesExpected(expected);
@@ -160,7 +163,7 @@ void HTSetMinimumBrightnessLevel(float level, bool animated)
 
 void HTSetScreenBlanked(bool blanked)
 {
-    BacklightState& backlight = state();
+    BacklightState& backlight = backlightState();
     auto controller = HTBacklightController::sharedInstanceIfExists();
     if (!blanked && controller && controller->isPendingScreenUnblankAfterLYCommit()) {
         FNLog("Deferring the screen unblank until the next layer commit");
@@ -171,7 +174,7 @@ void HTSetScreenBlanked(bool blanked)
             [](FNRunLoopActivity) { completeDeferredUnblank(); });
         FNRunLoop::current()->addObserverForMode(backlight.deferredUnblankObserver, kFNRunLoopCommonModes);
         backlight.screenBlanked = false;
-        post(HTBlankScreenStateChangeNotification);
+        postNamed(HTBlankScreenStateChangeNotification);
         return;
     }
     FNLog("Immediately setting screen blank state to %d", blanked);
@@ -179,14 +182,14 @@ void HTSetScreenBlanked(bool blanked)
         dropDeferredUnblankObserver();
         if (blanked)
             KLSDisplayServicesSetScreenBlanked(false);
-        post(HTHIDDeferredScreenUnblankCompletedNotification);
+        postNamed(HTHIDDeferredScreenUnblankCompletedNotification);
     }
     KLSDisplayServicesSetScreenBlanked(blanked);
     backlight.screenBlanked = blanked;
-    post(HTBlankScreenStateChangeNotification);
+    postNamed(HTBlankScreenStateChangeNotification);
 }
 
 bool HTIsScreenBlanked()
 {
-    return state().screenBlanked;
+    return backlightState().screenBlanked;
 }

@@ -1,6 +1,7 @@
 #include "device/HTMediaController.h"
 
 #include "audio/AQSystemController.h"
+#include "foundation/FNProcessState.h"
 #include "foundation/FNTimer.h"
 
 namespace {
@@ -11,8 +12,8 @@ constexpr const char* kMediaCategory = "Audio/Video";
 
 std::shared_ptr<HTMediaController> HTMediaController::sharedInstance()
 {
-    static const auto controller = std::make_shared<HTMediaController>();
-    return controller;
+    static FNProcessWide<HTMediaController> controller;
+    return controller.get();
 }
 
 bool HTMediaController::muted() const

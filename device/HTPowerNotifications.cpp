@@ -10,6 +10,7 @@
 #include "foundation/FNLocale.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
+#include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
 #include "foundation/FNRunLoop.h"
 #include "groundwork/GWCommon.h"
@@ -44,12 +45,14 @@ struct PowerState {
     std::optional<FNValue::Array> sleepWakeHistory;
 };
 
-PowerState& state()
+PowerState& powerState()
 {
     // Never destroyed: its port's run-loop source must not outlive the run loop at exit.
     static auto* power = new PowerState;
     return *power;
 }
+
+const FNProcessStateReset kResetPower([] { powerState() = PowerState(); });
 
 std::string formattedNow()
 {
@@ -64,7 +67,7 @@ std::string formattedNow()
 
 void recordHistoryEntry(const char* type)
 {
-    PowerState& power = state();
+    PowerState& power = powerState();
     if (!power.trackingPowerEvents)
         return;
     FNValue entry = FNValue::dictionary({{"time", formattedNow()}, {"type", type}});
@@ -85,7 +88,7 @@ void recordHistoryEntry(const char* type)
     history.push_back(std::move(entry));
 }
 
-void postInProcess(const char* name)
+void postPowerNotification(const char* name)
 {
     FNNotificationCenter::defaultCenter()->postNotificationName(name);
 }
@@ -96,7 +99,7 @@ void noteScheduledPowerEventsChanged()
     const FNValue::Array* list = events.asArray();
     if (!list)
         return;
-    PowerState& power = state();
+    PowerState& power = powerState();
     if (!power.scheduledEvents)
         power.scheduledEvents = FNValue::dictionary();
     for (const FNValue& event : *list) {
@@ -125,22 +128,22 @@ void noteScheduledPowerEventsChanged()
 
 bool HTWorkspaceIsSystemGoingToSleep()
 {
-    return state().goingToSleep;
+    return powerState().goingToSleep;
 }
 
 bool HTWorkspaceIsSystemPoweringOn()
 {
-    return state().poweringOn;
+    return powerState().poweringOn;
 }
 
 bool HTWorkspaceIsSystemBootComplete()
 {
-    return state().bootComplete;
+    return powerState().bootComplete;
 }
 
 void HTWorkspaceNoteSystemBootComplete()
 {
-    PowerState& power = state();
+    PowerState& power = powerState();
     auto rootDomain = PMSRegistryEntry::fromPath(kPMSRootDomainRegistryPath);
     if (rootDomain)
         rootDomain->setProperty("System Boot Complete", true);
@@ -160,7 +163,7 @@ void HTWorkspaceNoteSystemBootComplete()
 
 void HTWorkspaceSetPreventIdleSleepForReason(bool prevent, const std::optional<std::string>& reason)
 {
-    PowerState& power = state();
+    PowerState& power = powerState();
     FN_ASSERT(!power.bootComplete || reason, "you must supply a preventIdleSleep reason");
     if (reason) {
         if (!power.idleSleepReasons)
@@ -184,7 +187,7 @@ void HTWorkspaceSetPreventIdleSleepForReason(bool prevent, const std::optional<s
 void HTWorkspaceHandlePowerMessage(std::uint32_t messageType, std::intptr_t notificationID)
 {
     FNLogDebug("Got power notification %u", messageType);
-    PowerState& power = state();
+    PowerState& power = powerState();
     switch (messageType) {
     case kPMSMessageCanSystemSleep:
         PMSAllowPowerChange(power.rootPowerPort, notificationID);
@@ -195,7 +198,7 @@ void HTWorkspaceHandlePowerMessage(std::uint32_t messageType, std::intptr_t noti
         power.poweringOn = false;
         recordHistoryEntry("Sleep");
         PMSAllowPowerChange(power.rootPowerPort, notificationID);
-        postInProcess(HTWorkspaceWillSleepNotification);
+        postPowerNotification(HTWorkspaceWillSleepNotification);
         break;
     case kPMSMessageSystemWillPowerOn:
         power.poweringOn = true;
@@ -206,7 +209,7 @@ void HTWorkspaceHandlePowerMessage(std::uint32_t messageType, std::intptr_t noti
         // The time asleep is not usage.
         HTUpdateBatteryUsageTime(true);
         recordHistoryEntry("Wake");
-        postInProcess(HTWorkspaceDidWakeFromSleepNotification);
+        postPowerNotification(HTWorkspaceDidWakeFromSleepNotification);
         break;
     default:
         break;
@@ -215,7 +218,7 @@ void HTWorkspaceHandlePowerMessage(std::uint32_t messageType, std::intptr_t noti
 
 void HTWorkspaceSetObservesScheduledPowerEvents(bool observe)
 {
-    PowerState& power = state();
+    PowerState& power = powerState();
     if (observe == power.trackingPowerEvents)
         return;
     power.trackingPowerEvents = observe;
@@ -234,12 +237,12 @@ void HTWorkspaceSetObservesScheduledPowerEvents(bool observe)
 
 FNValue HTWorkspaceCopyScheduledPowerEvents()
 {
-    return state().scheduledEvents.value_or(FNValue());
+    return powerState().scheduledEvents.value_or(FNValue());
 }
 
 FNValue HTWorkspaceCopySleepWakeHistory()
 {
-    const auto& history = state().sleepWakeHistory;
+    const auto& history = powerState().sleepWakeHistory;
     return history ? FNValue(*history) : FNValue();
 }
 

@@ -1,6 +1,7 @@
 #include "layout/HTLayoutElementViewController.h"
 
 #include "foundation/FNAssert.h"
+#include "foundation/FNProcessState.h"
 #include "groundwork/GWDescriptionBuilder.h"
 #include "layout/HTLayoutElement.h"
 #include "layout/HTLayoutState.h"
@@ -15,14 +16,21 @@
 
 namespace {
 
-std::map<std::string, HTLayoutElementViewController::Factory>& factories()
+std::map<std::string, HTLayoutElementViewController::Factory> builtInFactories()
 {
-    static std::map<std::string, HTLayoutElementViewController::Factory> registered = {
+    return {
         {"HTLayoutElementViewController",
          [](const std::shared_ptr<SHSDisplay>& display) { return std::make_shared<HTLayoutElementViewController>(display); }},
     };
+}
+
+std::map<std::string, HTLayoutElementViewController::Factory>& factories()
+{
+    static std::map<std::string, HTLayoutElementViewController::Factory> registered = builtInFactories();
     return registered;
 }
+
+const FNProcessStateReset kResetFactories([] { factories() = builtInFactories(); });
 
 } // namespace
 

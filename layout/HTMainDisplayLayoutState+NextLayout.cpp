@@ -7,6 +7,7 @@
 #include "settings/HTMosaicSettings.h"
 #include "settings/HTPrototypeController.h"
 #include "settings/HTRootSettings.h"
+#include "toolkit/PWViewController.h"
 #include "workspace/HTMainDisplaySceneManager.h"
 #include "workspace/HTMainWorkspace.h"
 #include "workspace/HTMainWorkspacePrimarySwitcherEntity.h"
@@ -32,16 +33,6 @@ template <typename A, typename B> bool sameIdentity(const A& a, const B& b)
 bool named(const Element& element, const char* identifier)
 {
     return element && element->identifier() == identifier;
-}
-
-bool isPortrait(int orientation)
-{
-    return orientation == 1 || orientation == 2;
-}
-
-bool isLandscape(int orientation)
-{
-    return orientation == 3 || orientation == 4;
 }
 
 // The entity a role keeps for an element: the context's own when it names the element, else a new
@@ -349,7 +340,7 @@ std::shared_ptr<HTLayoutState> HTMainDisplayLayoutState::_layoutStateForTransiti
             final = HTSideAppState::initialState();
         }
     } else if (final->isPinned()) {
-        if (isPortrait(orientation) && final->presentationWidth() == HTSideAppPresentationWidthHalfScreen) {
+        if (PWInterfaceOrientationIsPortrait(orientation) && final->presentationWidth() == HTSideAppPresentationWidthHalfScreen) {
             final = next->copy();
             final->setPresentationWidth(HTSideAppPresentationWidthNarrow);
         }
@@ -357,7 +348,7 @@ std::shared_ptr<HTLayoutState> HTMainDisplayLayoutState::_layoutStateForTransiti
                                     ? oldSideState->sideAppIdentifier()
                                     : remembered->sideAppIdentifier();
         // Back in landscape, a side application that was half screen gets its width back.
-        if (isLandscape(orientation) && isPortrait(interfaceOrientation()) && final->sideAppIdentifier() == reference &&
+        if (PWInterfaceOrientationIsLandscape(orientation) && PWInterfaceOrientationIsPortrait(interfaceOrientation()) && final->sideAppIdentifier() == reference &&
             final->presentationWidth() == HTSideAppPresentationWidthNarrow &&
             remembered->presentationWidth() == HTSideAppPresentationWidthHalfScreen) {
             final = final->copy();

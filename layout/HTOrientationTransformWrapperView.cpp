@@ -3,6 +3,7 @@
 #include "groundwork/GWDescriptionBuilder.h"
 #include "layout/HTLayoutState.h"
 #include "layout/_HTOrientationTransformedContentView.h"
+#include "toolkit/PWViewController.h"
 
 #include <numbers>
 #include <utility>
@@ -21,11 +22,6 @@ double rotationDegrees(int orientation)
     default:
         return 0;
     }
-}
-
-bool isLandscape(int orientation)
-{
-    return orientation == 3 || orientation == 4;
 }
 
 } // namespace
@@ -123,7 +119,7 @@ void HTOrientationTransformWrapperView::_updateGeometry()
         transformedView_->setTransform(FNAffineTransform::identity());
         transformedView_->setFrame(container);
     } else {
-        if (isLandscape(containerOrientation_) != isLandscape(contentOrientation_))
+        if (PWInterfaceOrientationIsLandscape(containerOrientation_) != PWInterfaceOrientationIsLandscape(contentOrientation_))
             std::swap(size.width, size.height);
         transformedView_->setTransform(
             _transformForContainerOrientationContentOrientation(containerOrientation_, contentOrientation_));

@@ -2,6 +2,7 @@
 
 #include "foundation/FNFormat.h"
 #include "foundation/FNLog.h"
+#include "foundation/FNProcessState.h"
 #include "foundation/FNSavedFile.h"
 
 namespace {
@@ -46,8 +47,8 @@ HTDeviceLockController::HTDeviceLockController()
 
 std::shared_ptr<HTDeviceLockController> HTDeviceLockController::sharedController()
 {
-    static const std::shared_ptr<HTDeviceLockController> controller = std::make_shared<HTDeviceLockController>();
-    return controller;
+    static FNProcessWide<HTDeviceLockController> controller;
+    return controller.get();
 }
 
 void HTDeviceLockController::enablePasscodeLockImmediatelyIfNecessary()

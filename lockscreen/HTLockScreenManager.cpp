@@ -1,23 +1,28 @@
 #include "lockscreen/HTLockScreenManager.h"
 
 #include "foundation/FNLog.h"
+#include "foundation/FNProcessState.h"
 #include "lockscreen/HTLockScreenViewController.h"
 #include "lostdevice/LFDLFTXManager.h"
 #include "workspace/HTWorkspaceAlerts.h"
 
+#include <utility>
+
 namespace {
 
-std::shared_ptr<HTLockScreenManager>& sharedStorage()
+std::shared_ptr<HTLockScreenManager>& sharedManager()
 {
     static std::shared_ptr<HTLockScreenManager> manager;
     return manager;
 }
 
+const FNProcessStateReset kResetSharedManager([] { FNProcessState::retire(std::exchange(sharedManager(), nullptr)); });
+
 } // namespace
 
 std::shared_ptr<HTLockScreenManager> HTLockScreenManager::sharedInstance()
 {
-    auto& manager = sharedStorage();
+    auto& manager = sharedManager();
     if (!manager)
         manager = std::make_shared<HTLockScreenManager>();
     return manager;
@@ -25,7 +30,7 @@ std::shared_ptr<HTLockScreenManager> HTLockScreenManager::sharedInstance()
 
 std::shared_ptr<HTLockScreenManager> HTLockScreenManager::sharedInstanceIfExists()
 {
-    return sharedStorage();
+    return sharedManager();
 }
 
 std::shared_ptr<HTLockScreenViewController> HTLockScreenManager::lockScreenViewController()

@@ -7,6 +7,7 @@
 #include "device/HTBacklightController.h"
 #include "foundation/FNClassRegistry.h"
 #include "foundation/FNLog.h"
+#include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
 #include "foundation/FNUserDefaults.h"
 #include "groundwork/GWUIAnimationFactory.h"
@@ -21,6 +22,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -104,16 +106,13 @@ std::shared_ptr<HTPrototypeController>& HTPrototypeController::instance()
 
 std::shared_ptr<HTPrototypeController> HTPrototypeController::sharedInstance()
 {
-    static std::once_flag once;
-    bool made = false;
-    std::call_once(once, [&made] {
+    static const FNProcessStateReset reset([] { FNProcessState::retire(std::exchange(instance(), nullptr)); });
+    if (!instance()) {
         auto controller = std::make_shared<HTPrototypeController>();
         instance() = controller;
         controller->_init();
-        made = true;
-    });
-    if (made)
         reloadDefaults();
+    }
     return instance();
 }
 

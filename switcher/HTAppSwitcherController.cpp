@@ -1,8 +1,11 @@
 #include "switcher/HTAppSwitcherController.h"
 
+#include "foundation/FNProcessState.h"
+
 namespace {
 
 bool performMigrationTasks = false;
+const FNProcessStateReset kResetMigrationTasks([] { performMigrationTasks = false; });
 
 } // namespace
 

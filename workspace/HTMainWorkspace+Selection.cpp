@@ -28,8 +28,6 @@
 
 namespace {
 
-constexpr const char* kSetupBundleIdentifier = "com.varnel.mauvelsteward";
-
 std::shared_ptr<HTMainWorkspaceTransitionRequest> asMain(const std::shared_ptr<HTWorkspaceTransitionRequest>& request)
 {
     return std::static_pointer_cast<HTMainWorkspaceTransitionRequest>(request);
@@ -112,7 +110,7 @@ std::shared_ptr<HTWorkspaceTransaction> HTMainWorkspace::_selectTransactionForRe
     auto request = asMain(createRequestWithOptions(0));
     request->modifyApplicationContext([&](HTWorkspaceApplicationTransitionContext& context) {
         if (HTSetupManager::sharedInstance()->isInSetupMode() || forceToSteward) {
-            context.setEntityForLayoutRole(_workspaceApplicationForBundleIdentifier(kSetupBundleIdentifier), HTLayoutRolePrimary);
+            context.setEntityForLayoutRole(_workspaceApplicationForBundleIdentifier(HTSetupApplicationBundleIdentifier), HTLayoutRolePrimary);
         } else {
             context.setEntityForLayoutRole(HTWorkspaceHomeScreenEntity::entity(), HTLayoutRolePrimary);
             context.setEntityForLayoutRole(HTWorkspaceDeactivatingEntity::entity(), HTLayoutRoleSide);

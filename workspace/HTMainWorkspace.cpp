@@ -2,8 +2,9 @@
 
 #include "foundation/FNAssert.h"
 #include "foundation/FNLog.h"
-#include "groundwork/GWDescriptionBuilder.h"
+#include "foundation/FNProcessState.h"
 #include "groundwork/GWCommon.h"
+#include "groundwork/GWDescriptionBuilder.h"
 #include "groundwork/GWWatchdog.h"
 #include "layout/HTLayoutState.h"
 #include "layout/HTSceneLayoutViewController.h"
@@ -25,6 +26,8 @@
 #include "workspace/HTWorkspaceLifecycle.h"
 #include "workspace/HTWorkspaceTransaction.h"
 
+#include <utility>
+
 namespace {
 
 std::shared_ptr<HTMainWorkspace>& instance()
@@ -32,6 +35,8 @@ std::shared_ptr<HTMainWorkspace>& instance()
     static std::shared_ptr<HTMainWorkspace> workspace;
     return workspace;
 }
+
+const FNProcessStateReset kResetMainWorkspace([] { FNProcessState::retire(std::exchange(instance(), nullptr)); });
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "foundation/FNAssert.h"
 #include "foundation/FNFormat.h"
 #include "foundation/FNLog.h"
+#include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
 #include "groundwork/GWDescriptionBuilder.h"
 #include "stagehand/SHApplicationProcess.h"
@@ -52,7 +53,7 @@ HTSceneManagerCoordinator::~HTSceneManagerCoordinator()
 
 std::shared_ptr<HTSceneManagerCoordinator> HTSceneManagerCoordinator::sharedInstance()
 {
-    static const std::shared_ptr<HTSceneManagerCoordinator> coordinator = [] {
+    static FNProcessWide<HTSceneManagerCoordinator> coordinator([] {
         auto made = std::make_shared<HTSceneManagerCoordinator>();
         made->start();
         // Scenes made before the coordinator became the scene server's delegate.
@@ -60,8 +61,8 @@ std::shared_ptr<HTSceneManagerCoordinator> HTSceneManagerCoordinator::sharedInst
             made->sceneManagerDidCreateSceneWithClient(made->sceneManager_, scene, nullptr);
         });
         return made;
-    }();
-    return coordinator;
+    });
+    return coordinator.get();
 }
 
 void HTSceneManagerCoordinator::start()

@@ -1,11 +1,10 @@
 #include "workspace/HTWorkspaceActivation.h"
 
-#include "stagehand/SHApplicationInfo.h"
+#include "applicationregistry/ARApplicationWorkspace.h"
 #include "applications/HTActivationSettings.h"
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
 #include "applications/HTApplicationInfo.h"
-#include "applicationregistry/ARApplicationWorkspace.h"
 #include "core/HTDefaults.h"
 #include "core/HTExternalCarrierDefaults.h"
 #include "core/HTExternalDefaults.h"
@@ -16,9 +15,11 @@
 #include "foundation/FNDevice.h"
 #include "foundation/FNFileManager.h"
 #include "foundation/FNLog.h"
+#include "foundation/FNProcessState.h"
 #include "foundation/FNString.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenManager.h"
+#include "stagehand/SHApplicationInfo.h"
 #include "stagehand/SHWorkspaceEvent.h"
 #include "stagehand/SHWorkspaceEventQueue.h"
 #include "workspace/HTMainWorkspace.h"
@@ -31,7 +32,6 @@
 
 namespace {
 
-constexpr const char* kSetupBundleIdentifier = "com.varnel.mauvelsteward";
 constexpr const char* kRetiredPhotoApplication = "com.varnel.pictorium";
 constexpr const char* kStoreDemoApplication = "com.varnel.ist.storvane";
 constexpr const char* kDemoApplication = "com.varnel.DemoApp";
@@ -156,7 +156,7 @@ bool HTWorkspaceCanLaunchApplication(const std::shared_ptr<HTApplication>& appli
     if (background && application && application->shouldLaunchSuspendedAlways())
         return true;
     if (HTSetupManager::sharedInstance()->isInSetupMode()) {
-        const bool allowed = (application && application->bundleIdentifier() == kSetupBundleIdentifier) ||
+        const bool allowed = (application && application->bundleIdentifier() == HTSetupApplicationBundleIdentifier) ||
                              (background && !url) || (application && application->isLaunchableDuringSetup());
         if (!allowed) {
             FNLog("Cannot open URL in %@ while running setup.", application);
@@ -199,7 +199,7 @@ bool HTWorkspaceIsApplicationBlockedByDeviceLock(const std::shared_ptr<HTApplica
     auto lock = HTDeviceLockController::sharedController();
     if (!application || !lock->isPasscodeLockedOrBlocked())
         return false;
-    if (application->bundleIdentifier() == kSetupBundleIdentifier ||
+    if (application->bundleIdentifier() == HTSetupApplicationBundleIdentifier ||
         application->boolForActivationSetting(HTActivationSettingSuspended) ||
         application->boolForActivationSetting(HTActivationSettingFromLockScreenBottomCorner))
         return false;
@@ -388,9 +388,11 @@ bool launchDemoApp(bool fromQueue)
     auto registry = HTApplicationController::sharedInstance();
     auto application = registry->applicationWithBundleIdentifier(kStoreDemoApplication);
     if (!application) {
-        static const bool demoMoviePresent = FNFileManager::defaultManager()->fileExistsAtPath(
-            FNPathByAppendingComponent(FNDevice::homeDirectory(), "Demo.mov"));
-        if (demoMoviePresent)
+        static FNProcessFact<bool> demoMoviePresent([] {
+            return FNFileManager::defaultManager()->fileExistsAtPath(
+                FNPathByAppendingComponent(FNDevice::homeDirectory(), "Demo.mov"));
+        });
+        if (demoMoviePresent.get())
             application = registry->applicationWithBundleIdentifier(kDemoApplication);
         if (!application)
             return false;

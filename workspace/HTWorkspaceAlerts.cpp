@@ -2,6 +2,7 @@
 
 #include "alerts/HTAlert.h"
 #include "device/HTBacklightController.h"
+#include "foundation/FNProcessState.h"
 #include "workspace/HTMainWorkspace.h"
 #include "workspace/HTWorkspaceEntity.h"
 
@@ -15,6 +16,8 @@ std::vector<std::shared_ptr<HTAlert>>& alertStack()
     static std::vector<std::shared_ptr<HTAlert>> stack;
     return stack;
 }
+
+const FNProcessStateReset kResetAlertStack([] { alertStack().clear(); });
 
 // Who gets the hardware events depends on whether an alert is up.
 void noteAlertsChanged()

@@ -4,6 +4,7 @@
 #include "applications/HTApplicationController.h"
 #include "applications/HTProcessSettings.h"
 #include "foundation/FNAssert.h"
+#include "foundation/FNProcessState.h"
 #include "groundwork/GWMutableSettings.h"
 
 // The entity starts with copies of the application's bags, so this launch's settings never leak
@@ -59,14 +60,21 @@ std::shared_ptr<HTWorkspaceEntity> HTWorkspaceApplication::copy() const
 
 namespace {
 
-HTLayoutEntityGenerator& generatorStorage()
+HTLayoutEntityGenerator defaultGenerator()
 {
-    static HTLayoutEntityGenerator generator = [](const std::string& bundleIdentifier) {
+    return [](const std::string& bundleIdentifier) {
         return std::shared_ptr<HTWorkspaceEntity>(HTWorkspaceApplication::entityForApplication(
             HTApplicationController::sharedInstance()->applicationWithBundleIdentifier(bundleIdentifier)));
     };
+}
+
+HTLayoutEntityGenerator& generatorStorage()
+{
+    static HTLayoutEntityGenerator generator = defaultGenerator();
     return generator;
 }
+
+const FNProcessStateReset kResetGenerator([] { generatorStorage() = defaultGenerator(); });
 
 } // namespace
 

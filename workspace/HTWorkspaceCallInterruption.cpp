@@ -5,6 +5,7 @@
 #include "core/HTSetupManager.h"
 #include "foundation/FCNotifyCenter.h"
 #include "foundation/FNFormat.h"
+#include "foundation/FNProcessState.h"
 #include "stagehand/SHWorkspaceLogger.h"
 
 #include <optional>
@@ -18,11 +19,13 @@ struct InterruptionState {
     std::optional<int> lockInterruptedToken;
 };
 
-InterruptionState& state()
+InterruptionState& interruptionState()
 {
     static InterruptionState interruption;
     return interruption;
 }
+
+const FNProcessStateReset kResetInterruption([] { interruptionState() = InterruptionState(); });
 
 // Registers on first use; a failed registration is tried again at the next change.
 void publish(std::optional<int>& token, const char* name, std::uint64_t value)
@@ -46,7 +49,7 @@ bool isCallInProgress()
 
 std::shared_ptr<HTApplication> HTWorkspaceApplicationInterruptedByCall()
 {
-    return state().interruptedApplication;
+    return interruptionState().interruptedApplication;
 }
 
 void HTWorkspaceSetApplicationInterruptedByCall(const std::shared_ptr<HTApplication>& application, bool force)
@@ -54,7 +57,7 @@ void HTWorkspaceSetApplicationInterruptedByCall(const std::shared_ptr<HTApplicat
     auto interrupted = !force && isCallInProgress() ? nullptr : application;
     if (!interrupted && HTSetupManager::sharedInstance()->isInSetupMode())
         interrupted = HTApplicationController::sharedInstance()->setupApplication();
-    auto& current = state();
+    auto& current = interruptionState();
     if (interrupted != current.interruptedApplication) {
         SHWorkspaceLogger::sharedInstance()->logAtLevel(3, "", FNFormat("Setting app interrupted by phone: %@", interrupted));
         current.interruptedApplication = interrupted;
@@ -66,7 +69,7 @@ void HTWorkspaceSetApplicationInterruptedByCall(const std::shared_ptr<HTApplicat
 
 void HTWorkspaceSetLockInterrupted(bool flag)
 {
-    auto& current = state();
+    auto& current = interruptionState();
     if (flag == current.lockInterrupted)
         return;
     current.lockInterrupted = flag;
@@ -75,5 +78,5 @@ void HTWorkspaceSetLockInterrupted(bool flag)
 
 bool HTWorkspaceIsLockInterrupted()
 {
-    return state().lockInterrupted;
+    return interruptionState().lockInterrupted;
 }

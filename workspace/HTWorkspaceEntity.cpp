@@ -119,7 +119,10 @@ bool HTWorkspaceEntity::isAnalagousToEntity(const std::shared_ptr<HTWorkspaceEnt
 {
     if (other.get() == this)
         return true;
-    return other && typeid(*other) == typeid(*this) && hasSameIdentityAsElement(other);
+    if (!other)
+        return false;
+    const HTWorkspaceEntity& entity = *other;
+    return typeid(entity) == typeid(*this) && hasSameIdentityAsElement(other);
 }
 
 bool HTWorkspaceEntityIsAnalogous(const std::shared_ptr<HTWorkspaceEntity>& a,

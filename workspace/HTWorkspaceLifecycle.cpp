@@ -1,11 +1,13 @@
 #include "workspace/HTWorkspaceLifecycle.h"
 
+#include "applications/HTActivationSettings.h"
 #include "core/HTDefaults.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNDevice.h"
 #include "foundation/FNFileIO.h"
 #include "foundation/FNFileManager.h"
 #include "foundation/FNLog.h"
+#include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "hearthservices/HTSRelaunchAction.h"
@@ -21,7 +23,6 @@
 #include "toolkit/PWApplication.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWWindow.h"
-#include "applications/HTActivationSettings.h"
 #include "workspace/HTMainWorkspace.h"
 #include "workspace/HTMainWorkspaceTransitionRequest.h"
 #include "workspace/HTWorkspaceActivation.h"
@@ -29,10 +30,17 @@
 #include "workspace/HTWorkspaceApplicationTransitionContext.h"
 #include "workspace/HTWorkspaceTransaction.h"
 
+#include <utility>
+
 namespace {
 
 bool relaunching = false;
 bool relaunchingToTargetURL = false;
+
+const FNProcessStateReset kResetRelaunching([] {
+    relaunching = false;
+    relaunchingToTargetURL = false;
+});
 
 std::string shutdownCookiePath()
 {
@@ -172,6 +180,7 @@ void HTWorkspaceFadeOutRelaunchOverlay()
 void HTWorkspaceShowSetupLogoWindow()
 {
     static std::shared_ptr<PWWindow> window;
+    static const FNProcessStateReset reset([] { FNProcessState::retire(std::exchange(window, nullptr)); });
     if (!window) {
         window = std::make_shared<PWWindow>(PWScreen::mainScreen());
         window->setWindowLevel(PWHUDWindowLevel + 1);

@@ -1,6 +1,7 @@
 #include "eventstreams/ESEventStreamDirectory.h"
 #include "foundation/FNTemporaryDevice.h"
 #include "testsupport/TSChildProcess.h"
+#include "testsupport/TSDirectories.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +49,7 @@ protected:
                                     std::map<std::string, std::string> extra = {}) const
     {
         TSChildProcess::Options options;
-        options.binary = SENTRELD_BINARY;
+        options.binary = TSBinaryDirectory() + "/daemon/sentreld";
         if (programPath)
             options.arguments = std::vector<std::string>{*programPath};
         options.environment = environment();

@@ -1,6 +1,7 @@
 #include "applicationregistry/ARApplicationWorkspace.h"
 
 #include "foundation/FNFormat.h"
+#include "foundation/FNProcessState.h"
 #include "foundation/FNString.h"
 #include "foundation/FNValue.h"
 #include "stagehand/SHApplicationInfo.h"
@@ -37,8 +38,8 @@ std::string ARApplicationProxy::description() const
 
 std::shared_ptr<ARApplicationWorkspace> ARApplicationWorkspace::defaultWorkspace()
 {
-    static auto workspace = std::make_shared<ARApplicationWorkspace>(nullptr);
-    return workspace;
+    static FNProcessWide<ARApplicationWorkspace> workspace([] { return std::make_shared<ARApplicationWorkspace>(nullptr); });
+    return workspace.get();
 }
 
 ARApplicationWorkspace::ARApplicationWorkspace(std::shared_ptr<SHApplicationLibrary> library) : library_(std::move(library)) {}

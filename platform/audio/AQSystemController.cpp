@@ -1,12 +1,14 @@
 #include "audio/AQSystemController.h"
 
+#include "foundation/FNProcessState.h"
+
 #include <algorithm>
 #include <cmath>
 
 std::shared_ptr<AQSystemController> AQSystemController::sharedAQSystemController()
 {
-    static const auto controller = std::make_shared<AQSystemController>();
-    return controller;
+    static FNProcessWide<AQSystemController> controller;
+    return controller.get();
 }
 
 FNValue AQSystemController::attributeForKey(std::string_view key) const

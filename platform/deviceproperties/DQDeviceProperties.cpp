@@ -2,6 +2,7 @@
 
 #include "foundation/FNFileManager.h"
 #include "foundation/FNLog.h"
+#include "foundation/FNProcessState.h"
 #include "foundation/FNPropertyListSerialization.h"
 
 #include <algorithm>
@@ -42,6 +43,9 @@ Service& service()
     static Service shared;
     return shared;
 }
+
+// The answers are read from the device again on the next question.
+const FNProcessStateReset kResetAnswers([] { DQReloadAnswersForTesting(); });
 
 // The file as a dictionary, or nothing after saying why not.
 std::optional<FNValue> readDescription()

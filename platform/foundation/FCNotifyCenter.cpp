@@ -1,5 +1,6 @@
 #include "foundation/FCNotifyCenter.h"
 
+#include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
 
 #include <stdexcept>
@@ -10,8 +11,8 @@ FCNotifyCenter::~FCNotifyCenter() = default;
 
 std::shared_ptr<FCNotifyCenter> FCNotifyCenter::sharedInstance()
 {
-    static auto* center = new std::shared_ptr<FCNotifyCenter>(std::make_shared<FCNotifyCenter>());
-    return *center;
+    static FNProcessWide<FCNotifyCenter> center(nullptr, FNProcessState::Order::Late);
+    return center.get();
 }
 
 bool FCNotifyCenter::isValidName(const std::string& name)

@@ -1,5 +1,6 @@
 #include "foundation/FCPreferences.h"
 
+#include "foundation/FNProcessState.h"
 #include "foundation/FNUserDefaults.h"
 
 #include <map>
@@ -17,6 +18,10 @@ std::shared_ptr<FNUserDefaults> store(const std::string& application, const std:
 {
     static std::mutex mutex;
     static std::map<std::string, std::shared_ptr<FNUserDefaults>> stores;
+    static const FNProcessStateReset reset([] {
+        std::lock_guard lock(mutex);
+        stores.clear();
+    });
     const std::string domain = domainFor(application, host);
     if (domain == ".GlobalPreferences")
         return FNUserDefaults::globalDomain();

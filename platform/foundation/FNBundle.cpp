@@ -6,6 +6,7 @@
 #include "foundation/FNFormat.h"
 #include "foundation/FNLocale.h"
 #include "foundation/FNLog.h"
+#include "foundation/FNProcessState.h"
 #include "foundation/FNPropertyListSerialization.h"
 
 #include <algorithm>
@@ -26,6 +27,11 @@ std::shared_ptr<FNBundle>& mainBundleStorage()
     static std::shared_ptr<FNBundle> bundle;
     return bundle;
 }
+
+const FNProcessStateReset kResetMainBundle([] {
+    std::lock_guard lock(mainBundleMutex());
+    mainBundleStorage() = nullptr;
+});
 
 std::string fileName(const std::string& name, const std::string& type)
 {

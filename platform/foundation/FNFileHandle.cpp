@@ -11,7 +11,7 @@
 
 namespace {
 
-std::string errnoText(int number)
+std::string handleErrnoText(int number)
 {
     return std::system_category().message(number);
 }
@@ -48,7 +48,7 @@ void FNFileHandle::seekToEndOfFile()
     if (descriptor_ < 0)
         throw FNFileHandleOperationException(FNFormat("%s is closed", devicePath_));
     if (::lseek(descriptor_, 0, SEEK_END) < 0)
-        throw FNFileHandleOperationException(FNFormat("Could not seek in %s: %s", devicePath_, errnoText(errno)));
+        throw FNFileHandleOperationException(FNFormat("Could not seek in %s: %s", devicePath_, handleErrnoText(errno)));
 }
 
 void FNFileHandle::writeData(const FNData& data)
@@ -61,7 +61,7 @@ void FNFileHandle::writeData(const FNData& data)
         if (count < 0) {
             if (errno == EINTR)
                 continue;
-            throw FNFileHandleOperationException(FNFormat("Could not write %s: %s", devicePath_, errnoText(errno)));
+            throw FNFileHandleOperationException(FNFormat("Could not write %s: %s", devicePath_, handleErrnoText(errno)));
         }
         written += static_cast<std::size_t>(count);
     }

@@ -1,6 +1,8 @@
 #include "foundation/FNNotificationCenter.h"
 
+#include "foundation/FNAssert.h"
 #include "foundation/FNLog.h"
+#include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
 
 #include <algorithm>
@@ -50,8 +52,8 @@ FNNotificationCenter::~FNNotificationCenter()
 
 std::shared_ptr<FNNotificationCenter> FNNotificationCenter::defaultCenter()
 {
-    static auto* center = new std::shared_ptr<FNNotificationCenter>(std::make_shared<FNNotificationCenter>());
-    return *center;
+    static FNProcessWide<FNNotificationCenter> center(nullptr, FNProcessState::Order::Late);
+    return center.get();
 }
 
 std::shared_ptr<FNNotificationCenter::Registration>
@@ -157,6 +159,8 @@ void FNNotificationCenter::deliver(const Registration& registration,
 {
     try {
         registration.block(notification);
+    } catch (const FNInternalInconsistencyException&) {
+        throw; // a programming error: the poster (a test, say) must see it
     } catch (const std::exception& error) {
         FNLogError("FNNotificationCenter: an observer of %@ threw: %s", notification->name(), error.what());
     } catch (...) {

@@ -75,12 +75,19 @@ void FNQueue::Engine::drainMainQueue()
 
 void FNQueue::Engine::installMainSource(const std::shared_ptr<Engine>& engine)
 {
+    {
+        std::lock_guard lock(engine->mutex);
+        if (engine->source)
+            return;
+    }
     auto source = std::make_shared<FNRunLoopSource>(0, [weakEngine = std::weak_ptr(engine)] {
         if (std::shared_ptr<Engine> engine = weakEngine.lock())
             engine->drainMainQueue();
     });
     {
         std::lock_guard lock(engine->mutex);
+        if (engine->source)
+            return; // another thread's first block installed it
         engine->source = source;
         if (!engine->blocks.empty())
             source->signal();
@@ -135,16 +142,23 @@ FNQueue::~FNQueue()
 
 std::shared_ptr<FNQueue> FNQueue::makeMain()
 {
-    auto engine = std::make_shared<Engine>();
+    auto engine = std::make_shared<Engine>(); // main() puts its source in the main run loop
     engine->isMain = true;
-    Engine::installMainSource(engine);
     return std::shared_ptr<FNQueue>(new FNQueue("main", engine));
+}
+
+const std::shared_ptr<FNQueue>& FNQueue::mainQueueStorage()
+{
+    static auto* queue = new std::shared_ptr<FNQueue>(makeMain()); // lives as long as the process
+    return *queue;
 }
 
 std::shared_ptr<FNQueue> FNQueue::main()
 {
-    static auto* queue = new std::shared_ptr<FNQueue>(makeMain()); // lives as long as the process
-    return *queue;
+    const std::shared_ptr<FNQueue>& queue = mainQueueStorage();
+    // After a reset the source joins the main run loop again when the queue is next asked for.
+    Engine::installMainSource(queue->engine_);
+    return queue;
 }
 
 std::shared_ptr<FNQueue> FNQueue::serial(const std::string& label)
@@ -175,10 +189,15 @@ void FNQueue::async(std::function<void()> block)
     if (!block)
         throw std::invalid_argument("FNQueue: async needs a block");
     if (isMain()) {
-        std::lock_guard lock(engine_->mutex);
-        engine_->blocks.push_back(std::move(block));
-        if (engine_->source)
-            engine_->source->signal();
+        {
+            std::lock_guard lock(engine_->mutex);
+            engine_->blocks.push_back(std::move(block));
+            if (engine_->source) {
+                engine_->source->signal();
+                return;
+            }
+        }
+        Engine::installMainSource(engine_); // a queue kept from before a reset
         return;
     }
     FNBackgroundWork::begin();
@@ -246,11 +265,10 @@ std::string FNQueue::description() const
 
 void FNQueue::resetMainQueueForTesting()
 {
-    std::shared_ptr<Engine> engine = main()->engine_;
+    std::shared_ptr<Engine> engine = mainQueueStorage()->engine_;
     {
         std::lock_guard lock(engine->mutex);
         engine->blocks.clear();
         engine->source = nullptr;
     }
-    Engine::installMainSource(engine);
 }

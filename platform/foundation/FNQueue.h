@@ -45,7 +45,9 @@ private:
 
     FNQueue(std::string label, std::shared_ptr<Engine> engine);
     static std::shared_ptr<FNQueue> makeMain();
-    // Drops the main queue's pending blocks and puts its source back in a reset main run loop.
+    static const std::shared_ptr<FNQueue>& mainQueueStorage();
+    // Drops the main queue's pending blocks and its source; the next use puts a new source in the
+    // (reset) main run loop.
     static void resetMainQueueForTesting();
 
     const std::string label_;

@@ -2,6 +2,8 @@
 
 #include "foundation/FNClock.h"
 #include "foundation/FNFormat.h"
+#include "foundation/FNProcessState.h"
+#include "foundation/FNRunLoopTesting.h"
 #include "foundation/FNRunLoopSource.h"
 #include "foundation/FNTimer.h"
 
@@ -22,13 +24,13 @@ double uptimeNow()
     return FNClock::current().uptime();
 }
 
-std::mutex& registryMutex()
+std::mutex& loopRegistryMutex()
 {
     static std::mutex* mutex = new std::mutex;
     return *mutex;
 }
 
-std::vector<std::weak_ptr<FNRunLoop>>& registry()
+std::vector<std::weak_ptr<FNRunLoop>>& loopRegistry()
 {
     static auto* loops = new std::vector<std::weak_ptr<FNRunLoop>>;
     return *loops;
@@ -58,6 +60,9 @@ void appendValid(std::vector<std::shared_ptr<Item>>& into, const std::vector<std
             addOnce(into, item);
 }
 
+// What one test left in the main run loop and queue never reaches the next.
+const FNProcessStateReset kResetMainRunLoop([] { FNRunLoopTesting::resetForTesting(); }, FNProcessState::Order::Late);
+
 } // namespace
 
 bool FNIsMainThread()
@@ -72,9 +77,9 @@ FNRunLoop::~FNRunLoop() = default;
 std::shared_ptr<FNRunLoop> FNRunLoop::make(pid_t threadID)
 {
     std::shared_ptr<FNRunLoop> loop(new FNRunLoop(threadID));
-    std::lock_guard lock(registryMutex());
-    std::erase_if(registry(), [](const std::weak_ptr<FNRunLoop>& each) { return each.expired(); });
-    registry().push_back(loop);
+    std::lock_guard lock(loopRegistryMutex());
+    std::erase_if(loopRegistry(), [](const std::weak_ptr<FNRunLoop>& each) { return each.expired(); });
+    loopRegistry().push_back(loop);
     return loop;
 }
 
@@ -483,8 +488,8 @@ void FNRunLoop::wakeUpEveryRunLoopForTesting()
 {
     std::vector<std::shared_ptr<FNRunLoop>> loops;
     {
-        std::lock_guard lock(registryMutex());
-        for (const std::weak_ptr<FNRunLoop>& each : registry())
+        std::lock_guard lock(loopRegistryMutex());
+        for (const std::weak_ptr<FNRunLoop>& each : loopRegistry())
             if (std::shared_ptr<FNRunLoop> loop = each.lock())
                 loops.push_back(std::move(loop));
     }

@@ -7,6 +7,7 @@
 #include "foundation/FNLocale.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
+#include "foundation/FNProcessState.h"
 #include "foundation/FNPropertyListSerialization.h"
 #include "foundation/FNQueue.h"
 #include "foundation/FNSavedFile.h"
@@ -38,27 +39,30 @@ FNUserDefaults::~FNUserDefaults() = default;
 
 std::shared_ptr<FNUserDefaults> FNUserDefaults::standardUserDefaults()
 {
-    static const std::shared_ptr<FNUserDefaults> defaults = withDomain("com.varnel.hearth");
-    return defaults;
+    static FNProcessWide<FNUserDefaults> defaults([] { return withDomain("com.varnel.hearth"); });
+    return defaults.get();
 }
 
 std::shared_ptr<FNUserDefaults> FNUserDefaults::globalDomain()
 {
-    static const std::shared_ptr<FNUserDefaults> defaults = withDomain(".GlobalPreferences");
-    static const auto observations = [] {
+    // The domain turns its locale and time-zone keys into the notifications, for as long as it lives.
+    static std::vector<std::shared_ptr<FNNotificationObservation>> observations;
+    static const FNProcessStateReset forget([] { observations.clear(); });
+    static FNProcessWide<FNUserDefaults> defaults([] {
+        auto made = withDomain(".GlobalPreferences");
         const auto post = [](const char* name) {
             return [name](const std::string&, const FNValue&) {
                 FNNotificationCenter::defaultCenter()->postNotificationName(name);
             };
         };
-        return std::vector{
-            defaults->observeKeys({kFNGlobalPreferencesLocaleKey, kFNGlobalPreferencesLanguagesKey}, nullptr,
-                                  post(FNCurrentLocaleDidChangeNotification)),
-            defaults->observeKeys({kFNGlobalPreferencesTimeZoneKey}, nullptr,
-                                  post(FNSystemTimeZoneDidChangeNotification)),
+        observations = {
+            made->observeKeys({kFNGlobalPreferencesLocaleKey, kFNGlobalPreferencesLanguagesKey}, nullptr,
+                              post(FNCurrentLocaleDidChangeNotification)),
+            made->observeKeys({kFNGlobalPreferencesTimeZoneKey}, nullptr, post(FNSystemTimeZoneDidChangeNotification)),
         };
-    }();
-    return defaults;
+        return made;
+    });
+    return defaults.get();
 }
 
 std::shared_ptr<FNUserDefaults> FNUserDefaults::withDomain(const std::string& domain)

@@ -53,6 +53,7 @@ protected:
                                                           const FNValue& defaultValue, int options);
 
 private:
+    friend class GWDefaultProperty;
     struct Binding {
         std::string key;
         FNValue defaultValue;
@@ -65,4 +66,37 @@ private:
     std::shared_ptr<FNUserDefaults> store_;
     mutable std::once_flag bound_;
     mutable std::map<std::string, Binding> bindings_;
+};
+
+// One property of a defaults domain, declared once as a member of the domain with its name, key,
+// default and options; it binds itself, so the name, the key and the default are spelled nowhere
+// else. The domain's accessors read and write through it:
+//
+//     bool dontLockEver() const { return dontLockEver_.boolValue(); }
+//     void setDontLockEver(bool flag) { dontLockEver_.set(flag); }
+//     ...
+//     GWDefaultProperty dontLockEver_{*this, "dontLockEver", "DontLockEver", false};
+class GWDefaultProperty {
+public:
+    GWDefaultProperty(GWAbstractDefaultDomain& domain, const char* name, const char* key, const FNValue& defaultValue,
+                      int options = 1)
+        : domain_(domain), name_(name)
+    {
+        domain_._bindPropertyWithDefaultKeyToDefaultValueOptions(name, key, defaultValue, options);
+    }
+    GWDefaultProperty(const GWDefaultProperty&) = delete;
+    GWDefaultProperty& operator=(const GWDefaultProperty&) = delete;
+
+    const char* name() const { return name_; }
+    FNValue value() const { return domain_.valueForProperty(name_); }
+    bool boolValue() const { return domain_.boolForProperty(name_); }
+    std::int64_t integerValue() const { return domain_.integerForProperty(name_); }
+    double doubleValue() const { return domain_.doubleForProperty(name_); }
+    std::string stringValue() const { return domain_.stringForProperty(name_); }
+    std::optional<std::string> optionalStringValue() const { return domain_.optionalStringForProperty(name_); }
+    void set(const FNValue& value) { domain_.setValueForProperty(value, name_); }
+
+private:
+    GWAbstractDefaultDomain& domain_;
+    const char* name_;
 };

@@ -1,6 +1,7 @@
 #include "groundwork/GWCommon.h"
 
 #include "foundation/FNFormat.h"
+#include "foundation/FNProcessState.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +18,8 @@ std::optional<bool>& GWBeingDebuggedOverride()
     static std::optional<bool> answer;
     return answer;
 }
+
+const FNProcessStateReset kResetBeingDebugged([] { GWBeingDebuggedOverride().reset(); });
 
 } // namespace
 

@@ -1,12 +1,13 @@
 #include "groundwork/GWEntitlementsRegistry.h"
 
 #include "foundation/FNLog.h"
+#include "foundation/FNProcessState.h"
 #include "groundwork/GWAuditToken.h"
 
 std::shared_ptr<GWEntitlementsRegistry> GWEntitlementsRegistry::sharedInstance()
 {
-    static const auto registry = std::make_shared<GWEntitlementsRegistry>();
-    return registry;
+    static FNProcessWide<GWEntitlementsRegistry> registry;
+    return registry.get();
 }
 
 void GWEntitlementsRegistry::setEntitlementsForPid(std::int32_t pid, const FNValue& entitlements)

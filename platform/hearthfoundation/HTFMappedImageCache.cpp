@@ -4,6 +4,7 @@
 #include "foundation/FNFileIO.h"
 #include "foundation/FNFileManager.h"
 #include "foundation/FNFormat.h"
+#include "foundation/FNProcessState.h"
 
 namespace {
 
@@ -32,6 +33,10 @@ std::shared_ptr<HTFMappedImageCache> sharedCache(const char* name)
 {
     static std::mutex mutex;
     static std::map<std::string, std::shared_ptr<HTFMappedImageCache>> caches;
+    static const FNProcessStateReset reset([] {
+        std::lock_guard lock(mutex);
+        caches.clear();
+    });
     std::lock_guard lock(mutex);
     auto& cache = caches[name];
     if (!cache)

@@ -1,5 +1,6 @@
 #include "hearthfoundation/HTLocalDefaults.h"
 
+#include "foundation/FNProcessState.h"
 #include "foundation/FNUserDefaults.h"
 
 namespace {
@@ -10,123 +11,14 @@ std::vector<std::string>& legacyKeyStorage()
     return keys;
 }
 
+const FNProcessStateReset kResetLegacyKeys([] { legacyKeyStorage().clear(); });
+
 } // namespace
-
-void HTBootDefaults::_bindAndRegisterDefaults()
-{
-    _bindPropertyWithDefaultKeyToDefaultValueOptions("lastSystemBuildVersion", "LastSystemBuildVersion", FNValue(), 1);
-    _bindPropertyWithDefaultKeyToDefaultValueOptions("restartForLanguageChanged", "RestartForLanguageChanged", false, 1);
-    _bindPropertyWithDefaultKeyToDefaultValueOptions("restartForLanguageSetup", "RestartForLanguageSetup", false, 1);
-    _bindPropertyWithDefaultKeyToDefaultValueOptions("restartForLanguageWhileLocked", "RestartForLanguageWhileLocked",
-                                                     false, 1);
-    _bindPropertyWithDefaultKeyToDefaultValueOptions("relaunchReason", "RelaunchReason", FNValue(), 1);
-    _bindPropertyWithDefaultKeyToDefaultValueOptions("dontLockAfterCrash", "DontLockAfterCrash", false, 1);
-    _bindPropertyWithDefaultKeyToDefaultValueOptions("recordBootTimeTillDidFinishLaunching", "RecordBootTime", false, 1);
-    _bindPropertyWithDefaultKeyToDefaultValueOptions("urlToRelaunchToAfterBoot", "URLToRelaunchToAfterBoot", FNValue(), 1);
-}
-
-void HTPrototypingDefaults::_bindAndRegisterDefaults()
-{
-    _bindPropertyWithDefaultKeyToDefaultValueOptions("allowPrototypeSettings", "HTPrototypeAllowSettings", false, 1);
-    _bindPropertyWithDefaultKeyToDefaultValueOptions("prototypeSettingsNeedsMigration",
-                                                     "HTPrototypeSettingsNeedsMigration", false, 1);
-}
-
-void HTSecurityDefaults::_bindAndRegisterDefaults()
-{
-    _bindPropertyWithDefaultKeyToDefaultValueOptions("dontLockEver", "DontLockEver", false, 1);
-}
-
-void HTMiscellaneousDefaults::_bindAndRegisterDefaults()
-{
-    _bindPropertyWithDefaultKeyToDefaultValueOptions("showStackshotUIFeedback", "ShowStackshotUIFeedback", false, 1);
-    _bindPropertyWithDefaultKeyToDefaultValueOptions("isLoggingEnabled", "HTLogging", false, 1);
-    _bindPropertyWithDefaultKeyToDefaultValueOptions("backlightLevel", "HTBacklightLevel", 0.5, 1);
-    _bindPropertyWithDefaultKeyToDefaultValueOptions("isStoreDemoApplicationLockEnabled", "StoreDemoApplicationLockEnabled", false, 1);
-}
-
-void HTStatusBarDefaults::_bindAndRegisterDefaults()
-{
-    _bindPropertyWithDefaultKeyToDefaultValueOptions("showGSMRSSI", "HTShowGSMRSSI", false, 1);
-    _bindPropertyWithDefaultKeyToDefaultValueOptions("showRSSI", "HTShowRSSI", false, 1);
-}
-
-void HTSoundDefaults::_bindAndRegisterDefaults()
-{
-    _bindPropertyWithDefaultKeyToDefaultValueOptions("calendarAlarmPath", "CalendarAlarmPath", FNValue(), 1);
-    _bindPropertyWithDefaultKeyToDefaultValueOptions("playLockSound", "PlayLockSound", true, 1);
-    _bindPropertyWithDefaultKeyToDefaultValueOptions("playSoundOnDeviceWake", "PlaySoundOnDeviceWake", false, 1);
-    _bindPropertyWithDefaultKeyToDefaultValueOptions("playSoundOnBasebandReset", "HTEnablePOResetSound", false, 1);
-}
-
-void HTRotationDefaults::_bindAndRegisterDefaults()
-{
-    _bindPropertyWithDefaultKeyToDefaultValueOptions("isVideoRotationEnabled", "VideoRotationEnabled", false, 1);
-    _bindPropertyWithDefaultKeyToDefaultValueOptions("lastLockedOrientation", "HTLastLockedOrientation", 0, 1);
-}
-
-void HTPowerDefaults::_bindAndRegisterDefaults()
-{
-    _bindPropertyWithDefaultKeyToDefaultValueOptions("disableIdleSleep", "DisableIdleSleep", false, 1);
-    _bindPropertyWithDefaultKeyToDefaultValueOptions("trackPowerEvents", "HTTrackPowerEvents", false, 1);
-    _bindPropertyWithDefaultKeyToDefaultValueOptions("hideACPower", "HideACPower", false, 1);
-}
-
-void HTNotificationCenterDefaults::_bindAndRegisterDefaults()
-{
-    _bindPropertyWithDefaultKeyToDefaultValueOptions("disableNotificationCenterBlur", "HTDisableNotificationCenterBlur", false, 1);
-}
-
-void HTHardwareDefaults::_bindAndRegisterDefaults()
-{
-    _bindPropertyWithDefaultKeyToDefaultValueOptions("disableProximitySensor", "DisableProximitySensor", false, 1);
-    _bindPropertyWithDefaultKeyToDefaultValueOptions("useHardwareSwitchAsOrientationLock",
-                                                     "HTUseHardwareSwitchAsOrientationLock", false, 1);
-}
-
-void HTIdleTimerDefaults::_bindAndRegisterDefaults()
-{
-    _bindPropertyWithDefaultKeyToDefaultValueOptions("disableAutoDim", "HTDisableAutoDim", false, 1);
-    _bindPropertyWithDefaultKeyToDefaultValueOptions("dontDimOrLockWhileConnectedToPower", "HTDontDimOrLockOnAC", false, 1);
-    _bindPropertyWithDefaultKeyToDefaultValueOptions("isBacklightLoggingEnabled", "HTBacklightLogging", false, 1);
-    _bindPropertyWithDefaultKeyToDefaultValueOptions("minimumLockscreenIdleTime", "HTMinimumLockscreenIdleTime", 0.0, 1);
-}
-
-void HTUsageDefaults::_bindAndRegisterDefaults()
-{
-    _bindPropertyWithDefaultKeyToDefaultValueOptions("standbyTime", "HTStandbyTime", FNValue(), 1);
-    _bindPropertyWithDefaultKeyToDefaultValueOptions("batteryUsageTime", "HTBatteryUsageTime", FNValue(), 1);
-    _bindPropertyWithDefaultKeyToDefaultValueOptions("hasChargedPartially", "HTHasChargedPartially", false, 1);
-}
 
 void HTUsageDefaults::clearUsageDefaults()
 {
     for (const char* property : {"standbyTime", "batteryUsageTime", "hasChargedPartially"})
         setValueForProperty(FNValue(), property);
-}
-
-void HTWorkspaceDefaults::_bindAndRegisterDefaults()
-{
-    _bindPropertyWithDefaultKeyToDefaultValueOptions("sideAppState", "HTSideAppState", FNValue(), 0);
-    _bindPropertyWithDefaultKeyToDefaultValueOptions("neverBreadcrumb", "HTNeverBreadcrumb", false, 1);
-    _bindPropertyWithDefaultKeyToDefaultValueOptions("alwaysBreadcrumb", "HTAlwaysBreadcrumb", false, 1);
-    _bindPropertyWithDefaultKeyToDefaultValueOptions("mosaicEnabled", "HTMosaicEnabled", true, 1);
-    _bindPropertyWithDefaultKeyToDefaultValueOptions("isLegacyWorkspaceLoggingEnabled", "HTVisibleWorkspaceLogs", false, 1);
-}
-
-void HTControlCenterDefaults::_bindAndRegisterDefaults()
-{
-    _bindPropertyWithDefaultKeyToDefaultValueOptions("shouldAlwaysBeEnabled", "HTControlCenterAlwaysEnabled", false, 1);
-}
-
-void HTGestureDefaults::_bindAndRegisterDefaults()
-{
-    _bindPropertyWithDefaultKeyToDefaultValueOptions("systemGesturesAllowed", "HTUseSystemGestures", true, 1);
-}
-
-void HTLockScreenDefaults::_bindAndRegisterDefaults()
-{
-    _bindPropertyWithDefaultKeyToDefaultValueOptions("limitFeaturesForRemoteLock", "HTLimitFeaturesForRemoteLock", false, 1);
 }
 
 HTLocalDefaults::HTLocalDefaults() : store_(FNUserDefaults::standardUserDefaults()) {}

@@ -20,36 +20,47 @@ public:
     {
     }
 
-    std::string lastSystemBuildVersion() const { return stringForProperty("lastSystemBuildVersion"); }
-    void setLastSystemBuildVersion(const std::string& build) { setValueForProperty(build, "lastSystemBuildVersion"); }
-    bool restartForLanguageChanged() const { return boolForProperty("restartForLanguageChanged"); }
-    void setRestartForLanguageChanged(bool flag) { setValueForProperty(flag, "restartForLanguageChanged"); }
-    bool restartForLanguageSetup() const { return boolForProperty("restartForLanguageSetup"); }
-    void setRestartForLanguageSetup(bool flag) { setValueForProperty(flag, "restartForLanguageSetup"); }
-    bool restartForLanguageWhileLocked() const { return boolForProperty("restartForLanguageWhileLocked"); }
-    void setRestartForLanguageWhileLocked(bool flag) { setValueForProperty(flag, "restartForLanguageWhileLocked"); }
+    std::string lastSystemBuildVersion() const { return lastSystemBuildVersion_.stringValue(); }
+    void setLastSystemBuildVersion(const std::string& build) { lastSystemBuildVersion_.set(build); }
+    bool restartForLanguageChanged() const { return restartForLanguageChanged_.boolValue(); }
+    void setRestartForLanguageChanged(bool flag) { restartForLanguageChanged_.set(flag); }
+    bool restartForLanguageSetup() const { return restartForLanguageSetup_.boolValue(); }
+    void setRestartForLanguageSetup(bool flag) { restartForLanguageSetup_.set(flag); }
+    bool restartForLanguageWhileLocked() const { return restartForLanguageWhileLocked_.boolValue(); }
+    void setRestartForLanguageWhileLocked(bool flag) { restartForLanguageWhileLocked_.set(flag); }
 
-    bool dontLockAfterCrash() const { return boolForProperty("dontLockAfterCrash"); }
-    void setDontLockAfterCrash(bool flag) { setValueForProperty(flag, "dontLockAfterCrash"); }
-    bool recordBootTimeTillDidFinishLaunching() const { return boolForProperty("recordBootTimeTillDidFinishLaunching"); }
+    bool dontLockAfterCrash() const { return dontLockAfterCrash_.boolValue(); }
+    void setDontLockAfterCrash(bool flag) { dontLockAfterCrash_.set(flag); }
+    bool recordBootTimeTillDidFinishLaunching() const { return recordBootTimeTillDidFinishLaunching_.boolValue(); }
     void setRecordBootTimeTillDidFinishLaunching(bool flag)
     {
-        setValueForProperty(flag, "recordBootTimeTillDidFinishLaunching");
+        recordBootTimeTillDidFinishLaunching_.set(flag);
     }
-    std::string relaunchReason() const { return stringForProperty("relaunchReason"); }
+    std::string relaunchReason() const { return relaunchReason_.stringValue(); }
     // No reason removes the key, so a relaunch's reason is read once.
     void setRelaunchReason(const std::optional<std::string>& reason)
     {
-        setValueForProperty(reason ? FNValue(*reason) : FNValue(), "relaunchReason");
+        relaunchReason_.set(reason ? FNValue(*reason) : FNValue());
     }
-    std::string urlToRelaunchToAfterBoot() const { return stringForProperty("urlToRelaunchToAfterBoot"); }
+    std::string urlToRelaunchToAfterBoot() const { return urlToRelaunchToAfterBoot_.stringValue(); }
     void setUrlToRelaunchToAfterBoot(const std::string& url)
     {
-        setValueForProperty(url.empty() ? FNValue() : FNValue(url), "urlToRelaunchToAfterBoot");
+        urlToRelaunchToAfterBoot_.set(url.empty() ? FNValue() : FNValue(url));
     }
 
-protected:
-    void _bindAndRegisterDefaults() override;
+private:
+    GWDefaultProperty lastSystemBuildVersion_{*this, "lastSystemBuildVersion", "LastSystemBuildVersion", FNValue()};
+    GWDefaultProperty restartForLanguageChanged_{*this, "restartForLanguageChanged", "RestartForLanguageChanged",
+                                                 false};
+    GWDefaultProperty restartForLanguageSetup_{*this, "restartForLanguageSetup", "RestartForLanguageSetup", false};
+    GWDefaultProperty restartForLanguageWhileLocked_{*this, "restartForLanguageWhileLocked",
+                                                     "RestartForLanguageWhileLocked", false};
+    GWDefaultProperty relaunchReason_{*this, "relaunchReason", "RelaunchReason", FNValue()};
+    GWDefaultProperty dontLockAfterCrash_{*this, "dontLockAfterCrash", "DontLockAfterCrash", false};
+    GWDefaultProperty recordBootTimeTillDidFinishLaunching_{*this, "recordBootTimeTillDidFinishLaunching",
+                                                            "RecordBootTime", false};
+    GWDefaultProperty urlToRelaunchToAfterBoot_{*this, "urlToRelaunchToAfterBoot", "URLToRelaunchToAfterBoot",
+                                                FNValue()};
 };
 
 // Settings of the tunable-parameter tree.
@@ -61,13 +72,15 @@ public:
     }
 
     // The settings screens may be shown (on internal installs only).
-    bool allowPrototypeSettings() const { return boolForProperty("allowPrototypeSettings"); }
-    void setAllowPrototypeSettings(bool flag) { setValueForProperty(flag, "allowPrototypeSettings"); }
-    bool prototypeSettingsNeedsMigration() const { return boolForProperty("prototypeSettingsNeedsMigration"); }
-    void setPrototypeSettingsNeedsMigration(bool flag) { setValueForProperty(flag, "prototypeSettingsNeedsMigration"); }
+    bool allowPrototypeSettings() const { return allowPrototypeSettings_.boolValue(); }
+    void setAllowPrototypeSettings(bool flag) { allowPrototypeSettings_.set(flag); }
+    bool prototypeSettingsNeedsMigration() const { return prototypeSettingsNeedsMigration_.boolValue(); }
+    void setPrototypeSettingsNeedsMigration(bool flag) { prototypeSettingsNeedsMigration_.set(flag); }
 
-protected:
-    void _bindAndRegisterDefaults() override;
+private:
+    GWDefaultProperty allowPrototypeSettings_{*this, "allowPrototypeSettings", "HTPrototypeAllowSettings", false};
+    GWDefaultProperty prototypeSettingsNeedsMigration_{*this, "prototypeSettingsNeedsMigration",
+                                                       "HTPrototypeSettingsNeedsMigration", false};
 };
 
 // Lock and passcode settings.
@@ -78,11 +91,11 @@ public:
     {
     }
 
-    bool dontLockEver() const { return boolForProperty("dontLockEver"); }
-    void setDontLockEver(bool flag) { setValueForProperty(flag, "dontLockEver"); }
+    bool dontLockEver() const { return dontLockEver_.boolValue(); }
+    void setDontLockEver(bool flag) { dontLockEver_.set(flag); }
 
-protected:
-    void _bindAndRegisterDefaults() override;
+private:
+    GWDefaultProperty dontLockEver_{*this, "dontLockEver", "DontLockEver", false};
 };
 
 // Settings of no single area.
@@ -93,18 +106,22 @@ public:
     {
     }
 
-    bool showStackshotUIFeedback() const { return boolForProperty("showStackshotUIFeedback"); }
-    void setShowStackshotUIFeedback(bool flag) { setValueForProperty(flag, "showStackshotUIFeedback"); }
+    bool showStackshotUIFeedback() const { return showStackshotUIFeedback_.boolValue(); }
+    void setShowStackshotUIFeedback(bool flag) { showStackshotUIFeedback_.set(flag); }
     // The sibling foundation's logging switch.
-    bool isLoggingEnabled() const { return boolForProperty("isLoggingEnabled"); }
-    void setLoggingEnabled(bool flag) { setValueForProperty(flag, "isLoggingEnabled"); }
-    double backlightLevel() const { return doubleForProperty("backlightLevel"); }
-    void setBacklightLevel(double level) { setValueForProperty(level, "backlightLevel"); }
-    bool isStoreDemoApplicationLockEnabled() const { return boolForProperty("isStoreDemoApplicationLockEnabled"); }
-    void setStoreDemoApplicationLockEnabled(bool flag) { setValueForProperty(flag, "isStoreDemoApplicationLockEnabled"); }
+    bool isLoggingEnabled() const { return isLoggingEnabled_.boolValue(); }
+    void setLoggingEnabled(bool flag) { isLoggingEnabled_.set(flag); }
+    double backlightLevel() const { return backlightLevel_.doubleValue(); }
+    void setBacklightLevel(double level) { backlightLevel_.set(level); }
+    bool isStoreDemoApplicationLockEnabled() const { return isStoreDemoApplicationLockEnabled_.boolValue(); }
+    void setStoreDemoApplicationLockEnabled(bool flag) { isStoreDemoApplicationLockEnabled_.set(flag); }
 
-protected:
-    void _bindAndRegisterDefaults() override;
+private:
+    GWDefaultProperty showStackshotUIFeedback_{*this, "showStackshotUIFeedback", "ShowStackshotUIFeedback", false};
+    GWDefaultProperty isLoggingEnabled_{*this, "isLoggingEnabled", "HTLogging", false};
+    GWDefaultProperty backlightLevel_{*this, "backlightLevel", "HTBacklightLevel", 0.5};
+    GWDefaultProperty isStoreDemoApplicationLockEnabled_{*this, "isStoreDemoApplicationLockEnabled",
+                                                         "StoreDemoApplicationLockEnabled", false};
 };
 
 // Status-bar settings.
@@ -115,13 +132,14 @@ public:
     {
     }
 
-    bool showGSMRSSI() const { return boolForProperty("showGSMRSSI"); }
-    void setShowGSMRSSI(bool flag) { setValueForProperty(flag, "showGSMRSSI"); }
-    bool showRSSI() const { return boolForProperty("showRSSI"); }
-    void setShowRSSI(bool flag) { setValueForProperty(flag, "showRSSI"); }
+    bool showGSMRSSI() const { return showGSMRSSI_.boolValue(); }
+    void setShowGSMRSSI(bool flag) { showGSMRSSI_.set(flag); }
+    bool showRSSI() const { return showRSSI_.boolValue(); }
+    void setShowRSSI(bool flag) { showRSSI_.set(flag); }
 
-protected:
-    void _bindAndRegisterDefaults() override;
+private:
+    GWDefaultProperty showGSMRSSI_{*this, "showGSMRSSI", "HTShowGSMRSSI", false};
+    GWDefaultProperty showRSSI_{*this, "showRSSI", "HTShowRSSI", false};
 };
 
 // Sound settings.
@@ -132,17 +150,20 @@ public:
     {
     }
 
-    std::string calendarAlarmPath() const { return stringForProperty("calendarAlarmPath"); }
-    void setCalendarAlarmPath(const std::string& path) { setValueForProperty(path, "calendarAlarmPath"); }
-    bool playLockSound() const { return boolForProperty("playLockSound"); }
-    void setPlayLockSound(bool flag) { setValueForProperty(flag, "playLockSound"); }
-    bool playSoundOnDeviceWake() const { return boolForProperty("playSoundOnDeviceWake"); }
-    void setPlaySoundOnDeviceWake(bool flag) { setValueForProperty(flag, "playSoundOnDeviceWake"); }
-    bool playSoundOnBasebandReset() const { return boolForProperty("playSoundOnBasebandReset"); }
-    void setPlaySoundOnBasebandReset(bool flag) { setValueForProperty(flag, "playSoundOnBasebandReset"); }
+    std::string calendarAlarmPath() const { return calendarAlarmPath_.stringValue(); }
+    void setCalendarAlarmPath(const std::string& path) { calendarAlarmPath_.set(path); }
+    bool playLockSound() const { return playLockSound_.boolValue(); }
+    void setPlayLockSound(bool flag) { playLockSound_.set(flag); }
+    bool playSoundOnDeviceWake() const { return playSoundOnDeviceWake_.boolValue(); }
+    void setPlaySoundOnDeviceWake(bool flag) { playSoundOnDeviceWake_.set(flag); }
+    bool playSoundOnBasebandReset() const { return playSoundOnBasebandReset_.boolValue(); }
+    void setPlaySoundOnBasebandReset(bool flag) { playSoundOnBasebandReset_.set(flag); }
 
-protected:
-    void _bindAndRegisterDefaults() override;
+private:
+    GWDefaultProperty calendarAlarmPath_{*this, "calendarAlarmPath", "CalendarAlarmPath", FNValue()};
+    GWDefaultProperty playLockSound_{*this, "playLockSound", "PlayLockSound", true};
+    GWDefaultProperty playSoundOnDeviceWake_{*this, "playSoundOnDeviceWake", "PlaySoundOnDeviceWake", false};
+    GWDefaultProperty playSoundOnBasebandReset_{*this, "playSoundOnBasebandReset", "HTEnablePOResetSound", false};
 };
 
 // Rotation settings.
@@ -153,14 +174,15 @@ public:
     {
     }
 
-    bool isVideoRotationEnabled() const { return boolForProperty("isVideoRotationEnabled"); }
-    void setVideoRotationEnabled(bool flag) { setValueForProperty(flag, "isVideoRotationEnabled"); }
+    bool isVideoRotationEnabled() const { return isVideoRotationEnabled_.boolValue(); }
+    void setVideoRotationEnabled(bool flag) { isVideoRotationEnabled_.set(flag); }
     // The orientation the user locked the rotation to, 0 when unlocked.
-    int lastLockedOrientation() const { return static_cast<int>(integerForProperty("lastLockedOrientation")); }
-    void setLastLockedOrientation(int orientation) { setValueForProperty(orientation, "lastLockedOrientation"); }
+    int lastLockedOrientation() const { return static_cast<int>(lastLockedOrientation_.integerValue()); }
+    void setLastLockedOrientation(int orientation) { lastLockedOrientation_.set(orientation); }
 
-protected:
-    void _bindAndRegisterDefaults() override;
+private:
+    GWDefaultProperty isVideoRotationEnabled_{*this, "isVideoRotationEnabled", "VideoRotationEnabled", false};
+    GWDefaultProperty lastLockedOrientation_{*this, "lastLockedOrientation", "HTLastLockedOrientation", 0};
 };
 
 // Power and sleep settings.
@@ -171,15 +193,17 @@ public:
     {
     }
 
-    bool disableIdleSleep() const { return boolForProperty("disableIdleSleep"); }
-    void setDisableIdleSleep(bool flag) { setValueForProperty(flag, "disableIdleSleep"); }
-    bool trackPowerEvents() const { return boolForProperty("trackPowerEvents"); }
-    void setTrackPowerEvents(bool flag) { setValueForProperty(flag, "trackPowerEvents"); }
-    bool hideACPower() const { return boolForProperty("hideACPower"); }
-    void setHideACPower(bool flag) { setValueForProperty(flag, "hideACPower"); }
+    bool disableIdleSleep() const { return disableIdleSleep_.boolValue(); }
+    void setDisableIdleSleep(bool flag) { disableIdleSleep_.set(flag); }
+    bool trackPowerEvents() const { return trackPowerEvents_.boolValue(); }
+    void setTrackPowerEvents(bool flag) { trackPowerEvents_.set(flag); }
+    bool hideACPower() const { return hideACPower_.boolValue(); }
+    void setHideACPower(bool flag) { hideACPower_.set(flag); }
 
-protected:
-    void _bindAndRegisterDefaults() override;
+private:
+    GWDefaultProperty disableIdleSleep_{*this, "disableIdleSleep", "DisableIdleSleep", false};
+    GWDefaultProperty trackPowerEvents_{*this, "trackPowerEvents", "HTTrackPowerEvents", false};
+    GWDefaultProperty hideACPower_{*this, "hideACPower", "HideACPower", false};
 };
 
 // Notification-centre settings.
@@ -190,11 +214,12 @@ public:
     {
     }
 
-    bool disableNotificationCenterBlur() const { return boolForProperty("disableNotificationCenterBlur"); }
-    void setDisableNotificationCenterBlur(bool flag) { setValueForProperty(flag, "disableNotificationCenterBlur"); }
+    bool disableNotificationCenterBlur() const { return disableNotificationCenterBlur_.boolValue(); }
+    void setDisableNotificationCenterBlur(bool flag) { disableNotificationCenterBlur_.set(flag); }
 
-protected:
-    void _bindAndRegisterDefaults() override;
+private:
+    GWDefaultProperty disableNotificationCenterBlur_{*this, "disableNotificationCenterBlur",
+                                                     "HTDisableNotificationCenterBlur", false};
 };
 
 // Hardware settings.
@@ -205,13 +230,15 @@ public:
     {
     }
 
-    bool disableProximitySensor() const { return boolForProperty("disableProximitySensor"); }
-    void setDisableProximitySensor(bool flag) { setValueForProperty(flag, "disableProximitySensor"); }
-    bool useHardwareSwitchAsOrientationLock() const { return boolForProperty("useHardwareSwitchAsOrientationLock"); }
-    void setUseHardwareSwitchAsOrientationLock(bool flag) { setValueForProperty(flag, "useHardwareSwitchAsOrientationLock"); }
+    bool disableProximitySensor() const { return disableProximitySensor_.boolValue(); }
+    void setDisableProximitySensor(bool flag) { disableProximitySensor_.set(flag); }
+    bool useHardwareSwitchAsOrientationLock() const { return useHardwareSwitchAsOrientationLock_.boolValue(); }
+    void setUseHardwareSwitchAsOrientationLock(bool flag) { useHardwareSwitchAsOrientationLock_.set(flag); }
 
-protected:
-    void _bindAndRegisterDefaults() override;
+private:
+    GWDefaultProperty disableProximitySensor_{*this, "disableProximitySensor", "DisableProximitySensor", false};
+    GWDefaultProperty useHardwareSwitchAsOrientationLock_{*this, "useHardwareSwitchAsOrientationLock",
+                                                          "HTUseHardwareSwitchAsOrientationLock", false};
 };
 
 // Idle-timer settings: the auto-dim switch, staying lit on external power, backlight logging and the
@@ -223,20 +250,25 @@ public:
     {
     }
 
-    bool disableAutoDim() const { return boolForProperty("disableAutoDim"); }
-    void setDisableAutoDim(bool flag) { setValueForProperty(flag, "disableAutoDim"); }
-    bool dontDimOrLockWhileConnectedToPower() const { return boolForProperty("dontDimOrLockWhileConnectedToPower"); }
+    bool disableAutoDim() const { return disableAutoDim_.boolValue(); }
+    void setDisableAutoDim(bool flag) { disableAutoDim_.set(flag); }
+    bool dontDimOrLockWhileConnectedToPower() const { return dontDimOrLockWhileConnectedToPower_.boolValue(); }
     void setDontDimOrLockWhileConnectedToPower(bool flag)
     {
-        setValueForProperty(flag, "dontDimOrLockWhileConnectedToPower");
+        dontDimOrLockWhileConnectedToPower_.set(flag);
     }
-    bool isBacklightLoggingEnabled() const { return boolForProperty("isBacklightLoggingEnabled"); }
-    void setBacklightLoggingEnabled(bool flag) { setValueForProperty(flag, "isBacklightLoggingEnabled"); }
-    double minimumLockscreenIdleTime() const { return doubleForProperty("minimumLockscreenIdleTime"); }
-    void setMinimumLockscreenIdleTime(double seconds) { setValueForProperty(seconds, "minimumLockscreenIdleTime"); }
+    bool isBacklightLoggingEnabled() const { return isBacklightLoggingEnabled_.boolValue(); }
+    void setBacklightLoggingEnabled(bool flag) { isBacklightLoggingEnabled_.set(flag); }
+    double minimumLockscreenIdleTime() const { return minimumLockscreenIdleTime_.doubleValue(); }
+    void setMinimumLockscreenIdleTime(double seconds) { minimumLockscreenIdleTime_.set(seconds); }
 
-protected:
-    void _bindAndRegisterDefaults() override;
+private:
+    GWDefaultProperty disableAutoDim_{*this, "disableAutoDim", "HTDisableAutoDim", false};
+    GWDefaultProperty dontDimOrLockWhileConnectedToPower_{*this, "dontDimOrLockWhileConnectedToPower",
+                                                          "HTDontDimOrLockOnAC", false};
+    GWDefaultProperty isBacklightLoggingEnabled_{*this, "isBacklightLoggingEnabled", "HTBacklightLogging", false};
+    GWDefaultProperty minimumLockscreenIdleTime_{*this, "minimumLockscreenIdleTime", "HTMinimumLockscreenIdleTime",
+                                                 0.0};
 };
 
 // Battery usage since the last full charge, kept across restarts of the shell (seconds).
@@ -248,17 +280,19 @@ public:
     }
 
     // Null when not stored.
-    FNValue standbyTime() const { return valueForProperty("standbyTime"); }
-    void setStandbyTime(double seconds) { setValueForProperty(seconds, "standbyTime"); }
-    FNValue batteryUsageTime() const { return valueForProperty("batteryUsageTime"); }
-    void setBatteryUsageTime(double seconds) { setValueForProperty(seconds, "batteryUsageTime"); }
-    bool hasChargedPartially() const { return boolForProperty("hasChargedPartially"); }
-    void setHasChargedPartially(bool flag) { setValueForProperty(flag, "hasChargedPartially"); }
+    FNValue standbyTime() const { return standbyTime_.value(); }
+    void setStandbyTime(double seconds) { standbyTime_.set(seconds); }
+    FNValue batteryUsageTime() const { return batteryUsageTime_.value(); }
+    void setBatteryUsageTime(double seconds) { batteryUsageTime_.set(seconds); }
+    bool hasChargedPartially() const { return hasChargedPartially_.boolValue(); }
+    void setHasChargedPartially(bool flag) { hasChargedPartially_.set(flag); }
     void clearUsageDefaults();
     void synchronizeDefaults() { synchronize(); }
 
-protected:
-    void _bindAndRegisterDefaults() override;
+private:
+    GWDefaultProperty standbyTime_{*this, "standbyTime", "HTStandbyTime", FNValue()};
+    GWDefaultProperty batteryUsageTime_{*this, "batteryUsageTime", "HTBatteryUsageTime", FNValue()};
+    GWDefaultProperty hasChargedPartially_{*this, "hasChargedPartially", "HTHasChargedPartially", false};
 };
 
 // Workspace settings: the split screen's remembered side application and the breadcrumb switches.
@@ -270,21 +304,26 @@ public:
     }
 
     // The serialised side-application state as stored; null when none is.
-    FNValue sideAppState() const { return valueForProperty("sideAppState"); }
-    void setSideAppState(const FNValue& state) { setValueForProperty(state, "sideAppState"); }
-    bool neverBreadcrumb() const { return boolForProperty("neverBreadcrumb"); }
-    void setNeverBreadcrumb(bool flag) { setValueForProperty(flag, "neverBreadcrumb"); }
-    bool alwaysBreadcrumb() const { return boolForProperty("alwaysBreadcrumb"); }
-    void setAlwaysBreadcrumb(bool flag) { setValueForProperty(flag, "alwaysBreadcrumb"); }
+    FNValue sideAppState() const { return sideAppState_.value(); }
+    void setSideAppState(const FNValue& state) { sideAppState_.set(state); }
+    bool neverBreadcrumb() const { return neverBreadcrumb_.boolValue(); }
+    void setNeverBreadcrumb(bool flag) { neverBreadcrumb_.set(flag); }
+    bool alwaysBreadcrumb() const { return alwaysBreadcrumb_.boolValue(); }
+    void setAlwaysBreadcrumb(bool flag) { alwaysBreadcrumb_.set(flag); }
     // The user's split-screen preference.
-    bool isMosaicEnabled() const { return boolForProperty("mosaicEnabled"); }
-    void setMosaicEnabled(bool flag) { setValueForProperty(flag, "mosaicEnabled"); }
+    bool isMosaicEnabled() const { return mosaicEnabled_.boolValue(); }
+    void setMosaicEnabled(bool flag) { mosaicEnabled_.set(flag); }
     // The shell's own workspace log switch of earlier versions, now the scene server's.
-    bool isLegacyWorkspaceLoggingEnabled() const { return boolForProperty("isLegacyWorkspaceLoggingEnabled"); }
-    void setLegacyWorkspaceLoggingEnabled(bool flag) { setValueForProperty(flag, "isLegacyWorkspaceLoggingEnabled"); }
+    bool isLegacyWorkspaceLoggingEnabled() const { return isLegacyWorkspaceLoggingEnabled_.boolValue(); }
+    void setLegacyWorkspaceLoggingEnabled(bool flag) { isLegacyWorkspaceLoggingEnabled_.set(flag); }
 
-protected:
-    void _bindAndRegisterDefaults() override;
+private:
+    GWDefaultProperty sideAppState_{*this, "sideAppState", "HTSideAppState", FNValue(), 0};
+    GWDefaultProperty neverBreadcrumb_{*this, "neverBreadcrumb", "HTNeverBreadcrumb", false};
+    GWDefaultProperty alwaysBreadcrumb_{*this, "alwaysBreadcrumb", "HTAlwaysBreadcrumb", false};
+    GWDefaultProperty mosaicEnabled_{*this, "mosaicEnabled", "HTMosaicEnabled", true};
+    GWDefaultProperty isLegacyWorkspaceLoggingEnabled_{*this, "isLegacyWorkspaceLoggingEnabled",
+                                                       "HTVisibleWorkspaceLogs", false};
 };
 
 // Control-centre settings.
@@ -296,11 +335,11 @@ public:
     }
 
     // The control centre and system gestures stay available whatever else says.
-    bool shouldAlwaysBeEnabled() const { return boolForProperty("shouldAlwaysBeEnabled"); }
-    void setShouldAlwaysBeEnabled(bool flag) { setValueForProperty(flag, "shouldAlwaysBeEnabled"); }
+    bool shouldAlwaysBeEnabled() const { return shouldAlwaysBeEnabled_.boolValue(); }
+    void setShouldAlwaysBeEnabled(bool flag) { shouldAlwaysBeEnabled_.set(flag); }
 
-protected:
-    void _bindAndRegisterDefaults() override;
+private:
+    GWDefaultProperty shouldAlwaysBeEnabled_{*this, "shouldAlwaysBeEnabled", "HTControlCenterAlwaysEnabled", false};
 };
 
 // Lock-screen settings.
@@ -312,11 +351,12 @@ public:
     }
 
     // A remotely locked device offers fewer features on its lock screen.
-    bool limitFeaturesForRemoteLock() const { return boolForProperty("limitFeaturesForRemoteLock"); }
-    void setLimitFeaturesForRemoteLock(bool flag) { setValueForProperty(flag, "limitFeaturesForRemoteLock"); }
+    bool limitFeaturesForRemoteLock() const { return limitFeaturesForRemoteLock_.boolValue(); }
+    void setLimitFeaturesForRemoteLock(bool flag) { limitFeaturesForRemoteLock_.set(flag); }
 
-protected:
-    void _bindAndRegisterDefaults() override;
+private:
+    GWDefaultProperty limitFeaturesForRemoteLock_{*this, "limitFeaturesForRemoteLock", "HTLimitFeaturesForRemoteLock",
+                                                  false};
 };
 
 // System-gesture settings.
@@ -327,11 +367,11 @@ public:
     {
     }
 
-    bool systemGesturesAllowed() const { return boolForProperty("systemGesturesAllowed"); }
-    void setSystemGesturesAllowed(bool flag) { setValueForProperty(flag, "systemGesturesAllowed"); }
+    bool systemGesturesAllowed() const { return systemGesturesAllowed_.boolValue(); }
+    void setSystemGesturesAllowed(bool flag) { systemGesturesAllowed_.set(flag); }
 
-protected:
-    void _bindAndRegisterDefaults() override;
+private:
+    GWDefaultProperty systemGesturesAllowed_{*this, "systemGesturesAllowed", "HTUseSystemGestures", true};
 };
 
 // The shell's local defaults, one object per area, each made on first use; all areas share one

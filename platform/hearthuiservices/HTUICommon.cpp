@@ -1,29 +1,23 @@
 #include "hearthuiservices/HTUICommon.h"
 
+#include "foundation/FNProcessState.h"
 #include "foundation/FNUserDefaults.h"
 
 #include <cmath>
-#include <mutex>
-
-namespace {
-
-std::once_flag initialized;
-std::shared_ptr<FNUserDefaults> servicesDefaults;
-
-} // namespace
 
 void HTUICommonInitialize()
 {
-    std::call_once(initialized, [] {
-        servicesDefaults = FNUserDefaults::withDomain(kHTUIServicesDefaultsDomain);
-        servicesDefaults->registerDefaults(FNValue::dictionary({{kHTUIGraphicsQualityKey, kHTUIGraphicsQualityFull}}));
-    });
+    HTUIServicesDefaults();
 }
 
 std::shared_ptr<FNUserDefaults> HTUIServicesDefaults()
 {
-    HTUICommonInitialize();
-    return servicesDefaults;
+    static FNProcessWide<FNUserDefaults> defaults([] {
+        auto made = FNUserDefaults::withDomain(kHTUIServicesDefaultsDomain);
+        made->registerDefaults(FNValue::dictionary({{kHTUIGraphicsQualityKey, kHTUIGraphicsQualityFull}}));
+        return made;
+    });
+    return defaults.get();
 }
 
 int HTUIGraphicsQuality()

@@ -4,6 +4,7 @@
 #include "foundation/FNFileManager.h"
 #include "foundation/FNFormat.h"
 #include "foundation/FNLog.h"
+#include "foundation/FNProcessState.h"
 #include "foundation/FNPropertyListSerialization.h"
 #include "keelson/KLSApplicationStateSimulation.h"
 #include "keelson/KLSServerSimulation.h"
@@ -20,6 +21,8 @@ constexpr const char* kFileDescription = "Application data store file";
 
 std::mutex storesMutex;
 std::map<std::string, std::shared_ptr<KLSApplicationDataStore>, std::less<>> stores;
+
+const FNProcessStateReset kResetStores([] { KLSApplicationDataStore::removeAllStoresForTesting(); });
 
 bool isPropertyListValue(const FNValue& value)
 {

@@ -1,11 +1,12 @@
 #include "keelson/KLSEventFocusManager.h"
 
+#include "foundation/FNProcessState.h"
 #include "keelson/KLSServerSimulation.h"
 
 std::shared_ptr<KLSEventFocusManager> KLSEventFocusManager::sharedInstance()
 {
-    static auto manager = std::make_shared<KLSEventFocusManager>();
-    return manager;
+    static FNProcessWide<KLSEventFocusManager> manager;
+    return manager.get();
 }
 
 void KLSEventFocusManager::setSystemAppControlsFocusOnMainDisplay(bool controls)

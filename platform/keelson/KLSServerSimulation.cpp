@@ -1,5 +1,8 @@
 #include "keelson/KLSServerSimulation.h"
 
+#include "foundation/FNAssert.h"
+#include "foundation/FNLog.h"
+#include "foundation/FNProcessState.h"
 #include "keelson/KLSApplicationStateSimulation.h"
 #include "keelson/KLSBacklight.h"
 #include "keelson/KLSDisplaySimulation.h"
@@ -43,6 +46,7 @@ std::shared_ptr<KLSServerSimulation> KLSServerSimulation::sharedInstance()
 {
     // Never destroyed: brightness transactions and overlays may reach it while the process ends.
     static auto* server = new std::shared_ptr<KLSServerSimulation>(std::make_shared<KLSServerSimulation>());
+    static const FNProcessStateReset reset([] { (*server)->resetForTesting(); });
     return *server;
 }
 

@@ -1,6 +1,7 @@
 #include "kernel/KNKernel.h"
 
 #include "foundation/FNLog.h"
+#include "foundation/FNProcessState.h"
 
 #include <pthread.h>
 #include <sched.h>
@@ -20,6 +21,11 @@ std::deque<KNTracePoint>& traceRecord()
     static std::deque<KNTracePoint> record;
     return record;
 }
+
+const FNProcessStateReset kResetTraceRecord([] {
+    std::lock_guard lock(traceMutex);
+    traceRecord().clear();
+});
 
 } // namespace
 

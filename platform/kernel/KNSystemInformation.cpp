@@ -1,5 +1,7 @@
 #include "kernel/KNSystemInformation.h"
 
+#include "foundation/FNProcessState.h"
+
 #include <cerrno>
 #include <map>
 #include <mutex>
@@ -18,6 +20,8 @@ SystemInformation& information()
     static auto* state = new SystemInformation;
     return *state;
 }
+
+const FNProcessStateReset kResetSystemInformation([] { KNResetSystemInformationForTesting(); });
 
 } // namespace
 

@@ -1,11 +1,12 @@
 #include "lostdevice/LFDLFTXManager.h"
 
 #include "deviceproperties/DQDeviceProperties.h"
+#include "foundation/FNProcessState.h"
 
 std::shared_ptr<LFDLFTXManager> LFDLFTXManager::sharedInstance()
 {
-    static const std::shared_ptr<LFDLFTXManager> manager = std::make_shared<LFDLFTXManager>();
-    return manager;
+    static FNProcessWide<LFDLFTXManager> manager;
+    return manager.get();
 }
 
 bool LFDLFTXManager::lostModeIsActive() const

@@ -2,11 +2,12 @@
 
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
+#include "foundation/FNProcessState.h"
 
 std::shared_ptr<MNProfileConnection> MNProfileConnection::sharedConnection()
 {
-    static const auto connection = std::make_shared<MNProfileConnection>();
-    return connection;
+    static FNProcessWide<MNProfileConnection> connection;
+    return connection.get();
 }
 
 const FNValue& MNProfileConnection::settingsLocked() const

@@ -1,6 +1,7 @@
 #include "motion/MOMotionSimulation.h"
 
 #include "foundation/FNLog.h"
+#include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
 #include "motion/MOPocketStateManager.h"
 
@@ -10,9 +11,8 @@ MOMotionSimulation::MOMotionSimulation() : queue_(FNQueue::serial("com.varnel.mo
 
 std::shared_ptr<MOMotionSimulation> MOMotionSimulation::sharedInstance()
 {
-    // Never destroyed: managers may be made while the process ends.
-    static auto* simulation = new std::shared_ptr<MOMotionSimulation>(std::make_shared<MOMotionSimulation>());
-    return *simulation;
+    static FNProcessWide<MOMotionSimulation> simulation;
+    return simulation.get();
 }
 
 bool MOMotionSimulation::isPocketStateAvailable() const

@@ -3,24 +3,12 @@
 #include "foundation/FCNotifyCenter.h"
 #include "foundation/FNClock.h"
 #include "foundation/FNLog.h"
+#include "foundation/FNProcessState.h"
 #include "power/PMSNotificationPort.h"
 #include "power/PMSRegistryEntry.h"
 
 #include <algorithm>
 #include <unistd.h>
-
-std::string PMSCall::description() const
-{
-    std::string text = name + "(";
-    for (std::size_t index = 0; index < arguments.size(); ++index)
-        text += (index ? ", " : "") + arguments[index].description();
-    return text + ")";
-}
-
-void PrintTo(const PMSCall& call, std::ostream* stream)
-{
-    *stream << call.description();
-}
 
 PMSPowerSimulation::PMSPowerSimulation()
     : rootDomain_(std::make_shared<PMSRegistryEntry>(kPMSRootDomainRegistryPath,
@@ -35,6 +23,7 @@ std::shared_ptr<PMSPowerSimulation> PMSPowerSimulation::sharedInstance()
 {
     // Never destroyed: assertions and ports may reach it while the process ends.
     static auto* simulation = new std::shared_ptr<PMSPowerSimulation>(std::make_shared<PMSPowerSimulation>());
+    static const FNProcessStateReset reset([] { (*simulation)->resetForTesting(); });
     return *simulation;
 }
 
@@ -64,28 +53,21 @@ std::shared_ptr<PMSPowerSimulation> PMSPowerSimulation::recordingCall(std::strin
 
 void PMSPowerSimulation::recordCall(std::string name, std::vector<FNValue> arguments)
 {
-    std::lock_guard lock(mutex_);
-    calls_.push_back({std::move(name), std::move(arguments)});
+    calls_.record(std::move(name), std::move(arguments));
 }
 
 std::vector<PMSCall> PMSPowerSimulation::callsForTesting() const
 {
-    std::lock_guard lock(mutex_);
-    return calls_;
+    return calls_.calls();
 }
 
 std::vector<PMSCall> PMSPowerSimulation::callsNamedForTesting(std::string_view name) const
 {
-    std::lock_guard lock(mutex_);
-    std::vector<PMSCall> calls;
-    std::copy_if(calls_.begin(), calls_.end(), std::back_inserter(calls),
-                 [&](const PMSCall& call) { return call.name == name; });
-    return calls;
+    return calls_.callsNamed(name);
 }
 
 void PMSPowerSimulation::clearCallsForTesting()
 {
-    std::lock_guard lock(mutex_);
     calls_.clear();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/FNCallRecorder.h"
 #include "foundation/FNDate.h"
 #include "foundation/FNObject.h"
 #include "foundation/FNValue.h"
@@ -19,15 +20,7 @@ class PMSNotificationPort;
 class PMSRegistryEntry;
 
 // One call the shell made to power management, with its arguments.
-struct PMSCall {
-    std::string name;
-    std::vector<FNValue> arguments;
-
-    bool operator==(const PMSCall&) const = default;
-    // "Name(argument, argument)".
-    std::string description() const;
-};
-void PrintTo(const PMSCall& call, std::ostream* stream);
+using PMSCall = FNRecordedCall;
 
 // One power assertion this process holds.
 struct PMSAssertion {
@@ -123,7 +116,7 @@ private:
 
     mutable std::mutex mutex_;
     State state_;
-    std::vector<PMSCall> calls_;
+    FNCallRecorder calls_;
     const std::shared_ptr<PMSRegistryEntry> rootDomain_;
     const std::shared_ptr<PMSRegistryEntry> powerSource_;
 };

@@ -4,6 +4,7 @@
 #include "foundation/FNDevice.h"
 #include "foundation/FNFileManager.h"
 #include "foundation/FNLog.h"
+#include "foundation/FNProcessState.h"
 #include "foundation/FNPropertyListSerialization.h"
 #include "stagehand/SHApplicationInfo.h"
 #include "stagehand/SHApplicationLoad.h"
@@ -16,6 +17,16 @@ namespace {
 std::mutex sharedMutex;
 std::shared_ptr<SHApplicationLibrary> sharedLibrary;
 SHApplicationInfoFactory sharedFactory;
+
+const FNProcessStateReset kResetSharedLibrary([] {
+    std::shared_ptr<SHApplicationLibrary> dropped;
+    {
+        std::lock_guard lock(sharedMutex);
+        dropped.swap(sharedLibrary);
+        sharedFactory = nullptr;
+    }
+    FNProcessState::retire(std::move(dropped));
+});
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "stagehand/SHDisplayManager.h"
 
+#include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
 #include "stagehand/SHDisplayLayoutElement.h"
 #include "stagehand/SHSDisplay.h"
@@ -91,8 +92,8 @@ int SHDisplayManager::layoutFlushCountForDisplayType(int displayType) const
 
 std::shared_ptr<SHDisplayManager> SHDisplayManager::sharedInstance()
 {
-    static const std::shared_ptr<SHDisplayManager> manager = std::make_shared<SHDisplayManager>();
-    return manager;
+    static FNProcessWide<SHDisplayManager> manager;
+    return manager.get();
 }
 
 std::shared_ptr<SHSDisplay> SHDisplayManager::mainDisplay()

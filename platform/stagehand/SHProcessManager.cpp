@@ -2,6 +2,7 @@
 
 #include "foundation/FNFormat.h"
 #include "foundation/FNLog.h"
+#include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
 #include "groundwork/GWEntitlementsRegistry.h"
 #include "stagehand/SHApplicationInfo.h"
@@ -9,8 +10,8 @@
 
 std::shared_ptr<SHProcessManager> SHProcessManager::sharedInstance()
 {
-    static const std::shared_ptr<SHProcessManager> manager = std::make_shared<SHProcessManager>();
-    return manager;
+    static FNProcessWide<SHProcessManager> manager;
+    return manager.get();
 }
 
 std::shared_ptr<SHProcessManager> SHProcessManager::sharedManager()

@@ -1,14 +1,15 @@
 #include "stagehand/SHSceneManager.h"
 
 #include "foundation/FNLog.h"
+#include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
 #include "stagehand/SHApplicationProcess.h"
 #include "stagehand/SHApplicationProcessObserver.h"
 #include "stagehand/SHProcessState.h"
+#include "stagehand/SHSSettingsDiff.h"
 #include "stagehand/SHScene.h"
 #include "stagehand/SHSceneClientSettings.h"
 #include "stagehand/SHSceneManagerDelegate.h"
-#include "stagehand/SHSSettingsDiff.h"
 #include "stagehand/SHSceneSettings.h"
 #include "stagehand/SHWindowContextManager.h"
 #include "stagehand/SHWorkspace.h"
@@ -40,8 +41,8 @@ private:
 
 std::shared_ptr<SHSceneManager> SHSceneManager::sharedInstance()
 {
-    static const std::shared_ptr<SHSceneManager> manager = std::make_shared<SHSceneManager>();
-    return manager;
+    static FNProcessWide<SHSceneManager> manager;
+    return manager.get();
 }
 
 std::shared_ptr<SHSceneManager> SHSceneManager::sharedManager()

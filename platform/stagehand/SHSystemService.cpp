@@ -1,13 +1,14 @@
 #include "stagehand/SHSystemService.h"
 
 #include "foundation/FNLog.h"
+#include "foundation/FNProcessState.h"
 #include "foundation/FNRunLoop.h"
 #include "stagehand/SHSystemServiceDelegate.h"
 
 std::shared_ptr<SHSystemService> SHSystemService::sharedInstance()
 {
-    static std::shared_ptr<SHSystemService> service = std::make_shared<SHSystemService>();
-    return service;
+    static FNProcessWide<SHSystemService> service;
+    return service.get();
 }
 
 void SHSystemService::exitAndRelaunch(bool relaunch)

@@ -2,6 +2,7 @@
 
 #include "foundation/FNFormat.h"
 #include "foundation/FNLog.h"
+#include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
 #include "stagehand/SHWorkspaceEvent.h"
 
@@ -9,8 +10,8 @@
 
 std::shared_ptr<SHWorkspaceEventQueue> SHWorkspaceEventQueue::sharedInstance()
 {
-    static const std::shared_ptr<SHWorkspaceEventQueue> queue = std::make_shared<SHWorkspaceEventQueue>();
-    return queue;
+    static FNProcessWide<SHWorkspaceEventQueue> queue;
+    return queue.get();
 }
 
 void SHWorkspaceEventQueue::executeOrAppendEvent(const std::shared_ptr<SHWorkspaceEvent>& event)

@@ -1,13 +1,15 @@
 #include "stagehand/SHWorkspaceLogger.h"
 
+#include "foundation/FNProcessState.h"
+
 std::shared_ptr<SHWorkspaceLogger> SHWorkspaceLogger::sharedInstance()
 {
-    static const std::shared_ptr<SHWorkspaceLogger> logger = [] {
+    static FNProcessWide<SHWorkspaceLogger> logger([] {
         auto made = std::make_shared<SHWorkspaceLogger>();
         made->reloadFromDefaults();
         return made;
-    }();
-    return logger;
+    });
+    return logger.get();
 }
 
 void SHWorkspaceLogger::_setEnabled(bool enabled)

@@ -3,6 +3,7 @@
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNQueue.h"
 #include "foundation/FNUserDefaults.h"
+#include "foundation/FNProcessState.h"
 
 #include <mutex>
 
@@ -14,6 +15,11 @@ std::shared_ptr<PWApplication>& sharedStorage()
     static std::shared_ptr<PWApplication> application;
     return application;
 }
+
+const FNProcessStateReset kResetSharedApplication([] {
+    FNProcessState::retire(PWApplication::sharedApplication());
+    PWApplication::setSharedApplication(nullptr);
+});
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "deviceproperties/DQDeviceProperties.h"
 #include "foundation/FNLog.h"
+#include "foundation/FNProcessState.h"
 #include "groundwork/GWDescriptionBuilder.h"
 
 #include <cmath>
@@ -22,6 +23,9 @@ ScreenList& screenList()
     static ScreenList list;
     return list;
 }
+
+// The screens are read from the device again on next use.
+const FNProcessStateReset kResetScreens([] { PWScreen::_reloadScreensForTesting(); });
 
 std::optional<double> positiveNumber(const FNValue& value)
 {

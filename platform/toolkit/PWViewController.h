@@ -18,6 +18,8 @@ inline constexpr PWInterfaceOrientationMask PWInterfaceOrientationMaskPortraitUp
 inline constexpr PWInterfaceOrientationMask PWInterfaceOrientationMaskLandscapeRight = 1 << 3;
 inline constexpr PWInterfaceOrientationMask PWInterfaceOrientationMaskLandscapeLeft = 1 << 4;
 inline constexpr PWInterfaceOrientationMask PWInterfaceOrientationMaskAll = 0x1E;
+inline constexpr bool PWInterfaceOrientationIsPortrait(int orientation) { return orientation == 1 || orientation == 2; }
+inline constexpr bool PWInterfaceOrientationIsLandscape(int orientation) { return orientation == 3 || orientation == 4; }
 
 // Where a controller's view stands in showing: the will-messages move it to appearing or
 // disappearing, the did-messages to appeared or disappeared.

@@ -7,12 +7,11 @@
 #include "keelson/KLSApplicationDataStore.h"
 #include "keelson/KLSServerSimulation.h"
 #include "keelson/KLSApplicationStateSimulation.h"
+#include "support/HTDemoDevice.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-constexpr const char* kPuzzler = "com.example.puzzler";
 
 // The registry on a copy of the demo phone, on the virtual clock.
 class HTApplicationDataStoreTest : public testing::Test {

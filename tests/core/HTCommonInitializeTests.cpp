@@ -12,6 +12,7 @@
 #include "hearthuiservices/HTUINotifications.h"
 #include "keelson/KLSServerSimulation.h"
 #include "keelson/KLSProximitySimulation.h"
+#include "support/HTDemoDevice.h"
 #include "toolkit/PWApplication.h"
 
 #include <gtest/gtest.h>
@@ -19,8 +20,6 @@
 #include <csignal>
 
 namespace {
-
-const std::string kDemoPhone = std::string(HEARTH_SOURCE_DIR) + "/devices/demo-phone";
 
 // An application object that notes the signals handed to it, and on which thread.
 class SignalNotingApplication : public PWApplication, public HTSignalHandling {

@@ -7,6 +7,7 @@
 #include "foundation/FNTemporaryDevice.h"
 #include "foundation/FNUserDefaults.h"
 #include "hearthuiservices/HTUICommon.h"
+#include "support/HTDemoDevice.h"
 #include "toolkit/PWAccessibility.h"
 #include "toolkit/PWColor.h"
 #include "toolkit/PWImage.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-const std::string kDemoPhone = std::string(HEARTH_SOURCE_DIR) + "/devices/demo-phone";
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 std::vector<double> componentsOf(const std::shared_ptr<PWColor>& color)

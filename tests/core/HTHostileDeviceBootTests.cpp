@@ -1,5 +1,8 @@
 // The real shell booted as a child process on hostile copies of the demo phone: links planted at
 // files and folders that lead outside the device, and damaged files.
+#include "support/HTDemoDevice.h"
+#include "testsupport/TSDirectories.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -24,9 +27,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kDemoPhone = std::string(HEARTH_SOURCE_DIR) + "/devices/demo-phone";
-const std::string kShell = std::string(HEARTH_BINARY_DIR) + "/hearth";
-constexpr const char* kRunning = "is running on the device at";
+const std::string kShell = TSBinaryDirectory() + "/hearth";
+constexpr const char* kRunningOnTheDevice = "is running on the device at";
 // In the line that says the workspace log was written, or that its path was refused.
 constexpr const char* kWorkspaceLog = "/tmp/workspace-";
 // Real time for a real process to boot and end; never reached when all is well.
@@ -96,7 +98,7 @@ ShellRun bootAndTerminate(const fs::path& device)
         run.log.append(buffer, static_cast<std::size_t>(count));
         // Once it runs, SIGUSR2 has it write its workspace log too; once that is done or refused,
         // SIGTERM ends it.
-        if (!run.booted && run.log.find(kRunning) != std::string::npos) {
+        if (!run.booted && run.log.find(kRunningOnTheDevice) != std::string::npos) {
             run.booted = true;
             ::kill(pid, SIGUSR2);
         }

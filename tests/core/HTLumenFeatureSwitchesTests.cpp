@@ -5,12 +5,11 @@
 #include "settings/HTLumenSettings.h"
 #include "settings/HTPrototypeController.h"
 #include "settings/HTRootSettings.h"
+#include "support/HTDemoDevice.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-const std::string kDemoPhone = std::string(HEARTH_SOURCE_DIR) + "/devices/demo-phone";
 
 std::shared_ptr<HTLumenSettings> lumenSettings()
 {

@@ -15,6 +15,7 @@
 #include "lockscreen/HTLockScreenManager.h"
 #include "stagehand/SHSystemApp.h"
 #include "stagehand/SHSystemService.h"
+#include "support/HTDemoDevice.h"
 #include "switcher/HTAppSwitcherController.h"
 
 #include <gtest/gtest.h>
@@ -22,8 +23,6 @@
 #include <functional>
 
 namespace {
-
-const std::string kDemoPhone = std::string(HEARTH_SOURCE_DIR) + "/devices/demo-phone";
 
 // A copy of the demo phone on the virtual clock, with the log captured.
 class HTProcessEntryTest : public testing::Test {

@@ -10,6 +10,7 @@
 #include "stagehand/SHSystemService.h"
 #include "support/HTShellTestCase.h"
 #include "testsupport/TSChildProcess.h"
+#include "testsupport/TSDirectories.h"
 
 #include <csignal>
 #include <filesystem>
@@ -27,8 +28,8 @@ protected:
     std::string bootAndTerminate(int signal = SIGTERM)
     {
         TSChildProcess::Options options;
-        options.binary = HEARTH_BINARY;
-        options.arguments = std::vector<std::string>{HEARTH_BINARY, "--device", device_.root(), "--verbose"};
+        options.binary = TSBinaryDirectory() + "/hearth";
+        options.arguments = std::vector<std::string>{options.binary, "--device", device_.root(), "--verbose"};
         auto process = TSChildProcess::start(options);
         EXPECT_TRUE(process->waitForLine(kRunning)) << process->output();
         process->sendSignal(signal);

@@ -10,6 +10,7 @@
 #include "foundation/FNBundle.h"
 #include "foundation/FNQueue.h"
 #include "foundation/FNRunLoopTesting.h"
+#include "support/HTDemoDevice.h"
 #include "tessera/TZBitmap.h"
 #include "toolkit/PWBitmapImage.h"
 #include "workspace/HTWorkspaceActivation.h"
@@ -18,8 +19,6 @@
 
 namespace {
 
-constexpr const char* kNotes = "com.varnel.notes";
-constexpr const char* kPuzzler = "com.example.puzzler";
 
 // Boots the demo phone and unlocks it, so the home screen is in front and icons may launch.
 class HTApplicationIconTest : public HTIconShellTestCase {

@@ -13,11 +13,6 @@
 
 namespace {
 
-FNIndexPathRef path(std::vector<std::size_t> indexes)
-{
-    return FNIndexPath::indexPathWithIndexes(std::move(indexes));
-}
-
 // Records the page changes a folder reports.
 class RecordingFolderObserver : public HTFolderObserver {
 public:

@@ -13,11 +13,6 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-std::shared_ptr<HTLeafIcon> leaf(const std::string& identifier)
-{
-    return HTLeafIcon::withLeafIdentifierApplicationBundleID(identifier, identifier);
-}
-
 // Records what the list reports to its owner.
 class RecordingOwner : public HTIconIndexMutableListObserver {
 public:

@@ -10,16 +10,6 @@
 
 namespace {
 
-FNIndexPathRef path(std::vector<std::size_t> indexes)
-{
-    return FNIndexPath::indexPathWithIndexes(std::move(indexes));
-}
-
-std::shared_ptr<HTLeafIcon> leaf(const std::string& identifier)
-{
-    return HTLeafIcon::withLeafIdentifierApplicationBundleID(identifier, identifier);
-}
-
 } // namespace
 
 // The icon operations: list and icon index with the not-found index for missing positions,

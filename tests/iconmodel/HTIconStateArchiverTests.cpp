@@ -25,15 +25,16 @@ FNValue dict(std::initializer_list<std::pair<const std::string, FNValue>> items)
     return FNValue::dictionary(items);
 }
 
-FNValue folder(const std::string& name, Array pages)
+// Pages come as a list of values, so that one page in braces stays one page with every compiler
+// (brace-initialising an Array from a single Array copies it under some).
+FNValue folder(const std::string& name, std::initializer_list<FNValue> pages)
 {
-    return FNValue::dictionary(
-        {{"listType", "folder"}, {"displayName", name}, {"iconLists", FNValue(std::move(pages))}});
+    return FNValue::dictionary({{"listType", "folder"}, {"displayName", name}, {"iconLists", FNValue::array(pages)}});
 }
 
-FNValue root(Array pages, Array dock)
+FNValue root(std::initializer_list<FNValue> pages, Array dock)
 {
-    return FNValue::dictionary({{"iconLists", FNValue(std::move(pages))}, {"buttonBar", FNValue(std::move(dock))}});
+    return FNValue::dictionary({{"iconLists", FNValue::array(pages)}, {"buttonBar", FNValue(std::move(dock))}});
 }
 
 } // namespace

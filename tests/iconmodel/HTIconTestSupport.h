@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/FNIndexPath.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNTemporaryDevice.h"
 #include "iconmodel/HTIcon.h"
@@ -7,6 +8,8 @@
 #include "iconmodel/HTLeafIcon.h"
 #include "iconmodel/HTLeafIconDataSource.h"
 #include "toolkit/PWImage.h"
+
+#include "support/HTDemoDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -16,10 +19,22 @@
 #include <string>
 #include <vector>
 
+// An index path of the indexes given.
+inline FNIndexPathRef path(std::vector<std::size_t> indexes)
+{
+    return FNIndexPath::indexPathWithIndexes(std::move(indexes));
+}
+
+// A leaf icon whose leaf identifier is its application's bundle identifier.
+inline std::shared_ptr<HTLeafIcon> leaf(const std::string& identifier)
+{
+    return HTLeafIcon::withLeafIdentifierApplicationBundleID(identifier, identifier);
+}
+
 // The demo phone as the device, for icon tests that need screens and the shell's strings.
 class HTIconTestCase : public testing::Test {
 protected:
-    HTIconTestCase() : device_(std::string(HEARTH_SOURCE_DIR) + "/devices/demo-phone") {}
+    HTIconTestCase() : device_(kDemoPhone) {}
     FNTemporaryDevice device_;
 };
 

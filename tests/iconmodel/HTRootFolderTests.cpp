@@ -12,11 +12,6 @@
 
 namespace {
 
-FNIndexPathRef path(std::vector<std::size_t> indexes)
-{
-    return FNIndexPath::indexPathWithIndexes(std::move(indexes));
-}
-
 // Counts the delegate's badging questions and refuses the icons it is told to.
 class CountingDelegate : public HTRootFolderDelegate {
 public:

@@ -2,6 +2,7 @@
 #include "compositing/GXLayerRenderer.h"
 #include "foundation/FNFileIO.h"
 #include "support/HTShellTestCase.h"
+#include "testsupport/TSDirectories.h"
 #include "toolkit/PWViewRendering.h"
 #include "toolkit/PWWindow.h"
 #include "wallpaper/HTWallpaperController.h"
@@ -43,7 +44,7 @@ TEST_F(HTWallpaperRenderingTest, HomeScreenWithItsWallpaperRendersToPNG)
     ASSERT_TRUE(image);
     EXPECT_EQ(image->pixelWidth(), 750);
     EXPECT_EQ(image->pixelHeight(), 1334);
-    const std::string path = std::string(HEARTH_BINARY_DIR) + "/wallpaper-home-screen.png";
+    const std::string path = TSBinaryDirectory() + "/wallpaper-home-screen.png";
     std::string error;
     ASSERT_TRUE(image->writePNGToHostPath(path, &error)) << error;
     auto reread = GXImage::imageWithData(*FNDataWithContentsOfFileAtHostPath(path), 2);
@@ -60,7 +61,7 @@ TEST_F(HTWallpaperRenderingTest, HomeScreenWithItsWallpaperRendersToPNG)
     controller->setWallpaperStyleForPriorityForVariantWithAnimationFactory(3, 9, 1, nullptr);
     runUntilIdle();
     auto blurred = renderScreen(2);
-    ASSERT_TRUE(blurred->writePNGToHostPath(std::string(HEARTH_BINARY_DIR) + "/wallpaper-home-screen-blurred.png"));
+    ASSERT_TRUE(blurred->writePNGToHostPath(TSBinaryDirectory() + "/wallpaper-home-screen-blurred.png"));
     const double soft = std::fabs(blurred->pixelAt(405, y).red - blurred->pixelAt(425, y).red);
     EXPECT_GT(sharp, 0.2);
     EXPECT_LT(soft, sharp * 0.8);

@@ -7,6 +7,7 @@
 #include "foundation/FCNotifyCenter.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenViewController.h"
+#include "support/HTDemoDevice.h"
 #include "workspace/HTMainWorkspace.h"
 #include "workspace/HTWorkspaceCallInterruption.h"
 
@@ -15,8 +16,6 @@
 namespace {
 
 constexpr const char* kPhone = "com.varnel.phone";
-constexpr const char* kNotes = "com.varnel.notes"; // a system application
-constexpr const char* kPuzzler = "com.example.puzzler"; // a user application
 
 class HTCallInterruptionTest : public HTShellTestCase {
 protected:

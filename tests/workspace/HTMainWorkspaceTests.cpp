@@ -7,14 +7,13 @@
 #include "core/HTDefaults.h"
 #include "groundwork/GWAuditToken.h"
 #include "foundation/FCNotifyCenter.h"
-#include "hearthfoundation/HTLocalDefaults.h"
-#include "workspace/HTWorkspaceLifecycle.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNPropertyListSerialization.h"
-#include "lockscreen/HTLockScreenManager.h"
+#include "hearthfoundation/HTLocalDefaults.h"
 #include "layout/HTLayoutElement.h"
 #include "layout/HTLayoutState.h"
 #include "layout/HTSceneLayoutViewController.h"
+#include "lockscreen/HTLockScreenManager.h"
 #include "stagehand/SHApplicationLibrary.h"
 #include "stagehand/SHApplicationProcess.h"
 #include "stagehand/SHProcessManager.h"
@@ -24,6 +23,7 @@
 #include "stagehand/SHWorkspaceEventQueue.h"
 #include "workspace/HTExtensionPointHandler.h"
 #include "workspace/HTMainDisplaySceneManager.h"
+#include "support/HTDemoDevice.h"
 #include "workspace/HTMainWorkspace.h"
 #include "workspace/HTMainWorkspaceTransitionRequest.h"
 #include "workspace/HTSceneManager.h"
@@ -32,13 +32,13 @@
 #include "workspace/HTWorkspaceAlerts.h"
 #include "workspace/HTWorkspaceApplication.h"
 #include "workspace/HTWorkspaceApplicationTransitionContext.h"
+#include "workspace/HTWorkspaceLifecycle.h"
 #include "workspace/HTWorkspaceTransaction.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-constexpr const char* kNotes = "com.varnel.notes";
 constexpr const char* kMaps = "com.varnel.Maps";
 
 // Boots the demo phone, unlocks it and lets the launch settle, so the home screen is in front.

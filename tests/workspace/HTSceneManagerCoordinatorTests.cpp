@@ -13,6 +13,7 @@
 #include "stagehand/SHSceneManager.h"
 #include "stagehand/SHSceneSettings.h"
 #include "stagehand/SHWorkspace.h"
+#include "support/HTDemoDevice.h"
 #include "workspace/HTMainDisplaySceneManager.h"
 #include "workspace/HTSceneBackgroundedStatusAssertion.h"
 #include "workspace/HTSceneManagerCoordinator.h"
@@ -23,8 +24,6 @@
 #include <limits>
 
 namespace {
-
-constexpr const char* kPuzzler = "com.example.puzzler";
 
 // Writes down every foreground change a scene manager reports.
 class RecordingDelegate : public HTSceneManagerDelegate {

@@ -5,6 +5,7 @@
 #include "foundation/FNLog.h"
 #include "foundation/FNTemporaryDevice.h"
 #include "foundation/FNTimeZone.h"
+#include "testsupport/TSDirectories.h"
 
 #include <gtest/gtest.h>
 
@@ -175,7 +176,7 @@ TEST_F(FNBundleTest, MainBundle)
 // The shipped device's applications carry the keys the bundle reads.
 TEST(FNBundleDemoDevice, ReadsApplicationInfo)
 {
-    FNTemporaryDevice device(HEARTH_SOURCE_DIR "/devices/demo-phone");
+    FNTemporaryDevice device(TSDemoDevicePath());
     auto calculator = FNBundle::bundleWithPath("/Applications/Calculator.app");
     ASSERT_TRUE(calculator);
     EXPECT_EQ(calculator->bundleIdentifier(), "com.varnel.calculator");

@@ -1,3 +1,4 @@
+#include "FNTestDates.h"
 #include "foundation/FNDateFormatter.h"
 #include "foundation/FNNumberFormatter.h"
 
@@ -5,8 +6,6 @@
 
 namespace {
 
-const FNDate kWinter = FNDate::withTimeIntervalSince1970(1798897568); // 2027-01-02T13:46:08Z
-const FNDate kSummer = FNDate::withTimeIntervalSince1970(1815545100); // 2027-07-14T06:05:00Z
 using Style = FNDateFormatterStyle;
 
 std::shared_ptr<FNDateFormatter> formatter(const char* locale, const char* zone)

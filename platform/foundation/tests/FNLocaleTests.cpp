@@ -1,5 +1,6 @@
 #include "FNPreferencesTestSupport.h"
 
+#include "FNTestDates.h"
 #include "foundation/FNClock.h"
 #include "foundation/FNDateFormatter.h"
 #include "foundation/FNLocale.h"
@@ -8,13 +9,6 @@
 #include "foundation/FNTimeZone.h"
 
 #include <gtest/gtest.h>
-
-namespace {
-
-const FNDate kWinter = FNDate::withTimeIntervalSince1970(1798897568); // 2027-01-02T13:46:08Z
-const FNDate kSummer = FNDate::withTimeIntervalSince1970(1815545100); // 2027-07-14T06:05:00Z
-
-} // namespace
 
 // Identifiers in either form reach ICU in its form and canonicalise to language tags.
 TEST(FNLocale, Identifiers)

@@ -1,3 +1,4 @@
+#include "foundation/FNAssert.h"
 #include "foundation/FNClock.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
@@ -107,6 +108,22 @@ TEST_F(FNNotificationCenterTest, PostingRunsOverASnapshot)
     center->postNotificationName("N");
     EXPECT_EQ(delivered(), (std::vector<std::string>{"last:N", "last:N", "added:N"}));
     EXPECT_EQ(log.countContaining("FNNotificationCenter: an observer of N threw: observer failed"), 2u);
+}
+
+// An assertion that fails inside an observer reaches the poster, whether the observer runs at once or
+// from the main queue, instead of being logged and dropped.
+TEST_F(FNNotificationCenterTest, AssertionsInObserversReachThePoster)
+{
+    FNLogCapture log;
+    auto failing = center->addObserverForName("N", nullptr, nullptr,
+                                              [](const auto&) { FN_PARAMETER_ASSERT(false); });
+    EXPECT_THROW(center->postNotificationName("N"), FNInternalInconsistencyException);
+    failing->invalidate();
+    auto queued = center->addObserverForName("Q", nullptr, FNQueue::main(),
+                                             [](const auto&) { FN_PARAMETER_ASSERT(false); });
+    center->postNotificationName("Q");
+    EXPECT_THROW(FNRunLoopTesting::runUntilIdleForTesting(), FNInternalInconsistencyException);
+    EXPECT_FALSE(log.contains("threw"));
 }
 
 // With a queue, delivery is queued there (and skipped if the observation ended meanwhile);

@@ -76,3 +76,20 @@ TEST_F(HTLocalDefaultsTest, ClearedRelaunchReasonIsRemoved)
     EXPECT_TRUE(defaults.store()->objectForKey("RelaunchReason").isNull());
     EXPECT_EQ(boot->relaunchReason(), "");
 }
+
+// A property declared once is bound under its name with the key, default and options of its
+// declaration, before anything reads it.
+TEST_F(HTLocalDefaultsTest, DeclaredPropertiesBindTheirKeysDefaultsAndOptions)
+{
+    HTBootDefaults boot;
+    EXPECT_EQ(boot.keyForProperty("recordBootTimeTillDidFinishLaunching"), "RecordBootTime");
+    EXPECT_EQ(boot.optionsForProperty("recordBootTimeTillDidFinishLaunching"), 1);
+    EXPECT_EQ(boot.keyForProperty("noSuchProperty"), "");
+    HTWorkspaceDefaults workspace;
+    EXPECT_EQ(workspace.keyForProperty("sideAppState"), "HTSideAppState");
+    EXPECT_EQ(workspace.optionsForProperty("sideAppState"), 0);
+    HTMiscellaneousDefaults miscellaneous;
+    EXPECT_EQ(miscellaneous.backlightLevel(), 0.5);
+    miscellaneous.setBacklightLevel(0.25);
+    EXPECT_EQ(miscellaneous.store()->objectForKey("HTBacklightLevel").doubleValue(), 0.25);
+}
