@@ -1,4 +1,5 @@
 #include "wallpaper/HTWallpaperController.h"
+#include "foundation/FNProcessState.h"
 
 #include "core/HTSecureWindow.h"
 #include "core/Hearth.h"
@@ -15,16 +16,20 @@
 
 HTWallpaperController::Environment& HTWallpaperController::environment()
 {
-    static Environment environment{
-        // The home screen follows the device's orientation unless the shell says otherwise.
-        [] { return 1; },
-        [] {
-            auto shell = Hearth::sharedApplicationIfExists();
-            return shell && shell->activeInterfaceOrientation() ? shell->activeInterfaceOrientation() : 1;
-        },
-        // No application in front is known to be translucent yet.
-        [] { return std::vector<bool>{}; },
+    static const auto standard = [] {
+        return Environment{
+            // The home screen follows the device's orientation unless the shell says otherwise.
+            [] { return 1; },
+            [] {
+                auto shell = Hearth::sharedApplicationIfExists();
+                return shell && shell->activeInterfaceOrientation() ? shell->activeInterfaceOrientation() : 1;
+            },
+            // No application in front is known to be translucent yet.
+            [] { return std::vector<bool>{}; },
+        };
     };
+    static Environment environment = standard();
+    static const FNProcessStateReset reset([] { environment = standard(); });
     return environment;
 }
 

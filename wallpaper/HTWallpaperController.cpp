@@ -9,6 +9,7 @@
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNWeakCollection.h"
+#include "foundation/FNProcessState.h"
 #include "groundwork/GWDescriptionBuilder.h"
 #include "groundwork/GWUIAnimationFactory.h"
 #include "compositing/LYLayer.h"
@@ -36,6 +37,8 @@ std::shared_ptr<HTWallpaperController>& sharedSlot()
     static std::shared_ptr<HTWallpaperController> controller;
     return controller;
 }
+
+const FNProcessStateReset kResetSharedController([] { FNProcessState::retire(std::exchange(sharedSlot(), nullptr)); });
 
 // Adds the reason once; whether it was new.
 bool addReason(std::vector<std::string>& reasons, const std::string& reason)

@@ -1,4 +1,5 @@
 #include "wallpaper/HTWallpaperControllerCoordinator.h"
+#include "foundation/FNProcessState.h"
 
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
@@ -43,6 +44,7 @@ HTWallpaperControllerCoordinator::HTWallpaperControllerCoordinator(const std::sh
 std::function<HTWallpaperControllerCoordinator::Layout()>& HTWallpaperControllerCoordinator::layoutProvider()
 {
     static std::function<Layout()> provider = mainDisplayLayout;
+    static const FNProcessStateReset reset([] { provider = mainDisplayLayout; });
     return provider;
 }
 

@@ -4,6 +4,7 @@
 #include "core/HTCommon.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNFormat.h"
+#include "foundation/FNProcessState.h"
 #include "hearthfoundation/HTFMappedImageCache.h"
 #include "wallpaper/HTWallpaperController.h"
 
@@ -14,12 +15,12 @@ HTWallpaperEffectSnapshotCache::~HTWallpaperEffectSnapshotCache()
 
 std::shared_ptr<HTWallpaperEffectSnapshotCache> HTWallpaperEffectSnapshotCache::sharedInstance()
 {
-    static const std::shared_ptr<HTWallpaperEffectSnapshotCache> cache = [] {
+    static FNProcessWide<HTWallpaperEffectSnapshotCache> cache([] {
         auto made = std::make_shared<HTWallpaperEffectSnapshotCache>();
         HTWallpaperController::sharedInstance()->addObserverForVariant(made, 1);
         return made;
-    }();
-    return cache;
+    });
+    return cache.get();
 }
 
 std::shared_ptr<GXImage> HTWallpaperEffectSnapshotCache::snapshotForKeyWithGenerationBlockIfNecessary(

@@ -4,6 +4,7 @@
 #include "core/HTCommon.h"
 #include "device/HTBacklightController.h"
 #include "foundation/FNNotificationCenter.h"
+#include "foundation/FNProcessState.h"
 #include "hearthfoundation/HTFMappedImageCache.h"
 #include "hearthwallpaper/HTFWallpaperView.h"
 #include "toolkit/PWImageView.h"
@@ -61,12 +62,14 @@ void HTWallpaperPreviewSnapshotCache::startObserving()
 HTWallpaperPreviewSnapshotCache::PreviewViewFactory& HTWallpaperPreviewSnapshotCache::homeScreenPreviewFactory()
 {
     static PreviewViewFactory factory = [] { return wallpaperPreview(1); };
+    static const FNProcessStateReset reset([] { factory = [] { return wallpaperPreview(1); }; });
     return factory;
 }
 
 HTWallpaperPreviewSnapshotCache::PreviewViewFactory& HTWallpaperPreviewSnapshotCache::lockScreenPreviewFactory()
 {
     static PreviewViewFactory factory = [] { return wallpaperPreview(0); };
+    static const FNProcessStateReset reset([] { factory = [] { return wallpaperPreview(0); }; });
     return factory;
 }
 

@@ -1,4 +1,5 @@
 #include "hearthwallpaper/HTFAnalyticsScalars.h"
+#include "foundation/FNProcessState.h"
 
 #include <mutex>
 
@@ -10,6 +11,11 @@ std::map<std::string, std::int64_t>& scalars()
     static std::map<std::string, std::int64_t> values;
     return values;
 }
+
+const FNProcessStateReset kResetScalars([] {
+    std::lock_guard lock(mutex);
+    scalars().clear();
+});
 
 } // namespace
 

@@ -1,7 +1,8 @@
 #include "hearthwallpaper/HTFWallpaperSettings.h"
+#include "foundation/FNProcessState.h"
 
 std::shared_ptr<HTFWallpaperSettings> HTFWallpaperSettings::sharedSettings()
 {
-    static const auto settings = std::make_shared<HTFWallpaperSettings>();
-    return settings;
+    static FNProcessWide<HTFWallpaperSettings> settings;
+    return settings.get();
 }
