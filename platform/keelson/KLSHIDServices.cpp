@@ -131,3 +131,13 @@ void KLHIDServicesCancelPhysicalButtonEvents(int usagePage, int usage, const std
     KLSServerSimulation::recordingCall("KLHIDServicesCancelPhysicalButtonEvents", {usagePage, usage, displayIdentifier})
         ->cancelButtonPress(usagePage, usage, displayIdentifier);
 }
+
+void KLSHIDServicesCancelTouchesOnAllDisplays()
+{
+    KLSServerSimulation::recordingCall("KLSHIDServicesCancelTouchesOnAllDisplays");
+}
+
+void KLSHIDServicesCancelTouchesOnMainDisplay()
+{
+    KLSServerSimulation::recordingCall("KLSHIDServicesCancelTouchesOnMainDisplay");
+}
