@@ -63,3 +63,14 @@ FNSize HTLayoutElementContainerView::sizeThatFits(FNSize) const
 {
     return contentView_ ? contentView_->frame().size : bounds().size;
 }
+
+void HTLayoutElementContainerView::prepareForReuse()
+{
+    setHidden(true);
+    setTransform(FNAffineTransform());
+    dimmingLevel_ = 0;
+    if (contentView_) {
+        contentView_->removeFromSuperview();
+        contentView_ = nullptr;
+    }
+}

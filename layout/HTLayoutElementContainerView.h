@@ -38,6 +38,9 @@ public:
     // 0 none, 1 and 2 dimmed.
     int dimmingLevel() const { return dimmingLevel_; }
     void setDimmingLevel(int level) { dimmingLevel_ = level; }
+    // 0 and 1 draw the side switcher's grabber in the colours of those grabber states; 2 hides it.
+    int sideSwitcherGrabberStyle() const { return sideSwitcherGrabberStyle_; }
+    void setSideSwitcherGrabberStyle(int style) { sideSwitcherGrabberStyle_ = style; }
     bool wantsPinResizeGrabber() const { return wantsPinResizeGrabber_; }
     // Granted only when the delegate's layout has a primary element that can share the display
     // and follow live resizing.
@@ -47,6 +50,11 @@ public:
     void willBeginTransition() { transitioning_ = true; }
     void didEndTransition() { transitioning_ = false; }
     bool isTransitioning() const { return transitioning_; }
+
+    // The content's alpha; nothing in the base.
+    virtual void setLayoutElementViewAlpha(double alpha) { (void)alpha; }
+    // When its controller is recycled: hidden, undimmed, without content.
+    virtual void prepareForReuse();
 
     // Made on first use: a view cannot take subviews before it is shared.
     const std::shared_ptr<HTOrientationTransformWrapperView>& _contentWrapperView();
@@ -61,6 +69,7 @@ private:
     std::shared_ptr<PWView> contentView_;
     int orientation_ = 1;
     int dimmingLevel_ = 0;
+    int sideSwitcherGrabberStyle_ = 2;
     bool wantsPinResizeGrabber_ = false;
     bool transitioning_ = false;
     std::weak_ptr<HTLayoutElementContainerViewDelegate> delegate_;

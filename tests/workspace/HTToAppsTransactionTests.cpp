@@ -16,6 +16,11 @@
 #include "stagehand/SHScene.h"
 #include "stagehand/SHSceneManager.h"
 #include "stagehand/SHSceneSettings.h"
+#include "layout/HTAppContainerViewController.h"
+#include "layout/HTAppView.h"
+#include "layout/HTSceneLayoutViewController.h"
+#include "stagehand/SHDisplayLayoutElement.h"
+#include "stagehand/SHSceneContextHostManager.h"
 #include "workspace/HTApplicationSceneUpdateTransaction.h"
 #include "workspace/HTMainWorkspace.h"
 #include "workspace/HTSceneLayoutWorkspaceTransaction.h"
@@ -124,6 +129,45 @@ TEST_F(HTToAppsTransactionTest, LaunchRunsTheWholeChain)
                                 {"------ Will begin layout transition.", "Performing layout transition now.",
                                  "No animation specified.", "------ Layout transition completed!"}));
     EXPECT_EQ(KLSServerSimulation::sharedInstance()->callsNamedForTesting("KLSHIDServicesCancelTouchesOnMainDisplay").size(), 1u);
+
+    // The application's element is an app container showing the app view live, hosted for the
+    // layout controller, and published as an application element with its bundle identifier.
+    auto container = std::dynamic_pointer_cast<HTAppContainerViewController>(
+        workspace->layoutController()->primaryLayoutElementController());
+    ASSERT_TRUE(container);
+    EXPECT_EQ(container->application(), app(kNotes));
+    auto appView = container->appView();
+    ASSERT_TRUE(appView);
+    EXPECT_EQ(appView->displayMode(), HTAppViewDisplayModeAutomatic);
+    EXPECT_EQ(appView->effectiveDisplayMode(), HTAppViewDisplayModeLiveContent);
+    ASSERT_TRUE(appView->contextHostView());
+    EXPECT_EQ(appView->contextHostView()->alpha(), 1.0);
+    EXPECT_EQ(appView->contextHostingRequester().rfind("HTMainDisplaySceneLayoutViewController:", 0), 0u);
+    EXPECT_EQ(created->contextHostManager()->hostingRequester(), appView->contextHostingRequester());
+    bool published = false;
+    for (const auto& element : SHDisplayManager::sharedInstance()->activeLayoutElementsForDisplayType(SHSDisplayTypeMain))
+        published = published || (element->bundleIdentifier() == std::optional<std::string>(kNotes) && element->isUIApplicationElement());
+    EXPECT_TRUE(published);
+}
+
+// Leaving the front, the application's live content goes: its app view steps down (no snapshot
+// exists to show), and going home recycles the container, invalidating the app view.
+TEST_F(HTToAppsTransactionTest, AppViewFollowsTheApplicationOffScreen)
+{
+    std::vector<int> codes;
+    activate(kNotes, codes);
+    runUntilIdle();
+    auto container = std::dynamic_pointer_cast<HTAppContainerViewController>(
+        workspace->layoutController()->primaryLayoutElementController());
+    ASSERT_TRUE(container);
+    auto appView = container->appView();
+    ASSERT_TRUE(appView);
+    HTWorkspaceActivateHearthWithOptions(true, false, false, {});
+    runUntilIdle();
+    EXPECT_TRUE(appView->isInvalidated());
+    EXPECT_FALSE(appView->contextHostView());
+    EXPECT_FALSE(container->application());
+    EXPECT_FALSE(scene(kNotes)->contextHostManager()->hostingRequester());
 }
 
 // Going home: no scene update and no group, the leaving scene is backgrounded, the icons-did-appear
