@@ -20,6 +20,7 @@
 #include "layout/HTAppView.h"
 #include "layout/HTSceneLayoutViewController.h"
 #include "stagehand/SHDisplayLayoutElement.h"
+#include "stagehand/SHSceneClientSettings.h"
 #include "stagehand/SHSceneContextHostManager.h"
 #include "workspace/HTApplicationSceneUpdateTransaction.h"
 #include "workspace/HTMainWorkspace.h"
@@ -228,6 +229,8 @@ TEST_F(HTToAppsTransactionTest, FailedLaunchFallsBackToTheContingencyPlan)
 
     EXPECT_EQ(codes, std::vector<int>{1});
     EXPECT_FALSE(contains(transaction->auditHistory(), "Retrying after voluntary exit of com.varnel.notes"));
+    // The fallback runs without animation.
+    EXPECT_TRUE(contains(transaction->auditHistory(), "Skipping animation."));
     auto& layoutHistory = transaction->layoutTransaction()->auditHistory();
     EXPECT_TRUE(containsInOrder(layoutHistory, {"------ TRANSITION COMPLETE with success: NO",
                                                 "Transition continuation called with follow-up transition: YES.",
@@ -255,7 +258,10 @@ TEST_F(HTToAppsTransactionTest, SwitchBetweenRunningApplications)
     const auto leaving = transaction->deactivatingApplications();
     ASSERT_EQ(leaving.size(), 1u);
     EXPECT_EQ(leaving.front()->bundleIdentifier(), kMaps);
+    // The scenes resign active (reason 5) while the transition runs, and only then.
+    EXPECT_TRUE(SHSceneManager::sharedInstance()->deactivationReasonsForScene(scene(kMaps)) & (1u << 5));
     runUntilIdle();
+    EXPECT_FALSE(SHSceneManager::sharedInstance()->deactivationReasonsForScene(scene(kNotes)) & (1u << 5));
 
     EXPECT_EQ(codes, (std::vector<int>{0, 0, 0}));
     EXPECT_EQ(SHProcessManager::sharedInstance()->applicationProcessesForBundleIdentifier(kNotes), launches);
@@ -304,6 +310,42 @@ TEST_F(HTToAppsTransactionTest, LaunchUnderLockScreenIgnoresOcclusions)
         EXPECT_EQ(update->display(), SHDisplayManager::mainDisplay());
         EXPECT_TRUE(update->sceneTransitionContext());
         EXPECT_FALSE(update->shouldSendActivationResult());
+    }
+}
+
+// A scene whose client reports another orientation than its settings, with device-orientation
+// events on, gets exactly one more transition (options 14) that takes the client's orientation;
+// with the events off it gets none.
+TEST_F(HTToAppsTransactionTest, ClientOrientationMismatchGetsOneFollowUp)
+{
+    for (const bool eventsEnabled : {true, false}) {
+        SCOPED_TRACE(eventsEnabled ? "events on" : "events off");
+        HTWorkspaceActivateHearthWithOptions(true, false, false, {});
+        runUntilIdle();
+        std::vector<int> codes;
+        activate(kNotes, codes);
+        runUntilIdle();
+        auto client = scene(kNotes)->clientSettings()->copy();
+        client->setDeviceOrientationEventsEnabled(eventsEnabled);
+        client->setInterfaceOrientation(3);
+        ASSERT_TRUE(SHSceneManager::sharedInstance()->simulateClientSettingsUpdateForSceneTransitionContext(scene(kNotes), client,
+                                                                                                          nullptr));
+        // Back home and in again, so the scene is updated by a new layout transaction.
+        HTWorkspaceActivateHearthWithOptions(true, false, false, {});
+        runUntilIdle();
+        auto transaction = activate(kNotes, codes);
+        ASSERT_TRUE(transaction);
+        runUntilIdle();
+        const auto& history = transaction->layoutTransaction()->auditHistory();
+        const auto followUps = std::count(history.begin(), history.end(), "Performing additional scene layout update for override orientation.");
+        EXPECT_EQ(followUps, eventsEnabled ? 1 : 0);
+        EXPECT_EQ(contains(history, "Don't need to do any orientation override, the settings don't have orientation events enabled"),
+                  !eventsEnabled);
+        if (eventsEnabled) {
+            EXPECT_EQ(transaction->layoutTransaction()->options(), 14u);
+            EXPECT_EQ(scene(kNotes)->settings()->interfaceOrientation(), 3);
+        }
+        EXPECT_TRUE(transaction->isComplete());
     }
 }
 
