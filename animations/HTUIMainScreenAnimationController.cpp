@@ -3,6 +3,8 @@
 #include "applications/HTActivationSettings.h"
 #include "bulletins/HTBannerController.h"
 #include "bulletins/HTBulletinWindowController.h"
+#include "core/HTUIController.h"
+#include "core/HTWindow.h"
 #include "groundwork/GWUIAnimationFactory.h"
 #include "homescreen/HTIconController.h"
 #include "layout/HTLayoutRole.h"
@@ -57,7 +59,8 @@ std::shared_ptr<HTWorkspaceApplication> HTUIMainScreenAnimationController::deact
 
 std::shared_ptr<PWWindow> HTUIMainScreenAnimationController::_getTransitionWindow()
 {
-    return host().window ? host().window() : nullptr;
+    auto controller = HTUIController::sharedInstanceIfExists();
+    return controller ? std::shared_ptr<PWWindow>(controller->window()) : nullptr;
 }
 
 void HTUIMainScreenAnimationController::_dismissBannerAnimated(bool animated)

@@ -10,15 +10,14 @@ class GWUIAnimationFactory;
 // The reason main-screen transitions suspend motion effects under.
 inline constexpr const char* HTMainScreenTransactionAnimationMotionEffectsReason = "Main screen transaction animation";
 
-// What main-screen transitions ask of the home-screen interface controller: the window they
-// animate in, and the removal of the fake status bar some of them show over the home screen.
-// The shell sets it up once that controller exists; without it a transition has no window.
+// What main-screen transitions ask of the fake status bar some of them show over the home screen:
+// its removal at cleanup. The status bar sets it up once it exists; until then there is none.
 struct HTMainScreenTransitionHost {
-    std::function<std::shared_ptr<PWWindow>()> window;
     std::function<void()> removeFakeHearthStatusBar;
 };
 
-// The base of the main screen's transitions: it animates in the home-screen window and, around
+// The base of the main screen's transitions: it animates in the home-screen interface controller's
+// window and, around
 // every main-screen transition, keeps the shared notification window busy, keeps the wallpaper
 // shown (while it really animates), dismisses the banner at the start and freezes and recentres
 // motion effects; every hold is keyed by the controller's class name and ends at cleanup.

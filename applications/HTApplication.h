@@ -2,11 +2,13 @@
 
 #include "applications/HTDisplaySettings.h"
 #include "foundation/FNValue.h"
+#include "iconmodel/HTLeafIconDataSource.h"
 
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -72,7 +74,7 @@ enum HTActivationState : std::int32_t {
 // three views of its life: the application state the event-routing server reports, its process's
 // state, and the activation state the workspace drives through the operations below. It never
 // launches anything itself.
-class HTApplication : public HTDisplaySettings {
+class HTApplication : public HTDisplaySettings, public HTLeafIconDataSource {
 public:
     explicit HTApplication(std::shared_ptr<HTApplicationInfo> info);
     // An application known only by identifier and data container (no information).
@@ -199,6 +201,39 @@ public:
     std::shared_ptr<HTProcessSettings> _processSettings() const { return copyProcessSettings(); }
 
     std::string description() const override;
+
+    // Icons (HTApplication+IconDataSource.cpp). The identifier the icon model files the
+    // application's icon under, its restriction tags, and the folder names its information proposes.
+    std::string iconIdentifier() const { return bundleIdentifier_; }
+    std::set<std::string> tags() const;
+    std::vector<std::string> folderNames() const;
+    std::optional<std::string> fallbackFolderName() const;
+    bool isUninstallSupported() const;
+    // A number or a string; the number 0 and nothing clear the badge; other values are ignored.
+    void setBadge(const FNValue& badge);
+    FNValue badgeNumberOrString() const;
+    void _noteIconDataSourceDidChange();
+
+    // HTLeafIconDataSource
+    unsigned iconPriority(const std::shared_ptr<HTLeafIcon>& icon) const override;
+    std::shared_ptr<PWImage> iconImageWithFormat(const std::shared_ptr<HTLeafIcon>& icon, int format) override;
+    std::shared_ptr<PWImage> iconDefaultImageWithFormat(const std::shared_ptr<HTLeafIcon>& icon, int format) override;
+    std::optional<std::string> iconDisplayNameForLocation(const std::shared_ptr<HTLeafIcon>& icon, int location) const override;
+    bool iconCanEllipsizeLabel(const std::shared_ptr<HTLeafIcon>& icon) const override;
+    bool iconCanTightenLabel(const std::shared_ptr<HTLeafIcon>& icon) const override;
+    int iconProgressState(const std::shared_ptr<HTLeafIcon>& icon) const override;
+    float iconProgressPercent(const std::shared_ptr<HTLeafIcon>& icon) const override;
+    bool iconProgressIsPaused(const std::shared_ptr<HTLeafIcon>& icon) const override;
+    FNValue iconBadgeNumberOrString(const std::shared_ptr<HTLeafIcon>& icon) const override;
+    std::optional<std::string> iconFormattedAccessoryString(const std::shared_ptr<HTLeafIcon>& icon) const override;
+    int iconAccessoryType(const std::shared_ptr<HTLeafIcon>& icon) const override;
+    bool iconIsRecentlyUpdated(const std::shared_ptr<HTLeafIcon>& icon) const override;
+    bool iconIsBeta(const std::shared_ptr<HTLeafIcon>& icon) const override;
+    bool iconSupportsUninstall(const std::shared_ptr<HTLeafIcon>& icon) const override;
+    bool iconCompleteUninstall(const std::shared_ptr<HTLeafIcon>& icon) override;
+    bool iconAllowsLaunch(const std::shared_ptr<HTLeafIcon>& icon) const override;
+    bool iconLaunchFromLocationContext(const std::shared_ptr<HTLeafIcon>& icon, int location,
+                                       const FNValue& context) override;
 
     // Data-store defaults. The keys the registry has the data store prefetch, in order.
     static std::vector<std::string> appStateKeysToPrefetch();

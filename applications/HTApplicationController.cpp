@@ -2,6 +2,8 @@
 
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationInfo.h"
+#include "applications/HTApplicationRestrictionController.h"
+#include "applications/HTWebApplication.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNDevice.h"
 #include "foundation/FNLog.h"
@@ -49,6 +51,7 @@ private:
 };
 
 HTApplicationController::HTApplicationController(std::shared_ptr<SHApplicationLibrary> library)
+    : restrictionController_(std::make_shared<HTApplicationRestrictionController>())
 {
     // States arrive on the server's thread. The monitor lives exactly as long as the registry, so
     // finding it alive on the main queue means the registry still is.
@@ -128,6 +131,16 @@ std::vector<std::string> HTApplicationController::allBundleIdentifiers() const
     for (const auto& [identifier, application] : applicationsByBundleIdentifer_)
         identifiers.push_back(identifier);
     return identifiers;
+}
+
+std::vector<std::shared_ptr<HTWebApplication>> HTApplicationController::webApplications() const
+{
+    std::lock_guard lock(applicationsLock_);
+    std::vector<std::shared_ptr<HTWebApplication>> applications;
+    for (const auto& [identifier, application] : applicationsByBundleIdentifer_)
+        if (auto web = std::dynamic_pointer_cast<HTWebApplication>(application))
+            applications.push_back(std::move(web));
+    return applications;
 }
 
 std::shared_ptr<HTApplication> HTApplicationController::setupApplication() const
@@ -229,7 +242,10 @@ void HTApplicationController::_loadApplicationFromApplicationInfo(const std::sha
               info->bundleIdentifier(), info->bundleURL(), info);
         return;
     }
-    auto application = std::make_shared<HTApplication>(appInfo);
+    const bool webApplication = appInfo->isSystemApplication() &&
+                                info->bundleIdentifier().rfind(HTWebApplication::kWebApplicationIdentifierPrefix, 0) == 0;
+    std::shared_ptr<HTApplication> application = webApplication ? std::make_shared<HTWebApplication>(appInfo)
+                                                                 : std::make_shared<HTApplication>(appInfo);
     auto registered = applicationWithBundleIdentifier(info->bundleIdentifier());
     // A second application under one identifier is taken only when a system one replaces a user one.
     if (registered && !(application->isSystemApplication() && !registered->isSystemApplication()))

@@ -13,6 +13,8 @@
 
 class FNValue;
 class HTApplication;
+class HTApplicationRestrictionController;
+class HTWebApplication;
 class KLSApplicationStateMonitor;
 class SHApplicationInfo;
 class SHApplicationLibrary;
@@ -46,6 +48,9 @@ public:
     // By bundle identifier.
     std::vector<std::shared_ptr<HTApplication>> allApplications() const;
     std::vector<std::string> allBundleIdentifiers() const;
+    // The registered web-application hosts, in registry order.
+    std::vector<std::shared_ptr<HTWebApplication>> webApplications() const;
+    const std::shared_ptr<HTApplicationRestrictionController>& restrictionController() const { return restrictionController_; }
 
     std::shared_ptr<HTApplication> setupApplication() const;
     std::shared_ptr<HTApplication> musicApplication() const;
@@ -101,4 +106,5 @@ private:
     std::shared_ptr<SHApplicationLibrary> appLibrary_;
     std::shared_ptr<SHApplicationInfo> systemAppInfo_;
     std::shared_ptr<LibraryObserver> libraryObserver_;
+    const std::shared_ptr<HTApplicationRestrictionController> restrictionController_;
 };

@@ -1,4 +1,5 @@
-// Property-list speed on a home-screen layout of 1,000 icons, the largest file the shell rewrites often.
+// Property-list speed on a home-screen layout of 1,000 icons, the largest file the shell rewrites often,
+// and on one of 10,000 to show that the cost grows with the size and no faster.
 #include "foundation/FNFormat.h"
 #include "foundation/FNPropertyListSerialization.h"
 
@@ -6,7 +7,6 @@
 
 namespace {
 
-constexpr int kIcons = 1000;
 constexpr int kDockIcons = 4;
 constexpr int kCellsPerPage = 24;
 constexpr int kFolderEvery = 8; // every eighth cell of a page is a folder
@@ -18,40 +18,44 @@ FNValue bundleIdentifier(int& next)
 }
 
 // Pages of 24 cells, some of them folders; the dock holds four.
-const FNValue& layout()
+FNValue makeLayout(int icons)
 {
-    static const FNValue value = [] {
-        int next = 0;
-        FNValue buttonBar = FNValue::array();
-        while (next < kDockIcons)
-            buttonBar.append(bundleIdentifier(next));
-        FNValue pages = FNValue::array();
-        while (next < kIcons) {
-            FNValue page = FNValue::array();
-            for (int cell = 0; cell < kCellsPerPage && next < kIcons; ++cell) {
-                if (cell % kFolderEvery != kFolderEvery - 1) {
-                    page.append(bundleIdentifier(next));
-                    continue;
-                }
-                FNValue contents = FNValue::array();
-                for (int i = 0; i < kIconsPerFolder && next < kIcons; ++i)
-                    contents.append(bundleIdentifier(next));
-                page.append(FNValue::dictionary({{"listType", "folder"},
-                                                 {"displayName", FNFormat("Folder %d", next)},
-                                                 {"iconLists", FNValue::array({contents})}}));
+    int next = 0;
+    FNValue buttonBar = FNValue::array();
+    while (next < kDockIcons)
+        buttonBar.append(bundleIdentifier(next));
+    FNValue pages = FNValue::array();
+    while (next < icons) {
+        FNValue page = FNValue::array();
+        for (int cell = 0; cell < kCellsPerPage && next < icons; ++cell) {
+            if (cell % kFolderEvery != kFolderEvery - 1) {
+                page.append(bundleIdentifier(next));
+                continue;
             }
-            pages.append(page);
+            FNValue contents = FNValue::array();
+            for (int i = 0; i < kIconsPerFolder && next < icons; ++i)
+                contents.append(bundleIdentifier(next));
+            page.append(FNValue::dictionary({{"listType", "folder"},
+                                             {"displayName", FNFormat("Folder %d", next)},
+                                             {"iconLists", FNValue::array({contents})}}));
         }
-        return FNValue::dictionary({{"iconLists", pages}, {"buttonBar", buttonBar}});
-    }();
-    return value;
+        pages.append(page);
+    }
+    return FNValue::dictionary({{"iconLists", pages}, {"buttonBar", buttonBar}});
+}
+
+const FNValue& layout(std::int64_t icons)
+{
+    static const FNValue small = makeLayout(1000);
+    static const FNValue large = makeLayout(10000);
+    return icons == 1000 ? small : large;
 }
 
 void write(benchmark::State& state, FNPropertyListFormat format)
 {
     std::size_t size = 0;
     for (auto _ : state) {
-        std::optional<FNData> data = FNPropertyListSerialization::dataWithPropertyList(layout(), format);
+        std::optional<FNData> data = FNPropertyListSerialization::dataWithPropertyList(layout(state.range(0)), format);
         size = data->size();
         benchmark::DoNotOptimize(data);
     }
@@ -61,7 +65,7 @@ void write(benchmark::State& state, FNPropertyListFormat format)
 
 void read(benchmark::State& state, FNPropertyListFormat format)
 {
-    const FNData data = *FNPropertyListSerialization::dataWithPropertyList(layout(), format);
+    const FNData data = *FNPropertyListSerialization::dataWithPropertyList(layout(state.range(0)), format);
     for (auto _ : state) {
         std::optional<FNValue> value = FNPropertyListSerialization::propertyListWithData(data);
         if (!value)
@@ -79,7 +83,7 @@ void BM_ReadBinary(benchmark::State& state) { read(state, FNPropertyListFormat::
 
 } // namespace
 
-BENCHMARK(BM_WriteXML);
-BENCHMARK(BM_ReadXML);
-BENCHMARK(BM_WriteBinary);
-BENCHMARK(BM_ReadBinary);
+BENCHMARK(BM_WriteXML)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_ReadXML)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_WriteBinary)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_ReadBinary)->Arg(1000)->Arg(10000);

@@ -1,22 +1,57 @@
 #include "core/HTPolicyAggregator.h"
 
+#include "alerts/HTAlert.h"
 #include "applications/HTActivationSettings.h"
+#include "applications/HTApplicationController.h"
+#include "core/HTDebugDefaults.h"
+#include "core/HTDefaults.h"
+#include "core/HTDeviceClass.h"
+#include "core/HTSetupManager.h"
+#include "core/HTShellCoreNeighbours.h"
 #include "core/Hearth.h"
+#include "device/HTDeviceServicesNeighbours.h"
+#include "deviceproperties/DQDeviceProperties.h"
+#include "foundation/FNFormat.h"
+#include "groundwork/GWSettings.h"
+#include "hearthfoundation/HTLocalDefaults.h"
+#include "lockscreen/HTDeviceLockController.h"
+#include "lockscreen/HTLockScreenManager.h"
 #include "login/HTUserSessionController.h"
+#include "managedconfig/MNProfileConnection.h"
+#include "workspace/HTWorkspaceActivation.h"
 #include "workspace/HTWorkspaceAlertTransitionContext.h"
+#include "workspace/HTWorkspaceAlerts.h"
 #include "workspace/HTWorkspaceApplication.h"
 #include "workspace/HTWorkspaceApplicationTransitionContext.h"
+#include "workspace/HTWorkspaceCallInterruption.h"
 #include "workspace/HTWorkspaceTransitionRequest.h"
 
 #include <set>
-#include <string>
 
 namespace {
 
+// Answers no with the explanation when the caller asked for one.
+bool refuse(std::string* explanation, const std::string& why)
+{
+    if (explanation)
+        *explanation = why;
+    return false;
+}
+
+const char* yesNo(bool value)
+{
+    return value ? "YES" : "NO";
+}
+
 const std::set<std::string>& loginWindowApplications()
 {
-    static const std::set<std::string> identifiers{"com.varnel.managedconfiguration.MDMRemoteAlertService"};
+    static const std::set<std::string> identifiers = {"com.varnel.managedconfiguration.MDMRemoteAlertService"};
     return identifiers;
+}
+
+bool shouldAlwaysBeEnabled()
+{
+    return HTDefaults::localDefaults()->controlCenterDefaults()->shouldAlwaysBeEnabled();
 }
 
 } // namespace
@@ -25,32 +60,290 @@ HTPolicyAggregator::HTPolicyAggregator(std::shared_ptr<SHSDisplay> display) : di
 
 std::shared_ptr<HTUserSessionController> HTPolicyAggregator::_userSessionController()
 {
-    if (!lazyUserSessionController_)
-        if (auto shell = Hearth::sharedApplicationIfExists())
-            lazyUserSessionController_ = shell->userSessionController();
-    return lazyUserSessionController_;
+    if (!userSessionController_)
+        if (auto application = Hearth::sharedApplicationIfExists())
+            userSessionController_ = application->userSessionController();
+    return userSessionController_;
 }
 
-void HTPolicyAggregator::_setUserSessionController(std::shared_ptr<HTUserSessionController> controller)
+std::shared_ptr<MNProfileConnection> HTPolicyAggregator::_profileConnection()
 {
-    lazyUserSessionController_ = std::move(controller);
+    if (!profileConnection_)
+        profileConnection_ = MNProfileConnection::sharedConnection();
+    return profileConnection_;
 }
 
-bool HTPolicyAggregator::_isWhitelistedApplicationAllowedToLaunchInLoginWindow(
-    const std::shared_ptr<HTWorkspaceApplication>& entity) const
+bool HTPolicyAggregator::isLoginSession()
 {
-    return entity && entity->boolForActivationSetting(HTActivationSettingSuspended) &&
-           loginWindowApplications().contains(entity->bundleIdentifier());
+    auto sessions = _userSessionController();
+    return sessions && sessions->isLoginSession();
+}
+
+int HTPolicyAggregator::sessionType()
+{
+    auto sessions = _userSessionController();
+    return sessions ? sessions->sessionType() : 0;
+}
+
+bool HTPolicyAggregator::_hasFullySetUpUserWithExplanation(std::string* explanation)
+{
+    if (HTSetupManager::sharedInstance()->isInSetupMode())
+        return refuse(explanation, "In setup mode");
+    if (isLoginSession())
+        return refuse(explanation, "In login session");
+    return true;
+}
+
+bool HTPolicyAggregator::allowsCapabilityExplanation(int capability, std::string* explanation)
+{
+    switch (capability) {
+    case HTPolicyCapabilitySuggestedApplication:
+        return _allowsCapabilitySuggestedApplicationWithExplanation(explanation);
+    case HTPolicyCapabilityLockScreenBulletin:
+    case HTPolicyCapabilityUnlockToPluginSpecifiedApplication:
+    case HTPolicyCapabilityAssistantEnabled:
+    case HTPolicyCapabilitySendMediaCommand:
+    case HTPolicyCapabilityLumen:
+        return _hasFullySetUpUserWithExplanation(explanation);
+    case HTPolicyCapabilityAssistant:
+        return _allowsCapabilityAssistantWithExplanation(explanation);
+    case HTPolicyCapabilitySystemGesture:
+        return _allowsCapabilitySystemGestureWithExplanation(explanation);
+    case HTPolicyCapabilityVoiceControl:
+        return _allowsCapabilityVoiceControlWithExplanation(explanation);
+    case HTPolicyCapabilityLockScreenCameraSupported:
+        return _allowsCapabilityLockScreenCameraSupportedWithExplanation(explanation);
+    case HTPolicyCapabilityLockScreenCamera:
+        return _allowsCapabilityLockScreenCameraWithExplanation(explanation);
+    case HTPolicyCapabilityNotificationCenter:
+        return _allowsNotificationOrControlCenterWithExplanation(explanation);
+    case HTPolicyCapabilityControlCenter:
+        return _allowsCapabilityControlCenterWithExplanation(explanation);
+    case HTPolicyCapabilityLogout:
+        return _allowsCapabilityLogoutWithExplanation(explanation);
+    case HTPolicyCapabilityLoginWindow:
+        return _allowsCapabilityLoginWindowWithExplanation(explanation);
+    case HTPolicyCapabilityHomeScreenEditing:
+        return _allowsCapabilityHomeScreenEditingWithExplanation(explanation);
+    case HTPolicyCapabilityScreenshot:
+        return _allowsCapabilityScreenshotWithExplanation(explanation);
+    case HTPolicyCapabilityCommandTab:
+        return _allowsCapabilityCommandTabWithExplanation(explanation);
+    default:
+        return false;
+    }
+}
+
+bool HTPolicyAggregator::_allowsCapabilitySuggestedApplicationWithExplanation(std::string* explanation)
+{
+    if (!_hasFullySetUpUserWithExplanation(explanation))
+        return false;
+    if (HTLockScreenManager::sharedInstance()->isInLostMode())
+        return refuse(explanation, "In lost mode");
+    return true;
+}
+
+bool HTPolicyAggregator::_allowsCapabilityAssistantWithExplanation(std::string* explanation)
+{
+    if (!HTNeighbourAssistantSupportedAndEnabled())
+        return refuse(explanation, "Assistant not supported or disabled");
+    if (!_hasFullySetUpUserWithExplanation(explanation))
+        return false;
+    if (HTNeighbourIsLockScreenMakingEmergencyCall())
+        return refuse(explanation, "Making an emergency call");
+    if (HTNeighbourVoiceControlDisabledByCurrentlyRunningApp())
+        return refuse(explanation, "Voice control disabled by current application");
+    const bool inCall = HTNeighbourTelephonyInCall();
+    const bool incoming = HTNeighbourTelephonyIncomingCallExists();
+    if (inCall || incoming)
+        return refuse(explanation, FNFormat("In call: %s / incoming call exists: %s", yesNo(inCall), yesNo(incoming)));
+    const bool lockInterrupted = HTWorkspaceIsLockInterrupted();
+    const bool endingCall = HTNeighbourIsEndingCallForLockButtonPress();
+    if ((lockInterrupted || endingCall) && HTNeighbourHasActiveInCallAlert())
+        return refuse(explanation, FNFormat("Call interrupted lock: %s / ending call for lock button press: %s",
+                                            yesNo(lockInterrupted), yesNo(endingCall)));
+    if (HTNeighbourIsInVistel())
+        return refuse(explanation, "In conference");
+    if (HTDeviceIsTablet() && !HTLockScreenManager::sharedInstance()->isUILocked() && HTNeighbourHasVisibleAlertItem())
+        return refuse(explanation, "Showing a modal alert on the Slabra");
+    if (HTNeighbourHasVisibleSuperModalAlertItem())
+        return refuse(explanation, "Super modal alert visible");
+    if (HTNeighbourActiveLockScreenPluginAllowsAssistant() == false)
+        return refuse(explanation, "Active away view plugin has disabled assistant");
+    if (auto alert = HTWorkspaceActiveAlert(); alert && alert->suppressesVesper())
+        return refuse(explanation, "Active alert has disabled assistant");
+    return true;
+}
+
+bool HTPolicyAggregator::_allowsCapabilitySystemGestureWithExplanation(std::string* explanation)
+{
+    std::string why;
+    bool allowed = _hasFullySetUpUserWithExplanation(&why);
+    if (allowed && HTDemoStoreApplicationLockEnabled) {
+        allowed = false;
+        why = "We are in store demo app lock mode";
+    }
+    if (allowed || shouldAlwaysBeEnabled())
+        return true;
+    return refuse(explanation, why);
+}
+
+bool HTPolicyAggregator::_allowsCapabilityVoiceControlWithExplanation(std::string* explanation)
+{
+    if (!_hasFullySetUpUserWithExplanation(explanation))
+        return false;
+    if (!DQGetBoolAnswer("voice-control"))
+        return refuse(explanation, "DQ says the device doesn't have the VC capability");
+    if (HTNeighbourAssistantSupportedAndEnabled())
+        return refuse(explanation, "Vesper is supported and enabled");
+    if (HTDefaults::localDefaults()->lockScreenDefaults()->limitFeaturesForRemoteLock())
+        return refuse(explanation, "We are disabled for remote lock");
+    if (HTNeighbourVoiceControlDisabledByCurrentlyRunningApp())
+        return refuse(explanation, "Disabled by the currently running app");
+    const bool inCall = HTNeighbourTelephonyInCall();
+    const bool incoming = HTNeighbourTelephonyIncomingCallExists();
+    if (inCall || incoming)
+        return refuse(explanation, FNFormat("We are inCall: %@ incomingCall: %@", yesNo(inCall), yesNo(incoming)));
+    if (HTNeighbourIsInVistel())
+        return refuse(explanation, "We are in a Vistel call");
+    return true;
+}
+
+bool HTPolicyAggregator::_allowsCapabilityLockScreenCameraSupportedWithExplanation(std::string* explanation)
+{
+    if (!hasCameraCapability_)
+        hasCameraCapability_ = DQGetBoolAnswer("still-camera");
+    if (!*hasCameraCapability_)
+        return refuse(explanation, "DQ says the device doesn't have the camera capability");
+    return true;
+}
+
+bool HTPolicyAggregator::_allowsCapabilityLockScreenCameraWithExplanation(std::string* explanation)
+{
+    const bool supported = _allowsCapabilityLockScreenCameraSupportedWithExplanation(nullptr);
+    const bool restricted =
+        HTApplicationController::sharedInstanceIfExists() && HTWorkspaceIsBundleIdentifierRestricted("com.varnel.camera");
+    auto deviceLock = HTDeviceLockController::sharedController();
+    const bool blocked = deviceLock->isBlocked();
+    const bool thermal = HTNeighbourIsBlockedForThermalCondition();
+    const int telephonyCalls = HTNeighbourTelephonyCallCount();
+    const bool vistelCall = HTNeighbourActiveVistelCallExists();
+    const bool inCall = telephonyCalls != 0 || vistelCall;
+    std::string setUpExplanation;
+    const bool setUp = _hasFullySetUpUserWithExplanation(&setUpExplanation);
+    const std::optional<bool> pluginAllows = HTNeighbourActiveLockScreenPluginAllowsCamera();
+    const bool ephemeral = sessionType() == 2;
+    if (supported && !restricted && !blocked && !inCall && setUp && pluginAllows.value_or(true) && !ephemeral)
+        return true;
+    return refuse(explanation,
+                  FNFormat("lockScreenCameraSupported: %d, cameraRestricted: %d, currently blocked: %d (thermal blocked: "
+                           "%d), isUserFullySetUp: %d, userSetUpExplanation: \"%@\", inCall: %d (telephony call: %d, VX "
+                           "call: %d), currentPlugin: %@, currentPluginAllowsCamera: %d, ephemeral multi-user: %d",
+                           supported, restricted, blocked, thermal, setUp, setUpExplanation, inCall,
+                           telephonyCalls != 0, vistelCall, pluginAllows ? "plugin" : "(null)",
+                           pluginAllows.value_or(false), ephemeral));
+}
+
+bool HTPolicyAggregator::_allowsNotificationOrControlCenterWithExplanation(std::string* explanation)
+{
+    if (!_hasFullySetUpUserWithExplanation(explanation))
+        return false;
+    if (HTDeviceLockController::sharedController()->isBlocked())
+        return refuse(explanation, "Device is blocked");
+    if (HTNeighbourIsMiniAlertVisible())
+        return refuse(explanation, "A modal alert is showing");
+    if (HTLockScreenManager::sharedInstance()->isInLostMode())
+        return refuse(explanation, "Device is in lost mode");
+    if (HTNeighbourIsCommandTabVisible())
+        return refuse(explanation, "Command-Tab is visible");
+    return true;
+}
+
+bool HTPolicyAggregator::_allowsCapabilityControlCenterWithExplanation(std::string* explanation)
+{
+    std::string why;
+    bool allowed = _allowsNotificationOrControlCenterWithExplanation(&why);
+    if (allowed && HTNeighbourHasAnyLockState() && !HTNeighbourControlCenterIsAvailableWhileLocked().value_or(false)) {
+        allowed = false;
+        why = "Not available while locked";
+    }
+    if (allowed || shouldAlwaysBeEnabled())
+        return true;
+    return refuse(explanation, why);
+}
+
+bool HTPolicyAggregator::_allowsCapabilityLogoutWithExplanation(std::string* explanation)
+{
+    if (isLoginSession())
+        return refuse(explanation, "In login session");
+    auto sessions = _userSessionController();
+    if (!sessions || !sessions->isMultiUserSupported())
+        return refuse(explanation, "Device not configured for multiuser");
+    if (_profileConnection()->isInSingleAppMode() && !HTLockScreenManager::sharedInstance()->isInLostMode())
+        return refuse(explanation, "Device is in Single App Mode");
+    return true;
+}
+
+bool HTPolicyAggregator::_allowsCapabilityLoginWindowWithExplanation(std::string* explanation)
+{
+    auto sessions = _userSessionController();
+    if (!sessions || !sessions->isMultiUserSupported())
+        return refuse(explanation, "Device not configured for multiuser");
+    if (!sessions->isLoginSession())
+        return refuse(explanation, "Current session is not a login session");
+    return true;
+}
+
+bool HTPolicyAggregator::_allowsCapabilityHomeScreenEditingWithExplanation(std::string* explanation)
+{
+    if (sessionType() == 2)
+        return refuse(explanation, "Not available to ephemeral user sessions");
+    if (!_profileConnection()->restrictionEnforcedHomeScreenLayout().isNull())
+        return refuse(explanation, "Device has enforced home screen layout");
+    return true;
+}
+
+bool HTPolicyAggregator::_allowsCapabilityScreenshotWithExplanation(std::string* explanation)
+{
+    if (_profileConnection()->restrictedBoolValueForFeature(MNFeatureScreenShotAllowed) == 2)
+        return refuse(explanation, "ManagedConfiguration policy states: no screen shots allowed");
+    if (isLoginSession())
+        return refuse(explanation, "Snapshotting unavailable at the login window.");
+    if (!HTDeviceLockController::sharedController()->deviceHasBeenPasscodeUnlockedOnceSinceBoot())
+        return refuse(explanation, "Haven't unlocked the device yet after a reboot.");
+    return true;
+}
+
+bool HTPolicyAggregator::_allowsCapabilityCommandTabWithExplanation(std::string* explanation)
+{
+    if (HTNeighbourIsMiniAlertVisible())
+        return refuse(explanation, "Can't use command-tab while a mini alert is visible.");
+    if (HTNeighbourHasAnyLockState())
+        return refuse(explanation, "Can't use command-tab while locked.");
+    if (HTSetupManager::sharedInstance()->isInSetupMode())
+        return refuse(explanation, "Can't use command-tab while in steward mode.");
+    return true;
 }
 
 bool HTPolicyAggregator::allowsTransitionRequest(const std::shared_ptr<HTWorkspaceTransitionRequest>& request)
 {
-    auto sessions = _userSessionController();
-    if (!request || !sessions || !sessions->isLoginSession())
+    if (!isLoginSession())
         return true;
-    const auto& context = request->applicationContext();
-    if (context && _isWhitelistedApplicationAllowedToLaunchInLoginWindow(context->activatingApplication()))
-        return true;
-    const auto alerts = request->alertContext();
-    return alerts && alerts->alertToActivate();
+    if (!request)
+        return false;
+    if (auto context = request->applicationContext())
+        if (_isWhitelistedApplicationAllowedToLaunchInLoginWindow(context->activatingApplication()))
+            return true;
+    auto alertContext = request->alertContext();
+    return alertContext && alertContext->alertToActivate() != nullptr;
+}
+
+bool HTPolicyAggregator::_isWhitelistedApplicationAllowedToLaunchInLoginWindow(
+    const std::shared_ptr<HTWorkspaceApplication>& application)
+{
+    if (!application)
+        return false;
+    auto settings = application->activationSettings();
+    const bool background = settings && settings->boolForSetting(HTActivationSettingSuspended);
+    return background && loginWindowApplications().contains(application->bundleIdentifier());
 }

@@ -7,6 +7,7 @@
 #include "foundation/FNFileManager.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNPropertyListSerialization.h"
+#include "foundation/FNUserDefaults.h"
 #include "framekeep/FKApplicationSnapshotManifest.h"
 #include "hearthfoundation/HTFBuildVersion.h"
 #include "hearthfoundation/HTFMappedImageCache.h"
@@ -30,12 +31,17 @@ constexpr std::array kWallpaperFileNames = {"LockBackground.jpg",          "Home
 // The running system's build, from the system version dictionary.
 std::shared_ptr<HTFBuildVersion> currentSystemBuild()
 {
-    auto info = FNPropertyListSerialization::propertyListWithContentsOfFile(
-        FNPathByAppendingComponent(FNDevice::systemLibraryDirectory(), "BuildInfo.plist"));
-    const std::string build = info ? (*info)["BuildVersion"].stringValue() : std::string();
+    const std::string path = FNPathByAppendingComponent(FNDevice::systemLibraryDirectory(), "BuildInfo.plist");
+    std::string error;
+    auto info = FNPropertyListSerialization::propertyListWithContentsOfFile(path, nullptr, &error);
+    if (!info) {
+        FNLog("The system version dictionary %@ cannot be read: %@", path, FNLogQuoted(error));
+        return nullptr;
+    }
+    const std::string build = (*info)["BuildVersion"].stringValue();
     auto version = HTFBuildVersion::withString(build);
     if (!version)
-        FNLog("The system version dictionary has no readable build version (\"%@\")", build);
+        FNLog("The system version dictionary has no readable build version (\"%@\")", FNLogQuoted(build));
     return version;
 }
 
@@ -99,23 +105,34 @@ bool HTRunUpdateMigrationIfNeeded()
     const std::shared_ptr<HTFBuildVersion> currentBuild = currentSystemBuild();
     const std::string recorded = boot->lastSystemBuildVersion();
     const std::shared_ptr<HTFBuildVersion> lastBuild = HTFBuildVersion::withString(recorded);
-    if (!recorded.empty() && !lastBuild)
-        FNLog("Ignoring the unreadable last system build \"%@\"", recorded);
-    if (lastBuild && currentBuild && lastBuild->isEqual(currentBuild.get()))
+    // Only a known change of build, or a first start ever, migrates: a build that cannot be read is
+    // no update, and migrating on it would reset what the user tuned on every boot.
+    if (!currentBuild) {
+        FNLog("Skipping the update migration: the running system's build cannot be read");
+        return false;
+    }
+    const bool recordLost = recorded.empty() && localDefaults->store()->fileWasDamaged();
+    if ((!recorded.empty() && !lastBuild) || recordLost) {
+        FNLog("Skipping the update migration: the last system build \"%@\" cannot be read; %@ is recorded now",
+              FNLogQuoted(recorded), currentBuild->stringRepresentation());
+        boot->setLastSystemBuildVersion(currentBuild->stringRepresentation());
+        localDefaults->synchronizeDefaults();
+        return false;
+    }
+    if (lastBuild && lastBuild->isEqual(currentBuild.get()))
         return false;
 
     FNLog("Migrating after a system update from %@ to %@", recorded.empty() ? std::string("(none)") : recorded,
-          currentBuild ? currentBuild->stringRepresentation() : std::string("(unknown)"));
+          currentBuild->stringRepresentation());
     auto files = FNFileManager::defaultManager();
     removeStaleCaches(*files);
     HTFMappedImageCache::persistentCache()->removeAllObjects();
     HTFMappedImageCache::wallpaperCache()->removeAllObjects();
     moveWallpaperFiles(*files);
-    if (lastBuild && currentBuild)
+    if (lastBuild)
         runVersionGatedSteps(*lastBuild, *currentBuild);
     localDefaults->migrateAndRemoveOldDefaults();
-    if (currentBuild)
-        boot->setLastSystemBuildVersion(currentBuild->stringRepresentation());
+    boot->setLastSystemBuildVersion(currentBuild->stringRepresentation());
     localDefaults->synchronizeDefaults();
     return true;
 }

@@ -9,6 +9,7 @@
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNQueue.h"
+#include "hearthfoundation/HTFLog.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "keelson/KLSDisplayRenderOverlay.h"
 #include "keelson/KLSHIDServices.h"
@@ -38,6 +39,9 @@ constexpr int kActivationSettingUserTransition = 42;
 // the workspace reports it finished launching for it.
 bool restartForLanguageSetup = false;
 std::shared_ptr<FNNotificationObservation> setupLanguageChangeObservation;
+// What this boot took of the saved marks of a language relaunch; they count for one boot only.
+bool bootedForSetupLanguageChange = false;
+bool bootedForLanguageChangeWhileLocked = false;
 
 FNValue bootLockOptions()
 {
@@ -71,7 +75,7 @@ struct Hearth::BootTransition {
 
     void lockScreen()
     {
-        FNLogDebug("Passcode locking if necessary, because we're transitioning at boot to the lockscreen .");
+        HTFLog("Passcode locking if necessary, because we're transitioning at boot to the lockscreen .");
         if (!restartForLanguageSetup)
             bootLock();
         finished();
@@ -129,8 +133,10 @@ struct Hearth::BootTransition {
             if (entity)
                 entity->setFlagForActivationSetting(GWSettingFlagYes, kActivationSettingUserTransition);
         } else {
-            FNLogDebug("Passcode locking if necessary, because we're transitioning at boot to Setup.");
-            bootLock();
+            // Right after a language change made in setup the assistant comes back unlocked.
+            HTFLog("Passcode locking if necessary, because we're transitioning at boot to Setup.");
+            if (!restartForLanguageSetup)
+                bootLock();
             if (entity) {
                 entity->setFlagForActivationSetting(GWSettingFlagYes, kActivationSettingNoAnimate);
                 entity->setFlagForActivationSetting(GWSettingFlagYes, kActivationSettingAnimateWithoutPNG);
@@ -175,7 +181,12 @@ void Hearth::_transitionToBootDestination(bool* deferLaunchWork)
     in.passcodeLocked = deviceLock->isPasscodeLocked();
     BootTransition transition{*this};
     transition.afterLanguageRestart = launchedAfterLanguageRestart();
+    // The marks of a language relaunch are taken here, so that they spare this boot alone.
     const bool languageSetupRestart = boot->restartForLanguageSetup();
+    bootedForSetupLanguageChange = languageSetupRestart;
+    bootedForLanguageChangeWhileLocked = boot->restartForLanguageWhileLocked();
+    boot->setRestartForLanguageSetup(false);
+    boot->setRestartForLanguageWhileLocked(false);
     in.loginUser = userSessionController_ && userSessionController_->user()->isLoginUser();
     auto overlay = KLSDisplayRenderOverlay::existingOverlayForDisplay(kMainDisplay);
     in.loginOverlay = overlay && overlay->name() == "login";
@@ -184,14 +195,14 @@ void Hearth::_transitionToBootDestination(bool* deferLaunchWork)
     // An overlay left by a user switch that does not belong to this session goes at once.
     inUserTransition_ = in.loginOverlay || in.logoutOverlay;
     if (in.loginOverlay && in.loginUser) {
-        FNLogDebug("Dismissing overlay immediately due to being inside a login session and booting with the login "
-                   "overlay.");
+        HTFLog("Dismissing overlay immediately due to being inside a login session and booting with the login "
+               "overlay.");
         overlay->dismissWithAnimation(0.5);
         inUserTransition_ = false;
         in.loginOverlay = false;
     } else if (in.logoutOverlay && !in.loginUser) {
-        FNLogDebug("Dismissing overlay immediately due to being inside a user session and booting with the logout "
-                   "overlay.");
+        HTFLog("Dismissing overlay immediately due to being inside a user session and booting with the logout "
+               "overlay.");
         overlay->dismissWithAnimation(0.5);
         inUserTransition_ = false;
         in.logoutOverlay = false;
@@ -200,8 +211,10 @@ void Hearth::_transitionToBootDestination(bool* deferLaunchWork)
     // A relaunch request is honoured once.
     const std::string relaunchURL = boot->urlToRelaunchToAfterBoot();
     in.hasRelaunchURL = !relaunchURL.empty();
-    boot->setRelaunchReason({});
+    boot->setRelaunchReason(std::nullopt);
     boot->setUrlToRelaunchToAfterBoot({});
+    // On disk at once: a crash during this boot must not replay what it consumed.
+    boot->synchronize();
 
     if (languageSetupRestart) {
         restartForLanguageSetup = true;
@@ -260,4 +273,14 @@ void Hearth::_transitionToBootDestination(bool* deferLaunchWork)
         HTWorkspaceFadeOutRelaunchOverlay();
     if (!in.inSetup && !inUserTransition_ && !HTWorkspaceIsRelaunchingToTargetURL())
         KLSDisplayRenderOverlay::dismissAllOverlays();
+}
+
+bool Hearth::isRestartForLanguageSetup() const
+{
+    return bootedForSetupLanguageChange;
+}
+
+bool Hearth::isRestartForLanguageWhileLocked() const
+{
+    return bootedForLanguageChangeWhileLocked;
 }

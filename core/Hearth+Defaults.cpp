@@ -2,17 +2,32 @@
 
 #include "core/HTDebugDefaults.h"
 #include "core/HTDefaults.h"
+#include "core/HTNotifications.h"
 #include "core/HTSetupManager.h"
+#include "core/HTShellCoreNeighbours.h"
+#include "device/HTDeviceServicesNeighbours.h"
 #include "device/HTBacklightController.h"
 #include "device/HTEventRoutingHelpers.h"
 #include "device/HTPowerNotifications.h"
+#include "foundation/FNLocale.h"
 #include "foundation/FNLog.h"
+#include "foundation/FNNotificationCenter.h"
+#include "foundation/FNNumberFormatter.h"
+#include "foundation/FNQueue.h"
+#include "foundation/FNRunLoop.h"
+#include "foundation/FNTimer.h"
+#include "foundation/FNUserDefaults.h"
 #include "groundwork/GWCommon.h"
 #include "hearthfoundation/HTFLog.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "hearthservices/HTSRelaunchAction.h"
 #include "lockscreen/HTLockScreenManager.h"
+#include "stagehand/SHPreferences.h"
+#include "workspace/HTWorkspaceActivation.h"
 #include "workspace/HTWorkspaceLifecycle.h"
+
+#include <algorithm>
+#include <initializer_list>
 
 void Hearth::loadDebuggingAndDemoPrefs()
 {
@@ -27,6 +42,7 @@ void Hearth::loadDebuggingAndDemoPrefs()
     HTDebugShowRSSI = local->statusBarDefaults()->showRSSI();
     HTSetProximitySensorEnabled(!local->hardwareDefaults()->disableProximitySensor());
     HTFLoggingReloadDefaults();
+    SHPreferences::sharedInstance()->reload();
     if (auto backlight = HTBacklightController::sharedInstanceIfExists())
         backlight->reloadDefaults();
     HTDemoStoreApplicationLockEnabled = local->miscellaneousDefaults()->isStoreDemoApplicationLockEnabled();
@@ -39,6 +55,9 @@ void Hearth::_reloadDemoAndDebuggingDefaultsAndCapabilities()
 {
     HTDefaults::localDefaults()->synchronizeDefaults();
     loadDebuggingAndDemoPrefs();
+    _migrateHearthPreferencesToStagehandPreferencesIfNecessary();
+    debuggingAndDemoPrefsWereChanged();
+    HTNeighbourTell("systemGestures.updateUserPreferences");
     updateStackshotSettings();
 }
 
@@ -73,4 +92,172 @@ void Hearth::languageChanged()
     else
         HTWorkspaceRelaunchWithAction(HTSRelaunchAction::actionWithReasonOptionsTargetURL("LanguageChange", 0), nullptr,
                                       5.0);
+}
+
+namespace {
+
+bool isOneOf(const std::string& key, std::initializer_list<const char*> keys)
+{
+    return std::any_of(keys.begin(), keys.end(), [&](const char* candidate) { return key == candidate; });
+}
+
+} // namespace
+
+void Hearth::debuggingAndDemoPrefsWereChanged()
+{
+    for (const char* call : {"statusBar.beginCoalescentBlock", "statusBar.updateStatusBarItem(0)",
+                             "statusBar.updateStatusBarItem(3)", "statusBar.updateStatusBarItem(9)",
+                             "bluetooth.updateBattery"})
+        HTNeighbourTell(call);
+    FNNotificationCenter::defaultCenter()->postNotificationName(HTDataConnectionTypeChangedNotification);
+    HTNeighbourTell("wifi.updateSignalStrength");
+    HTNeighbourTell("statusBar.endCoalescentBlock");
+}
+
+void Hearth::_migrateHearthPreferencesToStagehandPreferencesIfNecessary()
+{
+    auto preferences = SHPreferences::sharedInstance();
+    const bool workspaceLogging = HTDefaults::localDefaults()->workspaceDefaults()->isLegacyWorkspaceLoggingEnabled();
+    const bool logging = HTFLogEnabled();
+    const bool stagehandWorkspace = preferences->isLogEnabled("SHWorkspaceLog");
+    const bool stagehandDefault = preferences->isLogEnabled("SHDefaultLog");
+    if (workspaceLogging == stagehandWorkspace && logging == stagehandDefault)
+        return;
+
+    auto defaults = FNUserDefaults::withDomain(SHPreferenceDomain);
+    defaults->synchronize();
+    const FNValue stored = defaults->objectForKey(SHLoggingTypesKey);
+    if (!stored.isNull() && !stored.isArray()) {
+        FNLog("Not migrating the log preferences: %@ is not a list", SHLoggingTypesKey);
+        return;
+    }
+    FNValue::Array types = stored.isArray() ? *stored.asArray() : FNValue::Array();
+    auto setType = [&types](const char* type, bool on) {
+        std::erase_if(types, [type](const FNValue& value) { return value.stringValue() == type; });
+        if (on)
+            types.push_back(FNValue(type));
+    };
+    if (workspaceLogging != stagehandWorkspace) {
+        if (workspaceLogging)
+            FNLog("~~~ Migrating HT log preference to SH!: workspace");
+        setType("SHWorkspaceLog", workspaceLogging);
+    }
+    if (logging != stagehandDefault) {
+        if (logging)
+            FNLog("~~~ Migrating HT log preference to SH: default");
+        setType("SHDefaultLog", logging);
+    }
+    defaults->setObjectForKey(FNValue(std::move(types)), SHLoggingTypesKey);
+    defaults->synchronize();
+    preferences->reload();
+}
+
+void Hearth::_startObservingDefaultsIfNecessary()
+{
+    if (!defaultsObservations_.empty())
+        return;
+    std::weak_ptr<Hearth> weakSelf = std::static_pointer_cast<Hearth>(shared_from_this());
+    defaultsObservations_.push_back(HTDefaults::localDefaults()->gestureDefaults()->observeDefaultOnQueueWithBlock(
+        "systemGesturesAllowed", FNQueue::main(), [weakSelf] {
+            if (auto self = weakSelf.lock())
+                self->_reloadDemoAndDebuggingDefaultsAndCapabilities();
+        }));
+    defaultsObservations_.push_back(HTDefaults::localDefaults()->hardwareDefaults()->observeDefaultOnQueueWithBlock(
+        "useHardwareSwitchAsOrientationLock", FNQueue::main(), [weakSelf] {
+            if (weakSelf.lock())
+                HTNeighbourTell("hearth._updateRingerState");
+        }));
+}
+
+void Hearth::userDefaultsDidChange(const std::string& key)
+{
+    SHSystemApp::userDefaultsDidChange(key);
+    if (std::exchange(ignoreNextUserDefaultsDidChangeNotification_, false))
+        return;
+    if (key.empty())
+        return;
+
+    auto local = HTDefaults::localDefaults();
+    if (isOneOf(key, {"HTAutoDimTime", "HTDontDimOrLockOnAC"})) {
+        if (auto backlight = HTBacklightController::sharedInstanceIfExists())
+            backlight->autoLockPrefsChanged();
+    } else if (isOneOf(key, {"HTShowBatteryPercentage", "HTShowBatteryLevel"})) {
+        HTNeighbourTell("statusBar._updateBatteryStuff");
+    } else if (key == "HTShowRSSI") {
+        local->synchronizeDefaults();
+        HTDebugShowRSSI = local->statusBarDefaults()->showRSSI();
+        FNNotificationCenter::defaultCenter()->postNotificationName(HTDataConnectionTypeChangedNotification);
+    } else if (key == "tty-enabled") {
+        HTNeighbourTell("telephony.updateTTYIndicator");
+    } else if (key == "PhoneAlerts") {
+        _performAfterDelayCancellingPrevious(pendingPhoneAlertsTest_, 3.0, &Hearth::_testPhoneAlerts);
+    } else if (key == "HTShowTirrow") {
+        HTNeighbourTell("restrictions.updateRestrictions");
+    } else if (isOneOf(key, {"HTShowInternalApps", "HTShowNonDefaultSystemApps"})) {
+        HTNeighbourTell("restrictions.updateVisibilityPreferences");
+    } else if (key == "HTStackshotUIFeedback") {
+        updateStackshotSettings();
+    } else if (key == "iconState") {
+        HTNeighbourTell("iconController.noteIconStateChangedExternally");
+    } else if (isOneOf(key, {"HTLogging", "HTShowGSMRSSI", "HTEnablePOResetSound", "HTVisibleWorkspaceLogs",
+                             "HTUseSystemGestures", "HTDisableNotificationCenterBlur"})) {
+        _reloadDemoAndDebuggingDefaultsAndCapabilities();
+    } else if (key == "HTTrackPowerEvents") {
+        local->synchronizeDefaults();
+        HTWorkspaceSetObservesScheduledPowerEvents(local->powerDefaults()->trackPowerEvents());
+    } else if (key == "HTSearchResultOrdering") {
+        HTNeighbourTell("search.setSearchDomains");
+    } else if (key == "HTUseHardwareSwitchAsOrientationLock") {
+        HTNeighbourTell("hearth._updateRingerState");
+    } else if (key == "HTSuppressScreenSharingStatusBarOverridePreferenceKey") {
+        HTNeighbourTell("media.updateScreenSharingStatusBarStyleOverrideSuppressionPreference");
+    } else if (key == "HTVolumeButtonsDisplayBanner") {
+        FNNotificationCenter::defaultCenter()->postNotificationName("HTVolumeButtonsDisplayBannerChangedNotification");
+    } else if (isOneOf(key, {"HTStatusBarishLogOptions", "HTAlarmLogging", "HTSoundLogging", "HTBannerLogging"})) {
+        SHPreferences::sharedInstance()->reload();
+    }
+    // "HTMosaicEnabled" needs nothing here: the main workspace observes that key itself.
+    FNNotificationCenter::defaultCenter()->postNotificationName(
+        HTPreferencesChangedNotification, nullptr, FNValue::dictionary({{kHTNotificationKeyPreferenceChangedKey, key}}));
+}
+
+void Hearth::localeChanged()
+{
+    FNUserDefaults::globalDomain()->synchronize();
+    if (HTNeighbourIsRelaunchingForSetupLanguageChange())
+        return;
+    _performAfterDelayCancellingPrevious(pendingLocaleChange_, 1.0, &Hearth::_localeChanged);
+}
+
+void Hearth::_testPhoneAlerts()
+{
+    HTNeighbourTell("telephony._testPhoneAlerts");
+}
+
+void Hearth::_localeChanged()
+{
+    auto locale = FNLocale::currentLocale();
+    decimalFormatter_->setLocale(locale);
+    percentFormatter_->setLocale(locale);
+    FNNotificationCenter::defaultCenter()->postNotificationName(HTCurrentLocaleDidChangeNotification);
+}
+
+void Hearth::_launchObserveDefaultsAndLocale()
+{
+    decimalFormatter_ = std::make_shared<FNNumberFormatter>();
+    decimalFormatter_->setNumberStyle(FNNumberFormatterStyle::Decimal);
+    percentFormatter_ = std::make_shared<FNNumberFormatter>();
+    percentFormatter_->setNumberStyle(FNNumberFormatterStyle::Percent);
+    _startObservingDefaultsIfNecessary();
+    std::weak_ptr<Hearth> weakSelf = std::static_pointer_cast<Hearth>(shared_from_this());
+    defaultsObservations_.push_back(FNNotificationCenter::defaultCenter()->addObserverForName(
+        FNCurrentLocaleDidChangeNotification, nullptr, FNQueue::main(), [weakSelf](const auto&) {
+            if (auto self = weakSelf.lock())
+                self->localeChanged();
+        }));
+}
+
+bool Hearth::isBundleIdentifierRestrictionDisabled(const std::string& bundleIdentifier) const
+{
+    return HTWorkspaceIsBundleIdentifierRestricted(bundleIdentifier);
 }

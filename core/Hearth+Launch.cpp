@@ -29,11 +29,14 @@
 #include "keelson/KLSDisplayServices.h"
 #include "keelson/KLSHIDServices.h"
 #include "kernel/KNKernel.h"
+#include "kernel/KNMemoryPressureSource.h"
 #include "lockscreen/HTDeviceLockController.h"
+#include "power/PMSPowerManagement.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "login/HTUserSessionController.h"
 #include "workspace/HTMainWorkspace.h"
 #include "workspace/HTSceneManagerCoordinator.h"
+#include "workspace/HTWorkspaceActivation.h"
 #include "workspace/HTWorkspaceLifecycle.h"
 
 // One step of the launch, in the order the shell depends on: the defaults exist before any
@@ -57,11 +60,15 @@ const std::vector<Hearth::LaunchStep>& Hearth::launchSteps()
         {"observe the display tether", &Hearth::_launchObserveTether},
         {"settle the display-tether settings", &Hearth::_launchSettleTetherPrefs},
         {"load the debugging and demonstration defaults", &Hearth::_launchLoadDebuggingDefaults},
+        {"observe the defaults and the locale", &Hearth::_launchObserveDefaultsAndLocale},
         {"create the platform controller", &Hearth::_launchCreatePlatformController},
         {"load the tunable parameters", &Hearth::_launchLoadTunableParameters},
         {"create the user-session controller", &Hearth::_launchCreateUserSessionController},
         {"start the main workspace", &Hearth::_launchStartMainWorkspace},
         {"post the launch notification", &Hearth::_launchPostDidLaunch},
+        {"restore the rotation lock", &Hearth::_launchRestoreRotationLock},
+        {"create the home-screen user-interface controller", &Hearth::_launchCreateUIController},
+        {"receive device-orientation events", &Hearth::_launchReceiveDeviceOrientationEvents},
         {"create the lock screen and the device lock", &Hearth::_launchCreateLockScreen},
         {"create the application registry", &Hearth::_launchCreateApplicationRegistry},
         {"update the stack-shot settings", &Hearth::_launchUpdateStackshotSettings},
@@ -75,9 +82,12 @@ const std::vector<Hearth::LaunchStep>& Hearth::launchSteps()
         {"apply the auto-lock settings", &Hearth::_launchApplyAutoLockSettings},
         {"post booted cleanly", &Hearth::_launchPostBootedCleanly},
         {"post finished startup", &Hearth::_launchPostFinishedStartup},
+        {"observe the battery saver", &Hearth::_launchObserveBatterySaver},
         {"record the boot time", &Hearth::_launchRecordBootTime},
         {"set the initial backlight", &Hearth::_launchSetInitialBacklight},
         {"make the button receiver lists", &Hearth::_launchCreateButtonReceiverLists},
+        {"watch the memory pressure", &Hearth::_launchWatchMemoryPressure},
+        {"arm the significant-time timers", &Hearth::_launchArmSignificantTimeTimers},
         {"finish launching", &Hearth::_launchFinish},
         {"post boot complete", &Hearth::_launchPostBootComplete},
     };
@@ -310,6 +320,32 @@ void Hearth::_launchPostFinishedStartup()
     }
 }
 
+void Hearth::_launchObserveBatterySaver()
+{
+    std::weak_ptr<Hearth> weakSelf = std::static_pointer_cast<Hearth>(shared_from_this());
+    const auto token = FCNotifyCenter::sharedInstance()->registerDispatch(
+        kPMSBatterySaverModeNotification, FNQueue::main(), [weakSelf](int token) {
+            if (auto self = weakSelf.lock())
+                self->_batterySaverModeChanged(token);
+        });
+    // Without a registration the state is learnt from nothing at all.
+    if (token)
+        _batterySaverModeChanged(*token);
+}
+
+void Hearth::_batterySaverModeChanged(int token)
+{
+    const auto state = FCNotifyCenter::sharedInstance()->getState(token);
+    if (!state)
+        return;
+    const bool active = *state != 0;
+    if (active == batterySaverModeActive_)
+        return;
+    batterySaverModeActive_ = active;
+    FNNotificationCenter::defaultCenter()->postNotificationName(HTBatterySaverModeDidChangeNotification,
+                                                                shared_from_this());
+}
+
 void Hearth::_launchRecordBootTime()
 {
     if (!HTDefaults::localDefaults()->bootDefaults()->recordBootTimeTillDidFinishLaunching())
@@ -338,6 +374,33 @@ void Hearth::_launchCreateButtonReceiverLists()
     appsRegisteredForLockButtonEvents_.clear();
 }
 
+void Hearth::_launchWatchMemoryPressure()
+{
+    memoryPressureStatus_ = kKNMemoryPressureNormal;
+    memoryPressureSource_ = KNMemoryPressureSource::create(kKNMemoryPressureMaskAll, FNQueue::main());
+    if (!memoryPressureSource_)
+        return;
+    std::weak_ptr<Hearth> weakSelf = std::static_pointer_cast<Hearth>(shared_from_this());
+    memoryPressureSource_->setEventHandler([weakSelf] {
+        if (auto self = weakSelf.lock())
+            self->_memoryPressureStatusChanged();
+    });
+    memoryPressureSource_->resume();
+}
+
+void Hearth::_memoryPressureStatusChanged()
+{
+    const unsigned status = memoryPressureSource_->data();
+    if (status == memoryPressureStatus_)
+        return;
+    memoryPressureStatus_ = status;
+    auto center = FNNotificationCenter::defaultCenter();
+    if (status == kKNMemoryPressureNormal)
+        center->postNotificationName("HTMemoryPressureReturnedToNormalNotification", nullptr);
+    else if (status == kKNMemoryPressureWarn)
+        center->postNotificationName("HTMemoryPressureUnderPressureNotification", nullptr);
+}
+
 void Hearth::_launchFinish()
 {
     hasFinishedLaunching_ = true;
@@ -363,4 +426,6 @@ void Hearth::_initializeDeferredItems()
         HTWorkspaceWriteShutdownCookie();
         KNEmitTracePoint(0x2B840030);
     });
+    // A store-demonstration device goes straight into its demonstration application.
+    HTWorkspaceLaunchDemoApp();
 }

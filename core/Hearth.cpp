@@ -7,6 +7,7 @@
 #include "foundation/FNFileIO.h"
 #include "foundation/FNFileManager.h"
 #include "foundation/FNLog.h"
+#include "foundation/FNTimeZone.h"
 #include "foundation/FNWeakCollection.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "login/HTUserSessionController.h"
@@ -15,6 +16,7 @@
 #include "stagehand/SHSceneSettings.h"
 #include "workspace/HTWorkspaceDebugging.h"
 
+#include <cmath>
 #include <csignal>
 #include <ctime>
 
@@ -89,11 +91,14 @@ void Hearth::writeLogFile()
     _createLogFile();
     if (logFile_.empty())
         return;
+    // Stamped in the device's time zone, not the host's.
+    const auto zone = FNTimeZone::systemTimeZone();
     std::string text;
     for (const FNLogMessage& message : FNLogQueryAllMessages()) {
-        const std::time_t seconds = static_cast<std::time_t>(message.time.timeIntervalSince1970());
+        const std::time_t seconds = static_cast<std::time_t>(
+            std::floor(message.time.timeIntervalSince1970() + zone->secondsFromGMTForDate(message.time)));
         std::tm local{};
-        localtime_r(&seconds, &local);
+        gmtime_r(&seconds, &local);
         char stamp[64];
         std::strftime(stamp, sizeof stamp, "%a %m/%d %H:%M", &local);
         text += FNFormat("%@~|~%s~|~%s\n", std::string(stamp), message.sender, message.message);

@@ -1,15 +1,25 @@
 #pragma once
 
 #include "core/HTSignalHandling.h"
+#include "foundation/FNDate.h"
 #include "foundation/FNValue.h"
 #include "stagehand/SHSystemApp.h"
 
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
 
+class FNNotificationObservation;
+class FNNumberFormatter;
 class FNQueue;
+class KNMemoryPressureSource;
+class FNTimer;
+class PWWindow;
+class HTActiveInterfaceOrientationObserver;
+class HTAlert;
+class HTTransientActiveInterfaceOrientationRequester;
 class HTSpuriousScreenUndimmingAssertion;
 class HTUserSessionController;
 template <typename T> class FNWeakCollection;
@@ -35,6 +45,14 @@ public:
     std::shared_ptr<FNQueue> volumePowerQueue() const { return volumePowerQueue_; }
     std::shared_ptr<HTUserSessionController> userSessionController() const { return userSessionController_; }
     int ringerSwitchState() const { return ringerSwitchState_; }
+    // Low power mode as the system last announced it; a change posts
+    // HTBatterySaverModeDidChangeNotification with this object.
+    bool isBatterySaverModeActive() const { return batterySaverModeActive_; }
+    void setBatterySaverModeActive(bool active) { batterySaverModeActive_ = active; }
+    void _batterySaverModeChanged(int token);
+    // 1 normal, 2 under pressure, as the memory-status source last reported.
+    unsigned memoryPressureStatus() const { return memoryPressureStatus_; }
+    bool underMemoryPressure() const { return memoryPressureStatus_ == 2; }
     bool isSmartCoverClosed() const { return smartCoverClosed_; }
     // The display-tether mode of fixed installations.
     void _tetherPrefsNeedUpdate();
@@ -46,6 +64,10 @@ public:
     void _transitionToBootDestination(bool* deferLaunchWork);
     bool launchedForUserTransition() const { return inUserTransition_; }
     bool bootingToSetupForUserSwitch() const { return bootingToSetupForUserSwitch_; }
+    // Whether this boot follows a relaunch for a language change made in setup (and whether that
+    // change was made while locked), as the boot read and consumed the saved marks.
+    bool isRestartForLanguageSetup() const;
+    bool isRestartForLanguageWhileLocked() const;
 
     // The log file, the watchdog (Hearth.cpp).
     void _createLogFile();
@@ -56,15 +78,96 @@ public:
     static bool stackshotFeedbackEnabled();
     // Bulletins older than this expire: minus seven days, in seconds.
     static double _defaultExpirationComponents() { return -7 * 24 * 3600.0; }
-    int activeInterfaceOrientation() const { return activeInterfaceOrientation_; }
+
+    // Interface orientation (Hearth+Orientation.cpp).
+    void _handleDeviceOrientationChangedEvent(int orientation);
+    // The top transient override, else the active alert's window orientation, else the stored one.
+    int activeInterfaceOrientation() const;
+    int activeInterfaceOrientationWithoutConsideringAlerts() const { return activeInterfaceOrientation_; }
+    void noteInterfaceOrientationChanged(int orientation) { noteInterfaceOrientationChangedDurationUpdateMirroredDisplaysForce(orientation, 0, true, false); }
+    void noteInterfaceOrientationChangedForce(int orientation, bool force) { noteInterfaceOrientationChangedDurationUpdateMirroredDisplaysForce(orientation, 0, true, force); }
+    void noteInterfaceOrientationChangedDuration(int orientation, double duration) { noteInterfaceOrientationChangedDurationUpdateMirroredDisplaysForce(orientation, duration, true, false); }
+    void noteInterfaceOrientationChangedDurationUpdateMirroredDisplays(int orientation, double duration, bool updateMirroredDisplays)
+    {
+        noteInterfaceOrientationChangedDurationUpdateMirroredDisplaysForce(orientation, duration, updateMirroredDisplays, false);
+    }
+    void noteInterfaceOrientationChangedDurationUpdateMirroredDisplaysForce(int orientation, double duration,
+                                                                          bool updateMirroredDisplays, bool force);
+    void noteAlertViewWillChangeInterfaceOrientationDuration(const std::shared_ptr<HTAlert>& alert, int orientation,
+                                                            double duration);
+    void addActiveOrientationObserver(const std::shared_ptr<HTActiveInterfaceOrientationObserver>& observer);
+    void removeActiveOrientationObserver(const std::shared_ptr<HTActiveInterfaceOrientationObserver>& observer);
+    void pushTransientActiveInterfaceOrientationForReason(int orientation, const std::string& reason);
+    void popTransientActiveInterfaceOrientationForReason(const std::string& reason);
+    // Held weakly; while any lives, changes of the active orientation are dropped.
+    void addDisableActiveInterfaceOrientationChangeAssertion(const std::shared_ptr<FNObject>& assertion);
+    void removeDisableActiveInterfaceOrientationChangeAssertion(const FNObject* assertion);
+    bool _statusBarOrientationFollowsWindow(const std::shared_ptr<PWWindow>& window) const;
+    bool wantsOrientationEvents() const { return wantsOrientationEvents_; }
+    void setWantsOrientationEvents(bool wants) { wantsOrientationEvents_ = wants; }
+    void updateNativeOrientation() { updateNativeOrientationAndMirroredDisplays(true); }
+    void updateNativeOrientationAndMirroredDisplays(bool updateMirroredDisplays);
+    void updateNativeOrientationWithOrientationUpdateMirroredDisplays(int orientation, bool updateMirroredDisplays);
+    void updateMirroredDisplayOrientation();
+    bool supportsPortraitUpsideDownOrientation() const;
+    int _currentNonFlatDeviceOrientation() const;
+    int interfaceOrientationForCurrentDeviceOrientation() const;
+    // 0 the home screen does not rotate, 1 tablet rotation, 2 the large-phone rotation.
+    int homeScreenRotationStyle() const;
+    bool homeScreenRotationStyleWantsPaneworksRotation() const { return homeScreenRotationStyle() != 0; }
+    bool homeScreenSupportsRotation() const { return homeScreenRotationStyle() != 0; }
+    double windowRotationDuration() const;
+    void _overrideDefaultInterfaceOrientationWithOrientation(int) {}
+    void _removeDefaultInterfaceOrientatationOverride() {}
+    bool proximityEventsEnabled() const { return proximityEventsEnabled_; }
+    void setProximityEventsEnabled(bool enabled);
+    bool expectsFaceContact() const { return expectsFaceContact_; }
+    bool expectsFaceContactInLandscape() const { return expectsFaceContact_ && expectsFaceContactInLandscape_; }
+    void setExpectsFaceContact(bool expects) { setExpectsFaceContactInLandscape(expects, false); }
+    void setExpectsFaceContactInLandscape(bool expects, bool inLandscape);
+    void updateProximitySettings();
+    void updateOrientationDetectionSettings();
+    bool accolinkIsInExtendedMode() const;
+
+    // Significant-time timers (Hearth+SignificantTime.cpp).
+    void setupMidnightTimer();
+    void setUpDaylightSavingsTimer();
+    void _midnightPassed();
+    void _daylightSavingsTimeChanged();
+    void _postHearthSignificantTimeChangedNotificationForReason(const std::string& reason);
+    void _adjustSignificantTimersAfterSleep();
+    void _adjustMidnightTimerAfterSleep();
+    void _adjustDaylightSavingsTimerAfterSleep();
+    // The toolkit's significant-time-change event: a clock set or a time-zone change.
+    void significantTimeChange();
+    void _significantTimeChangeNotificationReceived() { _significantTimeDidChange(true); }
+    void _testPhoneAlerts();
+    void _significantTimeDidChange(bool post);
+    const std::shared_ptr<FNTimer>& midnightTimer() const { return midnightTimer_; }
+    std::optional<FNDate> midnightFireDate() const { return midnightFireDate_; }
+    const std::shared_ptr<FNTimer>& daylightSavingsTimer() const { return daylightSavingsTimer_; }
 
     // Debugging and demonstration settings, language (Hearth+Defaults.cpp).
     void loadDebuggingAndDemoPrefs();
     void _reloadDemoAndDebuggingDefaultsAndCapabilities();
+    void debuggingAndDemoPrefsWereChanged();
+    void _migrateHearthPreferencesToStagehandPreferencesIfNecessary();
+    // Defaults observation: the shell's own changed preferences dispatched by key.
+    void _startObservingDefaultsIfNecessary();
+    void userDefaultsDidChange(const std::string& key) override;
+    // The next change does nothing beyond the toolkit's own handling.
+    void ignoreNextUserDefaultsDidChangeNotification() { ignoreNextUserDefaultsDidChangeNotification_ = true; }
+    // Locale: a burst of changes collapses into one, a second after the last.
+    void localeChanged();
+    void _localeChanged();
+    const std::shared_ptr<FNNumberFormatter>& decimalFormatter() const { return decimalFormatter_; }
+    const std::shared_ptr<FNNumberFormatter>& percentFormatter() const { return percentFormatter_; }
     void languageChanged();
     bool launchedAfterLanguageRestart() const;
     void clearLaunchedAfterLanguageRestart();
     bool setupPreparingForLanguageReset() const { return setupPreparingForLanguageReset_; }
+    // Whether the registry's restrictions keep the application away.
+    bool isBundleIdentifierRestrictionDisabled(const std::string& bundleIdentifier) const;
     void setSetupPreparingForLanguageReset(bool flag) { setupPreparingForLanguageReset_ = flag; }
 
     // HTSignalHandling: signals the common start-up forwards to the main queue.
@@ -95,6 +198,14 @@ private:
     void _launchPostDidLaunch();
     void _launchCreateLockScreen();
     void _launchCreateApplicationRegistry();
+    void _launchCreateUIController();
+    void _launchRestoreRotationLock();
+    void _launchReceiveDeviceOrientationEvents();
+    void _launchArmSignificantTimeTimers();
+    void _launchObserveDefaultsAndLocale();
+    // Cancels the pending perform in the slot and schedules the member to run after the delay, in
+    // the main run loop's default mode, while the application object lives.
+    void _performAfterDelayCancellingPrevious(std::shared_ptr<FNTimer>& slot, double delay, void (Hearth::*perform)());
     void _launchUpdateStackshotSettings();
     void _launchUpdateSetupMode();
     void _launchCheckUnlockedAtBoot();
@@ -109,6 +220,9 @@ private:
     void _launchRecordBootTime();
     void _launchSetInitialBacklight();
     void _launchCreateButtonReceiverLists();
+    void _launchWatchMemoryPressure();
+    void _launchObserveBatterySaver();
+    void _memoryPressureStatusChanged();
     void _launchFinish();
     void _launchPostBootComplete();
 
@@ -124,8 +238,30 @@ private:
     std::string logFile_;
     std::shared_ptr<FNQueue> volumePowerQueue_;
     std::shared_ptr<HTSpuriousScreenUndimmingAssertion> darkBootAssertion_;
+    bool batterySaverModeActive_ = false;
+    unsigned memoryPressureStatus_ = 1;
+    std::shared_ptr<KNMemoryPressureSource> memoryPressureSource_;
     std::shared_ptr<HTUserSessionController> userSessionController_;
     std::shared_ptr<FNWeakCollection<FNObject>> disableActiveOrientationChangeAssertions_;
+    std::vector<std::shared_ptr<HTActiveInterfaceOrientationObserver>> activeInterfaceOrientationObservers_;
+    std::vector<std::shared_ptr<HTTransientActiveInterfaceOrientationRequester>> activeInterfaceOrientationOverrideStack_;
+    bool wantsOrientationEvents_ = false;
+    bool expectsFaceContact_ = false;
+    bool expectsFaceContactInLandscape_ = false;
+    bool proximityEventsEnabled_ = false;
+    std::shared_ptr<FNTimer> midnightTimer_;
+    std::optional<FNDate> midnightFireDate_;
+    std::shared_ptr<FNTimer> daylightSavingsTimer_;
+    std::optional<FNDate> daylightSavingsFireDate_;
+    std::shared_ptr<FNTimer> pendingSignificantTimeChange_;
+    std::shared_ptr<FNNotificationObservation> wakeObservation_;
+    std::shared_ptr<FNNotificationObservation> timeZoneObservation_;
+    bool ignoreNextUserDefaultsDidChangeNotification_ = false;
+    std::shared_ptr<FNTimer> pendingLocaleChange_;
+    std::shared_ptr<FNTimer> pendingPhoneAlertsTest_;
+    std::shared_ptr<FNNumberFormatter> decimalFormatter_;
+    std::shared_ptr<FNNumberFormatter> percentFormatter_;
+    std::vector<std::shared_ptr<FNNotificationObservation>> defaultsObservations_;
     std::vector<std::weak_ptr<FNObject>> appsRegisteredForVolumeEvents_;
     std::vector<std::weak_ptr<FNObject>> appsRegisteredForLockButtonEvents_;
 };

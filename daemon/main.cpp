@@ -5,9 +5,12 @@
 #include "foundation/FNSignalSource.h"
 #include "sentrel/Sentrel.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 #include <memory>
 #include <new>
 #include <stdexcept>
@@ -45,12 +48,27 @@ void continueAfterLogging(bool helper)
     std::signal(SIGTERM, SIG_IGN);
     try {
         terminationSource = std::make_shared<FNSignalSource>(SIGTERM, FNQueue::main(), [](int) { shutDownAndExit(); });
+        terminationSource->resume();
     } catch (const std::exception&) {
-        // SIGTERM then stays ignored and only another signal ends the process.
+        // Without a source (no descriptors left, say) SIGTERM stays ignored and only another
+        // signal ends the process.
         terminationSource.reset();
-        return;
     }
-    terminationSource->resume();
+}
+
+// Descriptors 0 to 2 are taken before anything is opened, so that a file opened later never
+// gets standard error's number and a log line never goes twice into one file.
+void reserveStandardDescriptors()
+{
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF)
+            continue;
+        const int null = ::open("/dev/null", O_RDWR);
+        if (null >= 0 && null != fd) {
+            ::dup2(null, fd);
+            ::close(null);
+        }
+    }
 }
 
 void setUp(int argc, char** argv)
@@ -63,6 +81,9 @@ void setUp(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    reserveStandardDescriptors();
+    // A reader of standard error that goes away costs log lines, never the process.
+    std::signal(SIGPIPE, SIG_IGN);
     FNQueue::main()->async([argc, argv] { setUp(argc, argv); });
     if (!keepAliveSource) {
         try {

@@ -18,6 +18,7 @@
 #include "foundation/FNQueue.h"
 #include "foundation/FNThread.h"
 #include "foundation/FNTimer.h"
+#include "foundation/FNUserDefaults.h"
 #include "groundwork/GWCommon.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "keelson/KLSDisplayBrightness.h"
@@ -162,8 +163,50 @@ void HTBacklightController::_init()
                                           if (auto self = weakSelf.lock())
                                               self->resetIdleTimerAndUndim(false);
                                       });
+    _observeAutoLockSettings();
     reloadDefaults();
     allowIdleTimerToBeReset_ = KLSHIDServicesSafeToResetIdleTimer();
+}
+
+void HTBacklightController::_observeAutoLockSettings()
+{
+    auto self = std::static_pointer_cast<HTBacklightController>(shared_from_this());
+    std::weak_ptr<HTBacklightController> weakSelf = self;
+    FNNotificationCenter::defaultCenter()->addObserverForName(weakSelf, MNEffectiveSettingsChangedNotification, nullptr,
+                                                              nullptr, [weakSelf](const auto&) {
+                                                                  if (auto self = weakSelf.lock())
+                                                                      self->_autoLockSettingsDidChange(false);
+                                                              });
+    MNProfileConnection::sharedConnection()->addObserver(self);
+    // The shell's own keys for the idle times, however they change (settings, another process).
+    idleKeysObservation_ = HTDefaults::localDefaults()->store()->observeKeys(
+        {"HTAutoDimTime", "HTDontDimOrLockOnAC"}, FNQueue::main(), [weakSelf](const std::string&, const FNValue&) {
+            if (auto self = weakSelf.lock())
+                self->autoLockPrefsChanged();
+        });
+}
+
+void HTBacklightController::_autoLockSettingsDidChange(bool synchronizeFirst)
+{
+    if (!FNQueue::main()->isCurrent()) {
+        std::weak_ptr<HTBacklightController> weakSelf =
+            std::static_pointer_cast<HTBacklightController>(shared_from_this());
+        FNQueue::main()->async([weakSelf, synchronizeFirst] {
+            if (auto self = weakSelf.lock())
+                self->_autoLockSettingsDidChange(synchronizeFirst);
+        });
+        return;
+    }
+    if (synchronizeFirst)
+        HTDefaults::localDefaults()->synchronizeDefaults();
+    autoLockPrefsChanged();
+}
+
+void HTBacklightController::profileConnectionDidReceivePasscodePolicyChangedNotificationUserInfo(
+    const std::shared_ptr<MNProfileConnection>&, const FNValue&)
+{
+    // What the policy wrote is read before the times are recomputed.
+    _autoLockSettingsDidChange(true);
 }
 
 std::string HTBacklightController::_callStackDescription()

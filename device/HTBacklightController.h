@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/FNObject.h"
+#include "managedconfig/MNProfileConnection.h"
 #include "motion/MOPocketStateManager.h"
 
 #include <functional>
@@ -60,8 +61,10 @@ bool MOPocketStateManager_ht_isScreenObscuredInPocketState(int state);
 // interface a while later, runs the lock screen's own short idle timer, keeps the reasons that
 // switch the idle timer off, and keeps the system from idle sleeping while the screen is lit.
 // The idle clock runs in the event-routing server: the controller re-arms it with a duration and
-// a mode and reacts to the server's user-event notifications. Main thread; made once at launch.
-class HTBacklightController : public FNObject, public MOPocketStateDelegate {
+// a mode and reacts to the server's user-event notifications. It follows the auto-lock settings
+// as they change: the managed settings, the passcode policy and the shell's own idle keys. Main
+// thread; made once at launch.
+class HTBacklightController : public FNObject, public MOPocketStateDelegate, public MNProfileConnectionObserver {
 public:
     HTBacklightController();
     ~HTBacklightController() override;
@@ -116,6 +119,10 @@ public:
     // MOPocketStateDelegate
     void pocketStateManagerDidUpdateState(MOPocketStateManager& manager, int state) override;
 
+    // MNProfileConnectionObserver
+    void profileConnectionDidReceivePasscodePolicyChangedNotificationUserInfo(
+        const std::shared_ptr<MNProfileConnection>& connection, const FNValue& userInfo) override;
+
 private:
     void _init();
     static std::string _callStackDescription();
@@ -132,6 +139,9 @@ private:
     void _performDeferredBacklightRampWorkWithInfo(bool sendWillTurnOnNotification, unsigned source);
     void _setBacklightFactorToZeroForProx();
     void _pocketStateChanged(int state);
+    void _observeAutoLockSettings();
+    // Off the main thread it moves itself there without waiting.
+    void _autoLockSettingsDidChange(bool synchronizeFirst);
 
     // Idle clock.
     void _userEventsDidIdle();
@@ -162,4 +172,5 @@ private:
     std::shared_ptr<FNCancellable> allowIdleSleepRequest_;
     std::vector<int> notifyTokens_;
     std::vector<std::shared_ptr<FNNotificationObservation>> observations_;
+    std::shared_ptr<FNNotificationObservation> idleKeysObservation_;
 };

@@ -1,6 +1,7 @@
 #include "device/HTDeviceServicesNeighbours.h"
 
 #include "core/HTDefaults.h"
+#include "core/Hearth.h"
 #include "device/HTEventRoutingHelpers.h"
 #include "deviceproperties/DQDeviceProperties.h"
 #include "foundation/FCNotifyCenter.h"
@@ -56,7 +57,8 @@ float HTNeighbourBatteryCapacity()
 
 bool HTNeighbourIsBatterySaverModeActive()
 {
-    return FCNotifyCenter::sharedInstance()->stateForName("com.varnel.system.batterysavermode") != 0;
+    auto shell = Hearth::sharedApplicationIfExists();
+    return shell && shell->isBatterySaverModeActive();
 }
 
 bool HTNeighbourIsNowPlayingAppPlaying()
@@ -152,8 +154,7 @@ bool HTNeighbourIsFingerprintUnlockAllowedAndEnabled()
         return false;
     if (!HTDeviceLockController::sharedController()->hasPasscodeSet())
         return false;
-    auto state = FNPropertyListSerialization::propertyListWithContentsOfFile("/home/Library/Security/DeviceLock.plist");
-    return state && (*state)["FingerprintUnlock"].boolValue();
+    return HTDeviceLockController::sharedController()->isFingerprintUnlockEnabled();
 }
 
 bool HTNeighbourDeviceIsTethered()

@@ -1,7 +1,114 @@
 #include "homescreen/HTIconController.h"
 
+#include "applications/HTApplicationController.h"
+#include "core/HTPlatformController.h"
+#include "homescreen/HTFolderIconListView.h"
+#include "iconmodel/HTFolder.h"
+#include "iconmodel/HTIconSupport.h"
+
+#include <algorithm>
+
 std::shared_ptr<HTIconController> HTIconController::sharedInstance()
 {
-    static const auto controller = std::make_shared<HTIconController>();
+    static const std::shared_ptr<HTIconController> controller = std::make_shared<HTIconController>();
     return controller;
+}
+
+const std::shared_ptr<HTIconModel>& HTIconController::model()
+{
+    if (!model_) {
+        // The layout's stores are not built yet, so the model has none.
+        const auto self = std::static_pointer_cast<HTIconController>(shared_from_this());
+        model_ = HTIconModel::withStoreApplicationDataSource(nullptr, self);
+        model_->setDelegate(self);
+        model_->loadAllIcons();
+    }
+    return model_;
+}
+
+void HTIconController::openFolderAnimated(const std::shared_ptr<HTFolder>& folder, bool animated)
+{
+    if (!folder || folder == openFolder_)
+        return;
+    closeFolderAnimated(animated);
+    openFolder_ = folder;
+    folder->setOpen(true);
+}
+
+void HTIconController::closeFolderAnimated(bool animated)
+{
+    (void)animated;
+    if (openFolder_)
+        openFolder_->setOpen(false);
+    openFolder_ = nullptr;
+}
+
+std::uint32_t HTIconController::maxListCountForFolders()
+{
+    return 15;
+}
+
+std::uint32_t HTIconController::maxIconCountForListInFolderClass(bool rootFolderClass)
+{
+    if (rootFolderClass)
+        return maxRowCountForListInRootFolderWithInterfaceOrientation(1) * maxColCountForListInRootFolderWithInterfaceOrientation(1);
+    return std::uint32_t(HTFolderIconListView::maxVisibleIcons());
+}
+
+std::uint32_t HTIconController::maxIconCountForDock()
+{
+    return HTIconIsTabletDevice() ? 6 : 4;
+}
+
+std::uint32_t HTIconController::maxRowCountForListInRootFolderWithInterfaceOrientation(long orientation)
+{
+    const bool landscape = orientation == 3 || orientation == 4;
+    if (HTIconIsTabletDevice())
+        return landscape ? 4 : 5;
+    return landscape ? 4 : 6;
+}
+
+std::uint32_t HTIconController::maxColCountForListInRootFolderWithInterfaceOrientation(long orientation)
+{
+    const bool landscape = orientation == 3 || orientation == 4;
+    if (HTIconIsTabletDevice())
+        return landscape ? 5 : 4;
+    return landscape ? 6 : 4;
+}
+
+std::shared_ptr<HTApplication> HTIconController::iconModelApplicationWithBundleIdentifier(HTIconModel&,
+                                                                                          const std::string& bundleIdentifier)
+{
+    return HTApplicationController::sharedInstance()->applicationWithBundleIdentifier(bundleIdentifier);
+}
+
+HTApplicationPlaceholdersByDisplayID HTIconController::placeholdersByDisplayIDForIconModel(HTIconModel&)
+{
+    // No placeholder controller reports downloads yet.
+    return {};
+}
+
+FNIndexPathRef HTIconController::iconModelCustomInsertionIndexPathForIconInRootFolder(HTIconModel&,
+                                                                                      const std::shared_ptr<HTIcon>&,
+                                                                                      const std::shared_ptr<HTRootFolder>&)
+{
+    return nullptr;
+}
+
+std::vector<std::shared_ptr<HTApplication>> HTIconController::allApplications()
+{
+    return HTApplicationController::sharedInstance()->allApplications();
+}
+
+FNValue HTIconController::defaultIconState()
+{
+    return HTPlatformController::sharedInstance()->defaultIconState();
+}
+
+std::set<std::string> HTIconController::firstPageLeafIdentifiers()
+{
+    static const std::set<std::string> identifiers = {"com.varnel.phone",    "com.varnel.Messages", "com.varnel.Mailer",
+                                                      "com.varnel.calendar", "com.varnel.pictorium", "com.varnel.camera",
+                                                      "com.varnel.Preferences"};
+    return identifiers;
 }

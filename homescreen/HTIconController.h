@@ -1,17 +1,30 @@
 #pragma once
 
 #include "foundation/FNObject.h"
+#include "iconmodel/HTIconModel.h"
 
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
-// The home screen's icon controller, as far as transitions need it: the icon shown highlighted
-// (touched down), by leaf identifier, which a transition clears when it ends. Main thread only.
-class HTIconController : public FNObject {
+class HTFolder;
+
+// The home screen's icon controller. So far the owner of the main display's icon model, as its
+// delegate (capacities of the home screen's grids) and application data source (the registry's
+// applications), which folder the home screen shows open, and the icon shown highlighted (touched
+// down, by leaf identifier), which a transition clears when it ends. Main thread only.
+class HTIconController : public FNObject, public HTIconModelDelegate, public HTIconModelApplicationDataSource {
 public:
     static std::shared_ptr<HTIconController> sharedInstance();
+
+    // Made on first use, with every icon loaded.
+    const std::shared_ptr<HTIconModel>& model();
+
+    // Opens the folder, closing another open one first.
+    void openFolderAnimated(const std::shared_ptr<HTFolder>& folder, bool animated);
+    void closeFolderAnimated(bool animated);
+    std::shared_ptr<HTFolder> openFolder() const { return openFolder_; }
 
     void setHighlightedIconIdentifier(std::optional<std::string> identifier) { highlighted_ = std::move(identifier); }
     const std::optional<std::string>& highlightedIconIdentifier() const { return highlighted_; }
@@ -29,7 +42,29 @@ public:
             completion();
     }
 
+    // HTIconModelDelegate
+    std::uint32_t maxListCountForFolders() override;
+    std::uint32_t maxIconCountForListInFolderClass(bool rootFolderClass) override;
+    std::uint32_t maxIconCountForDock() override;
+    std::uint32_t maxRowCountForListInRootFolderWithInterfaceOrientation(long orientation) override;
+    std::uint32_t maxColCountForListInRootFolderWithInterfaceOrientation(long orientation) override;
+    bool supportsDock() override { return true; }
+    bool canAddWebClip(const std::shared_ptr<PWWebClip>&) override { return true; }
+    bool canAddDownloadingIconForApplication(const std::shared_ptr<HTApplication>&) override { return true; }
+    std::shared_ptr<HTApplication> iconModelApplicationWithBundleIdentifier(HTIconModel& model,
+                                                                            const std::string& bundleIdentifier) override;
+    HTApplicationPlaceholdersByDisplayID placeholdersByDisplayIDForIconModel(HTIconModel& model) override;
+    FNIndexPathRef iconModelCustomInsertionIndexPathForIconInRootFolder(HTIconModel& model, const std::shared_ptr<HTIcon>& icon,
+                                                                        const std::shared_ptr<HTRootFolder>& rootFolder) override;
+
+    // HTIconModelApplicationDataSource
+    std::vector<std::shared_ptr<HTApplication>> allApplications() override;
+    FNValue defaultIconState() override;
+    std::set<std::string> firstPageLeafIdentifiers() override;
+
 private:
+    std::shared_ptr<HTIconModel> model_;
+    std::shared_ptr<HTFolder> openFolder_;
     std::optional<std::string> highlighted_;
     bool editing_ = false;
     bool presentingShortcutMenu_ = false;

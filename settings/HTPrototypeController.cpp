@@ -8,6 +8,7 @@
 #include "foundation/FNClassRegistry.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNQueue.h"
+#include "foundation/FNUserDefaults.h"
 #include "groundwork/GWUIAnimationFactory.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "settings/HTAnimationFactorySettings.h"
@@ -162,6 +163,9 @@ void HTPrototypeController::_init()
         if (isPrototypingEnabled())
             HTVolumePressBandits::sharedInstance()->addVolumePressBandit(fallbackHelper_);
     }
+    // Every prototyping key begins with "HTPrototype"; a change of any of them reloads.
+    defaultsObservation_ = HTDefaults::localDefaults()->store()->observeKeys(
+        prototypingDefaults()->boundKeys(), FNQueue::main(), [](const std::string&, const FNValue&) { reloadDefaults(); });
 }
 
 void HTPrototypeController::_configureForDefaults()

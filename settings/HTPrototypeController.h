@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class FNNotificationObservation;
 class HTRootSettings;
 class HTSecureWindow;
 class HTTestRecipe;
@@ -92,4 +93,6 @@ private:
     bool showingSettings_ = false;
     bool hasPreviousSettings_ = false;
     bool showingSettingsForFallback_ = false;
+    // Changes of the "HTPrototype..." defaults, from the settings or another process.
+    std::shared_ptr<FNNotificationObservation> defaultsObservation_;
 };

@@ -2,10 +2,8 @@
 
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
-#include "core/HTDefaults.h"
 #include "core/Hearth.h"
 #include "foundation/FNQueue.h"
-#include "hearthfoundation/HTLocalDefaults.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "stagehand/SHApplicationProcess.h"
 #include "stagehand/SHProcessState.h"
@@ -178,9 +176,9 @@ void HTMainWorkspace::_handleStewardLaunchFinished()
     auto shell = Hearth::sharedApplicationIfExists();
     if (shell && shell->bootingToSetupForUserSwitch())
         return;
-    auto boot = HTDefaults::localDefaults()->bootDefaults();
-    const bool languageSetup = boot->restartForLanguageSetup();
-    if (!languageSetup || boot->restartForLanguageWhileLocked())
+    // The boot consumed the saved marks of a language relaunch; the application object keeps them.
+    const bool languageSetup = shell && shell->isRestartForLanguageSetup();
+    if (!languageSetup || shell->isRestartForLanguageWhileLocked())
         HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(
             7, FNValue::dictionary({{"HTUILockOptionsUseScreenOffModeKey", false},
                                     {"HTUILockOptionsLockAutomaticallyKey", true},

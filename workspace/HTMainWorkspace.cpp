@@ -12,6 +12,7 @@
 #include "stagehand/SHDisplayManager.h"
 #include "stagehand/SHProcessManager.h"
 #include "stagehand/SHSceneManager.h"
+#include "stagehand/SHSystemService.h"
 #include "stagehand/SHWorkspaceEvent.h"
 #include "stagehand/SHWorkspaceEventQueue.h"
 #include "stagehand/SHWorkspaceLogger.h"
@@ -52,6 +53,7 @@ void HTMainWorkspace::start()
     SHWorkspaceLogger::sharedInstance()->logAtLevel(3, "", FNFormat("%s()", "+[HTMainWorkspace start]"));
     if (!instance()) {
         instance() = std::make_shared<HTMainWorkspace>();
+        SHSystemService::sharedInstance()->setDelegate(instance());
         instance()->_observeState();
         instance()->_suspend();
     }

@@ -5,6 +5,7 @@
 #include "stagehand/SHApplicationProcessObserver.h"
 #include "stagehand/SHProcessManagerObserver.h"
 #include "stagehand/SHSceneManagerObserver.h"
+#include "stagehand/SHSystemServiceDelegate.h"
 #include "workspace/HTWorkspace.h"
 
 #include <functional>
@@ -40,7 +41,8 @@ class HTMainWorkspace : public HTWorkspace,
                         public GWWatchdogDelegate,
                         public SHSceneManagerObserver,
                         public SHProcessManagerObserver,
-                        public SHApplicationProcessObserver {
+                        public SHApplicationProcessObserver,
+                        public SHSystemServiceDelegate {
 public:
     using FallbackProvider =
         std::function<std::shared_ptr<HTWorkspaceTransaction>(const std::shared_ptr<HTMainWorkspaceTransitionRequest>&)>;
@@ -52,6 +54,12 @@ public:
     static void start();
     static std::shared_ptr<HTMainWorkspace> sharedInstance();
     static std::shared_ptr<HTMainWorkspace> _instanceIfExists();
+
+    // SHSystemServiceDelegate (HTMainWorkspace+ExitPreparation.cpp): what must be on disk before
+    // the shell ends in order.
+    void systemServicePrepareForExitAndRelaunch(const std::shared_ptr<SHSystemService>& service, bool relaunch) override;
+    void systemServicePrepareForShutdownAndReboot(const std::shared_ptr<SHSystemService>& service, bool reboot) override;
+    void _prepareForExit();
 
     std::shared_ptr<HTWorkspaceTransitionRequest> createRequestWithOptions(unsigned options) override;
     // Both must run inside a transaction or a workspace event; the transaction is not begun.

@@ -29,7 +29,6 @@
 #include "workspace/HTWorkspaceDeactivatingEntity.h"
 #include "workspace/HTWorkspaceTransaction.h"
 
-
 namespace {
 
 constexpr const char* kSetupBundleIdentifier = "com.varnel.mauvelsteward";

@@ -18,8 +18,11 @@ void HTWorkspaceDumpDebugDescription()
         text += FNFormat("%@ %@\n", message.time.iso8601String(), message.message);
     const std::string path =
         FNFormat("/tmp/workspace-%ld.log", static_cast<long>(std::floor(FNDate::now().timeIntervalSince1970())));
-    if (FNDataWriteToFile(FNData(text.begin(), text.end()), path))
+    std::string error;
+    if (FNDataWriteToFile(FNData(text.begin(), text.end()), path, &error))
         FNLog("Workspace logs also written to file: \"%@\"", path);
+    else
+        FNLogError("Workspace logs not written: %@", error);
 }
 
 bool HTDeviceColorMapPolicyWantsBlackBackground()

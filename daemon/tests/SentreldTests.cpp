@@ -1,13 +1,13 @@
-#include "SentreldProcess.h"
-
 #include "eventstreams/ESEventStreamDirectory.h"
 #include "foundation/FNTemporaryDevice.h"
+#include "testsupport/TSChildProcess.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,18 +43,29 @@ protected:
                 {"SENTREL_SAMPLE_INTERVAL", "3600"}};
     }
 
-    std::unique_ptr<SentreldProcess> start(const std::optional<std::string>& programPath,
-                                           std::map<std::string, std::string> extra = {}) const
+    // The real binary, with argv[0] set to the program path, or with no arguments at all.
+    TSChildProcess::Options options(const std::optional<std::string>& programPath,
+                                    std::map<std::string, std::string> extra = {}) const
     {
-        auto values = environment();
-        values.insert(extra.begin(), extra.end());
-        return SentreldProcess::start(programPath, values);
+        TSChildProcess::Options options;
+        options.binary = SENTRELD_BINARY;
+        if (programPath)
+            options.arguments = std::vector<std::string>{*programPath};
+        options.environment = environment();
+        for (auto& [name, value] : extra)
+            options.environment[name] = value;
+        return options;
+    }
+    std::unique_ptr<TSChildProcess> start(const std::optional<std::string>& programPath,
+                                          std::map<std::string, std::string> extra = {}) const
+    {
+        return TSChildProcess::start(options(programPath, std::move(extra)));
     }
 
     ESEventStreamDirectory streams() const { return ESEventStreamDirectory(root_ + "/streams"); }
     std::string file(const std::string& name) const { return device_.read("/sentrel/" + name); }
 
-    static void expectExitedCleanly(const std::optional<int>& status, const SentreldProcess& process)
+    static void expectExitedCleanly(const std::optional<int>& status, const TSChildProcess& process)
     {
         ASSERT_TRUE(status) << process.output();
         EXPECT_TRUE(WIFEXITED(*status)) << process.output();
@@ -155,4 +166,91 @@ TEST_F(SentreldTest, HelperTerminationShutsTheFrameworkDown)
     EXPECT_NE(log.find("sentrel: logging configured for the helper"), std::string::npos) << log;
     EXPECT_NE(log.find("sentrel: shut down the helper"), std::string::npos) << log;
     EXPECT_FALSE(std::filesystem::exists(root_ + "/sentrel/sentreld.log"));
+}
+
+namespace {
+
+std::size_t occurrences(const std::string& text, const std::string& part)
+{
+    std::size_t count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+} // namespace
+
+// A reader of standard error that goes away does not end the daemon: the next log line still
+// reaches the log file, and SIGTERM still shuts it down cleanly.
+TEST_F(SentreldTest, SurvivesTheLossOfItsStandardErrorReader)
+{
+    auto process = start("/usr/sbin/sentreld");
+    ASSERT_TRUE(process->waitForLine(kDaemonReady)) << process->output();
+    process->closeOutput();
+
+    writeTable(1500, 700);
+    EXPECT_EQ(streams().post(kManagedStream, "evaluate"), 1u);
+    EXPECT_TRUE(TSChildProcess::waitForFileText(root_ + "/sentrel/sentreld.log", "in 500 B")) << file("sentreld.log");
+    process->sendSignal(SIGTERM);
+    expectExitedCleanly(process->waitForExit(), *process);
+    EXPECT_NE(file("sentreld.log").find("sentrel: shut down after 2 evaluations"), std::string::npos);
+}
+
+// However few descriptors are left, the daemon comes up; when its SIGTERM source cannot be made,
+// SIGTERM stays ignored, so the SIGINT after it is what ends the process. Never an abort.
+TEST_F(SentreldTest, WithoutDescriptorsForItsSignalSourceSigtermStaysIgnored)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizers' runtime needs descriptors of its own and reports false errors without them";
+#endif
+    for (unsigned limit = 6; limit <= 12; ++limit) {
+        SCOPED_TRACE(limit);
+        auto options = this->options("/usr/sbin/sentreld", {{"SENTREL_DIRECTORY", ""}});
+        options.fileDescriptorLimit = limit;
+        auto process = TSChildProcess::start(options);
+        ASSERT_TRUE(process->waitForLine("sentrel: evaluator active on")) << process->output();
+        process->sendSignal(SIGTERM);
+        process->sendSignal(SIGINT);
+        const auto status = process->waitForExit();
+        ASSERT_TRUE(status) << process->output();
+        const bool shutDown = WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
+        const bool interrupted = WIFSIGNALED(*status) && WTERMSIG(*status) == SIGINT;
+        EXPECT_TRUE(shutDown || interrupted) << process->output();
+    }
+}
+
+// Started with standard error closed, the daemon writes each line once into its log file.
+TEST_F(SentreldTest, WithStandardErrorClosedEachLineGoesOnceIntoTheLog)
+{
+    auto options = this->options("/usr/sbin/sentreld");
+    options.closeStandardError = true;
+    auto process = TSChildProcess::start(options);
+    ASSERT_TRUE(TSChildProcess::waitForFileText(root_ + "/sentrel/sentreld.log", kDaemonReady));
+    process->sendSignal(SIGTERM);
+    expectExitedCleanly(process->waitForExit(), *process);
+    const std::string log = file("sentreld.log");
+    EXPECT_EQ(occurrences(log, "sentrel: logging configured for the daemon"), 1u) << log;
+    EXPECT_EQ(occurrences(log, kDaemonReady), 1u) << log;
+    EXPECT_EQ(occurrences(log, "sentrel: shut down after"), 1u) << log;
+}
+
+// A network-device table path that is a FIFO nobody writes to is refused at once, in both modes,
+// so the main queue stays free and SIGTERM is handled.
+TEST_F(SentreldTest, AFifoForTheTableNeverBlocksTheMainQueue)
+{
+    std::filesystem::remove(root_ + "/net-dev");
+    ASSERT_EQ(::mkfifo((root_ + "/net-dev").c_str(), 0600), 0);
+    const struct {
+        const char* programPath;
+        const char* ready;
+    } cases[] = {{"/usr/sbin/sentreld", "sentrel: evaluator active on"},
+                 {"/usr/libexec/sentreld-helper", "sentrel: helper launchpad has no snapshot"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.programPath);
+        auto process = start(std::string(c.programPath));
+        ASSERT_TRUE(process->waitForLine(c.ready)) << process->output();
+        EXPECT_NE(process->output().find("net-dev is not a regular file; ignored"), std::string::npos);
+        process->sendSignal(SIGTERM);
+        expectExitedCleanly(process->waitForExit(), *process);
+    }
 }

@@ -7,8 +7,8 @@
 
 #include <bit>
 #include <cmath>
-#include <deque>
-#include <unordered_map>
+#include <cstring>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -32,18 +32,33 @@ enum Marker : std::uint8_t {
     kDictionary = 0xD0,
 };
 
-std::uint64_t readBigEndian(const std::uint8_t* bytes, std::size_t size)
+inline std::uint64_t readBigEndian(const std::uint8_t* bytes, std::size_t size)
 {
-    std::uint64_t value = 0;
-    for (std::size_t i = 0; i < size; ++i)
-        value = (value << 8) | bytes[i];
-    return value;
+    switch (size) {
+    case 1:
+        return bytes[0];
+    case 2:
+        return std::uint64_t(bytes[0]) << 8 | bytes[1];
+    default: {
+        std::uint64_t value = 0;
+        for (std::size_t i = 0; i < size; ++i)
+            value = (value << 8) | bytes[i];
+        return value;
+    }
+    }
+}
+
+inline void storeBigEndian(std::uint8_t* out, std::uint64_t value, std::size_t size)
+{
+    for (std::size_t i = size; i-- > 0; value >>= 8)
+        out[i] = static_cast<std::uint8_t>(value);
 }
 
 void appendBigEndian(std::string& out, std::uint64_t value, std::size_t size)
 {
-    for (std::size_t i = size; i-- > 0;)
-        out += static_cast<char>((value >> (8 * i)) & 0xFF);
+    char bytes[8];
+    storeBigEndian(reinterpret_cast<std::uint8_t*>(bytes), value, size);
+    out.append(bytes, size);
 }
 
 // The fewest of 1, 2, 4 or 8 bytes that hold the value.
@@ -58,7 +73,57 @@ std::size_t sizeFor(std::uint64_t value)
     return 8;
 }
 
+bool isASCII(std::string_view text)
+{
+    const char* bytes = text.data();
+    std::size_t size = text.size();
+    std::uint64_t high = 0;
+    for (; size >= 8; bytes += 8, size -= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes, 8);
+        high |= word;
+    }
+    for (; size > 0; ++bytes, --size)
+        high |= static_cast<unsigned char>(*bytes);
+    return (high & 0x8080808080808080ull) == 0;
+}
+
 // ---- writing
+
+// A quick hash of a scalar's few bytes, eight at a time.
+std::uint32_t hashOf(std::string_view bytes)
+{
+    constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+    std::uint64_t hash = bytes.size() * kMultiplier;
+    const char* at = bytes.data();
+    std::size_t left = bytes.size();
+    for (; left >= 8; at += 8, left -= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, at, 8);
+        hash = (hash ^ word) * kMultiplier;
+        hash ^= hash >> 32;
+    }
+    if (left > 0) {
+        // The last one to seven bytes, read as two overlapping halves or byte by byte.
+        std::uint64_t word;
+        if (left >= 4) {
+            std::uint32_t low, high;
+            std::memcpy(&low, at, 4);
+            std::memcpy(&high, at + left - 4, 4);
+            word = low | std::uint64_t(high) << 32;
+        } else {
+            word = std::uint64_t(std::uint8_t(at[0])) | std::uint64_t(std::uint8_t(at[left / 2])) << 8 |
+                   std::uint64_t(std::uint8_t(at[left - 1])) << 16;
+        }
+        hash = (hash ^ word) * kMultiplier;
+        hash ^= hash >> 32;
+    }
+    // Every bit of the input reaches the low bits the table looks at.
+    hash ^= hash >> 33;
+    hash *= 0xFF51AFD7ED558CCDull;
+    hash ^= hash >> 33;
+    return static_cast<std::uint32_t>(hash);
+}
 
 void appendInteger(std::string& out, std::int64_t value)
 {
@@ -109,9 +174,65 @@ void appendUTF16(std::string& out, const std::string& text)
     });
 }
 
+// Objects are encoded one after another into one buffer, in object-number order; a container's
+// references are filled in apart and interleaved only when the file is put together, once the
+// number of objects (and so the size of a reference) is known.
+// One object as it will be written: its bytes in the buffer (a scalar's, or a container's marker
+// and count) up to the next object's, then for a container its run of references. Containers
+// reserve their runs in object order, so the runs follow one another.
+struct BinaryObject {
+    std::size_t start;
+    std::size_t referenceCount;
+};
+
+// The open-addressed table of scalars written so far: the hash of its bytes and its object number.
+// A slot is taken only when it carries the current call's generation, so the table is emptied
+// between calls without being cleared.
+struct BinaryScalarSlot {
+    std::uint32_t hash = 0;
+    std::uint32_t object = 0;
+    std::uint32_t generation = 0;
+};
+
+// What the writer works in, kept on the thread between calls.
+struct BinaryWriterScratch {
+    std::vector<BinaryObject> objects;
+    std::vector<std::uint32_t> references;
+    std::vector<BinaryScalarSlot> slots;
+    std::string encoded; // every object's bytes but references, in object-number order
+    std::uint32_t generation = 0;
+
+    void clear()
+    {
+        objects.clear();
+        references.clear();
+        encoded.clear();
+        if (++generation == 0) { // wrapped: no slot may look taken
+            std::fill(slots.begin(), slots.end(), BinaryScalarSlot{});
+            generation = 1;
+        }
+    }
+
+    // Gives back what grew past the limit.
+    void trim()
+    {
+        const std::size_t size = objects.capacity() * sizeof(BinaryObject) +
+                                 references.capacity() * sizeof(std::uint32_t) +
+                                 slots.capacity() * sizeof(BinaryScalarSlot) + encoded.capacity();
+        if (size > kFNPropertyListScratchLimit)
+            *this = BinaryWriterScratch{};
+    }
+};
+
 class BinaryWriter {
 public:
-    explicit BinaryWriter(std::string* error) : error_(error) {}
+    BinaryWriter(BinaryWriterScratch& scratch, std::string* error)
+        : objects_(scratch.objects), references_(scratch.references), slots_(scratch.slots),
+          encoded_(scratch.encoded), error_(error)
+    {
+        scratch.clear();
+        generation_ = scratch.generation;
+    }
 
     std::optional<FNData> write(const FNValue& root)
     {
@@ -120,43 +241,52 @@ public:
             return std::nullopt;
 
         const std::size_t referenceSize = sizeFor(objects_.size() - 1);
-        std::vector<std::uint64_t> offsets;
-        offsets.reserve(objects_.size());
-        std::uint64_t offset = kHeaderSize;
-        for (const Object& object : objects_) {
-            offsets.push_back(offset);
-            offset += object.bytes.size() + object.referenceCount * referenceSize;
-        }
-        const std::uint64_t tableOffset = offset;
-        const std::size_t offsetSize = sizeFor(offsets.back());
+        const std::uint64_t tableOffset = kHeaderSize + encoded_.size() + references_.size() * referenceSize;
+        const std::uint64_t lastOffset = tableOffset - (encoded_.size() - objects_.back().start) -
+                                         objects_.back().referenceCount * referenceSize;
+        const std::size_t offsetSize = sizeFor(lastOffset);
 
-        std::string out;
-        out.reserve(tableOffset + offsets.size() * offsetSize + kTrailerSize);
-        out += kFNBinaryPropertyListMagic;
-        for (const Object& object : objects_) {
-            out += object.bytes;
-            for (std::size_t i = 0; i < object.referenceCount; ++i)
-                appendBigEndian(out, references_[object.firstReference + i], referenceSize);
+        FNData out(tableOffset + objects_.size() * offsetSize + kTrailerSize);
+        std::uint8_t* at = out.data();
+        std::memcpy(at, kFNBinaryPropertyListMagic.data(), kHeaderSize);
+        at += kHeaderSize;
+        std::uint8_t* table = out.data() + tableOffset;
+        // Each object's bytes run up to the next object's; scalars between containers are copied
+        // in one run, and a container's references follow its bytes.
+        const std::uint32_t* reference = references_.data();
+        std::size_t runStart = 0;
+        auto flushRun = [&](std::size_t end) {
+            std::memcpy(at, encoded_.data() + runStart, end - runStart);
+            at += end - runStart;
+            runStart = end;
+        };
+        for (std::size_t i = 0; i < objects_.size(); ++i) {
+            const Object& object = objects_[i];
+            storeBigEndian(table, static_cast<std::uint64_t>(at - out.data()) + (object.start - runStart), offsetSize);
+            table += offsetSize;
+            if (object.referenceCount == 0)
+                continue;
+            flushRun(i + 1 < objects_.size() ? objects_[i + 1].start : encoded_.size());
+            for (std::size_t k = 0; k < object.referenceCount; ++k, at += referenceSize)
+                storeBigEndian(at, *reference++, referenceSize);
         }
-        for (std::uint64_t objectOffset : offsets)
-            appendBigEndian(out, objectOffset, offsetSize);
-        out.append(6, '\0');
-        out += static_cast<char>(offsetSize);
-        out += static_cast<char>(referenceSize);
-        appendBigEndian(out, objects_.size(), 8);
-        appendBigEndian(out, top, 8);
-        appendBigEndian(out, tableOffset, 8);
-        return FNData(out.begin(), out.end());
+        flushRun(encoded_.size());
+        std::uint8_t* trailer = table;
+        std::memset(trailer, 0, 6);
+        trailer[6] = static_cast<std::uint8_t>(offsetSize);
+        trailer[7] = static_cast<std::uint8_t>(referenceSize);
+        storeBigEndian(trailer + 8, objects_.size(), 8);
+        storeBigEndian(trailer + 16, top, 8);
+        storeBigEndian(trailer + 24, tableOffset, 8);
+        return out;
     }
 
 private:
-    // One object as it will be written: its bytes (a scalar's, or a container's marker and count),
-    // then for a container its run of references.
-    struct Object {
-        std::string_view bytes;
-        std::size_t firstReference = 0;
-        std::size_t referenceCount = 0;
-    };
+    using Object = BinaryObject;
+    using Slot = BinaryScalarSlot;
+
+    // Objects are numbered in 32 bits: far more than memory could hold values for.
+    static constexpr std::size_t kMaximumObjects = 0xFFFFFFFFu;
 
     bool fail(std::string message)
     {
@@ -166,65 +296,107 @@ private:
     }
 
     // Equal scalars are written once; the encoding is the key, so 0.0 and -0.0 stay apart. The
-    // map's keys are also the bytes written (its nodes never move).
-    void addScalar(std::uint64_t& index)
+    // scalar just encoded at the buffer's end is kept, or dropped for its earlier twin.
+    bool addScalar(std::size_t start, std::uint64_t& index)
     {
-        auto found = scalars_.find(scratch_);
-        if (found == scalars_.end()) {
-            found = scalars_.emplace(scratch_, objects_.size()).first;
-            objects_.push_back(Object{found->first});
+        const std::string_view bytes = std::string_view(encoded_).substr(start);
+        const std::uint32_t hash = hashOf(bytes);
+        if (2 * (scalarCount_ + 1) > slots_.size())
+            grow();
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+            Slot& entry = slots_[slot];
+            if (entry.generation != generation_) {
+                if (!newObject(start, 0, index))
+                    return false;
+                entry = Slot{hash, static_cast<std::uint32_t>(index), generation_};
+                ++scalarCount_;
+                return true;
+            }
+            if (entry.hash == hash && bytesOf(entry.object, start) == bytes) {
+                index = entry.object;
+                encoded_.resize(start);
+                return true;
+            }
         }
-        index = found->second;
+    }
+
+    // A kept object's bytes: up to the next object's, or for the last up to the given end.
+    std::string_view bytesOf(std::size_t object, std::size_t lastEnd) const
+    {
+        const std::size_t start = objects_[object].start;
+        const std::size_t end = object + 1 < objects_.size() ? objects_[object + 1].start : lastEnd;
+        return std::string_view(encoded_).substr(start, end - start);
+    }
+
+    bool newObject(std::size_t start, std::size_t referenceCount, std::uint64_t& index)
+    {
+        if (objects_.size() >= kMaximumObjects)
+            return fail("more objects than a file can number");
+        index = objects_.size();
+        objects_.push_back(Object{start, referenceCount});
+        return true;
+    }
+
+    void grow()
+    {
+        std::vector<Slot> old(std::max<std::size_t>(1024, 2 * slots_.size()));
+        old.swap(slots_);
+        const std::size_t mask = slots_.size() - 1;
+        for (const Slot& entry : old) {
+            if (entry.generation != generation_)
+                continue;
+            std::size_t slot = entry.hash & mask;
+            while (slots_[slot].generation == generation_)
+                slot = (slot + 1) & mask;
+            slots_[slot] = entry;
+        }
     }
 
     bool addString(const std::string& text, std::uint64_t& index)
     {
-        scratch_.clear();
-        bool ascii = true;
-        for (char c : text)
-            ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-        if (ascii) {
-            appendHeader(scratch_, kASCIIString, text.size());
-            scratch_ += text;
+        const std::size_t start = encoded_.size();
+        if (isASCII(text)) {
+            appendHeader(encoded_, kASCIIString, text.size());
+            encoded_ += text;
         } else if (FNIsValidUTF8(text)) {
-            appendUTF16(scratch_, text);
+            appendUTF16(encoded_, text);
         } else {
             return fail("a string is not valid UTF-8");
         }
-        addScalar(index);
-        return true;
+        return addScalar(start, index);
     }
 
     bool add(const FNValue& value, int depth, std::uint64_t& index)
     {
-        scratch_.clear();
+        const std::size_t start = encoded_.size();
         switch (value.type()) {
         case FNValue::Type::Null:
             return fail("a null value cannot be written");
         case FNValue::Type::Object:
             return fail("an object reference cannot be written");
         case FNValue::Type::Boolean:
-            scratch_ += static_cast<char>(*value.asBoolean() ? kTrue : kFalse);
+            encoded_ += static_cast<char>(*value.asBoolean() ? kTrue : kFalse);
             break;
         case FNValue::Type::Integer:
-            appendInteger(scratch_, *value.asInteger());
+            appendInteger(encoded_, *value.asInteger());
             break;
         case FNValue::Type::Real:
-            scratch_ += static_cast<char>(kReal | 3);
-            appendBigEndian(scratch_, std::bit_cast<std::uint64_t>(*value.asReal()), 8);
+            encoded_ += static_cast<char>(kReal | 3);
+            appendBigEndian(encoded_, std::bit_cast<std::uint64_t>(*value.asReal()), 8);
             break;
         case FNValue::Type::Date: {
             const double seconds = value.asDate()->timeIntervalSinceReferenceDate;
             if (!std::isfinite(seconds))
                 return fail("a date is not a finite time");
-            scratch_ += static_cast<char>(kDate);
-            appendBigEndian(scratch_, std::bit_cast<std::uint64_t>(seconds), 8);
+            encoded_ += static_cast<char>(kDate);
+            appendBigEndian(encoded_, std::bit_cast<std::uint64_t>(seconds), 8);
             break;
         }
         case FNValue::Type::Data: {
             const FNData& data = *value.asData();
-            appendHeader(scratch_, kData, data.size());
-            scratch_.append(data.begin(), data.end());
+            appendHeader(encoded_, kData, data.size());
+            encoded_.append(reinterpret_cast<const char*>(data.data()), data.size());
             break;
         }
         case FNValue::Type::String:
@@ -233,8 +405,7 @@ private:
         case FNValue::Type::Dictionary:
             return addContainer(value, depth, index);
         }
-        addScalar(index);
-        return true;
+        return addScalar(start, index);
     }
 
     bool addContainer(const FNValue& value, int depth, std::uint64_t& index)
@@ -244,19 +415,19 @@ private:
         const FNValue::Array* items = value.asArray();
         const FNValue::Dictionary* entries = value.asDictionary();
         const std::size_t count = items ? items->size() : entries->size();
-        std::string& header = headers_.emplace_back();
-        appendHeader(header, items ? kArray : kDictionary, count);
+        const std::size_t start = encoded_.size();
+        appendHeader(encoded_, items ? kArray : kDictionary, count);
         // The container's references are one run, reserved before its items add runs of their own.
-        index = objects_.size();
         const std::size_t first = references_.size();
-        objects_.push_back(Object{header, first, items ? count : 2 * count});
+        if (!newObject(start, items ? count : 2 * count, index))
+            return false;
         references_.resize(first + objects_.back().referenceCount);
         std::uint64_t child = 0;
         if (items) {
             for (std::size_t i = 0; i < count; ++i) {
                 if (!add((*items)[i], depth + 1, child))
                     return false;
-                references_[first + i] = child;
+                references_[first + i] = static_cast<std::uint32_t>(child);
             }
             return true;
         }
@@ -264,20 +435,21 @@ private:
         for (const auto& [key, item] : *entries) {
             if (!addString(key, child))
                 return false;
-            references_[first + i] = child;
+            references_[first + i] = static_cast<std::uint32_t>(child);
             if (!add(item, depth + 1, child))
                 return false;
-            references_[first + count + i] = child;
+            references_[first + count + i] = static_cast<std::uint32_t>(child);
             ++i;
         }
         return true;
     }
 
-    std::vector<Object> objects_;
-    std::vector<std::uint64_t> references_;
-    std::unordered_map<std::string, std::uint64_t> scalars_;
-    std::deque<std::string> headers_; // containers' marker and count; a deque keeps them in place
-    std::string scratch_;             // the scalar being encoded
+    std::vector<Object>& objects_;
+    std::vector<std::uint32_t>& references_;
+    std::vector<Slot>& slots_;
+    std::size_t scalarCount_ = 0;
+    std::uint32_t generation_ = 0;
+    std::string& encoded_;
     std::string* error_;
 };
 
@@ -285,25 +457,25 @@ private:
 
 class BinaryReader {
 public:
-    BinaryReader(std::span<const std::uint8_t> data, std::string* error) : data_(data), error_(error) {}
+    BinaryReader(std::span<const std::uint8_t> data, std::string* error)
+        : data_(data), error_(error), budget_(data.size())
+    {
+    }
 
     std::optional<FNValue> read()
     {
         if (!readTrailer())
             return std::nullopt;
-        // What a file may expand to when it refers to one object from many places: every reference
-        // read costs 16, every byte of string or data one, against a generous multiple of the file's
-        // size, so a small file cannot stand for an enormous value.
-        budget_ = 16 * static_cast<std::uint64_t>(data_.size()) + (1u << 20);
         onPath_.assign(objectCount_, false);
-        FNValue root;
-        if (!readObject(topObject_, 0, root))
+        std::optional<FNValue> root;
+        if (!charge(FNPropertyListBudget::kValueCost) ||
+            !readObject(topObject_, 0, [&](auto&&... value) { root.emplace(std::forward<decltype(value)>(value)...); }))
             return std::nullopt;
         return root;
     }
 
 private:
-    bool fail(std::string message)
+    [[gnu::cold]] bool fail(std::string message)
     {
         if (error_)
             *error_ = "binary property list: " + message;
@@ -341,9 +513,8 @@ private:
 
     bool charge(std::uint64_t bytes)
     {
-        if (bytes > budget_)
-            return fail("the objects expand to far more than the file holds");
-        budget_ -= bytes;
+        if (!budget_.charge(bytes))
+            return fail("the objects expand to far more memory than the file holds");
         return true;
     }
 
@@ -368,57 +539,86 @@ private:
     // Whether count items of the given size fit between position and the offset table.
     bool fits(std::uint64_t position, std::uint64_t count, std::uint64_t itemSize, const char* what)
     {
-        if (count > (tableOffset_ - position) / itemSize)
+        // The offset table's position bounds the file, so the product cannot overflow.
+        const std::uint64_t room = tableOffset_ - position;
+        if (count > room || count * itemSize > room)
             return fail(FNFormat("%s of %llu items at %llu runs past the objects", what,
                                  static_cast<unsigned long long>(count), static_cast<unsigned long long>(position)));
         return true;
     }
 
-    bool readObject(std::uint64_t index, int depth, FNValue& out)
+    // Where the object begins, checked to lie among the objects.
+    bool offsetOf(std::uint64_t index, std::uint64_t& offset)
     {
-        const std::uint64_t offset = readBigEndian(data_.data() + tableOffset_ + index * offsetSize_, offsetSize_);
+        offset = readBigEndian(data_.data() + tableOffset_ + index * offsetSize_, offsetSize_);
         if (offset < kHeaderSize || offset >= tableOffset_)
             return fail(FNFormat("object %llu is at %llu, outside the objects",
                                  static_cast<unsigned long long>(index), static_cast<unsigned long long>(offset)));
+        return true;
+    }
+
+    // Reads the object and hands what the value is made from to emit, which makes it in place.
+    template <typename Emit> bool readObject(std::uint64_t index, int depth, Emit&& emit)
+    {
+        std::uint64_t offset;
+        if (!offsetOf(index, offset))
+            return false;
         const std::uint8_t marker = data_[offset];
         std::uint64_t position = offset + 1;
         std::uint64_t count = 0;
         switch (marker & 0xF0) {
         case kNull:
             if (marker == kTrue || marker == kFalse) {
-                out = FNValue(marker == kTrue);
+                emit(marker == kTrue);
                 return true;
             }
             break;
-        case kInteger:
-            return readInteger(position, marker, out);
-        case kReal:
-            return readReal(position, marker, out);
+        case kInteger: {
+            std::int64_t value;
+            if (!readInteger(position, marker, value))
+                return false;
+            emit(value);
+            return true;
+        }
+        case kReal: {
+            double value;
+            if (!readReal(position, marker, value))
+                return false;
+            emit(value);
+            return true;
+        }
         case kDate & 0xF0:
             if (marker != kDate)
                 break;
             if (!fits(position, 1, 8, "a date"))
                 return false;
-            out = FNDate{std::bit_cast<double>(readBigEndian(data_.data() + position, 8))};
-            if (!std::isfinite(out.asDate()->timeIntervalSinceReferenceDate))
+        {
+            const FNDate date{std::bit_cast<double>(readBigEndian(data_.data() + position, 8))};
+            if (!std::isfinite(date.timeIntervalSinceReferenceDate))
                 return fail("a date is not a finite time");
+            emit(date);
             return true;
+        }
         case kData:
-            if (!readCount(position, marker, count) || !fits(position, count, 1, "data") || !charge(count))
+            if (!readCount(position, marker, count) || !fits(position, count, 1, "data") || !charge(FNPropertyListBudget::dataCost(count)))
                 return false;
-            out = FNData(data_.begin() + position, data_.begin() + position + count);
+            emit(FNData(data_.begin() + position, data_.begin() + position + count));
             return true;
         case kASCIIString:
-            return readCount(position, marker, count) && readASCII(position, count, out);
-        case kUTF16String:
-            return readCount(position, marker, count) && readUTF16(position, count, out);
+        case kUTF16String: {
+            std::string_view text;
+            if (!readString(position, marker, text))
+                return false;
+            emit(text);
+            return true;
+        }
         case kUID:
             return fail("object references (UIDs) are not supported");
         case kSet:
             return fail("sets are not supported");
         case kArray:
         case kDictionary:
-            return readCount(position, marker, count) && readContainer(index, position, marker, count, depth, out);
+            return readCount(position, marker, count) && readContainer(index, position, marker, count, depth, emit);
         default:
             break;
         }
@@ -426,7 +626,7 @@ private:
                              static_cast<unsigned>(marker)));
     }
 
-    bool readInteger(std::uint64_t position, std::uint8_t marker, FNValue& out)
+    bool readInteger(std::uint64_t position, std::uint8_t marker, std::int64_t& out)
     {
         const unsigned power = marker & 0x0F;
         if (power > 4)
@@ -443,11 +643,11 @@ private:
                 return fail("a 128-bit integer is out of 64-bit range");
             value = low;
         }
-        out = FNValue(static_cast<std::int64_t>(value));
+        out = static_cast<std::int64_t>(value);
         return true;
     }
 
-    bool readReal(std::uint64_t position, std::uint8_t marker, FNValue& out)
+    bool readReal(std::uint64_t position, std::uint8_t marker, double& out)
     {
         const unsigned power = marker & 0x0F;
         if (power != 2 && power != 3)
@@ -456,29 +656,42 @@ private:
         if (!fits(position, 1, size, "a real"))
             return false;
         const std::uint64_t bits = readBigEndian(data_.data() + position, size);
-        out = size == 4 ? FNValue(static_cast<double>(std::bit_cast<float>(static_cast<std::uint32_t>(bits))))
-                        : FNValue(std::bit_cast<double>(bits));
+        out = size == 4 ? static_cast<double>(std::bit_cast<float>(static_cast<std::uint32_t>(bits)))
+                        : std::bit_cast<double>(bits);
         return true;
     }
 
-    bool readASCII(std::uint64_t position, std::uint64_t count, FNValue& out)
+    // An ASCII or UTF-16 string object, after its marker: ASCII as it stands in the file, UTF-16
+    // as UTF-8 in a scratch string that the next string read replaces.
+    bool readString(std::uint64_t position, std::uint8_t marker, std::string_view& text)
     {
-        if (!fits(position, count, 1, "a string") || !charge(count))
+        std::uint64_t count = 0;
+        if (!readCount(position, marker, count))
             return false;
-        const char* begin = reinterpret_cast<const char*>(data_.data() + position);
-        for (std::uint64_t i = 0; i < count; ++i)
-            if (static_cast<unsigned char>(begin[i]) >= 0x80)
-                return fail("an ASCII string holds a byte past 0x7F");
-        out = FNValue(std::string(begin, count));
+        if ((marker & 0xF0) == kASCIIString)
+            return readASCII(position, count, text);
+        if (!readUTF16(position, count, decoded_))
+            return false;
+        text = decoded_;
         return true;
     }
 
-    bool readUTF16(std::uint64_t position, std::uint64_t count, FNValue& out)
+    bool readASCII(std::uint64_t position, std::uint64_t count, std::string_view& text)
+    {
+        if (!fits(position, count, 1, "a string") || !charge(FNPropertyListBudget::stringCost(count)))
+            return false;
+        text = std::string_view(reinterpret_cast<const char*>(data_.data() + position), count);
+        if (!isASCII(text))
+            return fail("an ASCII string holds a byte past 0x7F");
+        return true;
+    }
+
+    bool readUTF16(std::uint64_t position, std::uint64_t count, std::string& text)
     {
         // Each 16-bit unit becomes at most three bytes of UTF-8.
-        if (!fits(position, count, 2, "a string") || !charge(3 * count))
+        if (!fits(position, count, 2, "a string") || !charge(FNPropertyListBudget::stringCost(3 * count)))
             return false;
-        std::string text;
+        text.clear();
         text.reserve(count);
         const std::uint8_t* units = data_.data() + position;
         for (std::uint64_t i = 0; i < count; ++i) {
@@ -492,23 +705,8 @@ private:
                 code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
                 ++i;
             }
-            if (code < 0x80) {
-                text += static_cast<char>(code);
-            } else if (code < 0x800) {
-                text += static_cast<char>(0xC0 | (code >> 6));
-                text += static_cast<char>(0x80 | (code & 0x3F));
-            } else if (code < 0x10000) {
-                text += static_cast<char>(0xE0 | (code >> 12));
-                text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-                text += static_cast<char>(0x80 | (code & 0x3F));
-            } else {
-                text += static_cast<char>(0xF0 | (code >> 18));
-                text += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-                text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-                text += static_cast<char>(0x80 | (code & 0x3F));
-            }
+            FNAppendUTF8(text, code);
         }
-        out = FNValue(std::move(text));
         return true;
     }
 
@@ -518,58 +716,86 @@ private:
         if (index >= objectCount_)
             return fail(FNFormat("a reference to object %llu, past the %llu objects",
                                  static_cast<unsigned long long>(index), static_cast<unsigned long long>(objectCount_)));
-        if (onPath_[index])
-            return fail(FNFormat("object %llu contains itself", static_cast<unsigned long long>(index)));
         return true;
     }
 
+    template <typename Emit>
     bool readContainer(std::uint64_t index, std::uint64_t position, std::uint8_t marker, std::uint64_t count, int depth,
-                       FNValue& out)
+                       Emit& emit)
     {
         const bool isArray = (marker & 0xF0) == kArray;
+        // Only containers can lead back to themselves.
+        if (onPath_[index])
+            return fail(FNFormat("object %llu contains itself", static_cast<unsigned long long>(index)));
         if (depth >= kFNPropertyListMaximumDepth)
             return fail(FNFormat("containers nest deeper than %d", kFNPropertyListMaximumDepth));
-        const std::uint64_t references = isArray ? count : 2 * count;
-        if (!fits(position, count, isArray ? referenceSize_ : 2 * referenceSize_, isArray ? "an array" : "a dictionary") ||
-            !charge(16 * references))
+        if (!fits(position, count, isArray ? referenceSize_ : 2 * referenceSize_, isArray ? "an array" : "a dictionary"))
+            return false;
+        // Each item is charged again wherever the container is referenced: what is read is a tree.
+        const std::uint64_t itemCost = isArray ? FNPropertyListBudget::kValueCost : FNPropertyListBudget::kEntryCost;
+        if (!charge(FNPropertyListBudget::kContainerCost) || (count > 0 && !charge(count * itemCost)))
             return false;
         onPath_[index] = true;
-        const bool read = isArray ? readArray(position, count, depth, out) : readDictionary(position, count, depth, out);
+        bool read;
+        if (isArray) {
+            FNValue::Array items;
+            read = readArray(position, count, depth, items);
+            if (read)
+                emit(std::move(items));
+        } else {
+            FNValue::Dictionary entries;
+            read = readDictionary(position, count, depth, entries);
+            if (read)
+                emit(std::move(entries));
+        }
         onPath_[index] = false;
         return read;
     }
 
-    bool readArray(std::uint64_t position, std::uint64_t count, int depth, FNValue& out)
+    bool readArray(std::uint64_t position, std::uint64_t count, int depth, FNValue::Array& items)
     {
-        FNValue::Array items(count);
+        items.reserve(count);
+        auto emit = [&](auto&&... value) { items.emplace_back(std::forward<decltype(value)>(value)...); };
         for (std::uint64_t i = 0; i < count; ++i) {
             std::uint64_t child;
-            if (!reference(position + i * referenceSize_, child) || !readObject(child, depth + 1, items[i]))
+            if (!reference(position + i * referenceSize_, child) || !readObject(child, depth + 1, emit))
                 return false;
         }
-        out = FNValue(std::move(items));
         return true;
     }
 
-    bool readDictionary(std::uint64_t position, std::uint64_t count, int depth, FNValue& out)
+    bool readKey(std::uint64_t position, std::string_view& key)
     {
-        FNValue::Dictionary entries;
+        std::uint64_t keyIndex, offset;
+        if (!reference(position, keyIndex) || !offsetOf(keyIndex, offset))
+            return false;
+        const std::uint8_t marker = data_[offset];
+        if ((marker & 0xF0) != kASCIIString && (marker & 0xF0) != kUTF16String)
+            return fail(FNFormat("a dictionary key (object %llu) is not a string",
+                                 static_cast<unsigned long long>(keyIndex)));
+        return readString(offset + 1, marker, key);
+    }
+
+    bool readDictionary(std::uint64_t position, std::uint64_t count, int depth, FNValue::Dictionary& entries)
+    {
+        std::string key; // a copy: reading the value may replace the text it was read into
+        auto emit = [&](auto&&... value) {
+            entries.emplace_hint(entries.end(), std::piecewise_construct, std::forward_as_tuple(std::move(key)),
+                                 std::forward_as_tuple(std::forward<decltype(value)>(value)...));
+        };
         for (std::uint64_t i = 0; i < count; ++i) {
-            std::uint64_t keyIndex, valueIndex;
-            FNValue key, value;
-            if (!reference(position + i * referenceSize_, keyIndex) || !readObject(keyIndex, depth + 1, key))
+            std::string_view text;
+            if (!readKey(position + i * referenceSize_, text))
                 return false;
-            if (!key.isString())
-                return fail(FNFormat("a dictionary key (object %llu) is not a string",
-                                     static_cast<unsigned long long>(keyIndex)));
+            // Keys written in order go straight to the end of the tree; others are looked up.
+            if (!entries.empty() && !(entries.rbegin()->first < text) && entries.find(text) != entries.end())
+                return fail(FNFormat("the key \"%s\" appears twice", std::string(text)));
+            key.assign(text);
+            std::uint64_t valueIndex;
             if (!reference(position + (count + i) * referenceSize_, valueIndex) ||
-                !readObject(valueIndex, depth + 1, value))
+                !readObject(valueIndex, depth + 1, emit))
                 return false;
-            auto [where, inserted] = entries.try_emplace(*key.asString(), std::move(value));
-            if (!inserted)
-                return fail(FNFormat("the key \"%s\" appears twice", where->first));
         }
-        out = FNValue(std::move(entries));
         return true;
     }
 
@@ -580,7 +806,8 @@ private:
     std::uint64_t objectCount_ = 0;
     std::uint64_t topObject_ = 0;
     std::uint64_t tableOffset_ = 0;
-    std::uint64_t budget_ = 0;
+    FNPropertyListBudget budget_;
+    std::string decoded_; // the last UTF-16 string read, as UTF-8
     // The containers being read, from the top down to the current one: a reference back into
     // them is a cycle.
     std::vector<bool> onPath_;
@@ -590,7 +817,10 @@ private:
 
 std::optional<FNData> FNBinaryPropertyListWrite(const FNValue& propertyList, std::string* error)
 {
-    return BinaryWriter(error).write(propertyList);
+    thread_local BinaryWriterScratch scratch;
+    std::optional<FNData> data = BinaryWriter(scratch, error).write(propertyList);
+    scratch.trim();
+    return data;
 }
 
 std::optional<FNValue> FNBinaryPropertyListRead(std::span<const std::uint8_t> data, std::string* error)

@@ -1,6 +1,7 @@
 #include "foundation/FNBundle.h"
 
 #include "foundation/FNDevice.h"
+#include "foundation/FNFileIO.h"
 #include "foundation/FNFileManager.h"
 #include "foundation/FNFormat.h"
 #include "foundation/FNLocale.h"
@@ -8,6 +9,7 @@
 #include "foundation/FNPropertyListSerialization.h"
 
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 
@@ -194,17 +196,38 @@ std::vector<std::string> FNBundle::pathsForResourcesOfTypeInDirectory(const std:
     return paths;
 }
 
+void FNBundle::listFolder() const
+{
+    if (names_)
+        return;
+    names_.emplace();
+    localizations_.emplace();
+    const std::string extension = kLocalizationExtension;
+    const auto entries = FNFileManager::defaultManager()->entriesOfDirectoryAtPath(path_);
+    if (!entries)
+        return;
+    for (const FNDirectoryEntry& entry : *entries) {
+        names_->push_back(entry.name);
+        // The listing tells a folder; only a link is followed to see what it leads to.
+        if (hasExtension(entry.name, extension) &&
+            (entry.type == FNFileType::Directory ||
+             (entry.type == FNFileType::SymbolicLink && isDirectoryAt(FNPathByAppendingComponent(path_, entry.name)))))
+            localizations_->push_back(entry.name.substr(0, entry.name.size() - extension.size()));
+    }
+}
+
 std::vector<std::string> FNBundle::localizations() const
 {
     std::lock_guard lock(mutex_);
-    if (!localizations_) {
-        localizations_.emplace();
-        const std::string extension = kLocalizationExtension;
-        for (const std::string& name : namesIn(path_))
-            if (hasExtension(name, extension) && isDirectoryAt(FNPathByAppendingComponent(path_, name)))
-                localizations_->push_back(name.substr(0, name.size() - extension.size()));
-    }
+    listFolder();
     return *localizations_;
+}
+
+bool FNBundle::containsItemNamed(std::string_view name) const
+{
+    std::lock_guard lock(mutex_);
+    listFolder();
+    return std::binary_search(names_->begin(), names_->end(), name);
 }
 
 std::vector<std::string> FNBundle::preferredLocalizationsFromArrayForPreferences(
@@ -241,6 +264,13 @@ std::vector<std::string> FNBundle::preferredLocalizations() const
             return *preferredLocalizations_;
     }
     const std::vector<std::string> available = localizations();
+    // A bundle without localizations has nothing to choose from; the languages are not even read.
+    std::vector<std::string> search;
+    if (available.empty()) {
+        std::lock_guard lock(mutex_);
+        preferredLocalizations_.emplace();
+        return search;
+    }
     std::optional<std::vector<std::string>> languages;
     {
         std::lock_guard lock(mutex_);
@@ -248,9 +278,9 @@ std::vector<std::string> FNBundle::preferredLocalizations() const
     }
     if (!languages)
         languages = FNLocale::preferredLanguages().value_or(std::vector<std::string>{});
-    std::vector<std::string> search = preferredLocalizationsFromArrayForPreferences(available, *languages);
-    const std::string* region = infoDictionary()[kFCBundleDevelopmentRegionKey].asString();
-    for (const std::string& fallback : {region && !region->empty() ? *region : std::string("en"), std::string("Base")})
+    search = preferredLocalizationsFromArrayForPreferences(available, *languages);
+    const std::string region = infoDictionary()[kFCBundleDevelopmentRegionKey].stringValue();
+    for (const std::string& fallback : {region.empty() ? std::string("en") : region, std::string("Base")})
         if (std::find(available.begin(), available.end(), fallback) != available.end() &&
             std::find(search.begin(), search.end(), fallback) == search.end())
             search.push_back(fallback);
@@ -283,14 +313,17 @@ const FNValue& FNBundle::stringsTable(const std::string& localization, const std
 FNValue FNBundle::readDictionary(const std::string& relativePath) const
 {
     const std::string path = FNPathByAppendingComponent(path_, relativePath);
-    if (!FNFileManager::defaultManager()->fileExistsAtPath(path))
-        return FNValue::dictionary();
     std::string error;
-    std::optional<FNValue> value = FNPropertyListSerialization::propertyListWithContentsOfFile(path, nullptr, &error);
+    // One open tells a missing file (no table) from a bad one.
+    std::optional<FNData> data = FNDataWithContentsOfFile(path, &error);
+    if (!data && errno == ENOENT)
+        return FNValue::dictionary();
+    std::optional<FNValue> value =
+        data ? FNPropertyListSerialization::propertyListWithData(*data, nullptr, &error) : std::nullopt;
     if (value && value->isDictionary())
         return *value;
     FNLogError("%@ of bundle %@ is unusable: %@", relativePath, path_,
-               value ? std::string("it holds no dictionary") : error);
+               value ? std::string("it holds no dictionary") : FNLogQuoted(error));
     return FNValue::dictionary();
 }
 

@@ -62,8 +62,11 @@ public:
     std::vector<std::string> pathsForResourcesOfTypeInDirectory(const std::string& type,
                                                                 const std::string& subdirectory) const;
 
-    // The languages of the bundle's ".lproj" folders, sorted.
+    // The languages of the bundle's ".lproj" folders, sorted by folder name.
     std::vector<std::string> localizations() const;
+    // Whether the bundle's folder holds an item of that name, as its listing (made once, with the
+    // localizations) shows; a caller skips opening files the bundle does not have.
+    bool containsItemNamed(std::string_view name) const;
     // The localizations to search, best first: those matching the first preferred language the
     // bundle has, then the development region and "Base" when the bundle has them. Chosen once,
     // on first use (the shell starts again when the languages change).
@@ -82,6 +85,8 @@ public:
 
 private:
     bool isInside(const std::string& path) const;
+    // Lists the bundle's folder once, for its names and localizations; with the mutex held.
+    void listFolder() const;
     // Directories to search for resources, in order.
     std::vector<std::string> resourceDirectories(const std::string& subdirectory) const;
     const FNValue& stringsTable(const std::string& localization, const std::string& table) const;
@@ -92,6 +97,7 @@ private:
     mutable std::mutex mutex_;
     // Read on first use: a bundle does not change while it is installed.
     mutable std::optional<FNValue> info_;
+    mutable std::optional<std::vector<std::string>> names_;
     mutable std::optional<std::vector<std::string>> localizations_;
     mutable std::optional<std::vector<std::string>> preferredLocalizations_;
     std::optional<std::vector<std::string>> preferredLanguages_;

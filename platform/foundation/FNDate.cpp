@@ -2,10 +2,15 @@
 
 #include "foundation/FNClock.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 namespace {
+
+// The years the text form reads.
+constexpr long long kEarliestYear = -9999;
+constexpr long long kLatestYear = 99999;
 
 // Days from 1970-01-01 to the given civil date (proleptic Gregorian), after Howard Hinnant.
 long long daysFromCivil(long long y, unsigned m, unsigned d)
@@ -44,7 +49,11 @@ std::string FNDate::iso8601String() const
     const double unix = std::floor(timeIntervalSince1970());
     if (!std::isfinite(unix))
         return "0001-01-01T00:00:00Z";
-    long long seconds = static_cast<long long>(unix);
+    // Any finite date can be held (a binary property list may carry one), but the text only says
+    // the years it reads back: a date beyond them is said as the nearest one it can say.
+    static const double earliest = static_cast<double>(daysFromCivil(kEarliestYear, 1, 1) * 86400);
+    static const double latest = static_cast<double>(daysFromCivil(kLatestYear, 12, 31) * 86400 + 86399);
+    long long seconds = static_cast<long long>(std::clamp(unix, earliest, latest));
     long long days = seconds / 86400;
     long long rest = seconds % 86400;
     if (rest < 0) {
@@ -70,8 +79,8 @@ bool FNDate::fromISO8601String(const std::string& text, FNDate& out)
                     &consumed) != 7 ||
         zone != 'Z' || static_cast<size_t>(consumed) != text.size())
         return false;
-    if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 60 || year < -9999 ||
-        year > 99999)
+    if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 60 ||
+        year < kEarliestYear || year > kLatestYear)
         return false;
     const long long days = daysFromCivil(year, month, day);
     out = withTimeIntervalSince1970(static_cast<double>(days * 86400 + hour * 3600 + minute * 60 + second));

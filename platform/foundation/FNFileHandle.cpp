@@ -31,11 +31,8 @@ FNFileHandle::~FNFileHandle()
 
 std::shared_ptr<FNFileHandle> FNFileHandle::fileHandleForWritingAtPath(const std::string& devicePath)
 {
-    const std::optional<std::string> hostPath = FNDevice::hostPath(devicePath);
-    if (!hostPath)
-        return nullptr;
     // No O_CREAT: a missing file stays missing. Non-blocking so a FIFO at the path cannot hang us.
-    const int descriptor = ::open(hostPath->c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    const int descriptor = FNDevice::open(devicePath, O_WRONLY | O_NOCTTY | O_NONBLOCK).release();
     if (descriptor < 0)
         return nullptr;
     struct stat status {};

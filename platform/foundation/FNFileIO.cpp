@@ -1,6 +1,7 @@
 #include "foundation/FNFileIO.h"
 
 #include "foundation/FNDevice.h"
+#include "foundation/FNFileDescriptor.h"
 #include "foundation/FNFormat.h"
 
 #include <atomic>
@@ -24,42 +25,24 @@ bool fail(std::string* error, std::string message)
     return false;
 }
 
+// Why a device path could not be opened; the device's refusals read as such.
 std::string errnoText(int number)
 {
+    if (number == EXDEV || number == ENODEV)
+        return "not a path on the device";
     return std::system_category().message(number);
 }
 
-// Closes the descriptor when it goes out of scope.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-    // Closes now and reports the error close gives, which for a written file can be the write's.
-    int close()
-    {
-        const int result = ::close(fd_);
-        fd_ = -1;
-        return result;
-    }
+// Non-blocking so that a FIFO planted at the path cannot hang the open.
+constexpr int kReadFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
 
-private:
-    int fd_;
-};
-
-std::optional<FNData> readFile(const std::string& hostPath, const std::string& shownPath, std::string* error,
-                               std::size_t maxBytes)
+std::optional<FNData> readFile(const FNFileDescriptor& file, const std::string& shownPath, std::string* error,
+                               std::size_t maxBytes, FNDate* modificationDate = nullptr)
 {
-    // Non-blocking so that a FIFO planted at the path cannot hang the open.
-    Descriptor file(::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-    if (file.get() < 0) {
-        fail(error, FNFormat("Could not read %s: %s", shownPath, errnoText(errno)));
+    if (!file) {
+        const int number = errno;
+        fail(error, FNFormat("Could not read %s: %s", shownPath, errnoText(number)));
+        errno = number; // callers tell a missing file from others by it
         return std::nullopt;
     }
     struct stat status {};
@@ -69,13 +52,18 @@ std::optional<FNData> readFile(const std::string& hostPath, const std::string& s
     }
     if (!S_ISREG(status.st_mode)) {
         fail(error, FNFormat("Could not read %s: not a regular file", shownPath));
+        errno = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
         return std::nullopt;
     }
     if (static_cast<std::uint64_t>(status.st_size) > maxBytes) {
         fail(error, FNFormat("Could not read %s: %lld bytes is more than the %zu allowed", shownPath,
                              static_cast<long long>(status.st_size), maxBytes));
+        errno = EFBIG;
         return std::nullopt;
     }
+    if (modificationDate)
+        *modificationDate = FNDate::withTimeIntervalSince1970(static_cast<double>(status.st_mtim.tv_sec) +
+                                                              status.st_mtim.tv_nsec / 1e9);
     FNData data(static_cast<std::size_t>(status.st_size));
     std::size_t length = 0;
     for (;;) {
@@ -86,6 +74,7 @@ std::optional<FNData> readFile(const std::string& hostPath, const std::string& s
                 const ssize_t extra = ::read(file.get(), &probe, 1);
                 if (extra > 0) {
                     fail(error, FNFormat("Could not read %s: more than the %zu bytes allowed", shownPath, maxBytes));
+                    errno = EFBIG;
                     return std::nullopt;
                 }
                 if (extra < 0 && errno == EINTR)
@@ -104,6 +93,9 @@ std::optional<FNData> readFile(const std::string& hostPath, const std::string& s
         if (count == 0)
             break;
         length += static_cast<std::size_t>(count);
+        // What fstat told is read: the file as it stood then, without one more read to find its end.
+        if (length == static_cast<std::size_t>(status.st_size) && length > 0)
+            break;
     }
     data.resize(length);
     return data;
@@ -132,20 +124,16 @@ std::string temporaryName(const std::string& name)
                     static_cast<unsigned long long>(generator()));
 }
 
-bool writeFile(const FNData& data, const std::string& hostPath, const std::string& shownPath, std::string* error)
+// Everything happens relative to the open directory, so a directory swapped meanwhile cannot send
+// the temporary file and the rename to different places.
+bool writeFile(const FNData& data, const FNFileDescriptor& folder, const std::string& name,
+               const std::string& shownPath, std::string* error)
 {
-    const std::size_t slash = hostPath.rfind('/');
-    const std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : hostPath.substr(0, slash);
-    const std::string name = slash == std::string::npos ? hostPath : hostPath.substr(slash + 1);
-    if (name.empty() || name == "." || name == "..")
-        return fail(error, FNFormat("Could not write %s: not a file path", shownPath));
-
-    // Everything below happens relative to the directory, so a directory swapped meanwhile cannot
-    // send the temporary file and the rename to different places.
-    Descriptor folder(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.get() < 0)
+    if (!folder)
         return fail(error, FNFormat("Could not write %s: its directory cannot be opened: %s", shownPath,
                                     errnoText(errno)));
+    if (name.empty() || name == "." || name == "..")
+        return fail(error, FNFormat("Could not write %s: not a file path", shownPath));
 
     std::string temporary;
     int fd = -1;
@@ -159,7 +147,7 @@ bool writeFile(const FNData& data, const std::string& hostPath, const std::strin
     if (fd < 0)
         return fail(error, FNFormat("Could not write %s: no free temporary name", shownPath));
 
-    Descriptor file(fd);
+    FNFileDescriptor file(fd);
     auto abandon = [&](const char* step) {
         const std::string reason = errnoText(errno);
         ::unlinkat(folder.get(), temporary.c_str(), 0);
@@ -181,31 +169,34 @@ bool writeFile(const FNData& data, const std::string& hostPath, const std::strin
 
 } // namespace
 
-std::optional<FNData> FNDataWithContentsOfFile(const std::string& devicePath, std::string* error, std::size_t maxBytes)
+std::optional<FNData> FNDataWithContentsOfFile(const std::string& devicePath, std::string* error, std::size_t maxBytes,
+                                               FNDate* modificationDate)
 {
-    std::optional<std::string> hostPath = FNDevice::hostPath(devicePath);
-    if (!hostPath) {
-        fail(error, FNFormat("Could not read %s: not a path on the device", devicePath));
-        return std::nullopt;
-    }
-    return readFile(*hostPath, devicePath, error, maxBytes);
+    return readFile(FNDevice::open(devicePath, kReadFlags), devicePath, error, maxBytes, modificationDate);
 }
 
 std::optional<FNData> FNDataWithContentsOfFileAtHostPath(const std::string& hostPath, std::string* error,
                                                          std::size_t maxBytes)
 {
-    return readFile(hostPath, hostPath, error, maxBytes);
+    return readFile(FNFileDescriptor(::open(hostPath.c_str(), kReadFlags)), hostPath, error, maxBytes);
 }
 
 bool FNDataWriteToFile(const FNData& data, const std::string& devicePath, std::string* error)
 {
-    std::optional<std::string> hostPath = FNDevice::hostPath(devicePath);
-    if (!hostPath)
+    std::optional<FNDeviceEntry> entry = FNDevice::openEntry(devicePath, O_RDONLY);
+    if (!entry && !FNNormalizedAbsolutePath(devicePath))
         return fail(error, FNFormat("Could not write %s: not a path on the device", devicePath));
-    return writeFile(data, *hostPath, devicePath, error);
+    if (!entry)
+        return fail(error, FNFormat("Could not write %s: its directory cannot be opened: %s", devicePath,
+                                    errnoText(errno)));
+    return writeFile(data, entry->directory, entry->name, devicePath, error);
 }
 
 bool FNDataWriteToFileAtHostPath(const FNData& data, const std::string& hostPath, std::string* error)
 {
-    return writeFile(data, hostPath, hostPath, error);
+    const std::size_t slash = hostPath.rfind('/');
+    const std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : hostPath.substr(0, slash);
+    const std::string name = slash == std::string::npos ? hostPath : hostPath.substr(slash + 1);
+    return writeFile(data, FNFileDescriptor(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)), name,
+                     hostPath, error);
 }

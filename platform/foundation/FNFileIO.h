@@ -1,21 +1,27 @@
 #pragma once
 
+#include "foundation/FNDate.h"
 #include "foundation/FNValue.h"
 
 #include <cstddef>
 #include <optional>
 #include <string>
 
-// Whole-file reading and atomic writing. The plain functions take device paths (mapped through
-// FNDevice::hostPath; a path that does not map fails); the ...AtHostPath ones are for callers that
-// already own a host path. Failures return nothing or false and, when asked, a sentence saying why.
+// Whole-file reading and atomic writing. The plain functions take device paths, opened through
+// FNDevice (resolved beneath the device directory; a path that leads outside fails); the
+// ...AtHostPath ones are for host system paths outside any device, named as such by their callers
+// (the daemon's published files, files under /proc). Failures return nothing or false and, when
+// asked, a sentence saying why.
 
 inline constexpr std::size_t kFNDataDefaultMaxBytes = 64 * 1024 * 1024;
 
-// The contents of a regular file; fails for a missing file, a directory or other non-regular file,
-// or a file larger than maxBytes.
+// The contents of a regular file; fails for a missing file (errno ENOENT), a directory or other
+// non-regular file (EISDIR, EINVAL), a file larger than maxBytes (EFBIG) or a path that leads out of
+// the device (EXDEV). When asked, the modification date of what was read (a link's target) comes
+// from the same open, so a caller needs no separate look at the file.
 std::optional<FNData> FNDataWithContentsOfFile(const std::string& devicePath, std::string* error = nullptr,
-                                               std::size_t maxBytes = kFNDataDefaultMaxBytes);
+                                               std::size_t maxBytes = kFNDataDefaultMaxBytes,
+                                               FNDate* modificationDate = nullptr);
 std::optional<FNData> FNDataWithContentsOfFileAtHostPath(const std::string& hostPath, std::string* error = nullptr,
                                                          std::size_t maxBytes = kFNDataDefaultMaxBytes);
 

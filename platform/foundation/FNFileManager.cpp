@@ -1,19 +1,18 @@
 #include "foundation/FNFileManager.h"
 
 #include "foundation/FNDevice.h"
+#include "foundation/FNFileDescriptor.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
-#include <filesystem>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
-
-namespace fs = std::filesystem;
+#include <vector>
 
 namespace {
 
@@ -23,105 +22,224 @@ bool isInside(const std::string& path, const std::string& root)
            (path.size() > root.size() && path.compare(0, root.size(), root) == 0 && path[root.size()] == '/');
 }
 
-std::optional<std::string> realPath(const std::string& hostPath)
+// The file manager's error for a device path that failed to open: EPERM for one that does not map or
+// leads out of the device, errno otherwise.
+bool failOpening(FNError* error, const std::string& devicePath, int number, const std::string& what)
 {
-    char* real = ::realpath(hostPath.c_str(), nullptr);
-    if (!real)
-        return std::nullopt;
-    std::string result(real);
-    std::free(real);
-    return result;
+    if (number == EXDEV || number == EINVAL || number == ENODEV)
+        return FNSetError(error, {kFNPOSIXErrorDomain, EPERM, "'" + devicePath + "' is not a path on the device"});
+    if (number == ELOOP)
+        return FNSetError(error, {kFNPOSIXErrorDomain, EPERM, "'" + devicePath + "' goes through a symbolic link"});
+    return FNSetError(error, FNError::posix(number, what));
 }
 
-// The real path of the deepest part of the host path that exists; what does not exist yet cannot
-// lead anywhere.
-std::optional<std::string> realPathOfExistingPart(std::string hostPath)
+// The entry a path names, with its directory open; the device root itself has no entry.
+std::optional<FNDeviceEntry> entryFor(const std::string& devicePath, FNError* error, const std::string& what,
+                                      int directoryFlags = O_PATH)
 {
-    struct stat status;
-    while (::lstat(hostPath.c_str(), &status) != 0) {
-        if ((errno != ENOENT && errno != ENOTDIR) || hostPath == "/")
-            return std::nullopt;
-        hostPath = FNPathByDeletingLastComponent(hostPath);
+    std::optional<std::string> normalized = FNNormalizedAbsolutePath(devicePath);
+    if (normalized && *normalized == "/") {
+        FNSetError(error, {kFNPOSIXErrorDomain, EPERM, "'" + devicePath + "' is the device itself"});
+        return std::nullopt;
     }
-    return realPath(hostPath);
+    std::optional<FNDeviceEntry> entry = FNDevice::openEntry(devicePath, directoryFlags);
+    if (!entry)
+        failOpening(error, devicePath, errno, what);
+    return entry;
 }
 
-enum class Reach {
-    Item,   // the entry itself: a final symbolic link is not followed
-    Target, // what the entry leads to
-};
-
-// The host path of a device path, once it is certain that reaching it stays inside the device.
-std::optional<std::string> confinedHostPath(const std::string& devicePath, Reach reach, FNError* error)
+std::optional<struct stat> statAt(int directory, const std::string& name)
 {
-    std::optional<std::string> host = FNDevice::hostPath(devicePath);
-    if (!host) {
-        FNSetError(error, {kFNPOSIXErrorDomain, EPERM, "'" + devicePath + "' is not a path on the device"});
+    struct stat status {};
+    if (::fstatat(directory, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
         return std::nullopt;
-    }
-    std::optional<std::string> root = realPath(FNDevice::rootPath());
-    if (!root) {
-        FNSetError(error, FNError::posix(errno, "The device directory " + FNDevice::rootPath() + " is unusable"));
-        return std::nullopt;
-    }
-    const bool isRoot = *host == FNDevice::rootPath();
-    std::optional<std::string> reached =
-        realPathOfExistingPart(reach == Reach::Target || isRoot ? *host : FNPathByDeletingLastComponent(*host));
-    if (!reached) {
-        FNSetError(error, FNError::posix(errno, "Cannot resolve '" + devicePath + "'"));
-        return std::nullopt;
-    }
-    if (!isInside(*reached, *root)) {
-        FNSetError(error, {kFNPOSIXErrorDomain, EPERM, "'" + devicePath + "' leads outside the device"});
-        return std::nullopt;
-    }
-    return host;
-}
-
-bool refuseRoot(const std::string& host, const std::string& devicePath, FNError* error)
-{
-    if (host != FNDevice::rootPath())
-        return false;
-    FNSetError(error, {kFNPOSIXErrorDomain, EPERM, "'" + devicePath + "' is the device itself"});
-    return true;
-}
-
-bool exists(const std::string& host)
-{
-    struct stat status;
-    return ::lstat(host.c_str(), &status) == 0;
+    return status;
 }
 
 // Renames without replacing what is at the destination; 0 or an errno.
-int renameWithoutReplacing(const std::string& from, const std::string& to)
+int renameWithoutReplacing(int fromDirectory, const std::string& from, int toDirectory, const std::string& to)
 {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+    if (::renameat2(fromDirectory, from.c_str(), toDirectory, to.c_str(), RENAME_NOREPLACE) == 0)
         return 0;
     if (errno != EINVAL && errno != ENOSYS)
         return errno;
     // The file system cannot refuse by itself.
-    if (exists(to))
+    if (statAt(toDirectory, to))
         return EEXIST;
-    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+    return ::renameat(fromDirectory, from.c_str(), toDirectory, to.c_str()) == 0 ? 0 : errno;
 }
 
-bool copyHostItem(const std::string& from, const std::string& to, const std::string& fromName,
-                  const std::string& toName, FNError* error)
+FNFileType typeOf(mode_t mode)
 {
-    const std::string what = "Cannot copy '" + fromName + "' to '" + toName + "'";
-    if (exists(to))
-        return FNSetError(error, FNError::posix(EEXIST, what));
-    if (isInside(to, from))
-        return FNSetError(error, FNError::posix(EINVAL, what));
+    return S_ISREG(mode)   ? FNFileType::Regular
+           : S_ISDIR(mode) ? FNFileType::Directory
+           : S_ISLNK(mode) ? FNFileType::SymbolicLink
+                           : FNFileType::Other;
+}
+
+// The entries of the directory, which it takes over and closes, sorted by name; read straight from
+// the kernel, as one listing is done for every bundle. What each entry is comes with the listing; only
+// where the file system does not tell is the entry itself looked at, never followed.
+std::vector<FNDirectoryEntry> entriesIn(FNFileDescriptor directory)
+{
+    std::vector<FNDirectoryEntry> entries;
+    alignas(8) char buffer[16384];
+    for (;;) {
+        const long count = ::syscall(SYS_getdents64, directory.get(), buffer, sizeof buffer);
+        if (count <= 0)
+            break;
+        for (long offset = 0; offset < count;) {
+            const auto* entry = reinterpret_cast<const struct dirent64*>(buffer + offset);
+            offset += entry->d_reclen;
+            const std::string_view name(entry->d_name);
+            if (name == "." || name == "..")
+                continue;
+            FNFileType type = entry->d_type == DT_REG   ? FNFileType::Regular
+                              : entry->d_type == DT_DIR ? FNFileType::Directory
+                              : entry->d_type == DT_LNK ? FNFileType::SymbolicLink
+                                                        : FNFileType::Other;
+            if (entry->d_type == DT_UNKNOWN) {
+                struct stat status {};
+                if (::fstatat(directory.get(), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0)
+                    type = typeOf(status.st_mode);
+            }
+            entries.push_back({std::string(name), type});
+        }
+    }
+    std::sort(entries.begin(), entries.end(),
+              [](const FNDirectoryEntry& a, const FNDirectoryEntry& b) { return a.name < b.name; });
+    return entries;
+}
+
+std::vector<std::string> namesIn(FNFileDescriptor directory)
+{
+    std::vector<std::string> names;
+    for (FNDirectoryEntry& entry : entriesIn(std::move(directory)))
+        names.push_back(std::move(entry.name));
+    return names;
+}
+
+// Removes the entry and, for a directory, everything in it; links are removed, never entered.
+// 0 or an errno.
+int removeAt(int directory, const std::string& name)
+{
+    if (::unlinkat(directory, name.c_str(), 0) == 0)
+        return 0;
+    if (errno != EISDIR && errno != EPERM)
+        return errno;
+    FNFileDescriptor inner(::openat(directory, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!inner)
+        return errno == ELOOP || errno == ENOTDIR ? EPERM : errno;
+    int failure = 0;
+    FNFileDescriptor listing(::openat(inner.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    for (const std::string& child : namesIn(std::move(listing)))
+        if (const int result = removeAt(inner.get(), child); result != 0 && failure == 0)
+            failure = result;
+    if (failure != 0)
+        return failure;
+    return ::unlinkat(directory, name.c_str(), AT_REMOVEDIR) == 0 ? 0 : errno;
+}
+
+// Copies the entry into the directory under the name; links are copied as links. 0 or an errno.
+int copyAt(int fromDirectory, const std::string& from, int toDirectory, const std::string& to)
+{
+    const std::optional<struct stat> status = statAt(fromDirectory, from);
+    if (!status)
+        return errno;
+    if (S_ISLNK(status->st_mode)) {
+        std::string target(static_cast<std::size_t>(status->st_size) + 1, '\0');
+        const ssize_t length = ::readlinkat(fromDirectory, from.c_str(), target.data(), target.size());
+        if (length < 0)
+            return errno;
+        target.resize(static_cast<std::size_t>(length));
+        return ::symlinkat(target.c_str(), toDirectory, to.c_str()) == 0 ? 0 : errno;
+    }
+    if (S_ISDIR(status->st_mode)) {
+        FNFileDescriptor source(::openat(fromDirectory, from.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!source)
+            return errno;
+        if (::mkdirat(toDirectory, to.c_str(), status->st_mode & 07777) != 0)
+            return errno;
+        FNFileDescriptor destination(
+            ::openat(toDirectory, to.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!destination)
+            return errno;
+        for (const std::string& child :
+             namesIn(FNFileDescriptor(::openat(source.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC))))
+            if (const int failure = copyAt(source.get(), child, destination.get(), child); failure != 0)
+                return failure;
+        return 0;
+    }
+    if (!S_ISREG(status->st_mode))
+        return EINVAL;
+    FNFileDescriptor source(::openat(fromDirectory, from.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!source)
+        return errno;
+    FNFileDescriptor destination(
+        ::openat(toDirectory, to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                 status->st_mode & 0777));
+    if (!destination)
+        return errno;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t count = ::read(source.get(), buffer, sizeof buffer);
+        if (count < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (count == 0)
+            break;
+        for (ssize_t written = 0; written < count;) {
+            const ssize_t step =
+                ::write(destination.get(), buffer + written, static_cast<std::size_t>(count - written));
+            if (step < 0) {
+                if (errno == EINTR)
+                    continue;
+                return errno;
+            }
+            written += step;
+        }
+    }
+    return destination.close() == 0 ? 0 : errno;
+}
+
+// Copies whole or not at all: into a partial name beside the destination, then renamed into place.
+int copyWhole(int fromDirectory, const std::string& from, int toDirectory, const std::string& to)
+{
+    if (statAt(toDirectory, to))
+        return EEXIST;
     static std::atomic<unsigned> counter{0};
-    const std::string partial = to + ".partial-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
-    std::error_code code;
-    fs::copy(from, partial, fs::copy_options::recursive | fs::copy_options::copy_symlinks, code);
-    int failure = code ? code.value() : renameWithoutReplacing(partial, to);
+    const std::string partial = "." + to.substr(0, 200) + ".partial-" + std::to_string(::getpid()) + "-" +
+                                std::to_string(++counter);
+    int failure = copyAt(fromDirectory, from, toDirectory, partial);
     if (failure == 0)
-        return true;
-    fs::remove_all(partial, code);
-    return FNSetError(error, FNError::posix(failure, what));
+        failure = renameWithoutReplacing(toDirectory, partial, toDirectory, to);
+    if (failure != 0)
+        removeAt(toDirectory, partial);
+    return failure;
+}
+
+// Whether the directory the first entry names holds the second (or is it): one cannot be copied into itself.
+bool contains(int outerDirectory, const std::string& outerName, int innerDirectory)
+{
+    const std::optional<struct stat> outer = statAt(outerDirectory, outerName);
+    if (!outer || !S_ISDIR(outer->st_mode))
+        return false;
+    FNFileDescriptor walk(::openat(innerDirectory, ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    for (int depth = 0; walk && depth < 4096; ++depth) {
+        struct stat here {};
+        if (::fstat(walk.get(), &here) != 0)
+            return false;
+        if (here.st_dev == outer->st_dev && here.st_ino == outer->st_ino)
+            return true;
+        FNFileDescriptor up(::openat(walk.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+        struct stat above {};
+        if (!up || ::fstat(up.get(), &above) != 0 || (above.st_dev == here.st_dev && above.st_ino == here.st_ino))
+            return false;
+        walk = std::move(up);
+    }
+    return false;
 }
 
 } // namespace
@@ -135,49 +253,73 @@ std::shared_ptr<FNFileManager> FNFileManager::defaultManager()
 bool FNFileManager::createDirectoryAtPath(const std::string& path, bool withIntermediateDirectories,
                                           FNError* error) const
 {
-    std::optional<std::string> host = confinedHostPath(path, Reach::Target, error);
-    if (!host)
-        return false;
     const std::string what = "Cannot create the directory '" + path + "'";
-    if (!withIntermediateDirectories)
-        return ::mkdir(host->c_str(), 0755) == 0 || FNSetError(error, FNError::posix(errno, what));
-    std::error_code code;
-    fs::create_directories(*host, code);
-    if (code)
-        return FNSetError(error, FNError::posix(code.value(), what));
-    struct stat status;
-    if (::stat(host->c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
-        return FNSetError(error, FNError::posix(EEXIST, what));
+    std::optional<std::string> normalized = FNNormalizedAbsolutePath(path);
+    if (!normalized) {
+        FNDevice::open(path, O_PATH); // logs a path that climbs out
+        return failOpening(error, path, EXDEV, what);
+    }
+    if (!withIntermediateDirectories) {
+        std::optional<FNDeviceEntry> entry = entryFor(*normalized, error, what);
+        if (!entry)
+            return false;
+        return ::mkdirat(entry->directory.get(), entry->name.c_str(), 0755) == 0 ||
+               FNSetError(error, FNError::posix(errno, what));
+    }
+    // The deepest directory that exists, then each missing one made in the one above it, never
+    // through a link planted meanwhile.
+    std::vector<std::string> missing;
+    std::string existing = *normalized;
+    FNFileDescriptor directory;
+    for (;;) {
+        directory = FNDevice::open(existing, O_PATH | O_DIRECTORY);
+        if (directory)
+            break;
+        if (errno != ENOENT || existing == "/")
+            return failOpening(error, path, errno == ENOTDIR && existing == *normalized ? EEXIST : errno, what);
+        missing.push_back(FNLastPathComponent(existing));
+        existing = FNPathByDeletingLastComponent(existing);
+    }
+    for (auto name = missing.rbegin(); name != missing.rend(); ++name) {
+        if (::mkdirat(directory.get(), name->c_str(), 0755) != 0 && errno != EEXIST)
+            return FNSetError(error, FNError::posix(errno, what));
+        FNFileDescriptor next(::openat(directory.get(), name->c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!next)
+            return FNSetError(error, FNError::posix(errno == ENOTDIR || errno == ELOOP ? EEXIST : errno, what));
+        directory = std::move(next);
+    }
     return true;
 }
 
 std::optional<std::vector<std::string>> FNFileManager::contentsOfDirectoryAtPath(const std::string& path,
                                                                                  FNError* error) const
 {
-    std::optional<std::string> host = confinedHostPath(path, Reach::Target, error);
-    if (!host)
+    std::optional<std::vector<FNDirectoryEntry>> entries = entriesOfDirectoryAtPath(path, error);
+    if (!entries)
         return std::nullopt;
-    DIR* directory = ::opendir(host->c_str());
-    if (!directory) {
-        FNSetError(error, FNError::posix(errno, "Cannot list '" + path + "'"));
-        return std::nullopt;
-    }
     std::vector<std::string> names;
-    while (const dirent* entry = ::readdir(directory)) {
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..")
-            names.push_back(name);
-    }
-    ::closedir(directory);
-    std::sort(names.begin(), names.end());
+    names.reserve(entries->size());
+    for (FNDirectoryEntry& entry : *entries)
+        names.push_back(std::move(entry.name));
     return names;
+}
+
+std::optional<std::vector<FNDirectoryEntry>> FNFileManager::entriesOfDirectoryAtPath(const std::string& path,
+                                                                                  FNError* error) const
+{
+    FNFileDescriptor directory = FNDevice::open(path, O_RDONLY | O_DIRECTORY);
+    if (!directory) {
+        failOpening(error, path, errno, "Cannot list '" + path + "'");
+        return std::nullopt;
+    }
+    return entriesIn(std::move(directory));
 }
 
 bool FNFileManager::fileExistsAtPath(const std::string& path, bool* isDirectory) const
 {
-    std::optional<std::string> host = confinedHostPath(path, Reach::Target, nullptr);
-    struct stat status;
-    if (!host || ::stat(host->c_str(), &status) != 0)
+    FNFileDescriptor item = FNDevice::open(path, O_PATH);
+    struct stat status {};
+    if (!item || ::fstat(item.get(), &status) != 0)
         return false;
     if (isDirectory)
         *isDirectory = S_ISDIR(status.st_mode);
@@ -192,19 +334,20 @@ bool FNFileManager::isSymbolicLinkAtPath(const std::string& path) const
 
 std::optional<FNFileAttributes> FNFileManager::attributesOfItemAtPath(const std::string& path, FNError* error) const
 {
-    std::optional<std::string> host = confinedHostPath(path, Reach::Item, error);
-    if (!host)
+    // O_PATH with O_NOFOLLOW opens a final link itself, so one resolution describes the item.
+    FNFileDescriptor item = FNDevice::open(path, O_PATH | O_NOFOLLOW);
+    struct stat status {};
+    const std::string what = "Cannot read the attributes of '" + path + "'";
+    if (!item) {
+        failOpening(error, path, errno, what);
         return std::nullopt;
-    struct stat status;
-    if (::lstat(host->c_str(), &status) != 0) {
-        FNSetError(error, FNError::posix(errno, "Cannot read the attributes of '" + path + "'"));
+    }
+    if (::fstat(item.get(), &status) != 0) {
+        FNSetError(error, FNError::posix(errno, what));
         return std::nullopt;
     }
     FNFileAttributes attributes;
-    attributes.type = S_ISREG(status.st_mode)   ? FNFileType::Regular
-                      : S_ISDIR(status.st_mode) ? FNFileType::Directory
-                      : S_ISLNK(status.st_mode) ? FNFileType::SymbolicLink
-                                                : FNFileType::Other;
+    attributes.type = typeOf(status.st_mode);
     attributes.size = static_cast<std::uint64_t>(status.st_size);
     attributes.modificationDate = FNDate::withTimeIntervalSince1970(static_cast<double>(status.st_mtim.tv_sec) +
                                                                     status.st_mtim.tv_nsec / 1e9);
@@ -222,54 +365,84 @@ std::optional<FNDate> FNFileManager::modificationDateForPath(const std::string& 
 
 bool FNFileManager::moveItemAtPath(const std::string& from, const std::string& to, FNError* error) const
 {
-    std::optional<std::string> hostFrom = confinedHostPath(from, Reach::Item, error);
-    std::optional<std::string> hostTo = hostFrom ? confinedHostPath(to, Reach::Item, error) : std::nullopt;
-    if (!hostTo || refuseRoot(*hostFrom, from, error) || refuseRoot(*hostTo, to, error))
+    const std::string what = "Cannot move '" + from + "' to '" + to + "'";
+    std::optional<FNDeviceEntry> source = entryFor(from, error, what);
+    std::optional<FNDeviceEntry> destination = source ? entryFor(to, error, what) : std::nullopt;
+    if (!destination)
         return false;
-    const int failure = renameWithoutReplacing(*hostFrom, *hostTo);
-    return failure == 0 || FNSetError(error, FNError::posix(failure, "Cannot move '" + from + "' to '" + to + "'"));
+    const int failure =
+        renameWithoutReplacing(source->directory.get(), source->name, destination->directory.get(), destination->name);
+    return failure == 0 || FNSetError(error, FNError::posix(failure, what));
 }
 
 std::optional<std::string> FNFileManager::moveItemAsideAtPath(const std::string& path, const std::string& suffix,
                                                              FNError* error) const
 {
-    std::string aside = path + suffix;
-    for (int attempt = 1; fileExistsAtPath(aside) || isSymbolicLinkAtPath(aside); ++attempt)
-        aside = path + suffix + "-" + std::to_string(attempt);
-    if (!moveItemAtPath(path, aside, error))
+    const std::string what = "Cannot set '" + path + "' aside";
+    std::optional<FNDeviceEntry> entry = entryFor(path, error, what);
+    if (!entry)
         return std::nullopt;
-    return aside;
+    // The rename itself refuses a taken name, so nothing set aside before is ever replaced.
+    for (int attempt = 0; attempt < 10000; ++attempt) {
+        const std::string tail = suffix + (attempt == 0 ? std::string() : "-" + std::to_string(attempt));
+        const int failure =
+            renameWithoutReplacing(entry->directory.get(), entry->name, entry->directory.get(), entry->name + tail);
+        if (failure == 0)
+            return FNNormalizedAbsolutePath(path).value_or(path) + tail;
+        if (failure != EEXIST && failure != ENOTEMPTY) {
+            FNSetError(error, FNError::posix(failure, what));
+            return std::nullopt;
+        }
+    }
+    FNSetError(error, FNError::posix(EEXIST, what));
+    return std::nullopt;
 }
 
 bool FNFileManager::removeItemAtPath(const std::string& path, FNError* error) const
 {
-    std::optional<std::string> host = confinedHostPath(path, Reach::Item, error);
-    if (!host || refuseRoot(*host, path, error))
-        return false;
     const std::string what = "Cannot remove '" + path + "'";
-    if (!exists(*host))
-        return FNSetError(error, FNError::posix(errno, what));
-    // Removal walks directories without following links, so a link's target is never entered.
-    std::error_code code;
-    fs::remove_all(*host, code);
-    return !code || FNSetError(error, FNError::posix(code.value(), what));
+    std::optional<FNDeviceEntry> entry = entryFor(path, error, what);
+    if (!entry)
+        return false;
+    const int failure = removeAt(entry->directory.get(), entry->name);
+    return failure == 0 || FNSetError(error, FNError::posix(failure, what));
 }
 
 bool FNFileManager::copyItemAtPath(const std::string& from, const std::string& to, FNError* error) const
 {
-    std::optional<std::string> hostFrom = confinedHostPath(from, Reach::Item, error);
-    std::optional<std::string> hostTo = hostFrom ? confinedHostPath(to, Reach::Item, error) : std::nullopt;
-    if (!hostTo || refuseRoot(*hostTo, to, error))
+    const std::string what = "Cannot copy '" + from + "' to '" + to + "'";
+    std::optional<FNDeviceEntry> source = entryFor(from, error, what);
+    std::optional<FNDeviceEntry> destination = source ? entryFor(to, error, what) : std::nullopt;
+    if (!destination)
         return false;
-    return copyHostItem(*hostFrom, *hostTo, from, to, error);
+    if (!statAt(source->directory.get(), source->name))
+        return FNSetError(error, FNError::posix(errno, what));
+    if (statAt(destination->directory.get(), destination->name))
+        return FNSetError(error, FNError::posix(EEXIST, what));
+    if (contains(source->directory.get(), source->name, destination->directory.get()))
+        return FNSetError(error, FNError::posix(EINVAL, what));
+    const int failure =
+        copyWhole(source->directory.get(), source->name, destination->directory.get(), destination->name);
+    return failure == 0 || FNSetError(error, FNError::posix(failure, what));
 }
 
 bool FNFileManager::copyItemAtHostPath(const std::string& hostFrom, const std::string& hostTo, FNError* error) const
 {
     std::optional<std::string> from = FNNormalizedAbsolutePath(hostFrom);
     std::optional<std::string> to = FNNormalizedAbsolutePath(hostTo);
-    if (!from || !to)
-        return FNSetError(error, {kFNPOSIXErrorDomain, EINVAL, "Cannot copy '" + hostFrom + "' to '" + hostTo +
-                                                                   "': not absolute paths"});
-    return copyHostItem(*from, *to, hostFrom, hostTo, error);
+    const std::string what = "Cannot copy '" + hostFrom + "' to '" + hostTo + "'";
+    if (!from || !to || *from == "/" || *to == "/")
+        return FNSetError(error, {kFNPOSIXErrorDomain, EINVAL, what + ": not absolute paths"});
+    if (isInside(*to, *from))
+        return FNSetError(error, FNError::posix(EINVAL, what));
+    const auto openDirectory = [](const std::string& path) {
+        return FNFileDescriptor(::open(FNPathByDeletingLastComponent(path).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    };
+    FNFileDescriptor fromDirectory = openDirectory(*from);
+    FNFileDescriptor toDirectory = openDirectory(*to);
+    if (!fromDirectory || !toDirectory)
+        return FNSetError(error, FNError::posix(errno, what));
+    const int failure =
+        copyWhole(fromDirectory.get(), FNLastPathComponent(*from), toDirectory.get(), FNLastPathComponent(*to));
+    return failure == 0 || FNSetError(error, FNError::posix(failure, what));
 }

@@ -20,6 +20,12 @@ struct FNFileAttributes {
     std::uint32_t posixPermissions = 0;
 };
 
+// One entry of a directory; a symbolic link describes itself, not its target.
+struct FNDirectoryEntry {
+    std::string name;
+    FNFileType type = FNFileType::Other;
+};
+
 // Files and directories of the simulated device, named by device paths. A path that does not map
 // into the device, or that leads out of it through a symbolic link, fails with an error (code
 // EPERM) and nothing outside the device is touched. Errors are in the POSIX domain with errno codes.
@@ -33,6 +39,9 @@ public:
     // Names in the directory, sorted, without "." and "..".
     std::optional<std::vector<std::string>> contentsOfDirectoryAtPath(const std::string& path,
                                                                       FNError* error = nullptr) const;
+    // The same, each name with what it is, told by the one listing (no look at each entry).
+    std::optional<std::vector<FNDirectoryEntry>> entriesOfDirectoryAtPath(const std::string& path,
+                                                                          FNError* error = nullptr) const;
     // Follows a final symbolic link; one that leads out of the device counts as nothing.
     bool fileExistsAtPath(const std::string& path, bool* isDirectory = nullptr) const;
     bool isSymbolicLinkAtPath(const std::string& path) const;

@@ -3,6 +3,7 @@
 #include "foundation/FNDate.h"
 #include "foundation/FNFormat.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,7 +11,14 @@
 // The system log: standard error, and a file when one is set. A line is the message, nothing more.
 enum class FNLogLevel { Debug = 0, Info = 1, Default = 2, Error = 3, Fault = 4 };
 
+// Longer messages are cut there, so no outside input can make a line of any length.
+inline constexpr std::size_t kFNLogMaximumLineLength = 8192;
 void FNLogWrite(FNLogLevel level, std::string message);
+
+// Outside text (a name from a file, a path from a message) as a log line quotes it: whole when short,
+// else its first bytes (never a split character) and how long it was.
+inline constexpr std::size_t kFNLogQuotedPrefixLength = 256;
+std::string FNLogQuoted(std::string_view text, std::size_t limit = kFNLogQuotedPrefixLength);
 // One message the system log holds, as a query answers it.
 struct FNLogMessage {
     FNDate time;

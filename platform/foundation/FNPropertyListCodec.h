@@ -13,6 +13,50 @@
 // Containers nest at most this deep, in what is read and what is written.
 inline constexpr int kFNPropertyListMaximumDepth = 512;
 
+// What a reader may make in memory from its input. Each value made is charged what it really
+// takes (its slot, a container's block, a dictionary entry's node, the heap bytes of a string or
+// data) against a fixed multiple of the input's size, so that no input, however it shares or
+// nests, can stand for much more memory than it holds.
+class FNPropertyListBudget {
+public:
+    static constexpr std::uint64_t kBytesPerInputByte = 16;
+    static constexpr std::uint64_t kAllowance = 1 << 20;
+
+    // What the allocator adds to each block it hands out.
+    static constexpr std::uint64_t kAllocationOverhead = 16;
+    static constexpr std::uint64_t kValueCost = sizeof(FNValue);
+    // A container: the shared block with its reference counts and the container itself, and the
+    // block of its items.
+    static constexpr std::uint64_t kContainerCost =
+        2 * kAllocationOverhead + 16 +
+        (sizeof(FNValue::Array) > sizeof(FNValue::Dictionary) ? sizeof(FNValue::Array) : sizeof(FNValue::Dictionary));
+    // A dictionary entry: its node's links and colour, the key and the value.
+    static constexpr std::uint64_t kEntryCost = kAllocationOverhead + 32 + sizeof(FNValue::Dictionary::value_type);
+    // Strings up to 15 bytes live inside their value; longer ones in a block of their own.
+    static constexpr std::uint64_t stringCost(std::uint64_t length)
+    {
+        return length < 16 ? 0 : kAllocationOverhead + ((length + 16) & ~std::uint64_t(15));
+    }
+    static constexpr std::uint64_t dataCost(std::uint64_t length) { return length == 0 ? 0 : kAllocationOverhead + length; }
+
+    explicit FNPropertyListBudget(std::size_t inputSize) : left_(kBytesPerInputByte * inputSize + kAllowance) {}
+
+    bool charge(std::uint64_t bytes)
+    {
+        if (bytes > left_)
+            return false;
+        left_ -= bytes;
+        return true;
+    }
+
+private:
+    std::uint64_t left_;
+};
+
+// Writers keep their working space on their thread between calls, so that writing a large list
+// again asks the allocator for nothing new; space that grew past this is given back afterwards.
+inline constexpr std::size_t kFNPropertyListScratchLimit = 4 << 20;
+
 std::optional<FNData> FNXMLPropertyListWrite(const FNValue& propertyList, std::string* error);
 std::optional<FNValue> FNXMLPropertyListRead(std::span<const std::uint8_t> data, std::string* error);
 
@@ -23,3 +67,5 @@ std::optional<FNValue> FNBinaryPropertyListRead(std::span<const std::uint8_t> da
 
 // Whether the text is well-formed UTF-8 (no overlong forms, surrogates or code points past U+10FFFF).
 bool FNIsValidUTF8(std::string_view text);
+// Appends the code point (at most U+10FFFF) as UTF-8.
+void FNAppendUTF8(std::string& out, std::uint32_t code);

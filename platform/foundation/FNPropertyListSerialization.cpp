@@ -1,8 +1,6 @@
 #include "foundation/FNPropertyListSerialization.h"
 
 #include "foundation/FNFileIO.h"
-#include "foundation/FNFileManager.h"
-#include "foundation/FNLog.h"
 #include "foundation/FNPropertyListCodec.h"
 
 #include <algorithm>
@@ -104,33 +102,21 @@ bool FNIsValidUTF8(std::string_view text)
     return true;
 }
 
-FNSavedFileState FNPropertyListSerialization::readSavedDictionaryFromFile(const std::string& devicePath,
-                                                                          const std::string& what,
-                                                                          FNValue::Dictionary& values,
-                                                                          std::size_t maxBytes)
+void FNAppendUTF8(std::string& out, std::uint32_t code)
 {
-    const auto fileManager = FNFileManager::defaultManager();
-    if (!fileManager->fileExistsAtPath(devicePath))
-        return FNSavedFileState::Missing;
-    std::string error;
-    std::optional<FNData> data = FNDataWithContentsOfFile(devicePath, &error, maxBytes);
-    if (!data) {
-        FNLogError("%@ %@ cannot be read and is left as it is: %@", what, devicePath, error);
-        return FNSavedFileState::Unreadable;
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (code >> 18));
+        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
     }
-    std::optional<FNValue> propertyList = propertyListWithData(*data, nullptr, &error);
-    if (propertyList && propertyList->isDictionary()) {
-        values = *propertyList->asDictionary();
-        return FNSavedFileState::Read;
-    }
-    if (propertyList)
-        error = "it holds no dictionary";
-    FNError moveError;
-    if (auto aside = fileManager->moveItemAsideAtPath(devicePath, ".corrupt", &moveError)) {
-        FNLogError("%@ %@ is corrupt and was moved to %@: %@", what, devicePath, *aside, error);
-        return FNSavedFileState::Corrupt;
-    }
-    FNLogError("%@ %@ is corrupt and could not be moved aside (%@): %@", what, devicePath, moveError.description,
-               error);
-    return FNSavedFileState::Unreadable;
 }

@@ -12,7 +12,7 @@
 
 enum class FNPropertyListFormat { XML, Binary };
 
-// What reading a file of saved state found.
+// What reading a file of saved state found (FNSavedFile reads them).
 enum class FNSavedFileState { Missing, Read, Corrupt, Unreadable };
 
 // Turns values into property-list data and back, in the XML and the binary form. Property lists
@@ -34,12 +34,4 @@ public:
     // Writes atomically; the file keeps its old contents when the value cannot be written.
     static bool writePropertyListToFile(const FNValue& propertyList, const std::string& devicePath,
                                         FNPropertyListFormat format, std::string* error = nullptr);
-
-    // Reads a file of saved state that holds a dictionary, never losing what may be good: a file
-    // that cannot be read is left as it is (Unreadable); one that holds no dictionary is set aside
-    // as "<path>.corrupt" under the first free name (Corrupt), or left as it is when it cannot be
-    // moved (Unreadable). Each problem is logged as "<what> <path> ...".
-    static FNSavedFileState readSavedDictionaryFromFile(const std::string& devicePath, const std::string& what,
-                                                        FNValue::Dictionary& values,
-                                                        std::size_t maxBytes = kFNDataDefaultMaxBytes);
 };

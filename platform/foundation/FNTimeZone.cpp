@@ -5,7 +5,9 @@
 #include "foundation/FNLog.h"
 #include "foundation/FNUserDefaults.h"
 
+#include <unicode/basictz.h>
 #include <unicode/smpdtfmt.h>
+#include <unicode/tztrans.h>
 #include <unicode/timezone.h>
 
 #include <functional>
@@ -97,4 +99,15 @@ std::size_t FNTimeZone::hash() const
 std::string FNTimeZone::description() const
 {
     return FNFormat("%s (%s) offset %d", name_, abbreviation(), secondsFromGMT());
+}
+
+std::optional<FNDate> FNTimeZone::nextDaylightSavingTimeTransitionAfterDate(FNDate date) const
+{
+    const auto* basic = dynamic_cast<const icu::BasicTimeZone*>(zone_->zone.get());
+    if (!basic)
+        return std::nullopt;
+    icu::TimeZoneTransition transition;
+    if (!basic->getNextTransition(FNICUDate(date), false, transition))
+        return std::nullopt;
+    return FNDateFromICU(transition.getTime());
 }

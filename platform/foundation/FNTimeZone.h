@@ -4,6 +4,7 @@
 #include "foundation/FNObject.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 // The key of the device's global preferences for its time zone.
@@ -27,6 +28,9 @@ public:
     bool isDaylightSavingTimeForDate(FNDate date) const;
     // The short name at that date as written in English ("PST", "PDT", "GMT+1", "UTC").
     std::string abbreviationForDate(FNDate date) const;
+    // The zone's next change of offset after the date (a daylight-saving transition); nothing for
+    // a zone that keeps one offset from then on.
+    std::optional<FNDate> nextDaylightSavingTimeTransitionAfterDate(FNDate date) const;
     // The same at the clock's current time.
     int secondsFromGMT() const { return secondsFromGMTForDate(FNDate::now()); }
     bool isDaylightSavingTime() const { return isDaylightSavingTimeForDate(FNDate::now()); }

@@ -9,6 +9,7 @@
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNPropertyListSerialization.h"
 #include "foundation/FNQueue.h"
+#include "foundation/FNSavedFile.h"
 #include "foundation/FNTimeZone.h"
 
 #include <algorithm>
@@ -169,12 +170,14 @@ bool FNUserDefaults::synchronizeFile(std::vector<Change>& changes)
     std::lock_guard lock(mutex_);
     synchronizeScheduled_ = false;
     if (loadIfNeeded())
-        return fileWritable_;
-    FNValue::Dictionary merged;
-    const FileState state = readFile(merged);
-    if (state == FileState::Unreadable)
+        return isUsableDomainName(domain_) && file_->isWritable();
+    const FNSavedFile::Reading reading = readFile();
+    if (reading.state == FNSavedFileState::Unreadable)
         return false;
-    if (state == FileState::Corrupt) {
+    FNValue::Dictionary merged;
+    if (reading.state == FNSavedFileState::Read)
+        merged = *reading.value.asDictionary();
+    else if (reading.state == FNSavedFileState::Corrupt || reading.fromPrevious) {
         // What this object last saw is the last good state: it goes back into the file.
         merged = values_;
         for (const auto& entry : values_)
@@ -243,42 +246,36 @@ bool FNUserDefaults::loadIfNeeded() const
     pendingKeys_.clear();
     loaded_ = true;
     loadedDeviceRoot_ = root;
-    FNValue::Dictionary values;
-    if (readFile(values) == FileState::Read)
-        values_ = std::move(values);
+    file_ = std::make_unique<FNSavedFile>(filePath(), "Defaults file");
+    const FNSavedFile::Reading reading = readFile();
+    if (reading.hasValue())
+        values_ = *reading.value.asDictionary();
+    fileWasDamaged_ = !reading.hasValue() && reading.state != FNSavedFileState::Missing;
     return true;
 }
 
-FNUserDefaults::FileState FNUserDefaults::readFile(FNValue::Dictionary& values) const
+bool FNUserDefaults::fileWasDamaged() const
 {
-    const std::string path = filePath();
+    std::lock_guard lock(mutex_);
+    loadIfNeeded();
+    return fileWasDamaged_;
+}
+
+FNSavedFile::Reading FNUserDefaults::readFile() const
+{
     if (!isUsableDomainName(domain_)) {
-        FNLogError("Defaults domain '%@' cannot have a file; its values are not saved", domain_);
-        fileWritable_ = false;
-        return FileState::Unreadable;
+        FNLogError("Defaults domain '%@' cannot have a file; its values are not saved", FNLogQuoted(domain_));
+        // Never read, never written: a name that is no file name leads nowhere on the device.
+        return {FNSavedFileState::Unreadable, FNValue(), false};
     }
-    const FileState state = FNPropertyListSerialization::readSavedDictionaryFromFile(path, "Defaults file", values);
-    fileWritable_ = state != FileState::Unreadable;
-    return state;
+    return file_->read();
 }
 
 bool FNUserDefaults::writeFile(const FNValue::Dictionary& values)
 {
-    if (!fileWritable_)
+    if (!isUsableDomainName(domain_))
         return false;
-    const std::string path = filePath();
-    FNError directoryError;
-    if (!FNFileManager::defaultManager()->createDirectoryAtPath(FNPathByDeletingLastComponent(path), true,
-                                                               &directoryError)) {
-        FNLogError("Defaults file %@ cannot be written: %@", path, directoryError.description);
-        return false;
-    }
-    std::string error;
-    if (FNPropertyListSerialization::writePropertyListToFile(FNValue(values), path, FNPropertyListFormat::Binary,
-                                                             &error))
-        return true;
-    FNLogError("Defaults file %@ cannot be written: %@", path, error);
-    return false;
+    return file_->write(FNValue(values), FNPropertyListFormat::Binary);
 }
 
 void FNUserDefaults::scheduleSynchronize()
@@ -318,6 +315,10 @@ void FNUserDefaults::announce(const std::vector<Change>& changes)
             });
         }
     }
-    FNNotificationCenter::defaultCenter()->postNotificationName(FNUserDefaultsDidChangeNotification,
-                                                                weak_from_this().lock());
+    FNValue::Array keys;
+    for (const Change& change : changes)
+        keys.push_back(FNValue(change.key));
+    FNNotificationCenter::defaultCenter()->postNotificationName(
+        FNUserDefaultsDidChangeNotification, weak_from_this().lock(),
+        FNValue::dictionary({{FNUserDefaultsChangedKeysKey, FNValue(std::move(keys))}}));
 }

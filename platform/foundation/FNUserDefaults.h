@@ -2,6 +2,7 @@
 
 #include "foundation/FNObject.h"
 #include "foundation/FNPropertyListSerialization.h"
+#include "foundation/FNSavedFile.h"
 #include "foundation/FNValue.h"
 
 #include <cstdint>
@@ -20,6 +21,8 @@ class FNQueue;
 // Posted on the default notification centre, with the defaults as object, after a value changed:
 // here, or in the file by another writer, read by synchronize.
 inline constexpr const char* FNUserDefaultsDidChangeNotification = "FNUserDefaultsDidChangeNotification";
+// Its user information: the changed keys, an array of strings, in the order they changed.
+inline constexpr const char* FNUserDefaultsChangedKeysKey = "FNUserDefaultsChangedKeys";
 
 // One defaults domain: the values of a domain's binary property list in the device's
 // Library/Preferences ("<domain>.plist"), over a registration domain that is never saved.
@@ -81,6 +84,10 @@ public:
     [[nodiscard]] std::shared_ptr<FNNotificationObservation>
     observeKeys(std::vector<std::string> keys, std::shared_ptr<FNQueue> queue, KeyObserverBlock block);
 
+    // Whether the domain's file was damaged (or could not be read) with no good copy left when it was
+    // loaded: a key it lacks may have had a value, so its absence says nothing.
+    bool fileWasDamaged() const;
+
     std::string description() const override;
 
 private:
@@ -89,14 +96,13 @@ private:
         std::string key;
         FNValue value;
     };
-    using FileState = FNSavedFileState;
 
     // synchronize under the lock; collects what changed for announce.
     bool synchronizeFile(std::vector<Change>& changes);
     // Reads the file on first use, and again when the device changed; true when it read now.
     bool loadIfNeeded() const;
-    // Reads the domain's file; a corrupt one is moved aside.
-    FileState readFile(FNValue::Dictionary& values) const;
+    // Reads the domain's file; a corrupt one is set aside and the previous good one read instead.
+    FNSavedFile::Reading readFile() const;
     bool writeFile(const FNValue::Dictionary& values);
     FNValue effectiveValue(std::string_view key) const;
     void scheduleSynchronize();
@@ -107,8 +113,9 @@ private:
     mutable std::mutex mutex_;
     mutable bool loaded_ = false;
     mutable std::string loadedDeviceRoot_;
-    // False once the file could not be read: what is in it may be good and must not be replaced.
-    mutable bool fileWritable_ = true;
+    // The domain's file on the device last loaded; not written while a file of it could not be read.
+    mutable std::unique_ptr<FNSavedFile> file_;
+    mutable bool fileWasDamaged_ = false;
     bool synchronizeScheduled_ = false;
     // The domain as this object sees it, pending changes included.
     mutable FNValue::Dictionary values_;

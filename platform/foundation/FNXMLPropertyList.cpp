@@ -1,5 +1,4 @@
 // The XML form: a <plist> element holding one value element; dictionaries alternate <key> and value.
-// Reading goes through expat with every entity but the predefined ones refused.
 #include "foundation/FNPropertyListCodec.h"
 
 #include "foundation/FNFormat.h"
@@ -8,7 +7,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <expat.h>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -55,7 +54,7 @@ std::optional<std::string> dateText(FNDate date)
 
 class XMLWriter {
 public:
-    explicit XMLWriter(std::string* error) : error_(error) {}
+    XMLWriter(std::string& out, std::string* error) : out_(out), error_(error) {}
 
     std::optional<FNData> write(const FNValue& root)
     {
@@ -63,7 +62,9 @@ public:
         if (!writeValue(root, 0))
             return std::nullopt;
         out_ += kXMLFooter;
-        return FNData(out_.begin(), out_.end());
+        // Through byte pointers the copy is one block move, not a conversion of each character.
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(out_.data());
+        return FNData(bytes, bytes + out_.size());
     }
 
 private:
@@ -76,73 +77,93 @@ private:
 
     void indent(int depth) { out_.append(static_cast<std::size_t>(depth), '\t'); }
 
-    void element(int depth, const char* name, std::string_view text)
+    // open and close are whole tags, "<integer>" and "</integer>\n".
+    void element(int depth, std::string_view open, std::string_view text, std::string_view close)
     {
         indent(depth);
-        out_ += '<';
-        out_ += name;
-        out_ += '>';
+        out_ += open;
         out_ += text;
-        out_ += "</";
-        out_ += name;
-        out_ += ">\n";
+        out_ += close;
+    }
+
+    // Whether any of the eight bytes is outside printable ASCII or is markup ('&', '<', '>').
+    static bool needsCare(const unsigned char* bytes)
+    {
+        constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+        constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+        std::uint64_t word;
+        std::memcpy(&word, bytes, 8);
+        auto hasByte = [&](unsigned char byte) {
+            const std::uint64_t difference = word ^ (kOnes * byte);
+            return (difference - kOnes) & ~difference & kHighs;
+        };
+        const std::uint64_t control = (word - kOnes * 0x20) & ~word & kHighs;
+        return ((word & kHighs) | control | hasByte('&') | hasByte('<') | hasByte('>')) != 0;
     }
 
     // Escapes what markup would misread; a carriage return is a reference because parsers turn a
-    // literal one into a line feed. Characters XML cannot carry at all are refused.
+    // literal one into a line feed. Characters XML cannot carry at all are refused. Runs of
+    // plain characters are copied whole.
     bool appendEscaped(std::string_view text)
     {
-        if (!FNIsValidUTF8(text))
-            return fail("a string is not valid UTF-8");
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            const char c = text[i];
-            switch (c) {
-            case '&': out_ += "&amp;"; break;
-            case '<': out_ += "&lt;"; break;
-            case '>': out_ += "&gt;"; break;
-            case '\r': out_ += "&#13;"; break;
-            case '\t':
-            case '\n': out_ += c; break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20)
-                    return fail(FNFormat("a string holds the control character U+%04X, which XML cannot hold",
-                                         static_cast<unsigned>(c)));
+        const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+        const std::size_t size = text.size();
+        bool checkedUTF8 = false;
+        std::size_t run = 0;
+        for (std::size_t i = 0; i < size; ++i) {
+            // Eight plain characters at a time while there are eight left.
+            while (i + 8 <= size && !needsCare(bytes + i))
+                i += 8;
+            if (i >= size)
+                break;
+            const unsigned char c = bytes[i];
+            if (c >= 0x20 && c < 0x80 && c != '&' && c != '<' && c != '>')
+                continue;
+            if (c >= 0x80) {
+                if (!checkedUTF8 && !FNIsValidUTF8(text))
+                    return fail("a string is not valid UTF-8");
+                checkedUTF8 = true;
                 // U+FFFE and U+FFFF are not XML characters either.
-                if (static_cast<unsigned char>(c) == 0xEF && i + 2 < text.size() &&
-                    static_cast<unsigned char>(text[i + 1]) == 0xBF &&
-                    static_cast<unsigned char>(text[i + 2]) >= 0xBE)
+                if (c == 0xEF && i + 2 < size && bytes[i + 1] == 0xBF && bytes[i + 2] >= 0xBE)
                     return fail("a string holds U+FFFE or U+FFFF, which XML cannot hold");
-                out_ += c;
+                continue;
             }
+            if (c == '\t' || c == '\n')
+                continue;
+            const char* escape = c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : c == '\r' ? "&#13;" : nullptr;
+            if (!escape)
+                return fail(FNFormat("a string holds the control character U+%04X, which XML cannot hold",
+                                     static_cast<unsigned>(c)));
+            out_.append(text, run, i - run);
+            out_ += escape;
+            run = i + 1;
         }
+        out_.append(text, run);
         return true;
     }
 
-    bool writeString(int depth, const char* name, const std::string& text)
+    bool writeString(int depth, std::string_view open, const std::string& text, std::string_view close)
     {
         indent(depth);
-        out_ += '<';
-        out_ += name;
-        out_ += '>';
+        out_ += open;
         if (!appendEscaped(text))
             return false;
-        out_ += "</";
-        out_ += name;
-        out_ += ">\n";
+        out_ += close;
         return true;
     }
 
     void writeReal(int depth, double value)
     {
         if (std::isnan(value)) {
-            element(depth, "real", "nan");
+            element(depth, "<real>", "nan", "</real>\n");
         } else if (std::isinf(value)) {
-            element(depth, "real", value > 0 ? "+infinity" : "-infinity");
+            element(depth, "<real>", value > 0 ? "+infinity" : "-infinity", "</real>\n");
         } else {
             char buffer[64];
             // The shortest text that reads back as the same double.
             auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-            element(depth, "real", std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
+            element(depth, "<real>", std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)),
+                    "</real>\n");
         }
     }
 
@@ -151,7 +172,7 @@ private:
         std::optional<std::string> text = dateText(date);
         if (!text)
             return fail(FNFormat("the date %g cannot be written as text", date.timeIntervalSinceReferenceDate));
-        element(depth, "date", *text);
+        element(depth, "<date>", *text, "</date>\n");
         return true;
     }
 
@@ -159,26 +180,25 @@ private:
     {
         indent(depth);
         out_ += "<data>\n";
-        std::string line;
-        auto flush = [&] {
-            indent(depth);
-            out_ += line;
-            out_ += '\n';
-            line.clear();
-        };
+        std::size_t line = 0; // symbols on the current line
         for (std::size_t i = 0; i < bytes.size(); i += 3) {
+            if (line == 0)
+                indent(depth);
             const std::size_t left = bytes.size() - i;
             const std::uint32_t group = (std::uint32_t(bytes[i]) << 16) | (left > 1 ? std::uint32_t(bytes[i + 1]) << 8 : 0) |
                                         (left > 2 ? std::uint32_t(bytes[i + 2]) : 0);
-            line += kBase64Alphabet[(group >> 18) & 63];
-            line += kBase64Alphabet[(group >> 12) & 63];
-            line += left > 1 ? kBase64Alphabet[(group >> 6) & 63] : '=';
-            line += left > 2 ? kBase64Alphabet[group & 63] : '=';
-            if (line.size() >= kBase64LineLength)
-                flush();
+            const char symbols[4] = {kBase64Alphabet[(group >> 18) & 63], kBase64Alphabet[(group >> 12) & 63],
+                                     left > 1 ? kBase64Alphabet[(group >> 6) & 63] : '=',
+                                     left > 2 ? kBase64Alphabet[group & 63] : '='};
+            out_.append(symbols, 4);
+            line += 4;
+            if (line >= kBase64LineLength) {
+                out_ += '\n';
+                line = 0;
+            }
         }
-        if (!line.empty())
-            flush();
+        if (line > 0)
+            out_ += '\n';
         indent(depth);
         out_ += "</data>\n";
     }
@@ -197,14 +217,15 @@ private:
         case FNValue::Type::Integer: {
             char buffer[32];
             auto result = std::to_chars(buffer, buffer + sizeof buffer, *value.asInteger());
-            element(depth, "integer", std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
+            element(depth, "<integer>", std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)),
+                    "</integer>\n");
             return true;
         }
         case FNValue::Type::Real:
             writeReal(depth, *value.asReal());
             return true;
         case FNValue::Type::String:
-            return writeString(depth, "string", *value.asString());
+            return writeString(depth, "<string>", *value.asString(), "</string>\n");
         case FNValue::Type::Data:
             writeData(depth, *value.asData());
             return true;
@@ -221,28 +242,35 @@ private:
     {
         if (depth >= kFNPropertyListMaximumDepth)
             return fail(FNFormat("containers nest deeper than %d", kFNPropertyListMaximumDepth));
-        const char* name = value.isArray() ? "array" : "dict";
         indent(depth);
-        if (value.count() == 0) {
-            out_ += FNFormat("<%s/>\n", name);
-            return true;
-        }
-        out_ += FNFormat("<%s>\n", name);
         if (const FNValue::Array* items = value.asArray()) {
+            if (items->empty()) {
+                out_ += "<array/>\n";
+                return true;
+            }
+            out_ += "<array>\n";
             for (const FNValue& item : *items)
                 if (!writeValue(item, depth + 1))
                     return false;
-        } else {
-            for (const auto& [key, item] : *value.asDictionary())
-                if (!writeString(depth + 1, "key", key) || !writeValue(item, depth + 1))
-                    return false;
+            indent(depth);
+            out_ += "</array>\n";
+            return true;
         }
+        const FNValue::Dictionary& entries = *value.asDictionary();
+        if (entries.empty()) {
+            out_ += "<dict/>\n";
+            return true;
+        }
+        out_ += "<dict>\n";
+        for (const auto& [key, item] : entries)
+            if (!writeString(depth + 1, "<key>", key, "</key>\n") || !writeValue(item, depth + 1))
+                return false;
         indent(depth);
-        out_ += FNFormat("</%s>\n", name);
+        out_ += "</dict>\n";
         return true;
     }
 
-    std::string out_;
+    std::string& out_;
     std::string* error_;
 };
 
@@ -304,283 +332,788 @@ template <typename Number> std::optional<Number> parseNumber(std::string_view te
 
 enum class Kind { Plist, Array, Dict, Key, String, Integer, Real, True, False, Date, Data };
 
-struct ElementName {
-    std::string_view name;
+constexpr std::string_view kElementNames[] = {"plist", "array", "dict",  "key",  "string", "integer",
+                                              "real",  "true",  "false", "date", "data"};
+
+std::string_view nameOf(Kind kind)
+{
+    return kElementNames[static_cast<int>(kind)];
+}
+
+// Names are a few bytes: compared in place rather than through a library call.
+bool sameName(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
+std::optional<Kind> kindNamed(std::string_view name)
+{
     Kind kind;
-};
-constexpr ElementName kElements[] = {
-    {"plist", Kind::Plist},     {"array", Kind::Array}, {"dict", Kind::Dict},   {"key", Kind::Key},
-    {"string", Kind::String},   {"integer", Kind::Integer}, {"real", Kind::Real}, {"true", Kind::True},
-    {"false", Kind::False},     {"date", Kind::Date},   {"data", Kind::Data},
-};
+    switch (name.empty() ? 0 : name[0]) {
+    case 'p': kind = Kind::Plist; break;
+    case 'a': kind = Kind::Array; break;
+    case 'k': kind = Kind::Key; break;
+    case 's': kind = Kind::String; break;
+    case 'i': kind = Kind::Integer; break;
+    case 'r': kind = Kind::Real; break;
+    case 't': kind = Kind::True; break;
+    case 'f': kind = Kind::False; break;
+    case 'd':
+        kind = name.size() > 1 && name[1] == 'i' ? Kind::Dict : name.size() > 3 && name[3] == 'a' ? Kind::Data : Kind::Date;
+        break;
+    default: return std::nullopt;
+    }
+    if (!sameName(nameOf(kind), name))
+        return std::nullopt;
+    return kind;
+}
 
 bool isContainer(Kind kind)
 {
     return kind == Kind::Plist || kind == Kind::Array || kind == Kind::Dict;
 }
 
-// One open element and what has been read inside it.
-struct Frame {
-    Kind kind;
-    std::string text;                // scalars: the character data
-    FNValue::Array items;            // array
-    FNValue::Dictionary entries;     // dict
-    std::optional<std::string> key;  // dict: a key waiting for its value
-    std::optional<FNValue> value;    // plist: the one value
-};
+// What a byte of character data asks of the scanner: nothing (copied as it is), or a closer look.
+enum ByteClass : std::uint8_t { kPlain, kMarkup, kReference, kReturn, kBracket, kMultibyte, kInvalid };
 
+constexpr std::array<ByteClass, 256> kByteClasses = [] {
+    std::array<ByteClass, 256> classes{};
+    for (int c = 0; c < 0x20; ++c)
+        classes[c] = kInvalid;
+    classes['\t'] = kPlain;
+    classes['\n'] = kPlain;
+    classes['\r'] = kReturn;
+    classes['<'] = kMarkup;
+    classes['&'] = kReference;
+    classes[']'] = kBracket;
+    for (int c = 0x80; c < 0x100; ++c)
+        classes[c] = kMultibyte;
+    return classes;
+}();
+
+bool isNameStart(unsigned char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c >= 0x80;
+}
+
+bool isNameCharacter(unsigned char c)
+{
+    return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+}
+
+bool isXMLCharacter(std::uint32_t code)
+{
+    return code == 0x9 || code == 0xA || code == 0xD || (code >= 0x20 && code <= 0xD7FF) ||
+           (code >= 0xE000 && code <= 0xFFFD) || (code >= 0x10000 && code <= 0x10FFFF);
+}
+
+// A scanner of its own for the XML that property lists use: a declaration, comments, processing
+// instructions, a document type without declarations (an external one is never fetched),
+// elements with attributes (read and ignored), character data, CDATA sections, the predefined
+// entities and character references. Everything else, a declared entity above all, is refused.
+// Well-formedness is checked as a general parser would: UTF-8, characters XML allows, matching
+// end tags, nothing after the root.
 class XMLReader {
 public:
-    explicit XMLReader(std::string* error) : error_(error) {}
-
-    std::optional<FNValue> read(std::span<const std::uint8_t> data)
+    XMLReader(std::span<const std::uint8_t> data, std::vector<FNValue>& items, std::string* error)
+        : begin_(reinterpret_cast<const char*>(data.data())), at_(begin_), end_(begin_ + data.size()),
+          error_(error), budget_(data.size()), items_(items)
     {
-        std::unique_ptr<XML_ParserStruct, decltype(&XML_ParserFree)> parser(XML_ParserCreate(nullptr),
-                                                                            &XML_ParserFree);
-        if (!parser) {
-            fail("no memory for the parser");
-            return std::nullopt;
-        }
-        parser_ = parser.get();
-        XML_SetUserData(parser_, this);
-        XML_SetElementHandler(parser_, &XMLReader::startElement, &XMLReader::endElement);
-        XML_SetCharacterDataHandler(parser_, &XMLReader::characters);
-        // Entities: only the predefined ones and character references are expanded. A document
-        // type with an internal subset (where entities are declared) is refused outright, an
-        // external one is never fetched, and a reference to an entity it might declare is refused.
-        XML_SetParamEntityParsing(parser_, XML_PARAM_ENTITY_PARSING_NEVER);
-        XML_SetStartDoctypeDeclHandler(parser_, &XMLReader::startDoctype);
-        XML_SetEntityDeclHandler(parser_, &XMLReader::entityDeclaration);
-        XML_SetSkippedEntityHandler(parser_, &XMLReader::skippedEntity);
-        XML_SetExternalEntityRefHandler(parser_, &XMLReader::externalEntity);
+    }
 
-        constexpr std::size_t kChunk = 1 << 24;
-        std::size_t offset = 0;
-        do {
-            const std::size_t length = std::min(kChunk, data.size() - offset);
-            const bool last = offset + length == data.size();
-            if (XML_Parse(parser_, reinterpret_cast<const char*>(data.data() + offset), static_cast<int>(length),
-                          last) != XML_STATUS_OK) {
-                if (!failed_)
-                    fail(XML_ErrorString(XML_GetErrorCode(parser_)));
-                return std::nullopt;
-            }
-            offset += length;
-        } while (offset < data.size());
-        if (failed_ || !result_) {
-            if (!failed_)
-                fail("no <plist> element");
+    ~XMLReader()
+    {
+        // What a refused document left behind goes now; the space stays for the next one.
+        items_.clear();
+        if (items_.capacity() * sizeof(FNValue) > kFNPropertyListScratchLimit)
+            std::vector<FNValue>().swap(items_);
+    }
+
+    std::optional<FNValue> read()
+    {
+        FNValue root;
+        if (!readDocument(root))
             return std::nullopt;
-        }
-        return std::move(result_);
+        return root;
     }
 
 private:
-    static XMLReader& self(void* userData) { return *static_cast<XMLReader*>(userData); }
+    // ---- failing
 
-    void fail(const std::string& message)
+    [[gnu::cold]] bool fail(std::string_view message)
     {
-        if (failed_)
-            return;
-        failed_ = true;
-        if (error_)
-            *error_ = FNFormat("XML property list: line %lu: %s", static_cast<unsigned long>(XML_GetCurrentLineNumber(parser_)),
-                               message);
-        XML_StopParser(parser_, XML_FALSE);
+        if (error_) {
+            const std::size_t line = 1 + static_cast<std::size_t>(std::count(begin_, at_, '\n'));
+            *error_ = FNFormat("XML property list: line %zu: %s", line, std::string(message));
+        }
+        return false;
     }
 
-    static void startDoctype(void* userData, const XML_Char*, const XML_Char*, const XML_Char*, int hasInternalSubset)
+    bool invalidToken() { return fail("not well-formed (invalid token)"); }
+    bool unfinished() { return fail(depth_ > 0 ? "no element found" : "unclosed token"); }
+
+    bool charge(std::uint64_t bytes)
     {
-        if (hasInternalSubset)
-            self(userData).fail("a document type with declarations is not allowed");
+        if (!budget_.charge(bytes))
+            return fail("the values expand to far more memory than the file holds");
+        return true;
     }
 
-    static void entityDeclaration(void* userData, const XML_Char* name, int, const XML_Char*, int, const XML_Char*,
-                                  const XML_Char*, const XML_Char*, const XML_Char*)
+    // ---- the lexical level
+
+    std::size_t left() const { return static_cast<std::size_t>(end_ - at_); }
+    bool startsWith(std::string_view text) const { return left() >= text.size() && std::string_view(at_, text.size()) == text; }
+
+    void skipSpace()
     {
-        self(userData).fail(FNFormat("the entity declaration \"%s\" is not allowed", name));
+        while (at_ < end_ && isXMLSpace(*at_))
+            ++at_;
     }
 
-    static void skippedEntity(void* userData, const XML_Char* name, int)
+    bool requireSpace()
     {
-        self(userData).fail(FNFormat("the entity \"%s\" is not allowed", name));
+        if (at_ >= end_ || !isXMLSpace(*at_))
+            return at_ >= end_ ? unfinished() : fail("syntax error");
+        skipSpace();
+        return true;
     }
 
-    static int externalEntity(XML_Parser parser, const XML_Char*, const XML_Char*, const XML_Char*, const XML_Char*)
+    bool readName(std::string_view& name)
     {
-        self(XML_GetUserData(parser)).fail("external entities are not allowed");
-        return XML_STATUS_ERROR;
+        const char* start = at_;
+        if (at_ >= end_ || !isNameStart(static_cast<unsigned char>(*at_)))
+            return at_ >= end_ ? unfinished() : invalidToken();
+        unsigned char high = 0;
+        while (at_ < end_ && isNameCharacter(static_cast<unsigned char>(*at_)))
+            high |= static_cast<unsigned char>(*at_++);
+        name = std::string_view(start, static_cast<std::size_t>(at_ - start));
+        return high < 0x80 || FNIsValidUTF8(name) || invalidToken();
     }
 
-    static void startElement(void* userData, const XML_Char* name, const XML_Char**)
+    // One UTF-8 character at at_ that XML allows; its bytes are appended to out when given.
+    bool readMultibyte(std::string* out)
     {
-        XMLReader& reader = self(userData);
-        if (!reader.failed_)
-            reader.open(name);
+        const auto* bytes = reinterpret_cast<const unsigned char*>(at_);
+        const unsigned char lead = bytes[0];
+        const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        if (left() < length || !FNIsValidUTF8(std::string_view(at_, length)))
+            return invalidToken();
+        if (lead == 0xEF && bytes[1] == 0xBF && bytes[2] >= 0xBE) // U+FFFE, U+FFFF
+            return invalidToken();
+        if (out)
+            out->append(at_, length);
+        at_ += length;
+        return true;
     }
 
-    static void endElement(void* userData, const XML_Char*)
+    // Skips characters up to the terminator, checking each is one XML allows; at_ ends past it.
+    bool skipUntil(std::string_view terminator)
     {
-        XMLReader& reader = self(userData);
-        if (!reader.failed_)
-            reader.close();
+        for (;;) {
+            if (left() < terminator.size())
+                return unfinished();
+            if (std::string_view(at_, terminator.size()) == terminator) {
+                at_ += terminator.size();
+                return true;
+            }
+            const unsigned char c = static_cast<unsigned char>(*at_);
+            if (c >= 0x80) {
+                if (!readMultibyte(nullptr))
+                    return false;
+            } else if (kByteClasses[c] == kInvalid) {
+                return invalidToken();
+            } else {
+                ++at_;
+            }
+        }
     }
 
-    static void characters(void* userData, const XML_Char* text, int length)
+    // A reference after '&': the predefined entities and character references.
+    bool readReference(std::string& out)
     {
-        XMLReader& reader = self(userData);
-        if (reader.failed_ || reader.stack_.empty())
-            return;
-        Frame& frame = reader.stack_.back();
-        const std::string_view chunk(text, static_cast<std::size_t>(length));
-        if (!isContainer(frame.kind))
-            frame.text += chunk;
-        else if (!trimmed(chunk).empty())
-            reader.fail("text outside a value element");
+        ++at_;
+        if (startsWith("#")) {
+            ++at_;
+            const bool hex = startsWith("x");
+            at_ += hex ? 1 : 0;
+            std::uint32_t code = 0;
+            const char* digits = at_;
+            for (; at_ < end_ && *at_ != ';'; ++at_) {
+                const char c = *at_;
+                int digit = c >= '0' && c <= '9' ? c - '0' : -1;
+                if (hex && digit < 0)
+                    digit = c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+                if (digit < 0)
+                    return invalidToken();
+                code = std::min<std::uint32_t>(code * (hex ? 16 : 10) + static_cast<std::uint32_t>(digit), 0x110000);
+            }
+            if (at_ >= end_)
+                return unfinished();
+            if (at_ == digits)
+                return invalidToken();
+            if (!isXMLCharacter(code))
+                return fail("reference to invalid character number");
+            ++at_;
+            FNAppendUTF8(out, code);
+            return true;
+        }
+        std::string_view name;
+        if (!readName(name))
+            return false;
+        if (at_ >= end_)
+            return unfinished();
+        if (*at_ != ';')
+            return invalidToken();
+        ++at_;
+        static constexpr std::pair<std::string_view, char> kPredefined[] = {
+            {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}};
+        for (const auto& [entity, character] : kPredefined) {
+            if (name == entity) {
+                out += character;
+                return true;
+            }
+        }
+        // With an external document type the entity could be declared there; it is never read.
+        if (externalDocumentType_)
+            return fail(FNFormat("the entity \"%s\" is not allowed", std::string(name)));
+        return fail(FNFormat("undefined entity \"%s\"", std::string(name)));
     }
 
-    void open(std::string_view name)
+    // Character data up to the next markup, decoded and appended to out.
+    bool readText(std::string& out)
     {
-        const ElementName* known = std::find_if(std::begin(kElements), std::end(kElements),
-                                                [&](const ElementName& element) { return element.name == name; });
-        if (known == std::end(kElements))
+        while (at_ < end_) {
+            const char* run = at_;
+            while (at_ < end_ && kByteClasses[static_cast<unsigned char>(*at_)] == kPlain)
+                ++at_;
+            out.append(run, static_cast<std::size_t>(at_ - run));
+            if (at_ >= end_)
+                break;
+            switch (kByteClasses[static_cast<unsigned char>(*at_)]) {
+            case kMarkup:
+                return true;
+            case kReference:
+                if (!readReference(out))
+                    return false;
+                break;
+            case kReturn: // line ends read as line feeds
+                out += '\n';
+                ++at_;
+                if (at_ < end_ && *at_ == '\n')
+                    ++at_;
+                break;
+            case kBracket:
+                if (startsWith("]]>"))
+                    return invalidToken();
+                out += ']';
+                ++at_;
+                break;
+            case kMultibyte:
+                if (!readMultibyte(&out))
+                    return false;
+                break;
+            default:
+                return invalidToken();
+            }
+        }
+        return true;
+    }
+
+    // A quoted attribute value, checked and thrown away.
+    bool skipAttributeValue()
+    {
+        if (at_ >= end_)
+            return unfinished();
+        const char quote = *at_;
+        if (quote != '"' && quote != '\'')
+            return invalidToken();
+        ++at_;
+        std::string scratch;
+        for (;;) {
+            if (at_ >= end_)
+                return unfinished();
+            const char c = *at_;
+            if (c == quote) {
+                ++at_;
+                return true;
+            }
+            if (c == '<')
+                return invalidToken();
+            if (c == '&') {
+                if (!readReference(scratch))
+                    return false;
+            } else if (static_cast<unsigned char>(c) >= 0x80) {
+                if (!readMultibyte(nullptr))
+                    return false;
+            } else if (kByteClasses[static_cast<unsigned char>(c)] == kInvalid) {
+                return invalidToken();
+            } else {
+                ++at_;
+            }
+        }
+    }
+
+    // The rest of a start tag after its name: attributes, then ">" or "/>".
+    bool readTagEnd(bool& empty)
+    {
+        if (at_ < end_ && *at_ == '>') {
+            ++at_;
+            empty = false;
+            return true;
+        }
+        std::string_view names[8];
+        std::size_t count = 0;
+        for (;;) {
+            const bool spaced = at_ < end_ && isXMLSpace(*at_);
+            skipSpace();
+            if (at_ >= end_)
+                return unfinished();
+            if (*at_ == '>' || startsWith("/>")) {
+                empty = *at_ == '/';
+                at_ += empty ? 2 : 1;
+                return true;
+            }
+            if (!spaced)
+                return invalidToken();
+            std::string_view name;
+            if (!readName(name))
+                return false;
+            for (std::size_t i = 0; i < count && i < std::size(names); ++i)
+                if (names[i] == name)
+                    return fail("duplicate attribute");
+            if (count < std::size(names))
+                names[count] = name;
+            ++count;
+            skipSpace();
+            if (at_ >= end_)
+                return unfinished();
+            if (*at_ != '=')
+                return invalidToken();
+            ++at_;
+            skipSpace();
+            if (!skipAttributeValue())
+                return false;
+        }
+    }
+
+    // A comment or processing instruction at at_ ("<!--" or "<?"), skipped.
+    bool skipCommentOrInstruction()
+    {
+        if (startsWith("<!--")) {
+            at_ += 4;
+            for (;;) {
+                if (!skipUntil("--"))
+                    return false;
+                if (at_ >= end_)
+                    return unfinished();
+                if (*at_ != '>')
+                    return invalidToken();
+                ++at_;
+                return true;
+            }
+        }
+        at_ += 2;
+        std::string_view target;
+        if (!readName(target))
+            return false;
+        if (target.size() == 3 && (target[0] | 0x20) == 'x' && (target[1] | 0x20) == 'm' && (target[2] | 0x20) == 'l')
+            return fail("XML or text declaration not at start of entity");
+        if (startsWith("?>")) {
+            at_ += 2;
+            return true;
+        }
+        return requireSpace() && skipUntil("?>");
+    }
+
+    bool isCommentOrInstruction() const
+    {
+        return left() >= 2 && at_[0] == '<' && (at_[1] == '?' || (at_[1] == '!' && startsWith("<!--")));
+    }
+
+    // ---- the document
+
+    bool readDeclaration()
+    {
+        at_ += 5; // "<?xml"
+        std::string_view encoding;
+        for (;;) {
+            const bool spaced = at_ < end_ && isXMLSpace(*at_);
+            skipSpace();
+            if (startsWith("?>")) {
+                at_ += 2;
+                break;
+            }
+            if (at_ >= end_)
+                return unfinished();
+            std::string_view name;
+            if (!spaced || !readName(name))
+                return spaced ? false : fail("syntax error");
+            skipSpace();
+            if (at_ >= end_ || *at_ != '=')
+                return at_ >= end_ ? unfinished() : fail("syntax error");
+            ++at_;
+            skipSpace();
+            const char* value = at_ + 1;
+            if (!skipAttributeValue())
+                return false;
+            if (name == "encoding")
+                encoding = std::string_view(value, static_cast<std::size_t>(at_ - 1 - value));
+            else if (name != "version" && name != "standalone")
+                return fail("syntax error");
+        }
+        std::string lower(encoding);
+        for (char& c : lower)
+            c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+        if (!encoding.empty() && lower != "utf-8" && lower != "us-ascii")
+            return fail(FNFormat("the encoding \"%s\" is not supported; only UTF-8 is", std::string(encoding)));
+        return true;
+    }
+
+    bool readDocumentType()
+    {
+        at_ += 9; // "<!DOCTYPE"
+        std::string_view name;
+        if (!requireSpace() || !readName(name))
+            return false;
+        skipSpace();
+        auto skipQuoted = [&] {
+            if (at_ >= end_)
+                return unfinished();
+            const char quote = *at_;
+            if (quote != '"' && quote != '\'')
+                return fail("syntax error");
+            ++at_;
+            return skipUntil(std::string_view(&quote, 1));
+        };
+        if (startsWith("SYSTEM") || startsWith("PUBLIC")) {
+            const bool isPublic = *at_ == 'P';
+            at_ += 6;
+            if (!requireSpace() || !skipQuoted())
+                return false;
+            if (isPublic && (!requireSpace() || !skipQuoted()))
+                return false;
+            externalDocumentType_ = true;
+            skipSpace();
+        }
+        if (at_ >= end_)
+            return unfinished();
+        if (*at_ == '[')
+            return fail("a document type with declarations is not allowed");
+        if (*at_ != '>')
+            return fail("syntax error");
+        ++at_;
+        return true;
+    }
+
+    // Whitespace, comments and processing instructions between the parts of the document.
+    bool skipMiscellany()
+    {
+        for (;;) {
+            skipSpace();
+            if (!isCommentOrInstruction())
+                return true;
+            if (!skipCommentOrInstruction())
+                return false;
+        }
+    }
+
+    bool readDocument(FNValue& root)
+    {
+        if (startsWith("\xEF\xBB\xBF"))
+            at_ += 3;
+        else if (startsWith("\xFE\xFF") || startsWith("\xFF\xFE"))
+            return fail("the text is UTF-16; only UTF-8 is supported");
+        if (startsWith("<?xml") && left() > 5 && (isXMLSpace(at_[5]) || at_[5] == '?') && !readDeclaration())
+            return false;
+        if (!skipMiscellany())
+            return false;
+        if (startsWith("<!DOCTYPE") && (!readDocumentType() || !skipMiscellany()))
+            return false;
+        if (at_ >= end_)
+            return fail("no element found");
+        if (*at_ != '<' || left() < 2 || !isNameStart(static_cast<unsigned char>(at_[1])))
+            return *at_ == '<' ? invalidToken() : fail("syntax error");
+        ++at_;
+        std::string_view name;
+        bool empty = false;
+        if (!readName(name))
+            return false;
+        const std::optional<Kind> kind = kindNamed(name);
+        if (!kind)
             return fail(FNFormat("unknown element <%s>", std::string(name)));
-        const Kind kind = known->kind;
-        if (stack_.empty()) {
-            if (kind != Kind::Plist)
-                return fail(FNFormat("the root element is <%s>, not <plist>", std::string(name)));
-            stack_.push_back(Frame{Kind::Plist, {}, {}, {}, {}, {}});
-            return;
+        if (*kind != Kind::Plist)
+            return fail(FNFormat("the root element is <%s>, not <plist>", std::string(name)));
+        if (!readTagEnd(empty) || !charge(FNPropertyListBudget::kValueCost) || !readContent(Kind::Plist, empty, root))
+            return false;
+        if (!skipMiscellany())
+            return false;
+        if (at_ < end_)
+            return fail("junk after document element");
+        return true;
+    }
+
+    // ---- the property list
+
+    // What comes next inside an element: its end tag or another element's start tag. Text in
+    // between goes to text, or is refused when it is not whitespace and text is not given.
+    enum class Node { End, Start };
+
+    bool next(Kind parent, std::string* text, Node& node, std::string_view& name, bool& empty)
+    {
+        for (;;) {
+            if (text) {
+                if (!readText(*text))
+                    return false;
+            } else {
+                skipSpace();
+                if (at_ < end_ && *at_ != '<') {
+                    std::string scratch;
+                    if (!readText(scratch))
+                        return false;
+                    if (!trimmed(scratch).empty())
+                        return fail("text outside a value element");
+                }
+            }
+            if (left() < 2)
+                return at_ < end_ ? unfinished() : fail("no element found");
+            // at_ is at '<'.
+            if (at_[1] == '/') {
+                at_ += 2;
+                if (!readName(name))
+                    return false;
+                skipSpace();
+                if (at_ >= end_)
+                    return unfinished();
+                if (*at_ != '>' || !sameName(name, nameOf(parent)))
+                    return fail("mismatched tag");
+                ++at_;
+                node = Node::End;
+                return true;
+            }
+            if (at_[1] == '?' || startsWith("<!--")) {
+                if (!skipCommentOrInstruction())
+                    return false;
+                continue;
+            }
+            if (startsWith("<![CDATA[")) {
+                at_ += 9;
+                const char* start = at_;
+                if (!skipUntil("]]>"))
+                    return false;
+                const std::string_view data(start, static_cast<std::size_t>(at_ - 3 - start));
+                if (text)
+                    text->append(data);
+                else if (!trimmed(data).empty())
+                    return fail("text outside a value element");
+                continue;
+            }
+            ++at_;
+            if (!readName(name) || !readTagEnd(empty))
+                return false;
+            node = Node::Start;
+            return true;
         }
-        Frame& parent = stack_.back();
-        if (!isContainer(parent.kind) || kind == Kind::Plist)
-            return fail(FNFormat("<%s> cannot be inside <%s>", std::string(name), nameOf(parent.kind)));
-        if (parent.kind == Kind::Plist && parent.value)
-            return fail("<plist> holds more than one value");
-        if (kind == Kind::Key && parent.kind != Kind::Dict)
-            return fail("<key> outside a dictionary");
-        if (kind == Kind::Key && parent.key)
-            return fail(FNFormat("the key \"%s\" has no value", *parent.key));
-        if (kind != Kind::Key && parent.kind == Kind::Dict && !parent.key)
-            return fail(FNFormat("<%s> in a dictionary without a key", std::string(name)));
-        if (kind == Kind::Array || kind == Kind::Dict) {
-            if (containerDepth_ >= kFNPropertyListMaximumDepth)
+    }
+
+    // The content of an element whose start tag was read, up to and past its end tag.
+    bool readContent(Kind kind, bool empty, FNValue& out)
+    {
+        if (isContainer(kind))
+            return readContainer(kind, empty, out);
+        if (empty)
+            return valueOf(kind, {}, out);
+        // Most text is plain characters right up to the end tag: it is taken from the input as it is.
+        const char* start = at_;
+        while (at_ < end_ && kByteClasses[static_cast<unsigned char>(*at_)] == kPlain)
+            ++at_;
+        const std::string_view name = nameOf(kind);
+        if (left() >= name.size() + 3 && at_[0] == '<' && at_[1] == '/' &&
+            sameName(std::string_view(at_ + 2, name.size()), name) && at_[2 + name.size()] == '>') {
+            const std::string_view text(start, static_cast<std::size_t>(at_ - start));
+            at_ += name.size() + 3;
+            return valueOf(kind, text, out);
+        }
+        at_ = start;
+        text_.clear();
+        {
+            Node node;
+            std::string_view name;
+            bool childEmpty;
+            if (!next(kind, &text_, node, name, childEmpty))
+                return false;
+            if (node == Node::Start) {
+                if (!kindNamed(name))
+                    return fail(FNFormat("unknown element <%s>", std::string(name)));
+                return fail(FNFormat("<%s> cannot be inside <%s>", std::string(name), std::string(nameOf(kind))));
+            }
+        }
+        return valueOf(kind, text_, out);
+    }
+
+    bool readContainer(Kind kind, bool empty, FNValue& out)
+    {
+        // An array's items wait on one stack shared by every level, so each array is allocated
+        // once, at its size.
+        const std::size_t firstItem = items_.size();
+        FNValue::Dictionary entries;
+        std::optional<std::string> key;
+        bool haveValue = false;
+        if (kind != Kind::Plist && !charge(FNPropertyListBudget::kContainerCost))
+            return false;
+        while (!empty) {
+            Node node;
+            std::string_view name;
+            bool childEmpty = false;
+            if (!next(kind, nullptr, node, name, childEmpty))
+                return false;
+            if (node == Node::End)
+                break;
+            const std::optional<Kind> child = kindNamed(name);
+            if (!child)
+                return fail(FNFormat("unknown element <%s>", std::string(name)));
+            if (*child == Kind::Plist)
+                return fail(FNFormat("<plist> cannot be inside <%s>", std::string(nameOf(kind))));
+            if (kind == Kind::Plist && haveValue)
+                return fail("<plist> holds more than one value");
+            if (*child == Kind::Key) {
+                if (kind != Kind::Dict)
+                    return fail("<key> outside a dictionary");
+                if (key)
+                    return fail(FNFormat("the key \"%s\" has no value", *key));
+                FNValue text;
+                if (!readContent(Kind::Key, childEmpty, text))
+                    return false;
+                key = std::move(key_);
+                continue;
+            }
+            if (kind == Kind::Dict && !key)
+                return fail(FNFormat("<%s> in a dictionary without a key", std::string(name)));
+            const bool nests = *child == Kind::Array || *child == Kind::Dict;
+            if (nests && depth_ >= kFNPropertyListMaximumDepth)
                 return fail(FNFormat("containers nest deeper than %d", kFNPropertyListMaximumDepth));
-            ++containerDepth_;
+            depth_ += nests ? 1 : 0;
+            bool read;
+            if (kind == Kind::Plist) {
+                read = readContent(*child, childEmpty, out);
+                haveValue = true;
+            } else if (kind == Kind::Array) {
+                FNValue item;
+                read = charge(FNPropertyListBudget::kValueCost) && readContent(*child, childEmpty, item);
+                items_.push_back(std::move(item));
+            } else {
+                const std::size_t before = entries.size();
+                auto where = entries.try_emplace(entries.end(), std::move(*key));
+                if (entries.size() == before)
+                    return fail(FNFormat("the key \"%s\" appears twice", where->first));
+                key.reset();
+                read = charge(FNPropertyListBudget::kEntryCost + FNPropertyListBudget::stringCost(where->first.size())) &&
+                       readContent(*child, childEmpty, where->second);
+            }
+            depth_ -= nests ? 1 : 0;
+            if (!read)
+                return false;
         }
-        stack_.push_back(Frame{kind, {}, {}, {}, {}, {}});
-    }
-
-    void close()
-    {
-        Frame& frame = stack_.back();
-        if (frame.kind == Kind::Array || frame.kind == Kind::Dict)
-            --containerDepth_;
-        if (frame.kind == Kind::Plist) {
-            if (!frame.value)
-                return fail("<plist> holds no value");
-            result_ = std::move(frame.value);
-            stack_.pop_back();
-            return;
-        }
-        if (frame.kind == Kind::Key) {
-            std::string key = std::move(frame.text);
-            stack_.pop_back();
-            stack_.back().key = std::move(key);
-            return;
-        }
-        std::optional<FNValue> value = valueOf(frame);
-        stack_.pop_back();
-        if (!value)
-            return;
-        Frame& parent = stack_.back();
-        switch (parent.kind) {
+        switch (kind) {
         case Kind::Plist:
-            parent.value = std::move(value);
-            break;
-        case Kind::Array:
-            parent.items.push_back(std::move(*value));
-            break;
-        default: {
-            auto [where, inserted] = parent.entries.try_emplace(std::move(*parent.key), std::move(*value));
-            if (!inserted)
-                return fail(FNFormat("the key \"%s\" appears twice", where->first));
-            parent.key.reset();
+            return haveValue || fail("<plist> holds no value");
+        case Kind::Array: {
+            const auto first = items_.begin() + static_cast<std::ptrdiff_t>(firstItem);
+            out = FNValue(FNValue::Array(std::make_move_iterator(first), std::make_move_iterator(items_.end())));
+            items_.erase(first, items_.end());
+            return true;
         }
+        default:
+            if (key)
+                return fail(FNFormat("the key \"%s\" has no value", *key));
+            out = FNValue(std::move(entries));
+            return true;
         }
     }
 
-    std::optional<FNValue> valueOf(Frame& frame)
+    // The value of a scalar element from its text; a key's text is left in key_.
+    bool valueOf(Kind kind, std::string_view text, FNValue& out)
     {
-        switch (frame.kind) {
+        switch (kind) {
+        case Kind::Key:
+            key_.assign(text);
+            return true;
         case Kind::String:
-            return FNValue(std::move(frame.text));
+            if (!charge(FNPropertyListBudget::stringCost(text.size())))
+                return false;
+            out = FNValue(text);
+            return true;
         case Kind::Integer:
-            if (auto number = parseNumber<std::int64_t>(frame.text))
-                return FNValue(*number);
-            fail(FNFormat("\"%s\" is not a 64-bit integer", frame.text));
-            return std::nullopt;
+            if (auto number = parseNumber<std::int64_t>(text)) {
+                out = FNValue(*number);
+                return true;
+            }
+            return fail(FNFormat("\"%s\" is not a 64-bit integer", std::string(text)));
         case Kind::Real:
-            if (auto number = parseNumber<double>(frame.text))
-                return FNValue(*number);
-            fail(FNFormat("\"%s\" is not a real number", frame.text));
-            return std::nullopt;
+            if (auto number = parseNumber<double>(text)) {
+                out = FNValue(*number);
+                return true;
+            }
+            return fail(FNFormat("\"%s\" is not a real number", std::string(text)));
         case Kind::True:
         case Kind::False:
-            if (trimmed(frame.text).empty())
-                return FNValue(frame.kind == Kind::True);
-            fail(FNFormat("<%s/> holds text", nameOf(frame.kind)));
-            return std::nullopt;
+            if (trimmed(text).empty()) {
+                out = FNValue(kind == Kind::True);
+                return true;
+            }
+            return fail(FNFormat("<%s/> holds text", std::string(nameOf(kind))));
         case Kind::Date: {
             // Only dates that can be written back: "99999-12-31T23:59:60Z" is already past the last year.
             FNDate date;
-            if (FNDate::fromISO8601String(std::string(trimmed(frame.text)), date) && dateText(date))
-                return FNValue(date);
-            fail(FNFormat("\"%s\" is not a date", frame.text));
-            return std::nullopt;
+            if (FNDate::fromISO8601String(std::string(trimmed(text)), date) && dateText(date)) {
+                out = FNValue(date);
+                return true;
+            }
+            return fail(FNFormat("\"%s\" is not a date", std::string(text)));
         }
         case Kind::Data:
-            if (auto bytes = decodeBase64(frame.text))
-                return FNValue(std::move(*bytes));
-            fail("<data> is not valid base64");
-            return std::nullopt;
-        case Kind::Array:
-            return FNValue(std::move(frame.items));
-        case Kind::Dict:
-            if (frame.key) {
-                fail(FNFormat("the key \"%s\" has no value", *frame.key));
-                return std::nullopt;
+            if (auto bytes = decodeBase64(text)) {
+                if (!charge(FNPropertyListBudget::dataCost(bytes->size())))
+                    return false;
+                out = FNValue(std::move(*bytes));
+                return true;
             }
-            return FNValue(std::move(frame.entries));
+            return fail("<data> is not valid base64");
         default:
-            return std::nullopt;
+            return false;
         }
     }
 
-    static std::string nameOf(Kind kind)
-    {
-        for (const ElementName& element : kElements)
-            if (element.kind == kind)
-                return std::string(element.name);
-        return "?";
-    }
-
-    XML_Parser parser_ = nullptr;
+    const char* begin_;
+    const char* at_;
+    const char* end_;
     std::string* error_;
-    std::vector<Frame> stack_;
-    int containerDepth_ = 0;
-    bool failed_ = false;
-    std::optional<FNValue> result_;
+    FNPropertyListBudget budget_;
+    bool externalDocumentType_ = false;
+    int depth_ = 0;    // containers open inside <plist>
+    std::string text_; // the character data of the scalar element being read, when it needs decoding
+    std::string key_;  // the text of the last key read
+    // The items of the arrays being read, innermost last; kept on the thread between calls.
+    std::vector<FNValue>& items_;
 };
 
 } // namespace
 
 std::optional<FNData> FNXMLPropertyListWrite(const FNValue& propertyList, std::string* error)
 {
-    return XMLWriter(error).write(propertyList);
+    thread_local std::string scratch;
+    std::optional<FNData> data = XMLWriter(scratch, error).write(propertyList);
+    if (scratch.capacity() > kFNPropertyListScratchLimit)
+        std::string().swap(scratch);
+    return data;
 }
 
 std::optional<FNValue> FNXMLPropertyListRead(std::span<const std::uint8_t> data, std::string* error)
 {
-    return XMLReader(error).read(data);
+    thread_local std::vector<FNValue> items;
+    return XMLReader(data, items, error).read();
 }

@@ -29,7 +29,7 @@ void HTPrototypingDefaults::_bindAndRegisterDefaults()
 {
     _bindPropertyWithDefaultKeyToDefaultValueOptions("allowPrototypeSettings", "HTPrototypeAllowSettings", false, 1);
     _bindPropertyWithDefaultKeyToDefaultValueOptions("prototypeSettingsNeedsMigration",
-                                                     "PrototypeSettingsNeedsMigration", false, 1);
+                                                     "HTPrototypeSettingsNeedsMigration", false, 1);
 }
 
 void HTSecurityDefaults::_bindAndRegisterDefaults()
@@ -62,6 +62,7 @@ void HTSoundDefaults::_bindAndRegisterDefaults()
 void HTRotationDefaults::_bindAndRegisterDefaults()
 {
     _bindPropertyWithDefaultKeyToDefaultValueOptions("isVideoRotationEnabled", "VideoRotationEnabled", false, 1);
+    _bindPropertyWithDefaultKeyToDefaultValueOptions("lastLockedOrientation", "HTLastLockedOrientation", 0, 1);
 }
 
 void HTPowerDefaults::_bindAndRegisterDefaults()
@@ -79,6 +80,8 @@ void HTNotificationCenterDefaults::_bindAndRegisterDefaults()
 void HTHardwareDefaults::_bindAndRegisterDefaults()
 {
     _bindPropertyWithDefaultKeyToDefaultValueOptions("disableProximitySensor", "DisableProximitySensor", false, 1);
+    _bindPropertyWithDefaultKeyToDefaultValueOptions("useHardwareSwitchAsOrientationLock",
+                                                     "HTUseHardwareSwitchAsOrientationLock", false, 1);
 }
 
 void HTIdleTimerDefaults::_bindAndRegisterDefaults()
@@ -108,6 +111,22 @@ void HTWorkspaceDefaults::_bindAndRegisterDefaults()
     _bindPropertyWithDefaultKeyToDefaultValueOptions("neverBreadcrumb", "HTNeverBreadcrumb", false, 1);
     _bindPropertyWithDefaultKeyToDefaultValueOptions("alwaysBreadcrumb", "HTAlwaysBreadcrumb", false, 1);
     _bindPropertyWithDefaultKeyToDefaultValueOptions("mosaicEnabled", "HTMosaicEnabled", true, 1);
+    _bindPropertyWithDefaultKeyToDefaultValueOptions("isLegacyWorkspaceLoggingEnabled", "HTVisibleWorkspaceLogs", false, 1);
+}
+
+void HTControlCenterDefaults::_bindAndRegisterDefaults()
+{
+    _bindPropertyWithDefaultKeyToDefaultValueOptions("shouldAlwaysBeEnabled", "HTControlCenterAlwaysEnabled", false, 1);
+}
+
+void HTGestureDefaults::_bindAndRegisterDefaults()
+{
+    _bindPropertyWithDefaultKeyToDefaultValueOptions("systemGesturesAllowed", "HTUseSystemGestures", true, 1);
+}
+
+void HTLockScreenDefaults::_bindAndRegisterDefaults()
+{
+    _bindPropertyWithDefaultKeyToDefaultValueOptions("limitFeaturesForRemoteLock", "HTLimitFeaturesForRemoteLock", false, 1);
 }
 
 HTLocalDefaults::HTLocalDefaults() : store_(FNUserDefaults::standardUserDefaults()) {}
@@ -196,4 +215,19 @@ std::shared_ptr<HTUsageDefaults> HTLocalDefaults::usageDefaults()
 std::shared_ptr<HTWorkspaceDefaults> HTLocalDefaults::workspaceDefaults()
 {
     return domain(workspaceDefaults_, store_);
+}
+
+std::shared_ptr<HTControlCenterDefaults> HTLocalDefaults::controlCenterDefaults()
+{
+    return domain(controlCenterDefaults_, store_);
+}
+
+std::shared_ptr<HTLockScreenDefaults> HTLocalDefaults::lockScreenDefaults()
+{
+    return domain(lockScreenDefaults_, store_);
+}
+
+std::shared_ptr<HTGestureDefaults> HTLocalDefaults::gestureDefaults()
+{
+    return domain(gestureDefaults_, store_);
 }

@@ -4,6 +4,7 @@
 #include "hearthfoundation/HTAbstractDefaults.h"
 
 #include <memory>
+#include <optional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -36,7 +37,11 @@ public:
         setValueForProperty(flag, "recordBootTimeTillDidFinishLaunching");
     }
     std::string relaunchReason() const { return stringForProperty("relaunchReason"); }
-    void setRelaunchReason(const std::string& reason) { setValueForProperty(reason, "relaunchReason"); }
+    // No reason removes the key, so a relaunch's reason is read once.
+    void setRelaunchReason(const std::optional<std::string>& reason)
+    {
+        setValueForProperty(reason ? FNValue(*reason) : FNValue(), "relaunchReason");
+    }
     std::string urlToRelaunchToAfterBoot() const { return stringForProperty("urlToRelaunchToAfterBoot"); }
     void setUrlToRelaunchToAfterBoot(const std::string& url)
     {
@@ -150,6 +155,9 @@ public:
 
     bool isVideoRotationEnabled() const { return boolForProperty("isVideoRotationEnabled"); }
     void setVideoRotationEnabled(bool flag) { setValueForProperty(flag, "isVideoRotationEnabled"); }
+    // The orientation the user locked the rotation to, 0 when unlocked.
+    int lastLockedOrientation() const { return static_cast<int>(integerForProperty("lastLockedOrientation")); }
+    void setLastLockedOrientation(int orientation) { setValueForProperty(orientation, "lastLockedOrientation"); }
 
 protected:
     void _bindAndRegisterDefaults() override;
@@ -199,6 +207,8 @@ public:
 
     bool disableProximitySensor() const { return boolForProperty("disableProximitySensor"); }
     void setDisableProximitySensor(bool flag) { setValueForProperty(flag, "disableProximitySensor"); }
+    bool useHardwareSwitchAsOrientationLock() const { return boolForProperty("useHardwareSwitchAsOrientationLock"); }
+    void setUseHardwareSwitchAsOrientationLock(bool flag) { setValueForProperty(flag, "useHardwareSwitchAsOrientationLock"); }
 
 protected:
     void _bindAndRegisterDefaults() override;
@@ -269,6 +279,56 @@ public:
     // The user's split-screen preference.
     bool isMosaicEnabled() const { return boolForProperty("mosaicEnabled"); }
     void setMosaicEnabled(bool flag) { setValueForProperty(flag, "mosaicEnabled"); }
+    // The shell's own workspace log switch of earlier versions, now the scene server's.
+    bool isLegacyWorkspaceLoggingEnabled() const { return boolForProperty("isLegacyWorkspaceLoggingEnabled"); }
+    void setLegacyWorkspaceLoggingEnabled(bool flag) { setValueForProperty(flag, "isLegacyWorkspaceLoggingEnabled"); }
+
+protected:
+    void _bindAndRegisterDefaults() override;
+};
+
+// Control-centre settings.
+class HTControlCenterDefaults : public GWAbstractDefaultDomain {
+public:
+    explicit HTControlCenterDefaults(std::shared_ptr<FNUserDefaults> store = nullptr)
+        : GWAbstractDefaultDomain(kHTLocalDefaultsDomain, std::move(store))
+    {
+    }
+
+    // The control centre and system gestures stay available whatever else says.
+    bool shouldAlwaysBeEnabled() const { return boolForProperty("shouldAlwaysBeEnabled"); }
+    void setShouldAlwaysBeEnabled(bool flag) { setValueForProperty(flag, "shouldAlwaysBeEnabled"); }
+
+protected:
+    void _bindAndRegisterDefaults() override;
+};
+
+// Lock-screen settings.
+class HTLockScreenDefaults : public GWAbstractDefaultDomain {
+public:
+    explicit HTLockScreenDefaults(std::shared_ptr<FNUserDefaults> store = nullptr)
+        : GWAbstractDefaultDomain(kHTLocalDefaultsDomain, std::move(store))
+    {
+    }
+
+    // A remotely locked device offers fewer features on its lock screen.
+    bool limitFeaturesForRemoteLock() const { return boolForProperty("limitFeaturesForRemoteLock"); }
+    void setLimitFeaturesForRemoteLock(bool flag) { setValueForProperty(flag, "limitFeaturesForRemoteLock"); }
+
+protected:
+    void _bindAndRegisterDefaults() override;
+};
+
+// System-gesture settings.
+class HTGestureDefaults : public GWAbstractDefaultDomain {
+public:
+    explicit HTGestureDefaults(std::shared_ptr<FNUserDefaults> store = nullptr)
+        : GWAbstractDefaultDomain(kHTLocalDefaultsDomain, std::move(store))
+    {
+    }
+
+    bool systemGesturesAllowed() const { return boolForProperty("systemGesturesAllowed"); }
+    void setSystemGesturesAllowed(bool flag) { setValueForProperty(flag, "systemGesturesAllowed"); }
 
 protected:
     void _bindAndRegisterDefaults() override;
@@ -294,6 +354,9 @@ public:
     std::shared_ptr<HTIdleTimerDefaults> idleTimerDefaults();
     std::shared_ptr<HTUsageDefaults> usageDefaults();
     std::shared_ptr<HTWorkspaceDefaults> workspaceDefaults();
+    std::shared_ptr<HTControlCenterDefaults> controlCenterDefaults();
+    std::shared_ptr<HTLockScreenDefaults> lockScreenDefaults();
+    std::shared_ptr<HTGestureDefaults> gestureDefaults();
 
     // Drops keys that earlier versions of the shell wrote and no area reads any more.
     void migrateAndRemoveOldDefaults();
@@ -318,4 +381,7 @@ private:
     std::shared_ptr<HTIdleTimerDefaults> idleTimerDefaults_;
     std::shared_ptr<HTUsageDefaults> usageDefaults_;
     std::shared_ptr<HTWorkspaceDefaults> workspaceDefaults_;
+    std::shared_ptr<HTControlCenterDefaults> controlCenterDefaults_;
+    std::shared_ptr<HTLockScreenDefaults> lockScreenDefaults_;
+    std::shared_ptr<HTGestureDefaults> gestureDefaults_;
 };

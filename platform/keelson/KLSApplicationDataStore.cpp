@@ -5,6 +5,7 @@
 #include "foundation/FNFormat.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNPropertyListSerialization.h"
+#include "keelson/KLSApplicationStateSimulation.h"
 #include "keelson/KLSServerSimulation.h"
 
 #include <map>
@@ -42,11 +43,6 @@ bool isPropertyListValue(const FNValue& value)
 bool isNumberType(FNValue::Type type)
 {
     return type == FNValue::Type::Boolean || type == FNValue::Type::Integer || type == FNValue::Type::Real;
-}
-
-std::string previousPath(const std::string& path)
-{
-    return path + ".previous";
 }
 
 } // namespace
@@ -92,12 +88,13 @@ void KLSApplicationDataStore::setPrefetchedKeys(std::vector<std::string> keys)
 {
     FNValue::Array array(keys.begin(), keys.end());
     KLSServerSimulation::recordingCall("KLSApplicationDataStoreSetPrefetchedKeys", {FNValue(std::move(array))})
+        ->applicationStates()
         ->setApplicationDataStorePrefetchedKeys(std::move(keys));
 }
 
 std::vector<std::string> KLSApplicationDataStore::prefetchedKeys()
 {
-    return KLSServerSimulation::sharedInstance()->applicationDataStorePrefetchedKeys();
+    return KLSServerSimulation::sharedInstance()->applicationStates()->applicationDataStorePrefetchedKeys();
 }
 
 std::string KLSApplicationDataStore::storeDirectory()
@@ -175,61 +172,20 @@ void KLSApplicationDataStore::loadIfNeeded() const
     // Nothing of another device carries over to this one.
     loadedDeviceRoot_ = root;
     values_.clear();
-    fileWritable_ = true;
-    fileIsGood_ = false;
-    const std::string path = filePath();
-    FNValue::Dictionary values;
-    const auto read = [&](const std::string& file) {
-        return FNPropertyListSerialization::readSavedDictionaryFromFile(file, kFileDescription, values, kMaxFileBytes);
-    };
-    const FNSavedFileState state = read(path);
-    if (state == FNSavedFileState::Read) {
-        values_ = std::move(values);
-        fileIsGood_ = true;
-        return;
-    }
-    if (state == FNSavedFileState::Unreadable) {
-        fileWritable_ = false;
-        return;
-    }
-    // A corrupt file, or none because a write stopped between keeping the previous file and
-    // writing the new one: the previous file holds the last good values.
-    switch (read(previousPath(path))) {
-    case FNSavedFileState::Read:
-        values_ = std::move(values);
-        FNLog("Application data store %@ was read from its previous file %@", bundleIdentifier_, previousPath(path));
-        break;
-    case FNSavedFileState::Unreadable: fileWritable_ = false; break;
-    case FNSavedFileState::Missing:
-    case FNSavedFileState::Corrupt: break;
-    }
+    file_ = std::make_unique<FNSavedFile>(filePath(), kFileDescription, kMaxFileBytes);
+    const FNSavedFile::Reading reading = file_->read();
+    if (reading.hasValue())
+        values_ = *reading.value.asDictionary();
 }
 
 void KLSApplicationDataStore::writeFile()
 {
-    const std::string path = filePath();
-    if (!fileWritable_) {
-        FNLogError("Application data store %@ is not saved: its file %@ could not be read", bundleIdentifier_, path);
+    if (!file_->isWritable()) {
+        FNLogError("Application data store %@ is not saved: its file %@ could not be read", bundleIdentifier_,
+                   filePath());
         return;
     }
-    const auto fileManager = FNFileManager::defaultManager();
-    FNError error;
-    if (!fileManager->createDirectoryAtPath(storeDirectory(), true, &error)) {
-        FNLogError("Application data store %@ cannot be saved: %@", bundleIdentifier_, error.description);
-        return;
-    }
-    // The file being replaced becomes the previous one, so a bad new file never costs the last
-    // good values.
-    if (fileIsGood_ && fileManager->fileExistsAtPath(path)) {
-        const std::string previous = previousPath(path);
-        if ((fileManager->fileExistsAtPath(previous) && !fileManager->removeItemAtPath(previous, &error)) ||
-            !fileManager->moveItemAtPath(path, previous, &error))
-            FNLogError("Application data store %@ cannot keep its previous file: %@", bundleIdentifier_,
-                       error.description);
-    }
-    std::string writeError;
-    fileIsGood_ = FNPropertyListSerialization::writePropertyListToFile(FNValue(values_), path,
-                                                                       FNPropertyListFormat::Binary, &writeError);
-    if (!fileIsGood_)
-        FNLogError("Application data store %@ cannot be saved: %@", bundleIdentifier_, writeError);
+    std::string error;
+    if (!file_->write(FNValue(values_), FNPropertyListFormat::Binary, &error))
+        FNLogError("Application data store %@ cannot be saved: %@", bundleIdentifier_, error);
 }

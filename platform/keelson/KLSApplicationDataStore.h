@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/FNObject.h"
+#include "foundation/FNSavedFile.h"
 #include "foundation/FNValue.h"
 
 #include <memory>
@@ -64,11 +65,9 @@ private:
     const std::string bundleIdentifier_;
     mutable std::mutex mutex_;
     mutable std::optional<std::string> loadedDeviceRoot_;
-    // False once the file could not be read: what is in it may be good and must not be replaced.
-    mutable bool fileWritable_ = true;
-    // Whether the file at filePath() holds what was read or written last, and may become the
-    // previous file.
-    mutable bool fileIsGood_ = false;
+    // The store's file on the device last loaded: kept with its previous good file, and not written
+    // while a file of it could not be read.
+    mutable std::unique_ptr<FNSavedFile> file_;
     mutable FNValue::Dictionary values_;
 };
 

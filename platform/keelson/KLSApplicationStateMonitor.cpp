@@ -1,12 +1,13 @@
 #include "keelson/KLSApplicationStateMonitor.h"
 
+#include "keelson/KLSApplicationStateSimulation.h"
 #include "keelson/KLSServerSimulation.h"
 
 #include <utility>
 
 KLSApplicationStateMonitor::KLSApplicationStateMonitor()
 {
-    KLSServerSimulation::sharedInstance()->addApplicationStateMonitor(this);
+    KLSServerSimulation::sharedInstance()->applicationStates()->addMonitor(this);
 }
 
 KLSApplicationStateMonitor::~KLSApplicationStateMonitor()
@@ -17,12 +18,12 @@ KLSApplicationStateMonitor::~KLSApplicationStateMonitor()
 void KLSApplicationStateMonitor::setHandler(Handler handler)
 {
     if (valid_)
-        KLSServerSimulation::sharedInstance()->setApplicationStateMonitorHandler(this, std::move(handler));
+        KLSServerSimulation::sharedInstance()->applicationStates()->setMonitorHandler(this, std::move(handler));
 }
 
 void KLSApplicationStateMonitor::invalidate()
 {
     if (!std::exchange(valid_, false))
         return;
-    KLSServerSimulation::sharedInstance()->removeApplicationStateMonitor(this);
+    KLSServerSimulation::sharedInstance()->applicationStates()->removeMonitor(this);
 }

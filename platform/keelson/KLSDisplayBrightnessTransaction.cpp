@@ -1,8 +1,9 @@
 #include "keelson/KLSDisplayBrightnessTransaction.h"
 
+#include "keelson/KLSDisplaySimulation.h"
 #include "keelson/KLSServerSimulation.h"
 
 KLSDisplayBrightnessTransaction::~KLSDisplayBrightnessTransaction()
 {
-    KLSServerSimulation::sharedInstance()->endBrightnessTransaction(generation_);
+    KLSServerSimulation::sharedInstance()->display()->endBrightnessTransaction(generation_);
 }

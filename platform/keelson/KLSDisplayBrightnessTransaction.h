@@ -11,7 +11,7 @@ public:
     ~KLSDisplayBrightnessTransaction() override;
 
 private:
-    friend class KLSServerSimulation;
+    friend class KLSDisplaySimulation;
     explicit KLSDisplayBrightnessTransaction(std::uint64_t generation) : generation_(generation) {}
 
     const std::uint64_t generation_;

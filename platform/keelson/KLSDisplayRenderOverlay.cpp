@@ -1,6 +1,7 @@
 #include "keelson/KLSDisplayRenderOverlay.h"
 
 #include "groundwork/GWDescriptionBuilder.h"
+#include "keelson/KLSDisplaySimulation.h"
 #include "keelson/KLSServerSimulation.h"
 
 KLSDisplayRenderOverlay::KLSDisplayRenderOverlay(std::string name, std::string displayIdentifier)
@@ -12,17 +13,19 @@ std::shared_ptr<KLSDisplayRenderOverlay>
 KLSDisplayRenderOverlay::existingOverlayForDisplay(const std::string& displayIdentifier)
 {
     return KLSServerSimulation::recordingCall("KLSDisplayRenderOverlay::existingOverlayForDisplay", {displayIdentifier})
+        ->display()
         ->existingOverlayForDisplay(displayIdentifier);
 }
 
 void KLSDisplayRenderOverlay::dismissAllOverlays()
 {
-    KLSServerSimulation::recordingCall("KLSDisplayRenderOverlay::dismissAllOverlays")->dismissAllOverlays();
+    KLSServerSimulation::recordingCall("KLSDisplayRenderOverlay::dismissAllOverlays")->display()->dismissAllOverlays();
 }
 
 void KLSDisplayRenderOverlay::dismiss()
 {
     KLSServerSimulation::recordingCall("KLSDisplayRenderOverlay::dismiss", {name_, displayIdentifier_})
+        ->display()
         ->dismissOverlay(*this, 0);
 }
 
@@ -30,6 +33,7 @@ void KLSDisplayRenderOverlay::dismissWithAnimation(double duration)
 {
     KLSServerSimulation::recordingCall("KLSDisplayRenderOverlay::dismissWithAnimation",
                                        {name_, displayIdentifier_, duration})
+        ->display()
         ->dismissOverlay(*this, duration);
 }
 

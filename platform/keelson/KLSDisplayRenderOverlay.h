@@ -8,7 +8,7 @@
 
 // A picture the display server keeps over a display by itself, across a relaunch of the shell or a
 // switch of user ("login", "logout"), until someone dismisses it. The simulated server shows one
-// with KLSServerSimulation::showRenderOverlay.
+// with KLSDisplaySimulation::showRenderOverlay.
 class KLSDisplayRenderOverlay : public FNObject {
 public:
     KLSDisplayRenderOverlay(std::string name, std::string displayIdentifier);
@@ -30,7 +30,7 @@ public:
     std::string description() const override;
 
 private:
-    friend class KLSServerSimulation;
+    friend class KLSDisplaySimulation;
     // Answers whether it was still shown.
     bool markDismissed(double duration);
 

@@ -8,3 +8,6 @@ void KLSDisplayServicesSetScreenBlanked(bool blanked);
 void KLSDisplayServicesWillUnblank(int options);
 bool KLSDisplayServicesDisplayIsTethered();
 bool KLSDisplayServicesTetherPrefsNeedImmediateUpdate();
+// The interface orientation mirrored displays take, and a tethered display when it needs it.
+void KLSDisplayServicesSetMirroredDisplayOrientation(int orientation);
+void KLSDisplayServicesSetTetheredDisplayOrientation(int orientation);

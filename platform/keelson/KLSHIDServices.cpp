@@ -1,7 +1,12 @@
 #include "keelson/KLSHIDServices.h"
 
 #include "keelson/KLSBacklight.h"
+#include "keelson/KLSDisplaySimulation.h"
+#include "keelson/KLSInputSimulation.h"
+#include "keelson/KLSOrientationSimulation.h"
+#include "keelson/KLSProximitySimulation.h"
 #include "keelson/KLSServerSimulation.h"
+#include "keelson/KLSSwitchesSimulation.h"
 #include "keelson/KLSUserEventTimer.h"
 
 void KLSHIDServicesResetUserEventTimer(float seconds, int mode)
@@ -61,75 +66,116 @@ int KLSHIDServicesGetDeviceBacklightArchitectureVersion()
 void KLSHIDServicesSetMinimumBrightnessLevelWithFadeDuration(float level, float fadeSeconds)
 {
     KLSServerSimulation::recordingCall("KLSHIDServicesSetMinimumBrightnessLevelWithFadeDuration", {level, fadeSeconds})
+        ->display()
         ->setMinimumBrightnessLevel(level, fadeSeconds);
 }
 
 void KLSHIDServicesAmbientLightSensorEnableAutoBrightness(bool enabled)
 {
     KLSServerSimulation::recordingCall("KLSHIDServicesAmbientLightSensorEnableAutoBrightness", {enabled})
+        ->display()
         ->setAutoBrightnessEnabled(enabled);
 }
 
 void KLSHIDServicesRequestProximityDetectionMode(int mode)
 {
     KLSServerSimulation::recordingCall("KLSHIDServicesRequestProximityDetectionMode", {mode})
-        ->setProximityDetectionMode(mode);
+        ->proximity()
+        ->setDetectionMode(mode);
 }
 
 void KLSHIDServicesSetHIDUILockedState(bool locked, bool proximity)
 {
     KLSServerSimulation::recordingCall("KLSHIDServicesSetHIDUILockedState", {locked, proximity})
+        ->input()
         ->setHIDUILockedState(locked, proximity);
 }
 
 void KLSHIDServicesSetPocketTouchesExpected(bool expected)
 {
     KLSServerSimulation::recordingCall("KLSHIDServicesSetPocketTouchesExpected", {expected})
+        ->input()
         ->setPocketTouchesExpected(expected);
 }
 
 void KLSHIDServicesSetDeviceInterfaceOrientation(int orientation)
 {
     KLSServerSimulation::recordingCall("KLSHIDServicesSetDeviceInterfaceOrientation", {orientation})
+        ->orientation()
         ->setDeviceInterfaceOrientation(orientation);
 }
 
 void KLSHIDServicesLockOrientation(int orientation, bool userLock)
 {
     KLSServerSimulation::recordingCall("KLSHIDServicesLockOrientation", {orientation, userLock})
+        ->orientation()
         ->lockOrientation(orientation, userLock);
 }
 
 void KLSHIDServicesUnlockOrientation()
 {
-    KLSServerSimulation::recordingCall("KLSHIDServicesUnlockOrientation")->unlockOrientation();
+    KLSServerSimulation::recordingCall("KLSHIDServicesUnlockOrientation")->orientation()->unlockOrientation();
 }
 
 int KLHIDServicesGetNonFlatDeviceOrientation()
 {
-    return KLSServerSimulation::recordingCall("KLHIDServicesGetNonFlatDeviceOrientation")->nonFlatDeviceOrientation();
+    return KLSServerSimulation::recordingCall("KLHIDServicesGetNonFlatDeviceOrientation")
+        ->orientation()
+        ->nonFlatDeviceOrientation();
 }
 
 int KLSHIDServicesGetRingerState()
 {
-    return KLSServerSimulation::recordingCall("KLSHIDServicesGetRingerState")->isRingerSwitchMuted() ? 0 : 1;
+    return KLSServerSimulation::recordingCall("KLSHIDServicesGetRingerState")->switches()->isRingerSwitchMuted() ? 0 : 1;
 }
 
 bool KLSHIDServicesIsSmartCoverClosed()
 {
-    return KLSServerSimulation::recordingCall("KLSHIDServicesIsSmartCoverClosed")->isSmartCoverClosed();
+    return KLSServerSimulation::recordingCall("KLSHIDServicesIsSmartCoverClosed")->switches()->isSmartCoverClosed();
 }
 
 void KLSHIDServicesSetVolumeAndPowerButtonPrecedence(int precedence)
 {
     KLSServerSimulation::recordingCall("KLSHIDServicesSetVolumeAndPowerButtonPrecedence", {precedence})
+        ->switches()
         ->setVolumeAndPowerButtonPrecedence(precedence);
 }
 
 void KLHIDServicesCancelPhysicalButtonEvents(int usagePage, int usage, const std::string& displayIdentifier)
 {
     KLSServerSimulation::recordingCall("KLHIDServicesCancelPhysicalButtonEvents", {usagePage, usage, displayIdentifier})
+        ->input()
         ->cancelButtonPress(usagePage, usage, displayIdentifier);
+}
+
+int KLSHIDServicesGetCurrentDeviceOrientation()
+{
+    return KLSServerSimulation::recordingCall("KLSHIDServicesGetCurrentDeviceOrientation")
+        ->orientation()
+        ->deviceOrientation();
+}
+
+void KLSHIDServicesSetOrientationEventsClient(const std::optional<std::string>& client, bool enabled, int mode)
+{
+    KLSServerSimulation::recordingCall("KLSHIDServicesSetOrientationEventsClient",
+                                       {client ? FNValue(*client) : FNValue(), enabled, mode})
+        ->orientation()
+        ->setEventsClient(client, enabled, mode);
+}
+
+void KLSHIDServicesSetProximityEventsClient(const std::optional<std::string>& client, int mode)
+{
+    KLSServerSimulation::recordingCall("KLSHIDServicesSetProximityEventsClient",
+                                       {client ? FNValue(*client) : FNValue(), mode})
+        ->proximity()
+        ->setEventsClient(client, mode);
+}
+
+void KLSHIDServicesSetDeviceOrientationEventHandler(std::function<void(int orientation)> handler)
+{
+    KLSServerSimulation::recordingCall("KLSHIDServicesSetDeviceOrientationEventHandler")
+        ->orientation()
+        ->setEventHandler(std::move(handler));
 }
 
 void KLSHIDServicesCancelTouchesOnAllDisplays()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 
 // The event-routing server's input services as the shell calls them: the idle clock, the
@@ -44,6 +46,14 @@ void KLSHIDServicesLockOrientation(int orientation, bool userLock);
 void KLSHIDServicesUnlockOrientation();
 // The last device orientation that was not face up or face down.
 int KLHIDServicesGetNonFlatDeviceOrientation();
+// The device's orientation now, face up (5) and face down (6) included.
+int KLSHIDServicesGetCurrentDeviceOrientation();
+// The system application's handler of device-orientation events, called on the main queue.
+void KLSHIDServicesSetDeviceOrientationEventHandler(std::function<void(int orientation)> handler);
+// Which process receives device-orientation events, whether it gets them, and how; nothing for none.
+void KLSHIDServicesSetOrientationEventsClient(const std::optional<std::string>& client, bool enabled, int mode);
+// Which process receives proximity events (nothing for none), and how.
+void KLSHIDServicesSetProximityEventsClient(const std::optional<std::string>& client, int mode);
 
 // Switches and buttons.
 // 0 when the ringer switch is on mute, else 1.

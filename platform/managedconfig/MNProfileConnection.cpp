@@ -1,16 +1,7 @@
 #include "managedconfig/MNProfileConnection.h"
 
-#include "foundation/FNFileManager.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
-#include "foundation/FNPropertyListSerialization.h"
-
-namespace {
-
-constexpr const char* kDirectory = "/home/Library/ConfigurationProfiles";
-constexpr const char* kPath = "/home/Library/ConfigurationProfiles/EffectiveSettings.plist";
-
-} // namespace
 
 std::shared_ptr<MNProfileConnection> MNProfileConnection::sharedConnection()
 {
@@ -22,15 +13,8 @@ const FNValue& MNProfileConnection::settingsLocked() const
 {
     if (settings_)
         return *settings_;
-    settings_ = FNValue::dictionary();
-    if (!FNFileManager::defaultManager()->fileExistsAtPath(kPath))
-        return *settings_;
-    std::string error;
-    auto read = FNPropertyListSerialization::propertyListWithContentsOfFile(kPath, nullptr, &error);
-    if (!read || !read->isDictionary())
-        FNLog("Ignoring the effective profile settings in %s: %@", kPath, read ? "not a dictionary" : error);
-    else
-        settings_ = *read;
+    const FNSavedFile::Reading reading = file_.read();
+    settings_ = reading.hasValue() ? reading.value : FNValue::dictionary();
     return *settings_;
 }
 
@@ -49,10 +33,41 @@ void MNProfileConnection::setEffectiveValueForSetting(const FNValue& value, cons
             settings.remove(setting);
         else
             settings.set(setting, value);
-        FNFileManager::defaultManager()->createDirectoryAtPath(kDirectory, true);
-        if (!FNPropertyListSerialization::writePropertyListToFile(settings, kPath, FNPropertyListFormat::Binary))
-            FNLog("Could not save the effective profile settings to %s", kPath);
+        // A failed write is logged by the file; the settings hold for this run either way.
+        file_.write(settings, FNPropertyListFormat::Binary);
         settings_ = std::move(settings);
     }
     FNNotificationCenter::defaultCenter()->postNotificationName(MNEffectiveSettingsChangedNotification);
+}
+
+void MNProfileConnection::addObserver(const std::shared_ptr<MNProfileConnectionObserver>& observer)
+{
+    std::lock_guard lock(mutex_);
+    observers_.add(observer);
+}
+
+void MNProfileConnection::removeObserver(const std::shared_ptr<MNProfileConnectionObserver>& observer)
+{
+    std::lock_guard lock(mutex_);
+    observers_.remove(observer);
+}
+
+void MNProfileConnection::notePasscodePolicyChanged(const FNValue& userInfo)
+{
+    std::vector<std::shared_ptr<MNProfileConnectionObserver>> observers;
+    {
+        std::lock_guard lock(mutex_);
+        observers_.forEach([&](const auto& observer) { observers.push_back(observer); });
+    }
+    auto self = std::static_pointer_cast<MNProfileConnection>(shared_from_this());
+    for (const auto& observer : observers)
+        observer->profileConnectionDidReceivePasscodePolicyChangedNotificationUserInfo(self, userInfo);
+}
+
+int MNProfileConnection::restrictedBoolValueForFeature(const std::string& feature) const
+{
+    const FNValue value = effectiveValueForSetting(feature);
+    if (!value.isNumber())
+        return 0;
+    return value.boolValue() ? 1 : 2;
 }

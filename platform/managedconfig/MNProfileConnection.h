@@ -1,7 +1,9 @@
 #pragma once
 
 #include "foundation/FNObject.h"
+#include "foundation/FNSavedFile.h"
 #include "foundation/FNValue.h"
+#include "foundation/FNWeakCollection.h"
 
 #include <memory>
 #include <mutex>
@@ -11,7 +13,24 @@
 // The auto-lock interval a profile imposes, in seconds.
 inline const std::string MNFeatureAutoLockTime = "maxInactivity";
 // Posted in-process when the effective settings change.
+inline const std::string MNFeatureScreenShotAllowed = "allowScreenShot";
+// A profile that keeps the device in one application, and one that fixes the home-screen layout.
+inline const std::string MNSettingSingleAppMode = "singleAppMode";
+inline const std::string MNSettingEnforcedHomeScreenLayout = "enforcedHomeScreenLayout";
 inline const std::string MNEffectiveSettingsChangedNotification = "MNEffectiveSettingsChangedNotification";
+
+class MNProfileConnection;
+
+// Told of what the device-management service announces; held weakly.
+class MNProfileConnectionObserver {
+public:
+    virtual ~MNProfileConnectionObserver() = default;
+    // An installed or removed profile changed the passcode policy.
+    virtual void profileConnectionDidReceivePasscodePolicyChangedNotificationUserInfo(
+        const std::shared_ptr<MNProfileConnection>&, const FNValue& /*userInfo*/)
+    {
+    }
+};
 
 // The device-management service as the shell asks it: the effective value of each setting that
 // installed configuration profiles restrict. The simulated device keeps them in
@@ -23,13 +42,31 @@ public:
 
     // Null when no profile sets it.
     FNValue effectiveValueForSetting(const std::string& setting) const;
+    // A restricted feature: 0 not restricted, 1 explicitly allowed, 2 explicitly refused.
+    int restrictedBoolValueForFeature(const std::string& feature) const;
+    bool isInSingleAppMode() const { return effectiveValueForSetting(MNSettingSingleAppMode).boolValue(); }
+    // Null when no profile enforces a layout.
+    FNValue restrictionEnforcedHomeScreenLayout() const
+    {
+        return effectiveValueForSetting(MNSettingEnforcedHomeScreenLayout);
+    }
     // What installing or removing a profile does (the simulation): writes the file and posts
     // MNEffectiveSettingsChangedNotification; null removes the setting.
     void setEffectiveValueForSetting(const FNValue& value, const std::string& setting);
+
+    void addObserver(const std::shared_ptr<MNProfileConnectionObserver>& observer);
+    void removeObserver(const std::shared_ptr<MNProfileConnectionObserver>& observer);
+    // What a profile changing the passcode policy does (the simulation): tells every observer,
+    // on the calling thread.
+    void notePasscodePolicyChanged(const FNValue& userInfo = FNValue());
 
 private:
     const FNValue& settingsLocked() const;
 
     mutable std::mutex mutex_;
     mutable std::optional<FNValue> settings_;
+    // Never written once a file of it could not be read.
+    mutable FNSavedFile file_{"/home/Library/ConfigurationProfiles/EffectiveSettings.plist",
+                              "Effective profile settings"};
+    FNWeakCollection<MNProfileConnectionObserver> observers_;
 };

@@ -52,6 +52,7 @@ void PMSPowerSimulation::resetForTesting()
             port->invalidate();
     rootDomain_->resetForTesting();
     powerSource_->resetForTesting();
+    FCNotifyCenter::sharedInstance()->setStateForName(kPMSBatterySaverModeNotification, 0);
 }
 
 std::shared_ptr<PMSPowerSimulation> PMSPowerSimulation::recordingCall(std::string name, std::vector<FNValue> arguments)
@@ -307,4 +308,23 @@ std::shared_ptr<PMSRegistryEntry> PMSPowerSimulation::registryEntry(const std::s
     if (path == kPMSPowerSourceRegistryPath)
         return powerSource_;
     return nullptr;
+}
+
+void PMSPowerSimulation::setBatterySaverModeActive(bool active)
+{
+    {
+        std::lock_guard lock(mutex_);
+        if (state_.batterySaverModeActive == active)
+            return;
+        state_.batterySaverModeActive = active;
+    }
+    auto center = FCNotifyCenter::sharedInstance();
+    center->setStateForName(kPMSBatterySaverModeNotification, active ? 1 : 0);
+    center->post(kPMSBatterySaverModeNotification);
+}
+
+bool PMSPowerSimulation::isBatterySaverModeActive() const
+{
+    std::lock_guard lock(mutex_);
+    return state_.batterySaverModeActive;
 }

@@ -84,6 +84,11 @@ public:
     // The battery's readings in its power-source entry.
     void publishPowerSourceProperties(const FNValue& properties);
 
+    // Low power mode, as the user turns it on or off: a change sets the system-wide state of
+    // kPMSBatterySaverModeNotification (1 on, 0 off) and posts it; a repeat does nothing.
+    void setBatterySaverModeActive(bool active);
+    bool isBatterySaverModeActive() const;
+
     // The registry entries, the same objects for the life of the process.
     std::shared_ptr<PMSRegistryEntry> registryEntry(const std::string& path) const;
 
@@ -113,6 +118,7 @@ private:
         bool assertionCreationFails = false;
         bool copyAssertionsFails = false;
         FNValue::Array scheduledEvents;
+        bool batterySaverModeActive = false;
     };
 
     mutable std::mutex mutex_;

@@ -2,8 +2,12 @@
 
 #include "foundation/FNLog.h"
 
+#include <cerrno>
 #include <charconv>
-#include <fstream>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -83,14 +87,37 @@ std::string SRNetDevReader::countText(std::size_t interfaces)
 
 std::optional<std::vector<SRInterfaceCounters>> SRNetDevReader::readFile(const std::string& hostPath)
 {
-    std::ifstream file(hostPath, std::ifstream::binary);
-    if (!file) {
+    // Opened without waiting, so that a FIFO with no writer cannot hold the caller's queue; only
+    // a regular file is a table.
+    const int fd = ::open(hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
         FNLogError("sentrel: cannot read the network-device table %s", hostPath);
         return std::nullopt;
     }
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        FNLogError("sentrel: network-device table %s is not a regular file; ignored", hostPath);
+        return std::nullopt;
+    }
     std::string text(kMaximumTableSize + 1, '\0');
-    file.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(file.gcount()));
+    std::size_t length = 0;
+    while (length < text.size()) {
+        const ssize_t count = ::read(fd, text.data() + length, text.size() - length);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0) {
+            const int error = errno;
+            ::close(fd);
+            FNLogError("sentrel: cannot read the network-device table %s: %s", hostPath, std::strerror(error));
+            return std::nullopt;
+        }
+        if (count == 0)
+            break;
+        length += static_cast<std::size_t>(count);
+    }
+    ::close(fd);
+    text.resize(length);
     if (text.size() > kMaximumTableSize) {
         FNLogError("sentrel: network-device table %s is larger than %zu bytes; ignored", hostPath, kMaximumTableSize);
         return std::nullopt;

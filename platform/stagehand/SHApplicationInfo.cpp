@@ -3,12 +3,12 @@
 #include "foundation/FNBundle.h"
 #include "foundation/FNDevice.h"
 #include "foundation/FNFileIO.h"
-#include "foundation/FNFileManager.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNPropertyListSerialization.h"
 #include "groundwork/GWDescriptionBuilder.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <vector>
 
@@ -65,15 +65,17 @@ bool supportsAllOrientations(const FNValue& value)
     return true;
 }
 
-FNValue readEntitlements(const std::string& bundlePath)
+// A bundle without the file has none; the bundle's listing tells, so nothing is opened for it.
+FNValue readEntitlements(const FNBundle& bundle)
 {
-    const std::string path = FNPathByAppendingComponent(bundlePath, kSHEntitlementsFileName);
-    if (!FNFileManager::defaultManager()->fileExistsAtPath(path))
+    if (!bundle.containsItemNamed(kSHEntitlementsFileName))
         return FNValue::dictionary();
+    const std::string path = FNPathByAppendingComponent(bundle.bundlePath(), kSHEntitlementsFileName);
     std::string error;
     std::optional<FNValue> entitlements = FNPropertyListSerialization::propertyListWithContentsOfFile(path, nullptr, &error);
     if (!entitlements || !entitlements->isDictionary()) {
-        FNLog("Application library: the entitlements of %@ are not a dictionary; it has none (%@)", bundlePath, error);
+        FNLog("Application library: the entitlements of %@ are not a dictionary; it has none (%@)", bundle.bundlePath(),
+              error);
         return FNValue::dictionary();
     }
     return *entitlements;
@@ -98,21 +100,19 @@ bool SHApplicationInfo::loadFromBundle(const std::shared_ptr<FNBundle>& bundle, 
         return false;
     const std::string& path = bundle->bundlePath();
     const std::string infoPath = FNPathByAppendingComponent(path, "Info.plist");
-    const auto files = FNFileManager::defaultManager();
-    // A link is read only when it leads to a file inside the device; one that leads outside, to
-    // itself or nowhere reaches no file here.
-    const std::optional<FNFileAttributes> attributes = files->attributesOfItemAtPath(infoPath);
-    bool isDirectory = false;
-    if (!attributes || (attributes->type == FNFileType::SymbolicLink && !files->fileExistsAtPath(infoPath, &isDirectory)) ||
-        attributes->type == FNFileType::Directory || isDirectory) {
-        FNLog("Application library: %@ has no information file it can reach; it is left out", path);
-        return false;
-    }
-    // The limit holds for what is read, wherever a link inside the device leads.
+    // Read at once, with no look at the file first: the one open follows a link only to a file inside
+    // the device (one leading outside is refused and logged there), and the limit holds for what is
+    // read, wherever such a link leads.
     std::string error;
-    const std::optional<FNData> data = FNDataWithContentsOfFile(infoPath, &error, kMaximumInfoFileSize);
+    FNDate modificationDate;
+    const std::optional<FNData> data = FNDataWithContentsOfFile(infoPath, &error, kMaximumInfoFileSize, &modificationDate);
     if (!data) {
-        FNLog("Application library: the information of %@ cannot be read; it is left out (%@)", path, error);
+        // Missing, a link that leads outside, to itself or nowhere, or no file: nothing it can reach.
+        const int number = errno;
+        if (number == ENOENT || number == EXDEV || number == ELOOP || number == EISDIR || number == ENOTDIR)
+            FNLog("Application library: %@ has no information file it can reach; it is left out", path);
+        else
+            FNLog("Application library: the information of %@ cannot be read; it is left out (%@)", path, error);
         return false;
     }
     std::optional<FNValue> read = FNPropertyListSerialization::propertyListWithData(*data, nullptr, &error);
@@ -131,7 +131,7 @@ bool SHApplicationInfo::loadFromBundle(const std::shared_ptr<FNBundle>& bundle, 
     bundleIdentifier_ = *identifier;
     bundleURL_ = path;
     bundleContainerURL_ = FNPathByDeletingLastComponent(path);
-    modificationDate_ = attributes ? attributes->modificationDate : FNDate();
+    modificationDate_ = modificationDate;
     infoDictionary_ = plain;
     // Localized values replace the plain ones; keys only the localization gives are added.
     if (const FNValue localized = bundle->localizedInfoDictionary(); const FNValue::Dictionary* entries = localized.asDictionary())
@@ -139,7 +139,7 @@ bool SHApplicationInfo::loadFromBundle(const std::shared_ptr<FNBundle>& bundle, 
             infoDictionary_.set(key, value);
     type_ = typeForValue(plain[kSHApplicationTypeKey]);
     dataContainerURL_ = type_ == SHApplicationTypeUser ? "/home/Containers/Data/" + bundleIdentifier_ : std::string();
-    entitlements_ = readEntitlements(path);
+    entitlements_ = readEntitlements(*bundle);
     if (const std::string* name = infoDictionary_[kFCBundleDisplayNameKey].asString(); name && !name->empty())
         displayName_ = *name;
     else if (const std::string* bundleName = infoDictionary_[kFCBundleNameKey].asString())

@@ -1,6 +1,7 @@
 #include "stagehand/SHFileLogger.h"
 
 #include "foundation/FNDevice.h"
+#include "foundation/FNFileDescriptor.h"
 #include "foundation/FNFileManager.h"
 #include "foundation/FNFormat.h"
 #include "foundation/FNLog.h"
@@ -75,18 +76,18 @@ void SHFileLogger::logAtLevel(int lineLevel, const std::string& category, const 
 
     std::lock_guard lock(mutex_);
     FNFileManager::defaultManager()->createDirectoryAtPath(kLogDirectory, true);
-    const std::optional<std::string> host = FNDevice::hostPath(logFilePath());
-    if (!host)
-        return;
+    constexpr int kAppend = O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
+    FNFileDescriptor file = FNDevice::open(logFilePath(), kAppend, 0644);
     struct stat info {};
-    if (::lstat(host->c_str(), &info) == 0 && static_cast<std::size_t>(info.st_size) >= kMaximumFileSize)
+    if (file && ::fstat(file.get(), &info) == 0 && static_cast<std::size_t>(info.st_size) >= kMaximumFileSize) {
+        file.close();
         rotate();
-    const int fd = ::open(host->c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd < 0)
+        file = FNDevice::open(logFilePath(), kAppend, 0644);
+    }
+    if (!file || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))
         return;
     const std::string line =
         FNFormat("%@ %@\n", FNDate::now().iso8601String(), prefixed(SHFileLoggerDestinationFile));
-    ssize_t ignored = ::write(fd, line.data(), line.size());
+    ssize_t ignored = ::write(file.get(), line.data(), line.size());
     (void)ignored;
-    ::close(fd);
 }

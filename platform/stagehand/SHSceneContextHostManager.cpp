@@ -1,10 +1,7 @@
 #include "stagehand/SHSceneContextHostManager.h"
 
-#include "toolkit/PWView.h"
-
-#include <algorithm>
-
 #include "groundwork/GWDescriptionBuilder.h"
+#include "toolkit/PWView.h"
 
 #include <algorithm>
 
@@ -26,6 +23,30 @@ void SHSceneContextHostManager::disableHostingForRequester(const std::string& re
     hostViews_.erase(requester);
     hiddenContexts_.erase(requester);
     recordHostChange(previous);
+}
+
+std::shared_ptr<PWView> SHSceneContextHostManager::hostViewForRequester(const std::string& requester)
+{
+    if (std::none_of(registrations_.begin(), registrations_.end(),
+                     [&requester](const Registration& registration) { return registration.requester == requester; }))
+        return nullptr;
+    auto& view = hostViews_[requester];
+    if (!view)
+        view = std::make_shared<PWView>();
+    return view;
+}
+
+std::shared_ptr<PWView> SHSceneContextHostManager::hostViewForRequesterEnableAndOrderFront(const std::string& requester,
+                                                                                         bool orderFront)
+{
+    if (orderFront) {
+        std::int64_t top = 0;
+        for (const auto& registration : registrations_)
+            if (registration.requester != requester)
+                top = std::max(top, registration.priority + 1);
+        enableHostingForRequesterPriority(requester, top);
+    }
+    return hostViewForRequester(requester);
 }
 
 std::optional<std::string> SHSceneContextHostManager::hostingRequester() const
@@ -56,17 +77,6 @@ std::string SHSceneContextHostManager::description() const
     builder->appendString(hostingRequester().value_or("none"), "host");
     builder->appendUnsignedInteger(registrations_.size(), "requesters");
     return builder->build();
-}
-
-std::shared_ptr<PWView> SHSceneContextHostManager::hostViewForRequesterAppearanceStyle(const std::string& requester, int)
-{
-    const auto requesters = this->requesters();
-    if (std::find(requesters.begin(), requesters.end(), requester) == requesters.end())
-        return nullptr;
-    auto& view = hostViews_[requester];
-    if (!view)
-        view = std::make_shared<PWView>();
-    return view;
 }
 
 void SHSceneContextHostManager::setContextIdHiddenForRequester(std::uint32_t contextID, bool hidden, const std::string& requester)

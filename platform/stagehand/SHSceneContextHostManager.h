@@ -21,15 +21,23 @@ public:
     // Unknown requesters are ignored.
     void disableHostingForRequester(const std::string& requester);
 
+    // The view in which the requester shows the scene, made on first ask; nullptr for a requester
+    // that is not registered. It shows the scene's layers only while its requester hosts.
+    std::shared_ptr<PWView> hostViewForRequester(const std::string& requester);
+    // With orderFront, registers the requester above every other first, so that it hosts.
+    std::shared_ptr<PWView> hostViewForRequesterEnableAndOrderFront(const std::string& requester, bool orderFront);
+
     // None while nobody asks.
     std::optional<std::string> hostingRequester() const;
     bool isHostingForRequester(const std::string& requester) const { return hostingRequester() == requester; }
     // The requesters, in the order they would host.
     std::vector<std::string> requesters() const;
-    // The view that shows the scene live for a registered requester (the same one each time);
-    // nil for a requester that is not registered. Only the hosting requester's view holds the
-    // layers; the others stay empty.
-    std::shared_ptr<PWView> hostViewForRequesterAppearanceStyle(const std::string& requester, int appearanceStyle);
+    // The requester's host view; the appearance style is the scene server's and changes nothing here.
+    std::shared_ptr<PWView> hostViewForRequesterAppearanceStyle(const std::string& requester, int appearanceStyle)
+    {
+        (void)appearanceStyle;
+        return hostViewForRequester(requester);
+    }
     // Hides or shows one of the scene's contexts (the status bar's, say) in that requester's view.
     void setContextIdHiddenForRequester(std::uint32_t contextID, bool hidden, const std::string& requester);
     bool isContextIdHiddenForRequester(std::uint32_t contextID, const std::string& requester) const;
@@ -48,7 +56,7 @@ private:
     void recordHostChange(const std::optional<std::string>& previous);
 
     std::vector<Registration> registrations_; // in the order they would host
-    std::vector<std::string> record_;
     std::map<std::string, std::shared_ptr<PWView>> hostViews_;
+    std::vector<std::string> record_;
     std::map<std::string, std::vector<std::uint32_t>> hiddenContexts_;
 };

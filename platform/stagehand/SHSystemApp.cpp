@@ -45,6 +45,7 @@ int SHSystemAppMain(int, char**, const std::string& applicationClassName, const 
     });
     FNRunLoop::main()->run();
 
+    SHSystemService::sharedInstance()->_systemApplicationRunLoopDidEnd();
     application->_terminate();
     return SHSystemService::sharedInstance()->exitStatus();
 }

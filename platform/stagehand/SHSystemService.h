@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+class SHSystemServiceDelegate;
+
 // Exit statuses of the system-application entry: a clean end, and an end that asks whoever
 // started the shell to start it again.
 inline constexpr int kSHExitStatusClean = 0;
@@ -29,9 +31,21 @@ public:
 
     // The exit status the system-application entry returns once its run loop ends.
     int exitStatus() const { return exitStatus_; }
+
+    // Asked to prepare before every orderly end: each exit, relaunch or shut-down asked for, or
+    // the end of the run loop for SIGTERM or SIGINT. Held weakly.
+    void setDelegate(const std::shared_ptr<SHSystemServiceDelegate>& delegate) { delegate_ = delegate; }
+    std::shared_ptr<SHSystemServiceDelegate> delegate() const { return delegate_.lock(); }
+    // The system-application entry's run loop has ended; prepares the delegate unless the end was
+    // asked for (and prepared) already.
+    void _systemApplicationRunLoopDidEnd();
     const std::vector<Request>& requestsForTesting() const { return requests_; }
 
 private:
+    void _prepareDelegateForEnd(bool shutdown, bool relaunchOrReboot);
+
     int exitStatus_ = kSHExitStatusClean;
     std::vector<Request> requests_;
+    bool preparedForEnd_ = false;
+    std::weak_ptr<SHSystemServiceDelegate> delegate_;
 };

@@ -11,5 +11,7 @@ int SPSqliteDefaultPageCacheSize();
 void SPSqliteSetDefaultSharedCacheModeEnabledState(bool enabled);
 bool SPSqliteDefaultSharedCacheModeEnabledState();
 
-// Opens a database at a host path (or ":memory:") with the defaults above; nullptr on failure.
-sqlite3* SPSqliteOpenDatabase(const std::string& path);
+// Opens a database at a device path (or ":memory:") with the defaults above; nullptr on failure. The
+// file's directory is reached through the device mapping, held open for the connection, and the
+// database and its journals are opened in it, so a link planted on the way cannot send them outside.
+sqlite3* SPSqliteOpenDatabase(const std::string& devicePath);

@@ -1,5 +1,9 @@
 #include "toolkit/PWApplication.h"
 
+#include "foundation/FNNotificationCenter.h"
+#include "foundation/FNQueue.h"
+#include "foundation/FNUserDefaults.h"
+
 #include <mutex>
 
 namespace {
@@ -28,6 +32,20 @@ void PWApplication::setSharedApplication(std::shared_ptr<PWApplication> applicat
 void PWApplication::_finishLaunching()
 {
     auto self = std::static_pointer_cast<PWApplication>(shared_from_this());
+    std::weak_ptr<PWApplication> weakSelf = self;
+    const std::string domain = FNUserDefaults::standardUserDefaults()->domain();
+    defaultsObservation_ = FNNotificationCenter::defaultCenter()->addObserverForName(
+        FNUserDefaultsDidChangeNotification, nullptr, FNQueue::main(),
+        [weakSelf, domain](const std::shared_ptr<FNNotification>& notification) {
+            auto application = weakSelf.lock();
+            auto defaults = FNDynamicCast<FNUserDefaults>(notification->object());
+            if (!application || !defaults || defaults->domain() != domain)
+                return;
+            const FNValue& keys = notification->userInfo()[FNUserDefaultsChangedKeysKey];
+            if (const FNValue::Array* array = keys.asArray())
+                for (const FNValue& key : *array)
+                    application->userDefaultsDidChange(key.stringValue());
+        });
     if (auto delegate = this->delegate())
         delegate->applicationDidFinishLaunching(self);
 }

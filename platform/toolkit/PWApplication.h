@@ -3,8 +3,22 @@
 #include "foundation/FNObject.h"
 
 #include <memory>
+#include <string>
 
+class FNNotificationObservation;
 class PWApplication;
+
+// Posted when the status bar changed height; the user information may hold the animation's
+// duration under the key.
+inline constexpr const char* PWApplicationStatusBarHeightChangedNotification =
+    "PWApplicationStatusBarHeightChangedNotification";
+inline constexpr const char* PWApplicationStatusBarHeightChangedDurationKey = "duration";
+
+// Status-bar styles 202 to 211 are the double-height ones (a call, a recording, navigation).
+inline bool PWStatusBarStyleIsDoubleHeight(long style)
+{
+    return style >= 202 && style <= 211;
+}
 
 // What an application's delegate is told about its life.
 class PWApplicationDelegate {
@@ -34,11 +48,39 @@ public:
     }
     bool isIgnoringInteractionEvents() const { return ignoringInteractionEvents_ > 0; }
 
+    // The style of the status bar the application shows over its own content.
+    long statusBarStyle() const { return statusBarStyle_; }
+    void setStatusBarStyleAnimated(long style, bool animated)
+    {
+        (void)animated;
+        statusBarStyle_ = style;
+    }
+
+    // The active interface orientation the application object tells the toolkit of: the status
+    // bar and the windows that follow it turn with it.
+    virtual void noteActiveInterfaceOrientationWillChangeToOrientation(int orientation) { (void)orientation; }
+    virtual void noteActiveInterfaceOrientationDidChangeToOrientationWillAnimateWithDurationFromOrientation(
+        int orientation, double duration, int fromOrientation)
+    {
+        (void)duration, (void)fromOrientation;
+        statusBarOrientation_ = orientation;
+    }
+    int statusBarOrientation() const { return statusBarOrientation_; }
+    // The rotation the toolkit animates its windows with, in seconds.
+    static double windowRotationDuration() { return 0.3; }
+
+    // A preference of the application's own defaults domain changed: once per changed key, on the
+    // main queue, from launch on.
+    virtual void userDefaultsDidChange(const std::string& key) { (void)key; }
+
     // The entry calls these; they tell the delegate.
     virtual void _finishLaunching();
     virtual void _terminate();
 
 private:
+    std::shared_ptr<FNNotificationObservation> defaultsObservation_;
     int ignoringInteractionEvents_ = 0;
+    long statusBarStyle_ = 0;
+    int statusBarOrientation_ = 1;
     std::weak_ptr<PWApplicationDelegate> delegate_;
 };

@@ -215,6 +215,16 @@ void PWWindow::makeKeyAndVisible()
         orderStamp_ = nextOrderStamp();
 }
 
+void PWWindow::setAutorotatesForceUpdateInterfaceOrientation(bool autorotates, bool)
+{
+    autorotates_ = autorotates;
+}
+
+void PWWindow::handleStatusBarChangeFromHeightToHeight(double, double)
+{
+    setNeedsLayout();
+}
+
 std::string PWWindow::description() const
 {
     auto builder = GWDescriptionBuilder::builderWithObject(this);

@@ -94,12 +94,25 @@ public:
     // Windows the toolkit makes for itself (keyboards and the like) answer yes.
     virtual bool _isInternalWindow() const { return false; }
 
+    // The orientation the window's content is laid out for (1 portrait, 2 upside down, 3
+    // landscape right, 4 landscape left); the frame is not changed by it.
+    int interfaceOrientation() const { return interfaceOrientation_; }
+    void _setWindowInterfaceOrientation(int orientation) { interfaceOrientation_ = orientation; }
+    // Whether the window follows the interface's rotations; forcing marks that the window must
+    // take the current orientation again even when the value stays.
+    bool autorotates() const { return autorotates_; }
+    virtual void setAutorotatesForceUpdateInterfaceOrientation(bool autorotates, bool force);
+    // The status bar changed height; the window lays out again.
+    virtual void handleStatusBarChangeFromHeightToHeight(double fromHeight, double toHeight);
+
     std::string description() const override;
 
 private:
     PWWindowLevel windowLevel_ = PWWindowLevelNormal;
     std::shared_ptr<PWScreen> screen_;
     std::shared_ptr<PWViewController> rootViewController_;
+    int interfaceOrientation_ = 1;
+    bool autorotates_ = false;
     // Orders windows of one level: the last shown has the highest.
     std::uint64_t orderStamp_ = 0;
 };

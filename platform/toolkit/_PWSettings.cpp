@@ -5,6 +5,7 @@
 #include "foundation/FNFileManager.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNPropertyListSerialization.h"
+#include "foundation/FNSavedFile.h"
 #include "groundwork/GWDescriptionBuilder.h"
 
 #include <cerrno>
@@ -18,6 +19,8 @@ namespace {
 constexpr const char* kArchiveClassKey = "class";
 constexpr const char* kArchiveSettingsKey = "settings";
 constexpr const char* kNilKeysKey = "$nil";
+// Beside the archive folder: "SettingsArchives.previous/<name>" holds the archive each write replaced.
+constexpr const char* kPreviousArchivesSuffix = ".previous";
 
 FNValue zeroValue(_PWSettingsKeyType type)
 {
@@ -102,18 +105,21 @@ std::optional<FNValue> coerce(const FNValue& value, _PWSettingsKeyType type)
     return std::nullopt;
 }
 
-// Moves a damaged archive out of the way under a name no other file has.
-void setArchiveAside(const std::string& path)
+// The archive file of a settings class: the archive dictionary, naming the class, with its settings.
+// Any name is an archive's, so the previous good files are kept in a folder beside the archives.
+FNSavedFile archiveFile(const std::string& name, const std::string& className)
 {
-    auto manager = FNFileManager::defaultManager();
-    std::string aside = path + ".unreadable";
-    for (int suffix = 2; manager->fileExistsAtPath(aside); ++suffix)
-        aside = FNFormat("%@.unreadable-%d", path, suffix);
-    FNError error;
-    if (manager->moveItemAtPath(path, aside, &error))
-        FNLog("Kept the unreadable settings archive as %@", aside);
-    else
-        FNLogError("Could not set aside the unreadable settings archive %@: %@", path, error.description);
+    const auto validator = [className](const FNValue& archive) {
+        if (!archive[kArchiveSettingsKey].isDictionary())
+            return std::string("it holds no settings");
+        if (archive[kArchiveClassKey].stringValue() != className)
+            return FNFormat("it holds %@, not %@", FNLogQuoted(archive[kArchiveClassKey].description()), className);
+        return std::string();
+    };
+    const std::string previous =
+        FNPathByAppendingComponent(_PWSettings::archiveDirectory() + kPreviousArchivesSuffix, name);
+    return FNSavedFile(_PWSettings::archivePathForName(name), "Settings archive", kFNDataDefaultMaxBytes, validator,
+                       previous);
 }
 
 } // namespace
@@ -204,6 +210,8 @@ bool _PWSettings::_storeValueForKeyWithoutNotifying(const FNValue& value, const 
 bool _PWSettings::storeValue(const FNValue& value, const std::string& key, bool notify)
 {
     const Key& declared = requireKey(key);
+    if (!notify && collectingQuietDefaults_)
+        quietDefaultKeys_.insert(key);
     if (declared.isChild) {
         FNLogError("Refusing to replace the child %@ of %@", key, className());
         return false;
@@ -308,7 +316,10 @@ void _PWSettings::resetToDefaultsSilently()
         else
             values_[key.name] = zeroValue(key.type);
     }
+    quietDefaultKeys_.clear();
+    collectingQuietDefaults_ = true;
     setDefaultValues();
+    collectingQuietDefaults_ = false;
     --suppressingNotifications_;
 }
 
@@ -320,7 +331,7 @@ void _PWSettings::notifyChangesSince(const FNValue& node)
             continue;
         }
         FNValue before = node[key.name];
-        if (before != values_[key.name])
+        if (before != values_[key.name] && !quietDefaultKeys_.contains(key.name))
             notifyChangedKey(key.name);
     }
 }
@@ -439,34 +450,23 @@ FNValue _PWSettings::archiveNode() const
 bool _PWSettings::archiveToFile(const std::string& name, FNError* error) const
 {
     const std::string path = archivePathForName(name);
-    FNError directoryError;
-    if (!FNFileManager::defaultManager()->createDirectoryAtPath(archiveDirectory(), true, &directoryError))
-        return FNSetError(error, directoryError);
     FNValue archive = FNValue::dictionary({{kArchiveClassKey, className()}, {kArchiveSettingsKey, archiveNode()}});
     std::string reason;
-    if (!FNPropertyListSerialization::writePropertyListToFile(archive, path, FNPropertyListFormat::Binary, &reason))
+    if (!archiveFile(name, className()).write(archive, FNPropertyListFormat::Binary, &reason))
         return FNSetError(error, {kFNPOSIXErrorDomain, EIO, FNFormat("Could not write the settings archive %@: %@", path, reason)});
     return true;
 }
 
 bool _PWSettings::_readArchive(const std::string& name, const std::string& className, FNValue* node, FNError* error)
 {
-    const std::string path = archivePathForName(name);
-    if (!FNFileManager::defaultManager()->fileExistsAtPath(path))
-        return FNSetError(error, FNError::posix(ENOENT, FNFormat("No settings archive %@", name)));
-    std::string reason;
-    std::optional<FNValue> archive = FNPropertyListSerialization::propertyListWithContentsOfFile(path, nullptr, &reason);
-    if (archive && !(*archive)[kArchiveSettingsKey].isDictionary())
-        reason = "it holds no settings";
-    else if (archive && (*archive)[kArchiveClassKey].stringValue() != className)
-        reason = FNFormat("it holds %@, not %@", (*archive)[kArchiveClassKey].description(), className);
-    else if (archive) {
-        *node = (*archive)[kArchiveSettingsKey];
+    const FNSavedFile::Reading reading = archiveFile(name, className).read();
+    if (reading.hasValue()) {
+        *node = reading.value[kArchiveSettingsKey];
         return true;
     }
-    FNLogError("Ignoring the settings archive %@: %@", path, reason);
-    setArchiveAside(path);
-    return FNSetError(error, {kFNPOSIXErrorDomain, EINVAL, FNFormat("Unreadable settings archive %@: %@", name, reason)});
+    if (reading.state == FNSavedFileState::Missing)
+        return FNSetError(error, FNError::posix(ENOENT, FNFormat("No settings archive %@", name)));
+    return FNSetError(error, {kFNPOSIXErrorDomain, EINVAL, FNFormat("Unreadable settings archive %@", name)});
 }
 
 void _PWSettings::_applyArchiveNode(const FNValue& node)

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -188,5 +189,8 @@ private:
     FNWeakCollection<_PWSettingsKeyPathObserver> keyPathObservers_;
     std::string keyInParent_;
     int suppressingNotifications_ = 0;
+    // Keys the defaults store without notifying; a restore does not announce them either.
+    bool collectingQuietDefaults_ = false;
+    std::set<std::string, std::less<>> quietDefaultKeys_;
     std::weak_ptr<_PWSettings> parent_;
 };

@@ -9,6 +9,8 @@
 #include "bulletins/HTBannerController.h"
 #include "bulletins/HTBulletinWindowController.h"
 #include "core/HTNotifications.h"
+#include "core/HTUIController.h"
+#include "core/HTWindow.h"
 #include "foundation/FNAssert.h"
 #include "groundwork/GWAnimationSettings.h"
 #include "homescreen/HTIconController.h"
@@ -64,9 +66,7 @@ protected:
     {
         boot();
         SHWorkspaceLogger::sharedInstance()->_setLevel(3);
-        homeWindow_ = std::make_shared<PWWindow>();
-        HTUIMainScreenAnimationController::setTransitionHost(
-            {[window = homeWindow_] { return window; }, [this] { ++fakeStatusBarRemovals_; }});
+        HTUIMainScreenAnimationController::setTransitionHost({[this] { ++fakeStatusBarRemovals_; }});
     }
     void TearDown() override
     {
@@ -99,7 +99,6 @@ protected:
         return request({{notes, HTLayoutRolePrimary}});
     }
 
-    std::shared_ptr<PWWindow> homeWindow_;
     int fakeStatusBarRemovals_ = 0;
 };
 
@@ -117,7 +116,7 @@ TEST_F(HTUIMainScreenAnimationControllerTest, WorkspaceTransactionRunsController
     transaction->addChildTransaction(controller);
     transaction->begin();
     ASSERT_EQ(controller->_animationState(), HTUIAnimationStateRunning);
-    EXPECT_EQ(controller->containerView()->superview(), homeWindow_);
+    EXPECT_EQ(controller->containerView()->superview().get(), static_cast<PWView*>(HTUIController::sharedInstance()->window().get()));
     EXPECT_FALSE(controller->containerView()->isHidden());
     runUntilIdle();
     EXPECT_FALSE(transaction->isComplete());

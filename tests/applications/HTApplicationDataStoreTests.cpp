@@ -6,6 +6,7 @@
 #include "foundation/FNTemporaryDevice.h"
 #include "keelson/KLSApplicationDataStore.h"
 #include "keelson/KLSServerSimulation.h"
+#include "keelson/KLSApplicationStateSimulation.h"
 
 #include <gtest/gtest.h>
 
@@ -46,13 +47,13 @@ TEST_F(HTApplicationDataStoreTest, PostedStatesReachTheApplicationOnTheMainQueue
     auto server = KLSServerSimulation::sharedInstance();
     auto puzzler = registry_->applicationWithBundleIdentifier(kPuzzler);
     ASSERT_NE(puzzler, nullptr);
-    server->postApplicationStateChange(kPuzzler, HTApplicationStateForegroundRunning);
-    server->postApplicationStateChange("com.example.missing", HTApplicationStateForegroundRunning);
+    server->applicationStates()->postApplicationStateChange(kPuzzler, HTApplicationStateForegroundRunning);
+    server->applicationStates()->postApplicationStateChange("com.example.missing", HTApplicationStateForegroundRunning);
     EXPECT_EQ(puzzler->applicationState(), HTApplicationStateTerminated);
     FNRunLoopTesting::runUntilIdleForTesting();
     EXPECT_EQ(puzzler->applicationState(), HTApplicationStateForegroundRunning);
 
-    server->postApplicationStateChange(kPuzzler, HTApplicationStateBackgroundRunning);
+    server->applicationStates()->postApplicationStateChange(kPuzzler, HTApplicationStateBackgroundRunning);
     registry_.reset();
     FNRunLoopTesting::runUntilIdleForTesting();
     EXPECT_EQ(puzzler->applicationState(), HTApplicationStateForegroundRunning);

@@ -9,6 +9,8 @@
 #include "keelson/KLSBacklight.h"
 #include "keelson/KLSDisplayRenderOverlay.h"
 #include "keelson/KLSServerSimulation.h"
+#include "keelson/KLSDisplaySimulation.h"
+#include "keelson/KLSSwitchesSimulation.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenViewController.h"
 #include "stagehand/SHSystemApp.h"
@@ -157,7 +159,7 @@ TEST_F(HTBootTest, LanguageRelaunchIsAnnouncedOnce)
 TEST_F(HTBootTest, UserSwitchOverlays)
 {
     auto simulation = KLSServerSimulation::sharedInstance();
-    auto logout = simulation->showRenderOverlay("logout", "main");
+    auto logout = simulation->display()->showRenderOverlay("logout", "main");
     boot();
     EXPECT_TRUE(logout->isDismissed());
     EXPECT_DOUBLE_EQ(logout->dismissalDuration(), 0.5);
@@ -166,7 +168,7 @@ TEST_F(HTBootTest, UserSwitchOverlays)
 
 TEST_F(HTBootTest, LoginOverlayForARealUserGoesHomeFromTheOverlay)
 {
-    auto login = KLSServerSimulation::sharedInstance()->showRenderOverlay("login", "main");
+    auto login = KLSServerSimulation::sharedInstance()->display()->showRenderOverlay("login", "main");
     boot();
     EXPECT_TRUE(log_.contains("Boot destination: home screen from an overlay"));
     EXPECT_TRUE(showsHomeScreen());
@@ -182,7 +184,7 @@ TEST_F(HTBootTest, LoginUserWithLogoutOverlay)
     description.set("UserSessions", FNValue::dictionary({{"MultiUser", true}, {"LoginSession", true}}));
     writePlist("/device.plist", description);
     DQReloadAnswersForTesting();
-    auto logout = KLSServerSimulation::sharedInstance()->showRenderOverlay("logout", "main");
+    auto logout = KLSServerSimulation::sharedInstance()->display()->showRenderOverlay("logout", "main");
     boot();
     EXPECT_TRUE(log_.contains("Boot destination: lock screen for the login user"));
     EXPECT_TRUE(HTLockScreenManager::sharedInstance()->lockScreenViewController()->boolForActivationSetting(42));
@@ -196,7 +198,7 @@ TEST_F(HTBootTest, LoginUserWithLogoutOverlay)
 // stays as the server has it and the release adopts that factor.
 TEST_F(HTBootTest, InitialBacklight)
 {
-    KLSServerSimulation::sharedInstance()->setSmartCoverClosed(true);
+    KLSServerSimulation::sharedInstance()->switches()->setSmartCoverClosed(true);
     boot();
     EXPECT_FLOAT_EQ(HTGetRequestedBacklightFactor(), 0.0f);
 }
@@ -232,6 +234,62 @@ TEST_F(HTBootTest, DeviceNotSetUpBootsIntoSetup)
     for (const auto& window : PWWindow::allWindows())
         logoShown = logoShown || (!window->isHidden() && window->windowLevel() > PWHUDWindowLevel);
     EXPECT_TRUE(logoShown);
+}
+
+// Right after a language change made in setup the device comes back into setup unlocked and
+// without the logo window, also once the assistant has launched; the marks of that relaunch are
+// consumed on disk by this boot.
+TEST_F(HTBootTest, SetupAfterALanguageRelaunchStaysUnlockedOnce)
+{
+    std::filesystem::remove(device_.host("/home/Library/Preferences/com.varnel.mauvelsteward.plist"));
+    auto saved = HTDefaults::localDefaults()->bootDefaults();
+    saved->setRestartForLanguageChanged(true);
+    saved->setRestartForLanguageSetup(true);
+    saved->setRestartForLanguageWhileLocked(false);
+    HTDefaults::localDefaults()->synchronizeDefaults();
+    boot();
+    advance(5.0);
+    EXPECT_TRUE(log_.contains("Boot destination: setup"));
+    auto entity = std::dynamic_pointer_cast<HTWorkspaceApplication>(HTMainWorkspace::sharedInstance()->primaryEntity());
+    ASSERT_TRUE(entity);
+    EXPECT_EQ(entity->application()->bundleIdentifier(), "com.varnel.mauvelsteward");
+    EXPECT_FALSE(HTLockScreenManager::sharedInstance()->hasUIEverBeenLocked());
+    for (const auto& window : PWWindow::allWindows())
+        EXPECT_FALSE(!window->isHidden() && window->windowLevel() > PWHUDWindowLevel);
+    EXPECT_TRUE(hearth()->isRestartForLanguageSetup());
+    // What a fresh process reads back: the marks are gone.
+    HTLocalDefaults reread;
+    EXPECT_FALSE(reread.bootDefaults()->restartForLanguageSetup());
+    EXPECT_FALSE(reread.bootDefaults()->restartForLanguageWhileLocked());
+}
+
+// A language change made while locked relaunches into a locked device, in setup too.
+TEST_F(HTBootTest, LanguageRelaunchWhileLockedLocksTheSetup)
+{
+    std::filesystem::remove(device_.host("/home/Library/Preferences/com.varnel.mauvelsteward.plist"));
+    auto saved = HTDefaults::localDefaults()->bootDefaults();
+    saved->setRestartForLanguageChanged(true);
+    saved->setRestartForLanguageWhileLocked(true);
+    boot();
+    advance(5.0);
+    EXPECT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
+}
+
+// A device with the store-demonstration application installed goes into it after the boot,
+// unlocked.
+TEST_F(HTBootTest, StoreDemoApplicationLaunchesAfterTheBoot)
+{
+    FNValue info = *FNPropertyListSerialization::propertyListWithContentsOfFile("/Applications/Notes.app/Info.plist");
+    info.set("FCBundleIdentifier", "com.varnel.ist.storvane");
+    info.set("FCBundleExecutable", "StoreDemo");
+    info.set("FCBundleName", "StoreDemo");
+    writePlist("/Applications/StoreDemo.app/Info.plist", info);
+    boot();
+    advance(1.0);
+    auto entity = std::dynamic_pointer_cast<HTWorkspaceApplication>(HTMainWorkspace::sharedInstance()->primaryEntity());
+    ASSERT_TRUE(entity);
+    EXPECT_EQ(entity->application()->bundleIdentifier(), "com.varnel.ist.storvane");
+    EXPECT_FALSE(HTLockScreenManager::sharedInstance()->isUILocked());
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "hearthfoundation/HTFLog.h"
 #include "hearthuiservices/HTUINotifications.h"
 #include "keelson/KLSServerSimulation.h"
+#include "keelson/KLSProximitySimulation.h"
 #include "toolkit/PWApplication.h"
 
 #include <gtest/gtest.h>
@@ -119,11 +120,11 @@ TEST_F(HTCommonInitializeTest, ProximityObserver)
 TEST_F(HTCommonInitializeTest, ProximityFromTheSimulatedSensor)
 {
     auto server = KLSServerSimulation::sharedInstance();
-    server->setProximityDetectionMode(1);
-    server->injectProximityChange(true);
+    server->proximity()->setDetectionMode(1);
+    server->proximity()->injectChange(true);
     FNRunLoopTesting::runUntilIdleForTesting();
     EXPECT_TRUE(HTProximityDetected());
-    server->injectProximityChange(false);
+    server->proximity()->injectChange(false);
     FNRunLoopTesting::runUntilIdleForTesting();
     EXPECT_FALSE(HTProximityDetected());
 }

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 const std::string kDemoPhone = std::string(HEARTH_SOURCE_DIR) + "/devices/demo-phone";
@@ -120,14 +122,77 @@ TEST_F(HTProcessEntryTest, OnlyHomeBackgroundMoves)
     EXPECT_TRUE(HTDefaults::localDefaults()->prototypingDefaults()->prototypeSettingsNeedsMigration());
 }
 
-// An unreadable recorded build counts as none: the migration runs without its gated steps.
-TEST_F(HTProcessEntryTest, UnreadableRecordedBuildCountsAsNone)
+// Only a known change of build, or a record that is really absent, migrates: an unreadable record or
+// system build skips the migration (and keeps skipping it), so nothing the user tuned is reset.
+TEST_F(HTProcessEntryTest, UnreadableBuildsSkipTheMigration)
 {
-    setLastBuild("not a build");
-    EXPECT_TRUE(HTRunUpdateMigrationIfNeeded());
-    EXPECT_TRUE(log_.contains("Ignoring the unreadable last system build \"not a build\""));
-    EXPECT_FALSE(HTApplicationController::clearSystemAppSnapshotsWhenLoaded());
+    const std::string defaultsFile = "/home/Library/Preferences/com.varnel.hearth.plist";
+    const std::string buildInfo = "/System/Library/BuildInfo.plist";
+    const auto plist = [](const FNValue& value) {
+        auto data = FNPropertyListSerialization::dataWithPropertyList(value, FNPropertyListFormat::Binary);
+        return std::string(data->begin(), data->end());
+    };
+    struct Case {
+        const char* name;
+        std::function<void(FNTemporaryDevice&)> damage;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"unreadable recorded build",
+         [&](FNTemporaryDevice& d) {
+             d.write(defaultsFile, plist(FNValue::dictionary({{"LastSystemBuildVersion", "not a build"}})));
+         },
+         "the last system build \"not a build\" cannot be read"},
+        {"garbage defaults file", [&](FNTemporaryDevice& d) { d.write(defaultsFile, "garbage"); },
+         "the last system build \"\" cannot be read"},
+        {"truncated defaults file",
+         [&](FNTemporaryDevice& d) {
+             d.write(defaultsFile, plist(FNValue::dictionary({{"LastSystemBuildVersion", "12A100"}})).substr(0, 20));
+         },
+         "the last system build \"\" cannot be read"},
+        {"garbage build information",
+         [&](FNTemporaryDevice& d) {
+             d.write(defaultsFile, plist(FNValue::dictionary({{"LastSystemBuildVersion", "12A100"}})));
+             d.write(buildInfo, "garbage");
+         },
+         "the running system's build cannot be read"},
+        {"build information without a build",
+         [&](FNTemporaryDevice& d) {
+             d.write(defaultsFile, plist(FNValue::dictionary({{"LastSystemBuildVersion", "12A100"}})));
+             d.write(buildInfo, plist(FNValue::dictionary()));
+         },
+         "the running system's build cannot be read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FNTemporaryDevice device(kDemoPhone);
+        c.damage(device);
+        device.write("/home/Library/Caches/HearthIconCache-60", "kept");
+        log_.clear();
+        for (int boot = 0; boot < 2; ++boot) {
+            EXPECT_FALSE(HTRunUpdateMigrationIfNeeded()) << boot;
+            EXPECT_TRUE(device.exists("/home/Library/Caches/HearthIconCache-60")) << boot;
+            EXPECT_FALSE(HTDefaults::localDefaults()->prototypingDefaults()->prototypeSettingsNeedsMigration()) << boot;
+        }
+        EXPECT_TRUE(log_.contains(c.logged));
+    }
+}
+
+// A damaged defaults file whose previous good copy records the running build is no update.
+TEST_F(HTProcessEntryTest, DamagedDefaultsFallBackToTheirPreviousFile)
+{
+    auto defaults = FNUserDefaults::standardUserDefaults();
+    setLastBuild("13A297");
+    ASSERT_TRUE(defaults->synchronize());
+    defaults->setObjectForKey(FNValue(1), "SecondWrite");
+    ASSERT_TRUE(defaults->synchronize());
+    ASSERT_TRUE(device_.exists("/home/Library/Preferences/com.varnel.hearth.plist.previous"));
+    device_.write("/home/Library/Preferences/com.varnel.hearth.plist", "garbage");
+    // The same files on a device booted afresh.
+    FNTemporaryDevice copy(device_.root());
+    EXPECT_FALSE(HTRunUpdateMigrationIfNeeded());
     EXPECT_EQ(HTDefaults::localDefaults()->bootDefaults()->lastSystemBuildVersion(), "13A297");
+    EXPECT_TRUE(log_.contains("was read from its previous file"));
 }
 
 class HTLanguageChangeTest : public HTProcessEntryTest {

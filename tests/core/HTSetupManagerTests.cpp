@@ -133,6 +133,24 @@ TEST_F(HTSetupManagerTest, SetupStateFromTheAssistantsDomain)
     EXPECT_FALSE(manager_->setupHasFinishedRestoringFromBackup());
 }
 
+// A damaged assistant's preferences file reads as the previous good one it replaced, so a set-up
+// device is not sent back into setup.
+TEST_F(HTSetupManagerTest, DamagedAssistantPreferencesKeepTheDeviceSetUp)
+{
+    const std::string file = "/home/Library/Preferences/" + std::string(kSTSetupAssistantDomain) + ".plist";
+    auto defaults = FNUserDefaults::withDomain(kSTSetupAssistantDomain);
+    defaults->setObjectForKey(1, "LaunchCount");
+    ASSERT_TRUE(defaults->synchronize());
+    for (const char* damage : {"", "garbage", "<?xml version=\"1.0\"?><plist><dict><key>SetupDone</key>"}) {
+        SCOPED_TRACE(damage);
+        device_.write(file, damage);
+        // The same files booted afresh.
+        FNTemporaryDevice booted(device_.root());
+        EXPECT_FALSE(STSetupAssistantNeedsToRun());
+        EXPECT_FALSE(std::make_shared<HTSetupManager>()->isInSetupMode());
+    }
+}
+
 namespace {
 
 // A booted demo phone whose user sessions are as the test says, with the assistant still to run.

@@ -4,10 +4,19 @@
 #include "core/HTExternalPhoneDefaults.h"
 #include "core/HTExternalSoundsDefaults.h"
 #include "foundation/FCNotifyCenter.h"
+#include "foundation/FNNotificationCenter.h"
+#include "kernel/KNMemoryPressureSource.h"
 #include "keelson/KLSServerSimulation.h"
+#include "foundation/FNTimeZone.h"
+#include "foundation/FNUserDefaults.h"
+#include "keelson/KLSDisplaySimulation.h"
 #include "hearthfoundation/HTLocalDefaults.h"
+#include "stagehand/SHSystemService.h"
+#include "workspace/HTWorkspaceLifecycle.h"
 #include "support/HTShellTestCase.h"
 
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <regex>
 
@@ -30,6 +39,73 @@ TEST_F(HearthTest, LogFilesAreNumberedAndFormatted)
     const std::string text = device_.read("/Library/Logs/syslog/syslog.3.txt");
     EXPECT_TRUE(std::regex_search(text, std::regex("(^|\n)[A-Z][a-z]{2} \\d{2}/\\d{2} \\d{2}:\\d{2}~\\|~hearth~\\|~a message for the file\n")))
         << text;
+}
+
+// Log lines are stamped in the device's time zone whatever the host's is.
+TEST_F(HearthTest, LogFileStampsInTheDevicesTimeZone)
+{
+    const char* hostZone = std::getenv("TZ");
+    const std::string savedZone = hostZone ? hostZone : "";
+    ::setenv("TZ", "America/New_York", 1);
+    ::tzset();
+    FNUserDefaults::globalDomain()->setObjectForKey(FNValue("Asia/Tokyo"), kFNGlobalPreferencesTimeZoneKey);
+    boot();
+    clock_.clock().setNow(FNDate::withTimeIntervalSince1970(1798761600)); // 2027-01-01 00:00 UTC
+    FNLog("a stamped message");
+    hearth()->writeLogFile();
+    const std::string text = device_.read(hearth()->logFile());
+    if (hostZone)
+        ::setenv("TZ", savedZone.c_str(), 1);
+    else
+        ::unsetenv("TZ");
+    ::tzset();
+    EXPECT_NE(text.find("Fri 01/01 09:00~|~hearth~|~a stamped message\n"), std::string::npos) << text;
+}
+
+// Before every orderly end the log file is written (only with logging on), the battery usage is
+// saved and the shutdown cookie goes, so the next start counts as clean.
+class HearthOrderlyEndTest : public HTShellTestCase, public testing::WithParamInterface<bool> {};
+
+TEST_P(HearthOrderlyEndTest, PreparesTheDevice)
+{
+    const bool logging = GetParam();
+    HTDefaults::localDefaults()->miscellaneousDefaults()->setLoggingEnabled(logging);
+    auto usage = HTDefaults::localDefaults()->usageDefaults();
+    usage->setBatteryUsageTime(60);
+    usage->setStandbyTime(120);
+    boot();
+    EXPECT_TRUE(HTWorkspaceShutdownCookieExists());
+    EXPECT_TRUE(usage->batteryUsageTime().isNull());
+    advance(10);
+    SHSystemService::sharedInstance()->exitAndRelaunch(true);
+    EXPECT_FALSE(HTWorkspaceShutdownCookieExists());
+    EXPECT_EQ(device_.exists("/Library/Logs/syslog/syslog.0.txt"), logging);
+    EXPECT_DOUBLE_EQ(usage->batteryUsageTime().doubleValue(), 70);
+    EXPECT_DOUBLE_EQ(usage->standbyTime().doubleValue(), 130);
+}
+
+INSTANTIATE_TEST_SUITE_P(LoggingOrNot, HearthOrderlyEndTest, testing::Bool());
+
+// The memory-status source's reports become the two in-process notifications the workspace
+// listens for; a report that repeats the current status posts nothing.
+TEST_F(HearthTest, MemoryPressureReportsArePosted)
+{
+    std::vector<std::string> posted;
+    std::vector<std::shared_ptr<FNNotificationObservation>> observations;
+    for (const char* name : {"HTMemoryPressureUnderPressureNotification", "HTMemoryPressureReturnedToNormalNotification"})
+        observations.push_back(FNNotificationCenter::defaultCenter()->addObserverForName(
+            name, nullptr, nullptr, [&posted](const auto& notification) { posted.push_back(notification->name()); }));
+    boot();
+    EXPECT_EQ(hearth()->memoryPressureStatus(), 1u);
+    for (unsigned status : {1u, 2u, 2u, 1u}) {
+        KNMemoryPressureSource::setSimulatedStatus(status);
+        runUntilIdle();
+    }
+    EXPECT_EQ(posted, (std::vector<std::string>{"HTMemoryPressureUnderPressureNotification",
+                                                "HTMemoryPressureReturnedToNormalNotification"}));
+    KNMemoryPressureSource::setSimulatedStatus(2);
+    runUntilIdle();
+    EXPECT_TRUE(hearth()->underMemoryPressure());
 }
 
 // Without a log directory that can be made, no log is written and nothing fails.
@@ -105,7 +181,7 @@ TEST_P(HearthTetherTest, LaunchSettlesThePowerSettingsByTheTether)
     const bool tethered = GetParam();
     power_->setHideACPower(true);
     power_->setDisableIdleSleep(true);
-    KLSServerSimulation::sharedInstance()->setDisplayTethered(tethered);
+    KLSServerSimulation::sharedInstance()->display()->setDisplayTethered(tethered);
     boot();
     EXPECT_EQ(power_->hideACPower(), tethered);
     EXPECT_EQ(power_->disableIdleSleep(), tethered);

@@ -68,7 +68,7 @@ TEST_F(HTBacklightControllerTest, RefusedSourcesDoNotWakeADarkScreen)
     EXPECT_EQ(lastTimerReset(), std::make_pair(40.0, 2));
 
     controller->setBacklightFactorSource(0.05f, kHTBacklightChangeSourceIdleTimer);
-    server()->injectUserEvent();
+    server()->input()->injectUserEvent();
     runUntilIdle();
     EXPECT_EQ(HTGetRequestedBacklightFactor(), 1);
 
@@ -101,7 +101,7 @@ TEST_F(HTBacklightControllerTest, UserEventDuringTheFadeKeepsTheDeviceUnlocked)
 {
     HTPostedNotifications posted{HTBacklightFadeFinishedNotification};
     idlePeriod(60.2);
-    server()->injectUserEvent();
+    server()->input()->injectUserEvent();
     advance(5);
     EXPECT_EQ(HTGetRequestedBacklightFactor(), 1);
     EXPECT_FALSE(isUILocked());
@@ -163,7 +163,7 @@ TEST_F(HTBacklightControllerTest, TurningOnWhileLocked)
         EXPECT_EQ(HTGetRequestedBacklightFactor(), 1);
         runUntilIdle();
         EXPECT_FALSE(controller->isPendingScreenUnblankAfterLYCommit());
-        EXPECT_FALSE(server()->isScreenBlanked());
+        EXPECT_FALSE(server()->display()->isScreenBlanked());
     }
     EXPECT_EQ(posted.count(HTBacklightWillTurnOnWhileUILockedNotification), 2u);
 }
@@ -198,7 +198,7 @@ TEST_F(HTBacklightControllerTest, ProximityTurnsTheBacklightOffLate)
     };
     for (const Case& test : {Case{false, 0.4, 1}, Case{false, 1, 0}, Case{true, 1, 0.01f}}) {
         SCOPED_TRACE(testing::Message() << test.tethered << " " << test.leaveAfter);
-        server()->setDisplayTethered(test.tethered);
+        server()->display()->setDisplayTethered(test.tethered);
         controller->setBacklightFactorToZeroForProx();
         advance(test.leaveAfter);
         EXPECT_EQ(HTGetRequestedBacklightFactor(), test.factor);

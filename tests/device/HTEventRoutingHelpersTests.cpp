@@ -4,6 +4,8 @@
 #include "device/HTPostedNotifications.h"
 #include "foundation/FNNotificationCenter.h"
 #include "keelson/KLSServerSimulation.h"
+#include "keelson/KLSDisplaySimulation.h"
+#include "keelson/KLSProximitySimulation.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "support/HTShellTestCase.h"
 #include "workspace/HTWorkspaceAlerts.h"
@@ -90,7 +92,7 @@ TEST_F(HTEventRoutingHelpersTest, BlanksAtTheEndOfAFadeToZero)
     EXPECT_FALSE(HTIsScreenBlanked());
     FNRunLoopTesting::advanceTimeForTesting(0.01);
     EXPECT_TRUE(HTIsScreenBlanked());
-    EXPECT_TRUE(server->isScreenBlanked());
+    EXPECT_TRUE(server->display()->isScreenBlanked());
 
     HTSetBacklightFactorWithFadeDuration(0.5f, 0.5, false, nullptr);
     EXPECT_FALSE(HTIsScreenBlanked());
@@ -194,7 +196,7 @@ TEST_F(HTEventRoutingShellTest, UnblankWaitsForTheNextCommit)
     EXPECT_TRUE(controller->isPendingScreenUnblankAfterLYCommit());
     EXPECT_FALSE(HTIsScreenBlanked());
     EXPECT_TRUE(calls("KLSDisplayServicesSetScreenBlanked").empty());
-    EXPECT_TRUE(KLSServerSimulation::sharedInstance()->isUnblankAnnounced());
+    EXPECT_TRUE(KLSServerSimulation::sharedInstance()->display()->isUnblankAnnounced());
     runUntilIdle();
     EXPECT_EQ(calls("KLSDisplayServicesSetScreenBlanked"),
               (std::vector<KLSServerCall>{{"KLSDisplayServicesSetScreenBlanked", {false}}}));
@@ -233,7 +235,7 @@ TEST_F(HTEventRoutingShellTest, ProximityFollowsFaceContact)
         HTSetHIDDeviceInterfaceOrientation(test.orientation);
         runUntilIdle();
         EXPECT_EQ(HTShouldEnableProximityForInCallState(false, false, false), test.expected);
-        EXPECT_EQ(KLSServerSimulation::sharedInstance()->proximityDetectionMode(), test.expected ? 3 : 0);
+        EXPECT_EQ(KLSServerSimulation::sharedInstance()->proximity()->detectionMode(), test.expected ? 3 : 0);
     }
     EXPECT_EQ(calls("KLSHIDServicesRequestProximityDetectionMode").size(), 3u);
     HTWorkspaceDeactivateAlert(alert);

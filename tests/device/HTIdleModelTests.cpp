@@ -2,6 +2,7 @@
 #include "core/HTDefaults.h"
 #include "device/HTBacklightTestCase.h"
 #include "foundation/FCNotifyCenter.h"
+#include "foundation/FNUserDefaults.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "managedconfig/MNProfileConnection.h"
 #include "motion/MOMotionSimulation.h"
@@ -43,7 +44,8 @@ void expectPeriod(const HTBacklightTestCase::IdlePeriod& period, std::optional<d
 
 void setBatterySaver(bool on)
 {
-    FCNotifyCenter::sharedInstance()->setStateForName("com.varnel.system.batterysavermode", on ? 1 : 0);
+    PMSPowerSimulation::sharedInstance()->setBatterySaverModeActive(on);
+    FNRunLoopTesting::runUntilIdleForTesting();
 }
 
 void setManagedAutoLock(HTBacklightController& controller, FNValue seconds)
@@ -163,6 +165,44 @@ TEST_F(HTFingerprintIdleModelTest, FingerprintHalvesTheLockOnTheHomeScreen)
     });
 }
 
+// Turning battery saver on re-arms the running idle period with its shorter times, without
+// an undim; turning it off re-arms with the defaults.
+TEST_F(HTIdleModelTest, BatterySaverRearmsTheRunningIdlePeriod)
+{
+    controller->resetIdleTimerAndUndim(true);
+    EXPECT_EQ(lastTimerReset(), (std::pair<double, int>{40, 2}));
+    advance(5);
+    setBatterySaver(true);
+    EXPECT_EQ(lastTimerReset(), (std::pair<double, int>{20, 3}));
+    setBatterySaver(false);
+    EXPECT_EQ(lastTimerReset(), (std::pair<double, int>{40, 3}));
+}
+
+// The auto-lock times follow their settings when they change at run time: the managed
+// settings, the passcode policy (which reads what was written before it) and the shell's keys.
+TEST_F(HTIdleModelTest, AutoLockSettingsFollowTheirChanges)
+{
+    MNProfileConnection::sharedConnection()->setEffectiveValueForSetting(120, MNFeatureAutoLockTime);
+    runUntilIdle();
+    EXPECT_EQ(HTAutoLockTime, 120);
+    EXPECT_EQ(HTAutoDimTime, 100);
+
+    // Another process turns locking off, then the policy change is announced.
+    auto other = FNUserDefaults::withDomain(kHTLocalDefaultsDomain);
+    other->setObjectForKey(true, "DontLockEver");
+    ASSERT_TRUE(other->synchronize());
+    MNProfileConnection::sharedConnection()->notePasscodePolicyChanged();
+    runUntilIdle();
+    EXPECT_EQ(HTAutoLockTime, -1);
+    EXPECT_EQ(HTAutoDimTime, -1);
+
+    HTDefaults::localDefaults()->securityDefaults()->setDontLockEver(false);
+    HTDefaults::localDefaults()->store()->setObjectForKey(true, "HTDontDimOrLockOnAC");
+    runUntilIdle();
+    EXPECT_TRUE(HTDontDimOrLockWhileConnectedToPower);
+    EXPECT_EQ(HTAutoLockTime, 120);
+}
+
 // An auto-lock duration of 0 is never used: it is logged and the default lock time stands.
 TEST_F(HTIdleModelTest, ZeroLockIsReplaced)
 {
@@ -196,7 +236,7 @@ TEST_F(HTIdleModelTest, DisabledReasonsStopTheIdleTimer)
 
     controller->setIdleTimerDisabledForReason(false, "video");
     EXPECT_EQ(lastTimerReset().second, 0);
-    server()->injectUserEvent();
+    server()->input()->injectUserEvent();
     runUntilIdle();
     const double lastEvent = now();
     advance(10);
@@ -232,7 +272,7 @@ TEST_F(HTIdleModelTest, UndimRightAfterAnIdleDimDoublesTheNextDim)
         advance(test.undimAfterDim);
         changes.clear();
         const double undim = now();
-        server()->injectUserEvent();
+        server()->input()->injectUserEvent();
         runUntilIdle();
         EXPECT_EQ(HTGetRequestedBacklightFactor(), 1);
         advance(300);
@@ -259,7 +299,7 @@ TEST_F(HTIdleModelTest, OneBulletinUndimUntilTheNextUserEvent)
     int occurred = 0;
     auto observation = FNNotificationCenter::defaultCenter()->addObserverForName(
         HTUserEventOccurredNotification, nullptr, nullptr, [&](const auto&) { ++occurred; });
-    server()->injectUserEvent();
+    server()->input()->injectUserEvent();
     runUntilIdle();
     EXPECT_EQ(occurred, 1);
     controller->resetIdleTimerAndUndimForBulletin();
@@ -270,8 +310,8 @@ TEST_F(HTIdleModelTest, OneBulletinUndimUntilTheNextUserEvent)
 TEST_F(HTIdleModelTest, ProximityKeepsTheScreenAsItIs)
 {
     idlePeriod(45);
-    server()->setProximityDetectionMode(3);
-    server()->injectProximityChange(true);
+    server()->proximity()->setDetectionMode(3);
+    server()->proximity()->injectChange(true);
     runUntilIdle();
     changes.clear();
     controller->resetIdleTimerAndUndim(true);

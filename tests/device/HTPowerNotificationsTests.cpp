@@ -9,6 +9,7 @@
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNRunLoopTesting.h"
 #include "foundation/FNTemporaryDevice.h"
+#include "foundation/FNWritesFailForTesting.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "kernel/KNSystemInformation.h"
 #include "power/PMSPowerManagement.h"
@@ -288,9 +289,10 @@ TEST_F(HTBatteryUsageTest, FullChargeResetAndWriteFailure)
     EXPECT_TRUE(HTHasBatteryUsageData());
     EXPECT_EQ(HTCopyFormattedBatteryUsageTime(), std::nullopt);
 
-    std::filesystem::remove(device_.host(kUsageLog));
-    std::filesystem::create_symlink("/dev/full", device_.host(kUsageLog));
-    HTLogBatteryUsageForPowerSourceChange(false);
+    {
+        FNWritesFailForTesting full;
+        HTLogBatteryUsageForPowerSourceChange(false);
+    }
     EXPECT_TRUE(log_.contains(FNFormat("Failed to write usage to %s: ", kUsageLog)));
 }
 

@@ -244,6 +244,14 @@ TEST(HTFadeAnimationSettings, Defaults)
     fade->setDefaultValues();
     EXPECT_FLOAT_EQ(fade->backlightFadeDuration(), 0.5f);
     EXPECT_TRUE(recorder->keys.empty());
+
+    // Restoring the defaults announces the keys it changed, but not the quietly stored share.
+    fade->setBacklightFadeDuration(0.9f);
+    fade->setWallpaperInContentsRect(FNRect::make(0, 0, 1, 1));
+    recorder->keys.clear();
+    fade->restoreDefaultValues();
+    EXPECT_FLOAT_EQ(fade->backlightFadeDuration(), 0.5f);
+    EXPECT_EQ(recorder->keys, std::vector<std::string>{"wallpaperInContentsRect"});
 }
 
 // The dim screen's rectangle row reads the unit rectangle from its text form.

@@ -104,6 +104,25 @@ TEST_F(HTPrototypeControllerTest, ReadsTheArchiveWithPrototypingOff)
     EXPECT_EQ(controller->fallbackHelper(), nullptr);
 }
 
+// Allowing the screens in the defaults at run time enables prototyping: the volume buttons
+// then open them; withdrawing it gives the buttons back to the volume.
+TEST_F(HTPrototypeControllerTest, PrototypingFollowsItsDefaultsAtRunTime)
+{
+    DQSetAnswerForTesting("InternalBuild", true);
+    auto controller = start();
+    EXPECT_FALSE(HTPrototypeController::isPrototypingEnabled());
+    prototypingDefaults()->setAllowPrototypeSettings(true);
+    runUntilIdle();
+    EXPECT_TRUE(HTPrototypeController::isPrototypingEnabled());
+    pressVolumeUp();
+    EXPECT_TRUE(screensShown(*controller));
+    pressVolumeUp();
+    prototypingDefaults()->setAllowPrototypeSettings(false);
+    runUntilIdle();
+    EXPECT_FALSE(HTPrototypeController::isPrototypingEnabled());
+    EXPECT_FALSE(HTVolumePressBandits::sharedInstance()->_hasVolumeBandits());
+}
+
 // A first start has the defaults and nothing to restore; the first page offers 44 recipes, the
 // first titled "None", and no "Restore Previous Settings".
 TEST_F(HTPrototypeControllerTest, FirstStartWithoutArchive)
@@ -172,12 +191,12 @@ TEST_F(HTPrototypeControllerTest, DamagedArchiveLeavesTheDefaults)
     const FNData garbage = {'n', 'o', 't', ' ', 'a', ' ', 'p', 'l', 'i', 's', 't'};
     ASSERT_TRUE(FNDataWriteToFile(garbage, kArchive));
     auto controller = start();
-    EXPECT_TRUE(log_.contains("Ignoring the settings archive /home/Library/SettingsArchives/RootSettings"));
+    EXPECT_TRUE(log_.contains("Settings archive /home/Library/SettingsArchives/RootSettings is corrupt"));
     EXPECT_FLOAT_EQ(controller->rootSettings()->settingsAlpha(), 1.0f);
     pressVolumeUp();
     pressVolumeUp();
     EXPECT_TRUE(archived("RootSettings"));
-    EXPECT_EQ(FNDataWithContentsOfFile(std::string(kArchive) + ".unreadable"), garbage);
+    EXPECT_EQ(FNDataWithContentsOfFile(std::string(kArchive) + ".corrupt"), garbage);
 }
 
 // Volume up opens the screens in their secure window over the lock screen and keeps the screen

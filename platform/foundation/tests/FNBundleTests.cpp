@@ -66,6 +66,30 @@ TEST_F(FNBundleTest, InfoDictionary)
     EXPECT_EQ(FNBundle::bundleWithPath("/../outside"), nullptr);
 }
 
+// A localization is a ".lproj" folder, or a link to one inside the device; a file or a link leading
+// elsewhere is none. The listing that finds them also tells what else the folder holds.
+TEST_F(FNBundleTest, LocalizationsAndItemsFromOneListing)
+{
+    write("Info.plist", kInfo);
+    write("en.lproj/InfoPlist.strings", strings(""));
+    write("file.lproj", "not a folder");
+    write("Entitlements.plist", strings(""));
+    std::filesystem::create_directories(device_.host("/home/shared.lproj"));
+    std::filesystem::create_symlink("en.lproj", device_.host(path_ + "/en-GB.lproj"));
+    std::filesystem::create_symlink("../../home/shared.lproj", device_.host(path_ + "/de.lproj"));
+    std::filesystem::create_symlink("/etc", device_.host(path_ + "/fr.lproj"));
+    std::filesystem::create_symlink("Info.plist", device_.host(path_ + "/it.lproj"));
+    FNLogCapture log;
+    auto bundle = FNBundle::bundleWithPath(path_);
+    ASSERT_TRUE(bundle);
+    EXPECT_EQ(bundle->localizations(), (std::vector<std::string>{"de", "en-GB", "en"})); // by folder name
+    EXPECT_TRUE(bundle->containsItemNamed("Entitlements.plist"));
+    EXPECT_TRUE(bundle->containsItemNamed("fr.lproj"));
+    EXPECT_FALSE(bundle->containsItemNamed("Missing.plist"));
+    EXPECT_FALSE(bundle->containsItemNamed("en.lproj/InfoPlist.strings"));
+    EXPECT_TRUE(log.contains("Refused the device path"));
+}
+
 // Localizations are matched to the preferences by language and region, then by language.
 TEST(FNBundleLocalizations, MatchingPreferences)
 {

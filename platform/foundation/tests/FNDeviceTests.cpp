@@ -28,6 +28,37 @@ TEST(FNDevice, DevicePathsStayInsideTheDevice)
     EXPECT_EQ(FNDevice::devicePath("/etc/passwd"), std::nullopt);
 }
 
+// Paths already in normal form come back unchanged; every other form is normalised, whichever part of
+// the path holds the odd component.
+TEST(FNDevice, NormalizedAbsolutePaths)
+{
+    struct Case {
+        const char* path;
+        std::optional<std::string> normalized;
+    };
+    const Case cases[] = {
+        {"/", "/"},
+        {"/a", "/a"},
+        {"/Applications/A.app/Info.plist", "/Applications/A.app/Info.plist"},
+        {"/a/.b/..c/c..", "/a/.b/..c/c.."},
+        {"//a", "/a"},
+        {"/a//b", "/a/b"},
+        {"/a/", "/a"},
+        {"/a/.", "/a"},
+        {"/./a", "/a"},
+        {"/a/./b", "/a/b"},
+        {"/a/b/..", "/a"},
+        {"/a/../b", "/b"},
+        {"/..", std::nullopt},
+        {"/a/../..", std::nullopt},
+        {"a/b", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FNNormalizedAbsolutePath(c.path), c.normalized) << c.path;
+    EXPECT_EQ(FNNormalizedAbsolutePath(std::string_view("/a\0b", 4)), std::nullopt);
+}
+
 TEST(FNDevice, PathHelpers)
 {
     EXPECT_EQ(FNPathByAppendingComponent("/home/Library", "Hearth"), "/home/Library/Hearth");

@@ -1,4 +1,5 @@
 #include "foundation/FNFileHandle.h"
+#include "foundation/FNWritesFailForTesting.h"
 #include "foundation/tests/FNTemporaryDeviceTest.h"
 
 #include <filesystem>
@@ -37,10 +38,13 @@ TEST_F(FNFileHandleTest, AppendsAtTheEnd)
 // A failed write and a write after closing throw with the reason instead of losing it silently.
 TEST_F(FNFileHandleTest, FailuresThrow)
 {
-    std::filesystem::create_symlink("/dev/full", hostPath("/home/Library/full.log"));
+    writeHostFile("/home/Library/full.log", "");
     auto full = FNFileHandle::fileHandleForWritingAtPath("/home/Library/full.log");
     ASSERT_NE(full, nullptr);
-    EXPECT_THROW(full->writeData(bytes("x")), FNFileHandleOperationException);
+    {
+        FNWritesFailForTesting diskFull;
+        EXPECT_THROW(full->writeData(bytes("x")), FNFileHandleOperationException);
+    }
 
     writeHostFile("/home/Library/general.log", "");
     auto handle = FNFileHandle::fileHandleForWritingAtPath("/home/Library/general.log");

@@ -101,6 +101,7 @@ TEST_F(FNFileManagerTest, RefusesPathsOutsideTheDevice)
         EXPECT_FALSE(files_.createDirectoryAtPath(std::string(path) + "/dir", true, &error)) << path;
         EXPECT_EQ(error.code, EPERM) << path;
         EXPECT_FALSE(files_.contentsOfDirectoryAtPath(path)) << path;
+        EXPECT_FALSE(files_.entriesOfDirectoryAtPath(path)) << path;
         EXPECT_FALSE(files_.fileExistsAtPath(path)) << path;
         EXPECT_FALSE(files_.removeItemAtPath(std::string(path) + "/keep.txt")) << path;
         EXPECT_FALSE(files_.copyItemAtPath("/out/keep.txt", "/copy")) << path;
@@ -116,6 +117,31 @@ TEST_F(FNFileManagerTest, RefusesPathsOutsideTheDevice)
 
     FNDevice::setRootPath("");
     EXPECT_FALSE(files_.createDirectoryAtPath("/tmp", true, &error));
+    EXPECT_EQ(error.code, EPERM);
+}
+
+// A listing tells what each entry is without following it: a link is a link wherever it leads.
+TEST_F(FNFileManagerTest, ListsEntriesWithTheirTypes)
+{
+    device_.write("/dir/b.txt", "b");
+    fs::create_directories(device_.host("/dir/a.lproj"));
+    ASSERT_EQ(::symlink("a.lproj", device_.host("/dir/c.lproj").c_str()), 0);
+    ASSERT_EQ(::symlink(outside_.root().c_str(), device_.host("/dir/d").c_str()), 0);
+    ASSERT_EQ(::mkfifo(device_.host("/dir/e").c_str(), 0600), 0);
+    const auto entries = files_.entriesOfDirectoryAtPath("/dir");
+    ASSERT_TRUE(entries);
+    std::vector<std::pair<std::string, FNFileType>> listed;
+    for (const FNDirectoryEntry& entry : *entries)
+        listed.emplace_back(entry.name, entry.type);
+    EXPECT_EQ(listed, (std::vector<std::pair<std::string, FNFileType>>{{"a.lproj", FNFileType::Directory},
+                                                                        {"b.txt", FNFileType::Regular},
+                                                                        {"c.lproj", FNFileType::SymbolicLink},
+                                                                        {"d", FNFileType::SymbolicLink},
+                                                                        {"e", FNFileType::Other}}));
+    FNError error;
+    EXPECT_FALSE(files_.entriesOfDirectoryAtPath("/dir/b.txt", &error));
+    EXPECT_EQ(error.code, ENOTDIR);
+    EXPECT_FALSE(files_.entriesOfDirectoryAtPath("/dir/d", &error));
     EXPECT_EQ(error.code, EPERM);
 }
 

@@ -56,3 +56,10 @@ TEST(FNPropertyListFuzzRegressions, XMLDatePastTheLastYear)
 {
     EXPECT_EQ(failureFor("fuzz_plist_xml", "date-past-the-last-year.plist", FNPropertyListFormat::XML), "");
 }
+
+// Dates far past what an integer of seconds holds read from binary, and describing them
+// converted out of range.
+TEST(FNPropertyListFuzzRegressions, BinaryFarOffDates)
+{
+    EXPECT_EQ(failureFor("fuzz_plist_binary", "far-off-dates.bplist", FNPropertyListFormat::Binary), "");
+}

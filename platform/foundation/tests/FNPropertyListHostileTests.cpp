@@ -42,6 +42,19 @@ FNData exponentialBinary(int levels)
     return builder.build();
 }
 
+// One array of count one-byte references to object 1, the shared object given: a file of about
+// count bytes that stands for count objects.
+FNData sharingBinary(std::uint32_t count, std::initializer_list<std::uint8_t> shared)
+{
+    FNData array{0xAF, 0x12, static_cast<std::uint8_t>(count >> 24), static_cast<std::uint8_t>(count >> 16),
+                 static_cast<std::uint8_t>(count >> 8), static_cast<std::uint8_t>(count)};
+    array.insert(array.end(), count, 1);
+    FNBinaryPropertyListBuilder builder;
+    builder.offsetSize = 4;
+    builder.add(std::move(array)).add(shared);
+    return builder.build();
+}
+
 std::string repeated(const std::string& text, int count)
 {
     std::string out;
@@ -99,6 +112,16 @@ std::vector<HostileCase> binaryCases()
         {"string running into the table", with({{0x55, 'a', 'b'}}), "runs past the objects"},
         {"depth 10000", deeplyNestedBinary(10000), "deeper than 512"},
         {"exponential sharing", exponentialBinary(60), "expand"},
+        {"references to one empty dictionary", sharingBinary(2'000'000, {0xD0}), "expand"},
+        {"references to one empty array", sharingBinary(2'000'000, {0xA0}), "expand"},
+        {"references to one long string", sharingBinary(200'000, {0x5F, 0x10, 64, 'x', 'x', 'x', 'x', 'x', 'x', 'x',
+                                                                    'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x',
+                                                                    'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x',
+                                                                    'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x',
+                                                                    'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x',
+                                                                    'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x',
+                                                                    'x', 'x', 'x', 'x', 'x', 'x', 'x'}),
+         "expand"},
         {"null object", with({{0xA1, 1}, {0x00}}), "unknown marker 0x00"},
         {"fill byte", with({{0x0F}}), "unknown marker 0x0f"},
         {"unknown marker", with({{0x70}}), "unknown marker 0x70"},
@@ -106,6 +129,8 @@ std::vector<HostileCase> binaryCases()
         {"set", with({{0xC1, 1}, {0x09}}), "sets"},
         {"non-string key", with({{0xD1, 1, 1}, {0x10, 1}}), "not a string"},
         {"duplicate key", with({{0xD2, 1, 1, 2, 2}, {0x51, 'k'}, {0x09}}), "appears twice"},
+        {"duplicate key out of order", with({{0xD3, 2, 1, 2, 3, 3, 3}, {0x51, 'a'}, {0x51, 'b'}, {0x09}}),
+         "appears twice"},
         {"non-ASCII byte in ASCII string", with({{0x52, 'a', 0xE9}}), "past 0x7F"},
         {"unpaired high surrogate", with({{0x62, 0xD8, 0x3D, 0x00, 0x41}}), "unpaired high surrogate"},
         {"unpaired low surrogate", with({{0x61, 0xDE, 0x00}}), "unpaired low surrogate"},
@@ -170,6 +195,30 @@ std::vector<HostileCase> xmlCases()
          "deeper than 512"},
         {"invalid UTF-8", FNDataFromText(plist("<string>\xC3</string>")), "invalid token"},
         {"control character reference", FNDataFromText(plist("<string>&#1;</string>")), "reference to invalid character"},
+        {"reference past U+10FFFF", FNDataFromText(plist("<string>&#x110000;</string>")), "reference to invalid character"},
+        {"surrogate reference", FNDataFromText(plist("<string>&#xD800;</string>")), "reference to invalid character"},
+        {"control character", FNDataFromText(plist("<string>a\x01</string>")), "invalid token"},
+        {"U+FFFF", FNDataFromText(plist("<string>\xEF\xBF\xBF</string>")), "invalid token"},
+        {"invalid UTF-8 in a comment", FNDataFromText(plist("<!-- \xFF --><true/>")), "invalid token"},
+        {"double hyphen in a comment", FNDataFromText(plist("<!-- a -- b --><true/>")), "invalid token"},
+        {"unterminated comment", FNDataFromText(plist("<!-- <true/>")), "unclosed token"},
+        {"CDATA end in text", FNDataFromText(plist("<string>a]]>b</string>")), "invalid token"},
+        {"mismatched end tag", FNDataFromText(plist("<array><true/></dict>")), "mismatched tag"},
+        {"end tag of another scalar", FNDataFromText(plist("<string>a</key>")), "mismatched tag"},
+        {"duplicate attribute", FNDataFromText("<plist version=\"1\" version=\"2\"><true/></plist>"),
+         "duplicate attribute"},
+        {"attribute without quotes", FNDataFromText("<plist version=1><true/></plist>"), "invalid token"},
+        {"text before the root", FNDataFromText("x<plist><true/></plist>"), "syntax error"},
+        {"a second root", FNDataFromText(plist("<true/>") + "<plist><true/></plist>"), "junk after document element"},
+        {"text after the root", FNDataFromText(plist("<true/>") + "x"), "junk after document element"},
+        {"declaration not at the start", FNDataFromText("\n<?xml version=\"1.0\"?>" + plist("<true/>")),
+         "declaration not at start"},
+        {"other encoding", FNDataFromText("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><plist><true/></plist>"),
+         "encoding \"ISO-8859-1\" is not supported"},
+        {"UTF-16", FNData{0xFF, 0xFE, '<', 0, 'p', 0}, "UTF-16"},
+        {"CDATA with text in an array", FNDataFromText(plist("<array><![CDATA[x]]></array>")), "text outside a value"},
+        {"empty dictionaries standing for far more than the file",
+         FNDataFromText(plist("<array>" + repeated("<dict/>", 300'000) + "</array>")), "expand"},
     };
 }
 
@@ -207,4 +256,7 @@ TEST(FNPropertyListHostile, NestingAtTheLimitReads)
         FNDataFromText(plist(repeated("<array>", 513) + repeated("</array>", 513)))));
     // Sharing one object from many places is fine while the whole stays small.
     EXPECT_TRUE(FNPropertyListSerialization::propertyListWithData(exponentialBinary(10)));
+    std::optional<FNValue> shared = FNPropertyListSerialization::propertyListWithData(sharingBinary(5000, {0xD0}));
+    ASSERT_TRUE(shared);
+    EXPECT_EQ(shared->count(), 5000u);
 }

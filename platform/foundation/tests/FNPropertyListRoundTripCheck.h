@@ -6,7 +6,8 @@
 #include <cmath>
 
 // What the property-list fuzz targets check, and the regression tests with them: decoding never
-// crashes, a refusal says why, and whatever decodes writes back in both forms and reads back equal.
+// crashes, a refusal says why, whatever decodes can be described, and it writes back in both
+// forms and reads back equal.
 
 using FNPropertyListDecoder = std::optional<FNValue> (*)(std::span<const std::uint8_t>, std::string*);
 
@@ -34,6 +35,8 @@ inline std::string FNPropertyListRoundTripFailure(std::span<const std::uint8_t> 
     std::optional<FNValue> value = decode(data, &error);
     if (!value)
         return error.empty() ? "refused without a reason" : "";
+    // What is read can be logged: describing it is safe whatever it holds.
+    (void)value->description();
     for (FNPropertyListFormat format : {FNPropertyListFormat::XML, FNPropertyListFormat::Binary}) {
         std::optional<FNData> written = FNPropertyListSerialization::dataWithPropertyList(*value, format, &error);
         if (!written) {

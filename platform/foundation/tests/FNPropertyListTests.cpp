@@ -1,3 +1,4 @@
+#include "foundation/FNFormat.h"
 #include "foundation/FNPropertyListSerialization.h"
 
 #include "FNPropertyListTestSupport.h"
@@ -173,6 +174,31 @@ TEST(FNPropertyList, XMLFixtureDecodes)
     EXPECT_EQ(format, FNPropertyListFormat::XML);
 }
 
+// The rest of what XML allows: single quotes, processing instructions and comments inside values,
+// line ends read as line feeds (a reference keeps a carriage return), an empty CDATA section.
+TEST(FNPropertyList, XMLLibertiesDecode)
+{
+    const struct {
+        const char* xml;
+        FNValue expected;
+    } cases[] = {
+        {"<?xml version='1.0' encoding='utf-8' standalone='yes'?><plist version='1.0'><?app hint?>"
+         "<string>a&#13;b\r\nc\rd</string></plist>",
+         "a\rb\nc\nd"},
+        {"<?xml version=\"1.0\" encoding=\"US-ASCII\"?><plist><dict><key>a&lt;b</key><!-- c -->"
+         "<integer>1</integer></dict></plist>",
+         FNValue::dictionary({{"a<b", 1}})},
+        {"<plist><array><string>x<!-- c -->y<?pi data?>z</string><string><![CDATA[]]></string></array></plist>",
+         FNValue::array({"xyz", ""})},
+        {"<plist\n>\r\n\t<true\t/>\n</plist >\n<!-- after -->\n", true},
+        {"<plist><string>&quot;&apos;&#x1F600;&#128512;</string></plist>", "\"'\U0001F600\U0001F600"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_EQ(decode(FNDataFromText(c.xml), &error), c.expected) << c.xml << ": " << error;
+    }
+}
+
 // A hand-assembled binary file: one-byte offsets and references, ASCII and UTF-16 strings (with a
 // surrogate pair), a float, a 16-byte integer and a string long enough to need an extended count.
 TEST(FNPropertyList, BinaryFixtureDecodes)
@@ -204,6 +230,21 @@ TEST(FNPropertyList, BinaryFixtureDecodes)
     EXPECT_EQ(format, FNPropertyListFormat::Binary);
 }
 
+// Keys need not come in order: another writer's dictionary reads the same.
+TEST(FNPropertyList, BinaryKeysInAnyOrderDecode)
+{
+    const FNData data = FNBinaryPropertyListBuilder()
+                            .add({0xD3, 1, 2, 3, 4, 5, 6}) // {"c": 1, "a": 2, "b": 3}
+                            .add({0x51, 'c'})
+                            .add({0x51, 'a'})
+                            .add({0x51, 'b'})
+                            .add({0x10, 1})
+                            .add({0x10, 2})
+                            .add({0x10, 3})
+                            .build();
+    EXPECT_EQ(decode(data), FNValue::dictionary({{"a", 2}, {"b", 3}, {"c", 1}}));
+}
+
 // The binary writer's exact bytes: equal strings written once, one-byte offsets and references.
 TEST(FNPropertyList, BinaryWriterUniquesStringsAndUsesMinimalSizes)
 {
@@ -225,6 +266,46 @@ TEST(FNPropertyList, BinaryWriterUniquesStringsAndUsesMinimalSizes)
     EXPECT_EQ((*data)[data->size() - 26], 4); // offset size
     EXPECT_EQ((*data)[data->size() - 25], 2); // reference size
     EXPECT_EQ(decode(*data), wide);
+}
+
+// A binary file may hold any finite date; one past what the text can say reads, is described
+// as the nearest date the text holds, and is refused by the XML writer.
+TEST(FNPropertyList, FarOffBinaryDatesReadAndDescribe)
+{
+    for (const double seconds : {1e300, -1e300, std::numeric_limits<double>::max()}) {
+        const auto bits = std::bit_cast<std::uint64_t>(seconds);
+        FNData date{0x33};
+        for (int shift = 56; shift >= 0; shift -= 8)
+            date.push_back(static_cast<std::uint8_t>(bits >> shift));
+        std::optional<FNValue> read = decode(FNBinaryPropertyListBuilder().add(date).build());
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->asDate()->timeIntervalSinceReferenceDate, seconds);
+        EXPECT_EQ(read->description(), seconds > 0 ? "99999-12-31T23:59:59Z" : "-9999-01-01T00:00:00Z");
+        std::string error;
+        EXPECT_FALSE(FNPropertyListSerialization::dataWithPropertyList(*read, FNPropertyListFormat::XML, &error));
+        EXPECT_NE(error.find("date"), std::string::npos) << error;
+    }
+}
+
+// Writers keep their working space between calls: what a large write, or one that failed half
+// way, left there never shows in the next one.
+TEST(FNPropertyList, AWriteIsNotAffectedByTheOneBefore)
+{
+    const FNValue small = FNValue::dictionary({{"a", FNValue::array({"a", "a", 300})}});
+    FNValue large = FNValue::array();
+    for (int i = 0; i < 20000; ++i)
+        large.append(FNFormat("com.example.app%d", i % 7000));
+    const FNValue broken = FNValue::array({"a", 300, FNValue::array({FNValue()})});
+    for (FNPropertyListFormat format : kFormats) {
+        SCOPED_TRACE(nameOf(format));
+        const std::optional<FNData> expected = FNPropertyListSerialization::dataWithPropertyList(small, format);
+        ASSERT_TRUE(expected);
+        std::optional<FNData> first = FNPropertyListSerialization::dataWithPropertyList(large, format);
+        ASSERT_TRUE(first);
+        EXPECT_EQ(decode(*first), large);
+        EXPECT_FALSE(FNPropertyListSerialization::dataWithPropertyList(broken, format));
+        EXPECT_EQ(FNPropertyListSerialization::dataWithPropertyList(small, format), expected);
+    }
 }
 
 // Values a property list cannot hold are refused by the writers, with a reason.

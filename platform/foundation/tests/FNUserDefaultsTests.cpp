@@ -160,6 +160,29 @@ TEST_F(FNUserDefaultsTest, CorruptFileIsSetAsideAndKept)
     }
 }
 
+// Each save keeps the file it replaces; a damaged file then reads as that previous good one (a set-up
+// device stays set up), and the damaged file is set aside, both logged.
+TEST_F(FNUserDefaultsTest, DamagedFileReadsThePreviousGoodOne)
+{
+    auto defaults = open();
+    defaults->setObjectForKey(true, "SetupDone");
+    ASSERT_TRUE(defaults->synchronize());
+    defaults->setObjectForKey(2, "Launches");
+    ASSERT_TRUE(defaults->synchronize());
+    EXPECT_EQ(FNPropertyListSerialization::propertyListWithContentsOfFile(path_ + ".previous"),
+              FNValue::dictionary({{"SetupDone", true}}));
+    for (const char* damage : {"", "garbage", "bplist00\x01"}) {
+        SCOPED_TRACE(damage);
+        device_.write(path_, damage);
+        FNLogCapture log;
+        FNTemporaryDevice again(device_.root());
+        auto reopened = open();
+        EXPECT_TRUE(reopened->boolForKey("SetupDone"));
+        EXPECT_TRUE(log.contains(path_ + " is corrupt and was moved to"));
+        EXPECT_TRUE(log.contains(path_ + " was read from its previous file " + path_ + ".previous"));
+    }
+}
+
 // A failed write leaves the good file as it was, and keeps the change for the next try.
 TEST_F(FNUserDefaultsTest, FailedWriteKeepsTheGoodFile)
 {

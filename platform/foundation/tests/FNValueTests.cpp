@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -92,6 +93,30 @@ TEST(FNValue, DescriptionForLogs)
     EXPECT_EQ(FNValue::array({"en", "fr"}).description(), "(en, fr)");
     EXPECT_EQ(FNValue::dictionary({{"a", 1}, {"b", FNData{0xde, 0xad, 0xbe, 0xef, 1}}}).description(),
               "{a = 1; b = <deadbeef 01>;}");
+}
+
+// Any finite date can be held, but its text names only the years the text reads back: a date
+// beyond them is described as the nearest one, never converted past what an integer holds.
+TEST(FNValue, FarOffDatesDescribeAsTheNearestDateTheTextHolds)
+{
+    constexpr double kLargest = std::numeric_limits<double>::max();
+    const struct {
+        double seconds;
+        const char* text;
+    } cases[] = {
+        {0, "2001-01-01T00:00:00Z"},
+        {1e300, "99999-12-31T23:59:59Z"},
+        {kLargest, "99999-12-31T23:59:59Z"},
+        {9.3e18, "99999-12-31T23:59:59Z"},
+        {-1e300, "-9999-01-01T00:00:00Z"},
+        {-kLargest, "-9999-01-01T00:00:00Z"},
+        {-9.3e18, "-9999-01-01T00:00:00Z"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FNValue(FNDate{c.seconds}).description(), c.text) << c.seconds;
+        FNDate parsed;
+        EXPECT_TRUE(FNDate::fromISO8601String(c.text, parsed)) << c.text;
+    }
 }
 
 // Each conversion of the one formatter, including the shell's "%@".

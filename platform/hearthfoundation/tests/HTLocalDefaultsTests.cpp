@@ -45,3 +45,34 @@ TEST_F(HTLocalDefaultsTest, MigrationRemovesLegacyKeysOnly)
     EXPECT_TRUE(store->objectForKey("OldKey").isNull());
     EXPECT_EQ(defaults.bootDefaults()->lastSystemBuildVersion(), "12A1");
 }
+
+// Every key of the prototyping group begins with "HTPrototype", so a change of any of them
+// reaches the tunable parameters' reload.
+TEST_F(HTLocalDefaultsTest, PrototypingKeysBeginWithHTPrototype)
+{
+    HTLocalDefaults defaults;
+    auto prototyping = defaults.prototypingDefaults();
+    const FNValue before = defaults.store()->dictionaryRepresentation();
+    prototyping->setAllowPrototypeSettings(true);
+    prototyping->setPrototypeSettingsNeedsMigration(true);
+    const FNValue after = defaults.store()->dictionaryRepresentation();
+    std::vector<std::string> written;
+    for (const auto& [key, value] : *after.asDictionary())
+        if (before[key] != value)
+            written.push_back(key);
+    ASSERT_EQ(written.size(), 2u);
+    for (const std::string& key : written)
+        EXPECT_EQ(key.rfind("HTPrototype", 0), 0u) << key;
+}
+
+// A relaunch reason cleared with no reason is removed, not kept as an empty string.
+TEST_F(HTLocalDefaultsTest, ClearedRelaunchReasonIsRemoved)
+{
+    HTLocalDefaults defaults;
+    auto boot = defaults.bootDefaults();
+    boot->setRelaunchReason("LanguageChange");
+    EXPECT_EQ(defaults.store()->objectForKey("RelaunchReason").stringValue(), "LanguageChange");
+    boot->setRelaunchReason(std::nullopt);
+    EXPECT_TRUE(defaults.store()->objectForKey("RelaunchReason").isNull());
+    EXPECT_EQ(boot->relaunchReason(), "");
+}

@@ -36,10 +36,10 @@ TEST_F(KLSApplicationStateMonitorTest, ChangesReachTheLiveMonitors)
     second.setHandler(recordAs("second"));
     dead.reset();
 
-    server->postApplicationStateChange("com.example.notes", 8);
+    server->applicationStates()->postApplicationStateChange("com.example.notes", 8);
     EXPECT_EQ(received, (std::vector<std::string>{"first com.example.notes 8", "second com.example.notes 8"}));
     EXPECT_FALSE(invalidated.isValid());
-    EXPECT_EQ(server->postedApplicationStatesForTesting(), std::vector<FNValue>{stateInfo("com.example.notes", 8)});
+    EXPECT_EQ(server->applicationStates()->postedApplicationStatesForTesting(), std::vector<FNValue>{stateInfo("com.example.notes", 8)});
 }
 
 // A handler may end its own monitor while it is being called; later changes skip it.
@@ -51,8 +51,8 @@ TEST_F(KLSApplicationStateMonitorTest, HandlerMayInvalidateItsMonitor)
         ++calls;
         monitor->invalidate();
     });
-    server->postApplicationStateChange("com.example.notes", 4);
-    server->postApplicationStateChange("com.example.notes", 1);
+    server->applicationStates()->postApplicationStateChange("com.example.notes", 4);
+    server->applicationStates()->postApplicationStateChange("com.example.notes", 1);
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(server->postedApplicationStatesForTesting().size(), 2u);
+    EXPECT_EQ(server->applicationStates()->postedApplicationStatesForTesting().size(), 2u);
 }

@@ -15,14 +15,14 @@ TEST_F(KLSDisplayTest, AnnouncedUnblankHoldsUntilTheScreenChanges)
 {
     KLSDisplayServicesSetScreenBlanked(true);
     KLSDisplayServicesWillUnblank(0);
-    EXPECT_TRUE(server->isScreenBlanked());
-    EXPECT_TRUE(server->isUnblankAnnounced());
+    EXPECT_TRUE(server->display()->isScreenBlanked());
+    EXPECT_TRUE(server->display()->isUnblankAnnounced());
     KLSDisplayServicesSetScreenBlanked(false);
-    EXPECT_FALSE(server->isScreenBlanked());
-    EXPECT_FALSE(server->isUnblankAnnounced());
+    EXPECT_FALSE(server->display()->isScreenBlanked());
+    EXPECT_FALSE(server->display()->isUnblankAnnounced());
     KLSDisplayServicesWillUnblank(0);
     KLSDisplayServicesSetScreenBlanked(true);
-    EXPECT_FALSE(server->isUnblankAnnounced());
+    EXPECT_FALSE(server->display()->isUnblankAnnounced());
 }
 
 // While a brightness key is held the level follows each step at once, but becomes the user's only
@@ -32,16 +32,16 @@ TEST_F(KLSDisplayTest, BrightnessIsSavedWhenTheLastTransactionEnds)
     KLSDisplayBrightnessSet(0.5f, 1);
     auto first = KLSDisplayBrightnessTransactionCreate();
     auto second = KLSDisplayBrightnessTransactionCreate();
-    EXPECT_EQ(server->openBrightnessTransactionCount(), 2);
+    EXPECT_EQ(server->display()->openBrightnessTransactionCount(), 2);
     KLSDisplayBrightnessSet(0.5625f, 1);
     KLSDisplayBrightnessSet(0.625f, 1);
     EXPECT_FLOAT_EQ(KLSDisplayBrightnessGetCurrent(), 0.625f);
-    EXPECT_FLOAT_EQ(server->systemBrightness(), 0.5f);
+    EXPECT_FLOAT_EQ(server->display()->systemBrightness(), 0.5f);
     first.reset();
-    EXPECT_FLOAT_EQ(server->systemBrightness(), 0.5f);
+    EXPECT_FLOAT_EQ(server->display()->systemBrightness(), 0.5f);
     second.reset();
-    EXPECT_EQ(server->openBrightnessTransactionCount(), 0);
-    EXPECT_FLOAT_EQ(server->systemBrightness(), 0.625f);
+    EXPECT_EQ(server->display()->openBrightnessTransactionCount(), 0);
+    EXPECT_FLOAT_EQ(server->display()->systemBrightness(), 0.625f);
 
     KLSDisplayBrightnessSet(0.1f, 0); // a temporary level
     KLSDisplayBrightnessRestoreSystemBrightness();
@@ -58,7 +58,7 @@ TEST_F(KLSDisplayTest, BrightnessClampsAndSurvivesAReset)
     auto stale = KLSDisplayBrightnessTransactionCreate();
     server->resetForTesting();
     stale.reset();
-    EXPECT_EQ(server->openBrightnessTransactionCount(), 0);
+    EXPECT_EQ(server->display()->openBrightnessTransactionCount(), 0);
 }
 
 // The overlay left from a user switch is found by display and name; dismissing it (animated or not)
@@ -66,7 +66,7 @@ TEST_F(KLSDisplayTest, BrightnessClampsAndSurvivesAReset)
 TEST_F(KLSDisplayTest, OverlayIsFoundAndDismissed)
 {
     EXPECT_EQ(KLSDisplayRenderOverlay::existingOverlayForDisplay("main"), nullptr);
-    server->showRenderOverlay("login", "main");
+    server->display()->showRenderOverlay("login", "main");
     std::shared_ptr<KLSDisplayRenderOverlay> overlay = KLSDisplayRenderOverlay::existingOverlayForDisplay("main");
     ASSERT_NE(overlay, nullptr);
     EXPECT_EQ(overlay->name(), "login");
@@ -86,13 +86,13 @@ TEST_F(KLSDisplayTest, OverlayIsFoundAndDismissed)
 // A new overlay replaces the one on its display; dismissing all clears every display.
 TEST_F(KLSDisplayTest, OverlaysReplaceAndDismissAll)
 {
-    auto logout = server->showRenderOverlay("logout", "main");
-    auto login = server->showRenderOverlay("login", "main");
-    auto external = server->showRenderOverlay("RelaunchingHearth:test", "external");
+    auto logout = server->display()->showRenderOverlay("logout", "main");
+    auto login = server->display()->showRenderOverlay("login", "main");
+    auto external = server->display()->showRenderOverlay("RelaunchingHearth:test", "external");
     EXPECT_TRUE(logout->isDismissed());
-    EXPECT_EQ(server->existingOverlayForDisplay("main"), login);
+    EXPECT_EQ(server->display()->existingOverlayForDisplay("main"), login);
     KLSDisplayRenderOverlay::dismissAllOverlays();
     EXPECT_TRUE(login->isDismissed());
     EXPECT_TRUE(external->isDismissed());
-    EXPECT_EQ(server->existingOverlayForDisplay("external"), nullptr);
+    EXPECT_EQ(server->display()->existingOverlayForDisplay("external"), nullptr);
 }

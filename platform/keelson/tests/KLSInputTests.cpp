@@ -36,10 +36,10 @@ TEST_F(KLSInputTest, TouchesAreRejectedWhileLockedOrNearTheFace)
         server->resetForTesting();
         KLSHIDServicesSetHIDUILockedState(test.locked, false);
         KLSHIDServicesRequestProximityDetectionMode(test.proximityMode);
-        server->injectProximityChange(test.objectNear);
+        server->proximity()->injectChange(test.objectNear);
         const double before = server->userEventTimer()->lastUserEventTime();
         FNRunLoopTesting::advanceTimeForTesting(1);
-        EXPECT_EQ(server->injectTouch(), test.delivered);
+        EXPECT_EQ(server->input()->injectTouch(), test.delivered);
         EXPECT_EQ(server->userEventTimer()->lastUserEventTime() > before, test.delivered);
     }
 }
@@ -48,18 +48,18 @@ TEST_F(KLSInputTest, TouchesAreRejectedWhileLockedOrNearTheFace)
 // next press of the same button works again.
 TEST_F(KLSInputTest, CancelledPressSwallowsItsRelease)
 {
-    server->injectButtonDown(kConsumerPage, kBackKey, "car");
-    server->injectButtonDown(kConsumerPage, kBackKey, "main");
+    server->input()->injectButtonDown(kConsumerPage, kBackKey, "car");
+    server->input()->injectButtonDown(kConsumerPage, kBackKey, "main");
     KLHIDServicesCancelPhysicalButtonEvents(kConsumerPage, kBackKey, "car");
-    EXPECT_FALSE(server->isButtonDown(kConsumerPage, kBackKey, "car"));
-    EXPECT_TRUE(server->isButtonDown(kConsumerPage, kBackKey, "main"));
-    EXPECT_FALSE(server->injectButtonUp(kConsumerPage, kBackKey, "car"));
-    EXPECT_TRUE(server->injectButtonUp(kConsumerPage, kBackKey, "main"));
+    EXPECT_FALSE(server->input()->isButtonDown(kConsumerPage, kBackKey, "car"));
+    EXPECT_TRUE(server->input()->isButtonDown(kConsumerPage, kBackKey, "main"));
+    EXPECT_FALSE(server->input()->injectButtonUp(kConsumerPage, kBackKey, "car"));
+    EXPECT_TRUE(server->input()->injectButtonUp(kConsumerPage, kBackKey, "main"));
 
-    server->injectButtonDown(kConsumerPage, kBackKey, "car");
-    EXPECT_TRUE(server->injectButtonUp(kConsumerPage, kBackKey, "car"));
+    server->input()->injectButtonDown(kConsumerPage, kBackKey, "car");
+    EXPECT_TRUE(server->input()->injectButtonUp(kConsumerPage, kBackKey, "car"));
     FNLogCapture log;
-    EXPECT_FALSE(server->injectButtonUp(kConsumerPage, kBackKey, "car"));
+    EXPECT_FALSE(server->input()->injectButtonUp(kConsumerPage, kBackKey, "car"));
     EXPECT_TRUE(log.contains("which is not down"));
 }
 
@@ -69,10 +69,10 @@ TEST_F(KLSInputTest, ButtonPressEndsAnIdlePeriodWhileTouchesAreRejected)
     KLSNotificationRecorder recorder({kKLSHIDServicesUserEventUnIdled});
     KLSHIDServicesResetUserEventTimer(5, KLSUserEventTimer::kModeRearm);
     FNRunLoopTesting::advanceTimeForTesting(5);
-    EXPECT_FALSE(server->injectTouch());
+    EXPECT_FALSE(server->input()->injectTouch());
     FNRunLoopTesting::runUntilIdleForTesting();
     EXPECT_TRUE(recorder.names().empty());
-    server->injectButtonDown(kConsumerPage, 0x40, "main");
+    server->input()->injectButtonDown(kConsumerPage, 0x40, "main");
     FNRunLoopTesting::runUntilIdleForTesting();
     EXPECT_EQ(recorder.names(), std::vector<std::string>{kKLSHIDServicesUserEventUnIdled});
 }
@@ -83,11 +83,11 @@ TEST_F(KLSInputTest, ProximityChangesReachObserversWithTheirState)
 {
     KLSNotificationRecorder recorder({kKLSHIDServicesProximityChangedNotification});
     const std::function<void()> steps[] = {
-        [&] { server->injectProximityChange(true); }, // detection off: nothing reported
+        [&] { server->proximity()->injectChange(true); }, // detection off: nothing reported
         [&] { KLSHIDServicesRequestProximityDetectionMode(3); },
-        [&] { server->injectProximityChange(true); }, // no change
-        [&] { server->injectProximityChange(false); },
-        [&] { server->injectProximityChange(true); },
+        [&] { server->proximity()->injectChange(true); }, // no change
+        [&] { server->proximity()->injectChange(false); },
+        [&] { server->proximity()->injectChange(true); },
         [&] { KLSHIDServicesRequestProximityDetectionMode(0); },
     };
     for (const auto& step : steps) {
@@ -98,16 +98,38 @@ TEST_F(KLSInputTest, ProximityChangesReachObserversWithTheirState)
     for (const auto& delivery : recorder.deliveries())
         states.push_back(delivery.state);
     EXPECT_EQ(states, (std::vector<std::uint64_t>{1, 0, 1, 0}));
-    EXPECT_FALSE(server->isObjectInProximity());
+    EXPECT_FALSE(server->proximity()->isObjectReported());
 }
 
 // The notifications the server posts on its own reach the shell's observers.
 TEST_F(KLSInputTest, InjectedNotificationsReachObservers)
 {
     KLSNotificationRecorder recorder({kKLSHIDServicesUserEventPresenceExpired, kKLSHIDServicesStackshotTaken});
-    server->injectUserPresenceExpired();
-    server->injectStackshotTaken();
+    server->input()->injectUserPresenceExpired();
+    server->input()->injectStackshotTaken();
     FNRunLoopTesting::runUntilIdleForTesting();
     EXPECT_EQ(recorder.names(),
               (std::vector<std::string>{kKLSHIDServicesUserEventPresenceExpired, kKLSHIDServicesStackshotTaken}));
+}
+
+// A device turn reaches the system application's handler on the main queue, and the handler stays
+// across resets; the orientation and proximity event clients are kept as the shell sets them.
+TEST_F(KLSServerTest, DeviceOrientationEventsAndClients)
+{
+    std::vector<int> heard;
+    server->orientation()->setEventHandler([&heard](int orientation) { heard.push_back(orientation); });
+    server->resetForTesting();
+    server->orientation()->injectDeviceOrientationChange(5);
+    EXPECT_TRUE(heard.empty()) << "delivered on the main queue, not at once";
+    FNRunLoopTesting::runUntilIdleForTesting();
+    EXPECT_EQ(heard, std::vector<int>{5});
+    EXPECT_EQ(server->orientation()->nonFlatDeviceOrientation(), 1);
+
+    KLSHIDServicesSetOrientationEventsClient("com.varnel.hearth", true, 16);
+    EXPECT_EQ(server->orientation()->eventsClient(), "com.varnel.hearth");
+    EXPECT_TRUE(server->orientation()->eventsEnabled());
+    KLSHIDServicesSetProximityEventsClient(std::nullopt, 5);
+    EXPECT_FALSE(server->proximity()->eventsClient().has_value());
+    EXPECT_EQ(server->proximity()->eventsMode(), 5);
+    server->orientation()->setEventHandler(nullptr);
 }

@@ -26,37 +26,37 @@ TEST_F(KLSServerCallTest, CallsAreRecordedAndApplied)
     const Case cases[] = {
         {[] { KLSHIDServicesRequestProximityDetectionMode(3); },
          {"KLSHIDServicesRequestProximityDetectionMode", {3}},
-         [](const auto& s) { return s.proximityDetectionMode() == 3; }},
+         [](const auto& s) { return s.proximity()->detectionMode() == 3; }},
         {[] { KLSHIDServicesSetHIDUILockedState(false, true); },
          {"KLSHIDServicesSetHIDUILockedState", {false, true}},
-         [](const auto& s) { return !s.isHIDUILocked() && s.hidUILockedProximity(); }},
+         [](const auto& s) { return !s.input()->isHIDUILocked() && s.input()->hidUILockedProximity(); }},
         {[] { KLSHIDServicesSetPocketTouchesExpected(true); },
          {"KLSHIDServicesSetPocketTouchesExpected", {true}},
-         [](const auto& s) { return s.pocketTouchesExpected(); }},
+         [](const auto& s) { return s.input()->pocketTouchesExpected(); }},
         {[] { KLSHIDServicesSetDeviceInterfaceOrientation(4); },
          {"KLSHIDServicesSetDeviceInterfaceOrientation", {4}},
-         [](const auto& s) { return s.deviceInterfaceOrientation() == 4; }},
+         [](const auto& s) { return s.orientation()->deviceInterfaceOrientation() == 4; }},
         {[] { KLSHIDServicesLockOrientation(3, true); },
          {"KLSHIDServicesLockOrientation", {3, true}},
-         [](const auto& s) { return s.lockedOrientation() == 3 && s.isOrientationUserLocked(); }},
+         [](const auto& s) { return s.orientation()->lockedOrientation() == 3 && s.orientation()->isOrientationUserLocked(); }},
         {[] { KLSHIDServicesSetVolumeAndPowerButtonPrecedence(2); },
          {"KLSHIDServicesSetVolumeAndPowerButtonPrecedence", {2}},
-         [](const auto& s) { return s.volumeAndPowerButtonPrecedence() == 2; }},
+         [](const auto& s) { return s.switches()->volumeAndPowerButtonPrecedence() == 2; }},
         {[] { KLSHIDServicesSetMinimumBrightnessLevelWithFadeDuration(0.2f, 0.4f); },
          {"KLSHIDServicesSetMinimumBrightnessLevelWithFadeDuration", {0.2f, 0.4f}},
-         [](const auto& s) { return s.minimumBrightnessLevel() == 0.2f; }},
+         [](const auto& s) { return s.display()->minimumBrightnessLevel() == 0.2f; }},
         {[] { KLSHIDServicesAmbientLightSensorEnableAutoBrightness(true); },
          {"KLSHIDServicesAmbientLightSensorEnableAutoBrightness", {true}},
-         [](const auto& s) { return s.isAutoBrightnessEnabled(); }},
+         [](const auto& s) { return s.display()->isAutoBrightnessEnabled(); }},
         {[] { KLSDisplayServicesSetScreenBlanked(true); },
          {"KLSDisplayServicesSetScreenBlanked", {true}},
-         [](const auto& s) { return s.isScreenBlanked(); }},
+         [](const auto& s) { return s.display()->isScreenBlanked(); }},
         {[] { KLSDisplayServicesWillUnblank(0); },
          {"KLSDisplayServicesWillUnblank", {0}},
-         [](const auto& s) { return s.isUnblankAnnounced(); }},
+         [](const auto& s) { return s.display()->isUnblankAnnounced(); }},
         {[] { KLSDisplayBrightnessSet(0.75f, 1); },
          {"KLSDisplayBrightnessSet", {0.75f, 1}},
-         [](const auto& s) { return s.brightness() == 0.75f && s.systemBrightness() == 0.75f; }},
+         [](const auto& s) { return s.display()->brightness() == 0.75f && s.display()->systemBrightness() == 0.75f; }},
         {[] { KLHIDServicesCancelPhysicalButtonEvents(12, 548, "car"); },
          {"KLHIDServicesCancelPhysicalButtonEvents", {12, 548, "car"}},
          [](const auto&) { return true; }},
@@ -81,10 +81,10 @@ TEST_F(KLSServerCallTest, QueriesAnswerTheDeviceState)
     EXPECT_FALSE(KLSHIDServicesIsSmartCoverClosed());
     EXPECT_FALSE(KLSDisplayServicesDisplayIsTethered());
     EXPECT_FALSE(KLSDisplayServicesTetherPrefsNeedImmediateUpdate());
-    server->setRingerSwitchMuted(true);
-    server->setSmartCoverClosed(true);
-    server->setDisplayTethered(true);
-    server->setTetherPrefsNeedImmediateUpdate(true);
+    server->switches()->setRingerSwitchMuted(true);
+    server->switches()->setSmartCoverClosed(true);
+    server->display()->setDisplayTethered(true);
+    server->display()->setTetherPrefsNeedImmediateUpdate(true);
     EXPECT_EQ(KLSHIDServicesGetRingerState(), 0);
     EXPECT_TRUE(KLSHIDServicesIsSmartCoverClosed());
     EXPECT_TRUE(KLSDisplayServicesDisplayIsTethered());
@@ -98,10 +98,10 @@ TEST_F(KLSServerCallTest, QueriesAnswerTheDeviceState)
 TEST_F(KLSServerCallTest, NonFlatOrientationIgnoresLyingFlat)
 {
     EXPECT_EQ(KLHIDServicesGetNonFlatDeviceOrientation(), 1);
-    server->setDeviceOrientation(3);
-    server->setDeviceOrientation(5);
-    server->setDeviceOrientation(6);
-    EXPECT_EQ(server->deviceOrientation(), 6);
+    server->orientation()->setDeviceOrientation(3);
+    server->orientation()->setDeviceOrientation(5);
+    server->orientation()->setDeviceOrientation(6);
+    EXPECT_EQ(server->orientation()->deviceOrientation(), 6);
     EXPECT_EQ(KLHIDServicesGetNonFlatDeviceOrientation(), 3);
 }
 
@@ -110,8 +110,8 @@ TEST_F(KLSServerCallTest, OrientationLockAndBadOrientations)
 {
     KLSHIDServicesLockOrientation(2, true);
     KLSHIDServicesUnlockOrientation();
-    EXPECT_FALSE(server->lockedOrientation());
-    EXPECT_FALSE(server->isOrientationUserLocked());
+    EXPECT_FALSE(server->orientation()->lockedOrientation());
+    EXPECT_FALSE(server->orientation()->isOrientationUserLocked());
     FNLogCapture log;
     KLSHIDServicesLockOrientation(9, false);
     KLSHIDServicesSetDeviceInterfaceOrientation(0);
@@ -119,8 +119,8 @@ TEST_F(KLSServerCallTest, OrientationLockAndBadOrientations)
     EXPECT_TRUE(log.contains("Refusing to lock the orientation to 9"));
     EXPECT_TRUE(log.contains("Refusing the device interface orientation 0"));
     EXPECT_TRUE(log.contains("Refusing the volume and power button precedence 5"));
-    EXPECT_FALSE(server->lockedOrientation());
-    EXPECT_EQ(server->deviceInterfaceOrientation(), 1);
-    EXPECT_EQ(server->volumeAndPowerButtonPrecedence(), 0);
+    EXPECT_FALSE(server->orientation()->lockedOrientation());
+    EXPECT_EQ(server->orientation()->deviceInterfaceOrientation(), 1);
+    EXPECT_EQ(server->switches()->volumeAndPowerButtonPrecedence(), 0);
     EXPECT_EQ(server->callsForTesting().size(), 5u);
 }

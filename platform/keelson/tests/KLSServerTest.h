@@ -4,6 +4,12 @@
 #include "foundation/FNClock.h"
 #include "foundation/FNQueue.h"
 #include "keelson/KLSServerSimulation.h"
+#include "keelson/KLSApplicationStateSimulation.h"
+#include "keelson/KLSDisplaySimulation.h"
+#include "keelson/KLSInputSimulation.h"
+#include "keelson/KLSOrientationSimulation.h"
+#include "keelson/KLSProximitySimulation.h"
+#include "keelson/KLSSwitchesSimulation.h"
 
 #include <gtest/gtest.h>
 

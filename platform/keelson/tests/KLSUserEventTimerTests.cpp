@@ -46,9 +46,9 @@ TEST_F(KLSUserEventTimerTest, UserEventsRestartTheCountdown)
 {
     KLSHIDServicesResetUserEventTimer(10, KLSUserEventTimer::kModeRearm);
     FNRunLoopTesting::advanceTimeForTesting(8);
-    server->injectUserEvent();
+    server->input()->injectUserEvent();
     FNRunLoopTesting::advanceTimeForTesting(8);
-    server->injectUserEvent();
+    server->input()->injectUserEvent();
     FNRunLoopTesting::advanceTimeForTesting(30);
     EXPECT_EQ(idleTimes(), std::vector<double>{26});
 }
@@ -78,7 +78,7 @@ TEST_F(KLSUserEventTimerTest, ModesCountFromNowOrFromTheLastUserEvent)
         server->resetForTesting();
         recorder.clear();
         const double eventTime = now();
-        server->injectUserEvent();
+        server->input()->injectUserEvent();
         FNRunLoopTesting::advanceTimeForTesting(6);
         KLSHIDServicesResetUserEventTimer(test.seconds, test.mode);
         FNRunLoopTesting::advanceTimeForTesting(100);
@@ -92,8 +92,8 @@ TEST_F(KLSUserEventTimerTest, FirstUserEventAfterIdlingReportsUnIdled)
     KLSHIDServicesResetUserEventTimer(5, KLSUserEventTimer::kModeRearm);
     FNRunLoopTesting::advanceTimeForTesting(5);
     recorder.clear();
-    server->injectUserEvent();
-    server->injectUserEvent();
+    server->input()->injectUserEvent();
+    server->input()->injectUserEvent();
     FNRunLoopTesting::runUntilIdleForTesting();
     EXPECT_EQ(recorder.names(),
               (std::vector<std::string>{kKLSHIDServicesUserEventUnIdled, kKLSHIDServicesUserEventPresent,
@@ -114,7 +114,7 @@ TEST_F(KLSUserEventTimerTest, RearmingAfterIdlingStartsAFreshPeriodUnlessRetroac
     KLSHIDServicesResetUserEventTimer(6, KLSUserEventTimer::kModeClear);
     FNRunLoopTesting::advanceTimeForTesting(1);
     recorder.clear();
-    server->injectUserEvent(); // the cleared period was never reported idle
+    server->input()->injectUserEvent(); // the cleared period was never reported idle
     FNRunLoopTesting::advanceTimeForTesting(6);
     EXPECT_EQ(recorder.names(),
               (std::vector<std::string>{kKLSHIDServicesUserEventPresent, kKLSHIDServicesUserEventIdled}));
@@ -127,7 +127,7 @@ TEST_F(KLSUserEventTimerTest, SwitchingOffKeepsTheIdlePeriod)
     FNRunLoopTesting::advanceTimeForTesting(5);
     KLSHIDServicesResetUserEventTimer(-1, KLSUserEventTimer::kModeOff);
     recorder.clear();
-    server->injectUserEvent();
+    server->input()->injectUserEvent();
     FNRunLoopTesting::advanceTimeForTesting(60);
     EXPECT_EQ(recorder.names(),
               (std::vector<std::string>{kKLSHIDServicesUserEventUnIdled, kKLSHIDServicesUserEventPresent}));
@@ -138,7 +138,7 @@ TEST_F(KLSUserEventTimerTest, LargestFloatNeverIdles)
 {
     KLSHIDServicesResetUserEventTimer(FLT_MAX, KLSUserEventTimer::kModeClear);
     EXPECT_FALSE(server->userEventTimer()->idleFireDate());
-    server->injectUserEvent();
+    server->input()->injectUserEvent();
     FNRunLoopTesting::advanceTimeForTesting(1.0e7);
     EXPECT_TRUE(idleTimes().empty());
     EXPECT_EQ(server->userEventTimer()->mode(), KLSUserEventTimer::kModeClear);
@@ -149,8 +149,8 @@ TEST_F(KLSUserEventTimerTest, NextUserEventIsReportedOnce)
 {
     KLSHIDServicesNotifyOnNextUserEvent();
     EXPECT_TRUE(server->userEventTimer()->isWaitingForNextUserEvent());
-    server->injectUserEvent();
-    server->injectUserEvent();
+    server->input()->injectUserEvent();
+    server->input()->injectUserEvent();
     FNRunLoopTesting::runUntilIdleForTesting();
     EXPECT_EQ(recorder.names(),
               (std::vector<std::string>{kKLSHIDServicesUserEventPresent, kKLSHIDServicesUserEventOccurred,

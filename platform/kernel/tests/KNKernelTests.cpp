@@ -1,5 +1,10 @@
 #include "kernel/KNKernel.h"
 
+#include "foundation/FNThread.h"
+
+#include <pthread.h>
+#include <sched.h>
+
 #include <gtest/gtest.h>
 
 // Trace points are kept in order with their arguments, and the record stays bounded.
@@ -23,4 +28,23 @@ TEST(KNKernel, ThreadPriority)
 {
     EXPECT_TRUE(SetAppThreadPriorityForcingFixed(47, false));
     SetAppThreadPriorityForcingFixed(47, true); // may lack the privilege; must not throw
+}
+
+// A fixed priority stays with the thread that asked for it: threads it starts afterwards run with
+// ordinary scheduling.
+TEST(KNKernel, FixedPriorityStaysWithTheMainThread)
+{
+    if (!SetAppThreadPriorityForcingFixed(47, true))
+        GTEST_SKIP() << "no privilege for a real-time priority here";
+    auto policyOf = [] {
+        int policy = -1;
+        sched_param parameters{};
+        pthread_getschedparam(pthread_self(), &policy, &parameters);
+        return policy;
+    };
+    int started = -1;
+    FNStartThread("priority", [&] { started = policyOf(); }).join();
+    EXPECT_EQ(policyOf(), SCHED_RR);
+    EXPECT_EQ(started, SCHED_OTHER);
+    SetAppThreadPriorityForcingFixed(0, false);
 }

@@ -156,3 +156,18 @@ TEST_F(PMSPowerTest, RegistryEntriesLetClientsSetOnlyTheirKeys)
     EXPECT_EQ(simulation->callsNamedForTesting("PMSRegistryEntrySetProperty").back(),
               (PMSCall{"PMSRegistryEntrySetProperty", {kPMSPowerSourceRegistryPath, "Amperage", 0}}));
 }
+
+// Low power mode sets its system-wide state and posts it on each change, never on a repeat.
+TEST_F(PMSPowerTest, BatterySaverModeIsPostedOnChanges)
+{
+    auto center = FCNotifyCenter::sharedInstance();
+    center->clearRecordForTesting();
+    auto simulation = PMSPowerSimulation::sharedInstance();
+    for (bool active : {true, true, false, false, true})
+        simulation->setBatterySaverModeActive(active);
+    std::vector<FCNotifyCenter::Post> expected;
+    for (std::uint64_t state : {1, 0, 1})
+        expected.push_back({kPMSBatterySaverModeNotification, state});
+    EXPECT_EQ(center->postedNamesForTesting(), expected);
+    EXPECT_TRUE(simulation->isBatterySaverModeActive());
+}

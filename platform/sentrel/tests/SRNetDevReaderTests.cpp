@@ -68,6 +68,9 @@ TEST(SRNetDevReader, RefusesDamagedInput)
     EXPECT_FALSE(SRNetDevReader::parse(""));
     EXPECT_FALSE(SRNetDevReader::readFile("/nonexistent/net/dev"));
     EXPECT_TRUE(log.contains("cannot read the network-device table /nonexistent/net/dev"));
+    // Only a regular file is read: a directory (or a FIFO) is refused without waiting on it.
+    EXPECT_FALSE(SRNetDevReader::readFile("/"));
+    EXPECT_TRUE(log.contains("network-device table / is not a regular file; ignored"));
 }
 
 // The host's own table reads as a table (the daemon samples it on every interval).

@@ -81,6 +81,12 @@ TEST(SHApplicationLibrary, BadInformationLeavesOutOnlyThatApplication)
     const auto writes = [](std::string contents) {
         return [contents](const FNTemporaryDevice& device) { device.write("/Applications/Bad.app/Info.plist", contents); };
     };
+    const auto linksTo = [](std::string target) {
+        return [target](const FNTemporaryDevice& device) {
+            std::filesystem::create_directories(device.host("/Applications/Bad.app"));
+            std::filesystem::create_symlink(target, device.host("/Applications/Bad.app/Info.plist"));
+        };
+    };
     const std::string huge = infoPlist(identifierEntry("com.example.huge") + "<key>Padding</key><string>" +
                                        std::string(SHApplicationInfo::kMaximumInfoFileSize, 'x') + "</string>");
     const std::vector<Case> cases = {
@@ -101,23 +107,29 @@ TEST(SHApplicationLibrary, BadInformationLeavesOutOnlyThatApplication)
          "is not a dictionary"},
         {"not a property list", writes("<plist><dict><key>"), "is not a dictionary"},
         {"huge file", writes(huge), "cannot be read"},
-        {"link outside the device",
+        {"link outside the device", linksTo("/etc/hostname"),
+         "/Applications/Bad.app has no information file it can reach"},
+        {"relative link climbing out of the device", linksTo("../../../../../../../../etc/hostname"),
+         "Refused the device path"},
+        {"link to itself", linksTo("Info.plist"), "/Applications/Bad.app has no information file it can reach"},
+        {"link to nothing", linksTo("Gone.plist"), "/Applications/Bad.app has no information file it can reach"},
+        {"link to a folder", linksTo("."), "/Applications/Bad.app has no information file it can reach"},
+        {"no information file",
+         [](const FNTemporaryDevice& device) { std::filesystem::create_directories(device.host("/Applications/Bad.app")); },
+         "/Applications/Bad.app has no information file it can reach"},
+        {"information folder",
          [](const FNTemporaryDevice& device) {
-             std::filesystem::create_directories(device.host("/Applications/Bad.app"));
-             std::filesystem::create_symlink("/etc/hostname", device.host("/Applications/Bad.app/Info.plist"));
+             std::filesystem::create_directories(device.host("/Applications/Bad.app/Info.plist"));
          },
          "/Applications/Bad.app has no information file it can reach"},
-        {"link to itself",
-         [](const FNTemporaryDevice& device) {
-             std::filesystem::create_directories(device.host("/Applications/Bad.app"));
-             std::filesystem::create_symlink("Info.plist", device.host("/Applications/Bad.app/Info.plist"));
-         },
+        {"bundle that is a file", [](const FNTemporaryDevice& device) { device.write("/Applications/Bad.app", "x"); },
          "/Applications/Bad.app has no information file it can reach"},
         {"link inside to a huge file",
          [huge](const FNTemporaryDevice& device) {
              device.write("/home/Big.plist", huge);
              std::filesystem::create_directories(device.host("/Applications/Bad.app"));
-             std::filesystem::create_symlink(device.host("/home/Big.plist"), device.host("/Applications/Bad.app/Info.plist"));
+             // Relative: an absolute link names a host path, which always leads outside.
+             std::filesystem::create_symlink("../../home/Big.plist", device.host("/Applications/Bad.app/Info.plist"));
          },
          "the information of /Applications/Bad.app cannot be read"},
     };
@@ -129,6 +141,52 @@ TEST(SHApplicationLibrary, BadInformationLeavesOutOnlyThatApplication)
         SHApplicationLibrary library;
         EXPECT_EQ(identifiers(library), std::vector<std::string>{"com.example.good"}) << c.what;
         EXPECT_TRUE(log.contains(c.logged)) << c.what;
+    }
+}
+
+// Entitlements are read only from a file the bundle holds inside the device; a link leading outside
+// grants nothing and says so, and the application still loads.
+TEST(SHApplicationLibrary, EntitlementsComeOnlyFromInsideTheDevice)
+{
+    const std::string granted = "<plist version=\"1.0\"><dict><key>granted</key><true/></dict></plist>";
+    struct Case {
+        const char* what;
+        std::function<void(const FNTemporaryDevice&)> plant;
+        bool granted;
+        const char* logged; // nullptr: nothing about entitlements
+    };
+    const std::vector<Case> cases = {
+        {"none", [](const FNTemporaryDevice&) {}, false, nullptr},
+        {"a file",
+         [granted](const FNTemporaryDevice& device) { device.write("/Applications/App.app/Entitlements.plist", granted); },
+         true, nullptr},
+        {"a link inside",
+         [granted](const FNTemporaryDevice& device) {
+             device.write("/home/Granted.plist", granted);
+             std::filesystem::create_symlink("../../home/Granted.plist",
+                                             device.host("/Applications/App.app/Entitlements.plist"));
+         },
+         true, nullptr},
+        {"a link outside",
+         [](const FNTemporaryDevice& device) {
+             std::filesystem::create_symlink("../../../../../../../../etc/hostname",
+                                             device.host("/Applications/App.app/Entitlements.plist"));
+         },
+         false, "Refused the device path"},
+    };
+    for (const Case& c : cases) {
+        FNTemporaryDevice device;
+        device.write("/Applications/App.app/Info.plist", infoPlist(identifierEntry("com.example.app")));
+        c.plant(device);
+        FNLogCapture log;
+        SHApplicationLibrary library;
+        auto app = library.installedApplicationWithBundleIdentifier("com.example.app");
+        ASSERT_NE(app, nullptr) << c.what;
+        EXPECT_EQ(app->entitlements().contains("granted"), c.granted) << c.what;
+        if (c.logged)
+            EXPECT_TRUE(log.contains(c.logged)) << c.what;
+        else
+            EXPECT_FALSE(log.contains("entitlements")) << c.what;
     }
 }
 

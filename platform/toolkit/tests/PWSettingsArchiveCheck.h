@@ -92,7 +92,7 @@ inline std::string PWSettingsArchiveFailure(std::span<const std::uint8_t> data)
     if (!tree) {
         if (error.code != EINVAL || manager->fileExistsAtPath(_PWSettings::archivePathForName("Checked")))
             return "a refused archive was left in place";
-        if (FNDataWithContentsOfFile(_PWSettings::archivePathForName("Checked.unreadable")) != bytes)
+        if (FNDataWithContentsOfFile(_PWSettings::archivePathForName("Checked.corrupt")) != bytes)
             return "a refused archive was not kept whole";
         return "";
     }

@@ -173,15 +173,34 @@ TEST_F(PWSettingsTest, UnreadableArchivesAreSetAside)
         FNError error;
         EXPECT_EQ(_PWSettings::settingsFromArchiveFile<TestRootSettings>(name, &error), nullptr) << name;
         EXPECT_EQ(error.code, EINVAL) << name;
-        EXPECT_TRUE(log.contains("Ignoring the settings archive")) << name;
+        EXPECT_TRUE(log.contains("Settings archive /home/Library/SettingsArchives/" + name + " is corrupt")) << name;
         EXPECT_FALSE(device_.exists("/home/Library/SettingsArchives/" + name)) << name;
-        EXPECT_EQ(FNDataWithContentsOfFile("/home/Library/SettingsArchives/" + name + ".unreadable"), bytes) << name;
+        EXPECT_EQ(FNDataWithContentsOfFile("/home/Library/SettingsArchives/" + name + ".corrupt"), bytes) << name;
     }
     writeFile("Garbage", FNData{'x'});
     auto root = makeRoot();
     EXPECT_FALSE(root->restoreFromArchiveFile("Garbage", nullptr));
     EXPECT_EQ(everything(*root), everything(*makeRoot()));
-    EXPECT_EQ(FNDataWithContentsOfFile("/home/Library/SettingsArchives/Garbage.unreadable-2"), FNData{'x'});
+    EXPECT_EQ(FNDataWithContentsOfFile("/home/Library/SettingsArchives/Garbage.corrupt-1"), FNData{'x'});
+}
+
+// Archiving again keeps the archive it replaces; when the newest is damaged, that one is restored.
+TEST_F(PWSettingsTest, DamagedArchiveFallsBackToThePreviousOne)
+{
+    auto saved = makeRoot();
+    saved->setValueForKey(0.25f, "alpha");
+    ASSERT_TRUE(saved->archiveToFile("Tuned", nullptr));
+    const auto first = everything(*saved);
+    saved->setValueForKey(0.75f, "alpha");
+    ASSERT_TRUE(saved->archiveToFile("Tuned", nullptr));
+    EXPECT_TRUE(device_.exists("/home/Library/SettingsArchives.previous/Tuned"));
+    writeFile("Tuned", FNData{'x'});
+    FNLogCapture log;
+    ASSERT_NE(first, everything(*saved));
+    auto restored = makeRoot();
+    EXPECT_TRUE(restored->restoreFromArchiveFile("Tuned", nullptr));
+    EXPECT_EQ(everything(*restored), first);
+    EXPECT_TRUE(log.contains("was read from its previous file /home/Library/SettingsArchives.previous/Tuned"));
 }
 
 // A wrong-typed value spoils only its own key: it keeps its default and the rest is read.

@@ -1,0 +1,288 @@
+#include "core/HTShellCoreNeighbours.h"
+
+#include "foundation/FNFormat.h"
+#include "graphicsevents/GRKeyEvent.h"
+#include "lockscreen/HTDeviceLockController.h"
+#include "lockscreen/HTLockScreenManager.h"
+#include "toolkit/PWView.h"
+
+namespace {
+
+struct NeighbourState {
+    std::vector<std::string> calls;
+    std::shared_ptr<PWView> iconContentView;
+    bool switcherShowing = false;
+};
+
+NeighbourState& state()
+{
+    static NeighbourState* shared = new NeighbourState;
+    return *shared;
+}
+
+void record(std::string call)
+{
+    state().calls.push_back(std::move(call));
+}
+
+} // namespace
+
+std::vector<std::string> HTNeighbourCallsForTesting()
+{
+    return state().calls;
+}
+
+void HTNeighbourResetForTesting()
+{
+    state() = NeighbourState();
+}
+
+std::shared_ptr<PWView> HTNeighbourIconControllerContentView()
+{
+    auto& view = state().iconContentView;
+    if (!view)
+        view = std::make_shared<PWView>();
+    return view;
+}
+
+void HTNeighbourIconControllerRemoveAllIconAnimations()
+{
+    record("removeAllIconAnimations");
+}
+
+void HTNeighbourIconControllerCloseOpenFolderIfRevealingIcon() {}
+
+void HTNeighbourIconControllerUpdateNumberOfRowsWithDuration(double duration)
+{
+    record(FNFormat("updateNumberOfRowsWithDuration(%g)", duration));
+}
+
+void HTNeighbourIconControllerUnscatterAnimatedAfterDelayWithCompletion(bool animated, double delay,
+                                                                         std::function<void(bool)> completion)
+{
+    record(FNFormat("unscatterAnimatedAfterDelay(%d, %g)", animated ? 1 : 0, delay));
+    if (completion)
+        completion(true);
+}
+
+bool HTNeighbourIconControllerIsScrolling()
+{
+    return false;
+}
+
+bool HTNeighbourIconControllerHasGrabbedIcon()
+{
+    return false;
+}
+
+void HTNeighbourIconControllerHandleHomeButtonTap()
+{
+    record("handleHomeButtonTap");
+}
+
+void HTNeighbourHomeScreenForceIconInterfaceOrientationDuration(int orientation, double duration)
+{
+    record(FNFormat("forceIconInterfaceOrientation(%d, %g)", orientation, duration));
+}
+
+void HTNeighbourHomeScreenSetAllowIconRotationForReason(bool allow, const std::string& reason)
+{
+    record(FNFormat("setAllowIconRotation(%d, %@)", allow ? 1 : 0, reason));
+}
+
+void HTNeighbourHomeScreenDisableAnimationForNextIconRotation()
+{
+    record("disableAnimationForNextIconRotation");
+}
+
+bool HTNeighbourHomeScreenIsRotating()
+{
+    return false;
+}
+
+bool HTNeighbourIsAppSwitcherShowing()
+{
+    return state().switcherShowing;
+}
+
+void HTNeighbourDismissAppSwitcherNoninteractively()
+{
+    record("dismissSwitcherNoninteractively");
+    state().switcherShowing = false;
+}
+
+void HTNeighbourToggleAppSwitcherNoninteractively()
+{
+    record("toggleSwitcherNoninteractively");
+    state().switcherShowing = !state().switcherShowing;
+}
+
+bool HTNeighbourHasVisibleAlertItem()
+{
+    return false;
+}
+
+bool HTNeighbourHasVisibleSuperModalAlertItem()
+{
+    return false;
+}
+
+bool HTNeighbourAreSheetsShowing()
+{
+    return false;
+}
+
+void HTNeighbourDismissAllSheets() {}
+
+bool HTNeighbourIsMiniAlertVisible()
+{
+    return false;
+}
+
+bool HTNeighbourCanDeactivateAlertForMenuClickOrSystemGesture()
+{
+    return true;
+}
+
+void HTNeighbourDeactivateAlertForMenuClickOrSystemGestureWithAnimation(bool)
+{
+    record("deactivateAlertForMenuClickOrSystemGesture");
+}
+
+std::optional<HTNeighbourInterceptApp> HTNeighbourMenuButtonInterceptApp()
+{
+    return std::nullopt;
+}
+
+void HTNeighbourClearMenuButtonInterceptApp() {}
+
+bool HTNeighbourIsEndingCallForLockButtonPress()
+{
+    return false;
+}
+
+bool HTNeighbourIsLockScreenMakingEmergencyCall()
+{
+    return false;
+}
+
+bool HTNeighbourForegroundApplicationBehavesLikePhone()
+{
+    return false;
+}
+
+bool HTNeighbourLockScreenShowsMediaControls()
+{
+    return false;
+}
+
+bool HTNeighbourSoundControllerHandleVolumeButtonDownEvent()
+{
+    return false;
+}
+
+void HTNeighbourVolumeControlHandleVolumeEvent(const GRKeyEvent& event)
+{
+    record(FNFormat("volumeControl.handleVolumeEvent(%d, %@)", event.usage, event.keyboardDown ? "down" : "up"));
+}
+
+void HTNeighbourVolumeControlHideVolumeHUDIfVisible()
+{
+    record("hideVolumeHUDIfVisible");
+}
+
+void HTNeighbourVolumeControlCancelVolumeEvent()
+{
+    record("volumeControl.cancelVolumeEvent");
+}
+
+bool HTNeighbourAssistantPluginHandledPasscodeUnlockWithCompletion(std::function<void(bool)>)
+{
+    return false;
+}
+
+void HTNeighbourAnalyticsIncrementCounter(const std::string& key)
+{
+    record("analytics " + key);
+}
+
+void HTNeighbourTell(const std::string& subsystemCall)
+{
+    record(subsystemCall);
+}
+
+void HTNeighbourModelessSyncBeginMonitoring()
+{
+    record("modelessSync.beginMonitoring");
+}
+
+void HTNeighbourMediaControllerHandleVolumeEvent(const GRKeyEvent& event)
+{
+    record(FNFormat("mediaController.handleVolumeEvent(%d, %@)", event.usage, event.keyboardDown ? "down" : "up"));
+}
+
+bool HTNeighbourAssistantSupportedAndEnabled()
+{
+    return false;
+}
+
+bool HTNeighbourVoiceControlDisabledByCurrentlyRunningApp()
+{
+    return false;
+}
+
+bool HTNeighbourTelephonyInCall()
+{
+    return false;
+}
+
+bool HTNeighbourTelephonyIncomingCallExists()
+{
+    return false;
+}
+
+int HTNeighbourTelephonyCallCount()
+{
+    return 0;
+}
+
+bool HTNeighbourIsInVistel()
+{
+    return false;
+}
+
+bool HTNeighbourHasActiveInCallAlert()
+{
+    return false;
+}
+
+std::optional<bool> HTNeighbourActiveLockScreenPluginAllowsAssistant()
+{
+    return std::nullopt;
+}
+
+std::optional<bool> HTNeighbourActiveLockScreenPluginAllowsCamera()
+{
+    return std::nullopt;
+}
+
+bool HTNeighbourIsBlockedForThermalCondition()
+{
+    return false;
+}
+
+bool HTNeighbourIsCommandTabVisible()
+{
+    return false;
+}
+
+std::optional<bool> HTNeighbourControlCenterIsAvailableWhileLocked()
+{
+    return std::nullopt;
+}
+
+bool HTNeighbourHasAnyLockState()
+{
+    auto lockScreen = HTLockScreenManager::sharedInstanceIfExists();
+    return (lockScreen && lockScreen->isUILocked()) || HTDeviceLockController::sharedController()->isPasscodeLockedOrBlocked();
+}

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "foundation/FNValue.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class HTIcon;
+class PWView;
+struct GRKeyEvent;
+
+// What the shell core asks of subsystems the shell does not have yet (home screen, app switcher,
+// alert items and sheets, sounds and volume control, voice assistant, telephony, system gestures,
+// status bar, analytics), each through one function to switch to the owner's call when the owner
+// lands. Until then a missing collaborator reads as absent: nothing shown, nothing in progress.
+// Calls that would ask something of a missing subsystem are recorded by name, so tests can see
+// that the shell asked. Main thread.
+std::vector<std::string> HTNeighbourCallsForTesting();
+void HTNeighbourResetForTesting();
+
+// Home screen: the icon controller's content view (a plain view, made once) and what it is told.
+std::shared_ptr<PWView> HTNeighbourIconControllerContentView();
+void HTNeighbourIconControllerRemoveAllIconAnimations();
+void HTNeighbourIconControllerCloseOpenFolderIfRevealingIcon();
+void HTNeighbourIconControllerUpdateNumberOfRowsWithDuration(double duration);
+void HTNeighbourIconControllerUnscatterAnimatedAfterDelayWithCompletion(bool animated, double delay,
+                                                                         std::function<void(bool)> completion);
+bool HTNeighbourIconControllerIsScrolling();
+bool HTNeighbourIconControllerHasGrabbedIcon();
+void HTNeighbourIconControllerHandleHomeButtonTap();
+// The home-screen view controller's icon rotation.
+void HTNeighbourHomeScreenForceIconInterfaceOrientationDuration(int orientation, double duration);
+void HTNeighbourHomeScreenSetAllowIconRotationForReason(bool allow, const std::string& reason);
+void HTNeighbourHomeScreenDisableAnimationForNextIconRotation();
+bool HTNeighbourHomeScreenIsRotating();
+
+// App switcher: shown or not; dismissing and toggling it without interaction.
+bool HTNeighbourIsAppSwitcherShowing();
+void HTNeighbourDismissAppSwitcherNoninteractively();
+void HTNeighbourToggleAppSwitcherNoninteractively();
+
+// Alert items, sheets and mini alerts: none is ever shown, so the alert-items controller can
+// always give way to a home press.
+bool HTNeighbourHasVisibleAlertItem();
+bool HTNeighbourHasVisibleSuperModalAlertItem();
+bool HTNeighbourAreSheetsShowing();
+void HTNeighbourDismissAllSheets();
+bool HTNeighbourIsMiniAlertVisible();
+bool HTNeighbourCanDeactivateAlertForMenuClickOrSystemGesture();
+void HTNeighbourDeactivateAlertForMenuClickOrSystemGestureWithAnimation(bool animated);
+
+// Buttons: the application that intercepts the home button, none.
+struct HTNeighbourInterceptApp {
+    std::string bundleIdentifier;
+    std::int32_t pid = -1;
+    bool enabledForever = false;
+    bool inForeground = false;
+};
+std::optional<HTNeighbourInterceptApp> HTNeighbourMenuButtonInterceptApp();
+void HTNeighbourClearMenuButtonInterceptApp();
+
+// Telephony and the lock screen: never a call being ended for the lock button, an emergency call
+// or a phone-like application in the foreground.
+bool HTNeighbourIsEndingCallForLockButtonPress();
+bool HTNeighbourIsLockScreenMakingEmergencyCall();
+bool HTNeighbourForegroundApplicationBehavesLikePhone();
+bool HTNeighbourLockScreenShowsMediaControls();
+
+// Sounds and volume: the sound controller takes no press; the volume control is a handler that
+// records what it is given.
+bool HTNeighbourSoundControllerHandleVolumeButtonDownEvent();
+void HTNeighbourVolumeControlHandleVolumeEvent(const GRKeyEvent& event);
+void HTNeighbourVolumeControlHideVolumeHUDIfVisible();
+void HTNeighbourVolumeControlCancelVolumeEvent();
+void HTNeighbourMediaControllerHandleVolumeEvent(const GRKeyEvent& event);
+
+// Voice assistant: no plug-in takes a passcode unlock.
+bool HTNeighbourAssistantPluginHandledPasscodeUnlockWithCompletion(std::function<void(bool)> completion);
+
+// What the capability rules read of subsystems not built yet: no assistant, no running
+// application disabling voice control, no call, no in-call alert, no lock-screen plug-in, no
+// thermal block, no command-tab switcher, no control centre.
+bool HTNeighbourAssistantSupportedAndEnabled();
+bool HTNeighbourVoiceControlDisabledByCurrentlyRunningApp();
+bool HTNeighbourTelephonyInCall();
+bool HTNeighbourTelephonyIncomingCallExists();
+int HTNeighbourTelephonyCallCount();
+bool HTNeighbourIsInVistel();
+bool HTNeighbourHasActiveInCallAlert();
+// Nothing while no lock-screen plug-in is active.
+std::optional<bool> HTNeighbourActiveLockScreenPluginAllowsAssistant();
+std::optional<bool> HTNeighbourActiveLockScreenPluginAllowsCamera();
+bool HTNeighbourIsBlockedForThermalCondition();
+bool HTNeighbourIsCommandTabVisible();
+// Nothing while there is no control centre.
+std::optional<bool> HTNeighbourControlCenterIsAvailableWhileLocked();
+// The lock-state aggregate: the interface locked, the device passcode-locked or blocked.
+bool HTNeighbourHasAnyLockState();
+
+// Analytics counters.
+void HTNeighbourAnalyticsIncrementCounter(const std::string& key);
+
+// A subsystem not built yet is told to refresh what depends on a setting ("statusBar.updateBatteryStuff",
+// "telephony.updateTTYIndicator", ...): recorded by that name.
+void HTNeighbourTell(const std::string& subsystemCall);
+
+// Modeless sync.
+void HTNeighbourModelessSyncBeginMonitoring();

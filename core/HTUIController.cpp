@@ -1,0 +1,505 @@
+#include "core/HTUIController.h"
+
+#include "alerts/HTAlert.h"
+#include "applications/HTApplication.h"
+#include "applications/HTApplicationController.h"
+#include "core/HTCommon.h"
+#include "core/HTDeviceClass.h"
+#include "core/HTNotifications.h"
+#include "core/Hearth.h"
+#include "core/HTSetupManager.h"
+#include "core/HTShellCoreNeighbours.h"
+#include "core/HTWindow.h"
+#include "foundation/FNAssert.h"
+#include "foundation/FNClock.h"
+#include "foundation/FNLog.h"
+#include "foundation/FNNotification.h"
+#include "foundation/FNNotificationCenter.h"
+#include "foundation/FNQueue.h"
+#include "graphicsevents/GRKeyEvent.h"
+#include "lockscreen/HTDeviceLockController.h"
+#include "lockscreen/HTLockScreenManager.h"
+#include "lockscreen/HTLockScreenViewController.h"
+#include "stagehand/SHApplicationProcess.h"
+#include "stagehand/SHScene.h"
+#include "iconmodel/HTIcon.h"
+#include "stagehand/SHWorkspaceEvent.h"
+#include "stagehand/SHWorkspaceEventQueue.h"
+#include "toolkit/PWApplication.h"
+#include "toolkit/PWScreen.h"
+#include "toolkit/PWViewController.h"
+#include "workspace/HTMainDisplaySceneManager.h"
+#include "workspace/HTMainWorkspace.h"
+#include "workspace/HTSceneManagerCoordinator.h"
+#include "workspace/HTWorkspaceActivation.h"
+#include "workspace/HTWorkspaceAlerts.h"
+#include "workspace/HTWorkspaceLifecycle.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kHTIconLocationHomeScreen = 1;
+constexpr int kHTIconLocationCarDisplay = 2;
+// The consumer usage page's Menu usage, sent to an application that intercepts the home button.
+constexpr int kConsumerUsagePage = 12;
+constexpr int kMenuUsage = 64;
+
+std::shared_ptr<HTUIController>& sharedController()
+{
+    static std::shared_ptr<HTUIController> controller;
+    return controller;
+}
+
+
+} // namespace
+
+HTUIController::HTUIController() = default;
+
+HTUIController::~HTUIController() = default;
+
+std::shared_ptr<HTUIController> HTUIController::sharedInstance()
+{
+    auto& controller = sharedController();
+    if (!controller) {
+        // Kept before init runs, so that what init reaches already sees the controller.
+        controller = std::make_shared<HTUIController>();
+        controller->_init();
+    }
+    return controller;
+}
+
+std::shared_ptr<HTUIController> HTUIController::sharedInstanceIfExists()
+{
+    return sharedController();
+}
+
+void HTUIController::resetForTesting()
+{
+    if (auto& controller = sharedController()) {
+        if (controller->window_)
+            controller->window_->setHidden(true);
+        controller.reset();
+    }
+}
+
+void HTUIController::_init()
+{
+    if (auto application = HTGlobalApplication())
+        application->setStatusBarStyleAnimated(HTDefaultStatusBarStyle(), false);
+
+    auto rootViewController = std::make_shared<PWViewController>();
+    window_ = HTWindow::make<HTWindow>(PWScreen::mainScreen(), "Hearth", rootViewController);
+    window_->setOpaque(false);
+    window_->setWindowLevel(PWWindowLevelNormal - 2);
+    window_->makeKeyAndVisible();
+    contentView_ = rootViewController->view();
+    contentView_->setFrame(window_->bounds());
+
+    if (auto iconsView = HTNeighbourIconControllerContentView()) {
+        iconsView_ = iconsView;
+        contentView_->insertSubviewAtIndex(iconsView_, 0);
+    }
+
+    std::weak_ptr<HTUIController> weakSelf = std::static_pointer_cast<HTUIController>(shared_from_this());
+    auto center = FNNotificationCenter::defaultCenter();
+    auto observe = [&](const char* name, std::function<void(HTUIController&, const FNValue&)> handler) {
+        observations_.push_back(center->addObserverForName(
+            name, nullptr, nullptr, [weakSelf, handler](const std::shared_ptr<FNNotification>& notification) {
+                if (auto self = weakSelf.lock())
+                    handler(*self, notification->userInfo());
+            }));
+    };
+    observe(PWApplicationStatusBarHeightChangedNotification,
+            [](HTUIController& self, const FNValue& info) { self.noteStatusBarHeightChanged(info); });
+    observe(HTAwayViewActivatedNotification, [](HTUIController& self, const FNValue&) { self._awayControllerActivated(); });
+    observe(HTDeviceLockStateChangedNotification,
+            [](HTUIController& self, const FNValue& info) { self._deviceLockStateChanged(info); });
+
+    HTNeighbourModelessSyncBeginMonitoring();
+}
+
+void HTUIController::_setHidden(bool hidden)
+{
+    contentView_->setAlpha(hidden ? 0 : 1);
+}
+
+// Content
+
+void HTUIController::restoreContentUpdatingStatusBar(bool updateStatusBar)
+{
+    if (HTLockScreenManager::sharedInstance()->isUILocked() ||
+        HTDeviceLockController::sharedController()->isPasscodeLockedOrBlocked() ||
+        HTNeighbourIsLockScreenMakingEmergencyCall()) {
+        FNValue options = FNValue::dictionary();
+        options.set(HTUILockOptionsUseScreenOffModeKey, false);
+        options.set(HTUILockOptionsLockAutomaticallyKey, true);
+        options.set(HTUILockOptionsForceLockKey, true);
+        HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(7, options);
+        return;
+    }
+    if (HTWorkspaceIsShuttingDown())
+        return;
+
+    contentView_->setAlpha(1);
+    _setHidden(false);
+    wasTornDownWhenBeganRequiring_ = false;
+    if (iconsView_) {
+        contentView_->insertSubviewAtIndex(iconsView_, 0);
+        iconsView_->setFrame(contentView_->bounds());
+        iconsView_->layoutIfNeeded();
+    }
+    _closeOpenFolderIfNecessary();
+    window_->makeKeyWindow();
+    HTNeighbourIconControllerUpdateNumberOfRowsWithDuration(0);
+    if (updateStatusBar)
+        if (auto application = HTGlobalApplication())
+            application->setStatusBarStyleAnimated(HTDefaultStatusBarStyle(), false);
+    _switchToHomeScreenWallpaperAnimated(true);
+}
+
+void HTUIController::restoreContentAndUnscatterIconsAnimatedAfterDelayWithCompletion(bool animated, double delay,
+                                                                                     std::function<void(bool)> completion)
+{
+    restoreContent();
+    HTNeighbourIconControllerUnscatterAnimatedAfterDelayWithCompletion(animated, delay, std::move(completion));
+}
+
+void HTUIController::tearDownIconListAndBar()
+{
+    for (const auto& subview : std::vector<std::shared_ptr<PWView>>(contentView_->subviews()))
+        subview->removeFromSuperview();
+}
+
+bool HTUIController::_isIconListAndBarTornDown() const
+{
+    return contentView_->subviews().empty();
+}
+
+void HTUIController::beginRequiringContentForReason(const std::string& reason)
+{
+    FN_PARAMETER_ASSERT(!reason.empty());
+    const bool wasEmpty = contentRequiringReasons_.empty();
+    contentRequiringReasons_[reason] += 1;
+    if (wasEmpty) {
+        const bool tornDown = _isIconListAndBarTornDown();
+        restoreContent();
+        wasTornDownWhenBeganRequiring_ = tornDown;
+    }
+}
+
+void HTUIController::endRequiringContentForReason(const std::string& reason)
+{
+    FN_PARAMETER_ASSERT(!reason.empty());
+    auto found = contentRequiringReasons_.find(reason);
+    if (found == contentRequiringReasons_.end())
+        return;
+    if (--found->second == 0)
+        contentRequiringReasons_.erase(found);
+    if (contentRequiringReasons_.empty() && wasTornDownWhenBeganRequiring_)
+        tearDownIconListAndBar();
+}
+
+void HTUIController::stopRestoringIconList()
+{
+    HTNeighbourIconControllerRemoveAllIconAnimations();
+}
+
+void HTUIController::_closeOpenFolderIfNecessary()
+{
+    HTNeighbourIconControllerCloseOpenFolderIfRevealingIcon();
+}
+
+void HTUIController::_switchToHomeScreenWallpaperAnimated(bool)
+{
+    // The wallpaper is not shown yet; there is no variant to switch.
+}
+
+// Launching
+
+void HTUIController::launchIconFromLocationContext(const std::shared_ptr<HTIcon>& icon, int location,
+                                                   const FNValue& context)
+{
+    if (icon)
+        icon->launchFromLocationContext(location, context);
+}
+
+void HTUIController::activateApplicationFromIconLocation(const std::shared_ptr<HTApplication>& application,
+                                                         const std::shared_ptr<HTIcon>& icon, int location)
+{
+    FN_PARAMETER_ASSERT(application != nullptr);
+    stopRestoringIconList();
+    if (!HTWorkspaceCanUserLaunchIcon(location == kHTIconLocationCarDisplay)) {
+        application->clearActivationSettings();
+        application->clearProcessSettings();
+        return;
+    }
+    if (location == kHTIconLocationCarDisplay)
+        application->setFlagForActivationSetting(GWSettingFlagYes, HTActivationSettingFromAuriga);
+    else if (location == kHTIconLocationHomeScreen)
+        application->setFlagForActivationSetting(GWSettingFlagYes, HTActivationSettingFromHomeScreen);
+    if (icon)
+        if (auto leafIdentifier = icon->leafIdentifier())
+            application->setObjectForActivationSetting(*leafIdentifier, HTActivationSettingFromIconWithLeafIdentifier);
+    activateApplication(application);
+}
+
+void HTUIController::activateApplication(const std::shared_ptr<HTApplication>& application)
+{
+    FN_PARAMETER_ASSERT(application != nullptr);
+    stopRestoringIconList();
+    application->setFlagForActivationSetting(GWSettingFlagNotSet, HTActivationSettingSuspended);
+    HTWorkspaceActivateApplication(application);
+}
+
+bool HTUIController::promptUnlockForAppActivationWithCompletion(const std::string& bundleIdentifier,
+                                                                std::function<void(bool)> completion)
+{
+    if (!completion)
+        return false;
+    return HTNeighbourAssistantPluginHandledPasscodeUnlockWithCompletion(
+        [bundleIdentifier, completion](bool pluginHandled) {
+            if (pluginHandled) {
+                completion(false);
+                return;
+            }
+            if (auto registry = HTApplicationController::sharedInstanceIfExists())
+                (void)registry->applicationWithBundleIdentifier(bundleIdentifier);
+            completion(true);
+        });
+}
+
+// Home and switcher
+
+bool HTUIController::isAppSwitcherShowing() const
+{
+    return HTNeighbourIsAppSwitcherShowing();
+}
+
+bool HTUIController::_allowSwitcherGesture() const
+{
+    if (isAppSwitcherShowing())
+        return false;
+    return !HTNeighbourIconControllerHasGrabbedIcon() && !HTNeighbourHasAnyLockState();
+}
+
+bool HTUIController::clickedMenuButton()
+{
+    handlingHomePress_ = true;
+    bool switcherActivationQueued = false;
+    if (auto workspace = HTMainWorkspace::_instanceIfExists())
+        for (const auto& event : workspace->eventQueue()->pendingEvents())
+            switcherActivationQueued |= event->name() == "ActivateSwitcherNoninteractive";
+    if ((isAppSwitcherShowing() || switcherActivationQueued) && !HTWorkspaceActiveAlert()) {
+        HTNeighbourDismissAppSwitcherNoninteractively();
+        handlingHomePress_ = false;
+        return true;
+    }
+    bool handled = false;
+    if (!_handleButtonEventToSuspendDisplaysDisplayWasSuspendedOut(true, nullptr) && HTWorkspaceCanUserLaunchIcon(false) &&
+        !HTNeighbourIconControllerIsScrolling()) {
+        HTNeighbourIconControllerHandleHomeButtonTap();
+        handled = true;
+    }
+    handlingHomePress_ = false;
+    return handled;
+}
+
+std::vector<std::string> HTUIController::_foregroundBundleIdentifiers() const
+{
+    std::vector<std::string> identifiers;
+    if (auto manager = HTSceneManagerCoordinator::mainDisplaySceneManager())
+        for (const auto& scene : manager->foregroundApplicationScenes())
+            if (scene->clientProcess())
+                identifiers.push_back(scene->clientProcess()->bundleIdentifier());
+    return identifiers;
+}
+
+bool HTUIController::_handleButtonEventToSuspendDisplaysDisplayWasSuspendedOut(bool suspendDisplays,
+                                                                               bool* displayWasSuspended)
+{
+    if (displayWasSuspended)
+        *displayWasSuspended = false;
+    const auto foreground = _foregroundBundleIdentifiers();
+    auto inForeground = [&](const std::string& identifier) {
+        return std::find(foreground.begin(), foreground.end(), identifier) != foreground.end();
+    };
+
+    if (auto intercept = HTNeighbourMenuButtonInterceptApp();
+        intercept && (!intercept->enabledForever || intercept->inForeground || inForeground(intercept->bundleIdentifier))) {
+        FNLog("intercepting menu button event and forwarding to %@", intercept->bundleIdentifier);
+        for (int down : {1, 0})
+            GRSendKeyEventToApplication({kConsumerUsagePage, kMenuUsage, down, FNClock::current().uptime(),
+                                         intercept->bundleIdentifier, intercept->pid});
+        if (!intercept->enabledForever)
+            HTNeighbourClearMenuButtonInterceptApp();
+        return true;
+    }
+
+    auto registry = HTApplicationController::sharedInstanceIfExists();
+    auto setupApplication = registry ? registry->setupApplication() : nullptr;
+    if (setupApplication && inForeground(setupApplication->bundleIdentifier()))
+        return true;
+    if (setupApplication && HTSetupManager::sharedInstance()->isInSetupMode() && !HTWorkspaceActiveAlert() &&
+        !HTDeviceLockController::sharedController()->isPasscodeLocked()) {
+        activateApplication(setupApplication);
+        return true;
+    }
+    if (HTLockScreenManager::sharedInstance()->isInLostMode() && HTNeighbourForegroundApplicationBehavesLikePhone())
+        return true;
+    if (HTNeighbourIsEndingCallForLockButtonPress())
+        return true;
+    if (auto alert = HTWorkspaceActiveAlert()) {
+        if (suspendDisplays)
+            alert->handleMenuButtonTap();
+        return true;
+    }
+
+    const unsigned alertState = _dismissSheetsAndDetermineAlertStateForMenuClickOrSystemGesture();
+    if (!(alertState & 2))
+        return true;
+    // Going home starts only when something covers the home screen.
+    if (HTMainWorkspace::_instanceIfExists() && !HTWorkspaceIsShowingHomeScreen()) {
+        HTWorkspaceActivateHearthWithOptions(false, false, false, nullptr);
+        if (displayWasSuspended)
+            *displayWasSuspended = true;
+        return true;
+    }
+    if (!(alertState & 1))
+        return HTNeighbourHomeScreenIsRotating();
+    HTNeighbourDeactivateAlertForMenuClickOrSystemGestureWithAnimation(true);
+    return true;
+}
+
+unsigned HTUIController::_dismissSheetsAndDetermineAlertStateForMenuClickOrSystemGesture()
+{
+    unsigned state = 0;
+    if (HTNeighbourHasVisibleAlertItem() || HTNeighbourAreSheetsShowing() || HTNeighbourIsMiniAlertVisible())
+        state |= 1;
+    if (HTNeighbourCanDeactivateAlertForMenuClickOrSystemGesture())
+        state |= 2;
+    HTNeighbourDismissAllSheets();
+    return state;
+}
+
+bool HTUIController::handleMenuDoubleTap()
+{
+    HTNeighbourAnalyticsIncrementCounter(isAppSwitcherShowing()
+                                             ? "com.varnel.multitasking.switcher.doublemenutogglewhileshowing"
+                                             : "com.varnel.multitasking.switcher.doublemenutogglewhilehidden");
+    HTNeighbourToggleAppSwitcherNoninteractively();
+    return true;
+}
+
+// Events
+
+void HTUIController::_ignoreEvents()
+{
+    if (ignoringEvents_)
+        return;
+    if (auto application = HTGlobalApplication())
+        application->beginIgnoringInteractionEvents();
+    ignoringEvents_ = true;
+}
+
+void HTUIController::_resumeEventsIfNecessary()
+{
+    if (!ignoringEvents_)
+        return;
+    if (auto application = HTGlobalApplication())
+        application->endIgnoringInteractionEvents();
+    ignoringEvents_ = false;
+}
+
+// Volume
+
+void HTUIController::handleVolumeEvent(const GRKeyEvent& event)
+{
+    auto alert = HTWorkspaceActiveAlert();
+    if (event.keyboardDown != 0) {
+        if (HTNeighbourSoundControllerHandleVolumeButtonDownEvent())
+            return;
+        if (alert && alert->handlesVolumeEvents()) {
+            volumeHandler_ = VolumeHandler::Alert;
+            volumeHandlerAlert_ = alert;
+            if (lastVolumeDownToControl_) {
+                HTNeighbourVolumeControlHideVolumeHUDIfVisible();
+                lastVolumeDownToControl_ = false;
+            }
+        } else {
+            const bool lockScreenUp = alert && alert == std::shared_ptr<HTAlert>(HTLockScreenManager::sharedInstance()->lockScreenViewController()) &&
+                                      HTLockScreenManager::sharedInstance()->isUILocked();
+            volumeHandler_ = lockScreenUp && HTNeighbourLockScreenShowsMediaControls() ? VolumeHandler::Media
+                                                                                        : VolumeHandler::VolumeControl;
+            volumeHandlerAlert_ = nullptr;
+            lastVolumeDownToControl_ = true;
+        }
+    }
+    switch (volumeHandler_) {
+    case VolumeHandler::None:
+        break;
+    case VolumeHandler::Alert:
+        volumeHandlerAlert_->handleVolumeEvent(event);
+        break;
+    case VolumeHandler::Media:
+        HTNeighbourMediaControllerHandleVolumeEvent(event);
+        break;
+    case VolumeHandler::VolumeControl:
+        HTNeighbourVolumeControlHandleVolumeEvent(event);
+        break;
+    }
+}
+
+void HTUIController::cancelVolumeEvent()
+{
+    if (volumeHandler_ == VolumeHandler::VolumeControl)
+        HTNeighbourVolumeControlCancelVolumeEvent();
+}
+
+// Rotation and layout
+
+void HTUIController::forceIconInterfaceOrientationDuration(int orientation, double duration)
+{
+    HTNeighbourHomeScreenForceIconInterfaceOrientationDuration(orientation, duration);
+}
+
+void HTUIController::setAllowIconRotationForReason(bool allow, const std::string& reason)
+{
+    HTNeighbourHomeScreenSetAllowIconRotationForReason(allow, reason);
+}
+
+void HTUIController::disableAnimationForNextIconRotation()
+{
+    HTNeighbourHomeScreenDisableAnimationForNextIconRotation();
+}
+
+void HTUIController::noteStatusBarHeightChanged(const FNValue& userInfo)
+{
+    auto workspace = HTMainWorkspace::_instanceIfExists();
+    if (!workspace)
+        return;
+    const double duration = userInfo[PWApplicationStatusBarHeightChangedDurationKey].doubleValue();
+    workspace->eventQueue()->executeOrPrependEvent(
+        SHWorkspaceEvent::eventWithNameHandler("updateLayoutForStatusBarHeightChange", [duration] {
+            HTNeighbourIconControllerUpdateNumberOfRowsWithDuration(HTWorkspaceIsShowingHomeScreen() ? duration : 0);
+        }));
+}
+
+bool HTUIController::isFakeStatusBarStyleEffectivelyDoubleHeight(long style) const
+{
+    int orientation = 1;
+    if (auto application = HTSafeCast<Hearth>(HTGlobalApplication()))
+        orientation = application->activeInterfaceOrientation();
+    return PWStatusBarStyleIsDoubleHeight(style) && HTDeviceIsPhone() && orientation != 3 && orientation != 4;
+}
+
+void HTUIController::_deviceLockStateChanged(const FNValue& userInfo)
+{
+    if (userInfo[kHTNotificationKeyDeviceLockState].boolValue())
+        _setHidden(true);
+}
+
+void HTUIController::_awayControllerActivated()
+{
+    tearDownIconListAndBar();
+}

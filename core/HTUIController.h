@@ -1,0 +1,118 @@
+#pragma once
+
+#include "foundation/FNObject.h"
+#include "foundation/FNValue.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class FNNotificationObservation;
+class HTAlert;
+class HTApplication;
+class HTIcon;
+class HTWindow;
+class PWView;
+struct GRKeyEvent;
+
+// The one home-screen user-interface controller: it owns the home screen's window and content
+// view, builds and tears down the home content as the lock screen comes and goes (keeping it while
+// any client requires it), launches applications from icons with the right activation settings,
+// decides what a home press and a double press do once the higher takers declined, and routes the
+// volume buttons. It observes the lock screen, the device lock and status-bar height changes.
+// Main thread only.
+class HTUIController : public FNObject {
+public:
+    HTUIController();
+    ~HTUIController() override;
+
+    static std::shared_ptr<HTUIController> sharedInstance();
+    static std::shared_ptr<HTUIController> sharedInstanceIfExists();
+    static void resetForTesting();
+
+    const std::shared_ptr<HTWindow>& window() const { return window_; }
+    const std::shared_ptr<PWView>& contentView() const { return contentView_; }
+    void _setHidden(bool hidden);
+
+    // Content.
+    void restoreContent() { restoreContentUpdatingStatusBar(true); }
+    void restoreContentUpdatingStatusBar(bool updateStatusBar);
+    void restoreContentAndUnscatterIconsAnimated(bool animated) { restoreContentAndUnscatterIconsAnimatedAfterDelayWithCompletion(animated, 0, nullptr); }
+    void restoreContentAndUnscatterIconsAnimatedWithCompletion(bool animated, std::function<void(bool)> completion)
+    {
+        restoreContentAndUnscatterIconsAnimatedAfterDelayWithCompletion(animated, 0, std::move(completion));
+    }
+    void restoreContentAndUnscatterIconsAnimatedAfterDelayWithCompletion(bool animated, double delay,
+                                                                         std::function<void(bool)> completion);
+    void tearDownIconListAndBar();
+    bool _isIconListAndBarTornDown() const;
+    void beginRequiringContentForReason(const std::string& reason);
+    void endRequiringContentForReason(const std::string& reason);
+    bool wasTornDownWhenBeganRequiring() const { return wasTornDownWhenBeganRequiring_; }
+    void stopRestoringIconList();
+    void _closeOpenFolderIfNecessary();
+    void _switchToHomeScreenWallpaperAnimated(bool animated);
+
+    // Launching.
+    void launchIconFromLocationContext(const std::shared_ptr<HTIcon>& icon, int location, const FNValue& context);
+    void activateApplicationFromIconLocation(const std::shared_ptr<HTApplication>& application,
+                                             const std::shared_ptr<HTIcon>& icon, int location);
+    void activateApplication(const std::shared_ptr<HTApplication>& application);
+    bool promptUnlockForAppActivationWithCompletion(const std::string& bundleIdentifier,
+                                                    std::function<void(bool)> completion);
+
+    // Home and switcher.
+    bool clickedMenuButton();
+    bool isHandlingHomeButtonPress() const { return handlingHomePress_; }
+    bool _handleButtonEventToSuspendDisplaysDisplayWasSuspendedOut(bool suspendDisplays, bool* displayWasSuspended);
+    unsigned _dismissSheetsAndDetermineAlertStateForMenuClickOrSystemGesture();
+    bool handleMenuDoubleTap();
+    bool isAppSwitcherShowing() const;
+    bool _allowSwitcherGesture() const;
+    void _accessibilityWillBeginAppSwitcherRevealAnimation() {}
+
+    // Events: calls are not counted, one resume ends any number of ignores.
+    void _ignoreEvents();
+    void _resumeEventsIfNecessary();
+    void requestApplicationEventsEnabledIfNecessary() { _resumeEventsIfNecessary(); }
+    bool _ignoringEvents() const { return ignoringEvents_; }
+
+    // Volume: a release goes to whoever took the matching press.
+    void handleVolumeEvent(const GRKeyEvent& event);
+    void cancelVolumeEvent();
+
+    // Rotation, forwarded to the home screen.
+    void forceIconInterfaceOrientationDuration(int orientation, double duration);
+    void setAllowIconRotationForReason(bool allow, const std::string& reason);
+    void disableAnimationForNextIconRotation();
+    void noteStatusBarHeightChanged(const FNValue& userInfo);
+
+    // A double-height status bar is drawn so only on a phone in portrait.
+    bool isFakeStatusBarStyleEffectivelyDoubleHeight(long style) const;
+
+    bool isHeadsetDocked() const { return false; }
+    bool isHeadsetBatteryCharging() const { return false; }
+    int headsetBatteryCapacity() const { return 0; }
+
+private:
+    enum class VolumeHandler { None, Alert, Media, VolumeControl };
+
+    void _init();
+    void _deviceLockStateChanged(const FNValue& userInfo);
+    void _awayControllerActivated();
+    std::vector<std::string> _foregroundBundleIdentifiers() const;
+
+    std::shared_ptr<HTWindow> window_;
+    std::shared_ptr<PWView> iconsView_;
+    std::shared_ptr<PWView> contentView_;
+    bool ignoringEvents_ = false;
+    bool lastVolumeDownToControl_ = false;
+    VolumeHandler volumeHandler_ = VolumeHandler::None;
+    std::shared_ptr<HTAlert> volumeHandlerAlert_;
+    bool handlingHomePress_ = false;
+    std::map<std::string, int> contentRequiringReasons_;
+    bool wasTornDownWhenBeganRequiring_ = false;
+    std::vector<std::shared_ptr<FNNotificationObservation>> observations_;
+};

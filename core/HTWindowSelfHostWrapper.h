@@ -1,0 +1,32 @@
+#pragma once
+
+#include "foundation/FNObject.h"
+
+#include <memory>
+#include <string>
+
+class PWView;
+class PWWindow;
+
+// A window's own scene shown inside another window through a host view, until stopHosting.
+class HTWindowSelfHostWrapper : public FNObject {
+public:
+    HTWindowSelfHostWrapper(std::shared_ptr<PWWindow> window, std::shared_ptr<PWView> contextHostView,
+                            std::string contextHostRequester);
+
+    const std::shared_ptr<PWWindow>& window() const { return window_; }
+    const std::shared_ptr<PWView>& contextHostView() const { return contextHostView_; }
+    const std::string& contextHostRequester() const { return contextHostRequester_; }
+
+    void stopHosting();
+
+private:
+    const std::shared_ptr<PWWindow> window_;
+    const std::shared_ptr<PWView> contextHostView_;
+    const std::string contextHostRequester_;
+};
+
+// The toolkit window's self-hosting: a host view of the window's scene, turned to the target
+// window's orientation with its frame starting at the origin. The caller places the view.
+std::shared_ptr<HTWindowSelfHostWrapper> PWWindow_ht_hostWrapperForUseInWindowHostRequester(
+    const std::shared_ptr<PWWindow>& window, const std::shared_ptr<PWWindow>& targetWindow, const std::string& requester);

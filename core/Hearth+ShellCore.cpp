@@ -1,0 +1,24 @@
+#include "core/Hearth.h"
+
+#include "core/HTUIController.h"
+#include "device/HTOrientationLockManager.h"
+#include "keelson/KLSHIDServices.h"
+
+void Hearth::_launchCreateUIController()
+{
+    HTUIController::sharedInstance();
+}
+
+void Hearth::_launchRestoreRotationLock()
+{
+    HTOrientationLockManager::sharedInstance()->restoreStateFromPrefs();
+}
+
+void Hearth::_launchReceiveDeviceOrientationEvents()
+{
+    std::weak_ptr<Hearth> weakSelf = std::static_pointer_cast<Hearth>(shared_from_this());
+    KLSHIDServicesSetDeviceOrientationEventHandler([weakSelf](int orientation) {
+        if (auto self = weakSelf.lock())
+            self->_handleDeviceOrientationChangedEvent(orientation);
+    });
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "foundation/FNGeometry.h"
+#include "foundation/FNObject.h"
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class PWBitmapImage;
+class PWImage;
+
+// The small picture of a folder page: cells in rows of 3 (4 on a tablet), each a contained icon's
+// image or empty, the last row centred, mirrored for right-to-left layouts.
+class HTIconGridImage : public FNObject {
+public:
+    using CellImageProvider = std::function<std::shared_ptr<PWImage>(std::size_t cellIndex)>;
+
+    static std::size_t numberOfColumns();
+    // Points of one cell, and between cells.
+    static FNSize cellSize();
+    static double cellSpacing();
+    static FNRect rectAtIndexMaxCount(std::size_t index, std::size_t maxCount);
+    static std::shared_ptr<HTIconGridImage> gridImageForNumberOfCellsWithCellImageProviderBlock(
+        std::size_t numberOfCells, const CellImageProvider& provider);
+
+    std::size_t numberOfCells() const { return cells_.size(); }
+    // The cell's image cut from the grid; nothing for an empty cell.
+    std::shared_ptr<PWImage> iconImageAtIndex(std::size_t index) const;
+    // A new grid with the cells the block answers replaced; the same grid when it answers none.
+    std::shared_ptr<HTIconGridImage> gridImageByPatchingWithCellImageProviderBlock(const CellImageProvider& provider);
+    // The drawn grid.
+    const std::shared_ptr<PWBitmapImage>& image() const { return image_; }
+
+    HTIconGridImage(std::vector<std::shared_ptr<PWImage>> cells);
+
+private:
+    void draw();
+
+    std::vector<std::shared_ptr<PWImage>> cells_;
+    std::shared_ptr<PWBitmapImage> image_;
+};

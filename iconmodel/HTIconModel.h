@@ -1,0 +1,163 @@
+#pragma once
+
+#include "core/HTNotifications.h"
+#include "foundation/FNIndexPath.h"
+#include "foundation/FNObject.h"
+#include "foundation/FNValue.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+class FNNotificationObservation;
+class HTApplication;
+class HTApplicationIcon;
+class HTApplicationPlaceholder;
+class HTBookmarkIcon;
+class HTDownloadingIcon;
+class HTIcon;
+class HTIconModel;
+class HTLeafIcon;
+class HTRootFolder;
+class PWWebClip;
+
+inline constexpr const char* HTIconModelWillReloadIconsNotification = "HTIconModelWillReloadIconsNotification";
+inline constexpr const char* HTIconModelDidReloadIconsNotification = "HTIconModelDidReloadIconsNotification";
+inline constexpr const char* HTIconModelWillLayoutIconStateNotification = "HTIconModelWillLayoutIconStateNotification";
+inline constexpr const char* HTIconModelDidLayoutIconStateNotification = "HTIconModelDidLayoutIconStateNotification";
+inline constexpr const char* HTIconModelVisibilityDidChangeNotification = "HTIconModelVisibilityDidChangeNotification";
+inline constexpr const char* HTIconModelIconsToShowKey = "HTIconModelIconsToShowKey";
+inline constexpr const char* HTIconModelIconsToHideKey = "HTIconModelIconsToHideKey";
+inline constexpr const char* HTIconModelDidAddIconNotification = "HTIconModelDidAddIconNotification";
+inline constexpr const char* HTIconModelDidReplaceIconNotification = "HTIconModelDidReplaceIconNotification";
+inline constexpr const char* HTIconModelWillRemoveIconNotification = "HTIconModelWillRemoveIconNotification";
+inline constexpr const char* HTIconModelIconKey = "icon";
+// The tag that hides every web clip's icon.
+inline constexpr const char* kHTWebApplicationTag = "com.varnel.webapp";
+
+// Where a model reads and writes its layout (the root archive).
+class HTIconModelStore {
+public:
+    virtual ~HTIconModelStore() = default;
+    virtual bool saveCurrentIconState(const FNValue& state, std::string* error) = 0;
+    virtual bool saveDesiredIconState(const FNValue& state, std::string* error) = 0;
+    virtual bool deleteCurrentIconState(std::string* error) = 0;
+    virtual bool deleteDesiredIconState(std::string* error) = 0;
+    virtual FNValue loadCurrentIconState(std::string* error) = 0;
+    virtual FNValue loadDesiredIconState(std::string* error) = 0;
+};
+
+// Where a model learns the applications and the default layout.
+class HTIconModelApplicationDataSource {
+public:
+    virtual ~HTIconModelApplicationDataSource() = default;
+    virtual std::vector<std::shared_ptr<HTApplication>> allApplications() = 0;
+    virtual FNValue defaultIconState() = 0;
+    virtual std::set<std::string> firstPageLeafIdentifiers() = 0;
+};
+
+using HTApplicationPlaceholdersByDisplayID = std::map<std::string, std::shared_ptr<HTApplicationPlaceholder>>;
+
+// What a model asks its owner: capacities and policies.
+class HTIconModelDelegate {
+public:
+    virtual ~HTIconModelDelegate() = default;
+    virtual std::uint32_t maxListCountForFolders() = 0;
+    virtual std::uint32_t maxIconCountForListInFolderClass(bool rootFolderClass) = 0;
+    virtual std::uint32_t maxIconCountForDock() = 0;
+    virtual std::uint32_t maxRowCountForListInRootFolderWithInterfaceOrientation(long orientation) = 0;
+    virtual std::uint32_t maxColCountForListInRootFolderWithInterfaceOrientation(long orientation) = 0;
+    virtual bool supportsDock() = 0;
+    virtual bool canAddWebClip(const std::shared_ptr<PWWebClip>& webClip) = 0;
+    virtual bool canAddDownloadingIconForApplication(const std::shared_ptr<HTApplication>& application) = 0;
+    virtual std::shared_ptr<HTApplication> iconModelApplicationWithBundleIdentifier(HTIconModel& model,
+                                                                                    const std::string& bundleIdentifier) = 0;
+    virtual HTApplicationPlaceholdersByDisplayID placeholdersByDisplayIDForIconModel(HTIconModel& model) = 0;
+    virtual FNIndexPathRef iconModelCustomInsertionIndexPathForIconInRootFolder(HTIconModel& model,
+                                                                                const std::shared_ptr<HTIcon>& icon,
+                                                                                const std::shared_ptr<HTRootFolder>& rootFolder) = 0;
+    virtual bool canSaveIconState(HTIconModel& model) { (void)model; return true; }
+    virtual void didSaveIconState(HTIconModel& model) { (void)model; }
+    virtual void didDeleteIconState(HTIconModel& model) { (void)model; }
+};
+
+// The icons of one home screen: every leaf icon by leaf identifier (an icon per installed
+// application, web clip and download, placed or not), the root folder arranging them, and their
+// visibility by restriction tags. Posts its changes on the in-process centre with itself as
+// object. Main thread only.
+class HTIconModel : public FNObject {
+public:
+    HTIconModel(std::shared_ptr<HTIconModelStore> store, std::shared_ptr<HTIconModelApplicationDataSource> dataSource);
+    ~HTIconModel() override;
+    // Follows locale changes.
+    static std::shared_ptr<HTIconModel> withStoreApplicationDataSource(
+        std::shared_ptr<HTIconModelStore> store, std::shared_ptr<HTIconModelApplicationDataSource> dataSource);
+
+    std::shared_ptr<HTIconModelDelegate> delegate() const { return delegate_.lock(); }
+    void setDelegate(const std::shared_ptr<HTIconModelDelegate>& delegate) { delegate_ = delegate; }
+    const std::shared_ptr<HTIconModelStore>& store() const { return store_; }
+    const std::shared_ptr<HTIconModelApplicationDataSource>& applicationDataSource() const { return applicationDataSource_; }
+    bool sortsIconsAlphabetically() const { return sortsIconsAlphabetically_; }
+    void setSortsIconsAlphabetically(bool sorts) { sortsIconsAlphabetically_ = sorts; }
+    using Registry = std::map<std::string, std::shared_ptr<HTLeafIcon>>;
+    const std::optional<Registry>& leafIconsByIdentifier() const { return leafIconsByIdentifier_; }
+    void setLeafIconsByIdentifier(std::optional<Registry> registry) { leafIconsByIdentifier_ = std::move(registry); }
+
+    // Registry.
+    const std::shared_ptr<HTRootFolder>& rootFolder() const { return rootFolder_; }
+    // The layout sets the tree it built.
+    void _setRootFolder(std::shared_ptr<HTRootFolder> rootFolder) { rootFolder_ = std::move(rootFolder); }
+    std::shared_ptr<HTLeafIcon> leafIconForIdentifier(const std::optional<std::string>& identifier) const;
+    std::vector<std::shared_ptr<HTLeafIcon>> leafIcons() const;
+    template <typename T> std::vector<std::shared_ptr<T>> iconsOfClass() const
+    {
+        std::vector<std::shared_ptr<T>> icons;
+        for (const std::shared_ptr<HTLeafIcon>& icon : leafIcons())
+            if (auto cast = std::dynamic_pointer_cast<T>(icon))
+                icons.push_back(std::move(cast));
+        return icons;
+    }
+    std::shared_ptr<HTApplicationIcon> applicationIconForBundleIdentifier(const std::string& bundleIdentifier) const;
+    std::shared_ptr<HTBookmarkIcon> bookmarkIconForWebClipIdentifier(const std::string& identifier) const;
+    std::shared_ptr<HTDownloadingIcon> downloadingIconForBundleIdentifier(const std::optional<std::string>& bundleIdentifier) const;
+    std::shared_ptr<HTLeafIcon> expectedIconForDisplayIdentifier(const std::string& displayIdentifier) const;
+    std::vector<std::string> visibleIconIdentifiers() const;
+    std::shared_ptr<HTApplication> applicationWithBundleIdentifier(const std::string& bundleIdentifier);
+    HTApplicationPlaceholdersByDisplayID placeholdersByDisplayID();
+    void addIcon(const std::shared_ptr<HTIcon>& icon);
+    void removeIcon(const std::shared_ptr<HTIcon>& icon);
+    void removeIconForIdentifier(const std::optional<std::string>& identifier);
+
+    // Making icons.
+    std::shared_ptr<HTApplicationIcon> addIconForApplication(const std::shared_ptr<HTApplication>& application);
+    std::shared_ptr<HTBookmarkIcon> addBookmarkIconForWebClip(const std::shared_ptr<PWWebClip>& webClip);
+    bool _canAddDownloadingIconForBundleID(const std::string& bundleIdentifier);
+    std::shared_ptr<HTDownloadingIcon> addDownloadingIconForDownload(const std::shared_ptr<HTApplicationPlaceholder>& placeholder);
+    void loadAllIcons();
+
+    // Visibility.
+    void setVisibilityOfIconsWithVisibleTagsHiddenTags(const std::set<std::string>& visibleTags,
+                                                      const std::set<std::string>& hiddenTags);
+    bool isIconVisible(const std::shared_ptr<HTIcon>& icon) const;
+
+    void localeChanged();
+    std::string description() const override;
+
+private:
+    void post(const char* name, FNValue userInfo = FNValue());
+
+    std::optional<Registry> leafIconsByIdentifier_;
+    std::set<std::string> hiddenIconTags_;
+    std::set<std::string> visibleIconTags_;
+    bool tagsHaveBeenSet_ = false;
+    std::shared_ptr<HTRootFolder> rootFolder_;
+    const std::shared_ptr<HTIconModelStore> store_;
+    const std::shared_ptr<HTIconModelApplicationDataSource> applicationDataSource_;
+    bool sortsIconsAlphabetically_ = false;
+    std::shared_ptr<FNNotificationObservation> localeObservation_;
+    std::weak_ptr<HTIconModelDelegate> delegate_;
+};

@@ -1,0 +1,169 @@
+#include "foundation/FNSavedFile.h"
+
+#include "foundation/FNDevice.h"
+#include "foundation/FNFileManager.h"
+#include "foundation/FNFormat.h"
+#include "foundation/FNLog.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <stdio.h>
+
+std::string FNSavedFile::requireDictionary(const FNValue& value)
+{
+    return value.isDictionary() ? std::string() : "it holds no dictionary";
+}
+
+FNSavedFile::FNSavedFile(std::string devicePath, std::string what, std::size_t maxBytes, Validator validator,
+                         std::string previousDevicePath)
+    : path_(std::move(devicePath)),
+      previousPath_(previousDevicePath.empty() ? path_ + ".previous" : std::move(previousDevicePath)),
+      what_(std::move(what)), maxBytes_(maxBytes), validator_(std::move(validator))
+{
+}
+
+FNSavedFile::Outcome FNSavedFile::readOne(const std::string& path, FNValue& value, std::string& reason) const
+{
+    // One open decides: a missing file is told apart from one that cannot be read by the error.
+    std::optional<FNData> data = FNDataWithContentsOfFile(path, &reason, maxBytes_);
+    if (!data) {
+        const int number = errno;
+        // A link planted at the file is no state of the store's: it is set aside like a bad file.
+        if (number == EXDEV || number == ELOOP)
+            return Outcome::Bad;
+        // A dangling link counts as nothing: a write replaces it and never follows it.
+        return number == ENOENT ? Outcome::Missing : Outcome::Unreadable;
+    }
+    std::optional<FNValue> propertyList = FNPropertyListSerialization::propertyListWithData(*data, nullptr, &reason);
+    if (!propertyList)
+        return Outcome::Bad;
+    if (validator_)
+        reason = validator_(*propertyList);
+    if (!reason.empty())
+        return Outcome::Bad;
+    value = std::move(*propertyList);
+    return Outcome::Good;
+}
+
+bool FNSavedFile::setAside(const std::string& path, const std::string& reason)
+{
+    FNError moveError;
+    if (auto aside = FNFileManager::defaultManager()->moveItemAsideAtPath(path, ".corrupt", &moveError)) {
+        FNLogError("%@ %@ is corrupt and was moved to %@: %@", what_, path, *aside, FNLogQuoted(reason));
+        return true;
+    }
+    FNLogError("%@ %@ is corrupt and could not be moved aside (%@): %@", what_, path, moveError.description,
+               FNLogQuoted(reason));
+    writable_ = false;
+    return false;
+}
+
+FNSavedFile::Reading FNSavedFile::read()
+{
+    readOnce_ = true;
+    writable_ = true;
+    currentIsGood_ = false;
+    Reading reading;
+    std::string reason;
+    switch (readOne(path_, reading.value, reason)) {
+    case Outcome::Good:
+        reading.state = FNSavedFileState::Read;
+        currentIsGood_ = true;
+        return reading;
+    case Outcome::Missing: reading.state = FNSavedFileState::Missing; break;
+    case Outcome::Bad:
+        reading.state = setAside(path_, reason) ? FNSavedFileState::Corrupt : FNSavedFileState::Unreadable;
+        break;
+    case Outcome::Unreadable:
+        FNLogError("%@ %@ cannot be read and is left as it is: %@", what_, path_, FNLogQuoted(reason));
+        reading.state = FNSavedFileState::Unreadable;
+        writable_ = false;
+        break;
+    }
+    // The current file is gone or no good: the previous one holds the last good state.
+    const std::string& previous = previousPath();
+    FNValue value;
+    switch (readOne(previous, value, reason)) {
+    case Outcome::Good:
+        FNLog("%@ %@ was read from its previous file %@", what_, path_, previous);
+        reading.value = std::move(value);
+        reading.fromPrevious = true;
+        break;
+    case Outcome::Missing: break;
+    case Outcome::Bad: setAside(previous, reason); break;
+    case Outcome::Unreadable:
+        FNLogError("%@ %@ cannot be read and is left as it is: %@", what_, previous, FNLogQuoted(reason));
+        writable_ = false;
+        break;
+    }
+    return reading;
+}
+
+bool FNSavedFile::keepPrevious()
+{
+    const std::string previousDirectory = FNPathByDeletingLastComponent(previousPath());
+    if (previousDirectory != FNPathByDeletingLastComponent(path_))
+        FNFileManager::defaultManager()->createDirectoryAtPath(previousDirectory, true);
+    std::optional<FNDeviceEntry> current = FNDevice::openEntry(path_);
+    std::optional<FNDeviceEntry> previous = current ? FNDevice::openEntry(previousPath()) : std::nullopt;
+    // rename replaces the older previous file at once; a write stopped after it leaves the previous
+    // file, which a read then falls back to.
+    if (previous && ::renameat(current->directory.get(), current->name.c_str(), previous->directory.get(),
+                               previous->name.c_str()) == 0)
+        return true;
+    FNLogError("%@ %@ cannot keep its previous file: %s", what_, path_, std::strerror(errno));
+    return false;
+}
+
+bool FNSavedFile::write(const FNValue& value, FNPropertyListFormat format, std::string* error)
+{
+    if (!readOnce_)
+        read();
+    if (!writable_) {
+        FNLogError("%@ %@ is not written: a file of it could not be read and may hold what is good", what_, path_);
+        if (error)
+            *error = FNFormat("%@ could not be read", path_);
+        return false;
+    }
+    FNError directoryError;
+    if (!FNFileManager::defaultManager()->createDirectoryAtPath(FNPathByDeletingLastComponent(path_), true,
+                                                               &directoryError)) {
+        FNLogError("%@ %@ cannot be written: %@", what_, path_, directoryError.description);
+        if (error)
+            *error = directoryError.description;
+        return false;
+    }
+    std::optional<FNData> data = FNPropertyListSerialization::dataWithPropertyList(value, format, error);
+    if (!data) {
+        FNLogError("%@ %@ cannot be written: %@", what_, path_, error ? *error : std::string());
+        return false;
+    }
+    if (currentIsGood_)
+        keepPrevious();
+    std::string reason;
+    currentIsGood_ = FNDataWriteToFile(*data, path_, &reason);
+    if (!currentIsGood_) {
+        FNLogError("%@ %@ cannot be written: %@", what_, path_, reason);
+        if (error)
+            *error = reason;
+    }
+    return currentIsGood_;
+}
+
+void FNSavedFile::keepAsPrevious(const FNValue& value)
+{
+    FNValue held;
+    std::string reason;
+    if (readOne(previousPath(), held, reason) == Outcome::Good && held == value)
+        return;
+    std::string error;
+    if (!FNPropertyListSerialization::writePropertyListToFile(value, previousPath(), FNPropertyListFormat::Binary,
+                                                              &error))
+        FNLogError("%@ %@ cannot keep its last good copy: %@", what_, path_, error);
+}
+
+std::string FNSavedFile::description() const
+{
+    return FNFormat("<%s: %p> %@", className(), static_cast<const void*>(this), path_);
+}

@@ -1,0 +1,121 @@
+#include "foundation/FNLog.h"
+#include "foundation/FNSavedFile.h"
+#include "foundation/FNTemporaryDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kPath = "/home/Library/Preferences/store.plist";
+
+std::string plist(const FNValue& value)
+{
+    auto data = FNPropertyListSerialization::dataWithPropertyList(value, FNPropertyListFormat::Binary);
+    return std::string(data->begin(), data->end());
+}
+
+class FNSavedFileTest : public testing::Test {
+protected:
+    void SetUp() override { device_.write("/home/Library/Preferences/other", ""); }
+
+    FNTemporaryDevice outside_;
+    FNTemporaryDevice device_;
+    FNLogCapture log_;
+};
+
+} // namespace
+
+// What a bad current file gives: set aside (or left when it cannot be read), the previous good one
+// read instead, and writes refused only while something unreadable may hold what is good.
+TEST_F(FNSavedFileTest, BadCurrentFileFallsBackToThePrevious)
+{
+    const std::string good = plist(FNValue::dictionary({{"kept", 1}}));
+    enum Current { Missing, Empty, Truncated, Garbage, NotADictionary, Folder, LinkOutside };
+    struct Case {
+        const char* name;
+        Current current;
+        bool previousGood;
+        FNSavedFileState state;
+        bool writable;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"missing, no previous", Missing, false, FNSavedFileState::Missing, true, nullptr},
+        {"missing, previous", Missing, true, FNSavedFileState::Missing, true, "was read from its previous file"},
+        {"empty", Empty, true, FNSavedFileState::Corrupt, true, "is corrupt and was moved to"},
+        {"truncated", Truncated, true, FNSavedFileState::Corrupt, true, "is corrupt and was moved to"},
+        {"garbage", Garbage, false, FNSavedFileState::Corrupt, true, "is corrupt and was moved to"},
+        {"not a dictionary", NotADictionary, true, FNSavedFileState::Corrupt, true, "it holds no dictionary"},
+        {"a folder", Folder, true, FNSavedFileState::Unreadable, false, "cannot be read and is left as it is"},
+        {"a link outside", LinkOutside, true, FNSavedFileState::Corrupt, true, "is corrupt and was moved to"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(device_.host("/home/Library/Preferences"));
+        fs::create_directories(device_.host("/home/Library/Preferences"));
+        outside_.write("/secret", good);
+        switch (c.current) {
+        case Missing: break;
+        case Empty: device_.write(kPath, ""); break;
+        case Truncated: device_.write(kPath, good.substr(0, good.size() / 2)); break;
+        case Garbage: device_.write(kPath, "garbage"); break;
+        case NotADictionary: device_.write(kPath, plist(FNValue::array({1}))); break;
+        case Folder: fs::create_directories(device_.host(kPath)); break;
+        case LinkOutside: fs::create_symlink(outside_.root() + "/secret", device_.host(kPath)); break;
+        }
+        if (c.previousGood)
+            device_.write(std::string(kPath) + ".previous", good);
+        log_.clear();
+        FNSavedFile file(kPath, "Store file");
+        const FNSavedFile::Reading reading = file.read();
+        EXPECT_EQ(reading.state, c.state);
+        EXPECT_EQ(reading.value, c.previousGood ? FNValue::dictionary({{"kept", 1}}) : FNValue());
+        EXPECT_EQ(reading.fromPrevious, c.previousGood);
+        EXPECT_EQ(file.isWritable(), c.writable);
+        if (c.logged) {
+            EXPECT_TRUE(log_.contains(c.logged));
+        }
+        if (c.state == FNSavedFileState::Corrupt) {
+            EXPECT_TRUE(device_.exists(std::string(kPath) + ".corrupt"));
+        }
+        // A write never costs the previous good file, and never happens over what could not be read.
+        EXPECT_EQ(file.write(FNValue::dictionary({{"new", 2}})), c.writable);
+        if (c.previousGood) {
+            EXPECT_EQ(device_.read(std::string(kPath) + ".previous"), good);
+        }
+        EXPECT_EQ(outside_.read("/secret"), good);
+    }
+}
+
+// Each write keeps the file it replaces; what was set aside before is never replaced.
+TEST_F(FNSavedFileTest, WritesKeepThePreviousFileAndSetAsideUnderFreeNames)
+{
+    FNSavedFile file(kPath, "Store file");
+    ASSERT_TRUE(file.write(FNValue::dictionary({{"v", 1}})));
+    EXPECT_FALSE(device_.exists(std::string(kPath) + ".previous"));
+    ASSERT_TRUE(file.write(FNValue::dictionary({{"v", 2}})));
+    EXPECT_EQ(device_.read(std::string(kPath) + ".previous"), plist(FNValue::dictionary({{"v", 1}})));
+
+    device_.write(std::string(kPath) + ".corrupt", "first");
+    device_.write(kPath, "second");
+    FNSavedFile again(kPath, "Store file");
+    EXPECT_EQ(again.read().value, FNValue::dictionary({{"v", 1}}));
+    EXPECT_EQ(device_.read(std::string(kPath) + ".corrupt"), "first");
+    EXPECT_EQ(device_.read(std::string(kPath) + ".corrupt-1"), "second");
+    // The bad current file was no good state: the next write keeps the previous file as it is.
+    ASSERT_TRUE(again.write(FNValue::dictionary({{"v", 3}})));
+    EXPECT_EQ(device_.read(std::string(kPath) + ".previous"), plist(FNValue::dictionary({{"v", 1}})));
+}
+
+// A long reason from a hostile file is quoted as a bounded prefix.
+TEST_F(FNSavedFileTest, LoggedReasonsAreBounded)
+{
+    device_.write(kPath, "<plist version=\"1.0\"><" + std::string(100000, 'a') + "/></plist>");
+    FNSavedFile(kPath, "Store file").read();
+    for (const std::string& line : log_.lines())
+        EXPECT_LT(line.size(), 2 * kFNLogQuotedPrefixLength + 200) << line.substr(0, 100);
+}

@@ -1,0 +1,139 @@
+#include "keelson/KLSDisplaySimulation.h"
+
+#include "foundation/FNLog.h"
+#include "keelson/KLSDisplayBrightnessTransaction.h"
+#include "keelson/KLSDisplayRenderOverlay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <utility>
+
+namespace {
+
+// Clamped into [0, 1]; nothing, with a log line, for a level that is not a number.
+std::optional<float> brightnessLevel(float level, const char* what)
+{
+    if (std::isnan(level)) {
+        FNLogError("Refusing a %s that is not a number", what);
+        return std::nullopt;
+    }
+    return std::clamp(level, 0.0f, 1.0f);
+}
+
+} // namespace
+
+KLSDisplaySimulation::~KLSDisplaySimulation() = default;
+
+void KLSDisplaySimulation::resetForTesting()
+{
+    auto oldOverlays = state_.with([](State& state) {
+        auto overlays = std::exchange(state.overlays, {});
+        const std::uint64_t generation = state.generation + 1;
+        state = State();
+        state.generation = generation;
+        return overlays;
+    });
+    for (const auto& overlay : oldOverlays)
+        overlay->markDismissed(0);
+}
+
+void KLSDisplaySimulation::setScreenBlanked(bool blanked)
+{
+    state_.with([blanked](State& state) {
+        state.screenBlanked = blanked;
+        state.unblankAnnounced = false;
+    });
+}
+
+void KLSDisplaySimulation::setBrightness(float level, int options)
+{
+    const std::optional<float> clamped = brightnessLevel(level, "brightness level");
+    if (!clamped)
+        return;
+    state_.with([&](State& state) {
+        state.brightness = *clamped;
+        if (options != 1)
+            return;
+        if (state.openBrightnessTransactions > 0)
+            state.brightnessCommitPending = true;
+        else
+            state.systemBrightness = *clamped;
+    });
+}
+
+void KLSDisplaySimulation::restoreSystemBrightness()
+{
+    state_.with([](State& state) {
+        state.brightness = state.systemBrightness;
+        state.brightnessCommitPending = false;
+    });
+}
+
+std::shared_ptr<KLSDisplayBrightnessTransaction> KLSDisplaySimulation::beginBrightnessTransaction()
+{
+    const std::uint64_t generation = state_.with([](State& state) {
+        state.openBrightnessTransactions += 1;
+        return state.generation;
+    });
+    return std::shared_ptr<KLSDisplayBrightnessTransaction>(new KLSDisplayBrightnessTransaction(generation));
+}
+
+void KLSDisplaySimulation::endBrightnessTransaction(std::uint64_t generation)
+{
+    state_.with([generation](State& state) {
+        if (generation != state.generation)
+            return;
+        state.openBrightnessTransactions -= 1;
+        if (state.openBrightnessTransactions == 0 && state.brightnessCommitPending) {
+            state.systemBrightness = state.brightness;
+            state.brightnessCommitPending = false;
+        }
+    });
+}
+
+void KLSDisplaySimulation::setMinimumBrightnessLevel(float level, double)
+{
+    if (const std::optional<float> clamped = brightnessLevel(level, "minimum brightness level"))
+        state_.write(&State::minimumBrightnessLevel, *clamped);
+}
+
+std::shared_ptr<KLSDisplayRenderOverlay> KLSDisplaySimulation::showRenderOverlay(const std::string& name,
+                                                                                 const std::string& displayIdentifier)
+{
+    auto overlay = std::make_shared<KLSDisplayRenderOverlay>(name, displayIdentifier);
+    state_.with([&](State& state) {
+        std::erase_if(state.overlays, [&](const auto& shown) {
+            return shown->displayIdentifier() == displayIdentifier && shown->markDismissed(0);
+        });
+        state.overlays.push_back(overlay);
+    });
+    return overlay;
+}
+
+std::shared_ptr<KLSDisplayRenderOverlay>
+KLSDisplaySimulation::existingOverlayForDisplay(const std::string& displayIdentifier) const
+{
+    return state_.with([&](const State& state) -> std::shared_ptr<KLSDisplayRenderOverlay> {
+        auto found = std::find_if(state.overlays.begin(), state.overlays.end(), [&](const auto& overlay) {
+            return overlay->displayIdentifier() == displayIdentifier;
+        });
+        return found == state.overlays.end() ? nullptr : *found;
+    });
+}
+
+void KLSDisplaySimulation::dismissOverlay(KLSDisplayRenderOverlay& overlay, double duration)
+{
+    if (!overlay.markDismissed(duration))
+        return;
+    state_.with([&](State& state) {
+        std::erase_if(state.overlays, [&](const auto& shown) { return shown.get() == &overlay; });
+    });
+}
+
+void KLSDisplaySimulation::dismissAllOverlays()
+{
+    auto overlays = state_.with([](State& state) { return std::exchange(state.overlays, {}); });
+    for (const auto& overlay : overlays)
+        overlay->markDismissed(0);
+}

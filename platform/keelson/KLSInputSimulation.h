@@ -1,0 +1,57 @@
+#pragma once
+
+#include "foundation/FNObject.h"
+#include "keelson/KLSLockedState.h"
+
+#include <memory>
+#include <set>
+#include <string>
+#include <tuple>
+
+class KLSProximitySimulation;
+class KLSUserEventTimer;
+
+// User input into the simulated event-routing server. Any user event reaches the idle clock; a
+// touch is rejected (answering false) while the shell has the HID user interface locked or an
+// object is reported near the proximity sensor. A button press and its release are user events; a
+// release after the press was cancelled reaches no one and answers false, as does one without a
+// press. Thread-safe.
+class KLSInputSimulation : public FNObject {
+public:
+    KLSInputSimulation(std::shared_ptr<KLSUserEventTimer> userEventTimer, std::shared_ptr<KLSProximitySimulation> proximity);
+
+    void resetForTesting() { state_.reset(); }
+
+    void injectUserEvent();
+    bool injectTouch();
+    void injectButtonDown(int usagePage, int usage, const std::string& displayIdentifier);
+    bool injectButtonUp(int usagePage, int usage, const std::string& displayIdentifier);
+    bool isButtonDown(int usagePage, int usage, const std::string& displayIdentifier) const;
+    void cancelButtonPress(int usagePage, int usage, const std::string& displayIdentifier);
+
+    // Other notifications the server posts.
+    void injectUserPresenceExpired();
+    void injectStackshotTaken();
+
+    void setHIDUILockedState(bool locked, bool proximity);
+    bool isHIDUILocked() const { return state_.read(&State::hidUILocked); }
+    // The proximity state the shell sent with the locked state.
+    bool hidUILockedProximity() const { return state_.read(&State::hidUILockedProximity); }
+    void setPocketTouchesExpected(bool expected) { state_.write(&State::pocketTouchesExpected, expected); }
+    bool pocketTouchesExpected() const { return state_.read(&State::pocketTouchesExpected); }
+
+private:
+    using Button = std::tuple<int, int, std::string>;
+    struct State {
+        // The shell starts out believing it is locked; so does the server.
+        bool hidUILocked = true;
+        bool hidUILockedProximity = false;
+        bool pocketTouchesExpected = false;
+        std::set<Button> buttonsDown;
+        std::set<Button> cancelledButtons;
+    };
+
+    const std::shared_ptr<KLSUserEventTimer> userEventTimer_;
+    const std::shared_ptr<KLSProximitySimulation> proximity_;
+    KLSLockedState<State> state_;
+};

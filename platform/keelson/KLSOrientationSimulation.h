@@ -1,0 +1,56 @@
+#pragma once
+
+#include "foundation/FNObject.h"
+#include "keelson/KLSLockedState.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+// The device's orientation as the simulated event-routing server knows it (1 portrait, 2 upside
+// down, 3 and 4 landscape; the device also lies 5 face up and 6 face down), the orientation lock
+// the shell sets, the interface orientation the shell reports, and which process receives
+// device-orientation events. A device-orientation event reaches the system application's handler
+// on the main queue, as the server delivers it. Thread-safe.
+class KLSOrientationSimulation : public FNObject {
+public:
+    using EventHandler = std::function<void(int orientation)>;
+
+    // The handler stays.
+    void resetForTesting();
+
+    void setDeviceInterfaceOrientation(int orientation);
+    int deviceInterfaceOrientation() const { return state_.read(&State::deviceInterfaceOrientation); }
+    void lockOrientation(int orientation, bool userLock);
+    void unlockOrientation();
+    std::optional<int> lockedOrientation() const { return state_.read(&State::lockedOrientation); }
+    bool isOrientationUserLocked() const { return state_.read(&State::orientationUserLocked); }
+    void setDeviceOrientation(int orientation);
+    int deviceOrientation() const { return state_.read(&State::deviceOrientation); }
+    int nonFlatDeviceOrientation() const { return state_.read(&State::nonFlatDeviceOrientation); }
+
+    // The device turns: its orientation changes and the system application hears of it.
+    void injectDeviceOrientationChange(int orientation);
+    void setEventHandler(EventHandler handler);
+
+    // Nothing for no client.
+    void setEventsClient(std::optional<std::string> client, bool enabled, int mode);
+    std::optional<std::string> eventsClient() const { return state_.read(&State::eventsClient); }
+    bool eventsEnabled() const { return state_.read(&State::eventsEnabled); }
+    int eventsMode() const { return state_.read(&State::eventsMode); }
+
+private:
+    struct State {
+        int deviceInterfaceOrientation = 1;
+        std::optional<int> lockedOrientation;
+        bool orientationUserLocked = false;
+        int deviceOrientation = 1;
+        int nonFlatDeviceOrientation = 1;
+        std::optional<std::string> eventsClient;
+        bool eventsEnabled = false;
+        int eventsMode = 0;
+        std::shared_ptr<const EventHandler> handler;
+    };
+    KLSLockedState<State> state_;
+};

@@ -1,0 +1,125 @@
+#include "tessera/TZBitmap.h"
+
+#include "foundation/FNFormat.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+TZBitmap::TZBitmap(std::size_t width, std::size_t height, std::shared_ptr<std::uint8_t> storage)
+    : width_(width), height_(height), storage_(std::move(storage))
+{
+}
+
+std::shared_ptr<TZBitmap> TZBitmap::create(std::size_t width, std::size_t height)
+{
+    if (width == 0 || height == 0)
+        return nullptr;
+    std::shared_ptr<std::uint8_t> storage(new std::uint8_t[bytesNeeded(width, height)](),
+                                          std::default_delete<std::uint8_t[]>());
+    return std::make_shared<TZBitmap>(width, height, std::move(storage));
+}
+
+std::shared_ptr<TZBitmap> TZBitmap::createWithStorage(std::size_t width, std::size_t height,
+                                                      std::shared_ptr<std::uint8_t> storage)
+{
+    if (width == 0 || height == 0 || !storage)
+        return nullptr;
+    return std::make_shared<TZBitmap>(width, height, std::move(storage));
+}
+
+std::uint32_t TZBitmap::pixelAt(std::size_t x, std::size_t y) const
+{
+    if (x >= width_ || y >= height_)
+        return 0;
+    const std::uint8_t* pixel = data() + y * bytesPerRow() + x * 4;
+    return (std::uint32_t(pixel[0]) << 24) | (std::uint32_t(pixel[1]) << 16) | (std::uint32_t(pixel[2]) << 8) |
+           pixel[3];
+}
+
+void TZBitmap::setPixel(std::size_t x, std::size_t y, std::uint32_t rgba)
+{
+    if (x >= width_ || y >= height_)
+        return;
+    std::uint8_t* pixel = data() + y * bytesPerRow() + x * 4;
+    pixel[0] = std::uint8_t(rgba >> 24);
+    pixel[1] = std::uint8_t(rgba >> 16);
+    pixel[2] = std::uint8_t(rgba >> 8);
+    pixel[3] = std::uint8_t(rgba);
+}
+
+std::shared_ptr<TZBitmap> TZBitmap::copyOfRect(std::size_t x, std::size_t y, std::size_t width,
+                                               std::size_t height) const
+{
+    if (x >= width_ || y >= height_)
+        return nullptr;
+    width = std::min(width, width_ - x);
+    height = std::min(height, height_ - y);
+    std::shared_ptr<TZBitmap> copy = create(width, height);
+    if (!copy)
+        return nullptr;
+    for (std::size_t row = 0; row < height; ++row)
+        std::memcpy(copy->data() + row * copy->bytesPerRow(), data() + (y + row) * bytesPerRow() + x * 4, width * 4);
+    return copy;
+}
+
+std::shared_ptr<TZBitmap> TZBitmap::copyWithStorage(std::shared_ptr<std::uint8_t> storage) const
+{
+    std::shared_ptr<TZBitmap> copy = createWithStorage(width_, height_, std::move(storage));
+    if (copy)
+        std::memcpy(copy->data(), data(), byteCount());
+    return copy;
+}
+
+std::uint32_t TZBitmap::preheat() const
+{
+    std::uint32_t sum = 0;
+    for (std::size_t offset = 0; offset < byteCount(); offset += 4096)
+        sum += data()[offset];
+    return sum;
+}
+
+namespace {
+
+void blend(std::uint8_t* destination, const std::uint8_t* source)
+{
+    const unsigned inverse = 255 - source[3];
+    for (int channel = 0; channel < 4; ++channel)
+        destination[channel] = std::uint8_t(source[channel] + (destination[channel] * inverse + 127) / 255);
+}
+
+} // namespace
+
+void TZBitmap::drawBitmapInRect(const TZBitmap& source, const FNRect& destination)
+{
+    if (destination.isEmpty())
+        return;
+    const double left = destination.minX();
+    const double top = destination.minY();
+    const std::ptrdiff_t x0 = std::max<std::ptrdiff_t>(0, std::ptrdiff_t(std::floor(left)));
+    const std::ptrdiff_t y0 = std::max<std::ptrdiff_t>(0, std::ptrdiff_t(std::floor(top)));
+    const std::ptrdiff_t x1 = std::min<std::ptrdiff_t>(std::ptrdiff_t(width_), std::ptrdiff_t(std::ceil(destination.maxX())));
+    const std::ptrdiff_t y1 = std::min<std::ptrdiff_t>(std::ptrdiff_t(height_), std::ptrdiff_t(std::ceil(destination.maxY())));
+    const double scaleX = double(source.width()) / destination.width();
+    const double scaleY = double(source.height()) / destination.height();
+    for (std::ptrdiff_t y = y0; y < y1; ++y) {
+        const std::size_t sourceY = std::min(source.height() - 1, std::size_t(std::max(0.0, (y + 0.5 - top) * scaleY)));
+        for (std::ptrdiff_t x = x0; x < x1; ++x) {
+            const std::size_t sourceX =
+                std::min(source.width() - 1, std::size_t(std::max(0.0, (x + 0.5 - left) * scaleX)));
+            blend(data() + y * bytesPerRow() + x * 4, source.data() + sourceY * source.bytesPerRow() + sourceX * 4);
+        }
+    }
+}
+
+void TZBitmap::fillRect(const FNRect& rect, std::uint32_t rgba)
+{
+    std::shared_ptr<TZBitmap> colour = create(1, 1);
+    colour->setPixel(0, 0, rgba);
+    drawBitmapInRect(*colour, rect);
+}
+
+std::string TZBitmap::description() const
+{
+    return FNFormat("<%@: %p; %lu x %lu>", className(), this, width_, height_);
+}

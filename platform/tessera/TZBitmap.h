@@ -1,0 +1,52 @@
+#pragma once
+
+#include "foundation/FNGeometry.h"
+#include "foundation/FNObject.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+// Pixels in memory: rows of 32-bit RGBA, premultiplied, top row first. The storage is the
+// bitmap's own or lent by its maker (a pool slot); the bitmap keeps it alive.
+class TZBitmap : public FNObject {
+public:
+    // A transparent bitmap with storage of its own; nothing for an empty size.
+    static std::shared_ptr<TZBitmap> create(std::size_t width, std::size_t height);
+    // On storage of at least bytesNeeded(width, height) bytes; nothing when it is missing.
+    static std::shared_ptr<TZBitmap> createWithStorage(std::size_t width, std::size_t height,
+                                                      std::shared_ptr<std::uint8_t> storage);
+    static std::size_t bytesNeeded(std::size_t width, std::size_t height) { return width * height * 4; }
+
+    std::size_t width() const { return width_; }
+    std::size_t height() const { return height_; }
+    std::size_t bytesPerRow() const { return width_ * 4; }
+    std::size_t byteCount() const { return bytesPerRow() * height_; }
+    std::uint8_t* data() { return storage_.get(); }
+    const std::uint8_t* data() const { return storage_.get(); }
+    const std::shared_ptr<std::uint8_t>& storage() const { return storage_; }
+
+    // 0xRRGGBBAA of the pixel; 0 outside the bitmap.
+    std::uint32_t pixelAt(std::size_t x, std::size_t y) const;
+    void setPixel(std::size_t x, std::size_t y, std::uint32_t rgba);
+
+    // A copy of the rectangle of pixels (clipped to the bitmap); nothing when nothing is left.
+    std::shared_ptr<TZBitmap> copyOfRect(std::size_t x, std::size_t y, std::size_t width, std::size_t height) const;
+    // The same pixels on other storage.
+    std::shared_ptr<TZBitmap> copyWithStorage(std::shared_ptr<std::uint8_t> storage) const;
+    // Reads every row once, so the pages are in memory before the main thread draws them.
+    std::uint32_t preheat() const;
+
+    // Draws the source scaled into the destination rectangle (pixels), over what is there.
+    void drawBitmapInRect(const TZBitmap& source, const FNRect& destination);
+    void fillRect(const FNRect& rect, std::uint32_t rgba);
+
+    std::string description() const override;
+
+    TZBitmap(std::size_t width, std::size_t height, std::shared_ptr<std::uint8_t> storage);
+
+private:
+    const std::size_t width_;
+    const std::size_t height_;
+    const std::shared_ptr<std::uint8_t> storage_;
+};

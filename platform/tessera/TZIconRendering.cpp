@@ -1,0 +1,150 @@
+#include "tessera/TZIconRendering.h"
+
+#include "foundation/FNBundle.h"
+#include "foundation/FNFileIO.h"
+#include "foundation/FNLog.h"
+#include "tessera/TZBitmap.h"
+
+#include <png.h>
+
+#include <cmath>
+#include <optional>
+
+namespace {
+
+// Icon files past this size are not read.
+constexpr std::size_t kMaximumIconFileBytes = 4 * 1024 * 1024;
+constexpr double kCornerRadiusFraction = 0.225;
+
+// Whether the pixel centre lies inside the rounded square of the side.
+bool insideShape(std::size_t x, std::size_t y, double side)
+{
+    const double radius = side * kCornerRadiusFraction;
+    const double px = x + 0.5;
+    const double py = y + 0.5;
+    const double cx = std::clamp(px, radius, side - radius);
+    const double cy = std::clamp(py, radius, side - radius);
+    const double dx = px - cx;
+    const double dy = py - cy;
+    return dx * dx + dy * dy <= radius * radius;
+}
+
+void applyShape(TZBitmap& bitmap)
+{
+    const double side = double(bitmap.width());
+    for (std::size_t y = 0; y < bitmap.height(); ++y)
+        for (std::size_t x = 0; x < bitmap.width(); ++x)
+            if (!insideShape(x, y, side))
+                bitmap.setPixel(x, y, 0);
+}
+
+std::optional<FNData> readIconFile(const std::string& path)
+{
+    std::string error;
+    std::optional<FNData> data = FNDataWithContentsOfFile(path, &error, kMaximumIconFileBytes);
+    if (!data)
+        FNLogDebug("Tessera: cannot read the icon file %@: %@", path, error);
+    return data;
+}
+
+} // namespace
+
+std::size_t TZIconVariant::pixelSize() const
+{
+    return pointSize > 0 && scale > 0 ? std::size_t(std::lround(pointSize * scale)) : 0;
+}
+
+std::shared_ptr<TZBitmap> TZCreateDefaultIconForVariant(TZIconVariant variant)
+{
+    const std::size_t side = variant.pixelSize();
+    std::shared_ptr<TZBitmap> bitmap = TZBitmap::create(side, side);
+    if (!bitmap)
+        return nullptr;
+    bitmap->fillRect(FNRect::make(0, 0, side, side), 0xC7C7CCFF);
+    bitmap->fillRect(FNRect::make(side * 0.25, side * 0.25, side * 0.5, side * 0.5), 0xE5E5EAFF);
+    applyShape(*bitmap);
+    return bitmap;
+}
+
+FNRect TZVisibleImageBoundsForVariant(TZIconVariant variant)
+{
+    return FNRect::make(0, 0, variant.pointSize, variant.pointSize);
+}
+
+std::shared_ptr<TZBitmap> TZCreateBestImageForVariantFromBundle(const std::string& bundlePath, TZIconVariant variant)
+{
+    std::shared_ptr<FNBundle> bundle = FNBundle::bundleWithPath(bundlePath);
+    if (!bundle)
+        return nullptr;
+    const FNValue info = bundle->infoDictionary();
+    const FNValue& names = info["FCBundleIconFiles"];
+    const std::size_t wanted = variant.pixelSize();
+    std::shared_ptr<TZBitmap> best;
+    for (std::size_t index = 0; index < names.count(); ++index) {
+        const std::string* name = names[index].asString();
+        if (!name || name->empty() || name->find('/') != std::string::npos)
+            continue;
+        std::optional<FNData> data = readIconFile(bundlePath + "/" + *name);
+        if (!data)
+            continue;
+        std::string error;
+        std::shared_ptr<TZBitmap> image = TZCreateBitmapFromPNGData(*data, &error);
+        if (!image) {
+            FNLog("Tessera: the icon file %@ of %@ does not decode: %@", *name, bundlePath, error);
+            continue;
+        }
+        const bool bigEnough = image->width() >= wanted;
+        if (!best)
+            best = image;
+        else if (bigEnough && (best->width() < wanted || image->width() < best->width()))
+            best = image;
+        else if (!bigEnough && best->width() < wanted && image->width() > best->width())
+            best = image;
+    }
+    return best;
+}
+
+std::shared_ptr<TZBitmap> TZCreateIconFromImageForVariant(const std::shared_ptr<TZBitmap>& image,
+                                                         TZIconVariant variant, unsigned options)
+{
+    const std::size_t side = variant.pixelSize();
+    std::shared_ptr<TZBitmap> icon = TZBitmap::create(side, side);
+    if (!icon || !image)
+        return nullptr;
+    icon->drawBitmapInRect(*image, FNRect::make(0, 0, side, side));
+    if (!(options & kTZIconOptionSquareUnmasked))
+        applyShape(*icon);
+    return icon;
+}
+
+std::shared_ptr<TZBitmap> TZCreateBitmapFromPNGData(const FNData& data, std::string* error)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, data.data(), data.size())) {
+        if (error)
+            *error = image.message;
+        png_image_free(&image);
+        return nullptr;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    // Refuse sizes no icon has before allocating for them.
+    if (image.width == 0 || image.height == 0 || image.width > 4096 || image.height > 4096) {
+        if (error)
+            *error = "the image is empty or too large";
+        png_image_free(&image);
+        return nullptr;
+    }
+    std::shared_ptr<TZBitmap> bitmap = TZBitmap::create(image.width, image.height);
+    if (!png_image_finish_read(&image, nullptr, bitmap->data(), png_int_32(bitmap->bytesPerRow()), nullptr)) {
+        if (error)
+            *error = image.message;
+        png_image_free(&image);
+        return nullptr;
+    }
+    std::uint8_t* pixel = bitmap->data();
+    for (std::size_t count = bitmap->width() * bitmap->height(); count > 0; --count, pixel += 4)
+        for (int channel = 0; channel < 3; ++channel)
+            pixel[channel] = std::uint8_t((pixel[channel] * pixel[3] + 127) / 255);
+    return bitmap;
+}

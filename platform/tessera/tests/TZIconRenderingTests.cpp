@@ -1,0 +1,80 @@
+#include "tessera/TZBitmap.h"
+#include "tessera/TZIconRendering.h"
+
+#include "foundation/FNTemporaryDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+constexpr const char* kNotesBundle = "/Applications/Notes.app";
+
+class TZIconRenderingTest : public testing::Test {
+protected:
+    FNTemporaryDevice device_{std::string(HEARTH_SOURCE_DIR) + "/devices/demo-phone"};
+};
+
+} // namespace
+
+// The bundle's artwork that suits a variant: the smallest at least as large, else the largest.
+TEST_F(TZIconRenderingTest, BestImageOfABundle)
+{
+    struct Case {
+        TZIconVariant variant;
+        std::size_t width;
+    };
+    const Case cases[] = {{{60, 2}, 120}, {{40, 2}, 120}, {{60, 3}, 180}, {{100, 3}, 180}};
+    for (const Case& c : cases) {
+        auto image = TZCreateBestImageForVariantFromBundle(kNotesBundle, c.variant);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->width(), c.width) << c.variant.pointSize << "@" << c.variant.scale;
+    }
+    EXPECT_FALSE(TZCreateBestImageForVariantFromBundle("/Applications/Missing.app", {60, 2}));
+}
+
+// An icon is the artwork scaled to the variant and cut to the shape unless kept square.
+TEST_F(TZIconRenderingTest, IconShapeAndSquareOption)
+{
+    auto artwork = TZBitmap::create(10, 10);
+    artwork->fillRect(FNRect::make(0, 0, 10, 10), 0x336699FF);
+    auto icon = TZCreateIconFromImageForVariant(artwork, {20, 2}, 0);
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->width(), 40u);
+    EXPECT_EQ(icon->pixelAt(0, 0), 0u);
+    EXPECT_EQ(icon->pixelAt(20, 20), 0x336699FFu);
+    auto square = TZCreateIconFromImageForVariant(artwork, {20, 2}, kTZIconOptionSquareUnmasked);
+    EXPECT_EQ(square->pixelAt(0, 0), 0x336699FFu);
+    EXPECT_FALSE(TZCreateIconFromImageForVariant(nullptr, {20, 2}, 0));
+    EXPECT_FALSE(TZCreateDefaultIconForVariant({}));
+}
+
+// Data that is not a PNG is refused with a reason.
+TEST(TZPNG, CorruptDataIsRefused)
+{
+    std::string error;
+    EXPECT_FALSE(TZCreateBitmapFromPNGData(FNData{0x89, 'P', 'N', 'G', 0, 1, 2}, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(TZCreateBitmapFromPNGData(FNData{}, &error));
+}
+
+// Every committed fuzz input decodes or is refused, and what decodes becomes an icon.
+TEST(TZPNG, CommittedFuzzInputs)
+{
+    const std::filesystem::path corpus = std::filesystem::path(HEARTH_SOURCE_DIR) / "tests/fuzz/corpus/fuzz_icon_png";
+    std::size_t decoded = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
+        std::ifstream stream(entry.path(), std::ios::binary);
+        const FNData data{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+        std::string error;
+        if (auto bitmap = TZCreateBitmapFromPNGData(data, &error)) {
+            ++decoded;
+            EXPECT_TRUE(TZCreateIconFromImageForVariant(bitmap, {29, 2}, 0));
+        } else {
+            EXPECT_FALSE(error.empty()) << entry.path();
+        }
+    }
+    EXPECT_EQ(decoded, 1u);
+}

@@ -1,0 +1,56 @@
+#include "toolkit/PWBitmapImage.h"
+
+#include "foundation/FNFormat.h"
+#include "support/SPMemoryPool.h"
+#include "tessera/TZBitmap.h"
+
+namespace {
+
+FNSize pointSize(const std::shared_ptr<TZBitmap>& bitmap, double scale)
+{
+    if (!bitmap || scale <= 0)
+        return {};
+    return {double(bitmap->width()) / scale, double(bitmap->height()) / scale};
+}
+
+} // namespace
+
+PWBitmapImage::PWBitmapImage(std::shared_ptr<TZBitmap> bitmap, double scale, PWImageOrientation orientation,
+                             std::string poolLabel)
+    : PWImage(pointSize(bitmap, scale), scale), bitmap_(std::move(bitmap)), orientation_(orientation),
+      poolLabel_(std::move(poolLabel))
+{
+}
+
+std::shared_ptr<PWBitmapImage> PWBitmapImage::imageWithBitmap(std::shared_ptr<TZBitmap> bitmap, double scale,
+                                                              PWImageOrientation orientation)
+{
+    if (!bitmap || scale <= 0)
+        return nullptr;
+    return std::make_shared<PWBitmapImage>(std::move(bitmap), scale, orientation);
+}
+
+std::shared_ptr<PWBitmapImage> PWBitmapImage::memoryMappedCopyInPool(SPMemoryPool& pool) const
+{
+    if (!poolLabel_.empty() && poolLabel_ == pool.label())
+        return std::static_pointer_cast<PWBitmapImage>(std::const_pointer_cast<FNObject>(shared_from_this()));
+    if (!bitmap_ || bitmap_->byteCount() > pool.slotLength())
+        return nullptr;
+    std::shared_ptr<std::uint8_t> slot = pool.allocateSlot();
+    std::shared_ptr<TZBitmap> copy = slot ? bitmap_->copyWithStorage(std::move(slot)) : nullptr;
+    if (!copy)
+        return nullptr;
+    return std::make_shared<PWBitmapImage>(std::move(copy), scale(), orientation_, pool.label());
+}
+
+std::string PWBitmapImage::description() const
+{
+    return FNFormat("<%@: %p; %gx%g @%gx; pool = %@>", className(), this, size().width, size().height, scale(),
+                    poolLabel_.empty() ? std::string("none") : poolLabel_);
+}
+
+std::shared_ptr<TZBitmap> PWImageBitmap(const std::shared_ptr<PWImage>& image)
+{
+    auto bitmapImage = std::dynamic_pointer_cast<PWBitmapImage>(image);
+    return bitmapImage ? bitmapImage->bitmap() : nullptr;
+}

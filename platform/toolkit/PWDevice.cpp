@@ -1,0 +1,7 @@
+#include "toolkit/PWDevice.h"
+
+std::shared_ptr<PWDevice> PWDevice::currentDevice()
+{
+    static const auto device = std::make_shared<PWDevice>();
+    return device;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "foundation/FNObject.h"
+
+#include <memory>
+
+// The device as the toolkit sees it: the orientation it was last told the device has (1 portrait,
+// 2 upside down, 3 and 4 landscape, 5 face up, 6 face down; 0 unknown). Main thread only.
+class PWDevice : public FNObject {
+public:
+    static std::shared_ptr<PWDevice> currentDevice();
+
+    int orientation() const { return orientation_; }
+    void setOrientationAnimated(int orientation, bool animated)
+    {
+        (void)animated;
+        orientation_ = orientation;
+    }
+
+private:
+    int orientation_ = 0;
+};

@@ -1,0 +1,75 @@
+#include "toolkit/PWBitmapImage.h"
+#include "toolkit/PWIconImages.h"
+#include "toolkit/PWWebClip.h"
+
+#include "foundation/FNTemporaryDevice.h"
+#include "support/SPMemoryPool.h"
+#include "tessera/TZBitmap.h"
+
+#include <gtest/gtest.h>
+
+// Formats map to their point size; the scale comes to 1, 2 or 3; unknown formats give nothing.
+TEST(PWIconImages, FormatToVariant)
+{
+    struct Case {
+        int format;
+        double scale, adjusted, points;
+    };
+    const Case cases[] = {{2, 2, 2, 60}, {2, 3.4, 3, 60}, {0, 0.5, 1, 29}, {8, 2, 2, 60}, {13, 7, 3, 44}, {14, 2, 2, 0}, {-1, 2, 2, 0}};
+    for (const Case& c : cases) {
+        double scale = c.scale;
+        const TZIconVariant variant = PWIconVariantForImageFormat(c.format, &scale);
+        EXPECT_EQ(scale, c.adjusted) << c.format;
+        EXPECT_EQ(variant.pointSize, c.points) << c.format;
+    }
+}
+
+// An application's icon is its bundle's artwork at the format's size; a bundle without artwork
+// gives nothing.
+TEST(PWIconImages, ApplicationIconImages)
+{
+    FNTemporaryDevice device(std::string(HEARTH_SOURCE_DIR) + "/devices/demo-phone");
+    auto image = std::dynamic_pointer_cast<PWBitmapImage>(PWApplicationIconImage("/Applications/Maps.app", 2, 3));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->bitmap()->width(), 180u);
+    EXPECT_EQ(image->size(), (FNSize{60, 60}));
+    EXPECT_FALSE(PWApplicationIconImage("/Applications/Nothing.app", 2, 2));
+    EXPECT_FALSE(PWApplicationIconImage("/Applications/Maps.app", 20, 2));
+}
+
+// A pooled copy keeps the pixels in a slot; an image too large for a slot has none.
+TEST(PWBitmapImage, MemoryMappedCopies)
+{
+    SPMemoryPool pool("test", 16 * 16 * 4);
+    auto bitmap = TZBitmap::create(16, 16);
+    bitmap->setPixel(3, 3, 0x11223344);
+    auto image = PWBitmapImage::imageWithBitmap(bitmap, 2);
+    auto copy = image->memoryMappedCopyInPool(pool);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->memoryPoolLabel(), "test");
+    EXPECT_EQ(copy->bitmap()->pixelAt(3, 3), 0x11223344u);
+    EXPECT_EQ(copy->memoryMappedCopyInPool(pool), copy);
+    EXPECT_FALSE(PWBitmapImage::imageWithBitmap(TZBitmap::create(17, 16), 2)->memoryMappedCopyInPool(pool));
+    EXPECT_FALSE(PWBitmapImage::imageWithBitmap(nullptr, 2));
+}
+
+// Stored web clips are read from the library, sorted; a clip without readable information is left out.
+TEST(PWWebClip, StoredClips)
+{
+    FNTemporaryDevice device;
+    device.write("/home/Library/WebClips/b.webclip/Info.plist",
+                 "<plist><dict><key>Title</key><string>B</string><key>FullScreen</key><true/></dict></plist>");
+    device.write("/home/Library/WebClips/a.webclip/Info.plist",
+                 "<plist><dict><key>Title</key><string>A</string><key>IsRemovable</key><false/></dict></plist>");
+    device.write("/home/Library/WebClips/broken.webclip/Info.plist", "not a plist");
+    device.write("/home/Library/WebClips/other.txt", "x");
+    const auto clips = PWWebClip::webClips();
+    ASSERT_EQ(clips.size(), 2u);
+    EXPECT_EQ(clips[0]->identifier(), "a");
+    EXPECT_TRUE(clips[0]->removalDisallowed());
+    EXPECT_TRUE(clips[1]->fullScreen());
+    EXPECT_FALSE(clips[1]->iconImageForFormatScale(2, 2)) << "no artwork";
+    EXPECT_FALSE(PWWebClip::webClipWithIdentifier("../a"));
+    EXPECT_TRUE(clips[1]->removeFromDisk());
+    EXPECT_EQ(PWWebClip::webClips().size(), 1u);
+}

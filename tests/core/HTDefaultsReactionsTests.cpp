@@ -1,0 +1,180 @@
+#include "support/HTShellTestCase.h"
+
+#include "core/HTDefaults.h"
+#include "core/HTNotifications.h"
+#include "core/HTSetupManager.h"
+#include "core/HTShellCoreNeighbours.h"
+#include "device/HTBacklightController.h"
+#include "foundation/FNLocale.h"
+#include "foundation/FNNotificationCenter.h"
+#include "foundation/FNUserDefaults.h"
+#include "hearthfoundation/HTLocalDefaults.h"
+#include "lockscreen/HTLockScreenManager.h"
+#include "stagehand/SHPreferences.h"
+#include "steward/STSetupAssistant.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+// The booted demo phone with the preference-change notifications recorded by key.
+class HTDefaultsReactionsTest : public HTShellTestCase {
+protected:
+    void SetUp() override
+    {
+        HTNeighbourResetForTesting();
+        boot();
+        observations_.push_back(FNNotificationCenter::defaultCenter()->addObserverForName(
+            HTPreferencesChangedNotification, nullptr, nullptr, [this](const std::shared_ptr<FNNotification>& note) {
+                changedKeys_.push_back(note->userInfo()[kHTNotificationKeyPreferenceChangedKey].stringValue());
+            }));
+        observations_.push_back(FNNotificationCenter::defaultCenter()->addObserverForName(
+            HTCurrentLocaleDidChangeNotification, nullptr, nullptr,
+            [this](const auto&) { localeChanges_.push_back(FNClock::current().uptime()); }));
+    }
+    void TearDown() override { HTNeighbourResetForTesting(); }
+
+    void change(const std::string& key, const FNValue& value)
+    {
+        FNUserDefaults::standardUserDefaults()->setObjectForKey(value, key);
+        runUntilIdle();
+    }
+    static bool told(const std::string& call)
+    {
+        auto calls = HTNeighbourCallsForTesting();
+        return std::find(calls.begin(), calls.end(), call) != calls.end();
+    }
+
+    std::vector<std::shared_ptr<FNNotificationObservation>> observations_;
+    std::vector<std::string> changedKeys_;
+    std::vector<double> localeChanges_;
+};
+
+} // namespace
+
+// A change of the auto-dim time re-reads the auto-lock settings; every change posts its key.
+TEST_F(HTDefaultsReactionsTest, DispatchByKeyAndPostEveryChange)
+{
+    change("DontLockEver", true);
+    EXPECT_NE(HTAutoLockTime, -1) << "an unlisted key only posts";
+    change("HTAutoDimTime", 30);
+    EXPECT_EQ(HTAutoLockTime, -1);
+    EXPECT_EQ(changedKeys_, (std::vector<std::string>{"DontLockEver", "HTAutoDimTime"}));
+
+    struct Case {
+        const char* key;
+        const char* told;
+    } cases[] = {
+        {"HTShowBatteryPercentage", "statusBar._updateBatteryStuff"},
+        {"tty-enabled", "telephony.updateTTYIndicator"},
+        {"HTShowInternalApps", "restrictions.updateVisibilityPreferences"},
+        {"iconState", "iconController.noteIconStateChangedExternally"},
+        {"HTShowGSMRSSI", "systemGestures.updateUserPreferences"},
+    };
+    for (const Case& test : cases) {
+        change(test.key, true);
+        EXPECT_TRUE(told(test.told)) << test.key;
+    }
+}
+
+// After ignoring the next change, that change neither acts nor posts; the one after does both.
+TEST_F(HTDefaultsReactionsTest, IgnoreNextChangeCoversExactlyOne)
+{
+    hearth()->ignoreNextUserDefaultsDidChangeNotification();
+    change("tty-enabled", true);
+    EXPECT_TRUE(changedKeys_.empty());
+    EXPECT_FALSE(told("telephony.updateTTYIndicator"));
+    change("tty-enabled", false);
+    EXPECT_EQ(changedKeys_, std::vector<std::string>{"tty-enabled"});
+    EXPECT_TRUE(told("telephony.updateTTYIndicator"));
+}
+
+// The phone-alert test runs three seconds after its key changes.
+TEST_F(HTDefaultsReactionsTest, PhoneAlertsRunLater)
+{
+    change("PhoneAlerts", true);
+    advance(2.9);
+    EXPECT_FALSE(told("telephony._testPhoneAlerts"));
+    advance(0.2);
+    EXPECT_TRUE(told("telephony._testPhoneAlerts"));
+}
+
+// Three locale changes within a second are handled once, a second after the last.
+TEST_F(HTDefaultsReactionsTest, LocaleChangesAreDebounced)
+{
+    const double start = FNClock::current().uptime();
+    for (int index = 0; index < 3; ++index) {
+        FNNotificationCenter::defaultCenter()->postNotificationName(FNCurrentLocaleDidChangeNotification);
+        runUntilIdle();
+        advance(0.4);
+    }
+    advance(2);
+    ASSERT_EQ(localeChanges_.size(), 1u);
+    EXPECT_NEAR(localeChanges_[0] - start, 0.8 + 1.0, 1e-6);
+}
+
+// The workspace log switch moves into the scene server's logging types; in step, nothing is
+// written; a malformed list stops the move.
+TEST_F(HTDefaultsReactionsTest, LogSwitchesMoveToTheSceneServer)
+{
+    auto stagehand = FNUserDefaults::withDomain(SHPreferenceDomain);
+    hearth()->_migrateHearthPreferencesToStagehandPreferencesIfNecessary();
+    stagehand->synchronize();
+    EXPECT_TRUE(stagehand->objectForKey(SHLoggingTypesKey).isNull()) << "in step: nothing written";
+
+    HTDefaults::localDefaults()->workspaceDefaults()->setLegacyWorkspaceLoggingEnabled(true);
+    hearth()->_migrateHearthPreferencesToStagehandPreferencesIfNecessary();
+    stagehand->synchronize();
+    EXPECT_TRUE(SHPreferences::sharedInstance()->isLogEnabled("SHWorkspaceLog"));
+    EXPECT_TRUE(log_.contains("~~~ Migrating HT log preference to SH!: workspace"));
+
+    HTDefaults::localDefaults()->workspaceDefaults()->setLegacyWorkspaceLoggingEnabled(false);
+    stagehand->setObjectForKey(FNValue("SHWorkspaceLog"), SHLoggingTypesKey);
+    ASSERT_TRUE(stagehand->synchronize());
+    SHPreferences::sharedInstance()->reload();
+    hearth()->_migrateHearthPreferencesToStagehandPreferencesIfNecessary();
+    stagehand->synchronize();
+    EXPECT_EQ(stagehand->objectForKey(SHLoggingTypesKey), FNValue("SHWorkspaceLog"));
+}
+
+namespace {
+
+// The demo phone booted into setup, the interface locked or not as the parameter says.
+class HTLanguageRelaunchTest : public HTShellTestCase, public testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override
+    {
+        auto setup = FNUserDefaults::withDomain(kSTSetupAssistantDomain);
+        setup->setBoolForKey(false, kSTSetupDoneKey);
+        ASSERT_TRUE(setup->synchronize());
+        boot();
+        ASSERT_TRUE(HTSetupManager::sharedInstance()->isInSetupMode());
+        if (GetParam())
+            HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, FNValue::dictionary());
+        else
+            HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(1, FNValue::dictionary());
+    }
+};
+
+} // namespace
+
+// A language change in setup relaunches for setup after 2 s while unlocked, and as an ordinary
+// language change after 5 s while locked, remembering that it came while locked.
+TEST_P(HTLanguageRelaunchTest, ReasonAndDelayFollowTheLock)
+{
+    const bool locked = GetParam();
+    const double delay = locked ? 5.0 : 2.0;
+    auto boot = HTDefaults::localDefaults()->bootDefaults();
+    hearth()->languageChanged();
+    EXPECT_TRUE(boot->restartForLanguageChanged());
+    EXPECT_EQ(boot->restartForLanguageSetup(), !locked);
+    EXPECT_EQ(boot->restartForLanguageWhileLocked(), locked);
+    advance(delay - 0.1);
+    EXPECT_EQ(boot->relaunchReason(), "");
+    advance(0.2);
+    EXPECT_EQ(boot->relaunchReason(), locked ? "LanguageChange" : "SetupLanguageChange");
+}
+
+INSTANTIATE_TEST_SUITE_P(LockedOrNot, HTLanguageRelaunchTest, testing::Bool());

@@ -1,0 +1,262 @@
+// The real shell booted as a child process on hostile copies of the demo phone: links planted at
+// files and folders that lead outside the device, and damaged files.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <poll.h>
+#include <spawn.h>
+#include <string>
+#include <sys/inotify.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kDemoPhone = std::string(HEARTH_SOURCE_DIR) + "/devices/demo-phone";
+const std::string kShell = std::string(HEARTH_BINARY_DIR) + "/hearth";
+constexpr const char* kRunning = "is running on the device at";
+// In the line that says the workspace log was written, or that its path was refused.
+constexpr const char* kWorkspaceLog = "/tmp/workspace-";
+// Real time for a real process to boot and end; never reached when all is well.
+constexpr int kPatienceMilliseconds = 60000;
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeFile(const fs::path& path, const std::string& contents)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << contents;
+}
+
+// Every regular file under the directory by its path inside it, with its contents.
+std::map<std::string, std::string> filesUnder(const fs::path& root)
+{
+    std::map<std::string, std::string> files;
+    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it)
+        if (it->is_regular_file() && !it->is_symlink())
+            files[fs::relative(it->path(), root).string()] = readFile(it->path());
+    return files;
+}
+
+struct ShellRun {
+    int exitStatus = -1;
+    bool booted = false;
+    std::string log;
+};
+
+// Starts the shell on the device, waits for it to say it runs, has it write its workspace log, ends
+// it with SIGTERM and collects what it logged and how it exited.
+ShellRun bootAndTerminate(const fs::path& device)
+{
+    ShellRun run;
+    int pipeEnds[2];
+    if (::pipe2(pipeEnds, O_CLOEXEC) != 0)
+        return run;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    const std::string deviceArgument = device.string();
+    std::vector<char*> argv = {const_cast<char*>(kShell.c_str()), const_cast<char*>("--device"),
+                               const_cast<char*>(deviceArgument.c_str()), nullptr};
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, kShell.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeEnds[1]);
+    if (spawned != 0) {
+        ::close(pipeEnds[0]);
+        return run;
+    }
+    bool terminated = false;
+    for (;;) {
+        pollfd reading{pipeEnds[0], POLLIN, 0};
+        const int ready = ::poll(&reading, 1, kPatienceMilliseconds);
+        if (ready <= 0)
+            break;
+        char buffer[4096];
+        const ssize_t count = ::read(pipeEnds[0], buffer, sizeof buffer);
+        if (count <= 0)
+            break;
+        run.log.append(buffer, static_cast<std::size_t>(count));
+        // Once it runs, SIGUSR2 has it write its workspace log too; once that is done or refused,
+        // SIGTERM ends it.
+        if (!run.booted && run.log.find(kRunning) != std::string::npos) {
+            run.booted = true;
+            ::kill(pid, SIGUSR2);
+        }
+        if (run.booted && !terminated && run.log.find(kWorkspaceLog) != std::string::npos) {
+            terminated = true;
+            ::kill(pid, SIGTERM);
+        }
+    }
+    ::close(pipeEnds[0]);
+    if (!terminated)
+        ::kill(pid, SIGKILL);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return run;
+}
+
+// Watches a host directory tree for anything done to it: opened, read, written, made or removed.
+class TreeWatch {
+public:
+    explicit TreeWatch(const fs::path& root) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        std::vector<fs::path> directories = {root};
+        for (const auto& entry : fs::recursive_directory_iterator(root))
+            if (entry.is_directory())
+                directories.push_back(entry.path());
+        for (const fs::path& directory : directories)
+            add(directory);
+    }
+    ~TreeWatch() { ::close(fd_); }
+    // What happened since, as "name (mask)"; empty when nothing touched the tree.
+    std::vector<std::string> events() const
+    {
+        std::vector<std::string> seen;
+        alignas(inotify_event) char buffer[65536];
+        for (ssize_t count; (count = ::read(fd_, buffer, sizeof buffer)) > 0;) {
+            for (ssize_t offset = 0; offset < count;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + offset);
+                seen.push_back(std::string(event->len ? event->name : ".") + " (" + std::to_string(event->mask) + ")");
+                offset += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return seen;
+    }
+
+private:
+    void add(const fs::path& directory) { ::inotify_add_watch(fd_, directory.c_str(), IN_ALL_EVENTS); }
+    int fd_;
+};
+
+std::string plist(const std::string& body)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">" + body + "</plist>\n";
+}
+
+class HTHostileDeviceBootTest : public testing::Test {
+public:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "hearth-hostile-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        scratch_ = pattern;
+        device_ = scratch_ / "device";
+        outside_ = scratch_ / "outside";
+        fs::copy(kDemoPhone, device_, fs::copy_options::recursive);
+        // What a followed link would find: files that read well, so following one would go unnoticed.
+        writeFile(outside_ / "folder" / "DeviceLock.plist", plist("<dict><key>PasscodeSet</key><false/></dict>"));
+        writeFile(outside_ / "folder" / "com.varnel.hearth.plist", plist("<dict/>"));
+        writeFile(outside_ / "file.plist", plist("<dict><key>BuildVersion</key><string>99Z999</string></dict>"));
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        fs::remove_all(scratch_, ignored);
+    }
+
+    // The cases build their hostile copies through these.
+    // Replaces the device entry by a link to what is outside.
+    void plantLink(const std::string& devicePath, const fs::path& target)
+    {
+        fs::remove_all(device_ / devicePath.substr(1));
+        fs::create_directories((device_ / devicePath.substr(1)).parent_path());
+        fs::create_symlink(target, device_ / devicePath.substr(1));
+    }
+
+    fs::path scratch_, device_, outside_;
+};
+
+} // namespace
+
+// Each hostile copy boots, ends cleanly on SIGTERM, loses no good file, touches nothing outside the
+// device and names the bad file in its log.
+TEST_F(HTHostileDeviceBootTest, HostileCopiesBootAndLoseNothing)
+{
+    struct Case {
+        const char* badPath;
+        std::function<void(HTHostileDeviceBootTest&)> make;
+    };
+    const auto folderLink = [](const char* path) {
+        return Case{path, [path](HTHostileDeviceBootTest& t) { t.plantLink(path, t.outside_ / "folder"); }};
+    };
+    const auto fileLink = [](const char* path) {
+        return Case{path, [path](HTHostileDeviceBootTest& t) { t.plantLink(path, t.outside_ / "file.plist"); }};
+    };
+    const auto damaged = [](const char* path, std::string contents) {
+        return Case{path, [path, contents](HTHostileDeviceBootTest& t) {
+                        fs::remove_all(t.device_ / (path + 1));
+                        writeFile(t.device_ / (path + 1), contents);
+                    }};
+    };
+    const auto folderInstead = [](const char* path) {
+        return Case{path, [path](HTHostileDeviceBootTest& t) { fs::create_directories(t.device_ / (path + 1) / "x"); }};
+    };
+    const std::string truncated = plist("<dict><key>PasscodeSet</key><true/></dict>").substr(0, 60);
+    const Case cases[] = {
+        folderLink("/home/Library/Caches"),
+        folderLink("/home/Library"),
+        folderLink("/tmp"),
+        folderLink("/home/Library/Security"),
+        folderLink("/home/Library/Preferences"),
+        folderLink("/home/Library/Hearth"),
+        fileLink("/System/Library/BuildInfo.plist"),
+        fileLink("/home/Library/Preferences/com.varnel.hearth.plist"),
+        fileLink("/home/Library/Preferences/com.varnel.mauvelsteward.plist"),
+        fileLink("/home/Library/Security/DeviceLock.plist"),
+        damaged("/home/Library/Preferences/com.varnel.hearth.plist", "garbage"),
+        damaged("/home/Library/Preferences/com.varnel.mauvelsteward.plist", truncated),
+        damaged("/System/Library/BuildInfo.plist", "garbage"),
+        damaged("/home/Library/Security/DeviceLock.plist", ""),
+        damaged("/home/Library/Security/DeviceLock.plist", truncated),
+        folderInstead("/home/Library/Security/DeviceLock.plist"),
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.badPath);
+        fs::remove_all(device_);
+        fs::copy(kDemoPhone, device_, fs::copy_options::recursive);
+        const auto outsideBefore = filesUnder(outside_);
+        c.make(*this);
+        const auto before = filesUnder(device_);
+        ShellRun run;
+        std::vector<std::string> touched;
+        {
+            TreeWatch watch(outside_);
+            run = bootAndTerminate(device_);
+            touched = watch.events();
+        }
+        EXPECT_TRUE(run.booted) << run.log.substr(run.log.size() > 4000 ? run.log.size() - 4000 : 0);
+        EXPECT_EQ(run.exitStatus, 0);
+        EXPECT_EQ(touched, std::vector<std::string>{});
+        EXPECT_EQ(filesUnder(outside_), outsideBefore);
+        EXPECT_NE(run.log.find(c.badPath), std::string::npos) << run.log.substr(0, 4000);
+        // Every file there was is still there as it was; a bad one may have been set aside whole.
+        const auto after = filesUnder(device_);
+        for (const auto& [path, contents] : before) {
+            auto found = after.find(path);
+            bool kept = found != after.end() && found->second == contents;
+            for (const auto& [otherPath, otherContents] : after)
+                kept = kept || (otherPath.starts_with(path + ".corrupt") && otherContents == contents);
+            EXPECT_TRUE(kept) << path;
+        }
+    }
+}

@@ -1,0 +1,249 @@
+#include "support/HTShellTestCase.h"
+
+#include "alerts/HTAlert.h"
+#include "applications/HTApplication.h"
+#include "applications/HTApplicationController.h"
+#include "core/HTNotifications.h"
+#include "core/HTShellCoreNeighbours.h"
+#include "core/HTUIController.h"
+#include "core/HTWindow.h"
+#include "foundation/FNAssert.h"
+#include "foundation/FNNotificationCenter.h"
+#include "graphicsevents/GRKeyEvent.h"
+#include "lockscreen/HTLockScreenManager.h"
+#include "lockscreen/HTLockScreenViewController.h"
+#include "toolkit/PWApplication.h"
+#include "workspace/HTWorkspaceActivation.h"
+#include "workspace/HTWorkspaceAlerts.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+constexpr const char* kReason = "HTSwitcherMetahostingHomePageContentViewHomePageContentRequiringReason";
+
+// An alert whose display takes the volume buttons and counts home presses.
+class VolumeAlert : public HTAlert {
+public:
+    bool handlesVolumeEvents() const override { return true; }
+    void handleVolumeEvent(const GRKeyEvent& event) override { events.push_back(event); }
+    void handleMenuButtonTap() override { ++menuTaps; }
+    std::vector<GRKeyEvent> events;
+    int menuTaps = 0;
+};
+
+// The demo phone booted and unlocked, showing the home screen.
+class HTUIControllerTest : public HTShellTestCase {
+protected:
+    void SetUp() override
+    {
+        HTNeighbourResetForTesting();
+        boot();
+        HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(1, FNValue::dictionary());
+        runUntilIdle();
+        HTNeighbourResetForTesting();
+    }
+    void TearDown() override
+    {
+        HTUIController::resetForTesting();
+        HTNeighbourResetForTesting();
+    }
+    static std::shared_ptr<HTUIController> controller() { return HTUIController::sharedInstance(); }
+    static std::shared_ptr<HTApplication> application(const std::string& identifier)
+    {
+        return HTApplicationController::sharedInstance()->applicationWithBundleIdentifier(identifier);
+    }
+    static bool neighbourWasCalled(const std::string& call)
+    {
+        auto calls = HTNeighbourCallsForTesting();
+        return std::find(calls.begin(), calls.end(), call) != calls.end();
+    }
+    static GRKeyEvent volume(bool down) { return {12, 0xE9, down ? 1 : 0, 0, "", -1}; }
+};
+
+} // namespace
+
+// The launch makes the controller with the home-screen window and the icons inside its content.
+TEST_F(HTUIControllerTest, LaunchBuildsTheHomeScreenWindow)
+{
+    auto ui = HTUIController::sharedInstanceIfExists();
+    ASSERT_NE(ui, nullptr);
+    EXPECT_EQ(ui->window()->debugName(), "Hearth");
+    EXPECT_EQ(ui->window()->windowLevel(), -2);
+    EXPECT_FALSE(ui->window()->isHidden());
+    EXPECT_FALSE(ui->_isIconListAndBarTornDown());
+}
+
+// Ending a reason never begun tears nothing down; the last end tears down only content that was
+// torn down when the first reason arrived.
+TEST_F(HTUIControllerTest, ContentRequiringReasons)
+{
+    auto ui = controller();
+    ui->endRequiringContentForReason(kReason);
+    EXPECT_FALSE(ui->_isIconListAndBarTornDown());
+
+    ui->beginRequiringContentForReason(kReason);
+    ui->beginRequiringContentForReason(kReason);
+    ui->endRequiringContentForReason(kReason);
+    ui->endRequiringContentForReason(kReason);
+    EXPECT_FALSE(ui->_isIconListAndBarTornDown()) << "built before the first begin, so it stays built";
+
+    FNNotificationCenter::defaultCenter()->postNotificationName(HTAwayViewActivatedNotification);
+    ASSERT_TRUE(ui->_isIconListAndBarTornDown());
+    ui->beginRequiringContentForReason(kReason);
+    EXPECT_FALSE(ui->_isIconListAndBarTornDown());
+    EXPECT_TRUE(ui->wasTornDownWhenBeganRequiring());
+    ui->beginRequiringContentForReason(kReason);
+    ui->endRequiringContentForReason(kReason);
+    EXPECT_FALSE(ui->_isIconListAndBarTornDown());
+    ui->endRequiringContentForReason(kReason);
+    EXPECT_TRUE(ui->_isIconListAndBarTornDown());
+
+    EXPECT_THROW(ui->beginRequiringContentForReason(""), FNInternalInconsistencyException);
+}
+
+// Restoring while the interface is locked locks it again from source 7 instead of showing the icons.
+TEST_F(HTUIControllerTest, RestoreWhileLockedLocksInstead)
+{
+    auto ui = controller();
+    ui->tearDownIconListAndBar();
+    HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, FNValue::dictionary());
+    log_.clear();
+    ui->restoreContent();
+    EXPECT_TRUE(ui->_isIconListAndBarTornDown());
+    EXPECT_TRUE(log_.contains("Locking the user interface from source 7"));
+}
+
+// A device-lock change to locked hides the content.
+TEST_F(HTUIControllerTest, DeviceLockHidesContent)
+{
+    FNNotificationCenter::defaultCenter()->postNotificationName(
+        HTDeviceLockStateChangedNotification, nullptr, FNValue::dictionary({{kHTNotificationKeyDeviceLockState, true}}));
+    EXPECT_EQ(controller()->contentView()->alpha(), 0);
+    controller()->restoreContent();
+    EXPECT_EQ(controller()->contentView()->alpha(), 1);
+}
+
+// A launch from a home-screen icon marks the activation as from the home screen and activates the
+// application; when launches are not allowed the settings are cleared and nothing launches.
+TEST_F(HTUIControllerTest, ActivationFromIcon)
+{
+    auto calculator = application("com.varnel.calculator");
+    ASSERT_NE(calculator, nullptr);
+    controller()->activateApplicationFromIconLocation(calculator, nullptr, 1);
+    EXPECT_EQ(calculator->flagForActivationSetting(HTActivationSettingFromHomeScreen), GWSettingFlagYes);
+    EXPECT_EQ(calculator->flagForActivationSetting(HTActivationSettingFromAuriga), GWSettingFlagNotSet);
+    EXPECT_TRUE(neighbourWasCalled("removeAllIconAnimations"));
+    runUntilIdle();
+    EXPECT_EQ(HTWorkspaceCurrentApplication(), calculator);
+
+    auto notes = application("com.varnel.notes");
+    ASSERT_NE(notes, nullptr);
+    HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, FNValue::dictionary());
+    runUntilIdle();
+    notes->setFlagForActivationSetting(GWSettingFlagYes, HTActivationSettingFromHomeScreen);
+    controller()->activateApplicationFromIconLocation(notes, nullptr, 1);
+    EXPECT_EQ(notes->flagForActivationSetting(HTActivationSettingFromHomeScreen), GWSettingFlagNotSet);
+    runUntilIdle();
+    EXPECT_NE(HTWorkspaceCurrentApplication(), notes);
+}
+
+// A home press over the shown switcher with no alert dismisses it; an alert on top takes the press.
+TEST_F(HTUIControllerTest, HomePressDismissesSwitcherUnlessAnAlertIsUp)
+{
+    HTNeighbourToggleAppSwitcherNoninteractively();
+    ASSERT_TRUE(controller()->isAppSwitcherShowing());
+    EXPECT_TRUE(controller()->clickedMenuButton());
+    EXPECT_FALSE(controller()->isAppSwitcherShowing());
+    EXPECT_FALSE(controller()->isHandlingHomeButtonPress());
+
+    auto alert = std::make_shared<VolumeAlert>();
+    HTWorkspaceActivateAlert(alert);
+    HTNeighbourToggleAppSwitcherNoninteractively();
+    EXPECT_FALSE(controller()->clickedMenuButton());
+    EXPECT_EQ(alert->menuTaps, 1);
+    EXPECT_TRUE(controller()->isAppSwitcherShowing());
+    HTWorkspaceDeactivateAlert(alert);
+}
+
+// On the home screen a press goes to the icons; over an application it goes home.
+TEST_F(HTUIControllerTest, HomePressGoesHomeOrToTheIcons)
+{
+    EXPECT_TRUE(controller()->clickedMenuButton());
+    EXPECT_TRUE(neighbourWasCalled("handleHomeButtonTap"));
+
+    auto calculator = application("com.varnel.calculator");
+    controller()->activateApplication(calculator);
+    runUntilIdle();
+    ASSERT_EQ(HTWorkspaceCurrentApplication(), calculator);
+    HTNeighbourResetForTesting();
+    EXPECT_FALSE(controller()->clickedMenuButton());
+    runUntilIdle();
+    EXPECT_EQ(HTWorkspaceCurrentApplication(), nullptr);
+    EXPECT_FALSE(neighbourWasCalled("handleHomeButtonTap"));
+}
+
+// A double press counts by the switcher's state and toggles it.
+TEST_F(HTUIControllerTest, DoublePressTogglesTheSwitcher)
+{
+    EXPECT_TRUE(controller()->handleMenuDoubleTap());
+    EXPECT_TRUE(controller()->isAppSwitcherShowing());
+    EXPECT_TRUE(controller()->handleMenuDoubleTap());
+    EXPECT_FALSE(controller()->isAppSwitcherShowing());
+    EXPECT_TRUE(neighbourWasCalled("analytics com.varnel.multitasking.switcher.doublemenutogglewhilehidden"));
+    EXPECT_TRUE(neighbourWasCalled("analytics com.varnel.multitasking.switcher.doublemenutogglewhileshowing"));
+}
+
+// A release goes to whoever took the press; a release without any press reaches no one; an alert
+// that takes the buttons hides the volume display the control showed.
+TEST_F(HTUIControllerTest, VolumeRouting)
+{
+    auto ui = controller();
+    ui->handleVolumeEvent(volume(false));
+    EXPECT_TRUE(HTNeighbourCallsForTesting().empty());
+
+    ui->handleVolumeEvent(volume(true));
+    ui->handleVolumeEvent(volume(false));
+    EXPECT_TRUE(neighbourWasCalled("volumeControl.handleVolumeEvent(233, down)"));
+    EXPECT_TRUE(neighbourWasCalled("volumeControl.handleVolumeEvent(233, up)"));
+
+    auto alert = std::make_shared<VolumeAlert>();
+    HTWorkspaceActivateAlert(alert);
+    ui->handleVolumeEvent(volume(true));
+    HTWorkspaceDeactivateAlert(alert);
+    ui->handleVolumeEvent(volume(false));
+    ASSERT_EQ(alert->events.size(), 2u);
+    EXPECT_EQ(alert->events[1].keyboardDown, 0);
+    EXPECT_TRUE(neighbourWasCalled("hideVolumeHUDIfVisible"));
+}
+
+// One resume ends any number of ignores.
+TEST_F(HTUIControllerTest, IgnoringEventsIsNotCounted)
+{
+    auto ui = controller();
+    ui->_ignoreEvents();
+    ui->_ignoreEvents();
+    EXPECT_TRUE(hearth()->isIgnoringInteractionEvents());
+    ui->requestApplicationEventsEnabledIfNecessary();
+    EXPECT_FALSE(hearth()->isIgnoringInteractionEvents());
+    EXPECT_FALSE(ui->_ignoringEvents());
+}
+
+// A status-bar height change relays out the icons with its duration while the home screen shows.
+TEST_F(HTUIControllerTest, StatusBarHeightChangeUpdatesRows)
+{
+    FNNotificationCenter::defaultCenter()->postNotificationName(
+        PWApplicationStatusBarHeightChangedNotification, nullptr,
+        FNValue::dictionary({{PWApplicationStatusBarHeightChangedDurationKey, 0.3}}));
+    runUntilIdle();
+    EXPECT_TRUE(neighbourWasCalled("updateNumberOfRowsWithDuration(0.3)"));
+}
+
+// A double-height style is drawn so on a phone in portrait only.
+TEST_F(HTUIControllerTest, DoubleHeightStatusBarOnlyInPortraitOnAPhone)
+{
+    EXPECT_TRUE(controller()->isFakeStatusBarStyleEffectivelyDoubleHeight(202));
+    EXPECT_FALSE(controller()->isFakeStatusBarStyleEffectivelyDoubleHeight(0));
+}

@@ -1,0 +1,27 @@
+#include "workspace/HTMainWorkspace.h"
+
+#include "core/Hearth.h"
+#include "device/HTBatteryUsage.h"
+#include "hearthfoundation/HTFLog.h"
+#include "workspace/HTWorkspaceLifecycle.h"
+
+void HTMainWorkspace::systemServicePrepareForExitAndRelaunch(const std::shared_ptr<SHSystemService>&, bool)
+{
+    _prepareForExit();
+}
+
+void HTMainWorkspace::systemServicePrepareForShutdownAndReboot(const std::shared_ptr<SHSystemService>&, bool)
+{
+    _prepareForExit();
+}
+
+void HTMainWorkspace::_prepareForExit()
+{
+    if (HTFLogEnabled()) {
+        if (auto shell = Hearth::sharedApplicationIfExists())
+            shell->writeLogFile();
+    }
+    HTSaveBatteryUsageToDefaults();
+    // The next start counts as clean, also after a relaunch.
+    HTWorkspaceRemoveShutdownCookie();
+}
