@@ -8,6 +8,8 @@
 #include "assistant/HTAssistantController.h"
 #include "bulletins/HTBannerController.h"
 #include "core/HTSetupManager.h"
+#include "core/HTUIController.h"
+#include "core/Hearth.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNFormat.h"
 #include "foundation/FNLog.h"
@@ -335,6 +337,15 @@ void HTToAppsWorkspaceTransaction::transactionPerformTransitionWithCompletion(
             animationController_ = dismissal;
     }
 
+    if (layoutContext && layoutContext->interfaceOrientation()) {
+        auto previous = layoutContext->previousLayoutState();
+        auto next = layoutContext->layoutState();
+        const bool changes = !previous || !next || !previous->isEqualToLayoutState(next.get());
+        if (changes)
+            if (auto hearth = Hearth::sharedApplicationIfExists())
+                hearth->noteInterfaceOrientationChangedDurationUpdateMirroredDisplays(layoutContext->interfaceOrientation(), 0, false);
+    }
+
     bool kickedOffNow = false;
     if (_hasPreAnimationTasks()) {
         addMilestone(kPreAnimationTasksMilestone);
@@ -571,6 +582,15 @@ void HTToAppsWorkspaceTransaction::performToAppStateCleanup()
     auto center = FNNotificationCenter::defaultCenter();
     for (const auto& entity : toApplications)
         center->postNotificationName(HTAppDidBecomeForeground, entity->application());
+    auto ui = HTUIController::sharedInstanceIfExists();
+    if (isGoingToLauncher()) {
+        if (ui && shouldRestoreHearthContentOnCleanup())
+            ui->restoreContent();
+        if (auto hearth = Hearth::sharedApplicationIfExists())
+            hearth->noteInterfaceOrientationChanged(hearth->interfaceOrientationForCurrentDeviceOrientation());
+    } else if (ui && !isGoingToMainSwitcher()) {
+        ui->tearDownIconListAndBar();
+    }
     if (auto banners = HTBannerController::sharedInstanceIfExists())
         banners->setBannerAlpha(1.0);
 }
