@@ -1,5 +1,7 @@
-// The shell-side cost of one activation, from the request to its transaction's completion, with
-// simulated processes that launch and commit at once.
+// The shell-side cost of one activation, from the request to its transaction's completion through
+// the whole chain (to-apps transaction, layout transaction, scene update, synchronized commit),
+// with simulated processes that launch and commit at once: a real launch (a new process every
+// round) and a switch between two running applications, measured apart.
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
 #include "core/Hearth.h"
@@ -8,6 +10,7 @@
 #include "foundation/FNRunLoopTesting.h"
 #include "foundation/FNTemporaryDevice.h"
 #include "lockscreen/HTLockScreenManager.h"
+#include "stagehand/SHProcessManager.h"
 #include "stagehand/SHSystemApp.h"
 #include "testsupport/TSDirectories.h"
 #include "toolkit/PWApplication.h"
@@ -38,13 +41,47 @@ struct BootedShell {
 
 } // namespace
 
-static void BM_ActivateApplication(benchmark::State& state)
+static BootedShell& bootedShell()
 {
     static BootedShell booted;
+    return booted;
+}
+
+static void BM_LaunchApplication(benchmark::State& state)
+{
+    bootedShell();
+    auto application = HTApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.varnel.notes");
+    auto processes = SHProcessManager::sharedInstance();
+    for (auto _ : state) {
+        // Home, and no process left, so the round launches one.
+        state.PauseTiming();
+        HTWorkspaceActivateHearthWithOptions(true, false, false, {});
+        FNRunLoopTesting::runUntilIdleForTesting();
+        for (const auto& process : processes->applicationProcessesForBundleIdentifier("com.varnel.notes"))
+            processes->simulateCrashOfProcess(process);
+        FNRunLoopTesting::runUntilIdleForTesting();
+        state.ResumeTiming();
+
+        int result = -1;
+        HTWorkspaceActivateApplicationWithActions(application, {}, [&result](int code) { result = code; });
+        FNRunLoopTesting::runUntilIdleForTesting();
+        if (result != 0 || !application->isRunning())
+            state.SkipWithError("launch failed");
+    }
+}
+BENCHMARK(BM_LaunchApplication)->Unit(benchmark::kMicrosecond);
+
+static void BM_SwitchBetweenRunningApplications(benchmark::State& state)
+{
+    bootedShell();
     auto registry = HTApplicationController::sharedInstance();
     // Alternating keeps every round a real change of the front application.
     const std::shared_ptr<HTApplication> applications[] = {registry->applicationWithBundleIdentifier("com.varnel.notes"),
                                                            registry->applicationWithBundleIdentifier("com.varnel.Maps")};
+    for (const auto& application : applications) {
+        HTWorkspaceActivateApplicationWithActions(application, {}, nullptr);
+        FNRunLoopTesting::runUntilIdleForTesting();
+    }
     std::size_t round = 0;
     for (auto _ : state) {
         int result = -1;
@@ -54,4 +91,4 @@ static void BM_ActivateApplication(benchmark::State& state)
             state.SkipWithError("activation failed");
     }
 }
-BENCHMARK(BM_ActivateApplication)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SwitchBetweenRunningApplications)->Unit(benchmark::kMicrosecond);

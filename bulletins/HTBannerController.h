@@ -35,9 +35,13 @@ public:
     // Nothing when no banner shows.
     void dismissBannerWithAnimationReasonForceEvenIfBusy(bool animated, int reason, bool force);
     const std::vector<Dismissal>& dismissals() const { return dismissals_; }
+    // How opaque banners are drawn; a transition into applications shows them fully again.
+    double bannerAlpha() const { return bannerAlpha_; }
+    void setBannerAlpha(double alpha) { bannerAlpha_ = alpha; }
 
 private:
     bool showingBanner_ = false;
     bool busy_ = false;
     std::vector<Dismissal> dismissals_;
+    double bannerAlpha_ = 1.0;
 };

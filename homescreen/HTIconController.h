@@ -3,6 +3,7 @@
 #include "foundation/FNObject.h"
 #include "iconmodel/HTIconModel.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +29,18 @@ public:
     void setHighlightedIconIdentifier(std::optional<std::string> identifier) { highlighted_ = std::move(identifier); }
     const std::optional<std::string>& highlightedIconIdentifier() const { return highlighted_; }
     void clearHighlightedIcon() { highlighted_.reset(); }
+    // Icon editing (jiggling icons) and the shortcut menu of an icon, which a launch ends.
+    bool isEditing() const { return editing_; }
+    void setIsEditing(bool editing) { editing_ = editing; }
+    bool isPresentingShortcutMenu() const { return presentingShortcutMenu_; }
+    void setPresentingShortcutMenuForTesting(bool presenting) { presentingShortcutMenu_ = presenting; }
+    // The completion runs once the menu is gone (at once: the menu leaves without animation).
+    void dismissShortcutMenuWithCompletion(std::function<void()> completion)
+    {
+        presentingShortcutMenu_ = false;
+        if (completion)
+            completion();
+    }
 
     // HTIconModelDelegate
     std::uint32_t maxListCountForFolders() override;
@@ -53,4 +66,6 @@ private:
     std::shared_ptr<HTIconModel> model_;
     std::shared_ptr<HTFolder> openFolder_;
     std::optional<std::string> highlighted_;
+    bool editing_ = false;
+    bool presentingShortcutMenu_ = false;
 };

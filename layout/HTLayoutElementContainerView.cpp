@@ -1,6 +1,7 @@
 #include "layout/HTLayoutElementContainerView.h"
 
 #include "layout/HTLayoutElement.h"
+#include "layout/HTLayoutElementAdornmentView.h"
 #include "layout/HTLayoutState.h"
 #include "layout/HTOrientationTransformWrapperView.h"
 
@@ -14,8 +15,34 @@ const std::shared_ptr<HTOrientationTransformWrapperView>& HTLayoutElementContain
         contentWrapperView_ = std::make_shared<HTOrientationTransformWrapperView>(bounds());
         contentWrapperView_->setContentOrientation(orientation_);
         addSubview(contentWrapperView_);
+        adornmentView_ = HTLayoutElementAdornmentView::make(bounds());
+        contentWrapperView_->addContentView(adornmentView_);
     }
     return contentWrapperView_;
+}
+
+const std::shared_ptr<HTLayoutElementAdornmentView>& HTLayoutElementContainerView::adornmentView()
+{
+    _contentWrapperView();
+    return adornmentView_;
+}
+
+void HTLayoutElementContainerView::setDimmingLevel(int level)
+{
+    dimmingLevel_ = level;
+    adornmentView()->setDimmingLevel(level);
+}
+
+void HTLayoutElementContainerView::setDimmingLevelWithPercent(int level, double percent)
+{
+    dimmingLevel_ = level;
+    adornmentView()->setDimmingLevelWithPercent(level, percent);
+}
+
+void HTLayoutElementContainerView::setSideSwitcherGrabberStyle(int style)
+{
+    sideSwitcherGrabberStyle_ = style;
+    adornmentView()->setSideSwitcherGrabberStyle(style);
 }
 
 void HTLayoutElementContainerView::setContentView(const std::shared_ptr<PWView>& view)
@@ -51,15 +78,30 @@ void HTLayoutElementContainerView::setWantsPinResizeGrabber(bool wants)
     wantsPinResizeGrabber_ = wants && primary &&
                              primary->hasLayoutAttributes(HTLayoutElementAttributeMosaicCapable |
                                                           HTLayoutElementAttributeDynamicResizing);
+    adornmentView()->setWantsPinResizeGrabberWithPercent(wantsPinResizeGrabber_, 1.0);
 }
 
 void HTLayoutElementContainerView::layoutSubviews()
 {
     if (contentWrapperView_)
         contentWrapperView_->setFrame(bounds());
+    if (adornmentView_)
+        if (auto parent = adornmentView_->superview())
+            parent->bringSubviewToFront(adornmentView_);
 }
 
 FNSize HTLayoutElementContainerView::sizeThatFits(FNSize) const
 {
     return contentView_ ? contentView_->frame().size : bounds().size;
+}
+
+void HTLayoutElementContainerView::prepareForReuse()
+{
+    setHidden(true);
+    setTransform(FNAffineTransform());
+    setDimmingLevel(0);
+    if (contentView_) {
+        contentView_->removeFromSuperview();
+        contentView_ = nullptr;
+    }
 }

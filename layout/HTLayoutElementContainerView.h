@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class HTLayoutElementAdornmentView;
 class HTLayoutElementContainerView;
 class HTLayoutState;
 class HTOrientationTransformWrapperView;
@@ -37,7 +38,11 @@ public:
 
     // 0 none, 1 and 2 dimmed.
     int dimmingLevel() const { return dimmingLevel_; }
-    void setDimmingLevel(int level) { dimmingLevel_ = level; }
+    void setDimmingLevel(int level);
+    void setDimmingLevelWithPercent(int level, double percent);
+    // 0 and 1 draw the side switcher's grabber in the colours of those grabber states; 2 hides it.
+    int sideSwitcherGrabberStyle() const { return sideSwitcherGrabberStyle_; }
+    void setSideSwitcherGrabberStyle(int style);
     bool wantsPinResizeGrabber() const { return wantsPinResizeGrabber_; }
     // Granted only when the delegate's layout has a primary element that can share the display
     // and follow live resizing.
@@ -48,8 +53,15 @@ public:
     void didEndTransition() { transitioning_ = false; }
     bool isTransitioning() const { return transitioning_; }
 
-    // Made on first use: a view cannot take subviews before it is shared.
+    // The content's alpha; nothing in the base.
+    virtual void setLayoutElementViewAlpha(double alpha) { (void)alpha; }
+    // When its controller is recycled: hidden, undimmed, without content.
+    virtual void prepareForReuse();
+
+    // Made on first use: a view cannot take subviews before it is shared. The adornment view
+    // lies over the content inside the wrapper.
     const std::shared_ptr<HTOrientationTransformWrapperView>& _contentWrapperView();
+    const std::shared_ptr<HTLayoutElementAdornmentView>& adornmentView();
 
     // PWView
     void layoutSubviews() override;
@@ -59,8 +71,10 @@ public:
 private:
     std::shared_ptr<HTOrientationTransformWrapperView> contentWrapperView_;
     std::shared_ptr<PWView> contentView_;
+    std::shared_ptr<HTLayoutElementAdornmentView> adornmentView_;
     int orientation_ = 1;
     int dimmingLevel_ = 0;
+    int sideSwitcherGrabberStyle_ = 2;
     bool wantsPinResizeGrabber_ = false;
     bool transitioning_ = false;
     std::weak_ptr<HTLayoutElementContainerViewDelegate> delegate_;

@@ -584,3 +584,12 @@ std::string HTSceneLayoutViewController::description() const
     });
     return builder->build();
 }
+
+std::shared_ptr<HTAppView> HTSceneLayoutViewController::appViewForApplicationInLayoutRoleWithLayoutContext(
+    const std::shared_ptr<HTApplication>& application, HTLayoutRole role, const std::shared_ptr<HTLayoutState>& layoutState)
+{
+    auto element = layoutState ? layoutState->elementWithRole(role) : nullptr;
+    const FNRect frame = element ? referenceFrameForIdentifierInLayoutState(element->identifier(), layoutState) : _displayReferenceBounds();
+    const int orientation = layoutState && layoutState->interfaceOrientation() ? layoutState->interfaceOrientation() : 1;
+    return HTAppView::make(application, frame.size, orientation, display_, std::static_pointer_cast<HTAppViewHostRequester>(self()));
+}

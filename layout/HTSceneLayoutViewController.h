@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/FNGeometry.h"
+#include "layout/HTAppView.h"
 #include "layout/HTLayoutElementViewController.h"
 #include "layout/HTLayoutRole.h"
 #include "toolkit/PWViewController.h"
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+class HTApplication;
 class HTLayoutElement;
 class HTLayoutState;
 class HTSceneLayoutViewController;
@@ -37,6 +39,7 @@ public:
 // transitions for the workspace transactions and publishes the display layout to the scene server.
 // Main thread only.
 class HTSceneLayoutViewController : public PWViewController,
+                                    public HTAppViewHostRequester,
                                     public HTLayoutElementViewControllerDelegate,
                                     public HTWorkspaceTransitionLayoutDelegate {
 public:
@@ -80,6 +83,7 @@ public:
     int layoutOrientationForInterfaceOrientation(int orientation) const;
     int _transitioningFromLayoutOrientation() const;
     int _transitioningToLayoutOrientation() const;
+    const std::shared_ptr<HTLayoutState>& _transitioningFromLayoutState() const { return transitioningFromLayoutState_; }
     bool _isCurrentlyTransitioning() const { return transitioningFromLayoutState_ && transitioningToLayoutState_; }
     bool _isCurrentlyRotating() const;
     const std::shared_ptr<HTWorkspaceTransitionContext>& _transitionContext() const { return transitionContext_; }
@@ -119,6 +123,15 @@ public:
     virtual bool _shouldAdjustViewAffordancesAfterTransition(PWView&) const { return true; }
     virtual bool _shouldRotateToLayoutOrientation(int) const { return true; }
     virtual bool handleMenuButtonPress() { return false; }
+
+    // A new app view for the application in that role of the layout, sized to the role's frame
+    // and hosted on behalf of this controller.
+    std::shared_ptr<HTAppView> appViewForApplicationInLayoutRoleWithLayoutContext(
+        const std::shared_ptr<HTApplication>& application, HTLayoutRole role, const std::shared_ptr<HTLayoutState>& layoutState);
+
+    // HTAppViewHostRequester
+    std::string appViewRequesterIdentifier(const HTAppView&) const override { return className(); }
+    std::int64_t appViewRequesterPriority(const HTAppView&) const override { return 2; }
 
     // HTLayoutElementViewControllerDelegate
     void handleDimmingViewTapForLayoutElementViewController(HTLayoutElementViewController&) override {}

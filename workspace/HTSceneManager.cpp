@@ -1,6 +1,7 @@
 #include "workspace/HTSceneManager.h"
 
 #include "core/HTPolicyAggregator.h"
+#include "layout/HTAppContainerViewController.h"
 #include "layout/HTLayoutElementViewController.h"
 #include "layout/HTSceneLayoutViewController.h"
 
@@ -189,11 +190,15 @@ std::string HTSceneManager::description() const
 
 namespace {
 
-// Until the application container, the switchers and their views exist, their elements are shown
-// by the plain element view controller.
+// Applications are shown by their container; until the switchers and their views exist, their
+// elements are shown by the plain element view controller.
 void registerStandInElementViewControllers()
 {
-    for (const char* name : {"HTAppContainerViewController", "HTMainSwitcherViewController", "HTSideSwitcherViewController"})
+    if (!HTLayoutElementViewController::isViewControllerClassRegistered("HTAppContainerViewController"))
+        HTLayoutElementViewController::registerViewControllerClass(
+            "HTAppContainerViewController",
+            [](const std::shared_ptr<SHSDisplay>& display) { return std::make_shared<HTAppContainerViewController>(display); });
+    for (const char* name : {"HTMainSwitcherViewController", "HTSideSwitcherViewController"})
         if (!HTLayoutElementViewController::isViewControllerClassRegistered(name))
             HTLayoutElementViewController::registerViewControllerClass(name, [](const std::shared_ptr<SHSDisplay>& display) {
                 return std::make_shared<HTLayoutElementViewController>(display);

@@ -48,6 +48,7 @@ public:
 
     // Told once how the activation went; later codes are dropped.
     void setResultBlock(ResultBlock block) { resultBlock_ = std::move(block); }
+    bool hasResultBlock() const { return static_cast<bool>(resultBlock_); }
     void sendActivationResultErrorCode(int code);
     bool hasSentActivationResult() const { return sentActivationResult_; }
     bool waitsForSceneUpdates() const { return waitsForSceneUpdates_; }

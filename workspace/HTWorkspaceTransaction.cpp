@@ -1,5 +1,7 @@
 #include "workspace/HTWorkspaceTransaction.h"
 
+#include "stagehand/SHSynchronizedTransaction.h"
+
 #include "applications/HTApplication.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNLog.h"
@@ -49,6 +51,24 @@ void HTWorkspaceTransaction::addSlaveTransaction(const std::shared_ptr<GWTransac
     if (std::find(slaveTransactions_.begin(), slaveTransactions_.end(), transaction) == slaveTransactions_.end())
         slaveTransactions_.push_back(transaction);
     addChildTransaction(transaction);
+}
+
+void HTWorkspaceTransaction::_addSlaveTransactionSynchronizedBy(const std::shared_ptr<GWTransaction>& transaction,
+                                                               const std::shared_ptr<SHSynchronizedTransactionDelegate>& delegate)
+{
+    if (auto* synchronized = dynamic_cast<SHSynchronizedTransaction*>(transaction.get()))
+        synchronized->setSynchronizationDelegate(delegate);
+    HTWorkspaceTransaction::addSlaveTransaction(transaction);
+}
+
+void HTWorkspaceTransaction::_notifySlavesIfNecessary()
+{
+    if (notifiedSlaves_)
+        return;
+    notifiedSlaves_ = true;
+    for (const auto& slave : slaveTransactions_)
+        if (auto* synchronized = dynamic_cast<SHSynchronizedTransaction*>(slave.get()))
+            synchronized->performSynchronizedCommit();
 }
 
 void HTWorkspaceTransaction::_didComplete()

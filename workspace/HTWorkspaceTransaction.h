@@ -9,6 +9,7 @@
 class HTSceneLayoutViewController;
 class HTWorkspaceTransitionRequest;
 class SHSDisplay;
+class SHSynchronizedTransactionDelegate;
 
 // The base of the shell's workspace transactions: bound to the transition request that caused it
 // and to that request's display, it adds followers on other displays (slave transactions), a
@@ -29,10 +30,15 @@ public:
     // Keeps the transaction from completing until the block has run on a later turn.
     void keepAliveForAsyncBlock(std::function<void()> block);
     // A follower on another display; it also becomes a child. nil is ignored.
-    void addSlaveTransaction(const std::shared_ptr<GWTransaction>& transaction);
+    virtual void addSlaveTransaction(const std::shared_ptr<GWTransaction>& transaction);
     std::vector<std::shared_ptr<GWTransaction>> slaveTransactions() const { return slaveTransactions_; }
 
 protected:
+    // A synchronized slave gets the delegate as its synchronization delegate; then it is added.
+    void _addSlaveTransactionSynchronizedBy(const std::shared_ptr<GWTransaction>& transaction,
+                                            const std::shared_ptr<SHSynchronizedTransactionDelegate>& delegate);
+    // Only the first time: tells every synchronized slave to commit.
+    void _notifySlavesIfNecessary();
     void _didComplete() override;
     FNValue::Dictionary _customizedDescriptionProperties() const override;
     void _performDeviceCoherencyCheck();
@@ -43,4 +49,5 @@ private:
     std::shared_ptr<HTSceneLayoutViewController> layoutController_;
     std::vector<std::shared_ptr<GWTransaction>> slaveTransactions_;
     bool clearsCompletionAsynchronously_ = true;
+    bool notifiedSlaves_ = false;
 };

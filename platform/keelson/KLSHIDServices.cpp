@@ -177,3 +177,13 @@ void KLSHIDServicesSetDeviceOrientationEventHandler(std::function<void(int orien
         ->orientation()
         ->setEventHandler(std::move(handler));
 }
+
+void KLSHIDServicesCancelTouchesOnAllDisplays()
+{
+    KLSServerSimulation::recordingCall("KLSHIDServicesCancelTouchesOnAllDisplays");
+}
+
+void KLSHIDServicesCancelTouchesOnMainDisplay()
+{
+    KLSServerSimulation::recordingCall("KLSHIDServicesCancelTouchesOnMainDisplay");
+}

@@ -62,3 +62,8 @@ bool KLSHIDServicesIsSmartCoverClosed();
 void KLSHIDServicesSetVolumeAndPowerButtonPrecedence(int precedence);
 // Ends the press of that button on that display: its release reaches no one.
 void KLHIDServicesCancelPhysicalButtonEvents(int usagePage, int usage, const std::string& displayIdentifier);
+// Touches.
+// Ends every touch in progress: on every display, or on the main display only. The views they
+// began in hear them cancelled.
+void KLSHIDServicesCancelTouchesOnAllDisplays();
+void KLSHIDServicesCancelTouchesOnMainDisplay();

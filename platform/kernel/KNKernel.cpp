@@ -61,3 +61,35 @@ bool SetAppThreadPriorityForcingFixed(int priority, bool force)
     }
     return true;
 }
+
+namespace {
+
+std::mutex hibernateMutex;
+
+std::vector<int>& hibernateRequests()
+{
+    static std::vector<int> requests;
+    return requests;
+}
+
+} // namespace
+
+int process_hibernate(int amount)
+{
+    FNLogDebug("process hibernate (%d)", amount);
+    std::lock_guard lock(hibernateMutex);
+    hibernateRequests().push_back(amount);
+    return 0;
+}
+
+std::vector<int> KNProcessHibernateRequestsForTesting()
+{
+    std::lock_guard lock(hibernateMutex);
+    return hibernateRequests();
+}
+
+void KNResetProcessHibernateRequestsForTesting()
+{
+    std::lock_guard lock(hibernateMutex);
+    hibernateRequests().clear();
+}

@@ -20,3 +20,11 @@ std::vector<KNTracePoint> KNRecentTracePointsForTesting();
 // real-time priority; without the privilege for that it leaves the thread's scheduling as it was.
 // Answers whether the priority was applied.
 bool SetAppThreadPriorityForcingFixed(int priority, bool force);
+
+// Asks the system to page out what the process does not need now (-1: as much as it can). Linux
+// has nothing an unprivileged process may ask for this way, so each request is only recorded
+// (and logged at debug level). Answers 0.
+int process_hibernate(int amount);
+// The amounts asked for, oldest first.
+std::vector<int> KNProcessHibernateRequestsForTesting();
+void KNResetProcessHibernateRequestsForTesting();

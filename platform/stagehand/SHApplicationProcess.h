@@ -13,6 +13,7 @@
 #include <string>
 
 class GWAuditToken;
+class SHApplicationProcessExitContext;
 class SHProcessManager;
 class SHWorkspace;
 
@@ -49,6 +50,8 @@ public:
     bool hasLaunched() const { return launched_; }
     // Its exit is known (it may not have been reported yet).
     bool hasExited() const { return exited_; }
+    // Why it ended; nil while it runs.
+    const std::shared_ptr<SHApplicationProcessExitContext>& exitContext() const { return exitContext_; }
     // Whether its client side commits the scene updates it is sent.
     bool commitsSceneUpdates() const { return commitsSceneUpdates_; }
 
@@ -81,6 +84,7 @@ private:
     bool beingDebugged_ = false;
     bool launched_ = true;
     bool exited_ = false;
+    std::shared_ptr<SHApplicationProcessExitContext> exitContext_;
     bool commitsSceneUpdates_ = true;
     bool applicationProcess_ = true;
     std::shared_ptr<SHWorkspace> workspace_;
@@ -96,6 +100,7 @@ public:
     static constexpr std::uint32_t kExitReasonCrashed = 0x2;
     static constexpr std::uint32_t kExitReasonLaunchFailed = 0x4;
     static constexpr std::uint32_t kExitReasonKilledForMemory = 0x8;
+    static constexpr std::uint32_t kExitReasonVoluntary = 0x10; // ended by itself
 
     SHApplicationProcessExitContext(std::uint32_t exitReason, std::int64_t terminationReason)
         : exitReason_(exitReason), terminationReason_(terminationReason)

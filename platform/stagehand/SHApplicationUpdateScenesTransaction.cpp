@@ -213,3 +213,15 @@ void SHApplicationUpdateScenesTransaction::notifyObservers(
 {
     observers_.forEach([&](const std::shared_ptr<SHApplicationUpdateScenesTransactionObserver>& observer) { body(*observer); });
 }
+
+std::string SHSOpenApplicationErrorCodeToString(int code)
+{
+    switch (code) {
+    case 0:
+        return "None";
+    case 1:
+        return "Failure";
+    default:
+        return FNFormat("Unknown (%d)", code);
+    }
+}

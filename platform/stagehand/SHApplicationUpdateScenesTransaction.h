@@ -98,3 +98,6 @@ private:
     FNWeakCollection<SHApplicationUpdateScenesTransactionObserver> observers_;
     std::weak_ptr<SHSynchronizedTransactionDelegate> synchronizationDelegate_;
 };
+
+// The text of an activation result code for logs: "None" for 0 (success), "Failure" for 1.
+std::string SHSOpenApplicationErrorCodeToString(int code);

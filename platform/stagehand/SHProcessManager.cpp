@@ -115,6 +115,8 @@ void SHProcessManager::startLaunch(const std::shared_ptr<SHApplicationProcess>& 
 {
     if (behavior == SHSimulatedLaunchBehavior::Hang)
         return;
+    if (behavior == SHSimulatedLaunchBehavior::ExitVoluntarilyOnce)
+        behaviors_.erase(process->bundleIdentifier());
     std::weak_ptr<SHProcessManager> weakSelf = sharedManager();
     std::weak_ptr<SHApplicationProcess> weakProcess = process;
     auto launched = [weakSelf, weakProcess, behavior] {
@@ -125,6 +127,9 @@ void SHProcessManager::startLaunch(const std::shared_ptr<SHApplicationProcess>& 
         if (behavior == SHSimulatedLaunchBehavior::FailLaunch)
             self->exitProcess(process, std::make_shared<SHApplicationProcessExitContext>(
                                            SHApplicationProcessExitContext::kExitReasonLaunchFailed, 0));
+        else if (behavior == SHSimulatedLaunchBehavior::ExitVoluntarilyOnce)
+            self->exitProcess(process, std::make_shared<SHApplicationProcessExitContext>(
+                                           SHApplicationProcessExitContext::kExitReasonVoluntary, 0));
         else
             self->finishLaunch(process);
     };
@@ -158,6 +163,7 @@ bool SHProcessManager::exitProcess(const std::shared_ptr<SHApplicationProcess>& 
         return false;
     }
     process->exited_ = true;
+    process->exitContext_ = context;
     std::weak_ptr<SHProcessManager> weakSelf = sharedManager();
     FNQueue::main()->async([weakSelf, process, context = std::move(context), completion = std::move(completion)] {
         if (auto self = weakSelf.lock())

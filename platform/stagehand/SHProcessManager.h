@@ -21,6 +21,7 @@ enum class SHSimulatedLaunchBehavior {
     FailLaunch, // exits during its launch
     Hang, // never finishes launching
     HangScenes, // launches but never commits a scene update
+    ExitVoluntarilyOnce, // the next launch ends by itself before it finishes; later ones are normal
 };
 
 // The scene server's application processes: it launches them (after a configurable delay, on the

@@ -21,6 +21,7 @@ void SHSceneContextHostManager::disableHostingForRequester(const std::string& re
     const auto previous = hostingRequester();
     std::erase_if(registrations_, [&requester](const Registration& registration) { return registration.requester == requester; });
     hostViews_.erase(requester);
+    hiddenContexts_.erase(requester);
     recordHostChange(previous);
 }
 
@@ -76,4 +77,21 @@ std::string SHSceneContextHostManager::description() const
     builder->appendString(hostingRequester().value_or("none"), "host");
     builder->appendUnsignedInteger(registrations_.size(), "requesters");
     return builder->build();
+}
+
+void SHSceneContextHostManager::setContextIdHiddenForRequester(std::uint32_t contextID, bool hidden, const std::string& requester)
+{
+    auto& hiddenContexts = hiddenContexts_[requester];
+    auto at = std::find(hiddenContexts.begin(), hiddenContexts.end(), contextID);
+    if (hidden && at == hiddenContexts.end())
+        hiddenContexts.push_back(contextID);
+    else if (!hidden && at != hiddenContexts.end())
+        hiddenContexts.erase(at);
+}
+
+bool SHSceneContextHostManager::isContextIdHiddenForRequester(std::uint32_t contextID, const std::string& requester) const
+{
+    auto found = hiddenContexts_.find(requester);
+    return found != hiddenContexts_.end() &&
+           std::find(found->second.begin(), found->second.end(), contextID) != found->second.end();
 }

@@ -32,6 +32,16 @@ public:
     bool isHostingForRequester(const std::string& requester) const { return hostingRequester() == requester; }
     // The requesters, in the order they would host.
     std::vector<std::string> requesters() const;
+    // The requester's host view; the appearance style is the scene server's and changes nothing here.
+    std::shared_ptr<PWView> hostViewForRequesterAppearanceStyle(const std::string& requester, int appearanceStyle)
+    {
+        (void)appearanceStyle;
+        return hostViewForRequester(requester);
+    }
+    // Hides or shows one of the scene's contexts (the status bar's, say) in that requester's view.
+    void setContextIdHiddenForRequester(std::uint32_t contextID, bool hidden, const std::string& requester);
+    bool isContextIdHiddenForRequester(std::uint32_t contextID, const std::string& requester) const;
+
     // One line per change of host: "host <requester>" or "host none".
     const std::vector<std::string>& recordForTesting() const { return record_; }
 
@@ -48,4 +58,5 @@ private:
     std::vector<Registration> registrations_; // in the order they would host
     std::map<std::string, std::shared_ptr<PWView>> hostViews_;
     std::vector<std::string> record_;
+    std::map<std::string, std::vector<std::uint32_t>> hiddenContexts_;
 };

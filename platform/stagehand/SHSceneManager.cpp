@@ -183,9 +183,30 @@ std::uint32_t SHSceneManager::enqueueCommit(const std::shared_ptr<SHScene>& scen
     return transactionID;
 }
 
+void SHSceneManager::synchronizeChanges(const std::function<void()>& block)
+{
+    auto manager = sharedInstance();
+    const std::uint32_t first = manager->lastTransactionID_;
+    ++manager->synchronizingDepth_;
+    try {
+        if (block)
+            block();
+    } catch (...) {
+        --manager->synchronizingDepth_;
+        throw;
+    }
+    if (--manager->synchronizingDepth_ > 0)
+        return;
+    manager->lastSynchronizedTransactionIDs_.clear();
+    for (std::uint32_t id = first + 1; id <= manager->lastTransactionID_; ++id)
+        manager->lastSynchronizedTransactionIDs_.push_back(id);
+    ++manager->synchronizedChangeCount_;
+    manager->scheduleCommits();
+}
+
 void SHSceneManager::scheduleCommits()
 {
-    if (commitsScheduled_ || pendingCommits_.empty())
+    if (commitsScheduled_ || synchronizingDepth_ > 0 || pendingCommits_.empty())
         return;
     commitsScheduled_ = true;
     std::weak_ptr<SHSceneManager> weakSelf = sharedManager();

@@ -92,6 +92,15 @@ public:
                                       std::shared_ptr<FNObject> transitionContext);
     void _removeDeactivationForAssertion(const SHUIApplicationSceneDeactivationAssertion* assertion);
 
+    // Runs the block so that every scene creation and update it makes reaches the clients as one
+    // change: none of them is committed before the block has returned. Blocks may nest; the
+    // outermost one makes the change.
+    static void synchronizeChanges(const std::function<void()>& block);
+    // The transaction ids of the updates and creations of the latest outermost synchronized
+    // change, in order; and how many such changes were made.
+    const std::vector<std::uint32_t>& lastSynchronizedTransactionIDs() const { return lastSynchronizedTransactionIDs_; }
+    std::size_t synchronizedChangeCount() const { return synchronizedChangeCount_; }
+
     // The transaction id of the latest update or creation; 0 before any.
     std::uint32_t lastTransactionID() const { return lastTransactionID_; }
 
@@ -127,6 +136,9 @@ private:
     std::uint32_t lastTransactionID_ = 0;
     std::uint32_t lastContextID_ = 0;
     bool commitsScheduled_ = false;
+    int synchronizingDepth_ = 0;
+    std::vector<std::uint32_t> lastSynchronizedTransactionIDs_;
+    std::size_t synchronizedChangeCount_ = 0;
     FNWeakCollection<SHSceneManagerObserver> observers_;
     std::weak_ptr<SHSceneManagerDelegate> delegate_;
     std::vector<Deactivation> deactivations_;

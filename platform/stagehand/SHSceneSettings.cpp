@@ -10,8 +10,10 @@ std::shared_ptr<SHSceneSettings> SHSceneSettings::copy() const
     settings->interfaceOrientation_ = interfaceOrientation_;
     settings->backgrounded_ = backgrounded_;
     settings->occluded_ = occluded_;
+    settings->underLock_ = underLock_;
     settings->ignoringOcclusions_ = ignoringOcclusions_;
     settings->deactivationReasons_ = deactivationReasons_;
+    settings->ignoreOcclusionReasons_ = ignoreOcclusionReasons_;
     return settings;
 }
 
@@ -28,8 +30,8 @@ bool SHSceneSettings::isEqualToSettings(const SHSceneSettings& other) const
 std::vector<std::string> SHSceneSettings::changedKeysFromSettings(const std::shared_ptr<SHSceneSettings>& other) const
 {
     if (!other)
-        return {kFrameKey, kLevelKey, kInterfaceOrientationKey, kBackgroundedKey, kOccludedKey, kIgnoringOcclusionsKey,
-                kDeactivationReasonsKey};
+        return {kFrameKey, kLevelKey, kInterfaceOrientationKey, kBackgroundedKey, kOccludedKey, kUnderLockKey, kIgnoringOcclusionsKey,
+                kDeactivationReasonsKey, kIgnoreOcclusionReasonsKey};
     return changedKeys(*other);
 }
 
@@ -41,8 +43,10 @@ std::vector<std::string> SHSceneSettings::changedKeys(const SHSceneSettings& oth
         {interfaceOrientation_ != other.interfaceOrientation_, kInterfaceOrientationKey},
         {backgrounded_ != other.backgrounded_, kBackgroundedKey},
         {occluded_ != other.occluded_, kOccludedKey},
+        {underLock_ != other.underLock_, kUnderLockKey},
         {ignoringOcclusions_ != other.ignoringOcclusions_, kIgnoringOcclusionsKey},
         {deactivationReasons_ != other.deactivationReasons_, kDeactivationReasonsKey},
+        {ignoreOcclusionReasons_ != other.ignoreOcclusionReasons_, kIgnoreOcclusionReasonsKey},
     };
     std::vector<std::string> keys;
     for (const auto& field : fields)

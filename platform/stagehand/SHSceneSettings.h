@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,10 +28,18 @@ public:
     void setInterfaceOrientation(int orientation) { interfaceOrientation_ = orientation; }
     bool isBackgrounded() const { return backgrounded_; }
     void setBackgrounded(bool backgrounded) { backgrounded_ = backgrounded; }
+    // Shown under the lock screen: the client hides what may not be seen while locked.
+    bool isUnderLock() const { return underLock_; }
+    void setUnderLock(bool underLock) { underLock_ = underLock; }
     bool isOccluded() const { return occluded_; }
     void setOccluded(bool occluded) { occluded_ = occluded; }
     bool isIgnoringOcclusions() const { return ignoringOcclusions_; }
     void setIgnoringOcclusions(bool ignoring) { ignoringOcclusions_ = ignoring; }
+    // Who asked that the scene stay unoccluded (a launch in front of the lock screen, a car
+    // display, an alert giving way); the scene ignores occlusions while any reason is held.
+    const std::set<std::string>& ignoreOcclusionReasons() const { return ignoreOcclusionReasons_; }
+    void addIgnoreOcclusionReason(const std::string& reason) { ignoreOcclusionReasons_.insert(reason); }
+    void removeIgnoreOcclusionReason(const std::string& reason) { ignoreOcclusionReasons_.erase(reason); }
     // Why the scene's application is not active: bit (1 << reason) per deactivation reason. The
     // scene manager sets it from the acquired deactivation assertions; a host's value is replaced.
     std::uint32_t deactivationReasons() const { return deactivationReasons_; }
@@ -43,8 +52,10 @@ public:
     static constexpr const char* kInterfaceOrientationKey = "interfaceOrientation";
     static constexpr const char* kBackgroundedKey = "backgrounded";
     static constexpr const char* kOccludedKey = "occluded";
+    static constexpr const char* kUnderLockKey = "underLock";
     static constexpr const char* kIgnoringOcclusionsKey = "ignoringOcclusions";
     static constexpr const char* kDeactivationReasonsKey = "deactivationReasons";
+    static constexpr const char* kIgnoreOcclusionReasonsKey = "ignoreOcclusionReasons";
     // The keys of the fields that differ between the two (all of them against nil), in the order above.
     std::vector<std::string> changedKeysFromSettings(const std::shared_ptr<SHSceneSettings>& other) const;
 
@@ -64,6 +75,8 @@ private:
     int interfaceOrientation_ = 1;
     bool backgrounded_ = true;
     bool occluded_ = false;
+    bool underLock_ = false;
     bool ignoringOcclusions_ = false;
     std::uint32_t deactivationReasons_ = 0;
+    std::set<std::string> ignoreOcclusionReasons_;
 };

@@ -44,6 +44,8 @@ public:
     void synchronizedTransactionReadyToCommit(const std::shared_ptr<GWTransaction>& transaction) override;
 
 protected:
+    // Interrupting a group interrupts those of its members that can be.
+    bool _canBeInterrupted() const override { return true; }
     void _begin() override;
     void _childTransactionDidComplete(const std::shared_ptr<GWTransaction>& child) override;
     bool _shouldFailForChildTransaction(const std::shared_ptr<GWTransaction>& child) const override;

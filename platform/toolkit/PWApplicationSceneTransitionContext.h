@@ -24,6 +24,9 @@ public:
     void setShouldTakeKeyboardFocus(bool flag) { shouldTakeKeyboardFocus_ = flag; }
     double watchdogScaleFactor() const { return watchdogScaleFactor_; }
     void setWatchdogScaleFactor(double factor) { watchdogScaleFactor_ = factor; }
+    // 1 runs the launch watchdog even where the scene server would not; 0 leaves it to the server.
+    int watchdogPolicy() const { return watchdogPolicy_; }
+    void setWatchdogPolicy(int policy) { watchdogPolicy_ = policy; }
     double userLaunchEventTime() const { return userLaunchEventTime_; }
     void setUserLaunchEventTime(double time) { userLaunchEventTime_ = time; }
 
@@ -34,6 +37,7 @@ private:
     bool shouldTakeKeyboardFocus_ = false;
     double watchdogScaleFactor_ = 1.0;
     double userLaunchEventTime_ = 0;
+    int watchdogPolicy_ = 0;
 };
 
 // Launch-option keys of the payload.

@@ -27,13 +27,13 @@ protected:
     }
 };
 
-// Ending a transaction with nothing allowed in front locks the device again.
+// Ending a transaction with nothing allowed in front locks the device again. Going home, the
+// restored home-screen content locks it already, before the coherency check would.
 TEST_F(HTDeviceCoherencyTest, NothingInFrontLocksAgain)
 {
     HTWorkspaceActivateHearthWithOptions(false, false, false, nullptr);
     runUntilIdle();
     EXPECT_TRUE(lockScreenIsUp());
-    EXPECT_TRUE(log_.contains("Re-locking device because device coherency check failed for transaction"));
 }
 
 // The camera may stay in front of a passcode-locked device.

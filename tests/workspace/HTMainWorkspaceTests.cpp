@@ -174,23 +174,27 @@ TEST_F(HTActivationRoadTest, RestrictedApplicationIsRefused)
     EXPECT_TRUE(log_.contains("Attempted to launch restricted application com.varnel.Maps"));
 }
 
-// A launch that fails leaves the workspace usable: the transaction fails, the requester hears 1,
-// the next request runs and the display is sent home after it.
+// A launch that fails leaves the workspace usable: the requester hears 1 (never a success first),
+// the display falls back to the home screen within the same transaction, and the next request
+// runs and brings its application to the front.
 TEST_F(HTActivationRoadTest, FailedLaunchLeavesTheWorkspaceUsable)
 {
     SHProcessManager::sharedInstance()->setLaunchBehaviorForBundleIdentifier(kNotes, SHSimulatedLaunchBehavior::FailLaunch);
     std::vector<int> failed, next;
     ASSERT_TRUE(activate(kNotes, failed));
-    ASSERT_TRUE(activate(kMaps, next));
     runUntilIdle();
     EXPECT_EQ(failed, std::vector<int>{1});
+    EXPECT_TRUE(HTWorkspaceIsShowingHomeScreen());
+    ASSERT_TRUE(activate(kMaps, next));
+    runUntilIdle();
     EXPECT_EQ(next, std::vector<int>{0});
     EXPECT_TRUE(app(kMaps)->isRunning());
-    EXPECT_TRUE(HTWorkspaceIsShowingHomeScreen());
+    EXPECT_EQ(HTWorkspaceCurrentApplication(), app(kMaps));
     EXPECT_FALSE(SHWorkspaceEventQueue::sharedInstance()->isLocked());
 }
 
-// A process that crashes while its scene waits to commit fails the transaction and frees the queue.
+// A process that crashes while its scene waits to commit frees the queue. The requester heard
+// success already when the layout transition began (its process had launched), and only once.
 TEST_F(HTActivationRoadTest, CrashDuringTheTransitionFreesTheQueue)
 {
     SHProcessManager::sharedInstance()->setLaunchBehaviorForBundleIdentifier(kNotes, SHSimulatedLaunchBehavior::HangScenes);
@@ -198,22 +202,24 @@ TEST_F(HTActivationRoadTest, CrashDuringTheTransitionFreesTheQueue)
     ASSERT_TRUE(activate(kNotes, codes));
     runUntilIdle();
     ASSERT_TRUE(workspace->currentTransaction());
-    EXPECT_TRUE(codes.empty());
+    EXPECT_EQ(codes, std::vector<int>{0});
     auto processes = SHProcessManager::sharedInstance()->applicationProcessesForBundleIdentifier(kNotes);
     ASSERT_EQ(processes.size(), 1u);
     SHProcessManager::sharedInstance()->simulateCrashOfProcess(processes.front());
     runUntilIdle();
-    EXPECT_EQ(codes, std::vector<int>{1});
+    EXPECT_EQ(codes, std::vector<int>{0});
     EXPECT_FALSE(SHWorkspaceEventQueue::sharedInstance()->isLocked());
     EXPECT_TRUE(HTWorkspaceIsIdle());
 }
 
 // A hung activation can be interrupted, whether its process never finishes launching or its scene
-// never commits: the caller hears 1 and the request queued behind it runs.
+// never commits, and the request queued behind it runs. The caller hears 1 from an interrupted
+// launch, but 0 once the process had launched and the layout transition had begun.
 TEST_F(HTActivationRoadTest, HungActivationCanBeInterrupted)
 {
     for (const auto behavior : {SHSimulatedLaunchBehavior::Hang, SHSimulatedLaunchBehavior::HangScenes}) {
         SCOPED_TRACE(behavior == SHSimulatedLaunchBehavior::Hang ? "hang" : "hang scenes");
+        const std::vector<int> expected{behavior == SHSimulatedLaunchBehavior::Hang ? 1 : 0};
         HTWorkspaceActivateHearthWithOptions(true, false, false, {});
         runUntilIdle();
         SHProcessManager::sharedInstance()->setLaunchBehaviorForBundleIdentifier(kNotes, behavior);
@@ -222,12 +228,12 @@ TEST_F(HTActivationRoadTest, HungActivationCanBeInterrupted)
         ASSERT_TRUE(activate(kMaps, next));
         runUntilIdle();
         ASSERT_TRUE(workspace->currentTransaction());
-        EXPECT_TRUE(hung.empty());
+        EXPECT_EQ(hung.empty(), behavior == SHSimulatedLaunchBehavior::Hang);
         EXPECT_TRUE(next.empty());
 
         EXPECT_TRUE(HTWorkspaceInterruptCurrentTransaction("hung launch"));
         runUntilIdle();
-        EXPECT_EQ(hung, std::vector<int>{1});
+        EXPECT_EQ(hung, expected);
         EXPECT_EQ(next, std::vector<int>{0});
         EXPECT_EQ(HTWorkspaceCurrentApplication(), app(kMaps));
         EXPECT_FALSE(SHWorkspaceEventQueue::sharedInstance()->isLocked());

@@ -1,0 +1,146 @@
+#pragma once
+
+#include "stagehand/SHSceneMonitorDelegate.h"
+#include "toolkit/PWView.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+class GWUIAnimationFactory;
+class HTAppView;
+class HTApplication;
+class SHSDisplay;
+class SHSceneMonitor;
+
+// How an app view shows its application.
+enum HTAppViewDisplayMode : int {
+    HTAppViewDisplayModePlaceholder = 0,
+    HTAppViewDisplayModeStaticContent = 1,
+    HTAppViewDisplayModeLiveSnapshot = 2,
+    HTAppViewDisplayModeLiveContent = 3,
+    // Requested only: live content while the application has it, else the best lesser mode.
+    HTAppViewDisplayModeAutomatic = 4,
+};
+std::string HTAppViewDisplayModeDescription(int mode);
+
+enum HTAppViewDisplayModeOptions : std::uint32_t {
+    HTAppViewDisplayModeOptionAllowFallback = 0x01,
+    HTAppViewDisplayModeOptionNoGroupOpacity = 0x02,
+    HTAppViewDisplayModeOptionForceTranslucentCrossfade = 0x04,
+    HTAppViewDisplayModeOptionForceOpaqueCrossfade = 0x08,
+    HTAppViewDisplayModeOptionFixedTimingFunction = 0x10,
+    HTAppViewDisplayModeOptionBestStaticSnapshot = 0x20,
+    HTAppViewDisplayModeOptionBestAnySnapshot = 0x40,
+    HTAppViewDisplayModeOptionFallBackToPlaceholder = 0x80,
+};
+
+// Who asks to host a scene live through an app view, under which name and priority.
+class HTAppViewHostRequester {
+public:
+    virtual ~HTAppViewHostRequester() = default;
+    virtual std::string appViewRequesterIdentifier(const HTAppView& appView) const = 0;
+    virtual std::int64_t appViewRequesterPriority(const HTAppView& appView) const = 0;
+};
+
+// The one view that shows an application's scene on a display: its owner's placeholder, a
+// static snapshot, a live snapshot or the live layers, as its owner asks (Automatic follows the
+// application's activation state). It registers as a requester of live hosting at the scene's
+// context host manager, so several views may ask to host one scene and the scene server picks.
+// Main thread only.
+class HTAppView : public PWView, public SHSceneMonitorDelegate, public HTAppViewHostRequester {
+public:
+    using Completion = std::function<void()>;
+
+    // Call through make; the view registers once it is shared. Without a requester the view
+    // itself requests ("HTAppView", priority 3).
+    static std::shared_ptr<HTAppView> make(std::shared_ptr<HTApplication> application, FNSize referenceSize, int orientation,
+                                           std::shared_ptr<SHSDisplay> display,
+                                           std::shared_ptr<HTAppViewHostRequester> hostRequester = nullptr);
+    HTAppView(std::shared_ptr<HTApplication> application, FNSize referenceSize, int orientation,
+              std::shared_ptr<SHSDisplay> display);
+    ~HTAppView() override;
+
+    static std::shared_ptr<GWUIAnimationFactory> defaultDisplayModeAnimationFactory();
+
+    const std::shared_ptr<HTApplication>& application() const { return application_; }
+    const std::shared_ptr<SHSDisplay>& display() const { return display_; }
+    FNSize referenceSize() const { return referenceSize_; }
+    int orientation() const { return orientation_; }
+    void setOrientation(int orientation) { updateReferenceSizeAndOrientation(referenceSize_, orientation); }
+    void updateReferenceSizeAndOrientation(FNSize size, int orientation);
+    const std::string& contextHostingRequester() const { return contextHostingRequester_; }
+    std::int64_t contextHostingPriority() const { return contextHostingPriority_; }
+
+    int displayMode() const { return displayMode_; }
+    int effectiveDisplayMode() const { return effectiveDisplayMode_; }
+    std::uint32_t displayModeOptions() const { return options_; }
+    void setDisplayModeOptionsWithAnimationFactoryCompletion(int mode, std::uint32_t options,
+                                                              const std::shared_ptr<GWUIAnimationFactory>& factory,
+                                                              Completion completion);
+    void setDisplayModeWithAnimationFactoryCompletion(int mode, const std::shared_ptr<GWUIAnimationFactory>& factory,
+                                                      Completion completion)
+    {
+        setDisplayModeOptionsWithAnimationFactoryCompletion(mode, 0, factory, std::move(completion));
+    }
+
+    const std::shared_ptr<PWView>& placeholderView() const { return placeholderView_; }
+    void setPlaceholderView(const std::shared_ptr<PWView>& view);
+    // The live view of the scene while this view shows live content; nil otherwise.
+    const std::shared_ptr<PWView>& contextHostView() const { return contextHostView_; }
+    bool forcesStatusBarHidden() const { return forcesStatusBarHidden_; }
+    void setForcesStatusBarHidden(bool hidden);
+    bool isInvalidated() const { return invalidated_; }
+    void invalidate();
+
+    // PWView
+    FNSize sizeThatFits(FNSize size) const override;
+    void layoutSubviews() override;
+
+    // HTAppViewHostRequester
+    std::string appViewRequesterIdentifier(const HTAppView&) const override { return "HTAppView"; }
+    std::int64_t appViewRequesterPriority(const HTAppView&) const override { return 3; }
+
+    // SHSceneMonitorDelegate
+    void sceneMonitorSceneWasCreated(SHSceneMonitor& monitor, const std::shared_ptr<SHScene>& scene) override;
+    void sceneMonitorSceneWasDestroyed(SHSceneMonitor& monitor, const std::shared_ptr<SHScene>& scene) override;
+
+    std::string description() const override;
+
+private:
+    std::shared_ptr<HTAppView> self() { return std::static_pointer_cast<HTAppView>(shared_from_this()); }
+    void _registerWithRequester(const std::shared_ptr<HTAppViewHostRequester>& requester);
+    std::shared_ptr<SHScene> _scene() const;
+    bool _hasLiveContent() const;
+    void _setEffectiveDisplayModeOptionsWithAnimationFactoryCompletion(int mode, std::uint32_t options,
+                                                                       const std::shared_ptr<GWUIAnimationFactory>& factory,
+                                                                       Completion completion);
+    void _configureViewForEffectiveDisplayMode(int mode);
+    std::shared_ptr<PWView> _viewForDisplayMode(int mode) const;
+    void _crossfadeFromViewToView(const std::shared_ptr<PWView>& from, const std::shared_ptr<PWView>& to,
+                                  const std::shared_ptr<GWUIAnimationFactory>& factory, Completion completion);
+    void _observeActivationState(bool observe);
+    void _recheckLiveContentDependencies();
+    void _showLiveContentNow();
+    void _enableContextHosting();
+    void _disableContextHosting();
+    void _updateStatusBar();
+
+    const std::shared_ptr<HTApplication> application_;
+    const std::shared_ptr<SHSDisplay> display_;
+    FNSize referenceSize_;
+    int orientation_ = 1;
+    int displayMode_ = HTAppViewDisplayModePlaceholder;
+    int effectiveDisplayMode_ = HTAppViewDisplayModePlaceholder;
+    std::uint32_t options_ = 0;
+    std::shared_ptr<SHSceneMonitor> sceneMonitor_;
+    bool invalidated_ = false;
+    bool observingActivationState_ = false;
+    bool forcesStatusBarHidden_ = false;
+    std::int64_t contextHostingPriority_ = 2;
+    std::string contextHostingRequester_;
+    std::shared_ptr<PWView> placeholderView_;
+    std::shared_ptr<PWView> contextHostView_;
+    std::shared_ptr<PWView> backgroundView_;
+};
