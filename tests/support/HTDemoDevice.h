@@ -8,3 +8,4 @@
 inline const std::string kDemoPhone = TSDemoDevicePath("demo-phone");
 inline constexpr const char* kNotes = "com.varnel.notes"; // a system application
 inline constexpr const char* kPuzzler = "com.example.puzzler"; // a user application
+inline constexpr const char* kMaps = "com.varnel.Maps";

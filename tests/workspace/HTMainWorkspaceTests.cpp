@@ -39,7 +39,6 @@
 
 namespace {
 
-constexpr const char* kMaps = "com.varnel.Maps";
 
 // Boots the demo phone, unlocks it and lets the launch settle, so the home screen is in front.
 class HTActivationRoadTest : public HTShellTestCase {

@@ -1,3 +1,4 @@
+#include "support/HTDemoDevice.h"
 #include "support/HTShellTestCase.h"
 
 #include "applications/HTActivationSettings.h"
@@ -38,8 +39,6 @@
 
 namespace {
 
-constexpr const char* kNotes = "com.varnel.notes";
-constexpr const char* kMaps = "com.varnel.Maps";
 
 bool contains(const std::vector<std::string>& lines, const std::string& line)
 {
