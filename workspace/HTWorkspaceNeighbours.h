@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+class HTApplication;
+
+// What the workspace's exit, home and relaunch paths ask of subsystems the shell does not have
+// yet, each through one function to switch to the owner's call when the owner lands. Until then a
+// missing collaborator reads as "no" (no car screen, no reachability, no alert impersonation, no
+// restore, no switcher, no orientation lock, no performance test). Main thread.
+
+// The car screen and pending alert activations: none yet.
+bool HTNeighbourCarScreenHasActiveAlert();
+bool HTNeighbourIsShowingCarHomeScreen();
+bool HTNeighbourIsAlertActivationPending();
+void HTNeighbourDeactivateCarAlertsAfterLaunch();
+
+// The lock screen unlocks at once, so it is never caught unlocking.
+bool HTNeighbourIsUIUnlocking();
+
+// Reachability mode never starts, so there is nothing to leave or count.
+void HTNeighbourDisableReachabilityImmediately();
+void HTNeighbourCountReachabilityDismissalByHome();
+
+// Automatic relaunch after an exit: the application is registered for its voice-over-IP
+// relaunch ("HTApplicationAutoLaunchForVoIP" in its data store) and its last exit was neither its
+// own graceful end (0x1, 0x10) nor a user's kill (termination reason 1).
+bool HTNeighbourShouldAutoRelaunchAfterExit(const std::shared_ptr<HTApplication>& application);
+// No application impersonates an alert yet.
+bool HTNeighbourHasAnyAlertImpersonator(const std::shared_ptr<HTApplication>& application);
+// No restore from backup or reset runs on the simulated device.
+bool HTNeighbourIsSyncRestoring();
+bool HTNeighbourIsSyncResetting();
+void HTNeighbourSyncFinishedTerminatingApplications();
+// The end of setup: the switcher's item and the orientation-lock override go (neither exists yet).
+void HTNeighbourRemoveStewardFromSwitcher();
+void HTNeighbourReleaseStewardOrientationLock();
+// No performance test runs, so there is none to report as failed.
+void HTNeighbourReportFailedTestForExitOf(const std::string& bundleIdentifier);
