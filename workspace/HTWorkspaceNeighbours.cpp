@@ -19,7 +19,9 @@ bool HTNeighbourIsAlertActivationPending()
     return false;
 }
 
-void HTNeighbourDeactivateCarAlertsAfterLaunch() {}
+void HTNeighbourDeactivateAlertsAfterLaunch() {}
+
+void HTNeighbourShellDidReceiveMemoryWarning() {}
 
 bool HTNeighbourIsUIUnlocking()
 {

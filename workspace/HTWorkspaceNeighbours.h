@@ -14,7 +14,11 @@ class HTApplication;
 bool HTNeighbourCarScreenHasActiveAlert();
 bool HTNeighbourIsShowingCarHomeScreen();
 bool HTNeighbourIsAlertActivationPending();
-void HTNeighbourDeactivateCarAlertsAfterLaunch();
+// The full-screen alerts that asked to go after the next launch, on the main and car screens:
+// there is no alert manager yet to hold any.
+void HTNeighbourDeactivateAlertsAfterLaunch();
+// The shell's caches drop what they can, as for a memory warning: none of them exists yet.
+void HTNeighbourShellDidReceiveMemoryWarning();
 
 // The lock screen unlocks at once, so it is never caught unlocking.
 bool HTNeighbourIsUIUnlocking();

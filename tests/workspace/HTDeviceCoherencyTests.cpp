@@ -4,6 +4,9 @@
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenViewController.h"
 #include "workspace/HTMainWorkspace.h"
+#include "workspace/HTMainWorkspaceTransitionRequest.h"
+#include "workspace/HTWorkspaceApplicationTransitionContext.h"
+#include "workspace/HTWorkspaceEntity.h"
 #include "workspace/HTWorkspaceActivation.h"
 #include "workspace/HTWorkspaceAlerts.h"
 
@@ -30,7 +33,16 @@ protected:
 // Ending a transaction with nothing allowed in front locks the device again.
 TEST_F(HTDeviceCoherencyTest, NothingInFrontLocksAgain)
 {
-    HTWorkspaceActivateHearthWithOptions(false, false, false, nullptr);
+    // A plain request for the home screen, past the lock-screen check going home makes.
+    auto workspace = HTMainWorkspace::sharedInstance();
+    auto request = std::static_pointer_cast<HTMainWorkspaceTransitionRequest>(workspace->createRequestWithOptions(0));
+    request->modifyApplicationContext([](HTWorkspaceApplicationTransitionContext& context) {
+        context.setEntityForLayoutRole(HTWorkspaceHomeScreenEntity::entity(), HTLayoutRolePrimary);
+    });
+    request->setTransactionProvider([workspace](const auto& request) {
+        return workspace->_selectTransactionForAppActivationRequest(request);
+    });
+    workspace->executeTransitionRequest(request);
     runUntilIdle();
     EXPECT_TRUE(lockScreenIsUp());
     EXPECT_TRUE(log_.contains("Re-locking device because device coherency check failed for transaction"));
