@@ -365,7 +365,8 @@ bool HTWorkspaceShutdownCookieExists()
 
 void HTWorkspaceWriteShutdownCookie()
 {
-    FNDataWriteToFile(FNData(), shutdownCookiePath());
+    if (FNDataWriteToFile(FNData(), shutdownCookiePath()))
+        FNLogDebug("Wrote the shutdown cookie");
 }
 
 void HTWorkspaceRemoveShutdownCookie()
