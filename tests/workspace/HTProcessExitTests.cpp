@@ -1,4 +1,4 @@
-#include "support/HTShellTestCase.h"
+#include "workspace/HTUnlockedShellTestCase.h"
 
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
@@ -27,35 +27,13 @@ constexpr const char* kNotes = "com.varnel.notes";
 constexpr const char* kMaps = "com.varnel.Maps";
 constexpr const char* kCalculator = "com.varnel.calculator";
 
-// The demo phone booted, unlocked and at rest on the home screen; applications are launched
-// through the workspace and their processes ended through the simulated process manager.
-class HTProcessExitTest : public HTShellTestCase {
+// Process exits of the demo phone's applications, ended through the simulated process manager.
+class HTProcessExitTest : public HTUnlockedShellTestCase {
 protected:
-    void SetUp() override
-    {
-        boot();
-        HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
-        runUntilIdle();
-        workspace = HTMainWorkspace::sharedInstance();
-    }
     void TearDown() override
     {
         HTWorkspaceShutDownWhenFinishedTerminating(false);
         HTWorkspaceRebootWhenFinishedTerminating(false, false);
-    }
-    static std::shared_ptr<HTApplication> app(const std::string& bundleIdentifier)
-    {
-        return HTApplicationController::sharedInstance()->applicationWithBundleIdentifier(bundleIdentifier);
-    }
-    void launch(const std::string& bundleIdentifier)
-    {
-        ASSERT_TRUE(HTWorkspaceActivateApplication(app(bundleIdentifier)));
-        runUntilIdle();
-    }
-    static std::shared_ptr<SHApplicationProcess> process(const std::string& bundleIdentifier)
-    {
-        auto processes = SHProcessManager::sharedInstance()->applicationProcessesForBundleIdentifier(bundleIdentifier);
-        return processes.empty() ? nullptr : processes.front();
     }
     void crash(const std::string& bundleIdentifier)
     {
@@ -68,7 +46,6 @@ protected:
     {
         HTApplication::setDefaultValueForKeyBundleIdentifier(FNValue(true), "HTApplicationAutoLaunchForVoIP", bundleIdentifier);
     }
-    std::shared_ptr<HTMainWorkspace> workspace;
 };
 
 // The foreground application crashes: its exit event runs first, the exit transaction takes the

@@ -1,4 +1,4 @@
-#include "support/HTShellTestCase.h"
+#include "workspace/HTUnlockedShellTestCase.h"
 
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
@@ -24,32 +24,8 @@ namespace {
 constexpr const char* kNotes = "com.varnel.notes";
 constexpr const char* kMaps = "com.varnel.Maps";
 
-// The demo phone, booted and unlocked, at rest on the home screen.
-class HTWorkspaceHomeTest : public HTShellTestCase {
-protected:
-    void SetUp() override
-    {
-        boot();
-        HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
-        runUntilIdle();
-        workspace = HTMainWorkspace::sharedInstance();
-    }
-    static std::shared_ptr<HTApplication> app(const std::string& bundleIdentifier)
-    {
-        return HTApplicationController::sharedInstance()->applicationWithBundleIdentifier(bundleIdentifier);
-    }
-    void launch(const std::string& bundleIdentifier)
-    {
-        ASSERT_TRUE(HTWorkspaceActivateApplication(app(bundleIdentifier)));
-        runUntilIdle();
-    }
-    static std::shared_ptr<SHApplicationProcess> process(const std::string& bundleIdentifier)
-    {
-        auto processes = SHProcessManager::sharedInstance()->applicationProcessesForBundleIdentifier(bundleIdentifier);
-        return processes.empty() ? nullptr : processes.front();
-    }
-    std::shared_ptr<HTMainWorkspace> workspace;
-};
+// Going home, the foreground queries, termination and relaunch on the unlocked demo phone.
+using HTWorkspaceHomeTest = HTUnlockedShellTestCase;
 
 // On the home screen with nothing to leave, going home executes nothing and answers 0 at once.
 TEST_F(HTWorkspaceHomeTest, GoingHomeFromHomeDoesNothing)
