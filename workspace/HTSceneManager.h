@@ -8,7 +8,12 @@
 #include <string>
 #include <vector>
 
+class HTApplication;
 class HTSceneBackgroundedStatusAssertion;
+class PWAction;
+class SHSceneSnapshotAction;
+class SHSSceneSnapshotRequestAction;
+struct SHSSceneSnapshotRequest;
 class HTSceneManager;
 class SHApplicationProcess;
 class HTPolicyAggregator;
@@ -40,6 +45,8 @@ class HTSceneManager : public FNObject {
 public:
     // The display must not be nil.
     explicit HTSceneManager(std::shared_ptr<SHSDisplay> display);
+    // Invalidates the snapshot work still outstanding.
+    ~HTSceneManager() override;
 
     const std::shared_ptr<SHSDisplay>& display() const { return display_; }
     // The view controller that lays out the display's elements, made on first use.
@@ -72,6 +79,12 @@ public:
     virtual std::shared_ptr<HTSceneLayoutViewController> _newLayoutControllerForDisplay(const std::shared_ptr<SHSDisplay>& display);
     virtual std::shared_ptr<HTPolicyAggregator> _newPolicyAggregatorForDisplay(const std::shared_ptr<SHSDisplay>& display);
     virtual int _hostingPolicyForScene(const std::shared_ptr<SHScene>& scene);
+    // The base takes the snapshot requests of applications; NO for any other action.
+    virtual bool _handleActionForScene(const std::shared_ptr<PWAction>& action, const std::shared_ptr<SHScene>& scene);
+    // The pictures asked of an external application whose scene goes to the background or under
+    // the lock: the base asks for one, laid out as the new settings say.
+    virtual std::vector<SHSSceneSnapshotRequest> _snapshotRequestsForApplicationSceneSettings(
+        const std::shared_ptr<HTApplication>& application, const std::shared_ptr<SHScene>& scene, const SHSceneSettings& settings);
     virtual void _sceneDidUpdateClientSettingsWithDiffOldClientSettingsTransitionContext(
         const std::shared_ptr<SHScene>& scene, const std::vector<std::string>& diff,
         const std::shared_ptr<SHSceneClientSettings>& oldClientSettings, const std::shared_ptr<FNObject>& transitionContext);
@@ -85,6 +98,12 @@ public:
                                                                   const std::shared_ptr<SHSceneSettings>& settings,
                                                                   const std::shared_ptr<FNObject>& transitionContext);
     void sceneManagerWillDestroyScene(const std::shared_ptr<SHSceneManager>& manager, const std::shared_ptr<SHScene>& scene);
+    void sceneManagerSceneDidReceiveActions(const std::shared_ptr<SHSceneManager>& manager, const std::shared_ptr<SHScene>& scene,
+                                            const std::vector<std::shared_ptr<PWAction>>& actions);
+    // Snapshot actions attached to scene updates and not answered yet; applications' snapshot
+    // requests being served.
+    const std::set<std::shared_ptr<SHSceneSnapshotAction>>& outgoingSnapshots() const { return outgoingSnapshots_; }
+    const std::set<std::shared_ptr<SHSSceneSnapshotRequestAction>>& incomingSnapshots() const { return incomingSnapshots_; }
     int sceneManagerHostingPolicyForScene(const std::shared_ptr<SHSceneManager>& manager,
                                           const std::shared_ptr<SHScene>& scene);
     void sceneManagerSceneDidUpdateClientSettingsWithDiffOldClientSettingsTransitionContext(
@@ -100,6 +119,15 @@ protected:
 private:
     void _updateStateForSceneWithSettings(const std::shared_ptr<SHScene>& scene, const SHSceneSettings& settings);
     void backgroundedStatusAssertionInvalidated(const HTSceneSet& scenes);
+    void _updateSnapshotsForSceneWithSettingsTransitionContext(const std::shared_ptr<SHScene>& scene,
+                                                              const SHSceneSettings& settings,
+                                                              const std::shared_ptr<FNObject>& transitionContext);
+    void _cancelSnapshotsForSceneReason(const std::shared_ptr<SHScene>& scene, const std::string* reason);
+    bool _handleSnapshotRequestForScene(const std::shared_ptr<SHSSceneSnapshotRequestAction>& request,
+                                        const std::shared_ptr<SHScene>& scene);
+    void _snapshotRequestDidComplete(const std::shared_ptr<SHSSceneSnapshotRequestAction>& request,
+                                     const std::shared_ptr<SHScene>& scene, int errorCode);
+    std::string _displayName() const;
     bool isHeldBack(const std::shared_ptr<SHScene>& scene) const { return assertedBackgroundScenes_.contains(scene); }
 
     const std::shared_ptr<SHSceneManager> sceneManager_;
@@ -115,6 +143,8 @@ private:
     HTSceneSet reportedExternalForegroundApplicationScenes_;
     // Once per assertion that holds the scene.
     std::map<std::shared_ptr<SHScene>, int> assertedBackgroundScenes_;
+    std::set<std::shared_ptr<SHSceneSnapshotAction>> outgoingSnapshots_;
+    std::set<std::shared_ptr<SHSSceneSnapshotRequestAction>> incomingSnapshots_;
     std::shared_ptr<HTSceneLayoutViewController> layoutController_;
     std::shared_ptr<HTPolicyAggregator> policyAggregator_;
     bool invalidated_ = false;

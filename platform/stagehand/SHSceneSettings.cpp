@@ -12,6 +12,7 @@ std::shared_ptr<SHSceneSettings> SHSceneSettings::copy() const
     settings->occluded_ = occluded_;
     settings->ignoringOcclusions_ = ignoringOcclusions_;
     settings->deactivationReasons_ = deactivationReasons_;
+    settings->underLock_ = underLock_;
     return settings;
 }
 
@@ -29,7 +30,7 @@ std::vector<std::string> SHSceneSettings::changedKeysFromSettings(const std::sha
 {
     if (!other)
         return {kFrameKey, kLevelKey, kInterfaceOrientationKey, kBackgroundedKey, kOccludedKey, kIgnoringOcclusionsKey,
-                kDeactivationReasonsKey};
+                kDeactivationReasonsKey, kUnderLockKey};
     return changedKeys(*other);
 }
 
@@ -43,6 +44,7 @@ std::vector<std::string> SHSceneSettings::changedKeys(const SHSceneSettings& oth
         {occluded_ != other.occluded_, kOccludedKey},
         {ignoringOcclusions_ != other.ignoringOcclusions_, kIgnoringOcclusionsKey},
         {deactivationReasons_ != other.deactivationReasons_, kDeactivationReasonsKey},
+        {underLock_ != other.underLock_, kUnderLockKey},
     };
     std::vector<std::string> keys;
     for (const auto& field : fields)

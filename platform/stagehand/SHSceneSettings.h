@@ -36,6 +36,9 @@ public:
     std::uint32_t deactivationReasons() const { return deactivationReasons_; }
     void setDeactivationReasons(std::uint32_t reasons) { deactivationReasons_ = reasons; }
     bool deactivationReasonsContainReason(int reason) const;
+    // The application's scene is shown under the lock screen.
+    bool underLock() const { return underLock_; }
+    void setUnderLock(bool underLock) { underLock_ = underLock; }
 
     // Keys, as changedKeysFromSettings names them.
     static constexpr const char* kFrameKey = "frame";
@@ -45,6 +48,7 @@ public:
     static constexpr const char* kOccludedKey = "occluded";
     static constexpr const char* kIgnoringOcclusionsKey = "ignoringOcclusions";
     static constexpr const char* kDeactivationReasonsKey = "deactivationReasons";
+    static constexpr const char* kUnderLockKey = "underLock";
     // The keys of the fields that differ between the two (all of them against nil), in the order above.
     std::vector<std::string> changedKeysFromSettings(const std::shared_ptr<SHSceneSettings>& other) const;
 
@@ -66,4 +70,5 @@ private:
     bool occluded_ = false;
     bool ignoringOcclusions_ = false;
     std::uint32_t deactivationReasons_ = 0;
+    bool underLock_ = false;
 };
