@@ -45,6 +45,11 @@ bool HTNeighbourShouldAutoRelaunchAfterExit(const std::shared_ptr<HTApplication>
     return !exit || (exit->terminationReason() != 1 && (exit->exitReason() & (0x1 | 0x10)) == 0);
 }
 
+bool HTNeighbourIsWatchApplication(const std::shared_ptr<HTApplication>&)
+{
+    return false;
+}
+
 bool HTNeighbourHasAnyAlertImpersonator(const std::shared_ptr<HTApplication>&)
 {
     return false;

@@ -35,6 +35,8 @@ void HTNeighbourCountReachabilityDismissalByHome();
 // relaunch ("HTApplicationAutoLaunchForVoIP" in its data store) and its last exit was neither its
 // own graceful end (0x1, 0x10) nor a user's kill (termination reason 1).
 bool HTNeighbourShouldAutoRelaunchAfterExit(const std::shared_ptr<HTApplication>& application);
+// No application of the device is a watch application yet.
+bool HTNeighbourIsWatchApplication(const std::shared_ptr<HTApplication>& application);
 // No application impersonates an alert yet.
 bool HTNeighbourHasAnyAlertImpersonator(const std::shared_ptr<HTApplication>& application);
 // No restore from backup or reset runs on the simulated device.
