@@ -3,6 +3,8 @@
 #include "core/HTPolicyAggregator.h"
 #include "layout/HTLayoutElementViewController.h"
 #include "layout/HTSceneLayoutViewController.h"
+#include "layout/HTSceneLayoutWindow.h"
+#include "toolkit/PWScreen.h"
 
 #include "stagehand/SHSSettingsDiff.h"
 
@@ -73,10 +75,47 @@ HTSceneManager::HTSceneManager(std::shared_ptr<SHSDisplay> display)
     : sceneManager_(SHSceneManager::sharedInstance()), display_(std::move(display))
 {
     FN_ASSERT(display_ != nullptr, "must have a valid display");
+    // The simulated device's screens: the main one, and the car's when it has one.
+    if (display_->type() == SHSDisplayTypeMain)
+        screen_ = PWScreen::mainScreen();
+    else if (display_->type() == SHSDisplayTypeCar)
+        screen_ = PWScreen::_carScreen();
+}
+
+std::shared_ptr<HTSceneLayoutWindow> HTSceneManager::window()
+{
+    FN_ASSERT(screen_ != nullptr, "asked for the window without a screen");
+    if (!window_)
+        window_ = HTSceneLayoutWindow::windowWithLayoutController(layoutController(), screen_);
+    return window_;
+}
+
+void HTSceneManager::_screenDidDisconnect()
+{
+    if (window_) {
+        window_->setRootViewController(nullptr);
+        window_->setHidden(true);
+        window_.reset();
+    }
+    screen_.reset();
+}
+
+void HTSceneManager::sceneLayoutControllerNoteHasVisibleElements(HTSceneLayoutViewController&, bool hasVisibleElements)
+{
+    if (hasVisibleElements && screen_)
+        window()->setHidden(false);
+    else if (window_)
+        window_->setHidden(true);
 }
 
 HTSceneManager::~HTSceneManager()
 {
+    if (window_) {
+        window_->setRootViewController(nullptr);
+        window_->setHidden(true);
+    }
+    if (layoutController_)
+        layoutController_->setDelegate(nullptr);
     for (const auto& action : outgoingSnapshots_)
         action->invalidate();
     for (const auto& request : incomingSnapshots_)
@@ -405,6 +444,8 @@ std::shared_ptr<HTSceneLayoutViewController> HTSceneManager::layoutController()
     if (!layoutController_ && !invalidated_) {
         registerStandInElementViewControllers();
         layoutController_ = _newLayoutControllerForDisplay(display_);
+        FN_ASSERT(layoutController_ != nullptr, "subclass must provide a valid layoutController");
+        layoutController_->setDelegate(std::static_pointer_cast<HTSceneManager>(shared_from_this()));
     }
     return layoutController_;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/FNObject.h"
+#include "layout/HTSceneLayoutViewController.h"
 
 #include <map>
 #include <memory>
@@ -17,7 +18,8 @@ struct SHSSceneSnapshotRequest;
 class HTSceneManager;
 class SHApplicationProcess;
 class HTPolicyAggregator;
-class HTSceneLayoutViewController;
+class HTSceneLayoutWindow;
+class PWScreen;
 class SHSDisplay;
 class SHScene;
 class SHSSettingsDiff;
@@ -41,7 +43,7 @@ public:
 // scenes back from the reported foreground while a backgrounded-status assertion lives, and tells
 // its delegate when an application scene enters or leaves the reported foreground. The
 // coordinator forwards it the scene server's callbacks for its display. Main thread only.
-class HTSceneManager : public FNObject {
+class HTSceneManager : public FNObject, public HTSceneLayoutViewControllerDelegate {
 public:
     // The display must not be nil.
     explicit HTSceneManager(std::shared_ptr<SHSDisplay> display);
@@ -49,6 +51,14 @@ public:
     ~HTSceneManager() override;
 
     const std::shared_ptr<SHSDisplay>& display() const { return display_; }
+    // The toolkit screen of the display, none once it disconnected (or for a display without one).
+    const std::shared_ptr<PWScreen>& screen() const { return screen_; }
+    // The display's layout window, made on first use; a display without a screen has none to ask for.
+    std::shared_ptr<HTSceneLayoutWindow> window();
+    // The screen went away: the window is dropped with it, for good.
+    void _screenDidDisconnect();
+    // HTSceneLayoutViewControllerDelegate: the window shows only while the layout shows something.
+    void sceneLayoutControllerNoteHasVisibleElements(HTSceneLayoutViewController& controller, bool hasVisibleElements) override;
     // The view controller that lays out the display's elements, made on first use.
     std::shared_ptr<HTSceneLayoutViewController> layoutController();
     // The display's capability policy, made on first use.
@@ -145,6 +155,8 @@ private:
     std::map<std::shared_ptr<SHScene>, int> assertedBackgroundScenes_;
     std::set<std::shared_ptr<SHSceneSnapshotAction>> outgoingSnapshots_;
     std::set<std::shared_ptr<SHSSceneSnapshotRequestAction>> incomingSnapshots_;
+    std::shared_ptr<PWScreen> screen_;
+    std::shared_ptr<HTSceneLayoutWindow> window_;
     std::shared_ptr<HTSceneLayoutViewController> layoutController_;
     std::shared_ptr<HTPolicyAggregator> policyAggregator_;
     bool invalidated_ = false;
