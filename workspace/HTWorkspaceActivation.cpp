@@ -1,4 +1,5 @@
 #include "workspace/HTWorkspaceActivation.h"
+#include "workspace/HTWorkspaceLifecycle.h"
 
 #include "stagehand/SHApplicationInfo.h"
 #include "applications/HTActivationSettings.h"
@@ -163,8 +164,8 @@ bool HTWorkspaceCanLaunchApplication(const std::shared_ptr<HTApplication>& appli
             return refuse(code, HTActivationResultSetupIncomplete);
         }
     }
-    // Download placeholders and a shut-down in progress come with their own subsystems.
-    if (!application)
+    // Download placeholders come with their own subsystem.
+    if (!application || HTWorkspaceIsShutDownWhenFinishedTerminating())
         return refuse(code, HTActivationResultNotNow);
     if (application->isAnyTerminationAssertionHeld()) {
         FNLog("Cannot launch %@ while a termination assertion is held on it", application);

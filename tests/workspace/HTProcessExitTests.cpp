@@ -184,6 +184,17 @@ TEST_F(HTProcessExitTest, LastExitFinishesAWaitingShutdownOrRestart)
     }
 }
 
+// While a shut-down waits for the applications to go, nothing launches.
+TEST_F(HTProcessExitTest, NothingLaunchesWhileAShutdownWaits)
+{
+    HTWorkspaceShutDownWhenFinishedTerminating(true);
+    std::vector<int> codes;
+    HTWorkspaceActivateApplicationWithActions(app(kNotes), {}, [&codes](int code) { codes.push_back(code); });
+    runUntilIdle();
+    EXPECT_EQ(codes, std::vector<int>{HTActivationResultNotNow});
+    EXPECT_FALSE(app(kNotes)->isRunning());
+}
+
 // The dark flag of a restart only holds while a restart waits.
 TEST_F(HTProcessExitTest, RebootDarkFollowsTheFlag)
 {
