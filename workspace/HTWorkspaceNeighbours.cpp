@@ -94,3 +94,9 @@ void HTNeighbourDeleteSnapshotForContext(const std::shared_ptr<HTApplication>&, 
 {
     HTNeighbourSnapshotRecordForTesting().push_back("delete " + (context ? context->sceneID() + " " + context->name() : std::string()));
 }
+
+void HTNeighbourLogThermalExitIfShowingOverheatUI() {}
+
+void HTNeighbourWaitForUninstallsToComplete() {}
+
+void HTNeighbourSaveShortcutStoresSynchronously() {}

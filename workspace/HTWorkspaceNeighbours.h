@@ -59,3 +59,9 @@ void HTNeighbourSaveSnapshotForSceneContextCompletion(const std::shared_ptr<HTAp
 void HTNeighbourDeleteSnapshotForContext(const std::shared_ptr<HTApplication>& application,
                                          const std::shared_ptr<SHSSceneSnapshotContext>& context);
 std::vector<std::string>& HTNeighbourSnapshotRecordForTesting();
+
+// The rest of the exit preparation: no overheat screen, no user-requested uninstall waiting for
+// the application library and no shortcut stores exist yet, so each step has nothing to do.
+void HTNeighbourLogThermalExitIfShowingOverheatUI();
+void HTNeighbourWaitForUninstallsToComplete();
+void HTNeighbourSaveShortcutStoresSynchronously();
