@@ -34,6 +34,7 @@
 #include "power/PMSPowerManagement.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "login/HTUserSessionController.h"
+#include "workspace/HTExternalDisplayController.h"
 #include "workspace/HTMainWorkspace.h"
 #include "workspace/HTSceneManagerCoordinator.h"
 #include "workspace/HTWorkspaceActivation.h"
@@ -230,6 +231,8 @@ void Hearth::_launchCreateUserSessionController()
 void Hearth::_launchStartMainWorkspace()
 {
     HTMainWorkspace::start();
+    // Follows the main workspace's transitions on the other displays from the start.
+    HTExternalDisplayController::sharedInstance();
 }
 
 void Hearth::_launchCreateWallpaperController()

@@ -145,7 +145,7 @@ bool HTNeighbourIsReadaloudRunning()
 
 bool HTNeighbourIsRelaunchingForSetupLanguageChange()
 {
-    return HTWorkspaceIsShuttingDown() && HTDefaults::localDefaults()->bootDefaults()->restartForLanguageSetup();
+    return HTWorkspaceIsRelaunching() && HTDefaults::localDefaults()->bootDefaults()->restartForLanguageSetup();
 }
 
 bool HTNeighbourIsFingerprintUnlockAllowedAndEnabled()

@@ -165,12 +165,6 @@ void HTMainWorkspace::applicationProcessDebuggingStateDidChange(const std::share
     });
 }
 
-void HTMainWorkspace::applicationProcessDidExitWithContext(const std::shared_ptr<SHApplicationProcess>& process,
-                                                           std::shared_ptr<SHApplicationProcessExitContext> context)
-{
-    _withApplicationOfProcess(process, [context](const auto& application) { application->didExitWithContext(context); });
-}
-
 void HTMainWorkspace::_handleStewardLaunchFinished()
 {
     auto shell = Hearth::sharedApplicationIfExists();

@@ -4,6 +4,7 @@
 #include "device/HTBatteryUsage.h"
 #include "hearthfoundation/HTFLog.h"
 #include "workspace/HTWorkspaceLifecycle.h"
+#include "workspace/HTWorkspaceNeighbours.h"
 
 void HTMainWorkspace::systemServicePrepareForExitAndRelaunch(const std::shared_ptr<SHSystemService>&, bool)
 {
@@ -24,4 +25,7 @@ void HTMainWorkspace::_prepareForExit()
     HTSaveBatteryUsageToDefaults();
     // The next start counts as clean, also after a relaunch.
     HTWorkspaceRemoveShutdownCookie();
+    HTNeighbourLogThermalExitIfShowingOverheatUI();
+    HTNeighbourWaitForUninstallsToComplete();
+    HTNeighbourSaveShortcutStoresSynchronously();
 }

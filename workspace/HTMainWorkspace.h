@@ -61,6 +61,15 @@ public:
     void systemServicePrepareForShutdownAndReboot(const std::shared_ptr<SHSystemService>& service, bool reboot) override;
     void _prepareForExit();
 
+    // Process exits (HTMainWorkspace+ProcessExit.cpp): what the display does when an application
+    // process ends, queued in front of waiting requests. The bookkeeping answers whether the
+    // application is relaunched in front; so does the end of the setup assistant.
+    void _handleApplicationProcessExitWithContext(const std::shared_ptr<SHApplicationProcess>& process,
+                                                  const std::shared_ptr<SHApplicationProcessExitContext>& context);
+    bool _applicationProcessExitedWithContext(const std::shared_ptr<SHApplicationProcess>& process,
+                                              const std::shared_ptr<SHApplicationProcessExitContext>& context);
+    bool _handleSetupExited(const std::shared_ptr<HTApplication>& setup);
+
     std::shared_ptr<HTWorkspaceTransitionRequest> createRequestWithOptions(unsigned options) override;
     // Both must run inside a transaction or a workspace event; the transaction is not begun.
     std::shared_ptr<HTWorkspaceTransaction> transactionForTransitionRequest(

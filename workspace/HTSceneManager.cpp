@@ -4,6 +4,8 @@
 #include "layout/HTAppContainerViewController.h"
 #include "layout/HTLayoutElementViewController.h"
 #include "layout/HTSceneLayoutViewController.h"
+#include "layout/HTSceneLayoutWindow.h"
+#include "toolkit/PWScreen.h"
 
 #include "stagehand/SHSSettingsDiff.h"
 
@@ -17,12 +19,39 @@
 #include "stagehand/SHSceneSettings.h"
 #include "stagehand/SHWorkspaceLogger.h"
 #include "workspace/HTSceneBackgroundedStatusAssertion.h"
+#include "workspace/HTWorkspaceNeighbours.h"
+
+#include "applications/HTApplication.h"
+#include "applications/HTApplicationController.h"
+#include "foundation/FNLog.h"
+#include "foundation/FNQueue.h"
+#include "stagehand/SHSSceneSnapshotRequestAction.h"
+#include "stagehand/SHSceneSnapshotAction.h"
+#include "toolkit/PWAction.h"
+#include "toolkit/PWApplicationSceneTransitionContext.h"
 
 namespace {
 
 void logWorkspace(const std::string& line)
 {
     SHWorkspaceLogger::sharedInstance()->logAtLevel(3, "", line);
+}
+
+void logSnapshot(const std::string& line)
+{
+    SHWorkspaceLogger::sharedInstance()->logAtLevel(3, "FKSnapshotLog", line);
+}
+
+std::shared_ptr<HTApplication> applicationOfScene(const std::shared_ptr<SHScene>& scene)
+{
+    const auto& client = scene->clientProcess();
+    auto registry = HTApplicationController::sharedInstanceIfExists();
+    return client && registry ? registry->applicationWithBundleIdentifier(client->bundleIdentifier()) : nullptr;
+}
+
+bool namesScene(const std::shared_ptr<SHSSceneSnapshotRequestAction>& request, const std::shared_ptr<SHScene>& scene)
+{
+    return request->context() && request->context()->sceneID() == scene->identifier();
 }
 
 void setMembership(HTSceneSet& set, const std::shared_ptr<SHScene>& scene, bool member)
@@ -47,6 +76,56 @@ HTSceneManager::HTSceneManager(std::shared_ptr<SHSDisplay> display)
     : sceneManager_(SHSceneManager::sharedInstance()), display_(std::move(display))
 {
     FN_ASSERT(display_ != nullptr, "must have a valid display");
+    // The simulated device's screens: the main one, and the car's when it has one.
+    if (display_->type() == SHSDisplayTypeMain)
+        screen_ = PWScreen::mainScreen();
+    else if (display_->type() == SHSDisplayTypeCar)
+        screen_ = PWScreen::_carScreen();
+}
+
+std::shared_ptr<HTSceneLayoutWindow> HTSceneManager::window()
+{
+    FN_ASSERT(screen_ != nullptr, "asked for the window without a screen");
+    if (!window_)
+        window_ = HTSceneLayoutWindow::windowWithLayoutController(layoutController(), screen_);
+    return window_;
+}
+
+void HTSceneManager::_screenDidDisconnect()
+{
+    if (window_) {
+        window_->setRootViewController(nullptr);
+        window_->setHidden(true);
+        window_.reset();
+    }
+    screen_.reset();
+}
+
+void HTSceneManager::sceneLayoutControllerNoteHasVisibleElements(HTSceneLayoutViewController&, bool hasVisibleElements)
+{
+    if (hasVisibleElements && screen_)
+        window()->setHidden(false);
+    else if (window_)
+        window_->setHidden(true);
+}
+
+HTSceneManager::~HTSceneManager()
+{
+    if (window_) {
+        window_->setRootViewController(nullptr);
+        window_->setHidden(true);
+    }
+    if (layoutController_)
+        layoutController_->setDelegate(nullptr);
+    for (const auto& action : outgoingSnapshots_)
+        action->invalidate();
+    for (const auto& request : incomingSnapshots_)
+        request->invalidate();
+}
+
+std::string HTSceneManager::_displayName() const
+{
+    return SHSDisplay::_nameForDisplayType(display_->type());
 }
 
 std::shared_ptr<HTSceneBackgroundedStatusAssertion> HTSceneManager::assertBackgroundedStatusForScenes(const HTSceneSet& scenes)
@@ -117,10 +196,167 @@ void HTSceneManager::sceneManagerDidCreateSceneWithClient(const std::shared_ptr<
 void HTSceneManager::sceneManagerWillUpdateSceneWithSettingsTransitionContext(const std::shared_ptr<SHSceneManager>&,
                                                                               const std::shared_ptr<SHScene>& scene,
                                                                               const std::shared_ptr<SHSceneSettings>& settings,
-                                                                              const std::shared_ptr<FNObject>&)
+                                                                              const std::shared_ptr<FNObject>& transitionContext)
 {
-    if (settings)
-        _updateStateForSceneWithSettings(scene, *settings);
+    if (!settings)
+        return;
+    _updateStateForSceneWithSettings(scene, *settings);
+    _updateSnapshotsForSceneWithSettingsTransitionContext(scene, *settings, transitionContext);
+}
+
+void HTSceneManager::_updateSnapshotsForSceneWithSettingsTransitionContext(const std::shared_ptr<SHScene>& scene,
+                                                                           const SHSceneSettings& settings,
+                                                                           const std::shared_ptr<FNObject>& transitionContext)
+{
+    if (!externalApplicationScenes_.contains(scene))
+        return;
+    const auto old = scene->settings();
+    const bool movedToBackground = !old->isBackgrounded() && settings.isBackgrounded();
+    const bool movingToForeground = old->isBackgrounded() && !settings.isBackgrounded();
+    const bool nowUnderLock = settings.isUnderLock() && !old->isUnderLock();
+    const bool takingSnapshots = movedToBackground || nowUnderLock;
+    if (!takingSnapshots && !movingToForeground)
+        return;
+    const std::string reason = takingSnapshots ? "we are taking new snapshots" : "the scene is moving to the foreground";
+    _cancelSnapshotsForSceneReason(scene, &reason);
+    if (!takingSnapshots)
+        return;
+    logSnapshot(FNFormat("[display:%@] [%@] Requesting snapshot(s) because %@.", _displayName(), scene->identifier(),
+                         movedToBackground ? "the scene moved to the background" : "the scene is now under lock"));
+    auto requests = _snapshotRequestsForApplicationSceneSettings(applicationOfScene(scene), scene, settings);
+    if (requests.empty())
+        return;
+    auto context = std::dynamic_pointer_cast<PWApplicationSceneTransitionContext>(transitionContext);
+    if (!context) {
+        logSnapshot(FNFormat("%@: ERROR: No transition context exists for update to scene %@; unable to include snapshot actions.",
+                             className(), scene->identifier()));
+        return;
+    }
+    std::weak_ptr<HTSceneManager> weakSelf = std::static_pointer_cast<HTSceneManager>(shared_from_this());
+    auto holder = std::make_shared<std::weak_ptr<SHSceneSnapshotAction>>();
+    auto action = std::make_shared<SHSceneSnapshotAction>(scene->identifier(), std::move(requests), 5.0, [weakSelf, holder](int) {
+        FNQueue::main()->async([weakSelf, holder] {
+            auto self = weakSelf.lock();
+            if (auto answered = holder->lock(); self && answered)
+                self->outgoingSnapshots_.erase(answered);
+        });
+    });
+    *holder = action;
+    outgoingSnapshots_.insert(action);
+    auto actions = context->actions();
+    actions.push_back(action);
+    context->setActions(std::move(actions));
+}
+
+void HTSceneManager::_cancelSnapshotsForSceneReason(const std::shared_ptr<SHScene>& scene, const std::string* reason)
+{
+    for (const auto& action : std::set(outgoingSnapshots_)) {
+        if (action->sceneIdentifier() != scene->identifier())
+            continue;
+        if (reason)
+            logSnapshot(FNFormat("[display:%@] [%@] Cancelling outgoing snapshot action (%p) because %@.", _displayName(),
+                                 scene->identifier(), static_cast<const void*>(action.get()), *reason));
+        action->invalidate();
+        outgoingSnapshots_.erase(action);
+    }
+    for (const auto& request : std::set(incomingSnapshots_)) {
+        if (!namesScene(request, scene))
+            continue;
+        if (reason) {
+            logSnapshot(FNFormat("[display:%@] [%@] Cancelling incoming snapshot action (%p) because %@.", _displayName(),
+                                 scene->identifier(), static_cast<const void*>(request.get()), *reason));
+            request->sendResponse(SHSSceneSnapshotActionResponseForErrorCode(3));
+        } else {
+            request->invalidate();
+        }
+        incomingSnapshots_.erase(request);
+    }
+}
+
+std::vector<SHSSceneSnapshotRequest> HTSceneManager::_snapshotRequestsForApplicationSceneSettings(
+    const std::shared_ptr<HTApplication>&, const std::shared_ptr<SHScene>&, const SHSceneSettings& settings)
+{
+    return {SHSSceneSnapshotRequestWithSettings(settings)};
+}
+
+void HTSceneManager::sceneManagerSceneDidReceiveActions(const std::shared_ptr<SHSceneManager>&, const std::shared_ptr<SHScene>& scene,
+                                                        const std::vector<std::shared_ptr<PWAction>>& actions)
+{
+    for (const auto& action : actions)
+        if (action && !_handleActionForScene(action, scene))
+            logWorkspace(FNFormat("Ignoring unhandled action directed at scene %@: %@", scene->identifier(), action));
+}
+
+bool HTSceneManager::_handleActionForScene(const std::shared_ptr<PWAction>& action, const std::shared_ptr<SHScene>& scene)
+{
+    auto request = std::dynamic_pointer_cast<SHSSceneSnapshotRequestAction>(action);
+    return request && _handleSnapshotRequestForScene(request, scene);
+}
+
+bool HTSceneManager::_handleSnapshotRequestForScene(const std::shared_ptr<SHSSceneSnapshotRequestAction>& request,
+                                                    const std::shared_ptr<SHScene>& scene)
+{
+    const std::string display = _displayName();
+    if (!request->isValid()) {
+        logSnapshot(FNFormat("[display:%@] [%@] Ignoring invalid snapshot action: %@", display, scene->identifier(), request));
+        return true;
+    }
+    auto application = applicationOfScene(scene);
+    if (!application) {
+        request->sendResponse(SHSSceneSnapshotActionResponseForErrorCode(4));
+        return true;
+    }
+    switch (request->type()) {
+    case SHSSceneSnapshotRequestAction::kTypeInvalidate:
+        logSnapshot(FNFormat("[display:%@] [%@] Got snapshot-invalidate request with context: %@", display, scene->identifier(),
+                             request->context()));
+        HTNeighbourDeleteSnapshotForContext(application, request->context());
+        request->sendResponse(SHSSceneSnapshotActionResponseForErrorCode(0));
+        return true;
+    case SHSSceneSnapshotRequestAction::kTypePerform: {
+        logSnapshot(FNFormat("[display:%@] [%@] Got snapshot-perform request (%p) with context: %@", display, scene->identifier(),
+                             static_cast<const void*>(request.get()), request->context()));
+        const auto& settings = scene->settings();
+        if (!settings->isBackgrounded() && !settings->isUnderLock()) {
+            logSnapshot(FNFormat("Ignoring snapshot request from %@ because it is not backgrounded.", scene->identifier()));
+            request->sendResponse(SHSSceneSnapshotActionResponseForErrorCode(2));
+            return true;
+        }
+        incomingSnapshots_.insert(request);
+        std::weak_ptr<HTSceneManager> weakSelf = std::static_pointer_cast<HTSceneManager>(shared_from_this());
+        HTNeighbourSaveSnapshotForSceneContextCompletion(application, scene, request->context(), [weakSelf, request, scene](int code) {
+            FNQueue::main()->async([weakSelf, request, scene, code] {
+                if (auto self = weakSelf.lock())
+                    self->_snapshotRequestDidComplete(request, scene, code);
+            });
+        });
+        return true;
+    }
+    default:
+        request->sendResponse(SHSSceneSnapshotActionResponseForErrorCode(1));
+        return true;
+    }
+}
+
+void HTSceneManager::_snapshotRequestDidComplete(const std::shared_ptr<SHSSceneSnapshotRequestAction>& request,
+                                                 const std::shared_ptr<SHScene>& scene, int errorCode)
+{
+    const std::string display = _displayName();
+    const bool pending = incomingSnapshots_.contains(request);
+    if (pending && request->isValid()) {
+        request->sendResponse(SHSSceneSnapshotActionResponseForErrorCode(errorCode));
+        incomingSnapshots_.erase(request);
+        return;
+    }
+    if (pending) {
+        logSnapshot(FNFormat("[display:%@] [%@] Snapshot request (%p) was invalidated before it completed!", display,
+                             scene->identifier(), static_cast<const void*>(request.get())));
+        incomingSnapshots_.erase(request);
+    }
+    logSnapshot(FNFormat("[display:%@] [%@] Deleting any snapshot taken for now-invalidated action (%p).", display,
+                         scene->identifier(), static_cast<const void*>(request.get())));
+    if (auto application = applicationOfScene(scene))
+        HTNeighbourDeleteSnapshotForContext(application, request->context());
 }
 
 void HTSceneManager::sceneManagerWillDestroyScene(const std::shared_ptr<SHSceneManager>&, const std::shared_ptr<SHScene>& scene)
@@ -130,6 +366,7 @@ void HTSceneManager::sceneManagerWillDestroyScene(const std::shared_ptr<SHSceneM
                             &externalForegroundApplicationScenes_, &reportedExternalForegroundApplicationScenes_,
                             &pluginScenes_, &daemonScenes_})
         set->erase(scene);
+    _cancelSnapshotsForSceneReason(scene, nullptr);
 }
 
 int HTSceneManager::sceneManagerHostingPolicyForScene(const std::shared_ptr<SHSceneManager>&,
@@ -212,6 +449,8 @@ std::shared_ptr<HTSceneLayoutViewController> HTSceneManager::layoutController()
     if (!layoutController_ && !invalidated_) {
         registerStandInElementViewControllers();
         layoutController_ = _newLayoutControllerForDisplay(display_);
+        FN_ASSERT(layoutController_ != nullptr, "subclass must provide a valid layoutController");
+        layoutController_->setDelegate(std::static_pointer_cast<HTSceneManager>(shared_from_this()));
     }
     return layoutController_;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/FNObject.h"
+#include "layout/HTSceneLayoutViewController.h"
 
 #include <map>
 #include <memory>
@@ -8,11 +9,17 @@
 #include <string>
 #include <vector>
 
+class HTApplication;
 class HTSceneBackgroundedStatusAssertion;
+class PWAction;
+class SHSceneSnapshotAction;
+class SHSSceneSnapshotRequestAction;
+struct SHSSceneSnapshotRequest;
 class HTSceneManager;
 class SHApplicationProcess;
 class HTPolicyAggregator;
-class HTSceneLayoutViewController;
+class HTSceneLayoutWindow;
+class PWScreen;
 class SHSDisplay;
 class SHScene;
 class SHSSettingsDiff;
@@ -36,12 +43,22 @@ public:
 // scenes back from the reported foreground while a backgrounded-status assertion lives, and tells
 // its delegate when an application scene enters or leaves the reported foreground. The
 // coordinator forwards it the scene server's callbacks for its display. Main thread only.
-class HTSceneManager : public FNObject {
+class HTSceneManager : public FNObject, public HTSceneLayoutViewControllerDelegate {
 public:
     // The display must not be nil.
     explicit HTSceneManager(std::shared_ptr<SHSDisplay> display);
+    // Invalidates the snapshot work still outstanding.
+    ~HTSceneManager() override;
 
     const std::shared_ptr<SHSDisplay>& display() const { return display_; }
+    // The toolkit screen of the display, none once it disconnected (or for a display without one).
+    const std::shared_ptr<PWScreen>& screen() const { return screen_; }
+    // The display's layout window, made on first use; a display without a screen has none to ask for.
+    std::shared_ptr<HTSceneLayoutWindow> window();
+    // The screen went away: the window is dropped with it, for good.
+    void _screenDidDisconnect();
+    // HTSceneLayoutViewControllerDelegate: the window shows only while the layout shows something.
+    void sceneLayoutControllerNoteHasVisibleElements(HTSceneLayoutViewController& controller, bool hasVisibleElements) override;
     // The view controller that lays out the display's elements, made on first use.
     std::shared_ptr<HTSceneLayoutViewController> layoutController();
     // The display's capability policy, made on first use.
@@ -72,6 +89,12 @@ public:
     virtual std::shared_ptr<HTSceneLayoutViewController> _newLayoutControllerForDisplay(const std::shared_ptr<SHSDisplay>& display);
     virtual std::shared_ptr<HTPolicyAggregator> _newPolicyAggregatorForDisplay(const std::shared_ptr<SHSDisplay>& display);
     virtual int _hostingPolicyForScene(const std::shared_ptr<SHScene>& scene);
+    // The base takes the snapshot requests of applications; NO for any other action.
+    virtual bool _handleActionForScene(const std::shared_ptr<PWAction>& action, const std::shared_ptr<SHScene>& scene);
+    // The pictures asked of an external application whose scene goes to the background or under
+    // the lock: the base asks for one, laid out as the new settings say.
+    virtual std::vector<SHSSceneSnapshotRequest> _snapshotRequestsForApplicationSceneSettings(
+        const std::shared_ptr<HTApplication>& application, const std::shared_ptr<SHScene>& scene, const SHSceneSettings& settings);
     virtual void _sceneDidUpdateClientSettingsWithDiffOldClientSettingsTransitionContext(
         const std::shared_ptr<SHScene>& scene, const std::vector<std::string>& diff,
         const std::shared_ptr<SHSceneClientSettings>& oldClientSettings, const std::shared_ptr<FNObject>& transitionContext);
@@ -85,6 +108,12 @@ public:
                                                                   const std::shared_ptr<SHSceneSettings>& settings,
                                                                   const std::shared_ptr<FNObject>& transitionContext);
     void sceneManagerWillDestroyScene(const std::shared_ptr<SHSceneManager>& manager, const std::shared_ptr<SHScene>& scene);
+    void sceneManagerSceneDidReceiveActions(const std::shared_ptr<SHSceneManager>& manager, const std::shared_ptr<SHScene>& scene,
+                                            const std::vector<std::shared_ptr<PWAction>>& actions);
+    // Snapshot actions attached to scene updates and not answered yet; applications' snapshot
+    // requests being served.
+    const std::set<std::shared_ptr<SHSceneSnapshotAction>>& outgoingSnapshots() const { return outgoingSnapshots_; }
+    const std::set<std::shared_ptr<SHSSceneSnapshotRequestAction>>& incomingSnapshots() const { return incomingSnapshots_; }
     int sceneManagerHostingPolicyForScene(const std::shared_ptr<SHSceneManager>& manager,
                                           const std::shared_ptr<SHScene>& scene);
     void sceneManagerSceneDidUpdateClientSettingsWithDiffOldClientSettingsTransitionContext(
@@ -100,6 +129,15 @@ protected:
 private:
     void _updateStateForSceneWithSettings(const std::shared_ptr<SHScene>& scene, const SHSceneSettings& settings);
     void backgroundedStatusAssertionInvalidated(const HTSceneSet& scenes);
+    void _updateSnapshotsForSceneWithSettingsTransitionContext(const std::shared_ptr<SHScene>& scene,
+                                                              const SHSceneSettings& settings,
+                                                              const std::shared_ptr<FNObject>& transitionContext);
+    void _cancelSnapshotsForSceneReason(const std::shared_ptr<SHScene>& scene, const std::string* reason);
+    bool _handleSnapshotRequestForScene(const std::shared_ptr<SHSSceneSnapshotRequestAction>& request,
+                                        const std::shared_ptr<SHScene>& scene);
+    void _snapshotRequestDidComplete(const std::shared_ptr<SHSSceneSnapshotRequestAction>& request,
+                                     const std::shared_ptr<SHScene>& scene, int errorCode);
+    std::string _displayName() const;
     bool isHeldBack(const std::shared_ptr<SHScene>& scene) const { return assertedBackgroundScenes_.contains(scene); }
 
     const std::shared_ptr<SHSceneManager> sceneManager_;
@@ -115,6 +153,10 @@ private:
     HTSceneSet reportedExternalForegroundApplicationScenes_;
     // Once per assertion that holds the scene.
     std::map<std::shared_ptr<SHScene>, int> assertedBackgroundScenes_;
+    std::set<std::shared_ptr<SHSceneSnapshotAction>> outgoingSnapshots_;
+    std::set<std::shared_ptr<SHSSceneSnapshotRequestAction>> incomingSnapshots_;
+    std::shared_ptr<PWScreen> screen_;
+    std::shared_ptr<HTSceneLayoutWindow> window_;
     std::shared_ptr<HTSceneLayoutViewController> layoutController_;
     std::shared_ptr<HTPolicyAggregator> policyAggregator_;
     bool invalidated_ = false;

@@ -168,6 +168,14 @@ void HTSceneManagerCoordinator::sceneManagerWillUpdateSceneWithSettingsTransitio
         target->sceneManagerWillUpdateSceneWithSettingsTransitionContext(manager, scene, settings, transitionContext);
 }
 
+void HTSceneManagerCoordinator::sceneManagerSceneDidReceiveActions(const std::shared_ptr<SHSceneManager>& manager,
+                                                                   const std::shared_ptr<SHScene>& scene,
+                                                                   const std::vector<std::shared_ptr<PWAction>>& actions)
+{
+    if (auto target = managerForScene(scene))
+        target->sceneManagerSceneDidReceiveActions(manager, scene, actions);
+}
+
 void HTSceneManagerCoordinator::sceneManagerWillDestroyScene(const std::shared_ptr<SHSceneManager>& manager,
                                                              const std::shared_ptr<SHScene>& scene)
 {

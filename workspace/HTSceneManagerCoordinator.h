@@ -56,6 +56,8 @@ public:
                                                                   const std::shared_ptr<SHScene>& scene,
                                                                   std::shared_ptr<SHSceneSettings> settings,
                                                                   std::shared_ptr<FNObject> transitionContext) override;
+    void sceneManagerSceneDidReceiveActions(const std::shared_ptr<SHSceneManager>& manager, const std::shared_ptr<SHScene>& scene,
+                                            const std::vector<std::shared_ptr<PWAction>>& actions) override;
     void sceneManagerWillDestroyScene(const std::shared_ptr<SHSceneManager>& manager,
                                       const std::shared_ptr<SHScene>& scene) override;
     void sceneManagerDidDestroyScene(const std::shared_ptr<SHSceneManager>& manager,

@@ -1,4 +1,5 @@
 #include "workspace/HTWorkspaceActivation.h"
+#include "workspace/HTWorkspaceLifecycle.h"
 
 #include "applicationregistry/ARApplicationWorkspace.h"
 #include "applications/HTActivationSettings.h"
@@ -163,8 +164,8 @@ bool HTWorkspaceCanLaunchApplication(const std::shared_ptr<HTApplication>& appli
             return refuse(code, HTActivationResultSetupIncomplete);
         }
     }
-    // Download placeholders and a shut-down in progress come with their own subsystems.
-    if (!application)
+    // Download placeholders come with their own subsystem.
+    if (!application || HTWorkspaceIsShutDownWhenFinishedTerminating())
         return refuse(code, HTActivationResultNotNow);
     if (application->isAnyTerminationAssertionHeld()) {
         FNLog("Cannot launch %@ while a termination assertion is held on it", application);
@@ -370,13 +371,6 @@ unsigned HTWorkspaceStatusBarStyleOverridesToCancelWithoutAlerts()
     return workspace ? workspace->_statusBarStyleOverridesToCancelWithoutConsideringAlerts() : 0;
 }
 
-std::shared_ptr<HTApplication> HTWorkspaceCurrentApplication()
-{
-    auto workspace = HTMainWorkspace::_instanceIfExists();
-    auto entity = workspace ? std::dynamic_pointer_cast<HTWorkspaceApplication>(workspace->primaryEntity()) : nullptr;
-    return entity ? entity->application() : nullptr;
-}
-
 namespace {
 
 // Run again from the head of the event queue, a busy workspace (boot not complete yet) gets the
@@ -416,27 +410,6 @@ bool launchDemoApp(bool fromQueue)
 bool HTWorkspaceLaunchDemoApp()
 {
     return launchDemoApp(false);
-}
-
-void HTWorkspaceActivateHearthWithOptions(bool canDeactivateAlerts, bool, bool, std::function<void(int)> result)
-{
-    auto workspace = HTMainWorkspace::_instanceIfExists();
-    if (!workspace)
-        return;
-    auto request = std::static_pointer_cast<HTMainWorkspaceTransitionRequest>(workspace->createRequestWithOptions(0));
-    request->setEventLabel("ActivateHearth");
-    request->modifyApplicationContext([&](HTWorkspaceApplicationTransitionContext& context) {
-        context.setEntityForLayoutRole(HTWorkspaceHomeScreenEntity::entity(), HTLayoutRolePrimary);
-        context.setEntityForLayoutRole(HTWorkspaceDeactivatingEntity::entity(), HTLayoutRoleSide);
-        context.setResultBlock(std::move(result));
-    });
-    std::weak_ptr<HTMainWorkspace> weakWorkspace = workspace;
-    request->setTransactionProvider([weakWorkspace, canDeactivateAlerts](const auto& request) {
-        auto workspace = weakWorkspace.lock();
-        return workspace ? workspace->_selectTransactionForAppActivationRequestCanDeactivateAlerts(request, canDeactivateAlerts)
-                         : nullptr;
-    });
-    workspace->executeTransitionRequest(request);
 }
 
 void HTWorkspaceRegisterExtensionPointHandler(const std::shared_ptr<HTExtensionPointHandler>& handler,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "workspace/HTWorkspaceHome.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -72,12 +74,6 @@ bool HTWorkspaceLaunchDemoApp();
 // The status-bar style overrides hidden now (0 before the main workspace exists).
 unsigned HTWorkspaceStatusBarStyleOverridesToCancel();
 unsigned HTWorkspaceStatusBarStyleOverridesToCancelWithoutAlerts();
-
-// The application in the main display's primary role, if any.
-std::shared_ptr<HTApplication> HTWorkspaceCurrentApplication();
-// Sends the main display home: the home screen in the primary role, the side role emptied.
-void HTWorkspaceActivateHearthWithOptions(bool canDeactivateAlerts, bool interrupt, bool fail,
-                                          std::function<void(int)> result);
 
 // What the telephony library says of a URL.
 bool HTIsTelephonyURL(const std::string& url);

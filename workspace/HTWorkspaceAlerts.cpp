@@ -56,26 +56,3 @@ bool HTWorkspaceIsAlertActiveOrPending(const std::shared_ptr<HTAlert>& alert)
     const auto& stack = alertStack();
     return alert && std::find(stack.begin(), stack.end(), alert) != stack.end();
 }
-
-bool HTWorkspaceIsShowingHomeScreen()
-{
-    if (HTWorkspaceActiveAlert())
-        return false;
-    auto workspace = HTMainWorkspace::_instanceIfExists();
-    auto primary = workspace ? workspace->primaryEntity() : nullptr;
-    return !primary || primary->isKindOf<HTWorkspaceHomeScreenEntity>();
-}
-
-double HTWorkspaceAutoDimTime()
-{
-    if (auto alert = HTWorkspaceActiveAlert())
-        return alert->autoDimTime();
-    return HTAutoDimTime;
-}
-
-double HTWorkspaceAutoLockTime()
-{
-    if (auto alert = HTWorkspaceActiveAlert())
-        return alert->autoLockTime();
-    return HTAutoLockTime;
-}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "workspace/HTWorkspaceHome.h"
+
 #include <memory>
 
 class HTAlert;
@@ -14,10 +16,3 @@ void HTWorkspaceActivateAlert(const std::shared_ptr<HTAlert>& alert);
 // Takes the alert out of the stack; the one below it, if any, becomes active.
 void HTWorkspaceDeactivateAlert(const std::shared_ptr<HTAlert>& alert);
 bool HTWorkspaceIsAlertActiveOrPending(const std::shared_ptr<HTAlert>& alert);
-
-// True when no application occupies the main display's primary role and no alert is active.
-bool HTWorkspaceIsShowingHomeScreen();
-// The idle times in force, in seconds: the active alert's preference when it has one, else the
-// process-wide HTAutoDimTime and HTAutoLockTime; -1 is never, 0 no preference.
-double HTWorkspaceAutoDimTime();
-double HTWorkspaceAutoLockTime();

@@ -2,6 +2,17 @@
 
 #include "applications/HTActivationSettings.h"
 #include "core/HTDefaults.h"
+#include "core/HTSecureWindow.h"
+#include "keelson/KLSApplicationTermination.h"
+#include "keelson/KLSDisplayRenderOverlay.h"
+#include "keelson/KLSDisplaySimulation.h"
+#include "keelson/KLSServerSimulation.h"
+#include "settings/HTAnimationSettings.h"
+#include "settings/HTFadeAnimationSettings.h"
+#include "settings/HTPrototypeController.h"
+#include "settings/HTRootSettings.h"
+#include "toolkit/PWColor.h"
+#include "workspace/HTWorkspaceHome.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNDevice.h"
 #include "foundation/FNFileIO.h"
@@ -34,17 +45,89 @@
 
 namespace {
 
+constexpr const char* kMainDisplayIdentifier = "main";
+
+bool shutDownWhenFinished = false;
+bool rebootWhenFinished = false;
+bool rebootDark = false;
 bool relaunching = false;
 bool relaunchingToTargetURL = false;
 
+std::shared_ptr<HTSecureWindow>& blackFadeWindow()
+{
+    static std::shared_ptr<HTSecureWindow> window;
+    return window;
+}
+
 const FNProcessStateReset kResetRelaunching([] {
+    shutDownWhenFinished = false;
+    rebootWhenFinished = false;
+    rebootDark = false;
     relaunching = false;
     relaunchingToTargetURL = false;
+    FNProcessState::retire(std::exchange(blackFadeWindow(), nullptr));
 });
 
 std::string shutdownCookiePath()
 {
     return FNPathByAppendingComponent(FNDevice::cachesDirectory(), "HTShutdownCookie");
+}
+
+void logWorkspaceFunction(const char* function, const std::string& detail)
+{
+    auto logger = SHWorkspaceLogger::sharedInstance();
+    if (logger->level() > 2)
+        logger->logAtLevel(3, "", FNFormat("%s() %@", function, detail));
+}
+
+std::shared_ptr<HTFadeAnimationSettings> fadeSettings()
+{
+    return HTPrototypeController::sharedInstance()->rootSettings()->fadeAnimationSettings();
+}
+
+std::shared_ptr<KLSDisplayRenderOverlay> mainDisplayOverlay()
+{
+    return KLSDisplayRenderOverlay::existingOverlayForDisplay(kMainDisplayIdentifier);
+}
+
+const std::shared_ptr<HTSecureWindow>& showBlackFadeWindow()
+{
+    auto& window = blackFadeWindow();
+    if (!window) {
+        window = std::make_shared<HTSecureWindow>(PWScreen::mainScreen(), "BlackFadeForHearthRelaunchWindow");
+        window->setBackgroundColor(PWColor::colorWithWhiteAlpha(0, 1));
+        window->setWindowLevel(PWHUDWindowLevel + 1);
+        window->setHidden(false);
+    }
+    return window;
+}
+
+// The simulated event-routing server hands a group termination to the process manager.
+void installGroupTerminator()
+{
+    KLSSetApplicationGroupTerminatorIfUnset([](int group, int reason, bool report, const std::string& description) {
+        FNQueue::main()->async([group, reason, report, description] {
+            for (const auto& process : SHProcessManager::sharedInstance()->allApplicationProcesses()) {
+                const auto state = process->state();
+                if (group == 1 && state && state->isForeground())
+                    continue;
+                if (group == 1 || group == 2)
+                    process->killForReasonAndReportWithDescriptionCompletion(reason, report, description, {});
+            }
+        });
+    });
+}
+
+// The end of a relaunch. Restarting the event-routing server as well ends the shell with it; the
+// simulated server does not restart, so the shell asks to be started again itself.
+void runRelaunchExitStep(unsigned options)
+{
+    auto service = SHSystemService::sharedInstance();
+    if (options & HTSRelaunchOptionsRestartEventRouting) {
+        service->prepareForExitAndRelaunch(true);
+        KLSServerSimulation::recordingCall("KLSRestartAction", {FNValue(1)});
+    }
+    service->exitAndRelaunch(true);
 }
 
 } // namespace
@@ -56,16 +139,13 @@ void HTWorkspaceTerminateApplication(const std::shared_ptr<HTApplication>& appli
         return;
     const std::string bundleIdentifier = application->bundleIdentifier();
     const std::string reasonText = description.empty() ? SHSApplicationTerminationReasonDescription(reason) : description;
-    if (SHWorkspaceLogger::sharedInstance()->level() > 2)
-        SHWorkspaceLogger::sharedInstance()->logAtLevel(
-            3, "", FNFormat("%s() %@: \"%@\"", "HTWorkspaceTerminateApplication", bundleIdentifier, reasonText));
+    logWorkspaceFunction("HTWorkspaceTerminateApplication", FNFormat("%@: \"%@\"", bundleIdentifier, reasonText));
     auto event = SHWorkspaceEvent::eventWithNameHandler(
         FNFormat("TerminateApp: %@ (%@)", bundleIdentifier, reasonText), [bundleIdentifier, reason, report, description] {
             for (const auto& process : SHProcessManager::sharedInstance()->applicationProcessesForBundleIdentifier(bundleIdentifier))
                 process->killForReasonAndReportWithDescriptionCompletion(reason, report, description, {});
         });
-    const auto state = application->processState();
-    if (SHSApplicationTerminationReasonIsGraceful(reason) && state && state->isForeground())
+    if (SHSApplicationTerminationReasonIsGraceful(reason) && HTWorkspaceForegroundApplications().contains(application))
         HTMainWorkspace::sharedInstance()->eventQueue()->executeOrAppendEvent(event);
     else
         event->execute();
@@ -75,6 +155,69 @@ void HTWorkspaceTerminateApplicationByUser(const std::shared_ptr<HTApplication>&
                                            const std::string& description)
 {
     HTWorkspaceTerminateApplication(application, userInitiated ? 1 : 5, false, description);
+}
+
+void HTWorkspaceTerminateApplicationGroup(int group, int reason, bool report, const std::string& description)
+{
+    logWorkspaceFunction("HTWorkspaceTerminateApplicationGroup",
+                         FNFormat("group = \"%@\"; reason = \"%@\"; description = \"%@\"",
+                                  SHSApplicationTerminationGroupDescription(group),
+                                  SHSApplicationTerminationReasonDescription(reason), description));
+    installGroupTerminator();
+    HTMainWorkspace::sharedInstance()->eventQueue()->executeOrAppendEvent(
+        SHWorkspaceEvent::eventWithNameHandler("TerminateApplicationGroup", [group, reason, report, description] {
+            KLSTerminateApplicationGroupForReasonAndReportWithDescription(group, reason, report, description);
+        }));
+}
+
+void HTWorkspaceTerminateAllApplications(int reason, bool report, const std::string& description)
+{
+    HTWorkspaceTerminateApplicationGroup(2, reason, report, description);
+}
+
+void HTWorkspaceShutDownWhenFinishedTerminating(bool flag)
+{
+    logWorkspaceFunction("HTWorkspaceShutDownWhenFinishedTerminating", flag ? "YES" : "NO");
+    shutDownWhenFinished = flag;
+}
+
+void HTWorkspaceRebootWhenFinishedTerminating(bool flag, bool dark)
+{
+    logWorkspaceFunction("HTWorkspaceRebootWhenFinishedTerminating", flag ? "YES" : "NO");
+    rebootWhenFinished = flag;
+    rebootDark = flag && dark;
+}
+
+bool HTWorkspaceIsShutDownWhenFinishedTerminating()
+{
+    return shutDownWhenFinished;
+}
+
+bool HTWorkspaceIsRebootWhenFinishedTerminating()
+{
+    return rebootWhenFinished;
+}
+
+bool HTWorkspaceIsRebootDark()
+{
+    return rebootDark;
+}
+
+bool HTWorkspaceHasNoApplicationProcesses()
+{
+    return SHProcessManager::sharedInstance()->allApplicationProcesses().empty();
+}
+
+void HTWorkspaceRestart(bool dark)
+{
+    logWorkspaceFunction("HTWorkspaceRestart", FNFormat("Restart - dark? %@", dark ? "YES" : "NO"));
+    SHSystemService::sharedInstance()->shutdownWithOptions(dark ? 2 : 1);
+}
+
+void HTWorkspaceShutDownNow()
+{
+    logWorkspaceFunction("HTWorkspaceShutDownNow", "Shutdown");
+    SHSystemService::sharedInstance()->shutdownWithOptions(0);
 }
 
 void HTWorkspaceRelaunchWithAction(const std::shared_ptr<HTSRelaunchAction>& action,
@@ -91,10 +234,11 @@ void HTWorkspaceRelaunchWithAction(const std::shared_ptr<HTSRelaunchAction>& act
         });
         return;
     }
-    if (requestingProcess)
-        FNLog("Relaunching Hearth for reason \"%@\" on behalf of %@", action->reason(), requestingProcess);
-    else
-        FNLog("Relaunching Hearth for reason \"%@\"", action->reason());
+    const std::string line = requestingProcess
+                                 ? FNFormat("Relaunching Hearth for reason \"%@\" on behalf of %@", action->reason(), requestingProcess)
+                                 : FNFormat("Relaunching Hearth for reason \"%@\"", action->reason());
+    FNLog("%@", line);
+    SHWorkspaceLogger::sharedInstance()->logAtLevel(3, "", line);
 
     relaunching = true;
     auto boot = HTDefaults::localDefaults()->bootDefaults();
@@ -106,14 +250,33 @@ void HTWorkspaceRelaunchWithAction(const std::shared_ptr<HTSRelaunchAction>& act
     }
     HTDefaults::localDefaults()->synchronizeDefaults();
 
-    // The simulated display has no cover to show yet, so the relaunch happens at once.
-    auto service = SHSystemService::sharedInstance();
-    if (action->options() & HTSRelaunchOptionsRestartEventRouting)
-        service->prepareForExitAndRelaunch(true);
-    service->exitAndRelaunch(true);
+    const unsigned options = action->options();
+    if (options & HTSRelaunchOptionsRenderOverlay) {
+        FNLogDebug("Relaunching with render overlay");
+        auto overlay = KLSServerSimulation::sharedInstance()->display()->showRenderOverlay(
+            FNFormat("RelaunchingHearth:%@", action->reason()), kMainDisplayIdentifier);
+        if (options & HTSRelaunchOptionsRestartEventRouting)
+            overlay->freeze();
+        runRelaunchExitStep(options);
+    } else if (options & HTSRelaunchOptionsFadeToBlack) {
+        FNLogDebug("Relaunching with fade");
+        auto window = showBlackFadeWindow();
+        window->setAlpha(0);
+        PWView::animateWithDurationAnimationsCompletion(
+            fadeSettings()->overlayOutSettings()->duration(), [window] { window->setAlpha(1); },
+            [options](bool) { runRelaunchExitStep(options); });
+    } else {
+        FNLogDebug("Relaunching with no transition specified");
+        runRelaunchExitStep(options);
+    }
 }
 
 bool HTWorkspaceIsShuttingDown()
+{
+    return shutDownWhenFinished || relaunching || rebootWhenFinished;
+}
+
+bool HTWorkspaceIsRelaunching()
 {
     return relaunching;
 }
@@ -146,6 +309,8 @@ void HTWorkspaceLaunchTargetAppAfterRelaunch(const std::string& url, std::functi
             completion();
         return;
     }
+    if (!mainDisplayOverlay())
+        showBlackFadeWindow()->setAlpha(1);
     entity->setObjectForActivationSetting(FNValue(resolved), HTActivationSettingUrl);
     entity->setFlagForActivationSetting(GWSettingFlagYes, HTActivationSettingAnimateWithoutPNG);
     // The cover stays a second after the application is in front, then goes.
@@ -174,7 +339,26 @@ void HTWorkspaceLaunchTargetAppAfterRelaunch(const std::string& url, std::functi
 
 void HTWorkspaceFadeOutRelaunchOverlay()
 {
-    relaunchingToTargetURL = false;
+    const double duration = fadeSettings()->overlayInSettings()->duration();
+    auto finalStep = [duration] {
+        if (!relaunchingToTargetURL)
+            return;
+        relaunchingToTargetURL = false;
+        if (auto overlay = mainDisplayOverlay())
+            overlay->dismissWithAnimation(duration);
+    };
+    auto window = blackFadeWindow();
+    if (!window) {
+        finalStep();
+        return;
+    }
+    PWWindow::_synchronizeDrawing();
+    PWView::animateWithDurationAnimationsCompletion(duration, [window] { window->setAlpha(0); }, [window, finalStep](bool) {
+        window->setHidden(true);
+        if (blackFadeWindow() == window)
+            blackFadeWindow().reset();
+        finalStep();
+    });
 }
 
 void HTWorkspaceShowSetupLogoWindow()
@@ -195,7 +379,8 @@ bool HTWorkspaceShutdownCookieExists()
 
 void HTWorkspaceWriteShutdownCookie()
 {
-    FNDataWriteToFile(FNData(), shutdownCookiePath());
+    if (FNDataWriteToFile(FNData(), shutdownCookiePath()))
+        FNLogDebug("Wrote the shutdown cookie");
 }
 
 void HTWorkspaceRemoveShutdownCookie()

@@ -19,6 +19,22 @@ void HTWorkspaceTerminateApplication(const std::shared_ptr<HTApplication>& appli
 void HTWorkspaceTerminateApplicationByUser(const std::shared_ptr<HTApplication>& application, bool userInitiated,
                                            const std::string& description);
 
+// Terminates a group of applications (group 2: all of them) through the event-routing server,
+// once the workspace queue is free.
+void HTWorkspaceTerminateApplicationGroup(int group, int reason, bool report, const std::string& description);
+void HTWorkspaceTerminateAllApplications(int reason, bool report, const std::string& description);
+
+// Powering off or restarting once the last application process has gone.
+void HTWorkspaceShutDownWhenFinishedTerminating(bool flag);
+void HTWorkspaceRebootWhenFinishedTerminating(bool flag, bool dark);
+bool HTWorkspaceIsShutDownWhenFinishedTerminating();
+bool HTWorkspaceIsRebootWhenFinishedTerminating();
+bool HTWorkspaceIsRebootDark();
+bool HTWorkspaceHasNoApplicationProcesses();
+// At once: restart (dark or not) or power off.
+void HTWorkspaceRestart(bool dark);
+void HTWorkspaceShutDownNow();
+
 // Relaunching the shell, and the shutdown cookie whose presence at launch tells that the previous
 // run did not end in an orderly way.
 
@@ -26,8 +42,9 @@ void HTWorkspaceTerminateApplicationByUser(const std::shared_ptr<HTApplication>&
 // under way is ignored.
 void HTWorkspaceRelaunchWithAction(const std::shared_ptr<HTSRelaunchAction>& action,
                                    const std::shared_ptr<FNObject>& requestingProcess, double delay);
-// True once a relaunch has started.
+// A shut-down, reboot or relaunch waits for the applications to go.
 bool HTWorkspaceIsShuttingDown();
+bool HTWorkspaceIsRelaunching();
 void HTWorkspaceExitAndRelaunch();
 
 // Whether the shell was relaunched to open a URL that is still to be opened; read from the boot

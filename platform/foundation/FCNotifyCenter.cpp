@@ -1,5 +1,6 @@
 #include "foundation/FCNotifyCenter.h"
 
+#include "foundation/FNLog.h"
 #include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
 
@@ -67,6 +68,8 @@ bool FCNotifyCenter::post(const std::string& name)
         Name& entry = names_[name];
         entry.posts += 1;
         record_.push_back({name, entry.state});
+        // What another process on the device would hear.
+        FNLogDebug("Notification posted: %@", name);
         for (const auto& [token, registration] : registrations_)
             if (registration.handler && registration.name == name)
                 dispatches.emplace_back(token, registration);

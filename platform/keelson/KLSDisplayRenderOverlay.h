@@ -23,6 +23,10 @@ public:
     // The fade-out of the dismissal, 0 when it was dismissed at once.
     double dismissalDuration() const { return dismissalDuration_.load(); }
 
+    // A frozen overlay keeps its picture while the server itself restarts.
+    void freeze() { frozen_.store(true); }
+    bool isFrozen() const { return frozen_.load(); }
+
     void dismiss();
     // Fades out over the duration; it no longer counts as shown from the start of the fade.
     void dismissWithAnimation(double duration);
@@ -38,4 +42,5 @@ private:
     const std::string displayIdentifier_;
     std::atomic<bool> dismissed_{false};
     std::atomic<double> dismissalDuration_{0};
+    std::atomic<bool> frozen_{false};
 };

@@ -131,6 +131,15 @@ std::string SHSApplicationTerminationReasonDescription(int reason)
     }
 }
 
+std::string SHSApplicationTerminationGroupDescription(int group)
+{
+    switch (group) {
+    case 1: return "background";
+    case 2: return "all";
+    default: return FNFormat("unknown (%d)", group);
+    }
+}
+
 bool SHSApplicationTerminationReasonIsGraceful(int reason)
 {
     return reason == 1 || reason == 9;

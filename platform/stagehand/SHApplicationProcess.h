@@ -23,6 +23,8 @@ class SHWorkspace;
 // is showing, so they wait for the workspace; the others end it at once.
 std::string SHSApplicationTerminationReasonDescription(int reason);
 bool SHSApplicationTerminationReasonIsGraceful(int reason);
+// Groups of applications ended together: 1 those in the background, 2 all of them.
+std::string SHSApplicationTerminationGroupDescription(int group);
 
 // One process, from its launch to its exit, as the scene server runs it: an application's, or
 // a daemon's (not an application process). Made on its own it counts as a launched, running

@@ -64,6 +64,9 @@ std::shared_ptr<SHSDisplay> SHDisplayManager::connectDisplayWithType(SHSDisplayT
             observer->displayManagerWillConnectDisplay(self, display);
         });
         self->displays_.push_back(display);
+        self->observers_.forEach([&](const std::shared_ptr<SHDisplayManagerObserver>& observer) {
+            observer->displayManagerDidConnectDisplay(self, display);
+        });
     });
     return display;
 }

@@ -17,6 +17,12 @@ public:
     {
         (void)manager, (void)display;
     }
+    // Right after it joined connectedDisplays.
+    virtual void displayManagerDidConnectDisplay(const std::shared_ptr<SHDisplayManager>& manager,
+                                                 const std::shared_ptr<SHSDisplay>& display)
+    {
+        (void)manager, (void)display;
+    }
     // After it left connectedDisplays.
     virtual void displayManagerDidDisconnectDisplay(const std::shared_ptr<SHDisplayManager>& manager,
                                                     const std::shared_ptr<SHSDisplay>& display)

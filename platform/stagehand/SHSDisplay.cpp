@@ -13,7 +13,11 @@ std::string SHSDisplay::_nameForDisplayType(int type)
     switch (type) {
     case SHSDisplayTypeMain: return "Main";
     case SHSDisplayTypeExternal: return "External";
+    case SHSDisplayTypeApplication: return "Application";
     case SHSDisplayTypeCar: return "Car";
+    case SHSDisplayTypeTunixOut: return "TunixOut";
+    case SHSDisplayTypeMusic: return "Music";
+    case SHSDisplayTypeWatch: return "Watch";
     default: return "Unknown";
     }
 }

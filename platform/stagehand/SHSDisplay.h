@@ -10,8 +10,12 @@
 // Kinds of display the scene server drives.
 enum SHSDisplayType : int {
     SHSDisplayTypeMain = 0,
-    SHSDisplayTypeExternal = 1,
-    SHSDisplayTypeCar = 2,
+    SHSDisplayTypeExternal = 1,    // television output and the like, following the main display
+    SHSDisplayTypeApplication = 2, // a display of one application process
+    SHSDisplayTypeCar = 3,
+    SHSDisplayTypeTunixOut = 4,    // needs its own application running
+    SHSDisplayTypeMusic = 5,       // needs the music application running
+    SHSDisplayTypeWatch = 6,       // needs a watch application on the main display
 };
 
 // One display as the scene server knows it: its kind and an identifier no other display shares.
@@ -33,6 +37,10 @@ public:
 
     bool isEqualToDisplay(const std::shared_ptr<SHSDisplay>& other) const;
 
+    // The process a display of one application belongs to; 0 for other displays.
+    std::int32_t pid() const { return pid_; }
+    void setPid(std::int32_t pid) { pid_ = pid; }
+
     // FNObject
     bool isEqual(const FNObject* other) const override;
     std::size_t hash() const override { return displayID_; }
@@ -43,4 +51,5 @@ private:
     const std::uint32_t displayID_;
     const std::string name_;
     const FNRect referenceBounds_;
+    std::int32_t pid_ = 0;
 };

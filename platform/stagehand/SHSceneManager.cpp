@@ -369,3 +369,13 @@ void SHSceneManager::notifyObservers(const std::function<void(SHSceneManagerObse
 {
     observers_.forEach([&](const std::shared_ptr<SHSceneManagerObserver>& observer) { body(*observer); });
 }
+
+bool SHSceneManager::simulateClientActionsForScene(const std::shared_ptr<SHScene>& scene,
+                                                   const std::vector<std::shared_ptr<PWAction>>& actions)
+{
+    if (!scene || sceneWithIdentifier(scene->identifier()) != scene)
+        return false;
+    auto self = sharedManager();
+    notifyObservers([&](SHSceneManagerObserver& observer) { observer.sceneManagerSceneDidReceiveActions(self, scene, actions); });
+    return true;
+}

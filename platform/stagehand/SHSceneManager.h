@@ -15,6 +15,7 @@
 
 class SHApplicationProcess;
 class SHApplicationProcessObserver;
+class PWAction;
 class SHScene;
 class SHSDisplay;
 class SHSceneClientSettings;
@@ -82,6 +83,10 @@ public:
     bool simulateClientSettingsUpdateForSceneTransitionContext(const std::shared_ptr<SHScene>& scene,
                                                               const std::shared_ptr<SHSceneClientSettings>& clientSettings,
                                                               std::shared_ptr<FNObject> transitionContext);
+
+    // What the scene's simulated client sends its host: the observers hear the actions. NO for a
+    // scene that is not one of this manager's.
+    bool simulateClientActionsForScene(const std::shared_ptr<SHScene>& scene, const std::vector<std::shared_ptr<PWAction>>& actions);
 
     // The deactivation reasons of the acquired deactivation assertions whose predicate selects
     // the scene; 0 for a scene whose client is not an application process.

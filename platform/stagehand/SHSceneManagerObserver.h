@@ -1,5 +1,9 @@
 #pragma once
 
+#include <vector>
+
+class PWAction;
+
 #include <cstdint>
 #include <memory>
 
@@ -63,5 +67,12 @@ public:
                                              const std::shared_ptr<SHScene>& scene)
     {
         (void)manager, (void)scene;
+    }
+    // Actions a scene's client sent to its host.
+    virtual void sceneManagerSceneDidReceiveActions(const std::shared_ptr<SHSceneManager>& manager,
+                                                    const std::shared_ptr<SHScene>& scene,
+                                                    const std::vector<std::shared_ptr<PWAction>>& actions)
+    {
+        (void)manager, (void)scene, (void)actions;
     }
 };

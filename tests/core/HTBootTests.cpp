@@ -1,4 +1,8 @@
 #include "core/HTBootDestination.h"
+#include "settings/HTAnimationSettings.h"
+#include "settings/HTFadeAnimationSettings.h"
+#include "settings/HTPrototypeController.h"
+#include "settings/HTRootSettings.h"
 #include "core/HTDefaults.h"
 #include "deviceproperties/DQDeviceProperties.h"
 #include "foundation/FCNotifyCenter.h"
@@ -139,8 +143,11 @@ TEST_F(HTBootTest, RelaunchURLIsConsumedOnce)
     EXPECT_TRUE(log_.contains("Boot destination: relaunch URL"));
     EXPECT_EQ(boot->urlToRelaunchToAfterBoot(), "");
     EXPECT_EQ(boot->relaunchReason(), "");
-    // The cover over the opened application goes a second later.
+    // The cover over the opened application starts fading a second later.
     advance(1.0);
+    runUntilIdle();
+    advance(HTPrototypeController::sharedInstance()->rootSettings()->fadeAnimationSettings()->overlayInSettings()->duration());
+    runUntilIdle();
     EXPECT_FALSE(HTWorkspaceIsRelaunchingToTargetURL());
 }
 

@@ -8,6 +8,7 @@
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "stagehand/SHSystemService.h"
+#include "support/HTShellProcess.h"
 #include "support/HTShellTestCase.h"
 #include "testsupport/TSChildProcess.h"
 #include "testsupport/TSDirectories.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr const char* kRunning = "Hearth is running on the device";
 constexpr const char* kShellDefaults = "/home/Library/Preferences/com.varnel.hearth.plist";
 
 // Boots of the real binary on the test's device directory, one process each, as the device
@@ -27,11 +27,8 @@ class HTRebootTest : public HTShellTestCase {
 protected:
     std::string bootAndTerminate(int signal = SIGTERM)
     {
-        TSChildProcess::Options options;
-        options.binary = TSBinaryDirectory() + "/hearth";
-        options.arguments = std::vector<std::string>{options.binary, "--device", device_.root(), "--verbose"};
-        auto process = TSChildProcess::start(options);
-        EXPECT_TRUE(process->waitForLine(kRunning)) << process->output();
+        auto process = HTStartShellProcess(device_.root());
+        EXPECT_NE(process->output().find(kHearthIsRunning), std::string::npos) << process->output();
         process->sendSignal(signal);
         const auto status = process->waitForExit();
         EXPECT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << process->output();

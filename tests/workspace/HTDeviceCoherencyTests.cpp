@@ -4,6 +4,9 @@
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenViewController.h"
 #include "workspace/HTMainWorkspace.h"
+#include "workspace/HTMainWorkspaceTransitionRequest.h"
+#include "workspace/HTWorkspaceApplicationTransitionContext.h"
+#include "workspace/HTWorkspaceEntity.h"
 #include "workspace/HTWorkspaceActivation.h"
 #include "workspace/HTWorkspaceAlerts.h"
 
@@ -31,7 +34,16 @@ protected:
 // restored home-screen content locks it already, before the coherency check would.
 TEST_F(HTDeviceCoherencyTest, NothingInFrontLocksAgain)
 {
-    HTWorkspaceActivateHearthWithOptions(false, false, false, nullptr);
+    // A plain request for the home screen, past the lock-screen check going home makes.
+    auto workspace = HTMainWorkspace::sharedInstance();
+    auto request = std::static_pointer_cast<HTMainWorkspaceTransitionRequest>(workspace->createRequestWithOptions(0));
+    request->modifyApplicationContext([](HTWorkspaceApplicationTransitionContext& context) {
+        context.setEntityForLayoutRole(HTWorkspaceHomeScreenEntity::entity(), HTLayoutRolePrimary);
+    });
+    request->setTransactionProvider([workspace](const auto& request) {
+        return workspace->_selectTransactionForAppActivationRequest(request);
+    });
+    workspace->executeTransitionRequest(request);
     runUntilIdle();
     EXPECT_TRUE(lockScreenIsUp());
 }

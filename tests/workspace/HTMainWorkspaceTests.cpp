@@ -5,6 +5,10 @@
 #include "applications/HTApplicationController.h"
 #include "core/HTCommon.h"
 #include "core/HTDefaults.h"
+#include "settings/HTAnimationSettings.h"
+#include "settings/HTFadeAnimationSettings.h"
+#include "settings/HTPrototypeController.h"
+#include "settings/HTRootSettings.h"
 #include "groundwork/GWAuditToken.h"
 #include "foundation/FCNotifyCenter.h"
 #include "foundation/FNNotificationCenter.h"
@@ -450,6 +454,10 @@ TEST_F(HTRelaunchTargetTest, RelaunchURLOpensItsApplication)
     EXPECT_TRUE(maps->isRunning());
     EXPECT_TRUE(HTWorkspaceIsRelaunchingToTargetURL());
     advance(1.0);
+    runUntilIdle();
+    // Then the black cover fades out.
+    advance(HTPrototypeController::sharedInstance()->rootSettings()->fadeAnimationSettings()->overlayInSettings()->duration());
+    runUntilIdle();
     EXPECT_FALSE(HTWorkspaceIsRelaunchingToTargetURL());
 }
 

@@ -1,4 +1,6 @@
 #include "support/HTShellTestCase.h"
+#include "workspace/HTExternalDisplayController.h"
+#include "workspace/HTMainWorkspace.h"
 
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
@@ -42,6 +44,12 @@ protected:
     void SetUp() override
     {
         boot();
+        // The coordinator on its own: the external display controller would tear a gone
+        // display's scenes down itself.
+        if (auto controller = HTExternalDisplayController::sharedInstanceIfExists()) {
+            SHDisplayManager::sharedInstance()->removeObserver(controller);
+            HTMainWorkspace::sharedInstance()->removeSlave(controller);
+        }
         coordinator = HTSceneManagerCoordinator::sharedInstance();
         puzzler = SHProcessManager::sharedInstance()->launchApplicationProcessForBundleIdentifier(kPuzzler, FNValue(), {});
         runUntilIdle();

@@ -1,4 +1,5 @@
 #include "support/HTShellTestCase.h"
+#include "workspace/HTExternalDisplayController.h"
 
 #include "applications/HTActivationSettings.h"
 #include "applications/HTApplicationController.h"
@@ -125,6 +126,9 @@ struct Slave : HTWorkspaceSlaving {
 // Slaves' transactions come as a union without duplicates; none without slaves or answers.
 TEST_F(HTTransitionRequestTest, SlaveTransactionsAreTheUnionOfTheAnswers)
 {
+    // The launch's own slave, the external display controller, leaves the table to the test.
+    if (auto controller = HTExternalDisplayController::sharedInstanceIfExists())
+        workspace->removeSlave(controller);
     auto made = request();
     EXPECT_FALSE(workspace->_slaveTransactionsForTransitionRequest(made));
     auto a = std::make_shared<Slave>(), b = std::make_shared<Slave>();

@@ -1,0 +1,106 @@
+#include "workspace/HTUnlockedShellTestCase.h"
+
+#include "applications/HTApplicationController.h"
+#include "stagehand/SHDisplayManager.h"
+#include "stagehand/SHSDisplay.h"
+#include "workspace/HTExternalDisplayController.h"
+#include "foundation/FNAssert.h"
+#include "keelson/KLSApplicationStateSimulation.h"
+#include "keelson/KLSServerSimulation.h"
+#include "workspace/HTWorkspaceApplication.h"
+#include "workspace/HTWorkspaceTransitionRequest.h"
+
+namespace {
+
+constexpr const char* kNotes = "com.varnel.notes";
+constexpr const char* kMusic = "com.varnel.Music";
+
+// External displays connected to the unlocked demo phone, driven through the main workspace.
+class HTExternalDisplayControllerTest : public HTUnlockedShellTestCase {
+protected:
+    std::shared_ptr<SHSDisplay> connect(SHSDisplayType type)
+    {
+        auto display = SHDisplayManager::sharedInstance()->connectDisplayWithType(type, FNRect::make(0, 0, 1920, 1080));
+        runUntilIdle();
+        return display;
+    }
+    void SetUp() override
+    {
+        HTUnlockedShellTestCase::SetUp();
+        // The launch made it.
+        controller = HTExternalDisplayController::sharedInstanceIfExists();
+        ASSERT_TRUE(controller);
+    }
+    std::shared_ptr<HTExternalDisplayController> controller;
+};
+
+// A television output connects at once as its own transition and follows the main display's
+// primary application; a disconnect tears it down and lets it go.
+TEST_F(HTExternalDisplayControllerTest, ExternalDisplayConnectsUpdatesAndTearsDown)
+{
+    auto display = connect(SHSDisplayTypeExternal);
+    EXPECT_EQ(controller->currentDisplay(), display);
+    EXPECT_TRUE(log_.contains("Executing workspace event HTExternalDisplayConnect"));
+    EXPECT_TRUE(controller->expectedForegroundAppsOnDisplay(display).empty());
+    launch(kNotes);
+    EXPECT_EQ(controller->expectedForegroundAppsOnDisplay(display), std::vector<std::shared_ptr<HTApplication>>{app(kNotes)});
+    ASSERT_TRUE(workspace->currentTransaction() == nullptr);
+
+    SHDisplayManager::sharedInstance()->disconnectDisplay(display);
+    runUntilIdle();
+    EXPECT_TRUE(log_.contains("Executing workspace event HTExternalDisplayDisconnect"));
+    EXPECT_EQ(controller->currentDisplay(), nullptr);
+}
+
+// Every main-workspace application transition gets one slave for the display; a background
+// launch gets none, and neither does anything once no display is driven.
+TEST_F(HTExternalDisplayControllerTest, SlavesFollowForegroundTransitionsOnly)
+{
+    auto display = connect(SHSDisplayTypeExternal);
+    auto foreground = workspace->createRequestForApplicationActivationOptions(
+        HTWorkspaceApplication::entityForApplication(app(kNotes)), 0);
+    foreground->finalize();
+    EXPECT_EQ(controller->masterSlaveTransactionsForTransitionRequest(workspace, foreground).size(), 1u);
+    auto background = workspace->createRequestForApplicationActivationOptions(
+        HTWorkspaceApplication::entityForApplication(app(kNotes)), 2);
+    background->finalize();
+    EXPECT_TRUE(controller->masterSlaveTransactionsForTransitionRequest(workspace, background).empty());
+    SHDisplayManager::sharedInstance()->disconnectDisplay(display);
+    runUntilIdle();
+    EXPECT_TRUE(controller->masterSlaveTransactionsForTransitionRequest(workspace, foreground).empty());
+}
+
+// A music display waits for the music application: another application starting to run does
+// nothing, the music application starting connects it.
+TEST_F(HTExternalDisplayControllerTest, MusicDisplayWaitsForTheMusicApplication)
+{
+    auto display = connect(SHSDisplayTypeMusic);
+    EXPECT_EQ(controller->currentDisplay(), display);
+    EXPECT_TRUE(controller->isListeningForApplicationStateChanges());
+    EXPECT_FALSE(log_.contains("Executing workspace event HTExternalDisplayConnect"));
+    // The event-routing server reports which applications run.
+    auto server = KLSServerSimulation::sharedInstance();
+    server->applicationStates()->postApplicationStateChange(kNotes, 8);
+    runUntilIdle();
+    EXPECT_FALSE(log_.contains("Executing workspace event HTExternalDisplayConnect"));
+    server->applicationStates()->postApplicationStateChange(kMusic, 8);
+    runUntilIdle();
+    EXPECT_TRUE(log_.contains("Executing workspace event HTExternalDisplayConnect"));
+    EXPECT_EQ(controller->expectedForegroundAppsOnDisplay(display), std::vector<std::shared_ptr<HTApplication>>{app(kMusic)});
+}
+
+// A second display replaces the first as the one driven.
+TEST_F(HTExternalDisplayControllerTest, LastConnectedDisplayWins)
+{
+    connect(SHSDisplayTypeExternal);
+    auto second = connect(SHSDisplayTypeApplication);
+    EXPECT_EQ(controller->currentDisplay(), second);
+}
+
+// Main and car displays are not this controller's to answer for.
+TEST_F(HTExternalDisplayControllerTest, MainDisplayIsNotHandled)
+{
+    EXPECT_THROW(controller->expectedForegroundAppsOnDisplay(SHDisplayManager::mainDisplay()), FNInternalInconsistencyException);
+}
+
+} // namespace

@@ -1,0 +1,149 @@
+#include "support/HTDemoDevice.h"
+#include "support/HTShellTestCase.h"
+
+#include "applications/HTApplication.h"
+#include "applications/HTApplicationController.h"
+#include "gestures/HTTouchTemplateGestureRecognizer.h"
+#include "layout/HTLayoutElement.h"
+#include "layout/HTLayoutState.h"
+#include "layout/HTSceneLayoutViewController.h"
+#include "lockscreen/HTLockScreenManager.h"
+#include "workspace/HTMainDisplaySceneManager.h"
+#include "workspace/HTMainWorkspace.h"
+#include "workspace/HTMainWorkspaceTransitionRequest.h"
+#include "workspace/HTSceneManagerCoordinator.h"
+#include "workspace/HTSideAppSlideGestureWorkspaceTransaction.h"
+#include "workspace/HTWorkspaceApplication.h"
+#include "workspace/HTWorkspaceApplicationTransitionContext.h"
+#include "foundation/FNAssert.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+
+// The demo tablet with split screen on and the notes application in front; a slide from the
+// edge brings the maps application in as the side application, the gesture scripted.
+class HTSideAppSlideGestureTest : public HTShellTestCase {
+protected:
+    HTSideAppSlideGestureTest() : HTShellTestCase("demo-tablet") {}
+    void SetUp() override
+    {
+        boot();
+        HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
+        runUntilIdle();
+        show(kNotes, "");
+        ASSERT_EQ(identifierIn(HTLayoutRolePrimary), kNotes);
+    }
+    static std::shared_ptr<HTApplication> app(const std::string& bundleIdentifier)
+    {
+        return HTApplicationController::sharedInstance()->applicationWithBundleIdentifier(bundleIdentifier);
+    }
+    void show(const std::string& primary, const std::string& side)
+    {
+        HTMainWorkspace::sharedInstance()->requestTransitionWithBuilder([&](const std::shared_ptr<HTWorkspaceTransitionRequest>& request) {
+            request->modifyApplicationContext([&](HTWorkspaceApplicationTransitionContext& context) {
+                context.setEntityForLayoutRole(HTWorkspaceApplication::entityForApplication(app(primary)), HTLayoutRolePrimary);
+                if (!side.empty())
+                    context.setEntityForLayoutRole(HTWorkspaceApplication::entityForApplication(app(side)), HTLayoutRoleSide);
+            });
+        });
+        runUntilIdle();
+    }
+    static std::string identifierIn(HTLayoutRole role)
+    {
+        auto state = HTSceneManagerCoordinator::mainDisplaySceneManager()->layoutController()->layoutState();
+        auto element = state ? state->elementWithRole(role) : nullptr;
+        return element ? element->identifier() : "";
+    }
+    // Starts the slide of the maps application as the current transaction.
+    void beginSlide()
+    {
+        HTMainWorkspace::sharedInstance()->requestTransitionWithBuilder([this](const std::shared_ptr<HTWorkspaceTransitionRequest>& base) {
+            auto request = std::static_pointer_cast<HTMainWorkspaceTransitionRequest>(base);
+            request->setEventLabel("SideAppSlide");
+            request->modifyApplicationContext([](HTWorkspaceApplicationTransitionContext& context) {
+                context.setEntityForLayoutRole(HTWorkspaceApplication::entityForApplication(app(kMaps)), HTLayoutRoleSide);
+            });
+            request->setTransactionProvider([this](const std::shared_ptr<HTMainWorkspaceTransitionRequest>& request) {
+                slide = std::make_shared<HTSideAppSlideGestureWorkspaceTransaction>(request);
+                slide->setGestureRecognizer(recognizer);
+                return slide;
+            });
+        });
+        runUntilIdle();
+        ASSERT_TRUE(slide);
+        ASSERT_TRUE(slide->waitingForGestureToComplete());
+    }
+    std::shared_ptr<HTTouchTemplateGestureRecognizer> recognizer = std::make_shared<HTTouchTemplateGestureRecognizer>();
+    std::shared_ptr<HTSideAppSlideGestureWorkspaceTransaction> slide;
+};
+
+// Abandoned before the threshold: nothing is activated and the slide ends.
+TEST_F(HTSideAppSlideGestureTest, AbandonedBeforeTheThresholdActivatesNothing)
+{
+    beginSlide();
+    slide->finishWithCompletionType(0);
+    runUntilIdle();
+    EXPECT_TRUE(slide->isComplete());
+    EXPECT_EQ(slide->activateSideAppTransaction(), nullptr);
+    EXPECT_FALSE(app(kMaps)->isRunning());
+    EXPECT_EQ(identifierIn(HTLayoutRoleSide), "");
+}
+
+// Past the threshold the activation waits for the gesture; completing it brings the side
+// application in. Crossing the threshold again starts nothing more.
+TEST_F(HTSideAppSlideGestureTest, CompletedAfterTheThresholdActivatesTheSideApplication)
+{
+    beginSlide();
+    slide->notePassedSideAppActivationThreshold();
+    auto activation = slide->activateSideAppTransaction();
+    ASSERT_TRUE(activation);
+    slide->notePassedSideAppActivationThreshold();
+    EXPECT_EQ(slide->activateSideAppTransaction(), activation);
+    runUntilIdle();
+    EXPECT_FALSE(activation->isComplete());
+    EXPECT_TRUE(activation->isWaitingForMilestone("animationFinished"));
+    slide->finishWithCompletionType(1);
+    runUntilIdle();
+    EXPECT_TRUE(slide->isComplete());
+    EXPECT_EQ(identifierIn(HTLayoutRoleSide), kMaps);
+    EXPECT_EQ(identifierIn(HTLayoutRolePrimary), kNotes);
+}
+
+// Completed without ever crossing the threshold, the side application still comes in.
+TEST_F(HTSideAppSlideGestureTest, CompletedWithoutTheThresholdStillActivates)
+{
+    beginSlide();
+    slide->finishWithCompletionType(1);
+    runUntilIdle();
+    EXPECT_TRUE(slide->isComplete());
+    EXPECT_EQ(identifierIn(HTLayoutRoleSide), kMaps);
+}
+
+// Abandoned after the threshold: the activation finishes, then the side application leaves again.
+TEST_F(HTSideAppSlideGestureTest, AbandonedAfterTheThresholdRemovesTheSideApplicationAgain)
+{
+    beginSlide();
+    slide->notePassedSideAppActivationThreshold();
+    runUntilIdle();
+    slide->finishWithCompletionType(0);
+    runUntilIdle();
+    EXPECT_TRUE(slide->isComplete());
+    EXPECT_TRUE(slide->activateSideAppTransaction()->isComplete());
+    // It was brought up, and went again.
+    EXPECT_TRUE(app(kMaps)->isRunning());
+    EXPECT_EQ(identifierIn(HTLayoutRoleSide), "");
+    EXPECT_EQ(identifierIn(HTLayoutRolePrimary), kNotes);
+}
+
+// Finishing a slide that no longer waits for its gesture is a programming error.
+TEST_F(HTSideAppSlideGestureTest, FinishingTwiceIsRefused)
+{
+    beginSlide();
+    slide->finishWithCompletionType(0);
+    EXPECT_THROW(slide->finishWithCompletionType(0), FNInternalInconsistencyException);
+    runUntilIdle();
+}
+
+} // namespace

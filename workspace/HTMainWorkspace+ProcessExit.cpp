@@ -1,0 +1,246 @@
+#include "workspace/HTMainWorkspace.h"
+
+#include "applications/HTActivationSettings.h"
+#include "applications/HTApplication.h"
+#include "applications/HTApplicationController.h"
+#include "bulletins/HTBulletinWindowController.h"
+#include "core/HTDefaults.h"
+#include "core/HTExternalDefaults.h"
+#include "core/HTExternalSetupDefaults.h"
+#include "core/HTSetupManager.h"
+#include "core/Hearth.h"
+#include "device/HTDeviceServicesNeighbours.h"
+#include "foundation/FNAssert.h"
+#include "foundation/FNFormat.h"
+#include "foundation/FNLog.h"
+#include "foundation/FNNotificationCenter.h"
+#include "foundation/FNQueue.h"
+#include "groundwork/GWSettings.h"
+#include "hearthfoundation/HTFLog.h"
+#include "lockscreen/HTDeviceLockController.h"
+#include "lockscreen/HTLockScreenManager.h"
+#include "lockscreen/HTLockScreenViewController.h"
+#include "stagehand/SHApplicationProcess.h"
+#include "stagehand/SHWorkspaceEvent.h"
+#include "stagehand/SHWorkspaceEventQueue.h"
+#include "stagehand/SHWorkspaceLogger.h"
+#include "workspace/HTWorkspaceActivation.h"
+#include "workspace/HTWorkspaceApplication.h"
+#include "workspace/HTWorkspaceHome.h"
+#include "workspace/HTWorkspaceLifecycle.h"
+#include "workspace/HTWorkspaceNeighbours.h"
+
+namespace {
+
+constexpr const char* HTSetupStewardCompletedNotification = "HTSetupStewardCompletedNotification";
+constexpr std::uint32_t kExitReasonGraceful = 0x1;
+constexpr std::uint32_t kExitReasonKilledForMemory = 0x8;
+
+using EventList = std::vector<std::shared_ptr<SHWorkspaceEvent>>;
+
+std::shared_ptr<HTApplication> registryApplication(const std::string& bundleIdentifier)
+{
+    auto registry = HTApplicationController::sharedInstanceIfExists();
+    return registry ? registry->applicationWithBundleIdentifier(bundleIdentifier) : nullptr;
+}
+
+bool isForeground(const std::string& bundleIdentifier)
+{
+    for (const auto& application : HTWorkspaceForegroundApplications())
+        if (application->bundleIdentifier() == bundleIdentifier)
+            return true;
+    return false;
+}
+
+} // namespace
+
+void HTMainWorkspace::applicationProcessDidExitWithContext(const std::shared_ptr<SHApplicationProcess>& process,
+                                                           std::shared_ptr<SHApplicationProcessExitContext> context)
+{
+    std::weak_ptr<HTMainWorkspace> weakSelf = self();
+    FNQueue::main()->async([weakSelf, process, context] {
+        if (auto self = weakSelf.lock(); self && process)
+            self->_handleApplicationProcessExitWithContext(process, context);
+    });
+}
+
+void HTMainWorkspace::_handleApplicationProcessExitWithContext(const std::shared_ptr<SHApplicationProcess>& process,
+                                                               const std::shared_ptr<SHApplicationProcessExitContext>& context)
+{
+    const std::string bundleIdentifier = process->bundleIdentifier();
+    auto application = registryApplication(bundleIdentifier);
+    SHWorkspaceLogger::sharedInstance()->logAtLevel(3, "", FNFormat("Process exited: %@ -> %@", process, context));
+    if (!application) {
+        FNLog("An application that Hearth is not tracking with bundle identifier %@ just exited.", bundleIdentifier);
+        return;
+    }
+
+    const bool shuttingDown = HTWorkspaceIsShuttingDown();
+    bool relaunch = _applicationProcessExitedWithContext(process, context);
+    if (relaunch && shuttingDown) {
+        FNLog("Not actually relaunching %@ because we are shutting down", process);
+        relaunch = false;
+    } else if (relaunch && application->isAnyTerminationAssertionHeld()) {
+        FNLog("Not actually relaunching %@ because it has outstanding termination assertions", process);
+        relaunch = false;
+    }
+
+    bool autoRelaunch = false;
+    if (!relaunch && !shuttingDown && HTNeighbourShouldAutoRelaunchAfterExit(application)) {
+        autoRelaunch = true;
+        FNLog("%@ wants to be auto-relaunched after exiting", process);
+        auto shell = Hearth::sharedApplicationIfExists();
+        const bool pressure = (shell && shell->underMemoryPressure()) || underMemoryPressure_;
+        if (pressure || (context && (context->exitReason() & kExitReasonKilledForMemory))) {
+            FNLog("Memory level is not normal or this app was killed by reaper. Pending auto-relaunch of '%@'.", process);
+            const auto before = applicationsToRelaunch_.size();
+            _addApplicationToRelaunch(application);
+            if (applicationsToRelaunch_.size() != before)
+                _scheduleRelaunchTimerIfNecessary();
+            autoRelaunch = false;
+        }
+    }
+
+    EventList frontEvents, laterEvents;
+    const bool wasForeground = isForeground(bundleIdentifier);
+    bool needsExitTransaction = false;
+    if (HTNeighbourHasAnyAlertImpersonator(application)) {
+        FN_ASSERT(!application->isSetup(),
+                  "App impersonating with alert should never be steward because we don't support that scenario.");
+        autoRelaunch = relaunch = false;
+    } else {
+        needsExitTransaction = wasForeground && !shuttingDown;
+    }
+
+    auto exitedApp = HTWorkspaceApplication::entityForApplication(application);
+    std::weak_ptr<HTMainWorkspace> weakSelf = self();
+    auto lockScreen = HTLockScreenManager::sharedInstance();
+    const bool returnsToLockScreen =
+        !lockScreen->isUILocked() && HTDeviceLockController::sharedController()->isPasscodeLockedOrBlocked();
+    if (returnsToLockScreen) {
+        const bool forceToSteward = relaunch && application->isSetup();
+        if (forceToSteward || (!shuttingDown && wasForeground)) {
+            HTFLog("Application exit detected and we need to return to the lock-screen!");
+            frontEvents.push_back(SHWorkspaceEvent::eventWithNameHandler(
+                FNFormat("ReturnToLockscreenFromApplicationExited = %@", bundleIdentifier),
+                [weakSelf, exitedApp, forceToSteward] {
+                    auto self = weakSelf.lock();
+                    if (!self)
+                        return;
+                    HTLockScreenManager::sharedInstance()->lockScreenViewController()->setFlagForActivationSetting(
+                        GWSettingFlagYes, HTActivationSettingNoAnimate);
+                    self->setCurrentTransaction(
+                        self->_selectTransactionForReturningToTheLockScreenFromAppForceToStewardWithResult(exitedApp, forceToSteward,
+                                                                                                           nullptr));
+                }));
+        }
+        if (autoRelaunch)
+            HTWorkspaceLaunchApplicationSuspendedIfNotRunning(application);
+    } else {
+        if (needsExitTransaction && !relaunch)
+            frontEvents.push_back(SHWorkspaceEvent::eventWithNameHandler(
+                FNFormat("ApplicationExited = %@", bundleIdentifier), [weakSelf, application, exitedApp] {
+                    auto self = weakSelf.lock();
+                    if (self && !application->isRunning())
+                        self->setCurrentTransaction(self->_selectTransactionForAppExited(exitedApp));
+                }));
+        if (relaunch || autoRelaunch) {
+            if (relaunch && !exitedApp->boolForProcessSetting(HTProcessSettingRelaunchAfterExiting))
+                FNRaiseInternalInconsistency(FNFormat(
+                    "Invalid parameter not satisfying: %@",
+                    "!relaunchApp || [exitedWorkspaceApp boolForProcessSetting:kHTProcessSettingRelaunchAfterExiting]"));
+            auto event = SHWorkspaceEvent::eventWithNameHandler(
+                FNFormat("RelaunchAfterApplicationExited = %@ (suspended? %d)", bundleIdentifier, autoRelaunch ? 1 : 0),
+                [weakSelf, application, exitedApp, autoRelaunch, needsExitTransaction] {
+                    auto self = weakSelf.lock();
+                    if (!self)
+                        return;
+                    if (application->isRunning()) {
+                        FNLog("Not creating an app relaunch transaction because %@ is already running",
+                              application->bundleIdentifier());
+                    } else if (autoRelaunch) {
+                        HTWorkspaceLaunchApplicationSuspendedIfNotRunning(application);
+                    } else if (exitedApp->boolForProcessSetting(HTProcessSettingRelaunchAfterExiting)) {
+                        self->setCurrentTransaction(self->_selectTransactionForAppRelaunch(exitedApp));
+                    } else if (needsExitTransaction) {
+                        self->setCurrentTransaction(self->_selectTransactionForAppExited(exitedApp));
+                    }
+                });
+            (autoRelaunch ? laterEvents : frontEvents).push_back(event);
+        }
+    }
+
+    if (!application->isSetup() && !returnsToLockScreen && HTSetupManager::sharedInstance()->isInSetupMode() &&
+        HTWorkspaceForegroundApplications().contains(application))
+        HTWorkspaceActivateApplicationWithActions(registryApplication(HTSetupApplicationBundleIdentifier), {}, nullptr);
+
+    if (!frontEvents.empty()) {
+        HTNeighbourDisableReachabilityImmediately();
+        eventQueue()->executeOrPrependEvents(frontEvents);
+    }
+    if (!laterEvents.empty())
+        eventQueue()->executeOrInsertEventsAtPosition(laterEvents, 1);
+    if (frontEvents.empty() && laterEvents.empty())
+        FNLog("No transaction needed for exiting app.");
+
+    if (shuttingDown && HTWorkspaceHasNoApplicationProcesses()) {
+        if (HTWorkspaceIsRebootWhenFinishedTerminating())
+            HTWorkspaceRestart(HTWorkspaceIsRebootDark());
+        else if (HTWorkspaceIsShutDownWhenFinishedTerminating())
+            HTWorkspaceShutDownNow();
+        else if (HTNeighbourIsSyncRestoring())
+            HTNeighbourSyncFinishedTerminatingApplications();
+    }
+}
+
+bool HTMainWorkspace::_applicationProcessExitedWithContext(const std::shared_ptr<SHApplicationProcess>& process,
+                                                           const std::shared_ptr<SHApplicationProcessExitContext>& context)
+{
+    auto application = registryApplication(process->bundleIdentifier());
+    if (!application)
+        return false;
+    auto registry = HTApplicationController::sharedInstance();
+    const bool relaunch = registry->setupApplication() == application && _handleSetupExited(application);
+    const std::uint32_t exitReason = context ? context->exitReason() : 0;
+    const std::int64_t terminationReason = context ? context->terminationReason() : 0;
+    const bool endedByItselfOrForMemory = exitReason & (kExitReasonGraceful | kExitReasonKilledForMemory);
+    if (!endedByItselfOrForMemory && terminationReason != 7 &&
+        !SHSApplicationTerminationReasonIsGraceful(static_cast<int>(terminationReason))) {
+        const std::string bundleIdentifier = application->bundleIdentifier();
+        FNQueue::main()->async([bundleIdentifier] { HTNeighbourReportFailedTestForExitOf(bundleIdentifier); });
+    }
+    if (!endedByItselfOrForMemory) {
+        HTNeighbourDeactivateAlertsAfterLaunch();
+    }
+    application->didExitWithContext(context);
+    if (relaunch) {
+        FNLog("Flagging %@ for relaunch", application->bundleIdentifier());
+        application->setFlagForProcessSetting(GWSettingFlagYes, HTProcessSettingRelaunchAfterExiting);
+    } else {
+        application->clearProcessSettings();
+        application->clearActivationSettings();
+        application->clearDeactivationSettings();
+    }
+    if (exitReason & kExitReasonKilledForMemory)
+        HTNeighbourShellDidReceiveMemoryWarning();
+    return relaunch;
+}
+
+bool HTMainWorkspace::_handleSetupExited(const std::shared_ptr<HTApplication>& setup)
+{
+    const bool relaunchingForLanguage = HTNeighbourIsRelaunchingForSetupLanguageChange();
+    if (auto shell = Hearth::sharedApplicationIfExists())
+        shell->setSetupPreparingForLanguageReset(false);
+    if (relaunchingForLanguage)
+        return false;
+    auto setupManager = HTSetupManager::sharedInstance();
+    setupManager->updateInSetupMode();
+    HTDefaults::externalDefaults()->setupDefaults()->synchronizeStewardPreferences();
+    if (setupManager->isInSetupMode() && !HTNeighbourIsSyncRestoring() && !HTNeighbourIsSyncResetting())
+        return true;
+    HTNeighbourRemoveStewardFromSwitcher();
+    HTBulletinWindowController::sharedInstance()->setBusyForReason(false, setup->bundleIdentifier());
+    HTNeighbourReleaseStewardOrientationLock();
+    FNNotificationCenter::defaultCenter()->postNotificationName(HTSetupStewardCompletedNotification);
+    return false;
+}

@@ -1,0 +1,102 @@
+#include "workspace/HTWorkspaceNeighbours.h"
+
+#include "applications/HTApplication.h"
+#include "foundation/FNQueue.h"
+#include "keelson/KLSApplicationDataStore.h"
+#include "stagehand/SHSSceneSnapshotRequestAction.h"
+#include "stagehand/SHScene.h"
+#include "stagehand/SHApplicationProcess.h"
+
+bool HTNeighbourCarScreenHasActiveAlert()
+{
+    return false;
+}
+
+bool HTNeighbourIsShowingCarHomeScreen()
+{
+    return false;
+}
+
+bool HTNeighbourIsAlertActivationPending()
+{
+    return false;
+}
+
+void HTNeighbourDeactivateAlertsAfterLaunch() {}
+
+void HTNeighbourShellDidReceiveMemoryWarning() {}
+
+bool HTNeighbourIsUIUnlocking()
+{
+    return false;
+}
+
+void HTNeighbourDisableReachabilityImmediately() {}
+
+void HTNeighbourCountReachabilityDismissalByHome() {}
+
+bool HTNeighbourShouldAutoRelaunchAfterExit(const std::shared_ptr<HTApplication>& application)
+{
+    if (!application || !application->_dataStore())
+        return false;
+    if (!application->_dataStore()->safeObjectForKeyOfType("HTApplicationAutoLaunchForVoIP", FNValue::Type::Boolean).boolValue())
+        return false;
+    const auto& exit = application->lastExitContext();
+    return !exit || (exit->terminationReason() != 1 && (exit->exitReason() & (0x1 | 0x10)) == 0);
+}
+
+bool HTNeighbourIsWatchApplication(const std::shared_ptr<HTApplication>&)
+{
+    return false;
+}
+
+bool HTNeighbourHasAnyAlertImpersonator(const std::shared_ptr<HTApplication>&)
+{
+    return false;
+}
+
+bool HTNeighbourIsSyncRestoring()
+{
+    return false;
+}
+
+bool HTNeighbourIsSyncResetting()
+{
+    return false;
+}
+
+void HTNeighbourSyncFinishedTerminatingApplications() {}
+
+void HTNeighbourRemoveStewardFromSwitcher() {}
+
+void HTNeighbourReleaseStewardOrientationLock() {}
+
+void HTNeighbourReportFailedTestForExitOf(const std::string&) {}
+
+std::vector<std::string>& HTNeighbourSnapshotRecordForTesting()
+{
+    static std::vector<std::string> record;
+    return record;
+}
+
+void HTNeighbourSaveSnapshotForSceneContextCompletion(const std::shared_ptr<HTApplication>&, const std::shared_ptr<SHScene>& scene,
+                                                      const std::shared_ptr<SHSSceneSnapshotContext>& context,
+                                                      std::function<void(int errorCode)> completion)
+{
+    HTNeighbourSnapshotRecordForTesting().push_back("save " + scene->identifier() + " " + (context ? context->name() : ""));
+    FNQueue::main()->async([completion = std::move(completion)] {
+        if (completion)
+            completion(0);
+    });
+}
+
+void HTNeighbourDeleteSnapshotForContext(const std::shared_ptr<HTApplication>&, const std::shared_ptr<SHSSceneSnapshotContext>& context)
+{
+    HTNeighbourSnapshotRecordForTesting().push_back("delete " + (context ? context->sceneID() + " " + context->name() : std::string()));
+}
+
+void HTNeighbourLogThermalExitIfShowingOverheatUI() {}
+
+void HTNeighbourWaitForUninstallsToComplete() {}
+
+void HTNeighbourSaveShortcutStoresSynchronously() {}

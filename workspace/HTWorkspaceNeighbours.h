@@ -1,0 +1,67 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class HTApplication;
+class SHScene;
+class SHSSceneSnapshotContext;
+
+// What the workspace's exit, home and relaunch paths ask of subsystems the shell does not have
+// yet, each through one function to switch to the owner's call when the owner lands. Until then a
+// missing collaborator reads as "no" (no car screen, no reachability, no alert impersonation, no
+// restore, no switcher, no orientation lock, no performance test). Main thread.
+
+// The car screen and pending alert activations: none yet.
+bool HTNeighbourCarScreenHasActiveAlert();
+bool HTNeighbourIsShowingCarHomeScreen();
+bool HTNeighbourIsAlertActivationPending();
+// The full-screen alerts that asked to go after the next launch, on the main and car screens:
+// there is no alert manager yet to hold any.
+void HTNeighbourDeactivateAlertsAfterLaunch();
+// The shell's caches drop what they can, as for a memory warning: none of them exists yet.
+void HTNeighbourShellDidReceiveMemoryWarning();
+
+// The lock screen unlocks at once, so it is never caught unlocking.
+bool HTNeighbourIsUIUnlocking();
+
+// Reachability mode never starts, so there is nothing to leave or count.
+void HTNeighbourDisableReachabilityImmediately();
+void HTNeighbourCountReachabilityDismissalByHome();
+
+// Automatic relaunch after an exit: the application is registered for its voice-over-IP
+// relaunch ("HTApplicationAutoLaunchForVoIP" in its data store) and its last exit was neither its
+// own graceful end (0x1, 0x10) nor a user's kill (termination reason 1).
+bool HTNeighbourShouldAutoRelaunchAfterExit(const std::shared_ptr<HTApplication>& application);
+// No application of the device is a watch application yet.
+bool HTNeighbourIsWatchApplication(const std::shared_ptr<HTApplication>& application);
+// No application impersonates an alert yet.
+bool HTNeighbourHasAnyAlertImpersonator(const std::shared_ptr<HTApplication>& application);
+// No restore from backup or reset runs on the simulated device.
+bool HTNeighbourIsSyncRestoring();
+bool HTNeighbourIsSyncResetting();
+void HTNeighbourSyncFinishedTerminatingApplications();
+// The end of setup: the switcher's item and the orientation-lock override go (neither exists yet).
+void HTNeighbourRemoveStewardFromSwitcher();
+void HTNeighbourReleaseStewardOrientationLock();
+// No performance test runs, so there is none to report as failed.
+void HTNeighbourReportFailedTestForExitOf(const std::string& bundleIdentifier);
+
+// Snapshot saving: the application's scene snapshot is taken and written elsewhere later; until
+// then a save succeeds (code 0) on the next main-queue turn and a deletion drops nothing. Both
+// are recorded ("save <scene> <name>", "delete <scene> <name>").
+void HTNeighbourSaveSnapshotForSceneContextCompletion(const std::shared_ptr<HTApplication>& application,
+                                                      const std::shared_ptr<SHScene>& scene,
+                                                      const std::shared_ptr<SHSSceneSnapshotContext>& context,
+                                                      std::function<void(int errorCode)> completion);
+void HTNeighbourDeleteSnapshotForContext(const std::shared_ptr<HTApplication>& application,
+                                         const std::shared_ptr<SHSSceneSnapshotContext>& context);
+std::vector<std::string>& HTNeighbourSnapshotRecordForTesting();
+
+// The rest of the exit preparation: no overheat screen, no user-requested uninstall waiting for
+// the application library and no shortcut stores exist yet, so each step has nothing to do.
+void HTNeighbourLogThermalExitIfShowingOverheatUI();
+void HTNeighbourWaitForUninstallsToComplete();
+void HTNeighbourSaveShortcutStoresSynchronously();
