@@ -108,6 +108,7 @@ private:
     void _launchPostDidLaunch();
     void _launchCreateLockScreen();
     void _launchCreateApplicationRegistry();
+    void _launchCreateIconController();
     void _launchUpdateStackshotSettings();
     void _launchUpdateSetupMode();
     void _launchCheckUnlockedAtBoot();

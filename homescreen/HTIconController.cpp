@@ -3,7 +3,9 @@
 #include "applications/HTApplicationController.h"
 #include "core/HTPlatformController.h"
 #include "homescreen/HTFolderIconListView.h"
+#include "iconmodel/HTDefaultIconModelStore.h"
 #include "iconmodel/HTFolder.h"
+#include "iconmodel/HTIconVisibilityService.h"
 #include "iconmodel/HTIconSupport.h"
 
 #include <algorithm>
@@ -17,11 +19,12 @@ std::shared_ptr<HTIconController> HTIconController::sharedInstance()
 const std::shared_ptr<HTIconModel>& HTIconController::model()
 {
     if (!model_) {
-        // The layout's stores are not built yet, so the model has none.
         const auto self = std::static_pointer_cast<HTIconController>(shared_from_this());
-        model_ = HTIconModel::withStoreApplicationDataSource(nullptr, self);
+        model_ = HTIconModel::withStoreApplicationDataSource(HTDefaultIconModelStore::sharedInstance(), self);
         model_->setDelegate(self);
         model_->loadAllIcons();
+        model_->layout();
+        visibilityService_ = HTIconVisibilityService::withIconModel(model_);
     }
     return model_;
 }
@@ -98,6 +101,17 @@ FNIndexPathRef HTIconController::iconModelCustomInsertionIndexPathForIconInRootF
 std::vector<std::shared_ptr<HTApplication>> HTIconController::allApplications()
 {
     return HTApplicationController::sharedInstance()->allApplications();
+}
+
+std::optional<std::set<std::string>> HTIconController::visibleIconStateDisplayIdentifiers() const
+{
+    return visibilityService_ ? visibilityService_->iconStateDisplayIdentifiers() : std::nullopt;
+}
+
+bool HTIconController::canSaveIconState(HTIconModel& model)
+{
+    // Forecasts and other models keep their saves in their own memory stores.
+    return model_.get() == &model;
 }
 
 FNValue HTIconController::defaultIconState()

@@ -8,6 +8,7 @@
 #include <string>
 
 class HTFolder;
+class HTIconVisibilityService;
 
 // The home screen's icon controller. So far the owner of the main display's icon model, as its
 // delegate (capacities of the home screen's grids) and application data source (the registry's
@@ -17,8 +18,11 @@ class HTIconController : public FNObject, public HTIconModelDelegate, public HTI
 public:
     static std::shared_ptr<HTIconController> sharedInstance();
 
-    // Made on first use, with every icon loaded.
+    // Made on first use on the shared layout files, with every icon loaded and laid out.
     const std::shared_ptr<HTIconModel>& model();
+    // The visible leaf identifiers of the model, readable from any thread; nothing before the
+    // model exists or its first update ran.
+    std::optional<std::set<std::string>> visibleIconStateDisplayIdentifiers() const;
 
     // Opens the folder, closing another open one first.
     void openFolderAnimated(const std::shared_ptr<HTFolder>& folder, bool animated);
@@ -43,6 +47,7 @@ public:
     HTApplicationPlaceholdersByDisplayID placeholdersByDisplayIDForIconModel(HTIconModel& model) override;
     FNIndexPathRef iconModelCustomInsertionIndexPathForIconInRootFolder(HTIconModel& model, const std::shared_ptr<HTIcon>& icon,
                                                                         const std::shared_ptr<HTRootFolder>& rootFolder) override;
+    bool canSaveIconState(HTIconModel& model) override;
 
     // HTIconModelApplicationDataSource
     std::vector<std::shared_ptr<HTApplication>> allApplications() override;
@@ -51,6 +56,7 @@ public:
 
 private:
     std::shared_ptr<HTIconModel> model_;
+    std::shared_ptr<HTIconVisibilityService> visibilityService_;
     std::shared_ptr<HTFolder> openFolder_;
     std::optional<std::string> highlighted_;
 };
