@@ -58,6 +58,7 @@ FNValue HTIconModel::_iconState()
         if (fallback.isNull())
             FNRaiseInternalInconsistency(FNFormat("%@: unable to load icon state from the platform state", description()));
         FNLogDebug("%@: using default platform state", description());
+        usingDefaultState_ = true;
         return fallback;
     }
     return HTIconStateArchiver::modernizeRootArchive(state);
@@ -75,7 +76,10 @@ const FNValue& HTIconModel::iconState()
 void HTIconModel::layout()
 {
     const bool hadDesiredState = hasDesiredIconState();
+    usingDefaultState_ = false;
     iconState();
+    // A layout made from the default is written at once, so the home screen the user sees is on disk.
+    const bool fromDefault = usingDefaultState_;
     if (rootFolder_ && !rootFolder_->isEmpty()) {
         const std::shared_ptr<HTIconModelDelegate> delegate = this->delegate();
         if (delegate && !delegate->placeholdersByDisplayIDForIconModel(*this).empty())
@@ -83,7 +87,7 @@ void HTIconModel::layout()
     }
     post(HTIconModelWillLayoutIconStateNotification);
     rootFolder_ = _unarchiveRootFolder();
-    if (hadDesiredState)
+    if (hadDesiredState || fromDefault)
         _saveIconState();
     else
         saveIconStateIfNeeded();

@@ -201,5 +201,6 @@ private:
     std::shared_ptr<FNNotificationObservation> localeObservation_;
     FNValue desiredIconState_;
     std::optional<std::vector<std::string>> desiredIconStateFlattened_;
+    bool usingDefaultState_ = false;
     std::weak_ptr<HTIconModelDelegate> delegate_;
 };

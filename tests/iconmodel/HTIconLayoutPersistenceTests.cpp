@@ -1,0 +1,167 @@
+#include "HTIconShellTestCase.h"
+
+#include "foundation/FCNotifyCenter.h"
+#include "foundation/FNFileIO.h"
+#include "foundation/FNPropertyListSerialization.h"
+#include "homescreen/HTIconController.h"
+#include "iconmodel/HTIconModelPropertyListFileStore.h"
+#include "iconmodel/HTIconStateArchiver.h"
+#include "iconmodel/HTRootFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace {
+
+constexpr const char* kIconState = "/home/Library/Hearth/IconState.plist";
+constexpr const char* kDesiredIconState = "/home/Library/Hearth/DesiredIconState.plist";
+
+// A second start of the layout: a new model on new stores over the same files.
+std::shared_ptr<HTIconModel> restartedModel()
+{
+    auto controller = HTIconController::sharedInstance();
+    auto model = HTIconModel::withStoreApplicationDataSource(
+        std::make_shared<HTIconModelPropertyListFileStore>(kIconState, kDesiredIconState), controller);
+    model->setDelegate(controller);
+    model->loadAllIcons();
+    model->layout();
+    return model;
+}
+
+std::optional<FNValue> storedLayout(const char* path)
+{
+    std::optional<FNData> data = FNDataWithContentsOfFile(path);
+    if (!data)
+        return std::nullopt;
+    return FNPropertyListSerialization::propertyListWithData(*data);
+}
+
+} // namespace
+
+class HTIconLayoutPersistenceTest : public HTIconShellTestCase {};
+
+// The booted phone writes a binary layout naming every visible application once, and a restart
+// reads it back unchanged.
+TEST_F(HTIconLayoutPersistenceTest, BootWritesTheLayoutAndARestartKeepsIt)
+{
+    boot();
+    std::optional<FNData> data = FNDataWithContentsOfFile(kIconState);
+    ASSERT_TRUE(data);
+    ASSERT_GE(data->size(), 8u);
+    EXPECT_EQ(std::string(data->begin(), data->begin() + 8), "bplist00");
+    const std::optional<FNValue> layout = FNPropertyListSerialization::propertyListWithData(*data);
+    ASSERT_TRUE(layout);
+    std::vector<std::string> named;
+    std::function<void(const FNValue&)> walk = [&](const FNValue& value) {
+        if (const std::string* leaf = value.asString())
+            named.push_back(*leaf);
+        else if (const FNValue::Array* items = value.asArray())
+            std::for_each(items->begin(), items->end(), walk);
+        else if (value.isDictionary()) {
+            walk(value["iconLists"]);
+            walk(value["buttonBar"]);
+        }
+    };
+    walk(*layout);
+    std::sort(named.begin(), named.end());
+    EXPECT_EQ(std::adjacent_find(named.begin(), named.end()), named.end());
+    EXPECT_EQ(named.size(), 20u); // every demo application but the hidden setup assistant
+    EXPECT_EQ((*layout)["buttonBar"].count(), 4u);
+    EXPECT_FALSE(FNDataWithContentsOfFile(kDesiredIconState)) << "every default identifier is installed";
+
+    const auto model = restartedModel();
+    EXPECT_EQ(HTIconStateArchiver::archive(model->rootFolder()), *layout);
+    EXPECT_EQ(storedLayout(kIconState), layout);
+}
+
+// A damaged current layout is set aside and the previous good one read; with none, the default,
+// and the damaged file is kept either way.
+TEST_F(HTIconLayoutPersistenceTest, DamagedLayoutFallsBackToThePreviousGoodOne)
+{
+    boot();
+    auto model = HTIconController::sharedInstance()->model();
+    // An edit saved: the previous file now holds the boot's layout, the current one the edit.
+    const FNValue booted = *storedLayout(kIconState);
+    auto root = model->rootFolder();
+    FNIndexPathRef path = FNIndexPath::indexPathWithIndexes({0, 0});
+    auto first = root->iconAtIndexPath(path);
+    root->removeIconAtIndexPath(path);
+    root->addIcon(first);
+    model->saveIconStateIfNeeded();
+    ASSERT_NE(*storedLayout(kIconState), booted);
+
+    struct Case {
+        const char* name;
+        std::string contents;
+    } cases[] = {{"truncated", "bplist00\x01\x02"}, {"garbage", "not a layout at all"},
+                 {"wrong type", "<plist version=\"1.0\"><array><string>a</string></array></plist>"}};
+    for (const Case& c : cases) {
+        device_.write(kIconState, c.contents);
+        log_.clear();
+        const auto restarted = restartedModel();
+        EXPECT_EQ(HTIconStateArchiver::archive(restarted->rootFolder()), booted) << c.name;
+        EXPECT_TRUE(log_.contains("is corrupt and was moved to")) << c.name;
+        EXPECT_EQ(storedLayout((std::string(kIconState) + ".previous").c_str()), booted) << c.name;
+    }
+
+    // Nothing good left: the default layout, the damaged file still kept aside.
+    device_.write(kIconState, "garbage");
+    std::filesystem::remove(device_.host(std::string(kIconState) + ".previous"));
+    const auto fresh = restartedModel();
+    EXPECT_EQ(HTIconStateArchiver::archive(fresh->rootFolder()), booted);
+    EXPECT_TRUE(device_.exists(std::string(kIconState) + ".corrupt"));
+}
+
+// A layout file that cannot be read is never written over.
+TEST_F(HTIconLayoutPersistenceTest, UnreadableLayoutIsNotWrittenOver)
+{
+    boot();
+    std::filesystem::remove(device_.host(kIconState));
+    std::filesystem::create_directory(device_.host(kIconState));
+    const auto model = restartedModel();
+    EXPECT_FALSE(model->rootFolder()->leafIcons().empty()) << "the default layout is shown";
+    EXPECT_TRUE(std::filesystem::is_directory(device_.host(kIconState)));
+}
+
+// Export and import round-trip, and the import becomes the desired layout until laid out.
+TEST_F(HTIconLayoutPersistenceTest, ExportAndImportRoundTrip)
+{
+    boot();
+    auto model = HTIconController::sharedInstance()->model();
+    const FNValue layout = HTIconStateArchiver::archive(model->rootFolder());
+    const FNValue exported = model->exportState(true);
+    EXPECT_FALSE(model->importState(FNValue::dictionary()));
+    ASSERT_TRUE(model->importState(exported));
+    EXPECT_TRUE(model->hasDesiredIconState());
+    model->layout();
+    EXPECT_EQ(HTIconStateArchiver::archive(model->rootFolder()), layout);
+    EXPECT_FALSE(model->hasDesiredIconState());
+    EXPECT_FALSE(FNDataWithContentsOfFile(kDesiredIconState));
+    EXPECT_EQ(model->exportFlattenedStateIncludeMissingIcons(true, false).count(), 20u);
+}
+
+// The visible identifiers are announced once per real change.
+TEST_F(HTIconLayoutPersistenceTest, VisibleIdentifiersAnnouncedOncePerChange)
+{
+    boot();
+    auto controller = HTIconController::sharedInstance();
+    const auto identifiers = controller->visibleIconStateDisplayIdentifiers();
+    ASSERT_TRUE(identifiers);
+    EXPECT_EQ(identifiers->size(), 20u);
+    auto count = [] {
+        std::size_t posts = 0;
+        for (const auto& post : FCNotifyCenter::sharedInstance()->postedNamesForTesting())
+            posts += post.name == "com.varnel.hearth.display-identifiers.changed";
+        return posts;
+    };
+    const std::size_t before = count();
+    controller->model()->layout(); // the same set again
+    runUntilIdle();
+    EXPECT_EQ(count(), before);
+    controller->model()->setVisibilityOfIconsWithVisibleTagsHiddenTags({}, {"com.varnel.notes"});
+    runUntilIdle();
+    EXPECT_EQ(count(), before + 1);
+    EXPECT_FALSE(controller->visibleIconStateDisplayIdentifiers()->count("com.varnel.notes"));
+}
