@@ -8,6 +8,7 @@
 #include <string>
 
 class HTFolder;
+class HTIconPreviousLocationTracker;
 class HTIconVisibilityService;
 
 // The home screen's icon controller. So far the owner of the main display's icon model, as its
@@ -23,6 +24,8 @@ public:
     // The visible leaf identifiers of the model, readable from any thread; nothing before the
     // model exists or its first update ran.
     std::optional<std::set<std::string>> visibleIconStateDisplayIdentifiers() const;
+    // Where hidden icons lay, so they go back into their folders when they show again.
+    const std::shared_ptr<HTIconPreviousLocationTracker>& previousLocationTracker() const { return previousLocationTracker_; }
 
     // Opens the folder, closing another open one first.
     void openFolderAnimated(const std::shared_ptr<HTFolder>& folder, bool animated);
@@ -55,7 +58,12 @@ public:
     std::set<std::string> firstPageLeafIdentifiers() override;
 
 private:
+    // Takes hidden icons out of the layout and puts icons that show again back in place.
+    void iconVisibilityChanged(const FNValue& userInfo);
+    void restoreIcon(const std::shared_ptr<HTIcon>& icon);
+
     std::shared_ptr<HTIconModel> model_;
+    std::shared_ptr<HTIconPreviousLocationTracker> previousLocationTracker_;
     std::shared_ptr<HTIconVisibilityService> visibilityService_;
     std::shared_ptr<HTFolder> openFolder_;
     std::optional<std::string> highlighted_;

@@ -6,6 +6,8 @@
 #include "homescreen/HTIconController.h"
 #include "iconmodel/HTIconModelPropertyListFileStore.h"
 #include "iconmodel/HTIconStateArchiver.h"
+#include "iconmodel/HTFolder.h"
+#include "iconmodel/HTLeafIcon.h"
 #include "iconmodel/HTRootFolder.h"
 
 #include <gtest/gtest.h>
@@ -164,4 +166,40 @@ TEST_F(HTIconLayoutPersistenceTest, VisibleIdentifiersAnnouncedOncePerChange)
     runUntilIdle();
     EXPECT_EQ(count(), before + 1);
     EXPECT_FALSE(controller->visibleIconStateDisplayIdentifiers()->count("com.varnel.notes"));
+}
+
+// An icon hidden out of a folder comes back into a folder of that name, re-made when the folder
+// went with it; one hidden from a page comes back to a free slot; the layout file follows.
+TEST_F(HTIconLayoutPersistenceTest, HiddenIconsReturnToTheirFolders)
+{
+    boot();
+    auto model = HTIconController::sharedInstance()->model();
+    auto puzzler = model->leafIconForIdentifier("com.example.puzzler");
+    auto notes = model->leafIconForIdentifier("com.varnel.notes");
+    ASSERT_TRUE(puzzler && notes);
+    auto containerName = [&](const std::shared_ptr<HTIcon>& icon) -> std::optional<std::string> {
+        FNIndexPathRef path = model->rootFolder()->indexPathForIcon(icon);
+        if (!path)
+            return std::nullopt;
+        FNIndexPathRef relative;
+        auto folder = model->rootFolder()->folderContainingIndexPathRelativeIndexPath(path, &relative);
+        return folder && !folder->isRootFolder() ? folder->displayName() : std::string();
+    };
+    ASSERT_EQ(containerName(puzzler), "Games");
+
+    model->setVisibilityOfIconsWithVisibleTagsHiddenTags({}, {"com.example.puzzler", "com.varnel.notes"});
+    runUntilIdle();
+    EXPECT_FALSE(containerName(puzzler));
+    EXPECT_FALSE(containerName(notes));
+    EXPECT_TRUE(model->rootFolder()->folderIcons().empty()) << "the emptied folder went";
+    std::vector<std::string> stored = HTIconStateArchiver::leafIdentifiersFromArchive(*storedLayout(kIconState));
+    EXPECT_EQ(std::count(stored.begin(), stored.end(), "com.example.puzzler"), 0);
+
+    model->setVisibilityOfIconsWithVisibleTagsHiddenTags({}, {});
+    runUntilIdle();
+    EXPECT_EQ(containerName(puzzler), "Games");
+    EXPECT_EQ(containerName(notes), "");
+    stored = HTIconStateArchiver::leafIdentifiersFromArchive(*storedLayout(kIconState));
+    EXPECT_EQ(std::count(stored.begin(), stored.end(), "com.example.puzzler"), 1);
+    EXPECT_EQ(stored.size(), 20u);
 }
