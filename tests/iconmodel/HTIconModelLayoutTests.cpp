@@ -1,5 +1,7 @@
 #include "iconmodel/HTIconModel.h"
 
+#include "HTTestIconModelDelegate.h"
+
 #include "foundation/FNFileIO.h"
 #include "foundation/FNTemporaryDevice.h"
 #include "iconmodel/HTFolder.h"
@@ -25,26 +27,13 @@ FNValue folder(const std::string& name, Array pages)
     return FNValue::dictionary({{"listType", "folder"}, {"displayName", name}, {"iconLists", FNValue(std::move(pages))}});
 }
 
-// Capacities of a small grid (4 per page, 4 in the dock) and the answers a test sets.
-class Owner : public HTIconModelDelegate, public HTIconModelApplicationDataSource {
+// A small grid (4 per page, 4 in the dock) and the layout answers a test sets.
+class Owner : public HTTestIconModelDelegate, public HTIconModelApplicationDataSource {
 public:
-    std::uint32_t maxListCountForFolders() override { return 15; }
-    std::uint32_t maxIconCountForListInFolderClass(bool root) override { return root ? 4 : 9; }
-    std::uint32_t maxIconCountForDock() override { return 4; }
-    std::uint32_t maxRowCountForListInRootFolderWithInterfaceOrientation(long) override { return 2; }
-    std::uint32_t maxColCountForListInRootFolderWithInterfaceOrientation(long) override { return 2; }
-    bool supportsDock() override { return true; }
-    bool canAddWebClip(const std::shared_ptr<PWWebClip>&) override { return true; }
-    bool canAddDownloadingIconForApplication(const std::shared_ptr<HTApplication>&) override { return true; }
-    std::shared_ptr<HTApplication> iconModelApplicationWithBundleIdentifier(HTIconModel&, const std::string&) override
+    Owner()
     {
-        return nullptr;
-    }
-    HTApplicationPlaceholdersByDisplayID placeholdersByDisplayIDForIconModel(HTIconModel&) override { return {}; }
-    FNIndexPathRef iconModelCustomInsertionIndexPathForIconInRootFolder(HTIconModel&, const std::shared_ptr<HTIcon>&,
-                                                                        const std::shared_ptr<HTRootFolder>&) override
-    {
-        return nullptr;
+        rows = 2;
+        columns = 2;
     }
     std::vector<std::shared_ptr<HTApplication>> allApplications() override { return {}; }
     FNValue defaultIconState() override { return defaultState; }

@@ -1,6 +1,7 @@
 #include "iconmodel/HTIconStateArchiver.h"
 
 #include "HTIconStateCheck.h"
+#include "HTTestIconModelDelegate.h"
 
 #include "foundation/FNLog.h"
 #include "iconmodel/HTFolder.h"
@@ -140,28 +141,7 @@ TEST(HTIconStateArchiver, ArchiveRoundTrips)
 // The grid sync shape has rows of the portrait grid padded with false; import flattens it back.
 TEST(HTIconStateArchiver, SyncFormGridAndImport)
 {
-    class Delegate : public HTIconModelDelegate {
-    public:
-        std::uint32_t maxListCountForFolders() override { return 15; }
-        std::uint32_t maxIconCountForListInFolderClass(bool root) override { return root ? 16 : 9; }
-        std::uint32_t maxIconCountForDock() override { return 4; }
-        std::uint32_t maxRowCountForListInRootFolderWithInterfaceOrientation(long) override { return 4; }
-        std::uint32_t maxColCountForListInRootFolderWithInterfaceOrientation(long) override { return 4; }
-        bool supportsDock() override { return true; }
-        bool canAddWebClip(const std::shared_ptr<PWWebClip>&) override { return true; }
-        bool canAddDownloadingIconForApplication(const std::shared_ptr<HTApplication>&) override { return true; }
-        std::shared_ptr<HTApplication> iconModelApplicationWithBundleIdentifier(HTIconModel&, const std::string&) override
-        {
-            return nullptr;
-        }
-        HTApplicationPlaceholdersByDisplayID placeholdersByDisplayIDForIconModel(HTIconModel&) override { return {}; }
-        FNIndexPathRef iconModelCustomInsertionIndexPathForIconInRootFolder(HTIconModel&, const std::shared_ptr<HTIcon>&,
-                                                                            const std::shared_ptr<HTRootFolder>&) override
-        {
-            return nullptr;
-        }
-    };
-    auto delegate = std::make_shared<Delegate>();
+    auto delegate = std::make_shared<HTTestIconModelDelegate>();
     auto model = HTIconStateCheckDetail::modelKnowing(letters('a', 't'));
     model->setDelegate(delegate);
     Array six, twenty;
