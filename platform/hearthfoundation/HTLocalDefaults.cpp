@@ -102,6 +102,20 @@ void HTUsageDefaults::clearUsageDefaults()
         setValueForProperty(FNValue(), property);
 }
 
+void HTIconDefaults::_bindAndRegisterDefaults()
+{
+    _bindPropertyWithDefaultKeyToDefaultValueOptions("legacyIconState", "iconState", FNValue(), 0);
+    _bindPropertyWithDefaultKeyToDefaultValueOptions("legacyIconState2", "iconState2", FNValue(), 0);
+    _bindPropertyWithDefaultKeyToDefaultValueOptions("shouldDisableLiveIcons", "HTDisableLiveIcons", false, 1);
+}
+
+void HTIconDefaults::clearLegacyDefaults()
+{
+    for (const char* property : {"legacyIconState", "legacyIconState2"})
+        setValueForProperty(FNValue(), property);
+    synchronize();
+}
+
 void HTWorkspaceDefaults::_bindAndRegisterDefaults()
 {
     _bindPropertyWithDefaultKeyToDefaultValueOptions("sideAppState", "HTSideAppState", FNValue(), 0);
@@ -196,4 +210,9 @@ std::shared_ptr<HTUsageDefaults> HTLocalDefaults::usageDefaults()
 std::shared_ptr<HTWorkspaceDefaults> HTLocalDefaults::workspaceDefaults()
 {
     return domain(workspaceDefaults_, store_);
+}
+
+std::shared_ptr<HTIconDefaults> HTLocalDefaults::iconDefaults()
+{
+    return domain(iconDefaults_, store_);
 }

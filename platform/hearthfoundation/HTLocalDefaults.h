@@ -279,6 +279,25 @@ protected:
     void _bindAndRegisterDefaults() override;
 };
 
+// Home-screen icon settings: the layouts older shells kept in the defaults, which the layout store
+// adopts once and then clears, and whether live icons are turned off.
+class HTIconDefaults : public GWAbstractDefaultDomain {
+public:
+    explicit HTIconDefaults(std::shared_ptr<FNUserDefaults> store = nullptr)
+        : GWAbstractDefaultDomain(kHTLocalDefaultsDomain, std::move(store))
+    {
+    }
+
+    // Null when not stored.
+    FNValue legacyIconState() const { return valueForProperty("legacyIconState"); }
+    FNValue legacyIconState2() const { return valueForProperty("legacyIconState2"); }
+    void clearLegacyDefaults();
+    bool shouldDisableLiveIcons() const { return boolForProperty("shouldDisableLiveIcons"); }
+
+protected:
+    void _bindAndRegisterDefaults() override;
+};
+
 // The shell's local defaults, one object per area, each made on first use; all areas share one
 // store of the shell's domain, so a change in one is saved by synchronizing any.
 class HTLocalDefaults : public HTAbstractDefaults {
@@ -299,6 +318,7 @@ public:
     std::shared_ptr<HTIdleTimerDefaults> idleTimerDefaults();
     std::shared_ptr<HTUsageDefaults> usageDefaults();
     std::shared_ptr<HTWorkspaceDefaults> workspaceDefaults();
+    std::shared_ptr<HTIconDefaults> iconDefaults();
 
     // Drops keys that earlier versions of the shell wrote and no area reads any more.
     void migrateAndRemoveOldDefaults();
@@ -323,4 +343,5 @@ private:
     std::shared_ptr<HTIdleTimerDefaults> idleTimerDefaults_;
     std::shared_ptr<HTUsageDefaults> usageDefaults_;
     std::shared_ptr<HTWorkspaceDefaults> workspaceDefaults_;
+    std::shared_ptr<HTIconDefaults> iconDefaults_;
 };

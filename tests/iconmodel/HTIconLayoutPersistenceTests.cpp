@@ -203,3 +203,34 @@ TEST_F(HTIconLayoutPersistenceTest, HiddenIconsReturnToTheirFolders)
     EXPECT_EQ(std::count(stored.begin(), stored.end(), "com.example.puzzler"), 1);
     EXPECT_EQ(stored.size(), 20u);
 }
+
+// A layout an older shell left in the defaults is adopted ([1] before [2] before the desired
+// file) and cleared from the defaults once the desired layout is deleted.
+TEST_F(HTIconLayoutPersistenceTest, LegacyLayoutInTheDefaultsIsAdopted)
+{
+    const char* preferences = "/home/Library/Preferences/com.varnel.hearth.plist";
+    writePlist(kDesiredIconState, FNValue::dictionary({{"iconLists", FNValue::array({FNValue::array({"com.varnel.calculator"})})},
+                                                       {"buttonBar", FNValue::array()}}));
+    writePlist(preferences,
+               FNValue::dictionary({{"iconState", FNValue::dictionary({{"iconLists", FNValue::array({FNValue::array(
+                                                                          {"com.varnel.notes", "com.varnel.Maps"})})},
+                                                                      {"buttonBar", FNValue::array({"com.varnel.phone"})}})},
+                                    {"iconState2", FNValue::dictionary({{"iconLists", FNValue::array()}})}}));
+    boot();
+    auto model = HTIconController::sharedInstance()->model();
+    const FNValue laidOut = HTIconStateArchiver::archive(model->rootFolder());
+    // The adopted layout's icons keep their order; the others join by the default layout's places.
+    const std::vector<std::string> leaves = HTIconStateArchiver::leafIdentifiersFromArchive(laidOut);
+    auto position = [&](const char* identifier) { return std::find(leaves.begin(), leaves.end(), identifier) - leaves.begin(); };
+    EXPECT_EQ(laidOut["buttonBar"][0], FNValue("com.varnel.phone")) << laidOut.description();
+    EXPECT_LT(position("com.varnel.notes"), position("com.varnel.Maps"));
+    EXPECT_EQ(leaves.size(), 20u);
+    EXPECT_TRUE(log_.contains("Read desired icon state from legacy user-defaults [1]."));
+    // Every named application is installed: the desired layout was cleared, and the defaults with it.
+    EXPECT_FALSE(model->hasDesiredIconState());
+    EXPECT_FALSE(device_.exists(kDesiredIconState));
+    const std::optional<FNValue> stored = storedLayout(preferences);
+    ASSERT_TRUE(stored);
+    EXPECT_FALSE(stored->contains("iconState"));
+    EXPECT_FALSE(stored->contains("iconState2"));
+}
