@@ -40,7 +40,43 @@ std::optional<FNValue> storedLayout(const char* path)
     return FNPropertyListSerialization::propertyListWithData(*data);
 }
 
+// Every demo application but the hidden setup assistant, each once, in the pages or the dock.
+void expectEveryApplicationOnce(const FNValue& layout)
+{
+    std::vector<std::string> named;
+    std::function<void(const FNValue&)> walk = [&](const FNValue& value) {
+        if (const std::string* leaf = value.asString())
+            named.push_back(*leaf);
+        else if (const FNValue::Array* items = value.asArray())
+            std::for_each(items->begin(), items->end(), walk);
+        else if (value.isDictionary()) {
+            walk(value["iconLists"]);
+            walk(value["buttonBar"]);
+        }
+    };
+    walk(layout);
+    std::sort(named.begin(), named.end());
+    EXPECT_EQ(std::adjacent_find(named.begin(), named.end()), named.end()) << layout.description();
+    EXPECT_EQ(named.size(), 20u) << layout.description();
+}
+
 } // namespace
+
+class HTTabletIconLayoutPersistenceTest : public HTShellTestCase {
+protected:
+    HTTabletIconLayoutPersistenceTest() : HTShellTestCase("demo-tablet") {}
+};
+
+// The tablet lays out its own default: its six-icon dock and every application once.
+TEST_F(HTTabletIconLayoutPersistenceTest, BootWritesTheTabletDefault)
+{
+    boot();
+    const std::optional<FNValue> layout = storedLayout(kIconState);
+    ASSERT_TRUE(layout);
+    expectEveryApplicationOnce(*layout);
+    EXPECT_EQ((*layout)["buttonBar"].count(), 6u);
+    EXPECT_EQ((*layout)["buttonBar"][0], FNValue("com.varnel.Messages"));
+}
 
 class HTIconLayoutPersistenceTest : public HTIconShellTestCase {};
 
@@ -55,21 +91,7 @@ TEST_F(HTIconLayoutPersistenceTest, BootWritesTheLayoutAndARestartKeepsIt)
     EXPECT_EQ(std::string(data->begin(), data->begin() + 8), "bplist00");
     const std::optional<FNValue> layout = FNPropertyListSerialization::propertyListWithData(*data);
     ASSERT_TRUE(layout);
-    std::vector<std::string> named;
-    std::function<void(const FNValue&)> walk = [&](const FNValue& value) {
-        if (const std::string* leaf = value.asString())
-            named.push_back(*leaf);
-        else if (const FNValue::Array* items = value.asArray())
-            std::for_each(items->begin(), items->end(), walk);
-        else if (value.isDictionary()) {
-            walk(value["iconLists"]);
-            walk(value["buttonBar"]);
-        }
-    };
-    walk(*layout);
-    std::sort(named.begin(), named.end());
-    EXPECT_EQ(std::adjacent_find(named.begin(), named.end()), named.end());
-    EXPECT_EQ(named.size(), 20u); // every demo application but the hidden setup assistant
+    expectEveryApplicationOnce(*layout);
     EXPECT_EQ((*layout)["buttonBar"].count(), 4u);
     EXPECT_FALSE(FNDataWithContentsOfFile(kDesiredIconState)) << "every default identifier is installed";
 
