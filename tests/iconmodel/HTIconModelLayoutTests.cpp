@@ -4,6 +4,8 @@
 
 #include "foundation/FNFileIO.h"
 #include "foundation/FNTemporaryDevice.h"
+#include "applications/HTApplicationPlaceholder.h"
+#include "iconmodel/HTDownloadingIcon.h"
 #include "iconmodel/HTFolder.h"
 #include "iconmodel/HTIconModelMemoryStore.h"
 #include "iconmodel/HTIconModelPropertyListFileStore.h"
@@ -201,4 +203,19 @@ TEST(HTIconModelPropertyListFileStore, ReadsWritesAndDeletes)
     ASSERT_TRUE(store.saveCurrentIconState(root({Array{"a"}}), nullptr));
     EXPECT_FALSE(store.saveCurrentIconState(FNValue::dictionary({{"iconLists", FNValue(nullptr)}}), nullptr));
     EXPECT_EQ(store.loadCurrentIconState(nullptr), root({Array{"a"}}));
+}
+
+// A download of an application whose icon is placed takes that icon's place, and the application
+// icon leaves the registry.
+TEST_F(HTIconModelLayoutTest, DownloadingIconTakesThePlaceOfItsApplication)
+{
+    store_ = std::make_shared<HTIconModelMemoryStore>(root({Array{"b", "a"}}), FNValue());
+    auto model = makeModel({"a", "b"});
+    auto downloading = HTDownloadingIcon::withApplicationPlaceholder(std::make_shared<HTApplicationPlaceholder>("a", "A"));
+    model->addIcon(downloading);
+    model->layout();
+    EXPECT_EQ(model->rootFolder()->iconAtIndexPath(FNIndexPath::indexPathWithIndexes({0, 1})),
+              std::static_pointer_cast<HTIcon>(downloading));
+    EXPECT_FALSE(model->leafIconForIdentifier("a"));
+    EXPECT_EQ(store_->currentState(), root({Array{"b", "a"}})) << "a download is stored by its application's identifier";
 }
