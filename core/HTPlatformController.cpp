@@ -39,24 +39,25 @@ unsigned processorCount()
     return std::thread::hardware_concurrency();
 }
 
-// The first layout of the bundle under the names, modernized; null when there is none.
+// The first layout of the bundle under the names, modernized; a layout of no pages and an empty
+// dock when there is none.
 FNValue loadLayout(const FNBundle& bundle, const std::vector<std::string>& names)
 {
-    for (const std::string& name : names) {
-        const std::optional<std::string> path = bundle.pathForResource(name, "plist");
-        if (!path)
-            continue;
-        FNLogDebug("Loading default icon state from: %@", *path);
+    std::optional<std::string> path;
+    for (const std::string& name : names)
+        if ((path = bundle.pathForResource(name, "plist")))
+            break;
+    FNLogDebug("Loading default icon state from: %@", path.value_or("(null)"));
+    FNValue layout;
+    if (path) {
         std::string error;
-        std::optional<FNValue> layout =
-            FNPropertyListSerialization::propertyListWithContentsOfFile(*path, nullptr, &error);
-        if (!layout) {
-            FNLogError("Default icon state could not be read: %@", error);
-            return {};
-        }
-        return HTIconStateArchiver::modernizeRootArchive(*layout);
+        std::optional<FNValue> read = FNPropertyListSerialization::propertyListWithContentsOfFile(*path, nullptr, &error);
+        if (read && read->isDictionary())
+            layout = std::move(*read);
+        else
+            FNLogError("Default icon state could not be read: %@", read ? std::string("not a dictionary") : error);
     }
-    return {};
+    return HTIconStateArchiver::modernizeRootArchive(layout);
 }
 
 } // namespace

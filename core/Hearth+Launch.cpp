@@ -18,6 +18,7 @@
 #include "foundation/FNQueue.h"
 #include "foundation/FNWeakCollection.h"
 #include "hearthfoundation/HTFLog.h"
+#include "homescreen/HTIconController.h"
 #include "hearthfoundation/HTFMappedImageCache.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "device/HTBacklightController.h"
@@ -74,6 +75,7 @@ const std::vector<Hearth::LaunchStep>& Hearth::launchSteps()
         {"receive device-orientation events", &Hearth::_launchReceiveDeviceOrientationEvents},
         {"create the lock screen and the device lock", &Hearth::_launchCreateLockScreen},
         {"create the application registry", &Hearth::_launchCreateApplicationRegistry},
+        {"create the icon controller", &Hearth::_launchCreateIconController},
         {"update the stack-shot settings", &Hearth::_launchUpdateStackshotSettings},
         {"create the backlight controller", &Hearth::_launchCreateBacklightController},
         {"update the setup mode", &Hearth::_launchUpdateSetupMode},
@@ -255,6 +257,12 @@ void Hearth::_launchCreateApplicationRegistry()
 {
     // Made before the boot destination, which may open a relaunch URL's application.
     HTApplicationController::sharedInstance();
+}
+
+void Hearth::_launchCreateIconController()
+{
+    // The home screen's layout is read and laid out before the boot destination shows it.
+    HTIconController::sharedInstance()->model();
 }
 
 void Hearth::_launchUpdateStackshotSettings()

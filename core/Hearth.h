@@ -207,6 +207,7 @@ private:
     // Cancels the pending perform in the slot and schedules the member to run after the delay, in
     // the main run loop's default mode, while the application object lives.
     void _performAfterDelayCancellingPrevious(std::shared_ptr<FNTimer>& slot, double delay, void (Hearth::*perform)());
+    void _launchCreateIconController();
     void _launchUpdateStackshotSettings();
     void _launchUpdateSetupMode();
     void _launchCheckUnlockedAtBoot();

@@ -3,7 +3,14 @@
 #include "applications/HTApplicationController.h"
 #include "core/HTPlatformController.h"
 #include "homescreen/HTFolderIconListView.h"
+#include "iconmodel/HTDefaultIconModelStore.h"
+#include "foundation/FNNotification.h"
+#include "foundation/FNNotificationCenter.h"
 #include "iconmodel/HTFolder.h"
+#include "iconmodel/HTFolderIcon.h"
+#include "iconmodel/HTIconPreviousLocationTracker.h"
+#include "iconmodel/HTRootFolder.h"
+#include "iconmodel/HTIconVisibilityService.h"
 #include "iconmodel/HTIconSupport.h"
 
 #include <algorithm>
@@ -17,13 +24,85 @@ std::shared_ptr<HTIconController> HTIconController::sharedInstance()
 const std::shared_ptr<HTIconModel>& HTIconController::model()
 {
     if (!model_) {
-        // The layout's stores are not built yet, so the model has none.
         const auto self = std::static_pointer_cast<HTIconController>(shared_from_this());
-        model_ = HTIconModel::withStoreApplicationDataSource(nullptr, self);
+        model_ = HTIconModel::withStoreApplicationDataSource(HTDefaultIconModelStore::sharedInstance(), self);
         model_->setDelegate(self);
         model_->loadAllIcons();
+        model_->layout();
+        previousLocationTracker_ = std::make_shared<HTIconPreviousLocationTracker>();
+        const std::weak_ptr<HTIconController> weak = self;
+        FNNotificationCenter::defaultCenter()->addObserverForName(
+            self, HTIconModelVisibilityDidChangeNotification, model_, nullptr,
+            [weak](const std::shared_ptr<FNNotification>& notification) {
+                if (auto controller = weak.lock())
+                    controller->iconVisibilityChanged(notification->userInfo());
+            });
+        visibilityService_ = HTIconVisibilityService::withIconModel(model_);
     }
     return model_;
+}
+
+void HTIconController::iconVisibilityChanged(const FNValue& userInfo)
+{
+    const std::shared_ptr<HTRootFolder> rootFolder = model_ ? model_->rootFolder() : nullptr;
+    if (!rootFolder)
+        return;
+    auto icons = [&userInfo](const char* key) {
+        std::vector<std::shared_ptr<HTIcon>> found;
+        if (const FNValue::Array* values = userInfo[key].asArray())
+            for (const FNValue& value : *values)
+                if (auto icon = value.asObjectOf<HTIcon>())
+                    found.push_back(icon);
+        return found;
+    };
+    for (const std::shared_ptr<HTIcon>& icon : icons(HTIconModelIconsToHideKey)) {
+        previousLocationTracker_->captureLocationInfoForIconInModel(icon, model_);
+        if (FNIndexPathRef path = rootFolder->indexPathForIcon(icon))
+            rootFolder->removeIconAtIndexPath(path);
+    }
+    // Folders the hidden icons left empty go too.
+    for (const std::shared_ptr<HTIcon>& folderIcon : rootFolder->folderIcons())
+        if (folderIcon->folder() && folderIcon->folder()->isEmpty())
+            if (FNIndexPathRef path = rootFolder->indexPathForIcon(folderIcon))
+                rootFolder->removeIconAtIndexPath(path);
+    for (const std::shared_ptr<HTIcon>& icon : icons(HTIconModelIconsToShowKey))
+        if (!rootFolder->indexPathForIcon(icon))
+            restoreIcon(icon);
+    rootFolder->compactIconsAndLists();
+    model_->saveIconStateIfNeeded();
+}
+
+void HTIconController::restoreIcon(const std::shared_ptr<HTIcon>& icon)
+{
+    const std::shared_ptr<HTRootFolder> rootFolder = model_->rootFolder();
+    // Back into the folder it left if that is still shown, else one of the same name, else a new one.
+    if (const auto info = previousLocationTracker_->previousLocationInfoForIcon(icon)) {
+        std::shared_ptr<HTFolder> folder = info->folder();
+        if (folder && !(folder->icon() && rootFolder->indexPathForIcon(folder->icon())))
+            folder = nullptr;
+        for (const std::shared_ptr<HTIcon>& folderIcon : rootFolder->folderIcons())
+            if (!folder && folderIcon->folder() && folderIcon->folder()->displayName() == info->folderName())
+                folder = folderIcon->folder();
+        if (!folder) {
+            auto created = HTFolder::create<HTFolder>(maxListCountForFolders(), maxIconCountForListInFolderClass(false));
+            created->setDisplayName(info->folderName());
+            if (created->addIcon(icon) && rootFolder->addIcon(HTFolderIcon::withFolder(created)))
+                return;
+        } else if (folder->addIcon(icon)) {
+            return;
+        }
+    }
+    bool designated = false;
+    FNIndexPathRef replace;
+    FNIndexPathRef path = model_->indexPathForNewIconIsDesignatedLocationReplaceExistingIconAtIndexPath(icon, &designated, &replace);
+    if (!path)
+        return;
+    if (replace && !replace->isEqual(path.get()))
+        rootFolder->removeIconAtIndexPath(replace);
+    if (designated && !(replace && replace->isEqual(path.get())))
+        rootFolder->insertIconAtIndexPath(icon, path);
+    else
+        rootFolder->placeIconAtIndexPath(icon, path);
 }
 
 void HTIconController::openFolderAnimated(const std::shared_ptr<HTFolder>& folder, bool animated)
@@ -98,6 +177,17 @@ FNIndexPathRef HTIconController::iconModelCustomInsertionIndexPathForIconInRootF
 std::vector<std::shared_ptr<HTApplication>> HTIconController::allApplications()
 {
     return HTApplicationController::sharedInstance()->allApplications();
+}
+
+std::optional<std::set<std::string>> HTIconController::visibleIconStateDisplayIdentifiers() const
+{
+    return visibilityService_ ? visibilityService_->iconStateDisplayIdentifiers() : std::nullopt;
+}
+
+bool HTIconController::canSaveIconState(HTIconModel& model)
+{
+    // Forecasts and other models keep their saves in their own memory stores.
+    return model_.get() == &model;
 }
 
 FNValue HTIconController::defaultIconState()

@@ -9,6 +9,8 @@
 #include <string>
 
 class HTFolder;
+class HTIconPreviousLocationTracker;
+class HTIconVisibilityService;
 
 // The home screen's icon controller. So far the owner of the main display's icon model, as its
 // delegate (capacities of the home screen's grids) and application data source (the registry's
@@ -18,8 +20,13 @@ class HTIconController : public FNObject, public HTIconModelDelegate, public HTI
 public:
     static std::shared_ptr<HTIconController> sharedInstance();
 
-    // Made on first use, with every icon loaded.
+    // Made on first use on the shared layout files, with every icon loaded and laid out.
     const std::shared_ptr<HTIconModel>& model();
+    // The visible leaf identifiers of the model, readable from any thread; nothing before the
+    // model exists or its first update ran.
+    std::optional<std::set<std::string>> visibleIconStateDisplayIdentifiers() const;
+    // Where hidden icons lay, so they go back into their folders when they show again.
+    const std::shared_ptr<HTIconPreviousLocationTracker>& previousLocationTracker() const { return previousLocationTracker_; }
 
     // Opens the folder, closing another open one first.
     void openFolderAnimated(const std::shared_ptr<HTFolder>& folder, bool animated);
@@ -56,6 +63,7 @@ public:
     HTApplicationPlaceholdersByDisplayID placeholdersByDisplayIDForIconModel(HTIconModel& model) override;
     FNIndexPathRef iconModelCustomInsertionIndexPathForIconInRootFolder(HTIconModel& model, const std::shared_ptr<HTIcon>& icon,
                                                                         const std::shared_ptr<HTRootFolder>& rootFolder) override;
+    bool canSaveIconState(HTIconModel& model) override;
 
     // HTIconModelApplicationDataSource
     std::vector<std::shared_ptr<HTApplication>> allApplications() override;
@@ -63,7 +71,13 @@ public:
     std::set<std::string> firstPageLeafIdentifiers() override;
 
 private:
+    // Takes hidden icons out of the layout and puts icons that show again back in place.
+    void iconVisibilityChanged(const FNValue& userInfo);
+    void restoreIcon(const std::shared_ptr<HTIcon>& icon);
+
     std::shared_ptr<HTIconModel> model_;
+    std::shared_ptr<HTIconPreviousLocationTracker> previousLocationTracker_;
+    std::shared_ptr<HTIconVisibilityService> visibilityService_;
     std::shared_ptr<HTFolder> openFolder_;
     std::optional<std::string> highlighted_;
     bool editing_ = false;

@@ -39,16 +39,26 @@ inline constexpr const char* HTIconModelIconKey = "icon";
 // The tag that hides every web clip's icon.
 inline constexpr const char* kHTWebApplicationTag = "com.varnel.webapp";
 
+// Why a store could not read or write a layout: domain "HTIconModelStoreDomain", code 1 when the
+// file does not exist, 0 for every other failure.
+inline constexpr const char* HTIconModelStoreDomain = "HTIconModelStoreDomain";
+inline constexpr int HTIconModelStoreErrorNoSuchFile = 1;
+inline constexpr int HTIconModelStoreErrorOther = 0;
+struct HTIconModelStoreError {
+    int code = HTIconModelStoreErrorOther;
+    std::string description;
+};
+
 // Where a model reads and writes its layout (the root archive).
 class HTIconModelStore {
 public:
     virtual ~HTIconModelStore() = default;
-    virtual bool saveCurrentIconState(const FNValue& state, std::string* error) = 0;
-    virtual bool saveDesiredIconState(const FNValue& state, std::string* error) = 0;
-    virtual bool deleteCurrentIconState(std::string* error) = 0;
-    virtual bool deleteDesiredIconState(std::string* error) = 0;
-    virtual FNValue loadCurrentIconState(std::string* error) = 0;
-    virtual FNValue loadDesiredIconState(std::string* error) = 0;
+    virtual bool saveCurrentIconState(const FNValue& state, HTIconModelStoreError* error) = 0;
+    virtual bool saveDesiredIconState(const FNValue& state, HTIconModelStoreError* error) = 0;
+    virtual bool deleteCurrentIconState(HTIconModelStoreError* error) = 0;
+    virtual bool deleteDesiredIconState(HTIconModelStoreError* error) = 0;
+    virtual FNValue loadCurrentIconState(HTIconModelStoreError* error) = 0;
+    virtual FNValue loadDesiredIconState(HTIconModelStoreError* error) = 0;
 };
 
 // Where a model learns the applications and the default layout.
@@ -147,6 +157,35 @@ public:
     void localeChanged();
     std::string description() const override;
 
+    // Layout and persistence: the layout the model works towards (desired), falling back to the
+    // stored current one and then to the default layout; where new icons go; when it is written.
+    const FNValue& iconState();
+    FNValue _iconState();
+    bool hasDesiredIconState() const { return !desiredIconState_.isNull(); }
+    void clearDesiredIconState();
+    void clearDesiredIconStateIfPossible();
+    void layout();
+    std::shared_ptr<HTRootFolder> _unarchiveRootFolder();
+    FNIndexPathRef indexPathForNewIconIsDesignatedLocationReplaceExistingIconAtIndexPath(
+        const std::shared_ptr<HTIcon>& icon, bool* designated, FNIndexPathRef* replacePath);
+    FNIndexPathRef _indexPathInRootFolderForNewIconIsDesignatedLocationReplaceExistingIconAtIndexPath(
+        const std::shared_ptr<HTRootFolder>& rootFolder, const std::shared_ptr<HTIcon>& icon, bool* designated,
+        FNIndexPathRef* replacePath);
+    FNIndexPathRef indexPathForIconInPlatformState(const std::shared_ptr<HTIcon>& icon);
+    void _replaceAppIconsWithDownloadingIcons();
+    void _replaceAppIconsWithDownloadingIcons(const std::map<std::string, std::shared_ptr<HTApplicationIcon>>& icons);
+    void saveIconStateIfNeeded();
+    void _saveIconState();
+    void _saveDesiredIconState();
+    void deleteIconState();
+
+    // The sync form exchanged with other processes.
+    FNValue exportState(bool currentShape);
+    FNValue exportPendingStateIncludeMissingIcons(bool currentShape, bool includeMissingIcons);
+    FNValue exportFlattenedStateIncludeMissingIcons(bool pending, bool includeMissingIcons);
+    bool importState(const FNValue& state);
+    FNValue forecastedLayoutForIconStateIncludeMissingIcons(const FNValue& state, bool includeMissingIcons);
+
 private:
     void post(const char* name, FNValue userInfo = FNValue());
 
@@ -159,5 +198,8 @@ private:
     const std::shared_ptr<HTIconModelApplicationDataSource> applicationDataSource_;
     bool sortsIconsAlphabetically_ = false;
     std::shared_ptr<FNNotificationObservation> localeObservation_;
+    FNValue desiredIconState_;
+    std::optional<std::vector<std::string>> desiredIconStateFlattened_;
+    bool usingDefaultState_ = false;
     std::weak_ptr<HTIconModelDelegate> delegate_;
 };

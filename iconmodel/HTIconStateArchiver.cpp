@@ -1,103 +1,550 @@
 #include "iconmodel/HTIconStateArchiver.h"
 
+#include "applications/HTApplication.h"
+#include "applications/HTApplicationInfo.h"
+#include "foundation/FNAssert.h"
+#include "foundation/FNBundle.h"
 #include "foundation/FNLog.h"
+#include "iconmodel/HTBookmarkIcon.h"
+#include "iconmodel/HTDownloadingIcon.h"
+#include "iconmodel/HTFolder.h"
+#include "iconmodel/HTFolderIcon.h"
+#include "iconmodel/HTIconListModel.h"
+#include "iconmodel/HTIconModel.h"
+#include "iconmodel/HTIconStateUnarchiveResult.h"
+#include "iconmodel/HTLeafIcon.h"
+#include "iconmodel/HTPlaceholderIcon.h"
+#include "iconmodel/HTRootFolder.h"
+#include "iconmodel/HTRootFolderWithDock.h"
+#include "toolkit/PWWebClip.h"
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
-// Folders inside folders beyond this are not shown by the home screen, and deeper input is
-// refused rather than followed.
-constexpr int kMaximumFolderDepth = 8;
+constexpr const char* kResettingIconsCoalesceID = "HTResettingIconsCoalesceID";
+constexpr const char* kWebApplicationPrefix = "com.varnel.webapp-";
 
-FNValue modernizedCell(const FNValue& cell, int depth);
+// Capacities come from the model's owner; a model without one gets the phone's grid.
+struct Limits {
+    std::uint32_t maxListCount = 15;
+    std::uint32_t rootIcons = 24;
+    std::uint32_t folderIcons = 9;
+    std::uint32_t dockIcons = 4;
+    bool supportsDock = true;
+};
 
-// Pages from a stored list: a list of pages, or one page of cells written without pages.
-FNValue::Array modernizedPages(const FNValue& lists, int depth)
+Limits limitsOf(const std::shared_ptr<HTIconModel>& source)
 {
-    const FNValue::Array* stored = lists.asArray();
-    if (!stored || stored->empty())
-        return {};
-    const bool hasPages =
-        std::any_of(stored->begin(), stored->end(), [](const FNValue& item) { return item.isArray(); });
-    const FNValue::Array pages = hasPages ? *stored : FNValue::Array{lists};
-    FNValue::Array modernized;
-    for (const FNValue& page : pages) {
-        if (!page.isArray())
-            continue;
-        FNValue::Array cells;
-        for (const FNValue& cell : *page.asArray())
-            if (FNValue kept = modernizedCell(cell, depth); !kept.isNull())
-                cells.push_back(std::move(kept));
-        modernized.emplace_back(std::move(cells));
+    Limits limits;
+    if (const std::shared_ptr<HTIconModelDelegate> delegate = source ? source->delegate() : nullptr) {
+        limits.maxListCount = delegate->maxListCountForFolders();
+        limits.rootIcons = delegate->maxIconCountForListInFolderClass(true);
+        limits.folderIcons = delegate->maxIconCountForListInFolderClass(false);
+        limits.dockIcons = delegate->maxIconCountForDock();
+        limits.supportsDock = delegate->supportsDock();
     }
-    return modernized;
+    return limits;
 }
 
-FNValue modernizedCell(const FNValue& cell, int depth)
+// Legacy identifiers of built-in applications and the ones that replaced them.
+const std::map<std::string, std::string, std::less<>>& migrationTable()
 {
+    static const std::map<std::string, std::string, std::less<>> table = {
+        {"com.varnel.Photos", "com.varnel.pictorium"},
+        {"com.varnel.Snapshot", "com.varnel.camera"},
+        {"com.varnel.MediaPlayer", "com.varnel.Music"},
+        {"com.varnel.Jukebox", "com.varnel.Music"},
+        {"com.varnel.AudioPlayer", "com.varnel.Music"},
+        {"com.varnel.VideoPlayer", "com.varnel.videos"},
+        {"com.varnel.Passes", "com.varnel.wallet"},
+    };
+    return table;
+}
+
+std::string migratedIdentifier(const std::string& identifier)
+{
+    const auto& table = migrationTable();
+    if (auto found = table.find(identifier); found != table.end())
+        return found->second;
+    const std::string_view prefix = kWebApplicationPrefix;
+    if (identifier.size() > prefix.size() && identifier.compare(0, prefix.size(), prefix) == 0)
+        return identifier.substr(prefix.size());
+    return identifier;
+}
+
+// Modernising.
+
+FNValue::Array modernPages(const FNValue& lists);
+
+FNValue modernCell(const FNValue& value)
+{
+    FNValue cell;
+    if (value.isString()) {
+        cell = value;
+    } else if (value.isDictionary()) {
+        if (value.contains(kHTIconStateIconListsKey)) {
+            FNValue folder = value;
+            folder.set(kHTIconStateIconListsKey, modernPages(value[kHTIconStateIconListsKey]));
+            return folder;
+        }
+        cell = value[kHTIconStateDisplayIdentifierKey];
+    }
     if (const std::string* identifier = cell.asString())
-        return identifier->empty() ? FNValue() : cell;
-    if (!cell.isDictionary())
-        return {};
-    if (const FNValue& old = cell["displayIdentifier"]; old.isString() && !old.asString()->empty() &&
-                                                        !cell.contains(kHTIconStateIconListsKey))
-        return old;
-    const bool folder = cell[kHTIconStateListTypeKey] == FNValue(kHTIconStateFolderListType) ||
-                        cell[kHTIconStateIconListsKey].isArray();
-    if (!folder || depth >= kMaximumFolderDepth)
-        return {};
-    FNValue modernized = cell;
-    modernized.set(kHTIconStateListTypeKey, kHTIconStateFolderListType);
-    modernized.set(kHTIconStateIconListsKey, modernizedPages(cell[kHTIconStateIconListsKey], depth + 1));
-    return modernized;
+        return migratedIdentifier(*identifier);
+    return {};
 }
 
-void collectLeaves(const FNValue& pages, std::vector<std::string>& leaves);
-
-void collectCell(const FNValue& cell, std::vector<std::string>& leaves)
+FNValue::Array modernPage(const FNValue& value)
 {
-    if (const std::string* identifier = cell.asString()) {
+    const FNValue& page = value.isDictionary() ? value[kHTIconStateIconMatrixKey] : value;
+    FNValue::Array cells;
+    const FNValue::Array* elements = page.asArray();
+    if (!elements)
+        return cells;
+    auto append = [&cells](const FNValue& element) {
+        if (FNValue cell = modernCell(element); !cell.isNull())
+            cells.push_back(std::move(cell));
+    };
+    for (const FNValue& element : *elements) {
+        if (const FNValue::Array* row = element.asArray())
+            std::for_each(row->begin(), row->end(), append);
+        else
+            append(element);
+    }
+    return cells;
+}
+
+FNValue::Array modernPages(const FNValue& lists)
+{
+    FNValue::Array pages;
+    if (const FNValue::Array* stored = lists.asArray())
+        for (const FNValue& list : *stored)
+            if (FNValue::Array page = modernPage(list); !page.empty() || pages.empty())
+                pages.emplace_back(std::move(page));
+    return pages;
+}
+
+// Rebuilding.
+
+std::shared_ptr<HTIcon> iconFromValue(const FNValue& value, HTIconStateUnarchiveResult& context);
+
+std::shared_ptr<HTIconListModel> pageFromArray(const FNValue::Array& cells, std::uint32_t capacity,
+                                               FNValue::Array* overflow, HTIconStateUnarchiveResult& context)
+{
+    const std::shared_ptr<HTFolder> folder = context._currentFolder();
+    auto page = HTIconListModel::withFolderMaxIconCount(folder, capacity);
+    context._noteEnteredNode();
+    for (const FNValue& cell : cells) {
+        if (page->numberOfIcons() < page->maxNumberOfIcons()) {
+            if (std::shared_ptr<HTIcon> icon = iconFromValue(cell, context); icon && !page->addIcon(icon)) {
+                FNLogError("could not add icon to list -> icon=%@ list=%@", icon->description(), page->description());
+                context._noteSignificantDeviation();
+            }
+        } else if (overflow) {
+            overflow->push_back(cell);
+        }
+    }
+    context._noteExitedNode();
+    return page;
+}
+
+std::shared_ptr<HTFolder> folderFromDictionary(const FNValue& value, HTIconStateUnarchiveResult& context)
+{
+    const Limits limits = limitsOf(context._iconSource());
+    const bool plain = value[kHTIconStateListTypeKey] == FNValue(kHTIconStateFolderListType) ||
+                       context._currentParseDepth() > 0;
+    std::shared_ptr<HTFolder> folder;
+    if (plain)
+        folder = HTFolder::create<HTFolder>(limits.maxListCount, limits.folderIcons);
+    else if (limits.supportsDock)
+        folder = HTFolder::create<HTRootFolderWithDock>(limits.maxListCount, limits.rootIcons);
+    else
+        folder = HTFolder::create<HTRootFolder>(limits.maxListCount, limits.rootIcons);
+    const std::uint32_t capacity = plain ? limits.folderIcons : limits.rootIcons;
+
+    if (const std::string* key = value[kHTIconStateDefaultDisplayNameKey].asString()) {
+        folder->setDisplayName(FNBundle::mainBundle()->localizedStringForKeyValueTable(*key, *key, "FolderNaming"));
+        folder->setDefaultDisplayName(*key);
+    } else if (const std::string* name = value[kHTIconStateDisplayNameKey].asString()) {
+        folder->setDisplayName(*name);
+    }
+
+    folder->startCoalescingContentChangesWithRequestID(kResettingIconsCoalesceID);
+    context._pushFolder(folder);
+
+    std::vector<std::shared_ptr<HTIconListModel>> pages;
+    const FNValue& lists = value[kHTIconStateIconListsKey];
+    if (!value.contains(kHTIconStateIconListsKey)) {
+        FNLogError("Representation of folder should contain lists: %@", value.description());
+        context._noteRepresentationIsCorrupted();
+    } else if (!lists.isArray()) {
+        FNLogError("Representation of lists should be an array: %@", lists.description());
+        context._noteRepresentationIsCorrupted();
+    } else {
+        for (const FNValue& list : *lists.asArray()) {
+            if (!list.isArray()) {
+                FNLogError("Representation of list should be an array: %@", list.description());
+                context._noteRepresentationIsCorrupted();
+                continue;
+            }
+            if (pages.size() >= folder->maxListCount()) {
+                FNLogError("list representation exceeds the maxListCount of the folder -> folder=%@ listRepresentation=%@",
+                           folder->description(), list.description());
+                continue;
+            }
+            FNValue::Array overflow;
+            auto page = pageFromArray(*list.asArray(), capacity, &overflow, context);
+            if (!page->isEmpty() || pages.empty())
+                pages.push_back(page);
+            while (!overflow.empty() && pages.size() < folder->maxListCount()) {
+                const FNValue::Array cells = std::move(overflow);
+                overflow.clear();
+                if (auto more = pageFromArray(cells, capacity, &overflow, context); !more->isEmpty())
+                    pages.push_back(more);
+            }
+            if (!overflow.empty())
+                FNLogError("overflow list exceeds the maxListCount of the folder -> folder=%@ overflowListRepresentation=%@",
+                           folder->description(), FNValue(overflow).description());
+        }
+    }
+    folder->_setLists(pages);
+
+    if (auto root = std::dynamic_pointer_cast<HTRootFolder>(folder); root && root->supportsDock()) {
+        const FNValue& dock = value[kHTIconStateButtonBarKey];
+        if (!value.contains(kHTIconStateButtonBarKey)) {
+            FNLogError("Representation of folder should contain a dock: %@", value.description());
+            context._noteRepresentationIsCorrupted();
+        } else if (!dock.isArray()) {
+            FNLogError("Representation of dock should be an array: %@", dock.description());
+            context._noteRepresentationIsCorrupted();
+        } else {
+            root->_setDock(pageFromArray(*dock.asArray(), limits.dockIcons, nullptr, context));
+        }
+    }
+
+    context._popFolder();
+    folder->stopCoalescingContentChangesForRequestIDForceReload(kResettingIconsCoalesceID, true);
+    return folder;
+}
+
+std::shared_ptr<HTIcon> iconFromValue(const FNValue& value, HTIconStateUnarchiveResult& context)
+{
+    const std::shared_ptr<HTIconModel>& source = context._iconSource();
+    std::shared_ptr<HTIcon> icon;
+    if (const std::string* identifier = value.asString()) {
+        std::string expected = *identifier;
+        std::shared_ptr<HTLeafIcon> leaf = source ? source->leafIconForIdentifier(expected) : nullptr;
+        if (!leaf && source) {
+            leaf = source->leafIconForIdentifier(HTDownloadingIcon::leafIdentifierForApplicationPlaceholderBundleID(expected));
+            if (leaf)
+                expected = leaf->leafIdentifier().value_or("");
+        }
+        if (!leaf) {
+            FNLog("could not find icon for representation -> %@", value.description());
+            return nullptr;
+        }
+        if (leaf->leafIdentifier() != expected)
+            FNRaiseInternalInconsistency(FNFormat("leafIdentifier mismatch : actual='%@' expected='%@'",
+                                                  leaf->leafIdentifier().value_or(""), expected));
+        icon = leaf;
+    } else if (value.isDictionary()) {
+        context._noteEnteredNode();
+        const std::shared_ptr<HTFolder> folder = folderFromDictionary(value, context);
+        if (!folder || (folder->isEmpty() && folder->shouldRemoveWhenEmpty())) {
+            context._noteExitedNode();
+            FNLog("could not generate folderIcon for representation -> %@", value.description());
+            return nullptr;
+        }
+        icon = HTFolderIcon::withFolder(folder);
+        context._noteExitedNode();
+        if (!icon) {
+            FNLog("could not generate folderIcon for representation -> %@", value.description());
+            return nullptr;
+        }
+        if (!icon->isFolderIcon())
+            FNRaiseInternalInconsistency(FNFormat("dictionary representation must result in a folderIcon or nil : icon=%@ representation=%@",
+                                                  icon->description(), value.description()));
+    } else {
+        FNLog("throwing out unknown icon representation -> %@", value.description());
+        return nullptr;
+    }
+    const HTIconNodeIdentifier identifier = icon->nodeIdentifier();
+    if (context._isNodeIdentifierAlreadyUnarchived(identifier)) {
+        FNLog("throwing out icon because its nodeIdentifier has already been unarchived : node=%@", icon->description());
+        context._noteSignificantDeviation();
+        return nullptr;
+    }
+    if (source && !source->isIconVisible(icon)) {
+        FNLog("throwing out icon because it isn't visible in the model : node=%@", icon->description());
+        context._noteSignificantDeviation();
+        return nullptr;
+    }
+    context._noteNodeIdentifierWasUnarchived(identifier);
+    return icon;
+}
+
+std::shared_ptr<HTIconIndexNode> nodeFromValue(const FNValue& value, HTIconStateUnarchiveResult& context)
+{
+    if (value.isDictionary())
+        return folderFromDictionary(value, context);
+    if (const FNValue::Array* cells = value.asArray()) {
+        const std::shared_ptr<HTFolder> folder = context._currentFolder();
+        const Limits limits = limitsOf(context._iconSource());
+        const std::uint32_t capacity = folder && folder->isRootFolder() ? limits.rootIcons : limits.folderIcons;
+        return pageFromArray(*cells, capacity, nullptr, context);
+    }
+    if (value.isString())
+        return iconFromValue(value, context);
+    FNLogError("the node representation is in an unknown format -> %@", value.description());
+    context._noteRepresentationIsCorrupted();
+    return nullptr;
+}
+
+// Archiving.
+
+FNValue cellOfIcon(const std::shared_ptr<HTIcon>& icon);
+
+FNValue pageArchive(const HTIconListModel& page)
+{
+    FNValue::Array cells;
+    for (const std::shared_ptr<HTIcon>& icon : page.icons())
+        if (FNValue cell = cellOfIcon(icon); !cell.isNull())
+            cells.push_back(std::move(cell));
+    return cells;
+}
+
+FNValue folderArchive(const HTFolder& folder)
+{
+    FNValue archive = FNValue::dictionary();
+    if (!folder.isRootFolder())
+        archive.set(kHTIconStateListTypeKey, kHTIconStateFolderListType);
+    if (folder.defaultDisplayName())
+        archive.set(kHTIconStateDefaultDisplayNameKey, *folder.defaultDisplayName());
+    if (!folder.displayName().empty())
+        archive.set(kHTIconStateDisplayNameKey, folder.displayName());
+    FNValue::Array pages;
+    for (const std::shared_ptr<HTIconListModel>& page : folder.lists())
+        pages.push_back(pageArchive(*page));
+    archive.set(kHTIconStateIconListsKey, std::move(pages));
+    if (const auto* root = dynamic_cast<const HTRootFolder*>(&folder))
+        if (const std::shared_ptr<HTIconListModel> dock = root->dock())
+            archive.set(kHTIconStateButtonBarKey, pageArchive(*dock));
+    return archive;
+}
+
+FNValue cellOfIcon(const std::shared_ptr<HTIcon>& icon)
+{
+    if (!icon)
+        return {};
+    if (icon->isFolderIcon())
+        return icon->folder() ? folderArchive(*icon->folder()) : FNValue();
+    if (icon->isPlaceholder()) {
+        if (icon->isEmptyPlaceholder())
+            return {};
+        const auto placeholder = std::dynamic_pointer_cast<HTPlaceholderIcon>(icon);
+        if (!placeholder || !placeholder->referencedIcon())
+            FNRaiseInternalInconsistency("the placeholder should always have a referencedIcon by the time we ask for its representation");
+        return cellOfIcon(placeholder->referencedIcon());
+    }
+    if (icon->isDownloadingIcon())
+        if (std::optional<std::string> bundle = icon->applicationBundleID())
+            return *bundle;
+    return icon->leafIdentifier().value_or("");
+}
+
+// Leaf identifiers and index paths.
+
+void collectLeaves(const FNValue& value, std::vector<std::string>& leaves)
+{
+    if (const std::string* identifier = value.asString()) {
         if (std::find(leaves.begin(), leaves.end(), *identifier) == leaves.end())
             leaves.push_back(*identifier);
-    } else {
-        collectLeaves(cell[kHTIconStateIconListsKey], leaves);
+    } else if (const FNValue::Array* elements = value.asArray()) {
+        for (const FNValue& element : *elements)
+            collectLeaves(element, leaves);
+    } else if (value.isDictionary()) {
+        collectLeaves(value[kHTIconStateButtonBarKey], leaves);
+        collectLeaves(value[kHTIconStateIconListsKey], leaves);
     }
 }
 
-void collectLeaves(const FNValue& pages, std::vector<std::string>& leaves)
+std::optional<std::vector<std::size_t>> pathOf(const std::string& identifier, const FNValue& value)
 {
-    for (std::size_t page = 0; page < pages.count(); ++page)
-        for (std::size_t cell = 0; cell < pages[page].count(); ++cell)
-            collectCell(pages[page][cell], leaves);
+    if (const std::string* string = value.asString())
+        return *string == identifier ? std::optional<std::vector<std::size_t>>(std::vector<std::size_t>{}) : std::nullopt;
+    if (const FNValue::Array* elements = value.asArray()) {
+        for (std::size_t position = 0; position < elements->size(); ++position)
+            if (auto path = pathOf(identifier, (*elements)[position])) {
+                path->insert(path->begin(), position);
+                return path;
+            }
+        return std::nullopt;
+    }
+    if (value.isDictionary()) {
+        if (auto path = pathOf(identifier, value[kHTIconStateIconListsKey]))
+            return path;
+        if (auto path = pathOf(identifier, value[kHTIconStateButtonBarKey])) {
+            path->insert(path->begin(), kHTIconListIndexDock);
+            return path;
+        }
+    }
+    return std::nullopt;
+}
+
+// Sync form.
+
+FNValue leafDictionary(const std::shared_ptr<HTLeafIcon>& icon)
+{
+    FNValue leaf = FNValue::dictionary();
+    if (std::optional<std::string> name = icon->displayNameForLocation(0))
+        leaf.set(kHTIconStateDisplayNameKey, *name);
+    if (std::optional<std::string> identifier = icon->leafIdentifier())
+        leaf.set(kHTIconStateDisplayIdentifierKey, *identifier);
+    if (icon->isApplicationIcon()) {
+        if (const std::shared_ptr<HTApplication> application = icon->application()) {
+            leaf.set(kHTIconStateBundleIdentifierKey, application->bundleIdentifier());
+            if (const auto& info = application->_appInfo()) {
+                leaf.set(kHTIconStateBundleVersionKey, info->bundleVersion());
+                if (info->modificationDate().timeIntervalSinceReferenceDate != 0)
+                    leaf.set(kHTIconStateIconModDateKey, info->modificationDate());
+            }
+        }
+    } else if (icon->isBookmarkIcon()) {
+        const auto bookmark = std::static_pointer_cast<HTBookmarkIcon>(icon);
+        if (const auto& clip = bookmark->webClip(); clip && !clip->pageURL().empty())
+            leaf.set(kHTIconStateWebClipURLKey, clip->pageURL());
+    }
+    return leaf;
+}
+
+FNValue syncCell(const FNValue& cell, bool grid, bool pending, const std::shared_ptr<HTIconModel>& source);
+
+FNValue syncList(const FNValue& list, bool grid, bool pending, const std::shared_ptr<HTIconModel>& source)
+{
+    const FNValue::Array* cells = list.asArray();
+    const std::size_t count = cells ? cells->size() : 0;
+    FNValue::Array result;
+    if (!grid) {
+        for (std::size_t index = 0; index < count; ++index)
+            if (FNValue converted = syncCell((*cells)[index], false, pending, source); !converted.isNull())
+                result.push_back(std::move(converted));
+        return result;
+    }
+    const std::shared_ptr<HTIconModelDelegate> delegate = source ? source->delegate() : nullptr;
+    const std::size_t rows = delegate ? delegate->maxRowCountForListInRootFolderWithInterfaceOrientation(1) : 0;
+    const std::size_t columns = delegate ? delegate->maxColCountForListInRootFolderWithInterfaceOrientation(1) : 0;
+    if (rows == 0 || columns == 0)
+        return result;
+    for (std::size_t row = 0; row * columns < count && row < rows; ++row) {
+        FNValue::Array entries;
+        for (std::size_t column = 0; column < columns; ++column) {
+            const std::size_t index = row * columns + column;
+            FNValue converted = index < count ? syncCell((*cells)[index], true, pending, source) : FNValue();
+            entries.push_back(converted.isNull() ? FNValue(false) : std::move(converted));
+        }
+        result.emplace_back(std::move(entries));
+    }
+    return result;
+}
+
+FNValue syncCell(const FNValue& cell, bool grid, bool pending, const std::shared_ptr<HTIconModel>& source)
+{
+    if (const std::string* identifier = cell.asString()) {
+        if (auto leaf = source ? source->leafIconForIdentifier(*identifier) : nullptr)
+            return leafDictionary(leaf);
+        if (auto downloading = source ? source->downloadingIconForBundleIdentifier(*identifier) : nullptr) {
+            FNValue leaf = FNValue::dictionary();
+            leaf.set(kHTIconStateDisplayNameKey, downloading->realDisplayName());
+            leaf.set(kHTIconStateDisplayIdentifierKey, *identifier);
+            return leaf;
+        }
+        if (pending)
+            return FNValue::dictionary({{kHTIconStateDisplayIdentifierKey, *identifier},
+                                        {kHTIconStateBundleIdentifierKey, *identifier}});
+        return {};
+    }
+    if (!grid && cell.isDictionary()) {
+        FNValue folder = cell;
+        FNValue::Array pages;
+        if (const FNValue::Array* lists = cell[kHTIconStateIconListsKey].asArray())
+            for (const FNValue& list : *lists)
+                pages.push_back(syncList(list, false, pending, source));
+        folder.set(kHTIconStateIconListsKey, std::move(pages));
+        folder.remove(kHTIconStateDefaultDisplayNameKey);
+        return folder;
+    }
+    return {};
 }
 
 } // namespace
 
+FNValue HTIconStateArchiver::archive(const std::shared_ptr<HTIconIndexNode>& node)
+{
+    if (const auto folder = std::dynamic_pointer_cast<HTFolder>(node))
+        return folderArchive(*folder);
+    if (const auto page = std::dynamic_pointer_cast<HTIconListModel>(node))
+        return pageArchive(*page);
+    if (const auto icon = std::dynamic_pointer_cast<HTIcon>(node))
+        return cellOfIcon(icon);
+    return {};
+}
+
+FNValue HTIconStateArchiver::archiveRootFolder(const std::shared_ptr<HTRootFolder>& rootFolder)
+{
+    return archive(rootFolder);
+}
+
+std::shared_ptr<HTIconStateUnarchiveResult> HTIconStateArchiver::unarchiveWithIconSource(
+    const FNValue& value, const std::shared_ptr<HTIconModel>& source)
+{
+    auto result = std::make_shared<HTIconStateUnarchiveResult>();
+    result->_setIconSource(source);
+    result->_setNode(nodeFromValue(value, *result));
+    result->_setIconSource(nullptr);
+    return result;
+}
+
 FNValue HTIconStateArchiver::modernizeRootArchive(const FNValue& archive)
 {
-    if (archive.isNull())
-        return {};
-    if (!archive.isDictionary()) {
-        FNLogError("Icon state: a layout that is not a dictionary is left out");
-        return {};
-    }
-    FNValue modernized = archive;
-    modernized.set(kHTIconStateIconListsKey, modernizedPages(archive[kHTIconStateIconListsKey], 0));
-    // The dock is one row; older layouts kept it as rows.
-    FNValue::Array dock;
-    for (const FNValue& row : modernizedPages(archive[kHTIconStateButtonBarKey], 0))
-        dock.insert(dock.end(), row.asArray()->begin(), row.asArray()->end());
-    modernized.set(kHTIconStateButtonBarKey, std::move(dock));
-    return modernized;
+    FNValue modern = FNValue::dictionary();
+    modern.set(kHTIconStateIconListsKey, modernPages(archive[kHTIconStateIconListsKey]));
+    modern.set(kHTIconStateButtonBarKey, modernPage(archive[kHTIconStateButtonBarKey]));
+    return modern;
 }
 
 std::vector<std::string> HTIconStateArchiver::leafIdentifiersFromArchive(const FNValue& archive)
 {
     std::vector<std::string> leaves;
-    const FNValue modernized = modernizeRootArchive(archive);
-    collectLeaves(modernized[kHTIconStateIconListsKey], leaves);
-    for (std::size_t cell = 0; cell < modernized[kHTIconStateButtonBarKey].count(); ++cell)
-        collectCell(modernized[kHTIconStateButtonBarKey][cell], leaves);
+    collectLeaves(archive, leaves);
     return leaves;
+}
+
+FNIndexPathRef HTIconStateArchiver::indexPathForLeafIdentifierInArchive(const std::string& identifier,
+                                                                       const FNValue& archive)
+{
+    if (std::optional<std::vector<std::size_t>> path = pathOf(identifier, archive))
+        return FNIndexPath::indexPathWithIndexes(std::move(*path));
+    return nullptr;
+}
+
+FNValue HTIconStateArchiver::melodeonRepresentationFromRootArchivePreSummitlinePendingIconSource(
+    const FNValue& rootArchive, bool preSummitline, bool pending, const std::shared_ptr<HTIconModel>& source)
+{
+    FNValue::Array representation;
+    representation.push_back(syncList(rootArchive[kHTIconStateButtonBarKey], preSummitline, pending, source));
+    if (const FNValue::Array* pages = rootArchive[kHTIconStateIconListsKey].asArray())
+        for (const FNValue& page : *pages)
+            representation.push_back(syncList(page, preSummitline, pending, source));
+    return representation;
+}
+
+FNValue HTIconStateArchiver::rootArchiveFromMelodeonRepresentation(const FNValue& representation)
+{
+    const FNValue::Array* lists = representation.asArray();
+    if (!lists || lists->empty())
+        return FNValue::dictionary();
+    return FNValue::dictionary({{kHTIconStateButtonBarKey, lists->front()},
+                                {kHTIconStateIconListsKey, FNValue::Array(lists->begin() + 1, lists->end())}});
 }

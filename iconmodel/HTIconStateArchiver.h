@@ -1,35 +1,62 @@
 #pragma once
 
+#include "foundation/FNIndexPath.h"
 #include "foundation/FNObject.h"
 #include "foundation/FNValue.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
+class HTIconIndexNode;
+class HTIconModel;
+class HTIconStateUnarchiveResult;
+class HTRootFolder;
+
 // Keys of a home-screen layout. The root archive is {"iconLists": [page, ...], "buttonBar": [cell,
 // ...]}: pages of cells and the dock. A cell is a leaf identifier (a string) or a folder
-// {"listType": "folder", "displayName": name, "iconLists": [page, ...]}.
+// {"listType": "folder", "defaultDisplayName": key, "displayName": name, "iconLists": [page, ...]}.
 inline constexpr const char* kHTIconStateIconListsKey = "iconLists";
 inline constexpr const char* kHTIconStateButtonBarKey = "buttonBar";
 inline constexpr const char* kHTIconStateListTypeKey = "listType";
 inline constexpr const char* kHTIconStateFolderListType = "folder";
 inline constexpr const char* kHTIconStateDisplayNameKey = "displayName";
+inline constexpr const char* kHTIconStateDefaultDisplayNameKey = "defaultDisplayName";
+inline constexpr const char* kHTIconStateDisplayIdentifierKey = "displayIdentifier";
+inline constexpr const char* kHTIconStateIconMatrixKey = "iconMatrix";
+// Sync-form leaf keys.
+inline constexpr const char* kHTIconStateBundleIdentifierKey = "bundleIdentifier";
+inline constexpr const char* kHTIconStateBundleVersionKey = "bundleVersion";
+inline constexpr const char* kHTIconStateIconModDateKey = "iconModDate";
+inline constexpr const char* kHTIconStateWebClipURLKey = "webClipURL";
 
-// Turns stored home-screen layouts into the current form and reads what they name.
+// Converts between an icon tree and its stored layout: archives a tree, rebuilds one from a
+// layout while checking every cell against an icon source, brings older layouts up to date, reads
+// the identifiers and places a layout names, and converts to and from the sync form that other
+// processes exchange.
 class HTIconStateArchiver : public FNObject {
 public:
-    // The layout in the current form; nil in, nil out, and nil (with a log line) for anything that
-    // is not a dictionary. Older forms brought forward:
-    //   - "iconLists" holding cells rather than pages: one page of those cells;
-    //   - "buttonBar" holding rows of cells: the rows joined into one;
-    //   - a leaf written as {"displayIdentifier": id}: the identifier;
-    //   - a folder without "listType" (a dictionary with "iconLists"): marked as a folder;
-    //   - missing lists: empty ones.
-    // Cells of any other kind (numbers, empty strings, folders nested past the deepest level the
-    // home screen shows) are dropped; other root keys stay as they are.
+    // A dictionary for a folder, an array of cells for a page, a cell for an icon; null otherwise.
+    static FNValue archive(const std::shared_ptr<HTIconIndexNode>& node);
+    static FNValue archiveRootFolder(const std::shared_ptr<HTRootFolder>& rootFolder);
+    static std::shared_ptr<HTIconStateUnarchiveResult> unarchiveWithIconSource(const FNValue& value,
+                                                                              const std::shared_ptr<HTIconModel>& source);
+
+    // A new root archive of exactly "iconLists" and "buttonBar" from a layout in any accepted form
+    // (null and non-dictionaries included): pages given as an "iconMatrix" or as rows are flattened,
+    // leaves given as {"displayIdentifier": id} become the identifier, other cells are dropped,
+    // legacy identifiers migrated, and empty pages after the first dropped.
     static FNValue modernizeRootArchive(const FNValue& archive);
 
-    // The leaf identifiers the layout names, each once, in the order met: pages in order (a
-    // folder's leaves where the folder stands), then the dock.
+    // Every leaf identifier once, in the order met, the dock's before the pages'.
     static std::vector<std::string> leafIdentifiersFromArchive(const FNValue& archive);
+    // The index path of the identifier's first occurrence (pages searched before the dock), or nil.
+    static FNIndexPathRef indexPathForLeafIdentifierInArchive(const std::string& identifier, const FNValue& archive);
+
+    // The sync form: [dock, page, ...]; in the grid shape (preSummitline) each list is rows of the
+    // portrait grid with false where no leaf stands, and folders do not exist.
+    static FNValue melodeonRepresentationFromRootArchivePreSummitlinePendingIconSource(
+        const FNValue& rootArchive, bool preSummitline, bool pending, const std::shared_ptr<HTIconModel>& source);
+    // A root archive, not yet modernised, from the sync form.
+    static FNValue rootArchiveFromMelodeonRepresentation(const FNValue& representation);
 };

@@ -21,6 +21,13 @@ void HTUsageDefaults::clearUsageDefaults()
         setValueForProperty(FNValue(), property);
 }
 
+void HTIconDefaults::clearLegacyDefaults()
+{
+    for (const char* property : {"legacyIconState", "legacyIconState2"})
+        setValueForProperty(FNValue(), property);
+    synchronize();
+}
+
 HTLocalDefaults::HTLocalDefaults() : store_(FNUserDefaults::standardUserDefaults()) {}
 
 std::shared_ptr<HTBootDefaults> HTLocalDefaults::bootDefaults()
@@ -122,4 +129,9 @@ std::shared_ptr<HTLockScreenDefaults> HTLocalDefaults::lockScreenDefaults()
 std::shared_ptr<HTGestureDefaults> HTLocalDefaults::gestureDefaults()
 {
     return domain(gestureDefaults_, store_);
+}
+
+std::shared_ptr<HTIconDefaults> HTLocalDefaults::iconDefaults()
+{
+    return domain(iconDefaults_, store_);
 }

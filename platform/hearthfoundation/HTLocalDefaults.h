@@ -374,6 +374,27 @@ private:
     GWDefaultProperty systemGesturesAllowed_{*this, "systemGesturesAllowed", "HTUseSystemGestures", true};
 };
 
+// Home-screen icon settings: the layouts older shells kept in the defaults, which the layout store
+// adopts once and then clears, and whether live icons are turned off.
+class HTIconDefaults : public GWAbstractDefaultDomain {
+public:
+    explicit HTIconDefaults(std::shared_ptr<FNUserDefaults> store = nullptr)
+        : GWAbstractDefaultDomain(kHTLocalDefaultsDomain, std::move(store))
+    {
+    }
+
+    // Null when not stored.
+    FNValue legacyIconState() const { return legacyIconState_.value(); }
+    FNValue legacyIconState2() const { return legacyIconState2_.value(); }
+    void clearLegacyDefaults();
+    bool shouldDisableLiveIcons() const { return shouldDisableLiveIcons_.boolValue(); }
+
+private:
+    GWDefaultProperty legacyIconState_{*this, "legacyIconState", "iconState", FNValue(), 0};
+    GWDefaultProperty legacyIconState2_{*this, "legacyIconState2", "iconState2", FNValue(), 0};
+    GWDefaultProperty shouldDisableLiveIcons_{*this, "shouldDisableLiveIcons", "HTDisableLiveIcons", false};
+};
+
 // The shell's local defaults, one object per area, each made on first use; all areas share one
 // store of the shell's domain, so a change in one is saved by synchronizing any.
 class HTLocalDefaults : public HTAbstractDefaults {
@@ -397,6 +418,7 @@ public:
     std::shared_ptr<HTControlCenterDefaults> controlCenterDefaults();
     std::shared_ptr<HTLockScreenDefaults> lockScreenDefaults();
     std::shared_ptr<HTGestureDefaults> gestureDefaults();
+    std::shared_ptr<HTIconDefaults> iconDefaults();
 
     // Drops keys that earlier versions of the shell wrote and no area reads any more.
     void migrateAndRemoveOldDefaults();
@@ -424,4 +446,5 @@ private:
     std::shared_ptr<HTControlCenterDefaults> controlCenterDefaults_;
     std::shared_ptr<HTLockScreenDefaults> lockScreenDefaults_;
     std::shared_ptr<HTGestureDefaults> gestureDefaults_;
+    std::shared_ptr<HTIconDefaults> iconDefaults_;
 };

@@ -73,8 +73,10 @@ protected:
     std::vector<std::string> postedNames() const
     {
         std::vector<std::string> names;
+        // The home screen's visible identifiers are announced too; these tests pin the launch's own.
         for (const auto& post : FCNotifyCenter::sharedInstance()->postedNamesForTesting())
-            names.push_back(post.name);
+            if (post.name != "com.varnel.hearth.display-identifiers.changed")
+                names.push_back(post.name);
         return names;
     }
     void setPasscode() { writePlist("/home/Library/Security/DeviceLock.plist", FNValue::dictionary({{"PasscodeSet", true}})); }

@@ -48,14 +48,14 @@ TEST_F(HTPlatformControllerTest, DemoDeviceFacts)
         bool aurigaDevice;
         bool mosaicDevice;
         bool allMosaicFeatures;
-        const char* firstLeaf;
+        const char* firstLeaf; // the dock comes first
         const char* lastLeaf;
     };
     const Case cases[] = {
         {"demo-phone", "HD100", "DemoPhone1,1", "phone", "000064656d6f2d70686f6e650000000000000000", "Demo Phone", true,
-         true, false, false, "com.varnel.Messages", "com.varnel.Music"},
+         true, false, false, "com.varnel.phone", "com.example.trailmap"},
         {"demo-tablet", "HT200", "DemoTablet1,1", "tablet", "000064656d6f2d7461626c657400000000000000", "Demo Tablet",
-         false, false, true, true, "com.varnel.calendar", "com.varnel.Preferences"},
+         false, false, true, true, "com.varnel.Messages", "com.example.trailmap"},
     };
     for (const Case& c : cases) {
         use(c.demo);
@@ -82,7 +82,7 @@ TEST_F(HTPlatformControllerTest, DemoDeviceFacts)
         EXPECT_EQ(leaves.front(), c.firstLeaf) << c.demo;
         EXPECT_EQ(leaves.back(), c.lastLeaf) << c.demo;
         EXPECT_TRUE(controller.defaultIconState()["iconLists"].isArray()) << c.demo;
-        EXPECT_TRUE(controller.defaultAurigaIconState().isNull()) << c.demo;
+        EXPECT_TRUE(controller.defaultAurigaIconState()["iconLists"].count() == 0) << c.demo; // none shipped
     }
 }
 
@@ -148,7 +148,7 @@ TEST_F(HTPlatformControllerTest, DeviceWithoutAnswers)
     EXPECT_FALSE(controller.hasGasGauge());
     EXPECT_FALSE(controller.isAurigaDevice());
     EXPECT_FALSE(controller.isMosaicDevice());
-    EXPECT_TRUE(controller.defaultIconState().isNull());
+    EXPECT_EQ(controller.defaultIconState()["iconLists"].count(), 0u);
     EXPECT_TRUE(controller.defaultIconStateDisplayIdentifiers().empty());
 }
 
@@ -194,7 +194,9 @@ TEST_F(HTPlatformControllerTest, DefaultIconStateLookupOrder)
         const FNValue layout = controller.defaultIconState();
         const FNValue car = controller.defaultAurigaIconState();
         const std::string expected = c.chosen ? c.chosen : "";
-        EXPECT_EQ(layout.isNull(), c.chosen == nullptr) << expected;
+        // With no resource the layout has no pages and an empty dock.
+        const FNValue empty = FNValue::dictionary({{"iconLists", FNValue::array()}, {"buttonBar", FNValue::array()}});
+        EXPECT_EQ(layout == empty, c.chosen == nullptr) << expected;
         EXPECT_EQ(controller.defaultIconStateDisplayIdentifiers(),
                   c.chosen ? std::vector<std::string>{c.chosen} : std::vector<std::string>{})
             << expected;
@@ -203,7 +205,7 @@ TEST_F(HTPlatformControllerTest, DefaultIconStateLookupOrder)
                                                    {"buttonBar", FNValue::array()}}));
             EXPECT_TRUE(log_.contains(FNFormat("Loading default icon state from: %@/%@.plist", bundle, c.chosen)));
         }
-        EXPECT_EQ(car.isNull(), c.chosenCar == nullptr) << expected;
+        EXPECT_EQ(car == empty, c.chosenCar == nullptr) << expected;
         if (c.chosenCar) {
             EXPECT_EQ(car["iconLists"][0][0], FNValue(c.chosenCar));
         }
@@ -222,7 +224,7 @@ TEST_F(HTPlatformControllerTest, LayoutsAreLoadedOnce)
     EXPECT_EQ(controller.defaultIconStateDisplayIdentifiers().size(), 20u);
 
     HTPlatformController later;
-    EXPECT_TRUE(later.defaultIconState().isNull());
+    EXPECT_EQ(later.defaultIconState()["iconLists"].count(), 0u);
     EXPECT_TRUE(later.defaultIconStateDisplayIdentifiers().empty());
     EXPECT_TRUE(log_.contains("Default icon state could not be read"));
 }

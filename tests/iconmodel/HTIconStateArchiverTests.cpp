@@ -1,10 +1,13 @@
 #include "iconmodel/HTIconStateArchiver.h"
 
 #include "HTIconStateCheck.h"
+#include "HTTestIconModelDelegate.h"
 
 #include "foundation/FNLog.h"
-#include "foundation/FNPropertyListSerialization.h"
-#include "foundation/FNTemporaryDevice.h"
+#include "iconmodel/HTFolder.h"
+#include "iconmodel/HTIconListModel.h"
+#include "iconmodel/HTIconStateUnarchiveResult.h"
+#include "iconmodel/HTRootFolderWithDock.h"
 
 #include <gtest/gtest.h>
 
@@ -20,110 +23,162 @@ FNValue list(std::initializer_list<FNValue> items = {})
     return FNValue::array(items);
 }
 
-FNValue dict(std::initializer_list<std::pair<const std::string, FNValue>> items)
+FNValue folder(const std::string& name, Array pages)
 {
-    return FNValue::dictionary(items);
+    return FNValue::dictionary({{"listType", "folder"}, {"displayName", name}, {"iconLists", FNValue(std::move(pages))}});
 }
 
-// Pages come as a list of values, so that one page in braces stays one page with every compiler
-// (brace-initialising an Array from a single Array copies it under some).
-FNValue folder(const std::string& name, std::initializer_list<FNValue> pages)
+FNValue root(Array pages, Array dock)
 {
-    return FNValue::dictionary({{"listType", "folder"}, {"displayName", name}, {"iconLists", FNValue::array(pages)}});
+    return FNValue::dictionary({{"iconLists", FNValue(std::move(pages))}, {"buttonBar", FNValue(std::move(dock))}});
 }
 
-FNValue root(std::initializer_list<FNValue> pages, Array dock)
+std::vector<std::string> letters(char from, char to)
 {
-    return FNValue::dictionary({{"iconLists", FNValue::array(pages)}, {"buttonBar", FNValue(std::move(dock))}});
+    std::vector<std::string> identifiers;
+    for (char c = from; c <= to; ++c)
+        identifiers.emplace_back(1, c);
+    return identifiers;
 }
 
 } // namespace
 
-// Nothing stays nothing; a layout that is not a dictionary is refused with a line.
-TEST(HTIconStateArchiver, NilAndNonDictionaries)
-{
-    FNLogCapture log;
-    EXPECT_TRUE(HTIconStateArchiver::modernizeRootArchive(FNValue()).isNull());
-    EXPECT_TRUE(log.lines().empty());
-    EXPECT_TRUE(HTIconStateArchiver::modernizeRootArchive(list({"a"})).isNull());
-    EXPECT_TRUE(HTIconStateArchiver::leafIdentifiersFromArchive(FNValue("a")).empty());
-    EXPECT_EQ(log.countContaining("Icon state: a layout that is not a dictionary is left out"), 2u);
-}
-
-// A layout in the current form comes back unchanged, the shipped default layouts included.
-TEST(HTIconStateArchiver, CurrentFormIsKept)
-{
-    const FNValue current = root({Array{"a", folder("F", {Array{"b"}, Array{}})}, Array{}}, {"c", "d"});
-    EXPECT_EQ(HTIconStateArchiver::modernizeRootArchive(current), current);
-
-    FNTemporaryDevice device(std::string(HEARTH_SOURCE_DIR) + "/devices/demo-phone");
-    for (const char* name : {"DefaultIconState", "DefaultIconState~tablet"}) {
-        auto layout = FNPropertyListSerialization::propertyListWithContentsOfFile(
-            std::string("/System/Library/Hearth.app/") + name + ".plist");
-        ASSERT_TRUE(layout) << name;
-        EXPECT_EQ(HTIconStateArchiver::modernizeRootArchive(*layout), *layout) << name;
-    }
-}
-
-// Each older form is brought to the current one.
-TEST(HTIconStateArchiver, OlderFormsAreBroughtForward)
+// Every accepted older form is brought up to date, and what cannot be read is dropped.
+TEST(HTIconStateArchiver, ModernizingReadsOrRefusesEachForm)
 {
     struct Case {
         const char* name;
         FNValue stored;
         FNValue modern;
-    };
-    const Case cases[] = {
-        {"cells without pages", dict({{"iconLists", list({"a", "b"})}}), root({Array{"a", "b"}}, {})},
-        {"dock as rows", dict({{"iconLists", list()}, {"buttonBar", list({list({"a", "b"}), list({"c"})})}}),
-         root({}, {"a", "b", "c"})},
-        {"leaf as a dictionary",
-         dict({{"iconLists", list({list({dict({{"displayIdentifier", "a"}}), "b"})})},
-               {"buttonBar", list({dict({{"displayIdentifier", "c"}})})}}),
-         root({Array{"a", "b"}}, {"c"})},
-        {"folder without its type and pages",
-         dict({{"iconLists", list({list({dict({{"displayName", "F"}, {"iconLists", list({"x", "y"})}})})})}}),
-         root({Array{folder("F", {Array{"x", "y"}})}}, {})},
-        {"missing lists", dict({{"other", 3}}), dict({{"other", 3}, {"iconLists", list()}, {"buttonBar", list()}})},
-        {"stray cells dropped", dict({{"iconLists", list({list({"a", "", 7, dict({})}), "b"})}, {"buttonBar", "c"}}),
-         root({Array{"a"}}, {})},
+    } cases[] = {
+        {"nothing", FNValue(), root({}, {})},
+        {"not a dictionary", list({"a"}), root({}, {})},
+        {"later empty pages vanish", root({Array{"a", "b"}, Array{}, Array{"c"}}, {}), root({Array{"a", "b"}, Array{"c"}}, {})},
+        {"an empty first page stays", root({Array{}, Array{"a"}}, {}), root({Array{}, Array{"a"}}, {})},
+        {"a page as an icon matrix of rows",
+         root({FNValue::dictionary({{"iconMatrix", list({list({"a", false}), list({"b", "c"})})}})}, {}),
+         root({Array{"a", "b", "c"}}, {})},
+        {"a leaf as a dictionary", root({Array{FNValue::dictionary({{"displayIdentifier", "a"}})}}, {}), root({Array{"a"}}, {})},
+        {"web-application prefix stripped", root({Array{"com.varnel.webapp-clip1"}}, {}), root({Array{"clip1"}}, {})},
+        {"the prefix alone stays", root({Array{"com.varnel.webapp-"}}, {}), root({Array{"com.varnel.webapp-"}}, {})},
+        {"legacy identifiers migrated", root({Array{"com.varnel.Jukebox", "com.varnel.MediaPlayer"}}, {}),
+         root({Array{"com.varnel.Music", "com.varnel.Music"}}, {})},
+        {"numbers and fillers dropped", root({Array{1, false, "a", FNValue::array()}}, {2}), root({Array{"a"}}, {})},
+        {"pages that are not lists give empty pages", FNValue::dictionary({{"iconLists", "x"}, {"buttonBar", 3}}), root({}, {})},
+        {"other keys dropped", FNValue::dictionary({{"iconLists", list()}, {"buttonBar", list()}, {"version", 2}}), root({}, {})},
+        {"folders keep their pages, modernized",
+         root({Array{folder("F", {Array{FNValue::dictionary({{"displayIdentifier", "b"}})}, Array{}})}}, {}),
+         root({Array{folder("F", {Array{"b"}})}}, {})},
     };
     for (const Case& c : cases)
         EXPECT_EQ(HTIconStateArchiver::modernizeRootArchive(c.stored), c.modern)
             << c.name << ": " << HTIconStateArchiver::modernizeRootArchive(c.stored).description();
 }
 
-// Leaves come in page order with folders where they stand and the dock last, each once.
-TEST(HTIconStateArchiver, LeafIdentifiersAreOrderedAndUnique)
+// Identifiers come dock first; paths search pages first, the dock at 10000.
+TEST(HTIconStateArchiver, LeafIdentifiersAndPaths)
 {
-    const FNValue layout = root({Array{"a", folder("F", {Array{"b", folder("G", {Array{"c"}})}, Array{"a"}}), "d"},
-                                 Array{"e", "b"}},
-                                {"f", "d", folder("Dock", {Array{"g"}})});
+    const FNValue layout = root({Array{"a", "b"}, Array{"c", "d", "e", "f", "g", folder("F", {Array{"h"}})}}, {"x", "y", "a"});
     EXPECT_EQ(HTIconStateArchiver::leafIdentifiersFromArchive(layout),
-              (std::vector<std::string>{"a", "b", "c", "d", "e", "f", "g"}));
-    // Older forms name their leaves too.
-    EXPECT_EQ(HTIconStateArchiver::leafIdentifiersFromArchive(dict({{"iconLists", list({"x"})}})),
-              std::vector<std::string>{"x"});
+              (std::vector<std::string>{"x", "y", "a", "b", "c", "d", "e", "f", "g", "h"}));
+    struct Case {
+        const char* identifier;
+        std::vector<std::size_t> path;
+    } cases[] = {{"y", {10000, 1}}, {"f", {1, 3}}, {"h", {1, 5, 0, 0}}, {"a", {0, 0}}};
+    for (const Case& c : cases) {
+        FNIndexPathRef path = HTIconStateArchiver::indexPathForLeafIdentifierInArchive(c.identifier, layout);
+        ASSERT_TRUE(path) << c.identifier;
+        EXPECT_EQ(path->indexes(), c.path) << c.identifier;
+    }
+    EXPECT_FALSE(HTIconStateArchiver::indexPathForLeafIdentifierInArchive("nope", layout));
 }
 
-// Folders nested deeper than the home screen goes are dropped with what they hold, so hostile
-// nesting ends; the folders above them stay.
-TEST(HTIconStateArchiver, DeepFoldersAreDropped)
+// A rebuild spills overflow into new pages, drops duplicates (dirty) and unknown leaves (clean),
+// and a root without its required dock is not valid but keeps its pages.
+TEST(HTIconStateArchiver, RebuildChecksEveryCell)
 {
-    FNValue cell = "deep";
-    for (int level = 0; level < 40; ++level)
-        cell = folder("F", {Array{cell}});
-    EXPECT_EQ(HTIconStateArchiver::leafIdentifiersFromArchive(root({Array{cell, "top"}}, {})),
-              std::vector<std::string>{"top"});
+    auto model = HTIconStateCheckDetail::modelKnowing(letters('a', 'z'));
+    Array cells;
+    for (const std::string& identifier : letters('a', 'z'))
+        cells.emplace_back(identifier);
+    auto result = HTIconStateArchiver::unarchiveWithIconSource(root({cells}, {"z"}), model);
+    auto rootFolder = std::dynamic_pointer_cast<HTRootFolderWithDock>(result->node());
+    ASSERT_TRUE(rootFolder);
+    EXPECT_TRUE(result->isValid());
+    EXPECT_TRUE(result->isDirty()) << "z is named twice: the pages are read first, the dock's z is dropped";
+    ASSERT_EQ(rootFolder->listCount(), 2u);
+    EXPECT_EQ(rootFolder->listAtIndex(0)->numberOfIcons(), 24u);
+    EXPECT_EQ(rootFolder->listAtIndex(1)->numberOfIcons(), 2u);
+    EXPECT_EQ(rootFolder->dock()->numberOfIcons(), 0u);
 
-    FNValue shallow = "leaf";
-    for (int level = 0; level < 8; ++level)
-        shallow = folder("F", {Array{shallow}});
-    EXPECT_EQ(HTIconStateArchiver::leafIdentifiersFromArchive(root({Array{shallow}}, {})),
-              std::vector<std::string>{"leaf"});
+    result = HTIconStateArchiver::unarchiveWithIconSource(root({Array{"a", "unknown"}}, {}), model);
+    EXPECT_TRUE(result->isValid());
+    EXPECT_FALSE(result->isDirty());
+
+    result = HTIconStateArchiver::unarchiveWithIconSource(FNValue::dictionary({{"iconLists", list({list({"a"})})}}), model);
+    EXPECT_FALSE(result->isValid());
+    rootFolder = std::dynamic_pointer_cast<HTRootFolderWithDock>(result->node());
+    ASSERT_TRUE(rootFolder);
+    EXPECT_EQ(rootFolder->leafIcons().size(), 1u);
+
+    // An outermost folder dictionary is a plain folder; one whose leaves all fail is dropped.
+    result = HTIconStateArchiver::unarchiveWithIconSource(folder("F", {Array{"a"}}), model);
+    ASSERT_TRUE(std::dynamic_pointer_cast<HTFolder>(result->node()));
+    EXPECT_FALSE(std::dynamic_pointer_cast<HTFolder>(result->node())->isRootFolder());
+    result = HTIconStateArchiver::unarchiveWithIconSource(root({Array{folder("G", {Array{"gone"}}), "b"}}, {}), model);
+    EXPECT_EQ(HTIconStateArchiver::archive(result->node()), root({Array{"b"}}, {}));
 }
 
-// Every committed input of the icon-state fuzz target passes its check in every build.
+// The archive of a rebuilt layout is the layout.
+TEST(HTIconStateArchiver, ArchiveRoundTrips)
+{
+    auto model = HTIconStateCheckDetail::modelKnowing(letters('a', 'h'));
+    const FNValue layout = root({Array{"a", folder("F", {Array{"b", "c"}})}, Array{"d"}}, {"e", "f"});
+    auto result = HTIconStateArchiver::unarchiveWithIconSource(layout, model);
+    EXPECT_EQ(HTIconStateArchiver::archive(result->node()), layout);
+}
+
+// The grid sync shape has rows of the portrait grid padded with false; import flattens it back.
+TEST(HTIconStateArchiver, SyncFormGridAndImport)
+{
+    auto delegate = std::make_shared<HTTestIconModelDelegate>();
+    auto model = HTIconStateCheckDetail::modelKnowing(letters('a', 't'));
+    model->setDelegate(delegate);
+    Array six, twenty;
+    for (const std::string& identifier : letters('a', 'f'))
+        six.emplace_back(identifier);
+    for (const std::string& identifier : letters('a', 't'))
+        twenty.emplace_back(identifier);
+    const FNValue grid = HTIconStateArchiver::melodeonRepresentationFromRootArchivePreSummitlinePendingIconSource(
+        root({six, twenty}, {}), true, false, model);
+    ASSERT_EQ(grid.count(), 3u);
+    EXPECT_EQ(grid[0], list());
+    ASSERT_EQ(grid[1].count(), 2u);
+    EXPECT_EQ(grid[1][1][1]["displayIdentifier"], FNValue("f"));
+    EXPECT_EQ(grid[1][1][2], FNValue(false));
+    EXPECT_EQ(grid[2].count(), 4u);
+    const FNValue back = HTIconStateArchiver::modernizeRootArchive(HTIconStateArchiver::rootArchiveFromMelodeonRepresentation(grid));
+    EXPECT_EQ(back["iconLists"][0], FNValue(six));
+    EXPECT_EQ(back["iconLists"][1].count(), 16u);
+
+    EXPECT_EQ(HTIconStateArchiver::rootArchiveFromMelodeonRepresentation(list()), FNValue::dictionary());
+    // Unknown identifiers appear in pending exports only.
+    const FNValue pending = HTIconStateArchiver::melodeonRepresentationFromRootArchivePreSummitlinePendingIconSource(
+        root({Array{"zz"}}, {}), false, true, model);
+    EXPECT_EQ(pending[1][0], FNValue::dictionary({{"displayIdentifier", "zz"}, {"bundleIdentifier", "zz"}}));
+    EXPECT_EQ(HTIconStateArchiver::melodeonRepresentationFromRootArchivePreSummitlinePendingIconSource(
+                  root({Array{"zz"}}, {}), false, false, model)[1],
+              list());
+}
+
+// Leaving a node that was never entered is a programming error.
+TEST(HTIconStateUnarchiveResult, DepthCannotGoNegative)
+{
+    HTIconStateUnarchiveResult result;
+    EXPECT_ANY_THROW(result._noteExitedNode());
+}
+
+// Every committed input of the layout reader's fuzz target passes its check in every build.
 TEST(HTIconStateArchiverFuzzInputs, EveryCommittedInputPassesTheCheck)
 {
     const std::filesystem::path directory =
@@ -132,7 +187,7 @@ TEST(HTIconStateArchiverFuzzInputs, EveryCommittedInputPassesTheCheck)
     for (const auto& entry : std::filesystem::directory_iterator(directory)) {
         std::ifstream in(entry.path(), std::ifstream::binary);
         const FNData data(std::istreambuf_iterator<char>(in), {});
-        EXPECT_EQ(HTIconStateModernizationFailure(data), "") << entry.path();
+        EXPECT_EQ(HTIconStateFailure(data), "") << entry.path();
         ++inputs;
     }
     EXPECT_GT(inputs, 0);

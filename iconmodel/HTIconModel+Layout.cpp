@@ -1,0 +1,477 @@
+// The icon model's layout half: loading the layout, rebuilding the tree, placing new icons, saving,
+// and the sync form.
+#include "iconmodel/HTIconModel.h"
+
+#include "applications/HTApplication.h"
+#include "applications/HTApplicationPlaceholder.h"
+#include "foundation/FNAssert.h"
+#include "foundation/FNFormat.h"
+#include "foundation/FNLog.h"
+#include "foundation/FNNotificationCenter.h"
+#include "iconmodel/HTApplicationIcon.h"
+#include "iconmodel/HTDownloadingIcon.h"
+#include "iconmodel/HTFolder.h"
+#include "iconmodel/HTIconModelMemoryStore.h"
+#include "iconmodel/HTIconStateArchiver.h"
+#include "iconmodel/HTIconStateUnarchiveResult.h"
+#include "iconmodel/HTLeafIcon.h"
+#include "iconmodel/HTRootFolder.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::size_t kNotFound = 2147483647;
+
+bool contains(const std::set<std::string>& set, const std::optional<std::string>& value)
+{
+    return value && set.count(*value) > 0;
+}
+
+// The application registry does not track applications restored from hiding yet, so none is.
+bool isRestoring(const std::shared_ptr<HTApplication>& application)
+{
+    (void)application;
+    return false;
+}
+
+} // namespace
+
+FNValue HTIconModel::_iconState()
+{
+    FNValue state;
+    if (store_) {
+        HTIconModelStoreError error;
+        state = store_->loadDesiredIconState(&error);
+        if (state.isNull() && error.code != HTIconModelStoreErrorNoSuchFile)
+            FNLogDebug("%@: unable to read desired icon state: %@", description(), error.description);
+        if (state.isNull()) {
+            HTIconModelStoreError currentError;
+            state = store_->loadCurrentIconState(&currentError);
+            if (state.isNull())
+                FNLogDebug("%@: unable to read current icon state: %@. Defaulting to platform state.", description(),
+                           currentError.description);
+        }
+    }
+    if (state.isNull()) {
+        FNValue fallback = applicationDataSource_ ? applicationDataSource_->defaultIconState() : FNValue();
+        if (fallback.isNull())
+            FNRaiseInternalInconsistency(FNFormat("%@: unable to load icon state from the platform state", description()));
+        FNLogDebug("%@: using default platform state", description());
+        usingDefaultState_ = true;
+        return fallback;
+    }
+    return HTIconStateArchiver::modernizeRootArchive(state);
+}
+
+const FNValue& HTIconModel::iconState()
+{
+    if (desiredIconState_.isNull()) {
+        desiredIconState_ = _iconState();
+        FNLogDebug("%@: set desired icon state", description());
+    }
+    return desiredIconState_;
+}
+
+void HTIconModel::layout()
+{
+    const bool hadDesiredState = hasDesiredIconState();
+    usingDefaultState_ = false;
+    iconState();
+    // A layout made from the default is written at once, so the home screen the user sees is on disk.
+    const bool fromDefault = usingDefaultState_;
+    if (rootFolder_ && !rootFolder_->isEmpty()) {
+        const std::shared_ptr<HTIconModelDelegate> delegate = this->delegate();
+        if (delegate && !delegate->placeholdersByDisplayIDForIconModel(*this).empty())
+            _replaceAppIconsWithDownloadingIcons();
+    }
+    post(HTIconModelWillLayoutIconStateNotification);
+    rootFolder_ = _unarchiveRootFolder();
+    if (hadDesiredState || fromDefault)
+        _saveIconState();
+    else
+        saveIconStateIfNeeded();
+    post(HTIconModelDidLayoutIconStateNotification);
+    clearDesiredIconStateIfPossible();
+    if (!hadDesiredState && hasDesiredIconState())
+        _saveDesiredIconState();
+}
+
+std::shared_ptr<HTRootFolder> HTIconModel::_unarchiveRootFolder()
+{
+    const auto self = std::static_pointer_cast<HTIconModel>(shared_from_this());
+    auto rootOf = [](const std::shared_ptr<HTIconStateUnarchiveResult>& result) {
+        return result->isValid() ? std::dynamic_pointer_cast<HTRootFolder>(result->node()) : nullptr;
+    };
+    std::shared_ptr<HTIconStateUnarchiveResult> result = HTIconStateArchiver::unarchiveWithIconSource(iconState(), self);
+    if (!rootOf(result)) {
+        // Stored layouts are modernised and cannot be malformed here, so this is a default layout
+        // or an import: the user's files are kept as they are, since a later good layout replaces
+        // them anyway and deleting them could lose the last good one.
+        FNLogError("%@: icon state was corrupt; reverting to the default platform state", description());
+        desiredIconState_ = FNValue();
+        desiredIconStateFlattened_.reset();
+        const FNValue fallback = applicationDataSource_ ? applicationDataSource_->defaultIconState() : FNValue();
+        result = HTIconStateArchiver::unarchiveWithIconSource(fallback, self);
+    }
+    std::shared_ptr<HTRootFolder> rootFolder = rootOf(result);
+    if (rootFolder) {
+        if (!result->isDirty())
+            rootFolder->markIconStateClean();
+    } else {
+        const std::shared_ptr<HTIconModelDelegate> delegate = this->delegate();
+        rootFolder = HTFolder::create<HTRootFolder>(delegate ? delegate->maxListCountForFolders() : 15,
+                                                    delegate ? delegate->maxIconCountForListInFolderClass(true) : 24);
+    }
+    if (sortsIconsAlphabetically_)
+        rootFolder->sort();
+
+    std::vector<std::shared_ptr<HTLeafIcon>> toAdd;
+    const HTIconSet placed = rootFolder->leafIcons();
+    for (const std::shared_ptr<HTLeafIcon>& icon : leafIcons())
+        if (std::find(placed.begin(), placed.end(), std::static_pointer_cast<HTIcon>(icon)) == placed.end())
+            toAdd.push_back(icon);
+    std::stable_sort(toAdd.begin(), toAdd.end(), [](const auto& a, const auto& b) {
+        return a->localizedCompareDisplayNames(*b) == FNComparisonResult::Ascending;
+    });
+
+    const std::set<std::string> firstPage =
+        applicationDataSource_ ? applicationDataSource_->firstPageLeafIdentifiers() : std::set<std::string>{};
+    std::vector<std::shared_ptr<HTIcon>> forFirstPage;
+    for (const std::shared_ptr<HTLeafIcon>& icon : toAdd) {
+        if (!isIconVisible(icon))
+            continue;
+        bool designated = false;
+        FNIndexPathRef replace;
+        FNIndexPathRef path = _indexPathInRootFolderForNewIconIsDesignatedLocationReplaceExistingIconAtIndexPath(
+            rootFolder, icon, &designated, &replace);
+        const bool firstPageIcon = contains(firstPage, icon->leafIdentifier());
+        if (path) {
+            if (firstPageIcon && path->length() > 0 && path->indexAtPosition(0) != 0)
+                forFirstPage.push_back(icon);
+            else if (replace)
+                rootFolder->placeIconAtIndexPath(icon, path);
+            else
+                rootFolder->insertIconAtIndexPath(icon, path);
+        } else if (firstPageIcon) {
+            forFirstPage.push_back(icon);
+        } else {
+            icon->purgeCachedImages();
+        }
+    }
+    if (!forFirstPage.empty())
+        rootFolder->placeIconsOnFirstPage(forFirstPage);
+
+    // Folders inside folders are not shown: they move up into the root folder.
+    for (const std::shared_ptr<HTIcon>& folderIcon : rootFolder->folderIcons()) {
+        FNIndexPathRef path = rootFolder->indexPathForIcon(folderIcon);
+        if (!path)
+            continue;
+        FNIndexPathRef relative;
+        const std::shared_ptr<HTFolder> container = rootFolder->folderContainingIndexPathRelativeIndexPath(path, &relative);
+        if (!container || container == rootFolder)
+            continue;
+        rootFolder->removeIconAtIndexPath(path);
+        rootFolder->addIcon(folderIcon);
+        container->compactIconsAndLists();
+    }
+    rootFolder->compactLists();
+    return rootFolder;
+}
+
+FNIndexPathRef HTIconModel::indexPathForNewIconIsDesignatedLocationReplaceExistingIconAtIndexPath(
+    const std::shared_ptr<HTIcon>& icon, bool* designated, FNIndexPathRef* replacePath)
+{
+    return _indexPathInRootFolderForNewIconIsDesignatedLocationReplaceExistingIconAtIndexPath(rootFolder_, icon, designated,
+                                                                                              replacePath);
+}
+
+FNIndexPathRef HTIconModel::_indexPathInRootFolderForNewIconIsDesignatedLocationReplaceExistingIconAtIndexPath(
+    const std::shared_ptr<HTRootFolder>& rootFolder, const std::shared_ptr<HTIcon>& icon, bool* designated,
+    FNIndexPathRef* replacePath)
+{
+    bool isDesignated = false;
+    FNIndexPathRef replace;
+    FNIndexPathRef path;
+    auto done = [&]() {
+        if (designated)
+            *designated = isDesignated;
+        if (replacePath)
+            *replacePath = replace;
+        return path;
+    };
+    if (!rootFolder || !icon)
+        return done();
+
+    bool skipDesignatedRules = false;
+    if (icon->isDownloadingIcon()) {
+        skipDesignatedRules = true;
+        const std::optional<std::string> bundle = icon->applicationBundleID();
+        if (bundle && (path = rootFolder->indexPathForIconWithIdentifier(*bundle))) {
+            removeIconForIdentifier(*bundle);
+        } else if (std::optional<std::string> leaf = icon->leafIdentifier()) {
+            path = rootFolder->indexPathForIconWithIdentifier(*leaf);
+        }
+        if (path) {
+            replace = path;
+            isDesignated = true;
+            return done();
+        }
+    }
+    if (!skipDesignatedRules) {
+        if (std::optional<std::string> leaf = icon->leafIdentifier())
+            if ((path = rootFolder->indexPathForIconWithIdentifier(*leaf))) {
+                replace = path;
+                isDesignated = true;
+                return done();
+            }
+        if (const std::shared_ptr<HTIconModelDelegate> delegate = this->delegate())
+            if ((path = delegate->iconModelCustomInsertionIndexPathForIconInRootFolder(*this, icon, rootFolder))) {
+                isDesignated = true;
+                return done();
+            }
+        if (FNIndexPathRef platform = indexPathForIconInPlatformState(icon); platform && platform->length() > 0) {
+            const std::size_t listIndex = platform->indexAtPosition(0);
+            if (listIndex < rootFolder->listCount() || listIndex == kHTIconListIndexDock) {
+                if (const std::shared_ptr<HTIconListModel> page = rootFolder->listAtIndex(listIndex)) {
+                    const std::size_t free = page->firstFreeSlotIndex();
+                    if (free != kNotFound && page->allowsAddingIcon(icon)) {
+                        path = platform->length() <= 2 ? platform : FNIndexPath::indexPathWithIndexes({listIndex, free});
+                        isDesignated = true;
+                        return done();
+                    }
+                }
+            } else {
+                path = FNIndexPath::indexPathWithIndexes({rootFolder->listCount(), 0});
+                isDesignated = true;
+                return done();
+            }
+        }
+    }
+    if (sortsIconsAlphabetically_) {
+        const HTIconSet ordered = rootFolder->orderedIcons();
+        auto position = std::lower_bound(ordered.begin(), ordered.end(), icon, [](const auto& a, const auto& b) {
+            return a->localizedCompareDisplayNames(*b) == FNComparisonResult::Ascending;
+        });
+        if (position != ordered.end())
+            path = rootFolder->indexPathForIconIncludingPlaceholders(*position, true);
+        else
+            path = rootFolder->indexPathForFirstFreeSlotAvoidingFirstList(false);
+        return done();
+    }
+    const std::set<std::string> firstPage =
+        applicationDataSource_ ? applicationDataSource_->firstPageLeafIdentifiers() : std::set<std::string>{};
+    bool avoidFirstPage = false;
+    if (!firstPage.empty())
+        avoidFirstPage = !contains(firstPage, icon->leafIdentifier()) ||
+                         isRestoring(icon->application());
+    path = rootFolder->indexPathForFirstFreeSlotAvoidingFirstList(avoidFirstPage);
+    return done();
+}
+
+FNIndexPathRef HTIconModel::indexPathForIconInPlatformState(const std::shared_ptr<HTIcon>& icon)
+{
+    if (!icon || !applicationDataSource_)
+        return nullptr;
+    if (const std::shared_ptr<HTApplication> application = icon->application())
+        if (application->isSystemApplication() && isRestoring(application))
+            return nullptr;
+    const std::optional<std::string> leaf = icon->leafIdentifier();
+    if (!leaf)
+        return nullptr;
+    return HTIconStateArchiver::indexPathForLeafIdentifierInArchive(*leaf, applicationDataSource_->defaultIconState());
+}
+
+void HTIconModel::_replaceAppIconsWithDownloadingIcons()
+{
+    std::map<std::string, std::shared_ptr<HTApplicationIcon>> replaced;
+    if (rootFolder_)
+        for (const std::shared_ptr<HTIcon>& icon : rootFolder_->leafIcons()) {
+            const auto applicationIcon = std::dynamic_pointer_cast<HTApplicationIcon>(icon);
+            if (!applicationIcon || !applicationIcon->application())
+                continue;
+            if (leafIconForIdentifier(applicationIcon->leafIdentifier()) != std::static_pointer_cast<HTLeafIcon>(applicationIcon))
+                replaced[applicationIcon->application()->bundleIdentifier()] = applicationIcon;
+        }
+    if (!replaced.empty())
+        _replaceAppIconsWithDownloadingIcons(replaced);
+}
+
+void HTIconModel::_replaceAppIconsWithDownloadingIcons(const std::map<std::string, std::shared_ptr<HTApplicationIcon>>& icons)
+{
+    std::vector<std::shared_ptr<HTIconListModel>> pages;
+    bool anyReplaced = false;
+    for (const auto& [identifier, placeholder] : placeholdersByDisplayID()) {
+        (void)identifier;
+        if (!placeholder)
+            continue;
+        const auto found = icons.find(placeholder->applicationBundleID());
+        if (found == icons.end())
+            continue;
+        const std::string bundle = found->first;
+        FNIndexPathRef downloadingPath = rootFolder_->indexPathForIconWithIdentifier(
+            HTDownloadingIcon::leafIdentifierForApplicationPlaceholderBundleID(bundle));
+        if (!downloadingPath)
+            continue;
+        FNLog("App icon replaced with downloading icon from layout. %@", bundle);
+        const std::shared_ptr<HTIcon> downloading = rootFolder_->iconAtIndexPath(downloadingPath);
+        FNIndexPathRef applicationPath = rootFolder_->indexPathForIcon(found->second);
+        rootFolder_->removeIconAtIndexPath(downloadingPath);
+        if (applicationPath)
+            rootFolder_->placeIconAtIndexPath(downloading, applicationPath);
+        if (auto page = rootFolder_->listAtIndex(downloadingPath->indexAtPosition(0)))
+            pages.push_back(page);
+        removeIconForIdentifier(bundle);
+        anyReplaced = true;
+    }
+    for (const std::shared_ptr<HTIconListModel>& page : pages)
+        page->compactIcons();
+    if (anyReplaced)
+        saveIconStateIfNeeded();
+}
+
+void HTIconModel::clearDesiredIconState()
+{
+    if (desiredIconState_.isNull())
+        return;
+    HTIconModelStoreError error;
+    if (!store_ || store_->deleteDesiredIconState(&error))
+        FNLogDebug("%@: deleted desired icon state", description());
+    else
+        FNLogError("%@: unable to delete desired icon state: %@: \n%@", description(), error.description, std::string());
+    desiredIconState_ = FNValue();
+    desiredIconStateFlattened_.reset();
+}
+
+void HTIconModel::clearDesiredIconStateIfPossible()
+{
+    if (desiredIconState_.isNull())
+        return;
+    if (!desiredIconStateFlattened_)
+        desiredIconStateFlattened_ = HTIconStateArchiver::leafIdentifiersFromArchive(desiredIconState_);
+    const std::size_t registered = leafIconsByIdentifier_ ? leafIconsByIdentifier_->size() : 0;
+    if (registered < desiredIconStateFlattened_->size())
+        return;
+    for (const std::string& identifier : *desiredIconStateFlattened_)
+        if (!leafIconForIdentifier(identifier))
+            return;
+    clearDesiredIconState();
+}
+
+void HTIconModel::saveIconStateIfNeeded()
+{
+    if (rootFolder_ && rootFolder_->isIconStateDirty())
+        _saveIconState();
+}
+
+void HTIconModel::_saveIconState()
+{
+    const std::shared_ptr<HTIconModelDelegate> delegate = this->delegate();
+    if (delegate && !delegate->canSaveIconState(*this))
+        return;
+    if (!store_ || !rootFolder_)
+        return;
+    HTIconModelStoreError error;
+    if (store_->saveCurrentIconState(HTIconStateArchiver::archive(rootFolder_), &error)) {
+        FNLogDebug("%@: current icon state saved", description());
+        rootFolder_->markIconStateClean();
+        if (delegate)
+            delegate->didSaveIconState(*this);
+    } else {
+        FNLogError("%@: unable to save current icon state: %@", description(), error.description);
+    }
+}
+
+void HTIconModel::_saveDesiredIconState()
+{
+    if (!store_)
+        return;
+    HTIconModelStoreError error;
+    if (store_->saveDesiredIconState(desiredIconState_, &error))
+        FNLogDebug("%@: desired icon state saved", description());
+    else
+        FNLogError("%@: unable to save desired icon state: %@", description(), error.description);
+}
+
+void HTIconModel::deleteIconState()
+{
+    if (!store_)
+        return;
+    HTIconModelStoreError error;
+    if (store_->deleteCurrentIconState(&error)) {
+        FNLogDebug("%@: deleted current icon state", description());
+        if (const std::shared_ptr<HTIconModelDelegate> delegate = this->delegate())
+            delegate->didDeleteIconState(*this);
+    } else {
+        FNLogError("%@: unable to delete current icon state: %@", description(), error.description);
+    }
+}
+
+FNValue HTIconModel::exportState(bool currentShape)
+{
+    const auto self = std::static_pointer_cast<HTIconModel>(shared_from_this());
+    FNValue state = HTIconStateArchiver::melodeonRepresentationFromRootArchivePreSummitlinePendingIconSource(
+        HTIconStateArchiver::archive(rootFolder_), !currentShape, false, self);
+    FNLogDebug("%@: exported state: %@", description(), state.description());
+    return state;
+}
+
+FNValue HTIconModel::exportPendingStateIncludeMissingIcons(bool currentShape, bool includeMissingIcons)
+{
+    const auto self = std::static_pointer_cast<HTIconModel>(shared_from_this());
+    const bool pending = hasDesiredIconState();
+    const FNValue archive = pending ? forecastedLayoutForIconStateIncludeMissingIcons(desiredIconState_, includeMissingIcons)
+                                    : HTIconStateArchiver::archive(rootFolder_);
+    FNValue state = HTIconStateArchiver::melodeonRepresentationFromRootArchivePreSummitlinePendingIconSource(
+        archive, !currentShape, pending, self);
+    FNLogDebug("%@: exported pending state: %@", description(), state.description());
+    return state;
+}
+
+FNValue HTIconModel::exportFlattenedStateIncludeMissingIcons(bool pending, bool includeMissingIcons)
+{
+    const FNValue archive = pending && hasDesiredIconState()
+                                ? forecastedLayoutForIconStateIncludeMissingIcons(desiredIconState_, includeMissingIcons)
+                                : HTIconStateArchiver::archive(rootFolder_);
+    FNValue::Array identifiers;
+    for (const std::string& identifier : HTIconStateArchiver::leafIdentifiersFromArchive(archive))
+        identifiers.emplace_back(identifier);
+    FNValue state(std::move(identifiers));
+    FNLogDebug("%@: exported flattened icon state: %@", description(), state.description());
+    return state;
+}
+
+bool HTIconModel::importState(const FNValue& state)
+{
+    if (!state.isArray())
+        return false;
+    clearDesiredIconState();
+    desiredIconState_ =
+        HTIconStateArchiver::modernizeRootArchive(HTIconStateArchiver::rootArchiveFromMelodeonRepresentation(state));
+    _saveDesiredIconState();
+    FNLogDebug("%@: icon state imported: %@", description(), state.description());
+    return true;
+}
+
+FNValue HTIconModel::forecastedLayoutForIconStateIncludeMissingIcons(const FNValue& state, bool includeMissingIcons)
+{
+    auto store = std::make_shared<HTIconModelMemoryStore>(state, state);
+    auto forecast = std::make_shared<HTIconModel>(store, applicationDataSource_);
+    forecast->setDelegate(delegate());
+    Registry copy;
+    if (leafIconsByIdentifier_)
+        for (const auto& [identifier, icon] : *leafIconsByIdentifier_)
+            copy[identifier] = icon->copy();
+    if (leafIconsByIdentifier_ && copy.size() != leafIconsByIdentifier_->size())
+        FNRaiseInternalInconsistency("Copied leaf icon dictionaries should be logically equal to one another.");
+    if (includeMissingIcons)
+        for (const std::string& identifier : HTIconStateArchiver::leafIdentifiersFromArchive(state))
+            if (!copy.count(identifier))
+                copy[identifier] = HTLeafIcon::withLeafIdentifierApplicationBundleID(identifier, identifier);
+    forecast->setLeafIconsByIdentifier(std::move(copy));
+    forecast->visibleIconTags_ = visibleIconTags_;
+    forecast->hiddenIconTags_ = hiddenIconTags_;
+    forecast->tagsHaveBeenSet_ = tagsHaveBeenSet_;
+    forecast->layout();
+    return HTIconStateArchiver::archive(forecast->rootFolder());
+}

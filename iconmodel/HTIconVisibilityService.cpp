@@ -1,0 +1,113 @@
+#include "iconmodel/HTIconVisibilityService.h"
+
+#include "applications/HTApplication.h"
+#include "applications/HTApplicationController.h"
+#include "foundation/FCNotifyCenter.h"
+#include "foundation/FNNotification.h"
+#include "foundation/FNNotificationCenter.h"
+#include "foundation/FNQueue.h"
+#include "iconmodel/HTApplicationIcon.h"
+#include "iconmodel/HTIcon.h"
+#include "iconmodel/HTIconModel.h"
+
+namespace {
+
+template <typename Each> void forEachElement(const FNValue& value, Each each)
+{
+    if (const FNValue::Array* elements = value.asArray())
+        for (const FNValue& element : *elements)
+            each(element);
+}
+
+} // namespace
+
+HTIconVisibilityService::HTIconVisibilityService(std::shared_ptr<HTIconModel> iconModel) : iconModel_(std::move(iconModel)) {}
+
+HTIconVisibilityService::~HTIconVisibilityService()
+{
+    FNNotificationCenter::defaultCenter()->removeObserver(this);
+}
+
+std::shared_ptr<HTIconVisibilityService> HTIconVisibilityService::withIconModel(const std::shared_ptr<HTIconModel>& iconModel)
+{
+    auto service = std::make_shared<HTIconVisibilityService>(iconModel);
+    const std::weak_ptr<HTIconVisibilityService> weak = service;
+    for (const char* name : {HTIconModelVisibilityDidChangeNotification, HTInstalledApplicationsDidChangeNotification,
+                             HTIconModelDidAddIconNotification, HTIconModelWillRemoveIconNotification,
+                             HTIconModelDidLayoutIconStateNotification})
+        FNNotificationCenter::defaultCenter()->addObserverForName(
+            service, name, nullptr, nullptr, [weak](const std::shared_ptr<FNNotification>& notification) {
+                if (auto self = weak.lock())
+                    self->_visibleIdentifiersChanged(notification);
+            });
+    service->_visibleIdentifiersChanged(nullptr);
+    return service;
+}
+
+std::optional<std::set<std::string>> HTIconVisibilityService::iconStateDisplayIdentifiers() const
+{
+    std::lock_guard<std::mutex> lock(iconStateDisplayIdentifiersLock_);
+    return iconStateDisplayIdentifiers_;
+}
+
+void HTIconVisibilityService::_visibleIdentifiersChanged(const std::shared_ptr<FNNotification>& notification)
+{
+    const std::weak_ptr<HTIconVisibilityService> weak = std::static_pointer_cast<HTIconVisibilityService>(shared_from_this());
+    FNQueue::main()->async([weak, notification] {
+        if (auto self = weak.lock())
+            self->update(notification);
+    });
+}
+
+void HTIconVisibilityService::update(const std::shared_ptr<FNNotification>& notification)
+{
+    const bool installed = notification && notification->name() == HTInstalledApplicationsDidChangeNotification;
+    if (notification && !installed && notification->object() != iconModel_)
+        return;
+    const std::optional<std::set<std::string>> before = iconStateDisplayIdentifiers();
+    std::set<std::string> identifiers = before.value_or(std::set<std::string>{});
+    const std::string name = notification ? notification->name() : std::string();
+    const FNValue userInfo = notification ? notification->userInfo() : FNValue();
+    auto iconOf = [](const FNValue& value) { return value.asObjectOf<HTIcon>(); };
+
+    if (name == HTIconModelVisibilityDidChangeNotification) {
+        forEachElement(userInfo[HTIconModelIconsToShowKey], [&](const FNValue& value) {
+            if (auto icon = iconOf(value); icon && icon->isApplicationIcon() && icon->applicationBundleID())
+                identifiers.insert(*icon->applicationBundleID());
+        });
+        forEachElement(userInfo[HTIconModelIconsToHideKey], [&](const FNValue& value) {
+            if (auto icon = iconOf(value); icon && icon->isApplicationIcon() && icon->applicationBundleID())
+                identifiers.erase(*icon->applicationBundleID());
+        });
+    } else if (name == HTIconModelDidAddIconNotification) {
+        if (auto icon = iconOf(userInfo[HTIconModelIconKey]); icon && icon->isBookmarkIcon() &&
+                                                             iconModel_->isIconVisible(icon) && icon->leafIdentifier())
+            identifiers.insert(*icon->leafIdentifier());
+    } else if (name == HTIconModelWillRemoveIconNotification) {
+        if (auto icon = iconOf(userInfo[HTIconModelIconKey]); icon && icon->isBookmarkIcon() && icon->leafIdentifier())
+            identifiers.erase(*icon->leafIdentifier());
+    } else if (!notification || name == HTIconModelDidLayoutIconStateNotification) {
+        const std::vector<std::string> visible = iconModel_->visibleIconIdentifiers();
+        identifiers = std::set<std::string>(visible.begin(), visible.end());
+    } else if (installed) {
+        auto addIfVisible = [&](const FNValue& value) {
+            if (const std::string* bundle = value.asString())
+                if (auto icon = iconModel_->applicationIconForBundleIdentifier(*bundle);
+                    icon && iconModel_->isIconVisible(icon))
+                    identifiers.insert(*bundle);
+        };
+        forEachElement(userInfo[HTInstalledApplicationsAddedBundleIDs], addIfVisible);
+        forEachElement(userInfo[HTInstalledApplicationsModifiedBundleIDs], addIfVisible);
+        forEachElement(userInfo[HTInstalledApplicationsRemovedBundleIDs], [&](const FNValue& value) {
+            if (const std::string* bundle = value.asString())
+                identifiers.erase(*bundle);
+        });
+    }
+    if (identifiers == before.value_or(std::set<std::string>{}))
+        return;
+    {
+        std::lock_guard<std::mutex> lock(iconStateDisplayIdentifiersLock_);
+        iconStateDisplayIdentifiers_ = std::move(identifiers);
+    }
+    FCNotifyCenter::sharedInstance()->post(HTDisplayIdentifiersChangedNotification);
+}

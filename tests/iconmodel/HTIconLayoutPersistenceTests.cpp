@@ -1,0 +1,258 @@
+#include "HTIconShellTestCase.h"
+
+#include "foundation/FCNotifyCenter.h"
+#include "foundation/FNFileIO.h"
+#include "foundation/FNPropertyListSerialization.h"
+#include "homescreen/HTIconController.h"
+#include "iconmodel/HTIconModelPropertyListFileStore.h"
+#include "iconmodel/HTIconStateArchiver.h"
+#include "iconmodel/HTFolder.h"
+#include "iconmodel/HTLeafIcon.h"
+#include "iconmodel/HTRootFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace {
+
+constexpr const char* kIconState = "/home/Library/Hearth/IconState.plist";
+constexpr const char* kDesiredIconState = "/home/Library/Hearth/DesiredIconState.plist";
+
+// A second start of the layout: a new model on new stores over the same files.
+std::shared_ptr<HTIconModel> restartedModel()
+{
+    auto controller = HTIconController::sharedInstance();
+    auto model = HTIconModel::withStoreApplicationDataSource(
+        std::make_shared<HTIconModelPropertyListFileStore>(kIconState, kDesiredIconState), controller);
+    model->setDelegate(controller);
+    model->loadAllIcons();
+    model->layout();
+    return model;
+}
+
+std::optional<FNValue> storedLayout(const char* path)
+{
+    std::optional<FNData> data = FNDataWithContentsOfFile(path);
+    if (!data)
+        return std::nullopt;
+    return FNPropertyListSerialization::propertyListWithData(*data);
+}
+
+// Every demo application but the hidden setup assistant, each once, in the pages or the dock.
+void expectEveryApplicationOnce(const FNValue& layout)
+{
+    std::vector<std::string> named;
+    std::function<void(const FNValue&)> walk = [&](const FNValue& value) {
+        if (const std::string* leaf = value.asString())
+            named.push_back(*leaf);
+        else if (const FNValue::Array* items = value.asArray())
+            std::for_each(items->begin(), items->end(), walk);
+        else if (value.isDictionary()) {
+            walk(value["iconLists"]);
+            walk(value["buttonBar"]);
+        }
+    };
+    walk(layout);
+    std::sort(named.begin(), named.end());
+    EXPECT_EQ(std::adjacent_find(named.begin(), named.end()), named.end()) << layout.description();
+    EXPECT_EQ(named.size(), 20u) << layout.description();
+}
+
+} // namespace
+
+class HTTabletIconLayoutPersistenceTest : public HTShellTestCase {
+protected:
+    HTTabletIconLayoutPersistenceTest() : HTShellTestCase("demo-tablet") {}
+};
+
+// The tablet lays out its own default: its six-icon dock and every application once.
+TEST_F(HTTabletIconLayoutPersistenceTest, BootWritesTheTabletDefault)
+{
+    boot();
+    const std::optional<FNValue> layout = storedLayout(kIconState);
+    ASSERT_TRUE(layout);
+    expectEveryApplicationOnce(*layout);
+    EXPECT_EQ((*layout)["buttonBar"].count(), 6u);
+    EXPECT_EQ((*layout)["buttonBar"][0], FNValue("com.varnel.Messages"));
+}
+
+class HTIconLayoutPersistenceTest : public HTIconShellTestCase {};
+
+// The booted phone writes a binary layout naming every visible application once, and a restart
+// reads it back unchanged.
+TEST_F(HTIconLayoutPersistenceTest, BootWritesTheLayoutAndARestartKeepsIt)
+{
+    boot();
+    std::optional<FNData> data = FNDataWithContentsOfFile(kIconState);
+    ASSERT_TRUE(data);
+    ASSERT_GE(data->size(), 8u);
+    EXPECT_EQ(std::string(data->begin(), data->begin() + 8), "bplist00");
+    const std::optional<FNValue> layout = FNPropertyListSerialization::propertyListWithData(*data);
+    ASSERT_TRUE(layout);
+    expectEveryApplicationOnce(*layout);
+    EXPECT_EQ((*layout)["buttonBar"].count(), 4u);
+    EXPECT_FALSE(FNDataWithContentsOfFile(kDesiredIconState)) << "every default identifier is installed";
+
+    const auto model = restartedModel();
+    EXPECT_EQ(HTIconStateArchiver::archive(model->rootFolder()), *layout);
+    EXPECT_EQ(storedLayout(kIconState), layout);
+}
+
+// A damaged current layout is set aside and the previous good one read; with none, the default,
+// and the damaged file is kept either way.
+TEST_F(HTIconLayoutPersistenceTest, DamagedLayoutFallsBackToThePreviousGoodOne)
+{
+    boot();
+    auto model = HTIconController::sharedInstance()->model();
+    // An edit saved: the previous file now holds the boot's layout, the current one the edit.
+    const FNValue booted = *storedLayout(kIconState);
+    auto root = model->rootFolder();
+    FNIndexPathRef path = FNIndexPath::indexPathWithIndexes({0, 0});
+    auto first = root->iconAtIndexPath(path);
+    root->removeIconAtIndexPath(path);
+    root->addIcon(first);
+    model->saveIconStateIfNeeded();
+    ASSERT_NE(*storedLayout(kIconState), booted);
+
+    struct Case {
+        const char* name;
+        std::string contents;
+    } cases[] = {{"truncated", "bplist00\x01\x02"}, {"garbage", "not a layout at all"},
+                 {"wrong type", "<plist version=\"1.0\"><array><string>a</string></array></plist>"}};
+    for (const Case& c : cases) {
+        device_.write(kIconState, c.contents);
+        log_.clear();
+        const auto restarted = restartedModel();
+        EXPECT_EQ(HTIconStateArchiver::archive(restarted->rootFolder()), booted) << c.name;
+        EXPECT_TRUE(log_.contains("is corrupt and was moved to")) << c.name;
+        EXPECT_EQ(storedLayout((std::string(kIconState) + ".previous").c_str()), booted) << c.name;
+    }
+
+    // Nothing good left: the default layout, the damaged file still kept aside.
+    device_.write(kIconState, "garbage");
+    std::filesystem::remove(device_.host(std::string(kIconState) + ".previous"));
+    const auto fresh = restartedModel();
+    EXPECT_EQ(HTIconStateArchiver::archive(fresh->rootFolder()), booted);
+    EXPECT_TRUE(device_.exists(std::string(kIconState) + ".corrupt"));
+}
+
+// A layout file that cannot be read is never written over.
+TEST_F(HTIconLayoutPersistenceTest, UnreadableLayoutIsNotWrittenOver)
+{
+    boot();
+    std::filesystem::remove(device_.host(kIconState));
+    std::filesystem::create_directory(device_.host(kIconState));
+    const auto model = restartedModel();
+    EXPECT_FALSE(model->rootFolder()->leafIcons().empty()) << "the default layout is shown";
+    EXPECT_TRUE(std::filesystem::is_directory(device_.host(kIconState)));
+}
+
+// Export and import round-trip, and the import becomes the desired layout until laid out.
+TEST_F(HTIconLayoutPersistenceTest, ExportAndImportRoundTrip)
+{
+    boot();
+    auto model = HTIconController::sharedInstance()->model();
+    const FNValue layout = HTIconStateArchiver::archive(model->rootFolder());
+    const FNValue exported = model->exportState(true);
+    EXPECT_FALSE(model->importState(FNValue::dictionary()));
+    ASSERT_TRUE(model->importState(exported));
+    EXPECT_TRUE(model->hasDesiredIconState());
+    model->layout();
+    EXPECT_EQ(HTIconStateArchiver::archive(model->rootFolder()), layout);
+    EXPECT_FALSE(model->hasDesiredIconState());
+    EXPECT_FALSE(FNDataWithContentsOfFile(kDesiredIconState));
+    EXPECT_EQ(model->exportFlattenedStateIncludeMissingIcons(true, false).count(), 20u);
+}
+
+// The visible identifiers are announced once per real change.
+TEST_F(HTIconLayoutPersistenceTest, VisibleIdentifiersAnnouncedOncePerChange)
+{
+    boot();
+    auto controller = HTIconController::sharedInstance();
+    const auto identifiers = controller->visibleIconStateDisplayIdentifiers();
+    ASSERT_TRUE(identifiers);
+    EXPECT_EQ(identifiers->size(), 20u);
+    auto count = [] {
+        std::size_t posts = 0;
+        for (const auto& post : FCNotifyCenter::sharedInstance()->postedNamesForTesting())
+            posts += post.name == "com.varnel.hearth.display-identifiers.changed";
+        return posts;
+    };
+    const std::size_t before = count();
+    controller->model()->layout(); // the same set again
+    runUntilIdle();
+    EXPECT_EQ(count(), before);
+    controller->model()->setVisibilityOfIconsWithVisibleTagsHiddenTags({}, {"com.varnel.notes"});
+    runUntilIdle();
+    EXPECT_EQ(count(), before + 1);
+    EXPECT_FALSE(controller->visibleIconStateDisplayIdentifiers()->count("com.varnel.notes"));
+}
+
+// An icon hidden out of a folder comes back into a folder of that name, re-made when the folder
+// went with it; one hidden from a page comes back to a free slot; the layout file follows.
+TEST_F(HTIconLayoutPersistenceTest, HiddenIconsReturnToTheirFolders)
+{
+    boot();
+    auto model = HTIconController::sharedInstance()->model();
+    auto puzzler = model->leafIconForIdentifier("com.example.puzzler");
+    auto notes = model->leafIconForIdentifier("com.varnel.notes");
+    ASSERT_TRUE(puzzler && notes);
+    auto containerName = [&](const std::shared_ptr<HTIcon>& icon) -> std::optional<std::string> {
+        FNIndexPathRef path = model->rootFolder()->indexPathForIcon(icon);
+        if (!path)
+            return std::nullopt;
+        FNIndexPathRef relative;
+        auto folder = model->rootFolder()->folderContainingIndexPathRelativeIndexPath(path, &relative);
+        return folder && !folder->isRootFolder() ? folder->displayName() : std::string();
+    };
+    ASSERT_EQ(containerName(puzzler), "Games");
+
+    model->setVisibilityOfIconsWithVisibleTagsHiddenTags({}, {"com.example.puzzler", "com.varnel.notes"});
+    runUntilIdle();
+    EXPECT_FALSE(containerName(puzzler));
+    EXPECT_FALSE(containerName(notes));
+    EXPECT_TRUE(model->rootFolder()->folderIcons().empty()) << "the emptied folder went";
+    std::vector<std::string> stored = HTIconStateArchiver::leafIdentifiersFromArchive(*storedLayout(kIconState));
+    EXPECT_EQ(std::count(stored.begin(), stored.end(), "com.example.puzzler"), 0);
+
+    model->setVisibilityOfIconsWithVisibleTagsHiddenTags({}, {});
+    runUntilIdle();
+    EXPECT_EQ(containerName(puzzler), "Games");
+    EXPECT_EQ(containerName(notes), "");
+    stored = HTIconStateArchiver::leafIdentifiersFromArchive(*storedLayout(kIconState));
+    EXPECT_EQ(std::count(stored.begin(), stored.end(), "com.example.puzzler"), 1);
+    EXPECT_EQ(stored.size(), 20u);
+}
+
+// A layout an older shell left in the defaults is adopted ([1] before [2] before the desired
+// file) and cleared from the defaults once the desired layout is deleted.
+TEST_F(HTIconLayoutPersistenceTest, LegacyLayoutInTheDefaultsIsAdopted)
+{
+    const char* preferences = "/home/Library/Preferences/com.varnel.hearth.plist";
+    writePlist(kDesiredIconState, FNValue::dictionary({{"iconLists", FNValue::array({FNValue::array({"com.varnel.calculator"})})},
+                                                       {"buttonBar", FNValue::array()}}));
+    writePlist(preferences,
+               FNValue::dictionary({{"iconState", FNValue::dictionary({{"iconLists", FNValue::array({FNValue::array(
+                                                                          {"com.varnel.notes", "com.varnel.Maps"})})},
+                                                                      {"buttonBar", FNValue::array({"com.varnel.phone"})}})},
+                                    {"iconState2", FNValue::dictionary({{"iconLists", FNValue::array()}})}}));
+    boot();
+    auto model = HTIconController::sharedInstance()->model();
+    const FNValue laidOut = HTIconStateArchiver::archive(model->rootFolder());
+    // The adopted layout's icons keep their order; the others join by the default layout's places.
+    const std::vector<std::string> leaves = HTIconStateArchiver::leafIdentifiersFromArchive(laidOut);
+    auto position = [&](const char* identifier) { return std::find(leaves.begin(), leaves.end(), identifier) - leaves.begin(); };
+    EXPECT_EQ(laidOut["buttonBar"][0], FNValue("com.varnel.phone")) << laidOut.description();
+    EXPECT_LT(position("com.varnel.notes"), position("com.varnel.Maps"));
+    EXPECT_EQ(leaves.size(), 20u);
+    EXPECT_TRUE(log_.contains("Read desired icon state from legacy user-defaults [1]."));
+    // Every named application is installed: the desired layout was cleared, and the defaults with it.
+    EXPECT_FALSE(model->hasDesiredIconState());
+    EXPECT_FALSE(device_.exists(kDesiredIconState));
+    const std::optional<FNValue> stored = storedLayout(preferences);
+    ASSERT_TRUE(stored);
+    EXPECT_FALSE(stored->contains("iconState"));
+    EXPECT_FALSE(stored->contains("iconState2"));
+}
