@@ -113,6 +113,13 @@ std::shared_ptr<HTApplicationController> HTApplicationController::sharedInstance
     return made;
 }
 
+std::shared_ptr<HTApplication> HTApplicationController::registeredApplicationWithBundleIdentifier(
+    const std::string& bundleIdentifier)
+{
+    auto registry = sharedInstanceIfExists();
+    return registry ? registry->applicationWithBundleIdentifier(bundleIdentifier) : nullptr;
+}
+
 std::shared_ptr<HTApplicationController> HTApplicationController::sharedInstanceIfExists()
 {
     std::lock_guard lock(instanceMutex);

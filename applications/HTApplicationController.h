@@ -44,6 +44,8 @@ public:
     static std::shared_ptr<HTApplicationController> sharedInstance();
     // The registry, or nullptr while it has not been made; makes nothing. Any thread.
     static std::shared_ptr<HTApplicationController> sharedInstanceIfExists();
+    // The registered application, or nullptr (also before the registry exists).
+    static std::shared_ptr<HTApplication> registeredApplicationWithBundleIdentifier(const std::string& bundleIdentifier);
 
     // nullptr when no installed application has the identifier.
     std::shared_ptr<HTApplication> applicationWithBundleIdentifier(const std::string& bundleIdentifier) const;

@@ -33,6 +33,11 @@ std::shared_ptr<PWApplication> HTGlobalApplication();
 
 // Screen scale and geometry, all with the cached scale (0 before HTCommonInitialize).
 float HTScreenScale();
+// The main screen's scale, or 1 before there is a screen to ask.
+inline double HTScreenScaleOrOne()
+{
+    return HTScreenScale() > 0 ? HTScreenScale() : 1;
+}
 FNPoint HTScaledPoint(FNPoint point);
 FNSize HTScaledSize(FNSize size);
 FNRect HTScaledRect(const FNRect& rect);

@@ -12,6 +12,7 @@
 #include "device/HTDeviceServicesNeighbours.h"
 #include "deviceproperties/DQDeviceProperties.h"
 #include "foundation/FNFormat.h"
+#include "foundation/FNString.h"
 #include "groundwork/GWSettings.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "lockscreen/HTDeviceLockController.h"
@@ -38,10 +39,6 @@ bool refuse(std::string* explanation, const std::string& why)
     return false;
 }
 
-const char* yesNo(bool value)
-{
-    return value ? "YES" : "NO";
-}
 
 const std::set<std::string>& loginWindowApplications()
 {
@@ -156,12 +153,12 @@ bool HTPolicyAggregator::_allowsCapabilityAssistantWithExplanation(std::string* 
     const bool inCall = HTNeighbourTelephonyInCall();
     const bool incoming = HTNeighbourTelephonyIncomingCallExists();
     if (inCall || incoming)
-        return refuse(explanation, FNFormat("In call: %s / incoming call exists: %s", yesNo(inCall), yesNo(incoming)));
+        return refuse(explanation, FNFormat("In call: %s / incoming call exists: %s", FNYesNo(inCall), FNYesNo(incoming)));
     const bool lockInterrupted = HTWorkspaceIsLockInterrupted();
     const bool endingCall = HTNeighbourIsEndingCallForLockButtonPress();
     if ((lockInterrupted || endingCall) && HTNeighbourHasActiveInCallAlert())
         return refuse(explanation, FNFormat("Call interrupted lock: %s / ending call for lock button press: %s",
-                                            yesNo(lockInterrupted), yesNo(endingCall)));
+                                            FNYesNo(lockInterrupted), FNYesNo(endingCall)));
     if (HTNeighbourIsInVistel())
         return refuse(explanation, "In conference");
     if (HTDeviceIsTablet() && !HTLockScreenManager::sharedInstance()->isUILocked() && HTNeighbourHasVisibleAlertItem())
@@ -203,7 +200,7 @@ bool HTPolicyAggregator::_allowsCapabilityVoiceControlWithExplanation(std::strin
     const bool inCall = HTNeighbourTelephonyInCall();
     const bool incoming = HTNeighbourTelephonyIncomingCallExists();
     if (inCall || incoming)
-        return refuse(explanation, FNFormat("We are inCall: %@ incomingCall: %@", yesNo(inCall), yesNo(incoming)));
+        return refuse(explanation, FNFormat("We are inCall: %@ incomingCall: %@", FNYesNo(inCall), FNYesNo(incoming)));
     if (HTNeighbourIsInVistel())
         return refuse(explanation, "We are in a Vistel call");
     return true;

@@ -36,7 +36,7 @@ bool lockScreenIsUILocked()
     return manager && manager->isUILocked();
 }
 
-std::shared_ptr<HTFadeAnimationSettings> fadeSettings()
+std::shared_ptr<HTFadeAnimationSettings> idleFadeSettings()
 {
     return HTPrototypeController::sharedInstance()->rootSettings()->fadeAnimationSettings();
 }
@@ -161,7 +161,7 @@ void HTBacklightController::_startFadeOutAnimationIfNecessary()
 {
     std::weak_ptr<HTBacklightController> weakSelf = std::static_pointer_cast<HTBacklightController>(shared_from_this());
     animateBacklightToFactorDurationSourceCompletion(
-        0, fadeSettings()->backlightFadeDuration(), kHTBacklightChangeSourceIdleTimer, [weakSelf] {
+        0, idleFadeSettings()->backlightFadeDuration(), kHTBacklightChangeSourceIdleTimer, [weakSelf] {
             // A user event during the fade turned the screen on again: the device stays unlocked.
             auto self = weakSelf.lock();
             if (self && !self->screenIsOn())

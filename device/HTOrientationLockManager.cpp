@@ -9,6 +9,7 @@
 #include "foundation/FNRunLoop.h"
 #include "foundation/FNRunLoopObserver.h"
 #include "foundation/FNQueue.h"
+#include "foundation/FNString.h"
 #include "groundwork/GWDescriptionBuilder.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "keelson/KLSHIDServices.h"
@@ -29,10 +30,6 @@ int activeInterfaceOrientation()
     return application ? application->activeInterfaceOrientation() : 1;
 }
 
-const char* yesNo(bool value)
-{
-    return value ? "YES" : "NO";
-}
 
 } // namespace
 
@@ -71,7 +68,7 @@ void HTOrientationLockManager::_updateLockStateWithOrientationForceUpdateHIDChan
             reasons += (reasons.empty() ? "" : ", ") + reason;
         reasons = "{" + reasons + "}";
     }
-    FNLogDebug("HT orientation locked: %s; user lock: %s, overrides: %@", yesNo(locked), yesNo(isUserLocked()), reasons);
+    FNLogDebug("HT orientation locked: %s; user lock: %s, overrides: %@", FNYesNo(locked), FNYesNo(isUserLocked()), reasons);
     if (wasLocked != locked || (wasLocked && locked && force))
         _setupRunLoopObserverIfNecessaryForOrientationAndInitialLockState(orientation, wasLocked);
 }
@@ -110,8 +107,8 @@ void HTOrientationLockManager::_runLoopObserverFired(int orientation, bool wasLo
             previousLockedOrientation_ = orientation;
         }
     }
-    FNLogDebug("HT orientation lock change handler fired! is locked: %@; performed update: %@", yesNo(locked),
-               yesNo(performed));
+    FNLogDebug("HT orientation lock change handler fired! is locked: %@; performed update: %@", FNYesNo(locked),
+               FNYesNo(performed));
     _handler_runLoopObserverDispose();
 }
 

@@ -14,10 +14,6 @@
 
 namespace {
 
-double screenScale()
-{
-    return HTScreenScale() > 0 ? HTScreenScale() : 1;
-}
 
 } // namespace
 
@@ -60,7 +56,7 @@ void HTComposedWallpaperBuilder::buildWallpaperOfSizeFromSpecificationAssetsComp
     FNSize size, const std::shared_ptr<HTComposedWallpaperSpecification>& specification, const Assets& assets,
     const Completion& completion)
 {
-    GXContext context(size, screenScale(), true);
+    GXContext context(size, HTScreenScaleOrOne(), true);
     std::vector<LayerResult> results;
     const FNRect bounds{{0, 0}, size};
     for (const auto& layer : specification->layers()) {

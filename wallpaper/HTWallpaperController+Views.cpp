@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr double kEpsilon = 1.1920929e-7;
+constexpr double kParallaxEpsilon = 1.1920929e-7;
 
 } // namespace
 
@@ -62,7 +62,7 @@ std::shared_ptr<HTFWallpaperView> HTWallpaperController::vendWallpaperViewForCon
     view->setDelegate(self());
     view->setInternalObserver(self());
     view->setParallaxFactor(options->parallaxFactor());
-    view->setParallaxEnabled(std::fabs(options->parallaxFactor()) >= kEpsilon);
+    view->setParallaxEnabled(std::fabs(options->parallaxFactor()) >= kParallaxEpsilon);
     view->setWallpaperName(options->name());
     view->setVariantWithAnimationFactoryForced(variant, nullptr, true);
     return view;
@@ -192,7 +192,7 @@ void HTWallpaperController::_updateWallpaperParallax()
             return;
         const double factor = c->wallpaperOptions()->parallaxFactor();
         view->setParallaxFactor(factor);
-        view->setParallaxEnabled(std::fabs(factor) >= kEpsilon);
+        view->setParallaxEnabled(std::fabs(factor) >= kParallaxEpsilon);
     };
     if (sharedWallpaperView_) {
         apply(sharedWallpaperView_, manager->wallpaperConfigurationForVariant(0));

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr double kEpsilon = 1.1920929e-7;
+constexpr double kTintAlphaEpsilon = 1.1920929e-7;
 
 struct Tints {
     std::optional<GXColor> grayscale;
@@ -34,10 +34,10 @@ Tints tintsForStyle(int style, const std::shared_ptr<PWColor>& averageColor, boo
     Tints tints;
     if (blackForBlackStyle && style == HTWallpaperStyleBlack)
         tints.grayscale = GXColor{0, 0, 0, 1};
-    else if (std::fabs(settings.grayscaleTintAlpha) >= kEpsilon)
+    else if (std::fabs(settings.grayscaleTintAlpha) >= kTintAlphaEpsilon)
         tints.grayscale = GXColor{settings.grayscaleTintLevel, settings.grayscaleTintLevel, settings.grayscaleTintLevel,
                                   settings.grayscaleTintAlpha};
-    if (settings.colorTint && std::fabs(settings.colorTintAlpha) >= kEpsilon) {
+    if (settings.colorTint && std::fabs(settings.colorTintAlpha) >= kTintAlphaEpsilon) {
         tints.color = *settings.colorTint;
         tints.color->alpha = settings.colorTintAlpha;
     }

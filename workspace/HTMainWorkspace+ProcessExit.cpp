@@ -38,11 +38,6 @@ constexpr std::uint32_t kExitReasonKilledForMemory = 0x8;
 
 using EventList = std::vector<std::shared_ptr<SHWorkspaceEvent>>;
 
-std::shared_ptr<HTApplication> registryApplication(const std::string& bundleIdentifier)
-{
-    auto registry = HTApplicationController::sharedInstanceIfExists();
-    return registry ? registry->applicationWithBundleIdentifier(bundleIdentifier) : nullptr;
-}
 
 bool isForeground(const std::string& bundleIdentifier)
 {
@@ -68,7 +63,7 @@ void HTMainWorkspace::_handleApplicationProcessExitWithContext(const std::shared
                                                                const std::shared_ptr<SHApplicationProcessExitContext>& context)
 {
     const std::string bundleIdentifier = process->bundleIdentifier();
-    auto application = registryApplication(bundleIdentifier);
+    auto application = HTApplicationController::registeredApplicationWithBundleIdentifier(bundleIdentifier);
     SHWorkspaceLogger::sharedInstance()->logAtLevel(3, "", FNFormat("Process exited: %@ -> %@", process, context));
     if (!application) {
         FNLog("An application that Hearth is not tracking with bundle identifier %@ just exited.", bundleIdentifier);
@@ -172,7 +167,7 @@ void HTMainWorkspace::_handleApplicationProcessExitWithContext(const std::shared
 
     if (!application->isSetup() && !returnsToLockScreen && HTSetupManager::sharedInstance()->isInSetupMode() &&
         HTWorkspaceForegroundApplications().contains(application))
-        HTWorkspaceActivateApplicationWithActions(registryApplication(HTSetupApplicationBundleIdentifier), {}, nullptr);
+        HTWorkspaceActivateApplicationWithActions(HTApplicationController::registeredApplicationWithBundleIdentifier(HTSetupApplicationBundleIdentifier), {}, nullptr);
 
     if (!frontEvents.empty()) {
         HTNeighbourDisableReachabilityImmediately();
@@ -196,7 +191,7 @@ void HTMainWorkspace::_handleApplicationProcessExitWithContext(const std::shared
 bool HTMainWorkspace::_applicationProcessExitedWithContext(const std::shared_ptr<SHApplicationProcess>& process,
                                                            const std::shared_ptr<SHApplicationProcessExitContext>& context)
 {
-    auto application = registryApplication(process->bundleIdentifier());
+    auto application = HTApplicationController::registeredApplicationWithBundleIdentifier(process->bundleIdentifier());
     if (!application)
         return false;
     auto registry = HTApplicationController::sharedInstance();

@@ -4,6 +4,7 @@
 #include "applications/HTApplicationController.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNFormat.h"
+#include "foundation/FNString.h"
 #include "layout/HTLayoutRole.h"
 #include "layout/HTLayoutState.h"
 #include "layout/HTSceneLayoutViewController.h"
@@ -30,22 +31,13 @@ namespace {
 constexpr const char* kTransitioningMilestone = "transitioning";
 constexpr const char* kWaitingForDelegateMilestone = "waitingForDelegate";
 
-const char* yesNo(bool flag)
-{
-    return flag ? "YES" : "NO";
-}
 
-void requireParameter(bool condition, const char* text)
-{
-    if (!condition)
-        FNRaiseInternalInconsistency(FNFormat("Invalid parameter not satisfying: %@", text));
-}
 
 std::shared_ptr<HTWorkspaceApplicationTransitionContext> requiredContext(const std::shared_ptr<HTWorkspaceTransitionRequest>& request)
 {
     auto context = request ? request->applicationContext() : nullptr;
-    requireParameter(context != nullptr, "context != nil");
-    requireParameter(!context->isBackground(), "![context isBackground]");
+    FN_PARAMETER_ASSERT_TEXT(context != nullptr, "context != nil");
+    FN_PARAMETER_ASSERT_TEXT(!context->isBackground(), "![context isBackground]");
     return context;
 }
 
@@ -125,11 +117,11 @@ void HTSceneLayoutWorkspaceTransaction::_begin()
 
 void HTSceneLayoutWorkspaceTransaction::_performTransition()
 {
-    requireParameter(!isComplete(), "![self isComplete]");
-    requireParameter(!transitioning_, "!_isTransitioning");
-    requireParameter(transitionContext_ != nullptr, "_transitionContext != nil");
-    requireParameter(scenesBackgroundedStatusAssertion_ == nullptr, "_scenesBackgroundedStatusAssertion == nil");
-    requireParameter(sceneUpdateTransactionGroup_ == nullptr, "_sceneUpdateTransactionGroup == nil");
+    FN_PARAMETER_ASSERT_TEXT(!isComplete(), "![self isComplete]");
+    FN_PARAMETER_ASSERT_TEXT(!transitioning_, "!_isTransitioning");
+    FN_PARAMETER_ASSERT_TEXT(transitionContext_ != nullptr, "_transitionContext != nil");
+    FN_PARAMETER_ASSERT_TEXT(scenesBackgroundedStatusAssertion_ == nullptr, "_scenesBackgroundedStatusAssertion == nil");
+    FN_PARAMETER_ASSERT_TEXT(sceneUpdateTransactionGroup_ == nullptr, "_sceneUpdateTransactionGroup == nil");
     auto layoutState = transitionContext_->layoutState();
     _addAuditHistory(FNFormat("------ PERFORM TRANSITION: %@", layoutState ? layoutState->succinctDescription() : "(null)"));
     transitioning_ = true;
@@ -308,7 +300,7 @@ void HTSceneLayoutWorkspaceTransaction::_completeTransition()
 {
     if (!transitioning_)
         return;
-    _addAuditHistory(FNFormat("------ TRANSITION COMPLETE with success: %@", yesNo(!transitionFailed_)));
+    _addAuditHistory(FNFormat("------ TRANSITION COMPLETE with success: %@", FNYesNo(!transitionFailed_)));
     _updateScenesForTransitionCompletion();
     scenesToBackground_.clear();
     if (scenesBackgroundedStatusAssertion_) {
@@ -381,7 +373,7 @@ void HTSceneLayoutWorkspaceTransaction::_updateScenesForTransitionCompletion()
 void HTSceneLayoutWorkspaceTransaction::_continueWithContextOptions(
     std::shared_ptr<HTWorkspaceApplicationTransitionContext> context, unsigned options)
 {
-    _addAuditHistory(FNFormat("Transition continuation called with follow-up transition: %@.", yesNo(context != nullptr)));
+    _addAuditHistory(FNFormat("Transition continuation called with follow-up transition: %@.", FNYesNo(context != nullptr)));
     transitionContext_ = context;
     if (context) {
         if (isComplete()) {
@@ -488,7 +480,7 @@ void HTSceneLayoutWorkspaceTransaction::_didComplete()
     _completeTransition();
     delegate_.reset();
     displayLayoutTransition_->endTransition();
-    requireParameter(scenesBackgroundedStatusAssertion_ == nullptr, "_scenesBackgroundedStatusAssertion == nil");
+    FN_PARAMETER_ASSERT_TEXT(scenesBackgroundedStatusAssertion_ == nullptr, "_scenesBackgroundedStatusAssertion == nil");
     HTWorkspaceTransaction::_didComplete();
 }
 

@@ -53,17 +53,12 @@ constexpr const char* kAnimationKeepAliveMilestone = "animationKeepAlive";
 // Why the applications' scenes resign active while a transition runs.
 constexpr int kResignActiveDeactivationReason = 5;
 
-void requireParameter(bool condition, const char* text)
-{
-    if (!condition)
-        FNRaiseInternalInconsistency(FNFormat("Invalid parameter not satisfying: %@", text));
-}
 
 std::shared_ptr<HTWorkspaceTransitionRequest> checkedRequest(std::shared_ptr<HTWorkspaceTransitionRequest> request)
 {
     auto context = request ? request->applicationContext() : nullptr;
-    requireParameter(context != nullptr, "context != nil");
-    requireParameter(!context->isBackground(), "![context isBackground]");
+    FN_PARAMETER_ASSERT_TEXT(context != nullptr, "context != nil");
+    FN_PARAMETER_ASSERT_TEXT(!context->isBackground(), "![context isBackground]");
     return request;
 }
 

@@ -31,18 +31,13 @@
 
 namespace {
 
-std::shared_ptr<HTApplication> registryApplication(const std::string& bundleIdentifier)
-{
-    auto registry = HTApplicationController::sharedInstanceIfExists();
-    return registry ? registry->applicationWithBundleIdentifier(bundleIdentifier) : nullptr;
-}
 
 std::shared_ptr<HTApplication> applicationInRole(HTLayoutRole role)
 {
     auto workspace = HTMainWorkspace::_instanceIfExists();
     auto state = workspace ? workspace->layoutState() : nullptr;
     auto element = state ? state->elementWithRole(role) : nullptr;
-    return element ? registryApplication(element->identifier()) : nullptr;
+    return element ? HTApplicationController::registeredApplicationWithBundleIdentifier(element->identifier()) : nullptr;
 }
 
 HTSceneSet foregroundScenesOnDisplay(const std::shared_ptr<SHSDisplay>& display)
@@ -60,7 +55,7 @@ HTApplicationSet applicationsOfScenes(const HTSceneSet& scenes, bool occludedOnl
         if (occludedOnly && !scene->settings()->isOccluded())
             continue;
         if (const auto& client = scene->clientProcess())
-            if (auto application = registryApplication(client->bundleIdentifier()))
+            if (auto application = HTApplicationController::registeredApplicationWithBundleIdentifier(client->bundleIdentifier()))
                 applications.insert(application);
     }
     return applications;

@@ -80,7 +80,7 @@ void logWorkspaceFunction(const char* function, const std::string& detail)
         logger->logAtLevel(3, "", FNFormat("%s() %@", function, detail));
 }
 
-std::shared_ptr<HTFadeAnimationSettings> fadeSettings()
+std::shared_ptr<HTFadeAnimationSettings> relaunchFadeSettings()
 {
     return HTPrototypeController::sharedInstance()->rootSettings()->fadeAnimationSettings();
 }
@@ -263,7 +263,7 @@ void HTWorkspaceRelaunchWithAction(const std::shared_ptr<HTSRelaunchAction>& act
         auto window = showBlackFadeWindow();
         window->setAlpha(0);
         PWView::animateWithDurationAnimationsCompletion(
-            fadeSettings()->overlayOutSettings()->duration(), [window] { window->setAlpha(1); },
+            relaunchFadeSettings()->overlayOutSettings()->duration(), [window] { window->setAlpha(1); },
             [options](bool) { runRelaunchExitStep(options); });
     } else {
         FNLogDebug("Relaunching with no transition specified");
@@ -339,7 +339,7 @@ void HTWorkspaceLaunchTargetAppAfterRelaunch(const std::string& url, std::functi
 
 void HTWorkspaceFadeOutRelaunchOverlay()
 {
-    const double duration = fadeSettings()->overlayInSettings()->duration();
+    const double duration = relaunchFadeSettings()->overlayInSettings()->duration();
     auto finalStep = [duration] {
         if (!relaunchingToTargetURL)
             return;

@@ -21,6 +21,13 @@ public:
             FNRaiseInternalInconsistency(FNFormat("Invalid parameter not satisfying: %@", #condition));      \
     } while (0)
 
+// The same, for a check whose text is spelled apart from the C++ condition ("context != nil").
+#define FN_PARAMETER_ASSERT_TEXT(condition, text)                                                            \
+    do {                                                                                                     \
+        if (!(condition))                                                                                    \
+            FNRaiseInternalInconsistency(FNFormat("Invalid parameter not satisfying: %@", text));            \
+    } while (0)
+
 // FN_ASSERT(condition, "format", args...) names the function, file and line of the broken rule.
 #define FN_ASSERT(condition, ...)                                                                            \
     do {                                                                                                     \
