@@ -2,6 +2,9 @@
 
 #include "foundation/FNUserDefaults.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <mutex>
 
 namespace {
@@ -30,4 +33,10 @@ int HTUIGraphicsQuality()
     const FNValue setting = HTUIServicesDefaults()->objectForKey(kHTUIGraphicsQualityKey);
     return setting.doubleValue(kHTUIGraphicsQualityFull) < kHTUIGraphicsQualityFull ? kHTUIGraphicsQualityLowest
                                                                                       : kHTUIGraphicsQualityFull;
+}
+
+bool HTFloatEqualsFloat(double a, double b)
+{
+    const double scale = std::max({1.0, std::fabs(a), std::fabs(b)});
+    return std::fabs(a - b) <= double(std::numeric_limits<float>::epsilon()) * scale;
 }

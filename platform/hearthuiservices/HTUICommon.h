@@ -24,3 +24,6 @@ std::shared_ptr<FNUserDefaults> HTUIServicesDefaults();
 // kHTUIGraphicsQualityLowest when the setting asks for less than full quality, else
 // kHTUIGraphicsQualityFull; a setting that is not a number reads as full quality.
 int HTUIGraphicsQuality();
+
+// Whether two floats are equal within the single-precision epsilon, relative to their size.
+bool HTFloatEqualsFloat(double a, double b);

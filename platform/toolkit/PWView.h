@@ -122,6 +122,13 @@ public:
     virtual std::shared_ptr<PWView> hitTestWithEvent(FNPoint point, const std::shared_ptr<FNObject>& event);
     virtual bool pointInsideWithEvent(FNPoint point, const std::shared_ptr<FNObject>& event) const;
 
+    // How high the view seems to float above what lies under it, for the shadows and parallax of
+    // the compositor; views of one screen share one space of altitudes, so a conversion between
+    // two of them keeps the value.
+    double visualAltitude() const { return visualAltitude_; }
+    void setVisualAltitude(double altitude) { visualAltitude_ = altitude; }
+    double convertVisualAltitudeFromView(double altitude, const PWView*) const { return altitude; }
+
     // Animations. The block runs at once and its changes are the new model values; every centre,
     // bounds, transform, alpha and background it changes animates. The completion runs once on
     // the main queue: after delay and duration with finished true, or on the next turn with false
@@ -182,6 +189,7 @@ private:
     FNPoint center_;
     FNAffineTransform transform_;
     double alpha_ = 1;
+    double visualAltitude_ = 0;
     bool hidden_ = false;
     bool opaque_ = true;
     bool clipsToBounds_ = false;
