@@ -43,7 +43,8 @@ public:
     explicit PWView(const FNRect& frame);
     ~PWView() override;
 
-    // Geometry. The frame is the bounds, transformed about the centre, in the superview's space
+    // Geometry. The centre is where the layer's anchor point (the middle of the bounds unless set)
+    // lies in the superview; the frame is the bounds, transformed about that point, in the superview's space
     // (the smallest rectangle holding them when the transform turns by other than quarter turns).
     FNRect frame() const;
     // Sets centre and bounds size so that the frame comes out as given under the current
