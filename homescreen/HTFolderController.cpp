@@ -1,6 +1,7 @@
 #include "homescreen/HTFolderController.h"
 
 #include "homescreen/HTFolderControllerAnimationContext.h"
+#include "homescreen/HTFloatyFolderView.h"
 #include "homescreen/HTFolderView.h"
 #include "homescreen/HTIconListView.h"
 #include "homescreen/HTIconView.h"
@@ -28,12 +29,13 @@ HTFolderController::controllerForFolder(std::shared_ptr<HTFolder> folder,
             root->dock(), 1, kRootColumns, FNRect::make(0, frame.size.height - dockHeight, frame.size.width, dockHeight));
         view = std::make_shared<HTRootFolderView>(frame, dockView);
     } else {
-        view = std::make_shared<HTFolderView>(frame);
+        view = std::make_shared<HTFloatyFolderView>(frame);
     }
-    const double pageHeight = dockView ? frame.size.height - dockHeight : frame.size.height;
+    const double pageHeight = dockView ? frame.size.height - dockHeight : view->scalingViewFrame().size.height;
+    const double pageWidth = view->scalingViewFrame().size.width;
     for (const auto& list : folder->lists())
         view->addIconListView(
-            std::make_shared<HTIconListView>(list, rows, columns, FNRect::make(0, 0, frame.size.width, pageHeight)));
+            std::make_shared<HTIconListView>(list, rows, columns, FNRect::make(0, 0, pageWidth, pageHeight)));
     if (dockView) {
         view->scalingView()->addSubview(dockView);
         dockView->layoutIconsNow();

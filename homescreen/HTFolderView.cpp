@@ -2,8 +2,10 @@
 
 #include "homescreen/HTIconListView.h"
 
-HTFolderView::HTFolderView(const FNRect& frame)
-    : PWView(frame), scalingView_(std::make_shared<PWView>(FNRect{{0, 0}, frame.size}))
+HTFolderView::HTFolderView(const FNRect& frame) : HTFolderView(frame, FNRect{{0, 0}, frame.size}) {}
+
+HTFolderView::HTFolderView(const FNRect& frame, const FNRect& scalingViewFrame)
+    : PWView(frame), scalingViewFrame_(scalingViewFrame), scalingView_(std::make_shared<PWView>(scalingViewFrame))
 {
 }
 
@@ -26,7 +28,7 @@ void HTFolderView::addIconListView(const std::shared_ptr<HTIconListView>& page)
 {
     if (!scalingView_->superview())
         insertSubviewAtIndex(scalingView_, 0);
-    const FNSize size = bounds().size;
+    const FNSize size = scalingViewFrame_.size;
     page->setFrame(FNRect::make(double(pages_.size()) * size.width, 0, size.width, page->bounds().size.height));
     pages_.push_back(page);
     scalingView_->addSubview(page);
@@ -41,7 +43,7 @@ std::shared_ptr<HTIconListView> HTFolderView::iconListViewAtIndex(long index) co
 void HTFolderView::setCurrentPageIndexAnimated(long index, bool)
 {
     currentPageIndex_ = index;
-    const double width = bounds().size.width;
+    const double width = scalingViewFrame_.size.width;
     for (std::size_t i = 0; i < pages_.size(); ++i) {
         FNRect frame = pages_[i]->frame();
         frame.origin.x = (double(i) - double(index)) * width;

@@ -14,6 +14,8 @@ class HTIconListView;
 class HTFolderView : public PWView {
 public:
     explicit HTFolderView(const FNRect& frame);
+    // A folder whose pages sit in a panel of the given frame (in this view's space).
+    HTFolderView(const FNRect& frame, const FNRect& scalingViewFrame);
 
     const std::shared_ptr<PWView>& scalingView() const { return scalingView_; }
     // Marks the scaling view lent and answers it; returning takes it back as a subview.
@@ -21,7 +23,7 @@ public:
     void returnScalingView();
     bool isScalingViewBorrowed() const { return scalingViewBorrowed_; }
     // Where the scaling view lies in this view's layout.
-    FNRect scalingViewFrame() const { return FNRect{{0, 0}, bounds().size}; }
+    FNRect scalingViewFrame() const { return scalingViewFrame_; }
 
     const std::vector<std::shared_ptr<HTIconListView>>& iconListViews() const { return pages_; }
     void addIconListView(const std::shared_ptr<HTIconListView>& page);
@@ -45,6 +47,7 @@ public:
     unsigned animationsEnded() const { return animationsEnded_; }
 
 private:
+    FNRect scalingViewFrame_;
     std::shared_ptr<PWView> scalingView_;
     std::vector<std::shared_ptr<HTIconListView>> pages_;
     long currentPageIndex_ = 0;

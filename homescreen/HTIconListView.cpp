@@ -1,6 +1,8 @@
 #include "homescreen/HTIconListView.h"
 
+#include "homescreen/HTFolderIconView.h"
 #include "homescreen/HTIconView.h"
+#include "iconmodel/HTFolderIcon.h"
 #include "iconmodel/HTIcon.h"
 #include "iconmodel/HTIconIndex.h"
 #include "iconmodel/HTIconListModel.h"
@@ -36,7 +38,10 @@ std::shared_ptr<HTIconView> HTIconListView::viewForIcon(const std::shared_ptr<HT
         return nullptr;
     auto& view = views_[icon.get()];
     if (!view) {
-        view = std::make_shared<HTIconView>(icon);
+        if (std::dynamic_pointer_cast<HTFolderIcon>(icon))
+            view = std::make_shared<HTFolderIconView>(icon);
+        else
+            view = std::make_shared<HTIconView>(icon);
         view->layoutIfNeeded();
         addSubview(view);
         const FNPoint origin = originForCoordinate(coordinateForIcon(icon));
