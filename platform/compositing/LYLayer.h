@@ -95,6 +95,9 @@ public:
     // Whether a change of the layer's geometry marks its view for layout.
     bool needsLayoutOnGeometryChange() const { return needsLayoutOnGeometryChange_; }
     void setNeedsLayoutOnGeometryChange(bool flag) { needsLayoutOnGeometryChange_ = flag; }
+    // How the layer's content is drawn when shown larger than its pixels: "linear" or "nearest".
+    const std::string& magnificationFilter() const { return magnificationFilter_; }
+    void setMagnificationFilter(const std::string& filter) { magnificationFilter_ = filter; }
     const std::string& name() const { return name_; }
     void setName(const std::string& name) { name_ = name; }
 
@@ -123,6 +126,7 @@ private:
     bool allowsDisplayCompositing_ = true;
     bool needsLayoutOnGeometryChange_ = true;
     std::string name_;
+    std::string magnificationFilter_ = "linear";
     double rasterizationScale_ = 1.0;
     bool shouldRasterize_ = false;
     double beginTime_ = 0;
