@@ -94,22 +94,13 @@ void HTCenterAppIconZoomAnimator::_animateToFractionAfterDelayWithSharedCompleti
 {
     HTCenterIconZoomAnimator::_animateToFractionAfterDelayWithSharedCompletion(fraction, delay, shared);
     const double appDelay = _appZoomDelay() + delay;
-    std::weak_ptr<HTCenterAppIconZoomAnimator> weak =
-        std::static_pointer_cast<HTCenterAppIconZoomAnimator>(shared_from_this());
     auto settings = appSettings();
     GWUIAnimationFactory::animateWithFactoryAdditionalDelayActionsCompletion(
         GWUIAnimationFactory::factoryWithSettings(settings->appZoomSettings()->GWAnimationSettings()), appDelay,
-        [weak, fraction] {
-            if (auto self = weak.lock())
-                self->_zoomAppForZoomFraction(fraction);
-        },
-        std::move(shared));
+        _weakStep(&HTCenterAppIconZoomAnimator::_zoomAppForZoomFraction, fraction), std::move(shared));
     GWUIAnimationFactory::animateWithFactoryAdditionalDelayActions(
         GWUIAnimationFactory::factoryWithSettings(settings->appFadeSettings()->GWAnimationSettings()), appDelay,
-        [weak, fraction] {
-            if (auto self = weak.lock())
-                self->_fadeAppForZoomFraction(fraction);
-        });
+        _weakStep(&HTCenterAppIconZoomAnimator::_fadeAppForZoomFraction, fraction));
 }
 
 void HTCenterAppIconZoomAnimator::_cleanupAnimation()

@@ -59,6 +59,16 @@ protected:
     virtual void _animateToFractionAfterDelayWithSharedCompletion(float fraction, double delay, Completion shared);
     virtual void _cleanupAnimation();
     bool _isDelayedForRotation() const { return windowIsRotating_; }
+    // A step of the pose as animation actions that hold the animator weakly: an animation may
+    // outlive the animator that started it.
+    template <typename T> std::function<void()> _weakStep(void (T::*step)(float), float fraction)
+    {
+        std::weak_ptr<T> weak = std::static_pointer_cast<T>(shared_from_this());
+        return [weak, step, fraction] {
+            if (auto self = weak.lock())
+                ((*self).*step)(fraction);
+        };
+    }
 
 private:
     void _animateToFractionFromContext(const std::shared_ptr<HTIconAnimationContext>& context);

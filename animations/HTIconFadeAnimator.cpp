@@ -60,14 +60,8 @@ void HTIconFadeAnimator::_animateToFractionAfterDelayWithSharedCompletion(float 
 {
     HTIconAnimator::_animateToFractionAfterDelayWithSharedCompletion(fraction, delay, shared);
     auto factory = GWUIAnimationFactory::factoryWithSettings(settings()->centralAnimationSettings()->GWAnimationSettings());
-    std::weak_ptr<HTIconFadeAnimator> weak = std::static_pointer_cast<HTIconFadeAnimator>(shared_from_this());
     GWUIAnimationFactory::animateWithFactoryAdditionalDelayOptionsActionsCompletion(
-        factory, delay, 2,
-        [weak, fraction] {
-            if (auto self = weak.lock())
-                self->_applyAlphaForFraction(fraction);
-        },
-        std::move(shared));
+        factory, delay, 2, _weakStep(&HTIconFadeAnimator::_applyAlphaForFraction, fraction), std::move(shared));
 }
 
 void HTIconFadeAnimator::_cleanupAnimation()

@@ -143,13 +143,8 @@ void HTIconZoomAnimator::_animateToFractionAfterDelayWithSharedCompletion(float 
     HTIconAnimator::_animateToFractionAfterDelayWithSharedCompletion(fraction, delay, shared);
     if (!zoomSettings()->labelAlphaWithZoom())
         return;
-    std::weak_ptr<HTIconZoomAnimator> weak = std::static_pointer_cast<HTIconZoomAnimator>(shared_from_this());
     GWUIAnimationFactory::animateWithFactoryAdditionalDelayActionsCompletion(
-        centralAnimationFactory(), delay,
-        [weak, fraction] {
-            if (auto self = weak.lock())
-                self->_applyLabelAlphaFraction(fraction);
-        },
+        centralAnimationFactory(), delay, _weakStep(&HTIconZoomAnimator::_applyLabelAlphaFraction, fraction),
         std::move(shared));
 }
 

@@ -196,20 +196,12 @@ void HTScaleIconZoomAnimator::_animateToFractionAfterDelayWithSharedCompletion(f
                                                                               Completion shared)
 {
     HTIconZoomAnimator::_animateToFractionAfterDelayWithSharedCompletion(fraction, delay, shared);
-    std::weak_ptr<HTScaleIconZoomAnimator> weak = std::static_pointer_cast<HTScaleIconZoomAnimator>(shared_from_this());
     GWUIAnimationFactory::animateWithFactoryAdditionalDelayOptionsActionsCompletion(
-        centralAnimationFactory(), delay, 2,
-        [weak, fraction] {
-            if (auto self = weak.lock())
-                self->_applyZoomFraction(fraction);
-        },
+        centralAnimationFactory(), delay, 2, _weakStep(&HTScaleIconZoomAnimator::_applyZoomFraction, fraction),
         std::move(shared));
     GWUIAnimationFactory::animateWithFactoryAdditionalDelayActions(
         GWUIAnimationFactory::factoryWithSettings(scaleSettings()->outerFolderFadeSettings()->GWAnimationSettings()),
-        delay, [weak, fraction] {
-            if (auto self = weak.lock())
-                self->_applyOuterFadeFraction(fraction);
-        });
+        delay, _weakStep(&HTScaleIconZoomAnimator::_applyOuterFadeFraction, fraction));
 }
 
 void HTScaleIconZoomAnimator::_cleanupAnimation()

@@ -94,14 +94,9 @@ void _HTInnerFolderIconZoomAnimator::_animateToFractionAfterDelayWithSharedCompl
                                                                                      Completion shared)
 {
     HTIconZoomAnimator::_animateToFractionAfterDelayWithSharedCompletion(fraction, delay, shared);
-    std::weak_ptr<_HTInnerFolderIconZoomAnimator> weak =
-        std::static_pointer_cast<_HTInnerFolderIconZoomAnimator>(shared_from_this());
     auto settings = folderSettings();
-    auto weakly = [weak](void (_HTInnerFolderIconZoomAnimator::*step)(float), float value) {
-        return [weak, step, value] {
-            if (auto self = weak.lock())
-                ((*self).*step)(value);
-        };
+    auto weakly = [this](void (_HTInnerFolderIconZoomAnimator::*step)(float), float value) {
+        return _weakStep(step, value);
     };
     GWUIAnimationFactory::animateWithFactoryAdditionalDelayOptionsActionsCompletion(
         GWUIAnimationFactory::factoryWithSettings(settings->effectiveCrossfadeAnimationSettings()->GWAnimationSettings()),

@@ -262,3 +262,31 @@ TEST_F(HTCenterIconZoomAnimatorTest, HeadStartTable)
 }
 
 } // namespace
+
+namespace {
+
+// Made while the window rotates, the application's view waits hidden in the window; when the
+// rotation ends the deferred preparation shows it in the zoom and the request runs.
+TEST_F(HTCenterIconZoomAnimatorTest, AppViewWaitsForTheRotation)
+{
+    window_->_setRotating(true);
+    auto animator = std::make_shared<HTCenterAppIconZoomAnimator>(controller_, std::make_shared<PWView>(FNRect::make(0, 0, 320, 568)));
+    animator->setSettings(HTCenterZoomSettings::withDefaultValues<HTCenterAppLaunchSettings>());
+    const auto& appView = animator->appView();
+    EXPECT_TRUE(appView->isHidden());
+    EXPECT_EQ(appView->superview(), window_);
+    animator->prepare();
+    animator->setFraction(0);
+    int completions = 0;
+    animator->animateToFractionAfterDelayWithCompletion(1, 0, [&](bool) { ++completions; });
+    EXPECT_FALSE(animator->zoomView());
+    window_->_setRotating(false);
+    runUntilIdle();
+    EXPECT_FALSE(appView->isHidden());
+    EXPECT_EQ(appView->superview(), animator->zoomView());
+    runAnimations();
+    EXPECT_EQ(completions, 1);
+    animator->cleanup();
+}
+
+} // namespace
