@@ -179,6 +179,8 @@ void HTIconAnimator::setInvalidated(bool invalidated)
     invalidated_ = invalidated;
     if (!invalidated || cleanedUp_)
         return;
+    // The delegate may let go of the animator; it stays alive to the end of this call.
+    auto keepAlive = weak_from_this().lock();
     cleanup();
     _invalidateCompletions();
     if (auto delegate = delegate_.lock())

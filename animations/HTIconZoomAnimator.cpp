@@ -103,6 +103,7 @@ void HTIconZoomAnimator::_invalidateAnimationForSignificantIconModelChangesForRe
 {
     if (invalidated())
         return;
+    auto keepAlive = weak_from_this().lock();
     HTFLog("Invalidated icon zoom animation for reason: %@, stack=%@", reason, "()");
     setInvalidated(true);
 }

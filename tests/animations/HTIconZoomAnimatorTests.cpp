@@ -290,3 +290,32 @@ TEST_F(HTCenterIconZoomAnimatorTest, AppViewWaitsForTheRotation)
 }
 
 } // namespace
+
+namespace {
+
+// A delegate that lets go of the animator when told.
+class HTReleasingDelegate : public HTIconAnimatorDelegate {
+public:
+    void iconAnimatorWasInvalidated(const std::shared_ptr<HTIconAnimator>&) override { held.reset(); }
+    std::shared_ptr<HTIconAnimator> held;
+};
+
+// An owner that drops the zoom when it is invalidated by the icon model leaves nothing dangling.
+TEST_F(HTCenterIconZoomAnimatorTest, OwnerMayDropTheZoomWhenTold)
+{
+    auto delegate = std::make_shared<HTReleasingDelegate>();
+    std::weak_ptr<HTIconAnimator> weak;
+    {
+        auto animator = zoom();
+        animator->setDelegate(delegate);
+        animator->prepare();
+        delegate->held = animator;
+        weak = animator;
+    }
+    FNNotificationCenter::defaultCenter()->postNotificationName(HTIconModelDidLayoutIconStateNotification);
+    EXPECT_TRUE(weak.expired());
+    auto page = controller_->currentIconListView();
+    EXPECT_EQ(page->viewForIcon(icon("P0"))->superview(), page);
+}
+
+} // namespace
