@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/FNGeometry.h"
 #include "foundation/FNObject.h"
 #include "foundation/FNValue.h"
 
@@ -13,7 +14,9 @@ class FNNotificationObservation;
 class HTAlert;
 class HTApplication;
 class HTIcon;
+class HTAppViewStatusBarDescriptor;
 class HTWindow;
+class PWStatusBarStyleRequest;
 class PWView;
 struct GRKeyEvent;
 
@@ -95,6 +98,26 @@ public:
     bool isHeadsetDocked() const { return false; }
     bool isHeadsetBatteryCharging() const { return false; }
     int headsetBatteryCapacity() const { return 0; }
+
+    // Zoom-view geometry, for the pictures that launch and suspend zooms scale (in the source of
+    // their own, HTUIController+HTUIAnimationController).
+    // The status bar's slice of a snapshot's rectangle, at the edge its orientation puts it; the
+    // rest goes to the remainder when asked for.
+    static FNRect statusBarFrameForSnapshotFrameOrientationStatusBarStyleRequestHidden(
+        const FNRect& snapshotFrame, int orientation, const std::shared_ptr<PWStatusBarStyleRequest>& request, bool hidden);
+    static FNRect statusBarFrameForSnapshotFrameRemainderFrameOrientationStatusBarStyleRequestHidden(
+        const FNRect& snapshotFrame, FNRect* remainder, int orientation,
+        const std::shared_ptr<PWStatusBarStyleRequest>& request, bool hidden);
+    // Draws a fake status bar of the size, turned to the orientation and scaled by the factor,
+    // centred on the destination rectangle of the view.
+    static void addStatusBarToViewWithSizeDestinationFrameInterfaceOrientationScaleFactorStyleRequestStatusBarDescriptorHidden(
+        const std::shared_ptr<PWView>& view, FNSize size, const FNRect& destinationFrame, int orientation,
+        double scaleFactor, std::shared_ptr<PWStatusBarStyleRequest> request,
+        const std::shared_ptr<HTAppViewStatusBarDescriptor>& descriptor, bool hidden);
+    static FNAffineTransform _transformForStatusBarWithOrientationScaleFactor(int orientation, double scaleFactor);
+    // The transform of a launch image's host view in a jail, and its frame through the out-parameter.
+    static FNAffineTransform _transformAndFrameForLaunchImageContextHostViewWithOrientationStatusBarHeightInJailRect(
+        FNRect* frame, int orientation, double statusBarHeight, const FNRect& jailRect);
 
 private:
     enum class VolumeHandler { None, Alert, Media, VolumeControl };

@@ -1,14 +1,70 @@
 #pragma once
 
 #include "foundation/FNGeometry.h"
-#include "foundation/FNObject.h"
+#include "toolkit/PWView.h"
 
-// The view of one icon on the home screen. So far only the image sizes its formats are drawn at,
-// which the icon model sizes its image pool by.
-class HTIconView : public FNObject {
+#include <memory>
+
+class HTIcon;
+class HTIconImageCrossfadeView;
+class HTIconImageView;
+
+// The view of one icon: its image view with the default image size at the top and its label
+// below, plus its accessories (the badge). During a crossfade zoom an icon-image crossfade view
+// stands in the image view's place and the icon's fade and morph fractions are forwarded to it.
+class HTIconView : public PWView {
 public:
+    // The height of the label below the image.
+    static constexpr double kLabelHeight = 14;
+
+    explicit HTIconView(std::shared_ptr<HTIcon> icon);
+
     // The point size of the default (home-screen) image format.
     static FNSize defaultIconImageSize();
+    // The whole view: the image and the label under it.
+    static FNSize defaultIconViewSize();
+
+    const std::shared_ptr<HTIcon>& icon() const { return icon_; }
+    const std::shared_ptr<HTIconImageView>& iconImageView() const { return imageView_; }
+    const std::shared_ptr<PWView>& labelView() const { return labelView_; }
+    const std::shared_ptr<PWView>& accessoryView() const { return accessoryView_; }
+
+    double iconLabelAlpha() const { return labelAlpha_; }
+    void setIconLabelAlpha(double alpha);
+    double iconImageAlpha() const { return imageAlpha_; }
+    void setIconImageAlpha(double alpha);
+    // The visible size of the image view; zero without one.
+    FNSize iconImageVisibleSize() const;
+    // The centre of the image view (or of what stands in its place) in this view's space.
+    FNPoint iconImageCenter() const;
+
+    // Jittering is the wobble of editing mode; a crossfade stops it while it runs.
+    bool allowsJitter() const { return allowsJitter_; }
+    void setAllowsJitter(bool flag) { allowsJitter_ = flag; }
+
+    // The crossfade of the icon's image into another view (an application's picture): the view is
+    // shrunk onto the image and morphs and fades over it.
+    void prepareToCrossfadeImageWithViewMaskCornersTrueCrossfadeAnchorPoint(const std::shared_ptr<PWView>& view,
+                                                                            bool maskCorners, bool trueCrossfade,
+                                                                            FNPoint anchorPoint);
+    void prepareToCrossfadeImageWithViewMaskCornersTrueCrossfade(const std::shared_ptr<PWView>& view, bool maskCorners,
+                                                                 bool trueCrossfade);
+    void setImageCrossfadeFadeFraction(double fraction);
+    void setImageCrossfadeMorphFractionTotalScale(double fraction, double totalScale);
+    void cleanupAfterImageCrossfade();
+    const std::shared_ptr<HTIconImageCrossfadeView>& imageCrossfadeView() const { return crossfadeView_; }
+
+    void layoutSubviews() override;
+
+private:
+    const std::shared_ptr<HTIcon> icon_;
+    std::shared_ptr<HTIconImageView> imageView_;
+    std::shared_ptr<PWView> labelView_;
+    std::shared_ptr<PWView> accessoryView_;
+    std::shared_ptr<HTIconImageCrossfadeView> crossfadeView_;
+    double labelAlpha_ = 1;
+    double imageAlpha_ = 1;
+    bool allowsJitter_ = true;
 };
 
 // The point size of the format's icon variant at the main screen's scale, worked out once per

@@ -144,3 +144,10 @@ std::shared_ptr<TNSModule> HTAnimationSettings::_moduleWithSectionTitleDelay(con
         rows.push_back(curveRow);
     return TNSModule::moduleWithTitleContents({}, {TNSModule::section(TNSSection::sectionWithRowsTitle(rows, title))});
 }
+
+std::shared_ptr<HTAnimationSettings> HTAnimationSettings::copy() const
+{
+    auto copy = withDefaultValues<HTAnimationSettings>();
+    copy->setValuesFromModel(*this);
+    return copy;
+}

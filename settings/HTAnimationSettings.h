@@ -38,6 +38,9 @@ public:
     double calculatedDuration() const { return doubleForKey("calculatedDuration"); }
     void setCalculatedDuration(double duration) { setDoubleForKey(duration, "calculatedDuration"); }
 
+    // A separate object with the same values, so one animation can differ without changing the tree.
+    std::shared_ptr<HTAnimationSettings> copy() const;
+
     // The platform's settings for these values, built on the first request and kept.
     std::shared_ptr<::GWAnimationSettings> GWAnimationSettings() const;
     void _invalidate() override;

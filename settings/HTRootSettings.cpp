@@ -5,6 +5,7 @@
 #include "settings/HTLumenSettings.h"
 #include "settings/HTMosaicSettings.h"
 #include "settings/HTPrototypeController.h"
+#include "settings/HTRootAnimationSettings.h"
 #include "settings/HTVolumeSliderRow.h"
 #include "testrecipes/HTTestRecipe.h"
 #include "tunables/TNSButtonRow.h"
@@ -45,6 +46,7 @@ HTRootSettings::HTRootSettings()
     declareChild<HTAnimationFactorySettings>("animationSettings");
     declareChild<HTLumenSettings>("lumenSettings");
     declareChild<HTMosaicSettings>("mosaicSettings");
+    declareChild<HTRootAnimationSettings>("rootAnimationSettings");
 }
 
 void HTRootSettings::setDefaultValues()
@@ -67,6 +69,11 @@ std::shared_ptr<HTAnimationFactorySettings> HTRootSettings::animationSettings() 
 std::shared_ptr<HTLumenSettings> HTRootSettings::lumenSettings() const
 {
     return childForKey<HTLumenSettings>("lumenSettings");
+}
+
+std::shared_ptr<HTRootAnimationSettings> HTRootSettings::rootAnimationSettings() const
+{
+    return childForKey<HTRootAnimationSettings>("rootAnimationSettings");
 }
 
 std::shared_ptr<HTMosaicSettings> HTRootSettings::mosaicSettings() const

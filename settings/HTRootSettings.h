@@ -9,6 +9,7 @@ class HTAnimationFactorySettings;
 class HTFadeAnimationSettings;
 class HTLumenSettings;
 class HTMosaicSettings;
+class HTRootAnimationSettings;
 class TNSModule;
 
 // The name of the test recipe that is no recipe.
@@ -34,6 +35,8 @@ public:
     std::shared_ptr<HTAnimationFactorySettings> animationSettings() const;
     std::shared_ptr<HTLumenSettings> lumenSettings() const;
     std::shared_ptr<HTMosaicSettings> mosaicSettings() const;
+    // The icon animators' settings of the launch, suspend, folder, unlock and reduced-motion zooms.
+    std::shared_ptr<HTRootAnimationSettings> rootAnimationSettings() const;
 
     // Whether the prototype controller found earlier values to restore.
     bool _hasPreviousSettings() const;

@@ -16,6 +16,8 @@ class LYAnimation;
 inline constexpr const char* kLYLayerOpacityKeyPath = "opacity";
 inline constexpr const char* kLYLayerPositionXKeyPath = "position.x";
 inline constexpr const char* kLYLayerPositionYKeyPath = "position.y";
+inline constexpr const char* kLYLayerZPositionKeyPath = "zPosition";
+inline constexpr const char* kLYLayerCornerRadiusKeyPath = "cornerRadius";
 
 // One node of a compositing tree: what the compositor draws for a view, how it caches it, its
 // numeric properties (model values, and presentation values while animations run) and its
@@ -78,6 +80,38 @@ public:
     void removeAllAnimations();
     std::vector<std::string> animationKeys() const;
 
+    // Depth and corners, numeric so they can animate.
+    double zPosition() const { return valueForKeyPath(kLYLayerZPositionKeyPath); }
+    void setZPosition(double z) { setValueForKeyPath(z, kLYLayerZPositionKeyPath); }
+    double cornerRadius() const { return valueForKeyPath(kLYLayerCornerRadiusKeyPath); }
+    void setCornerRadius(double radius) { setValueForKeyPath(radius, kLYLayerCornerRadiusKeyPath); }
+    // The point of the bounds, in unit coordinates, about which the layer's transforms apply.
+    FNPoint anchorPoint() const { return anchorPoint_; }
+    void setAnchorPoint(FNPoint point) { anchorPoint_ = point; }
+    // The perspective the layer gives its sublayers: the entry of the third row, fourth column of
+    // the sublayer transform (0: none).
+    double sublayerTransformM34() const { return sublayerTransformM34_; }
+    void setSublayerTransformM34(double m34) { sublayerTransformM34_ = m34; }
+    bool masksToBounds() const { return masksToBounds_; }
+    void setMasksToBounds(bool flag) { masksToBounds_ = flag; }
+    bool allowsGroupOpacity() const { return allowsGroupOpacity_; }
+    void setAllowsGroupOpacity(bool flag) { allowsGroupOpacity_ = flag; }
+    bool allowsHitTesting() const { return allowsHitTesting_; }
+    void setAllowsHitTesting(bool flag) { allowsHitTesting_ = flag; }
+    unsigned edgeAntialiasingMask() const { return edgeAntialiasingMask_; }
+    void setEdgeAntialiasingMask(unsigned mask) { edgeAntialiasingMask_ = mask; }
+    // Whether the layer's content is composited by the display hardware directly.
+    bool allowsDisplayCompositing() const { return allowsDisplayCompositing_; }
+    void setAllowsDisplayCompositing(bool flag) { allowsDisplayCompositing_ = flag; }
+    // Whether a change of the layer's geometry marks its view for layout.
+    bool needsLayoutOnGeometryChange() const { return needsLayoutOnGeometryChange_; }
+    void setNeedsLayoutOnGeometryChange(bool flag) { needsLayoutOnGeometryChange_ = flag; }
+    // How the layer's content is drawn when shown larger than its pixels: "linear" or "nearest".
+    const std::string& magnificationFilter() const { return magnificationFilter_; }
+    void setMagnificationFilter(const std::string& filter) { magnificationFilter_ = filter; }
+    const std::string& name() const { return name_; }
+    void setName(const std::string& name) { name_ = name; }
+
     // Looks for animations that have run out now rather than on the main queue's next turn.
     static void _updateAnimationsForTesting();
 
@@ -98,6 +132,16 @@ private:
     FNRect contentsRect_ = FNRect::make(0, 0, 1, 1);
     std::shared_ptr<LYLayer> mask_;
     bool allowsEdgeAntialiasing_ = true;
+    FNPoint anchorPoint_{0.5, 0.5};
+    double sublayerTransformM34_ = 0;
+    bool masksToBounds_ = false;
+    bool allowsGroupOpacity_ = true;
+    bool allowsHitTesting_ = true;
+    unsigned edgeAntialiasingMask_ = 15;
+    bool allowsDisplayCompositing_ = true;
+    bool needsLayoutOnGeometryChange_ = true;
+    std::string name_;
+    std::string magnificationFilter_ = "linear";
     double rasterizationScale_ = 1.0;
     bool shouldRasterize_ = false;
     double beginTime_ = 0;

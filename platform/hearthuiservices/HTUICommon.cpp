@@ -3,7 +3,9 @@
 #include "foundation/FNProcessState.h"
 #include "foundation/FNUserDefaults.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 void HTUICommonInitialize()
 {
@@ -29,5 +31,6 @@ int HTUIGraphicsQuality()
 
 bool HTFloatEqualsFloat(double a, double b)
 {
-    return std::fabs(a - b) < 1.1920929e-7;
+    const double scale = std::max({1.0, std::fabs(a), std::fabs(b)});
+    return std::fabs(a - b) <= double(std::numeric_limits<float>::epsilon()) * scale;
 }

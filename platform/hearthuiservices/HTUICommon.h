@@ -25,5 +25,5 @@ std::shared_ptr<FNUserDefaults> HTUIServicesDefaults();
 // kHTUIGraphicsQualityFull; a setting that is not a number reads as full quality.
 int HTUIGraphicsQuality();
 
-// Whether two floats are equal to within the single-precision epsilon (1.1920929e-7).
+// Whether two floats are equal within the single-precision epsilon, relative to their size.
 bool HTFloatEqualsFloat(double a, double b);

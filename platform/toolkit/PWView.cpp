@@ -95,8 +95,13 @@ void PWView::setFrame(const FNRect& frame)
             size = {(frame.size.width * d - c * frame.size.height) / det,
                     (a * frame.size.height - b * frame.size.width) / det};
     }
+    // The centre is where the layer's anchor lands; the frame's middle is the bounds' middle moved
+    // by the transform about that anchor.
     const FNPoint mid = midPoint(frame);
-    PWView::setCenter({mid.x - transform_.tx, mid.y - transform_.ty});
+    const FNPoint anchor = layer_ ? layer_->anchorPoint() : FNPoint{0.5, 0.5};
+    const double offsetX = (0.5 - anchor.x) * size.width, offsetY = (0.5 - anchor.y) * size.height;
+    PWView::setCenter({mid.x - transform_.tx - (transform_.a * offsetX + transform_.c * offsetY),
+                       mid.y - transform_.ty - (transform_.b * offsetX + transform_.d * offsetY)});
     PWView::setBounds({bounds_.origin, size});
 }
 
@@ -348,7 +353,8 @@ void PWView::sizeToFit()
 
 FNAffineTransform PWView::transformToSuperview() const
 {
-    const FNPoint mid = midPoint(bounds_);
+    const FNPoint anchor = layer_ ? layer_->anchorPoint() : FNPoint{0.5, 0.5};
+    const FNPoint mid{bounds_.origin.x + anchor.x * bounds_.size.width, bounds_.origin.y + anchor.y * bounds_.size.height};
     return FNAffineTransform::translation(-mid.x, -mid.y)
         .concatenating(transform_)
         .concatenating(FNAffineTransform::translation(center_.x, center_.y));

@@ -43,7 +43,8 @@ public:
     explicit PWView(const FNRect& frame);
     ~PWView() override;
 
-    // Geometry. The frame is the bounds, transformed about the centre, in the superview's space
+    // Geometry. The centre is where the layer's anchor point (the middle of the bounds unless set)
+    // lies in the superview; the frame is the bounds, transformed about that point, in the superview's space
     // (the smallest rectangle holding them when the transform turns by other than quarter turns).
     FNRect frame() const;
     // Sets centre and bounds size so that the frame comes out as given under the current
@@ -122,6 +123,13 @@ public:
     virtual std::shared_ptr<PWView> hitTestWithEvent(FNPoint point, const std::shared_ptr<FNObject>& event);
     virtual bool pointInsideWithEvent(FNPoint point, const std::shared_ptr<FNObject>& event) const;
 
+    // How high the view seems to float above what lies under it, for the shadows and parallax of
+    // the compositor; views of one screen share one space of altitudes, so a conversion between
+    // two of them keeps the value.
+    double visualAltitude() const { return visualAltitude_; }
+    void setVisualAltitude(double altitude) { visualAltitude_ = altitude; }
+    double convertVisualAltitudeFromView(double altitude, const PWView*) const { return altitude; }
+
     // Animations. The block runs at once and its changes are the new model values; every centre,
     // bounds, transform, alpha and background it changes animates. The completion runs once on
     // the main queue: after delay and duration with finished true, or on the next turn with false
@@ -182,6 +190,7 @@ private:
     FNPoint center_;
     FNAffineTransform transform_;
     double alpha_ = 1;
+    double visualAltitude_ = 0;
     bool hidden_ = false;
     bool opaque_ = true;
     bool clipsToBounds_ = false;

@@ -235,3 +235,12 @@ std::string PWWindow::description() const
         .appendBoolIfYes(isKeyWindow(), "key");
     return builder->build();
 }
+
+void PWWindow::_setRotating(bool rotating)
+{
+    if (rotating_ == rotating)
+        return;
+    rotating_ = rotating;
+    if (!rotating)
+        FNNotificationCenter::defaultCenter()->postNotificationName(PWWindowDidRotateNotification, shared_from_this());
+}

@@ -26,6 +26,8 @@ inline constexpr const char* PWWindowDidBecomeHiddenNotification = "PWWindowDidB
 // (absent when the window left every screen).
 inline constexpr const char* PWWindowDidMoveToScreenNotification = "PWWindowDidMoveToScreenNotification";
 inline constexpr const char* PWWindowNewScreenUserInfoKey = "PWWindowNewScreenUserInfoKey";
+// Posted by the window when a rotation of its interface has ended.
+inline constexpr const char* PWWindowDidRotateNotification = "PWWindowDidRotateNotification";
 
 // A point or rectangle in the interface space of one orientation (1 portrait, 2 upside down,
 // 3 landscape right, 4 landscape left; landscape spaces have the reference size's sides
@@ -102,6 +104,10 @@ public:
     // take the current orientation again even when the value stays.
     bool autorotates() const { return autorotates_; }
     virtual void setAutorotatesForceUpdateInterfaceOrientation(bool autorotates, bool force);
+    // Whether the window is turning its interface to another orientation now. The end of a
+    // rotation posts the rotate notification.
+    bool isRotating() const { return rotating_; }
+    void _setRotating(bool rotating);
     // The status bar changed height; the window lays out again.
     virtual void handleStatusBarChangeFromHeightToHeight(double fromHeight, double toHeight);
 
@@ -113,6 +119,7 @@ private:
     std::shared_ptr<PWViewController> rootViewController_;
     int interfaceOrientation_ = 1;
     bool autorotates_ = false;
+    bool rotating_ = false;
     // Orders windows of one level: the last shown has the highest.
     std::uint64_t orderStamp_ = 0;
 };

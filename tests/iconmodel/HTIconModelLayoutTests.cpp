@@ -1,5 +1,6 @@
 #include "iconmodel/HTIconModel.h"
 
+#include "HTIconTestSupport.h"
 #include "HTTestIconModelDelegate.h"
 
 #include "foundation/FNFileIO.h"
@@ -18,16 +19,6 @@
 namespace {
 
 using Array = FNValue::Array;
-
-FNValue root(Array pages, Array dock = {})
-{
-    return FNValue::dictionary({{"iconLists", FNValue(std::move(pages))}, {"buttonBar", FNValue(std::move(dock))}});
-}
-
-FNValue folder(const std::string& name, Array pages)
-{
-    return FNValue::dictionary({{"listType", "folder"}, {"displayName", name}, {"iconLists", FNValue(std::move(pages))}});
-}
 
 // A small grid (4 per page, 4 in the dock) and the layout answers a test sets.
 class Owner : public HTTestIconModelDelegate, public HTIconModelApplicationDataSource {

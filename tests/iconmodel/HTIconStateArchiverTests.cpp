@@ -1,6 +1,7 @@
 #include "iconmodel/HTIconStateArchiver.h"
 
 #include "HTIconStateCheck.h"
+#include "HTIconTestSupport.h"
 #include "HTTestIconModelDelegate.h"
 
 #include "foundation/FNLog.h"
@@ -21,16 +22,6 @@ using Array = FNValue::Array;
 FNValue list(std::initializer_list<FNValue> items = {})
 {
     return FNValue::array(items);
-}
-
-FNValue folder(const std::string& name, Array pages)
-{
-    return FNValue::dictionary({{"listType", "folder"}, {"displayName", name}, {"iconLists", FNValue(std::move(pages))}});
-}
-
-FNValue root(Array pages, Array dock)
-{
-    return FNValue::dictionary({{"iconLists", FNValue(std::move(pages))}, {"buttonBar", FNValue(std::move(dock))}});
 }
 
 std::vector<std::string> letters(char from, char to)

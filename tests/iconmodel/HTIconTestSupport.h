@@ -31,6 +31,18 @@ inline std::shared_ptr<HTLeafIcon> leaf(const std::string& identifier)
     return HTLeafIcon::withLeafIdentifierApplicationBundleID(identifier, identifier);
 }
 
+// A stored layout: pages of icons (identifiers or folders) and the dock.
+inline FNValue root(FNValue::Array pages, FNValue::Array dock = {})
+{
+    return FNValue::dictionary({{"iconLists", FNValue(std::move(pages))}, {"buttonBar", FNValue(std::move(dock))}});
+}
+
+// A folder of a stored layout, with its pages.
+inline FNValue folder(const std::string& name, FNValue::Array pages)
+{
+    return FNValue::dictionary({{"listType", "folder"}, {"displayName", name}, {"iconLists", FNValue(std::move(pages))}});
+}
+
 // The demo phone as the device, for icon tests that need screens and the shell's strings.
 class HTIconTestCase : public testing::Test {
 protected:

@@ -20,7 +20,7 @@ struct Geometry : HTWallpaperObserver {
     void wallpaperGeometryDidChangeForVariant(int) override { ++changes; }
 };
 
-struct Delegate : HTFLegibilitySettingsProviderDelegate {
+struct LegibilityDelegate : HTFLegibilitySettingsProviderDelegate {
     int told = 0;
     void providerLegibilitySettingsChanged(const std::shared_ptr<HTFLegibilitySettingsProvider>&) override { ++told; }
 };
@@ -134,7 +134,7 @@ TEST_F(HTWallpaperCoordinationTest, ColoursAndLegibility)
     EXPECT_EQ(HTLegibilitySettingsForWallpaperVariant(1), _PWLegibilitySettings::sharedInstanceForStyle(0));
 
     auto provider = std::make_shared<HTWallpaperLegibilitySettingsProvider>(1);
-    auto delegate = std::make_shared<Delegate>();
+    auto delegate = std::make_shared<LegibilityDelegate>();
     controller_->_handleWallpaperChangedForVariant(1);
     EXPECT_EQ(delegate->told, 0);
     provider->setDelegate(delegate);

@@ -4,6 +4,7 @@
 #include "applications/HTApplicationController.h"
 #include "applications/HTProcessSettings.h"
 #include "core/HTSetupManager.h"
+#include "support/HTDemoDevice.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNUserDefaults.h"
 #include "kernel/KNMemoryPressureSource.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-constexpr const char* kNotes = "com.varnel.notes";
 constexpr const char* kMaps = "com.varnel.Maps";
 constexpr const char* kCalculator = "com.varnel.calculator";
 

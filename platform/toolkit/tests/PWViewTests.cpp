@@ -1,4 +1,5 @@
 #include "toolkit/PWView.h"
+#include "compositing/LYLayer.h"
 
 #include "foundation/FNAssert.h"
 #include "foundation/FNClock.h"
@@ -63,6 +64,24 @@ TEST(PWView, FrameFollowsTheTransformAboutTheCentre)
 }
 
 // Integral transforms snap the near-zero and near-one components of turns and round translations.
+// A transform applies about the layer's anchor point, which the centre stands on: a scale about
+// the top-left corner keeps that corner in place, and a frame set afterwards comes out as given.
+TEST(PWView, TransformAppliesAboutTheAnchorPoint)
+{
+    auto view = std::make_shared<PWView>(FNRect::make(10, 20, 100, 50));
+    const FNRect frame = view->frame();
+    view->layer()->setAnchorPoint({0, 0});
+    view->setFrame(frame);
+    EXPECT_EQ(view->frame(), frame);
+    EXPECT_EQ(view->center(), (FNPoint{10, 20}));
+    view->setTransform(FNAffineTransform::scale(2, 2));
+    EXPECT_EQ(view->frame(), FNRect::make(10, 20, 200, 100));
+    EXPECT_EQ(view->convertPointToView({50, 25}, nullptr), (FNPoint{110, 70}));
+    view->setFrame(FNRect::make(0, 0, 40, 40));
+    EXPECT_EQ(view->frame(), FNRect::make(0, 0, 40, 40));
+    EXPECT_EQ(view->bounds().size, (FNSize{20, 20}));
+}
+
 TEST(PWView, IntegralTransformSnapsQuarterTurns)
 {
     EXPECT_EQ(PWIntegralTransform(FNAffineTransform::rotation(std::numbers::pi)), (FNAffineTransform{-1, 0, 0, -1, 0, 0}));

@@ -1,0 +1,162 @@
+#include "animations/HTIconZoomAnimator.h"
+
+#include "foundation/FNNotificationCenter.h"
+#include "groundwork/GWUIAnimationFactory.h"
+#include "hearthfoundation/HTFLog.h"
+#include "homescreen/HTFolderController.h"
+#include "homescreen/HTIconListView.h"
+#include "homescreen/HTIconView.h"
+#include "iconmodel/HTIcon.h"
+#include "iconmodel/HTIconIndexNode.h"
+#include "iconmodel/HTIconListModel.h"
+#include "iconmodel/HTIconModel.h"
+#include "settings/HTIconZoomSettings.h"
+
+#include <algorithm>
+
+// Watches the observed page for the animator, which the page holds only weakly through it.
+class HTIconZoomAnimator::NodeObserver : public HTIconIndexNodeObserver {
+public:
+    explicit NodeObserver(HTIconZoomAnimator& animator) : animator_(animator) {}
+    void nodeDidAddContainedNodeIdentifiers(const std::shared_ptr<HTIconIndexNode>&, const HTIconNodeIdentifierSet&) override {}
+    void nodeDidRemoveContainedNodeIdentifiers(const std::shared_ptr<HTIconIndexNode>&,
+                                               const HTIconNodeIdentifierSet& identifiers) override
+    {
+        animator_.nodeDidRemoveContainedNodeIdentifiers(identifiers);
+    }
+
+private:
+    HTIconZoomAnimator& animator_;
+};
+
+HTIconZoomAnimator::HTIconZoomAnimator(std::shared_ptr<HTFolderController> folderController)
+    : HTIconAnimator(std::move(folderController))
+{
+    auto center = FNNotificationCenter::defaultCenter();
+    observations_.push_back(center->addObserverForName(HTIconModelDidLayoutIconStateNotification, nullptr, nullptr,
+                                                       [this](const auto&) {
+                                                           _invalidateAnimationForSignificantIconModelChangesForReason(
+                                                               "Icon model relayout");
+                                                       }));
+    observations_.push_back(center->addObserverForName(HTIconModelDidReloadIconsNotification, nullptr, nullptr,
+                                                       [this](const auto&) {
+                                                           _invalidateAnimationForSignificantIconModelChangesForReason(
+                                                               "Icon model reloaded all icon instances");
+                                                       }));
+    if (auto list = this->folderController()->currentIconListView()) {
+        iconListModel_ = list->model();
+        nodeObserver_ = std::make_shared<NodeObserver>(*this);
+        iconListModel_->addNodeObserver(nodeObserver_);
+    }
+}
+
+HTIconZoomAnimator::~HTIconZoomAnimator() { _clearObservers(); }
+
+void HTIconZoomAnimator::_clearObservers()
+{
+    observations_.clear();
+    if (iconListModel_ && nodeObserver_)
+        iconListModel_->removeNodeObserver(nodeObserver_.get());
+    nodeObserver_.reset();
+}
+
+std::shared_ptr<HTIconZoomSettings> HTIconZoomAnimator::zoomSettings() const
+{
+    return std::dynamic_pointer_cast<HTIconZoomSettings>(settings());
+}
+
+std::shared_ptr<HTIconView> HTIconZoomAnimator::iconViewForIcon(const std::shared_ptr<HTIcon>& icon) const
+{
+    for (const auto* map : {&listIconToViewMap_, &dockIconToViewMap_})
+        for (const auto& [mapped, view] : *map)
+            if (mapped == icon)
+                return view;
+    return nullptr;
+}
+
+void HTIconZoomAnimator::enumerateIconsAndIconViewsWithHandler(
+    const std::function<void(const std::shared_ptr<HTIcon>&, const std::shared_ptr<HTIconView>&, bool)>& handler) const
+{
+    for (const auto& [icon, view] : listIconToViewMap_)
+        handler(icon, view, false);
+    for (const auto& [icon, view] : dockIconToViewMap_)
+        handler(icon, view, true);
+}
+
+void HTIconZoomAnimator::nodeDidRemoveContainedNodeIdentifiers(const HTIconNodeIdentifierSet& identifiers)
+{
+    if (!criticalIconNodeIdentifiers_)
+        return;
+    HTIconNodeIdentifierSet removed;
+    for (const auto& identifier : identifiers)
+        if (criticalIconNodeIdentifiers_->count(identifier))
+            removed.insert(identifier);
+    if (removed.empty())
+        return;
+    std::string list;
+    for (const auto& identifier : removed)
+        list += (list.empty() ? "" : ", ") + HTIconNodeIdentifierDescription(identifier);
+    _invalidateAnimationForSignificantIconModelChangesForReason(FNFormat("Critical node identifier removed: %@", list));
+}
+
+void HTIconZoomAnimator::_invalidateAnimationForSignificantIconModelChangesForReason(const std::string& reason)
+{
+    if (invalidated())
+        return;
+    auto keepAlive = weak_from_this().lock();
+    HTFLog("Invalidated icon zoom animation for reason: %@, stack=%@", reason, "()");
+    setInvalidated(true);
+}
+
+void HTIconZoomAnimator::_prepareAnimation()
+{
+    HTIconAnimator::_prepareAnimation();
+    iconListView_ = folderController()->currentIconListView();
+    if (iconListView_)
+        for (const auto& icon : iconListView_->visibleIcons())
+            listIconToViewMap_.emplace_back(icon, iconListView_->viewForIcon(icon));
+    folderController()->prepareForZoomAnimation();
+    dockListView_ = folderController()->dockListView();
+    if (dockListView_)
+        for (const auto& icon : dockListView_->visibleIcons())
+            dockIconToViewMap_.emplace_back(icon, dockListView_->viewForIcon(icon));
+}
+
+void HTIconZoomAnimator::_applyLabelAlphaFraction(float fraction)
+{
+    enumerateIconsAndIconViewsWithHandler([fraction](const auto&, const auto& view, bool) { view->setIconLabelAlpha(1 - fraction); });
+}
+
+void HTIconZoomAnimator::_setAnimationFraction(float fraction)
+{
+    HTIconAnimator::_setAnimationFraction(fraction);
+    if (zoomSettings()->labelAlphaWithZoom())
+        _applyLabelAlphaFraction(fraction);
+}
+
+unsigned HTIconZoomAnimator::_numberOfSignificantAnimations()
+{
+    return HTIconAnimator::_numberOfSignificantAnimations() + (zoomSettings()->labelAlphaWithZoom() ? 1 : 0);
+}
+
+void HTIconZoomAnimator::_animateToFractionAfterDelayWithSharedCompletion(float fraction, double delay, Completion shared)
+{
+    HTIconAnimator::_animateToFractionAfterDelayWithSharedCompletion(fraction, delay, shared);
+    if (!zoomSettings()->labelAlphaWithZoom())
+        return;
+    GWUIAnimationFactory::animateWithFactoryAdditionalDelayActionsCompletion(
+        centralAnimationFactory(), delay, _weakStep(&HTIconZoomAnimator::_applyLabelAlphaFraction, fraction),
+        std::move(shared));
+}
+
+void HTIconZoomAnimator::_cleanupAnimation()
+{
+    if (zoomSettings()->labelAlphaWithZoom())
+        _applyLabelAlphaFraction(0);
+    listIconToViewMap_.clear();
+    dockIconToViewMap_.clear();
+    if (invalidated())
+        _clearObservers();
+    folderController()->cleanUpAfterZoomAnimation();
+    HTIconAnimator::_cleanupAnimation();
+}

@@ -1,0 +1,107 @@
+#include "homescreen/HTFolderController.h"
+
+#include "homescreen/HTFolderControllerAnimationContext.h"
+#include "homescreen/HTFloatyFolderView.h"
+#include "homescreen/HTFolderView.h"
+#include "homescreen/HTIconListView.h"
+#include "homescreen/HTIconView.h"
+#include "homescreen/HTRootFolderView.h"
+#include "iconmodel/HTFolder.h"
+#include "iconmodel/HTIconListModel.h"
+#include "iconmodel/HTRootFolder.h"
+#include "toolkit/PWWindow.h"
+
+std::shared_ptr<HTFolderController>
+HTFolderController::controllerForFolder(std::shared_ptr<HTFolder> folder,
+                                        std::shared_ptr<HTFolderControllerAnimationContext> context)
+{
+    FNRect frame = FNRect::make(0, 0, 320, 568);
+    if (context && context->animationWindow())
+        frame = context->animationWindow()->bounds();
+    auto root = std::dynamic_pointer_cast<HTRootFolder>(folder);
+    const int rows = root ? kRootRows : kFolderRows;
+    const int columns = root ? kRootColumns : kFolderColumns;
+    const double dockHeight = 96;
+    std::shared_ptr<HTIconListView> dockView;
+    std::shared_ptr<HTFolderView> view;
+    if (root && root->supportsDock() && root->dock()) {
+        dockView = std::make_shared<HTIconListView>(
+            root->dock(), 1, kRootColumns, FNRect::make(0, frame.size.height - dockHeight, frame.size.width, dockHeight));
+        view = std::make_shared<HTRootFolderView>(frame, dockView);
+    } else {
+        view = std::make_shared<HTFloatyFolderView>(frame);
+    }
+    const double pageHeight = dockView ? frame.size.height - dockHeight : view->scalingViewFrame().size.height;
+    const double pageWidth = view->scalingViewFrame().size.width;
+    for (const auto& list : folder->lists())
+        view->addIconListView(
+            std::make_shared<HTIconListView>(list, rows, columns, FNRect::make(0, 0, pageWidth, pageHeight)));
+    if (dockView) {
+        view->scalingView()->addSubview(dockView);
+        dockView->layoutIconsNow();
+    }
+    return std::make_shared<HTFolderController>(std::move(folder), std::move(context), std::move(view),
+                                                std::move(dockView));
+}
+
+HTFolderController::HTFolderController(std::shared_ptr<HTFolder> folder,
+                                       std::shared_ptr<HTFolderControllerAnimationContext> context,
+                                       std::shared_ptr<HTFolderView> contentView,
+                                       std::shared_ptr<HTIconListView> dockListView)
+    : folder_(std::move(folder)), animationContext_(std::move(context)), contentView_(std::move(contentView)),
+      dockListView_(std::move(dockListView))
+{
+}
+
+std::shared_ptr<HTIconListView> HTFolderController::currentIconListView() const
+{
+    return contentView_->iconListViewAtIndex(contentView_->currentPageIndex());
+}
+
+long HTFolderController::currentPageIndex() const { return contentView_->currentPageIndex(); }
+
+void HTFolderController::setCurrentPageIndexAnimated(long index, bool animated)
+{
+    contentView_->setCurrentPageIndexAnimated(index, animated);
+}
+
+bool HTFolderController::doesPageContainIconListView(long index) const
+{
+    return contentView_->doesPageContainIconListView(index);
+}
+
+bool HTFolderController::setCurrentPageIndexToListContainingIconAnimated(const std::shared_ptr<HTIcon>& icon,
+                                                                         bool animated)
+{
+    if (!icon)
+        return false;
+    if (auto current = currentIconListView(); current && current->containsIcon(icon))
+        return true;
+    const auto& pages = contentView_->iconListViews();
+    for (std::size_t i = 0; i < pages.size(); ++i)
+        if (pages[i]->containsIcon(icon)) {
+            setCurrentPageIndexAnimated(long(i), animated);
+            return true;
+        }
+    return false;
+}
+
+bool HTFolderController::isDisplayingIcon(const std::shared_ptr<HTIcon>& icon) const
+{
+    auto current = currentIconListView();
+    return (current && current->containsIcon(icon)) || (dockListView_ && dockListView_->containsIcon(icon));
+}
+
+void HTFolderController::prepareForZoomAnimation() { contentView_->prepareForZoomAnimation(); }
+void HTFolderController::cleanUpAfterZoomAnimation() { contentView_->cleanUpAfterZoomAnimation(); }
+void HTFolderController::fadeContentForMagnificationFraction(double f) { contentView_->fadeContentForMagnificationFraction(f); }
+void HTFolderController::fadeContentForMinificationFraction(double f) { contentView_->fadeContentForMinificationFraction(f); }
+void HTFolderController::setDockOffscreenFraction(double f) { contentView_->setDockOffscreenFraction(f); }
+void HTFolderController::setDockVerticalStretch(double s) { contentView_->setDockVerticalStretch(s); }
+
+void HTFolderController::willAnimateWithSettings(const std::shared_ptr<HTIconAnimationSettings>& settings)
+{
+    contentView_->willAnimateWithSettings(settings);
+}
+
+void HTFolderController::didAnimate() { contentView_->didAnimate(); }

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "foundation/FNObject.h"
+
+#include <memory>
+
+class HTFolder;
+class HTFolderControllerAnimationContext;
+class HTFolderView;
+class HTIcon;
+class HTIconAnimationSettings;
+class HTIconListView;
+
+// Shows one folder: a page view per list of the folder inside its folder view (the root folder's
+// with the dock), the page shown now, and the folder opened inside it, if any. The icon animators
+// drive its views through the calls below.
+class HTFolderController : public FNObject {
+public:
+    // Rows and columns of a page and of the dock, in portrait.
+    static constexpr int kRootRows = 6;
+    static constexpr int kRootColumns = 4;
+    static constexpr int kFolderRows = 3;
+    static constexpr int kFolderColumns = 3;
+
+    // The folder view fills the animation window (or a phone's screen without one).
+    static std::shared_ptr<HTFolderController> controllerForFolder(std::shared_ptr<HTFolder> folder,
+                                                                   std::shared_ptr<HTFolderControllerAnimationContext> context);
+
+    const std::shared_ptr<HTFolder>& folder() const { return folder_; }
+    const std::shared_ptr<HTFolderControllerAnimationContext>& animationContext() const { return animationContext_; }
+    const std::shared_ptr<HTFolderView>& contentView() const { return contentView_; }
+    // nullptr for the search page (a negative index).
+    std::shared_ptr<HTIconListView> currentIconListView() const;
+    std::shared_ptr<HTIconListView> dockListView() const { return dockListView_; }
+    bool hasDock() const { return dockListView_ != nullptr; }
+    long currentPageIndex() const;
+    void setCurrentPageIndexAnimated(long index, bool animated);
+    bool doesPageContainIconListView(long index) const;
+    // False for no icon or when no page holds it.
+    bool setCurrentPageIndexToListContainingIconAnimated(const std::shared_ptr<HTIcon>& icon, bool animated);
+    // On the current page, or (for the root folder) in the dock.
+    bool isDisplayingIcon(const std::shared_ptr<HTIcon>& icon) const;
+    int orientation() const { return 1; }
+
+    bool isOpen() const { return open_; }
+    void setOpen(bool open) { open_ = open; }
+    const std::shared_ptr<HTFolderController>& innerFolderController() const { return innerFolderController_; }
+    void setInnerFolderController(std::shared_ptr<HTFolderController> controller)
+    {
+        innerFolderController_ = std::move(controller);
+    }
+
+    void prepareForZoomAnimation();
+    void cleanUpAfterZoomAnimation();
+    void fadeContentForMagnificationFraction(double fraction);
+    void fadeContentForMinificationFraction(double fraction);
+    void setDockOffscreenFraction(double fraction);
+    void setDockVerticalStretch(double stretch);
+    void willAnimateWithSettings(const std::shared_ptr<HTIconAnimationSettings>& settings);
+    void didAnimate();
+
+    HTFolderController(std::shared_ptr<HTFolder> folder, std::shared_ptr<HTFolderControllerAnimationContext> context,
+                       std::shared_ptr<HTFolderView> contentView, std::shared_ptr<HTIconListView> dockListView);
+
+private:
+    const std::shared_ptr<HTFolder> folder_;
+    const std::shared_ptr<HTFolderControllerAnimationContext> animationContext_;
+    const std::shared_ptr<HTFolderView> contentView_;
+    const std::shared_ptr<HTIconListView> dockListView_;
+    std::shared_ptr<HTFolderController> innerFolderController_;
+    bool open_ = false;
+};

@@ -1,0 +1,49 @@
+#include "homescreen/HTFolderIconView.h"
+
+#include "homescreen/HTFloatyFolderView.h"
+#include "homescreen/HTFolderIconListView.h"
+#include "homescreen/HTIconGridImage.h"
+#include "iconmodel/HTFolderIcon.h"
+
+std::shared_ptr<HTFolderIcon> HTFolderIconView::folderIcon() const
+{
+    return std::dynamic_pointer_cast<HTFolderIcon>(icon());
+}
+
+FNRect HTFolderIconView::visibleImageRelativeFrameForMiniIconAtIndex(std::size_t index) const
+{
+    // The grid of the first page sits in the middle of the image.
+    const std::size_t cells = HTFolderIconListView::maxVisibleIcons();
+    const FNRect cell = HTIconGridImage::rectAtIndexMaxCount(index, cells);
+    const std::size_t columns = HTIconGridImage::numberOfColumns();
+    const std::size_t rows = (cells + columns - 1) / columns;
+    const FNSize cellSize = HTIconGridImage::cellSize();
+    const double spacing = HTIconGridImage::cellSpacing();
+    const FNSize grid{columns * cellSize.width + (columns - 1) * spacing, rows * cellSize.height + (rows - 1) * spacing};
+    const FNSize image = iconImageVisibleSize();
+    return FNRect::make(cell.origin.x + (image.width - grid.width) / 2, cell.origin.y + (image.height - grid.height) / 2,
+                        cell.size.width, cell.size.height);
+}
+
+void HTFolderIconView::prepareToCrossfadeWithFloatyFolderViewAllowFolderInteraction(
+    const std::shared_ptr<HTFloatyFolderView>& view, bool allowFolderInteraction)
+{
+    setAllowsJitter(false);
+    floatyFolderView_ = view;
+    allowsFolderInteraction_ = allowFolderInteraction;
+}
+
+void HTFolderIconView::setFloatyFolderCrossfadeFraction(double fraction)
+{
+    crossfadeFraction_ = fraction;
+    accessoryView()->setAlpha(1 - fraction);
+    labelView()->setAlpha(1 - fraction);
+}
+
+void HTFolderIconView::cleanupAfterFloatyFolderCrossfade()
+{
+    setAllowsJitter(true);
+    setFloatyFolderCrossfadeFraction(0);
+    floatyFolderView_.reset();
+    allowsFolderInteraction_ = false;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "homescreen/HTIconView.h"
+
+class HTFloatyFolderView;
+class HTFolderIcon;
+
+// The view of a folder icon: its image shows the mini grid of the folder's first page, and while
+// the folder opens or closes it crossfades into the floating folder view.
+class HTFolderIconView : public HTIconView {
+public:
+    using HTIconView::HTIconView;
+
+    std::shared_ptr<HTFolderIcon> folderIcon() const;
+    // The mini icon's frame in the folder icon's image.
+    FNRect visibleImageRelativeFrameForMiniIconAtIndex(std::size_t index) const;
+    double iconGridImageAlpha() const { return gridImageAlpha_; }
+    void setIconGridImageAlpha(double alpha) { gridImageAlpha_ = alpha; }
+
+    void prepareToCrossfadeWithFloatyFolderViewAllowFolderInteraction(const std::shared_ptr<HTFloatyFolderView>& view,
+                                                                      bool allowFolderInteraction);
+    void setFloatyFolderCrossfadeFraction(double fraction);
+    void cleanupAfterFloatyFolderCrossfade();
+    double floatyFolderCrossfadeFraction() const { return crossfadeFraction_; }
+    std::shared_ptr<HTFloatyFolderView> floatyFolderView() const { return floatyFolderView_.lock(); }
+    bool allowsFolderInteraction() const { return allowsFolderInteraction_; }
+
+private:
+    double gridImageAlpha_ = 1;
+    double crossfadeFraction_ = 0;
+    bool allowsFolderInteraction_ = false;
+    std::weak_ptr<HTFloatyFolderView> floatyFolderView_;
+};

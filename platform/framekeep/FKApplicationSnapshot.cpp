@@ -1,0 +1,49 @@
+#include "framekeep/FKApplicationSnapshot.h"
+
+#include "foundation/FNDevice.h"
+#include "foundation/FNFileIO.h"
+#include "foundation/FNFileManager.h"
+#include "foundation/FNLog.h"
+#include "framekeep/FKApplicationSnapshotManifest.h"
+#include "framekeep/FKStatusBarSettings.h"
+#include "tessera/TZIconRendering.h"
+
+FKApplicationSnapshot::FKApplicationSnapshot(FNSize referenceSize, int interfaceOrientation, double scale)
+    : referenceSize_(referenceSize), interfaceOrientation_(interfaceOrientation), scale_(scale)
+{
+}
+
+std::shared_ptr<FKApplicationSnapshot>
+FKApplicationSnapshot::snapshotWithNameForBundleIdentifier(const std::string& name, const std::string& bundleIdentifier,
+                                                          FNSize referenceSize, int interfaceOrientation, double scale)
+{
+    // The name is the application's; it must not reach outside its folder.
+    const std::string file = FNLastPathComponent("/" + name) + ".png";
+    const std::string path =
+        FNPathByAppendingComponent(FKApplicationSnapshotManifest::snapshotsPathForBundleIdentifier(bundleIdentifier), file);
+    if (!FNFileManager::defaultManager()->fileExistsAtPath(path))
+        return nullptr;
+    std::string error;
+    auto data = FNDataWithContentsOfFile(path, &error);
+    auto bitmap = data ? TZCreateBitmapFromPNGData(*data, &error) : nullptr;
+    if (!bitmap) {
+        FNLog("Snapshot %@ of %@ could not be read: %@", file, bundleIdentifier, error);
+        return nullptr;
+    }
+    auto snapshot = std::make_shared<FKApplicationSnapshot>(referenceSize, interfaceOrientation, scale);
+    snapshot->setImageForInterfaceOrientation(std::move(bitmap), interfaceOrientation);
+    return snapshot;
+}
+
+std::shared_ptr<TZBitmap> FKApplicationSnapshot::imageForInterfaceOrientation(int orientation) const
+{
+    auto found = images_.find(orientation);
+    if (found == images_.end())
+        found = images_.find(interfaceOrientation_);
+    return found == images_.end() ? nullptr : found->second;
+}
+
+void FKApplicationSnapshot::setImageForInterfaceOrientation(std::shared_ptr<TZBitmap> image, int orientation)
+{
+    images_[orientation] = std::move(image);
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "foundation/FNGeometry.h"
+#include "foundation/FNObject.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+class FKStatusBarSettings;
+class TZBitmap;
+
+// One saved picture of an application (a snapshot of its scene or its launch image): the pixels
+// per interface orientation, the size and orientation it was taken at, where the application's
+// content lies in it and how the status bar looked then.
+class FKApplicationSnapshot : public FNObject {
+public:
+    // Content type of an ordinary application snapshot.
+    static constexpr std::int64_t kContentTypeApplication = 0;
+
+    FKApplicationSnapshot(FNSize referenceSize, int interfaceOrientation, double scale);
+
+    // A snapshot stored by the service: "<name>.png" (any size) in the application's snapshot
+    // folder of the device; nothing, with a log line, when it is missing or does not decode.
+    static std::shared_ptr<FKApplicationSnapshot>
+    snapshotWithNameForBundleIdentifier(const std::string& name, const std::string& bundleIdentifier, FNSize referenceSize,
+                                        int interfaceOrientation, double scale);
+
+    // Falls back to the image of the snapshot's own orientation.
+    std::shared_ptr<TZBitmap> imageForInterfaceOrientation(int orientation) const;
+    void setImageForInterfaceOrientation(std::shared_ptr<TZBitmap> image, int orientation);
+    double scale() const { return scale_; }
+    FNSize referenceSize() const { return referenceSize_; }
+    int interfaceOrientation() const { return interfaceOrientation_; }
+    // The whole reference rectangle unless set.
+    FNRect contentFrame() const { return contentFrame_ ? *contentFrame_ : FNRect{{0, 0}, referenceSize_}; }
+    void setContentFrame(const FNRect& frame) { contentFrame_ = frame; }
+    std::int64_t contentType() const { return contentType_; }
+    void setContentType(std::int64_t type) { contentType_ = type; }
+    const std::shared_ptr<FKStatusBarSettings>& statusBarSettings() const { return statusBarSettings_; }
+    void setStatusBarSettings(std::shared_ptr<FKStatusBarSettings> settings) { statusBarSettings_ = std::move(settings); }
+    bool isImageOpaque() const { return imageOpaque_; }
+    void setImageOpaque(bool opaque) { imageOpaque_ = opaque; }
+
+private:
+    const FNSize referenceSize_;
+    const int interfaceOrientation_;
+    const double scale_;
+    std::map<int, std::shared_ptr<TZBitmap>> images_;
+    std::optional<FNRect> contentFrame_;
+    std::int64_t contentType_ = kContentTypeApplication;
+    std::shared_ptr<FKStatusBarSettings> statusBarSettings_;
+    bool imageOpaque_ = true;
+};

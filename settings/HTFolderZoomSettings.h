@@ -1,0 +1,15 @@
+#pragma once
+
+#include "settings/HTScaleZoomSettings.h"
+
+#include <memory>
+
+class HTAnimationSettings;
+
+// A scale zoom into a folder icon: the fade of the opening folder's own content.
+class HTFolderZoomSettings : public HTScaleZoomSettings {
+public:
+    HTFolderZoomSettings();
+
+    std::shared_ptr<HTAnimationSettings> innerFolderFadeSettings() const;
+};

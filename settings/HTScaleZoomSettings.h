@@ -1,0 +1,23 @@
+#pragma once
+
+#include "settings/HTIconZoomSettings.h"
+
+#include <memory>
+
+class HTAnimationSettings;
+
+// A zoom that scales the folder view about one point: the fade of the rest of the folder and the
+// crossfade of the target icon, which may follow the zoom itself.
+class HTScaleZoomSettings : public HTIconZoomSettings {
+public:
+    HTScaleZoomSettings();
+
+    void setDefaultValues() override;
+
+    std::shared_ptr<HTAnimationSettings> outerFolderFadeSettings() const;
+    bool crossfadeWithZoom() const { return boolForKey("crossfadeWithZoom"); }
+    void setCrossfadeWithZoom(bool flag) { setBoolForKey(flag, "crossfadeWithZoom"); }
+    std::shared_ptr<HTAnimationSettings> crossfadeSettings() const;
+    // The central settings when the crossfade follows the zoom, else its own.
+    std::shared_ptr<HTAnimationSettings> effectiveCrossfadeAnimationSettings() const;
+};
