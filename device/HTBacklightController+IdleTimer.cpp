@@ -21,6 +21,10 @@
 
 namespace {
 
+// The dim level of an idle screen, and how long it takes to get there.
+constexpr float kIdleDimFactor = 0.05f;
+constexpr double kIdleDimDuration = 0.5;
+
 // While a lock-screen plug-in view or one of the centres is up, the lock screen stays lit longer.
 constexpr double kLockScreenIdleTimeWithOverlay = 25.0;
 
@@ -124,8 +128,9 @@ void HTBacklightController::_didIdle()
 {
     _dropAutoLockTimer();
     if (nextLockDurationAfterDim_ != 0 && !HTProximityDetected() &&
-        HTGetRequestedBacklightFactor() >= 0.05f) {
-        animateBacklightToFactorDurationSourceCompletion(0.05f, 0.5, kHTBacklightChangeSourceIdleTimer, nullptr);
+        HTGetRequestedBacklightFactor() >= kIdleDimFactor) {
+        animateBacklightToFactorDurationSourceCompletion(kIdleDimFactor, kIdleDimDuration, kHTBacklightChangeSourceIdleTimer,
+                                                         nullptr);
         lastTimeIdleCausedDim_ = FNClock::current().now().timeIntervalSinceReferenceDate;
     }
     if (nextLockDurationAfterDim_ < 0)

@@ -36,9 +36,6 @@
 namespace {
 
 constexpr const char* kIdleSleepReason = "backlight";
-// The dim level of an idle screen, and how long it takes to get there.
-constexpr float kIdleDimFactor = 0.05f;
-constexpr double kIdleDimDuration = 0.5;
 // An undim this soon after an idle dim doubles the next idle period.
 constexpr double kDimUndoneWindow = 2.0;
 // Sources that may always turn the screen on (1, 2, 3, 4, 6, 8 and 13).

@@ -31,16 +31,18 @@ inline std::shared_ptr<HTLeafIcon> leaf(const std::string& identifier)
     return HTLeafIcon::withLeafIdentifierApplicationBundleID(identifier, identifier);
 }
 
-// A stored layout: pages of icons (identifiers or folders) and the dock.
-inline FNValue root(FNValue::Array pages, FNValue::Array dock = {})
+// A stored layout: pages of icons (identifiers or folders) and the dock. Pages come as a list of
+// values, so that one page in braces stays one page with every compiler (brace-initialising an
+// Array from a single Array copies it under some).
+inline FNValue root(std::initializer_list<FNValue> pages, FNValue::Array dock = {})
 {
-    return FNValue::dictionary({{"iconLists", FNValue(std::move(pages))}, {"buttonBar", FNValue(std::move(dock))}});
+    return FNValue::dictionary({{"iconLists", FNValue::array(pages)}, {"buttonBar", FNValue(std::move(dock))}});
 }
 
-// A folder of a stored layout, with its pages.
-inline FNValue folder(const std::string& name, FNValue::Array pages)
+// A folder of a stored layout, with its pages (as for root).
+inline FNValue folder(const std::string& name, std::initializer_list<FNValue> pages)
 {
-    return FNValue::dictionary({{"listType", "folder"}, {"displayName", name}, {"iconLists", FNValue(std::move(pages))}});
+    return FNValue::dictionary({{"listType", "folder"}, {"displayName", name}, {"iconLists", FNValue::array(pages)}});
 }
 
 // The demo phone as the device, for icon tests that need screens and the shell's strings.
