@@ -1,6 +1,9 @@
 #include "assistant/HTAssistantController.h"
 
+#include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
+
+#include <utility>
 
 namespace {
 
@@ -9,6 +12,8 @@ std::shared_ptr<HTAssistantController>& instance()
     static auto* shared = new std::shared_ptr<HTAssistantController>;
     return *shared;
 }
+
+const FNProcessStateReset kResetInstance([] { FNProcessState::retire(std::exchange(instance(), nullptr)); });
 
 constexpr double kDismissDuration = 0.3;
 

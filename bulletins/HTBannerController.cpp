@@ -1,5 +1,9 @@
 #include "bulletins/HTBannerController.h"
 
+#include "foundation/FNProcessState.h"
+
+#include <utility>
+
 namespace {
 
 std::shared_ptr<HTBannerController>& instance()
@@ -7,6 +11,8 @@ std::shared_ptr<HTBannerController>& instance()
     static auto* shared = new std::shared_ptr<HTBannerController>;
     return *shared;
 }
+
+const FNProcessStateReset kResetInstance([] { FNProcessState::retire(std::exchange(instance(), nullptr)); });
 
 } // namespace
 

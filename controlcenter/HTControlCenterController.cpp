@@ -1,6 +1,9 @@
 #include "controlcenter/HTControlCenterController.h"
 
+#include "foundation/FNProcessState.h"
 #include "toolkit/PWView.h"
+
+#include <utility>
 
 namespace {
 
@@ -9,6 +12,8 @@ std::shared_ptr<HTControlCenterController>& instance()
     static auto* shared = new std::shared_ptr<HTControlCenterController>;
     return *shared;
 }
+
+const FNProcessStateReset kResetInstance([] { FNProcessState::retire(std::exchange(instance(), nullptr)); });
 
 } // namespace
 

@@ -1,6 +1,9 @@
 #include "notificationcenter/HTNotificationCenterController.h"
 
+#include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
+
+#include <utility>
 
 namespace {
 
@@ -9,6 +12,8 @@ std::shared_ptr<HTNotificationCenterController>& instance()
     static auto* shared = new std::shared_ptr<HTNotificationCenterController>;
     return *shared;
 }
+
+const FNProcessStateReset kResetInstance([] { FNProcessState::retire(std::exchange(instance(), nullptr)); });
 
 } // namespace
 

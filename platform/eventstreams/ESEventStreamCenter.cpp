@@ -2,6 +2,7 @@
 
 #include "eventstreams/ESEventStreamSubscription.h"
 #include "foundation/FNLog.h"
+#include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
 
 #include <csignal>
@@ -12,8 +13,8 @@
 
 std::shared_ptr<ESEventStreamCenter> ESEventStreamCenter::sharedInstance()
 {
-    static const auto center = std::make_shared<ESEventStreamCenter>(ESEventStreamDirectory::systemPath());
-    return center;
+    static FNProcessWide<ESEventStreamCenter> shared([] { return std::make_shared<ESEventStreamCenter>(ESEventStreamDirectory::systemPath()); });
+    return shared.get();
 }
 
 ESEventStreamCenter::ESEventStreamCenter(std::string directoryPath) : directory_(std::move(directoryPath)) {}
