@@ -4,6 +4,7 @@
 #include "applications/HTApplicationController.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNNotificationCenter.h"
+#include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
 #include "stagehand/SHApplicationProcess.h"
 #include "stagehand/SHDisplayManager.h"
@@ -27,6 +28,7 @@
 #include "workspace/HTWorkspaceNeighbours.h"
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -39,6 +41,8 @@ std::shared_ptr<HTExternalDisplayController>& instance()
     static std::shared_ptr<HTExternalDisplayController> controller;
     return controller;
 }
+
+const FNProcessStateReset kResetInstance([] { FNProcessState::retire(std::exchange(instance(), nullptr)); });
 
 // Not running: no state yet, or terminated.
 bool isRunning(const std::shared_ptr<HTApplication>& application)
