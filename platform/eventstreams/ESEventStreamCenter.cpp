@@ -2,7 +2,6 @@
 
 #include "eventstreams/ESEventStreamSubscription.h"
 #include "foundation/FNLog.h"
-#include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
 
 #include <csignal>
@@ -13,8 +12,8 @@
 
 std::shared_ptr<ESEventStreamCenter> ESEventStreamCenter::sharedInstance()
 {
-    static FNProcessWide<ESEventStreamCenter> shared([] { return std::make_shared<ESEventStreamCenter>(ESEventStreamDirectory::systemPath()); });
-    return shared.get();
+    static const auto center = std::make_shared<ESEventStreamCenter>(ESEventStreamDirectory::systemPath());
+    return center;
 }
 
 ESEventStreamCenter::ESEventStreamCenter(std::string directoryPath) : directory_(std::move(directoryPath)) {}

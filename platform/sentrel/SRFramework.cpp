@@ -2,7 +2,6 @@
 
 #include "eventstreams/ESEventStreamCenter.h"
 #include "foundation/FNLog.h"
-#include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
 #include "sentrel/SRAnalyticsLaunchpad.h"
 #include "sentrel/SRAnalyticsPortal.h"
@@ -49,8 +48,8 @@ bool canAppendTo(const std::string& path)
 
 std::shared_ptr<SRFramework> SRFramework::sharedInstance()
 {
-    static FNProcessWide<SRFramework> shared([] { return std::make_shared<SRFramework>(SRSettings::fromEnvironment()); });
-    return shared.get();
+    static const auto framework = std::make_shared<SRFramework>(SRSettings::fromEnvironment());
+    return framework;
 }
 
 SRFramework::SRFramework(SRSettings settings) : settings_(std::move(settings)) {}
