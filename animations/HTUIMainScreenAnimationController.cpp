@@ -23,7 +23,7 @@ HTMainScreenTransitionHost& host()
     return *shared;
 }
 
-const FNProcessStateReset kResetHost([] { host() = {}; });
+const FNProcessStateReset kResetTransitionHost([] { host() = {}; });
 
 std::shared_ptr<HTWorkspaceApplication> primaryAppOrAnyAppFromSet(const HTUIAnimationController::Apps& apps)
 {

@@ -86,7 +86,7 @@ void HTUIController::resetForTesting()
 }
 
 namespace {
-const FNProcessStateReset kResetController([] { HTUIController::resetForTesting(); });
+const FNProcessStateReset kResetUIController([] { HTUIController::resetForTesting(); });
 } // namespace
 
 void HTUIController::_init()

@@ -80,7 +80,7 @@ void HTWindowHidingManager::resetForTesting()
 }
 
 namespace {
-const FNProcessStateReset kResetManager([] { HTWindowHidingManager::resetForTesting(); });
+const FNProcessStateReset kResetWindowHidingManager([] { HTWindowHidingManager::resetForTesting(); });
 } // namespace
 
 void HTWindowHidingManager::_setUp()

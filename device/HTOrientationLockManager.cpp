@@ -60,7 +60,7 @@ void HTOrientationLockManager::resetForTesting()
 }
 
 namespace {
-const FNProcessStateReset kResetManager([] { HTOrientationLockManager::resetForTesting(); });
+const FNProcessStateReset kResetOrientationLockManager([] { HTOrientationLockManager::resetForTesting(); });
 } // namespace
 
 template <typename Change>

@@ -22,7 +22,7 @@ Registry& registry()
     return *shared;
 }
 
-const FNProcessStateReset kResetRegistry([] { registry().list.clear(); });
+const FNProcessStateReset kResetUndimmingAssertions([] { registry().list.clear(); });
 
 } // namespace
 

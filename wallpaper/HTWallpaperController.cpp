@@ -38,7 +38,7 @@ std::shared_ptr<HTWallpaperController>& sharedSlot()
     return controller;
 }
 
-const FNProcessStateReset kResetSharedController([] { FNProcessState::retire(std::exchange(sharedSlot(), nullptr)); });
+const FNProcessStateReset kResetWallpaperController([] { FNProcessState::retire(std::exchange(sharedSlot(), nullptr)); });
 
 // Adds the reason once; whether it was new.
 bool addReason(std::vector<std::string>& reasons, const std::string& reason)

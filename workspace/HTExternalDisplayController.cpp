@@ -36,13 +36,13 @@ constexpr const char* kConnect = "HTExternalDisplayConnect";
 constexpr const char* kDisconnect = "HTExternalDisplayDisconnect";
 constexpr const char* kUpdate = "HTExternalDisplayUpdate";
 
-std::shared_ptr<HTExternalDisplayController>& instance()
+std::shared_ptr<HTExternalDisplayController>& externalDisplayController()
 {
     static std::shared_ptr<HTExternalDisplayController> controller;
     return controller;
 }
 
-const FNProcessStateReset kResetInstance([] { FNProcessState::retire(std::exchange(instance(), nullptr)); });
+const FNProcessStateReset kResetExternalDisplayController([] { FNProcessState::retire(std::exchange(externalDisplayController(), nullptr)); });
 
 // Not running: no state yet, or terminated.
 bool isRunning(const std::shared_ptr<HTApplication>& application)
@@ -84,7 +84,7 @@ std::shared_ptr<HTApplication> applicationWithPid(std::int32_t pid)
 
 std::shared_ptr<HTExternalDisplayController> HTExternalDisplayController::sharedInstance()
 {
-    auto& controller = instance();
+    auto& controller = externalDisplayController();
     if (!controller) {
         controller = std::make_shared<HTExternalDisplayController>();
         controller->_start();
@@ -94,7 +94,7 @@ std::shared_ptr<HTExternalDisplayController> HTExternalDisplayController::shared
 
 std::shared_ptr<HTExternalDisplayController> HTExternalDisplayController::sharedInstanceIfExists()
 {
-    return instance();
+    return externalDisplayController();
 }
 
 void HTExternalDisplayController::_start()
