@@ -28,7 +28,7 @@ std::vector<std::shared_ptr<_HTFakeBlur>> living(std::vector<std::weak_ptr<_HTFa
     return views;
 }
 
-double screenScale()
+double blurScreenScale()
 {
     return HTScreenScale() > 0 ? HTScreenScale() : 1;
 }
@@ -142,7 +142,7 @@ std::optional<FNRect> HTWallpaperController::homescreenLightForegroundBlurImageC
                   "_homescreenLightForegroundBlurImage=%@ homescreenWallpaperView=%@ contentScale=%f blurImagePointSize=%@",
                   image, view, contentScale, FNStringFromSize(size));
         homescreenLightForegroundBlurImageDisplayRect_ =
-            integral(centred(size, wallpaperContainerView_->bounds()), screenScale());
+            integral(centred(size, wallpaperContainerView_->bounds()), blurScreenScale());
     }
     const FNRect d = *homescreenLightForegroundBlurImageDisplayRect_;
     return FNRect::make((rect.minX() - d.minX()) / d.width(), (rect.minY() - d.minY()) / d.height(),
@@ -157,7 +157,7 @@ std::shared_ptr<GXImage> HTWallpaperController::_getImageInRectWithZoomFactorFor
     auto picture = _HTFakeBlurView::_imageForStyleWithSource(style, view);
     if (!picture || !picture->bitmap())
         return nullptr;
-    const double scale = screenScale();
+    const double scale = blurScreenScale();
     const FNRect container = wallpaperContainerView_->bounds();
     GXContext context(container.size, scale, false);
     FNRect drawing = integral(centred(picture->size(), container), scale);

@@ -55,7 +55,7 @@ const StyleRow* rowFor(HTWallpaperStyle style)
     return style >= 0 && style < static_cast<int>(kStyles.size()) ? &kStyles[static_cast<std::size_t>(style)] : nullptr;
 }
 
-constexpr float kEpsilon = 1.1920929e-7f;
+constexpr float kFloatEpsilon = 1.1920929e-7f;
 
 } // namespace
 
@@ -119,7 +119,7 @@ bool HTWallpaperStyleTransitionStateNeedsMotionEffectSuspension(const HTWallpape
     const bool startDark = HTWallpaperStyleBaseStyle(state.startStyle) == HTWallpaperStyleDarkBlurOnly;
     const bool endDark = HTWallpaperStyleBaseStyle(state.endStyle) == HTWallpaperStyleDarkBlurOnly;
     return (endDark && std::fabs(state.transitionFraction - 1) <= 1.1920928955078125e-7) ||
-           (startDark && std::fabs(state.transitionFraction) < kEpsilon) || (startDark && endDark);
+           (startDark && std::fabs(state.transitionFraction) < kFloatEpsilon) || (startDark && endDark);
 }
 
 std::string HTWallpaperStyleTransitionStateWrapper::description() const

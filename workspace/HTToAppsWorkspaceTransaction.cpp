@@ -53,7 +53,7 @@ constexpr const char* kAnimationKeepAliveMilestone = "animationKeepAlive";
 // Why the applications' scenes resign active while a transition runs.
 constexpr int kResignActiveDeactivationReason = 5;
 
-void requireParameter(bool condition, const char* text)
+void requireToAppsParameter(bool condition, const char* text)
 {
     if (!condition)
         FNRaiseInternalInconsistency(FNFormat("Invalid parameter not satisfying: %@", text));
@@ -62,8 +62,8 @@ void requireParameter(bool condition, const char* text)
 std::shared_ptr<HTWorkspaceTransitionRequest> checkedRequest(std::shared_ptr<HTWorkspaceTransitionRequest> request)
 {
     auto context = request ? request->applicationContext() : nullptr;
-    requireParameter(context != nullptr, "context != nil");
-    requireParameter(!context->isBackground(), "![context isBackground]");
+    requireToAppsParameter(context != nullptr, "context != nil");
+    requireToAppsParameter(!context->isBackground(), "![context isBackground]");
     return request;
 }
 
