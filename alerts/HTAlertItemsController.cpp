@@ -1,13 +1,14 @@
 #include "alerts/HTAlertItemsController.h"
 
 #include "foundation/FNAssert.h"
+#include "foundation/FNProcessState.h"
 
 #include <algorithm>
 
 std::shared_ptr<HTAlertItemsController> HTAlertItemsController::sharedInstance()
 {
-    static const auto controller = std::make_shared<HTAlertItemsController>();
-    return controller;
+    static FNProcessWide<HTAlertItemsController> shared;
+    return shared.get();
 }
 
 void HTAlertItemsController::setForceAlertsToPendForReason(bool flag, const std::string& reason)

@@ -5,6 +5,7 @@
 #include "bulletins/HTBulletinWindowController.h"
 #include "core/HTUIController.h"
 #include "core/HTWindow.h"
+#include "foundation/FNProcessState.h"
 #include "groundwork/GWUIAnimationFactory.h"
 #include "homescreen/HTIconController.h"
 #include "layout/HTLayoutRole.h"
@@ -21,6 +22,8 @@ HTMainScreenTransitionHost& host()
     static auto* shared = new HTMainScreenTransitionHost;
     return *shared;
 }
+
+const FNProcessStateReset kResetTransitionHost([] { host() = {}; });
 
 std::shared_ptr<HTWorkspaceApplication> primaryAppOrAnyAppFromSet(const HTUIAnimationController::Apps& apps)
 {

@@ -1,14 +1,19 @@
 #include "assistant/HTAssistantController.h"
 
+#include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
+
+#include <utility>
 
 namespace {
 
-std::shared_ptr<HTAssistantController>& instance()
+std::shared_ptr<HTAssistantController>& assistantController()
 {
     static auto* shared = new std::shared_ptr<HTAssistantController>;
     return *shared;
 }
+
+const FNProcessStateReset kResetAssistantController([] { FNProcessState::retire(std::exchange(assistantController(), nullptr)); });
 
 constexpr double kDismissDuration = 0.3;
 
@@ -16,19 +21,19 @@ constexpr double kDismissDuration = 0.3;
 
 std::shared_ptr<HTAssistantController> HTAssistantController::sharedInstance()
 {
-    if (!instance())
-        instance() = std::make_shared<HTAssistantController>();
-    return instance();
+    if (!assistantController())
+        assistantController() = std::make_shared<HTAssistantController>();
+    return assistantController();
 }
 
 std::shared_ptr<HTAssistantController> HTAssistantController::sharedInstanceIfExists()
 {
-    return instance();
+    return assistantController();
 }
 
 bool HTAssistantController::isAssistantVisible()
 {
-    return instance() && instance()->visibleViewType_ != 0;
+    return assistantController() && assistantController()->visibleViewType_ != 0;
 }
 
 void HTAssistantController::showAssistantView(int viewType)

@@ -1,25 +1,31 @@
 #include "bulletins/HTBannerController.h"
 
+#include "foundation/FNProcessState.h"
+
+#include <utility>
+
 namespace {
 
-std::shared_ptr<HTBannerController>& instance()
+std::shared_ptr<HTBannerController>& bannerController()
 {
     static auto* shared = new std::shared_ptr<HTBannerController>;
     return *shared;
 }
 
+const FNProcessStateReset kResetBannerController([] { FNProcessState::retire(std::exchange(bannerController(), nullptr)); });
+
 } // namespace
 
 std::shared_ptr<HTBannerController> HTBannerController::sharedInstance()
 {
-    if (!instance())
-        instance() = std::make_shared<HTBannerController>();
-    return instance();
+    if (!bannerController())
+        bannerController() = std::make_shared<HTBannerController>();
+    return bannerController();
 }
 
 std::shared_ptr<HTBannerController> HTBannerController::sharedInstanceIfExists()
 {
-    return instance();
+    return bannerController();
 }
 
 void HTBannerController::showBanner(bool busy)

@@ -1,11 +1,13 @@
 #include "bulletins/HTBulletinWindowController.h"
 
+#include "foundation/FNProcessState.h"
+
 #include <algorithm>
 
 std::shared_ptr<HTBulletinWindowController> HTBulletinWindowController::sharedInstance()
 {
-    static const auto controller = std::make_shared<HTBulletinWindowController>();
-    return controller;
+    static FNProcessWide<HTBulletinWindowController> shared;
+    return shared.get();
 }
 
 void HTBulletinWindowController::setBusyForReason(bool busy, const std::string& reason)

@@ -1,27 +1,32 @@
 #include "controlcenter/HTControlCenterController.h"
 
+#include "foundation/FNProcessState.h"
 #include "toolkit/PWView.h"
+
+#include <utility>
 
 namespace {
 
-std::shared_ptr<HTControlCenterController>& instance()
+std::shared_ptr<HTControlCenterController>& controlCenterController()
 {
     static auto* shared = new std::shared_ptr<HTControlCenterController>;
     return *shared;
 }
 
+const FNProcessStateReset kResetControlCenterController([] { FNProcessState::retire(std::exchange(controlCenterController(), nullptr)); });
+
 } // namespace
 
 std::shared_ptr<HTControlCenterController> HTControlCenterController::sharedInstance()
 {
-    if (!instance())
-        instance() = std::make_shared<HTControlCenterController>();
-    return instance();
+    if (!controlCenterController())
+        controlCenterController() = std::make_shared<HTControlCenterController>();
+    return controlCenterController();
 }
 
 std::shared_ptr<HTControlCenterController> HTControlCenterController::sharedInstanceIfExists()
 {
-    return instance();
+    return controlCenterController();
 }
 
 void HTControlCenterController::presentAnimated(bool)

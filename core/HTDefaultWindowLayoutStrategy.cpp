@@ -1,11 +1,12 @@
 #include "core/HTDefaultWindowLayoutStrategy.h"
 
 #include "core/HTWindow.h"
+#include "foundation/FNProcessState.h"
 
 std::shared_ptr<HTDefaultWindowLayoutStrategy> HTDefaultWindowLayoutStrategy::sharedInstance()
 {
-    static const auto shared = std::make_shared<HTDefaultWindowLayoutStrategy>();
-    return shared;
+    static FNProcessWide<HTDefaultWindowLayoutStrategy> shared;
+    return shared.get();
 }
 
 FNRect HTDefaultWindowLayoutStrategy::frameForWindow(const HTWindow* window) const

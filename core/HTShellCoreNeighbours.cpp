@@ -1,10 +1,13 @@
 #include "core/HTShellCoreNeighbours.h"
 
 #include "foundation/FNFormat.h"
+#include "foundation/FNProcessState.h"
 #include "graphicsevents/GRKeyEvent.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "toolkit/PWView.h"
+
+#include <utility>
 
 namespace {
 
@@ -36,6 +39,10 @@ void HTNeighbourResetForTesting()
 {
     state() = NeighbourState();
 }
+
+namespace {
+const FNProcessStateReset kResetNeighbours([] { HTNeighbourResetForTesting(); });
+} // namespace
 
 std::shared_ptr<PWView> HTNeighbourIconControllerContentView()
 {

@@ -15,6 +15,7 @@
 #include "foundation/FNLog.h"
 #include "foundation/FNNotification.h"
 #include "foundation/FNNotificationCenter.h"
+#include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
 #include "graphicsevents/GRKeyEvent.h"
 #include "lockscreen/HTDeviceLockController.h"
@@ -36,6 +37,7 @@
 #include "workspace/HTWorkspaceLifecycle.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -79,9 +81,13 @@ void HTUIController::resetForTesting()
     if (auto& controller = sharedController()) {
         if (controller->window_)
             controller->window_->setHidden(true);
-        controller.reset();
+        FNProcessState::retire(std::exchange(controller, nullptr));
     }
 }
+
+namespace {
+const FNProcessStateReset kResetUIController([] { HTUIController::resetForTesting(); });
+} // namespace
 
 void HTUIController::_init()
 {

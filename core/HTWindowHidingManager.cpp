@@ -4,6 +4,7 @@
 #include "core/HTWindowHideRequest.h"
 #include "foundation/FNFormat.h"
 #include "foundation/FNNotificationCenter.h"
+#include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
 #include "hearthfoundation/HTFLog.h"
 #include "layout/HTSceneLayoutViewController.h"
@@ -18,6 +19,7 @@
 #include "workspace/HTSceneManagerCoordinator.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -74,8 +76,12 @@ std::shared_ptr<HTWindowHidingManager> HTWindowHidingManager::sharedInstanceIfEx
 
 void HTWindowHidingManager::resetForTesting()
 {
-    sharedManager().reset();
+    FNProcessState::retire(std::exchange(sharedManager(), nullptr));
 }
+
+namespace {
+const FNProcessStateReset kResetWindowHidingManager([] { HTWindowHidingManager::resetForTesting(); });
+} // namespace
 
 void HTWindowHidingManager::_setUp()
 {

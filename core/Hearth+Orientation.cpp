@@ -20,6 +20,7 @@
 #include "foundation/FNFormat.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
+#include "foundation/FNProcessState.h"
 #include "foundation/FNWeakCollection.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "keelson/KLSDisplayServices.h"
@@ -41,6 +42,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -112,6 +114,10 @@ void HTResetInterfaceOrientationStateForTesting()
 {
     processState() = OrientationProcessState();
 }
+
+namespace {
+const FNProcessStateReset kResetOrientationState([] { HTResetInterfaceOrientationStateForTesting(); });
+} // namespace
 
 bool Hearth::accolinkIsInExtendedMode() const
 {

@@ -6,6 +6,7 @@
 #include "foundation/FNAssert.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
+#include "foundation/FNProcessState.h"
 #include "foundation/FNRunLoop.h"
 #include "foundation/FNRunLoopObserver.h"
 #include "foundation/FNQueue.h"
@@ -15,6 +16,7 @@
 #include "keelson/KLSHIDServices.h"
 
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -51,8 +53,12 @@ std::shared_ptr<HTOrientationLockManager> HTOrientationLockManager::sharedInstan
 
 void HTOrientationLockManager::resetForTesting()
 {
-    sharedManager().reset();
+    FNProcessState::retire(std::exchange(sharedManager(), nullptr));
 }
+
+namespace {
+const FNProcessStateReset kResetOrientationLockManager([] { HTOrientationLockManager::resetForTesting(); });
+} // namespace
 
 template <typename Change>
 void HTOrientationLockManager::_updateLockStateWithOrientationForceUpdateHIDChanges(int orientation, bool force,

@@ -2,6 +2,7 @@
 
 #include "foundation/FNFormat.h"
 #include "foundation/FNLog.h"
+#include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
 
 #include <algorithm>
@@ -20,6 +21,8 @@ Registry& registry()
     static auto* shared = new Registry;
     return *shared;
 }
+
+const FNProcessStateReset kResetUndimmingAssertions([] { registry().list.clear(); });
 
 } // namespace
 

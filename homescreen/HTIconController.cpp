@@ -2,6 +2,7 @@
 
 #include "applications/HTApplicationController.h"
 #include "core/HTPlatformController.h"
+#include "foundation/FNProcessState.h"
 #include "homescreen/HTFolderIconListView.h"
 #include "iconmodel/HTDefaultIconModelStore.h"
 #include "foundation/FNNotification.h"
@@ -17,8 +18,8 @@
 
 std::shared_ptr<HTIconController> HTIconController::sharedInstance()
 {
-    static const std::shared_ptr<HTIconController> controller = std::make_shared<HTIconController>();
-    return controller;
+    static FNProcessWide<HTIconController> shared;
+    return shared.get();
 }
 
 const std::shared_ptr<HTIconModel>& HTIconController::model()

@@ -3,8 +3,8 @@
 #include "foundation/FNDevice.h"
 #include "core/HTDefaults.h"
 #include "foundation/FNLog.h"
+#include "foundation/FNProcessState.h"
 #include "hearthfoundation/HTLocalDefaults.h"
-
 
 namespace {
 
@@ -23,8 +23,8 @@ HTDefaultIconModelStore::HTDefaultIconModelStore()
 
 std::shared_ptr<HTDefaultIconModelStore> HTDefaultIconModelStore::sharedInstance()
 {
-    static const std::shared_ptr<HTDefaultIconModelStore> store = std::make_shared<HTDefaultIconModelStore>();
-    return store;
+    static FNProcessWide<HTDefaultIconModelStore> shared;
+    return shared.get();
 }
 
 FNValue HTDefaultIconModelStore::loadCurrentIconState(HTIconModelStoreError* error)

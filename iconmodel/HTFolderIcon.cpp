@@ -4,6 +4,7 @@
 #include "foundation/FNAssert.h"
 #include "foundation/FNFormat.h"
 #include "foundation/FNNotificationCenter.h"
+#include "foundation/FNProcessState.h"
 #include "hearthfoundation/HTFBitmapContext.h"
 #include "homescreen/HTFolderIconListView.h"
 #include "homescreen/HTIconController.h"
@@ -167,10 +168,8 @@ std::shared_ptr<PWImage> HTFolderIcon::getGenericIconImage(int)
 
 std::size_t HTFolderIcon::_maxIconsInGridImage()
 {
-    static std::once_flag once;
-    static std::size_t maximum = kHTIconIndexNotFound;
-    std::call_once(once, [] { maximum = HTFolderIconListView::maxVisibleIcons(); });
-    return maximum;
+    static FNProcessFact<std::size_t> maximum([] { return HTFolderIconListView::maxVisibleIcons(); });
+    return maximum.get();
 }
 
 std::shared_ptr<HTIconGridImage> HTFolderIcon::_miniIconGridForPage(const HTIconListModel& page) const

@@ -3,6 +3,7 @@
 #include "foundation/FNAssert.h"
 #include "foundation/FNFormat.h"
 #include "foundation/FNLog.h"
+#include "foundation/FNProcessState.h"
 #include "foundation/FNRunLoop.h"
 #include "foundation/FNStringCompare.h"
 #include "hearthfoundation/HTFBitmapContext.h"
@@ -240,12 +241,13 @@ void HTIcon::setCachedIconImage(int format, std::shared_ptr<PWImage> image)
 
 const std::shared_ptr<SPMemoryPool>& HTIcon::_iconImagesMemoryPool()
 {
-    static std::once_flag once;
     static std::shared_ptr<SPMemoryPool> pool;
-    std::call_once(once, [] {
+    static const FNProcessStateReset kResetPool([] { FNProcessState::retire(std::exchange(pool, nullptr)); });
+    static std::mutex mutex;
+    std::lock_guard lock(mutex);
+    if (!pool)
         pool = std::make_shared<SPMemoryPool>(
             "iconImages", HTFBitmapContextBytesNeeded(HTIconView::defaultIconImageSize(), HTIconMainScreenScale(), 0));
-    });
     return pool;
 }
 

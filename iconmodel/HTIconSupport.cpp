@@ -4,6 +4,7 @@
 #include "core/HTPlatformController.h"
 #include "foundation/FNBundle.h"
 #include "foundation/FNNumberFormatter.h"
+#include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
 #include "toolkit/PWScreen.h"
 
@@ -45,10 +46,8 @@ bool HTIconIsTabletDevice()
 
 std::string HTIconFormattedDecimalString(double number)
 {
-    static std::once_flag once;
-    static std::shared_ptr<FNNumberFormatter> formatter;
-    std::call_once(once, [] { formatter = std::make_shared<FNNumberFormatter>(); });
-    return formatter->stringFromNumber(number);
+    static FNProcessWide<FNNumberFormatter> formatter;
+    return formatter.get()->stringFromNumber(number);
 }
 
 std::string HTIconLocalizedShellString(const std::string& key)

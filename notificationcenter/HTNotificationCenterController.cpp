@@ -1,27 +1,32 @@
 #include "notificationcenter/HTNotificationCenterController.h"
 
+#include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
+
+#include <utility>
 
 namespace {
 
-std::shared_ptr<HTNotificationCenterController>& instance()
+std::shared_ptr<HTNotificationCenterController>& notificationCenterController()
 {
     static auto* shared = new std::shared_ptr<HTNotificationCenterController>;
     return *shared;
 }
 
+const FNProcessStateReset kResetNotificationCenterController([] { FNProcessState::retire(std::exchange(notificationCenterController(), nullptr)); });
+
 } // namespace
 
 std::shared_ptr<HTNotificationCenterController> HTNotificationCenterController::sharedInstance()
 {
-    if (!instance())
-        instance() = std::make_shared<HTNotificationCenterController>();
-    return instance();
+    if (!notificationCenterController())
+        notificationCenterController() = std::make_shared<HTNotificationCenterController>();
+    return notificationCenterController();
 }
 
 std::shared_ptr<HTNotificationCenterController> HTNotificationCenterController::sharedInstanceIfExists()
 {
-    return instance();
+    return notificationCenterController();
 }
 
 void HTNotificationCenterController::presentAnimated(bool)

@@ -1,7 +1,9 @@
 #include "switcher/HTCommandTabController.h"
 
+#include "foundation/FNProcessState.h"
+
 std::shared_ptr<HTCommandTabController> HTCommandTabController::sharedInstance()
 {
-    static const auto controller = std::make_shared<HTCommandTabController>();
-    return controller;
+    static FNProcessWide<HTCommandTabController> shared;
+    return shared.get();
 }

@@ -4,6 +4,7 @@
 #include "applications/HTApplicationController.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNNotificationCenter.h"
+#include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
 #include "stagehand/SHApplicationProcess.h"
 #include "stagehand/SHDisplayManager.h"
@@ -27,6 +28,7 @@
 #include "workspace/HTWorkspaceNeighbours.h"
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -34,11 +36,13 @@ constexpr const char* kConnect = "HTExternalDisplayConnect";
 constexpr const char* kDisconnect = "HTExternalDisplayDisconnect";
 constexpr const char* kUpdate = "HTExternalDisplayUpdate";
 
-std::shared_ptr<HTExternalDisplayController>& instance()
+std::shared_ptr<HTExternalDisplayController>& externalDisplayController()
 {
     static std::shared_ptr<HTExternalDisplayController> controller;
     return controller;
 }
+
+const FNProcessStateReset kResetExternalDisplayController([] { FNProcessState::retire(std::exchange(externalDisplayController(), nullptr)); });
 
 // Not running: no state yet, or terminated.
 bool isRunning(const std::shared_ptr<HTApplication>& application)
@@ -80,7 +84,7 @@ std::shared_ptr<HTApplication> applicationWithPid(std::int32_t pid)
 
 std::shared_ptr<HTExternalDisplayController> HTExternalDisplayController::sharedInstance()
 {
-    auto& controller = instance();
+    auto& controller = externalDisplayController();
     if (!controller) {
         controller = std::make_shared<HTExternalDisplayController>();
         controller->_start();
@@ -90,7 +94,7 @@ std::shared_ptr<HTExternalDisplayController> HTExternalDisplayController::shared
 
 std::shared_ptr<HTExternalDisplayController> HTExternalDisplayController::sharedInstanceIfExists()
 {
-    return instance();
+    return externalDisplayController();
 }
 
 void HTExternalDisplayController::_start()

@@ -1,6 +1,7 @@
 #include "workspace/HTKeyboardSuppressionManager.h"
 
 #include "foundation/FNFormat.h"
+#include "foundation/FNProcessState.h"
 #include "groundwork/GWAnimationSettings.h"
 #include "stagehand/SHUIApplicationSceneDeactivationAssertion.h"
 #include "toolkit/PWApplicationSceneTransitionContext.h"
@@ -14,8 +15,8 @@ constexpr int kDeactivationReasonKeyboardSuppression = 8;
 
 std::shared_ptr<HTKeyboardSuppressionManager> HTKeyboardSuppressionManager::sharedInstance()
 {
-    static const auto manager = std::make_shared<HTKeyboardSuppressionManager>();
-    return manager;
+    static FNProcessWide<HTKeyboardSuppressionManager> shared;
+    return shared.get();
 }
 
 void HTKeyboardSuppressionManager::startSuppressingKeyboardWithReasonPredicate(const std::string& reason, Predicate predicate)

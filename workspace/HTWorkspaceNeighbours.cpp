@@ -1,6 +1,7 @@
 #include "workspace/HTWorkspaceNeighbours.h"
 
 #include "applications/HTApplication.h"
+#include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
 #include "keelson/KLSApplicationDataStore.h"
 #include "stagehand/SHSSceneSnapshotRequestAction.h"
@@ -76,6 +77,7 @@ void HTNeighbourReportFailedTestForExitOf(const std::string&) {}
 std::vector<std::string>& HTNeighbourSnapshotRecordForTesting()
 {
     static std::vector<std::string> record;
+    static const FNProcessStateReset kResetRecord([] { record.clear(); });
     return record;
 }
 

@@ -1,5 +1,7 @@
 #include "graphicsevents/GRKeyEvent.h"
 
+#include "foundation/FNProcessState.h"
+
 #include <mutex>
 
 namespace {
@@ -14,6 +16,8 @@ SentEvents& sentEvents()
     static SentEvents* shared = new SentEvents;
     return *shared;
 }
+
+const FNProcessStateReset kResetSentEvents([] { GRClearSentKeyEventsForTesting(); });
 
 } // namespace
 

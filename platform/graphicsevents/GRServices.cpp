@@ -1,6 +1,7 @@
 #include "graphicsevents/GRServices.h"
 
 #include "foundation/FCNotifyCenter.h"
+#include "foundation/FNProcessState.h"
 
 #include <mutex>
 
@@ -12,6 +13,11 @@ std::vector<GRAppPreferencesChange>& sentChanges()
     static std::vector<GRAppPreferencesChange> changes;
     return changes;
 }
+
+const FNProcessStateReset kResetSentChanges([] {
+    std::lock_guard lock(changesMutex);
+    sentChanges().clear();
+});
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "stagehand/SHPreferences.h"
 
+#include "foundation/FNProcessState.h"
 #include "foundation/FNUserDefaults.h"
 #include "stagehand/SHWorkspaceLogger.h"
 
@@ -7,8 +8,8 @@
 
 std::shared_ptr<SHPreferences> SHPreferences::sharedInstance()
 {
-    static const auto preferences = std::make_shared<SHPreferences>();
-    return preferences;
+    static FNProcessWide<SHPreferences> shared;
+    return shared.get();
 }
 
 bool SHPreferences::isLogEnabled(const std::string& logType) const

@@ -1,7 +1,9 @@
 #include "toolkit/PWDevice.h"
 
+#include "foundation/FNProcessState.h"
+
 std::shared_ptr<PWDevice> PWDevice::currentDevice()
 {
-    static const auto device = std::make_shared<PWDevice>();
-    return device;
+    static FNProcessWide<PWDevice> shared;
+    return shared.get();
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/FNAssert.h"
 #include "foundation/FNNotificationCenter.h"
+#include "foundation/FNProcessState.h"
 #include "groundwork/GWDescriptionBuilder.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWViewController.h"
@@ -27,6 +28,17 @@ WindowRegistry& registry()
     static WindowRegistry* shared = new WindowRegistry;
     return *shared;
 }
+
+// A fresh process shows no window: what the reset let go of (kept alive, retired) leaves the screen.
+const FNProcessStateReset kResetWindows(
+    [] {
+        for (const auto& window : PWWindow::allWindowsIncludingInternalWindowsOnlyVisibleWindows(true, true))
+            window->setHidden(true);
+        WindowRegistry& windows = registry();
+        std::lock_guard lock(windows.mutex);
+        windows.keyWindow.reset();
+    },
+    FNProcessState::Order::Late);
 
 std::uint64_t nextOrderStamp()
 {

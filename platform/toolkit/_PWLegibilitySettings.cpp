@@ -1,6 +1,7 @@
 #include "toolkit/_PWLegibilitySettings.h"
 
 #include "foundation/FNFormat.h"
+#include "foundation/FNProcessState.h"
 #include "toolkit/PWColor.h"
 
 #include <map>
@@ -15,6 +16,12 @@ std::shared_ptr<_PWLegibilitySettings> _PWLegibilitySettings::sharedInstanceForS
 {
     static std::mutex mutex;
     static std::map<long, std::shared_ptr<_PWLegibilitySettings>> shared;
+    static const FNProcessStateReset kResetShared([] {
+        std::lock_guard lock(mutex);
+        for (auto& entry : shared)
+            FNProcessState::retire(std::move(entry.second));
+        shared.clear();
+    });
     std::lock_guard lock(mutex);
     std::shared_ptr<_PWLegibilitySettings>& settings = shared[style];
     if (!settings)
