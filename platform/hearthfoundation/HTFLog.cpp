@@ -1,5 +1,6 @@
 #include "hearthfoundation/HTFLog.h"
 
+#include "foundation/FNProcessState.h"
 #include "foundation/FNUserDefaults.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 
@@ -9,6 +10,7 @@ namespace {
 
 // -1 until the switch is first read; then 0 or 1.
 std::atomic<int> logSwitch{-1};
+const FNProcessStateReset kResetLogSwitch([] { logSwitch.store(-1); });
 
 } // namespace
 
