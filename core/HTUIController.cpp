@@ -47,7 +47,7 @@ constexpr int kHTIconLocationCarDisplay = 2;
 constexpr int kConsumerUsagePage = 12;
 constexpr int kMenuUsage = 64;
 
-std::shared_ptr<HTUIController>& sharedController()
+std::shared_ptr<HTUIController>& sharedUIController()
 {
     static std::shared_ptr<HTUIController> controller;
     return controller;
@@ -62,7 +62,7 @@ HTUIController::~HTUIController() = default;
 
 std::shared_ptr<HTUIController> HTUIController::sharedInstance()
 {
-    auto& controller = sharedController();
+    auto& controller = sharedUIController();
     if (!controller) {
         // Kept before init runs, so that what init reaches already sees the controller.
         controller = std::make_shared<HTUIController>();
@@ -73,12 +73,12 @@ std::shared_ptr<HTUIController> HTUIController::sharedInstance()
 
 std::shared_ptr<HTUIController> HTUIController::sharedInstanceIfExists()
 {
-    return sharedController();
+    return sharedUIController();
 }
 
 void HTUIController::resetForTesting()
 {
-    if (auto& controller = sharedController()) {
+    if (auto& controller = sharedUIController()) {
         if (controller->window_)
             controller->window_->setHidden(true);
         FNProcessState::retire(std::exchange(controller, nullptr));

@@ -25,7 +25,7 @@ namespace {
 
 constexpr const char* kKeyboardHostRequester = "HTWindowHidingManager";
 
-std::shared_ptr<HTWindowHidingManager>& sharedManager()
+std::shared_ptr<HTWindowHidingManager>& sharedWindowHidingManager()
 {
     static std::shared_ptr<HTWindowHidingManager> manager;
     return manager;
@@ -61,7 +61,7 @@ void HTWindowHidingManager::start()
 
 std::shared_ptr<HTWindowHidingManager> HTWindowHidingManager::sharedInstance()
 {
-    auto& manager = sharedManager();
+    auto& manager = sharedWindowHidingManager();
     if (!manager) {
         manager = std::make_shared<HTWindowHidingManager>();
         manager->_setUp();
@@ -71,12 +71,12 @@ std::shared_ptr<HTWindowHidingManager> HTWindowHidingManager::sharedInstance()
 
 std::shared_ptr<HTWindowHidingManager> HTWindowHidingManager::sharedInstanceIfExists()
 {
-    return sharedManager();
+    return sharedWindowHidingManager();
 }
 
 void HTWindowHidingManager::resetForTesting()
 {
-    FNProcessState::retire(std::exchange(sharedManager(), nullptr));
+    FNProcessState::retire(std::exchange(sharedWindowHidingManager(), nullptr));
 }
 
 namespace {

@@ -20,7 +20,7 @@
 
 namespace {
 
-std::shared_ptr<HTOrientationLockManager>& sharedManager()
+std::shared_ptr<HTOrientationLockManager>& sharedOrientationLockManager()
 {
     static std::shared_ptr<HTOrientationLockManager> manager;
     return manager;
@@ -45,7 +45,7 @@ HTOrientationLockManager::~HTOrientationLockManager()
 
 std::shared_ptr<HTOrientationLockManager> HTOrientationLockManager::sharedInstance()
 {
-    auto& manager = sharedManager();
+    auto& manager = sharedOrientationLockManager();
     if (!manager)
         manager = std::make_shared<HTOrientationLockManager>();
     return manager;
@@ -53,7 +53,7 @@ std::shared_ptr<HTOrientationLockManager> HTOrientationLockManager::sharedInstan
 
 void HTOrientationLockManager::resetForTesting()
 {
-    FNProcessState::retire(std::exchange(sharedManager(), nullptr));
+    FNProcessState::retire(std::exchange(sharedOrientationLockManager(), nullptr));
 }
 
 namespace {

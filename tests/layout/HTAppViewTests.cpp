@@ -1,3 +1,4 @@
+#include "support/HTDemoDevice.h"
 #include "support/HTShellTestCase.h"
 
 #include "applications/HTApplication.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr const char* kNotes = "com.varnel.notes";
 
 // App views of the demo phone's notes application, before and after it runs.
 class HTAppViewTest : public HTShellTestCase {

@@ -23,7 +23,7 @@ public:
 };
 
 // Answers the configuration of the published element with a fixed role.
-class Owner : public HTLayoutElementViewControllerDelegate {
+class ElementOwner : public HTLayoutElementViewControllerDelegate {
 public:
     void handleDimmingViewTapForLayoutElementViewController(HTLayoutElementViewController&) override { ++taps; }
     bool shouldAllowSwipeInDimmingViewAtStartLocationForLayoutElementViewController(FNPoint location,
@@ -55,7 +55,7 @@ protected:
 
     FNTemporaryDevice device_;
     std::shared_ptr<SHSDisplay> display_ = std::make_shared<SHSDisplay>(SHSDisplayTypeMain, 1);
-    std::shared_ptr<Owner> owner_ = std::make_shared<Owner>();
+    std::shared_ptr<ElementOwner> owner_ = std::make_shared<ElementOwner>();
 };
 
 // With debug scene colours on, the first element views are tinted blue, magenta and magenta.

@@ -15,7 +15,7 @@
 
 namespace {
 
-struct RecordingObserver : HTWallpaperObserver {
+struct RecordingWallpaperObserver : HTWallpaperObserver {
     std::vector<std::string> events;
     void wallpaperWillChangeForVariant(int v) override { events.push_back("will " + std::to_string(v)); }
     void wallpaperDidChangeForVariant(int v) override { events.push_back("did " + std::to_string(v)); }
@@ -194,7 +194,7 @@ TEST_F(HTWallpaperControllerTest, UndisplayedVariantPreparesHiddenEffectView)
 // Observers hear will before did, weakly held, and only for their variant.
 TEST_F(HTWallpaperControllerTest, ObserversHearChangesOfTheirVariant)
 {
-    auto observer = std::make_shared<RecordingObserver>();
+    auto observer = std::make_shared<RecordingWallpaperObserver>();
     controller_->addObserverForVariant(observer, 1);
     controller_->addObserverForVariant(observer, 7);
     controller_->_handleWallpaperChangedForVariant(1);
