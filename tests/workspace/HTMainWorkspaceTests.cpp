@@ -29,6 +29,7 @@
 #include "workspace/HTMainDisplaySceneManager.h"
 #include "support/HTDemoDevice.h"
 #include "workspace/HTMainWorkspace.h"
+#include "workspace/HTUnlockedShellTestCase.h"
 #include "workspace/HTMainWorkspaceTransitionRequest.h"
 #include "workspace/HTSceneManager.h"
 #include "workspace/HTSceneManagerCoordinator.h"
@@ -43,21 +44,9 @@
 
 namespace {
 
-
 // Boots the demo phone, unlocks it and lets the launch settle, so the home screen is in front.
-class HTActivationRoadTest : public HTShellTestCase {
+class HTActivationRoadTest : public HTUnlockedShellTestCase {
 protected:
-    void SetUp() override
-    {
-        boot();
-        HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
-        runUntilIdle();
-        workspace = HTMainWorkspace::sharedInstance();
-    }
-    std::shared_ptr<HTApplication> app(const std::string& bundleIdentifier) const
-    {
-        return HTApplicationController::sharedInstance()->applicationWithBundleIdentifier(bundleIdentifier);
-    }
     // Activates with a result block that records the code it hears.
     bool activate(const std::string& bundleIdentifier, std::vector<int>& codes)
     {
@@ -67,7 +56,6 @@ protected:
     {
         return SHSceneManager::sharedInstance()->sceneWithIdentifier(bundleIdentifier);
     }
-    std::shared_ptr<HTMainWorkspace> workspace;
 };
 
 // A tap's road end to end: the named event, the "CurrentTransaction" lock while the simulated
@@ -501,38 +489,7 @@ TEST_F(HTLoginSessionPolicyTest, PolicyVetoesActivationsAtTheLoginWindow)
 namespace {
 
 // The demo tablet with split screen on, unlocked, at the home screen.
-class HTSplitScreenRoadTest : public HTShellTestCase {
-protected:
-    HTSplitScreenRoadTest() : HTShellTestCase("demo-tablet") {}
-    void SetUp() override
-    {
-        boot();
-        HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
-        runUntilIdle();
-    }
-    std::shared_ptr<HTApplication> app(const std::string& bundleIdentifier) const
-    {
-        return HTApplicationController::sharedInstance()->applicationWithBundleIdentifier(bundleIdentifier);
-    }
-    // Requests the layout with the applications (nil for none) in the primary and side roles.
-    void show(const std::string& primary, const std::string& side)
-    {
-        HTMainWorkspace::sharedInstance()->requestTransitionWithBuilder([&](const std::shared_ptr<HTWorkspaceTransitionRequest>& request) {
-            request->modifyApplicationContext([&](HTWorkspaceApplicationTransitionContext& context) {
-                context.setEntityForLayoutRole(HTWorkspaceApplication::entityForApplication(app(primary)), HTLayoutRolePrimary);
-                if (!side.empty())
-                    context.setEntityForLayoutRole(HTWorkspaceApplication::entityForApplication(app(side)), HTLayoutRoleSide);
-            });
-        });
-        runUntilIdle();
-    }
-    std::string identifierIn(HTLayoutRole role) const
-    {
-        auto state = HTSceneManagerCoordinator::mainDisplaySceneManager()->layoutController()->layoutState();
-        auto element = state ? state->elementWithRole(role) : nullptr;
-        return element ? element->identifier() : "";
-    }
-};
+class HTSplitScreenRoadTest : public HTSplitScreenTestCase {};
 
 // Asking for the side application as primary keeps the layout as it is, and the shell goes on.
 TEST_F(HTSplitScreenRoadTest, SideApplicationAskedAsPrimaryKeepsTheLayout)

@@ -1,5 +1,6 @@
 #include "support/HTDemoDevice.h"
 #include "support/HTShellTestCase.h"
+#include "workspace/HTUnlockedShellTestCase.h"
 
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
@@ -24,37 +25,13 @@ namespace {
 
 // The demo tablet with split screen on and the notes application in front; a slide from the
 // edge brings the maps application in as the side application, the gesture scripted.
-class HTSideAppSlideGestureTest : public HTShellTestCase {
+class HTSideAppSlideGestureTest : public HTSplitScreenTestCase {
 protected:
-    HTSideAppSlideGestureTest() : HTShellTestCase("demo-tablet") {}
     void SetUp() override
     {
-        boot();
-        HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
-        runUntilIdle();
+        HTSplitScreenTestCase::SetUp();
         show(kNotes, "");
         ASSERT_EQ(identifierIn(HTLayoutRolePrimary), kNotes);
-    }
-    static std::shared_ptr<HTApplication> app(const std::string& bundleIdentifier)
-    {
-        return HTApplicationController::sharedInstance()->applicationWithBundleIdentifier(bundleIdentifier);
-    }
-    void show(const std::string& primary, const std::string& side)
-    {
-        HTMainWorkspace::sharedInstance()->requestTransitionWithBuilder([&](const std::shared_ptr<HTWorkspaceTransitionRequest>& request) {
-            request->modifyApplicationContext([&](HTWorkspaceApplicationTransitionContext& context) {
-                context.setEntityForLayoutRole(HTWorkspaceApplication::entityForApplication(app(primary)), HTLayoutRolePrimary);
-                if (!side.empty())
-                    context.setEntityForLayoutRole(HTWorkspaceApplication::entityForApplication(app(side)), HTLayoutRoleSide);
-            });
-        });
-        runUntilIdle();
-    }
-    static std::string identifierIn(HTLayoutRole role)
-    {
-        auto state = HTSceneManagerCoordinator::mainDisplaySceneManager()->layoutController()->layoutState();
-        auto element = state ? state->elementWithRole(role) : nullptr;
-        return element ? element->identifier() : "";
     }
     // Starts the slide of the maps application as the current transaction.
     void beginSlide()

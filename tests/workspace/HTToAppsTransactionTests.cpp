@@ -1,5 +1,6 @@
 #include "support/HTDemoDevice.h"
 #include "support/HTShellTestCase.h"
+#include "workspace/HTUnlockedShellTestCase.h"
 
 #include "applications/HTActivationSettings.h"
 #include "applications/HTApplication.h"
@@ -59,19 +60,12 @@ bool containsInOrder(const std::vector<std::string>& lines, const std::vector<st
 }
 
 // Boots the demo phone to its home screen; activations keep their transaction for inspection.
-class HTToAppsTransactionTest : public HTShellTestCase {
+class HTToAppsTransactionTest : public HTUnlockedShellTestCase {
 protected:
     void SetUp() override
     {
-        boot();
-        HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
-        runUntilIdle();
-        workspace = HTMainWorkspace::sharedInstance();
+        HTUnlockedShellTestCase::SetUp();
         KNResetProcessHibernateRequestsForTesting();
-    }
-    std::shared_ptr<HTApplication> app(const std::string& bundleIdentifier) const
-    {
-        return HTApplicationController::sharedInstance()->applicationWithBundleIdentifier(bundleIdentifier);
     }
     // Activates and returns the transaction that runs it.
     std::shared_ptr<HTToAppsWorkspaceTransaction> activate(const std::string& bundleIdentifier, std::vector<int>& codes)
@@ -84,7 +78,6 @@ protected:
     {
         return SHSceneManager::sharedInstance()->sceneWithIdentifier(bundleIdentifier);
     }
-    std::shared_ptr<HTMainWorkspace> workspace;
 };
 
 // The whole chain of a launch from the home screen: one layout transaction with one scene update

@@ -4,18 +4,28 @@
 
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
+#include "layout/HTLayoutElement.h"
+#include "layout/HTLayoutState.h"
+#include "layout/HTSceneLayoutViewController.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "stagehand/SHApplicationProcess.h"
 #include "stagehand/SHProcessManager.h"
+#include "workspace/HTMainDisplaySceneManager.h"
 #include "workspace/HTMainWorkspace.h"
+#include "workspace/HTSceneManagerCoordinator.h"
+#include "workspace/HTWorkspaceApplication.h"
+#include "workspace/HTWorkspaceApplicationTransitionContext.h"
+#include "workspace/HTWorkspaceTransitionRequest.h"
 #include "workspace/HTWorkspaceActivation.h"
 
 #include <gtest/gtest.h>
 
-// The demo phone booted, unlocked and at rest on the home screen; applications are launched
-// through the workspace and their processes found through the simulated process manager.
+// A demo device (the phone unless told) booted, unlocked and at rest on the home screen;
+// applications are launched through the workspace and their processes found through the simulated
+// process manager.
 class HTUnlockedShellTestCase : public HTShellTestCase {
 protected:
+    explicit HTUnlockedShellTestCase(const std::string& device = "demo-phone") : HTShellTestCase(device) {}
     void SetUp() override
     {
         boot();
@@ -38,4 +48,28 @@ protected:
         return processes.empty() ? nullptr : processes.front();
     }
     std::shared_ptr<HTMainWorkspace> workspace;
+};
+
+// The demo tablet, where split screen is on: layouts are asked for by role.
+class HTSplitScreenTestCase : public HTUnlockedShellTestCase {
+protected:
+    HTSplitScreenTestCase() : HTUnlockedShellTestCase("demo-tablet") {}
+    // Requests the layout with the applications (nil for none) in the primary and side roles.
+    void show(const std::string& primary, const std::string& side)
+    {
+        workspace->requestTransitionWithBuilder([&](const std::shared_ptr<HTWorkspaceTransitionRequest>& request) {
+            request->modifyApplicationContext([&](HTWorkspaceApplicationTransitionContext& context) {
+                context.setEntityForLayoutRole(HTWorkspaceApplication::entityForApplication(app(primary)), HTLayoutRolePrimary);
+                if (!side.empty())
+                    context.setEntityForLayoutRole(HTWorkspaceApplication::entityForApplication(app(side)), HTLayoutRoleSide);
+            });
+        });
+        runUntilIdle();
+    }
+    static std::string identifierIn(HTLayoutRole role)
+    {
+        auto state = HTSceneManagerCoordinator::mainDisplaySceneManager()->layoutController()->layoutState();
+        auto element = state ? state->elementWithRole(role) : nullptr;
+        return element ? element->identifier() : "";
+    }
 };
