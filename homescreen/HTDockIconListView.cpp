@@ -24,8 +24,10 @@ HTDockIconListView::HTDockIconListView(std::shared_ptr<HTIconListModel> model, l
                                        std::shared_ptr<HTIconViewMap> viewMap)
     : HTRootIconListView(std::move(model), orientation, std::move(viewMap))
 {
-    PWView::setFrame(FNRect{frame().origin,
-                            {HTMainScreenBoundsForInterfaceOrientation(orientation).size.width, defaultHeight(deviceFacts())}});
+    // The turned screen bounds carry rounding noise of the rotation; the dock's width is whole pixels.
+    const double scale = deviceFacts().screenScale > 0 ? deviceFacts().screenScale : 1;
+    const double width = std::round(HTMainScreenBoundsForInterfaceOrientation(orientation).size.width * scale) / scale;
+    PWView::setFrame(FNRect{frame().origin, {width, defaultHeight(deviceFacts())}});
 }
 
 double HTDockIconListView::defaultHeight(const HTIconListDeviceFacts& facts)
