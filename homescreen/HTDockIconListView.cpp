@@ -161,7 +161,13 @@ std::int32_t HTDockIconListView::columnAtPoint(FNPoint point) const
 
 std::int32_t HTDockIconListView::rowAtPoint(FNPoint point) const
 {
-    return isSideDock() ? HTIconListView::rowAtPoint(point) : 0;
+    if (!isSideDock())
+        return 0;
+    // As for columns: undo the centring shift, and the mirrored rows of a right-to-left layout.
+    const bool rightToLeft = userInterfaceLayoutDirection() == 1;
+    point.y += (rightToLeft ? 1 : -1) * _additionalVerticalInsetToCenterIcons();
+    const std::int32_t row = HTIconListView::rowAtPoint(point);
+    return rightToLeft ? iconRowsForCurrentOrientation() - 1 - row : row;
 }
 
 std::shared_ptr<HTIcon> HTDockIconListView::iconAtPointIndexProposedOrderGrabbedIcon(FNPoint point, std::size_t* index,

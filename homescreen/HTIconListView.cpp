@@ -197,7 +197,12 @@ void HTIconListView::setModel(std::shared_ptr<HTIconListModel> model)
     if (model_)
         for (const auto& icon : model_->icons())
             viewMap_->recycleViewForIcon(icon);
-    removedIcons_.clear();
+    // Icons already taken off the old model may still show here; their views go back too.
+    for (const auto& icon : std::exchange(removedIcons_, {})) {
+        const std::shared_ptr<HTIconView> view = viewMap_->mappedIconViewForIcon(icon);
+        if (view && view->superview().get() == this)
+            viewMap_->recycleViewForIcon(icon);
+    }
     model_ = std::move(model);
 }
 
