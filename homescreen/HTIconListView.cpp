@@ -1,8 +1,10 @@
 #include "homescreen/HTIconListView.h"
 
+#include "foundation/FNAssert.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNProcessState.h"
 #include "homescreen/HTIconController.h"
+#include "homescreen/HTIconRotationContainer.h"
 #include "homescreen/HTIconView.h"
 #include "homescreen/HTIconViewMap.h"
 #include "iconmodel/HTApplicationIcon.h"
@@ -117,6 +119,7 @@ HTIconListView::HTIconListView(std::shared_ptr<HTIconListModel> model, long orie
       viewMap_(viewMap ? std::move(viewMap) : HTIconController::sharedInstance()->homescreenIconViewMap()),
       orientation_(orientation)
 {
+    FN_PARAMETER_ASSERT_TEXT(viewMap_ != nullptr, "_viewMap != nil");
 }
 
 int HTIconListView::userInterfaceLayoutDirection() { return iconListLayoutDirection(); }
@@ -685,7 +688,7 @@ void HTIconListView::layoutIconsNow()
 
 void HTIconListView::layoutIconsIfNeededDomino(double duration, bool domino)
 {
-    if (!needsLayout_ || purged_)
+    if (!needsLayout_ || purged_ || rotating_)
         return;
     if (auto delegate = layoutDelegate()) {
         delegate->iconListViewLayoutInvalidated(*this);
@@ -767,6 +770,10 @@ void HTIconListView::setWallpaperRelativeFrame(const FNRect& frame)
     for (const auto& icon : icons())
         if (auto view = viewMap_->mappedIconViewForIcon(icon))
             view->setWallpaperRelativeImageCenter(wallpaperRelativeCenterForPoint(view->center()));
+    PWView::performWithoutAnimation([this] {
+        for (const auto& container : rotationContainers_)
+            container->setWallpaperRelativeImageCenter(wallpaperRelativeCenterForPoint(container->iconImageCenter()));
+    });
 }
 
 void HTIconListView::setFrame(const FNRect& frame)
@@ -775,4 +782,72 @@ void HTIconListView::setFrame(const FNRect& frame)
     PWView::setFrame(frame);
     if (!(frame.size == old))
         layoutIconsNow();
+}
+
+void HTIconListView::prepareToRotateToInterfaceOrientation(long orientation)
+{
+    FN_ASSERT(!rotating_, "call to %s when already rotating", "prepareToRotateToInterfaceOrientation");
+    layoutIconsIfNeededDomino(0, false);
+    rotating_ = true;
+    const std::int32_t columns = std::max(iconColumnsForInterfaceOrientation(1), iconColumnsForInterfaceOrientation(4));
+    const std::int32_t rows =
+        std::max(maxVisibleIconRowsInterfaceOrientation(1), maxVisibleIconRowsInterfaceOrientation(4));
+    // Which corner the cells count from, so the icons kept in place are the anchored ones.
+    const int anchor = rotationAnchor();
+    const bool rowsFromLast = anchor != 0 && anchor != 2;
+    const bool columnsFromLast = anchor != 0 && anchor != 1;
+    const auto iconAt = [this](HTIconCoordinate coordinate, long inOrientation) -> std::shared_ptr<HTIcon> {
+        const std::size_t index = indexForCoordinateForOrientation(coordinate, inOrientation);
+        return model_ && index != kHTIconListNotFound ? model_->iconAtIndex(index) : nullptr;
+    };
+    for (std::int32_t row = 0; row < rows; ++row) {
+        for (std::int32_t column = 0; column < columns; ++column) {
+            const HTIconCoordinate coordinate{rowsFromLast ? -(row + 1) : row + 1,
+                                              columnsFromLast ? -(column + 1) : column + 1};
+            const std::shared_ptr<HTIcon> start = iconAt(coordinate, orientation_);
+            const std::shared_ptr<HTIcon> end = iconAt(coordinate, orientation);
+            if (!start && !end)
+                continue;
+            auto container = HTIconRotationContainer::withFrame(FNRect{{0, 0}, defaultIconSize()}, start, end, viewMap_,
+                                                                coordinate, iconLocation());
+            container->setFrame(FNRect{originForIconAtCoordinate(coordinate), container->frame().size});
+            container->prepareToCrossfade();
+            rotationContainers_.push_back(container);
+            addSubview(container);
+        }
+    }
+    if (model_)
+        for (const auto& icon : model_->icons())
+            if (auto view = viewMap_->mappedIconViewForIcon(icon))
+                view->removeFromSuperview();
+}
+
+void HTIconListView::performRotationWithDuration(double duration)
+{
+    if (!rotating_)
+        return;
+    for (const auto& container : rotationContainers_) {
+        container->setFrame(FNRect{originForIconAtCoordinate(container->coordinate()), container->frame().size});
+        PWView::performWithoutAnimation([&] {
+            container->setWallpaperRelativeImageCenter(wallpaperRelativeCenterForPoint(container->iconImageCenter()));
+        });
+        container->crossfadeWithDuration(duration);
+    }
+}
+
+void HTIconListView::cleanupAfterRotation()
+{
+    if (!rotating_)
+        return;
+    for (const auto& container : rotationContainers_) {
+        if (const std::shared_ptr<HTIconView> view = viewMap_->iconViewForIcon(container->endIcon())) {
+            view->setFrame(FNRect{container->frame().origin, view->frame().size});
+            addSubview(view);
+        }
+        container->removeFromSuperview();
+        container->recycleViews();
+    }
+    rotationContainers_.clear();
+    rotating_ = false;
+    layoutIconsNow();
 }

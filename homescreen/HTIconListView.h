@@ -13,6 +13,7 @@
 class HTIcon;
 class HTIconListModel;
 class HTIconListView;
+class HTIconRotationContainer;
 class HTIconView;
 class HTIconViewMap;
 
@@ -169,6 +170,15 @@ public:
     // A new size lays the icons out at once.
     void setFrame(const FNRect& frame) override;
 
+    // Rotation: every grid cell whose icon is there before or after gets a container that
+    // crossfades between the two; the icon views leave the list meanwhile and layout passes wait.
+    // The owner changes the orientation and frame between preparing and performing.
+    void prepareToRotateToInterfaceOrientation(long orientation);
+    void performRotationWithDuration(double duration);
+    void cleanupAfterRotation();
+    bool isRotating() const { return rotating_; }
+    const std::vector<std::shared_ptr<HTIconRotationContainer>>& rotationContainers() const { return rotationContainers_; }
+
 protected:
     // The facts every metric is worked out from, read anew.
     HTIconListDeviceFacts deviceFacts() const { return HTIconListDeviceFacts::current(); }
@@ -187,7 +197,9 @@ private:
     float statusBarHeight_ = 0;
     std::shared_ptr<HTIcon> bouncedIcon_;
     std::vector<std::shared_ptr<HTIcon>> removedIcons_;
+    std::vector<std::shared_ptr<HTIconRotationContainer>> rotationContainers_;
     bool needsLayout_ = false;
+    bool rotating_ = false;
     bool purged_ = false;
     bool editing_ = false;
     bool layoutReversed_ = false;

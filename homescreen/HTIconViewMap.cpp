@@ -22,13 +22,21 @@ std::shared_ptr<HTIconView> HTIconViewMap::mappedIconViewForIcon(const std::shar
 
 std::shared_ptr<HTIconView> HTIconViewMap::iconViewForIcon(const std::shared_ptr<HTIcon>& icon)
 {
+    if (auto mapped = mappedIconViewForIcon(icon))
+        return mapped;
+    auto view = extraIconViewForIcon(icon);
+    if (view)
+        views_[icon] = view;
+    return view;
+}
+
+std::shared_ptr<HTIconView> HTIconViewMap::extraIconViewForIcon(const std::shared_ptr<HTIcon>& icon) const
+{
     if (!icon || icon->isPlaceholder())
         return nullptr;
-    auto& view = views_[icon];
-    if (!view) {
-        view = needsFolderIconView(icon) ? std::make_shared<HTFolderIconView>(icon) : std::make_shared<HTIconView>(icon);
-        view->layoutIfNeeded();
-    }
+    std::shared_ptr<HTIconView> view =
+        needsFolderIconView(icon) ? std::make_shared<HTFolderIconView>(icon) : std::make_shared<HTIconView>(icon);
+    view->layoutIfNeeded();
     return view;
 }
 

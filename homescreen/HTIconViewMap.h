@@ -17,6 +17,8 @@ public:
     std::shared_ptr<HTIconView> mappedIconViewForIcon(const std::shared_ptr<HTIcon>& icon) const;
     // The mapped view, made when missing; none for no icon or a placeholder.
     std::shared_ptr<HTIconView> iconViewForIcon(const std::shared_ptr<HTIcon>& icon);
+    // A view made like a mapped one but left out of the map; it goes back with recycleIconView.
+    std::shared_ptr<HTIconView> extraIconViewForIcon(const std::shared_ptr<HTIcon>& icon) const;
     // Takes the icon's mapped view off its superview and unmaps it.
     void recycleViewForIcon(const std::shared_ptr<HTIcon>& icon);
     void recycleIconView(const std::shared_ptr<HTIconView>& view);

@@ -6,10 +6,13 @@
 #include "foundation/FNLog.h"
 #include "foundation/FNRunLoopTesting.h"
 #include "homescreen/HTDockIconListView.h"
+#include "foundation/FNAssert.h"
 #include "homescreen/HTIconController.h"
+#include "homescreen/HTIconRotationContainer.h"
 #include "homescreen/HTRootIconListView.h"
 #include "iconmodel/HTApplicationIcon.h"
 #include "iconmodel/HTDownloadingIcon.h"
+#include "iconmodel/HTFolderIcon.h"
 
 #include <gtest/gtest.h>
 
@@ -431,6 +434,125 @@ TEST_F(HTLargePhoneDockTest, LandscapeDockIsACentredColumn)
     EXPECT_EQ(portrait->iconColumnsForCurrentOrientation(), 4);
     EXPECT_DOUBLE_EQ(portrait->topIconInset(), 16);
     EXPECT_EQ(portrait->frame().size, (FNSize{414, 96}));
+}
+
+} // namespace
+
+namespace {
+
+// A demo-phone page of seven icons turning from portrait (4 across) to landscape (6 across).
+class HTIconListRotationTest : public HTIconListDeviceTestCase {
+protected:
+    HTIconListRotationTest()
+    {
+        list_ = std::make_shared<HTRootIconListView>(page(24, 7), 1, map_);
+        list_->setFrame(FNRect::make(0, 0, 375, 571));
+        list_->showAllIcons();
+    }
+    std::shared_ptr<HTIconRotationContainer> containerAt(HTIconCoordinate coordinate) const
+    {
+        for (const auto& container : list_->rotationContainers())
+            if (container->coordinate() == coordinate)
+                return container;
+        return nullptr;
+    }
+    void turn()
+    {
+        list_->setOrientation(3);
+        list_->setFrame(FNRect::make(0, 0, 667, 279));
+    }
+
+    std::shared_ptr<HTRootIconListView> list_;
+};
+
+TEST_F(HTIconListRotationTest, CellsCrossfadeBetweenTheirIcons)
+{
+    list_->prepareToRotateToInterfaceOrientation(3);
+    EXPECT_TRUE(list_->isRotating());
+    // The first row's six cells and the three cells of the second portrait row hold an icon.
+    EXPECT_EQ(list_->rotationContainers().size(), 9u);
+    for (const auto& icon : icons_)
+        EXPECT_EQ(map_->mappedIconViewForIcon(icon)->superview(), nullptr);
+
+    // The same icon before and after: one view, shown throughout.
+    auto kept = containerAt({1, 1});
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->startView(), kept->endView());
+    EXPECT_EQ(kept->endIcon(), icons_[0]);
+    EXPECT_EQ(kept->endView()->alpha(), 1);
+    EXPECT_EQ(kept->frame().origin, (FNPoint{27, 8}));
+    // A cell that only gets an icon, and one that only loses one.
+    auto gained = containerAt({1, 5});
+    ASSERT_TRUE(gained);
+    EXPECT_EQ(gained->startView(), nullptr);
+    EXPECT_EQ(gained->endIcon(), icons_[4]);
+    EXPECT_EQ(gained->endView()->alpha(), 0);
+    auto lost = containerAt({2, 2});
+    ASSERT_TRUE(lost);
+    EXPECT_EQ(lost->endView(), nullptr);
+    EXPECT_EQ(lost->startView()->icon(), icons_[5]);
+    // The extra views are not the mapped ones.
+    EXPECT_NE(gained->endView(), map_->mappedIconViewForIcon(icons_[4]));
+
+    turn();
+    EXPECT_TRUE(list_->iconsNeedLayout());
+    list_->performRotationWithDuration(0.4);
+    EXPECT_EQ(gained->endView()->alpha(), 1);
+    // A cell whose icon changes: icon 4 fades out as icon 6 fades in.
+    EXPECT_EQ(containerAt({2, 1})->startView()->icon(), icons_[4]);
+    EXPECT_EQ(containerAt({2, 1})->startView()->alpha(), 0);
+    EXPECT_EQ(containerAt({2, 1})->endView()->alpha(), 1);
+    EXPECT_EQ(kept->endView()->alpha(), 1);
+    EXPECT_EQ(gained->frame().origin, list_->originForIconAtCoordinate({1, 5}));
+
+    list_->cleanupAfterRotation();
+    EXPECT_FALSE(list_->isRotating());
+    EXPECT_TRUE(list_->rotationContainers().empty());
+    EXPECT_EQ(map_->mappedViewCount(), 7u);
+    for (std::size_t i = 0; i < icons_.size(); ++i) {
+        SCOPED_TRACE(i);
+        auto view = map_->mappedIconViewForIcon(icons_[i]);
+        EXPECT_EQ(view->superview().get(), list_.get());
+        EXPECT_EQ(view->frame().origin, list_->originForIconAtIndex(i));
+    }
+    EXPECT_EQ(list_->subviews().size(), 7u);
+    EXPECT_EQ(gained->endView(), nullptr);
+}
+
+// A folder's image may change with the rotation, so even a folder that stays put crossfades.
+TEST_F(HTIconListRotationTest, FolderInPlaceStillCrossfades)
+{
+    auto folderIcon = HTFolderIcon::withFolder(HTFolder::create<HTFolder>(1, 9));
+    list_->placeIconAtIndexMoveNowPop(folderIcon, 0, true, false);
+    list_->prepareToRotateToInterfaceOrientation(3);
+    auto cell = containerAt({1, 1});
+    ASSERT_TRUE(cell);
+    ASSERT_TRUE(cell->startView());
+    EXPECT_NE(cell->startView(), cell->endView());
+    EXPECT_EQ(cell->startView()->icon(), folderIcon);
+    EXPECT_EQ(cell->endView()->alpha(), 0);
+    turn();
+    list_->performRotationWithDuration(0.3);
+    EXPECT_EQ(cell->startView()->alpha(), 0);
+    list_->cleanupAfterRotation();
+}
+
+TEST_F(HTIconListRotationTest, SecondPrepareIsAProgrammingError)
+{
+    list_->prepareToRotateToInterfaceOrientation(3);
+    EXPECT_THROW(list_->prepareToRotateToInterfaceOrientation(3), FNInternalInconsistencyException);
+    // Performing or cleaning up outside a rotation does nothing.
+    list_->cleanupAfterRotation();
+    list_->cleanupAfterRotation();
+    list_->performRotationWithDuration(0.3);
+    EXPECT_FALSE(list_->isRotating());
+}
+
+TEST_F(HTIconListRotationTest, ContainerCentreIsInTheListSpace)
+{
+    auto container = HTIconRotationContainer::withFrame(FNRect::make(100, 200, 60, 74), icons_[0], icons_[0], map_, {1, 1}, 1);
+    container->endView()->setCenter({30, 35});
+    EXPECT_EQ(container->iconImageCenter(), (FNPoint{130, 235}));
 }
 
 } // namespace
