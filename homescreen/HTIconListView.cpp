@@ -477,9 +477,14 @@ std::shared_ptr<HTIcon> HTIconListView::iconAtPointIndexProposedOrderGrabbedIcon
     const FNRect viewBounds = view->bounds();
     const FNRect square = FNRect::make(std::floor(viewBounds.midX() - side / 2), std::floor(viewBounds.midY() - side / 2),
                                        side, side);
-    // Where the view sits once laid out, even when it has not been placed yet.
-    const FNPoint origin = view->superview().get() == this ? view->frame().origin : originForIcon(icon);
-    const FNPoint inView{point.x - origin.x + viewBounds.origin.x, point.y - origin.y + viewBounds.origin.y};
+    // A view not shown here yet is taken where a layout pass would put it.
+    FNPoint inView;
+    if (view->superview().get() == this) {
+        inView = view->convertPointFromView(point, this);
+    } else {
+        const FNPoint origin = originForIcon(icon);
+        inView = {point.x - origin.x + viewBounds.origin.x, point.y - origin.y + viewBounds.origin.y};
+    }
     if (square.containsPoint(inView))
         *order = HTIconOrderOverlapping;
     else if (!iconListIsRightToLeft())

@@ -199,7 +199,7 @@ TEST_F(HTIconListLayoutTest, PoppedIconGrowsPastItsSizeAndBack)
 }
 
 // Views up to the first that moves, and the one after it, start at once; from there each starts
-// 0.045 s after the one before it.
+// 0.045 s after the one before it. The view standing still in front delays nobody.
 TEST_F(HTIconListLayoutTest, DominoPassStaggersTheMovers)
 {
     list_->insertIconAtIndexMoveNow(icon("unshown"), 1, false);
