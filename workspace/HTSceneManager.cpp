@@ -24,6 +24,7 @@
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
 #include "foundation/FNLog.h"
+#include "foundation/FNNotificationCenter.h"
 #include "foundation/FNQueue.h"
 #include "stagehand/SHSSceneSnapshotRequestAction.h"
 #include "stagehand/SHSceneSnapshotAction.h"
@@ -76,11 +77,22 @@ HTSceneManager::HTSceneManager(std::shared_ptr<SHSDisplay> display)
     : sceneManager_(SHSceneManager::sharedInstance()), display_(std::move(display))
 {
     FN_ASSERT(display_ != nullptr, "must have a valid display");
-    // The simulated device's screens: the main one, and the car's when it has one.
-    if (display_->type() == SHSDisplayTypeMain)
-        screen_ = PWScreen::mainScreen();
-    else if (display_->type() == SHSDisplayTypeCar)
+    screen_ = PWScreen::_screenWithIntegerDisplayID(display_->displayID());
+    // The device's own car screen, until the car display comes with a screen of its own.
+    if (!screen_ && display_->type() == SHSDisplayTypeCar)
         screen_ = PWScreen::_carScreen();
+}
+
+void HTSceneManager::_start()
+{
+    if (!screen_)
+        return;
+    std::weak_ptr<HTSceneManager> weakSelf = std::static_pointer_cast<HTSceneManager>(shared_from_this());
+    FNNotificationCenter::defaultCenter()->addObserverForName(weakSelf, PWScreenDidDisconnectNotification, screen_, nullptr,
+                                                              [weakSelf](const std::shared_ptr<FNNotification>&) {
+                                                                  if (auto self = weakSelf.lock())
+                                                                      self->_screenDidDisconnect();
+                                                              });
 }
 
 std::shared_ptr<HTSceneLayoutWindow> HTSceneManager::window()

@@ -50,6 +50,9 @@ public:
     // Invalidates the snapshot work still outstanding.
     ~HTSceneManager() override;
 
+    // Starts following the screen's disconnection; the coordinator calls it once the manager is made.
+    void _start();
+
     const std::shared_ptr<SHSDisplay>& display() const { return display_; }
     // The toolkit screen of the display, none once it disconnected (or for a display without one).
     const std::shared_ptr<PWScreen>& screen() const { return screen_; }

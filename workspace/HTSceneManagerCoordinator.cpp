@@ -34,9 +34,13 @@ std::string newUUIDString()
 
 std::shared_ptr<HTSceneManager> newSceneManagerForDisplay(const std::shared_ptr<SHSDisplay>& display)
 {
+    std::shared_ptr<HTSceneManager> manager;
     if (display->isMainDisplay())
-        return std::make_shared<HTMainDisplaySceneManager>(display);
-    return std::make_shared<HTSceneManager>(display);
+        manager = std::make_shared<HTMainDisplaySceneManager>(display);
+    else
+        manager = std::make_shared<HTSceneManager>(display);
+    manager->_start();
+    return manager;
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "applications/HTApplicationController.h"
 #include "stagehand/SHDisplayManager.h"
 #include "stagehand/SHSDisplay.h"
+#include "toolkit/PWScreen.h"
+#include "layout/HTSceneLayoutWindow.h"
 #include "workspace/HTExternalDisplayController.h"
 #include "foundation/FNAssert.h"
 #include "keelson/KLSApplicationStateSimulation.h"
@@ -18,12 +20,7 @@ constexpr const char* kMusic = "com.varnel.Music";
 // External displays connected to the unlocked demo phone, driven through the main workspace.
 class HTExternalDisplayControllerTest : public HTUnlockedShellTestCase {
 protected:
-    std::shared_ptr<SHSDisplay> connect(SHSDisplayType type)
-    {
-        auto display = SHDisplayManager::sharedInstance()->connectDisplayWithType(type, FNRect::make(0, 0, 1920, 1080));
-        runUntilIdle();
-        return display;
-    }
+    std::shared_ptr<SHSDisplay> connect(SHSDisplayType type) { return connectDisplay(type); }
     void SetUp() override
     {
         HTUnlockedShellTestCase::SetUp();
@@ -101,6 +98,41 @@ TEST_F(HTExternalDisplayControllerTest, LastConnectedDisplayWins)
 TEST_F(HTExternalDisplayControllerTest, MainDisplayIsNotHandled)
 {
     EXPECT_THROW(controller->expectedForegroundAppsOnDisplay(SHDisplayManager::mainDisplay()), FNInternalInconsistencyException);
+}
+
+// A mode change of the driven display's screen updates the display through the workspace; one of
+// another screen does nothing.
+TEST_F(HTExternalDisplayControllerTest, ScreenModeChangeUpdatesTheDisplay)
+{
+    auto display = connect(SHSDisplayTypeExternal);
+    auto screen = PWScreen::_screenWithIntegerDisplayID(display->displayID());
+    ASSERT_TRUE(screen);
+    PWScreen::mainScreen()->_setCurrentModeSize({640, 1136});
+    runUntilIdle();
+    EXPECT_FALSE(log_.contains("Executing workspace event HTExternalDisplayUpdate"));
+    screen->_setCurrentModeSize({1280, 720});
+    runUntilIdle();
+    EXPECT_TRUE(log_.contains("Executing workspace event HTExternalDisplayUpdate"));
+}
+
+// The scene manager of an external display takes the display's screen, and loses its window
+// with it when the display goes.
+TEST_F(HTExternalDisplayControllerTest, DisplayScreenComesAndGoesWithTheDisplay)
+{
+    auto display = connect(SHSDisplayTypeExternal);
+    auto manager = HTSceneManagerCoordinator::sharedInstance()->sceneManagerForDisplay(display);
+    ASSERT_TRUE(manager);
+    ASSERT_TRUE(manager->screen());
+    EXPECT_EQ(manager->screen()->_integerDisplayID(), display->displayID());
+    EXPECT_EQ(manager->screen()->bounds(), FNRect::make(0, 0, 1920, 1080));
+    auto window = manager->window();
+    ASSERT_TRUE(window);
+    SHDisplayManager::sharedInstance()->disconnectDisplay(display);
+    runUntilIdle();
+    EXPECT_EQ(PWScreen::_screenWithIntegerDisplayID(display->displayID()), nullptr);
+    EXPECT_EQ(manager->screen(), nullptr);
+    EXPECT_TRUE(window->isHidden());
+    EXPECT_THROW(manager->window(), FNInternalInconsistencyException);
 }
 
 } // namespace

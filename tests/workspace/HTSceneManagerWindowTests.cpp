@@ -48,10 +48,9 @@ TEST_F(HTSceneManagerWindowTest, ScreenDisconnectDropsTheWindowForGood)
 // has none does nothing.
 TEST_F(HTSceneManagerWindowTest, DisplayWithoutAScreen)
 {
-    auto display = SHDisplayManager::sharedInstance()->connectDisplayWithType(SHSDisplayTypeExternal, FNRect::make(0, 0, 1920, 1080));
-    runUntilIdle();
-    auto manager = HTSceneManagerCoordinator::sharedInstance()->sceneManagerForDisplay(display);
-    ASSERT_TRUE(manager);
+    // A display the display server has no screen for.
+    auto manager = std::make_shared<HTSceneManager>(std::make_shared<SHSDisplay>(SHSDisplayTypeExternal, 4242));
+    manager->_start();
     EXPECT_EQ(manager->screen(), nullptr);
     EXPECT_THROW(manager->window(), FNInternalInconsistencyException);
     manager->destroyAllScenes();
