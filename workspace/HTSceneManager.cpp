@@ -6,6 +6,8 @@
 #include "layout/HTSceneLayoutViewController.h"
 #include "layout/HTSceneLayoutWindow.h"
 #include "toolkit/PWScreen.h"
+#include "toolkit/PWWindow.h"
+#include "core/HTCommon.h"
 
 #include "stagehand/SHSSettingsDiff.h"
 
@@ -191,12 +193,17 @@ void HTSceneManager::sceneManagerDidCreateSceneWithClient(const std::shared_ptr<
                                                           const std::shared_ptr<SHScene>& scene,
                                                           const std::shared_ptr<SHApplicationProcess>&)
 {
-    // The shell's own scenes have no client process; they are application scenes, not external ones.
+    // The shell's own scenes have no client process; they are application scenes, plug-ins when
+    // their in-process client comes from the shell's interface framework, never external.
     const auto& client = scene->clientProcess();
-    if (!client || client->isApplicationProcess()) {
+    if (scene->workspaceIdentifier()) {
+        workspaceScenes_.insert(scene);
+    } else if (!client || client->isApplicationProcess()) {
         applicationScenes_.insert(scene);
         if (client)
             externalApplicationScenes_.insert(scene);
+        else if (scene->clientBundleIdentifier() == HTUIFrameworkBundleID())
+            pluginScenes_.insert(scene);
     } else {
         daemonScenes_.insert(scene);
     }
@@ -226,10 +233,14 @@ void HTSceneManager::_updateSnapshotsForSceneWithSettingsTransitionContext(const
     const bool movedToBackground = !old->isBackgrounded() && settings.isBackgrounded();
     const bool movingToForeground = old->isBackgrounded() && !settings.isBackgrounded();
     const bool nowUnderLock = settings.isUnderLock() && !old->isUnderLock();
+    auto sceneContext = std::dynamic_pointer_cast<PWApplicationSceneTransitionContext>(transitionContext);
+    const bool watchdog = sceneContext && sceneContext->watchdogPolicy() == 1;
     const bool takingSnapshots = movedToBackground || nowUnderLock;
-    if (!takingSnapshots && !movingToForeground)
+    if (!takingSnapshots && !movingToForeground && !watchdog)
         return;
-    const std::string reason = takingSnapshots ? "we are taking new snapshots" : "the scene is moving to the foreground";
+    const std::string reason = takingSnapshots     ? "we are taking new snapshots"
+                               : movingToForeground ? "the scene is moving to the foreground"
+                                                    : "another scene update with a watchdog is happening";
     _cancelSnapshotsForSceneReason(scene, &reason);
     if (!takingSnapshots)
         return;
@@ -238,7 +249,7 @@ void HTSceneManager::_updateSnapshotsForSceneWithSettingsTransitionContext(const
     auto requests = _snapshotRequestsForApplicationSceneSettings(applicationOfScene(scene), scene, settings);
     if (requests.empty())
         return;
-    auto context = std::dynamic_pointer_cast<PWApplicationSceneTransitionContext>(transitionContext);
+    const auto& context = sceneContext;
     if (!context) {
         logSnapshot(FNFormat("%@: ERROR: No transition context exists for update to scene %@; unable to include snapshot actions.",
                              className(), scene->identifier()));
@@ -376,7 +387,7 @@ void HTSceneManager::sceneManagerWillDestroyScene(const std::shared_ptr<SHSceneM
     for (HTSceneSet* set : {&allScenes_, &applicationScenes_, &foregroundApplicationScenes_,
                             &reportedForegroundApplicationScenes_, &externalApplicationScenes_,
                             &externalForegroundApplicationScenes_, &reportedExternalForegroundApplicationScenes_,
-                            &pluginScenes_, &daemonScenes_})
+                            &pluginScenes_, &daemonScenes_, &workspaceScenes_})
         set->erase(scene);
     _cancelSnapshotsForSceneReason(scene, nullptr);
 }
@@ -391,8 +402,42 @@ void HTSceneManager::sceneManagerSceneDidUpdateClientSettingsWithDiffOldClientSe
     const std::shared_ptr<SHSceneManager>&, const std::shared_ptr<SHScene>& scene, const std::shared_ptr<SHSSettingsDiff>& diff,
     const std::shared_ptr<SHSceneClientSettings>& oldClientSettings, const std::shared_ptr<FNObject>& transitionContext)
 {
-    _sceneDidUpdateClientSettingsWithDiffOldClientSettingsTransitionContext(scene, diff ? diff->changedKeys() : std::vector<std::string>{},
-                                                                            oldClientSettings, transitionContext);
+    const auto keys = diff ? diff->changedKeys() : std::vector<std::string>{};
+    auto context = std::dynamic_pointer_cast<PWApplicationSceneTransitionContext>(transitionContext);
+    if (context && context->animationFence() &&
+        _shouldFenceTransitionForSceneUpdatedClientSettingsDiffOldClientSettingsTransitionContext(scene, keys, oldClientSettings,
+                                                                                                  transitionContext))
+        PWWindow::_synchronizeDrawing();
+    _sceneDidUpdateClientSettingsWithDiffOldClientSettingsTransitionContext(scene, keys, oldClientSettings, transitionContext);
+}
+
+bool HTSceneManager::_shouldFenceTransitionForSceneUpdatedClientSettingsDiffOldClientSettingsTransitionContext(
+    const std::shared_ptr<SHScene>& scene, const std::vector<std::string>&, const std::shared_ptr<SHSceneClientSettings>&,
+    const std::shared_ptr<FNObject>&)
+{
+    if (scene->settings()->isBackgrounded()) {
+        logWorkspace(FNFormat("Not fencing scene transistion with scene: %@ because it is backgrounded", scene));
+        return false;
+    }
+    return true;
+}
+
+std::shared_ptr<FNObject> HTSceneManager::sceneManagerCreateDefaultTransitionContextForScene(const std::shared_ptr<SHSceneManager>&,
+                                                                                            const std::shared_ptr<SHScene>& scene)
+{
+    const auto& client = scene ? scene->clientProcess() : nullptr;
+    if (!client || !client->isApplicationProcess())
+        return nullptr;
+    return std::make_shared<PWApplicationSceneTransitionContext>();
+}
+
+HTSceneSet HTSceneManager::scenesForWorkspaceWithID(const std::string& workspaceIdentifier) const
+{
+    HTSceneSet scenes;
+    for (const auto& scene : workspaceScenes_)
+        if (scene->workspaceIdentifier() == workspaceIdentifier)
+            scenes.insert(scene);
+    return scenes;
 }
 
 void HTSceneManager::_updateStateForSceneWithSettings(const std::shared_ptr<SHScene>& scene, const SHSceneSettings& settings)

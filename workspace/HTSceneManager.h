@@ -79,6 +79,8 @@ public:
     const HTSceneSet& externalForegroundApplicationScenes() const { return reportedExternalForegroundApplicationScenes_; }
     const HTSceneSet& daemonScenes() const { return daemonScenes_; }
     const HTSceneSet& pluginScenes() const { return pluginScenes_; }
+    // The scenes hosted for the workspace with that identifier.
+    HTSceneSet scenesForWorkspaceWithID(const std::string& workspaceIdentifier) const;
 
     // Keeps the scenes out of the reported foreground until the assertion is invalidated; nil
     // for no scenes.
@@ -98,6 +100,11 @@ public:
     // the lock: the base asks for one, laid out as the new settings say.
     virtual std::vector<SHSSceneSnapshotRequest> _snapshotRequestsForApplicationSceneSettings(
         const std::shared_ptr<HTApplication>& application, const std::shared_ptr<SHScene>& scene, const SHSceneSettings& settings);
+    // Whether the shell's drawing goes with the fence of a client-settings update: not for a
+    // scene in the background.
+    virtual bool _shouldFenceTransitionForSceneUpdatedClientSettingsDiffOldClientSettingsTransitionContext(
+        const std::shared_ptr<SHScene>& scene, const std::vector<std::string>& diff,
+        const std::shared_ptr<SHSceneClientSettings>& oldClientSettings, const std::shared_ptr<FNObject>& transitionContext);
     virtual void _sceneDidUpdateClientSettingsWithDiffOldClientSettingsTransitionContext(
         const std::shared_ptr<SHScene>& scene, const std::vector<std::string>& diff,
         const std::shared_ptr<SHSceneClientSettings>& oldClientSettings, const std::shared_ptr<FNObject>& transitionContext);
@@ -119,6 +126,10 @@ public:
     const std::set<std::shared_ptr<SHSSceneSnapshotRequestAction>>& incomingSnapshots() const { return incomingSnapshots_; }
     int sceneManagerHostingPolicyForScene(const std::shared_ptr<SHSceneManager>& manager,
                                           const std::shared_ptr<SHScene>& scene);
+    // A scene of another application process gets an application-scene transition context; any
+    // other scene none.
+    std::shared_ptr<FNObject> sceneManagerCreateDefaultTransitionContextForScene(const std::shared_ptr<SHSceneManager>& manager,
+                                                                                const std::shared_ptr<SHScene>& scene);
     void sceneManagerSceneDidUpdateClientSettingsWithDiffOldClientSettingsTransitionContext(
         const std::shared_ptr<SHSceneManager>& manager, const std::shared_ptr<SHScene>& scene,
         const std::shared_ptr<SHSSettingsDiff>& diff, const std::shared_ptr<SHSceneClientSettings>& oldClientSettings,
@@ -148,6 +159,7 @@ private:
     HTSceneSet allScenes_;
     HTSceneSet daemonScenes_;
     HTSceneSet pluginScenes_;
+    HTSceneSet workspaceScenes_;
     HTSceneSet applicationScenes_;
     HTSceneSet foregroundApplicationScenes_;
     HTSceneSet reportedForegroundApplicationScenes_;

@@ -204,6 +204,13 @@ int HTSceneManagerCoordinator::sceneManagerHostingPolicyForScene(const std::shar
     return target ? target->sceneManagerHostingPolicyForScene(manager, scene) : 0;
 }
 
+std::shared_ptr<FNObject> HTSceneManagerCoordinator::sceneManagerCreateDefaultTransitionContextForScene(
+    const std::shared_ptr<SHSceneManager>& manager, const std::shared_ptr<SHScene>& scene)
+{
+    auto target = managerForScene(scene);
+    return target ? target->sceneManagerCreateDefaultTransitionContextForScene(manager, scene) : nullptr;
+}
+
 void HTSceneManagerCoordinator::sceneManagerSceneDidUpdateClientSettingsWithDiffOldClientSettingsTransitionContext(
     const std::shared_ptr<SHSceneManager>& manager, const std::shared_ptr<SHScene>& scene, const std::shared_ptr<SHSSettingsDiff>& diff,
     const std::shared_ptr<SHSceneClientSettings>& oldClientSettings, const std::shared_ptr<FNObject>& transitionContext)
