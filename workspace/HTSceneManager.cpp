@@ -129,8 +129,10 @@ HTSceneManager::~HTSceneManager()
         window_->setRootViewController(nullptr);
         window_->setHidden(true);
     }
-    if (layoutController_)
+    if (layoutController_) {
         layoutController_->setDelegate(nullptr);
+        layoutController_->_invalidate();
+    }
     for (const auto& action : outgoingSnapshots_)
         action->invalidate();
     for (const auto& request : incomingSnapshots_)
@@ -176,6 +178,19 @@ void HTSceneManager::destroyAllScenes()
     for (const auto& scene : scenes)
         if (auto current = sceneManager_->sceneWithIdentifier(scene->identifier()))
             sceneManager_->destroySceneWithTransitionContext(current, nullptr);
+}
+
+void HTSceneManager::_invalidate()
+{
+    invalidated_ = true;
+    if (layoutController_)
+        layoutController_->_invalidate();
+}
+
+std::vector<std::shared_ptr<PWAction>> HTSceneManager::additionalActionsForApplicationWithTransitionContext(
+    const std::shared_ptr<HTApplication>&, const std::shared_ptr<HTWorkspaceApplicationTransitionContext>&)
+{
+    return {};
 }
 
 int HTSceneManager::_hostingPolicyForScene(const std::shared_ptr<SHScene>&)
@@ -469,6 +484,10 @@ std::string HTSceneManager::description() const
     for (const auto& scene : reportedForegroundApplicationScenes_)
         if (!reportedExternalForegroundApplicationScenes_.contains(scene))
             reportedInternal.insert(scene);
+    HTSceneSet backgrounding;
+    for (const auto& scene : reportedExternalForegroundApplicationScenes_)
+        if (!externalForegroundApplicationScenes_.contains(scene))
+            backgrounding.insert(scene);
     HTSceneSet asserted;
     for (const auto& entry : assertedBackgroundScenes_)
         asserted.insert(entry.first);
@@ -478,6 +497,7 @@ std::string HTSceneManager::description() const
     builder->appendString(identifiers(externalApplicationScenes_), "externalAppScenes");
     builder->appendString(identifiers(reportedInternal), "reportedInternalForegroundAppScenes");
     builder->appendString(identifiers(reportedExternalForegroundApplicationScenes_), "reportedExternalForegroundAppScenes");
+    builder->appendString(identifiers(backgrounding), "backgroundingExternalAppScenes");
     builder->appendString(identifiers(asserted), "assertedBackgroundScenes");
     return builder->build();
 }

@@ -11,6 +11,7 @@
 
 class HTApplication;
 class HTSceneBackgroundedStatusAssertion;
+class HTWorkspaceApplicationTransitionContext;
 class PWAction;
 class SHSceneSnapshotAction;
 class SHSSceneSnapshotRequestAction;
@@ -88,7 +89,11 @@ public:
     // Asks the scene server to destroy every scene of the display.
     void destroyAllScenes();
     // The coordinator lets the manager go.
-    virtual void _invalidate() { invalidated_ = true; }
+    virtual void _invalidate();
+
+    // Actions of the display's own for an application's activation; the base adds none.
+    virtual std::vector<std::shared_ptr<PWAction>> additionalActionsForApplicationWithTransitionContext(
+        const std::shared_ptr<HTApplication>& application, const std::shared_ptr<HTWorkspaceApplicationTransitionContext>& context);
 
     // Overridable.
     virtual std::shared_ptr<HTSceneLayoutViewController> _newLayoutControllerForDisplay(const std::shared_ptr<SHSDisplay>& display);
