@@ -1,9 +1,14 @@
 #include "workspace/HTUnlockedShellTestCase.h"
 
+#include "support/HTDemoDevice.h"
+
 #include "applications/HTApplicationController.h"
 #include "stagehand/SHDisplayManager.h"
 #include "stagehand/SHSDisplay.h"
 #include "toolkit/PWScreen.h"
+#include "stagehand/SHScene.h"
+#include "stagehand/SHSceneManager.h"
+#include "stagehand/SHSceneSettings.h"
 #include "layout/HTSceneLayoutWindow.h"
 #include "workspace/HTExternalDisplayController.h"
 #include "foundation/FNAssert.h"
@@ -14,7 +19,6 @@
 
 namespace {
 
-constexpr const char* kNotes = "com.varnel.notes";
 constexpr const char* kMusic = "com.varnel.Music";
 
 // External displays connected to the unlocked demo phone, driven through the main workspace.
@@ -133,6 +137,36 @@ TEST_F(HTExternalDisplayControllerTest, DisplayScreenComesAndGoesWithTheDisplay)
     EXPECT_EQ(manager->screen(), nullptr);
     EXPECT_TRUE(window->isHidden());
     EXPECT_THROW(manager->window(), FNInternalInconsistencyException);
+}
+
+// Following the main display, the slave brings the scene of the main display's primary
+// application forward on the television output and sends the others back; the disconnect's
+// slave destroys every scene of the display.
+TEST_F(HTExternalDisplayControllerTest, SlavesUpdateAndTearDownTheDisplaysScenes)
+{
+    auto display = connect(SHSDisplayTypeExternal);
+    launch(kNotes);
+    launch(kMaps);
+    auto scenes = SHSceneManager::sharedInstance();
+    auto settings = [](bool backgrounded) {
+        auto made = std::make_shared<SHSceneSettings>();
+        made->setBackgrounded(backgrounded);
+        return made;
+    };
+    auto notesScene = scenes->createSceneWithIdentifierDisplayClientProcessSettings("notes-tv", display, process(kNotes), settings(true));
+    auto mapsScene = scenes->createSceneWithIdentifierDisplayClientProcessSettings("maps-tv", display, process(kMaps), settings(false));
+    runUntilIdle();
+    auto manager = HTSceneManagerCoordinator::sharedInstance()->sceneManagerForDisplay(display);
+    ASSERT_TRUE(manager);
+    launch(kNotes);
+    EXPECT_EQ(manager->externalForegroundApplicationScenes(), (HTSceneSet{notesScene}));
+    EXPECT_TRUE(mapsScene->settings()->isBackgrounded());
+
+    SHDisplayManager::sharedInstance()->disconnectDisplay(display);
+    runUntilIdle();
+    EXPECT_FALSE(notesScene->isValid());
+    EXPECT_FALSE(mapsScene->isValid());
+    EXPECT_EQ(controller->currentDisplay(), nullptr);
 }
 
 } // namespace
