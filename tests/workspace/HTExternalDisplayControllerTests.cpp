@@ -16,6 +16,7 @@
 #include "keelson/KLSServerSimulation.h"
 #include "workspace/HTWorkspaceApplication.h"
 #include "workspace/HTWorkspaceTransitionRequest.h"
+#include "workspace/HTWorkspaceAlertTransitionContext.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ TEST_F(HTExternalDisplayControllerTest, ExternalDisplayConnectsUpdatesAndTearsDo
 }
 
 // Every main-workspace application transition gets one slave for the display; a background
-// launch gets none, and neither does anything once no display is driven.
+// launch or an alert transition gets none, and neither does anything once no display is driven.
 TEST_F(HTExternalDisplayControllerTest, SlavesFollowForegroundTransitionsOnly)
 {
     auto display = connect(SHSDisplayTypeExternal);
@@ -66,6 +67,10 @@ TEST_F(HTExternalDisplayControllerTest, SlavesFollowForegroundTransitionsOnly)
         HTWorkspaceApplication::entityForApplication(app(kNotes)), 2);
     background->finalize();
     EXPECT_TRUE(controller->masterSlaveTransactionsForTransitionRequest(workspace, background).empty());
+    auto alert = workspace->createRequestWithOptions(0);
+    alert->modifyAlertContext([](HTWorkspaceAlertTransitionContext&) {});
+    alert->finalize();
+    EXPECT_TRUE(controller->masterSlaveTransactionsForTransitionRequest(workspace, alert).empty());
     SHDisplayManager::sharedInstance()->disconnectDisplay(display);
     runUntilIdle();
     EXPECT_TRUE(controller->masterSlaveTransactionsForTransitionRequest(workspace, foreground).empty());

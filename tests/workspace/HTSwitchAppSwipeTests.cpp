@@ -122,6 +122,10 @@ TEST_F(HTSwitchAppSwipeTest, ForwardSwipeLaunchesTheNextApplicationAfterTheWait)
     EXPECT_EQ(count(swipe, "Timer fired. Activating target transition context."), 1);
     EXPECT_EQ(foreground(), std::set<std::string>{kMaps});
     EXPECT_EQ(HTWorkspacePrimaryApplication(), app(kMaps));
+    // It describes itself by the applications of its contexts.
+    const std::string description = swipe->debugDescription();
+    for (const char* property : {"startingApp", "previousApp", "nextApp", "endingApp"})
+        EXPECT_NE(description.find(property), std::string::npos) << property;
 }
 
 // Projected back to the start, the swipe comes to rest on the starting application and updates
@@ -226,6 +230,31 @@ TEST_F(HTSwitchAppSwipeTest, FinishingTwiceIsRefused)
     EXPECT_THROW(swipe->finishWithCompletionType(-1), FNInternalInconsistencyException);
     runUntilIdle();
     EXPECT_TRUE(swipe->isComplete());
+}
+
+// With a gesture context every step is computed against the layout before the whole gesture.
+TEST_F(HTSwitchAppSwipeTest, StepsAreComputedAgainstTheLayoutBeforeTheGesture)
+{
+    auto gesture = HTWorkspaceApplicationTransitionContext::context();
+    gesture->setEntityForLayoutRole(HTWorkspaceApplication::entityForApplication(app(kPuzzler)), HTLayoutRolePrimary);
+    gesture->setLayoutDelegate(HTSceneManagerCoordinator::mainDisplaySceneManager()->layoutController());
+    gesture->finalize();
+    auto request = workspace->createRequestWithOptions(0);
+    request->modifyApplicationContext([](HTWorkspaceApplicationTransitionContext& context) {
+        context.setEntityForLayoutRole(HTWorkspaceApplication::entityForApplication(app(kNotes)), HTLayoutRolePrimary);
+    });
+    auto swipe = std::make_shared<HTSwitchAppSwipeTransaction>(request, gesture);
+    auto next = contextShowing(kMaps, swipe);
+    EXPECT_EQ(swipe->originalLayoutStateForTransitionContext(*next), gesture->layoutState());
+    EXPECT_EQ(next->previousLayoutState(), gesture->layoutState());
+    ASSERT_TRUE(next->layoutState());
+    auto element = next->layoutState()->elementWithRole(HTLayoutRolePrimary);
+    ASSERT_TRUE(element);
+    EXPECT_EQ(element->identifier(), kMaps);
+    // The puzzler filled the role before, as the gesture's layout had it.
+    auto previous = next->previousApplicationForLayoutRole(HTLayoutRolePrimary);
+    ASSERT_TRUE(previous);
+    EXPECT_EQ(previous->bundleIdentifier(), kPuzzler);
 }
 
 } // namespace
