@@ -16,7 +16,7 @@ std::shared_ptr<HTSceneLayoutWindow> HTSceneLayoutWindow::windowWithLayoutContro
 {
     FN_PARAMETER_ASSERT(controller != nullptr);
     auto window = std::make_shared<HTSceneLayoutWindow>(std::move(screen),
-                                                        FNFormat("HTSceneLayoutWindow-%@", controller->display()));
+                                                        FNFormat("HTSceneLayoutWindow-%@", SHSDisplay::_nameForDisplayType(controller->display() ? controller->display()->type() : -1)));
     window->setRootViewController(controller);
     window->setBackgroundColor(PWColor::colorWithWhiteAlpha(0, 0));
     window->setOpaque(false);

@@ -12,7 +12,7 @@ class _HTSceneLayoutCoordinateSpace;
 class HTSceneLayoutWindow : public HTSecureWindow {
 public:
     HTSceneLayoutWindow(std::shared_ptr<PWScreen> screen, std::string debugName);
-    // Named "HTSceneLayoutWindow-<display>", clear, not opaque, at the normal level, hidden until
+    // Named "HTSceneLayoutWindow-<display type name>", clear, not opaque, at the normal level, hidden until
     // the layout has visible elements.
     static std::shared_ptr<HTSceneLayoutWindow> windowWithLayoutController(
         const std::shared_ptr<HTSceneLayoutViewController>& controller, std::shared_ptr<PWScreen> screen = nullptr);

@@ -24,6 +24,7 @@ TEST_F(HTSceneManagerWindowTest, WindowFollowsTheVisibleElements)
     ASSERT_TRUE(window);
     EXPECT_FALSE(window->isHidden());
     EXPECT_EQ(window->rootViewController(), manager->layoutController());
+    EXPECT_EQ(window->debugName(), "HTSceneLayoutWindow-Main");
     EXPECT_EQ(manager->window(), window);
     HTWorkspaceActivateHearthWithOptions(true, false, false, nullptr);
     runUntilIdle();
