@@ -8,6 +8,7 @@
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWWindow.h"
 #include "core/HTCommon.h"
+#include "core/HTWindow.h"
 
 #include "stagehand/SHSSettingsDiff.h"
 
@@ -101,7 +102,7 @@ std::shared_ptr<HTSceneLayoutWindow> HTSceneManager::window()
 {
     FN_ASSERT(screen_ != nullptr, "asked for the window without a screen");
     if (!window_)
-        window_ = HTSceneLayoutWindow::windowWithLayoutController(layoutController(), screen_);
+        window_ = HTSceneLayoutWindow::windowWithLayoutController(layoutController(), screen_, _sceneWindowLayoutStrategy());
     return window_;
 }
 
@@ -191,6 +192,11 @@ std::vector<std::shared_ptr<PWAction>> HTSceneManager::additionalActionsForAppli
     const std::shared_ptr<HTApplication>&, const std::shared_ptr<HTWorkspaceApplicationTransitionContext>&)
 {
     return {};
+}
+
+std::shared_ptr<HTWindowLayoutStrategy> HTSceneManager::_sceneWindowLayoutStrategy()
+{
+    return HTWindow::defaultLayoutStrategy();
 }
 
 int HTSceneManager::_hostingPolicyForScene(const std::shared_ptr<SHScene>&)

@@ -20,6 +20,7 @@ class HTSceneManager;
 class SHApplicationProcess;
 class HTPolicyAggregator;
 class HTSceneLayoutWindow;
+class HTWindowLayoutStrategy;
 class PWScreen;
 class SHSDisplay;
 class SHScene;
@@ -97,6 +98,8 @@ public:
 
     // Overridable.
     virtual std::shared_ptr<HTSceneLayoutViewController> _newLayoutControllerForDisplay(const std::shared_ptr<SHSDisplay>& display);
+    // What places the display's layout window: the shell windows' default strategy.
+    virtual std::shared_ptr<HTWindowLayoutStrategy> _sceneWindowLayoutStrategy();
     virtual std::shared_ptr<HTPolicyAggregator> _newPolicyAggregatorForDisplay(const std::shared_ptr<SHSDisplay>& display);
     virtual int _hostingPolicyForScene(const std::shared_ptr<SHScene>& scene);
     // The base takes the snapshot requests of applications; NO for any other action.

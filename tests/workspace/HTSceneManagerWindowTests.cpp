@@ -25,6 +25,7 @@ TEST_F(HTSceneManagerWindowTest, WindowFollowsTheVisibleElements)
     EXPECT_FALSE(window->isHidden());
     EXPECT_EQ(window->rootViewController(), manager->layoutController());
     EXPECT_EQ(window->debugName(), "HTSceneLayoutWindow-Main");
+    EXPECT_EQ(window->layoutStrategy(), HTWindow::defaultLayoutStrategy());
     EXPECT_EQ(manager->window(), window);
     HTWorkspaceActivateHearthWithOptions(true, false, false, nullptr);
     runUntilIdle();
