@@ -13,6 +13,7 @@
 #include "toolkit/PWBitmapImage.h"
 #include "toolkit/PWImage.h"
 
+#include <cfloat>
 #include <cmath>
 #include <map>
 

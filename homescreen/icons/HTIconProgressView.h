@@ -1,9 +1,8 @@
 #pragma once
 
+#include "hearthuiservices/HTUICommon.h"
 #include "toolkit/PWView.h"
 
-#include <cfloat>
-#include <cmath>
 #include <memory>
 
 class GXContext;
@@ -14,12 +13,6 @@ class _HTIconProgressFractionTransition;
 class _HTIconProgressPausedTransition;
 class _HTIconProgressStateTransition;
 class HTIconProgressView;
-
-// Equal within single-precision rounding.
-inline bool HTFloatEqualsFloat(float a, float b)
-{
-    return std::fabs(a - b) < FLT_EPSILON;
-}
 
 // Told when a progress view has nothing left to show.
 class HTIconProgressViewDelegate {
