@@ -5,7 +5,11 @@
 #include "homescreen/icons/HTIconImageView.h"
 #include "iconmodel/HTIcon.h"
 #include "iconmodel/HTIconSupport.h"
+#include "toolkit/PWIconImages.h"
 
+#include <array>
+#include <mutex>
+#include <optional>
 
 FNSize HTIconView::defaultIconImageSize()
 {
