@@ -11,6 +11,10 @@
 
 class LYLayer;
 class PWColor;
+class PWEvent;
+class PWGestureRecognizer;
+class PWPress;
+class PWTouch;
 class PWViewController;
 class PWWindow;
 
@@ -123,6 +127,28 @@ public:
     virtual std::shared_ptr<PWView> hitTestWithEvent(FNPoint point, const std::shared_ptr<FNObject>& event);
     virtual bool pointInsideWithEvent(FNPoint point, const std::shared_ptr<FNObject>& event) const;
 
+    // Fingers and buttons delivered to this view (fingers: the view they went down on). What a
+    // view does not handle it hands on to its superview.
+    using Touches = std::vector<std::shared_ptr<PWTouch>>;
+    using Presses = std::vector<std::shared_ptr<PWPress>>;
+    virtual void touchesBegan(const Touches& touches, const std::shared_ptr<PWEvent>& event);
+    virtual void touchesMoved(const Touches& touches, const std::shared_ptr<PWEvent>& event);
+    virtual void touchesEnded(const Touches& touches, const std::shared_ptr<PWEvent>& event);
+    virtual void touchesCancelled(const Touches& touches, const std::shared_ptr<PWEvent>& event);
+    virtual void pressesBegan(const Presses& presses, const std::shared_ptr<PWEvent>& event);
+    virtual void pressesChanged(const Presses& presses, const std::shared_ptr<PWEvent>& event);
+    virtual void pressesEnded(const Presses& presses, const std::shared_ptr<PWEvent>& event);
+    virtual void pressesCancelled(const Presses& presses, const std::shared_ptr<PWEvent>& event);
+
+    // Recognizers see the fingers that go down in this view or below it, before the views do.
+    // Removing one mid-gesture cancels its gesture.
+    void addGestureRecognizer(const std::shared_ptr<PWGestureRecognizer>& recognizer);
+    void removeGestureRecognizer(const std::shared_ptr<PWGestureRecognizer>& recognizer);
+    const std::vector<std::shared_ptr<PWGestureRecognizer>>& gestureRecognizers() const
+    {
+        return gestureRecognizers_;
+    }
+
     // How high the view seems to float above what lies under it, for the shadows and parallax of
     // the compositor; views of one screen share one space of altitudes, so a conversion between
     // two of them keeps the value.
@@ -199,6 +225,7 @@ private:
     std::shared_ptr<PWColor> backgroundColor_;
     std::shared_ptr<LYLayer> layer_;
     std::vector<std::shared_ptr<PWView>> subviews_;
+    std::vector<std::shared_ptr<PWGestureRecognizer>> gestureRecognizers_;
     std::map<std::string, std::shared_ptr<AnimationGroup>> animations_;
     std::weak_ptr<PWViewController> viewDelegate_;
     std::weak_ptr<PWView> superview_;
