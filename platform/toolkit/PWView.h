@@ -43,7 +43,7 @@ public:
     using Animations = std::function<void()>;
     using Completion = std::function<void(bool finished)>;
 
-    PWView() = default;
+    PWView();
     explicit PWView(const FNRect& frame);
     ~PWView() override;
 
@@ -57,9 +57,11 @@ public:
     FNRect bounds() const { return bounds_; }
     // A change of size marks the view for layout.
     virtual void setBounds(const FNRect& bounds);
-    FNPoint center() const { return center_; }
+    // Centre and transform are the layer's position and (plane part of its) transform, so a
+    // change made on the layer is the view's too.
+    FNPoint center() const;
     virtual void setCenter(FNPoint center);
-    const FNAffineTransform& transform() const { return transform_; }
+    FNAffineTransform transform() const;
     void setTransform(const FNAffineTransform& transform);
 
     double alpha() const { return alpha_; }
@@ -74,8 +76,8 @@ public:
     void setClipsToBounds(bool clips) { clipsToBounds_ = clips; }
     bool isUserInteractionEnabled() const { return userInteractionEnabled_; }
     void setUserInteractionEnabled(bool enabled) { userInteractionEnabled_ = enabled; }
-    // Made on first use; the compositor's node for this view.
-    const std::shared_ptr<LYLayer>& layer();
+    // The compositor's node for this view, made with it.
+    const std::shared_ptr<LYLayer>& layer() const { return layer_; }
 
     // The tree. Adding a view that has a superview moves it; adding a subview again brings it to
     // the front. A view cannot be added into itself or one of its subviews.
@@ -213,8 +215,6 @@ private:
     void endAnimation(const std::string& key);
 
     FNRect bounds_;
-    FNPoint center_;
-    FNAffineTransform transform_;
     double alpha_ = 1;
     double visualAltitude_ = 0;
     bool hidden_ = false;
@@ -223,7 +223,7 @@ private:
     bool userInteractionEnabled_ = true;
     bool needsLayout_ = false;
     std::shared_ptr<PWColor> backgroundColor_;
-    std::shared_ptr<LYLayer> layer_;
+    const std::shared_ptr<LYLayer> layer_;
     std::vector<std::shared_ptr<PWView>> subviews_;
     std::vector<std::shared_ptr<PWGestureRecognizer>> gestureRecognizers_;
     std::map<std::string, std::shared_ptr<AnimationGroup>> animations_;
