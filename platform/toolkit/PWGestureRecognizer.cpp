@@ -1,6 +1,7 @@
 #include "toolkit/PWGestureRecognizer.h"
 
 #include "foundation/FNProcessState.h"
+#include "foundation/FNTimer.h"
 #include "toolkit/PWEvent.h"
 #include "toolkit/PWView.h"
 
@@ -36,7 +37,30 @@ bool isInPlay(const PWGestureRecognizer* recognizer)
 
 } // namespace
 
-PWGestureRecognizer::~PWGestureRecognizer() = default;
+PWGestureRecognizer::~PWGestureRecognizer()
+{
+    stopTimer();
+}
+
+void PWGestureRecognizer::startTimer(double seconds, std::function<void(PWGestureRecognizer&)> fired)
+{
+    stopTimer();
+    std::weak_ptr<PWGestureRecognizer> weak = self();
+    timer_ = FNTimer::scheduledTimerWithTimeIntervalRepeatsBlock(seconds, false, [weak, fired](FNTimer&) {
+        auto recognizer = weak.lock();
+        if (!recognizer)
+            return;
+        recognizer->timer_ = nullptr;
+        fired(*recognizer);
+    });
+}
+
+void PWGestureRecognizer::stopTimer()
+{
+    if (timer_)
+        timer_->invalidate();
+    timer_ = nullptr;
+}
 
 std::shared_ptr<PWGestureRecognizer> PWGestureRecognizer::self()
 {
@@ -299,6 +323,7 @@ void PWGestureRecognizer::resetIfDone()
     state_ = State::Possible;
     pending_.reset();
     event_.reset();
+    stopTimer();
     std::erase_if(recognizersInPlay(), [this](const std::weak_ptr<PWGestureRecognizer>& weak) {
         auto held = weak.lock();
         return !held || held.get() == this;

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+class FNTimer;
 class PWEvent;
 class PWGestureRecognizer;
 class PWView;
@@ -100,6 +101,11 @@ protected:
     // Back to possible: forget the gesture (timers, points).
     virtual void reset() {}
     const PWTouchSet& touches() const { return touches_; }
+    // One one-shot timer on the main run loop, for what happens when fingers rest: starting
+    // another replaces it, and it stops with the reset.
+    void startTimer(double seconds, std::function<void(PWGestureRecognizer&)> fired);
+    void stopTimer();
+    bool isTimerRunning() const { return timer_ != nullptr; }
 
 private:
     struct Target {
@@ -128,6 +134,7 @@ private:
     bool cancelsTouchesInView_ = true;
     PWTouchSet touches_;
     std::shared_ptr<PWEvent> event_;
+    std::shared_ptr<FNTimer> timer_;
     std::vector<Target> targets_;
     std::vector<std::weak_ptr<PWGestureRecognizer>> failureRequirements_;
     std::weak_ptr<PWGestureRecognizerDelegate> delegate_;
