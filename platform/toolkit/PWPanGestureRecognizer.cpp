@@ -108,7 +108,6 @@ void PWPanGestureRecognizer::touchesMoved(const PWTouchSet&, const std::shared_p
             return;
         if (std::hypot(current_.x - downAt_.x, current_.y - downAt_.y) < kHysteresis)
             return;
-        origin_ = current_;
         setState(State::Began);
         return;
     }

@@ -6,9 +6,9 @@
 
 class PWWindow;
 
-// Recognizes fingers dragged: it begins once their centroid has moved 10 points (the
-// translation counts from there), changes with every move and ends when the last finger
-// lifts. Fewer than the minimum fingers never begin; more than the maximum fail.
+// Recognizes fingers dragged: it begins once their centroid has moved 10 points from where
+// they went down (the translation counts from there, so it is not 0 when it begins), changes
+// with every move and ends when the last finger lifts. Fewer than the minimum fingers never begin; more than the maximum fail.
 class PWPanGestureRecognizer : public PWGestureRecognizer {
 public:
     static constexpr double kHysteresis = 10;
@@ -18,7 +18,7 @@ public:
     std::size_t maximumNumberOfTouches() const { return maximumTouches_; }
     void setMaximumNumberOfTouches(std::size_t count) { maximumTouches_ = count; }
 
-    // How far the fingers moved since the gesture began, in the view's space (nullptr: the
+    // How far the fingers moved since they went down, in the view's space (nullptr: the
     // window's); setting it makes the present place stand for that translation.
     FNPoint translationInView(const PWView* view) const;
     void setTranslationInView(FNPoint translation, const PWView* view);

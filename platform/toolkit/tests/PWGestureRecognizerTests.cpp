@@ -243,7 +243,7 @@ TEST_F(PWGestureRecognizerTest, DelegateDecidesOnFingersAndBeginning)
     EXPECT_EQ(log_.back(), "tap ended");
 }
 
-// Pans report translation from where they began and the velocity of the last tenth of a second.
+// Pans report translation from where the finger went down and the velocity of the last tenth of a second.
 TEST_F(PWGestureRecognizerTest, PanTranslationAndVelocity)
 {
     auto pan = attach<PWPanGestureRecognizer>(child_, "pan");
@@ -251,11 +251,11 @@ TEST_F(PWGestureRecognizerTest, PanTranslationAndVelocity)
     const int finger = panel_.touchDownAtPoint({150, 150});
     FNRunLoopTesting::advanceTimeForTesting(0.05);
     panel_.moveTouchToPoint(finger, {170, 150});
-    EXPECT_EQ(pan->translationInView(nullptr), (FNPoint{0, 0}));
+    EXPECT_EQ(pan->translationInView(nullptr), (FNPoint{20, 0}));
     FNRunLoopTesting::advanceTimeForTesting(0.05);
     panel_.moveTouchToPoint(finger, {190, 140});
-    EXPECT_EQ(pan->translationInView(nullptr), (FNPoint{20, -10}));
-    EXPECT_EQ(pan->translationInView(child_.get()), (FNPoint{10, -5}));
+    EXPECT_EQ(pan->translationInView(nullptr), (FNPoint{40, -10}));
+    EXPECT_EQ(pan->translationInView(child_.get()), (FNPoint{20, -5}));
     EXPECT_NEAR(pan->velocityInView(nullptr).x, 400, 1e-6);
     pan->setTranslationInView({0, 0}, child_.get());
     EXPECT_EQ(pan->translationInView(nullptr), (FNPoint{0, 0}));
