@@ -6,6 +6,8 @@
 #include <memory>
 
 class GXImage;
+class PWColor;
+class _PWLegibilitySettings;
 
 // An image as views show it: its size in points, the scale of its pixels to points, and the
 // cap insets that say which edges keep their size when it is drawn larger. Immutable; the
@@ -26,6 +28,14 @@ public:
     FNEdgeInsets capInsets() const { return capInsets_; }
     // Stretches only between the caps; zero insets stretch the whole image.
     std::shared_ptr<PWImage> resizableImageWithCapInsets(FNEdgeInsets capInsets) const;
+
+    // The shape of the image painted in one colour; nothing without pixels.
+    std::shared_ptr<PWImage> _flatImageWithColor(const std::shared_ptr<PWColor>& color) const;
+    // The soft shadow that sets the image off over a background of the settings' style: its
+    // shape blurred and painted in the shadow colour, as strong as the strength (0 to 1) says;
+    // nothing without pixels.
+    std::shared_ptr<PWImage> _imageForLegibilitySettingsStrength(const std::shared_ptr<_PWLegibilitySettings>& settings,
+                                                                 double strength) const;
 
 private:
     const FNSize size_;
