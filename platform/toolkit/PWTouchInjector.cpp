@@ -79,17 +79,29 @@ void PWTouchInjector::moveTouchToPoint(int finger, FNPoint point)
 
 void PWTouchInjector::liftTouch(int finger)
 {
-    auto touch = touchForFinger(finger);
-    if (touch) {
+    liftTouches({finger});
+}
+
+void PWTouchInjector::liftTouches(const std::vector<int>& fingers)
+{
+    std::shared_ptr<PWTouch> lifted;
+    for (int finger : fingers) {
+        auto touch = touchForFinger(finger);
+        if (!touch)
+            continue;
         const FNPoint last = touch->locationInView(nullptr);
         touch->_setPhaseLocationTimestamp(PWTouchPhase::Ended, last, FNClock::current().uptime());
         auto window = touch->window();
         lastLiftPoint_ = window ? window->convertPointToView(last, nullptr) : last;
         lastLiftTime_ = touch->timestamp();
         lastTapCount_ = touch->tapCount();
-        send(touch);
+        lifted = touch;
     }
-    std::erase_if(fingers_, [finger](const auto& entry) { return entry.first == finger; });
+    if (lifted)
+        send(lifted);
+    std::erase_if(fingers_, [&fingers](const auto& entry) {
+        return std::find(fingers.begin(), fingers.end(), entry.first) != fingers.end();
+    });
 }
 
 void PWTouchInjector::cancelTouch(int finger)
@@ -117,6 +129,7 @@ void PWTouchInjector::send(const std::shared_ptr<PWTouch>& changed)
     for (const auto& [number, touch] : fingers_) {
         if (!touch)
             continue;
+        // Fingers lifted in this same change keep their phase.
         if (touch != changed && touch->phase() != PWTouchPhase::Ended && touch->phase() != PWTouchPhase::Cancelled)
             touch->_setPhase(PWTouchPhase::Stationary);
         touches.push_back(touch);

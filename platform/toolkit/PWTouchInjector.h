@@ -24,8 +24,9 @@ public:
     // has a number too; its changes are dropped.
     int touchDownAtPoint(FNPoint point, long type = PWTouchTypeDirect);
     void moveTouchToPoint(int finger, FNPoint point);
-    // Lifted where it last was.
+    // Lifted where it last was; several fingers lifted together end in one event.
     void liftTouch(int finger);
+    void liftTouches(const std::vector<int>& fingers);
     void cancelTouch(int finger);
     // Down and up at the point, with no time between.
     void tapAtPoint(FNPoint point);
