@@ -2,6 +2,7 @@
 
 #include "toolkit/PWEvent.h"
 #include "toolkit/PWGestureRecognizer.h"
+#include "toolkit/PWTextField.h"
 
 #include <algorithm>
 
@@ -78,4 +79,12 @@ void PWView::removeGestureRecognizer(const std::shared_ptr<PWGestureRecognizer>&
     else if (keep->state() == PWGestureRecognizerState::Possible)
         keep->setState(PWGestureRecognizerState::Failed);
     keep->_setView(nullptr);
+}
+
+bool PWView::endEditing(bool force)
+{
+    auto field = PWTextField::_editingTextField();
+    if (!field || !field->isDescendantOfView(this))
+        return true;
+    return field->endEditingForced(force);
 }

@@ -142,6 +142,10 @@ public:
     virtual void pressesEnded(const Presses& presses, const std::shared_ptr<PWEvent>& event);
     virtual void pressesCancelled(const Presses& presses, const std::shared_ptr<PWEvent>& event);
 
+    // Ends the editing of the text field in this view or below it (by force: whatever its
+    // delegate says); answers whether none edits there any more.
+    bool endEditing(bool force);
+
     // Recognizers see the fingers that go down in this view or below it, before the views do.
     // Removing one mid-gesture cancels its gesture.
     void addGestureRecognizer(const std::shared_ptr<PWGestureRecognizer>& recognizer);
