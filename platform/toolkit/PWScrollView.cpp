@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -26,6 +27,28 @@ double easeInOut(double t)
 }
 
 } // namespace
+
+class PWScrollView::Pan : public PWPanGestureRecognizer {
+public:
+    explicit Pan(const std::shared_ptr<PWScrollView>& view) : view_(view) {}
+
+protected:
+    void touchesBegan(const PWTouchSet& touches, const std::shared_ptr<PWEvent>& event) override
+    {
+        if (auto view = view_.lock(); view && touches.size() == this->touches().size())
+            view->fingerDown();
+        PWPanGestureRecognizer::touchesBegan(touches, event);
+    }
+    void touchesEnded(const PWTouchSet& touches, const std::shared_ptr<PWEvent>& event) override
+    {
+        PWPanGestureRecognizer::touchesEnded(touches, event);
+        if (auto view = view_.lock(); view && state() == State::Failed)
+            view->fingerLiftedWithoutDragging();
+    }
+
+private:
+    std::weak_ptr<PWScrollView> view_;
+};
 
 PWScrollView::~PWScrollView()
 {
@@ -111,7 +134,7 @@ void PWScrollView::installPanIfNeeded()
     if (!me || (pan_ && pan_->view() == me))
         return;
     if (!pan_)
-        pan_ = std::make_shared<PWPanGestureRecognizer>();
+        pan_ = std::make_shared<Pan>(me);
     std::weak_ptr<PWScrollView> weak = me;
     pan_->addTargetAction(me, [weak](const std::shared_ptr<PWGestureRecognizer>& recognizer) {
         if (auto view = weak.lock())
@@ -168,8 +191,33 @@ FNPoint PWScrollView::clampedOffset(FNPoint offset) const
     return {std::clamp(offset.x, 0.0, most.x), std::clamp(offset.y, 0.0, most.y)};
 }
 
+void PWScrollView::fingerDown()
+{
+    caughtGlide_ = false;
+    if (motion_ != Motion::Deceleration)
+        return;
+    // The glide ends under the finger.
+    caughtGlide_ = true;
+    stopMotion();
+    if (auto delegate = delegate_.lock())
+        delegate->scrollViewDidEndDecelerating(self());
+}
+
+void PWScrollView::fingerLiftedWithoutDragging()
+{
+    if (!std::exchange(caughtGlide_, false))
+        return;
+    const FNPoint target = restingOffsetForVelocity({0, 0});
+    if (target == contentOffset())
+        return;
+    startMotion(Motion::Deceleration, target, kPageDecelerationDuration);
+    if (auto delegate = delegate_.lock())
+        delegate->scrollViewWillBeginDecelerating(self());
+}
+
 void PWScrollView::beginDragging()
 {
+    caughtGlide_ = false;
     // A finger catches a glide or an animation where it is.
     stopMotion();
     dragStartOffset_ = contentOffset();

@@ -41,8 +41,9 @@ public:
 // (those where the content is larger, or that always bounce), beyond the edges at half the pace
 // when it bounces; on lifting, the content glides to where it comes to rest (the nearest page
 // in the direction of the fling when paging, pages being the view's size) on the main run loop,
-// frame by frame at 60 frames a second. A finger on content that starts dragging cancels the
-// content's touches. Main thread only.
+// frame by frame at 60 frames a second. A finger going down on a glide catches it (the glide
+// ends there); lifted without dragging, the content settles where it may rest. A finger on
+// content that starts dragging cancels the content's touches. Main thread only.
 class PWScrollView : public PWView {
 public:
     static constexpr double kFrameInterval = 1.0 / 60;
@@ -105,6 +106,10 @@ public:
 
 private:
     enum class Motion { None, Deceleration, Animation };
+    // The pan that also tells the view of fingers going down and lifting.
+    class Pan;
+    void fingerDown();
+    void fingerLiftedWithoutDragging();
 
     void installPanIfNeeded();
     void handlePan(PWGestureRecognizer& recognizer);
@@ -136,6 +141,7 @@ private:
     bool decelerating_ = false;
     bool animating_ = false;
     bool moving_ = false;
+    bool caughtGlide_ = false;
     FNPoint dragStartOffset_;
     Motion motion_ = Motion::None;
     FNPoint motionFrom_;

@@ -236,3 +236,30 @@ TEST_F(PWScrollViewTest, CancelledTrackingAndDisabledScrolling)
     panel_.perform({{0, Action::Down, {300, 200}}, {0.1, Action::Move, {100, 200}}, {0.2, Action::Up, {100, 200}}});
     EXPECT_EQ(scrollView_->contentOffset(), (FNPoint{50, 0}));
 }
+
+// A finger going down on a glide catches it where it is; lifted without dragging, the content
+// settles on the nearest page; dragging from the catch goes on as any drag.
+TEST_F(PWScrollViewTest, AFingerCatchesAGlide)
+{
+    panel_.perform({{0, Action::Down, {300, 200}}, {0.05, Action::Move, {280, 200}}, {0.1, Action::Move, {240, 200}},
+                    {0.1, Action::Up, {240, 200}}});
+    FNRunLoopTesting::advanceTimeForTesting(0.03);
+    const double caught = scrollView_->contentOffset().x;
+    ASSERT_GT(caught, 60);
+    ASSERT_LT(caught, 160);
+    const int finger = panel_.touchDownAtPoint({100, 200});
+    EXPECT_FALSE(scrollView_->isDecelerating());
+    FNRunLoopTesting::advanceTimeForTesting(0.5);
+    EXPECT_EQ(scrollView_->contentOffset().x, caught);
+    panel_.liftTouch(finger);
+    FNRunLoopTesting::advanceTimeForTesting(1);
+    EXPECT_EQ(scrollView_->contentOffset(), (FNPoint{0, 0}));
+    EXPECT_EQ(std::vector<std::string>(recorder_->calls.end() - 3, recorder_->calls.end()),
+              (std::vector<std::string>{FNFormat("did end decelerating %g", caught),
+                                        FNFormat("will begin decelerating %g", caught), "did end decelerating 0"}));
+    // Touching content at rest changes nothing.
+    recorder_->calls.clear();
+    panel_.tapAtPoint({100, 200});
+    FNRunLoopTesting::advanceTimeForTesting(1);
+    EXPECT_TRUE(recorder_->calls.empty());
+}
