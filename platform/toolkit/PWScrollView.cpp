@@ -115,6 +115,22 @@ void PWScrollView::cancelTouchTracking()
     pan_->setEnabled(scrollEnabled_);
 }
 
+void PWScrollView::scrollRectToVisibleAnimated(const FNRect& rect, bool animated)
+{
+    const FNPoint offset = contentOffset();
+    const FNSize size = bounds().size;
+    const auto axis = [](double at, double length, double from, double extent) {
+        if (from < at)
+            return from;
+        if (from + extent > at + length)
+            return std::min(from, from + extent - length);
+        return at;
+    };
+    const FNPoint target = clampedOffset({axis(offset.x, size.width, rect.origin.x, rect.size.width),
+                                          axis(offset.y, size.height, rect.origin.y, rect.size.height)});
+    setContentOffsetAnimated(target, animated);
+}
+
 std::shared_ptr<PWPanGestureRecognizer> PWScrollView::panGestureRecognizer()
 {
     installPanIfNeeded();

@@ -99,6 +99,12 @@ public:
     // Lets go of the finger on the view: a drag under way ends there, without a glide.
     virtual void cancelTouchTracking();
 
+    // Moves the content the least way that shows the rectangle (in content space), within the
+    // content's bounds.
+    void scrollRectToVisibleAnimated(const FNRect& rect, bool animated);
+    // Whether a text field inside that starts editing is scrolled into view.
+    virtual bool _scrollsToMakeFirstResponderVisible() const { return true; }
+
     std::shared_ptr<PWPanGestureRecognizer> panGestureRecognizer();
 
     // PWView

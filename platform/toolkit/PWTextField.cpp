@@ -6,6 +6,7 @@
 #include "toolkit/PWFont.h"
 #include "toolkit/PWImage.h"
 #include "toolkit/PWImageView.h"
+#include "toolkit/PWScrollView.h"
 
 #include <algorithm>
 
@@ -127,6 +128,13 @@ bool PWTextField::becomeFirstResponder()
     editing_ = true;
     editingField() = me;
     setNeedsLayout();
+    // The nearest scroll view that wants to shows the field.
+    for (auto view = superview(); view; view = view->superview())
+        if (auto scrollView = std::dynamic_pointer_cast<PWScrollView>(view)) {
+            if (scrollView->_scrollsToMakeFirstResponderVisible())
+                scrollView->scrollRectToVisibleAnimated(convertRectToView(bounds(), scrollView.get()), true);
+            break;
+        }
     if (delegate)
         delegate->textFieldDidBeginEditing(me);
     sendActionsForControlEvents(PWControlEventEditingDidBegin);

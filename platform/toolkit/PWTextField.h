@@ -51,7 +51,8 @@ public:
 };
 
 // One line of editable text. A tap (or becomeFirstResponder) starts editing when the delegate
-// agrees; only one field of the process edits at a time, so starting another ends this one.
+// agrees, and the nearest scroll view around it shows it unless it declines; only one field of
+// the process edits at a time, so starting another ends this one.
 // While editing, the keyboard's text (insertText, deleteBackward, a newline for the return key)
 // changes the text through the delegate and sends editing-changed. Its parts are a background
 // image view filling it, a text label view over the text rectangle, and a clear button that

@@ -2,9 +2,11 @@
 
 #include "foundation/FNClock.h"
 #include "foundation/FNFormat.h"
+#include "foundation/FNRunLoopTesting.h"
 #include "toolkit/PWButton.h"
 #include "toolkit/PWFont.h"
 #include "toolkit/PWImage.h"
+#include "toolkit/PWScrollView.h"
 #include "toolkit/PWTouchInjector.h"
 #include "toolkit/PWWindow.h"
 
@@ -199,4 +201,35 @@ TEST_F(PWTextFieldTest, SizesAndButtonImages)
     button.setEnabled(false);
     EXPECT_EQ(button.currentImage(), normal);
     EXPECT_EQ(button.sizeThatFits({}), (FNSize{10, 10}));
+}
+
+namespace {
+
+// A scroll view that may decline to show the field that starts editing.
+class DecliningScrollView : public PWScrollView {
+public:
+    using PWScrollView::PWScrollView;
+    bool declines = false;
+    bool _scrollsToMakeFirstResponderVisible() const override { return !declines; }
+};
+
+} // namespace
+
+// A field that starts editing on the third page of a scroll view is scrolled into view, unless
+// the scroll view declines.
+TEST_F(PWTextFieldTest, EditingScrollsTheFieldIntoView)
+{
+    for (bool declines : {false, true}) {
+        SCOPED_TRACE(declines);
+        auto scrollView = std::make_shared<DecliningScrollView>(FNRect::make(0, 300, 320, 100));
+        scrollView->declines = declines;
+        scrollView->setContentSize({960, 100});
+        window_->addSubview(scrollView);
+        auto field = std::make_shared<PWTextField>(FNRect::make(700, 30, 200, 40));
+        scrollView->addSubview(field);
+        field->becomeFirstResponder();
+        FNRunLoopTesting::advanceTimeForTesting(1);
+        EXPECT_EQ(scrollView->contentOffset(), (declines ? FNPoint{0, 0} : FNPoint{580, 0}));
+        field->endEditingForced(true);
+    }
 }
