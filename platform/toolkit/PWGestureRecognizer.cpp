@@ -145,14 +145,13 @@ bool PWGestureRecognizer::mayRecognizeWith(const std::shared_ptr<PWGestureRecogn
     return false;
 }
 
-void PWGestureRecognizer::_prepareForTouch(const std::shared_ptr<PWTouch>& touch)
+void PWGestureRecognizer::_prepareForNewTouch()
 {
     // A gesture that ended with its fingers up starts over with the next finger.
     if (isFinished() && touches_.empty())
         resetIfDone();
     if (!isInPlay(this))
         recognizersInPlay().push_back(self());
-    (void)touch;
 }
 
 void PWGestureRecognizer::_deliverTouches(PWTouchPhase phase, const PWTouchSet& touches,

@@ -88,7 +88,8 @@ public:
 
     // The delivery: the window hands each finger's changes to its recognizers before its view.
     void _setView(const std::shared_ptr<PWView>& view) { view_ = view; }
-    void _prepareForTouch(const std::shared_ptr<PWTouch>& touch);
+    // A finger went down where it sees it: a gesture over starts anew, and it competes.
+    void _prepareForNewTouch();
     void _deliverTouches(PWTouchPhase phase, const PWTouchSet& touches, const std::shared_ptr<PWEvent>& event);
     bool _isPending() const { return pending_.has_value(); }
 

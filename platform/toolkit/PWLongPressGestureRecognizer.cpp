@@ -4,9 +4,8 @@
 
 void PWLongPressGestureRecognizer::touchesBegan(const PWTouchSet&, const std::shared_ptr<PWEvent>&)
 {
-    if (state() != State::Possible) {
+    if (state() != State::Possible)
         return;
-    }
     if (touches().size() > touchesRequired_) {
         setState(State::Failed);
         return;

@@ -1,5 +1,6 @@
 #include "toolkit/PWTapGestureRecognizer.h"
 
+#include <algorithm>
 #include <cmath>
 
 void PWTapGestureRecognizer::touchesBegan(const PWTouchSet& added, const std::shared_ptr<PWEvent>&)
@@ -47,7 +48,6 @@ void PWTapGestureRecognizer::touchesEnded(const PWTouchSet& ended, const std::sh
 
 void PWTapGestureRecognizer::reset()
 {
-    stopTimer();
     taps_ = 0;
     mostFingers_ = 0;
     starts_.clear();

@@ -56,7 +56,7 @@ void PWWindow::sendEvent(const std::shared_ptr<PWEvent>& event)
         if (touch->phase() == PWTouchPhase::Began) {
             auto recognizers = recognizersForTouch(touch);
             for (const auto& recognizer : recognizers)
-                recognizer->_prepareForTouch(touch);
+                recognizer->_prepareForNewTouch();
             touch->_setGestureRecognizers(recognizers);
         }
 
