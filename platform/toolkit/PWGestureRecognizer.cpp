@@ -203,9 +203,9 @@ void PWGestureRecognizer::_deliverTouches(PWTouchPhase phase, const PWTouchSet& 
 
 void PWGestureRecognizer::setState(State state)
 {
-    if (state == state_)
-        if (state != State::Changed)
-            return;
+    // A change may be told again and again; any other state only once.
+    if (state == state_ && state != State::Changed)
+        return;
     auto keep = self();
     if (state_ == State::Possible && (state == State::Began || state == State::Ended)) {
         recognize(state);
