@@ -8,6 +8,7 @@
 #include "stagehand/SHProcessState.h"
 #include "stagehand/SHSSettingsDiff.h"
 #include "stagehand/SHScene.h"
+#include "stagehand/SHSceneContextHostManager.h"
 #include "stagehand/SHSceneClientSettings.h"
 #include "stagehand/SHSceneManagerDelegate.h"
 #include "stagehand/SHSceneSettings.h"
@@ -67,6 +68,7 @@ std::shared_ptr<SHScene> SHSceneManager::createSceneWithIdentifierDisplayClientP
     if (auto previous = sceneWithIdentifier(identifier))
         destroyScene(previous);
     auto scene = std::make_shared<SHScene>(identifier, std::move(display), clientProcess, nullptr);
+    scene->contextHostManager_->_setScene(scene);
     scene->settings_ = settingsToApply(scene, settings ? *settings : *scene->settings_);
     scenes_[identifier] = scene;
     if (clientProcess) {
