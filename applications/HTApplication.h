@@ -198,6 +198,9 @@ public:
     bool isTranslucent() const { return wallpaperStyle() != 1; }
     // The scheme of the activation URL; none without a URL or with one that has no scheme.
     std::optional<std::string> urlScheme() const;
+    // What launch-image names are qualified with: the URL scheme (no call is ever active here to
+    // give the phone application its in-call name).
+    std::optional<std::string> _additionalDisplayQualification() const { return urlScheme(); }
 
     // Compatibility (classic) modes (HTApplication+Classic.cpp): an application built for a
     // smaller screen runs in a jail of the size it was built for. Modes: 0 none, 1 phone at the

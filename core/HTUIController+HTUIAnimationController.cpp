@@ -8,7 +8,11 @@
 #include "core/HTDeviceClass.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNFormat.h"
+#include "applications/HTApplicationInfo.h"
+#include "framekeep/FKApplicationLaunchCompatibilityInfo.h"
 #include "framekeep/FKApplicationSnapshot.h"
+#include "framekeep/FKLaunchImageProvider.h"
+#include "framekeep/FKLaunchStateRequest.h"
 #include "framekeep/FKStatusBarSettings.h"
 #include "stagehand/SHScene.h"
 #include "stagehand/SHSceneContextHostManager.h"
@@ -19,12 +23,17 @@
 #include "stagehand/SHSceneSnapshotView.h"
 #include "statusbar/HTAppViewStatusBarDescriptor.h"
 #include "statusbar/HTFakeStatusBarView.h"
+#include "tessera/TZBitmap.h"
+#include "toolkit/PWBitmapImage.h"
 #include "toolkit/PWColor.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWStatusBar.h"
 #include "toolkit/PWView.h"
 
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 #include <numbers>
 
 namespace {
@@ -363,4 +372,43 @@ std::shared_ptr<HTZoomView> HTUIController::zoomViewForContextHostViewApplicatio
         _referenceBoundsForApp(application), &remainder, orientation, application->effectiveStatusBarStyleRequest(),
         application->statusBarHiddenForOrientation(orientation));
     return HTClippedZoomView::withClippingFrameFullscreenZoomView(remainder, view);
+}
+
+std::shared_ptr<PWImage> HTUIController::_framekeepLaunchImageForApplicationSceneIDDisplayInterfaceOrientationReferenceSize(
+    const std::shared_ptr<HTApplication>& application, const std::string& sceneID, const std::shared_ptr<SHSDisplay>& display,
+    int orientation, FNSize referenceSize)
+{
+    auto request = std::make_shared<FKLaunchStateRequest>();
+    request->display = display;
+    request->sceneID = sceneID;
+    request->isMainScene = sceneID == application->mainSceneID();
+    request->referenceSize = referenceSize;
+    const auto style = application->effectiveStatusBarStyleRequest();
+    request->statusBarState =
+        application->defaultStatusBarHiddenForOrientation(orientation) ? 0 : (style && style->isDoubleHeight() ? 2 : 1);
+    request->interfaceOrientation = orientation;
+    request->urlSchemeName = application->_additionalDisplayQualification();
+    auto info = FKApplicationLaunchCompatibilityInfo::_compatibilityInfoForAppInfo(application->_appInfo());
+
+    // The handler may come after the wait gave up; what it shares outlives this call.
+    struct Wait {
+        std::mutex mutex;
+        std::condition_variable answered;
+        bool done = false;
+        std::shared_ptr<TZBitmap> image;
+    };
+    auto wait = std::make_shared<Wait>();
+    FKLaunchImageProvider::sharedInstance()->launchImageForApplicationWithCompatibilityInfoLaunchRequestCompletionHandler(
+        info, request, [wait](std::shared_ptr<TZBitmap> image) {
+            std::lock_guard lock(wait->mutex);
+            wait->image = std::move(image);
+            wait->done = true;
+            wait->answered.notify_all();
+        });
+    std::unique_lock lock(wait->mutex);
+    if (!wait->answered.wait_for(lock, std::chrono::nanoseconds(1'000'000'000), [&wait] { return wait->done; }) ||
+        !wait->image)
+        return nullptr;
+    auto screen = PWScreen::mainScreen();
+    return PWBitmapImage::imageWithBitmap(wait->image, screen ? screen->scale() : 1.0);
 }

@@ -20,7 +20,9 @@ class HTIcon;
 class HTAppViewStatusBarDescriptor;
 class HTWindow;
 class HTZoomView;
+class PWImage;
 class PWScreen;
+class SHSDisplay;
 class PWStatusBarStyleRequest;
 class PWView;
 struct GRKeyEvent;
@@ -157,6 +159,11 @@ public:
     static std::shared_ptr<FKStatusBarSettings>
     _effectiveStatusBarSettingsForSnapshotApplication(const std::shared_ptr<FKApplicationSnapshot>& snapshot,
                                                       const std::shared_ptr<HTApplication>& application);
+    // A launch image asked of the snapshot service, waited for on the calling thread for at most
+    // one second; nothing on time-out or when the service has none.
+    static std::shared_ptr<PWImage> _framekeepLaunchImageForApplicationSceneIDDisplayInterfaceOrientationReferenceSize(
+        const std::shared_ptr<HTApplication>& application, const std::string& sceneID,
+        const std::shared_ptr<SHSDisplay>& display, int orientation, FNSize referenceSize);
     // The transform of a launch image's host view in a jail, and its frame through the out-parameter.
     static FNAffineTransform _transformAndFrameForLaunchImageContextHostViewWithOrientationStatusBarHeightInJailRect(
         FNRect* frame, int orientation, double statusBarHeight, const FNRect& jailRect);

@@ -82,7 +82,7 @@ SHSceneContextHostManager::snapshotContextForRequester(const std::optional<std::
 {
     (void)requester;
     auto scene = scene_.lock();
-    if (!scene)
+    if (!scene || !scene->isValid())
         return nullptr;
     auto context = std::make_shared<SHSceneSnapshotContext>(scene->identifier(), scene->settings()->copy());
     context->setFrame(scene->settings()->frame());

@@ -375,4 +375,21 @@ TEST_F(HTZoomViewFactoryTest, LiveHostView)
     EXPECT_EQ(host->superview(), clipped->fullscreenZoomViewToClip());
 }
 
+// The snapshot service's generated launch image for the scene, size and orientation, waited for;
+// none when the service has none.
+TEST_F(HTZoomViewFactoryTest, LaunchImageFromTheSnapshotService)
+{
+    auto app = storyboardApplication();
+    const std::string id = app->mainSceneID();
+    writeManifest(app->bundleIdentifier(),
+                  FNValue::array({FNValue::dictionary({{"File", "Generated.png"}, {"Group", id}, {"Width", 375},
+                                                       {"Height", 667}, {"ContentType", 1}, {"Orientation", 1}})}));
+    auto image = HTUIController::_framekeepLaunchImageForApplicationSceneIDDisplayInterfaceOrientationReferenceSize(
+        app, id, nullptr, 1, {375, 667});
+    ASSERT_TRUE(image);
+    EXPECT_EQ(PWImageBitmap(image)->width(), 120u);
+    EXPECT_FALSE(HTUIController::_framekeepLaunchImageForApplicationSceneIDDisplayInterfaceOrientationReferenceSize(
+        app, id, nullptr, 1, {320, 568}));
+}
+
 } // namespace
