@@ -18,10 +18,12 @@
 #include "framekeep/FKApplicationSnapshot.h"
 #include "framekeep/FKApplicationSnapshotManifest.h"
 #include "framekeep/FKStatusBarSettings.h"
+#include "layout/HTOrientationTransformWrapperView.h"
 #include "stagehand/SHScene.h"
 #include "stagehand/SHSceneLayerManager.h"
 #include "stagehand/SHSceneManager.h"
 #include "stagehand/SHSceneSettings.h"
+#include "stagehand/SHSceneSnapshotView.h"
 #include "statusbar/HTAppViewStatusBarDescriptor.h"
 #include "statusbar/HTFakeStatusBarView.h"
 #include "tessera/TZBitmap.h"
@@ -332,6 +334,28 @@ TEST_F(HTZoomViewFactoryTest, HostedSceneImage)
 
     EXPECT_FALSE(HTUIController::zoomViewWithSharesurfSnapshotOfAppSceneIDScreenStatusBarDescriptor(
         app, "com.example.nowhere", PWScreen::mainScreen(), nullptr));
+    SHSceneManager::sharedInstance()->destroyScene(scene);
+}
+
+// A picture of a scene in landscape is laid out in the scene's orientation and turned back by the
+// zoom view's orientation wrapper.
+TEST_F(HTZoomViewFactoryTest, HostedSceneImageInLandscape)
+{
+    auto app = storyboardApplication();
+    auto settings = std::make_shared<SHSceneSettings>();
+    settings->setFrame(FNRect::make(0, 0, 375, 667));
+    settings->setInterfaceOrientation(3);
+    auto scene = SHSceneManager::sharedInstance()->createSceneWithIdentifier(app->mainSceneID(), settings);
+    scene->layerManager()->simulateContentsForContextID(1, FNRect::make(0, 0, 375, 667), TZBitmap::create(750, 1334));
+    auto view = HTUIController::zoomViewWithSharesurfSnapshotOfAppSceneIDScreenStatusBarDescriptor(
+        app, app->mainSceneID(), PWScreen::mainScreen(), nullptr);
+    ASSERT_TRUE(view);
+    auto wrappers = find<HTOrientationTransformWrapperView>(view);
+    ASSERT_EQ(wrappers.size(), 1u);
+    EXPECT_EQ(wrappers[0]->contentOrientation(), 3);
+    auto pictures = find<SHSceneSnapshotView>(view);
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_EQ(pictures[0]->frame(), FNRect::make(0, 0, 667, 375));
     SHSceneManager::sharedInstance()->destroyScene(scene);
 }
 
