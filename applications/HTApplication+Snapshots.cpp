@@ -2,6 +2,7 @@
 
 #include "applications/HTActivationSettings.h"
 #include "applications/HTApplicationInfo.h"
+#include "deviceproperties/DQDeviceProperties.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNFormat.h"
 #include "foundation/FNDate.h"
@@ -19,8 +20,10 @@
 #include "stagehand/SHSceneSnapshot.h"
 #include "stagehand/SHSceneSnapshotContext.h"
 #include "toolkit/PWScreen.h"
+#include "toolkit/PWStatusBar.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <tuple>
 
@@ -31,12 +34,93 @@ constexpr std::uint32_t kSnapshotSceneContentMask = 1u << 0;
 constexpr std::uint32_t kSnapshotLaunchImagesMask = (1u << 1) | (1u << 2);
 constexpr const char* kSnapshotDefaultLaunchImageBaseName = "Default";
 
-// Closer scales first: the asked one, then larger ones upwards, then smaller ones downwards.
-double snapshotScaleRank(double scale, double wanted)
+// Status-bar states of a snapshot as mask bits: hidden, visible, double height.
+constexpr std::uint32_t kSnapshotStatusBarDoubleHeightBit = 1u << 2;
+
+std::uint32_t snapshotStatusBarStateBit(const FKApplicationSnapshot& snapshot)
 {
-    if (std::fabs(scale - wanted) < 1e-6)
+    const auto& settings = snapshot.statusBarSettings();
+    if (!settings)
+        return 1u << 1;
+    if (settings->isHidden())
+        return 1u << 0;
+    return PWStatusBar::isDoubleHeightStyle(settings->style()) ? kSnapshotStatusBarDoubleHeightBit : 1u << 1;
+}
+
+// The orientation and its opposite, as mask bits.
+std::uint32_t snapshotOrientationPairMask(int orientation)
+{
+    return (orientation == 3 || orientation == 4) ? (1u << 3) | (1u << 4) : (1u << 1) | (1u << 2);
+}
+
+// Each comparison: negative when the first sorts first.
+int snapshotCompareByList(const std::optional<std::string>& a, const std::optional<std::string>& b,
+                          const std::vector<std::optional<std::string>>& list)
+{
+    for (const auto& entry : list) {
+        if (a == entry || b == entry)
+            return a == b ? 0 : (a == entry ? -1 : 1);
+    }
+    if (!a != !b)
+        return !a ? -1 : 1;
+    return 0;
+}
+
+int snapshotCompareOrientationMasks(std::uint32_t a, std::uint32_t b, std::uint32_t wanted)
+{
+    if ((a | b) & wanted) {
+        if ((a & wanted) == (b & wanted))
+            return 0;
+        return (a & wanted) ? -1 : 1;
+    }
+    constexpr std::uint32_t portrait = 1u << 1;
+    if (wanted & portrait)
         return 0;
-    return scale > wanted ? scale - wanted : 1000 + (wanted - scale);
+    if (bool(a & portrait) != bool(b & portrait))
+        return (a & portrait) ? -1 : 1;
+    return 0;
+}
+
+int snapshotCompareScales(double a, double b, double wanted)
+{
+    auto equal = [](float x, float y) { return std::fabs(x - y) < 1e-4f; };
+    const bool aWanted = equal(float(a), float(wanted)), bWanted = equal(float(b), float(wanted));
+    if (aWanted || bWanted)
+        return aWanted == bWanted ? 0 : (aWanted ? -1 : 1);
+    if (equal(float(a), float(b)))
+        return 0;
+    if (a > wanted && b > wanted)
+        return a < b ? -1 : 1;
+    return a > b ? -1 : 1;
+}
+
+// Dotted versions compared numerically, missing parts as 0.
+int snapshotCompareVersionStrings(const std::string& a, const std::string& b)
+{
+    std::size_t i = 0, j = 0;
+    while (i < a.size() || j < b.size()) {
+        long x = 0, y = 0;
+        while (i < a.size() && a[i] != '.')
+            x = x * 10 + (std::isdigit(static_cast<unsigned char>(a[i])) ? a[i] - '0' : 0), ++i;
+        while (j < b.size() && b[j] != '.')
+            y = y * 10 + (std::isdigit(static_cast<unsigned char>(b[j])) ? b[j] - '0' : 0), ++j;
+        if (x != y)
+            return x < y ? -1 : 1;
+        ++i, ++j;
+    }
+    return 0;
+}
+
+int snapshotCompareRequiredVersions(const std::string& a, const std::string& b, const std::string& wanted)
+{
+    if (a.empty() || b.empty())
+        return a.empty() == b.empty() ? 0 : (a.empty() ? -1 : 1);
+    if (wanted.empty())
+        return -snapshotCompareVersionStrings(a, b);
+    const bool aAbove = snapshotCompareVersionStrings(a, wanted) > 0, bAbove = snapshotCompareVersionStrings(b, wanted) > 0;
+    if (aAbove != bAbove)
+        return aAbove ? 1 : -1;
+    return aAbove ? snapshotCompareVersionStrings(a, b) : -snapshotCompareVersionStrings(a, b);
 }
 
 } // namespace
@@ -53,17 +137,17 @@ std::shared_ptr<FKApplicationSnapshot> HTApplication::defaultSnapshotWithImageNa
 {
     const std::uint32_t mask = _shouldUseSnapshotForAppLaunchIfPossible() ? ~0u : kSnapshotLaunchImagesMask;
     for (const auto& snapshot :
-         snapshotsWithImageNameSceneIDLaunchingSizeLaunchingScaleContentTypeMaskLaunchingOrientation(
-             imageName, sceneID, size, scale, mask, orientation == 0 ? 1 : orientation))
+         snapshotsWithImageNameSceneIDLaunchingSizeLaunchingScaleContentTypeMaskStatusBarStateMaskLaunchingOrientation(
+             imageName, sceneID, size, scale, mask, ~0u, orientation == 0 ? 1 : orientation))
         if (snapshot->isValid())
             return snapshot;
     return nullptr;
 }
 
 std::vector<std::shared_ptr<FKApplicationSnapshot>>
-HTApplication::snapshotsWithImageNameSceneIDLaunchingSizeLaunchingScaleContentTypeMaskLaunchingOrientation(
+HTApplication::snapshotsWithImageNameSceneIDLaunchingSizeLaunchingScaleContentTypeMaskStatusBarStateMaskLaunchingOrientation(
     const std::optional<std::string>& imageName, const std::string& sceneID, FNSize size, double scale,
-    std::uint32_t contentTypeMask, int orientation) const
+    std::uint32_t contentTypeMask, std::uint32_t statusBarStateMask, int orientation) const
 {
     FN_ASSERT(!sceneID.empty(), "Scene ID argument is required for getting a snapshot image.");
     std::vector<std::optional<std::string>> preferred;
@@ -75,21 +159,38 @@ HTApplication::snapshotsWithImageNameSceneIDLaunchingSizeLaunchingScaleContentTy
     predicate.contentTypeMask = contentTypeMask;
     predicate.referenceSize = size;
     auto snapshots = _snapshotManifest()->snapshotsForGroupIDMatchingPredicate(sceneID, predicate);
-    // Preferred names first (the default launch image, unnamed, after them; other names last),
-    // then the closest scale, the launching orientation, and pictures of the scene before launch
-    // images; the manifest's order among equals.
-    auto nameRank = [&preferred](const FKApplicationSnapshot& snapshot) {
-        auto found = std::find(preferred.begin(), preferred.end(), snapshot.name());
-        if (found != preferred.end())
-            return std::size_t(found - preferred.begin());
-        return preferred.size() + (snapshot.name() ? 1 : 0);
+    std::erase_if(snapshots, [statusBarStateMask](const auto& snapshot) {
+        return !(snapshotStatusBarStateBit(*snapshot) & statusBarStateMask);
+    });
+    // A double-height bar prefers double-height pictures only when the caller accepts them.
+    const auto request = effectiveStatusBarStyleRequest();
+    const std::uint32_t sortingMask = request && request->isDoubleHeight() && (statusBarStateMask & kSnapshotStatusBarDoubleHeightBit)
+                                          ? kSnapshotStatusBarDoubleHeightBit
+                                          : statusBarStateMask & ~kSnapshotStatusBarDoubleHeightBit;
+    const std::vector<std::optional<std::string>> schemes{_additionalDisplayQualification()};
+    const std::uint32_t orientationMask = snapshotOrientationPairMask(orientation);
+    const std::string version = DQCopyAnswer("ProductVersion").stringValue();
+    // Names, scheme, orientation, status-bar state, kind, scale; the manifest's order (oldest
+    // first) and then the required version among equals.
+    auto compare = [&](const FKApplicationSnapshot& a, const FKApplicationSnapshot& b) {
+        if (int order = snapshotCompareByList(a.name(), b.name(), preferred))
+            return order;
+        if (int order = snapshotCompareByList(a.scheme(), b.scheme(), schemes))
+            return order;
+        if (int order = snapshotCompareOrientationMasks(1u << a.interfaceOrientation(), 1u << b.interfaceOrientation(),
+                                                        orientationMask))
+            return order;
+        const bool aState = snapshotStatusBarStateBit(a) & sortingMask, bState = snapshotStatusBarStateBit(b) & sortingMask;
+        if (aState != bState)
+            return aState ? -1 : 1;
+        if (a.contentType() != b.contentType())
+            return a.contentType() < b.contentType() ? -1 : 1;
+        return snapshotCompareScales(a.scale(), b.scale(), scale);
     };
     std::stable_sort(snapshots.begin(), snapshots.end(), [&](const auto& a, const auto& b) {
-        const auto keyOf = [&](const FKApplicationSnapshot& s) {
-            return std::make_tuple(nameRank(s), snapshotScaleRank(s.scale(), scale), s.interfaceOrientation() != orientation,
-                                   s.contentType());
-        };
-        return keyOf(*a) < keyOf(*b);
+        if (int order = compare(*a, *b))
+            return order < 0;
+        return snapshotCompareRequiredVersions(a->requiredOSVersion(), b->requiredOSVersion(), version) < 0;
     });
     return snapshots;
 }
@@ -109,8 +210,8 @@ bool HTApplication::_shouldUseSnapshotForAppLaunchIfPossible() const
 std::optional<std::string> HTApplication::_defaultPNGNameUsingFallbacksForSceneID(const std::string& sceneID) const
 {
     (void)sceneID;
-    if (const std::string* name = objectForActivationSetting(HTActivationSettingLaunchImageName).asString();
-        name && !name->empty())
+    const FNValue launchImageName = objectForActivationSetting(HTActivationSettingLaunchImageName);
+    if (const std::string* name = launchImageName.asString(); name && !name->empty())
         return info_ && info_->prefersSavedSnapshots() ? _defaultPNGNameFromSuspensionSettingsWithExpiration(nullptr)
                                                        : std::optional<std::string>(*name);
     return _defaultPNGNameFromSuspensionSettingsWithExpiration(nullptr);

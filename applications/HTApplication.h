@@ -260,10 +260,11 @@ public:
     std::shared_ptr<FKApplicationSnapshot> defaultSnapshotWithImageNameSceneIDSizeScaleInterfaceOrientation(
         const std::optional<std::string>& imageName, const std::string& sceneID, FNSize size, double scale,
         int orientation) const;
-    // Ordered best first; only valid snapshots are returned by the best-snapshot query.
-    std::vector<std::shared_ptr<FKApplicationSnapshot>> snapshotsWithImageNameSceneIDLaunchingSizeLaunchingScaleContentTypeMaskLaunchingOrientation(
+    // Ordered best first: preferred name, URL scheme, orientation, status-bar state, kind, scale,
+    // age and required system version. Status-bar states: bit 1 hidden, 2 visible, 4 double height.
+    std::vector<std::shared_ptr<FKApplicationSnapshot>> snapshotsWithImageNameSceneIDLaunchingSizeLaunchingScaleContentTypeMaskStatusBarStateMaskLaunchingOrientation(
         const std::optional<std::string>& imageName, const std::string& sceneID, FNSize size, double scale,
-        std::uint32_t contentTypeMask, int orientation) const;
+        std::uint32_t contentTypeMask, std::uint32_t statusBarStateMask, int orientation) const;
     bool _shouldUseSnapshotForAppLaunchIfPossible() const;
     std::optional<std::string> _defaultPNGNameUsingFallbacksForSceneID(const std::string& sceneID) const;
     std::optional<std::string> _defaultPNGNameFromSuspensionSettingsWithExpiration(double* expiration) const;

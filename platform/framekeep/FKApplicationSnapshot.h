@@ -36,6 +36,9 @@ public:
     void setGroupID(std::string groupID) { groupID_ = std::move(groupID); }
     const std::optional<std::string>& name() const { return name_; }
     void setName(std::optional<std::string> name) { name_ = std::move(name); }
+    // The URL scheme it was made for; none for every scheme.
+    const std::optional<std::string>& scheme() const { return scheme_; }
+    void setScheme(std::optional<std::string> scheme) { scheme_ = std::move(scheme); }
     const std::string& requiredOSVersion() const { return requiredOSVersion_; }
     void setRequiredOSVersion(std::string version) { requiredOSVersion_ = std::move(version); }
     const std::string& path() const { return path_; }
@@ -72,6 +75,7 @@ private:
     mutable bool fileRefused_ = false;
     std::string groupID_;
     std::optional<std::string> name_;
+    std::optional<std::string> scheme_;
     std::string requiredOSVersion_;
     std::string path_;
     std::optional<FNRect> contentFrame_;

@@ -99,6 +99,8 @@ void FKApplicationSnapshotManifest::readManifest()
                                                                                  entry["StatusBarHidden"].boolValue(false)));
         snapshot->setImageOpaque(entry["Opaque"].boolValue(true));
         snapshot->setRequiredOSVersion(entry["RequiredOSVersion"].stringValue());
+        if (const std::string* scheme = entry["Scheme"].asString())
+            snapshot->setScheme(*scheme);
         snapshots_.push_back(std::move(snapshot));
     }
 }

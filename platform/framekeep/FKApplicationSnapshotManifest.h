@@ -31,7 +31,7 @@ struct FKApplicationSnapshotPredicate {
 // identifier), "Width" and "Height" (reference size in points), and optionally "Name",
 // "ContentType" (0 scene content, 1 generated launch image, 2 static launch image; 2 when
 // absent), "Orientation" (1 when absent), "Scale" (1), "ContentFrame" ("{{x, y}, {w, h}}"),
-// "StatusBarStyle" and "StatusBarHidden", "Opaque" (YES) and "RequiredOSVersion". Entries that
+// "StatusBarStyle" and "StatusBarHidden", "Opaque" (YES), "Scheme" and "RequiredOSVersion". Entries that
 // do not say what they are are skipped with a log line. Snapshots taken while the shell runs are
 // kept in memory. Main thread only.
 class FKApplicationSnapshotManifest : public FNObject {

@@ -4,9 +4,11 @@
 #include "applications/HTStateSettings.h"
 #include "deviceproperties/DQDeviceProperties.h"
 #include "foundation/FNBundle.h"
+#include "foundation/FNDate.h"
 #include "foundation/FNFileManager.h"
 #include "foundation/FNPropertyListSerialization.h"
 #include "foundation/FNTemporaryDevice.h"
+#include "framekeep/FKApplicationSnapshot.h"
 #include "framekeep/FKApplicationSnapshotManifest.h"
 #include "testsupport/TSDirectories.h"
 #include "toolkit/PWScreen.h"
@@ -35,7 +37,8 @@ protected:
         HTApplicationInfo::setEnvironmentForTesting(environment);
     }
 
-    std::shared_ptr<HTApplication> application(FNValue info, const std::vector<FNSize>& launchImages = {})
+    std::shared_ptr<HTApplication> application(FNValue info, const std::vector<FNSize>& launchImages = {},
+                                               FNValue entries = FNValue::array())
     {
         const std::string id = "com.example.classic" + std::to_string(++count_);
         info.set("FCBundleIdentifier", id);
@@ -43,7 +46,6 @@ protected:
         const std::string bundle = "/Applications/Classic" + std::to_string(count_) + ".app";
         FNFileManager::defaultManager()->createDirectoryAtPath(bundle, true);
         FNPropertyListSerialization::writePropertyListToFile(info, bundle + "/Info.plist", FNPropertyListFormat::XML);
-        FNValue entries = FNValue::array();
         for (FNSize size : launchImages)
             entries.append(FNValue::dictionary(
                 {{"File", "Default.png"}, {"Group", id}, {"Width", size.width}, {"Height", size.height}}));
@@ -59,6 +61,17 @@ protected:
     std::optional<FNTemporaryDevice> device_;
     int count_ = 0;
 };
+
+using HTApplicationSnapshotOrderTest = HTApplicationClassicTest;
+
+// A 375 x 667 launch image of the main scene (the id's group) with the extra attributes.
+FNValue orderedEntry(const std::string& file, std::vector<std::pair<std::string, FNValue>> extra)
+{
+    FNValue entry = FNValue::dictionary({{"File", file}, {"Width", 375}, {"Height", 667}});
+    for (auto& [key, value] : extra)
+        entry.set(key, std::move(value));
+    return entry;
+}
 
 FNValue classicPhoneInfo()
 {
@@ -198,4 +211,76 @@ TEST_F(HTApplicationClassicTest, StatusBarAnswers)
     auto onTablet = application(classicPhoneInfo());
     ASSERT_FALSE(onTablet->includesStatusBarInClassicJail());
     EXPECT_EQ(onTablet->statusBarStyle(), 1);
+}
+
+// The order of an application's pictures: preferred name, URL scheme, orientation, kind, scale
+// (the asked one, then larger, then smaller) and the required system version (satisfied first,
+// the highest satisfied one first).
+TEST_F(HTApplicationSnapshotOrderTest, OrderTable)
+{
+    useDevice(false);
+    DQSetAnswerForTesting("ProductVersion", "9.3");
+    struct Case {
+        const char* what;
+        std::vector<FNValue> entries;
+        std::optional<std::string> imageName;
+        std::optional<std::string> url;
+        int orientation;
+        std::vector<std::string> order;
+    } cases[] = {
+        {"scale", {orderedEntry("s1", {{"Scale", 1.0}}), orderedEntry("s3", {{"Scale", 3.0}}), orderedEntry("s2", {{"Scale", 2.0}})},
+         std::nullopt, std::nullopt, 1, {"s2", "s3", "s1"}},
+        {"version", {orderedEntry("v10", {{"RequiredOSVersion", "10.0"}}), orderedEntry("v8", {{"RequiredOSVersion", "8.0"}}),
+                     orderedEntry("v92", {{"RequiredOSVersion", "9.2"}}), orderedEntry("v93", {{"RequiredOSVersion", "9.3"}})},
+         std::nullopt, std::nullopt, 1, {"v93", "v92", "v8", "v10"}},
+        {"name", {orderedEntry("plain", {}), orderedEntry("other", {{"Name", "Other"}}), orderedEntry("night", {{"Name", "Night"}})},
+         std::string("Night"), std::nullopt, 1, {"night", "plain", "other"}},
+        {"scheme", {orderedEntry("any", {}), orderedEntry("maps", {{"Scheme", "maps"}})}, std::nullopt,
+         std::string("maps:here"), 1, {"maps", "any"}},
+        {"orientation", {orderedEntry("land", {{"Orientation", 3}}), orderedEntry("port", {{"Orientation", 1}})}, std::nullopt,
+         std::nullopt, 2, {"port", "land"}},
+        {"kind", {orderedEntry("static", {{"ContentType", 2}}), orderedEntry("scene", {{"ContentType", 0}})}, std::nullopt,
+         std::nullopt, 1, {"scene", "static"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FNValue entries = FNValue::array();
+        for (FNValue entry : c.entries) {
+            entry.set("Group", "com.example.classic" + std::to_string(count_ + 1));
+            entries.append(std::move(entry));
+        }
+        auto app = application(FNValue::dictionary({{"FKLaunchStoryboardName", "L"}}), {}, entries);
+        if (c.url) {
+            auto activation = std::make_shared<HTActivationSettings>();
+            activation->setObjectForActivationSetting(*c.url, HTActivationSettingUrl);
+            app->_setActivationSettings(activation);
+        }
+        std::vector<std::string> order;
+        for (const auto& snapshot :
+             app->snapshotsWithImageNameSceneIDLaunchingSizeLaunchingScaleContentTypeMaskStatusBarStateMaskLaunchingOrientation(
+                 c.imageName, app->mainSceneID(), {375, 667}, 2, ~0u, ~0u, c.orientation))
+            order.push_back(snapshot->path().substr(snapshot->path().rfind('/') + 1));
+        EXPECT_EQ(order, c.order);
+    }
+}
+
+// A stored default-image name holds until its expiration; a name stored for the URL scheme wins.
+TEST_F(HTApplicationSnapshotOrderTest, StoredDefaultImageName)
+{
+    useDevice(false);
+    auto app = application(FNValue::dictionary({{"FKLaunchStoryboardName", "L"}}));
+    const std::string id = app->bundleIdentifier();
+    HTApplication::setDefaultValueForKeyBundleIdentifier("Foo", HTDefaultPNGNameKey, id);
+    EXPECT_EQ(app->_defaultPNGNameUsingFallbacksForSceneID(id), std::optional<std::string>("Foo"));
+    HTApplication::setDefaultValueForKeyBundleIdentifier(FNDate::now().timeIntervalSinceReferenceDate - 10,
+                                                         kHTDefaultPNGExpirationAbsoluteTimeKey, id);
+    EXPECT_FALSE(app->_defaultPNGNameUsingFallbacksForSceneID(id));
+    HTApplication::setDefaultValueForKeyBundleIdentifier(FNDate::now().timeIntervalSinceReferenceDate + 60,
+                                                         kHTDefaultPNGExpirationAbsoluteTimeKey, id);
+    EXPECT_EQ(app->_defaultPNGNameUsingFallbacksForSceneID(id), std::optional<std::string>("Foo"));
+    auto activation = std::make_shared<HTActivationSettings>();
+    activation->setObjectForActivationSetting("Default.png", HTActivationSettingLaunchImageName);
+    app->_setActivationSettings(activation);
+    EXPECT_EQ(app->_defaultPNGNameUsingFallbacksForSceneID(id), std::optional<std::string>("Default.png"));
+    EXPECT_FALSE(app->_normalizeSnapshotName(app->_defaultPNGNameUsingFallbacksForSceneID(id)));
 }
