@@ -11,6 +11,7 @@
 #include "framekeep/FKApplicationSnapshot.h"
 #include "framekeep/FKApplicationSnapshotManifest.h"
 #include "framekeep/FKStatusBarSettings.h"
+#include "hearthfoundation/HTFLog.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "stagehand/SHDisplayManager.h"
 #include "stagehand/SHSDisplay.h"
@@ -210,11 +211,23 @@ bool HTApplication::_shouldUseSnapshotForAppLaunchIfPossible() const
 std::optional<std::string> HTApplication::_defaultPNGNameUsingFallbacksForSceneID(const std::string& sceneID) const
 {
     (void)sceneID;
+    std::optional<std::string> name;
+    const char* source = "suspension settings";
     const FNValue launchImageName = objectForActivationSetting(HTActivationSettingLaunchImageName);
-    if (const std::string* name = launchImageName.asString(); name && !name->empty())
-        return info_ && info_->prefersSavedSnapshots() ? _defaultPNGNameFromSuspensionSettingsWithExpiration(nullptr)
-                                                       : std::optional<std::string>(*name);
-    return _defaultPNGNameFromSuspensionSettingsWithExpiration(nullptr);
+    if (const std::string* named = launchImageName.asString(); named && !named->empty()) {
+        name = *named;
+        source = "activation settings";
+        // An application that prefers its saved snapshots takes the suspension name instead.
+        if (info_ && info_->prefersSavedSnapshots()) {
+            name = _defaultPNGNameFromSuspensionSettingsWithExpiration(nullptr);
+            source = "suspension settings";
+        }
+    } else {
+        name = _defaultPNGNameFromSuspensionSettingsWithExpiration(nullptr);
+    }
+    if (name)
+        HTFLog("[defaultImage] <%@> default image name %@ calculated from %@", bundleIdentifier_, *name, source);
+    return name;
 }
 
 std::optional<std::string> HTApplication::_defaultPNGNameFromSuspensionSettingsWithExpiration(double* expiration) const

@@ -6,10 +6,12 @@
 #include "foundation/FNBundle.h"
 #include "foundation/FNDate.h"
 #include "foundation/FNFileManager.h"
+#include "foundation/FNLog.h"
 #include "foundation/FNPropertyListSerialization.h"
 #include "foundation/FNTemporaryDevice.h"
 #include "framekeep/FKApplicationSnapshot.h"
 #include "framekeep/FKApplicationSnapshotManifest.h"
+#include "hearthfoundation/HTFLog.h"
 #include "testsupport/TSDirectories.h"
 #include "toolkit/PWScreen.h"
 
@@ -281,6 +283,10 @@ TEST_F(HTApplicationSnapshotOrderTest, StoredDefaultImageName)
     auto activation = std::make_shared<HTActivationSettings>();
     activation->setObjectForActivationSetting("Default.png", HTActivationSettingLaunchImageName);
     app->_setActivationSettings(activation);
+    HTFSetLogEnabledForTesting(true);
+    FNLogCapture log;
     EXPECT_EQ(app->_defaultPNGNameUsingFallbacksForSceneID(id), std::optional<std::string>("Default.png"));
+    EXPECT_TRUE(log.contains("default image name Default.png calculated from activation settings"));
+    HTFSetLogEnabledForTesting(false);
     EXPECT_FALSE(app->_normalizeSnapshotName(app->_defaultPNGNameUsingFallbacksForSceneID(id)));
 }
