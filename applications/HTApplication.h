@@ -343,7 +343,7 @@ public:
                                                               const std::optional<std::string>& urlScheme);
     // The shipped "DefaultApplicationState" resource of the shell's bundle, read once: lookup key
     // to a dictionary of data-store keys and values; empty when missing or not a dictionary.
-    static const FNValue& _defaultDisplayState();
+    static FNValue _defaultDisplayState();
 
 private:
     friend class HTApplicationController;
