@@ -6,6 +6,10 @@
 #include "foundation/FNQueue.h"
 #include "framekeep/FKApplicationSnapshot.h"
 #include "framekeep/FKStatusBarSettings.h"
+#include "layout/HTOrientationTransformWrapperView.h"
+#include "stagehand/SHSceneSettings.h"
+#include "stagehand/SHSceneSnapshot.h"
+#include "stagehand/SHSceneSnapshotContext.h"
 #include "tessera/TZBitmap.h"
 #include "toolkit/PWBitmapImage.h"
 #include "toolkit/PWColor.h"
@@ -89,6 +93,21 @@ std::shared_ptr<HTFullscreenZoomView> HTFullscreenZoomView::withContextHostViewS
                                                                                       const std::shared_ptr<PWScreen>& screen)
 {
     return _withViewScreenNeedsBlackBackground(hostView, screen, false);
+}
+
+std::shared_ptr<HTFullscreenZoomView> HTFullscreenZoomView::withViewContainingContextHostSnapshotScreen(
+    const std::shared_ptr<PWView>& view, const std::shared_ptr<SHSceneSnapshot>& sceneSnapshot,
+    const std::shared_ptr<PWScreen>& screen)
+{
+    auto wrapper = std::make_shared<HTOrientationTransformWrapperView>(screen ? screen->_referenceBounds() : FNRect{});
+    auto zoomView = withContextHostViewScreen(wrapper, screen);
+    wrapper->addContentView(view);
+    if (sceneSnapshot) {
+        zoomView->surface_ = sceneSnapshot->surface();
+        const auto& settings = sceneSnapshot->context()->settings();
+        wrapper->setContentOrientation(settings && settings->interfaceOrientation() ? settings->interfaceOrientation() : 1);
+    }
+    return zoomView;
 }
 
 std::shared_ptr<HTFullscreenZoomView> HTFullscreenZoomView::withImageScreenOpaque(const std::shared_ptr<PWImage>& image,

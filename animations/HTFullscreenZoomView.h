@@ -5,6 +5,8 @@
 class FKApplicationSnapshot;
 class PWImage;
 class PWScreen;
+class SHSceneSnapshot;
+class TZBitmap;
 
 // The full-screen picture of an application that a zoom scales: a snapshot or launch image (split
 // around a double-height status bar when needed, black behind a classic application's jail), or a
@@ -21,6 +23,13 @@ public:
                                         bool needsBlackBackground);
     static std::shared_ptr<HTFullscreenZoomView> withContextHostViewScreen(const std::shared_ptr<PWView>& hostView,
                                                                            const std::shared_ptr<PWScreen>& screen);
+    // A picture of the hosted scene, turned from the scene's interface orientation into the
+    // screen's; it holds the picture's pixels while it lives.
+    static std::shared_ptr<HTFullscreenZoomView>
+    withViewContainingContextHostSnapshotScreen(const std::shared_ptr<PWView>& view,
+                                                const std::shared_ptr<SHSceneSnapshot>& sceneSnapshot,
+                                                const std::shared_ptr<PWScreen>& screen);
+    const std::shared_ptr<TZBitmap>& surface() const { return surface_; }
     // An image with an alpha channel that should be opaque gets a black background.
     static std::shared_ptr<HTFullscreenZoomView> withImageScreenOpaque(const std::shared_ptr<PWImage>& image,
                                                                        const std::shared_ptr<PWScreen>& screen, bool opaque);
@@ -41,4 +50,5 @@ public:
 
 private:
     bool blackBackground_ = false;
+    std::shared_ptr<TZBitmap> surface_;
 };

@@ -11,6 +11,7 @@
 #include "homescreen/HTFolderController.h"
 #include "homescreen/HTFolderControllerAnimationContext.h"
 #include "homescreen/HTFolderView.h"
+#include "homescreen/HTIconController.h"
 #include "settings/HTAnimationSettings.h"
 #include "settings/HTIconAnimationSettings.h"
 #include "toolkit/PWWindow.h"
@@ -185,8 +186,8 @@ void HTIconAnimator::setInvalidated(bool invalidated)
     _invalidateCompletions();
     if (auto delegate = delegate_.lock())
         delegate->iconAnimatorWasInvalidated(std::static_pointer_cast<HTIconAnimator>(shared_from_this()));
-    // The home screen lays its icons out again once the icon controller can do so; the icon
-    // model's own layout already posted what moved.
+    // The home screen puts back whatever the animation left out of place.
+    FNQueue::main()->async([] { HTIconController::sharedInstance()->relayout(); });
 }
 
 void HTIconAnimator::_invalidateCompletions()

@@ -5,7 +5,11 @@
 #include "foundation/FNFormat.h"
 
 #include <algorithm>
+#include <cctype>
+#include "applications/HTActivationSettings.h"
+#include "applications/HTStateSettings.h"
 #include "stagehand/SHDisplayManager.h"
+#include "stagehand/SHSceneManager.h"
 #include "stagehand/SHSDisplay.h"
 #include "stagehand/SHSceneClientSettings.h"
 #include "stagehand/SHSceneSettings.h"
@@ -65,6 +69,37 @@ std::string HTApplication::sceneIdentifierForDisplay(const std::shared_ptr<SHSDi
 std::string HTApplication::mainSceneID() const
 {
     return sceneIdentifierForDisplay(SHDisplayManager::mainDisplay());
+}
+
+std::shared_ptr<SHScene> HTApplication::mainScene() const
+{
+    return SHSceneManager::sharedInstance()->sceneWithIdentifier(mainSceneID());
+}
+
+std::int64_t HTApplication::wallpaperStyle() const
+{
+    const FNValue style = objectForStateSetting(HTStateSettingWallpaperStyle);
+    if (style.isNumber())
+        return style.integerValue();
+    return info_ ? info_->defaultWallpaperStyle() : 1;
+}
+
+std::optional<std::string> HTApplication::urlScheme() const
+{
+    const FNValue url = objectForActivationSetting(HTActivationSettingUrl);
+    const std::string* text = url.asString();
+    if (!text)
+        return std::nullopt;
+    // A scheme is a letter followed by letters, digits, "+", "-" or ".", up to the colon.
+    const std::size_t colon = text->find(':');
+    if (colon == std::string::npos || colon == 0 || !std::isalpha(static_cast<unsigned char>((*text)[0])))
+        return std::nullopt;
+    for (std::size_t i = 1; i < colon; ++i) {
+        const unsigned char c = static_cast<unsigned char>((*text)[i]);
+        if (!std::isalnum(c) && c != '+' && c != '-' && c != '.')
+            return std::nullopt;
+    }
+    return text->substr(0, colon);
 }
 
 // Launch images, the status bar's per-orientation wishes and the wallpaper's background styles

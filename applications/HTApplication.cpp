@@ -7,6 +7,7 @@
 #include "foundation/FNBundle.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
+#include "foundation/FNProcessState.h"
 #include "foundation/FNPropertyListSerialization.h"
 #include "groundwork/GWDescriptionBuilder.h"
 #include "keelson/KLSApplicationDataStore.h"
@@ -140,13 +141,14 @@ FNValue HTApplication::defaultValueForKeyBundleIdentifierUrlScheme(const std::st
     const FNValue stored = store ? store->objectForKey(key) : FNValue();
     if (!urlScheme)
         return stored.isNull() ? _defaultDisplayState()[bundleIdentifier][key] : stored;
-    const FNValue& shipped = _defaultDisplayState()[FNFormat("%@-%@", bundleIdentifier, *urlScheme)][key];
+    const FNValue shipped = _defaultDisplayState()[FNFormat("%@-%@", bundleIdentifier, *urlScheme)][key];
     return shipped.isNull() ? stored : shipped;
 }
 
-const FNValue& HTApplication::_defaultDisplayState()
+FNValue HTApplication::_defaultDisplayState()
 {
-    static const FNValue state = [] {
+    // Read again after a reset: a test's device may ship another one.
+    static FNProcessFact<FNValue> state([] {
         const std::optional<std::string> path = FNBundle::mainBundle()->pathForResource("DefaultApplicationState", "plist");
         if (!path)
             return FNValue::dictionary();
@@ -157,8 +159,8 @@ const FNValue& HTApplication::_defaultDisplayState()
         FNLogError("The default application state %@ is not used: %@", *path,
                    read ? std::string("it holds no dictionary") : error);
         return FNValue::dictionary();
-    }();
-    return state;
+    });
+    return state.get();
 }
 
 // Application state.

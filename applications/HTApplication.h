@@ -1,6 +1,7 @@
 #pragma once
 
 #include "applications/HTDisplaySettings.h"
+#include "foundation/FNGeometry.h"
 #include "foundation/FNValue.h"
 #include "iconmodel/HTLeafIconDataSource.h"
 
@@ -12,7 +13,12 @@
 #include <string>
 #include <vector>
 
+class FKApplicationSnapshot;
+class FKApplicationSnapshotManifest;
 class HTApplicationInfo;
+class PWScreen;
+class PWStatusBarStyleRequest;
+class SHSceneSnapshot;
 class KLSApplicationDataStore;
 class SHApplicationProcess;
 class SHApplicationProcessExitContext;
@@ -32,6 +38,11 @@ inline constexpr const char* HTDisplayDidDeactivateNotification = "HTDisplayDidD
 inline constexpr const char* HTDisplayDidLaunchNotification = "HTDisplayDidLaunchNotification";
 inline constexpr const char* kHTNotificationKeyDisplayIdentifier = "kHTNotificationKeyDisplayIdentifier";
 inline constexpr const char* kHTNotificationKeyDisplaySuspended = "kHTNotificationKeyDisplaySuspended";
+
+inline constexpr const char* HTApplicationSnapshotChangedNotification = "HTApplicationSnapshotChangedNotification";
+inline constexpr const char* HTApplicationSnapshotChangedSequenceUserInfoKey = "HTApplicationSnapshotChangedSequenceUserInfoKey";
+// The name of the short-lived snapshot a suspending application zooms down with.
+inline constexpr const char* HTSuspendSnapshotName = "HTSuspendSnapshot";
 
 // Keys of the application's data store.
 inline constexpr const char* HTApplicationBadgeKey = "HTApplicationBadgeKey";
@@ -179,6 +190,91 @@ public:
     // Wakes the cellular data link for the domains the application names; nothing here has one.
     void preHeatDataLinkIfNecessary() {}
 
+    // Scenes, wallpaper and the activation URL (HTApplication+Workspace.cpp).
+    std::shared_ptr<SHScene> mainScene() const;
+    bool _isMainSceneID(const std::string& sceneID) const { return sceneID == mainSceneID(); }
+    // The state setting when set, else the information's default; 1 is opaque.
+    std::int64_t wallpaperStyle() const;
+    bool isTranslucent() const { return wallpaperStyle() != 1; }
+    // The scheme of the activation URL; none without a URL or with one that has no scheme.
+    std::optional<std::string> urlScheme() const;
+    // What launch-image names are qualified with: the URL scheme (no call is ever active here to
+    // give the phone application its in-call name).
+    std::optional<std::string> _additionalDisplayQualification() const { return urlScheme(); }
+
+    // Compatibility (classic) modes (HTApplication+Classic.cpp): an application built for a
+    // smaller screen runs in a jail of the size it was built for. Modes: 0 none, 1 phone at the
+    // base phone size, 2 phone at 320 x 568, 3 phone at 375 x 667, 4 tablet at the base tablet size.
+    std::int32_t classicMode() const;
+    std::int32_t _defaultClassicMode() const;
+    std::int32_t _classicModeFromStateOverrides() const;
+    std::int32_t _classicModeFromFramekeep() const;
+    std::int32_t _classicModeFromSupportedTypes() const;
+    std::int32_t defaultClassicModeOverride() const { return defaultClassicModeOverride_; }
+    void setDefaultClassicModeOverride(std::int32_t mode) { defaultClassicModeOverride_ = mode; }
+    // The supported types with the screen sizes its launch images show, calculated once.
+    std::uint32_t _supportedTypes() const;
+    void _recalculateApplicationSupportedTypes();
+    bool supportsApplicationType(std::uint32_t bits) const;
+    bool _supportsClassicMode(std::int32_t mode) const;
+    bool isClassic() const { return classicMode() > 0; }
+    bool _isAlreadyKnownToBeClassic() const { return calculatedSupportedTypes_ && isClassic(); }
+    bool classicAppRequiresHiDPI() const;
+    bool classicAppPhoneAppRunningOnPad() const;
+    bool classicAppScaled() const;
+    bool classicAppFullScreen() const;
+    bool classicAppZoomedIn() const;
+    bool classicAppZoomedInOrRequiresHiDPI() const { return classicAppZoomedIn() || classicAppRequiresHiDPI(); }
+    bool includesStatusBarInClassicJail() const;
+    // The jail's size on the main screen, the screen's own size elsewhere; zero without a screen.
+    FNSize defaultLaunchingSizeForScreen(const std::shared_ptr<PWScreen>& screen) const;
+    // The jail centred in the bounds on whole points, and the scale of its content (1 when not
+    // asked for or not scaled); the bounds themselves for an application that runs natively.
+    FNRect snapshotFrameForClassicInsideBoundsForOrientationScaleFactor(const FNRect& bounds, int orientation,
+                                                                       double* scaleFactor) const;
+
+    // Status bar (HTApplication+StatusBar.cpp).
+    std::int64_t defaultStatusBarStyle() const;
+    std::int64_t statusBarStyle() const;
+    // No status-bar style override is in effect on this device, so the style stands as asked.
+    std::int64_t effectiveStatusBarStyleWithStyle(std::int64_t style) const { return style; }
+    std::int64_t effectiveStatusBarStyle() const { return effectiveStatusBarStyleWithStyle(statusBarStyle()); }
+    std::shared_ptr<PWStatusBarStyleRequest> statusBarStyleRequestWithStyle(std::int64_t style) const;
+    std::shared_ptr<PWStatusBarStyleRequest> statusBarEffectiveStyleRequestWithStyle(std::int64_t style) const
+    {
+        return statusBarStyleRequestWithStyle(effectiveStatusBarStyleWithStyle(style));
+    }
+    std::shared_ptr<PWStatusBarStyleRequest> effectiveStatusBarStyleRequest() const
+    {
+        return statusBarStyleRequestWithStyle(effectiveStatusBarStyle());
+    }
+    bool defaultStatusBarHiddenForOrientation(int orientation) const;
+    bool statusBarHiddenForOrientation(int orientation) const;
+    bool usesLegacyStatusBar() const;
+
+    // Snapshots (HTApplication+Snapshots.cpp): pictures of the application's scenes kept by the
+    // snapshot service.
+    const std::shared_ptr<FKApplicationSnapshotManifest>& _snapshotManifest() const;
+    // The launch image or saved snapshot to show for the scene at that size, scale and
+    // orientation (0 counts as portrait); none when nothing fits.
+    std::shared_ptr<FKApplicationSnapshot> defaultSnapshotWithImageNameSceneIDSizeScaleInterfaceOrientation(
+        const std::optional<std::string>& imageName, const std::string& sceneID, FNSize size, double scale,
+        int orientation) const;
+    // Ordered best first: preferred name, URL scheme, orientation, status-bar state, kind, scale,
+    // age and required system version. Status-bar states: bit 1 hidden, 2 visible, 4 double height.
+    std::vector<std::shared_ptr<FKApplicationSnapshot>> snapshotsWithImageNameSceneIDLaunchingSizeLaunchingScaleContentTypeMaskStatusBarStateMaskLaunchingOrientation(
+        const std::optional<std::string>& imageName, const std::string& sceneID, FNSize size, double scale,
+        std::uint32_t contentTypeMask, std::uint32_t statusBarStateMask, int orientation) const;
+    bool _shouldUseSnapshotForAppLaunchIfPossible() const;
+    std::optional<std::string> _defaultPNGNameUsingFallbacksForSceneID(const std::string& sceneID) const;
+    std::optional<std::string> _defaultPNGNameFromSuspensionSettingsWithExpiration(double* expiration) const;
+    // The default launch image is addressed by the absence of a name.
+    std::optional<std::string> _normalizeSnapshotName(const std::optional<std::string>& name) const;
+    // Replaces the scene's suspend snapshot with the picture (kept in memory for 5 seconds).
+    void saveSuspendSnapshotForSceneSnapshot(const std::shared_ptr<SHSceneSnapshot>& sceneSnapshot);
+    void _noteSnapshotDidUpdate();
+    std::int32_t appSnapshotSequenceID() const { return appSnapshotSequenceID_; }
+
     // A new holder of copies of the four bags.
     std::shared_ptr<HTDisplaySettings> copyDisplaySettings() const { return HTDisplaySettings::copyDisplaySettings(); }
     // The bags as copied properties: what goes in and what comes out is a copy, so no caller keeps
@@ -247,7 +343,7 @@ public:
                                                               const std::optional<std::string>& urlScheme);
     // The shipped "DefaultApplicationState" resource of the shell's bundle, read once: lookup key
     // to a dictionary of data-store keys and values; empty when missing or not a dictionary.
-    static const FNValue& _defaultDisplayState();
+    static FNValue _defaultDisplayState();
 
 private:
     friend class HTApplicationController;
@@ -282,6 +378,11 @@ private:
     HTActivationState activationState_ = HTActivationStateNotRunning;
     std::uint32_t applicationState_ = HTApplicationStateTerminated;
     std::int32_t currentClassicMode_ = -1;
+    std::int32_t defaultClassicModeOverride_ = -1;
+    mutable std::uint32_t supportedTypes_ = 0;
+    mutable bool calculatedSupportedTypes_ = false;
+    mutable std::shared_ptr<FKApplicationSnapshotManifest> snapshotManifest_;
+    std::int32_t appSnapshotSequenceID_ = 0;
     std::int32_t terminationAssertionCount_ = 0;
     bool uninstalled_ = false;
     const std::string sandboxPath_;

@@ -7,15 +7,22 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+class FKApplicationSnapshot;
+class FKStatusBarSettings;
 class FNNotificationObservation;
 class HTAlert;
 class HTApplication;
 class HTIcon;
 class HTAppViewStatusBarDescriptor;
 class HTWindow;
+class HTZoomView;
+class PWImage;
+class PWScreen;
+class SHSDisplay;
 class PWStatusBarStyleRequest;
 class PWView;
 struct GRKeyEvent;
@@ -115,6 +122,48 @@ public:
         double scaleFactor, std::shared_ptr<PWStatusBarStyleRequest> request,
         const std::shared_ptr<HTAppViewStatusBarDescriptor>& descriptor, bool hidden);
     static FNAffineTransform _transformForStatusBarWithOrientationScaleFactor(int orientation, double scaleFactor);
+    // The picture of a snapshot (a black view of the containing bounds without one): the
+    // application's content, split under a double-height status bar when needed, in its jail
+    // with black around it for a classic application on the main screen, and a fake status bar.
+    // A snapshot of another size than the one given is a programming error.
+    static std::shared_ptr<HTZoomView> zoomViewForApplicationScreenInterfaceOrientationSnapshotSnapshotSizeStatusBarDescriptorDecodeImage(
+        const std::shared_ptr<HTApplication>& application, const std::shared_ptr<PWScreen>& screen, int orientation,
+        const std::shared_ptr<FKApplicationSnapshot>& snapshot, FNSize snapshotSize,
+        const std::shared_ptr<HTAppViewStatusBarDescriptor>& descriptor, bool decodeImage);
+    // The same for the application's default snapshot or launch image (of that name) on the main screen.
+    static std::shared_ptr<HTZoomView> zoomViewForApplicationSceneIDInterfaceOrientationStatusBarDescriptorImageNameDecodeImage(
+        const std::shared_ptr<HTApplication>& application, const std::string& sceneID, int orientation,
+        const std::shared_ptr<HTAppViewStatusBarDescriptor>& descriptor, const std::optional<std::string>& imageName,
+        bool decodeImage);
+    static std::shared_ptr<HTZoomView> zoomViewForApplicationSceneIDInterfaceOrientationStatusBarDescriptorDecodeImage(
+        const std::shared_ptr<HTApplication>& application, const std::string& sceneID, int orientation,
+        const std::shared_ptr<HTAppViewStatusBarDescriptor>& descriptor, bool decodeImage)
+    {
+        return zoomViewForApplicationSceneIDInterfaceOrientationStatusBarDescriptorImageNameDecodeImage(
+            application, sceneID, orientation, descriptor, std::nullopt, decodeImage);
+    }
+    // A picture of the hosted scene taken now (without the application's status-bar window when
+    // the descriptor hides the bar); for the main scene it also becomes the suspend snapshot.
+    // Nothing when the scene cannot be pictured.
+    static std::shared_ptr<HTZoomView> zoomViewWithSharesurfSnapshotOfAppSceneIDScreenStatusBarDescriptor(
+        const std::shared_ptr<HTApplication>& application, const std::string& sceneID,
+        const std::shared_ptr<PWScreen>& screen, const std::shared_ptr<HTAppViewStatusBarDescriptor>& descriptor);
+    // A live hosted view; a forced-hidden descriptor cuts the application's status-bar area away.
+    static std::shared_ptr<HTZoomView> zoomViewForContextHostViewApplicationSceneIDStatusBarDescriptor(
+        const std::shared_ptr<PWView>& hostView, const std::shared_ptr<HTApplication>& application,
+        const std::string& sceneID, const std::shared_ptr<HTAppViewStatusBarDescriptor>& descriptor);
+    // The size of the application's main scene, else the main screen's bounds.
+    static FNRect _referenceBoundsForApp(const std::shared_ptr<HTApplication>& application);
+    // The snapshot's own settings for an application snapshot that has some, else the
+    // application's defaults for the snapshot's orientation.
+    static std::shared_ptr<FKStatusBarSettings>
+    _effectiveStatusBarSettingsForSnapshotApplication(const std::shared_ptr<FKApplicationSnapshot>& snapshot,
+                                                      const std::shared_ptr<HTApplication>& application);
+    // A launch image asked of the snapshot service, waited for on the calling thread for at most
+    // one second; nothing on time-out or when the service has none.
+    static std::shared_ptr<PWImage> _framekeepLaunchImageForApplicationSceneIDDisplayInterfaceOrientationReferenceSize(
+        const std::shared_ptr<HTApplication>& application, const std::string& sceneID,
+        const std::shared_ptr<SHSDisplay>& display, int orientation, FNSize referenceSize);
     // The transform of a launch image's host view in a jail, and its frame through the out-parameter.
     static FNAffineTransform _transformAndFrameForLaunchImageContextHostViewWithOrientationStatusBarHeightInJailRect(
         FNRect* frame, int orientation, double statusBarHeight, const FNRect& jailRect);
@@ -139,3 +188,10 @@ private:
     bool wasTornDownWhenBeganRequiring_ = false;
     std::vector<std::shared_ptr<FNNotificationObservation>> observations_;
 };
+
+// A rectangle of a jail's content in the screen: origin and size scaled (unless by 1), moved by
+// the jail's origin and rounded to the main screen's pixels.
+FNRect HTZoomRectForScaleAndOffset(const FNRect& rect, double scale, FNPoint offset);
+// A rectangle given in portrait coordinates of a space of that size, in the coordinates of the
+// same space turned to the interface orientation.
+FNRect HTRectConvertedFromPortraitToInterfaceOrientation(const FNRect& rect, FNSize size, int orientation);

@@ -116,6 +116,13 @@ void HTIconController::restoreIcon(const std::shared_ptr<HTIcon>& icon)
         rootFolder->placeIconAtIndexPath(icon, path);
 }
 
+bool HTIconController::relayout()
+{
+    if (model_)
+        model_->layout();
+    return true;
+}
+
 void HTIconController::openFolderAnimated(const std::shared_ptr<HTFolder>& folder, bool animated)
 {
     if (!folder || folder == openFolder_)

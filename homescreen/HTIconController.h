@@ -29,6 +29,10 @@ public:
     // Where hidden icons lay, so they go back into their folders when they show again.
     const std::shared_ptr<HTIconPreviousLocationTracker>& previousLocationTracker() const { return previousLocationTracker_; }
 
+    // Lays the icon model out again (nothing to do before it exists); answers whether the layout
+    // ran now. It never waits yet: nothing drags, drops or animates a folder on this home screen.
+    bool relayout();
+
     // Opens the folder, closing another open one first.
     void openFolderAnimated(const std::shared_ptr<HTFolder>& folder, bool animated);
     void closeFolderAnimated(bool animated);

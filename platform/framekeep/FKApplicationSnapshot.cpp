@@ -4,6 +4,7 @@
 #include "foundation/FNFileIO.h"
 #include "foundation/FNFileManager.h"
 #include "foundation/FNLog.h"
+#include "foundation/FNQueue.h"
 #include "framekeep/FKApplicationSnapshotManifest.h"
 #include "framekeep/FKStatusBarSettings.h"
 #include "tessera/TZIconRendering.h"
@@ -37,6 +38,17 @@ FKApplicationSnapshot::snapshotWithNameForBundleIdentifier(const std::string& na
 
 std::shared_ptr<TZBitmap> FKApplicationSnapshot::imageForInterfaceOrientation(int orientation) const
 {
+    if (images_.empty() && !path_.empty() && !fileRefused_) {
+        std::string error;
+        auto data = FNDataWithContentsOfFile(path_, &error);
+        auto bitmap = data ? TZCreateBitmapFromPNGData(*data, &error) : nullptr;
+        if (bitmap) {
+            images_[interfaceOrientation_] = std::move(bitmap);
+        } else {
+            fileRefused_ = true;
+            FNLog("Snapshot image %@ could not be read: %@", FNLogQuoted(path_), error);
+        }
+    }
     auto found = images_.find(orientation);
     if (found == images_.end())
         found = images_.find(interfaceOrientation_);
@@ -46,4 +58,13 @@ std::shared_ptr<TZBitmap> FKApplicationSnapshot::imageForInterfaceOrientation(in
 void FKApplicationSnapshot::setImageForInterfaceOrientation(std::shared_ptr<TZBitmap> image, int orientation)
 {
     images_[orientation] = std::move(image);
+}
+
+void FKApplicationSnapshot::purgeCachedImageAfterInterval(double seconds)
+{
+    std::weak_ptr<FKApplicationSnapshot> weak = std::static_pointer_cast<FKApplicationSnapshot>(shared_from_this());
+    (void)FNQueue::main()->asyncAfter(seconds, [weak] {
+        if (auto snapshot = weak.lock())
+            snapshot->images_.clear();
+    });
 }

@@ -24,12 +24,35 @@ public:
 
     // A snapshot stored by the service: "<name>.png" (any size) in the application's snapshot
     // folder of the device; nothing, with a log line, when it is missing or does not decode.
+    // (A snapshot named in the folder's manifest is found through FKApplicationSnapshotManifest.)
     static std::shared_ptr<FKApplicationSnapshot>
     snapshotWithNameForBundleIdentifier(const std::string& name, const std::string& bundleIdentifier, FNSize referenceSize,
                                         int interfaceOrientation, double scale);
 
-    // Falls back to the image of the snapshot's own orientation.
+    // The manifest's description of the snapshot: the scene it shows (its group), its name (none
+    // for the scene's ordinary snapshot or default launch image), the operating-system version
+    // it was made for (empty: any) and the device path of its image file (empty: kept in memory).
+    const std::string& groupID() const { return groupID_; }
+    void setGroupID(std::string groupID) { groupID_ = std::move(groupID); }
+    const std::optional<std::string>& name() const { return name_; }
+    void setName(std::optional<std::string> name) { name_ = std::move(name); }
+    // The URL scheme it was made for; none for every scheme.
+    const std::optional<std::string>& scheme() const { return scheme_; }
+    void setScheme(std::optional<std::string> scheme) { scheme_ = std::move(scheme); }
+    const std::string& requiredOSVersion() const { return requiredOSVersion_; }
+    void setRequiredOSVersion(std::string version) { requiredOSVersion_ = std::move(version); }
+    const std::string& path() const { return path_; }
+    void setPath(std::string path) { path_ = std::move(path); }
+
+    // Falls back to the image of the snapshot's own orientation; an image file is read on first
+    // ask (a damaged one logs once and leaves the snapshot without an image).
     std::shared_ptr<TZBitmap> imageForInterfaceOrientation(int orientation) const;
+    bool hasCachedImage() const { return !images_.empty(); }
+    // Whether it can be shown: it has an image or a file that gives one.
+    bool isValid() const { return imageForInterfaceOrientation(interfaceOrientation_) != nullptr; }
+    // Drops the image kept in memory after the interval on the main queue; one read from a file
+    // is read again when asked.
+    void purgeCachedImageAfterInterval(double seconds);
     void setImageForInterfaceOrientation(std::shared_ptr<TZBitmap> image, int orientation);
     double scale() const { return scale_; }
     FNSize referenceSize() const { return referenceSize_; }
@@ -48,7 +71,13 @@ private:
     const FNSize referenceSize_;
     const int interfaceOrientation_;
     const double scale_;
-    std::map<int, std::shared_ptr<TZBitmap>> images_;
+    mutable std::map<int, std::shared_ptr<TZBitmap>> images_;
+    mutable bool fileRefused_ = false;
+    std::string groupID_;
+    std::optional<std::string> name_;
+    std::optional<std::string> scheme_;
+    std::string requiredOSVersion_;
+    std::string path_;
     std::optional<FNRect> contentFrame_;
     std::int64_t contentType_ = kContentTypeApplication;
     std::shared_ptr<FKStatusBarSettings> statusBarSettings_;

@@ -6,8 +6,14 @@
 #include "stagehand/SHSDisplay.h"
 #include "stagehand/SHSceneClientSettings.h"
 #include "stagehand/SHSceneContextHostManager.h"
+#include "stagehand/SHSceneLayerManager.h"
+#include "stagehand/SHSceneSnapshot.h"
+#include "stagehand/SHSceneSnapshotContext.h"
 #include "stagehand/SHSceneSettings.h"
 #include "stagehand/SHWindowContextManager.h"
+#include "tessera/TZBitmap.h"
+
+#include <cmath>
 
 SHScene::SHScene(std::string identifier, std::shared_ptr<SHSceneSettings> settings)
     : SHScene(std::move(identifier), SHDisplayManager::mainDisplay(), nullptr, std::move(settings))
@@ -21,8 +27,32 @@ SHScene::SHScene(std::string identifier, std::shared_ptr<SHSDisplay> display,
       settings_(settings ? settings->copy() : std::make_shared<SHSceneSettings>()),
       clientSettings_(std::make_shared<SHSceneClientSettings>()),
       contextManager_(std::make_shared<SHWindowContextManager>()),
-      contextHostManager_(std::make_shared<SHSceneContextHostManager>())
+      contextHostManager_(std::make_shared<SHSceneContextHostManager>()),
+      layerManager_(std::make_shared<SHSceneLayerManager>())
 {
+}
+
+std::shared_ptr<SHSceneSnapshot> SHScene::createSnapshotWithContext(const std::shared_ptr<SHSceneSnapshotContext>& context) const
+{
+    if (!valid_ || !context || context->frame().isEmpty() || !(context->scale() > 0))
+        return nullptr;
+    const FNRect& frame = context->frame();
+    const double scale = context->scale();
+    auto pixels = [scale](double points) { return static_cast<std::size_t>(std::lround(points * scale)); };
+    auto surface = TZBitmap::create(pixels(frame.size.width), pixels(frame.size.height));
+    if (!surface)
+        return nullptr;
+    if (context->isOpaque())
+        surface->fillRect(FNRect{{0, 0}, {double(surface->width()), double(surface->height())}}, 0x000000ff);
+    for (const auto& layer : layerManager_->layers()) {
+        if (!layer->contents() || context->layersToExclude().contains(layer))
+            continue;
+        const FNRect& at = layer->frame();
+        surface->drawBitmapInRect(*layer->contents(),
+                                  FNRect::make((at.origin.x - frame.origin.x) * scale, (at.origin.y - frame.origin.y) * scale,
+                                               at.size.width * scale, at.size.height * scale));
+    }
+    return std::make_shared<SHSceneSnapshot>(context, std::move(surface));
 }
 
 std::string SHScene::description() const

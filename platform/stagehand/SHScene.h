@@ -9,6 +9,9 @@
 
 class SHApplicationProcess;
 class SHSceneContextHostManager;
+class SHSceneLayerManager;
+class SHSceneSnapshot;
+class SHSceneSnapshotContext;
 class SHWindowContextManager;
 class SHSDisplay;
 class SHSceneClientSettings;
@@ -43,6 +46,11 @@ public:
     const std::shared_ptr<SHWindowContextManager>& contextManager() const { return contextManager_; }
     // Who shows its layers live; never nil.
     const std::shared_ptr<SHSceneContextHostManager>& contextHostManager() const { return contextHostManager_; }
+    // The layers its client draws; never nil.
+    const std::shared_ptr<SHSceneLayerManager>& layerManager() const { return layerManager_; }
+    // A picture of its layers now, as the context asks; none for a scene that is no longer valid
+    // or a context with an empty frame or a scale of 0 or less.
+    std::shared_ptr<SHSceneSnapshot> createSnapshotWithContext(const std::shared_ptr<SHSceneSnapshotContext>& context) const;
     // An update (or the creation) has been sent that the client has not committed yet.
     bool isWaitingForResponse() const { return uncommittedUpdates_ > 0; }
 
@@ -61,6 +69,7 @@ private:
     std::shared_ptr<SHSceneClientSettings> clientSettings_;
     std::shared_ptr<SHWindowContextManager> contextManager_;
     std::shared_ptr<SHSceneContextHostManager> contextHostManager_;
+    std::shared_ptr<SHSceneLayerManager> layerManager_;
     std::size_t uncommittedUpdates_ = 0;
     bool hasCommitted_ = false;
     bool valid_ = true;

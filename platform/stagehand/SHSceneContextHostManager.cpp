@@ -1,6 +1,12 @@
 #include "stagehand/SHSceneContextHostManager.h"
 
 #include "groundwork/GWDescriptionBuilder.h"
+#include "stagehand/SHScene.h"
+#include "stagehand/SHSceneSettings.h"
+#include "stagehand/SHSceneSnapshot.h"
+#include "stagehand/SHSceneSnapshotContext.h"
+#include "stagehand/SHSceneSnapshotView.h"
+#include "toolkit/PWScreen.h"
 #include "toolkit/PWView.h"
 
 #include <algorithm>
@@ -69,6 +75,28 @@ void SHSceneContextHostManager::recordHostChange(const std::optional<std::string
     const auto current = hostingRequester();
     if (current != previous)
         record_.push_back("host " + current.value_or("none"));
+}
+
+std::shared_ptr<SHSceneSnapshotContext>
+SHSceneContextHostManager::snapshotContextForRequester(const std::optional<std::string>& requester) const
+{
+    (void)requester;
+    auto scene = scene_.lock();
+    if (!scene || !scene->isValid())
+        return nullptr;
+    auto context = std::make_shared<SHSceneSnapshotContext>(scene->identifier(), scene->settings()->copy());
+    context->setFrame(scene->settings()->frame());
+    auto screen = PWScreen::mainScreen();
+    context->setScale(screen ? screen->scale() : 1.0);
+    return context;
+}
+
+std::shared_ptr<SHSceneSnapshotView>
+SHSceneContextHostManager::snapshotViewWithContext(const std::shared_ptr<SHSceneSnapshotContext>& context) const
+{
+    auto scene = scene_.lock();
+    auto snapshot = scene ? scene->createSnapshotWithContext(context) : nullptr;
+    return snapshot ? SHSceneSnapshotView::withSceneSnapshot(std::move(snapshot)) : nullptr;
 }
 
 std::string SHSceneContextHostManager::description() const

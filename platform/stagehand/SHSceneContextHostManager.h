@@ -13,6 +13,9 @@
 // registers under a name with a priority, and the one with the highest priority hosts (the
 // latest registered among equals). Each change of host is recorded. Main thread only.
 class PWView;
+class SHScene;
+class SHSceneSnapshotContext;
+class SHSceneSnapshotView;
 
 class SHSceneContextHostManager : public FNObject {
 public:
@@ -42,6 +45,14 @@ public:
     void setContextIdHiddenForRequester(std::uint32_t contextID, bool hidden, const std::string& requester);
     bool isContextIdHiddenForRequester(std::uint32_t contextID, const std::string& requester) const;
 
+    // A context for a picture of the whole scene as its settings are now (the requester is only
+    // the server's bookkeeping); none once the scene is gone.
+    std::shared_ptr<SHSceneSnapshotContext> snapshotContextForRequester(const std::optional<std::string>& requester) const;
+    // A view showing a picture of the scene taken now; none when none can be taken.
+    std::shared_ptr<SHSceneSnapshotView> snapshotViewWithContext(const std::shared_ptr<SHSceneSnapshotContext>& context) const;
+    // The scene it hosts, told by the scene's manager when it makes the scene.
+    void _setScene(const std::shared_ptr<SHScene>& scene) { scene_ = scene; }
+
     // One line per change of host: "host <requester>" or "host none".
     const std::vector<std::string>& recordForTesting() const { return record_; }
 
@@ -55,6 +66,7 @@ private:
 
     void recordHostChange(const std::optional<std::string>& previous);
 
+    std::weak_ptr<SHScene> scene_;
     std::vector<Registration> registrations_; // in the order they would host
     std::map<std::string, std::shared_ptr<PWView>> hostViews_;
     std::vector<std::string> record_;

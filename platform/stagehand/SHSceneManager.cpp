@@ -8,6 +8,7 @@
 #include "stagehand/SHProcessState.h"
 #include "stagehand/SHSSettingsDiff.h"
 #include "stagehand/SHScene.h"
+#include "stagehand/SHSceneContextHostManager.h"
 #include "stagehand/SHSceneClientSettings.h"
 #include "stagehand/SHSceneManagerDelegate.h"
 #include "stagehand/SHSceneSettings.h"
@@ -91,6 +92,7 @@ std::shared_ptr<SHScene> SHSceneManager::_createScene(const std::string& identif
     if (auto previous = sceneWithIdentifier(identifier))
         destroyScene(previous);
     auto scene = std::make_shared<SHScene>(identifier, std::move(display), clientProcess, nullptr);
+    scene->contextHostManager_->_setScene(scene);
     if (configure)
         configure(*scene);
     scene->settings_ = settingsToApply(scene, settings ? *settings : *scene->settings_);

@@ -8,6 +8,10 @@
 #include "foundation/FNAssert.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNQueue.h"
+#include "foundation/FNTemporaryDevice.h"
+#include "homescreen/HTIconController.h"
+#include "iconmodel/HTIconModel.h"
+#include "support/HTDemoDevice.h"
 #include "settings/HTIconAnimationSettings.h"
 #include "settings/HTReducedMotionFadeSettings.h"
 
@@ -162,6 +166,29 @@ TEST_F(HTIconAnimatorTest, InvalidationOnce)
     animator->setInvalidated(false);
     EXPECT_FALSE(animator->invalidated());
     EXPECT_EQ(delegate->invalidations, 1);
+}
+
+// An invalidated animator has the home screen lay its icons out again, once, on a later turn of
+// the main queue; the layout never runs inside the call that invalidated it.
+TEST_F(HTIconAnimatorTest, InvalidationRelaysOutTheHomeScreen)
+{
+    FNTemporaryDevice device(kDemoPhone);
+    auto model = HTIconController::sharedInstance()->model();
+    int layouts = 0;
+    auto observer = std::make_shared<FNObject>();
+    FNNotificationCenter::defaultCenter()->addObserverForName(observer, HTIconModelDidLayoutIconStateNotification, model,
+                                                              nullptr, [&layouts](const auto&) { ++layouts; });
+    auto animator = recorder();
+    animator->prepare();
+    animator->setInvalidated(true);
+    EXPECT_EQ(layouts, 0);
+    runUntilIdle();
+    EXPECT_EQ(layouts, 1);
+    animator->setInvalidated(true);
+    animator.reset();
+    runUntilIdle();
+    EXPECT_EQ(layouts, 1);
+    FNNotificationCenter::defaultCenter()->removeObserver(observer.get());
 }
 
 // A request made with an identifier ends with NO when its animator drops its requests.

@@ -1,5 +1,13 @@
 #include "foundation/FNTemporaryDevice.h"
+#include "foundation/FNClock.h"
+#include "foundation/FNLog.h"
+#include "foundation/FNPropertyListSerialization.h"
+#include "foundation/FNRunLoopTesting.h"
+#include "foundation/FNValue.h"
+#include "framekeep/FKApplicationSnapshot.h"
 #include "framekeep/FKApplicationSnapshotManifest.h"
+#include "framekeep/FKStatusBarSettings.h"
+#include "tessera/TZBitmap.h"
 
 #include <gtest/gtest.h>
 
@@ -15,4 +23,73 @@ TEST(FKApplicationSnapshotManifest, DeletingSystemSnapshotsKeepsApplicationSnaps
     EXPECT_TRUE(device.exists(own + "/default.png"));
     EXPECT_EQ(FKApplicationSnapshotManifest::snapshotsPathForBundleIdentifier("../../x"),
               "/home/Library/Caches/Framekeep/Applications/x");
+}
+
+// The manifest lists an application's pictures: entries that do not say what they are are
+// skipped with a log line, files stay beside the manifest, and a damaged picture is not valid.
+TEST(FKApplicationSnapshotManifest, ReadsTheApplicationsManifest)
+{
+    FNTemporaryDevice device;
+    const std::string id = "com.example.app";
+    const std::string folder = FKApplicationSnapshotManifest::snapshotsPathForBundleIdentifier(id);
+    device.write(folder + "/Broken.png", "not a png");
+    const FNValue entries = FNValue::array({
+        FNValue::dictionary({{"File", "../../Broken.png"}, {"Group", id}, {"Width", 320}, {"Height", 568},
+                             {"Name", "Night"}, {"Orientation", 3}, {"Scale", 2.0}, {"ContentFrame", "{{0, 20}, {320, 548}}"},
+                             {"StatusBarStyle", 1}, {"Opaque", false}, {"RequiredOSVersion", "9.3"}}),
+        FNValue::dictionary({{"File", "Default.png"}, {"Group", id}, {"Height", 568}}),
+        FNValue::dictionary({{"File", "Default.png"}, {"Group", "other"}, {"Width", 375}, {"Height", 667}, {"ContentType", 0}}),
+    });
+    ASSERT_TRUE(FNPropertyListSerialization::writePropertyListToFile(
+        entries, FKApplicationSnapshotManifest::manifestPathForBundleIdentifier(id), FNPropertyListFormat::XML));
+    FNLogCapture log;
+    FKApplicationSnapshotManifest manifest(id);
+    EXPECT_TRUE(log.contains("Skipped snapshot"));
+    ASSERT_EQ(manifest.allSnapshots().size(), 2u);
+    auto night = manifest.allSnapshots()[0];
+    EXPECT_EQ(night->path(), folder + "/Broken.png");
+    EXPECT_EQ(night->name(), std::optional<std::string>("Night"));
+    EXPECT_EQ(night->referenceSize(), (FNSize{320, 568}));
+    EXPECT_EQ(night->interfaceOrientation(), 3);
+    EXPECT_EQ(night->contentFrame(), FNRect::make(0, 20, 320, 548));
+    EXPECT_EQ(night->statusBarSettings()->style(), 1);
+    EXPECT_FALSE(night->isImageOpaque());
+    EXPECT_EQ(night->contentType(), 2);
+    EXPECT_FALSE(night->isValid());
+    EXPECT_TRUE(log.contains("could not be read"));
+
+    FKApplicationSnapshotPredicate predicate;
+    predicate.contentTypeMask = 1u << 2;
+    EXPECT_EQ(manifest.snapshotsForGroupIDMatchingPredicate(id, predicate).size(), 1u);
+    predicate.name = std::optional<std::string>();
+    EXPECT_TRUE(manifest.snapshotsForGroupIDMatchingPredicate(id, predicate).empty());
+    EXPECT_EQ(manifest.snapshotsForGroupIDMatchingPredicate("other").size(), 1u);
+    predicate = {};
+    predicate.interfaceOrientationMask = 1u << 1;
+    EXPECT_TRUE(manifest.snapshotsForGroupIDMatchingPredicate(id, predicate).empty());
+}
+
+// A snapshot kept in memory is dropped from memory after the interval; deleting takes it out.
+TEST(FKApplicationSnapshotManifest, MemorySnapshotsArePurgedAndDeleted)
+{
+    FNTemporaryDevice device;
+    FNVirtualClockScope clock;
+    FKApplicationSnapshotManifest manifest("com.example.app");
+    EXPECT_TRUE(manifest.allSnapshots().empty());
+    auto snapshot = std::make_shared<FKApplicationSnapshot>(FNSize{10, 10}, 1, 1.0);
+    snapshot->setGroupID("com.example.app");
+    snapshot->setImageForInterfaceOrientation(TZBitmap::create(10, 10), 1);
+    manifest.addSnapshot(snapshot);
+    manifest.addSnapshot(snapshot);
+    ASSERT_EQ(manifest.allSnapshots().size(), 1u);
+    snapshot->purgeCachedImageAfterInterval(5);
+    FNRunLoopTesting::advanceTimeForTesting(4.9);
+    FNRunLoopTesting::runUntilIdleForTesting();
+    EXPECT_TRUE(snapshot->isValid());
+    FNRunLoopTesting::advanceTimeForTesting(0.2);
+    FNRunLoopTesting::runUntilIdleForTesting();
+    EXPECT_FALSE(snapshot->isValid());
+    manifest.deleteSnapshotsForGroupIDMatchingPredicate("com.example.app", {});
+    EXPECT_TRUE(manifest.allSnapshots().empty());
+    FNRunLoopTesting::resetForTesting();
 }

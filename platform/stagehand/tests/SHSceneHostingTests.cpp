@@ -1,7 +1,13 @@
 #include "SHStagehandTestSupport.h"
 
 #include "stagehand/SHSceneContextHostManager.h"
+#include "stagehand/SHSceneLayerManager.h"
+#include "stagehand/SHSceneSettings.h"
+#include "stagehand/SHSceneSnapshot.h"
+#include "stagehand/SHSceneSnapshotContext.h"
+#include "stagehand/SHSceneSnapshotView.h"
 #include "stagehand/SHWindowContextManager.h"
+#include "tessera/TZBitmap.h"
 
 using Lines = std::vector<std::string>;
 
@@ -68,4 +74,49 @@ TEST_F(SHSceneHostingTest, HighestPriorityRequesterHosts)
     }
     EXPECT_EQ(manager.recordForTesting(), (Lines{"host layout", "host appView", "host switcher", "host appView", "host layout",
                                                  "host appView", "host animation", "host none"}));
+}
+
+// A picture of a scene shows its layers back to front within the context's frame, over black
+// when opaque; excluded layers are left out; a scene that is gone or an empty frame gives none.
+TEST_F(SHSceneHostingTest, ScenePicturesShowTheLayersAsDrawn)
+{
+    auto settings = std::make_shared<SHSceneSettings>();
+    settings->setFrame(FNRect::make(0, 0, 40, 60));
+    settings->setInterfaceOrientation(3);
+    auto scene = scenes_->createSceneWithIdentifier("pictured", settings);
+    auto red = TZBitmap::create(40, 60);
+    red->fillRect(FNRect::make(0, 0, 40, 60), 0xff0000ff);
+    auto blue = TZBitmap::create(40, 10);
+    blue->fillRect(FNRect::make(0, 0, 40, 10), 0x0000ffff);
+    scene->layerManager()->simulateContentsForContextID(1, FNRect::make(10, 0, 30, 60), red);
+    auto bar = scene->layerManager()->simulateContentsForContextID(2, FNRect::make(0, 0, 40, 10), blue);
+
+    auto context = scene->contextHostManager()->snapshotContextForRequester(std::nullopt);
+    ASSERT_TRUE(context);
+    EXPECT_EQ(context->sceneID(), "pictured");
+    EXPECT_EQ(context->frame(), FNRect::make(0, 0, 40, 60));
+    EXPECT_EQ(context->settings()->interfaceOrientation(), 3);
+    context->setScale(1);
+    auto view = scene->contextHostManager()->snapshotViewWithContext(context);
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->bounds().size, (FNSize{40, 60}));
+    const auto& surface = view->sceneSnapshot()->surface();
+    EXPECT_EQ(surface->pixelAt(5, 5), 0x0000ffffu);
+    EXPECT_EQ(surface->pixelAt(5, 30), 0x000000ffu);
+    EXPECT_EQ(surface->pixelAt(20, 30), 0xff0000ffu);
+
+    context->setLayersToExclude({bar});
+    context->setOpaque(false);
+    context->setFrame(FNRect::make(0, 0, 20, 20));
+    auto cut = scene->createSnapshotWithContext(context);
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->surface()->width(), 20u);
+    EXPECT_EQ(cut->surface()->pixelAt(5, 5), 0x00000000u);
+    EXPECT_EQ(cut->surface()->pixelAt(15, 5), 0xff0000ffu);
+
+    context->setFrame(FNRect{});
+    EXPECT_FALSE(scene->createSnapshotWithContext(context));
+    auto manager = scene->contextHostManager();
+    scenes_->destroyScene(scene);
+    EXPECT_FALSE(manager->snapshotContextForRequester(std::nullopt));
 }

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "foundation/FNGeometry.h"
+#include "foundation/FNObject.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+class SHSDisplay;
+
+// What a launch image is asked for: the scene on its display, the size and orientation it
+// launches at, how its status bar shows (0 hidden, 1 normal, 2 double height) and the URL
+// scheme whose own launch image is preferred.
+class FKLaunchStateRequest : public FNObject {
+public:
+    std::shared_ptr<SHSDisplay> display;
+    std::string sceneID;
+    bool isMainScene = true;
+    FNSize referenceSize;
+    int statusBarState = 1;
+    int interfaceOrientation = 1;
+    std::optional<std::string> urlSchemeName;
+};

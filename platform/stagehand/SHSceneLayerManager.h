@@ -1,0 +1,42 @@
+#pragma once
+
+#include "foundation/FNGeometry.h"
+#include "foundation/FNObject.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class TZBitmap;
+
+// One layer a scene's client draws into: the layer of one of its window contexts, at a frame in
+// the scene's coordinates, with the pixels it drew last.
+class SHSceneLayer : public FNObject {
+public:
+    SHSceneLayer(std::uint32_t contextID, const FNRect& frame) : contextID_(contextID), frame_(frame) {}
+
+    std::uint32_t contextID() const { return contextID_; }
+    const FNRect& frame() const { return frame_; }
+    void setFrame(const FNRect& frame) { frame_ = frame; }
+    const std::shared_ptr<TZBitmap>& contents() const { return contents_; }
+    void setContents(std::shared_ptr<TZBitmap> contents) { contents_ = std::move(contents); }
+
+private:
+    const std::uint32_t contextID_;
+    FNRect frame_;
+    std::shared_ptr<TZBitmap> contents_;
+};
+
+// The layers of a scene, back to front, as its (simulated) client draws them. Main thread only.
+class SHSceneLayerManager : public FNObject {
+public:
+    const std::vector<std::shared_ptr<SHSceneLayer>>& layers() const { return layers_; }
+    std::shared_ptr<SHSceneLayer> layerWithContextID(std::uint32_t contextID) const;
+    // What the client draws: the context's layer gets the pixels (made in front on first use).
+    std::shared_ptr<SHSceneLayer> simulateContentsForContextID(std::uint32_t contextID, const FNRect& frame,
+                                                               std::shared_ptr<TZBitmap> contents);
+    void removeLayerWithContextID(std::uint32_t contextID);
+
+private:
+    std::vector<std::shared_ptr<SHSceneLayer>> layers_;
+};

@@ -1,0 +1,292 @@
+#include "applications/HTActivationSettings.h"
+#include "applications/HTApplication.h"
+#include "applications/HTApplicationInfo.h"
+#include "applications/HTStateSettings.h"
+#include "deviceproperties/DQDeviceProperties.h"
+#include "foundation/FNBundle.h"
+#include "foundation/FNDate.h"
+#include "foundation/FNFileManager.h"
+#include "foundation/FNLog.h"
+#include "foundation/FNPropertyListSerialization.h"
+#include "foundation/FNTemporaryDevice.h"
+#include "framekeep/FKApplicationSnapshot.h"
+#include "framekeep/FKApplicationSnapshotManifest.h"
+#include "hearthfoundation/HTFLog.h"
+#include "testsupport/TSDirectories.h"
+#include "toolkit/PWScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+
+namespace {
+
+// Applications on a copy of the demo phone (375 x 667) or the demo tablet (1024 x 1366), with
+// static launch images of chosen sizes listed in their snapshot manifests.
+class HTApplicationClassicTest : public testing::Test {
+protected:
+    ~HTApplicationClassicTest() override { HTApplicationInfo::setEnvironmentForTesting(std::nullopt); }
+
+    void useDevice(bool tablet)
+    {
+        device_.reset();
+        device_.emplace(TSDemoDevicePath(tablet ? "demo-tablet" : "demo-phone"));
+        DQReloadAnswersForTesting();
+        PWScreen::_reloadScreensForTesting();
+        HTApplicationInfo::Environment environment;
+        environment.isTablet = tablet;
+        HTApplicationInfo::setEnvironmentForTesting(environment);
+    }
+
+    std::shared_ptr<HTApplication> application(FNValue info, const std::vector<FNSize>& launchImages = {},
+                                               FNValue entries = FNValue::array())
+    {
+        const std::string id = "com.example.classic" + std::to_string(++count_);
+        info.set("FCBundleIdentifier", id);
+        info.set("FCBundleDisplayName", "Classic");
+        const std::string bundle = "/Applications/Classic" + std::to_string(count_) + ".app";
+        FNFileManager::defaultManager()->createDirectoryAtPath(bundle, true);
+        FNPropertyListSerialization::writePropertyListToFile(info, bundle + "/Info.plist", FNPropertyListFormat::XML);
+        for (FNSize size : launchImages)
+            entries.append(FNValue::dictionary(
+                {{"File", "Default.png"}, {"Group", id}, {"Width", size.width}, {"Height", size.height}}));
+        FNFileManager::defaultManager()->createDirectoryAtPath(
+            FKApplicationSnapshotManifest::snapshotsPathForBundleIdentifier(id), true);
+        FNPropertyListSerialization::writePropertyListToFile(
+            entries, FKApplicationSnapshotManifest::manifestPathForBundleIdentifier(id), FNPropertyListFormat::XML);
+        auto parsed = std::make_shared<HTApplicationInfo>();
+        EXPECT_TRUE(parsed->loadFromBundle(FNBundle::bundleWithPath(bundle)));
+        return std::make_shared<HTApplication>(parsed);
+    }
+
+    std::optional<FNTemporaryDevice> device_;
+    int count_ = 0;
+};
+
+using HTApplicationSnapshotOrderTest = HTApplicationClassicTest;
+
+// A 375 x 667 launch image of the main scene (the id's group) with the extra attributes.
+FNValue orderedEntry(const std::string& file, std::vector<std::pair<std::string, FNValue>> extra)
+{
+    FNValue entry = FNValue::dictionary({{"File", file}, {"Width", 375}, {"Height", 667}});
+    for (auto& [key, value] : extra)
+        entry.set(key, std::move(value));
+    return entry;
+}
+
+FNValue classicPhoneInfo()
+{
+    return FNValue::dictionary({{"PWDeviceFamily", FNValue::array({"1"})}});
+}
+
+FNValue classicTabletInfo()
+{
+    return FNValue::dictionary({{"PWDeviceFamily", FNValue::array({"2"})}});
+}
+
+} // namespace
+
+// The mode an application runs in, from its launch images, its launch storyboards and the
+// device, and the size it launches at on the main screen.
+TEST_F(HTApplicationClassicTest, ModeTable)
+{
+    const FNValue storyboard = FNValue::dictionary({{"PWDeviceFamily", FNValue::array({"1"})}, {"FKLaunchStoryboardName", "L"}});
+    struct Case {
+        const char* what;
+        bool tablet;
+        FNValue info;
+        std::vector<FNSize> launchImages;
+        std::int32_t mode;
+        FNSize size;
+    } cases[] = {
+        {"phone app with 320 x 568 images only", false, classicPhoneInfo(), {{320, 568}}, 2, {320, 568}},
+        {"phone app with a 375 x 667 image", false, classicPhoneInfo(), {{320, 568}, {375, 667}}, 0, {375, 667}},
+        {"phone app without images", false, classicPhoneInfo(), {}, 1, {320, 480}},
+        {"phone app with launch storyboards", false, storyboard, {}, 0, {375, 667}},
+        {"phone app on the large tablet", true, classicPhoneInfo(), {{375, 667}}, 1, {320, 480}},
+        {"phone app with storyboards on the large tablet", true, storyboard, {}, 3, {375, 667}},
+        {"tablet app without the large image", true, classicTabletInfo(), {{768, 1024}}, 4, {768, 1024}},
+        {"tablet app with the large image", true, classicTabletInfo(), {{1024, 1366}}, 0, {1024, 1366}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        useDevice(c.tablet);
+        auto app = application(c.info, c.launchImages);
+        EXPECT_FALSE(app->_isAlreadyKnownToBeClassic());
+        EXPECT_EQ(app->classicMode(), c.mode);
+        EXPECT_EQ(app->isClassic(), c.mode > 0);
+        EXPECT_EQ(app->defaultLaunchingSizeForScreen(PWScreen::mainScreen()), c.size);
+        EXPECT_EQ(app->_isAlreadyKnownToBeClassic(), c.mode > 0);
+    }
+}
+
+// Only a phone application's non-zero override counts; mode 3 is never supported.
+TEST_F(HTApplicationClassicTest, StateOverrideAndSupportedModes)
+{
+    useDevice(false);
+    auto app = application(classicPhoneInfo(), {{375, 667}});
+    auto settings = std::make_shared<HTActivationSettings>();
+    settings->setObjectForActivationSetting(0, HTActivationSettingClassicOverride);
+    app->_setActivationSettings(settings);
+    EXPECT_EQ(app->classicMode(), 0);
+    settings->setObjectForActivationSetting(2, HTActivationSettingClassicOverride);
+    app->_setActivationSettings(settings);
+    EXPECT_EQ(app->classicMode(), 2);
+    EXPECT_TRUE(app->_supportsClassicMode(0));
+    EXPECT_TRUE(app->_supportsClassicMode(1));
+    EXPECT_FALSE(app->_supportsClassicMode(3));
+    // On a tablet, a tablet application's override does not count.
+    useDevice(true);
+    auto tablet = application(classicTabletInfo());
+    tablet->_setActivationSettings(settings);
+    EXPECT_EQ(tablet->_classicModeFromStateOverrides(), -1);
+    auto phone = application(classicPhoneInfo());
+    phone->_setActivationSettings(settings);
+    EXPECT_EQ(phone->_classicModeFromStateOverrides(), 2);
+}
+
+// The jail inside given bounds: a scaled application is scaled to the bounds' width in portrait;
+// a phone application on a tablet is doubled while zoomed in and kept at size when not.
+TEST_F(HTApplicationClassicTest, ClassicFrameTable)
+{
+    struct Case {
+        const char* what;
+        bool tablet;
+        std::vector<FNSize> launchImages;
+        std::optional<bool> zoomedIn;
+        FNRect bounds;
+        int orientation;
+        FNRect frame;
+        double scale;
+    } cases[] = {
+        {"scaled 320 x 568 into 414 wide", false, {{320, 568}}, std::nullopt, FNRect::make(0, 0, 414, 900), 1,
+         FNRect::make(0, 82, 414, 735), 1.29375},
+        {"scaled in landscape", false, {{320, 568}}, std::nullopt, FNRect::make(0, 0, 667, 375), 3,
+         FNRect::make(0, 0, 667, 375), 375.0 / 320},
+        {"native", false, {{375, 667}}, std::nullopt, FNRect::make(5, 5, 100, 100), 1, FNRect::make(5, 5, 100, 100), 1},
+        {"phone on tablet zoomed in", true, {}, std::nullopt, FNRect::make(0, 0, 1024, 1366), 1,
+         FNRect::make(192, 203, 640, 960), 2},
+        {"phone on tablet not zoomed in", true, {}, false, FNRect::make(0, 0, 1024, 1366), 1,
+         FNRect::make(352, 443, 320, 480), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        useDevice(c.tablet);
+        auto app = application(classicPhoneInfo(), c.launchImages);
+        if (c.zoomedIn)
+            HTApplication::setDefaultValueForKeyBundleIdentifier(*c.zoomedIn, HTClassicAppZoomedInKey, app->bundleIdentifier());
+        double scale = 0;
+        const FNRect frame = app->snapshotFrameForClassicInsideBoundsForOrientationScaleFactor(c.bounds, c.orientation, &scale);
+        EXPECT_EQ(frame, c.frame);
+        EXPECT_NEAR(scale, c.scale, 1e-9);
+        EXPECT_EQ(app->classicAppZoomedIn(), c.tablet && c.zoomedIn.value_or(true));
+    }
+}
+
+// A URL scheme makes the state settings count for nothing; an application in a mode that is not
+// zoomed in has the default style; one whose bar is outside its jail the opaque style 1.
+TEST_F(HTApplicationClassicTest, StatusBarAnswers)
+{
+    useDevice(false);
+    auto app = application(FNValue::dictionary({{"FKLaunchStoryboardName", "L"}}));
+    auto state = std::make_shared<HTStateSettings>();
+    state->setObjectForStateSetting(3, HTStateSettingStatusBarStyle);
+    state->setObjectForStateSetting(true, HTStateSettingStatusBarHidden);
+    app->_setStateSettings(state);
+    EXPECT_EQ(app->statusBarStyle(), 3);
+    EXPECT_TRUE(app->statusBarHiddenForOrientation(1));
+    auto activation = std::make_shared<HTActivationSettings>();
+    activation->setObjectForActivationSetting("maps:here", HTActivationSettingUrl);
+    app->_setActivationSettings(activation);
+    EXPECT_EQ(app->urlScheme(), std::optional<std::string>("maps"));
+    EXPECT_EQ(app->statusBarStyle(), app->defaultStatusBarStyle());
+    EXPECT_FALSE(app->statusBarHiddenForOrientation(1));
+    HTApplication::setDefaultValueForKeyBundleIdentifier(true, HTDefaultStatusBarHiddenKey, app->bundleIdentifier());
+    EXPECT_TRUE(app->statusBarHiddenForOrientation(1));
+
+    auto classic = application(classicPhoneInfo());
+    ASSERT_TRUE(classic->isClassic());
+    EXPECT_EQ(classic->defaultStatusBarStyle(), 0);
+    EXPECT_EQ(classic->statusBarStyle(), 0);
+    useDevice(true);
+    auto onTablet = application(classicPhoneInfo());
+    ASSERT_FALSE(onTablet->includesStatusBarInClassicJail());
+    EXPECT_EQ(onTablet->statusBarStyle(), 1);
+}
+
+// The order of an application's pictures: preferred name, URL scheme, orientation, kind, scale
+// (the asked one, then larger, then smaller) and the required system version (satisfied first,
+// the highest satisfied one first).
+TEST_F(HTApplicationSnapshotOrderTest, OrderTable)
+{
+    useDevice(false);
+    DQSetAnswerForTesting("ProductVersion", "9.3");
+    struct Case {
+        const char* what;
+        std::vector<FNValue> entries;
+        std::optional<std::string> imageName;
+        std::optional<std::string> url;
+        int orientation;
+        std::vector<std::string> order;
+    } cases[] = {
+        {"scale", {orderedEntry("s1", {{"Scale", 1.0}}), orderedEntry("s3", {{"Scale", 3.0}}), orderedEntry("s2", {{"Scale", 2.0}})},
+         std::nullopt, std::nullopt, 1, {"s2", "s3", "s1"}},
+        {"version", {orderedEntry("v10", {{"RequiredOSVersion", "10.0"}}), orderedEntry("v8", {{"RequiredOSVersion", "8.0"}}),
+                     orderedEntry("v92", {{"RequiredOSVersion", "9.2"}}), orderedEntry("v93", {{"RequiredOSVersion", "9.3"}})},
+         std::nullopt, std::nullopt, 1, {"v93", "v92", "v8", "v10"}},
+        {"name", {orderedEntry("plain", {}), orderedEntry("other", {{"Name", "Other"}}), orderedEntry("night", {{"Name", "Night"}})},
+         std::string("Night"), std::nullopt, 1, {"night", "plain", "other"}},
+        {"scheme", {orderedEntry("any", {}), orderedEntry("maps", {{"Scheme", "maps"}})}, std::nullopt,
+         std::string("maps:here"), 1, {"maps", "any"}},
+        {"orientation", {orderedEntry("land", {{"Orientation", 3}}), orderedEntry("port", {{"Orientation", 1}})}, std::nullopt,
+         std::nullopt, 2, {"port", "land"}},
+        {"kind", {orderedEntry("static", {{"ContentType", 2}}), orderedEntry("scene", {{"ContentType", 0}})}, std::nullopt,
+         std::nullopt, 1, {"scene", "static"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FNValue entries = FNValue::array();
+        for (FNValue entry : c.entries) {
+            entry.set("Group", "com.example.classic" + std::to_string(count_ + 1));
+            entries.append(std::move(entry));
+        }
+        auto app = application(FNValue::dictionary({{"FKLaunchStoryboardName", "L"}}), {}, entries);
+        if (c.url) {
+            auto activation = std::make_shared<HTActivationSettings>();
+            activation->setObjectForActivationSetting(*c.url, HTActivationSettingUrl);
+            app->_setActivationSettings(activation);
+        }
+        std::vector<std::string> order;
+        for (const auto& snapshot :
+             app->snapshotsWithImageNameSceneIDLaunchingSizeLaunchingScaleContentTypeMaskStatusBarStateMaskLaunchingOrientation(
+                 c.imageName, app->mainSceneID(), {375, 667}, 2, ~0u, ~0u, c.orientation))
+            order.push_back(snapshot->path().substr(snapshot->path().rfind('/') + 1));
+        EXPECT_EQ(order, c.order);
+    }
+}
+
+// A stored default-image name holds until its expiration; a name stored for the URL scheme wins.
+TEST_F(HTApplicationSnapshotOrderTest, StoredDefaultImageName)
+{
+    useDevice(false);
+    auto app = application(FNValue::dictionary({{"FKLaunchStoryboardName", "L"}}));
+    const std::string id = app->bundleIdentifier();
+    HTApplication::setDefaultValueForKeyBundleIdentifier("Foo", HTDefaultPNGNameKey, id);
+    EXPECT_EQ(app->_defaultPNGNameUsingFallbacksForSceneID(id), std::optional<std::string>("Foo"));
+    HTApplication::setDefaultValueForKeyBundleIdentifier(FNDate::now().timeIntervalSinceReferenceDate - 10,
+                                                         kHTDefaultPNGExpirationAbsoluteTimeKey, id);
+    EXPECT_FALSE(app->_defaultPNGNameUsingFallbacksForSceneID(id));
+    HTApplication::setDefaultValueForKeyBundleIdentifier(FNDate::now().timeIntervalSinceReferenceDate + 60,
+                                                         kHTDefaultPNGExpirationAbsoluteTimeKey, id);
+    EXPECT_EQ(app->_defaultPNGNameUsingFallbacksForSceneID(id), std::optional<std::string>("Foo"));
+    auto activation = std::make_shared<HTActivationSettings>();
+    activation->setObjectForActivationSetting("Default.png", HTActivationSettingLaunchImageName);
+    app->_setActivationSettings(activation);
+    HTFSetLogEnabledForTesting(true);
+    FNLogCapture log;
+    EXPECT_EQ(app->_defaultPNGNameUsingFallbacksForSceneID(id), std::optional<std::string>("Default.png"));
+    EXPECT_TRUE(log.contains("default image name Default.png calculated from activation settings"));
+    HTFSetLogEnabledForTesting(false);
+    EXPECT_FALSE(app->_normalizeSnapshotName(app->_defaultPNGNameUsingFallbacksForSceneID(id)));
+}
