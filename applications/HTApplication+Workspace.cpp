@@ -88,5 +88,6 @@ std::int32_t HTApplication::wallpaperStyle() const
     const FNValue style = settings ? settings->objectForStateSetting(HTStateSettingWallpaperStyle) : FNValue();
     if (auto value = style.asInteger())
         return static_cast<std::int32_t>(*value);
-    return info_->defaultWallpaperStyle();
+    // Without information it is shown as an application that asked for nothing is.
+    return info_ ? info_->defaultWallpaperStyle() : kHTApplicationDefaultWallpaperStyle;
 }

@@ -79,14 +79,17 @@ double HTMainDisplaySceneLayoutViewController::_defaultPushPopDuration()
     return HTDeviceIsTablet() ? 0.5 : 0.4;
 }
 
-Animation HTMainDisplaySceneLayoutViewController::makeLayoutAnimation(const Request& request, const Settings& settings, Action action)
+Animation HTMainDisplaySceneLayoutViewController::makeLayoutAnimation(const char* name, const Request& request,
+                                                                     const Settings& settings, Action action)
 {
-    return std::make_shared<HTSceneLayoutTransitionAnimationController>(
+    auto animation = std::make_shared<HTSceneLayoutTransitionAnimationController>(
         request, mainSelf(), settings,
         [action = std::move(action)](const auto&, const std::shared_ptr<HTSceneLayoutViewController>& layout,
                                      const Settings& given, std::function<void(bool)> completion) {
             action(static_cast<HTMainDisplaySceneLayoutViewController&>(*layout), given, std::move(completion));
         });
+    animation->setAnimationName(name);
+    return animation;
 }
 
 // Factories.
@@ -94,7 +97,7 @@ Animation HTMainDisplaySceneLayoutViewController::makeLayoutAnimation(const Requ
 Animation HTMainDisplaySceneLayoutViewController::_rotateAppsAnimationControllerWithTransitionRequest(const Request& request)
 {
     auto context = request ? request->applicationContext() : nullptr;
-    return makeLayoutAnimation(request, context ? context->animationSettings() : nullptr,
+    return makeLayoutAnimation("rotateApps", request, context ? context->animationSettings() : nullptr,
                                [](auto& layout, const Settings& s, Completion c) {
                                    layout._rotateAppViewsWithAnimationSettingsCompletion(s, std::move(c));
                                });
@@ -102,14 +105,14 @@ Animation HTMainDisplaySceneLayoutViewController::_rotateAppsAnimationController
 
 Animation HTMainDisplaySceneLayoutViewController::_resizeAppsAnimationControllerWithTransitionRequest(const Request& request)
 {
-    return makeLayoutAnimation(request, plainSettings(0.25), [](auto& layout, const Settings& s, Completion c) {
+    return makeLayoutAnimation("resizeApps", request, plainSettings(0.25), [](auto& layout, const Settings& s, Completion c) {
         layout._resizeAppViewsWithAnimationSettingsCompletion(s, std::move(c));
     });
 }
 
 Animation HTMainDisplaySceneLayoutViewController::_sideOverlaySlideInAnimationControllerWithTransitionRequest(const Request& request)
 {
-    return makeLayoutAnimation(request, _animationSettingsForPushAndPopWithDuration(_defaultPushPopDuration()),
+    return makeLayoutAnimation("sideOverlaySlideIn", request, _animationSettingsForPushAndPopWithDuration(_defaultPushPopDuration()),
                                [](auto& layout, const Settings& s, Completion c) {
                                    layout._pushSideAppOverlayControllerWithAnimationSettingsCompletion(
                                        layout._layoutElementControllerForLayoutRole(HTLayoutRoleSide), s, std::move(c));
@@ -118,21 +121,21 @@ Animation HTMainDisplaySceneLayoutViewController::_sideOverlaySlideInAnimationCo
 
 Animation HTMainDisplaySceneLayoutViewController::_sideAppPopOffAnimationControllerWithTransitionRequest(const Request& request)
 {
-    return makeLayoutAnimation(request, plainSettings(_defaultPushPopDuration()), [](auto& layout, const Settings& s, Completion c) {
+    return makeLayoutAnimation("sideAppPopOff", request, plainSettings(_defaultPushPopDuration()), [](auto& layout, const Settings& s, Completion c) {
         layout._popSideAppControllerWithAnimationSettingsCompletion(s, std::move(c));
     });
 }
 
 Animation HTMainDisplaySceneLayoutViewController::_sideAppMakePrimaryAnimationControllerWithTransitionRequest(const Request& request)
 {
-    return makeLayoutAnimation(request, plainSettings(0.25), [](auto& layout, const Settings& s, Completion c) {
+    return makeLayoutAnimation("sideAppMakePrimary", request, plainSettings(0.25), [](auto& layout, const Settings& s, Completion c) {
         layout._makeSideAppControllerPrimaryWithAnimationSettingsCompletion(s, std::move(c));
     });
 }
 
 Animation HTMainDisplaySceneLayoutViewController::_primaryAppSlideOverAnimationControllerWithTransitionRequest(const Request& request)
 {
-    return makeLayoutAnimation(request, _animationSettingsForPushAndPopWithDuration(_defaultPushPopDuration()),
+    return makeLayoutAnimation("primaryAppSlideOver", request, _animationSettingsForPushAndPopWithDuration(_defaultPushPopDuration()),
                                [](auto& layout, const Settings& s, Completion c) {
                                    layout.pushLayoutElementViewControllerWithAnimationSettingsCompletion(
                                        layout._layoutElementControllerForLayoutRole(HTLayoutRolePrimary), s, std::move(c));
@@ -141,7 +144,7 @@ Animation HTMainDisplaySceneLayoutViewController::_primaryAppSlideOverAnimationC
 
 Animation HTMainDisplaySceneLayoutViewController::_primaryAppPopOffAnimationControllerWithTransitionRequest(const Request& request)
 {
-    return makeLayoutAnimation(request, _animationSettingsForPushAndPopWithDuration(_defaultPushPopDuration()),
+    return makeLayoutAnimation("primaryAppPopOff", request, _animationSettingsForPushAndPopWithDuration(_defaultPushPopDuration()),
                                [](auto& layout, const Settings& s, Completion c) {
                                    layout.popLayoutElementViewControllerWithAnimationSettingsCompletion(s, std::move(c));
                                });
@@ -149,14 +152,14 @@ Animation HTMainDisplaySceneLayoutViewController::_primaryAppPopOffAnimationCont
 
 Animation HTMainDisplaySceneLayoutViewController::_sideSwitcherPresentationAnimationControllerWithTransitionRequest(const Request& request)
 {
-    return makeLayoutAnimation(request, plainSettings(0.5), [](auto& layout, const Settings&, Completion c) {
+    return makeLayoutAnimation("sideSwitcherPresentation", request, plainSettings(0.5), [](auto& layout, const Settings&, Completion c) {
         layout._transitionToOrFromSideSwitcherForPresentingCompletion(true, std::move(c));
     });
 }
 
 Animation HTMainDisplaySceneLayoutViewController::_sideSwitcherDismissalAnimationControllerWithTransitionRequest(const Request& request)
 {
-    return makeLayoutAnimation(request, plainSettings(0.5), [](auto& layout, const Settings&, Completion c) {
+    return makeLayoutAnimation("sideSwitcherDismissal", request, plainSettings(0.5), [](auto& layout, const Settings&, Completion c) {
         layout._transitionToOrFromSideSwitcherForPresentingCompletion(false, std::move(c));
     });
 }
@@ -164,7 +167,7 @@ Animation HTMainDisplaySceneLayoutViewController::_sideSwitcherDismissalAnimatio
 Animation HTMainDisplaySceneLayoutViewController::_sideAppPresentationAnimationControllerWithTransitionRequestAnimationSettings(
     const Request& request, const Settings& settings)
 {
-    return makeLayoutAnimation(request, settings, [](auto& layout, const Settings& s, Completion c) {
+    return makeLayoutAnimation("sideAppPresentation", request, settings, [](auto& layout, const Settings& s, Completion c) {
         if (HTReduceMotionEnabled())
             layout._fadeInSideAppWithAnimationSettingsCompletion(reducedMotionAnimationSettings(), std::move(c));
         else
@@ -175,7 +178,7 @@ Animation HTMainDisplaySceneLayoutViewController::_sideAppPresentationAnimationC
 Animation HTMainDisplaySceneLayoutViewController::_sideAppDismissalAnimationControllerWithTransitionRequestAnimationSettings(
     const Request& request, const Settings& settings)
 {
-    return makeLayoutAnimation(request, settings, [](auto& layout, const Settings& s, Completion c) {
+    return makeLayoutAnimation("sideAppDismissal", request, settings, [](auto& layout, const Settings& s, Completion c) {
         if (HTReduceMotionEnabled())
             layout._fadeOutSideAppWithAnimationSettingsCompletion(reducedMotionAnimationSettings(), std::move(c));
         else
@@ -186,7 +189,7 @@ Animation HTMainDisplaySceneLayoutViewController::_sideAppDismissalAnimationCont
 Animation HTMainDisplaySceneLayoutViewController::_zoomDownAnimationControllerWithTransitionRequestAnimationSettings(
     const Request& request, const Settings& settings)
 {
-    return makeLayoutAnimation(request, settings, [](auto& layout, const Settings& s, Completion c) {
+    return makeLayoutAnimation("zoomDown", request, settings, [](auto& layout, const Settings& s, Completion c) {
         if (HTReduceMotionEnabled())
             layout._fadeOutScenesForZoomDownWithAnimationSettingsCompletion(reducedMotionAnimationSettings(), std::move(c));
         else

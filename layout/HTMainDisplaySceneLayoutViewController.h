@@ -206,7 +206,7 @@ private:
         return std::static_pointer_cast<HTMainDisplaySceneLayoutViewController>(shared_from_this());
     }
     bool anyLayoutGestureBusy() const;
-    Animation makeLayoutAnimation(const Request& request, const Settings& settings, Action action);
+    Animation makeLayoutAnimation(const char* name, const Request& request, const Settings& settings, Action action);
     void _dropResignActiveAssertionForEndingLayoutStateTransition();
     void _stopSuppressingKeyboardForEndingLayoutStateTransition();
     void _acquireOrReleaseHideHearthStatusBarAssertionIfNecessary();

@@ -46,3 +46,9 @@ std::shared_ptr<PWWindow> HTSceneLayoutTransitionAnimationController::_getTransi
     auto view = containerView();
     return view ? view->window() : nullptr;
 }
+
+std::string HTSceneLayoutTransitionAnimationController::description() const
+{
+    const std::string base = HTUIBlockAnimationController::description();
+    return animationName_.empty() ? base : FNFormat("%@ (%@)", base, animationName_);
+}

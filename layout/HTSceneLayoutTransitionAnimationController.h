@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 class HTSceneLayoutViewController;
 
@@ -22,13 +23,19 @@ public:
                                                std::shared_ptr<const GWAnimationSettings> settings, LayoutAnimation animation);
 
     const std::shared_ptr<HTSceneLayoutViewController>& layoutController() const { return layoutController_; }
+    // Which of the layout's animations it runs, for descriptions and audit histories.
+    const std::string& animationName() const { return animationName_; }
+    void setAnimationName(std::string name) { animationName_ = std::move(name); }
 
     // The layout controller's view.
     std::shared_ptr<PWView> containerView() const override;
+
+    std::string description() const override;
 
 protected:
     std::shared_ptr<PWWindow> _getTransitionWindow() override;
 
 private:
     const std::shared_ptr<HTSceneLayoutViewController> layoutController_;
+    std::string animationName_;
 };
