@@ -2,6 +2,7 @@
 
 #include "animations/HTDosidoAnimator.h"
 #include "animations/HTUIStandInTransitionAnimationController.h"
+#include "foundation/FNFormat.h"
 #include "groundwork/GWAnimationSettings.h"
 
 // The swap of the leaving application for the arriving one, forwards (2) or back (1), with the
@@ -18,6 +19,12 @@ public:
 
     int direction() const { return direction_; }
     bool fromAppWantsLiveContent() const { return fromAppWantsLiveContent_; }
+
+    std::string description() const override
+    {
+        return FNFormat("%@ direction %d%s", HTUIStandInTransitionAnimationController::description(), direction_,
+                        fromAppWantsLiveContent_ ? " live" : "");
+    }
 
 private:
     const int direction_;

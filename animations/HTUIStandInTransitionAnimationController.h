@@ -18,6 +18,9 @@ public:
     const std::shared_ptr<PWView>& animatableWrapperView() const { return animatableWrapperView_; }
     void setAnimatableWrapperView(std::shared_ptr<PWView> view) { animatableWrapperView_ = std::move(view); }
 
+    // Nothing moves on screen before it starts or after it ended.
+    bool isReasonableMomentToInterrupt() const override { return !animating(); }
+
 private:
     std::shared_ptr<PWView> animatableWrapperView_;
 };

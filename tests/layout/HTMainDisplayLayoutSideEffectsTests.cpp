@@ -38,7 +38,7 @@ protected:
         workspace->requestTransitionWithBuilder([&](const std::shared_ptr<HTWorkspaceTransitionRequest>& request) {
             request->setApplicationContext(context);
         });
-        runUntilIdle();
+        settle();
     }
     void goHome()
     {
