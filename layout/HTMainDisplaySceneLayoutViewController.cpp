@@ -162,6 +162,16 @@ bool HTMainDisplaySceneLayoutViewController::handleMenuButtonPress()
 
 // Answers to the base.
 
+std::shared_ptr<HTAppView> HTMainDisplaySceneLayoutViewController::appViewForApplicationInLayoutRoleWithLayoutContext(
+    const std::shared_ptr<HTApplication>& application, HTLayoutRole role, const std::shared_ptr<HTLayoutState>& layoutState)
+{
+    auto view = HTSceneLayoutViewController::appViewForApplicationInLayoutRoleWithLayoutContext(application, role, layoutState);
+    auto main = std::dynamic_pointer_cast<HTMainDisplayLayoutState>(layoutState);
+    if (view && main)
+        view->setForcesStatusBarHidden(!main->includesStatusBarForLayoutRole(role));
+    return view;
+}
+
 int HTMainDisplaySceneLayoutViewController::_dimmingLevelForElementInLayout(const std::shared_ptr<HTLayoutElement>& element,
                                                                            const std::shared_ptr<HTLayoutState>& layout) const
 {

@@ -2,6 +2,7 @@
 #include "workspace/HTUnlockedShellTestCase.h"
 
 #include "device/HTOrientationLockManager.h"
+#include "layout/HTAppContainerViewController.h"
 #include "layout/HTBreadcrumbState.h"
 #include "layout/HTMainDisplayLayoutState.h"
 #include "layout/HTMainDisplaySceneLayoutViewController.h"
@@ -95,6 +96,13 @@ TEST_F(HTMainDisplayLayoutSideEffectsTest, SideOverlayHoldsScenesKeyboardAndRota
     EXPECT_EQ(layout()->_dimmingLevelForElementInLayout(layout()->layoutState()->elementWithRole(HTLayoutRolePrimary),
                                                         layout()->layoutState()),
               1);
+    // Only the primary application shows its status bar; nothing rotates under a floating side.
+    auto side = std::dynamic_pointer_cast<HTAppContainerViewController>(layout()->sideLayoutElementController());
+    auto primary = std::dynamic_pointer_cast<HTAppContainerViewController>(layout()->primaryLayoutElementController());
+    ASSERT_TRUE(side && side->appView() && primary && primary->appView());
+    EXPECT_TRUE(side->appView()->forcesStatusBarHidden());
+    EXPECT_FALSE(primary->appView()->forcesStatusBarHidden());
+    EXPECT_FALSE(layout()->_shouldRotateToLayoutOrientation(3));
 
     show(kNotes, "");
     EXPECT_FALSE(layout()->overlayDeactivationAssertion()->isAcquired());
@@ -125,6 +133,8 @@ TEST_F(HTMainDisplayLayoutSideEffectsTest, PinnedSideHoldsNothingAndStylesTheWal
     EXPECT_EQ(layout()->_dimmingLevelForElementInLayout(layout()->layoutState()->elementWithRole(HTLayoutRolePrimary),
                                                         layout()->layoutState()),
               0);
+    // A pinned pair may rotate.
+    EXPECT_TRUE(layout()->_shouldRotateToLayoutOrientation(3));
     request(layout()->mainLayoutState()->transitionContextForSuspendingSideApp());
     ASSERT_EQ(identifierIn(HTLayoutRoleSide), "");
     EXPECT_FALSE(layoutWallpaperStyleSet());

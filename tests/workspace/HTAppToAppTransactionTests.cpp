@@ -5,7 +5,12 @@
 #include "applications/HTDeactivationSettings.h"
 #include "groundwork/GWSettingFlag.h"
 #include "stagehand/SHWorkspaceEventQueue.h"
+#include "stagehand/SHScene.h"
+#include "stagehand/SHSceneManager.h"
+#include "stagehand/SHSceneSettings.h"
+#include "workspace/HTActivateSwitcherToAppsWorkspaceTransaction.h"
 #include "workspace/HTAppToAppWorkspaceTransaction.h"
+#include "workspace/HTRotateScenesWorkspaceTransaction.h"
 #include "workspace/HTMainWorkspacePrimarySwitcherEntity.h"
 #include "workspace/HTMainWorkspaceTransitionRequest.h"
 #include "workspace/HTMainWorkspaceTransitionSource.h"
@@ -216,4 +221,50 @@ TEST_F(HTAppToAppTransactionTest, ChoiceAroundTheMainSwitcher)
         GTEST_SKIP() << "the main switcher is not shown on this device";
     auto fromSwitcher = open(kNotes);
     EXPECT_TRUE(chose(fromSwitcher, "HTUIDismissSwitcherAnimationController")) << chosen(fromSwitcher);
+}
+
+// The rotation variant keeps the scenes active and turns the shell with them in the same commit;
+// the switcher variant never animates by itself and does not wait for scene updates.
+TEST_F(HTAppToAppTransactionTest, RotationAndSwitcherVariants)
+{
+    open(kNotes);
+    std::shared_ptr<HTRotateScenesWorkspaceTransaction> rotation;
+    workspace->requestTransitionWithBuilder([&](const std::shared_ptr<HTWorkspaceTransitionRequest>& request) {
+        auto main = std::static_pointer_cast<HTMainWorkspaceTransitionRequest>(request);
+        main->setTransactionProvider([&](const std::shared_ptr<HTMainWorkspaceTransitionRequest>& made) {
+            rotation = std::make_shared<HTRotateScenesWorkspaceTransaction>(made);
+            return rotation;
+        });
+        request->modifyApplicationContext([&](HTWorkspaceApplicationTransitionContext& context) {
+            context.setEntityForLayoutRole(HTWorkspaceApplication::entityForApplication(app(kNotes)), HTLayoutRolePrimary);
+            context.setInterfaceOrientation(3);
+        });
+    });
+    runUntilIdle();
+    ASSERT_TRUE(rotation);
+    EXPECT_TRUE(rotation->isComplete());
+    EXPECT_EQ(hearth()->activeInterfaceOrientation(), 3);
+    auto scene = SHSceneManager::sharedInstance()->sceneWithIdentifier(kNotes);
+    ASSERT_TRUE(scene);
+    EXPECT_FALSE(scene->settings()->deactivationReasonsContainReason(5));
+
+    std::shared_ptr<HTActivateSwitcherToAppsWorkspaceTransaction> fromSwitcher;
+    workspace->requestTransitionWithBuilder([&](const std::shared_ptr<HTWorkspaceTransitionRequest>& request) {
+        auto main = std::static_pointer_cast<HTMainWorkspaceTransitionRequest>(request);
+        main->setTransactionProvider([&](const std::shared_ptr<HTMainWorkspaceTransitionRequest>& made) {
+            fromSwitcher = std::make_shared<HTActivateSwitcherToAppsWorkspaceTransaction>(made);
+            return fromSwitcher;
+        });
+        request->modifyApplicationContext([&](HTWorkspaceApplicationTransitionContext& context) {
+            context.setEntityForLayoutRole(HTWorkspaceApplication::entityForApplication(app(kPuzzler)), HTLayoutRolePrimary);
+        });
+    });
+    ASSERT_TRUE(fromSwitcher);
+    EXPECT_EQ(fromSwitcher->layoutTransaction()->options(), HTSceneLayoutWorkspaceTransactionOptionDontWaitForSceneUpdates);
+    runUntilIdle();
+    EXPECT_TRUE(fromSwitcher->isComplete());
+    EXPECT_EQ(HTWorkspaceCurrentApplication(), app(kPuzzler));
+    EXPECT_TRUE(std::ranges::none_of(fromSwitcher->auditHistory(), [](const std::string& line) {
+        return line.starts_with("Animation will begin");
+    }));
 }
