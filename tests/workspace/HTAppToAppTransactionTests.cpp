@@ -4,6 +4,11 @@
 #include "applications/HTActivationSettings.h"
 #include "applications/HTDeactivationSettings.h"
 #include "groundwork/GWSettingFlag.h"
+#include "homescreen/HTIconController.h"
+#include "iconmodel/HTFolder.h"
+#include "iconmodel/HTFolderIcon.h"
+#include "iconmodel/HTIconModel.h"
+#include "iconmodel/HTRootFolder.h"
 #include "stagehand/SHWorkspaceEventQueue.h"
 #include "stagehand/SHScene.h"
 #include "stagehand/SHSceneManager.h"
@@ -267,4 +272,51 @@ TEST_F(HTAppToAppTransactionTest, RotationAndSwitcherVariants)
     EXPECT_TRUE(std::ranges::none_of(fromSwitcher->auditHistory(), [](const std::string& line) {
         return line.starts_with("Animation will begin");
     }));
+}
+
+namespace {
+
+std::shared_ptr<HTFolder> appToAppGamesFolder()
+{
+    for (const auto& icon : HTIconController::sharedInstance()->model()->rootFolder()->folderIcons())
+        if (auto folderIcon = std::dynamic_pointer_cast<HTFolderIcon>(icon))
+            if (folderIcon->folder() && folderIcon->folder()->displayName() == "Games")
+                return folderIcon->folder();
+    return nullptr;
+}
+
+} // namespace
+
+// An open folder: a launch from one of its icons zooms up, a launch of anything else swaps; going
+// home from an application whose icon the open folder does not show closes it first.
+TEST_F(HTAppToAppTransactionTest, ChoiceWithAFolderOpen)
+{
+    auto icons = HTIconController::sharedInstance();
+    auto games = appToAppGamesFolder();
+    ASSERT_TRUE(games);
+    icons->openFolderAnimated(games, false);
+    auto fromFolder = open(kPuzzler);
+    EXPECT_TRUE(chose(fromFolder, "HTUIAnimationZoomUpAppFromHome")) << chosen(fromFolder);
+    home();
+
+    icons->openFolderAnimated(games, false);
+    auto elsewhere = open(kNotes);
+    EXPECT_TRUE(chose(elsewhere, "HTUIAnimationDosidoTransitionController")) << chosen(elsewhere);
+
+    icons->openFolderAnimated(games, false);
+    auto back = home();
+    EXPECT_FALSE(icons->openFolder());
+    EXPECT_TRUE(chose(back, "HTUIAnimationZoomDownAppToHome")) << chosen(back);
+}
+
+// The first transition after the device starts shows the home screen with the boot animation.
+TEST_F(HTAppToAppTransactionTest, BootToTheHomeScreen)
+{
+    open(kNotes);
+    auto boot = transition([](HTMainWorkspaceTransitionRequest&, HTWorkspaceApplicationTransitionContext& context) {
+        auto homeScreen = HTWorkspaceHomeScreenEntity::entity();
+        homeScreen->setFlagForActivationSetting(GWSettingFlagYes, HTActivationSettingFromBoot);
+        context.setEntityForLayoutRole(homeScreen, HTLayoutRolePrimary);
+    });
+    EXPECT_TRUE(chose(boot, "HTUIBootToHomescreenAnimationController")) << chosen(boot);
 }
