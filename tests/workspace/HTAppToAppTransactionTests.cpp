@@ -3,6 +3,7 @@
 
 #include "applications/HTActivationSettings.h"
 #include "applications/HTDeactivationSettings.h"
+#include "groundwork/GWMutableSettings.h"
 #include "groundwork/GWSettingFlag.h"
 #include "homescreen/HTIconController.h"
 #include "iconmodel/HTFolder.h"
@@ -205,6 +206,16 @@ TEST_F(HTAppToAppTransactionTest, ChoiceForGoingHome)
     });
     EXPECT_EQ(chosen(quit), "(none)");
     EXPECT_TRUE(quit->appQuitFromSwitcher());
+
+    // A leaving application's own delay before it animates away is ignored when it is too long.
+    open(kNotes);
+    auto slow = home([](HTWorkspaceEntity& leaving) {
+        auto delay = std::make_shared<GWMutableSettings>();
+        delay->setObjectForSetting(FNValue(5.0), HTDeactivationSettingAppAnimationDelay);
+        leaving.applyDeactivationSettings(delay);
+    });
+    EXPECT_TRUE(chose(slow, "HTUIAnimationZoomDownAppToHome")) << chosen(slow);
+    EXPECT_TRUE(log_.contains("Ignoring too long suspension animation delay 5.000000 for"));
 
     open(kNotes);
     auto stepped = home(nullptr, HTMainWorkspaceTransitionSourceSystemGesture);
