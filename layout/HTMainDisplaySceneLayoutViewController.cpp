@@ -242,13 +242,6 @@ void HTMainDisplaySceneLayoutViewController::_addLayoutElementViewControllerForL
             sceneContainerView()->bringSubviewToFront(side->view());
 }
 
-void HTMainDisplaySceneLayoutViewController::_layoutElementViewControllerTransitioningFromLayoutElementToLayoutElement(
-    HTLayoutElementViewController& controller, const std::shared_ptr<HTLayoutElement>& from,
-    const std::shared_ptr<HTLayoutElement>& to)
-{
-    HTSceneLayoutViewController::_layoutElementViewControllerTransitioningFromLayoutElementToLayoutElement(controller, from, to);
-}
-
 // Beginning and end of a layout transition.
 
 void HTMainDisplaySceneLayoutViewController::_beginLayoutStateTransitionWithContext(

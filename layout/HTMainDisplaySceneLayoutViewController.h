@@ -66,6 +66,8 @@ public:
     void _disableSubviewReordering() { ++disableSubviewReorderingCount_; }
     void _reenableSubviewReordering();
     bool handleMenuButtonPress() override;
+    // An app container asks to stand higher or lower.
+    void appViewControllerPreferredLayoutLevelDidChange() { _checkSubviewOrdering(); }
 
     // Geometry.
     static bool getAnchorEdgeForLayoutRoleShouldReverseLayoutDirection(int* edge, HTLayoutRole role, bool reverse);
@@ -185,9 +187,6 @@ public:
     bool _shouldRepositionViewAfterTransition(PWView& view) const override;
     bool _shouldAdjustViewAffordancesAfterTransition(PWView& view) const override;
     bool _shouldRotateToLayoutOrientation(int orientation) const override;
-    void _layoutElementViewControllerTransitioningFromLayoutElementToLayoutElement(
-        HTLayoutElementViewController& controller, const std::shared_ptr<HTLayoutElement>& from,
-        const std::shared_ptr<HTLayoutElement>& to) override;
 
     // PWViewController
     void loadView() override;

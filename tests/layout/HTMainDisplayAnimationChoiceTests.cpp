@@ -373,3 +373,34 @@ TEST_F(HTMainDisplayAnimationChoiceTest, WholeScreenSwaps)
     EXPECT_TRUE(controller->shouldPerformFullscreenAnimationForTransitionRequest(backShrinks));
     end(backShrinks);
 }
+
+// A push without a primary to push over is a broken caller: it is logged, and the transition
+// still ends because the completion hears that nothing finished.
+TEST_F(HTMainDisplayAnimationChoiceTest, FailedPreconditionsStillEndTheAnimation)
+{
+    auto made = begin({}, {"com.a"});
+    std::vector<bool> finished;
+    controller->pushLayoutElementViewControllerWithAnimationSettingsCompletion(
+        controller->primaryLayoutElementController(), nullptr, [&](bool done) { finished.push_back(done); });
+    runUntilIdle();
+    EXPECT_EQ(finished, std::vector<bool>{false});
+    EXPECT_TRUE(log_.contains("animation preconditions failed"));
+    end(made);
+}
+
+// A push over the old primary with no breadcrumb before: the new primary slides back from off
+// screen and the old one dims beneath it.
+TEST_F(HTMainDisplayAnimationChoiceTest, PushSlidesTheNewPrimaryOver)
+{
+    auto made = begin({"com.a"}, {"com.c"});
+    auto animation = controller->animationControllerForTransitionRequest(made);
+    ASSERT_EQ("primaryAppSlideOver", nameOf(animation));
+    auto leaving = controller->_transitioningFromLayoutElementControllerForLayoutRole(HTLayoutRolePrimary);
+    ASSERT_TRUE(leaving);
+    animation->begin();
+    advance(0.6);
+    EXPECT_TRUE(animation->isFinishedAnimating());
+    EXPECT_TRUE(controller->primaryLayoutElementController()->view()->transform().isIdentity());
+    EXPECT_EQ(leaving->containerView()->dimmingLevel(), 1);
+    end(made);
+}
