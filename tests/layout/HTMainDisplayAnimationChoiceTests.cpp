@@ -30,12 +30,19 @@ namespace {
 // What a row shows: primary, side ("switcher" for the side switcher) and breadcrumb, the side's
 // presentation and the orientation.
 struct ChoiceLayout {
+    ChoiceLayout(std::string primary = "", std::string side = "", std::string breadcrumb = "",
+                 HTSideAppPresentationStyle style = HTSideAppPresentationStyleOverlay,
+                 HTSideAppPresentationWidth width = HTSideAppPresentationWidthNarrow, int orientation = 1)
+        : primary(std::move(primary)), side(std::move(side)), breadcrumb(std::move(breadcrumb)), style(style), width(width),
+          orientation(orientation)
+    {
+    }
     std::string primary;
     std::string side;
     std::string breadcrumb;
-    HTSideAppPresentationStyle style = HTSideAppPresentationStyleOverlay;
-    HTSideAppPresentationWidth width = HTSideAppPresentationWidthNarrow;
-    int orientation = 1;
+    HTSideAppPresentationStyle style;
+    HTSideAppPresentationWidth width;
+    int orientation;
 };
 
 // Answers the layouts a row goes between, as if the next-layout rules had computed them.
@@ -228,11 +235,13 @@ TEST_P(HTMainDisplayAnimationChoiceTableTest, ChoosesByLayoutPair)
     setGesture(row.gesture);
     auto animation = controller->animationControllerForTransitionRequest(made);
     EXPECT_EQ(row.animation, nameOf(animation));
-    if (animation && row.duration > 0)
+    if (animation && row.duration > 0) {
         EXPECT_DOUBLE_EQ(row.duration, durationOf(animation));
-    if (animation)
+    }
+    if (animation) {
         EXPECT_EQ(row.pushPopTiming, std::dynamic_pointer_cast<HTUIBlockAnimationController>(animation)->animationSettings()
                                              ->timingFunction() != nullptr);
+    }
     setGesture(ChoiceGesture::None);
     end(made);
 }
