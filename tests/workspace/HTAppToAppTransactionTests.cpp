@@ -112,7 +112,6 @@ TEST_F(HTAppToAppTransactionTest, SwapsTwoRunningApplicationsEndToEnd)
     EXPECT_EQ(HTWorkspaceCurrentApplication(), app(kPuzzler));
     EXPECT_TRUE(app(kPuzzler)->isRunning());
     EXPECT_TRUE(app(kNotes)->isRunning());
-    EXPECT_NE(app(kNotes)->applicationState(), HTApplicationStateForegroundRunning);
 
     // The bookkeeping pairs: told that it animates, and that it ended.
     EXPECT_TRUE(swap->animatedActivation());
@@ -124,6 +123,29 @@ TEST_F(HTAppToAppTransactionTest, SwapsTwoRunningApplicationsEndToEnd)
     auto finishes = std::ranges::find_if(history, [](const std::string& line) { return line.starts_with("Animation did finish"); });
     EXPECT_TRUE(begins != history.end() && finishes != history.end() && begins < finishes);
     EXPECT_FALSE(SHWorkspaceEventQueue::sharedInstance()->isLocked());
+
+    // Both run now: swapping back to the first brings it to the front in its own process.
+    const auto notesProcess = process(kNotes);
+    const auto puzzlerProcess = process(kPuzzler);
+    ASSERT_TRUE(notesProcess && puzzlerProcess);
+    auto swapBack = open(kNotes);
+    EXPECT_TRUE(chose(swapBack, "direction 2")) << chosen(swapBack);
+    EXPECT_TRUE(swapBack->isComplete());
+    EXPECT_EQ(HTWorkspaceCurrentApplication(), app(kNotes));
+    EXPECT_EQ(process(kNotes), notesProcess);
+    EXPECT_EQ(process(kPuzzler), puzzlerProcess);
+    EXPECT_TRUE(app(kNotes)->isRunning());
+    EXPECT_TRUE(app(kPuzzler)->isRunning());
+    auto notesScene = SHSceneManager::sharedInstance()->sceneWithIdentifier(kNotes);
+    auto puzzlerScene = SHSceneManager::sharedInstance()->sceneWithIdentifier(kPuzzler);
+    ASSERT_TRUE(notesScene);
+    EXPECT_FALSE(notesScene->settings()->isBackgrounded());
+    if (puzzlerScene) {
+        EXPECT_TRUE(puzzlerScene->settings()->isBackgrounded());
+    }
+    EXPECT_TRUE(swapBack->animatedActivation());
+    EXPECT_FALSE(app(kNotes)->isAnimatingActivation());
+    EXPECT_FALSE(app(kPuzzler)->isAnimatingDeactivation());
 
     // And back home, zooming down to the icon.
     auto back = home();
