@@ -202,3 +202,26 @@ TEST_F(HTMainDisplayLayoutSideEffectsTest, DimmingLevelsOfEachLayout)
         EXPECT_EQ(layout()->_dimmingLevelForElementInLayout(state->elementWithRole(HTLayoutRoleSide), state), 0);
     }
 }
+
+namespace {
+
+// The demo phone has no split screen.
+class HTMainDisplayLayoutWithoutSplitScreenTest : public HTUnlockedShellTestCase {};
+
+} // namespace
+
+// Without split screen there are no gestures and no overlay assertion, and every layout still
+// tells the status bar and the wallpaper what it shows.
+TEST_F(HTMainDisplayLayoutWithoutSplitScreenTest, SideEffectsRunWithoutTheSplitScreenParts)
+{
+    auto layout = std::dynamic_pointer_cast<HTMainDisplaySceneLayoutViewController>(
+        HTSceneManagerCoordinator::mainDisplaySceneManager()->layoutController());
+    ASSERT_TRUE(layout);
+    EXPECT_FALSE(layout->layoutGestureManager());
+    EXPECT_FALSE(layout->overlayDeactivationAssertion());
+    EXPECT_FALSE(layout->handleMenuButtonPress());
+    launch(kNotes);
+    ASSERT_TRUE(layout->hideHearthStatusBarAssertion());
+    EXPECT_TRUE(HTWallpaperController::sharedInstance()->coordinator()->hasHomescreenStyleForBundleIDPriority(kNotes, 1));
+    EXPECT_FALSE(layout->preventIconRotationReason());
+}
