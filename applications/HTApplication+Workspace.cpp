@@ -1,6 +1,7 @@
 #include "applications/HTApplication.h"
 
 #include "applications/HTApplicationInfo.h"
+#include "applications/HTStateSettings.h"
 #include "device/HTBacklightController.h"
 #include "foundation/FNFormat.h"
 
@@ -76,14 +77,6 @@ std::shared_ptr<SHScene> HTApplication::mainScene() const
     return SHSceneManager::sharedInstance()->sceneWithIdentifier(mainSceneID());
 }
 
-std::int64_t HTApplication::wallpaperStyle() const
-{
-    const FNValue style = objectForStateSetting(HTStateSettingWallpaperStyle);
-    if (style.isNumber())
-        return style.integerValue();
-    return info_ ? info_->defaultWallpaperStyle() : 1;
-}
-
 std::optional<std::string> HTApplication::urlScheme() const
 {
     const FNValue url = objectForActivationSetting(HTActivationSettingUrl);
@@ -114,4 +107,14 @@ std::shared_ptr<SHSceneClientSettings> HTApplication::mainSceneInitialClientSett
     client->setCompatibilityMode(currentClassicMode_ > 0 ? 1 : 0);
     client->setInterfaceOrientation(settings.interfaceOrientation());
     return client;
+}
+
+std::int32_t HTApplication::wallpaperStyle() const
+{
+    const auto& settings = stateSettings();
+    const FNValue style = settings ? settings->objectForStateSetting(HTStateSettingWallpaperStyle) : FNValue();
+    if (auto value = style.asInteger())
+        return static_cast<std::int32_t>(*value);
+    // Without information it is shown as an application that asked for nothing is.
+    return info_ ? info_->defaultWallpaperStyle() : kHTApplicationDefaultWallpaperStyle;
 }

@@ -162,6 +162,8 @@ public:
     // screen and runs in no compatibility mode.
     bool isMosaicCapable() const;
     bool mainSceneWantsFullscreen() const { return !isMosaicCapable(); }
+    // The wallpaper style it asked for, else the one its information names.
+    std::int32_t wallpaperStyle() const;
     // What the workspace asks before and while it launches the application.
     bool shouldLaunchSuspendedAlways() const;
     // Whether the information lists the tag.
@@ -193,8 +195,6 @@ public:
     // Scenes, wallpaper and the activation URL (HTApplication+Workspace.cpp).
     std::shared_ptr<SHScene> mainScene() const;
     bool _isMainSceneID(const std::string& sceneID) const { return sceneID == mainSceneID(); }
-    // The state setting when set, else the information's default; 1 is opaque.
-    std::int64_t wallpaperStyle() const;
     bool isTranslucent() const { return wallpaperStyle() != 1; }
     // The scheme of the activation URL; none without a URL or with one that has no scheme.
     std::optional<std::string> urlScheme() const;
