@@ -144,7 +144,7 @@ void appendHeader(std::string& out, Marker marker, std::size_t count)
 }
 
 // The code points of valid UTF-8, one at a time.
-template <typename Visit> void forEachCodePoint(const std::string& text, Visit visit)
+template <typename Visit> void forEachCodePoint(std::string_view text, Visit visit)
 {
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     for (std::size_t i = 0; i < text.size();) {
@@ -158,7 +158,7 @@ template <typename Visit> void forEachCodePoint(const std::string& text, Visit v
     }
 }
 
-void appendUTF16(std::string& out, const std::string& text)
+void appendUTF16(std::string& out, std::string_view text)
 {
     std::size_t units = 0;
     forEachCodePoint(text, [&](std::uint32_t code) { units += code >= 0x10000 ? 2 : 1; });
@@ -353,7 +353,7 @@ private:
         }
     }
 
-    bool addString(const std::string& text, std::uint64_t& index)
+    bool addString(std::string_view text, std::uint64_t& index)
     {
         const std::size_t start = encoded_.size();
         if (isASCII(text)) {

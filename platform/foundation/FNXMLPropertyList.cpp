@@ -142,7 +142,7 @@ private:
         return true;
     }
 
-    bool writeString(int depth, std::string_view open, const std::string& text, std::string_view close)
+    bool writeString(int depth, std::string_view open, std::string_view text, std::string_view close)
     {
         indent(depth);
         out_ += open;
