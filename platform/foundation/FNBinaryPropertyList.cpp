@@ -511,7 +511,7 @@ private:
         return true;
     }
 
-    bool charge(std::uint64_t bytes)
+    [[gnu::always_inline]] bool charge(std::uint64_t bytes)
     {
         if (!budget_.charge(bytes))
             return fail("the objects expand to far more memory than the file holds");
@@ -519,7 +519,7 @@ private:
     }
 
     // The count after a marker: the low four bits, or 15 and an integer object after the marker.
-    bool readCount(std::uint64_t& position, std::uint8_t marker, std::uint64_t& count)
+    [[gnu::always_inline]] bool readCount(std::uint64_t& position, std::uint8_t marker, std::uint64_t& count)
     {
         count = marker & 0x0F;
         if (count != 0x0F)
@@ -537,7 +537,7 @@ private:
     }
 
     // Whether count items of the given size fit between position and the offset table.
-    bool fits(std::uint64_t position, std::uint64_t count, std::uint64_t itemSize, const char* what)
+    [[gnu::always_inline]] bool fits(std::uint64_t position, std::uint64_t count, std::uint64_t itemSize, const char* what)
     {
         // The offset table's position bounds the file, so the product cannot overflow.
         const std::uint64_t room = tableOffset_ - position;
@@ -548,7 +548,7 @@ private:
     }
 
     // Where the object begins, checked to lie among the objects.
-    bool offsetOf(std::uint64_t index, std::uint64_t& offset)
+    [[gnu::always_inline]] bool offsetOf(std::uint64_t index, std::uint64_t& offset)
     {
         offset = readBigEndian(data_.data() + tableOffset_ + index * offsetSize_, offsetSize_);
         if (offset < kHeaderSize || offset >= tableOffset_)
@@ -574,14 +574,14 @@ private:
             }
             break;
         case kInteger: {
-            std::int64_t value;
+            std::int64_t value = 0;
             if (!readInteger(position, marker, value))
                 return false;
             emit(value);
             return true;
         }
         case kReal: {
-            double value;
+            double value = 0;
             if (!readReal(position, marker, value))
                 return false;
             emit(value);
@@ -663,7 +663,7 @@ private:
 
     // An ASCII or UTF-16 string object, after its marker: ASCII as it stands in the file, UTF-16
     // as UTF-8 in a scratch string that the next string read replaces.
-    bool readString(std::uint64_t position, std::uint8_t marker, std::string_view& text)
+    [[gnu::always_inline]] bool readString(std::uint64_t position, std::uint8_t marker, std::string_view& text)
     {
         std::uint64_t count = 0;
         if (!readCount(position, marker, count))
@@ -676,7 +676,7 @@ private:
         return true;
     }
 
-    bool readASCII(std::uint64_t position, std::uint64_t count, std::string_view& text)
+    [[gnu::always_inline]] bool readASCII(std::uint64_t position, std::uint64_t count, std::string_view& text)
     {
         if (!fits(position, count, 1, "a string") || !charge(FNPropertyListBudget::stringCost(count)))
             return false;
@@ -710,7 +710,7 @@ private:
         return true;
     }
 
-    bool reference(std::uint64_t position, std::uint64_t& index)
+    [[gnu::always_inline]] bool reference(std::uint64_t position, std::uint64_t& index)
     {
         index = readBigEndian(data_.data() + position, referenceSize_);
         if (index >= objectCount_)

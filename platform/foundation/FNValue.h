@@ -36,9 +36,12 @@ public:
     FNValue(unsigned long long value) : storage_(static_cast<std::int64_t>(value)) {}
     FNValue(double value) : storage_(value) {}
     FNValue(float value) : storage_(static_cast<double>(value)) {}
-    FNValue(const char* value) : storage_(FNValueString(value ? std::string_view(value) : std::string_view())) {}
-    FNValue(const std::string& value) : storage_(FNValueString(value)) {}
-    FNValue(std::string_view value) : storage_(FNValueString(value)) {}
+    FNValue(const char* value)
+        : storage_(std::in_place_type<FNValueString>, value ? std::string_view(value) : std::string_view())
+    {
+    }
+    FNValue(const std::string& value) : storage_(std::in_place_type<FNValueString>, value) {}
+    FNValue(std::string_view value) : storage_(std::in_place_type<FNValueString>, value) {}
     FNValue(FNData value) : storage_(std::move(value)) {}
     FNValue(FNDate value) : storage_(value) {}
     FNValue(Array value) : storage_(std::make_shared<Array>(std::move(value))) {}
