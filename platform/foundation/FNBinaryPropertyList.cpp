@@ -662,23 +662,30 @@ private:
     }
 
     // An ASCII or UTF-16 string object, after its marker: ASCII as it stands in the file, UTF-16
-    // as UTF-8 in a scratch string that the next string read replaces.
-    [[gnu::always_inline]] bool readString(std::uint64_t position, std::uint8_t marker, std::string_view& text)
+    // as UTF-8 in a scratch string that the next string read replaces. A key is charged as the
+    // dictionary keeps it.
+    [[gnu::always_inline]] bool readString(std::uint64_t position, std::uint8_t marker, std::string_view& text,
+                                           bool isKey = false)
     {
         std::uint64_t count = 0;
         if (!readCount(position, marker, count))
             return false;
         if ((marker & 0xF0) == kASCIIString)
-            return readASCII(position, count, text);
-        if (!readUTF16(position, count, decoded_))
+            return readASCII(position, count, isKey, text);
+        if (!readUTF16(position, count, isKey, decoded_))
             return false;
         text = decoded_;
         return true;
     }
 
-    [[gnu::always_inline]] bool readASCII(std::uint64_t position, std::uint64_t count, std::string_view& text)
+    static std::uint64_t textCost(std::uint64_t length, bool isKey)
     {
-        if (!fits(position, count, 1, "a string") || !charge(FNPropertyListBudget::stringCost(count)))
+        return isKey ? FNPropertyListBudget::keyCost(length) : FNPropertyListBudget::stringCost(length);
+    }
+
+    [[gnu::always_inline]] bool readASCII(std::uint64_t position, std::uint64_t count, bool isKey, std::string_view& text)
+    {
+        if (!fits(position, count, 1, "a string") || !charge(textCost(count, isKey)))
             return false;
         text = std::string_view(reinterpret_cast<const char*>(data_.data() + position), count);
         if (!isASCII(text))
@@ -686,10 +693,10 @@ private:
         return true;
     }
 
-    bool readUTF16(std::uint64_t position, std::uint64_t count, std::string& text)
+    bool readUTF16(std::uint64_t position, std::uint64_t count, bool isKey, std::string& text)
     {
         // Each 16-bit unit becomes at most three bytes of UTF-8.
-        if (!fits(position, count, 2, "a string") || !charge(FNPropertyListBudget::stringCost(3 * count)))
+        if (!fits(position, count, 2, "a string") || !charge(textCost(3 * count, isKey)))
             return false;
         text.clear();
         text.reserve(count);
@@ -773,7 +780,7 @@ private:
         if ((marker & 0xF0) != kASCIIString && (marker & 0xF0) != kUTF16String)
             return fail(FNFormat("a dictionary key (object %llu) is not a string",
                                  static_cast<unsigned long long>(keyIndex)));
-        return readString(offset + 1, marker, key);
+        return readString(offset + 1, marker, key, true);
     }
 
     bool readDictionary(std::uint64_t position, std::uint64_t count, int depth, FNValue::Dictionary& entries)

@@ -39,6 +39,11 @@ public:
         return length <= FNValueString::kInlineCapacity ? 0
                                                         : kAllocationOverhead + ((length + 16 + 15) & ~std::uint64_t(15));
     }
+    // Dictionary keys are std::string: up to 15 bytes inside the entry, longer in a block of their own.
+    static constexpr std::uint64_t keyCost(std::uint64_t length)
+    {
+        return length < 16 ? 0 : kAllocationOverhead + ((length + 16) & ~std::uint64_t(15));
+    }
     static constexpr std::uint64_t dataCost(std::uint64_t length) { return length == 0 ? 0 : kAllocationOverhead + length; }
 
     explicit FNPropertyListBudget(std::size_t inputSize) : left_(kBytesPerInputByte * inputSize + kAllowance) {}

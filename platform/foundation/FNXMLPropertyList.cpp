@@ -1011,7 +1011,7 @@ private:
                 if (entries.size() == before)
                     return fail(FNFormat("the key \"%s\" appears twice", where->first));
                 key.reset();
-                read = charge(FNPropertyListBudget::kEntryCost + FNPropertyListBudget::stringCost(where->first.size())) &&
+                read = charge(FNPropertyListBudget::kEntryCost + FNPropertyListBudget::keyCost(where->first.size())) &&
                        readContent(*child, childEmpty, where->second);
             }
             depth_ -= nests ? 1 : 0;
