@@ -454,3 +454,8 @@ std::shared_ptr<HTApplication> HTApplicationForAuditToken(const std::shared_ptr<
         return nullptr;
     return registry->applicationWithPid(token->pid());
 }
+
+std::string HTUIFrameworkBundleID()
+{
+    return "com.varnel.HearthUI";
+}

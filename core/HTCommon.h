@@ -50,6 +50,9 @@ float HTScaleForImageName(const std::optional<std::string>& name);
 // rectangle that holds them (1 portrait, 2 upside down, 3 landscape right, 4 landscape left).
 FNRect HTMainScreenBoundsForInterfaceOrientation(long orientation);
 bool HTIsMainOrCarScreen(const std::shared_ptr<PWScreen>& screen);
+// The bundle identifier of the shell's user-interface framework, whose in-process scene clients
+// are the shell's plug-ins.
+std::string HTUIFrameworkBundleID();
 FNEdgeInsets HTInvertedEdgeInsets(FNEdgeInsets insets);
 // Rasterizes (or stops) at the screen's scale, so a cached layer stays sharp.
 void HTSetLayerRasterizes(const std::shared_ptr<LYLayer>& layer, bool rasterizes);

@@ -2,10 +2,13 @@
 
 #include "homescreen/HTFolderControllerAnimationContext.h"
 #include "homescreen/HTFloatyFolderView.h"
+#include "homescreen/HTDockIconListView.h"
+#include "homescreen/HTFolderIconListView.h"
 #include "homescreen/HTFolderView.h"
 #include "homescreen/HTIconListView.h"
 #include "homescreen/HTIconView.h"
 #include "homescreen/HTRootFolderView.h"
+#include "homescreen/HTRootIconListView.h"
 #include "iconmodel/HTFolder.h"
 #include "iconmodel/HTIconListModel.h"
 #include "iconmodel/HTRootFolder.h"
@@ -19,26 +22,31 @@ HTFolderController::controllerForFolder(std::shared_ptr<HTFolder> folder,
     if (context && context->animationWindow())
         frame = context->animationWindow()->bounds();
     auto root = std::dynamic_pointer_cast<HTRootFolder>(folder);
-    const int rows = root ? kRootRows : kFolderRows;
-    const int columns = root ? kRootColumns : kFolderColumns;
-    const double dockHeight = 96;
+    const long orientation = 1;
+    const double dockHeight = HTDockIconListView::defaultHeight(HTIconListDeviceFacts::current());
     std::shared_ptr<HTIconListView> dockView;
     std::shared_ptr<HTFolderView> view;
     if (root && root->supportsDock() && root->dock()) {
-        dockView = std::make_shared<HTIconListView>(
-            root->dock(), 1, kRootColumns, FNRect::make(0, frame.size.height - dockHeight, frame.size.width, dockHeight));
+        dockView = std::make_shared<HTDockIconListView>(root->dock(), orientation);
+        dockView->setFrame(FNRect::make(0, frame.size.height - dockHeight, frame.size.width, dockHeight));
         view = std::make_shared<HTRootFolderView>(frame, dockView);
     } else {
         view = std::make_shared<HTFloatyFolderView>(frame);
     }
     const double pageHeight = dockView ? frame.size.height - dockHeight : view->scalingViewFrame().size.height;
     const double pageWidth = view->scalingViewFrame().size.width;
-    for (const auto& list : folder->lists())
-        view->addIconListView(
-            std::make_shared<HTIconListView>(list, rows, columns, FNRect::make(0, 0, pageWidth, pageHeight)));
+    for (const auto& list : folder->lists()) {
+        std::shared_ptr<HTIconListView> page;
+        if (root)
+            page = std::make_shared<HTRootIconListView>(list, orientation);
+        else
+            page = std::make_shared<HTFolderIconListView>(list, orientation);
+        page->setFrame(FNRect::make(0, 0, pageWidth, pageHeight));
+        view->addIconListView(page);
+    }
     if (dockView) {
         view->scalingView()->addSubview(dockView);
-        dockView->layoutIconsNow();
+        dockView->showAllIcons();
     }
     return std::make_shared<HTFolderController>(std::move(folder), std::move(context), std::move(view),
                                                 std::move(dockView));

@@ -16,12 +16,6 @@ class HTIconListView;
 // drive its views through the calls below.
 class HTFolderController : public FNObject {
 public:
-    // Rows and columns of a page and of the dock, in portrait.
-    static constexpr int kRootRows = 6;
-    static constexpr int kRootColumns = 4;
-    static constexpr int kFolderRows = 3;
-    static constexpr int kFolderColumns = 3;
-
     // The folder view fills the animation window (or a phone's screen without one).
     static std::shared_ptr<HTFolderController> controllerForFolder(std::shared_ptr<HTFolder> folder,
                                                                    std::shared_ptr<HTFolderControllerAnimationContext> context);

@@ -32,7 +32,7 @@ void HTFolderView::addIconListView(const std::shared_ptr<HTIconListView>& page)
     page->setFrame(FNRect::make(double(pages_.size()) * size.width, 0, size.width, page->bounds().size.height));
     pages_.push_back(page);
     scalingView_->addSubview(page);
-    page->layoutIconsNow();
+    page->showAllIcons();
 }
 
 std::shared_ptr<HTIconListView> HTFolderView::iconListViewAtIndex(long index) const

@@ -3,7 +3,10 @@
 #include "applications/HTApplicationController.h"
 #include "core/HTPlatformController.h"
 #include "foundation/FNProcessState.h"
+#include "homescreen/HTDockIconListView.h"
 #include "homescreen/HTFolderIconListView.h"
+#include "homescreen/HTIconViewMap.h"
+#include "homescreen/HTRootIconListView.h"
 #include "iconmodel/HTDefaultIconModelStore.h"
 #include "foundation/FNNotification.h"
 #include "foundation/FNNotificationCenter.h"
@@ -41,6 +44,13 @@ const std::shared_ptr<HTIconModel>& HTIconController::model()
         visibilityService_ = HTIconVisibilityService::withIconModel(model_);
     }
     return model_;
+}
+
+const std::shared_ptr<HTIconViewMap>& HTIconController::homescreenIconViewMap()
+{
+    if (!homescreenIconViewMap_)
+        homescreenIconViewMap_ = std::make_shared<HTIconViewMap>();
+    return homescreenIconViewMap_;
 }
 
 void HTIconController::iconVisibilityChanged(const FNValue& userInfo)
@@ -132,28 +142,22 @@ std::uint32_t HTIconController::maxIconCountForListInFolderClass(bool rootFolder
 {
     if (rootFolderClass)
         return maxRowCountForListInRootFolderWithInterfaceOrientation(1) * maxColCountForListInRootFolderWithInterfaceOrientation(1);
-    return std::uint32_t(HTFolderIconListView::maxVisibleIcons());
+    return std::uint32_t(HTFolderIconListView::maxIcons());
 }
 
 std::uint32_t HTIconController::maxIconCountForDock()
 {
-    return HTIconIsTabletDevice() ? 6 : 4;
+    return std::uint32_t(HTDockIconListView::maxIcons());
 }
 
 std::uint32_t HTIconController::maxRowCountForListInRootFolderWithInterfaceOrientation(long orientation)
 {
-    const bool landscape = orientation == 3 || orientation == 4;
-    if (HTIconIsTabletDevice())
-        return landscape ? 4 : 5;
-    return landscape ? 4 : 6;
+    return std::uint32_t(HTRootIconListView::pageRowsForInterfaceOrientation(orientation, HTIconListDeviceFacts::current()));
 }
 
 std::uint32_t HTIconController::maxColCountForListInRootFolderWithInterfaceOrientation(long orientation)
 {
-    const bool landscape = orientation == 3 || orientation == 4;
-    if (HTIconIsTabletDevice())
-        return landscape ? 5 : 4;
-    return landscape ? 6 : 4;
+    return std::uint32_t(HTRootIconListView::pageColumnsForInterfaceOrientation(orientation, HTIconListDeviceFacts::current()));
 }
 
 std::shared_ptr<HTApplication> HTIconController::iconModelApplicationWithBundleIdentifier(HTIconModel&,

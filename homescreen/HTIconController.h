@@ -10,6 +10,7 @@
 
 class HTFolder;
 class HTIconPreviousLocationTracker;
+class HTIconViewMap;
 class HTIconVisibilityService;
 
 // The home screen's icon controller. So far the owner of the main display's icon model, as its
@@ -32,6 +33,12 @@ public:
     void openFolderAnimated(const std::shared_ptr<HTFolder>& folder, bool animated);
     void closeFolderAnimated(bool animated);
     std::shared_ptr<HTFolder> openFolder() const { return openFolder_; }
+
+    // The home screen's map of icon views, made on first use.
+    const std::shared_ptr<HTIconViewMap>& homescreenIconViewMap();
+    // The icon being dragged, if any; layout passes leave its view where the finger has it.
+    const std::shared_ptr<HTIcon>& grabbedIcon() const { return grabbedIcon_; }
+    void setGrabbedIcon(std::shared_ptr<HTIcon> icon) { grabbedIcon_ = std::move(icon); }
 
     void setHighlightedIconIdentifier(std::optional<std::string> identifier) { highlighted_ = std::move(identifier); }
     const std::optional<std::string>& highlightedIconIdentifier() const { return highlighted_; }
@@ -79,6 +86,8 @@ private:
     std::shared_ptr<HTIconPreviousLocationTracker> previousLocationTracker_;
     std::shared_ptr<HTIconVisibilityService> visibilityService_;
     std::shared_ptr<HTFolder> openFolder_;
+    std::shared_ptr<HTIconViewMap> homescreenIconViewMap_;
+    std::shared_ptr<HTIcon> grabbedIcon_;
     std::optional<std::string> highlighted_;
     bool editing_ = false;
     bool presentingShortcutMenu_ = false;

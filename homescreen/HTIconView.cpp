@@ -2,7 +2,8 @@
 
 #include "animations/HTIconImageCrossfadeView.h"
 #include "core/HTPlatformController.h"
-#include "homescreen/HTIconImageView.h"
+#include "homescreen/icons/HTIconImageView.h"
+#include "iconmodel/HTFolderIcon.h"
 #include "iconmodel/HTIcon.h"
 #include "iconmodel/HTIconSupport.h"
 #include "toolkit/PWIconImages.h"
@@ -20,6 +21,21 @@ FNSize HTIconView::defaultIconViewSize()
 {
     const FNSize image = defaultIconImageSize();
     return {image.width, image.height + kLabelHeight};
+}
+
+FNPoint HTIconView::defaultIconImageCenter()
+{
+    const FNSize image = defaultIconImageSize();
+    return {image.width / 2, image.height / 2};
+}
+
+bool HTIconView::canReceiveGrabbedIcon(const std::shared_ptr<HTIconView>& grabbed) const
+{
+    const bool grabbedIsFolder = grabbed && std::dynamic_pointer_cast<HTFolderIcon>(grabbed->icon());
+    const bool isFolder = std::dynamic_pointer_cast<HTFolderIcon>(icon_) != nullptr;
+    if (grabbedIsFolder || (isInDock() && !isFolder))
+        return false;
+    return icon_ && icon_->canReceiveGrabbedIcon();
 }
 
 HTIconView::HTIconView(std::shared_ptr<HTIcon> icon)
@@ -133,20 +149,4 @@ void HTIconView::cleanupAfterImageCrossfade()
     labelView_->setAlpha(labelAlpha_);
     accessoryView_->setAlpha(1);
     allowsJitter_ = true;
-}
-
-FNSize HTIconImageSizeForFormat(int format)
-{
-    if (format < 0 || format >= kHTIconImageFormatCount)
-        return {};
-    static std::mutex mutex;
-    static std::array<std::optional<FNSize>, kHTIconImageFormatCount> sizes;
-    std::lock_guard lock(mutex);
-    std::optional<FNSize>& size = sizes[std::size_t(format)];
-    if (!size) {
-        double scale = HTIconMainScreenScale();
-        const TZIconVariant variant = PWIconVariantForImageFormat(format, &scale);
-        size = FNSize{variant.pointSize, variant.pointSize};
-    }
-    return *size;
 }

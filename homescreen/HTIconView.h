@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/FNGeometry.h"
+#include "homescreen/icons/HTIconImageFormats.h"
 #include "toolkit/PWView.h"
 
 #include <memory>
@@ -25,6 +26,25 @@ public:
     static FNSize defaultIconViewSize();
 
     const std::shared_ptr<HTIcon>& icon() const { return icon_; }
+    // A view map moves a view to another icon (a finished download keeps its view).
+    void swapInIcon(std::shared_ptr<HTIcon> icon) { icon_ = std::move(icon); }
+    // The centre of the default image in the view's space.
+    static FNPoint defaultIconImageCenter();
+
+    // Where the view is used (an HTIconLocation: 1 home-screen list, 3 dock, 7 folder list).
+    int location() const { return location_; }
+    void setLocation(int location) { location_ = location; }
+    bool isInDock() const { return location_ == 3; }
+    bool isEditing() const { return editing_; }
+    void setIsEditingAnimated(bool editing, bool) { editing_ = editing; }
+    bool isPaused() const { return paused_; }
+    void setPaused(bool paused) { paused_ = paused; }
+    FNPoint wallpaperRelativeImageCenter() const { return wallpaperRelativeImageCenter_; }
+    void setWallpaperRelativeImageCenter(FNPoint center) { wallpaperRelativeImageCenter_ = center; }
+    // Whether the grabbed icon's view may be dropped onto this one: never a folder, and in the dock
+    // only onto a folder.
+    bool canReceiveGrabbedIcon(const std::shared_ptr<HTIconView>& grabbed) const;
+    void removeAllIconAnimations() { removeAllAnimations(); }
     const std::shared_ptr<HTIconImageView>& iconImageView() const { return imageView_; }
     const std::shared_ptr<PWView>& labelView() const { return labelView_; }
     const std::shared_ptr<PWView>& accessoryView() const { return accessoryView_; }
@@ -57,7 +77,7 @@ public:
     void layoutSubviews() override;
 
 private:
-    const std::shared_ptr<HTIcon> icon_;
+    std::shared_ptr<HTIcon> icon_;
     std::shared_ptr<HTIconImageView> imageView_;
     std::shared_ptr<PWView> labelView_;
     std::shared_ptr<PWView> accessoryView_;
@@ -65,8 +85,8 @@ private:
     double labelAlpha_ = 1;
     double imageAlpha_ = 1;
     bool allowsJitter_ = true;
+    int location_ = 1;
+    bool editing_ = false;
+    bool paused_ = false;
+    FNPoint wallpaperRelativeImageCenter_;
 };
-
-// The point size of the format's icon variant at the main screen's scale, worked out once per
-// format; zero for a format outside 0 to 13.
-FNSize HTIconImageSizeForFormat(int format);

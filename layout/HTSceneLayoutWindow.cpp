@@ -6,17 +6,21 @@
 #include "stagehand/SHSDisplay.h"
 #include "toolkit/PWColor.h"
 
-HTSceneLayoutWindow::HTSceneLayoutWindow(std::shared_ptr<PWScreen> screen, std::string debugName)
-    : HTSecureWindow(std::move(screen), std::move(debugName))
+HTSceneLayoutWindow::HTSceneLayoutWindow(std::shared_ptr<PWScreen> screen, std::string debugName,
+                                         std::shared_ptr<HTWindowLayoutStrategy> layoutStrategy)
+    : HTSecureWindow(std::move(screen), std::move(layoutStrategy), std::move(debugName))
 {
 }
 
 std::shared_ptr<HTSceneLayoutWindow> HTSceneLayoutWindow::windowWithLayoutController(
-    const std::shared_ptr<HTSceneLayoutViewController>& controller, std::shared_ptr<PWScreen> screen)
+    const std::shared_ptr<HTSceneLayoutViewController>& controller, std::shared_ptr<PWScreen> screen,
+    std::shared_ptr<HTWindowLayoutStrategy> layoutStrategy)
 {
     FN_PARAMETER_ASSERT(controller != nullptr);
-    auto window = std::make_shared<HTSceneLayoutWindow>(std::move(screen),
-                                                        FNFormat("HTSceneLayoutWindow-%@", controller->display()));
+    const auto& display = controller->display();
+    auto window = std::make_shared<HTSceneLayoutWindow>(
+        std::move(screen), FNFormat("HTSceneLayoutWindow-%@", SHSDisplay::_nameForDisplayType(display ? display->type() : -1)),
+        std::move(layoutStrategy));
     window->setRootViewController(controller);
     window->setBackgroundColor(PWColor::colorWithWhiteAlpha(0, 0));
     window->setOpaque(false);

@@ -11,6 +11,7 @@
 #include "stagehand/SHProcessManager.h"
 #include "stagehand/SHSDisplay.h"
 #include "stagehand/SHScene.h"
+#include "toolkit/PWScreen.h"
 #include "workspace/HTExternalDisplayConnectTransaction.h"
 #include "workspace/HTExternalDisplayDisconnectTransaction.h"
 #include "workspace/HTExternalDisplayTearDownSlaveTransaction.h"
@@ -112,6 +113,19 @@ void HTExternalDisplayController::_start()
         for (const auto& display : manager->connectedDisplays())
             self->displayManagerDidConnectDisplay(manager, display);
     });
+    FNNotificationCenter::defaultCenter()->addObserverForName(weakSelf, PWScreenModeDidChangeNotification, nullptr, nullptr,
+                                                              [weakSelf](const std::shared_ptr<FNNotification>& notification) {
+                                                                  if (auto self = weakSelf.lock())
+                                                                      self->_noteScreenDidChangeMode(notification);
+                                                              });
+}
+
+void HTExternalDisplayController::_noteScreenDidChangeMode(const std::shared_ptr<FNNotification>& notification)
+{
+    auto screen = std::dynamic_pointer_cast<PWScreen>(notification->object());
+    FN_ASSERT(screen != nullptr, "got a screen mode change notification without a screen -> %@", notification);
+    if (currentDisplay_ && SHDisplayManager::displayForScreen(screen) == currentDisplay_)
+        _requestTransitionWithLabel(kUpdate);
 }
 
 void HTExternalDisplayController::displayManagerDidConnectDisplay(const std::shared_ptr<SHDisplayManager>&,

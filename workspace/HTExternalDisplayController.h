@@ -40,6 +40,8 @@ private:
     void _handleDisplayConnectIfPossible(const std::shared_ptr<SHSDisplay>& display);
     void _requestTransitionWithLabel(const char* label);
     void _applicationStateDidChange(const std::shared_ptr<FNNotification>& notification);
+    // A mode change of the current display's screen updates the display.
+    void _noteScreenDidChangeMode(const std::shared_ptr<FNNotification>& notification);
     bool _waitsForApplication(const std::shared_ptr<SHSDisplay>& display) const;
     bool _connectsNow(const std::shared_ptr<SHSDisplay>& display) const;
     bool _mayUseDisplay(const std::shared_ptr<HTApplication>& application, const std::shared_ptr<SHSDisplay>& display) const;

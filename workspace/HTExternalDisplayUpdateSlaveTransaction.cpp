@@ -15,6 +15,26 @@
 void HTExternalDisplayUpdateSlaveTransaction::_begin()
 {
     HTExternalDisplayWorkspaceSlaveTransaction::_begin();
+    if (committed_)
+        return;
+    if (synchronizationDelegate()) {
+        addMilestone(SHTMilestoneSynchronizedCommit);
+        return;
+    }
+    performSynchronizedCommit();
+}
+
+void HTExternalDisplayUpdateSlaveTransaction::performSynchronizedCommit()
+{
+    if (committed_)
+        return;
+    committed_ = true;
+    _updateScenes();
+    satisfyMilestone(SHTMilestoneSynchronizedCommit);
+}
+
+void HTExternalDisplayUpdateSlaveTransaction::_updateScenes()
+{
     auto manager = _sceneManager();
     if (!manager)
         return;

@@ -6,6 +6,9 @@
 #include "layout/HTSceneLayoutViewController.h"
 #include "layout/HTSceneLayoutWindow.h"
 #include "toolkit/PWScreen.h"
+#include "toolkit/PWWindow.h"
+#include "core/HTCommon.h"
+#include "core/HTWindow.h"
 
 #include "stagehand/SHSSettingsDiff.h"
 
@@ -24,6 +27,7 @@
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
 #include "foundation/FNLog.h"
+#include "foundation/FNNotificationCenter.h"
 #include "foundation/FNQueue.h"
 #include "stagehand/SHSSceneSnapshotRequestAction.h"
 #include "stagehand/SHSceneSnapshotAction.h"
@@ -76,18 +80,29 @@ HTSceneManager::HTSceneManager(std::shared_ptr<SHSDisplay> display)
     : sceneManager_(SHSceneManager::sharedInstance()), display_(std::move(display))
 {
     FN_ASSERT(display_ != nullptr, "must have a valid display");
-    // The simulated device's screens: the main one, and the car's when it has one.
-    if (display_->type() == SHSDisplayTypeMain)
-        screen_ = PWScreen::mainScreen();
-    else if (display_->type() == SHSDisplayTypeCar)
+    screen_ = PWScreen::_screenWithIntegerDisplayID(display_->displayID());
+    // The device's own car screen, until the car display comes with a screen of its own.
+    if (!screen_ && display_->type() == SHSDisplayTypeCar)
         screen_ = PWScreen::_carScreen();
+}
+
+void HTSceneManager::_start()
+{
+    if (!screen_)
+        return;
+    std::weak_ptr<HTSceneManager> weakSelf = std::static_pointer_cast<HTSceneManager>(shared_from_this());
+    FNNotificationCenter::defaultCenter()->addObserverForName(weakSelf, PWScreenDidDisconnectNotification, screen_, nullptr,
+                                                              [weakSelf](const std::shared_ptr<FNNotification>&) {
+                                                                  if (auto self = weakSelf.lock())
+                                                                      self->_screenDidDisconnect();
+                                                              });
 }
 
 std::shared_ptr<HTSceneLayoutWindow> HTSceneManager::window()
 {
     FN_ASSERT(screen_ != nullptr, "asked for the window without a screen");
     if (!window_)
-        window_ = HTSceneLayoutWindow::windowWithLayoutController(layoutController(), screen_);
+        window_ = HTSceneLayoutWindow::windowWithLayoutController(layoutController(), screen_, _sceneWindowLayoutStrategy());
     return window_;
 }
 
@@ -115,8 +130,10 @@ HTSceneManager::~HTSceneManager()
         window_->setRootViewController(nullptr);
         window_->setHidden(true);
     }
-    if (layoutController_)
+    if (layoutController_) {
         layoutController_->setDelegate(nullptr);
+        layoutController_->_invalidate();
+    }
     for (const auto& action : outgoingSnapshots_)
         action->invalidate();
     for (const auto& request : incomingSnapshots_)
@@ -164,6 +181,24 @@ void HTSceneManager::destroyAllScenes()
             sceneManager_->destroySceneWithTransitionContext(current, nullptr);
 }
 
+void HTSceneManager::_invalidate()
+{
+    invalidated_ = true;
+    if (layoutController_)
+        layoutController_->_invalidate();
+}
+
+std::vector<std::shared_ptr<PWAction>> HTSceneManager::additionalActionsForApplicationWithTransitionContext(
+    const std::shared_ptr<HTApplication>&, const std::shared_ptr<HTWorkspaceApplicationTransitionContext>&)
+{
+    return {};
+}
+
+std::shared_ptr<HTWindowLayoutStrategy> HTSceneManager::_sceneWindowLayoutStrategy()
+{
+    return HTWindow::defaultLayoutStrategy();
+}
+
 int HTSceneManager::_hostingPolicyForScene(const std::shared_ptr<SHScene>&)
 {
     return 0;
@@ -179,12 +214,17 @@ void HTSceneManager::sceneManagerDidCreateSceneWithClient(const std::shared_ptr<
                                                           const std::shared_ptr<SHScene>& scene,
                                                           const std::shared_ptr<SHApplicationProcess>&)
 {
-    // The shell's own scenes have no client process; they are application scenes, not external ones.
+    // The shell's own scenes have no client process; they are application scenes, plug-ins when
+    // their in-process client comes from the shell's interface framework, never external.
     const auto& client = scene->clientProcess();
-    if (!client || client->isApplicationProcess()) {
+    if (scene->workspaceIdentifier()) {
+        workspaceScenes_.insert(scene);
+    } else if (!client || client->isApplicationProcess()) {
         applicationScenes_.insert(scene);
         if (client)
             externalApplicationScenes_.insert(scene);
+        else if (scene->clientBundleIdentifier() == HTUIFrameworkBundleID())
+            pluginScenes_.insert(scene);
     } else {
         daemonScenes_.insert(scene);
     }
@@ -214,10 +254,14 @@ void HTSceneManager::_updateSnapshotsForSceneWithSettingsTransitionContext(const
     const bool movedToBackground = !old->isBackgrounded() && settings.isBackgrounded();
     const bool movingToForeground = old->isBackgrounded() && !settings.isBackgrounded();
     const bool nowUnderLock = settings.isUnderLock() && !old->isUnderLock();
+    auto sceneContext = std::dynamic_pointer_cast<PWApplicationSceneTransitionContext>(transitionContext);
+    const bool watchdog = sceneContext && sceneContext->watchdogPolicy() == 1;
     const bool takingSnapshots = movedToBackground || nowUnderLock;
-    if (!takingSnapshots && !movingToForeground)
+    if (!takingSnapshots && !movingToForeground && !watchdog)
         return;
-    const std::string reason = takingSnapshots ? "we are taking new snapshots" : "the scene is moving to the foreground";
+    const std::string reason = takingSnapshots     ? "we are taking new snapshots"
+                               : movingToForeground ? "the scene is moving to the foreground"
+                                                    : "another scene update with a watchdog is happening";
     _cancelSnapshotsForSceneReason(scene, &reason);
     if (!takingSnapshots)
         return;
@@ -226,7 +270,7 @@ void HTSceneManager::_updateSnapshotsForSceneWithSettingsTransitionContext(const
     auto requests = _snapshotRequestsForApplicationSceneSettings(applicationOfScene(scene), scene, settings);
     if (requests.empty())
         return;
-    auto context = std::dynamic_pointer_cast<PWApplicationSceneTransitionContext>(transitionContext);
+    const auto& context = sceneContext;
     if (!context) {
         logSnapshot(FNFormat("%@: ERROR: No transition context exists for update to scene %@; unable to include snapshot actions.",
                              className(), scene->identifier()));
@@ -364,7 +408,7 @@ void HTSceneManager::sceneManagerWillDestroyScene(const std::shared_ptr<SHSceneM
     for (HTSceneSet* set : {&allScenes_, &applicationScenes_, &foregroundApplicationScenes_,
                             &reportedForegroundApplicationScenes_, &externalApplicationScenes_,
                             &externalForegroundApplicationScenes_, &reportedExternalForegroundApplicationScenes_,
-                            &pluginScenes_, &daemonScenes_})
+                            &pluginScenes_, &daemonScenes_, &workspaceScenes_})
         set->erase(scene);
     _cancelSnapshotsForSceneReason(scene, nullptr);
 }
@@ -379,8 +423,42 @@ void HTSceneManager::sceneManagerSceneDidUpdateClientSettingsWithDiffOldClientSe
     const std::shared_ptr<SHSceneManager>&, const std::shared_ptr<SHScene>& scene, const std::shared_ptr<SHSSettingsDiff>& diff,
     const std::shared_ptr<SHSceneClientSettings>& oldClientSettings, const std::shared_ptr<FNObject>& transitionContext)
 {
-    _sceneDidUpdateClientSettingsWithDiffOldClientSettingsTransitionContext(scene, diff ? diff->changedKeys() : std::vector<std::string>{},
-                                                                            oldClientSettings, transitionContext);
+    const auto keys = diff ? diff->changedKeys() : std::vector<std::string>{};
+    auto context = std::dynamic_pointer_cast<PWApplicationSceneTransitionContext>(transitionContext);
+    if (context && context->animationFence() &&
+        _shouldFenceTransitionForSceneUpdatedClientSettingsDiffOldClientSettingsTransitionContext(scene, keys, oldClientSettings,
+                                                                                                  transitionContext))
+        PWWindow::_synchronizeDrawing();
+    _sceneDidUpdateClientSettingsWithDiffOldClientSettingsTransitionContext(scene, keys, oldClientSettings, transitionContext);
+}
+
+bool HTSceneManager::_shouldFenceTransitionForSceneUpdatedClientSettingsDiffOldClientSettingsTransitionContext(
+    const std::shared_ptr<SHScene>& scene, const std::vector<std::string>&, const std::shared_ptr<SHSceneClientSettings>&,
+    const std::shared_ptr<FNObject>&)
+{
+    if (scene->settings()->isBackgrounded()) {
+        logWorkspace(FNFormat("Not fencing scene transistion with scene: %@ because it is backgrounded", scene));
+        return false;
+    }
+    return true;
+}
+
+std::shared_ptr<FNObject> HTSceneManager::sceneManagerCreateDefaultTransitionContextForScene(const std::shared_ptr<SHSceneManager>&,
+                                                                                            const std::shared_ptr<SHScene>& scene)
+{
+    const auto& client = scene ? scene->clientProcess() : nullptr;
+    if (!client || !client->isApplicationProcess())
+        return nullptr;
+    return std::make_shared<PWApplicationSceneTransitionContext>();
+}
+
+HTSceneSet HTSceneManager::scenesForWorkspaceWithID(const std::string& workspaceIdentifier) const
+{
+    HTSceneSet scenes;
+    for (const auto& scene : workspaceScenes_)
+        if (scene->workspaceIdentifier() == workspaceIdentifier)
+            scenes.insert(scene);
+    return scenes;
 }
 
 void HTSceneManager::_updateStateForSceneWithSettings(const std::shared_ptr<SHScene>& scene, const SHSceneSettings& settings)
@@ -412,6 +490,10 @@ std::string HTSceneManager::description() const
     for (const auto& scene : reportedForegroundApplicationScenes_)
         if (!reportedExternalForegroundApplicationScenes_.contains(scene))
             reportedInternal.insert(scene);
+    HTSceneSet backgrounding;
+    for (const auto& scene : reportedExternalForegroundApplicationScenes_)
+        if (!externalForegroundApplicationScenes_.contains(scene))
+            backgrounding.insert(scene);
     HTSceneSet asserted;
     for (const auto& entry : assertedBackgroundScenes_)
         asserted.insert(entry.first);
@@ -421,6 +503,7 @@ std::string HTSceneManager::description() const
     builder->appendString(identifiers(externalApplicationScenes_), "externalAppScenes");
     builder->appendString(identifiers(reportedInternal), "reportedInternalForegroundAppScenes");
     builder->appendString(identifiers(reportedExternalForegroundApplicationScenes_), "reportedExternalForegroundAppScenes");
+    builder->appendString(identifiers(backgrounding), "backgroundingExternalAppScenes");
     builder->appendString(identifiers(asserted), "assertedBackgroundScenes");
     return builder->build();
 }

@@ -11,6 +11,7 @@
 
 class HTApplication;
 class HTSceneBackgroundedStatusAssertion;
+class HTWorkspaceApplicationTransitionContext;
 class PWAction;
 class SHSceneSnapshotAction;
 class SHSSceneSnapshotRequestAction;
@@ -19,6 +20,7 @@ class HTSceneManager;
 class SHApplicationProcess;
 class HTPolicyAggregator;
 class HTSceneLayoutWindow;
+class HTWindowLayoutStrategy;
 class PWScreen;
 class SHSDisplay;
 class SHScene;
@@ -50,6 +52,9 @@ public:
     // Invalidates the snapshot work still outstanding.
     ~HTSceneManager() override;
 
+    // Starts following the screen's disconnection; the coordinator calls it once the manager is made.
+    void _start();
+
     const std::shared_ptr<SHSDisplay>& display() const { return display_; }
     // The toolkit screen of the display, none once it disconnected (or for a display without one).
     const std::shared_ptr<PWScreen>& screen() const { return screen_; }
@@ -76,6 +81,8 @@ public:
     const HTSceneSet& externalForegroundApplicationScenes() const { return reportedExternalForegroundApplicationScenes_; }
     const HTSceneSet& daemonScenes() const { return daemonScenes_; }
     const HTSceneSet& pluginScenes() const { return pluginScenes_; }
+    // The scenes hosted for the workspace with that identifier.
+    HTSceneSet scenesForWorkspaceWithID(const std::string& workspaceIdentifier) const;
 
     // Keeps the scenes out of the reported foreground until the assertion is invalidated; nil
     // for no scenes.
@@ -83,10 +90,16 @@ public:
     // Asks the scene server to destroy every scene of the display.
     void destroyAllScenes();
     // The coordinator lets the manager go.
-    virtual void _invalidate() { invalidated_ = true; }
+    virtual void _invalidate();
+
+    // Actions of the display's own for an application's activation; the base adds none.
+    virtual std::vector<std::shared_ptr<PWAction>> additionalActionsForApplicationWithTransitionContext(
+        const std::shared_ptr<HTApplication>& application, const std::shared_ptr<HTWorkspaceApplicationTransitionContext>& context);
 
     // Overridable.
     virtual std::shared_ptr<HTSceneLayoutViewController> _newLayoutControllerForDisplay(const std::shared_ptr<SHSDisplay>& display);
+    // What places the display's layout window: the shell windows' default strategy.
+    virtual std::shared_ptr<HTWindowLayoutStrategy> _sceneWindowLayoutStrategy();
     virtual std::shared_ptr<HTPolicyAggregator> _newPolicyAggregatorForDisplay(const std::shared_ptr<SHSDisplay>& display);
     virtual int _hostingPolicyForScene(const std::shared_ptr<SHScene>& scene);
     // The base takes the snapshot requests of applications; NO for any other action.
@@ -95,6 +108,11 @@ public:
     // the lock: the base asks for one, laid out as the new settings say.
     virtual std::vector<SHSSceneSnapshotRequest> _snapshotRequestsForApplicationSceneSettings(
         const std::shared_ptr<HTApplication>& application, const std::shared_ptr<SHScene>& scene, const SHSceneSettings& settings);
+    // Whether the shell's drawing goes with the fence of a client-settings update: not for a
+    // scene in the background.
+    virtual bool _shouldFenceTransitionForSceneUpdatedClientSettingsDiffOldClientSettingsTransitionContext(
+        const std::shared_ptr<SHScene>& scene, const std::vector<std::string>& diff,
+        const std::shared_ptr<SHSceneClientSettings>& oldClientSettings, const std::shared_ptr<FNObject>& transitionContext);
     virtual void _sceneDidUpdateClientSettingsWithDiffOldClientSettingsTransitionContext(
         const std::shared_ptr<SHScene>& scene, const std::vector<std::string>& diff,
         const std::shared_ptr<SHSceneClientSettings>& oldClientSettings, const std::shared_ptr<FNObject>& transitionContext);
@@ -116,6 +134,10 @@ public:
     const std::set<std::shared_ptr<SHSSceneSnapshotRequestAction>>& incomingSnapshots() const { return incomingSnapshots_; }
     int sceneManagerHostingPolicyForScene(const std::shared_ptr<SHSceneManager>& manager,
                                           const std::shared_ptr<SHScene>& scene);
+    // A scene of another application process gets an application-scene transition context; any
+    // other scene none.
+    std::shared_ptr<FNObject> sceneManagerCreateDefaultTransitionContextForScene(const std::shared_ptr<SHSceneManager>& manager,
+                                                                                const std::shared_ptr<SHScene>& scene);
     void sceneManagerSceneDidUpdateClientSettingsWithDiffOldClientSettingsTransitionContext(
         const std::shared_ptr<SHSceneManager>& manager, const std::shared_ptr<SHScene>& scene,
         const std::shared_ptr<SHSSettingsDiff>& diff, const std::shared_ptr<SHSceneClientSettings>& oldClientSettings,
@@ -145,6 +167,7 @@ private:
     HTSceneSet allScenes_;
     HTSceneSet daemonScenes_;
     HTSceneSet pluginScenes_;
+    HTSceneSet workspaceScenes_;
     HTSceneSet applicationScenes_;
     HTSceneSet foregroundApplicationScenes_;
     HTSceneSet reportedForegroundApplicationScenes_;

@@ -34,9 +34,13 @@ std::string newUUIDString()
 
 std::shared_ptr<HTSceneManager> newSceneManagerForDisplay(const std::shared_ptr<SHSDisplay>& display)
 {
+    std::shared_ptr<HTSceneManager> manager;
     if (display->isMainDisplay())
-        return std::make_shared<HTMainDisplaySceneManager>(display);
-    return std::make_shared<HTSceneManager>(display);
+        manager = std::make_shared<HTMainDisplaySceneManager>(display);
+    else
+        manager = std::make_shared<HTSceneManager>(display);
+    manager->_start();
+    return manager;
 }
 
 } // namespace
@@ -198,6 +202,13 @@ int HTSceneManagerCoordinator::sceneManagerHostingPolicyForScene(const std::shar
 {
     auto target = managerForScene(scene);
     return target ? target->sceneManagerHostingPolicyForScene(manager, scene) : 0;
+}
+
+std::shared_ptr<FNObject> HTSceneManagerCoordinator::sceneManagerCreateDefaultTransitionContextForScene(
+    const std::shared_ptr<SHSceneManager>& manager, const std::shared_ptr<SHScene>& scene)
+{
+    auto target = managerForScene(scene);
+    return target ? target->sceneManagerCreateDefaultTransitionContextForScene(manager, scene) : nullptr;
 }
 
 void HTSceneManagerCoordinator::sceneManagerSceneDidUpdateClientSettingsWithDiffOldClientSettingsTransitionContext(

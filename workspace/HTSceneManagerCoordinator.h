@@ -65,6 +65,8 @@ public:
     // SHSceneManagerDelegate
     int sceneManagerHostingPolicyForScene(const std::shared_ptr<SHSceneManager>& manager,
                                           const std::shared_ptr<SHScene>& scene) override;
+    std::shared_ptr<FNObject> sceneManagerCreateDefaultTransitionContextForScene(const std::shared_ptr<SHSceneManager>& manager,
+                                                                                const std::shared_ptr<SHScene>& scene) override;
     void sceneManagerSceneDidUpdateClientSettingsWithDiffOldClientSettingsTransitionContext(
         const std::shared_ptr<SHSceneManager>& manager, const std::shared_ptr<SHScene>& scene,
         const std::shared_ptr<SHSSettingsDiff>& diff, const std::shared_ptr<SHSceneClientSettings>& oldClientSettings,

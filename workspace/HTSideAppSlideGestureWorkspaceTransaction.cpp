@@ -1,7 +1,10 @@
 #include "workspace/HTSideAppSlideGestureWorkspaceTransaction.h"
 
 #include "foundation/FNAssert.h"
+#include "layout/HTAppContainerViewController.h"
+#include "layout/HTAppView.h"
 #include "layout/HTSceneLayoutViewController.h"
+#include "workspace/HTSceneLayoutWorkspaceTransaction.h"
 #include "workspace/HTMainWorkspace.h"
 #include "workspace/HTMainWorkspaceTransitionRequest.h"
 #include "workspace/HTWorkspaceApplicationTransitionContext.h"
@@ -20,10 +23,12 @@ void HTSideAppSlideGestureWorkspaceTransaction::_begin()
 {
     waitingForGestureToComplete_ = true;
     addMilestone(kGestureCompleted);
-    if (const auto& controller = layoutController())
+    if (const auto& controller = layoutController()) {
         controller->_beginLayoutStateTransitionWithContext(transitionRequest()->applicationContext());
-    // The side container shows static content while the finger moves; until application
-    // containers exist, the element's own view stands for it.
+        // Static content while the finger moves.
+        if (auto container = std::dynamic_pointer_cast<HTAppContainerViewController>(controller->sideLayoutElementController()))
+            container->setDisplayModeOptionsWithAnimationFactoryCompletion(HTAppViewDisplayModeStaticContent, 0, nullptr, nullptr);
+    }
     HTSystemGestureWorkspaceTransaction::_begin();
 }
 
@@ -87,12 +92,14 @@ void HTSideAppSlideGestureWorkspaceTransaction::_cleanupSideApp()
         context.setEntityForLayoutRole(HTWorkspaceDeactivatingEntity::entity(), HTLayoutRoleSide);
         context.setAnimationDisabled(true);
     });
-    // The layout transaction of the request: the workspace's own choice for it, as no scene
-    // layout transaction exists yet to take it.
-    addChildTransaction(workspace->transactionForTransitionRequest(request));
+    addChildTransaction(std::make_shared<HTSceneLayoutWorkspaceTransaction>(request));
 }
 
 void HTSideAppSlideGestureWorkspaceTransaction::_didComplete()
 {
+    if (const auto& controller = layoutController())
+        if (auto container = std::dynamic_pointer_cast<HTAppContainerViewController>(controller->sideLayoutElementController()))
+            container->setDisplayModeOptionsWithAnimationFactoryCompletion(HTAppViewDisplayModeAutomatic, 0,
+                                                                           HTAppView::defaultDisplayModeAnimationFactory(), nullptr);
     HTSystemGestureWorkspaceTransaction::_didComplete();
 }

@@ -19,6 +19,8 @@
 #include "stagehand/SHDisplayManager.h"
 #include "stagehand/SHSDisplay.h"
 #include "workspace/HTWorkspaceApplication.h"
+#include "workspace/HTSceneManager.h"
+#include "workspace/HTSceneManagerCoordinator.h"
 
 #include <algorithm>
 
@@ -328,8 +330,15 @@ std::shared_ptr<PWApplicationSceneTransitionContext> HTWorkspaceApplicationTrans
             payload.set(entry.first, entry.second);
     if (!payload.asDictionary()->empty())
         context->setPayload(payload);
-    // The display's scene manager adds no actions of its own yet.
-    context->setActions(application.actions());
+    // The display's scene manager may add actions of its own to the application's.
+    auto actions = application.actions();
+    if (auto manager = HTSceneManagerCoordinator::sharedInstance()->sceneManagerForDisplay(_display())) {
+        auto self = std::const_pointer_cast<HTWorkspaceApplicationTransitionContext>(
+            std::static_pointer_cast<const HTWorkspaceApplicationTransitionContext>(shared_from_this()));
+        for (const auto& action : manager->additionalActionsForApplicationWithTransitionContext(application.application(), self))
+            actions.push_back(action);
+    }
+    context->setActions(std::move(actions));
     context->setAnimationSettings(animationSettings());
     context->setShouldTakeKeyboardFocus(application.boolForActivationSetting(HTActivationSettingFromCommandTab));
     context->setWatchdogScaleFactor(_watchdogScaleFactorForApplication(application));

@@ -4,15 +4,42 @@
 #include "foundation/FNFormat.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+bool repeatsForever(double count)
+{
+    return count >= std::numeric_limits<float>::max();
+}
+
+} // namespace
+
+double LYAnimation::endTime() const
+{
+    const double length = duration_ > 0 ? duration_ : 0;
+    if (repeatsForever(repeatCount_) && length > 0)
+        return std::numeric_limits<double>::infinity();
+    return beginTime_ + delay_ + length * (repeatCount_ > 0 ? repeatCount_ : 1);
+}
 
 std::optional<double> LYAnimation::progressAtLayerTime(double layerTime) const
 {
     const double start = beginTime_ + delay_;
     if (layerTime < start)
         return std::nullopt;
-    if (duration_ <= 0 || layerTime >= start + duration_)
+    if (duration_ <= 0)
         return 1.0;
-    const double elapsed = std::clamp((layerTime - start) / duration_, 0.0, 1.0);
+    const double repetitions = repeatCount_ > 0 ? repeatCount_ : 1;
+    double elapsed = (layerTime - start) / duration_;
+    if (!repeatsForever(repeatCount_) && elapsed >= repetitions) {
+        // Held where the last repetition stopped.
+        elapsed = repetitions - std::floor(repetitions) > 0 ? repetitions - std::floor(repetitions) : 1.0;
+    } else {
+        elapsed -= std::floor(elapsed);
+    }
+    elapsed = std::clamp(elapsed, 0.0, 1.0);
     if (pacing_)
         return pacing_(elapsed);
     return timingFunction_ ? timingFunction_->_solveForInput(elapsed) : elapsed;
@@ -23,6 +50,7 @@ void LYAnimation::copyTimingInto(LYAnimation& other) const
     other.beginTime_ = beginTime_;
     other.delay_ = delay_;
     other.duration_ = duration_;
+    other.repeatCount_ = repeatCount_;
     other.timingFunction_ = timingFunction_;
     other.pacing_ = pacing_;
     other.removedOnCompletion_ = removedOnCompletion_;

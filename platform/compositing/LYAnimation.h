@@ -1,5 +1,7 @@
 #pragma once
 
+#include "compositing/LYTransform3D.h"
+#include "foundation/FNGeometry.h"
 #include "foundation/FNObject.h"
 
 #include <functional>
@@ -32,6 +34,10 @@ public:
     using Pacing = std::function<double(double elapsed)>;
     const Pacing& pacing() const { return pacing_; }
     void setPacing(Pacing pacing) { pacing_ = std::move(pacing); }
+    // Runs this many times in a row (0 and 1: once; a fraction ends part-way); the largest
+    // finite 32-bit float, or more, repeats without end.
+    double repeatCount() const { return repeatCount_; }
+    void setRepeatCount(double count) { repeatCount_ = count; }
     // Removed from its layer when it runs out (YES by default); one that stays holds its end.
     bool isRemovedOnCompletion() const { return removedOnCompletion_; }
     void setRemovedOnCompletion(bool flag) { removedOnCompletion_ = flag; }
@@ -40,15 +46,26 @@ public:
     void setDelegate(const std::shared_ptr<LYAnimationDelegate>& delegate) { delegate_ = delegate; }
 
     // Where the animation is at a local time of its layer: before its start (nothing), running
-    // (the paced fraction, 0...1) or past its end (1).
+    // (the paced fraction of the current repetition, 0...1) or past its end (1).
     std::optional<double> progressAtLayerTime(double layerTime) const;
-    // The layer time at which it runs out.
-    double endTime() const { return beginTime_ + delay_ + (duration_ > 0 ? duration_ : 0); }
+    // The layer time at which it runs out; infinite for one that repeats without end.
+    double endTime() const;
 
     // The property it changes, empty for none.
     virtual std::string keyPath() const { return {}; }
     // The property's value at a fraction, given the value the model holds.
     virtual double valueAtFraction(double fraction, double modelValue) const
+    {
+        (void)fraction;
+        return modelValue;
+    }
+    // The same for properties that are points or transforms.
+    virtual FNPoint pointAtFraction(double fraction, FNPoint modelValue) const
+    {
+        (void)fraction;
+        return modelValue;
+    }
+    virtual LYTransform3D transformAtFraction(double fraction, const LYTransform3D& modelValue) const
     {
         (void)fraction;
         return modelValue;
@@ -64,6 +81,7 @@ private:
     double beginTime_ = 0;
     double delay_ = 0;
     double duration_ = 0;
+    double repeatCount_ = 0;
     std::shared_ptr<LYMediaTimingFunction> timingFunction_;
     Pacing pacing_;
     bool removedOnCompletion_ = true;

@@ -80,6 +80,10 @@ double LYLayer::localTime() const
 
 double LYLayer::valueForKeyPath(const std::string& keyPath) const
 {
+    if (keyPath == kLYLayerPositionXKeyPath)
+        return position_.x;
+    if (keyPath == kLYLayerPositionYKeyPath)
+        return position_.y;
     const auto found = values_.find(keyPath);
     if (found != values_.end())
         return found->second;
@@ -88,26 +92,66 @@ double LYLayer::valueForKeyPath(const std::string& keyPath) const
 
 void LYLayer::setValueForKeyPath(double value, const std::string& keyPath)
 {
-    values_[keyPath] = value;
+    if (keyPath == kLYLayerPositionXKeyPath)
+        position_.x = value;
+    else if (keyPath == kLYLayerPositionYKeyPath)
+        position_.y = value;
+    else
+        values_[keyPath] = value;
 }
 
-double LYLayer::presentationValueForKeyPath(const std::string& keyPath) const
+template <typename T, typename Apply>
+T LYLayer::presentation(const std::string& keyPath, T model, std::optional<double> mediaTime, Apply apply) const
 {
-    const double model = valueForKeyPath(keyPath);
-    double value = model;
-    bool any = false;
-    double time = 0;
+    T value = model;
+    std::optional<double> time;
     for (const Held& held : animations_) {
         if (held.animation->keyPath() != keyPath)
             continue;
-        if (!any) {
-            time = localTime();
-            any = true;
-        }
-        if (auto progress = held.animation->progressAtLayerTime(time))
-            value = held.animation->valueAtFraction(*progress, model);
+        if (!time)
+            time = mediaTime ? localTimeForMediaTime(*mediaTime) : localTime();
+        if (auto progress = held.animation->progressAtLayerTime(*time))
+            value = apply(*held.animation, *progress, value);
     }
     return value;
+}
+
+double LYLayer::presentationValueForKeyPath(const std::string& keyPath, std::optional<double> mediaTime) const
+{
+    // A coordinate of the position moves with the position's own animations too.
+    if (keyPath == kLYLayerPositionXKeyPath)
+        return presentationPosition(mediaTime).x;
+    if (keyPath == kLYLayerPositionYKeyPath)
+        return presentationPosition(mediaTime).y;
+    return presentation(keyPath, valueForKeyPath(keyPath), mediaTime,
+                        [](const LYAnimation& animation, double progress, double under) {
+                            return animation.valueAtFraction(progress, under);
+                        });
+}
+
+FNPoint LYLayer::presentationPosition(std::optional<double> mediaTime) const
+{
+    FNPoint point = presentation(kLYLayerPositionKeyPath, position_, mediaTime,
+                                 [](const LYAnimation& animation, double progress, FNPoint under) {
+                                     return animation.pointAtFraction(progress, under);
+                                 });
+    point.x = presentation(kLYLayerPositionXKeyPath, point.x, mediaTime,
+                           [](const LYAnimation& animation, double progress, double under) {
+                               return animation.valueAtFraction(progress, under);
+                           });
+    point.y = presentation(kLYLayerPositionYKeyPath, point.y, mediaTime,
+                           [](const LYAnimation& animation, double progress, double under) {
+                               return animation.valueAtFraction(progress, under);
+                           });
+    return point;
+}
+
+LYTransform3D LYLayer::presentationTransform(std::optional<double> mediaTime) const
+{
+    return presentation(kLYLayerTransformKeyPath, transform_, mediaTime,
+                        [](const LYAnimation& animation, double progress, const LYTransform3D& under) {
+                            return animation.transformAtFraction(progress, under);
+                        });
 }
 
 // Animations

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "compositing/LYTransform3D.h"
 #include "foundation/FNGeometry.h"
 #include "foundation/FNObject.h"
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +14,10 @@
 class GXImage;
 class LYAnimation;
 
+// Key paths of the point and transform a layer keeps (position.x and position.y are the
+// position's coordinates, as numbers).
+inline constexpr const char* kLYLayerPositionKeyPath = "position";
+inline constexpr const char* kLYLayerTransformKeyPath = "transform";
 // Key paths of the numeric properties a layer keeps.
 inline constexpr const char* kLYLayerOpacityKeyPath = "opacity";
 inline constexpr const char* kLYLayerPositionXKeyPath = "position.x";
@@ -42,6 +48,9 @@ public:
     void setContents(std::shared_ptr<GXImage> contents) { contents_ = std::move(contents); }
     FNRect contentsRect() const { return contentsRect_; }
     void setContentsRect(const FNRect& rect) { contentsRect_ = rect; }
+    // Whether the corner radius also cuts contents that show only a part of their image.
+    bool allowsContentsRectCornerMasking() const { return allowsContentsRectCornerMasking_; }
+    void setAllowsContentsRectCornerMasking(bool flag) { allowsContentsRectCornerMasking_ = flag; }
     const std::shared_ptr<LYLayer>& mask() const { return mask_; }
     void setMask(std::shared_ptr<LYLayer> mask) { mask_ = std::move(mask); }
     bool allowsEdgeAntialiasing() const { return allowsEdgeAntialiasing_; }
@@ -67,9 +76,18 @@ public:
     void setValueForKeyPath(double value, const std::string& keyPath);
     double opacity() const { return valueForKeyPath(kLYLayerOpacityKeyPath); }
     void setOpacity(double opacity) { setValueForKeyPath(opacity, kLYLayerOpacityKeyPath); }
-    // What is on screen now: the model value changed by the animations of that key path that have
-    // started, in the order added.
-    double presentationValueForKeyPath(const std::string& keyPath) const;
+    // What is on screen now (or at another media time): the model value changed by the
+    // animations of that key path that have started, in the order added, each over what the ones
+    // before it made.
+    double presentationValueForKeyPath(const std::string& keyPath, std::optional<double> mediaTime = {}) const;
+    FNPoint presentationPosition(std::optional<double> mediaTime = {}) const;
+    LYTransform3D presentationTransform(std::optional<double> mediaTime = {}) const;
+
+    // Where the anchor point lies in the superlayer's space, and the transform applied about it.
+    FNPoint position() const { return position_; }
+    void setPosition(FNPoint position) { position_ = position; }
+    const LYTransform3D& transform() const { return transform_; }
+    void setTransform(const LYTransform3D& transform) { transform_ = transform; }
 
     // Animations by key. The layer keeps a copy, whose begin time 0 becomes the local time of the
     // add; an empty key gets one of its own. A new animation under a held key replaces the old,
@@ -123,6 +141,8 @@ private:
         bool told = false;
     };
 
+    template <typename T, typename Apply>
+    T presentation(const std::string& keyPath, T model, std::optional<double> mediaTime, Apply apply) const;
     // Local time = mediaTime × first + second.
     std::pair<double, double> timeMapping() const;
     void timingChanged();
@@ -130,9 +150,12 @@ private:
 
     std::shared_ptr<GXImage> contents_;
     FNRect contentsRect_ = FNRect::make(0, 0, 1, 1);
+    bool allowsContentsRectCornerMasking_ = false;
     std::shared_ptr<LYLayer> mask_;
     bool allowsEdgeAntialiasing_ = true;
     FNPoint anchorPoint_{0.5, 0.5};
+    FNPoint position_;
+    LYTransform3D transform_;
     double sublayerTransformM34_ = 0;
     bool masksToBounds_ = false;
     bool allowsGroupOpacity_ = true;

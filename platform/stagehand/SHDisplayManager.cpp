@@ -1,5 +1,6 @@
 #include "stagehand/SHDisplayManager.h"
 
+#include "foundation/FNFormat.h"
 #include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
 #include "stagehand/SHDisplayLayoutElement.h"
@@ -10,7 +11,7 @@
 
 namespace {
 
-constexpr std::uint32_t kMainDisplayID = 1;
+constexpr std::uint32_t kMainDisplayID = PWScreen::kMainScreenIntegerDisplayID;
 
 } // namespace
 
@@ -55,14 +56,22 @@ void SHDisplayManager::removeObserver(const std::shared_ptr<SHDisplayManagerObse
 std::shared_ptr<SHSDisplay> SHDisplayManager::connectDisplayWithType(SHSDisplayType type, FNRect referenceBounds)
 {
     auto display = std::make_shared<SHSDisplay>(type, ++lastDisplayID_, std::string(), referenceBounds);
+    // The display server's screen of the display, at one pixel per point.
+    auto screen = std::make_shared<PWScreen>(FNFormat("display-%u", display->displayID()), referenceBounds, 1.0, 0.0,
+                                             display->displayID());
     std::weak_ptr<SHDisplayManager> weakSelf = sharedManager();
-    FNQueue::main()->async([weakSelf, display] {
+    FNQueue::main()->async([weakSelf, display, screen] {
         auto self = weakSelf.lock();
         if (!self)
             return;
+        // The screen comes first, so whoever prepares for the display finds its screen; the
+        // display is known for the screen from then on.
+        self->connectingDisplay_ = display;
+        PWScreen::_connectScreen(screen);
         self->observers_.forEach([&](const std::shared_ptr<SHDisplayManagerObserver>& observer) {
             observer->displayManagerWillConnectDisplay(self, display);
         });
+        self->connectingDisplay_.reset();
         self->displays_.push_back(display);
         self->observers_.forEach([&](const std::shared_ptr<SHDisplayManagerObserver>& observer) {
             observer->displayManagerDidConnectDisplay(self, display);
@@ -81,10 +90,25 @@ void SHDisplayManager::disconnectDisplay(const std::shared_ptr<SHSDisplay>& disp
         if (!self || !self->isDisplayConnected(display))
             return;
         std::erase(self->displays_, display);
+        if (auto screen = PWScreen::_screenWithIntegerDisplayID(display->displayID()))
+            PWScreen::_disconnectScreen(screen);
         self->observers_.forEach([&](const std::shared_ptr<SHDisplayManagerObserver>& observer) {
             observer->displayManagerDidDisconnectDisplay(self, display);
         });
     });
+}
+
+std::shared_ptr<SHSDisplay> SHDisplayManager::displayWithIntegerDisplayID(std::uint32_t displayID) const
+{
+    for (const auto& display : displays_)
+        if (display->displayID() == displayID)
+            return display;
+    return connectingDisplay_ && connectingDisplay_->displayID() == displayID ? connectingDisplay_ : nullptr;
+}
+
+std::shared_ptr<SHSDisplay> SHDisplayManager::displayForScreen(const std::shared_ptr<PWScreen>& screen)
+{
+    return screen ? sharedInstance()->displayWithIntegerDisplayID(screen->_integerDisplayID()) : nullptr;
 }
 
 int SHDisplayManager::layoutFlushCountForDisplayType(int displayType) const

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+class PWScreen;
 class SHDisplayLayoutElement;
 
 // One begin or end of a display-layout transition, as the display manager recorded it.
@@ -38,12 +39,18 @@ public:
     // In the order they connected, the main display first.
     std::vector<std::shared_ptr<SHSDisplay>> connectedDisplays() const { return displays_; }
     bool isDisplayConnected(const std::shared_ptr<SHSDisplay>& display) const;
+    // The connected (or connecting) display with that id, else nullptr.
+    std::shared_ptr<SHSDisplay> displayWithIntegerDisplayID(std::uint32_t displayID) const;
+    // The shared manager's connected display of the screen, else nullptr.
+    static std::shared_ptr<SHSDisplay> displayForScreen(const std::shared_ptr<PWScreen>& screen);
 
     // Held weakly.
     void addObserver(const std::shared_ptr<SHDisplayManagerObserver>& observer);
     void removeObserver(const std::shared_ptr<SHDisplayManagerObserver>& observer);
 
-    // A new display with an identifier of its own; it connects on the next main-queue turn.
+    // A new display with an identifier of its own; it connects on the next main-queue turn, and
+    // with it, just before, a toolkit screen of the display's bounds whose integer display id is
+    // the display's; the screen disconnects with it, just before the did-disconnect callbacks.
     std::shared_ptr<SHSDisplay> connectDisplayWithType(SHSDisplayType type, FNRect referenceBounds = {});
     // Ignored for the main display and for displays not connected.
     void disconnectDisplay(const std::shared_ptr<SHSDisplay>& display);
@@ -76,6 +83,8 @@ private:
 
     std::shared_ptr<SHSDisplay> mainDisplay_;
     std::vector<std::shared_ptr<SHSDisplay>> displays_;
+    // The display whose screen is connecting, before it joins the connected ones.
+    std::shared_ptr<SHSDisplay> connectingDisplay_;
     std::map<int, LayoutRecord> layouts_;
     std::uint32_t lastDisplayID_;
     FNWeakCollection<SHDisplayManagerObserver> observers_;

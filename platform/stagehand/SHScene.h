@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 
 class SHApplicationProcess;
@@ -26,6 +27,11 @@ public:
     const std::string& identifier() const { return identifier_; }
     const std::shared_ptr<SHSDisplay>& display() const { return display_; }
     const std::shared_ptr<SHApplicationProcess>& clientProcess() const { return clientProcess_; }
+    // For a scene of the shell's own process: the identifier of the bundle its in-process client
+    // object comes from; empty otherwise.
+    const std::string& clientBundleIdentifier() const { return clientBundleIdentifier_; }
+    // The workspace a scene is hosted for, when it is hosted for one.
+    const std::optional<std::string>& workspaceIdentifier() const { return workspaceIdentifier_; }
     // The settings last applied by the host; never nil.
     std::shared_ptr<SHSceneSettings> settings() const { return settings_; }
     // The settings of the latest update its client committed; nil before the first commit.
@@ -48,6 +54,8 @@ private:
     std::string identifier_;
     std::shared_ptr<SHSDisplay> display_;
     std::shared_ptr<SHApplicationProcess> clientProcess_;
+    std::string clientBundleIdentifier_;
+    std::optional<std::string> workspaceIdentifier_;
     std::shared_ptr<SHSceneSettings> settings_;
     std::shared_ptr<SHSceneSettings> committedSettings_;
     std::shared_ptr<SHSceneClientSettings> clientSettings_;

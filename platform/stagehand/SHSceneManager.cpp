@@ -64,9 +64,35 @@ std::shared_ptr<SHScene> SHSceneManager::createSceneWithIdentifierDisplayClientP
     const std::string& identifier, std::shared_ptr<SHSDisplay> display, std::shared_ptr<SHApplicationProcess> clientProcess,
     std::shared_ptr<SHSceneSettings> settings, CommitCompletion completion)
 {
+    return _createScene(identifier, std::move(display), std::move(clientProcess), std::move(settings), std::move(completion), nullptr);
+}
+
+std::shared_ptr<SHScene> SHSceneManager::createSceneWithIdentifierDisplayClientBundleIdentifierSettings(
+    const std::string& identifier, std::shared_ptr<SHSDisplay> display, std::string clientBundleIdentifier,
+    std::shared_ptr<SHSceneSettings> settings)
+{
+    return _createScene(identifier, std::move(display), nullptr, std::move(settings), nullptr,
+                        [&](SHScene& scene) { scene.clientBundleIdentifier_ = std::move(clientBundleIdentifier); });
+}
+
+std::shared_ptr<SHScene> SHSceneManager::createSceneWithIdentifierDisplayClientProcessWorkspaceIdentifierSettings(
+    const std::string& identifier, std::shared_ptr<SHSDisplay> display, std::shared_ptr<SHApplicationProcess> clientProcess,
+    std::string workspaceIdentifier, std::shared_ptr<SHSceneSettings> settings)
+{
+    return _createScene(identifier, std::move(display), std::move(clientProcess), std::move(settings), nullptr,
+                        [&](SHScene& scene) { scene.workspaceIdentifier_ = std::move(workspaceIdentifier); });
+}
+
+std::shared_ptr<SHScene> SHSceneManager::_createScene(const std::string& identifier, std::shared_ptr<SHSDisplay> display,
+                                                      std::shared_ptr<SHApplicationProcess> clientProcess,
+                                                      std::shared_ptr<SHSceneSettings> settings, CommitCompletion completion,
+                                                      const std::function<void(SHScene&)>& configure)
+{
     if (auto previous = sceneWithIdentifier(identifier))
         destroyScene(previous);
     auto scene = std::make_shared<SHScene>(identifier, std::move(display), clientProcess, nullptr);
+    if (configure)
+        configure(*scene);
     scene->settings_ = settingsToApply(scene, settings ? *settings : *scene->settings_);
     scenes_[identifier] = scene;
     if (clientProcess) {
@@ -296,10 +322,15 @@ bool SHSceneManager::simulateClientSettingsUpdateForSceneTransitionContext(
         return true;
     scene->clientSettings_ = clientSettings->copy();
     auto self = sharedManager();
-    if (auto delegate = delegate_.lock())
+    auto delegate = delegate_.lock();
+    if (delegate)
         delegate->sceneManagerSceneDidUpdateClientSettingsWithDiffOldClientSettingsTransitionContext(self, scene, diff, old,
                                                                                                      transitionContext);
+    // A delegate that also observes has heard it already.
+    const void* delegateObject = delegate ? dynamic_cast<const void*>(delegate.get()) : nullptr;
     notifyObservers([&](SHSceneManagerObserver& observer) {
+        if (dynamic_cast<const void*>(&observer) == delegateObject)
+            return;
         observer.sceneManagerSceneDidUpdateClientSettingsWithDiffOldClientSettingsTransitionContext(self, scene, diff, old,
                                                                                                     transitionContext);
     });
@@ -342,8 +373,12 @@ void SHSceneManager::updateDeactivatedScenes(const std::shared_ptr<FNObject>& tr
     for (const auto& entry : scenes_)
         if (entry.second->settings()->deactivationReasons() != deactivationReasonsForScene(entry.second))
             changed.push_back(entry.second);
+    auto delegate = delegate_.lock();
     for (const auto& scene : changed)
-        updateSceneWithSettingsTransitionContextCompletion(scene, scene->settings(), transitionContext);
+        updateSceneWithSettingsTransitionContextCompletion(
+            scene, scene->settings(),
+            transitionContext || !delegate ? transitionContext
+                                           : delegate->sceneManagerCreateDefaultTransitionContextForScene(sharedManager(), scene));
 }
 
 void SHSceneManager::clientDidExit(const std::shared_ptr<SHApplicationProcess>& process)

@@ -49,6 +49,14 @@ public:
         const std::string& identifier, std::shared_ptr<SHSDisplay> display,
         std::shared_ptr<SHApplicationProcess> clientProcess, std::shared_ptr<SHSceneSettings> settings,
         CommitCompletion completion = {});
+    // A scene of the shell's own process whose in-process client object comes from the bundle.
+    std::shared_ptr<SHScene> createSceneWithIdentifierDisplayClientBundleIdentifierSettings(
+        const std::string& identifier, std::shared_ptr<SHSDisplay> display, std::string clientBundleIdentifier,
+        std::shared_ptr<SHSceneSettings> settings);
+    // A scene hosted for the workspace with that identifier.
+    std::shared_ptr<SHScene> createSceneWithIdentifierDisplayClientProcessWorkspaceIdentifierSettings(
+        const std::string& identifier, std::shared_ptr<SHSDisplay> display, std::shared_ptr<SHApplicationProcess> clientProcess,
+        std::string workspaceIdentifier, std::shared_ptr<SHSceneSettings> settings);
     // A scene asked for over a workspace connection: the client is the connection's process.
     std::shared_ptr<SHScene> createSceneWithIdentifierDisplaySettingsInitialClientSettingsClientProviderTransitionContext(
         const std::string& identifier, std::shared_ptr<SHSDisplay> display, std::shared_ptr<SHSceneSettings> settings,
@@ -77,8 +85,8 @@ public:
     void _setInitialClientSettingsForScene(const std::shared_ptr<SHScene>& scene,
                                            const std::shared_ptr<SHSceneClientSettings>& clientSettings);
 
-    // What the scene's simulated client publishes: the delegate, then the observers, hear the
-    // keys that changed with the old client settings. NO (logged) for a scene that is not one of
+    // What the scene's simulated client publishes: the delegate, then the observers (a delegate
+    // that also observes only once), hear the keys that changed with the old client settings. NO (logged) for a scene that is not one of
     // this manager's or whose client has exited; an unchanged publication tells nobody.
     bool simulateClientSettingsUpdateForSceneTransitionContext(const std::shared_ptr<SHScene>& scene,
                                                               const std::shared_ptr<SHSceneClientSettings>& clientSettings,
@@ -91,7 +99,8 @@ public:
     // The deactivation reasons of the acquired deactivation assertions whose predicate selects
     // the scene; 0 for a scene whose client is not an application process.
     std::uint32_t deactivationReasonsForScene(const std::shared_ptr<SHScene>& scene) const;
-    // The assertions' side: each change updates the scenes whose reasons it changes.
+    // The assertions' side: each change updates the scenes whose reasons it changes, with the
+    // assertion's transition context, else the delegate's default context for each scene.
     void _setDeactivationForAssertion(const SHUIApplicationSceneDeactivationAssertion* assertion, int reason,
                                       std::function<bool(const std::shared_ptr<SHScene>&)> predicate,
                                       std::shared_ptr<FNObject> transitionContext);
@@ -111,6 +120,9 @@ public:
 
 private:
     class ClientWatcher;
+    std::shared_ptr<SHScene> _createScene(const std::string& identifier, std::shared_ptr<SHSDisplay> display,
+                                          std::shared_ptr<SHApplicationProcess> clientProcess, std::shared_ptr<SHSceneSettings> settings,
+                                          CommitCompletion completion, const std::function<void(SHScene&)>& configure);
     struct PendingCommit {
         std::shared_ptr<SHScene> scene;
         std::uint32_t transactionID;

@@ -22,6 +22,14 @@ public:
         (void)manager, (void)scene;
         return 0;
     }
+    // The transition context an update the scene server makes of its own accord carries when
+    // nobody gave it one; none unless the host makes one.
+    virtual std::shared_ptr<FNObject> sceneManagerCreateDefaultTransitionContextForScene(const std::shared_ptr<SHSceneManager>& manager,
+                                                                                       const std::shared_ptr<SHScene>& scene)
+    {
+        (void)manager, (void)scene;
+        return nullptr;
+    }
     // The scene's client published new client settings; the diff names the keys that changed.
     virtual void sceneManagerSceneDidUpdateClientSettingsWithDiffOldClientSettingsTransitionContext(
         const std::shared_ptr<SHSceneManager>& manager, const std::shared_ptr<SHScene>& scene,

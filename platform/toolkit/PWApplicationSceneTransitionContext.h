@@ -29,11 +29,15 @@ public:
     void setWatchdogPolicy(int policy) { watchdogPolicy_ = policy; }
     double userLaunchEventTime() const { return userLaunchEventTime_; }
     void setUserLaunchEventTime(double time) { userLaunchEventTime_ = time; }
+    // What the client's drawing of the update is fenced with, so the host's drawing can go with it.
+    const std::shared_ptr<FNObject>& animationFence() const { return animationFence_; }
+    void setAnimationFence(std::shared_ptr<FNObject> fence) { animationFence_ = std::move(fence); }
 
 private:
     FNValue payload_;
     std::vector<std::shared_ptr<PWAction>> actions_;
     std::shared_ptr<GWAnimationSettings> animationSettings_;
+    std::shared_ptr<FNObject> animationFence_;
     bool shouldTakeKeyboardFocus_ = false;
     double watchdogScaleFactor_ = 1.0;
     double userLaunchEventTime_ = 0;

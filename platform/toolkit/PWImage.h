@@ -4,8 +4,12 @@
 #include "foundation/FNObject.h"
 
 #include <memory>
+#include <string>
 
+class FNBundle;
 class GXImage;
+class PWColor;
+class _PWLegibilitySettings;
 
 // An image as views show it: its size in points, the scale of its pixels to points, and the
 // cap insets that say which edges keep their size when it is drawn larger. Immutable; the
@@ -17,6 +21,17 @@ public:
     static std::shared_ptr<PWImage> imageWithSizeScale(FNSize size, double scale);
     // An image over real pixels: its size and scale are the bitmap's.
     static std::shared_ptr<PWImage> imageWithBitmap(std::shared_ptr<GXImage> bitmap);
+    // A PNG resource of the bundle by name: "<name>@<scale>x.png" for the main screen's scale,
+    // else "<name>.png" at scale 1; nothing when there is none or it cannot be read.
+    static std::shared_ptr<PWImage> imageNamedInBundle(const std::string& name, const std::shared_ptr<FNBundle>& bundle);
+
+    // The shape of the image painted in one colour; nothing without pixels.
+    std::shared_ptr<PWImage> _flatImageWithColor(const std::shared_ptr<PWColor>& color) const;
+    // The soft shadow that sets the image off over a background of the settings' style: its
+    // shape blurred and painted in the shadow colour, as strong as the strength (0 to 1) says;
+    // nothing without pixels.
+    std::shared_ptr<PWImage> _imageForLegibilitySettingsStrength(const std::shared_ptr<_PWLegibilitySettings>& settings,
+                                                                 double strength) const;
 
     // The pixels, when the image has them (nullptr for a size-only image).
     const std::shared_ptr<GXImage>& bitmap() const { return bitmap_; }

@@ -2,6 +2,7 @@
 
 #include "deviceproperties/DQDeviceProperties.h"
 #include "foundation/FNLog.h"
+#include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
 #include "groundwork/GWDescriptionBuilder.h"
 
@@ -11,11 +12,16 @@
 
 namespace {
 
+constexpr std::uint32_t kListedScreenFirstDisplayID = 0x80000000u;
+
 struct ScreenList {
     std::mutex mutex;
     bool loaded = false;
     std::vector<std::shared_ptr<PWScreen>> screens; // the main screen first
     std::shared_ptr<PWScreen> car;
+    // Connected by the display server, in the order they came; they outlive a reload of the
+    // device's list only until the reset.
+    std::vector<std::shared_ptr<PWScreen>> connected;
 };
 
 ScreenList& screenList()
@@ -79,6 +85,10 @@ void readScreens(ScreenList& list)
         } else if (screen->identifier() == "main" && !main) {
             main = screen;
         } else {
+            // The device's further screens have ids of their own, apart from those the display
+            // server hands out to the displays it connects.
+            screen = std::make_shared<PWScreen>(screen->identifier(), screen->_referenceBounds(), screen->scale(),
+                                                screen->nativeScale(), kListedScreenFirstDisplayID + std::uint32_t(others.size()));
             if (screen->identifier() == "car" && !list.car)
                 list.car = screen;
             others.push_back(screen);
@@ -88,6 +98,9 @@ void readScreens(ScreenList& list)
         FNLogError("PWScreen: device.plist describes no main screen; a 320 x 568 screen at scale 2 stands in");
         main = std::make_shared<PWScreen>("main", FNRect::make(0, 0, 320, 568), 2.0);
     }
+    // The main screen is the main display's.
+    main = std::make_shared<PWScreen>(main->identifier(), main->_referenceBounds(), main->scale(), main->nativeScale(),
+                                      PWScreen::kMainScreenIntegerDisplayID);
     list.screens = {main};
     list.screens.insert(list.screens.end(), others.begin(), others.end());
 }
@@ -105,9 +118,9 @@ template <typename Result> Result withScreens(Result (*read)(const ScreenList&))
 
 } // namespace
 
-PWScreen::PWScreen(std::string identifier, FNRect referenceBounds, double scale, double nativeScale)
+PWScreen::PWScreen(std::string identifier, FNRect referenceBounds, double scale, double nativeScale, std::uint32_t integerDisplayID)
     : identifier_(std::move(identifier)), referenceBounds_(referenceBounds), scale_(scale),
-      nativeScale_(nativeScale > 0 ? nativeScale : scale)
+      nativeScale_(nativeScale > 0 ? nativeScale : scale), integerDisplayID_(integerDisplayID)
 {
 }
 
@@ -118,7 +131,63 @@ std::shared_ptr<PWScreen> PWScreen::mainScreen()
 
 std::vector<std::shared_ptr<PWScreen>> PWScreen::screens()
 {
-    return withScreens<std::vector<std::shared_ptr<PWScreen>>>([](const ScreenList& list) { return list.screens; });
+    return withScreens<std::vector<std::shared_ptr<PWScreen>>>([](const ScreenList& list) {
+        auto all = list.screens;
+        all.insert(all.end(), list.connected.begin(), list.connected.end());
+        return all;
+    });
+}
+
+std::shared_ptr<PWScreen> PWScreen::_screenWithIntegerDisplayID(std::uint32_t displayID)
+{
+    if (displayID == 0)
+        return nullptr;
+    for (const auto& screen : screens())
+        if (screen->_integerDisplayID() == displayID)
+            return screen;
+    return nullptr;
+}
+
+bool PWScreen::_connectScreen(const std::shared_ptr<PWScreen>& screen)
+{
+    if (!screen)
+        return false;
+    for (const auto& existing : screens())
+        if (existing == screen || (screen->_integerDisplayID() != 0 && existing->_integerDisplayID() == screen->_integerDisplayID()))
+            return false;
+    {
+        ScreenList& list = screenList();
+        std::lock_guard lock(list.mutex);
+        list.connected.push_back(screen);
+    }
+    FNNotificationCenter::defaultCenter()->postNotificationName(PWScreenDidConnectNotification, screen);
+    return true;
+}
+
+bool PWScreen::_disconnectScreen(const std::shared_ptr<PWScreen>& screen)
+{
+    {
+        ScreenList& list = screenList();
+        std::lock_guard lock(list.mutex);
+        if (std::erase(list.connected, screen) == 0)
+            return false;
+    }
+    FNNotificationCenter::defaultCenter()->postNotificationName(PWScreenDidDisconnectNotification, screen);
+    return true;
+}
+
+FNSize PWScreen::currentModeSize() const
+{
+    return modeSize_.value_or(FNSize{referenceBounds_.size.width * scale_, referenceBounds_.size.height * scale_});
+}
+
+void PWScreen::_setCurrentModeSize(FNSize size)
+{
+    if (size == currentModeSize())
+        return;
+    modeSize_ = size;
+    FNNotificationCenter::defaultCenter()->postNotificationName(PWScreenModeDidChangeNotification,
+                                                                std::static_pointer_cast<PWScreen>(shared_from_this()));
 }
 
 std::shared_ptr<PWScreen> PWScreen::_carScreen()
@@ -133,6 +202,7 @@ void PWScreen::_reloadScreensForTesting()
     list.loaded = false;
     list.screens.clear();
     list.car.reset();
+    list.connected.clear();
 }
 
 bool PWScreen::_isRotatable() const

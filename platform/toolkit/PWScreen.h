@@ -3,9 +3,17 @@
 #include "foundation/FNGeometry.h"
 #include "foundation/FNObject.h"
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+// Posted on the main thread with the screen as object: a display server screen came or went, or
+// the mode it shows in changed.
+inline constexpr const char* PWScreenDidConnectNotification = "PWScreenDidConnectNotification";
+inline constexpr const char* PWScreenDidDisconnectNotification = "PWScreenDidDisconnectNotification";
+inline constexpr const char* PWScreenModeDidChangeNotification = "PWScreenModeDidChangeNotification";
 
 // One display of the device: its size in points in its reference (portrait) orientation and its
 // pixels per point, as the device's "Screens" list in device.plist describes it: entries
@@ -13,18 +21,40 @@
 // "main" is the built-in screen and "car" the car display's. Unusable entries are logged and left
 // out; without a usable "main" a 320 x 568 point main screen at scale 2 stands in, so the shell
 // always has a screen to run on. Screens do not rotate here: bounds are the reference bounds.
+// Beyond the device's own screens, the display server connects and disconnects screens of further
+// displays (each with the integer id of its display) and changes the mode a screen shows in; each
+// change is posted as a notification.
 class PWScreen : public FNObject {
 public:
-    // A native scale of 0 is the scale.
-    PWScreen(std::string identifier, FNRect referenceBounds, double scale, double nativeScale = 0);
+    // A native scale of 0 is the scale; an integer display id of 0 names no display.
+    PWScreen(std::string identifier, FNRect referenceBounds, double scale, double nativeScale = 0,
+             std::uint32_t integerDisplayID = 0);
+
+    // The integer display id of the main screen's display.
+    static constexpr std::uint32_t kMainScreenIntegerDisplayID = 1;
 
     static std::shared_ptr<PWScreen> mainScreen();
-    // The main screen first, then the others in the device's order.
+    // The main screen first, then the others in the device's order, then the connected ones in
+    // the order they connected.
     static std::vector<std::shared_ptr<PWScreen>> screens();
     // The car display's screen while the device has one, else nullptr.
     static std::shared_ptr<PWScreen> _carScreen();
-    // Builds the list again from the device description at the next call.
+    // The screen of the display with that id among the screens, else nullptr; 0 names none.
+    static std::shared_ptr<PWScreen> _screenWithIntegerDisplayID(std::uint32_t displayID);
+    // Builds the list again from the device description at the next call; connected screens go.
     static void _reloadScreensForTesting();
+
+    // The display server's side, main thread: a screen joins the screens (once; a screen whose
+    // display id is taken is refused) or leaves them, and PWScreenDidConnectNotification or
+    // PWScreenDidDisconnectNotification is posted. The device's own screens never leave.
+    static bool _connectScreen(const std::shared_ptr<PWScreen>& screen);
+    static bool _disconnectScreen(const std::shared_ptr<PWScreen>& screen);
+
+    std::uint32_t _integerDisplayID() const { return integerDisplayID_; }
+    // The size in pixels of the mode the screen shows in: the bounds at the scale until changed.
+    FNSize currentModeSize() const;
+    // A changed mode posts PWScreenModeDidChangeNotification; the same mode again posts nothing.
+    void _setCurrentModeSize(FNSize size);
 
     const std::string& identifier() const { return identifier_; }
     double scale() const { return scale_; }
@@ -42,4 +72,7 @@ private:
     const FNRect referenceBounds_;
     const double scale_;
     const double nativeScale_;
+    const std::uint32_t integerDisplayID_;
+    // Main thread; none until the mode changes.
+    std::optional<FNSize> modeSize_;
 };

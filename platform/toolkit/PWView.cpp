@@ -68,13 +68,25 @@ FNAffineTransform PWIntegralTransform(const FNAffineTransform& transform)
             std::round(transform.ty)};
 }
 
-PWView::PWView(const FNRect& frame)
+PWView::PWView() : layer_(std::make_shared<LYLayer>()) {}
+
+PWView::PWView(const FNRect& frame) : PWView()
 {
     bounds_ = {{0, 0}, frame.size};
-    center_ = midPoint(frame);
+    layer_->setPosition(midPoint(frame));
 }
 
 PWView::~PWView() = default;
+
+FNPoint PWView::center() const
+{
+    return layer_->position();
+}
+
+FNAffineTransform PWView::transform() const
+{
+    return layer_->transform().affine();
+}
 
 FNRect PWView::frame() const
 {
@@ -84,6 +96,7 @@ FNRect PWView::frame() const
 void PWView::setFrame(const FNRect& frame)
 {
     FNSize size = frame.size;
+    const FNAffineTransform transform_ = transform();
     if (!transform_.isIdentity()) {
         // The frame's sides are the transformed bounds' extents; solve for the bounds' sides.
         const double a = std::fabs(transform_.a), b = std::fabs(transform_.b);
@@ -98,7 +111,7 @@ void PWView::setFrame(const FNRect& frame)
     // The centre is where the layer's anchor lands; the frame's middle is the bounds' middle moved
     // by the transform about that anchor.
     const FNPoint mid = midPoint(frame);
-    const FNPoint anchor = layer_ ? layer_->anchorPoint() : FNPoint{0.5, 0.5};
+    const FNPoint anchor = layer_->anchorPoint();
     const double offsetX = (0.5 - anchor.x) * size.width, offsetY = (0.5 - anchor.y) * size.height;
     PWView::setCenter({mid.x - transform_.tx - (transform_.a * offsetX + transform_.c * offsetY),
                        mid.y - transform_.ty - (transform_.b * offsetX + transform_.d * offsetY)});
@@ -118,18 +131,19 @@ void PWView::setBounds(const FNRect& bounds)
 
 void PWView::setCenter(FNPoint center)
 {
-    if (center == center_)
+    if (center == layer_->position())
         return;
     recordAnimation("position");
-    center_ = center;
+    layer_->setPosition(center);
 }
 
 void PWView::setTransform(const FNAffineTransform& transform)
 {
-    if (transform == transform_)
+    const LYTransform3D transform3D = LYTransform3D::fromAffine(transform);
+    if (transform3D == layer_->transform())
         return;
     recordAnimation("transform");
-    transform_ = transform;
+    layer_->setTransform(transform3D);
 }
 
 void PWView::setAlpha(double alpha)
@@ -147,20 +161,6 @@ void PWView::setBackgroundColor(const std::shared_ptr<PWColor>& color)
         return;
     recordAnimation("backgroundColor");
     backgroundColor_ = color;
-}
-
-const std::shared_ptr<LYLayer>& PWView::layer()
-{
-    if (!layer_) {
-        layer_ = std::make_shared<LYLayer>();
-        // Layer timing runs down the view tree, so the layers stand in the same tree.
-        if (auto superview = superview_.lock())
-            layer_->_setSuperlayer(superview->layer());
-        for (const auto& subview : subviews_)
-            if (subview->layer_)
-                subview->layer_->_setSuperlayer(layer_);
-    }
-    return layer_;
 }
 
 std::shared_ptr<PWWindow> PWView::window() const
@@ -259,8 +259,8 @@ void PWView::insertSubview(const std::shared_ptr<PWView>& view, std::size_t inde
     }
     subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(std::min(index, subviews_.size())), view);
     view->superview_ = self;
-    if (view->layer_)
-        view->layer_->_setSuperlayer(layer());
+    // Layer timing runs down the view tree, so the layers stand in the same tree.
+    view->layer_->_setSuperlayer(layer_);
     if (oldWindow != newWindow)
         view->didMoveToWindowBelow(newWindow);
     view->didMoveToSuperview();
@@ -280,8 +280,7 @@ void PWView::removeFromSuperview()
         willMoveToWindowBelow(nullptr);
     std::erase(superview->subviews_, self);
     superview_.reset();
-    if (layer_)
-        layer_->_setSuperlayer(nullptr);
+    layer_->_setSuperlayer(nullptr);
     if (oldWindow)
         didMoveToWindowBelow(nullptr);
     didMoveToSuperview();
@@ -353,11 +352,12 @@ void PWView::sizeToFit()
 
 FNAffineTransform PWView::transformToSuperview() const
 {
-    const FNPoint anchor = layer_ ? layer_->anchorPoint() : FNPoint{0.5, 0.5};
+    const FNPoint anchor = layer_->anchorPoint();
     const FNPoint mid{bounds_.origin.x + anchor.x * bounds_.size.width, bounds_.origin.y + anchor.y * bounds_.size.height};
+    const FNPoint center = layer_->position();
     return FNAffineTransform::translation(-mid.x, -mid.y)
-        .concatenating(transform_)
-        .concatenating(FNAffineTransform::translation(center_.x, center_.y));
+        .concatenating(transform())
+        .concatenating(FNAffineTransform::translation(center.x, center.y));
 }
 
 FNAffineTransform PWView::transformToRoot() const
@@ -413,7 +413,7 @@ std::string PWView::description() const
 {
     auto builder = GWDescriptionBuilder::builderWithObject(this);
     builder->appendString(FNStringFromRect(frame()), "frame");
-    if (!transform_.isIdentity())
+    if (const FNAffineTransform transform_ = transform(); !transform_.isIdentity())
         builder->appendString(FNFormat("[%g, %g, %g, %g, %g, %g]", transform_.a, transform_.b, transform_.c,
                                        transform_.d, transform_.tx, transform_.ty),
                               "transform");

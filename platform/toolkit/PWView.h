@@ -11,6 +11,10 @@
 
 class LYLayer;
 class PWColor;
+class PWEvent;
+class PWGestureRecognizer;
+class PWPress;
+class PWTouch;
 class PWViewController;
 class PWWindow;
 
@@ -39,7 +43,7 @@ public:
     using Animations = std::function<void()>;
     using Completion = std::function<void(bool finished)>;
 
-    PWView() = default;
+    PWView();
     explicit PWView(const FNRect& frame);
     ~PWView() override;
 
@@ -53,9 +57,11 @@ public:
     FNRect bounds() const { return bounds_; }
     // A change of size marks the view for layout.
     virtual void setBounds(const FNRect& bounds);
-    FNPoint center() const { return center_; }
+    // Centre and transform are the layer's position and (plane part of its) transform, so a
+    // change made on the layer is the view's too.
+    FNPoint center() const;
     virtual void setCenter(FNPoint center);
-    const FNAffineTransform& transform() const { return transform_; }
+    FNAffineTransform transform() const;
     void setTransform(const FNAffineTransform& transform);
 
     double alpha() const { return alpha_; }
@@ -70,8 +76,8 @@ public:
     void setClipsToBounds(bool clips) { clipsToBounds_ = clips; }
     bool isUserInteractionEnabled() const { return userInteractionEnabled_; }
     void setUserInteractionEnabled(bool enabled) { userInteractionEnabled_ = enabled; }
-    // Made on first use; the compositor's node for this view.
-    const std::shared_ptr<LYLayer>& layer();
+    // The compositor's node for this view, made with it.
+    const std::shared_ptr<LYLayer>& layer() const { return layer_; }
 
     // The tree. Adding a view that has a superview moves it; adding a subview again brings it to
     // the front. A view cannot be added into itself or one of its subviews.
@@ -122,6 +128,32 @@ public:
     // nullptr outside the bounds. The event is the touch event when there is one.
     virtual std::shared_ptr<PWView> hitTestWithEvent(FNPoint point, const std::shared_ptr<FNObject>& event);
     virtual bool pointInsideWithEvent(FNPoint point, const std::shared_ptr<FNObject>& event) const;
+
+    // Fingers and buttons delivered to this view (fingers: the view they went down on). What a
+    // view does not handle it hands on to its superview.
+    using Touches = std::vector<std::shared_ptr<PWTouch>>;
+    using Presses = std::vector<std::shared_ptr<PWPress>>;
+    virtual void touchesBegan(const Touches& touches, const std::shared_ptr<PWEvent>& event);
+    virtual void touchesMoved(const Touches& touches, const std::shared_ptr<PWEvent>& event);
+    virtual void touchesEnded(const Touches& touches, const std::shared_ptr<PWEvent>& event);
+    virtual void touchesCancelled(const Touches& touches, const std::shared_ptr<PWEvent>& event);
+    virtual void pressesBegan(const Presses& presses, const std::shared_ptr<PWEvent>& event);
+    virtual void pressesChanged(const Presses& presses, const std::shared_ptr<PWEvent>& event);
+    virtual void pressesEnded(const Presses& presses, const std::shared_ptr<PWEvent>& event);
+    virtual void pressesCancelled(const Presses& presses, const std::shared_ptr<PWEvent>& event);
+
+    // Ends the editing of the text field in this view or below it (by force: whatever its
+    // delegate says); answers whether none edits there any more.
+    bool endEditing(bool force);
+
+    // Recognizers see the fingers that go down in this view or below it, before the views do.
+    // Removing one mid-gesture cancels its gesture.
+    void addGestureRecognizer(const std::shared_ptr<PWGestureRecognizer>& recognizer);
+    void removeGestureRecognizer(const std::shared_ptr<PWGestureRecognizer>& recognizer);
+    const std::vector<std::shared_ptr<PWGestureRecognizer>>& gestureRecognizers() const
+    {
+        return gestureRecognizers_;
+    }
 
     // How high the view seems to float above what lies under it, for the shadows and parallax of
     // the compositor; views of one screen share one space of altitudes, so a conversion between
@@ -187,8 +219,6 @@ private:
     void endAnimation(const std::string& key);
 
     FNRect bounds_;
-    FNPoint center_;
-    FNAffineTransform transform_;
     double alpha_ = 1;
     double visualAltitude_ = 0;
     bool hidden_ = false;
@@ -197,8 +227,9 @@ private:
     bool userInteractionEnabled_ = true;
     bool needsLayout_ = false;
     std::shared_ptr<PWColor> backgroundColor_;
-    std::shared_ptr<LYLayer> layer_;
+    const std::shared_ptr<LYLayer> layer_;
     std::vector<std::shared_ptr<PWView>> subviews_;
+    std::vector<std::shared_ptr<PWGestureRecognizer>> gestureRecognizers_;
     std::map<std::string, std::shared_ptr<AnimationGroup>> animations_;
     std::weak_ptr<PWViewController> viewDelegate_;
     std::weak_ptr<PWView> superview_;

@@ -4,9 +4,7 @@
 #include "toolkit/PWColor.h"
 #include "toolkit/PWView.h"
 
-namespace {
-
-std::optional<GXColor> gxColor(const std::shared_ptr<PWColor>& color)
+std::optional<GXColor> PWColorToGXColor(const std::shared_ptr<PWColor>& color)
 {
     if (!color)
         return std::nullopt;
@@ -18,8 +16,6 @@ std::optional<GXColor> gxColor(const std::shared_ptr<PWColor>& color)
     return std::nullopt;
 }
 
-} // namespace
-
 GXRenderNode PWViewRenderNode(const std::shared_ptr<PWView>& view)
 {
     GXRenderNode node;
@@ -28,7 +24,7 @@ GXRenderNode PWViewRenderNode(const std::shared_ptr<PWView>& view)
     node.transform = view->transform();
     node.opacity = view->alpha();
     node.hidden = view->isHidden();
-    node.backgroundColor = gxColor(view->backgroundColor());
+    node.backgroundColor = PWColorToGXColor(view->backgroundColor());
     node.clipsToBounds = view->clipsToBounds();
     const std::shared_ptr<LYLayer>& layer = view->layer();
     node.contents = layer->contents();

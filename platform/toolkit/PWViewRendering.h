@@ -3,8 +3,13 @@
 #include "compositing/GXLayerRenderer.h"
 
 #include <memory>
+#include <optional>
 
+class PWColor;
 class PWView;
+
+// The colour as the compositor paints it; nothing for no colour.
+std::optional<GXColor> PWColorToGXColor(const std::shared_ptr<PWColor>& color);
 
 // The view tree as the compositor would show it now: each view's geometry, alpha, hidden state,
 // background, clipping, its layer's contents and mask, and its subviews back to front.

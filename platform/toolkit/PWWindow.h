@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+class PWEvent;
 class PWScreen;
 class PWViewController;
 
@@ -110,6 +111,12 @@ public:
     void _setRotating(bool rotating);
     // The status bar changed height; the window lays out again.
     virtual void handleStatusBarChangeFromHeightToHeight(double fromHeight, double toHeight);
+
+    // Delivers the event's fingers of this window: a finger going down is given the
+    // recognizers of its view and of the view's superviews (those enabled that the delegate lets
+    // take it); then each change goes to those recognizers, and after them to the view, unless a
+    // recognizer took the finger. Fingers that stayed put are not delivered.
+    virtual void sendEvent(const std::shared_ptr<PWEvent>& event);
 
     std::string description() const override;
 

@@ -7,8 +7,33 @@
 #include <map>
 #include <mutex>
 
-_PWLegibilitySettings::_PWLegibilitySettings(long style, std::shared_ptr<PWColor> contentColor)
-    : style_(style), contentColor_(std::move(contentColor))
+namespace {
+
+// Dark marks with a light shadow over a light background; light ones with a dark shadow otherwise.
+std::shared_ptr<PWColor> styleColor(long style, double alphaOverLight, double alphaOverDark, bool shadow)
+{
+    const bool light = style == 1;
+    const double white = light != shadow ? 0 : 1;
+    return PWColor::colorWithWhiteAlpha(white, light ? alphaOverLight : alphaOverDark);
+}
+
+bool sameColor(const std::shared_ptr<PWColor>& a, const std::shared_ptr<PWColor>& b)
+{
+    if (!a || !b)
+        return a == b;
+    return a->isEqual(b.get());
+}
+
+} // namespace
+
+_PWLegibilitySettings::_PWLegibilitySettings(long style, std::shared_ptr<PWColor> contentColor,
+                                             std::shared_ptr<PWColor> primaryColor,
+                                             std::shared_ptr<PWColor> secondaryColor,
+                                             std::shared_ptr<PWColor> shadowColor)
+    : style_(style), contentColor_(std::move(contentColor)),
+      primaryColor_(primaryColor ? std::move(primaryColor) : styleColor(style, 1, 1, false)),
+      secondaryColor_(secondaryColor ? std::move(secondaryColor) : styleColor(style, 0.2, 0.3, false)),
+      shadowColor_(shadowColor ? std::move(shadowColor) : styleColor(style, 0.25, 0.25, true))
 {
 }
 
@@ -36,9 +61,8 @@ bool _PWLegibilitySettings::isEqual(const FNObject* other) const
         return false;
     if (settings->style_ != style_)
         return false;
-    if (!contentColor_ || !settings->contentColor_)
-        return contentColor_ == settings->contentColor_;
-    return contentColor_->isEqual(settings->contentColor_.get());
+    return sameColor(contentColor_, settings->contentColor_) && sameColor(primaryColor_, settings->primaryColor_) &&
+           sameColor(secondaryColor_, settings->secondaryColor_) && sameColor(shadowColor_, settings->shadowColor_);
 }
 
 std::string _PWLegibilitySettings::description() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "animations/HTAnimationTestCase.h"
+#include "foundation/FNTemporaryDevice.h"
 #include "homescreen/HTFolderController.h"
 #include "homescreen/HTFolderControllerAnimationContext.h"
 #include "homescreen/HTFolderView.h"
@@ -12,11 +13,30 @@
 #include "iconmodel/HTRootFolderWithDock.h"
 #include "toolkit/PWWindow.h"
 
+#include "support/HTDemoDevice.h"
+
 #include <memory>
 #include <string>
 #include <vector>
 
-// A home screen in a window of a phone's size: two pages of the root folder (24 icons on the
+// A page list of a fixed grid, whatever the device.
+class HTFixedGridIconListView : public HTIconListView {
+public:
+    HTFixedGridIconListView(std::shared_ptr<HTIconListModel> model, std::int32_t rows, std::int32_t columns)
+        : HTIconListView(std::move(model), 1), rows_(rows), columns_(columns)
+    {
+    }
+    std::int32_t maxVisibleIconRowsInterfaceOrientation(long) const override { return rows_; }
+    std::int32_t iconColumnsForInterfaceOrientation(long) const override { return columns_; }
+    double topIconInset() const override { return 20; }
+    double sideIconInset() const override { return 16; }
+
+private:
+    const std::int32_t rows_;
+    const std::int32_t columns_;
+};
+
+// On the demo phone, a home screen in a window of a smaller phone's size: two pages of the root folder (24 icons on the
 // first, 3 on the second) and a dock of 4, shown by a root folder controller.
 class HTIconAnimatorTestCase : public HTAnimationTestCase {
 protected:
@@ -56,6 +76,7 @@ protected:
         }
     }
 
+    FNTemporaryDevice device_{kDemoPhone};
     std::shared_ptr<PWWindow> window_ = std::make_shared<PWWindow>();
     std::shared_ptr<PWView> fallback_ = std::make_shared<PWView>(FNRect::make(0, 0, 320, 568));
     std::vector<std::shared_ptr<HTIcon>> icons_;

@@ -50,8 +50,9 @@ protected:
         for (int i = 0; i < rows * columns; ++i)
             folder->addIcon(icon("G" + std::to_string(i)));
         auto view = std::make_shared<HTFolderView>(FNRect::make(0, 0, 320, 568));
-        view->addIconListView(std::make_shared<HTIconListView>(folder->listAtIndex(0), rows, columns,
-                                                               FNRect::make(0, 0, 320, 568)));
+        auto page = std::make_shared<HTFixedGridIconListView>(folder->listAtIndex(0), rows, columns);
+        page->setFrame(FNRect::make(0, 0, 320, 568));
+        view->addIconListView(page);
         window_->addSubview(view);
         return std::make_shared<HTFolderController>(folder, context_, view, nullptr);
     }

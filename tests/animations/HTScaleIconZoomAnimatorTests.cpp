@@ -114,7 +114,7 @@ TEST_F(HTScaleIconZoomAnimatorTest, DockIconStretchesTheDock)
     animator->prepare();
     const double sx = 320 / imageSize().width, sy = 568 / imageSize().height;
     ASSERT_LT(sx, sy);
-    EXPECT_NEAR(animator->dockStretch(), sy * imageSize().height / sx - 20, 1e-3);
+    EXPECT_NEAR(animator->dockStretch(), sy * imageSize().height / sx - controller_->dockListView()->topIconInset(), 1e-3);
     EXPECT_EQ(animator->mainListCenterCoordinate().row, 7);
     EXPECT_EQ(animator->mainListCenterCoordinate().col, HTIconCoordinate::kNotFound);
     EXPECT_EQ(animator->dockListCenterCoordinate().col, 2);

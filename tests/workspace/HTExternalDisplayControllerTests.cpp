@@ -1,29 +1,31 @@
 #include "workspace/HTUnlockedShellTestCase.h"
 
+#include "support/HTDemoDevice.h"
+
 #include "applications/HTApplicationController.h"
 #include "stagehand/SHDisplayManager.h"
 #include "stagehand/SHSDisplay.h"
+#include "toolkit/PWScreen.h"
+#include "stagehand/SHScene.h"
+#include "stagehand/SHSceneManager.h"
+#include "stagehand/SHSceneSettings.h"
+#include "layout/HTSceneLayoutWindow.h"
 #include "workspace/HTExternalDisplayController.h"
 #include "foundation/FNAssert.h"
 #include "keelson/KLSApplicationStateSimulation.h"
 #include "keelson/KLSServerSimulation.h"
 #include "workspace/HTWorkspaceApplication.h"
 #include "workspace/HTWorkspaceTransitionRequest.h"
+#include "workspace/HTWorkspaceAlertTransitionContext.h"
 
 namespace {
 
-constexpr const char* kNotes = "com.varnel.notes";
 constexpr const char* kMusic = "com.varnel.Music";
 
 // External displays connected to the unlocked demo phone, driven through the main workspace.
 class HTExternalDisplayControllerTest : public HTUnlockedShellTestCase {
 protected:
-    std::shared_ptr<SHSDisplay> connect(SHSDisplayType type)
-    {
-        auto display = SHDisplayManager::sharedInstance()->connectDisplayWithType(type, FNRect::make(0, 0, 1920, 1080));
-        runUntilIdle();
-        return display;
-    }
+    std::shared_ptr<SHSDisplay> connect(SHSDisplayType type) { return connectDisplay(type); }
     void SetUp() override
     {
         HTUnlockedShellTestCase::SetUp();
@@ -53,7 +55,7 @@ TEST_F(HTExternalDisplayControllerTest, ExternalDisplayConnectsUpdatesAndTearsDo
 }
 
 // Every main-workspace application transition gets one slave for the display; a background
-// launch gets none, and neither does anything once no display is driven.
+// launch or an alert transition gets none, and neither does anything once no display is driven.
 TEST_F(HTExternalDisplayControllerTest, SlavesFollowForegroundTransitionsOnly)
 {
     auto display = connect(SHSDisplayTypeExternal);
@@ -65,6 +67,10 @@ TEST_F(HTExternalDisplayControllerTest, SlavesFollowForegroundTransitionsOnly)
         HTWorkspaceApplication::entityForApplication(app(kNotes)), 2);
     background->finalize();
     EXPECT_TRUE(controller->masterSlaveTransactionsForTransitionRequest(workspace, background).empty());
+    auto alert = workspace->createRequestWithOptions(0);
+    alert->modifyAlertContext([](HTWorkspaceAlertTransitionContext&) {});
+    alert->finalize();
+    EXPECT_TRUE(controller->masterSlaveTransactionsForTransitionRequest(workspace, alert).empty());
     SHDisplayManager::sharedInstance()->disconnectDisplay(display);
     runUntilIdle();
     EXPECT_TRUE(controller->masterSlaveTransactionsForTransitionRequest(workspace, foreground).empty());
@@ -101,6 +107,71 @@ TEST_F(HTExternalDisplayControllerTest, LastConnectedDisplayWins)
 TEST_F(HTExternalDisplayControllerTest, MainDisplayIsNotHandled)
 {
     EXPECT_THROW(controller->expectedForegroundAppsOnDisplay(SHDisplayManager::mainDisplay()), FNInternalInconsistencyException);
+}
+
+// A mode change of the driven display's screen updates the display through the workspace; one of
+// another screen does nothing.
+TEST_F(HTExternalDisplayControllerTest, ScreenModeChangeUpdatesTheDisplay)
+{
+    auto display = connect(SHSDisplayTypeExternal);
+    auto screen = PWScreen::_screenWithIntegerDisplayID(display->displayID());
+    ASSERT_TRUE(screen);
+    PWScreen::mainScreen()->_setCurrentModeSize({640, 1136});
+    runUntilIdle();
+    EXPECT_FALSE(log_.contains("Executing workspace event HTExternalDisplayUpdate"));
+    screen->_setCurrentModeSize({1280, 720});
+    runUntilIdle();
+    EXPECT_TRUE(log_.contains("Executing workspace event HTExternalDisplayUpdate"));
+}
+
+// The scene manager of an external display takes the display's screen, and loses its window
+// with it when the display goes.
+TEST_F(HTExternalDisplayControllerTest, DisplayScreenComesAndGoesWithTheDisplay)
+{
+    auto display = connect(SHSDisplayTypeExternal);
+    auto manager = HTSceneManagerCoordinator::sharedInstance()->sceneManagerForDisplay(display);
+    ASSERT_TRUE(manager);
+    ASSERT_TRUE(manager->screen());
+    EXPECT_EQ(manager->screen()->_integerDisplayID(), display->displayID());
+    EXPECT_EQ(manager->screen()->bounds(), FNRect::make(0, 0, 1920, 1080));
+    auto window = manager->window();
+    ASSERT_TRUE(window);
+    SHDisplayManager::sharedInstance()->disconnectDisplay(display);
+    runUntilIdle();
+    EXPECT_EQ(PWScreen::_screenWithIntegerDisplayID(display->displayID()), nullptr);
+    EXPECT_EQ(manager->screen(), nullptr);
+    EXPECT_TRUE(window->isHidden());
+    EXPECT_THROW(manager->window(), FNInternalInconsistencyException);
+}
+
+// Following the main display, the slave brings the scene of the main display's primary
+// application forward on the television output and sends the others back; the disconnect's
+// slave destroys every scene of the display.
+TEST_F(HTExternalDisplayControllerTest, SlavesUpdateAndTearDownTheDisplaysScenes)
+{
+    auto display = connect(SHSDisplayTypeExternal);
+    launch(kNotes);
+    launch(kMaps);
+    auto scenes = SHSceneManager::sharedInstance();
+    auto settings = [](bool backgrounded) {
+        auto made = std::make_shared<SHSceneSettings>();
+        made->setBackgrounded(backgrounded);
+        return made;
+    };
+    auto notesScene = scenes->createSceneWithIdentifierDisplayClientProcessSettings("notes-tv", display, process(kNotes), settings(true));
+    auto mapsScene = scenes->createSceneWithIdentifierDisplayClientProcessSettings("maps-tv", display, process(kMaps), settings(false));
+    runUntilIdle();
+    auto manager = HTSceneManagerCoordinator::sharedInstance()->sceneManagerForDisplay(display);
+    ASSERT_TRUE(manager);
+    launch(kNotes);
+    EXPECT_EQ(manager->externalForegroundApplicationScenes(), (HTSceneSet{notesScene}));
+    EXPECT_TRUE(mapsScene->settings()->isBackgrounded());
+
+    SHDisplayManager::sharedInstance()->disconnectDisplay(display);
+    runUntilIdle();
+    EXPECT_FALSE(notesScene->isValid());
+    EXPECT_FALSE(mapsScene->isValid());
+    EXPECT_EQ(controller->currentDisplay(), nullptr);
 }
 
 } // namespace

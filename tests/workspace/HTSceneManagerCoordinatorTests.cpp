@@ -15,6 +15,11 @@
 #include "stagehand/SHSceneManager.h"
 #include "stagehand/SHSceneSettings.h"
 #include "stagehand/SHWorkspace.h"
+#include "stagehand/SHWorkspaceLogger.h"
+#include "stagehand/SHUIApplicationSceneDeactivationAssertion.h"
+#include "toolkit/PWApplicationSceneTransitionContext.h"
+#include "toolkit/PWWindow.h"
+#include "core/HTCommon.h"
 #include "support/HTDemoDevice.h"
 #include "workspace/HTMainDisplaySceneManager.h"
 #include "workspace/HTSceneBackgroundedStatusAssertion.h"
@@ -312,4 +317,97 @@ TEST_F(HTSceneManagerCoordinatorTest, OtherProcessesAskForScenes)
     daemon->workspace()->requestSceneDestruction(scene->identifier(), [] {});
     runUntilIdle();
     EXPECT_EQ(scenes->sceneWithIdentifier(scene->identifier()), nullptr);
+}
+
+// Scenes are sorted by kind: the shell's own scenes are application scenes, plug-ins only when
+// their client comes from the shell's interface framework; another application's are external;
+// a scene hosted for a workspace is only a workspace scene. Destruction takes each out again.
+TEST_F(HTSceneManagerCoordinatorTest, ScenesAreSortedByKind)
+{
+    auto external = connectExternalDisplay();
+    auto manager = coordinator->sceneManagerForDisplay(external);
+    auto plugin = scenes->createSceneWithIdentifierDisplayClientBundleIdentifierSettings("plugin", external, HTUIFrameworkBundleID(),
+                                                                                        settings(false));
+    auto own = scenes->createSceneWithIdentifierDisplayClientBundleIdentifierSettings("own", external, "com.example.elsewhere",
+                                                                                     settings(false));
+    auto hosted = scenes->createSceneWithIdentifierDisplayClientProcessWorkspaceIdentifierSettings("hosted", external, puzzler,
+                                                                                                  "com.example.workspace", settings(false));
+    auto application = createScene("application", external, false);
+    EXPECT_EQ(manager->pluginScenes(), (HTSceneSet{plugin}));
+    EXPECT_EQ(manager->applicationScenes(), (HTSceneSet{plugin, own, application}));
+    EXPECT_EQ(manager->externalApplicationScenes(), (HTSceneSet{application}));
+    EXPECT_EQ(manager->foregroundApplicationScenes(), (HTSceneSet{plugin, own, application}));
+    EXPECT_EQ(manager->scenesForWorkspaceWithID("com.example.workspace"), (HTSceneSet{hosted}));
+    EXPECT_TRUE(manager->scenesForWorkspaceWithID("com.example.other").empty());
+    EXPECT_TRUE(manager->daemonScenes().empty());
+    EXPECT_EQ(manager->allScenes().size(), 4u);
+
+    for (const auto& scene : {plugin, hosted})
+        scenes->destroyScene(scene);
+    EXPECT_TRUE(manager->pluginScenes().empty());
+    EXPECT_TRUE(manager->scenesForWorkspaceWithID("com.example.workspace").empty());
+    EXPECT_EQ(manager->allScenes(), (HTSceneSet{own, application}));
+}
+
+// A client-settings update that carries an animation fence brings the shell's drawing along,
+// unless the scene is in the background.
+TEST_F(HTSceneManagerCoordinatorTest, ClientSettingsUpdatesFenceTheShellsDrawing)
+{
+    SHWorkspaceLogger::sharedInstance()->_setLevel(3);
+    auto foreground = createScene("front", SHDisplayManager::mainDisplay(), false);
+    auto background = createScene("back", SHDisplayManager::mainDisplay(), true);
+    runUntilIdle();
+    auto fenced = [](double seed) {
+        auto context = std::make_shared<PWApplicationSceneTransitionContext>();
+        context->setAnimationFence(std::make_shared<FNObject>());
+        auto client = std::make_shared<SHSceneClientSettings>();
+        client->setStatusBarContextIdentifier(static_cast<std::uint32_t>(seed));
+        return std::make_pair(client, context);
+    };
+    const unsigned before = PWWindow::_synchronizeDrawingCountForTesting();
+    auto [frontClient, frontContext] = fenced(3);
+    ASSERT_TRUE(scenes->simulateClientSettingsUpdateForSceneTransitionContext(foreground, frontClient, frontContext));
+    EXPECT_EQ(PWWindow::_synchronizeDrawingCountForTesting(), before + 1);
+    auto [backClient, backContext] = fenced(4);
+    ASSERT_TRUE(scenes->simulateClientSettingsUpdateForSceneTransitionContext(background, backClient, backContext));
+    EXPECT_EQ(PWWindow::_synchronizeDrawingCountForTesting(), before + 1);
+    EXPECT_TRUE(log_.contains("Not fencing scene transistion with scene:"));
+    // Without a fence nothing is synchronised.
+    auto plain = std::make_shared<SHSceneClientSettings>();
+    plain->setStatusBarContextIdentifier(1);
+    scenes->simulateClientSettingsUpdateForSceneTransitionContext(foreground, plain, std::make_shared<PWApplicationSceneTransitionContext>());
+    EXPECT_EQ(PWWindow::_synchronizeDrawingCountForTesting(), before + 1);
+    SHWorkspaceLogger::sharedInstance()->_setLevel(-1);
+}
+
+// An update the scene server makes of its own accord carries the host's default context: an
+// application-scene transition context for another application's scene, none for the shell's.
+TEST_F(HTSceneManagerCoordinatorTest, DefaultTransitionContexts)
+{
+    auto application = createScene("application", SHDisplayManager::mainDisplay(), false);
+    auto own = scenes->createSceneWithIdentifierDisplayClientBundleIdentifierSettings("own", SHDisplayManager::mainDisplay(),
+                                                                                     HTUIFrameworkBundleID(), settings(false));
+    EXPECT_TRUE(std::dynamic_pointer_cast<PWApplicationSceneTransitionContext>(
+        coordinator->sceneManagerCreateDefaultTransitionContextForScene(scenes, application)));
+    EXPECT_EQ(coordinator->sceneManagerCreateDefaultTransitionContextForScene(scenes, own), nullptr);
+
+    struct ContextRecorder : SHSceneManagerObserver {
+        void sceneManagerWillUpdateSceneWithSettingsTransitionContext(const std::shared_ptr<SHSceneManager>&,
+                                                                      const std::shared_ptr<SHScene>& scene,
+                                                                      std::shared_ptr<SHSceneSettings>,
+                                                                      std::shared_ptr<FNObject> context) override
+        {
+            if (scene->identifier() == "application")
+                contexts.push_back(context);
+        }
+        std::vector<std::shared_ptr<FNObject>> contexts;
+    };
+    auto recorder = std::make_shared<ContextRecorder>();
+    scenes->addObserver(recorder);
+    auto assertion = std::make_shared<SHUIApplicationSceneDeactivationAssertion>(8, scenes);
+    assertion->acquire();
+    ASSERT_EQ(recorder->contexts.size(), 1u);
+    EXPECT_TRUE(std::dynamic_pointer_cast<PWApplicationSceneTransitionContext>(recorder->contexts.front()));
+    assertion->relinquish();
+    scenes->removeObserver(recorder);
 }

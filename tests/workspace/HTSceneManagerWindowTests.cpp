@@ -24,6 +24,8 @@ TEST_F(HTSceneManagerWindowTest, WindowFollowsTheVisibleElements)
     ASSERT_TRUE(window);
     EXPECT_FALSE(window->isHidden());
     EXPECT_EQ(window->rootViewController(), manager->layoutController());
+    EXPECT_EQ(window->debugName(), "HTSceneLayoutWindow-Main");
+    EXPECT_EQ(window->layoutStrategy(), HTWindow::defaultLayoutStrategy());
     EXPECT_EQ(manager->window(), window);
     HTWorkspaceActivateHearthWithOptions(true, false, false, nullptr);
     runUntilIdle();
@@ -48,10 +50,9 @@ TEST_F(HTSceneManagerWindowTest, ScreenDisconnectDropsTheWindowForGood)
 // has none does nothing.
 TEST_F(HTSceneManagerWindowTest, DisplayWithoutAScreen)
 {
-    auto display = SHDisplayManager::sharedInstance()->connectDisplayWithType(SHSDisplayTypeExternal, FNRect::make(0, 0, 1920, 1080));
-    runUntilIdle();
-    auto manager = HTSceneManagerCoordinator::sharedInstance()->sceneManagerForDisplay(display);
-    ASSERT_TRUE(manager);
+    // A display the display server has no screen for.
+    auto manager = std::make_shared<HTSceneManager>(std::make_shared<SHSDisplay>(SHSDisplayTypeExternal, 4242));
+    manager->_start();
     EXPECT_EQ(manager->screen(), nullptr);
     EXPECT_THROW(manager->window(), FNInternalInconsistencyException);
     manager->destroyAllScenes();

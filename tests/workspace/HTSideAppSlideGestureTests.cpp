@@ -5,6 +5,8 @@
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
 #include "gestures/HTTouchTemplateGestureRecognizer.h"
+#include "layout/HTAppContainerViewController.h"
+#include "layout/HTAppView.h"
 #include "layout/HTLayoutElement.h"
 #include "layout/HTLayoutState.h"
 #include "layout/HTSceneLayoutViewController.h"
@@ -121,6 +123,21 @@ TEST_F(HTSideAppSlideGestureTest, FinishingTwiceIsRefused)
     slide->finishWithCompletionType(0);
     EXPECT_THROW(slide->finishWithCompletionType(0), FNInternalInconsistencyException);
     runUntilIdle();
+}
+
+// While the finger moves the side container shows static content; once the slide is done it
+// goes back to choosing its content itself.
+TEST_F(HTSideAppSlideGestureTest, SideContainerShowsStaticContentWhileSliding)
+{
+    beginSlide();
+    auto controller = HTSceneManagerCoordinator::mainDisplaySceneManager()->layoutController();
+    auto container = std::dynamic_pointer_cast<HTAppContainerViewController>(controller->sideLayoutElementController());
+    ASSERT_TRUE(container);
+    EXPECT_EQ(container->displayMode(), HTAppViewDisplayModeStaticContent);
+    slide->finishWithCompletionType(1);
+    runUntilIdle();
+    ASSERT_TRUE(slide->isComplete());
+    EXPECT_EQ(container->displayMode(), HTAppViewDisplayModeAutomatic);
 }
 
 } // namespace

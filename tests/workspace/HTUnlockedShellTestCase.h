@@ -9,6 +9,8 @@
 #include "layout/HTSceneLayoutViewController.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "stagehand/SHApplicationProcess.h"
+#include "stagehand/SHDisplayManager.h"
+#include "stagehand/SHSDisplay.h"
 #include "stagehand/SHProcessManager.h"
 #include "workspace/HTMainDisplaySceneManager.h"
 #include "workspace/HTMainWorkspace.h"
@@ -41,6 +43,13 @@ protected:
     {
         ASSERT_TRUE(HTWorkspaceActivateApplication(app(bundleIdentifier)));
         runUntilIdle();
+    }
+    // A display of the type connected through the simulated display server, and its callbacks run.
+    std::shared_ptr<SHSDisplay> connectDisplay(SHSDisplayType type, FNRect bounds = FNRect::make(0, 0, 1920, 1080))
+    {
+        auto display = SHDisplayManager::sharedInstance()->connectDisplayWithType(type, bounds);
+        runUntilIdle();
+        return display;
     }
     static std::shared_ptr<SHApplicationProcess> process(const std::string& bundleIdentifier)
     {

@@ -1,8 +1,11 @@
 #include "foundation/FNFormat.h"
+#include "foundation/FNNotification.h"
+#include "foundation/FNNotificationCenter.h"
 #include "foundation/FNRunLoopTesting.h"
 #include "stagehand/SHDisplayLayoutTransition.h"
 #include "stagehand/SHDisplayManager.h"
 #include "stagehand/SHSDisplay.h"
+#include "toolkit/PWScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -88,4 +91,35 @@ TEST(SHDisplayTest, DisplaysConnectAndDisconnect)
     EXPECT_EQ(manager->connectedDisplays(), (std::vector<std::shared_ptr<SHSDisplay>>{manager->mainDisplayOfManager(), external}));
     EXPECT_NE(external->displayID(), car->displayID());
     EXPECT_EQ(car->referenceBounds().width(), 800);
+}
+
+// A connected display comes with a toolkit screen of its bounds and id, known before the
+// display's observers hear of it, and the screen goes with the display.
+TEST(SHDisplayTest, DisplaysBringTheirScreens)
+{
+    auto manager = std::make_shared<SHDisplayManager>();
+    auto recorder = std::make_shared<DisplayRecorder>();
+    manager->addObserver(recorder);
+    std::vector<std::string> seen;
+    auto center = FNNotificationCenter::defaultCenter();
+    auto connected = center->addObserverForName(PWScreenDidConnectNotification, nullptr, nullptr, [&](const auto& notification) {
+        auto screen = std::dynamic_pointer_cast<PWScreen>(notification->object());
+        auto display = manager->displayWithIntegerDisplayID(screen->_integerDisplayID());
+        seen.push_back(FNFormat("screen %@ of display %u, %zu heard", screen->identifier(),
+                                display ? display->displayID() : 0u, recorder->log.size()));
+    });
+    auto gone = center->addObserverForName(PWScreenDidDisconnectNotification, nullptr, nullptr,
+                                           [&](const auto&) { seen.push_back("screen gone"); });
+    auto external = manager->connectDisplayWithType(SHSDisplayTypeExternal, FNRect::make(0, 0, 1280, 720));
+    FNRunLoopTesting::runUntilIdleForTesting();
+    auto screen = PWScreen::_screenWithIntegerDisplayID(external->displayID());
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->bounds(), FNRect::make(0, 0, 1280, 720));
+    EXPECT_EQ(seen, (std::vector<std::string>{FNFormat("screen display-%u of display %u, 0 heard", external->displayID(),
+                                                       external->displayID())}));
+    manager->disconnectDisplay(external);
+    FNRunLoopTesting::runUntilIdleForTesting();
+    EXPECT_EQ(seen.back(), "screen gone");
+    EXPECT_EQ(PWScreen::_screenWithIntegerDisplayID(external->displayID()), nullptr);
+    EXPECT_EQ(manager->displayWithIntegerDisplayID(external->displayID()), nullptr);
 }

@@ -2,11 +2,14 @@
 
 #include "deviceproperties/DQDeviceProperties.h"
 #include "foundation/FNLog.h"
+#include "foundation/FNNotification.h"
+#include "foundation/FNNotificationCenter.h"
 #include "foundation/FNTemporaryDevice.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
 
 namespace {
 
@@ -160,4 +163,67 @@ TEST_F(PWScreenTest, MissingDeviceFileStillGivesAScreen)
     EXPECT_EQ(PWScreen::mainScreen()->_referenceBounds(), FNRect::make(0, 0, 320, 568));
     EXPECT_EQ(PWScreen::_carScreen(), nullptr);
     EXPECT_TRUE(log_.contains("describes no main screen"));
+}
+
+// The display server's screens join the list after the device's, each posted as it comes and
+// goes; a screen whose display id is taken, or the same screen twice, is refused, and the
+// device's own screens never leave.
+TEST_F(PWScreenTest, ConnectedScreensComeAndGo)
+{
+    use("demo-phone");
+    std::vector<std::string> posted;
+    auto center = FNNotificationCenter::defaultCenter();
+    auto record = [&](const std::shared_ptr<FNNotification>& notification) {
+        auto screen = std::dynamic_pointer_cast<PWScreen>(notification->object());
+        posted.push_back(notification->name() + " " + (screen ? screen->identifier() : "-"));
+    };
+    auto connected = center->addObserverForName(PWScreenDidConnectNotification, nullptr, nullptr, record);
+    auto gone = center->addObserverForName(PWScreenDidDisconnectNotification, nullptr, nullptr, record);
+    EXPECT_EQ(PWScreen::mainScreen()->_integerDisplayID(), PWScreen::kMainScreenIntegerDisplayID);
+    auto tv = std::make_shared<PWScreen>("tv", FNRect::make(0, 0, 1920, 1080), 1.0, 0.0, 7);
+    EXPECT_TRUE(PWScreen::_connectScreen(tv));
+    EXPECT_FALSE(PWScreen::_connectScreen(tv));
+    EXPECT_FALSE(PWScreen::_connectScreen(std::make_shared<PWScreen>("twin", FNRect::make(0, 0, 10, 10), 1.0, 0.0, 7)));
+    EXPECT_EQ(PWScreen::screens().back(), tv);
+    EXPECT_EQ(PWScreen::_screenWithIntegerDisplayID(7), tv);
+    EXPECT_EQ(PWScreen::_screenWithIntegerDisplayID(0), nullptr);
+    EXPECT_FALSE(PWScreen::_disconnectScreen(PWScreen::mainScreen()));
+    EXPECT_TRUE(PWScreen::_disconnectScreen(tv));
+    EXPECT_FALSE(PWScreen::_disconnectScreen(tv));
+    EXPECT_EQ(PWScreen::_screenWithIntegerDisplayID(7), nullptr);
+    EXPECT_EQ(posted, (std::vector<std::string>{"PWScreenDidConnectNotification tv", "PWScreenDidDisconnectNotification tv"}));
+}
+
+// A screen's mode is its bounds at its scale until changed; a change is posted, the same mode
+// again is not.
+TEST_F(PWScreenTest, ModeChangesArePosted)
+{
+    use("demo-phone");
+    auto screen = std::make_shared<PWScreen>("tv", FNRect::make(0, 0, 960, 540), 2.0, 0.0, 7);
+    EXPECT_EQ(screen->currentModeSize(), (FNSize{1920, 1080}));
+    int changes = 0;
+    auto observation = FNNotificationCenter::defaultCenter()->addObserverForName(
+        PWScreenModeDidChangeNotification, screen, nullptr, [&](const auto&) { ++changes; });
+    screen->_setCurrentModeSize({1920, 1080});
+    EXPECT_EQ(changes, 0);
+    screen->_setCurrentModeSize({1280, 720});
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(screen->currentModeSize(), (FNSize{1280, 720}));
+}
+
+// The device's further screens have display ids of their own, apart from the main screen's.
+TEST_F(PWScreenTest, ListedScreensHaveIdsOfTheirOwn)
+{
+    writeScreens("<key>Screens</key><array>"
+                 "<dict><key>Identifier</key><string>car</string><key>Width</key><integer>800</integer>"
+                 "<key>Height</key><integer>480</integer></dict>"
+                 "<dict><key>Identifier</key><string>side</string><key>Width</key><integer>100</integer>"
+                 "<key>Height</key><integer>100</integer></dict>" +
+                 mainEntry() + "</array>");
+    ASSERT_EQ(PWScreen::screens().size(), 3u);
+    std::set<std::uint32_t> ids;
+    for (const auto& screen : PWScreen::screens())
+        ids.insert(screen->_integerDisplayID());
+    EXPECT_EQ(ids.size(), PWScreen::screens().size());
+    EXPECT_FALSE(ids.contains(0));
 }

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "toolkit/PWGestureRecognizer.h"
+
+#include <deque>
+
+class PWWindow;
+
+// Recognizes fingers dragged: it begins once their centroid has moved 10 points from where
+// they went down (the translation counts from there, so it is not 0 when it begins), changes
+// with every move and ends when the last finger lifts. Fewer than the minimum fingers never begin; more than the maximum fail.
+class PWPanGestureRecognizer : public PWGestureRecognizer {
+public:
+    static constexpr double kHysteresis = 10;
+
+    std::size_t minimumNumberOfTouches() const { return minimumTouches_; }
+    void setMinimumNumberOfTouches(std::size_t count) { minimumTouches_ = count > 0 ? count : 1; }
+    std::size_t maximumNumberOfTouches() const { return maximumTouches_; }
+    void setMaximumNumberOfTouches(std::size_t count) { maximumTouches_ = count; }
+
+    // How far the fingers moved since they went down, in the view's space (nullptr: the
+    // window's); setting it makes the present place stand for that translation.
+    FNPoint translationInView(const PWView* view) const;
+    void setTranslationInView(FNPoint translation, const PWView* view);
+    // Points per second over the last tenth of a second; zero once the fingers rested longer.
+    FNPoint velocityInView(const PWView* view) const;
+
+protected:
+    // PWGestureRecognizer
+    void touchesBegan(const PWTouchSet& touches, const std::shared_ptr<PWEvent>& event) override;
+    void touchesMoved(const PWTouchSet& touches, const std::shared_ptr<PWEvent>& event) override;
+    void touchesEnded(const PWTouchSet& touches, const std::shared_ptr<PWEvent>& event) override;
+    void reset() override;
+
+private:
+    struct Sample {
+        double time;
+        FNPoint location;
+    };
+    // The centroid in the window without the fingers given.
+    FNPoint centroidWithout(const PWTouchSet& leaving) const;
+    void sample(double time);
+
+    std::size_t minimumTouches_ = 1;
+    std::size_t maximumTouches_ = static_cast<std::size_t>(-1);
+    // In the window's space: where the translation counts from, and the start of the fingers.
+    FNPoint origin_;
+    FNPoint downAt_;
+    FNPoint current_;
+    std::weak_ptr<PWWindow> window_;
+    std::deque<Sample> samples_;
+    double lastTime_ = 0;
+};

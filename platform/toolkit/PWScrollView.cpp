@@ -1,0 +1,370 @@
+#include "toolkit/PWScrollView.h"
+
+#include "foundation/FNClock.h"
+#include "foundation/FNNotificationCenter.h"
+#include "foundation/FNTimer.h"
+#include "toolkit/PWPanGestureRecognizer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+// A lift faster than this (points per second) turns the page it heads for.
+constexpr double kPagingFlingVelocity = 200;
+// How far a free glide carries per point-per-second of speed at the lift.
+constexpr double kGlideDistancePerSpeed = 0.5;
+
+double easeOut(double t)
+{
+    return 1 - (1 - t) * (1 - t);
+}
+
+double easeInOut(double t)
+{
+    return t * t * (3 - 2 * t);
+}
+
+} // namespace
+
+class PWScrollView::Pan : public PWPanGestureRecognizer {
+public:
+    explicit Pan(const std::shared_ptr<PWScrollView>& view) : view_(view) {}
+
+protected:
+    void touchesBegan(const PWTouchSet& touches, const std::shared_ptr<PWEvent>& event) override
+    {
+        if (auto view = view_.lock(); view && touches.size() == this->touches().size())
+            view->fingerDown();
+        PWPanGestureRecognizer::touchesBegan(touches, event);
+    }
+    void touchesEnded(const PWTouchSet& touches, const std::shared_ptr<PWEvent>& event) override
+    {
+        PWPanGestureRecognizer::touchesEnded(touches, event);
+        if (auto view = view_.lock(); view && state() == State::Failed)
+            view->fingerLiftedWithoutDragging();
+    }
+
+private:
+    std::weak_ptr<PWScrollView> view_;
+};
+
+PWScrollView::~PWScrollView()
+{
+    if (frameTimer_)
+        frameTimer_->invalidate();
+}
+
+std::shared_ptr<PWScrollView> PWScrollView::self()
+{
+    return std::static_pointer_cast<PWScrollView>(shared_from_this());
+}
+
+void PWScrollView::setContentOffset(FNPoint offset)
+{
+    if (!moving_ && motion_ != Motion::None)
+        stopMotion();
+    applyOffset(offset);
+}
+
+void PWScrollView::applyOffset(FNPoint offset)
+{
+    if (offset == contentOffset())
+        return;
+    setBounds({offset, bounds().size});
+    if (auto delegate = delegate_.lock())
+        delegate->scrollViewDidScroll(self());
+}
+
+void PWScrollView::setContentOffsetAnimated(FNPoint offset, bool animated)
+{
+    if (!animated) {
+        setContentOffset(offset);
+        return;
+    }
+    stopMotion();
+    if (offset == contentOffset())
+        return;
+    startMotion(Motion::Animation, offset, kScrollAnimationDuration);
+}
+
+void PWScrollView::setScrollEnabled(bool flag)
+{
+    scrollEnabled_ = flag;
+    if (pan_)
+        pan_->setEnabled(flag);
+}
+
+bool PWScrollView::isTracking() const
+{
+    return pan_ && pan_->numberOfTouches() > 0;
+}
+
+FNPoint PWScrollView::_pageDecelerationTarget() const
+{
+    return motion_ == Motion::Deceleration ? motionTo_ : contentOffset();
+}
+
+void PWScrollView::cancelTouchTracking()
+{
+    if (!pan_ || (!isTracking() && !dragging_))
+        return;
+    // Switching the recognizer off ends its gesture; it takes fingers again at once.
+    pan_->setEnabled(false);
+    pan_->setEnabled(scrollEnabled_);
+}
+
+void PWScrollView::scrollRectToVisibleAnimated(const FNRect& rect, bool animated)
+{
+    const FNPoint offset = contentOffset();
+    const FNSize size = bounds().size;
+    const auto axis = [](double at, double length, double from, double extent) {
+        if (from < at)
+            return from;
+        if (from + extent > at + length)
+            return std::min(from, from + extent - length);
+        return at;
+    };
+    const FNPoint target = clampedOffset({axis(offset.x, size.width, rect.origin.x, rect.size.width),
+                                          axis(offset.y, size.height, rect.origin.y, rect.size.height)});
+    setContentOffsetAnimated(target, animated);
+}
+
+std::shared_ptr<PWPanGestureRecognizer> PWScrollView::panGestureRecognizer()
+{
+    installPanIfNeeded();
+    return pan_;
+}
+
+std::shared_ptr<PWView> PWScrollView::hitTestWithEvent(FNPoint point, const std::shared_ptr<FNObject>& event)
+{
+    // The recognizer needs the view shared, which it is by the time fingers look for it.
+    installPanIfNeeded();
+    return PWView::hitTestWithEvent(point, event);
+}
+
+void PWScrollView::installPanIfNeeded()
+{
+    auto me = std::static_pointer_cast<PWScrollView>(weak_from_this().lock());
+    if (!me || (pan_ && pan_->view() == me))
+        return;
+    if (!pan_)
+        pan_ = std::make_shared<Pan>(me);
+    std::weak_ptr<PWScrollView> weak = me;
+    pan_->addTargetAction(me, [weak](const std::shared_ptr<PWGestureRecognizer>& recognizer) {
+        if (auto view = weak.lock())
+            view->handlePan(*recognizer);
+    });
+    pan_->setEnabled(scrollEnabled_);
+    addGestureRecognizer(pan_);
+}
+
+void PWScrollView::handlePan(PWGestureRecognizer& recognizer)
+{
+    switch (recognizer.state()) {
+    case PWGestureRecognizerState::Began:
+        beginDragging();
+        dragTo(pan_->translationInView(this));
+        break;
+    case PWGestureRecognizerState::Changed:
+        dragTo(pan_->translationInView(this));
+        break;
+    case PWGestureRecognizerState::Ended:
+        endDragging();
+        break;
+    case PWGestureRecognizerState::Cancelled:
+        if (dragging_) {
+            dragging_ = false;
+            if (auto delegate = delegate_.lock())
+                delegate->scrollViewDidEndDraggingWillDecelerate(self(), false);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+bool PWScrollView::scrollsHorizontally() const
+{
+    return alwaysBounceHorizontal_ || contentSize_.width > bounds().size.width;
+}
+
+bool PWScrollView::scrollsVertically() const
+{
+    return alwaysBounceVertical_ || contentSize_.height > bounds().size.height;
+}
+
+FNPoint PWScrollView::maximumOffset() const
+{
+    return {std::max(0.0, contentSize_.width - bounds().size.width),
+            std::max(0.0, contentSize_.height - bounds().size.height)};
+}
+
+FNPoint PWScrollView::clampedOffset(FNPoint offset) const
+{
+    const FNPoint most = maximumOffset();
+    return {std::clamp(offset.x, 0.0, most.x), std::clamp(offset.y, 0.0, most.y)};
+}
+
+void PWScrollView::fingerDown()
+{
+    caughtGlide_ = false;
+    if (motion_ != Motion::Deceleration)
+        return;
+    // The glide ends under the finger.
+    caughtGlide_ = true;
+    stopMotion();
+    if (auto delegate = delegate_.lock())
+        delegate->scrollViewDidEndDecelerating(self());
+}
+
+void PWScrollView::fingerLiftedWithoutDragging()
+{
+    if (!std::exchange(caughtGlide_, false))
+        return;
+    const FNPoint target = restingOffsetForVelocity({0, 0});
+    if (target == contentOffset())
+        return;
+    startMotion(Motion::Deceleration, target, kPageDecelerationDuration);
+    if (auto delegate = delegate_.lock())
+        delegate->scrollViewWillBeginDecelerating(self());
+}
+
+void PWScrollView::beginDragging()
+{
+    caughtGlide_ = false;
+    // A finger catches a glide or an animation where it is.
+    stopMotion();
+    dragStartOffset_ = contentOffset();
+    dragging_ = true;
+    if (auto delegate = delegate_.lock())
+        delegate->scrollViewWillBeginDragging(self());
+}
+
+void PWScrollView::dragTo(FNPoint translation)
+{
+    const FNPoint most = maximumOffset();
+    const auto follow = [this](double start, double moved, double limit) {
+        const double wanted = start - moved;
+        if (wanted >= 0 && wanted <= limit)
+            return wanted;
+        const double edge = wanted < 0 ? 0 : limit;
+        // Past an edge the content follows at half the pace, or not at all.
+        return bounces_ ? edge + (wanted - edge) / 2 : edge;
+    };
+    FNPoint offset = dragStartOffset_;
+    if (scrollsHorizontally())
+        offset.x = follow(dragStartOffset_.x, translation.x, most.x);
+    if (scrollsVertically())
+        offset.y = follow(dragStartOffset_.y, translation.y, most.y);
+    moving_ = true;
+    setContentOffset(offset);
+    moving_ = false;
+}
+
+FNPoint PWScrollView::restingOffsetForVelocity(FNPoint velocity) const
+{
+    const FNPoint offset = contentOffset();
+    if (!pagingEnabled_)
+        return clampedOffset({offset.x + velocity.x * kGlideDistancePerSpeed, offset.y + velocity.y * kGlideDistancePerSpeed});
+    const auto page = [](double at, double start, double size, double speed) {
+        if (size <= 0)
+            return at;
+        const double position = at / size;
+        double target = std::round(position);
+        if (speed > kPagingFlingVelocity)
+            target = std::ceil(position);
+        else if (speed < -kPagingFlingVelocity)
+            target = std::floor(position);
+        // One page at most from where the drag began.
+        const double from = std::round(start / size);
+        return std::clamp(target, from - 1, from + 1) * size;
+    };
+    return clampedOffset({page(offset.x, dragStartOffset_.x, bounds().size.width, velocity.x),
+                          page(offset.y, dragStartOffset_.y, bounds().size.height, velocity.y)});
+}
+
+void PWScrollView::endDragging()
+{
+    const FNPoint fingers = pan_->velocityInView(this);
+    const FNPoint velocity{scrollsHorizontally() ? -fingers.x : 0, scrollsVertically() ? -fingers.y : 0};
+    FNPoint target = restingOffsetForVelocity(velocity);
+    auto delegate = delegate_.lock();
+    auto me = self();
+    if (delegate)
+        delegate->scrollViewWillEndDraggingWithVelocityTargetContentOffset(me, velocity, &target);
+    target = clampedOffset(target);
+    dragging_ = false;
+    const FNPoint offset = contentOffset();
+    const bool decelerate = target != offset;
+    if (decelerate) {
+        double duration = kPageDecelerationDuration;
+        if (!pagingEnabled_) {
+            // Starting at the speed of the lift and slowing evenly to rest.
+            const double speed = std::hypot(velocity.x, velocity.y);
+            const double distance = std::hypot(target.x - offset.x, target.y - offset.y);
+            duration = std::clamp(speed > 0 ? 2 * distance / speed : kScrollAnimationDuration, 0.2, 2.0);
+        }
+        startMotion(Motion::Deceleration, target, duration);
+    }
+    if (delegate) {
+        delegate->scrollViewDidEndDraggingWillDecelerate(me, decelerate);
+        if (decelerate)
+            delegate->scrollViewWillBeginDecelerating(me);
+    }
+}
+
+void PWScrollView::startMotion(Motion motion, FNPoint target, double duration)
+{
+    stopMotion();
+    motion_ = motion;
+    motionFrom_ = contentOffset();
+    motionTo_ = target;
+    motionStart_ = FNClock::current().uptime();
+    motionDuration_ = duration;
+    decelerating_ = motion == Motion::Deceleration;
+    animating_ = motion == Motion::Animation;
+    std::weak_ptr<PWScrollView> weak = self();
+    frameTimer_ = FNTimer::scheduledTimerWithTimeIntervalRepeatsBlock(kFrameInterval, true, [weak](FNTimer&) {
+        if (auto view = weak.lock())
+            view->stepMotion();
+    });
+}
+
+void PWScrollView::stepMotion()
+{
+    const double elapsed = FNClock::current().uptime() - motionStart_;
+    const double t = motionDuration_ > 0 ? std::clamp(elapsed / motionDuration_, 0.0, 1.0) : 1.0;
+    const double f = motion_ == Motion::Deceleration ? easeOut(t) : easeInOut(t);
+    const FNPoint offset = t >= 1 ? motionTo_
+                                  : FNPoint{motionFrom_.x + (motionTo_.x - motionFrom_.x) * f,
+                                            motionFrom_.y + (motionTo_.y - motionFrom_.y) * f};
+    auto keep = self();
+    moving_ = true;
+    setContentOffset(offset);
+    moving_ = false;
+    if (t < 1 || motion_ == Motion::None)
+        return;
+    const Motion ended = motion_;
+    stopMotion();
+    auto delegate = delegate_.lock();
+    if (ended == Motion::Deceleration) {
+        if (delegate)
+            delegate->scrollViewDidEndDecelerating(keep);
+        return;
+    }
+    if (delegate)
+        delegate->scrollViewDidEndScrollingAnimation(keep);
+    FNNotificationCenter::defaultCenter()->postNotificationName(_PWScrollViewAnimationEndedNotification, keep);
+}
+
+void PWScrollView::stopMotion()
+{
+    if (frameTimer_)
+        frameTimer_->invalidate();
+    frameTimer_ = nullptr;
+    motion_ = Motion::None;
+    decelerating_ = false;
+    animating_ = false;
+}

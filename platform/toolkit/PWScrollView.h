@@ -1,0 +1,159 @@
+#pragma once
+
+#include "toolkit/PWView.h"
+
+#include <memory>
+
+class FNTimer;
+class PWGestureRecognizer;
+class PWPanGestureRecognizer;
+class PWScrollView;
+
+// Posted by a scroll view (object) when an animated change of its content offset has ended.
+inline constexpr const char* _PWScrollViewAnimationEndedNotification = "_PWScrollViewAnimationEndedNotification";
+
+// What a scroll view tells its delegate as its content moves; every operation is optional.
+class PWScrollViewDelegate {
+public:
+    virtual ~PWScrollViewDelegate() = default;
+    // After every change of the content offset.
+    virtual void scrollViewDidScroll(const std::shared_ptr<PWScrollView>&) {}
+    virtual void scrollViewWillBeginDragging(const std::shared_ptr<PWScrollView>&) {}
+    // The finger lifts: velocity in points per second, and where the content will come to rest,
+    // which the delegate may change.
+    virtual void scrollViewWillEndDraggingWithVelocityTargetContentOffset(const std::shared_ptr<PWScrollView>&,
+                                                                          FNPoint velocity, FNPoint* targetContentOffset)
+    {
+        (void)velocity, (void)targetContentOffset;
+    }
+    virtual void scrollViewDidEndDraggingWillDecelerate(const std::shared_ptr<PWScrollView>&, bool decelerate)
+    {
+        (void)decelerate;
+    }
+    virtual void scrollViewWillBeginDecelerating(const std::shared_ptr<PWScrollView>&) {}
+    virtual void scrollViewDidEndDecelerating(const std::shared_ptr<PWScrollView>&) {}
+    // An animated change of the offset (setContentOffsetAnimated) has ended.
+    virtual void scrollViewDidEndScrollingAnimation(const std::shared_ptr<PWScrollView>&) {}
+};
+
+// A view whose bounds origin (the content offset) moves over content larger than itself. A
+// finger dragged on it (its pan recognizer) moves the content along the axes that scroll
+// (those where the content is larger, or that always bounce), beyond the edges at half the pace
+// when it bounces; on lifting, the content glides to where it comes to rest (the nearest page
+// in the direction of the fling when paging, pages being the view's size) on the main run loop,
+// frame by frame at 60 frames a second. A finger going down on a glide catches it (the glide
+// ends there); lifted without dragging, the content settles where it may rest. A finger on
+// content that starts dragging cancels the content's touches. Main thread only.
+class PWScrollView : public PWView {
+public:
+    static constexpr double kFrameInterval = 1.0 / 60;
+    static constexpr double kScrollAnimationDuration = 0.3;
+    static constexpr double kPageDecelerationDuration = 0.35;
+
+    PWScrollView() = default;
+    explicit PWScrollView(const FNRect& frame) : PWView(frame) {}
+    ~PWScrollView() override;
+
+    std::shared_ptr<PWScrollViewDelegate> delegate() const { return delegate_.lock(); }
+    void setDelegate(const std::shared_ptr<PWScrollViewDelegate>& delegate) { delegate_ = delegate; }
+
+    FNPoint contentOffset() const { return bounds().origin; }
+    // Every change of the offset goes through here, by finger, glide or animation, and tells
+    // the delegate it scrolled. Set from outside, it stops a glide or an animation first.
+    virtual void setContentOffset(FNPoint offset);
+    // Animated, the offset moves there over 0.3 s; the delegate hears of the end, and the
+    // animation-ended notification is posted.
+    void setContentOffsetAnimated(FNPoint offset, bool animated);
+    FNSize contentSize() const { return contentSize_; }
+    void setContentSize(FNSize size) { contentSize_ = size; }
+
+    bool isPagingEnabled() const { return pagingEnabled_; }
+    void setPagingEnabled(bool flag) { pagingEnabled_ = flag; }
+    bool bounces() const { return bounces_; }
+    void setBounces(bool flag) { bounces_ = flag; }
+    bool alwaysBounceHorizontal() const { return alwaysBounceHorizontal_; }
+    void setAlwaysBounceHorizontal(bool flag) { alwaysBounceHorizontal_ = flag; }
+    bool alwaysBounceVertical() const { return alwaysBounceVertical_; }
+    void setAlwaysBounceVertical(bool flag) { alwaysBounceVertical_ = flag; }
+    // Off, fingers no longer move the content (a drag under way is cancelled).
+    bool isScrollEnabled() const { return scrollEnabled_; }
+    void setScrollEnabled(bool flag);
+    // Whether a tap on the status bar scrolls the content to its top.
+    bool scrollsToTop() const { return scrollsToTop_; }
+    void setScrollsToTop(bool flag) { scrollsToTop_ = flag; }
+    // Nothing draws indicators here; the flags are kept for whoever asks.
+    bool showsHorizontalScrollIndicator() const { return showsHorizontalScrollIndicator_; }
+    void setShowsHorizontalScrollIndicator(bool flag) { showsHorizontalScrollIndicator_ = flag; }
+    bool showsVerticalScrollIndicator() const { return showsVerticalScrollIndicator_; }
+    void setShowsVerticalScrollIndicator(bool flag) { showsVerticalScrollIndicator_ = flag; }
+
+    // A finger is down on the view; it drags the content; the content glides after a drag; an
+    // animated offset change runs.
+    bool isTracking() const;
+    bool isDragging() const { return dragging_; }
+    bool isDecelerating() const { return decelerating_; }
+    bool isScrollAnimating() const { return animating_; }
+    // Where the glide under way comes to rest; the content offset when none is.
+    FNPoint _pageDecelerationTarget() const;
+
+    // Lets go of the finger on the view: a drag under way ends there, without a glide.
+    virtual void cancelTouchTracking();
+
+    // Moves the content the least way that shows the rectangle (in content space), within the
+    // content's bounds.
+    void scrollRectToVisibleAnimated(const FNRect& rect, bool animated);
+    // Whether a text field inside that starts editing is scrolled into view.
+    virtual bool _scrollsToMakeFirstResponderVisible() const { return true; }
+
+    std::shared_ptr<PWPanGestureRecognizer> panGestureRecognizer();
+
+    // PWView
+    std::shared_ptr<PWView> hitTestWithEvent(FNPoint point, const std::shared_ptr<FNObject>& event) override;
+
+private:
+    enum class Motion { None, Deceleration, Animation };
+    // The pan that also tells the view of fingers going down and lifting.
+    class Pan;
+    void fingerDown();
+    void fingerLiftedWithoutDragging();
+
+    void installPanIfNeeded();
+    void handlePan(PWGestureRecognizer& recognizer);
+    void beginDragging();
+    void dragTo(FNPoint translation);
+    void endDragging();
+    bool scrollsHorizontally() const;
+    bool scrollsVertically() const;
+    FNPoint maximumOffset() const;
+    FNPoint clampedOffset(FNPoint offset) const;
+    FNPoint restingOffsetForVelocity(FNPoint velocity) const;
+    void startMotion(Motion motion, FNPoint target, double duration);
+    void stepMotion();
+    void stopMotion();
+    void applyOffset(FNPoint offset);
+    std::shared_ptr<PWScrollView> self();
+
+    std::weak_ptr<PWScrollViewDelegate> delegate_;
+    FNSize contentSize_;
+    bool pagingEnabled_ = false;
+    bool bounces_ = true;
+    bool alwaysBounceHorizontal_ = false;
+    bool alwaysBounceVertical_ = false;
+    bool scrollEnabled_ = true;
+    bool scrollsToTop_ = true;
+    bool showsHorizontalScrollIndicator_ = true;
+    bool showsVerticalScrollIndicator_ = true;
+    bool dragging_ = false;
+    bool decelerating_ = false;
+    bool animating_ = false;
+    bool moving_ = false;
+    bool caughtGlide_ = false;
+    FNPoint dragStartOffset_;
+    Motion motion_ = Motion::None;
+    FNPoint motionFrom_;
+    FNPoint motionTo_;
+    double motionStart_ = 0;
+    double motionDuration_ = 0;
+    std::shared_ptr<FNTimer> frameTimer_;
+    std::shared_ptr<PWPanGestureRecognizer> pan_;
+};

@@ -1,0 +1,270 @@
+#include "toolkit/PWTextField.h"
+
+#include "foundation/FNProcessState.h"
+#include "toolkit/PWButton.h"
+#include "toolkit/PWEvent.h"
+#include "toolkit/PWFont.h"
+#include "toolkit/PWImage.h"
+#include "toolkit/PWImageView.h"
+#include "toolkit/PWScrollView.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr double kClearButtonSide = 19;
+constexpr double kClearButtonMargin = 5;
+constexpr double kDefaultFontSize = 17;
+
+std::weak_ptr<PWTextField>& editingField()
+{
+    static auto* field = new std::weak_ptr<PWTextField>;
+    return *field;
+}
+
+const FNProcessStateReset kResetEditingField([] { editingField().reset(); });
+
+} // namespace
+
+PWTextField::PWTextField(const FNRect& frame)
+    : PWControl(frame), font_(PWFont::systemFontOfSize(kDefaultFontSize)),
+      backgroundView_(std::make_shared<PWImageView>()), textLabelView_(std::make_shared<PWView>()),
+      clearButton_(std::make_shared<PWButton>())
+{
+    backgroundView_->setUserInteractionEnabled(false);
+    textLabelView_->setUserInteractionEnabled(false);
+}
+
+PWTextField::~PWTextField() = default;
+
+std::shared_ptr<PWTextField> PWTextField::self()
+{
+    return std::static_pointer_cast<PWTextField>(shared_from_this());
+}
+
+std::shared_ptr<PWTextField> PWTextField::_editingTextField()
+{
+    return editingField().lock();
+}
+
+void PWTextField::installParts()
+{
+    auto me = std::static_pointer_cast<PWTextField>(weak_from_this().lock());
+    if (!me || backgroundView_->superview())
+        return;
+    insertSubviewAtIndex(backgroundView_, 0);
+    addSubview(textLabelView_);
+    addSubview(clearButton_);
+    std::weak_ptr<PWTextField> weak = me;
+    clearButton_->addTargetActionForControlEvents(
+        me,
+        [weak](const std::shared_ptr<PWControl>&) {
+            if (auto field = weak.lock())
+                field->clear();
+        },
+        PWControlEventTouchUpInside);
+    setNeedsLayout();
+}
+
+const std::shared_ptr<PWView>& PWTextField::_textLabelView()
+{
+    installParts();
+    return textLabelView_;
+}
+
+const std::shared_ptr<PWImageView>& PWTextField::_backgroundView()
+{
+    installParts();
+    return backgroundView_;
+}
+
+const std::shared_ptr<PWButton>& PWTextField::_clearButton()
+{
+    installParts();
+    return clearButton_;
+}
+
+void PWTextField::setText(const std::string& text)
+{
+    text_ = text;
+    setNeedsLayout();
+}
+
+void PWTextField::setPlaceholder(std::string placeholder)
+{
+    placeholder_ = std::move(placeholder);
+    setNeedsLayout();
+}
+
+void PWTextField::setFont(std::shared_ptr<PWFont> font)
+{
+    font_ = font ? std::move(font) : PWFont::systemFontOfSize(kDefaultFontSize);
+    setNeedsLayout();
+}
+
+void PWTextField::setClearButtonMode(long mode)
+{
+    clearButtonMode_ = mode;
+    setNeedsLayout();
+}
+
+void PWTextField::setBackground(std::shared_ptr<PWImage> image)
+{
+    background_ = std::move(image);
+    backgroundView_->setImage(background_);
+}
+
+bool PWTextField::becomeFirstResponder()
+{
+    if (editing_)
+        return true;
+    auto me = self();
+    auto delegate = delegate_.lock();
+    if (delegate && !delegate->textFieldShouldBeginEditing(me))
+        return false;
+    // One field edits at a time.
+    if (auto other = editingField().lock(); other && other != me && !other->endEditingForced(false))
+        return false;
+    editing_ = true;
+    editingField() = me;
+    setNeedsLayout();
+    // The nearest scroll view that wants to shows the field.
+    for (auto view = superview(); view; view = view->superview())
+        if (auto scrollView = std::dynamic_pointer_cast<PWScrollView>(view)) {
+            if (scrollView->_scrollsToMakeFirstResponderVisible())
+                scrollView->scrollRectToVisibleAnimated(convertRectToView(bounds(), scrollView.get()), true);
+            break;
+        }
+    if (delegate)
+        delegate->textFieldDidBeginEditing(me);
+    sendActionsForControlEvents(PWControlEventEditingDidBegin);
+    return true;
+}
+
+bool PWTextField::endEditingForced(bool force)
+{
+    if (!editing_)
+        return true;
+    auto me = self();
+    auto delegate = delegate_.lock();
+    if (!force && delegate && !delegate->textFieldShouldEndEditing(me))
+        return false;
+    editing_ = false;
+    if (editingField().lock() == me)
+        editingField().reset();
+    setNeedsLayout();
+    if (delegate)
+        delegate->textFieldDidEndEditing(me);
+    sendActionsForControlEvents(PWControlEventEditingDidEnd);
+    return true;
+}
+
+void PWTextField::insertText(const std::string& text)
+{
+    if (!editing_ || text.empty())
+        return;
+    if (text == "\n") {
+        auto delegate = delegate_.lock();
+        if (!delegate || delegate->textFieldShouldReturn(self()))
+            sendActionsForControlEvents(PWControlEventEditingDidEndOnExit);
+        return;
+    }
+    replaceCharacters(text_.size(), 0, text);
+}
+
+void PWTextField::deleteBackward()
+{
+    if (!editing_ || text_.empty())
+        return;
+    // The last character, however many bytes it takes.
+    std::size_t start = text_.size() - 1;
+    while (start > 0 && (static_cast<unsigned char>(text_[start]) & 0xC0) == 0x80)
+        --start;
+    replaceCharacters(start, text_.size() - start, "");
+}
+
+void PWTextField::replaceCharacters(std::size_t location, std::size_t length, const std::string& replacement)
+{
+    auto delegate = delegate_.lock();
+    if (delegate && !delegate->textFieldShouldChangeCharactersInRangeReplacementString(self(), location, length, replacement))
+        return;
+    text_.replace(location, length, replacement);
+    setNeedsLayout();
+    sendActionsForControlEvents(PWControlEventEditingChanged);
+}
+
+void PWTextField::clear()
+{
+    auto delegate = delegate_.lock();
+    if (delegate && !delegate->textFieldShouldClear(self()))
+        return;
+    setText("");
+    sendActionsForControlEvents(PWControlEventEditingChanged);
+}
+
+bool PWTextField::isClearButtonShowing() const
+{
+    if (text_.empty())
+        return false;
+    switch (clearButtonMode_) {
+    case PWTextFieldViewModeWhileEditing:
+        return editing_;
+    case PWTextFieldViewModeUnlessEditing:
+        return !editing_;
+    case PWTextFieldViewModeAlways:
+        return true;
+    default:
+        return false;
+    }
+}
+
+FNRect PWTextField::clearButtonRectForBounds(const FNRect& bounds) const
+{
+    FNSize size{kClearButtonSide, kClearButtonSide};
+    if (auto image = clearButton_->imageForState(PWControlStateNormal))
+        size = image->size();
+    return {{bounds.maxX() - size.width - kClearButtonMargin, bounds.origin.y + (bounds.size.height - size.height) / 2},
+            size};
+}
+
+FNRect PWTextField::textRectForBounds(const FNRect& bounds) const
+{
+    if (!isClearButtonShowing())
+        return bounds;
+    // The text stops where the clear button starts.
+    const FNRect clear = clearButtonRectForBounds(bounds);
+    return {bounds.origin, {std::max(0.0, clear.minX() - bounds.minX()), bounds.size.height}};
+}
+
+FNRect PWTextField::editingRectForBounds(const FNRect& bounds) const
+{
+    return textRectForBounds(bounds);
+}
+
+FNSize PWTextField::sizeThatFits(FNSize) const
+{
+    return font_->sizeOfString(text_.empty() ? placeholder_ : text_);
+}
+
+void PWTextField::layoutSubviews()
+{
+    installParts();
+    const FNRect b = bounds();
+    backgroundView_->setFrame(b);
+    textLabelView_->setFrame(editing_ ? editingRectForBounds(b) : textRectForBounds(b));
+    clearButton_->setFrame(clearButtonRectForBounds(b));
+    clearButton_->setHidden(!isClearButtonShowing());
+}
+
+std::shared_ptr<PWView> PWTextField::hitTestWithEvent(FNPoint point, const std::shared_ptr<FNObject>& event)
+{
+    installParts();
+    return PWControl::hitTestWithEvent(point, event);
+}
+
+void PWTextField::touchesEnded(const Touches& touches, const std::shared_ptr<PWEvent>& event)
+{
+    PWControl::touchesEnded(touches, event);
+    if (!editing_ && !touches.empty() && bounds().containsPoint(touches.front()->locationInView(this)))
+        becomeFirstResponder();
+}

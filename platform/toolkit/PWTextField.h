@@ -1,0 +1,145 @@
+#pragma once
+
+#include "toolkit/PWControl.h"
+
+#include <memory>
+#include <string>
+
+class PWButton;
+class PWColor;
+class PWFont;
+class PWImage;
+class PWImageView;
+class PWTextField;
+
+enum PWTextAlignment : long {
+    PWTextAlignmentLeft = 0,
+    PWTextAlignmentCenter = 1,
+    PWTextAlignmentRight = 2,
+    PWTextAlignmentJustified = 3,
+    PWTextAlignmentNatural = 4,
+};
+
+// When the clear button shows (and only over some text).
+enum PWTextFieldViewMode : long {
+    PWTextFieldViewModeNever = 0,
+    PWTextFieldViewModeWhileEditing = 1,
+    PWTextFieldViewModeUnlessEditing = 2,
+    PWTextFieldViewModeAlways = 3,
+};
+
+// What a text field asks and tells as it is edited; every operation is optional.
+class PWTextFieldDelegate {
+public:
+    virtual ~PWTextFieldDelegate() = default;
+    virtual bool textFieldShouldBeginEditing(const std::shared_ptr<PWTextField>&) { return true; }
+    virtual void textFieldDidBeginEditing(const std::shared_ptr<PWTextField>&) {}
+    // Not asked when the editing is ended by force.
+    virtual bool textFieldShouldEndEditing(const std::shared_ptr<PWTextField>&) { return true; }
+    virtual void textFieldDidEndEditing(const std::shared_ptr<PWTextField>&) {}
+    // The return key; the field sends editing-did-end-on-exit when the answer is yes.
+    virtual bool textFieldShouldReturn(const std::shared_ptr<PWTextField>&) { return true; }
+    virtual bool textFieldShouldClear(const std::shared_ptr<PWTextField>&) { return true; }
+    // A change the keyboard would make: the characters in the byte range are replaced.
+    virtual bool textFieldShouldChangeCharactersInRangeReplacementString(const std::shared_ptr<PWTextField>&,
+                                                                         std::size_t location, std::size_t length,
+                                                                         const std::string& replacement)
+    {
+        (void)location, (void)length, (void)replacement;
+        return true;
+    }
+};
+
+// One line of editable text. A tap (or becomeFirstResponder) starts editing when the delegate
+// agrees, and the nearest scroll view around it shows it unless it declines; only one field of
+// the process edits at a time, so starting another ends this one.
+// While editing, the keyboard's text (insertText, deleteBackward, a newline for the return key)
+// changes the text through the delegate and sends editing-changed. Its parts are a background
+// image view filling it, a text label view over the text rectangle, and a clear button that
+// empties the field. The text label view holds no pixels: text is not drawn yet.
+class PWTextField : public PWControl {
+public:
+    explicit PWTextField(const FNRect& frame = {});
+    ~PWTextField() override;
+
+    const std::string& text() const { return text_; }
+    virtual void setText(const std::string& text);
+    const std::string& placeholder() const { return placeholder_; }
+    void setPlaceholder(std::string placeholder);
+    const std::shared_ptr<PWColor>& textColor() const { return textColor_; }
+    void setTextColor(std::shared_ptr<PWColor> color) { textColor_ = std::move(color); }
+    const std::shared_ptr<PWFont>& font() const { return font_; }
+    void setFont(std::shared_ptr<PWFont> font);
+    long textAlignment() const { return textAlignment_; }
+    void setTextAlignment(long alignment) { textAlignment_ = alignment; }
+    long clearButtonMode() const { return clearButtonMode_; }
+    void setClearButtonMode(long mode);
+    // The keyboard's return key kind (9: done) and look (1: dark), for the keyboard to show.
+    long returnKeyType() const { return returnKeyType_; }
+    void setReturnKeyType(long type) { returnKeyType_ = type; }
+    long keyboardAppearance() const { return keyboardAppearance_; }
+    void setKeyboardAppearance(long appearance) { keyboardAppearance_ = appearance; }
+    bool adjustsFontSizeToFitWidth() const { return adjustsFontSizeToFitWidth_; }
+    void setAdjustsFontSizeToFitWidth(bool flag) { adjustsFontSizeToFitWidth_ = flag; }
+    double minimumFontSize() const { return minimumFontSize_; }
+    void setMinimumFontSize(double size) { minimumFontSize_ = size; }
+    const std::shared_ptr<PWImage>& background() const { return background_; }
+    void setBackground(std::shared_ptr<PWImage> image);
+
+    std::shared_ptr<PWTextFieldDelegate> delegate() const { return delegate_.lock(); }
+    void setDelegate(const std::shared_ptr<PWTextFieldDelegate>& delegate) { delegate_ = delegate; }
+
+    bool isEditing() const { return editing_; }
+    // Starting needs the delegate's yes; ending too, unless forced. Each answers whether the
+    // field edits (starting) or stopped editing (ending).
+    bool becomeFirstResponder();
+    bool resignFirstResponder() { return endEditingForced(false); }
+    bool endEditingForced(bool force);
+    bool isFirstResponder() const { return editing_; }
+    // The field editing now, if any.
+    static std::shared_ptr<PWTextField> _editingTextField();
+
+    // The keyboard.
+    void insertText(const std::string& text);
+    void deleteBackward();
+
+    virtual FNRect textRectForBounds(const FNRect& bounds) const;
+    virtual FNRect editingRectForBounds(const FNRect& bounds) const;
+    virtual FNRect clearButtonRectForBounds(const FNRect& bounds) const;
+    virtual FNRect placeholderRectForBounds(const FNRect& bounds) const { return textRectForBounds(bounds); }
+    bool isClearButtonShowing() const;
+
+    // The parts, in the view tree once the field is shared.
+    const std::shared_ptr<PWView>& _textLabelView();
+    const std::shared_ptr<PWImageView>& _backgroundView();
+    const std::shared_ptr<PWButton>& _clearButton();
+
+    // PWView
+    void layoutSubviews() override;
+    FNSize sizeThatFits(FNSize size) const override;
+    std::shared_ptr<PWView> hitTestWithEvent(FNPoint point, const std::shared_ptr<FNObject>& event) override;
+    void touchesEnded(const Touches& touches, const std::shared_ptr<PWEvent>& event) override;
+
+private:
+    void installParts();
+    void replaceCharacters(std::size_t location, std::size_t length, const std::string& replacement);
+    void clear();
+    std::shared_ptr<PWTextField> self();
+
+    std::string text_;
+    std::string placeholder_;
+    std::shared_ptr<PWColor> textColor_;
+    std::shared_ptr<PWFont> font_;
+    long textAlignment_ = PWTextAlignmentNatural;
+    long clearButtonMode_ = PWTextFieldViewModeNever;
+    long returnKeyType_ = 0;
+    long keyboardAppearance_ = 0;
+    bool adjustsFontSizeToFitWidth_ = false;
+    double minimumFontSize_ = 0;
+    bool editing_ = false;
+    std::shared_ptr<PWImage> background_;
+    std::shared_ptr<PWImageView> backgroundView_;
+    std::shared_ptr<PWView> textLabelView_;
+    std::shared_ptr<PWButton> clearButton_;
+    std::weak_ptr<PWTextFieldDelegate> delegate_;
+};

@@ -1,0 +1,174 @@
+#include "toolkit/PWTouchInjector.h"
+
+#include "foundation/FNAssert.h"
+#include "foundation/FNClock.h"
+#include "foundation/FNRunLoopTesting.h"
+#include "toolkit/PWApplication.h"
+#include "toolkit/PWEvent.h"
+#include "toolkit/PWScreen.h"
+#include "toolkit/PWWindow.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// A finger that goes down this soon after and this near the last lift counts one tap more.
+constexpr double kMultiTapInterval = 0.35;
+constexpr double kMultiTapDistance = 45;
+
+bool ignoringInteraction()
+{
+    auto application = PWApplication::sharedApplication();
+    return application && application->isIgnoringInteractionEvents();
+}
+
+} // namespace
+
+PWTouchInjector::PWTouchInjector(std::shared_ptr<PWScreen> screen)
+    : screen_(screen ? std::move(screen) : PWScreen::mainScreen())
+{
+}
+
+std::shared_ptr<PWTouch> PWTouchInjector::touchForFinger(int finger) const
+{
+    for (const auto& [number, touch] : fingers_)
+        if (number == finger)
+            return touch;
+    return nullptr;
+}
+
+int PWTouchInjector::touchDownAtPoint(FNPoint point, long type)
+{
+    const int finger = nextFinger_++;
+    std::shared_ptr<PWTouch> touch;
+    if (!ignoringInteraction()) {
+        const double now = FNClock::current().uptime();
+        auto windows = PWWindow::allWindowsIncludingInternalWindowsOnlyVisibleWindows(true, true);
+        for (auto window = windows.rbegin(); window != windows.rend() && !touch; ++window) {
+            if ((*window)->screen() != screen_)
+                continue;
+            touch = std::make_shared<PWTouch>(*window, (*window)->convertPointFromView(point, nullptr), now, type);
+            auto hit = (*window)->hitTestWithEvent(touch->locationInView(nullptr), nullptr);
+            if (!hit) {
+                touch = nullptr;
+                continue;
+            }
+            touch->_setView(hit);
+            const bool again = lastLiftTime_ >= 0 && now - lastLiftTime_ <= kMultiTapInterval &&
+                               std::hypot(point.x - lastLiftPoint_.x, point.y - lastLiftPoint_.y) <= kMultiTapDistance;
+            touch->_setTapCount(again ? lastTapCount_ + 1 : 1);
+        }
+    }
+    fingers_.emplace_back(finger, touch);
+    if (touch)
+        send(touch);
+    return finger;
+}
+
+void PWTouchInjector::moveTouchToPoint(int finger, FNPoint point)
+{
+    auto touch = touchForFinger(finger);
+    if (!touch)
+        return;
+    auto window = touch->window();
+    const FNPoint inWindow = window ? window->convertPointFromView(point, nullptr) : point;
+    touch->_setPhaseLocationTimestamp(PWTouchPhase::Moved, inWindow, FNClock::current().uptime());
+    send(touch);
+}
+
+void PWTouchInjector::liftTouch(int finger)
+{
+    liftTouches({finger});
+}
+
+void PWTouchInjector::liftTouches(const std::vector<int>& fingers)
+{
+    std::shared_ptr<PWTouch> lifted;
+    for (int finger : fingers) {
+        auto touch = touchForFinger(finger);
+        if (!touch)
+            continue;
+        const FNPoint last = touch->locationInView(nullptr);
+        touch->_setPhaseLocationTimestamp(PWTouchPhase::Ended, last, FNClock::current().uptime());
+        auto window = touch->window();
+        lastLiftPoint_ = window ? window->convertPointToView(last, nullptr) : last;
+        lastLiftTime_ = touch->timestamp();
+        lastTapCount_ = touch->tapCount();
+        lifted = touch;
+    }
+    if (lifted)
+        send(lifted);
+    std::erase_if(fingers_, [&fingers](const auto& entry) {
+        return std::find(fingers.begin(), fingers.end(), entry.first) != fingers.end();
+    });
+}
+
+void PWTouchInjector::cancelTouch(int finger)
+{
+    auto touch = touchForFinger(finger);
+    if (touch) {
+        touch->_setPhaseLocationTimestamp(PWTouchPhase::Cancelled, touch->locationInView(nullptr),
+                                          FNClock::current().uptime());
+        send(touch);
+    }
+    std::erase_if(fingers_, [finger](const auto& entry) { return entry.first == finger; });
+}
+
+void PWTouchInjector::tapAtPoint(FNPoint point)
+{
+    liftTouch(touchDownAtPoint(point));
+}
+
+void PWTouchInjector::send(const std::shared_ptr<PWTouch>& changed)
+{
+    auto window = changed->window();
+    if (!window)
+        return;
+    PWTouchSet touches;
+    for (const auto& [number, touch] : fingers_) {
+        if (!touch)
+            continue;
+        // Fingers lifted in this same change keep their phase.
+        if (touch != changed && touch->phase() != PWTouchPhase::Ended && touch->phase() != PWTouchPhase::Cancelled)
+            touch->_setPhase(PWTouchPhase::Stationary);
+        touches.push_back(touch);
+    }
+    auto event = std::make_shared<PWEvent>(PWEventType::Touches, changed->timestamp());
+    event->_setTouches(std::move(touches));
+    window->sendEvent(event);
+}
+
+void PWTouchInjector::perform(const std::vector<Step>& steps)
+{
+    const double start = FNClock::current().uptime();
+    std::vector<int> numbers;
+    for (const Step& step : steps) {
+        const double wait = start + step.time - FNClock::current().uptime();
+        if (wait > 0)
+            FNRunLoopTesting::advanceTimeForTesting(wait);
+        if (step.action == Action::Down) {
+            numbers.push_back(touchDownAtPoint(step.point));
+            continue;
+        }
+        FN_PARAMETER_ASSERT(step.finger >= 0 && static_cast<std::size_t>(step.finger) < numbers.size());
+        const int finger = numbers[static_cast<std::size_t>(step.finger)];
+        switch (step.action) {
+        case Action::Move:
+            moveTouchToPoint(finger, step.point);
+            break;
+        case Action::Up:
+            // Lifting elsewhere than the finger is moves it there first.
+            if (auto touch = touchForFinger(finger); touch && touch->window() &&
+                touch->window()->convertPointToView(touch->locationInView(nullptr), nullptr) != step.point)
+                moveTouchToPoint(finger, step.point);
+            liftTouch(finger);
+            break;
+        case Action::Cancel:
+            cancelTouch(finger);
+            break;
+        case Action::Down:
+            break;
+        }
+    }
+}

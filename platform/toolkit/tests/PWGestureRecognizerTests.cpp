@@ -1,0 +1,288 @@
+#include "toolkit/PWGestureRecognizer.h"
+
+#include "PWTouchTestSupport.h"
+#include "foundation/FNClock.h"
+#include "foundation/FNRunLoopTesting.h"
+#include "toolkit/PWLongPressGestureRecognizer.h"
+#include "toolkit/PWPanGestureRecognizer.h"
+#include "toolkit/PWSwipeGestureRecognizer.h"
+#include "toolkit/PWTapGestureRecognizer.h"
+#include "toolkit/PWTouchInjector.h"
+#include "toolkit/PWWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using Action = PWTouchInjector::Action;
+using Step = PWTouchInjector::Step;
+
+const char* stateName(PWGestureRecognizerState state)
+{
+    switch (state) {
+    case PWGestureRecognizerState::Possible:
+        return "possible";
+    case PWGestureRecognizerState::Began:
+        return "began";
+    case PWGestureRecognizerState::Changed:
+        return "changed";
+    case PWGestureRecognizerState::Ended:
+        return "ended";
+    case PWGestureRecognizerState::Cancelled:
+        return "cancelled";
+    case PWGestureRecognizerState::Failed:
+        return "failed";
+    }
+    return "?";
+}
+
+// Says yes or no as the test sets it, and remembers what it was asked.
+struct ScriptedDelegate : PWGestureRecognizerDelegate {
+    bool begin = true;
+    bool receive = true;
+    bool simultaneous = false;
+    bool gestureRecognizerShouldBegin(const std::shared_ptr<PWGestureRecognizer>&) override { return begin; }
+    bool gestureRecognizerShouldReceiveTouch(const std::shared_ptr<PWGestureRecognizer>&,
+                                             const std::shared_ptr<PWTouch>&) override
+    {
+        return receive;
+    }
+    bool gestureRecognizerShouldRecognizeSimultaneouslyWithGestureRecognizer(
+        const std::shared_ptr<PWGestureRecognizer>&, const std::shared_ptr<PWGestureRecognizer>&) override
+    {
+        return simultaneous;
+    }
+};
+
+// A shown window holding a recording view (100, 100, 100, 100) over a recording parent that
+// fills the window; every action of a recognizer is logged as "name state", the time of the
+// virtual clock since the start kept beside it.
+class PWGestureRecognizerTest : public testing::Test {
+public:
+    void SetUp() override
+    {
+        window_->setFrame(FNRect::make(0, 0, 320, 568));
+        window_->addSubview(parent_);
+        parent_->addSubview(child_);
+        window_->setHidden(false);
+        start_ = FNClock::current().uptime();
+    }
+
+    template <typename T>
+    std::shared_ptr<T> attach(const std::shared_ptr<PWView>& view, const std::string& name)
+    {
+        auto recognizer = std::make_shared<T>();
+        recognizer->addTargetAction(target_, [this, name](const std::shared_ptr<PWGestureRecognizer>& r) {
+            log_.push_back(name + " " + stateName(r->state()));
+            times_.push_back(std::round((FNClock::current().uptime() - start_) * 1000) / 1000);
+        });
+        view->addGestureRecognizer(recognizer);
+        return recognizer;
+    }
+
+    FNVirtualClockScope clock_;
+    std::vector<std::string> log_;
+    std::vector<double> times_;
+    double start_ = 0;
+    std::shared_ptr<FNObject> target_ = std::make_shared<FNObject>();
+    std::shared_ptr<PWWindow> window_ = std::make_shared<PWWindow>();
+    std::shared_ptr<PWRecordingTouchView> parent_ =
+        std::make_shared<PWRecordingTouchView>(FNRect::make(0, 0, 320, 568), "parent", log_);
+    std::shared_ptr<PWRecordingTouchView> child_ =
+        std::make_shared<PWRecordingTouchView>(FNRect::make(100, 100, 100, 100), "child", log_);
+    PWTouchInjector panel_;
+};
+
+} // namespace
+
+// Touch sequences on the virtual clock and what each recognizer makes of them.
+TEST_F(PWGestureRecognizerTest, RecognizersFollowTheirTouchSequences)
+{
+    struct Case {
+        const char* what;
+        std::function<void(PWGestureRecognizerTest&)> attach;
+        std::vector<Step> steps;
+        std::vector<std::string> actions;
+    };
+    const auto tap = [](unsigned taps) {
+        return [taps](PWGestureRecognizerTest& t) { t.attach<PWTapGestureRecognizer>(t.child_, "tap")->setNumberOfTapsRequired(taps); };
+    };
+    const auto press = [](PWGestureRecognizerTest& t) { t.attach<PWLongPressGestureRecognizer>(t.child_, "press"); };
+    const auto pan = [](PWGestureRecognizerTest& t) { t.attach<PWPanGestureRecognizer>(t.child_, "pan"); };
+    const auto swipeUp = [](PWGestureRecognizerTest& t) {
+        t.attach<PWSwipeGestureRecognizer>(t.child_, "swipe")->setDirection(PWSwipeGestureRecognizerDirectionUp);
+    };
+    const std::vector<Case> cases = {
+        {"quick tap", tap(1), {{0, Action::Down, {150, 150}}, {0.1, Action::Up, {150, 150}}},
+         {"child began 50,50", "child cancelled 50,50", "tap ended"}},
+        {"tap held long", tap(1), {{0, Action::Down, {150, 150}}, {2, Action::Up, {150, 150}}},
+         {"child began 50,50", "child cancelled 50,50", "tap ended"}},
+        {"tap that strays", tap(1), {{0, Action::Down, {150, 150}}, {0.1, Action::Move, {162, 150}}, {0.2, Action::Up, {162, 150}}},
+         {"child began 50,50", "child moved 62,50", "child ended 62,50"}},
+        {"double tap", tap(2),
+         {{0, Action::Down, {150, 150}}, {0.1, Action::Up, {150, 150}}, {0.3, Action::Down, {152, 150}}, {0.4, Action::Up, {152, 150}, 1}},
+         {"child began 50,50", "child ended 50,50", "child began 52,50", "child cancelled 52,50", "tap ended"}},
+        {"double tap too slow", tap(2),
+         {{0, Action::Down, {150, 150}}, {0.1, Action::Up, {150, 150}}, {0.5, Action::Down, {150, 150}}, {0.6, Action::Up, {150, 150}, 1}},
+         {"child began 50,50", "child ended 50,50", "child began 50,50", "child ended 50,50"}},
+        {"two fingers on a one-finger tap", tap(1),
+         {{0, Action::Down, {150, 150}}, {0, Action::Down, {160, 150}}, {0.1, Action::Up, {150, 150}, 0}, {0.1, Action::Up, {160, 150}, 1}},
+         {"child began 50,50", "child began 60,50", "child ended 50,50", "child ended 60,50"}},
+        {"long press held", press,
+         {{0, Action::Down, {150, 150}}, {0.2, Action::Move, {155, 150}}, {0.6, Action::Move, {170, 150}}, {0.7, Action::Up, {170, 150}}},
+         {"child began 50,50", "child moved 55,50", "child cancelled 55,50", "press began", "press changed", "press ended"}},
+        {"long press lifted early", press, {{0, Action::Down, {150, 150}}, {0.4, Action::Up, {150, 150}}},
+         {"child began 50,50", "child ended 50,50"}},
+        {"long press that strays", press,
+         {{0, Action::Down, {150, 150}}, {0.2, Action::Move, {150, 165}}, {0.8, Action::Up, {150, 165}}},
+         {"child began 50,50", "child moved 50,65", "child ended 50,65"}},
+        {"pan within the hysteresis", pan, {{0, Action::Down, {150, 150}}, {0.1, Action::Move, {155, 155}}, {0.2, Action::Up, {155, 155}}},
+         {"child began 50,50", "child moved 55,55", "child ended 55,55"}},
+        {"pan", pan,
+         {{0, Action::Down, {150, 150}}, {0.1, Action::Move, {165, 150}}, {0.2, Action::Move, {180, 150}}, {0.3, Action::Up, {180, 150}}},
+         {"child began 50,50", "child cancelled 65,50", "pan began", "pan changed", "pan ended"}},
+        {"swipe up", swipeUp, {{0, Action::Down, {150, 190}}, {0.1, Action::Move, {152, 160}}, {0.2, Action::Move, {155, 130}}, {0.3, Action::Up, {155, 130}}},
+         {"child began 50,90", "child moved 52,60", "child cancelled 55,30", "swipe ended"}},
+        {"swipe the wrong way", swipeUp, {{0, Action::Down, {150, 110}}, {0.1, Action::Move, {150, 170}}, {0.2, Action::Up, {150, 170}}},
+         {"child began 50,10", "child moved 50,70", "child ended 50,70"}},
+        {"swipe too slow", swipeUp, {{0, Action::Down, {150, 190}}, {0.6, Action::Move, {150, 120}}, {0.7, Action::Up, {150, 120}}},
+         {"child began 50,90", "child moved 50,20", "child ended 50,20"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& recognizer : std::vector(child_->gestureRecognizers()))
+            child_->removeGestureRecognizer(recognizer);
+        log_.clear();
+        c.attach(*this);
+        panel_.perform(c.steps);
+        FNRunLoopTesting::advanceTimeForTesting(1);
+        EXPECT_EQ(log_, c.actions);
+        // Back to possible, ready for the next sequence.
+        EXPECT_EQ(child_->gestureRecognizers().front()->state(), PWGestureRecognizerState::Possible);
+    }
+}
+
+// The long press begins exactly its duration after the finger went down.
+TEST_F(PWGestureRecognizerTest, LongPressBeginsAfterItsDuration)
+{
+    attach<PWLongPressGestureRecognizer>(child_, "press")->setMinimumPressDuration(0.75);
+    panel_.perform({{0, Action::Down, {150, 150}}, {2, Action::Up, {150, 150}}});
+    EXPECT_EQ(times_, (std::vector<double>{0.75, 2}));
+}
+
+// A tap that must wait for a double tap to fail is recognized only once the double tap gives up;
+// a double tap makes it fail instead.
+TEST_F(PWGestureRecognizerTest, RequireToFailHoldsRecognitionBack)
+{
+    auto single = attach<PWTapGestureRecognizer>(child_, "single");
+    auto twice = attach<PWTapGestureRecognizer>(child_, "double");
+    twice->setNumberOfTapsRequired(2);
+    single->requireGestureRecognizerToFail(twice);
+
+    panel_.perform({{0, Action::Down, {150, 150}}, {0.1, Action::Up, {150, 150}}});
+    EXPECT_EQ(single->state(), PWGestureRecognizerState::Possible);
+    FNRunLoopTesting::advanceTimeForTesting(1);
+    ASSERT_EQ(times_.size(), 1u);
+    EXPECT_DOUBLE_EQ(times_[0], 0.45);
+
+    panel_.perform({{0, Action::Down, {150, 150}}, {0.1, Action::Up, {150, 150}}, {0.2, Action::Down, {150, 150}},
+                    {0.3, Action::Up, {150, 150}, 1}});
+    FNRunLoopTesting::advanceTimeForTesting(1);
+    EXPECT_EQ(log_.back(), "double ended");
+    EXPECT_EQ(std::count(log_.begin(), log_.end(), "single ended"), 1);
+}
+
+// The first recognizer to recognize takes the fingers: a pan on the parent beats a long press
+// on the child, which fails, and the child hears its touch cancelled (before the action); a
+// delegate may let both go on.
+TEST_F(PWGestureRecognizerTest, FirstToRecognizeTakesTheFingers)
+{
+    const std::vector<Step> drag = {{0, Action::Down, {150, 150}}, {0.1, Action::Move, {170, 150}},
+                                    {0.7, Action::Move, {170, 160}}, {0.8, Action::Up, {170, 160}}};
+    auto press = attach<PWLongPressGestureRecognizer>(child_, "press");
+    press->setAllowableMovement(100);
+    attach<PWPanGestureRecognizer>(parent_, "pan");
+    panel_.perform(drag);
+    EXPECT_EQ(log_, (std::vector<std::string>{"child began 50,50", "child cancelled 70,50", "pan began", "pan changed",
+                                              "pan ended"}));
+
+    log_.clear();
+    auto delegate = std::make_shared<ScriptedDelegate>();
+    delegate->simultaneous = true;
+    press->setDelegate(delegate);
+    panel_.perform(drag);
+    EXPECT_EQ(log_, (std::vector<std::string>{"child began 50,50", "child cancelled 70,50", "pan began", "press began",
+                                              "press changed", "pan changed", "press ended", "pan ended"}));
+}
+
+// A recognizer that does not cancel touches in its view leaves the view its moves and its lift.
+TEST_F(PWGestureRecognizerTest, TouchesStayWithTheViewWhenNotCancelled)
+{
+    attach<PWPanGestureRecognizer>(child_, "pan")->setCancelsTouchesInView(false);
+    panel_.perform({{0, Action::Down, {150, 150}}, {0.1, Action::Move, {170, 150}}, {0.2, Action::Up, {170, 150}}});
+    EXPECT_EQ(log_, (std::vector<std::string>{"child began 50,50", "pan began", "child moved 70,50", "pan ended",
+                                              "child ended 70,50"}));
+}
+
+// The delegate can keep a finger from a recognizer or keep it from beginning.
+TEST_F(PWGestureRecognizerTest, DelegateDecidesOnFingersAndBeginning)
+{
+    auto delegate = std::make_shared<ScriptedDelegate>();
+    auto tap = attach<PWTapGestureRecognizer>(child_, "tap");
+    tap->setDelegate(delegate);
+    delegate->receive = false;
+    panel_.tapAtPoint({150, 150});
+    delegate->receive = true;
+    delegate->begin = false;
+    panel_.tapAtPoint({150, 150});
+    delegate->begin = true;
+    panel_.tapAtPoint({150, 150});
+    EXPECT_EQ(std::count(log_.begin(), log_.end(), "tap ended"), 1);
+    EXPECT_EQ(log_.back(), "tap ended");
+}
+
+// Pans report translation from where the finger went down and the velocity of the last tenth of a second.
+TEST_F(PWGestureRecognizerTest, PanTranslationAndVelocity)
+{
+    auto pan = attach<PWPanGestureRecognizer>(child_, "pan");
+    child_->setTransform(FNAffineTransform::scale(2, 2));
+    const int finger = panel_.touchDownAtPoint({150, 150});
+    FNRunLoopTesting::advanceTimeForTesting(0.05);
+    panel_.moveTouchToPoint(finger, {170, 150});
+    EXPECT_EQ(pan->translationInView(nullptr), (FNPoint{20, 0}));
+    FNRunLoopTesting::advanceTimeForTesting(0.05);
+    panel_.moveTouchToPoint(finger, {190, 140});
+    EXPECT_EQ(pan->translationInView(nullptr), (FNPoint{40, -10}));
+    EXPECT_EQ(pan->translationInView(child_.get()), (FNPoint{20, -5}));
+    EXPECT_NEAR(pan->velocityInView(nullptr).x, 400, 1e-6);
+    pan->setTranslationInView({0, 0}, child_.get());
+    EXPECT_EQ(pan->translationInView(nullptr), (FNPoint{0, 0}));
+    FNRunLoopTesting::advanceTimeForTesting(0.5);
+    EXPECT_EQ(pan->velocityInView(nullptr), (FNPoint{0, 0}));
+    panel_.liftTouch(finger);
+}
+
+// Removing a recognizer mid-gesture cancels its gesture; switching one off does too.
+TEST_F(PWGestureRecognizerTest, RemovingOrDisablingEndsTheGesture)
+{
+    auto pan = attach<PWPanGestureRecognizer>(child_, "pan");
+    auto press = attach<PWLongPressGestureRecognizer>(parent_, "press");
+    press->setAllowableMovement(1000);
+    press->setDelegate([] {
+        static auto both = std::make_shared<ScriptedDelegate>();
+        both->simultaneous = true;
+        return both;
+    }());
+    const int finger = panel_.touchDownAtPoint({150, 150});
+    panel_.moveTouchToPoint(finger, {180, 150});
+    FNRunLoopTesting::advanceTimeForTesting(0.6);
+    child_->removeGestureRecognizer(pan);
+    press->setEnabled(false);
+    panel_.moveTouchToPoint(finger, {190, 150});
+    panel_.liftTouch(finger);
+    EXPECT_EQ(log_, (std::vector<std::string>{"child began 50,50", "child cancelled 80,50", "pan began", "press began",
+                                              "pan cancelled", "press cancelled"}));
+    EXPECT_EQ(pan->view(), nullptr);
+}

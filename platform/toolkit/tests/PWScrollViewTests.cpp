@@ -1,0 +1,265 @@
+#include "toolkit/PWScrollView.h"
+
+#include "PWTouchTestSupport.h"
+#include "foundation/FNClock.h"
+#include "foundation/FNNotificationCenter.h"
+#include "foundation/FNRunLoopTesting.h"
+#include "toolkit/PWPanGestureRecognizer.h"
+#include "toolkit/PWTouchInjector.h"
+#include "toolkit/PWWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+using Action = PWTouchInjector::Action;
+using Step = PWTouchInjector::Step;
+
+// Writes down the callbacks with the offset at each (scrolls are only counted), and may move
+// the resting place of a drag.
+struct ScrollRecorder : PWScrollViewDelegate {
+    std::vector<std::string> calls;
+    int scrolls = 0;
+    std::optional<FNPoint> retarget;
+    FNPoint lastTarget;
+    bool sawDecelerating = false;
+
+    std::string at(const std::shared_ptr<PWScrollView>& view)
+    {
+        return FNFormat(" %g", view->contentOffset().x);
+    }
+    void scrollViewDidScroll(const std::shared_ptr<PWScrollView>&) override { ++scrolls; }
+    void scrollViewWillBeginDragging(const std::shared_ptr<PWScrollView>& v) override
+    {
+        calls.push_back("will begin dragging" + at(v));
+    }
+    void scrollViewWillEndDraggingWithVelocityTargetContentOffset(const std::shared_ptr<PWScrollView>& v, FNPoint,
+                                                                  FNPoint* target) override
+    {
+        calls.push_back("will end dragging" + at(v) + FNFormat(" to %g", target->x));
+        if (retarget)
+            *target = *retarget;
+        lastTarget = *target;
+    }
+    void scrollViewDidEndDraggingWillDecelerate(const std::shared_ptr<PWScrollView>& v, bool decelerate) override
+    {
+        sawDecelerating = v->isDecelerating();
+        calls.push_back(std::string("did end dragging") + (decelerate ? " decelerating" : "") + at(v));
+    }
+    void scrollViewWillBeginDecelerating(const std::shared_ptr<PWScrollView>& v) override
+    {
+        calls.push_back("will begin decelerating" + at(v));
+    }
+    void scrollViewDidEndDecelerating(const std::shared_ptr<PWScrollView>& v) override
+    {
+        calls.push_back("did end decelerating" + at(v));
+    }
+    void scrollViewDidEndScrollingAnimation(const std::shared_ptr<PWScrollView>& v) override
+    {
+        calls.push_back("did end scrolling animation" + at(v));
+    }
+};
+
+// A paged scroll view of three 320-point pages across a shown window, with a recording content
+// view on its first page.
+class PWScrollViewTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        window_->setFrame(FNRect::make(0, 0, 320, 568));
+        window_->addSubview(scrollView_);
+        window_->setHidden(false);
+        scrollView_->setContentSize({960, 200});
+        scrollView_->setPagingEnabled(true);
+        scrollView_->setDelegate(recorder_);
+        scrollView_->addSubview(content_);
+    }
+
+    FNVirtualClockScope clock_;
+    std::vector<std::string> touches_;
+    std::shared_ptr<PWWindow> window_ = std::make_shared<PWWindow>();
+    std::shared_ptr<PWScrollView> scrollView_ = std::make_shared<PWScrollView>(FNRect::make(0, 100, 320, 200));
+    std::shared_ptr<PWRecordingTouchView> content_ =
+        std::make_shared<PWRecordingTouchView>(FNRect::make(0, 0, 320, 200), "content", touches_);
+    std::shared_ptr<ScrollRecorder> recorder_ = std::make_shared<ScrollRecorder>();
+    PWTouchInjector panel_;
+};
+
+} // namespace
+
+// Where a drag comes to rest: the page it is nearest to on a slow lift, the next page in the
+// direction of a fling (one page at most), never past the content.
+TEST_F(PWScrollViewTest, PagedDragsComeToRestOnAPage)
+{
+    struct Case {
+        const char* what;
+        double startPage;
+        std::vector<Step> steps;
+        double rest;
+    };
+    // A drag from x 300 to the left by d, quick (ending with speed) or resting before the lift.
+    const auto quick = [](double d) {
+        return std::vector<Step>{{0, Action::Down, {300, 200}}, {0.05, Action::Move, {300 - d / 2, 200}},
+                                 {0.1, Action::Move, {300 - d, 200}}, {0.1, Action::Up, {300 - d, 200}}};
+    };
+    const auto slow = [](double d) {
+        return std::vector<Step>{{0, Action::Down, {300, 200}}, {0.05, Action::Move, {300 - d / 2, 200}},
+                                 {0.1, Action::Move, {300 - d, 200}}, {0.5, Action::Up, {300 - d, 200}}};
+    };
+    const std::vector<Case> cases = {
+        {"short fling", 0, quick(60), 320},       {"short slow drag", 0, slow(100), 0},
+        {"long slow drag", 0, slow(200), 320},    {"fling back", 1, quick(-60), 0},
+        {"fling past the end", 2, quick(100), 640}, {"fling before the start", 0, quick(-100), 0},
+        {"long fling", 0, quick(290), 320},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scrollView_->setContentOffset({c.startPage * 320, 0});
+        panel_.perform(c.steps);
+        FNRunLoopTesting::advanceTimeForTesting(1);
+        EXPECT_EQ(scrollView_->contentOffset(), (FNPoint{c.rest, 0}));
+        EXPECT_FALSE(scrollView_->isDragging() || scrollView_->isDecelerating() || scrollView_->isTracking());
+    }
+}
+
+// The callbacks of a drag with a glide, in order; the glide runs frame by frame on the clock and
+// is under way (decelerating, with its target) when the drag's end is told.
+TEST_F(PWScrollViewTest, DragThenGlideTellsTheDelegateInOrder)
+{
+    panel_.perform({{0, Action::Down, {300, 200}}, {0.05, Action::Move, {280, 200}}, {0.1, Action::Move, {240, 200}},
+                    {0.1, Action::Up, {240, 200}}});
+    EXPECT_TRUE(scrollView_->isDecelerating());
+    EXPECT_TRUE(recorder_->sawDecelerating);
+    EXPECT_EQ(scrollView_->_pageDecelerationTarget(), (FNPoint{320, 0}));
+    const int scrollsAtLift = recorder_->scrolls;
+    FNRunLoopTesting::advanceTimeForTesting(0.2);
+    EXPECT_GT(recorder_->scrolls, scrollsAtLift + 5);
+    EXPECT_GT(scrollView_->contentOffset().x, 50);
+    EXPECT_LT(scrollView_->contentOffset().x, 320);
+    FNRunLoopTesting::advanceTimeForTesting(0.2);
+    EXPECT_EQ(recorder_->calls,
+              (std::vector<std::string>{"will begin dragging 0", "will end dragging 60 to 320",
+                                        "did end dragging decelerating 60", "will begin decelerating 60",
+                                        "did end decelerating 320"}));
+}
+
+// The delegate's resting place is where the glide goes; resting where it is means no glide.
+TEST_F(PWScrollViewTest, DelegateSetsTheDecelerationTarget)
+{
+    recorder_->retarget = FNPoint{640, 0};
+    panel_.perform({{0, Action::Down, {300, 200}}, {0.1, Action::Move, {200, 200}}, {0.1, Action::Up, {200, 200}}});
+    FNRunLoopTesting::advanceTimeForTesting(1);
+    EXPECT_EQ(scrollView_->contentOffset(), (FNPoint{640, 0}));
+
+    scrollView_->setContentOffset({0, 0});
+    recorder_->calls.clear();
+    recorder_->retarget = FNPoint{50, 0};
+    panel_.perform({{0, Action::Down, {300, 200}}, {0.1, Action::Move, {250, 200}}, {0.1, Action::Up, {250, 200}}});
+    FNRunLoopTesting::advanceTimeForTesting(1);
+    EXPECT_EQ(recorder_->calls.back(), "did end dragging 50");
+}
+
+// An animated offset change runs 0.3 s on the clock, then tells the delegate and posts the
+// notification; a plain change meanwhile stops it without either.
+TEST_F(PWScrollViewTest, AnimatedOffsetChangesRunOnTheClock)
+{
+    int posted = 0;
+    auto observation = FNNotificationCenter::defaultCenter()->addObserverForName(
+        _PWScrollViewAnimationEndedNotification, scrollView_, nullptr, [&](const auto&) { ++posted; });
+    scrollView_->setContentOffsetAnimated({640, 0}, true);
+    EXPECT_TRUE(scrollView_->isScrollAnimating());
+    FNRunLoopTesting::advanceTimeForTesting(0.15);
+    EXPECT_NEAR(scrollView_->contentOffset().x, 320, 20);
+    FNRunLoopTesting::advanceTimeForTesting(0.2);
+    EXPECT_EQ(scrollView_->contentOffset(), (FNPoint{640, 0}));
+    EXPECT_FALSE(scrollView_->isScrollAnimating());
+    EXPECT_EQ(recorder_->calls, std::vector<std::string>{"did end scrolling animation 640"});
+    EXPECT_EQ(posted, 1);
+
+    scrollView_->setContentOffsetAnimated({0, 0}, true);
+    FNRunLoopTesting::advanceTimeForTesting(0.1);
+    scrollView_->setContentOffset({320, 0});
+    FNRunLoopTesting::advanceTimeForTesting(1);
+    EXPECT_EQ(scrollView_->contentOffset(), (FNPoint{320, 0}));
+    EXPECT_EQ(recorder_->calls.size(), 1u);
+    EXPECT_EQ(posted, 1);
+}
+
+// Content keeps its taps; a drag takes the finger from it.
+TEST_F(PWScrollViewTest, DraggingCancelsTheContentsTouches)
+{
+    panel_.tapAtPoint({100, 200});
+    panel_.perform({{0, Action::Down, {100, 200}}, {0.1, Action::Move, {80, 200}}, {0.2, Action::Up, {80, 200}}});
+    EXPECT_EQ(touches_, (std::vector<std::string>{"content began 100,100", "content ended 100,100",
+                                                  "content began 100,100", "content cancelled 80,100"}));
+}
+
+// Past the edges the content follows at half the pace when bouncing, not at all otherwise, and
+// springs back when let go.
+TEST_F(PWScrollViewTest, EdgesBounceOrHold)
+{
+    const int finger = panel_.touchDownAtPoint({100, 200});
+    panel_.moveTouchToPoint(finger, {110, 200});
+    panel_.moveTouchToPoint(finger, {170, 200});
+    EXPECT_EQ(scrollView_->contentOffset(), (FNPoint{-35, 0}));
+    panel_.liftTouch(finger);
+    FNRunLoopTesting::advanceTimeForTesting(1);
+    EXPECT_EQ(scrollView_->contentOffset(), (FNPoint{0, 0}));
+
+    scrollView_->setBounces(false);
+    const int again = panel_.touchDownAtPoint({100, 200});
+    panel_.moveTouchToPoint(again, {110, 200});
+    panel_.moveTouchToPoint(again, {170, 200});
+    EXPECT_EQ(scrollView_->contentOffset(), (FNPoint{0, 0}));
+    panel_.liftTouch(again);
+}
+
+// Cancelling touch tracking ends a drag where it is, without a glide; with scrolling off a
+// finger moves nothing.
+TEST_F(PWScrollViewTest, CancelledTrackingAndDisabledScrolling)
+{
+    const int finger = panel_.touchDownAtPoint({300, 200});
+    panel_.moveTouchToPoint(finger, {270, 200});
+    panel_.moveTouchToPoint(finger, {250, 200});
+    ASSERT_TRUE(scrollView_->isDragging());
+    scrollView_->cancelTouchTracking();
+    EXPECT_FALSE(scrollView_->isDragging());
+    EXPECT_EQ(recorder_->calls.back(), "did end dragging 50");
+    panel_.moveTouchToPoint(finger, {200, 200});
+    panel_.liftTouch(finger);
+    FNRunLoopTesting::advanceTimeForTesting(1);
+    EXPECT_EQ(scrollView_->contentOffset(), (FNPoint{50, 0}));
+
+    scrollView_->setScrollEnabled(false);
+    panel_.perform({{0, Action::Down, {300, 200}}, {0.1, Action::Move, {100, 200}}, {0.2, Action::Up, {100, 200}}});
+    EXPECT_EQ(scrollView_->contentOffset(), (FNPoint{50, 0}));
+}
+
+// A finger going down on a glide catches it where it is; lifted without dragging, the content
+// settles on the nearest page; dragging from the catch goes on as any drag.
+TEST_F(PWScrollViewTest, AFingerCatchesAGlide)
+{
+    panel_.perform({{0, Action::Down, {300, 200}}, {0.05, Action::Move, {280, 200}}, {0.1, Action::Move, {240, 200}},
+                    {0.1, Action::Up, {240, 200}}});
+    FNRunLoopTesting::advanceTimeForTesting(0.03);
+    const double caught = scrollView_->contentOffset().x;
+    ASSERT_GT(caught, 60);
+    ASSERT_LT(caught, 160);
+    const int finger = panel_.touchDownAtPoint({100, 200});
+    EXPECT_FALSE(scrollView_->isDecelerating());
+    FNRunLoopTesting::advanceTimeForTesting(0.5);
+    EXPECT_EQ(scrollView_->contentOffset().x, caught);
+    panel_.liftTouch(finger);
+    FNRunLoopTesting::advanceTimeForTesting(1);
+    EXPECT_EQ(scrollView_->contentOffset(), (FNPoint{0, 0}));
+    EXPECT_EQ(std::vector<std::string>(recorder_->calls.end() - 3, recorder_->calls.end()),
+              (std::vector<std::string>{FNFormat("did end decelerating %g", caught),
+                                        FNFormat("will begin decelerating %g", caught), "did end decelerating 0"}));
+    // Touching content at rest changes nothing.
+    recorder_->calls.clear();
+    panel_.tapAtPoint({100, 200});
+    FNRunLoopTesting::advanceTimeForTesting(1);
+    EXPECT_TRUE(recorder_->calls.empty());
+}

@@ -1,0 +1,235 @@
+#include "toolkit/PWTextField.h"
+
+#include "foundation/FNClock.h"
+#include "foundation/FNFormat.h"
+#include "foundation/FNRunLoopTesting.h"
+#include "toolkit/PWButton.h"
+#include "toolkit/PWFont.h"
+#include "toolkit/PWImage.h"
+#include "toolkit/PWScrollView.h"
+#include "toolkit/PWTouchInjector.h"
+#include "toolkit/PWWindow.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Answers as the test sets it and writes down what it was told.
+struct FieldRecorder : PWTextFieldDelegate {
+    std::vector<std::string> calls;
+    bool begin = true, end = true, change = true, clear = true, returns = true;
+
+    bool textFieldShouldBeginEditing(const std::shared_ptr<PWTextField>&) override { return begin; }
+    void textFieldDidBeginEditing(const std::shared_ptr<PWTextField>&) override { calls.push_back("did begin"); }
+    bool textFieldShouldEndEditing(const std::shared_ptr<PWTextField>&) override { return end; }
+    void textFieldDidEndEditing(const std::shared_ptr<PWTextField>& field) override
+    {
+        calls.push_back("did end " + field->text());
+    }
+    bool textFieldShouldReturn(const std::shared_ptr<PWTextField>&) override
+    {
+        calls.push_back("return");
+        return returns;
+    }
+    bool textFieldShouldClear(const std::shared_ptr<PWTextField>&) override { return clear; }
+    bool textFieldShouldChangeCharactersInRangeReplacementString(const std::shared_ptr<PWTextField>&, std::size_t location,
+                                                                 std::size_t length, const std::string& text) override
+    {
+        calls.push_back(FNFormat("change %zu %zu '%s'", location, length, text));
+        return change;
+    }
+};
+
+// Two text fields in a shown window, their control events written down as "field event".
+class PWTextFieldTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        window_->setFrame(FNRect::make(0, 0, 320, 568));
+        window_->addSubview(first_);
+        window_->addSubview(second_);
+        window_->setHidden(false);
+        first_->setDelegate(recorder_);
+        watch(first_, "first");
+        watch(second_, "second");
+    }
+    void watch(const std::shared_ptr<PWTextField>& field, const std::string& name)
+    {
+        const std::pair<unsigned, const char*> events[] = {
+            {PWControlEventEditingDidBegin, "began"}, {PWControlEventEditingChanged, "changed"},
+            {PWControlEventEditingDidEnd, "ended"}, {PWControlEventEditingDidEndOnExit, "exit"}};
+        for (const auto& [event, label] : events) {
+            const std::string line = name + " " + label;
+            field->addTargetActionForControlEvents(target_, [this, line](const auto&) { events_.push_back(line); }, event);
+        }
+    }
+
+    FNVirtualClockScope clock_;
+    std::shared_ptr<FNObject> target_ = std::make_shared<FNObject>();
+    std::vector<std::string> events_;
+    std::shared_ptr<FieldRecorder> recorder_ = std::make_shared<FieldRecorder>();
+    std::shared_ptr<PWWindow> window_ = std::make_shared<PWWindow>();
+    std::shared_ptr<PWTextField> first_ = std::make_shared<PWTextField>(FNRect::make(20, 100, 280, 40));
+    std::shared_ptr<PWTextField> second_ = std::make_shared<PWTextField>(FNRect::make(20, 200, 280, 40));
+    PWTouchInjector panel_;
+};
+
+} // namespace
+
+// A tap starts editing when the delegate agrees; one field edits at a time, so a tap on the
+// other ends the first; ending can be refused unless forced.
+TEST_F(PWTextFieldTest, TapsStartEditingOneFieldAtATime)
+{
+    recorder_->begin = false;
+    panel_.tapAtPoint({100, 120});
+    EXPECT_FALSE(first_->isEditing());
+    recorder_->begin = true;
+    panel_.tapAtPoint({100, 120});
+    EXPECT_TRUE(first_->isEditing());
+    EXPECT_EQ(PWTextField::_editingTextField(), first_);
+
+    recorder_->end = false;
+    panel_.tapAtPoint({100, 220});
+    EXPECT_FALSE(second_->isEditing());
+    EXPECT_FALSE(window_->endEditing(false));
+    EXPECT_TRUE(first_->isEditing());
+    recorder_->end = true;
+    panel_.tapAtPoint({100, 220});
+    EXPECT_TRUE(second_->isEditing());
+    EXPECT_FALSE(first_->isEditing());
+
+    recorder_->end = false;
+    first_->becomeFirstResponder();
+    EXPECT_TRUE(window_->endEditing(true));
+    EXPECT_EQ(PWTextField::_editingTextField(), nullptr);
+    EXPECT_EQ(recorder_->calls, (std::vector<std::string>{"did begin", "did end ", "did begin", "did end "}));
+    EXPECT_EQ(events_, (std::vector<std::string>{"first began", "first ended", "second began", "second ended",
+                                                 "first began", "first ended"}));
+}
+
+// The keyboard's text goes through the delegate, character by character for deletions, and the
+// return key is asked of the delegate; a field not editing takes no keys.
+TEST_F(PWTextFieldTest, KeyboardTextGoesThroughTheDelegate)
+{
+    first_->insertText("x");
+    EXPECT_EQ(first_->text(), "");
+    first_->setText("Caf");
+    first_->becomeFirstResponder();
+    first_->insertText("\xC3\xA9");
+    first_->insertText("s");
+    first_->deleteBackward();
+    recorder_->change = false;
+    first_->deleteBackward();
+    recorder_->change = true;
+    first_->insertText("\n");
+    recorder_->returns = false;
+    first_->insertText("\n");
+    EXPECT_EQ(first_->text(), "Caf\xC3\xA9");
+    EXPECT_EQ(recorder_->calls, (std::vector<std::string>{"did begin", "change 3 0 '\xC3\xA9'", "change 5 0 's'",
+                                                          "change 5 1 ''", "change 3 2 ''", "return", "return"}));
+    EXPECT_EQ(events_, (std::vector<std::string>{"first began", "first changed", "first changed", "first changed",
+                                                 "first exit"}));
+}
+
+// When the clear button shows, for each mode, editing or not, with and without text; where it
+// shows, the text stops short of it.
+TEST_F(PWTextFieldTest, ClearButtonShowsByModeAndNarrowsTheText)
+{
+    struct Case {
+        long mode;
+        bool editing;
+        bool text;
+        bool shows;
+    };
+    const std::vector<Case> cases = {
+        {PWTextFieldViewModeNever, true, true, false},          {PWTextFieldViewModeWhileEditing, true, true, true},
+        {PWTextFieldViewModeWhileEditing, false, true, false},  {PWTextFieldViewModeUnlessEditing, false, true, true},
+        {PWTextFieldViewModeUnlessEditing, true, true, false},  {PWTextFieldViewModeAlways, false, true, true},
+        {PWTextFieldViewModeAlways, true, false, false},
+    };
+    const FNRect bounds = FNRect::make(0, 0, 280, 40);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << (c.editing ? " editing" : "") << (c.text ? " text" : ""));
+        first_->setClearButtonMode(c.mode);
+        first_->setText(c.text ? "Games" : "");
+        if (c.editing)
+            first_->becomeFirstResponder();
+        else
+            first_->endEditingForced(true);
+        first_->layoutIfNeeded();
+        EXPECT_EQ(first_->isClearButtonShowing(), c.shows);
+        EXPECT_EQ(first_->_clearButton()->isHidden(), !c.shows);
+        EXPECT_EQ(first_->textRectForBounds(bounds), c.shows ? FNRect::make(0, 0, 256, 40) : bounds);
+        EXPECT_EQ(first_->_textLabelView()->frame().size.width, c.shows ? 256 : 280);
+    }
+    EXPECT_EQ(first_->clearButtonRectForBounds(bounds), FNRect::make(256, 10.5, 19, 19));
+}
+
+// A tap on the clear button empties the field, unless the delegate keeps the text.
+TEST_F(PWTextFieldTest, ClearButtonEmptiesTheField)
+{
+    first_->setClearButtonMode(PWTextFieldViewModeAlways);
+    first_->setText("Games");
+    first_->layoutIfNeeded();
+    recorder_->clear = false;
+    panel_.tapAtPoint({285, 120});
+    EXPECT_EQ(first_->text(), "Games");
+    recorder_->clear = true;
+    panel_.tapAtPoint({285, 120});
+    EXPECT_EQ(first_->text(), "");
+    EXPECT_EQ(events_.back(), "first changed");
+}
+
+// The field fits one line of its text (or placeholder) in its font; the button shows the image of
+// its state, the normal one standing in for the others.
+TEST_F(PWTextFieldTest, SizesAndButtonImages)
+{
+    first_->setFont(PWFont::lightSystemFontOfSize(20));
+    first_->setPlaceholder("Name");
+    EXPECT_EQ(first_->sizeThatFits({}), (FNSize{48, 24}));
+    first_->setText("Utilities");
+    EXPECT_EQ(first_->sizeThatFits({}), (FNSize{108, 24}));
+
+    PWButton button;
+    auto normal = PWImage::imageWithSizeScale({10, 10}, 2);
+    auto pressed = PWImage::imageWithSizeScale({12, 12}, 2);
+    button.setImageForState(normal, PWControlStateNormal);
+    button.setImageForState(pressed, PWControlStateHighlighted);
+    EXPECT_EQ(button.currentImage(), normal);
+    button.setHighlighted(true);
+    EXPECT_EQ(button.currentImage(), pressed);
+    button.setEnabled(false);
+    EXPECT_EQ(button.currentImage(), normal);
+    EXPECT_EQ(button.sizeThatFits({}), (FNSize{10, 10}));
+}
+
+namespace {
+
+// A scroll view that may decline to show the field that starts editing.
+class DecliningScrollView : public PWScrollView {
+public:
+    using PWScrollView::PWScrollView;
+    bool declines = false;
+    bool _scrollsToMakeFirstResponderVisible() const override { return !declines; }
+};
+
+} // namespace
+
+// A field that starts editing on the third page of a scroll view is scrolled into view, unless
+// the scroll view declines.
+TEST_F(PWTextFieldTest, EditingScrollsTheFieldIntoView)
+{
+    for (bool declines : {false, true}) {
+        SCOPED_TRACE(declines);
+        auto scrollView = std::make_shared<DecliningScrollView>(FNRect::make(0, 300, 320, 100));
+        scrollView->declines = declines;
+        scrollView->setContentSize({960, 100});
+        window_->addSubview(scrollView);
+        auto field = std::make_shared<PWTextField>(FNRect::make(700, 30, 200, 40));
+        scrollView->addSubview(field);
+        field->becomeFirstResponder();
+        FNRunLoopTesting::advanceTimeForTesting(1);
+        EXPECT_EQ(scrollView->contentOffset(), (declines ? FNPoint{0, 0} : FNPoint{580, 0}));
+        field->endEditingForced(true);
+    }
+}

@@ -1,0 +1,385 @@
+#include "workspace/HTSwitchAppSwipeTransaction.h"
+
+#include "animations/HTUISwitchAppSwipeAnimationController.h"
+#include "foundation/FNAssert.h"
+#include "foundation/FNLog.h"
+#include "foundation/FNString.h"
+#include "foundation/FNTimer.h"
+#include "gestures/HTTouchTemplateGestureRecognizer.h"
+#include "layout/HTLayoutRole.h"
+#include "layout/HTLayoutState.h"
+#include "layout/HTSceneLayoutViewController.h"
+#include "workspace/HTAutoPiPWorkspaceTransaction.h"
+#include "workspace/HTWorkspace.h"
+#include "workspace/HTWorkspaceApplication.h"
+#include "workspace/HTWorkspaceApplicationTransitionContext.h"
+#include "workspace/HTWorkspaceNeighbours.h"
+#include "workspace/HTWorkspaceTransitionRequest.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr double kDelayedAppLaunchInterval = 0.25;
+constexpr double kProjectionInterval = 3.0;
+
+// Options of the layout transaction for each step of the swipe.
+unsigned swipeLayoutOptions(bool toCompletion, bool updateScenes)
+{
+    if (toCompletion)
+        return updateScenes ? 10u : 15u;
+    return updateScenes ? 2u : 7u;
+}
+
+// The bundle identifier of the context's primary application, "(null)" without one.
+std::string primaryBundleIdentifier(const std::shared_ptr<HTWorkspaceApplicationTransitionContext>& context)
+{
+    auto application = context ? context->applicationForLayoutRole(HTLayoutRolePrimary) : nullptr;
+    return application ? application->bundleIdentifier() : "(null)";
+}
+
+std::shared_ptr<HTWorkspaceTransitionContext> sharedContext(const HTWorkspaceTransitionContext& context)
+{
+    return std::const_pointer_cast<HTWorkspaceTransitionContext>(
+        std::static_pointer_cast<const HTWorkspaceTransitionContext>(context.shared_from_this()));
+}
+
+} // namespace
+
+HTSwitchAppSwipeTransaction::HTSwitchAppSwipeTransaction(std::shared_ptr<HTWorkspaceTransitionRequest> request,
+                                                         std::shared_ptr<HTWorkspaceApplicationTransitionContext> originalTransitionContext)
+    : HTSystemGestureWorkspaceTransaction(std::move(request)), originalTransitionContext_(std::move(originalTransitionContext))
+{
+    startingTransitionContext_ = transitionRequest()->applicationContext();
+    if (const auto& controller = layoutController())
+        layoutAtCreation_ = controller->layoutState();
+}
+
+HTSwitchAppSwipeTransaction::~HTSwitchAppSwipeTransaction()
+{
+    if (sceneLayoutTransaction_ && sceneLayoutTransaction_->isTransitioning())
+        FNLogError("[_sceneLayoutTransaction isTransitioning] == NO");
+}
+
+void HTSwitchAppSwipeTransaction::setNextTransitionContext(std::shared_ptr<HTWorkspaceApplicationTransitionContext> context)
+{
+    nextTransitionContext_ = std::move(context);
+}
+
+void HTSwitchAppSwipeTransaction::setPreviousTransitionContext(std::shared_ptr<HTWorkspaceApplicationTransitionContext> context)
+{
+    previousTransitionContext_ = std::move(context);
+}
+
+bool HTSwitchAppSwipeTransaction::isFinishedAnimating() const
+{
+    return animationController_ && animationController_->isFinishedAnimating();
+}
+
+void HTSwitchAppSwipeTransaction::startTrackingGesture(const std::shared_ptr<HTTouchTemplateGestureRecognizer>& recognizer)
+{
+    _detachFromGestureRecognizer();
+    setGestureRecognizer(recognizer);
+    if (recognizer) {
+        std::weak_ptr<HTSwitchAppSwipeTransaction> weakSelf = self();
+        recognizer->addTargetAction(self(), [weakSelf](const std::shared_ptr<HTTouchTemplateGestureRecognizer>& changed) {
+            if (auto self = weakSelf.lock())
+                self->systemGestureStateChanged(changed);
+        });
+    }
+    trackingGesture_ = true;
+    basePercentage_ = recognizer ? -recognizer->cumulativePercentage() : 0;
+}
+
+void HTSwitchAppSwipeTransaction::_detachFromGestureRecognizer()
+{
+    if (const auto& recognizer = gestureRecognizer())
+        recognizer->removeTarget(this);
+    setGestureRecognizer(nullptr);
+    trackingGesture_ = false;
+}
+
+// Layout delegate
+
+std::shared_ptr<HTLayoutState> HTSwitchAppSwipeTransaction::_originalLayoutState()
+{
+    return originalTransitionContext_ ? originalTransitionContext_->layoutState() : layoutAtCreation_;
+}
+
+std::shared_ptr<HTLayoutState> HTSwitchAppSwipeTransaction::originalLayoutStateForTransitionContext(const HTWorkspaceTransitionContext&)
+{
+    return _originalLayoutState();
+}
+
+std::shared_ptr<HTLayoutState> HTSwitchAppSwipeTransaction::layoutStateForTransitionContext(const HTWorkspaceTransitionContext& context)
+{
+    auto original = _originalLayoutState();
+    return original ? original->layoutStateForTransitionContext(sharedContext(context)) : nullptr;
+}
+
+FNRect HTSwitchAppSwipeTransaction::transitionContextReferenceFrameForEntity(const HTWorkspaceTransitionContext& context,
+                                                                             const std::shared_ptr<HTWorkspaceEntity>& entity)
+{
+    const auto& controller = layoutController();
+    return controller ? controller->referenceFrameForEntityInLayoutState(entity, sharedContext(context)->layoutState()) : FNRect{};
+}
+
+// Begin
+
+void HTSwitchAppSwipeTransaction::_begin()
+{
+    HTSystemGestureWorkspaceTransaction::_begin();
+    sceneLayoutTransaction_ = std::make_shared<HTSceneLayoutWorkspaceTransaction>(transitionRequest());
+    sceneLayoutTransaction_->setDelegate(std::static_pointer_cast<HTSceneLayoutWorkspaceTransactionDelegate>(self()));
+    sceneLayoutTransaction_->setOptions(7);
+    addChildTransaction(sceneLayoutTransaction_);
+    animationController_ = std::make_shared<HTUISwitchAppSwipeAnimationController>(transitionRequest());
+    animationController_->addObserver(std::static_pointer_cast<HTUIAnimationControllerObserver>(self()));
+    addChildTransaction(animationController_);
+}
+
+bool HTSwitchAppSwipeTransaction::_canBeInterrupted() const
+{
+    return !trackingGesture_ && isFinishedAnimating();
+}
+
+// The gesture
+
+void HTSwitchAppSwipeTransaction::systemGestureStateChanged(const std::shared_ptr<HTTouchTemplateGestureRecognizer>& recognizer)
+{
+    switch (recognizer->state()) {
+    case 2:
+        _gestureChanged(recognizer->cumulativePercentage() + basePercentage_);
+        break;
+    case 3:
+        _gestureEndedWithCompletionType(recognizer->projectedCompletionTypeForInterval(kProjectionInterval));
+        break;
+    case 4:
+    case 5:
+        _gestureCancelled();
+        break;
+    default:
+        break;
+    }
+}
+
+void HTSwitchAppSwipeTransaction::_gestureChanged(double percentage)
+{
+    HTNeighbourSwitchAppGestureExtendLatchedOrientation();
+    if (!animationController_)
+        return;
+    auto right = nextTransitionContext_;
+    auto left = previousTransitionContext_;
+    if (HTNeighbourUserInterfaceLayoutDirection() == 1)
+        std::swap(right, left);
+    const int direction = animationController_->currentDirection();
+    std::shared_ptr<HTWorkspaceApplicationTransitionContext> target;
+    int turn = HTUISwitchAppSwipeDirectionNone;
+    if (percentage > 0 && direction != HTUISwitchAppSwipeDirectionRight) {
+        _addAuditHistoryAndDebugLogWithFormat("Now going RIGHT to %@", primaryBundleIdentifier(right));
+        turn = HTUISwitchAppSwipeDirectionRight;
+        target = right;
+    } else if (percentage < 0 && direction != HTUISwitchAppSwipeDirectionLeft) {
+        _addAuditHistoryAndDebugLogWithFormat("Now going LEFT to %@", primaryBundleIdentifier(left));
+        turn = HTUISwitchAppSwipeDirectionLeft;
+        target = left;
+    }
+    if (turn != HTUISwitchAppSwipeDirectionNone) {
+        // Back to the layout this swipe began with, then on towards the new side.
+        _continueLayoutTransitionWithContext(startingTransitionContext_, false, false, false);
+        animationController_->startAnimatingInDirectionWithContext(turn, target);
+    }
+    animationController_->setStepPercentage(static_cast<float>(std::fabs(percentage)));
+}
+
+void HTSwitchAppSwipeTransaction::_gestureEndedWithCompletionType(int completionType)
+{
+    _addAuditHistoryAndDebugLogWithFormat("Gesture ended with completionType: %ld", static_cast<long>(completionType));
+    finishWithCompletionType(completionType);
+}
+
+void HTSwitchAppSwipeTransaction::_gestureCancelled()
+{
+    _addAuditHistoryAndDebugLogWithFormat("Gesture cancelled");
+    _gestureEndedWithCompletionType(-1);
+}
+
+void HTSwitchAppSwipeTransaction::_finishWithCompletionType(int completionType)
+{
+    if (completingAnimation_)
+        FNRaiseInternalInconsistency("can't complete multiple times");
+    if (endingTransitionContext_)
+        FNRaiseInternalInconsistency("can't have an end transition yet");
+    completingAnimation_ = true;
+    if (completionType == 1) {
+        _addAuditHistoryAndDebugLogWithFormat("Finish with completion type: ForwardToEnd.");
+        if (animationController_)
+            animationController_->finishSteppingForwardToEnd();
+    } else {
+        _addAuditHistoryAndDebugLogWithFormat("Finish with completion type: BackwardToStart.");
+        if (animationController_)
+            animationController_->finishSteppingBackwardToStart();
+    }
+    _detachFromGestureRecognizer();
+}
+
+// The layout transaction
+
+void HTSwitchAppSwipeTransaction::transactionWillBeginLayoutTransition(const Transaction& transaction)
+{
+    _addAuditHistoryAndDebugLogWithFormat("Starting layout transition to %@.", primaryBundleIdentifier(transaction->transitionContext()));
+}
+
+void HTSwitchAppSwipeTransaction::transactionPerformTransitionWithCompletion(const Transaction&, std::function<void()> completion)
+{
+    layoutCompletion_ = nullptr;
+    if (isFinishedAnimating())
+        completion();
+    else
+        layoutCompletion_ = std::move(completion);
+}
+
+void HTSwitchAppSwipeTransaction::transactionDidEndLayoutTransitionWithContinuation(const Transaction& transaction,
+                                                                                    Continuation continuation)
+{
+    if (endingTransitionContext_ && !isFinishedAnimating())
+        FNRaiseInternalInconsistency("must be animating or have an ending context");
+    layoutContinuation_ = nullptr;
+    const std::string target = primaryBundleIdentifier(transaction->transitionContext());
+    if (isComplete()) {
+        _addAuditHistoryAndDebugLogWithFormat("Layout transition to %@ complete; ending it now.", target);
+        if (continuation)
+            continuation(nullptr, 0);
+        return;
+    }
+    _addAuditHistoryAndDebugLogWithFormat("Layout transition to %@ complete; pending continuation...", target);
+    layoutContinuation_ = std::move(continuation);
+}
+
+void HTSwitchAppSwipeTransaction::_continueLayoutTransitionToCompletion(bool toCompletion, bool startAutoPiP, bool updateScenes)
+{
+    _continueLayoutTransitionWithContext(endingTransitionContext_, toCompletion, startAutoPiP, updateScenes);
+}
+
+void HTSwitchAppSwipeTransaction::_continueLayoutTransitionWithContext(
+    const std::shared_ptr<HTWorkspaceApplicationTransitionContext>& context, bool toCompletion, bool startAutoPiP, bool updateScenes)
+{
+    if (auto completion = std::exchange(layoutCompletion_, nullptr)) {
+        if (layoutContinuation_)
+            FNRaiseInternalInconsistency("trying to finish layout transition but we already have a continuation");
+        completion();
+    }
+    if (startAutoPiP) {
+        if (autoPiPTransaction_)
+            FNRaiseInternalInconsistency("must not have auto pip transaction");
+        if (!endingTransitionContext_)
+            FNRaiseInternalInconsistency("must have an ending context");
+        auto workspace = transitionRequest()->workspace();
+        auto request = workspace->createRequestWithOptions(4);
+        request->setEventLabel(std::string("AutoPiPAfterSwitchAppSwipe"));
+        auto ending = endingTransitionContext_;
+        request->modifyApplicationContext([&](HTWorkspaceApplicationTransitionContext& pip) {
+            HTLayoutRoleEnumerateAllRoles([&](HTLayoutRole role) {
+                if (auto entity = ending->entityForLayoutRole(role))
+                    pip.setEntityForLayoutRole(entity, role);
+            });
+        });
+        request->applicationContext()->setLayoutDelegate(std::static_pointer_cast<HTWorkspaceTransitionLayoutDelegate>(self()));
+        autoPiPTransaction_ = std::make_shared<HTAutoPiPWorkspaceTransaction>(request);
+        addChildTransaction(autoPiPTransaction_);
+        return;
+    }
+    if (!layoutContinuation_)
+        return;
+    _addAuditHistoryAndDebugLogWithFormat("Continuing layout transition; toCompletion? %@; updateScenes? %@", FNYesNo(toCompletion),
+                                          FNYesNo(updateScenes));
+    auto continuation = std::exchange(layoutContinuation_, nullptr);
+    continuation(context ? context : startingTransitionContext_, swipeLayoutOptions(toCompletion, updateScenes));
+}
+
+// The animation
+
+void HTSwitchAppSwipeTransaction::animationControllerDidFinishAnimation(const std::shared_ptr<HTUIAnimationController>& controller)
+{
+    if (controller != animationController_)
+        FNRaiseInternalInconsistency("_animationController == controller");
+    if (endingTransitionContext_)
+        FNRaiseInternalInconsistency("_endingTransitionContext == nil");
+    auto ending = animationController_->endingTransitionContext();
+    if (!ending)
+        FNRaiseInternalInconsistency("[controller endingTransitionContext] != nil");
+    endingTransitionContext_ = ending;
+    endingTransitionContext_->setAnimationDisabled(true);
+    _addAuditHistoryAndDebugLogWithFormat("Finished animating to %@.", primaryBundleIdentifier(ending));
+    if (!layoutCompletion_)
+        FNRaiseInternalInconsistency("animation finished without a layout transition completion");
+    // The stepped layout ends, and the layout moves on to where the animation came to rest.
+    _continueLayoutTransitionWithContext(endingTransitionContext_, false, false, false);
+    if (!layoutContinuation_)
+        FNRaiseInternalInconsistency("finished layout transition but we have no continuation");
+    if (auto delegate = this->delegate())
+        delegate->swipeTransactionFinishedAnimating(self());
+    if (isInterrupted() || isComplete())
+        return;
+    if (completionType() == -1) {
+        _continueLayoutTransitionToCompletion(true, false, true);
+        return;
+    }
+    _cancelPendingAppLaunch();
+    _addAuditHistoryAndDebugLogWithFormat("Starting pending app launch timer.");
+    std::weak_ptr<HTSwitchAppSwipeTransaction> weakSelf = self();
+    delayedAppLaunchTimer_ = FNTimer::scheduledTimerWithTimeIntervalRepeatsBlock(kDelayedAppLaunchInterval, false, [weakSelf](FNTimer&) {
+        if (auto self = weakSelf.lock())
+            self->_startPendingAppLaunch();
+    });
+}
+
+void HTSwitchAppSwipeTransaction::_startPendingAppLaunch()
+{
+    _addAuditHistoryAndDebugLogWithFormat("Timer fired. Activating target transition context.");
+    _cancelPendingAppLaunch();
+    _continueLayoutTransitionToCompletion(true, true, false);
+}
+
+void HTSwitchAppSwipeTransaction::_cancelPendingAppLaunch()
+{
+    if (!delayedAppLaunchTimer_)
+        return;
+    _addAuditHistoryAndDebugLogWithFormat("Cancelling pending app launch timer.");
+    std::exchange(delayedAppLaunchTimer_, nullptr)->invalidate();
+}
+
+// Completion
+
+void HTSwitchAppSwipeTransaction::_childTransactionDidComplete(const std::shared_ptr<GWTransaction>& child)
+{
+    if (child == autoPiPTransaction_)
+        _continueLayoutTransitionToCompletion(true, false, true);
+    HTSystemGestureWorkspaceTransaction::_childTransactionDidComplete(child);
+}
+
+void HTSwitchAppSwipeTransaction::_didComplete()
+{
+    _continueLayoutTransitionToCompletion(true, false, false);
+    _cancelPendingAppLaunch();
+    if (sceneLayoutTransaction_)
+        sceneLayoutTransaction_->setDelegate(nullptr);
+    if (animationController_)
+        animationController_->removeObserver(static_cast<HTUIAnimationControllerObserver*>(this));
+    _detachFromGestureRecognizer();
+    HTSystemGestureWorkspaceTransaction::_didComplete();
+}
+
+FNValue::Dictionary HTSwitchAppSwipeTransaction::_customizedDescriptionProperties() const
+{
+    auto properties = HTSystemGestureWorkspaceTransaction::_customizedDescriptionProperties();
+    const std::pair<const char*, const std::shared_ptr<HTWorkspaceApplicationTransitionContext>*> contexts[] = {
+        {"startingApp", &startingTransitionContext_},
+        {"previousApp", &previousTransitionContext_},
+        {"nextApp", &nextTransitionContext_},
+        {"endingApp", &endingTransitionContext_}};
+    for (const auto& [key, context] : contexts)
+        if (*context)
+            properties[key] = FNValue(primaryBundleIdentifier(*context));
+    return properties;
+}
