@@ -262,7 +262,7 @@ namespace {
 bool audioAttributeIs(const char* key, std::string_view expected)
 {
     const FNValue value = AQSystemController::sharedAQSystemController()->attributeForKey(key);
-    const std::string* text = value.asString();
+    std::optional<std::string_view> text = value.asString();
     return text && *text == expected;
 }
 

@@ -173,8 +173,8 @@ std::string HTApplicationIcon::_localizedUninstallStringForKey(const std::string
         if (application && application->isSystemApplication() && !bundlePath.empty()) {
             if (std::shared_ptr<FNBundle> bundle = FNBundle::bundleWithPath(bundlePath)) {
                 const FNValue table = bundle->infoDictionary()["HTUninstallIconOverrideStringsFile"];
-                if (const std::string* name = table.asString(); name && !name->empty()) {
-                    uninstallStringsLocalizationBlock_ = [bundle, table = *name](const std::string& key) {
+                if (std::optional<std::string_view> name = table.asString(); name && !name->empty()) {
+                    uninstallStringsLocalizationBlock_ = [bundle, table = std::string(*name)](const std::string& key) {
                         return bundle->localizedStringForKeyValueTable(key, HTIconLocalizedShellString(key), table);
                     };
                 }

@@ -57,10 +57,10 @@ std::optional<std::vector<std::string>> FNLocale::preferredLanguages()
         return std::nullopt;
     std::vector<std::string> result;
     for (const FNValue& language : *languages.asArray()) {
-        const std::string* text = language.asString();
+        std::optional<std::string_view> text = language.asString();
         if (!text)
             return std::nullopt;
-        result.push_back(*text);
+        result.emplace_back(*text);
     }
     return result;
 }

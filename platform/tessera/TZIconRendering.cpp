@@ -98,10 +98,10 @@ std::shared_ptr<TZBitmap> TZCreateBestImageForVariantFromBundle(const std::strin
     const std::size_t wanted = variant.pixelSize();
     std::shared_ptr<TZBitmap> best;
     for (std::size_t index = 0; index < names.count(); ++index) {
-        const std::string* name = names[index].asString();
+        std::optional<std::string_view> name = names[index].asString();
         if (!name || name->empty() || name->find('/') != std::string::npos)
             continue;
-        std::optional<FNData> data = readIconFile(bundlePath + "/" + *name);
+        std::optional<FNData> data = readIconFile(bundlePath + "/" + std::string(*name));
         if (!data)
             continue;
         std::string error;
