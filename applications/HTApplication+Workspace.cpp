@@ -80,19 +80,19 @@ std::shared_ptr<SHScene> HTApplication::mainScene() const
 std::optional<std::string> HTApplication::urlScheme() const
 {
     const FNValue url = objectForActivationSetting(HTActivationSettingUrl);
-    const std::string* text = url.asString();
+    const auto text = url.asString();
     if (!text)
         return std::nullopt;
     // A scheme is a letter followed by letters, digits, "+", "-" or ".", up to the colon.
     const std::size_t colon = text->find(':');
-    if (colon == std::string::npos || colon == 0 || !std::isalpha(static_cast<unsigned char>((*text)[0])))
+    if (colon == std::string_view::npos || colon == 0 || !std::isalpha(static_cast<unsigned char>((*text)[0])))
         return std::nullopt;
     for (std::size_t i = 1; i < colon; ++i) {
         const unsigned char c = static_cast<unsigned char>((*text)[i]);
         if (!std::isalnum(c) && c != '+' && c != '-' && c != '.')
             return std::nullopt;
     }
-    return text->substr(0, colon);
+    return std::string(text->substr(0, colon));
 }
 
 // Launch images, the status bar's per-orientation wishes and the wallpaper's background styles
