@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <jpeglib.h>
+#include <vector>
+
 #include <cmath>
 
 namespace {
@@ -175,4 +180,52 @@ TEST(GXImage, WideBlurKeepsSizeAndFlatAreas)
     EXPECT_GT(blurred->pixelAt(200, 100).red, 0.3);
     EXPECT_LT(blurred->pixelAt(200, 100).red, 0.7);
     EXPECT_NEAR(blurred->averageColor()->red, 0.5, 0.02);
+}
+
+namespace {
+
+// A JPEG of one colour, made with the library the decoder uses.
+FNData jpegOfColour(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b)
+{
+    jpeg_compress_struct info;
+    jpeg_error_mgr error;
+    info.err = jpeg_std_error(&error);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = static_cast<JDIMENSION>(width);
+    info.image_height = static_cast<JDIMENSION>(height);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 95, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<JSAMPLE> row(static_cast<std::size_t>(width) * 3);
+    for (int x = 0; x < width; ++x) {
+        row[3 * x] = r;
+        row[3 * x + 1] = g;
+        row[3 * x + 2] = b;
+    }
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW rows[] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    FNData data(buffer, buffer + size);
+    jpeg_destroy_compress(&info);
+    std::free(buffer);
+    return data;
+}
+
+} // namespace
+
+// JPEG pictures (the form stored wallpapers come in) decode to their pixels at the given scale.
+TEST(GXImage, DecodesJPEG)
+{
+    auto image = GXImage::imageWithData(jpegOfColour(16, 8, 200, 40, 90), 2);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->pixelWidth(), 16);
+    EXPECT_EQ(image->size(), (FNSize{8, 4}));
+    expectNear(image->pixelAt(5, 5), {200 / 255.0, 40 / 255.0, 90 / 255.0, 1}, 4.0 / 255);
 }
