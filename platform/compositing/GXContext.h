@@ -21,6 +21,10 @@ public:
     GXContext(FNSize size, double scale, bool opaque = false);
     // Draws over an existing image's pixels (a copy of them).
     explicit GXContext(const std::shared_ptr<GXImage>& image);
+    // Draws into the image's own pixels, for the image's maker while nobody else holds it (a bitmap
+    // in a pool slot being filled).
+    struct InPlace {};
+    GXContext(const std::shared_ptr<GXImage>& image, InPlace);
     ~GXContext() override;
     GXContext(const GXContext&) = delete;
     GXContext& operator=(const GXContext&) = delete;
@@ -39,6 +43,8 @@ public:
     // A vertical gradient from the top colour to the bottom one.
     void fillVerticalGradient(const FNRect& rect, const GXColor& top, const GXColor& bottom);
     void fillEllipse(const FNRect& rect, const GXColor& color);
+    // A rectangle with all four corners rounded at the radius.
+    void fillRoundedRect(const FNRect& rect, double radius, const GXColor& color);
 
     // State: saved and restored in pairs.
     void save();
@@ -50,6 +56,8 @@ public:
 
     std::shared_ptr<GXImage> image() const;
     const std::shared_ptr<GXImage>& target() const { return target_; }
+    // For the text engine's drawing.
+    cairo_t* _cairo() const { return cairo_; }
 
 private:
     void setOperator(GXBlendMode mode);

@@ -20,6 +20,9 @@ PWBitmapImage::PWBitmapImage(std::shared_ptr<TZBitmap> bitmap, double scale, PWI
     : PWImage(pointSize(bitmap, scale), scale), bitmap_(std::move(bitmap)), orientation_(orientation),
       poolLabel_(std::move(poolLabel))
 {
+    // Layers and renderers see the same pixels through the graphics layer.
+    if (bitmap_ && scale > 0)
+        _setBitmap(bitmap_->sharedImage(scale));
 }
 
 std::shared_ptr<PWBitmapImage> PWBitmapImage::imageWithBitmap(std::shared_ptr<TZBitmap> bitmap, double scale,

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <jpeglib.h>
 #include <vector>
 
@@ -228,4 +229,49 @@ TEST(GXImage, DecodesJPEG)
     EXPECT_EQ(image->pixelWidth(), 16);
     EXPECT_EQ(image->size(), (FNSize{8, 4}));
     expectNear(image->pixelAt(5, 5), {200 / 255.0, 40 / 255.0, 90 / 255.0, 1}, 4.0 / 255);
+}
+
+// JPEG out and back keeps the colours (near enough) and the size; the scale is the reader's.
+TEST(GXImage, JPEGRoundTrip)
+{
+    GXContext context({10, 8}, 2, true);
+    context.fillRect(FNRect::make(0, 0, 5, 8), {1, 0, 0, 1});
+    context.fillRect(FNRect::make(5, 0, 5, 8), {0, 0, 1, 1});
+    const FNData jpeg = context.image()->jpegData(95);
+    ASSERT_GT(jpeg.size(), 100u);
+    auto back = GXImage::imageWithData(jpeg, 2);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->pixelWidth(), 20);
+    EXPECT_EQ(back->scale(), 2);
+    EXPECT_NEAR(back->pixelAt(2, 8).red, 1, 0.08);
+    EXPECT_NEAR(back->pixelAt(18, 8).blue, 1, 0.08);
+}
+
+// A PNG whose header claims a huge picture is refused before anything is decoded.
+TEST(GXImage, RefusesHugePNGFromItsHeader)
+{
+    FNData png = GXImage::imageWithPixelSize(2, 2)->pngData();
+    ASSERT_TRUE(GXImage::pixelSizeOfPNGData(png));
+    EXPECT_EQ(GXImage::pixelSizeOfPNGData(png)->first, 2);
+    png[16] = 0x7f;
+    std::string error;
+    EXPECT_FALSE(GXImage::imageWithData(png, 1, &error));
+    EXPECT_NE(error.find("too large"), std::string::npos);
+}
+
+// An image over storage kept elsewhere shows and receives those very pixels.
+TEST(GXImage, ImageOverStorageSharesPixels)
+{
+    std::shared_ptr<std::uint8_t> storage(new std::uint8_t[4 * 4 * 4](), std::default_delete<std::uint8_t[]>());
+    auto image = GXImage::imageWithStorage(storage, 4, 4, 2);
+    ASSERT_TRUE(image);
+    {
+        GXContext context(image, GXContext::InPlace{});
+        context.fillRect(FNRect::make(0, 0, 1, 1), {0, 1, 0, 1});
+    }
+    std::uint32_t word;
+    std::memcpy(&word, storage.get(), 4);
+    EXPECT_EQ(word, 0xff00ff00u);
+    EXPECT_EQ(image->pixelAt(1, 1).green, 1);
+    EXPECT_EQ(image->pixelAt(3, 3).alpha, 0);
 }
