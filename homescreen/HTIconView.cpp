@@ -1,11 +1,13 @@
 #include "homescreen/HTIconView.h"
 
 #include "animations/HTIconImageCrossfadeView.h"
+#include "core/HTDeviceClass.h"
 #include "core/HTPlatformController.h"
 #include "homescreen/HTIconImageView.h"
 #include "iconmodel/HTIcon.h"
 #include "iconmodel/HTIconSupport.h"
 #include "toolkit/PWIconImages.h"
+#include "toolkit/PWScreen.h"
 
 #include <array>
 #include <mutex>
@@ -20,6 +22,19 @@ FNSize HTIconView::defaultIconViewSize()
 {
     const FNSize image = defaultIconImageSize();
     return {image.width, image.height + kLabelHeight};
+}
+
+FNSize HTIconView::maxLabelSize()
+{
+    return {defaultIconImageSize().width + 27, HTDeviceIsTablet() ? 22.0 : 19.0};
+}
+
+double HTIconView::labelAccessoryViewRightMargin()
+{
+    const double referenceHeight = PWScreen::mainScreen()->_referenceBounds().size.height;
+    if (HTDeviceIsTablet() || referenceHeight > 568)
+        return 4.5;
+    return PWScreen::mainScreen()->scale() > 1 ? 0 : 4.0;
 }
 
 HTIconView::HTIconView(std::shared_ptr<HTIcon> icon)

@@ -8,6 +8,7 @@
 class HTIcon;
 class HTIconImageCrossfadeView;
 class HTIconImageView;
+class HTIconViewDelegate;
 
 // The view of one icon: its image view with the default image size at the top and its label
 // below, plus its accessories (the badge). During a crossfade zoom an icon-image crossfade view
@@ -23,6 +24,15 @@ public:
     static FNSize defaultIconImageSize();
     // The whole view: the image and the label under it.
     static FNSize defaultIconViewSize();
+    // The largest label image an icon view shows, and the room kept right of a label accessory.
+    static FNSize maxLabelSize();
+    static double labelAccessoryViewRightMargin();
+    // Label accessories (update dots) are not shown by this view yet.
+    virtual bool shouldShowLabelAccessoryView() const { return false; }
+    int currentLabelAccessoryType() const { return 0; }
+
+    std::shared_ptr<HTIconViewDelegate> delegate() const { return delegate_.lock(); }
+    void setDelegate(const std::shared_ptr<HTIconViewDelegate>& delegate) { delegate_ = delegate; }
 
     const std::shared_ptr<HTIcon>& icon() const { return icon_; }
     const std::shared_ptr<HTIconImageView>& iconImageView() const { return imageView_; }
@@ -65,6 +75,7 @@ private:
     double labelAlpha_ = 1;
     double imageAlpha_ = 1;
     bool allowsJitter_ = true;
+    std::weak_ptr<HTIconViewDelegate> delegate_;
 };
 
 // The point size of the format's icon variant at the main screen's scale, worked out once per
