@@ -114,11 +114,9 @@ void GXContext::fillEllipse(const FNRect& rect, const GXColor& color)
     cairo_fill(cairo_);
 }
 
-void GXContext::fillRoundedRect(const FNRect& rect, double radius, const GXColor& color)
+void GXContext::addRoundedRectPath(const FNRect& rect, double radius)
 {
-    if (rect.isEmpty())
-        return;
-    const double r = std::min({radius, rect.width() / 2, rect.height() / 2});
+    const double r = std::max(0.0, std::min({radius, rect.width() / 2, rect.height() / 2}));
     constexpr double kPi = 3.14159265358979323846;
     cairo_new_path(cairo_);
     cairo_arc(cairo_, rect.maxX() - r, rect.minY() + r, r, -kPi / 2, 0);
@@ -126,6 +124,19 @@ void GXContext::fillRoundedRect(const FNRect& rect, double radius, const GXColor
     cairo_arc(cairo_, rect.minX() + r, rect.maxY() - r, r, kPi / 2, kPi);
     cairo_arc(cairo_, rect.minX() + r, rect.minY() + r, r, kPi, 3 * kPi / 2);
     cairo_close_path(cairo_);
+}
+
+void GXContext::clipToRoundedRect(const FNRect& rect, double radius)
+{
+    addRoundedRectPath(rect, radius);
+    cairo_clip(cairo_);
+}
+
+void GXContext::fillRoundedRect(const FNRect& rect, double radius, const GXColor& color)
+{
+    if (rect.isEmpty())
+        return;
+    addRoundedRectPath(rect, radius);
     cairo_set_source_rgba(cairo_, color.red, color.green, color.blue, color.alpha * alpha_);
     cairo_fill(cairo_);
 }

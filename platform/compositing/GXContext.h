@@ -51,6 +51,7 @@ public:
     void restore();
     void concatTransform(const FNAffineTransform& transform);
     void clipToRect(const FNRect& rect);
+    void clipToRoundedRect(const FNRect& rect, double radius);
     void setAlpha(double alpha) { alpha_ = alpha; }
     double alpha() const { return alpha_; }
 
@@ -61,6 +62,7 @@ public:
 
 private:
     void setOperator(GXBlendMode mode);
+    void addRoundedRectPath(const FNRect& rect, double radius);
 
     FNSize size_;
     double scale_;

@@ -25,9 +25,13 @@ void paintChild(const GXRenderNode& child, GXContext& context)
 void paintNode(const GXRenderNode& node, GXContext& context)
 {
     context.save();
-    if (node.clipsToBounds || node.mask)
+    if (node.clipsToBounds && node.cornerRadius > 0)
+        context.clipToRoundedRect(node.bounds, node.cornerRadius);
+    else if (node.clipsToBounds || node.mask)
         context.clipToRect(node.bounds);
-    if (node.backgroundColor)
+    if (node.backgroundColor && node.cornerRadius > 0)
+        context.fillRoundedRect(node.bounds, node.cornerRadius, *node.backgroundColor);
+    else if (node.backgroundColor)
         context.fillRect(node.bounds, *node.backgroundColor);
     if (node.contents)
         context.drawImagePart(*node.contents, node.contentsRect, node.bounds);
@@ -52,4 +56,10 @@ std::shared_ptr<GXImage> GXLayerRenderer::renderImage(const GXRenderNode& root, 
     frame.children.push_back(std::move(placed));
     paintNode(frame, context);
     return context.image();
+}
+
+bool GXLayerRenderer::writePNGToHostPath(const GXRenderNode& root, double scale, const std::string& hostPath,
+                                         std::string* error)
+{
+    return renderImage(root, scale)->writePNGToHostPath(hostPath, error);
 }

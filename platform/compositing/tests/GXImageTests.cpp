@@ -1,6 +1,7 @@
 #include "compositing/GXContext.h"
 #include "compositing/GXImage.h"
 #include "compositing/GXLayerRenderer.h"
+#include "testsupport/TSDirectories.h"
 
 #include <gtest/gtest.h>
 
@@ -274,4 +275,30 @@ TEST(GXImage, ImageOverStorageSharesPixels)
     EXPECT_EQ(word, 0xff00ff00u);
     EXPECT_EQ(image->pixelAt(1, 1).green, 1);
     EXPECT_EQ(image->pixelAt(3, 3).alpha, 0);
+}
+
+// A clipping node with a corner radius cuts its corners off its background and its children, and
+// the tree writes to a PNG a person can open.
+TEST(GXLayerRenderer, RoundedCornersMaskTheSubtree)
+{
+    GXRenderNode root;
+    root.bounds = FNRect::make(0, 0, 40, 40);
+    root.backgroundColor = GXColor{0, 0, 1, 1};
+    root.clipsToBounds = true;
+    root.cornerRadius = 10;
+    GXRenderNode child;
+    child.bounds = FNRect::make(0, 0, 40, 40);
+    child.center = {20, 20};
+    child.backgroundColor = GXColor{1, 0, 0, 1};
+    child.opacity = 0.5;
+    root.children.push_back(child);
+    const std::string path = TSBinaryDirectory() + "/gx-rounded-corners.png";
+    std::string error;
+    ASSERT_TRUE(GXLayerRenderer::writePNGToHostPath(root, 2, path, &error)) << error;
+    auto image = GXLayerRenderer::renderImage(root, 2);
+    EXPECT_EQ(image->pixelAt(1, 1).alpha, 0);
+    const GXColor middle = image->pixelAt(40, 40);
+    EXPECT_NEAR(middle.red, 0.5, 0.02);
+    EXPECT_NEAR(middle.blue, 0.5, 0.02);
+    EXPECT_EQ(image->pixelAt(40, 1).alpha, 1);
 }
