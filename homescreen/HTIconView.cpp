@@ -3,7 +3,7 @@
 #include "animations/HTIconImageCrossfadeView.h"
 #include "core/HTDeviceClass.h"
 #include "core/HTPlatformController.h"
-#include "homescreen/HTIconImageView.h"
+#include "homescreen/icons/HTIconImageView.h"
 #include "iconmodel/HTIcon.h"
 #include "iconmodel/HTIconSupport.h"
 #include "toolkit/PWIconImages.h"
@@ -148,20 +148,4 @@ void HTIconView::cleanupAfterImageCrossfade()
     labelView_->setAlpha(labelAlpha_);
     accessoryView_->setAlpha(1);
     allowsJitter_ = true;
-}
-
-FNSize HTIconImageSizeForFormat(int format)
-{
-    if (format < 0 || format >= kHTIconImageFormatCount)
-        return {};
-    static std::mutex mutex;
-    static std::array<std::optional<FNSize>, kHTIconImageFormatCount> sizes;
-    std::lock_guard lock(mutex);
-    std::optional<FNSize>& size = sizes[std::size_t(format)];
-    if (!size) {
-        double scale = HTIconMainScreenScale();
-        const TZIconVariant variant = PWIconVariantForImageFormat(format, &scale);
-        size = FNSize{variant.pointSize, variant.pointSize};
-    }
-    return *size;
 }

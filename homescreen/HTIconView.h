@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/FNGeometry.h"
+#include "homescreen/icons/HTIconImageFormats.h"
 #include "toolkit/PWView.h"
 
 #include <memory>
@@ -77,7 +78,3 @@ private:
     bool allowsJitter_ = true;
     std::weak_ptr<HTIconViewDelegate> delegate_;
 };
-
-// The point size of the format's icon variant at the main screen's scale, worked out once per
-// format; zero for a format outside 0 to 13.
-FNSize HTIconImageSizeForFormat(int format);

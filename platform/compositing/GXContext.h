@@ -11,6 +11,7 @@ enum class GXBlendMode {
     Normal,         // source over destination
     Copy,           // source replaces destination, transparency included
     DestinationIn,  // keeps destination only where the source covers it
+    SourceAtop,     // source over destination, only where the destination is opaque
 };
 
 // Draws into an image in points (the image's scale applied), origin at the top left. Opening a
@@ -45,6 +46,18 @@ public:
     void fillEllipse(const FNRect& rect, const GXColor& color);
     // A rectangle with all four corners rounded at the radius.
     void fillRoundedRect(const FNRect& rect, double radius, const GXColor& color);
+
+    // Circles and wedges about a centre, angles in radians clockwise from three o'clock (y grows
+    // downwards). With the copy mode only the shape's own pixels are replaced.
+    void fillCircle(FNPoint center, double radius, const GXColor& color, GXBlendMode mode = GXBlendMode::Normal);
+    void strokeCircle(FNPoint center, double radius, double lineWidth, const GXColor& color,
+                      GXBlendMode mode = GXBlendMode::Normal);
+    void fillWedge(FNPoint center, double radius, double startAngle, double endAngle, const GXColor& color,
+                   GXBlendMode mode = GXBlendMode::Normal);
+    // The disc, shown only as far as the mask image's alpha (drawn over the rectangle) covers it.
+    void fillCircleMaskedByImage(FNPoint center, double radius, const GXColor& color, const GXImage& mask,
+                                 const FNRect& maskRect, GXBlendMode mode = GXBlendMode::Normal);
+    void clipToCircle(FNPoint center, double radius);
 
     // State: saved and restored in pairs.
     void save();

@@ -7,6 +7,7 @@
 #include "tessera/TZBitmap.h"
 
 #include <cmath>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -37,6 +38,19 @@ void applyShape(TZBitmap& bitmap)
                 bitmap.setPixel(x, y, 0);
 }
 
+// A bitmap of the variant's side, painted and then cut to the icon shape.
+std::shared_ptr<TZBitmap> shapedSquareForVariant(TZIconVariant variant,
+                                                 const std::function<void(TZBitmap&, std::size_t side)>& paint)
+{
+    const std::size_t side = variant.pixelSize();
+    std::shared_ptr<TZBitmap> bitmap = TZBitmap::create(side, side);
+    if (!bitmap)
+        return nullptr;
+    paint(*bitmap, side);
+    applyShape(*bitmap);
+    return bitmap;
+}
+
 std::optional<FNData> readIconFile(const std::string& path)
 {
     std::string error;
@@ -55,14 +69,17 @@ std::size_t TZIconVariant::pixelSize() const
 
 std::shared_ptr<TZBitmap> TZCreateDefaultIconForVariant(TZIconVariant variant)
 {
-    const std::size_t side = variant.pixelSize();
-    std::shared_ptr<TZBitmap> bitmap = TZBitmap::create(side, side);
-    if (!bitmap)
-        return nullptr;
-    bitmap->fillRect(FNRect::make(0, 0, side, side), 0xC7C7CCFF);
-    bitmap->fillRect(FNRect::make(side * 0.25, side * 0.25, side * 0.5, side * 0.5), 0xE5E5EAFF);
-    applyShape(*bitmap);
-    return bitmap;
+    return shapedSquareForVariant(variant, [](TZBitmap& bitmap, std::size_t side) {
+        bitmap.fillRect(FNRect::make(0, 0, side, side), 0xC7C7CCFF);
+        bitmap.fillRect(FNRect::make(side * 0.25, side * 0.25, side * 0.5, side * 0.5), 0xE5E5EAFF);
+    });
+}
+
+std::shared_ptr<TZBitmap> TZCreateIconOverlayForVariant(TZIconVariant variant)
+{
+    return shapedSquareForVariant(variant, [](TZBitmap& bitmap, std::size_t side) {
+        bitmap.fillRect(FNRect::make(0, 0, side, side), 0x000000FF);
+    });
 }
 
 FNRect TZVisibleImageBoundsForVariant(TZIconVariant variant)

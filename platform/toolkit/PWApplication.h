@@ -13,6 +13,9 @@ class PWApplication;
 inline constexpr const char* PWApplicationStatusBarHeightChangedNotification =
     "PWApplicationStatusBarHeightChangedNotification";
 inline constexpr const char* PWApplicationStatusBarHeightChangedDurationKey = "duration";
+// Posted (object: the application) when the system asks the process to free what it can rebuild.
+inline constexpr const char* PWApplicationDidReceiveMemoryWarningNotification =
+    "PWApplicationDidReceiveMemoryWarningNotification";
 
 // Status-bar styles 202 to 211 are the double-height ones (a call, a recording, navigation).
 inline bool PWStatusBarStyleIsDoubleHeight(long style)

@@ -1,5 +1,6 @@
 #include "toolkit/PWBitmapImage.h"
 
+#include "compositing/GXImage.h"
 #include "foundation/FNFormat.h"
 #include "support/SPMemoryPool.h"
 #include "tessera/TZBitmap.h"
@@ -56,4 +57,17 @@ std::shared_ptr<TZBitmap> PWImageBitmap(const std::shared_ptr<PWImage>& image)
 {
     auto bitmapImage = std::dynamic_pointer_cast<PWBitmapImage>(image);
     return bitmapImage ? bitmapImage->bitmap() : nullptr;
+}
+
+std::shared_ptr<GXImage> PWImageDisplayBitmap(const std::shared_ptr<PWImage>& image)
+{
+    if (!image)
+        return nullptr;
+    if (image->bitmap())
+        return image->bitmap();
+    auto bitmapImage = std::dynamic_pointer_cast<PWBitmapImage>(image);
+    const std::shared_ptr<TZBitmap>& pixels = bitmapImage ? bitmapImage->bitmap() : nullptr;
+    if (!pixels)
+        return nullptr;
+    return pixels->sharedImage(image->scale());
 }

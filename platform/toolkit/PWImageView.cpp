@@ -2,6 +2,7 @@
 
 #include "compositing/LYLayer.h"
 #include "foundation/FNFormat.h"
+#include "toolkit/PWBitmapImage.h"
 #include "toolkit/PWImage.h"
 
 PWImageView::PWImageView(std::shared_ptr<PWImage> image)
@@ -14,7 +15,7 @@ PWImageView::PWImageView(std::shared_ptr<PWImage> image)
 void PWImageView::setImage(std::shared_ptr<PWImage> image)
 {
     image_ = std::move(image);
-    layer()->setContents(image_ ? image_->bitmap() : nullptr);
+    layer()->setContents(PWImageDisplayBitmap(image_));
 }
 
 FNSize PWImageView::sizeThatFits(FNSize size) const
