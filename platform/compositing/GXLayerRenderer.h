@@ -19,6 +19,8 @@ struct GXRenderNode {
     std::shared_ptr<GXImage> contents;
     // The part of the contents shown, in unit coordinates.
     FNRect contentsRect = FNRect::make(0, 0, 1, 1);
+    // The stretching part of the contents (unit coordinates); the edges keep their size.
+    FNRect contentsCenter = FNRect::make(0, 0, 1, 1);
     bool clipsToBounds = false;
     // Rounds the corners of the background and, when clipping, of everything inside.
     double cornerRadius = 0;

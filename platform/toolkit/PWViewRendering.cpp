@@ -34,6 +34,7 @@ GXRenderNode PWViewRenderNode(const std::shared_ptr<PWView>& view)
     node.cornerRadius = layer->cornerRadius();
     node.contents = layer->contents();
     node.contentsRect = layer->contentsRect();
+    node.contentsCenter = layer->contentsCenter();
     if (layer->mask())
         node.mask = layer->mask()->contents();
     for (const std::shared_ptr<PWView>& subview : view->subviews())
