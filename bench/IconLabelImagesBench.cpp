@@ -63,7 +63,9 @@ void BM_DrawLabelImagesFor1000Names(benchmark::State& state)
         for (const auto& image : images)
             HTIconLabelImage::checkinLabelImage(image);
     }
-    state.counters["pooled"] = HTIconLabelImage::checkoutLabelImageForParameters(all.front())->memoryPoolLabel().empty() ? 0 : 1;
+    auto sample = HTIconLabelImage::checkoutLabelImageForParameters(all.front());
+    state.counters["pooled"] = sample->memoryPoolLabel().empty() ? 0 : 1;
+    HTIconLabelImage::checkinLabelImage(sample);
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(all.size()));
 }
 BENCHMARK(BM_DrawLabelImagesFor1000Names)->Unit(benchmark::kMillisecond);
