@@ -3,6 +3,7 @@
 #include "settings/HTAnimationFactorySettings.h"
 #include "settings/HTFadeAnimationSettings.h"
 #include "settings/HTIconColorSettings.h"
+#include "settings/HTLegibilitySettings.h"
 #include "settings/HTLumenSettings.h"
 #include "settings/HTMosaicSettings.h"
 #include "settings/HTPrototypeController.h"
@@ -49,6 +50,7 @@ HTRootSettings::HTRootSettings()
     declareChild<HTMosaicSettings>("mosaicSettings");
     declareChild<HTRootAnimationSettings>("rootAnimationSettings");
     declareChild<HTIconColorSettings>("iconColorSettings");
+    declareChild<HTLegibilitySettings>("legibilitySettings");
 }
 
 void HTRootSettings::setDefaultValues()
@@ -86,6 +88,11 @@ std::shared_ptr<HTMosaicSettings> HTRootSettings::mosaicSettings() const
 std::shared_ptr<HTIconColorSettings> HTRootSettings::iconColorSettings() const
 {
     return childForKey<HTIconColorSettings>("iconColorSettings");
+}
+
+std::shared_ptr<HTLegibilitySettings> HTRootSettings::legibilitySettings() const
+{
+    return childForKey<HTLegibilitySettings>("legibilitySettings");
 }
 
 bool HTRootSettings::_hasPreviousSettings() const

@@ -8,6 +8,7 @@
 class HTAnimationFactorySettings;
 class HTFadeAnimationSettings;
 class HTIconColorSettings;
+class HTLegibilitySettings;
 class HTLumenSettings;
 class HTMosaicSettings;
 class HTRootAnimationSettings;
@@ -38,6 +39,7 @@ public:
     std::shared_ptr<HTMosaicSettings> mosaicSettings() const;
     // The wallpaper-derived backgrounds of folder icons and close boxes.
     std::shared_ptr<HTIconColorSettings> iconColorSettings() const;
+    std::shared_ptr<HTLegibilitySettings> legibilitySettings() const;
     // The icon animators' settings of the launch, suspend, folder, unlock and reduced-motion zooms.
     std::shared_ptr<HTRootAnimationSettings> rootAnimationSettings() const;
 
