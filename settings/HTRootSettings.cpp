@@ -3,6 +3,7 @@
 #include "settings/HTAnimationFactorySettings.h"
 #include "settings/HTFadeAnimationSettings.h"
 #include "settings/HTIconColorSettings.h"
+#include "settings/HTAppParallaxSettings.h"
 #include "settings/HTLegibilitySettings.h"
 #include "settings/HTLumenSettings.h"
 #include "settings/HTMosaicSettings.h"
@@ -51,6 +52,7 @@ HTRootSettings::HTRootSettings()
     declareChild<HTRootAnimationSettings>("rootAnimationSettings");
     declareChild<HTIconColorSettings>("iconColorSettings");
     declareChild<HTLegibilitySettings>("legibilitySettings");
+    declareChild<HTAppParallaxSettings>("parallaxSettings");
 }
 
 void HTRootSettings::setDefaultValues()
@@ -93,6 +95,11 @@ std::shared_ptr<HTIconColorSettings> HTRootSettings::iconColorSettings() const
 std::shared_ptr<HTLegibilitySettings> HTRootSettings::legibilitySettings() const
 {
     return childForKey<HTLegibilitySettings>("legibilitySettings");
+}
+
+std::shared_ptr<HTAppParallaxSettings> HTRootSettings::parallaxSettings() const
+{
+    return childForKey<HTAppParallaxSettings>("parallaxSettings");
 }
 
 bool HTRootSettings::_hasPreviousSettings() const
