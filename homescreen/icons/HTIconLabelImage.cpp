@@ -25,7 +25,7 @@ namespace {
 // Text without a colour is drawn black.
 GXColor labelGXColor(const std::shared_ptr<PWColor>& color)
 {
-    return PWColorGXColor(color).value_or(GXColor{0, 0, 0, 1});
+    return PWColorToGXColor(color).value_or(GXColor{0, 0, 0, 1});
 }
 
 FNSize roundedOut(FNSize size)
