@@ -4,7 +4,7 @@
 #include "compositing/LYLayer.h"
 #include "core/HTPlatformController.h"
 #include "hearthuiservices/HTUICommon.h"
-#include "homescreen/HTIconImageView.h"
+#include "homescreen/icons/HTIconImageView.h"
 
 #include <cmath>
 #include <limits>

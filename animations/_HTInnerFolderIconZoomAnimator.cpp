@@ -4,10 +4,10 @@
 #include "homescreen/HTFloatyFolderView.h"
 #include "homescreen/HTFolderController.h"
 #include "homescreen/HTFolderIconView.h"
-#include "homescreen/HTIconImageView.h"
 #include "iconmodel/HTFolderIcon.h"
 #include "settings/HTAnimationSettings.h"
 #include "settings/HTFolderZoomSettings.h"
+#include "toolkit/PWImageView.h"
 
 _HTInnerFolderIconZoomAnimator::_HTInnerFolderIconZoomAnimator(std::shared_ptr<HTFolderController> innerController,
                                                                std::shared_ptr<HTFolderIconView> folderIconView,
@@ -31,7 +31,7 @@ void _HTInnerFolderIconZoomAnimator::_prepareAnimation()
         list->setLayoutDelegate(std::static_pointer_cast<_HTInnerFolderIconZoomAnimator>(shared_from_this()));
     auto folderIcon = folderIconView_->folderIcon();
     for (const auto& [icon, view] : listIconToViewMap()) {
-        auto imageView = std::make_shared<HTIconImageView>(FNRect{{0, 0}, view->iconImageVisibleSize()});
+        auto imageView = std::make_shared<PWImageView>(FNRect{{0, 0}, view->iconImageVisibleSize()});
         if (folderIcon)
             imageView->setImage(folderIcon->miniGridCellImageForIcon(icon));
         view->prepareToCrossfadeImageWithViewMaskCornersTrueCrossfade(imageView, false, true);

@@ -29,19 +29,41 @@ std::shared_ptr<HTControlCenterController> HTControlCenterController::sharedInst
     return controlCenterController();
 }
 
+void HTControlCenterController::notifyObservers(void (HTControlCenterObserver::*operation)())
+{
+    for (const auto& observer : observers_.allObjects())
+        ((*observer).*operation)();
+}
+
 void HTControlCenterController::presentAnimated(bool)
 {
+    if (visible_)
+        return;
+    notifyObservers(&HTControlCenterObserver::controlCenterWillPresent);
+    notifyObservers(&HTControlCenterObserver::controlCenterWillBeginTransition);
     visible_ = true;
+    notifyObservers(&HTControlCenterObserver::controlCenterDidFinishTransition);
 }
 
 void HTControlCenterController::dismissAnimatedWithAdditionalAnimationsCompletion(bool animated,
                                                                                   const Animations& additionalAnimations,
                                                                                   Completion completion)
 {
+    const bool wasVisible = visible_;
+    if (wasVisible)
+        notifyObservers(&HTControlCenterObserver::controlCenterWillBeginTransition);
     visible_ = false;
-    PWView::animateWithDurationAnimationsCompletion(animated ? transitionAnimationDuration() : 0, additionalAnimations,
-                                                    [completion = std::move(completion)](bool) {
-                                                        if (completion)
-                                                            completion();
-                                                    });
+    std::weak_ptr<HTControlCenterController> weakSelf =
+        std::static_pointer_cast<HTControlCenterController>(shared_from_this());
+    PWView::animateWithDurationAnimationsCompletion(
+        animated ? transitionAnimationDuration() : 0, additionalAnimations,
+        [weakSelf, wasVisible, completion = std::move(completion)](bool) {
+            auto self = weakSelf.lock();
+            if (self && wasVisible) {
+                self->notifyObservers(&HTControlCenterObserver::controlCenterDidFinishTransition);
+                self->notifyObservers(&HTControlCenterObserver::controlCenterDidDismiss);
+            }
+            if (completion)
+                completion();
+        });
 }

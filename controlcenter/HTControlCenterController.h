@@ -1,13 +1,16 @@
 #pragma once
 
+#include "controlcenter/HTControlCenterObserver.h"
 #include "foundation/FNObject.h"
+#include "foundation/FNWeakCollection.h"
 
 #include <functional>
 #include <memory>
 
 // The control centre's controller, as far as transitions need it: whether the panel is up, and
 // its dismissal over 0.4 s (at once when not animated), with animations of the caller's run
-// alongside. Made on first use of sharedInstance. Main thread only.
+// alongside; its observers hear each presentation and dismissal as a transition. Made on first use
+// of sharedInstance. Main thread only.
 class HTControlCenterController : public FNObject {
 public:
     using Animations = std::function<void()>;
@@ -23,6 +26,12 @@ public:
     void dismissAnimatedWithAdditionalAnimationsCompletion(bool animated, const Animations& additionalAnimations,
                                                            Completion completion);
 
+    void addObserver(const std::shared_ptr<HTControlCenterObserver>& observer) { observers_.add(observer); }
+    void removeObserver(const HTControlCenterObserver* observer) { observers_.remove(observer); }
+
 private:
+    void notifyObservers(void (HTControlCenterObserver::*operation)());
+
     bool visible_ = false;
+    FNWeakCollection<HTControlCenterObserver> observers_;
 };

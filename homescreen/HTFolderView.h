@@ -9,6 +9,10 @@ class HTIcon;
 class HTIconAnimationSettings;
 class HTIconListView;
 
+// Posted with the folder view as object when its pages start and stop scrolling.
+inline constexpr const char* HTFolderViewWillBeginScrollingNotification = "HTFolderViewWillBeginScrollingNotification";
+inline constexpr const char* HTFolderViewDidEndScrollingNotification = "HTFolderViewDidEndScrollingNotification";
+
 // The view of a folder: its pages of icons (and the dock, for the root folder) inside the scaling
 // view, which zooms lend out and give back, and the page shown now.
 class HTFolderView : public PWView {

@@ -24,6 +24,7 @@ class HTFBitmapContext;
 class HTFolder;
 class PWImage;
 class SPMemoryPool;
+struct HTViewClass;
 
 // Progress an icon shows: none, pending (no fraction yet) or progressing with a fraction.
 enum HTIconProgressState : int { HTIconProgressStateNone = 0, HTIconProgressStatePending = 1, HTIconProgressStateProgressing = 2 };
@@ -70,6 +71,9 @@ public:
 
     // Images.
     int iconFormatForLocation(int location) const;
+    // The class of the view that shows the icon's picture at the location (the car screen's at
+    // the car display, the ordinary one elsewhere).
+    virtual HTViewClass iconImageViewClassForLocation(int location) const;
     std::shared_ptr<PWImage> getIconImage(int format);
     std::shared_ptr<PWImage> getCachedIconImage(int format) const;
     std::shared_ptr<PWImage> getStandardIconImageForLocation(int location) { return getIconImage(iconFormatForLocation(location)); }

@@ -2,6 +2,7 @@
 
 #include "settings/HTAnimationFactorySettings.h"
 #include "settings/HTFadeAnimationSettings.h"
+#include "settings/HTIconColorSettings.h"
 #include "settings/HTLumenSettings.h"
 #include "settings/HTMosaicSettings.h"
 #include "settings/HTPrototypeController.h"
@@ -47,6 +48,7 @@ HTRootSettings::HTRootSettings()
     declareChild<HTLumenSettings>("lumenSettings");
     declareChild<HTMosaicSettings>("mosaicSettings");
     declareChild<HTRootAnimationSettings>("rootAnimationSettings");
+    declareChild<HTIconColorSettings>("iconColorSettings");
 }
 
 void HTRootSettings::setDefaultValues()
@@ -79,6 +81,11 @@ std::shared_ptr<HTRootAnimationSettings> HTRootSettings::rootAnimationSettings()
 std::shared_ptr<HTMosaicSettings> HTRootSettings::mosaicSettings() const
 {
     return childForKey<HTMosaicSettings>("mosaicSettings");
+}
+
+std::shared_ptr<HTIconColorSettings> HTRootSettings::iconColorSettings() const
+{
+    return childForKey<HTIconColorSettings>("iconColorSettings");
 }
 
 bool HTRootSettings::_hasPreviousSettings() const

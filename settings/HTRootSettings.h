@@ -7,6 +7,7 @@
 
 class HTAnimationFactorySettings;
 class HTFadeAnimationSettings;
+class HTIconColorSettings;
 class HTLumenSettings;
 class HTMosaicSettings;
 class HTRootAnimationSettings;
@@ -35,6 +36,8 @@ public:
     std::shared_ptr<HTAnimationFactorySettings> animationSettings() const;
     std::shared_ptr<HTLumenSettings> lumenSettings() const;
     std::shared_ptr<HTMosaicSettings> mosaicSettings() const;
+    // The wallpaper-derived backgrounds of folder icons and close boxes.
+    std::shared_ptr<HTIconColorSettings> iconColorSettings() const;
     // The icon animators' settings of the launch, suspend, folder, unlock and reduced-motion zooms.
     std::shared_ptr<HTRootAnimationSettings> rootAnimationSettings() const;
 

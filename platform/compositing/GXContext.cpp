@@ -2,6 +2,9 @@
 
 #include <cairo.h>
 
+#include <algorithm>
+#include <cmath>
+
 GXContext::GXContext(FNSize size, double scale, bool opaque)
     : size_(size), scale_(scale > 0 ? scale : 1), target_(GXImage::imageWithSize(size, scale_))
 {
@@ -18,9 +21,18 @@ GXContext::GXContext(const std::shared_ptr<GXImage>& image)
     cairo_scale(cairo_, scale_, scale_);
 }
 
+GXContext::GXContext(const std::shared_ptr<GXImage>& image, InPlace)
+    : size_(image->size()), scale_(image->scale()), target_(image)
+{
+    cairo_surface_mark_dirty(target_->_surface());
+    cairo_ = cairo_create(target_->_surface());
+    cairo_scale(cairo_, scale_, scale_);
+}
+
 GXContext::~GXContext()
 {
     cairo_destroy(cairo_);
+    cairo_surface_flush(target_->_surface());
 }
 
 void GXContext::setOperator(GXBlendMode mode)
@@ -34,6 +46,9 @@ void GXContext::setOperator(GXBlendMode mode)
         break;
     case GXBlendMode::DestinationIn:
         cairo_set_operator(cairo_, CAIRO_OPERATOR_DEST_IN);
+        break;
+    case GXBlendMode::SourceAtop:
+        cairo_set_operator(cairo_, CAIRO_OPERATOR_ATOP);
         break;
     }
 }
@@ -103,6 +118,33 @@ void GXContext::fillEllipse(const FNRect& rect, const GXColor& color)
     cairo_fill(cairo_);
 }
 
+void GXContext::addRoundedRectPath(const FNRect& rect, double radius)
+{
+    const double r = std::max(0.0, std::min({radius, rect.width() / 2, rect.height() / 2}));
+    constexpr double kPi = 3.14159265358979323846;
+    cairo_new_path(cairo_);
+    cairo_arc(cairo_, rect.maxX() - r, rect.minY() + r, r, -kPi / 2, 0);
+    cairo_arc(cairo_, rect.maxX() - r, rect.maxY() - r, r, 0, kPi / 2);
+    cairo_arc(cairo_, rect.minX() + r, rect.maxY() - r, r, kPi / 2, kPi);
+    cairo_arc(cairo_, rect.minX() + r, rect.minY() + r, r, kPi, 3 * kPi / 2);
+    cairo_close_path(cairo_);
+}
+
+void GXContext::clipToRoundedRect(const FNRect& rect, double radius)
+{
+    addRoundedRectPath(rect, radius);
+    cairo_clip(cairo_);
+}
+
+void GXContext::fillRoundedRect(const FNRect& rect, double radius, const GXColor& color)
+{
+    if (rect.isEmpty())
+        return;
+    addRoundedRectPath(rect, radius);
+    cairo_set_source_rgba(cairo_, color.red, color.green, color.blue, color.alpha * alpha_);
+    cairo_fill(cairo_);
+}
+
 void GXContext::save()
 {
     cairo_save(cairo_);
@@ -129,4 +171,72 @@ void GXContext::clipToRect(const FNRect& rect)
 std::shared_ptr<GXImage> GXContext::image() const
 {
     return target_->imageWithScale(scale_);
+}
+
+void GXContext::fillCircle(FNPoint center, double radius, const GXColor& color, GXBlendMode mode)
+{
+    if (radius <= 0)
+        return;
+    cairo_save(cairo_);
+    setOperator(mode);
+    cairo_new_path(cairo_);
+    cairo_arc(cairo_, center.x, center.y, radius, 0, 2 * M_PI);
+    cairo_set_source_rgba(cairo_, color.red, color.green, color.blue, color.alpha * alpha_);
+    cairo_fill(cairo_);
+    cairo_restore(cairo_);
+}
+
+void GXContext::strokeCircle(FNPoint center, double radius, double lineWidth, const GXColor& color, GXBlendMode mode)
+{
+    if (radius <= 0 || lineWidth <= 0)
+        return;
+    cairo_save(cairo_);
+    setOperator(mode);
+    cairo_new_path(cairo_);
+    cairo_arc(cairo_, center.x, center.y, radius, 0, 2 * M_PI);
+    cairo_set_line_width(cairo_, lineWidth);
+    cairo_set_source_rgba(cairo_, color.red, color.green, color.blue, color.alpha * alpha_);
+    cairo_stroke(cairo_);
+    cairo_restore(cairo_);
+}
+
+void GXContext::fillWedge(FNPoint center, double radius, double startAngle, double endAngle, const GXColor& color,
+                          GXBlendMode mode)
+{
+    if (radius <= 0 || endAngle <= startAngle)
+        return;
+    cairo_save(cairo_);
+    setOperator(mode);
+    cairo_new_path(cairo_);
+    cairo_move_to(cairo_, center.x, center.y);
+    cairo_line_to(cairo_, center.x + radius * std::cos(startAngle), center.y + radius * std::sin(startAngle));
+    cairo_arc(cairo_, center.x, center.y, radius, startAngle, endAngle);
+    cairo_close_path(cairo_);
+    cairo_set_source_rgba(cairo_, color.red, color.green, color.blue, color.alpha * alpha_);
+    cairo_fill(cairo_);
+    cairo_restore(cairo_);
+}
+
+void GXContext::fillCircleMaskedByImage(FNPoint center, double radius, const GXColor& color, const GXImage& mask,
+                                        const FNRect& maskRect, GXBlendMode mode)
+{
+    if (radius <= 0 || maskRect.isEmpty())
+        return;
+    cairo_save(cairo_);
+    cairo_new_path(cairo_);
+    cairo_arc(cairo_, center.x, center.y, radius, 0, 2 * M_PI);
+    cairo_clip(cairo_);
+    setOperator(mode);
+    cairo_set_source_rgba(cairo_, color.red, color.green, color.blue, color.alpha * alpha_);
+    cairo_translate(cairo_, maskRect.minX(), maskRect.minY());
+    cairo_scale(cairo_, maskRect.width() / mask.pixelWidth(), maskRect.height() / mask.pixelHeight());
+    cairo_mask_surface(cairo_, mask._surface(), 0, 0);
+    cairo_restore(cairo_);
+}
+
+void GXContext::clipToCircle(FNPoint center, double radius)
+{
+    cairo_new_path(cairo_);
+    cairo_arc(cairo_, center.x, center.y, std::max(radius, 0.0), 0, 2 * M_PI);
+    cairo_clip(cairo_);
 }

@@ -11,6 +11,7 @@ enum class GXBlendMode {
     Normal,         // source over destination
     Copy,           // source replaces destination, transparency included
     DestinationIn,  // keeps destination only where the source covers it
+    SourceAtop,     // source over destination, only where the destination is opaque
 };
 
 // Draws into an image in points (the image's scale applied), origin at the top left. Opening a
@@ -21,6 +22,10 @@ public:
     GXContext(FNSize size, double scale, bool opaque = false);
     // Draws over an existing image's pixels (a copy of them).
     explicit GXContext(const std::shared_ptr<GXImage>& image);
+    // Draws into the image's own pixels, for the image's maker while nobody else holds it (a bitmap
+    // in a pool slot being filled).
+    struct InPlace {};
+    GXContext(const std::shared_ptr<GXImage>& image, InPlace);
     ~GXContext() override;
     GXContext(const GXContext&) = delete;
     GXContext& operator=(const GXContext&) = delete;
@@ -39,20 +44,38 @@ public:
     // A vertical gradient from the top colour to the bottom one.
     void fillVerticalGradient(const FNRect& rect, const GXColor& top, const GXColor& bottom);
     void fillEllipse(const FNRect& rect, const GXColor& color);
+    // A rectangle with all four corners rounded at the radius.
+    void fillRoundedRect(const FNRect& rect, double radius, const GXColor& color);
+
+    // Circles and wedges about a centre, angles in radians clockwise from three o'clock (y grows
+    // downwards). With the copy mode only the shape's own pixels are replaced.
+    void fillCircle(FNPoint center, double radius, const GXColor& color, GXBlendMode mode = GXBlendMode::Normal);
+    void strokeCircle(FNPoint center, double radius, double lineWidth, const GXColor& color,
+                      GXBlendMode mode = GXBlendMode::Normal);
+    void fillWedge(FNPoint center, double radius, double startAngle, double endAngle, const GXColor& color,
+                   GXBlendMode mode = GXBlendMode::Normal);
+    // The disc, shown only as far as the mask image's alpha (drawn over the rectangle) covers it.
+    void fillCircleMaskedByImage(FNPoint center, double radius, const GXColor& color, const GXImage& mask,
+                                 const FNRect& maskRect, GXBlendMode mode = GXBlendMode::Normal);
+    void clipToCircle(FNPoint center, double radius);
 
     // State: saved and restored in pairs.
     void save();
     void restore();
     void concatTransform(const FNAffineTransform& transform);
     void clipToRect(const FNRect& rect);
+    void clipToRoundedRect(const FNRect& rect, double radius);
     void setAlpha(double alpha) { alpha_ = alpha; }
     double alpha() const { return alpha_; }
 
     std::shared_ptr<GXImage> image() const;
     const std::shared_ptr<GXImage>& target() const { return target_; }
+    // For the text engine's drawing.
+    cairo_t* _cairo() const { return cairo_; }
 
 private:
     void setOperator(GXBlendMode mode);
+    void addRoundedRectPath(const FNRect& rect, double radius);
 
     FNSize size_;
     double scale_;

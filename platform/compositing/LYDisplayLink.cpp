@@ -26,6 +26,9 @@ void LYDisplayLink::addToRunLoopForMode(const std::shared_ptr<FNRunLoop>& runLoo
         auto self = weakSelf.lock();
         if (!self || self->paused_ || !self->block_)
             return;
+        if (++self->framesSinceCall_ < self->frameInterval_)
+            return;
+        self->framesSinceCall_ = 0;
         self->timestamp_ = LYCurrentMediaTime();
         auto block = self->block_;
         block(*self);

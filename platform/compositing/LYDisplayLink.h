@@ -29,10 +29,15 @@ public:
     // The media time of the frame being shown, and of the last call.
     double timestamp() const { return timestamp_; }
     double duration() const { return kFrameDuration; }
+    // Calls the block on every n-th display frame only (1, every frame, by default).
+    unsigned frameInterval() const { return frameInterval_; }
+    void setFrameInterval(unsigned interval) { frameInterval_ = interval > 0 ? interval : 1; }
 
 private:
     Block block_;
     std::shared_ptr<FNTimer> timer_;
     double timestamp_ = 0;
     bool paused_ = false;
+    unsigned frameInterval_ = 1;
+    unsigned framesSinceCall_ = 0;
 };

@@ -42,6 +42,13 @@ public:
     void setContents(std::shared_ptr<GXImage> contents) { contents_ = std::move(contents); }
     FNRect contentsRect() const { return contentsRect_; }
     void setContentsRect(const FNRect& rect) { contentsRect_ = rect; }
+    // The part of the contents (unit coordinates) that stretches when the layer is larger than
+    // them; the edges around it keep their size.
+    FNRect contentsCenter() const { return contentsCenter_; }
+    void setContentsCenter(const FNRect& rect) { contentsCenter_ = rect; }
+    // Whether the corner radius also cuts contents that show only a part of their image.
+    bool allowsContentsRectCornerMasking() const { return allowsContentsRectCornerMasking_; }
+    void setAllowsContentsRectCornerMasking(bool flag) { allowsContentsRectCornerMasking_ = flag; }
     const std::shared_ptr<LYLayer>& mask() const { return mask_; }
     void setMask(std::shared_ptr<LYLayer> mask) { mask_ = std::move(mask); }
     bool allowsEdgeAntialiasing() const { return allowsEdgeAntialiasing_; }
@@ -130,6 +137,8 @@ private:
 
     std::shared_ptr<GXImage> contents_;
     FNRect contentsRect_ = FNRect::make(0, 0, 1, 1);
+    FNRect contentsCenter_ = FNRect::make(0, 0, 1, 1);
+    bool allowsContentsRectCornerMasking_ = false;
     std::shared_ptr<LYLayer> mask_;
     bool allowsEdgeAntialiasing_ = true;
     FNPoint anchorPoint_{0.5, 0.5};

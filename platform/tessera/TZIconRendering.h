@@ -23,6 +23,8 @@ inline constexpr unsigned kTZIconOptionSquareUnmasked = 32;
 
 // The generic icon of the variant: a grey rounded square. Nothing for an empty variant.
 std::shared_ptr<TZBitmap> TZCreateDefaultIconForVariant(TZIconVariant variant);
+// The icon shape of the variant in opaque black, clear outside it: what darkens an icon.
+std::shared_ptr<TZBitmap> TZCreateIconOverlayForVariant(TZIconVariant variant);
 // The part of a variant's image (in points) that the icon shape covers.
 FNRect TZVisibleImageBoundsForVariant(TZIconVariant variant);
 // The application bundle's image that suits the variant best: of the files its information names

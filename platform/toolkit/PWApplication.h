@@ -13,6 +13,9 @@ class PWApplication;
 inline constexpr const char* PWApplicationStatusBarHeightChangedNotification =
     "PWApplicationStatusBarHeightChangedNotification";
 inline constexpr const char* PWApplicationStatusBarHeightChangedDurationKey = "duration";
+// Posted (object: the application) when the system asks the process to free what it can rebuild.
+inline constexpr const char* PWApplicationDidReceiveMemoryWarningNotification =
+    "PWApplicationDidReceiveMemoryWarningNotification";
 
 // Status-bar styles 202 to 211 are the double-height ones (a call, a recording, navigation).
 inline bool PWStatusBarStyleIsDoubleHeight(long style)
@@ -32,6 +35,9 @@ public:
 class PWApplication : public FNObject {
 public:
     static std::shared_ptr<PWApplication> sharedApplication();
+    // Whether the interface is laid out right to left (the global preference
+    // "ForceRightToLeftLayoutDirection"; left to right when missing).
+    static bool userInterfaceLayoutDirectionIsRightToLeft();
     // Installed once by the process's entry (and by tests); nullptr clears it.
     static void setSharedApplication(std::shared_ptr<PWApplication> application);
 

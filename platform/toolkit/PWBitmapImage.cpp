@@ -1,5 +1,6 @@
 #include "toolkit/PWBitmapImage.h"
 
+#include "compositing/GXImage.h"
 #include "foundation/FNFormat.h"
 #include "support/SPMemoryPool.h"
 #include "tessera/TZBitmap.h"
@@ -20,6 +21,9 @@ PWBitmapImage::PWBitmapImage(std::shared_ptr<TZBitmap> bitmap, double scale, PWI
     : PWImage(pointSize(bitmap, scale), scale), bitmap_(std::move(bitmap)), orientation_(orientation),
       poolLabel_(std::move(poolLabel))
 {
+    // Layers and renderers see the same pixels through the graphics layer.
+    if (bitmap_ && scale > 0)
+        _setBitmap(bitmap_->sharedImage(scale));
 }
 
 std::shared_ptr<PWBitmapImage> PWBitmapImage::imageWithBitmap(std::shared_ptr<TZBitmap> bitmap, double scale,
@@ -53,4 +57,17 @@ std::shared_ptr<TZBitmap> PWImageBitmap(const std::shared_ptr<PWImage>& image)
 {
     auto bitmapImage = std::dynamic_pointer_cast<PWBitmapImage>(image);
     return bitmapImage ? bitmapImage->bitmap() : nullptr;
+}
+
+std::shared_ptr<GXImage> PWImageDisplayBitmap(const std::shared_ptr<PWImage>& image)
+{
+    if (!image)
+        return nullptr;
+    if (image->bitmap())
+        return image->bitmap();
+    auto bitmapImage = std::dynamic_pointer_cast<PWBitmapImage>(image);
+    const std::shared_ptr<TZBitmap>& pixels = bitmapImage ? bitmapImage->bitmap() : nullptr;
+    if (!pixels)
+        return nullptr;
+    return pixels->sharedImage(image->scale());
 }

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class GXImage;
 class SPMemoryPool;
 class TZBitmap;
 
@@ -36,6 +37,10 @@ private:
     const PWImageOrientation orientation_;
     const std::string poolLabel_;
 };
+
+// The pixels a layer shows for the image: its compositing bitmap, or one made from the bitmap of a
+// drawn image; nullptr for an image without pixels.
+std::shared_ptr<GXImage> PWImageDisplayBitmap(const std::shared_ptr<PWImage>& image);
 
 // The image's bitmap when it has one.
 std::shared_ptr<TZBitmap> PWImageBitmap(const std::shared_ptr<PWImage>& image);

@@ -29,10 +29,12 @@ GXRenderNode PWViewRenderNode(const std::shared_ptr<PWView>& view)
     node.opacity = view->alpha();
     node.hidden = view->isHidden();
     node.backgroundColor = gxColor(view->backgroundColor());
-    node.clipsToBounds = view->clipsToBounds();
     const std::shared_ptr<LYLayer>& layer = view->layer();
+    node.clipsToBounds = view->clipsToBounds() || layer->masksToBounds();
+    node.cornerRadius = layer->cornerRadius();
     node.contents = layer->contents();
     node.contentsRect = layer->contentsRect();
+    node.contentsCenter = layer->contentsCenter();
     if (layer->mask())
         node.mask = layer->mask()->contents();
     for (const std::shared_ptr<PWView>& subview : view->subviews())

@@ -4,7 +4,7 @@
 #include "animations/HTZoomableCrossfadeView.h"
 #include "animations/_HTAnimatableCorneredView.h"
 #include "compositing/LYLayer.h"
-#include "homescreen/HTIconImageView.h"
+#include "homescreen/icons/HTIconImageView.h"
 #include "homescreen/HTIconView.h"
 
 #include <gtest/gtest.h>

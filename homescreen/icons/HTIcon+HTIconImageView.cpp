@@ -1,0 +1,13 @@
+#include "iconmodel/HTIcon.h"
+
+#include "car/HTAurigaIconImageView.h"
+#include "homescreen/icons/HTIconImageView.h"
+#include "homescreen/lists/HTReusableViewMap.h"
+#include "iconmodel/HTIconSupport.h"
+
+HTViewClass HTIcon::iconImageViewClassForLocation(int location) const
+{
+    if (location == HTIconLocationCarDisplay)
+        return HTViewClass::of<HTAurigaIconImageView>();
+    return HTViewClass::of<HTIconImageView>();
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "compositing/GXFont.h"
+#include "foundation/FNObject.h"
+
+#include <memory>
+#include <string>
+
+// A font as views and label parameters name it: the system face at a point size and weight, with
+// its digit spacing. Immutable; equal when name, size and spacing are.
+class PWFont : public FNObject {
+public:
+    explicit PWFont(GXFont font) : font_(font) {}
+
+    static std::shared_ptr<PWFont> systemFontOfSize(double pointSize);
+    static std::shared_ptr<PWFont> boldSystemFontOfSize(double pointSize);
+    // The same font with the digit spacing (the font feature "number spacing").
+    std::shared_ptr<PWFont> fontWithNumberSpacing(GXNumberSpacing spacing) const;
+
+    const GXFont& gxFont() const { return font_; }
+    std::string fontName() const { return font_.name(); }
+    double pointSize() const { return font_.pointSize; }
+    double lineHeight() const { return font_.lineHeight(); }
+
+    bool isEqual(const FNObject* other) const override;
+    std::size_t hash() const override;
+    std::string description() const override;
+
+private:
+    const GXFont font_;
+};
