@@ -15,21 +15,17 @@
 #include "support/SPMemoryPool.h"
 #include "toolkit/PWColor.h"
 #include "toolkit/PWFont.h"
+#include "toolkit/PWViewRendering.h"
 
 #include <cmath>
 #include <optional>
 
 namespace {
 
+// Text without a colour is drawn black.
 GXColor labelGXColor(const std::shared_ptr<PWColor>& color)
 {
-    double r = 0, g = 0, b = 0, a = 1;
-    if (!color)
-        return {0, 0, 0, 1};
-    if (color->getRedGreenBlueAlpha(&r, &g, &b, &a))
-        return {r, g, b, a};
-    color->getWhiteAlpha(&r, &a);
-    return {r, r, r, a};
+    return PWColorGXColor(color).value_or(GXColor{0, 0, 0, 1});
 }
 
 FNSize roundedOut(FNSize size)

@@ -54,9 +54,16 @@ void addKerning(PangoAttrList* list, const std::string& text, double kerning, do
 } // namespace
 
 GXTextLayout::GXTextLayout(const std::string& text, const GXTextAttributes& attributes)
-    : text_(g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr) ? text : std::string()),
-      attributes_(attributes), layout_(std::make_unique<Layout>())
+    : attributes_(attributes), layout_(std::make_unique<Layout>())
 {
+    // Damaged UTF-8 (a name from outside) keeps its good characters; the bad bytes become U+FFFD.
+    if (g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) {
+        text_ = text;
+    } else {
+        gchar* valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
+        text_ = valid;
+        g_free(valid);
+    }
     PangoLayout* layout = pango_layout_new(GXTextEngine::sharedEngine()->context());
     layout_->layout = layout;
     pango_layout_set_single_paragraph_mode(layout, TRUE);

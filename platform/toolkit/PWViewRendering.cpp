@@ -3,10 +3,9 @@
 #include "compositing/LYLayer.h"
 #include "toolkit/PWColor.h"
 #include "toolkit/PWView.h"
+#include "toolkit/PWWindow.h"
 
-namespace {
-
-std::optional<GXColor> gxColor(const std::shared_ptr<PWColor>& color)
+std::optional<GXColor> PWColorGXColor(const std::shared_ptr<PWColor>& color)
 {
     if (!color)
         return std::nullopt;
@@ -18,8 +17,6 @@ std::optional<GXColor> gxColor(const std::shared_ptr<PWColor>& color)
     return std::nullopt;
 }
 
-} // namespace
-
 GXRenderNode PWViewRenderNode(const std::shared_ptr<PWView>& view)
 {
     GXRenderNode node;
@@ -28,7 +25,7 @@ GXRenderNode PWViewRenderNode(const std::shared_ptr<PWView>& view)
     node.transform = view->transform();
     node.opacity = view->alpha();
     node.hidden = view->isHidden();
-    node.backgroundColor = gxColor(view->backgroundColor());
+    node.backgroundColor = PWColorGXColor(view->backgroundColor());
     const std::shared_ptr<LYLayer>& layer = view->layer();
     node.clipsToBounds = view->clipsToBounds() || layer->masksToBounds();
     node.cornerRadius = layer->cornerRadius();
@@ -45,4 +42,16 @@ GXRenderNode PWViewRenderNode(const std::shared_ptr<PWView>& view)
 std::shared_ptr<GXImage> PWViewRenderImage(const std::shared_ptr<PWView>& view, double scale)
 {
     return GXLayerRenderer::renderImage(PWViewRenderNode(view), scale);
+}
+
+std::shared_ptr<GXImage> PWScreenRenderImage(double scale)
+{
+    auto windows = PWWindow::allWindowsIncludingInternalWindowsOnlyVisibleWindows(false, true);
+    if (windows.empty())
+        return nullptr;
+    GXRenderNode screen;
+    screen.bounds = windows.front()->bounds();
+    for (const auto& window : windows)
+        screen.children.push_back(PWViewRenderNode(window));
+    return GXLayerRenderer::renderImage(screen, scale);
 }

@@ -38,3 +38,8 @@ std::shared_ptr<GXImage> HTRenderViewToTestImage(const std::shared_ptr<PWView>& 
 {
     return HTWriteTestImage(PWViewRenderImage(view, scale), name);
 }
+
+std::shared_ptr<GXImage> HTRenderScreenToTestImage(const std::string& name, double scale)
+{
+    return HTWriteTestImage(PWScreenRenderImage(scale), name);
+}

@@ -15,6 +15,8 @@ std::string HTTestImagePath(const std::string& name);
 std::shared_ptr<GXImage> HTWriteTestImage(const std::shared_ptr<GXImage>& image, const std::string& name);
 // The image laid over a flat colour first (a white label shows on black).
 std::shared_ptr<GXImage> HTImageOverColor(const std::shared_ptr<GXImage>& image, const GXColor& color);
+// The main screen (every visible window) rendered at the scale, written and read back.
+std::shared_ptr<GXImage> HTRenderScreenToTestImage(const std::string& name, double scale);
 // A view's layer tree rendered at the scale, written and read back.
 std::shared_ptr<GXImage> HTRenderViewToTestImage(const std::shared_ptr<PWView>& view, const std::string& name,
                                                  double scale);

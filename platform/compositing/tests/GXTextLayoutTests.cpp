@@ -102,3 +102,15 @@ TEST(GXTextLayout, DrawsAlikeAtEveryScale)
     EXPECT_NEAR(last2 / 2.0, last1, 1);
     EXPECT_GT(last1, 20);
 }
+
+// A name with damaged UTF-8 keeps its good characters and still draws.
+TEST(GXTextLayout, DamagedUTF8KeepsItsGoodCharacters)
+{
+    const GXTextAttributes attributes{GXFont::systemFont(12), {0, 0, 0, 1}};
+    GXTextLayout damaged(std::string("Mail\xff\xfe"), attributes);
+    EXPECT_EQ(damaged.text().substr(0, 4), "Mail");
+    EXPECT_GT(damaged.sizeForWidth(0).width, GXTextLayout("Mail", attributes).sizeForWidth(0).width);
+    GXContext context({60, 16}, 1);
+    damaged.drawInRect(context, FNRect::make(0, 0, 60, 16));
+    EXPECT_GT(context.image()->averageColor()->alpha, 0);
+}
