@@ -25,18 +25,20 @@ namespace {
 
 enum class CalendarFaceSize { Phone, SmallTablet, LargeTablet };
 
-CalendarFaceSize calendarFaceSize()
+// The face's size class: a phone's 60-point icon, a small tablet's 76 or a large tablet's 83.5.
+// It follows the face drawn into, so a device whose home-screen icons are phone-sized draws the
+// phone's face instead of cutting the large tablet's digits off.
+CalendarFaceSize calendarFaceSize(double faceWidth)
 {
-    if (!HTIconIsTabletDevice())
-        return CalendarFaceSize::Phone;
-    return PWScreen::mainScreen()->_referenceBounds().size.height > 1024 ? CalendarFaceSize::LargeTablet
-                                                                        : CalendarFaceSize::SmallTablet;
+    if (faceWidth >= 83)
+        return CalendarFaceSize::LargeTablet;
+    return faceWidth >= 76 ? CalendarFaceSize::SmallTablet : CalendarFaceSize::Phone;
 }
 
 // One quantity of the face for phone, small tablet and large tablet.
-double calendarFaceMetric(double phone, double smallTablet, double largeTablet)
+double calendarFaceMetric(double faceWidth, double phone, double smallTablet, double largeTablet)
 {
-    switch (calendarFaceSize()) {
+    switch (calendarFaceSize(faceWidth)) {
     case CalendarFaceSize::Phone:
         return phone;
     case CalendarFaceSize::SmallTablet:
@@ -45,6 +47,12 @@ double calendarFaceMetric(double phone, double smallTablet, double largeTablet)
         return largeTablet;
     }
     return phone;
+}
+
+// The day number's font for a face of the width (the one face stands for the light style).
+GXFont calendarNumberFont(double faceWidth)
+{
+    return GXFont::systemFont(calendarFaceMetric(faceWidth, 39.5, 49.5, 53.0)).withNumberSpacing(GXNumberSpacing::Proportional);
 }
 
 double calendarScreenScale()
@@ -153,9 +161,7 @@ std::shared_ptr<PWColor> HTCalendarApplicationIcon::colorForDayOfWeek() const
 
 std::shared_ptr<PWFont> HTCalendarApplicationIcon::numberFont() const
 {
-    // The one face stands for the light style of the day number.
-    return PWFont::systemFontOfSize(calendarFaceMetric(39.5, 49.5, 53.0))
-        ->fontWithNumberSpacing(GXNumberSpacing::Proportional);
+    return std::make_shared<PWFont>(calendarNumberFont(HTIconView::defaultIconImageSize().width));
 }
 
 std::shared_ptr<PWImage> HTCalendarApplicationIcon::_compositedIconImageForFormatWithBaseImageProvider(
@@ -188,7 +194,7 @@ void HTCalendarApplicationIcon::_drawIconIntoCurrentContextWithImageSizeIconBase
     // The day number, centred, with the digits whose shapes look off-centre nudged by a pixel.
     formatter.setDateFormat(calendarDayFormat(*locale));
     const std::string day = formatter.stringFromDate(today);
-    const GXFont dayFont = numberFont()->gxFont();
+    const GXFont dayFont = calendarNumberFont(width);
     const GXTextLayout dayLayout(day, GXTextAttributes{dayFont, GXColor{0, 0, 0, 1}});
     const FNSize daySize = dayLayout.sizeForWidth(0);
     double dayX = std::ceil((width - daySize.width) / 2);
@@ -196,13 +202,13 @@ void HTCalendarApplicationIcon::_drawIconIntoCurrentContextWithImageSizeIconBase
         dayX += devicePixel;
     else if (day == "4" || day == "14")
         dayX -= devicePixel;
-    const double dayTop = calendarFaceMetric(33.5 + 16.5, 42 + 20, 45 + 23) - dayFont.ascender();
+    const double dayTop = calendarFaceMetric(width, 33.5 + 16.5, 42 + 20, 45 + 23) - dayFont.ascender();
     dayLayout.drawInRect(graphics, FNRect{{dayX, dayTop}, daySize});
 
     // The weekday: full unless the longest name of the locale would not fit at a smaller size.
-    const GXFont weekdayFont = GXFont::systemFont(calendarFaceMetric(11.0, 13.5, 14.5));
-    const double measuringScale = calendarFaceMetric(0.75, 0.75, 0.86);
-    const double margin = calendarFaceMetric(12, 12, 16);
+    const GXFont weekdayFont = GXFont::systemFont(calendarFaceMetric(width, 11.0, 13.5, 14.5));
+    const double measuringScale = calendarFaceMetric(width, 0.75, 0.75, 0.86);
+    const double margin = calendarFaceMetric(width, 12, 12, 16);
     GXFont measuringFont = weekdayFont;
     measuringFont.pointSize *= measuringScale;
     double widestName = 0;
@@ -218,7 +224,7 @@ void HTCalendarApplicationIcon::_drawIconIntoCurrentContextWithImageSizeIconBase
         weekdayAttributes.kerning = -0.1;
 
     // Too wide a name shrinks to at most half its size, on the pixel grid, then truncates.
-    const double labelHeight = calendarFaceMetric(16.5, 20.0, 23.0);
+    const double labelHeight = calendarFaceMetric(width, 16.5, 20.0, 23.0);
     const double naturalWidth = GXTextLayout(weekday, weekdayAttributes).sizeForWidth(0).width;
     const double factor = naturalWidth > available ? std::max(0.5, available / naturalWidth) : 1.0;
     weekdayAttributes.font.pointSize = std::floor(weekdayFont.pointSize * factor / devicePixel) * devicePixel;
@@ -227,7 +233,7 @@ void HTCalendarApplicationIcon::_drawIconIntoCurrentContextWithImageSizeIconBase
     // of the one face (whose tops rise past the label height).
     const GXTextLayout weekdayLayout(weekday, weekdayAttributes);
     const double lineHeight = weekdayAttributes.font.lineHeight();
-    const FNRect box = FNRect::make(calendarFaceMetric(6.0, 6.0, 8.0), labelHeight - lineHeight, available, lineHeight);
+    const FNRect box = FNRect::make(calendarFaceMetric(width, 6.0, 6.0, 8.0), labelHeight - lineHeight, available, lineHeight);
     const double drawnWidth =
         std::min(std::ceil(weekdayLayout.sizeForWidth(available).width / devicePixel) * devicePixel, available);
     weekdayLayout.drawInRect(graphics, FNRect::make(box.minX() + (available - drawnWidth) / 2, box.minY(),

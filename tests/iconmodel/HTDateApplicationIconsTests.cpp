@@ -126,6 +126,23 @@ std::vector<std::string> dayNumbers()
 
 const std::vector<std::string> kEnglishWeekdays = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 
+// The day number on a calendar face, its digits set at the size, read below the weekday's band.
+std::string readDay(const GXImage& face, double size, double top)
+{
+    GXTextAttributes digits{GXFont::systemFont(size).withNumberSpacing(GXNumberSpacing::Proportional)};
+    return read(inkOf(face, isBlackInk, top), dayNumbers(), {digits}, isBlackInk, face.scale());
+}
+
+// The red weekday on a calendar face, set at the size or, for a long name, tighter and smaller.
+std::string readWeekday(const GXImage& face, const std::vector<std::string>& names, double size)
+{
+    std::vector<GXTextAttributes> sizes;
+    for (double each = size; each >= size / 2; each -= 0.5)
+        for (double kerning : {0.0, -0.1})
+            sizes.push_back({GXFont::systemFont(each), {1, 59 / 255.0, 48 / 255.0, 1}, kerning});
+    return read(inkOf(face, isRedInk), names, sizes, isRedInk, face.scale());
+}
+
 // The demo phone booted in New York on the virtual clock, unlocked, with the model's date icons.
 class HTDateApplicationIconsTest : public HTIconShellTestCase {
 protected:
@@ -153,19 +170,10 @@ protected:
         EXPECT_NE(HTWriteTestImage(image, name), nullptr);
         return image;
     }
-    static std::string dayOn(const GXImage& face)
-    {
-        GXTextAttributes digits{GXFont::systemFont(39.5).withNumberSpacing(GXNumberSpacing::Proportional)};
-        return read(inkOf(face, isBlackInk, 17), dayNumbers(), {digits}, isBlackInk, face.scale());
-    }
+    static std::string dayOn(const GXImage& face) { return readDay(face, 39.5, 17); }
     static std::string weekdayOn(const GXImage& face, const std::vector<std::string>& names = kEnglishWeekdays)
     {
-        // A long name is set tighter and smaller to fit.
-        std::vector<GXTextAttributes> sizes;
-        for (double size = 11; size >= 5.5; size -= 0.5)
-            for (double kerning : {0.0, -0.1})
-                sizes.push_back({GXFont::systemFont(size), {1, 59 / 255.0, 48 / 255.0, 1}, kerning});
-        return read(inkOf(face, isRedInk), names, sizes, isRedInk, face.scale());
+        return readWeekday(face, names, 11);
     }
     void changeLocale(const std::string& identifier)
     {
@@ -304,4 +312,28 @@ TEST_F(HTDateApplicationIconsTest, WeatherReloadsAndClockChoosesItsView)
     runUntilIdle();
     EXPECT_EQ(clock->iconImageViewClassForLocation(HTIconLocationCarDisplay).type, std::type_index(typeid(HTAurigaIconImageView)));
     EXPECT_EQ(clock->iconImageViewClassForLocation(HTIconLocationHomeScreen).type, std::type_index(typeid(HTIconImageView)));
+}
+
+// The demo tablet's home-screen icons are phone-sized, so its face takes the phone's sizes and
+// nothing is cut off.
+class HTTabletCalendarIconTest : public HTShellTestCase {
+protected:
+    HTTabletCalendarIconTest() : HTShellTestCase("demo-tablet") {}
+};
+
+TEST_F(HTTabletCalendarIconTest, LargeTabletFace)
+{
+    auto global = FNUserDefaults::globalDomain();
+    global->setObjectForKey("America/New_York", "TimeZone");
+    global->setObjectForKey("en_US", kFNGlobalPreferencesLocaleKey);
+    ASSERT_TRUE(global->synchronize());
+    clock_.clock().setNow(newYorkNewYear(24 * 20, 9, 0)); // 21 January, a Thursday
+    boot();
+    auto calendar = std::dynamic_pointer_cast<HTCalendarApplicationIcon>(
+        HTIconController::sharedInstance()->model()->leafIconForIdentifier("com.varnel.calendar"));
+    ASSERT_NE(calendar, nullptr);
+    auto face = PWImageDisplayBitmap(calendar->getIconImage(kHTIconImageFormatHomeScreen));
+    ASSERT_NE(HTWriteTestImage(face, "calendar-tablet-2027-01-21"), nullptr);
+    EXPECT_EQ(readDay(*face, 39.5, 17), "21");
+    EXPECT_EQ(readWeekday(*face, kEnglishWeekdays, 11), "Thursday");
 }
