@@ -2,10 +2,24 @@
 
 #include "foundation/FNProcessState.h"
 
-std::shared_ptr<HTDateTimeController> HTDateTimeController::sharedInstance()
+namespace {
+
+FNProcessWide<HTDateTimeController>& sharedDateTimeController()
 {
     static FNProcessWide<HTDateTimeController> shared;
-    return shared.get();
+    return shared;
+}
+
+} // namespace
+
+std::shared_ptr<HTDateTimeController> HTDateTimeController::sharedInstance()
+{
+    return sharedDateTimeController().get();
+}
+
+std::shared_ptr<HTDateTimeController> HTDateTimeController::sharedInstanceIfExists()
+{
+    return sharedDateTimeController().getIfMade();
 }
 
 FNDate HTDateTimeController::currentDate() const

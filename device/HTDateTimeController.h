@@ -14,6 +14,7 @@
 class HTDateTimeController : public FNObject {
 public:
     static std::shared_ptr<HTDateTimeController> sharedInstance();
+    static std::shared_ptr<HTDateTimeController> sharedInstanceIfExists();
 
     // The override date when one is set, else the present moment.
     FNDate currentDate() const;

@@ -93,7 +93,7 @@ std::shared_ptr<HTCalendarApplicationIcon> HTCalendarApplicationIcon::withApplic
 
 HTCalendarApplicationIcon::~HTCalendarApplicationIcon()
 {
-    if (std::shared_ptr<HTDateTimeController> controller = HTDateTimeController::sharedInstance())
+    if (std::shared_ptr<HTDateTimeController> controller = HTDateTimeController::sharedInstanceIfExists())
         controller->removeObserver(this);
 }
 
