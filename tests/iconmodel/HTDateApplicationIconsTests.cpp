@@ -96,7 +96,7 @@ double inkDifference(const HTInk& a, const HTInk& b)
 
 // Which of the texts the ink reads as, set in any of the attributes: a reader's guess, by shape
 // alone.
-std::string read(const HTInk& ink, const std::vector<std::string>& texts,
+std::string readInk(const HTInk& ink, const std::vector<std::string>& texts,
                  const std::vector<GXTextAttributes>& variants, bool (*kind)(const GXColor&), double scale)
 {
     std::string best;
@@ -130,7 +130,7 @@ const std::vector<std::string> kEnglishWeekdays = {"Sunday", "Monday", "Tuesday"
 std::string readDay(const GXImage& face, double size, double top)
 {
     GXTextAttributes digits{GXFont::systemFont(size).withNumberSpacing(GXNumberSpacing::Proportional)};
-    return read(inkOf(face, isBlackInk, top), dayNumbers(), {digits}, isBlackInk, face.scale());
+    return readInk(inkOf(face, isBlackInk, top), dayNumbers(), {digits}, isBlackInk, face.scale());
 }
 
 // The red weekday on a calendar face, set at the size or, for a long name, tighter and smaller.
@@ -140,7 +140,7 @@ std::string readWeekday(const GXImage& face, const std::vector<std::string>& nam
     for (double each = size; each >= size / 2; each -= 0.5)
         for (double kerning : {0.0, -0.1})
             sizes.push_back({GXFont::systemFont(each), {1, 59 / 255.0, 48 / 255.0, 1}, kerning});
-    return read(inkOf(face, isRedInk), names, sizes, isRedInk, face.scale());
+    return readInk(inkOf(face, isRedInk), names, sizes, isRedInk, face.scale());
 }
 
 // The demo phone booted in New York on the virtual clock, unlocked, with the model's date icons.
