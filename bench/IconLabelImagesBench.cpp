@@ -1,11 +1,15 @@
 // Drawing the label images of a home screen's worth of icon names, each distinct name drawn once
 // into its pool bitmap and checked in again.
 
+#include "core/HTCommon.h"
 #include "foundation/FNFormat.h"
+#include "foundation/FNTemporaryDevice.h"
 #include "homescreen/icons/HTIconLabelImage.h"
 #include "homescreen/icons/HTMutableIconLabelImageParameters.h"
 #include "toolkit/PWColor.h"
 #include "toolkit/PWFont.h"
+#include "toolkit/PWScreen.h"
+#include "testsupport/TSDirectories.h"
 
 #include <benchmark/benchmark.h>
 
@@ -37,6 +41,7 @@ std::vector<std::shared_ptr<HTIconLabelImageParameters>> labelParameters()
         parameters->setTextInsets({0, 6, 0, 6});
         parameters->setStyle(1);
         parameters->setIconLocation(1);
+        parameters->setCanUseMemoryPool(true);
         all.push_back(parameters->copy());
     }
     return all;
@@ -44,6 +49,10 @@ std::vector<std::shared_ptr<HTIconLabelImageParameters>> labelParameters()
 
 void BM_DrawLabelImagesFor1000Names(benchmark::State& state)
 {
+    // The demo phone's 2x screen, so the labels go into pool slots sized for it, as on the device.
+    FNTemporaryDevice device(TSDemoDevicePath("demo-phone"));
+    PWScreen::_reloadScreensForTesting();
+    HTCommonInitialize();
     const auto all = labelParameters();
     for (auto _ : state) {
         std::vector<std::shared_ptr<HTIconLabelImage>> images;
@@ -54,6 +63,9 @@ void BM_DrawLabelImagesFor1000Names(benchmark::State& state)
         for (const auto& image : images)
             HTIconLabelImage::checkinLabelImage(image);
     }
+    auto sample = HTIconLabelImage::checkoutLabelImageForParameters(all.front());
+    state.counters["pooled"] = sample->memoryPoolLabel().empty() ? 0 : 1;
+    HTIconLabelImage::checkinLabelImage(sample);
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(all.size()));
 }
 BENCHMARK(BM_DrawLabelImagesFor1000Names)->Unit(benchmark::kMillisecond);

@@ -8,6 +8,7 @@
 #include "hearthfoundation/HTFBitmapContext.h"
 #include "homescreen/icons/HTDarkeningImageView.h"
 #include "homescreen/icons/HTIconAccessoryImage.h"
+#include "homescreen/icons/HTIconParallaxBadgeView.h"
 #include "homescreen/lists/HTCountedMap.h"
 #include "iconmodel/HTIcon.h"
 #include "iconmodel/HTIconSupport.h"
@@ -341,9 +342,13 @@ void HTIconBadgeView::prepareForReuse()
     resetBackgroundTransform();
 }
 
-HTViewClass HTIconBadgeViewClassForLocation(const std::shared_ptr<HTIcon>&, int)
+HTViewClass HTIconBadgeViewClassForLocation(const std::shared_ptr<HTIcon>&, int location)
 {
-    // Folders never get parallax; elsewhere it needs the toolkit's motion effects, which this
-    // platform does not have, and the car display's own badge class does not exist yet.
+    // Folders never get parallax; the car display's own badge class does not exist yet, so it
+    // gets the plain badge meanwhile.
+    if (location == HTIconLocationFolder || location == HTIconLocationCarDisplay)
+        return HTViewClass::of<HTIconBadgeView>();
+    if (PWView::_motionEffectsSupported())
+        return HTViewClass::of<HTIconParallaxBadgeView>();
     return HTViewClass::of<HTIconBadgeView>();
 }

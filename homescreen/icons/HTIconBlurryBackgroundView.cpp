@@ -7,12 +7,15 @@
 HTIconBlurryBackgroundView::HTIconBlurryBackgroundView(const FNRect& frame) : PWView(frame)
 {
     layer()->setAllowsContentsRectCornerMasking(true);
-    _HTIconWallpaperBackgroundProvider::sharedInstance()->addClient(this);
+    auto provider = _HTIconWallpaperBackgroundProvider::sharedInstance();
+    provider_ = provider;
+    provider->addClient(this);
 }
 
 HTIconBlurryBackgroundView::~HTIconBlurryBackgroundView()
 {
-    _HTIconWallpaperBackgroundProvider::sharedInstance()->removeClient(this);
+    if (auto provider = provider_.lock())
+        provider->removeClient(this);
 }
 
 void HTIconBlurryBackgroundView::setWallpaperRelativeCenter(FNPoint center)
@@ -23,15 +26,18 @@ void HTIconBlurryBackgroundView::setWallpaperRelativeCenter(FNPoint center)
     if (relative == wallpaperRelativeBounds_)
         return;
     wallpaperRelativeBounds_ = relative;
-    _HTIconWallpaperBackgroundProvider::sharedInstance()->noteClientWallpaperRelativeBoundsDidChange(this);
+    if (auto provider = provider_.lock(); provider && !suppressesExternalUpdates_)
+        provider->noteClientWallpaperRelativeBoundsDidChange(this);
 }
 
 void HTIconBlurryBackgroundView::setSuppressesExternalUpdates(bool flag)
 {
-    if (flag)
-        _HTIconWallpaperBackgroundProvider::sharedInstance()->removeClient(this);
-    else if (suppressesExternalUpdates_)
-        _HTIconWallpaperBackgroundProvider::sharedInstance()->addClient(this);
+    if (auto provider = provider_.lock()) {
+        if (flag)
+            provider->removeClient(this);
+        else if (suppressesExternalUpdates_)
+            provider->addClient(this);
+    }
     suppressesExternalUpdates_ = flag;
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 
 class HTIconBlurryBackgroundView;
+class _HTIconWallpaperBackgroundProvider;
 
 // Told when a background starts or stops showing the blurred wallpaper.
 class HTIconBlurryBackgroundViewObserver {
@@ -57,4 +58,6 @@ private:
     WantsBlurEvaluator wantsBlurEvaluator_;
     FNPoint wallpaperRelativeCenter_;
     std::weak_ptr<HTIconBlurryBackgroundViewObserver> observer_;
+    // The provider joined at creation; the view leaves that one, whatever is shared later.
+    std::weak_ptr<_HTIconWallpaperBackgroundProvider> provider_;
 };

@@ -7,6 +7,9 @@
 #include "homescreen/icons/HTIconLabelImageParameters.h"
 #include "homescreen/icons/HTIconLabelImagePools.h"
 #include "homescreen/lists/HTCountedMap.h"
+#include "settings/HTLegibilitySettings.h"
+#include "settings/HTPrototypeController.h"
+#include "settings/HTRootSettings.h"
 #include "support/SPMemoryPool.h"
 
 namespace {
@@ -33,16 +36,7 @@ FNSize HTIconLabelLegibilityImage::legibilityImageSizeForLabelSize(FNSize labelS
 
 double HTIconLabelLegibilityImage::iconLabelStrengthForStyle(int style)
 {
-    // Until the tunable legibility settings exist: their defaults, "iconLabelDarkShadowStrength"
-    // for style 1 and "iconLabelLightShadowStrength" for style 2.
-    switch (style) {
-    case 1:
-        return 0.3;
-    case 2:
-        return 0;
-    default:
-        return 0;
-    }
+    return HTPrototypeController::sharedInstance()->rootSettings()->legibilitySettings()->iconLabelStrengthForStyle(style);
 }
 
 std::shared_ptr<HTCountedMap> HTIconLabelLegibilityImage::legibilityImageMap()

@@ -11,6 +11,7 @@
 
 class LYLayer;
 class PWColor;
+class PWInterpolatingMotionEffect;
 class PWViewController;
 class PWWindow;
 
@@ -160,6 +161,11 @@ public:
     static std::vector<std::string> _motionEffectSuspensionReasons();
     static void _recenterMotionEffects();
     static unsigned _motionEffectRecenterCountForTesting();
+    // Whether views follow the tilt at all: not while the user asked for less motion.
+    static bool _motionEffectsSupported();
+    void addMotionEffect(const std::shared_ptr<PWInterpolatingMotionEffect>& effect);
+    void removeMotionEffect(const std::shared_ptr<PWInterpolatingMotionEffect>& effect);
+    const std::vector<std::shared_ptr<PWInterpolatingMotionEffect>>& motionEffects() const { return motionEffects_; }
 
     // The controller whose view this is.
     std::shared_ptr<PWViewController> _viewDelegate() const { return viewDelegate_.lock(); }
@@ -189,6 +195,7 @@ private:
     FNRect bounds_;
     FNPoint center_;
     FNAffineTransform transform_;
+    std::vector<std::shared_ptr<PWInterpolatingMotionEffect>> motionEffects_;
     double alpha_ = 1;
     double visualAltitude_ = 0;
     bool hidden_ = false;

@@ -4,6 +4,11 @@
 #include "homescreen/icons/HTIconAccessoryImage.h"
 #include "homescreen/icons/HTIconAccessoryViewMap.h"
 #include "homescreen/icons/HTIconBadgeView.h"
+#include "homescreen/icons/HTIconParallaxBadgeView.h"
+#include "hearthfoundation/HTFParallaxSettings.h"
+#include "iconmodel/HTIconSupport.h"
+#include "toolkit/PWAccessibility.h"
+#include "toolkit/PWInterpolatingMotionEffect.h"
 #include "homescreen/lists/HTCountedMap.h"
 #include "iconmodel/HTIcon.h"
 #include "support/HTShellTestCase.h"
@@ -181,7 +186,7 @@ TEST_F(HTIconBadgeViewTest, OriginOverTheCorner)
 TEST_F(HTIconBadgeViewTest, AccessoryClassMapAndImages)
 {
     EXPECT_FALSE(HTIconAccessoryViewClassForIcon(iconWithBadge(std::nullopt), 1));
-    auto badgeClass = HTIconAccessoryViewClassForIcon(iconWithBadge("2"), 1);
+    auto badgeClass = HTIconAccessoryViewClassForIcon(iconWithBadge("2"), HTIconLocationFolder);
     ASSERT_TRUE(badgeClass);
     EXPECT_EQ(badgeClass->type, std::type_index(typeid(HTIconBadgeView)));
     EXPECT_EQ(HTIconAccessoryImageCountedMap(), HTIconAccessoryImageCountedMap());
@@ -191,4 +196,37 @@ TEST_F(HTIconBadgeViewTest, AccessoryClassMapAndImages)
     EXPECT_EQ(accessory->scale(), 2);
     EXPECT_EQ(accessory->imageOrientation(), PWImageOrientationUp);
     EXPECT_EQ(accessory->size().width, 10);
+}
+
+// Folder badges never get parallax, home-screen ones do while motion effects are supported (not
+// under reduced motion); the parallax follows the tunables: half the slide each way, again after
+// a change.
+TEST_F(HTIconBadgeViewTest, ParallaxBadgesFollowTheirTunables)
+{
+    struct Case {
+        int location;
+        bool reduceMotion;
+        std::type_index type;
+    };
+    const Case cases[] = {{HTIconLocationFolder, false, typeid(HTIconBadgeView)},
+                          {HTIconLocationHomeScreen, false, typeid(HTIconParallaxBadgeView)},
+                          {HTIconLocationDock, false, typeid(HTIconParallaxBadgeView)},
+                          {HTIconLocationHomeScreen, true, typeid(HTIconBadgeView)}};
+    for (const Case& c : cases) {
+        FNUserDefaults::globalDomain()->setBoolForKey(c.reduceMotion, kPWAccessibilityReduceMotionKey);
+        EXPECT_EQ(HTIconBadgeViewClassForLocation(nullptr, c.location).type, c.type) << c.location;
+    }
+    FNUserDefaults::globalDomain()->removeObjectForKey(kPWAccessibilityReduceMotionKey);
+
+    auto badge = std::make_shared<HTIconParallaxBadgeView>();
+    ASSERT_EQ(badge->motionEffects().size(), 2u);
+    const auto& horizontal = badge->motionEffects()[0];
+    EXPECT_EQ(horizontal->keyPath(), "layer.transform");
+    EXPECT_EQ(horizontal->minimumRelativeValue().tx, -4);
+    EXPECT_EQ(horizontal->maximumRelativeValue().tx, 4);
+    EXPECT_EQ(badge->motionEffects()[1]->maximumRelativeValue().ty, 4);
+    badge->parallaxSettings()->setSlidePixelsX(10);
+    ASSERT_EQ(badge->motionEffects().size(), 2u);
+    EXPECT_EQ(badge->motionEffects()[0]->maximumRelativeValue().tx, 5);
+    EXPECT_EQ(badge->motionEffects()[0]->relativeValueForTilt(0).tx, 0);
 }

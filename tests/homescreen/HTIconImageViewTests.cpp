@@ -1,6 +1,7 @@
 #include "applications/HTApplication.h"
 #include "car/HTAurigaIconImageView.h"
 #include "compositing/LYLayer.h"
+#include "controlcenter/HTControlCenterController.h"
 #include "core/HTNotifications.h"
 #include "core/HTWindow.h"
 #include "foundation/FNClock.h"
@@ -334,6 +335,20 @@ TEST_F(HTLiveIconImageViewTest, ControlCenterAndSignificantAnimationsPause)
     view_->controlCenterWillBeginTransition();
     EXPECT_TRUE(view_->_isPausedForCause(HTLiveIconPauseCauseControlCenter));
     view_->controlCenterDidFinishTransition();
+    EXPECT_FALSE(view_->_isPausedForCause(HTLiveIconPauseCauseControlCenter));
+}
+
+// The control centre's dismissal holds the movement still until its animation ends.
+TEST_F(HTLiveIconImageViewTest, ControlCenterDismissalHoldsUntilItEnds)
+{
+    FNVirtualClockScope clock;
+    view_->setIconLocationAnimated(icon_, HTIconLocationHomeScreen, false);
+    auto controlCenter = HTControlCenterController::sharedInstance();
+    controlCenter->presentAnimated(true);
+    EXPECT_FALSE(view_->_isPausedForCause(HTLiveIconPauseCauseControlCenter));
+    controlCenter->dismissAnimated(true);
+    EXPECT_TRUE(view_->_isPausedForCause(HTLiveIconPauseCauseControlCenter));
+    FNRunLoopTesting::advanceTimeForTesting(0.5);
     EXPECT_FALSE(view_->_isPausedForCause(HTLiveIconPauseCauseControlCenter));
 }
 

@@ -10,6 +10,9 @@
 #include "homescreen/lists/HTCountedMap.h"
 #include "iconmodel/HTIcon.h"
 #include "iconmodel/HTIconSupport.h"
+#include "settings/HTLegibilitySettings.h"
+#include "settings/HTPrototypeController.h"
+#include "settings/HTRootSettings.h"
 #include "support/HTShellTestCase.h"
 #include "support/HTTestImages.h"
 #include "toolkit/PWColor.h"
@@ -259,4 +262,22 @@ TEST_F(HTIconLabelImageTest, MissingParametersAndOversizedSlots)
     ASSERT_TRUE(drawn);
     EXPECT_TRUE(drawn->memoryPoolLabel().empty());
     HTIconLabelImage::checkinLabelImage(drawn);
+}
+
+// The shadow strengths are tunable: a light-shadow strength above zero gives dark-text labels a
+// shadow too, from the next image drawn on.
+TEST_F(HTIconLabelImageTest, ShadowStrengthIsTunable)
+{
+    auto settings = HTPrototypeController::sharedInstance()->rootSettings()->legibilitySettings();
+    EXPECT_FLOAT_EQ(settings->iconLabelStrengthForStyle(1), 0.3f);
+    EXPECT_FLOAT_EQ(settings->iconLabelStrengthForStyle(2), 0);
+    EXPECT_FLOAT_EQ(settings->iconLabelStrengthForStyle(3), 0);
+    settings->setIconLabelLightShadowStrength(0.5f);
+    auto light = build("Notes", HTIconLocationHomeScreen, true, true, 2);
+    auto label = HTIconLabelImage::checkoutLabelImageForParameters(light);
+    auto shadow = HTIconLabelLegibilityImage::checkoutLegibilityImageWithLabelImageParameters(label, light);
+    ASSERT_TRUE(shadow);
+    EXPECT_EQ(shadow->parameters()->style(), 2);
+    HTIconLabelLegibilityImage::checkinLegibilityImage(shadow);
+    HTIconLabelImage::checkinLabelImage(label);
 }

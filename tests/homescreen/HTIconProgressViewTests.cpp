@@ -1,6 +1,7 @@
 #include "compositing/LYLayer.h"
 #include "foundation/FNClock.h"
 #include "foundation/FNRunLoopTesting.h"
+#include "homescreen/icons/HTIconImageView.h"
 #include "homescreen/icons/HTIconProgressView.h"
 #include "homescreen/icons/_HTIconProgressPausedTransition.h"
 #include "homescreen/icons/_HTIconProgressStateTransition.h"
@@ -185,6 +186,21 @@ TEST_F(HTIconProgressViewTest, PauseSymbolIsDrawn)
     expectPixel(*image, {30, 30}, kVeil);        // the gap between them
     expectPixel(*image, {30, 30 - 11}, kVeil);   // the disc over the full pie
     expectPixel(*image, {30 + 8, 30 - 15}, kLight);
+}
+
+// The closing circle widens inside the icon shape only: the corners outside it stay clear.
+TEST_F(HTIconProgressViewTest, ClosingCircleStaysInsideTheIconShape)
+{
+    view_->setOverlayImage(HTIconImageView::_iconBasicOverlayImage(2));
+    showLoading(1.0f);
+    view_->setStatePausedFractionLoadedAnimated(kNone, false, 1.0f, true);
+    advance(0.2);
+    ASSERT_GT(view_->circleRadiusFraction(), 1.0f);
+    const float light = 0.2f * view_->foregroundAlpha();
+    auto image = renderedForInspection(view_, "progress-closing-circle");
+    expectPixel(*image, {30, 30}, {1, 1, 1, light});
+    expectPixel(*image, {0.5, 0.5}, {0, 0, 0, 0});
+    expectPixel(*image, {59.5, 59.5}, {0, 0, 0, 0});
 }
 
 // The pies are drawn once per whole percent.
