@@ -3,6 +3,7 @@
 #include "applications/HTDisplaySettings.h"
 #include "foundation/FNGeometry.h"
 #include "foundation/FNValue.h"
+#include "iconmodel/HTApplicationIconClass.h"
 #include "iconmodel/HTLeafIconDataSource.h"
 
 #include <cstdint>
@@ -303,6 +304,9 @@ public:
     std::string iconIdentifier() const { return bundleIdentifier_; }
     std::set<std::string> tags() const;
     std::vector<std::string> folderNames() const;
+    // The class of icon to make: the one a system application's information names, else the plain
+    // application icon.
+    HTApplicationIconClass iconClass() const;
     std::optional<std::string> fallbackFolderName() const;
     bool isUninstallSupported() const;
     // A number or a string; the number 0 and nothing clear the badge; other values are ignored.

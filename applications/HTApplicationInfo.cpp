@@ -164,6 +164,11 @@ void HTApplicationInfo::_reallyParse(const FNValue& info, const Environment& dev
     if (boolForKey(info, "PWRequiresPersistentWiFi"))
         networkUsageTypes_ |= 2;
 
+    if (const auto name = info["HTIconClass"].asString()) {
+        iconClass_ = HTApplicationIconClass::named(std::string(*name));
+        if (!iconClass_)
+            FNLog("Unable to locate class for HTIconClass key %@ for %@", FNLogQuoted(*name), bundleIdentifier());
+    }
     customLumenIconInfo_ = dictionaryForKey(info, "HTLumenIcons");
     if (!isSystemApplication_) {
         const FNValue metadata = _copyApplicationMetadata();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "iconmodel/HTApplicationIconClass.h"
 #include "stagehand/SHApplicationInfo.h"
 
 #include <cstdint>
@@ -72,6 +73,8 @@ public:
     std::uint32_t ignoredStatusBarStyleOverrides() const { return ignoredStatusBarStyleOverrides_; }
     std::uint32_t networkUsageTypes() const { return networkUsageTypes_; }
     const FNValue& customLumenIconInfo() const { return customLumenIconInfo_; }
+    // The icon class "HTIconClass" names, when one has that name.
+    const std::optional<HTApplicationIconClass>& iconClass() const { return iconClass_; }
     bool isPlayhallEnabled() const { return isPlayhallEnabled_; }
     bool wasPlayhallEverEnabled() const { return wasPlayhallEverEnabled_; }
     // Null, never an empty dictionary.
@@ -130,6 +133,7 @@ private:
     std::uint32_t ignoredStatusBarStyleOverrides_ = 0;
     std::uint32_t networkUsageTypes_ = 0;
     FNValue customLumenIconInfo_;
+    std::optional<HTApplicationIconClass> iconClass_;
     bool isPlayhallEnabled_ = false;
     bool wasPlayhallEverEnabled_ = false;
     FNValue searchDomainLaunchInfo_;

@@ -20,10 +20,7 @@ HTApplicationIcon::HTApplicationIcon(const std::shared_ptr<HTApplication>& appli
 
 std::shared_ptr<HTApplicationIcon> HTApplicationIcon::withApplication(const std::shared_ptr<HTApplication>& application)
 {
-    FN_PARAMETER_ASSERT(application != nullptr);
-    auto icon = std::make_shared<HTApplicationIcon>(application);
-    icon->addIconDataSource(application);
-    return icon;
+    return _makeWithApplication<HTApplicationIcon>(application);
 }
 
 std::shared_ptr<HTApplication> HTApplicationIcon::application() const

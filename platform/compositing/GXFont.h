@@ -20,6 +20,8 @@ struct GXFont {
 
     // The height of one line of text in points (ascent plus descent).
     double lineHeight() const;
+    // How far the baseline lies below the top of a line, in points.
+    double ascender() const;
     std::string name() const { return bold ? "DejaVuSans-Bold" : "DejaVuSans"; }
 
     bool operator==(const GXFont&) const = default;

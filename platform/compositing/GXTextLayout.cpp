@@ -127,6 +127,16 @@ void GXTextLayout::drawInRect(GXContext& context, const FNRect& rect) const
     cairo_restore(cr);
 }
 
+double GXTextLayout::baseline() const
+{
+    return static_cast<double>(pango_layout_get_baseline(layout_->layout)) / PANGO_SCALE;
+}
+
+double GXFont::ascender() const
+{
+    return GXTextLayout(std::string(), {*this}).baseline();
+}
+
 double GXFont::lineHeight() const
 {
     return GXTextLayout(std::string(), {*this}).sizeForWidth(0).height;

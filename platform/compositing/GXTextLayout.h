@@ -41,6 +41,8 @@ public:
     // Draws the line with its top left at the rectangle's origin, truncated to its width or clipped
     // to the rectangle.
     void drawInRect(GXContext& context, const FNRect& rect) const;
+    // The distance from the line's top to its baseline, in points.
+    double baseline() const;
 
     const std::string& text() const { return text_; }
 

@@ -71,6 +71,16 @@ std::string FNLocale::languageCode() const
     return tag.substr(0, tag.find('-'));
 }
 
+std::string FNLocale::countryCode() const
+{
+    char buffer[ULOC_COUNTRY_CAPACITY];
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t length = uloc_getCountry(icuIdentifier_.c_str(), buffer, sizeof buffer, &status);
+    if (U_FAILURE(status) || status == U_STRING_NOT_TERMINATED_WARNING)
+        return {};
+    return std::string(buffer, static_cast<std::size_t>(length));
+}
+
 std::string FNLocale::canonicalLanguageIdentifier(const std::string& identifier)
 {
     char buffer[ULOC_FULLNAME_CAPACITY];

@@ -74,6 +74,16 @@ std::string PWColor::description() const
                     components_[1], components_[2], alpha_);
 }
 
+std::shared_ptr<PWColor> PWColor::blackColor()
+{
+    return colorWithWhiteAlpha(0.0, 1.0);
+}
+
+std::shared_ptr<PWColor> PWColor::systemRedColor()
+{
+    return colorWithRedGreenBlueAlpha(1.0, 59.0 / 255, 48.0 / 255, 1.0);
+}
+
 std::shared_ptr<PWColor> PWColor::externalDisplayTealColor()
 {
     return colorWithRedGreenBlueAlpha(0.0, 0.6, 0.6, 1.0);

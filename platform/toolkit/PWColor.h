@@ -16,6 +16,9 @@ public:
     static std::shared_ptr<PWColor> colorWithRedGreenBlueAlpha(double red, double green, double blue, double alpha);
     static std::shared_ptr<PWColor> colorWithWhiteAlpha(double white, double alpha);
 
+    static std::shared_ptr<PWColor> blackColor();
+    // The system's red, for dates and warnings.
+    static std::shared_ptr<PWColor> systemRedColor();
     // The teal that marks the focused item on an external (car) display.
     static std::shared_ptr<PWColor> externalDisplayTealColor();
 

@@ -40,6 +40,9 @@ TEST(GXTextLayout, FixedFaceIsFound)
     EXPECT_TRUE(GXTextEngine::sharedEngine()->hasFace());
     EXPECT_NEAR(GXFont::systemFont(12).lineHeight(), 13.97, 0.1);
     EXPECT_NEAR(GXFont::systemFont(24).lineHeight(), 2 * GXFont::systemFont(12).lineHeight(), 0.05);
+    // The face's ascent is about three quarters of its line.
+    EXPECT_NEAR(GXFont::systemFont(12).ascender(), 11.1, 0.2);
+    EXPECT_LT(GXFont::systemFont(12).ascender(), GXFont::systemFont(12).lineHeight());
 }
 
 // Measurements are in points and do not depend on the scale drawn at; bold is wider; negative
