@@ -72,10 +72,14 @@ TEST_F(HTFolderViewScrollingTest, DragScrollsOnePageAndPostsThePair)
 TEST_F(HTFolderViewScrollingTest, DotsFollowWhenTheFingerLetsGo)
 {
     auto view = show(3);
-    drag(200, false);
+    view->scrollView()->setContentOffset({10, 0});
+    const int finger = down({318, 200});
+    move(finger, {160, 200});
+    move(finger, {3, 200});
     EXPECT_EQ(view->currentPageIndex(), 1);
+    EXPECT_EQ(view->pageChanges, (std::vector<long>{1}));
     EXPECT_EQ(view->pageControl()->currentPage(), 0);
-    panel_.perform({{0.5, PWTouchInjector::Action::Up, {100, 200}}});
+    lift(finger);
     FNRunLoopTesting::advanceTimeForTesting(1);
     EXPECT_EQ(view->pageControl()->currentPage(), 1);
 }
@@ -116,20 +120,21 @@ TEST_F(HTFolderViewScrollingTest, WindowMovesOnlyWhenLeavingIt)
 {
     auto view = show(5);
     restOn(2);
-    panel_.perform({{0, PWTouchInjector::Action::Down, {300, 200}},
-                    {0.05, PWTouchInjector::Action::Move, {200, 200}},
-                    {0.1, PWTouchInjector::Action::Move, {100, 200}}});
+    view->scrollView()->setContentOffset({650, 0});
+    const int finger = down({318, 200});
+    move(finger, {160, 200});
+    move(finger, {3, 200});
     EXPECT_EQ(view->currentPageIndex(), 3);
     EXPECT_EQ(view->minVisibleListViewIndex(), 2);
     EXPECT_EQ(view->maxVisibleListViewIndex(), 4);
     EXPECT_EQ(viewsPerPage(), (std::vector<std::size_t>{0, 0, 8, 8, 8}));
     // While scrolling every visible page may animate.
     EXPECT_FALSE(pagePaused(4));
-    panel_.perform({{0.15, PWTouchInjector::Action::Move, {300, 200}}});
+    move(finger, {300, 200});
     EXPECT_EQ(view->currentPageIndex(), 2);
     EXPECT_EQ(view->minVisibleListViewIndex(), 2);
     EXPECT_EQ(view->maxVisibleListViewIndex(), 4);
-    panel_.perform({{0.8, PWTouchInjector::Action::Up, {300, 200}}});
+    lift(finger);
     FNRunLoopTesting::advanceTimeForTesting(1);
     EXPECT_FALSE(view->isScrolling());
     EXPECT_EQ(view->minVisibleListViewIndex(), 1);
@@ -190,8 +195,16 @@ TEST_F(HTFolderViewScrollingTest, OneColumnAtATime)
     EXPECT_EQ(iconViewsOnPage(0), 8u);
     EXPECT_EQ(iconViewsOnPage(1), 0u);
 
-    const double halfColumn = view->iconListViewAtIndex(0)->originForIconAtCoordinate({1, 2}).x / 2;
-    view->scrollView()->setContentOffset({halfColumn, 0});
+    // Between the second and third columns' origins lies the second column; half of the second
+    // column's origin lies in the first.
+    const auto page = view->iconListViewAtIndex(0);
+    const double second = page->originForIconAtCoordinate({1, 2}).x;
+    const double third = page->originForIconAtCoordinate({1, 3}).x;
+    view->scrollView()->setContentOffset({(second + third) / 2, 0});
+    EXPECT_EQ(view->firstDisplayedColumnOnCurrentList(), 1);
+    EXPECT_EQ(iconViewsOnPage(0), 6u);
+    EXPECT_EQ(iconViewsOnPage(1), 4u);
+    view->scrollView()->setContentOffset({second / 2, 0});
     EXPECT_EQ(view->lowestVisibleIconListIndexAndColumnColumnsOnScreenTotalListsColumnsPerList(&column, &onScreen, 3, 4), 0);
     EXPECT_EQ(column, 0);
     EXPECT_EQ(onScreen, 5);

@@ -117,6 +117,19 @@ protected:
         panel_.perform(steps);
     }
 
+    // A finger on the panel, moved after the time given; lifting after a rest lands on the nearest page.
+    int down(FNPoint point) { return panel_.touchDownAtPoint(point); }
+    void move(int finger, FNPoint point, double after = 0.05)
+    {
+        FNRunLoopTesting::advanceTimeForTesting(after);
+        panel_.moveTouchToPoint(finger, point);
+    }
+    void lift(int finger, double after = 0.5)
+    {
+        FNRunLoopTesting::advanceTimeForTesting(after);
+        panel_.liftTouch(finger);
+    }
+
     FNVirtualClockScope clock_;
     std::shared_ptr<PWWindow> window_ = std::make_shared<PWWindow>();
     std::shared_ptr<HTTestFolderView> view_;

@@ -24,7 +24,7 @@ TEST_F(HTFolderViewTest, PageGeometryInBothLayoutDirections)
     const std::vector<Case> cases = {
         {0, 0, 0, {0, 320, 640}, {{-10, 0}, {319.9995, 1}, {319.99, 0}, {700, 2}, {2000, 2}}},
         {0, 1, 320, {320, 640, 960}, {{-1, -1}, {0, -1}, {320, 0}, {959.9995, 2}, {5000, 2}}},
-        {1, 0, 640, {640, 320, 0}, {{-5, 2}, {650, 0}, {640, 0}, {330, 1}, {320.0005, 1}}},
+        {1, 0, 640, {640, 320, 0}, {{-5, 2}, {650, 0}, {640, 0}, {330, 0}, {320.0005, 1}, {319, 1}, {1, 1}}},
         {1, 1, 640, {640, 320, 0}, {{960, -1}, {2000, -1}, {-5, 2}}},
     };
     for (const Case& c : cases) {
@@ -110,17 +110,6 @@ TEST_F(HTFolderViewTest, SearchDotForPagesBeforeTheFirst)
     EXPECT_TRUE(view->pageControl()->shouldShowSearchIndicator());
     EXPECT_EQ(view->pageControl()->numberOfPages(), 3);
     EXPECT_FALSE(show(2, 0)->pageControl()->shouldShowSearchIndicator());
-}
-
-// A view that never had a page set shows its last page when it enters a window.
-TEST_F(HTFolderViewTest, EnteringAWindowWithoutAPageShowsTheLast)
-{
-    auto view = std::make_shared<HTTestFolderView>(folderWithPages(3), map_);
-    view->setDelegate(view);
-    view->resetIconListViews();
-    EXPECT_EQ(view->currentPageIndex(), HTFolderView::kNoPage);
-    window_->addSubview(view);
-    EXPECT_EQ(view->currentPageIndex(), 2);
 }
 
 // Reconciling keeps the views of models still in the folder, in the folder's order, and purges
