@@ -126,4 +126,22 @@ TEST_F(HTFolderTitleTextFieldTest, FittingHeightAddsThePhoneMargin)
     EXPECT_DOUBLE_EQ(title->sizeThatFits({300, 100}).height, title->PWTextField::sizeThatFits({300, 100}).height + 13);
 }
 
+// Both images come from the shell's bundle; the edit background stretches only its middle pixel,
+// and the clear button wears the glyph in the settings' colour.
+TEST_F(HTFolderTitleTextFieldTest, ImagesFromTheShellBundle)
+{
+    HTFolderTitleTextField::warmupIfNecessary();
+    const auto background = HTFolderTitleTextField::_editBackgroundImage();
+    ASSERT_NE(background, nullptr);
+    ASSERT_NE(HTFolderTitleTextField::_clearButtonImage(), nullptr);
+    auto title = field(true);
+    title->setLegibilitySettings(_PWLegibilitySettings::sharedInstanceForStyle(2));
+    const auto stretched = title->background();
+    ASSERT_NE(stretched, nullptr);
+    const double cap = std::floor((background->size().width - 1) / 2);
+    EXPECT_EQ(stretched->capInsets().left, cap);
+    EXPECT_EQ(stretched->capInsets().right, cap);
+    EXPECT_NE(title->_clearButton()->imageForState(PWControlStateNormal), nullptr);
+}
+
 } // namespace
