@@ -42,7 +42,7 @@ HTFolderTitleImages folderTitleImages()
     return images.get();
 }
 
-double roundToMainScreenPixels(double value)
+double folderTitleRoundToPixels(double value)
 {
     const double scale = HTScreenScaleOrOne();
     return std::round(value * scale) / scale;
@@ -227,7 +227,7 @@ FNRect HTFolderTitleTextField::clearButtonRectForBounds(const FNRect& bounds) co
     const FNSize size = toolkit.size;
     const double x = HTIconListView::userInterfaceLayoutDirection() == 1 ? kClearButtonInset
                                                                          : bounds.maxX() - size.width - kClearButtonInset;
-    const double y = roundToMainScreenPixels(bounds.origin.y + (bounds.size.height - size.height) / 2);
+    const double y = folderTitleRoundToPixels(bounds.origin.y + (bounds.size.height - size.height) / 2);
     return {{x, y}, size};
 }
 
