@@ -2,7 +2,11 @@
 
 #include "core/HTNotifications.h"
 #include "homescreen/folders/HTFolderTitleTextField.h"
+#include "foundation/FNUserDefaults.h"
 #include "iconmodel/HTIconListModel.h"
+#include "toolkit/PWAccessibility.h"
+#include "toolkit/PWColor.h"
+#include "toolkit/_PWLegibilitySettings.h"
 
 #include <cmath>
 
@@ -204,6 +208,48 @@ TEST_F(HTFolderViewTest, InteractingWithIconsEndsTitleEditing)
     ASSERT_TRUE(view->titleTextField()->becomeFirstResponder());
     view->noteUserIsInteractingWithIcons();
     EXPECT_FALSE(view->titleTextField()->isEditing());
+}
+
+// A rotation keeps only the current page shown and holds back page updates until it ends, then
+// shows every page again on the page it started from.
+TEST_F(HTFolderViewTest, RotationHoldsTheCurrentPage)
+{
+    auto view = show(3);
+    view->setCurrentPageIndexAnimated(1, false);
+    view->willRotateToInterfaceOrientation(3);
+    EXPECT_TRUE(view->isRotating());
+    EXPECT_TRUE(view->iconListViewAtIndex(0)->isHidden());
+    EXPECT_FALSE(view->iconListViewAtIndex(1)->isHidden());
+    EXPECT_TRUE(view->iconListViewAtIndex(1)->isRotating());
+    view->scrollView()->setContentOffset({0, 0});
+    EXPECT_EQ(view->currentPageIndex(), 1);
+    view->willAnimateRotationToInterfaceOrientationDuration(3, 0.3);
+    EXPECT_FALSE(view->isRotating());
+    EXPECT_EQ(view->orientation(), 3);
+    view->didRotateFromInterfaceOrientation(1);
+    EXPECT_FALSE(view->iconListViewAtIndex(0)->isHidden());
+    EXPECT_FALSE(view->iconListViewAtIndex(1)->isRotating());
+    EXPECT_EQ(view->scrollView()->contentOffset(), (FNPoint{320, 0}));
+    EXPECT_EQ(view->iconListViewAtIndex(2)->orientation(), 3);
+}
+
+// Legibility settings reach the dots and the title; with increased contrast, light settings
+// give the title black text.
+TEST_F(HTFolderViewTest, LegibilityReachesDotsAndTitle)
+{
+    auto view = show(2, 0, true);
+    auto light = _PWLegibilitySettings::sharedInstanceForStyle(2);
+    view->setLegibilitySettings(light);
+    EXPECT_EQ(view->titleTextField()->legibilitySettings(), light);
+    EXPECT_TRUE(view->pageControl()->hasSetLegibility());
+
+    FNUserDefaults::globalDomain()->setBoolForKey(true, kPWAccessibilityEnhanceBackgroundContrastKey);
+    FNNotificationCenter::defaultCenter()->postNotificationName(
+        PWAccessibilityEnhanceBackgroundContrastStatusDidChangeNotification);
+    const auto& contrasted = view->titleTextField()->legibilitySettings();
+    EXPECT_EQ(contrasted->style(), 2);
+    EXPECT_TRUE(contrasted->primaryColor()->isEqual(PWColor::colorWithWhiteAlpha(0, 1).get()));
+    FNUserDefaults::globalDomain()->setBoolForKey(false, kPWAccessibilityEnhanceBackgroundContrastKey);
 }
 
 } // namespace
