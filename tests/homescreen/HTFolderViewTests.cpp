@@ -252,4 +252,24 @@ TEST_F(HTFolderViewTest, LegibilityReachesDotsAndTitle)
     FNUserDefaults::globalDomain()->setBoolForKey(false, kPWAccessibilityEnhanceBackgroundContrastKey);
 }
 
+// Laying the pages out as a domino wave staggers the moving views 0.045 s apart; without it
+// they all move together.
+TEST_F(HTFolderViewTest, DominoLayoutStaggersThePages)
+{
+    for (bool domino : {false, true}) {
+        SCOPED_TRACE(domino);
+        auto view = show(2);
+        auto page = view->iconListViewAtIndex(0);
+        const auto last = page->icons()[6];
+        page->insertIconAtIndexMoveNow(icon("new"), 0, false);
+        view->layoutIconListsDominoForceRelayout(0.3, domino, false);
+        const auto lastView = map_->mappedIconViewForIcon(last);
+        ASSERT_NE(lastView, nullptr);
+        FNRunLoopTesting::advanceTimeForTesting(0.3 + 0.001);
+        EXPECT_EQ(lastView->animationKeys().empty(), !domino);
+        FNRunLoopTesting::advanceTimeForTesting(6 * HTIconListView::kDominoStep);
+        EXPECT_TRUE(lastView->animationKeys().empty());
+    }
+}
+
 } // namespace
