@@ -102,7 +102,7 @@ public:
     void resetContentOffsetToCurrentPage();
     const std::vector<std::shared_ptr<HTIconListView>>& iconListViews() const { return iconListViews_; }
     std::size_t iconListViewCount() const { return iconListViews_.size(); }
-    std::shared_ptr<HTIconListView> iconListViewAtIndex(long index) const;
+    virtual std::shared_ptr<HTIconListView> iconListViewAtIndex(long index) const;
     std::shared_ptr<HTIconListView> currentIconListView() const { return iconListViewAtIndex(currentPageIndex_); }
     std::shared_ptr<HTIconListView> iconListViewAtPoint(FNPoint point) const;
     std::shared_ptr<HTIconListView> iconListViewForTouch(const std::shared_ptr<PWTouch>& touch) const;
