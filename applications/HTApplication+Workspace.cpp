@@ -1,6 +1,7 @@
 #include "applications/HTApplication.h"
 
 #include "applications/HTApplicationInfo.h"
+#include "applications/HTStateSettings.h"
 #include "device/HTBacklightController.h"
 #include "foundation/FNFormat.h"
 
@@ -114,4 +115,14 @@ std::shared_ptr<SHSceneClientSettings> HTApplication::mainSceneInitialClientSett
     client->setCompatibilityMode(currentClassicMode_ > 0 ? 1 : 0);
     client->setInterfaceOrientation(settings.interfaceOrientation());
     return client;
+}
+
+std::int32_t HTApplication::wallpaperStyle() const
+{
+    const auto& settings = stateSettings();
+    const FNValue style = settings ? settings->objectForStateSetting(HTStateSettingWallpaperStyle) : FNValue();
+    if (auto value = style.asInteger())
+        return static_cast<std::int32_t>(*value);
+    // Without information it is shown as an application that asked for nothing is.
+    return info_ ? info_->defaultWallpaperStyle() : kHTApplicationDefaultWallpaperStyle;
 }

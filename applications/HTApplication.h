@@ -162,6 +162,8 @@ public:
     // screen and runs in no compatibility mode.
     bool isMosaicCapable() const;
     bool mainSceneWantsFullscreen() const { return !isMosaicCapable(); }
+    // The wallpaper style it asked for, else the one its information names.
+    std::int32_t wallpaperStyle() const;
     // What the workspace asks before and while it launches the application.
     bool shouldLaunchSuspendedAlways() const;
     // Whether the information lists the tag.

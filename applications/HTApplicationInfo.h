@@ -24,6 +24,9 @@ inline constexpr std::uint32_t HTAutocastLaunchModeProtocols = 8;
 inline constexpr std::uint32_t HTAutocastLaunchModeGeoSupported = 16;
 
 
+// The wallpaper style of an application whose information names none.
+inline constexpr std::int32_t kHTApplicationDefaultWallpaperStyle = 1;
+
 // The shell's description of one installed application: what it derives, once, from the
 // application's information, entitlements and store metadata. It never changes afterwards. A
 // value of the wrong type counts as absent, so a malformed key never fails the parse.
@@ -122,7 +125,7 @@ private:
     bool wantsFullScreen_ = false;
     std::uint32_t supportedTypes_ = 0;
     std::int32_t defaultStatusBarStyle_ = -1;
-    std::int32_t defaultWallpaperStyle_ = 1;
+    std::int32_t defaultWallpaperStyle_ = kHTApplicationDefaultWallpaperStyle;
     bool canChangeWallpaperStyle_ = false;
     std::uint32_t ignoredStatusBarStyleOverrides_ = 0;
     std::uint32_t networkUsageTypes_ = 0;

@@ -120,7 +120,11 @@ TEST_F(HTToAppsTransactionTest, LaunchRunsTheWholeChain)
                                  "Transition continuation called with follow-up transition: NO."}));
     EXPECT_TRUE(containsInOrder(transaction->auditHistory(),
                                 {"------ Will begin layout transition.", "Performing layout transition now.",
-                                 "No animation specified.", "------ Layout transition completed!"}));
+                                 "------ Layout transition completed!"}));
+    // A launch from the home screen zooms up from its icon.
+    EXPECT_TRUE(std::ranges::any_of(transaction->auditHistory(), [](const std::string& line) {
+        return line.starts_with("Subclass specified animation: <HTUIAnimationZoomUpAppFromHome");
+    }));
     EXPECT_EQ(KLSServerSimulation::sharedInstance()->callsNamedForTesting("KLSHIDServicesCancelTouchesOnMainDisplay").size(), 1u);
 
     // The application's element is an app container showing the app view live, hosted for the

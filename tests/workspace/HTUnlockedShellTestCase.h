@@ -73,7 +73,13 @@ protected:
                     context.setEntityForLayoutRole(HTWorkspaceApplication::entityForApplication(app(side)), HTLayoutRoleSide);
             });
         });
+        settle();
+    }
+    // Split layouts move their views over time: the transition ends once they have.
+    void settle()
+    {
         runUntilIdle();
+        advance(1.0);
     }
     static std::string identifierIn(HTLayoutRole role)
     {
