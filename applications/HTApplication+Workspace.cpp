@@ -77,14 +77,6 @@ std::shared_ptr<SHScene> HTApplication::mainScene() const
     return SHSceneManager::sharedInstance()->sceneWithIdentifier(mainSceneID());
 }
 
-std::int64_t HTApplication::wallpaperStyle() const
-{
-    const FNValue style = objectForStateSetting(HTStateSettingWallpaperStyle);
-    if (style.isNumber())
-        return style.integerValue();
-    return info_ ? info_->defaultWallpaperStyle() : 1;
-}
-
 std::optional<std::string> HTApplication::urlScheme() const
 {
     const FNValue url = objectForActivationSetting(HTActivationSettingUrl);

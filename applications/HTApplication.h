@@ -195,8 +195,6 @@ public:
     // Scenes, wallpaper and the activation URL (HTApplication+Workspace.cpp).
     std::shared_ptr<SHScene> mainScene() const;
     bool _isMainSceneID(const std::string& sceneID) const { return sceneID == mainSceneID(); }
-    // The state setting when set, else the information's default; 1 is opaque.
-    std::int64_t wallpaperStyle() const;
     bool isTranslucent() const { return wallpaperStyle() != 1; }
     // The scheme of the activation URL; none without a URL or with one that has no scheme.
     std::optional<std::string> urlScheme() const;

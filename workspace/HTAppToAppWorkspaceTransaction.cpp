@@ -21,7 +21,7 @@
 #include "iconmodel/HTFolder.h"
 #include "iconmodel/HTIconModel.h"
 #include "iconmodel/HTLeafIcon.h"
-#include "layout/HTAutoPiPWorkspaceTransaction.h"
+#include "workspace/HTAutoPiPWorkspaceTransaction.h"
 #include "layout/HTDismissSideSwitcherAnimationController.h"
 #include "layout/HTMainDisplayLayoutState.h"
 #include "layout/HTMainDisplaySceneLayoutViewController.h"
