@@ -25,22 +25,6 @@ namespace {
 // The demo phone at its home screen; launches and returns home are followed on the virtual clock.
 class HTUIAnimationZoomUpAppTest : public HTUnlockedShellTestCase {
 protected:
-    // The first controller of the type among the current transaction's descendants.
-    template <typename T> std::shared_ptr<T> find() const
-    {
-        std::vector<std::shared_ptr<GWTransaction>> stack{workspace->currentTransaction()};
-        while (!stack.empty()) {
-            auto transaction = stack.back();
-            stack.pop_back();
-            if (!transaction)
-                continue;
-            if (auto found = std::dynamic_pointer_cast<T>(transaction))
-                return found;
-            for (const auto& child : transaction->childTransactions())
-                stack.push_back(child);
-        }
-        return nullptr;
-    }
     // Asks the launch and runs the main queue once: the zoom has started, the clock has not moved.
     std::shared_ptr<HTUIAnimationZoomUpAppFromHome> startLaunch(const std::string& bundleIdentifier, int flag = 0,
                                                                  const FNValue& leaf = FNValue())
@@ -56,7 +40,7 @@ protected:
             });
         });
         runUntilIdle();
-        return find<HTUIAnimationZoomUpAppFromHome>();
+        return findInCurrentTransaction<HTUIAnimationZoomUpAppFromHome>();
     }
     static bool hiddenByAssertion(const std::string& reason)
     {

@@ -69,6 +69,22 @@ protected:
         auto processes = SHProcessManager::sharedInstance()->applicationProcessesForBundleIdentifier(bundleIdentifier);
         return processes.empty() ? nullptr : processes.front();
     }
+    // The first transaction of the type among the current transaction and its descendants.
+    template <typename T> std::shared_ptr<T> findInCurrentTransaction() const
+    {
+        std::vector<std::shared_ptr<GWTransaction>> stack{workspace->currentTransaction()};
+        while (!stack.empty()) {
+            auto transaction = stack.back();
+            stack.pop_back();
+            if (!transaction)
+                continue;
+            if (auto found = std::dynamic_pointer_cast<T>(transaction))
+                return found;
+            for (const auto& child : transaction->childTransactions())
+                stack.push_back(child);
+        }
+        return nullptr;
+    }
     std::shared_ptr<HTMainWorkspace> workspace;
 };
 
