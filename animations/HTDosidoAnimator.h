@@ -1,6 +1,6 @@
 #pragma once
 
-#include "animations/HTUIAnimationStepping.h"
+#include "animations/HTDosidoAnimatorProtocol.h"
 #include "foundation/FNObject.h"
 
 #include <cstdint>
@@ -29,9 +29,8 @@ std::string HTStringFromDosidoDirection(std::uint32_t direction);
 // it: it lays the two out in a container of its own, animates them with a factory (or, stepped,
 // by a fraction under the finger), reports completion once, and tears its container down when
 // cancelled, destroyed or unsuccessful. The base slides the two side by side. Main thread only.
-class HTDosidoAnimator : public FNObject, public HTUIAnimationStepping {
+class HTDosidoAnimator : public FNObject, public HTDosidoAnimatorProtocol {
 public:
-    using Completion = std::function<void(bool finished)>;
 
     HTDosidoAnimator(std::shared_ptr<PWView> parentView, int fromOrientation);
     ~HTDosidoAnimator() override;
@@ -39,8 +38,8 @@ public:
     static double defaultDuration() { return 0.5; }
 
     // Starting after a cleanup, or twice while stepped, is a programming error.
-    virtual void animateDosidoWithFactoryCompletion(const std::shared_ptr<GWUIAnimationFactory>& factory, Completion completion);
-    void cancelDosido() { _cleanupDosido(); }
+    void animateDosidoWithFactoryCompletion(const std::shared_ptr<GWUIAnimationFactory>& factory, Completion completion) override;
+    void cancelDosido() override { _cleanupDosido(); }
 
     // HTUIAnimationStepping
     bool isStepped() const override { return stepped_; }
