@@ -60,7 +60,8 @@ void HTUIAnimationZoomUpAppFromHome::prepareZoom()
     if (animationTransition() == HTUIAnimationZoomUpTransitionReducedMotionFade) {
         iconAnimator_ = std::make_shared<HTIconFadeAnimator>(folder, wrapper);
         iconAnimator_->setSettings(animations->reducedMotionSettings());
-    } else if (folder && icon && folder->isDisplayingIcon(icon)) {
+    } else if (folder && icon && folder->isDisplayingIcon(icon) && frame.size.width > 0 && frame.size.height > 0) {
+        // A picture without size cannot morph out of the icon: it grows from the centre instead.
         auto crossfade = std::make_shared<HTCrossfadeIconZoomAnimator>(folder, wrapper, icon);
         crossfade->setSettings(animations->crossfadeLaunchSettings());
         crossfade->setPerformsTrueCrossfade(application && application->isTranslucent());

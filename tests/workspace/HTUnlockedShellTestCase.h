@@ -4,7 +4,6 @@
 
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
-#include "device/HTBacklightController.h"
 #include "layout/HTLayoutElement.h"
 #include "layout/HTLayoutState.h"
 #include "layout/HTSceneLayoutViewController.h"
@@ -44,18 +43,6 @@ protected:
     {
         ASSERT_TRUE(HTWorkspaceActivateApplication(app(bundleIdentifier)));
         runTransitions();
-    }
-    // Runs the main queue, and the clock in small steps while a transition still animates (springs
-    // settle over some seconds), until the workspace has no transaction left (at most 30 s). The
-    // user is taken to be at the screen meanwhile, so the time spent never locks the device.
-    void runTransitions()
-    {
-        runUntilIdle();
-        for (int step = 0; step < 120 && workspace && workspace->currentTransaction(); ++step) {
-            HTBacklightController::sharedInstance()->resetIdleTimerAndUndim(false);
-            advance(0.25);
-            runUntilIdle();
-        }
     }
     // A display of the type connected through the simulated display server, and its callbacks run.
     std::shared_ptr<SHSDisplay> connectDisplay(SHSDisplayType type, FNRect bounds = FNRect::make(0, 0, 1920, 1080))
@@ -109,6 +96,7 @@ protected:
     {
         runUntilIdle();
         advance(1.0);
+        runTransitions();
     }
     static std::string identifierIn(HTLayoutRole role)
     {
