@@ -3,6 +3,9 @@
 #include "animations/HTDosidoAnimator.h"
 #include "animations/HTReducedMotionDosidoAnimator.h"
 #include "animations/HTSlideOverDosidoAnimator.h"
+#include "animations/HTSwitchAppDosidoAnimator.h"
+#include "compositing/LYKeyframeAnimation.h"
+#include "compositing/LYLayer.h"
 #include "animations/HTZOrderAnimatableView.h"
 #include "foundation/FNAssert.h"
 #include "groundwork/GWUIAnimationFactory.h"
@@ -184,4 +187,21 @@ TEST_F(HTDosidoAnimatorTest, ReducedMotionCrossFades)
     EXPECT_DOUBLE_EQ(to_->alpha(), 1.0);
     settle();
     EXPECT_EQ(completions_, std::vector<bool>{true});
+}
+
+// The swipe's swap: the base slide plus a recoil of the container to 98 % half-way, over the
+// factory's duration.
+TEST_F(HTDosidoAnimatorTest, SwitchAppRecoilsHalfWay)
+{
+    auto animator = make<HTSwitchAppDosidoAnimator>(HTDosidoDirectionLeft, 100);
+    animator->setStepped(true);
+    animate(animator);
+    EXPECT_DOUBLE_EQ(animator->_transformedContentView()->transform().tx, -475);
+    auto recoil = std::dynamic_pointer_cast<LYKeyframeAnimation>(animator->animationContainerView()->layer()->animationForKey("recoil"));
+    ASSERT_TRUE(recoil);
+    ASSERT_EQ(recoil->values().size(), 3u);
+    EXPECT_DOUBLE_EQ(std::get<LYTransform3D>(recoil->values()[1]).m11, 0.98);
+    EXPECT_EQ(recoil->keyTimes(), (std::vector<double>{0, 0.5, 1.0}));
+    EXPECT_DOUBLE_EQ(recoil->duration(), 0.5);
+    animator->cancelDosido();
 }
