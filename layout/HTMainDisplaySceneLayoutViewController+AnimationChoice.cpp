@@ -2,6 +2,7 @@
 
 #include "animations/HTDosidoAnimator.h"
 #include "animations/HTUIAnimationControllerGroup.h"
+#include "animations/HTUIAnimationZoomUpDown.h"
 #include "animations/HTUIStandInTransitionAnimationController.h"
 #include "animations/HTUISteppableAnimationControllerGroup.h"
 #include "applications/HTActivationSettings.h"
@@ -48,6 +49,8 @@ std::shared_ptr<const GWAnimationSettings> reducedMotionAnimationSettings()
 
 std::shared_ptr<const GWAnimationSettings> settingsOf(const Animation& animation)
 {
+    if (auto zoom = std::dynamic_pointer_cast<HTUIAnimationZoomUpDown>(animation))
+        return zoom->animationSettings();
     auto block = std::dynamic_pointer_cast<HTUIBlockAnimationController>(animation);
     return block ? block->animationSettings() : plainSettings(0);
 }
@@ -292,8 +295,8 @@ Animation HTMainDisplaySceneLayoutViewController::composedAnimationControllerFor
     auto to = request->applicationContext()->layoutState();
     if (!to || to->elements().size() < 2)
         return zoom;
-    if (auto standIn = std::dynamic_pointer_cast<HTUIStandInTransitionAnimationController>(zoom))
-        standIn->setAnimatableWrapperView(animationWrapperViewForLayoutStateRoleMask(to, HTLayoutRoleMaskForRole(HTLayoutRolePrimary)));
+    if (auto upDown = std::dynamic_pointer_cast<HTUIAnimationZoomUpDown>(zoom))
+        upDown->setAnimatableWrapperView(animationWrapperViewForLayoutStateRoleMask(to, HTLayoutRoleMaskForRole(HTLayoutRolePrimary)));
     auto side = _sideAppPresentationAnimationControllerWithTransitionRequestAnimationSettings(request, settingsOf(zoom));
     if (!side)
         return zoom;
@@ -306,8 +309,8 @@ Animation HTMainDisplaySceneLayoutViewController::composedAnimationControllerFor
     auto from = request->applicationContext()->previousLayoutState();
     if (!from || from->elements().size() < 2)
         return zoom;
-    if (auto standIn = std::dynamic_pointer_cast<HTUIStandInTransitionAnimationController>(zoom))
-        standIn->setAnimatableWrapperView(animationWrapperViewForLayoutStateRoleMask(from, HTLayoutRoleMaskForRole(HTLayoutRolePrimary)));
+    if (auto upDown = std::dynamic_pointer_cast<HTUIAnimationZoomUpDown>(zoom))
+        upDown->setAnimatableWrapperView(animationWrapperViewForLayoutStateRoleMask(from, HTLayoutRoleMaskForRole(HTLayoutRolePrimary)));
     const auto settings = settingsOf(zoom);
     auto down = _zoomDownAnimationControllerWithTransitionRequestAnimationSettings(request, settings);
     if (!down)

@@ -4,6 +4,7 @@
 #include "animations/HTUIAnimationControllerGroup.h"
 #include "animations/HTUIAnimationDosidoTransitionController.h"
 #include "animations/HTUIAnimationZoomDownAppToHome.h"
+#include "animations/HTUIAnimationZoomUpDown.h"
 #include "animations/HTUIAnimationZoomUpAppFromHome.h"
 #include "animations/HTUISteppableAnimationControllerGroup.h"
 #include "applications/HTActivationSettings.h"
@@ -164,6 +165,8 @@ protected:
     }
     static double durationOf(const std::shared_ptr<HTUIAnimationController>& animation)
     {
+        if (auto zoom = std::dynamic_pointer_cast<HTUIAnimationZoomUpDown>(animation))
+            return zoom->animationSettings()->duration();
         auto block = std::dynamic_pointer_cast<HTUIBlockAnimationController>(animation);
         return block ? block->animationSettings()->duration() : -1;
     }

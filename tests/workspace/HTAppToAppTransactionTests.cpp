@@ -39,7 +39,7 @@ protected:
             request->modifyApplicationContext([&](HTWorkspaceApplicationTransitionContext& context) { builder(*main, context); });
         });
         auto transaction = std::dynamic_pointer_cast<HTAppToAppWorkspaceTransaction>(workspace->currentTransaction());
-        runUntilIdle();
+        runTransitions();
         return transaction;
     }
     std::shared_ptr<HTAppToAppWorkspaceTransaction> open(const std::string& bundleIdentifier,
