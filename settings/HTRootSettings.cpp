@@ -3,6 +3,8 @@
 #include "settings/HTAnimationFactorySettings.h"
 #include "settings/HTFadeAnimationSettings.h"
 #include "settings/HTIconColorSettings.h"
+#include "settings/HTAppParallaxSettings.h"
+#include "settings/HTLegibilitySettings.h"
 #include "settings/HTLumenSettings.h"
 #include "settings/HTMosaicSettings.h"
 #include "settings/HTPrototypeController.h"
@@ -49,6 +51,8 @@ HTRootSettings::HTRootSettings()
     declareChild<HTMosaicSettings>("mosaicSettings");
     declareChild<HTRootAnimationSettings>("rootAnimationSettings");
     declareChild<HTIconColorSettings>("iconColorSettings");
+    declareChild<HTLegibilitySettings>("legibilitySettings");
+    declareChild<HTAppParallaxSettings>("parallaxSettings");
 }
 
 void HTRootSettings::setDefaultValues()
@@ -86,6 +90,16 @@ std::shared_ptr<HTMosaicSettings> HTRootSettings::mosaicSettings() const
 std::shared_ptr<HTIconColorSettings> HTRootSettings::iconColorSettings() const
 {
     return childForKey<HTIconColorSettings>("iconColorSettings");
+}
+
+std::shared_ptr<HTLegibilitySettings> HTRootSettings::legibilitySettings() const
+{
+    return childForKey<HTLegibilitySettings>("legibilitySettings");
+}
+
+std::shared_ptr<HTAppParallaxSettings> HTRootSettings::parallaxSettings() const
+{
+    return childForKey<HTAppParallaxSettings>("parallaxSettings");
 }
 
 bool HTRootSettings::_hasPreviousSettings() const

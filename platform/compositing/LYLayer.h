@@ -48,6 +48,10 @@ public:
     void setContents(std::shared_ptr<GXImage> contents) { contents_ = std::move(contents); }
     FNRect contentsRect() const { return contentsRect_; }
     void setContentsRect(const FNRect& rect) { contentsRect_ = rect; }
+    // The part of the contents (unit coordinates) that stretches when the layer is larger than
+    // them; the edges around it keep their size.
+    FNRect contentsCenter() const { return contentsCenter_; }
+    void setContentsCenter(const FNRect& rect) { contentsCenter_ = rect; }
     // Whether the corner radius also cuts contents that show only a part of their image.
     bool allowsContentsRectCornerMasking() const { return allowsContentsRectCornerMasking_; }
     void setAllowsContentsRectCornerMasking(bool flag) { allowsContentsRectCornerMasking_ = flag; }
@@ -150,6 +154,7 @@ private:
 
     std::shared_ptr<GXImage> contents_;
     FNRect contentsRect_ = FNRect::make(0, 0, 1, 1);
+    FNRect contentsCenter_ = FNRect::make(0, 0, 1, 1);
     bool allowsContentsRectCornerMasking_ = false;
     std::shared_ptr<LYLayer> mask_;
     bool allowsEdgeAntialiasing_ = true;

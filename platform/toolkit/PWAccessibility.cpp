@@ -11,3 +11,8 @@ bool PWAccessibilityIsReduceTransparencyEnabled()
 {
     return FNUserDefaults::globalDomain()->boolForKey(kPWAccessibilityReduceTransparencyKey);
 }
+
+bool PWAccessibilityIsBoldTextEnabled()
+{
+    return FNUserDefaults::globalDomain()->boolForKey(kPWAccessibilityBoldTextKey);
+}

@@ -15,3 +15,7 @@ inline constexpr const char* PWAccessibilityReduceTransparencyStatusDidChangeNot
     "PWAccessibilityReduceTransparencyStatusDidChangeNotification";
 
 bool PWAccessibilityIsReduceTransparencyEnabled();
+
+// Bold text: labels drawn in a heavier face may give up room to an ellipsis.
+inline constexpr const char* kPWAccessibilityBoldTextKey = "BoldText";
+bool PWAccessibilityIsBoldTextEnabled();

@@ -35,6 +35,9 @@ public:
 class PWApplication : public FNObject {
 public:
     static std::shared_ptr<PWApplication> sharedApplication();
+    // Whether the interface is laid out right to left (the global preference
+    // "ForceRightToLeftLayoutDirection"; left to right when missing).
+    static bool userInterfaceLayoutDirectionIsRightToLeft();
     // Installed once by the process's entry (and by tests); nullptr clears it.
     static void setSharedApplication(std::shared_ptr<PWApplication> application);
 

@@ -73,3 +73,8 @@ std::string PWColor::description() const
     return FNFormat("<%s: %p; RGBA %g %g %g %g>", className(), static_cast<const void*>(this), components_[0],
                     components_[1], components_[2], alpha_);
 }
+
+std::shared_ptr<PWColor> PWColor::externalDisplayTealColor()
+{
+    return colorWithRedGreenBlueAlpha(0.0, 0.6, 0.6, 1.0);
+}

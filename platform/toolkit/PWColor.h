@@ -16,6 +16,9 @@ public:
     static std::shared_ptr<PWColor> colorWithRedGreenBlueAlpha(double red, double green, double blue, double alpha);
     static std::shared_ptr<PWColor> colorWithWhiteAlpha(double white, double alpha);
 
+    // The teal that marks the focused item on an external (car) display.
+    static std::shared_ptr<PWColor> externalDisplayTealColor();
+
     Space space() const { return space_; }
     // Each reading succeeds only for a colour of its own space and then fills the outputs that
     // are not null; otherwise it answers false and leaves them as they were.

@@ -3,15 +3,14 @@
 #include "foundation/FNFormat.h"
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
-constexpr const char* kSystemFontFamily = "DejaVu Sans";
-// Line height and mean advance per point of size of the system face.
-constexpr double kLineHeightPerPoint = 1.164;
-constexpr double kAdvancePerPoint = 0.6;
+// The mean advance per point of size of the system face.
+constexpr double kFontAdvancePerPoint = 0.6;
 
-std::size_t countCharacters(const std::string& text)
+std::size_t countFontCharacters(const std::string& text)
 {
     std::size_t count = 0;
     for (unsigned char byte : text)
@@ -22,49 +21,50 @@ std::size_t countCharacters(const std::string& text)
 
 } // namespace
 
-PWFont::PWFont(std::string familyName, double pointSize, PWFontWeight weight)
-    : familyName_(std::move(familyName)), pointSize_(pointSize), weight_(weight)
-{
-}
-
 std::shared_ptr<PWFont> PWFont::systemFontOfSize(double pointSize)
 {
-    return std::make_shared<PWFont>(kSystemFontFamily, pointSize);
-}
-
-std::shared_ptr<PWFont> PWFont::lightSystemFontOfSize(double pointSize)
-{
-    return std::make_shared<PWFont>(kSystemFontFamily, pointSize, PWFontWeight::Light);
+    return std::make_shared<PWFont>(GXFont::systemFont(pointSize));
 }
 
 std::shared_ptr<PWFont> PWFont::boldSystemFontOfSize(double pointSize)
 {
-    return std::make_shared<PWFont>(kSystemFontFamily, pointSize, PWFontWeight::Bold);
+    return std::make_shared<PWFont>(GXFont::boldSystemFont(pointSize));
+}
+
+std::shared_ptr<PWFont> PWFont::lightSystemFontOfSize(double pointSize)
+{
+    return systemFontOfSize(pointSize);
 }
 
 std::shared_ptr<PWFont> PWFont::fontWithSize(double pointSize) const
 {
-    return std::make_shared<PWFont>(familyName_, pointSize, weight_);
-}
-
-double PWFont::lineHeight() const
-{
-    return pointSize_ * kLineHeightPerPoint;
+    return std::make_shared<PWFont>(GXFont{pointSize, font_.bold, font_.numberSpacing});
 }
 
 FNSize PWFont::sizeOfString(const std::string& text) const
 {
-    return {std::ceil(static_cast<double>(countCharacters(text)) * pointSize_ * kAdvancePerPoint),
+    return {std::ceil(static_cast<double>(countFontCharacters(text)) * font_.pointSize * kFontAdvancePerPoint),
             std::ceil(lineHeight())};
+}
+
+std::shared_ptr<PWFont> PWFont::fontWithNumberSpacing(GXNumberSpacing spacing) const
+{
+    return std::make_shared<PWFont>(font_.withNumberSpacing(spacing));
 }
 
 bool PWFont::isEqual(const FNObject* other) const
 {
-    const auto* font = dynamic_cast<const PWFont*>(other);
-    return font && font->familyName_ == familyName_ && font->pointSize_ == pointSize_ && font->weight_ == weight_;
+    auto* font = dynamic_cast<const PWFont*>(other);
+    return font && font->font_ == font_;
+}
+
+std::size_t PWFont::hash() const
+{
+    return std::hash<double>()(font_.pointSize) ^ (font_.bold ? 0x9e3779b9u : 0) ^
+           (static_cast<std::size_t>(font_.numberSpacing) << 8);
 }
 
 std::string PWFont::description() const
 {
-    return FNFormat("<PWFont %p; family = %s; size = %g>", static_cast<const void*>(this), familyName_, pointSize_);
+    return FNFormat("<%@: %p; %@ %gpt>", className(), this, fontName(), font_.pointSize);
 }

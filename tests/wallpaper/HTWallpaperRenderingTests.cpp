@@ -11,19 +11,6 @@
 
 namespace {
 
-// Every visible window of the main screen, back to front, as the screen shows them.
-std::shared_ptr<GXImage> renderScreen(double scale)
-{
-    GXRenderNode screen;
-    auto windows = PWWindow::allWindowsIncludingInternalWindowsOnlyVisibleWindows(false, true);
-    if (windows.empty())
-        return nullptr;
-    screen.bounds = windows.front()->bounds();
-    for (const auto& window : windows)
-        screen.children.push_back(PWViewRenderNode(window));
-    return GXLayerRenderer::renderImage(screen, scale);
-}
-
 class HTWallpaperRenderingTest : public HTShellTestCase {};
 
 } // namespace
@@ -40,7 +27,7 @@ TEST_F(HTWallpaperRenderingTest, HomeScreenWithItsWallpaperRendersToPNG)
     runUntilIdle();
     ASSERT_TRUE(controller->sharedWallpaperView());
 
-    auto image = renderScreen(2);
+    auto image = PWScreenRenderImage(2);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->pixelWidth(), 750);
     EXPECT_EQ(image->pixelHeight(), 1334);
@@ -60,7 +47,7 @@ TEST_F(HTWallpaperRenderingTest, HomeScreenWithItsWallpaperRendersToPNG)
     const double sharp = std::fabs(reread->pixelAt(405, y).red - reread->pixelAt(425, y).red);
     controller->setWallpaperStyleForPriorityForVariantWithAnimationFactory(3, 9, 1, nullptr);
     runUntilIdle();
-    auto blurred = renderScreen(2);
+    auto blurred = PWScreenRenderImage(2);
     ASSERT_TRUE(blurred->writePNGToHostPath(TSBinaryDirectory() + "/wallpaper-home-screen-blurred.png"));
     const double soft = std::fabs(blurred->pixelAt(405, y).red - blurred->pixelAt(425, y).red);
     EXPECT_GT(sharp, 0.2);
