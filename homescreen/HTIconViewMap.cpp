@@ -35,7 +35,8 @@ std::shared_ptr<HTIconView> HTIconViewMap::extraIconViewForIcon(const std::share
     if (!icon || icon->isPlaceholder())
         return nullptr;
     std::shared_ptr<HTIconView> view =
-        needsFolderIconView(icon) ? std::make_shared<HTFolderIconView>(icon) : std::make_shared<HTIconView>(icon);
+        needsFolderIconView(icon) ? std::make_shared<HTFolderIconView>() : std::make_shared<HTIconView>();
+    view->setIcon(icon);
     view->layoutIfNeeded();
     return view;
 }
