@@ -8,12 +8,14 @@
 #include "core/HTUIController.h"
 #include "foundation/FNProcessState.h"
 #include "foundation/FNTimer.h"
+#include "hearthfoundation/HTFParallaxSettings.h"
 #include "homescreen/icons/HTCloseBoxView.h"
 #include "homescreen/icons/HTFolderIconBackgroundView.h"
 #include "homescreen/icons/HTIconImageView.h"
 #include "homescreen/icons/HTIconViewDelegate.h"
 #include "iconmodel/HTFolderIcon.h"
 #include "iconmodel/HTIcon.h"
+#include "settings/HTAppParallaxSettings.h"
 #include "settings/HTIconColorSettings.h"
 #include "settings/HTPrototypeController.h"
 #include "settings/HTRootSettings.h"
@@ -100,6 +102,21 @@ FNPoint iconContentViewLocation(const std::shared_ptr<PWTouch>& touch)
 }
 
 } // namespace
+
+// Re-applies the close box's parallax tunables when one changes; the view removes it from the
+// settings when it goes away, and the settings hold it weakly.
+class HTIconView::CloseBoxParallaxObserver : public _PWSettingsKeyObserver {
+public:
+    explicit CloseBoxParallaxObserver(HTIconView* view) : view_(view) {}
+    void settingsChangedValueForKey(const std::shared_ptr<_PWSettings>&, const std::string&) override
+    {
+        if (view_->closeBox_ && view_->closeBoxParallaxSettings_)
+            HTFApplyParallaxSettingsToView(*view_->closeBoxParallaxSettings_, *view_->closeBox_);
+    }
+
+private:
+    HTIconView* const view_;
+};
 
 // Touches.
 
@@ -425,6 +442,13 @@ void HTIconView::_updateCloseBoxAnimated(bool animated)
             closeBox_->setFrame(FNRect{{0, 0}, closeBox_->sizeThatFits({})});
             closeBox_->setWallpaperRelativeCenter(wallpaperRelativeCloseBoxCenter_);
             closeBox_->setLegibilityStyle(legibilitySettings_->style());
+            closeBoxParallaxSettings_ =
+                HTPrototypeController::sharedInstance()->rootSettings()->parallaxSettings()->iconBadgeSettings();
+            if (closeBoxParallaxSettings_) {
+                closeBoxParallaxObserver_ = std::make_shared<CloseBoxParallaxObserver>(this);
+                closeBoxParallaxSettings_->addKeyObserver(closeBoxParallaxObserver_);
+                HTFApplyParallaxSettingsToView(*closeBoxParallaxSettings_, *closeBox_);
+            }
         }
         addSubview(closeBox_);
         bringSubviewToFront(closeBox_);
@@ -457,6 +481,12 @@ void HTIconView::_updateCloseBoxAnimated(bool animated)
             if (!strong || !strong->isEditing())
                 box->removeFromSuperview();
         });
+}
+
+void HTIconView::stopObservingCloseBoxParallax()
+{
+    if (closeBoxParallaxSettings_ && closeBoxParallaxObserver_)
+        closeBoxParallaxSettings_->removeKeyObserver(closeBoxParallaxObserver_);
 }
 
 void HTIconView::_closeBoxTapped()

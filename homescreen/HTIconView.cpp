@@ -7,6 +7,7 @@
 #include "core/HTPlatformController.h"
 #include "foundation/FNFormat.h"
 #include "foundation/FNTimer.h"
+#include "hearthfoundation/HTFParallaxSettings.h"
 #include "homescreen/icons/HTCloseBoxView.h"
 #include "homescreen/icons/HTFolderIconBackgroundView.h"
 #include "homescreen/icons/HTIconAccessoryView.h"
@@ -135,6 +136,7 @@ HTIconView::HTIconView(int contentType)
 
 HTIconView::~HTIconView()
 {
+    stopObservingCloseBoxParallax();
     if (icon_)
         icon_->removeObserver(this);
     if (longPressTimer_)

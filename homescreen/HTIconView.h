@@ -12,6 +12,7 @@
 class FNNotificationObservation;
 class FNTimer;
 class HTCloseBoxView;
+class HTFParallaxSettings;
 class HTFolderIconBackgroundView;
 class HTIcon;
 class HTIconImageCrossfadeView;
@@ -206,6 +207,7 @@ private:
     void _updateJitter();
     void _updateCloseBoxAnimated(bool animated);
     void _closeBoxTapped();
+    void stopObservingCloseBoxParallax();
     std::shared_ptr<_PWLegibilitySettings>
     _legibilitySettingsWithParameters(const std::shared_ptr<HTIconLabelImageParameters>& parameters) const;
     FNRect _frameForLabel() const;
@@ -230,6 +232,9 @@ private:
     std::shared_ptr<HTIconImageCrossfadeView> crossfadeView_;
     std::shared_ptr<PWView> accessoryView_;
     std::shared_ptr<HTCloseBoxView> closeBox_;
+    class CloseBoxParallaxObserver;
+    std::shared_ptr<HTFParallaxSettings> closeBoxParallaxSettings_;
+    std::shared_ptr<CloseBoxParallaxObserver> closeBoxParallaxObserver_;
     FNPoint wallpaperRelativeCloseBoxCenter_;
     std::shared_ptr<HTIconLabelView> labelView_;
     std::shared_ptr<PWView> labelAccessoryView_;

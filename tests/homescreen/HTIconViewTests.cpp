@@ -12,6 +12,8 @@
 #include "iconmodel/HTFolder.h"
 #include "iconmodel/HTFolderIcon.h"
 #include "iconmodel/HTIcon.h"
+#include "hearthfoundation/HTFParallaxSettings.h"
+#include "settings/HTAppParallaxSettings.h"
 #include "settings/HTIconColorSettings.h"
 #include "settings/HTPrototypeController.h"
 #include "settings/HTRootSettings.h"
@@ -452,6 +454,14 @@ TEST_F(HTIconViewTest, CloseBoxWhileEditing)
     // The close box's tinted disc shows out past the image's corner.
     EXPECT_GT(pixels->pixelAt(int((20 + box.midX() - 8) * 2), int((20 + box.midY()) * 2)).alpha, 0.3);
     window_->addSubview(view);
+    // The close box slides with the tilt by the badge parallax tunables, and follows their changes.
+    ASSERT_EQ(view->closeBox()->motionEffects().size(), 2u);
+    auto parallax = HTPrototypeController::sharedInstance()->rootSettings()->parallaxSettings()->iconBadgeSettings();
+    const auto before = view->closeBox()->motionEffects();
+    parallax->setSlidePixelsX(12);
+    EXPECT_NE(view->closeBox()->motionEffects(), before);
+    EXPECT_EQ(view->closeBox()->motionEffects().size(), 2u);
+    parallax->setSlidePixelsX(8);
     view->setIsEditingAnimated(false, true);
     advance(0.31);
     runUntilIdle();
