@@ -326,12 +326,8 @@ void HTIconViewMap::_cacheLabelImagesForIconLocation(const std::shared_ptr<HTIco
 {
     HTIconLabelImageParametersBuilder builder;
     builder.setIconForLocation(icon, location);
-    if (delegate_) {
-        const HTViewClass viewClass = delegate_->iconViewClassForIconLocation(*this, icon, location);
-        // Every icon view class shares the plain class's label metrics.
-        (void)viewClass;
-        builder.setIconViewClass(HTIconViewClassLabelMetrics::of<HTIconView>());
-    }
+    // Every icon view class here measures labels as the plain class does.
+    builder.setIconViewClass(HTIconViewClassLabelMetrics::of<HTIconView>());
     builder.setIconViewDelegate(viewDelegate_);
     builder.setSettings(_PWLegibilitySettings::sharedInstanceForStyle(1));
     const auto dark = builder.buildParameters();

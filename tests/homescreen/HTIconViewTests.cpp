@@ -312,6 +312,25 @@ TEST_F(HTIconViewTest, HitTestingAndIndirectTouches)
     EXPECT_EQ(delegate_->events.back(), "close");
 }
 
+// A grabbed icon follows the finger by the finger's moves (its position and its place over the
+// wallpaper) and sets no long-press timer; a cancelled touch while editing tells the delegate.
+TEST_F(HTIconViewTest, GrabbedIconFollowsTheFingerAndCancels)
+{
+    auto view = iconView(icon_);
+    view->setIsEditing(true);
+    view->setIsGrabbed(true);
+    view->setWallpaperRelativeImageCenter({100, 100});
+    const FNPoint start = view->layer()->position();
+    const FNPoint centre = imageCentre(view);
+    const int finger = panel_.touchDownAtPoint(centre);
+    EXPECT_FALSE(view->hasLongPressTimer());
+    panel_.moveTouchToPoint(finger, {centre.x + 15, centre.y - 5});
+    EXPECT_EQ(view->layer()->position(), (FNPoint{start.x + 15, start.y - 5}));
+    EXPECT_EQ(view->wallpaperRelativeImageCenter(), (FNPoint{115, 95}));
+    panel_.cancelTouch(finger);
+    EXPECT_EQ(delegate_->events, (std::vector<std::string>{"began", "cancelled"}));
+}
+
 // Removing the view from its window during a touch cancels it: touch-down, timer and highlight.
 TEST_F(HTIconViewTest, LeavingTheWindowCancelsTheTouch)
 {
