@@ -36,8 +36,8 @@ void HTFolderIconView::prepareToCrossfadeWithFloatyFolderViewAllowFolderInteract
 void HTFolderIconView::setFloatyFolderCrossfadeFraction(double fraction)
 {
     crossfadeFraction_ = fraction;
-    accessoryView()->setAlpha(1 - fraction);
-    labelView()->setAlpha(1 - fraction);
+    setIconAccessoryAlpha(1 - fraction);
+    setIconLabelAlpha(1 - fraction);
 }
 
 void HTFolderIconView::cleanupAfterFloatyFolderCrossfade()

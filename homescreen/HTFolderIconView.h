@@ -12,6 +12,9 @@ public:
     using HTIconView::HTIconView;
 
     std::shared_ptr<HTFolderIcon> folderIcon() const;
+    // A folder opens on a tap even while editing, and is grabbed after a fixed short press.
+    bool allowsTapWhileEditing() const override { return true; }
+    double _grabDurationForEvent(const std::shared_ptr<PWEvent>&) const override { return 0.15; }
     // The mini icon's frame in the folder icon's image.
     FNRect visibleImageRelativeFrameForMiniIconAtIndex(std::size_t index) const;
     double iconGridImageAlpha() const { return gridImageAlpha_; }

@@ -2,78 +2,125 @@
 
 #include "foundation/FNGeometry.h"
 #include "homescreen/icons/HTIconImageFormats.h"
+#include "iconmodel/HTIconSupport.h"
+#include "homescreen/lists/HTReusableView.h"
+#include "iconmodel/HTIconObserver.h"
 #include "toolkit/PWView.h"
 
 #include <memory>
 
+class FNNotificationObservation;
+class FNTimer;
+class HTCloseBoxView;
+class HTFParallaxSettings;
+class HTFolderIconBackgroundView;
 class HTIcon;
 class HTIconImageCrossfadeView;
 class HTIconImageView;
+class HTIconLabelImage;
+class HTIconLabelImageParameters;
+class HTIconLabelView;
 class HTIconViewDelegate;
+class HTIconViewObserver;
+class LYAnimation;
+class PWImage;
+class _PWLegibilitySettings;
 
-// The view of one icon: its image view with the default image size at the top and its label
-// below, plus its accessories (the badge). During a crossfade zoom an icon-image crossfade view
-// stands in the image view's place and the icon's fade and morph fractions are forwarded to it.
-class HTIconView : public PWView {
+// Content types: the full icon (image, label and label dot), or the image alone.
+enum HTIconViewContentType : int { HTIconViewContentTypeFull = 0, HTIconViewContentTypeImageOnly = 1 };
+
+// One icon wherever the shell draws icons: its image view (recycled per class), its shared label
+// image with shadow, the update dot left of the label, its badge, and while editing the close box.
+// The view's space puts the visible image's top-left corner at the origin and the label under it;
+// its layer pivots on the image centre. It turns fingers into taps and long presses for its
+// delegate, jiggles while editing, and shows the grabbed, overlapping and drop looks. Reused
+// through icon view maps. Main thread only.
+class HTIconView : public PWView, public HTIconObserver, public HTReusableView {
 public:
-    // The height of the label below the image.
-    static constexpr double kLabelHeight = 14;
+    HTIconView() : HTIconView(HTIconViewContentTypeFull) {}
+    explicit HTIconView(int contentType);
+    ~HTIconView() override;
 
-    explicit HTIconView(std::shared_ptr<HTIcon> icon);
-
-    // The point size of the default (home-screen) image format.
-    static FNSize defaultIconImageSize();
-    // The whole view: the image and the label under it.
-    static FNSize defaultIconViewSize();
-    // The largest label image an icon view shows, and the room kept right of a label accessory.
+    // Class metrics (subclasses change them).
+    static int _defaultIconFormat() { return kHTIconImageFormatHomeScreen; }
+    // Metric 0 the image view's frame, 1 the visible image's rect; any other the zero rect.
+    static FNRect _rectForLayoutMetric(int metric);
+    static FNSize defaultIconSize();
+    static FNSize defaultIconViewSize() { return defaultIconSize(); }
+    static double _labelHeight();
     static FNSize maxLabelSize();
+    static FNSize defaultIconImageSize();
+    static FNRect defaultIconImageFrame() { return _rectForLayoutMetric(1); }
+    static FNPoint defaultIconImageCenter();
+    static FNSize defaultVisibleIconImageSize();
+    static bool canShowLabelAccessoryView() { return true; }
     static double labelAccessoryViewRightMargin();
-    // Label accessories (update dots) are not shown by this view yet.
-    virtual bool shouldShowLabelAccessoryView() const { return false; }
-    int currentLabelAccessoryType() const { return 0; }
+    double _labelVerticalOffset() const;
+
+    // Icon and location.
+    const std::shared_ptr<HTIcon>& icon() const { return icon_; }
+    void setIcon(const std::shared_ptr<HTIcon>& icon) { _setIconAnimated(icon, false); }
+    // A view map moves a view to another icon (a finished download keeps its view).
+    void swapInIcon(const std::shared_ptr<HTIcon>& icon) { _setIconAnimated(icon, true); }
+    int location() const { return location_; }
+    void setLocation(int location);
+    bool isInDock() const { return location_ == 3; }
 
     std::shared_ptr<HTIconViewDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(const std::shared_ptr<HTIconViewDelegate>& delegate) { delegate_ = delegate; }
+    std::shared_ptr<HTIconViewObserver> observer() const { return observer_.lock(); }
+    void setObserver(const std::shared_ptr<HTIconViewObserver>& observer) { observer_ = observer; }
 
-    const std::shared_ptr<HTIcon>& icon() const { return icon_; }
-    // A view map moves a view to another icon (a finished download keeps its view).
-    void swapInIcon(std::shared_ptr<HTIcon> icon) { icon_ = std::move(icon); }
-    // The centre of the default image in the view's space.
-    static FNPoint defaultIconImageCenter();
-
-    // Where the view is used (an HTIconLocation: 1 home-screen list, 3 dock, 7 folder list).
-    int location() const { return location_; }
-    void setLocation(int location) { location_ = location; }
-    bool isInDock() const { return location_ == 3; }
-    bool isEditing() const { return editing_; }
-    void setIsEditingAnimated(bool editing, bool) { editing_ = editing; }
-    bool isPaused() const { return paused_; }
-    void setPaused(bool paused) { paused_ = paused; }
-    FNPoint wallpaperRelativeImageCenter() const { return wallpaperRelativeImageCenter_; }
-    void setWallpaperRelativeImageCenter(FNPoint center) { wallpaperRelativeImageCenter_ = center; }
-    // Whether the grabbed icon's view may be dropped onto this one: never a folder, and in the dock
-    // only onto a folder.
-    bool canReceiveGrabbedIcon(const std::shared_ptr<HTIconView>& grabbed) const;
-    void removeAllIconAnimations() { removeAllAnimations(); }
+    // Image.
     const std::shared_ptr<HTIconImageView>& iconImageView() const { return imageView_; }
-    const std::shared_ptr<PWView>& labelView() const { return labelView_; }
-    const std::shared_ptr<PWView>& accessoryView() const { return accessoryView_; }
+    std::shared_ptr<PWImage> iconImageSnapshot() const;
+    FNRect iconImageFrame() const;
+    FNPoint iconImageCenter() const;
+    FNSize iconImageVisibleSize() const;
+    FNRect _frameForVisibleImage() const { return visibleImageRect_; }
+    bool isPaused() const { return paused_; }
+    void setPaused(bool paused);
 
-    double iconLabelAlpha() const { return labelAlpha_; }
-    void setIconLabelAlpha(double alpha);
+    // Alphas.
     double iconImageAlpha() const { return imageAlpha_; }
     void setIconImageAlpha(double alpha);
-    // The visible size of the image view; zero without one.
-    FNSize iconImageVisibleSize() const;
-    // The centre of the image view (or of what stands in its place) in this view's space.
-    FNPoint iconImageCenter() const;
+    double iconAccessoryAlpha() const { return accessoryAlpha_; }
+    void setIconAccessoryAlpha(double alpha);
+    double iconLabelAlpha() const { return labelAlpha_; }
+    void setIconLabelAlpha(double alpha);
+    void setIconImageAndAccessoryAlpha(double alpha);
+    void _applyIconImageAlpha(double alpha);
+    void _applyIconAccessoryAlpha(double alpha);
+    void _applyIconLabelAlpha(double alpha);
 
-    // Jittering is the wobble of editing mode; a crossfade stops it while it runs.
-    bool allowsJitter() const { return allowsJitter_; }
-    void setAllowsJitter(bool flag) { allowsJitter_ = flag; }
+    // Label and label dot.
+    const std::shared_ptr<HTIconLabelView>& labelView() const { return labelView_; }
+    void setLabelHidden(bool hidden);
+    void setLabelAccessoryViewHidden(bool hidden);
+    void invalidateLabelLayoutGeometry() { _updateLabel(); }
+    std::shared_ptr<HTIconLabelImage> _labelImage() const;
+    std::shared_ptr<HTIconLabelImageParameters> _labelImageParameters();
+    const std::shared_ptr<_PWLegibilitySettings>& legibilitySettings() const { return legibilitySettings_; }
+    void setLegibilitySettings(const std::shared_ptr<_PWLegibilitySettings>& settings);
+    virtual bool shouldShowLabelAccessoryView() const;
+    int currentLabelAccessoryType() const { return labelAccessoryType_; }
+    const std::shared_ptr<PWView>& labelAccessoryView() const { return labelAccessoryView_; }
 
-    // The crossfade of the icon's image into another view (an application's picture): the view is
-    // shrunk onto the image and morphs and fades over it.
+    // Badge and other accessories.
+    const std::shared_ptr<PWView>& accessoryView() const { return accessoryView_; }
+
+    // Highlight and brightness.
+    bool isHighlighted() const { return highlighted_; }
+    void setHighlighted(bool highlighted);
+    bool isLaunchDisabled() const { return launchDisabled_; }
+
+    // Wallpaper-derived backgrounds.
+    FNPoint wallpaperRelativeImageCenter() const { return wallpaperRelativeImageCenter_; }
+    void setWallpaperRelativeImageCenter(FNPoint center);
+    void setSuppressesBlurryBackgroundChanges(bool flag);
+    virtual void setShouldRasterizeImageView(bool) {}
+
+    // Image crossfade (the launch and suspend zooms).
     void prepareToCrossfadeImageWithViewMaskCornersTrueCrossfadeAnchorPoint(const std::shared_ptr<PWView>& view,
                                                                             bool maskCorners, bool trueCrossfade,
                                                                             FNPoint anchorPoint);
@@ -84,20 +131,138 @@ public:
     void cleanupAfterImageCrossfade();
     const std::shared_ptr<HTIconImageCrossfadeView>& imageCrossfadeView() const { return crossfadeView_; }
 
+    // How far beyond the bounds everything drawn reaches (zero or negative insets).
+    FNEdgeInsets snapshotEdgeInsets() const;
+    std::string _automationID() const;
+
+    // Touches and long press.
+    bool isTouchDownInIcon() const { return touchDownInIcon_; }
+    void setTouchDownInIcon(bool flag) { touchDownInIcon_ = flag; }
+    void cancelLongPressTimer();
+    bool hasLongPressTimer() const { return longPressTimer_ != nullptr; }
+    // Outside editing 0.75 s; while editing the grab duration of the event.
+    double grabDurationForEvent(const std::shared_ptr<PWEvent>& event) const;
+    virtual double _grabDurationForEvent(const std::shared_ptr<PWEvent>& event) const;
+    virtual bool allowsTapWhileEditing() const { return false; }
+    bool pointMostlyInsideWithEvent(FNPoint point, const std::shared_ptr<FNObject>& event) const;
+
+    // Editing, jiggle and close box.
+    bool isEditing() const { return editing_; }
+    void setIsEditing(bool editing) { setIsEditingAnimated(editing, false); }
+    void setIsEditingAnimated(bool editing, bool animated);
+    bool allowsJitter() const { return allowJitter_; }
+    void setAllowsJitter(bool flag);
+    bool isJittering() const { return jittering_; }
+    void removeAllIconAnimations();
+    void setIconPosition(FNPoint position);
+    FNPoint unjitterPoint() const { return unjitterPoint_; }
+    static std::shared_ptr<LYAnimation> _jitterPositionAnimation();
+    static std::shared_ptr<LYAnimation> _jitterTransformAnimation();
+    const std::shared_ptr<HTCloseBoxView>& closeBox() const { return closeBox_; }
+    bool isShowingCloseBox() const;
+
+    // Drag and drop looks.
+    bool isGrabbed() const { return grabbed_; }
+    void setIsGrabbed(bool grabbed);
+    bool isOverlapping() const { return overlapping_; }
+    void setIsOverlapping(bool overlapping);
+    void setRefusesRecipientStatus(bool flag) { refusesRecipientStatus_ = flag; }
+    bool canReceiveGrabbedIcon(const std::shared_ptr<HTIconView>& grabbed);
+    void prepareDropGlow();
+    void showDropGlow(bool show);
+    void removeDropGlow();
+    const std::shared_ptr<HTFolderIconBackgroundView>& dropGlow() const { return dropGlow_; }
+
+    // HTIconObserver
+    void iconAccessoriesDidUpdate(const std::shared_ptr<HTIcon>& icon) override;
+    void iconLaunchEnabledDidChange(const std::shared_ptr<HTIcon>& icon) override;
+    // HTReusableView
+    void prepareForReuse() override;
+    // PWView
     void layoutSubviews() override;
+    void setFrame(const FNRect& frame) override;
+    bool pointInsideWithEvent(FNPoint point, const std::shared_ptr<FNObject>& event) const override;
+    void touchesBegan(const Touches& touches, const std::shared_ptr<PWEvent>& event) override;
+    void touchesMoved(const Touches& touches, const std::shared_ptr<PWEvent>& event) override;
+    void touchesEnded(const Touches& touches, const std::shared_ptr<PWEvent>& event) override;
+    void touchesCancelled(const Touches& touches, const std::shared_ptr<PWEvent>& event) override;
+    void pressesBegan(const Presses& presses, const std::shared_ptr<PWEvent>& event) override;
+    void pressesChanged(const Presses& presses, const std::shared_ptr<PWEvent>& event) override;
+    void pressesEnded(const Presses& presses, const std::shared_ptr<PWEvent>& event) override;
+    void pressesCancelled(const Presses& presses, const std::shared_ptr<PWEvent>& event) override;
+    void didMoveToWindow() override;
+
+protected:
+    void _setIconAnimated(const std::shared_ptr<HTIcon>& icon, bool animated);
 
 private:
+    std::shared_ptr<HTIconView> self();
+    void _updateIconImageViewAnimated(bool animated);
+    void _updateLabel();
+    void _updateLabelAccessoryView();
+    void _configureLabelAccessoryViewForType(int type);
+    void _updateAccessoryViewWithAnimation(bool animated);
+    void _updateProgressAnimated(bool animated);
+    void _updateBrightness();
+    void _updateJitter();
+    void _updateCloseBoxAnimated(bool animated);
+    void _closeBoxTapped();
+    void stopObservingCloseBoxParallax();
+    std::shared_ptr<_PWLegibilitySettings>
+    _legibilitySettingsWithParameters(const std::shared_ptr<HTIconLabelImageParameters>& parameters) const;
+    FNRect _frameForLabel() const;
+    FNRect _frameForLabelAccessoryViewWithLabelFrame(const FNRect& labelFrame) const;
+    FNRect _frameForAccessoryView() const;
+    FNPoint _centerForCloseBox() const;
+    FNPoint _centerForCloseBoxRelativeToVisibleImageFrame(const FNRect& rect) const;
+    bool displaysBadges();
+    bool displaysCloseBox();
+    void setScaleEntries(double scale);
+    // Long press and touch handling.
+    void startLongPressTimer(double interval, bool firstHalf);
+    void _longPressFirstHalf();
+    void _longPressSecondHalf();
+    void handleTouchCancelled(bool withTouchesAndEvent);
+    FNPoint locationInContentView(const std::shared_ptr<PWTouch>& touch) const;
+
     std::shared_ptr<HTIcon> icon_;
-    std::shared_ptr<HTIconImageView> imageView_;
-    std::shared_ptr<PWView> labelView_;
-    std::shared_ptr<PWView> accessoryView_;
-    std::shared_ptr<HTIconImageCrossfadeView> crossfadeView_;
-    double labelAlpha_ = 1;
-    double imageAlpha_ = 1;
-    bool allowsJitter_ = true;
     int location_ = 1;
+    std::shared_ptr<PWView> currentImageView_;
+    std::shared_ptr<HTIconImageView> imageView_;
+    std::shared_ptr<HTIconImageCrossfadeView> crossfadeView_;
+    std::shared_ptr<PWView> accessoryView_;
+    std::shared_ptr<HTCloseBoxView> closeBox_;
+    class CloseBoxParallaxObserver;
+    std::shared_ptr<HTFParallaxSettings> closeBoxParallaxSettings_;
+    std::shared_ptr<CloseBoxParallaxObserver> closeBoxParallaxObserver_;
+    FNPoint wallpaperRelativeCloseBoxCenter_;
+    std::shared_ptr<HTIconLabelView> labelView_;
+    std::shared_ptr<PWView> labelAccessoryView_;
+    int labelAccessoryType_ = 0;
+    std::shared_ptr<HTFolderIconBackgroundView> dropGlow_;
     bool editing_ = false;
     bool paused_ = false;
-    FNPoint wallpaperRelativeImageCenter_;
+    bool grabbed_ = false;
+    bool overlapping_ = false;
+    bool refusesRecipientStatus_ = false;
+    bool highlighted_ = false;
+    bool launchDisabled_ = false;
+    bool jittering_ = false;
+    bool allowJitter_ = true;
+    bool touchDownInIcon_ = false;
+    bool hideLabel_ = false;
+    unsigned hideLabelAccessoryView_ = 0;
+    FNPoint unjitterPoint_;
+    FNPoint grabPoint_;
+    std::shared_ptr<FNTimer> longPressTimer_;
+    double longPressGrabDuration_ = 0;
+    FNRect visibleImageRect_;
     std::weak_ptr<HTIconViewDelegate> delegate_;
+    std::weak_ptr<HTIconViewObserver> observer_;
+    std::shared_ptr<_PWLegibilitySettings> legibilitySettings_;
+    double imageAlpha_ = 1;
+    double accessoryAlpha_ = 1;
+    double labelAlpha_ = 1;
+    FNPoint wallpaperRelativeImageCenter_;
+    std::shared_ptr<FNNotificationObservation> contrastObservation_;
 };

@@ -1,32 +1,116 @@
 #pragma once
 
-#include "foundation/FNObject.h"
+#include "homescreen/icons/HTIconViewDelegate.h"
+#include "homescreen/lists/HTReusableViewMap.h"
+#include "iconmodel/HTIconIndexNode.h"
+#include "iconmodel/HTIconObserver.h"
 
 #include <map>
 #include <memory>
+#include <vector>
 
+class FNNotificationObservation;
 class HTIcon;
+class HTIconAccessoryImage;
+class HTIconLabelImage;
+class HTIconLabelLegibilityImage;
+class HTIconModel;
 class HTIconView;
+class HTIconViewMapDelegate;
+class PWScreen;
+class _PWLegibilitySettings;
 
-// Stand-in for the icon view map: at most one view per non-placeholder icon, made on first ask
-// (a folder icon view for a folder icon) and let go when recycled. It keeps no spare views and
-// caches no label or badge images yet; list views only use the calls below.
-class HTIconViewMap : public FNObject {
+// The one icon view of each icon of one icon model on one screen, made and recycled through the
+// pool of spare views. It keeps each icon's label image, its two shadow images and its badge
+// images checked out ahead of need, current as the icons and the model change, and after every
+// layout reload fills the spare views of the delegate's classes up to their targets. Main thread.
+class HTIconViewMap : public HTReusableViewMap,
+                      public HTIconObserver,
+                      public HTIconIndexNodeObserver,
+                      public HTIconViewObserver {
 public:
+    // Nothing without a delegate ("No delegate specified for an HTIconViewMap.").
+    static std::shared_ptr<HTIconViewMap> withIconModelScreenDelegateViewDelegate(
+        const std::shared_ptr<HTIconModel>& model, const std::shared_ptr<PWScreen>& screen,
+        const std::shared_ptr<HTIconViewMapDelegate>& delegate, const std::shared_ptr<HTIconViewDelegate>& viewDelegate);
+    // A map of no model whose views are plain (folder icons get folder icon views) at location 1;
+    // for lists shown without an icon controller.
+    HTIconViewMap();
+    HTIconViewMap(std::shared_ptr<HTIconModel> model, std::shared_ptr<PWScreen> screen,
+                  std::shared_ptr<HTIconViewMapDelegate> delegate, std::shared_ptr<HTIconViewDelegate> viewDelegate);
+    ~HTIconViewMap() override;
+
+    const std::shared_ptr<HTIconModel>& iconModel() const { return iconModel_; }
+    const std::shared_ptr<PWScreen>& screen() const { return screen_; }
+    const std::shared_ptr<HTIconViewMapDelegate>& iconViewMapDelegate() const { return delegate_; }
+
     // Never makes a view.
     std::shared_ptr<HTIconView> mappedIconViewForIcon(const std::shared_ptr<HTIcon>& icon) const;
-    // The mapped view, made when missing; none for no icon or a placeholder.
+    // The mapped view, made and mapped when missing; none for no icon or a placeholder.
     std::shared_ptr<HTIconView> iconViewForIcon(const std::shared_ptr<HTIcon>& icon);
     // A view made like a mapped one but left out of the map; it goes back with recycleIconView.
-    std::shared_ptr<HTIconView> extraIconViewForIcon(const std::shared_ptr<HTIcon>& icon) const;
-    // Takes the icon's mapped view off its superview and unmaps it.
+    std::shared_ptr<HTIconView> extraIconViewForIcon(const std::shared_ptr<HTIcon>& icon);
     void recycleViewForIcon(const std::shared_ptr<HTIcon>& icon);
     void recycleIconView(const std::shared_ptr<HTIconView>& view);
-    // Moves the old icon's view to the new icon when the new one needs a view of the same kind;
-    // otherwise nothing changes. Answers whether it moved.
+    // Moves the old icon's view to the new icon when the new one needs a view of exactly the same
+    // class; otherwise nothing changes. Answers whether it moved.
     bool tryToReplaceIconWithIcon(const std::shared_ptr<HTIcon>& oldIcon, const std::shared_ptr<HTIcon>& newIcon);
-    std::size_t mappedViewCount() const { return views_.size(); }
+    // Stops observing the icon, unmaps its view without recycling it and gives its images back.
+    void purgeIconFromMap(const std::shared_ptr<HTIcon>& icon);
+    void recycleAndPurgeAll();
+    void purgeRecycledIconViewsForClass(std::type_index viewClass) { purgeViewsForClass(viewClass); }
+    void invalidate();
+
+    const std::shared_ptr<_PWLegibilitySettings>& legibilitySettings() const { return legibilitySettings_; }
+    void setLegibilitySettings(const std::shared_ptr<_PWLegibilitySettings>& settings);
+
+    std::size_t mappedViewCount() const { return iconViewsForIcons_.size(); }
+    // The images kept for an icon (for tests and diagnostics).
+    std::shared_ptr<HTIconLabelImage> cachedLabelImageForIcon(const std::shared_ptr<HTIcon>& icon) const;
+    std::shared_ptr<HTIconLabelLegibilityImage> cachedLegibilityImageForIconStyle(const std::shared_ptr<HTIcon>& icon,
+                                                                                long style) const;
+    std::vector<std::shared_ptr<HTIconAccessoryImage>>
+    cachedAccessoryImagesForIcon(const std::shared_ptr<HTIcon>& icon) const;
+
+    // The layout reload: observe and warm every icon, purge the icons that left, prepare views.
+    void _modelReloadedState();
+
+    // HTReusableViewMap
+    std::shared_ptr<PWView> newViewOfClass(const HTViewClass& viewClass) override;
+    // HTIconObserver
+    void iconAccessoriesDidUpdate(const std::shared_ptr<HTIcon>& icon) override;
+    // HTIconIndexNodeObserver
+    void nodeDidAddContainedNodeIdentifiers(const std::shared_ptr<HTIconIndexNode>& node,
+                                            const HTIconNodeIdentifierSet& identifiers) override;
+    void nodeDidRemoveContainedNodeIdentifiers(const std::shared_ptr<HTIconIndexNode>&,
+                                               const HTIconNodeIdentifierSet&) override
+    {
+    }
+    // HTIconViewObserver
+    void iconViewDidChangeLocation(HTIconView& view) override;
 
 private:
-    std::map<std::shared_ptr<HTIcon>, std::shared_ptr<HTIconView>> views_;
+    void startObserving();
+    std::shared_ptr<HTIconView> _iconViewForIcon(const std::shared_ptr<HTIcon>& icon);
+    void _addIconViewForIcon(const std::shared_ptr<PWView>& view, const std::shared_ptr<HTIcon>& icon);
+    void _cacheImagesForIcon(const std::shared_ptr<HTIcon>& icon);
+    void _cacheLabelImagesForIconLocation(const std::shared_ptr<HTIcon>& icon, int location);
+    void _cacheAccessoryImagesForIconLocation(const std::shared_ptr<HTIcon>& icon, int location);
+    void _observeIconAndCacheIfNecessary(const std::shared_ptr<HTIcon>& icon);
+    std::vector<std::shared_ptr<HTIcon>> iconsWithEntries() const;
+
+    std::shared_ptr<HTIconModel> iconModel_;
+    std::shared_ptr<PWScreen> screen_;
+    std::shared_ptr<HTIconViewMapDelegate> delegate_;
+    std::shared_ptr<HTIconViewDelegate> viewDelegate_;
+    std::map<std::shared_ptr<HTIcon>, std::shared_ptr<HTIconView>> iconViewsForIcons_;
+    std::map<std::shared_ptr<HTIcon>, std::shared_ptr<HTIconLabelImage>> labelsForIcons_;
+    std::map<std::shared_ptr<HTIcon>, std::shared_ptr<HTIconLabelLegibilityImage>> darkLegibilityImagesForIcons_;
+    std::map<std::shared_ptr<HTIcon>, std::shared_ptr<HTIconLabelLegibilityImage>> lightLegibilityImagesForIcons_;
+    std::map<std::shared_ptr<HTIcon>, std::vector<std::shared_ptr<HTIconAccessoryImage>>> accessoryImagesForIcons_;
+    std::vector<std::shared_ptr<HTIcon>> observedIcons_;
+    std::shared_ptr<_PWLegibilitySettings> legibilitySettings_;
+    std::shared_ptr<HTIconIndexNode> observedRootFolder_;
+    std::vector<std::shared_ptr<FNNotificationObservation>> observations_;
+    bool started_ = false;
 };

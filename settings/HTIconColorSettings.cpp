@@ -4,6 +4,8 @@ HTIconColorSettings::HTIconColorSettings()
 {
     declareKey("blurryFolderIcons", _PWSettingsKeyType::Bool);
     declareKey("blurryCloseBoxes", _PWSettingsKeyType::Bool);
+    declareKey("suppressJitter", _PWSettingsKeyType::Bool);
+    declareKey("closeBoxesEverywhere", _PWSettingsKeyType::Bool);
     for (const char* key : {"maxSaturation", "maxSaturationBoost", "maxBrightness", "maxBrightnessBoost", "colorAlpha",
                             "whiteAlpha"})
         declareKey(key, _PWSettingsKeyType::Float);
@@ -13,6 +15,8 @@ void HTIconColorSettings::setDefaultValues()
 {
     setBlurryFolderIcons(true);
     setBlurryCloseBoxes(true);
+    setSuppressJitter(false);
+    setCloseBoxesEverywhere(false);
     setMaxSaturation(0.75f);
     setMaxSaturationBoost(0.15f);
     setMaxBrightness(1.0f);

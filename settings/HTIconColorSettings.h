@@ -15,6 +15,11 @@ public:
     void setBlurryFolderIcons(bool flag) { setBoolForKey(flag, "blurryFolderIcons"); }
     bool blurryCloseBoxes() const { return boolForKey("blurryCloseBoxes"); }
     void setBlurryCloseBoxes(bool flag) { setBoolForKey(flag, "blurryCloseBoxes"); }
+    // Editing adds no jiggle animation; a close box shows on every icon while editing.
+    bool suppressJitter() const { return boolForKey("suppressJitter"); }
+    void setSuppressJitter(bool flag) { setBoolForKey(flag, "suppressJitter"); }
+    bool closeBoxesEverywhere() const { return boolForKey("closeBoxesEverywhere"); }
+    void setCloseBoxesEverywhere(bool flag) { setBoolForKey(flag, "closeBoxesEverywhere"); }
     float maxSaturation() const { return floatForKey("maxSaturation"); }
     void setMaxSaturation(float value) { setFloatForKey(value, "maxSaturation"); }
     float maxSaturationBoost() const { return floatForKey("maxSaturationBoost"); }

@@ -4,7 +4,6 @@
 #include "settings/HTAppParallaxSettings.h"
 #include "settings/HTPrototypeController.h"
 #include "settings/HTRootSettings.h"
-#include "toolkit/PWInterpolatingMotionEffect.h"
 
 // Tells the badge of every change of its parallax tunables; it lives and dies with the badge, and
 // the settings hold it weakly, so it never outlives the badge it points at.
@@ -35,19 +34,5 @@ HTIconParallaxBadgeView::~HTIconParallaxBadgeView()
 
 void HTIconParallaxBadgeView::applyParallaxSettings()
 {
-    for (const auto& effect : std::vector(motionEffects()))
-        removeMotionEffect(effect);
-    // The slide switch is not consulted: the distances alone decide.
-    const double x = parallaxSettings_->slidePixelsX() * parallaxSettings_->slideDirectionX() * 0.5;
-    const double y = parallaxSettings_->slidePixelsY() * parallaxSettings_->slideDirectionY() * 0.5;
-    auto horizontal = std::make_shared<PWInterpolatingMotionEffect>(
-        "layer.transform", PWInterpolatingMotionEffect::Type::TiltAlongHorizontalAxis);
-    horizontal->setMinimumRelativeValue(FNAffineTransform::translation(-x, 0));
-    horizontal->setMaximumRelativeValue(FNAffineTransform::translation(x, 0));
-    auto vertical = std::make_shared<PWInterpolatingMotionEffect>("layer.transform",
-                                                                  PWInterpolatingMotionEffect::Type::TiltAlongVerticalAxis);
-    vertical->setMinimumRelativeValue(FNAffineTransform::translation(0, -y));
-    vertical->setMaximumRelativeValue(FNAffineTransform::translation(0, y));
-    addMotionEffect(horizontal);
-    addMotionEffect(vertical);
+    HTFApplyParallaxSettingsToView(*parallaxSettings_, *this);
 }

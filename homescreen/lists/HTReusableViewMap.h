@@ -55,8 +55,13 @@ public:
     // The spare views of a class waiting now.
     std::size_t recycledViewCountOfClass(std::type_index viewClass) const;
 
+protected:
+    using ViewsByClass = std::map<std::type_index, std::vector<std::shared_ptr<PWView>>>;
+    // The spare views, for maps that fill them ahead of need.
+    ViewsByClass& _recycledViewsByClass() { return recycledViewsByClass_; }
+
 private:
-    std::map<std::type_index, std::vector<std::shared_ptr<PWView>>> recycledViewsByClass_;
+    ViewsByClass recycledViewsByClass_;
     bool invalidated_ = false;
     std::weak_ptr<HTReusableViewMapDelegate> delegate_;
 };

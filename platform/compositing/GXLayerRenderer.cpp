@@ -26,18 +26,25 @@ void drawStretchedContents(const GXImage& image, const FNRect& center, const FNR
 // Paints a node, in its own bounds space, into the context.
 void paintNode(const GXRenderNode& node, GXContext& context);
 
+constexpr double kChildOverhangMargin = 32;
+
 void paintChild(const GXRenderNode& child, GXContext& context)
 {
     if (child.hidden || child.opacity <= 0)
         return;
     // Render the child on its own and composite it, so its opacity and mask cover its subtree.
-    GXContext layer(context.size(), context.scale());
-    layer.concatTransform(FNAffineTransform::translation(child.center.x, child.center.y));
+    // The child's own picture reaches a little past its parent's edges (badges, close boxes and
+    // glows overhang their views), so it is drawn with a margin all round.
+    const double margin = kChildOverhangMargin;
+    const FNSize size = context.size();
+    GXContext layer({size.width + 2 * margin, size.height + 2 * margin}, context.scale());
+    layer.concatTransform(FNAffineTransform::translation(margin + child.center.x, margin + child.center.y));
     layer.concatTransform(child.transform);
-    layer.concatTransform(FNAffineTransform::translation(-child.bounds.size.width / 2 - child.bounds.origin.x,
-                                                         -child.bounds.size.height / 2 - child.bounds.origin.y));
+    layer.concatTransform(
+        FNAffineTransform::translation(-child.bounds.size.width * child.anchorPoint.x - child.bounds.origin.x,
+                                       -child.bounds.size.height * child.anchorPoint.y - child.bounds.origin.y));
     paintNode(child, layer);
-    context.drawImage(*layer.target(), FNRect::make(0, 0, context.size().width, context.size().height),
+    context.drawImage(*layer.target(), FNRect::make(-margin, -margin, size.width + 2 * margin, size.height + 2 * margin),
                       GXBlendMode::Normal, child.opacity);
 }
 
@@ -72,6 +79,7 @@ std::shared_ptr<GXImage> GXLayerRenderer::renderImage(const GXRenderNode& root, 
     GXContext context(size.value_or(root.bounds.size), scale);
     GXRenderNode placed = root;
     placed.center = {placed.bounds.size.width / 2, placed.bounds.size.height / 2};
+    placed.anchorPoint = {0.5, 0.5};
     placed.transform = FNAffineTransform::identity();
     GXRenderNode frame;
     frame.bounds = {{0, 0}, context.size()};

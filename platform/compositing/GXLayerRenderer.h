@@ -12,6 +12,9 @@
 struct GXRenderNode {
     FNRect bounds;
     FNPoint center;
+    // The point of the bounds (in unit coordinates) that sits at the centre point and about which
+    // the transform turns and scales.
+    FNPoint anchorPoint{0.5, 0.5};
     FNAffineTransform transform;
     double opacity = 1;
     bool hidden = false;

@@ -54,6 +54,7 @@ void LYAnimation::copyTimingInto(LYAnimation& other) const
     other.timingFunction_ = timingFunction_;
     other.pacing_ = pacing_;
     other.removedOnCompletion_ = removedOnCompletion_;
+    other.frameInterval_ = frameInterval_;
     other.delegate_ = delegate_;
 }
 

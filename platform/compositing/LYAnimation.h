@@ -41,6 +41,9 @@ public:
     // Removed from its layer when it runs out (YES by default); one that stays holds its end.
     bool isRemovedOnCompletion() const { return removedOnCompletion_; }
     void setRemovedOnCompletion(bool flag) { removedOnCompletion_ = flag; }
+    // The shortest time between two frames of the animation (0: every display frame).
+    double frameInterval() const { return frameInterval_; }
+    void setFrameInterval(double interval) { frameInterval_ = interval; }
     // Held weakly.
     std::shared_ptr<LYAnimationDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(const std::shared_ptr<LYAnimationDelegate>& delegate) { delegate_ = delegate; }
@@ -85,5 +88,6 @@ private:
     std::shared_ptr<LYMediaTimingFunction> timingFunction_;
     Pacing pacing_;
     bool removedOnCompletion_ = true;
+    double frameInterval_ = 0;
     std::weak_ptr<LYAnimationDelegate> delegate_;
 };

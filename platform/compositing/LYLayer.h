@@ -130,6 +130,12 @@ public:
     // Whether the layer's content is composited by the display hardware directly.
     bool allowsDisplayCompositing() const { return allowsDisplayCompositing_; }
     void setAllowsDisplayCompositing(bool flag) { allowsDisplayCompositing_ = flag; }
+    // How the layer is blended onto what lies beneath ("plusD", "plusL", "colorBurnBlendMode"; empty
+    // for ordinary source-over), and whether its sublayers may blend as one group first.
+    const std::string& compositingFilter() const { return compositingFilter_; }
+    void setCompositingFilter(const std::string& filter) { compositingFilter_ = filter; }
+    bool allowsGroupBlending() const { return allowsGroupBlending_; }
+    void setAllowsGroupBlending(bool flag) { allowsGroupBlending_ = flag; }
     // Whether a change of the layer's geometry marks its view for layout.
     bool needsLayoutOnGeometryChange() const { return needsLayoutOnGeometryChange_; }
     void setNeedsLayoutOnGeometryChange(bool flag) { needsLayoutOnGeometryChange_ = flag; }
@@ -173,6 +179,8 @@ private:
     bool allowsHitTesting_ = true;
     unsigned edgeAntialiasingMask_ = 15;
     bool allowsDisplayCompositing_ = true;
+    bool allowsGroupBlending_ = true;
+    std::string compositingFilter_;
     bool needsLayoutOnGeometryChange_ = true;
     std::string name_;
     std::string magnificationFilter_ = "linear";

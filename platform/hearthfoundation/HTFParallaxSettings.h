@@ -21,3 +21,9 @@ public:
     float slidePixelsY() const { return floatForKey("slidePixelsY"); }
     void setSlidePixelsY(float value) { setFloatForKey(value, "slidePixelsY"); }
 };
+
+class PWView;
+
+// Gives the view two tilt motion effects (horizontal and vertical) sliding it by half the
+// settings' distances in their directions, replacing the effects it had.
+void HTFApplyParallaxSettingsToView(const HTFParallaxSettings& settings, PWView& view);

@@ -22,6 +22,7 @@ GXRenderNode PWViewRenderNode(const std::shared_ptr<PWView>& view)
     GXRenderNode node;
     node.bounds = view->bounds();
     node.center = view->center();
+    node.anchorPoint = view->layer()->anchorPoint();
     node.transform = view->transform();
     node.opacity = view->alpha();
     node.hidden = view->isHidden();

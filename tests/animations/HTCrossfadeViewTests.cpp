@@ -6,6 +6,8 @@
 #include "compositing/LYLayer.h"
 #include "homescreen/icons/HTIconImageView.h"
 #include "homescreen/HTIconView.h"
+#include "homescreen/icons/HTIconLabelView.h"
+#include "iconmodel/HTIcon.h"
 
 #include <gtest/gtest.h>
 
@@ -137,10 +139,16 @@ TEST_F(HTIconImageCrossfadeViewTest, FadeTable)
     EXPECT_FALSE(square->containerView()->layer()->masksToBounds());
 }
 
+class HTCrossfadeTestIcon : public HTIcon {
+public:
+    std::optional<std::string> displayNameForLocation(int) const override { return std::string("Maps"); }
+};
+
 // The icon view puts the crossfade in its image's place and takes it out again at clean-up.
 TEST_F(HTIconImageCrossfadeViewTest, IconViewForwardsAndRestores)
 {
-    auto iconView = std::make_shared<HTIconView>(nullptr);
+    auto iconView = std::make_shared<HTIconView>();
+    iconView->setIcon(std::make_shared<HTCrossfadeTestIcon>());
     iconView->layoutIfNeeded();
     auto app = std::make_shared<PWView>(FNRect::make(0, 0, 320, 568));
     iconView->prepareToCrossfadeImageWithViewMaskCornersTrueCrossfadeAnchorPoint(app, true, false, {0.2, 0.8});
@@ -150,7 +158,7 @@ TEST_F(HTIconImageCrossfadeViewTest, IconViewForwardsAndRestores)
     iconView->setImageCrossfadeFadeFraction(0.75);
     EXPECT_DOUBLE_EQ(app->alpha(), 0.75);
     EXPECT_DOUBLE_EQ(iconView->labelView()->alpha(), 0.25);
-    EXPECT_DOUBLE_EQ(iconView->accessoryView()->alpha(), 0.25);
+    EXPECT_DOUBLE_EQ(iconView->iconAccessoryAlpha(), 0.25);
     iconView->cleanupAfterImageCrossfade();
     EXPECT_FALSE(iconView->imageCrossfadeView());
     EXPECT_EQ(iconView->iconImageView()->superview(), iconView);

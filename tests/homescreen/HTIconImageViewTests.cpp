@@ -305,7 +305,8 @@ TEST_F(HTLiveIconImageViewTest, FolderScrollingPausesAfterCatchingUp)
     auto live = std::make_shared<HTCountingLiveIconImageView>();
     live->setIconLocationAnimated(icon_, HTIconLocationHomeScreen, false);
     auto folderView = std::make_shared<HTFolderView>(nullptr, 1, nullptr);
-    auto iconView = std::make_shared<HTIconView>(icon_);
+    auto iconView = std::make_shared<HTIconView>();
+    iconView->setIcon(icon_);
     folderView->addSubview(iconView);
     iconView->addSubview(live);
     live->setPaused(true);

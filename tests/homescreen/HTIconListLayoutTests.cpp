@@ -188,7 +188,8 @@ TEST_F(HTIconListLayoutTest, PoppedIconGrowsPastItsSizeAndBack)
     auto added = icon("popped");
     list_->placeIconAtIndexMoveNowPop(added, 4, true, true);
     auto popped = map_->mappedIconViewForIcon(added);
-    EXPECT_EQ(popped->center(), (FNPoint{27 + 30, 103 + 37}));
+    // An icon view pivots on its image's centre, so its centre is the image's.
+    EXPECT_EQ(popped->center(), (FNPoint{27 + 30, 103 + 30}));
     EXPECT_DOUBLE_EQ(popped->transform().a, 1.2);
     advance(0.16);
     FNRunLoopTesting::runUntilIdleForTesting();
