@@ -388,11 +388,15 @@ public:
     FNValue legacyIconState2() const { return legacyIconState2_.value(); }
     void clearLegacyDefaults();
     bool shouldDisableLiveIcons() const { return shouldDisableLiveIcons_.boolValue(); }
+    // Most pages a folder may hold; 0 when not stored.
+    long maxIconListCount() const { return long(maxIconListCount_.integerValue()); }
+    void setMaxIconListCount(long count) { maxIconListCount_.set(FNValue(std::int64_t(count))); }
 
 private:
     GWDefaultProperty legacyIconState_{*this, "legacyIconState", "iconState", FNValue(), 0};
     GWDefaultProperty legacyIconState2_{*this, "legacyIconState2", "iconState2", FNValue(), 0};
     GWDefaultProperty shouldDisableLiveIcons_{*this, "shouldDisableLiveIcons", "HTDisableLiveIcons", false};
+    GWDefaultProperty maxIconListCount_{*this, "maxIconListCount", "HTMaxIconListCount", FNValue(std::int64_t(0))};
 };
 
 // The shell's local defaults, one object per area, each made on first use; all areas share one
