@@ -1,6 +1,7 @@
 #include "homescreen/HTIconController.h"
 
 #include "applications/HTApplicationController.h"
+#include "core/HTDefaults.h"
 #include "core/HTUIController.h"
 #include "core/HTWindow.h"
 #include "core/Hearth.h"
@@ -11,6 +12,7 @@
 #include "foundation/FNTimer.h"
 #include "homescreen/HTFolderController.h"
 #include "homescreen/HTFolderControllerAnimationContext.h"
+#include "hearthfoundation/HTLocalDefaults.h"
 #include "homescreen/HTFolderView.h"
 #include "homescreen/HTIconViewMap.h"
 #include "iconmodel/HTFolder.h"
@@ -39,6 +41,8 @@ std::shared_ptr<HTIconController> HTIconController::sharedInstance()
 HTIconController::~HTIconController()
 {
     FNNotificationCenter::defaultCenter()->removeObserver(this);
+    if (poObserver_)
+        poObserver_->invalidate();
     if (launchRetryTimer_)
         launchRetryTimer_->invalidate();
     if (clearHighlightTimer_)
@@ -63,6 +67,18 @@ void HTIconController::init()
                 controller->profileConnectionDidReceiveProfileListChanged();
             }
         });
+    const FNValue badging = HTDefaults::localDefaults()->notificationCenterDefaults()->displayIDsWithBadgingEnabled();
+    if (const FNValue::Array* identifiers = badging.asArray()) {
+        auto enabled = std::make_shared<std::set<std::string>>();
+        for (const FNValue& identifier : *identifiers)
+            if (const auto text = identifier.asString())
+                enabled->insert(std::string(*text));
+        if (!enabled->empty())
+            displayIDsWithBadgingEnabled_ = std::move(enabled);
+    }
+    poObserver_ = std::make_shared<POObserver>();
+    poObserver_->setDelegate(std::static_pointer_cast<HTIconController>(shared_from_this()));
+    poObserver_->setObserverFeed(POObserver::kFeedSectionInfo);
     profileConnectionDidReceiveEffectiveSettingsChanged(MNProfileConnection::sharedConnection());
 }
 

@@ -2,6 +2,7 @@
 
 #include "foundation/FNObject.h"
 #include "iconmodel/HTIconModel.h"
+#include "postwall/POObserver.h"
 
 #include <functional>
 #include <memory>
@@ -28,7 +29,10 @@ inline constexpr const char* HTIconControllerSyncRestoreStateName = "com.varnel.
 // grids, the registry's applications), rebuilds the controller of the root folder's pages and dock
 // around every layout of the model, places new icons, turns icon taps into queued launches and
 // answers the home button. Main thread only.
-class HTIconController : public FNObject, public HTIconModelDelegate, public HTIconModelApplicationDataSource {
+class HTIconController : public FNObject,
+                         public HTIconModelDelegate,
+                         public HTIconModelApplicationDataSource,
+                         public POObserverDelegate {
 public:
     // The controller, made (and initialised) on first call; none in the shared-device login
     // session. Calls made while it initialises reach the object being initialised.
@@ -158,6 +162,20 @@ public:
     void profileConnectionDidReceiveEffectiveSettingsChanged(const std::shared_ptr<MNProfileConnection>& connection);
     void profileConnectionDidReceiveProfileListChanged();
 
+    // Badges follow the bulletin sections' push settings: an icon without leaf identifier may
+    // always show one, others only when their section allows badges.
+    bool iconAllowsBadging(const std::shared_ptr<HTIcon>& icon) const;
+    bool iconViewDisplaysBadges(const std::shared_ptr<HTIconView>& iconView) const;
+    static bool _badgesAreEnabledForSectionInfo(const POSectionInfo& info);
+    void _updateEnabledBadgesSetWithSections(const std::vector<std::shared_ptr<POSectionInfo>>& sections);
+    // Restriction tags, kept for every model selected later.
+    void applicationRestrictionControllerDidUpdateVisibleTagsHiddenTags(const std::set<std::string>& visibleTags,
+                                                                        const std::set<std::string>& hiddenTags);
+
+    // POObserverDelegate
+    void observerUpdateSectionInfo(POObserver& observer, const std::shared_ptr<POSectionInfo>& info) override;
+    void observerNoteServerConnectionStateChanged(POObserver& observer, bool connected) override;
+
     // HTIconModelDelegate
     std::uint32_t maxListCountForFolders() override;
     std::uint32_t maxIconCountForListInFolderClass(bool rootFolderClass) override;
@@ -199,6 +217,8 @@ private:
     std::shared_ptr<std::set<std::string>> visibleTags_;
     std::shared_ptr<std::set<std::string>> hiddenTags_;
     std::shared_ptr<HTIconModel> model_;
+    std::shared_ptr<POObserver> poObserver_;
+    std::shared_ptr<std::set<std::string>> displayIDsWithBadgingEnabled_;
     bool needsRelayout_ = false;
     bool sendIconStateNotification_ = true;
     std::shared_ptr<HTFolderController> rootFolderController_;

@@ -216,10 +216,15 @@ public:
 
     bool disableNotificationCenterBlur() const { return disableNotificationCenterBlur_.boolValue(); }
     void setDisableNotificationCenterBlur(bool flag) { disableNotificationCenterBlur_.set(flag); }
+    // Leaf identifiers whose icons may show badges; null when never written.
+    FNValue displayIDsWithBadgingEnabled() const { return displayIDsWithBadgingEnabled_.value(); }
+    void setDisplayIDsWithBadgingEnabled(const FNValue& identifiers) { displayIDsWithBadgingEnabled_.set(identifiers); }
 
 private:
     GWDefaultProperty disableNotificationCenterBlur_{*this, "disableNotificationCenterBlur",
                                                      "HTDisableNotificationCenterBlur", false};
+    GWDefaultProperty displayIDsWithBadgingEnabled_{*this, "displayIDsWithBadgingEnabled",
+                                                    "HTDisplayIDsWithBadgingEnabled", FNValue(), 0};
 };
 
 // Hardware settings.

@@ -359,3 +359,90 @@ TEST_F(HTIconPlacementTest, FolderNameForDisplayID)
 }
 
 } // namespace
+
+namespace {
+
+class HTIconBadgingTest : public HTIconControllerTest {
+protected:
+    static FNValue storedBadgingSet()
+    {
+        return HTDefaults::localDefaults()->notificationCenterDefaults()->displayIDsWithBadgingEnabled();
+    }
+};
+
+// Enabling badges for one section lets its icon show badges and writes the set; disabling the
+// last one leaves no set and writes an empty value.
+TEST_F(HTIconBadgingTest, SectionSettingsDecideWhichIconsShowBadges)
+{
+    EXPECT_FALSE(icons->iconAllowsBadging(icon(kNotes)));
+    POObserver::setSectionInfoForTesting(std::make_shared<POSectionInfo>(kNotes, POSectionPushSettingsBadges | 1));
+    EXPECT_TRUE(icons->iconAllowsBadging(icon(kNotes)));
+    EXPECT_TRUE(icons->iconViewDisplaysBadges(viewOf(kNotes)));
+    EXPECT_FALSE(icons->iconAllowsBadging(icon(kMaps)));
+    EXPECT_EQ(storedBadgingSet(), FNValue::array({FNValue(std::string(kNotes))}));
+
+    POObserver::setSectionInfoForTesting(std::make_shared<POSectionInfo>(kNotes, 1));
+    EXPECT_FALSE(icons->iconAllowsBadging(icon(kNotes)));
+    EXPECT_EQ(storedBadgingSet(), FNValue::array());
+}
+
+// An icon without leaf identifier (a folder icon) always may show badges.
+TEST_F(HTIconBadgingTest, FolderIconsAlwaysMayShowBadges)
+{
+    auto folders = icons->model()->rootFolder()->folderIcons();
+    ASSERT_FALSE(folders.empty());
+    EXPECT_TRUE(icons->iconAllowsBadging(*folders.begin()));
+}
+
+// A reconnection of the bulletin server reads every section again; a disconnection changes nothing.
+TEST_F(HTIconBadgingTest, ReconnectionRereadsAllSections)
+{
+    POObserver::setSectionInfoForTesting(std::make_shared<POSectionInfo>(kMaps, POSectionPushSettingsBadges));
+    POObserver::noteServerConnectionStateChangedForTesting(false);
+    EXPECT_TRUE(icons->iconAllowsBadging(icon(kMaps)));
+    // The server changed while the shell was away from it.
+    HTDefaults::localDefaults()->notificationCenterDefaults()->setDisplayIDsWithBadgingEnabled(FNValue());
+    icons->_updateEnabledBadgesSetWithSections({std::make_shared<POSectionInfo>(kMaps, 0)});
+    EXPECT_FALSE(icons->iconAllowsBadging(icon(kMaps)));
+    POObserver::noteServerConnectionStateChangedForTesting(true);
+    EXPECT_TRUE(icons->iconAllowsBadging(icon(kMaps)));
+}
+
+// The stored badge set is where the controller of the next boot starts from.
+class HTIconBadgingBootTest : public HTShellTestCase {};
+
+TEST_F(HTIconBadgingBootTest, StoredSetIsReadAtStart)
+{
+    HTDefaults::localDefaults()->notificationCenterDefaults()->setDisplayIDsWithBadgingEnabled(
+        FNValue::array({FNValue(std::string(kMaps))}));
+    boot();
+    auto icons = HTIconController::sharedInstance();
+    EXPECT_TRUE(icons->iconAllowsBadging(icons->model()->leafIconForIdentifier(kMaps)));
+    EXPECT_FALSE(icons->iconAllowsBadging(icons->model()->leafIconForIdentifier(kNotes)));
+}
+
+// Showing one ordinary application icon again places it in place; showing a system application
+// again lays the whole model out.
+TEST_F(HTIconControllerTest, VisibilityChangesApplyInPlaceOrRelayout)
+{
+    const auto before = icons->_rootFolderController();
+    icons->applicationRestrictionControllerDidUpdateVisibleTagsHiddenTags({}, {kPuzzler});
+    runUntilIdle();
+    EXPECT_FALSE(icons->model()->rootFolder()->indexPathForIcon(icon(kPuzzler)));
+    EXPECT_EQ(icons->_rootFolderController(), before) << "one ordinary icon changes in place";
+    icons->applicationRestrictionControllerDidUpdateVisibleTagsHiddenTags({}, {});
+    runUntilIdle();
+    EXPECT_TRUE(icons->model()->rootFolder()->indexPathForIcon(icon(kPuzzler)));
+    EXPECT_EQ(icons->_rootFolderController(), before);
+
+    icons->applicationRestrictionControllerDidUpdateVisibleTagsHiddenTags({}, {kNotes});
+    runUntilIdle();
+    EXPECT_EQ(icons->_rootFolderController(), before) << "hiding a system application changes in place";
+    icons->applicationRestrictionControllerDidUpdateVisibleTagsHiddenTags({}, {});
+    runUntilIdle();
+    EXPECT_TRUE(icons->model()->rootFolder()->indexPathForIcon(icon(kNotes)));
+    EXPECT_TRUE(log_.contains("Relaying out icon model due to visibility changes requiring a relayout."));
+    EXPECT_NE(icons->_rootFolderController(), before);
+}
+
+} // namespace
