@@ -322,7 +322,7 @@ std::uint32_t HTIconController::maxListCountForFolders()
 {
     static FNProcessWide<std::uint32_t> cached([] {
         const long stored = HTDefaults::localDefaults()->iconDefaults()->maxIconListCount();
-        return std::make_shared<std::uint32_t>(std::uint32_t(std::clamp<long>(stored, 15, 1000)));
+        return std::make_shared<std::uint32_t>(std::uint32_t(std::max<long>(stored, 15)));
     });
     return *cached.get();
 }

@@ -3,6 +3,7 @@
 #include "applications/HTApplication.h"
 #include "core/HTDefaults.h"
 #include "deviceproperties/DQDeviceProperties.h"
+#include "foundation/FNNotificationCenter.h"
 #include "foundation/FNPropertyListSerialization.h"
 #include "foundation/FCNotifyCenter.h"
 #include "hearthfoundation/HTLocalDefaults.h"
@@ -158,7 +159,7 @@ TEST_F(HTIconControllerTest, AppRemovalRestrictionFollowsManagedConfiguration)
 // The folder-page limit never drops below 15, whatever the defaults hold.
 TEST_F(HTIconControllerTest, FolderPageLimitIsAtLeastFifteen)
 {
-    EXPECT_GE(icons->maxListCountForFolders(), 15u);
+    EXPECT_EQ(icons->maxListCountForFolders(), 15u);
 }
 
 // A tap queues one "launchIcon" event; the launch runs through the workspace, and the highlight
@@ -443,6 +444,58 @@ TEST_F(HTIconControllerTest, VisibilityChangesApplyInPlaceOrRelayout)
     EXPECT_TRUE(icons->model()->rootFolder()->indexPathForIcon(icon(kNotes)));
     EXPECT_TRUE(log_.contains("Relaying out icon model due to visibility changes requiring a relayout."));
     EXPECT_NE(icons->_rootFolderController(), before);
+}
+
+} // namespace
+
+namespace {
+
+// Installed-application changes re-bind the icons: a removed application leaves its icon, a
+// modified one is attached again as the registry has it now.
+TEST_F(HTIconControllerTest, InstalledApplicationChangesRebindIcons)
+{
+    auto puzzler = icon(kPuzzler);
+    auto post = [](const char* key) {
+        FNValue::Dictionary info;
+        info[key] = FNValue::array({FNValue(std::string(kPuzzler))});
+        FNNotificationCenter::defaultCenter()->postNotificationName(
+            HTInstalledApplicationsDidChangeNotification, HTApplicationController::sharedInstance(), FNValue(std::move(info)));
+    };
+    ASSERT_EQ(puzzler->activeDataSource(), app(kPuzzler));
+    post(HTInstalledApplicationsRemovedBundleIDs);
+    EXPECT_FALSE(puzzler->activeDataSource());
+    post(HTInstalledApplicationsModifiedBundleIDs);
+    EXPECT_EQ(puzzler->activeDataSource(), app(kPuzzler));
+}
+
+// A layout changed under the shell ends editing, closes the folder and goes back to page 0.
+TEST_F(HTIconControllerTest, ExternalLayoutChangeResetsTheHomeScreen)
+{
+    ASSERT_TRUE(icons->scrollToIconListAtIndexAnimate(1, false));
+    icons->setIsEditing(true);
+    icons->openFolderAnimated((*icons->model()->rootFolder()->folderIcons().begin())->folder(), false);
+    icons->noteIconStateChangedExternally();
+    EXPECT_FALSE(icons->isEditing());
+    EXPECT_FALSE(icons->hasOpenFolder());
+    EXPECT_EQ(icons->currentIconListIndex(), 0);
+    EXPECT_TRUE(icon(kNotes));
+}
+
+} // namespace
+
+namespace {
+
+// The folder-page limit comes from the icon defaults, raised to 15, and is read once.
+class HTIconFolderLimitTest : public HTShellTestCase {};
+
+TEST_F(HTIconFolderLimitTest, StoredLimitIsRaisedToFifteenAndReadOnce)
+{
+    HTDefaults::localDefaults()->iconDefaults()->setMaxIconListCount(20);
+    boot();
+    auto icons = HTIconController::sharedInstance();
+    EXPECT_EQ(icons->maxListCountForFolders(), 20u);
+    HTDefaults::localDefaults()->iconDefaults()->setMaxIconListCount(3);
+    EXPECT_EQ(icons->maxListCountForFolders(), 20u);
 }
 
 } // namespace
