@@ -19,6 +19,7 @@
 #include "iconmodel/HTIconPreviousLocationTracker.h"
 #include "iconmodel/HTIconVisibilityService.h"
 #include "iconmodel/HTRootFolder.h"
+#include "lockscreen/HTLockScreenManager.h"
 #include "login/HTUserSessionController.h"
 #include "managedconfig/MNProfileConnection.h"
 #include "toolkit/PWScreen.h"
@@ -59,6 +60,11 @@ void HTIconController::init()
         [weak](const std::shared_ptr<FNNotification>& notification) {
             if (auto controller = weak.lock())
                 controller->_installedAppsDidChange(notification->userInfo());
+        });
+    FNNotificationCenter::defaultCenter()->addObserverForName(
+        weak, HTLockScreenUIWillLockNotification, nullptr, nullptr, [weak](const std::shared_ptr<FNNotification>&) {
+            if (auto controller = weak.lock())
+                controller->_lockScreenUIWillLock();
         });
     FNNotificationCenter::defaultCenter()->addObserverForName(
         weak, MNEffectiveSettingsChangedNotification, nullptr, nullptr, [weak](const std::shared_ptr<FNNotification>&) {
@@ -201,6 +207,12 @@ void HTIconController::closeFolderAnimated(bool animated)
     if (openFolder_)
         openFolder_->setOpen(false);
     openFolder_ = nullptr;
+}
+
+void HTIconController::_lockScreenUIWillLock()
+{
+    setIsEditing(false);
+    dismissShortcutMenuWithCompletion(nullptr);
 }
 
 bool HTIconController::isEditingAllowed() const

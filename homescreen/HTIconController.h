@@ -206,6 +206,8 @@ private:
     void _iconModelWillLayout();
     void _iconModelDidLayout();
     void _installedAppsDidChange(const FNValue& userInfo);
+    // Locking ends editing and takes the shortcut menu down.
+    void _lockScreenUIWillLock();
     void _iconVisibilityChanged(const FNValue& userInfo);
     void runLaunchEvent(const std::shared_ptr<HTIcon>& icon);
     void performAfterDelay(std::shared_ptr<FNTimer>& timer, double delay, void (HTIconController::*operation)());

@@ -499,3 +499,18 @@ TEST_F(HTIconFolderLimitTest, StoredLimitIsRaisedToFifteenAndReadOnce)
 }
 
 } // namespace
+
+namespace {
+
+// Locking the interface ends editing and dismisses the shortcut menu.
+TEST_F(HTIconControllerTest, LockingEndsEditingAndDismissesTheMenu)
+{
+    icons->setIsEditing(true);
+    icons->setPresentingShortcutMenuForTesting(true);
+    HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, FNValue());
+    runUntilIdle();
+    EXPECT_FALSE(icons->isEditing());
+    EXPECT_FALSE(icons->isPresentingShortcutMenu());
+}
+
+} // namespace
