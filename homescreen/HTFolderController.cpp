@@ -29,27 +29,25 @@ HTFolderController::controllerForFolder(std::shared_ptr<HTFolder> folder,
     if (root && root->supportsDock() && root->dock()) {
         dockView = std::make_shared<HTDockIconListView>(root->dock(), orientation);
         dockView->setFrame(FNRect::make(0, frame.size.height - dockHeight, frame.size.width, dockHeight));
-        view = std::make_shared<HTRootFolderView>(frame, dockView);
+        view = std::make_shared<HTRootFolderView>(folder, orientation, nullptr, frame, dockView);
     } else {
-        view = std::make_shared<HTFloatyFolderView>(frame);
+        view = std::make_shared<HTFloatyFolderView>(folder, orientation, nullptr, frame);
     }
-    const double pageHeight = dockView ? frame.size.height - dockHeight : view->scalingViewFrame().size.height;
-    const double pageWidth = view->scalingViewFrame().size.width;
-    for (const auto& list : folder->lists()) {
-        std::shared_ptr<HTIconListView> page;
-        if (root)
-            page = std::make_shared<HTRootIconListView>(list, orientation);
-        else
-            page = std::make_shared<HTFolderIconListView>(list, orientation);
-        page->setFrame(FNRect::make(0, 0, pageWidth, pageHeight));
-        view->addIconListView(page);
-    }
-    if (dockView) {
-        view->scalingView()->addSubview(dockView);
+    if (dockView)
         dockView->showAllIcons();
-    }
-    return std::make_shared<HTFolderController>(std::move(folder), std::move(context), std::move(view),
-                                                std::move(dockView));
+    auto controller =
+        std::make_shared<HTFolderController>(std::move(folder), std::move(context), view, std::move(dockView));
+    view->setDelegate(controller);
+    view->resetIconListViews();
+    view->setCurrentPageIndexAnimated(0, false);
+    return controller;
+}
+
+HTIconListViewClass HTFolderController::iconListViewClassForFolderView(const std::shared_ptr<HTFolderView>&)
+{
+    if (std::dynamic_pointer_cast<HTRootFolder>(folder_))
+        return HTIconListViewClass::of<HTRootIconListView>();
+    return HTIconListViewClass::of<HTFolderIconListView>();
 }
 
 HTFolderController::HTFolderController(std::shared_ptr<HTFolder> folder,

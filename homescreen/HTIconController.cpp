@@ -139,6 +139,11 @@ long HTIconController::currentIconListIndex() const
     return rootFolderController_ ? rootFolderController_->currentPageIndex() : 0;
 }
 
+bool HTIconController::isScrolling() const
+{
+    return rootFolderController_ && rootFolderController_->contentView()->isScrolling();
+}
+
 bool HTIconController::_iconListIndexIsValid(long index) const
 {
     return rootFolderController_ && index >= 0 &&

@@ -69,8 +69,8 @@ public:
     // The open folder's controller, else the root one.
     std::shared_ptr<HTFolderController> _currentFolderController() const;
     long currentIconListIndex() const;
-    // The folder views move between pages at once, so the root pages never scroll yet.
-    bool isScrolling() const { return false; }
+    // Whether the root pages are scrolling now.
+    bool isScrolling() const;
     bool _iconListIndexIsValid(long index) const;
     void _prepareToResetRootIconLists();
     void _resetRootIconLists();

@@ -3,17 +3,32 @@
 #include "foundation/FNAssert.h"
 #include "homescreen/HTIconListView.h"
 
-HTRootFolderView::HTRootFolderView(const FNRect& frame, std::shared_ptr<HTIconListView> dockListView)
-    : HTFolderView(frame), dockListView_(std::move(dockListView)),
-      dockBackgroundView_(std::make_shared<PWView>(dockListView_ ? dockListView_->frame() : FNRect{})),
-      pageControl_(std::make_shared<PWView>())
+HTRootFolderView::HTRootFolderView(std::shared_ptr<HTFolder> folder, long orientation,
+                                   std::shared_ptr<HTIconViewMap> viewMap, const FNRect& frame,
+                                   std::shared_ptr<HTIconListView> dockListView)
+    : HTFolderView(std::move(folder), orientation, std::move(viewMap)), dockListView_(std::move(dockListView)),
+      dockBackgroundView_(std::make_shared<PWView>(dockListView_ ? dockListView_->frame() : FNRect{}))
 {
+    setFrame(frame);
+}
+
+void HTRootFolderView::_layoutSubviews()
+{
+    // The pages fill what the dock leaves above it; the dock sits at the bottom edge.
+    const FNSize size = bounds().size;
+    const double dockHeight = dockListView_ ? dockListView_->bounds().size.height : 0;
+    const auto& scroll = scrollView();
+    if (scroll->superview() != scalingView())
+        scalingView()->insertSubviewAtIndex(scroll, 0);
+    scroll->setFrame(FNRect::make(0, 0, size.width, size.height - dockHeight));
+    if (dockListView_ && dockListView_->superview() != scalingView())
+        scalingView()->addSubview(dockListView_);
 }
 
 void HTRootFolderView::fadeContentForMagnificationFraction(double fraction)
 {
     dockBackgroundView_->setAlpha(1 - fraction);
-    pageControl_->setAlpha(1 - fraction);
+    pageControl()->setAlpha(1 - fraction);
 }
 
 void HTRootFolderView::fadeContentForMinificationFraction(double)
@@ -44,5 +59,5 @@ void HTRootFolderView::_layoutDock()
     dockBackgroundView_->setTransform(FNAffineTransform::translation(0, drop - dockVerticalStretch_ / 2)
                                           .concatenating(FNAffineTransform::identity()));
     dockBackgroundView_->setBounds(FNRect::make(0, 0, dockListView_->bounds().size.width, height + dockVerticalStretch_));
-    pageControl_->setTransform(FNAffineTransform::translation(0, -dockVerticalStretch_ / 2));
+    pageControl()->setTransform(FNAffineTransform::translation(0, -dockVerticalStretch_ / 2));
 }

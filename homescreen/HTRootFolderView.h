@@ -6,11 +6,11 @@
 // the bottom edge, which zooms push off screen or stretch.
 class HTRootFolderView : public HTFolderView {
 public:
-    HTRootFolderView(const FNRect& frame, std::shared_ptr<HTIconListView> dockListView);
+    HTRootFolderView(std::shared_ptr<HTFolder> folder, long orientation, std::shared_ptr<HTIconViewMap> viewMap,
+                     const FNRect& frame, std::shared_ptr<HTIconListView> dockListView);
 
     const std::shared_ptr<HTIconListView>& dockListView() const { return dockListView_; }
     const std::shared_ptr<PWView>& dockBackgroundView() const { return dockBackgroundView_; }
-    const std::shared_ptr<PWView>& pageControl() const { return pageControl_; }
     double dockOffscreenFraction() const { return dockOffscreenFraction_; }
     double dockVerticalStretch() const { return dockVerticalStretch_; }
 
@@ -20,12 +20,14 @@ public:
     void setDockOffscreenFraction(double fraction) override;
     void setDockVerticalStretch(double stretch) override;
 
+protected:
+    void _layoutSubviews() override;
+
 private:
     void _layoutDock();
 
     const std::shared_ptr<HTIconListView> dockListView_;
     std::shared_ptr<PWView> dockBackgroundView_;
-    std::shared_ptr<PWView> pageControl_;
     double dockOffscreenFraction_ = 0;
     double dockVerticalStretch_ = 0;
 };

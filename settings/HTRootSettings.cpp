@@ -2,6 +2,7 @@
 
 #include "settings/HTAnimationFactorySettings.h"
 #include "settings/HTFadeAnimationSettings.h"
+#include "settings/HTFolderSettings.h"
 #include "settings/HTIconColorSettings.h"
 #include "settings/HTAppParallaxSettings.h"
 #include "settings/HTLegibilitySettings.h"
@@ -53,6 +54,7 @@ HTRootSettings::HTRootSettings()
     declareChild<HTIconColorSettings>("iconColorSettings");
     declareChild<HTLegibilitySettings>("legibilitySettings");
     declareChild<HTAppParallaxSettings>("parallaxSettings");
+    declareChild<HTFolderSettings>("folderSettings");
 }
 
 void HTRootSettings::setDefaultValues()
@@ -100,6 +102,11 @@ std::shared_ptr<HTLegibilitySettings> HTRootSettings::legibilitySettings() const
 std::shared_ptr<HTAppParallaxSettings> HTRootSettings::parallaxSettings() const
 {
     return childForKey<HTAppParallaxSettings>("parallaxSettings");
+}
+
+std::shared_ptr<HTFolderSettings> HTRootSettings::folderSettings() const
+{
+    return childForKey<HTFolderSettings>("folderSettings");
 }
 
 bool HTRootSettings::_hasPreviousSettings() const

@@ -7,6 +7,7 @@
 
 class HTAnimationFactorySettings;
 class HTFadeAnimationSettings;
+class HTFolderSettings;
 class HTIconColorSettings;
 class HTLegibilitySettings;
 class HTAppParallaxSettings;
@@ -42,6 +43,8 @@ public:
     std::shared_ptr<HTIconColorSettings> iconColorSettings() const;
     std::shared_ptr<HTLegibilitySettings> legibilitySettings() const;
     std::shared_ptr<HTAppParallaxSettings> parallaxSettings() const;
+    // Folder views read it each time they need a value.
+    std::shared_ptr<HTFolderSettings> folderSettings() const;
     // The icon animators' settings of the launch, suspend, folder, unlock and reduced-motion zooms.
     std::shared_ptr<HTRootAnimationSettings> rootAnimationSettings() const;
 

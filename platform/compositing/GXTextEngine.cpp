@@ -8,6 +8,22 @@
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
 
+// Fontconfig keeps what it parses and scans for the life of the process; the leak checker of a
+// sanitized build is told so here, where the library comes into the program.
+#if defined(__SANITIZE_ADDRESS__)
+#define GX_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GX_LEAK_CHECKED 1
+#endif
+#endif
+#ifdef GX_LEAK_CHECKED
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+#endif
+
 GXTextEngine::GXTextEngine()
 {
     FcConfig* config = FcConfigCreate();

@@ -7,6 +7,11 @@ bool PWAccessibilityIsReduceMotionEnabled()
     return FNUserDefaults::globalDomain()->boolForKey(kPWAccessibilityReduceMotionKey);
 }
 
+bool PWAccessibilityIsEnhanceBackgroundContrastEnabled()
+{
+    return FNUserDefaults::globalDomain()->boolForKey(kPWAccessibilityEnhanceBackgroundContrastKey);
+}
+
 bool PWAccessibilityIsReduceTransparencyEnabled()
 {
     return FNUserDefaults::globalDomain()->boolForKey(kPWAccessibilityReduceTransparencyKey);

@@ -8,6 +8,14 @@ inline constexpr const char* kPWAccessibilityReduceMotionKey = "ReduceMotion";
 // Whether the user asked for less motion: animations that slide, zoom or bounce give way to fades.
 bool PWAccessibilityIsReduceMotionEnabled();
 
+// Increase contrast: text over backgrounds darkens where it would be light over light. Whoever
+// changes the setting posts the notification.
+inline constexpr const char* kPWAccessibilityEnhanceBackgroundContrastKey = "EnhanceBackgroundContrast";
+inline constexpr const char* PWAccessibilityEnhanceBackgroundContrastStatusDidChangeNotification =
+    "PWAccessibilityEnhanceBackgroundContrastStatusDidChangeNotification";
+
+bool PWAccessibilityIsEnhanceBackgroundContrastEnabled();
+
 // Reduce transparency: views that would show blurs show flat colours instead. Whoever changes the
 // setting posts the notification.
 inline constexpr const char* kPWAccessibilityReduceTransparencyKey = "ReduceTransparency";

@@ -264,6 +264,9 @@ TEST_F(HTIconControllerTest, HomeButtonDismissesThenScrollsToTheFirstPage)
     EXPECT_FALSE(icons->hasOpenFolder());
     EXPECT_EQ(icons->currentIconListIndex(), 1);
     icons->handleHomeButtonTap();
+    // The pages scroll back with animation.
+    advance(1.0);
+    runUntilIdle();
     EXPECT_EQ(icons->currentIconListIndex(), 0);
 }
 
