@@ -187,7 +187,10 @@ void HTIconAnimator::setInvalidated(bool invalidated)
     if (auto delegate = delegate_.lock())
         delegate->iconAnimatorWasInvalidated(std::static_pointer_cast<HTIconAnimator>(shared_from_this()));
     // The home screen puts back whatever the animation left out of place.
-    FNQueue::main()->async([] { HTIconController::sharedInstance()->relayout(); });
+    FNQueue::main()->async([] {
+        if (auto icons = HTIconController::sharedInstance())
+            icons->relayout();
+    });
 }
 
 void HTIconAnimator::_invalidateCompletions()

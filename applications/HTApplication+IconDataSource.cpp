@@ -191,7 +191,8 @@ bool HTApplication::iconCompleteUninstall(const std::shared_ptr<HTLeafIcon>&)
 
 bool HTApplication::iconAllowsLaunch(const std::shared_ptr<HTLeafIcon>&) const
 {
-    return !isAnyTerminationAssertionHeld();
+    // Other termination assertions only delay the launch (the home screen retries).
+    return !isCacheCleaningTerminationAssertionHeld();
 }
 
 bool HTApplication::iconLaunchFromLocationContext(const std::shared_ptr<HTLeafIcon>& icon, int location, const FNValue&)

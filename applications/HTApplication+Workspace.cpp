@@ -46,10 +46,12 @@ bool HTApplication::hasViewServiceEntitlement() const
     return info_ && info_->hasViewServiceEntitlement();
 }
 
-void HTApplication::_terminationAssertionRemoved()
+void HTApplication::_terminationAssertionRemoved(bool cacheDeletion)
 {
     if (terminationAssertionCount_ > 0)
         --terminationAssertionCount_;
+    if (cacheDeletion && cacheCleaningTerminationAssertionCount_ > 0)
+        --cacheCleaningTerminationAssertionCount_;
 }
 
 void HTApplication::setBeingDebugged(bool debugged)

@@ -173,8 +173,15 @@ public:
     bool behavesLikePhone() const;
     bool hasViewServiceEntitlement() const;
     bool isAnyTerminationAssertionHeld() const { return terminationAssertionCount_ > 0; }
-    void _terminationAssertionAdded() { ++terminationAssertionCount_; }
-    void _terminationAssertionRemoved();
+    // Held while the application's caches are being deleted; it cannot launch meanwhile.
+    bool isCacheCleaningTerminationAssertionHeld() const { return cacheCleaningTerminationAssertionCount_ > 0; }
+    void _terminationAssertionAdded(bool cacheDeletion = false)
+    {
+        ++terminationAssertionCount_;
+        if (cacheDeletion)
+            ++cacheCleaningTerminationAssertionCount_;
+    }
+    void _terminationAssertionRemoved(bool cacheDeletion = false);
     bool isUninstalled() const { return uninstalled_; }
     // Marks the application as going away; it is not launched again.
     void prepareForUninstallation() { uninstalled_ = true; }
@@ -388,6 +395,7 @@ private:
     mutable std::shared_ptr<FKApplicationSnapshotManifest> snapshotManifest_;
     std::int32_t appSnapshotSequenceID_ = 0;
     std::int32_t terminationAssertionCount_ = 0;
+    std::int32_t cacheCleaningTerminationAssertionCount_ = 0;
     bool uninstalled_ = false;
     const std::string sandboxPath_;
     const std::string bundleIdentifier_;

@@ -9,6 +9,8 @@
 #include "foundation/FNLog.h"
 #include "foundation/FNRunLoopTesting.h"
 #include "foundation/FNTemporaryDevice.h"
+#include "homescreen/HTIconController.h"
+#include "iconmodel/HTLeafIcon.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "stagehand/SHProcessManager.h"
 #include "stagehand/SHSystemApp.h"
@@ -70,6 +72,32 @@ static void BM_LaunchApplication(benchmark::State& state)
     }
 }
 BENCHMARK(BM_LaunchApplication)->Unit(benchmark::kMicrosecond);
+
+// A tap on a home-screen icon to the launch's committed transaction: the queued launch event,
+// the shell core's launch from the icon and the whole activation.
+static void BM_TapIconToCommittedLaunch(benchmark::State& state)
+{
+    bootedShell();
+    auto application = HTApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.varnel.notes");
+    auto icons = HTIconController::sharedInstance();
+    std::shared_ptr<HTIcon> icon = icons->model()->leafIconForIdentifier("com.varnel.notes");
+    auto processes = SHProcessManager::sharedInstance();
+    for (auto _ : state) {
+        state.PauseTiming();
+        HTWorkspaceActivateHearthWithOptions(true, false, false, {});
+        FNRunLoopTesting::runUntilIdleForTesting();
+        for (const auto& process : processes->applicationProcessesForBundleIdentifier("com.varnel.notes"))
+            processes->simulateCrashOfProcess(process);
+        FNRunLoopTesting::runUntilIdleForTesting();
+        state.ResumeTiming();
+
+        icons->iconWasTapped(icon);
+        FNRunLoopTesting::runUntilIdleForTesting();
+        if (!application->isRunning())
+            state.SkipWithError("launch failed");
+    }
+}
+BENCHMARK(BM_TapIconToCommittedLaunch)->Unit(benchmark::kMicrosecond);
 
 static void BM_SwitchBetweenRunningApplications(benchmark::State& state)
 {

@@ -1,5 +1,7 @@
 #include "core/HTShellCoreNeighbours.h"
 
+#include "homescreen/HTIconController.h"
+
 #include "foundation/FNFormat.h"
 #include "foundation/FNProcessState.h"
 #include "graphicsevents/GRKeyEvent.h"
@@ -74,17 +76,21 @@ void HTNeighbourIconControllerUnscatterAnimatedAfterDelayWithCompletion(bool ani
 
 bool HTNeighbourIconControllerIsScrolling()
 {
-    return false;
+    auto icons = HTIconController::sharedInstance();
+    return icons && icons->isScrolling();
 }
 
 bool HTNeighbourIconControllerHasGrabbedIcon()
 {
-    return false;
+    auto icons = HTIconController::sharedInstance();
+    return icons && icons->grabbedIcon();
 }
 
 void HTNeighbourIconControllerHandleHomeButtonTap()
 {
     record("handleHomeButtonTap");
+    if (auto icons = HTIconController::sharedInstance())
+        icons->handleHomeButtonTap();
 }
 
 void HTNeighbourHomeScreenForceIconInterfaceOrientationDuration(int orientation, double duration)

@@ -262,7 +262,8 @@ void Hearth::_launchCreateApplicationRegistry()
 void Hearth::_launchCreateIconController()
 {
     // The home screen's layout is read and laid out before the boot destination shows it.
-    HTIconController::sharedInstance()->model();
+    if (auto icons = HTIconController::sharedInstance())
+        icons->model();
 }
 
 void Hearth::_launchUpdateStackshotSettings()

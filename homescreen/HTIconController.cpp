@@ -1,55 +1,123 @@
 #include "homescreen/HTIconController.h"
 
 #include "applications/HTApplicationController.h"
-#include "core/HTPlatformController.h"
-#include "core/HTShellCoreNeighbours.h"
+#include "core/HTDefaults.h"
 #include "core/HTUIController.h"
 #include "core/HTWindow.h"
-#include "homescreen/HTFolderController.h"
-#include "homescreen/HTFolderControllerAnimationContext.h"
-#include "homescreen/HTFolderView.h"
-#include "foundation/FNProcessState.h"
-#include "homescreen/HTDockIconListView.h"
-#include "homescreen/HTFolderIconListView.h"
-#include "homescreen/HTIconViewMap.h"
-#include "homescreen/HTRootIconListView.h"
-#include "iconmodel/HTDefaultIconModelStore.h"
+#include "core/Hearth.h"
+#include "foundation/FNAssert.h"
 #include "foundation/FNNotification.h"
 #include "foundation/FNNotificationCenter.h"
+#include "foundation/FNProcessState.h"
+#include "foundation/FNTimer.h"
+#include "homescreen/HTFolderController.h"
+#include "homescreen/HTFolderControllerAnimationContext.h"
+#include "hearthfoundation/HTLocalDefaults.h"
+#include "homescreen/HTFolderView.h"
+#include "homescreen/HTIconViewMap.h"
 #include "iconmodel/HTFolder.h"
-#include "iconmodel/HTFolderIcon.h"
 #include "iconmodel/HTIconPreviousLocationTracker.h"
-#include "iconmodel/HTRootFolder.h"
 #include "iconmodel/HTIconVisibilityService.h"
-#include "iconmodel/HTIconSupport.h"
-
-#include <algorithm>
+#include "iconmodel/HTRootFolder.h"
+#include "lockscreen/HTLockScreenManager.h"
+#include "login/HTUserSessionController.h"
+#include "managedconfig/MNProfileConnection.h"
+#include "toolkit/PWScreen.h"
 
 std::shared_ptr<HTIconController> HTIconController::sharedInstance()
 {
     static FNProcessWide<HTIconController> shared;
-    return shared.get();
+    if (auto application = Hearth::sharedApplicationIfExists())
+        if (auto sessions = application->userSessionController(); sessions && sessions->isLoginSession())
+            return nullptr;
+    std::shared_ptr<HTIconController> controller = shared.get();
+    // Stored before it initialises, so what it sets up may ask for it already.
+    if (!controller->initialised_) {
+        controller->initialised_ = true;
+        controller->init();
+    }
+    return controller;
+}
+
+HTIconController::~HTIconController()
+{
+    FNNotificationCenter::defaultCenter()->removeObserver(this);
+    if (poObserver_)
+        poObserver_->invalidate();
+    if (launchRetryTimer_)
+        launchRetryTimer_->invalidate();
+    if (clearHighlightTimer_)
+        clearHighlightTimer_->invalidate();
+}
+
+void HTIconController::init()
+{
+    _selectIconModel(false);
+    sendIconStateNotification_ = true;
+    const std::weak_ptr<HTIconController> weak = std::static_pointer_cast<HTIconController>(shared_from_this());
+    FNNotificationCenter::defaultCenter()->addObserverForName(
+        weak, HTInstalledApplicationsDidChangeNotification, nullptr, nullptr,
+        [weak](const std::shared_ptr<FNNotification>& notification) {
+            if (auto controller = weak.lock())
+                controller->_installedAppsDidChange(notification->userInfo());
+        });
+    FNNotificationCenter::defaultCenter()->addObserverForName(
+        weak, HTLockScreenUIWillLockNotification, nullptr, nullptr, [weak](const std::shared_ptr<FNNotification>&) {
+            if (auto controller = weak.lock())
+                controller->_lockScreenUIWillLock();
+        });
+    FNNotificationCenter::defaultCenter()->addObserverForName(
+        weak, MNEffectiveSettingsChangedNotification, nullptr, nullptr, [weak](const std::shared_ptr<FNNotification>&) {
+            if (auto controller = weak.lock()) {
+                controller->profileConnectionDidReceiveEffectiveSettingsChanged(MNProfileConnection::sharedConnection());
+                controller->profileConnectionDidReceiveProfileListChanged();
+            }
+        });
+    const FNValue badging = HTDefaults::localDefaults()->notificationCenterDefaults()->displayIDsWithBadgingEnabled();
+    if (const FNValue::Array* identifiers = badging.asArray()) {
+        auto enabled = std::make_shared<std::set<std::string>>();
+        for (const FNValue& identifier : *identifiers)
+            if (const auto text = identifier.asString())
+                enabled->insert(std::string(*text));
+        if (!enabled->empty())
+            displayIDsWithBadgingEnabled_ = std::move(enabled);
+    }
+    poObserver_ = std::make_shared<POObserver>();
+    poObserver_->setDelegate(std::static_pointer_cast<HTIconController>(shared_from_this()));
+    poObserver_->setObserverFeed(POObserver::kFeedSectionInfo);
+    profileConnectionDidReceiveEffectiveSettingsChanged(MNProfileConnection::sharedConnection());
 }
 
 const std::shared_ptr<HTIconModel>& HTIconController::model()
 {
-    if (!model_) {
-        const auto self = std::static_pointer_cast<HTIconController>(shared_from_this());
-        model_ = HTIconModel::withStoreApplicationDataSource(HTDefaultIconModelStore::sharedInstance(), self);
-        model_->setDelegate(self);
-        model_->loadAllIcons();
-        model_->layout();
-        previousLocationTracker_ = std::make_shared<HTIconPreviousLocationTracker>();
-        const std::weak_ptr<HTIconController> weak = self;
-        FNNotificationCenter::defaultCenter()->addObserverForName(
-            self, HTIconModelVisibilityDidChangeNotification, model_, nullptr,
-            [weak](const std::shared_ptr<FNNotification>& notification) {
-                if (auto controller = weak.lock())
-                    controller->iconVisibilityChanged(notification->userInfo());
-            });
-        visibilityService_ = HTIconVisibilityService::withIconModel(model_);
-    }
+    layoutIfNeededForFirstUse();
     return model_;
+}
+
+bool HTIconController::layoutIfNeededForFirstUse()
+{
+    // Nothing shows the home screen without a layout; whoever asks first gets one.
+    if (!model_ || modelLaidOut_)
+        return false;
+    model_->layout();
+    return true;
+}
+
+std::shared_ptr<HTRootFolder> HTIconController::rootFolder()
+{
+    return model() ? model_->rootFolder() : nullptr;
+}
+
+std::optional<std::set<std::string>> HTIconController::visibleIconStateDisplayIdentifiers() const
+{
+    return iconVisibilityService_ ? iconVisibilityService_->iconStateDisplayIdentifiers() : std::nullopt;
+}
+
+const std::shared_ptr<HTIconPreviousLocationTracker>& HTIconController::previousLocationTracker()
+{
+    if (!previousIconLocationTracker_)
+        previousIconLocationTracker_ = std::make_shared<HTIconPreviousLocationTracker>();
+    return previousIconLocationTracker_;
 }
 
 const std::shared_ptr<HTIconViewMap>& HTIconController::homescreenIconViewMap()
@@ -59,74 +127,74 @@ const std::shared_ptr<HTIconViewMap>& HTIconController::homescreenIconViewMap()
     return homescreenIconViewMap_;
 }
 
-void HTIconController::iconVisibilityChanged(const FNValue& userInfo)
+std::shared_ptr<HTFolderController> HTIconController::_currentFolderController() const
 {
-    const std::shared_ptr<HTRootFolder> rootFolder = model_ ? model_->rootFolder() : nullptr;
-    if (!rootFolder)
-        return;
-    auto icons = [&userInfo](const char* key) {
-        std::vector<std::shared_ptr<HTIcon>> found;
-        if (const FNValue::Array* values = userInfo[key].asArray())
-            for (const FNValue& value : *values)
-                if (auto icon = value.asObjectOf<HTIcon>())
-                    found.push_back(icon);
-        return found;
-    };
-    for (const std::shared_ptr<HTIcon>& icon : icons(HTIconModelIconsToHideKey)) {
-        previousLocationTracker_->captureLocationInfoForIconInModel(icon, model_);
-        if (FNIndexPathRef path = rootFolder->indexPathForIcon(icon))
-            rootFolder->removeIconAtIndexPath(path);
-    }
-    // Folders the hidden icons left empty go too.
-    for (const std::shared_ptr<HTIcon>& folderIcon : rootFolder->folderIcons())
-        if (folderIcon->folder() && folderIcon->folder()->isEmpty())
-            if (FNIndexPathRef path = rootFolder->indexPathForIcon(folderIcon))
-                rootFolder->removeIconAtIndexPath(path);
-    for (const std::shared_ptr<HTIcon>& icon : icons(HTIconModelIconsToShowKey))
-        if (!rootFolder->indexPathForIcon(icon))
-            restoreIcon(icon);
-    rootFolder->compactIconsAndLists();
-    model_->saveIconStateIfNeeded();
+    if (rootFolderController_ && rootFolderController_->innerFolderController())
+        return rootFolderController_->innerFolderController();
+    return rootFolderController_;
 }
 
-void HTIconController::restoreIcon(const std::shared_ptr<HTIcon>& icon)
+long HTIconController::currentIconListIndex() const
 {
-    const std::shared_ptr<HTRootFolder> rootFolder = model_->rootFolder();
-    // Back into the folder it left if that is still shown, else one of the same name, else a new one.
-    if (const auto info = previousLocationTracker_->previousLocationInfoForIcon(icon)) {
-        std::shared_ptr<HTFolder> folder = info->folder();
-        if (folder && !(folder->icon() && rootFolder->indexPathForIcon(folder->icon())))
-            folder = nullptr;
-        for (const std::shared_ptr<HTIcon>& folderIcon : rootFolder->folderIcons())
-            if (!folder && folderIcon->folder() && folderIcon->folder()->displayName() == info->folderName())
-                folder = folderIcon->folder();
-        if (!folder) {
-            auto created = HTFolder::create<HTFolder>(maxListCountForFolders(), maxIconCountForListInFolderClass(false));
-            created->setDisplayName(info->folderName());
-            if (created->addIcon(icon) && rootFolder->addIcon(HTFolderIcon::withFolder(created)))
-                return;
-        } else if (folder->addIcon(icon)) {
-            return;
-        }
-    }
-    bool designated = false;
-    FNIndexPathRef replace;
-    FNIndexPathRef path = model_->indexPathForNewIconIsDesignatedLocationReplaceExistingIconAtIndexPath(icon, &designated, &replace);
-    if (!path)
-        return;
-    if (replace && !replace->isEqual(path.get()))
-        rootFolder->removeIconAtIndexPath(replace);
-    if (designated && !(replace && replace->isEqual(path.get())))
-        rootFolder->insertIconAtIndexPath(icon, path);
-    else
-        rootFolder->placeIconAtIndexPath(icon, path);
+    return rootFolderController_ ? rootFolderController_->currentPageIndex() : 0;
 }
 
-bool HTIconController::relayout()
+bool HTIconController::isScrolling() const
 {
-    if (model_)
-        model_->layout();
+    return rootFolderController_ && rootFolderController_->contentView()->isScrolling();
+}
+
+bool HTIconController::_iconListIndexIsValid(long index) const
+{
+    return rootFolderController_ && index >= 0 &&
+           std::size_t(index) < rootFolderController_->contentView()->iconListViews().size();
+}
+
+void HTIconController::_prepareToResetRootIconLists()
+{
+    // Where the user is, to come back to once the new lists stand.
+    if (rootFolderController_)
+        pageToResetTo_ = rootFolderController_->currentPageIndex();
+    rootFolderController_.reset();
+}
+
+void HTIconController::_resetRootIconLists()
+{
+    FN_ASSERT(rootFolderController_ == nullptr, "_rootFolderController == nil");
+    std::shared_ptr<HTRootFolder> root = model_ ? model_->rootFolder() : nullptr;
+    if (!root)
+        return;
+    std::shared_ptr<PWWindow> window;
+    std::shared_ptr<PWView> fallback;
+    if (auto ui = HTUIController::sharedInstanceIfExists()) {
+        window = ui->window();
+        fallback = ui->contentView();
+    }
+    auto context = std::make_shared<HTFolderControllerAnimationContext>(PWScreen::mainScreen(), window, fallback);
+    rootFolderController_ = HTFolderController::controllerForFolder(root, std::move(context));
+    if (pageToResetTo_) {
+        if (_iconListIndexIsValid(*pageToResetTo_))
+            rootFolderController_->setCurrentPageIndexAnimated(*pageToResetTo_, false);
+        pageToResetTo_.reset();
+    }
+}
+
+bool HTIconController::scrollToIconListAtIndexAnimate(long index, bool animate)
+{
+    if (!_iconListIndexIsValid(index))
+        return false;
+    rootFolderController_->setCurrentPageIndexAnimated(index, animate);
     return true;
+}
+
+void HTIconController::scrollToIconListContainingIconAnimate(const std::shared_ptr<HTIcon>& icon, bool animate)
+{
+    std::shared_ptr<HTRootFolder> root = rootFolder();
+    FNIndexPathRef path = root && icon ? root->indexPathForIcon(icon) : nullptr;
+    // Only icons on a root page move the pages; the dock and folders stay where they are.
+    if (!path || path->length() != 2 || path->indexAtPosition(0) == kHTIconListIndexDock)
+        return;
+    scrollToIconListAtIndexAnimate(long(path->indexAtPosition(0)), animate);
 }
 
 void HTIconController::openFolderAnimated(const std::shared_ptr<HTFolder>& folder, bool animated)
@@ -144,104 +212,15 @@ void HTIconController::closeFolderAnimated(bool animated)
     if (openFolder_)
         openFolder_->setOpen(false);
     openFolder_ = nullptr;
-    openFolderController_ = nullptr;
 }
 
-std::shared_ptr<HTFolderController> HTIconController::_currentFolderController()
+void HTIconController::_lockScreenUIWillLock()
 {
-    auto ui = HTUIController::sharedInstanceIfExists();
-    std::shared_ptr<PWWindow> window = ui ? std::shared_ptr<PWWindow>(ui->window()) : nullptr;
-    auto iconsView = HTNeighbourIconControllerContentView();
-    auto make = [&](const std::shared_ptr<HTFolder>& folder) {
-        auto context = std::make_shared<HTFolderControllerAnimationContext>(nullptr, window, iconsView);
-        auto controller = HTFolderController::controllerForFolder(folder, context);
-        iconsView->addSubview(controller->contentView());
-        return controller;
-    };
-    if (openFolder_) {
-        if (!openFolderController_ || openFolderController_->folder() != openFolder_)
-            openFolderController_ = make(openFolder_);
-        return openFolderController_;
-    }
-    auto root = model() ? model()->rootFolder() : nullptr;
-    if (!root)
-        return nullptr;
-    if (!rootFolderController_ || rootFolderController_->folder() != root)
-        rootFolderController_ = make(root);
-    return rootFolderController_;
+    setIsEditing(false);
+    dismissShortcutMenuWithCompletion(nullptr);
 }
 
-std::uint32_t HTIconController::maxListCountForFolders()
+bool HTIconController::isEditingAllowed() const
 {
-    return 15;
-}
-
-std::uint32_t HTIconController::maxIconCountForListInFolderClass(bool rootFolderClass)
-{
-    if (rootFolderClass)
-        return maxRowCountForListInRootFolderWithInterfaceOrientation(1) * maxColCountForListInRootFolderWithInterfaceOrientation(1);
-    return std::uint32_t(HTFolderIconListView::maxIcons());
-}
-
-std::uint32_t HTIconController::maxIconCountForDock()
-{
-    return std::uint32_t(HTDockIconListView::maxIcons());
-}
-
-std::uint32_t HTIconController::maxRowCountForListInRootFolderWithInterfaceOrientation(long orientation)
-{
-    return std::uint32_t(HTRootIconListView::pageRowsForInterfaceOrientation(orientation, HTIconListDeviceFacts::current()));
-}
-
-std::uint32_t HTIconController::maxColCountForListInRootFolderWithInterfaceOrientation(long orientation)
-{
-    return std::uint32_t(HTRootIconListView::pageColumnsForInterfaceOrientation(orientation, HTIconListDeviceFacts::current()));
-}
-
-std::shared_ptr<HTApplication> HTIconController::iconModelApplicationWithBundleIdentifier(HTIconModel&,
-                                                                                          const std::string& bundleIdentifier)
-{
-    return HTApplicationController::sharedInstance()->applicationWithBundleIdentifier(bundleIdentifier);
-}
-
-HTApplicationPlaceholdersByDisplayID HTIconController::placeholdersByDisplayIDForIconModel(HTIconModel&)
-{
-    // No placeholder controller reports downloads yet.
-    return {};
-}
-
-FNIndexPathRef HTIconController::iconModelCustomInsertionIndexPathForIconInRootFolder(HTIconModel&,
-                                                                                      const std::shared_ptr<HTIcon>&,
-                                                                                      const std::shared_ptr<HTRootFolder>&)
-{
-    return nullptr;
-}
-
-std::vector<std::shared_ptr<HTApplication>> HTIconController::allApplications()
-{
-    return HTApplicationController::sharedInstance()->allApplications();
-}
-
-std::optional<std::set<std::string>> HTIconController::visibleIconStateDisplayIdentifiers() const
-{
-    return visibilityService_ ? visibilityService_->iconStateDisplayIdentifiers() : std::nullopt;
-}
-
-bool HTIconController::canSaveIconState(HTIconModel& model)
-{
-    // Forecasts and other models keep their saves in their own memory stores.
-    return model_.get() == &model;
-}
-
-FNValue HTIconController::defaultIconState()
-{
-    return HTPlatformController::sharedInstance()->defaultIconState();
-}
-
-std::set<std::string> HTIconController::firstPageLeafIdentifiers()
-{
-    static const std::set<std::string> identifiers = {"com.varnel.phone",    "com.varnel.Messages", "com.varnel.Mailer",
-                                                      "com.varnel.calendar", "com.varnel.pictorium", "com.varnel.camera",
-                                                      "com.varnel.Preferences"};
-    return identifiers;
+    return !hasRestrictedEnforcedLayout_;
 }

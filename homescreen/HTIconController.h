@@ -2,58 +2,130 @@
 
 #include "foundation/FNObject.h"
 #include "iconmodel/HTIconModel.h"
+#include "postwall/POObserver.h"
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
+class FNTimer;
 class HTFolder;
 class HTFolderController;
 class HTIconPreviousLocationTracker;
+class HTIconView;
 class HTIconViewMap;
 class HTIconVisibilityService;
+class HTLeafIcon;
+class MNProfileConnection;
+class PWTouch;
 
-// The home screen's icon controller. So far the owner of the main display's icon model, as its
-// delegate (capacities of the home screen's grids) and application data source (the registry's
-// applications), which folder the home screen shows open, and the icon shown highlighted (touched
-// down, by leaf identifier), which a transition clears when it ends. Main thread only.
-class HTIconController : public FNObject, public HTIconModelDelegate, public HTIconModelApplicationDataSource {
+// The system-wide name whose state the simulated sync service sets to 1 while a restore runs.
+inline constexpr const char* HTIconControllerSyncRestoreStateName = "com.varnel.hearth.sync.restoreState";
+
+// The one controller of the main display's home screen. It owns the home icon model, as its
+// delegate and application data source (the store it loads from, capacities of the home screen's
+// grids, the registry's applications), rebuilds the controller of the root folder's pages and dock
+// around every layout of the model, places new icons, turns icon taps into queued launches and
+// answers the home button. Main thread only.
+class HTIconController : public FNObject,
+                         public HTIconModelDelegate,
+                         public HTIconModelApplicationDataSource,
+                         public POObserverDelegate {
 public:
+    // The controller, made (and initialised) on first call; none in the shared-device login
+    // session. Calls made while it initialises reach the object being initialised.
     static std::shared_ptr<HTIconController> sharedInstance();
+    ~HTIconController() override;
 
-    // Made on first use on the shared layout files, with every icon loaded and laid out.
+    // The home icon model; laid out on first use when nothing laid it out yet.
     const std::shared_ptr<HTIconModel>& model();
+    std::shared_ptr<HTRootFolder> rootFolder();
     // The visible leaf identifiers of the model, readable from any thread; nothing before the
     // model exists or its first update ran.
     std::optional<std::set<std::string>> visibleIconStateDisplayIdentifiers() const;
     // Where hidden icons lay, so they go back into their folders when they show again.
-    const std::shared_ptr<HTIconPreviousLocationTracker>& previousLocationTracker() const { return previousLocationTracker_; }
+    const std::shared_ptr<HTIconPreviousLocationTracker>& previousLocationTracker();
 
-    // Lays the icon model out again (nothing to do before it exists); answers whether the layout
-    // ran now. It never waits yet: nothing drags, drops or animates a folder on this home screen.
+    // Model selection: an enforced layout of managed configuration, else the layout files; the
+    // model is rebuilt only when the store changes, and laid out when asked.
+    void _selectIconModel(bool layout);
+    bool hasRestrictedEnforcedLayout() const { return hasRestrictedEnforcedLayout_; }
+    void setHasRestrictedEnforcedLayout(bool flag) { hasRestrictedEnforcedLayout_ = flag; }
+    // Lays the icon model out again; answers whether the layout ran now. It waits while an icon
+    // is grabbed, dropped icons settle or a folder animates.
     bool relayout();
+    bool needsRelayout() const { return needsRelayout_; }
+    // Applies a synced layout; the saves it causes post no system-wide notice.
+    bool importIconState(const FNValue& state);
+    // The layout files changed under the shell: everything is reloaded and laid out again.
+    void noteIconStateChangedExternally();
+    // The display name of the folder holding the leaf identifier, if any.
+    std::optional<std::string> folderNameForDisplayID(const std::string& leafIdentifier);
+
+    // The root folder's pages and dock, rebuilt around every model layout; none before the first.
+    const std::shared_ptr<HTFolderController>& _rootFolderController() const { return rootFolderController_; }
+    // The open folder's controller, else the root one.
+    std::shared_ptr<HTFolderController> _currentFolderController() const;
+    long currentIconListIndex() const;
+    // Whether the root pages are scrolling now.
+    bool isScrolling() const;
+    bool _iconListIndexIsValid(long index) const;
+    void _prepareToResetRootIconLists();
+    void _resetRootIconLists();
+    // Sets the root folder's current page; answers whether it did.
+    bool scrollToIconListAtIndexAnimate(long index, bool animate);
+    // Scrolls the root pages to the icon's page; icons in the dock or a folder cause no scroll.
+    void scrollToIconListContainingIconAnimate(const std::shared_ptr<HTIcon>& icon, bool animate);
 
     // Opens the folder, closing another open one first.
     void openFolderAnimated(const std::shared_ptr<HTFolder>& folder, bool animated);
     void closeFolderAnimated(bool animated);
     std::shared_ptr<HTFolder> openFolder() const { return openFolder_; }
-    // The controller of the folder the home screen shows: the open folder's, else the root
-    // folder's; made on first ask, in the home screen's icon view, for the icon animators.
-    std::shared_ptr<HTFolderController> _currentFolderController();
+    bool hasOpenFolder() const { return openFolder_ != nullptr; }
 
-    // The home screen's map of icon views, made on first use.
+    // The home screen's map of icon views, made on first use and dropped with its model.
     const std::shared_ptr<HTIconViewMap>& homescreenIconViewMap();
     // The icon being dragged, if any; layout passes leave its view where the finger has it.
     const std::shared_ptr<HTIcon>& grabbedIcon() const { return grabbedIcon_; }
     void setGrabbedIcon(std::shared_ptr<HTIcon> icon) { grabbedIcon_ = std::move(icon); }
+    // Dropped icons still animating into place hold a relayout back until the last settles.
+    void noteDroppedIconWillSettle(const std::shared_ptr<HTIcon>& icon);
+    void noteDroppedIconDidSettle(const std::shared_ptr<HTIcon>& icon);
+    // A folder animation (open, close, creation) holds a relayout back as well.
+    bool hasAnimatingFolder() const { return animatingFolder_; }
+    void setAnimatingFolderForTesting(bool flag) { animatingFolder_ = flag; }
 
-    void setHighlightedIconIdentifier(std::optional<std::string> identifier) { highlighted_ = std::move(identifier); }
-    const std::optional<std::string>& highlightedIconIdentifier() const { return highlighted_; }
-    void clearHighlightedIcon() { highlighted_.reset(); }
+    // Taps and launch. The icon view calls these as its delegate.
+    void iconTouchBegan(const std::shared_ptr<HTIconView>& iconView);
+    void iconTouchMoved(const std::shared_ptr<HTIconView>& iconView, const std::shared_ptr<PWTouch>& touch);
+    void iconTouchEnded(const std::shared_ptr<HTIconView>& iconView, bool cancelled);
+    bool iconShouldAllowTap(const std::shared_ptr<HTIconView>& iconView);
+    void iconTapped(const std::shared_ptr<HTIconView>& iconView);
+    void iconHandleLongPress(const std::shared_ptr<HTIconView>& iconView);
+    void iconWasTapped(const std::shared_ptr<HTIcon>& icon);
+    // Queues the workspace event "launchIcon"; without an icon, the one waiting for a retry.
+    void _launchIcon(const std::shared_ptr<HTIcon>& icon);
+    const std::shared_ptr<HTIcon>& launchingIcon() const { return launchingIcon_; }
+    const std::shared_ptr<HTIcon>& lastTouchedIcon() const { return lastTouchedIcon_; }
+    void setLastTouchedIcon(const std::shared_ptr<HTIcon>& icon);
+    // The home button while the home screen is in front.
+    void handleHomeButtonTap();
+    // Until the reachability manager exists, the shift is only a flag.
+    bool isReachabilityModeActive() const { return reachabilityModeActive_; }
+    void setReachabilityModeActiveForTesting(bool active) { reachabilityModeActive_ = active; }
+
+    // The icon shown highlighted after a tap, until the launch has been asked for.
+    const std::shared_ptr<HTIcon>& highlightedIcon() const { return highlightedIcon_; }
+    void setHighlightedIconIdentifier(std::optional<std::string> identifier);
+    std::optional<std::string> highlightedIconIdentifier() const;
+    void clearHighlightedIcon();
+
     // Icon editing (jiggling icons) and the shortcut menu of an icon, which a launch ends.
     bool isEditing() const { return editing_; }
     void setIsEditing(bool editing) { editing_ = editing; }
+    bool isEditingAllowed() const;
     bool isPresentingShortcutMenu() const { return presentingShortcutMenu_; }
     void setPresentingShortcutMenuForTesting(bool presenting) { presentingShortcutMenu_ = presenting; }
     // The completion runs once the menu is gone (at once: the menu leaves without animation).
@@ -63,6 +135,46 @@ public:
         if (completion)
             completion();
     }
+
+    // Placement and list maintenance (on the model; folders hold no live page views yet).
+    void addNewIconsToDesignatedLocationsSaveIconState(const std::vector<std::shared_ptr<HTIcon>>& icons, bool save);
+    void addNewIconToDesignatedLocationAnimateScrollToListSaveIconState(const std::shared_ptr<HTIcon>& icon,
+                                                                        bool animate, bool scrollToList, bool save);
+    const std::shared_ptr<HTLeafIcon>& iconToReveal() const { return iconToReveal_; }
+    void setIconToRevealRevealingPrevious(const std::shared_ptr<HTLeafIcon>& icon, bool revealingPrevious);
+    void scrollToIconToRevealAnimated(bool animated);
+    void finishInstallingIconAnimated(bool animated);
+    void replaceIconAtPathWithIconSaveState(const FNIndexPathRef& path, const std::shared_ptr<HTIcon>& icon, bool save);
+    std::shared_ptr<HTIcon> placeIconAtIndexPath(const std::shared_ptr<HTIcon>& icon, const FNIndexPathRef& path);
+    std::shared_ptr<HTIcon> insertIconAtIndexPath(const std::shared_ptr<HTIcon>& icon, const FNIndexPathRef& path);
+    void removeIconAndCompactFolderFolderRef(const std::shared_ptr<HTIcon>& icon, bool compact,
+                                             std::shared_ptr<HTFolder>* folderRef);
+    void removeIconCompactFolder(const std::shared_ptr<HTIcon>& icon, bool compact)
+    {
+        removeIconAndCompactFolderFolderRef(icon, compact, nullptr);
+    }
+    void compactFolders(const std::vector<std::shared_ptr<HTFolder>>& folders);
+    void compactRootIconLists();
+    bool isIconVisiblyRepresented(const std::shared_ptr<HTIcon>& icon);
+
+    // Managed configuration: whether applications may be removed.
+    bool allowsUninstall() const { return allowsUninstall_; }
+    void profileConnectionDidReceiveEffectiveSettingsChanged(const std::shared_ptr<MNProfileConnection>& connection);
+    void profileConnectionDidReceiveProfileListChanged();
+
+    // Badges follow the bulletin sections' push settings: an icon without leaf identifier may
+    // always show one, others only when their section allows badges.
+    bool iconAllowsBadging(const std::shared_ptr<HTIcon>& icon) const;
+    bool iconViewDisplaysBadges(const std::shared_ptr<HTIconView>& iconView) const;
+    static bool _badgesAreEnabledForSectionInfo(const POSectionInfo& info);
+    void _updateEnabledBadgesSetWithSections(const std::vector<std::shared_ptr<POSectionInfo>>& sections);
+    // Restriction tags, kept for every model selected later.
+    void applicationRestrictionControllerDidUpdateVisibleTagsHiddenTags(const std::set<std::string>& visibleTags,
+                                                                        const std::set<std::string>& hiddenTags);
+
+    // POObserverDelegate
+    void observerUpdateSectionInfo(POObserver& observer, const std::shared_ptr<POSectionInfo>& info) override;
+    void observerNoteServerConnectionStateChanged(POObserver& observer, bool connected) override;
 
     // HTIconModelDelegate
     std::uint32_t maxListCountForFolders() override;
@@ -79,6 +191,8 @@ public:
     FNIndexPathRef iconModelCustomInsertionIndexPathForIconInRootFolder(HTIconModel& model, const std::shared_ptr<HTIcon>& icon,
                                                                         const std::shared_ptr<HTRootFolder>& rootFolder) override;
     bool canSaveIconState(HTIconModel& model) override;
+    void didSaveIconState(HTIconModel& model) override;
+    void didDeleteIconState(HTIconModel& model) override;
 
     // HTIconModelApplicationDataSource
     std::vector<std::shared_ptr<HTApplication>> allApplications() override;
@@ -86,19 +200,53 @@ public:
     std::set<std::string> firstPageLeafIdentifiers() override;
 
 private:
-    // Takes hidden icons out of the layout and puts icons that show again back in place.
-    void iconVisibilityChanged(const FNValue& userInfo);
-    void restoreIcon(const std::shared_ptr<HTIcon>& icon);
+    void init();
+    void observeModel(const std::shared_ptr<HTIconModel>& model);
+    void _iconModelDidReloadIcons();
+    void _iconModelWillLayout();
+    void _iconModelDidLayout();
+    void _installedAppsDidChange(const FNValue& userInfo);
+    // Locking ends editing and takes the shortcut menu down.
+    void _lockScreenUIWillLock();
+    void _iconVisibilityChanged(const FNValue& userInfo);
+    void runLaunchEvent(const std::shared_ptr<HTIcon>& icon);
+    void performAfterDelay(std::shared_ptr<FNTimer>& timer, double delay, void (HTIconController::*operation)());
+    void retryLaunch() { _launchIcon(nullptr); }
+    bool layoutIfNeededForFirstUse();
+    // The folder of the model holding the root-folder path, and the path inside it.
+    std::shared_ptr<HTFolder> folderContainingIndexPath(const FNIndexPathRef& path, FNIndexPathRef& relative);
 
+    std::shared_ptr<std::set<std::string>> visibleTags_;
+    std::shared_ptr<std::set<std::string>> hiddenTags_;
     std::shared_ptr<HTIconModel> model_;
-    std::shared_ptr<HTIconPreviousLocationTracker> previousLocationTracker_;
-    std::shared_ptr<HTIconVisibilityService> visibilityService_;
-    std::shared_ptr<HTFolder> openFolder_;
+    std::shared_ptr<POObserver> poObserver_;
+    std::shared_ptr<std::set<std::string>> displayIDsWithBadgingEnabled_;
+    bool needsRelayout_ = false;
+    bool sendIconStateNotification_ = true;
     std::shared_ptr<HTFolderController> rootFolderController_;
-    std::shared_ptr<HTFolderController> openFolderController_;
-    std::shared_ptr<HTIconViewMap> homescreenIconViewMap_;
+    std::shared_ptr<HTFolder> openFolder_;
+    std::shared_ptr<HTIcon> launchingIcon_;
+    std::shared_ptr<HTIcon> highlightedIcon_;
+    std::optional<std::string> highlightedIdentifier_;
+    std::shared_ptr<HTLeafIcon> iconToReveal_;
     std::shared_ptr<HTIcon> grabbedIcon_;
-    std::optional<std::string> highlighted_;
+    std::vector<std::shared_ptr<HTIcon>> droppedIconsAnimatingIntoPlace_;
+    std::shared_ptr<HTIcon> lastTouchedIcon_;
     bool editing_ = false;
+    bool animatingFolder_ = false;
+    bool allowsUninstall_ = true;
+    bool reachabilityModeActive_ = false;
+    // Whether the finger of the last touch-down is still inside its icon.
+    bool touchDownInIcon_ = false;
     bool presentingShortcutMenu_ = false;
+    std::optional<long> pageToResetTo_;
+    bool modelLaidOut_ = false;
+    bool initialised_ = false;
+    std::shared_ptr<HTIconViewMap> homescreenIconViewMap_;
+    std::shared_ptr<HTIconVisibilityService> iconVisibilityService_;
+    std::shared_ptr<HTIconPreviousLocationTracker> previousIconLocationTracker_;
+    bool hasRestrictedEnforcedLayout_ = false;
+    std::shared_ptr<FNTimer> launchRetryTimer_;
+    std::shared_ptr<FNTimer> clearHighlightTimer_;
+    FNValue enforcedLayout_;
 };

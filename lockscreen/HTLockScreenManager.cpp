@@ -1,6 +1,7 @@
 #include "lockscreen/HTLockScreenManager.h"
 
 #include "foundation/FNLog.h"
+#include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
 #include "lockscreen/HTLockScreenViewController.h"
 #include "lostdevice/LFDLFTXManager.h"
@@ -52,6 +53,7 @@ void HTLockScreenManager::lockUIFromSourceWithOptions(int source, const FNValue&
         return;
     }
     FNLogDebug("Locking the user interface from source %d", source);
+    FNNotificationCenter::defaultCenter()->postNotificationName(HTLockScreenUIWillLockNotification);
     uiLocked_ = true;
     uiEverLocked_ = true;
     HTWorkspaceActivateAlert(lockScreenViewController());

@@ -11,6 +11,8 @@ class HTLockScreenViewController;
 inline constexpr const char* HTUILockOptionsForceLockKey = "HTUILockOptionsForceLockKey";
 inline constexpr const char* HTUILockOptionsLockAutomaticallyKey = "HTUILockOptionsLockAutomaticallyKey";
 inline constexpr const char* HTUILockOptionsUseScreenOffModeKey = "HTUILockOptionsUseScreenOffModeKey";
+// Posted on the default centre, no object, just before the user interface locks.
+inline constexpr const char* HTLockScreenUIWillLockNotification = "HTLockScreenUIWillLockNotification";
 
 // The user-interface lock: whether the interface is locked now and whether it ever was.
 class HTLockScreenManager : public FNObject {

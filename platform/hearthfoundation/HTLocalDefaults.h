@@ -216,10 +216,15 @@ public:
 
     bool disableNotificationCenterBlur() const { return disableNotificationCenterBlur_.boolValue(); }
     void setDisableNotificationCenterBlur(bool flag) { disableNotificationCenterBlur_.set(flag); }
+    // Leaf identifiers whose icons may show badges; null when never written.
+    FNValue displayIDsWithBadgingEnabled() const { return displayIDsWithBadgingEnabled_.value(); }
+    void setDisplayIDsWithBadgingEnabled(const FNValue& identifiers) { displayIDsWithBadgingEnabled_.set(identifiers); }
 
 private:
     GWDefaultProperty disableNotificationCenterBlur_{*this, "disableNotificationCenterBlur",
                                                      "HTDisableNotificationCenterBlur", false};
+    GWDefaultProperty displayIDsWithBadgingEnabled_{*this, "displayIDsWithBadgingEnabled",
+                                                    "HTDisplayIDsWithBadgingEnabled", FNValue(), 0};
 };
 
 // Hardware settings.
@@ -388,11 +393,15 @@ public:
     FNValue legacyIconState2() const { return legacyIconState2_.value(); }
     void clearLegacyDefaults();
     bool shouldDisableLiveIcons() const { return shouldDisableLiveIcons_.boolValue(); }
+    // Most pages a folder may hold; 0 when not stored.
+    long maxIconListCount() const { return long(maxIconListCount_.integerValue()); }
+    void setMaxIconListCount(long count) { maxIconListCount_.set(FNValue(std::int64_t(count))); }
 
 private:
     GWDefaultProperty legacyIconState_{*this, "legacyIconState", "iconState", FNValue(), 0};
     GWDefaultProperty legacyIconState2_{*this, "legacyIconState2", "iconState2", FNValue(), 0};
     GWDefaultProperty shouldDisableLiveIcons_{*this, "shouldDisableLiveIcons", "HTDisableLiveIcons", false};
+    GWDefaultProperty maxIconListCount_{*this, "maxIconListCount", "HTMaxIconListCount", FNValue(std::int64_t(0))};
 };
 
 // The shell's local defaults, one object per area, each made on first use; all areas share one

@@ -14,6 +14,7 @@
 inline const std::string MNFeatureAutoLockTime = "maxInactivity";
 // Posted in-process when the effective settings change.
 inline const std::string MNFeatureScreenShotAllowed = "allowScreenShot";
+inline const std::string MNFeatureAppRemovalAllowed = "allowAppRemoval";
 // A profile that keeps the device in one application, and one that fixes the home-screen layout.
 inline const std::string MNSettingSingleAppMode = "singleAppMode";
 inline const std::string MNSettingEnforcedHomeScreenLayout = "enforcedHomeScreenLayout";

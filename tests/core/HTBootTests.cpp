@@ -73,9 +73,11 @@ protected:
     std::vector<std::string> postedNames() const
     {
         std::vector<std::string> names;
-        // The home screen's visible identifiers are announced too; these tests pin the launch's own.
+        // The home screen's visible identifiers and its first saved layout are announced too;
+        // these tests pin the launch's own.
         for (const auto& post : FCNotifyCenter::sharedInstance()->postedNamesForTesting())
-            if (post.name != "com.varnel.hearth.display-identifiers.changed")
+            if (post.name != "com.varnel.hearth.display-identifiers.changed" &&
+                post.name != "com.varnel.hearth.iconStateChanged")
                 names.push_back(post.name);
         return names;
     }

@@ -140,6 +140,9 @@ TEST_F(HTIconLabelImageTest, BuilderFollowsLocation)
 // style: style 1 has one, style 2 (strength 0) none; the image leaves the map with its last check-in.
 TEST_F(HTIconLabelImageTest, LabelImagesAreSharedAcrossStyles)
 {
+    // The home screen's own icon views hold label images of their own.
+    const std::size_t labelsBefore = HTIconLabelImage::labelImageMap()->count();
+    const std::size_t shadowsBefore = HTIconLabelLegibilityImage::legibilityImageMap()->count();
     auto dark = build("Calendar", HTIconLocationHomeScreen, true, true, 1);
     auto light = build("Calendar", HTIconLocationHomeScreen, true, true, 2);
     auto first = HTIconLabelImage::checkoutLabelImageForParameters(dark);
@@ -160,10 +163,10 @@ TEST_F(HTIconLabelImageTest, LabelImagesAreSharedAcrossStyles)
     HTIconLabelLegibilityImage::checkinLegibilityImage(first);
     EXPECT_EQ(HTIconLabelImage::labelImageMap()->countForKey(first->countedMapKey()), 2u);
     HTIconLabelLegibilityImage::checkinLegibilityImage(shadow);
-    EXPECT_EQ(HTIconLabelLegibilityImage::legibilityImageMap()->count(), 0u);
+    EXPECT_EQ(HTIconLabelLegibilityImage::legibilityImageMap()->count(), shadowsBefore);
     HTIconLabelImage::checkinLabelImage(first);
     HTIconLabelImage::checkinLabelImage(second);
-    EXPECT_EQ(HTIconLabelImage::labelImageMap()->count(), 0u);
+    EXPECT_EQ(HTIconLabelImage::labelImageMap()->count(), labelsBefore);
 }
 
 // A name that fits is drawn whole and centred on whole points inside the label box.

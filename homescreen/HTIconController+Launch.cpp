@@ -1,0 +1,208 @@
+#include "homescreen/HTIconController.h"
+
+#include "applications/HTApplication.h"
+#include "core/HTUIController.h"
+#include "foundation/FNTimer.h"
+#include "homescreen/HTFolderController.h"
+#include "homescreen/HTIconView.h"
+#include "iconmodel/HTFolder.h"
+#include "iconmodel/HTIcon.h"
+#include "iconmodel/HTLeafIcon.h"
+#include "iconmodel/HTRootFolder.h"
+#include "stagehand/SHWorkspaceEvent.h"
+#include "stagehand/SHWorkspaceEventQueue.h"
+#include "toolkit/PWTouch.h"
+#include "workspace/HTWorkspaceActivation.h"
+
+namespace {
+
+constexpr const char* kLaunchIconEventName = "launchIcon";
+// A launch waits this long, again and again, while the application is still being terminated.
+constexpr double kLaunchRetryInterval = 1.0;
+// The tapped icon stays highlighted this long after its launch was asked for.
+constexpr double kHighlightClearDelay = 0.5;
+constexpr int kHomeScreenIconLocation = 1;
+
+} // namespace
+
+void HTIconController::performAfterDelay(std::shared_ptr<FNTimer>& timer, double delay,
+                                         void (HTIconController::*operation)())
+{
+    if (timer)
+        timer->invalidate();
+    const std::weak_ptr<HTIconController> weak = std::static_pointer_cast<HTIconController>(shared_from_this());
+    timer = FNTimer::scheduledTimerWithTimeIntervalRepeatsBlock(delay, false, [weak, operation](FNTimer&) {
+        if (auto controller = weak.lock())
+            ((*controller).*operation)();
+    });
+}
+
+void HTIconController::iconTouchBegan(const std::shared_ptr<HTIconView>& iconView)
+{
+    if (grabbedIcon_ || !iconView)
+        return;
+    setLastTouchedIcon(iconView->icon());
+    touchDownInIcon_ = true;
+}
+
+void HTIconController::iconTouchMoved(const std::shared_ptr<HTIconView>& iconView, const std::shared_ptr<PWTouch>& touch)
+{
+    if (!iconView || grabbedIcon_)
+        return;
+    if (touch)
+        touchDownInIcon_ = iconView->bounds().containsPoint(touch->locationInView(iconView));
+}
+
+void HTIconController::iconTouchEnded(const std::shared_ptr<HTIconView>& iconView, bool cancelled)
+{
+    (void)cancelled;
+    touchDownInIcon_ = false;
+    if (iconView && grabbedIcon_ && iconView->icon() == grabbedIcon_)
+        setGrabbedIcon(nullptr);
+}
+
+bool HTIconController::iconShouldAllowTap(const std::shared_ptr<HTIconView>&)
+{
+    return !isScrolling() && !presentingShortcutMenu_;
+}
+
+void HTIconController::iconTapped(const std::shared_ptr<HTIconView>& iconView)
+{
+    if (iconView)
+        iconWasTapped(iconView->icon());
+}
+
+void HTIconController::setLastTouchedIcon(const std::shared_ptr<HTIcon>& icon)
+{
+    if (icon != lastTouchedIcon_)
+        lastTouchedIcon_ = icon;
+}
+
+void HTIconController::iconWasTapped(const std::shared_ptr<HTIcon>& icon)
+{
+    clearHighlightedIcon();
+    highlightedIcon_ = icon;
+    highlightedIdentifier_ = icon ? icon->leafIdentifier() : std::nullopt;
+    if (launchRetryTimer_)
+        launchRetryTimer_->invalidate();
+    launchingIcon_.reset();
+    if (!icon || !icon->launchEnabled()) {
+        clearHighlightedIcon();
+        return;
+    }
+    const std::weak_ptr<HTIconController> weak = std::static_pointer_cast<HTIconController>(shared_from_this());
+    auto launch = [weak, icon] {
+        auto controller = weak.lock();
+        if (!controller)
+            return;
+        std::shared_ptr<HTApplication> application = icon->isApplicationIcon() ? icon->application() : nullptr;
+        if (application && application->isAnyTerminationAssertionHeld()) {
+            controller->launchingIcon_ = icon;
+            controller->performAfterDelay(controller->launchRetryTimer_, kLaunchRetryInterval, &HTIconController::retryLaunch);
+        } else {
+            controller->_launchIcon(icon);
+        }
+    };
+    // An icon off the page shown is scrolled to first (the page moves at once on these pages).
+    if (std::shared_ptr<HTFolderController> current = _currentFolderController(); current && !current->isDisplayingIcon(icon))
+        current->setCurrentPageIndexToListContainingIconAnimated(icon, false);
+    launch();
+}
+
+void HTIconController::_launchIcon(const std::shared_ptr<HTIcon>& argument)
+{
+    if (launchRetryTimer_)
+        launchRetryTimer_->invalidate();
+    std::shared_ptr<HTIcon> icon = argument ? argument : launchingIcon_;
+    launchingIcon_.reset();
+    if (icon) {
+        std::shared_ptr<HTApplication> application = icon->isApplicationIcon() ? icon->application() : nullptr;
+        // The retry keeps waiting for as long as the application is being terminated.
+        if (!argument && application && application->isAnyTerminationAssertionHeld()) {
+            launchingIcon_ = icon;
+            performAfterDelay(launchRetryTimer_, kLaunchRetryInterval, &HTIconController::retryLaunch);
+            return;
+        }
+    }
+    if (!icon || isScrolling() || !icon->launchEnabled() || presentingShortcutMenu_) {
+        clearHighlightedIcon();
+        return;
+    }
+    const std::shared_ptr<SHWorkspaceEventQueue> queue = SHWorkspaceEventQueue::sharedInstance();
+    // A launch still waiting in the queue gives way to this one.
+    queue->cancelEventsWithName(kLaunchIconEventName);
+    const std::weak_ptr<HTIconController> weak = std::static_pointer_cast<HTIconController>(shared_from_this());
+    queue->executeOrAppendEvent(SHWorkspaceEvent::eventWithNameHandler(kLaunchIconEventName, [weak, icon] {
+        if (auto controller = weak.lock())
+            controller->runLaunchEvent(icon);
+    }));
+}
+
+void HTIconController::runLaunchEvent(const std::shared_ptr<HTIcon>& icon)
+{
+    if (!HTWorkspaceCanUserLaunchIcon(false)) {
+        clearHighlightedIcon();
+        return;
+    }
+    HTUIController::sharedInstance()->launchIconFromLocationContext(icon, kHomeScreenIconLocation, FNValue());
+    performAfterDelay(clearHighlightTimer_, kHighlightClearDelay, &HTIconController::clearHighlightedIcon);
+}
+
+void HTIconController::setHighlightedIconIdentifier(std::optional<std::string> identifier)
+{
+    highlightedIdentifier_ = std::move(identifier);
+    highlightedIcon_.reset();
+    if (highlightedIdentifier_ && model_)
+        highlightedIcon_ = model_->leafIconForIdentifier(highlightedIdentifier_);
+}
+
+std::optional<std::string> HTIconController::highlightedIconIdentifier() const
+{
+    return highlightedIdentifier_;
+}
+
+void HTIconController::clearHighlightedIcon()
+{
+    if (clearHighlightTimer_)
+        clearHighlightTimer_->invalidate();
+    highlightedIcon_.reset();
+    highlightedIdentifier_.reset();
+}
+
+void HTIconController::iconHandleLongPress(const std::shared_ptr<HTIconView>& iconView)
+{
+    if (!iconView || HTWorkspaceIsBusy() || reachabilityModeActive_ || presentingShortcutMenu_ || !isEditingAllowed())
+        return;
+    std::shared_ptr<HTRootFolder> root = rootFolder();
+    if (!root || !root->indexPathForIcon(iconView->icon()))
+        return;
+    if (editing_) {
+        // Only an icon of the open folder (or any icon while none is open) can be picked up.
+        const bool grabbable = !openFolder_ || openFolder_->indexPathForIcon(iconView->icon());
+        if (touchDownInIcon_ && grabbable && !grabbedIcon_)
+            setGrabbedIcon(iconView->icon());
+        return;
+    }
+    if (touchDownInIcon_ && !isScrolling()) {
+        setIsEditing(true);
+        iconHandleLongPress(iconView);
+    }
+}
+
+void HTIconController::handleHomeButtonTap()
+{
+    if (reachabilityModeActive_) {
+        reachabilityModeActive_ = false;
+        return;
+    }
+    if (presentingShortcutMenu_) {
+        dismissShortcutMenuWithCompletion(nullptr);
+        return;
+    }
+    if (openFolder_) {
+        closeFolderAnimated(true);
+        return;
+    }
+    if (currentIconListIndex() != 0)
+        scrollToIconListAtIndexAnimate(0, true);
+}

@@ -1,0 +1,207 @@
+#include "homescreen/HTIconController.h"
+
+#include "homescreen/HTIconViewMap.h"
+#include "iconmodel/HTFolder.h"
+#include "iconmodel/HTIconListModel.h"
+#include "iconmodel/HTLeafIcon.h"
+#include "iconmodel/HTRootFolder.h"
+#include "workspace/HTWorkspaceHome.h"
+
+// Folders hold no live page views of their own yet, so every change below goes through the
+// folder models; the root pages are rebuilt around the next layout.
+
+void HTIconController::addNewIconToDesignatedLocationAnimateScrollToListSaveIconState(
+    const std::shared_ptr<HTIcon>& icon, bool animate, bool scrollToList, bool save)
+{
+    if (!icon || !model_)
+        return;
+    if (!model_->isIconVisible(icon) || model_->hasDesiredIconState()) {
+        relayout();
+        return;
+    }
+    bool designated = false;
+    FNIndexPathRef replace;
+    FNIndexPathRef path = model_->indexPathForNewIconIsDesignatedLocationReplaceExistingIconAtIndexPath(icon, &designated, &replace);
+    if (path) {
+        if (!designated) {
+            placeIconAtIndexPath(icon, path);
+        } else if (!replace) {
+            insertIconAtIndexPath(icon, path);
+        } else if (replace->isEqual(path.get())) {
+            replaceIconAtPathWithIconSaveState(path, icon, false);
+        } else {
+            std::shared_ptr<HTIcon> old = model_->rootFolder()->iconAtIndexPath(replace);
+            // The new icon takes over the old one's wait to be revealed.
+            if (old && old == iconToReveal_)
+                setIconToRevealRevealingPrevious(std::dynamic_pointer_cast<HTLeafIcon>(icon), false);
+            if (old)
+                removeIconCompactFolder(old, true);
+            insertIconAtIndexPath(icon, path);
+        }
+        if (scrollToList)
+            scrollToIconListAtIndexAnimate(long(path->indexAtPosition(0)), animate);
+    }
+    if (save)
+        model_->saveIconStateIfNeeded();
+}
+
+void HTIconController::addNewIconsToDesignatedLocationsSaveIconState(const std::vector<std::shared_ptr<HTIcon>>& icons,
+                                                                     bool save)
+{
+    if (!model_)
+        return;
+    if (model_->hasDesiredIconState()) {
+        relayout();
+        return;
+    }
+    for (const std::shared_ptr<HTIcon>& icon : icons)
+        if (icon && icon->isLeafIcon())
+            addNewIconToDesignatedLocationAnimateScrollToListSaveIconState(icon, false, false, false);
+    if (save)
+        model_->saveIconStateIfNeeded();
+}
+
+void HTIconController::setIconToRevealRevealingPrevious(const std::shared_ptr<HTLeafIcon>& icon, bool revealingPrevious)
+{
+    if (icon == iconToReveal_)
+        return;
+    std::shared_ptr<HTLeafIcon> previous = iconToReveal_;
+    if (revealingPrevious && previous)
+        addNewIconToDesignatedLocationAnimateScrollToListSaveIconState(previous, false, false, true);
+    iconToReveal_ = icon;
+}
+
+void HTIconController::scrollToIconToRevealAnimated(bool animated)
+{
+    const std::shared_ptr<HTLeafIcon> icon = iconToReveal_;
+    const std::shared_ptr<HTRootFolder> root = rootFolder();
+    if (!icon || !root)
+        return;
+    FNIndexPathRef path = root->indexPathForIcon(icon);
+    if (!path)
+        path = model_->indexPathForNewIconIsDesignatedLocationReplaceExistingIconAtIndexPath(icon, nullptr, nullptr);
+    if (!path)
+        return;
+    iconToReveal_.reset();
+    closeFolderAnimated(false);
+    iconToReveal_ = icon;
+    const std::size_t listIndex = path->indexAtPosition(0);
+    if (listIndex == kHTIconListIndexDock || !_iconListIndexIsValid(long(listIndex)) || long(listIndex) == currentIconListIndex()) {
+        finishInstallingIconAnimated(animated);
+        return;
+    }
+    // The pages move at once here, so placing never waits for a scroll to end.
+    scrollToIconListAtIndexAnimate(long(listIndex), animated);
+    finishInstallingIconAnimated(false);
+}
+
+void HTIconController::finishInstallingIconAnimated(bool animated)
+{
+    const std::shared_ptr<HTLeafIcon> icon = iconToReveal_;
+    if (!icon || !model_)
+        return;
+    if (!model_->rootFolder()->listContainingLeafIconWithIdentifier(icon->leafIdentifier().value_or("")))
+        addNewIconToDesignatedLocationAnimateScrollToListSaveIconState(icon, animated, false, true);
+    iconToReveal_.reset();
+    model_->saveIconStateIfNeeded();
+}
+
+void HTIconController::replaceIconAtPathWithIconSaveState(const FNIndexPathRef& path, const std::shared_ptr<HTIcon>& icon,
+                                                          bool save)
+{
+    if (!path || !icon || !model_)
+        return;
+    std::shared_ptr<HTIcon> displaced = placeIconAtIndexPath(icon, path);
+    if (displaced && displaced != icon)
+        homescreenIconViewMap()->recycleViewForIcon(displaced);
+    if (save)
+        model_->saveIconStateIfNeeded();
+}
+
+std::shared_ptr<HTFolder> HTIconController::folderContainingIndexPath(const FNIndexPathRef& path, FNIndexPathRef& relative)
+{
+    const std::shared_ptr<HTRootFolder> root = rootFolder();
+    std::shared_ptr<HTFolder> folder = root && path ? root->folderContainingIndexPathRelativeIndexPath(path, &relative) : nullptr;
+    return relative ? folder : nullptr;
+}
+
+std::shared_ptr<HTIcon> HTIconController::placeIconAtIndexPath(const std::shared_ptr<HTIcon>& icon, const FNIndexPathRef& path)
+{
+    FNIndexPathRef relative;
+    std::shared_ptr<HTFolder> folder = folderContainingIndexPath(path, relative);
+    return folder ? folder->placeIconAtIndexPath(icon, relative) : nullptr;
+}
+
+std::shared_ptr<HTIcon> HTIconController::insertIconAtIndexPath(const std::shared_ptr<HTIcon>& icon, const FNIndexPathRef& path)
+{
+    FNIndexPathRef relative;
+    std::shared_ptr<HTFolder> folder = folderContainingIndexPath(path, relative);
+    if (!folder)
+        return nullptr;
+    std::shared_ptr<HTIcon> overflow = folder->performCascadingIconInsertionIndexPath(icon, relative);
+    // An icon with no room anywhere leaves the views.
+    if (overflow) {
+        homescreenIconViewMap()->recycleViewForIcon(overflow);
+        overflow->purgeCachedImages();
+    }
+    return overflow;
+}
+
+void HTIconController::removeIconAndCompactFolderFolderRef(const std::shared_ptr<HTIcon>& icon, bool compact,
+                                                           std::shared_ptr<HTFolder>* folderRef)
+{
+    if (!icon)
+        return;
+    homescreenIconViewMap()->recycleViewForIcon(icon);
+    const std::shared_ptr<HTRootFolder> root = rootFolder();
+    FNIndexPathRef relative;
+    std::shared_ptr<HTFolder> folder = root ? folderContainingIndexPath(root->indexPathForIcon(icon), relative) : nullptr;
+    if (folder) {
+        folder->removeIconAtIndexPath(relative);
+        if (compact)
+            folder->compactIconsAndLists();
+    }
+    if (icon == lastTouchedIcon_)
+        setLastTouchedIcon(nullptr);
+    if (icon == iconToReveal_)
+        setIconToRevealRevealingPrevious(nullptr, false);
+    if (folderRef)
+        *folderRef = folder;
+}
+
+void HTIconController::compactRootIconLists()
+{
+    if (std::shared_ptr<HTRootFolder> root = rootFolder())
+        root->compactIconsAndLists();
+}
+
+void HTIconController::compactFolders(const std::vector<std::shared_ptr<HTFolder>>& folders)
+{
+    for (const std::shared_ptr<HTFolder>& folder : folders) {
+        if (!folder)
+            continue;
+        if (model_ && folder == model_->rootFolder())
+            compactRootIconLists();
+        else
+            folder->compactIconsAndLists();
+    }
+}
+
+bool HTIconController::isIconVisiblyRepresented(const std::shared_ptr<HTIcon>& icon)
+{
+    if (!icon)
+        return false;
+    auto holds = [&icon](const std::shared_ptr<HTIcon>& candidate) {
+        if (candidate == icon)
+            return true;
+        std::shared_ptr<HTFolder> folder = candidate ? candidate->folder() : nullptr;
+        return folder && folder->indexPathForIcon(icon) != nullptr;
+    };
+    if (holds(grabbedIcon_))
+        return true;
+    for (const std::shared_ptr<HTIcon>& dropped : droppedIconsAnimatingIntoPlace_)
+        if (holds(dropped))
+            return true;
+    const std::shared_ptr<HTRootFolder> root = rootFolder();
+    return root && root->indexPathForIcon(icon) != nullptr;
+}

@@ -1,0 +1,521 @@
+#include "workspace/HTUnlockedShellTestCase.h"
+
+#include "applications/HTApplication.h"
+#include "core/HTDefaults.h"
+#include "deviceproperties/DQDeviceProperties.h"
+#include "foundation/FNNotificationCenter.h"
+#include "foundation/FNPropertyListSerialization.h"
+#include "foundation/FCNotifyCenter.h"
+#include "hearthfoundation/HTLocalDefaults.h"
+#include "homescreen/HTFolderController.h"
+#include "homescreen/HTFolderView.h"
+#include "homescreen/HTIconController.h"
+#include "homescreen/HTIconView.h"
+#include "iconmodel/HTFolder.h"
+#include "iconmodel/HTFolderIcon.h"
+#include "iconmodel/HTIconModelMemoryStore.h"
+#include "iconmodel/HTLeafIcon.h"
+#include "iconmodel/HTRootFolder.h"
+#include "login/HTUserSessionController.h"
+#include "managedconfig/MNProfileConnection.h"
+#include "stagehand/SHWorkspaceEvent.h"
+#include "stagehand/SHWorkspaceEventQueue.h"
+#include "support/HTDemoDevice.h"
+#include "workspace/HTWorkspaceHome.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The demo phone booted to its home screen, with the icon controller the boot made.
+class HTIconControllerTest : public HTUnlockedShellTestCase {
+protected:
+    void SetUp() override
+    {
+        HTUnlockedShellTestCase::SetUp();
+        icons = HTIconController::sharedInstance();
+        ASSERT_TRUE(icons);
+        FCNotifyCenter::sharedInstance()->clearRecordForTesting();
+    }
+    std::shared_ptr<HTLeafIcon> icon(const std::string& identifier) const
+    {
+        return icons->model()->leafIconForIdentifier(identifier);
+    }
+    std::shared_ptr<HTIconView> viewOf(const std::string& identifier) const
+    {
+        auto view = std::make_shared<HTIconView>();
+        view->setIcon(icon(identifier));
+        return view;
+    }
+    std::size_t pendingLaunches() const
+    {
+        std::size_t count = 0;
+        for (const auto& event : SHWorkspaceEventQueue::sharedInstance()->pendingEvents())
+            count += event->name() == "launchIcon";
+        return count;
+    }
+    std::size_t iconStatePosts() const
+    {
+        std::size_t count = 0;
+        for (const auto& post : FCNotifyCenter::sharedInstance()->postedNamesForTesting())
+            count += post.name == "com.varnel.hearth.iconStateChanged";
+        return count;
+    }
+    long pages() const { return long(icons->_rootFolderController()->contentView()->iconListViews().size()); }
+    std::shared_ptr<HTIconController> icons;
+};
+
+// The boot makes the controller on the layout files, laid out, with the root pages built on it.
+TEST_F(HTIconControllerTest, BootSelectsTheFileStoreAndBuildsTheRootPages)
+{
+    EXPECT_EQ(icons, HTIconController::sharedInstance());
+    EXPECT_FALSE(icons->hasRestrictedEnforcedLayout());
+    ASSERT_TRUE(icons->_rootFolderController());
+    EXPECT_EQ(icons->_rootFolderController()->folder(), icons->model()->rootFolder());
+    EXPECT_TRUE(icons->model()->rootFolder()->isOpen());
+    EXPECT_TRUE(icon(kNotes));
+}
+
+// Every model layout tears the root pages down and builds new ones, back on the page shown.
+TEST_F(HTIconControllerTest, RelayoutRebuildsTheRootPagesOnTheRecordedPage)
+{
+    ASSERT_GT(pages(), 1);
+    ASSERT_TRUE(icons->scrollToIconListAtIndexAnimate(1, false));
+    const auto before = icons->_rootFolderController();
+    EXPECT_TRUE(icons->relayout());
+    ASSERT_TRUE(icons->_rootFolderController());
+    EXPECT_NE(icons->_rootFolderController(), before);
+    EXPECT_EQ(icons->currentIconListIndex(), 1);
+}
+
+// A relayout asked for while an icon is grabbed or dropped icons settle waits, ends the drag and
+// runs once the last dropped icon is in place.
+TEST_F(HTIconControllerTest, RelayoutWaitsForDroppedIconsToSettle)
+{
+    const auto before = icons->_rootFolderController();
+    icons->setGrabbedIcon(icon(kNotes));
+    icons->noteDroppedIconWillSettle(icon(kMaps));
+    EXPECT_FALSE(icons->relayout());
+    EXPECT_TRUE(icons->needsRelayout());
+    EXPECT_FALSE(icons->grabbedIcon());
+    EXPECT_EQ(icons->_rootFolderController(), before);
+    icons->noteDroppedIconDidSettle(icon(kMaps));
+    EXPECT_FALSE(icons->needsRelayout());
+    EXPECT_NE(icons->_rootFolderController(), before);
+}
+
+// Saves post the system-wide layout notice, except those an import causes; during a restore no
+// save happens at all.
+TEST_F(HTIconControllerTest, SavesPostTheLayoutNoticeButNotDuringImportOrRestore)
+{
+    auto model = icons->model();
+    EXPECT_TRUE(icons->canSaveIconState(*model));
+    icons->didSaveIconState(*model);
+    EXPECT_EQ(iconStatePosts(), 1u);
+
+    const FNValue state = model->exportState(true);
+    ASSERT_FALSE(state.isNull());
+    FCNotifyCenter::sharedInstance()->clearRecordForTesting();
+    EXPECT_TRUE(icons->importIconState(state));
+    icons->didSaveIconState(*model);
+    EXPECT_EQ(iconStatePosts(), 1u) << "only the save after the import posts";
+
+    FCNotifyCenter::sharedInstance()->setStateForName(HTIconControllerSyncRestoreStateName, 1);
+    EXPECT_FALSE(icons->canSaveIconState(*model));
+    EXPECT_TRUE(log_.contains("Icon state save prevented due to in progress restore"));
+    FCNotifyCenter::sharedInstance()->setStateForName(HTIconControllerSyncRestoreStateName, 0);
+    EXPECT_TRUE(icons->canSaveIconState(*model));
+}
+
+// An enforced layout of managed configuration replaces the model with one on a memory store,
+// and its removal brings the layout files back.
+TEST_F(HTIconControllerTest, EnforcedLayoutReplacesTheModelAndItsRemovalRestoresIt)
+{
+    const auto fileModel = icons->model();
+    const FNValue enforced = FNValue::dictionary(
+        {{"iconLists", FNValue::array({FNValue::array({FNValue(std::string(kMaps))})})},
+         {"buttonBar", FNValue::array({FNValue(std::string(kNotes))})}});
+    MNProfileConnection::sharedConnection()->setEffectiveValueForSetting(enforced, MNSettingEnforcedHomeScreenLayout);
+    runUntilIdle();
+    EXPECT_TRUE(icons->hasRestrictedEnforcedLayout());
+    EXPECT_NE(icons->model(), fileModel);
+    EXPECT_TRUE(std::dynamic_pointer_cast<HTIconModelMemoryStore>(icons->model()->store()));
+    EXPECT_TRUE(icons->firstPageLeafIdentifiers().empty());
+    EXPECT_TRUE(icons->_rootFolderController());
+
+    MNProfileConnection::sharedConnection()->setEffectiveValueForSetting(FNValue(), MNSettingEnforcedHomeScreenLayout);
+    runUntilIdle();
+    EXPECT_FALSE(icons->hasRestrictedEnforcedLayout());
+    EXPECT_FALSE(std::dynamic_pointer_cast<HTIconModelMemoryStore>(icons->model()->store()));
+}
+
+// Managed configuration that refuses removal turns uninstalling off.
+TEST_F(HTIconControllerTest, AppRemovalRestrictionFollowsManagedConfiguration)
+{
+    EXPECT_TRUE(icons->allowsUninstall());
+    MNProfileConnection::sharedConnection()->setEffectiveValueForSetting(FNValue(false), MNFeatureAppRemovalAllowed);
+    runUntilIdle();
+    EXPECT_FALSE(icons->allowsUninstall());
+}
+
+// The folder-page limit never drops below 15, whatever the defaults hold.
+TEST_F(HTIconControllerTest, FolderPageLimitIsAtLeastFifteen)
+{
+    EXPECT_EQ(icons->maxListCountForFolders(), 15u);
+}
+
+// A tap queues one "launchIcon" event; the launch runs through the workspace, and the highlight
+// is cleared half a second after it was asked for.
+TEST_F(HTIconControllerTest, TapLaunchesThroughTheWorkspaceAndClearsTheHighlightLater)
+{
+    auto view = viewOf(kPuzzler);
+    icons->iconTouchBegan(view);
+    EXPECT_EQ(icons->lastTouchedIcon(), view->icon());
+    ASSERT_TRUE(icons->iconShouldAllowTap(view));
+    icons->iconTapped(view);
+    EXPECT_EQ(icons->highlightedIcon(), view->icon());
+    runUntilIdle();
+    EXPECT_TRUE(app(kPuzzler)->isRunning());
+    EXPECT_FALSE(HTWorkspaceIsShowingHomeScreen());
+    EXPECT_EQ(icons->highlightedIcon(), view->icon());
+    advance(0.5);
+    EXPECT_FALSE(icons->highlightedIcon());
+}
+
+// Two quick taps while the queue is held leave only the second launch queued.
+TEST_F(HTIconControllerTest, SecondTapReplacesTheQueuedLaunch)
+{
+    auto lock = SHWorkspaceEventQueue::sharedInstance()->acquireLockForReason("test");
+    icons->iconWasTapped(icon(kPuzzler));
+    icons->iconWasTapped(icon(kMaps));
+    EXPECT_EQ(pendingLaunches(), 1u);
+    lock->relinquish();
+    runUntilIdle();
+    EXPECT_TRUE(app(kMaps)->isRunning());
+    EXPECT_FALSE(app(kPuzzler)->isRunning());
+}
+
+// An application still being terminated is launched once its assertions are gone, retried every
+// second; a tap on another icon cancels the retry.
+TEST_F(HTIconControllerTest, LaunchOfATerminatingApplicationIsRetriedEverySecond)
+{
+    app(kPuzzler)->_terminationAssertionAdded();
+    icons->iconWasTapped(icon(kPuzzler));
+    EXPECT_EQ(icons->launchingIcon(), icon(kPuzzler));
+    advance(1.0);
+    advance(1.0);
+    EXPECT_FALSE(app(kPuzzler)->isRunning());
+    EXPECT_EQ(icons->launchingIcon(), icon(kPuzzler));
+    app(kPuzzler)->_terminationAssertionRemoved();
+    advance(1.0);
+    runUntilIdle();
+    EXPECT_TRUE(app(kPuzzler)->isRunning());
+
+    HTWorkspaceActivateHearth();
+    runTransitions();
+    ASSERT_TRUE(HTWorkspaceIsShowingHomeScreen());
+    app(kMaps)->_terminationAssertionAdded();
+    icons->iconWasTapped(icon(kMaps));
+    icons->iconWasTapped(icon(kNotes));
+    EXPECT_FALSE(icons->launchingIcon());
+    app(kMaps)->_terminationAssertionRemoved();
+    advance(2.0);
+    runUntilIdle();
+    EXPECT_FALSE(app(kMaps)->isRunning());
+    EXPECT_TRUE(app(kNotes)->isRunning());
+}
+
+// A launch event that finds an application in front refuses, clearing the highlight at once.
+TEST_F(HTIconControllerTest, LaunchEventRefusedAwayFromTheHomeScreen)
+{
+    launch(kNotes);
+    icons->iconWasTapped(icon(kPuzzler));
+    runUntilIdle();
+    EXPECT_FALSE(app(kPuzzler)->isRunning());
+    EXPECT_FALSE(icons->highlightedIcon());
+}
+
+// Taps are refused while a shortcut menu shows.
+TEST_F(HTIconControllerTest, ShortcutMenuRefusesTaps)
+{
+    icons->setPresentingShortcutMenuForTesting(true);
+    EXPECT_FALSE(icons->iconShouldAllowTap(viewOf(kPuzzler)));
+    icons->_launchIcon(icon(kPuzzler));
+    EXPECT_EQ(pendingLaunches(), 0u);
+    EXPECT_FALSE(icons->highlightedIcon());
+}
+
+// The home button dismisses, in order, reachability, the menu and the folder, and only then
+// goes back to page 0.
+TEST_F(HTIconControllerTest, HomeButtonDismissesThenScrollsToTheFirstPage)
+{
+    ASSERT_TRUE(icons->scrollToIconListAtIndexAnimate(1, false));
+    auto folderIcon = icons->model()->rootFolder()->folderIcons();
+    ASSERT_FALSE(folderIcon.empty());
+    icons->openFolderAnimated((*folderIcon.begin())->folder(), false);
+    icons->setPresentingShortcutMenuForTesting(true);
+    icons->setReachabilityModeActiveForTesting(true);
+
+    icons->handleHomeButtonTap();
+    EXPECT_FALSE(icons->isReachabilityModeActive());
+    EXPECT_TRUE(icons->isPresentingShortcutMenu());
+    icons->handleHomeButtonTap();
+    EXPECT_FALSE(icons->isPresentingShortcutMenu());
+    EXPECT_TRUE(icons->hasOpenFolder());
+    icons->handleHomeButtonTap();
+    EXPECT_FALSE(icons->hasOpenFolder());
+    EXPECT_EQ(icons->currentIconListIndex(), 1);
+    icons->handleHomeButtonTap();
+    // The pages scroll back with animation.
+    advance(1.0);
+    runUntilIdle();
+    EXPECT_EQ(icons->currentIconListIndex(), 0);
+}
+
+// A long press outside editing starts editing and picks the icon up in one gesture; one whose
+// finger already left the icon does nothing.
+TEST_F(HTIconControllerTest, LongPressEntersEditingAndGrabsTheIcon)
+{
+    auto view = viewOf(kPuzzler);
+    icons->iconTouchBegan(view);
+    icons->iconTouchEnded(view, true);
+    icons->iconHandleLongPress(view);
+    EXPECT_FALSE(icons->isEditing());
+
+    icons->iconTouchBegan(view);
+    icons->iconHandleLongPress(view);
+    EXPECT_TRUE(icons->isEditing());
+    EXPECT_EQ(icons->grabbedIcon(), view->icon());
+}
+
+// The login session has no home screen.
+class HTIconControllerLoginSessionTest : public HTShellTestCase {};
+
+TEST_F(HTIconControllerLoginSessionTest, NoControllerInTheLoginSession)
+{
+    auto description = FNPropertyListSerialization::propertyListWithContentsOfFile("/device.plist");
+    ASSERT_TRUE(description);
+    description->set("UserSessions", FNValue::dictionary({{"MultiUser", true}, {"LoginSession", true}}));
+    writePlist("/device.plist", *description);
+    DQReloadAnswersForTesting();
+    boot();
+    ASSERT_TRUE(hearth()->userSessionController()->isLoginSession());
+    EXPECT_FALSE(HTIconController::sharedInstance());
+}
+
+} // namespace
+
+namespace {
+
+// Placement works on the model while folders show no live pages.
+class HTIconPlacementTest : public HTIconControllerTest {};
+
+// A hidden icon goes back to its designated place when shown again, and the change is saved
+// in place without a full relayout.
+TEST_F(HTIconPlacementTest, RemovedIconReturnsToItsDesignatedPlace)
+{
+    auto puzzler = icon(kPuzzler);
+    const FNIndexPathRef path = icons->model()->rootFolder()->indexPathForIcon(puzzler);
+    ASSERT_TRUE(path);
+    icons->setLastTouchedIcon(puzzler);
+    icons->removeIconCompactFolder(puzzler, true);
+    EXPECT_FALSE(icons->model()->rootFolder()->indexPathForIcon(puzzler));
+    EXPECT_FALSE(icons->isIconVisiblyRepresented(puzzler));
+    EXPECT_FALSE(icons->lastTouchedIcon()) << "removal clears the last touched icon";
+
+    icons->addNewIconToDesignatedLocationAnimateScrollToListSaveIconState(puzzler, false, false, true);
+    EXPECT_TRUE(icons->isIconVisiblyRepresented(puzzler));
+}
+
+// An icon being dragged counts as shown even out of the layout.
+TEST_F(HTIconPlacementTest, GrabbedIconIsVisiblyRepresented)
+{
+    auto puzzler = icon(kPuzzler);
+    icons->removeIconCompactFolder(puzzler, false);
+    icons->setGrabbedIcon(puzzler);
+    EXPECT_TRUE(icons->isIconVisiblyRepresented(puzzler));
+}
+
+// Revealing an icon places it and forgets it; removing the icon to reveal clears it too.
+TEST_F(HTIconPlacementTest, IconToRevealIsPlacedAndCleared)
+{
+    auto puzzler = icon(kPuzzler);
+    icons->removeIconCompactFolder(puzzler, true);
+    icons->setIconToRevealRevealingPrevious(puzzler, false);
+    icons->scrollToIconToRevealAnimated(false);
+    EXPECT_FALSE(icons->iconToReveal());
+    EXPECT_TRUE(icons->model()->rootFolder()->indexPathForIcon(puzzler));
+
+    icons->setIconToRevealRevealingPrevious(puzzler, false);
+    icons->removeIconCompactFolder(puzzler, true);
+    EXPECT_FALSE(icons->iconToReveal());
+}
+
+// The folder name of an identifier inside a folder, and none for one on a page.
+TEST_F(HTIconPlacementTest, FolderNameForDisplayID)
+{
+    auto folders = icons->model()->rootFolder()->folderIcons();
+    ASSERT_FALSE(folders.empty());
+    auto folder = (*folders.begin())->folder();
+    auto inside = folder->leafIcons();
+    ASSERT_FALSE(inside.empty());
+    EXPECT_EQ(icons->folderNameForDisplayID(*(*inside.begin())->leafIdentifier()), folder->displayName());
+    EXPECT_FALSE(icons->folderNameForDisplayID(kNotes));
+    EXPECT_FALSE(icons->folderNameForDisplayID("com.example.missing"));
+}
+
+} // namespace
+
+namespace {
+
+class HTIconBadgingTest : public HTIconControllerTest {
+protected:
+    static FNValue storedBadgingSet()
+    {
+        return HTDefaults::localDefaults()->notificationCenterDefaults()->displayIDsWithBadgingEnabled();
+    }
+};
+
+// Enabling badges for one section lets its icon show badges and writes the set; disabling the
+// last one leaves no set and writes an empty value.
+TEST_F(HTIconBadgingTest, SectionSettingsDecideWhichIconsShowBadges)
+{
+    EXPECT_FALSE(icons->iconAllowsBadging(icon(kNotes)));
+    POObserver::setSectionInfoForTesting(std::make_shared<POSectionInfo>(kNotes, POSectionPushSettingsBadges | 1));
+    EXPECT_TRUE(icons->iconAllowsBadging(icon(kNotes)));
+    EXPECT_TRUE(icons->iconViewDisplaysBadges(viewOf(kNotes)));
+    EXPECT_FALSE(icons->iconAllowsBadging(icon(kMaps)));
+    EXPECT_EQ(storedBadgingSet(), FNValue::array({FNValue(std::string(kNotes))}));
+
+    POObserver::setSectionInfoForTesting(std::make_shared<POSectionInfo>(kNotes, 1));
+    EXPECT_FALSE(icons->iconAllowsBadging(icon(kNotes)));
+    EXPECT_EQ(storedBadgingSet(), FNValue::array());
+}
+
+// An icon without leaf identifier (a folder icon) always may show badges.
+TEST_F(HTIconBadgingTest, FolderIconsAlwaysMayShowBadges)
+{
+    auto folders = icons->model()->rootFolder()->folderIcons();
+    ASSERT_FALSE(folders.empty());
+    EXPECT_TRUE(icons->iconAllowsBadging(*folders.begin()));
+}
+
+// A reconnection of the bulletin server reads every section again; a disconnection changes nothing.
+TEST_F(HTIconBadgingTest, ReconnectionRereadsAllSections)
+{
+    POObserver::setSectionInfoForTesting(std::make_shared<POSectionInfo>(kMaps, POSectionPushSettingsBadges));
+    POObserver::noteServerConnectionStateChangedForTesting(false);
+    EXPECT_TRUE(icons->iconAllowsBadging(icon(kMaps)));
+    // The server changed while the shell was away from it.
+    HTDefaults::localDefaults()->notificationCenterDefaults()->setDisplayIDsWithBadgingEnabled(FNValue());
+    icons->_updateEnabledBadgesSetWithSections({std::make_shared<POSectionInfo>(kMaps, 0)});
+    EXPECT_FALSE(icons->iconAllowsBadging(icon(kMaps)));
+    POObserver::noteServerConnectionStateChangedForTesting(true);
+    EXPECT_TRUE(icons->iconAllowsBadging(icon(kMaps)));
+}
+
+// The stored badge set is where the controller of the next boot starts from.
+class HTIconBadgingBootTest : public HTShellTestCase {};
+
+TEST_F(HTIconBadgingBootTest, StoredSetIsReadAtStart)
+{
+    HTDefaults::localDefaults()->notificationCenterDefaults()->setDisplayIDsWithBadgingEnabled(
+        FNValue::array({FNValue(std::string(kMaps))}));
+    boot();
+    auto icons = HTIconController::sharedInstance();
+    EXPECT_TRUE(icons->iconAllowsBadging(icons->model()->leafIconForIdentifier(kMaps)));
+    EXPECT_FALSE(icons->iconAllowsBadging(icons->model()->leafIconForIdentifier(kNotes)));
+}
+
+// Showing one ordinary application icon again places it in place; showing a system application
+// again lays the whole model out.
+TEST_F(HTIconControllerTest, VisibilityChangesApplyInPlaceOrRelayout)
+{
+    const auto before = icons->_rootFolderController();
+    icons->applicationRestrictionControllerDidUpdateVisibleTagsHiddenTags({}, {kPuzzler});
+    runUntilIdle();
+    EXPECT_FALSE(icons->model()->rootFolder()->indexPathForIcon(icon(kPuzzler)));
+    EXPECT_EQ(icons->_rootFolderController(), before) << "one ordinary icon changes in place";
+    icons->applicationRestrictionControllerDidUpdateVisibleTagsHiddenTags({}, {});
+    runUntilIdle();
+    EXPECT_TRUE(icons->model()->rootFolder()->indexPathForIcon(icon(kPuzzler)));
+    EXPECT_EQ(icons->_rootFolderController(), before);
+
+    icons->applicationRestrictionControllerDidUpdateVisibleTagsHiddenTags({}, {kNotes});
+    runUntilIdle();
+    EXPECT_EQ(icons->_rootFolderController(), before) << "hiding a system application changes in place";
+    icons->applicationRestrictionControllerDidUpdateVisibleTagsHiddenTags({}, {});
+    runUntilIdle();
+    EXPECT_TRUE(icons->model()->rootFolder()->indexPathForIcon(icon(kNotes)));
+    EXPECT_TRUE(log_.contains("Relaying out icon model due to visibility changes requiring a relayout."));
+    EXPECT_NE(icons->_rootFolderController(), before);
+}
+
+} // namespace
+
+namespace {
+
+// Installed-application changes re-bind the icons: a removed application leaves its icon, a
+// modified one is attached again as the registry has it now.
+TEST_F(HTIconControllerTest, InstalledApplicationChangesRebindIcons)
+{
+    auto puzzler = icon(kPuzzler);
+    auto post = [](const char* key) {
+        FNValue::Dictionary info;
+        info[key] = FNValue::array({FNValue(std::string(kPuzzler))});
+        FNNotificationCenter::defaultCenter()->postNotificationName(
+            HTInstalledApplicationsDidChangeNotification, HTApplicationController::sharedInstance(), FNValue(std::move(info)));
+    };
+    ASSERT_EQ(puzzler->activeDataSource(), app(kPuzzler));
+    post(HTInstalledApplicationsRemovedBundleIDs);
+    EXPECT_FALSE(puzzler->activeDataSource());
+    post(HTInstalledApplicationsModifiedBundleIDs);
+    EXPECT_EQ(puzzler->activeDataSource(), app(kPuzzler));
+}
+
+// A layout changed under the shell ends editing, closes the folder and goes back to page 0.
+TEST_F(HTIconControllerTest, ExternalLayoutChangeResetsTheHomeScreen)
+{
+    ASSERT_TRUE(icons->scrollToIconListAtIndexAnimate(1, false));
+    icons->setIsEditing(true);
+    icons->openFolderAnimated((*icons->model()->rootFolder()->folderIcons().begin())->folder(), false);
+    icons->noteIconStateChangedExternally();
+    EXPECT_FALSE(icons->isEditing());
+    EXPECT_FALSE(icons->hasOpenFolder());
+    EXPECT_EQ(icons->currentIconListIndex(), 0);
+    EXPECT_TRUE(icon(kNotes));
+}
+
+} // namespace
+
+namespace {
+
+// The folder-page limit comes from the icon defaults, raised to 15, and is read once.
+class HTIconFolderLimitTest : public HTShellTestCase {};
+
+TEST_F(HTIconFolderLimitTest, StoredLimitIsRaisedToFifteenAndReadOnce)
+{
+    HTDefaults::localDefaults()->iconDefaults()->setMaxIconListCount(20);
+    boot();
+    auto icons = HTIconController::sharedInstance();
+    EXPECT_EQ(icons->maxListCountForFolders(), 20u);
+    HTDefaults::localDefaults()->iconDefaults()->setMaxIconListCount(3);
+    EXPECT_EQ(icons->maxListCountForFolders(), 20u);
+}
+
+} // namespace
+
+namespace {
+
+// Locking the interface ends editing and dismisses the shortcut menu.
+TEST_F(HTIconControllerTest, LockingEndsEditingAndDismissesTheMenu)
+{
+    icons->setIsEditing(true);
+    icons->setPresentingShortcutMenuForTesting(true);
+    HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, FNValue());
+    runUntilIdle();
+    EXPECT_FALSE(icons->isEditing());
+    EXPECT_FALSE(icons->isPresentingShortcutMenu());
+}
+
+} // namespace
