@@ -54,6 +54,7 @@ protected:
         });
         runUntilIdle();
         EXPECT_TRUE(made && made->isTrackingGesture());
+        current = made;
         return made;
     }
     static std::shared_ptr<HTWorkspaceApplicationTransitionContext> contextShowing(const std::string& bundleIdentifier,
@@ -76,7 +77,16 @@ protected:
     {
         recognizer->scriptMotion(recognizer->cumulativePercentage(), projectedCompletionType);
         recognizer->scriptState(3);
+        settle();
+    }
+    // Runs the clock in frames until the swipe's animation has come to rest (at most 2 s).
+    void settle()
+    {
         runUntilIdle();
+        for (int frame = 0; frame < 120 && current && !current->isFinishedAnimating(); ++frame) {
+            advance(1.0 / 60);
+            runUntilIdle();
+        }
     }
     // The applications whose scenes the main display reports in the foreground.
     static std::set<std::string> foreground()
@@ -99,6 +109,7 @@ protected:
                                               [&](const std::string& entry) { return entry.find(line) != std::string::npos; }));
     }
     std::shared_ptr<HTTouchTemplateGestureRecognizer> recognizer;
+    std::shared_ptr<HTSwitchAppSwipeTransaction> current;
 };
 
 // A swipe carried forward shows the next application at once but updates no scene until 0.25
@@ -108,7 +119,7 @@ TEST_F(HTSwitchAppSwipeTest, ForwardSwipeLaunchesTheNextApplicationAfterTheWait)
     auto swipe = beginSwipe(kNotes, kPuzzler, kMaps);
     move(0.4);
     EXPECT_EQ(count(swipe, "Now going RIGHT to com.varnel.Maps"), 1);
-    EXPECT_EQ(swipe->animationController()->currentDirection(), HTUISwitchAppSwipeDirectionRight);
+    EXPECT_EQ(swipe->animationController()->currentDirection(), HTDosidoDirectionRight);
     EXPECT_FLOAT_EQ(swipe->animationController()->stepPercentage(), 0.4f);
     lift(1);
     EXPECT_EQ(primaryOf(swipe->endingTransitionContext()), kMaps);
@@ -138,7 +149,7 @@ TEST_F(HTSwitchAppSwipeTest, BackwardSwipeEndsAtTheStartAtOnce)
         move(0.2);
         recognizer->scriptMotion(0.2, -1);
         recognizer->scriptState(state);
-        runUntilIdle();
+        settle();
         EXPECT_TRUE(swipe->isComplete()) << state;
         EXPECT_EQ(primaryOf(swipe->endingTransitionContext()), kNotes) << state;
         EXPECT_EQ(count(swipe, "Starting pending app launch timer."), 0) << state;
@@ -152,12 +163,12 @@ TEST_F(HTSwitchAppSwipeTest, TurnsRestartTheAnimation)
 {
     auto swipe = beginSwipe(kNotes, kPuzzler, kMaps);
     move(0);
-    EXPECT_EQ(swipe->animationController()->currentDirection(), HTUISwitchAppSwipeDirectionNone);
+    EXPECT_EQ(swipe->animationController()->currentDirection(), HTDosidoDirectionUnknown);
     EXPECT_EQ(count(swipe, "Now going"), 0);
     move(0.2);
     move(0.3);
     move(-0.1);
-    EXPECT_EQ(swipe->animationController()->currentDirection(), HTUISwitchAppSwipeDirectionLeft);
+    EXPECT_EQ(swipe->animationController()->currentDirection(), HTDosidoDirectionLeft);
     EXPECT_EQ(primaryOf(swipe->animationController()->targetTransitionContext()), kPuzzler);
     EXPECT_FLOAT_EQ(swipe->animationController()->stepPercentage(), 0.1f);
     move(0.1);
@@ -229,7 +240,7 @@ TEST_F(HTSwitchAppSwipeTest, FinishingTwiceIsRefused)
     move(0.2);
     swipe->finishWithCompletionType(-1);
     EXPECT_THROW(swipe->finishWithCompletionType(-1), FNInternalInconsistencyException);
-    runUntilIdle();
+    settle();
     EXPECT_TRUE(swipe->isComplete());
 }
 
