@@ -11,6 +11,8 @@
 #include "gestures/HTTouchTemplateGestureRecognizer.h"
 #include "stagehand/SHScene.h"
 #include "toolkit/PWApplication.h"
+#include "wallpaper/HTWallpaperController.h"
+#include "wallpaper/HTWallpaperStyleInfo.h"
 #include "workspace/HTMainWorkspaceTransitionRequest.h"
 #include "workspace/HTSwitchAppSwipeTransaction.h"
 #include "workspace/HTWorkspaceHome.h"
@@ -293,6 +295,11 @@ TEST_F(HTSwitchAppSwipeTest, ForwardSlideRunsOnThroughTheSwapAnimator)
     EXPECT_FLOAT_EQ(animator->spacingBetweenViews(), 100.0f);
     EXPECT_EQ(controller->startingView()->subviews().size(), 1u);
 
+    const std::string description = controller->debugDescription();
+    for (const char* property : {"startingApp", "targetApp", "currentAnimator", "currentDirection"})
+        EXPECT_NE(description.find(property), std::string::npos) << property;
+    EXPECT_EQ(description.find("endingApp"), std::string::npos);
+
     recognizer->scriptMotion(0.4, 1);
     recognizer->scriptState(3);
     runUntilIdle();
@@ -301,6 +308,7 @@ TEST_F(HTSwitchAppSwipeTest, ForwardSlideRunsOnThroughTheSwapAnimator)
     EXPECT_EQ(primaryOf(controller->endingTransitionContext()), kMaps);
     settle();
     EXPECT_TRUE(controller->isFinishedAnimating());
+    EXPECT_NE(controller->debugDescription().find("endingApp"), std::string::npos);
     runTransitions();
     EXPECT_TRUE(controller->isComplete());
     EXPECT_EQ(controller->currentDirection(), HTDosidoDirectionRight);
@@ -372,6 +380,10 @@ TEST_F(HTSwitchAppSwipeTest, EndOfTheRowStretchesAndSpringsBack)
         EXPECT_GT(stretch->stretchFactor(), 1.0f);
         // The stretch is not the application transition's business.
         EXPECT_TRUE(runs.empty());
+        // The swipe holds its own wallpaper request while it runs.
+        auto homeStyles = HTWallpaperController::sharedInstance()->wallpaperStyleInfoForVariant(1);
+        ASSERT_TRUE(homeStyles);
+        EXPECT_TRUE(homeStyles->priorityInfoForPriority(10).valid);
 
         recognizer->scriptMotion(row.percentage, 1);
         recognizer->scriptState(3);
@@ -390,6 +402,7 @@ TEST_F(HTSwitchAppSwipeTest, EndOfTheRowStretchesAndSpringsBack)
                   0);
         runTransitions();
         EXPECT_TRUE(swipe->isComplete());
+        EXPECT_FALSE(homeStyles->priorityInfoForPriority(10).valid);
     }
 }
 
