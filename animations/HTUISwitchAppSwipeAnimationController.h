@@ -1,56 +1,72 @@
 #pragma once
 
-#include "animations/HTUIAnimationController.h"
+#include "animations/HTDosidoAnimator.h"
+#include "animations/HTUIMainScreenAnimationController.h"
+#include "layout/HTLayoutRole.h"
 
 #include <memory>
 
+class GWUIAnimationFactory;
+class HTLayoutState;
+class HTMainDisplaySceneLayoutViewController;
 class HTWorkspaceApplicationTransitionContext;
 class HTWorkspaceTransitionRequest;
 
-// Directions of the swipe between applications.
-enum HTUISwitchAppSwipeDirection : int {
-    HTUISwitchAppSwipeDirectionNone = 0,
-    HTUISwitchAppSwipeDirectionRight = 1,
-    HTUISwitchAppSwipeDirectionLeft = 2,
-};
-
-// The steppable animation of a swipe between applications: the finger steps it towards the
-// application on one side, and at the end it runs on to that application or back to the one it
-// started from. It draws nothing yet: it keeps the direction, the target and the step, and comes
-// to rest on the next main-queue turn after it is told to finish, where the ending context is the
-// target when finished forward (the start when there is no target) and the start when finished
-// backward. Main thread.
-class HTUISwitchAppSwipeAnimationController : public HTUIAnimationController {
+// The swipe between applications under the finger: a picture of the starting layout sits in the
+// container; each direction the finger takes builds a picture of the layout on that side and a
+// switch-app swap animator that slides the two by the finger's fraction, or, with nothing on that
+// side, a stretch transformer that rubber-bands the starting picture and springs back. Only its
+// driver steps it, until it is told to finish forwards or backwards; it finishes when the animator
+// completes. Main thread only.
+class HTUISwitchAppSwipeAnimationController : public HTUIMainScreenAnimationController {
 public:
     // The request's application context is the start.
     explicit HTUISwitchAppSwipeAnimationController(std::shared_ptr<HTWorkspaceTransitionRequest> request);
 
-    int currentDirection() const { return currentDirection_; }
-    // Restarts the animation towards the context (none: nothing on that side).
-    void startAnimatingInDirectionWithContext(int direction, std::shared_ptr<HTWorkspaceApplicationTransitionContext> context);
+    std::uint32_t currentDirection() const { return currentDirection_; }
+    // Turns towards the context (none: nothing on that side). Turning to the current direction,
+    // to no direction or after completion is a programming error.
+    void startAnimatingInDirectionWithContext(std::uint32_t direction, std::shared_ptr<HTWorkspaceApplicationTransitionContext> context);
+    const std::shared_ptr<HTWorkspaceApplicationTransitionContext>& startingTransitionContext() const { return startingContext_; }
     const std::shared_ptr<HTWorkspaceApplicationTransitionContext>& targetTransitionContext() const { return targetContext_; }
-    // Where the animation came to rest; none before.
+    // Where the swipe ended: set by the finish; none before.
     const std::shared_ptr<HTWorkspaceApplicationTransitionContext>& endingTransitionContext() const { return endingContext_; }
+    const std::shared_ptr<HTDosidoAnimatorProtocol>& currentAnimator() const { return currentAnimator_; }
+    const std::shared_ptr<PWView>& startingView() const { return startingView_; }
+    const std::shared_ptr<PWView>& targetView() const { return targetView_; }
 
-    // HTUIAnimationStepping: always stepped, 0 to 1.
+    // HTUIAnimationStepping: always stepped by its driver; the base's stepper is never made.
     bool isStepped() const override { return true; }
-    float stepPercentage() const override { return stepPercentage_; }
+    void enableSteppingWithAnimationSettings(std::shared_ptr<const GWAnimationSettings> settings) override { (void)settings; }
+    float stepPercentage() const override;
     void setStepPercentage(float percentage) override;
     void finishSteppingForwardToEnd() override;
     void finishSteppingBackwardToStart() override;
 
 protected:
-    // Runs until it is finished.
     void _startAnimation() override;
+    void _cleanupAnimation() override;
+    void _didComplete() override;
+    FNValue::Dictionary _customizedDescriptionProperties() const override;
 
 private:
-    void _finishTowards(std::shared_ptr<HTWorkspaceApplicationTransitionContext> ending);
-    std::shared_ptr<HTWorkspaceApplicationTransitionContext> _startingContext() const;
+    std::shared_ptr<PWView> _newAnimationWrapperViewForLayoutStateRoleMask(const std::shared_ptr<HTLayoutState>& layout,
+                                                                           HTLayoutRoleMask mask);
+    std::shared_ptr<HTDosidoAnimatorProtocol> _newDosidoAnimatorForDirection(std::uint32_t direction);
+    std::shared_ptr<HTDosidoAnimatorProtocol> _newStretchTransformerForDirection(std::uint32_t direction);
+    void _startAnimatingInDirection(std::uint32_t direction);
+    void _animatorFinishedAnimating(const std::shared_ptr<HTDosidoAnimatorProtocol>& animator, bool finished);
+    std::shared_ptr<GWUIAnimationFactory> _animationFactory();
+    bool _currentAnimatorIsStretch() const;
+    void _finishCurrentAnimatorTowards(bool forward);
+    void _dropPictures();
 
-    int currentDirection_ = HTUISwitchAppSwipeDirectionNone;
-    float stepPercentage_ = 0;
-    bool finishing_ = false;
+    std::shared_ptr<GWUIAnimationFactory> animationFactory_;
+    std::shared_ptr<HTDosidoAnimatorProtocol> currentAnimator_;
+    std::uint32_t currentDirection_ = HTDosidoDirectionUnknown;
+    std::shared_ptr<PWView> startingView_;
+    std::shared_ptr<PWView> targetView_;
+    std::shared_ptr<HTWorkspaceApplicationTransitionContext> startingContext_;
     std::shared_ptr<HTWorkspaceApplicationTransitionContext> targetContext_;
     std::shared_ptr<HTWorkspaceApplicationTransitionContext> endingContext_;
-    std::weak_ptr<HTWorkspaceTransitionRequest> request_;
 };

@@ -173,19 +173,19 @@ void HTSwitchAppSwipeTransaction::_gestureChanged(double percentage)
     auto left = previousTransitionContext_;
     if (auto application = PWApplication::sharedApplication(); application && application->userInterfaceLayoutDirection() == 1)
         std::swap(right, left);
-    const int direction = animationController_->currentDirection();
+    const std::uint32_t direction = animationController_->currentDirection();
     std::shared_ptr<HTWorkspaceApplicationTransitionContext> target;
-    int turn = HTUISwitchAppSwipeDirectionNone;
-    if (percentage > 0 && direction != HTUISwitchAppSwipeDirectionRight) {
+    std::uint32_t turn = HTDosidoDirectionUnknown;
+    if (percentage > 0 && direction != HTDosidoDirectionRight) {
         _addAuditHistoryAndDebugLogWithFormat("Now going RIGHT to %@", primaryBundleIdentifier(right));
-        turn = HTUISwitchAppSwipeDirectionRight;
+        turn = HTDosidoDirectionRight;
         target = right;
-    } else if (percentage < 0 && direction != HTUISwitchAppSwipeDirectionLeft) {
+    } else if (percentage < 0 && direction != HTDosidoDirectionLeft) {
         _addAuditHistoryAndDebugLogWithFormat("Now going LEFT to %@", primaryBundleIdentifier(left));
-        turn = HTUISwitchAppSwipeDirectionLeft;
+        turn = HTDosidoDirectionLeft;
         target = left;
     }
-    if (turn != HTUISwitchAppSwipeDirectionNone) {
+    if (turn != HTDosidoDirectionUnknown) {
         // Back to the layout this swipe began with, then on towards the new side.
         _continueLayoutTransitionWithContext(startingTransitionContext_, false, false, false);
         animationController_->startAnimatingInDirectionWithContext(turn, target);

@@ -2,11 +2,17 @@
 
 #include "support/HTDemoDevice.h"
 
+#include "animations/HTStretchTransformer.h"
+#include "animations/HTSwitchAppDosidoAnimator.h"
 #include "animations/HTUISwitchAppSwipeAnimationController.h"
+#include "foundation/FNFormat.h"
+#include "groundwork/GWAnimationSettings.h"
 #include "foundation/FNAssert.h"
 #include "gestures/HTTouchTemplateGestureRecognizer.h"
 #include "stagehand/SHScene.h"
 #include "toolkit/PWApplication.h"
+#include "wallpaper/HTWallpaperController.h"
+#include "wallpaper/HTWallpaperStyleInfo.h"
 #include "workspace/HTMainWorkspaceTransitionRequest.h"
 #include "workspace/HTSwitchAppSwipeTransaction.h"
 #include "workspace/HTWorkspaceHome.h"
@@ -14,6 +20,7 @@
 
 #include <algorithm>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -54,6 +61,7 @@ protected:
         });
         runUntilIdle();
         EXPECT_TRUE(made && made->isTrackingGesture());
+        current = made;
         return made;
     }
     static std::shared_ptr<HTWorkspaceApplicationTransitionContext> contextShowing(const std::string& bundleIdentifier,
@@ -76,7 +84,16 @@ protected:
     {
         recognizer->scriptMotion(recognizer->cumulativePercentage(), projectedCompletionType);
         recognizer->scriptState(3);
+        settle();
+    }
+    // Runs the clock in frames until the swipe's animation has come to rest (at most 2 s).
+    void settle()
+    {
         runUntilIdle();
+        for (int frame = 0; frame < 120 && current && !current->isFinishedAnimating(); ++frame) {
+            advance(1.0 / 60);
+            runUntilIdle();
+        }
     }
     // The applications whose scenes the main display reports in the foreground.
     static std::set<std::string> foreground()
@@ -99,6 +116,7 @@ protected:
                                               [&](const std::string& entry) { return entry.find(line) != std::string::npos; }));
     }
     std::shared_ptr<HTTouchTemplateGestureRecognizer> recognizer;
+    std::shared_ptr<HTSwitchAppSwipeTransaction> current;
 };
 
 // A swipe carried forward shows the next application at once but updates no scene until 0.25
@@ -108,7 +126,7 @@ TEST_F(HTSwitchAppSwipeTest, ForwardSwipeLaunchesTheNextApplicationAfterTheWait)
     auto swipe = beginSwipe(kNotes, kPuzzler, kMaps);
     move(0.4);
     EXPECT_EQ(count(swipe, "Now going RIGHT to com.varnel.Maps"), 1);
-    EXPECT_EQ(swipe->animationController()->currentDirection(), HTUISwitchAppSwipeDirectionRight);
+    EXPECT_EQ(swipe->animationController()->currentDirection(), HTDosidoDirectionRight);
     EXPECT_FLOAT_EQ(swipe->animationController()->stepPercentage(), 0.4f);
     lift(1);
     EXPECT_EQ(primaryOf(swipe->endingTransitionContext()), kMaps);
@@ -138,7 +156,7 @@ TEST_F(HTSwitchAppSwipeTest, BackwardSwipeEndsAtTheStartAtOnce)
         move(0.2);
         recognizer->scriptMotion(0.2, -1);
         recognizer->scriptState(state);
-        runUntilIdle();
+        settle();
         EXPECT_TRUE(swipe->isComplete()) << state;
         EXPECT_EQ(primaryOf(swipe->endingTransitionContext()), kNotes) << state;
         EXPECT_EQ(count(swipe, "Starting pending app launch timer."), 0) << state;
@@ -152,12 +170,12 @@ TEST_F(HTSwitchAppSwipeTest, TurnsRestartTheAnimation)
 {
     auto swipe = beginSwipe(kNotes, kPuzzler, kMaps);
     move(0);
-    EXPECT_EQ(swipe->animationController()->currentDirection(), HTUISwitchAppSwipeDirectionNone);
+    EXPECT_EQ(swipe->animationController()->currentDirection(), HTDosidoDirectionUnknown);
     EXPECT_EQ(count(swipe, "Now going"), 0);
     move(0.2);
     move(0.3);
     move(-0.1);
-    EXPECT_EQ(swipe->animationController()->currentDirection(), HTUISwitchAppSwipeDirectionLeft);
+    EXPECT_EQ(swipe->animationController()->currentDirection(), HTDosidoDirectionLeft);
     EXPECT_EQ(primaryOf(swipe->animationController()->targetTransitionContext()), kPuzzler);
     EXPECT_FLOAT_EQ(swipe->animationController()->stepPercentage(), 0.1f);
     move(0.1);
@@ -229,7 +247,7 @@ TEST_F(HTSwitchAppSwipeTest, FinishingTwiceIsRefused)
     move(0.2);
     swipe->finishWithCompletionType(-1);
     EXPECT_THROW(swipe->finishWithCompletionType(-1), FNInternalInconsistencyException);
-    runUntilIdle();
+    settle();
     EXPECT_TRUE(swipe->isComplete());
 }
 
@@ -256,6 +274,177 @@ TEST_F(HTSwitchAppSwipeTest, StepsAreComputedAgainstTheLayoutBeforeTheGesture)
     auto previous = next->previousApplicationForLayoutRole(HTLayoutRolePrimary);
     ASSERT_TRUE(previous);
     EXPECT_EQ(previous->bundleIdentifier(), kPuzzler);
+}
+
+// The swipe's animation lines, as its audit history keeps them, for a slide carried forward: the
+// picture of the next application slides by the finger and runs on to it over the clock.
+TEST_F(HTSwitchAppSwipeTest, ForwardSlideRunsOnThroughTheSwapAnimator)
+{
+    auto swipe = beginSwipe(kNotes, kPuzzler, kMaps);
+    const auto& controller = swipe->animationController();
+    move(0.4);
+    auto animator = std::dynamic_pointer_cast<HTSwitchAppDosidoAnimator>(controller->currentAnimator());
+    ASSERT_TRUE(animator);
+    EXPECT_TRUE(animator->isStepped());
+    EXPECT_EQ(animator->direction(), HTDosidoDirectionRight);
+    EXPECT_EQ(animator->fromView(), controller->startingView());
+    EXPECT_EQ(animator->toView(), controller->targetView());
+    EXPECT_FLOAT_EQ(animator->stepPercentage(), 0.4f);
+    EXPECT_EQ(primaryOf(controller->targetTransitionContext()), kMaps);
+    // Two full-screen layouts: the whole visible gap is the spacing.
+    EXPECT_FLOAT_EQ(animator->spacingBetweenViews(), 100.0f);
+    EXPECT_EQ(controller->startingView()->subviews().size(), 1u);
+
+    const std::string description = controller->debugDescription();
+    for (const char* property : {"startingApp", "targetApp", "currentAnimator", "currentDirection"})
+        EXPECT_NE(description.find(property), std::string::npos) << property;
+    EXPECT_EQ(description.find("endingApp"), std::string::npos);
+
+    recognizer->scriptMotion(0.4, 1);
+    recognizer->scriptState(3);
+    runUntilIdle();
+    // It takes its time to run on from where the finger left it.
+    EXPECT_FALSE(controller->isFinishedAnimating());
+    EXPECT_EQ(primaryOf(controller->endingTransitionContext()), kMaps);
+    settle();
+    EXPECT_TRUE(controller->isFinishedAnimating());
+    EXPECT_NE(controller->debugDescription().find("endingApp"), std::string::npos);
+    runTransitions();
+    EXPECT_TRUE(controller->isComplete());
+    EXPECT_EQ(controller->currentDirection(), HTDosidoDirectionRight);
+
+    const FNObject* object = animator.get();
+    const std::vector<std::string> expected = {
+        "Swapping directions to: right",
+        FNFormat("Created new dosido animator to %@: %@", std::string(kMaps), object),
+        FNFormat("Step forward to end: %@", object),
+        FNFormat("Animator completed: %@", object),
+        "Cleaning up animation.",
+    };
+    for (const auto& line : expected)
+        EXPECT_EQ(std::count(controller->auditHistory().begin(), controller->auditHistory().end(), line), 1) << line;
+    EXPECT_EQ(controller->currentAnimator(), nullptr);
+    EXPECT_EQ(controller->startingView(), nullptr);
+}
+
+// Let go before the half, the slide runs back to the start, and the transition block is told to
+// run back for the distance the finger had gone.
+TEST_F(HTSwitchAppSwipeTest, BackwardSlideRunsBackToTheStart)
+{
+    auto swipe = beginSwipe(kNotes, kPuzzler, kMaps);
+    const auto& controller = swipe->animationController();
+    std::vector<std::pair<double, double>> runs;
+    std::vector<double> durations;
+    controller->setTransitionAnimation(
+        [&](double from, double to, const std::shared_ptr<const GWAnimationSettings>& settings, bool) {
+            runs.emplace_back(from, to);
+            durations.push_back(settings ? settings->duration() : 0.0);
+        });
+    move(-0.3);
+    auto animator = controller->currentAnimator();
+    ASSERT_TRUE(std::dynamic_pointer_cast<HTSwitchAppDosidoAnimator>(animator));
+    lift(-1);
+    EXPECT_TRUE(controller->isFinishedAnimating());
+    EXPECT_EQ(primaryOf(controller->endingTransitionContext()), kNotes);
+    const FNObject* object = dynamic_cast<const FNObject*>(animator.get());
+    EXPECT_EQ(std::count(controller->auditHistory().begin(), controller->auditHistory().end(),
+                         FNFormat("Step backward to start: %@", object)), 1);
+    ASSERT_GE(runs.size(), 2u);
+    EXPECT_NEAR(runs.front().first, 0.3, 1e-6);
+    EXPECT_NEAR(runs.back().first, 0.3, 1e-6);
+    EXPECT_EQ(runs.back().second, 0.0);
+    EXPECT_NEAR(durations.back(), 0.3 * 0.5, 1e-6);
+}
+
+// Toward the end of the row there is nothing to slide to: the starting picture stretches, anchored
+// on the side the finger pulls from, and springs back even when the swipe ends forward.
+TEST_F(HTSwitchAppSwipeTest, EndOfTheRowStretchesAndSpringsBack)
+{
+    struct Case {
+        std::string previous, next;
+        double percentage;
+        std::uint32_t edge;
+    };
+    for (const Case& row : {Case{"", kMaps, -0.5, 3u}, Case{kPuzzler, "", 0.5, 2u}}) {
+        auto swipe = beginSwipe(kNotes, row.previous, row.next);
+        const auto& controller = swipe->animationController();
+        std::vector<std::pair<double, double>> runs;
+        controller->setTransitionAnimation(
+            [&](double from, double to, const std::shared_ptr<const GWAnimationSettings>&, bool) { runs.emplace_back(from, to); });
+        move(row.percentage);
+        auto stretch = std::dynamic_pointer_cast<HTStretchTransformer>(controller->currentAnimator());
+        ASSERT_TRUE(stretch) << row.edge;
+        EXPECT_EQ(stretch->anchorEdge(), row.edge);
+        EXPECT_EQ(stretch->view(), controller->startingView());
+        EXPECT_EQ(controller->targetView(), nullptr);
+        EXPECT_GT(stretch->stretchFactor(), 1.0f);
+        // The stretch is not the application transition's business.
+        EXPECT_TRUE(runs.empty());
+        // The swipe holds its own wallpaper request while it runs.
+        auto homeStyles = HTWallpaperController::sharedInstance()->wallpaperStyleInfoForVariant(1);
+        ASSERT_TRUE(homeStyles);
+        EXPECT_TRUE(homeStyles->priorityInfoForPriority(10).valid);
+
+        recognizer->scriptMotion(row.percentage, 1);
+        recognizer->scriptState(3);
+        runUntilIdle();
+        EXPECT_FALSE(controller->isFinishedAnimating()) << row.edge;
+        EXPECT_GT(stretch->springBackDuration(), 0.5);
+        settle();
+        EXPECT_TRUE(controller->isFinishedAnimating()) << row.edge;
+        EXPECT_EQ(primaryOf(controller->endingTransitionContext()), kNotes);
+        const FNObject* object = stretch.get();
+        for (const auto& line : {FNFormat("Created new stretch animator: %@", object), FNFormat("Step backward to start: %@", object),
+                                 FNFormat("Animator completed: %@", object)})
+            EXPECT_EQ(std::count(controller->auditHistory().begin(), controller->auditHistory().end(), line), 1) << line;
+        EXPECT_EQ(std::count_if(controller->auditHistory().begin(), controller->auditHistory().end(),
+                                [](const std::string& line) { return line.rfind("Step forward to end", 0) == 0; }),
+                  0);
+        runTransitions();
+        EXPECT_TRUE(swipe->isComplete());
+        EXPECT_FALSE(homeStyles->priorityInfoForPriority(10).valid);
+    }
+}
+
+// Reversing the finger across the start cancels the running animator and builds a new one for the
+// other side, with fresh pictures.
+TEST_F(HTSwitchAppSwipeTest, ReversalCancelsTheAnimatorAndMakesFreshPictures)
+{
+    auto swipe = beginSwipe(kNotes, kPuzzler, kMaps);
+    const auto& controller = swipe->animationController();
+    move(0.2);
+    auto first = controller->currentAnimator();
+    auto firstPicture = controller->startingView();
+    move(-0.1);
+    auto second = controller->currentAnimator();
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first, second);
+    EXPECT_NE(controller->startingView(), firstPicture);
+    EXPECT_EQ(firstPicture->superview(), nullptr);
+    EXPECT_EQ(std::static_pointer_cast<HTSwitchAppDosidoAnimator>(second)->direction(), HTDosidoDirectionLeft);
+    const FNObject* object = dynamic_cast<const FNObject*>(first.get());
+    const auto& history = controller->auditHistory();
+    auto cancelled = std::find(history.begin(), history.end(), FNFormat("Cancelling animator: %@", object));
+    ASSERT_NE(cancelled, history.end());
+    ASSERT_NE(cancelled + 1, history.end());
+    EXPECT_EQ(*(cancelled + 1), "Swapping directions to: left");
+    // The cancelled animator's completion never arrives.
+    lift(-1);
+    EXPECT_EQ(std::count(history.begin(), history.end(), FNFormat("Animator completed: %@", object)), 0);
+    EXPECT_TRUE(controller->isFinishedAnimating());
+}
+
+// Turning to the direction already taken, or to none, is refused.
+TEST_F(HTSwitchAppSwipeTest, TurningToTheSameOrNoDirectionIsRefused)
+{
+    auto swipe = beginSwipe(kNotes, kPuzzler, kMaps);
+    const auto& controller = swipe->animationController();
+    move(0.2);
+    EXPECT_THROW(controller->startAnimatingInDirectionWithContext(HTDosidoDirectionRight, nullptr), FNInternalInconsistencyException);
+    EXPECT_THROW(controller->startAnimatingInDirectionWithContext(HTDosidoDirectionUnknown, nullptr), FNInternalInconsistencyException);
+    lift(-1);
+    runTransitions();
+    EXPECT_TRUE(swipe->isComplete());
 }
 
 } // namespace
