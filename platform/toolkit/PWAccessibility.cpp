@@ -11,3 +11,14 @@ bool PWAccessibilityIsReduceTransparencyEnabled()
 {
     return FNUserDefaults::globalDomain()->boolForKey(kPWAccessibilityReduceTransparencyKey);
 }
+
+bool PWAccessibilityIsEnhanceBackgroundContrastEnabled()
+{
+    return FNUserDefaults::globalDomain()->boolForKey(kPWAccessibilityEnhanceBackgroundContrastKey);
+}
+
+bool PWMotionEffectsAreSupported()
+{
+    auto domain = FNUserDefaults::globalDomain();
+    return domain->objectForKey(kPWMotionEffectsSupportedKey).isNull() || domain->boolForKey(kPWMotionEffectsSupportedKey);
+}

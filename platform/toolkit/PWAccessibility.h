@@ -15,3 +15,17 @@ inline constexpr const char* PWAccessibilityReduceTransparencyStatusDidChangeNot
     "PWAccessibilityReduceTransparencyStatusDidChangeNotification";
 
 bool PWAccessibilityIsReduceTransparencyEnabled();
+
+// Increase contrast: blurred backgrounds give way to plain grey ones. Whoever changes the setting
+// posts the notification.
+inline constexpr const char* kPWAccessibilityEnhanceBackgroundContrastKey = "EnhanceBackgroundContrast";
+inline constexpr const char* PWAccessibilityEnhanceBackgroundContrastChangedNotification =
+    "PWAccessibilityEnhanceBackgroundContrastChangedNotification";
+
+bool PWAccessibilityIsEnhanceBackgroundContrastEnabled();
+
+// Whether the hardware can drive motion effects (live wallpaper effects follow the device's tilt);
+// a device answers no by the global preferences key set to no.
+inline constexpr const char* kPWMotionEffectsSupportedKey = "MotionEffectsSupported";
+
+bool PWMotionEffectsAreSupported();

@@ -73,3 +73,8 @@ std::string PWColor::description() const
     return FNFormat("<%s: %p; RGBA %g %g %g %g>", className(), static_cast<const void*>(this), components_[0],
                     components_[1], components_[2], alpha_);
 }
+
+std::shared_ptr<PWColor> PWColor::systemGrayColor()
+{
+    return colorWithRedGreenBlueAlpha(142.0 / 255, 142.0 / 255, 147.0 / 255, 1);
+}

@@ -15,6 +15,8 @@ public:
 
     static std::shared_ptr<PWColor> colorWithRedGreenBlueAlpha(double red, double green, double blue, double alpha);
     static std::shared_ptr<PWColor> colorWithWhiteAlpha(double white, double alpha);
+    // The toolkit's neutral grey of system surfaces.
+    static std::shared_ptr<PWColor> systemGrayColor();
 
     Space space() const { return space_; }
     // Each reading succeeds only for a colour of its own space and then fills the outputs that
