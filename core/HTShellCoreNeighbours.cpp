@@ -5,6 +5,8 @@
 #include "graphicsevents/GRKeyEvent.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenManager.h"
+#include "homescreen/root/HTIconContentView.h"
+#include "toolkit/PWStatusBar.h"
 #include "toolkit/PWView.h"
 
 #include <utility>
@@ -48,7 +50,7 @@ std::shared_ptr<PWView> HTNeighbourIconControllerContentView()
 {
     auto& view = state().iconContentView;
     if (!view)
-        view = std::make_shared<PWView>();
+        view = std::make_shared<HTIconContentView>(1, PWStatusBar::kHeight);
     return view;
 }
 
@@ -85,26 +87,6 @@ bool HTNeighbourIconControllerHasGrabbedIcon()
 void HTNeighbourIconControllerHandleHomeButtonTap()
 {
     record("handleHomeButtonTap");
-}
-
-void HTNeighbourHomeScreenForceIconInterfaceOrientationDuration(int orientation, double duration)
-{
-    record(FNFormat("forceIconInterfaceOrientation(%d, %g)", orientation, duration));
-}
-
-void HTNeighbourHomeScreenSetAllowIconRotationForReason(bool allow, const std::string& reason)
-{
-    record(FNFormat("setAllowIconRotation(%d, %@)", allow ? 1 : 0, reason));
-}
-
-void HTNeighbourHomeScreenDisableAnimationForNextIconRotation()
-{
-    record("disableAnimationForNextIconRotation");
-}
-
-bool HTNeighbourHomeScreenIsRotating()
-{
-    return false;
 }
 
 bool HTNeighbourIsAppSwitcherShowing()

@@ -47,6 +47,9 @@ public:
     virtual void setDockVerticalStretch(double) {}
     virtual void willAnimateWithSettings(const std::shared_ptr<HTIconAnimationSettings>&) { ++animationsBegun_; }
     virtual void didAnimate() { ++animationsEnded_; }
+    // The height of the status bar over the pages; only stored here.
+    double statusBarHeight() const { return statusBarHeight_; }
+    void setStatusBarHeight(double height) { statusBarHeight_ = height; }
     unsigned animationsBegun() const { return animationsBegun_; }
     unsigned animationsEnded() const { return animationsEnded_; }
 
@@ -58,4 +61,5 @@ private:
     bool scalingViewBorrowed_ = false;
     unsigned animationsBegun_ = 0;
     unsigned animationsEnded_ = 0;
+    double statusBarHeight_ = 0;
 };

@@ -44,6 +44,19 @@ public:
     const std::shared_ptr<HTIcon>& grabbedIcon() const { return grabbedIcon_; }
     void setGrabbedIcon(std::shared_ptr<HTIcon> icon) { grabbedIcon_ = std::move(icon); }
 
+    // What keeps the home screen from rotating: pages or a folder scrolling, a folder opening or
+    // closing, icons dropping into or out of a folder, and the icon touched last.
+    bool isScrolling() const { return scrolling_; }
+    bool isFolderScrolling() const { return folderScrolling_; }
+    bool hasAnimatingFolder() const { return animatingFolder_; }
+    bool isDroppingIconsInOrOutOfFolder() const { return droppingIconsInOrOutOfFolder_; }
+    const std::shared_ptr<HTIcon>& lastTouchedIcon() const { return lastTouchedIcon_; }
+    void setLastTouchedIcon(std::shared_ptr<HTIcon> icon) { lastTouchedIcon_ = std::move(icon); }
+    void setScrollingForTesting(bool flag) { scrolling_ = flag; }
+    void setFolderScrollingForTesting(bool flag) { folderScrolling_ = flag; }
+    void setHasAnimatingFolderForTesting(bool flag) { animatingFolder_ = flag; }
+    void setDroppingIconsInOrOutOfFolderForTesting(bool flag) { droppingIconsInOrOutOfFolder_ = flag; }
+
     void setHighlightedIconIdentifier(std::optional<std::string> identifier) { highlighted_ = std::move(identifier); }
     const std::optional<std::string>& highlightedIconIdentifier() const { return highlighted_; }
     void clearHighlightedIcon() { highlighted_.reset(); }
@@ -92,6 +105,11 @@ private:
     std::shared_ptr<HTFolder> openFolder_;
     std::shared_ptr<HTIconViewMap> homescreenIconViewMap_;
     std::shared_ptr<HTIcon> grabbedIcon_;
+    std::shared_ptr<HTIcon> lastTouchedIcon_;
+    bool scrolling_ = false;
+    bool folderScrolling_ = false;
+    bool animatingFolder_ = false;
+    bool droppingIconsInOrOutOfFolder_ = false;
     std::optional<std::string> highlighted_;
     bool editing_ = false;
     bool presentingShortcutMenu_ = false;

@@ -38,6 +38,9 @@ public:
     bool isEditing() const { return editing_; }
     void setIsEditingAnimated(bool editing, bool) { editing_ = editing; }
     bool isPaused() const { return paused_; }
+    // Whether a finger is down on the icon; only stored here.
+    bool isTouchDownInIcon() const { return touchDownInIcon_; }
+    void setTouchDownInIconForTesting(bool down) { touchDownInIcon_ = down; }
     void setPaused(bool paused) { paused_ = paused; }
     FNPoint wallpaperRelativeImageCenter() const { return wallpaperRelativeImageCenter_; }
     void setWallpaperRelativeImageCenter(FNPoint center) { wallpaperRelativeImageCenter_ = center; }
@@ -88,5 +91,6 @@ private:
     int location_ = 1;
     bool editing_ = false;
     bool paused_ = false;
+    bool touchDownInIcon_ = false;
     FNPoint wallpaperRelativeImageCenter_;
 };
