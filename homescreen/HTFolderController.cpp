@@ -24,7 +24,7 @@ HTFolderController::controllerForFolder(std::shared_ptr<HTFolder> folder,
     auto root = std::dynamic_pointer_cast<HTRootFolder>(folder);
     const long orientation = 1;
     const double dockHeight = HTDockIconListView::defaultHeight(HTIconListDeviceFacts::current());
-    std::shared_ptr<HTIconListView> dockView;
+    std::shared_ptr<HTDockIconListView> dockView;
     std::shared_ptr<HTFolderView> view;
     if (root && root->supportsDock() && root->dock()) {
         dockView = std::make_shared<HTDockIconListView>(root->dock(), orientation);
@@ -44,10 +44,8 @@ HTFolderController::controllerForFolder(std::shared_ptr<HTFolder> folder,
         page->setFrame(FNRect::make(0, 0, pageWidth, pageHeight));
         view->addIconListView(page);
     }
-    if (dockView) {
-        view->scalingView()->addSubview(dockView);
+    if (dockView)
         dockView->showAllIcons();
-    }
     return std::make_shared<HTFolderController>(std::move(folder), std::move(context), std::move(view),
                                                 std::move(dockView));
 }

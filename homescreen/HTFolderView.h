@@ -31,7 +31,7 @@ public:
 
     const std::vector<std::shared_ptr<HTIconListView>>& iconListViews() const { return pages_; }
     void addIconListView(const std::shared_ptr<HTIconListView>& page);
-    std::shared_ptr<HTIconListView> iconListViewAtIndex(long index) const;
+    virtual std::shared_ptr<HTIconListView> iconListViewAtIndex(long index) const;
     long currentPageIndex() const { return currentPageIndex_; }
     // Pages lie side by side; moving shows the one at the index (the root folder's -1 is its
     // search page).
