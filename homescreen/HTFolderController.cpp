@@ -12,13 +12,14 @@
 #include "iconmodel/HTFolder.h"
 #include "iconmodel/HTIconListModel.h"
 #include "iconmodel/HTRootFolder.h"
+#include "toolkit/PWScreen.h"
 #include "toolkit/PWWindow.h"
 
 std::shared_ptr<HTFolderController>
 HTFolderController::controllerForFolder(std::shared_ptr<HTFolder> folder,
                                         std::shared_ptr<HTFolderControllerAnimationContext> context)
 {
-    FNRect frame = FNRect::make(0, 0, 320, 568);
+    FNRect frame = PWScreen::mainScreen()->bounds();
     if (context && context->animationWindow())
         frame = context->animationWindow()->bounds();
     auto root = std::dynamic_pointer_cast<HTRootFolder>(folder);

@@ -45,12 +45,16 @@ HTIconView::HTIconView(std::shared_ptr<HTIcon> icon)
           FNRect::make(0, defaultIconImageSize().height, defaultIconImageSize().width, kLabelHeight))),
       accessoryView_(std::make_shared<PWView>(FNRect::make(defaultIconImageSize().width - 12, -6, 18, 18)))
 {
+    // Its parts join at the first layout pass after it joins a list.
+    setNeedsLayout();
 }
 
 void HTIconView::layoutSubviews()
 {
     if (!imageView_->superview() && !crossfadeView_)
         addSubview(imageView_);
+    if (imageView_->icon() != icon_ || imageView_->location() != location_)
+        imageView_->setIconLocationAnimated(icon_, location_, false);
     if (!labelView_->superview()) {
         addSubview(labelView_);
         addSubview(accessoryView_);

@@ -5,6 +5,7 @@
 #include "homescreen/HTIconListDeviceFacts.h"
 #include "homescreen/icons/HTDockView.h"
 #include "homescreen/lists/HTIconListPageControl.h"
+#include "homescreen/lists/HTIconPageIndicatorImageSetCache.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +16,8 @@ HTRootFolderView::HTRootFolderView(const FNRect& frame, std::shared_ptr<HTDockIc
       pageControl_(std::make_shared<HTIconListPageControl>())
 {
     dockView_ = HTDockView::withDockListViewForSnapshot(dockListView_, forSnapshot);
+    pageControl_->setImageSetCache(HTIconPageIndicatorImageSetCache::homescreenPageIndicatorImageSetCache());
+    pageControl_->setLegibilitySettings(nullptr);
     scalingView()->addSubview(pageControl_);
     scalingView()->addSubview(dockView_);
     setNeedsLayout();
@@ -125,6 +128,15 @@ void HTRootFolderView::layoutDockView()
 void HTRootFolderView::layoutSubviews()
 {
     scrollViewFrame_ = _scrollViewFrameForDockEdge(dockEdge_);
+    // Pages side by side in the room the dock and the dots leave, the current one in view.
+    const auto& pages = iconListViews();
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        const double offset = (double(i) - double(currentPageIndex())) * scrollViewFrame_.size.width;
+        pages[i]->setFrame(FNRect::make(scrollViewFrame_.origin.x + offset, scrollViewFrame_.origin.y,
+                                        scrollViewFrame_.size.width, scrollViewFrame_.size.height));
+    }
+    pageControl_->setNumberOfPages(long(pages.size()));
+    pageControl_->setCurrentPage(std::max(0L, currentPageIndex()));
     const FNRect pageControlFrame = effectivePageControlFrame();
     pageControl_->setBounds(FNRect{{0, 0}, pageControlFrame.size});
     pageControl_->setCenter({pageControlFrame.origin.x + pageControlFrame.size.width / 2,

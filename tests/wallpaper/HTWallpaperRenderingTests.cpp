@@ -1,6 +1,7 @@
 #include "compositing/GXImage.h"
 #include "compositing/GXLayerRenderer.h"
 #include "foundation/FNFileIO.h"
+#include "support/HTScreenRendering.h"
 #include "support/HTShellTestCase.h"
 #include "testsupport/TSDirectories.h"
 #include "toolkit/PWViewRendering.h"
@@ -10,19 +11,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Every visible window of the main screen, back to front, as the screen shows them.
-std::shared_ptr<GXImage> renderScreen(double scale)
-{
-    GXRenderNode screen;
-    auto windows = PWWindow::allWindowsIncludingInternalWindowsOnlyVisibleWindows(false, true);
-    if (windows.empty())
-        return nullptr;
-    screen.bounds = windows.front()->bounds();
-    for (const auto& window : windows)
-        screen.children.push_back(PWViewRenderNode(window));
-    return GXLayerRenderer::renderImage(screen, scale);
-}
 
 class HTWallpaperRenderingTest : public HTShellTestCase {};
 
@@ -40,7 +28,7 @@ TEST_F(HTWallpaperRenderingTest, HomeScreenWithItsWallpaperRendersToPNG)
     runUntilIdle();
     ASSERT_TRUE(controller->sharedWallpaperView());
 
-    auto image = renderScreen(2);
+    auto image = HTRenderMainScreen(2);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->pixelWidth(), 750);
     EXPECT_EQ(image->pixelHeight(), 1334);
@@ -60,7 +48,7 @@ TEST_F(HTWallpaperRenderingTest, HomeScreenWithItsWallpaperRendersToPNG)
     const double sharp = std::fabs(reread->pixelAt(405, y).red - reread->pixelAt(425, y).red);
     controller->setWallpaperStyleForPriorityForVariantWithAnimationFactory(3, 9, 1, nullptr);
     runUntilIdle();
-    auto blurred = renderScreen(2);
+    auto blurred = HTRenderMainScreen(2);
     ASSERT_TRUE(blurred->writePNGToHostPath(TSBinaryDirectory() + "/wallpaper-home-screen-blurred.png"));
     const double soft = std::fabs(blurred->pixelAt(405, y).red - blurred->pixelAt(425, y).red);
     EXPECT_GT(sharp, 0.2);
