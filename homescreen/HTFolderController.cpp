@@ -9,6 +9,7 @@
 #include "homescreen/HTIconView.h"
 #include "homescreen/HTRootFolderView.h"
 #include "homescreen/HTRootIconListView.h"
+#include "homescreen/folders/HTRootFolderController.h"
 #include "iconmodel/HTFolder.h"
 #include "iconmodel/HTIconListModel.h"
 #include "iconmodel/HTRootFolder.h"
@@ -47,6 +48,9 @@ HTFolderController::controllerForFolder(std::shared_ptr<HTFolder> folder,
     }
     if (dockView)
         dockView->showAllIcons();
+    if (auto rootView = std::dynamic_pointer_cast<HTRootFolderView>(view))
+        return std::make_shared<HTRootFolderController>(std::move(folder), std::move(context), std::move(rootView),
+                                                        std::move(dockView));
     return std::make_shared<HTFolderController>(std::move(folder), std::move(context), std::move(view),
                                                 std::move(dockView));
 }
@@ -67,9 +71,10 @@ std::shared_ptr<HTIconListView> HTFolderController::currentIconListView() const
 
 long HTFolderController::currentPageIndex() const { return contentView_->currentPageIndex(); }
 
-void HTFolderController::setCurrentPageIndexAnimated(long index, bool animated)
+bool HTFolderController::setCurrentPageIndexAnimated(long index, bool animated)
 {
     contentView_->setCurrentPageIndexAnimated(index, animated);
+    return true;
 }
 
 bool HTFolderController::doesPageContainIconListView(long index) const

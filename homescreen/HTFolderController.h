@@ -28,7 +28,8 @@ public:
     std::shared_ptr<HTIconListView> dockListView() const { return dockListView_; }
     bool hasDock() const { return dockListView_ != nullptr; }
     long currentPageIndex() const;
-    void setCurrentPageIndexAnimated(long index, bool animated);
+    // False when the page cannot be shown.
+    virtual bool setCurrentPageIndexAnimated(long index, bool animated);
     bool doesPageContainIconListView(long index) const;
     // False for no icon or when no page holds it.
     bool setCurrentPageIndexToListContainingIconAnimated(const std::shared_ptr<HTIcon>& icon, bool animated);

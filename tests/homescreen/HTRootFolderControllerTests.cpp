@@ -1,0 +1,105 @@
+#include "homescreen/HTFolderController.h"
+#include "homescreen/HTIconController.h"
+#include "homescreen/HTRootFolderView.h"
+#include "homescreen/folders/HTRootFolderController.h"
+#include "homescreen/folders/HTRootFolderDockAnimationViewController.h"
+#include "homescreen/icons/HTDockView.h"
+#include "iconmodel/HTFolder.h"
+#include "iconmodel/HTRootFolder.h"
+#include "support/HTShellTestCase.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Where the dock goes per rotation style and orientation: the right edge (laid out reversed) only
+// in landscape on a large phone, the bottom everywhere else.
+TEST(HTRootFolderDockPlacementTest, EdgeAndReversalPerStyleAndOrientation)
+{
+    struct Case {
+        int style;
+        long orientation;
+        std::uint32_t edge;
+        bool reversed;
+    };
+    const Case cases[] = {
+        {2, 1, 4, false}, {2, 2, 4, false}, {2, 3, 8, true}, {2, 4, 8, true}, {2, 0, 4, false}, {2, 5, 4, false},
+        {0, 3, 4, false}, {1, 4, 4, false}, {1, 1, 4, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "style " << c.style << " orientation " << c.orientation);
+        EXPECT_EQ(HTRootFolderController::_dockEdgeForInterfaceOrientationRotationStyle(c.orientation, c.style), c.edge);
+        EXPECT_EQ(HTRootFolderController::_dockLayoutReversedForInterfaceOrientationRotationStyle(c.orientation, c.style),
+                  c.reversed);
+    }
+}
+
+// Turns between 1 and 3 or between 2 and 4 keep the dock and turn its icons; the others slide it.
+TEST(HTRootFolderDockPlacementTest, WhichTurnsSlideTheDock)
+{
+    struct Case {
+        long from;
+        long to;
+        bool slides;
+    };
+    for (const Case& c : {Case{1, 3, false}, Case{3, 1, false}, Case{2, 4, false}, Case{1, 4, true}, Case{1, 2, true},
+                          Case{3, 4, true}, Case{4, 3, true}}) {
+        SCOPED_TRACE(testing::Message() << c.from << " to " << c.to);
+        EXPECT_EQ(HTRootFolderController::_shouldSlideDockOutDuringRotationFromOrientationToOrientation(c.from, c.to),
+                  c.slides);
+    }
+    HTRootFolderDockAnimationViewController held(3);
+    EXPECT_FALSE(held.shouldAutorotate());
+    EXPECT_EQ(held.supportedInterfaceOrientations(), PWInterfaceOrientationMaskLandscapeRight);
+}
+
+// The booted phone's root folder controller: the dock is never scrolled to but always visible,
+// the chain lists every open controller, and autoscrolling keeps off the dock.
+class HTRootFolderControllerTest : public HTShellTestCase {
+protected:
+    void SetUp() override
+    {
+        boot();
+        runUntilIdle();
+        controller_ = std::dynamic_pointer_cast<HTRootFolderController>(HTFolderController::controllerForFolder(
+            HTIconController::sharedInstance()->model()->rootFolder(), nullptr));
+        ASSERT_NE(controller_, nullptr);
+        controller_->rootFolderView()->layoutIfNeeded();
+    }
+    std::shared_ptr<HTRootFolderController> controller_;
+};
+
+TEST_F(HTRootFolderControllerTest, DockIsVisibleButNeverScrolledTo)
+{
+    EXPECT_FALSE(controller_->setCurrentPageIndexAnimated(HTRootFolderView::kDockListIndex, false));
+    EXPECT_EQ(controller_->currentPageIndex(), 0);
+    EXPECT_TRUE(controller_->_listIndexIsVisible(HTRootFolderView::kDockListIndex));
+    EXPECT_TRUE(controller_->_listIndexIsVisible(0));
+    EXPECT_FALSE(controller_->_listIndexIsVisible(1));
+    // Rotation style 0 on this phone: the bottom edge whatever the orientation, no inset.
+    for (long orientation : {1, 2, 3, 4}) {
+        EXPECT_EQ(controller_->_dockEdgeForInterfaceOrientation(orientation), 4u);
+        EXPECT_EQ(controller_->statusBarInsetsForOrientation(orientation), FNEdgeInsets{});
+    }
+    EXPECT_FALSE(controller_->managesStatusBarWidth());
+}
+
+TEST_F(HTRootFolderControllerTest, ChainAndAutoscrollExclusion)
+{
+    auto inner = HTFolderController::controllerForFolder(HTFolder::create<HTFolder>(1, 9), nullptr);
+    auto innermost = HTFolderController::controllerForFolder(HTFolder::create<HTFolder>(1, 9), nullptr);
+    controller_->setInnerFolderController(inner);
+    inner->setInnerFolderController(innermost);
+    EXPECT_EQ(controller_->folderControllers(),
+              (std::vector<std::shared_ptr<HTFolderController>>{controller_, inner, innermost}));
+
+    auto view = controller_->rootFolderView();
+    EXPECT_EQ(controller_->_autoscrollExclusionRegion(), view->effectiveDockFrame());
+    controller_->setDockEdge(8);
+    view->layoutIfNeeded();
+    FNRect narrower = view->effectiveDockFrame();
+    narrower.size.width -= 8;
+    EXPECT_EQ(controller_->_autoscrollExclusionRegion(), narrower);
+}
+
+} // namespace
