@@ -16,6 +16,8 @@
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWWindow.h"
 
+#include <algorithm>
+
 std::shared_ptr<HTFolderController>
 HTFolderController::controllerForFolder(std::shared_ptr<HTFolder> folder,
                                         std::shared_ptr<HTFolderControllerAnimationContext> context)
@@ -67,6 +69,12 @@ HTFolderController::HTFolderController(std::shared_ptr<HTFolder> folder,
 std::shared_ptr<HTIconListView> HTFolderController::currentIconListView() const
 {
     return contentView_->iconListViewAtIndex(contentView_->currentPageIndex());
+}
+
+float HTFolderController::wallpaperScaleForDepth(std::uint32_t depth)
+{
+    const float step = 0.2f;
+    return std::min(1 + step * float(maxFolderDepth()), std::max(1.0f, 1 + step * float(depth)));
 }
 
 long HTFolderController::currentPageIndex() const { return contentView_->currentPageIndex(); }

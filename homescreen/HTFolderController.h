@@ -2,6 +2,7 @@
 
 #include "foundation/FNObject.h"
 
+#include <cstdint>
 #include <memory>
 
 class HTFolder;
@@ -36,6 +37,10 @@ public:
     // On the current page, or (for the root folder) in the dock.
     bool isDisplayingIcon(const std::shared_ptr<HTIcon>& icon) const;
     int orientation() const { return 1; }
+    // How deep folders may nest below the root, and the home-screen wallpaper's zoom at a depth:
+    // 1 at the root, 0.2 more per level, never beyond the deepest allowed level.
+    static std::uint32_t maxFolderDepth() { return 1; }
+    static float wallpaperScaleForDepth(std::uint32_t depth);
 
     bool isOpen() const { return open_; }
     void setOpen(bool open) { open_ = open; }

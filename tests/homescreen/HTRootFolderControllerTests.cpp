@@ -53,6 +53,13 @@ TEST(HTRootFolderDockPlacementTest, WhichTurnsSlideTheDock)
     EXPECT_EQ(held.supportedInterfaceOrientations(), PWInterfaceOrientationMaskLandscapeRight);
 }
 
+// The wallpaper zooms by 0.2 for an open folder and no further for deeper ones.
+TEST(HTFolderControllerWallpaperScaleTest, ScaleByDepth)
+{
+    for (auto [depth, scale] : {std::pair{0u, 1.0f}, {1u, 1.2f}, {2u, 1.2f}, {7u, 1.2f}})
+        EXPECT_FLOAT_EQ(HTFolderController::wallpaperScaleForDepth(depth), scale) << depth;
+}
+
 // The booted phone's root folder controller: the dock is never scrolled to but always visible,
 // the chain lists every open controller, and autoscrolling keeps off the dock.
 class HTRootFolderControllerTest : public HTShellTestCase {
