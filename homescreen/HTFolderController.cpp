@@ -13,7 +13,10 @@
 #include "iconmodel/HTFolder.h"
 #include "iconmodel/HTIconListModel.h"
 #include "iconmodel/HTRootFolder.h"
+#include "foundation/FNTimer.h"
 #include "toolkit/PWScreen.h"
+#include "toolkit/PWTouch.h"
+#include "workspace/HTWorkspaceNeighbours.h"
 #include "toolkit/PWWindow.h"
 
 #include <algorithm>
@@ -125,3 +128,64 @@ void HTFolderController::willAnimateWithSettings(const std::shared_ptr<HTIconAni
 }
 
 void HTFolderController::didAnimate() { contentView_->didAnimate(); }
+
+void HTFolderController::_updateAutoScrollForTouch(const std::shared_ptr<PWTouch>& touch)
+{
+    if (!touch) {
+        _cancelAutoScroll();
+        return;
+    }
+    const long page = currentPageIndex();
+    auto list = currentIconListView();
+    const FNPoint inContent = touch->locationInView(contentView_);
+    const FNRect exclusion = _autoscrollExclusionRegion();
+    // Only floating folders show several pages at once, and this view never does.
+    const double delay = 0.7;
+    int direction = 0;
+    if (list && !exclusion.containsPoint(inContent)) {
+        const FNPoint inList = touch->locationInView(list);
+        const FNRect bounds = list->bounds();
+        if (inList.y >= bounds.origin.y && inList.y <= bounds.origin.y + bounds.size.height) {
+            const bool rightToLeft = HTNeighbourUserInterfaceLayoutDirection() == 1;
+            if (inList.x <= kAutoScrollEdgeBand && (rightToLeft || page > 0))
+                direction = rightToLeft ? 1 : -1;
+            else if (inList.x > bounds.size.width - kAutoScrollEdgeBand)
+                direction = rightToLeft ? -1 : 1;
+        }
+    }
+    if (!direction) {
+        _cancelAutoScroll();
+        return;
+    }
+    if (autoScrollTimer_)
+        return;
+    std::weak_ptr<HTFolderController> weak = std::static_pointer_cast<HTFolderController>(shared_from_this());
+    autoScrollTimer_ = FNTimer::scheduledTimerWithTimeIntervalRepeatsBlock(delay, false, [weak, direction, touch](FNTimer&) {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        self->autoScrollTimer_.reset();
+        self->_doAutoScrollByPageCount(direction);
+        self->_updateAutoScrollForTouch(touch);
+    });
+}
+
+void HTFolderController::_cancelAutoScroll()
+{
+    if (!autoScrollTimer_ && !didAutoScroll_)
+        return;
+    if (autoScrollTimer_)
+        autoScrollTimer_->invalidate();
+    autoScrollTimer_.reset();
+    didAutoScroll_ = false;
+}
+
+void HTFolderController::_doAutoScrollByPageCount(int count)
+{
+    _cancelAutoScroll();
+    const long target = currentPageIndex() + count;
+    if (!doesPageContainIconListView(target))
+        return;
+    setCurrentPageIndexAnimated(target, true);
+    didAutoScroll_ = true;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/FNGeometry.h"
 #include "foundation/FNObject.h"
 
 #include <cstdint>
@@ -11,6 +12,8 @@ class HTFolderView;
 class HTIcon;
 class HTIconAnimationSettings;
 class HTIconListView;
+class FNTimer;
+class PWTouch;
 
 // Shows one folder: a page view per list of the folder inside its folder view (the root folder's
 // with the dock), the page shown now, and the folder opened inside it, if any. The icon animators
@@ -42,6 +45,17 @@ public:
     static std::uint32_t maxFolderDepth() { return 1; }
     static float wallpaperScaleForDepth(std::uint32_t depth);
 
+    // Auto-scroll while an icon is dragged: a touch resting in the 22-point band at either side of
+    // the current page turns the page after 0.7 s (1.4 s while several pages show), and again while
+    // it stays; moving within the band never restarts the wait, leaving it or entering the
+    // exclusion region stops it.
+    static constexpr double kAutoScrollEdgeBand = 22;
+    virtual FNRect _autoscrollExclusionRegion() const { return {}; }
+    void _updateAutoScrollForTouch(const std::shared_ptr<PWTouch>& touch);
+    void _cancelAutoScroll();
+    void _doAutoScrollByPageCount(int count);
+    bool isAutoScrollArmed() const { return autoScrollTimer_ != nullptr; }
+
     bool isOpen() const { return open_; }
     void setOpen(bool open) { open_ = open; }
     const std::shared_ptr<HTFolderController>& innerFolderController() const { return innerFolderController_; }
@@ -69,4 +83,6 @@ private:
     const std::shared_ptr<HTIconListView> dockListView_;
     std::shared_ptr<HTFolderController> innerFolderController_;
     bool open_ = false;
+    std::shared_ptr<FNTimer> autoScrollTimer_;
+    bool didAutoScroll_ = false;
 };

@@ -42,7 +42,7 @@ public:
     bool _listIndexIsVisible(long index) const;
     FNEdgeInsets statusBarInsetsForOrientation(long orientation) const;
     // The dock's frame in the root folder view, 8 points narrower on the right edge.
-    FNRect _autoscrollExclusionRegion() const;
+    FNRect _autoscrollExclusionRegion() const override;
     void _configureViewForOrientationWithoutAnimation(long orientation);
     void prepareToOpen();
     void prepareToClose() { managesStatusBarWidth_ = false; }

@@ -1,4 +1,11 @@
+#include "core/HTShellCoreNeighbours.h"
+#include "core/HTUIController.h"
 #include "homescreen/HTFolderController.h"
+#include "homescreen/HTIconListView.h"
+#include "homescreen/root/HTIconContentView.h"
+#include "toolkit/PWTouch.h"
+#include "toolkit/PWWindow.h"
+#include "workspace/HTWorkspaceNeighbours.h"
 #include "homescreen/HTIconController.h"
 #include "homescreen/HTRootFolderView.h"
 #include "homescreen/folders/HTRootFolderController.h"
@@ -107,6 +114,72 @@ TEST_F(HTRootFolderControllerTest, ChainAndAutoscrollExclusion)
     FNRect narrower = view->effectiveDockFrame();
     narrower.size.width -= 8;
     EXPECT_EQ(controller_->_autoscrollExclusionRegion(), narrower);
+}
+
+} // namespace
+
+namespace {
+
+// The root controller's view on the booted phone's home-screen window, so touches land in it.
+class HTFolderAutoScrollTest : public HTRootFolderControllerTest {
+protected:
+    void SetUp() override
+    {
+        HTRootFolderControllerTest::SetUp();
+        auto content = std::dynamic_pointer_cast<HTIconContentView>(HTNeighbourIconControllerContentView());
+        content->pushFolderContentView(controller_->rootFolderView());
+        HTUIController::sharedInstance()->window()->layoutIfNeeded();
+        ASSERT_GE(controller_->contentView()->iconListViews().size(), 2u);
+    }
+    void TearDown() override { HTNeighbourSetUserInterfaceLayoutDirectionForTesting(0); }
+    // A finger at x on the current page, half-way down it.
+    std::shared_ptr<PWTouch> touchAt(double x)
+    {
+        auto window = HTUIController::sharedInstance()->window();
+        auto page = controller_->currentIconListView();
+        const FNPoint point = page->convertPointToView({x, page->bounds().size.height / 2}, window.get());
+        return std::make_shared<PWTouch>(window, point, 0);
+    }
+};
+
+// A finger resting in the right band turns the page after 0.7 s however it moves inside the band;
+// leaving the band stops it. On the first page the left band does nothing left to right and turns
+// forward right to left.
+TEST_F(HTFolderAutoScrollTest, EdgeBandsTurnThePageAfterTheDelay)
+{
+    const double width = controller_->currentIconListView()->bounds().size.width;
+    controller_->_updateAutoScrollForTouch(touchAt(10));
+    EXPECT_FALSE(controller_->isAutoScrollArmed());
+
+    controller_->_updateAutoScrollForTouch(touchAt(width - 5));
+    advance(0.5);
+    controller_->_updateAutoScrollForTouch(touchAt(width - 15));
+    advance(0.25);
+    EXPECT_EQ(controller_->currentPageIndex(), 1);
+
+    controller_->_updateAutoScrollForTouch(touchAt(10));
+    EXPECT_TRUE(controller_->isAutoScrollArmed());
+    controller_->_updateAutoScrollForTouch(touchAt(width / 2));
+    EXPECT_FALSE(controller_->isAutoScrollArmed());
+    advance(1);
+    EXPECT_EQ(controller_->currentPageIndex(), 1);
+
+    controller_->setCurrentPageIndexAnimated(0, false);
+    HTNeighbourSetUserInterfaceLayoutDirectionForTesting(1);
+    controller_->_updateAutoScrollForTouch(touchAt(10));
+    advance(0.75);
+    EXPECT_EQ(controller_->currentPageIndex(), 1);
+}
+
+// A finger over the dock never auto-scrolls, even at the screen's side.
+TEST_F(HTFolderAutoScrollTest, TheDockIsExcluded)
+{
+    auto window = HTUIController::sharedInstance()->window();
+    const FNRect dock = controller_->_autoscrollExclusionRegion();
+    auto root = controller_->rootFolderView();
+    const FNPoint corner = root->convertPointToView({dock.origin.x + dock.size.width - 2, dock.origin.y + 2}, window.get());
+    controller_->_updateAutoScrollForTouch(std::make_shared<PWTouch>(window, corner, 0));
+    EXPECT_FALSE(controller_->isAutoScrollArmed());
 }
 
 } // namespace
