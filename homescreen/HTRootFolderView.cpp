@@ -6,6 +6,9 @@
 #include "homescreen/icons/HTDockView.h"
 #include "homescreen/lists/HTIconListPageControl.h"
 #include "homescreen/lists/HTIconPageIndicatorImageSetCache.h"
+#include "toolkit/PWColor.h"
+#include "toolkit/PWFont.h"
+#include "toolkit/PWLabel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -114,6 +117,68 @@ FNRect HTRootFolderView::effectivePageControlFrame() const
     return frame;
 }
 
+void HTRootFolderView::setIdleText(std::optional<std::string> text)
+{
+    if (text) {
+        const char* space = " \t\n\r\v\f";
+        const std::size_t first = text->find_first_not_of(space);
+        if (first == std::string::npos)
+            text.reset();
+        else
+            *text = text->substr(first, text->find_last_not_of(space) - first + 1);
+    }
+    const std::optional<std::string> current = idleTextView_ ? idleTextView_->text() : std::nullopt;
+    if (text == current)
+        return;
+    if (!idleTextView_) {
+        idleTextView_ = std::make_shared<PWLabel>();
+        idleTextView_->setTextAlignment(PWLabel::Alignment::Center);
+        idleTextView_->setFont(PWFont::boldSystemFontOfSize(13));
+        idleTextView_->setTextColor(PWColor::colorWithWhiteAlpha(1, 1));
+        idleTextView_->setBackgroundColor(PWColor::colorWithWhiteAlpha(0, 0));
+        idleTextView_->setAlpha(0);
+        scalingView()->addSubview(idleTextView_);
+    }
+    const bool hasText = text.has_value();
+    idleTextView_->setText(text);
+    idleTextView_->setMarqueeEnabled(hasText);
+    idleTextView_->setMarqueeRunning(hasText);
+    std::weak_ptr<HTRootFolderView> weak = std::static_pointer_cast<HTRootFolderView>(shared_from_this());
+    std::weak_ptr<PWLabel> label = idleTextView_;
+    PWView::animateWithDurationAnimationsCompletion(
+        0.3,
+        [weak, label, hasText] {
+            auto self = weak.lock();
+            if (auto view = label.lock())
+                view->setAlpha(hasText ? 1 : 0);
+            if (self) {
+                self->setNeedsLayout();
+                self->layoutIfNeeded();
+            }
+        },
+        [weak, label, hasText](bool) {
+            auto self = weak.lock();
+            if (hasText || !self || self->idleTextView_ != label.lock() || self->idleTextView_->text())
+                return;
+            self->idleTextView_->removeFromSuperview();
+            self->idleTextView_.reset();
+        });
+}
+
+void HTRootFolderView::prepareForZoomAnimation()
+{
+    HTFolderView::prepareForZoomAnimation();
+    if (idleTextView_)
+        idleTextView_->setHidden(true);
+}
+
+void HTRootFolderView::cleanUpAfterZoomAnimation()
+{
+    HTFolderView::cleanUpAfterZoomAnimation();
+    if (idleTextView_)
+        idleTextView_->setHidden(false);
+}
+
 void HTRootFolderView::layoutDockView()
 {
     const FNRect frame = effectiveDockFrame();
@@ -141,6 +206,10 @@ void HTRootFolderView::layoutSubviews()
     pageControl_->setBounds(FNRect{{0, 0}, pageControlFrame.size});
     pageControl_->setCenter({pageControlFrame.origin.x + pageControlFrame.size.width / 2,
                              pageControlFrame.origin.y + pageControlFrame.size.height / 2});
+    if (idleTextView_) {
+        const FNRect b = bounds();
+        idleTextView_->setFrame(FNRect::make(b.origin.x + 3, b.origin.y + statusBarHeight() + 3, b.size.width - 6, 18));
+    }
     if (!dockViewBorrowed_)
         layoutDockView();
 }

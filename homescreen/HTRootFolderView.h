@@ -4,10 +4,13 @@
 #include "homescreen/HTFolderView.h"
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 class HTDockIconListView;
 class HTDockView;
 class HTIconListPageControl;
+class PWLabel;
 
 // The root folder's view: its pages over the page dots, and the dock on the screen edge the root
 // folder controller chooses for the orientation (bottom, top, left or right), which zooms push off
@@ -32,7 +35,12 @@ public:
     std::shared_ptr<HTDockView> borrowDockView();
     void returnDockView();
 
-    double effectiveStatusBarHeight() const { return statusBarHeight(); }
+    // A line of idle text under the status bar pushes the pages down by 20 points.
+    double effectiveStatusBarHeight() const { return statusBarHeight() + (idleTextView_ ? 20 : 0); }
+    // Text made only of white space counts as none; a change fades the line in or out over 0.3 s
+    // and a faded-out line goes away.
+    void setIdleText(std::optional<std::string> text);
+    const std::shared_ptr<PWLabel>& idleTextView() const { return idleTextView_; }
     FNRect _scrollViewFrameForDockEdge(std::uint32_t edge) const;
     FNRect effectiveDockFrame() const;
     FNRect effectivePageControlFrame() const;
@@ -57,6 +65,8 @@ public:
     void setDockOffscreenFraction(double fraction) override;
     void setDockVerticalStretch(double stretch) override;
 
+    void prepareForZoomAnimation() override;
+    void cleanUpAfterZoomAnimation() override;
     void layoutSubviews() override;
 
 private:
@@ -65,6 +75,7 @@ private:
     std::shared_ptr<HTDockView> dockView_;
     std::shared_ptr<HTDockIconListView> dockListView_;
     std::shared_ptr<HTIconListPageControl> pageControl_;
+    std::shared_ptr<PWLabel> idleTextView_;
     FNRect scrollViewFrame_;
     bool dockViewBorrowed_ = false;
     double dockOffscreenFraction_ = 0;

@@ -1,4 +1,7 @@
 #include "foundation/FNAssert.h"
+#include "foundation/FNClock.h"
+#include "foundation/FNRunLoopTesting.h"
+#include "toolkit/PWLabel.h"
 #include "homescreen/HTDockIconListView.h"
 #include "homescreen/HTRootFolderView.h"
 #include "homescreen/icons/HTDockView.h"
@@ -29,6 +32,7 @@ protected:
         return view;
     }
     std::shared_ptr<HTFolder> dockFolder_;
+    FNVirtualClockScope clock_;
 };
 
 // Per dock edge: where the dock strip lies and how the pages make room for it and the page dots;
@@ -143,6 +147,41 @@ TEST_F(HTRootFolderViewTest, PageDotsRoundUpOnlyOnTallPhones)
         const double centred = scroll.origin.y + scroll.size.height + std::round((16 - dots) * 0.5 * scale) / scale;
         EXPECT_DOUBLE_EQ(view->effectivePageControlFrame().origin.y, height > 568 ? std::ceil(centred) : centred);
     }
+}
+
+// Idle text pushes the pages 20 points down and keeps their bottom (and the dots) in place; the
+// same text twice starts nothing, and text of white space alone fades the line out and removes it.
+TEST_F(HTRootFolderViewTest, IdleTextFadesInAndOut)
+{
+    auto view = rootView();
+    const FNRect before = view->scrollViewFrame();
+    const FNRect dotsBefore = view->effectivePageControlFrame();
+    view->setIdleText(std::string(" \n "));
+    EXPECT_EQ(view->idleTextView(), nullptr);
+
+    view->setIdleText(std::string("  Charging  \n"));
+    auto label = view->idleTextView();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), std::optional<std::string>("Charging"));
+    EXPECT_TRUE(label->marqueeRunning());
+    EXPECT_EQ(label->superview(), view->scalingView());
+    FNRunLoopTesting::advanceTimeForTesting(0.3);
+    EXPECT_DOUBLE_EQ(label->alpha(), 1);
+    EXPECT_EQ(label->frame(), FNRect::make(3, 23, view->bounds().size.width - 6, 18));
+    const FNRect after = view->scrollViewFrame();
+    EXPECT_DOUBLE_EQ(after.origin.y, before.origin.y + 20);
+    EXPECT_DOUBLE_EQ(after.origin.y + after.size.height, before.origin.y + before.size.height);
+    EXPECT_EQ(view->effectivePageControlFrame(), dotsBefore);
+
+    view->setIdleText(std::string("Charging"));
+    EXPECT_TRUE(label->animationKeys().empty());
+
+    view->setIdleText(std::string("\t"));
+    EXPECT_FALSE(label->marqueeRunning());
+    FNRunLoopTesting::advanceTimeForTesting(0.3);
+    FNRunLoopTesting::runUntilIdleForTesting();
+    EXPECT_EQ(view->idleTextView(), nullptr);
+    EXPECT_EQ(label->superview(), nullptr);
 }
 
 } // namespace
