@@ -35,8 +35,8 @@ std::vector<std::string> HTApplication::folderNames() const
     const FNValue info = info_->infoDictionary();
     const FNValue& stored = info[kHTFolderNamesKey];
     for (std::size_t index = 0; index < stored.count(); ++index)
-        if (const std::string* name = stored[index].asString(); name && !name->empty())
-            names.push_back(*name);
+        if (std::optional<std::string_view> name = stored[index].asString(); name && !name->empty())
+            names.emplace_back(*name);
     return names;
 }
 
@@ -45,10 +45,10 @@ std::optional<std::string> HTApplication::fallbackFolderName() const
     if (!info_)
         return std::nullopt;
     const FNValue info = info_->infoDictionary();
-    const std::string* name = info[kHTFallbackFolderNameKey].asString();
+    std::optional<std::string_view> name = info[kHTFallbackFolderNameKey].asString();
     if (!name || name->empty())
         return std::nullopt;
-    return *name;
+    return std::string(*name);
 }
 
 bool HTApplication::isUninstallSupported() const
@@ -149,8 +149,8 @@ std::optional<std::string> HTApplication::iconFormattedAccessoryString(const std
     const FNValue badge = badgeNumberOrString();
     if (badge.isNumber() && badge.doubleValue() > 0)
         return HTIconFormattedDecimalString(badge.doubleValue());
-    if (const std::string* text = badge.asString())
-        return *text;
+    if (std::optional<std::string_view> text = badge.asString())
+        return std::string(*text);
     return std::nullopt;
 }
 

@@ -214,8 +214,8 @@ std::optional<std::string> HTApplication::_defaultPNGNameUsingFallbacksForSceneI
     std::optional<std::string> name;
     const char* source = "suspension settings";
     const FNValue launchImageName = objectForActivationSetting(HTActivationSettingLaunchImageName);
-    if (const std::string* named = launchImageName.asString(); named && !named->empty()) {
-        name = *named;
+    if (const auto named = launchImageName.asString(); named && !named->empty()) {
+        name = std::string(*named);
         source = "activation settings";
         // An application that prefers its saved snapshots takes the suspension name instead.
         if (info_ && info_->prefersSavedSnapshots()) {
@@ -240,8 +240,8 @@ std::optional<std::string> HTApplication::_defaultPNGNameFromSuspensionSettingsW
             *expiration = stored.doubleValue(0);
         if (!stored.isNumber() || stored.doubleValue() > FNDate::now().timeIntervalSinceReferenceDate) {
             const FNValue name = defaultValueForKeyBundleIdentifierUrlScheme(HTDefaultPNGNameKey, bundleIdentifier_, withScheme);
-            if (const std::string* text = name.asString(); text && !text->empty())
-                return *text;
+            if (const auto text = name.asString(); text && !text->empty())
+                return std::string(*text);
         }
         if (!withScheme)
             break;

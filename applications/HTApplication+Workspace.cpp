@@ -1,6 +1,7 @@
 #include "applications/HTApplication.h"
 
 #include "applications/HTApplicationInfo.h"
+#include "applications/HTStateSettings.h"
 #include "device/HTBacklightController.h"
 #include "foundation/FNFormat.h"
 
@@ -76,30 +77,22 @@ std::shared_ptr<SHScene> HTApplication::mainScene() const
     return SHSceneManager::sharedInstance()->sceneWithIdentifier(mainSceneID());
 }
 
-std::int64_t HTApplication::wallpaperStyle() const
-{
-    const FNValue style = objectForStateSetting(HTStateSettingWallpaperStyle);
-    if (style.isNumber())
-        return style.integerValue();
-    return info_ ? info_->defaultWallpaperStyle() : 1;
-}
-
 std::optional<std::string> HTApplication::urlScheme() const
 {
     const FNValue url = objectForActivationSetting(HTActivationSettingUrl);
-    const std::string* text = url.asString();
+    const auto text = url.asString();
     if (!text)
         return std::nullopt;
     // A scheme is a letter followed by letters, digits, "+", "-" or ".", up to the colon.
     const std::size_t colon = text->find(':');
-    if (colon == std::string::npos || colon == 0 || !std::isalpha(static_cast<unsigned char>((*text)[0])))
+    if (colon == std::string_view::npos || colon == 0 || !std::isalpha(static_cast<unsigned char>((*text)[0])))
         return std::nullopt;
     for (std::size_t i = 1; i < colon; ++i) {
         const unsigned char c = static_cast<unsigned char>((*text)[i]);
         if (!std::isalnum(c) && c != '+' && c != '-' && c != '.')
             return std::nullopt;
     }
-    return text->substr(0, colon);
+    return std::string(text->substr(0, colon));
 }
 
 // Launch images, the status bar's per-orientation wishes and the wallpaper's background styles
@@ -114,4 +107,14 @@ std::shared_ptr<SHSceneClientSettings> HTApplication::mainSceneInitialClientSett
     client->setCompatibilityMode(currentClassicMode_ > 0 ? 1 : 0);
     client->setInterfaceOrientation(settings.interfaceOrientation());
     return client;
+}
+
+std::int32_t HTApplication::wallpaperStyle() const
+{
+    const auto& settings = stateSettings();
+    const FNValue style = settings ? settings->objectForStateSetting(HTStateSettingWallpaperStyle) : FNValue();
+    if (auto value = style.asInteger())
+        return static_cast<std::int32_t>(*value);
+    // Without information it is shown as an application that asked for nothing is.
+    return info_ ? info_->defaultWallpaperStyle() : kHTApplicationDefaultWallpaperStyle;
 }

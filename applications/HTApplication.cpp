@@ -81,6 +81,13 @@ bool HTApplication::isSystemApplication() const
     return info_ && info_->isSystemApplication();
 }
 
+HTApplicationIconClass HTApplication::iconClass() const
+{
+    if (isSystemApplication() && info_->iconClass())
+        return *info_->iconClass();
+    return HTApplicationIconClass::base();
+}
+
 bool HTApplication::isInternalApplication() const
 {
     return info_ && info_->isInternalApplication();

@@ -3,6 +3,7 @@
 #include "applications/HTDisplaySettings.h"
 #include "foundation/FNGeometry.h"
 #include "foundation/FNValue.h"
+#include "iconmodel/HTApplicationIconClass.h"
 #include "iconmodel/HTLeafIconDataSource.h"
 
 #include <cstdint>
@@ -162,6 +163,8 @@ public:
     // screen and runs in no compatibility mode.
     bool isMosaicCapable() const;
     bool mainSceneWantsFullscreen() const { return !isMosaicCapable(); }
+    // The wallpaper style it asked for, else the one its information names.
+    std::int32_t wallpaperStyle() const;
     // What the workspace asks before and while it launches the application.
     bool shouldLaunchSuspendedAlways() const;
     // Whether the information lists the tag.
@@ -193,8 +196,6 @@ public:
     // Scenes, wallpaper and the activation URL (HTApplication+Workspace.cpp).
     std::shared_ptr<SHScene> mainScene() const;
     bool _isMainSceneID(const std::string& sceneID) const { return sceneID == mainSceneID(); }
-    // The state setting when set, else the information's default; 1 is opaque.
-    std::int64_t wallpaperStyle() const;
     bool isTranslucent() const { return wallpaperStyle() != 1; }
     // The scheme of the activation URL; none without a URL or with one that has no scheme.
     std::optional<std::string> urlScheme() const;
@@ -303,6 +304,9 @@ public:
     std::string iconIdentifier() const { return bundleIdentifier_; }
     std::set<std::string> tags() const;
     std::vector<std::string> folderNames() const;
+    // The class of icon to make: the one a system application's information names, else the plain
+    // application icon.
+    HTApplicationIconClass iconClass() const;
     std::optional<std::string> fallbackFolderName() const;
     bool isUninstallSupported() const;
     // A number or a string; the number 0 and nothing clear the badge; other values are ignored.

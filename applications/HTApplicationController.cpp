@@ -322,13 +322,13 @@ SHApplicationLibraryObserver::Infos HTApplicationController::knownInfos(const In
 
 void HTApplicationController::_applicationStateDidChange(const FNValue& info)
 {
-    const std::string* bundleIdentifier = info[KLSApplicationStateDisplayIDKey].asString();
+    std::optional<std::string_view> bundleIdentifier = info[KLSApplicationStateDisplayIDKey].asString();
     const std::optional<std::int64_t> state = info[KLSApplicationStateKey].asInteger();
     if (!bundleIdentifier || !SHIsValidBundleIdentifier(*bundleIdentifier) || !state || *state < 0 || *state > UINT32_MAX) {
         FNLogError("Ignoring an application state change that names no application and state: %@", info);
         return;
     }
-    if (auto application = applicationWithBundleIdentifier(*bundleIdentifier))
+    if (auto application = applicationWithBundleIdentifier(std::string(*bundleIdentifier)))
         application->setApplicationState(static_cast<std::uint32_t>(*state));
 }
 

@@ -127,7 +127,7 @@ void HTApplicationInfo::_reallyParse(const FNValue& info, const Environment& dev
         const std::string last = bundleURL().substr(bundleURL().find_last_of('/') + 1);
         parsedDisplayName_ = last.substr(0, last.rfind('.'));
     }
-    const std::string* carName = info["FCBundleDisplayName#Car"].asString();
+    std::optional<std::string_view> carName = info["FCBundleDisplayName#Car"].asString();
     carDisplayName_ = carName ? *carName : parsedDisplayName_;
 
     usesFramekeep_ = info.contains("FKLaunchStoryboardName") || info.contains("FKLaunchStoryboards");
@@ -164,6 +164,11 @@ void HTApplicationInfo::_reallyParse(const FNValue& info, const Environment& dev
     if (boolForKey(info, "PWRequiresPersistentWiFi"))
         networkUsageTypes_ |= 2;
 
+    if (const auto name = info["HTIconClass"].asString()) {
+        iconClass_ = HTApplicationIconClass::named(std::string(*name));
+        if (!iconClass_)
+            FNLog("Unable to locate class for HTIconClass key %@ for %@", FNLogQuoted(*name), bundleIdentifier());
+    }
     customLumenIconInfo_ = dictionaryForKey(info, "HTLumenIcons");
     if (!isSystemApplication_) {
         const FNValue metadata = _copyApplicationMetadata();
@@ -212,8 +217,8 @@ void HTApplicationInfo::parseTags(const FNValue& info, const Environment& device
         tags.push_back(*implied);
     if (const FNValue::Array* items = declared.asArray())
         for (const FNValue& item : *items) {
-            if (const std::string* tag = item.asString())
-                tags.push_back(*tag);
+            if (std::optional<std::string_view> tag = item.asString())
+                tags.emplace_back(*tag);
             else
                 FNLog("Ignoring non-string HTAppTags key: %@", item);
         }
@@ -231,8 +236,8 @@ void HTApplicationInfo::parseSupportedTypes(const FNValue& info, const Environme
                 continue;
             // A number's text: a real with a whole value reads as that integer ("2.0" is "2").
             const auto text = [](const FNValue& value) {
-                if (const std::string* string = value.asString())
-                    return *string;
+                if (std::optional<std::string_view> string = value.asString())
+                    return std::string(*string);
                 if (value.isBoolean())
                     return std::string(value.boolValue(false) ? "1" : "0");
                 const std::optional<double> number = value.asReal();
@@ -257,8 +262,8 @@ void HTApplicationInfo::parseWallpaper(const FNValue& info)
 {
     if (!isTrueNumber(entitlements()["com.varnel.hearth.appbackgroundstyle"]) && !isSystemApplication_)
         return;
-    if (const std::string* style = info["PWBackgroundStyle"].asString()) {
-        defaultWallpaperStyle_ = wallpaperStyleForBackgroundStyleName(*style);
+    if (std::optional<std::string_view> style = info["PWBackgroundStyle"].asString()) {
+        defaultWallpaperStyle_ = wallpaperStyleForBackgroundStyleName(std::string(*style));
         canChangeWallpaperStyle_ = true;
     } else if (const FNValue& opaque = info["PWApplicationIsOpaque"]; opaque.isNumber() && !opaque.boolValue()) {
         defaultWallpaperStyle_ = 0;
@@ -275,8 +280,8 @@ void HTApplicationInfo::parseAutocast(const FNValue& info)
     if (const FNValue::Array* declared = entitlements["com.varnel.developer.autocast-protocols"].asArray()) {
         std::set<std::string> protocols;
         for (const FNValue& item : *declared) {
-            if (const std::string* protocol = item.asString())
-                protocols.insert(*protocol);
+            if (std::optional<std::string_view> protocol = item.asString())
+                protocols.emplace(*protocol);
             else
                 FNLog("[%@] skipping auriga app protocol that isn't of type string: '%@'", bundleIdentifier(), item);
         }
@@ -301,8 +306,8 @@ void HTApplicationInfo::parseAutocast(const FNValue& info)
     if (!(autocastLaunchModes_ &
           (HTAutocastLaunchModeDefault | HTAutocastLaunchModeProtocols | HTAutocastLaunchModeGeoSupported)))
         return;
-    if (const std::string* style = info["PWCarDisplayStatusBarStyle"].asString()) {
-        const std::int32_t converted = statusBarStyleForString(*style);
+    if (std::optional<std::string_view> style = info["PWCarDisplayStatusBarStyle"].asString()) {
+        const std::int32_t converted = statusBarStyleForString(std::string(*style));
         defaultAutocastStatusBarStyle_ = converted == -1 ? 400 : converted;
     } else {
         defaultAutocastStatusBarStyle_ = isTrueNumber(info["HTAurigaStatusBarIsTranslucent"]) ? 401 : 400;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "iconmodel/HTApplicationIconClass.h"
 #include "stagehand/SHApplicationInfo.h"
 
 #include <cstdint>
@@ -23,6 +24,9 @@ inline constexpr std::uint32_t HTAutocastLaunchModePlayableContent = 4;
 inline constexpr std::uint32_t HTAutocastLaunchModeProtocols = 8;
 inline constexpr std::uint32_t HTAutocastLaunchModeGeoSupported = 16;
 
+
+// The wallpaper style of an application whose information names none.
+inline constexpr std::int32_t kHTApplicationDefaultWallpaperStyle = 1;
 
 // The shell's description of one installed application: what it derives, once, from the
 // application's information, entitlements and store metadata. It never changes afterwards. A
@@ -69,6 +73,8 @@ public:
     std::uint32_t ignoredStatusBarStyleOverrides() const { return ignoredStatusBarStyleOverrides_; }
     std::uint32_t networkUsageTypes() const { return networkUsageTypes_; }
     const FNValue& customLumenIconInfo() const { return customLumenIconInfo_; }
+    // The icon class "HTIconClass" names, when one has that name.
+    const std::optional<HTApplicationIconClass>& iconClass() const { return iconClass_; }
     bool isPlayhallEnabled() const { return isPlayhallEnabled_; }
     bool wasPlayhallEverEnabled() const { return wasPlayhallEverEnabled_; }
     // Null, never an empty dictionary.
@@ -122,11 +128,12 @@ private:
     bool wantsFullScreen_ = false;
     std::uint32_t supportedTypes_ = 0;
     std::int32_t defaultStatusBarStyle_ = -1;
-    std::int32_t defaultWallpaperStyle_ = 1;
+    std::int32_t defaultWallpaperStyle_ = kHTApplicationDefaultWallpaperStyle;
     bool canChangeWallpaperStyle_ = false;
     std::uint32_t ignoredStatusBarStyleOverrides_ = 0;
     std::uint32_t networkUsageTypes_ = 0;
     FNValue customLumenIconInfo_;
+    std::optional<HTApplicationIconClass> iconClass_;
     bool isPlayhallEnabled_ = false;
     bool wasPlayhallEverEnabled_ = false;
     FNValue searchDomainLaunchInfo_;

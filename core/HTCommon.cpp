@@ -150,24 +150,25 @@ float HTScaleForImageName(const std::optional<std::string>& name)
     return 1.0f;
 }
 
-FNRect HTMainScreenBoundsForInterfaceOrientation(long orientation)
+double HTRotationAngleForInterfaceOrientation(long orientation)
 {
-    double angle = 0;
     switch (orientation) {
     case 2:
-        angle = std::numbers::pi;
-        break;
+        return std::numbers::pi;
     case 3:
-        angle = std::numbers::pi / 2;
-        break;
+        return std::numbers::pi / 2;
     case 4:
-        angle = -std::numbers::pi / 2;
-        break;
+        return -std::numbers::pi / 2;
     default:
-        break;
+        return 0;
     }
+}
+
+FNRect HTMainScreenBoundsForInterfaceOrientation(long orientation)
+{
     auto screen = PWScreen::mainScreen();
-    return FNAffineTransform::rotation(angle).apply(screen ? screen->_referenceBounds() : FNRect{});
+    return FNAffineTransform::rotation(HTRotationAngleForInterfaceOrientation(orientation))
+        .apply(screen ? screen->_referenceBounds() : FNRect{});
 }
 
 bool HTIsMainOrCarScreen(const std::shared_ptr<PWScreen>& screen)
@@ -261,7 +262,7 @@ namespace {
 bool audioAttributeIs(const char* key, std::string_view expected)
 {
     const FNValue value = AQSystemController::sharedAQSystemController()->attributeForKey(key);
-    const std::string* text = value.asString();
+    std::optional<std::string_view> text = value.asString();
     return text && *text == expected;
 }
 

@@ -46,6 +46,9 @@ FNRect HTScaledRect(const FNRect& rect);
 std::string HTScaleSuffixForScale(float scale);
 // 2 for a name with "@2x", else 3 for one with "@3x", else (and for no name) 1.
 float HTScaleForImageName(const std::optional<std::string>& name);
+// The rotation from portrait into the orientation: pi upside down, +pi/2 landscape right, -pi/2
+// landscape left, else 0.
+double HTRotationAngleForInterfaceOrientation(long orientation);
 // The main screen's reference bounds turned by the orientation's angle about the origin, as the
 // rectangle that holds them (1 portrait, 2 upside down, 3 landscape right, 4 landscape left).
 FNRect HTMainScreenBoundsForInterfaceOrientation(long orientation);

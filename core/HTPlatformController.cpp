@@ -25,8 +25,8 @@ constexpr const char* kSplitScreenPinningKey = "split-screen-pinning";
 std::optional<std::string> stringAnswer(const char* key)
 {
     const FNValue answer = DQCopyAnswer(key);
-    if (const std::string* text = answer.asString())
-        return *text;
+    if (std::optional<std::string_view> text = answer.asString())
+        return std::string(*text);
     return std::nullopt;
 }
 

@@ -20,6 +20,7 @@
 #include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
 #include "graphicsevents/GRKeyEvent.h"
+#include "homescreen/folders/HTFolderTitleTextField.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenViewController.h"
@@ -127,6 +128,8 @@ void HTUIController::_init()
             [](HTUIController& self, const FNValue& info) { self._deviceLockStateChanged(info); });
 
     HTNeighbourModelessSyncBeginMonitoring();
+    // The first folder to open should not wait for its title's images.
+    HTFolderTitleTextField::warmupIfNecessary();
 }
 
 void HTUIController::_setHidden(bool hidden)

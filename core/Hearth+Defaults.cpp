@@ -135,7 +135,7 @@ void Hearth::_migrateHearthPreferencesToStagehandPreferencesIfNecessary()
     auto setType = [&types](const char* type, bool on) {
         std::erase_if(types, [type](const FNValue& value) { return value.stringValue() == type; });
         if (on)
-            types.push_back(FNValue(type));
+            types.emplace_back(type);
     };
     if (workspaceLogging != stagehandWorkspace) {
         if (workspaceLogging)

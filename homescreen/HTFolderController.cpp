@@ -36,28 +36,30 @@ HTFolderController::controllerForFolder(std::shared_ptr<HTFolder> folder,
     if (root && root->supportsDock() && root->dock()) {
         dockView = std::make_shared<HTDockIconListView>(root->dock(), orientation);
         dockView->setFrame(FNRect::make(0, frame.size.height - dockHeight, frame.size.width, dockHeight));
-        view = std::make_shared<HTRootFolderView>(frame, dockView);
+        view = std::make_shared<HTRootFolderView>(folder, orientation, nullptr, frame, dockView);
     } else {
-        view = std::make_shared<HTFloatyFolderView>(frame);
-    }
-    const double pageHeight = dockView ? frame.size.height - dockHeight : view->scalingViewFrame().size.height;
-    const double pageWidth = view->scalingViewFrame().size.width;
-    for (const auto& list : folder->lists()) {
-        std::shared_ptr<HTIconListView> page;
-        if (root)
-            page = std::make_shared<HTRootIconListView>(list, orientation);
-        else
-            page = std::make_shared<HTFolderIconListView>(list, orientation);
-        page->setFrame(FNRect::make(0, 0, pageWidth, pageHeight));
-        view->addIconListView(page);
+        view = std::make_shared<HTFloatyFolderView>(folder, orientation, nullptr, frame);
     }
     if (dockView)
         dockView->showAllIcons();
+    std::shared_ptr<HTFolderController> controller;
     if (auto rootView = std::dynamic_pointer_cast<HTRootFolderView>(view))
-        return std::make_shared<HTRootFolderController>(std::move(folder), std::move(context), std::move(rootView),
-                                                        std::move(dockView));
-    return std::make_shared<HTFolderController>(std::move(folder), std::move(context), std::move(view),
-                                                std::move(dockView));
+        controller = std::make_shared<HTRootFolderController>(std::move(folder), std::move(context),
+                                                              std::move(rootView), std::move(dockView));
+    else
+        controller =
+            std::make_shared<HTFolderController>(std::move(folder), std::move(context), view, std::move(dockView));
+    view->setDelegate(controller);
+    view->resetIconListViews();
+    view->setCurrentPageIndexAnimated(0, false);
+    return controller;
+}
+
+HTIconListViewClass HTFolderController::iconListViewClassForFolderView(const std::shared_ptr<HTFolderView>&)
+{
+    if (std::dynamic_pointer_cast<HTRootFolder>(folder_))
+        return HTIconListViewClass::of<HTRootIconListView>();
+    return HTIconListViewClass::of<HTFolderIconListView>();
 }
 
 HTFolderController::HTFolderController(std::shared_ptr<HTFolder> folder,
@@ -146,7 +148,7 @@ void HTFolderController::_updateAutoScrollForTouch(const std::shared_ptr<PWTouch
         const FNPoint inList = touch->locationInView(list);
         const FNRect bounds = list->bounds();
         if (inList.y >= bounds.origin.y && inList.y <= bounds.origin.y + bounds.size.height) {
-            const bool rightToLeft = HTNeighbourUserInterfaceLayoutDirection() == 1;
+            const bool rightToLeft = HTIconListView::userInterfaceLayoutDirection() == 1;
             if (inList.x <= kAutoScrollEdgeBand && (rightToLeft || page > 0))
                 direction = rightToLeft ? 1 : -1;
             else if (inList.x > bounds.size.width - kAutoScrollEdgeBand)

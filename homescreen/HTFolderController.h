@@ -2,13 +2,13 @@
 
 #include "foundation/FNGeometry.h"
 #include "foundation/FNObject.h"
+#include "homescreen/HTFolderView.h"
 
 #include <cstdint>
 #include <memory>
 
 class HTFolder;
 class HTFolderControllerAnimationContext;
-class HTFolderView;
 class HTIcon;
 class HTIconAnimationSettings;
 class HTIconListView;
@@ -18,7 +18,7 @@ class PWTouch;
 // Shows one folder: a page view per list of the folder inside its folder view (the root folder's
 // with the dock), the page shown now, and the folder opened inside it, if any. The icon animators
 // drive its views through the calls below.
-class HTFolderController : public FNObject {
+class HTFolderController : public FNObject, public HTFolderViewDelegate {
 public:
     // The folder view fills the animation window (or a phone's screen without one).
     static std::shared_ptr<HTFolderController> controllerForFolder(std::shared_ptr<HTFolder> folder,
@@ -72,6 +72,15 @@ public:
     void setDockVerticalStretch(double stretch);
     void willAnimateWithSettings(const std::shared_ptr<HTIconAnimationSettings>& settings);
     void didAnimate();
+
+    // HTFolderViewDelegate: root pages for the root folder, folder pages otherwise; the rest is
+    // heard and not acted on yet.
+    HTIconListViewClass iconListViewClassForFolderView(const std::shared_ptr<HTFolderView>& folderView) override;
+    void folderViewCurrentPageIndexDidChange(const std::shared_ptr<HTFolderView>&, long) override {}
+    void folderViewWillBeginScrolling(const std::shared_ptr<HTFolderView>&) override {}
+    void folderViewDidEndScrolling(const std::shared_ptr<HTFolderView>&) override {}
+    void folderViewShouldClose(const std::shared_ptr<HTFolderView>&) override {}
+    void folderViewShouldBeginEditing(const std::shared_ptr<HTFolderView>&) override {}
 
     HTFolderController(std::shared_ptr<HTFolder> folder, std::shared_ptr<HTFolderControllerAnimationContext> context,
                        std::shared_ptr<HTFolderView> contentView, std::shared_ptr<HTIconListView> dockListView);

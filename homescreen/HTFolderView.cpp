@@ -1,64 +1,650 @@
 #include "homescreen/HTFolderView.h"
 
+#include "core/HTCommon.h"
+#include "core/HTLumenFeatureSwitches.h"
+#include "core/HTNotifications.h"
+#include "foundation/FNAssert.h"
+#include "foundation/FNFormat.h"
+#include "foundation/FNNotificationCenter.h"
 #include "homescreen/HTIconListView.h"
+#include "homescreen/folders/HTFolderTitleTextField.h"
+#include "iconmodel/HTFolder.h"
+#include "iconmodel/HTIconListModel.h"
+#include "toolkit/PWAccessibility.h"
+#include "toolkit/PWColor.h"
+#include "toolkit/PWTouch.h"
+#include "toolkit/_PWLegibilitySettings.h"
 
-HTFolderView::HTFolderView(const FNRect& frame) : HTFolderView(frame, FNRect{{0, 0}, frame.size}) {}
+#include <algorithm>
+#include <cmath>
 
-HTFolderView::HTFolderView(const FNRect& frame, const FNRect& scalingViewFrame)
-    : PWView(frame), scalingViewFrame_(scalingViewFrame), scalingView_(std::make_shared<PWView>(scalingViewFrame))
+namespace {
+
+constexpr double kFolderViewPageWidthEpsilon = 1.1920929e-7;
+// The band the base class centres the page dots in.
+constexpr double kFolderViewPageControlBand = 16;
+
+// The length of the UTF-8 character starting at the byte, and its code point.
+std::size_t folderNameCharacterAt(const std::string& text, std::size_t at, char32_t* point)
+{
+    const auto byte = static_cast<unsigned char>(text[at]);
+    std::size_t length = byte < 0x80 ? 1 : (byte >> 5) == 0x6 ? 2 : (byte >> 4) == 0xE ? 3 : (byte >> 3) == 0x1E ? 4 : 1;
+    if (at + length > text.size())
+        length = 1;
+    char32_t value = length == 1 ? byte : byte & (0xFF >> (length + 1));
+    for (std::size_t i = 1; i < length; ++i)
+        value = (value << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3F);
+    *point = value;
+    return length;
+}
+
+// The Unicode space separators and the tab; line breaks are kept.
+bool isFolderNameWhiteSpace(char32_t c)
+{
+    return c == 0x20 || c == 0x09 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x202F ||
+           c == 0x205F || c == 0x3000;
+}
+
+} // namespace
+
+std::string HTFolderViewTrimmedFolderName(const std::string& text)
+{
+    std::size_t start = 0;
+    std::size_t end = 0;
+    bool seen = false;
+    for (std::size_t at = 0; at < text.size();) {
+        char32_t point = 0;
+        const std::size_t length = folderNameCharacterAt(text, at, &point);
+        if (!isFolderNameWhiteSpace(point)) {
+            if (!seen)
+                start = at;
+            seen = true;
+            end = at + length;
+        }
+        at += length;
+    }
+    return seen ? text.substr(start, end - start) : std::string();
+}
+
+HTFolderView::HTFolderView(std::shared_ptr<HTFolder> folder, long orientation, std::shared_ptr<HTIconViewMap> viewMap,
+                           std::shared_ptr<FNObject>)
+    : PWView(FNRect{}), viewMap_(std::move(viewMap)), folder_(std::move(folder)), orientation_(orientation)
 {
 }
 
+HTFolderView::~HTFolderView()
+{
+    if (scrollView_)
+        scrollView_->setDelegate(nullptr);
+    for (const auto& listView : iconListViews_)
+        listView->setPurged(true);
+    iconListViews_.clear();
+}
+
+std::shared_ptr<HTFolderView> HTFolderView::self()
+{
+    return std::static_pointer_cast<HTFolderView>(shared_from_this());
+}
+
+void HTFolderView::_makePartsIfNeeded()
+{
+    // The parts are made once the view is shared, so the subclass's answers and weak
+    // references to this view hold.
+    if (scalingView_)
+        return;
+    auto me = std::static_pointer_cast<HTFolderView>(weak_from_this().lock());
+    if (!me)
+        return;
+    scalingView_ = std::make_shared<PWView>(FNRect{});
+    addSubview(scalingView_);
+    if (_showsTitle()) {
+        titleTextField_ = std::make_shared<HTFolderTitleTextField>(FNRect{});
+        titleTextField_->setFontSize(_titleFontSize());
+        titleTextField_->setText(folder_ ? folder_->displayName() : std::string());
+        titleTextField_->setDelegate(me);
+        titleTextField_->setAllowsEditing(folder_ && folder_->canEditDisplayName());
+    }
+    scrollView_ = _newScrollView();
+    scrollView_->setDelegate(me);
+    scrollView_->setPagingEnabled(true);
+    scrollView_->setBounces(true);
+    scrollView_->setScrollsToTop(false);
+    scrollView_->setShowsHorizontalScrollIndicator(false);
+    scrollView_->setShowsVerticalScrollIndicator(false);
+    scrollView_->setClipsToBounds(false);
+    scrollView_->setAlwaysBounceHorizontal(true);
+    scrollView_->setScrollEnabled(scrollingDisabledReasons_.empty());
+
+    pageControl_ = _newPageControl();
+    pageControl_->setShouldShowSearchIndicator(_minusPageCount() != 0);
+    _updatePageControlToIndex(0);
+    pageControl_->setHidesForSinglePage(true);
+    pageControl_->setDelegate(me);
+
+    std::weak_ptr<HTFolderView> weak = me;
+    auto center = FNNotificationCenter::defaultCenter();
+    center->addObserverForName(me, HTSignificantAnimationWillBeginNotification, nullptr, nullptr, [weak](const auto&) {
+        if (auto view = weak.lock())
+            view->_setScrollingDisabledForReason(true, HTFolderSignificantAnimationReason);
+    });
+    center->addObserverForName(me, HTSignificantAnimationDidEndNotification, nullptr, nullptr, [weak](const auto&) {
+        if (auto view = weak.lock())
+            view->_setScrollingDisabledForReason(false, HTFolderSignificantAnimationReason);
+    });
+    center->addObserverForName(me, PWAccessibilityEnhanceBackgroundContrastStatusDidChangeNotification, nullptr, nullptr,
+                               [weak](const auto&) {
+                                   if (auto view = weak.lock())
+                                       view->_updateTitleLegibilitySettings();
+                               });
+}
+
+void HTFolderView::setDelegate(const std::shared_ptr<HTFolderViewDelegate>& delegate)
+{
+    delegate_ = delegate;
+    _makePartsIfNeeded();
+}
+
+const std::shared_ptr<HTIconScrollView>& HTFolderView::scrollView()
+{
+    _makePartsIfNeeded();
+    return scrollView_;
+}
+
+const std::shared_ptr<HTIconListPageControl>& HTFolderView::pageControl()
+{
+    _makePartsIfNeeded();
+    return pageControl_;
+}
+
+const std::shared_ptr<HTFolderTitleTextField>& HTFolderView::titleTextField()
+{
+    _makePartsIfNeeded();
+    return titleTextField_;
+}
+
+const std::shared_ptr<PWView>& HTFolderView::scalingView()
+{
+    _makePartsIfNeeded();
+    return scalingView_;
+}
+
+// Page geometry.
+
+double HTFolderView::_pageWidth() { return scrollView()->frame().size.width; }
+
+double HTFolderView::_scrollOffsetForFirstListView()
+{
+    const double w = _pageWidth();
+    if (HTIconListView::userInterfaceLayoutDirection() == 1)
+        return (double(iconListViews_.size()) - 1) * w;
+    return double(_minusPageCount()) * w;
+}
+
+double HTFolderView::_scrollOffsetForPageAtIndex(long index)
+{
+    const double first = _scrollOffsetForFirstListView();
+    const double step = double(index) * _pageWidth();
+    return HTIconListView::userInterfaceLayoutDirection() == 1 ? first - step : first + step;
+}
+
+FNSize HTFolderView::_scrollViewContentSize()
+{
+    return {_pageWidth() * double(long(iconListViews_.size()) + _minusPageCount()), scrollView()->bounds().size.height};
+}
+
+bool HTFolderView::_isValidPageIndex(long index) const
+{
+    return index >= -_minusPageCount() && index < std::max(long(iconListViews_.size()), 1L);
+}
+
+long HTFolderView::_pageIndexForOffset(double x)
+{
+    const double w = _pageWidth();
+    if (std::fabs(w) < kFolderViewPageWidthEpsilon)
+        return 0;
+    const long n = long(iconListViews_.size());
+    const long m = _minusPageCount();
+    const double first = _scrollOffsetForFirstListView();
+    if (HTIconListView::userInterfaceLayoutDirection() == 1) {
+        const long d = long(std::floor(float((first - (x - 0.001)) / w)));
+        if (n == 0 || d < -m)
+            return -m;
+        return (x < 0 || d > n - 1) ? n - 1 : d;
+    }
+    const long d = long(std::floor(float((x + 0.001 - first) / w)));
+    if (x < 0 || n == 0 || d < -m)
+        return -m;
+    return std::min(d, n - 1);
+}
+
+// Current page.
+
+void HTFolderView::_setCurrentPageIndexDeferringPageControlUpdate(long index, bool defer)
+{
+    if (!_isValidPageIndex(index) || index == currentPageIndex_)
+        return;
+    currentPageIndex_ = index;
+    if (!defer)
+        _updatePageControlToIndex(index);
+    _currentPageIndexDidChange();
+    if (auto delegate = delegate_.lock())
+        delegate->folderViewCurrentPageIndexDidChange(self(), index);
+}
+
+void HTFolderView::_updatePageControlToIndex(long index)
+{
+    pageControl()->setCurrentPage(HTLumenOnMinusPageEnabled() ? index + _minusPageCount() : index);
+}
+
+bool HTFolderView::setCurrentPageIndexAnimated(long index, bool animated)
+{
+    if (!_isValidPageIndex(index))
+        return false;
+    const double x = _scrollOffsetForPageAtIndex(index);
+    const auto& scroll = scrollView();
+    FN_ASSERT(!std::isnan(x), "Attempt to set a content offset that was NAN! offset attempted: %@, _scrollView: %@",
+              FNFormat("{%g, 0}", x), scroll->description());
+    if (scroll->contentOffset() == FNPoint{x, 0}) {
+        _setCurrentPageIndex(index);
+        return false;
+    }
+    _setScrollViewContentOffsetAnimated({x, 0}, animated);
+    return true;
+}
+
+void HTFolderView::resetContentOffsetToCurrentPage()
+{
+    if (currentPageIndex_ == kNoPage)
+        return;
+    const auto& scroll = scrollView();
+    scroll->setContentOffset({_scrollOffsetForPageAtIndex(currentPageIndex_), scroll->bounds().origin.y});
+}
+
+void HTFolderView::pageControlDidRecieveTouchInDirection(const std::shared_ptr<HTIconListPageControl>&, int direction)
+{
+    setCurrentPageIndexAnimated(direction != 0 ? currentPageIndex_ + 1 : currentPageIndex_ - 1, true);
+}
+
+void HTFolderView::willMoveToWindow(const std::shared_ptr<PWWindow>& window)
+{
+    PWView::willMoveToWindow(window);
+    if ((window == nullptr) == (this->window() == nullptr))
+        return;
+    const long m = _minusPageCount();
+    const long highest = std::max(long(iconListViews_.size()) - 1, 0L);
+    if (currentPageIndex_ < -m)
+        setCurrentPageIndexAnimated(-m, false);
+    else if (currentPageIndex_ > highest)
+        setCurrentPageIndexAnimated(highest, false);
+}
+
+// List views.
+
+std::shared_ptr<HTIconListView> HTFolderView::iconListViewAtIndex(long index) const
+{
+    if (index < 0 || index >= long(iconListViews_.size()))
+        return nullptr;
+    return iconListViews_[std::size_t(index)];
+}
+
+std::shared_ptr<HTIconListView> HTFolderView::iconListViewAtPoint(FNPoint point) const
+{
+    auto current = currentIconListView();
+    if (!current)
+        return nullptr;
+    return convertRectFromView(current->bounds(), current.get()).containsPoint(point) ? current : nullptr;
+}
+
+std::shared_ptr<HTIconListView> HTFolderView::iconListViewForTouch(const std::shared_ptr<PWTouch>& touch) const
+{
+    return touch ? iconListViewAtPoint(touch->locationInView(this)) : nullptr;
+}
+
+std::shared_ptr<HTIconListView> HTFolderView::_createIconListViewForList(const std::shared_ptr<HTIconListModel>& model)
+{
+    auto delegate = delegate_.lock();
+    FN_ASSERT(delegate != nullptr, "A folder view makes its pages only with a delegate to name their class.");
+    return delegate->iconListViewClassForFolderView(self()).make(model, orientation_, viewMap_);
+}
+
+void HTFolderView::_addIconListView(const std::shared_ptr<HTIconListView>& listView)
+{
+    if (!listView)
+        return;
+    listView->setEditing(editing_);
+    listView->setOrientation(orientation_);
+    if (const auto& model = listView->model())
+        model->warmUpIconImagesForLocation(listView->iconLocation());
+    iconListViews_.push_back(listView);
+}
+
+void HTFolderView::_removeIconListView(const std::shared_ptr<HTIconListView>& listView)
+{
+    listView->setPurged(true);
+    listView->removeFromSuperview();
+    std::erase(iconListViews_, listView);
+}
+
+void HTFolderView::tearDownListViews()
+{
+    for (const auto& listView : std::vector(iconListViews_))
+        _removeIconListView(listView);
+    iconListViews_.clear();
+}
+
+void HTFolderView::resetIconListViews()
+{
+    _makePartsIfNeeded();
+    tearDownListViews();
+    if (folder_)
+        for (const auto& model : folder_->lists()) {
+            // One page at a time: what a page's making leaves behind goes before the next.
+            _addIconListView(_createIconListViewForList(model));
+        }
+    setNeedsLayout();
+    layoutIfNeeded();
+    updateIconListIndexAndVisibility(true);
+    _updateEditingStateAnimated(false);
+}
+
+void HTFolderView::updateIconListViews()
+{
+    _makePartsIfNeeded();
+    std::vector<std::shared_ptr<HTIconListView>> kept;
+    if (folder_)
+        for (const auto& model : folder_->lists()) {
+            auto found = std::find_if(iconListViews_.begin(), iconListViews_.end(),
+                                      [&](const auto& listView) { return listView->model() == model; });
+            kept.push_back(found != iconListViews_.end() ? *found : _createIconListViewForList(model));
+        }
+    for (const auto& listView : std::vector(iconListViews_))
+        if (std::find(kept.begin(), kept.end(), listView) == kept.end())
+            _removeIconListView(listView);
+    iconListViews_.clear();
+    for (const auto& listView : kept)
+        _addIconListView(listView);
+    setNeedsLayout();
+    layoutIfNeeded();
+    updateIconListIndexAndVisibility(true);
+}
+
+// Layout.
+
+void HTFolderView::setNeedsLayout()
+{
+    for (const auto& listView : iconListViews_)
+        listView->setIconsNeedLayout();
+    PWView::setNeedsLayout();
+}
+
+void HTFolderView::layoutSubviews()
+{
+    _makePartsIfNeeded();
+    const long page = currentPageIndex_;
+    const bool scrolling = isScrolling();
+    if (!scalingViewIsBorrowed_) {
+        const FNRect frame = _frameForScalingView();
+        scalingView_->setBounds({{0, 0}, frame.size});
+        scalingView_->setCenter({frame.midX(), frame.midY()});
+    }
+    _layoutSubviews();
+    if (page != kNoPage && !scrolling && !scalingViewIsBorrowed_) {
+        if (currentPageIndex_ == page)
+            resetContentOffsetToCurrentPage();
+        else
+            setCurrentPageIndexAnimated(page, false);
+    }
+    _updateIconListFrames();
+    for (const auto& listView : iconListViews_)
+        listView->layoutIconsIfNeededDomino(0, false);
+    pageControl_->setNumberOfPages(_minusPageCount() + long(iconListViews_.size()));
+    pageControl_->layoutIfNeeded();
+}
+
+void HTFolderView::_updateIconListContainmentAtIndex(const std::shared_ptr<HTIconListView>& listView, long)
+{
+    if (listView->superview() != scrollView_)
+        scrollView_->addSubview(listView);
+}
+
+void HTFolderView::_updateIconListFrames()
+{
+    const auto& scroll = scrollView();
+    const double w = _pageWidth();
+    const double step = HTIconListView::userInterfaceLayoutDirection() == 1 ? -w : w;
+    FNRect page = FNRect::make(_scrollOffsetForFirstListView(), 0, scroll->bounds().size.width,
+                               scroll->bounds().size.height);
+    for (std::size_t i = 0; i < iconListViews_.size(); ++i) {
+        const auto& listView = iconListViews_[i];
+        _updateIconListContainmentAtIndex(listView, long(i));
+        listView->setFrame(_iconListFrameForPageRectAtIndex(page, long(i)));
+        if (!scalingViewIsBorrowed_ && _updatesWallpaperRelativeCenter())
+            listView->setWallpaperRelativeFrame(convertRectFromView(page, scroll.get()));
+        page.origin.x += step;
+    }
+    scroll->setContentSize(_scrollViewContentSize());
+}
+
+double HTFolderView::_offsetToCenterPageControlInSpaceForPageControl()
+{
+    const double scale = HTScreenScaleOrOne();
+    return std::round((kFolderViewPageControlBand - pageControl()->defaultHeight()) * 0.5 * scale) / scale;
+}
+
+void HTFolderView::layoutIconListsDominoForceRelayout(double duration, bool domino, bool force)
+{
+    updateIconListIndexAndVisibility(force);
+    for (const auto& listView : iconListViews_) {
+        if (force)
+            listView->setIconsNeedLayout();
+        listView->layoutIconsIfNeededDomino(duration, domino);
+    }
+}
+
+void HTFolderView::setStatusBarHeight(double height)
+{
+    if (height == statusBarHeight_)
+        return;
+    statusBarHeight_ = height;
+    setNeedsLayout();
+}
+
+void HTFolderView::setPageControlHidden(bool hidden) { pageControl()->setHidden(hidden); }
+
+void HTFolderView::setIconPageIndicatorImageSetCache(std::shared_ptr<HTIconPageIndicatorImageSetCache> cache)
+{
+    pageControl()->setImageSetCache(std::move(cache));
+}
+
+// Scaling view and hit testing.
+
 std::shared_ptr<PWView> HTFolderView::borrowScalingView()
 {
-    scalingViewBorrowed_ = true;
-    return scalingView_;
+    scalingViewIsBorrowed_ = true;
+    return scalingView();
 }
 
 void HTFolderView::returnScalingView()
 {
-    scalingViewBorrowed_ = false;
-    if (scalingView_->superview().get() != this)
-        insertSubviewAtIndex(scalingView_, 0);
+    scalingViewIsBorrowed_ = false;
+    addSubview(scalingView());
     setNeedsLayout();
     layoutIfNeeded();
 }
 
-void HTFolderView::addIconListView(const std::shared_ptr<HTIconListView>& page)
+std::shared_ptr<PWView> HTFolderView::hitTestWithEvent(FNPoint point, const std::shared_ptr<FNObject>& event)
 {
-    if (!scalingView_->superview())
-        insertSubviewAtIndex(scalingView_, 0);
-    const FNSize size = scalingViewFrame_.size;
-    page->setFrame(FNRect::make(double(pages_.size()) * size.width, 0, size.width, page->bounds().size.height));
-    pages_.push_back(page);
-    scalingView_->addSubview(page);
-    page->showAllIcons();
+    _makePartsIfNeeded();
+    auto hit = PWView::hitTestWithEvent(point, event);
+    // What lies beneath the lent scaling view's place takes the touch.
+    if (hit.get() == this && scalingViewIsBorrowed_ && _frameForScalingView().containsPoint(point))
+        return nullptr;
+    return hit;
 }
 
-std::shared_ptr<HTIconListView> HTFolderView::iconListViewAtIndex(long index) const
+bool HTFolderView::locationCountsAsInsideFolder(FNPoint point) const { return bounds().containsPoint(point); }
+
+// Open, close and zoom.
+
+void HTFolderView::prepareToOpen()
 {
-    return doesPageContainIconListView(index) ? pages_[std::size_t(index)] : nullptr;
+    setHidden(false);
+    setNeedsLayout();
+    layoutIfNeeded();
 }
 
-void HTFolderView::setCurrentPageIndexAnimated(long index, bool)
-{
-    currentPageIndex_ = index;
-    const double width = scalingViewFrame_.size.width;
-    for (std::size_t i = 0; i < pages_.size(); ++i) {
-        FNRect frame = pages_[i]->frame();
-        frame.origin.x = (double(i) - double(index)) * width;
-        pages_[i]->setFrame(frame);
-    }
-}
+void HTFolderView::cleanupAfterClosing() { setHidden(true); }
 
 void HTFolderView::prepareForZoomAnimation()
 {
-    for (long i = 0; i < long(pages_.size()); ++i)
-        pages_[std::size_t(i)]->setHidden(i != currentPageIndex_);
+    for (long i = 0; i < long(iconListViews_.size()); ++i)
+        iconListViews_[std::size_t(i)]->setHidden(i != currentPageIndex_);
 }
 
 void HTFolderView::cleanUpAfterZoomAnimation()
 {
-    for (const auto& page : pages_)
-        page->setHidden(false);
+    for (const auto& listView : iconListViews_)
+        listView->setHidden(false);
+}
+
+// Editing and the title.
+
+void HTFolderView::setEditingAnimated(bool editing, bool animated)
+{
+    if (editing == editing_)
+        return;
+    editing_ = editing;
+    _updateEditingStateAnimated(animated);
+}
+
+void HTFolderView::_updateEditingStateAnimated(bool animated)
+{
+    for (const auto& listView : iconListViews_) {
+        listView->setEditing(editing_);
+        listView->updateEditingStateAnimated(animated);
+    }
+    updateIconListIndexAndVisibility(false);
+    const auto& title = titleTextField();
+    if (!title)
+        return;
+    if (editing_ && title->allowsEditing()) {
+        title->setShowsEditUIAnimated(true, animated);
+    } else {
+        title->endEditingForced(true);
+        title->setShowsEditUIAnimated(false, animated);
+    }
+}
+
+bool HTFolderView::textFieldShouldBeginEditing(const std::shared_ptr<PWTextField>&)
+{
+    return editing_ && folder_ && folder_->canEditDisplayName();
+}
+
+bool HTFolderView::textFieldShouldReturn(const std::shared_ptr<PWTextField>& field)
+{
+    field->resignFirstResponder();
+    return true;
+}
+
+void HTFolderView::textFieldDidEndEditing(const std::shared_ptr<PWTextField>& field) { _setFolderName(field->text()); }
+
+void HTFolderView::_setFolderName(const std::string& text)
+{
+    const std::string name = HTFolderViewTrimmedFolderName(text);
+    const auto& title = titleTextField();
+    if (!name.empty() && folder_) {
+        folder_->setDisplayName(name);
+        if (title)
+            title->setText(name);
+    } else if (title) {
+        title->setText(folder_ ? folder_->displayName() : std::string());
+    }
+    setNeedsLayout();
+}
+
+void HTFolderView::noteUserIsInteractingWithIcons()
+{
+    if (const auto& title = titleTextField())
+        title->endEditingForced(true);
+}
+
+// Legibility.
+
+void HTFolderView::setLegibilitySettings(const std::shared_ptr<_PWLegibilitySettings>& settings)
+{
+    if (HTEqualObjects(settings, legibilitySettings_))
+        return;
+    legibilitySettings_ = settings;
+    pageControl()->setLegibilitySettings(settings);
+    _updateTitleLegibilitySettings();
+}
+
+void HTFolderView::_updateTitleLegibilitySettings()
+{
+    const auto& title = titleTextField();
+    if (!title)
+        return;
+    auto settings = legibilitySettings_;
+    if (settings && settings->style() == 2 && PWAccessibilityIsEnhanceBackgroundContrastEnabled())
+        settings = std::make_shared<_PWLegibilitySettings>(settings->style(), settings->contentColor(),
+                                                           PWColor::colorWithWhiteAlpha(0, 1),
+                                                           settings->secondaryColor(), settings->shadowColor());
+    title->setLegibilitySettings(settings);
+}
+
+// Rotation and orientation.
+
+void HTFolderView::setOrientation(long orientation)
+{
+    if (orientation == orientation_)
+        return;
+    const long old = orientation_;
+    orientation_ = orientation;
+    _orientationDidChange(old);
+}
+
+void HTFolderView::_orientationDidChange(long)
+{
+    setNeedsLayout();
+    layoutIfNeeded();
+    for (const auto& listView : iconListViews_) {
+        listView->setOrientation(orientation_);
+        listView->layoutIconsNow();
+    }
+    setCurrentPageIndexAnimated(currentPageIndex_, false);
+}
+
+void HTFolderView::willRotateToInterfaceOrientation(long orientation)
+{
+    willAnimateWithSettings(nullptr);
+    ++disableUpdatingCurrentIconListCount_;
+    rotatingIconList_ = currentIconListView();
+    if (rotatingIconList_)
+        rotatingIconList_->prepareToRotateToInterfaceOrientation(orientation);
+    for (const auto& listView : iconListViews_)
+        if (listView != rotatingIconList_)
+            listView->setHidden(true);
+    setRotating(true);
+}
+
+void HTFolderView::willAnimateRotationToInterfaceOrientationDuration(long orientation, double duration)
+{
+    setRotating(false);
+    _updateIconListFrames();
+    setCurrentPageIndexAnimated(currentPageIndex_, false);
+    setOrientation(orientation);
+    if (rotatingIconList_)
+        rotatingIconList_->performRotationWithDuration(duration);
+}
+
+void HTFolderView::didRotateFromInterfaceOrientation(long)
+{
+    --disableUpdatingCurrentIconListCount_;
+    for (const auto& listView : iconListViews_)
+        listView->setHidden(false);
+    if (rotatingIconList_)
+        rotatingIconList_->cleanupAfterRotation();
+    rotatingIconList_ = nullptr;
+    resetContentOffsetToCurrentPage();
+    didAnimate();
 }

@@ -2,6 +2,12 @@
 
 #include "applications/HTApplicationController.h"
 #include "core/HTPlatformController.h"
+#include "core/HTShellCoreNeighbours.h"
+#include "core/HTUIController.h"
+#include "core/HTWindow.h"
+#include "homescreen/HTFolderController.h"
+#include "homescreen/HTFolderControllerAnimationContext.h"
+#include "homescreen/HTFolderView.h"
 #include "foundation/FNProcessState.h"
 #include "homescreen/HTDockIconListView.h"
 #include "homescreen/HTFolderIconListView.h"
@@ -138,6 +144,31 @@ void HTIconController::closeFolderAnimated(bool animated)
     if (openFolder_)
         openFolder_->setOpen(false);
     openFolder_ = nullptr;
+    openFolderController_ = nullptr;
+}
+
+std::shared_ptr<HTFolderController> HTIconController::_currentFolderController()
+{
+    auto ui = HTUIController::sharedInstanceIfExists();
+    std::shared_ptr<PWWindow> window = ui ? std::shared_ptr<PWWindow>(ui->window()) : nullptr;
+    auto iconsView = HTNeighbourIconControllerContentView();
+    auto make = [&](const std::shared_ptr<HTFolder>& folder) {
+        auto context = std::make_shared<HTFolderControllerAnimationContext>(nullptr, window, iconsView);
+        auto controller = HTFolderController::controllerForFolder(folder, context);
+        iconsView->addSubview(controller->contentView());
+        return controller;
+    };
+    if (openFolder_) {
+        if (!openFolderController_ || openFolderController_->folder() != openFolder_)
+            openFolderController_ = make(openFolder_);
+        return openFolderController_;
+    }
+    auto root = model() ? model()->rootFolder() : nullptr;
+    if (!root)
+        return nullptr;
+    if (!rootFolderController_ || rootFolderController_->folder() != root)
+        rootFolderController_ = make(root);
+    return rootFolderController_;
 }
 
 std::uint32_t HTIconController::maxListCountForFolders()

@@ -9,6 +9,7 @@
 #include <string>
 
 class HTFolder;
+class HTFolderController;
 class HTIconPreviousLocationTracker;
 class HTIconViewMap;
 class HTIconVisibilityService;
@@ -37,6 +38,9 @@ public:
     void openFolderAnimated(const std::shared_ptr<HTFolder>& folder, bool animated);
     void closeFolderAnimated(bool animated);
     std::shared_ptr<HTFolder> openFolder() const { return openFolder_; }
+    // The controller of the folder the home screen shows: the open folder's, else the root
+    // folder's; made on first ask, in the home screen's icon view, for the icon animators.
+    std::shared_ptr<HTFolderController> _currentFolderController();
 
     // The home screen's map of icon views, made on first use.
     const std::shared_ptr<HTIconViewMap>& homescreenIconViewMap();
@@ -103,6 +107,8 @@ private:
     std::shared_ptr<HTIconPreviousLocationTracker> previousLocationTracker_;
     std::shared_ptr<HTIconVisibilityService> visibilityService_;
     std::shared_ptr<HTFolder> openFolder_;
+    std::shared_ptr<HTFolderController> rootFolderController_;
+    std::shared_ptr<HTFolderController> openFolderController_;
     std::shared_ptr<HTIconViewMap> homescreenIconViewMap_;
     std::shared_ptr<HTIcon> grabbedIcon_;
     std::shared_ptr<HTIcon> lastTouchedIcon_;

@@ -1,12 +1,14 @@
 #include "homescreen/HTIconView.h"
 
 #include "animations/HTIconImageCrossfadeView.h"
+#include "core/HTDeviceClass.h"
 #include "core/HTPlatformController.h"
 #include "homescreen/icons/HTIconImageView.h"
 #include "iconmodel/HTFolderIcon.h"
 #include "iconmodel/HTIcon.h"
 #include "iconmodel/HTIconSupport.h"
 #include "toolkit/PWIconImages.h"
+#include "toolkit/PWScreen.h"
 
 #include <array>
 #include <mutex>
@@ -36,6 +38,19 @@ bool HTIconView::canReceiveGrabbedIcon(const std::shared_ptr<HTIconView>& grabbe
     if (grabbedIsFolder || (isInDock() && !isFolder))
         return false;
     return icon_ && icon_->canReceiveGrabbedIcon();
+}
+
+FNSize HTIconView::maxLabelSize()
+{
+    return {defaultIconImageSize().width + 27, HTDeviceIsTablet() ? 22.0 : 19.0};
+}
+
+double HTIconView::labelAccessoryViewRightMargin()
+{
+    const double referenceHeight = PWScreen::mainScreen()->_referenceBounds().size.height;
+    if (HTDeviceIsTablet() || referenceHeight > 568)
+        return 4.5;
+    return PWScreen::mainScreen()->scale() > 1 ? 0 : 4.0;
 }
 
 HTIconView::HTIconView(std::shared_ptr<HTIcon> icon)

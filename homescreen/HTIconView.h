@@ -9,6 +9,7 @@
 class HTIcon;
 class HTIconImageCrossfadeView;
 class HTIconImageView;
+class HTIconViewDelegate;
 
 // The view of one icon: its image view with the default image size at the top and its label
 // below, plus its accessories (the badge). During a crossfade zoom an icon-image crossfade view
@@ -24,6 +25,15 @@ public:
     static FNSize defaultIconImageSize();
     // The whole view: the image and the label under it.
     static FNSize defaultIconViewSize();
+    // The largest label image an icon view shows, and the room kept right of a label accessory.
+    static FNSize maxLabelSize();
+    static double labelAccessoryViewRightMargin();
+    // Label accessories (update dots) are not shown by this view yet.
+    virtual bool shouldShowLabelAccessoryView() const { return false; }
+    int currentLabelAccessoryType() const { return 0; }
+
+    std::shared_ptr<HTIconViewDelegate> delegate() const { return delegate_.lock(); }
+    void setDelegate(const std::shared_ptr<HTIconViewDelegate>& delegate) { delegate_ = delegate; }
 
     const std::shared_ptr<HTIcon>& icon() const { return icon_; }
     // A view map moves a view to another icon (a finished download keeps its view).
@@ -93,4 +103,5 @@ private:
     bool paused_ = false;
     bool touchDownInIcon_ = false;
     FNPoint wallpaperRelativeImageCenter_;
+    std::weak_ptr<HTIconViewDelegate> delegate_;
 };

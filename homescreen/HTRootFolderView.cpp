@@ -13,17 +13,22 @@
 #include <algorithm>
 #include <cmath>
 
-HTRootFolderView::HTRootFolderView(const FNRect& frame, std::shared_ptr<HTDockIconListView> dockListView,
-                                   bool forSnapshot)
-    : HTFolderView(frame), dockListView_(std::move(dockListView)),
-      pageControl_(std::make_shared<HTIconListPageControl>())
+HTRootFolderView::HTRootFolderView(std::shared_ptr<HTFolder> folder, long orientation,
+                                   std::shared_ptr<HTIconViewMap> viewMap, const FNRect& frame,
+                                   std::shared_ptr<HTDockIconListView> dockListView, bool forSnapshot)
+    : HTFolderView(std::move(folder), orientation, std::move(viewMap)), dockListView_(std::move(dockListView))
 {
     dockView_ = HTDockView::withDockListViewForSnapshot(dockListView_, forSnapshot);
-    pageControl_->setImageSetCache(HTIconPageIndicatorImageSetCache::homescreenPageIndicatorImageSetCache());
-    pageControl_->setLegibilitySettings(nullptr);
-    scalingView()->addSubview(pageControl_);
-    scalingView()->addSubview(dockView_);
+    setFrame(frame);
     setNeedsLayout();
+}
+
+std::shared_ptr<HTIconListPageControl> HTRootFolderView::_newPageControl() const
+{
+    auto dots = std::make_shared<HTIconListPageControl>();
+    dots->setImageSetCache(HTIconPageIndicatorImageSetCache::homescreenPageIndicatorImageSetCache());
+    dots->setLegibilitySettings(nullptr);
+    return dots;
 }
 
 void HTRootFolderView::setDockEdge(std::uint32_t edge)
@@ -101,11 +106,11 @@ FNEdgeInsets HTRootFolderView::_statusBarInsetsForDockEdgeDockOffscreenPercentag
     return insets;
 }
 
-FNRect HTRootFolderView::effectivePageControlFrame() const
+FNRect HTRootFolderView::effectivePageControlFrame()
 {
     const FNRect b = bounds();
     const HTIconListDeviceFacts facts = HTIconListDeviceFacts::current();
-    const double height = pageControl_->defaultHeight();
+    const double height = pageControl()->defaultHeight();
     // Centred in the band under the pages, on the pixel grid.
     const double scale = facts.screenScale > 0 ? facts.screenScale : 1;
     const double centring = std::round((kPageControlBand - height) * 0.5 * scale) / scale;
@@ -190,22 +195,24 @@ void HTRootFolderView::layoutDockView()
     }
 }
 
-void HTRootFolderView::layoutSubviews()
+void HTRootFolderView::_layoutSubviews()
 {
+    // The pages scroll in the room the dock and the dots leave; the dots sit in the band under them.
+    const auto& scaling = scalingView();
+    const auto& scroll = scrollView();
+    if (scroll->superview() != scaling)
+        scaling->insertSubviewAtIndex(scroll, 0);
+    const auto& dots = pageControl();
+    if (dots->superview() != scaling)
+        scaling->addSubview(dots);
+    if (!dockViewBorrowed_ && dockView_->superview() != scaling)
+        scaling->addSubview(dockView_);
     scrollViewFrame_ = _scrollViewFrameForDockEdge(dockEdge_);
-    // Pages side by side in the room the dock and the dots leave, the current one in view.
-    const auto& pages = iconListViews();
-    for (std::size_t i = 0; i < pages.size(); ++i) {
-        const double offset = (double(i) - double(currentPageIndex())) * scrollViewFrame_.size.width;
-        pages[i]->setFrame(FNRect::make(scrollViewFrame_.origin.x + offset, scrollViewFrame_.origin.y,
-                                        scrollViewFrame_.size.width, scrollViewFrame_.size.height));
-    }
-    pageControl_->setNumberOfPages(long(pages.size()));
-    pageControl_->setCurrentPage(std::max(0L, currentPageIndex()));
+    scroll->setFrame(scrollViewFrame_);
     const FNRect pageControlFrame = effectivePageControlFrame();
-    pageControl_->setBounds(FNRect{{0, 0}, pageControlFrame.size});
-    pageControl_->setCenter({pageControlFrame.origin.x + pageControlFrame.size.width / 2,
-                             pageControlFrame.origin.y + pageControlFrame.size.height / 2});
+    dots->setBounds(FNRect{{0, 0}, pageControlFrame.size});
+    dots->setCenter({pageControlFrame.origin.x + pageControlFrame.size.width / 2,
+                     pageControlFrame.origin.y + pageControlFrame.size.height / 2});
     if (idleTextView_) {
         const FNRect b = bounds();
         idleTextView_->setFrame(FNRect::make(b.origin.x + 3, b.origin.y + statusBarHeight() + 3, b.size.width - 6, 18));
@@ -223,9 +230,8 @@ std::shared_ptr<HTIconListView> HTRootFolderView::iconListViewAtIndex(long index
 
 std::shared_ptr<HTIconListView> HTRootFolderView::iconListViewAtPoint(FNPoint point) const
 {
-    for (const auto& page : iconListViews())
-        if (!page->isHidden() && page->frame().containsPoint(point))
-            return page;
+    if (auto page = HTFolderView::iconListViewAtPoint(point))
+        return page;
     if (dockListView_ && dockListView_->superview()) {
         const FNRect dockRect = dockListView_->convertRectToView(dockListView_->bounds(), this);
         if (dockRect.containsPoint(point))
@@ -237,7 +243,7 @@ std::shared_ptr<HTIconListView> HTRootFolderView::iconListViewAtPoint(FNPoint po
 void HTRootFolderView::fadeContentForMagnificationFraction(double fraction)
 {
     dockView_->setBackgroundAlpha(1 - fraction);
-    pageControl_->setAlpha(1 - fraction);
+    pageControl()->setAlpha(1 - fraction);
 }
 
 void HTRootFolderView::fadeContentForMinificationFraction(double)
@@ -264,12 +270,12 @@ void HTRootFolderView::setDockOffscreenFraction(double fraction)
         dock = FNAffineTransform::translation(fraction * list, 0);
     }
     dockView_->setTransform(dock);
-    pageControl_->setTransform(dots);
+    pageControl()->setTransform(dots);
 }
 
 void HTRootFolderView::setDockVerticalStretch(double stretch)
 {
     dockVerticalStretch_ = stretch;
-    pageControl_->setTransform(FNAffineTransform::translation(0, -0.5 * stretch));
+    pageControl()->setTransform(FNAffineTransform::translation(0, -0.5 * stretch));
     dockView_->setVerticalBackgroundStretch(stretch);
 }

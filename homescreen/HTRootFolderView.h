@@ -9,7 +9,6 @@
 
 class HTDockIconListView;
 class HTDockView;
-class HTIconListPageControl;
 class PWLabel;
 
 // The root folder's view: its pages over the page dots, and the dock on the screen edge the root
@@ -21,11 +20,11 @@ public:
     // Room under the pages for the page dots.
     static constexpr double kPageControlBand = 16;
 
-    HTRootFolderView(const FNRect& frame, std::shared_ptr<HTDockIconListView> dockListView, bool forSnapshot = false);
+    HTRootFolderView(std::shared_ptr<HTFolder> folder, long orientation, std::shared_ptr<HTIconViewMap> viewMap,
+                     const FNRect& frame, std::shared_ptr<HTDockIconListView> dockListView, bool forSnapshot = false);
 
     const std::shared_ptr<HTDockIconListView>& dockListView() const { return dockListView_; }
     const std::shared_ptr<HTDockView>& dockView() const { return dockView_; }
-    const std::shared_ptr<HTIconListPageControl>& pageControl() const { return pageControl_; }
 
     // An edge bit: 1 top, 2 left, 4 bottom (at creation), 8 right; 0 and 15 lay out as the bottom.
     std::uint32_t dockEdge() const { return dockEdge_; }
@@ -43,7 +42,7 @@ public:
     const std::shared_ptr<PWLabel>& idleTextView() const { return idleTextView_; }
     FNRect _scrollViewFrameForDockEdge(std::uint32_t edge) const;
     FNRect effectiveDockFrame() const;
-    FNRect effectivePageControlFrame() const;
+    FNRect effectivePageControlFrame();
     // The application status bar keeps clear of a side dock: its inset on the dock's side.
     FNEdgeInsets statusBarInsetsForDockEdge(std::uint32_t edge) const
     {
@@ -58,6 +57,7 @@ public:
 
     std::shared_ptr<HTIconListView> iconListViewAtIndex(long index) const override;
     // A point off every page but on the dock answers the dock.
+    // (Hides the folder view's, which knows only the current page.)
     std::shared_ptr<HTIconListView> iconListViewAtPoint(FNPoint point) const;
     void fadeContentForMagnificationFraction(double fraction) override;
     // The root folder is never minimized: asking is a programming error.
@@ -67,14 +67,18 @@ public:
 
     void prepareForZoomAnimation() override;
     void cleanUpAfterZoomAnimation() override;
-    void layoutSubviews() override;
+
+protected:
+    // Page dots drawn with the home screen's own images.
+    std::shared_ptr<HTIconListPageControl> _newPageControl() const override;
+    void _layoutSubviews() override;
 
 private:
+
     static bool laysOutAsBottom(std::uint32_t edge) { return edge == 0 || edge == 4 || edge == 15; }
 
     std::shared_ptr<HTDockView> dockView_;
     std::shared_ptr<HTDockIconListView> dockListView_;
-    std::shared_ptr<HTIconListPageControl> pageControl_;
     std::shared_ptr<PWLabel> idleTextView_;
     FNRect scrollViewFrame_;
     bool dockViewBorrowed_ = false;

@@ -20,10 +20,7 @@ HTApplicationIcon::HTApplicationIcon(const std::shared_ptr<HTApplication>& appli
 
 std::shared_ptr<HTApplicationIcon> HTApplicationIcon::withApplication(const std::shared_ptr<HTApplication>& application)
 {
-    FN_PARAMETER_ASSERT(application != nullptr);
-    auto icon = std::make_shared<HTApplicationIcon>(application);
-    icon->addIconDataSource(application);
-    return icon;
+    return _makeWithApplication<HTApplicationIcon>(application);
 }
 
 std::shared_ptr<HTApplication> HTApplicationIcon::application() const
@@ -173,8 +170,8 @@ std::string HTApplicationIcon::_localizedUninstallStringForKey(const std::string
         if (application && application->isSystemApplication() && !bundlePath.empty()) {
             if (std::shared_ptr<FNBundle> bundle = FNBundle::bundleWithPath(bundlePath)) {
                 const FNValue table = bundle->infoDictionary()["HTUninstallIconOverrideStringsFile"];
-                if (const std::string* name = table.asString(); name && !name->empty()) {
-                    uninstallStringsLocalizationBlock_ = [bundle, table = *name](const std::string& key) {
+                if (std::optional<std::string_view> name = table.asString(); name && !name->empty()) {
+                    uninstallStringsLocalizationBlock_ = [bundle, table = std::string(*name)](const std::string& key) {
                         return bundle->localizedStringForKeyValueTable(key, HTIconLocalizedShellString(key), table);
                     };
                 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/FNAssert.h"
 #include "iconmodel/HTLeafIcon.h"
 
 #include <functional>
@@ -48,6 +49,18 @@ public:
     std::optional<std::string> uninstallAlertBodyForAppWithDocumentUpdatesPending() override;
     std::optional<std::string> uninstallAlertConfirmTitle() override;
     std::optional<std::string> uninstallAlertCancelTitle() override;
+
+protected:
+    // A new icon of the class with the application attached as its data source; the application's
+    // header must be seen where this is used.
+    template <typename Icon>
+    static std::shared_ptr<Icon> _makeWithApplication(const std::shared_ptr<HTApplication>& application)
+    {
+        FN_PARAMETER_ASSERT(application != nullptr);
+        auto icon = std::make_shared<Icon>(application);
+        icon->addIconDataSource(application);
+        return icon;
+    }
 
 private:
     std::shared_ptr<PWImage> __loadIconImageForDataSourceFormat(const std::shared_ptr<HTLeafIconDataSource>& source,

@@ -278,7 +278,7 @@ void HTFolderIcon::_updateBadgeValue()
         if (delegate && !delegate->rootFolderShouldAllowBadgingForIcon(root, icon))
             continue;
         const FNValue badge = icon->badgeNumberOrString();
-        if (const std::string* text = badge.asString()) {
+        if (std::optional<std::string_view> text = badge.asString()) {
             if (*text == "!") {
                 setBadge("!");
                 return;
@@ -288,7 +288,7 @@ void HTFolderIcon::_updateBadgeValue()
                 continue;
             }
             plus = plus || text->find('+') != std::string::npos;
-            const long long value = std::strtoll(text->c_str(), nullptr, 10);
+            const long long value = std::strtoll(std::string(*text).c_str(), nullptr, 10);
             if (value > 0)
                 sum += value;
         } else if (badge.isNumber() && badge.integerValue() > 0) {

@@ -108,7 +108,7 @@ std::string HTIcon::nodeDescriptionWithPrefix(const std::string& prefix) const
 
 bool HTIcon::matchesEntity(const FNValue& entity) const
 {
-    if (const std::string* text = entity.asString())
+    if (std::optional<std::string_view> text = entity.asString())
         return leafIdentifier() == *text;
     if (auto icon = entity.asObjectOf<HTIcon>())
         return isEqual(icon.get());
@@ -298,8 +298,8 @@ void HTIcon::setBadge(const FNValue& badge)
 std::int64_t HTIcon::badgeValue() const
 {
     const FNValue badge = badgeNumberOrString();
-    if (const std::string* text = badge.asString())
-        return std::strtoll(text->c_str(), nullptr, 10);
+    if (std::optional<std::string_view> text = badge.asString())
+        return std::strtoll(std::string(*text).c_str(), nullptr, 10);
     return badge.isNumber() ? badge.integerValue() : 0;
 }
 
@@ -319,8 +319,8 @@ std::optional<std::string> HTIcon::accessoryTextForLocation(int location) const
             return std::nullopt;
         return HTIconFormattedDecimalString(badge.doubleValue());
     }
-    if (const std::string* text = badge.asString())
-        return *text;
+    if (std::optional<std::string_view> text = badge.asString())
+        return std::string(*text);
     return std::nullopt;
 }
 

@@ -160,8 +160,7 @@ std::shared_ptr<HTApplicationIcon> HTIconModel::addIconForApplication(const std:
         return nullptr;
     if (std::shared_ptr<HTApplicationIcon> existing = applicationIconForBundleIdentifier(application->iconIdentifier()))
         return existing;
-    // Only the plain application icon exists so far, so every application's icon class is it.
-    std::shared_ptr<HTApplicationIcon> icon = HTApplicationIcon::withApplication(application);
+    std::shared_ptr<HTApplicationIcon> icon = application->iconClass().make(application);
     addIcon(icon);
     return icon;
 }

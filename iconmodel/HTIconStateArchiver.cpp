@@ -91,8 +91,8 @@ FNValue modernCell(const FNValue& value)
         }
         cell = value[kHTIconStateDisplayIdentifierKey];
     }
-    if (const std::string* identifier = cell.asString())
-        return migratedIdentifier(*identifier);
+    if (std::optional<std::string_view> identifier = cell.asString())
+        return migratedIdentifier(std::string(*identifier));
     return {};
 }
 
@@ -164,11 +164,11 @@ std::shared_ptr<HTFolder> folderFromDictionary(const FNValue& value, HTIconState
         folder = HTFolder::create<HTRootFolder>(limits.maxListCount, limits.rootIcons);
     const std::uint32_t capacity = plain ? limits.folderIcons : limits.rootIcons;
 
-    if (const std::string* key = value[kHTIconStateDefaultDisplayNameKey].asString()) {
-        folder->setDisplayName(FNBundle::mainBundle()->localizedStringForKeyValueTable(*key, *key, "FolderNaming"));
-        folder->setDefaultDisplayName(*key);
-    } else if (const std::string* name = value[kHTIconStateDisplayNameKey].asString()) {
-        folder->setDisplayName(*name);
+    if (std::optional<std::string_view> key = value[kHTIconStateDefaultDisplayNameKey].asString()) {
+        folder->setDisplayName(FNBundle::mainBundle()->localizedStringForKeyValueTable(std::string(*key), std::string(*key), "FolderNaming"));
+        folder->setDefaultDisplayName(std::string(*key));
+    } else if (std::optional<std::string_view> name = value[kHTIconStateDisplayNameKey].asString()) {
+        folder->setDisplayName(std::string(*name));
     }
 
     folder->startCoalescingContentChangesWithRequestID(kResettingIconsCoalesceID);
@@ -233,8 +233,8 @@ std::shared_ptr<HTIcon> iconFromValue(const FNValue& value, HTIconStateUnarchive
 {
     const std::shared_ptr<HTIconModel>& source = context._iconSource();
     std::shared_ptr<HTIcon> icon;
-    if (const std::string* identifier = value.asString()) {
-        std::string expected = *identifier;
+    if (std::optional<std::string_view> identifier = value.asString()) {
+        std::string expected(*identifier);
         std::shared_ptr<HTLeafIcon> leaf = source ? source->leafIconForIdentifier(expected) : nullptr;
         if (!leaf && source) {
             leaf = source->leafIconForIdentifier(HTDownloadingIcon::leafIdentifierForApplicationPlaceholderBundleID(expected));
@@ -358,9 +358,9 @@ FNValue cellOfIcon(const std::shared_ptr<HTIcon>& icon)
 
 void collectLeaves(const FNValue& value, std::vector<std::string>& leaves)
 {
-    if (const std::string* identifier = value.asString()) {
+    if (std::optional<std::string_view> identifier = value.asString()) {
         if (std::find(leaves.begin(), leaves.end(), *identifier) == leaves.end())
-            leaves.push_back(*identifier);
+            leaves.emplace_back(*identifier);
     } else if (const FNValue::Array* elements = value.asArray()) {
         for (const FNValue& element : *elements)
             collectLeaves(element, leaves);
@@ -372,7 +372,7 @@ void collectLeaves(const FNValue& value, std::vector<std::string>& leaves)
 
 std::optional<std::vector<std::size_t>> pathOf(const std::string& identifier, const FNValue& value)
 {
-    if (const std::string* string = value.asString())
+    if (std::optional<std::string_view> string = value.asString())
         return *string == identifier ? std::optional<std::vector<std::size_t>>(std::vector<std::size_t>{}) : std::nullopt;
     if (const FNValue::Array* elements = value.asArray()) {
         for (std::size_t position = 0; position < elements->size(); ++position)
@@ -451,10 +451,10 @@ FNValue syncList(const FNValue& list, bool grid, bool pending, const std::shared
 
 FNValue syncCell(const FNValue& cell, bool grid, bool pending, const std::shared_ptr<HTIconModel>& source)
 {
-    if (const std::string* identifier = cell.asString()) {
-        if (auto leaf = source ? source->leafIconForIdentifier(*identifier) : nullptr)
+    if (std::optional<std::string_view> identifier = cell.asString()) {
+        if (auto leaf = source ? source->leafIconForIdentifier(std::string(*identifier)) : nullptr)
             return leafDictionary(leaf);
-        if (auto downloading = source ? source->downloadingIconForBundleIdentifier(*identifier) : nullptr) {
+        if (auto downloading = source ? source->downloadingIconForBundleIdentifier(std::string(*identifier)) : nullptr) {
             FNValue leaf = FNValue::dictionary();
             leaf.set(kHTIconStateDisplayNameKey, downloading->realDisplayName());
             leaf.set(kHTIconStateDisplayIdentifierKey, *identifier);

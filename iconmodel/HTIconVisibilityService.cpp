@@ -91,16 +91,16 @@ void HTIconVisibilityService::update(const std::shared_ptr<FNNotification>& noti
         identifiers = std::set<std::string>(visible.begin(), visible.end());
     } else if (installed) {
         auto addIfVisible = [&](const FNValue& value) {
-            if (const std::string* bundle = value.asString())
-                if (auto icon = iconModel_->applicationIconForBundleIdentifier(*bundle);
+            if (std::optional<std::string_view> bundle = value.asString())
+                if (auto icon = iconModel_->applicationIconForBundleIdentifier(std::string(*bundle));
                     icon && iconModel_->isIconVisible(icon))
-                    identifiers.insert(*bundle);
+                    identifiers.emplace(*bundle);
         };
         forEachElement(userInfo[HTInstalledApplicationsAddedBundleIDs], addIfVisible);
         forEachElement(userInfo[HTInstalledApplicationsModifiedBundleIDs], addIfVisible);
         forEachElement(userInfo[HTInstalledApplicationsRemovedBundleIDs], [&](const FNValue& value) {
-            if (const std::string* bundle = value.asString())
-                identifiers.erase(*bundle);
+            if (std::optional<std::string_view> bundle = value.asString())
+                identifiers.erase(std::string(*bundle));
         });
     }
     if (identifiers == before.value_or(std::set<std::string>{}))

@@ -126,7 +126,7 @@ public:
 
     // A new app view for the application in that role of the layout, sized to the role's frame
     // and hosted on behalf of this controller.
-    std::shared_ptr<HTAppView> appViewForApplicationInLayoutRoleWithLayoutContext(
+    virtual std::shared_ptr<HTAppView> appViewForApplicationInLayoutRoleWithLayoutContext(
         const std::shared_ptr<HTApplication>& application, HTLayoutRole role, const std::shared_ptr<HTLayoutState>& layoutState);
 
     // HTAppViewHostRequester

@@ -2,7 +2,10 @@
 
 #include "settings/HTAnimationFactorySettings.h"
 #include "settings/HTFadeAnimationSettings.h"
+#include "settings/HTFolderSettings.h"
 #include "settings/HTIconColorSettings.h"
+#include "settings/HTAppParallaxSettings.h"
+#include "settings/HTLegibilitySettings.h"
 #include "settings/HTLumenSettings.h"
 #include "settings/HTMosaicSettings.h"
 #include "settings/HTPrototypeController.h"
@@ -49,6 +52,9 @@ HTRootSettings::HTRootSettings()
     declareChild<HTMosaicSettings>("mosaicSettings");
     declareChild<HTRootAnimationSettings>("rootAnimationSettings");
     declareChild<HTIconColorSettings>("iconColorSettings");
+    declareChild<HTLegibilitySettings>("legibilitySettings");
+    declareChild<HTAppParallaxSettings>("parallaxSettings");
+    declareChild<HTFolderSettings>("folderSettings");
 }
 
 void HTRootSettings::setDefaultValues()
@@ -86,6 +92,21 @@ std::shared_ptr<HTMosaicSettings> HTRootSettings::mosaicSettings() const
 std::shared_ptr<HTIconColorSettings> HTRootSettings::iconColorSettings() const
 {
     return childForKey<HTIconColorSettings>("iconColorSettings");
+}
+
+std::shared_ptr<HTLegibilitySettings> HTRootSettings::legibilitySettings() const
+{
+    return childForKey<HTLegibilitySettings>("legibilitySettings");
+}
+
+std::shared_ptr<HTAppParallaxSettings> HTRootSettings::parallaxSettings() const
+{
+    return childForKey<HTAppParallaxSettings>("parallaxSettings");
+}
+
+std::shared_ptr<HTFolderSettings> HTRootSettings::folderSettings() const
+{
+    return childForKey<HTFolderSettings>("folderSettings");
 }
 
 bool HTRootSettings::_hasPreviousSettings() const

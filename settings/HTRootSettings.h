@@ -7,7 +7,10 @@
 
 class HTAnimationFactorySettings;
 class HTFadeAnimationSettings;
+class HTFolderSettings;
 class HTIconColorSettings;
+class HTLegibilitySettings;
+class HTAppParallaxSettings;
 class HTLumenSettings;
 class HTMosaicSettings;
 class HTRootAnimationSettings;
@@ -38,6 +41,10 @@ public:
     std::shared_ptr<HTMosaicSettings> mosaicSettings() const;
     // The wallpaper-derived backgrounds of folder icons and close boxes.
     std::shared_ptr<HTIconColorSettings> iconColorSettings() const;
+    std::shared_ptr<HTLegibilitySettings> legibilitySettings() const;
+    std::shared_ptr<HTAppParallaxSettings> parallaxSettings() const;
+    // Folder views read it each time they need a value.
+    std::shared_ptr<HTFolderSettings> folderSettings() const;
     // The icon animators' settings of the launch, suspend, folder, unlock and reduced-motion zooms.
     std::shared_ptr<HTRootAnimationSettings> rootAnimationSettings() const;
 

@@ -23,7 +23,7 @@ std::shared_ptr<HTComposedWallpaperSpecification> HTComposedWallpaperSpecificati
         for (const FNValue& item : *items) {
             if (!item.isDictionary())
                 continue;
-            const std::string* type = item["type"].asString();
+            std::optional<std::string_view> type = item["type"].asString();
             std::shared_ptr<HTComposedWallpaperSpecificationLayer> layer;
             if (type && *type == "color")
                 layer = HTComposedWallpaperSpecificationColorLayer::withLayerDictionary(item);

@@ -39,7 +39,7 @@ HTComposedWallpaperSpecificationColorLayer::layerWithColor(std::shared_ptr<PWCol
 std::shared_ptr<PWColor> HTComposedWallpaperSpecificationColorLayer::colorForLayerDictionary(const FNValue& dictionary)
 {
     if (dictionary.contains("colorModel")) {
-        const std::string* model = dictionary["colorModel"].asString();
+        std::optional<std::string_view> model = dictionary["colorModel"].asString();
         if (!model || *model != "RGB")
             return nullptr;
     }

@@ -37,15 +37,15 @@ HTComposedWallpaperSpecificationImageLayer::layerWithImageURLSizingMode(std::str
 
 std::optional<std::string> HTComposedWallpaperSpecificationImageLayer::imageURLForLayerDictionary(const FNValue& dictionary)
 {
-    const std::string* url = dictionary["URL"].asString();
-    if (!url || !isAbsoluteURL(*url))
+    std::optional<std::string_view> url = dictionary["URL"].asString();
+    if (!url || !isAbsoluteURL(std::string(*url)))
         return std::nullopt;
-    return *url;
+    return std::string(*url);
 }
 
 long HTComposedWallpaperSpecificationImageLayer::sizingModeForLayerDictionary(const FNValue& dictionary)
 {
-    const std::string* sizing = dictionary["sizing"].asString();
+    std::optional<std::string_view> sizing = dictionary["sizing"].asString();
     if (sizing && *sizing == "fit")
         return HTComposedWallpaperSizingModeFit;
     if (sizing && *sizing == "center")

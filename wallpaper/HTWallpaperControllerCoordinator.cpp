@@ -135,3 +135,12 @@ std::string HTWallpaperControllerCoordinator::description() const
     });
     return builder->build();
 }
+
+bool HTWallpaperControllerCoordinator::hasHomescreenStyleForBundleIDPriority(const std::string& bundleID, int priority) const
+{
+    if (priority == HTWallpaperStylePriorityApplication)
+        return bundleIDToApplicationTransitionStates_.contains(bundleID);
+    if (priority == HTWallpaperStylePriorityApplicationAnimation)
+        return bundleIDToApplicationAnimationTransitionStates_.contains(bundleID);
+    return false;
+}

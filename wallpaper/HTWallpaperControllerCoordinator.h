@@ -43,6 +43,10 @@ public:
         return backgroundColors_;
     }
 
+    // Whether a style request of the application stands at that priority (application or
+    // application animation).
+    bool hasHomescreenStyleForBundleIDPriority(const std::string& bundleID, int priority) const;
+
     std::string description() const override;
 
 private:

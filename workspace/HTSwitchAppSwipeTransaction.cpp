@@ -9,6 +9,7 @@
 #include "layout/HTLayoutRole.h"
 #include "layout/HTLayoutState.h"
 #include "layout/HTSceneLayoutViewController.h"
+#include "toolkit/PWApplication.h"
 #include "workspace/HTAutoPiPWorkspaceTransaction.h"
 #include "workspace/HTWorkspace.h"
 #include "workspace/HTWorkspaceApplication.h"
@@ -170,7 +171,7 @@ void HTSwitchAppSwipeTransaction::_gestureChanged(double percentage)
         return;
     auto right = nextTransitionContext_;
     auto left = previousTransitionContext_;
-    if (HTNeighbourUserInterfaceLayoutDirection() == 1)
+    if (auto application = PWApplication::sharedApplication(); application && application->userInterfaceLayoutDirection() == 1)
         std::swap(right, left);
     const int direction = animationController_->currentDirection();
     std::shared_ptr<HTWorkspaceApplicationTransitionContext> target;

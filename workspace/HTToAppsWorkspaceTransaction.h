@@ -132,8 +132,10 @@ protected:
         (void)transaction;
     }
     virtual bool _shouldUpdateUnderLockStateForForegroundScenes() const { return true; }
-    void _acquireResignActiveAssertion();
+    virtual void _acquireResignActiveAssertion();
     void _relinquishResignActiveAssertion();
+    // Stops observing the chosen animation and lets it go.
+    void _clearAnimation();
 
     HTWorkspaceApplicationTransitionContext& _transitionContext() const;
     std::set<std::shared_ptr<SHScene>> _scenesToBackground() const;
@@ -146,7 +148,6 @@ private:
         return std::static_pointer_cast<HTToAppsWorkspaceTransaction>(shared_from_this());
     }
     std::vector<std::shared_ptr<HTMainScreenApplicationSceneTransactionObserver>> _sceneTransactionObserverChildren() const;
-    void _clearAnimation();
     void _kickOffAnimation();
     void _checkForAnimationCompletion();
     void _noteAnimationFinished();

@@ -105,23 +105,3 @@ void HTNeighbourSaveShortcutStoresSynchronously() {}
 
 void HTNeighbourSwitchAppGestureExtendLatchedOrientation() {}
 
-namespace {
-
-int& userInterfaceLayoutDirection()
-{
-    static int direction = 0;
-    static const FNProcessStateReset kResetLayoutDirection([] { direction = 0; });
-    return direction;
-}
-
-} // namespace
-
-int HTNeighbourUserInterfaceLayoutDirection()
-{
-    return userInterfaceLayoutDirection();
-}
-
-void HTNeighbourSetUserInterfaceLayoutDirectionForTesting(int direction)
-{
-    userInterfaceLayoutDirection() = direction;
-}

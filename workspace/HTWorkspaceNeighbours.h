@@ -68,7 +68,3 @@ void HTNeighbourSaveShortcutStoresSynchronously();
 
 // The switch-application gesture latches no orientation yet, so there is no expiry to extend.
 void HTNeighbourSwitchAppGestureExtendLatchedOrientation();
-// The application's user-interface layout direction (0 left to right, 1 right to left): the
-// toolkit does not know the language's direction yet, so it is left to right unless a test says.
-int HTNeighbourUserInterfaceLayoutDirection();
-void HTNeighbourSetUserInterfaceLayoutDirectionForTesting(int direction);

@@ -52,7 +52,7 @@ std::shared_ptr<HTDockView> HTDockView::withDockListViewForSnapshot(std::shared_
     view->_backgroundContrastDidChange();
     std::weak_ptr<HTDockView> weak = view;
     FNNotificationCenter::defaultCenter()->addObserverForName(
-        weak, PWAccessibilityEnhanceBackgroundContrastChangedNotification, nullptr, nullptr, [weak](const auto&) {
+        weak, PWAccessibilityEnhanceBackgroundContrastStatusDidChangeNotification, nullptr, nullptr, [weak](const auto&) {
             if (auto self = weak.lock())
                 self->_backgroundContrastDidChange();
         });

@@ -190,9 +190,7 @@ std::shared_ptr<PWImage> HTIconImageView::_generateIconBasicOverlayImageForForma
     const TZIconVariant variant = PWIconVariantForImageFormat(format, &scale);
     std::shared_ptr<TZBitmap> shape = TZCreateIconOverlayForVariant(variant);
     std::shared_ptr<GXImage> overlay =
-        shape ? GXImage::imageWithPremultipliedRGBA(shape->data(), int(shape->width()), int(shape->height()),
-                                                    shape->bytesPerRow(), scale)
-              : nullptr;
+        shape ? shape->sharedImage(scale) : nullptr;
     if (!overlay)
         return nullptr;
     GXContext context(overlay->size(), scale);

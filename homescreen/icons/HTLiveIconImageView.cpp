@@ -61,7 +61,7 @@ HTLiveIconActiveDisplay& liveIconActiveDisplay()
 
 std::optional<std::string> displayIdentifierOf(const std::shared_ptr<FNNotification>& notification)
 {
-    const std::string* identifier = notification->userInfo()[kHTNotificationKeyDisplayIdentifier].asString();
+    std::optional<std::string_view> identifier = notification->userInfo()[kHTNotificationKeyDisplayIdentifier].asString();
     return identifier ? std::optional<std::string>(*identifier) : std::nullopt;
 }
 

@@ -20,7 +20,7 @@ std::size_t HTCountedMap::KeyHash::operator()(const FNValue& key) const
         return std::isnan(real) ? 0 : std::hash<double>()(real);
     }
     case FNValue::Type::String:
-        return std::hash<std::string>()(*key.asString());
+        return std::hash<std::string_view>()(*key.asString());
     case FNValue::Type::Object: {
         const FNObjectRef object = key.asObject();
         return object ? object->hash() : 0;

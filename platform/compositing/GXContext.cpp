@@ -21,9 +21,18 @@ GXContext::GXContext(const std::shared_ptr<GXImage>& image)
     cairo_scale(cairo_, scale_, scale_);
 }
 
+GXContext::GXContext(const std::shared_ptr<GXImage>& image, InPlace)
+    : size_(image->size()), scale_(image->scale()), target_(image)
+{
+    cairo_surface_mark_dirty(target_->_surface());
+    cairo_ = cairo_create(target_->_surface());
+    cairo_scale(cairo_, scale_, scale_);
+}
+
 GXContext::~GXContext()
 {
     cairo_destroy(cairo_);
+    cairo_surface_flush(target_->_surface());
 }
 
 void GXContext::setOperator(GXBlendMode mode)
@@ -105,6 +114,33 @@ void GXContext::fillEllipse(const FNRect& rect, const GXColor& color)
     cairo_scale(cairo_, rect.width() / 2, rect.height() / 2);
     cairo_arc(cairo_, 0, 0, 1, 0, 2 * 3.14159265358979323846);
     cairo_restore(cairo_);
+    cairo_set_source_rgba(cairo_, color.red, color.green, color.blue, color.alpha * alpha_);
+    cairo_fill(cairo_);
+}
+
+void GXContext::addRoundedRectPath(const FNRect& rect, double radius)
+{
+    const double r = std::max(0.0, std::min({radius, rect.width() / 2, rect.height() / 2}));
+    constexpr double kPi = 3.14159265358979323846;
+    cairo_new_path(cairo_);
+    cairo_arc(cairo_, rect.maxX() - r, rect.minY() + r, r, -kPi / 2, 0);
+    cairo_arc(cairo_, rect.maxX() - r, rect.maxY() - r, r, 0, kPi / 2);
+    cairo_arc(cairo_, rect.minX() + r, rect.maxY() - r, r, kPi / 2, kPi);
+    cairo_arc(cairo_, rect.minX() + r, rect.minY() + r, r, kPi, 3 * kPi / 2);
+    cairo_close_path(cairo_);
+}
+
+void GXContext::clipToRoundedRect(const FNRect& rect, double radius)
+{
+    addRoundedRectPath(rect, radius);
+    cairo_clip(cairo_);
+}
+
+void GXContext::fillRoundedRect(const FNRect& rect, double radius, const GXColor& color)
+{
+    if (rect.isEmpty())
+        return;
+    addRoundedRectPath(rect, radius);
     cairo_set_source_rgba(cairo_, color.red, color.green, color.blue, color.alpha * alpha_);
     cairo_fill(cairo_);
 }

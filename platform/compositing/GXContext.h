@@ -22,6 +22,10 @@ public:
     GXContext(FNSize size, double scale, bool opaque = false);
     // Draws over an existing image's pixels (a copy of them).
     explicit GXContext(const std::shared_ptr<GXImage>& image);
+    // Draws into the image's own pixels, for the image's maker while nobody else holds it (a bitmap
+    // in a pool slot being filled).
+    struct InPlace {};
+    GXContext(const std::shared_ptr<GXImage>& image, InPlace);
     ~GXContext() override;
     GXContext(const GXContext&) = delete;
     GXContext& operator=(const GXContext&) = delete;
@@ -40,6 +44,8 @@ public:
     // A vertical gradient from the top colour to the bottom one.
     void fillVerticalGradient(const FNRect& rect, const GXColor& top, const GXColor& bottom);
     void fillEllipse(const FNRect& rect, const GXColor& color);
+    // A rectangle with all four corners rounded at the radius.
+    void fillRoundedRect(const FNRect& rect, double radius, const GXColor& color);
 
     // Circles and wedges about a centre, angles in radians clockwise from three o'clock (y grows
     // downwards). With the copy mode only the shape's own pixels are replaced.
@@ -58,14 +64,18 @@ public:
     void restore();
     void concatTransform(const FNAffineTransform& transform);
     void clipToRect(const FNRect& rect);
+    void clipToRoundedRect(const FNRect& rect, double radius);
     void setAlpha(double alpha) { alpha_ = alpha; }
     double alpha() const { return alpha_; }
 
     std::shared_ptr<GXImage> image() const;
     const std::shared_ptr<GXImage>& target() const { return target_; }
+    // For the text engine's drawing.
+    cairo_t* _cairo() const { return cairo_; }
 
 private:
     void setOperator(GXBlendMode mode);
+    void addRoundedRectPath(const FNRect& rect, double radius);
 
     FNSize size_;
     double scale_;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -197,6 +198,38 @@ std::shared_ptr<GXImage> GXImage::imageWithSize(FNSize size, double scale)
                               static_cast<int>(std::ceil(size.height * scale - 1e-6)), scale);
 }
 
+std::shared_ptr<GXImage> GXImage::imageWithStorage(std::shared_ptr<std::uint8_t> storage, int pixelWidth,
+                                                   int pixelHeight, double scale)
+{
+    if (!storage || pixelWidth <= 0 || pixelHeight <= 0)
+        return nullptr;
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(storage.get(), CAIRO_FORMAT_ARGB32, pixelWidth,
+                                                                   pixelHeight, pixelWidth * 4);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    static cairo_user_data_key_t storageKey;
+    cairo_surface_set_user_data(surface, &storageKey, new std::shared_ptr<std::uint8_t>(std::move(storage)),
+                                [](void* held) { delete static_cast<std::shared_ptr<std::uint8_t>*>(held); });
+    return adopt(surface, scale);
+}
+
+std::optional<std::pair<int, int>> GXImage::pixelSizeOfPNGData(const FNData& data)
+{
+    static const std::uint8_t pngMagic[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (data.size() < 24 || std::memcmp(data.data(), pngMagic, 8) != 0 || std::memcmp(data.data() + 12, "IHDR", 4) != 0)
+        return std::nullopt;
+    auto word = [&](std::size_t at) {
+        return (std::uint32_t(data[at]) << 24) | (std::uint32_t(data[at + 1]) << 16) | (std::uint32_t(data[at + 2]) << 8) |
+               data[at + 3];
+    };
+    const std::uint32_t width = word(16), height = word(20);
+    if (width > 0x7fffffff || height > 0x7fffffff)
+        return std::nullopt;
+    return std::make_pair(int(width), int(height));
+}
+
 std::shared_ptr<GXImage> GXImage::imageWithPremultipliedRGBA(const std::uint8_t* bytes, int pixelWidth,
                                                              int pixelHeight, std::size_t bytesPerRow, double scale)
 {
@@ -218,6 +251,13 @@ std::shared_ptr<GXImage> GXImage::imageWithData(const FNData& data, double scale
 {
     static const std::uint8_t pngMagic[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (data.size() >= 8 && std::memcmp(data.data(), pngMagic, 8) == 0) {
+        // Refuse a picture too large before anything is allocated for it.
+        const auto size = pixelSizeOfPNGData(data);
+        if (!size || size->first <= 0 || size->second <= 0 || size->first > 16384 || size->second > 16384) {
+            if (error)
+                *error = size ? "PNG picture empty or too large" : "damaged PNG data: no header";
+            return nullptr;
+        }
         PNGReader reader{&data};
         cairo_surface_t* surface = cairo_image_surface_create_from_png_stream(readPNGBytes, &reader);
         if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
@@ -434,6 +474,50 @@ bool GXImage::writePNGToFile(const std::string& devicePath, std::string* error) 
 bool GXImage::writePNGToHostPath(const std::string& hostPath, std::string* error) const
 {
     return FNDataWriteToFileAtHostPath(pngData(), hostPath, error);
+}
+
+FNData GXImage::jpegData(int quality) const
+{
+    cairo_surface_flush(surface_);
+    jpeg_compress_struct info;
+    JPEGError failure;
+    info.err = jpeg_std_error(&failure.manager);
+    failure.manager.error_exit = jpegFailed;
+    failure.manager.emit_message = jpegQuiet;
+    unsigned char* buffer = nullptr;
+    unsigned long length = 0;
+    if (setjmp(failure.jump)) {
+        jpeg_destroy_compress(&info);
+        std::free(buffer);
+        return {};
+    }
+    jpeg_create_compress(&info);
+    jpeg_mem_dest(&info, &buffer, &length);
+    info.image_width = static_cast<JDIMENSION>(width_);
+    info.image_height = static_cast<JDIMENSION>(height_);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, std::clamp(quality, 1, 100), TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<JSAMPLE> row(static_cast<std::size_t>(width_) * 3);
+    while (info.next_scanline < info.image_height) {
+        const std::uint8_t* in = rowOf(surface_, static_cast<int>(info.next_scanline));
+        for (int x = 0; x < width_; ++x) {
+            // Premultiplied colours are the colours over black.
+            const Premultiplied p = readWord(in + 4 * x);
+            row[3 * x] = static_cast<JSAMPLE>(p.r);
+            row[3 * x + 1] = static_cast<JSAMPLE>(p.g);
+            row[3 * x + 2] = static_cast<JSAMPLE>(p.b);
+        }
+        JSAMPROW rows[] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    FNData out(buffer, buffer + length);
+    std::free(buffer);
+    return out;
 }
 
 std::string GXImage::description() const

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 typedef struct _cairo_surface cairo_surface_t;
 
@@ -35,12 +36,20 @@ public:
     // Points times scale, rounded up to whole pixels.
     static std::shared_ptr<GXImage> imageWithSize(FNSize size, double scale);
 
+    // An image over pixels someone else keeps (a pool slot of at least pixelWidth × pixelHeight × 4
+    // bytes, rows of native-endian premultiplied ARGB words); the image keeps the storage alive.
+    static std::shared_ptr<GXImage> imageWithStorage(std::shared_ptr<std::uint8_t> storage, int pixelWidth,
+                                                     int pixelHeight, double scale = 1);
+
     // An image of premultiplied RGBA bytes, rows top first; nullptr for an empty size.
     static std::shared_ptr<GXImage> imageWithPremultipliedRGBA(const std::uint8_t* bytes, int pixelWidth,
                                                                int pixelHeight, std::size_t bytesPerRow, double scale = 1);
     // Decodes PNG or JPEG data (told apart by their first bytes); nullptr for anything else or a
     // damaged picture, with the reason in error when asked.
     static std::shared_ptr<GXImage> imageWithData(const FNData& data, double scale = 1, std::string* error = nullptr);
+    // The pixel size a PNG's header gives, read before anything is decoded; nullopt for data that
+    // is not PNG.
+    static std::optional<std::pair<int, int>> pixelSizeOfPNGData(const FNData& data);
     // Reads and decodes a file at a device path through the foundation's file API.
     static std::shared_ptr<GXImage> imageWithContentsOfFile(const std::string& devicePath, double scale = 1,
                                                             std::string* error = nullptr);
@@ -72,6 +81,8 @@ public:
     FNData pngData() const;
     bool writePNGToFile(const std::string& devicePath, std::string* error = nullptr) const;
     bool writePNGToHostPath(const std::string& hostPath, std::string* error = nullptr) const;
+    // JPEG coding (quality 1 to 100) of the colours laid over black; JPEG keeps no transparency.
+    FNData jpegData(int quality = 90) const;
 
     cairo_surface_t* _surface() const { return surface_; }
     std::string description() const override;

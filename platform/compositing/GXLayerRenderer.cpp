@@ -4,6 +4,25 @@
 
 namespace {
 
+// Contents drawn in nine parts: corners keep their size, edges stretch one way, the centre both.
+void drawStretchedContents(const GXImage& image, const FNRect& center, const FNRect& bounds, GXContext& context)
+{
+    const FNSize size = image.size();
+    const double left = center.minX() * size.width, right = (1 - center.maxX()) * size.width;
+    const double top = center.minY() * size.height, bottom = (1 - center.maxY()) * size.height;
+    const double xs[] = {0, center.minX(), center.maxX(), 1};
+    const double ys[] = {0, center.minY(), center.maxY(), 1};
+    const double dx[] = {bounds.minX(), bounds.minX() + left, bounds.maxX() - right, bounds.maxX()};
+    const double dy[] = {bounds.minY(), bounds.minY() + top, bounds.maxY() - bottom, bounds.maxY()};
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column) {
+            const FNRect part = FNRect::make(xs[column], ys[row], xs[column + 1] - xs[column], ys[row + 1] - ys[row]);
+            const FNRect into = FNRect::make(dx[column], dy[row], dx[column + 1] - dx[column], dy[row + 1] - dy[row]);
+            if (part.width() > 0 && part.height() > 0 && into.width() > 0 && into.height() > 0)
+                context.drawImagePart(image, part, into);
+        }
+}
+
 // Paints a node, in its own bounds space, into the context.
 void paintNode(const GXRenderNode& node, GXContext& context);
 
@@ -25,11 +44,18 @@ void paintChild(const GXRenderNode& child, GXContext& context)
 void paintNode(const GXRenderNode& node, GXContext& context)
 {
     context.save();
-    if (node.clipsToBounds || node.mask)
+    if (node.clipsToBounds && node.cornerRadius > 0)
+        context.clipToRoundedRect(node.bounds, node.cornerRadius);
+    else if (node.clipsToBounds || node.mask)
         context.clipToRect(node.bounds);
-    if (node.backgroundColor)
+    if (node.backgroundColor && node.cornerRadius > 0)
+        context.fillRoundedRect(node.bounds, node.cornerRadius, *node.backgroundColor);
+    else if (node.backgroundColor)
         context.fillRect(node.bounds, *node.backgroundColor);
-    if (node.contents)
+    const bool stretches = node.contentsCenter != FNRect::make(0, 0, 1, 1);
+    if (node.contents && stretches && node.contentsRect == FNRect::make(0, 0, 1, 1))
+        drawStretchedContents(*node.contents, node.contentsCenter, node.bounds, context);
+    else if (node.contents)
         context.drawImagePart(*node.contents, node.contentsRect, node.bounds);
     for (const GXRenderNode& child : node.children)
         paintChild(child, context);
@@ -52,4 +78,10 @@ std::shared_ptr<GXImage> GXLayerRenderer::renderImage(const GXRenderNode& root, 
     frame.children.push_back(std::move(placed));
     paintNode(frame, context);
     return context.image();
+}
+
+bool GXLayerRenderer::writePNGToHostPath(const GXRenderNode& root, double scale, const std::string& hostPath,
+                                         std::string* error)
+{
+    return renderImage(root, scale)->writePNGToHostPath(hostPath, error);
 }

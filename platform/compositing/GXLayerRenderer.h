@@ -19,7 +19,11 @@ struct GXRenderNode {
     std::shared_ptr<GXImage> contents;
     // The part of the contents shown, in unit coordinates.
     FNRect contentsRect = FNRect::make(0, 0, 1, 1);
+    // The stretching part of the contents (unit coordinates); the edges keep their size.
+    FNRect contentsCenter = FNRect::make(0, 0, 1, 1);
     bool clipsToBounds = false;
+    // Rounds the corners of the background and, when clipping, of everything inside.
+    double cornerRadius = 0;
     // Only what this node's alpha covers of its subtree shows; it fills the bounds.
     std::shared_ptr<GXImage> mask;
     std::vector<GXRenderNode> children;
@@ -33,4 +37,7 @@ public:
     // none) at the scale.
     static std::shared_ptr<GXImage> renderImage(const GXRenderNode& root, double scale,
                                                 std::optional<FNSize> size = std::nullopt);
+    // The same picture written as a PNG file at a host path (a test's output, a person's look).
+    static bool writePNGToHostPath(const GXRenderNode& root, double scale, const std::string& hostPath,
+                                   std::string* error = nullptr);
 };

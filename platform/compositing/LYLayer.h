@@ -30,6 +30,8 @@ inline constexpr const char* kLYLayerCornerRadiusKeyPath = "cornerRadius";
 // timing. A layer's local time is its superlayer's (media time at the root) moved by its timing:
 // local = (parent - beginTime) × speed + timeOffset, so speed 0 holds every animation of the
 // subtree still and the time offset then picks the moment shown. Main thread only.
+class LYMutableMeshTransform;
+
 class LYLayer : public FNObject {
 public:
     ~LYLayer() override;
@@ -48,6 +50,10 @@ public:
     void setContents(std::shared_ptr<GXImage> contents) { contents_ = std::move(contents); }
     FNRect contentsRect() const { return contentsRect_; }
     void setContentsRect(const FNRect& rect) { contentsRect_ = rect; }
+    // The part of the contents (unit coordinates) that stretches when the layer is larger than
+    // them; the edges around it keep their size.
+    FNRect contentsCenter() const { return contentsCenter_; }
+    void setContentsCenter(const FNRect& rect) { contentsCenter_ = rect; }
     // Whether the corner radius also cuts contents that show only a part of their image.
     bool allowsContentsRectCornerMasking() const { return allowsContentsRectCornerMasking_; }
     void setAllowsContentsRectCornerMasking(bool flag) { allowsContentsRectCornerMasking_ = flag; }
@@ -110,6 +116,9 @@ public:
     // the sublayer transform (0: none).
     double sublayerTransformM34() const { return sublayerTransformM34_; }
     void setSublayerTransformM34(double m34) { sublayerTransformM34_ = m34; }
+    // The warp of the layer's content (none: unwarped).
+    const std::shared_ptr<const LYMutableMeshTransform>& meshTransform() const { return meshTransform_; }
+    void setMeshTransform(std::shared_ptr<const LYMutableMeshTransform> mesh) { meshTransform_ = std::move(mesh); }
     bool masksToBounds() const { return masksToBounds_; }
     void setMasksToBounds(bool flag) { masksToBounds_ = flag; }
     bool allowsGroupOpacity() const { return allowsGroupOpacity_; }
@@ -150,6 +159,7 @@ private:
 
     std::shared_ptr<GXImage> contents_;
     FNRect contentsRect_ = FNRect::make(0, 0, 1, 1);
+    FNRect contentsCenter_ = FNRect::make(0, 0, 1, 1);
     bool allowsContentsRectCornerMasking_ = false;
     std::shared_ptr<LYLayer> mask_;
     bool allowsEdgeAntialiasing_ = true;
@@ -157,6 +167,7 @@ private:
     FNPoint position_;
     LYTransform3D transform_;
     double sublayerTransformM34_ = 0;
+    std::shared_ptr<const LYMutableMeshTransform> meshTransform_;
     bool masksToBounds_ = false;
     bool allowsGroupOpacity_ = true;
     bool allowsHitTesting_ = true;

@@ -144,7 +144,7 @@ void appendHeader(std::string& out, Marker marker, std::size_t count)
 }
 
 // The code points of valid UTF-8, one at a time.
-template <typename Visit> void forEachCodePoint(const std::string& text, Visit visit)
+template <typename Visit> void forEachCodePoint(std::string_view text, Visit visit)
 {
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     for (std::size_t i = 0; i < text.size();) {
@@ -158,7 +158,7 @@ template <typename Visit> void forEachCodePoint(const std::string& text, Visit v
     }
 }
 
-void appendUTF16(std::string& out, const std::string& text)
+void appendUTF16(std::string& out, std::string_view text)
 {
     std::size_t units = 0;
     forEachCodePoint(text, [&](std::uint32_t code) { units += code >= 0x10000 ? 2 : 1; });
@@ -353,7 +353,7 @@ private:
         }
     }
 
-    bool addString(const std::string& text, std::uint64_t& index)
+    bool addString(std::string_view text, std::uint64_t& index)
     {
         const std::size_t start = encoded_.size();
         if (isASCII(text)) {
@@ -511,7 +511,7 @@ private:
         return true;
     }
 
-    bool charge(std::uint64_t bytes)
+    [[gnu::always_inline]] bool charge(std::uint64_t bytes)
     {
         if (!budget_.charge(bytes))
             return fail("the objects expand to far more memory than the file holds");
@@ -519,7 +519,7 @@ private:
     }
 
     // The count after a marker: the low four bits, or 15 and an integer object after the marker.
-    bool readCount(std::uint64_t& position, std::uint8_t marker, std::uint64_t& count)
+    [[gnu::always_inline]] bool readCount(std::uint64_t& position, std::uint8_t marker, std::uint64_t& count)
     {
         count = marker & 0x0F;
         if (count != 0x0F)
@@ -537,7 +537,7 @@ private:
     }
 
     // Whether count items of the given size fit between position and the offset table.
-    bool fits(std::uint64_t position, std::uint64_t count, std::uint64_t itemSize, const char* what)
+    [[gnu::always_inline]] bool fits(std::uint64_t position, std::uint64_t count, std::uint64_t itemSize, const char* what)
     {
         // The offset table's position bounds the file, so the product cannot overflow.
         const std::uint64_t room = tableOffset_ - position;
@@ -548,7 +548,7 @@ private:
     }
 
     // Where the object begins, checked to lie among the objects.
-    bool offsetOf(std::uint64_t index, std::uint64_t& offset)
+    [[gnu::always_inline]] bool offsetOf(std::uint64_t index, std::uint64_t& offset)
     {
         offset = readBigEndian(data_.data() + tableOffset_ + index * offsetSize_, offsetSize_);
         if (offset < kHeaderSize || offset >= tableOffset_)
@@ -574,14 +574,14 @@ private:
             }
             break;
         case kInteger: {
-            std::int64_t value;
+            std::int64_t value = 0;
             if (!readInteger(position, marker, value))
                 return false;
             emit(value);
             return true;
         }
         case kReal: {
-            double value;
+            double value = 0;
             if (!readReal(position, marker, value))
                 return false;
             emit(value);
@@ -662,23 +662,30 @@ private:
     }
 
     // An ASCII or UTF-16 string object, after its marker: ASCII as it stands in the file, UTF-16
-    // as UTF-8 in a scratch string that the next string read replaces.
-    bool readString(std::uint64_t position, std::uint8_t marker, std::string_view& text)
+    // as UTF-8 in a scratch string that the next string read replaces. A key is charged as the
+    // dictionary keeps it.
+    [[gnu::always_inline]] bool readString(std::uint64_t position, std::uint8_t marker, std::string_view& text,
+                                           bool isKey = false)
     {
         std::uint64_t count = 0;
         if (!readCount(position, marker, count))
             return false;
         if ((marker & 0xF0) == kASCIIString)
-            return readASCII(position, count, text);
-        if (!readUTF16(position, count, decoded_))
+            return readASCII(position, count, isKey, text);
+        if (!readUTF16(position, count, isKey, decoded_))
             return false;
         text = decoded_;
         return true;
     }
 
-    bool readASCII(std::uint64_t position, std::uint64_t count, std::string_view& text)
+    static std::uint64_t textCost(std::uint64_t length, bool isKey)
     {
-        if (!fits(position, count, 1, "a string") || !charge(FNPropertyListBudget::stringCost(count)))
+        return isKey ? FNPropertyListBudget::keyCost(length) : FNPropertyListBudget::stringCost(length);
+    }
+
+    [[gnu::always_inline]] bool readASCII(std::uint64_t position, std::uint64_t count, bool isKey, std::string_view& text)
+    {
+        if (!fits(position, count, 1, "a string") || !charge(textCost(count, isKey)))
             return false;
         text = std::string_view(reinterpret_cast<const char*>(data_.data() + position), count);
         if (!isASCII(text))
@@ -686,10 +693,10 @@ private:
         return true;
     }
 
-    bool readUTF16(std::uint64_t position, std::uint64_t count, std::string& text)
+    bool readUTF16(std::uint64_t position, std::uint64_t count, bool isKey, std::string& text)
     {
         // Each 16-bit unit becomes at most three bytes of UTF-8.
-        if (!fits(position, count, 2, "a string") || !charge(FNPropertyListBudget::stringCost(3 * count)))
+        if (!fits(position, count, 2, "a string") || !charge(textCost(3 * count, isKey)))
             return false;
         text.clear();
         text.reserve(count);
@@ -710,7 +717,7 @@ private:
         return true;
     }
 
-    bool reference(std::uint64_t position, std::uint64_t& index)
+    [[gnu::always_inline]] bool reference(std::uint64_t position, std::uint64_t& index)
     {
         index = readBigEndian(data_.data() + position, referenceSize_);
         if (index >= objectCount_)
@@ -773,7 +780,7 @@ private:
         if ((marker & 0xF0) != kASCIIString && (marker & 0xF0) != kUTF16String)
             return fail(FNFormat("a dictionary key (object %llu) is not a string",
                                  static_cast<unsigned long long>(keyIndex)));
-        return readString(offset + 1, marker, key);
+        return readString(offset + 1, marker, key, true);
     }
 
     bool readDictionary(std::uint64_t position, std::uint64_t count, int depth, FNValue::Dictionary& entries)

@@ -125,8 +125,8 @@ FNValue FNBundle::localizedInfoDictionary() const
 std::optional<std::string> FNBundle::bundleIdentifier() const
 {
     const FNValue identifier = infoDictionary()[kFCBundleIdentifierKey];
-    if (const std::string* text = identifier.asString(); text && !text->empty())
-        return *text;
+    if (std::optional<std::string_view> text = identifier.asString(); text && !text->empty())
+        return std::string(*text);
     return std::nullopt;
 }
 
@@ -301,8 +301,8 @@ std::string FNBundle::localizedStringForKeyValueTable(const std::string& key, co
     const std::string name = table.empty() ? std::string("Localizable") : table;
     for (const std::string& localization : preferredLocalizations()) {
         std::lock_guard lock(mutex_);
-        if (const std::string* text = stringsTable(localization, name)[key].asString())
-            return *text;
+        if (std::optional<std::string_view> text = stringsTable(localization, name)[key].asString())
+            return std::string(*text);
     }
     return value.empty() ? key : value;
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/FNICU.h"
 
+#include <unicode/dtfmtsym.h>
 #include <unicode/dtptngen.h>
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
@@ -151,6 +152,22 @@ std::string FNDateFormatter::stringFromDate(FNDate date) const
     icu::UnicodeString text;
     formatter().format->format(FNICUDate(date), text);
     return FNStringFromICU(text);
+}
+
+std::vector<std::string> FNDateFormatter::standaloneWeekdaySymbols() const
+{
+    std::lock_guard lock(mutex_);
+    const icu::DateFormatSymbols* symbols = formatter().format->getDateFormatSymbols();
+    std::vector<std::string> names;
+    if (!symbols)
+        return names;
+    int32_t count = 0;
+    const icu::UnicodeString* weekdays =
+        symbols->getWeekdays(count, icu::DateFormatSymbols::STANDALONE, icu::DateFormatSymbols::WIDE);
+    // ICU's list starts with an empty entry so that its index is the calendar's day number.
+    for (int32_t index = 1; index < count; ++index)
+        names.push_back(FNStringFromICU(weekdays[index]));
+    return names;
 }
 
 std::optional<FNDate> FNDateFormatter::dateFromString(const std::string& text) const

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 enum class FNDateFormatterStyle { None = 0, Short = 1, Medium = 2, Long = 3, Full = 4 };
 
@@ -36,6 +37,9 @@ public:
     void setDateStyle(FNDateFormatterStyle style);
     FNDateFormatterStyle timeStyle() const;
     void setTimeStyle(FNDateFormatterStyle style);
+
+    // The locale's weekday names as they stand alone (not inside a date), Sunday first.
+    std::vector<std::string> standaloneWeekdaySymbols() const;
 
     std::string stringFromDate(FNDate date) const;
     // Nothing unless the whole text matches the format.

@@ -57,10 +57,10 @@ std::optional<std::vector<std::string>> FNLocale::preferredLanguages()
         return std::nullopt;
     std::vector<std::string> result;
     for (const FNValue& language : *languages.asArray()) {
-        const std::string* text = language.asString();
+        std::optional<std::string_view> text = language.asString();
         if (!text)
             return std::nullopt;
-        result.push_back(*text);
+        result.emplace_back(*text);
     }
     return result;
 }
@@ -69,6 +69,16 @@ std::string FNLocale::languageCode() const
 {
     const std::string tag = canonicalLanguageIdentifier(icuIdentifier_);
     return tag.substr(0, tag.find('-'));
+}
+
+std::string FNLocale::countryCode() const
+{
+    char buffer[ULOC_COUNTRY_CAPACITY];
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t length = uloc_getCountry(icuIdentifier_.c_str(), buffer, sizeof buffer, &status);
+    if (U_FAILURE(status) || status == U_STRING_NOT_TERMINATED_WARNING)
+        return {};
+    return std::string(buffer, static_cast<std::size_t>(length));
 }
 
 std::string FNLocale::canonicalLanguageIdentifier(const std::string& identifier)

@@ -30,6 +30,8 @@ public:
     const std::string& identifier() const { return identifier_; }
     // "en" for "en_US", in canonical form ("he" for "iw"); empty when the identifier names no language.
     std::string languageCode() const;
+    // "US" for "en_US"; empty when the identifier names no region.
+    std::string countryCode() const;
     // The identifier in ICU's form ("zh_Hans_CN"), for the formatters.
     const std::string& icuIdentifier() const { return icuIdentifier_; }
 

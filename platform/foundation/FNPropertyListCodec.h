@@ -32,8 +32,15 @@ public:
         (sizeof(FNValue::Array) > sizeof(FNValue::Dictionary) ? sizeof(FNValue::Array) : sizeof(FNValue::Dictionary));
     // A dictionary entry: its node's links and colour, the key and the value.
     static constexpr std::uint64_t kEntryCost = kAllocationOverhead + 32 + sizeof(FNValue::Dictionary::value_type);
-    // Strings up to 15 bytes live inside their value; longer ones in a block of their own.
+    // Short strings live inside their value; longer ones in a block of their own, after its
+    // reference count and length.
     static constexpr std::uint64_t stringCost(std::uint64_t length)
+    {
+        return length <= FNValueString::kInlineCapacity ? 0
+                                                        : kAllocationOverhead + ((length + 16 + 15) & ~std::uint64_t(15));
+    }
+    // Dictionary keys are std::string: up to 15 bytes inside the entry, longer in a block of their own.
+    static constexpr std::uint64_t keyCost(std::uint64_t length)
     {
         return length < 16 ? 0 : kAllocationOverhead + ((length + 16) & ~std::uint64_t(15));
     }

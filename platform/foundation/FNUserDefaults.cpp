@@ -121,8 +121,8 @@ void FNUserDefaults::removeObjectForKey(const std::string& key)
 std::optional<std::string> FNUserDefaults::stringForKey(std::string_view key) const
 {
     const FNValue value = objectForKey(key);
-    if (const std::string* text = value.asString())
-        return *text;
+    if (std::optional<std::string_view> text = value.asString())
+        return std::string(*text);
     return std::nullopt;
 }
 

@@ -14,7 +14,7 @@ const FNValue& nullValue()
     return value;
 }
 
-std::optional<double> parseNumber(const std::string& text)
+std::optional<double> parseNumber(std::string_view text)
 {
     const char* begin = text.data();
     const char* end = begin + text.size();
@@ -87,10 +87,13 @@ bool FNValue::boolValue(bool fallback) const
     case Type::Real:
         return std::get<double>(storage_) != 0;
     case Type::String: {
-        const std::string& text = std::get<std::string>(storage_);
-        if (strcasecmp(text.c_str(), "yes") == 0 || strcasecmp(text.c_str(), "true") == 0)
+        const std::string_view text = std::get<FNValueString>(storage_).view();
+        auto is = [&](std::string_view word) {
+            return text.size() == word.size() && strncasecmp(text.data(), word.data(), word.size()) == 0;
+        };
+        if (is("yes") || is("true"))
             return true;
-        if (strcasecmp(text.c_str(), "no") == 0 || strcasecmp(text.c_str(), "false") == 0)
+        if (is("no") || is("false"))
             return false;
         if (auto number = parseNumber(text))
             return *number != 0;
@@ -115,7 +118,7 @@ std::int64_t FNValue::integerValue(std::int64_t fallback) const
         return static_cast<std::int64_t>(value);
     }
     case Type::String: {
-        auto number = parseNumber(std::get<std::string>(storage_));
+        auto number = parseNumber(std::get<FNValueString>(storage_).view());
         if (!number || !std::isfinite(*number) || *number >= 9.2e18 || *number <= -9.2e18)
             return fallback;
         return static_cast<std::int64_t>(*number);
@@ -144,7 +147,7 @@ double FNValue::doubleValue(double fallback) const
     case Type::Real:
         return std::get<double>(storage_);
     case Type::String:
-        return parseNumber(std::get<std::string>(storage_)).value_or(fallback);
+        return parseNumber(std::get<FNValueString>(storage_).view()).value_or(fallback);
     default:
         return fallback;
     }
@@ -152,8 +155,8 @@ double FNValue::doubleValue(double fallback) const
 
 std::string FNValue::stringValue(const std::string& fallback) const
 {
-    const std::string* text = asString();
-    return text ? *text : fallback;
+    std::optional<std::string_view> text = asString();
+    return text ? std::string(*text) : fallback;
 }
 
 std::size_t FNValue::count() const
@@ -271,7 +274,7 @@ std::string FNValue::description() const
     case Type::Real:
         return FNFormat("%g", std::get<double>(storage_));
     case Type::String:
-        return std::get<std::string>(storage_);
+        return std::string(std::get<FNValueString>(storage_).view());
     case Type::Data: {
         static const char digits[] = "0123456789abcdef";
         std::string text = "<";

@@ -2,6 +2,7 @@
 
 #include "foundation/FNDate.h"
 #include "foundation/FNObject.h"
+#include "foundation/FNValueString.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -35,9 +36,12 @@ public:
     FNValue(unsigned long long value) : storage_(static_cast<std::int64_t>(value)) {}
     FNValue(double value) : storage_(value) {}
     FNValue(float value) : storage_(static_cast<double>(value)) {}
-    FNValue(const char* value) : storage_(std::string(value ? value : "")) {}
-    FNValue(std::string value) : storage_(std::move(value)) {}
-    FNValue(std::string_view value) : storage_(std::string(value)) {}
+    FNValue(const char* value)
+        : storage_(std::in_place_type<FNValueString>, value ? std::string_view(value) : std::string_view())
+    {
+    }
+    FNValue(const std::string& value) : storage_(std::in_place_type<FNValueString>, value) {}
+    FNValue(std::string_view value) : storage_(std::in_place_type<FNValueString>, value) {}
     FNValue(FNData value) : storage_(std::move(value)) {}
     FNValue(FNDate value) : storage_(value) {}
     FNValue(Array value) : storage_(std::make_shared<Array>(std::move(value))) {}
@@ -72,7 +76,14 @@ public:
     std::optional<bool> asBoolean() const;
     std::optional<std::int64_t> asInteger() const;
     std::optional<double> asReal() const; // integers count as reals
-    const std::string* asString() const { return std::get_if<std::string>(&storage_); }
+    // The text stays valid while the value lives unchanged, as a container's item does until the
+    // container is written.
+    std::optional<std::string_view> asString() const
+    {
+        if (auto text = std::get_if<FNValueString>(&storage_))
+            return text->view();
+        return std::nullopt;
+    }
     const FNData* asData() const { return std::get_if<FNData>(&storage_); }
     std::optional<FNDate> asDate() const;
     const Array* asArray() const;
@@ -111,7 +122,7 @@ public:
     std::string description() const;
 
 private:
-    std::variant<std::monostate, bool, std::int64_t, double, std::string, FNData, FNDate, std::shared_ptr<Array>,
+    std::variant<std::monostate, bool, std::int64_t, double, FNValueString, FNData, FNDate, std::shared_ptr<Array>,
                  std::shared_ptr<Dictionary>, FNObjectRef>
         storage_;
 };

@@ -142,7 +142,7 @@ private:
         return true;
     }
 
-    bool writeString(int depth, std::string_view open, const std::string& text, std::string_view close)
+    bool writeString(int depth, std::string_view open, std::string_view text, std::string_view close)
     {
         indent(depth);
         out_ += open;
@@ -1011,7 +1011,7 @@ private:
                 if (entries.size() == before)
                     return fail(FNFormat("the key \"%s\" appears twice", where->first));
                 key.reset();
-                read = charge(FNPropertyListBudget::kEntryCost + FNPropertyListBudget::stringCost(where->first.size())) &&
+                read = charge(FNPropertyListBudget::kEntryCost + FNPropertyListBudget::keyCost(where->first.size())) &&
                        readContent(*child, childEmpty, where->second);
             }
             depth_ -= nests ? 1 : 0;

@@ -9,7 +9,7 @@ FKApplicationLaunchCompatibilityInfo::_compatibilityInfoForAppInfo(const std::sh
     if (!appInfo)
         return nullptr;
     std::optional<std::string> storyboard;
-    if (const std::string* name = appInfo->infoDictionary()["FKLaunchStoryboardName"].asString())
-        storyboard = *name;
+    if (const auto name = appInfo->infoDictionary()["FKLaunchStoryboardName"].asString())
+        storyboard = std::string(*name);
     return std::make_shared<FKApplicationLaunchCompatibilityInfo>(appInfo->bundleIdentifier(), std::move(storyboard));
 }

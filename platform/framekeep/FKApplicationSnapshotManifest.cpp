@@ -73,8 +73,8 @@ void FKApplicationSnapshotManifest::readManifest()
     std::size_t index = 0;
     for (const FNValue& entry : *entries) {
         const std::size_t at = index++;
-        const std::string* file = entry["File"].asString();
-        const std::string* group = entry["Group"].asString();
+        const auto file = entry["File"].asString();
+        const auto group = entry["Group"].asString();
         const double width = entry["Width"].doubleValue(-1), height = entry["Height"].doubleValue(-1);
         const std::int64_t orientation = entry["Orientation"].integerValue(1);
         const double scale = entry["Scale"].doubleValue(1);
@@ -85,22 +85,22 @@ void FKApplicationSnapshotManifest::readManifest()
             continue;
         }
         auto snapshot = std::make_shared<FKApplicationSnapshot>(FNSize{width, height}, int(orientation), scale);
-        snapshot->setGroupID(*group);
+        snapshot->setGroupID(std::string(*group));
         // The file must lie beside the manifest.
-        snapshot->setPath(FNPathByAppendingComponent(folder, FNLastPathComponent("/" + *file)));
-        if (const std::string* name = entry["Name"].asString())
-            snapshot->setName(*name);
+        snapshot->setPath(FNPathByAppendingComponent(folder, FNLastPathComponent("/" + std::string(*file))));
+        if (const auto name = entry["Name"].asString())
+            snapshot->setName(std::string(*name));
         snapshot->setContentType(entry["ContentType"].integerValue(2));
-        if (const std::string* frame = entry["ContentFrame"].asString())
-            if (auto rect = FNRectFromString(*frame))
+        if (const auto frame = entry["ContentFrame"].asString())
+            if (auto rect = FNRectFromString(std::string(*frame)))
                 snapshot->setContentFrame(*rect);
         if (entry.contains("StatusBarStyle") || entry.contains("StatusBarHidden"))
             snapshot->setStatusBarSettings(std::make_shared<FKStatusBarSettings>(entry["StatusBarStyle"].integerValue(0),
                                                                                  entry["StatusBarHidden"].boolValue(false)));
         snapshot->setImageOpaque(entry["Opaque"].boolValue(true));
         snapshot->setRequiredOSVersion(entry["RequiredOSVersion"].stringValue());
-        if (const std::string* scheme = entry["Scheme"].asString())
-            snapshot->setScheme(*scheme);
+        if (const auto scheme = entry["Scheme"].asString())
+            snapshot->setScheme(std::string(*scheme));
         snapshots_.push_back(std::move(snapshot));
     }
 }

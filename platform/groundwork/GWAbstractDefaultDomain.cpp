@@ -60,7 +60,7 @@ std::string GWAbstractDefaultDomain::stringForProperty(const std::string& proper
 std::optional<std::string> GWAbstractDefaultDomain::optionalStringForProperty(const std::string& property) const
 {
     const FNValue value = valueForProperty(property);
-    const std::string* text = value.asString();
+    std::optional<std::string_view> text = value.asString();
     return text ? std::optional<std::string>(*text) : std::nullopt;
 }
 

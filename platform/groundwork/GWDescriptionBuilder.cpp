@@ -87,7 +87,7 @@ std::string GWDescriptionBuilder::valueText(const FNValue& value, const std::str
     if (value.isObject())
         return objectText(value.asObject().get(), linePrefix);
     if (auto text = value.asString())
-        return *text;
+        return std::string(*text);
     return value.description();
 }
 

@@ -1,5 +1,6 @@
 #include "hearthfoundation/HTFBitmapContext.h"
 
+#include "compositing/GXContext.h"
 #include "support/SPMemoryPool.h"
 #include "tessera/TZBitmap.h"
 #include "toolkit/PWBitmapImage.h"
@@ -27,15 +28,27 @@ HTFBitmapContext::HTFBitmapContext(std::shared_ptr<TZBitmap> bitmap, double scal
 {
 }
 
+HTFBitmapContext::~HTFBitmapContext() = default;
+
 void HTFBitmapContext::drawImageInRect(const std::shared_ptr<PWImage>& image, const FNRect& rect)
 {
+    // Finish what the graphics context drew before touching the pixels directly.
+    graphics_.reset();
     if (std::shared_ptr<TZBitmap> source = PWImageBitmap(image))
         bitmap_->drawBitmapInRect(*source, scaled(rect, scale_));
 }
 
 void HTFBitmapContext::fillRect(const FNRect& rect, std::uint32_t rgba)
 {
+    graphics_.reset();
     bitmap_->fillRect(scaled(rect, scale_), rgba);
+}
+
+GXContext& HTFBitmapContext::graphics()
+{
+    if (!graphics_)
+        graphics_ = std::make_unique<GXContext>(bitmap_->sharedImage(scale_), GXContext::InPlace{});
+    return *graphics_;
 }
 
 std::size_t HTFBitmapContextBytesNeeded(FNSize size, double scale, int contextType)
@@ -63,9 +76,12 @@ std::shared_ptr<PWBitmapImage> HTFCreateImageFromBitmapContext(FNSize size, doub
     }
     if (!bitmap)
         return nullptr;
-    HTFBitmapContext context(bitmap, scale);
-    if (drawing)
-        drawing(context);
+    {
+        // The context finishes its drawing when it goes.
+        HTFBitmapContext context(bitmap, scale);
+        if (drawing)
+            drawing(context);
+    }
     return std::make_shared<PWBitmapImage>(std::move(bitmap), scale, PWImageOrientationUp,
                                            pool ? pool->label() : std::string());
 }

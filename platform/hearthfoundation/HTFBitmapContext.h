@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+class GXContext;
 class PWBitmapImage;
 class PWImage;
 class SPMemoryPool;
@@ -23,10 +24,15 @@ public:
     void drawImageInRect(const std::shared_ptr<PWImage>& image, const FNRect& rect);
     // Fills the rectangle of points with a premultiplied 0xRRGGBBAA colour.
     void fillRect(const FNRect& rect, std::uint32_t rgba);
+    // The graphics layer's context over the same pixels, for text, paths and blending (in points).
+    GXContext& graphics();
+
+    ~HTFBitmapContext() override;
 
 private:
     const std::shared_ptr<TZBitmap> bitmap_;
     const double scale_;
+    std::unique_ptr<GXContext> graphics_;
 };
 
 using HTFDrawingBlock = std::function<void(HTFBitmapContext& context)>;

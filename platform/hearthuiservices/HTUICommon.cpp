@@ -2,6 +2,7 @@
 
 #include "foundation/FNProcessState.h"
 #include "foundation/FNUserDefaults.h"
+#include "toolkit/PWScreen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,4 +34,16 @@ bool HTFloatEqualsFloat(double a, double b)
 {
     const double scale = std::max({1.0, std::fabs(a), std::fabs(b)});
     return std::fabs(a - b) <= double(std::numeric_limits<float>::epsilon()) * scale;
+}
+
+double HTLayoutDefaultSideLayoutElementWidth()
+{
+    return 320.0;
+}
+
+double HTFloatRoundForMainScreenScale(double value)
+{
+    const auto screen = PWScreen::mainScreen();
+    const double scale = screen && screen->scale() > 0 ? screen->scale() : 1.0;
+    return std::round(value * scale) / scale;
 }

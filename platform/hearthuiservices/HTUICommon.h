@@ -27,3 +27,9 @@ int HTUIGraphicsQuality();
 
 // Whether two floats are equal within the single-precision epsilon, relative to their size.
 bool HTFloatEqualsFloat(double a, double b);
+
+// The width of a narrow side application in the split screen: one width for the whole device
+// family.
+double HTLayoutDefaultSideLayoutElementWidth();
+// The value rounded to the main screen's pixel grid.
+double HTFloatRoundForMainScreenScale(double value);

@@ -153,7 +153,7 @@ bool SRFramework::initManagedEventListening(const FNValue* options)
     if (!requireEvaluator("managed-event listening"))
         return false;
     const FNValue* stream = option(options, "stream", FNValue::Type::String);
-    const std::string name = stream ? *stream->asString() : kDefaultManagedEventStream;
+    const std::string name = stream ? std::string(*stream->asString()) : kDefaultManagedEventStream;
     std::weak_ptr<SRFramework> weakSelf = std::static_pointer_cast<SRFramework>(shared_from_this());
     if (!ESEventStreamCenter::sharedInstance()->setHandlerForStream(name, FNQueue::main(),
                                                                     [weakSelf](const std::string& eventName) {
@@ -195,7 +195,7 @@ bool SRFramework::initAnalyticsPortalListening(const FNValue* options)
     if (!requireEvaluator("analytics-portal listening", analyticsPortal_ != nullptr))
         return false;
     const FNValue* pathOption = option(options, "path", FNValue::Type::String);
-    const auto path = pathOption ? std::optional(*pathOption->asString())
+    const auto path = pathOption ? std::optional(std::string(*pathOption->asString()))
                                  : settings_.pathInDirectory(SRAnalyticsPortal::kFileName);
     if (!path) {
         FNLog("sentrel: analytics portal has no directory to publish in");

@@ -16,7 +16,7 @@ namespace {
 
 SHApplicationType typeForValue(const FNValue& value)
 {
-    const std::string* name = value.asString();
+    std::optional<std::string_view> name = value.asString();
     if (name && *name == "Internal")
         return SHApplicationTypeInternal;
     if (name && *name == "System")
@@ -42,7 +42,7 @@ std::vector<long> versionComponents(const std::string& version)
 
 std::int32_t statusBarStyleForValue(const FNValue& value)
 {
-    if (const std::string* name = value.asString()) {
+    if (std::optional<std::string_view> name = value.asString()) {
         if (*name == "PWStatusBarStyleDefault")
             return 0;
         if (*name == "PWStatusBarStyleLightContent")
@@ -123,7 +123,7 @@ bool SHApplicationInfo::loadFromBundle(const std::shared_ptr<FNBundle>& bundle, 
     }
     const FNValue plain = std::move(*read);
     bundle->setInfoDictionary(plain);
-    const std::string* identifier = plain[kFCBundleIdentifierKey].asString();
+    std::optional<std::string_view> identifier = plain[kFCBundleIdentifierKey].asString();
     if (!identifier || !SHIsValidBundleIdentifier(*identifier)) {
         FNLog("Application library: %@ has no bundle identifier it can use; it is left out", path);
         return false;
@@ -140,12 +140,12 @@ bool SHApplicationInfo::loadFromBundle(const std::shared_ptr<FNBundle>& bundle, 
     type_ = typeForValue(plain[kSHApplicationTypeKey]);
     dataContainerURL_ = type_ == SHApplicationTypeUser ? "/home/Containers/Data/" + bundleIdentifier_ : std::string();
     entitlements_ = readEntitlements(*bundle);
-    if (const std::string* name = infoDictionary_[kFCBundleDisplayNameKey].asString(); name && !name->empty())
+    if (std::optional<std::string_view> name = infoDictionary_[kFCBundleDisplayNameKey].asString(); name && !name->empty())
         displayName_ = *name;
-    else if (const std::string* bundleName = infoDictionary_[kFCBundleNameKey].asString())
+    else if (std::optional<std::string_view> bundleName = infoDictionary_[kFCBundleNameKey].asString())
         displayName_ = *bundleName;
     bundleVersion_ = plain[kFCBundleVersionKey].stringValue();
-    if (const std::string* sdk = plain[kSHBundleSDKVersionKey].asString())
+    if (std::optional<std::string_view> sdk = plain[kSHBundleSDKVersionKey].asString())
         sdkVersion_ = *sdk;
     defaults_.statusBarStyle = statusBarStyleForValue(plain[kSHStatusBarStyleKey]);
     defaults_.statusBarHidden = plain["PWStatusBarHidden"].asBoolean().value_or(false);

@@ -11,8 +11,8 @@ std::uint32_t SHSceneClientSettings::statusBarContextIdentifier() const
 
 std::optional<std::string> SHSceneClientSettings::stringForKey(const char* key) const
 {
-    if (const std::string* value = values_[key].asString())
-        return *value;
+    if (std::optional<std::string_view> value = values_[key].asString())
+        return std::string(*value);
     return std::nullopt;
 }
 

@@ -1,6 +1,9 @@
 #include "tessera/TZBitmap.h"
 
+#include "compositing/GXImage.h"
 #include "foundation/FNFormat.h"
+
+#include <cairo.h>
 
 #include <algorithm>
 #include <cmath>
@@ -28,24 +31,41 @@ std::shared_ptr<TZBitmap> TZBitmap::createWithStorage(std::size_t width, std::si
     return std::make_shared<TZBitmap>(width, height, std::move(storage));
 }
 
+std::shared_ptr<TZBitmap> TZBitmap::createWithImage(const GXImage& image)
+{
+    std::shared_ptr<TZBitmap> bitmap = create(std::size_t(image.pixelWidth()), std::size_t(image.pixelHeight()));
+    if (!bitmap)
+        return nullptr;
+    cairo_surface_t* surface = image._surface();
+    cairo_surface_flush(surface);
+    const unsigned char* source = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (std::size_t row = 0; row < bitmap->height(); ++row)
+        std::memcpy(bitmap->data() + row * bitmap->bytesPerRow(), source + row * std::size_t(stride),
+                    bitmap->bytesPerRow());
+    return bitmap;
+}
+
+std::shared_ptr<GXImage> TZBitmap::sharedImage(double scale) const
+{
+    return GXImage::imageWithStorage(storage_, int(width_), int(height_), scale);
+}
+
 std::uint32_t TZBitmap::pixelAt(std::size_t x, std::size_t y) const
 {
     if (x >= width_ || y >= height_)
         return 0;
-    const std::uint8_t* pixel = data() + y * bytesPerRow() + x * 4;
-    return (std::uint32_t(pixel[0]) << 24) | (std::uint32_t(pixel[1]) << 16) | (std::uint32_t(pixel[2]) << 8) |
-           pixel[3];
+    std::uint32_t word;
+    std::memcpy(&word, data() + y * bytesPerRow() + x * 4, 4);
+    return (word << 8) | (word >> 24);
 }
 
 void TZBitmap::setPixel(std::size_t x, std::size_t y, std::uint32_t rgba)
 {
     if (x >= width_ || y >= height_)
         return;
-    std::uint8_t* pixel = data() + y * bytesPerRow() + x * 4;
-    pixel[0] = std::uint8_t(rgba >> 24);
-    pixel[1] = std::uint8_t(rgba >> 16);
-    pixel[2] = std::uint8_t(rgba >> 8);
-    pixel[3] = std::uint8_t(rgba);
+    const std::uint32_t word = (rgba >> 8) | (rgba << 24);
+    std::memcpy(data() + y * bytesPerRow() + x * 4, &word, 4);
 }
 
 std::shared_ptr<TZBitmap> TZBitmap::copyOfRect(std::size_t x, std::size_t y, std::size_t width,
@@ -83,9 +103,16 @@ namespace {
 
 void blend(std::uint8_t* destination, const std::uint8_t* source)
 {
-    const unsigned inverse = 255 - source[3];
-    for (int channel = 0; channel < 4; ++channel)
-        destination[channel] = std::uint8_t(source[channel] + (destination[channel] * inverse + 127) / 255);
+    std::uint32_t over, under;
+    std::memcpy(&over, source, 4);
+    std::memcpy(&under, destination, 4);
+    const unsigned inverse = 255 - (over >> 24);
+    std::uint32_t result = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const unsigned channel = ((over >> shift) & 0xff) + (((under >> shift) & 0xff) * inverse + 127) / 255;
+        result |= std::uint32_t(channel) << shift;
+    }
+    std::memcpy(destination, &result, 4);
 }
 
 } // namespace

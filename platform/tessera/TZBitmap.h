@@ -7,8 +7,12 @@
 #include <cstdint>
 #include <memory>
 
-// Pixels in memory: rows of 32-bit RGBA, premultiplied, top row first. The storage is the
-// bitmap's own or lent by its maker (a pool slot); the bitmap keeps it alive.
+class GXImage;
+
+// Pixels in memory: rows of premultiplied 32-bit words, alpha in the top byte then red, green and
+// blue, in the machine's byte order (the graphics layer's own layout, so it draws into them
+// directly), top row first. The storage is the bitmap's own or lent by its maker (a pool slot);
+// the bitmap keeps it alive.
 class TZBitmap : public FNObject {
 public:
     // A transparent bitmap with storage of its own; nothing for an empty size.
@@ -25,6 +29,11 @@ public:
     std::uint8_t* data() { return storage_.get(); }
     const std::uint8_t* data() const { return storage_.get(); }
     const std::shared_ptr<std::uint8_t>& storage() const { return storage_; }
+
+    // A copy of an image's pixels.
+    static std::shared_ptr<TZBitmap> createWithImage(const GXImage& image);
+    // The graphics layer's image over these very pixels (the bitmap's storage is kept alive by it).
+    std::shared_ptr<GXImage> sharedImage(double scale) const;
 
     // 0xRRGGBBAA of the pixel; 0 outside the bitmap.
     std::uint32_t pixelAt(std::size_t x, std::size_t y) const;

@@ -1,11 +1,10 @@
 #include "tessera/TZIconRendering.h"
 
+#include "compositing/GXImage.h"
 #include "foundation/FNBundle.h"
 #include "foundation/FNFileIO.h"
 #include "foundation/FNLog.h"
 #include "tessera/TZBitmap.h"
-
-#include <png.h>
 
 #include <cmath>
 #include <functional>
@@ -98,10 +97,10 @@ std::shared_ptr<TZBitmap> TZCreateBestImageForVariantFromBundle(const std::strin
     const std::size_t wanted = variant.pixelSize();
     std::shared_ptr<TZBitmap> best;
     for (std::size_t index = 0; index < names.count(); ++index) {
-        const std::string* name = names[index].asString();
+        std::optional<std::string_view> name = names[index].asString();
         if (!name || name->empty() || name->find('/') != std::string::npos)
             continue;
-        std::optional<FNData> data = readIconFile(bundlePath + "/" + *name);
+        std::optional<FNData> data = readIconFile(bundlePath + "/" + std::string(*name));
         if (!data)
             continue;
         std::string error;
@@ -136,32 +135,18 @@ std::shared_ptr<TZBitmap> TZCreateIconFromImageForVariant(const std::shared_ptr<
 
 std::shared_ptr<TZBitmap> TZCreateBitmapFromPNGData(const FNData& data, std::string* error)
 {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, data.data(), data.size())) {
+    const auto size = GXImage::pixelSizeOfPNGData(data);
+    if (!size) {
         if (error)
-            *error = image.message;
-        png_image_free(&image);
+            *error = "not PNG data";
         return nullptr;
     }
-    image.format = PNG_FORMAT_RGBA;
-    // Refuse sizes no icon has before allocating for them.
-    if (image.width == 0 || image.height == 0 || image.width > 4096 || image.height > 4096) {
+    // Refuse sizes no icon has before decoding them.
+    if (size->first == 0 || size->second == 0 || size->first > 4096 || size->second > 4096) {
         if (error)
             *error = "the image is empty or too large";
-        png_image_free(&image);
         return nullptr;
     }
-    std::shared_ptr<TZBitmap> bitmap = TZBitmap::create(image.width, image.height);
-    if (!png_image_finish_read(&image, nullptr, bitmap->data(), png_int_32(bitmap->bytesPerRow()), nullptr)) {
-        if (error)
-            *error = image.message;
-        png_image_free(&image);
-        return nullptr;
-    }
-    std::uint8_t* pixel = bitmap->data();
-    for (std::size_t count = bitmap->width() * bitmap->height(); count > 0; --count, pixel += 4)
-        for (int channel = 0; channel < 3; ++channel)
-            pixel[channel] = std::uint8_t((pixel[channel] * pixel[3] + 127) / 255);
-    return bitmap;
+    std::shared_ptr<GXImage> image = GXImage::imageWithData(data, 1, error);
+    return image ? TZBitmap::createWithImage(*image) : nullptr;
 }

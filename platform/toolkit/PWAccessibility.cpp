@@ -7,14 +7,19 @@ bool PWAccessibilityIsReduceMotionEnabled()
     return FNUserDefaults::globalDomain()->boolForKey(kPWAccessibilityReduceMotionKey);
 }
 
+bool PWAccessibilityIsEnhanceBackgroundContrastEnabled()
+{
+    return FNUserDefaults::globalDomain()->boolForKey(kPWAccessibilityEnhanceBackgroundContrastKey);
+}
+
 bool PWAccessibilityIsReduceTransparencyEnabled()
 {
     return FNUserDefaults::globalDomain()->boolForKey(kPWAccessibilityReduceTransparencyKey);
 }
 
-bool PWAccessibilityIsEnhanceBackgroundContrastEnabled()
+bool PWAccessibilityIsBoldTextEnabled()
 {
-    return FNUserDefaults::globalDomain()->boolForKey(kPWAccessibilityEnhanceBackgroundContrastKey);
+    return FNUserDefaults::globalDomain()->boolForKey(kPWAccessibilityBoldTextKey);
 }
 
 bool PWMotionEffectsAreSupported()

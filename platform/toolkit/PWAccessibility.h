@@ -8,6 +8,14 @@ inline constexpr const char* kPWAccessibilityReduceMotionKey = "ReduceMotion";
 // Whether the user asked for less motion: animations that slide, zoom or bounce give way to fades.
 bool PWAccessibilityIsReduceMotionEnabled();
 
+// Increase contrast: text over backgrounds darkens where it would be light over light. Whoever
+// changes the setting posts the notification.
+inline constexpr const char* kPWAccessibilityEnhanceBackgroundContrastKey = "EnhanceBackgroundContrast";
+inline constexpr const char* PWAccessibilityEnhanceBackgroundContrastStatusDidChangeNotification =
+    "PWAccessibilityEnhanceBackgroundContrastStatusDidChangeNotification";
+
+bool PWAccessibilityIsEnhanceBackgroundContrastEnabled();
+
 // Reduce transparency: views that would show blurs show flat colours instead. Whoever changes the
 // setting posts the notification.
 inline constexpr const char* kPWAccessibilityReduceTransparencyKey = "ReduceTransparency";
@@ -16,13 +24,9 @@ inline constexpr const char* PWAccessibilityReduceTransparencyStatusDidChangeNot
 
 bool PWAccessibilityIsReduceTransparencyEnabled();
 
-// Increase contrast: blurred backgrounds give way to plain grey ones. Whoever changes the setting
-// posts the notification.
-inline constexpr const char* kPWAccessibilityEnhanceBackgroundContrastKey = "EnhanceBackgroundContrast";
-inline constexpr const char* PWAccessibilityEnhanceBackgroundContrastChangedNotification =
-    "PWAccessibilityEnhanceBackgroundContrastChangedNotification";
-
-bool PWAccessibilityIsEnhanceBackgroundContrastEnabled();
+// Bold text: labels drawn in a heavier face may give up room to an ellipsis.
+inline constexpr const char* kPWAccessibilityBoldTextKey = "BoldText";
+bool PWAccessibilityIsBoldTextEnabled();
 
 // Whether the hardware can drive motion effects (live wallpaper effects follow the device's tilt);
 // a device answers no by the global preferences key set to no.

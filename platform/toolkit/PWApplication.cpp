@@ -62,3 +62,8 @@ void PWApplication::_terminate()
     if (auto delegate = this->delegate())
         delegate->applicationWillTerminate(self);
 }
+
+bool PWApplication::userInterfaceLayoutDirectionIsRightToLeft()
+{
+    return FNUserDefaults::globalDomain()->boolForKey("ForceRightToLeftLayoutDirection");
+}

@@ -35,6 +35,9 @@ public:
 class PWApplication : public FNObject {
 public:
     static std::shared_ptr<PWApplication> sharedApplication();
+    // Whether the interface is laid out right to left (the global preference
+    // "ForceRightToLeftLayoutDirection"; left to right when missing).
+    static bool userInterfaceLayoutDirectionIsRightToLeft();
     // Installed once by the process's entry (and by tests); nullptr clears it.
     static void setSharedApplication(std::shared_ptr<PWApplication> application);
 
@@ -71,6 +74,9 @@ public:
     int statusBarOrientation() const { return statusBarOrientation_; }
     // The rotation the toolkit animates its windows with, in seconds.
     static double windowRotationDuration() { return 0.3; }
+    // 0 left to right, 1 right to left.
+    int userInterfaceLayoutDirection() const { return userInterfaceLayoutDirection_; }
+    void setUserInterfaceLayoutDirection(int direction) { userInterfaceLayoutDirection_ = direction; }
 
     // A preference of the application's own defaults domain changed: once per changed key, on the
     // main queue, from launch on.
@@ -85,5 +91,6 @@ private:
     int ignoringInteractionEvents_ = 0;
     long statusBarStyle_ = 0;
     int statusBarOrientation_ = 1;
+    int userInterfaceLayoutDirection_ = 0;
     std::weak_ptr<PWApplicationDelegate> delegate_;
 };

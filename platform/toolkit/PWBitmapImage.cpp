@@ -21,6 +21,9 @@ PWBitmapImage::PWBitmapImage(std::shared_ptr<TZBitmap> bitmap, double scale, PWI
     : PWImage(pointSize(bitmap, scale), scale), bitmap_(std::move(bitmap)), orientation_(orientation),
       poolLabel_(std::move(poolLabel))
 {
+    // Layers and renderers see the same pixels through the graphics layer.
+    if (bitmap_ && scale > 0)
+        _setBitmap(bitmap_->sharedImage(scale));
 }
 
 std::shared_ptr<PWBitmapImage> PWBitmapImage::imageWithBitmap(std::shared_ptr<TZBitmap> bitmap, double scale,
@@ -66,6 +69,5 @@ std::shared_ptr<GXImage> PWImageDisplayBitmap(const std::shared_ptr<PWImage>& im
     const std::shared_ptr<TZBitmap>& pixels = bitmapImage ? bitmapImage->bitmap() : nullptr;
     if (!pixels)
         return nullptr;
-    return GXImage::imageWithPremultipliedRGBA(pixels->data(), int(pixels->width()), int(pixels->height()),
-                                               pixels->bytesPerRow(), image->scale());
+    return pixels->sharedImage(image->scale());
 }

@@ -78,3 +78,18 @@ std::shared_ptr<PWColor> PWColor::systemGrayColor()
 {
     return colorWithRedGreenBlueAlpha(142.0 / 255, 142.0 / 255, 147.0 / 255, 1);
 }
+
+std::shared_ptr<PWColor> PWColor::blackColor()
+{
+    return colorWithWhiteAlpha(0.0, 1.0);
+}
+
+std::shared_ptr<PWColor> PWColor::systemRedColor()
+{
+    return colorWithRedGreenBlueAlpha(1.0, 59.0 / 255, 48.0 / 255, 1.0);
+}
+
+std::shared_ptr<PWColor> PWColor::externalDisplayTealColor()
+{
+    return colorWithRedGreenBlueAlpha(0.0, 0.6, 0.6, 1.0);
+}

@@ -18,6 +18,12 @@ public:
     // The toolkit's neutral grey of system surfaces.
     static std::shared_ptr<PWColor> systemGrayColor();
 
+    static std::shared_ptr<PWColor> blackColor();
+    // The system's red, for dates and warnings.
+    static std::shared_ptr<PWColor> systemRedColor();
+    // The teal that marks the focused item on an external (car) display.
+    static std::shared_ptr<PWColor> externalDisplayTealColor();
+
     Space space() const { return space_; }
     // Each reading succeeds only for a colour of its own space and then fills the outputs that
     // are not null; otherwise it answers false and leaves them as they were.

@@ -1,70 +1,59 @@
 #include "toolkit/PWFont.h"
 
+#include "compositing/GXTextLayout.h"
 #include "foundation/FNFormat.h"
 
 #include <cmath>
-
-namespace {
-
-constexpr const char* kSystemFontFamily = "DejaVu Sans";
-// Line height and mean advance per point of size of the system face.
-constexpr double kLineHeightPerPoint = 1.164;
-constexpr double kAdvancePerPoint = 0.6;
-
-std::size_t countCharacters(const std::string& text)
-{
-    std::size_t count = 0;
-    for (unsigned char byte : text)
-        if ((byte & 0xC0) != 0x80)
-            ++count;
-    return count;
-}
-
-} // namespace
-
-PWFont::PWFont(std::string familyName, double pointSize, PWFontWeight weight)
-    : familyName_(std::move(familyName)), pointSize_(pointSize), weight_(weight)
-{
-}
+#include <functional>
 
 std::shared_ptr<PWFont> PWFont::systemFontOfSize(double pointSize)
 {
-    return std::make_shared<PWFont>(kSystemFontFamily, pointSize);
+    return std::make_shared<PWFont>(GXFont::systemFont(pointSize));
 }
 
 std::shared_ptr<PWFont> PWFont::lightSystemFontOfSize(double pointSize)
 {
-    return std::make_shared<PWFont>(kSystemFontFamily, pointSize, PWFontWeight::Light);
+    return systemFontOfSize(pointSize);
 }
 
 std::shared_ptr<PWFont> PWFont::boldSystemFontOfSize(double pointSize)
 {
-    return std::make_shared<PWFont>(kSystemFontFamily, pointSize, PWFontWeight::Bold);
+    return std::make_shared<PWFont>(GXFont::boldSystemFont(pointSize));
 }
 
 std::shared_ptr<PWFont> PWFont::fontWithSize(double pointSize) const
 {
-    return std::make_shared<PWFont>(familyName_, pointSize, weight_);
+    GXFont font = font_;
+    font.pointSize = pointSize;
+    return std::make_shared<PWFont>(font);
 }
 
-double PWFont::lineHeight() const
+std::shared_ptr<PWFont> PWFont::fontWithNumberSpacing(GXNumberSpacing spacing) const
 {
-    return pointSize_ * kLineHeightPerPoint;
+    return std::make_shared<PWFont>(font_.withNumberSpacing(spacing));
 }
 
 FNSize PWFont::sizeOfString(const std::string& text) const
 {
-    return {std::ceil(static_cast<double>(countCharacters(text)) * pointSize_ * kAdvancePerPoint),
-            std::ceil(lineHeight())};
+    GXTextAttributes attributes;
+    attributes.font = font_;
+    const FNSize size = GXTextLayout(text, attributes).sizeForWidth(0);
+    return {std::ceil(size.width), std::ceil(std::max(size.height, lineHeight()))};
 }
 
 bool PWFont::isEqual(const FNObject* other) const
 {
-    const auto* font = dynamic_cast<const PWFont*>(other);
-    return font && font->familyName_ == familyName_ && font->pointSize_ == pointSize_ && font->weight_ == weight_;
+    auto* font = dynamic_cast<const PWFont*>(other);
+    return font && font->font_ == font_;
+}
+
+std::size_t PWFont::hash() const
+{
+    return std::hash<double>()(font_.pointSize) ^ (font_.bold ? 0x9e3779b9u : 0) ^
+           (static_cast<std::size_t>(font_.numberSpacing) << 8);
 }
 
 std::string PWFont::description() const
 {
-    return FNFormat("<PWFont %p; family = %s; size = %g>", static_cast<const void*>(this), familyName_, pointSize_);
+    return FNFormat("<%@: %p; %@ %gpt>", className(), this, fontName(), font_.pointSize);
 }

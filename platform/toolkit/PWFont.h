@@ -1,38 +1,38 @@
 #pragma once
 
+#include "compositing/GXFont.h"
 #include "foundation/FNGeometry.h"
 #include "foundation/FNObject.h"
 
 #include <memory>
 #include <string>
 
-// Weights of the system font.
-enum class PWFontWeight { Light, Regular, Bold };
-
-// A face at a size, as text is set in it: its point size and the height of one line. Widths are
-// estimated per character until text is measured by the text engine. Immutable.
+// A font as views and label parameters name it: the system face at a point size and weight, with
+// its digit spacing. Immutable; equal when name, size and spacing are.
 class PWFont : public FNObject {
 public:
-    PWFont(std::string familyName, double pointSize, PWFontWeight weight = PWFontWeight::Regular);
+    explicit PWFont(GXFont font) : font_(font) {}
 
     static std::shared_ptr<PWFont> systemFontOfSize(double pointSize);
+    // The shell draws with one face in two weights, so a light font is set in the regular one.
     static std::shared_ptr<PWFont> lightSystemFontOfSize(double pointSize);
     static std::shared_ptr<PWFont> boldSystemFontOfSize(double pointSize);
-
-    const std::string& familyName() const { return familyName_; }
-    double pointSize() const { return pointSize_; }
-    PWFontWeight weight() const { return weight_; }
     std::shared_ptr<PWFont> fontWithSize(double pointSize) const;
-    // The distance between baselines of two lines, in points.
-    double lineHeight() const;
-    // The size of one line of the text, rounded up to whole points.
+    // The same font with the digit spacing (the font feature "number spacing").
+    std::shared_ptr<PWFont> fontWithNumberSpacing(GXNumberSpacing spacing) const;
+
+    const GXFont& gxFont() const { return font_; }
+    std::string familyName() const { return GXFont::kFamilyName; }
+    std::string fontName() const { return font_.name(); }
+    double pointSize() const { return font_.pointSize; }
+    double lineHeight() const { return font_.lineHeight(); }
+    // The size of one line of the text as the text engine sets it, rounded up to whole points.
     FNSize sizeOfString(const std::string& text) const;
 
     bool isEqual(const FNObject* other) const override;
+    std::size_t hash() const override;
     std::string description() const override;
 
 private:
-    const std::string familyName_;
-    const double pointSize_;
-    const PWFontWeight weight_;
+    const GXFont font_;
 };

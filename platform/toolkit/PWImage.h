@@ -42,6 +42,10 @@ public:
     // Stretches only between the caps; zero insets stretch the whole image.
     std::shared_ptr<PWImage> resizableImageWithCapInsets(FNEdgeInsets capInsets) const;
 
+protected:
+    // For images whose pixels live elsewhere (a bitmap's storage): the graphics image over them.
+    void _setBitmap(std::shared_ptr<GXImage> bitmap) { bitmap_ = std::move(bitmap); }
+
 private:
     const FNSize size_;
     const double scale_;

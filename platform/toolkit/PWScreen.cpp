@@ -81,7 +81,7 @@ void readScreens(ScreenList& list)
         if (!screen) {
             const FNValue& identifier = entry["Identifier"];
             FNLogError("PWScreen: ignoring the screen %@ of device.plist: %@",
-                       identifier.isString() ? *identifier.asString() : FNFormat("at %zu", index), reason);
+                       identifier.isString() ? identifier.stringValue() : FNFormat("at %zu", index), reason);
         } else if (screen->identifier() == "main" && !main) {
             main = screen;
         } else {

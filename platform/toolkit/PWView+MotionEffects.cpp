@@ -1,5 +1,8 @@
 #include "toolkit/PWView.h"
 
+#include "toolkit/PWAccessibility.h"
+#include "toolkit/PWInterpolatingMotionEffect.h"
+
 #include <algorithm>
 
 namespace {
@@ -9,7 +12,7 @@ struct MotionEffectsState {
     unsigned recenterCount = 0;
 };
 
-MotionEffectsState& motionEffects()
+MotionEffectsState& motionEffectsState()
 {
     static auto* state = new MotionEffectsState;
     return *state;
@@ -19,32 +22,48 @@ MotionEffectsState& motionEffects()
 
 void PWView::_beginSuspendingMotionEffectsForReason(const std::string& reason)
 {
-    auto& reasons = motionEffects().reasons;
+    auto& reasons = motionEffectsState().reasons;
     if (std::find(reasons.begin(), reasons.end(), reason) == reasons.end())
         reasons.push_back(reason);
 }
 
 void PWView::_endSuspendingMotionEffectsForReason(const std::string& reason)
 {
-    std::erase(motionEffects().reasons, reason);
+    std::erase(motionEffectsState().reasons, reason);
 }
 
 bool PWView::_motionEffectsAreSuspended()
 {
-    return !motionEffects().reasons.empty();
+    return !motionEffectsState().reasons.empty();
 }
 
 std::vector<std::string> PWView::_motionEffectSuspensionReasons()
 {
-    return motionEffects().reasons;
+    return motionEffectsState().reasons;
 }
 
 void PWView::_recenterMotionEffects()
 {
-    ++motionEffects().recenterCount;
+    ++motionEffectsState().recenterCount;
 }
 
 unsigned PWView::_motionEffectRecenterCountForTesting()
 {
-    return motionEffects().recenterCount;
+    return motionEffectsState().recenterCount;
+}
+
+bool PWView::_motionEffectsSupported()
+{
+    return !PWAccessibilityIsReduceMotionEnabled();
+}
+
+void PWView::addMotionEffect(const std::shared_ptr<PWInterpolatingMotionEffect>& effect)
+{
+    if (effect && std::find(motionEffects_.begin(), motionEffects_.end(), effect) == motionEffects_.end())
+        motionEffects_.push_back(effect);
+}
+
+void PWView::removeMotionEffect(const std::shared_ptr<PWInterpolatingMotionEffect>& effect)
+{
+    std::erase(motionEffects_, effect);
 }

@@ -13,6 +13,7 @@ class LYLayer;
 class PWColor;
 class PWEvent;
 class PWGestureRecognizer;
+class PWInterpolatingMotionEffect;
 class PWPress;
 class PWTouch;
 class PWViewController;
@@ -192,6 +193,11 @@ public:
     static std::vector<std::string> _motionEffectSuspensionReasons();
     static void _recenterMotionEffects();
     static unsigned _motionEffectRecenterCountForTesting();
+    // Whether views follow the tilt at all: not while the user asked for less motion.
+    static bool _motionEffectsSupported();
+    void addMotionEffect(const std::shared_ptr<PWInterpolatingMotionEffect>& effect);
+    void removeMotionEffect(const std::shared_ptr<PWInterpolatingMotionEffect>& effect);
+    const std::vector<std::shared_ptr<PWInterpolatingMotionEffect>>& motionEffects() const { return motionEffects_; }
 
     // The controller whose view this is.
     std::shared_ptr<PWViewController> _viewDelegate() const { return viewDelegate_.lock(); }
@@ -219,6 +225,7 @@ private:
     void endAnimation(const std::string& key);
 
     FNRect bounds_;
+    std::vector<std::shared_ptr<PWInterpolatingMotionEffect>> motionEffects_;
     double alpha_ = 1;
     double visualAltitude_ = 0;
     bool hidden_ = false;

@@ -3,6 +3,7 @@
 #include "compositing/LYLayer.h"
 #include "toolkit/PWColor.h"
 #include "toolkit/PWView.h"
+#include "toolkit/PWWindow.h"
 
 std::optional<GXColor> PWColorToGXColor(const std::shared_ptr<PWColor>& color)
 {
@@ -25,10 +26,12 @@ GXRenderNode PWViewRenderNode(const std::shared_ptr<PWView>& view)
     node.opacity = view->alpha();
     node.hidden = view->isHidden();
     node.backgroundColor = PWColorToGXColor(view->backgroundColor());
-    node.clipsToBounds = view->clipsToBounds();
     const std::shared_ptr<LYLayer>& layer = view->layer();
+    node.clipsToBounds = view->clipsToBounds() || layer->masksToBounds();
+    node.cornerRadius = layer->cornerRadius();
     node.contents = layer->contents();
     node.contentsRect = layer->contentsRect();
+    node.contentsCenter = layer->contentsCenter();
     if (layer->mask())
         node.mask = layer->mask()->contents();
     for (const std::shared_ptr<PWView>& subview : view->subviews())
@@ -39,4 +42,16 @@ GXRenderNode PWViewRenderNode(const std::shared_ptr<PWView>& view)
 std::shared_ptr<GXImage> PWViewRenderImage(const std::shared_ptr<PWView>& view, double scale)
 {
     return GXLayerRenderer::renderImage(PWViewRenderNode(view), scale);
+}
+
+std::shared_ptr<GXImage> PWScreenRenderImage(double scale)
+{
+    auto windows = PWWindow::allWindowsIncludingInternalWindowsOnlyVisibleWindows(false, true);
+    if (windows.empty())
+        return nullptr;
+    GXRenderNode screen;
+    screen.bounds = windows.front()->bounds();
+    for (const auto& window : windows)
+        screen.children.push_back(PWViewRenderNode(window));
+    return GXLayerRenderer::renderImage(screen, scale);
 }

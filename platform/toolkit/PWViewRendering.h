@@ -14,5 +14,8 @@ std::optional<GXColor> PWColorToGXColor(const std::shared_ptr<PWColor>& color);
 // The view tree as the compositor would show it now: each view's geometry, alpha, hidden state,
 // background, clipping, its layer's contents and mask, and its subviews back to front.
 GXRenderNode PWViewRenderNode(const std::shared_ptr<PWView>& view);
-// The view drawn into an image of its bounds' size at the scale.
+// The view drawn into an image of its bounds' size at the scale (a window: its whole layer tree).
 std::shared_ptr<GXImage> PWViewRenderImage(const std::shared_ptr<PWView>& view, double scale);
+// The main screen as it shows now: every visible window back to front, at the scale; nullptr when
+// no window is visible.
+std::shared_ptr<GXImage> PWScreenRenderImage(double scale);

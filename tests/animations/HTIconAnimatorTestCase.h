@@ -36,6 +36,39 @@ private:
     const std::int32_t columns_;
 };
 
+// A folder view whose pages fill it, made as fixed grids of the given shape.
+class HTFixedGridFolderView : public HTFolderView, public HTFolderViewDelegate {
+public:
+    HTFixedGridFolderView(std::shared_ptr<HTFolder> folder, const FNRect& frame, std::int32_t rows, std::int32_t columns)
+        : HTFolderView(std::move(folder), 1, nullptr), rows_(rows), columns_(columns)
+    {
+        setFrame(frame);
+    }
+    HTIconListViewClass iconListViewClassForFolderView(const std::shared_ptr<HTFolderView>&) override
+    {
+        return {[rows = rows_, columns = columns_](std::shared_ptr<HTIconListModel> model, long, std::shared_ptr<HTIconViewMap>) {
+            return std::static_pointer_cast<HTIconListView>(std::make_shared<HTFixedGridIconListView>(std::move(model), rows, columns));
+        }};
+    }
+    void folderViewCurrentPageIndexDidChange(const std::shared_ptr<HTFolderView>&, long) override {}
+    void folderViewWillBeginScrolling(const std::shared_ptr<HTFolderView>&) override {}
+    void folderViewDidEndScrolling(const std::shared_ptr<HTFolderView>&) override {}
+    void folderViewShouldClose(const std::shared_ptr<HTFolderView>&) override {}
+    void folderViewShouldBeginEditing(const std::shared_ptr<HTFolderView>&) override {}
+
+protected:
+    void _layoutSubviews() override
+    {
+        if (scrollView()->superview() != scalingView())
+            scalingView()->addSubview(scrollView());
+        scrollView()->setFrame(bounds());
+    }
+
+private:
+    const std::int32_t rows_;
+    const std::int32_t columns_;
+};
+
 // On the demo phone, a home screen in a window of a smaller phone's size: two pages of the root folder (24 icons on the
 // first, 3 on the second) and a dock of 4, shown by a root folder controller.
 class HTIconAnimatorTestCase : public HTAnimationTestCase {

@@ -155,7 +155,7 @@ TEST_F(HTIconAnimatorTest, InvalidationOnce)
     animator->setInvalidated(true);
     EXPECT_EQ(delegate->invalidations, 1);
     EXPECT_EQ(animator->hooks, (std::vector<std::string>{"prepare", "fraction 0.00", "cleanup"}));
-    EXPECT_EQ(controller_->contentView()->animationsEnded(), 1u);
+    EXPECT_EQ(controller_->contentView()->animationsEndedForTesting(), 1u);
     animator->animateToFractionAfterDelayWithCompletion(1, 0, record("late"));
     animator->prepare();
     animator->setFraction(0.5f);
@@ -211,7 +211,7 @@ TEST_F(HTIconAnimatorTest, PrepareLeavesTheSearchPage)
     auto animator = recorder();
     animator->prepare();
     EXPECT_EQ(controller_->currentPageIndex(), 0);
-    EXPECT_EQ(controller_->contentView()->animationsBegun(), 1u);
+    EXPECT_EQ(controller_->contentView()->animationsBegunForTesting(), 1u);
 }
 
 // The open inner folder fades with the animation when asked: it counts as one animation.
@@ -297,9 +297,9 @@ TEST_F(HTIconFadeAnimatorTest, FolderFadeTellsTheInnerController)
     animator->setFraction(0.4f);
     EXPECT_FLOAT_EQ(float(inner->contentView()->alpha()), 0.4f);
     animator->cleanup();
-    EXPECT_EQ(inner->contentView()->animationsBegun(), 1u);
-    EXPECT_EQ(inner->contentView()->animationsEnded(), 1u);
-    EXPECT_EQ(controller_->contentView()->animationsEnded(), 1u);
+    EXPECT_EQ(inner->contentView()->animationsBegunForTesting(), 1u);
+    EXPECT_EQ(inner->contentView()->animationsEndedForTesting(), 1u);
+    EXPECT_EQ(controller_->contentView()->animationsEndedForTesting(), 1u);
 }
 
 } // namespace

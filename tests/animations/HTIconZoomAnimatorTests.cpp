@@ -49,11 +49,11 @@ protected:
         auto folder = HTFolder::create<HTFolder>(1, std::uint32_t(rows * columns));
         for (int i = 0; i < rows * columns; ++i)
             folder->addIcon(icon("G" + std::to_string(i)));
-        auto view = std::make_shared<HTFolderView>(FNRect::make(0, 0, 320, 568));
-        auto page = std::make_shared<HTFixedGridIconListView>(folder->listAtIndex(0), rows, columns);
-        page->setFrame(FNRect::make(0, 0, 320, 568));
-        view->addIconListView(page);
+        auto view = std::make_shared<HTFixedGridFolderView>(folder, FNRect::make(0, 0, 320, 568), rows, columns);
+        view->setDelegate(view);
         window_->addSubview(view);
+        view->resetIconListViews();
+        view->setCurrentPageIndexAnimated(0, false);
         return std::make_shared<HTFolderController>(folder, context_, view, nullptr);
     }
     template <typename T = HTCenterIconZoomAnimator, typename S = HTCenterZoomSettings>

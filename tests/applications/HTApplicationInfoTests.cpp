@@ -1,4 +1,5 @@
 #include "applications/HTAppVisibilityPreferences.h"
+#include "applications/HTApplication.h"
 #include "applications/HTApplicationInfo.h"
 #include "foundation/FNBundle.h"
 #include "foundation/FNFileManager.h"
@@ -194,4 +195,24 @@ TEST_F(HTApplicationInfoTest, VisibilityOverride)
     EXPECT_FALSE(info->iconVisibilityOverride()->update());
     EXPECT_EQ(parse(FNValue::dictionary({{"HTIconVisibilitySetByAppPreference", true}}))->iconVisibilityOverride(),
               nullptr);
+}
+
+// The icon class the information names is the icon a system application gets; an unknown name is
+// logged and ignored, and a user application always gets the plain application icon.
+TEST_F(HTApplicationInfoTest, IconClassByName)
+{
+    FNLogCapture log;
+    auto system = parse(FNValue::dictionary({{"HTApplicationType", "System"}, {"HTIconClass", "HTCalendarApplicationIcon"}}));
+    ASSERT_TRUE(system->iconClass().has_value());
+    EXPECT_EQ(system->iconClass()->name, "HTCalendarApplicationIcon");
+    EXPECT_EQ(HTApplication(system).iconClass().name, "HTCalendarApplicationIcon");
+
+    auto user = parse(FNValue::dictionary({{"HTIconClass", "HTCalendarApplicationIcon"}}));
+    EXPECT_EQ(HTApplication(user).iconClass(), HTApplicationIconClass::base());
+
+    auto unknown = parse(FNValue::dictionary({{"HTApplicationType", "System"}, {"HTIconClass", "HTFolderIcon"}}));
+    EXPECT_FALSE(unknown->iconClass().has_value());
+    EXPECT_TRUE(log.contains("Unable to locate class for HTIconClass key HTFolderIcon for com.example.app"));
+    EXPECT_EQ(HTApplication(unknown).iconClass().name, "HTApplicationIcon");
+    EXPECT_FALSE(parse(FNValue::dictionary({{"HTIconClass", 7}}))->iconClass().has_value());
 }

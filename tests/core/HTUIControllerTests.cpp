@@ -42,7 +42,7 @@ protected:
         HTNeighbourResetForTesting();
         boot();
         HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(1, FNValue::dictionary());
-        runUntilIdle();
+        runTransitions();
         HTNeighbourResetForTesting();
     }
     void TearDown() override
@@ -136,17 +136,17 @@ TEST_F(HTUIControllerTest, ActivationFromIcon)
     EXPECT_EQ(calculator->flagForActivationSetting(HTActivationSettingFromHomeScreen), GWSettingFlagYes);
     EXPECT_EQ(calculator->flagForActivationSetting(HTActivationSettingFromAuriga), GWSettingFlagNotSet);
     EXPECT_TRUE(neighbourWasCalled("removeAllIconAnimations"));
-    runUntilIdle();
+    runTransitions();
     EXPECT_EQ(HTWorkspaceCurrentApplication(), calculator);
 
     auto notes = application("com.varnel.notes");
     ASSERT_NE(notes, nullptr);
     HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, FNValue::dictionary());
-    runUntilIdle();
+    runTransitions();
     notes->setFlagForActivationSetting(GWSettingFlagYes, HTActivationSettingFromHomeScreen);
     controller()->activateApplicationFromIconLocation(notes, nullptr, 1);
     EXPECT_EQ(notes->flagForActivationSetting(HTActivationSettingFromHomeScreen), GWSettingFlagNotSet);
-    runUntilIdle();
+    runTransitions();
     EXPECT_NE(HTWorkspaceCurrentApplication(), notes);
 }
 
@@ -176,11 +176,11 @@ TEST_F(HTUIControllerTest, HomePressGoesHomeOrToTheIcons)
 
     auto calculator = application("com.varnel.calculator");
     controller()->activateApplication(calculator);
-    runUntilIdle();
+    runTransitions();
     ASSERT_EQ(HTWorkspaceCurrentApplication(), calculator);
     HTNeighbourResetForTesting();
     EXPECT_FALSE(controller()->clickedMenuButton());
-    runUntilIdle();
+    runTransitions();
     EXPECT_EQ(HTWorkspaceCurrentApplication(), nullptr);
     EXPECT_FALSE(neighbourWasCalled("handleHomeButtonTap"));
 }
@@ -237,7 +237,7 @@ TEST_F(HTUIControllerTest, StatusBarHeightChangeUpdatesRows)
     FNNotificationCenter::defaultCenter()->postNotificationName(
         PWApplicationStatusBarHeightChangedNotification, nullptr,
         FNValue::dictionary({{PWApplicationStatusBarHeightChangedDurationKey, 0.3}}));
-    runUntilIdle();
+    runTransitions();
     EXPECT_TRUE(neighbourWasCalled("updateNumberOfRowsWithDuration(0.3)"));
 }
 

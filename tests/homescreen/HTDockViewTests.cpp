@@ -43,7 +43,7 @@ protected:
     {
         FNUserDefaults::globalDomain()->setBoolForKey(on, kPWAccessibilityEnhanceBackgroundContrastKey);
         FNNotificationCenter::defaultCenter()->postNotificationName(
-            PWAccessibilityEnhanceBackgroundContrastChangedNotification);
+            PWAccessibilityEnhanceBackgroundContrastStatusDidChangeNotification);
     }
     static int greyViews(const HTDockView& view)
     {

@@ -2,6 +2,7 @@
 #include "compositing/GXLayerRenderer.h"
 #include "core/HTShellCoreNeighbours.h"
 #include "core/HTUIController.h"
+#include "core/HTWindow.h"
 #include "homescreen/HTFolderController.h"
 #include "homescreen/HTIconController.h"
 #include "homescreen/HTIconListView.h"
@@ -12,7 +13,6 @@
 #include "homescreen/lists/HTIconListPageControl.h"
 #include "homescreen/root/HTIconContentView.h"
 #include "iconmodel/HTRootFolder.h"
-#include "support/HTScreenRendering.h"
 #include "testsupport/TSDirectories.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWViewRendering.h"
@@ -58,7 +58,7 @@ TEST_P(HTHomeScreenRenderingTest, HomeScreenRendersWithDockIconsAndPageDots)
     HTWallpaperController::sharedInstance()->setVariant(1);
     runUntilIdle();
     const double scale = PWScreen::mainScreen()->scale();
-    auto wallpaperOnly = HTRenderMainScreen(scale);
+    auto wallpaperOnly = PWScreenRenderImage(scale);
     ASSERT_TRUE(wallpaperOnly);
 
     auto rootFolder = HTIconController::sharedInstance()->model()->rootFolder();
@@ -75,7 +75,7 @@ TEST_P(HTHomeScreenRenderingTest, HomeScreenRendersWithDockIconsAndPageDots)
         page->layoutIconsNow();
     root->dockListView()->layoutIconsNow();
 
-    auto home = HTRenderMainScreen(scale);
+    auto home = PWScreenRenderImage(scale);
     ASSERT_TRUE(home);
     const std::string path = TSBinaryDirectory() + "/home-screen-" + GetParam() + ".png";
     std::string error;

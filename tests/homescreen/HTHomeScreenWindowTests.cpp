@@ -191,8 +191,8 @@ TEST(HTIconContentViewTest, PushAndPopKeepTheStackInOrder)
     auto content = std::make_shared<HTIconContentView>(1, 20);
     auto other = std::make_shared<PWView>();
     content->addSubview(other);
-    auto root = std::make_shared<HTFolderView>(FNRect{});
-    auto folder = std::make_shared<HTFolderView>(FNRect{});
+    auto root = std::make_shared<HTFolderView>(nullptr, 1, nullptr);
+    auto folder = std::make_shared<HTFolderView>(nullptr, 1, nullptr);
     content->pushFolderContentView(root);
     EXPECT_EQ(content->subviews().front(), root);
     EXPECT_EQ(root->frame(), content->bounds());
@@ -225,7 +225,7 @@ TEST(HTIconContentViewTest, PushAndPopKeepTheStackInOrder)
 TEST(HTIconContentViewTest, OrthogonalTurnsLayOutAtOnce)
 {
     auto content = std::make_shared<HTIconContentView>(1, 20);
-    auto root = std::make_shared<HTFolderView>(FNRect{});
+    auto root = std::make_shared<HTFolderView>(nullptr, 1, nullptr);
     content->pushFolderContentView(root);
     content->setStatusBarHeight(40);
     EXPECT_TRUE(content->needsLayout());

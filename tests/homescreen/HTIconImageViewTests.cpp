@@ -304,7 +304,7 @@ TEST_F(HTLiveIconImageViewTest, FolderScrollingPausesAfterCatchingUp)
 {
     auto live = std::make_shared<HTCountingLiveIconImageView>();
     live->setIconLocationAnimated(icon_, HTIconLocationHomeScreen, false);
-    auto folderView = std::make_shared<HTFolderView>(FNRect::make(0, 0, 320, 480));
+    auto folderView = std::make_shared<HTFolderView>(nullptr, 1, nullptr);
     auto iconView = std::make_shared<HTIconView>(icon_);
     folderView->addSubview(iconView);
     iconView->addSubview(live);
@@ -316,7 +316,7 @@ TEST_F(HTLiveIconImageViewTest, FolderScrollingPausesAfterCatchingUp)
     EXPECT_TRUE(live->_isPausedForCause(HTLiveIconPauseCauseScrolling));
 
     FNNotificationCenter::defaultCenter()->postNotificationName(HTFolderViewDidEndScrollingNotification,
-                                                                std::make_shared<HTFolderView>(FNRect{}));
+                                                                std::make_shared<HTFolderView>(nullptr, 1, nullptr));
     EXPECT_TRUE(live->_isPausedForCause(HTLiveIconPauseCauseScrolling));
     FNNotificationCenter::defaultCenter()->postNotificationName(HTFolderViewDidEndScrollingNotification, folderView);
     EXPECT_FALSE(live->_isPausedForCause(HTLiveIconPauseCauseScrolling));

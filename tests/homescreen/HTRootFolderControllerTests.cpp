@@ -3,6 +3,7 @@
 #include "homescreen/HTFolderController.h"
 #include "homescreen/HTIconListView.h"
 #include "homescreen/root/HTIconContentView.h"
+#include "toolkit/PWScrollView.h"
 #include "toolkit/PWTouch.h"
 #include "toolkit/PWWindow.h"
 #include "workspace/HTWorkspaceNeighbours.h"
@@ -131,7 +132,7 @@ protected:
         HTUIController::sharedInstance()->window()->layoutIfNeeded();
         ASSERT_GE(controller_->contentView()->iconListViews().size(), 2u);
     }
-    void TearDown() override { HTNeighbourSetUserInterfaceLayoutDirectionForTesting(0); }
+    void TearDown() override { HTIconListView::setUserInterfaceLayoutDirection(0); }
     // A finger at x on the current page, half-way down it.
     std::shared_ptr<PWTouch> touchAt(double x)
     {
@@ -155,6 +156,8 @@ TEST_F(HTFolderAutoScrollTest, EdgeBandsTurnThePageAfterTheDelay)
     advance(0.5);
     controller_->_updateAutoScrollForTouch(touchAt(width - 15));
     advance(0.25);
+    // The turn scrolls; it lands before a restarted delay could have run out.
+    advance(PWScrollView::kScrollAnimationDuration);
     EXPECT_EQ(controller_->currentPageIndex(), 1);
 
     controller_->_updateAutoScrollForTouch(touchAt(10));
@@ -165,9 +168,9 @@ TEST_F(HTFolderAutoScrollTest, EdgeBandsTurnThePageAfterTheDelay)
     EXPECT_EQ(controller_->currentPageIndex(), 1);
 
     controller_->setCurrentPageIndexAnimated(0, false);
-    HTNeighbourSetUserInterfaceLayoutDirectionForTesting(1);
+    HTIconListView::setUserInterfaceLayoutDirection(1);
     controller_->_updateAutoScrollForTouch(touchAt(10));
-    advance(0.75);
+    advance(0.75 + PWScrollView::kScrollAnimationDuration);
     EXPECT_EQ(controller_->currentPageIndex(), 1);
 }
 

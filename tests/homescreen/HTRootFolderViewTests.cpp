@@ -24,8 +24,7 @@ protected:
     {
         dockFolder_ = HTFolder::create<HTFolder>(1, 4);
         auto dock = std::make_shared<HTDockIconListView>(dockFolder_->listAtIndex(0), 1);
-        auto view = std::make_shared<HTRootFolderView>(PWScreen::mainScreen()->bounds(), dock);
-        view->addSubview(view->scalingView());
+        auto view = std::make_shared<HTRootFolderView>(dockFolder_, 1, nullptr, PWScreen::mainScreen()->bounds(), dock);
         view->setStatusBarHeight(20);
         view->setDockEdge(edge);
         view->layoutIfNeeded();

@@ -45,8 +45,8 @@ void expectEveryApplicationOnce(const FNValue& layout)
 {
     std::vector<std::string> named;
     std::function<void(const FNValue&)> walk = [&](const FNValue& value) {
-        if (const std::string* leaf = value.asString())
-            named.push_back(*leaf);
+        if (std::optional<std::string_view> leaf = value.asString())
+            named.emplace_back(*leaf);
         else if (const FNValue::Array* items = value.asArray())
             std::for_each(items->begin(), items->end(), walk);
         else if (value.isDictionary()) {

@@ -26,7 +26,7 @@ protected:
     {
         boot();
         HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
-        runUntilIdle();
+        runTransitions();
         notes = HTApplicationController::sharedInstance()->applicationWithBundleIdentifier(kNotes);
     }
     std::shared_ptr<HTAppView> makeView() const
@@ -36,7 +36,7 @@ protected:
     void launchNotes()
     {
         HTWorkspaceActivateApplication(notes);
-        runUntilIdle();
+        runTransitions();
     }
     std::shared_ptr<HTApplication> notes;
 };

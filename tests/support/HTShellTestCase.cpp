@@ -9,6 +9,13 @@ HTShellTestCase::HTShellTestCase(const std::string& device) : device_(demoDevice
 
 HTShellTestCase::~HTShellTestCase()
 {
+    // A transition still animating ends on the clock, so that nothing it holds (the significant
+    // animation count among them) outlives the test.
+    try {
+        runTransitions();
+    } catch (const std::exception& exception) {
+        ADD_FAILURE() << "a transition failed to end after the test: " << exception.what();
+    }
     PWApplication::setSharedApplication(nullptr);
 }
 

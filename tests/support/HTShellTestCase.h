@@ -1,10 +1,13 @@
 #pragma once
 
 #include "core/Hearth.h"
+#include "device/HTBacklightController.h"
 #include "foundation/FNClock.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNRunLoopTesting.h"
 #include "foundation/FNTemporaryDevice.h"
+#include "workspace/HTMainWorkspace.h"
+#include "workspace/HTWorkspaceTransaction.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +26,22 @@ protected:
     void boot();
     void runUntilIdle() { FNRunLoopTesting::runUntilIdleForTesting(); }
     void advance(double seconds) { FNRunLoopTesting::advanceTimeForTesting(seconds); }
+    // Runs the main queue, and the clock in small steps while a workspace transition still
+    // animates (springs settle over some seconds), until the workspace has no transaction left
+    // (at most 30 s). The user is taken to be at the screen meanwhile, so the time never locks.
+    void runTransitions()
+    {
+        runUntilIdle();
+        for (int step = 0; step < 120; ++step) {
+            auto workspace = HTMainWorkspace::_instanceIfExists();
+            if (!workspace || !workspace->currentTransaction())
+                break;
+            if (auto backlight = HTBacklightController::sharedInstanceIfExists())
+                backlight->resetIdleTimerAndUndim(false);
+            advance(0.25);
+            runUntilIdle();
+        }
+    }
     // Writes a property list into the device (its directory is made).
     void writePlist(const std::string& devicePath, const FNValue& value);
 

@@ -1,7 +1,6 @@
 #include "compositing/GXImage.h"
 #include "compositing/GXLayerRenderer.h"
 #include "foundation/FNFileIO.h"
-#include "support/HTScreenRendering.h"
 #include "support/HTShellTestCase.h"
 #include "testsupport/TSDirectories.h"
 #include "toolkit/PWViewRendering.h"
@@ -28,7 +27,7 @@ TEST_F(HTWallpaperRenderingTest, HomeScreenWithItsWallpaperRendersToPNG)
     runUntilIdle();
     ASSERT_TRUE(controller->sharedWallpaperView());
 
-    auto image = HTRenderMainScreen(2);
+    auto image = PWScreenRenderImage(2);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->pixelWidth(), 750);
     EXPECT_EQ(image->pixelHeight(), 1334);
@@ -48,7 +47,7 @@ TEST_F(HTWallpaperRenderingTest, HomeScreenWithItsWallpaperRendersToPNG)
     const double sharp = std::fabs(reread->pixelAt(405, y).red - reread->pixelAt(425, y).red);
     controller->setWallpaperStyleForPriorityForVariantWithAnimationFactory(3, 9, 1, nullptr);
     runUntilIdle();
-    auto blurred = HTRenderMainScreen(2);
+    auto blurred = PWScreenRenderImage(2);
     ASSERT_TRUE(blurred->writePNGToHostPath(TSBinaryDirectory() + "/wallpaper-home-screen-blurred.png"));
     const double soft = std::fabs(blurred->pixelAt(405, y).red - blurred->pixelAt(425, y).red);
     EXPECT_GT(sharp, 0.2);

@@ -43,11 +43,11 @@ TEST_F(HTMainWorkspaceStateTest, SplitScreenFollowsThePreference)
     EXPECT_TRUE(workspace->isMosaicEnabled());
     auto defaults = HTDefaults::localDefaults()->workspaceDefaults();
     defaults->setMosaicEnabled(false);
-    runUntilIdle();
+    runTransitions();
     EXPECT_FALSE(workspace->isMosaicEnabled());
     EXPECT_EQ(mosaicPosts(), 1);
     defaults->setMosaicEnabled(true);
-    runUntilIdle();
+    runTransitions();
     EXPECT_TRUE(workspace->isMosaicEnabled());
     EXPECT_EQ(mosaicPosts(), 2);
 }
@@ -56,7 +56,7 @@ TEST_F(HTMainWorkspaceStateTest, SplitScreenFollowsThePreference)
 TEST_F(HTMainWorkspaceStateTest, ProfileForbidsSplitScreen)
 {
     MNProfileConnection::sharedConnection()->setEffectiveValueForSetting(FNValue(2), "MNFeatureMultitaskingAllowed");
-    runUntilIdle();
+    runTransitions();
     EXPECT_FALSE(workspace->isMosaicEnabled());
     EXPECT_EQ(mosaicPosts(), 1);
 }
@@ -82,15 +82,15 @@ TEST_F(HTMainWorkspaceStateTest, ExtensionPointHandlers)
 TEST_F(HTMainWorkspaceStateTest, SecureModeForegroundPids)
 {
     HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
-    runUntilIdle();
+    runTransitions();
     auto notes = HTApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.varnel.notes");
     ASSERT_TRUE(HTWorkspaceActivateApplication(notes));
-    runUntilIdle();
+    runTransitions();
     FNNotificationCenter::defaultCenter()->postNotificationName("HTDeviceWillEnableDisplaySecureModeNotification");
     ASSERT_TRUE(workspace->foregroundAppPidsWhenDisplaySecureModeWasEnabled());
     EXPECT_EQ(*workspace->foregroundAppPidsWhenDisplaySecureModeWasEnabled(), std::set<std::int32_t>{notes->pid()});
     HTWorkspaceActivateHearthWithOptions(true, false, false, nullptr);
-    runUntilIdle();
+    runTransitions();
     EXPECT_FALSE(workspace->foregroundAppPidsWhenDisplaySecureModeWasEnabled());
 }
 
@@ -103,7 +103,7 @@ namespace {
 TEST_F(HTMainWorkspaceStateTest, PendingRelaunchesWaitForMemoryPressureToPass)
 {
     HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
-    runUntilIdle();
+    runTransitions();
     auto registry = HTApplicationController::sharedInstance();
     auto notes = registry->applicationWithBundleIdentifier("com.varnel.notes");
     auto maps = registry->applicationWithBundleIdentifier("com.varnel.Maps");

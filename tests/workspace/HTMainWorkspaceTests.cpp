@@ -77,7 +77,7 @@ TEST_F(HTActivationRoadTest, ActivatingAnInstalledApplicationRunsTheWholeRoad)
     EXPECT_TRUE(SHWorkspaceEventQueue::sharedInstance()->isLocked());
     EXPECT_TRUE(HTWorkspaceIsBusy());
     advance(0.5);
-    runUntilIdle();
+    runTransitions();
 
     EXPECT_EQ(codes, std::vector<int>{0});
     EXPECT_EQ(workspace->currentTransaction(), nullptr);
@@ -109,12 +109,16 @@ TEST_F(HTActivationRoadTest, SecondActivationWaitsForTheFirst)
     EXPECT_EQ(SHWorkspaceEventQueue::sharedInstance()->pendingEvents().size(), 1u);
     EXPECT_FALSE(app(kMaps)->hasStartedLaunching());
     advance(1.0);
-    runUntilIdle();
+    // The first launch zooms up to its end; the second begins after it, and waits for its process.
+    for (int step = 0; step < 120 && !app(kMaps)->hasStartedLaunching(); ++step) {
+        advance(0.1);
+        runUntilIdle();
+    }
     EXPECT_EQ(first, std::vector<int>{0});
     EXPECT_TRUE(app(kMaps)->hasStartedLaunching());
     EXPECT_TRUE(second.empty());
     advance(1.0);
-    runUntilIdle();
+    runTransitions();
     EXPECT_EQ(second, std::vector<int>{0});
     EXPECT_EQ(HTWorkspaceCurrentApplication(), app(kMaps));
     EXPECT_TRUE(scene(kNotes)->settings()->isBackgrounded());
@@ -173,11 +177,11 @@ TEST_F(HTActivationRoadTest, FailedLaunchLeavesTheWorkspaceUsable)
     SHProcessManager::sharedInstance()->setLaunchBehaviorForBundleIdentifier(kNotes, SHSimulatedLaunchBehavior::FailLaunch);
     std::vector<int> failed, next;
     ASSERT_TRUE(activate(kNotes, failed));
-    runUntilIdle();
+    runTransitions();
     EXPECT_EQ(failed, std::vector<int>{1});
     EXPECT_TRUE(HTWorkspaceIsShowingHomeScreen());
     ASSERT_TRUE(activate(kMaps, next));
-    runUntilIdle();
+    runTransitions();
     EXPECT_EQ(next, std::vector<int>{0});
     EXPECT_TRUE(app(kMaps)->isRunning());
     EXPECT_EQ(HTWorkspaceCurrentApplication(), app(kMaps));
@@ -191,13 +195,13 @@ TEST_F(HTActivationRoadTest, CrashDuringTheTransitionFreesTheQueue)
     SHProcessManager::sharedInstance()->setLaunchBehaviorForBundleIdentifier(kNotes, SHSimulatedLaunchBehavior::HangScenes);
     std::vector<int> codes;
     ASSERT_TRUE(activate(kNotes, codes));
-    runUntilIdle();
+    runTransitions();
     ASSERT_TRUE(workspace->currentTransaction());
     EXPECT_EQ(codes, std::vector<int>{0});
     auto processes = SHProcessManager::sharedInstance()->applicationProcessesForBundleIdentifier(kNotes);
     ASSERT_EQ(processes.size(), 1u);
     SHProcessManager::sharedInstance()->simulateCrashOfProcess(processes.front());
-    runUntilIdle();
+    runTransitions();
     EXPECT_EQ(codes, std::vector<int>{0});
     EXPECT_FALSE(SHWorkspaceEventQueue::sharedInstance()->isLocked());
     EXPECT_TRUE(HTWorkspaceIsIdle());
@@ -212,18 +216,18 @@ TEST_F(HTActivationRoadTest, HungActivationCanBeInterrupted)
         SCOPED_TRACE(behavior == SHSimulatedLaunchBehavior::Hang ? "hang" : "hang scenes");
         const std::vector<int> expected{behavior == SHSimulatedLaunchBehavior::Hang ? 1 : 0};
         HTWorkspaceActivateHearthWithOptions(true, false, false, {});
-        runUntilIdle();
+        runTransitions();
         SHProcessManager::sharedInstance()->setLaunchBehaviorForBundleIdentifier(kNotes, behavior);
         std::vector<int> hung, next;
         ASSERT_TRUE(activate(kNotes, hung));
         ASSERT_TRUE(activate(kMaps, next));
-        runUntilIdle();
+        runTransitions();
         ASSERT_TRUE(workspace->currentTransaction());
         EXPECT_EQ(hung.empty(), behavior == SHSimulatedLaunchBehavior::Hang);
         EXPECT_TRUE(next.empty());
 
         EXPECT_TRUE(HTWorkspaceInterruptCurrentTransaction("hung launch"));
-        runUntilIdle();
+        runTransitions();
         EXPECT_EQ(hung, expected);
         EXPECT_EQ(next, std::vector<int>{0});
         EXPECT_EQ(HTWorkspaceCurrentApplication(), app(kMaps));
@@ -231,7 +235,7 @@ TEST_F(HTActivationRoadTest, HungActivationCanBeInterrupted)
         SHProcessManager::sharedInstance()->setLaunchBehaviorForBundleIdentifier(kNotes, SHSimulatedLaunchBehavior::Normal);
         for (const auto& process : SHProcessManager::sharedInstance()->applicationProcessesForBundleIdentifier(kNotes))
             SHProcessManager::sharedInstance()->simulateCrashOfProcess(process);
-        runUntilIdle();
+        runTransitions();
     }
 }
 
@@ -241,7 +245,7 @@ TEST_F(HTActivationRoadTest, LeavingApplicationCrashDoesNotFailTheArrival)
 {
     std::vector<int> codes;
     ASSERT_TRUE(activate(kMaps, codes));
-    runUntilIdle();
+    runTransitions();
     ASSERT_EQ(HTWorkspaceCurrentApplication(), app(kMaps));
     SHProcessManager::sharedInstance()->setLaunchDelay(1.0);
     codes.clear();
@@ -250,7 +254,7 @@ TEST_F(HTActivationRoadTest, LeavingApplicationCrashDoesNotFailTheArrival)
     for (const auto& process : SHProcessManager::sharedInstance()->applicationProcessesForBundleIdentifier(kMaps))
         SHProcessManager::sharedInstance()->simulateCrashOfProcess(process);
     advance(1.0);
-    runUntilIdle();
+    runTransitions();
     EXPECT_EQ(codes, std::vector<int>{0});
     EXPECT_EQ(HTWorkspaceCurrentApplication(), app(kNotes));
     EXPECT_TRUE(app(kNotes)->isRunning());
@@ -264,7 +268,7 @@ TEST_F(HTActivationRoadTest, BackgroundLaunchSpendsTheSuspendedFlag)
     std::vector<int> codes;
     app(kNotes)->setFlagForActivationSetting(GWSettingFlagYes, HTActivationSettingSuspended);
     ASSERT_TRUE(activate(kNotes, codes));
-    runUntilIdle();
+    runTransitions();
     EXPECT_EQ(codes, std::vector<int>{0});
     EXPECT_TRUE(app(kNotes)->isRunning());
     EXPECT_NE(HTWorkspaceCurrentApplication(), app(kNotes));
@@ -272,7 +276,7 @@ TEST_F(HTActivationRoadTest, BackgroundLaunchSpendsTheSuspendedFlag)
 
     codes.clear();
     ASSERT_TRUE(activate(kNotes, codes));
-    runUntilIdle();
+    runTransitions();
     EXPECT_EQ(codes, std::vector<int>{0});
     EXPECT_EQ(HTWorkspaceCurrentApplication(), app(kNotes));
     EXPECT_FALSE(scene(kNotes)->settings()->isBackgrounded());
@@ -298,7 +302,7 @@ TEST_F(HTActivationRoadTest, ForwardsReachTheMainWorkspace)
     EXPECT_EQ(HTWorkspaceForegroundPidsWhenDisplaySecureModeWasEnabled(), std::nullopt);
     std::vector<int> codes;
     ASSERT_TRUE(activate(kNotes, codes));
-    runUntilIdle();
+    runTransitions();
     FNNotificationCenter::defaultCenter()->postNotificationName("HTDeviceWillEnableDisplaySecureModeNotification");
     EXPECT_EQ(HTWorkspaceForegroundPidsWhenDisplaySecureModeWasEnabled(), std::set<std::int32_t>{app(kNotes)->pid()});
 }
@@ -313,7 +317,7 @@ TEST_F(HTActivationRoadTest, ValidatorVetoDeclines)
     request->applicationContext()->setResultBlock([&](int code) { codes.push_back(code); });
     request->setTransitionCompletion([&](bool done) { finished = done; });
     EXPECT_TRUE(workspace->executeTransitionRequestWithValidator(request, [](const auto&) { return false; }));
-    runUntilIdle();
+    runTransitions();
     EXPECT_EQ(codes, std::vector<int>{1});
     EXPECT_EQ(finished, false);
     EXPECT_FALSE(app(kNotes)->hasStartedLaunching());
@@ -331,7 +335,7 @@ TEST_F(HTActivationRoadTest, BackgroundActivationRunsBesideTheCurrentTransaction
     EXPECT_TRUE(app(kMaps)->hasStartedLaunching());
     EXPECT_EQ(workspace->activeSuspendedWorkspaceTransitions().size(), 1u);
     advance(1.0);
-    runUntilIdle();
+    runTransitions();
     EXPECT_EQ(front, std::vector<int>{0});
     EXPECT_EQ(back, std::vector<int>{0});
     EXPECT_TRUE(workspace->activeSuspendedWorkspaceTransitions().empty());
@@ -347,7 +351,7 @@ TEST_F(HTActivationRoadTest, RegistryFollowsTheRealProcesses)
     auto registry = HTApplicationController::sharedInstance();
     std::vector<int> codes;
     ASSERT_TRUE(activate(kNotes, codes));
-    runUntilIdle();
+    runTransitions();
     ASSERT_EQ(codes, std::vector<int>{0});
     auto processes = SHProcessManager::sharedInstance()->applicationProcessesForBundleIdentifier(kNotes);
     ASSERT_EQ(processes.size(), 1u);
@@ -357,7 +361,7 @@ TEST_F(HTActivationRoadTest, RegistryFollowsTheRealProcesses)
     EXPECT_EQ(HTApplicationForAuditToken(GWAuditToken::tokenWithFields({.pid = pid})), app(kNotes));
 
     SHProcessManager::sharedInstance()->simulateCrashOfProcess(processes.front());
-    runUntilIdle();
+    runTransitions();
     EXPECT_TRUE(registry->runningApplications().empty());
     EXPECT_EQ(registry->applicationWithPid(pid), nullptr);
     EXPECT_EQ(HTApplicationForAuditToken(GWAuditToken::tokenWithFields({.pid = pid})), nullptr);
@@ -371,7 +375,7 @@ TEST_F(HTActivationRoadTest, UpdatingOrRemovingARunningApplicationEndsItsProcess
         SCOPED_TRACE(update ? "update" : "removal");
         std::vector<int> codes;
         ASSERT_TRUE(activate(kNotes, codes));
-        runUntilIdle();
+        runTransitions();
         auto old = app(kNotes);
         ASSERT_TRUE(old && old->isRunning());
         auto process = SHProcessManager::sharedInstance()->applicationProcessesForBundleIdentifier(kNotes).front();
@@ -383,7 +387,7 @@ TEST_F(HTActivationRoadTest, UpdatingOrRemovingARunningApplicationEndsItsProcess
                                               {"FCBundleVersion", "2"}}));
         else
             library->removeApplicationForTesting(kNotes);
-        runUntilIdle();
+        runTransitions();
         EXPECT_TRUE(process->hasExited());
         EXPECT_TRUE(old->isUninstalled());
         if (!update) {
@@ -396,13 +400,13 @@ TEST_F(HTActivationRoadTest, UpdatingOrRemovingARunningApplicationEndsItsProcess
         EXPECT_FALSE(renewed->isRunning());
         codes.clear();
         ASSERT_TRUE(activate(kNotes, codes));
-        runUntilIdle();
+        runTransitions();
         EXPECT_EQ(codes, std::vector<int>{0});
         EXPECT_TRUE(renewed->isRunning());
         EXPECT_EQ(HTWorkspaceCurrentApplication(), renewed);
         EXPECT_NE(renewed->pid(), process->pid());
         HTWorkspaceActivateHearthWithOptions(true, false, false, {});
-        runUntilIdle();
+        runTransitions();
     }
 }
 
@@ -442,10 +446,10 @@ TEST_F(HTRelaunchTargetTest, RelaunchURLOpensItsApplication)
     EXPECT_TRUE(maps->isRunning());
     EXPECT_TRUE(HTWorkspaceIsRelaunchingToTargetURL());
     advance(1.0);
-    runUntilIdle();
+    runTransitions();
     // Then the black cover fades out.
     advance(HTPrototypeController::sharedInstance()->rootSettings()->fadeAnimationSettings()->overlayInSettings()->duration());
-    runUntilIdle();
+    runTransitions();
     EXPECT_FALSE(HTWorkspaceIsRelaunchingToTargetURL());
 }
 
@@ -478,7 +482,7 @@ TEST_F(HTLoginSessionPolicyTest, PolicyVetoesActivationsAtTheLoginWindow)
     request->applicationContext()->setResultBlock([&](int code) { codes.push_back(code); });
     request->setTransitionCompletion([&](bool done) { finished = done; });
     EXPECT_TRUE(HTMainWorkspace::sharedInstance()->executeTransitionRequest(request));
-    runUntilIdle();
+    runTransitions();
     EXPECT_EQ(codes, std::vector<int>{1});
     EXPECT_EQ(finished, false);
     EXPECT_FALSE(notes->hasStartedLaunching());

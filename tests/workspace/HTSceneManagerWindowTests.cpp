@@ -28,7 +28,7 @@ TEST_F(HTSceneManagerWindowTest, WindowFollowsTheVisibleElements)
     EXPECT_EQ(window->layoutStrategy(), HTWindow::defaultLayoutStrategy());
     EXPECT_EQ(manager->window(), window);
     HTWorkspaceActivateHearthWithOptions(true, false, false, nullptr);
-    runUntilIdle();
+    runTransitions();
     EXPECT_TRUE(window->isHidden());
 }
 

@@ -50,7 +50,7 @@ protected:
                 return slide;
             });
         });
-        runUntilIdle();
+        runTransitions();
         ASSERT_TRUE(slide);
         ASSERT_TRUE(slide->waitingForGestureToComplete());
     }
@@ -63,7 +63,7 @@ TEST_F(HTSideAppSlideGestureTest, AbandonedBeforeTheThresholdActivatesNothing)
 {
     beginSlide();
     slide->finishWithCompletionType(0);
-    runUntilIdle();
+    runTransitions();
     EXPECT_TRUE(slide->isComplete());
     EXPECT_EQ(slide->activateSideAppTransaction(), nullptr);
     EXPECT_FALSE(app(kMaps)->isRunning());
@@ -80,11 +80,11 @@ TEST_F(HTSideAppSlideGestureTest, CompletedAfterTheThresholdActivatesTheSideAppl
     ASSERT_TRUE(activation);
     slide->notePassedSideAppActivationThreshold();
     EXPECT_EQ(slide->activateSideAppTransaction(), activation);
-    runUntilIdle();
+    runTransitions();
     EXPECT_FALSE(activation->isComplete());
     EXPECT_TRUE(activation->isWaitingForMilestone("animationFinished"));
     slide->finishWithCompletionType(1);
-    runUntilIdle();
+    runTransitions();
     EXPECT_TRUE(slide->isComplete());
     EXPECT_EQ(identifierIn(HTLayoutRoleSide), kMaps);
     EXPECT_EQ(identifierIn(HTLayoutRolePrimary), kNotes);
@@ -95,7 +95,7 @@ TEST_F(HTSideAppSlideGestureTest, CompletedWithoutTheThresholdStillActivates)
 {
     beginSlide();
     slide->finishWithCompletionType(1);
-    runUntilIdle();
+    runTransitions();
     EXPECT_TRUE(slide->isComplete());
     EXPECT_EQ(identifierIn(HTLayoutRoleSide), kMaps);
 }
@@ -105,9 +105,9 @@ TEST_F(HTSideAppSlideGestureTest, AbandonedAfterTheThresholdRemovesTheSideApplic
 {
     beginSlide();
     slide->notePassedSideAppActivationThreshold();
-    runUntilIdle();
+    runTransitions();
     slide->finishWithCompletionType(0);
-    runUntilIdle();
+    runTransitions();
     EXPECT_TRUE(slide->isComplete());
     EXPECT_TRUE(slide->activateSideAppTransaction()->isComplete());
     // It was brought up, and went again.
@@ -122,7 +122,7 @@ TEST_F(HTSideAppSlideGestureTest, FinishingTwiceIsRefused)
     beginSlide();
     slide->finishWithCompletionType(0);
     EXPECT_THROW(slide->finishWithCompletionType(0), FNInternalInconsistencyException);
-    runUntilIdle();
+    runTransitions();
 }
 
 // While the finger moves the side container shows static content; once the slide is done it
@@ -135,7 +135,7 @@ TEST_F(HTSideAppSlideGestureTest, SideContainerShowsStaticContentWhileSliding)
     ASSERT_TRUE(container);
     EXPECT_EQ(container->displayMode(), HTAppViewDisplayModeStaticContent);
     slide->finishWithCompletionType(1);
-    runUntilIdle();
+    runTransitions();
     ASSERT_TRUE(slide->isComplete());
     EXPECT_EQ(container->displayMode(), HTAppViewDisplayModeAutomatic);
 }

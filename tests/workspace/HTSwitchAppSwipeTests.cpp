@@ -6,6 +6,7 @@
 #include "foundation/FNAssert.h"
 #include "gestures/HTTouchTemplateGestureRecognizer.h"
 #include "stagehand/SHScene.h"
+#include "toolkit/PWApplication.h"
 #include "workspace/HTMainWorkspaceTransitionRequest.h"
 #include "workspace/HTSwitchAppSwipeTransaction.h"
 #include "workspace/HTWorkspaceHome.h"
@@ -171,7 +172,7 @@ TEST_F(HTSwitchAppSwipeTest, TurnsRestartTheAnimation)
 // In a right-to-left layout a positive movement goes to the previous application.
 TEST_F(HTSwitchAppSwipeTest, RightToLeftSwapsTheSides)
 {
-    HTNeighbourSetUserInterfaceLayoutDirectionForTesting(1);
+    PWApplication::sharedApplication()->setUserInterfaceLayoutDirection(1);
     auto swipe = beginSwipe(kNotes, kPuzzler, kMaps);
     move(0.3);
     EXPECT_EQ(count(swipe, "Now going RIGHT to com.example.puzzler"), 1);

@@ -95,7 +95,7 @@ TEST_F(HTToAppsTransactionTest, LaunchRunsTheWholeChain)
     ASSERT_TRUE(layout);
     ASSERT_EQ(layout->activatingApplications().size(), 1u);
     EXPECT_EQ(layout->activatingApplications().begin()->second->bundleIdentifier(), kNotes);
-    runUntilIdle();
+    runTransitions();
     FNQueue::global()->sync([] {});
 
     EXPECT_EQ(codes, std::vector<int>{0});
@@ -120,7 +120,11 @@ TEST_F(HTToAppsTransactionTest, LaunchRunsTheWholeChain)
                                  "Transition continuation called with follow-up transition: NO."}));
     EXPECT_TRUE(containsInOrder(transaction->auditHistory(),
                                 {"------ Will begin layout transition.", "Performing layout transition now.",
-                                 "No animation specified.", "------ Layout transition completed!"}));
+                                 "------ Layout transition completed!"}));
+    // A launch from the home screen zooms up from its icon.
+    EXPECT_TRUE(std::ranges::any_of(transaction->auditHistory(), [](const std::string& line) {
+        return line.starts_with("Subclass specified animation: <HTUIAnimationZoomUpAppFromHome");
+    }));
     EXPECT_EQ(KLSServerSimulation::sharedInstance()->callsNamedForTesting("KLSHIDServicesCancelTouchesOnMainDisplay").size(), 1u);
 
     // The application's element is an app container showing the app view live, hosted for the
@@ -149,14 +153,14 @@ TEST_F(HTToAppsTransactionTest, AppViewFollowsTheApplicationOffScreen)
 {
     std::vector<int> codes;
     activate(kNotes, codes);
-    runUntilIdle();
+    runTransitions();
     auto container = std::dynamic_pointer_cast<HTAppContainerViewController>(
         workspace->layoutController()->primaryLayoutElementController());
     ASSERT_TRUE(container);
     auto appView = container->appView();
     ASSERT_TRUE(appView);
     HTWorkspaceActivateHearthWithOptions(true, false, false, {});
-    runUntilIdle();
+    runTransitions();
     EXPECT_TRUE(appView->isInvalidated());
     EXPECT_FALSE(appView->contextHostView());
     EXPECT_FALSE(container->application());
@@ -169,7 +173,7 @@ TEST_F(HTToAppsTransactionTest, ReturningHomePostsIconsDidAppearAndHibernates)
 {
     std::vector<int> codes;
     activate(kNotes, codes);
-    runUntilIdle();
+    runTransitions();
     KNResetProcessHibernateRequestsForTesting();
     std::vector<const FNObject*> posted;
     auto observation = FNNotificationCenter::defaultCenter()->addObserverForName(
@@ -180,7 +184,7 @@ TEST_F(HTToAppsTransactionTest, ReturningHomePostsIconsDidAppearAndHibernates)
     auto home = std::dynamic_pointer_cast<HTToAppsWorkspaceTransaction>(workspace->currentTransaction());
     ASSERT_TRUE(home);
     EXPECT_TRUE(home->isGoingToLauncher());
-    runUntilIdle();
+    runTransitions();
 
     EXPECT_TRUE(home->isComplete());
     EXPECT_TRUE(home->layoutTransaction()->sceneUpdateTransactions().empty());
@@ -198,7 +202,7 @@ TEST_F(HTToAppsTransactionTest, VoluntaryExitDuringLaunchRetriesOnce)
     std::vector<int> codes;
     auto transaction = activate(kNotes, codes);
     ASSERT_TRUE(transaction);
-    runUntilIdle();
+    runTransitions();
 
     EXPECT_EQ(codes, std::vector<int>{1});
     EXPECT_TRUE(transaction->isComplete());
@@ -217,7 +221,7 @@ TEST_F(HTToAppsTransactionTest, FailedLaunchFallsBackToTheContingencyPlan)
     std::vector<int> codes;
     auto transaction = activate(kNotes, codes);
     ASSERT_TRUE(transaction);
-    runUntilIdle();
+    runTransitions();
 
     EXPECT_EQ(codes, std::vector<int>{1});
     EXPECT_FALSE(contains(transaction->auditHistory(), "Retrying after voluntary exit of com.varnel.notes"));
@@ -239,9 +243,9 @@ TEST_F(HTToAppsTransactionTest, SwitchBetweenRunningApplications)
 {
     std::vector<int> codes;
     activate(kNotes, codes);
-    runUntilIdle();
+    runTransitions();
     activate(kMaps, codes);
-    runUntilIdle();
+    runTransitions();
     const auto launches = SHProcessManager::sharedInstance()->applicationProcessesForBundleIdentifier(kNotes);
     ASSERT_EQ(launches.size(), 1u);
 
@@ -252,7 +256,7 @@ TEST_F(HTToAppsTransactionTest, SwitchBetweenRunningApplications)
     EXPECT_EQ(leaving.front()->bundleIdentifier(), kMaps);
     // The scenes resign active (reason 5) while the transition runs, and only then.
     EXPECT_TRUE(SHSceneManager::sharedInstance()->deactivationReasonsForScene(scene(kMaps)) & (1u << 5));
-    runUntilIdle();
+    runTransitions();
     EXPECT_FALSE(SHSceneManager::sharedInstance()->deactivationReasonsForScene(scene(kNotes)) & (1u << 5));
 
     EXPECT_EQ(codes, (std::vector<int>{0, 0, 0}));
@@ -269,7 +273,7 @@ TEST_F(HTToAppsTransactionTest, DebuggedApplicationSilencesTheWatchdog)
     std::vector<int> codes;
     auto transaction = activate(kNotes, codes);
     ASSERT_TRUE(transaction);
-    runUntilIdle();
+    runTransitions();
     EXPECT_EQ(transaction->watchdogTimeout(), 30.0);
     std::string reason;
     EXPECT_TRUE(transaction->shouldWatchdog(&reason));
@@ -277,12 +281,12 @@ TEST_F(HTToAppsTransactionTest, DebuggedApplicationSilencesTheWatchdog)
     auto processes = SHProcessManager::sharedInstance()->applicationProcessesForBundleIdentifier(kNotes);
     ASSERT_EQ(processes.size(), 1u);
     SHProcessManager::sharedInstance()->setProcessBeingDebugged(processes.front(), true);
-    runUntilIdle();
+    runTransitions();
     ASSERT_TRUE(app(kNotes)->isBeingDebugged());
     EXPECT_FALSE(transaction->shouldWatchdog(&reason));
     EXPECT_EQ(reason, "\"com.varnel.notes\" is being debugged");
     EXPECT_TRUE(HTWorkspaceInterruptCurrentTransaction("test over"));
-    runUntilIdle();
+    runTransitions();
 }
 
 // A launch in front of the lock screen carries the lock-screen occlusion reason in its scene
@@ -313,10 +317,10 @@ TEST_F(HTToAppsTransactionTest, ClientOrientationMismatchGetsOneFollowUp)
     for (const bool eventsEnabled : {true, false}) {
         SCOPED_TRACE(eventsEnabled ? "events on" : "events off");
         HTWorkspaceActivateHearthWithOptions(true, false, false, {});
-        runUntilIdle();
+        runTransitions();
         std::vector<int> codes;
         activate(kNotes, codes);
-        runUntilIdle();
+        runTransitions();
         auto client = scene(kNotes)->clientSettings()->copy();
         client->setDeviceOrientationEventsEnabled(eventsEnabled);
         client->setInterfaceOrientation(3);
@@ -324,10 +328,10 @@ TEST_F(HTToAppsTransactionTest, ClientOrientationMismatchGetsOneFollowUp)
                                                                                                           nullptr));
         // Back home and in again, so the scene is updated by a new layout transaction.
         HTWorkspaceActivateHearthWithOptions(true, false, false, {});
-        runUntilIdle();
+        runTransitions();
         auto transaction = activate(kNotes, codes);
         ASSERT_TRUE(transaction);
-        runUntilIdle();
+        runTransitions();
         const auto& history = transaction->layoutTransaction()->auditHistory();
         const auto followUps = std::count(history.begin(), history.end(), "Performing additional scene layout update for override orientation.");
         EXPECT_EQ(followUps, eventsEnabled ? 1 : 0);

@@ -42,7 +42,7 @@ protected:
     void launch(const std::string& bundleIdentifier)
     {
         ASSERT_TRUE(HTWorkspaceActivateApplication(app(bundleIdentifier)));
-        runUntilIdle();
+        runTransitions();
     }
     // A display of the type connected through the simulated display server, and its callbacks run.
     std::shared_ptr<SHSDisplay> connectDisplay(SHSDisplayType type, FNRect bounds = FNRect::make(0, 0, 1920, 1080))
@@ -55,6 +55,22 @@ protected:
     {
         auto processes = SHProcessManager::sharedInstance()->applicationProcessesForBundleIdentifier(bundleIdentifier);
         return processes.empty() ? nullptr : processes.front();
+    }
+    // The first transaction of the type among the current transaction and its descendants.
+    template <typename T> std::shared_ptr<T> findInCurrentTransaction() const
+    {
+        std::vector<std::shared_ptr<GWTransaction>> stack{workspace->currentTransaction()};
+        while (!stack.empty()) {
+            auto transaction = stack.back();
+            stack.pop_back();
+            if (!transaction)
+                continue;
+            if (auto found = std::dynamic_pointer_cast<T>(transaction))
+                return found;
+            for (const auto& child : transaction->childTransactions())
+                stack.push_back(child);
+        }
+        return nullptr;
     }
     std::shared_ptr<HTMainWorkspace> workspace;
 };
@@ -73,7 +89,14 @@ protected:
                     context.setEntityForLayoutRole(HTWorkspaceApplication::entityForApplication(app(side)), HTLayoutRoleSide);
             });
         });
+        settle();
+    }
+    // Split layouts move their views over time: the transition ends once they have.
+    void settle()
+    {
         runUntilIdle();
+        advance(1.0);
+        runTransitions();
     }
     static std::string identifierIn(HTLayoutRole role)
     {

@@ -1,8 +1,15 @@
 #include "compositing/GXContext.h"
 #include "compositing/GXImage.h"
 #include "compositing/GXLayerRenderer.h"
+#include "testsupport/TSDirectories.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <jpeglib.h>
+#include <vector>
 
 #include <cmath>
 
@@ -175,4 +182,123 @@ TEST(GXImage, WideBlurKeepsSizeAndFlatAreas)
     EXPECT_GT(blurred->pixelAt(200, 100).red, 0.3);
     EXPECT_LT(blurred->pixelAt(200, 100).red, 0.7);
     EXPECT_NEAR(blurred->averageColor()->red, 0.5, 0.02);
+}
+
+namespace {
+
+// A JPEG of one colour, made with the library the decoder uses.
+FNData jpegOfColour(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b)
+{
+    jpeg_compress_struct info;
+    jpeg_error_mgr error;
+    info.err = jpeg_std_error(&error);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = static_cast<JDIMENSION>(width);
+    info.image_height = static_cast<JDIMENSION>(height);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 95, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<JSAMPLE> row(static_cast<std::size_t>(width) * 3);
+    for (int x = 0; x < width; ++x) {
+        row[3 * x] = r;
+        row[3 * x + 1] = g;
+        row[3 * x + 2] = b;
+    }
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW rows[] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    FNData data(buffer, buffer + size);
+    jpeg_destroy_compress(&info);
+    std::free(buffer);
+    return data;
+}
+
+} // namespace
+
+// JPEG pictures (the form stored wallpapers come in) decode to their pixels at the given scale.
+TEST(GXImage, DecodesJPEG)
+{
+    auto image = GXImage::imageWithData(jpegOfColour(16, 8, 200, 40, 90), 2);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->pixelWidth(), 16);
+    EXPECT_EQ(image->size(), (FNSize{8, 4}));
+    expectNear(image->pixelAt(5, 5), {200 / 255.0, 40 / 255.0, 90 / 255.0, 1}, 4.0 / 255);
+}
+
+// JPEG out and back keeps the colours (near enough) and the size; the scale is the reader's.
+TEST(GXImage, JPEGRoundTrip)
+{
+    GXContext context({10, 8}, 2, true);
+    context.fillRect(FNRect::make(0, 0, 5, 8), {1, 0, 0, 1});
+    context.fillRect(FNRect::make(5, 0, 5, 8), {0, 0, 1, 1});
+    const FNData jpeg = context.image()->jpegData(95);
+    ASSERT_GT(jpeg.size(), 100u);
+    auto back = GXImage::imageWithData(jpeg, 2);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->pixelWidth(), 20);
+    EXPECT_EQ(back->scale(), 2);
+    EXPECT_NEAR(back->pixelAt(2, 8).red, 1, 0.08);
+    EXPECT_NEAR(back->pixelAt(18, 8).blue, 1, 0.08);
+}
+
+// A PNG whose header claims a huge picture is refused before anything is decoded.
+TEST(GXImage, RefusesHugePNGFromItsHeader)
+{
+    FNData png = GXImage::imageWithPixelSize(2, 2)->pngData();
+    ASSERT_TRUE(GXImage::pixelSizeOfPNGData(png));
+    EXPECT_EQ(GXImage::pixelSizeOfPNGData(png)->first, 2);
+    png[16] = 0x7f;
+    std::string error;
+    EXPECT_FALSE(GXImage::imageWithData(png, 1, &error));
+    EXPECT_NE(error.find("too large"), std::string::npos);
+}
+
+// An image over storage kept elsewhere shows and receives those very pixels.
+TEST(GXImage, ImageOverStorageSharesPixels)
+{
+    std::shared_ptr<std::uint8_t> storage(new std::uint8_t[4 * 4 * 4](), std::default_delete<std::uint8_t[]>());
+    auto image = GXImage::imageWithStorage(storage, 4, 4, 2);
+    ASSERT_TRUE(image);
+    {
+        GXContext context(image, GXContext::InPlace{});
+        context.fillRect(FNRect::make(0, 0, 1, 1), {0, 1, 0, 1});
+    }
+    std::uint32_t word;
+    std::memcpy(&word, storage.get(), 4);
+    EXPECT_EQ(word, 0xff00ff00u);
+    EXPECT_EQ(image->pixelAt(1, 1).green, 1);
+    EXPECT_EQ(image->pixelAt(3, 3).alpha, 0);
+}
+
+// A clipping node with a corner radius cuts its corners off its background and its children, and
+// the tree writes to a PNG a person can open.
+TEST(GXLayerRenderer, RoundedCornersMaskTheSubtree)
+{
+    GXRenderNode root;
+    root.bounds = FNRect::make(0, 0, 40, 40);
+    root.backgroundColor = GXColor{0, 0, 1, 1};
+    root.clipsToBounds = true;
+    root.cornerRadius = 10;
+    GXRenderNode child;
+    child.bounds = FNRect::make(0, 0, 40, 40);
+    child.center = {20, 20};
+    child.backgroundColor = GXColor{1, 0, 0, 1};
+    child.opacity = 0.5;
+    root.children.push_back(child);
+    const std::string path = TSBinaryDirectory() + "/gx-rounded-corners.png";
+    std::string error;
+    ASSERT_TRUE(GXLayerRenderer::writePNGToHostPath(root, 2, path, &error)) << error;
+    auto image = GXLayerRenderer::renderImage(root, 2);
+    EXPECT_EQ(image->pixelAt(1, 1).alpha, 0);
+    const GXColor middle = image->pixelAt(40, 40);
+    EXPECT_NEAR(middle.red, 0.5, 0.02);
+    EXPECT_NEAR(middle.blue, 0.5, 0.02);
+    EXPECT_EQ(image->pixelAt(40, 1).alpha, 1);
 }

@@ -83,6 +83,19 @@ TEST(FNDateFormatter, StylesPatternsAndTemplates)
     EXPECT_EQ(FNDateFormatter::dateFormatFromTemplate("d", *FNLocale::localeWithLocaleIdentifier("ja_JP")), "d\u65e5");
 }
 
+// Standalone weekday names start with Sunday, in the formatter's locale.
+TEST(FNDateFormatter, StandaloneWeekdaySymbols)
+{
+    FNDateFormatter dates;
+    dates.setLocale(FNLocale::localeWithLocaleIdentifier("en_US"));
+    const std::vector<std::string> english = dates.standaloneWeekdaySymbols();
+    ASSERT_EQ(english.size(), 7u);
+    EXPECT_EQ(english.front(), "Sunday");
+    EXPECT_EQ(english.back(), "Saturday");
+    dates.setLocale(FNLocale::localeWithLocaleIdentifier("de_DE"));
+    EXPECT_EQ(dates.standaloneWeekdaySymbols()[3], "Mittwoch");
+}
+
 // Decimal and percent numbers as each locale writes them.
 TEST(FNNumberFormatter, DecimalAndPercent)
 {

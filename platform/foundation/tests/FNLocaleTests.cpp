@@ -18,15 +18,17 @@ TEST(FNLocale, Identifiers)
         const char* icuIdentifier;
         const char* languageCode;
         const char* canonical;
+        const char* countryCode;
     };
     const Case cases[] = {
-        {"en_US", "en_US", "en", "en-US"},
-        {"EN-us", "en_US", "en", "en-US"},
-        {"zh-Hans-CN", "zh_Hans_CN", "zh", "zh-Hans-CN"},
-        {"fr", "fr", "fr", "fr"},
-        {"iw", "iw", "he", "he"},
-        {"", "", "", ""},
-        {"!!!", "!!!", "", ""},
+        {"en_US", "en_US", "en", "en-US", "US"},
+        {"EN-us", "en_US", "en", "en-US", "US"},
+        {"zh-Hans-CN", "zh_Hans_CN", "zh", "zh-Hans-CN", "CN"},
+        {"fr", "fr", "fr", "fr", ""},
+        {"iw", "iw", "he", "he", ""},
+        {"ja-JP", "ja_JP", "ja", "ja-JP", "JP"},
+        {"", "", "", "", ""},
+        {"!!!", "!!!", "", "", ""},
     };
     for (const Case& c : cases) {
         auto locale = FNLocale::localeWithLocaleIdentifier(c.identifier);
@@ -34,6 +36,7 @@ TEST(FNLocale, Identifiers)
         EXPECT_EQ(locale->icuIdentifier(), c.icuIdentifier) << c.identifier;
         EXPECT_EQ(locale->languageCode(), c.languageCode) << c.identifier;
         EXPECT_EQ(FNLocale::canonicalLanguageIdentifier(c.identifier), c.canonical) << c.identifier;
+        EXPECT_EQ(locale->countryCode(), c.countryCode) << c.identifier;
     }
 }
 

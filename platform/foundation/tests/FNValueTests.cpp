@@ -49,6 +49,55 @@ TEST(FNValue, CopyOnWriteKeepsCopiesIndependent)
     EXPECT_EQ(copy["list"].count(), 3u);
 }
 
+// Text keeps every byte, inside the value or in a shared block, across copies, moves and
+// assignments between the two kinds.
+TEST(FNValue, StringsKeepTheirTextInsideOrShared)
+{
+    const std::string longestInside(FNValueString::kInlineCapacity, 'a');
+    const std::string shortestShared(FNValueString::kInlineCapacity + 1, 'b');
+    const std::string cases[] = {"", std::string("a\0b", 3), longestInside, shortestShared, std::string(4096, 'c')};
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text.size());
+        const FNValue value(text);
+        ASSERT_TRUE(value.asString());
+        EXPECT_EQ(*value.asString(), text);
+        EXPECT_EQ(value.stringValue(), text);
+        EXPECT_EQ(FNValueString(text).isShared(), text.size() > FNValueString::kInlineCapacity);
+
+        FNValue copy = value;
+        EXPECT_EQ(copy, value);
+        FNValue moved = std::move(copy);
+        EXPECT_EQ(*moved.asString(), text);
+        moved = FNValue(longestInside);
+        EXPECT_EQ(*moved.asString(), longestInside);
+        moved = value;
+        EXPECT_EQ(*moved.asString(), text);
+        moved = FNValue(shortestShared);
+        EXPECT_EQ(*moved.asString(), shortestShared);
+        EXPECT_EQ(*value.asString(), text);
+    }
+    EXPECT_NE(FNValue(longestInside), FNValue(longestInside + "a"));
+    EXPECT_FALSE(FNValue(3).asString());
+}
+
+// A long text is shared by its copies, and outlives the value it was first made in.
+TEST(FNValue, CopiesShareALongText)
+{
+    const std::string text(100, 'x');
+    std::optional<FNValue> original(text);
+    const FNValue copy = *original;
+    EXPECT_EQ(original->asString()->data(), copy.asString()->data());
+    original.reset();
+    EXPECT_EQ(*copy.asString(), text);
+
+    FNValueString shared(text);
+    FNValueString same = shared;
+    shared = same;
+    same = std::move(shared);
+    EXPECT_EQ(same.view(), text);
+    EXPECT_EQ(shared.view(), "");
+}
+
 // Lenient readings follow how defaults are usually written by hand.
 TEST(FNValue, LenientReadings)
 {

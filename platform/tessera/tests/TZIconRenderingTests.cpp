@@ -26,7 +26,8 @@ TEST_F(TZIconRenderingTest, BestImageOfABundle)
         TZIconVariant variant;
         std::size_t width;
     };
-    const Case cases[] = {{{60, 2}, 120}, {{40, 2}, 120}, {{60, 3}, 180}, {{100, 3}, 180}};
+    // The demo bundle has artwork for every format at 2x and its home size at 3x too.
+    const Case cases[] = {{{60, 2}, 120}, {{40, 2}, 80}, {{60, 3}, 180}, {{70, 2}, 144}, {{100, 3}, 360}, {{200, 3}, 360}};
     for (const Case& c : cases) {
         auto image = TZCreateBestImageForVariantFromBundle(kNotesBundle, c.variant);
         ASSERT_TRUE(image);

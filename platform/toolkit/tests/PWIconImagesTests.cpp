@@ -73,3 +73,27 @@ TEST(PWWebClip, StoredClips)
     EXPECT_TRUE(clips[1]->removeFromDisk());
     EXPECT_EQ(PWWebClip::webClips().size(), 1u);
 }
+
+// Both demo devices give every application artwork of its own at every format's size at their
+// screen's scale, so no icon is scaled from another size; an icon renders in the application's
+// colour, not the grey default.
+TEST(PWIconImages, DemoApplicationsHaveArtworkForEveryFormat)
+{
+    for (const char* name : {"demo-phone", "demo-tablet"}) {
+        FNTemporaryDevice device(std::string(HEARTH_SOURCE_DIR) + "/devices/" + name);
+        for (const char* bundle : {"/Applications/Maps.app", "/Applications/Calculator.app"}) {
+            for (int format = 0; format < kPWIconImageFormatCount; ++format) {
+                double scale = 2;
+                const TZIconVariant variant = PWIconVariantForImageFormat(format, &scale);
+                auto artwork = TZCreateBestImageForVariantFromBundle(bundle, variant);
+                ASSERT_TRUE(artwork) << name << bundle << format;
+                EXPECT_EQ(artwork->width(), variant.pixelSize()) << name << bundle << " format " << format;
+            }
+        }
+        auto icon = std::dynamic_pointer_cast<PWBitmapImage>(PWApplicationIconImage("/Applications/Maps.app", 2, 2));
+        ASSERT_TRUE(icon);
+        const std::uint32_t middle = icon->bitmap()->pixelAt(60, 20);
+        EXPECT_EQ(middle & 0xff, 0xffu);
+        EXPECT_NE(middle, 0xC7C7CCFFu);
+    }
+}

@@ -186,9 +186,9 @@ TEST_F(PWTextFieldTest, SizesAndButtonImages)
 {
     first_->setFont(PWFont::lightSystemFontOfSize(20));
     first_->setPlaceholder("Name");
-    EXPECT_EQ(first_->sizeThatFits({}), (FNSize{48, 24}));
+    EXPECT_EQ(first_->sizeThatFits({}), (FNSize{60, 24}));
     first_->setText("Utilities");
-    EXPECT_EQ(first_->sizeThatFits({}), (FNSize{108, 24}));
+    EXPECT_EQ(first_->sizeThatFits({}), (FNSize{76, 24}));
 
     PWButton button;
     auto normal = PWImage::imageWithSizeScale({10, 10}, 2);

@@ -1,0 +1,288 @@
+#include "animations/HTUIAnimationDosidoTransitionController.h"
+
+#include "animations/HTReducedMotionDosidoAnimator.h"
+#include "animations/HTSlideOverDosidoAnimator.h"
+#include "applications/HTActivationSettings.h"
+#include "applications/HTApplication.h"
+#include "applications/HTStateSettings.h"
+#include "bulletins/HTBulletinWindowController.h"
+#include "compositing/LYMediaTimingFunction.h"
+#include "core/HTCommon.h"
+#include "core/HTSecureWindow.h"
+#include "core/HTUIController.h"
+#include "device/HTOrientationLockManager.h"
+#include "foundation/FNFormat.h"
+#include "foundation/FNProcessState.h"
+#include "foundation/FNQueue.h"
+#include "groundwork/GWAnimationSettings.h"
+#include "groundwork/GWUIAnimationFactory.h"
+#include "layout/HTLayoutRole.h"
+#include "layout/HTLayoutState.h"
+#include "layout/HTMainDisplaySceneLayoutViewController.h"
+#include "settings/HTAnimationSettings.h"
+#include "settings/HTIconAnimationSettings.h"
+#include "settings/HTPrototypeController.h"
+#include "settings/HTReducedMotionFadeSettings.h"
+#include "settings/HTRootAnimationSettings.h"
+#include "settings/HTRootSettings.h"
+#include "statusbar/HTAppStatusBarSettingsAssertion.h"
+#include "toolkit/PWApplication.h"
+#include "toolkit/PWScreen.h"
+#include "wallpaper/HTWallpaperController.h"
+#include "workspace/HTMainWorkspaceTransitionRequest.h"
+#include "workspace/HTMainWorkspaceTransitionSource.h"
+#include "workspace/HTSceneManagerCoordinator.h"
+#include "workspace/HTWorkspaceApplication.h"
+#include "workspace/HTWorkspaceApplicationTransitionContext.h"
+#include "workspace/HTWorkspaceTransitionRequest.h"
+
+#include <algorithm>
+
+namespace {
+
+std::shared_ptr<HTMainDisplaySceneLayoutViewController> dosidoLayoutController(const std::shared_ptr<HTWorkspaceTransitionRequest>& request)
+{
+    auto coordinator = HTSceneManagerCoordinator::sharedInstance();
+    return std::dynamic_pointer_cast<HTMainDisplaySceneLayoutViewController>(
+        request ? coordinator->layoutControllerForDisplay(request->display()) : nullptr);
+}
+
+} // namespace
+
+HTUIAnimationDosidoTransitionController::HTUIAnimationDosidoTransitionController(std::shared_ptr<HTWorkspaceTransitionRequest> request,
+                                                                                 std::uint32_t direction, bool fromAppWantsLiveContent)
+    : HTUIMainScreenAnimationController(std::move(request)), fromAppWantsLiveContent_(fromAppWantsLiveContent), direction_(direction)
+{
+    auto entity = activatingApp();
+    requiresHostView_ = entity && entity->boolForActivationSetting(HTActivationSettingAnimateWithoutPNG);
+    fromOrientation_ = orientationAtLaunch();
+}
+
+HTUIAnimationDosidoTransitionController::~HTUIAnimationDosidoTransitionController()
+{
+    if (hideStatusBarAssertion_)
+        hideStatusBarAssertion_->invalidate();
+}
+
+std::shared_ptr<HTSecureWindow> HTUIAnimationDosidoTransitionController::transitionWindow()
+{
+    static FNProcessWide<HTSecureWindow> shared([] {
+        auto window = HTWindow::make<HTSecureWindow>(PWScreen::mainScreen(), std::string("DosiDoTransitionWindow"));
+        window->setWindowLevel(PWWindowLevelNormal - 1.0);
+        window->setUserInteractionEnabled(false);
+        return window;
+    });
+    return shared.get();
+}
+
+std::string HTUIAnimationDosidoTransitionController::description() const
+{
+    return FNFormat("%@ direction %d%s", HTUIMainScreenAnimationController::description(), static_cast<int>(direction_),
+                    fromAppWantsLiveContent_ ? " live" : "");
+}
+
+int HTUIAnimationDosidoTransitionController::orientationAtLaunch() const
+{
+    auto entity = deactivatingApp();
+    if (auto application = entity ? entity->application() : nullptr) {
+        auto settings = application->_stateSettings();
+        const FNValue value = settings ? settings->objectForStateSetting(HTStateSettingStatusBarOrientation) : FNValue();
+        return value.isNumber() ? static_cast<int>(value.integerValue()) : 0;
+    }
+    auto application = HTGlobalApplication();
+    return application ? application->statusBarOrientation() : 1;
+}
+
+std::shared_ptr<GWUIAnimationFactory> HTUIAnimationDosidoTransitionController::_animationFactory() const
+{
+    auto root = HTPrototypeController::sharedInstance()->rootSettings();
+    std::shared_ptr<const GWAnimationSettings> settings;
+    if (HTReduceMotionEnabled())
+        settings = root->rootAnimationSettings()->reducedMotionSettings()->centralAnimationSettings()->GWAnimationSettings();
+    else
+        // The switcher's swap settings (a spring settling in 0.58 s, ease-in) are not in the tree yet.
+        settings = GWAnimationSettings::settingsWithDurationTimingFunction(
+            0.58, LYMediaTimingFunction::functionWithName(kLYMediaTimingFunctionEaseIn));
+    return GWUIAnimationFactory::factoryWithSettings(settings);
+}
+
+bool HTUIAnimationDosidoTransitionController::_isTransitionToLumen() const
+{
+    auto request = transitionRequest();
+    if (!request || !request->isMainWorkspaceTransitionRequest())
+        return false;
+    auto main = std::static_pointer_cast<HTMainWorkspaceTransitionRequest>(request);
+    return main->source() == HTMainWorkspaceTransitionSourceBreadcrumb && !activatingApp();
+}
+
+void HTUIAnimationDosidoTransitionController::enableSteppingWithAnimationSettings(std::shared_ptr<const GWAnimationSettings> settings)
+{
+    HTUIMainScreenAnimationController::enableSteppingWithAnimationSettings(settings ? settings : _animationFactory()->settings());
+}
+
+std::shared_ptr<PWWindow> HTUIAnimationDosidoTransitionController::_getTransitionWindow()
+{
+    return transitionWindow();
+}
+
+void HTUIAnimationDosidoTransitionController::_setHidden(bool hidden)
+{
+    transitionWindow()->setHidden(hidden);
+    HTUIMainScreenAnimationController::_setHidden(hidden);
+}
+
+HTUIAnimationController::Apps HTUIAnimationDosidoTransitionController::_animationProgressDependencies()
+{
+    if (_isTransitionToLumen())
+        return {};
+    auto request = transitionRequest();
+    auto context = request ? request->applicationContext() : nullptr;
+    if (!context)
+        return {};
+    const auto previous = context->previousApplications();
+    Apps entering;
+    for (const auto& entity : context->applications())
+        if (std::find(previous.begin(), previous.end(), entity) == previous.end())
+            entering.push_back(entity);
+    return entering;
+}
+
+void HTUIAnimationDosidoTransitionController::_applicationDependencyStateChanged()
+{
+    const Apps apps = activatingApps();
+    auto state = [](const std::shared_ptr<HTWorkspaceApplication>& entity) {
+        auto application = entity ? entity->application() : nullptr;
+        return application ? application->activationState() : HTActivationStateActivated;
+    };
+    if (std::all_of(apps.begin(), apps.end(), [&](const auto& entity) { return state(entity) == HTActivationStateActivated; })) {
+        finishedActivating_ = true;
+        _maybeStartCrossfade();
+        return;
+    }
+    if (std::all_of(apps.begin(), apps.end(), [&](const auto& entity) {
+            return state(entity) == HTActivationStateActivated || state(entity) == HTActivationStateNotRunning;
+        })) {
+        if (auto entity = activatingApp())
+            HTWallpaperController::sharedInstance()->removeHomescreenStyleForBundleIdentifierWithPriorityAnimationFactory(
+                entity->bundleIdentifier(), 1, nullptr);
+        activationFailed_ = true;
+        _maybeReportAnimationFinished();
+    }
+}
+
+void HTUIAnimationDosidoTransitionController::_prepareAnimation()
+{
+    if (HTReduceMotionEnabled())
+        dosidoAnimator_ = std::make_shared<HTReducedMotionDosidoAnimator>(containerView(), fromOrientation_);
+    else
+        dosidoAnimator_ = std::make_shared<HTSlideOverDosidoAnimator>(containerView(), fromOrientation_);
+    dosidoAnimator_->setDirection(direction_);
+    auto request = transitionRequest();
+    auto layout = dosidoLayoutController(request);
+    const FNRect bounds = containerView() ? containerView()->bounds() : FNRect{};
+    if (_isTransitionToLumen()) {
+        HTUIController::sharedInstance()->restoreContent();
+        finishedActivating_ = true;
+        toView_ = std::make_shared<PWView>(bounds);
+    } else {
+        auto context = request ? request->applicationContext() : nullptr;
+        auto state = context ? context->layoutState() : nullptr;
+        if (layout && state)
+            toView_ = layout->animationWrapperViewForLayoutStateRoleMask(state, HTLayoutRoleMaskForRole(HTLayoutRolePrimary));
+        if (!toView_)
+            toView_ = std::make_shared<PWView>(bounds);
+        if (activatingApps().size() == 1)
+            if (auto application = activatingApp()->application(); application && application->isTranslucent())
+                dosidoAnimator_->setTransparent(true);
+    }
+    HTBulletinWindowController::sharedInstance()->setBusyForReason(true, _animationIdentifier());
+    HTOrientationLockManager::sharedInstance()->setLockOverrideEnabledForReason(true, _animationIdentifier());
+}
+
+void HTUIAnimationDosidoTransitionController::_startAnimation()
+{
+    // After the current layer transaction has committed; cleanup may come first.
+    auto self = std::static_pointer_cast<HTUIAnimationDosidoTransitionController>(shared_from_this());
+    FNQueue::main()->async([self] {
+        if (self->dosidoAnimator_)
+            self->_performDosido();
+    });
+}
+
+void HTUIAnimationDosidoTransitionController::_performDosido()
+{
+    auto request = transitionRequest();
+    auto context = request ? request->applicationContext() : nullptr;
+    auto layout = dosidoLayoutController(request);
+    const FNRect bounds = containerView() ? containerView()->bounds() : FNRect{};
+    if (deactivatingApp()) {
+        auto previous = context ? context->previousLayoutState() : nullptr;
+        if (layout && previous)
+            fromView_ = layout->animationWrapperViewForLayoutStateRoleMask(previous, HTLayoutRoleMaskForRole(HTLayoutRolePrimary));
+    }
+    if (!fromView_)
+        fromView_ = std::make_shared<PWView>(bounds);
+    hideStatusBarAssertion_ = std::make_shared<HTAppStatusBarSettingsAssertion>(true, 4, _animationIdentifier());
+    if (!deactivatingApp() && activatingApp())
+        HTUIController::sharedInstance()->tearDownIconListAndBar();
+    auto factory = _animationFactory();
+    std::weak_ptr<HTUIAnimationDosidoTransitionController> weakSelf =
+        std::static_pointer_cast<HTUIAnimationDosidoTransitionController>(shared_from_this());
+    auto commit = [weakSelf, factory] {
+        auto self = weakSelf.lock();
+        if (!self || self->committed_)
+            return;
+        self->committed_ = true;
+        self->_noteAnimationDidCommitWithSettings(true, factory->effectiveSettings());
+    };
+    dosidoAnimator_->setFromView(fromView_);
+    dosidoAnimator_->setToView(toView_);
+    dosidoAnimator_->animateDosidoWithFactoryCompletion(factory, [weakSelf, commit](bool) {
+        commit();
+        if (auto self = weakSelf.lock()) {
+            self->dosidoDidComplete_ = true;
+            self->_maybeStartCrossfade();
+        }
+    });
+    auto entity = activatingApp();
+    auto application = entity ? entity->application() : nullptr;
+    HTWallpaperController::sharedInstance()->setHomescreenStyleForBundleIdentifierWithPriorityAnimationFactory(
+        application ? application->wallpaperStyle() : 0,
+        application ? std::optional<std::string>(application->bundleIdentifier()) : std::nullopt, 2, factory);
+    commit();
+}
+
+void HTUIAnimationDosidoTransitionController::_maybeStartCrossfade()
+{
+    // The incoming pictures are the layout's own views: they are live already.
+    if (finishedActivating_ && dosidoDidComplete_)
+        crossfadeDidComplete_ = true;
+    _maybeReportAnimationFinished();
+}
+
+void HTUIAnimationDosidoTransitionController::_maybeReportAnimationFinished()
+{
+    if (!dosidoDidComplete_ || !(crossfadeDidComplete_ || activationFailed_) || isFinishedAnimating())
+        return;
+    _noteAnimationDidFinish();
+    if (hideStatusBarAssertion_) {
+        hideStatusBarAssertion_->invalidate();
+        hideStatusBarAssertion_ = nullptr;
+    }
+}
+
+void HTUIAnimationDosidoTransitionController::_cleanupAnimation()
+{
+    const std::string reason = _animationIdentifier();
+    HTBulletinWindowController::sharedInstance()->setBusyForReason(false, reason);
+    HTOrientationLockManager::sharedInstance()->setLockOverrideEnabledForReason(false, reason);
+    if (dosidoAnimator_) {
+        dosidoAnimator_->cancelDosido();
+        dosidoAnimator_ = nullptr;
+    }
+    if (hideStatusBarAssertion_) {
+        hideStatusBarAssertion_->invalidate();
+        hideStatusBarAssertion_ = nullptr;
+    }
+    HTUIMainScreenAnimationController::_cleanupAnimation();
+}

@@ -1,0 +1,243 @@
+#include "animations/HTUIAnimationZoomDownApp.h"
+
+#include "animations/HTZoomView.h"
+#include "applications/HTApplication.h"
+#include "applications/HTDeactivationSettings.h"
+#include "compositing/LYMediaTimingFunction.h"
+#include "core/HTDeviceClass.h"
+#include "core/HTUIController.h"
+#include "groundwork/GWAnimationSettings.h"
+#include "groundwork/GWSettings.h"
+#include "groundwork/GWUIAnimationFactory.h"
+#include "layout/HTLayoutRole.h"
+#include "layout/HTLayoutState.h"
+#include "stagehand/SHScene.h"
+#include "stagehand/SHSceneClientSettings.h"
+#include "stagehand/SHSceneContextHostManager.h"
+#include "statusbar/HTAppStatusBarSettingsAssertion.h"
+#include "statusbar/HTAppViewStatusBarDescriptor.h"
+#include "toolkit/PWScreen.h"
+#include "toolkit/PWView.h"
+#include "toolkit/PWWindow.h"
+#include "wallpaper/HTWallpaperController.h"
+#include "workspace/HTWorkspaceApplication.h"
+#include "workspace/HTWorkspaceApplicationTransitionContext.h"
+#include "workspace/HTWorkspaceTransitionRequest.h"
+
+namespace {
+
+std::optional<double> zoomDownSettingSeconds(const std::shared_ptr<HTWorkspaceApplication>& app, int key)
+{
+    auto settings = app ? app->deactivationSettings() : nullptr;
+    return settings ? HTUIAnimationZoomSettingSeconds(settings->objectForSetting(key)) : std::nullopt;
+}
+
+} // namespace
+
+HTUIAnimationZoomDownApp::HTUIAnimationZoomDownApp(std::shared_ptr<HTWorkspaceTransitionRequest> request, bool zoomFullLayoutBounds)
+    : HTUIMainScreenAnimationController(std::move(request)), zoomFullLayoutBounds_(zoomFullLayoutBounds)
+{
+}
+
+HTUIAnimationZoomDownApp::~HTUIAnimationZoomDownApp()
+{
+    if (hideStatusBarAssertion_)
+        hideStatusBarAssertion_->invalidate();
+    if (deactivatingContextHostManager_)
+        deactivatingContextHostManager_->disableHostingForRequester(HTSuspendWithZoomAnimationRequester);
+}
+
+std::weak_ptr<HTUIAnimationZoomDownApp> HTUIAnimationZoomDownApp::_weakZoomSelf()
+{
+    return std::static_pointer_cast<HTUIAnimationZoomDownApp>(shared_from_this());
+}
+
+std::shared_ptr<HTWorkspaceApplication> HTUIAnimationZoomDownApp::deactivatingApp() const
+{
+    auto request = transitionRequest();
+    auto context = request ? request->applicationContext() : nullptr;
+    if (context)
+        if (auto previous = context->previousApplicationForLayoutRole(HTLayoutRolePrimary))
+            return previous;
+    return HTUIMainScreenAnimationController::deactivatingApp();
+}
+
+std::shared_ptr<HTApplication> HTUIAnimationZoomDownApp::_deactivatingApplication() const
+{
+    auto entity = deactivatingApp();
+    return entity ? entity->application() : nullptr;
+}
+
+double HTUIAnimationZoomDownApp::_animationDuration() const
+{
+    return zoomDownSettingSeconds(deactivatingApp(), HTDeactivationSettingAppAnimationDuration).value_or(HTDeviceIsTablet() ? 0.5 : 0.4);
+}
+
+double HTUIAnimationZoomDownApp::_animationDelay() const
+{
+    return zoomDownSettingSeconds(deactivatingApp(), HTDeactivationSettingAppAnimationDelay).value_or(0.0);
+}
+
+std::shared_ptr<const GWAnimationSettings> HTUIAnimationZoomDownApp::animationSettings()
+{
+    if (!animationSettings_)
+        animationSettings_ = GWAnimationSettings::settingsWithDurationDelay(_animationDuration(), _animationDelay());
+    return animationSettings_;
+}
+
+bool HTUIAnimationZoomDownApp::prefersLayerHostSnapshot()
+{
+    return animationSettings()->delay() == 0;
+}
+
+std::vector<std::shared_ptr<PWView>> HTUIAnimationZoomDownApp::_viewsForAnimationStepping()
+{
+    auto views = HTUIMainScreenAnimationController::_viewsForAnimationStepping();
+    if (auto wallpaper = HTWallpaperController::sharedInstanceIfExists())
+        if (auto window = wallpaper->_window())
+            views.push_back(window);
+    return views;
+}
+
+void HTUIAnimationZoomDownApp::_prepareAnimation()
+{
+    auto application = _deactivatingApplication();
+    auto request = transitionRequest();
+    auto context = request ? request->applicationContext() : nullptr;
+    auto previousLayout = context ? context->previousLayoutState() : nullptr;
+    zoomOther_ = application && !application->statusBarHiddenForOrientation(previousLayout ? previousLayout->interfaceOrientation() : 1);
+
+    auto scene = application ? application->mainScene() : nullptr;
+    deactivatingContextHostManager_ = scene ? scene->contextHostManager() : nullptr;
+    std::shared_ptr<PWView> hostView;
+    if (deactivatingContextHostManager_) {
+        const std::uint32_t statusBarContext = scene->clientSettings() ? scene->clientSettings()->statusBarContextIdentifier() : 0;
+        deactivatingContextHostManager_->setContextIdHiddenForRequester(statusBarContext, !zoomOther_, HTSuspendWithZoomAnimationRequester);
+        hostView = deactivatingContextHostManager_->hostViewForRequesterEnableAndOrderFront(HTSuspendWithZoomAnimationRequester, true);
+    }
+    auto descriptor = HTAppViewStatusBarDescriptor::statusBarDescriptorWithForceHidden(!zoomOther_);
+    const bool live = application && application->isRunning() &&
+                      HTApplication::shouldHaveContextsForActivationState(application->activationState());
+
+    std::shared_ptr<PWView> picture;
+    if (wrapperView_)
+        picture = wrapperView_;
+    else if (live && prefersLayerHostSnapshot())
+        picture = HTUIController::zoomViewWithSharesurfSnapshotOfAppSceneIDScreenStatusBarDescriptor(
+            application, application->mainSceneID(), PWScreen::mainScreen(), descriptor);
+    else if (live && hostView)
+        picture = HTUIController::zoomViewForContextHostViewApplicationSceneIDStatusBarDescriptor(
+            hostView, application, application->mainSceneID(), descriptor);
+    if (!picture && application) {
+        auto previous = context ? context->previousLayoutState() : nullptr;
+        picture = HTUIController::zoomViewForApplicationSceneIDInterfaceOrientationStatusBarDescriptorDecodeImage(
+            application, application->mainSceneID(), previous ? previous->interfaceOrientation() : 1, descriptor, false);
+    }
+    if (!picture)
+        picture = std::make_shared<PWView>(containerView() ? containerView()->bounds() : FNRect{});
+    if (!hideStatusBarAssertion_)
+        hideStatusBarAssertion_ = std::make_shared<HTAppStatusBarSettingsAssertion>(true, 4, _animationIdentifier());
+    if (hostView && !hostView->superview() && containerView()) {
+        hostView->setHidden(true);
+        containerView()->addSubview(hostView);
+    }
+    viewToAnimate_ = picture;
+    prepareZoom();
+}
+
+void HTUIAnimationZoomDownApp::prepareZoom()
+{
+    if (auto container = containerView())
+        container->addSubview(viewToAnimate_);
+}
+
+void HTUIAnimationZoomDownApp::_startAnimation()
+{
+    auto weakSelf = _weakZoomSelf();
+    auto settings = animateZoomWithCompletion([weakSelf](bool finished) {
+        auto self = weakSelf.lock();
+        if (!self)
+            return;
+        if (finished)
+            self->_noteAnimationDidFinish();
+        else
+            self->_noteAnimationDidFail();
+    });
+    _noteAnimationDidCommitWithSettings(true, settings);
+}
+
+std::shared_ptr<const GWAnimationSettings> HTUIAnimationZoomDownApp::animateZoomWithCompletion(ZoomCompletion completion)
+{
+    auto settings = animationSettings();
+    auto view = viewToAnimate_;
+    auto container = containerView();
+    const FNRect bounds = container ? container->bounds() : FNRect{};
+    auto weakSelf = _weakZoomSelf();
+    GWUIAnimationFactory::animateWithFactoryActionsCompletion(
+        GWUIAnimationFactory::factoryWithSettings(settings),
+        [view, bounds] {
+            view->setCenter(FNPoint{bounds.origin.x + bounds.size.width / 2, bounds.origin.y + bounds.size.height / 2});
+            view->setTransform(FNAffineTransform::scale(0.0001, 0.0001));
+        },
+        [weakSelf, completion](bool finished) {
+            auto self = weakSelf.lock();
+            // A zoom cut short ends through the stepper or the transaction's interruption.
+            if (!self || !finished)
+                return;
+            self->addMilestone(HTUnscatterIconsMilestone);
+            HTUIController::sharedInstance()->restoreContentAndUnscatterIconsAnimatedWithCompletion(
+                true, [weakSelf, completion](bool) {
+                    auto strong = weakSelf.lock();
+                    if (!strong)
+                        return;
+                    strong->removeMilestone(HTUnscatterIconsMilestone);
+                    if (completion)
+                        completion(true);
+                });
+        });
+    std::shared_ptr<const GWAnimationSettings> wallpaperSettings = settings;
+    if (isStepped()) {
+        wallpaperSettings = GWAnimationSettings::settingsWithDurationTimingFunction(settings->duration() * 0.5, settings->timingFunction());
+    } else {
+        // The picture fades out over the last 60 % of the zoom.
+        PWView::animateWithDurationDelayOptionsAnimationsCompletion(settings->duration() * 0.6,
+                                                                   settings->delay() + settings->duration() * 0.4, 0,
+                                                                   [view] { view->setAlpha(0); }, nullptr);
+    }
+    _animateWallpaperWithFactory(GWUIAnimationFactory::factoryWithSettings(wallpaperSettings));
+    return settings;
+}
+
+void HTUIAnimationZoomDownApp::_animateWallpaperWithFactory(const std::shared_ptr<GWUIAnimationFactory>& factory)
+{
+    auto wallpaper = HTWallpaperController::sharedInstance();
+    const std::string reason = className();
+    wallpaper->beginDelayingHomescreenStyleChangesForReason(reason);
+    wallpaper->removeWallpaperStyleForPriorityForVariantWithAnimationFactory(3, 1, nullptr);
+    for (const auto& entity : deactivatingApps())
+        if (entity)
+            wallpaper->removeHomescreenStyleForBundleIdentifierWithPriorityAnimationFactory(entity->bundleIdentifier(), 1, factory);
+    wallpaper->endDelayingHomescreenStyleChangesForReasonAnimationFactory(reason, factory);
+}
+
+void HTUIAnimationZoomDownApp::cleanupZoom()
+{
+    HTWallpaperController::sharedInstance()->removeWallpaperStyleForPriorityForVariantWithAnimationFactory(4, 1, nullptr);
+}
+
+void HTUIAnimationZoomDownApp::_cleanupAnimation()
+{
+    cleanupZoom();
+    if (hideStatusBarAssertion_) {
+        hideStatusBarAssertion_->invalidate();
+        hideStatusBarAssertion_ = nullptr;
+    }
+    if (viewToAnimate_) {
+        viewToAnimate_->removeFromSuperview();
+        viewToAnimate_ = nullptr;
+    }
+    wrapperView_ = nullptr;
+    if (deactivatingContextHostManager_)
+        deactivatingContextHostManager_->disableHostingForRequester(HTSuspendWithZoomAnimationRequester);
+    HTUIMainScreenAnimationController::_cleanupAnimation();
+}

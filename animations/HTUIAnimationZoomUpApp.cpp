@@ -1,0 +1,312 @@
+#include "animations/HTUIAnimationZoomUpApp.h"
+
+#include "animations/HTZoomView.h"
+#include "animations/HTZoomableCrossfadeView.h"
+#include "applications/HTActivationSettings.h"
+#include "applications/HTApplication.h"
+#include "compositing/LYMediaTimingFunction.h"
+#include "core/HTCommon.h"
+#include "core/HTDeviceClass.h"
+#include "core/HTUIController.h"
+#include "groundwork/GWAnimationSettings.h"
+#include "groundwork/GWUIAnimationFactory.h"
+#include "layout/HTLayoutState.h"
+#include "stagehand/SHScene.h"
+#include "stagehand/SHSceneClientSettings.h"
+#include "stagehand/SHSceneContextHostManager.h"
+#include "statusbar/HTAppStatusBarSettingsAssertion.h"
+#include "statusbar/HTAppViewStatusBarDescriptor.h"
+#include "toolkit/PWView.h"
+#include "wallpaper/HTWallpaperController.h"
+#include "workspace/HTWorkspaceApplication.h"
+#include "workspace/HTWorkspaceApplicationTransitionContext.h"
+#include "workspace/HTWorkspaceTransitionRequest.h"
+
+#include <algorithm>
+
+namespace {
+
+std::optional<double> zoomUpSettingSeconds(const std::shared_ptr<HTWorkspaceApplication>& app, int key)
+{
+    return app ? HTUIAnimationZoomSettingSeconds(app->objectForActivationSetting(key)) : std::nullopt;
+}
+
+int zoomUpTargetOrientation(const std::shared_ptr<HTWorkspaceTransitionRequest>& request)
+{
+    auto context = request ? request->applicationContext() : nullptr;
+    auto layout = context ? context->layoutState() : nullptr;
+    return layout ? layout->interfaceOrientation() : 1;
+}
+
+} // namespace
+
+HTUIAnimationZoomUpApp::HTUIAnimationZoomUpApp(std::shared_ptr<HTWorkspaceTransitionRequest> request)
+    : HTUIMainScreenAnimationController(std::move(request))
+{
+}
+
+HTUIAnimationZoomUpApp::~HTUIAnimationZoomUpApp()
+{
+    if (hideStatusBarAssertion_)
+        hideStatusBarAssertion_->invalidate();
+}
+
+std::weak_ptr<HTUIAnimationZoomUpApp> HTUIAnimationZoomUpApp::_weakZoomSelf()
+{
+    return std::static_pointer_cast<HTUIAnimationZoomUpApp>(shared_from_this());
+}
+
+std::shared_ptr<HTApplication> HTUIAnimationZoomUpApp::_activatingApplication() const
+{
+    auto entity = activatingApp();
+    return entity ? entity->application() : nullptr;
+}
+
+double HTUIAnimationZoomUpApp::animationDuration() const
+{
+    return zoomUpSettingSeconds(activatingApp(), HTActivationSettingAnimationDuration).value_or(HTDeviceIsTablet() ? 0.5 : 0.4);
+}
+
+double HTUIAnimationZoomUpApp::animationDelay() const
+{
+    return zoomUpSettingSeconds(activatingApp(), HTActivationSettingAnimationDelay).value_or(0.0);
+}
+
+std::shared_ptr<const GWAnimationSettings> HTUIAnimationZoomUpApp::animationSettings()
+{
+    if (!animationSettings_)
+        animationSettings_ = GWAnimationSettings::settingsWithDurationDelay(animationDuration(), animationDelay());
+    return animationSettings_;
+}
+
+std::shared_ptr<GWUIAnimationFactory> HTUIAnimationZoomUpApp::crossfadeAnimationFactory() const
+{
+    auto crossfade = std::dynamic_pointer_cast<HTZoomableCrossfadeView>(viewToAnimate_);
+    if (crossfade && crossfade->animationFactory())
+        return crossfade->animationFactory();
+    return GWUIAnimationFactory::factoryWithDuration(0.25);
+}
+
+void HTUIAnimationZoomUpApp::_willSetupStartDependencies()
+{
+    auto entity = activatingApp();
+    zoomHostView_ = entity && entity->boolForActivationSetting(HTActivationSettingAnimateWithoutPNG);
+}
+
+void HTUIAnimationZoomUpApp::_applicationDependencyStateChanged()
+{
+    const Apps apps = activatingApps();
+    const bool allActive = std::all_of(apps.begin(), apps.end(), [](const auto& entity) {
+        auto application = entity ? entity->application() : nullptr;
+        return !application || application->activationState() == HTActivationStateActivated;
+    });
+    if (allActive) {
+        finishedActivating_ = true;
+        _maybeStartCrossfade();
+        return;
+    }
+    const bool activeOrGone = std::all_of(apps.begin(), apps.end(), [](const auto& entity) {
+        auto application = entity ? entity->application() : nullptr;
+        return !application || application->activationState() == HTActivationStateActivated ||
+               application->activationState() == HTActivationStateNotRunning;
+    });
+    if (!activeOrGone)
+        return;
+    // It stopped running on the way: end without the crossfade.
+    if (auto entity = activatingApp())
+        HTWallpaperController::sharedInstance()->removeHomescreenStyleForBundleIdentifierWithPriorityAnimationFactory(
+            entity->bundleIdentifier(), 1, nullptr);
+    _noteContextHostCrossfadeDidFinish();
+}
+
+void HTUIAnimationZoomUpApp::_prepareAnimation()
+{
+    auto entity = activatingApp();
+    auto application = _activatingApplication();
+    finishedZooming_ = false;
+    finishedActivating_ = application && application->activationState() == HTActivationStateActivated;
+    finishedCrossfadingToHostView_ = false;
+
+    const bool resumed = entity && (entity->boolForActivationSetting(HTActivationSettingEventOnly) ||
+                                    entity->boolForActivationSetting(HTActivationSettingFromLocked));
+    if (resumed && !entity->objectForActivationSetting(HTActivationSettingLaunchImageName).isString() &&
+        entity->objectForActivationSetting(HTActivationSettingUrl).isNull() && application &&
+        HTApplication::shouldHaveContextsForActivationState(application->activationState()))
+        zoomHostView_ = true;
+
+    const int orientation = zoomUpTargetOrientation(transitionRequest());
+    zoomOther_ = application && !application->statusBarHiddenForOrientation(orientation);
+
+    auto scene = application ? application->mainScene() : nullptr;
+    activatingContextHostManager_ = scene ? scene->contextHostManager() : nullptr;
+    if (activatingContextHostManager_) {
+        const std::uint32_t statusBarContext = scene->clientSettings() ? scene->clientSettings()->statusBarContextIdentifier() : 0;
+        activatingContextHostManager_->setContextIdHiddenForRequester(statusBarContext, !zoomOther_, HTLaunchWithZoomAnimationRequester);
+        contextHostView_ = activatingContextHostManager_->hostViewForRequesterEnableAndOrderFront(HTLaunchWithZoomAnimationRequester, true);
+    }
+
+    auto descriptor = HTAppViewStatusBarDescriptor::statusBarDescriptorWithForceHidden(!zoomOther_);
+    std::shared_ptr<PWView> picture;
+    if (placeholderView_) {
+        picture = placeholderView_;
+    } else if (zoomHostView_ && contextHostView_ && application) {
+        picture = HTUIController::zoomViewForContextHostViewApplicationSceneIDStatusBarDescriptor(
+            contextHostView_, application, application->mainSceneID(), descriptor);
+    } else if (application) {
+        auto zoom = HTUIController::zoomViewForApplicationSceneIDInterfaceOrientationStatusBarDescriptorImageNameDecodeImage(
+            application, application->mainSceneID(), orientation, descriptor, std::string(HTSuspendSnapshotImageName), false);
+        picture = HTZoomableCrossfadeView::crossfadeViewWithStartViewEndViewTranslucent(
+            zoom, contextHostView_ ? contextHostView_ : std::make_shared<PWView>(zoom ? zoom->frame() : FNRect{}),
+            application->isTranslucent());
+    }
+    if (!picture)
+        picture = std::make_shared<PWView>(containerView() ? containerView()->bounds() : FNRect{});
+    if (zoomHostView_)
+        finishedCrossfadingToHostView_ = true;
+
+    if (animationTransition_ == HTUIAnimationZoomUpTransitionNone) {
+        if (resumed && HTDeviceIsTablet())
+            animationTransition_ = HTUIAnimationZoomUpTransitionFade;
+        else
+            animationTransition_ = HTReduceMotionEnabled() ? HTUIAnimationZoomUpTransitionReducedMotionFade
+                                                           : HTUIAnimationZoomUpTransitionZoom;
+    }
+    picture->setHidden(false);
+    if (!hideStatusBarAssertion_)
+        hideStatusBarAssertion_ = std::make_shared<HTAppStatusBarSettingsAssertion>(true, 4, _animationIdentifier());
+    if (zoomHostView_ && !finishedActivating_ && contextHostView_)
+        contextHostView_->setHidden(true);
+    viewToAnimate_ = picture;
+
+    // The home screen's style is pinned for the application before the zoom changes it.
+    if (entity)
+        HTWallpaperController::sharedInstance()->setHomescreenStyleTransitionStateForBundleIdentifierWithPriorityAnimationFactory(
+            HTWallpaperController::sharedInstance()->currentHomescreenStyleTransitionState(), entity->bundleIdentifier(), 2,
+            nullptr);
+    prepareZoom();
+}
+
+void HTUIAnimationZoomUpApp::prepareZoom()
+{
+    if (auto container = containerView())
+        container->addSubview(viewToAnimate_);
+    viewToAnimate_->setTransform(animationTransition_ == HTUIAnimationZoomUpTransitionZoom ? FNAffineTransform::scale(0.0001, 0.0001)
+                                                                                         : FNAffineTransform::identity());
+    viewToAnimate_->setAlpha(0);
+}
+
+void HTUIAnimationZoomUpApp::_startAnimation()
+{
+    if (zoomHostView_ && contextHostView_)
+        contextHostView_->setHidden(false);
+    auto weakSelf = _weakZoomSelf();
+    auto settings = animateZoomWithCompletion([weakSelf](bool finished) {
+        auto self = weakSelf.lock();
+        if (!self)
+            return;
+        if (finished)
+            self->_noteZoomDidFinish();
+        else
+            self->noteDependencyDidInvalidate();
+    });
+    _noteAnimationDidCommitWithSettings(true, settings);
+}
+
+std::shared_ptr<const GWAnimationSettings> HTUIAnimationZoomUpApp::animateZoomWithCompletion(ZoomCompletion completion)
+{
+    const double delay = animationDelay();
+    const double duration = animationDuration();
+    auto factory = GWUIAnimationFactory::factoryWithDurationDelayTimingFunction(
+        duration, delay, LYMediaTimingFunction::functionWithName(kLYMediaTimingFunctionEaseInEaseOut));
+    auto view = viewToAnimate_;
+    const bool zoom = animationTransition_ == HTUIAnimationZoomUpTransitionZoom;
+    GWUIAnimationFactory::animateWithFactoryActionsCompletion(
+        factory,
+        [view, zoom] {
+            if (zoom)
+                view->setTransform(FNAffineTransform::identity());
+            else
+                view->setAlpha(1);
+        },
+        std::move(completion));
+    if (auto application = _activatingApplication())
+        HTWallpaperController::sharedInstance()->setHomescreenStyleForBundleIdentifierWithPriorityAnimationFactory(
+            application->wallpaperStyle(), application->bundleIdentifier(), 2, factory);
+    // The picture is fully opaque at 60 % of the zoom.
+    if (zoom)
+        PWView::animateWithDurationDelayOptionsAnimationsCompletion(duration * 0.6, delay, 0, [view] { view->setAlpha(1); }, nullptr);
+    return GWAnimationSettings::settingsWithDurationDelay(duration, delay);
+}
+
+void HTUIAnimationZoomUpApp::_maybeStartCrossfade()
+{
+    if (!finishedZooming_ || !finishedActivating_ || zoomHostView_)
+        return;
+    cleanupZoom();
+    auto factory = crossfadeAnimationFactory();
+    auto weakSelf = _weakZoomSelf();
+    auto done = [weakSelf] {
+        if (auto self = weakSelf.lock())
+            self->_noteContextHostCrossfadeDidFinish();
+    };
+    if (auto crossfade = std::dynamic_pointer_cast<HTZoomableCrossfadeView>(viewToAnimate_))
+        crossfade->crossfadeWithCompletion(done);
+    else
+        done();
+    _removeWallpaperAnimationPriorityWithFactory(factory);
+    _noteAnimationDidRevealApplication();
+    if (auto application = _activatingApplication())
+        application->didAnimateActivation();
+}
+
+void HTUIAnimationZoomUpApp::_noteZoomDidFinish()
+{
+    finishedZooming_ = true;
+    // An application that stopped running before the zoom was prepared told nothing since: look
+    // again, so that a launch that died does not hold the finished picture on screen for ever.
+    if (!finishedActivating_ && !finishedCrossfadingToHostView_) {
+        _applicationDependencyStateChanged();
+        if (finishedActivating_)
+            return _maybeReportAnimationFinished();
+    }
+    _maybeStartCrossfade();
+    _maybeReportAnimationFinished();
+}
+
+void HTUIAnimationZoomUpApp::_noteContextHostCrossfadeDidFinish()
+{
+    finishedCrossfadingToHostView_ = true;
+    _maybeReportAnimationFinished();
+}
+
+void HTUIAnimationZoomUpApp::_maybeReportAnimationFinished()
+{
+    if (!finishedZooming_ || !finishedCrossfadingToHostView_ || animationFinished_)
+        return;
+    animationFinished_ = true;
+    _noteAnimationDidFinish();
+}
+
+void HTUIAnimationZoomUpApp::noteDependencyDidInvalidate()
+{
+    if (animationFinished_)
+        return;
+    animationFinished_ = true;
+    _noteAnimationDidFail();
+}
+
+void HTUIAnimationZoomUpApp::_cleanupAnimation()
+{
+    if (hideStatusBarAssertion_) {
+        hideStatusBarAssertion_->invalidate();
+        hideStatusBarAssertion_ = nullptr;
+    }
+    if (viewToAnimate_) {
+        viewToAnimate_->removeFromSuperview();
+        viewToAnimate_ = nullptr;
+    }
+    placeholderView_ = nullptr;
+    if (activatingContextHostManager_)
+        activatingContextHostManager_->disableHostingForRequester(HTLaunchWithZoomAnimationRequester);
+    HTUIMainScreenAnimationController::_cleanupAnimation();
+}

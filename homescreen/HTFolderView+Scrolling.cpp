@@ -1,0 +1,247 @@
+#include "homescreen/HTFolderView.h"
+
+#include "compositing/LYLayer.h"
+#include "foundation/FNAssert.h"
+#include "foundation/FNNotificationCenter.h"
+#include "homescreen/HTIconListView.h"
+#include "settings/HTFolderSettings.h"
+#include "settings/HTPrototypeController.h"
+#include "settings/HTRootSettings.h"
+#include "wallpaper/HTWallpaperController.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr const char* kFolderScrollingColorSamplingReason = "IconScrolling";
+constexpr std::int32_t kFolderNoColumn = 2147483647;
+constexpr double kFolderColumnOffsetEpsilon = 1.1920929e-7;
+
+bool folderOneColumnAtATime()
+{
+    return HTPrototypeController::sharedInstance()->rootSettings()->folderSettings()->oneColumnAtATime();
+}
+
+} // namespace
+
+bool HTFolderView::_scrollViewThinksItsScrolling()
+{
+    const auto& scroll = scrollView();
+    return scroll->isDragging() || scroll->isDecelerating() || scroll->isScrollAnimating();
+}
+
+bool HTFolderView::isScrolling()
+{
+    if (scrolling_)
+        setScrolling(_scrollViewThinksItsScrolling());
+    return scrolling_;
+}
+
+void HTFolderView::setScrolling(bool scrolling)
+{
+    if (scrolling == scrolling_)
+        return;
+    scrolling_ = scrolling;
+    auto me = self();
+    auto wallpaper = HTWallpaperController::sharedInstanceIfExists();
+    if (scrolling) {
+        noteUserIsInteractingWithIcons();
+        if (wallpaper)
+            wallpaper->suspendColorSamplingForReason(kFolderScrollingColorSamplingReason);
+        if (auto delegate = delegate_.lock())
+            delegate->folderViewWillBeginScrolling(me);
+        FNNotificationCenter::defaultCenter()->postNotificationName(HTFolderViewWillBeginScrollingNotification, me);
+        return;
+    }
+    updateIconListIndexAndVisibility(true);
+    _updatePageControlToIndex(currentPageIndex_);
+    if (wallpaper)
+        wallpaper->resumeColorSamplingForReason(kFolderScrollingColorSamplingReason);
+    if (auto delegate = delegate_.lock())
+        delegate->folderViewDidEndScrolling(me);
+    FNNotificationCenter::defaultCenter()->postNotificationName(HTFolderViewDidEndScrollingNotification, me);
+}
+
+void HTFolderView::scrollViewWillBeginDragging(const std::shared_ptr<PWScrollView>&) { setScrolling(true); }
+
+void HTFolderView::scrollViewDidScroll(const std::shared_ptr<PWScrollView>&)
+{
+    setScrolling(_scrollViewThinksItsScrolling());
+    updateIconListIndexAndVisibility(false);
+    if (rotating_ || currentPageIndex_ < 0)
+        return;
+    // The wallpaper shows through the current page and the one coming in.
+    for (long page : {currentPageIndex_, currentPageIndex_ + 1})
+        if (auto listView = iconListViewAtIndex(page))
+            listView->setWallpaperRelativeFrame(convertRectFromView(listView->frame(), scrollView_.get()));
+}
+
+void HTFolderView::scrollViewDidEndDraggingWillDecelerate(const std::shared_ptr<PWScrollView>&, bool decelerate)
+{
+    if (!decelerate)
+        setScrolling(false);
+}
+
+void HTFolderView::scrollViewDidEndDecelerating(const std::shared_ptr<PWScrollView>&) { setScrolling(false); }
+
+void HTFolderView::scrollViewDidEndScrollingAnimation(const std::shared_ptr<PWScrollView>&)
+{
+    if (ignoreScrollingDidEndNotificationsCount_ == 0)
+        setScrolling(false);
+}
+
+void HTFolderView::iconScrollViewWillCancelTouchTracking(const std::shared_ptr<HTIconScrollView>&)
+{
+    ++disableUpdatingCurrentIconListCount_;
+}
+
+void HTFolderView::iconScrollViewDidCancelTouchTracking(const std::shared_ptr<HTIconScrollView>&)
+{
+    --disableUpdatingCurrentIconListCount_;
+    setCurrentPageIndexAnimated(currentPageIndex_, false);
+}
+
+void HTFolderView::_setScrollViewContentOffsetAnimated(FNPoint offset, bool animated)
+{
+    ++ignoreScrollingDidEndNotificationsCount_;
+    scrollView()->setContentOffsetAnimated(offset, animated);
+    FN_ASSERT(ignoreScrollingDidEndNotificationsCount_ > 0, "_ignoreScrollingDidEndNotifications mismatch");
+    --ignoreScrollingDidEndNotificationsCount_;
+}
+
+void HTFolderView::_setScrollingDisabledForReason(bool disabled, const std::string& reason)
+{
+    if (disabled) {
+        scrollingDisabledReasons_.insert(reason);
+        if (scrollView_)
+            scrollView_->setScrollEnabled(false);
+        return;
+    }
+    if (scrollingDisabledReasons_.erase(reason) == 0)
+        return;
+    if (scrollingDisabledReasons_.empty() && scrollView_)
+        scrollView_->setScrollEnabled(true);
+}
+
+void HTFolderView::noteUserHasGrabbedIcon(bool grabbed) { _setScrollingDisabledForReason(grabbed, HTFolderIconGrabbedReason); }
+
+void HTFolderView::_showPageColumns(long page, std::int32_t from, std::int32_t to, std::int32_t total, bool animate)
+{
+    auto listView = iconListViewAtIndex(page);
+    if (!listView)
+        return;
+    // Changing a page's icon views must not cost an extra layout pass of its layer.
+    const auto& layer = listView->layer();
+    if (layer)
+        layer->setNeedsLayoutOnGeometryChange(false);
+    listView->showIconImagesFromColumnToColumnTotalColumnsAllowAnimations(from, to, total, animate);
+    if (layer)
+        layer->setNeedsLayoutOnGeometryChange(true);
+}
+
+bool HTFolderView::_isAnimatingPage(long page) const
+{
+    return page >= minAnimatingListViewIndex_ && page <= maxAnimatingListViewIndex_;
+}
+
+void HTFolderView::updateIconListIndexAndVisibility(bool force)
+{
+    if (disableUpdatingCurrentIconListCount_ > 0)
+        return;
+    const auto& scroll = scrollView();
+    const bool oneColumn = folderOneColumnAtATime();
+    const bool tracking = scroll->isTracking() || scroll->isDragging();
+    // Gliding to the page that is already current changes nothing.
+    if (!force && !tracking && !oneColumn && scroll->isDecelerating() &&
+        _pageIndexForOffset(scroll->_pageDecelerationTarget().x) == currentPageIndex_)
+        return;
+    const long n = long(iconListViews_.size());
+    const long h = _pageIndexForOffset(scroll->contentOffset().x);
+    const long oldMin = minVisibleListViewIndex_;
+    const long oldMax = maxVisibleListViewIndex_;
+    const bool scrolling = isScrolling();
+    const bool recompute = force || !(scrolling && oldMin <= h && h < oldMax);
+    if (recompute) {
+        const long k = _countOfAdditionalPagesToKeepVisibleInOneDirection();
+        minVisibleListViewIndex_ = std::max(h - k, 0L);
+        maxVisibleListViewIndex_ = std::min(h + k, n - 1);
+    }
+    const long oldAnimatingMin = minAnimatingListViewIndex_;
+    const long oldAnimatingMax = maxAnimatingListViewIndex_;
+    const long ka = _countOfAdditionalPagesToKeepAnimatingInOneDirection();
+    if (scrolling) {
+        minAnimatingListViewIndex_ = std::max(minVisibleListViewIndex_, 0L);
+        maxAnimatingListViewIndex_ = maxVisibleListViewIndex_;
+    } else {
+        minAnimatingListViewIndex_ = std::max(h - ka, 0L);
+        maxAnimatingListViewIndex_ = h + ka;
+    }
+    if (maxVisibleListViewIndex_ >= n)
+        maxVisibleListViewIndex_ = n - 1;
+    const bool animatingChanged =
+        oldAnimatingMin != minAnimatingListViewIndex_ || oldAnimatingMax != maxAnimatingListViewIndex_;
+    const bool work = oldMin != minVisibleListViewIndex_ || oldMax != maxVisibleListViewIndex_ ||
+                      h != currentPageIndex_ || force || (scroll->isScrollAnimating() && animatingChanged);
+    const std::int32_t total = iconListViews_.empty() ? 0 : iconListViews_.front()->iconColumnsForInterfaceOrientation(orientation_);
+    if (work) {
+        for (long page = oldMin; page < minVisibleListViewIndex_; ++page)
+            _showPageColumns(page, kFolderNoColumn, kFolderNoColumn, total, false);
+        for (long page = maxVisibleListViewIndex_ + 1; page <= oldMax; ++page)
+            _showPageColumns(page, kFolderNoColumn, kFolderNoColumn, total, false);
+        if (!oneColumn)
+            for (long page = minVisibleListViewIndex_; page <= maxVisibleListViewIndex_; ++page)
+                _showPageColumns(page, 0, total - 1, total, _isAnimatingPage(page));
+    }
+    if (oneColumn) {
+        std::int32_t first = 0;
+        std::int32_t onScreen = 0;
+        lowestVisibleIconListIndexAndColumnColumnsOnScreenTotalListsColumnsPerList(&first, &onScreen, n, total);
+        const bool unchanged = h == currentPageIndex_ && first == firstDisplayedColumnOnCurrentList_;
+        firstDisplayedColumnOnCurrentList_ = first;
+        if (!unchanged) {
+            if (h >= 0 && h < n)
+                _showPageColumns(h, first, total - 1, total, _isAnimatingPage(h));
+            if (h >= -1 && h + 1 < n) {
+                const std::int32_t last = first + onScreen - total - 1;
+                if (last >= 0)
+                    _showPageColumns(h + 1, 0, last, total, _isAnimatingPage(h + 1));
+                else
+                    _showPageColumns(h + 1, kFolderNoColumn, kFolderNoColumn, total, _isAnimatingPage(h + 1));
+            }
+        }
+    }
+    // The dots follow only when the finger lets go; the delegate hears of every change at once.
+    _setCurrentPageIndexDeferringPageControlUpdate(h, scroll->isTracking() || scroll->isDragging());
+}
+
+long HTFolderView::lowestVisibleIconListIndexAndColumnColumnsOnScreenTotalListsColumnsPerList(
+    std::int32_t* column, std::int32_t* columnsOnScreen, long totalLists, std::int32_t columnsPerList)
+{
+    const auto& scroll = scrollView();
+    const double w = scroll->frame().size.width;
+    const double x = scroll->contentOffset().x + kFolderColumnOffsetEpsilon;
+    std::int32_t count = columnsPerList + 1;
+    std::int32_t found = 0;
+    long list = 0;
+    if (totalLists == 0 || x < 0 || w <= 0) {
+        found = totalLists != 0 ? columnsPerList - 1 : 0;
+    } else {
+        const long r = long(x / w);
+        if (r >= totalLists) {
+            list = totalLists - 1;
+            found = columnsPerList - 1;
+        } else {
+            list = r;
+            const double within = std::fmod(x, w);
+            auto listView = iconListViewAtIndex(r);
+            found = listView ? std::clamp(listView->columnAtPoint({within, 0}), 0, std::max(columnsPerList - 1, 0)) : 0;
+            count = within < 0.5 ? columnsPerList : columnsPerList + 1;
+        }
+    }
+    if (column)
+        *column = found;
+    if (columnsOnScreen)
+        *columnsOnScreen = count;
+    return list;
+}

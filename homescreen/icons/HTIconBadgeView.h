@@ -1,0 +1,87 @@
+#pragma once
+
+#include "homescreen/icons/HTIconAccessoryView.h"
+#include "homescreen/lists/HTReusableViewMap.h"
+#include "toolkit/PWView.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class HTDarkeningImageView;
+class HTIconAccessoryImage;
+class PWFont;
+
+// The red lozenge at an icon's corner showing its accessory text (an unread count or a short
+// string). Its background and one image per distinct text are shared by every badge through the
+// accessory image map; changes of text crossfade or zoom, one at a time, the last request queued.
+class HTIconBadgeView : public PWView, public HTIconAccessoryView {
+public:
+    HTIconBadgeView();
+    ~HTIconBadgeView() override;
+
+    const std::optional<std::string>& text() const { return text_; }
+    const std::shared_ptr<HTIconAccessoryImage>& textImage() const { return textImage_; }
+    const std::shared_ptr<HTDarkeningImageView>& textView() const { return textView_; }
+    const std::shared_ptr<HTDarkeningImageView>& backgroundView() const { return backgroundView_; }
+    bool isAnimating() const { return animating_; }
+
+    // HTIconAccessoryView
+    void configureForIconLocationHighlighted(const std::shared_ptr<HTIcon>& icon, int location,
+                                             bool highlighted) override;
+    void configureAnimatedForIconLocationHighlightedWithPreparationAnimationCompletion(
+        const std::shared_ptr<HTIcon>& icon, int location, bool highlighted, Block preparation, Block animation,
+        HTIconAccessoryView::Completion completion) override;
+    bool displayingAccessory() const override { return displayingAccessory_; }
+    FNPoint accessoryOriginForIconBounds(const FNRect& bounds) const override;
+    void setAccessoryBrightness(float brightness) override;
+    // HTReusableView
+    void prepareForReuse() override;
+
+    void layoutSubviews() override;
+
+    // The images the icon view map keeps out for a cached icon: the text's normal and highlighted
+    // images and the background, those that exist; nothing when the normal text image does not.
+    static std::vector<std::shared_ptr<HTIconAccessoryImage>>
+    checkoutAccessoryImagesForIconLocation(const std::shared_ptr<HTIcon>& icon, int location);
+    // The shared image of a text, drawn on first use ("<class> - <text>[ (highlighted)]").
+    static std::shared_ptr<HTIconAccessoryImage> _checkoutImageForTextHighlighted(const std::optional<std::string>& text,
+                                                                                   bool highlighted);
+    static std::shared_ptr<HTIconAccessoryImage> _createImageForTextHighlighted(const std::optional<std::string>& text,
+                                                                                 bool highlighted);
+    static std::shared_ptr<HTIconAccessoryImage> _checkoutBackgroundImage();
+
+    // Metrics.
+    static std::shared_ptr<PWFont> _textFont();
+    static double _maxTextWidth();
+    static double _textPadding() { return 12; }
+    static FNPoint _textOffset();
+    static FNPoint _overhang();
+    static double _backgroundDiameter();
+
+    void _configureAnimatedForTextHighlightedWithPreparationAnimationCompletion(const std::optional<std::string>& text,
+                                                                               bool highlighted, Block preparation,
+                                                                               Block animation, HTIconAccessoryView::Completion completion);
+
+private:
+    void addSubviewsIfNeeded();
+    void resizeForTextImage(const std::shared_ptr<HTIconAccessoryImage>& image);
+    void showTextImage(const std::shared_ptr<HTDarkeningImageView>& view, const std::shared_ptr<HTIconAccessoryImage>& image,
+                       double alpha);
+    void resetBackgroundTransform();
+
+    std::optional<std::string> text_;
+    std::shared_ptr<HTIconAccessoryImage> textImage_;
+    std::shared_ptr<HTDarkeningImageView> textView_;
+    std::shared_ptr<HTDarkeningImageView> incomingTextView_;
+    std::shared_ptr<HTIconAccessoryImage> backgroundImage_;
+    std::shared_ptr<HTDarkeningImageView> backgroundView_;
+    bool displayingAccessory_ = false;
+    bool animating_ = false;
+    HTIconAccessoryView::Block queuedAnimation_;
+};
+
+// The badge class for an icon location: the plain badge in folders, on the car display and where
+// the toolkit has no motion effects; the parallax badge everywhere else.
+HTViewClass HTIconBadgeViewClassForLocation(const std::shared_ptr<HTIcon>& icon, int location);

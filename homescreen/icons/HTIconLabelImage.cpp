@@ -1,0 +1,217 @@
+#include "homescreen/icons/HTIconLabelImage.h"
+
+#include "compositing/GXContext.h"
+#include "compositing/GXTextLayout.h"
+#include "core/HTCommon.h"
+#include "foundation/FNAssert.h"
+#include "foundation/FNFormat.h"
+#include "foundation/FNProcessState.h"
+#include "hearthfoundation/HTFBitmapContext.h"
+#include "homescreen/HTIconView.h"
+#include "homescreen/icons/HTIconLabelImageParameters.h"
+#include "homescreen/icons/HTIconLabelImagePools.h"
+#include "homescreen/icons/HTMutableIconLabelImageParameters.h"
+#include "homescreen/lists/HTCountedMap.h"
+#include "support/SPMemoryPool.h"
+#include "toolkit/PWColor.h"
+#include "toolkit/PWFont.h"
+#include "toolkit/PWViewRendering.h"
+
+#include <cmath>
+#include <optional>
+
+namespace {
+
+// Text without a colour is drawn black.
+GXColor labelGXColor(const std::shared_ptr<PWColor>& color)
+{
+    return PWColorToGXColor(color).value_or(GXColor{0, 0, 0, 1});
+}
+
+FNSize roundedOut(FNSize size)
+{
+    return {std::ceil(size.width), std::ceil(size.height)};
+}
+
+FNRect intersectRects(const FNRect& a, const FNRect& b)
+{
+    const double x0 = std::max(a.minX(), b.minX()), y0 = std::max(a.minY(), b.minY());
+    const double x1 = std::min(a.maxX(), b.maxX()), y1 = std::min(a.maxY(), b.maxY());
+    return FNRect::make(x0, y0, std::max(0.0, x1 - x0), std::max(0.0, y1 - y0));
+}
+
+FNRect integralRect(const FNRect& rect)
+{
+    const double x0 = std::floor(rect.minX()), y0 = std::floor(rect.minY());
+    return FNRect::make(x0, y0, std::ceil(rect.maxX()) - x0, std::ceil(rect.maxY()) - y0);
+}
+
+// One routine measures a label (to size its bitmap) and draws it, so the two never disagree.
+FNRect fitLabel(const FNRect& rect, const HTIconLabelImageParameters* parameters, GXContext* drawInto)
+{
+    if (!parameters || parameters->text().empty())
+        return FNRect::make(rect.midX(), rect.minY(), 0, 0);
+    const std::string& text = parameters->text();
+    GXTextAttributes attributes;
+    attributes.font = (parameters->font() ? parameters->font()->gxFont() : GXFont::systemFont(12))
+                          .withNumberSpacing(GXNumberSpacing::Proportional);
+    attributes.color = labelGXColor(parameters->textColor());
+    attributes.lineBreak = parameters->canEllipsize() ? GXLineBreak::TruncateTail : GXLineBreak::Clip;
+
+    const FNEdgeInsets insets = parameters->textInsets();
+    const FNRect available = FNRect::make(rect.minX() + insets.left, rect.minY() + insets.top,
+                                          rect.width() - insets.left - insets.right,
+                                          rect.height() - insets.top - insets.bottom);
+    FNSize measured = roundedOut(GXTextLayout(text, attributes).sizeForWidth(available.width() + 50));
+
+    std::optional<GXTextAttributes> kerned;
+    bool kernedFits = false;
+    bool plainEllipsis = false;
+    if ((parameters->canTighten() || parameters->canEllipsize()) && measured.width > available.width()) {
+        const double limit = parameters->canEllipsize() ? -0.8 : -1.5;
+        for (float kerning = -0.1f; kerning >= limit; kerning = static_cast<float>(double(kerning) - 0.1)) {
+            GXTextAttributes tried = attributes;
+            tried.kerning = kerning;
+            tried.whitespaceKerning = 3 * kerning;
+            tried.lineBreak = GXLineBreak::Clip;
+            const FNSize size = roundedOut(GXTextLayout(text, tried).sizeForWidth(0));
+            kerned = tried;
+            if (size.width <= available.width()) {
+                measured = size;
+                kernedFits = true;
+                break;
+            }
+        }
+        if (!kernedFits && parameters->canEllipsize()) {
+            kerned.reset();
+            plainEllipsis = true;
+        }
+    } else if (parameters->canEllipsize()) {
+        plainEllipsis = true;
+    }
+    GXTextAttributes inUse = kerned.value_or(attributes);
+    if (!plainEllipsis)
+        inUse.lineBreak = GXLineBreak::Clip;
+    if (!kernedFits) {
+        measured = roundedOut(GXTextLayout(text, inUse).sizeForWidth(available.width()));
+        measured.width = std::min(measured.width, available.width());
+        measured.height = std::min(measured.height, std::max(0.0, available.height()));
+    }
+
+    const FNRect textBox = FNRect::make(std::ceil(available.minX() + (available.width() - measured.width) / 2),
+                                        std::ceil(available.minY() + (available.height() - measured.height) / 2),
+                                        measured.width, measured.height);
+    FNRect result = textBox;
+    if (parameters->focusHighlightColor()) {
+        result = FNRect::make(std::max(0.0, textBox.minX() - insets.left), std::max(0.0, textBox.minY() - insets.top),
+                              std::min(insets.left + measured.width + insets.right, rect.width()),
+                              std::min(insets.top + measured.height + insets.bottom, rect.height()));
+        if (drawInto)
+            drawInto->fillRoundedRect(result, 4, labelGXColor(parameters->focusHighlightColor()));
+    }
+    if (drawInto)
+        GXTextLayout(text, inUse).drawInRect(*drawInto, textBox);
+    const FNEdgeInsets language = parameters->fontLanguageInsets();
+    return FNRect::make(result.minX() + language.left, result.minY() + language.top,
+                        result.width() - language.left - language.right,
+                        result.height() - language.top - language.bottom);
+}
+
+} // namespace
+
+HTIconLabelImage::HTIconLabelImage(std::shared_ptr<TZBitmap> bitmap, double scale, PWImageOrientation orientation,
+                                   const std::shared_ptr<HTIconLabelImageParameters>& parameters, FNPoint maxSizeOffset,
+                                   std::string poolLabel)
+    : PWBitmapImage(std::move(bitmap), scale, orientation, std::move(poolLabel)),
+      parameters_(parameters ? parameters->copy() : nullptr), maxSizeOffset_(maxSizeOffset)
+{
+    if (!parameters_)
+        FNRaiseInternalInconsistency("parameters cannot be nil");
+}
+
+std::shared_ptr<HTIconLabelImage> HTIconLabelImage::withBitmapScaleOrientation(std::shared_ptr<TZBitmap> bitmap,
+                                                                               double scale,
+                                                                               PWImageOrientation orientation)
+{
+    return std::make_shared<HTIconLabelImage>(std::move(bitmap), scale, orientation, nullptr, FNPoint{});
+}
+
+std::shared_ptr<HTCountedMap> HTIconLabelImage::labelImageMap()
+{
+    return HTIconLabelImagePools::shared()->labelImages;
+}
+
+FNValue HTIconLabelImage::countedMapKey() const
+{
+    return FNValue(parameters_);
+}
+
+std::shared_ptr<HTIconLabelImage>
+HTIconLabelImage::checkoutLabelImageForParameters(const std::shared_ptr<HTIconLabelImageParameters>& parameters)
+{
+    if (!parameters || parameters->text().empty())
+        return nullptr;
+    std::shared_ptr<HTIconLabelImageParameters> key = parameters;
+    // One label image serves both legibility styles.
+    if (parameters->style() != 1) {
+        auto normalised = parameters->mutableCopy();
+        normalised->setStyle(1);
+        key = normalised->copy();
+    }
+    const std::function<std::shared_ptr<HTIconLabelImage>(const FNValue&)> make = [&key](const FNValue&) {
+        return _drawLabelImage(key);
+    };
+    return labelImageMap()->checkoutValueForKeyCreationBlock<HTIconLabelImage>(FNValue(key), make);
+}
+
+void HTIconLabelImage::checkinLabelImage(const std::shared_ptr<HTIconLabelImage>& image)
+{
+    labelImageMap()->checkinValue(image.get());
+}
+
+FNRect HTIconLabelImage::rectFromParametersConstrainedToRect(
+    const std::shared_ptr<HTIconLabelImageParameters>& parameters, const FNRect& rect)
+{
+    return fitLabel(rect, parameters.get(), nullptr);
+}
+
+FNRect HTIconLabelImage::drawImageInRectFromParameters(GXContext& context, const FNRect& rect,
+                                                       const std::shared_ptr<HTIconLabelImageParameters>& parameters)
+{
+    return fitLabel(rect, parameters.get(), &context);
+}
+
+std::shared_ptr<HTIconLabelImage>
+HTIconLabelImage::_drawLabelImage(const std::shared_ptr<HTIconLabelImageParameters>& key)
+{
+    if (!key || key->text().empty())
+        return nullptr;
+    const FNRect box = FNRect::make(0, 0, key->maxSize().width, key->maxSize().height);
+    const FNRect bounds = integralRect(intersectRects(fitLabel(box, key.get(), nullptr), box));
+    if (bounds.width() <= 0 || bounds.height() <= 0)
+        return nullptr;
+    const bool gray = key->colorspaceIsGrayscale();
+    auto pools = HTIconLabelImagePools::shared();
+    SPMemoryPool* pool = key->canUseMemoryPool() ? (gray ? pools->grayLabels.get() : pools->colorLabels.get()) : nullptr;
+    const std::size_t bytes = HTFBitmapContextBytesNeeded(bounds.size, key->scale(), 0);
+    if (pool && pool->slotLength() < bytes) {
+        if (key->scale() <= HTScreenScale())
+            pools->raiseSlotTooSmall(pool->slotLength(), gray, bounds.size, key->scale(), key->description());
+        pool = nullptr;
+    }
+    auto drawn = HTFCreateImageFromBitmapContext(bounds.size, key->scale(), 0, pool, [&](HTFBitmapContext& context) {
+        GXContext& graphics = context.graphics();
+        graphics.concatTransform(FNAffineTransform::translation(-bounds.minX(), -bounds.minY()));
+        fitLabel(box, key.get(), &graphics);
+    });
+    if (!drawn)
+        return nullptr;
+    return std::make_shared<HTIconLabelImage>(drawn->bitmap(), key->scale(), PWImageOrientationUp, key,
+                                              bounds.origin, drawn->memoryPoolLabel());
+}
+
+std::string HTIconLabelImage::description() const
+{
+    return FNFormat("%@{maxSizeOffset={%g, %g} parameters=%@}", PWBitmapImage::description(), maxSizeOffset_.x,
+                    maxSizeOffset_.y, parameters_);
+}

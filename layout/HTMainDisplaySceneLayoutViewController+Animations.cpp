@@ -1,0 +1,507 @@
+#include "layout/HTMainDisplaySceneLayoutViewController.h"
+
+#include "foundation/FNAssert.h"
+#include "foundation/FNFormat.h"
+#include "foundation/FNLog.h"
+#include "foundation/FNQueue.h"
+#include "groundwork/GWUIAnimationFactory.h"
+#include "layout/HTLayoutElement.h"
+#include "layout/HTLayoutElementContainerView.h"
+#include "layout/HTMainDisplayLayoutState.h"
+#include "layout/HTMainDisplaySceneLayoutGestureManager.h"
+#include "stagehand/SHWorkspaceLogger.h"
+
+namespace {
+
+using Controller = std::shared_ptr<HTLayoutElementViewController>;
+using View = std::shared_ptr<HTLayoutElementContainerView>;
+
+View viewOf(const Controller& controller)
+{
+    return controller ? controller->containerView() : nullptr;
+}
+
+void logLayoutAnimation(const std::string& line)
+{
+    SHWorkspaceLogger::sharedInstance()->logAtLevel(3, "SHWorkspaceLog", line);
+}
+
+void animate(const HTMainDisplaySceneLayoutViewController::Settings& settings, const std::function<void()>& actions,
+             HTMainDisplaySceneLayoutViewController::Completion completion)
+{
+    GWUIAnimationFactory::animateWithSettingsActionsCompletion(settings, actions, [completion = std::move(completion)](bool finished) {
+        if (completion)
+            completion(finished);
+    });
+}
+
+} // namespace
+
+void HTMainDisplaySceneLayoutViewController::checkAnimationPreconditions() const
+{
+    if (!_isCurrentlyTransitioning())
+        FNRaiseInternalInconsistency(FNFormat("Invalid parameter not satisfying: %@", "[self _isCurrentlyTransitioning]"));
+    if (_isCurrentlyRotating())
+        FNRaiseInternalInconsistency(FNFormat("Invalid parameter not satisfying: %@", "![self _isCurrentlyRotating]"));
+}
+
+// A layout that cannot animate still ends its transition: the failure is logged, not thrown.
+void HTMainDisplaySceneLayoutViewController::reportFailedPreconditions(Completion& completion)
+{
+    FNLogError("animation preconditions failed");
+    if (completion)
+        FNQueue::main()->async([completion = std::move(completion)] { completion(false); });
+}
+
+FNRect HTMainDisplaySceneLayoutViewController::frameOfControllerInState(const Controller& controller,
+                                                                         const std::shared_ptr<HTLayoutState>& state) const
+{
+    const auto& element = controller ? controller->layoutElement() : nullptr;
+    return referenceFrameForIdentifierInLayoutState(element ? element->identifier() : std::string(), state);
+}
+
+void HTMainDisplaySceneLayoutViewController::pushLayoutElementViewControllerWithAnimationSettingsCompletion(
+    const Controller& controller, const Settings& settings, Completion completion)
+{
+    checkAnimationPreconditions();
+    auto old = _transitioningFromLayoutElementControllerForLayoutRole(HTLayoutRolePrimary);
+    if (!controller || !old || old == controller)
+        return reportFailedPreconditions(completion);
+    const auto from = _transitioningFromLayoutState();
+    const auto to = layoutState();
+    View vc = viewOf(controller), vo = viewOf(old), vb = viewOf(_transitioningFromLayoutElementControllerForLayoutRole(HTLayoutRoleBreadcrumb));
+    vc->sizeToFit();
+    const FNRect fc = frameOfControllerInState(controller, to);
+    const FNAffineTransform tc = vc->transform();
+    const FNAffineTransform hc = _transformForHidingElementWithRoleFrameBaseTransformWithLayoutState(HTLayoutRolePrimary, fc, tc, to);
+    const FNRect fo0 = frameOfControllerInState(old, from);
+    const FNRect fo1 = frameOfControllerInState(old, to);
+    vc->setFrame(fc);
+    vc->setTransform(hc);
+    vc->setHidden(false);
+    vo->setHidden(false);
+    vo->setFrame(fo0);
+    vc->setDimmingLevel(0);
+    vo->setDimmingLevel(0);
+    if (vb)
+        vb->setDimmingLevel(1);
+    sceneContainerView()->bringSubviewToFront(vc);
+    FNRect fb{};
+    FNAffineTransform hb;
+    if (vb) {
+        fb = frameOfControllerInState(_transitioningFromLayoutElementControllerForLayoutRole(HTLayoutRoleBreadcrumb), from);
+        hb = _transformForHidingElementWithRoleFrameBaseTransformWithLayoutState(HTLayoutRoleBreadcrumb, fb, vb->transform(), to);
+        vb->setHidden(false);
+        vb->setFrame(fb);
+    }
+    logLayoutAnimation(FNFormat("push from %@ to %@", from, to));
+    logLayoutAnimation(FNFormat("to frame: %@", FNStringFromRect(fc)));
+    logLayoutAnimation(FNFormat("from frame: %@ -> %@", FNStringFromRect(fo0), FNStringFromRect(fo1)));
+    logLayoutAnimation(FNFormat("disappearing bc frame: %@", FNStringFromRect(fb)));
+    animate(settings, [=] {
+        vc->setTransform(tc);
+        vo->setFrame(fo1);
+        vo->setDimmingLevel(1);
+        if (vb) {
+            vb->setTransform(hb);
+            vb->setDimmingLevel(2);
+        }
+    }, std::move(completion));
+}
+
+void HTMainDisplaySceneLayoutViewController::popLayoutElementViewControllerWithAnimationSettingsCompletion(const Settings& settings,
+                                                                                                           Completion completion)
+{
+    checkAnimationPreconditions();
+    const auto from = _transitioningFromLayoutState();
+    const auto to = layoutState();
+    if (!from->elementWithRole(HTLayoutRolePrimary) || !from->elementWithRole(HTLayoutRoleBreadcrumb))
+        return reportFailedPreconditions(completion);
+    auto n = primaryLayoutElementController();
+    auto b = breadcrumbLayoutElementController();
+    auto o = _transitioningFromLayoutElementControllerForLayoutRole(HTLayoutRolePrimary);
+    if (!n || !o)
+        return reportFailedPreconditions(completion);
+    View vn = viewOf(n), vb = viewOf(b), vo = viewOf(o);
+    const FNRect fn0 = frameOfControllerInState(n, from);
+    const FNRect fn1 = frameOfControllerInState(n, to);
+    const FNRect fo = frameOfControllerInState(o, from);
+    const FNAffineTransform ho = _transformForHidingElementWithRoleFrameBaseTransformWithLayoutState(HTLayoutRolePrimary, fo, vo->transform(), to);
+    FNRect fb{};
+    FNAffineTransform tb;
+    const auto& container = sceneContainerView();
+    if (vb) {
+        fb = frameOfControllerInState(b, to);
+        tb = vb->transform();
+        vb->setFrame(fb);
+        vb->setTransform(_transformForHidingElementWithRoleFrameBaseTransformWithLayoutState(HTLayoutRoleBreadcrumb, fb, tb, to));
+        vb->setHidden(false);
+        vb->setDimmingLevel(2);
+        container->sendSubviewToBack(vb);
+    }
+    vn->setHidden(false);
+    vn->setFrame(fn0);
+    vn->setDimmingLevel(1);
+    vo->setHidden(false);
+    if (vb)
+        container->insertSubviewBelowSubview(vb, vn);
+    container->insertSubviewAboveSubview(vo, vn);
+    logLayoutAnimation(FNFormat("pop from %@ to %@", from, to));
+    logLayoutAnimation(FNFormat("to frame: %@ -> %@", FNStringFromRect(fn0), FNStringFromRect(fn1)));
+    logLayoutAnimation(FNFormat("from frame: %@", FNStringFromRect(fo)));
+    logLayoutAnimation(FNFormat("reappearing bc frame: %@", FNStringFromRect(fb)));
+    animate(settings, [=] {
+        vo->setTransform(ho);
+        vn->setDimmingLevel(0);
+        vn->setFrame(fn1);
+        if (vb) {
+            vb->setTransform(tb);
+            vb->setDimmingLevel(1);
+        }
+    }, std::move(completion));
+}
+
+void HTMainDisplaySceneLayoutViewController::_pushSideAppOverlayControllerDimOtherViewsWithAnimationSettingsFadeInCompletion(
+    const Controller& controller, bool dim, const Settings& settings, bool fadeIn, Completion completion)
+{
+    if (!controller)
+        return reportFailedPreconditions(completion);
+    const auto from = _transitioningFromLayoutState();
+    const auto to = layoutState();
+    View vs = viewOf(controller), vp = viewOf(_transitioningFromLayoutElementControllerForLayoutRole(HTLayoutRolePrimary)),
+         vb = viewOf(breadcrumbLayoutElementController());
+    vs->sizeToFit();
+    const FNRect fs = frameOfControllerInState(controller, to);
+    const FNAffineTransform ts = vs->transform();
+    const FNAffineTransform hs = _transformForHidingElementWithRoleFrameBaseTransformWithLayoutState(HTLayoutRoleSide, fs, ts, to);
+    vs->setFrame(fs);
+    if (fadeIn) {
+        vs->setAlpha(0);
+    } else {
+        vs->setTransform(hs);
+        vs->setWantsPinResizeGrabber(false);
+    }
+    vs->setHidden(false);
+    if (vp)
+        vp->setDimmingLevel(0);
+    if (vb)
+        vb->setDimmingLevel(1);
+    sceneContainerView()->bringSubviewToFront(vs);
+    logLayoutAnimation(FNFormat("push from %@ to %@", from, to));
+    logLayoutAnimation(FNFormat("side app frame: %@", FNStringFromRect(fs)));
+    auto gestures = layoutGestureManager_;
+    animate(settings, [=] {
+        if (fadeIn)
+            vs->setAlpha(1);
+        else
+            vs->setTransform(ts);
+        controller->setWantsPinResizeGrabber(true);
+        if (dim) {
+            if (vp)
+                vp->setDimmingLevel(1);
+            if (vb)
+                vb->setDimmingLevel(2);
+        }
+        if (gestures)
+            gestures->dismissGrabbersWithStyleAnimated(1, false);
+    }, std::move(completion));
+}
+
+void HTMainDisplaySceneLayoutViewController::_pushSideAppOverlayControllerWithAnimationSettingsCompletion(
+    const Controller& controller, const Settings& settings, Completion completion)
+{
+    _pushSideAppOverlayControllerDimOtherViewsWithAnimationSettingsFadeInCompletion(controller, true, settings, false,
+                                                                                   std::move(completion));
+}
+
+void HTMainDisplaySceneLayoutViewController::_pushSideAppControllerForSwitcherWithAnimationSettingsFadeInCompletion(
+    const Controller& controller, const Settings& settings, bool fadeIn, Completion completion)
+{
+    _pushSideAppOverlayControllerDimOtherViewsWithAnimationSettingsFadeInCompletion(controller, layoutHasSideOverlay(layoutState()),
+                                                                                   settings, fadeIn, std::move(completion));
+}
+
+void HTMainDisplaySceneLayoutViewController::_popSideAppControllerWithAnimationSettingsCompletion(const Settings& settings,
+                                                                                                  Completion completion)
+{
+    auto s = _transitioningFromLayoutElementControllerForLayoutRole(HTLayoutRoleSide);
+    auto oldPrimary = _transitioningFromLayoutElementControllerForLayoutRole(HTLayoutRolePrimary);
+    if (!primaryLayoutElementController() || !s)
+        return reportFailedPreconditions(completion);
+    const auto from = _transitioningFromLayoutState();
+    const auto to = layoutState();
+    View vs = viewOf(s), vp0 = viewOf(oldPrimary), vp1 = viewOf(primaryLayoutElementController()),
+         vb = viewOf(breadcrumbLayoutElementController());
+    const FNRect fs = frameOfControllerInState(s, from);
+    const FNAffineTransform hs = _transformForHidingElementWithRoleFrameBaseTransformWithLayoutState(HTLayoutRoleSide, fs, vs->transform(), to);
+    const FNRect fp = frameOfControllerInState(oldPrimary, to);
+    const FNRect fb = frameOfControllerInState(breadcrumbLayoutElementController(), to);
+    const bool overlay = layoutHasSideOverlay(from);
+    const bool pinned = !overlay;
+    vs->setHidden(false);
+    if (overlay) {
+        if (vp0)
+            vp0->setDimmingLevel(1);
+        vp1->setDimmingLevel(1);
+        if (vb)
+            vb->setDimmingLevel(2);
+    } else if (vp0) {
+        vp0->setTransform(FNAffineTransform::identity());
+        vp0->setFrame(fp);
+        vp0->setDimmingLevel(0);
+    }
+    _disableSubviewReordering();
+    sceneContainerView()->bringSubviewToFront(vs);
+    logLayoutAnimation(FNFormat("pop from %@ to %@", from, to));
+    logLayoutAnimation(FNFormat("side frame: %@", FNStringFromRect(fs)));
+    auto gestures = layoutGestureManager_;
+    std::weak_ptr<HTMainDisplaySceneLayoutViewController> weakSelf = mainSelf();
+    animate(settings, [=] {
+        vs->setTransform(hs);
+        s->setWantsPinResizeGrabber(false);
+        if (vp0)
+            vp0->setDimmingLevel(0);
+        vp1->setDimmingLevel(0);
+        if (vb)
+            vb->setDimmingLevel(1);
+        if (gestures)
+            gestures->dismissGrabbersWithStyleAnimated(0, false);
+        if (pinned) {
+            if (vp0) {
+                vp0->setTransform(FNAffineTransform::identity());
+                vp0->setFrame(fp);
+            }
+            if (vb) {
+                vb->setTransform(FNAffineTransform::identity());
+                vb->setFrame(fb);
+            }
+        }
+    }, [weakSelf, completion = std::move(completion)](bool finished) {
+        if (auto self = weakSelf.lock())
+            self->_reenableSubviewReordering();
+        if (completion)
+            completion(finished);
+    });
+}
+
+void HTMainDisplaySceneLayoutViewController::_makeSideAppControllerPrimaryWithAnimationSettingsCompletion(const Settings& settings,
+                                                                                                          Completion completion)
+{
+    auto p = _transitioningFromLayoutElementControllerForLayoutRole(HTLayoutRolePrimary);
+    auto s = _transitioningFromLayoutElementControllerForLayoutRole(HTLayoutRoleSide);
+    if (!p || !s)
+        return reportFailedPreconditions(completion);
+    const auto from = _transitioningFromLayoutState();
+    const auto to = layoutState();
+    auto breadcrumb = breadcrumbLayoutElementController();
+    View vs = viewOf(s), vp = viewOf(p), vb = viewOf(breadcrumb);
+    const FNRect fs = frameOfControllerInState(s, to);
+    const FNRect fp = frameOfControllerInState(p, from);
+    const FNRect fb = frameOfControllerInState(breadcrumb, from);
+    const FNAffineTransform hp = _transformForHidingElementWithRoleFrameBaseTransformWithLayoutState(HTLayoutRolePrimary, fp, vp->transform(), to);
+    const FNAffineTransform hb =
+        vb ? _transformForHidingElementWithRoleFrameBaseTransformWithLayoutState(HTLayoutRoleBreadcrumb, fb, vb->transform(), to)
+           : FNAffineTransform::identity();
+    vs->setHidden(false);
+    if (layoutHasSideOverlay(from)) {
+        vp->setDimmingLevel(1);
+        if (vb)
+            vb->setDimmingLevel(2);
+    } else {
+        vs->setTransform(FNAffineTransform::identity());
+        vs->setFrame(fs);
+    }
+    _disableSubviewReordering();
+    logLayoutAnimation(FNFormat("make side app primary from %@ to %@", from, to));
+    logLayoutAnimation(FNFormat("side frame: %@", FNStringFromRect(fs)));
+    std::weak_ptr<HTMainDisplaySceneLayoutViewController> weakSelf = mainSelf();
+    animate(settings, [=] {
+        vs->setTransform(FNAffineTransform::identity());
+        vs->setFrame(fs);
+        vs->setWantsPinResizeGrabber(false);
+        vp->setTransform(hp);
+        vp->setDimmingLevel(1);
+        vp->setWantsPinResizeGrabber(false);
+        if (vb) {
+            vb->setTransform(hb);
+            vb->setDimmingLevel(1);
+        }
+    }, [weakSelf, completion = std::move(completion)](bool finished) {
+        if (auto self = weakSelf.lock())
+            self->_reenableSubviewReordering();
+        if (completion)
+            completion(finished);
+    });
+}
+
+// Slides and fades of one role.
+
+void HTMainDisplaySceneLayoutViewController::_animateLayoutElementViewController(const Controller& controller,
+                                                                                 const Settings& settings,
+                                                                                 const Precondition& precondition,
+                                                                                 const AnimationBlock& block, Completion completion)
+{
+    const auto from = _transitioningFromLayoutState();
+    const auto to = layoutState();
+    if (controller && precondition(from, to)) {
+        block(from, to, controller, std::move(completion));
+        return;
+    }
+    // Nothing moves, but the caller waits as long as if it did.
+    animate(settings, [] {}, std::move(completion));
+}
+
+void HTMainDisplaySceneLayoutViewController::_animateInLayoutElementViewInRole(HTLayoutRole role, const Settings& settings,
+                                                                               AnimationBlock block, Completion completion)
+{
+    _animateLayoutElementViewController(
+        _layoutElementControllerForLayoutRole(role), settings,
+        [](const auto&, const std::shared_ptr<HTLayoutState>& to) { return to && to->elements().size() > 1; }, block,
+        std::move(completion));
+}
+
+void HTMainDisplaySceneLayoutViewController::_animateOutLayoutElementViewInRole(HTLayoutRole role, const Settings& settings,
+                                                                                AnimationBlock block, Completion completion)
+{
+    _animateLayoutElementViewController(
+        _transitioningFromLayoutElementControllerForLayoutRole(role), settings,
+        [](const std::shared_ptr<HTLayoutState>& from, const auto&) { return from && from->elements().size() > 1; }, block,
+        std::move(completion));
+}
+
+void HTMainDisplaySceneLayoutViewController::_slideInSideAppWithAnimationSettingsCompletion(const Settings& settings,
+                                                                                            Completion completion)
+{
+    std::weak_ptr<HTMainDisplaySceneLayoutViewController> weakSelf = mainSelf();
+    _animateInLayoutElementViewInRole(HTLayoutRoleSide, settings, [weakSelf, settings](const auto& from, const auto& to,
+                                                                                      const Controller& controller, Completion done) {
+        auto self = weakSelf.lock();
+        View view = viewOf(controller);
+        view->setHidden(false);
+        const FNRect frame = self->frameOfControllerInState(controller, to);
+        const FNAffineTransform base = view->transform();
+        view->setFrame(frame);
+        view->setTransform(self->_transformForHidingElementWithRoleFrameBaseTransformWithLayoutState(HTLayoutRoleSide, frame, base, to));
+        view->setWantsPinResizeGrabber(false);
+        logLayoutAnimation(FNFormat("do slide in from %@ to %@", from, to));
+        animate(settings, [=] {
+            view->setTransform(base);
+            view->setWantsPinResizeGrabber(true);
+        }, std::move(done));
+    }, std::move(completion));
+}
+
+void HTMainDisplaySceneLayoutViewController::_slideOutSideAppWithAnimationSettingsCompletion(const Settings& settings,
+                                                                                             Completion completion)
+{
+    std::weak_ptr<HTMainDisplaySceneLayoutViewController> weakSelf = mainSelf();
+    _animateOutLayoutElementViewInRole(HTLayoutRoleSide, settings, [weakSelf, settings](const auto& from, const auto& to,
+                                                                                       const Controller& controller, Completion done) {
+        auto self = weakSelf.lock();
+        View view = viewOf(controller);
+        view->setHidden(false);
+        const FNRect frame = self->frameOfControllerInState(controller, from);
+        const FNAffineTransform base = view->transform();
+        const FNAffineTransform hidden =
+            self->_transformForHidingElementWithRoleFrameBaseTransformWithLayoutState(HTLayoutRoleSide, frame, base, from);
+        logLayoutAnimation(FNFormat("do slide out from %@ to %@", from, to));
+        animate(settings, [=] {
+            view->setTransform(hidden);
+            view->setWantsPinResizeGrabber(false);
+        }, [view, base, done = std::move(done)](bool finished) {
+            view->setTransform(base);
+            if (finished)
+                view->setHidden(true);
+            else
+                view->setWantsPinResizeGrabber(true);
+            if (done)
+                done(finished);
+        });
+    }, std::move(completion));
+}
+
+void HTMainDisplaySceneLayoutViewController::_fadeInLayoutElementViewInRoleWithAnimationSettingsCompletion(HTLayoutRole role,
+                                                                                                           const Settings& settings,
+                                                                                                           Completion completion)
+{
+    std::weak_ptr<HTMainDisplaySceneLayoutViewController> weakSelf = mainSelf();
+    _animateInLayoutElementViewInRole(role, settings, [weakSelf, settings](const auto& from, const auto& to,
+                                                                          const Controller& controller, Completion done) {
+        auto self = weakSelf.lock();
+        View view = viewOf(controller);
+        view->setAlpha(0);
+        view->setHidden(false);
+        view->setFrame(self->frameOfControllerInState(controller, to));
+        view->setWantsPinResizeGrabber(false);
+        logLayoutAnimation(FNFormat("do fade in from %@ to %@", from, to));
+        animate(settings, [=] {
+            view->setAlpha(1);
+            view->setWantsPinResizeGrabber(true);
+        }, std::move(done));
+    }, std::move(completion));
+}
+
+void HTMainDisplaySceneLayoutViewController::_fadeOutLayoutElementViewInRoleWithAnimationSettingsCompletion(HTLayoutRole role,
+                                                                                                            const Settings& settings,
+                                                                                                            Completion completion)
+{
+    _animateOutLayoutElementViewInRole(role, settings, [settings](const auto& from, const auto& to, const Controller& controller,
+                                                                  Completion done) {
+        View view = viewOf(controller);
+        view->setHidden(false);
+        logLayoutAnimation(FNFormat("do fade out from %@ to %@", from, to));
+        animate(settings, [=] {
+            view->setAlpha(0);
+            controller->setWantsPinResizeGrabber(false);
+        }, [view, done = std::move(done)](bool finished) {
+            view->setAlpha(1);
+            if (done)
+                done(finished);
+        });
+    }, std::move(completion));
+}
+
+void HTMainDisplaySceneLayoutViewController::_fadeInSideAppWithAnimationSettingsCompletion(const Settings& settings,
+                                                                                           Completion completion)
+{
+    _fadeInLayoutElementViewInRoleWithAnimationSettingsCompletion(HTLayoutRoleSide, settings, std::move(completion));
+}
+
+void HTMainDisplaySceneLayoutViewController::_fadeOutSideAppWithAnimationSettingsCompletion(const Settings& settings,
+                                                                                            Completion completion)
+{
+    _fadeOutLayoutElementViewInRoleWithAnimationSettingsCompletion(HTLayoutRoleSide, settings, std::move(completion));
+}
+
+void HTMainDisplaySceneLayoutViewController::_slideOutScenesForZoomDownWithAnimationSettingsCompletion(const Settings& settings,
+                                                                                                       Completion completion)
+{
+    _slideOutSideAppWithAnimationSettingsCompletion(settings, std::move(completion));
+}
+
+void HTMainDisplaySceneLayoutViewController::_fadeOutScenesForZoomDownWithAnimationSettingsCompletion(const Settings& settings,
+                                                                                                      Completion completion)
+{
+    _fadeOutSideAppWithAnimationSettingsCompletion(settings, std::move(completion));
+    _fadeOutLayoutElementViewInRoleWithAnimationSettingsCompletion(HTLayoutRoleBreadcrumb, settings, nullptr);
+}
+
+// Rotation, resizing and the side-switcher transition are not drawn yet: they end at once.
+
+void HTMainDisplaySceneLayoutViewController::_rotateAppViewsWithAnimationSettingsCompletion(const Settings&, Completion completion)
+{
+    if (completion)
+        completion(true);
+}
+
+void HTMainDisplaySceneLayoutViewController::_resizeAppViewsWithAnimationSettingsCompletion(const Settings&, Completion completion)
+{
+    if (completion)
+        completion(true);
+}
+
+void HTMainDisplaySceneLayoutViewController::_transitionToOrFromSideSwitcherForPresentingCompletion(bool, Completion completion)
+{
+    if (completion)
+        completion(true);
+}

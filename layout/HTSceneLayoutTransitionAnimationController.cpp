@@ -1,0 +1,54 @@
+#include "layout/HTSceneLayoutTransitionAnimationController.h"
+
+#include "animations/HTDismissOverlaysAnimationController.h"
+#include "foundation/FNAssert.h"
+#include "layout/HTSceneLayoutViewController.h"
+#include "toolkit/PWView.h"
+#include "toolkit/PWWindow.h"
+#include "workspace/HTWorkspaceTransitionRequest.h"
+
+namespace {
+
+HTSceneLayoutTransitionAnimationController::LayoutAnimation checkedLayoutAnimation(
+    HTSceneLayoutTransitionAnimationController::LayoutAnimation animation)
+{
+    if (!animation)
+        FNRaiseInternalInconsistency(FNFormat("Invalid parameter not satisfying: %@", "animationBlock"));
+    return animation;
+}
+
+} // namespace
+
+HTSceneLayoutTransitionAnimationController::HTSceneLayoutTransitionAnimationController(
+    std::shared_ptr<HTWorkspaceTransitionRequest> provider, std::shared_ptr<HTSceneLayoutViewController> layoutController,
+    std::shared_ptr<const GWAnimationSettings> settings, LayoutAnimation animation)
+    : HTUIBlockAnimationController(
+          provider, std::move(settings),
+          [layoutController, animation = checkedLayoutAnimation(std::move(animation))](
+              const std::shared_ptr<HTWorkspaceTransitionRequest>& request,
+              const std::shared_ptr<const GWAnimationSettings>& given, std::function<void(bool)> completion) {
+              animation(request, layoutController, given, std::move(completion));
+          }),
+      layoutController_(std::move(layoutController))
+{
+    const std::uint32_t allOptions = ~std::uint32_t(0);
+    if (HTDismissOverlaysAnimationController::willDismissOverlaysForDismissOptions(allOptions))
+        _addStartTransactionDependency(std::make_shared<HTDismissOverlaysAnimationController>(provider, allOptions));
+}
+
+std::shared_ptr<PWView> HTSceneLayoutTransitionAnimationController::containerView() const
+{
+    return layoutController_ ? layoutController_->view() : nullptr;
+}
+
+std::shared_ptr<PWWindow> HTSceneLayoutTransitionAnimationController::_getTransitionWindow()
+{
+    auto view = containerView();
+    return view ? view->window() : nullptr;
+}
+
+std::string HTSceneLayoutTransitionAnimationController::description() const
+{
+    const std::string base = HTUIBlockAnimationController::description();
+    return animationName_.empty() ? base : FNFormat("%@ (%@)", base, animationName_);
+}

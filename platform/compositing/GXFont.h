@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+// How digits take their room: as the face has them, all one width, or each its own.
+enum class GXNumberSpacing { Default, Monospaced, Proportional };
+
+// A font of the one face the shell draws with (DejaVu Sans), at a size in points, regular or bold,
+// with its digit spacing. A value.
+struct GXFont {
+    double pointSize = 12;
+    bool bold = false;
+    GXNumberSpacing numberSpacing = GXNumberSpacing::Default;
+
+    static constexpr const char* kFamilyName = "DejaVu Sans";
+
+    static GXFont systemFont(double pointSize) { return {pointSize, false, GXNumberSpacing::Default}; }
+    static GXFont boldSystemFont(double pointSize) { return {pointSize, true, GXNumberSpacing::Default}; }
+    GXFont withNumberSpacing(GXNumberSpacing spacing) const { return {pointSize, bold, spacing}; }
+
+    // The height of one line of text in points (ascent plus descent).
+    double lineHeight() const;
+    // How far the baseline lies below the top of a line, in points.
+    double ascender() const;
+    std::string name() const { return bold ? "DejaVuSans-Bold" : "DejaVuSans"; }
+
+    bool operator==(const GXFont&) const = default;
+};

@@ -1,0 +1,143 @@
+#include "compositing/GXTextLayout.h"
+
+#include "compositing/GXContext.h"
+#include "compositing/GXTextEngine.h"
+
+#include <pango/pangocairo.h>
+
+#include <cmath>
+
+struct GXTextLayout::Layout {
+    PangoLayout* layout = nullptr;
+    ~Layout()
+    {
+        if (layout)
+            g_object_unref(layout);
+    }
+};
+
+namespace {
+
+int pangoUnits(double points)
+{
+    return static_cast<int>(std::lround(points * PANGO_SCALE));
+}
+
+// Letter spacing for every character, whitespace characters their own.
+void addKerning(PangoAttrList* list, const std::string& text, double kerning, double whitespaceKerning)
+{
+    const char* start = text.c_str();
+    const char* end = start + text.size();
+    const char* run = start;
+    auto add = [&](const char* from, const char* to, double value) {
+        if (from >= to || value == 0)
+            return;
+        PangoAttribute* attribute = pango_attr_letter_spacing_new(pangoUnits(value));
+        attribute->start_index = static_cast<guint>(from - start);
+        attribute->end_index = static_cast<guint>(to - start);
+        pango_attr_list_insert(list, attribute);
+    };
+    for (const char* p = start; p < end;) {
+        const char* next = g_utf8_find_next_char(p, end);
+        if (!next)
+            next = end;
+        if (g_unichar_isspace(g_utf8_get_char_validated(p, next - p))) {
+            add(run, p, kerning);
+            add(p, next, whitespaceKerning);
+            run = next;
+        }
+        p = next;
+    }
+    add(run, end, kerning);
+}
+
+} // namespace
+
+GXTextLayout::GXTextLayout(const std::string& text, const GXTextAttributes& attributes)
+    : attributes_(attributes), layout_(std::make_unique<Layout>())
+{
+    // Damaged UTF-8 (a name from outside) keeps its good characters; the bad bytes become U+FFFD.
+    if (g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) {
+        text_ = text;
+    } else {
+        gchar* valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
+        text_ = valid;
+        g_free(valid);
+    }
+    PangoLayout* layout = pango_layout_new(GXTextEngine::sharedEngine()->context());
+    layout_->layout = layout;
+    pango_layout_set_single_paragraph_mode(layout, TRUE);
+    PangoFontDescription* description = pango_font_description_new();
+    pango_font_description_set_family_static(description, GXFont::kFamilyName);
+    pango_font_description_set_weight(description, attributes.font.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_absolute_size(description, attributes.font.pointSize * PANGO_SCALE);
+    pango_layout_set_font_description(layout, description);
+    pango_font_description_free(description);
+    pango_layout_set_text(layout, text_.data(), static_cast<int>(text_.size()));
+    PangoAttrList* list = pango_attr_list_new();
+    if (attributes.font.numberSpacing != GXNumberSpacing::Default)
+        pango_attr_list_insert(list, pango_attr_font_features_new(
+                                         attributes.font.numberSpacing == GXNumberSpacing::Monospaced ? "tnum" : "pnum"));
+    addKerning(list, text_, attributes.kerning, attributes.whitespaceKerning);
+    pango_layout_set_attributes(layout, list);
+    pango_attr_list_unref(list);
+    switch (attributes.lineBreak) {
+    case GXLineBreak::Clip:
+        pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_NONE);
+        break;
+    case GXLineBreak::TruncateTail:
+        pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
+        break;
+    case GXLineBreak::TruncateMiddle:
+        pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_MIDDLE);
+        break;
+    }
+}
+
+GXTextLayout::~GXTextLayout() = default;
+
+void GXTextLayout::prepareForWidth(double width) const
+{
+    // A clipping line never wraps: it keeps its width and is cut when drawn.
+    const bool bounded = width > 0 && attributes_.lineBreak != GXLineBreak::Clip;
+    pango_layout_set_width(layout_->layout, bounded ? pangoUnits(width) : -1);
+}
+
+FNSize GXTextLayout::sizeForWidth(double width) const
+{
+    prepareForWidth(width);
+    PangoRectangle logical;
+    pango_layout_get_extents(layout_->layout, nullptr, &logical);
+    return {static_cast<double>(logical.width) / PANGO_SCALE, static_cast<double>(logical.height) / PANGO_SCALE};
+}
+
+void GXTextLayout::drawInRect(GXContext& context, const FNRect& rect) const
+{
+    if (text_.empty() || rect.isEmpty())
+        return;
+    prepareForWidth(rect.width());
+    cairo_t* cr = context._cairo();
+    cairo_save(cr);
+    cairo_rectangle(cr, rect.minX(), rect.minY(), rect.width(), rect.height());
+    cairo_clip(cr);
+    const GXColor& color = attributes_.color;
+    cairo_set_source_rgba(cr, color.red, color.green, color.blue, color.alpha * context.alpha());
+    cairo_move_to(cr, rect.minX(), rect.minY());
+    pango_cairo_show_layout(cr, layout_->layout);
+    cairo_restore(cr);
+}
+
+double GXTextLayout::baseline() const
+{
+    return static_cast<double>(pango_layout_get_baseline(layout_->layout)) / PANGO_SCALE;
+}
+
+double GXFont::ascender() const
+{
+    return GXTextLayout(std::string(), {*this}).baseline();
+}
+
+double GXFont::lineHeight() const
+{
+    return GXTextLayout(std::string(), {*this}).sizeForWidth(0).height;
+}

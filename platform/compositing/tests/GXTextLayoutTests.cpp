@@ -1,0 +1,119 @@
+#include "compositing/GXContext.h"
+#include "compositing/GXTextEngine.h"
+#include "compositing/GXTextLayout.h"
+#include "testsupport/TSDirectories.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The columns of an image that hold any ink.
+std::pair<int, int> inkColumns(const GXImage& image)
+{
+    int first = -1, last = -1;
+    for (int x = 0; x < image.pixelWidth(); ++x)
+        for (int y = 0; y < image.pixelHeight(); ++y)
+            if (image.pixelAt(x, y).alpha > 0.2) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+    return {first, last};
+}
+
+std::shared_ptr<GXImage> drawn(const std::string& text, const GXTextAttributes& attributes, FNSize size, double scale)
+{
+    GXContext context(size, scale);
+    GXTextLayout(text, attributes).drawInRect(context, {{0, 0}, size});
+    auto image = context.image();
+    image->writePNGToHostPath(TSBinaryDirectory() + "/gx-text-" + std::to_string(int(size.width)) + "-" +
+                              std::to_string(static_cast<int>(attributes.lineBreak)) + ".png");
+    return image;
+}
+
+} // namespace
+
+// The project's font configuration finds the one face, and its line height is the face's.
+TEST(GXTextLayout, FixedFaceIsFound)
+{
+    EXPECT_TRUE(GXTextEngine::sharedEngine()->hasFace());
+    EXPECT_NEAR(GXFont::systemFont(12).lineHeight(), 13.97, 0.1);
+    EXPECT_NEAR(GXFont::systemFont(24).lineHeight(), 2 * GXFont::systemFont(12).lineHeight(), 0.05);
+    // The face's ascent is about three quarters of its line.
+    EXPECT_NEAR(GXFont::systemFont(12).ascender(), 11.1, 0.2);
+    EXPECT_LT(GXFont::systemFont(12).ascender(), GXFont::systemFont(12).lineHeight());
+}
+
+// Measurements are in points and do not depend on the scale drawn at; bold is wider; negative
+// kerning tightens, whitespace taking its own.
+TEST(GXTextLayout, MeasuresInPoints)
+{
+    const GXTextAttributes plain{GXFont::systemFont(12)};
+    const FNSize size = GXTextLayout("Calendar", plain).sizeForWidth(0);
+    EXPECT_GT(size.width, 40);
+    EXPECT_LT(size.width, 60);
+    EXPECT_GT(GXTextLayout("Calendar", {GXFont::boldSystemFont(12)}).sizeForWidth(0).width, size.width);
+    GXTextAttributes tight = plain;
+    tight.kerning = -1;
+    // Kerning goes between characters: seven gaps in eight letters.
+    EXPECT_NEAR(GXTextLayout("Calendar", tight).sizeForWidth(0).width, size.width - 7, 0.1);
+    GXTextAttributes spaced = plain;
+    spaced.whitespaceKerning = 3;
+    EXPECT_NEAR(GXTextLayout("a b c", spaced).sizeForWidth(0).width,
+                GXTextLayout("a b c", plain).sizeForWidth(0).width + 6, 0.1);
+    EXPECT_EQ(GXTextLayout("", plain).sizeForWidth(0).width, 0);
+}
+
+// A tail-truncated line fits its width and its ink stops inside it; a clipping one keeps its
+// width and is cut at the box when drawn; middle truncation keeps both ends.
+TEST(GXTextLayout, TruncatesOrClipsWideLines)
+{
+    const std::string text = "A rather long application name";
+    GXTextAttributes attributes{GXFont::systemFont(12), {1, 1, 1, 1}};
+    attributes.lineBreak = GXLineBreak::TruncateTail;
+    const FNSize truncated = GXTextLayout(text, attributes).sizeForWidth(60);
+    EXPECT_LE(truncated.width, 60);
+    EXPECT_GT(truncated.width, 40);
+    auto image = drawn(text, attributes, {100, 16}, 2);
+    auto [first, last] = inkColumns(*image);
+    EXPECT_LT(first, 4);
+    EXPECT_LT(last, 2 * 100);
+    // Three dots close the line: ink at its very end, after a gap that letters would not leave.
+    auto shortImage = drawn(text, attributes, {60, 16}, 2);
+    EXPECT_LE(inkColumns(*shortImage).second, 120);
+
+    attributes.lineBreak = GXLineBreak::Clip;
+    EXPECT_GT(GXTextLayout(text, attributes).sizeForWidth(60).width, 150);
+    auto clipped = drawn(text, attributes, {60, 16}, 2);
+    EXPECT_GE(inkColumns(*clipped).second, 116);
+
+    attributes.lineBreak = GXLineBreak::TruncateMiddle;
+    GXTextLayout middle("1234567890123", attributes);
+    EXPECT_LE(middle.sizeForWidth(40).width, 40);
+}
+
+// The same text drawn at 1x and 2x covers the same points.
+TEST(GXTextLayout, DrawsAlikeAtEveryScale)
+{
+    GXTextAttributes attributes{GXFont::systemFont(12), {0, 0, 0, 1}};
+    auto one = drawn("Mail", attributes, {40, 16}, 1);
+    auto two = drawn("Mail", attributes, {40, 16}, 2);
+    auto [first1, last1] = inkColumns(*one);
+    auto [first2, last2] = inkColumns(*two);
+    EXPECT_NEAR(first2 / 2.0, first1, 1);
+    EXPECT_NEAR(last2 / 2.0, last1, 1);
+    EXPECT_GT(last1, 20);
+}
+
+// A name with damaged UTF-8 keeps its good characters and still draws.
+TEST(GXTextLayout, DamagedUTF8KeepsItsGoodCharacters)
+{
+    const GXTextAttributes attributes{GXFont::systemFont(12), {0, 0, 0, 1}};
+    GXTextLayout damaged(std::string("Mail\xff\xfe"), attributes);
+    EXPECT_EQ(damaged.text().substr(0, 4), "Mail");
+    EXPECT_GT(damaged.sizeForWidth(0).width, GXTextLayout("Mail", attributes).sizeForWidth(0).width);
+    GXContext context({60, 16}, 1);
+    damaged.drawInRect(context, FNRect::make(0, 0, 60, 16));
+    EXPECT_GT(context.image()->averageColor()->alpha, 0);
+}

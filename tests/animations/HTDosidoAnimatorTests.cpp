@@ -1,0 +1,207 @@
+#include "animations/HTAnimationTestCase.h"
+
+#include "animations/HTDosidoAnimator.h"
+#include "animations/HTReducedMotionDosidoAnimator.h"
+#include "animations/HTSlideOverDosidoAnimator.h"
+#include "animations/HTSwitchAppDosidoAnimator.h"
+#include "compositing/LYKeyframeAnimation.h"
+#include "compositing/LYLayer.h"
+#include "animations/HTZOrderAnimatableView.h"
+#include "foundation/FNAssert.h"
+#include "groundwork/GWUIAnimationFactory.h"
+#include "toolkit/PWView.h"
+
+#include <gtest/gtest.h>
+
+#include <numbers>
+
+namespace {
+
+// A phone-sized parent view with two full-screen pictures to swap.
+class HTDosidoAnimatorTest : public HTAnimationTestCase {
+protected:
+    template <typename T> std::shared_ptr<T> make(std::uint32_t direction, float spacing = 0, int orientation = 1)
+    {
+        auto animator = std::make_shared<T>(parent_, orientation);
+        animator->setDirection(direction);
+        animator->setSpacingBetweenViews(spacing);
+        animator->setFromView(from_);
+        animator->setToView(to_);
+        return animator;
+    }
+    void animate(const std::shared_ptr<HTDosidoAnimator>& animator)
+    {
+        animator->animateDosidoWithFactoryCompletion(GWUIAnimationFactory::factoryWithDuration(0.5), [this](bool finished) {
+            completions_.push_back(finished);
+        });
+    }
+    void settle()
+    {
+        advance(1.0);
+        runUntilIdle();
+    }
+
+    std::shared_ptr<PWView> parent_ = std::make_shared<PWView>(FNRect::make(0, 0, 375, 667));
+    std::shared_ptr<PWView> from_ = std::make_shared<PWView>(FNRect::make(0, 0, 375, 667));
+    std::shared_ptr<PWView> to_ = std::make_shared<PWView>(FNRect::make(0, 0, 375, 667));
+    std::vector<bool> completions_;
+};
+
+} // namespace
+
+// The base layout and slide by direction: where each picture waits, where the content starts and
+// how far it slides.
+TEST_F(HTDosidoAnimatorTest, BaseLayoutAndSlideByDirection)
+{
+    struct Row {
+        std::uint32_t direction;
+        float spacing;
+        double fromX;
+        double toX;
+        double contentX;
+        double slide;
+    };
+    const Row rows[] = {
+        {HTDosidoDirectionRight, 0, 375, 0, -375, 375},
+        {HTDosidoDirectionLeft, 0, 0, 375, 0, -375},
+        {HTDosidoDirectionLeft, 20, 0, 395, 0, -395},
+        {HTDosidoDirectionUnknown, 20, 0, 0, 0, 395},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.direction);
+        auto animator = make<HTDosidoAnimator>(row.direction, row.spacing);
+        animate(animator);
+        EXPECT_DOUBLE_EQ(from_->frame().origin.x, row.fromX);
+        EXPECT_DOUBLE_EQ(to_->frame().origin.x, row.toX);
+        // The content's frame includes the slide's translation.
+        const auto& content = animator->_transformedContentView();
+        EXPECT_DOUBLE_EQ(content->transform().tx, row.slide);
+        EXPECT_DOUBLE_EQ(content->frame().origin.x - content->transform().tx, row.contentX);
+        animator->cancelDosido();
+        from_->setFrame(FNRect::make(0, 0, 375, 667));
+        to_->setFrame(FNRect::make(0, 0, 375, 667));
+    }
+}
+
+// The completion is reported once, at the end of the factory's time; a successful animator keeps
+// its views for its owner until cancelled, and cancelling never runs a completion.
+TEST_F(HTDosidoAnimatorTest, CompletionOnceAndCleanupByOutcome)
+{
+    auto animator = make<HTDosidoAnimator>(HTDosidoDirectionLeft);
+    animate(animator);
+    advance(0.4);
+    runUntilIdle();
+    EXPECT_TRUE(completions_.empty());
+    settle();
+    EXPECT_EQ(completions_, std::vector<bool>{true});
+    EXPECT_EQ(animator->animationContainerView()->superview(), parent_);
+    animator->cancelDosido();
+    EXPECT_FALSE(animator->animationContainerView()->superview());
+    EXPECT_THROW(animate(animator), FNInternalInconsistencyException);
+
+    auto cancelled = make<HTDosidoAnimator>(HTDosidoDirectionLeft);
+    animate(cancelled);
+    cancelled->cancelDosido();
+    settle();
+    EXPECT_EQ(completions_.size(), 1u);
+
+    // Never started: destroying it takes its container out of the parent.
+    auto container = make<HTDosidoAnimator>(HTDosidoDirectionLeft)->animationContainerView();
+    EXPECT_FALSE(container->superview());
+}
+
+// Stepped by the finger: wound back to the start it reports that the swap did not happen and
+// tears down; finished forwards it reports success.
+TEST_F(HTDosidoAnimatorTest, SteppedFinishesReportTheOutcome)
+{
+    for (const bool forward : {true, false}) {
+        completions_.clear();
+        auto animator = make<HTDosidoAnimator>(HTDosidoDirectionLeft);
+        animator->setStepped(true);
+        animate(animator);
+        animator->setStepPercentage(0.4f);
+        EXPECT_FLOAT_EQ(animator->stepPercentage(), 0.4f);
+        settle();
+        EXPECT_TRUE(completions_.empty());
+        if (forward)
+            animator->finishSteppingForwardToEnd();
+        else
+            animator->finishSteppingBackwardToStart();
+        settle();
+        EXPECT_EQ(completions_, std::vector<bool>{forward});
+        EXPECT_EQ(animator->isCleanedUp(), !forward);
+        animator->cancelDosido();
+    }
+}
+
+// The slide-over: to the left the incoming picture covers the outgoing one, which shrinks and
+// goes black (or fades when the incoming one is translucent); to the right the outgoing one
+// leaves and the incoming one grows from 95 % while its veil lifts.
+TEST_F(HTDosidoAnimatorTest, SlideOverByDirection)
+{
+    for (const bool transparent : {false, true}) {
+        auto left = make<HTSlideOverDosidoAnimator>(HTDosidoDirectionLeft);
+        left->setTransparent(transparent);
+        animate(left);
+        EXPECT_DOUBLE_EQ(left->toContainerView()->frame().origin.x, 0);
+        EXPECT_DOUBLE_EQ(left->toDimmingView()->alpha(), 0);
+        EXPECT_DOUBLE_EQ(left->_transformedContentView()->transform().a, 0.95);
+        EXPECT_DOUBLE_EQ(left->fromContainerView()->alpha(), transparent ? 0.0 : 1.0);
+        EXPECT_DOUBLE_EQ(left->fromDimmingView()->alpha(), transparent ? 0.0 : 1.0);
+        left->cancelDosido();
+        EXPECT_TRUE(from_->isHidden());
+        from_->setHidden(false);
+    }
+    auto right = make<HTSlideOverDosidoAnimator>(HTDosidoDirectionRight);
+    animate(right);
+    EXPECT_DOUBLE_EQ(right->fromContainerView()->frame().origin.x, 375);
+    EXPECT_DOUBLE_EQ(right->fromDimmingView()->alpha(), 0);
+    EXPECT_DOUBLE_EQ(right->toContainerView()->alpha(), 1.0);
+    EXPECT_DOUBLE_EQ(right->toDimmingView()->alpha(), 0.2);
+    EXPECT_TRUE(right->_transformedContentView()->transform().isIdentity());
+    settle();
+    EXPECT_EQ(completions_, std::vector<bool>{true});
+}
+
+// The slide's axis turns with the outgoing orientation: the container by the orientation's angle,
+// the pictures back the other way.
+TEST_F(HTDosidoAnimatorTest, SlideOverTurnsWithTheOutgoingOrientation)
+{
+    auto animator = make<HTSlideOverDosidoAnimator>(HTDosidoDirectionLeft, 0, 3);
+    animate(animator);
+    const auto container = animator->animationContainerView()->transform();
+    const auto picture = animator->fromContainerView()->transform();
+    EXPECT_NEAR(container.b, std::sin(std::numbers::pi / 2), 1e-9);
+    EXPECT_NEAR(picture.b, std::sin(-std::numbers::pi / 2), 1e-9);
+    animator->cancelDosido();
+}
+
+// Under reduced motion the two pictures cross-fade in place.
+TEST_F(HTDosidoAnimatorTest, ReducedMotionCrossFades)
+{
+    auto animator = make<HTReducedMotionDosidoAnimator>(HTDosidoDirectionLeft);
+    animate(animator);
+    EXPECT_DOUBLE_EQ(from_->frame().origin.x, 0);
+    EXPECT_DOUBLE_EQ(to_->frame().origin.x, 0);
+    EXPECT_DOUBLE_EQ(from_->alpha(), 0);
+    EXPECT_DOUBLE_EQ(to_->alpha(), 1.0);
+    settle();
+    EXPECT_EQ(completions_, std::vector<bool>{true});
+}
+
+// The swipe's swap: the base slide plus a recoil of the container to 98 % half-way, over the
+// factory's duration.
+TEST_F(HTDosidoAnimatorTest, SwitchAppRecoilsHalfWay)
+{
+    auto animator = make<HTSwitchAppDosidoAnimator>(HTDosidoDirectionLeft, 100);
+    animator->setStepped(true);
+    animate(animator);
+    EXPECT_DOUBLE_EQ(animator->_transformedContentView()->transform().tx, -475);
+    auto recoil = std::dynamic_pointer_cast<LYKeyframeAnimation>(animator->animationContainerView()->layer()->animationForKey("recoil"));
+    ASSERT_TRUE(recoil);
+    ASSERT_EQ(recoil->values().size(), 3u);
+    EXPECT_DOUBLE_EQ(std::get<LYTransform3D>(recoil->values()[1]).m11, 0.98);
+    EXPECT_EQ(recoil->keyTimes(), (std::vector<double>{0, 0.5, 1.0}));
+    EXPECT_DOUBLE_EQ(recoil->duration(), 0.5);
+    animator->cancelDosido();
+}

@@ -1,0 +1,200 @@
+#include "support/HTDemoDevice.h"
+#include "workspace/HTUnlockedShellTestCase.h"
+
+#include "animations/HTCenterAppIconZoomAnimator.h"
+#include "animations/HTCrossfadeIconZoomAnimator.h"
+#include "animations/HTIconFadeAnimator.h"
+#include "animations/HTUIAnimationZoomDownAppToHome.h"
+#include "animations/HTUIAnimationZoomUpAppFromHome.h"
+#include "animations/HTZoomableCrossfadeView.h"
+#include "applications/HTActivationSettings.h"
+#include "foundation/FNUserDefaults.h"
+#include "groundwork/GWAnimationSettings.h"
+#include "layout/HTOrientationTransformWrapperView.h"
+#include "stagehand/SHScene.h"
+#include "stagehand/SHSceneContextHostManager.h"
+#include "stagehand/SHSceneManager.h"
+#include "statusbar/HTAppStatusBarSettingsAssertion.h"
+#include "toolkit/PWAccessibility.h"
+#include "workspace/HTWorkspaceTransaction.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The demo phone at its home screen; launches and returns home are followed on the virtual clock.
+class HTUIAnimationZoomUpAppTest : public HTUnlockedShellTestCase {
+protected:
+    // Asks the launch and runs the main queue once: the zoom has started, the clock has not moved.
+    std::shared_ptr<HTUIAnimationZoomUpAppFromHome> startLaunch(const std::string& bundleIdentifier, int flag = 0,
+                                                                 const FNValue& leaf = FNValue())
+    {
+        workspace->requestTransitionWithBuilder([&](const std::shared_ptr<HTWorkspaceTransitionRequest>& request) {
+            request->modifyApplicationContext([&](HTWorkspaceApplicationTransitionContext& context) {
+                auto entity = HTWorkspaceApplication::entityForApplication(app(bundleIdentifier));
+                if (flag)
+                    entity->setFlagForActivationSetting(GWSettingFlagYes, flag);
+                if (!leaf.isNull())
+                    entity->setObjectForActivationSetting(leaf, HTActivationSettingFromIconWithLeafIdentifier);
+                context.setEntityForLayoutRole(entity, HTLayoutRolePrimary);
+            });
+        });
+        runUntilIdle();
+        return findInCurrentTransaction<HTUIAnimationZoomUpAppFromHome>();
+    }
+    static bool hiddenByAssertion(const std::string& reason)
+    {
+        for (const auto& assertion : HTAppStatusBarSettingsAssertion::validAssertions())
+            if (assertion->reason() == reason && assertion->statusBarHidden() && assertion->level() == 4)
+                return true;
+        return false;
+    }
+    static std::shared_ptr<SHSceneContextHostManager> hostManager(const std::string& bundleIdentifier)
+    {
+        auto scene = SHSceneManager::sharedInstance()->sceneWithIdentifier(bundleIdentifier);
+        return scene ? scene->contextHostManager() : nullptr;
+    }
+};
+
+} // namespace
+
+// A tap-launch from the home screen: the launch picture comes out of the icon (the crossfade icon
+// animator), the real status bar is hidden meanwhile, the live view is hosted for the zoom, and
+// once the zoom ended with the application active the picture cross-fades to the live view, the
+// holds end and the transaction completes.
+TEST_F(HTUIAnimationZoomUpAppTest, LaunchZoomsOutOfTheIconAndCrossfadesToTheLiveView)
+{
+    auto zoom = startLaunch(kNotes);
+    ASSERT_TRUE(zoom);
+    ASSERT_EQ(zoom->_animationState(), HTUIAnimationStateRunning);
+    EXPECT_TRUE(std::dynamic_pointer_cast<HTCrossfadeIconZoomAnimator>(zoom->iconAnimator()));
+    EXPECT_EQ(zoom->animationTransition(), HTUIAnimationZoomUpTransitionZoom);
+    auto crossfade = std::dynamic_pointer_cast<HTZoomableCrossfadeView>(zoom->viewToAnimate());
+    ASSERT_TRUE(crossfade);
+    EXPECT_EQ(crossfade->endView(), zoom->contextHostView());
+    EXPECT_TRUE(hiddenByAssertion("HTUIAnimationZoomUpAppFromHome"));
+    auto hosts = hostManager(kNotes);
+    ASSERT_TRUE(hosts);
+    EXPECT_TRUE(hosts->isHostingForRequester(HTLaunchWithZoomAnimationRequester));
+    EXPECT_FALSE(zoom->isReasonableMomentToInterrupt());
+
+    // The zoom takes its time; the crossfade comes only after it.
+    advance(0.2);
+    runUntilIdle();
+    EXPECT_FALSE(zoom->finishedZooming());
+    EXPECT_FALSE(crossfade->hasCrossfaded());
+    runTransitions();
+
+    EXPECT_TRUE(zoom->finishedZooming());
+    EXPECT_TRUE(zoom->finishedActivating());
+    EXPECT_TRUE(zoom->finishedCrossfadingToHostView());
+    EXPECT_TRUE(crossfade->hasCrossfaded());
+    EXPECT_TRUE(zoom->isComplete());
+    EXPECT_FALSE(zoom->isFailed());
+    EXPECT_EQ(zoom->_animationState(), HTUIAnimationStateCleanedUp);
+    EXPECT_FALSE(hiddenByAssertion("HTUIAnimationZoomUpAppFromHome"));
+    EXPECT_FALSE(hosts->isHostingForRequester(HTLaunchWithZoomAnimationRequester));
+    EXPECT_FALSE(zoom->viewToAnimate());
+    EXPECT_EQ(HTWorkspaceCurrentApplication(), app(kNotes));
+    EXPECT_FALSE(app(kNotes)->isAnimatingActivation());
+    EXPECT_FALSE(workspace->currentTransaction());
+}
+
+// Which icon animator the launch from the home screen takes.
+TEST_F(HTUIAnimationZoomUpAppTest, IconAnimatorByIconAndReducedMotion)
+{
+    // No icon of that leaf on the page shown: the application grows from the centre.
+    auto centre = startLaunch(kNotes, 0, FNValue(std::string("no.such.leaf")));
+    ASSERT_TRUE(centre);
+    EXPECT_TRUE(std::dynamic_pointer_cast<HTCenterAppIconZoomAnimator>(centre->iconAnimator()));
+    runTransitions();
+    EXPECT_TRUE(centre->isComplete());
+    EXPECT_FALSE(centre->isFailed());
+    EXPECT_EQ(HTWorkspaceCurrentApplication(), app(kNotes));
+
+    workspace->requestTransitionWithBuilder([&](const std::shared_ptr<HTWorkspaceTransitionRequest>& request) {
+        request->modifyApplicationContext([&](HTWorkspaceApplicationTransitionContext& context) {
+            context.setEntityForLayoutRole(HTWorkspaceHomeScreenEntity::entity(), HTLayoutRolePrimary);
+        });
+    });
+    runTransitions();
+    ASSERT_FALSE(HTWorkspaceCurrentApplication());
+
+    // Reduced motion: the fading animator, transition 3.
+    FNUserDefaults::globalDomain()->setBoolForKey(true, kPWAccessibilityReduceMotionKey);
+    auto fade = startLaunch(kMaps);
+    ASSERT_TRUE(fade);
+    EXPECT_EQ(fade->animationTransition(), HTUIAnimationZoomUpTransitionReducedMotionFade);
+    EXPECT_TRUE(std::dynamic_pointer_cast<HTIconFadeAnimator>(fade->iconAnimator()));
+    runTransitions();
+    EXPECT_TRUE(fade->isComplete());
+    EXPECT_FALSE(fade->isFailed());
+    EXPECT_EQ(HTWorkspaceCurrentApplication(), app(kMaps));
+}
+
+// The activation's duration and delay replace the defaults of the zoom's settings.
+TEST_F(HTUIAnimationZoomUpAppTest, SettingsFromTheActivation)
+{
+    struct Row {
+        std::optional<double> duration;
+        std::optional<double> delay;
+        double expectedDuration;
+        double expectedDelay;
+    };
+    const Row rows[] = {{{}, {}, 0.4, 0.0}, {1.25, {}, 1.25, 0.0}, {{}, 0.3, 0.4, 0.3}, {0.7, 0.2, 0.7, 0.2}};
+    for (const auto& row : rows) {
+        auto entity = HTWorkspaceApplication::entityForApplication(app(kNotes));
+        entity->setFlagForActivationSetting(GWSettingFlagNo, HTActivationSettingAnimationDuration);
+        if (row.duration)
+            entity->setObjectForActivationSetting(FNValue(*row.duration), HTActivationSettingAnimationDuration);
+        if (row.delay)
+            entity->setObjectForActivationSetting(FNValue(*row.delay), HTActivationSettingAnimationDelay);
+        auto request = workspace->createRequestWithOptions(0);
+        request->modifyApplicationContext(
+            [&](HTWorkspaceApplicationTransitionContext& context) { context.setEntityForLayoutRole(entity, HTLayoutRolePrimary); });
+        auto zoom = std::make_shared<HTUIAnimationZoomUpApp>(request);
+        EXPECT_DOUBLE_EQ(zoom->animationDuration(), row.expectedDuration);
+        EXPECT_DOUBLE_EQ(zoom->animationSettings()->duration(), row.expectedDuration);
+        EXPECT_DOUBLE_EQ(zoom->animationSettings()->delay(), row.expectedDelay);
+    }
+}
+
+// The plain zoom of an application ends at 0.4 s at full size and opaque. An
+// application that never came up (it is not running when the zoom ends) ends the animation without
+// a crossfade.
+TEST_F(HTUIAnimationZoomUpAppTest, PlainZoomTimesAndAlphas)
+{
+    auto entity = HTWorkspaceApplication::entityForApplication(app(kNotes));
+    entity->setLayoutRole(HTLayoutRolePrimary);
+    auto request = workspace->createRequestWithOptions(0);
+    request->modifyApplicationContext(
+        [&](HTWorkspaceApplicationTransitionContext& context) { context.setEntityForLayoutRole(entity, HTLayoutRolePrimary); });
+    auto transaction = std::make_shared<HTWorkspaceTransaction>(request);
+    auto zoom = std::make_shared<HTUIAnimationZoomUpApp>(request);
+    transaction->addChildTransaction(zoom);
+    transaction->begin();
+    ASSERT_EQ(zoom->_animationState(), HTUIAnimationStateRunning);
+    EXPECT_EQ(zoom->animationTransition(), HTUIAnimationZoomUpTransitionZoom);
+    auto view = zoom->viewToAnimate();
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->superview(), zoom->containerView());
+
+    struct Row {
+        double time;
+        bool zoomed;
+    };
+    const Row rows[] = {{0.0, false}, {0.24, false}, {0.39, false}, {0.41, true}};
+    double now = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.time);
+        advance(row.time - now);
+        runUntilIdle();
+        now = row.time;
+        EXPECT_EQ(zoom->finishedZooming(), row.zoomed);
+    }
+    EXPECT_TRUE(view->transform().isIdentity());
+    EXPECT_DOUBLE_EQ(view->alpha(), 1.0);
+    EXPECT_TRUE(zoom->isComplete());
+    EXPECT_FALSE(zoom->isFailed());
+    EXPECT_FALSE(zoom->finishedActivating());
+}

@@ -1,0 +1,418 @@
+#include "HTLayoutTestEntities.h"
+#include "support/HTShellTestCase.h"
+
+#include "animations/HTUIAnimationControllerGroup.h"
+#include "animations/HTUIAnimationDosidoTransitionController.h"
+#include "animations/HTUIAnimationZoomDownAppToHome.h"
+#include "animations/HTUIAnimationZoomUpDown.h"
+#include "animations/HTUIAnimationZoomUpAppFromHome.h"
+#include "animations/HTUISteppableAnimationControllerGroup.h"
+#include "applications/HTActivationSettings.h"
+#include "foundation/FNAssert.h"
+#include "groundwork/GWAnimationSettings.h"
+#include "layout/HTBreadcrumbState.h"
+#include "layout/HTLayoutElement.h"
+#include "layout/HTMainDisplayLayoutState.h"
+#include "layout/HTMainDisplaySceneLayoutGestureManager.h"
+#include "layout/HTMainDisplaySceneLayoutViewController.h"
+#include "layout/HTSceneLayoutTransitionAnimationController.h"
+#include "workspace/HTMainDisplaySceneManager.h"
+#include "workspace/HTMainWorkspaceSideSwitcherEntity.h"
+#include "workspace/HTMainWorkspaceTransitionRequest.h"
+#include "workspace/HTMainWorkspaceTransitionSource.h"
+#include "workspace/HTSceneManagerCoordinator.h"
+#include "workspace/HTWorkspaceApplicationTransitionContext.h"
+#include "workspace/HTWorkspaceTransitionLayoutDelegate.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// What a row shows: primary, side ("switcher" for the side switcher) and breadcrumb, the side's
+// presentation and the orientation.
+struct ChoiceLayout {
+    ChoiceLayout(std::string primary = "", std::string side = "", std::string breadcrumb = "",
+                 HTSideAppPresentationStyle style = HTSideAppPresentationStyleOverlay,
+                 HTSideAppPresentationWidth width = HTSideAppPresentationWidthNarrow, int orientation = 1)
+        : primary(std::move(primary)), side(std::move(side)), breadcrumb(std::move(breadcrumb)), style(style), width(width),
+          orientation(orientation)
+    {
+    }
+    std::string primary;
+    std::string side;
+    std::string breadcrumb;
+    HTSideAppPresentationStyle style;
+    HTSideAppPresentationWidth width;
+    int orientation;
+};
+
+// Answers the layouts a row goes between, as if the next-layout rules had computed them.
+class ChoiceFixedLayouts : public HTWorkspaceTransitionLayoutDelegate {
+public:
+    ChoiceFixedLayouts(std::shared_ptr<HTLayoutState> from, std::shared_ptr<HTLayoutState> to)
+        : from_(std::move(from)), to_(std::move(to))
+    {
+    }
+    std::shared_ptr<HTLayoutState> layoutStateForTransitionContext(const HTWorkspaceTransitionContext&) override { return to_; }
+    std::shared_ptr<HTLayoutState> originalLayoutStateForTransitionContext(const HTWorkspaceTransitionContext&) override
+    {
+        return from_;
+    }
+    FNRect transitionContextReferenceFrameForEntity(const HTWorkspaceTransitionContext&,
+                                                    const std::shared_ptr<HTWorkspaceEntity>&) override
+    {
+        return {};
+    }
+
+private:
+    std::shared_ptr<HTLayoutState> from_;
+    std::shared_ptr<HTLayoutState> to_;
+};
+
+enum class ChoiceGesture { None, Active, WaitingToComplete, SideSwitcherReveal };
+
+// The tablet booted; its main display's layout controller is driven from one hand-made layout to
+// another, and asked for the animation in between.
+class HTMainDisplayAnimationChoiceTest : public HTShellTestCase {
+protected:
+    HTMainDisplayAnimationChoiceTest() : HTShellTestCase("demo-tablet") {}
+    void SetUp() override
+    {
+        HTLayoutTestApplication::mosaicCapableIdentifiers() = {"com.a", "com.b", "com.c", "com.x"};
+        HTLayoutTestApplication::installGenerator();
+        boot();
+        controller = std::dynamic_pointer_cast<HTMainDisplaySceneLayoutViewController>(
+            HTSceneManagerCoordinator::mainDisplaySceneManager()->layoutController());
+        ASSERT_TRUE(controller);
+        ASSERT_TRUE(controller->layoutGestureManager());
+    }
+    void TearDown() override { setGesture(ChoiceGesture::None); }
+
+    static std::shared_ptr<HTWorkspaceEntity> entity(const std::string& identifier)
+    {
+        if (identifier == "switcher")
+            return HTMainWorkspaceSideSwitcherEntity::entity();
+        return HTLayoutTestApplication::make(identifier);
+    }
+    static std::shared_ptr<HTMainDisplayLayoutState> layout(const ChoiceLayout& shown)
+    {
+        HTLayoutState::Elements elements;
+        const std::pair<const std::string*, HTLayoutRole> roles[] = {
+            {&shown.breadcrumb, HTLayoutRoleBreadcrumb}, {&shown.primary, HTLayoutRolePrimary}, {&shown.side, HTLayoutRoleSide}};
+        for (const auto& [identifier, role] : roles)
+            if (!identifier->empty())
+                elements.push_back(entity(*identifier)->layoutElementForRole(role));
+        std::optional<std::string> side;
+        if (!shown.side.empty())
+            side = shown.side == "switcher" ? std::string(HTSideSwitcherLayoutIdentifier) : shown.side;
+        return HTMainDisplayLayoutState::withElementsBreadcrumbStateSideAppStateExternallyManagedSideAppStateInterfaceOrientation(
+            std::move(elements), std::make_shared<HTBreadcrumbState>(std::vector<std::string>{}),
+            sideState(side, shown.style, shown.width), HTSideAppState::initialState(), shown.orientation);
+    }
+    // A request whose context files the applications of both layouts by role and leads between them.
+    std::shared_ptr<HTMainWorkspaceTransitionRequest> request(const ChoiceLayout& from, const ChoiceLayout& to, int source = 0)
+    {
+        auto request = HTMainWorkspaceTransitionRequest::requestWithDisplay(controller->display());
+        request->setSource(source);
+        auto context = HTWorkspaceApplicationTransitionContext::context();
+        const auto place = [&](const ChoiceLayout& shown, bool previous) {
+            const std::pair<const std::string*, HTLayoutRole> roles[] = {
+                {&shown.primary, HTLayoutRolePrimary}, {&shown.side, HTLayoutRoleSide}, {&shown.breadcrumb, HTLayoutRoleBreadcrumb}};
+            for (const auto& [identifier, role] : roles) {
+                if (identifier->empty())
+                    continue;
+                if (previous)
+                    context->setPreviousEntityForLayoutRole(entity(*identifier), role);
+                else
+                    context->setEntityForLayoutRole(entity(*identifier), role);
+            }
+        };
+        place(from, true);
+        place(to, false);
+        if (to.primary.empty() && to.side.empty())
+            context->setEntityForLayoutRole(HTWorkspaceHomeScreenEntity::entity(), HTLayoutRolePrimary);
+        request->setApplicationContext(context);
+        delegate = std::make_shared<ChoiceFixedLayouts>(layout(from), layout(to));
+        context->setLayoutDelegate(delegate);
+        return request;
+    }
+    // Shows the from-layout, then begins the transition to the to-layout.
+    std::shared_ptr<HTMainWorkspaceTransitionRequest> begin(const ChoiceLayout& from, const ChoiceLayout& to, int source = 0)
+    {
+        auto shown = HTWorkspaceApplicationTransitionContext::context();
+        auto showing = std::make_shared<ChoiceFixedLayouts>(controller->layoutState(), layout(from));
+        shown->setLayoutDelegate(showing);
+        controller->_updateLayoutStateWithContext(shown);
+        auto made = request(from, to, source);
+        controller->_beginLayoutStateTransitionWithContext(made->applicationContext());
+        return made;
+    }
+    void end(const std::shared_ptr<HTMainWorkspaceTransitionRequest>& request)
+    {
+        controller->_endLayoutStateTransitionForContext(request->applicationContext());
+    }
+    void setGesture(ChoiceGesture gesture)
+    {
+        auto gestures = controller->layoutGestureManager();
+        gestures->setAnyLayoutGestureActiveForTesting(gesture == ChoiceGesture::Active);
+        gestures->setAnyLayoutGestureWaitingToCompleteForTesting(gesture == ChoiceGesture::WaitingToComplete);
+        gestures->setSideSwitcherRevealGestureActiveForTesting(gesture == ChoiceGesture::SideSwitcherReveal);
+    }
+    static std::string nameOf(const std::shared_ptr<HTUIAnimationController>& animation)
+    {
+        auto layoutAnimation = std::dynamic_pointer_cast<HTSceneLayoutTransitionAnimationController>(animation);
+        return layoutAnimation ? layoutAnimation->animationName() : animation ? animation->className() : "none";
+    }
+    static double durationOf(const std::shared_ptr<HTUIAnimationController>& animation)
+    {
+        if (auto zoom = std::dynamic_pointer_cast<HTUIAnimationZoomUpDown>(animation))
+            return zoom->animationSettings()->duration();
+        auto block = std::dynamic_pointer_cast<HTUIBlockAnimationController>(animation);
+        return block ? block->animationSettings()->duration() : -1;
+    }
+
+    std::shared_ptr<HTMainDisplaySceneLayoutViewController> controller;
+    std::shared_ptr<ChoiceFixedLayouts> delegate;
+};
+
+struct ChoiceRow {
+    const char* what;
+    ChoiceLayout from;
+    ChoiceLayout to;
+    ChoiceGesture gesture;
+    const char* animation;
+    double duration;
+    bool pushPopTiming;
+};
+
+std::ostream& operator<<(std::ostream& stream, const ChoiceRow& row)
+{
+    return stream << row.what;
+}
+
+constexpr HTSideAppPresentationStyle kChoiceOverlay = HTSideAppPresentationStyleOverlay;
+constexpr HTSideAppPresentationStyle kChoicePinned = HTSideAppPresentationStylePinned;
+
+// Every row of the choice by layout pair, on a tablet-class device.
+const ChoiceRow kChoiceRows[] = {
+    {"rotating keeps the pair", {"com.a", "com.b", "", kChoicePinned}, {"com.a", "com.b", "", kChoicePinned, 0, 3},
+     ChoiceGesture::None, "rotateApps", 0, false},
+    {"same pair, same style, new width", {"com.a", "com.b", "", kChoiceOverlay, 0}, {"com.a", "com.b", "", kChoiceOverlay, 1},
+     ChoiceGesture::None, "resizeApps", 0.25, false},
+    {"same pair, other style", {"com.a", "com.b", "", kChoiceOverlay}, {"com.a", "com.b", "", kChoicePinned},
+     ChoiceGesture::None, "none", 0, false},
+    {"side application comes in", {"com.a"}, {"com.a", "com.b"}, ChoiceGesture::None, "sideOverlaySlideIn", 0.5, true},
+    {"side application comes in from home", {}, {"com.a", "com.b"}, ChoiceGesture::None, "sideOverlaySlideIn", 0.5, true},
+    {"side application comes in during a gesture", {"com.a"}, {"com.a", "com.b"}, ChoiceGesture::Active, "none", 0, false},
+    {"side becomes primary", {"com.a", "com.b"}, {"com.b"}, ChoiceGesture::None, "sideAppMakePrimary", 0.25, false},
+    {"side becomes primary during a gesture", {"com.a", "com.b"}, {"com.b"}, ChoiceGesture::Active, "sideAppMakePrimary", 0.25,
+     false},
+    {"side goes", {"com.a", "com.b"}, {"com.a"}, ChoiceGesture::None, "sideAppPopOff", 0.5, false},
+    {"side goes while a gesture waits to complete", {"com.a", "com.b"}, {"com.a"}, ChoiceGesture::WaitingToComplete, "none", 0,
+     false},
+    {"side switcher comes", {"com.a", "com.b"}, {"com.a", "switcher"}, ChoiceGesture::None, "sideSwitcherPresentation", 0.5,
+     false},
+    {"side switcher comes by its reveal gesture", {"com.a", "com.b"}, {"com.a", "switcher"}, ChoiceGesture::SideSwitcherReveal,
+     "sideAppPresentation", 0.5, false},
+    {"side switcher goes", {"com.a", "switcher"}, {"com.a", "com.b"}, ChoiceGesture::None, "sideSwitcherDismissal", 0.5, false},
+    {"side switcher goes by its reveal gesture", {"com.a", "switcher"}, {"com.a", "com.b"}, ChoiceGesture::SideSwitcherReveal,
+     "sideAppPresentation", 0.5, false},
+    {"side application replaced", {"com.a", "com.b"}, {"com.a", "com.c"}, ChoiceGesture::None, "sideAppPresentation", 0.5, false},
+    {"return to the breadcrumb", {"com.a", "", "com.x"}, {"com.x"}, ChoiceGesture::None, "primaryAppPopOff", 0.5, true},
+    {"new primary with a breadcrumb elsewhere", {"com.a", "", "com.x"}, {"com.c"}, ChoiceGesture::None, "primaryAppSlideOver",
+     0.5, true},
+    {"new primary", {"com.a"}, {"com.c"}, ChoiceGesture::None, "primaryAppSlideOver", 0.5, true},
+    {"same primary", {"com.a"}, {"com.a"}, ChoiceGesture::None, "none", 0, false},
+};
+
+class HTMainDisplayAnimationChoiceTableTest : public HTMainDisplayAnimationChoiceTest,
+                                              public testing::WithParamInterface<ChoiceRow> {};
+
+} // namespace
+
+// Each pair of layouts gets its animation, with the settings of that animation.
+TEST_P(HTMainDisplayAnimationChoiceTableTest, ChoosesByLayoutPair)
+{
+    const ChoiceRow& row = GetParam();
+    auto made = begin(row.from, row.to);
+    setGesture(row.gesture);
+    auto animation = controller->animationControllerForTransitionRequest(made);
+    EXPECT_EQ(row.animation, nameOf(animation));
+    if (animation && row.duration > 0) {
+        EXPECT_DOUBLE_EQ(row.duration, durationOf(animation));
+    }
+    if (animation) {
+        EXPECT_EQ(row.pushPopTiming, std::dynamic_pointer_cast<HTUIBlockAnimationController>(animation)->animationSettings()
+                                             ->timingFunction() != nullptr);
+    }
+    setGesture(ChoiceGesture::None);
+    end(made);
+}
+
+INSTANTIATE_TEST_SUITE_P(LayoutPairs, HTMainDisplayAnimationChoiceTableTest, testing::ValuesIn(kChoiceRows));
+
+// The chosen animation runs its layout animation and ends the transition's animation.
+TEST_F(HTMainDisplayAnimationChoiceTest, ChosenAnimationRunsToItsEnd)
+{
+    auto made = begin({"com.a"}, {"com.a", "com.b"});
+    auto animation = controller->animationControllerForTransitionRequest(made);
+    ASSERT_TRUE(animation);
+    animation->begin();
+    advance(0.6);
+    runUntilIdle();
+    EXPECT_TRUE(animation->isFinishedAnimating());
+    auto side = controller->sideLayoutElementController();
+    ASSERT_TRUE(side);
+    EXPECT_FALSE(side->view()->isHidden());
+    EXPECT_TRUE(side->view()->transform().isIdentity());
+    end(made);
+}
+
+// Outside a transition the question is a programming error.
+TEST_F(HTMainDisplayAnimationChoiceTest, AskingOutsideATransitionIsReported)
+{
+    auto made = request({"com.a"}, {"com.c"});
+    EXPECT_THROW(controller->animationControllerForTransitionRequest(made), FNInternalInconsistencyException);
+    EXPECT_THROW(controller->animationControllerForRotatingWithTransitionRequest(made), FNInternalInconsistencyException);
+}
+
+// The launch zoom gains the side application's arrival only when the new layout has two elements.
+TEST_F(HTMainDisplayAnimationChoiceTest, ZoomUpComposition)
+{
+    auto split = begin({}, {"com.a", "com.b"});
+    auto zoom = std::make_shared<HTUIAnimationZoomUpAppFromHome>(split);
+    auto composed = controller->composedAnimationControllerForZoomingUpWithTransitionRequestUsing(split, zoom);
+    auto group = std::dynamic_pointer_cast<HTUIAnimationControllerGroup>(composed);
+    ASSERT_TRUE(group);
+    ASSERT_EQ(2u, group->animations().size());
+    EXPECT_EQ(zoom, group->animations()[0]);
+    EXPECT_EQ("sideAppPresentation", nameOf(group->animations()[1]));
+    EXPECT_DOUBLE_EQ(durationOf(zoom), durationOf(group->animations()[1]));
+    ASSERT_TRUE(zoom->animatableWrapperView());
+    EXPECT_EQ(1u, zoom->animatableWrapperView()->subviews().size());
+    end(split);
+
+    auto single = begin({}, {"com.a"});
+    auto alone = std::make_shared<HTUIAnimationZoomUpAppFromHome>(single);
+    EXPECT_EQ(alone, controller->composedAnimationControllerForZoomingUpWithTransitionRequestUsing(single, alone));
+    end(single);
+}
+
+// A stepped zoom home from a split layout gives a steppable group whose second member is stepped too.
+TEST_F(HTMainDisplayAnimationChoiceTest, SteppedZoomDownComposition)
+{
+    auto home = begin({"com.a", "com.b"}, {});
+    auto zoom = std::make_shared<HTUIAnimationZoomDownAppToHome>(home);
+    zoom->enableSteppingWithAnimationSettings(zoom->animationSettings());
+    auto composed = controller->composedAnimationControllerForZoomingDownWithTransitionRequestUsing(home, zoom);
+    auto group = std::dynamic_pointer_cast<HTUISteppableAnimationControllerGroup>(composed);
+    ASSERT_TRUE(group);
+    ASSERT_EQ(2u, group->animations().size());
+    EXPECT_EQ("zoomDown", nameOf(group->animations()[1]));
+    EXPECT_TRUE(group->animations()[1]->isStepped());
+    end(home);
+
+    auto plain = begin({"com.a", "com.b"}, {});
+    auto unstepped = std::make_shared<HTUIAnimationZoomDownAppToHome>(plain);
+    auto plainGroup = controller->composedAnimationControllerForZoomingDownWithTransitionRequestUsing(plain, unstepped);
+    EXPECT_TRUE(std::dynamic_pointer_cast<HTUIAnimationControllerGroup>(plainGroup));
+    EXPECT_FALSE(std::dynamic_pointer_cast<HTUISteppableAnimationControllerGroup>(plainGroup));
+    end(plain);
+}
+
+// A swap adds the side application's departure or arrival when the split changes around it.
+TEST_F(HTMainDisplayAnimationChoiceTest, DosidoComposition)
+{
+    HTLayoutTestApplication::mosaicCapableIdentifiers() = {"com.a", "com.b", "com.c", "com.d"};
+    struct Case {
+        ChoiceLayout from;
+        ChoiceLayout to;
+        const char* extra;
+    };
+    const Case cases[] = {
+        {{"com.a", "com.b", "", kChoiceOverlay}, {"com.c", "com.b", "", kChoiceOverlay}, "sideAppDismissal"},
+        {{"com.n"}, {"com.c", "com.d"}, nullptr},
+        {{"com.a", "com.b", "", kChoicePinned}, {"com.c", "com.b", "", kChoicePinned}, ""},
+    };
+    for (const auto& c : cases) {
+        auto made = begin(c.from, c.to);
+        auto dosido = std::make_shared<HTUIAnimationDosidoTransitionController>(made);
+        auto composed = controller->composedAnimationControllerForDosidoWithTransitionRequestUsing(made, dosido);
+        auto group = std::dynamic_pointer_cast<HTUIAnimationControllerGroup>(composed);
+        if (c.extra && *c.extra) {
+            ASSERT_TRUE(group) << c.extra;
+            EXPECT_EQ(c.extra, nameOf(group->animations()[1]));
+        } else {
+            EXPECT_EQ(dosido, composed);
+        }
+        end(made);
+    }
+}
+
+// A swap from a full-screen application to a split layout brings the side application in, unless
+// the swap grows the number of applications and so animates the whole screen.
+TEST_F(HTMainDisplayAnimationChoiceTest, DosidoIntoASplitFromAFullScreenApplication)
+{
+    HTLayoutTestApplication::mosaicCapableIdentifiers() = {"com.c", "com.d", "com.x"};
+    auto grows = begin({"com.n"}, {"com.c", "com.d"});
+    EXPECT_TRUE(controller->shouldPerformFullscreenAnimationForTransitionRequest(grows));
+    end(grows);
+    auto same = begin({"com.n", "", "com.x"}, {"com.c", "com.d"});
+    EXPECT_FALSE(controller->shouldPerformFullscreenAnimationForTransitionRequest(same));
+    auto dosido = std::make_shared<HTUIAnimationDosidoTransitionController>(same);
+    auto group = std::dynamic_pointer_cast<HTUIAnimationControllerGroup>(
+        controller->composedAnimationControllerForDosidoWithTransitionRequestUsing(same, dosido));
+    ASSERT_TRUE(group);
+    EXPECT_EQ(dosido, group->animations()[0]);
+    EXPECT_EQ("sideAppPresentation", nameOf(group->animations()[1]));
+    EXPECT_DOUBLE_EQ(0.5, durationOf(group->animations()[1]));
+    end(same);
+}
+
+// Whole-screen swaps: back home by breadcrumb, forward into more applications; not forward into fewer.
+TEST_F(HTMainDisplayAnimationChoiceTest, WholeScreenSwaps)
+{
+    auto home = begin({"com.a"}, {}, HTMainWorkspaceTransitionSourceBreadcrumb);
+    EXPECT_TRUE(controller->shouldPerformFullscreenAnimationForTransitionRequest(home));
+    end(home);
+    auto grows = begin({"com.a"}, {"com.b", "com.c"});
+    EXPECT_TRUE(controller->shouldPerformFullscreenAnimationForTransitionRequest(grows));
+    end(grows);
+    auto shrinks = begin({"com.a", "com.b"}, {"com.c"});
+    EXPECT_FALSE(controller->shouldPerformFullscreenAnimationForTransitionRequest(shrinks));
+    end(shrinks);
+    auto backShrinks = begin({"com.a", "com.b"}, {"com.c"}, HTMainWorkspaceTransitionSourceBreadcrumb);
+    EXPECT_TRUE(controller->shouldPerformFullscreenAnimationForTransitionRequest(backShrinks));
+    end(backShrinks);
+}
+
+// A push without a primary to push over is a broken caller: it is logged, and the transition
+// still ends because the completion hears that nothing finished.
+TEST_F(HTMainDisplayAnimationChoiceTest, FailedPreconditionsStillEndTheAnimation)
+{
+    auto made = begin({}, {"com.a"});
+    std::vector<bool> finished;
+    controller->pushLayoutElementViewControllerWithAnimationSettingsCompletion(
+        controller->primaryLayoutElementController(), nullptr, [&](bool done) { finished.push_back(done); });
+    runUntilIdle();
+    EXPECT_EQ(finished, std::vector<bool>{false});
+    EXPECT_TRUE(log_.contains("animation preconditions failed"));
+    end(made);
+}
+
+// A push over the old primary with no breadcrumb before: the new primary slides back from off
+// screen and the old one dims beneath it.
+TEST_F(HTMainDisplayAnimationChoiceTest, PushSlidesTheNewPrimaryOver)
+{
+    auto made = begin({"com.a"}, {"com.c"});
+    auto animation = controller->animationControllerForTransitionRequest(made);
+    ASSERT_EQ("primaryAppSlideOver", nameOf(animation));
+    auto leaving = controller->_transitioningFromLayoutElementControllerForLayoutRole(HTLayoutRolePrimary);
+    ASSERT_TRUE(leaving);
+    animation->begin();
+    advance(0.6);
+    EXPECT_TRUE(animation->isFinishedAnimating());
+    EXPECT_TRUE(controller->primaryLayoutElementController()->view()->transform().isIdentity());
+    EXPECT_EQ(leaving->containerView()->dimmingLevel(), 1);
+    end(made);
+}

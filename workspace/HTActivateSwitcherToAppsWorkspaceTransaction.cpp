@@ -1,0 +1,8 @@
+#include "workspace/HTActivateSwitcherToAppsWorkspaceTransaction.h"
+
+HTActivateSwitcherToAppsWorkspaceTransaction::HTActivateSwitcherToAppsWorkspaceTransaction(
+    std::shared_ptr<HTWorkspaceTransitionRequest> request)
+    : HTToAppsWorkspaceTransaction(std::move(request))
+{
+    layoutTransaction()->setOptions(HTSceneLayoutWorkspaceTransactionOptionDontWaitForSceneUpdates);
+}
