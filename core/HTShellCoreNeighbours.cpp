@@ -7,6 +7,8 @@
 #include "graphicsevents/GRKeyEvent.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenManager.h"
+#include "homescreen/root/HTIconContentView.h"
+#include "toolkit/PWStatusBar.h"
 #include "toolkit/PWView.h"
 
 #include <utility>
@@ -50,7 +52,7 @@ std::shared_ptr<PWView> HTNeighbourIconControllerContentView()
 {
     auto& view = state().iconContentView;
     if (!view)
-        view = std::make_shared<PWView>();
+        view = std::make_shared<HTIconContentView>(1, PWStatusBar::kHeight);
     return view;
 }
 
@@ -91,26 +93,6 @@ void HTNeighbourIconControllerHandleHomeButtonTap()
     record("handleHomeButtonTap");
     if (auto icons = HTIconController::sharedInstance())
         icons->handleHomeButtonTap();
-}
-
-void HTNeighbourHomeScreenForceIconInterfaceOrientationDuration(int orientation, double duration)
-{
-    record(FNFormat("forceIconInterfaceOrientation(%d, %g)", orientation, duration));
-}
-
-void HTNeighbourHomeScreenSetAllowIconRotationForReason(bool allow, const std::string& reason)
-{
-    record(FNFormat("setAllowIconRotation(%d, %@)", allow ? 1 : 0, reason));
-}
-
-void HTNeighbourHomeScreenDisableAnimationForNextIconRotation()
-{
-    record("disableAnimationForNextIconRotation");
-}
-
-bool HTNeighbourHomeScreenIsRotating()
-{
-    return false;
 }
 
 bool HTNeighbourIsAppSwitcherShowing()

@@ -31,11 +31,6 @@ void HTNeighbourIconControllerUnscatterAnimatedAfterDelayWithCompletion(bool ani
 bool HTNeighbourIconControllerIsScrolling();
 bool HTNeighbourIconControllerHasGrabbedIcon();
 void HTNeighbourIconControllerHandleHomeButtonTap();
-// The home-screen view controller's icon rotation.
-void HTNeighbourHomeScreenForceIconInterfaceOrientationDuration(int orientation, double duration);
-void HTNeighbourHomeScreenSetAllowIconRotationForReason(bool allow, const std::string& reason);
-void HTNeighbourHomeScreenDisableAnimationForNextIconRotation();
-bool HTNeighbourHomeScreenIsRotating();
 
 // App switcher: shown or not; dismissing and toggling it without interaction.
 bool HTNeighbourIsAppSwitcherShowing();

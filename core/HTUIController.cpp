@@ -10,6 +10,8 @@
 #include "core/HTSetupManager.h"
 #include "core/HTShellCoreNeighbours.h"
 #include "core/HTWindow.h"
+#include "homescreen/root/HTHomeScreenViewController.h"
+#include "homescreen/root/HTHomeScreenWindow.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNClock.h"
 #include "foundation/FNLog.h"
@@ -95,12 +97,14 @@ void HTUIController::_init()
     if (auto application = HTGlobalApplication())
         application->setStatusBarStyleAnimated(HTDefaultStatusBarStyle(), false);
 
-    auto rootViewController = std::make_shared<PWViewController>();
-    window_ = HTWindow::make<HTWindow>(PWScreen::mainScreen(), "Hearth", rootViewController);
+    auto window = HTWindow::make<HTHomeScreenWindow>(PWScreen::mainScreen(), "Hearth");
+    window_ = window;
     window_->setOpaque(false);
     window_->setWindowLevel(PWWindowLevelNormal - 2);
+    window_->setAutorotatesForceUpdateInterfaceOrientation(true, false);
     window_->makeKeyAndVisible();
-    contentView_ = rootViewController->view();
+    homeScreenViewController_ = window->homeScreenViewController();
+    contentView_ = homeScreenViewController_->view();
     contentView_->setFrame(window_->bounds());
 
     if (auto iconsView = HTNeighbourIconControllerContentView()) {
@@ -375,7 +379,7 @@ bool HTUIController::_handleButtonEventToSuspendDisplaysDisplayWasSuspendedOut(b
         return true;
     }
     if (!(alertState & 1))
-        return HTNeighbourHomeScreenIsRotating();
+        return window_ && window_->isRotating();
     HTNeighbourDeactivateAlertForMenuClickOrSystemGestureWithAnimation(true);
     return true;
 }
@@ -469,17 +473,20 @@ void HTUIController::cancelVolumeEvent()
 
 void HTUIController::forceIconInterfaceOrientationDuration(int orientation, double duration)
 {
-    HTNeighbourHomeScreenForceIconInterfaceOrientationDuration(orientation, duration);
+    if (homeScreenViewController_)
+        homeScreenViewController_->forceIconInterfaceOrientationDuration(orientation, duration);
 }
 
 void HTUIController::setAllowIconRotationForReason(bool allow, const std::string& reason)
 {
-    HTNeighbourHomeScreenSetAllowIconRotationForReason(allow, reason);
+    if (homeScreenViewController_)
+        homeScreenViewController_->setAllowIconRotationForReason(allow, reason);
 }
 
 void HTUIController::disableAnimationForNextIconRotation()
 {
-    HTNeighbourHomeScreenDisableAnimationForNextIconRotation();
+    if (homeScreenViewController_)
+        homeScreenViewController_->disableAnimationForNextIconRotation();
 }
 
 void HTUIController::noteStatusBarHeightChanged(const FNValue& userInfo)

@@ -18,6 +18,7 @@ class HTAlert;
 class HTApplication;
 class HTIcon;
 class HTAppViewStatusBarDescriptor;
+class HTHomeScreenViewController;
 class HTWindow;
 class HTZoomView;
 class PWImage;
@@ -43,6 +44,7 @@ public:
     static void resetForTesting();
 
     const std::shared_ptr<HTWindow>& window() const { return window_; }
+    const std::shared_ptr<HTHomeScreenViewController>& homeScreenViewController() const { return homeScreenViewController_; }
     const std::shared_ptr<PWView>& contentView() const { return contentView_; }
     void _setHidden(bool hidden);
 
@@ -177,6 +179,7 @@ private:
     std::vector<std::string> _foregroundBundleIdentifiers() const;
 
     std::shared_ptr<HTWindow> window_;
+    std::shared_ptr<HTHomeScreenViewController> homeScreenViewController_;
     std::shared_ptr<PWView> iconsView_;
     std::shared_ptr<PWView> contentView_;
     bool ignoringEvents_ = false;

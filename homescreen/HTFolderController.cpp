@@ -9,22 +9,29 @@
 #include "homescreen/HTIconView.h"
 #include "homescreen/HTRootFolderView.h"
 #include "homescreen/HTRootIconListView.h"
+#include "homescreen/folders/HTRootFolderController.h"
 #include "iconmodel/HTFolder.h"
 #include "iconmodel/HTIconListModel.h"
 #include "iconmodel/HTRootFolder.h"
+#include "foundation/FNTimer.h"
+#include "toolkit/PWScreen.h"
+#include "toolkit/PWTouch.h"
+#include "workspace/HTWorkspaceNeighbours.h"
 #include "toolkit/PWWindow.h"
+
+#include <algorithm>
 
 std::shared_ptr<HTFolderController>
 HTFolderController::controllerForFolder(std::shared_ptr<HTFolder> folder,
                                         std::shared_ptr<HTFolderControllerAnimationContext> context)
 {
-    FNRect frame = FNRect::make(0, 0, 320, 568);
+    FNRect frame = PWScreen::mainScreen()->bounds();
     if (context && context->animationWindow())
         frame = context->animationWindow()->bounds();
     auto root = std::dynamic_pointer_cast<HTRootFolder>(folder);
     const long orientation = 1;
     const double dockHeight = HTDockIconListView::defaultHeight(HTIconListDeviceFacts::current());
-    std::shared_ptr<HTIconListView> dockView;
+    std::shared_ptr<HTDockIconListView> dockView;
     std::shared_ptr<HTFolderView> view;
     if (root && root->supportsDock() && root->dock()) {
         dockView = std::make_shared<HTDockIconListView>(root->dock(), orientation);
@@ -35,8 +42,13 @@ HTFolderController::controllerForFolder(std::shared_ptr<HTFolder> folder,
     }
     if (dockView)
         dockView->showAllIcons();
-    auto controller =
-        std::make_shared<HTFolderController>(std::move(folder), std::move(context), view, std::move(dockView));
+    std::shared_ptr<HTFolderController> controller;
+    if (auto rootView = std::dynamic_pointer_cast<HTRootFolderView>(view))
+        controller = std::make_shared<HTRootFolderController>(std::move(folder), std::move(context),
+                                                              std::move(rootView), std::move(dockView));
+    else
+        controller =
+            std::make_shared<HTFolderController>(std::move(folder), std::move(context), view, std::move(dockView));
     view->setDelegate(controller);
     view->resetIconListViews();
     view->setCurrentPageIndexAnimated(0, false);
@@ -64,11 +76,18 @@ std::shared_ptr<HTIconListView> HTFolderController::currentIconListView() const
     return contentView_->iconListViewAtIndex(contentView_->currentPageIndex());
 }
 
+float HTFolderController::wallpaperScaleForDepth(std::uint32_t depth)
+{
+    const float step = 0.2f;
+    return std::min(1 + step * float(maxFolderDepth()), std::max(1.0f, 1 + step * float(depth)));
+}
+
 long HTFolderController::currentPageIndex() const { return contentView_->currentPageIndex(); }
 
-void HTFolderController::setCurrentPageIndexAnimated(long index, bool animated)
+bool HTFolderController::setCurrentPageIndexAnimated(long index, bool animated)
 {
     contentView_->setCurrentPageIndexAnimated(index, animated);
+    return true;
 }
 
 bool HTFolderController::doesPageContainIconListView(long index) const
@@ -111,3 +130,64 @@ void HTFolderController::willAnimateWithSettings(const std::shared_ptr<HTIconAni
 }
 
 void HTFolderController::didAnimate() { contentView_->didAnimate(); }
+
+void HTFolderController::_updateAutoScrollForTouch(const std::shared_ptr<PWTouch>& touch)
+{
+    if (!touch) {
+        _cancelAutoScroll();
+        return;
+    }
+    const long page = currentPageIndex();
+    auto list = currentIconListView();
+    const FNPoint inContent = touch->locationInView(contentView_);
+    const FNRect exclusion = _autoscrollExclusionRegion();
+    // Only floating folders show several pages at once, and this view never does.
+    const double delay = 0.7;
+    int direction = 0;
+    if (list && !exclusion.containsPoint(inContent)) {
+        const FNPoint inList = touch->locationInView(list);
+        const FNRect bounds = list->bounds();
+        if (inList.y >= bounds.origin.y && inList.y <= bounds.origin.y + bounds.size.height) {
+            const bool rightToLeft = HTIconListView::userInterfaceLayoutDirection() == 1;
+            if (inList.x <= kAutoScrollEdgeBand && (rightToLeft || page > 0))
+                direction = rightToLeft ? 1 : -1;
+            else if (inList.x > bounds.size.width - kAutoScrollEdgeBand)
+                direction = rightToLeft ? -1 : 1;
+        }
+    }
+    if (!direction) {
+        _cancelAutoScroll();
+        return;
+    }
+    if (autoScrollTimer_)
+        return;
+    std::weak_ptr<HTFolderController> weak = std::static_pointer_cast<HTFolderController>(shared_from_this());
+    autoScrollTimer_ = FNTimer::scheduledTimerWithTimeIntervalRepeatsBlock(delay, false, [weak, direction, touch](FNTimer&) {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        self->autoScrollTimer_.reset();
+        self->_doAutoScrollByPageCount(direction);
+        self->_updateAutoScrollForTouch(touch);
+    });
+}
+
+void HTFolderController::_cancelAutoScroll()
+{
+    if (!autoScrollTimer_ && !didAutoScroll_)
+        return;
+    if (autoScrollTimer_)
+        autoScrollTimer_->invalidate();
+    autoScrollTimer_.reset();
+    didAutoScroll_ = false;
+}
+
+void HTFolderController::_doAutoScrollByPageCount(int count)
+{
+    _cancelAutoScroll();
+    const long target = currentPageIndex() + count;
+    if (!doesPageContainIconListView(target))
+        return;
+    setCurrentPageIndexAnimated(target, true);
+    didAutoScroll_ = true;
+}

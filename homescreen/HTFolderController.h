@@ -1,8 +1,10 @@
 #pragma once
 
+#include "foundation/FNGeometry.h"
 #include "foundation/FNObject.h"
 #include "homescreen/HTFolderView.h"
 
+#include <cstdint>
 #include <memory>
 
 class HTFolder;
@@ -10,6 +12,8 @@ class HTFolderControllerAnimationContext;
 class HTIcon;
 class HTIconAnimationSettings;
 class HTIconListView;
+class FNTimer;
+class PWTouch;
 
 // Shows one folder: a page view per list of the folder inside its folder view (the root folder's
 // with the dock), the page shown now, and the folder opened inside it, if any. The icon animators
@@ -28,13 +32,29 @@ public:
     std::shared_ptr<HTIconListView> dockListView() const { return dockListView_; }
     bool hasDock() const { return dockListView_ != nullptr; }
     long currentPageIndex() const;
-    void setCurrentPageIndexAnimated(long index, bool animated);
+    // False when the page cannot be shown.
+    virtual bool setCurrentPageIndexAnimated(long index, bool animated);
     bool doesPageContainIconListView(long index) const;
     // False for no icon or when no page holds it.
     bool setCurrentPageIndexToListContainingIconAnimated(const std::shared_ptr<HTIcon>& icon, bool animated);
     // On the current page, or (for the root folder) in the dock.
     bool isDisplayingIcon(const std::shared_ptr<HTIcon>& icon) const;
     int orientation() const { return 1; }
+    // How deep folders may nest below the root, and the home-screen wallpaper's zoom at a depth:
+    // 1 at the root, 0.2 more per level, never beyond the deepest allowed level.
+    static std::uint32_t maxFolderDepth() { return 1; }
+    static float wallpaperScaleForDepth(std::uint32_t depth);
+
+    // Auto-scroll while an icon is dragged: a touch resting in the 22-point band at either side of
+    // the current page turns the page after 0.7 s (1.4 s while several pages show), and again while
+    // it stays; moving within the band never restarts the wait, leaving it or entering the
+    // exclusion region stops it.
+    static constexpr double kAutoScrollEdgeBand = 22;
+    virtual FNRect _autoscrollExclusionRegion() const { return {}; }
+    void _updateAutoScrollForTouch(const std::shared_ptr<PWTouch>& touch);
+    void _cancelAutoScroll();
+    void _doAutoScrollByPageCount(int count);
+    bool isAutoScrollArmed() const { return autoScrollTimer_ != nullptr; }
 
     bool isOpen() const { return open_; }
     void setOpen(bool open) { open_ = open; }
@@ -72,4 +92,6 @@ private:
     const std::shared_ptr<HTIconListView> dockListView_;
     std::shared_ptr<HTFolderController> innerFolderController_;
     bool open_ = false;
+    std::shared_ptr<FNTimer> autoScrollTimer_;
+    bool didAutoScroll_ = false;
 };

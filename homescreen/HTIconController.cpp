@@ -141,7 +141,7 @@ long HTIconController::currentIconListIndex() const
 
 bool HTIconController::isScrolling() const
 {
-    return rootFolderController_ && rootFolderController_->contentView()->isScrolling();
+    return scrollingForTesting_ || (rootFolderController_ && rootFolderController_->contentView()->isScrolling());
 }
 
 bool HTIconController::_iconListIndexIsValid(long index) const

@@ -122,6 +122,14 @@ public:
     std::optional<std::string> highlightedIconIdentifier() const;
     void clearHighlightedIcon();
 
+    // What else keeps the home screen from rotating: a folder's pages scrolling and icons dropping
+    // into or out of a folder.
+    bool isFolderScrolling() const { return folderScrolling_; }
+    bool isDroppingIconsInOrOutOfFolder() const { return droppingIconsInOrOutOfFolder_; }
+    void setScrollingForTesting(bool flag) { scrollingForTesting_ = flag; }
+    void setFolderScrollingForTesting(bool flag) { folderScrolling_ = flag; }
+    void setDroppingIconsInOrOutOfFolderForTesting(bool flag) { droppingIconsInOrOutOfFolder_ = flag; }
+
     // Icon editing (jiggling icons) and the shortcut menu of an icon, which a launch ends.
     bool isEditing() const { return editing_; }
     void setIsEditing(bool editing) { editing_ = editing; }
@@ -232,6 +240,9 @@ private:
     std::shared_ptr<HTIcon> grabbedIcon_;
     std::vector<std::shared_ptr<HTIcon>> droppedIconsAnimatingIntoPlace_;
     std::shared_ptr<HTIcon> lastTouchedIcon_;
+    bool scrollingForTesting_ = false;
+    bool folderScrolling_ = false;
+    bool droppingIconsInOrOutOfFolder_ = false;
     bool editing_ = false;
     bool animatingFolder_ = false;
     bool allowsUninstall_ = true;

@@ -1,33 +1,248 @@
 #include "homescreen/HTRootFolderView.h"
 
 #include "foundation/FNAssert.h"
-#include "homescreen/HTIconListView.h"
+#include "homescreen/HTDockIconListView.h"
+#include "homescreen/HTIconListDeviceFacts.h"
+#include "homescreen/icons/HTDockView.h"
+#include "homescreen/lists/HTIconListPageControl.h"
+#include "homescreen/lists/HTIconPageIndicatorImageSetCache.h"
+#include "toolkit/PWColor.h"
+#include "toolkit/PWFont.h"
+#include "toolkit/PWLabel.h"
+
+#include <algorithm>
+#include <cmath>
 
 HTRootFolderView::HTRootFolderView(std::shared_ptr<HTFolder> folder, long orientation,
                                    std::shared_ptr<HTIconViewMap> viewMap, const FNRect& frame,
-                                   std::shared_ptr<HTIconListView> dockListView)
-    : HTFolderView(std::move(folder), orientation, std::move(viewMap)), dockListView_(std::move(dockListView)),
-      dockBackgroundView_(std::make_shared<PWView>(dockListView_ ? dockListView_->frame() : FNRect{}))
+                                   std::shared_ptr<HTDockIconListView> dockListView, bool forSnapshot)
+    : HTFolderView(std::move(folder), orientation, std::move(viewMap)), dockListView_(std::move(dockListView))
 {
+    dockView_ = HTDockView::withDockListViewForSnapshot(dockListView_, forSnapshot);
     setFrame(frame);
+    setNeedsLayout();
+}
+
+std::shared_ptr<HTIconListPageControl> HTRootFolderView::_newPageControl() const
+{
+    auto dots = std::make_shared<HTIconListPageControl>();
+    dots->setImageSetCache(HTIconPageIndicatorImageSetCache::homescreenPageIndicatorImageSetCache());
+    dots->setLegibilitySettings(nullptr);
+    return dots;
+}
+
+void HTRootFolderView::setDockEdge(std::uint32_t edge)
+{
+    if (edge == dockEdge_)
+        return;
+    dockEdge_ = edge;
+    dockView_->setDockEdge(edge);
+    setNeedsLayout();
+}
+
+std::shared_ptr<HTDockView> HTRootFolderView::borrowDockView()
+{
+    dockViewBorrowed_ = true;
+    return dockView_;
+}
+
+void HTRootFolderView::returnDockView()
+{
+    dockViewBorrowed_ = false;
+    scalingView()->addSubview(dockView_);
+    if (dockListView_)
+        dockListView_->layoutIconsNow();
+    setNeedsLayout();
+}
+
+FNRect HTRootFolderView::_scrollViewFrameForDockEdge(std::uint32_t edge) const
+{
+    const double dock = HTDockView::defaultHeight();
+    const double top = effectiveStatusBarHeight();
+    FNRect frame = bounds();
+    frame.origin.y += top;
+    frame.size.height -= top;
+    if (laysOutAsBottom(edge)) {
+        frame.size.height -= dock + kPageControlBand;
+    } else if (edge == 1) {
+        frame.size.height -= dock + kPageControlBand;
+        frame.origin.y += dock;
+    } else if (edge == 2 || edge == 8) {
+        frame.size.height -= kPageControlBand;
+        frame.size.width -= dock;
+        if (edge == 2)
+            frame.origin.x += dock;
+    }
+    return frame;
+}
+
+FNRect HTRootFolderView::effectiveDockFrame() const
+{
+    const double dock = HTDockView::defaultHeight();
+    const FNRect b = bounds();
+    FNRect belowBar = b;
+    belowBar.origin.y += effectiveStatusBarHeight();
+    belowBar.size.height -= effectiveStatusBarHeight();
+    if (laysOutAsBottom(dockEdge_))
+        return FNRect::make(belowBar.origin.x, belowBar.origin.y + belowBar.size.height - dock, belowBar.size.width, dock);
+    if (dockEdge_ == 1)
+        return FNRect::make(belowBar.origin.x, belowBar.origin.y, belowBar.size.width, dock);
+    if (dockEdge_ == 2)
+        return FNRect::make(b.origin.x, b.origin.y, dock, b.size.height);
+    if (dockEdge_ == 8)
+        return FNRect::make(b.origin.x + b.size.width - dock, b.origin.y, dock, b.size.height);
+    return FNRect::make(b.origin.x, b.origin.y, b.size.width, dock);
+}
+
+FNEdgeInsets HTRootFolderView::_statusBarInsetsForDockEdgeDockOffscreenPercentage(std::uint32_t edge,
+                                                                                 double percentage)
+{
+    const double inset = (1 - percentage) * HTDockIconListView::defaultHeight(HTIconListDeviceFacts::current());
+    FNEdgeInsets insets{};
+    if (edge == 2)
+        insets.left = inset;
+    else if (edge == 8)
+        insets.right = inset;
+    return insets;
+}
+
+FNRect HTRootFolderView::effectivePageControlFrame()
+{
+    const FNRect b = bounds();
+    const HTIconListDeviceFacts facts = HTIconListDeviceFacts::current();
+    const double height = pageControl()->defaultHeight();
+    // Centred in the band under the pages, on the pixel grid.
+    const double scale = facts.screenScale > 0 ? facts.screenScale : 1;
+    const double centring = std::round((kPageControlBand - height) * 0.5 * scale) / scale;
+    const FNEdgeInsets insets = _statusBarInsetsForDockEdgeDockOffscreenPercentage(dockEdge_, 0);
+    FNRect frame = FNRect::make(b.origin.x + insets.left, scrollViewFrame_.origin.y + scrollViewFrame_.size.height + centring,
+                                b.size.width - (insets.left + insets.right), height);
+    if (facts.isPhoneClass() && facts.referenceHeight > 568)
+        frame.origin.y = std::ceil(frame.origin.y);
+    return frame;
+}
+
+void HTRootFolderView::setIdleText(std::optional<std::string> text)
+{
+    if (text) {
+        const char* space = " \t\n\r\v\f";
+        const std::size_t first = text->find_first_not_of(space);
+        if (first == std::string::npos)
+            text.reset();
+        else
+            *text = text->substr(first, text->find_last_not_of(space) - first + 1);
+    }
+    const std::optional<std::string> current = idleTextView_ ? idleTextView_->text() : std::nullopt;
+    if (text == current)
+        return;
+    if (!idleTextView_) {
+        idleTextView_ = std::make_shared<PWLabel>();
+        idleTextView_->setTextAlignment(PWLabel::Alignment::Center);
+        idleTextView_->setFont(PWFont::boldSystemFontOfSize(13));
+        idleTextView_->setTextColor(PWColor::colorWithWhiteAlpha(1, 1));
+        idleTextView_->setBackgroundColor(PWColor::colorWithWhiteAlpha(0, 0));
+        idleTextView_->setAlpha(0);
+        scalingView()->addSubview(idleTextView_);
+    }
+    const bool hasText = text.has_value();
+    idleTextView_->setText(text);
+    idleTextView_->setMarqueeEnabled(hasText);
+    idleTextView_->setMarqueeRunning(hasText);
+    std::weak_ptr<HTRootFolderView> weak = std::static_pointer_cast<HTRootFolderView>(shared_from_this());
+    std::weak_ptr<PWLabel> label = idleTextView_;
+    PWView::animateWithDurationAnimationsCompletion(
+        0.3,
+        [weak, label, hasText] {
+            auto self = weak.lock();
+            if (auto view = label.lock())
+                view->setAlpha(hasText ? 1 : 0);
+            if (self) {
+                self->setNeedsLayout();
+                self->layoutIfNeeded();
+            }
+        },
+        [weak, label, hasText](bool) {
+            auto self = weak.lock();
+            if (hasText || !self || self->idleTextView_ != label.lock() || self->idleTextView_->text())
+                return;
+            self->idleTextView_->removeFromSuperview();
+            self->idleTextView_.reset();
+        });
+}
+
+void HTRootFolderView::prepareForZoomAnimation()
+{
+    HTFolderView::prepareForZoomAnimation();
+    if (idleTextView_)
+        idleTextView_->setHidden(true);
+}
+
+void HTRootFolderView::cleanUpAfterZoomAnimation()
+{
+    HTFolderView::cleanUpAfterZoomAnimation();
+    if (idleTextView_)
+        idleTextView_->setHidden(false);
+}
+
+void HTRootFolderView::layoutDockView()
+{
+    const FNRect frame = effectiveDockFrame();
+    dockView_->setBounds(FNRect{{0, 0}, frame.size});
+    dockView_->setCenter({frame.origin.x + frame.size.width / 2, frame.origin.y + frame.size.height / 2});
+    if (dockListView_) {
+        dockListView_->setWallpaperRelativeFrame(frame);
+        dockListView_->layoutIconsIfNeededDomino(0, false);
+    }
 }
 
 void HTRootFolderView::_layoutSubviews()
 {
-    // The pages fill what the dock leaves above it; the dock sits at the bottom edge.
-    const FNSize size = bounds().size;
-    const double dockHeight = dockListView_ ? dockListView_->bounds().size.height : 0;
+    // The pages scroll in the room the dock and the dots leave; the dots sit in the band under them.
+    const auto& scaling = scalingView();
     const auto& scroll = scrollView();
-    if (scroll->superview() != scalingView())
-        scalingView()->insertSubviewAtIndex(scroll, 0);
-    scroll->setFrame(FNRect::make(0, 0, size.width, size.height - dockHeight));
-    if (dockListView_ && dockListView_->superview() != scalingView())
-        scalingView()->addSubview(dockListView_);
+    if (scroll->superview() != scaling)
+        scaling->insertSubviewAtIndex(scroll, 0);
+    const auto& dots = pageControl();
+    if (dots->superview() != scaling)
+        scaling->addSubview(dots);
+    if (!dockViewBorrowed_ && dockView_->superview() != scaling)
+        scaling->addSubview(dockView_);
+    scrollViewFrame_ = _scrollViewFrameForDockEdge(dockEdge_);
+    scroll->setFrame(scrollViewFrame_);
+    const FNRect pageControlFrame = effectivePageControlFrame();
+    dots->setBounds(FNRect{{0, 0}, pageControlFrame.size});
+    dots->setCenter({pageControlFrame.origin.x + pageControlFrame.size.width / 2,
+                     pageControlFrame.origin.y + pageControlFrame.size.height / 2});
+    if (idleTextView_) {
+        const FNRect b = bounds();
+        idleTextView_->setFrame(FNRect::make(b.origin.x + 3, b.origin.y + statusBarHeight() + 3, b.size.width - 6, 18));
+    }
+    if (!dockViewBorrowed_)
+        layoutDockView();
+}
+
+std::shared_ptr<HTIconListView> HTRootFolderView::iconListViewAtIndex(long index) const
+{
+    if (index == kDockListIndex)
+        return dockListView_;
+    return HTFolderView::iconListViewAtIndex(index);
+}
+
+std::shared_ptr<HTIconListView> HTRootFolderView::iconListViewAtPoint(FNPoint point) const
+{
+    if (auto page = HTFolderView::iconListViewAtPoint(point))
+        return page;
+    if (dockListView_ && dockListView_->superview()) {
+        const FNRect dockRect = dockListView_->convertRectToView(dockListView_->bounds(), this);
+        if (dockRect.containsPoint(point))
+            return dockListView_;
+    }
+    return nullptr;
 }
 
 void HTRootFolderView::fadeContentForMagnificationFraction(double fraction)
 {
-    dockBackgroundView_->setAlpha(1 - fraction);
+    dockView_->setBackgroundAlpha(1 - fraction);
     pageControl()->setAlpha(1 - fraction);
 }
 
@@ -39,25 +254,28 @@ void HTRootFolderView::fadeContentForMinificationFraction(double)
 void HTRootFolderView::setDockOffscreenFraction(double fraction)
 {
     dockOffscreenFraction_ = fraction;
-    _layoutDock();
+    const double list = HTDockIconListView::defaultHeight(HTIconListDeviceFacts::current());
+    FNAffineTransform dock = FNAffineTransform::identity();
+    FNAffineTransform dots = FNAffineTransform::identity();
+    if (laysOutAsBottom(dockEdge_)) {
+        const FNRect b = bounds();
+        dock = FNAffineTransform::translation(
+            0, fraction * (b.origin.y + b.size.height - effectivePageControlFrame().origin.y));
+        dots = dock;
+    } else if (dockEdge_ == 1) {
+        dock = FNAffineTransform::translation(0, -fraction * list);
+    } else if (dockEdge_ == 2) {
+        dock = FNAffineTransform::translation(-fraction * list, 0);
+    } else if (dockEdge_ == 8) {
+        dock = FNAffineTransform::translation(fraction * list, 0);
+    }
+    dockView_->setTransform(dock);
+    pageControl()->setTransform(dots);
 }
 
 void HTRootFolderView::setDockVerticalStretch(double stretch)
 {
     dockVerticalStretch_ = stretch;
-    _layoutDock();
-}
-
-void HTRootFolderView::_layoutDock()
-{
-    if (!dockListView_)
-        return;
-    const double height = dockListView_->bounds().size.height;
-    const double drop = dockOffscreenFraction_ * height;
-    dockListView_->setTransform(FNAffineTransform::translation(0, drop));
-    // The background grows upwards by the stretch; the page control rides half of it.
-    dockBackgroundView_->setTransform(FNAffineTransform::translation(0, drop - dockVerticalStretch_ / 2)
-                                          .concatenating(FNAffineTransform::identity()));
-    dockBackgroundView_->setBounds(FNRect::make(0, 0, dockListView_->bounds().size.width, height + dockVerticalStretch_));
-    pageControl()->setTransform(FNAffineTransform::translation(0, -dockVerticalStretch_ / 2));
+    pageControl()->setTransform(FNAffineTransform::translation(0, -0.5 * stretch));
+    dockView_->setVerticalBackgroundStretch(stretch);
 }

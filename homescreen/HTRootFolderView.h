@@ -1,33 +1,88 @@
 #pragma once
 
+#include "foundation/FNGeometry.h"
 #include "homescreen/HTFolderView.h"
 
-// The root folder's view: its pages with the page control, and the dock with its background at
-// the bottom edge, which zooms push off screen or stretch.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+class HTDockIconListView;
+class HTDockView;
+class PWLabel;
+
+// The root folder's view: its pages over the page dots, and the dock on the screen edge the root
+// folder controller chooses for the orientation (bottom, top, left or right), which zooms push off
+// screen or stretch and rotations borrow.
 class HTRootFolderView : public HTFolderView {
 public:
-    HTRootFolderView(std::shared_ptr<HTFolder> folder, long orientation, std::shared_ptr<HTIconViewMap> viewMap,
-                     const FNRect& frame, std::shared_ptr<HTIconListView> dockListView);
+    static constexpr long kDockListIndex = 10000;
+    // Room under the pages for the page dots.
+    static constexpr double kPageControlBand = 16;
 
-    const std::shared_ptr<HTIconListView>& dockListView() const { return dockListView_; }
-    const std::shared_ptr<PWView>& dockBackgroundView() const { return dockBackgroundView_; }
+    HTRootFolderView(std::shared_ptr<HTFolder> folder, long orientation, std::shared_ptr<HTIconViewMap> viewMap,
+                     const FNRect& frame, std::shared_ptr<HTDockIconListView> dockListView, bool forSnapshot = false);
+
+    const std::shared_ptr<HTDockIconListView>& dockListView() const { return dockListView_; }
+    const std::shared_ptr<HTDockView>& dockView() const { return dockView_; }
+
+    // An edge bit: 1 top, 2 left, 4 bottom (at creation), 8 right; 0 and 15 lay out as the bottom.
+    std::uint32_t dockEdge() const { return dockEdge_; }
+    void setDockEdge(std::uint32_t edge);
+    bool isDockViewBorrowed() const { return dockViewBorrowed_; }
+    void setDockViewBorrowed(bool borrowed) { dockViewBorrowed_ = borrowed; }
+    std::shared_ptr<HTDockView> borrowDockView();
+    void returnDockView();
+
+    // A line of idle text under the status bar pushes the pages down by 20 points.
+    double effectiveStatusBarHeight() const { return statusBarHeight() + (idleTextView_ ? 20 : 0); }
+    // Text made only of white space counts as none; a change fades the line in or out over 0.3 s
+    // and a faded-out line goes away.
+    void setIdleText(std::optional<std::string> text);
+    const std::shared_ptr<PWLabel>& idleTextView() const { return idleTextView_; }
+    FNRect _scrollViewFrameForDockEdge(std::uint32_t edge) const;
+    FNRect effectiveDockFrame() const;
+    FNRect effectivePageControlFrame();
+    // The application status bar keeps clear of a side dock: its inset on the dock's side.
+    FNEdgeInsets statusBarInsetsForDockEdge(std::uint32_t edge) const
+    {
+        return _statusBarInsetsForDockEdgeDockOffscreenPercentage(edge, 0);
+    }
+    static FNEdgeInsets _statusBarInsetsForDockEdgeDockOffscreenPercentage(std::uint32_t edge, double percentage);
+    const FNRect& scrollViewFrame() const { return scrollViewFrame_; }
+    void layoutDockView();
+
     double dockOffscreenFraction() const { return dockOffscreenFraction_; }
     double dockVerticalStretch() const { return dockVerticalStretch_; }
 
+    std::shared_ptr<HTIconListView> iconListViewAtIndex(long index) const override;
+    // A point off every page but on the dock answers the dock.
+    // (Hides the folder view's, which knows only the current page.)
+    std::shared_ptr<HTIconListView> iconListViewAtPoint(FNPoint point) const;
     void fadeContentForMagnificationFraction(double fraction) override;
     // The root folder is never minimized: asking is a programming error.
     void fadeContentForMinificationFraction(double fraction) override;
     void setDockOffscreenFraction(double fraction) override;
     void setDockVerticalStretch(double stretch) override;
 
+    void prepareForZoomAnimation() override;
+    void cleanUpAfterZoomAnimation() override;
+
 protected:
+    // Page dots drawn with the home screen's own images.
+    std::shared_ptr<HTIconListPageControl> _newPageControl() const override;
     void _layoutSubviews() override;
 
 private:
-    void _layoutDock();
 
-    const std::shared_ptr<HTIconListView> dockListView_;
-    std::shared_ptr<PWView> dockBackgroundView_;
+    static bool laysOutAsBottom(std::uint32_t edge) { return edge == 0 || edge == 4 || edge == 15; }
+
+    std::shared_ptr<HTDockView> dockView_;
+    std::shared_ptr<HTDockIconListView> dockListView_;
+    std::shared_ptr<PWLabel> idleTextView_;
+    FNRect scrollViewFrame_;
+    bool dockViewBorrowed_ = false;
     double dockOffscreenFraction_ = 0;
     double dockVerticalStretch_ = 0;
+    std::uint32_t dockEdge_ = 4;
 };

@@ -21,3 +21,9 @@ bool PWAccessibilityIsBoldTextEnabled()
 {
     return FNUserDefaults::globalDomain()->boolForKey(kPWAccessibilityBoldTextKey);
 }
+
+bool PWMotionEffectsAreSupported()
+{
+    auto domain = FNUserDefaults::globalDomain();
+    return domain->objectForKey(kPWMotionEffectsSupportedKey).isNull() || domain->boolForKey(kPWMotionEffectsSupportedKey);
+}

@@ -27,3 +27,9 @@ bool PWAccessibilityIsReduceTransparencyEnabled();
 // Bold text: labels drawn in a heavier face may give up room to an ellipsis.
 inline constexpr const char* kPWAccessibilityBoldTextKey = "BoldText";
 bool PWAccessibilityIsBoldTextEnabled();
+
+// Whether the hardware can drive motion effects (live wallpaper effects follow the device's tilt);
+// a device answers no by the global preferences key set to no.
+inline constexpr const char* kPWMotionEffectsSupportedKey = "MotionEffectsSupported";
+
+bool PWMotionEffectsAreSupported();

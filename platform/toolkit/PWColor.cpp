@@ -74,6 +74,11 @@ std::string PWColor::description() const
                     components_[1], components_[2], alpha_);
 }
 
+std::shared_ptr<PWColor> PWColor::systemGrayColor()
+{
+    return colorWithRedGreenBlueAlpha(142.0 / 255, 142.0 / 255, 147.0 / 255, 1);
+}
+
 std::shared_ptr<PWColor> PWColor::blackColor()
 {
     return colorWithWhiteAlpha(0.0, 1.0);

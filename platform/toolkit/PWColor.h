@@ -15,6 +15,8 @@ public:
 
     static std::shared_ptr<PWColor> colorWithRedGreenBlueAlpha(double red, double green, double blue, double alpha);
     static std::shared_ptr<PWColor> colorWithWhiteAlpha(double white, double alpha);
+    // The toolkit's neutral grey of system surfaces.
+    static std::shared_ptr<PWColor> systemGrayColor();
 
     static std::shared_ptr<PWColor> blackColor();
     // The system's red, for dates and warnings.

@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+class PWView;
+
 // What controllers are handed when a transition (a size change, a rotation) is about to run: they
 // queue animations to run alongside it and completions for when it ends. Each runs once, in the
 // order queued; the transition's context runs them.
@@ -20,6 +22,9 @@ public:
     // Whether the transition ended without completing; meaningful in the completions.
     bool isCancelled() const { return cancelled_; }
     bool isCompleted() const { return completed_; }
+    // The view the transition runs in (a rotation's window), if it is still there.
+    std::shared_ptr<PWView> containerView() const { return containerView_.lock(); }
+    void _setContainerView(const std::shared_ptr<PWView>& view) { containerView_ = view; }
 
     // Either block may be empty. Once the transition has completed nothing is queued and the
     // answer is false.
@@ -38,4 +43,5 @@ private:
     bool completed_ = false;
     std::vector<Block> animations_;
     std::vector<Block> completions_;
+    std::weak_ptr<PWView> containerView_;
 };

@@ -4,8 +4,10 @@
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
 #include "groundwork/GWDescriptionBuilder.h"
+#include "toolkit/PWDevice.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWViewController.h"
+#include "toolkit/PWViewControllerTransitionCoordinator.h"
 
 #include <algorithm>
 #include <mutex>
@@ -230,6 +232,39 @@ void PWWindow::makeKeyAndVisible()
 void PWWindow::setAutorotatesForceUpdateInterfaceOrientation(bool autorotates, bool)
 {
     autorotates_ = autorotates;
+}
+
+void PWWindow::setRotatableViewOrientationUpdateStatusBarDurationForce(int orientation, bool, double duration,
+                                                                       bool force)
+{
+    if (orientation == interfaceOrientation_ && !force)
+        return;
+    fromWindowOrientation_ = interfaceOrientation_;
+    toWindowOrientation_ = orientation;
+    FNSize size = screen_ ? screen_->bounds().size : bounds().size;
+    const bool landscape = orientation == 3 || orientation == 4;
+    if (landscape != (size.width > size.height))
+        size = {size.height, size.width};
+    auto coordinator = std::make_shared<PWViewControllerTransitionCoordinator>(duration > 0, duration);
+    coordinator->_setContainerView(std::static_pointer_cast<PWView>(shared_from_this()));
+    _setRotating(true);
+    if (rootViewController_)
+        rootViewController_->viewWillTransitionToSizeWithTransitionCoordinator(size, coordinator);
+    interfaceOrientation_ = orientation;
+    coordinator->_runAlongsideAnimations();
+    coordinator->_completeTransition(true);
+    _setRotating(false);
+}
+
+void PWWindow::updateInterfaceOrientationFromDeviceOrientation(bool animated)
+{
+    const int orientation = PWDevice::currentDevice()->orientation();
+    if (orientation < 1 || orientation > 4 || !autorotates_)
+        return;
+    if (rootViewController_ && (!rootViewController_->shouldAutorotate() ||
+                                !(rootViewController_->supportedInterfaceOrientations() & (1u << orientation))))
+        return;
+    setRotatableViewOrientationUpdateStatusBarDurationForce(orientation, true, animated ? 0.4 : 0, false);
 }
 
 void PWWindow::handleStatusBarChangeFromHeightToHeight(double, double)

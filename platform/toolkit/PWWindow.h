@@ -105,6 +105,17 @@ public:
     // take the current orientation again even when the value stays.
     bool autorotates() const { return autorotates_; }
     virtual void setAutorotatesForceUpdateInterfaceOrientation(bool autorotates, bool force);
+    // Turns the content to the orientation (an unchanged one only when forced): the root view
+    // controller is told of the transition to the turned screen size, the alongside animations run
+    // and the transition completes, without animation when the duration is 0. While it runs the
+    // window answers the orientations it turns from and to.
+    void setRotatableViewOrientationUpdateStatusBarDurationForce(int orientation, bool updateStatusBar, double duration,
+                                                                 bool force);
+    // Takes the device's orientation when the window autorotates and its root view controller
+    // lets it turn there.
+    void updateInterfaceOrientationFromDeviceOrientation(bool animated);
+    int _fromWindowOrientation() const { return fromWindowOrientation_; }
+    int _toWindowOrientation() const { return toWindowOrientation_; }
     // Whether the window is turning its interface to another orientation now. The end of a
     // rotation posts the rotate notification.
     bool isRotating() const { return rotating_; }
@@ -125,6 +136,8 @@ private:
     std::shared_ptr<PWScreen> screen_;
     std::shared_ptr<PWViewController> rootViewController_;
     int interfaceOrientation_ = 1;
+    int fromWindowOrientation_ = 1;
+    int toWindowOrientation_ = 1;
     bool autorotates_ = false;
     bool rotating_ = false;
     // Orders windows of one level: the last shown has the highest.

@@ -7,6 +7,7 @@
 #include "compositing/LYLayer.h"
 #include "foundation/FNAssert.h"
 #include "homescreen/HTRootFolderView.h"
+#include "homescreen/lists/HTIconListPageControl.h"
 #include "settings/HTCrossfadeAppLaunchSettings.h"
 #include "settings/HTScaleZoomSettings.h"
 

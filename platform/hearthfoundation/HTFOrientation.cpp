@@ -1,0 +1,19 @@
+#include "hearthfoundation/HTFOrientation.h"
+
+namespace {
+int htfOrientationAxis(long orientation)
+{
+    if (orientation == 1 || orientation == 2)
+        return 1;
+    if (orientation == 3 || orientation == 4)
+        return 2;
+    return 0;
+}
+} // namespace
+
+bool HTFOrientationIsOrthogonalToOrientation(long first, long second)
+{
+    const int a = htfOrientationAxis(first);
+    const int b = htfOrientationAxis(second);
+    return a && b && a != b;
+}

@@ -1,0 +1,241 @@
+#include "core/HTShellCoreNeighbours.h"
+#include "core/HTUIController.h"
+#include "core/Hearth.h"
+#include "foundation/FNAssert.h"
+#include "homescreen/HTFolderView.h"
+#include "homescreen/HTIconController.h"
+#include "homescreen/HTIconView.h"
+#include "homescreen/HTIconViewMap.h"
+#include "homescreen/root/HTHomeScreenView.h"
+#include "homescreen/root/HTHomeScreenViewController.h"
+#include "homescreen/root/HTHomeScreenWindow.h"
+#include "homescreen/root/HTIconContentView.h"
+#include "iconmodel/HTLeafIcon.h"
+#include "toolkit/PWDevice.h"
+#include "toolkit/PWScreen.h"
+#include "toolkit/PWViewControllerTransitionCoordinator.h"
+#include "toolkit/PWWindow.h"
+
+#include "workspace/HTUnlockedShellTestCase.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+// Remembers how each rotation it is told of runs.
+class HTRotationRecordingController : public PWViewController {
+public:
+    void viewWillTransitionToSizeWithTransitionCoordinator(
+        FNSize size, const std::shared_ptr<PWViewControllerTransitionCoordinator>& coordinator) override
+    {
+        sizes.push_back(size);
+        animated.push_back(coordinator->isAnimated());
+    }
+    std::vector<FNSize> sizes;
+    std::vector<bool> animated;
+};
+
+// The demo tablet (rotation style 1) unlocked on its home screen.
+class HTHomeScreenWindowTest : public HTUnlockedShellTestCase {
+protected:
+    explicit HTHomeScreenWindowTest(const std::string& device = "demo-tablet") : HTUnlockedShellTestCase(device) {}
+    static std::shared_ptr<HTHomeScreenWindow> window()
+    {
+        return std::dynamic_pointer_cast<HTHomeScreenWindow>(HTUIController::sharedInstance()->window());
+    }
+    static std::shared_ptr<HTHomeScreenViewController> controller() { return window()->homeScreenViewController(); }
+    std::shared_ptr<HTRotationRecordingController> recordRotations()
+    {
+        auto recorder = std::make_shared<HTRotationRecordingController>();
+        controller()->addChildViewController(recorder);
+        return recorder;
+    }
+    static bool calledNeighbour(const std::string& call)
+    {
+        auto calls = HTNeighbourCallsForTesting();
+        return std::find(calls.begin(), calls.end(), call) != calls.end();
+    }
+};
+
+class HTHomeScreenWindowPhoneTest : public HTHomeScreenWindowTest {
+protected:
+    HTHomeScreenWindowPhoneTest() : HTHomeScreenWindowTest("demo-phone") {}
+};
+
+// The shell's home-screen window sits just below the normal level, makes its own root view
+// controller (refusing one given to it) and keeps its root view window-sized.
+TEST_F(HTHomeScreenWindowTest, WindowAtItsLevelWithItsOwnController)
+{
+    auto home = window();
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(home->windowLevel(), PWWindowLevelNormal - 2);
+    EXPECT_FALSE(home->isOpaque());
+    EXPECT_EQ(home->debugName(), "Hearth");
+    ASSERT_NE(controller(), nullptr);
+    auto view = std::dynamic_pointer_cast<HTHomeScreenView>(controller()->view());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->frame(), home->bounds());
+    view->setFrame(FNRect::make(10, 10, 50, 50));
+    EXPECT_EQ(view->frame(), home->bounds());
+    EXPECT_EQ(std::dynamic_pointer_cast<HTIconContentView>(view->subviews().front()),
+              HTNeighbourIconControllerContentView());
+
+    EXPECT_THROW(HTHomeScreenWindow(PWScreen::mainScreen(), HTWindow::defaultLayoutStrategy(), "Other",
+                                    std::make_shared<PWViewController>(), nullptr),
+                 FNInternalInconsistencyException);
+    HTHomeScreenView loose(FNRect::make(1, 2, 3, 4));
+    EXPECT_EQ(loose.frame(), FNRect::make(1, 2, 3, 4));
+}
+
+// Rotation is refused while anything on the home screen moves or is held, in every one of its
+// gates; with none of them it is allowed.
+TEST_F(HTHomeScreenWindowTest, RotationGates)
+{
+    auto icons = HTIconController::sharedInstance();
+    auto touched = HTLeafIcon::withLeafIdentifierApplicationBundleID("touched", "touched");
+    struct Gate {
+        const char* name;
+        std::function<void(bool)> set;
+    };
+    const Gate gates[] = {
+        {"scrolling", [&](bool on) { icons->setScrollingForTesting(on); }},
+        {"grabbed icon", [&](bool on) { icons->setGrabbedIcon(on ? touched : nullptr); }},
+        {"folder scrolling", [&](bool on) { icons->setFolderScrollingForTesting(on); }},
+        {"animating folder", [&](bool on) { icons->setAnimatingFolderForTesting(on); }},
+        {"dropping icons", [&](bool on) { icons->setDroppingIconsInOrOutOfFolderForTesting(on); }},
+        {"touched down", [&](bool on) {
+             icons->setLastTouchedIcon(touched);
+             icons->homescreenIconViewMap()->iconViewForIcon(touched)->setTouchDownInIcon(on);
+         }},
+        {"prevention reason", [&](bool on) { controller()->setAllowIconRotationForReason(!on, "Test"); }},
+    };
+    EXPECT_TRUE(controller()->shouldAutorotate());
+    EXPECT_EQ(controller()->supportedInterfaceOrientations(), PWViewController().supportedInterfaceOrientations());
+    for (const Gate& gate : gates) {
+        SCOPED_TRACE(gate.name);
+        gate.set(true);
+        EXPECT_FALSE(controller()->shouldAutorotate());
+        gate.set(false);
+        EXPECT_TRUE(controller()->shouldAutorotate());
+    }
+}
+
+// Where the rotation style leaves rotation to nobody, the home screen is portrait only and never
+// turns, whatever else holds.
+TEST_F(HTHomeScreenWindowPhoneTest, PortraitOnlyWithoutToolkitRotation)
+{
+    EXPECT_EQ(controller()->supportedInterfaceOrientations(), PWInterfaceOrientationMaskPortrait);
+    EXPECT_FALSE(controller()->shouldAutorotate());
+}
+
+// Reasons are a set: one added twice and removed once leaves rotation allowed; only removing the
+// last reason re-reads the device orientation, without animation when asked before.
+TEST_F(HTHomeScreenWindowTest, PreventionReasonsAreASetAndTheLastOneReReadsTheDevice)
+{
+    auto recorder = recordRotations();
+    PWDevice::currentDevice()->setOrientationAnimated(3, false);
+    controller()->setAllowIconRotationForReason(true, "Never added");
+    EXPECT_TRUE(recorder->sizes.empty());
+
+    controller()->setAllowIconRotationForReason(false, "A");
+    controller()->setAllowIconRotationForReason(false, "A");
+    controller()->setAllowIconRotationForReason(false, "B");
+    controller()->setAllowIconRotationForReason(true, "A");
+    EXPECT_TRUE(recorder->sizes.empty());
+    EXPECT_FALSE(controller()->shouldAutorotate());
+
+    controller()->disableAnimationForNextIconRotation();
+    controller()->setAllowIconRotationForReason(true, "B");
+    EXPECT_TRUE(controller()->shouldAutorotate());
+    ASSERT_EQ(recorder->sizes.size(), 1u);
+    EXPECT_FALSE(recorder->animated[0]);
+    EXPECT_EQ(window()->interfaceOrientation(), 3);
+    const FNSize screen = PWScreen::mainScreen()->bounds().size;
+    EXPECT_EQ(recorder->sizes[0], (FNSize{screen.height, screen.width}));
+
+    // The next one animates again.
+    PWDevice::currentDevice()->setOrientationAnimated(1, false);
+    controller()->setAllowIconRotationForReason(false, "C");
+    controller()->setAllowIconRotationForReason(true, "C");
+    ASSERT_EQ(recorder->animated.size(), 2u);
+    EXPECT_TRUE(recorder->animated[1]);
+
+    EXPECT_THROW(controller()->setAllowIconRotationForReason(false, ""), FNInternalInconsistencyException);
+}
+
+// A turn tells the application the new orientation, holds reachability off for its length and
+// passes the change on to the child controllers.
+TEST_F(HTHomeScreenWindowTest, RotationTransitionTellsItsNeighbours)
+{
+    auto recorder = recordRotations();
+    HTNeighbourResetForTesting();
+    HTUIController::sharedInstance()->forceIconInterfaceOrientationDuration(4, 0.3);
+    EXPECT_EQ(hearth()->activeInterfaceOrientation(), 4);
+    EXPECT_EQ(recorder->sizes.size(), 1u);
+    const auto calls = HTNeighbourCallsForTesting();
+    const auto off = std::find(calls.begin(), calls.end(),
+                               "reachability.setReachabilityTemporarilyDisabledForReason(1, MainWindowRotation)");
+    const auto on = std::find(calls.begin(), calls.end(),
+                              "reachability.setReachabilityTemporarilyDisabledForReason(0, MainWindowRotation)");
+    ASSERT_NE(off, calls.end());
+    ASSERT_NE(on, calls.end());
+    EXPECT_LT(off, on);
+}
+
+// The stack of folder views: the first at the very bottom, each next one just above the last,
+// icon views always on top; a double push or an out-of-order pop is refused.
+TEST(HTIconContentViewTest, PushAndPopKeepTheStackInOrder)
+{
+    auto content = std::make_shared<HTIconContentView>(1, 20);
+    auto other = std::make_shared<PWView>();
+    content->addSubview(other);
+    auto root = std::make_shared<HTFolderView>(nullptr, 1, nullptr);
+    auto folder = std::make_shared<HTFolderView>(nullptr, 1, nullptr);
+    content->pushFolderContentView(root);
+    EXPECT_EQ(content->subviews().front(), root);
+    EXPECT_EQ(root->frame(), content->bounds());
+    EXPECT_DOUBLE_EQ(root->statusBarHeight(), 20);
+    content->pushFolderContentView(folder);
+    EXPECT_EQ(content->subviews()[1], folder);
+    EXPECT_EQ(content->subviews()[2], other);
+    EXPECT_THROW(content->pushFolderContentView(root), FNInternalInconsistencyException);
+
+    auto icon = std::make_shared<HTIconView>();
+    icon->setIcon(HTLeafIcon::withLeafIdentifierApplicationBundleID("a", "a"));
+    content->addSubview(icon);
+    content->addSubview(std::make_shared<PWView>());
+    content->insertSubviewAtIndex(std::make_shared<PWView>(), 0);
+    content->addSubview(icon);
+    EXPECT_EQ(content->subviews().back(), icon);
+
+    EXPECT_THROW(content->popFolderContentView(root), FNInternalInconsistencyException);
+    content->popFolderContentView(std::make_shared<PWView>());
+    EXPECT_EQ(content->_folderViews().size(), 2u);
+    content->popFolderContentView(folder);
+    EXPECT_EQ(folder->superview(), nullptr);
+    EXPECT_EQ(content->_folderViews(), std::vector<std::shared_ptr<PWView>>{root});
+    content->clearAllFolderContentViews();
+    EXPECT_TRUE(content->_folderViews().empty());
+    EXPECT_EQ(root->superview(), nullptr);
+}
+
+// A turn within one axis waits for the next layout pass; a turn to the other axis lays out at once,
+// as does a push; a new status-bar height asks for layout.
+TEST(HTIconContentViewTest, OrthogonalTurnsLayOutAtOnce)
+{
+    auto content = std::make_shared<HTIconContentView>(1, 20);
+    auto root = std::make_shared<HTFolderView>(nullptr, 1, nullptr);
+    content->pushFolderContentView(root);
+    content->setStatusBarHeight(40);
+    EXPECT_TRUE(content->needsLayout());
+    content->setOrientation(2);
+    EXPECT_TRUE(content->needsLayout());
+    EXPECT_DOUBLE_EQ(root->statusBarHeight(), 20);
+    content->setOrientation(3);
+    EXPECT_FALSE(content->needsLayout());
+    EXPECT_DOUBLE_EQ(root->statusBarHeight(), 40);
+}
+
+} // namespace
