@@ -230,23 +230,6 @@ std::optional<std::pair<int, int>> GXImage::pixelSizeOfPNGData(const FNData& dat
     return std::make_pair(int(width), int(height));
 }
 
-std::shared_ptr<GXImage> GXImage::imageWithPremultipliedRGBA(const std::uint8_t* bytes, int pixelWidth,
-                                                             int pixelHeight, std::size_t bytesPerRow, double scale)
-{
-    if (!bytes || pixelWidth <= 0 || pixelHeight <= 0)
-        return nullptr;
-    auto image = imageWithPixelSize(pixelWidth, pixelHeight, scale);
-    cairo_surface_flush(image->surface_);
-    for (int y = 0; y < pixelHeight; ++y) {
-        const std::uint8_t* in = bytes + static_cast<std::size_t>(y) * bytesPerRow;
-        std::uint8_t* out = rowOf(image->surface_, y);
-        for (int x = 0; x < pixelWidth; ++x, in += 4)
-            writeWord(out + 4 * x, in[0], in[1], in[2], in[3]);
-    }
-    cairo_surface_mark_dirty(image->surface_);
-    return image;
-}
-
 std::shared_ptr<GXImage> GXImage::imageWithData(const FNData& data, double scale, std::string* error)
 {
     static const std::uint8_t pngMagic[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};

@@ -41,9 +41,6 @@ public:
     static std::shared_ptr<GXImage> imageWithStorage(std::shared_ptr<std::uint8_t> storage, int pixelWidth,
                                                      int pixelHeight, double scale = 1);
 
-    // An image of premultiplied RGBA bytes, rows top first; nullptr for an empty size.
-    static std::shared_ptr<GXImage> imageWithPremultipliedRGBA(const std::uint8_t* bytes, int pixelWidth,
-                                                               int pixelHeight, std::size_t bytesPerRow, double scale = 1);
     // Decodes PNG or JPEG data (told apart by their first bytes); nullptr for anything else or a
     // damaged picture, with the reason in error when asked.
     static std::shared_ptr<GXImage> imageWithData(const FNData& data, double scale = 1, std::string* error = nullptr);
