@@ -1,7 +1,10 @@
+#include "compositing/GXContext.h"
 #include "compositing/GXImage.h"
 #include "device/HTEventRoutingHelpers.h"
 #include "hearthwallpaper/HTFFlickerWallpaperView.h"
+#include "hearthwallpaper/HTFWallpaperCommon.h"
 #include "hearthwallpaper/HTFWallpaperConfiguration.h"
+#include "hearthwallpaper/HTFWallpaperConfigurationManager.h"
 #include "hearthwallpaper/HTFWallpaperOptions.h"
 #include "hearthwallpaper/HTFWallpaperView.h"
 #include "support/HTShellTestCase.h"
@@ -27,7 +30,7 @@ protected:
 } // namespace
 
 // The light foreground blur is made once per home wallpaper; its contents rectangle maps a
-// wallpaper-relative rectangle into the picture's unit space, and a wallpaper change drops it.
+// wallpaper-relative rectangle into the picture's unit space, and a new home picture drops it.
 TEST_F(HTWallpaperBlurImagesTest, LightForegroundBlurAndItsContentsRect)
 {
     auto image = controller_->homescreenLightForegroundBlurImage();
@@ -41,8 +44,17 @@ TEST_F(HTWallpaperBlurImagesTest, LightForegroundBlurAndItsContentsRect)
     auto half = controller_->homescreenLightForegroundBlurImageContentsRectForWallpaperRelativeRect(
         FNRect::make(container.midX(), 0, container.width() / 2, container.height()));
     EXPECT_NEAR(half->origin.x, 0.5, 1e-6);
-    controller_->_handleWallpaperChangedForVariant(1);
-    EXPECT_NE(controller_->homescreenLightForegroundBlurImage(), image);
+    GXContext picture({750, 1334}, 1, true);
+    picture.fill({0.2, 0.6, 0.3, 1});
+    controller_->wallpaperConfigurationManager()->setWallpaperImageWallpaperOptionsForVariants(
+        picture.image(),
+        HTFWallpaperOptions::optionsWithNameParallaxFactorZoomScaleSupportsCroppingCropRectPortraitHasVideoStillTimeInVideo(
+            "green", 0, 1, false, FNRect::make(0, 0, 750, 1334), true, false, 0),
+        HTFWallpaperLocationHomeScreen);
+    runUntilIdle();
+    auto changed = controller_->homescreenLightForegroundBlurImage();
+    ASSERT_TRUE(changed);
+    EXPECT_NE(changed, image);
 }
 
 // A composite of a rectangle is cropped from the blurred wallpaper at the screen's scale; a zoom

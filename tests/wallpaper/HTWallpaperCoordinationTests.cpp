@@ -1,3 +1,7 @@
+#include "compositing/GXContext.h"
+#include "hearthwallpaper/HTFWallpaperCommon.h"
+#include "hearthwallpaper/HTFWallpaperConfigurationManager.h"
+#include "hearthwallpaper/HTFWallpaperOptions.h"
 #include "hearthwallpaper/HTFWallpaperView.h"
 #include "support/HTShellTestCase.h"
 #include "toolkit/PWColor.h"
@@ -145,14 +149,27 @@ TEST_F(HTWallpaperCoordinationTest, ColoursAndLegibility)
     EXPECT_EQ(provider->legibilitySettings(), controller_->legibilitySettingsForVariant(1));
 }
 
-// Registering the first home blur view turns blur generation on for the shared view; dropping
-// the last turns it off. With reduce transparency only style 0 still gets a fake blur view.
+// Blur generation follows the registered blur views: the home screen's own (the dock's) keep the
+// home picture generating; once the lock screen has a picture of its own, its first blur view
+// turns generation on for it and dropping the last turns it off.
 TEST_F(HTWallpaperCoordinationTest, BlurGenerationFollowsRegisteredViews)
 {
-    auto shared = controller_->sharedWallpaperView();
-    EXPECT_FALSE(shared->generatesBlurredImages());
-    auto blur = controller_->_newFakeBlurViewForVariantStyle(1, 3);
-    EXPECT_TRUE(shared->generatesBlurredImages());
+    ASSERT_FALSE(controller_->blurViewsForVariant(1).empty());
+    EXPECT_TRUE(controller_->sharedWallpaperView()->generatesBlurredImages());
+    GXContext picture({750, 1334}, 1, true);
+    picture.fill({0.8, 0.2, 0.2, 1});
+    controller_->wallpaperConfigurationManager()->setWallpaperImageWallpaperOptionsForVariants(
+        picture.image(),
+        HTFWallpaperOptions::optionsWithNameParallaxFactorZoomScaleSupportsCroppingCropRectPortraitHasVideoStillTimeInVideo(
+            "red", 0, 1, false, FNRect::make(0, 0, 750, 1334), true, false, 0),
+        HTFWallpaperLocationLockScreen);
+    runUntilIdle();
+    auto lock = controller_->lockscreenWallpaperView();
+    ASSERT_TRUE(lock);
+    EXPECT_TRUE(controller_->homescreenWallpaperView()->generatesBlurredImages());
+    EXPECT_FALSE(lock->generatesBlurredImages());
+    auto blur = controller_->_newFakeBlurViewForVariantStyle(0, 3);
+    EXPECT_TRUE(lock->generatesBlurredImages());
     blur.reset();
-    EXPECT_FALSE(shared->generatesBlurredImages());
+    EXPECT_FALSE(lock->generatesBlurredImages());
 }
