@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include "toolkit/PWApplication.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ void HTScaleIconZoomAnimator::_calculateIconScootch()
         const double zoomedWidth = image.width * zx;
         const double share = (center.x - zoomedWidth / 2) / (reference.width - zoomedWidth);
         const double free = reference.width / zx - image.width;
-        const double sign = HTIconListView::userInterfaceLayoutDirection() == 1 ? -1 : 1;
+        const double sign = PWApplication::userInterfaceLayoutDirection() == 1 ? -1 : 1;
         iconScootch_.left = float(sign * free * share);
         iconScootch_.right = float(sign * free * (1 - share));
     }
@@ -139,7 +140,7 @@ FNPoint HTScaleIconZoomAnimator::_scootchForIconInDock(const std::shared_ptr<HTI
         return {};
     const HTIconCoordinate coordinate = list->coordinateForIcon(icon);
     const HTIconCoordinate center = inDock ? dockListCenterCoordinate_ : mainListCenterCoordinate_;
-    const bool rightToLeft = HTIconListView::userInterfaceLayoutDirection() == 1;
+    const bool rightToLeft = PWApplication::userInterfaceLayoutDirection() == 1;
     FNPoint scootch;
     if (center.col != HTIconCoordinate::kNotFound) {
         if (coordinate.col < center.col)

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include "toolkit/PWApplication.h"
 
 namespace {
 
@@ -140,7 +141,7 @@ double HTDockIconListView::_additionalVerticalInsetToCenterIcons() const
 
 FNPoint HTDockIconListView::originForIconAtCoordinate(HTIconCoordinate coordinate) const
 {
-    const bool rightToLeft = userInterfaceLayoutDirection() == 1;
+    const bool rightToLeft = PWApplication::userInterfaceLayoutDirection() == 1;
     if (rightToLeft && dockOrientationIsLandscape(orientation()) && coordinate.row != 0 &&
         coordinate.row != HTIconCoordinate::kNotFound)
         coordinate.row = iconRowsForCurrentOrientation() - coordinate.row + 1;
@@ -154,7 +155,7 @@ FNPoint HTDockIconListView::originForIconAtCoordinate(HTIconCoordinate coordinat
 std::int32_t HTDockIconListView::columnAtPoint(FNPoint point) const
 {
     // Undo the centring shift of the icons before finding the slot under the point.
-    const double sign = userInterfaceLayoutDirection() == 1 ? 1 : -1;
+    const double sign = PWApplication::userInterfaceLayoutDirection() == 1 ? 1 : -1;
     point.x += sign * _additionalHorizontalInsetToCenterIcons();
     return HTIconListView::columnAtPoint(point);
 }
@@ -164,7 +165,7 @@ std::int32_t HTDockIconListView::rowAtPoint(FNPoint point) const
     if (!isSideDock())
         return 0;
     // As for columns: undo the centring shift, and the mirrored rows of a right-to-left layout.
-    const bool rightToLeft = userInterfaceLayoutDirection() == 1;
+    const bool rightToLeft = PWApplication::userInterfaceLayoutDirection() == 1;
     point.y += (rightToLeft ? 1 : -1) * _additionalVerticalInsetToCenterIcons();
     const std::int32_t row = HTIconListView::rowAtPoint(point);
     return rightToLeft ? iconRowsForCurrentOrientation() - 1 - row : row;

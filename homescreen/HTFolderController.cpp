@@ -20,6 +20,7 @@
 #include "toolkit/PWWindow.h"
 
 #include <algorithm>
+#include "toolkit/PWApplication.h"
 
 std::shared_ptr<HTFolderController>
 HTFolderController::controllerForFolder(std::shared_ptr<HTFolder> folder,
@@ -148,7 +149,7 @@ void HTFolderController::_updateAutoScrollForTouch(const std::shared_ptr<PWTouch
         const FNPoint inList = touch->locationInView(list);
         const FNRect bounds = list->bounds();
         if (inList.y >= bounds.origin.y && inList.y <= bounds.origin.y + bounds.size.height) {
-            const bool rightToLeft = HTIconListView::userInterfaceLayoutDirection() == 1;
+            const bool rightToLeft = PWApplication::userInterfaceLayoutDirection() == 1;
             if (inList.x <= kAutoScrollEdgeBand && (rightToLeft || page > 0))
                 direction = rightToLeft ? 1 : -1;
             else if (inList.x > bounds.size.width - kAutoScrollEdgeBand)

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include "toolkit/PWApplication.h"
 
 namespace {
 
@@ -175,7 +176,7 @@ double HTFolderView::_pageWidth() { return scrollView()->frame().size.width; }
 double HTFolderView::_scrollOffsetForFirstListView()
 {
     const double w = _pageWidth();
-    if (HTIconListView::userInterfaceLayoutDirection() == 1)
+    if (PWApplication::userInterfaceLayoutDirection() == 1)
         return (double(iconListViews_.size()) - 1) * w;
     return double(_minusPageCount()) * w;
 }
@@ -184,7 +185,7 @@ double HTFolderView::_scrollOffsetForPageAtIndex(long index)
 {
     const double first = _scrollOffsetForFirstListView();
     const double step = double(index) * _pageWidth();
-    return HTIconListView::userInterfaceLayoutDirection() == 1 ? first - step : first + step;
+    return PWApplication::userInterfaceLayoutDirection() == 1 ? first - step : first + step;
 }
 
 FNSize HTFolderView::_scrollViewContentSize()
@@ -205,7 +206,7 @@ long HTFolderView::_pageIndexForOffset(double x)
     const long n = long(iconListViews_.size());
     const long m = _minusPageCount();
     const double first = _scrollOffsetForFirstListView();
-    if (HTIconListView::userInterfaceLayoutDirection() == 1) {
+    if (PWApplication::userInterfaceLayoutDirection() == 1) {
         const long d = long(std::floor(float((first - (x - 0.001)) / w)));
         if (n == 0 || d < -m)
             return -m;
@@ -411,7 +412,7 @@ void HTFolderView::_updateIconListFrames()
 {
     const auto& scroll = scrollView();
     const double w = _pageWidth();
-    const double step = HTIconListView::userInterfaceLayoutDirection() == 1 ? -w : w;
+    const double step = PWApplication::userInterfaceLayoutDirection() == 1 ? -w : w;
     FNRect page = FNRect::make(_scrollOffsetForFirstListView(), 0, scroll->bounds().size.width,
                                scroll->bounds().size.height);
     for (std::size_t i = 0; i < iconListViews_.size(); ++i) {

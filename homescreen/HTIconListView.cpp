@@ -13,6 +13,7 @@
 #include "iconmodel/HTFolderIcon.h"
 #include "iconmodel/HTIcon.h"
 #include "iconmodel/HTIconListModel.h"
+#include "toolkit/PWApplication.h"
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationPlaceholder.h"
 
@@ -21,17 +22,9 @@
 
 namespace {
 
-int& iconListLayoutDirection()
-{
-    static int direction = 0;
-    return direction;
-}
-
-const FNProcessStateReset kResetIconListLayoutDirection([] { iconListLayoutDirection() = 0; });
-
 bool iconListIsRightToLeft()
 {
-    return iconListLayoutDirection() == 1;
+    return PWApplication::userInterfaceLayoutDirection() == 1;
 }
 
 bool isEmptyPlaceholderIcon(const std::shared_ptr<HTIcon>& icon)
@@ -121,10 +114,6 @@ HTIconListView::HTIconListView(std::shared_ptr<HTIconListModel> model, long orie
 {
     FN_PARAMETER_ASSERT_TEXT(viewMap_ != nullptr, "_viewMap != nil");
 }
-
-int HTIconListView::userInterfaceLayoutDirection() { return iconListLayoutDirection(); }
-
-void HTIconListView::setUserInterfaceLayoutDirection(int direction) { iconListLayoutDirection() = direction; }
 
 namespace {
 

@@ -41,10 +41,6 @@ public:
     // Without a map the home screen's map is used. The frame is zero until the owner sets one.
     HTIconListView(std::shared_ptr<HTIconListModel> model, long orientation, std::shared_ptr<HTIconViewMap> viewMap = nullptr);
 
-    // The layout direction of the interface: 0 left-to-right, 1 right-to-left.
-    static int userInterfaceLayoutDirection();
-    static void setUserInterfaceLayoutDirection(int direction);
-
     // Class metrics of a home-screen page for the device: rows and columns per orientation.
     static std::int32_t pageRowsForInterfaceOrientation(long orientation, const HTIconListDeviceFacts& facts);
     static std::int32_t pageColumnsForInterfaceOrientation(long orientation, const HTIconListDeviceFacts& facts);

@@ -18,6 +18,7 @@
 #include "toolkit/_PWLegibilityView.h"
 
 #include <cmath>
+#include "toolkit/PWApplication.h"
 
 namespace {
 
@@ -225,7 +226,7 @@ FNRect HTFolderTitleTextField::clearButtonRectForBounds(const FNRect& bounds) co
 {
     const FNRect toolkit = PWTextField::clearButtonRectForBounds(bounds);
     const FNSize size = toolkit.size;
-    const double x = HTIconListView::userInterfaceLayoutDirection() == 1 ? kClearButtonInset
+    const double x = PWApplication::userInterfaceLayoutDirection() == 1 ? kClearButtonInset
                                                                          : bounds.maxX() - size.width - kClearButtonInset;
     const double y = folderTitleRoundToPixels(bounds.origin.y + (bounds.size.height - size.height) / 2);
     return {{x, y}, size};
@@ -242,7 +243,7 @@ FNRect HTFolderTitleTextField::_textRectForBounds(const FNRect& bounds) const
         return rect;
     // Margins as wide as the clear button's reserve on both sides keep the text centred.
     const FNRect clear = clearButtonRectForBounds(bounds);
-    if (HTIconListView::userInterfaceLayoutDirection() == 1) {
+    if (PWApplication::userInterfaceLayoutDirection() == 1) {
         rect.origin.x = clear.maxX();
         rect.size.width = bounds.size.width - 2 * clear.maxX();
     } else {

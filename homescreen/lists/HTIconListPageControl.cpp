@@ -10,6 +10,7 @@
 #include "toolkit/_PWLegibilityImageSet.h"
 #include "toolkit/_PWLegibilitySettings.h"
 #include "toolkit/_PWLegibilityView.h"
+#include "toolkit/PWApplication.h"
 
 namespace {
 
@@ -128,7 +129,7 @@ void HTIconListPageControl::touchesEnded(const Touches& touches, const std::shar
     if (!b.containsPoint(point))
         return;
     const double middle = b.origin.x + b.size.width / 2;
-    const bool rightToLeft = HTIconListView::userInterfaceLayoutDirection() == 1;
+    const bool rightToLeft = PWApplication::userInterfaceLayoutDirection() == 1;
     const int direction = rightToLeft ? (point.x <= middle ? 1 : 0) : (point.x >= middle ? 1 : 0);
     delegate->pageControlDidRecieveTouchInDirection(std::static_pointer_cast<HTIconListPageControl>(shared_from_this()),
                                                     direction);

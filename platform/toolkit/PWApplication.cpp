@@ -16,6 +16,14 @@ std::shared_ptr<PWApplication>& sharedStorage()
     return application;
 }
 
+int& layoutDirectionStorage()
+{
+    static int direction = 0;
+    return direction;
+}
+
+const FNProcessStateReset kResetLayoutDirection([] { layoutDirectionStorage() = 0; });
+
 const FNProcessStateReset kResetSharedApplication([] {
     FNProcessState::retire(PWApplication::sharedApplication());
     PWApplication::setSharedApplication(nullptr);
@@ -34,6 +42,10 @@ void PWApplication::setSharedApplication(std::shared_ptr<PWApplication> applicat
     std::lock_guard lock(applicationMutex);
     sharedStorage() = std::move(application);
 }
+
+int PWApplication::userInterfaceLayoutDirection() { return layoutDirectionStorage(); }
+
+void PWApplication::setUserInterfaceLayoutDirection(int direction) { layoutDirectionStorage() = direction; }
 
 void PWApplication::_finishLaunching()
 {

@@ -74,9 +74,10 @@ public:
     int statusBarOrientation() const { return statusBarOrientation_; }
     // The rotation the toolkit animates its windows with, in seconds.
     static double windowRotationDuration() { return 0.3; }
-    // 0 left to right, 1 right to left.
-    int userInterfaceLayoutDirection() const { return userInterfaceLayoutDirection_; }
-    void setUserInterfaceLayoutDirection(int direction) { userInterfaceLayoutDirection_ = direction; }
+    // 0 left to right, 1 right to left. One value for the process, so views laid out without an
+    // application object (or before it exists) agree with it.
+    static int userInterfaceLayoutDirection();
+    static void setUserInterfaceLayoutDirection(int direction);
 
     // A preference of the application's own defaults domain changed: once per changed key, on the
     // main queue, from launch on.
@@ -91,6 +92,5 @@ private:
     int ignoringInteractionEvents_ = 0;
     long statusBarStyle_ = 0;
     int statusBarOrientation_ = 1;
-    int userInterfaceLayoutDirection_ = 0;
     std::weak_ptr<PWApplicationDelegate> delegate_;
 };

@@ -14,12 +14,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include "toolkit/PWApplication.h"
 
 namespace {
 
 class HTScaleIconZoomAnimatorTest : public HTIconAnimatorTestCase {
 protected:
-    ~HTScaleIconZoomAnimatorTest() override { HTIconListView::setUserInterfaceLayoutDirection(0); }
+    ~HTScaleIconZoomAnimatorTest() override { PWApplication::setUserInterfaceLayoutDirection(0); }
 
     std::shared_ptr<HTScaleIconZoomAnimator> scale(const std::string& target)
     {
@@ -87,7 +88,7 @@ TEST_F(HTScaleIconZoomAnimatorTest, SidewaysScootchInBothDirections)
 {
     for (int direction : {0, 1}) {
         SCOPED_TRACE(direction);
-        HTIconListView::setUserInterfaceLayoutDirection(direction);
+        PWApplication::setUserInterfaceLayoutDirection(direction);
         auto crossfade = std::make_shared<PWView>(FNRect::make(100, 100, 120, 200));
         auto animator = std::make_shared<HTCrossfadeIconZoomAnimator>(controller_, crossfade, icon("P5"));
         animator->setSettings(HTScaleZoomSettings::withDefaultValues<HTCrossfadeAppLaunchSettings>());

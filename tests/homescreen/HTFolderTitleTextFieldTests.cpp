@@ -11,13 +11,14 @@
 #include "toolkit/PWImageView.h"
 #include "toolkit/_PWLegibilitySettings.h"
 #include "toolkit/_PWLegibilityView.h"
+#include "toolkit/PWApplication.h"
 
 namespace {
 
 // A title field 300 x 40 on the demo phone.
 class HTFolderTitleTextFieldTest : public HTIconListDeviceTestCase {
 protected:
-    void TearDown() override { HTIconListView::setUserInterfaceLayoutDirection(0); }
+    void TearDown() override { PWApplication::setUserInterfaceLayoutDirection(0); }
 
     std::shared_ptr<HTFolderTitleTextField> field(bool allowsEditing)
     {
@@ -46,7 +47,7 @@ TEST_F(HTFolderTitleTextFieldTest, TextRectangleLeavesRoomForTheClearButton)
     EXPECT_DOUBLE_EQ(text.maxX(), clear.minX());
     EXPECT_EQ(editable->editingRectForBounds(b), text);
 
-    HTIconListView::setUserInterfaceLayoutDirection(1);
+    PWApplication::setUserInterfaceLayoutDirection(1);
     const FNRect rtlClear = editable->clearButtonRectForBounds(b);
     EXPECT_DOUBLE_EQ(rtlClear.origin.x, 16);
     text = editable->textRectForBounds(b);

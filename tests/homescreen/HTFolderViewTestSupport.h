@@ -11,6 +11,7 @@
 
 #include <string>
 #include <vector>
+#include "toolkit/PWApplication.h"
 
 // A folder page of four columns and two rows, so the columns of a page can be told apart.
 class HTFourColumnFolderIconListView : public HTFolderIconListView {
@@ -69,7 +70,7 @@ private:
 // phone and the virtual clock.
 class HTFolderViewTestCase : public HTIconListDeviceTestCase {
 protected:
-    void TearDown() override { HTIconListView::setUserInterfaceLayoutDirection(0); }
+    void TearDown() override { PWApplication::setUserInterfaceLayoutDirection(0); }
 
     // A folder of the given number of full pages (eight icons each).
     std::shared_ptr<HTFolder> folderWithPages(std::size_t pages)

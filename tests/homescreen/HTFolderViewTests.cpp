@@ -9,6 +9,7 @@
 #include "toolkit/_PWLegibilitySettings.h"
 
 #include <cmath>
+#include "toolkit/PWApplication.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ TEST_F(HTFolderViewTest, PageGeometryInBothLayoutDirections)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "direction " << c.direction << " minus " << c.minusPages);
-        HTIconListView::setUserInterfaceLayoutDirection(c.direction);
+        PWApplication::setUserInterfaceLayoutDirection(c.direction);
         auto view = show(3, c.minusPages);
         view->layoutIfNeeded();
         EXPECT_DOUBLE_EQ(view->_scrollOffsetForFirstListView(), c.firstOffset);

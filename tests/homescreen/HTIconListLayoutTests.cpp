@@ -15,6 +15,7 @@
 #include "iconmodel/HTFolderIcon.h"
 
 #include <gtest/gtest.h>
+#include "toolkit/PWApplication.h"
 
 namespace {
 
@@ -333,7 +334,7 @@ TEST_F(HTIconListLayoutTest, FreeSlotsAndDescription)
 class HTTabletDockTest : public HTIconListDeviceTestCase {
 protected:
     HTTabletDockTest() : HTIconListDeviceTestCase("demo-tablet") {}
-    ~HTTabletDockTest() override { HTIconListView::setUserInterfaceLayoutDirection(0); }
+    ~HTTabletDockTest() override { PWApplication::setUserInterfaceLayoutDirection(0); }
     std::shared_ptr<HTDockIconListView> dock(std::size_t count, long orientation = 1)
     {
         auto made = std::make_shared<HTDockIconListView>(page(6, count, "D"), orientation, map_);
@@ -360,7 +361,7 @@ TEST_F(HTTabletDockTest, ThreeIconsCentreByHalfASlot)
         EXPECT_EQ(list->iconAtPointIndex(center, &index), icons_[i]);
     }
     // Right to left the row mirrors and centres the other way.
-    HTIconListView::setUserInterfaceLayoutDirection(1);
+    PWApplication::setUserInterfaceLayoutDirection(1);
     list->layoutIconsNow();
     EXPECT_EQ(map_->mappedIconViewForIcon(icons_[0])->frame().origin.x, 736);
     for (std::size_t i = 0; i < 3; ++i)
@@ -424,11 +425,11 @@ TEST_F(HTLargePhoneDockTest, LandscapeDockIsACentredColumn)
         EXPECT_EQ(list->rowAtPoint(list->centerForIcon(icons_[i])), std::int32_t(i));
     EXPECT_EQ(list->rowAtPoint({40, 0}), 0);
     EXPECT_EQ(list->rowAtPoint({40, 414}), 3);
-    HTIconListView::setUserInterfaceLayoutDirection(1);
+    PWApplication::setUserInterfaceLayoutDirection(1);
     EXPECT_GT(list->centerForIcon(icons_[0]).y, list->centerForIcon(icons_[1]).y);
     for (std::size_t i = 0; i < 2; ++i)
         EXPECT_EQ(list->rowAtPoint(list->centerForIcon(icons_[i])), std::int32_t(i));
-    HTIconListView::setUserInterfaceLayoutDirection(0);
+    PWApplication::setUserInterfaceLayoutDirection(0);
     // In portrait the same dock is a row of four.
     auto portrait = std::make_shared<HTDockIconListView>(page(4, 2, "P"), 1, map_);
     EXPECT_EQ(portrait->iconRowsForCurrentOrientation(), 1);

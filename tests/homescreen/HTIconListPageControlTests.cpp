@@ -17,6 +17,7 @@
 #include "toolkit/_PWLegibilityView.h"
 
 #include <gtest/gtest.h>
+#include "toolkit/PWApplication.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ protected:
         window_->setHidden(false);
         cache_->setLegibilitySettings(dark_);
     }
-    void TearDown() override { HTIconListView::setUserInterfaceLayoutDirection(0); }
+    void TearDown() override { PWApplication::setUserInterfaceLayoutDirection(0); }
 
     std::shared_ptr<HTIconListPageControl> control(double y = 500)
     {
@@ -166,7 +167,7 @@ TEST_F(HTIconListPageControlTest, TapsReportADirection)
                                      {1, 100, {1}}, {1, 220, {0}}, {1, 160, {1}}, {1, 160.5, {0}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "layout " << c.layout << " at " << c.x);
-        HTIconListView::setUserInterfaceLayoutDirection(c.layout);
+        PWApplication::setUserInterfaceLayoutDirection(c.layout);
         delegate->directions.clear();
         panel_.tapAtPoint({c.x, 510});
         EXPECT_EQ(delegate->directions, c.directions);

@@ -15,6 +15,7 @@
 #include "iconmodel/HTPlaceholderIcon.h"
 
 #include <gtest/gtest.h>
+#include "toolkit/PWApplication.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ protected:
         list_->setFrame(FNRect::make(0, 0, 376, 571));
         list_->showAllIcons();
     }
-    ~HTIconListGeometryTest() override { HTIconListView::setUserInterfaceLayoutDirection(0); }
+    ~HTIconListGeometryTest() override { PWApplication::setUserInterfaceLayoutDirection(0); }
 
     HTIconOrder orderAt(FNPoint point, const std::shared_ptr<HTIcon>& grabbed, std::shared_ptr<HTIcon>* found = nullptr,
                         std::size_t* index = nullptr)
@@ -129,7 +130,7 @@ TEST_F(HTIconListGeometryTest, OriginsSpreadTheLeftoverPoint)
     EXPECT_EQ(map_->mappedIconViewForIcon(icons_[5])->frame().origin, (FNPoint{114, 103}));
 
     // Right to left, columns mirror; rows do not.
-    HTIconListView::setUserInterfaceLayoutDirection(1);
+    PWApplication::setUserInterfaceLayoutDirection(1);
     EXPECT_EQ(list_->originForIconAtCoordinate({1, 1}), (FNPoint{289, 8}));
     EXPECT_EQ(list_->originForIconAtCoordinate({2, 4}), (FNPoint{27, 103}));
 }
@@ -151,9 +152,9 @@ TEST_F(HTIconListGeometryTest, ColumnsAndRowsUnderPoints)
     for (const Case& c : columns) {
         SCOPED_TRACE(c.x);
         EXPECT_EQ(list_->columnAtPoint({c.x, 50}), c.column);
-        HTIconListView::setUserInterfaceLayoutDirection(1);
+        PWApplication::setUserInterfaceLayoutDirection(1);
         EXPECT_EQ(list_->columnAtPoint({c.x, 50}), c.mirrored);
-        HTIconListView::setUserInterfaceLayoutDirection(0);
+        PWApplication::setUserInterfaceLayoutDirection(0);
     }
     struct Row {
         double y;
@@ -185,12 +186,12 @@ TEST_F(HTIconListGeometryTest, DropOrdersAroundAnIcon)
         std::shared_ptr<HTIcon> found;
         EXPECT_EQ(orderAt({27 + c.inView.x, 8 + c.inView.y}, grabbed, &found), c.leftToRight);
         EXPECT_EQ(found, icons_[0]);
-        HTIconListView::setUserInterfaceLayoutDirection(1);
+        PWApplication::setUserInterfaceLayoutDirection(1);
         list_->layoutIconsNow();
         // The first icon now sits in the last column, at x 289.
         EXPECT_EQ(orderAt({289 + c.inView.x, 8 + c.inView.y}, grabbed, &found), c.rightToLeft);
         EXPECT_EQ(found, icons_[0]);
-        HTIconListView::setUserInterfaceLayoutDirection(0);
+        PWApplication::setUserInterfaceLayoutDirection(0);
         list_->layoutIconsNow();
     }
     HTIconOrder order = HTIconOrderOverlapping;

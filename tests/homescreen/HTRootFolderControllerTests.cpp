@@ -17,6 +17,7 @@
 #include "support/HTShellTestCase.h"
 
 #include <gtest/gtest.h>
+#include "toolkit/PWApplication.h"
 
 namespace {
 
@@ -132,7 +133,7 @@ protected:
         HTUIController::sharedInstance()->window()->layoutIfNeeded();
         ASSERT_GE(controller_->contentView()->iconListViews().size(), 2u);
     }
-    void TearDown() override { HTIconListView::setUserInterfaceLayoutDirection(0); }
+    void TearDown() override { PWApplication::setUserInterfaceLayoutDirection(0); }
     // A finger at x on the current page, half-way down it.
     std::shared_ptr<PWTouch> touchAt(double x)
     {
@@ -168,7 +169,7 @@ TEST_F(HTFolderAutoScrollTest, EdgeBandsTurnThePageAfterTheDelay)
     EXPECT_EQ(controller_->currentPageIndex(), 1);
 
     controller_->setCurrentPageIndexAnimated(0, false);
-    HTIconListView::setUserInterfaceLayoutDirection(1);
+    PWApplication::setUserInterfaceLayoutDirection(1);
     controller_->_updateAutoScrollForTouch(touchAt(10));
     advance(0.75 + PWScrollView::kScrollAnimationDuration);
     EXPECT_EQ(controller_->currentPageIndex(), 1);
