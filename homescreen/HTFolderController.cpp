@@ -385,6 +385,8 @@ bool HTFolderController::popFolderAnimatedCompletion(bool animated, Completion c
         return false;
     if (innerFolderController_->innerFolderController_)
         return innerFolderController_->popFolderAnimatedCompletion(animated, std::move(completion));
+    // Saved before the close: without animation its end lets the folder go before the controller is.
+    _saveEditingContextForInnerFolderController(innerFolderController_);
     std::weak_ptr<HTFolderController> closing = innerFolderController_;
     _setInnerFolderOpenAnimatedCompletion(false, animated, [closing, completion](bool finished) {
         if (auto inner = closing.lock())
@@ -401,12 +403,7 @@ void HTFolderController::setInnerFolderController(std::shared_ptr<HTFolderContro
     if (controller == innerFolderController_)
         return;
     if (auto old = innerFolderController_) {
-        if (editing_ && old->folder_) {
-            auto context = old->_createContext();
-            editingContextsByFolder_[old->folder_] = context;
-            HTIconLogger::sharedInstance()->logOperation("setInnerFolderController", "Saving context for previous folder: %@",
-                                                         context);
-        }
+        _saveEditingContextForInnerFolderController(old);
         old->setDelegate(nullptr);
         old->outerFolderController_.reset();
         old->noteGrabbedIconDidChange(nullptr);
@@ -427,6 +424,16 @@ void HTFolderController::setInnerFolderController(std::shared_ptr<HTFolderContro
     }
 }
 
+void HTFolderController::_saveEditingContextForInnerFolderController(const std::shared_ptr<HTFolderController>& old)
+{
+    // A folder's context is dropped when it reopens, so one already there was saved by this close.
+    if (!editing_ || !old || !old->folder_ || editingContextsByFolder_.count(old->folder_))
+        return;
+    auto context = old->_createContext();
+    editingContextsByFolder_[old->folder_] = context;
+    HTIconLogger::sharedInstance()->logOperation("setInnerFolderController", "Saving context for previous folder: %@", context);
+}
+
 std::shared_ptr<HTFolderContext> HTFolderController::_createContext() const
 {
     return std::make_shared<HTFolderContext>(std::uint32_t(std::max(0L, currentPageIndex())));
@@ -434,8 +441,11 @@ std::shared_ptr<HTFolderContext> HTFolderController::_createContext() const
 
 void HTFolderController::_restoreFromContext(const std::shared_ptr<HTFolderContext>& context)
 {
-    if (context)
-        setCurrentPageIndexAnimated(long(context->currentPageIndex()), false);
+    if (!context)
+        return;
+    // Pages of a view not laid out yet have no width, and the first layout would take the page back.
+    contentView_->layoutIfNeeded();
+    setCurrentPageIndexAnimated(long(context->currentPageIndex()), false);
 }
 
 void HTFolderController::_updateAssociatedControllerStateAnimated(bool animated)

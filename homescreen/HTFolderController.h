@@ -242,6 +242,7 @@ private:
     void _setInnerFolderOpenAnimatedCompletion(bool open, bool animated, Completion completion);
     void _animateFloatyFolderOpenSettingsCompletion(bool open, const std::shared_ptr<HTIconAnimationSettings>& settings,
                                                     std::function<void()> completion);
+    void _saveEditingContextForInnerFolderController(const std::shared_ptr<HTFolderController>& old);
     std::shared_ptr<HTFolderContext> _createContext() const;
     void _restoreFromContext(const std::shared_ptr<HTFolderContext>& context);
     void _compactFolder();
