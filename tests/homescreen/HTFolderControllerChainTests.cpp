@@ -3,6 +3,11 @@
 #include "core/HTUIController.h"
 #include "core/HTWindow.h"
 #include "foundation/FNNotificationCenter.h"
+#include "foundation/FNPropertyListSerialization.h"
+#include "homescreen/HTDockIconListView.h"
+#include "homescreen/HTIconListDeviceFacts.h"
+#include "homescreen/folders/HTRootFolderDockAnimationViewController.h"
+#include "homescreen/icons/HTDockView.h"
 #include "homescreen/HTFolderContext.h"
 #include "homescreen/HTFolderController.h"
 #include "homescreen/HTFolderControllerDelegate.h"
@@ -25,6 +30,8 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <numbers>
 
 namespace {
 
@@ -475,6 +482,166 @@ TEST_F(HTFolderChainTest, PictureInPictureInsetsFollowTheFolder)
     EXPECT_DOUBLE_EQ(records[0].duration, 0.4);
     EXPECT_GT(records[1].insets.bottom, 0);
     EXPECT_EQ(records[1].sourceOrLayer, 1);
+}
+
+} // namespace
+
+namespace {
+
+// On a phone of style 0 the dock stays at the bottom through every turn and no window holds it.
+TEST_F(HTFolderChainTest, ASmallPhoneNeverMovesItsDock)
+{
+    for (long to : {3, 4, 2, 1}) {
+        SCOPED_TRACE(to);
+        const long from = root->orientation();
+        root->willRotateToInterfaceOrientationDuration(to, 0.4);
+        EXPECT_EQ(root->dockAnimationWindow(), nullptr);
+        root->willAnimateRotationToInterfaceOrientationDuration(to, 0.4);
+        root->didRotateFromInterfaceOrientation(from);
+        EXPECT_EQ(root->dockEdge(), 4u);
+        EXPECT_EQ(root->orientation(), to);
+    }
+}
+
+// A large phone (a 736-point-high screen, rotation style 2) on its home screen.
+class HTDockRotationTest : public HTFolderChainTest {
+protected:
+    void SetUp() override
+    {
+        auto description = FNPropertyListSerialization::propertyListWithContentsOfFile("/device.plist");
+        ASSERT_TRUE(description && description->isDictionary());
+        FNValue screens = (*description)["Screens"];
+        FNValue::Array list = *screens.asArray();
+        FNValue main = list.front();
+        main.set("Width", 414);
+        main.set("Height", 736);
+        list.front() = main;
+        description->set("Screens", FNValue(list));
+        writePlist("/device.plist", *description);
+        HTFolderChainTest::SetUp();
+        ASSERT_EQ(hearth()->homeScreenRotationStyle(), 2);
+        root->dockListView()->layoutIconsNow();
+    }
+    std::vector<std::shared_ptr<HTIconView>> dockIconViews() const
+    {
+        std::vector<std::shared_ptr<HTIconView>> views;
+        for (const auto& icon : root->dockListView()->icons())
+            if (auto view = root->dockListView()->viewForIcon(icon))
+                views.push_back(view);
+        return views;
+    }
+    static double thickness() { return HTDockIconListView::defaultHeight(HTIconListDeviceFacts::current()); }
+};
+
+// From portrait to landscape right the dock stays in its own window at the bottom, drawn as it was,
+// while its icons turn a quarter in place; at the end it is back in the root view on the right edge,
+// reversed, its icons upright again, and the status bar keeps clear of it.
+TEST_F(HTDockRotationTest, AQuarterTurnTurnsTheDockIconsInPlace)
+{
+    EXPECT_TRUE(root->managesStatusBarWidth());
+    root->willRotateToInterfaceOrientationDuration(3, 0.4);
+    auto window = root->dockAnimationWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->frame(), FNRect::make(0, 736 - thickness(), 414, thickness()));
+    EXPECT_TRUE(root->rootFolderView()->isDockViewBorrowed());
+    EXPECT_EQ(root->rootFolderView()->dockView()->window(), window);
+    auto holder = std::dynamic_pointer_cast<HTRootFolderDockAnimationViewController>(window->rootViewController());
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(holder->forcedInterfaceOrientation(), 1);
+    EXPECT_EQ(root->dockEdge(), 8u);
+
+    root->willAnimateRotationToInterfaceOrientationDuration(3, 0.4);
+    EXPECT_FALSE(window->isHidden());
+    const auto views = dockIconViews();
+    ASSERT_FALSE(views.empty());
+    for (const auto& view : views)
+        EXPECT_EQ(view->transform(), FNAffineTransform::rotation(std::numbers::pi / 2));
+    runUntilIdle();
+    advance(0.5);
+    root->didRotateFromInterfaceOrientation(1);
+    EXPECT_EQ(root->dockAnimationWindow(), nullptr);
+    EXPECT_FALSE(root->rootFolderView()->isDockViewBorrowed());
+    EXPECT_EQ(root->rootFolderView()->dockView()->superview(), root->rootFolderView()->scalingView());
+    for (const auto& view : views)
+        EXPECT_EQ(view->transform(), FNAffineTransform::identity());
+    EXPECT_TRUE(root->rootFolderView()->dockListView()->isLayoutReversed());
+    const auto insets = HTNeighbourAppStatusBarInsetsForTesting();
+    ASSERT_FALSE(insets.empty());
+    EXPECT_EQ(insets.back().sourceOrLayer, 0);
+    EXPECT_DOUBLE_EQ(insets.back().insets.right, thickness());
+}
+
+// From portrait to landscape left the dock window slides down out of sight over half the turn,
+// then the dock comes back in at the right edge.
+TEST_F(HTDockRotationTest, ATurnToTheSwitchedSideSlidesTheDock)
+{
+    root->willRotateToInterfaceOrientationDuration(4, 0.4);
+    auto window = root->dockAnimationWindow();
+    ASSERT_NE(window, nullptr);
+    root->willAnimateRotationToInterfaceOrientationDuration(4, 0.4);
+    EXPECT_EQ(window->transform(), FNAffineTransform::identity()) << "the slide starts on the next turn of the main queue";
+    runUntilIdle();
+    EXPECT_EQ(window->transform(), FNAffineTransform::translation(0, thickness()));
+    EXPECT_TRUE(root->rootFolderView()->isDockViewBorrowed());
+    advance(0.25);
+    runUntilIdle();
+    EXPECT_FALSE(root->rootFolderView()->isDockViewBorrowed()) << "given back half-way";
+    EXPECT_TRUE(window->isHidden());
+    EXPECT_DOUBLE_EQ(root->rootFolderView()->dockOffscreenFraction(), 0);
+    advance(0.25);
+    root->didRotateFromInterfaceOrientation(1);
+    EXPECT_EQ(root->dockAnimationWindow(), nullptr);
+    EXPECT_EQ(root->dockEdge(), 8u);
+}
+
+// A turn without time, with a folder open or with search showing moves the dock at once, with no
+// window of its own.
+TEST_F(HTDockRotationTest, SomeTurnsPlaceTheDockAtOnce)
+{
+    struct Case {
+        const char* name;
+        double duration;
+        bool folderOpen;
+        bool searchShown;
+    };
+    for (const Case& c : {Case{"no time", 0, false, false}, Case{"folder open", 0.4, true, false},
+                          Case{"search", 0.4, false, true}}) {
+        SCOPED_TRACE(c.name);
+        HTNeighbourSetSearchViewVisibleForTesting(c.searchShown);
+        if (c.folderOpen) {
+            showPage(1);
+            ASSERT_TRUE(root->pushFolderAnimatedCompletion(games, false, nullptr));
+        }
+        root->willRotateToInterfaceOrientationDuration(3, c.duration);
+        EXPECT_EQ(root->dockAnimationWindow(), nullptr);
+        root->willAnimateRotationToInterfaceOrientationDuration(3, c.duration);
+        EXPECT_EQ(root->dockEdge(), 8u);
+        EXPECT_FALSE(root->rootFolderView()->isDockViewBorrowed());
+        root->didRotateFromInterfaceOrientation(1);
+        root->willRotateToInterfaceOrientationDuration(1, 0);
+        root->willAnimateRotationToInterfaceOrientationDuration(1, 0);
+        root->didRotateFromInterfaceOrientation(3);
+        EXPECT_EQ(root->dockEdge(), 4u);
+        root->popFolderAnimatedCompletion(false, nullptr);
+        HTNeighbourSetSearchViewVisibleForTesting(false);
+    }
+}
+
+// While a folder covers the home screen the status bar takes the open folder's (zero) insets; once
+// it closes the dock's again.
+TEST_F(HTDockRotationTest, TheStatusBarFollowsTheDockOnlyWhileTheRootShows)
+{
+    root->willRotateToInterfaceOrientationDuration(3, 0);
+    root->willAnimateRotationToInterfaceOrientationDuration(3, 0);
+    root->didRotateFromInterfaceOrientation(1);
+    ASSERT_DOUBLE_EQ(HTNeighbourAppStatusBarInsetsForTesting().back().insets.right, thickness());
+    showPage(1);
+    ASSERT_TRUE(root->pushFolderAnimatedCompletion(games, false, nullptr));
+    EXPECT_FALSE(root->managesStatusBarWidth());
+    EXPECT_EQ(HTNeighbourAppStatusBarInsetsForTesting().back().insets, FNEdgeInsets{});
+    ASSERT_TRUE(root->popFolderAnimatedCompletion(false, nullptr));
+    EXPECT_TRUE(root->managesStatusBarWidth());
+    EXPECT_DOUBLE_EQ(HTNeighbourAppStatusBarInsetsForTesting().back().insets.right, thickness());
 }
 
 } // namespace
