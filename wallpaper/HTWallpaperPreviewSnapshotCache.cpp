@@ -7,6 +7,7 @@
 #include "foundation/FNProcessState.h"
 #include "hearthfoundation/HTFMappedImageCache.h"
 #include "hearthwallpaper/HTFWallpaperView.h"
+#include "homescreen/root/HTHomeScreenPreviewView.h"
 #include "toolkit/PWImageView.h"
 #include "toolkit/PWImage.h"
 #include "wallpaper/HTViewSnapshotProvider.h"
@@ -24,6 +25,14 @@ std::shared_ptr<PWView> wallpaperPreview(int variant)
         if (auto wallpaper = controller->_wallpaperViewForVariant(variant))
             view->setImage(PWImage::imageWithBitmap(wallpaper->displayedImage()));
     return view;
+}
+
+// The home screen's own preview, or the wallpaper alone while there is no home screen.
+std::shared_ptr<PWView> homeScreenPreview()
+{
+    if (auto preview = HTHomeScreenPreviewView::preview())
+        return preview;
+    return wallpaperPreview(1);
 }
 
 double scale()
@@ -61,8 +70,8 @@ void HTWallpaperPreviewSnapshotCache::startObserving()
 
 HTWallpaperPreviewSnapshotCache::PreviewViewFactory& HTWallpaperPreviewSnapshotCache::homeScreenPreviewFactory()
 {
-    static PreviewViewFactory factory = [] { return wallpaperPreview(1); };
-    static const FNProcessStateReset reset([] { factory = [] { return wallpaperPreview(1); }; });
+    static PreviewViewFactory factory = homeScreenPreview;
+    static const FNProcessStateReset reset([] { factory = homeScreenPreview; });
     return factory;
 }
 
@@ -75,7 +84,11 @@ HTWallpaperPreviewSnapshotCache::PreviewViewFactory& HTWallpaperPreviewSnapshotC
 
 std::shared_ptr<HTViewSnapshotProvider> HTWallpaperPreviewSnapshotCache::_homeScreenSnapshotProvider()
 {
-    return std::make_shared<HTViewSnapshotProvider>(homeScreenPreviewFactory()());
+    auto view = homeScreenPreviewFactory()();
+    auto provider = std::make_shared<HTViewSnapshotProvider>(view);
+    if (std::dynamic_pointer_cast<HTHomeScreenPreviewView>(view))
+        provider->setCompletionBlock([] { HTHomeScreenPreviewView::cleanupPreview(); });
+    return provider;
 }
 
 std::shared_ptr<HTViewSnapshotProvider> HTWallpaperPreviewSnapshotCache::_lockScreenSnapshotProvider()

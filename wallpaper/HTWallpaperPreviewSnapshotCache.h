@@ -33,8 +33,9 @@ public:
     void _modelDidLayout() { invalidateSnapshotsForLocations(2); }
     void _backlightFadeFinished();
 
-    // The views drawn for each picture: the home screen and the lock screen previews; until those
-    // exist, the wallpaper of the variant as the wallpaper controller shows it.
+    // The views drawn for each picture: the home screen's preview view (the home-screen wallpaper
+    // alone while there is no home screen) and, until the lock screen's preview exists, the
+    // lock-screen wallpaper as the wallpaper controller shows it.
     using PreviewViewFactory = std::function<std::shared_ptr<PWView>()>;
     static PreviewViewFactory& homeScreenPreviewFactory();
     static PreviewViewFactory& lockScreenPreviewFactory();
