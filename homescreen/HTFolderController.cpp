@@ -480,21 +480,17 @@ void HTFolderController::_setInnerFolderOpenAnimatedCompletion(bool open, bool a
     leaving->prepareToClose();
     auto hiddenView = open ? contentView_ : innerView;
 
-    std::weak_ptr<HTFolderController> weakSelf = self();
-    std::weak_ptr<HTFolderController> weakInner = inner;
-    auto finish = [weakSelf, weakInner, hiddenView, innerView, open, animated, completion] {
-        auto me = weakSelf.lock();
-        auto innerController = weakInner.lock();
+    // Both controllers live until the folder has finished opening or closing, even when the chain
+    // let the inner one go at the start of a close.
+    auto me = self();
+    auto finish = [me, inner, hiddenView, innerView, open, animated, completion] {
         hiddenView->cleanupAfterClosing();
-        if (me)
-            me->animating_ = false;
-        if (innerController)
-            innerController->animating_ = false;
-        const std::uint32_t depth = open ? (innerController ? innerController->_depth() : 1) : (me ? me->_depth() : 0);
+        me->animating_ = false;
+        inner->animating_ = false;
+        const std::uint32_t depth = open ? inner->_depth() : me->_depth();
         HTWallpaperController::sharedInstance()->setHomescreenWallpaperScale(wallpaperScaleForDepth(depth));
         if (open) {
-            if (me)
-                me->_compactFolder();
+            me->_compactFolder();
             if (auto icons = HTIconController::sharedInstance())
                 icons->clearHighlightedIcon();
         } else if (auto view = folderIconContentView()) {

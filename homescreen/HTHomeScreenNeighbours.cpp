@@ -6,7 +6,6 @@ namespace {
 
 struct HomeScreenNeighbourState {
     bool pictureInPictureSupported = false;
-    bool searchViewVisible = false;
     std::vector<HTNeighbourInsetsRecord> overlayInsets;
     std::vector<HTNeighbourInsetsRecord> statusBarInsets;
 };
@@ -37,10 +36,6 @@ void HTNeighbourSetAppStatusBarEdgeInsetsForLayoutLayer(const FNEdgeInsets& inse
 {
     homeScreenNeighbours().statusBarInsets.push_back({insets, layer, 0});
 }
-
-bool HTNeighbourIsSearchViewVisible() { return homeScreenNeighbours().searchViewVisible; }
-
-void HTNeighbourSetSearchViewVisibleForTesting(bool visible) { homeScreenNeighbours().searchViewVisible = visible; }
 
 std::vector<HTNeighbourInsetsRecord> HTNeighbourWindowOverlayInsetsForTesting()
 {

@@ -15,9 +15,6 @@ void HTNeighbourSetPictureInPictureSupportedForTesting(bool supported);
 void HTNeighbourApplyWindowOverlayInsetsFromSourceDuration(const FNEdgeInsets& insets, int source, double duration);
 // The application status bar's edge insets for a layout layer; only recorded.
 void HTNeighbourSetAppStatusBarEdgeInsetsForLayoutLayer(const FNEdgeInsets& insets, int layer);
-// Whether the system search view shows (never, until search exists; tests may say otherwise).
-bool HTNeighbourIsSearchViewVisible();
-void HTNeighbourSetSearchViewVisibleForTesting(bool visible);
 
 struct HTNeighbourInsetsRecord {
     FNEdgeInsets insets;

@@ -6,6 +6,9 @@
 #include "homescreen/icons/HTDockView.h"
 #include "homescreen/lists/HTIconListPageControl.h"
 #include "homescreen/lists/HTIconPageIndicatorImageSetCache.h"
+#include "homescreen/root/HTSearchViewController.h"
+#include "homescreen/root/HTSearchViewPresentationManager.h"
+#include "core/HTLumenFeatureSwitches.h"
 #include "toolkit/PWColor.h"
 #include "toolkit/PWFont.h"
 #include "toolkit/PWLabel.h"
@@ -16,11 +19,34 @@
 HTRootFolderView::HTRootFolderView(std::shared_ptr<HTFolder> folder, long orientation,
                                    std::shared_ptr<HTIconViewMap> viewMap, const FNRect& frame,
                                    std::shared_ptr<HTDockIconListView> dockListView, bool forSnapshot)
-    : HTFolderView(std::move(folder), orientation, std::move(viewMap)), dockListView_(std::move(dockListView))
+    : HTFolderView(std::move(folder), orientation, std::move(viewMap)), dockListView_(std::move(dockListView)),
+      forSnapshot_(forSnapshot)
 {
     dockView_ = HTDockView::withDockListViewForSnapshot(dockListView_, forSnapshot);
     setFrame(frame);
     setNeedsLayout();
+}
+
+HTRootFolderView::~HTRootFolderView()
+{
+    if (observesSearchGesture_)
+        HTSearchGesture::sharedInstance()->removeObserver(this);
+}
+
+void HTRootFolderView::_setUpSearch()
+{
+    if (forSnapshot_ || searchViewController_)
+        return;
+    HTSearchGesture::sharedInstance()->addObserver(std::static_pointer_cast<HTRootFolderView>(shared_from_this()));
+    observesSearchGesture_ = true;
+    searchViewController_ = HTSearchViewController::sharedInstance();
+    searchViewPresentationManager_ = std::make_shared<HTSearchViewPresentationManager>(searchViewController_);
+    if (HTLumenHomeScreenGestureEnabled()) {
+        searchPulldownView_ = std::make_shared<PWView>(bounds());
+        searchPulldownView_->addSubview(searchViewController_->view());
+        searchPulldownView_->setHidden(true);
+        addSubview(searchPulldownView_);
+    }
 }
 
 std::shared_ptr<HTIconListPageControl> HTRootFolderView::_newPageControl() const

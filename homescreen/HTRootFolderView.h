@@ -2,6 +2,7 @@
 
 #include "foundation/FNGeometry.h"
 #include "homescreen/HTFolderView.h"
+#include "homescreen/root/HTSearchGesture.h"
 
 #include <cstdint>
 #include <optional>
@@ -9,12 +10,14 @@
 
 class HTDockIconListView;
 class HTDockView;
+class HTSearchViewController;
+class HTSearchViewPresentationManager;
 class PWLabel;
 
 // The root folder's view: its pages over the page dots, and the dock on the screen edge the root
 // folder controller chooses for the orientation (bottom, top, left or right), which zooms push off
 // screen or stretch and rotations borrow.
-class HTRootFolderView : public HTFolderView {
+class HTRootFolderView : public HTFolderView, public HTSearchGestureObserver {
 public:
     static constexpr long kDockListIndex = 10000;
     // Room under the pages for the page dots.
@@ -22,6 +25,20 @@ public:
 
     HTRootFolderView(std::shared_ptr<HTFolder> folder, long orientation, std::shared_ptr<HTIconViewMap> viewMap,
                      const FNRect& frame, std::shared_ptr<HTDockIconListView> dockListView, bool forSnapshot = false);
+    ~HTRootFolderView() override;
+
+    // Search over the home screen, once the view is shared (a view made for a snapshot has none):
+    // it observes the pull-down gesture, takes the shared search view controller with a
+    // presentation manager, and holds the pull-down's hidden container when that gesture is on.
+    void _setUpSearch();
+    const std::shared_ptr<HTSearchViewController>& searchViewController() const { return searchViewController_; }
+    const std::shared_ptr<HTSearchViewPresentationManager>& searchViewPresentationManager() const
+    {
+        return searchViewPresentationManager_;
+    }
+    const std::shared_ptr<PWView>& searchPulldownView() const { return searchPulldownView_; }
+    // HTSearchGestureObserver: the search layout does not follow the pull-down yet.
+    void searchGestureChangedPercentComplete(const std::shared_ptr<HTSearchGesture>&, float) override {}
 
     const std::shared_ptr<HTDockIconListView>& dockListView() const { return dockListView_; }
     const std::shared_ptr<HTDockView>& dockView() const { return dockView_; }
@@ -80,6 +97,11 @@ private:
     std::shared_ptr<HTDockView> dockView_;
     std::shared_ptr<HTDockIconListView> dockListView_;
     std::shared_ptr<PWLabel> idleTextView_;
+    std::shared_ptr<HTSearchViewController> searchViewController_;
+    std::shared_ptr<HTSearchViewPresentationManager> searchViewPresentationManager_;
+    std::shared_ptr<PWView> searchPulldownView_;
+    const bool forSnapshot_;
+    bool observesSearchGesture_ = false;
     FNRect scrollViewFrame_;
     bool dockViewBorrowed_ = false;
     double dockOffscreenFraction_ = 0;

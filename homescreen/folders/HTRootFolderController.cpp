@@ -11,6 +11,7 @@
 #include "homescreen/HTRootFolderView.h"
 #include "homescreen/HTRootIconListView.h"
 #include "homescreen/folders/HTRootFolderDockAnimationViewController.h"
+#include "homescreen/root/HTSearchViewController.h"
 #include "homescreen/icons/HTDockView.h"
 #include "iconmodel/HTIconListModel.h"
 #include "toolkit/PWScreen.h"
@@ -52,7 +53,9 @@ std::shared_ptr<HTFolderView> HTRootFolderController::_newContentView(const std:
         dock = std::make_shared<HTDockIconListView>(root->dock(), orientation(), viewMap);
         dock->setFrame(FNRect::make(0, frame.size.height - rootDockThickness(), frame.size.width, rootDockThickness()));
     }
-    return std::make_shared<HTRootFolderView>(folder, orientation(), viewMap, frame, std::move(dock));
+    auto view = std::make_shared<HTRootFolderView>(folder, orientation(), viewMap, frame, std::move(dock));
+    view->_setUpSearch();
+    return view;
 }
 
 HTIconListViewClass HTRootFolderController::listViewClass() const { return HTIconListViewClass::of<HTRootIconListView>(); }
@@ -97,7 +100,7 @@ bool HTRootFolderController::_shouldUseDockAnimationWindowForRotationToInterface
                                                                                                    double duration) const
 {
     return rotationStyle() == 2 && duration > 0 && !innerFolderController() && !HTWorkspaceHasForegroundApplicationScenes() &&
-           !HTNeighbourIsSearchViewVisible() && !HTWorkspaceActiveAlert();
+           !HTSearchViewController::isVisible() && !HTWorkspaceActiveAlert();
 }
 
 std::shared_ptr<HTRootFolderView> HTRootFolderController::rootFolderView() const

@@ -19,6 +19,7 @@
 #include "homescreen/HTRootFolderView.h"
 #include "homescreen/folders/HTRootFolderController.h"
 #include "homescreen/root/HTIconContentView.h"
+#include "homescreen/root/HTSearchViewController.h"
 #include "iconmodel/HTFolder.h"
 #include "iconmodel/HTFolderIcon.h"
 #include "iconmodel/HTIconListModel.h"
@@ -607,7 +608,7 @@ TEST_F(HTDockRotationTest, SomeTurnsPlaceTheDockAtOnce)
     for (const Case& c : {Case{"no time", 0, false, false}, Case{"folder open", 0.4, true, false},
                           Case{"search", 0.4, false, true}}) {
         SCOPED_TRACE(c.name);
-        HTNeighbourSetSearchViewVisibleForTesting(c.searchShown);
+        HTSearchViewController::setVisibleForTesting(c.searchShown);
         if (c.folderOpen) {
             showPage(1);
             ASSERT_TRUE(root->pushFolderAnimatedCompletion(games, false, nullptr));
@@ -623,7 +624,7 @@ TEST_F(HTDockRotationTest, SomeTurnsPlaceTheDockAtOnce)
         root->didRotateFromInterfaceOrientation(3);
         EXPECT_EQ(root->dockEdge(), 4u);
         root->popFolderAnimatedCompletion(false, nullptr);
-        HTNeighbourSetSearchViewVisibleForTesting(false);
+        HTSearchViewController::setVisibleForTesting(false);
     }
 }
 

@@ -6,6 +6,9 @@
 #include "homescreen/HTIconViewMap.h"
 #include "homescreen/HTRootFolderView.h"
 #include "homescreen/root/HTHomeScreenPreviewView.h"
+#include "homescreen/root/HTSearchGesture.h"
+#include "homescreen/root/HTSearchViewController.h"
+#include "homescreen/root/HTSearchViewPresentationManager.h"
 #include "iconmodel/HTIconListModel.h"
 #include "iconmodel/HTRootFolder.h"
 #include "statusbar/HTFakeStatusBarView.h"
@@ -63,6 +66,35 @@ TEST_F(HTHomeScreenPreviewViewTest, DrawsTheFirstPageWithViewsOfItsOwn)
     HTHomeScreenPreviewView::cleanupPreview();
     ASSERT_EQ(live->iconListViews().size(), livePages.size());
     EXPECT_NE(live->iconListViews().front(), livePages.front()) << "the live pages are built again";
+}
+
+} // namespace
+
+namespace {
+
+using HTRootFolderSearchSetUpTest = HTUnlockedShellTestCase;
+
+// The live root folder view takes part in search: it observes the pull-down gesture and holds the
+// shared search view in a hidden pull-down container; the preview's view, made for a snapshot,
+// does neither.
+TEST_F(HTRootFolderSearchSetUpTest, OnlyTheLiveRootFolderViewTakesPartInSearch)
+{
+    auto live = std::dynamic_pointer_cast<HTRootFolderView>(HTIconController::sharedInstance()->_rootFolderController()->contentView());
+    ASSERT_NE(live, nullptr);
+    EXPECT_EQ(live->searchViewController(), HTSearchViewController::sharedInstance());
+    ASSERT_NE(live->searchViewPresentationManager(), nullptr);
+    EXPECT_EQ(live->searchViewPresentationManager()->state(), 3);
+    ASSERT_NE(live->searchPulldownView(), nullptr);
+    EXPECT_TRUE(live->searchPulldownView()->isHidden());
+    EXPECT_EQ(live->searchPulldownView()->superview(), live);
+    EXPECT_EQ(HTSearchViewController::sharedInstance()->view()->superview(), live->searchPulldownView());
+    const std::size_t observers = HTSearchGesture::sharedInstance()->observerCount();
+    EXPECT_GE(observers, 1u);
+
+    auto preview = HTHomeScreenPreviewView::preview();
+    EXPECT_EQ(preview->folderContent()->searchViewController(), nullptr);
+    EXPECT_EQ(preview->folderContent()->searchPulldownView(), nullptr);
+    EXPECT_EQ(HTSearchGesture::sharedInstance()->observerCount(), observers);
 }
 
 } // namespace
