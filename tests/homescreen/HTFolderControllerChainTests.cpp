@@ -330,6 +330,18 @@ TEST_F(HTFolderChainTest, DragPauseWaitsForTheFingerToRest)
     EXPECT_FALSE(root->isDragPauseArmed());
 }
 
+// The drop goes to the page under the finger, counted among the pages; off every page, the first.
+TEST_F(HTFolderChainTest, DropDestinationIsThePageUnderTheFinger)
+{
+    showPage(1);
+    root->noteGrabbedIconDidChange(root->folder()->listAtIndex(1)->icons().back());
+    EXPECT_EQ(root->dropDestinationPageIndex(), 1) << "the page shown when the icon was grabbed";
+    root->noteGrabbedIconLocationDidChangeWithTouch(root->grabbedIcon(), touchInWindowAt({-20, -20}));
+    EXPECT_EQ(root->dropDestinationPageIndex(), 0);
+    root->noteGrabbedIconLocationDidChangeWithTouch(root->grabbedIcon(), touchIn(root->currentIconListView(), {150, 150}));
+    EXPECT_EQ(root->dropDestinationPageIndex(), 1);
+}
+
 // Touch updates while the pages scroll, a folder animates or the screen turns only cancel the
 // timers.
 TEST_F(HTFolderChainTest, NoTimersWhileTheChainIsBusy)
@@ -488,6 +500,22 @@ TEST_F(HTFolderChainTest, PictureInPictureInsetsFollowTheFolder)
 } // namespace
 
 namespace {
+
+// The root folder asks its controller about badges, which answers as the icon controller does; a
+// new root folder takes the question over from the old one.
+TEST_F(HTFolderChainTest, TheRootFolderAsksItsControllerAboutBadges)
+{
+    auto folder = std::static_pointer_cast<HTRootFolder>(root->folder());
+    EXPECT_EQ(folder->delegate(), root);
+    auto icon = folder->listAtIndex(0)->icons().front();
+    EXPECT_EQ(root->rootFolderShouldAllowBadgingForIcon(folder, icon), HTIconController::sharedInstance()->iconAllowsBadging(icon));
+    auto other = HTFolder::create<HTRootFolder>(2, 24);
+    root->setFolder(other);
+    EXPECT_EQ(folder->delegate(), nullptr);
+    EXPECT_EQ(other->delegate(), root);
+    EXPECT_EQ(root->iconListViewCount(), 1u) << "a folder without pages gets an empty one";
+    root->setFolder(folder);
+}
 
 // On a phone of style 0 the dock stays at the bottom through every turn and no window holds it.
 TEST_F(HTFolderChainTest, ASmallPhoneNeverMovesItsDock)
