@@ -13,8 +13,13 @@
 #include "homescreen/HTFolderController.h"
 #include "homescreen/HTFolderControllerAnimationContext.h"
 #include "hearthfoundation/HTLocalDefaults.h"
+#include "homescreen/HTDockIconListView.h"
+#include "homescreen/HTFolderIconListView.h"
 #include "homescreen/HTFolderView.h"
 #include "homescreen/HTIconViewMap.h"
+#include "homescreen/HTRootIconListView.h"
+#include "homescreen/icons/HTIconAccessoryViewMap.h"
+#include "homescreen/icons/HTIconLabelAccessoryViewMap.h"
 #include "iconmodel/HTFolder.h"
 #include "iconmodel/HTIconPreviousLocationTracker.h"
 #include "iconmodel/HTIconVisibilityService.h"
@@ -85,6 +90,12 @@ void HTIconController::init()
     poObserver_ = std::make_shared<POObserver>();
     poObserver_->setDelegate(std::static_pointer_cast<HTIconController>(shared_from_this()));
     poObserver_->setObserverFeed(POObserver::kFeedSectionInfo);
+    maxIconViewsInHierarchy_ = unsigned(HTFolderIconListView::maxIcons() + HTDockIconListView::maxIcons() +
+                                        3 * HTRootIconListView::maxIcons());
+    // The shared badge and label-dot pools keep spare views up to what the home screen shows.
+    HTIconAccessoryViewMap::homescreenMap()->setDelegate(std::static_pointer_cast<HTIconController>(shared_from_this()));
+    HTIconLabelAccessoryViewMap::homescreenMap()->setDelegate(
+        std::static_pointer_cast<HTIconController>(shared_from_this()));
     profileConnectionDidReceiveEffectiveSettingsChanged(MNProfileConnection::sharedConnection());
 }
 
@@ -122,8 +133,11 @@ const std::shared_ptr<HTIconPreviousLocationTracker>& HTIconController::previous
 
 const std::shared_ptr<HTIconViewMap>& HTIconController::homescreenIconViewMap()
 {
-    if (!homescreenIconViewMap_)
-        homescreenIconViewMap_ = std::make_shared<HTIconViewMap>();
+    if (!homescreenIconViewMap_) {
+        const auto self = std::static_pointer_cast<HTIconController>(shared_from_this());
+        homescreenIconViewMap_ = HTIconViewMap::withIconModelScreenDelegateViewDelegate(model_, PWScreen::mainScreen(),
+                                                                                       self, self);
+    }
     return homescreenIconViewMap_;
 }
 
