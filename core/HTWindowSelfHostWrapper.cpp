@@ -1,13 +1,13 @@
 #include "core/HTWindowSelfHostWrapper.h"
 
+#include "hearthfoundation/HTFOrientation.h"
+
 #include "stagehand/SHScene.h"
 #include "stagehand/SHSceneContextHostManager.h"
 #include "stagehand/SHSceneManager.h"
 #include "stagehand/SHWindow.h"
 #include "toolkit/PWView.h"
 
-#include <cmath>
-#include <numbers>
 
 namespace {
 
@@ -17,20 +17,6 @@ std::shared_ptr<SHScene> sceneOfWindow(const std::shared_ptr<PWWindow>& window)
     if (!systemWindow || !systemWindow->_scene())
         return nullptr;
     return SHSceneManager::sharedInstance()->sceneWithIdentifier(systemWindow->_scene()->identifier());
-}
-
-double angleOfOrientation(int orientation)
-{
-    switch (orientation) {
-    case 4:
-        return -std::numbers::pi / 2;
-    case 3:
-        return std::numbers::pi / 2;
-    case 2:
-        return std::numbers::pi;
-    default:
-        return 0;
-    }
 }
 
 } // namespace
@@ -56,7 +42,7 @@ std::shared_ptr<HTWindowSelfHostWrapper> PWWindow_ht_hostWrapperForUseInWindowHo
     if (auto scene = sceneOfWindow(window))
         hostView = scene->contextHostManager()->hostViewForRequesterEnableAndOrderFront(requester, true);
     if (hostView && targetWindow && targetWindow->interfaceOrientation() != 1) {
-        const double angle = angleOfOrientation(targetWindow->interfaceOrientation());
+        const double angle = HTFOrientationAngle(targetWindow->interfaceOrientation());
         const FNAffineTransform rotation = FNAffineTransform::rotation(-angle);
         hostView->setTransform(rotation);
         const FNRect rotated = hostView->frame();

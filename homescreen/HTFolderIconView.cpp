@@ -3,7 +3,11 @@
 #include "homescreen/HTFloatyFolderView.h"
 #include "homescreen/HTFolderIconListView.h"
 #include "homescreen/HTIconGridImage.h"
+#include "iconmodel/HTFolder.h"
 #include "iconmodel/HTFolderIcon.h"
+#include "iconmodel/HTIconListModel.h"
+
+#include <algorithm>
 
 std::shared_ptr<HTFolderIcon> HTFolderIconView::folderIcon() const
 {
@@ -46,4 +50,26 @@ void HTFolderIconView::cleanupAfterFloatyFolderCrossfade()
     setFloatyFolderCrossfadeFraction(0);
     floatyFolderView_.reset();
     allowsFolderInteraction_ = false;
+}
+
+void HTFolderIconView::scrollToTopOfPageAnimated(std::size_t page, bool)
+{
+    auto icon = folderIcon();
+    auto folder = icon ? icon->folder() : nullptr;
+    const std::size_t pages = folder ? folder->listCount() : 0;
+    visibleMiniIconListIndex_ = pages == 0 ? 0 : std::min(page, pages - 1);
+}
+
+void HTFolderIconView::scrollToFirstGapAnimated(bool animated)
+{
+    auto icon = folderIcon();
+    auto folder = icon ? icon->folder() : nullptr;
+    std::size_t page = 0;
+    if (folder)
+        for (std::size_t index = 0; index < folder->listCount(); ++index)
+            if (!folder->listAtIndex(index)->isFull()) {
+                page = index;
+                break;
+            }
+    scrollToTopOfPageAnimated(page, animated);
 }

@@ -28,7 +28,16 @@ public:
     std::shared_ptr<HTFloatyFolderView> floatyFolderView() const { return floatyFolderView_.lock(); }
     bool allowsFolderInteraction() const { return allowsFolderInteraction_; }
 
+    // The page of the folder whose miniature the icon shows, and the scrolls of the mini grid the
+    // folder animations ask for.
+    std::size_t visibleMiniIconListIndex() const { return visibleMiniIconListIndex_; }
+    void scrollToTopOfPageAnimated(std::size_t page, bool animated);
+    void scrollToGapOrTopIfFullOfPageAnimated(std::size_t page, bool animated) { scrollToTopOfPageAnimated(page, animated); }
+    void scrollToTopOfFirstPageAnimated(bool animated) { scrollToTopOfPageAnimated(0, animated); }
+    void scrollToFirstGapAnimated(bool animated);
+
 private:
+    std::size_t visibleMiniIconListIndex_ = 0;
     double gridImageAlpha_ = 1;
     double crossfadeFraction_ = 0;
     bool allowsFolderInteraction_ = false;

@@ -55,6 +55,7 @@ public:
     virtual void folderViewDidEndScrolling(const std::shared_ptr<HTFolderView>& folderView) = 0;
     virtual void folderViewShouldClose(const std::shared_ptr<HTFolderView>& folderView) = 0;
     virtual void folderViewShouldBeginEditing(const std::shared_ptr<HTFolderView>& folderView) = 0;
+    virtual void folderViewDidReceiveCancelReachabilityAction(const std::shared_ptr<HTFolderView>&) {}
 };
 
 // The view of one folder: its pages side by side as icon list views in a horizontally paged
@@ -135,6 +136,14 @@ public:
     void returnScalingView();
     bool isScalingViewBorrowed() const { return scalingViewIsBorrowed_; }
     virtual bool locationCountsAsInsideFolder(FNPoint point) const;
+    // Whether several pages show at once (none of these views does yet).
+    virtual bool isDisplayingMultipleIconLists() const { return false; }
+    // Nothing moves for reachability yet: the completion runs at once.
+    virtual void handleReachabilityActivatedAnimatedCompletion(bool, bool, const std::function<void()>& completion)
+    {
+        if (completion)
+            completion();
+    }
     virtual void willAnimateWithSettings(const std::shared_ptr<HTIconAnimationSettings>&) { ++animationsBegun_; }
     virtual void didAnimate() { ++animationsEnded_; }
     virtual void fadeContentForMagnificationFraction(double) {}

@@ -1,5 +1,7 @@
 #include "hearthfoundation/HTFOrientation.h"
 
+#include <numbers>
+
 namespace {
 int htfOrientationAxis(long orientation)
 {
@@ -16,4 +18,18 @@ bool HTFOrientationIsOrthogonalToOrientation(long first, long second)
     const int a = htfOrientationAxis(first);
     const int b = htfOrientationAxis(second);
     return a && b && a != b;
+}
+
+double HTFOrientationAngle(long orientation)
+{
+    switch (orientation) {
+    case 4:
+        return -std::numbers::pi / 2;
+    case 3:
+        return std::numbers::pi / 2;
+    case 2:
+        return std::numbers::pi;
+    default:
+        return 0;
+    }
 }

@@ -5,3 +5,7 @@
 // Whether the two orientations lie on different axes (one portrait, the other landscape); an
 // orientation outside 1 to 4 is on neither axis.
 bool HTFOrientationIsOrthogonalToOrientation(long first, long second);
+
+// The angle a view turns by to show an orientation upright: 0 portrait, +π/2 landscape right, -π/2
+// landscape left, π upside down (0 for any other value).
+double HTFOrientationAngle(long orientation);

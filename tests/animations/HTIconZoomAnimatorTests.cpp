@@ -54,7 +54,7 @@ protected:
         window_->addSubview(view);
         view->resetIconListViews();
         view->setCurrentPageIndexAnimated(0, false);
-        return std::make_shared<HTFolderController>(folder, context_, view, nullptr);
+        return HTFolderController::controllerWithContentViewForTesting(folder, context_, view);
     }
     template <typename T = HTCenterIconZoomAnimator, typename S = HTCenterZoomSettings>
     std::shared_ptr<T> zoom(std::shared_ptr<HTFolderController> controller = nullptr)
