@@ -2,6 +2,7 @@
 
 #include "applications/HTApplicationController.h"
 #include "core/HTDefaults.h"
+#include "core/HTShellCoreNeighbours.h"
 #include "core/HTUIController.h"
 #include "core/HTWindow.h"
 #include "core/Hearth.h"
@@ -20,6 +21,7 @@
 #include "homescreen/HTRootIconListView.h"
 #include "homescreen/icons/HTIconAccessoryViewMap.h"
 #include "homescreen/icons/HTIconLabelAccessoryViewMap.h"
+#include "homescreen/root/HTIconContentView.h"
 #include "iconmodel/HTFolder.h"
 #include "iconmodel/HTIconPreviousLocationTracker.h"
 #include "iconmodel/HTIconVisibilityService.h"
@@ -169,6 +171,10 @@ void HTIconController::_prepareToResetRootIconLists()
     // Where the user is, to come back to once the new lists stand.
     if (rootFolderController_)
         pageToResetTo_ = rootFolderController_->currentPageIndex();
+    // Whatever stood on the old root pages goes with them.
+    if (auto content = std::dynamic_pointer_cast<HTIconContentView>(HTNeighbourIconControllerContentView());
+        content && rootFolderController_)
+        content->clearAllFolderContentViews();
     rootFolderController_.reset();
 }
 
@@ -186,6 +192,8 @@ void HTIconController::_resetRootIconLists()
     }
     auto context = std::make_shared<HTFolderControllerAnimationContext>(PWScreen::mainScreen(), window, fallback);
     rootFolderController_ = HTFolderController::controllerForFolder(root, std::move(context));
+    if (auto content = std::dynamic_pointer_cast<HTIconContentView>(HTNeighbourIconControllerContentView()))
+        content->pushFolderContentView(rootFolderController_->contentView());
     if (pageToResetTo_) {
         if (_iconListIndexIsValid(*pageToResetTo_))
             rootFolderController_->setCurrentPageIndexAnimated(*pageToResetTo_, false);
