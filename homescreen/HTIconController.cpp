@@ -22,7 +22,9 @@
 #include "homescreen/icons/HTIconAccessoryViewMap.h"
 #include "homescreen/icons/HTIconLabelAccessoryViewMap.h"
 #include "homescreen/root/HTIconContentView.h"
+#include "foundation/FNLog.h"
 #include "iconmodel/HTFolder.h"
+#include "iconmodel/HTIconListModel.h"
 #include "iconmodel/HTIconPreviousLocationTracker.h"
 #include "iconmodel/HTIconVisibilityService.h"
 #include "iconmodel/HTRootFolder.h"
@@ -194,6 +196,11 @@ void HTIconController::_resetRootIconLists()
     rootFolderController_ = HTFolderController::controllerForFolder(root, std::move(context));
     if (auto content = std::dynamic_pointer_cast<HTIconContentView>(HTNeighbourIconControllerContentView()))
         content->pushFolderContentView(rootFolderController_->contentView());
+    std::size_t onPages = 0;
+    for (const std::shared_ptr<HTIconListModel>& list : root->lists())
+        onPages += list->numberOfIcons();
+    FNLog("Home screen laid out: %u icons on %u pages, %u in the dock", unsigned(onPages), unsigned(root->listCount()),
+          unsigned(root->dock() ? root->dock()->numberOfIcons() : 0));
     if (pageToResetTo_) {
         if (_iconListIndexIsValid(*pageToResetTo_))
             rootFolderController_->setCurrentPageIndexAnimated(*pageToResetTo_, false);

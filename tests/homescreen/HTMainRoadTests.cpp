@@ -137,6 +137,7 @@ TEST_P(HTMainRoadTest, BootTapHomeTapAndSwap)
     ASSERT_TRUE(icons);
     ASSERT_TRUE(icons->_rootFolderController());
     auto homePicture = writePicture("1-home");
+    EXPECT_TRUE(log_.contains("Home screen laid out: "));
 
     // A finger on the first icon of the page shown.
     auto [first, firstView] = firstApplicationIcon(icons->_rootFolderController()->currentIconListView());
@@ -148,6 +149,7 @@ TEST_P(HTMainRoadTest, BootTapHomeTapAndSwap)
     const FNPoint iconPoint{centre.x - firstView->iconImageVisibleSize().width * 0.35, centre.y};
     auto launch = tap(firstView, "2");
     expectLaunchedFromTheIcon(launch);
+    EXPECT_TRUE(log_.contains("Launching " + FNLogQuoted(firstIdentifier) + " from its home-screen icon"));
     expectRunningInFront(firstIdentifier);
     EXPECT_FALSE(firstView->isHighlighted());
     // The application covers the icon it came from; back home the icon shows as before.
