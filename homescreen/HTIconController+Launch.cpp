@@ -2,6 +2,7 @@
 
 #include "applications/HTApplication.h"
 #include "core/HTUIController.h"
+#include "foundation/FNLog.h"
 #include "foundation/FNTimer.h"
 #include "homescreen/HTFolderController.h"
 #include "homescreen/HTIconView.h"
@@ -146,6 +147,8 @@ void HTIconController::runLaunchEvent(const std::shared_ptr<HTIcon>& icon)
         clearHighlightedIcon();
         return;
     }
+    FNLog("Launching %@ from its home-screen icon",
+          FNLogQuoted(icon->leafIdentifier().value_or(icon->displayNameForLocation(kHomeScreenIconLocation).value_or(""))));
     HTUIController::sharedInstance()->launchIconFromLocationContext(icon, kHomeScreenIconLocation, FNValue());
     performAfterDelay(clearHighlightTimer_, kHighlightClearDelay, &HTIconController::clearHighlightedIcon);
 }

@@ -2,6 +2,7 @@
 
 #include "applications/HTApplicationController.h"
 #include "core/HTDefaults.h"
+#include "core/HTShellCoreNeighbours.h"
 #include "core/HTUIController.h"
 #include "core/HTWindow.h"
 #include "core/Hearth.h"
@@ -20,7 +21,10 @@
 #include "homescreen/HTRootIconListView.h"
 #include "homescreen/icons/HTIconAccessoryViewMap.h"
 #include "homescreen/icons/HTIconLabelAccessoryViewMap.h"
+#include "homescreen/root/HTIconContentView.h"
+#include "foundation/FNLog.h"
 #include "iconmodel/HTFolder.h"
+#include "iconmodel/HTIconListModel.h"
 #include "iconmodel/HTIconPreviousLocationTracker.h"
 #include "iconmodel/HTIconVisibilityService.h"
 #include "iconmodel/HTRootFolder.h"
@@ -169,6 +173,10 @@ void HTIconController::_prepareToResetRootIconLists()
     // Where the user is, to come back to once the new lists stand.
     if (rootFolderController_)
         pageToResetTo_ = rootFolderController_->currentPageIndex();
+    // Whatever stood on the old root pages goes with them.
+    if (auto content = std::dynamic_pointer_cast<HTIconContentView>(HTNeighbourIconControllerContentView());
+        content && rootFolderController_)
+        content->clearAllFolderContentViews();
     rootFolderController_.reset();
 }
 
@@ -186,6 +194,13 @@ void HTIconController::_resetRootIconLists()
     }
     auto context = std::make_shared<HTFolderControllerAnimationContext>(PWScreen::mainScreen(), window, fallback);
     rootFolderController_ = HTFolderController::controllerForFolder(root, std::move(context));
+    if (auto content = std::dynamic_pointer_cast<HTIconContentView>(HTNeighbourIconControllerContentView()))
+        content->pushFolderContentView(rootFolderController_->contentView());
+    std::size_t onPages = 0;
+    for (const std::shared_ptr<HTIconListModel>& list : root->lists())
+        onPages += list->numberOfIcons();
+    FNLog("Home screen laid out: %u icons on %u pages, %u in the dock", unsigned(onPages), unsigned(root->listCount()),
+          unsigned(root->dock() ? root->dock()->numberOfIcons() : 0));
     if (pageToResetTo_) {
         if (_iconListIndexIsValid(*pageToResetTo_))
             rootFolderController_->setCurrentPageIndexAnimated(*pageToResetTo_, false);
