@@ -105,10 +105,11 @@ TEST_F(HTUIAnimationDosidoTransitionControllerTest, SlideOverPartWay)
         EXPECT_NEAR(animator->toContainerView()->presentationFrame().origin.x, width * (1 - p), 1e-3);
         EXPECT_NEAR(animator->toDimmingView()->presentationAlpha(), 0.2 * (1 - p), 1e-5);
         EXPECT_NEAR(content->presentationTransform().a, 1 - 0.05 * p, 1e-6);
-        if (animator->isTransparent())
+        if (animator->isTransparent()) {
             EXPECT_NEAR(animator->fromContainerView()->presentationAlpha(), 1 - p, 1e-5);
-        else
+        } else {
             EXPECT_NEAR(animator->fromDimmingView()->presentationAlpha(), p, 1e-5);
+        }
     }
     EXPECT_FALSE(swap->dosidoDidComplete());
     runTransitions();
