@@ -32,9 +32,14 @@ public:
     double duration() const { return duration_; }
     void setDuration(double duration) { duration_ = duration; }
     const std::shared_ptr<LYMediaTimingFunction>& timingFunction() const { return timingFunction_; }
-    void setTimingFunction(std::shared_ptr<LYMediaTimingFunction> function) { timingFunction_ = std::move(function); }
+    // Replaces a pace of its own set before.
+    void setTimingFunction(std::shared_ptr<LYMediaTimingFunction> function)
+    {
+        timingFunction_ = std::move(function);
+        pacing_ = nullptr;
+    }
     // A pace of its own (a spring's motion), from the fraction of the duration elapsed to the
-    // fraction of the change made; it replaces the timing function.
+    // fraction of the change made; it replaces the timing function until one is set again.
     using Pacing = std::function<double(double elapsed)>;
     const Pacing& pacing() const { return pacing_; }
     void setPacing(Pacing pacing) { pacing_ = std::move(pacing); }

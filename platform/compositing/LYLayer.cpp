@@ -100,10 +100,16 @@ void LYLayer::setValueForKeyPath(double value, const std::string& keyPath)
         return setPosition({position_.x, value});
     if (keyPath == kLYLayerOpacityKeyPath)
         return setOpacity(value);
-    if (valueForKeyPath(keyPath) == value)
+    auto found = values_.find(keyPath);
+    if (found == values_.end()) {
+        if (value == 0)
+            return;
+        found = values_.emplace(keyPath, 0.0).first;
+    } else if (found->second == value) {
         return;
-    willChangeKeyPath(keyPath.c_str(), value);
-    values_[keyPath] = value;
+    }
+    willChangeKeyPath(found->first.c_str(), value);
+    found->second = value;
 }
 
 void LYLayer::setOpacity(double opacity)
