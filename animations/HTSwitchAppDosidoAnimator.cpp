@@ -16,7 +16,9 @@ void HTSwitchAppDosidoAnimator::animateDosidoWithFactoryCompletion(const std::sh
     recoil->setKeyTimes({0, 0.5, 1.0});
     if (factory)
         factory->applySettingsToLYAnimation(recoil);
+    recoil->setFillMode(kLYFillModeForwards);
     recoil->setDuration(factory ? factory->duration() : defaultDuration());
+    // The dip is paced by its key times alone, even under a spring's settings.
     recoil->setTimingFunction(LYMediaTimingFunction::functionWithName(kLYMediaTimingFunctionLinear));
     animationContainerView()->layer()->addAnimationForKey(recoil, "recoil");
 }

@@ -25,8 +25,10 @@ void HTUIAnimationZoomDownAppToHome::prepareZoom()
     HTUIController::sharedInstance()->restoreContentUpdatingStatusBar(_shouldUpdateStatusBarOnContentRestore());
     auto application = _deactivatingApplication();
     auto icons = HTIconController::sharedInstance();
-    auto icon = application && icons->model() ? icons->model()->leafIconForIdentifier(application->iconIdentifier()) : nullptr;
-    auto folder = icons->_currentFolderController();
+    auto icon = application && icons && icons->model()
+                    ? icons->model()->leafIconForIdentifier(application->iconIdentifier())
+                    : nullptr;
+    auto folder = icons ? icons->_currentFolderController() : nullptr;
     auto animations = HTPrototypeController::sharedInstance()->rootSettings()->rootAnimationSettings();
     if (HTReduceMotionEnabled()) {
         iconAnimator_ = std::make_shared<HTIconFadeAnimator>(folder, viewToAnimate());

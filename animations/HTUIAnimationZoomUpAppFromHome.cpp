@@ -44,8 +44,8 @@ void HTUIAnimationZoomUpAppFromHome::prepareZoom()
         const FNValue fromIcon = entity->objectForActivationSetting(HTActivationSettingFromIconWithLeafIdentifier);
         leaf = fromIcon.isString() ? fromIcon.stringValue() : entity->bundleIdentifier();
     }
-    auto icon = icons->model() ? icons->model()->leafIconForIdentifier(leaf) : nullptr;
-    auto folder = icons->_currentFolderController();
+    auto icon = icons && icons->model() ? icons->model()->leafIconForIdentifier(leaf) : nullptr;
+    auto folder = icons ? icons->_currentFolderController() : nullptr;
     const int orientation = folder ? folder->orientation() : 1;
 
     FNSize size = containerView() ? containerView()->bounds().size : FNSize{};

@@ -109,5 +109,6 @@ void HTUIMainScreenAnimationController::_cleanupAnimation()
     auto wallpaper = HTWallpaperController::sharedInstance();
     wallpaper->resumeColorSamplingForReason(reason);
     wallpaper->endRequiringWithReason(reason);
-    HTIconController::sharedInstance()->clearHighlightedIcon();
+    if (auto icons = HTIconController::sharedInstance())
+        icons->clearHighlightedIcon();
 }

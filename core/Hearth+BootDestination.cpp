@@ -237,7 +237,7 @@ void Hearth::_transitionToBootDestination(bool* deferLaunchWork)
     in.dontLockAfterCrash = boot->dontLockAfterCrash();
     in.dontLockEver = HTDebugDontLockEver;
     const HTBootDestination destination = HTChooseBootDestination(in);
-    FNLogDebug("Boot destination: %s", HTBootDestinationName(destination));
+    FNLog("Boot destination: %s", HTBootDestinationName(destination));
     std::weak_ptr<Hearth> weakSelf = std::static_pointer_cast<Hearth>(shared_from_this());
     switch (destination) {
     case HTBootDestination::LockScreenForLoginUser:

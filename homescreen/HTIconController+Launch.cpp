@@ -2,9 +2,11 @@
 
 #include "applications/HTApplication.h"
 #include "core/HTUIController.h"
+#include "foundation/FNLog.h"
 #include "foundation/FNTimer.h"
 #include "homescreen/HTFolderController.h"
 #include "homescreen/HTIconView.h"
+#include "homescreen/HTIconViewMap.h"
 #include "iconmodel/HTFolder.h"
 #include "iconmodel/HTIcon.h"
 #include "iconmodel/HTLeafIcon.h"
@@ -37,39 +39,40 @@ void HTIconController::performAfterDelay(std::shared_ptr<FNTimer>& timer, double
     });
 }
 
-void HTIconController::iconTouchBegan(const std::shared_ptr<HTIconView>& iconView)
+void HTIconController::iconTouchBegan(HTIconView& iconView)
 {
-    if (grabbedIcon_ || !iconView)
+    if (grabbedIcon_)
         return;
-    setLastTouchedIcon(iconView->icon());
-    touchDownInIcon_ = true;
+    setLastTouchedIcon(iconView.icon());
+    if (!iconView.isGrabbed())
+        iconView.setHighlighted(true);
 }
 
-void HTIconController::iconTouchMoved(const std::shared_ptr<HTIconView>& iconView, const std::shared_ptr<PWTouch>& touch)
+bool HTIconController::iconTouchMoved(HTIconView& iconView, const std::shared_ptr<PWTouch>& touch)
 {
-    if (!iconView || grabbedIcon_)
-        return;
-    if (touch)
-        touchDownInIcon_ = iconView->bounds().containsPoint(touch->locationInView(iconView));
+    (void)touch;
+    // A grabbed icon follows the finger in its own view; there is no drag model to tell yet.
+    if (grabbedIcon_)
+        return true;
+    iconView.setHighlighted(iconView.isTouchDownInIcon());
+    return true;
 }
 
-void HTIconController::iconTouchEnded(const std::shared_ptr<HTIconView>& iconView, bool cancelled)
+void HTIconController::iconTouchEnded(HTIconView& iconView, bool cancelled)
 {
     (void)cancelled;
-    touchDownInIcon_ = false;
-    if (iconView && grabbedIcon_ && iconView->icon() == grabbedIcon_)
+    if (grabbedIcon_ && iconView.icon() == grabbedIcon_)
         setGrabbedIcon(nullptr);
 }
 
-bool HTIconController::iconShouldAllowTap(const std::shared_ptr<HTIconView>&)
+bool HTIconController::iconShouldAllowTap(HTIconView&)
 {
     return !isScrolling() && !presentingShortcutMenu_;
 }
 
-void HTIconController::iconTapped(const std::shared_ptr<HTIconView>& iconView)
+void HTIconController::iconTapped(HTIconView& iconView)
 {
-    if (iconView)
-        iconWasTapped(iconView->icon());
+    iconWasTapped(iconView.icon());
 }
 
 void HTIconController::setLastTouchedIcon(const std::shared_ptr<HTIcon>& icon)
@@ -144,6 +147,8 @@ void HTIconController::runLaunchEvent(const std::shared_ptr<HTIcon>& icon)
         clearHighlightedIcon();
         return;
     }
+    FNLog("Launching %@ from its home-screen icon",
+          FNLogQuoted(icon->leafIdentifier().value_or(icon->displayNameForLocation(kHomeScreenIconLocation).value_or(""))));
     HTUIController::sharedInstance()->launchIconFromLocationContext(icon, kHomeScreenIconLocation, FNValue());
     performAfterDelay(clearHighlightTimer_, kHighlightClearDelay, &HTIconController::clearHighlightedIcon);
 }
@@ -165,25 +170,28 @@ void HTIconController::clearHighlightedIcon()
 {
     if (clearHighlightTimer_)
         clearHighlightTimer_->invalidate();
+    if (highlightedIcon_ && homescreenIconViewMap_)
+        if (auto view = homescreenIconViewMap_->mappedIconViewForIcon(highlightedIcon_))
+            view->setHighlighted(false);
     highlightedIcon_.reset();
     highlightedIdentifier_.reset();
 }
 
-void HTIconController::iconHandleLongPress(const std::shared_ptr<HTIconView>& iconView)
+void HTIconController::iconHandleLongPress(HTIconView& iconView)
 {
-    if (!iconView || HTWorkspaceIsBusy() || reachabilityModeActive_ || presentingShortcutMenu_ || !isEditingAllowed())
+    if (HTWorkspaceIsBusy() || reachabilityModeActive_ || presentingShortcutMenu_ || !isEditingAllowed())
         return;
     std::shared_ptr<HTRootFolder> root = rootFolder();
-    if (!root || !root->indexPathForIcon(iconView->icon()))
+    if (!root || !root->indexPathForIcon(iconView.icon()))
         return;
     if (editing_) {
         // Only an icon of the open folder (or any icon while none is open) can be picked up.
-        const bool grabbable = !openFolder_ || openFolder_->indexPathForIcon(iconView->icon());
-        if (touchDownInIcon_ && grabbable && !grabbedIcon_)
-            setGrabbedIcon(iconView->icon());
+        const bool grabbable = !openFolder_ || openFolder_->indexPathForIcon(iconView.icon());
+        if (iconView.isTouchDownInIcon() && grabbable && !grabbedIcon_)
+            setGrabbedIcon(iconView.icon());
         return;
     }
-    if (touchDownInIcon_ && !isScrolling()) {
+    if (iconView.isTouchDownInIcon() && !isScrolling()) {
         setIsEditing(true);
         iconHandleLongPress(iconView);
     }

@@ -2,6 +2,7 @@
 
 #include "applications/HTApplicationController.h"
 #include "core/HTDefaults.h"
+#include "core/HTShellCoreNeighbours.h"
 #include "core/HTUIController.h"
 #include "core/HTWindow.h"
 #include "core/Hearth.h"
@@ -13,9 +14,17 @@
 #include "homescreen/HTFolderController.h"
 #include "homescreen/HTFolderControllerAnimationContext.h"
 #include "hearthfoundation/HTLocalDefaults.h"
+#include "homescreen/HTDockIconListView.h"
+#include "homescreen/HTFolderIconListView.h"
 #include "homescreen/HTFolderView.h"
 #include "homescreen/HTIconViewMap.h"
+#include "homescreen/HTRootIconListView.h"
+#include "homescreen/icons/HTIconAccessoryViewMap.h"
+#include "homescreen/icons/HTIconLabelAccessoryViewMap.h"
+#include "homescreen/root/HTIconContentView.h"
+#include "foundation/FNLog.h"
 #include "iconmodel/HTFolder.h"
+#include "iconmodel/HTIconListModel.h"
 #include "iconmodel/HTIconPreviousLocationTracker.h"
 #include "iconmodel/HTIconVisibilityService.h"
 #include "iconmodel/HTRootFolder.h"
@@ -85,6 +94,12 @@ void HTIconController::init()
     poObserver_ = std::make_shared<POObserver>();
     poObserver_->setDelegate(std::static_pointer_cast<HTIconController>(shared_from_this()));
     poObserver_->setObserverFeed(POObserver::kFeedSectionInfo);
+    maxIconViewsInHierarchy_ = unsigned(HTFolderIconListView::maxIcons() + HTDockIconListView::maxIcons() +
+                                        3 * HTRootIconListView::maxIcons());
+    // The shared badge and label-dot pools keep spare views up to what the home screen shows.
+    HTIconAccessoryViewMap::homescreenMap()->setDelegate(std::static_pointer_cast<HTIconController>(shared_from_this()));
+    HTIconLabelAccessoryViewMap::homescreenMap()->setDelegate(
+        std::static_pointer_cast<HTIconController>(shared_from_this()));
     profileConnectionDidReceiveEffectiveSettingsChanged(MNProfileConnection::sharedConnection());
 }
 
@@ -122,8 +137,11 @@ const std::shared_ptr<HTIconPreviousLocationTracker>& HTIconController::previous
 
 const std::shared_ptr<HTIconViewMap>& HTIconController::homescreenIconViewMap()
 {
-    if (!homescreenIconViewMap_)
-        homescreenIconViewMap_ = std::make_shared<HTIconViewMap>();
+    if (!homescreenIconViewMap_) {
+        const auto self = std::static_pointer_cast<HTIconController>(shared_from_this());
+        homescreenIconViewMap_ = HTIconViewMap::withIconModelScreenDelegateViewDelegate(model_, PWScreen::mainScreen(),
+                                                                                       self, self);
+    }
     return homescreenIconViewMap_;
 }
 
@@ -155,6 +173,10 @@ void HTIconController::_prepareToResetRootIconLists()
     // Where the user is, to come back to once the new lists stand.
     if (rootFolderController_)
         pageToResetTo_ = rootFolderController_->currentPageIndex();
+    // Whatever stood on the old root pages goes with them.
+    if (auto content = std::dynamic_pointer_cast<HTIconContentView>(HTNeighbourIconControllerContentView());
+        content && rootFolderController_)
+        content->clearAllFolderContentViews();
     rootFolderController_.reset();
 }
 
@@ -172,6 +194,13 @@ void HTIconController::_resetRootIconLists()
     }
     auto context = std::make_shared<HTFolderControllerAnimationContext>(PWScreen::mainScreen(), window, fallback);
     rootFolderController_ = HTFolderController::controllerForFolder(root, std::move(context));
+    if (auto content = std::dynamic_pointer_cast<HTIconContentView>(HTNeighbourIconControllerContentView()))
+        content->pushFolderContentView(rootFolderController_->contentView());
+    std::size_t onPages = 0;
+    for (const std::shared_ptr<HTIconListModel>& list : root->lists())
+        onPages += list->numberOfIcons();
+    FNLog("Home screen laid out: %u icons on %u pages, %u in the dock", unsigned(onPages), unsigned(root->listCount()),
+          unsigned(root->dock() ? root->dock()->numberOfIcons() : 0));
     if (pageToResetTo_) {
         if (_iconListIndexIsValid(*pageToResetTo_))
             rootFolderController_->setCurrentPageIndexAnimated(*pageToResetTo_, false);

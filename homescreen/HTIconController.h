@@ -1,6 +1,8 @@
 #pragma once
 
 #include "foundation/FNObject.h"
+#include "homescreen/HTIconViewMapDelegate.h"
+#include "homescreen/icons/HTIconViewDelegate.h"
 #include "iconmodel/HTIconModel.h"
 #include "postwall/POObserver.h"
 
@@ -28,11 +30,14 @@ inline constexpr const char* HTIconControllerSyncRestoreStateName = "com.varnel.
 // delegate and application data source (the store it loads from, capacities of the home screen's
 // grids, the registry's applications), rebuilds the controller of the root folder's pages and dock
 // around every layout of the model, places new icons, turns icon taps into queued launches and
-// answers the home button. Main thread only.
+// answers the home button. It is the delegate of the home screen's icon views (their touches reach
+// it) and of its view maps (classes, locations and how many spare views wait). Main thread only.
 class HTIconController : public FNObject,
                          public HTIconModelDelegate,
                          public HTIconModelApplicationDataSource,
-                         public POObserverDelegate {
+                         public POObserverDelegate,
+                         public HTIconViewDelegate,
+                         public HTIconViewMapDelegate {
 public:
     // The controller, made (and initialised) on first call; none in the shared-device login
     // session. Calls made while it initialises reach the object being initialised.
@@ -97,13 +102,7 @@ public:
     bool hasAnimatingFolder() const { return animatingFolder_; }
     void setAnimatingFolderForTesting(bool flag) { animatingFolder_ = flag; }
 
-    // Taps and launch. The icon view calls these as its delegate.
-    void iconTouchBegan(const std::shared_ptr<HTIconView>& iconView);
-    void iconTouchMoved(const std::shared_ptr<HTIconView>& iconView, const std::shared_ptr<PWTouch>& touch);
-    void iconTouchEnded(const std::shared_ptr<HTIconView>& iconView, bool cancelled);
-    bool iconShouldAllowTap(const std::shared_ptr<HTIconView>& iconView);
-    void iconTapped(const std::shared_ptr<HTIconView>& iconView);
-    void iconHandleLongPress(const std::shared_ptr<HTIconView>& iconView);
+    // Taps and launch (the icon view delegate operations are below).
     void iconWasTapped(const std::shared_ptr<HTIcon>& icon);
     // Queues the workspace event "launchIcon"; without an icon, the one waiting for a retry.
     void _launchIcon(const std::shared_ptr<HTIcon>& icon);
@@ -173,7 +172,6 @@ public:
     // Badges follow the bulletin sections' push settings: an icon without leaf identifier may
     // always show one, others only when their section allows badges.
     bool iconAllowsBadging(const std::shared_ptr<HTIcon>& icon) const;
-    bool iconViewDisplaysBadges(const std::shared_ptr<HTIconView>& iconView) const;
     static bool _badgesAreEnabledForSectionInfo(const POSectionInfo& info);
     void _updateEnabledBadgesSetWithSections(const std::vector<std::shared_ptr<POSectionInfo>>& sections);
     // Restriction tags, kept for every model selected later.
@@ -201,6 +199,26 @@ public:
     bool canSaveIconState(HTIconModel& model) override;
     void didSaveIconState(HTIconModel& model) override;
     void didDeleteIconState(HTIconModel& model) override;
+
+    // HTIconViewDelegate
+    void iconTouchBegan(HTIconView& iconView) override;
+    bool iconTouchMoved(HTIconView& iconView, const std::shared_ptr<PWTouch>& touch) override;
+    void iconTouchEnded(HTIconView& iconView, bool cancelled) override;
+    bool iconShouldAllowTap(HTIconView& iconView) override;
+    void iconTapped(HTIconView& iconView) override;
+    void iconHandleLongPress(HTIconView& iconView) override;
+    std::optional<bool> iconViewDisplaysBadges(HTIconView& iconView) override;
+
+    // HTIconViewMapDelegate
+    unsigned viewMapMaxRecycledViewsOfClass(HTReusableViewMap& map, std::type_index viewClass) override;
+    std::shared_ptr<HTWindow> windowForRecycledViewsInViewMap(HTReusableViewMap& map) override;
+    HTViewClass iconViewClassForIconLocation(HTIconViewMap& map, const std::shared_ptr<HTIcon>& icon,
+                                             int location) override;
+    int viewMapLocationForIcon(HTIconViewMap& map, const std::shared_ptr<HTIcon>& icon) override;
+    std::optional<std::vector<HTViewClass>> viewMapShouldPrepareViewsOfClasses(HTIconViewMap& map) override;
+    unsigned viewMapNumberOfViewsToPrepareOfClass(HTIconViewMap& map, std::type_index viewClass) override;
+    // The most icon views the home screen shows at once: a folder page, the dock and three pages.
+    unsigned maxIconViewsInHierarchy() const { return maxIconViewsInHierarchy_; }
 
     // HTIconModelApplicationDataSource
     std::vector<std::shared_ptr<HTApplication>> allApplications() override;
@@ -247,8 +265,7 @@ private:
     bool animatingFolder_ = false;
     bool allowsUninstall_ = true;
     bool reachabilityModeActive_ = false;
-    // Whether the finger of the last touch-down is still inside its icon.
-    bool touchDownInIcon_ = false;
+    unsigned maxIconViewsInHierarchy_ = 0;
     bool presentingShortcutMenu_ = false;
     std::optional<long> pageToResetTo_;
     bool modelLaidOut_ = false;

@@ -106,10 +106,21 @@ double HTIconListHorizontalBump(std::int32_t column, std::int32_t iconsInRow, do
     return bump;
 }
 
+namespace {
+
+// The home screen's map; a login session has no icon controller, so its lists get a plain map.
+std::shared_ptr<HTIconViewMap> defaultIconViewMap()
+{
+    auto icons = HTIconController::sharedInstance();
+    return icons ? icons->homescreenIconViewMap() : std::make_shared<HTIconViewMap>();
+}
+
+} // namespace
+
 HTIconListView::HTIconListView(std::shared_ptr<HTIconListModel> model, long orientation,
                                std::shared_ptr<HTIconViewMap> viewMap)
     : PWView(FNRect{}), model_(std::move(model)),
-      viewMap_(viewMap ? std::move(viewMap) : HTIconController::sharedInstance()->homescreenIconViewMap()),
+      viewMap_(viewMap ? std::move(viewMap) : defaultIconViewMap()),
       orientation_(orientation)
 {
     FN_PARAMETER_ASSERT_TEXT(viewMap_ != nullptr, "_viewMap != nil");
@@ -688,7 +699,8 @@ void HTIconListView::layoutIconsIfNeededDomino(double duration, bool domino)
         delegate->iconListViewLayoutInvalidated(*this);
         return;
     }
-    const std::shared_ptr<HTIcon> grabbed = HTIconController::sharedInstance()->grabbedIcon();
+    const auto icons = HTIconController::sharedInstance();
+    const std::shared_ptr<HTIcon> grabbed = icons ? icons->grabbedIcon() : nullptr;
     const int location = iconLocation();
     const double scale = deviceFacts().screenScale;
     std::vector<std::shared_ptr<HTIcon>> walk = model_ ? model_->icons() : std::vector<std::shared_ptr<HTIcon>>{};

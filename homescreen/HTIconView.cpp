@@ -22,6 +22,8 @@
 #include "homescreen/icons/HTMutableIconLabelImageParameters.h"
 #include "iconmodel/HTFolderIcon.h"
 #include "iconmodel/HTIcon.h"
+#include "foundation/FNNotificationCenter.h"
+#include "toolkit/PWAccessibility.h"
 #include "toolkit/PWApplication.h"
 #include "toolkit/PWColor.h"
 #include "toolkit/PWScreen.h"
@@ -315,7 +317,7 @@ std::shared_ptr<HTIconLabelImageParameters> HTIconView::_labelImageParameters()
     builder.setIconForLocation(icon_, location_);
     builder.setIconView(self());
     builder.setSettings(legibilitySettings_);
-    builder.setAccessibilityIncreaseContrastEnabled(false);
+    builder.setAccessibilityIncreaseContrastEnabled(PWAccessibilityIsEnhanceBackgroundContrastEnabled());
     return builder.buildParameters();
 }
 
@@ -331,8 +333,26 @@ HTIconView::_legibilitySettingsWithParameters(const std::shared_ptr<HTIconLabelI
     return legibilitySettings_;
 }
 
+void HTIconView::_backgroundContrastDidChange()
+{
+    if (labelView_) {
+        labelView_->removeFromSuperview();
+        labelView_.reset();
+    }
+    _updateLabel();
+}
+
 void HTIconView::_updateLabel()
 {
+    // Observed from the first label on: a view being made has no shared owner yet.
+    if (!contrastObservation_)
+        if (std::weak_ptr<FNObject> weakSelf = weak_from_this(); !weakSelf.expired())
+            contrastObservation_ = FNNotificationCenter::defaultCenter()->addObserverForName(
+                PWAccessibilityEnhanceBackgroundContrastStatusDidChangeNotification, nullptr, nullptr,
+                [weakSelf](const std::shared_ptr<FNNotification>&) {
+                    if (auto strong = std::static_pointer_cast<HTIconView>(weakSelf.lock()))
+                        strong->_backgroundContrastDidChange();
+                });
     std::shared_ptr<_PWLegibilitySettings> settings = legibilitySettings_;
     std::shared_ptr<HTIconLabelImageParameters> parameters;
     if (!hideLabel_) {

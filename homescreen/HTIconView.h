@@ -199,6 +199,8 @@ private:
     std::shared_ptr<HTIconView> self();
     void _updateIconImageViewAnimated(bool animated);
     void _updateLabel();
+    // Increase contrast changed: the label is made again with the new setting.
+    void _backgroundContrastDidChange();
     void _updateLabelAccessoryView();
     void _configureLabelAccessoryViewForType(int type);
     void _updateAccessoryViewWithAnimation(bool animated);

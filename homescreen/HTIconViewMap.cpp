@@ -66,15 +66,18 @@ std::shared_ptr<HTIconViewMap> HTIconViewMap::withIconModelScreenDelegateViewDel
     return map;
 }
 
-HTIconViewMap::HTIconViewMap() : HTIconViewMap(nullptr, nullptr, std::make_shared<HTPlainIconViewMapDelegate>(), nullptr)
+HTIconViewMap::HTIconViewMap() : HTIconViewMap(nullptr, nullptr, nullptr, nullptr)
 {
+    ownDelegate_ = std::make_shared<HTPlainIconViewMapDelegate>();
+    delegate_ = ownDelegate_;
+    setDelegate(ownDelegate_);
 }
 
 HTIconViewMap::HTIconViewMap(std::shared_ptr<HTIconModel> model, std::shared_ptr<PWScreen> screen,
                              std::shared_ptr<HTIconViewMapDelegate> delegate,
                              std::shared_ptr<HTIconViewDelegate> viewDelegate)
     : HTReusableViewMap(delegate), iconModel_(std::move(model)), screen_(std::move(screen)),
-      delegate_(std::move(delegate)), viewDelegate_(std::move(viewDelegate)),
+      delegate_(delegate), viewDelegate_(viewDelegate),
       legibilitySettings_(_PWLegibilitySettings::sharedInstanceForStyle(1))
 {
 }
@@ -158,20 +161,21 @@ std::shared_ptr<HTIconView> HTIconViewMap::extraIconViewForIcon(const std::share
 
 std::shared_ptr<HTIconView> HTIconViewMap::_iconViewForIcon(const std::shared_ptr<HTIcon>& icon)
 {
-    if (!delegate_)
+    const auto delegate = delegate_.lock();
+    if (!delegate)
         return nullptr;
-    const int location = delegate_->viewMapLocationForIcon(*this, icon);
-    const HTViewClass viewClass = delegate_->iconViewClassForIconLocation(*this, icon, location);
+    const int location = delegate->viewMapLocationForIcon(*this, icon);
+    const HTViewClass viewClass = delegate->iconViewClassForIconLocation(*this, icon, location);
     auto view = std::dynamic_pointer_cast<HTIconView>(viewOfClass(viewClass));
     if (!view)
         return nullptr;
     view->setLocation(location);
-    view->setDelegate(viewDelegate_);
+    view->setDelegate(viewDelegate_.lock());
     view->setObserver(std::static_pointer_cast<HTIconViewMap>(shared_from_this()));
     view->setLegibilitySettings(legibilitySettings_);
     view->setIcon(icon);
     view->layoutIfNeeded();
-    delegate_->viewMapConfigureIconView(*this, view);
+    delegate->viewMapConfigureIconView(*this, view);
     return view;
 }
 
@@ -215,10 +219,11 @@ void HTIconViewMap::recycleIconView(const std::shared_ptr<HTIconView>& view)
 bool HTIconViewMap::tryToReplaceIconWithIcon(const std::shared_ptr<HTIcon>& oldIcon, const std::shared_ptr<HTIcon>& newIcon)
 {
     const std::shared_ptr<HTIconView> view = mappedIconViewForIcon(oldIcon);
-    if (!view || !isMappableIcon(newIcon) || !delegate_)
+    const auto delegate = delegate_.lock();
+    if (!view || !isMappableIcon(newIcon) || !delegate)
         return false;
-    const int location = delegate_->viewMapLocationForIcon(*this, newIcon);
-    const HTViewClass viewClass = delegate_->iconViewClassForIconLocation(*this, newIcon, location);
+    const int location = delegate->viewMapLocationForIcon(*this, newIcon);
+    const HTViewClass viewClass = delegate->iconViewClassForIconLocation(*this, newIcon, location);
     if (std::type_index(typeid(*view)) != viewClass.type)
         return false;
     view->swapInIcon(newIcon);
@@ -300,7 +305,8 @@ void HTIconViewMap::_cacheImagesForIcon(const std::shared_ptr<HTIcon>& icon)
     if (!icon)
         return;
     auto view = mappedIconViewForIcon(icon);
-    const int location = view ? view->location() : delegate_ ? delegate_->viewMapLocationForIcon(*this, icon) : 1;
+    const auto delegate = delegate_.lock();
+    const int location = view ? view->location() : delegate ? delegate->viewMapLocationForIcon(*this, icon) : 1;
     _cacheLabelImagesForIconLocation(icon, location);
     _cacheAccessoryImagesForIconLocation(icon, location);
 }
@@ -328,7 +334,7 @@ void HTIconViewMap::_cacheLabelImagesForIconLocation(const std::shared_ptr<HTIco
     builder.setIconForLocation(icon, location);
     // Every icon view class here measures labels as the plain class does.
     builder.setIconViewClass(HTIconViewClassLabelMetrics::of<HTIconView>());
-    builder.setIconViewDelegate(viewDelegate_);
+    builder.setIconViewDelegate(viewDelegate_.lock());
     builder.setSettings(_PWLegibilitySettings::sharedInstanceForStyle(1));
     const auto dark = builder.buildParameters();
     auto label = HTIconLabelImage::checkoutLabelImageForParameters(dark);
@@ -437,14 +443,14 @@ void HTIconViewMap::_modelReloadedState()
             purgeIconFromMap(icon);
         }
 
-    if (delegate_)
-        if (const auto classes = delegate_->viewMapShouldPrepareViewsOfClasses(*this)) {
-            const auto window = delegate_->windowForRecycledViewsInViewMap(*this);
+    if (const auto delegate = delegate_.lock())
+        if (const auto classes = delegate->viewMapShouldPrepareViewsOfClasses(*this)) {
+            const auto window = delegate->windowForRecycledViewsInViewMap(*this);
             const auto container = window ? window->recycledViewsContainer() : nullptr;
             ViewsByClass& spares = _recycledViewsByClass();
             ViewsByClass prepared;
             for (const HTViewClass& viewClass : *classes) {
-                const unsigned target = delegate_->viewMapNumberOfViewsToPrepareOfClass(*this, viewClass.type);
+                const unsigned target = delegate->viewMapNumberOfViewsToPrepareOfClass(*this, viewClass.type);
                 unsigned inUse = 0;
                 for (const auto& [icon, view] : iconViewsForIcons_)
                     inUse += std::type_index(typeid(*view)) == viewClass.type;

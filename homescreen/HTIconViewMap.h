@@ -42,7 +42,8 @@ public:
 
     const std::shared_ptr<HTIconModel>& iconModel() const { return iconModel_; }
     const std::shared_ptr<PWScreen>& screen() const { return screen_; }
-    const std::shared_ptr<HTIconViewMapDelegate>& iconViewMapDelegate() const { return delegate_; }
+    // Held weakly: the owner of a map is normally its delegate.
+    std::shared_ptr<HTIconViewMapDelegate> iconViewMapDelegate() const { return delegate_.lock(); }
 
     // Never makes a view.
     std::shared_ptr<HTIconView> mappedIconViewForIcon(const std::shared_ptr<HTIcon>& icon) const;
@@ -101,8 +102,10 @@ private:
 
     std::shared_ptr<HTIconModel> iconModel_;
     std::shared_ptr<PWScreen> screen_;
-    std::shared_ptr<HTIconViewMapDelegate> delegate_;
-    std::shared_ptr<HTIconViewDelegate> viewDelegate_;
+    // The plain answers of a map made without an owner; none otherwise.
+    std::shared_ptr<HTIconViewMapDelegate> ownDelegate_;
+    std::weak_ptr<HTIconViewMapDelegate> delegate_;
+    std::weak_ptr<HTIconViewDelegate> viewDelegate_;
     std::map<std::shared_ptr<HTIcon>, std::shared_ptr<HTIconView>> iconViewsForIcons_;
     std::map<std::shared_ptr<HTIcon>, std::shared_ptr<HTIconLabelImage>> labelsForIcons_;
     std::map<std::shared_ptr<HTIcon>, std::shared_ptr<HTIconLabelLegibilityImage>> darkLegibilityImagesForIcons_;

@@ -83,6 +83,8 @@ std::string HTFolderIcon::description() const
 void HTFolderIcon::launchFromLocationContext(int, const FNValue&)
 {
     const std::shared_ptr<HTIconController> controller = HTIconController::sharedInstance();
+    if (!controller)
+        return;
     if (folder_->isOpen())
         controller->closeFolderAnimated(true);
     else

@@ -6,7 +6,7 @@
 
 std::shared_ptr<HTIconAccessoryViewMap> HTIconAccessoryViewMap::homescreenMap()
 {
-    // Until the icon controller limits the pool as its delegate, the map keeps no spare views.
+    // The icon controller becomes its delegate when it is made; without one it keeps no spare views.
     static FNProcessWide<HTIconAccessoryViewMap> shared;
     return shared.get();
 }

@@ -5,7 +5,7 @@
 
 std::shared_ptr<HTIconLabelAccessoryViewMap> HTIconLabelAccessoryViewMap::homescreenMap()
 {
-    // Until the icon controller limits the pool as its delegate, the map keeps no spare dots.
+    // The icon controller becomes its delegate when it is made; without one it keeps no spare dots.
     static FNProcessWide<HTIconLabelAccessoryViewMap> shared;
     return shared.get();
 }

@@ -58,6 +58,8 @@ bool HTHomeScreenViewController::shouldAutorotate() const
     if (!homeScreenWantsToolkitRotation())
         return false;
     auto icons = HTIconController::sharedInstance();
+    if (!icons)
+        return false;
     if (icons->isScrolling() || icons->grabbedIcon() || icons->isFolderScrolling() || icons->hasAnimatingFolder() ||
         icons->isDroppingIconsInOrOutOfFolder())
         return false;

@@ -32,7 +32,7 @@ struct GXRenderNode {
     std::vector<GXRenderNode> children;
 };
 
-// Paints a layer tree into an image, as the compositor would show it once animations settle:
+// Paints a layer tree into an image, as the compositor shows it at the moment the nodes were taken:
 // each visible node's background, then its contents, then its children, at its opacity.
 class GXLayerRenderer {
 public:

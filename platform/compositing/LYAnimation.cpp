@@ -27,8 +27,11 @@ double LYAnimation::endTime() const
 std::optional<double> LYAnimation::progressAtLayerTime(double layerTime) const
 {
     const double start = beginTime_ + delay_;
-    if (layerTime < start)
-        return std::nullopt;
+    if (layerTime < start) {
+        if (fillMode_ != kLYFillModeBackwards && fillMode_ != kLYFillModeBoth)
+            return std::nullopt;
+        layerTime = start;
+    }
     if (duration_ <= 0)
         return 1.0;
     const double repetitions = repeatCount_ > 0 ? repeatCount_ : 1;
@@ -55,6 +58,7 @@ void LYAnimation::copyTimingInto(LYAnimation& other) const
     other.pacing_ = pacing_;
     other.removedOnCompletion_ = removedOnCompletion_;
     other.frameInterval_ = frameInterval_;
+    other.fillMode_ = fillMode_;
     other.delegate_ = delegate_;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "compositing/LYTransform3D.h"
-#include "foundation/FNGeometry.h"
+#include "compositing/LYAnimationValue.h"
 #include "foundation/FNObject.h"
 
 #include <functional>
@@ -10,6 +9,11 @@
 #include <string>
 
 class LYAnimationDelegate;
+
+inline constexpr const char* kLYFillModeRemoved = "removed";
+inline constexpr const char* kLYFillModeForwards = "forwards";
+inline constexpr const char* kLYFillModeBackwards = "backwards";
+inline constexpr const char* kLYFillModeBoth = "both";
 class LYMediaTimingFunction;
 
 // A change of a layer over time. Its timing is in the time of the layer that holds it: it starts
@@ -28,9 +32,14 @@ public:
     double duration() const { return duration_; }
     void setDuration(double duration) { duration_ = duration; }
     const std::shared_ptr<LYMediaTimingFunction>& timingFunction() const { return timingFunction_; }
-    void setTimingFunction(std::shared_ptr<LYMediaTimingFunction> function) { timingFunction_ = std::move(function); }
+    // Replaces a pace of its own set before.
+    void setTimingFunction(std::shared_ptr<LYMediaTimingFunction> function)
+    {
+        timingFunction_ = std::move(function);
+        pacing_ = nullptr;
+    }
     // A pace of its own (a spring's motion), from the fraction of the duration elapsed to the
-    // fraction of the change made; it replaces the timing function.
+    // fraction of the change made; it replaces the timing function until one is set again.
     using Pacing = std::function<double(double elapsed)>;
     const Pacing& pacing() const { return pacing_; }
     void setPacing(Pacing pacing) { pacing_ = std::move(pacing); }
@@ -44,11 +53,17 @@ public:
     // The shortest time between two frames of the animation (0: every display frame).
     double frameInterval() const { return frameInterval_; }
     void setFrameInterval(double interval) { frameInterval_ = interval; }
+    // What it shows outside its active time: "removed" (by default) shows the model before it
+    // starts; "backwards" and "both" show its start from the moment it is added, through any
+    // delay. Past its end it holds its end until it is removed.
+    const std::string& fillMode() const { return fillMode_; }
+    void setFillMode(std::string mode) { fillMode_ = std::move(mode); }
     // Held weakly.
     std::shared_ptr<LYAnimationDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(const std::shared_ptr<LYAnimationDelegate>& delegate) { delegate_ = delegate; }
 
-    // Where the animation is at a local time of its layer: before its start (nothing), running
+    // Where the animation is at a local time of its layer: before its start (nothing, or 0 when
+    // filled backwards), running
     // (the paced fraction of the current repetition, 0...1) or past its end (1).
     std::optional<double> progressAtLayerTime(double layerTime) const;
     // The layer time at which it runs out; infinite for one that repeats without end.
@@ -56,28 +71,19 @@ public:
 
     // The property it changes, empty for none.
     virtual std::string keyPath() const { return {}; }
-    // The property's value at a fraction, given the value the model holds.
-    virtual double valueAtFraction(double fraction, double modelValue) const
+    // The property's value at a fraction, over the value under it (the model's, or what the
+    // animations added before it made).
+    virtual LYAnimationValue valueAtFractionOver(double fraction, const LYAnimationValue& under) const
     {
         (void)fraction;
-        return modelValue;
-    }
-    // The same for properties that are points or transforms.
-    virtual FNPoint pointAtFraction(double fraction, FNPoint modelValue) const
-    {
-        (void)fraction;
-        return modelValue;
-    }
-    virtual LYTransform3D transformAtFraction(double fraction, const LYTransform3D& modelValue) const
-    {
-        (void)fraction;
-        return modelValue;
+        return under;
     }
     virtual std::shared_ptr<LYAnimation> copy() const;
 
     std::string description() const override;
 
-protected:
+    // Gives the other animation this one's timing: begin time, delay, duration, repeats, pace,
+    // fill mode, removal, frame interval and delegate.
     void copyTimingInto(LYAnimation& other) const;
 
 private:
@@ -89,5 +95,6 @@ private:
     Pacing pacing_;
     bool removedOnCompletion_ = true;
     double frameInterval_ = 0;
+    std::string fillMode_ = kLYFillModeRemoved;
     std::weak_ptr<LYAnimationDelegate> delegate_;
 };

@@ -1,10 +1,12 @@
 #include "compositing/LYBasicAnimation.h"
 
-double LYBasicAnimation::valueAtFraction(double fraction, double modelValue) const
+LYAnimationValue LYBasicAnimation::valueAtFractionOver(double fraction, const LYAnimationValue& under) const
 {
-    const double from = fromValue_.value_or(modelValue);
-    const double to = toValue_.value_or(modelValue);
-    return from + (to - from) * fraction;
+    const LYAnimationValue& from = fromValue_ ? *fromValue_ : under;
+    const LYAnimationValue& to = toValue_ ? *toValue_ : under;
+    if (from.index() != under.index() || to.index() != under.index())
+        return under;
+    return LYAnimationValueMix(from, to, fraction);
 }
 
 std::shared_ptr<LYAnimation> LYBasicAnimation::copy() const

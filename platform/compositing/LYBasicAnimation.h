@@ -5,8 +5,10 @@
 #include <optional>
 #include <string>
 
-// Moves one numeric property of a layer from a value to a value; a missing end stands for the
-// model's value, so an animation made after a model change runs from the old value to the new.
+// Moves one property of a layer (a number, the position, the bounds or the transform) from a value
+// to a value; a missing end stands for the value under it (the model's), so an animation made
+// after a model change runs from the old value to the new. Ends of another kind than the property
+// leave it as it is.
 class LYBasicAnimation : public LYAnimation {
 public:
     explicit LYBasicAnimation(std::string keyPath) : keyPath_(std::move(keyPath)) {}
@@ -15,18 +17,18 @@ public:
         return std::make_shared<LYBasicAnimation>(keyPath);
     }
 
-    const std::optional<double>& fromValue() const { return fromValue_; }
-    void setFromValue(std::optional<double> value) { fromValue_ = value; }
-    const std::optional<double>& toValue() const { return toValue_; }
-    void setToValue(std::optional<double> value) { toValue_ = value; }
+    const std::optional<LYAnimationValue>& fromValue() const { return fromValue_; }
+    void setFromValue(std::optional<LYAnimationValue> value) { fromValue_ = std::move(value); }
+    const std::optional<LYAnimationValue>& toValue() const { return toValue_; }
+    void setToValue(std::optional<LYAnimationValue> value) { toValue_ = std::move(value); }
 
     // LYAnimation
     std::string keyPath() const override { return keyPath_; }
-    double valueAtFraction(double fraction, double modelValue) const override;
+    LYAnimationValue valueAtFractionOver(double fraction, const LYAnimationValue& under) const override;
     std::shared_ptr<LYAnimation> copy() const override;
 
 private:
     const std::string keyPath_;
-    std::optional<double> fromValue_;
-    std::optional<double> toValue_;
+    std::optional<LYAnimationValue> fromValue_;
+    std::optional<LYAnimationValue> toValue_;
 };

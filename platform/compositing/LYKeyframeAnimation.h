@@ -1,11 +1,9 @@
 #pragma once
 
 #include "compositing/LYAnimation.h"
-#include "compositing/LYTransform3D.h"
 
 #include <optional>
 #include <string>
-#include <variant>
 #include <vector>
 
 // How a keyframe animation goes from value to value: straight lines between them ("linear"),
@@ -17,14 +15,14 @@ inline constexpr const char* kLYAnimationPaced = "paced";
 // Turns number values into a turn about the z axis, for a "transform" key path.
 inline constexpr const char* kLYValueFunctionRotateZ = "rotateZ";
 
-// Moves a layer property (a number, the "position" point or the "transform") through a list of
+// Moves a layer property (a number, the "position" point, the "bounds" or the "transform") through a list of
 // values at key times (fractions of the duration; evenly spread when none are given, or when
 // their count does not match the values). An additive animation adds its value to what lies
-// under it (the model's, or the animations added before it): numbers and points are summed,
-// transforms applied before the one under them.
+// under it (the model's, or the animations added before it): numbers, points and rectangles are
+// summed, transforms applied before the one under them.
 class LYKeyframeAnimation : public LYAnimation {
 public:
-    using Value = std::variant<double, FNPoint, LYTransform3D>;
+    using Value = LYAnimationValue;
 
     explicit LYKeyframeAnimation(std::string keyPath) : keyPath_(std::move(keyPath)) {}
     static std::shared_ptr<LYKeyframeAnimation> animationWithKeyPath(const std::string& keyPath)
@@ -50,9 +48,7 @@ public:
 
     // LYAnimation
     std::string keyPath() const override { return keyPath_; }
-    double valueAtFraction(double fraction, double modelValue) const override;
-    FNPoint pointAtFraction(double fraction, FNPoint modelValue) const override;
-    LYTransform3D transformAtFraction(double fraction, const LYTransform3D& modelValue) const override;
+    LYAnimationValue valueAtFractionOver(double fraction, const LYAnimationValue& under) const override;
     std::shared_ptr<LYAnimation> copy() const override;
 
 private:

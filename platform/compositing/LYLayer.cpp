@@ -1,7 +1,9 @@
 #include "compositing/LYLayer.h"
 
+#include "compositing/LYActionScope.h"
 #include "compositing/LYAnimation.h"
 #include "compositing/LYAnimationClock.h"
+#include "compositing/LYBasicAnimation.h"
 #include "compositing/LYAnimationDelegate.h"
 #include "compositing/LYMediaTime.h"
 #include "foundation/FNFormat.h"
@@ -84,26 +86,116 @@ double LYLayer::valueForKeyPath(const std::string& keyPath) const
         return position_.x;
     if (keyPath == kLYLayerPositionYKeyPath)
         return position_.y;
+    if (keyPath == kLYLayerOpacityKeyPath)
+        return opacity_;
     const auto found = values_.find(keyPath);
-    if (found != values_.end())
-        return found->second;
-    return keyPath == kLYLayerOpacityKeyPath ? 1.0 : 0.0;
+    return found != values_.end() ? found->second : 0.0;
 }
 
 void LYLayer::setValueForKeyPath(double value, const std::string& keyPath)
 {
     if (keyPath == kLYLayerPositionXKeyPath)
-        position_.x = value;
-    else if (keyPath == kLYLayerPositionYKeyPath)
-        position_.y = value;
-    else
-        values_[keyPath] = value;
+        return setPosition({value, position_.y});
+    if (keyPath == kLYLayerPositionYKeyPath)
+        return setPosition({position_.x, value});
+    if (keyPath == kLYLayerOpacityKeyPath)
+        return setOpacity(value);
+    auto found = values_.find(keyPath);
+    if (found == values_.end()) {
+        if (value == 0)
+            return;
+        found = values_.emplace(keyPath, 0.0).first;
+    } else if (found->second == value) {
+        return;
+    }
+    willChangeKeyPath(found->first.c_str(), value);
+    found->second = value;
 }
 
-template <typename T, typename Apply>
-T LYLayer::presentation(const std::string& keyPath, T model, std::optional<double> mediaTime, Apply apply) const
+void LYLayer::setOpacity(double opacity)
 {
-    T value = model;
+    if (opacity == opacity_)
+        return;
+    willChangeKeyPath(kLYLayerOpacityKeyPath, opacity);
+    opacity_ = opacity;
+}
+
+void LYLayer::setPosition(FNPoint position)
+{
+    if (position == position_)
+        return;
+    willChangeKeyPath(kLYLayerPositionKeyPath, position);
+    position_ = position;
+}
+
+void LYLayer::setTransform(const LYTransform3D& transform)
+{
+    if (transform == transform_)
+        return;
+    willChangeKeyPath(kLYLayerTransformKeyPath, transform);
+    transform_ = transform;
+}
+
+void LYLayer::setBounds(const FNRect& bounds)
+{
+    if (bounds == bounds_)
+        return;
+    willChangeKeyPath(kLYLayerBoundsKeyPath, bounds);
+    bounds_ = bounds;
+}
+
+void LYLayer::willChangeKeyPath(const char* keyPath, const LYAnimationValue& to)
+{
+    const std::shared_ptr<const LYAnimation>& timing = LYActionScope::currentTiming();
+    if (!timing) {
+        if (animations_.empty())
+            return;
+        auto found = std::find_if(animations_.begin(), animations_.end(),
+                                  [&](const Held& h) { return h.action && h.key == keyPath; });
+        if (found != animations_.end())
+            stop(found);
+        return;
+    }
+    auto animation = LYBasicAnimation::animationWithKeyPath(keyPath);
+    timing->copyTimingInto(*animation);
+    animation->setDelegate(nullptr);
+    animation->setRemovedOnCompletion(true);
+    animation->setFillMode(kLYFillModeBackwards);
+    // From what is shown, so a change that cuts another short carries on from where it was.
+    animation->setFromValue(presentationAnimationValueForKeyPath(keyPath));
+    animation->setToValue(to);
+    hold(keyPath, std::move(animation), true);
+}
+
+bool LYLayer::hasActionAnimationForKeyPath(const std::string& keyPath) const
+{
+    return std::any_of(animations_.begin(), animations_.end(), [&](const Held& h) { return h.action && h.key == keyPath; });
+}
+
+void LYLayer::removeActionAnimations()
+{
+    for (auto it = animations_.begin(); it != animations_.end();) {
+        if (it->action)
+            it = animations_.erase(it);
+        else
+            ++it;
+    }
+}
+
+LYAnimationValue LYLayer::modelValueForKeyPath(const std::string& keyPath) const
+{
+    if (keyPath == kLYLayerPositionKeyPath)
+        return position_;
+    if (keyPath == kLYLayerTransformKeyPath)
+        return transform_;
+    if (keyPath == kLYLayerBoundsKeyPath)
+        return bounds_;
+    return valueForKeyPath(keyPath);
+}
+
+LYAnimationValue LYLayer::presentationOver(const std::string& keyPath, LYAnimationValue value,
+                                           std::optional<double> mediaTime) const
+{
     std::optional<double> time;
     for (const Held& held : animations_) {
         if (held.animation->keyPath() != keyPath)
@@ -111,9 +203,21 @@ T LYLayer::presentation(const std::string& keyPath, T model, std::optional<doubl
         if (!time)
             time = mediaTime ? localTimeForMediaTime(*mediaTime) : localTime();
         if (auto progress = held.animation->progressAtLayerTime(*time))
-            value = apply(*held.animation, *progress, value);
+            value = held.animation->valueAtFractionOver(*progress, value);
     }
     return value;
+}
+
+LYAnimationValue LYLayer::presentationAnimationValueForKeyPath(const std::string& keyPath,
+                                                               std::optional<double> mediaTime) const
+{
+    if (keyPath == kLYLayerPositionKeyPath)
+        return presentationPosition(mediaTime);
+    if (keyPath == kLYLayerPositionXKeyPath || keyPath == kLYLayerPositionYKeyPath)
+        return presentationValueForKeyPath(keyPath, mediaTime);
+    if (animations_.empty())
+        return modelValueForKeyPath(keyPath);
+    return presentationOver(keyPath, modelValueForKeyPath(keyPath), mediaTime);
 }
 
 double LYLayer::presentationValueForKeyPath(const std::string& keyPath, std::optional<double> mediaTime) const
@@ -123,35 +227,43 @@ double LYLayer::presentationValueForKeyPath(const std::string& keyPath, std::opt
         return presentationPosition(mediaTime).x;
     if (keyPath == kLYLayerPositionYKeyPath)
         return presentationPosition(mediaTime).y;
-    return presentation(keyPath, valueForKeyPath(keyPath), mediaTime,
-                        [](const LYAnimation& animation, double progress, double under) {
-                            return animation.valueAtFraction(progress, under);
-                        });
+    const double model = valueForKeyPath(keyPath);
+    if (animations_.empty())
+        return model;
+    const LYAnimationValue shown = presentationOver(keyPath, model, mediaTime);
+    const double* number = std::get_if<double>(&shown);
+    return number ? *number : model;
 }
 
 FNPoint LYLayer::presentationPosition(std::optional<double> mediaTime) const
 {
-    FNPoint point = presentation(kLYLayerPositionKeyPath, position_, mediaTime,
-                                 [](const LYAnimation& animation, double progress, FNPoint under) {
-                                     return animation.pointAtFraction(progress, under);
-                                 });
-    point.x = presentation(kLYLayerPositionXKeyPath, point.x, mediaTime,
-                           [](const LYAnimation& animation, double progress, double under) {
-                               return animation.valueAtFraction(progress, under);
-                           });
-    point.y = presentation(kLYLayerPositionYKeyPath, point.y, mediaTime,
-                           [](const LYAnimation& animation, double progress, double under) {
-                               return animation.valueAtFraction(progress, under);
-                           });
+    if (animations_.empty())
+        return position_;
+    const LYAnimationValue shown = presentationOver(kLYLayerPositionKeyPath, position_, mediaTime);
+    FNPoint point = std::holds_alternative<FNPoint>(shown) ? std::get<FNPoint>(shown) : position_;
+    const auto coordinate = [&](const char* keyPath, double under) {
+        const LYAnimationValue value = presentationOver(keyPath, under, mediaTime);
+        return std::holds_alternative<double>(value) ? std::get<double>(value) : under;
+    };
+    point.x = coordinate(kLYLayerPositionXKeyPath, point.x);
+    point.y = coordinate(kLYLayerPositionYKeyPath, point.y);
     return point;
 }
 
 LYTransform3D LYLayer::presentationTransform(std::optional<double> mediaTime) const
 {
-    return presentation(kLYLayerTransformKeyPath, transform_, mediaTime,
-                        [](const LYAnimation& animation, double progress, const LYTransform3D& under) {
-                            return animation.transformAtFraction(progress, under);
-                        });
+    if (animations_.empty())
+        return transform_;
+    const LYAnimationValue shown = presentationOver(kLYLayerTransformKeyPath, transform_, mediaTime);
+    return std::holds_alternative<LYTransform3D>(shown) ? std::get<LYTransform3D>(shown) : transform_;
+}
+
+FNRect LYLayer::presentationBounds(std::optional<double> mediaTime) const
+{
+    if (animations_.empty())
+        return bounds_;
+    const LYAnimationValue shown = presentationOver(kLYLayerBoundsKeyPath, bounds_, mediaTime);
+    return std::holds_alternative<FNRect>(shown) ? std::get<FNRect>(shown) : bounds_;
 }
 
 // Animations
@@ -161,13 +273,17 @@ void LYLayer::addAnimationForKey(const std::shared_ptr<LYAnimation>& animation, 
     if (!animation)
         return;
     std::string name = key.empty() ? FNFormat("_anonymous.%u", nextAnonymousKey_++) : key;
-    auto held = animation->copy();
-    if (held->beginTime() == 0)
-        held->setBeginTime(localTime());
-    auto found = std::find_if(animations_.begin(), animations_.end(), [&](const Held& h) { return h.key == name; });
+    hold(name, animation->copy(), false);
+}
+
+void LYLayer::hold(const std::string& key, std::shared_ptr<LYAnimation> animation, bool action)
+{
+    if (animation->beginTime() == 0)
+        animation->setBeginTime(localTime());
+    auto found = std::find_if(animations_.begin(), animations_.end(), [&](const Held& h) { return h.key == key; });
     if (found != animations_.end())
         stop(found);
-    animations_.push_back({std::move(name), std::move(held), false});
+    animations_.push_back({key, std::move(animation), false, action});
     LYAnimationClock::shared().noteLayerChanged(std::static_pointer_cast<LYLayer>(shared_from_this()));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "compositing/LYAnimationValue.h"
 #include "compositing/LYTransform3D.h"
 #include "foundation/FNGeometry.h"
 #include "foundation/FNObject.h"
@@ -18,6 +19,7 @@ class LYAnimation;
 // position's coordinates, as numbers).
 inline constexpr const char* kLYLayerPositionKeyPath = "position";
 inline constexpr const char* kLYLayerTransformKeyPath = "transform";
+inline constexpr const char* kLYLayerBoundsKeyPath = "bounds";
 // Key paths of the numeric properties a layer keeps.
 inline constexpr const char* kLYLayerOpacityKeyPath = "opacity";
 inline constexpr const char* kLYLayerPositionXKeyPath = "position.x";
@@ -80,20 +82,36 @@ public:
     // Model values by key path (0 for one never set, 1 for opacity).
     double valueForKeyPath(const std::string& keyPath) const;
     void setValueForKeyPath(double value, const std::string& keyPath);
-    double opacity() const { return valueForKeyPath(kLYLayerOpacityKeyPath); }
-    void setOpacity(double opacity) { setValueForKeyPath(opacity, kLYLayerOpacityKeyPath); }
+    double opacity() const { return opacity_; }
+    void setOpacity(double opacity);
     // What is on screen now (or at another media time): the model value changed by the
-    // animations of that key path that have started, in the order added, each over what the ones
-    // before it made.
+    // animations of that key path that have started (or fill backwards), in the order added, each
+    // over what the ones before it made.
     double presentationValueForKeyPath(const std::string& keyPath, std::optional<double> mediaTime = {}) const;
     FNPoint presentationPosition(std::optional<double> mediaTime = {}) const;
     LYTransform3D presentationTransform(std::optional<double> mediaTime = {}) const;
+    FNRect presentationBounds(std::optional<double> mediaTime = {}) const;
+    double presentationOpacity(std::optional<double> mediaTime = {}) const
+    {
+        return presentationValueForKeyPath(kLYLayerOpacityKeyPath, mediaTime);
+    }
+    // Any key path's shown value, of the kind its model value is.
+    LYAnimationValue presentationAnimationValueForKeyPath(const std::string& keyPath,
+                                                          std::optional<double> mediaTime = {}) const;
 
-    // Where the anchor point lies in the superlayer's space, and the transform applied about it.
+    // Where the anchor point lies in the superlayer's space, the transform applied about it, and
+    // the rectangle of the layer's own space it shows. Changes animate inside an animating
+    // LYActionScope.
     FNPoint position() const { return position_; }
-    void setPosition(FNPoint position) { position_ = position; }
+    void setPosition(FNPoint position);
     const LYTransform3D& transform() const { return transform_; }
-    void setTransform(const LYTransform3D& transform) { transform_ = transform; }
+    void setTransform(const LYTransform3D& transform);
+    const FNRect& bounds() const { return bounds_; }
+    void setBounds(const FNRect& bounds);
+    // Whether an animation made by a change of the key path (in an LYActionScope) still runs.
+    bool hasActionAnimationForKeyPath(const std::string& keyPath) const;
+    // Ends every animation that changes of properties made; explicit ones stay.
+    void removeActionAnimations();
 
     // Animations by key. The layer keeps a copy, whose begin time 0 becomes the local time of the
     // add; an empty key gets one of its own. A new animation under a held key replaces the old,
@@ -154,10 +172,18 @@ private:
         std::string key;
         std::shared_ptr<LYAnimation> animation;
         bool told = false;
+        // Made by a change of its key path, under that key.
+        bool action = false;
     };
 
-    template <typename T, typename Apply>
-    T presentation(const std::string& keyPath, T model, std::optional<double> mediaTime, Apply apply) const;
+    LYAnimationValue modelValueForKeyPath(const std::string& keyPath) const;
+    // The value changed by the animations of that key path, in the order added.
+    LYAnimationValue presentationOver(const std::string& keyPath, LYAnimationValue value,
+                                      std::optional<double> mediaTime) const;
+    // Before a model change of the key path: animates it inside an animating action scope, else
+    // ends the running change of it.
+    void willChangeKeyPath(const char* keyPath, const LYAnimationValue& to);
+    void hold(const std::string& key, std::shared_ptr<LYAnimation> animation, bool action);
     // Local time = mediaTime × first + second.
     std::pair<double, double> timeMapping() const;
     void timingChanged();
@@ -172,6 +198,8 @@ private:
     FNPoint anchorPoint_{0.5, 0.5};
     FNPoint position_;
     LYTransform3D transform_;
+    FNRect bounds_;
+    double opacity_ = 1;
     double sublayerTransformM34_ = 0;
     std::shared_ptr<const LYMutableMeshTransform> meshTransform_;
     bool masksToBounds_ = false;

@@ -1,5 +1,6 @@
 #include "groundwork/GWUIAnimationFactory.h"
 
+#include "compositing/LYActionScope.h"
 #include "compositing/LYAnimation.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNLog.h"
@@ -97,15 +98,24 @@ void GWUIAnimationFactory::animateWithFactoryAdditionalDelayOptionsActionsComple
     const std::shared_ptr<GWUIAnimationFactory>& factory, double additionalDelay, unsigned, const Actions& actions,
     Completion completion)
 {
-    if (actions)
-        actions();
-    if (!completion)
-        return;
     double length = 0;
+    std::shared_ptr<LYAnimation> timing;
     if (factory) {
         auto settings = factory->effectiveSettings();
-        length = settings->delay() + additionalDelay * globalSlowDownFactor() + settings->duration();
+        const double delay = settings->delay() + additionalDelay * globalSlowDownFactor();
+        length = delay + settings->duration();
+        if (settings->duration() > 0) {
+            timing = LYAnimation::animation();
+            factory->applySettingsToLYAnimation(timing);
+            timing->setDelay(std::isfinite(delay) && delay > 0 ? delay : 0);
+        }
     }
+    if (actions) {
+        LYActionScope scope(timing);
+        actions();
+    }
+    if (!completion)
+        return;
     if (std::isfinite(length) && length > 0)
         FNQueue::main()->asyncAfter(length, [completion = std::move(completion)] { completion(true); });
     else if (std::isfinite(length))

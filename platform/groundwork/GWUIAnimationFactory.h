@@ -11,8 +11,9 @@ class LYMediaTimingFunction;
 
 // Runs changes as animations with a set of animation settings, slowed down by the process-wide
 // factor (1 normally; prototyping raises it to watch animations closely). The changes take
-// their end values at once, as a model does while its presentation animates; the completion
-// runs once, on the main queue, when the animation has had its delays and its duration.
+// their end values at once, as a model does, while the layers' presentation moves there over the
+// delays and the duration with the settings' pace (a spring's motion for spring settings); the
+// completion runs once, on the main queue, when the animation has had its delays and its duration.
 class GWUIAnimationFactory : public FNObject {
 public:
     using Actions = std::function<void()>;

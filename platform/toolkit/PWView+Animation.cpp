@@ -1,5 +1,9 @@
 #include "toolkit/PWView.h"
 
+#include "compositing/LYActionScope.h"
+#include "compositing/LYAnimation.h"
+#include "compositing/LYLayer.h"
+#include "compositing/LYMediaTimingFunction.h"
 #include "foundation/FNCancellable.h"
 #include "foundation/FNQueue.h"
 
@@ -51,13 +55,43 @@ std::vector<std::shared_ptr<void>>& blockStack()
     return *stack;
 }
 
+// A block's group, and the timing its changes animate with on the layers.
 class BlockScope {
 public:
-    explicit BlockScope(std::shared_ptr<void> group) { blockStack().push_back(std::move(group)); }
+    BlockScope(std::shared_ptr<void> group, std::shared_ptr<const LYAnimation> timing) : actions_(std::move(timing))
+    {
+        blockStack().push_back(std::move(group));
+    }
     ~BlockScope() { blockStack().pop_back(); }
     BlockScope(const BlockScope&) = delete;
     BlockScope& operator=(const BlockScope&) = delete;
+
+private:
+    LYActionScope actions_;
 };
+
+const char* curveName(unsigned options)
+{
+    switch (options & (3u << 16)) {
+    case PWViewAnimationOptionCurveEaseIn:
+        return kLYMediaTimingFunctionEaseIn;
+    case PWViewAnimationOptionCurveEaseOut:
+        return kLYMediaTimingFunctionEaseOut;
+    case PWViewAnimationOptionCurveLinear:
+        return kLYMediaTimingFunctionLinear;
+    default:
+        return kLYMediaTimingFunctionEaseInEaseOut;
+    }
+}
+
+std::shared_ptr<const LYAnimation> blockTiming(double duration, double delay, unsigned options)
+{
+    auto timing = LYAnimation::animation();
+    timing->setDuration(duration);
+    timing->setDelay(std::isfinite(delay) && delay > 0 ? delay : 0);
+    timing->setTimingFunction(LYMediaTimingFunction::functionWithName(curveName(options)));
+    return timing;
+}
 
 } // namespace
 
@@ -72,14 +106,14 @@ void PWView::animateWithDurationAnimationsCompletion(double duration, const Anim
     animateWithDurationDelayOptionsAnimationsCompletion(duration, 0, 0, animations, std::move(completion));
 }
 
-void PWView::animateWithDurationDelayOptionsAnimationsCompletion(double duration, double delay, unsigned,
+void PWView::animateWithDurationDelayOptionsAnimationsCompletion(double duration, double delay, unsigned options,
                                                                  const Animations& animations, Completion completion)
 {
     auto group = std::make_shared<AnimationGroup>();
     group->completion = std::move(completion);
     const bool animated = std::isfinite(duration) && duration > 0;
     {
-        BlockScope scope(animated ? group : nullptr);
+        BlockScope scope(animated ? group : nullptr, animated ? blockTiming(duration, delay, options) : nullptr);
         if (animations)
             animations();
     }
@@ -99,7 +133,7 @@ void PWView::animateWithDurationDelayOptionsAnimationsCompletion(double duration
 
 void PWView::performWithoutAnimation(const Animations& actions)
 {
-    BlockScope scope(nullptr);
+    BlockScope scope(nullptr, nullptr);
     if (actions)
         actions();
 }
@@ -143,6 +177,7 @@ void PWView::removeAllAnimations()
     std::vector<std::string> keys = animationKeys();
     for (const std::string& key : keys)
         endAnimation(key);
+    layer_->removeActionAnimations();
 }
 
 std::vector<std::string> PWView::animationKeys() const

@@ -1,5 +1,6 @@
 #include "toolkit/PWView.h"
 
+#include "compositing/LYActionScope.h"
 #include "compositing/LYLayer.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNQueue.h"
@@ -72,11 +73,23 @@ PWView::PWView() : layer_(std::make_shared<LYLayer>()) {}
 
 PWView::PWView(const FNRect& frame) : PWView()
 {
-    bounds_ = {{0, 0}, frame.size};
+    // A view made inside an animation block starts where it is made.
+    LYActionScope still(nullptr);
+    layer_->setBounds({{0, 0}, frame.size});
     layer_->setPosition(midPoint(frame));
 }
 
 PWView::~PWView() = default;
+
+FNRect PWView::bounds() const
+{
+    return layer_->bounds();
+}
+
+double PWView::alpha() const
+{
+    return layer_->opacity();
+}
 
 FNPoint PWView::center() const
 {
@@ -90,7 +103,7 @@ FNAffineTransform PWView::transform() const
 
 FNRect PWView::frame() const
 {
-    return transformToSuperview().apply(bounds_);
+    return transformToSuperview().apply(layer_->bounds());
 }
 
 void PWView::setFrame(const FNRect& frame)
@@ -103,7 +116,7 @@ void PWView::setFrame(const FNRect& frame)
         const double c = std::fabs(transform_.c), d = std::fabs(transform_.d);
         const double det = a * d - b * c;
         if (std::fabs(det) < 1e-12)
-            size = bounds_.size;
+            size = layer_->bounds().size;
         else
             size = {(frame.size.width * d - c * frame.size.height) / det,
                     (a * frame.size.height - b * frame.size.width) / det};
@@ -115,16 +128,17 @@ void PWView::setFrame(const FNRect& frame)
     const double offsetX = (0.5 - anchor.x) * size.width, offsetY = (0.5 - anchor.y) * size.height;
     PWView::setCenter({mid.x - transform_.tx - (transform_.a * offsetX + transform_.c * offsetY),
                        mid.y - transform_.ty - (transform_.b * offsetX + transform_.d * offsetY)});
-    PWView::setBounds({bounds_.origin, size});
+    PWView::setBounds({layer_->bounds().origin, size});
 }
 
 void PWView::setBounds(const FNRect& bounds)
 {
-    if (bounds == bounds_)
+    const FNRect& old = layer_->bounds();
+    if (bounds == old)
         return;
     recordAnimation("bounds");
-    const bool resized = bounds.size != bounds_.size;
-    bounds_ = bounds;
+    const bool resized = bounds.size != old.size;
+    layer_->setBounds(bounds);
     if (resized)
         setNeedsLayout();
 }
@@ -148,10 +162,10 @@ void PWView::setTransform(const FNAffineTransform& transform)
 
 void PWView::setAlpha(double alpha)
 {
-    if (alpha == alpha_)
+    if (alpha == layer_->opacity())
         return;
     recordAnimation("opacity");
-    alpha_ = alpha;
+    layer_->setOpacity(alpha);
 }
 
 void PWView::setBackgroundColor(const std::shared_ptr<PWColor>& color)
@@ -346,18 +360,54 @@ void PWView::layoutIfNeededBelow(bool always)
 
 void PWView::sizeToFit()
 {
-    const FNSize size = sizeThatFits(bounds_.size);
-    setBounds({bounds_.origin, size});
+    const FNRect bounds = layer_->bounds();
+    setBounds({bounds.origin, sizeThatFits(bounds.size)});
 }
+
+namespace {
+
+// From a view's bounds space to its superview's: the bounds' anchor point moved to the centre,
+// with the transform about it.
+FNAffineTransform viewToSuperview(const FNRect& bounds, FNPoint anchor, FNPoint center, const FNAffineTransform& transform)
+{
+    const FNPoint mid{bounds.origin.x + anchor.x * bounds.size.width, bounds.origin.y + anchor.y * bounds.size.height};
+    return FNAffineTransform::translation(-mid.x, -mid.y)
+        .concatenating(transform)
+        .concatenating(FNAffineTransform::translation(center.x, center.y));
+}
+
+} // namespace
 
 FNAffineTransform PWView::transformToSuperview() const
 {
-    const FNPoint anchor = layer_->anchorPoint();
-    const FNPoint mid{bounds_.origin.x + anchor.x * bounds_.size.width, bounds_.origin.y + anchor.y * bounds_.size.height};
-    const FNPoint center = layer_->position();
-    return FNAffineTransform::translation(-mid.x, -mid.y)
-        .concatenating(transform())
-        .concatenating(FNAffineTransform::translation(center.x, center.y));
+    return viewToSuperview(layer_->bounds(), layer_->anchorPoint(), layer_->position(), transform());
+}
+
+FNRect PWView::presentationBounds(std::optional<double> mediaTime) const
+{
+    return layer_->presentationBounds(mediaTime);
+}
+
+FNPoint PWView::presentationCenter(std::optional<double> mediaTime) const
+{
+    return layer_->presentationPosition(mediaTime);
+}
+
+FNAffineTransform PWView::presentationTransform(std::optional<double> mediaTime) const
+{
+    return layer_->presentationTransform(mediaTime).affine();
+}
+
+double PWView::presentationAlpha(std::optional<double> mediaTime) const
+{
+    return layer_->presentationOpacity(mediaTime);
+}
+
+FNRect PWView::presentationFrame(std::optional<double> mediaTime) const
+{
+    const FNRect bounds = presentationBounds(mediaTime);
+    return viewToSuperview(bounds, layer_->anchorPoint(), presentationCenter(mediaTime), presentationTransform(mediaTime))
+        .apply(bounds);
 }
 
 FNAffineTransform PWView::transformToRoot() const
@@ -396,7 +446,7 @@ FNRect PWView::convertRectFromView(const FNRect& rect, const PWView* view) const
 
 std::shared_ptr<PWView> PWView::hitTestWithEvent(FNPoint point, const std::shared_ptr<FNObject>& event)
 {
-    if (hidden_ || !userInteractionEnabled_ || alpha_ < 0.01 || !pointInsideWithEvent(point, event))
+    if (hidden_ || !userInteractionEnabled_ || alpha() < 0.01 || !pointInsideWithEvent(point, event))
         return nullptr;
     for (auto subview = subviews_.rbegin(); subview != subviews_.rend(); ++subview)
         if (auto hit = (*subview)->hitTestWithEvent(inverted((*subview)->transformToSuperview()).apply(point), event))
@@ -406,7 +456,7 @@ std::shared_ptr<PWView> PWView::hitTestWithEvent(FNPoint point, const std::share
 
 bool PWView::pointInsideWithEvent(FNPoint point, const std::shared_ptr<FNObject>&) const
 {
-    return bounds_.containsPoint(point);
+    return layer_->bounds().containsPoint(point);
 }
 
 std::string PWView::description() const
@@ -417,8 +467,8 @@ std::string PWView::description() const
         builder->appendString(FNFormat("[%g, %g, %g, %g, %g, %g]", transform_.a, transform_.b, transform_.c,
                                        transform_.d, transform_.tx, transform_.ty),
                               "transform");
-    if (alpha_ != 1)
-        builder->appendDouble(alpha_, "alpha");
+    if (alpha() != 1)
+        builder->appendDouble(alpha(), "alpha");
     builder->appendBoolIfYes(hidden_, "hidden");
     return builder->build();
 }

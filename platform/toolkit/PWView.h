@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,9 @@ class PWTouch;
 class PWViewController;
 class PWWindow;
 
-// Options of the view animations. Headless, no curve changes what the model shows; they are kept
-// so callers can say what they mean.
+// Options of the view animations: the curve paces what the layers show (ease-in-ease-out unless
+// told); no option changes the model. A change that cuts a running one short always starts from
+// what is shown, so beginning from the current state is what every animation does.
 enum PWViewAnimationOptions : unsigned {
     PWViewAnimationOptionLayoutSubviews = 1 << 0,
     PWViewAnimationOptionAllowUserInteraction = 1 << 1,
@@ -55,7 +57,7 @@ public:
     // Sets centre and bounds size so that the frame comes out as given under the current
     // transform; a transform that flattens the view keeps the bounds size.
     virtual void setFrame(const FNRect& frame);
-    FNRect bounds() const { return bounds_; }
+    FNRect bounds() const;
     // A change of size marks the view for layout.
     virtual void setBounds(const FNRect& bounds);
     // Centre and transform are the layer's position and (plane part of its) transform, so a
@@ -65,7 +67,7 @@ public:
     FNAffineTransform transform() const;
     void setTransform(const FNAffineTransform& transform);
 
-    double alpha() const { return alpha_; }
+    double alpha() const;
     void setAlpha(double alpha);
     bool isHidden() const { return hidden_; }
     virtual void setHidden(bool hidden) { hidden_ = hidden; }
@@ -79,6 +81,14 @@ public:
     void setUserInteractionEnabled(bool enabled) { userInteractionEnabled_ = enabled; }
     // The compositor's node for this view, made with it.
     const std::shared_ptr<LYLayer>& layer() const { return layer_; }
+
+    // What is on screen now (or at another media time) while animations run: the model values
+    // above moved by the animations of the view's layer (its superviews' animations not included).
+    FNRect presentationFrame(std::optional<double> mediaTime = {}) const;
+    FNRect presentationBounds(std::optional<double> mediaTime = {}) const;
+    FNPoint presentationCenter(std::optional<double> mediaTime = {}) const;
+    FNAffineTransform presentationTransform(std::optional<double> mediaTime = {}) const;
+    double presentationAlpha(std::optional<double> mediaTime = {}) const;
 
     // The tree. Adding a view that has a superview moves it; adding a subview again brings it to
     // the front. A view cannot be added into itself or one of its subviews.
@@ -116,7 +126,7 @@ public:
     void layoutIfNeeded();
     // Lays out the view and every subview below it, marked or not.
     void layoutBelowIfNeeded();
-    virtual FNSize sizeThatFits(FNSize) const { return bounds_.size; }
+    virtual FNSize sizeThatFits(FNSize) const { return bounds().size; }
     void sizeToFit();
 
     // Points and rectangles between this view's space and another's (nullptr: the space the
@@ -164,7 +174,8 @@ public:
     double convertVisualAltitudeFromView(double altitude, const PWView*) const { return altitude; }
 
     // Animations. The block runs at once and its changes are the new model values; every centre,
-    // bounds, transform, alpha and background it changes animates. The completion runs once on
+    // bounds, transform, alpha and background it changes animates (the first four on the layer:
+    // see the presentation values). The completion runs once on
     // the main queue: after delay and duration with finished true, or on the next turn with false
     // when every animation it started was cut short (by a new animation of the same property of
     // the same view, or removeAllAnimations); when only some were, at the end with false. A zero
@@ -224,9 +235,7 @@ private:
     void recordAnimation(const char* key);
     void endAnimation(const std::string& key);
 
-    FNRect bounds_;
     std::vector<std::shared_ptr<PWInterpolatingMotionEffect>> motionEffects_;
-    double alpha_ = 1;
     double visualAltitude_ = 0;
     bool hidden_ = false;
     bool opaque_ = true;

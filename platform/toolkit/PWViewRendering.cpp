@@ -19,17 +19,18 @@ std::optional<GXColor> PWColorToGXColor(const std::shared_ptr<PWColor>& color)
 
 GXRenderNode PWViewRenderNode(const std::shared_ptr<PWView>& view)
 {
+    // What shows now, mid-animation included.
+    const std::shared_ptr<LYLayer>& layer = view->layer();
     GXRenderNode node;
-    node.bounds = view->bounds();
-    node.center = view->center();
-    node.anchorPoint = view->layer()->anchorPoint();
-    node.transform = view->transform();
-    node.opacity = view->alpha();
+    node.bounds = layer->presentationBounds();
+    node.center = layer->presentationPosition();
+    node.anchorPoint = layer->anchorPoint();
+    node.transform = layer->presentationTransform().affine();
+    node.opacity = layer->presentationOpacity();
     node.hidden = view->isHidden();
     node.backgroundColor = PWColorToGXColor(view->backgroundColor());
-    const std::shared_ptr<LYLayer>& layer = view->layer();
     node.clipsToBounds = view->clipsToBounds() || layer->masksToBounds();
-    node.cornerRadius = layer->cornerRadius();
+    node.cornerRadius = layer->presentationValueForKeyPath(kLYLayerCornerRadiusKeyPath);
     node.contents = layer->contents();
     node.contentsRect = layer->contentsRect();
     node.contentsCenter = layer->contentsCenter();

@@ -11,8 +11,9 @@ class PWView;
 // The colour as the compositor paints it; nothing for no colour.
 std::optional<GXColor> PWColorToGXColor(const std::shared_ptr<PWColor>& color);
 
-// The view tree as the compositor would show it now: each view's geometry, alpha, hidden state,
-// background, clipping, its layer's contents and mask, and its subviews back to front.
+// The view tree as the compositor shows it now, part-way through animations: each view's shown
+// geometry and alpha, hidden state, background, clipping, its layer's contents and mask, and its
+// subviews back to front.
 GXRenderNode PWViewRenderNode(const std::shared_ptr<PWView>& view);
 // The view drawn into an image of its bounds' size at the scale (a window: its whole layer tree).
 std::shared_ptr<GXImage> PWViewRenderImage(const std::shared_ptr<PWView>& view, double scale);

@@ -8,6 +8,7 @@
 #include "compositing/LYLayer.h"
 #include "animations/HTZOrderAnimatableView.h"
 #include "foundation/FNAssert.h"
+#include "groundwork/GWSpringAnimationSettings.h"
 #include "groundwork/GWUIAnimationFactory.h"
 #include "toolkit/PWView.h"
 
@@ -204,4 +205,40 @@ TEST_F(HTDosidoAnimatorTest, SwitchAppRecoilsHalfWay)
     EXPECT_EQ(recoil->keyTimes(), (std::vector<double>{0, 0.5, 1.0}));
     EXPECT_DOUBLE_EQ(recoil->duration(), 0.5);
     animator->cancelDosido();
+}
+
+// Stepped, the swipe's swap shows the finger's fraction: the content where the factory's pace puts
+// it and the container's recoil on its key times alone, even when the factory is a spring (the
+// swap's: mass 4, stiffness 1000, damping 500), so a quarter of the way shows scale 0.99 and half
+// way 0.98.
+TEST_F(HTDosidoAnimatorTest, SteppedSwitchAppShowsTheFingersFraction)
+{
+    const struct {
+        std::shared_ptr<GWUIAnimationFactory> factory;
+        bool linear;
+    } cases[] = {{GWUIAnimationFactory::factoryWithDuration(0.5), true},
+                 {GWUIAnimationFactory::factoryWithSettings(
+                      GWSpringAnimationSettings::settingsWithMassStiffnessDampingEpsilonDelayTimingFunction(4, 1000, 500, 0, 0,
+                                                                                                          nullptr)),
+                  false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.linear ? "linear" : "spring");
+        auto animator = make<HTSwitchAppDosidoAnimator>(HTDosidoDirectionLeft, 100);
+        animator->setStepped(true);
+        animator->animateDosidoWithFactoryCompletion(c.factory, nullptr);
+        const struct {
+            float fraction;
+            double scale;
+        } rows[] = {{0.25f, 0.99}, {0.5f, 0.98}, {0.75f, 0.99}};
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.fraction);
+            animator->setStepPercentage(row.fraction);
+            advance(0.2);
+            EXPECT_NEAR(animator->animationContainerView()->presentationTransform().a, row.scale, 1e-6);
+            if (c.linear) {
+                EXPECT_NEAR(animator->_transformedContentView()->presentationTransform().tx, -475 * row.fraction, 1e-3);
+            }
+        }
+        animator->cancelDosido();
+    }
 }

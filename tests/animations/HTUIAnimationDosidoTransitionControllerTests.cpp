@@ -77,3 +77,69 @@ TEST_F(HTUIAnimationDosidoTransitionControllerTest, ReducedMotionCrossFades)
     EXPECT_FALSE(swap->isFailed());
     EXPECT_EQ(HTWorkspaceCurrentApplication(), app(kPuzzler));
 }
+
+// The slide-over part-way, on the swap's 0.58 s ease-in curve (0.093465, 0.315357 and 0.621862 at
+// 0.25, 0.5 and 0.75): the arriving picture slides in from the right edge while its veil lifts
+// from 0.2, and the leaving one shrinks to 95 % and goes dark (or fades, when the arriving one is
+// translucent).
+TEST_F(HTUIAnimationDosidoTransitionControllerTest, SlideOverPartWay)
+{
+    auto swap = startSwap(kPuzzler);
+    ASSERT_TRUE(swap);
+    auto animator = std::dynamic_pointer_cast<HTSlideOverDosidoAnimator>(swap->dosidoAnimator());
+    ASSERT_TRUE(animator);
+    const double width = animator->fromContainerView()->frame().size.width;
+    ASSERT_GT(width, 0);
+    const auto content = animator->_transformedContentView();
+    struct Row {
+        double fraction;
+        double paced;
+    };
+    const Row rows[] = {{0.0, 0.0}, {0.25, 0.093465}, {0.5, 0.315357}, {0.75, 0.621862}};
+    double now = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.fraction);
+        advance(0.58 * row.fraction - now);
+        now = 0.58 * row.fraction;
+        const double p = row.paced;
+        EXPECT_NEAR(animator->toContainerView()->presentationFrame().origin.x, width * (1 - p), 1e-3);
+        EXPECT_NEAR(animator->toDimmingView()->presentationAlpha(), 0.2 * (1 - p), 1e-5);
+        EXPECT_NEAR(content->presentationTransform().a, 1 - 0.05 * p, 1e-6);
+        if (animator->isTransparent()) {
+            EXPECT_NEAR(animator->fromContainerView()->presentationAlpha(), 1 - p, 1e-5);
+        } else {
+            EXPECT_NEAR(animator->fromDimmingView()->presentationAlpha(), p, 1e-5);
+        }
+    }
+    EXPECT_FALSE(swap->dosidoDidComplete());
+    runTransitions();
+    EXPECT_TRUE(swap->isComplete());
+}
+
+// The reduced-motion cross-fade part-way, on its spring (mass 8, stiffness 1560, damping 600; the
+// share moved 1 - x(t) = 0.206831, 0.470717 and 0.730309 at 0.1, 0.25 and 0.5 s, x(t) the
+// overdamped motion with r = -37.5 ± sqrt(37.5^2 - 195)), both pictures in place.
+TEST_F(HTUIAnimationDosidoTransitionControllerTest, ReducedMotionCrossFadePartWay)
+{
+    FNUserDefaults::globalDomain()->setBoolForKey(true, kPWAccessibilityReduceMotionKey);
+    auto swap = startSwap(kPuzzler);
+    ASSERT_TRUE(swap);
+    auto animator = swap->dosidoAnimator();
+    ASSERT_TRUE(std::dynamic_pointer_cast<HTReducedMotionDosidoAnimator>(animator));
+    struct Row {
+        double time;
+        double moved;
+    };
+    const Row rows[] = {{0.0, 0.0}, {0.1, 0.206831}, {0.25, 0.470717}, {0.5, 0.730309}};
+    double now = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.time);
+        advance(row.time - now);
+        now = row.time;
+        EXPECT_NEAR(animator->fromView()->presentationAlpha(), 1 - row.moved, 1e-5);
+        EXPECT_NEAR(animator->toView()->presentationAlpha(), row.moved, 1e-5);
+        EXPECT_DOUBLE_EQ(animator->toView()->presentationFrame().origin.x, 0);
+    }
+    runTransitions();
+    EXPECT_TRUE(swap->isComplete());
+}

@@ -7,6 +7,10 @@
 #include "animations/HTIconFadeAnimator.h"
 #include "animations/HTUIAnimationZoomDownAppToHome.h"
 #include "applications/HTDeactivationSettings.h"
+#include "compositing/LYMediaTimingFunction.h"
+#include "homescreen/HTFolderController.h"
+#include "homescreen/HTFolderView.h"
+#include "homescreen/HTIconListView.h"
 #include "foundation/FNUserDefaults.h"
 #include "groundwork/GWAnimationSettings.h"
 #include "groundwork/GWMutableSettings.h"
@@ -86,6 +90,89 @@ TEST_F(HTUIAnimationZoomDownAppTest, HomeZoomsDownIntoTheIcon)
                 HTAppStatusBarSettingsAssertion::validAssertions().back()->reason() != "HTUIAnimationZoomDownAppToHome");
 }
 
+// The plain zoom down, part-way: over 0.4 s on a line (the settings have no curve) the picture
+// shrinks to a scale of 1e-4 about the container's centre, and it fades out on the ease-in-ease-out
+// curve over the last 60 % (0.24 s from 0.16 s; the curve gives 0.056131, 0.641174 and 0.911188
+// at 1/6, 7/12 and 19/24). After the zoom the icons are unscattered and the animation ends.
+TEST_F(HTUIAnimationZoomDownAppTest, PlainZoomDownPartWay)
+{
+    auto zoom = std::make_shared<HTUIAnimationZoomDownApp>(homeRequest());
+    auto transaction = run(zoom);
+    ASSERT_EQ(zoom->_animationState(), HTUIAnimationStateRunning);
+    auto view = zoom->viewToAnimate();
+    ASSERT_TRUE(view);
+    const FNRect container = zoom->containerView()->bounds();
+    const FNSize size = view->bounds().size;
+
+    struct Row {
+        double time;
+        double moved; // of the scale, from 1 to 1e-4
+        double alpha;
+    };
+    const Row rows[] = {{0.0, 0.0, 1.0},  {0.1, 0.25, 1.0},          {0.2, 0.5, 1 - 0.056131},
+                        {0.3, 0.75, 1 - 0.641174}, {0.35, 0.875, 1 - 0.911188}};
+    double now = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.time);
+        advance(row.time - now);
+        now = row.time;
+        const double scale = 1 - (1 - 1e-4) * row.moved;
+        EXPECT_NEAR(view->presentationTransform().a, scale, 1e-9);
+        EXPECT_NEAR(view->presentationAlpha(), row.alpha, 1e-5);
+        const FNRect shown = view->presentationFrame();
+        EXPECT_NEAR(shown.midX(), container.midX(), 1e-6);
+        EXPECT_NEAR(shown.midY(), container.midY(), 1e-6);
+        EXPECT_NEAR(shown.size.width, size.width * scale, 1e-2);
+    }
+    EXPECT_FALSE(zoom->isComplete());
+    runClock(1);
+    EXPECT_TRUE(zoom->isComplete());
+    EXPECT_FALSE(zoom->isFailed());
+}
+
+// Home into the icon, part-way: from the zoomed pose the home screen's scaling view shrinks from
+// the zoom scale back to 1 and the scattered icons come back, on the suspend spring (mass 2.1,
+// stiffness 1100, damping 500; share moved 1 - x(t) = 0.096588, 0.191530, 0.352530 and 0.584730 at
+// 0.05, 0.1, 0.2 and 0.4 s, x(t) the overdamped motion with r = -500/4.2 ± sqrt((500/4.2)^2 - 1100/2.1)).
+TEST_F(HTUIAnimationZoomDownAppTest, HomeIntoTheIconUnscattersPartWay)
+{
+    auto zoom = std::make_shared<HTUIAnimationZoomDownAppToHome>(homeRequest());
+    auto transaction = run(zoom);
+    auto animator = std::dynamic_pointer_cast<HTCrossfadeIconZoomAnimator>(zoom->iconAnimator());
+    ASSERT_TRUE(animator);
+    const auto scaling = animator->folderController()->contentView()->scalingView();
+    const double zoomX = animator->zoomScaleDimension().x;
+    EXPECT_GT(zoomX, 2);
+    EXPECT_NEAR(scaling->presentationTransform().a, zoomX, 1e-4);
+    EXPECT_DOUBLE_EQ(scaling->transform().a, 1);
+    std::shared_ptr<PWView> neighbour;
+    for (const auto& icon : animator->iconListView()->visibleIcons())
+        if (auto view = animator->iconViewForIcon(icon); view && icon != animator->targetIcon() &&
+                                                         view->presentationTransform().ty != 0)
+            neighbour = view;
+    ASSERT_TRUE(neighbour);
+    const FNAffineTransform scattered = neighbour->presentationTransform();
+    EXPECT_TRUE(neighbour->transform().isIdentity());
+
+    struct Row {
+        double time;
+        double moved;
+    };
+    const Row rows[] = {{0.05, 0.096588}, {0.1, 0.191530}, {0.2, 0.352530}, {0.4, 0.584730}};
+    double now = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.time);
+        advance(row.time - now);
+        now = row.time;
+        EXPECT_NEAR(scaling->presentationTransform().a, zoomX + (1 - zoomX) * row.moved, 1e-4);
+        EXPECT_NEAR(neighbour->presentationTransform().tx, scattered.tx * (1 - row.moved), 1e-3);
+        EXPECT_NEAR(neighbour->presentationTransform().ty, scattered.ty * (1 - row.moved), 1e-3);
+    }
+    runClock(10);
+    EXPECT_TRUE(zoom->isComplete());
+    EXPECT_FALSE(zoom->isFailed());
+}
+
 // The deactivation's duration and delay replace the defaults; a delay makes the zoom use the live
 // view rather than a picture taken at the start.
 TEST_F(HTUIAnimationZoomDownAppTest, SettingsFromTheDeactivation)
@@ -135,6 +222,35 @@ TEST_F(HTUIAnimationZoomDownAppTest, SteppedZoomFinishesEitherWay)
         EXPECT_TRUE(zoom->isFinishedAnimating());
         EXPECT_TRUE(transaction->isComplete());
     }
+}
+
+// The pinch's form, stepped by the finger: with its settings of 0.4 s on the ease-in-ease-out
+// curve the picture shows the scale the curve gives at the finger's fraction (0.129162, 0.5 and
+// 0.870838 at 0.25, 0.5 and 0.75 of the way from 1 to 1e-4), and no fade is laid over it.
+TEST_F(HTUIAnimationZoomDownAppTest, SteppedZoomShowsTheFingersFraction)
+{
+    auto zoom = std::make_shared<HTUIAnimationZoomDownApp>(homeRequest());
+    zoom->setAnimationSettings(GWAnimationSettings::settingsWithDurationTimingFunction(
+        0.4, LYMediaTimingFunction::functionWithName(kLYMediaTimingFunctionEaseInEaseOut)));
+    zoom->enableSteppingWithAnimationSettings(zoom->animationSettings());
+    auto transaction = run(zoom);
+    auto view = zoom->viewToAnimate();
+    ASSERT_TRUE(view);
+    const struct {
+        float fraction;
+        double paced;
+    } rows[] = {{0.25f, 0.129162}, {0.75f, 0.870838}, {0.5f, 0.5}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.fraction);
+        zoom->setStepPercentage(row.fraction);
+        advance(0.1);
+        EXPECT_NEAR(view->presentationTransform().a, 1 - (1 - 1e-4) * row.paced, 1e-5);
+        EXPECT_DOUBLE_EQ(view->presentationAlpha(), 1);
+    }
+    zoom->finishSteppingForwardToEnd();
+    runClock(2);
+    EXPECT_TRUE(zoom->isFinishedAnimating());
+    EXPECT_TRUE(transaction->isComplete());
 }
 
 // Reduced motion takes the fade animator, and the return home still ends.

@@ -8,6 +8,11 @@
 #include "animations/HTUIAnimationZoomUpAppFromHome.h"
 #include "animations/HTZoomableCrossfadeView.h"
 #include "applications/HTActivationSettings.h"
+#include "compositing/LYAnimation.h"
+#include "compositing/LYLayer.h"
+#include "homescreen/HTFolderController.h"
+#include "homescreen/HTFolderView.h"
+#include "homescreen/HTIconListView.h"
 #include "foundation/FNUserDefaults.h"
 #include "groundwork/GWAnimationSettings.h"
 #include "layout/HTOrientationTransformWrapperView.h"
@@ -100,6 +105,69 @@ TEST_F(HTUIAnimationZoomUpAppTest, LaunchZoomsOutOfTheIconAndCrossfadesToTheLive
     EXPECT_FALSE(workspace->currentTransaction());
 }
 
+// The launch out of the icon, part-way: the home screen's scaling view grows from 1 to the zoom
+// scale and the page's icons move out by their scootch on the launch spring (mass 2.5, stiffness
+// 1100, damping 500; the share moved is 1 - x(t), x(t) = (r2 e^(r1 t) - r1 e^(r2 t)) / (r2 - r1),
+// r = -100 ± sqrt(100^2 - 440): 0.095095, 0.190357, 0.351852 and 0.584630 at 0.05, 0.1, 0.2 and
+// 0.4 s). Once the zoom has ended with the application active, the launch picture fades out over
+// the live view on a line over 0.35 s.
+TEST_F(HTUIAnimationZoomUpAppTest, LaunchOutOfTheIconPartWay)
+{
+    auto zoom = startLaunch(kNotes);
+    ASSERT_TRUE(zoom);
+    auto animator = std::dynamic_pointer_cast<HTCrossfadeIconZoomAnimator>(zoom->iconAnimator());
+    ASSERT_TRUE(animator);
+    const auto scaling = animator->folderController()->contentView()->scalingView();
+    ASSERT_TRUE(scaling);
+    const double zoomX = animator->zoomScaleDimension().x;
+    EXPECT_GT(zoomX, 2);
+    EXPECT_NEAR(scaling->transform().a, zoomX, 1e-4);
+    // A page icon that moves, and where it ends.
+    std::shared_ptr<PWView> neighbour;
+    for (const auto& icon : animator->iconListView()->visibleIcons())
+        if (auto view = animator->iconViewForIcon(icon); view && icon != animator->targetIcon() && view->transform().ty != 0)
+            neighbour = view;
+    ASSERT_TRUE(neighbour);
+    const FNAffineTransform scootched = neighbour->transform();
+
+    struct Row {
+        double time;
+        double moved;
+    };
+    const Row rows[] = {{0.0, 0.0}, {0.05, 0.095095}, {0.1, 0.190357}, {0.2, 0.351852}, {0.4, 0.584630}};
+    double now = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.time);
+        advance(row.time - now);
+        now = row.time;
+        EXPECT_NEAR(scaling->presentationTransform().a, 1 + (zoomX - 1) * row.moved, 1e-4);
+        EXPECT_NEAR(neighbour->presentationTransform().tx, scootched.tx * row.moved, 1e-3);
+        EXPECT_NEAR(neighbour->presentationTransform().ty, scootched.ty * row.moved, 1e-3);
+    }
+    EXPECT_FALSE(zoom->finishedZooming());
+
+    auto crossfade = std::dynamic_pointer_cast<HTZoomableCrossfadeView>(zoom->viewToAnimate());
+    ASSERT_TRUE(crossfade);
+    for (int step = 0; step < 600 && !crossfade->hasCrossfaded(); ++step)
+        advance(1.0 / 60);
+    ASSERT_TRUE(crossfade->hasCrossfaded());
+    EXPECT_TRUE(zoom->finishedZooming());
+    const auto& layer = crossfade->startView()->layer();
+    auto fade = layer->animationForKey(kLYLayerOpacityKeyPath);
+    ASSERT_TRUE(fade);
+    EXPECT_DOUBLE_EQ(fade->duration(), 0.35);
+    const double begun = fade->beginTime() + fade->delay();
+    for (double fraction : {0.25, 0.5, 0.75}) {
+        SCOPED_TRACE(fraction);
+        advance(begun + 0.35 * fraction - layer->localTime());
+        EXPECT_NEAR(crossfade->startView()->presentationAlpha(), 1 - fraction, 1e-6);
+        EXPECT_DOUBLE_EQ(crossfade->endView()->presentationAlpha(), 1);
+    }
+    runTransitions();
+    EXPECT_TRUE(zoom->isComplete());
+    EXPECT_FALSE(zoom->isFailed());
+}
+
 // Which icon animator the launch from the home screen takes.
 TEST_F(HTUIAnimationZoomUpAppTest, IconAnimatorByIconAndReducedMotion)
 {
@@ -159,9 +227,12 @@ TEST_F(HTUIAnimationZoomUpAppTest, SettingsFromTheActivation)
     }
 }
 
-// The plain zoom of an application ends at 0.4 s at full size and opaque. An
-// application that never came up (it is not running when the zoom ends) ends the animation without
-// a crossfade.
+// The plain zoom of an application: over 0.4 s on the ease-in-ease-out curve the picture grows
+// from a scale of 1e-4 to full size about its centre, while it fades in on the same curve over
+// the first 60 % (0.24 s); it ends at 0.4 s at full size and opaque. The curve (0.42, 0, 0.58, 1)
+// gives 0.129162, 0.5, 0.668116, 0.870838 and 0.998806 at 0.25, 0.5, 0.6, 0.75 and 0.975, and
+// 0.358826 and 0.943869 at 0.1 / 0.24 and 0.2 / 0.24. An application that never came up (it is
+// not running when the zoom ends) ends the animation without a crossfade.
 TEST_F(HTUIAnimationZoomUpAppTest, PlainZoomTimesAndAlphas)
 {
     auto entity = HTWorkspaceApplication::entityForApplication(app(kNotes));
@@ -178,12 +249,17 @@ TEST_F(HTUIAnimationZoomUpAppTest, PlainZoomTimesAndAlphas)
     auto view = zoom->viewToAnimate();
     ASSERT_TRUE(view);
     EXPECT_EQ(view->superview(), zoom->containerView());
+    const FNRect full = view->frame();
 
     struct Row {
         double time;
         bool zoomed;
+        double paced; // of the zoom's scale, from 1e-4 to 1
+        double alpha;
     };
-    const Row rows[] = {{0.0, false}, {0.24, false}, {0.39, false}, {0.41, true}};
+    const Row rows[] = {{0.0, false, 0.0, 0.0},           {0.1, false, 0.129162, 0.358826}, {0.2, false, 0.5, 0.943869},
+                        {0.24, false, 0.668116, 1.0},     {0.3, false, 0.870838, 1.0},      {0.39, false, 0.998806, 1.0},
+                        {0.41, true, 1.0, 1.0}};
     double now = 0;
     for (const auto& row : rows) {
         SCOPED_TRACE(row.time);
@@ -191,6 +267,15 @@ TEST_F(HTUIAnimationZoomUpAppTest, PlainZoomTimesAndAlphas)
         runUntilIdle();
         now = row.time;
         EXPECT_EQ(zoom->finishedZooming(), row.zoomed);
+        const double scale = 1e-4 + (1 - 1e-4) * row.paced;
+        EXPECT_NEAR(view->presentationTransform().a, scale, 1e-5);
+        EXPECT_NEAR(view->presentationTransform().d, scale, 1e-5);
+        EXPECT_NEAR(view->presentationAlpha(), row.alpha, 1e-5);
+        const FNRect shown = view->presentationFrame();
+        EXPECT_NEAR(shown.size.width, full.size.width * scale, 1e-2);
+        EXPECT_NEAR(shown.size.height, full.size.height * scale, 1e-2);
+        EXPECT_NEAR(shown.midX(), full.midX(), 1e-6);
+        EXPECT_NEAR(shown.midY(), full.midY(), 1e-6);
     }
     EXPECT_TRUE(view->transform().isIdentity());
     EXPECT_DOUBLE_EQ(view->alpha(), 1.0);

@@ -58,17 +58,20 @@ TEST_P(HTHomeScreenRenderingTest, HomeScreenRendersWithDockIconsAndPageDots)
     HTWallpaperController::sharedInstance()->setVariant(1);
     runUntilIdle();
     const double scale = PWScreen::mainScreen()->scale();
-    auto wallpaperOnly = PWScreenRenderImage(scale);
-    ASSERT_TRUE(wallpaperOnly);
-
-    auto rootFolder = HTIconController::sharedInstance()->model()->rootFolder();
-    auto controller = HTFolderController::controllerForFolder(rootFolder, nullptr);
-    auto root = std::dynamic_pointer_cast<HTRootFolderView>(controller->contentView());
-    ASSERT_NE(root, nullptr);
+    // The icon controller's root pages stand on the icon content view since boot.
     auto content = std::dynamic_pointer_cast<HTIconContentView>(HTNeighbourIconControllerContentView());
     ASSERT_NE(content, nullptr);
     ASSERT_NE(content->window(), nullptr);
-    content->pushFolderContentView(root);
+    auto controller = HTIconController::sharedInstance()->_rootFolderController();
+    ASSERT_NE(controller, nullptr);
+    auto root = std::dynamic_pointer_cast<HTRootFolderView>(controller->contentView());
+    ASSERT_NE(root, nullptr);
+    ASSERT_FALSE(content->_folderViews().empty());
+    EXPECT_EQ(content->_folderViews().front(), root);
+    content->setHidden(true);
+    auto wallpaperOnly = PWScreenRenderImage(scale);
+    ASSERT_TRUE(wallpaperOnly);
+    content->setHidden(false);
     HTUIController::sharedInstance()->window()->layoutIfNeeded();
     root->layoutIfNeeded();
     for (const auto& page : root->iconListViews())

@@ -7,7 +7,15 @@
 #include "foundation/FNPropertyListSerialization.h"
 #include "foundation/FCNotifyCenter.h"
 #include "hearthfoundation/HTLocalDefaults.h"
+#include "homescreen/HTDockIconListView.h"
 #include "homescreen/HTFolderController.h"
+#include "homescreen/HTFolderIconListView.h"
+#include "homescreen/HTFolderIconView.h"
+#include "homescreen/HTIconViewMap.h"
+#include "homescreen/HTRootIconListView.h"
+#include "homescreen/icons/HTIconAccessoryViewMap.h"
+#include "homescreen/icons/HTIconLabelAccessoryViewMap.h"
+#include "iconmodel/HTIconListModel.h"
 #include "homescreen/HTFolderView.h"
 #include "homescreen/HTIconController.h"
 #include "homescreen/HTIconView.h"
@@ -41,11 +49,10 @@ protected:
     {
         return icons->model()->leafIconForIdentifier(identifier);
     }
+    // The icon's view in the home screen's map, whose delegate is the controller.
     std::shared_ptr<HTIconView> viewOf(const std::string& identifier) const
     {
-        auto view = std::make_shared<HTIconView>();
-        view->setIcon(icon(identifier));
-        return view;
+        return icons->homescreenIconViewMap()->iconViewForIcon(icon(identifier));
     }
     std::size_t pendingLaunches() const
     {
@@ -165,21 +172,48 @@ TEST_F(HTIconControllerTest, FolderPageLimitIsAtLeastFifteen)
 }
 
 // A tap queues one "launchIcon" event; the launch runs through the workspace, and the highlight
-// is cleared half a second after it was asked for.
+// (of the icon and of its view) is cleared half a second after it was asked for.
 TEST_F(HTIconControllerTest, TapLaunchesThroughTheWorkspaceAndClearsTheHighlightLater)
 {
     auto view = viewOf(kPuzzler);
-    icons->iconTouchBegan(view);
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->delegate(), icons);
+    icons->iconTouchBegan(*view);
     EXPECT_EQ(icons->lastTouchedIcon(), view->icon());
-    ASSERT_TRUE(icons->iconShouldAllowTap(view));
-    icons->iconTapped(view);
+    EXPECT_TRUE(view->isHighlighted());
+    ASSERT_TRUE(icons->iconShouldAllowTap(*view));
+    icons->iconTapped(*view);
     EXPECT_EQ(icons->highlightedIcon(), view->icon());
     runUntilIdle();
     EXPECT_TRUE(app(kPuzzler)->isRunning());
     EXPECT_FALSE(HTWorkspaceIsShowingHomeScreen());
     EXPECT_EQ(icons->highlightedIcon(), view->icon());
+    EXPECT_TRUE(view->isHighlighted());
     advance(0.5);
     EXPECT_FALSE(icons->highlightedIcon());
+    EXPECT_FALSE(view->isHighlighted());
+}
+
+// While the finger moves the highlight follows whether it is still in the icon; a grabbed view is
+// never highlighted by a touch.
+TEST_F(HTIconControllerTest, HighlightFollowsTheFinger)
+{
+    auto view = viewOf(kPuzzler);
+    ASSERT_TRUE(view);
+    view->setTouchDownInIcon(true);
+    icons->iconTouchBegan(*view);
+    EXPECT_TRUE(view->isHighlighted());
+    view->setTouchDownInIcon(false);
+    EXPECT_TRUE(icons->iconTouchMoved(*view, nullptr));
+    EXPECT_FALSE(view->isHighlighted());
+    view->setTouchDownInIcon(true);
+    icons->iconTouchMoved(*view, nullptr);
+    EXPECT_TRUE(view->isHighlighted());
+
+    view->setHighlighted(false);
+    view->setIsGrabbed(true);
+    icons->iconTouchBegan(*view);
+    EXPECT_FALSE(view->isHighlighted());
 }
 
 // Two quick taps while the queue is held leave only the second launch queued.
@@ -239,7 +273,7 @@ TEST_F(HTIconControllerTest, LaunchEventRefusedAwayFromTheHomeScreen)
 TEST_F(HTIconControllerTest, ShortcutMenuRefusesTaps)
 {
     icons->setPresentingShortcutMenuForTesting(true);
-    EXPECT_FALSE(icons->iconShouldAllowTap(viewOf(kPuzzler)));
+    EXPECT_FALSE(icons->iconShouldAllowTap(*viewOf(kPuzzler)));
     icons->_launchIcon(icon(kPuzzler));
     EXPECT_EQ(pendingLaunches(), 0u);
     EXPECT_FALSE(icons->highlightedIcon());
@@ -277,15 +311,69 @@ TEST_F(HTIconControllerTest, HomeButtonDismissesThenScrollsToTheFirstPage)
 TEST_F(HTIconControllerTest, LongPressEntersEditingAndGrabsTheIcon)
 {
     auto view = viewOf(kPuzzler);
-    icons->iconTouchBegan(view);
-    icons->iconTouchEnded(view, true);
-    icons->iconHandleLongPress(view);
+    icons->iconTouchBegan(*view);
+    view->setTouchDownInIcon(false);
+    icons->iconTouchEnded(*view, true);
+    icons->iconHandleLongPress(*view);
     EXPECT_FALSE(icons->isEditing());
 
-    icons->iconTouchBegan(view);
-    icons->iconHandleLongPress(view);
+    view->setTouchDownInIcon(true);
+    icons->iconTouchBegan(*view);
+    icons->iconHandleLongPress(*view);
     EXPECT_TRUE(icons->isEditing());
     EXPECT_EQ(icons->grabbedIcon(), view->icon());
+}
+
+// The controller answers the home-screen map: folder icons get folder views, every icon is at
+// location 1, and the map prepares views for the busiest three neighbouring pages, the dock and the
+// fullest folder's first three pages, bounded by the most views the home screen shows at once.
+TEST_F(HTIconControllerTest, ViewMapPreparesWhatTheBusiestPagesNeed)
+{
+    auto map = icons->homescreenIconViewMap();
+    ASSERT_TRUE(map);
+    EXPECT_EQ(map->iconViewMapDelegate(), icons);
+    auto folderIcon = *icons->model()->rootFolder()->folderIcons().begin();
+    EXPECT_EQ(icons->iconViewClassForIconLocation(*map, folderIcon, 3).type, std::type_index(typeid(HTFolderIconView)));
+    EXPECT_EQ(icons->iconViewClassForIconLocation(*map, icon(kNotes), 3).type, std::type_index(typeid(HTIconView)));
+    EXPECT_EQ(icons->viewMapLocationForIcon(*map, icon(kNotes)), 1);
+
+    auto root = icons->model()->rootFolder();
+    std::vector<std::size_t> plain, folders;
+    std::size_t largestFolder = 0;
+    for (const auto& list : root->lists()) {
+        plain.push_back(0);
+        folders.push_back(0);
+        for (const auto& each : list->icons()) {
+            if (auto folder = each->isFolderIcon() ? each->folder() : nullptr) {
+                ++folders.back();
+                std::size_t inFolder = 0;
+                for (std::size_t page = 0; page < std::min<std::size_t>(3, folder->listCount()); ++page)
+                    inFolder += folder->listAtIndex(page)->numberOfIcons();
+                largestFolder = std::max(largestFolder, inFolder);
+            } else {
+                ++plain.back();
+            }
+        }
+    }
+    const auto busiest = [](const std::vector<std::size_t>& pages) {
+        std::size_t most = 0;
+        for (std::size_t p = 0; p < pages.size(); ++p)
+            most = std::max(most, pages[p] + (p ? pages[p - 1] : 0) + (p + 1 < pages.size() ? pages[p + 1] : 0));
+        return most;
+    };
+    const std::size_t dock = root->dock()->numberOfIcons();
+    EXPECT_EQ(icons->viewMapNumberOfViewsToPrepareOfClass(*map, typeid(HTIconView)),
+              busiest(plain) + dock + largestFolder);
+    EXPECT_EQ(icons->viewMapNumberOfViewsToPrepareOfClass(*map, typeid(HTFolderIconView)), busiest(folders));
+    EXPECT_EQ(icons->viewMapNumberOfViewsToPrepareOfClass(*map, typeid(HTIconListView)), 0u);
+    EXPECT_EQ(icons->viewMapMaxRecycledViewsOfClass(*map, typeid(HTIconView)),
+              HTFolderIconListView::maxIcons() + HTDockIconListView::maxIcons() + 3 * HTRootIconListView::maxIcons());
+    EXPECT_EQ(icons->viewMapMaxRecycledViewsOfClass(*HTIconAccessoryViewMap::homescreenMap(), typeid(HTIconView)),
+              HTDockIconListView::maxIcons() + HTRootIconListView::maxIcons());
+    EXPECT_EQ(HTIconAccessoryViewMap::homescreenMap()->delegate(), icons);
+    EXPECT_EQ(HTIconLabelAccessoryViewMap::homescreenMap()->delegate(), icons);
+    // After a layout the spare views wait, up to the target, in the home-screen window.
+    EXPECT_GT(map->recycledViewCountOfClass(typeid(HTIconView)) + map->mappedViewCount(), 0u);
 }
 
 // The login session has no home screen.
@@ -301,6 +389,10 @@ TEST_F(HTIconControllerLoginSessionTest, NoControllerInTheLoginSession)
     boot();
     ASSERT_TRUE(hearth()->userSessionController()->isLoginSession());
     EXPECT_FALSE(HTIconController::sharedInstance());
+    // Lists made there without a map of their own get a plain one and lay out.
+    auto list = std::make_shared<HTRootIconListView>(std::make_shared<HTIconListModel>(), 1);
+    EXPECT_TRUE(list->viewMap());
+    list->layoutIconsNow();
 }
 
 } // namespace
@@ -383,7 +475,7 @@ TEST_F(HTIconBadgingTest, SectionSettingsDecideWhichIconsShowBadges)
     EXPECT_FALSE(icons->iconAllowsBadging(icon(kNotes)));
     POObserver::setSectionInfoForTesting(std::make_shared<POSectionInfo>(kNotes, POSectionPushSettingsBadges | 1));
     EXPECT_TRUE(icons->iconAllowsBadging(icon(kNotes)));
-    EXPECT_TRUE(icons->iconViewDisplaysBadges(viewOf(kNotes)));
+    EXPECT_EQ(icons->iconViewDisplaysBadges(*viewOf(kNotes)), true);
     EXPECT_FALSE(icons->iconAllowsBadging(icon(kMaps)));
     EXPECT_EQ(storedBadgingSet(), FNValue::array({FNValue(std::string(kNotes))}));
 

@@ -7,6 +7,7 @@
 #include "homescreen/icons/HTIconBadgeView.h"
 #include "homescreen/icons/HTIconImageView.h"
 #include "homescreen/icons/HTIconLabelImage.h"
+#include "homescreen/icons/HTIconLabelImageParameters.h"
 #include "homescreen/icons/HTIconLabelView.h"
 #include "homescreen/icons/HTIconViewDelegate.h"
 #include "iconmodel/HTFolder.h"
@@ -18,6 +19,9 @@
 #include "settings/HTPrototypeController.h"
 #include "settings/HTRootSettings.h"
 #include "support/HTShellTestCase.h"
+#include "foundation/FNNotificationCenter.h"
+#include "foundation/FNUserDefaults.h"
+#include "toolkit/PWAccessibility.h"
 #include "toolkit/PWTouchInjector.h"
 #include "toolkit/PWWindow.h"
 #include "toolkit/_PWLegibilitySettings.h"
@@ -155,6 +159,32 @@ TEST_F(HTIconViewTest, ShowsImageLabelDotAndBadge)
     for (int x = int(label.minX() * 2); x < int(label.maxX() * 2); ++x)
         brightest = std::max(brightest, pixels->pixelAt(x, int(label.midY() * 2)).alpha);
     EXPECT_GT(brightest, 0.7);
+}
+
+// Increase contrast: turning it on remakes the label with the setting; a dock label then takes the
+// dark style with black ink, a page label over the wallpaper keeps the view's style.
+TEST_F(HTIconViewTest, IncreaseContrastRemakesTheLabel)
+{
+    auto dock = iconView(icon_, 3);
+    auto page = iconView(std::make_shared<HTIconViewTestIcon>(), 1);
+    const auto before = dock->labelView();
+    ASSERT_TRUE(before && before->imageParameters());
+    EXPECT_FALSE(before->imageParameters()->accessibilityIncreaseContrastEnabled());
+    EXPECT_EQ(before->settings()->style(), 1);
+
+    FNUserDefaults::globalDomain()->setBoolForKey(true, kPWAccessibilityEnhanceBackgroundContrastKey);
+    FNNotificationCenter::defaultCenter()->postNotificationName(PWAccessibilityEnhanceBackgroundContrastStatusDidChangeNotification);
+    const auto after = dock->labelView();
+    ASSERT_TRUE(after);
+    EXPECT_NE(after, before);
+    EXPECT_FALSE(before->superview());
+    EXPECT_EQ(after->superview(), dock);
+    EXPECT_TRUE(after->imageParameters()->accessibilityIncreaseContrastEnabled());
+    EXPECT_EQ(after->settings()->style(), 2);
+    ASSERT_TRUE(after->settings()->primaryColor());
+    EXPECT_TRUE(after->settings()->primaryColor()->isEqual(PWColor::colorWithWhiteAlpha(0, 1).get()));
+    EXPECT_TRUE(page->labelView()->imageParameters()->accessibilityIncreaseContrastEnabled());
+    EXPECT_EQ(page->labelView()->settings()->style(), 1);
 }
 
 // Brightness: launch-disabled 0.5 wins over highlighted 0.6; both clear is 1.0. Rendered pixels

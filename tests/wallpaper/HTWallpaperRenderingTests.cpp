@@ -1,4 +1,5 @@
 #include "compositing/GXImage.h"
+#include "core/HTShellCoreNeighbours.h"
 #include "compositing/GXLayerRenderer.h"
 #include "foundation/FNFileIO.h"
 #include "support/HTShellTestCase.h"
@@ -26,6 +27,8 @@ TEST_F(HTWallpaperRenderingTest, HomeScreenWithItsWallpaperRendersToPNG)
     controller->setVariant(1);
     runUntilIdle();
     ASSERT_TRUE(controller->sharedWallpaperView());
+    // The wallpaper alone, without the icons and the dock over it.
+    HTNeighbourIconControllerContentView()->setHidden(true);
 
     auto image = PWScreenRenderImage(2);
     ASSERT_TRUE(image);

@@ -159,3 +159,31 @@ TEST_F(LYLayerTimingTest, ImplicitTransactionCommitsOnce)
     FNRunLoopTesting::runUntilIdleForTesting();
     EXPECT_EQ(LYTransaction::commitCountForTesting(), before + 2);
 }
+
+// Filled backwards, an animation shows its start from the moment it is added, through its delay;
+// the bounds move as rectangles, part by part; an end of the wrong kind leaves the model.
+TEST_F(LYLayerTimingTest, BackwardsFillAndRectangles)
+{
+    layer_->setOpacity(0.25);
+    auto held = fade(1.0, 0.5);
+    held->setFillMode(kLYFillModeBackwards);
+    layer_->addAnimationForKey(held, "fade");
+    EXPECT_DOUBLE_EQ(layer_->presentationOpacity(), 0.0);
+
+    layer_->setBounds(FNRect::make(0, 0, 100, 40));
+    auto grow = LYBasicAnimation::animationWithKeyPath(kLYLayerBoundsKeyPath);
+    grow->setFromValue(FNRect::make(10, 0, 20, 20));
+    grow->setDuration(1.0);
+    layer_->addAnimationForKey(grow, "grow");
+    auto wrong = LYBasicAnimation::animationWithKeyPath(kLYLayerTransformKeyPath);
+    wrong->setFromValue(3.0);
+    wrong->setDuration(1.0);
+    layer_->addAnimationForKey(wrong, "wrong");
+    advance(0.75);
+    EXPECT_NEAR(layer_->presentationOpacity(), 0.25, 1e-12);
+    const FNRect shown = layer_->presentationBounds();
+    EXPECT_NEAR(shown.origin.x, 2.5, 1e-12);
+    EXPECT_NEAR(shown.size.width, 80, 1e-12);
+    EXPECT_NEAR(shown.size.height, 35, 1e-12);
+    EXPECT_TRUE(layer_->presentationTransform().isIdentity());
+}

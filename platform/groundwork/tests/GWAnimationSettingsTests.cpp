@@ -1,4 +1,6 @@
 #include "compositing/LYAnimation.h"
+#include "compositing/LYLayer.h"
+#include "compositing/LYMediaTime.h"
 #include "compositing/LYMediaTimingFunction.h"
 #include "foundation/FNClock.h"
 #include "foundation/FNLog.h"
@@ -107,6 +109,47 @@ TEST_F(GWUIAnimationFactoryTest, CompletesAfterTheSlowedDownAnimation)
         FNRunLoopTesting::advanceTimeForTesting(1);
         EXPECT_EQ(completions, std::vector<bool>{true}) << c.factor;
     }
+}
+
+// What a layer shows while a factory's changes run: the old value through both delays (stretched
+// by the global factor), then the curve's pace; a spring moves as 1 - x(t) of its overdamped
+// motion, x(t) = (r2 e^(r1 t) - r1 e^(r2 t)) / (r2 - r1) with r = -c/2m ± sqrt((c/2m)^2 - k/m);
+// no factory, or one without time, shows the change at once.
+TEST_F(GWUIAnimationFactoryTest, LayersShowTheChangePartWay)
+{
+    auto layer = std::make_shared<LYLayer>();
+    auto easeIn = LYMediaTimingFunction::functionWithName(kLYMediaTimingFunctionEaseIn);
+    GWUIAnimationFactory::setGlobalSlowDownFactor(2);
+    GWUIAnimationFactory::animateWithFactoryAdditionalDelayActions(
+        GWUIAnimationFactory::factoryWithDurationDelayTimingFunction(0.2, 0.05, easeIn), 0.05,
+        [&] { layer->setPosition({100, 0}); });
+    GWUIAnimationFactory::setGlobalSlowDownFactor(1);
+    EXPECT_EQ(layer->position(), (FNPoint{100, 0}));
+    FNRunLoopTesting::advanceTimeForTesting(0.19);
+    EXPECT_DOUBLE_EQ(layer->presentationPosition().x, 0);
+    // Delays 0.2 s, duration 0.4 s: half-way at 0.4 s, where the ease-in curve gives 0.315357.
+    FNRunLoopTesting::advanceTimeForTesting(0.21);
+    EXPECT_NEAR(layer->presentationPosition().x, 31.5357, 1e-3);
+
+    auto swap = GWSpringAnimationSettings::settingsWithMassStiffnessDampingEpsilonDelayTimingFunction(4, 1000, 500, 0, 0, easeIn);
+    const double start = LYCurrentMediaTime();
+    GWUIAnimationFactory::animateWithSettingsActions(swap, [&] { layer->setOpacity(0); });
+    const struct {
+        double time, moved;
+    } rows[] = {{0.1, 0.170254}, {0.25, 0.388350}, {0.5, 0.632070}};
+    for (const auto& row : rows) {
+        FNRunLoopTesting::advanceTimeForTesting(start + row.time - LYCurrentMediaTime());
+        EXPECT_NEAR(layer->presentationOpacity(), 1 - row.moved, 1e-5) << row.time;
+    }
+    FNRunLoopTesting::advanceTimeForTesting(swap->duration());
+    EXPECT_DOUBLE_EQ(layer->presentationOpacity(), 0);
+    EXPECT_TRUE(layer->animationKeys().empty());
+
+    GWUIAnimationFactory::animateWithFactoryActions(nullptr, [&] { layer->setOpacity(0.5); });
+    GWUIAnimationFactory::animateWithSettingsActions(GWAnimationSettings::settingsWithDuration(0),
+                                                     [&] { layer->setPosition({7, 7}); });
+    EXPECT_DOUBLE_EQ(layer->presentationOpacity(), 0.5);
+    EXPECT_EQ(layer->presentationPosition(), (FNPoint{7, 7}));
 }
 
 // Without a factory, or with no time to take, the completion still runs, on the next turn.

@@ -1,0 +1,62 @@
+#include "compositing/LYAnimationValue.h"
+
+#include <cmath>
+
+namespace {
+
+double mixNumbers(double from, double to, double fraction)
+{
+    return from + (to - from) * fraction;
+}
+
+FNPoint mixPoints(FNPoint from, FNPoint to, double fraction)
+{
+    return {mixNumbers(from.x, to.x, fraction), mixNumbers(from.y, to.y, fraction)};
+}
+
+} // namespace
+
+LYAnimationValue LYAnimationValueMix(const LYAnimationValue& from, const LYAnimationValue& to, double fraction)
+{
+    if (from.index() != to.index())
+        return fraction < 1 ? from : to;
+    if (const auto* a = std::get_if<double>(&from))
+        return mixNumbers(*a, std::get<double>(to), fraction);
+    if (const auto* a = std::get_if<FNPoint>(&from))
+        return mixPoints(*a, std::get<FNPoint>(to), fraction);
+    if (const auto* a = std::get_if<FNRect>(&from)) {
+        const FNRect& b = std::get<FNRect>(to);
+        return FNRect{mixPoints(a->origin, b.origin, fraction),
+                      {mixNumbers(a->size.width, b.size.width, fraction), mixNumbers(a->size.height, b.size.height, fraction)}};
+    }
+    return std::get<LYTransform3D>(from).interpolating(std::get<LYTransform3D>(to), fraction);
+}
+
+double LYAnimationValueDistance(const LYAnimationValue& from, const LYAnimationValue& to)
+{
+    if (from.index() != to.index())
+        return 1;
+    if (const auto* a = std::get_if<double>(&from))
+        return std::fabs(std::get<double>(to) - *a);
+    if (const auto* a = std::get_if<FNPoint>(&from))
+        return std::hypot(std::get<FNPoint>(to).x - a->x, std::get<FNPoint>(to).y - a->y);
+    if (const auto* a = std::get_if<FNRect>(&from))
+        return std::hypot(std::get<FNRect>(to).origin.x - a->origin.x, std::get<FNRect>(to).origin.y - a->origin.y);
+    return 1;
+}
+
+LYAnimationValue LYAnimationValueAdding(const LYAnimationValue& under, const LYAnimationValue& value)
+{
+    if (under.index() != value.index())
+        return under;
+    if (const auto* a = std::get_if<double>(&under))
+        return *a + std::get<double>(value);
+    if (const auto* a = std::get_if<FNPoint>(&under))
+        return FNPoint{a->x + std::get<FNPoint>(value).x, a->y + std::get<FNPoint>(value).y};
+    if (const auto* a = std::get_if<FNRect>(&under)) {
+        const FNRect& b = std::get<FNRect>(value);
+        return FNRect::make(a->origin.x + b.origin.x, a->origin.y + b.origin.y, a->size.width + b.size.width,
+                            a->size.height + b.size.height);
+    }
+    return std::get<LYTransform3D>(value).concatenating(std::get<LYTransform3D>(under));
+}

@@ -1,0 +1,158 @@
+#include "toolkit/PWView.h"
+
+#include "compositing/LYLayer.h"
+#include "foundation/FNClock.h"
+#include "foundation/FNRunLoopTesting.h"
+#include "toolkit/PWColor.h"
+#include "toolkit/PWViewRendering.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// What a view shows part-way through its animations, on the virtual clock.
+class PWViewPresentationTest : public testing::Test {
+protected:
+    void advance(double seconds) { FNRunLoopTesting::advanceTimeForTesting(seconds); }
+
+    FNVirtualClockScope clock_;
+    std::shared_ptr<PWView> view_ = std::make_shared<PWView>(FNRect::make(0, 0, 100, 100));
+};
+
+} // namespace
+
+// Each curve paces centre, bounds, transform and alpha alike: through the delay the start shows,
+// then start + (end - start) × curve(fraction of the duration), then the end. The curve values are
+// those of the cubic curves (0.42, 0, 0.58, 1), (0.42, 0, 1, 1), (0, 0, 0.58, 1) and the line.
+TEST_F(PWViewPresentationTest, CurvesPaceEveryPropertyAfterTheDelay)
+{
+    struct Row {
+        unsigned option;
+        double paced[3]; // at 0.25, 0.5 and 0.75 of the duration
+    };
+    const Row rows[] = {
+        {PWViewAnimationOptionCurveEaseInOut, {0.129162, 0.5, 0.870838}},
+        {PWViewAnimationOptionCurveEaseIn, {0.093465, 0.315357, 0.621862}},
+        {PWViewAnimationOptionCurveEaseOut, {0.378138, 0.684643, 0.906535}},
+        {PWViewAnimationOptionCurveLinear, {0.25, 0.5, 0.75}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.option);
+        auto view = std::make_shared<PWView>(FNRect::make(0, 0, 100, 100));
+        PWView::animateWithDurationDelayOptionsAnimationsCompletion(
+            0.4, 0.1, row.option,
+            [&] {
+                view->setAlpha(0);
+                view->setCenter({150, 250});
+                view->setBounds(FNRect::make(0, 0, 200, 60));
+                view->setTransform(FNAffineTransform::scale(3, 3));
+            },
+            nullptr);
+        EXPECT_DOUBLE_EQ(view->alpha(), 0);
+        advance(0.05);
+        EXPECT_DOUBLE_EQ(view->presentationAlpha(), 1);
+        EXPECT_EQ(view->presentationFrame(), FNRect::make(0, 0, 100, 100));
+        advance(0.05);
+        double now = 0.1;
+        for (int i = 0; i < 3; ++i) {
+            const double at = 0.1 + 0.4 * 0.25 * (i + 1);
+            advance(at - now);
+            now = at;
+            const double p = row.paced[i];
+            EXPECT_NEAR(view->presentationAlpha(), 1 - p, 1e-5);
+            EXPECT_NEAR(view->presentationCenter().x, 50 + 100 * p, 1e-3);
+            EXPECT_NEAR(view->presentationCenter().y, 50 + 200 * p, 1e-3);
+            EXPECT_NEAR(view->presentationBounds().size.width, 100 + 100 * p, 1e-3);
+            EXPECT_NEAR(view->presentationBounds().size.height, 100 - 40 * p, 1e-3);
+            EXPECT_NEAR(view->presentationTransform().a, 1 + 2 * p, 1e-5);
+            const double width = (100 + 100 * p) * (1 + 2 * p);
+            EXPECT_NEAR(view->presentationFrame().size.width, width, 1e-2);
+            EXPECT_NEAR(view->presentationFrame().origin.x, 50 + 100 * p - width / 2, 1e-2);
+        }
+        advance(0.11);
+        FNRunLoopTesting::runUntilIdleForTesting();
+        EXPECT_DOUBLE_EQ(view->presentationAlpha(), 0);
+        EXPECT_EQ(view->presentationFrame(), view->frame());
+        EXPECT_TRUE(view->layer()->animationKeys().empty());
+    }
+}
+
+// A new animation of a property starts where the running one had got to; a change made without
+// animation shows at once and ends the running one; removing the view's animations shows the model.
+TEST_F(PWViewPresentationTest, InterruptionsStartFromWhatIsShown)
+{
+    const auto linear = PWViewAnimationOptionCurveLinear;
+    PWView::animateWithDurationDelayOptionsAnimationsCompletion(0.4, 0, linear, [&] { view_->setCenter({150, 50}); }, nullptr);
+    advance(0.2);
+    EXPECT_NEAR(view_->presentationCenter().x, 100, 1e-9);
+    PWView::animateWithDurationDelayOptionsAnimationsCompletion(0.4, 0, linear, [&] { view_->setCenter({0, 50}); }, nullptr);
+    EXPECT_NEAR(view_->presentationCenter().x, 100, 1e-9);
+    advance(0.2);
+    EXPECT_NEAR(view_->presentationCenter().x, 50, 1e-9);
+
+    PWView::animateWithDurationDelayOptionsAnimationsCompletion(1, 0, linear, [&] { view_->setAlpha(0); }, nullptr);
+    advance(0.5);
+    EXPECT_NEAR(view_->presentationAlpha(), 0.5, 1e-9);
+    view_->setAlpha(0.25);
+    EXPECT_DOUBLE_EQ(view_->presentationAlpha(), 0.25);
+
+    PWView::animateWithDurationDelayOptionsAnimationsCompletion(1, 0, linear, [&] { view_->setCenter({100, 50}); }, nullptr);
+    advance(0.5);
+    EXPECT_NEAR(view_->presentationCenter().x, 50, 1e-9);
+    view_->removeAllAnimations();
+    EXPECT_EQ(view_->presentationCenter(), (FNPoint{100, 50}));
+
+    // Without animation nothing moves part-way, inside a block or not.
+    PWView::animateWithDurationAnimations(1, [&] {
+        PWView::performWithoutAnimation([&] { view_->setAlpha(1); });
+        auto made = std::make_shared<PWView>(FNRect::make(10, 10, 20, 20));
+        EXPECT_EQ(made->presentationFrame(), FNRect::make(10, 10, 20, 20));
+    });
+    EXPECT_DOUBLE_EQ(view_->presentationAlpha(), 1);
+}
+
+// A frozen superlayer (speed 0, as a stepper holds it) shows its subviews' animations at its
+// time offset, whatever the clock does.
+TEST_F(PWViewPresentationTest, FrozenTimeHoldsTheSubviewsPartWay)
+{
+    auto parent = std::make_shared<PWView>(FNRect::make(0, 0, 300, 300));
+    parent->addSubview(view_);
+    parent->layer()->setSpeed(0);
+    parent->layer()->setTimeOffset(0);
+    PWView::animateWithDurationDelayOptionsAnimationsCompletion(0.5, 0, PWViewAnimationOptionCurveLinear,
+                                                                [&] { view_->setAlpha(0); }, nullptr);
+    advance(2);
+    EXPECT_DOUBLE_EQ(view_->presentationAlpha(), 1);
+    parent->layer()->setTimeOffset(0.125);
+    EXPECT_NEAR(view_->presentationAlpha(), 0.75, 1e-9);
+    EXPECT_DOUBLE_EQ(view_->alpha(), 0);
+}
+
+// A picture taken part-way shows the in-between state: a white square fading in over black is
+// grey half-way, and sits half-way along its path.
+TEST_F(PWViewPresentationTest, RenderingShowsTheInBetweenState)
+{
+    auto root = std::make_shared<PWView>(FNRect::make(0, 0, 40, 20));
+    root->setBackgroundColor(PWColor::colorWithWhiteAlpha(0, 1));
+    auto square = std::make_shared<PWView>(FNRect::make(0, 0, 10, 10));
+    square->setBackgroundColor(PWColor::colorWithWhiteAlpha(1, 1));
+    square->setAlpha(0);
+    root->addSubview(square);
+    PWView::animateWithDurationDelayOptionsAnimationsCompletion(1, 0, PWViewAnimationOptionCurveLinear, [&] {
+        square->setAlpha(1);
+        square->setCenter({35, 5});
+    }, nullptr);
+    advance(0.5);
+    auto image = PWViewRenderImage(root, 1);
+    ASSERT_TRUE(image);
+    const GXColor middle = image->pixelAt(20, 5);
+    EXPECT_NEAR(middle.red, 0.5, 0.02);
+    EXPECT_NEAR(image->pixelAt(5, 5).red, 0, 0.01);
+    EXPECT_NEAR(image->pixelAt(35, 5).red, 0, 0.01);
+    advance(0.6);
+    image = PWViewRenderImage(root, 1);
+    EXPECT_NEAR(image->pixelAt(35, 5).red, 1, 0.01);
+    EXPECT_NEAR(image->pixelAt(20, 5).red, 0, 0.01);
+}
