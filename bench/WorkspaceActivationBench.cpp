@@ -2,20 +2,18 @@
 // the whole chain (to-apps transaction, layout transaction, scene update, synchronized commit),
 // with simulated processes that launch and commit at once: a real launch (a new process every
 // round) and a switch between two running applications, measured apart.
+#include "BenchShell.h"
+
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
-#include "core/Hearth.h"
 #include "foundation/FNClock.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNRunLoopTesting.h"
 #include "foundation/FNTemporaryDevice.h"
 #include "homescreen/HTIconController.h"
 #include "iconmodel/HTLeafIcon.h"
-#include "lockscreen/HTLockScreenManager.h"
 #include "stagehand/SHProcessManager.h"
-#include "stagehand/SHSystemApp.h"
 #include "testsupport/TSDirectories.h"
-#include "toolkit/PWApplication.h"
 #include "workspace/HTWorkspaceActivation.h"
 
 #include <benchmark/benchmark.h>
@@ -24,19 +22,9 @@ namespace {
 
 // The shell boots once per process (its singletons stay), on a copy of the demo phone, unlocked.
 struct BootedShell {
-    BootedShell()
-    {
-        SHCreateSystemApplicationInitialScene();
-        shell = std::make_shared<Hearth>();
-        shell->setDelegate(shell);
-        PWApplication::setSharedApplication(shell);
-        shell->_finishLaunching();
-        FNRunLoopTesting::runUntilIdleForTesting();
-        HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
-        FNRunLoopTesting::runUntilIdleForTesting();
-    }
+    BootedShell() : shell(BenchBootToHomeScreen()) {}
     FNVirtualClockScope clock;
-    FNTemporaryDevice device{std::string(HEARTH_SOURCE_DIR) + "/devices/demo-phone"};
+    FNTemporaryDevice device{TSDemoDevicePath("demo-phone")};
     FNLogCapture quiet;
     std::shared_ptr<Hearth> shell;
 };
@@ -58,10 +46,10 @@ static void BM_LaunchApplication(benchmark::State& state)
         // Home, and no process left, so the round launches one.
         state.PauseTiming();
         HTWorkspaceActivateHearthWithOptions(true, false, false, {});
-        FNRunLoopTesting::runUntilIdleForTesting();
+        BenchSettleTransitions();
         for (const auto& process : processes->applicationProcessesForBundleIdentifier("com.varnel.notes"))
             processes->simulateCrashOfProcess(process);
-        FNRunLoopTesting::runUntilIdleForTesting();
+        BenchSettleTransitions();
         state.ResumeTiming();
 
         int result = -1;
@@ -85,10 +73,10 @@ static void BM_TapIconToCommittedLaunch(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         HTWorkspaceActivateHearthWithOptions(true, false, false, {});
-        FNRunLoopTesting::runUntilIdleForTesting();
+        BenchSettleTransitions();
         for (const auto& process : processes->applicationProcessesForBundleIdentifier("com.varnel.notes"))
             processes->simulateCrashOfProcess(process);
-        FNRunLoopTesting::runUntilIdleForTesting();
+        BenchSettleTransitions();
         state.ResumeTiming();
 
         icons->iconWasTapped(icon);
@@ -108,13 +96,14 @@ static void BM_SwitchBetweenRunningApplications(benchmark::State& state)
                                                            registry->applicationWithBundleIdentifier("com.varnel.Maps")};
     for (const auto& application : applications) {
         HTWorkspaceActivateApplicationWithActions(application, {}, nullptr);
-        FNRunLoopTesting::runUntilIdleForTesting();
+        BenchSettleTransitions();
     }
     std::size_t round = 0;
     for (auto _ : state) {
         int result = -1;
         HTWorkspaceActivateApplicationWithActions(applications[round++ % 2], {}, [&result](int code) { result = code; });
-        FNRunLoopTesting::runUntilIdleForTesting();
+        // The swap between them animates on the virtual clock; its frames count.
+        BenchSettleTransitions();
         if (result != 0)
             state.SkipWithError("activation failed");
     }

@@ -29,6 +29,8 @@
 #include "stagehand/SHWorkspaceEvent.h"
 #include "stagehand/SHWorkspaceEventQueue.h"
 #include "support/HTDemoDevice.h"
+#include "toolkit/PWTouchInjector.h"
+#include "toolkit/PWWindow.h"
 #include "workspace/HTWorkspaceHome.h"
 
 #include <gtest/gtest.h>
@@ -192,6 +194,28 @@ TEST_F(HTIconControllerTest, TapLaunchesThroughTheWorkspaceAndClearsTheHighlight
     advance(0.5);
     EXPECT_FALSE(icons->highlightedIcon());
     EXPECT_FALSE(view->isHighlighted());
+}
+
+// A real finger on a shown icon that slides off it before lifting launches nothing: the highlight
+// goes as the finger leaves and no "launchIcon" event is queued.
+TEST_F(HTIconControllerTest, FingerSlidingOffTheIconLaunchesNothing)
+{
+    auto list = icons->_rootFolderController()->currentIconListView();
+    ASSERT_TRUE(list && !list->icons().empty());
+    auto view = list->viewMap()->mappedIconViewForIcon(list->icons().front());
+    ASSERT_TRUE(view && view->window());
+    const FNPoint centre = view->convertPointToView(view->iconImageCenter(), nullptr);
+    auto lock = SHWorkspaceEventQueue::sharedInstance()->acquireLockForReason("test");
+    PWTouchInjector panel;
+    const int finger = panel.touchDownAtPoint(centre);
+    EXPECT_TRUE(view->isHighlighted());
+    panel.moveTouchToPoint(finger, {centre.x, centre.y + 150});
+    EXPECT_FALSE(view->isHighlighted());
+    panel.liftTouch(finger);
+    EXPECT_EQ(pendingLaunches(), 0u);
+    EXPECT_FALSE(icons->highlightedIcon());
+    EXPECT_FALSE(view->isHighlighted());
+    lock->relinquish();
 }
 
 // While the finger moves the highlight follows whether it is still in the icon; a grabbed view is

@@ -1,0 +1,42 @@
+#pragma once
+
+// Booting the whole shell in a benchmark, on the virtual clock, as the whole-shell tests do.
+#include "core/Hearth.h"
+#include "device/HTBacklightController.h"
+#include "foundation/FNRunLoopTesting.h"
+#include "lockscreen/HTLockScreenManager.h"
+#include "stagehand/SHSystemApp.h"
+#include "toolkit/PWApplication.h"
+#include "workspace/HTMainWorkspace.h"
+#include "workspace/HTWorkspaceTransaction.h"
+
+#include <memory>
+
+// Runs the main queue, and the clock on while a transition still animates (zooms run over virtual
+// time), until the workspace has no transaction left (at most 30 s). The user is at the screen:
+// the time spent never dims or locks it.
+inline void BenchSettleTransitions()
+{
+    FNRunLoopTesting::runUntilIdleForTesting();
+    for (int step = 0; step < 120 && HTMainWorkspace::sharedInstance()->currentTransaction(); ++step) {
+        if (auto backlight = HTBacklightController::sharedInstanceIfExists())
+            backlight->resetIdleTimerAndUndim(false);
+        FNRunLoopTesting::advanceTimeForTesting(0.25);
+        FNRunLoopTesting::runUntilIdleForTesting();
+    }
+}
+
+// The boot as the shell's entry makes it on the current device, then the user's unlock, settled
+// on the home screen.
+inline std::shared_ptr<Hearth> BenchBootToHomeScreen()
+{
+    SHCreateSystemApplicationInitialScene();
+    auto shell = std::make_shared<Hearth>();
+    shell->setDelegate(shell);
+    PWApplication::setSharedApplication(shell);
+    shell->_finishLaunching();
+    FNRunLoopTesting::runUntilIdleForTesting();
+    HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
+    BenchSettleTransitions();
+    return shell;
+}

@@ -1,0 +1,184 @@
+// The shell's boot to the home screen, from a device directory: the demo phone as shipped, and the
+// demo phone with hundreds of applications more (the home screen lays them all out itself); and
+// what a home screen of 1,000 icons holds in memory once the boot has settled.
+#include "BenchShell.h"
+
+#include "foundation/FNClock.h"
+#include "foundation/FNRunLoopTesting.h"
+#include "foundation/FNFormat.h"
+#include "foundation/FNLog.h"
+#include "foundation/FNProcessState.h"
+#include "foundation/FNTemporaryDevice.h"
+#include "homescreen/HTIconController.h"
+#include "iconmodel/HTIconListModel.h"
+#include "iconmodel/HTRootFolder.h"
+#include "testsupport/TSDirectories.h"
+#include "toolkit/PWApplication.h"
+#include "workspace/HTWorkspaceActivation.h"
+
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+// The demo phone grown to that many applications, those beyond its own made from one of its
+// bundles (its icons, another identifier and name), numbered from 0; answers how many it made.
+std::unique_ptr<FNTemporaryDevice> deviceWithApplications(int applications, int* generated = nullptr)
+{
+    auto device = std::make_unique<FNTemporaryDevice>(TSDemoDevicePath("demo-phone"));
+    const std::filesystem::path source = device->host("/Applications/Notes.app");
+    int present = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(device->host("/Applications")))
+        present += entry.path().extension() == ".app";
+    if (generated)
+        *generated = std::max(0, applications - present);
+    for (int index = 0; index < applications - present; ++index) {
+        const std::filesystem::path bundle = device->host(FNFormat("/Applications/Generated%d.app", index));
+        std::filesystem::create_directories(bundle);
+        for (const auto& file : std::filesystem::directory_iterator(source))
+            if (file.path().extension() == ".png")
+                std::filesystem::copy_file(file.path(), bundle / file.path().filename());
+        std::ofstream(bundle / "Info.plist")
+            << FNFormat("<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>"
+                        "<key>FCBundleIdentifier</key><string>com.example.generated%d</string>"
+                        "<key>FCBundleDisplayName</key><string>App %d</string>"
+                        "<key>FCBundleExecutable</key><string>Generated</string>"
+                        "<key>FCBundleIconFiles</key><array><string>Icon-60@2x.png</string>"
+                        "<string>Icon-120@2x.png</string><string>Icon-180@2x.png</string></array>"
+                        "<key>HTApplicationType</key><string>User</string>"
+                        "<key>PWDeviceFamily</key><array><integer>1</integer><integer>2</integer></array>"
+                        "</dict></plist>",
+                        index, index);
+    }
+    return device;
+}
+
+// The user's saved layout of the generated applications (the device's own the shell places
+// itself, as new): four in the dock, then pages of 24
+// cells where every fourth cell is a folder of 16 (two folder pages).
+void writeLayoutOfGeneratedApplications(const FNTemporaryDevice& device, int applications)
+{
+    const auto identifier = [](int index) { return FNFormat("<string>com.example.generated%d</string>", index); };
+    std::string dock, pages = "<array>";
+    int next = 0;
+    for (; next < 4; ++next)
+        dock += identifier(next);
+    for (int cell = 0; next < applications; ++cell) {
+        if (cell > 0 && cell % 24 == 0)
+            pages += "</array><array>";
+        if (cell % 4 != 3) {
+            pages += identifier(next++);
+            continue;
+        }
+        pages += FNFormat("<dict><key>displayName</key><string>Folder %d</string><key>listType</key><string>folder</string>"
+                          "<key>iconLists</key><array><array>",
+                          cell);
+        for (int inFolder = 0; inFolder < 16 && next < applications; ++inFolder) {
+            if (inFolder == 9)
+                pages += "</array><array>";
+            pages += identifier(next++);
+        }
+        pages += "</array></array></dict>";
+    }
+    pages += "</array>";
+    device.write("/home/Library/Hearth/IconState.plist",
+                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict><key>buttonBar</key><array>" + dock +
+                     "</array><key>iconLists</key><array>" + pages + "</array></dict></plist>");
+}
+
+// Everything the boot made goes, as between tests.
+void shutDown()
+{
+    PWApplication::setSharedApplication(nullptr);
+    FNTemporaryDevice scratch;
+    FNProcessState::resetForTesting();
+}
+
+std::size_t homeScreenIcons()
+{
+    auto root = HTIconController::sharedInstance()->model()->rootFolder();
+    // The applications' icons on the pages, in the dock and in folders.
+    return root->leafIcons().size();
+}
+
+void bootRepeatedly(benchmark::State& state, int applications)
+{
+    FNVirtualClockScope clock;
+    FNLogCapture quiet;
+    std::size_t icons = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto device = deviceWithApplications(applications);
+        state.ResumeTiming();
+        auto shell = BenchBootToHomeScreen();
+        state.PauseTiming();
+        if (!HTWorkspaceIsShowingHomeScreen())
+            state.SkipWithError("the boot did not reach the home screen");
+        icons = homeScreenIcons();
+        shell.reset();
+        shutDown();
+        state.ResumeTiming();
+    }
+    state.counters["icons"] = double(icons);
+}
+
+std::size_t allocatedBytes()
+{
+    return mallinfo2().uordblks;
+}
+
+std::size_t residentBytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    std::size_t size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * std::size_t(sysconf(_SC_PAGESIZE));
+}
+
+} // namespace
+
+static void BM_BootDemoPhoneToHomeScreen(benchmark::State& state)
+{
+    bootRepeatedly(state, 0);
+}
+BENCHMARK(BM_BootDemoPhoneToHomeScreen)->Unit(benchmark::kMillisecond);
+
+static void BM_BootDeviceOf500Applications(benchmark::State& state)
+{
+    bootRepeatedly(state, 500);
+}
+BENCHMARK(BM_BootDeviceOf500Applications)->Unit(benchmark::kMillisecond);
+
+// The memory a settled home screen of 1,000 icons holds: the heap the boot left allocated, and
+// the process's resident size then. One boot; the figures are the counters.
+static void BM_IdleMemoryWith1000Icons(benchmark::State& state)
+{
+    FNVirtualClockScope clock;
+    FNLogCapture quiet;
+    int generated = 0;
+    // The demo phone's setup assistant shows no icon: one application more makes 1,000 icons.
+    auto device = deviceWithApplications(1001, &generated);
+    writeLayoutOfGeneratedApplications(*device, generated);
+    malloc_trim(0);
+    const std::size_t before = allocatedBytes();
+    auto shell = BenchBootToHomeScreen();
+    FNRunLoopTesting::advanceTimeForTesting(5);
+    FNRunLoopTesting::runUntilIdleForTesting();
+    malloc_trim(0);
+    const std::size_t after = allocatedBytes();
+    const std::size_t icons = homeScreenIcons();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(homeScreenIcons());
+    state.counters["icons"] = double(icons);
+    state.counters["heap_MiB"] = double(after - before) / (1024.0 * 1024.0);
+    state.counters["rss_MiB"] = double(residentBytes()) / (1024.0 * 1024.0);
+    shell.reset();
+    shutDown();
+}
+BENCHMARK(BM_IdleMemoryWith1000Icons)->Iterations(1)->Unit(benchmark::kMillisecond);
