@@ -20,4 +20,11 @@ public:
 
     // The innermost scope's animation; nullptr when changes apply at once.
     static const std::shared_ptr<const LYAnimation>& currentTiming();
+    // The same question, cheap enough for every property change.
+    static bool isAnimating() { return current_ != nullptr; }
+
+private:
+    friend struct LYActionScopeStack;
+    // The innermost scope's animation, kept beside the stack of them.
+    static inline const LYAnimation* current_ = nullptr;
 };

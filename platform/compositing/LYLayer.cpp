@@ -108,7 +108,8 @@ void LYLayer::setValueForKeyPath(double value, const std::string& keyPath)
     } else if (found->second == value) {
         return;
     }
-    willChangeKeyPath(found->first.c_str(), value);
+    if (LYActionScope::isAnimating() || !animations_.empty())
+        willChangeKeyPath(found->first.c_str(), value);
     found->second = value;
 }
 
@@ -116,7 +117,8 @@ void LYLayer::setOpacity(double opacity)
 {
     if (opacity == opacity_)
         return;
-    willChangeKeyPath(kLYLayerOpacityKeyPath, opacity);
+    if (LYActionScope::isAnimating() || !animations_.empty())
+        willChangeKeyPath(kLYLayerOpacityKeyPath, opacity);
     opacity_ = opacity;
 }
 
@@ -124,7 +126,8 @@ void LYLayer::setPosition(FNPoint position)
 {
     if (position == position_)
         return;
-    willChangeKeyPath(kLYLayerPositionKeyPath, position);
+    if (LYActionScope::isAnimating() || !animations_.empty())
+        willChangeKeyPath(kLYLayerPositionKeyPath, position);
     position_ = position;
 }
 
@@ -132,7 +135,8 @@ void LYLayer::setTransform(const LYTransform3D& transform)
 {
     if (transform == transform_)
         return;
-    willChangeKeyPath(kLYLayerTransformKeyPath, transform);
+    if (LYActionScope::isAnimating() || !animations_.empty())
+        willChangeKeyPath(kLYLayerTransformKeyPath, transform);
     transform_ = transform;
 }
 
@@ -140,7 +144,8 @@ void LYLayer::setBounds(const FNRect& bounds)
 {
     if (bounds == bounds_)
         return;
-    willChangeKeyPath(kLYLayerBoundsKeyPath, bounds);
+    if (LYActionScope::isAnimating() || !animations_.empty())
+        willChangeKeyPath(kLYLayerBoundsKeyPath, bounds);
     bounds_ = bounds;
 }
 

@@ -104,7 +104,8 @@ void GWUIAnimationFactory::animateWithFactoryAdditionalDelayOptionsActionsComple
         auto settings = factory->effectiveSettings();
         const double delay = settings->delay() + additionalDelay * globalSlowDownFactor();
         length = delay + settings->duration();
-        if (settings->duration() > 0) {
+        // A spring that never comes to rest would hold its start on screen for good.
+        if (settings->duration() > 0 && std::isfinite(settings->duration())) {
             timing = LYAnimation::animation();
             factory->applySettingsToLYAnimation(timing);
             timing->setDelay(std::isfinite(delay) && delay > 0 ? delay : 0);

@@ -39,8 +39,9 @@ FNAffineTransform PWIntegralTransform(const FNAffineTransform& transform);
 
 // A rectangle of content in a tree of views: its geometry in its superview (centre, bounds and a
 // transform about the centre), how it is shown (alpha, hidden, background, clipping) and the order
-// of its subviews, back to front. Nothing is drawn; the model values are what a compositor would
-// show once every animation has ended. Main thread only.
+// of its subviews, back to front. Geometry and alpha live on its layer; the model values are what
+// a compositor shows once every animation has ended, the presentation values what it shows now.
+// Main thread only.
 class PWView : public FNObject {
 public:
     using Animations = std::function<void()>;

@@ -168,6 +168,44 @@ TEST_F(HTUIAnimationZoomUpAppTest, LaunchOutOfTheIconPartWay)
     EXPECT_FALSE(zoom->isFailed());
 }
 
+// The launch from the centre (no icon of the leaf on the page), part-way: the application's
+// picture waits out its 0.1 s head start, then comes forward from its distant depth on the launch
+// spring (share moved 0.144050, 0.275591 and 0.386917 after 0.075, 0.15 and 0.225 s) and fades in
+// over 0.3 s on the ease-in curve (0.093465, 0.315357 and 0.621862 at 0.25, 0.5 and 0.75).
+TEST_F(HTUIAnimationZoomUpAppTest, LaunchFromTheCentrePartWay)
+{
+    auto zoom = startLaunch(kNotes, 0, FNValue(std::string("no.such.leaf")));
+    ASSERT_TRUE(zoom);
+    auto animator = std::dynamic_pointer_cast<HTCenterAppIconZoomAnimator>(zoom->iconAnimator());
+    ASSERT_TRUE(animator);
+    const auto picture = animator->appView();
+    const double distant = picture->layer()->presentationValueForKeyPath(kLYLayerZPositionKeyPath);
+    EXPECT_LT(distant, 0);
+    EXPECT_DOUBLE_EQ(picture->layer()->zPosition(), 0);
+
+    struct Row {
+        double time;
+        double moved;
+        double alpha;
+    };
+    const Row rows[] = {{0.05, 0.0, 0.0},
+                        {0.1 + 0.075, 0.144050, 0.093465},
+                        {0.1 + 0.15, 0.275591, 0.315357},
+                        {0.1 + 0.225, 0.386917, 0.621862}};
+    double now = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.time);
+        advance(row.time - now);
+        now = row.time;
+        EXPECT_NEAR(picture->layer()->presentationValueForKeyPath(kLYLayerZPositionKeyPath), distant * (1 - row.moved),
+                    std::fabs(distant) * 1e-5);
+        EXPECT_NEAR(picture->presentationAlpha(), row.alpha, 1e-5);
+    }
+    runTransitions();
+    EXPECT_TRUE(zoom->isComplete());
+    EXPECT_FALSE(zoom->isFailed());
+}
+
 // Which icon animator the launch from the home screen takes.
 TEST_F(HTUIAnimationZoomUpAppTest, IconAnimatorByIconAndReducedMotion)
 {

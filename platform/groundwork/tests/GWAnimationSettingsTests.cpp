@@ -150,6 +150,12 @@ TEST_F(GWUIAnimationFactoryTest, LayersShowTheChangePartWay)
                                                      [&] { layer->setPosition({7, 7}); });
     EXPECT_DOUBLE_EQ(layer->presentationOpacity(), 0.5);
     EXPECT_EQ(layer->presentationPosition(), (FNPoint{7, 7}));
+
+    // A spring without damping never settles: its change shows at once rather than never.
+    FNLogCapture log;
+    auto endless = GWSpringAnimationSettings::settingsWithMassStiffnessDampingEpsilonDelayTimingFunction(1, 100, 0, 0, 0, nullptr);
+    GWUIAnimationFactory::animateWithSettingsActionsCompletion(endless, [&] { layer->setOpacity(1); }, [](bool) {});
+    EXPECT_DOUBLE_EQ(layer->presentationOpacity(), 1);
 }
 
 // Without a factory, or with no time to take, the completion still runs, on the next turn.
