@@ -29,6 +29,34 @@
 
 namespace {
 
+// The model keeps its application source; the controller keeps the model, so the model reaches
+// the controller through a weak hand-off rather than holding it.
+class HTIconControllerApplicationSource final : public HTIconModelApplicationDataSource {
+public:
+    explicit HTIconControllerApplicationSource(std::weak_ptr<HTIconController> controller)
+        : controller_(std::move(controller))
+    {
+    }
+    std::vector<std::shared_ptr<HTApplication>> allApplications() override
+    {
+        auto controller = controller_.lock();
+        return controller ? controller->allApplications() : std::vector<std::shared_ptr<HTApplication>>{};
+    }
+    FNValue defaultIconState() override
+    {
+        auto controller = controller_.lock();
+        return controller ? controller->defaultIconState() : FNValue();
+    }
+    std::set<std::string> firstPageLeafIdentifiers() override
+    {
+        auto controller = controller_.lock();
+        return controller ? controller->firstPageLeafIdentifiers() : std::set<std::string>{};
+    }
+
+private:
+    std::weak_ptr<HTIconController> controller_;
+};
+
 const char* const kIconModelNotifications[] = {HTIconModelVisibilityDidChangeNotification,
                                                HTIconModelDidReloadIconsNotification,
                                                HTIconModelWillLayoutIconStateNotification,
@@ -89,7 +117,8 @@ void HTIconController::_selectIconModel(bool layout)
             model_->setDelegate(nullptr);
         }
         const auto self = std::static_pointer_cast<HTIconController>(shared_from_this());
-        model_ = HTIconModel::withStoreApplicationDataSource(store, self);
+        model_ = HTIconModel::withStoreApplicationDataSource(store,
+                                                             std::make_shared<HTIconControllerApplicationSource>(self));
         model_->setDelegate(self);
         modelLaidOut_ = false;
         model_->loadAllIcons();

@@ -10,6 +10,7 @@ struct Resets {
     std::vector<std::function<void()>> early;
     std::vector<std::function<void()>> late;
     std::vector<std::shared_ptr<void>> retired;
+    std::vector<std::shared_ptr<void>> held;
 };
 
 Resets& resets()
@@ -39,6 +40,28 @@ void FNProcessState::resetForTesting()
         (*reset)();
     for (auto reset = late.rbegin(); reset != late.rend(); ++reset)
         (*reset)();
+}
+
+void FNProcessState::releaseRetired()
+{
+    // Teardown may make state again (a destructor asking for a singleton); reset that too.
+    for (int round = 0; round < 4; ++round) {
+        std::vector<std::shared_ptr<void>> retired;
+        {
+            std::lock_guard lock(resets().mutex);
+            retired.swap(resets().retired);
+        }
+        if (retired.empty())
+            return;
+        std::vector<std::weak_ptr<void>> released(retired.begin(), retired.end());
+        retired.clear();
+        resetForTesting();
+        // Whatever something else still holds (a cycle of its own) stays reachable to the end.
+        std::lock_guard lock(resets().mutex);
+        for (const auto& object : released)
+            if (auto held = object.lock())
+                resets().held.push_back(std::move(held));
+    }
 }
 
 void FNProcessState::retire(std::shared_ptr<void> object)

@@ -14,7 +14,7 @@
 // process, in any order. The test entry resets it all after every test, on the main thread.
 //
 // A singleton joins by keeping its object in an FNProcessWide, made on first use and let go by the
-// reset (retired, never destroyed):
+// reset (retired, then released once every reset has run):
 //
 //     std::shared_ptr<HTThing> HTThing::sharedInstance()
 //     {
@@ -41,9 +41,13 @@ public:
     static void addReset(std::function<void()> reset, Order order = Order::Early);
     // Runs every reset: the early ones newest first, then the late ones newest first.
     static void resetForTesting();
-    // Keeps an object a reset let go of alive until the process ends. A process never lets its
-    // singletons go, so their teardown (and the cycles they may hold) is no test's business.
+    // Keeps an object a reset let go of until releaseRetired, so no teardown runs inside a reset.
     static void retire(std::shared_ptr<void> object);
+    // Lets the retired objects go (resetting again whatever their teardown made). One that something
+    // else still holds, a cycle of its own, is kept reachable to the end of the process, as a process
+    // that never lets its singletons go would; the rest is freed, so a program's tests don't pile up
+    // each test's whole shell.
+    static void releaseRetired();
 };
 
 // Registers a reset when constructed; see FNProcessState.

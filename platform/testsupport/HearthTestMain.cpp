@@ -12,6 +12,7 @@ class HearthTestIsolation : public testing::EmptyTestEventListener {
     {
         FNTemporaryDevice scratch;
         FNProcessState::resetForTesting();
+        FNProcessState::releaseRetired();
     }
 };
 

@@ -1,0 +1,44 @@
+#include "foundation/FNProcessState.h"
+#include "foundation/FNTemporaryDevice.h"
+#include "homescreen/HTFolderController.h"
+#include "homescreen/HTIconController.h"
+#include "wallpaper/HTWallpaperController.h"
+#include "workspace/HTUnlockedShellTestCase.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct HTBootedShell : HTUnlockedShellTestCase {
+    void TestBody() override {}
+    void start() { SetUp(); }
+    void finish() { TearDown(); }
+};
+
+} // namespace
+
+// A booted shell let go by the reset is freed whole: no cycle keeps its controllers, the home
+// screen's views or their pictures, so a program of many boots stays small.
+TEST(HTShellTeardownTest, ResetFreesTheBootedShell)
+{
+    std::vector<std::pair<const char*, std::weak_ptr<void>>> made;
+    {
+        HTBootedShell shell;
+        shell.start();
+        auto icons = HTIconController::sharedInstance();
+        made = {{"application", PWApplication::sharedApplication()},
+                {"workspace", HTMainWorkspace::sharedInstance()},
+                {"wallpaper controller", HTWallpaperController::sharedInstance()},
+                {"icon controller", icons},
+                {"icon model", icons->model()},
+                {"root folder controller", icons->_rootFolderController()},
+                {"root folder view", icons->_rootFolderController()->contentView()},
+                {"icon view map", icons->homescreenIconViewMap()}};
+        shell.finish();
+    }
+    FNTemporaryDevice scratch;
+    FNProcessState::resetForTesting();
+    FNProcessState::releaseRetired();
+    for (const auto& [name, object] : made)
+        EXPECT_TRUE(object.expired()) << name << " outlived the reset";
+}
