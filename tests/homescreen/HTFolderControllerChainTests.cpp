@@ -590,9 +590,11 @@ protected:
 TEST_F(HTDockRotationTest, AQuarterTurnTurnsTheDockIconsInPlace)
 {
     EXPECT_TRUE(root->managesStatusBarWidth());
+    const unsigned synchronized = PWWindow::_synchronizeDrawingCountForTesting();
     root->willRotateToInterfaceOrientationDuration(3, 0.4);
     auto window = root->dockAnimationWindow();
     ASSERT_NE(window, nullptr);
+    EXPECT_EQ(PWWindow::_synchronizeDrawingCountForTesting(), synchronized + 1) << "drawn in the window before the turn";
     EXPECT_EQ(window->frame(), FNRect::make(0, 736 - thickness(), 414, thickness()));
     EXPECT_TRUE(root->rootFolderView()->isDockViewBorrowed());
     EXPECT_EQ(root->rootFolderView()->dockView()->window(), window);
