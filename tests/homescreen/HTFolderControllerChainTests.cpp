@@ -4,6 +4,9 @@
 #include "core/HTWindow.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNPropertyListSerialization.h"
+#include "foundation/FNUserDefaults.h"
+#include "toolkit/PWAccessibility.h"
+#include "workspace/HTWorkspaceHome.h"
 #include "homescreen/HTDockIconListView.h"
 #include "homescreen/HTIconListDeviceFacts.h"
 #include "homescreen/folders/HTRootFolderDockAnimationViewController.h"
@@ -204,6 +207,25 @@ TEST_F(HTFolderChainTest, AnimatedOpenAndCloseWalkTheChain)
     EXPECT_FALSE(games->isOpen());
     EXPECT_FLOAT_EQ(HTWallpaperController::sharedInstance()->homescreenWallpaperScale(), 1.0f);
     EXPECT_FALSE(root->popFolderAnimatedCompletion(true, nullptr)) << "nothing left to close";
+}
+
+// With reduce motion the folder fades in and out instead of zooming, and the chain ends the same.
+TEST_F(HTFolderChainTest, ReduceMotionFadesTheFolderInAndOut)
+{
+    FNUserDefaults::globalDomain()->setBoolForKey(true, kPWAccessibilityReduceMotionKey);
+    showPage(1);
+    std::optional<bool> opened, closed;
+    ASSERT_TRUE(root->pushFolderAnimatedCompletion(games, true, [&](bool animated) { opened = animated; }));
+    EXPECT_TRUE(root->isAnimating());
+    settle();
+    EXPECT_EQ(opened, true);
+    EXPECT_FALSE(root->isAnimating());
+    EXPECT_FLOAT_EQ(HTWallpaperController::sharedInstance()->homescreenWallpaperScale(), 1.0f) << "no zoom with less motion";
+    ASSERT_TRUE(root->popFolderAnimatedCompletion(true, [&](bool animated) { closed = animated; }));
+    settle();
+    EXPECT_EQ(closed, true);
+    EXPECT_EQ(content->_folderViews().size(), 1u);
+    EXPECT_FALSE(games->isOpen());
 }
 
 // Without animation the completion runs before the call returns and hears no; a second open goes
@@ -568,9 +590,11 @@ protected:
 TEST_F(HTDockRotationTest, AQuarterTurnTurnsTheDockIconsInPlace)
 {
     EXPECT_TRUE(root->managesStatusBarWidth());
+    const unsigned synchronized = PWWindow::_synchronizeDrawingCountForTesting();
     root->willRotateToInterfaceOrientationDuration(3, 0.4);
     auto window = root->dockAnimationWindow();
     ASSERT_NE(window, nullptr);
+    EXPECT_EQ(PWWindow::_synchronizeDrawingCountForTesting(), synchronized + 1) << "drawn in the window before the turn";
     EXPECT_EQ(window->frame(), FNRect::make(0, 736 - thickness(), 414, thickness()));
     EXPECT_TRUE(root->rootFolderView()->isDockViewBorrowed());
     EXPECT_EQ(root->rootFolderView()->dockView()->window(), window);
@@ -654,6 +678,18 @@ TEST_F(HTDockRotationTest, SomeTurnsPlaceTheDockAtOnce)
         root->popFolderAnimatedCompletion(false, nullptr);
         HTSearchViewController::setVisibleForTesting(false);
     }
+}
+
+// With an application in front the home screen turns under it: the dock is placed at once.
+TEST_F(HTDockRotationTest, AnApplicationInFrontPlacesTheDockAtOnce)
+{
+    launch("com.varnel.notes");
+    ASSERT_TRUE(HTWorkspaceHasForegroundApplicationScenes());
+    root->willRotateToInterfaceOrientationDuration(3, 0.4);
+    EXPECT_EQ(root->dockAnimationWindow(), nullptr);
+    root->willAnimateRotationToInterfaceOrientationDuration(3, 0.4);
+    EXPECT_EQ(root->dockEdge(), 8u);
+    root->didRotateFromInterfaceOrientation(1);
 }
 
 // While a folder covers the home screen the status bar takes the open folder's (zero) insets; once
