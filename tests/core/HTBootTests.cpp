@@ -65,8 +65,10 @@ TEST(HTBootDestination, DecisionTable)
 
 class HTBootTest : public HTShellTestCase {
 protected:
+    // The boot's own decisions, on a phone that locks as it ships to users.
     void SetUp() override
     {
+        allowAutoLock();
         FCNotifyCenter::sharedInstance()->clearRecordForTesting();
         KLSServerSimulation::sharedInstance()->resetForTesting();
     }

@@ -19,12 +19,14 @@
 
 namespace {
 
-// The booted demo phone with the preference-change notifications recorded by key.
+// The booted demo phone, locking as it ships to users, with the preference-change notifications
+// recorded by key.
 class HTDefaultsReactionsTest : public HTShellTestCase {
 protected:
     void SetUp() override
     {
         HTNeighbourResetForTesting();
+        allowAutoLock();
         boot();
         observations_.push_back(FNNotificationCenter::defaultCenter()->addObserverForName(
             HTPreferencesChangedNotification, nullptr, nullptr, [this](const std::shared_ptr<FNNotification>& note) {

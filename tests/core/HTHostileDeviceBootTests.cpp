@@ -1,5 +1,6 @@
 // The real shell booted as a child process on hostile copies of the demo phone: links planted at
 // files and folders that lead outside the device, and damaged files.
+#include "foundation/FNPropertyListSerialization.h"
 #include "support/HTDemoDevice.h"
 #include "testsupport/TSDirectories.h"
 
@@ -14,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <poll.h>
+#include <span>
 #include <spawn.h>
 #include <string>
 #include <sys/inotify.h>
@@ -47,6 +49,23 @@ void writeFile(const fs::path& path, const std::string& contents)
 }
 
 // Every regular file under the directory by its path inside it, with its contents.
+// Whether the later property list still holds every value of the earlier one (the shell's own
+// defaults grow with what it records, and must keep what the device had).
+bool keepsEveryValue(const std::string& before, const std::string& after)
+{
+    const auto bytes = [](const std::string& text) {
+        return std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    };
+    const auto old = FNPropertyListSerialization::propertyListWithData(bytes(before));
+    const auto now = FNPropertyListSerialization::propertyListWithData(bytes(after));
+    if (!old || !now || !old->asDictionary() || !now->asDictionary())
+        return false;
+    for (const auto& [key, value] : *old->asDictionary())
+        if (!((*now)[key] == value))
+            return false;
+    return true;
+}
+
 std::map<std::string, std::string> filesUnder(const fs::path& root)
 {
     std::map<std::string, std::string> files;
@@ -256,6 +275,8 @@ TEST_F(HTHostileDeviceBootTest, HostileCopiesBootAndLoseNothing)
         for (const auto& [path, contents] : before) {
             auto found = after.find(path);
             bool kept = found != after.end() && found->second == contents;
+            if (!kept && found != after.end() && path == "home/Library/Preferences/com.varnel.hearth.plist")
+                kept = keepsEveryValue(contents, found->second);
             for (const auto& [otherPath, otherContents] : after)
                 kept = kept || (otherPath.starts_with(path + ".corrupt") && otherContents == contents);
             EXPECT_TRUE(kept) << path;

@@ -125,12 +125,13 @@ TEST_F(HearthTest, SignalsForwardedToTheApplication)
     EXPECT_TRUE(log_.contains("Dumping workspace state in response to signal."));
     EXPECT_TRUE(log_.contains("Workspace logs also written to file: \"/tmp/workspace-"));
 
-    EXPECT_FALSE(HTDebugDontLockEver);
+    // The demo phone ships never locking; the reload takes the changed setting.
+    EXPECT_TRUE(HTDebugDontLockEver);
     auto security = HTDefaults::localDefaults()->securityDefaults();
-    security->setDontLockEver(true);
+    security->setDontLockEver(false);
     hearth()->handleSignal(SIGUSR1);
     EXPECT_TRUE(log_.contains("Reloading debugging prefs in response to signal."));
-    EXPECT_TRUE(HTDebugDontLockEver);
+    EXPECT_FALSE(HTDebugDontLockEver);
 
     hearth()->handleSignal(1);
     EXPECT_TRUE(log_.contains("-[Hearth handleSignal:] Unhandled signal: 1"));

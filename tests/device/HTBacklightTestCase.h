@@ -43,6 +43,7 @@ protected:
     {
         server()->resetForTesting();
         PMSPowerSimulation::sharedInstance()->resetForTesting();
+        allowAutoLock();
         prepareDevice();
         // The launch makes the controller, notes the boot complete, applies the auto-lock settings
         // and lights the screen.

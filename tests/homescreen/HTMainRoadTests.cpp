@@ -129,9 +129,15 @@ TEST_P(HTMainRoadTest, BootTapHomeTapAndSwap)
 {
     boot();
     runTransitions();
-    // No lock screen is drawn yet: the user's unlock is the lock screen's own call.
-    HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
-    runTransitions();
+    // The phone boots to its home screen; the tablet to its lock screen, which draws nothing yet,
+    // so there the user's unlock is the lock screen's own call.
+    const bool tablet = std::string(GetParam()) == "demo-tablet";
+    EXPECT_EQ(HTLockScreenManager::sharedInstance()->isUILocked(), tablet);
+    if (tablet) {
+        HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
+        runTransitions();
+    }
+    EXPECT_TRUE(log_.contains(tablet ? "Boot destination: lock screen" : "Boot destination: home screen"));
     ASSERT_TRUE(HTWorkspaceIsShowingHomeScreen());
     auto icons = HTIconController::sharedInstance();
     ASSERT_TRUE(icons);

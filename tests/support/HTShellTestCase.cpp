@@ -34,6 +34,16 @@ void HTShellTestCase::boot()
     runUntilIdle();
 }
 
+void HTShellTestCase::allowAutoLock()
+{
+    const std::string path = "/home/Library/Preferences/com.varnel.hearth.plist";
+    auto defaults = FNPropertyListSerialization::propertyListWithContentsOfFile(path);
+    if (!defaults || !defaults->isDictionary())
+        return;
+    defaults->remove("DontLockEver");
+    writePlist(path, *defaults);
+}
+
 void HTShellTestCase::writePlist(const std::string& devicePath, const FNValue& value)
 {
     FNFileManager::defaultManager()->createDirectoryAtPath(FNPathByDeletingLastComponent(devicePath), true);

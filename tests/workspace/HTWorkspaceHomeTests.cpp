@@ -117,8 +117,18 @@ TEST_F(HTWorkspaceHomeTest, ForegroundQueries)
     EXPECT_FALSE(HTWorkspaceObscuredForegroundApplications().has_value());
 }
 
+// The demo phone locking as it ships to users, so that its idle timer runs.
+class HTWorkspaceIdleTimerTest : public HTUnlockedShellTestCase {
+protected:
+    void SetUp() override
+    {
+        allowAutoLock();
+        HTUnlockedShellTestCase::SetUp();
+    }
+};
+
 // A foreground application being debugged keeps the idle timer off: both idle times are -1.
-TEST_F(HTWorkspaceHomeTest, DebuggedForegroundApplicationDisablesTheIdleTimer)
+TEST_F(HTWorkspaceIdleTimerTest, DebuggedForegroundApplicationDisablesTheIdleTimer)
 {
     launch(kNotes);
     EXPECT_FALSE(HTWorkspaceIsIdleTimerDisabledByForegroundScene());
