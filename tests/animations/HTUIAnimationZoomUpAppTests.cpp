@@ -21,6 +21,7 @@
 #include "stagehand/SHSceneManager.h"
 #include "statusbar/HTAppStatusBarSettingsAssertion.h"
 #include "toolkit/PWAccessibility.h"
+#include "toolkit/PWViewRendering.h"
 #include "workspace/HTWorkspaceTransaction.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +48,20 @@ protected:
         runUntilIdle();
         return findInCurrentTransaction<HTUIAnimationZoomUpAppFromHome>();
     }
+    // The plain zoom of Notes (not running), begun in a transaction of its own, which the fixture keeps.
+    std::shared_ptr<HTUIAnimationZoomUpApp> startPlainZoom()
+    {
+        auto entity = HTWorkspaceApplication::entityForApplication(app(kNotes));
+        entity->setLayoutRole(HTLayoutRolePrimary);
+        auto request = workspace->createRequestWithOptions(0);
+        request->modifyApplicationContext(
+            [&](HTWorkspaceApplicationTransitionContext& context) { context.setEntityForLayoutRole(entity, HTLayoutRolePrimary); });
+        plainTransaction_ = std::make_shared<HTWorkspaceTransaction>(request);
+        auto zoom = std::make_shared<HTUIAnimationZoomUpApp>(request);
+        plainTransaction_->addChildTransaction(zoom);
+        plainTransaction_->begin();
+        return zoom;
+    }
     static bool hiddenByAssertion(const std::string& reason)
     {
         for (const auto& assertion : HTAppStatusBarSettingsAssertion::validAssertions())
@@ -59,6 +74,8 @@ protected:
         auto scene = SHSceneManager::sharedInstance()->sceneWithIdentifier(bundleIdentifier);
         return scene ? scene->contextHostManager() : nullptr;
     }
+
+    std::shared_ptr<HTWorkspaceTransaction> plainTransaction_;
 };
 
 } // namespace
@@ -206,6 +223,30 @@ TEST_F(HTUIAnimationZoomUpAppTest, LaunchFromTheCentrePartWay)
     EXPECT_FALSE(zoom->isFailed());
 }
 
+// A picture of the container taken part-way shows the zoom in between: 0.2 s in, the launch
+// picture covers the middle half of the screen (scale 0.50005) at alpha 0.943869, and nothing
+// outside it; just before the end (0.39 s, scale 0.998806) it covers everything, opaque.
+TEST_F(HTUIAnimationZoomUpAppTest, PlainZoomRendersInBetween)
+{
+    auto zoom = startPlainZoom();
+    auto container = zoom->containerView();
+    ASSERT_TRUE(container);
+    const FNSize size = container->bounds().size;
+    const auto alphaAt = [&](double x, double y) {
+        auto image = PWViewRenderImage(container, 1);
+        return image->pixelAt(int(x * size.width), int(y * size.height)).alpha;
+    };
+    advance(0.2);
+    EXPECT_NEAR(alphaAt(0.5, 0.5), 0.943869, 0.01);
+    EXPECT_NEAR(alphaAt(0.3, 0.3), 0.943869, 0.01);
+    EXPECT_NEAR(alphaAt(0.2, 0.5), 0, 0.01);
+    EXPECT_NEAR(alphaAt(0.5, 0.2), 0, 0.01);
+    advance(0.19);
+    EXPECT_FALSE(zoom->finishedZooming());
+    EXPECT_NEAR(alphaAt(0.2, 0.5), 1, 0.01);
+    EXPECT_NEAR(alphaAt(0.05, 0.05), 1, 0.01);
+}
+
 // Which icon animator the launch from the home screen takes.
 TEST_F(HTUIAnimationZoomUpAppTest, IconAnimatorByIconAndReducedMotion)
 {
@@ -273,15 +314,7 @@ TEST_F(HTUIAnimationZoomUpAppTest, SettingsFromTheActivation)
 // not running when the zoom ends) ends the animation without a crossfade.
 TEST_F(HTUIAnimationZoomUpAppTest, PlainZoomTimesAndAlphas)
 {
-    auto entity = HTWorkspaceApplication::entityForApplication(app(kNotes));
-    entity->setLayoutRole(HTLayoutRolePrimary);
-    auto request = workspace->createRequestWithOptions(0);
-    request->modifyApplicationContext(
-        [&](HTWorkspaceApplicationTransitionContext& context) { context.setEntityForLayoutRole(entity, HTLayoutRolePrimary); });
-    auto transaction = std::make_shared<HTWorkspaceTransaction>(request);
-    auto zoom = std::make_shared<HTUIAnimationZoomUpApp>(request);
-    transaction->addChildTransaction(zoom);
-    transaction->begin();
+    auto zoom = startPlainZoom();
     ASSERT_EQ(zoom->_animationState(), HTUIAnimationStateRunning);
     EXPECT_EQ(zoom->animationTransition(), HTUIAnimationZoomUpTransitionZoom);
     auto view = zoom->viewToAnimate();
