@@ -223,6 +223,37 @@ TEST_F(HTUIAnimationZoomUpAppTest, LaunchFromTheCentrePartWay)
     EXPECT_FALSE(zoom->isFailed());
 }
 
+// Under reduced motion the launch fades, part-way: the application's picture fades in while the
+// home screen fades out, on the reduced-motion spring (mass 8, stiffness 1560, damping 600; share
+// moved 0.206831, 0.470717 and 0.730309 at 0.1, 0.25 and 0.5 s); nothing grows.
+TEST_F(HTUIAnimationZoomUpAppTest, ReducedMotionLaunchFadesPartWay)
+{
+    FNUserDefaults::globalDomain()->setBoolForKey(true, kPWAccessibilityReduceMotionKey);
+    auto zoom = startLaunch(kMaps);
+    ASSERT_TRUE(zoom);
+    auto animator = std::dynamic_pointer_cast<HTIconFadeAnimator>(zoom->iconAnimator());
+    ASSERT_TRUE(animator);
+    const auto picture = animator->crossfadeView();
+    const auto home = animator->referenceView();
+    struct Row {
+        double time;
+        double moved;
+    };
+    const Row rows[] = {{0.0, 0.0}, {0.1, 0.206831}, {0.25, 0.470717}, {0.5, 0.730309}};
+    double now = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.time);
+        advance(row.time - now);
+        now = row.time;
+        EXPECT_NEAR(picture->presentationAlpha(), row.moved, 1e-5);
+        EXPECT_NEAR(home->presentationAlpha(), 1 - row.moved, 1e-5);
+        EXPECT_TRUE(picture->presentationTransform().isIdentity());
+    }
+    runTransitions();
+    EXPECT_TRUE(zoom->isComplete());
+    EXPECT_FALSE(zoom->isFailed());
+}
+
 // A picture of the container taken part-way shows the zoom in between: 0.2 s in, the launch
 // picture covers the middle half of the screen (scale 0.50005) at alpha 0.943869, and nothing
 // outside it; just before the end (0.39 s, scale 0.998806) it covers everything, opaque.
