@@ -24,6 +24,8 @@
 #include "toolkit/PWViewRendering.h"
 #include "workspace/HTWorkspaceTransaction.h"
 
+#include "animations/HTPartWay.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -147,20 +149,12 @@ TEST_F(HTUIAnimationZoomUpAppTest, LaunchOutOfTheIconPartWay)
     ASSERT_TRUE(neighbour);
     const FNAffineTransform scootched = neighbour->transform();
 
-    struct Row {
-        double time;
-        double moved;
-    };
-    const Row rows[] = {{0.0, 0.0}, {0.05, 0.095095}, {0.1, 0.190357}, {0.2, 0.351852}, {0.4, 0.584630}};
-    double now = 0;
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.time);
-        advance(row.time - now);
-        now = row.time;
+    const HTPartWayRow rows[] = {{0.0, 0.0}, {0.05, 0.095095}, {0.1, 0.190357}, {0.2, 0.351852}, {0.4, 0.584630}};
+    HTCheckAtEachTime(rows, [&](double seconds) { advance(seconds); }, [&](const auto& row) {
         EXPECT_NEAR(scaling->presentationTransform().a, 1 + (zoomX - 1) * row.moved, 1e-4);
         EXPECT_NEAR(neighbour->presentationTransform().tx, scootched.tx * row.moved, 1e-3);
         EXPECT_NEAR(neighbour->presentationTransform().ty, scootched.ty * row.moved, 1e-3);
-    }
+    });
     EXPECT_FALSE(zoom->finishedZooming());
 
     auto crossfade = std::dynamic_pointer_cast<HTZoomableCrossfadeView>(zoom->viewToAnimate());
@@ -209,15 +203,11 @@ TEST_F(HTUIAnimationZoomUpAppTest, LaunchFromTheCentrePartWay)
                         {0.1 + 0.075, 0.144050, 0.093465},
                         {0.1 + 0.15, 0.275591, 0.315357},
                         {0.1 + 0.225, 0.386917, 0.621862}};
-    double now = 0;
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.time);
-        advance(row.time - now);
-        now = row.time;
+    HTCheckAtEachTime(rows, [&](double seconds) { advance(seconds); }, [&](const auto& row) {
         EXPECT_NEAR(picture->layer()->presentationValueForKeyPath(kLYLayerZPositionKeyPath), distant * (1 - row.moved),
                     std::fabs(distant) * 1e-5);
         EXPECT_NEAR(picture->presentationAlpha(), row.alpha, 1e-5);
-    }
+    });
     runTransitions();
     EXPECT_TRUE(zoom->isComplete());
     EXPECT_FALSE(zoom->isFailed());
@@ -235,20 +225,12 @@ TEST_F(HTUIAnimationZoomUpAppTest, ReducedMotionLaunchFadesPartWay)
     ASSERT_TRUE(animator);
     const auto picture = animator->crossfadeView();
     const auto home = animator->referenceView();
-    struct Row {
-        double time;
-        double moved;
-    };
-    const Row rows[] = {{0.0, 0.0}, {0.1, 0.206831}, {0.25, 0.470717}, {0.5, 0.730309}};
-    double now = 0;
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.time);
-        advance(row.time - now);
-        now = row.time;
+    const HTPartWayRow rows[] = {{0.0, 0.0}, {0.1, 0.206831}, {0.25, 0.470717}, {0.5, 0.730309}};
+    HTCheckAtEachTime(rows, [&](double seconds) { advance(seconds); }, [&](const auto& row) {
         EXPECT_NEAR(picture->presentationAlpha(), row.moved, 1e-5);
         EXPECT_NEAR(home->presentationAlpha(), 1 - row.moved, 1e-5);
         EXPECT_TRUE(picture->presentationTransform().isIdentity());
-    }
+    });
     runTransitions();
     EXPECT_TRUE(zoom->isComplete());
     EXPECT_FALSE(zoom->isFailed());
@@ -362,12 +344,7 @@ TEST_F(HTUIAnimationZoomUpAppTest, PlainZoomTimesAndAlphas)
     const Row rows[] = {{0.0, false, 0.0, 0.0},           {0.1, false, 0.129162, 0.358826}, {0.2, false, 0.5, 0.943869},
                         {0.24, false, 0.668116, 1.0},     {0.3, false, 0.870838, 1.0},      {0.39, false, 0.998806, 1.0},
                         {0.41, true, 1.0, 1.0}};
-    double now = 0;
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.time);
-        advance(row.time - now);
-        runUntilIdle();
-        now = row.time;
+    HTCheckAtEachTime(rows, [&](double seconds) { advance(seconds); runUntilIdle(); }, [&](const auto& row) {
         EXPECT_EQ(zoom->finishedZooming(), row.zoomed);
         const double scale = 1e-4 + (1 - 1e-4) * row.paced;
         EXPECT_NEAR(view->presentationTransform().a, scale, 1e-5);
@@ -378,7 +355,7 @@ TEST_F(HTUIAnimationZoomUpAppTest, PlainZoomTimesAndAlphas)
         EXPECT_NEAR(shown.size.height, full.size.height * scale, 1e-2);
         EXPECT_NEAR(shown.midX(), full.midX(), 1e-6);
         EXPECT_NEAR(shown.midY(), full.midY(), 1e-6);
-    }
+    });
     EXPECT_TRUE(view->transform().isIdentity());
     EXPECT_DOUBLE_EQ(view->alpha(), 1.0);
     EXPECT_TRUE(zoom->isComplete());
