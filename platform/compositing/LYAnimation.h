@@ -9,12 +9,13 @@
 #include <string>
 
 class LYAnimationDelegate;
+class LYMediaTimingFunction;
 
+// What an animation shows outside its active time (see fillMode).
 inline constexpr const char* kLYFillModeRemoved = "removed";
 inline constexpr const char* kLYFillModeForwards = "forwards";
 inline constexpr const char* kLYFillModeBackwards = "backwards";
 inline constexpr const char* kLYFillModeBoth = "both";
-class LYMediaTimingFunction;
 
 // A change of a layer over time. Its timing is in the time of the layer that holds it: it starts
 // at its begin time (0: when it is added) plus its delay and runs for its duration, paced by its
@@ -63,8 +64,8 @@ public:
     void setDelegate(const std::shared_ptr<LYAnimationDelegate>& delegate) { delegate_ = delegate; }
 
     // Where the animation is at a local time of its layer: before its start (nothing, or 0 when
-    // filled backwards), running
-    // (the paced fraction of the current repetition, 0...1) or past its end (1).
+    // filled backwards), running (the paced fraction of the current repetition, 0...1) or past
+    // its end (1).
     std::optional<double> progressAtLayerTime(double layerTime) const;
     // The layer time at which it runs out; infinite for one that repeats without end.
     double endTime() const;

@@ -9,6 +9,8 @@
 #include "statusbar/HTAppStatusBarSettingsAssertion.h"
 #include "toolkit/PWAccessibility.h"
 
+#include "animations/HTPartWay.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -91,17 +93,10 @@ TEST_F(HTUIAnimationDosidoTransitionControllerTest, SlideOverPartWay)
     const double width = animator->fromContainerView()->frame().size.width;
     ASSERT_GT(width, 0);
     const auto content = animator->_transformedContentView();
-    struct Row {
-        double fraction;
-        double paced;
-    };
-    const Row rows[] = {{0.0, 0.0}, {0.25, 0.093465}, {0.5, 0.315357}, {0.75, 0.621862}};
-    double now = 0;
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.fraction);
-        advance(0.58 * row.fraction - now);
-        now = 0.58 * row.fraction;
-        const double p = row.paced;
+    // At 0, 0.25, 0.5 and 0.75 of the 0.58 s.
+    const HTPartWayRow rows[] = {{0.0, 0.0}, {0.145, 0.093465}, {0.29, 0.315357}, {0.435, 0.621862}};
+    HTCheckAtEachTime(rows, [&](double seconds) { advance(seconds); }, [&](const auto& row) {
+        const double p = row.moved;
         EXPECT_NEAR(animator->toContainerView()->presentationFrame().origin.x, width * (1 - p), 1e-3);
         EXPECT_NEAR(animator->toDimmingView()->presentationAlpha(), 0.2 * (1 - p), 1e-5);
         EXPECT_NEAR(content->presentationTransform().a, 1 - 0.05 * p, 1e-6);
@@ -110,7 +105,7 @@ TEST_F(HTUIAnimationDosidoTransitionControllerTest, SlideOverPartWay)
         } else {
             EXPECT_NEAR(animator->fromDimmingView()->presentationAlpha(), p, 1e-5);
         }
-    }
+    });
     EXPECT_FALSE(swap->dosidoDidComplete());
     runTransitions();
     EXPECT_TRUE(swap->isComplete());
@@ -126,20 +121,12 @@ TEST_F(HTUIAnimationDosidoTransitionControllerTest, ReducedMotionCrossFadePartWa
     ASSERT_TRUE(swap);
     auto animator = swap->dosidoAnimator();
     ASSERT_TRUE(std::dynamic_pointer_cast<HTReducedMotionDosidoAnimator>(animator));
-    struct Row {
-        double time;
-        double moved;
-    };
-    const Row rows[] = {{0.0, 0.0}, {0.1, 0.206831}, {0.25, 0.470717}, {0.5, 0.730309}};
-    double now = 0;
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.time);
-        advance(row.time - now);
-        now = row.time;
+    const HTPartWayRow rows[] = {{0.0, 0.0}, {0.1, 0.206831}, {0.25, 0.470717}, {0.5, 0.730309}};
+    HTCheckAtEachTime(rows, [&](double seconds) { advance(seconds); }, [&](const auto& row) {
         EXPECT_NEAR(animator->fromView()->presentationAlpha(), 1 - row.moved, 1e-5);
         EXPECT_NEAR(animator->toView()->presentationAlpha(), row.moved, 1e-5);
         EXPECT_DOUBLE_EQ(animator->toView()->presentationFrame().origin.x, 0);
-    }
+    });
     runTransitions();
     EXPECT_TRUE(swap->isComplete());
 }

@@ -19,6 +19,8 @@
 #include "workspace/HTWorkspaceHome.h"
 #include "workspace/HTWorkspaceTransaction.h"
 
+#include "animations/HTPartWay.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -111,11 +113,7 @@ TEST_F(HTUIAnimationZoomDownAppTest, PlainZoomDownPartWay)
     };
     const Row rows[] = {{0.0, 0.0, 1.0},  {0.1, 0.25, 1.0},          {0.2, 0.5, 1 - 0.056131},
                         {0.3, 0.75, 1 - 0.641174}, {0.35, 0.875, 1 - 0.911188}};
-    double now = 0;
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.time);
-        advance(row.time - now);
-        now = row.time;
+    HTCheckAtEachTime(rows, [&](double seconds) { advance(seconds); }, [&](const auto& row) {
         const double scale = 1 - (1 - 1e-4) * row.moved;
         EXPECT_NEAR(view->presentationTransform().a, scale, 1e-9);
         EXPECT_NEAR(view->presentationAlpha(), row.alpha, 1e-5);
@@ -123,7 +121,7 @@ TEST_F(HTUIAnimationZoomDownAppTest, PlainZoomDownPartWay)
         EXPECT_NEAR(shown.midX(), container.midX(), 1e-6);
         EXPECT_NEAR(shown.midY(), container.midY(), 1e-6);
         EXPECT_NEAR(shown.size.width, size.width * scale, 1e-2);
-    }
+    });
     EXPECT_FALSE(zoom->isComplete());
     runClock(1);
     EXPECT_TRUE(zoom->isComplete());
@@ -154,20 +152,12 @@ TEST_F(HTUIAnimationZoomDownAppTest, HomeIntoTheIconUnscattersPartWay)
     const FNAffineTransform scattered = neighbour->presentationTransform();
     EXPECT_TRUE(neighbour->transform().isIdentity());
 
-    struct Row {
-        double time;
-        double moved;
-    };
-    const Row rows[] = {{0.05, 0.096588}, {0.1, 0.191530}, {0.2, 0.352530}, {0.4, 0.584730}};
-    double now = 0;
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.time);
-        advance(row.time - now);
-        now = row.time;
+    const HTPartWayRow rows[] = {{0.05, 0.096588}, {0.1, 0.191530}, {0.2, 0.352530}, {0.4, 0.584730}};
+    HTCheckAtEachTime(rows, [&](double seconds) { advance(seconds); }, [&](const auto& row) {
         EXPECT_NEAR(scaling->presentationTransform().a, zoomX + (1 - zoomX) * row.moved, 1e-4);
         EXPECT_NEAR(neighbour->presentationTransform().tx, scattered.tx * (1 - row.moved), 1e-3);
         EXPECT_NEAR(neighbour->presentationTransform().ty, scattered.ty * (1 - row.moved), 1e-3);
-    }
+    });
     runClock(10);
     EXPECT_TRUE(zoom->isComplete());
     EXPECT_FALSE(zoom->isFailed());

@@ -21,7 +21,10 @@
 #include "stagehand/SHSceneManager.h"
 #include "statusbar/HTAppStatusBarSettingsAssertion.h"
 #include "toolkit/PWAccessibility.h"
+#include "toolkit/PWViewRendering.h"
 #include "workspace/HTWorkspaceTransaction.h"
+
+#include "animations/HTPartWay.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +50,20 @@ protected:
         runUntilIdle();
         return findInCurrentTransaction<HTUIAnimationZoomUpAppFromHome>();
     }
+    // The plain zoom of Notes (not running), begun in a transaction of its own, which the fixture keeps.
+    std::shared_ptr<HTUIAnimationZoomUpApp> startPlainZoom()
+    {
+        auto entity = HTWorkspaceApplication::entityForApplication(app(kNotes));
+        entity->setLayoutRole(HTLayoutRolePrimary);
+        auto request = workspace->createRequestWithOptions(0);
+        request->modifyApplicationContext(
+            [&](HTWorkspaceApplicationTransitionContext& context) { context.setEntityForLayoutRole(entity, HTLayoutRolePrimary); });
+        plainTransaction_ = std::make_shared<HTWorkspaceTransaction>(request);
+        auto zoom = std::make_shared<HTUIAnimationZoomUpApp>(request);
+        plainTransaction_->addChildTransaction(zoom);
+        plainTransaction_->begin();
+        return zoom;
+    }
     static bool hiddenByAssertion(const std::string& reason)
     {
         for (const auto& assertion : HTAppStatusBarSettingsAssertion::validAssertions())
@@ -59,6 +76,8 @@ protected:
         auto scene = SHSceneManager::sharedInstance()->sceneWithIdentifier(bundleIdentifier);
         return scene ? scene->contextHostManager() : nullptr;
     }
+
+    std::shared_ptr<HTWorkspaceTransaction> plainTransaction_;
 };
 
 } // namespace
@@ -130,20 +149,12 @@ TEST_F(HTUIAnimationZoomUpAppTest, LaunchOutOfTheIconPartWay)
     ASSERT_TRUE(neighbour);
     const FNAffineTransform scootched = neighbour->transform();
 
-    struct Row {
-        double time;
-        double moved;
-    };
-    const Row rows[] = {{0.0, 0.0}, {0.05, 0.095095}, {0.1, 0.190357}, {0.2, 0.351852}, {0.4, 0.584630}};
-    double now = 0;
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.time);
-        advance(row.time - now);
-        now = row.time;
+    const HTPartWayRow rows[] = {{0.0, 0.0}, {0.05, 0.095095}, {0.1, 0.190357}, {0.2, 0.351852}, {0.4, 0.584630}};
+    HTCheckAtEachTime(rows, [&](double seconds) { advance(seconds); }, [&](const auto& row) {
         EXPECT_NEAR(scaling->presentationTransform().a, 1 + (zoomX - 1) * row.moved, 1e-4);
         EXPECT_NEAR(neighbour->presentationTransform().tx, scootched.tx * row.moved, 1e-3);
         EXPECT_NEAR(neighbour->presentationTransform().ty, scootched.ty * row.moved, 1e-3);
-    }
+    });
     EXPECT_FALSE(zoom->finishedZooming());
 
     auto crossfade = std::dynamic_pointer_cast<HTZoomableCrossfadeView>(zoom->viewToAnimate());
@@ -192,18 +203,61 @@ TEST_F(HTUIAnimationZoomUpAppTest, LaunchFromTheCentrePartWay)
                         {0.1 + 0.075, 0.144050, 0.093465},
                         {0.1 + 0.15, 0.275591, 0.315357},
                         {0.1 + 0.225, 0.386917, 0.621862}};
-    double now = 0;
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.time);
-        advance(row.time - now);
-        now = row.time;
+    HTCheckAtEachTime(rows, [&](double seconds) { advance(seconds); }, [&](const auto& row) {
         EXPECT_NEAR(picture->layer()->presentationValueForKeyPath(kLYLayerZPositionKeyPath), distant * (1 - row.moved),
                     std::fabs(distant) * 1e-5);
         EXPECT_NEAR(picture->presentationAlpha(), row.alpha, 1e-5);
-    }
+    });
     runTransitions();
     EXPECT_TRUE(zoom->isComplete());
     EXPECT_FALSE(zoom->isFailed());
+}
+
+// Under reduced motion the launch fades, part-way: the application's picture fades in while the
+// home screen fades out, on the reduced-motion spring (mass 8, stiffness 1560, damping 600; share
+// moved 0.206831, 0.470717 and 0.730309 at 0.1, 0.25 and 0.5 s); nothing grows.
+TEST_F(HTUIAnimationZoomUpAppTest, ReducedMotionLaunchFadesPartWay)
+{
+    FNUserDefaults::globalDomain()->setBoolForKey(true, kPWAccessibilityReduceMotionKey);
+    auto zoom = startLaunch(kMaps);
+    ASSERT_TRUE(zoom);
+    auto animator = std::dynamic_pointer_cast<HTIconFadeAnimator>(zoom->iconAnimator());
+    ASSERT_TRUE(animator);
+    const auto picture = animator->crossfadeView();
+    const auto home = animator->referenceView();
+    const HTPartWayRow rows[] = {{0.0, 0.0}, {0.1, 0.206831}, {0.25, 0.470717}, {0.5, 0.730309}};
+    HTCheckAtEachTime(rows, [&](double seconds) { advance(seconds); }, [&](const auto& row) {
+        EXPECT_NEAR(picture->presentationAlpha(), row.moved, 1e-5);
+        EXPECT_NEAR(home->presentationAlpha(), 1 - row.moved, 1e-5);
+        EXPECT_TRUE(picture->presentationTransform().isIdentity());
+    });
+    runTransitions();
+    EXPECT_TRUE(zoom->isComplete());
+    EXPECT_FALSE(zoom->isFailed());
+}
+
+// A picture of the container taken part-way shows the zoom in between: 0.2 s in, the launch
+// picture covers the middle half of the screen (scale 0.50005) at alpha 0.943869, and nothing
+// outside it; just before the end (0.39 s, scale 0.998806) it covers everything, opaque.
+TEST_F(HTUIAnimationZoomUpAppTest, PlainZoomRendersInBetween)
+{
+    auto zoom = startPlainZoom();
+    auto container = zoom->containerView();
+    ASSERT_TRUE(container);
+    const FNSize size = container->bounds().size;
+    const auto alphaAt = [&](double x, double y) {
+        auto image = PWViewRenderImage(container, 1);
+        return image->pixelAt(int(x * size.width), int(y * size.height)).alpha;
+    };
+    advance(0.2);
+    EXPECT_NEAR(alphaAt(0.5, 0.5), 0.943869, 0.01);
+    EXPECT_NEAR(alphaAt(0.3, 0.3), 0.943869, 0.01);
+    EXPECT_NEAR(alphaAt(0.2, 0.5), 0, 0.01);
+    EXPECT_NEAR(alphaAt(0.5, 0.2), 0, 0.01);
+    advance(0.19);
+    EXPECT_FALSE(zoom->finishedZooming());
+    EXPECT_NEAR(alphaAt(0.2, 0.5), 1, 0.01);
+    EXPECT_NEAR(alphaAt(0.05, 0.05), 1, 0.01);
 }
 
 // Which icon animator the launch from the home screen takes.
@@ -273,15 +327,7 @@ TEST_F(HTUIAnimationZoomUpAppTest, SettingsFromTheActivation)
 // not running when the zoom ends) ends the animation without a crossfade.
 TEST_F(HTUIAnimationZoomUpAppTest, PlainZoomTimesAndAlphas)
 {
-    auto entity = HTWorkspaceApplication::entityForApplication(app(kNotes));
-    entity->setLayoutRole(HTLayoutRolePrimary);
-    auto request = workspace->createRequestWithOptions(0);
-    request->modifyApplicationContext(
-        [&](HTWorkspaceApplicationTransitionContext& context) { context.setEntityForLayoutRole(entity, HTLayoutRolePrimary); });
-    auto transaction = std::make_shared<HTWorkspaceTransaction>(request);
-    auto zoom = std::make_shared<HTUIAnimationZoomUpApp>(request);
-    transaction->addChildTransaction(zoom);
-    transaction->begin();
+    auto zoom = startPlainZoom();
     ASSERT_EQ(zoom->_animationState(), HTUIAnimationStateRunning);
     EXPECT_EQ(zoom->animationTransition(), HTUIAnimationZoomUpTransitionZoom);
     auto view = zoom->viewToAnimate();
@@ -298,12 +344,7 @@ TEST_F(HTUIAnimationZoomUpAppTest, PlainZoomTimesAndAlphas)
     const Row rows[] = {{0.0, false, 0.0, 0.0},           {0.1, false, 0.129162, 0.358826}, {0.2, false, 0.5, 0.943869},
                         {0.24, false, 0.668116, 1.0},     {0.3, false, 0.870838, 1.0},      {0.39, false, 0.998806, 1.0},
                         {0.41, true, 1.0, 1.0}};
-    double now = 0;
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.time);
-        advance(row.time - now);
-        runUntilIdle();
-        now = row.time;
+    HTCheckAtEachTime(rows, [&](double seconds) { advance(seconds); runUntilIdle(); }, [&](const auto& row) {
         EXPECT_EQ(zoom->finishedZooming(), row.zoomed);
         const double scale = 1e-4 + (1 - 1e-4) * row.paced;
         EXPECT_NEAR(view->presentationTransform().a, scale, 1e-5);
@@ -314,7 +355,7 @@ TEST_F(HTUIAnimationZoomUpAppTest, PlainZoomTimesAndAlphas)
         EXPECT_NEAR(shown.size.height, full.size.height * scale, 1e-2);
         EXPECT_NEAR(shown.midX(), full.midX(), 1e-6);
         EXPECT_NEAR(shown.midY(), full.midY(), 1e-6);
-    }
+    });
     EXPECT_TRUE(view->transform().isIdentity());
     EXPECT_DOUBLE_EQ(view->alpha(), 1.0);
     EXPECT_TRUE(zoom->isComplete());

@@ -95,8 +95,10 @@ TEST_F(PWViewPresentationTest, InterruptionsStartFromWhatIsShown)
     PWView::animateWithDurationDelayOptionsAnimationsCompletion(1, 0, linear, [&] { view_->setAlpha(0); }, nullptr);
     advance(0.5);
     EXPECT_NEAR(view_->presentationAlpha(), 0.5, 1e-9);
+    EXPECT_TRUE(view_->layer()->hasActionAnimationForKeyPath(kLYLayerOpacityKeyPath));
     view_->setAlpha(0.25);
     EXPECT_DOUBLE_EQ(view_->presentationAlpha(), 0.25);
+    EXPECT_FALSE(view_->layer()->hasActionAnimationForKeyPath(kLYLayerOpacityKeyPath));
 
     PWView::animateWithDurationDelayOptionsAnimationsCompletion(1, 0, linear, [&] { view_->setCenter({100, 50}); }, nullptr);
     advance(0.5);
