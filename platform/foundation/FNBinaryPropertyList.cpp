@@ -740,7 +740,7 @@ private:
             return false;
         // Each item is charged again wherever the container is referenced: what is read is a tree.
         const std::uint64_t itemCost = isArray ? FNPropertyListBudget::kValueCost : FNPropertyListBudget::kEntryCost;
-        if (!charge(FNPropertyListBudget::kContainerCost) || (count > 0 && !charge(count * itemCost)))
+        if (!charge(FNPropertyListBudget::containerCost(count)) || (count > 0 && !charge(count * itemCost)))
             return false;
         onPath_[index] = true;
         bool read;
@@ -783,26 +783,33 @@ private:
         return readString(offset + 1, marker, key, true);
     }
 
-    bool readDictionary(std::uint64_t position, std::uint64_t count, int depth, FNValue::Dictionary& entries)
+    bool readDictionary(std::uint64_t position, std::uint64_t count, int depth, FNValue::Dictionary& dictionary)
     {
-        std::string key; // a copy: reading the value may replace the text it was read into
+        // In the file's order, sorted once at the end if the writer did not sort them.
+        FNValue::Dictionary::Entries entries;
+        entries.reserve(count);
+        std::string_view key;
         auto emit = [&](auto&&... value) {
-            entries.emplace_hint(entries.end(), std::piecewise_construct, std::forward_as_tuple(std::move(key)),
+            entries.emplace_back(std::piecewise_construct, std::forward_as_tuple(key),
                                  std::forward_as_tuple(std::forward<decltype(value)>(value)...));
         };
+        std::string decodedKey;
         for (std::uint64_t i = 0; i < count; ++i) {
-            std::string_view text;
-            if (!readKey(position + i * referenceSize_, text))
+            if (!readKey(position + i * referenceSize_, key))
                 return false;
-            // Keys written in order go straight to the end of the tree; others are looked up.
-            if (!entries.empty() && !(entries.rbegin()->first < text) && entries.find(text) != entries.end())
-                return fail(FNFormat("the key \"%s\" appears twice", std::string(text)));
-            key.assign(text);
+            // A UTF-16 key is decoded into text the value's own strings may replace.
+            if (key.data() == decoded_.data()) {
+                decodedKey.assign(key);
+                key = decodedKey;
+            }
             std::uint64_t valueIndex;
             if (!reference(position + (count + i) * referenceSize_, valueIndex) ||
                 !readObject(valueIndex, depth + 1, emit))
                 return false;
         }
+        std::string duplicate;
+        if (!dictionary.assignUnique(std::move(entries), &duplicate))
+            return fail(FNFormat("the key \"%s\" appears twice", duplicate));
         return true;
     }
 

@@ -49,6 +49,36 @@ TEST(FNValue, CopyOnWriteKeepsCopiesIndependent)
     EXPECT_EQ(copy["list"].count(), 3u);
 }
 
+// An empty container, however it was made, is a container of its kind; writing into one, or
+// into a copy of one, leaves every other copy as it was.
+TEST(FNValue, EmptyContainersStayIndependent)
+{
+    for (FNValue empty : {FNValue::dictionary(), FNValue(FNValue::Dictionary()), FNValue::array(),
+                          FNValue(FNValue::Array())}) {
+        const bool isDictionary = empty.isDictionary();
+        EXPECT_TRUE(isDictionary || empty.isArray());
+        ASSERT_TRUE(isDictionary ? empty.asDictionary() != nullptr : empty.asArray() != nullptr);
+        EXPECT_EQ(empty.count(), 0u);
+        EXPECT_EQ(empty, isDictionary ? FNValue::dictionary() : FNValue::array());
+        EXPECT_NE(empty, isDictionary ? FNValue::array() : FNValue::dictionary());
+        FNValue copy = empty;
+        if (isDictionary)
+            copy.set("a", 1);
+        else
+            copy.append(1);
+        EXPECT_EQ(copy.count(), 1u);
+        EXPECT_EQ(empty.count(), 0u);
+        FNValue other = empty;
+        if (isDictionary)
+            other.mutableDictionary()["b"] = 2;
+        else
+            other.mutableArray().push_back(2);
+        EXPECT_EQ(copy.count(), 1u);
+        EXPECT_EQ(empty.count(), 0u);
+        EXPECT_NE(copy, other);
+    }
+}
+
 // Text keeps every byte, inside the value or in a shared block, across copies, moves and
 // assignments between the two kinds.
 TEST(FNValue, StringsKeepTheirTextInsideOrShared)
