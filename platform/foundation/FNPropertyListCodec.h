@@ -3,6 +3,7 @@
 #include "foundation/FNValue.h"
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
@@ -76,6 +77,22 @@ inline constexpr std::string_view kFNBinaryPropertyListMagic = "bplist00";
 
 std::optional<FNData> FNBinaryPropertyListWrite(const FNValue& propertyList, std::string* error);
 std::optional<FNValue> FNBinaryPropertyListRead(std::span<const std::uint8_t> data, std::string* error);
+
+// Whether any of the eight bytes is a control character, a byte past ASCII or one of the three
+// given: how the XML codecs test whole words of text for what needs a closer look.
+inline bool FNEightBytesNeedCare(const void* bytes, unsigned char first, unsigned char second, unsigned char third)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+    std::uint64_t word;
+    std::memcpy(&word, bytes, 8);
+    auto hasByte = [&](unsigned char byte) {
+        const std::uint64_t difference = word ^ (kOnes * byte);
+        return (difference - kOnes) & ~difference;
+    };
+    const std::uint64_t control = (word - kOnes * 0x20) & ~word;
+    return ((word | control | hasByte(first) | hasByte(second) | hasByte(third)) & kHighs) != 0;
+}
 
 // Whether the text is well-formed UTF-8 (no overlong forms, surrogates or code points past U+10FFFF).
 bool FNIsValidUTF8(std::string_view text);

@@ -45,6 +45,12 @@ public:
     }
     FNValue(const std::string& value) : storage_(std::in_place_type<FNValueString>, value) {}
     FNValue(std::string_view value) : storage_(std::in_place_type<FNValueString>, value) {}
+    // A string value whose text is made in place from what FNValueString is made from.
+    template <typename... Arguments>
+    explicit FNValue(std::in_place_type_t<FNValueString>, Arguments&&... arguments)
+        : storage_(std::in_place_type<FNValueString>, std::forward<Arguments>(arguments)...)
+    {
+    }
     FNValue(FNData value) : storage_(std::move(value)) {}
     FNValue(FNDate value) : storage_(value) {}
     FNValue(Array value) : storage_(sharedIfAny(std::move(value))) {}

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -18,7 +19,9 @@ constexpr double kLargestXMLDateMagnitude = 1e13;
 
 bool isXMLSpace(char c)
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+    // One test of a bit for each of ' ', '\t', '\n' and '\r'.
+    const auto byte = static_cast<unsigned char>(c);
+    return byte <= ' ' && ((std::uint64_t(1) << byte) & 0x100002600ull) != 0;
 }
 
 std::string_view trimmed(std::string_view text)
@@ -96,15 +99,35 @@ std::string_view nameOf(Kind kind)
     return kElementNames[static_cast<int>(kind)];
 }
 
-// Names are a few bytes: compared in place rather than through a library call.
-bool sameName(std::string_view a, std::string_view b)
+// Whether the size bytes at text are the literal's; of a size known where it is called, so the
+// comparison is a load or two rather than a loop or a library call.
+template <std::size_t N> bool isLiteral(const char* text, const char (&literal)[N])
 {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (a[i] != b[i])
-            return false;
-    return true;
+    return std::memcmp(text, literal, N - 1) == 0;
+}
+
+// Whether the name's bytes stand at text (which has room for them).
+bool namesKind(const char* text, Kind kind)
+{
+    switch (kind) {
+    case Kind::Plist: return isLiteral(text, "plist");
+    case Kind::Array: return isLiteral(text, "array");
+    case Kind::Dict: return isLiteral(text, "dict");
+    case Kind::Key: return isLiteral(text, "key");
+    case Kind::String: return isLiteral(text, "string");
+    case Kind::Integer: return isLiteral(text, "integer");
+    case Kind::Real: return isLiteral(text, "real");
+    case Kind::True: return isLiteral(text, "true");
+    case Kind::False: return isLiteral(text, "false");
+    case Kind::Date: return isLiteral(text, "date");
+    case Kind::Data: return isLiteral(text, "data");
+    }
+    return false;
+}
+
+bool sameName(std::string_view name, Kind kind)
+{
+    return name.size() == nameOf(kind).size() && namesKind(name.data(), kind);
 }
 
 std::optional<Kind> kindNamed(std::string_view name)
@@ -124,7 +147,7 @@ std::optional<Kind> kindNamed(std::string_view name)
         break;
     default: return std::nullopt;
     }
-    if (!sameName(nameOf(kind), name))
+    if (!sameName(name, kind))
         return std::nullopt;
     return kind;
 }
@@ -152,15 +175,28 @@ constexpr std::array<ByteClass, 256> kByteClasses = [] {
     return classes;
 }();
 
+// Which bytes may begin a name (1) and which may follow in one (2); bytes of UTF-8 sequences
+// are both, checked as UTF-8 once the name is read.
+constexpr std::array<std::uint8_t, 256> kNameBytes = [] {
+    std::array<std::uint8_t, 256> bytes{};
+    for (int c = 0; c < 256; ++c) {
+        const bool start = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c >= 0x80;
+        const bool inside = start || (c >= '0' && c <= '9') || c == '-' || c == '.';
+        bytes[c] = static_cast<std::uint8_t>((start ? 1 : 0) | (inside ? 2 : 0));
+    }
+    return bytes;
+}();
+
 bool isNameStart(unsigned char c)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c >= 0x80;
+    return (kNameBytes[c] & 1) != 0;
 }
 
 bool isNameCharacter(unsigned char c)
 {
-    return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+    return (kNameBytes[c] & 2) != 0;
 }
+
 
 bool isXMLCharacter(std::uint32_t code)
 {
@@ -227,6 +263,8 @@ private:
     // ---- the lexical level
 
     std::size_t left() const { return static_cast<std::size_t>(end_ - at_); }
+    // Whether the text stands in the input rather than in a scratch string.
+    bool isInInput(const char* text) const { return std::less_equal<>()(begin_, text) && std::less<>()(text, end_); }
     bool startsWith(std::string_view text) const { return left() >= text.size() && std::string_view(at_, text.size()) == text; }
 
     void skipSpace()
@@ -243,7 +281,7 @@ private:
         return true;
     }
 
-    bool readName(std::string_view& name)
+    [[gnu::always_inline]] bool readName(std::string_view& name)
     {
         const char* start = at_;
         if (at_ >= end_ || !isNameStart(static_cast<unsigned char>(*at_)))
@@ -419,13 +457,23 @@ private:
     }
 
     // The rest of a start tag after its name: attributes, then ">" or "/>".
-    bool readTagEnd(bool& empty)
+    [[gnu::always_inline]] bool readTagEnd(bool& empty)
     {
         if (at_ < end_ && *at_ == '>') {
             ++at_;
             empty = false;
             return true;
         }
+        if (left() >= 2 && at_[0] == '/' && at_[1] == '>') {
+            at_ += 2;
+            empty = true;
+            return true;
+        }
+        return readAttributes(empty);
+    }
+
+    [[gnu::noinline]] bool readAttributes(bool& empty)
+    {
         std::string_view names[8];
         std::size_t count = 0;
         for (;;) {
@@ -649,7 +697,7 @@ private:
                 skipSpace();
                 if (at_ >= end_)
                     return unfinished();
-                if (*at_ != '>' || !sameName(name, nameOf(parent)))
+                if (*at_ != '>' || !sameName(name, parent))
                     return fail("mismatched tag");
                 ++at_;
                 node = Node::End;
@@ -689,11 +737,13 @@ private:
             return valueOf(kind, {}, out);
         // Most text is plain characters right up to the end tag: it is taken from the input as it is.
         const char* start = at_;
+        while (end_ - at_ >= 8 && !FNEightBytesNeedCare(at_, '&', '<', ']'))
+            at_ += 8;
         while (at_ < end_ && kByteClasses[static_cast<unsigned char>(*at_)] == kPlain)
             ++at_;
         const std::string_view name = nameOf(kind);
-        if (left() >= name.size() + 3 && at_[0] == '<' && at_[1] == '/' &&
-            sameName(std::string_view(at_ + 2, name.size()), name) && at_[2 + name.size()] == '>') {
+        if (left() >= name.size() + 3 && at_[0] == '<' && at_[1] == '/' && namesKind(at_ + 2, kind) &&
+            at_[2 + name.size()] == '>') {
             const std::string_view text(start, static_cast<std::size_t>(at_ - start));
             at_ += name.size() + 3;
             return valueOf(kind, text, out);
@@ -760,14 +810,25 @@ private:
                 read = readContent(*child, childEmpty, out);
                 haveValue = true;
             } else if (kind == Kind::Array) {
-                FNValue item;
-                read = charge(FNPropertyListBudget::kValueCost) && readContent(*child, childEmpty, item);
-                items_.push_back(std::move(item));
+                // A scalar is read straight into its place on the stack; a container, which
+                // uses the stack itself, beside it.
+                read = charge(FNPropertyListBudget::kValueCost);
+                if (read && nests) {
+                    FNValue item;
+                    read = readContent(*child, childEmpty, item);
+                    items_.push_back(std::move(item));
+                } else if (read) {
+                    read = readContent(*child, childEmpty, items_.emplace_back());
+                }
             } else {
-                FNValue item;
-                read = charge(FNPropertyListBudget::kEntryCost + FNPropertyListBudget::keyCost(key->size())) &&
-                       readContent(*child, childEmpty, item);
-                entries_.emplace_back(std::move(*key), std::move(item));
+                read = charge(FNPropertyListBudget::kEntryCost + FNPropertyListBudget::keyCost(key->size()));
+                if (read && nests) {
+                    FNValue item;
+                    read = readContent(*child, childEmpty, item);
+                    entries_.emplace_back(std::move(*key), std::move(item));
+                } else if (read) {
+                    read = readContent(*child, childEmpty, entries_.emplace_back(std::move(*key), FNValue()).second);
+                }
                 key.reset();
             }
             depth_ -= nests ? 1 : 0;
@@ -815,7 +876,16 @@ private:
         case Kind::String:
             if (!charge(FNPropertyListBudget::stringCost(text.size())))
                 return false;
-            out = FNValue(text);
+            if (text.size() <= FNValueString::kInlineCapacity && isInInput(text.data()) &&
+                end_ - text.data() > static_cast<std::ptrdiff_t>(FNValueString::kInlineCapacity)) {
+                // Short text in the input, which goes on past it, is copied whole into the
+                // value, made where out stands (out is still null, and this cannot throw).
+                std::destroy_at(&out);
+                std::construct_at(&out, std::in_place_type<FNValueString>, FNValueString::kPadded, text.data(),
+                                  text.size());
+            } else {
+                out = FNValue(text);
+            }
             return true;
         case Kind::Integer:
             if (auto number = parseNumber<std::int64_t>(text)) {

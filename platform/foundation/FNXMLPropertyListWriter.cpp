@@ -51,19 +51,7 @@ private:
     }
 
     // Whether any of the eight bytes is outside printable ASCII or is markup ('&', '<', '>').
-    static bool needsCare(const unsigned char* bytes)
-    {
-        constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-        constexpr std::uint64_t kHighs = 0x8080808080808080ull;
-        std::uint64_t word;
-        std::memcpy(&word, bytes, 8);
-        auto hasByte = [&](unsigned char byte) {
-            const std::uint64_t difference = word ^ (kOnes * byte);
-            return (difference - kOnes) & ~difference & kHighs;
-        };
-        const std::uint64_t control = (word - kOnes * 0x20) & ~word & kHighs;
-        return ((word & kHighs) | control | hasByte('&') | hasByte('<') | hasByte('>')) != 0;
-    }
+    static bool needsCare(const unsigned char* bytes) { return FNEightBytesNeedCare(bytes, '&', '<', '>'); }
 
     // Escapes what markup would misread; a carriage return is a reference because parsers turn a
     // literal one into a line feed. Characters XML cannot carry at all are refused. Runs of
