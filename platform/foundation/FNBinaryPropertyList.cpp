@@ -14,6 +14,8 @@
 namespace {
 
 constexpr std::size_t kTrailerSize = 32;
+// A short string is read as a whole inline block, which may run on into the trailer.
+static_assert(kTrailerSize > FNValueString::kInlineCapacity);
 constexpr std::size_t kHeaderSize = kFNBinaryPropertyListMagic.size();
 
 enum Marker : std::uint8_t {
@@ -32,7 +34,7 @@ enum Marker : std::uint8_t {
     kDictionary = 0xD0,
 };
 
-inline std::uint64_t readBigEndian(const std::uint8_t* bytes, std::size_t size)
+[[gnu::always_inline]] inline std::uint64_t readBigEndian(const std::uint8_t* bytes, std::size_t size)
 {
     switch (size) {
     case 1:
@@ -46,6 +48,16 @@ inline std::uint64_t readBigEndian(const std::uint8_t* bytes, std::size_t size)
         return value;
     }
     }
+}
+
+// A number of size bytes (1 to 8) where eight bytes may be read: one load, whatever the size.
+[[gnu::always_inline]] inline std::uint64_t readBigEndianWindow(const std::uint8_t* bytes, unsigned shift)
+{
+    std::uint64_t word;
+    std::memcpy(&word, bytes, 8);
+    if constexpr (std::endian::native == std::endian::little)
+        word = __builtin_bswap64(word);
+    return word >> shift;
 }
 
 inline void storeBigEndian(std::uint8_t* out, std::uint64_t value, std::size_t size)
@@ -73,18 +85,29 @@ std::size_t sizeFor(std::uint64_t value)
     return 8;
 }
 
-bool isASCII(std::string_view text)
+// Eight bytes at a time, the last eight (or four) overlapping those before.
+[[gnu::always_inline]] inline bool isASCII(std::string_view text)
 {
     const char* bytes = text.data();
-    std::size_t size = text.size();
+    const std::size_t size = text.size();
     std::uint64_t high = 0;
-    for (; size >= 8; bytes += 8, size -= 8) {
+    if (size >= 8) {
         std::uint64_t word;
-        std::memcpy(&word, bytes, 8);
+        for (std::size_t i = 0; i + 8 < size; i += 8) {
+            std::memcpy(&word, bytes + i, 8);
+            high |= word;
+        }
+        std::memcpy(&word, bytes + size - 8, 8);
         high |= word;
+    } else if (size >= 4) {
+        std::uint32_t first, last;
+        std::memcpy(&first, bytes, 4);
+        std::memcpy(&last, bytes + size - 4, 4);
+        high = first | last;
+    } else {
+        for (std::size_t i = 0; i < size; ++i)
+            high |= static_cast<unsigned char>(bytes[i]);
     }
-    for (; size > 0; ++bytes, --size)
-        high |= static_cast<unsigned char>(*bytes);
     return (high & 0x8080808080808080ull) == 0;
 }
 
@@ -496,6 +519,8 @@ private:
         if (offsetSize_ < 1 || offsetSize_ > 8 || referenceSize_ < 1 || referenceSize_ > 8)
             return fail(FNFormat("the trailer gives offset size %zu and reference size %zu; both must be 1 to 8",
                                  offsetSize_, referenceSize_));
+        offsetShift_ = static_cast<unsigned>(64 - 8 * offsetSize_);
+        referenceShift_ = static_cast<unsigned>(64 - 8 * referenceSize_);
         if (objectCount_ == 0)
             return fail("the trailer gives no objects");
         if (topObject_ >= objectCount_)
@@ -550,7 +575,8 @@ private:
     // Where the object begins, checked to lie among the objects.
     [[gnu::always_inline]] bool offsetOf(std::uint64_t index, std::uint64_t& offset)
     {
-        offset = readBigEndian(data_.data() + tableOffset_ + index * offsetSize_, offsetSize_);
+        // Table entries and references lie before the trailer, so eight bytes can be read at each.
+        offset = readBigEndianWindow(data_.data() + tableOffset_ + index * offsetSize_, offsetShift_);
         if (offset < kHeaderSize || offset >= tableOffset_)
             return fail(FNFormat("object %llu is at %llu, outside the objects",
                                  static_cast<unsigned long long>(index), static_cast<unsigned long long>(offset)));
@@ -558,7 +584,7 @@ private:
     }
 
     // Reads the object and hands what the value is made from to emit, which makes it in place.
-    template <typename Emit> bool readObject(std::uint64_t index, int depth, Emit&& emit)
+    template <typename Emit> [[gnu::always_inline]] bool readObject(std::uint64_t index, int depth, Emit&& emit)
     {
         std::uint64_t offset;
         if (!offsetOf(index, offset))
@@ -605,6 +631,26 @@ private:
             emit(FNData(data_.begin() + position, data_.begin() + position + count));
             return true;
         case kASCIIString:
+            if (!readCount(position, marker, count))
+                return false;
+            if (count <= FNValueString::kInlineCapacity) {
+                // Short text is copied whole into its value: the offset table and the trailer
+                // after the objects leave room to read on past it.
+                const auto* bytes = reinterpret_cast<const char*>(data_.data() + position);
+                if (!fits(position, count, 1, "a string"))
+                    return false;
+                if (!isASCII(std::string_view(bytes, count)))
+                    return fail("an ASCII string holds a byte past 0x7F");
+                emit(std::in_place_type<FNValueString>, FNValueString::kPadded, bytes, count);
+                return true;
+            }
+            {
+                std::string_view text;
+                if (!readASCII(position, count, false, text))
+                    return false;
+                emit(text);
+                return true;
+            }
         case kUTF16String: {
             std::string_view text;
             if (!readString(position, marker, text))
@@ -719,14 +765,14 @@ private:
 
     [[gnu::always_inline]] bool reference(std::uint64_t position, std::uint64_t& index)
     {
-        index = readBigEndian(data_.data() + position, referenceSize_);
+        index = readBigEndianWindow(data_.data() + position, referenceShift_);
         if (index >= objectCount_)
             return fail(FNFormat("a reference to object %llu, past the %llu objects",
                                  static_cast<unsigned long long>(index), static_cast<unsigned long long>(objectCount_)));
         return true;
     }
 
-    template <typename Emit>
+    template <typename Emit> [[gnu::noinline]]
     bool readContainer(std::uint64_t index, std::uint64_t position, std::uint8_t marker, std::uint64_t count, int depth,
                        Emit& emit)
     {
@@ -740,7 +786,7 @@ private:
             return false;
         // Each item is charged again wherever the container is referenced: what is read is a tree.
         const std::uint64_t itemCost = isArray ? FNPropertyListBudget::kValueCost : FNPropertyListBudget::kEntryCost;
-        if (!charge(FNPropertyListBudget::kContainerCost) || (count > 0 && !charge(count * itemCost)))
+        if (!charge(FNPropertyListBudget::containerCost(count)) || (count > 0 && !charge(count * itemCost)))
             return false;
         onPath_[index] = true;
         bool read;
@@ -783,26 +829,33 @@ private:
         return readString(offset + 1, marker, key, true);
     }
 
-    bool readDictionary(std::uint64_t position, std::uint64_t count, int depth, FNValue::Dictionary& entries)
+    bool readDictionary(std::uint64_t position, std::uint64_t count, int depth, FNValue::Dictionary& dictionary)
     {
-        std::string key; // a copy: reading the value may replace the text it was read into
+        // In the file's order, sorted once at the end if the writer did not sort them.
+        FNValue::Dictionary::Entries entries;
+        entries.reserve(count);
+        std::string_view key;
         auto emit = [&](auto&&... value) {
-            entries.emplace_hint(entries.end(), std::piecewise_construct, std::forward_as_tuple(std::move(key)),
+            entries.emplace_back(std::piecewise_construct, std::forward_as_tuple(key),
                                  std::forward_as_tuple(std::forward<decltype(value)>(value)...));
         };
+        std::string decodedKey;
         for (std::uint64_t i = 0; i < count; ++i) {
-            std::string_view text;
-            if (!readKey(position + i * referenceSize_, text))
+            if (!readKey(position + i * referenceSize_, key))
                 return false;
-            // Keys written in order go straight to the end of the tree; others are looked up.
-            if (!entries.empty() && !(entries.rbegin()->first < text) && entries.find(text) != entries.end())
-                return fail(FNFormat("the key \"%s\" appears twice", std::string(text)));
-            key.assign(text);
+            // A UTF-16 key is decoded into text the value's own strings may replace.
+            if (key.data() == decoded_.data()) {
+                decodedKey.assign(key);
+                key = decodedKey;
+            }
             std::uint64_t valueIndex;
             if (!reference(position + (count + i) * referenceSize_, valueIndex) ||
                 !readObject(valueIndex, depth + 1, emit))
                 return false;
         }
+        std::string duplicate;
+        if (!dictionary.assignUnique(std::move(entries), &duplicate))
+            return fail(FNFormat("the key \"%s\" appears twice", duplicate));
         return true;
     }
 
@@ -810,6 +863,8 @@ private:
     std::string* error_;
     std::size_t offsetSize_ = 0;
     std::size_t referenceSize_ = 0;
+    unsigned offsetShift_ = 0; // what a window read of eight bytes drops to leave an offset
+    unsigned referenceShift_ = 0;
     std::uint64_t objectCount_ = 0;
     std::uint64_t topObject_ = 0;
     std::uint64_t tableOffset_ = 0;

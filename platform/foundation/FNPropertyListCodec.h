@@ -3,6 +3,7 @@
 #include "foundation/FNValue.h"
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
@@ -14,9 +15,9 @@
 inline constexpr int kFNPropertyListMaximumDepth = 512;
 
 // What a reader may make in memory from its input. Each value made is charged what it really
-// takes (its slot, a container's block, a dictionary entry's node, the heap bytes of a string or
-// data) against a fixed multiple of the input's size, so that no input, however it shares or
-// nests, can stand for much more memory than it holds.
+// takes (its slot, a container's blocks, a dictionary entry, the heap bytes of a string or data)
+// against a fixed multiple of the input's size, so that no input, however it shares or nests, can
+// stand for much more memory than it holds.
 class FNPropertyListBudget {
 public:
     static constexpr std::uint64_t kBytesPerInputByte = 16;
@@ -25,13 +26,15 @@ public:
     // What the allocator adds to each block it hands out.
     static constexpr std::uint64_t kAllocationOverhead = 16;
     static constexpr std::uint64_t kValueCost = sizeof(FNValue);
-    // A container: the shared block with its reference counts and the container itself, and the
-    // block of its items.
+    // A container that holds anything: the shared block with its reference counts and the
+    // container itself, and the block of its items (charged apart, per item). An empty one holds
+    // no block and costs only its slot.
     static constexpr std::uint64_t kContainerCost =
         2 * kAllocationOverhead + 16 +
         (sizeof(FNValue::Array) > sizeof(FNValue::Dictionary) ? sizeof(FNValue::Array) : sizeof(FNValue::Dictionary));
-    // A dictionary entry: its node's links and colour, the key and the value.
-    static constexpr std::uint64_t kEntryCost = kAllocationOverhead + 32 + sizeof(FNValue::Dictionary::value_type);
+    static constexpr std::uint64_t containerCost(std::uint64_t count) { return count == 0 ? 0 : kContainerCost; }
+    // A dictionary entry: the key and the value, side by side in the dictionary's block.
+    static constexpr std::uint64_t kEntryCost = sizeof(FNValue::Dictionary::value_type);
     // Short strings live inside their value; longer ones in a block of their own, after its
     // reference count and length.
     static constexpr std::uint64_t stringCost(std::uint64_t length)
@@ -65,12 +68,31 @@ private:
 inline constexpr std::size_t kFNPropertyListScratchLimit = 4 << 20;
 
 std::optional<FNData> FNXMLPropertyListWrite(const FNValue& propertyList, std::string* error);
+// The XML form's text of a date, to the whole second; nothing for a date too far off for the text to hold.
+std::optional<std::string> FNXMLDateText(FNDate date);
+inline constexpr char kFNBase64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 std::optional<FNValue> FNXMLPropertyListRead(std::span<const std::uint8_t> data, std::string* error);
 
 inline constexpr std::string_view kFNBinaryPropertyListMagic = "bplist00";
 
 std::optional<FNData> FNBinaryPropertyListWrite(const FNValue& propertyList, std::string* error);
 std::optional<FNValue> FNBinaryPropertyListRead(std::span<const std::uint8_t> data, std::string* error);
+
+// Whether any of the eight bytes is a control character, a byte past ASCII or one of the three
+// given: how the XML codecs test whole words of text for what needs a closer look.
+inline bool FNEightBytesNeedCare(const void* bytes, unsigned char first, unsigned char second, unsigned char third)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+    std::uint64_t word;
+    std::memcpy(&word, bytes, 8);
+    auto hasByte = [&](unsigned char byte) {
+        const std::uint64_t difference = word ^ (kOnes * byte);
+        return (difference - kOnes) & ~difference;
+    };
+    const std::uint64_t control = (word - kOnes * 0x20) & ~word;
+    return ((word | control | hasByte(first) | hasByte(second) | hasByte(third)) & kHighs) != 0;
+}
 
 // Whether the text is well-formed UTF-8 (no overlong forms, surrogates or code points past U+10FFFF).
 bool FNIsValidUTF8(std::string_view text);

@@ -14,6 +14,23 @@ const FNValue& nullValue()
     return value;
 }
 
+// What an empty container's value reads as: it holds no block of its own.
+template <typename Container> const Container& emptyContainer()
+{
+    static const Container empty;
+    return empty;
+}
+
+// The container to write into: made on the first write, and copied first while others share it.
+template <typename Container> Container& writable(std::shared_ptr<Container>& shared)
+{
+    if (!shared)
+        shared = std::make_shared<Container>();
+    else if (shared.use_count() > 1)
+        shared = std::make_shared<Container>(*shared);
+    return *shared;
+}
+
 std::optional<double> parseNumber(std::string_view text)
 {
     const char* begin = text.data();
@@ -62,13 +79,13 @@ std::optional<FNDate> FNValue::asDate() const
 const FNValue::Array* FNValue::asArray() const
 {
     auto value = std::get_if<std::shared_ptr<Array>>(&storage_);
-    return value ? value->get() : nullptr;
+    return !value ? nullptr : *value ? value->get() : &emptyContainer<Array>();
 }
 
 const FNValue::Dictionary* FNValue::asDictionary() const
 {
     auto value = std::get_if<std::shared_ptr<Dictionary>>(&storage_);
-    return value ? value->get() : nullptr;
+    return !value ? nullptr : *value ? value->get() : &emptyContainer<Dictionary>();
 }
 
 FNObjectRef FNValue::asObject() const
@@ -194,43 +211,28 @@ bool FNValue::contains(std::string_view key) const
 FNValue::Array& FNValue::mutableArray()
 {
     auto shared = std::get_if<std::shared_ptr<Array>>(&storage_);
-    if (!shared) {
-        storage_ = std::make_shared<Array>();
-        shared = std::get_if<std::shared_ptr<Array>>(&storage_);
-    } else if (shared->use_count() > 1) {
-        *shared = std::make_shared<Array>(**shared);
-    }
-    return **shared;
+    if (!shared)
+        shared = &storage_.emplace<std::shared_ptr<Array>>();
+    return writable(*shared);
 }
 
 FNValue::Dictionary& FNValue::mutableDictionary()
 {
     auto shared = std::get_if<std::shared_ptr<Dictionary>>(&storage_);
-    if (!shared) {
-        storage_ = std::make_shared<Dictionary>();
-        shared = std::get_if<std::shared_ptr<Dictionary>>(&storage_);
-    } else if (shared->use_count() > 1) {
-        *shared = std::make_shared<Dictionary>(**shared);
-    }
-    return **shared;
+    if (!shared)
+        shared = &storage_.emplace<std::shared_ptr<Dictionary>>();
+    return writable(*shared);
 }
 
 void FNValue::set(std::string_view key, FNValue value)
 {
-    Dictionary& entries = mutableDictionary();
-    auto found = entries.find(key);
-    if (found != entries.end())
-        found->second = std::move(value);
-    else
-        entries.emplace(std::string(key), std::move(value));
+    mutableDictionary().insert_or_assign(key, std::move(value));
 }
 
 void FNValue::remove(std::string_view key)
 {
-    if (!contains(key))
-        return;
-    Dictionary& entries = mutableDictionary();
-    entries.erase(entries.find(key));
+    if (contains(key))
+        mutableDictionary().erase(key);
 }
 
 void FNValue::append(FNValue value)

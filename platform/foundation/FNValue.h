@@ -1,12 +1,12 @@
 #pragma once
 
 #include "foundation/FNDate.h"
+#include "foundation/FNFlatDictionary.h"
 #include "foundation/FNObject.h"
 #include "foundation/FNValueString.h"
 
 #include <cstdint>
 #include <initializer_list>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,12 +18,15 @@
 using FNData = std::vector<std::uint8_t>;
 
 // The one dynamic value: property lists, notification user info, defaults, archives and IPC
-// payloads. A value type; arrays and dictionaries are shared until written (copy on write).
+// payloads. A value type; arrays and dictionaries are shared until written (copy on write), and an
+// empty one holds no block at all until something is put in it.
 class FNValue {
 public:
     enum class Type { Null, Boolean, Integer, Real, String, Data, Date, Array, Dictionary, Object };
     using Array = std::vector<FNValue>;
-    using Dictionary = std::map<std::string, FNValue, std::less<>>;
+    // Sorted by key, in one block: a reference or iterator into a dictionary lasts only until the
+    // next entry is added or removed.
+    using Dictionary = FNFlatDictionary<FNValue>;
 
     FNValue() = default;
     FNValue(std::nullptr_t) {}
@@ -42,10 +45,16 @@ public:
     }
     FNValue(const std::string& value) : storage_(std::in_place_type<FNValueString>, value) {}
     FNValue(std::string_view value) : storage_(std::in_place_type<FNValueString>, value) {}
+    // A string value whose text is made in place from what FNValueString is made from.
+    template <typename... Arguments>
+    explicit FNValue(std::in_place_type_t<FNValueString>, Arguments&&... arguments)
+        : storage_(std::in_place_type<FNValueString>, std::forward<Arguments>(arguments)...)
+    {
+    }
     FNValue(FNData value) : storage_(std::move(value)) {}
     FNValue(FNDate value) : storage_(value) {}
-    FNValue(Array value) : storage_(std::make_shared<Array>(std::move(value))) {}
-    FNValue(Dictionary value) : storage_(std::make_shared<Dictionary>(std::move(value))) {}
+    FNValue(Array value) : storage_(sharedIfAny(std::move(value))) {}
+    FNValue(Dictionary value) : storage_(sharedIfAny(std::move(value))) {}
     template <typename T, typename = std::enable_if_t<std::is_base_of_v<FNObject, T>>>
     FNValue(std::shared_ptr<T> object)
     {
@@ -122,6 +131,11 @@ public:
     std::string description() const;
 
 private:
+    template <typename Container> static std::shared_ptr<Container> sharedIfAny(Container&& items)
+    {
+        return items.empty() ? nullptr : std::make_shared<Container>(std::move(items));
+    }
+
     std::variant<std::monostate, bool, std::int64_t, double, FNValueString, FNData, FNDate, std::shared_ptr<Array>,
                  std::shared_ptr<Dictionary>, FNObjectRef>
         storage_;

@@ -28,6 +28,16 @@ public:
         std::memcpy(reinterpret_cast<char*>(block + 1), text.data(), text.size());
         setBlock(block);
     }
+    // Text of at most kInlineCapacity bytes taken from where kInlineCapacity + 1 bytes may be
+    // read: one copy of fixed size rather than one of the text's, as readers of a buffer that
+    // goes on past the text can afford.
+    struct Padded {};
+    static constexpr Padded kPadded{};
+    FNValueString(Padded, const char* bytes, std::size_t size) noexcept
+    {
+        std::memcpy(bytes_, bytes, sizeof(bytes_));
+        bytes_[kTagIndex] = static_cast<char>(size);
+    }
     FNValueString(const FNValueString& other) noexcept
     {
         std::memcpy(bytes_, other.bytes_, sizeof(bytes_));

@@ -8,24 +8,20 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
 namespace {
 
-constexpr const char* kXMLHeader = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                                   "<!DOCTYPE plist>\n"
-                                   "<plist version=\"1.0\">\n";
-constexpr const char* kXMLFooter = "</plist>\n";
-constexpr std::size_t kBase64LineLength = 76;
 // Dates beyond this many seconds from 1970 are past what the text form's years can say.
 constexpr double kLargestXMLDateMagnitude = 1e13;
 
-const char kBase64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
 bool isXMLSpace(char c)
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+    // One test of a bit for each of ' ', '\t', '\n' and '\r'.
+    const auto byte = static_cast<unsigned char>(c);
+    return byte <= ' ' && ((std::uint64_t(1) << byte) & 0x100002600ull) != 0;
 }
 
 std::string_view trimmed(std::string_view text)
@@ -37,243 +33,6 @@ std::string_view trimmed(std::string_view text)
     return text;
 }
 
-// The text of a date, to the whole second; nothing for a date too far off for the text to hold.
-std::optional<std::string> dateText(FNDate date)
-{
-    const double seconds = date.timeIntervalSince1970();
-    if (!std::isfinite(seconds) || std::fabs(seconds) >= kLargestXMLDateMagnitude)
-        return std::nullopt;
-    std::string text = date.iso8601String();
-    FNDate parsed;
-    if (!FNDate::fromISO8601String(text, parsed) || parsed.timeIntervalSince1970() != std::floor(seconds))
-        return std::nullopt;
-    return text;
-}
-
-// ---- writing
-
-class XMLWriter {
-public:
-    XMLWriter(std::string& out, std::string* error) : out_(out), error_(error) {}
-
-    std::optional<FNData> write(const FNValue& root)
-    {
-        out_ = kXMLHeader;
-        if (!writeValue(root, 0))
-            return std::nullopt;
-        out_ += kXMLFooter;
-        // Through byte pointers the copy is one block move, not a conversion of each character.
-        const auto* bytes = reinterpret_cast<const std::uint8_t*>(out_.data());
-        return FNData(bytes, bytes + out_.size());
-    }
-
-private:
-    bool fail(std::string message)
-    {
-        if (error_)
-            *error_ = "XML property list: " + message;
-        return false;
-    }
-
-    void indent(int depth) { out_.append(static_cast<std::size_t>(depth), '\t'); }
-
-    // open and close are whole tags, "<integer>" and "</integer>\n".
-    void element(int depth, std::string_view open, std::string_view text, std::string_view close)
-    {
-        indent(depth);
-        out_ += open;
-        out_ += text;
-        out_ += close;
-    }
-
-    // Whether any of the eight bytes is outside printable ASCII or is markup ('&', '<', '>').
-    static bool needsCare(const unsigned char* bytes)
-    {
-        constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-        constexpr std::uint64_t kHighs = 0x8080808080808080ull;
-        std::uint64_t word;
-        std::memcpy(&word, bytes, 8);
-        auto hasByte = [&](unsigned char byte) {
-            const std::uint64_t difference = word ^ (kOnes * byte);
-            return (difference - kOnes) & ~difference & kHighs;
-        };
-        const std::uint64_t control = (word - kOnes * 0x20) & ~word & kHighs;
-        return ((word & kHighs) | control | hasByte('&') | hasByte('<') | hasByte('>')) != 0;
-    }
-
-    // Escapes what markup would misread; a carriage return is a reference because parsers turn a
-    // literal one into a line feed. Characters XML cannot carry at all are refused. Runs of
-    // plain characters are copied whole.
-    bool appendEscaped(std::string_view text)
-    {
-        const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-        const std::size_t size = text.size();
-        bool checkedUTF8 = false;
-        std::size_t run = 0;
-        for (std::size_t i = 0; i < size; ++i) {
-            // Eight plain characters at a time while there are eight left.
-            while (i + 8 <= size && !needsCare(bytes + i))
-                i += 8;
-            if (i >= size)
-                break;
-            const unsigned char c = bytes[i];
-            if (c >= 0x20 && c < 0x80 && c != '&' && c != '<' && c != '>')
-                continue;
-            if (c >= 0x80) {
-                if (!checkedUTF8 && !FNIsValidUTF8(text))
-                    return fail("a string is not valid UTF-8");
-                checkedUTF8 = true;
-                // U+FFFE and U+FFFF are not XML characters either.
-                if (c == 0xEF && i + 2 < size && bytes[i + 1] == 0xBF && bytes[i + 2] >= 0xBE)
-                    return fail("a string holds U+FFFE or U+FFFF, which XML cannot hold");
-                continue;
-            }
-            if (c == '\t' || c == '\n')
-                continue;
-            const char* escape = c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : c == '\r' ? "&#13;" : nullptr;
-            if (!escape)
-                return fail(FNFormat("a string holds the control character U+%04X, which XML cannot hold",
-                                     static_cast<unsigned>(c)));
-            out_.append(text, run, i - run);
-            out_ += escape;
-            run = i + 1;
-        }
-        out_.append(text, run);
-        return true;
-    }
-
-    bool writeString(int depth, std::string_view open, std::string_view text, std::string_view close)
-    {
-        indent(depth);
-        out_ += open;
-        if (!appendEscaped(text))
-            return false;
-        out_ += close;
-        return true;
-    }
-
-    void writeReal(int depth, double value)
-    {
-        if (std::isnan(value)) {
-            element(depth, "<real>", "nan", "</real>\n");
-        } else if (std::isinf(value)) {
-            element(depth, "<real>", value > 0 ? "+infinity" : "-infinity", "</real>\n");
-        } else {
-            char buffer[64];
-            // The shortest text that reads back as the same double.
-            auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-            element(depth, "<real>", std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)),
-                    "</real>\n");
-        }
-    }
-
-    bool writeDate(int depth, FNDate date)
-    {
-        std::optional<std::string> text = dateText(date);
-        if (!text)
-            return fail(FNFormat("the date %g cannot be written as text", date.timeIntervalSinceReferenceDate));
-        element(depth, "<date>", *text, "</date>\n");
-        return true;
-    }
-
-    void writeData(int depth, const FNData& bytes)
-    {
-        indent(depth);
-        out_ += "<data>\n";
-        std::size_t line = 0; // symbols on the current line
-        for (std::size_t i = 0; i < bytes.size(); i += 3) {
-            if (line == 0)
-                indent(depth);
-            const std::size_t left = bytes.size() - i;
-            const std::uint32_t group = (std::uint32_t(bytes[i]) << 16) | (left > 1 ? std::uint32_t(bytes[i + 1]) << 8 : 0) |
-                                        (left > 2 ? std::uint32_t(bytes[i + 2]) : 0);
-            const char symbols[4] = {kBase64Alphabet[(group >> 18) & 63], kBase64Alphabet[(group >> 12) & 63],
-                                     left > 1 ? kBase64Alphabet[(group >> 6) & 63] : '=',
-                                     left > 2 ? kBase64Alphabet[group & 63] : '='};
-            out_.append(symbols, 4);
-            line += 4;
-            if (line >= kBase64LineLength) {
-                out_ += '\n';
-                line = 0;
-            }
-        }
-        if (line > 0)
-            out_ += '\n';
-        indent(depth);
-        out_ += "</data>\n";
-    }
-
-    bool writeValue(const FNValue& value, int depth)
-    {
-        switch (value.type()) {
-        case FNValue::Type::Null:
-            return fail("a null value cannot be written");
-        case FNValue::Type::Object:
-            return fail("an object reference cannot be written");
-        case FNValue::Type::Boolean:
-            indent(depth);
-            out_ += *value.asBoolean() ? "<true/>\n" : "<false/>\n";
-            return true;
-        case FNValue::Type::Integer: {
-            char buffer[32];
-            auto result = std::to_chars(buffer, buffer + sizeof buffer, *value.asInteger());
-            element(depth, "<integer>", std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)),
-                    "</integer>\n");
-            return true;
-        }
-        case FNValue::Type::Real:
-            writeReal(depth, *value.asReal());
-            return true;
-        case FNValue::Type::String:
-            return writeString(depth, "<string>", *value.asString(), "</string>\n");
-        case FNValue::Type::Data:
-            writeData(depth, *value.asData());
-            return true;
-        case FNValue::Type::Date:
-            return writeDate(depth, *value.asDate());
-        case FNValue::Type::Array:
-        case FNValue::Type::Dictionary:
-            return writeContainer(value, depth);
-        }
-        return fail("unknown value type");
-    }
-
-    bool writeContainer(const FNValue& value, int depth)
-    {
-        if (depth >= kFNPropertyListMaximumDepth)
-            return fail(FNFormat("containers nest deeper than %d", kFNPropertyListMaximumDepth));
-        indent(depth);
-        if (const FNValue::Array* items = value.asArray()) {
-            if (items->empty()) {
-                out_ += "<array/>\n";
-                return true;
-            }
-            out_ += "<array>\n";
-            for (const FNValue& item : *items)
-                if (!writeValue(item, depth + 1))
-                    return false;
-            indent(depth);
-            out_ += "</array>\n";
-            return true;
-        }
-        const FNValue::Dictionary& entries = *value.asDictionary();
-        if (entries.empty()) {
-            out_ += "<dict/>\n";
-            return true;
-        }
-        out_ += "<dict>\n";
-        for (const auto& [key, item] : entries)
-            if (!writeString(depth + 1, "<key>", key, "</key>\n") || !writeValue(item, depth + 1))
-                return false;
-        indent(depth);
-        out_ += "</dict>\n";
-        return true;
-    }
-
-    std::string& out_;
-    std::string* error_;
-};
-
 // ---- reading
 
 std::optional<FNData> decodeBase64(std::string_view text)
@@ -282,7 +41,7 @@ std::optional<FNData> decodeBase64(std::string_view text)
         std::array<int, 256> values;
         values.fill(-1);
         for (int i = 0; i < 64; ++i)
-            values[static_cast<unsigned char>(kBase64Alphabet[i])] = i;
+            values[static_cast<unsigned char>(kFNBase64Alphabet[i])] = i;
         return values;
     }();
     FNData bytes;
@@ -340,15 +99,35 @@ std::string_view nameOf(Kind kind)
     return kElementNames[static_cast<int>(kind)];
 }
 
-// Names are a few bytes: compared in place rather than through a library call.
-bool sameName(std::string_view a, std::string_view b)
+// Whether the size bytes at text are the literal's; of a size known where it is called, so the
+// comparison is a load or two rather than a loop or a library call.
+template <std::size_t N> bool isLiteral(const char* text, const char (&literal)[N])
 {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (a[i] != b[i])
-            return false;
-    return true;
+    return std::memcmp(text, literal, N - 1) == 0;
+}
+
+// Whether the name's bytes stand at text (which has room for them).
+bool namesKind(const char* text, Kind kind)
+{
+    switch (kind) {
+    case Kind::Plist: return isLiteral(text, "plist");
+    case Kind::Array: return isLiteral(text, "array");
+    case Kind::Dict: return isLiteral(text, "dict");
+    case Kind::Key: return isLiteral(text, "key");
+    case Kind::String: return isLiteral(text, "string");
+    case Kind::Integer: return isLiteral(text, "integer");
+    case Kind::Real: return isLiteral(text, "real");
+    case Kind::True: return isLiteral(text, "true");
+    case Kind::False: return isLiteral(text, "false");
+    case Kind::Date: return isLiteral(text, "date");
+    case Kind::Data: return isLiteral(text, "data");
+    }
+    return false;
+}
+
+bool sameName(std::string_view name, Kind kind)
+{
+    return name.size() == nameOf(kind).size() && namesKind(name.data(), kind);
 }
 
 std::optional<Kind> kindNamed(std::string_view name)
@@ -368,7 +147,7 @@ std::optional<Kind> kindNamed(std::string_view name)
         break;
     default: return std::nullopt;
     }
-    if (!sameName(nameOf(kind), name))
+    if (!sameName(name, kind))
         return std::nullopt;
     return kind;
 }
@@ -396,15 +175,28 @@ constexpr std::array<ByteClass, 256> kByteClasses = [] {
     return classes;
 }();
 
+// Which bytes may begin a name (1) and which may follow in one (2); bytes of UTF-8 sequences
+// are both, checked as UTF-8 once the name is read.
+constexpr std::array<std::uint8_t, 256> kNameBytes = [] {
+    std::array<std::uint8_t, 256> bytes{};
+    for (int c = 0; c < 256; ++c) {
+        const bool start = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c >= 0x80;
+        const bool inside = start || (c >= '0' && c <= '9') || c == '-' || c == '.';
+        bytes[c] = static_cast<std::uint8_t>((start ? 1 : 0) | (inside ? 2 : 0));
+    }
+    return bytes;
+}();
+
 bool isNameStart(unsigned char c)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c >= 0x80;
+    return (kNameBytes[c] & 1) != 0;
 }
 
 bool isNameCharacter(unsigned char c)
 {
-    return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+    return (kNameBytes[c] & 2) != 0;
 }
+
 
 bool isXMLCharacter(std::uint32_t code)
 {
@@ -420,9 +212,10 @@ bool isXMLCharacter(std::uint32_t code)
 // end tags, nothing after the root.
 class XMLReader {
 public:
-    XMLReader(std::span<const std::uint8_t> data, std::vector<FNValue>& items, std::string* error)
+    XMLReader(std::span<const std::uint8_t> data, std::vector<FNValue>& items, FNValue::Dictionary::Entries& entries,
+              std::string* error)
         : begin_(reinterpret_cast<const char*>(data.data())), at_(begin_), end_(begin_ + data.size()),
-          error_(error), budget_(data.size()), items_(items)
+          error_(error), budget_(data.size()), items_(items), entries_(entries)
     {
     }
 
@@ -432,6 +225,9 @@ public:
         items_.clear();
         if (items_.capacity() * sizeof(FNValue) > kFNPropertyListScratchLimit)
             std::vector<FNValue>().swap(items_);
+        entries_.clear();
+        if (entries_.capacity() * sizeof(FNValue::Dictionary::value_type) > kFNPropertyListScratchLimit)
+            FNValue::Dictionary::Entries().swap(entries_);
     }
 
     std::optional<FNValue> read()
@@ -467,6 +263,8 @@ private:
     // ---- the lexical level
 
     std::size_t left() const { return static_cast<std::size_t>(end_ - at_); }
+    // Whether the text stands in the input rather than in a scratch string.
+    bool isInInput(const char* text) const { return std::less_equal<>()(begin_, text) && std::less<>()(text, end_); }
     bool startsWith(std::string_view text) const { return left() >= text.size() && std::string_view(at_, text.size()) == text; }
 
     void skipSpace()
@@ -483,7 +281,7 @@ private:
         return true;
     }
 
-    bool readName(std::string_view& name)
+    [[gnu::always_inline]] bool readName(std::string_view& name)
     {
         const char* start = at_;
         if (at_ >= end_ || !isNameStart(static_cast<unsigned char>(*at_)))
@@ -659,13 +457,23 @@ private:
     }
 
     // The rest of a start tag after its name: attributes, then ">" or "/>".
-    bool readTagEnd(bool& empty)
+    [[gnu::always_inline]] bool readTagEnd(bool& empty)
     {
         if (at_ < end_ && *at_ == '>') {
             ++at_;
             empty = false;
             return true;
         }
+        if (left() >= 2 && at_[0] == '/' && at_[1] == '>') {
+            at_ += 2;
+            empty = true;
+            return true;
+        }
+        return readAttributes(empty);
+    }
+
+    [[gnu::noinline]] bool readAttributes(bool& empty)
+    {
         std::string_view names[8];
         std::size_t count = 0;
         for (;;) {
@@ -889,7 +697,7 @@ private:
                 skipSpace();
                 if (at_ >= end_)
                     return unfinished();
-                if (*at_ != '>' || !sameName(name, nameOf(parent)))
+                if (*at_ != '>' || !sameName(name, parent))
                     return fail("mismatched tag");
                 ++at_;
                 node = Node::End;
@@ -929,11 +737,13 @@ private:
             return valueOf(kind, {}, out);
         // Most text is plain characters right up to the end tag: it is taken from the input as it is.
         const char* start = at_;
+        while (end_ - at_ >= 8 && !FNEightBytesNeedCare(at_, '&', '<', ']'))
+            at_ += 8;
         while (at_ < end_ && kByteClasses[static_cast<unsigned char>(*at_)] == kPlain)
             ++at_;
         const std::string_view name = nameOf(kind);
-        if (left() >= name.size() + 3 && at_[0] == '<' && at_[1] == '/' &&
-            sameName(std::string_view(at_ + 2, name.size()), name) && at_[2 + name.size()] == '>') {
+        if (left() >= name.size() + 3 && at_[0] == '<' && at_[1] == '/' && namesKind(at_ + 2, kind) &&
+            at_[2 + name.size()] == '>') {
             const std::string_view text(start, static_cast<std::size_t>(at_ - start));
             at_ += name.size() + 3;
             return valueOf(kind, text, out);
@@ -957,14 +767,12 @@ private:
 
     bool readContainer(Kind kind, bool empty, FNValue& out)
     {
-        // An array's items wait on one stack shared by every level, so each array is allocated
-        // once, at its size.
+        // An array's items and a dictionary's entries wait on stacks shared by every level, so
+        // each container is allocated once, at its size.
         const std::size_t firstItem = items_.size();
-        FNValue::Dictionary entries;
+        const std::size_t firstEntry = entries_.size();
         std::optional<std::string> key;
         bool haveValue = false;
-        if (kind != Kind::Plist && !charge(FNPropertyListBudget::kContainerCost))
-            return false;
         while (!empty) {
             Node node;
             std::string_view name;
@@ -1002,17 +810,26 @@ private:
                 read = readContent(*child, childEmpty, out);
                 haveValue = true;
             } else if (kind == Kind::Array) {
-                FNValue item;
-                read = charge(FNPropertyListBudget::kValueCost) && readContent(*child, childEmpty, item);
-                items_.push_back(std::move(item));
+                // A scalar is read straight into its place on the stack; a container, which
+                // uses the stack itself, beside it.
+                read = charge(FNPropertyListBudget::kValueCost);
+                if (read && nests) {
+                    FNValue item;
+                    read = readContent(*child, childEmpty, item);
+                    items_.push_back(std::move(item));
+                } else if (read) {
+                    read = readContent(*child, childEmpty, items_.emplace_back());
+                }
             } else {
-                const std::size_t before = entries.size();
-                auto where = entries.try_emplace(entries.end(), std::move(*key));
-                if (entries.size() == before)
-                    return fail(FNFormat("the key \"%s\" appears twice", where->first));
+                read = charge(FNPropertyListBudget::kEntryCost + FNPropertyListBudget::keyCost(key->size()));
+                if (read && nests) {
+                    FNValue item;
+                    read = readContent(*child, childEmpty, item);
+                    entries_.emplace_back(std::move(*key), std::move(item));
+                } else if (read) {
+                    read = readContent(*child, childEmpty, entries_.emplace_back(std::move(*key), FNValue()).second);
+                }
                 key.reset();
-                read = charge(FNPropertyListBudget::kEntryCost + FNPropertyListBudget::keyCost(where->first.size())) &&
-                       readContent(*child, childEmpty, where->second);
             }
             depth_ -= nests ? 1 : 0;
             if (!read)
@@ -1022,16 +839,30 @@ private:
         case Kind::Plist:
             return haveValue || fail("<plist> holds no value");
         case Kind::Array: {
+            if (!charge(FNPropertyListBudget::containerCost(items_.size() - firstItem)))
+                return false;
             const auto first = items_.begin() + static_cast<std::ptrdiff_t>(firstItem);
             out = FNValue(FNValue::Array(std::make_move_iterator(first), std::make_move_iterator(items_.end())));
             items_.erase(first, items_.end());
             return true;
         }
-        default:
+        default: {
             if (key)
                 return fail(FNFormat("the key \"%s\" has no value", *key));
-            out = FNValue(std::move(entries));
+            if (!charge(FNPropertyListBudget::containerCost(entries_.size() - firstEntry)))
+                return false;
+            // In the file's order; sorted once here, and a key given twice refused.
+            const auto first = entries_.begin() + static_cast<std::ptrdiff_t>(firstEntry);
+            FNValue::Dictionary dictionary;
+            std::string duplicate;
+            if (!dictionary.assignUnique(FNValue::Dictionary::Entries(std::make_move_iterator(first),
+                                                                      std::make_move_iterator(entries_.end())),
+                                         &duplicate))
+                return fail(FNFormat("the key \"%s\" appears twice", duplicate));
+            entries_.erase(first, entries_.end());
+            out = FNValue(std::move(dictionary));
             return true;
+        }
         }
     }
 
@@ -1045,7 +876,16 @@ private:
         case Kind::String:
             if (!charge(FNPropertyListBudget::stringCost(text.size())))
                 return false;
-            out = FNValue(text);
+            if (text.size() <= FNValueString::kInlineCapacity && isInInput(text.data()) &&
+                end_ - text.data() > static_cast<std::ptrdiff_t>(FNValueString::kInlineCapacity)) {
+                // Short text in the input, which goes on past it, is copied whole into the
+                // value, made where out stands (out is still null, and this cannot throw).
+                std::destroy_at(&out);
+                std::construct_at(&out, std::in_place_type<FNValueString>, FNValueString::kPadded, text.data(),
+                                  text.size());
+            } else {
+                out = FNValue(text);
+            }
             return true;
         case Kind::Integer:
             if (auto number = parseNumber<std::int64_t>(text)) {
@@ -1069,7 +909,7 @@ private:
         case Kind::Date: {
             // Only dates that can be written back: "99999-12-31T23:59:60Z" is already past the last year.
             FNDate date;
-            if (FNDate::fromISO8601String(std::string(trimmed(text)), date) && dateText(date)) {
+            if (FNDate::fromISO8601String(std::string(trimmed(text)), date) && FNXMLDateText(date)) {
                 out = FNValue(date);
                 return true;
             }
@@ -1097,23 +937,29 @@ private:
     int depth_ = 0;    // containers open inside <plist>
     std::string text_; // the character data of the scalar element being read, when it needs decoding
     std::string key_;  // the text of the last key read
-    // The items of the arrays being read, innermost last; kept on the thread between calls.
+    // The items of the arrays and the entries of the dictionaries being read, innermost last;
+    // kept on the thread between calls.
     std::vector<FNValue>& items_;
+    FNValue::Dictionary::Entries& entries_;
 };
 
 } // namespace
 
-std::optional<FNData> FNXMLPropertyListWrite(const FNValue& propertyList, std::string* error)
+std::optional<std::string> FNXMLDateText(FNDate date)
 {
-    thread_local std::string scratch;
-    std::optional<FNData> data = XMLWriter(scratch, error).write(propertyList);
-    if (scratch.capacity() > kFNPropertyListScratchLimit)
-        std::string().swap(scratch);
-    return data;
+    const double seconds = date.timeIntervalSince1970();
+    if (!std::isfinite(seconds) || std::fabs(seconds) >= kLargestXMLDateMagnitude)
+        return std::nullopt;
+    std::string text = date.iso8601String();
+    FNDate parsed;
+    if (!FNDate::fromISO8601String(text, parsed) || parsed.timeIntervalSince1970() != std::floor(seconds))
+        return std::nullopt;
+    return text;
 }
 
 std::optional<FNValue> FNXMLPropertyListRead(std::span<const std::uint8_t> data, std::string* error)
 {
     thread_local std::vector<FNValue> items;
-    return XMLReader(data, items, error).read();
+    thread_local FNValue::Dictionary::Entries entries;
+    return XMLReader(data, items, entries, error).read();
 }

@@ -176,6 +176,9 @@ std::vector<HostileCase> xmlCases()
         {"key outside a dictionary", FNDataFromText(plist("<array><key>a</key></array>")), "outside a dictionary"},
         {"duplicate key", FNDataFromText(plist("<dict><key>a</key><true/><key>a</key><false/></dict>")),
          "appears twice"},
+        {"duplicate key out of order",
+         FNDataFromText(plist("<dict><key>b</key><true/><key>a</key><true/><key>b</key><false/></dict>")),
+         "\"b\" appears twice"},
         {"text in a dictionary", FNDataFromText(plist("<dict>text</dict>")), "text outside a value"},
         {"integer past int64", FNDataFromText(plist("<integer>9223372036854775808</integer>")), "64-bit integer"},
         {"integer below int64", FNDataFromText(plist("<integer>-9223372036854775809</integer>")), "64-bit integer"},
@@ -217,8 +220,6 @@ std::vector<HostileCase> xmlCases()
          "encoding \"ISO-8859-1\" is not supported"},
         {"UTF-16", FNData{0xFF, 0xFE, '<', 0, 'p', 0}, "UTF-16"},
         {"CDATA with text in an array", FNDataFromText(plist("<array><![CDATA[x]]></array>")), "text outside a value"},
-        {"empty dictionaries standing for far more than the file",
-         FNDataFromText(plist("<array>" + repeated("<dict/>", 300'000) + "</array>")), "expand"},
     };
 }
 
@@ -260,3 +261,18 @@ TEST(FNPropertyListHostile, NestingAtTheLimitReads)
     ASSERT_TRUE(shared);
     EXPECT_EQ(shared->count(), 5000u);
 }
+
+// An empty container holds no block of its own, so a file of nothing else stays well inside what
+// its size allows, in both forms, while one that shares a single empty container from everywhere
+// is still refused (above).
+TEST(FNPropertyListHostile, EmptyContainersCostOnlyTheirSlots)
+{
+    for (const char* empty : {"<dict/>", "<array/>"}) {
+        std::optional<FNValue> read = FNPropertyListSerialization::propertyListWithData(
+            FNDataFromText(plist("<array>" + repeated(empty, 300'000) + "</array>")));
+        ASSERT_TRUE(read) << empty;
+        EXPECT_EQ(read->count(), 300'000u);
+        EXPECT_EQ((*read)[299'999].count(), 0u);
+    }
+}
+

@@ -245,6 +245,34 @@ TEST(FNPropertyList, BinaryKeysInAnyOrderDecode)
     EXPECT_EQ(decode(data), FNValue::dictionary({{"a", 2}, {"b", 3}, {"c", 1}}));
 }
 
+// UTF-16 keys keep their own text while their values, UTF-16 strings too, are decoded.
+TEST(FNPropertyList, BinaryUTF16KeysKeepTheirText)
+{
+    const FNData data = FNBinaryPropertyListBuilder()
+                            .add({0xD2, 1, 2, 3, 4}) // {"é": "ü", "b": "ö"}, out of order
+                            .add({0x61, 0x00, 0xE9})
+                            .add({0x51, 'b'})
+                            .add({0x61, 0x00, 0xFC})
+                            .add({0x61, 0x00, 0xF6})
+                            .build();
+    EXPECT_EQ(decode(data), FNValue::dictionary({{"\u00e9", "\u00fc"}, {"b", "\u00f6"}}));
+}
+
+// XML keys in any order read as one dictionary, described and written back in key order.
+TEST(FNPropertyList, XMLKeysInAnyOrderDecode)
+{
+    const FNData data = FNDataFromText("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">"
+                                       "<dict><key>c</key><integer>1</integer><key>a</key><dict><key>z</key><true/>"
+                                       "<key>y</key><false/></dict><key>b</key><integer>3</integer></dict></plist>");
+    const std::optional<FNValue> read = decode(data);
+    const FNValue expected =
+        FNValue::dictionary({{"a", FNValue::dictionary({{"y", false}, {"z", true}})}, {"b", 3}, {"c", 1}});
+    ASSERT_TRUE(read);
+    EXPECT_EQ(*read, expected);
+    EXPECT_EQ(read->description(), "{a = {y = 0; z = 1;}; b = 3; c = 1;}");
+    EXPECT_EQ(decode(*FNPropertyListSerialization::dataWithPropertyList(*read, FNPropertyListFormat::Binary)), expected);
+}
+
 // The binary writer's exact bytes: equal strings written once, one-byte offsets and references.
 TEST(FNPropertyList, BinaryWriterUniquesStringsAndUsesMinimalSizes)
 {

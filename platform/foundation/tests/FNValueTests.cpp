@@ -49,6 +49,58 @@ TEST(FNValue, CopyOnWriteKeepsCopiesIndependent)
     EXPECT_EQ(copy["list"].count(), 3u);
 }
 
+// An empty container, however it was made, is a container of its kind; writing into one, or
+// into a copy of one, leaves every other copy as it was.
+TEST(FNValue, EmptyContainersStayIndependent)
+{
+    for (FNValue empty : {FNValue::dictionary(), FNValue(FNValue::Dictionary()), FNValue::array(),
+                          FNValue(FNValue::Array())}) {
+        const bool isDictionary = empty.isDictionary();
+        EXPECT_TRUE(isDictionary || empty.isArray());
+        ASSERT_TRUE(isDictionary ? empty.asDictionary() != nullptr : empty.asArray() != nullptr);
+        EXPECT_EQ(empty.count(), 0u);
+        EXPECT_EQ(empty, isDictionary ? FNValue::dictionary() : FNValue::array());
+        EXPECT_NE(empty, isDictionary ? FNValue::array() : FNValue::dictionary());
+        FNValue copy = empty;
+        if (isDictionary)
+            copy.set("a", 1);
+        else
+            copy.append(1);
+        EXPECT_EQ(copy.count(), 1u);
+        EXPECT_EQ(empty.count(), 0u);
+        FNValue other = empty;
+        if (isDictionary)
+            other.mutableDictionary()["b"] = 2;
+        else
+            other.mutableArray().push_back(2);
+        EXPECT_EQ(copy.count(), 1u);
+        EXPECT_EQ(empty.count(), 0u);
+        EXPECT_NE(copy, other);
+    }
+}
+
+// A value read from a dictionary and written back into it under other keys is taken before the
+// dictionary grows: writing moves its entries, so what was read must not be a reference into them.
+TEST(FNValue, WritingBackWhatWasReadFromTheSameDictionary)
+{
+    const std::string longText(FNValueString::kInlineCapacity + 9, 'x');
+    FNValue dictionary = FNValue::dictionary({{"a", "short"}, {"b", longText}, {"c", FNValue::array({1, 2})}});
+    for (int i = 0; i < 64; ++i) {
+        dictionary.set(FNFormat("a%02d", i), dictionary["a"]);
+        dictionary.set(FNFormat("b%02d", i), dictionary["b"]);
+        dictionary.set(FNFormat("c%02d", i), dictionary[i == 0 ? std::string("c") : FNFormat("c%02d", i - 1)]);
+    }
+    EXPECT_EQ(dictionary.count(), 3u + 3 * 64);
+    EXPECT_EQ(dictionary["a63"].stringValue(), "short");
+    EXPECT_EQ(dictionary["b63"].stringValue(), longText);
+    EXPECT_EQ(dictionary["c63"], FNValue::array({1, 2}));
+    // A key taken from the dictionary itself names the entry it came from.
+    const std::string_view first = dictionary.asDictionary()->begin()->first;
+    dictionary.set(first, 7);
+    EXPECT_EQ(dictionary["a"], FNValue(7));
+    EXPECT_EQ(dictionary.count(), 3u + 3 * 64);
+}
+
 // Text keeps every byte, inside the value or in a shared block, across copies, moves and
 // assignments between the two kinds.
 TEST(FNValue, StringsKeepTheirTextInsideOrShared)
