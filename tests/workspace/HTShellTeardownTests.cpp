@@ -1,7 +1,11 @@
+#include "applications/HTApplicationController.h"
+#include "core/HTUIController.h"
+#include "device/HTBacklightController.h"
 #include "foundation/FNProcessState.h"
 #include "foundation/FNTemporaryDevice.h"
 #include "homescreen/HTFolderController.h"
 #include "homescreen/HTIconController.h"
+#include "lockscreen/HTLockScreenManager.h"
 #include "wallpaper/HTWallpaperController.h"
 #include "workspace/HTUnlockedShellTestCase.h"
 
@@ -11,7 +15,11 @@ namespace {
 
 struct HTBootedShell : HTUnlockedShellTestCase {
     void TestBody() override {}
-    void start() { SetUp(); }
+    void start()
+    {
+        SetUp();
+        runTransitions();
+    }
     void finish() { TearDown(); }
 };
 
@@ -26,14 +34,18 @@ TEST(HTShellTeardownTest, ResetFreesTheBootedShell)
         HTBootedShell shell;
         shell.start();
         auto icons = HTIconController::sharedInstance();
+        ASSERT_FALSE(HTMainWorkspace::sharedInstance()->currentTransaction());
         made = {{"application", PWApplication::sharedApplication()},
-                {"workspace", HTMainWorkspace::sharedInstance()},
                 {"wallpaper controller", HTWallpaperController::sharedInstance()},
                 {"icon controller", icons},
                 {"icon model", icons->model()},
                 {"root folder controller", icons->_rootFolderController()},
                 {"root folder view", icons->_rootFolderController()->contentView()},
-                {"icon view map", icons->homescreenIconViewMap()}};
+                {"icon view map", icons->homescreenIconViewMap()},
+                {"UI controller", HTUIController::sharedInstance()},
+                {"lock screen manager", HTLockScreenManager::sharedInstance()},
+                {"backlight controller", HTBacklightController::sharedInstance()},
+                {"application controller", HTApplicationController::sharedInstance()}};
         shell.finish();
     }
     FNTemporaryDevice scratch;
