@@ -12,6 +12,7 @@
 #include "foundation/FNProcessState.h"
 #include "foundation/FNTimer.h"
 #include "homescreen/HTFolderController.h"
+#include "homescreen/folders/HTRootFolderController.h"
 #include "homescreen/HTFolderControllerAnimationContext.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "homescreen/HTDockIconListView.h"
@@ -194,6 +195,8 @@ void HTIconController::_resetRootIconLists()
     }
     auto context = std::make_shared<HTFolderControllerAnimationContext>(PWScreen::mainScreen(), window, fallback);
     rootFolderController_ = HTFolderController::controllerForFolder(root, std::move(context));
+    rootFolderController_->setDelegate(std::static_pointer_cast<HTIconController>(shared_from_this()));
+    rootFolderController_->setOpen(true);
     if (auto content = std::dynamic_pointer_cast<HTIconContentView>(HTNeighbourIconControllerContentView()))
         content->pushFolderContentView(rootFolderController_->contentView());
     std::size_t onPages = 0;
@@ -231,16 +234,70 @@ void HTIconController::openFolderAnimated(const std::shared_ptr<HTFolder>& folde
     if (!folder || folder == openFolder_)
         return;
     closeFolderAnimated(animated);
+    // The chain refuses (and logs why) a folder it cannot show; the folder then stays closed.
+    if (rootFolderController_ && !rootFolderController_->pushFolderAnimatedCompletion(folder, animated, nullptr))
+        return;
     openFolder_ = folder;
     folder->setOpen(true);
 }
 
 void HTIconController::closeFolderAnimated(bool animated)
 {
-    (void)animated;
+    if (rootFolderController_ && rootFolderController_->innerFolderController())
+        rootFolderController_->popFolderAnimatedCompletion(animated, nullptr);
     if (openFolder_)
         openFolder_->setOpen(false);
     openFolder_ = nullptr;
+}
+
+HTFolderControllerClass HTIconController::controllerClassForFolder(const std::shared_ptr<HTFolder>& folder)
+{
+    if (std::dynamic_pointer_cast<HTRootFolder>(folder))
+        return HTFolderControllerClass::of<HTRootFolderController>();
+    return HTFolderControllerClass::of<HTFolderController>();
+}
+
+// Nothing drags icons between lists yet, so a dragged icon never moves, pauses or drops anything.
+bool HTIconController::folderControllerDraggedIconDidPauseAtLocationInListView(const std::shared_ptr<HTFolderController>&,
+                                                                               FNPoint, const std::shared_ptr<HTIconListView>&)
+{
+    return false;
+}
+
+bool HTIconController::folderControllerDraggedIconDidMoveFromListViewToListView(const std::shared_ptr<HTFolderController>&,
+                                                                                const std::shared_ptr<HTIconListView>&,
+                                                                                const std::shared_ptr<HTIconListView>&)
+{
+    return false;
+}
+
+bool HTIconController::folderControllerDraggedIconMightDropFromListView(const std::shared_ptr<HTFolderController>&,
+                                                                        const std::shared_ptr<HTIconListView>&)
+{
+    return false;
+}
+
+void HTIconController::folderControllerDraggedIconShouldDropFromListView(const std::shared_ptr<HTFolderController>&,
+                                                                         const std::shared_ptr<HTIconListView>&)
+{
+}
+
+void HTIconController::folderControllerShouldClose(const std::shared_ptr<HTFolderController>&)
+{
+    closeFolderAnimated(true);
+}
+
+void HTIconController::folderControllerShouldBeginEditing(const std::shared_ptr<HTFolderController>&)
+{
+    if (isEditingAllowed())
+        setIsEditing(true);
+}
+
+// A scroll towards an icon being revealed places the icon once the pages rest.
+void HTIconController::folderControllerDidEndScrolling(const std::shared_ptr<HTFolderController>&)
+{
+    if (iconToReveal_)
+        finishInstallingIconAnimated(true);
 }
 
 void HTIconController::_lockScreenUIWillLock()

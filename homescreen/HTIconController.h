@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/FNObject.h"
+#include "homescreen/HTFolderControllerDelegate.h"
 #include "homescreen/HTIconViewMapDelegate.h"
 #include "homescreen/icons/HTIconViewDelegate.h"
 #include "iconmodel/HTIconModel.h"
@@ -37,7 +38,8 @@ class HTIconController : public FNObject,
                          public HTIconModelApplicationDataSource,
                          public POObserverDelegate,
                          public HTIconViewDelegate,
-                         public HTIconViewMapDelegate {
+                         public HTIconViewMapDelegate,
+                         public HTFolderControllerDelegate {
 public:
     // The controller, made (and initialised) on first call; none in the shared-device login
     // session. Calls made while it initialises reach the object being initialised.
@@ -219,6 +221,22 @@ public:
     unsigned viewMapNumberOfViewsToPrepareOfClass(HTIconViewMap& map, std::type_index viewClass) override;
     // The most icon views the home screen shows at once: a folder page, the dock and three pages.
     unsigned maxIconViewsInHierarchy() const { return maxIconViewsInHierarchy_; }
+
+    // HTFolderControllerDelegate: the root folder controller's, so every call of the chain ends here.
+    HTFolderControllerClass controllerClassForFolder(const std::shared_ptr<HTFolder>& folder) override;
+    bool folderControllerDraggedIconDidPauseAtLocationInListView(const std::shared_ptr<HTFolderController>& controller,
+                                                                 FNPoint location,
+                                                                 const std::shared_ptr<HTIconListView>& listView) override;
+    bool folderControllerDraggedIconDidMoveFromListViewToListView(const std::shared_ptr<HTFolderController>& controller,
+                                                                  const std::shared_ptr<HTIconListView>& from,
+                                                                  const std::shared_ptr<HTIconListView>& to) override;
+    bool folderControllerDraggedIconMightDropFromListView(const std::shared_ptr<HTFolderController>& controller,
+                                                          const std::shared_ptr<HTIconListView>& listView) override;
+    void folderControllerDraggedIconShouldDropFromListView(const std::shared_ptr<HTFolderController>& controller,
+                                                           const std::shared_ptr<HTIconListView>& listView) override;
+    void folderControllerShouldClose(const std::shared_ptr<HTFolderController>& controller) override;
+    void folderControllerShouldBeginEditing(const std::shared_ptr<HTFolderController>& controller) override;
+    void folderControllerDidEndScrolling(const std::shared_ptr<HTFolderController>& controller) override;
 
     // HTIconModelApplicationDataSource
     std::vector<std::shared_ptr<HTApplication>> allApplications() override;

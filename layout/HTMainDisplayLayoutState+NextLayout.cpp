@@ -55,7 +55,8 @@ std::shared_ptr<HTLayoutState> HTMainDisplayLayoutState::_layoutStateForTransiti
     if (context.isBackground())
         return std::const_pointer_cast<HTLayoutState>(std::static_pointer_cast<const HTLayoutState>(shared_from_this()));
 
-    const bool splitEnabled = workspace_ && workspace_->isMosaicEnabled();
+    const auto workspace = workspace_.lock();
+    const bool splitEnabled = workspace && workspace->isMosaicEnabled();
     auto mosaic = HTPrototypeController::sharedInstance()->rootSettings()->mosaicSettings();
     const bool sideAppsAllowed = splitEnabled && mosaic->enableSideApps();
     const bool pinningAllowed = splitEnabled && mosaic->enablePinningSideApps();
@@ -65,7 +66,8 @@ std::shared_ptr<HTLayoutState> HTMainDisplayLayoutState::_layoutStateForTransiti
     const auto oldBreadcrumb = elementWithRole(HTLayoutRoleBreadcrumb);
     const auto oldExternalSide = elementWithRole(HTLayoutRoleExternallyManagedSide);
     const auto& oldSideState = sideAppState_;
-    const auto remembered = sceneManager_ ? sceneManager_->sideAppState() : HTSideAppState::initialState();
+    const auto sceneManager = sceneManager_.lock();
+    const auto remembered = sceneManager ? sceneManager->sideAppState() : HTSideAppState::initialState();
     const auto& generator = HTWorkspaceApplication::sharedEntityGenerator();
     const bool oldSideIsSwitcher = named(oldSide, kHTSideSwitcherIdentifier);
 
@@ -367,7 +369,7 @@ std::shared_ptr<HTLayoutState> HTMainDisplayLayoutState::_layoutStateForTransiti
     }
     auto result = _stateWithElementsBreadcrumbStateSideAppStateExternallyManagedSideAppStateInterfaceOrientation(
         std::move(elements), stack, final, externalSideState, orientation);
-    if (remember && sceneManager_)
-        sceneManager_->setSideAppState(next);
+    if (auto sceneManager = sceneManager_.lock(); remember && sceneManager)
+        sceneManager->setSideAppState(next);
     return result;
 }

@@ -68,7 +68,7 @@ HTMainDisplayLayoutState::_stateWithElementsBreadcrumbStateSideAppStateExternall
 {
     return withElementsBreadcrumbStateSideAppStateExternallyManagedSideAppStateInterfaceOrientationSceneManagerWorkspace(
         std::move(elements), std::move(breadcrumbState), std::move(sideAppState), std::move(externallyManagedSideAppState),
-        orientation, sceneManager_, workspace_);
+        orientation, sceneManager_.lock(), workspace_.lock());
 }
 
 std::shared_ptr<HTLayoutState> HTMainDisplayLayoutState::_stateWithElementsInterfaceOrientation(Elements elements,

@@ -46,8 +46,9 @@ public:
     {
         return externallyManagedSideAppState_->presentationWidth();
     }
-    const std::shared_ptr<HTMainDisplaySceneManager>& sceneManager() const { return sceneManager_; }
-    const std::shared_ptr<HTMainWorkspace>& workspace() const { return workspace_; }
+    // Held weakly: the scene manager's layout controller keeps its current state.
+    std::shared_ptr<HTMainDisplaySceneManager> sceneManager() const { return sceneManager_.lock(); }
+    std::shared_ptr<HTMainWorkspace> workspace() const { return workspace_.lock(); }
 
     HTLayoutWallpaperMode wallpaperMode() const;
     // An overlay side application is styled while the primary is not.
@@ -83,6 +84,6 @@ private:
     const std::shared_ptr<HTBreadcrumbState> breadcrumbState_;
     const std::shared_ptr<HTSideAppState> sideAppState_;
     const std::shared_ptr<HTSideAppState> externallyManagedSideAppState_;
-    const std::shared_ptr<HTMainDisplaySceneManager> sceneManager_;
-    const std::shared_ptr<HTMainWorkspace> workspace_;
+    const std::weak_ptr<HTMainDisplaySceneManager> sceneManager_;
+    const std::weak_ptr<HTMainWorkspace> workspace_;
 };

@@ -710,3 +710,28 @@ TEST_F(HTDockRotationTest, TheStatusBarFollowsTheDockOnlyWhileTheRootShows)
 }
 
 } // namespace
+
+// With the icon controller as the chain's delegate, a tap on a folder icon opens the folder on
+// screen and the home button closes it again; a second press goes back to the first page.
+TEST_F(HTFolderChainTest, TapOpensTheFolderAndHomeClosesIt)
+{
+    auto icons = HTIconController::sharedInstance();
+    root->setDelegate(icons);
+    showPage(1);
+    icons->iconWasTapped(games->icon());
+    settle();
+    ASSERT_NE(root->innerFolderController(), nullptr);
+    EXPECT_EQ(root->innerFolderController()->folder(), games);
+    EXPECT_EQ(icons->openFolder(), games);
+    EXPECT_TRUE(games->isOpen());
+
+    icons->handleHomeButtonTap();
+    settle();
+    EXPECT_EQ(root->innerFolderController(), nullptr);
+    EXPECT_EQ(icons->openFolder(), nullptr);
+    EXPECT_FALSE(games->isOpen());
+    EXPECT_EQ(icons->currentIconListIndex(), 1);
+    icons->handleHomeButtonTap();
+    settle();
+    EXPECT_EQ(icons->currentIconListIndex(), 0);
+}

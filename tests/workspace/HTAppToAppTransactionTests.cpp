@@ -327,16 +327,22 @@ TEST_F(HTAppToAppTransactionTest, ChoiceWithAFolderOpen)
     auto icons = HTIconController::sharedInstance();
     auto games = appToAppGamesFolder();
     ASSERT_TRUE(games);
-    icons->openFolderAnimated(games, false);
+    // A folder opens from the page showing its icon.
+    auto openGames = [&] {
+        icons->scrollToIconListContainingIconAnimate(games->icon(), false);
+        icons->openFolderAnimated(games, false);
+        ASSERT_EQ(icons->openFolder(), games);
+    };
+    openGames();
     auto fromFolder = open(kPuzzler);
     EXPECT_TRUE(chose(fromFolder, "HTUIAnimationZoomUpAppFromHome")) << chosen(fromFolder);
     home();
 
-    icons->openFolderAnimated(games, false);
+    openGames();
     auto elsewhere = open(kNotes);
     EXPECT_TRUE(chose(elsewhere, "HTUIAnimationDosidoTransitionController")) << chosen(elsewhere);
 
-    icons->openFolderAnimated(games, false);
+    openGames();
     auto back = home();
     EXPECT_FALSE(icons->openFolder());
     EXPECT_TRUE(chose(back, "HTUIAnimationZoomDownAppToHome")) << chosen(back);

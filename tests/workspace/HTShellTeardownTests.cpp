@@ -43,6 +43,7 @@ TEST(HTShellTeardownTest, ResetFreesTheBootedShell)
                 {"root folder view", icons->_rootFolderController()->contentView()},
                 {"icon view map", icons->homescreenIconViewMap()},
                 {"UI controller", HTUIController::sharedInstance()},
+                {"workspace", HTMainWorkspace::sharedInstance()},
                 {"lock screen manager", HTLockScreenManager::sharedInstance()},
                 {"backlight controller", HTBacklightController::sharedInstance()},
                 {"application controller", HTApplicationController::sharedInstance()}};
