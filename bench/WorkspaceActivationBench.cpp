@@ -37,19 +37,25 @@ static BootedShell& bootedShell()
     return booted;
 }
 
+// Back to the home screen with the application's processes gone, so the next round launches anew.
+static void homeWithoutProcessOf(const char* bundleIdentifier)
+{
+    HTWorkspaceActivateHearthWithOptions(true, false, false, {});
+    BenchSettleTransitions();
+    auto processes = SHProcessManager::sharedInstance();
+    for (const auto& process : processes->applicationProcessesForBundleIdentifier(bundleIdentifier))
+        processes->simulateCrashOfProcess(process);
+    BenchSettleTransitions();
+}
+
 static void BM_LaunchApplication(benchmark::State& state)
 {
     bootedShell();
     auto application = HTApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.varnel.notes");
-    auto processes = SHProcessManager::sharedInstance();
     for (auto _ : state) {
         // Home, and no process left, so the round launches one.
         state.PauseTiming();
-        HTWorkspaceActivateHearthWithOptions(true, false, false, {});
-        BenchSettleTransitions();
-        for (const auto& process : processes->applicationProcessesForBundleIdentifier("com.varnel.notes"))
-            processes->simulateCrashOfProcess(process);
-        BenchSettleTransitions();
+        homeWithoutProcessOf("com.varnel.notes");
         state.ResumeTiming();
 
         int result = -1;
@@ -69,14 +75,9 @@ static void BM_TapIconToCommittedLaunch(benchmark::State& state)
     auto application = HTApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.varnel.notes");
     auto icons = HTIconController::sharedInstance();
     std::shared_ptr<HTIcon> icon = icons->model()->leafIconForIdentifier("com.varnel.notes");
-    auto processes = SHProcessManager::sharedInstance();
     for (auto _ : state) {
         state.PauseTiming();
-        HTWorkspaceActivateHearthWithOptions(true, false, false, {});
-        BenchSettleTransitions();
-        for (const auto& process : processes->applicationProcessesForBundleIdentifier("com.varnel.notes"))
-            processes->simulateCrashOfProcess(process);
-        BenchSettleTransitions();
+        homeWithoutProcessOf("com.varnel.notes");
         state.ResumeTiming();
 
         icons->iconWasTapped(icon);
