@@ -1,16 +1,15 @@
-#include "compositing/GXContext.h"
 #include "compositing/GXImage.h"
 #include "device/HTEventRoutingHelpers.h"
 #include "hearthwallpaper/HTFFlickerWallpaperView.h"
 #include "hearthwallpaper/HTFWallpaperCommon.h"
 #include "hearthwallpaper/HTFWallpaperConfiguration.h"
-#include "hearthwallpaper/HTFWallpaperConfigurationManager.h"
 #include "hearthwallpaper/HTFWallpaperOptions.h"
 #include "hearthwallpaper/HTFWallpaperView.h"
 #include "support/HTShellTestCase.h"
 #include "toolkit/PWImage.h"
 #include "wallpaper/HTWallpaperController.h"
 #include "wallpaper/HTWallpaperStyleInfo.h"
+#include "wallpaper/HTWallpaperTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -44,13 +43,7 @@ TEST_F(HTWallpaperBlurImagesTest, LightForegroundBlurAndItsContentsRect)
     auto half = controller_->homescreenLightForegroundBlurImageContentsRectForWallpaperRelativeRect(
         FNRect::make(container.midX(), 0, container.width() / 2, container.height()));
     EXPECT_NEAR(half->origin.x, 0.5, 1e-6);
-    GXContext picture({750, 1334}, 1, true);
-    picture.fill({0.2, 0.6, 0.3, 1});
-    controller_->wallpaperConfigurationManager()->setWallpaperImageWallpaperOptionsForVariants(
-        picture.image(),
-        HTFWallpaperOptions::optionsWithNameParallaxFactorZoomScaleSupportsCroppingCropRectPortraitHasVideoStillTimeInVideo(
-            "green", 0, 1, false, FNRect::make(0, 0, 750, 1334), true, false, 0),
-        HTFWallpaperLocationHomeScreen);
+    setWallpaperPicture(*controller_, {0.2, 0.6, 0.3, 1}, HTFWallpaperLocationHomeScreen, "green");
     runUntilIdle();
     auto changed = controller_->homescreenLightForegroundBlurImage();
     ASSERT_TRUE(changed);

@@ -1,7 +1,4 @@
-#include "compositing/GXContext.h"
 #include "hearthwallpaper/HTFWallpaperCommon.h"
-#include "hearthwallpaper/HTFWallpaperConfigurationManager.h"
-#include "hearthwallpaper/HTFWallpaperOptions.h"
 #include "hearthwallpaper/HTFWallpaperView.h"
 #include "support/HTShellTestCase.h"
 #include "toolkit/PWColor.h"
@@ -156,13 +153,7 @@ TEST_F(HTWallpaperCoordinationTest, BlurGenerationFollowsRegisteredViews)
 {
     ASSERT_FALSE(controller_->blurViewsForVariant(1).empty());
     EXPECT_TRUE(controller_->sharedWallpaperView()->generatesBlurredImages());
-    GXContext picture({750, 1334}, 1, true);
-    picture.fill({0.8, 0.2, 0.2, 1});
-    controller_->wallpaperConfigurationManager()->setWallpaperImageWallpaperOptionsForVariants(
-        picture.image(),
-        HTFWallpaperOptions::optionsWithNameParallaxFactorZoomScaleSupportsCroppingCropRectPortraitHasVideoStillTimeInVideo(
-            "red", 0, 1, false, FNRect::make(0, 0, 750, 1334), true, false, 0),
-        HTFWallpaperLocationLockScreen);
+    setWallpaperPicture(*controller_, {0.8, 0.2, 0.2, 1}, HTFWallpaperLocationLockScreen, "red");
     runUntilIdle();
     auto lock = controller_->lockscreenWallpaperView();
     ASSERT_TRUE(lock);

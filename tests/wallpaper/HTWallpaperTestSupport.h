@@ -2,6 +2,9 @@
 
 #include "compositing/GXContext.h"
 #include "foundation/FNValue.h"
+#include "hearthwallpaper/HTFWallpaperConfigurationManager.h"
+#include "hearthwallpaper/HTFWallpaperOptions.h"
+#include "wallpaper/HTWallpaperController.h"
 
 #include <string>
 
@@ -12,4 +15,18 @@ inline std::string wallpaperPicture(const GXColor& color, FNSize size = {750, 13
     context.fill(color);
     FNData png = context.image()->pngData();
     return {png.begin(), png.end()};
+}
+
+// Gives the locations (an HTFWallpaperLocation mask) a new picture of one colour, the demo phone's
+// size, through the configuration manager, as the user's choice of wallpaper does.
+inline void setWallpaperPicture(HTWallpaperController& controller, const GXColor& color, int locations,
+                                const std::string& name = "picture")
+{
+    GXContext picture({750, 1334}, 1, true);
+    picture.fill(color);
+    controller.wallpaperConfigurationManager()->setWallpaperImageWallpaperOptionsForVariants(
+        picture.image(),
+        HTFWallpaperOptions::optionsWithNameParallaxFactorZoomScaleSupportsCroppingCropRectPortraitHasVideoStillTimeInVideo(
+            name, 0, 1, false, FNRect::make(0, 0, 750, 1334), true, false, 0),
+        locations);
 }
