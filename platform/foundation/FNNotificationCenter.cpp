@@ -7,11 +7,14 @@
 
 #include <algorithm>
 #include <exception>
+#include <iterator>
 #include <stdexcept>
 
 // One observation in the centre's list.
 struct FNNotificationCenter::Registration {
     std::string name;
+    // When it was added: a post reaches the observers of its name and of every name in this order.
+    uint64_t order = 0;
     // The object filter, held weakly: a dead object matches nothing, not even a new one at its address.
     const FNObject* object = nullptr;
     std::weak_ptr<FNObject> weakObject;
@@ -23,8 +26,6 @@ struct FNNotificationCenter::Registration {
 
     bool matches(const FNNotification& notification) const
     {
-        if (!name.empty() && name != notification.name())
-            return false;
         if (!object)
             return true;
         const FNObjectRef& posted = notification.object();
@@ -40,14 +41,23 @@ struct FNNotificationCenter::Registration {
             keptOwner = owner.lock();
         return !hasOwner || keptOwner;
     }
+
+    bool ownerDied() const { return hasOwner && owner.expired(); }
 };
+
+namespace {
+
+constexpr size_t minimumSweepCount = 64;
+
+} // namespace
 
 FNNotificationCenter::FNNotificationCenter() = default;
 
 FNNotificationCenter::~FNNotificationCenter()
 {
-    for (const std::shared_ptr<Registration>& registration : registrations_)
-        registration->valid.store(false);
+    for (const auto& [name, registrations] : byName_)
+        for (const std::shared_ptr<Registration>& registration : registrations)
+            registration->valid.store(false);
 }
 
 std::shared_ptr<FNNotificationCenter> FNNotificationCenter::defaultCenter()
@@ -72,7 +82,10 @@ FNNotificationCenter::addRegistration(const std::string& name, const FNObjectRef
     registration->hasOwner = owner.has_value();
     registration->owner = owner.value_or(std::weak_ptr<FNObject>());
     std::lock_guard lock(mutex_);
-    registrations_.push_back(registration);
+    registration->order = nextOrder_++;
+    byName_[name].push_back(registration);
+    ++registrationCount_;
+    sweepDeadOwnersIfGrown();
     return registration;
 }
 
@@ -106,18 +119,37 @@ void FNNotificationCenter::addObserverForName(std::weak_ptr<FNObject> owner, con
 void FNNotificationCenter::removeObserver(const FNObject* owner)
 {
     std::lock_guard lock(mutex_);
-    std::erase_if(registrations_, [owner](const std::shared_ptr<Registration>& registration) {
-        if (!registration->hasOwner || registration->owner.lock().get() != owner)
-            return false;
-        registration->valid.store(false);
-        return true;
-    });
+    for (auto entry = byName_.begin(); entry != byName_.end();) {
+        registrationCount_ -= std::erase_if(entry->second, [owner](const std::shared_ptr<Registration>& registration) {
+            if (!registration->hasOwner || registration->owner.lock().get() != owner)
+                return false;
+            registration->valid.store(false);
+            return true;
+        });
+        entry = entry->second.empty() ? byName_.erase(entry) : std::next(entry);
+    }
 }
 
 void FNNotificationCenter::removeRegistration(const Registration* registration)
 {
     std::lock_guard lock(mutex_);
-    std::erase_if(registrations_, [registration](const auto& each) { return each.get() == registration; });
+    auto entry = byName_.find(registration->name);
+    if (entry == byName_.end())
+        return;
+    registrationCount_ -= std::erase_if(entry->second, [registration](const auto& each) { return each.get() == registration; });
+    if (entry->second.empty())
+        byName_.erase(entry);
+}
+
+void FNNotificationCenter::sweepDeadOwnersIfGrown()
+{
+    if (registrationCount_ < std::max(minimumSweepCount, 2 * countAfterSweep_))
+        return;
+    for (auto entry = byName_.begin(); entry != byName_.end();) {
+        registrationCount_ -= std::erase_if(entry->second, [](const auto& each) { return each->ownerDied(); });
+        entry = entry->second.empty() ? byName_.erase(entry) : std::next(entry);
+    }
+    countAfterSweep_ = registrationCount_;
 }
 
 void FNNotificationCenter::postNotificationName(const std::string& name, FNObjectRef object, FNValue userInfo)
@@ -129,14 +161,26 @@ void FNNotificationCenter::postNotification(const std::shared_ptr<FNNotification
 {
     if (!notification)
         throw std::invalid_argument("FNNotificationCenter: cannot post a null notification");
-    std::vector<std::shared_ptr<Registration>> registrations;
+    Registrations registrations;
     {
         std::lock_guard lock(mutex_);
-        // Owned observers whose owner died leave the list here.
-        std::erase_if(registrations_, [](const std::shared_ptr<Registration>& registration) {
-            return registration->hasOwner && registration->owner.expired();
-        });
-        registrations = registrations_;
+        // The observers of this name and of every name, merged back into the order they were added;
+        // owned observers whose owner died leave their lists here.
+        auto observersOf = [this](const std::string& name) -> const Registrations* {
+            auto entry = byName_.find(name);
+            if (entry == byName_.end())
+                return nullptr;
+            registrationCount_ -= std::erase_if(entry->second, [](const auto& each) { return each->ownerDied(); });
+            return &entry->second;
+        };
+        const Registrations none;
+        const Registrations* named = observersOf(notification->name());
+        const Registrations* everyName = notification->name().empty() ? nullptr : observersOf(std::string());
+        named = named ? named : &none;
+        everyName = everyName ? everyName : &none;
+        registrations.reserve(named->size() + everyName->size());
+        std::merge(named->begin(), named->end(), everyName->begin(), everyName->end(),
+                   std::back_inserter(registrations), [](const auto& a, const auto& b) { return a->order < b->order; });
     }
     for (const std::shared_ptr<Registration>& registration : registrations) {
         std::shared_ptr<FNObject> owner;

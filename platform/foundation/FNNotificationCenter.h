@@ -6,11 +6,13 @@
 #include "foundation/FNValue.h"
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class FNQueue;
@@ -29,8 +31,9 @@ public:
 };
 
 // Delivers notifications within the process to the observers of their name and object. Posting
-// delivers to a snapshot of the observers, skipping those that end meanwhile; an observer that
-// throws is logged and the others still get the notification.
+// delivers to a snapshot of the observers, in the order they were added, skipping those that end
+// meanwhile; an observer that throws is logged and the others still get the notification. Observers
+// are kept by name, so a post costs what its own observers cost, not what the whole process observes.
 class FNNotificationCenter : public FNObject {
 public:
     FNNotificationCenter();
@@ -61,8 +64,17 @@ private:
                                                   std::shared_ptr<FNQueue> queue, FNNotificationBlock block,
                                                   std::optional<std::weak_ptr<FNObject>> owner);
     void removeRegistration(const Registration* registration);
+    // Drops the owned observers whose owner died from every list, once the lists have doubled since
+    // the last sweep, so owners of names nobody posts do not pile up.
+    void sweepDeadOwnersIfGrown();
     static void deliver(const Registration& registration, const std::shared_ptr<FNNotification>& notification);
 
+    using Registrations = std::vector<std::shared_ptr<Registration>>;
+
     std::mutex mutex_;
-    std::vector<std::shared_ptr<Registration>> registrations_;
+    // By observed name; the empty name holds the observers of every name.
+    std::unordered_map<std::string, Registrations> byName_;
+    uint64_t nextOrder_ = 0;
+    size_t registrationCount_ = 0;
+    size_t countAfterSweep_ = 0;
 };

@@ -147,3 +147,24 @@ TEST_F(FNNotificationCenterTest, QueueDecidesWhereBlocksRun)
     FNRunLoopTesting::runUntilIdleForTesting();
     EXPECT_EQ(delivered(), (std::vector<std::string>{"poster:N", "main:N"}));
 }
+
+// Observers whose owner died leave the centre even when nobody posts their name, so a long session
+// that makes and drops many owners does not keep their blocks.
+TEST_F(FNNotificationCenterTest, DeadOwnersOfUnpostedNamesAreDropped)
+{
+    auto captured = std::make_shared<int>(0);
+    std::weak_ptr<int> watch = captured;
+    for (int each = 0; each < 100; ++each) {
+        auto owner = std::make_shared<Sender>();
+        center->addObserverForName(owner, "Unposted" + std::to_string(each), nullptr, nullptr,
+                                   [captured](const auto&) {});
+    }
+    captured.reset();
+    EXPECT_FALSE(watch.expired()) << "dead owners wait for the lists to grow";
+    std::vector<std::shared_ptr<FNNotificationObservation>> guards;
+    for (int each = 0; each < 200 && !watch.expired(); ++each)
+        guards.push_back(center->addObserverForName("Other", nullptr, nullptr, recorder("other")));
+    EXPECT_TRUE(watch.expired());
+    center->postNotificationName("Other");
+    EXPECT_EQ(delivered().size(), guards.size());
+}
