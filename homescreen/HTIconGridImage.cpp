@@ -42,6 +42,11 @@ FNRect HTIconGridImage::rectAtIndexMaxCount(std::size_t index, std::size_t maxCo
 HTIconGridImage::HTIconGridImage(std::vector<std::shared_ptr<PWImage>> cells) : cells_(std::move(cells))
 {
     draw();
+    // Keep only what the grid shows of each cell, not the icon's full picture: a patch redraws the
+    // cut pixel for pixel, and a thousand folder icons would otherwise hold every icon twice.
+    for (std::size_t index = 0; index < cells_.size(); ++index)
+        if (cells_[index])
+            cells_[index] = iconImageAtIndex(index);
 }
 
 std::shared_ptr<HTIconGridImage> HTIconGridImage::gridImageForNumberOfCellsWithCellImageProviderBlock(

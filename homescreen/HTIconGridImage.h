@@ -12,7 +12,8 @@ class PWBitmapImage;
 class PWImage;
 
 // The small picture of a folder page: cells in rows of 3 (4 on a tablet), each a contained icon's
-// image or empty, the last row centred, mirrored for right-to-left layouts.
+// image or empty, the last row centred, mirrored for right-to-left layouts. It keeps each cell only
+// at the size it is drawn.
 class HTIconGridImage : public FNObject {
 public:
     using CellImageProvider = std::function<std::shared_ptr<PWImage>(std::size_t cellIndex)>;

@@ -8,8 +8,12 @@
 #include "homescreen/HTIconGridImage.h"
 #include "iconmodel/HTDownloadingIcon.h"
 #include "iconmodel/HTIconIndex.h"
+#include "tessera/TZBitmap.h"
+#include "toolkit/PWBitmapImage.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -150,6 +154,42 @@ TEST_F(HTFolderIconTest, MiniGrids)
     EXPECT_NE(observer->grids[1], before);
     EXPECT_EQ(folderIcon->gridImages()[0], observer->grids[1]);
     ASSERT_TRUE(folderIcon->miniGridCellImageForIcon(leaves[0]));
+}
+
+// A grid keeps its cells at the size it draws them, not the pictures it was given, and a patch
+// leaves the other cells' pixels as they were.
+TEST_F(HTFolderIconTest, MiniGridsKeepCellSizedPictures)
+{
+    auto picture = [](std::uint32_t rgba) {
+        auto bitmap = TZBitmap::create(120, 120);
+        bitmap->fillRect(FNRect::make(0, 0, 120, 120), rgba);
+        return PWBitmapImage::imageWithBitmap(bitmap, 2);
+    };
+    std::weak_ptr<PWImage> given;
+    auto grid = HTIconGridImage::gridImageForNumberOfCellsWithCellImageProviderBlock(
+        9, [&](std::size_t cell) -> std::shared_ptr<PWImage> {
+            if (cell > 1)
+                return nullptr;
+            auto image = picture(cell == 0 ? 0xFF0000FFu : 0x00FF00FFu);
+            given = image;
+            return image;
+        });
+    EXPECT_TRUE(given.expired()) << "the grid holds the full-size picture";
+    auto cell = std::dynamic_pointer_cast<PWBitmapImage>(grid->iconImageAtIndex(0));
+    ASSERT_TRUE(cell);
+    const double scale = grid->image()->scale();
+    EXPECT_EQ(cell->bitmap()->width(), std::size_t(std::lround(HTIconGridImage::cellSize().width * scale)));
+
+    auto patched = grid->gridImageByPatchingWithCellImageProviderBlock(
+        [&](std::size_t index) { return index == 1 ? picture(0x0000FFFFu) : nullptr; });
+    auto untouched = std::dynamic_pointer_cast<PWBitmapImage>(patched->iconImageAtIndex(0));
+    ASSERT_TRUE(untouched);
+    auto pixels = [](const std::shared_ptr<PWBitmapImage>& image) {
+        const TZBitmap& bitmap = *image->bitmap();
+        return std::vector<std::uint8_t>(bitmap.data(), bitmap.data() + bitmap.byteCount());
+    };
+    EXPECT_EQ(pixels(untouched), pixels(cell));
+    EXPECT_NE(pixels(patched->image()), pixels(grid->image()));
 }
 
 // A page added at index 0 reloads the folder icon's image; one added behind does not.
