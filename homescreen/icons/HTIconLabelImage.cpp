@@ -18,7 +18,7 @@
 #include "toolkit/PWViewRendering.h"
 
 #include <cmath>
-#include <optional>
+#include <memory>
 
 namespace {
 
@@ -46,11 +46,24 @@ FNRect integralRect(const FNRect& rect)
     return FNRect::make(x0, y0, std::ceil(rect.maxX()) - x0, std::ceil(rect.maxY()) - y0);
 }
 
-// One routine measures a label (to size its bitmap) and draws it, so the two never disagree.
-FNRect fitLabel(const FNRect& rect, const HTIconLabelImageParameters* parameters, GXContext* drawInto)
+// Where a label goes in its rectangle, and the one text layout that measured it and draws it, so the
+// two never disagree and a label is laid out once however often it is measured and drawn.
+struct LabelFit {
+    std::unique_ptr<GXTextLayout> layout;
+    FNRect textBox;
+    // The text's box, or the focus highlight's around it.
+    FNRect drawn;
+    // What the label reports: the drawn box less the font's language insets.
+    FNRect bounds;
+};
+
+LabelFit fitLabel(const FNRect& rect, const HTIconLabelImageParameters* parameters)
 {
-    if (!parameters || parameters->text().empty())
-        return FNRect::make(rect.midX(), rect.minY(), 0, 0);
+    LabelFit fit;
+    if (!parameters || parameters->text().empty()) {
+        fit.bounds = FNRect::make(rect.midX(), rect.minY(), 0, 0);
+        return fit;
+    }
     const std::string& text = parameters->text();
     GXTextAttributes attributes;
     attributes.font = (parameters->font() ? parameters->font()->gxFont() : GXFont::systemFont(12))
@@ -62,11 +75,12 @@ FNRect fitLabel(const FNRect& rect, const HTIconLabelImageParameters* parameters
     const FNRect available = FNRect::make(rect.minX() + insets.left, rect.minY() + insets.top,
                                           rect.width() - insets.left - insets.right,
                                           rect.height() - insets.top - insets.bottom);
-    FNSize measured = roundedOut(GXTextLayout(text, attributes).sizeForWidth(available.width() + 50));
+    // The plain layout serves unless a tighter kerning is tried; a truncating one then falls back to it.
+    auto plain = std::make_unique<GXTextLayout>(text, attributes);
+    FNSize measured = roundedOut(plain->sizeForWidth(available.width() + 50));
 
-    std::optional<GXTextAttributes> kerned;
+    std::unique_ptr<GXTextLayout> kerned;
     bool kernedFits = false;
-    bool plainEllipsis = false;
     if ((parameters->canTighten() || parameters->canEllipsize()) && measured.width > available.width()) {
         const double limit = parameters->canEllipsize() ? -0.8 : -1.5;
         for (float kerning = -0.1f; kerning >= limit; kerning = static_cast<float>(double(kerning) - 0.1)) {
@@ -74,47 +88,47 @@ FNRect fitLabel(const FNRect& rect, const HTIconLabelImageParameters* parameters
             tried.kerning = kerning;
             tried.whitespaceKerning = 3 * kerning;
             tried.lineBreak = GXLineBreak::Clip;
-            const FNSize size = roundedOut(GXTextLayout(text, tried).sizeForWidth(0));
-            kerned = tried;
+            kerned = std::make_unique<GXTextLayout>(text, tried);
+            const FNSize size = roundedOut(kerned->sizeForWidth(0));
             if (size.width <= available.width()) {
                 measured = size;
                 kernedFits = true;
                 break;
             }
         }
-        if (!kernedFits && parameters->canEllipsize()) {
+        if (!kernedFits && parameters->canEllipsize())
             kerned.reset();
-            plainEllipsis = true;
-        }
-    } else if (parameters->canEllipsize()) {
-        plainEllipsis = true;
     }
-    GXTextAttributes inUse = kerned.value_or(attributes);
-    if (!plainEllipsis)
-        inUse.lineBreak = GXLineBreak::Clip;
+    fit.layout = kerned ? std::move(kerned) : std::move(plain);
     if (!kernedFits) {
-        measured = roundedOut(GXTextLayout(text, inUse).sizeForWidth(available.width()));
+        measured = roundedOut(fit.layout->sizeForWidth(available.width()));
         measured.width = std::min(measured.width, available.width());
         measured.height = std::min(measured.height, std::max(0.0, available.height()));
     }
 
-    const FNRect textBox = FNRect::make(std::ceil(available.minX() + (available.width() - measured.width) / 2),
-                                        std::ceil(available.minY() + (available.height() - measured.height) / 2),
-                                        measured.width, measured.height);
-    FNRect result = textBox;
-    if (parameters->focusHighlightColor()) {
-        result = FNRect::make(std::max(0.0, textBox.minX() - insets.left), std::max(0.0, textBox.minY() - insets.top),
-                              std::min(insets.left + measured.width + insets.right, rect.width()),
-                              std::min(insets.top + measured.height + insets.bottom, rect.height()));
-        if (drawInto)
-            drawInto->fillRoundedRect(result, 4, labelGXColor(parameters->focusHighlightColor()));
-    }
-    if (drawInto)
-        GXTextLayout(text, inUse).drawInRect(*drawInto, textBox);
+    fit.textBox = FNRect::make(std::ceil(available.minX() + (available.width() - measured.width) / 2),
+                               std::ceil(available.minY() + (available.height() - measured.height) / 2),
+                               measured.width, measured.height);
+    fit.drawn = fit.textBox;
+    if (parameters->focusHighlightColor())
+        fit.drawn = FNRect::make(std::max(0.0, fit.textBox.minX() - insets.left),
+                                 std::max(0.0, fit.textBox.minY() - insets.top),
+                                 std::min(insets.left + measured.width + insets.right, rect.width()),
+                                 std::min(insets.top + measured.height + insets.bottom, rect.height()));
     const FNEdgeInsets language = parameters->fontLanguageInsets();
-    return FNRect::make(result.minX() + language.left, result.minY() + language.top,
-                        result.width() - language.left - language.right,
-                        result.height() - language.top - language.bottom);
+    fit.bounds = FNRect::make(fit.drawn.minX() + language.left, fit.drawn.minY() + language.top,
+                              fit.drawn.width() - language.left - language.right,
+                              fit.drawn.height() - language.top - language.bottom);
+    return fit;
+}
+
+void drawLabel(const LabelFit& fit, const HTIconLabelImageParameters& parameters, GXContext& context)
+{
+    if (!fit.layout)
+        return;
+    if (parameters.focusHighlightColor())
+        context.fillRoundedRect(fit.drawn, 4, labelGXColor(parameters.focusHighlightColor()));
+    fit.layout->drawInRect(context, fit.textBox);
 }
 
 } // namespace
@@ -172,13 +186,16 @@ void HTIconLabelImage::checkinLabelImage(const std::shared_ptr<HTIconLabelImage>
 FNRect HTIconLabelImage::rectFromParametersConstrainedToRect(
     const std::shared_ptr<HTIconLabelImageParameters>& parameters, const FNRect& rect)
 {
-    return fitLabel(rect, parameters.get(), nullptr);
+    return fitLabel(rect, parameters.get()).bounds;
 }
 
 FNRect HTIconLabelImage::drawImageInRectFromParameters(GXContext& context, const FNRect& rect,
                                                        const std::shared_ptr<HTIconLabelImageParameters>& parameters)
 {
-    return fitLabel(rect, parameters.get(), &context);
+    const LabelFit fit = fitLabel(rect, parameters.get());
+    if (parameters)
+        drawLabel(fit, *parameters, context);
+    return fit.bounds;
 }
 
 std::shared_ptr<HTIconLabelImage>
@@ -187,7 +204,8 @@ HTIconLabelImage::_drawLabelImage(const std::shared_ptr<HTIconLabelImageParamete
     if (!key || key->text().empty())
         return nullptr;
     const FNRect box = FNRect::make(0, 0, key->maxSize().width, key->maxSize().height);
-    const FNRect bounds = integralRect(intersectRects(fitLabel(box, key.get(), nullptr), box));
+    const LabelFit fit = fitLabel(box, key.get());
+    const FNRect bounds = integralRect(intersectRects(fit.bounds, box));
     if (bounds.width() <= 0 || bounds.height() <= 0)
         return nullptr;
     const bool gray = key->colorspaceIsGrayscale();
@@ -202,7 +220,7 @@ HTIconLabelImage::_drawLabelImage(const std::shared_ptr<HTIconLabelImageParamete
     auto drawn = HTFCreateImageFromBitmapContext(bounds.size, key->scale(), 0, pool, [&](HTFBitmapContext& context) {
         GXContext& graphics = context.graphics();
         graphics.concatTransform(FNAffineTransform::translation(-bounds.minX(), -bounds.minY()));
-        fitLabel(box, key.get(), &graphics);
+        drawLabel(fit, *key, graphics);
     });
     if (!drawn)
         return nullptr;
