@@ -14,6 +14,7 @@
 #include "iconmodel/HTRootFolder.h"
 #include "testsupport/TSDirectories.h"
 #include "toolkit/PWApplication.h"
+#include "toolkit/PWViewRendering.h"
 #include "workspace/HTWorkspaceActivation.h"
 
 #include <benchmark/benchmark.h>
@@ -182,3 +183,17 @@ static void BM_IdleMemoryWith1000Icons(benchmark::State& state)
     shutDown();
 }
 BENCHMARK(BM_IdleMemoryWith1000Icons)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// One full render of the settled demo phone's screen to pixels, as a test or a person's look takes it.
+static void BM_RenderSettledHomeScreen(benchmark::State& state)
+{
+    FNVirtualClockScope clock;
+    FNLogCapture quiet;
+    auto device = deviceWithApplications(0);
+    auto shell = BenchBootToHomeScreen();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PWScreenRenderImage(2));
+    shell.reset();
+    shutDown();
+}
+BENCHMARK(BM_RenderSettledHomeScreen)->Unit(benchmark::kMillisecond);

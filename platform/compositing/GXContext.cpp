@@ -155,6 +155,17 @@ void GXContext::restore()
     cairo_restore(cairo_);
 }
 
+void GXContext::beginTransparencyLayer()
+{
+    cairo_push_group(cairo_);
+}
+
+void GXContext::endTransparencyLayer(double opacity)
+{
+    cairo_pop_group_to_source(cairo_);
+    cairo_paint_with_alpha(cairo_, opacity * alpha_);
+}
+
 void GXContext::concatTransform(const FNAffineTransform& t)
 {
     cairo_matrix_t matrix;

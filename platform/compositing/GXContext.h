@@ -65,6 +65,10 @@ public:
     void concatTransform(const FNAffineTransform& transform);
     void clipToRect(const FNRect& rect);
     void clipToRoundedRect(const FNRect& rect, double radius);
+    // What is drawn between the two goes to an offscreen group as large as the clip, then onto the
+    // target at the opacity: several overlapping drawings fade as one.
+    void beginTransparencyLayer();
+    void endTransparencyLayer(double opacity);
     void setAlpha(double alpha) { alpha_ = alpha; }
     double alpha() const { return alpha_; }
 

@@ -2,6 +2,8 @@
 
 #include "compositing/GXContext.h"
 
+#include <algorithm>
+
 namespace {
 
 // Contents drawn in nine parts: corners keep their size, edges stretch one way, the centre both.
@@ -26,26 +28,56 @@ void drawStretchedContents(const GXImage& image, const FNRect& center, const FNR
 // Paints a node, in its own bounds space, into the context.
 void paintNode(const GXRenderNode& node, GXContext& context);
 
-constexpr double kChildOverhangMargin = 32;
+// Takes the child's bounds space to its parent's: the anchor point goes to the centre, turned and
+// scaled by the transform about it.
+FNAffineTransform placementInParent(const GXRenderNode& child)
+{
+    return FNAffineTransform::translation(-child.bounds.size.width * child.anchorPoint.x - child.bounds.origin.x,
+                                          -child.bounds.size.height * child.anchorPoint.y - child.bounds.origin.y)
+        .concatenating(child.transform)
+        .concatenating(FNAffineTransform::translation(child.center.x, child.center.y));
+}
+
+bool isShown(const GXRenderNode& node)
+{
+    return !node.hidden && node.opacity > 0;
+}
+
+// What a node's subtree can paint, in its bounds space: children reach past unclipped bounds
+// (badges, close boxes and glows overhang their views).
+FNRect paintedExtent(const GXRenderNode& node)
+{
+    FNRect extent = node.bounds;
+    if (node.clipsToBounds || node.mask)
+        return extent;
+    for (const GXRenderNode& child : node.children) {
+        if (!isShown(child))
+            continue;
+        const FNRect reach = placementInParent(child).apply(paintedExtent(child));
+        const double x0 = std::min(extent.minX(), reach.minX()), y0 = std::min(extent.minY(), reach.minY());
+        extent = FNRect::make(x0, y0, std::max(extent.maxX(), reach.maxX()) - x0,
+                              std::max(extent.maxY(), reach.maxY()) - y0);
+    }
+    return extent;
+}
 
 void paintChild(const GXRenderNode& child, GXContext& context)
 {
-    if (child.hidden || child.opacity <= 0)
+    if (!isShown(child))
         return;
-    // Render the child on its own and composite it, so its opacity and mask cover its subtree.
-    // The child's own picture reaches a little past its parent's edges (badges, close boxes and
-    // glows overhang their views), so it is drawn with a margin all round.
-    const double margin = kChildOverhangMargin;
-    const FNSize size = context.size();
-    GXContext layer({size.width + 2 * margin, size.height + 2 * margin}, context.scale());
-    layer.concatTransform(FNAffineTransform::translation(margin + child.center.x, margin + child.center.y));
-    layer.concatTransform(child.transform);
-    layer.concatTransform(
-        FNAffineTransform::translation(-child.bounds.size.width * child.anchorPoint.x - child.bounds.origin.x,
-                                       -child.bounds.size.height * child.anchorPoint.y - child.bounds.origin.y));
-    paintNode(child, layer);
-    context.drawImage(*layer.target(), FNRect::make(-margin, -margin, size.width + 2 * margin, size.height + 2 * margin),
-                      GXBlendMode::Normal, child.opacity);
+    context.save();
+    context.concatTransform(placementInParent(child));
+    // An opacity or a mask covers the subtree as one picture, so only then is it drawn apart, on a
+    // group no larger than what the subtree paints; everything else goes straight onto the parent.
+    if (child.opacity < 1 || child.mask) {
+        context.clipToRect(paintedExtent(child));
+        context.beginTransparencyLayer();
+        paintNode(child, context);
+        context.endTransparencyLayer(child.opacity);
+    } else {
+        paintNode(child, context);
+    }
+    context.restore();
 }
 
 void paintNode(const GXRenderNode& node, GXContext& context)
