@@ -21,12 +21,14 @@ void FNCallRecorder::record(std::string name, std::vector<FNValue> arguments)
 {
     std::lock_guard lock(mutex_);
     calls_.push_back({std::move(name), std::move(arguments)});
+    if (calls_.size() > kKeptCalls)
+        calls_.pop_front();
 }
 
 std::vector<FNRecordedCall> FNCallRecorder::calls() const
 {
     std::lock_guard lock(mutex_);
-    return calls_;
+    return {calls_.begin(), calls_.end()};
 }
 
 std::vector<FNRecordedCall> FNCallRecorder::callsNamed(std::string_view name) const

@@ -2,6 +2,8 @@
 
 #include "foundation/FNValue.h"
 
+#include <cstddef>
+#include <deque>
 #include <iosfwd>
 #include <mutex>
 #include <string>
@@ -22,9 +24,12 @@ void PrintTo(const FNRecordedCall& call, std::ostream* stream);
 // The one way a simulated service records what the shell asked of it, so every stand-in offers
 // tests the same record: the calls in order, those of one name, and a fresh start. Thread-safe.
 // A service keeps one as a member and answers callsForTesting(), callsNamedForTesting(name) and
-// clearCallsForTesting() from it.
+// clearCallsForTesting() from it. Only the latest calls are kept, so a long session's record
+// stays the same size.
 class FNCallRecorder {
 public:
+    static constexpr std::size_t kKeptCalls = 4096;
+
     void record(std::string name, std::vector<FNValue> arguments = {});
     std::vector<FNRecordedCall> calls() const;
     std::vector<FNRecordedCall> callsNamed(std::string_view name) const;
@@ -32,5 +37,5 @@ public:
 
 private:
     mutable std::mutex mutex_;
-    std::vector<FNRecordedCall> calls_;
+    std::deque<FNRecordedCall> calls_;
 };

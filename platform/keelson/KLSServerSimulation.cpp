@@ -14,19 +14,6 @@
 
 #include <algorithm>
 
-std::string KLSServerCall::description() const
-{
-    std::string text = name + "(";
-    for (std::size_t index = 0; index < arguments.size(); ++index)
-        text += (index ? ", " : "") + arguments[index].description();
-    return text + ")";
-}
-
-void PrintTo(const KLSServerCall& call, std::ostream* stream)
-{
-    *stream << call.description();
-}
-
 KLSServerSimulation::KLSServerSimulation()
     : userEventTimer_(std::make_shared<KLSUserEventTimer>()), backlight_(std::make_shared<KLSBacklight>()),
       proximity_(std::make_shared<KLSProximitySimulation>()),
@@ -68,33 +55,25 @@ void KLSServerSimulation::resetForTesting()
     switches_->resetForTesting();
     display_->resetForTesting();
     applicationStates_->resetForTesting();
-    std::lock_guard lock(mutex_);
     calls_.clear();
 }
 
 void KLSServerSimulation::recordCall(std::string name, std::vector<FNValue> arguments)
 {
-    std::lock_guard lock(mutex_);
-    calls_.push_back({std::move(name), std::move(arguments)});
+    calls_.record(std::move(name), std::move(arguments));
 }
 
 std::vector<KLSServerCall> KLSServerSimulation::callsForTesting() const
 {
-    std::lock_guard lock(mutex_);
-    return calls_;
+    return calls_.calls();
 }
 
 std::vector<KLSServerCall> KLSServerSimulation::callsNamedForTesting(std::string_view name) const
 {
-    std::lock_guard lock(mutex_);
-    std::vector<KLSServerCall> calls;
-    std::copy_if(calls_.begin(), calls_.end(), std::back_inserter(calls),
-                 [&](const KLSServerCall& call) { return call.name == name; });
-    return calls;
+    return calls_.callsNamed(name);
 }
 
 void KLSServerSimulation::clearCallsForTesting()
 {
-    std::lock_guard lock(mutex_);
     calls_.clear();
 }

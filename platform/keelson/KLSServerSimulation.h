@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/FNCallRecorder.h"
 #include "foundation/FNObject.h"
 #include "foundation/FNValue.h"
 
@@ -20,15 +21,7 @@ class KLSSwitchesSimulation;
 class KLSUserEventTimer;
 
 // One call the shell made to the server, with its arguments.
-struct KLSServerCall {
-    std::string name;
-    std::vector<FNValue> arguments;
-
-    bool operator==(const KLSServerCall&) const = default;
-    // "Name(argument, argument)".
-    std::string description() const;
-};
-void PrintTo(const KLSServerCall& call, std::ostream* stream);
+using KLSServerCall = FNRecordedCall;
 
 // The event-routing and display server, simulated in the process: the KLS functions record every
 // call here and act on the server's services, one object each (idle clock, backlight, input,
@@ -47,7 +40,7 @@ public:
 
     // The shared server, after recording the call (how every KLS function begins).
     static std::shared_ptr<KLSServerSimulation> recordingCall(std::string name, std::vector<FNValue> arguments = {});
-    // The record of calls, in the order made.
+    // The record of the latest calls, in the order made.
     void recordCall(std::string name, std::vector<FNValue> arguments = {});
     std::vector<KLSServerCall> callsForTesting() const;
     std::vector<KLSServerCall> callsNamedForTesting(std::string_view name) const;
@@ -63,8 +56,7 @@ public:
     const std::shared_ptr<KLSApplicationStateSimulation>& applicationStates() const { return applicationStates_; }
 
 private:
-    mutable std::mutex mutex_;
-    std::vector<KLSServerCall> calls_;
+    FNCallRecorder calls_;
     const std::shared_ptr<KLSUserEventTimer> userEventTimer_;
     const std::shared_ptr<KLSBacklight> backlight_;
     const std::shared_ptr<KLSProximitySimulation> proximity_;

@@ -1,5 +1,6 @@
 #include "stagehand/SHDisplayManager.h"
 
+#include "foundation/FNBoundedRecord.h"
 #include "foundation/FNFormat.h"
 #include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
@@ -132,7 +133,7 @@ void SHDisplayManager::_noteLayoutTransition(int displayType, SHDisplayLayoutTra
 {
     LayoutRecord& layout = layouts_[displayType];
     layout.openTransitions += record.began ? 1 : -1;
-    layout.records.push_back(std::move(record));
+    FNAppendBounded(layout.records, std::move(record));
 }
 
 const std::vector<SHDisplayLayoutTransitionRecord>& SHDisplayManager::layoutTransitionRecordsForDisplayType(int displayType) const

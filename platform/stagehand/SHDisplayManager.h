@@ -61,7 +61,8 @@ public:
 
     // Layout transitions announced for displays of a type.
     void _noteLayoutTransition(int displayType, SHDisplayLayoutTransitionRecord record);
-    // Every begin and end announced for the type, oldest first.
+    // The latest begins and ends announced for the type, oldest first (a long session's record
+    // stays bounded).
     const std::vector<SHDisplayLayoutTransitionRecord>& layoutTransitionRecordsForDisplayType(int displayType) const;
     // Whether a transition of the type has begun and not yet ended.
     bool isLayoutTransitioningForDisplayType(int displayType) const;

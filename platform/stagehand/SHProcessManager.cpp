@@ -1,5 +1,6 @@
 #include "stagehand/SHProcessManager.h"
 
+#include "foundation/FNBoundedRecord.h"
 #include "foundation/FNFormat.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNProcessState.h"
@@ -103,7 +104,7 @@ void SHProcessManager::registerProcess(const std::shared_ptr<SHApplicationProces
     auto entitlements = entitlements_.find(process->bundleIdentifier());
     if (entitlements != entitlements_.end())
         GWEntitlementsRegistry::sharedInstance()->setEntitlementsForPid(process->pid(), entitlements->second);
-    record_.push_back(FNFormat("%s %@ %d", verb, process->bundleIdentifier(), process->pid()));
+    FNAppendBounded(record_, FNFormat("%s %@ %d", verb, process->bundleIdentifier(), process->pid()));
 }
 
 void SHProcessManager::setEntitlementsForBundleIdentifier(const std::string& bundleIdentifier, FNValue entitlements)
@@ -210,14 +211,14 @@ SHSimulatedLaunchBehavior SHProcessManager::launchBehaviorForBundleIdentifier(co
 
 void SHProcessManager::simulateCrashOfProcess(const std::shared_ptr<SHApplicationProcess>& process)
 {
-    record_.push_back(FNFormat("crash %d", process ? process->pid() : 0));
+    FNAppendBounded(record_, FNFormat("crash %d", process ? process->pid() : 0));
     exitProcess(process, std::make_shared<SHApplicationProcessExitContext>(
                              SHApplicationProcessExitContext::kExitReasonCrashed, 0));
 }
 
 void SHProcessManager::simulateExitOfProcess(const std::shared_ptr<SHApplicationProcess>& process, std::uint32_t exitReason)
 {
-    record_.push_back(FNFormat("exit %d %u", process ? process->pid() : 0, exitReason));
+    FNAppendBounded(record_, FNFormat("exit %d %u", process ? process->pid() : 0, exitReason));
     exitProcess(process, std::make_shared<SHApplicationProcessExitContext>(exitReason, 0));
 }
 
@@ -225,7 +226,7 @@ void SHProcessManager::setProcessBeingDebugged(const std::shared_ptr<SHApplicati
 {
     if (!process || process->isBeingDebugged() == debugged)
         return;
-    record_.push_back(FNFormat("debug %d %d", process->pid(), debugged ? 1 : 0));
+    FNAppendBounded(record_, FNFormat("debug %d %d", process->pid(), debugged ? 1 : 0));
     process->setBeingDebugged(debugged);
     FNQueue::main()->async([process] {
         process->_notifyObservers(
@@ -236,7 +237,7 @@ void SHProcessManager::setProcessBeingDebugged(const std::shared_ptr<SHApplicati
 void SHProcessManager::_killProcess(const std::shared_ptr<SHApplicationProcess>& process, int reason, bool report,
                                     std::string description, std::function<void(bool)> completion)
 {
-    record_.push_back(FNFormat("kill %d reason %d report %d %@", process->pid(), reason, report ? 1 : 0, description));
+    FNAppendBounded(record_, FNFormat("kill %d reason %d report %d %@", process->pid(), reason, report ? 1 : 0, description));
     auto done = completion ? std::function<void()>([completion] { completion(true); }) : std::function<void()>();
     const bool ending = exitProcess(process, std::make_shared<SHApplicationProcessExitContext>(
                                                  SHApplicationProcessExitContext::kExitReasonTerminated, reason),

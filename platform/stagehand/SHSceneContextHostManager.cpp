@@ -1,5 +1,6 @@
 #include "stagehand/SHSceneContextHostManager.h"
 
+#include "foundation/FNBoundedRecord.h"
 #include "groundwork/GWDescriptionBuilder.h"
 #include "stagehand/SHScene.h"
 #include "stagehand/SHSceneSettings.h"
@@ -74,7 +75,7 @@ void SHSceneContextHostManager::recordHostChange(const std::optional<std::string
 {
     const auto current = hostingRequester();
     if (current != previous)
-        record_.push_back("host " + current.value_or("none"));
+        FNAppendBounded(record_, std::string("host ") + current.value_or("none"));
 }
 
 std::shared_ptr<SHSceneSnapshotContext>
