@@ -8,8 +8,11 @@
 #include "homescreen/HTIconGridImage.h"
 #include "iconmodel/HTDownloadingIcon.h"
 #include "iconmodel/HTIconIndex.h"
+#include "iconmodel/HTIconSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 namespace {
 
@@ -54,6 +57,7 @@ TEST_F(HTFolderIconTest, AggregatedBadgeTable)
         std::vector<FNValue> badges;
         FNValue result;
     };
+    const std::string largest = HTIconFormattedDecimalString(double(std::numeric_limits<std::int64_t>::max()));
     const Case cases[] = {
         {{3, "5", FNValue()}, "8"},
         {{3, "2+"}, "5+"},
@@ -63,6 +67,9 @@ TEST_F(HTFolderIconTest, AggregatedBadgeTable)
         {{}, FNValue()},
         {{0, -3}, FNValue()},
         {{600, 700}, "1,300"},
+        // Badges an application sets may be as large as it likes: the sum stops at the largest.
+        {{std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::max()}, largest},
+        {{"9223372036854775807", "9223372036854775807", 5}, largest},
     };
     for (const Case& c : cases) {
         auto caseFolder = HTFolder::create(3, 16);
