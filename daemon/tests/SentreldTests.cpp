@@ -260,3 +260,21 @@ TEST_F(SentreldTest, AFifoForTheTableNeverBlocksTheMainQueue)
         expectExitedCleanly(process->waitForExit(), *process);
     }
 }
+
+// Stream folders planted as links to a folder outside the stream directory are refused: the daemon
+// still comes up and ends cleanly, and makes no socket where the links lead.
+TEST_F(SentreldTest, RefusesStreamFoldersPlantedAsLinks)
+{
+    const std::string outside = root_ + "/outside";
+    std::filesystem::create_directories(outside);
+    std::filesystem::create_directories(root_ + "/streams");
+    for (const char* stream : {kNotificationStream, kDistributedNotificationStream, kManagedStream})
+        std::filesystem::create_directory_symlink(outside, root_ + "/streams/" + stream);
+    auto process = start("/usr/sbin/sentreld");
+    ASSERT_TRUE(process->waitForLine(kDaemonReady)) << process->output();
+    EXPECT_NE(process->output().find("is not a folder of its own; refused"), std::string::npos) << process->output();
+    EXPECT_TRUE(std::filesystem::is_empty(outside));
+    process->sendSignal(SIGTERM);
+    expectExitedCleanly(process->waitForExit(), *process);
+    EXPECT_TRUE(std::filesystem::is_empty(outside));
+}
