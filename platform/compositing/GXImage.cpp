@@ -164,14 +164,15 @@ cairo_surface_t* decodeJPEG(const FNData& data, int eighths, std::string* error)
         jpeg_destroy_decompress(&info);
         return nullptr;
     }
-    std::vector<JSAMPLE> row(static_cast<std::size_t>(width) * components);
+    // From the decoder's own pool: a failure jumps past every destructor here.
+    JSAMPARRAY rows = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
+                                                static_cast<JDIMENSION>(width * components), 1);
     while (info.output_scanline < info.output_height) {
         const int y = static_cast<int>(info.output_scanline);
-        JSAMPROW rows[] = {row.data()};
         jpeg_read_scanlines(&info, rows, 1);
         std::uint8_t* out = rowOf(surface, y);
         for (int x = 0; x < width; ++x) {
-            const JSAMPLE* p = &row[static_cast<std::size_t>(x) * components];
+            const JSAMPLE* p = &rows[0][static_cast<std::size_t>(x) * components];
             if (!cmyk) {
                 writeWord(out + 4 * x, p[0], p[1], p[2], 255);
                 continue;
@@ -612,9 +613,12 @@ FNData GXImage::jpegData(int quality) const
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, std::clamp(quality, 1, 100), TRUE);
     jpeg_start_compress(&info, TRUE);
-    std::vector<JSAMPLE> row(static_cast<std::size_t>(width_) * 3);
+    // From the coder's own pool: a failure jumps past every destructor here.
+    JSAMPARRAY rows = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
+                                                static_cast<JDIMENSION>(width_ * 3), 1);
     while (info.next_scanline < info.image_height) {
         const std::uint8_t* in = rowOf(surface_, static_cast<int>(info.next_scanline));
+        JSAMPLE* row = rows[0];
         for (int x = 0; x < width_; ++x) {
             // Premultiplied colours are the colours over black.
             const Premultiplied p = readWord(in + 4 * x);
@@ -622,7 +626,6 @@ FNData GXImage::jpegData(int quality) const
             row[3 * x + 1] = static_cast<JSAMPLE>(p.g);
             row[3 * x + 2] = static_cast<JSAMPLE>(p.b);
         }
-        JSAMPROW rows[] = {row.data()};
         jpeg_write_scanlines(&info, rows, 1);
     }
     jpeg_finish_compress(&info);
