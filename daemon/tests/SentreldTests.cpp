@@ -201,14 +201,8 @@ TEST_F(SentreldTest, SurvivesTheLossOfItsStandardErrorReader)
 // SIGTERM stays ignored, so the SIGINT after it is what ends the process. Never an abort.
 TEST_F(SentreldTest, WithoutDescriptorsForItsSignalSourceSigtermStaysIgnored)
 {
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define SENTRELD_TESTS_UNDER_ADDRESS_SANITIZER 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(SENTRELD_TESTS_UNDER_ADDRESS_SANITIZER)
-    GTEST_SKIP() << "the sanitizers' runtime needs descriptors of its own and reports false errors without them";
-#endif
+    if (kTSAddressSanitizer)
+        GTEST_SKIP() << "the sanitizers' runtime needs descriptors of its own and reports false errors without them";
     for (unsigned limit = 6; limit <= 12; ++limit) {
         SCOPED_TRACE(limit);
         auto options = this->options("/usr/sbin/sentreld", {{"SENTREL_DIRECTORY", ""}});
