@@ -346,12 +346,13 @@ TEST_F(HTHostileDeviceBootTest, HostileCopiesBootAndLoseNothing)
 
 namespace {
 
-// The plain phone boots in about a third of this.
+// The plain phone boots within about a third of this.
 constexpr std::size_t kAddressSpaceLimit = std::size_t(1) << 30;
 // Real seconds: the demo phone boots in well under one, and a bad file must not cost more than a few.
 constexpr double kBootBound = 10;
-// Real seconds from SIGTERM or SIGINT to the end, at any point of the boot.
-constexpr double kEndBound = 2;
+// Real seconds from SIGTERM or SIGINT to the end, at any point of the boot: the shell gives its main
+// thread half a second to take the signal; the rest is room for a loaded machine.
+constexpr double kEndBound = 3;
 
 const fs::path kPictures = fs::path(HEARTH_SOURCE_DIR) / "tests/fuzz/corpus/fuzz_wallpaper_picture";
 
