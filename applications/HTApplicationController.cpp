@@ -62,7 +62,7 @@ private:
     HTApplicationController& registry_;
 };
 
-HTApplicationController::HTApplicationController(std::shared_ptr<SHApplicationLibrary> library)
+HTApplicationController::HTApplicationController(ConstructionKey, std::shared_ptr<SHApplicationLibrary> library)
     : restrictionController_(std::make_shared<HTApplicationRestrictionController>())
 {
     // States arrive on the server's thread. The monitor lives exactly as long as the registry, so
@@ -84,6 +84,17 @@ HTApplicationController::HTApplicationController(std::shared_ptr<SHApplicationLi
     libraryObserver_ = std::make_shared<LibraryObserver>(*this);
     appLibrary_->addObserver(libraryObserver_);
     systemAppInfo_ = appLibrary_->installedApplicationWithBundleIdentifier(kSHSystemApplicationBundleIdentifier);
+}
+
+std::shared_ptr<HTApplicationController> HTApplicationController::withLibrary(std::shared_ptr<SHApplicationLibrary> library)
+{
+    auto registry = std::make_shared<HTApplicationController>(ConstructionKey(), std::move(library));
+    registry->_finishBooting();
+    return registry;
+}
+
+void HTApplicationController::_finishBooting()
+{
     _loadApplications(appLibrary_->allInstalledApplications(), {});
 
     // Snapshots of the previous system are not trusted: the flags are spent by this first load.
@@ -107,7 +118,7 @@ std::shared_ptr<HTApplicationController> HTApplicationController::sharedInstance
     std::lock_guard creation(creationMutex);
     if (auto existing = sharedInstanceIfExists())
         return existing;
-    auto made = std::make_shared<HTApplicationController>();
+    auto made = withLibrary();
     std::lock_guard lock(instanceMutex);
     sharedController = made;
     return made;

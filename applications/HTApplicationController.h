@@ -36,9 +36,15 @@ inline constexpr const char* HTInstalledApplicationsRemovedBundleIDs = "HTInstal
 class HTApplicationController : public FNObject, public SHApplicationLibraryObserver {
 public:
     // Loads every application of the library (the shared one, with the shell's information class,
-    // when none is given) and consumes the snapshot flags.
-    explicit HTApplicationController(std::shared_ptr<SHApplicationLibrary> library = nullptr);
+    // when none is given) and consumes the snapshot flags. Made only through withLibrary, so the
+    // first load's notification carries the registry it is about.
+    class ConstructionKey {
+        friend HTApplicationController;
+        ConstructionKey() = default;
+    };
+    HTApplicationController(ConstructionKey, std::shared_ptr<SHApplicationLibrary> library);
     ~HTApplicationController() override;
+    static std::shared_ptr<HTApplicationController> withLibrary(std::shared_ptr<SHApplicationLibrary> library = nullptr);
 
     // Made on first call, with its whole first load, under a creation mutex.
     static std::shared_ptr<HTApplicationController> sharedInstance();
@@ -92,6 +98,8 @@ private:
     class LibraryObserver;
     using IdentifierSet = std::set<std::string>;
 
+    // The first load and what follows it, once the registry is owned.
+    void _finishBooting();
     // Answers the identifiers added or reloaded.
     IdentifierSet _loadApplications(const Infos& toLoad, const Infos& removed);
     void _loadApplicationFromApplicationInfo(const std::shared_ptr<SHApplicationInfo>& info);

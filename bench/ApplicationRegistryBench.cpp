@@ -20,8 +20,8 @@ static void BM_LoadRegistryOf500Applications(benchmark::State& state)
                               index, index));
     for (auto _ : state) {
         auto library = std::make_shared<SHApplicationLibrary>([] { return std::make_shared<HTApplicationInfo>(); });
-        HTApplicationController registry(library);
-        benchmark::DoNotOptimize(registry.allApplications().size());
+        auto registry = HTApplicationController::withLibrary(library);
+        benchmark::DoNotOptimize(registry->allApplications().size());
     }
 }
 BENCHMARK(BM_LoadRegistryOf500Applications)->Unit(benchmark::kMillisecond);

@@ -75,7 +75,7 @@ static void BM_BuildIconModelOf500ApplicationsAnd1000Icons(benchmark::State& sta
                               "<key>FCBundleDisplayName</key><string>App %d</string></dict></plist>",
                               index, index));
     auto library = std::make_shared<SHApplicationLibrary>([] { return std::make_shared<HTApplicationInfo>(); });
-    auto registry = std::make_shared<HTApplicationController>(library);
+    auto registry = HTApplicationController::withLibrary(library);
     auto owner = std::make_shared<BenchOwner>(registry);
     std::vector<std::shared_ptr<HTIcon>> extra;
     for (int index = kApplications; index < kIcons; ++index)

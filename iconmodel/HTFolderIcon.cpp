@@ -14,7 +14,19 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <mutex>
+
+namespace {
+
+// Badges are set by applications, so two large ones must not overflow the folder's sum.
+std::int64_t saturatingSum(std::int64_t sum, std::int64_t value)
+{
+    return value > std::numeric_limits<std::int64_t>::max() - sum ? std::numeric_limits<std::int64_t>::max()
+                                                                    : sum + value;
+}
+
+} // namespace
 
 HTFolderIcon::HTFolderIcon(std::shared_ptr<HTFolder> folder) : folder_(std::move(folder))
 {
@@ -292,9 +304,9 @@ void HTFolderIcon::_updateBadgeValue()
             plus = plus || text->find('+') != std::string::npos;
             const long long value = std::strtoll(std::string(*text).c_str(), nullptr, 10);
             if (value > 0)
-                sum += value;
+                sum = saturatingSum(sum, value);
         } else if (badge.isNumber() && badge.integerValue() > 0) {
-            sum += badge.integerValue();
+            sum = saturatingSum(sum, badge.integerValue());
         }
     }
     FNValue result;

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_set>
 
 namespace {
 
@@ -356,17 +357,18 @@ FNValue cellOfIcon(const std::shared_ptr<HTIcon>& icon)
 
 // Leaf identifiers and index paths.
 
-void collectLeaves(const FNValue& value, std::vector<std::string>& leaves)
+// The seen set keeps a layout of many repeated identifiers linear.
+void collectLeaves(const FNValue& value, std::vector<std::string>& leaves, std::unordered_set<std::string>& seen)
 {
     if (std::optional<std::string_view> identifier = value.asString()) {
-        if (std::find(leaves.begin(), leaves.end(), *identifier) == leaves.end())
+        if (seen.emplace(*identifier).second)
             leaves.emplace_back(*identifier);
     } else if (const FNValue::Array* elements = value.asArray()) {
         for (const FNValue& element : *elements)
-            collectLeaves(element, leaves);
+            collectLeaves(element, leaves, seen);
     } else if (value.isDictionary()) {
-        collectLeaves(value[kHTIconStateButtonBarKey], leaves);
-        collectLeaves(value[kHTIconStateIconListsKey], leaves);
+        collectLeaves(value[kHTIconStateButtonBarKey], leaves, seen);
+        collectLeaves(value[kHTIconStateIconListsKey], leaves, seen);
     }
 }
 
@@ -517,7 +519,8 @@ FNValue HTIconStateArchiver::modernizeRootArchive(const FNValue& archive)
 std::vector<std::string> HTIconStateArchiver::leafIdentifiersFromArchive(const FNValue& archive)
 {
     std::vector<std::string> leaves;
-    collectLeaves(archive, leaves);
+    std::unordered_set<std::string> seen;
+    collectLeaves(archive, leaves, seen);
     return leaves;
 }
 

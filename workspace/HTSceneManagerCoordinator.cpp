@@ -17,6 +17,7 @@
 #include "stagehand/SHWorkspace.h"
 #include "workspace/HTMainDisplaySceneManager.h"
 
+#include <cmath>
 #include <random>
 
 namespace {
@@ -275,7 +276,8 @@ void HTSceneManagerCoordinator::workspaceDidReceiveCreateSceneRequestForIdentifi
         }
         auto clientSettings = initialClientSettings ? initialClientSettings : std::make_shared<SHSceneClientSettings>();
         double level = clientSettings->preferredLevel();
-        if (level < 0) {
+        // A level that is no number would pass the test below and reach the scene.
+        if (!std::isfinite(level) || level < 0) {
             FNLog("preferred scene level %f is out of bounds; setting level to default for %@", level, process);
             level = 0;
         }

@@ -201,14 +201,8 @@ TEST_F(SentreldTest, SurvivesTheLossOfItsStandardErrorReader)
 // SIGTERM stays ignored, so the SIGINT after it is what ends the process. Never an abort.
 TEST_F(SentreldTest, WithoutDescriptorsForItsSignalSourceSigtermStaysIgnored)
 {
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define SENTRELD_TESTS_UNDER_ADDRESS_SANITIZER 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(SENTRELD_TESTS_UNDER_ADDRESS_SANITIZER)
-    GTEST_SKIP() << "the sanitizers' runtime needs descriptors of its own and reports false errors without them";
-#endif
+    if (kTSAddressSanitizer)
+        GTEST_SKIP() << "the sanitizers' runtime needs descriptors of its own and reports false errors without them";
     for (unsigned limit = 6; limit <= 12; ++limit) {
         SCOPED_TRACE(limit);
         auto options = this->options("/usr/sbin/sentreld", {{"SENTREL_DIRECTORY", ""}});
@@ -259,4 +253,22 @@ TEST_F(SentreldTest, AFifoForTheTableNeverBlocksTheMainQueue)
         process->sendSignal(SIGTERM);
         expectExitedCleanly(process->waitForExit(), *process);
     }
+}
+
+// Stream folders planted as links to a folder outside the stream directory are refused: the daemon
+// still comes up and ends cleanly, and makes no socket where the links lead.
+TEST_F(SentreldTest, RefusesStreamFoldersPlantedAsLinks)
+{
+    const std::string outside = root_ + "/outside";
+    std::filesystem::create_directories(outside);
+    std::filesystem::create_directories(root_ + "/streams");
+    for (const char* stream : {kNotificationStream, kDistributedNotificationStream, kManagedStream})
+        std::filesystem::create_directory_symlink(outside, root_ + "/streams/" + stream);
+    auto process = start("/usr/sbin/sentreld");
+    ASSERT_TRUE(process->waitForLine(kDaemonReady)) << process->output();
+    EXPECT_NE(process->output().find("is not a folder of its own; refused"), std::string::npos) << process->output();
+    EXPECT_TRUE(std::filesystem::is_empty(outside));
+    process->sendSignal(SIGTERM);
+    expectExitedCleanly(process->waitForExit(), *process);
+    EXPECT_TRUE(std::filesystem::is_empty(outside));
 }

@@ -81,14 +81,51 @@ void jpegFailed(j_common_ptr info)
 
 void jpegQuiet(j_common_ptr, int) {}
 
-cairo_surface_t* decodeJPEG(const FNData& data, std::string* error)
+// A progressive picture of a few bytes may hold any number of scans, each a pass over the whole
+// picture: past this many it is taken for what it is.
+constexpr int kMaximumJPEGScans = 256;
+// What the decoder may hold besides the picture itself (a progressive picture's coefficients);
+// past it, it fails as it would for want of a backing store.
+constexpr long kMaximumJPEGWorkingMemory = 128L << 20;
+
+void jpegProgress(j_common_ptr info)
+{
+    if (!info->is_decompressor || reinterpret_cast<j_decompress_ptr>(info)->input_scan_number <= kMaximumJPEGScans)
+        return;
+    auto* error = reinterpret_cast<JPEGError*>(info->err);
+    std::snprintf(error->message, sizeof error->message, "more than %d scans", kMaximumJPEGScans);
+    std::longjmp(error->jump, 1);
+}
+
+std::string pictureTooLarge(const char* format, const GXImage::Header& header, double maximumPixelCount)
+{
+    return FNFormat("%s picture of %dx%d pixels is larger than the %.0f pixels allowed", format, header.pixelWidth,
+                    header.pixelHeight, maximumPixelCount);
+}
+
+// The eighths of its size at which a JPEG decodes within the bound (8 is the whole size); 0 when
+// even an eighth is too large.
+int jpegEighthsWithin(const GXImage::Header& header, double maximumPixelCount)
+{
+    for (int eighths = 8; eighths >= 1; --eighths) {
+        const double width = std::ceil(header.pixelWidth * eighths / 8.0);
+        const double height = std::ceil(header.pixelHeight * eighths / 8.0);
+        if (width * height <= maximumPixelCount)
+            return eighths;
+    }
+    return 0;
+}
+
+cairo_surface_t* decodeJPEG(const FNData& data, int eighths, std::string* error)
 {
     jpeg_decompress_struct info;
     JPEGError failure;
+    jpeg_progress_mgr progress{};
     info.err = jpeg_std_error(&failure.manager);
     failure.manager.error_exit = jpegFailed;
     failure.manager.emit_message = jpegQuiet;
-    cairo_surface_t* surface = nullptr;
+    // Set after setjmp and read after the jump back: kept in memory.
+    cairo_surface_t* volatile surface = nullptr;
     if (setjmp(failure.jump)) {
         jpeg_destroy_decompress(&info);
         if (surface)
@@ -98,32 +135,131 @@ cairo_surface_t* decodeJPEG(const FNData& data, std::string* error)
         return nullptr;
     }
     jpeg_create_decompress(&info);
+    info.mem->max_memory_to_use = kMaximumJPEGWorkingMemory;
+    progress.progress_monitor = jpegProgress;
+    info.progress = &progress;
     jpeg_mem_src(&info, data.data(), static_cast<unsigned long>(data.size()));
     jpeg_read_header(&info, TRUE);
-    info.out_color_space = JCS_RGB;
+    const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    // Pictures saved with the usual application marker keep CMYK inverted.
+    const bool inverted = cmyk && info.saw_Adobe_marker;
+    info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+    info.scale_num = static_cast<unsigned>(eighths);
+    info.scale_denom = 8;
     jpeg_start_decompress(&info);
     const int width = static_cast<int>(info.output_width);
     const int height = static_cast<int>(info.output_height);
-    if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
+    const int components = info.output_components;
+    if (width <= 0 || height <= 0 || components != (cmyk ? 4 : 3)) {
         jpeg_destroy_decompress(&info);
         if (error)
-            *error = "JPEG picture too large";
+            *error = "JPEG picture empty";
         return nullptr;
     }
     surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    std::vector<JSAMPLE> row(static_cast<std::size_t>(width) * 3);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        if (error)
+            *error = FNFormat("no memory for a picture of %dx%d pixels", width, height);
+        cairo_surface_destroy(surface);
+        jpeg_destroy_decompress(&info);
+        return nullptr;
+    }
+    // From the decoder's own pool: a failure jumps past every destructor here.
+    JSAMPARRAY rows = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
+                                                static_cast<JDIMENSION>(width * components), 1);
     while (info.output_scanline < info.output_height) {
         const int y = static_cast<int>(info.output_scanline);
-        JSAMPROW rows[] = {row.data()};
         jpeg_read_scanlines(&info, rows, 1);
         std::uint8_t* out = rowOf(surface, y);
-        for (int x = 0; x < width; ++x)
-            writeWord(out + 4 * x, row[3 * x], row[3 * x + 1], row[3 * x + 2], 255);
+        for (int x = 0; x < width; ++x) {
+            const JSAMPLE* p = &rows[0][static_cast<std::size_t>(x) * components];
+            if (!cmyk) {
+                writeWord(out + 4 * x, p[0], p[1], p[2], 255);
+                continue;
+            }
+            const double k = inverted ? p[3] : 255 - p[3];
+            auto ink = [&](JSAMPLE c) { return (inverted ? c : 255 - c) * k / 255.0; };
+            writeWord(out + 4 * x, ink(p[0]), ink(p[1]), ink(p[2]), 255);
+        }
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
     cairo_surface_mark_dirty(surface);
     return surface;
+}
+
+// Cairo hands pictures without alpha back as RGB24: every image here is ARGB32.
+cairo_surface_t* withAlpha(cairo_surface_t* surface, std::string* error)
+{
+    if (cairo_image_surface_get_format(surface) == CAIRO_FORMAT_ARGB32)
+        return surface;
+    const int width = cairo_image_surface_get_width(surface);
+    const int height = cairo_image_surface_get_height(surface);
+    cairo_surface_t* argb = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(argb) != CAIRO_STATUS_SUCCESS) {
+        if (error)
+            *error = FNFormat("no memory for a picture of %dx%d pixels", width, height);
+        cairo_surface_destroy(argb);
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    cairo_t* cr = cairo_create(argb);
+    cairo_set_source_surface(cr, surface, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    return argb;
+}
+
+std::uint32_t bigEndianWord(const FNData& data, std::size_t at)
+{
+    return (std::uint32_t(data[at]) << 24) | (std::uint32_t(data[at + 1]) << 16) | (std::uint32_t(data[at + 2]) << 8) |
+           data[at + 3];
+}
+
+std::optional<GXImage::Header> pngHeader(const FNData& data)
+{
+    // Signature, then the header chunk's length, type and thirteen bytes.
+    if (data.size() < 29 || std::memcmp(data.data() + 12, "IHDR", 4) != 0)
+        return std::nullopt;
+    const std::uint32_t width = bigEndianWord(data, 16), height = bigEndianWord(data, 20);
+    if (width > 0x7fffffff || height > 0x7fffffff)
+        return std::nullopt;
+    return GXImage::Header{GXImage::Header::Format::PNG, int(width), int(height), data[28] != 0};
+}
+
+std::optional<GXImage::Header> jpegHeader(const FNData& data)
+{
+    // The frame header comes before the first scan; the segments before it are skipped by length.
+    std::size_t at = 2;
+    while (at + 4 <= data.size()) {
+        if (data[at] != 0xff)
+            return std::nullopt;
+        const std::uint8_t marker = data[at + 1];
+        at += 2;
+        if (marker == 0xff) {
+            --at; // a fill byte
+            continue;
+        }
+        if (marker == 0x01 || marker == 0xd8 || (marker >= 0xd0 && marker <= 0xd7))
+            continue;
+        if (marker == 0xd9 || marker == 0xda)
+            return std::nullopt;
+        const std::size_t length = (std::size_t(data[at]) << 8) | data[at + 1];
+        if (length < 2)
+            return std::nullopt;
+        const bool frame = marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
+        if (frame) {
+            if (length < 8 || at + 7 > data.size())
+                return std::nullopt;
+            const int height = (data[at + 3] << 8) | data[at + 4];
+            const int width = (data[at + 5] << 8) | data[at + 6];
+            const bool progressive = marker == 0xc2 || marker == 0xc6 || marker == 0xca || marker == 0xce;
+            return GXImage::Header{GXImage::Header::Format::JPEG, width, height, progressive};
+        }
+        at += length;
+    }
+    return std::nullopt;
 }
 
 // One horizontal box pass of the given radius (in pixels) from src into dst, both w×h premultiplied.
@@ -215,69 +351,63 @@ std::shared_ptr<GXImage> GXImage::imageWithStorage(std::shared_ptr<std::uint8_t>
     return adopt(surface, scale);
 }
 
-std::optional<std::pair<int, int>> GXImage::pixelSizeOfPNGData(const FNData& data)
+std::optional<GXImage::Header> GXImage::headerOfData(const FNData& data)
 {
     static const std::uint8_t pngMagic[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (data.size() < 24 || std::memcmp(data.data(), pngMagic, 8) != 0 || std::memcmp(data.data() + 12, "IHDR", 4) != 0)
-        return std::nullopt;
-    auto word = [&](std::size_t at) {
-        return (std::uint32_t(data[at]) << 24) | (std::uint32_t(data[at + 1]) << 16) | (std::uint32_t(data[at + 2]) << 8) |
-               data[at + 3];
-    };
-    const std::uint32_t width = word(16), height = word(20);
-    if (width > 0x7fffffff || height > 0x7fffffff)
-        return std::nullopt;
-    return std::make_pair(int(width), int(height));
+    if (data.size() >= 8 && std::memcmp(data.data(), pngMagic, 8) == 0)
+        return pngHeader(data);
+    if (data.size() >= 3 && data[0] == 0xff && data[1] == 0xd8 && data[2] == 0xff)
+        return jpegHeader(data);
+    return std::nullopt;
 }
 
-std::shared_ptr<GXImage> GXImage::imageWithData(const FNData& data, double scale, std::string* error)
+std::shared_ptr<GXImage> GXImage::imageWithData(const FNData& data, double scale, std::string* error,
+                                                double maximumPixelCount)
 {
-    static const std::uint8_t pngMagic[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (data.size() >= 8 && std::memcmp(data.data(), pngMagic, 8) == 0) {
-        // Refuse a picture too large before anything is allocated for it.
-        const auto size = pixelSizeOfPNGData(data);
-        if (!size || size->first <= 0 || size->second <= 0 || size->first > 16384 || size->second > 16384) {
-            if (error)
-                *error = size ? "PNG picture empty or too large" : "damaged PNG data: no header";
-            return nullptr;
-        }
+    const auto fail = [error](std::string reason) -> std::shared_ptr<GXImage> {
+        if (error)
+            *error = std::move(reason);
+        return nullptr;
+    };
+    const std::optional<Header> header = headerOfData(data);
+    if (!header) {
+        if (data.size() >= 8 && data[0] == 0x89 && data[1] == 'P')
+            return fail("damaged PNG data: no header");
+        if (data.size() >= 3 && data[0] == 0xff && data[1] == 0xd8)
+            return fail("damaged JPEG data: no frame header");
+        return fail("neither PNG nor JPEG data");
+    }
+    const bool png = header->format == Header::Format::PNG;
+    if (header->pixelWidth <= 0 || header->pixelHeight <= 0)
+        return fail(png ? "PNG picture empty" : "JPEG picture empty");
+    // Nothing is allocated for a picture larger than its reader allows.
+    if (png) {
+        if (header->pixelCount() > maximumPixelCount)
+            return fail(pictureTooLarge("PNG", *header, maximumPixelCount));
         PNGReader reader{&data};
         cairo_surface_t* surface = cairo_image_surface_create_from_png_stream(readPNGBytes, &reader);
         if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-            if (error)
-                *error = std::string("damaged PNG data: ") + cairo_status_to_string(cairo_surface_status(surface));
+            const std::string reason = std::string("damaged PNG data: ") + cairo_status_to_string(cairo_surface_status(surface));
             cairo_surface_destroy(surface);
-            return nullptr;
+            return fail(reason);
         }
-        if (cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32) {
-            // Pictures without alpha come back as RGB24: make every one ARGB32.
-            cairo_surface_t* argb = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cairo_image_surface_get_width(surface),
-                                                               cairo_image_surface_get_height(surface));
-            cairo_t* cr = cairo_create(argb);
-            cairo_set_source_surface(cr, surface, 0, 0);
-            cairo_paint(cr);
-            cairo_destroy(cr);
-            cairo_surface_destroy(surface);
-            surface = argb;
-        }
-        return adopt(surface, scale);
-    }
-    if (data.size() >= 3 && data[0] == 0xff && data[1] == 0xd8 && data[2] == 0xff) {
-        cairo_surface_t* surface = decodeJPEG(data, error);
+        surface = withAlpha(surface, error);
         return surface ? adopt(surface, scale) : nullptr;
     }
-    if (error)
-        *error = "neither PNG nor JPEG data";
-    return nullptr;
+    const int eighths = jpegEighthsWithin(*header, maximumPixelCount);
+    if (eighths == 0)
+        return fail(pictureTooLarge("JPEG", *header, maximumPixelCount));
+    cairo_surface_t* surface = decodeJPEG(data, eighths, error);
+    return surface ? adopt(surface, scale * eighths / 8) : nullptr;
 }
 
 std::shared_ptr<GXImage> GXImage::imageWithContentsOfFile(const std::string& devicePath, double scale,
-                                                          std::string* error)
+                                                          std::string* error, double maximumPixelCount)
 {
     std::optional<FNData> data = FNDataWithContentsOfFile(devicePath, error);
     if (!data)
         return nullptr;
-    return imageWithData(*data, scale, error);
+    return imageWithData(*data, scale, error, maximumPixelCount);
 }
 
 GXColor GXImage::pixelAt(int x, int y) const
@@ -483,9 +613,12 @@ FNData GXImage::jpegData(int quality) const
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, std::clamp(quality, 1, 100), TRUE);
     jpeg_start_compress(&info, TRUE);
-    std::vector<JSAMPLE> row(static_cast<std::size_t>(width_) * 3);
+    // From the coder's own pool: a failure jumps past every destructor here.
+    JSAMPARRAY rows = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
+                                                static_cast<JDIMENSION>(width_ * 3), 1);
     while (info.next_scanline < info.image_height) {
         const std::uint8_t* in = rowOf(surface_, static_cast<int>(info.next_scanline));
+        JSAMPLE* row = rows[0];
         for (int x = 0; x < width_; ++x) {
             // Premultiplied colours are the colours over black.
             const Premultiplied p = readWord(in + 4 * x);
@@ -493,7 +626,6 @@ FNData GXImage::jpegData(int quality) const
             row[3 * x + 1] = static_cast<JSAMPLE>(p.g);
             row[3 * x + 2] = static_cast<JSAMPLE>(p.b);
         }
-        JSAMPROW rows[] = {row.data()};
         jpeg_write_scanlines(&info, rows, 1);
     }
     jpeg_finish_compress(&info);

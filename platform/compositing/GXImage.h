@@ -41,15 +41,31 @@ public:
     static std::shared_ptr<GXImage> imageWithStorage(std::shared_ptr<std::uint8_t> storage, int pixelWidth,
                                                      int pixelHeight, double scale = 1);
 
+    // What a picture's header says, read before anything is decoded or allocated.
+    struct Header {
+        enum class Format { PNG, JPEG };
+        Format format;
+        int pixelWidth;
+        int pixelHeight;
+        // Interlaced PNG or progressive JPEG: the whole picture is held while it is decoded.
+        bool incremental;
+        double pixelCount() const { return double(pixelWidth) * pixelHeight; }
+    };
+    // nullopt for data that is neither PNG nor JPEG, or whose header is cut short.
+    static std::optional<Header> headerOfData(const FNData& data);
+
+    // Pictures are outside input: none decodes to more pixels than this unless its reader asks.
+    static constexpr double kDefaultMaximumPixelCount = 4096.0 * 4096.0;
     // Decodes PNG or JPEG data (told apart by their first bytes); nullptr for anything else or a
-    // damaged picture, with the reason in error when asked.
-    static std::shared_ptr<GXImage> imageWithData(const FNData& data, double scale = 1, std::string* error = nullptr);
-    // The pixel size a PNG's header gives, read before anything is decoded; nullopt for data that
-    // is not PNG.
-    static std::optional<std::pair<int, int>> pixelSizeOfPNGData(const FNData& data);
+    // damaged picture, with the reason in error when asked. A picture whose header claims more
+    // pixels than the maximum is refused before anything is allocated for it, except a JPEG that
+    // decodes scaled down to within it (its scale shrinks alike, so its size in points stays).
+    static std::shared_ptr<GXImage> imageWithData(const FNData& data, double scale = 1, std::string* error = nullptr,
+                                                  double maximumPixelCount = kDefaultMaximumPixelCount);
     // Reads and decodes a file at a device path through the foundation's file API.
     static std::shared_ptr<GXImage> imageWithContentsOfFile(const std::string& devicePath, double scale = 1,
-                                                            std::string* error = nullptr);
+                                                            std::string* error = nullptr,
+                                                            double maximumPixelCount = kDefaultMaximumPixelCount);
 
     int pixelWidth() const { return width_; }
     int pixelHeight() const { return height_; }

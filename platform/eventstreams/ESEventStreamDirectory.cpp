@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -45,6 +47,21 @@ bool isPrintableUTF8(const std::string& text)
     return true;
 }
 
+std::vector<pid_t> subscribersInFolder(const FNFileDescriptor& folder)
+{
+    std::vector<pid_t> pids;
+    // The listing gets a descriptor of its own, so the folder's stays usable after it.
+    DIR* listing = ::fdopendir(::openat(folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!listing)
+        return pids;
+    while (const dirent* entry = ::readdir(listing))
+        if (const auto pid = processIdOfEntry(entry->d_name))
+            pids.push_back(*pid);
+    ::closedir(listing);
+    std::sort(pids.begin(), pids.end());
+    return pids;
+}
+
 } // namespace
 
 ESEventStreamDirectory::ESEventStreamDirectory(std::string hostPath) : hostPath_(std::move(hostPath)) {}
@@ -78,20 +95,32 @@ std::optional<std::string> ESEventStreamDirectory::socketPath(const std::string&
     return path;
 }
 
+FNFileDescriptor ESEventStreamDirectory::openStreamFolder(const std::string& stream, bool create) const
+{
+    if (!isValidStreamName(stream))
+        return FNFileDescriptor();
+    if (create && ::mkdir(hostPath_.c_str(), 0755) != 0 && errno != EEXIST)
+        return FNFileDescriptor();
+    const FNFileDescriptor top(::open(hostPath_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!top)
+        return FNFileDescriptor();
+    if (create && ::mkdirat(top.get(), stream.c_str(), 0755) != 0 && errno != EEXIST)
+        return FNFileDescriptor();
+    FNFileDescriptor folder(::openat(top.get(), stream.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!folder && (errno == ELOOP || errno == ENOTDIR))
+        FNLogError("event streams: the folder of %s under %s is not a folder of its own; refused", stream, hostPath_);
+    return folder;
+}
+
+std::string ESEventStreamDirectory::socketPathInFolder(const FNFileDescriptor& folder, pid_t pid)
+{
+    return "/proc/self/fd/" + std::to_string(folder.get()) + "/" + std::to_string(pid);
+}
+
 std::vector<pid_t> ESEventStreamDirectory::subscribers(const std::string& stream) const
 {
-    std::vector<pid_t> pids;
-    if (!isValidStreamName(stream))
-        return pids;
-    DIR* folder = ::opendir((hostPath_ + "/" + stream).c_str());
-    if (!folder)
-        return pids;
-    while (const dirent* entry = ::readdir(folder))
-        if (const auto pid = processIdOfEntry(entry->d_name))
-            pids.push_back(*pid);
-    ::closedir(folder);
-    std::sort(pids.begin(), pids.end());
-    return pids;
+    const FNFileDescriptor folder = openStreamFolder(stream, false);
+    return folder ? subscribersInFolder(folder) : std::vector<pid_t>();
 }
 
 std::size_t ESEventStreamDirectory::post(const std::string& stream, const std::string& eventName) const
@@ -106,20 +135,19 @@ std::size_t ESEventStreamDirectory::post(const std::string& stream, const std::s
         return 0;
     }
     std::size_t delivered = 0;
-    for (const pid_t pid : subscribers(stream)) {
-        const auto path = socketPath(stream, pid);
-        if (!path)
-            continue;
+    const FNFileDescriptor folder = openStreamFolder(stream, false);
+    for (const pid_t pid : folder ? subscribersInFolder(folder) : std::vector<pid_t>()) {
+        const std::string path = socketPathInFolder(folder, pid);
         sockaddr_un address = {};
         address.sun_family = AF_UNIX;
-        std::memcpy(address.sun_path, path->c_str(), path->size() + 1);
+        std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
         const ssize_t sent = ::sendto(sender, eventName.data(), eventName.size(), MSG_DONTWAIT | MSG_NOSIGNAL,
                                       reinterpret_cast<const sockaddr*>(&address), sizeof(address));
         if (sent == static_cast<ssize_t>(eventName.size())) {
             delivered += 1;
         } else if (errno == ECONNREFUSED || errno == ENOENT) {
             // Nobody reads the socket any more: its process is gone.
-            ::unlink(path->c_str());
+            ::unlinkat(folder.get(), std::to_string(pid).c_str(), 0);
         } else {
             FNLogError("event streams: event %s on %s not delivered to process %d: %s", eventName, stream, pid,
                        std::strerror(errno));

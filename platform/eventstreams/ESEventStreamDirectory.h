@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/FNFileDescriptor.h"
 #include "foundation/FNObject.h"
 
 #include <optional>
@@ -28,6 +29,12 @@ public:
 
     // Where a process's socket for a stream lives; nothing when the path would not fit a socket address.
     std::optional<std::string> socketPath(const std::string& stream, pid_t pid) const;
+    // The stream's folder, made first when asked; a folder planted as a link (which would put
+    // sockets, or take them away, outside the directory) is refused, as is anything not a folder.
+    FNFileDescriptor openStreamFolder(const std::string& stream, bool create) const;
+    // The address of a socket in a folder opened above, which reaches that very folder whatever
+    // its name leads to now.
+    static std::string socketPathInFolder(const FNFileDescriptor& folder, pid_t pid);
     // The processes with a socket on the stream, in ascending order.
     std::vector<pid_t> subscribers(const std::string& stream) const;
     // Sends the event to every subscriber and removes the sockets of processes that are gone;

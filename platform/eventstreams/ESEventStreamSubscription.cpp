@@ -5,19 +5,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
-
-namespace {
-
-bool makeDirectory(const std::string& path)
-{
-    return ::mkdir(path.c_str(), 0755) == 0 || errno == EEXIST;
-}
-
-} // namespace
 
 std::shared_ptr<ESEventStreamSubscription> ESEventStreamSubscription::subscribe(const ESEventStreamDirectory& directory,
                                                                                 const std::string& stream)
@@ -26,12 +18,13 @@ std::shared_ptr<ESEventStreamSubscription> ESEventStreamSubscription::subscribe(
         FNLogError("event streams: refused to subscribe to a bad stream name");
         return nullptr;
     }
-    const auto path = directory.socketPath(stream, ::getpid());
-    if (!path) {
+    if (!directory.socketPath(stream, ::getpid())) {
         FNLogError("event streams: the socket path for %s under %s is too long", stream, directory.hostPath());
         return nullptr;
     }
-    if (!makeDirectory(directory.hostPath()) || !makeDirectory(directory.hostPath() + "/" + stream)) {
+    // Bound through the folder opened here, so the socket lands beneath the directory and nowhere else.
+    FNFileDescriptor folder = directory.openStreamFolder(stream, true);
+    if (!folder) {
         FNLogError("event streams: cannot make the directory of %s under %s: %s", stream, directory.hostPath(),
                    std::strerror(errno));
         return nullptr;
@@ -42,26 +35,29 @@ std::shared_ptr<ESEventStreamSubscription> ESEventStreamSubscription::subscribe(
         return nullptr;
     }
     // A socket under our process id can only be left by a dead process that had the same id.
-    ::unlink(path->c_str());
+    const std::string name = std::to_string(::getpid());
+    ::unlinkat(folder.get(), name.c_str(), 0);
+    const std::string path = ESEventStreamDirectory::socketPathInFolder(folder, ::getpid());
     sockaddr_un address = {};
     address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, path->c_str(), path->size() + 1);
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
     if (::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
-        FNLogError("event streams: cannot bind %s: %s", *path, std::strerror(errno));
+        FNLogError("event streams: cannot bind %s: %s", *directory.socketPath(stream, ::getpid()), std::strerror(errno));
         ::close(socket);
         return nullptr;
     }
-    return std::make_shared<ESEventStreamSubscription>(stream, *path, socket);
+    return std::make_shared<ESEventStreamSubscription>(stream, std::move(folder), name, socket);
 }
 
-ESEventStreamSubscription::ESEventStreamSubscription(std::string stream, std::string socketPath, int socket)
-    : stream_(std::move(stream)), socketPath_(std::move(socketPath)), socket_(socket)
+ESEventStreamSubscription::ESEventStreamSubscription(std::string stream, FNFileDescriptor folder, std::string socketName,
+                                                     int socket)
+    : stream_(std::move(stream)), folder_(std::move(folder)), socketName_(std::move(socketName)), socket_(socket)
 {
 }
 
 ESEventStreamSubscription::~ESEventStreamSubscription()
 {
-    ::unlink(socketPath_.c_str());
+    ::unlinkat(folder_.get(), socketName_.c_str(), 0);
     ::close(socket_);
 }
 

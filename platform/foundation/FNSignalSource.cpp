@@ -1,6 +1,7 @@
 #include "foundation/FNSignalSource.h"
 
 #include "foundation/FNBackgroundWork.h"
+#include "foundation/FNClock.h"
 #include "foundation/FNFormat.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNQueue.h"
@@ -10,9 +11,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <pthread.h>
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -193,10 +197,46 @@ void FNInstallTerminationHandlers()
 {
     static std::once_flag installed;
     std::call_once(installed, [] {
+        // The watchdog's thread waits out each signal while the main thread may be busy for long.
+        static auto* watchdog = new std::shared_ptr<FNQueue>(FNQueue::serial("FNTermination")); // for the life of the process
         static auto* sources = new std::vector<std::shared_ptr<FNSignalSource>>; // for the life of the process
         for (int signalNumber : {SIGTERM, SIGINT}) {
-            sources->push_back(std::make_shared<FNSignalSource>(signalNumber, FNQueue::main(),
-                                                                [](int) { FNRunLoop::main()->stop(); }));
+            sources->push_back(std::make_shared<FNSignalSource>(signalNumber, *watchdog, [](int signalNumber) {
+                struct Taken {
+                    std::mutex mutex;
+                    std::condition_variable changed;
+                    bool taken = false;
+                };
+                auto taken = std::make_shared<Taken>();
+                FNQueue::main()->async([taken] {
+                    {
+                        std::lock_guard lock(taken->mutex);
+                        taken->taken = true;
+                    }
+                    taken->changed.notify_all();
+                    FNRunLoop::main()->stop();
+                });
+                // Measured on the one clock; the short waits only let it be read again.
+                const double deadline = FNClock::current().uptime() + kFNTerminationGrace;
+                std::unique_lock lock(taken->mutex);
+                while (!taken->taken && FNClock::current().uptime() < deadline)
+                    taken->changed.wait_for(lock, std::chrono::milliseconds(10));
+                if (taken->taken)
+                    return;
+                FNLog("The main thread did not take signal %d within %g s; the process ends now", signalNumber,
+                      kFNTerminationGrace);
+                struct sigaction action {};
+                action.sa_handler = SIG_DFL;
+                sigemptyset(&action.sa_mask);
+                sigaction(signalNumber, &action, nullptr);
+                // This queue's thread blocks signals, as every thread the foundation starts: let this
+                // one through here, or it would wait pending for good.
+                sigset_t only;
+                sigemptyset(&only);
+                sigaddset(&only, signalNumber);
+                pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+                std::raise(signalNumber);
+            }));
             sources->back()->resume();
         }
     });

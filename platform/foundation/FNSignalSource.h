@@ -36,6 +36,11 @@ private:
     std::shared_ptr<Delivery> delivery_;
 };
 
+// How long the main thread has to take a termination signal before the process ends without it.
+inline constexpr double kFNTerminationGrace = 0.5;
+
 // Makes SIGTERM and SIGINT stop the main run loop, so that its run() returns and the program can
-// end normally, exit status 0. Calling it again does nothing.
+// end normally, exit status 0. When the main thread is busy (a long boot, say) and has not taken
+// the signal within the grace, the process ends by the signal itself, with a log line: whatever
+// it was doing, it had saved nothing but whole files. Calling it again does nothing.
 void FNInstallTerminationHandlers();

@@ -10,12 +10,26 @@
 #include "hearthwallpaper/HTFWallpaperOptions.h"
 #include "toolkit/PWScreen.h"
 
+#include <algorithm>
+
 namespace {
 
 double screenScale()
 {
     auto screen = PWScreen::mainScreen();
     return screen ? screen->scale() : 1;
+}
+
+// A wallpaper larger than a few screens is decoded smaller or refused, whatever its file claims.
+double maximumPicturePixels()
+{
+    constexpr double kScreens = 4;
+    auto screen = PWScreen::mainScreen();
+    if (!screen)
+        return GXImage::kDefaultMaximumPixelCount;
+    const FNSize size = screen->bounds().size;
+    const double scale = screen->scale();
+    return std::max(1.0, kScreens * size.width * scale * size.height * scale);
 }
 
 } // namespace
@@ -38,7 +52,7 @@ std::shared_ptr<HTFWallpaperConfiguration> HTFWallpaperConfigurationManager::def
         return default_;
     std::string error;
     if (FNFileManager::defaultManager()->fileExistsAtPath(defaultPicturePath_)) {
-        if (auto image = GXImage::imageWithContentsOfFile(defaultPicturePath_, screenScale(), &error))
+        if (auto image = GXImage::imageWithContentsOfFile(defaultPicturePath_, screenScale(), &error, maximumPicturePixels()))
             default_ = std::make_shared<HTFWallpaperConfiguration>(HTFWallpaperTypeStill, image, nullptr);
         else
             FNLog("Default wallpaper %@ cannot be used (%@)", defaultPicturePath_, error);
@@ -57,7 +71,7 @@ std::shared_ptr<HTFWallpaperConfiguration> HTFWallpaperConfigurationManager::rea
             continue;
         std::string error;
         std::optional<FNData> data = FNDataWithContentsOfFile(path, &error);
-        std::shared_ptr<GXImage> image = data ? GXImage::imageWithData(*data, screenScale(), &error) : nullptr;
+        std::shared_ptr<GXImage> image = data ? GXImage::imageWithData(*data, screenScale(), &error, maximumPicturePixels()) : nullptr;
         if (image) {
             // The same picture on both variants is one image, so the two can share a view.
             if (variant == HTFWallpaperVariantHomeScreen && data == lockBytes_ && configurations_[0] &&

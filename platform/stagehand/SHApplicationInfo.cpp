@@ -81,6 +81,30 @@ FNValue readEntitlements(const FNBundle& bundle)
     return *entitlements;
 }
 
+// Cuts every string longer than the bound to it, on a character boundary, so no name from a bundle
+// costs the shell more than a name should; answers how many were cut.
+std::size_t cutLongStrings(FNValue& value)
+{
+    constexpr std::size_t limit = SHApplicationInfo::kMaximumInfoStringLength;
+    if (std::optional<std::string_view> text = value.asString()) {
+        if (text->size() <= limit)
+            return 0;
+        std::size_t end = limit;
+        while (end > 0 && (static_cast<unsigned char>((*text)[end]) & 0xc0) == 0x80)
+            --end;
+        value = FNValue(text->substr(0, end));
+        return 1;
+    }
+    std::size_t cut = 0;
+    if (value.isArray())
+        for (FNValue& element : value.mutableArray())
+            cut += cutLongStrings(element);
+    else if (value.isDictionary())
+        for (auto& entry : value.mutableDictionary())
+            cut += cutLongStrings(entry.second);
+    return cut;
+}
+
 } // namespace
 
 bool SHIsValidBundleIdentifier(std::string_view identifier)
@@ -121,7 +145,9 @@ bool SHApplicationInfo::loadFromBundle(const std::shared_ptr<FNBundle>& bundle, 
               read ? std::string("it holds no dictionary") : error);
         return false;
     }
-    const FNValue plain = std::move(*read);
+    FNValue information = std::move(*read);
+    std::size_t cut = cutLongStrings(information);
+    const FNValue plain = std::move(information);
     bundle->setInfoDictionary(plain);
     std::optional<std::string_view> identifier = plain[kFCBundleIdentifierKey].asString();
     if (!identifier || !SHIsValidBundleIdentifier(*identifier)) {
@@ -134,7 +160,12 @@ bool SHApplicationInfo::loadFromBundle(const std::shared_ptr<FNBundle>& bundle, 
     modificationDate_ = modificationDate;
     infoDictionary_ = plain;
     // Localized values replace the plain ones; keys only the localization gives are added.
-    if (const FNValue localized = bundle->localizedInfoDictionary(); const FNValue::Dictionary* entries = localized.asDictionary())
+    FNValue localized = bundle->localizedInfoDictionary();
+    cut += cutLongStrings(localized);
+    if (cut)
+        FNLog("Application library: %@ has %zu strings longer than %zu bytes; they are cut to that length", path, cut,
+              kMaximumInfoStringLength);
+    if (const FNValue::Dictionary* entries = localized.asDictionary())
         for (const auto& [key, value] : *entries)
             infoDictionary_.set(key, value);
     type_ = typeForValue(plain[kSHApplicationTypeKey]);

@@ -87,6 +87,8 @@ public:
     static constexpr std::size_t kMaximumInfoFileSize = 1024 * 1024;
     // Bundle identifiers past this length are refused.
     static constexpr std::size_t kMaximumBundleIdentifierLength = 255;
+    // Names and other strings of the information past this length (in bytes) are cut to it.
+    static constexpr std::size_t kMaximumInfoStringLength = 1024;
 
 protected:
     // The load this information is being read in; nullptr outside loadFromBundle.

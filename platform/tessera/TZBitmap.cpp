@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 
 TZBitmap::TZBitmap(std::size_t width, std::size_t height, std::shared_ptr<std::uint8_t> storage)
     : width_(width), height_(height), storage_(std::move(storage))
@@ -16,10 +17,13 @@ TZBitmap::TZBitmap(std::size_t width, std::size_t height, std::shared_ptr<std::u
 
 std::shared_ptr<TZBitmap> TZBitmap::create(std::size_t width, std::size_t height)
 {
-    if (width == 0 || height == 0)
+    // A size from outside may overflow or ask for more than there is: nothing then, not an abort.
+    if (width == 0 || height == 0 || width > kMaximumSide || height > kMaximumSide)
         return nullptr;
-    std::shared_ptr<std::uint8_t> storage(new std::uint8_t[bytesNeeded(width, height)](),
-                                          std::default_delete<std::uint8_t[]>());
+    std::uint8_t* pixels = new (std::nothrow) std::uint8_t[bytesNeeded(width, height)]();
+    if (!pixels)
+        return nullptr;
+    std::shared_ptr<std::uint8_t> storage(pixels, std::default_delete<std::uint8_t[]>());
     return std::make_shared<TZBitmap>(width, height, std::move(storage));
 }
 

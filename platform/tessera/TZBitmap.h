@@ -15,7 +15,9 @@ class GXImage;
 // the bitmap keeps it alive.
 class TZBitmap : public FNObject {
 public:
-    // A transparent bitmap with storage of its own; nothing for an empty size.
+    static constexpr std::size_t kMaximumSide = 32768;
+    // A transparent bitmap with storage of its own; nothing for an empty size, a side past the
+    // maximum or when the memory cannot be had.
     static std::shared_ptr<TZBitmap> create(std::size_t width, std::size_t height);
     // On storage of at least bytesNeeded(width, height) bytes; nothing when it is missing.
     static std::shared_ptr<TZBitmap> createWithStorage(std::size_t width, std::size_t height,

@@ -9,11 +9,14 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <set>
 
 namespace {
 
 // Icon files past this size are not read.
 constexpr std::size_t kMaximumIconFileBytes = 4 * 1024 * 1024;
+// A bundle names a handful of icon files, one per size.
+constexpr std::size_t kMaximumIconFilesTried = 16;
 constexpr double kCornerRadiusFraction = 0.225;
 
 // Whether the pixel centre lies inside the rounded square of the side.
@@ -96,15 +99,21 @@ std::shared_ptr<TZBitmap> TZCreateBestImageForVariantFromBundle(const std::strin
     const FNValue& names = info["FCBundleIconFiles"];
     const std::size_t wanted = variant.pixelSize();
     std::shared_ptr<TZBitmap> best;
+    // Each file is read once, however often it is named, and only so many are tried.
+    std::set<std::string_view> tried;
     for (std::size_t index = 0; index < names.count(); ++index) {
         std::optional<std::string_view> name = names[index].asString();
-        if (!name || name->empty() || name->find('/') != std::string::npos)
+        if (!name || name->empty() || name->find('/') != std::string::npos || !tried.insert(*name).second)
             continue;
+        if (tried.size() > kMaximumIconFilesTried) {
+            FNLog("Tessera: %@ names more than %zu icon files; the rest are not tried", bundlePath, kMaximumIconFilesTried);
+            break;
+        }
         std::optional<FNData> data = readIconFile(bundlePath + "/" + std::string(*name));
         if (!data)
             continue;
         std::string error;
-        std::shared_ptr<TZBitmap> image = TZCreateBitmapFromPNGData(*data, &error);
+        std::shared_ptr<TZBitmap> image = TZCreateBitmapFromPNGData(*data, &error, kTZMaximumIconImagePixelCount);
         if (!image) {
             FNLog("Tessera: the icon file %@ of %@ does not decode: %@", *name, bundlePath, error);
             continue;
@@ -133,20 +142,19 @@ std::shared_ptr<TZBitmap> TZCreateIconFromImageForVariant(const std::shared_ptr<
     return icon;
 }
 
-std::shared_ptr<TZBitmap> TZCreateBitmapFromPNGData(const FNData& data, std::string* error)
+std::shared_ptr<TZBitmap> TZCreateBitmapFromPNGData(const FNData& data, std::string* error, double maximumPixelCount)
 {
-    const auto size = GXImage::pixelSizeOfPNGData(data);
-    if (!size) {
+    const auto header = GXImage::headerOfData(data);
+    if (!header || header->format != GXImage::Header::Format::PNG) {
         if (error)
             *error = "not PNG data";
         return nullptr;
     }
-    // Refuse sizes no icon has before decoding them.
-    if (size->first == 0 || size->second == 0 || size->first > 4096 || size->second > 4096) {
-        if (error)
-            *error = "the image is empty or too large";
+    std::shared_ptr<GXImage> image = GXImage::imageWithData(data, 1, error, maximumPixelCount);
+    if (!image)
         return nullptr;
-    }
-    std::shared_ptr<GXImage> image = GXImage::imageWithData(data, 1, error);
-    return image ? TZBitmap::createWithImage(*image) : nullptr;
+    std::shared_ptr<TZBitmap> bitmap = TZBitmap::createWithImage(*image);
+    if (!bitmap && error)
+        *error = "no memory for the image";
+    return bitmap;
 }

@@ -29,10 +29,15 @@ std::shared_ptr<TZBitmap> TZCreateIconOverlayForVariant(TZIconVariant variant);
 FNRect TZVisibleImageBoundsForVariant(TZIconVariant variant);
 // The application bundle's image that suits the variant best: of the files its information names
 // under "FCBundleIconFiles", the smallest at least as large as the variant, else the largest.
-// Nothing when the bundle names none that decodes.
+// Each file named is read once, only the first few are tried, and artwork past the icon maximum is
+// refused. Nothing when the bundle names none that decodes.
 std::shared_ptr<TZBitmap> TZCreateBestImageForVariantFromBundle(const std::string& bundlePath, TZIconVariant variant);
 // The image scaled to the variant and, unless the options keep it square, cut to the icon shape.
 std::shared_ptr<TZBitmap> TZCreateIconFromImageForVariant(const std::shared_ptr<TZBitmap>& image,
                                                          TZIconVariant variant, unsigned options);
-// A PNG file's pixels; nothing (and the reason, when asked) for data that does not decode.
-std::shared_ptr<TZBitmap> TZCreateBitmapFromPNGData(const FNData& data, std::string* error = nullptr);
+// Icon artwork is never larger than this; larger files are refused from their header.
+inline constexpr double kTZMaximumIconImagePixelCount = 1024.0 * 1024.0;
+// A PNG file's pixels; nothing (and the reason, when asked) for data that does not decode or whose
+// header claims more pixels than the maximum.
+std::shared_ptr<TZBitmap> TZCreateBitmapFromPNGData(const FNData& data, std::string* error = nullptr,
+                                                    double maximumPixelCount = 4096.0 * 4096.0);

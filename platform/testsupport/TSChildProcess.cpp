@@ -89,6 +89,10 @@ std::unique_ptr<TSChildProcess> TSChildProcess::start(const Options& options)
             const rlimit limit = {*options.fileDescriptorLimit, *options.fileDescriptorLimit};
             ::setrlimit(RLIMIT_NOFILE, &limit);
         }
+        if (options.addressSpaceLimit && !kTSAddressSanitizer) {
+            const rlimit limit = {*options.addressSpaceLimit, *options.addressSpaceLimit};
+            ::setrlimit(RLIMIT_AS, &limit);
+        }
         ::execve(binary, argumentVector.data(), environmentVector.data());
         ::_exit(127);
     }

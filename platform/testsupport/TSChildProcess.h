@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <optional>
@@ -7,6 +8,20 @@
 #include <string_view>
 #include <sys/types.h>
 #include <vector>
+
+// Whether this program, and so the programs it starts (built alike), runs under the address
+// sanitizer, whose runtime needs descriptors and far more address space of its own.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kTSAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kTSAddressSanitizer = true;
+#else
+inline constexpr bool kTSAddressSanitizer = false;
+#endif
+#else
+inline constexpr bool kTSAddressSanitizer = false;
+#endif
 
 // One run of a real program as a child process, for tests that need a process of its own: its
 // standard error on a pipe (or closed), its environment this process's with given values put
@@ -24,6 +39,8 @@ public:
         bool closeStandardError = false;
         // The child's limit of open file descriptors.
         std::optional<unsigned> fileDescriptorLimit;
+        // The child's limit of address space, in bytes; not set under the address sanitizer.
+        std::optional<std::size_t> addressSpaceLimit;
     };
 
     static std::unique_ptr<TSChildProcess> start(const Options& options);

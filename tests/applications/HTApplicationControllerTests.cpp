@@ -20,18 +20,22 @@ TEST(HTApplicationController, SharedInstanceIfExistsMakesNothing)
 }
 
 // Asking whether the registry exists while it makes itself answers nullptr instead of waiting
-// for the load that is running on the same thread.
+// for the load that is running on the same thread; the first load's notification carries the
+// registry all the same.
 TEST(HTApplicationController, SharedInstanceIfExistsDuringTheFirstLoadAnswersNull)
 {
     FNTemporaryDevice device(std::string(HEARTH_SOURCE_DIR) + "/devices/demo-phone");
     int asked = 0;
+    std::shared_ptr<FNObject> announced;
     auto observation = FNNotificationCenter::defaultCenter()->addObserverForName(
-        HTInstalledApplicationsDidChangeNotification, nullptr, nullptr, [&](const auto&) {
+        HTInstalledApplicationsDidChangeNotification, nullptr, nullptr, [&](const auto& note) {
             ++asked;
+            announced = note->object();
             EXPECT_EQ(HTApplicationController::sharedInstanceIfExists(), nullptr);
         });
     auto registry = HTApplicationController::sharedInstance();
     EXPECT_EQ(asked, 1);
+    EXPECT_EQ(announced, registry);
     EXPECT_EQ(HTApplicationController::sharedInstanceIfExists(), registry);
 }
 
@@ -39,15 +43,15 @@ TEST(HTApplicationController, SharedInstanceIfExistsDuringTheFirstLoadAnswersNul
 TEST(HTApplicationController, ReadsTheInstalledApplications)
 {
     FNTemporaryDevice device(std::string(HEARTH_SOURCE_DIR) + "/devices/demo-phone");
-    HTApplicationController registry;
-    EXPECT_EQ(registry.allApplications().size(), 21u);
-    auto setup = registry.setupApplication();
+    auto registry = HTApplicationController::withLibrary();
+    EXPECT_EQ(registry->allApplications().size(), 21u);
+    auto setup = registry->setupApplication();
     ASSERT_NE(setup, nullptr);
     EXPECT_EQ(setup->bundleIdentifier(), "com.varnel.mauvelsteward");
     EXPECT_FALSE(setup->isRunning());
-    EXPECT_EQ(registry.applicationWithBundleIdentifier("com.example.puzzler")->bundleIdentifier(),
+    EXPECT_EQ(registry->applicationWithBundleIdentifier("com.example.puzzler")->bundleIdentifier(),
               "com.example.puzzler");
-    EXPECT_EQ(registry.applicationWithBundleIdentifier("com.example.missing"), nullptr);
+    EXPECT_EQ(registry->applicationWithBundleIdentifier("com.example.missing"), nullptr);
 }
 
 // Bundles without an identifier, or with one taken already, are logged and left out.
@@ -62,10 +66,10 @@ TEST(HTApplicationController, LeavesOutBundlesWithoutAUsableIdentifier)
     device.write("/Applications/C.app/Info.plist", info(""));
     device.write("/Applications/D.txt", "not a bundle");
     FNLogCapture log;
-    HTApplicationController registry;
-    ASSERT_EQ(registry.allApplications().size(), 1u);
-    EXPECT_EQ(registry.allApplications().front(), registry.applicationWithBundleIdentifier("com.example.a"));
-    EXPECT_EQ(registry.setupApplication(), nullptr);
+    auto registry = HTApplicationController::withLibrary();
+    ASSERT_EQ(registry->allApplications().size(), 1u);
+    EXPECT_EQ(registry->allApplications().front(), registry->applicationWithBundleIdentifier("com.example.a"));
+    EXPECT_EQ(registry->setupApplication(), nullptr);
     EXPECT_TRUE(log.contains("/Applications/B.app has the identifier com.example.a of another application"));
     EXPECT_TRUE(log.contains("/Applications/C.app has no bundle identifier"));
 }
@@ -78,7 +82,7 @@ TEST(HTApplicationController, FollowsTheLibrarysChanges)
     device.write("/Applications/A.app/Info.plist",
                  "<plist><dict><key>FCBundleIdentifier</key><string>com.example.a</string></dict></plist>");
     auto library = std::make_shared<SHApplicationLibrary>([] { return std::make_shared<HTApplicationInfo>(); });
-    auto registry = std::make_shared<HTApplicationController>(library);
+    auto registry = HTApplicationController::withLibrary(library);
     std::vector<FNValue> changes;
     auto observation = FNNotificationCenter::defaultCenter()->addObserverForName(
         HTInstalledApplicationsDidChangeNotification, registry, nullptr,
@@ -120,10 +124,10 @@ TEST(HTApplicationController, LeavesOutTheShellAndSpendsTheSnapshotFlags)
     HTApplicationController::_setClearSystemAppSnapshotsWhenLoaded(true);
     HTApplicationController::_setClearAllLegacySnapshotsWhenLoaded(true);
     FNLogCapture log;
-    HTApplicationController registry;
-    EXPECT_EQ(registry.applicationWithBundleIdentifier("com.varnel.hearth"), nullptr);
-    EXPECT_NE(registry.mobilePhone(), nullptr);
-    EXPECT_TRUE(registry.applicationWithBundleIdentifier("com.varnel.calculator")->isSystemApplication());
+    auto registry = HTApplicationController::withLibrary();
+    EXPECT_EQ(registry->applicationWithBundleIdentifier("com.varnel.hearth"), nullptr);
+    EXPECT_NE(registry->mobilePhone(), nullptr);
+    EXPECT_TRUE(registry->applicationWithBundleIdentifier("com.varnel.calculator")->isSystemApplication());
     EXPECT_FALSE(HTApplicationController::clearSystemAppSnapshotsWhenLoaded());
     EXPECT_FALSE(HTApplicationController::clearAllLegacySnapshotsWhenLoaded());
     EXPECT_TRUE(log.contains("snapshots of the system applications are flushed"));

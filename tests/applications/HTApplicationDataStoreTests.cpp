@@ -20,7 +20,7 @@ protected:
     {
         KLSServerSimulation::sharedInstance()->resetForTesting();
         KLSApplicationDataStore::removeAllStoresForTesting();
-        registry_ = std::make_shared<HTApplicationController>();
+        registry_ = HTApplicationController::withLibrary();
     }
 
     // What the next start of the shell finds: every store object of this run is gone.
@@ -28,7 +28,7 @@ protected:
     {
         registry_.reset();
         KLSApplicationDataStore::removeAllStoresForTesting();
-        return registry_ = std::make_shared<HTApplicationController>();
+        return registry_ = HTApplicationController::withLibrary();
     }
 
     FNVirtualClockScope clock_;

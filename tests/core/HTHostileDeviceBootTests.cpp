@@ -1,7 +1,10 @@
 // The real shell booted as a child process on hostile copies of the demo phone: links planted at
 // files and folders that lead outside the device, and damaged files.
+#include "compositing/GXImage.h"
+#include "foundation/FNFormat.h"
 #include "foundation/FNPropertyListSerialization.h"
 #include "support/HTDemoDevice.h"
+#include "testsupport/TSChildProcess.h"
 #include "testsupport/TSDirectories.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <poll.h>
+#include <set>
 #include <span>
 #include <spawn.h>
 #include <string>
@@ -174,6 +178,71 @@ std::string plist(const std::string& body)
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">" + body + "</plist>\n";
 }
 
+std::optional<FNValue> propertyList(const std::string& text)
+{
+    return FNPropertyListSerialization::propertyListWithData(
+        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+void collectStrings(const FNValue& value, std::set<std::string>& strings)
+{
+    if (auto text = value.asString())
+        strings.emplace(*text);
+    else if (const FNValue::Array* elements = value.asArray())
+        for (const FNValue& element : *elements)
+            collectStrings(element, strings);
+    else if (const FNValue::Dictionary* entries = value.asDictionary())
+        for (const auto& [key, element] : *entries)
+            collectStrings(element, strings);
+}
+
+// The identifiers of the applications installed on the device.
+std::set<std::string> installedIdentifiers(const fs::path& device)
+{
+    std::set<std::string> identifiers;
+    for (const auto& bundle : fs::directory_iterator(device / "Applications"))
+        if (auto info = propertyList(readFile(bundle.path() / "Info.plist")))
+            if (auto identifier = (*info)["FCBundleIdentifier"].asString())
+                identifiers.emplace(*identifier);
+    return identifiers;
+}
+
+// The shell records the layout it shows over the one it found: that keeps every name and
+// identifier of an installed application the earlier one held.
+bool keepsTheLayout(const std::string& before, const std::string& after, const std::set<std::string>& installed)
+{
+    const auto old = propertyList(before);
+    const auto now = propertyList(after);
+    if (!old || !now || !now->isDictionary())
+        return false;
+    std::set<std::string> oldStrings, newStrings;
+    collectStrings(*old, oldStrings);
+    collectStrings(*now, newStrings);
+    for (const std::string& text : oldStrings)
+        if (!newStrings.contains(text) && (installed.contains(text) || !text.starts_with("com.")))
+            return false;
+    return true;
+}
+
+// Every file there was is still there as it was, or set aside whole; the shell's own records
+// (its defaults, the layout it shows) may have grown over what they held.
+void expectNothingLost(const std::map<std::string, std::string>& before, const std::map<std::string, std::string>& after,
+                       const fs::path& device)
+{
+    for (const auto& [path, contents] : before) {
+        auto found = after.find(path);
+        bool kept = found != after.end() && found->second == contents;
+        if (!kept && found != after.end() && path == "home/Library/Preferences/com.varnel.hearth.plist")
+            kept = keepsEveryValue(contents, found->second);
+        if (!kept && found != after.end() && path == "home/Library/Hearth/IconState.plist")
+            kept = keepsTheLayout(contents, found->second, installedIdentifiers(device));
+        for (const auto& [otherPath, otherContents] : after)
+            kept = kept || ((otherPath.starts_with(path + ".corrupt") || otherPath.starts_with(path + ".unreadable")) &&
+                            otherContents == contents);
+        EXPECT_TRUE(kept) << path;
+    }
+}
+
 class HTHostileDeviceBootTest : public testing::Test {
 public:
     void SetUp() override
@@ -271,15 +340,165 @@ TEST_F(HTHostileDeviceBootTest, HostileCopiesBootAndLoseNothing)
         EXPECT_EQ(filesUnder(outside_), outsideBefore);
         EXPECT_NE(run.log.find(c.badPath), std::string::npos) << run.log.substr(0, 4000);
         // Every file there was is still there as it was; a bad one may have been set aside whole.
-        const auto after = filesUnder(device_);
-        for (const auto& [path, contents] : before) {
-            auto found = after.find(path);
-            bool kept = found != after.end() && found->second == contents;
-            if (!kept && found != after.end() && path == "home/Library/Preferences/com.varnel.hearth.plist")
-                kept = keepsEveryValue(contents, found->second);
-            for (const auto& [otherPath, otherContents] : after)
-                kept = kept || (otherPath.starts_with(path + ".corrupt") && otherContents == contents);
-            EXPECT_TRUE(kept) << path;
+        expectNothingLost(before, filesUnder(device_), device_);
+    }
+}
+
+namespace {
+
+// The plain phone boots within about a third of this.
+constexpr std::size_t kAddressSpaceLimit = std::size_t(1) << 30;
+// Real seconds: the demo phone boots in well under one, and a bad file must not cost more than a few.
+constexpr double kBootBound = 10;
+// Real seconds from SIGTERM or SIGINT to the end, at any point of the boot: the shell gives its main
+// thread half a second to take the signal; the rest is room for a loaded machine.
+constexpr double kEndBound = 3;
+
+const fs::path kPictures = fs::path(HEARTH_SOURCE_DIR) / "tests/fuzz/corpus/fuzz_wallpaper_picture";
+
+std::string bundleInfo(const std::string& identifier, const std::string& more)
+{
+    return plist("<dict><key>FCBundleIdentifier</key><string>" + identifier + "</string>" + more + "</dict>");
+}
+
+std::unique_ptr<TSChildProcess> startShell(const fs::path& device)
+{
+    TSChildProcess::Options options;
+    options.binary = kShell;
+    options.arguments = std::vector<std::string>{kShell, "--device", device.string()};
+    options.addressSpaceLimit = kAddressSpaceLimit;
+    return TSChildProcess::start(options);
+}
+
+std::string tail(const std::string& log)
+{
+    return log.substr(log.size() > 4000 ? log.size() - 4000 : 0);
+}
+
+} // namespace
+
+// Hostile pictures, icons, names and numbers: each copy boots within a few seconds under a 1 GiB
+// address space, names the bad file in its log where one is refused, ends cleanly on SIGTERM and
+// loses nothing it held (a refused picture is set aside whole).
+TEST_F(HTHostileDeviceBootTest, HostilePicturesIconsNamesAndNumbersBootWithinBounds)
+{
+    struct Case {
+        const char* what;
+        // What the log names; nothing where no file is refused.
+        const char* logged;
+        std::function<void(HTHostileDeviceBootTest&)> make;
+    };
+    const auto picture = [](const char* name, const char* devicePath) {
+        return [name, devicePath](HTHostileDeviceBootTest& t) {
+            fs::remove(t.device_ / (devicePath + 1));
+            fs::create_directories((t.device_ / (devicePath + 1)).parent_path());
+            fs::copy_file(kPictures / name, t.device_ / (devicePath + 1));
+        };
+    };
+    const Case cases[] = {
+        {"a 617-byte progressive JPEG wallpaper claiming 16384 x 16384", "/home/Library/Hearth/HomeBackground.jpg",
+         picture("progressive-huge-claim.jpg", "/home/Library/Hearth/HomeBackground.jpg")},
+        {"a JPEG lock wallpaper claiming 30000 x 30000", "/home/Library/Hearth/LockBackground.jpg",
+         picture("huge-claim.jpg", "/home/Library/Hearth/LockBackground.jpg")},
+        {"a PNG wallpaper claiming 30000 x 30000", "/home/Library/Hearth/HomeBackground.png",
+         picture("huge-claim.png", "/home/Library/Hearth/HomeBackground.png")},
+        {"a default picture claiming 30000 x 30000", "/System/Library/Wallpaper/Default.png",
+         picture("huge-claim.png", "/System/Library/Wallpaper/Default.png")},
+        {"a 4096-pixel icon named 300 times", "/Applications/Hostile.app",
+         [](HTHostileDeviceBootTest& t) {
+             std::string names;
+             for (int index = 0; index < 300; ++index)
+                 names += "<string>Huge.png</string>";
+             writeFile(t.device_ / "Applications/Hostile.app/Info.plist",
+                       bundleInfo("com.example.hostile", "<key>FCBundleIconFiles</key><array>" + names + "</array>"));
+             const FNData png = GXImage::imageWithPixelSize(4096, 4096)->pngData();
+             writeFile(t.device_ / "Applications/Hostile.app/Huge.png", std::string(png.begin(), png.end()));
+         }},
+        {"100,000 unknown identifiers in the icon state", nullptr,
+         [](HTHostileDeviceBootTest& t) {
+             FNValue::Array page;
+             for (int index = 0; index < 100000; ++index)
+                 page.emplace_back(FNFormat("com.example.unknown%d", index));
+             const FNValue state = FNValue::dictionary(
+                 {{"buttonBar", FNValue::array({"com.varnel.phone"})}, {"iconLists", FNValue::array({FNValue(page)})}});
+             const auto data = FNPropertyListSerialization::dataWithPropertyList(state, FNPropertyListFormat::Binary);
+             writeFile(t.device_ / "home/Library/Hearth/IconState.plist", std::string(data->begin(), data->end()));
+         }},
+        {"five bundles with 900 kB display names", "/Applications/Long0.app has 1 strings longer than",
+         [](HTHostileDeviceBootTest& t) {
+             const std::string name(900 * 1024, 'n');
+             for (int index = 0; index < 5; ++index)
+                 writeFile(t.device_ / FNFormat("Applications/Long%d.app/Info.plist", index),
+                           bundleInfo(FNFormat("com.example.long%d", index),
+                                      "<key>FCBundleDisplayName</key><string>" + name + "</string>"));
+         }},
+        {"two badges in one folder past any sum", nullptr,
+         [](HTHostileDeviceBootTest& t) {
+             const FNValue state = FNValue::dictionary(
+                 {{"buttonBar", FNValue::array({"com.varnel.phone"})},
+                  {"iconLists",
+                   FNValue::array({FNValue::array({FNValue::dictionary(
+                       {{"displayName", "Badges"},
+                        {"listType", "folder"},
+                        {"iconLists", FNValue::array({FNValue::array({"com.example.puzzler", "com.example.newsreader"})})}})})})}});
+             const auto layout = FNPropertyListSerialization::dataWithPropertyList(state, FNPropertyListFormat::XML);
+             writeFile(t.device_ / "home/Library/Hearth/IconState.plist", std::string(layout->begin(), layout->end()));
+             for (const char* identifier : {"com.example.puzzler", "com.example.newsreader"})
+                 writeFile(t.device_ / "home/Library/Keelson/ApplicationDataStore" / (std::string(identifier) + ".plist"),
+                           plist("<dict><key>HTApplicationBadgeKey</key><integer>9223372036854775807</integer></dict>"));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(device_);
+        fs::copy(kDemoPhone, device_, fs::copy_options::recursive);
+        c.make(*this);
+        const auto before = filesUnder(device_);
+        auto shell = startShell(device_);
+        ASSERT_TRUE(shell->waitForLine(kRunningOnTheDevice, kBootBound)) << tail(shell->output());
+        if (c.logged)
+            EXPECT_NE(shell->output().find(c.logged), std::string::npos) << tail(shell->output());
+        shell->sendSignal(SIGTERM);
+        const std::optional<int> status = shell->waitForExit(kEndBound);
+        ASSERT_TRUE(status) << tail(shell->output());
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status << tail(shell->output());
+        // Every file there was is still there as it was, or set aside whole.
+        expectNothingLost(before, filesUnder(device_), device_);
+    }
+}
+
+// SIGTERM and SIGINT end the shell within a bound at any point of its boot, however slow the
+// device makes it: here at each of the lines it writes on the way, on the demo phone and on one
+// whose boot a bundle with a huge icon named many times would hold up.
+TEST_F(HTHostileDeviceBootTest, TerminationEndsTheBootAtAnyPoint)
+{
+    std::string names;
+    for (int index = 0; index < 300; ++index)
+        names += "<string>Huge.png</string>";
+    const FNData png = GXImage::imageWithPixelSize(4096, 4096)->pngData();
+    const char* points[] = {"Migrating after a system update", "Installed apps did change.", "Home screen laid out",
+                            kRunningOnTheDevice};
+    for (const bool slow : {false, true}) {
+        for (const char* point : points) {
+            for (const int signalNumber : {SIGTERM, SIGINT}) {
+                SCOPED_TRACE(std::string(slow ? "slow device, " : "demo phone, ") + point + ", signal " +
+                             std::to_string(signalNumber));
+                fs::remove_all(device_);
+                fs::copy(kDemoPhone, device_, fs::copy_options::recursive);
+                if (slow) {
+                    writeFile(device_ / "Applications/Hostile.app/Info.plist",
+                              bundleInfo("com.example.hostile", "<key>FCBundleIconFiles</key><array>" + names + "</array>"));
+                    writeFile(device_ / "Applications/Hostile.app/Huge.png", std::string(png.begin(), png.end()));
+                }
+                const auto before = filesUnder(device_ / "System");
+                auto shell = startShell(device_);
+                ASSERT_TRUE(shell->waitForLine(point, kBootBound)) << tail(shell->output());
+                shell->sendSignal(signalNumber);
+                const std::optional<int> status = shell->waitForExit(kEndBound);
+                ASSERT_TRUE(status) << tail(shell->output());
+                EXPECT_TRUE(WIFEXITED(*status) || WTERMSIG(*status) == signalNumber) << *status;
+                EXPECT_EQ(filesUnder(device_ / "System"), before);
+            }
         }
     }
 }

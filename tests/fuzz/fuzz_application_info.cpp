@@ -7,8 +7,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     FuzzDevice device("/Applications/Fuzzed.app/Info.plist", data, size);
-    HTApplicationController registry;
-    for (const auto& application : registry.allApplications())
+    auto registry = HTApplicationController::withLibrary();
+    for (const auto& application : registry->allApplications())
         (void)application->description();
     return 0;
 }

@@ -8,12 +8,14 @@
 #include "homescreen/HTIconGridImage.h"
 #include "iconmodel/HTDownloadingIcon.h"
 #include "iconmodel/HTIconIndex.h"
+#include "iconmodel/HTIconSupport.h"
 #include "tessera/TZBitmap.h"
 #include "toolkit/PWBitmapImage.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -58,6 +60,7 @@ TEST_F(HTFolderIconTest, AggregatedBadgeTable)
         std::vector<FNValue> badges;
         FNValue result;
     };
+    const std::string largest = HTIconFormattedDecimalString(double(std::numeric_limits<std::int64_t>::max()));
     const Case cases[] = {
         {{3, "5", FNValue()}, "8"},
         {{3, "2+"}, "5+"},
@@ -67,6 +70,9 @@ TEST_F(HTFolderIconTest, AggregatedBadgeTable)
         {{}, FNValue()},
         {{0, -3}, FNValue()},
         {{600, 700}, "1,300"},
+        // Badges an application sets may be as large as it likes: the sum stops at the largest.
+        {{std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::max()}, largest},
+        {{"9223372036854775807", "9223372036854775807", 5}, largest},
     };
     for (const Case& c : cases) {
         auto caseFolder = HTFolder::create(3, 16);

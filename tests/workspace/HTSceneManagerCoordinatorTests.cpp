@@ -288,9 +288,10 @@ TEST_F(HTSceneManagerCoordinatorTest, OtherProcessesAskForScenes)
     auto daemon = processes->startDaemonProcessForBundleIdentifier("com.example.daemon");
     auto other = processes->startDaemonProcessForBundleIdentifier("com.example.other");
     runUntilIdle();
-    auto request = [&](const std::shared_ptr<SHApplicationProcess>& process, std::optional<std::string> identifier) {
+    auto request = [&](const std::shared_ptr<SHApplicationProcess>& process, std::optional<std::string> identifier,
+                       double level = -2) {
         auto clientSettings = std::make_shared<SHSceneClientSettings>();
-        clientSettings->setPreferredLevel(-2);
+        clientSettings->setPreferredLevel(level);
         clientSettings->setInterfaceOrientation(7);
         std::shared_ptr<SHScene> answer;
         process->workspace()->requestSceneCreation(identifier, clientSettings, [&](std::shared_ptr<SHScene> scene) { answer = scene; });
@@ -308,6 +309,12 @@ TEST_F(HTSceneManagerCoordinatorTest, OtherProcessesAskForScenes)
     EXPECT_NE(request(daemon, std::nullopt)->identifier(), scene->identifier());
     EXPECT_EQ(request(daemon, scene->identifier()), scene);
     EXPECT_EQ(request(other, scene->identifier()), nullptr);
+    // A level that is no number is out of bounds too.
+    for (const double bad : {std::nan(""), std::numeric_limits<double>::infinity()}) {
+        auto odd = request(daemon, std::nullopt, bad);
+        ASSERT_NE(odd, nullptr);
+        EXPECT_EQ(odd->settings()->level(), 0);
+    }
 
     bool answered = false;
     other->workspace()->requestSceneDestruction(scene->identifier(), [&] { answered = true; });

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <jpeglib.h>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include <cmath>
@@ -186,8 +188,8 @@ TEST(GXImage, WideBlurKeepsSizeAndFlatAreas)
 
 namespace {
 
-// A JPEG of one colour, made with the library the decoder uses.
-FNData jpegOfColour(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b)
+// A JPEG of one colour (three samples, or four for CMYK), made with the library the decoder uses.
+FNData jpegOfSamples(int width, int height, std::vector<JSAMPLE> samples, bool progressive = false)
 {
     jpeg_compress_struct info;
     jpeg_error_mgr error;
@@ -196,19 +198,19 @@ FNData jpegOfColour(int width, int height, std::uint8_t r, std::uint8_t g, std::
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
     jpeg_mem_dest(&info, &buffer, &size);
+    const int components = static_cast<int>(samples.size());
     info.image_width = static_cast<JDIMENSION>(width);
     info.image_height = static_cast<JDIMENSION>(height);
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
+    info.input_components = components;
+    info.in_color_space = components == 4 ? JCS_CMYK : JCS_RGB;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, 95, TRUE);
+    if (progressive)
+        jpeg_simple_progression(&info);
     jpeg_start_compress(&info, TRUE);
-    std::vector<JSAMPLE> row(static_cast<std::size_t>(width) * 3);
-    for (int x = 0; x < width; ++x) {
-        row[3 * x] = r;
-        row[3 * x + 1] = g;
-        row[3 * x + 2] = b;
-    }
+    std::vector<JSAMPLE> row(static_cast<std::size_t>(width) * components);
+    for (std::size_t at = 0; at < row.size(); ++at)
+        row[at] = samples[at % components];
     while (info.next_scanline < info.image_height) {
         JSAMPROW rows[] = {row.data()};
         jpeg_write_scanlines(&info, rows, 1);
@@ -217,6 +219,23 @@ FNData jpegOfColour(int width, int height, std::uint8_t r, std::uint8_t g, std::
     FNData data(buffer, buffer + size);
     jpeg_destroy_compress(&info);
     std::free(buffer);
+    return data;
+}
+
+FNData jpegOfColour(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b)
+{
+    return jpegOfSamples(width, height, {r, g, b});
+}
+
+FNData corpusPicture(const std::string& name)
+{
+    const std::string path = std::string(HEARTH_SOURCE_DIR) + "/tests/fuzz/corpus/fuzz_wallpaper_picture/" + name;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    FNData data;
+    for (int c; file && (c = std::fgetc(file)) != EOF;)
+        data.push_back(static_cast<std::uint8_t>(c));
+    if (file)
+        std::fclose(file);
     return data;
 }
 
@@ -252,12 +271,12 @@ TEST(GXImage, JPEGRoundTrip)
 TEST(GXImage, RefusesHugePNGFromItsHeader)
 {
     FNData png = GXImage::imageWithPixelSize(2, 2)->pngData();
-    ASSERT_TRUE(GXImage::pixelSizeOfPNGData(png));
-    EXPECT_EQ(GXImage::pixelSizeOfPNGData(png)->first, 2);
+    ASSERT_TRUE(GXImage::headerOfData(png));
+    EXPECT_EQ(GXImage::headerOfData(png)->pixelWidth, 2);
     png[16] = 0x7f;
     std::string error;
     EXPECT_FALSE(GXImage::imageWithData(png, 1, &error));
-    EXPECT_NE(error.find("too large"), std::string::npos);
+    EXPECT_NE(error.find("is larger than the"), std::string::npos) << error;
 }
 
 // An image over storage kept elsewhere shows and receives those very pixels.
@@ -301,4 +320,81 @@ TEST(GXLayerRenderer, RoundedCornersMaskTheSubtree)
     EXPECT_NEAR(middle.red, 0.5, 0.02);
     EXPECT_NEAR(middle.blue, 0.5, 0.02);
     EXPECT_EQ(image->pixelAt(40, 1).alpha, 1);
+}
+
+// The header tells the format, the size and whether the whole picture is held while decoding,
+// before anything is decoded; data without a whole header tells nothing.
+TEST(GXImage, HeaderOfPictures)
+{
+    struct Case {
+        FNData data;
+        std::optional<GXImage::Header> header;
+    };
+    using Format = GXImage::Header::Format;
+    FNData cutShort = jpegOfColour(8, 8, 1, 2, 3);
+    cutShort.resize(100);
+    const Case cases[] = {
+        {GXImage::imageWithPixelSize(3, 2)->pngData(), GXImage::Header{Format::PNG, 3, 2, false}},
+        {corpusPicture("interlaced.png"), GXImage::Header{Format::PNG, 16, 12, true}},
+        {jpegOfColour(17, 9, 1, 2, 3), GXImage::Header{Format::JPEG, 17, 9, false}},
+        {jpegOfSamples(5, 6, {1, 2, 3}, true), GXImage::Header{Format::JPEG, 5, 6, true}},
+        {corpusPicture("progressive-huge-claim.jpg"), GXImage::Header{Format::JPEG, 16384, 16384, true}},
+        {cutShort, std::nullopt},
+        {FNData{0xff, 0xd8, 0xff}, std::nullopt},
+        {FNData{'G', 'I', 'F', '8', '9', 'a'}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto header = GXImage::headerOfData(c.data);
+        ASSERT_EQ(header.has_value(), c.header.has_value());
+        if (!header)
+            continue;
+        EXPECT_EQ(header->format, c.header->format);
+        EXPECT_EQ(header->pixelWidth, c.header->pixelWidth);
+        EXPECT_EQ(header->pixelHeight, c.header->pixelHeight);
+        EXPECT_EQ(header->incremental, c.header->incremental);
+    }
+}
+
+// A JPEG larger than its reader allows decodes at the largest eighth of its size within the bound,
+// its scale shrunk alike so its size in points stays; a PNG is refused.
+TEST(GXImage, PicturesPastTheBoundShrinkOrAreRefused)
+{
+    auto image = GXImage::imageWithData(jpegOfColour(64, 48, 200, 40, 90), 2, nullptr, 300);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->pixelWidth(), 16);
+    EXPECT_EQ(image->pixelHeight(), 12);
+    EXPECT_EQ(image->size(), (FNSize{32, 24}));
+    expectNear(image->pixelAt(8, 6), {200 / 255.0, 40 / 255.0, 90 / 255.0, 1}, 4.0 / 255);
+
+    std::string error;
+    EXPECT_FALSE(GXImage::imageWithData(GXImage::imageWithPixelSize(20, 20)->pngData(), 1, &error, 300));
+    EXPECT_EQ(error, "PNG picture of 20x20 pixels is larger than the 300 pixels allowed");
+    // Even an eighth of it is too large.
+    EXPECT_FALSE(GXImage::imageWithData(jpegOfColour(160, 160, 1, 2, 3), 1, &error, 300));
+    EXPECT_EQ(error, "JPEG picture of 160x160 pixels is larger than the 300 pixels allowed");
+}
+
+// Pictures whose headers claim far more than their data holds, or nothing, are refused with a
+// reason and without the memory their claims would take (under the bound of a few screens).
+TEST(GXImage, HostileClaimsAreRefused)
+{
+    constexpr double kFewScreens = 4.0 * 750 * 1334;
+    for (const char* name : {"huge-claim.jpg", "huge-claim.png", "progressive-huge-claim.jpg", "zero-size.jpg",
+                             "zero-size.png", "truncated.png", "truncated.jpg"}) {
+        std::string error;
+        EXPECT_FALSE(GXImage::imageWithData(corpusPicture(name), 1, &error, kFewScreens)) << name;
+        EXPECT_FALSE(error.empty()) << name;
+    }
+}
+
+// CMYK pictures (inverted, as the usual application marker says) show their colours; progressive
+// ones decode as baseline ones do.
+TEST(GXImage, DecodesCMYKAndProgressiveJPEG)
+{
+    auto red = GXImage::imageWithData(jpegOfSamples(16, 16, {255, 0, 0, 255}));
+    ASSERT_TRUE(red);
+    expectNear(red->pixelAt(8, 8), {1, 0, 0, 1}, 6.0 / 255);
+    auto progressive = GXImage::imageWithData(jpegOfSamples(16, 16, {20, 200, 90}, true));
+    ASSERT_TRUE(progressive);
+    expectNear(progressive->pixelAt(8, 8), {20 / 255.0, 200 / 255.0, 90 / 255.0, 1}, 4.0 / 255);
 }

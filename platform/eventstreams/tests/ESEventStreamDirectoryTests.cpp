@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -149,4 +150,34 @@ TEST(ESEventStreamDirectory, SystemPathFollowsTheEnvironment)
     EXPECT_EQ(ESEventStreamDirectory::systemPath(), "/run/user/7/hearth-event-streams");
     ::unsetenv("XDG_RUNTIME_DIR");
     EXPECT_EQ(ESEventStreamDirectory::systemPath(), "/tmp/hearth-event-streams-" + std::to_string(::getuid()));
+}
+
+// A stream folder planted as a link to a folder outside the directory is refused: no socket is made
+// there, and a post neither reaches nor removes what the outside folder holds.
+TEST_F(ESEventStreamDirectoryTest, RefusesStreamFoldersPlantedAsLinks)
+{
+    const ESEventStreamDirectory streams(path_ + "/streams");
+    const std::string elsewhere = path_ + "/elsewhere";
+    std::filesystem::create_directories(elsewhere);
+    std::filesystem::create_directories(streams.hostPath());
+    std::ofstream(elsewhere + "/4242") << "a file a post must not remove";
+    std::filesystem::create_directory_symlink(elsewhere, streams.hostPath() + "/stream");
+    FNLogCapture log;
+    EXPECT_FALSE(ESEventStreamSubscription::subscribe(streams, "stream"));
+    EXPECT_TRUE(log.contains("is not a folder of its own; refused"));
+    EXPECT_TRUE(streams.subscribers("stream").empty());
+    EXPECT_EQ(streams.post("stream", "event"), 0u);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(elsewhere))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"4242"});
+
+    // A link to a file is no folder either; a real folder next to it works.
+    std::ofstream(path_ + "/file") << "x";
+    std::filesystem::create_symlink(path_ + "/file", streams.hostPath() + "/other");
+    EXPECT_FALSE(ESEventStreamSubscription::subscribe(streams, "other"));
+    auto subscription = ESEventStreamSubscription::subscribe(streams, "real");
+    ASSERT_TRUE(subscription);
+    EXPECT_EQ(streams.post("real", "event"), 1u);
+    EXPECT_EQ(subscription->receiveEvents(), std::vector<std::string>{"event"});
 }

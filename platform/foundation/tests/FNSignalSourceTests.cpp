@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -91,4 +92,25 @@ TEST(FNTerminationHandlers, SignalsEndTheMainRunLoop)
     std::raise(SIGTERM);
     FNRunLoopTesting::runUntilIdleForTesting();
     FNRunLoop::main()->run();
+}
+
+// A main thread too busy to take SIGTERM or SIGINT within the grace is not waited for: the process
+// ends by the signal, saying so.
+TEST(FNTerminationHandlersDeathTest, ABusyMainThreadIsNotWaitedFor)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (int signalNumber : {SIGTERM, SIGINT}) {
+        EXPECT_EXIT(
+            {
+                FNVirtualClockScope time;
+                FNInstallTerminationHandlers();
+                std::raise(signalNumber);
+                // Busy as a long boot is, while the grace passes on the clock.
+                for (;;) {
+                    time.clock().advance(0.05);
+                    std::this_thread::yield();
+                }
+            },
+            testing::KilledBySignal(signalNumber), "did not take signal");
+    }
 }

@@ -5,10 +5,14 @@
 #include "hearthwallpaper/HTFWallpaperConfiguration.h"
 #include "hearthwallpaper/HTFWallpaperConfigurationManager.h"
 
+#include "HTFWallpaperPictureCheck.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <set>
 
 namespace {
 
@@ -114,4 +118,31 @@ TEST_F(HTFWallpaperConfigurationManagerTest, SettingPictureStoresAndNotifies)
     manager_->restoreDefaultWallpaperForAllVariantsAndNotify(true);
     EXPECT_FALSE(device_.exists("/home/Library/Hearth/LockBackground.png"));
     EXPECT_EQ(manager_->wallpaperConfigurationForVariant(0)->wallpaperType(), HTFWallpaperTypeProcedural);
+}
+
+// Every committed fuzz input of the wallpaper's picture reader (and every minimized fault kept
+// beside them): each shows within its bound or is set aside whole with a log line, the procedural
+// default showing instead. The pictures whose headers claim far more than the screen, or nothing,
+// are among the refused.
+TEST(HTFWallpaperPictures, CommittedFuzzInputs)
+{
+    const std::filesystem::path inputs = std::filesystem::path(HEARTH_SOURCE_DIR) / "tests/fuzz";
+    std::set<std::string> shown;
+    for (const char* kind : {"corpus", "regressions"}) {
+        for (const auto& entry : std::filesystem::directory_iterator(inputs / kind / "fuzz_wallpaper_picture")) {
+            SCOPED_TRACE(entry.path().filename().string());
+            FNTemporaryDevice device;
+            std::ifstream stream(entry.path(), std::ios::binary);
+            const std::string bytes{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+            device.write(kHTFWallpaperPictureCheckPath, bytes);
+            FNLogCapture log;
+            EXPECT_EQ(HTFWallpaperPictureFailure(FNData(bytes.begin(), bytes.end())), "");
+            if (!device.exists(kHTFWallpaperPictureCheckPath))
+                EXPECT_TRUE(log.contains("cannot be used")) << entry.path();
+            else if (std::string(kind) == "corpus")
+                shown.insert(entry.path().filename().string());
+        }
+    }
+    EXPECT_EQ(shown,
+              (std::set<std::string>{"baseline.jpg", "cmyk.jpg", "interlaced.png", "picture.png", "progressive.jpg"}));
 }

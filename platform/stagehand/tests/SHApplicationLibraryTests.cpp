@@ -333,3 +333,30 @@ TEST(SHApplicationLibrary, ValidBundleIdentifiers)
                                 std::string("a\0b", 3), std::string(256, 'a')})
         EXPECT_FALSE(SHIsValidBundleIdentifier(invalid)) << invalid;
 }
+
+// Names and other strings of a bundle's information are cut to the bound at reading, on a
+// character boundary, with a log line; shorter ones are kept as they are.
+TEST(SHApplicationLibrary, LongStringsAreCutAtReading)
+{
+    FNTemporaryDevice device;
+    std::string huge;
+    while (huge.size() < 400 * 1024)
+        huge += "\xC3\xA9"; // two bytes each, so a cut in the middle of one shows
+    huge = "x" + huge;
+    device.write("/Applications/Long.app/Info.plist",
+                 infoPlist(identifierEntry("com.example.long") + "<key>FCBundleDisplayName</key><string>" + huge +
+                           "</string><key>FCBundleIconFiles</key><array><string>" + huge +
+                           "</string><string>Icon.png</string></array>"));
+    FNLogCapture log;
+    SHApplicationLibrary library;
+    auto info = library.installedApplicationWithBundleIdentifier("com.example.long");
+    ASSERT_NE(info, nullptr);
+    const std::string& name = info->displayName();
+    EXPECT_EQ(name.size(), SHApplicationInfo::kMaximumInfoStringLength - 1);
+    EXPECT_EQ(name, huge.substr(0, name.size()));
+    const FNValue& files = info->infoDictionary()["FCBundleIconFiles"];
+    ASSERT_EQ(files.count(), 2u);
+    EXPECT_EQ(files[0].asString()->size(), name.size());
+    EXPECT_EQ(files[1], FNValue("Icon.png"));
+    EXPECT_TRUE(log.contains("/Applications/Long.app has 2 strings longer than 1024 bytes; they are cut to that length"));
+}

@@ -1,7 +1,10 @@
 #include "tessera/TZBitmap.h"
 #include "tessera/TZIconRendering.h"
 
+#include "foundation/FNLog.h"
 #include "foundation/FNTemporaryDevice.h"
+
+#include "TZIconPictureCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -78,4 +81,40 @@ TEST(TZPNG, CommittedFuzzInputs)
         }
     }
     EXPECT_EQ(decoded, 1u);
+}
+
+// Every committed fuzz input of the artwork a bundle names (fifty times over): the artwork is taken
+// within the icon bound or refused with a log line, and an icon is made either way.
+TEST(TZIconPictures, CommittedFuzzInputs)
+{
+    const std::filesystem::path corpus = std::filesystem::path(HEARTH_SOURCE_DIR) / "tests/fuzz/corpus/fuzz_icon_picture";
+    for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
+        SCOPED_TRACE(entry.path().filename().string());
+        FNTemporaryDevice device;
+        std::ifstream stream(entry.path(), std::ios::binary);
+        device.write(kTZIconPictureCheckPath,
+                     std::string{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()});
+        FNLogCapture log;
+        EXPECT_EQ(TZIconPictureFailure(), "");
+        const bool taken = entry.path().filename() == "icon.png" || entry.path().filename() == "interlaced.png";
+        // Named fifty times, the file is read (and, when bad, refused) once.
+        EXPECT_EQ(log.countContaining("does not decode"), taken ? 0u : 1u) << log.lines().size();
+    }
+}
+
+// A bundle that names more files than an application has sizes is tried for the first few only.
+TEST(TZIconPictures, OnlySoManyFilesAreTried)
+{
+    FNTemporaryDevice device;
+    std::string names;
+    for (int index = 0; index < 40; ++index)
+        names += "<string>Icon" + std::to_string(index) + ".png</string>";
+    device.write("/Applications/Many.app/Info.plist",
+                 "<plist version=\"1.0\"><dict><key>FCBundleIconFiles</key><array>" + names + "</array></dict></plist>");
+    for (int index = 0; index < 40; ++index)
+        device.write("/Applications/Many.app/Icon" + std::to_string(index) + ".png", "not a picture");
+    FNLogCapture log;
+    EXPECT_FALSE(TZCreateBestImageForVariantFromBundle("/Applications/Many.app", {60, 2}));
+    EXPECT_EQ(log.countContaining("does not decode"), 16u);
+    EXPECT_TRUE(log.contains("names more than 16 icon files; the rest are not tried"));
 }
