@@ -370,6 +370,16 @@ std::unique_ptr<TSChildProcess> startShell(const fs::path& device)
     return TSChildProcess::start(options);
 }
 
+// The most address space the process has had, in bytes; nothing once it is gone.
+std::optional<std::size_t> peakAddressSpace(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("VmPeak:"))
+            return std::size_t(std::stoull(line.substr(7))) * 1024;
+    return std::nullopt;
+}
+
 std::string tail(const std::string& log)
 {
     return log.substr(log.size() > 4000 ? log.size() - 4000 : 0);
@@ -378,8 +388,8 @@ std::string tail(const std::string& log)
 } // namespace
 
 // Hostile pictures, icons, names and numbers: each copy boots within a few seconds under a 1 GiB
-// address space, names the bad file in its log where one is refused, ends cleanly on SIGTERM and
-// loses nothing it held (a refused picture is set aside whole).
+// address space, well within it, names the bad file in its log where one is refused, ends cleanly
+// on SIGTERM and loses nothing it held (a refused picture is set aside whole).
 TEST_F(HTHostileDeviceBootTest, HostilePicturesIconsNamesAndNumbersBootWithinBounds)
 {
     struct Case {
@@ -455,12 +465,20 @@ TEST_F(HTHostileDeviceBootTest, HostilePicturesIconsNamesAndNumbersBootWithinBou
         c.make(*this);
         const auto before = filesUnder(device_);
         auto shell = startShell(device_);
-        ASSERT_TRUE(shell->waitForLine(kRunningOnTheDevice, kBootBound)) << tail(shell->output());
+        // A case that fails says so and leaves the others to run.
+        const bool booted = shell->waitForLine(kRunningOnTheDevice, kBootBound);
+        EXPECT_TRUE(booted) << tail(shell->output());
+        if (!booted)
+            continue;
         if (c.logged)
             EXPECT_NE(shell->output().find(c.logged), std::string::npos) << tail(shell->output());
+        if (!kTSAddressSanitizer)
+            EXPECT_LT(peakAddressSpace(shell->pid()).value_or(0), kAddressSpaceLimit * 3 / 4);
         shell->sendSignal(SIGTERM);
         const std::optional<int> status = shell->waitForExit(kEndBound);
-        ASSERT_TRUE(status) << tail(shell->output());
+        EXPECT_TRUE(status) << tail(shell->output());
+        if (!status)
+            continue;
         EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status << tail(shell->output());
         // Every file there was is still there as it was, or set aside whole.
         expectNothingLost(before, filesUnder(device_), device_);
@@ -492,11 +510,15 @@ TEST_F(HTHostileDeviceBootTest, TerminationEndsTheBootAtAnyPoint)
                 }
                 const auto before = filesUnder(device_ / "System");
                 auto shell = startShell(device_);
-                ASSERT_TRUE(shell->waitForLine(point, kBootBound)) << tail(shell->output());
+                const bool reached = shell->waitForLine(point, kBootBound);
+                EXPECT_TRUE(reached) << tail(shell->output());
+                if (!reached)
+                    continue;
                 shell->sendSignal(signalNumber);
                 const std::optional<int> status = shell->waitForExit(kEndBound);
-                ASSERT_TRUE(status) << tail(shell->output());
-                EXPECT_TRUE(WIFEXITED(*status) || WTERMSIG(*status) == signalNumber) << *status;
+                EXPECT_TRUE(status) << tail(shell->output());
+                if (status)
+                    EXPECT_TRUE(WIFEXITED(*status) || WTERMSIG(*status) == signalNumber) << *status;
                 EXPECT_EQ(filesUnder(device_ / "System"), before);
             }
         }
