@@ -470,10 +470,12 @@ TEST_F(HTHostileDeviceBootTest, HostilePicturesIconsNamesAndNumbersBootWithinBou
         EXPECT_TRUE(booted) << tail(shell->output());
         if (!booted)
             continue;
-        if (c.logged)
+        if (c.logged) {
             EXPECT_NE(shell->output().find(c.logged), std::string::npos) << tail(shell->output());
-        if (!kTSAddressSanitizer)
+        }
+        if (!kTSAddressSanitizer) {
             EXPECT_LT(peakAddressSpace(shell->pid()).value_or(0), kAddressSpaceLimit * 3 / 4);
+        }
         shell->sendSignal(SIGTERM);
         const std::optional<int> status = shell->waitForExit(kEndBound);
         EXPECT_TRUE(status) << tail(shell->output());
@@ -517,8 +519,9 @@ TEST_F(HTHostileDeviceBootTest, TerminationEndsTheBootAtAnyPoint)
                 shell->sendSignal(signalNumber);
                 const std::optional<int> status = shell->waitForExit(kEndBound);
                 EXPECT_TRUE(status) << tail(shell->output());
-                if (status)
+                if (status) {
                     EXPECT_TRUE(WIFEXITED(*status) || WTERMSIG(*status) == signalNumber) << *status;
+                }
                 EXPECT_EQ(filesUnder(device_ / "System"), before);
             }
         }
