@@ -3,6 +3,7 @@
 #include "groundwork/GWAbstractDefaultDomain.h"
 #include "hearthfoundation/HTAbstractDefaults.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <mutex>
@@ -391,7 +392,8 @@ public:
     // Null when not stored.
     FNValue legacyIconState() const { return legacyIconState_.value(); }
     FNValue legacyIconState2() const { return legacyIconState2_.value(); }
-    void clearLegacyDefaults();
+    // Removes the two legacy values, or those of them the filter answers true for.
+    void clearLegacyDefaults(const std::function<bool(const FNValue&)>& filter = {});
     bool shouldDisableLiveIcons() const { return shouldDisableLiveIcons_.boolValue(); }
     // Most pages a folder may hold; 0 when not stored.
     long maxIconListCount() const { return long(maxIconListCount_.integerValue()); }
