@@ -35,6 +35,22 @@ bool isRestoring(const std::shared_ptr<HTApplication>& application)
     return false;
 }
 
+// For an icon that no rule found a place for within the limits (every page full, or the limit
+// lowered since the layout was saved): the last page's free slot, else a page of its own after it.
+// Page-adding by path does not heed the limit, so no visible icon is left without a place.
+bool placePastTheLimits(const std::shared_ptr<HTRootFolder>& rootFolder, const std::shared_ptr<HTIcon>& icon)
+{
+    const std::size_t count = rootFolder->listCount();
+    if (const std::shared_ptr<HTIconListModel> last = count ? rootFolder->listAtIndex(count - 1) : nullptr)
+        if (const std::size_t free = last->firstFreeSlotIndex(); free != kNotFound && last->allowsAddingIcon(icon)) {
+            FNIndexPathRef path = FNIndexPath::indexPathWithIndexes({count - 1, free});
+            rootFolder->placeIconAtIndexPath(icon, path);
+            return true;
+        }
+    FNIndexPathRef path = FNIndexPath::indexPathWithIndexes({count, 0});
+    return !rootFolder->insertIconAtIndexPath(icon, path);
+}
+
 } // namespace
 
 FNValue HTIconModel::_iconState()
@@ -172,8 +188,21 @@ std::shared_ptr<HTRootFolder> HTIconModel::_unarchiveRootFolder()
         if (!container || container == rootFolder)
             continue;
         rootFolder->removeIconAtIndexPath(path);
-        rootFolder->addIcon(folderIcon);
+        if (!rootFolder->addIcon(folderIcon))
+            placePastTheLimits(rootFolder, folderIcon);
         container->compactIconsAndLists();
+    }
+    // Every visible icon keeps a place: one pushed off a full page by a sorted insertion, or one no
+    // rule could place because every page is full, goes after the last page.
+    const HTIconSet shown = rootFolder->leafIcons();
+    for (const std::shared_ptr<HTLeafIcon>& icon : leafIcons()) {
+        const auto asIcon = std::static_pointer_cast<HTIcon>(icon);
+        if (!isIconVisible(icon) || std::find(shown.begin(), shown.end(), asIcon) != shown.end())
+            continue;
+        if (!placePastTheLimits(rootFolder, asIcon)) {
+            FNLogError("%@: no page can hold %@", description(), icon->description());
+            icon->purgeCachedImages();
+        }
     }
     rootFolder->compactLists();
     return rootFolder;

@@ -239,11 +239,11 @@ std::shared_ptr<HTFolder> folderFromDictionary(const FNValue& value, HTIconState
                 context._noteRepresentationIsCorrupted();
                 continue;
             }
-            if (pages.size() >= folder->maxListCount()) {
+            // The limit comes from the defaults and may have shrunk since the layout was saved: a
+            // stored page past it is still read, so no limit drops what the user had.
+            if (pages.size() >= folder->maxListCount())
                 FNLogError("list representation exceeds the maxListCount of the folder -> folder=%@ listRepresentation=%@",
                            folder->description(), list.description());
-                continue;
-            }
             FNValue::Array overflow;
             auto page = pageFromArray(*list.asArray(), capacity, &overflow, context);
             if (!page->isEmpty() || pages.empty())
@@ -253,6 +253,9 @@ std::shared_ptr<HTFolder> folderFromDictionary(const FNValue& value, HTIconState
                 overflow.clear();
                 if (auto more = pageFromArray(cells, capacity, &overflow, context); !more->isEmpty())
                     pages.push_back(more);
+                // Pages of no capacity take nothing: spilling on would never end.
+                if (overflow.size() >= cells.size())
+                    break;
             }
             if (!overflow.empty())
                 FNLogError("overflow list exceeds the maxListCount of the folder -> folder=%@ overflowListRepresentation=%@",
