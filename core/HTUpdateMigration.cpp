@@ -112,15 +112,22 @@ bool HTRunUpdateMigrationIfNeeded()
         return false;
     }
     const bool recordLost = recorded.empty() && localDefaults->store()->fileWasDamaged();
-    if ((!recorded.empty() && !lastBuild) || recordLost) {
-        FNLog("Skipping the update migration: the last system build \"%@\" cannot be read; %@ is recorded now",
-              FNLogQuoted(recorded), currentBuild->stringRepresentation());
+    // Skipping records the running build, so the skip does not repeat on every boot.
+    const auto skip = [&](const char* why) {
+        FNLog("Skipping the update migration: the last system build \"%@\" %s; %@ is recorded now", FNLogQuoted(recorded),
+              why, currentBuild->stringRepresentation());
         boot->setLastSystemBuildVersion(currentBuild->stringRepresentation());
         localDefaults->synchronizeDefaults();
         return false;
-    }
+    };
+    if ((!recorded.empty() && !lastBuild) || recordLost)
+        return skip("cannot be read");
     if (lastBuild && lastBuild->isEqual(currentBuild.get()))
         return false;
+    // A record from an older copy of the defaults may be one migration behind: migrating on it would
+    // run the one-shot steps a second time.
+    if (localDefaults->store()->valuesAreFromAnOlderCopy())
+        return skip("comes from an older copy of the defaults");
 
     FNLog("Migrating after a system update from %@ to %@", recorded.empty() ? std::string("(none)") : recorded,
           currentBuild->stringRepresentation());

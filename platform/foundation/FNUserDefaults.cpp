@@ -255,7 +255,16 @@ bool FNUserDefaults::loadIfNeeded() const
     if (reading.hasValue())
         values_ = *reading.value.asDictionary();
     fileWasDamaged_ = !reading.hasValue() && reading.state != FNSavedFileState::Missing;
+    valuesAreFromAnOlderCopy_ =
+        reading.state != FNSavedFileState::Read && (reading.state != FNSavedFileState::Missing || reading.fromPrevious);
     return true;
+}
+
+bool FNUserDefaults::valuesAreFromAnOlderCopy() const
+{
+    std::lock_guard lock(mutex_);
+    loadIfNeeded();
+    return valuesAreFromAnOlderCopy_;
 }
 
 bool FNUserDefaults::fileWasDamaged() const
