@@ -6,6 +6,7 @@
 #include "foundation/FNDevice.h"
 #include "foundation/FNFileManager.h"
 #include "foundation/FNLog.h"
+#include "foundation/FNProcessState.h"
 #include "foundation/FNPropertyListSerialization.h"
 #include "foundation/FNUserDefaults.h"
 #include "framekeep/FKApplicationSnapshotManifest.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace {
 
@@ -96,10 +98,26 @@ void runVersionGatedSteps(const HTFBuildVersion& lastBuild, const HTFBuildVersio
         HTApplicationController::_setClearAllLegacySnapshotsWhenLoaded(true);
 }
 
+// What the record said when the run began; unknown until the migration looks.
+std::optional<bool>& bootedBeforeThisRun()
+{
+    static std::optional<bool> booted;
+    static const FNProcessStateReset reset([] { booted.reset(); });
+    return booted;
+}
+
 } // namespace
+
+bool HTDeviceHadBootedBefore()
+{
+    if (!bootedBeforeThisRun())
+        bootedBeforeThisRun() = !HTDefaults::localDefaults()->bootDefaults()->lastSystemBuildVersion().empty();
+    return *bootedBeforeThisRun();
+}
 
 bool HTRunUpdateMigrationIfNeeded()
 {
+    HTDeviceHadBootedBefore();
     auto localDefaults = HTDefaults::localDefaults();
     auto boot = localDefaults->bootDefaults();
     const std::shared_ptr<HTFBuildVersion> currentBuild = currentSystemBuild();
