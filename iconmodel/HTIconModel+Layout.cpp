@@ -141,6 +141,8 @@ std::shared_ptr<HTRootFolder> HTIconModel::_unarchiveRootFolder()
     }
     if (sortsIconsAlphabetically_)
         rootFolder->sort();
+    // The folders the layout holds; a cascade onto the first page must not push one out for good.
+    const HTIconSet folders = rootFolder->folderIcons();
 
     std::vector<std::shared_ptr<HTLeafIcon>> toAdd;
     const HTIconSet placed = rootFolder->leafIcons();
@@ -177,6 +179,11 @@ std::shared_ptr<HTRootFolder> HTIconModel::_unarchiveRootFolder()
     }
     if (!forFirstPage.empty())
         rootFolder->placeIconsOnFirstPage(forFirstPage);
+    // A folder the first page's cascade pushed off the last page goes after it.
+    const HTIconSet foldersShown = rootFolder->folderIcons();
+    for (const std::shared_ptr<HTIcon>& folderIcon : folders)
+        if (std::find(foldersShown.begin(), foldersShown.end(), folderIcon) == foldersShown.end())
+            placePastTheLimits(rootFolder, folderIcon);
 
     // Folders inside folders are not shown: they move up into the root folder.
     for (const std::shared_ptr<HTIcon>& folderIcon : rootFolder->folderIcons()) {
@@ -192,18 +199,21 @@ std::shared_ptr<HTRootFolder> HTIconModel::_unarchiveRootFolder()
             placePastTheLimits(rootFolder, folderIcon);
         container->compactIconsAndLists();
     }
-    // Every visible icon keeps a place: one pushed off a full page by a sorted insertion, or one no
-    // rule could place because every page is full, goes after the last page.
+    // Every visible icon keeps a place: one pushed off a full page (by a sorted insertion or the
+    // first page's cascade), or one no rule could place because every page is full, goes after the
+    // last page.
+    std::vector<std::shared_ptr<HTIcon>> unplaced;
     const HTIconSet shown = rootFolder->leafIcons();
     for (const std::shared_ptr<HTLeafIcon>& icon : leafIcons()) {
         const auto asIcon = std::static_pointer_cast<HTIcon>(icon);
-        if (!isIconVisible(icon) || std::find(shown.begin(), shown.end(), asIcon) != shown.end())
-            continue;
-        if (!placePastTheLimits(rootFolder, asIcon)) {
+        if (isIconVisible(icon) && std::find(shown.begin(), shown.end(), asIcon) == shown.end())
+            unplaced.push_back(asIcon);
+    }
+    for (const std::shared_ptr<HTIcon>& icon : unplaced)
+        if (!placePastTheLimits(rootFolder, icon)) {
             FNLogError("%@: no page can hold %@", description(), icon->description());
             icon->purgeCachedImages();
         }
-    }
     rootFolder->compactLists();
     return rootFolder;
 }

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 
 namespace {
 
@@ -332,4 +333,54 @@ TEST_F(HTIconLayoutPersistenceTest, LegacyValueThatIsNoLayoutIsNotAdopted)
     const std::optional<FNValue> stored = storedLayout(preferences);
     ASSERT_TRUE(stored);
     EXPECT_EQ((*stored)["iconState"], junk);
+}
+
+// A phone whose saved pages are all full, with a folder inside a folder: the first page's
+// applications push the last page's folder off, and the inner folder moves up; both go on a page
+// after the last, and every application keeps a place.
+TEST_F(HTIconLayoutPersistenceTest, FullRootFolderKeepsEveryApplication)
+{
+    // Enough applications of our own to fill every page the limit allows.
+    const std::size_t pages = 15, perPage = 24;
+    std::vector<std::string> generated;
+    for (std::size_t index = 0; index < pages * perPage; ++index) {
+        const std::string identifier = "com.example.filler" + std::to_string(index);
+        writePlist("/Applications/Filler" + std::to_string(index) + ".app/Info.plist",
+                   FNValue::dictionary({{"FCBundleIdentifier", identifier},
+                                        {"FCBundleDisplayName", "Filler " + std::to_string(index)},
+                                        {"FCBundleExecutable", "Filler"},
+                                        {"FCBundleVersion", "1.0"},
+                                        {"PWDeviceFamily", FNValue::array({1, 2})}}));
+        generated.push_back(identifier);
+    }
+    FNValue::Array lists;
+    for (std::size_t page = 0; page < pages; ++page) {
+        FNValue::Array cells;
+        for (std::size_t slot = 0; slot < perPage; ++slot)
+            cells.emplace_back(generated[page * perPage + slot]);
+        lists.emplace_back(std::move(cells));
+    }
+    // The last cell a folder holding the calculator and a folder with the notes.
+    const FNValue inner = FNValue::dictionary({{"listType", "folder"}, {"displayName", "Inner"},
+                                               {"iconLists", FNValue::array({FNValue::array({"com.varnel.notes"})})}});
+    FNValue::Array& last = lists.back().mutableArray();
+    last.back() = FNValue::dictionary({{"listType", "folder"}, {"displayName", "Outer"},
+                                       {"iconLists", FNValue::array({FNValue::array({"com.varnel.calculator", inner})})}});
+    writePlist(kIconState, FNValue::dictionary({{"iconLists", FNValue(lists)}, {"buttonBar", FNValue::array()}}));
+    boot();
+    auto model = HTIconController::sharedInstance()->model();
+    const FNValue laidOut = HTIconStateArchiver::archive(model->rootFolder());
+    const std::vector<std::string> leaves = HTIconStateArchiver::leafIdentifiersFromArchive(laidOut);
+    // Every visible application once: the demo phone's twenty and the fillers.
+    EXPECT_EQ(leaves.size(), 20u + pages * perPage);
+    EXPECT_NE(std::find(leaves.begin(), leaves.end(), "com.varnel.notes"), leaves.end());
+    // Both folders are on the pages, the outer one still holding the calculator.
+    std::map<std::string, FNValue> onThePages;
+    for (const FNValue& page : *laidOut["iconLists"].asArray())
+        for (const FNValue& cell : *page.asArray())
+            if (cell.isDictionary())
+                onThePages[cell["displayName"].stringValue()] = cell;
+    EXPECT_EQ(onThePages["Inner"]["iconLists"], FNValue::array({FNValue::array({"com.varnel.notes"})}));
+    EXPECT_EQ(onThePages["Outer"]["iconLists"], FNValue::array({FNValue::array({"com.varnel.calculator"})}))
+        << laidOut.description().substr(laidOut.description().size() - 1500);
 }
