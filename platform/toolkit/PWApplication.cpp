@@ -6,6 +6,8 @@
 #include "foundation/FNUserDefaults.h"
 #include "foundation/FNProcessState.h"
 #include "foundation/FNTimeZone.h"
+#include "keelson/KLSHIDServices.h"
+#include "toolkit/PWWindow.h"
 
 #include <mutex>
 
@@ -76,6 +78,11 @@ void PWApplication::_finishLaunching()
         center->addObserverForName(FNSystemClockDidChangeNotification, nullptr, FNQueue::main(), significantTimeChange);
     timeZoneObservation_ =
         center->addObserverForName(FNSystemTimeZoneDidChangeNotification, nullptr, FNQueue::main(), significantTimeChange);
+    touchCancellationObservation_ = center->addObserverForName(
+        KLSHIDServicesTouchesCancelledNotification, nullptr, FNQueue::main(), [](const std::shared_ptr<FNNotification>& notification) {
+            PWWindow::_cancelTouchesInProgressOnAllScreens(
+                notification->userInfo()[KLSHIDServicesTouchesCancelledOnAllDisplaysKey].boolValue());
+        });
     if (auto delegate = this->delegate())
         delegate->applicationDidFinishLaunching(self);
 }

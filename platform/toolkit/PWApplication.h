@@ -93,6 +93,7 @@ private:
     std::shared_ptr<FNNotificationObservation> defaultsObservation_;
     std::shared_ptr<FNNotificationObservation> clockObservation_;
     std::shared_ptr<FNNotificationObservation> timeZoneObservation_;
+    std::shared_ptr<FNNotificationObservation> touchCancellationObservation_;
     int ignoringInteractionEvents_ = 0;
     long statusBarStyle_ = 0;
     int statusBarOrientation_ = 1;
