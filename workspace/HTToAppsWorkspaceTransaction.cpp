@@ -618,7 +618,9 @@ void HTToAppsWorkspaceTransaction::_didComplete()
         process_hibernate(-1);
     }
     auto setup = HTSetupManager::sharedInstance();
-    if (setup->isInSetupMode() && setup->updateInSetupMode() && noActiveAlert) {
+    auto mainWorkspace = HTMainWorkspace::_instanceIfExists();
+    if (setup->isInSetupMode() && setup->updateInSetupMode() && noActiveAlert &&
+        !(mainWorkspace && mainWorkspace->isHoldingBackSetupLaunch())) {
         auto current = HTWorkspaceCurrentApplication();
         if (!current || !current->isLaunchableDuringSetup())
             if (auto applications = HTApplicationController::sharedInstanceIfExists())
