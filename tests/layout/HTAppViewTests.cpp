@@ -19,7 +19,9 @@
 #include "layout/HTAppContainerViewController.h"
 #include "layout/HTAppView.h"
 #include "lockscreen/HTLockScreenManager.h"
+#include "stagehand/SHDisplayLayoutElement.h"
 #include "stagehand/SHDisplayManager.h"
+#include "stagehand/SHSceneSettings.h"
 #include "stagehand/SHScene.h"
 #include "stagehand/SHSceneContextHostManager.h"
 #include "stagehand/SHSceneManager.h"
@@ -307,6 +309,25 @@ TEST_F(HTAppViewTest, BackgroundViewFollowsTheWallpaperStyle)
     EXPECT_NE(view->backgroundView(), background);
     EXPECT_EQ(view->subviews().front(), view->backgroundView());
     view->invalidate();
+}
+
+// Sent home, an application's element leaves the display's published layout once the layout
+// transition has ended, so other processes no longer see it shown.
+TEST_F(HTAppViewTest, BackgroundedApplicationLeavesThePublishedLayout)
+{
+    const int displayType = static_cast<int>(SHDisplayManager::mainDisplay()->type());
+    auto published = [displayType] {
+        std::vector<std::string> identifiers;
+        for (const auto& element : SHDisplayManager::sharedInstance()->activeLayoutElementsForDisplayType(displayType))
+            identifiers.push_back(element->identifier());
+        return identifiers;
+    };
+    launchNotes();
+    EXPECT_TRUE(std::ranges::count(published(), kNotes) == 1);
+    EXPECT_FALSE(HTUIController::sharedInstance()->clickedMenuButton());
+    runTransitions();
+    EXPECT_TRUE(SHSceneManager::sharedInstance()->sceneWithIdentifier(kNotes)->settings()->isBackgrounded());
+    EXPECT_TRUE(std::ranges::count(published(), kNotes) == 0);
 }
 
 } // namespace
