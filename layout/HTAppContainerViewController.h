@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+class FNNotificationObservation;
 class GWUIAnimationFactory;
 class HTAppContainerView;
 class HTAppView;
@@ -68,11 +69,13 @@ private:
     void _updateEffectiveLayoutElementVisibility();
     void _updateSideSwitcherGrabber();
     void _dropSceneMonitor();
+    void _observeDisplayLayoutTransitionEnd();
 
     std::shared_ptr<HTApplication> application_;
     std::string sceneIdentifier_;
     std::shared_ptr<SHScene> scene_;
     std::shared_ptr<SHSceneMonitor> monitor_;
+    std::shared_ptr<FNNotificationObservation> layoutTransitionObservation_;
     std::shared_ptr<HTAppContainerView> containerView_;
     std::map<const void*, int> sideSwitcherHiddenRequesters_;
 };

@@ -145,6 +145,7 @@ private:
     void commitReadyUpdates();
     void updateVisibilityOfClient(const std::shared_ptr<SHApplicationProcess>& process);
     void orderInFirstContextIfNeeded(SHScene& scene, bool committed);
+    void drawClientContentIfNeeded(SHScene& scene);
     void clientDidExit(const std::shared_ptr<SHApplicationProcess>& process);
     void notifyObservers(const std::function<void(SHSceneManagerObserver&)>& body);
 
