@@ -716,8 +716,9 @@ TEST_F(HTHostileSavedFilesBootTest, DamagedSavedFilesLoseNothing)
         EXPECT_EQ(run.log.find("Boot destination: setup"), std::string::npos);
         // What is on screen is the user's layout: the current file, once the boot saved it, holds it.
         ASSERT_TRUE(expected);
-        if (const std::optional<FNValue> now = readPlist(device_ / kLayout))
+        if (const std::optional<FNValue> now = readPlist(device_ / kLayout)) {
             EXPECT_EQ(*now, *expected) << now->description();
+        }
         EXPECT_EQ(*expected, layout);
     }
 }
