@@ -6,6 +6,7 @@
 #include "core/HTWindowHidingManager.h"
 #include "device/HTBacklightController.h"
 #include "device/HTDisableActiveInterfaceOrientationChangeAssertion.h"
+#include "foundation/FNFormat.h"
 #include "foundation/FNHoldRegistry.h"
 #include "hearthwallpaper/HTFWallpaperCommon.h"
 #include "homescreen/HTFolderController.h"
@@ -18,6 +19,7 @@
 #include "iconmodel/HTIcon.h"
 #include "iconmodel/HTIconModel.h"
 #include "iconmodel/HTRootFolder.h"
+#include "layout/HTAppContainerViewController.h"
 #include "layout/HTMainDisplaySceneLayoutViewController.h"
 #include "power/PMSPowerSimulation.h"
 #include "toolkit/PWApplication.h"
@@ -265,6 +267,26 @@ TEST_F(HTHoldsTest, HoldersWithoutATakerYet)
         runUntilIdle();
         EXPECT_EQ(FNHoldRegistry::holds(), kSettledHolds) << FNHoldRegistry::description();
     }
+}
+
+// The side switcher's grabber over an application in front is hidden while a requester asks.
+TEST_F(HTHoldsTest, SideSwitcherGrabberHidden)
+{
+    launch(kNotes);
+    auto layout = HTSceneManagerCoordinator::mainDisplaySceneManager()->layoutController();
+    auto container = std::dynamic_pointer_cast<HTAppContainerViewController>(layout->primaryLayoutElementController());
+    ASSERT_TRUE(container);
+    int requester = 0;
+    container->setSideSwitcherGrabberHiddenForRequester(true, &requester);
+    const Holds held = FNHoldRegistry::holdsOfKind("side switcher grabber hidden");
+    ASSERT_EQ(held.size(), 1u) << FNHoldRegistry::description();
+    EXPECT_EQ(held.front().reason, FNFormat("%p", static_cast<const void*>(&requester)));
+    EXPECT_TRUE(held.front().holder.starts_with("HTAppContainerViewController ")) << held.front();
+    container->setSideSwitcherGrabberHiddenForRequester(false, &requester);
+    EXPECT_TRUE(FNHoldRegistry::holdsOfKind("side switcher grabber hidden").empty());
+    pressHome();
+    runTransitions();
+    EXPECT_EQ(FNHoldRegistry::holds(), kSettledHolds) << FNHoldRegistry::description();
 }
 
 // A floating side application on the tablet holds the other scenes' activity, the keyboard and the
