@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/FNHoldRegistry.h"
 #include "foundation/FNObject.h"
 
 #include <cstdint>
@@ -73,6 +74,7 @@ private:
 
     void recordHostChange(const std::optional<std::string>& previous);
     void updateHostView(const std::string& requester, const std::shared_ptr<PWView>& view) const;
+    void _reportHolds(FNHoldReport& report) const;
 
     std::weak_ptr<SHScene> scene_;
     std::vector<Registration> registrations_; // in the order they would host
@@ -80,4 +82,6 @@ private:
     std::vector<std::string> record_;
     std::int64_t defaultHostedLayerTypes_ = -1;
     std::map<std::string, std::vector<std::uint32_t>> hiddenContexts_;
+    const std::shared_ptr<FNHoldSource> holdSource_ =
+        FNHoldRegistry::addSource("SHSceneContextHostManager", [this](FNHoldReport& report) { _reportHolds(report); });
 };
