@@ -536,7 +536,7 @@ TEST_F(HTHostileDeviceBootTest, TerminationEndsTheBootAtAnyPoint)
 namespace {
 
 constexpr const char* kPreferences = "home/Library/Preferences";
-constexpr const char* kShellDefaults = "home/Library/Preferences/com.varnel.hearth.plist";
+constexpr const char* kShellDefaultsOnDevice = "home/Library/Preferences/com.varnel.hearth.plist";
 constexpr const char* kLayout = "home/Library/Hearth/IconState.plist";
 constexpr const char* kSettingsArchives = "home/Library/SettingsArchives";
 
@@ -575,14 +575,14 @@ public:
         for (int boot = 0; boot < 2; ++boot)
             ASSERT_TRUE(bootAndTerminate(device_).booted);
         ASSERT_TRUE(fs::exists(device_ / kLayout));
-        ASSERT_TRUE(fs::exists(device_ / (std::string(kShellDefaults) + ".previous")));
+        ASSERT_TRUE(fs::exists(device_ / (std::string(kShellDefaultsOnDevice) + ".previous")));
         // Tuned settings, and the archive an earlier migration kept (in text form, so a rewrite shows).
         const FNValue settings = FNValue::dictionary({{"class", "HTRootSettings"}, {"settings", FNValue::dictionary()}});
         writeFile(device_ / kSettingsArchives / "RootSettings", plist("<dict><key>class</key><string>HTRootSettings</string>"
                                                                       "<key>settings</key><dict/></dict>"));
         writeFile(device_ / kSettingsArchives / "RootSettings.previous", binaryPlist(settings));
         // That migration is done; one more boot settles the defaults and their previous copy.
-        for (const std::string& name : {std::string(kShellDefaults), std::string(kShellDefaults) + ".previous"}) {
+        for (const std::string& name : {std::string(kShellDefaultsOnDevice), std::string(kShellDefaultsOnDevice) + ".previous"}) {
             std::optional<FNValue> defaults = readPlist(device_ / name);
             ASSERT_TRUE(defaults);
             defaults->set("HTPrototypeSettingsNeedsMigration", false);
@@ -603,10 +603,10 @@ public:
     }
     void editShellDefaults(const std::function<void(FNValue&)>& edit)
     {
-        std::optional<FNValue> defaults = readPlist(device_ / kShellDefaults);
+        std::optional<FNValue> defaults = readPlist(device_ / kShellDefaultsOnDevice);
         ASSERT_TRUE(defaults);
         edit(*defaults);
-        writeFile(device_ / kShellDefaults, binaryPlist(*defaults));
+        writeFile(device_ / kShellDefaultsOnDevice, binaryPlist(*defaults));
     }
 
     // Boots the device as it is now and checks it ran, ended cleanly and lost nothing it held.
@@ -623,10 +623,10 @@ public:
                 continue;
             auto found = after.find(path);
             bool kept = found != after.end() && found->second == contents;
-            if (!kept && found != after.end() && path == kShellDefaults)
+            if (!kept && found != after.end() && path == kShellDefaultsOnDevice)
                 kept = keepsEveryValue(contents, found->second);
             // A copy that came back with a spent migration flag is followed by one with it spent.
-            if (!kept && found != after.end() && path == std::string(kShellDefaults) + ".previous")
+            if (!kept && found != after.end() && path == std::string(kShellDefaultsOnDevice) + ".previous")
                 kept = keepsEveryValue(withoutMigrationFlag(contents), withoutMigrationFlag(found->second));
             for (const auto& [otherPath, otherContents] : after)
                 kept = kept || (otherPath.starts_with(path + ".corrupt") && otherContents == contents);
@@ -687,17 +687,17 @@ TEST_F(HTHostileSavedFilesBootTest, DamagedSavedFilesLoseNothing)
          "The default HTMaxIconListCount holds 4294967296", "IconState.plist"},
         {"damaged shell defaults whose previous copy asks for a migration",
          [](HTHostileSavedFilesBootTest& t) {
-             std::optional<FNValue> older = readPlist(t.device_ / (std::string(kShellDefaults) + ".previous"));
+             std::optional<FNValue> older = readPlist(t.device_ / (std::string(kShellDefaultsOnDevice) + ".previous"));
              ASSERT_TRUE(older);
              older->set("HTPrototypeSettingsNeedsMigration", true);
-             writeFile(t.device_ / (std::string(kShellDefaults) + ".previous"), binaryPlist(*older));
-             writeFile(t.device_ / kShellDefaults, "garbage");
+             writeFile(t.device_ / (std::string(kShellDefaultsOnDevice) + ".previous"), binaryPlist(*older));
+             writeFile(t.device_ / kShellDefaultsOnDevice, "garbage");
          },
          "The settings migration flag comes from an older copy of the defaults", "IconState.plist"},
         {"unreadable shell defaults",
          [](HTHostileSavedFilesBootTest& t) {
-             fs::remove(t.device_ / kShellDefaults);
-             writeFile(t.device_ / kShellDefaults / "x", "kept");
+             fs::remove(t.device_ / kShellDefaultsOnDevice);
+             writeFile(t.device_ / kShellDefaultsOnDevice / "x", "kept");
          },
          "com.varnel.hearth.plist cannot be read and is left as it is", "IconState.plist"},
         {"a damaged setup record",
@@ -757,6 +757,6 @@ TEST_F(HTHostileSavedFilesBootTest, FullDiskLosesNothing)
     }
     const ShellRun run = bootAndExpectNothingLost();
     EXPECT_NE(run.log.find("cannot be written"), std::string::npos) << run.log.substr(0, 6000);
-    EXPECT_TRUE(fs::exists(device_ / kShellDefaults));
+    EXPECT_TRUE(fs::exists(device_ / kShellDefaultsOnDevice));
     EXPECT_TRUE(fs::exists(device_ / kSettingsArchives / "RootSettings"));
 }
