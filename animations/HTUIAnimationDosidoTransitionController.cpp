@@ -16,6 +16,7 @@
 #include "foundation/FNQueue.h"
 #include "groundwork/GWAnimationSettings.h"
 #include "groundwork/GWUIAnimationFactory.h"
+#include "layout/HTLayoutElementViewController.h"
 #include "layout/HTLayoutRole.h"
 #include "layout/HTLayoutState.h"
 #include "layout/HTMainDisplaySceneLayoutViewController.h"
@@ -37,17 +38,6 @@
 #include "workspace/HTWorkspaceTransitionRequest.h"
 
 #include <algorithm>
-
-namespace {
-
-std::shared_ptr<HTMainDisplaySceneLayoutViewController> dosidoLayoutController(const std::shared_ptr<HTWorkspaceTransitionRequest>& request)
-{
-    auto coordinator = HTSceneManagerCoordinator::sharedInstance();
-    return std::dynamic_pointer_cast<HTMainDisplaySceneLayoutViewController>(
-        request ? coordinator->layoutControllerForDisplay(request->display()) : nullptr);
-}
-
-} // namespace
 
 HTUIAnimationDosidoTransitionController::HTUIAnimationDosidoTransitionController(std::shared_ptr<HTWorkspaceTransitionRequest> request,
                                                                                  std::uint32_t direction, bool fromAppWantsLiveContent)
@@ -178,7 +168,7 @@ void HTUIAnimationDosidoTransitionController::_prepareAnimation()
         dosidoAnimator_ = std::make_shared<HTSlideOverDosidoAnimator>(containerView(), fromOrientation_);
     dosidoAnimator_->setDirection(direction_);
     auto request = transitionRequest();
-    auto layout = dosidoLayoutController(request);
+    auto layout = _mainDisplayLayoutController();
     const FNRect bounds = containerView() ? containerView()->bounds() : FNRect{};
     if (_isTransitionToLumen()) {
         HTUIController::sharedInstance()->restoreContent();
@@ -213,8 +203,11 @@ void HTUIAnimationDosidoTransitionController::_performDosido()
 {
     auto request = transitionRequest();
     auto context = request ? request->applicationContext() : nullptr;
-    auto layout = dosidoLayoutController(request);
+    auto layout = _mainDisplayLayoutController();
     const FNRect bounds = containerView() ? containerView()->bounds() : FNRect{};
+    // The outgoing picture takes the place of the outgoing live view.
+    if (auto leaving = layout ? layout->_transitioningFromLayoutElementControllerForLayoutRole(HTLayoutRolePrimary) : nullptr)
+        leaving->view()->setHidden(true);
     if (deactivatingApp()) {
         auto previous = context ? context->previousLayoutState() : nullptr;
         if (layout && previous)

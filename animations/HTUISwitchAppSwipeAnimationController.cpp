@@ -34,13 +34,6 @@ constexpr HTLayoutRoleMask kSwipeAllMainRoles = 14;
 // What the outgoing and the incoming content keep between them, whatever their layouts' margins.
 constexpr double kSwipeVisibleGap = 100;
 
-std::shared_ptr<HTMainDisplaySceneLayoutViewController> swipeLayoutController(const std::shared_ptr<HTWorkspaceTransitionRequest>& request)
-{
-    auto coordinator = HTSceneManagerCoordinator::sharedInstance();
-    return std::dynamic_pointer_cast<HTMainDisplaySceneLayoutViewController>(
-        request ? coordinator->layoutControllerForDisplay(request->display()) : nullptr);
-}
-
 // The orientation the swipe gesture latched: the interface's.
 int swipeGestureOrientation()
 {
@@ -108,7 +101,7 @@ bool HTUISwitchAppSwipeAnimationController::_currentAnimatorIsStretch() const
 std::shared_ptr<PWView> HTUISwitchAppSwipeAnimationController::_newAnimationWrapperViewForLayoutStateRoleMask(
     const std::shared_ptr<HTLayoutState>& layout, HTLayoutRoleMask mask)
 {
-    auto controller = swipeLayoutController(transitionRequest());
+    auto controller = _mainDisplayLayoutController();
     if (controller && layout && controller->_isCurrentlyTransitioning())
         return controller->animationWrapperViewForLayoutStateRoleMask(layout, mask);
     // Outside a layout transition there is nothing to picture but the screen itself.
@@ -118,7 +111,7 @@ std::shared_ptr<PWView> HTUISwitchAppSwipeAnimationController::_newAnimationWrap
 
 void HTUISwitchAppSwipeAnimationController::_startAnimation()
 {
-    auto controller = swipeLayoutController(transitionRequest());
+    auto controller = _mainDisplayLayoutController();
     startingView_ = _newAnimationWrapperViewForLayoutStateRoleMask(startingContext_ ? startingContext_->layoutState() : nullptr,
                                                                    kSwipeAllMainRoles);
     if (auto container = containerView())
@@ -138,7 +131,7 @@ void HTUISwitchAppSwipeAnimationController::startAnimatingInDirectionWithContext
     if (direction == HTDosidoDirectionUnknown)
         FNRaiseInternalInconsistency(FNFormat("Invalid parameter not satisfying: %@", "newDirection != HTDosidoDirectionUnknown"));
     targetContext_ = std::move(context);
-    auto controller = swipeLayoutController(transitionRequest());
+    auto controller = _mainDisplayLayoutController();
     auto target = targetContext_ ? targetContext_->layoutState() : nullptr;
     auto start = startingContext_ ? startingContext_->layoutState() : nullptr;
     HTLayoutRoleMask mask = kSwipeAllMainRoles;
@@ -315,10 +308,19 @@ void HTUISwitchAppSwipeAnimationController::_dropPictures()
     swipeDiscardPicture(targetView_);
 }
 
+void HTUISwitchAppSwipeAnimationController::_cancelAnimation()
+{
+    // Cut short before any finish (home forced, the transaction interrupted): nothing moved, so
+    // the swipe ends where it started.
+    if (!endingContext_)
+        endingContext_ = startingContext_;
+    HTUIMainScreenAnimationController::_cancelAnimation();
+}
+
 void HTUISwitchAppSwipeAnimationController::_cleanupAnimation()
 {
     _addAuditHistory("Cleaning up animation.");
-    if (auto controller = swipeLayoutController(transitionRequest()))
+    if (auto controller = _mainDisplayLayoutController())
         controller->view()->setHidden(false);
     _dropPictures();
     if (currentAnimator_) {

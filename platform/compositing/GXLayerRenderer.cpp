@@ -1,6 +1,9 @@
 #include "compositing/GXLayerRenderer.h"
 
 #include "compositing/GXContext.h"
+#include "compositing/LYMutableMeshTransform.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -28,6 +31,46 @@ void paintNode(const GXRenderNode& node, GXContext& context);
 
 constexpr double kChildOverhangMargin = 32;
 
+// The rectangle around a face's corners, in unit coordinates of the layer: where they come from
+// or where they go.
+FNRect faceRect(const LYMutableMeshTransform& mesh, const LYMeshFace& face, bool destination)
+{
+    double minX = 0, minY = 0, maxX = 0, maxY = 0;
+    for (std::size_t corner = 0; corner < face.indices.size(); ++corner) {
+        const LYMeshVertex& vertex = mesh.vertexAtIndex(face.indices[corner]);
+        const double x = destination ? vertex.toX : vertex.from.x;
+        const double y = destination ? vertex.toY : vertex.from.y;
+        minX = corner == 0 ? x : std::min(minX, x);
+        maxX = corner == 0 ? x : std::max(maxX, x);
+        minY = corner == 0 ? y : std::min(minY, y);
+        maxY = corner == 0 ? y : std::max(maxY, y);
+    }
+    return FNRect::make(minX, minY, maxX - minX, maxY - minY);
+}
+
+// Paints a node through its mesh: its own picture first, then each face of it where it goes.
+void paintWarpedNode(const GXRenderNode& node, GXContext& context)
+{
+    const FNRect bounds = node.bounds;
+    GXContext flat(bounds.size, context.scale());
+    flat.concatTransform(FNAffineTransform::translation(-bounds.origin.x, -bounds.origin.y));
+    paintNode(node, flat);
+    const auto picture = flat.image();
+    const LYMutableMeshTransform& mesh = *node.meshTransform;
+    for (std::size_t i = 0; i < mesh.faceCount(); ++i) {
+        const LYMeshFace& face = mesh.faceAtIndex(i);
+        if (std::any_of(face.indices.begin(), face.indices.end(), [&](std::size_t index) { return index >= mesh.vertexCount(); }))
+            continue;
+        const FNRect from = faceRect(mesh, face, false);
+        const FNRect to = faceRect(mesh, face, true);
+        if (from.width() <= 0 || from.height() <= 0 || to.width() <= 0 || to.height() <= 0)
+            continue;
+        context.drawImagePart(*picture, from,
+                              FNRect::make(bounds.minX() + to.minX() * bounds.width(), bounds.minY() + to.minY() * bounds.height(),
+                                           to.width() * bounds.width(), to.height() * bounds.height()));
+    }
+}
+
 void paintChild(const GXRenderNode& child, GXContext& context)
 {
     if (child.hidden || child.opacity <= 0)
@@ -43,7 +86,10 @@ void paintChild(const GXRenderNode& child, GXContext& context)
     layer.concatTransform(
         FNAffineTransform::translation(-child.bounds.size.width * child.anchorPoint.x - child.bounds.origin.x,
                                        -child.bounds.size.height * child.anchorPoint.y - child.bounds.origin.y));
-    paintNode(child, layer);
+    if (child.meshTransform && child.meshTransform->faceCount() > 0)
+        paintWarpedNode(child, layer);
+    else
+        paintNode(child, layer);
     context.drawImage(*layer.target(), FNRect::make(-margin, -margin, size.width + 2 * margin, size.height + 2 * margin),
                       GXBlendMode::Normal, child.opacity);
 }
