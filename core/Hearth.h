@@ -176,6 +176,7 @@ public:
     // PWApplicationDelegate
     void applicationDidFinishLaunching(const std::shared_ptr<PWApplication>& application) override;
     void applicationWillTerminate(const std::shared_ptr<PWApplication>& application) override;
+    void applicationSignificantTimeChange(const std::shared_ptr<PWApplication>& application) override;
 
 private:
     struct BootTransition;
@@ -257,7 +258,6 @@ private:
     std::optional<FNDate> daylightSavingsFireDate_;
     std::shared_ptr<FNTimer> pendingSignificantTimeChange_;
     std::shared_ptr<FNNotificationObservation> wakeObservation_;
-    std::shared_ptr<FNNotificationObservation> timeZoneObservation_;
     bool ignoreNextUserDefaultsDidChangeNotification_ = false;
     std::shared_ptr<FNTimer> pendingLocaleChange_;
     std::shared_ptr<FNTimer> pendingPhoneAlertsTest_;

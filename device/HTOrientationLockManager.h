@@ -11,6 +11,9 @@ class FNRunLoopObserver;
 // Posted (object: the manager) when the user's rotation lock changes.
 inline constexpr const char* HTOrientationLockChangedNotification = "HTOrientationLockChangedNotification";
 
+// The override that holds the interface upright while the setup assistant runs.
+inline constexpr const char* HTOrientationLockedForStewardReason = "HTOrientationLockedForSteward";
+
 // Decides whether the interface orientation is locked: by the user's rotation lock, remembered
 // across launches, or while any part of the shell holds an override reason. Changes within one
 // run-loop turn are collected and passed to the event-routing server once, just before the main

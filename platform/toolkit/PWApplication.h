@@ -29,6 +29,8 @@ public:
     virtual ~PWApplicationDelegate() = default;
     virtual void applicationDidFinishLaunching(const std::shared_ptr<PWApplication>&) {}
     virtual void applicationWillTerminate(const std::shared_ptr<PWApplication>&) {}
+    // The system reports a clock set or a change of time zone (on the main queue, from launch on).
+    virtual void applicationSignificantTimeChange(const std::shared_ptr<PWApplication>&) {}
 };
 
 // The one application object of the process.
@@ -89,6 +91,9 @@ public:
 
 private:
     std::shared_ptr<FNNotificationObservation> defaultsObservation_;
+    std::shared_ptr<FNNotificationObservation> clockObservation_;
+    std::shared_ptr<FNNotificationObservation> timeZoneObservation_;
+    std::shared_ptr<FNNotificationObservation> touchCancellationObservation_;
     int ignoringInteractionEvents_ = 0;
     long statusBarStyle_ = 0;
     int statusBarOrientation_ = 1;

@@ -198,5 +198,39 @@ TEST_P(HTMainRoadTest, BootTapHomeTapAndSwap)
     writePicture("7-swapped");
 }
 
+// A finger held on the home screen while an application launches is cancelled by the launch: the
+// icon under it loses its highlight, and its lift, with the application in front, launches nothing.
+TEST_P(HTMainRoadTest, FingerHeldAcrossALaunchIsCancelled)
+{
+    boot();
+    runTransitions();
+    if (HTLockScreenManager::sharedInstance()->isUILocked()) {
+        HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
+        runTransitions();
+    }
+    auto icons = HTIconController::sharedInstance();
+    auto [held, heldView] = firstApplicationIcon(icons->_rootFolderController()->currentIconListView());
+    auto [launched, launchedView] = firstApplicationIcon(icons->_rootFolderController()->dockListView());
+    ASSERT_TRUE(heldView && launched);
+    const std::string launchedIdentifier = launched->application()->bundleIdentifier();
+    PWTouchInjector panel;
+    const int finger = panel.touchDownAtPoint(screenPointOf(heldView));
+    runUntilIdle();
+    ASSERT_TRUE(heldView->isHighlighted());
+    auto touch = panel.touchForFinger(finger);
+    ASSERT_TRUE(touch);
+
+    ASSERT_TRUE(HTWorkspaceActivateApplication(app(launchedIdentifier)));
+    runTransitions();
+    expectRunningInFront(launchedIdentifier);
+    EXPECT_EQ(touch->phase(), PWTouchPhase::Cancelled);
+    EXPECT_FALSE(heldView->isHighlighted());
+
+    panel.liftTouch(finger);
+    runUntilIdle();
+    EXPECT_FALSE(HTMainWorkspace::sharedInstance()->currentTransaction());
+    expectRunningInFront(launchedIdentifier);
+}
+
 INSTANTIATE_TEST_SUITE_P(DemoDevices, HTMainRoadTest, testing::Values("demo-phone", "demo-tablet"),
                          [](const auto& info) { return std::string(info.param) == "demo-phone" ? "Phone" : "Tablet"; });
