@@ -13,7 +13,9 @@
 #include "layout/HTLayoutRole.h"
 #include "layout/HTLayoutState.h"
 #include "layout/HTMainDisplayLayoutState.h"
+#include "layout/HTAppView.h"
 #include "layout/HTMainDisplaySceneLayoutViewController.h"
+#include "layout/HTSceneLayoutAnimationWrapperView.h"
 #include "toolkit/PWApplication.h"
 #include "wallpaper/HTWallpaperController.h"
 #include "workspace/HTSceneManagerCoordinator.h"
@@ -73,10 +75,15 @@ const FNObject* swipeAnimatorObject(const std::shared_ptr<HTDosidoAnimatorProtoc
 
 void swipeDiscardPicture(std::shared_ptr<PWView>& picture)
 {
-    if (picture)
+    if (picture) {
         picture->removeFromSuperview();
+        HTSceneLayoutAnimationWrapperView::invalidateWrapperView(picture);
+    }
     picture = nullptr;
 }
+
+// What the swipe's pictures show: the start live, a side a live snapshot.
+constexpr std::uint32_t kSwipeDisplayModeOptions = 65;
 
 } // namespace
 
@@ -98,12 +105,15 @@ bool HTUISwitchAppSwipeAnimationController::_currentAnimatorIsStretch() const
     return dynamic_cast<HTStretchTransformer*>(currentAnimator_.get()) != nullptr;
 }
 
-std::shared_ptr<PWView> HTUISwitchAppSwipeAnimationController::_newAnimationWrapperViewForLayoutStateRoleMask(
-    const std::shared_ptr<HTLayoutState>& layout, HTLayoutRoleMask mask)
+std::shared_ptr<PWView> HTUISwitchAppSwipeAnimationController::_newAnimationWrapperViewForLayoutStateRoleMaskDisplayMode(
+    const std::shared_ptr<HTLayoutState>& layout, HTLayoutRoleMask mask, int displayMode)
 {
     auto controller = _mainDisplayLayoutController();
-    if (controller && layout && controller->_isCurrentlyTransitioning())
-        return controller->animationWrapperViewForLayoutStateRoleMask(layout, mask);
+    if (controller && layout && controller->_isCurrentlyTransitioning()) {
+        auto picture = controller->animationWrapperViewForLayoutStateRoleMask(layout, mask);
+        picture->setAppViewsDisplayModeWithOptions(displayMode, kSwipeDisplayModeOptions);
+        return picture;
+    }
     // Outside a layout transition there is nothing to picture but the screen itself.
     auto container = containerView();
     return std::make_shared<PWView>(container ? container->bounds() : FNRect{});
@@ -112,8 +122,8 @@ std::shared_ptr<PWView> HTUISwitchAppSwipeAnimationController::_newAnimationWrap
 void HTUISwitchAppSwipeAnimationController::_startAnimation()
 {
     auto controller = _mainDisplayLayoutController();
-    startingView_ = _newAnimationWrapperViewForLayoutStateRoleMask(startingContext_ ? startingContext_->layoutState() : nullptr,
-                                                                   kSwipeAllMainRoles);
+    startingView_ = _newAnimationWrapperViewForLayoutStateRoleMaskDisplayMode(
+        startingContext_ ? startingContext_->layoutState() : nullptr, kSwipeAllMainRoles, HTAppViewDisplayModeLiveContent);
     if (auto container = containerView())
         container->addSubview(startingView_);
     if (controller)
@@ -153,12 +163,12 @@ void HTUISwitchAppSwipeAnimationController::startAnimatingInDirectionWithContext
         controller->view()->setHidden(false);
     auto container = containerView();
     swipeDiscardPicture(startingView_);
-    startingView_ = _newAnimationWrapperViewForLayoutStateRoleMask(start, mask);
+    startingView_ = _newAnimationWrapperViewForLayoutStateRoleMaskDisplayMode(start, mask, HTAppViewDisplayModeLiveContent);
     if (container)
         container->addSubview(startingView_);
     swipeDiscardPicture(targetView_);
     if (targetContext_) {
-        targetView_ = _newAnimationWrapperViewForLayoutStateRoleMask(target, mask);
+        targetView_ = _newAnimationWrapperViewForLayoutStateRoleMaskDisplayMode(target, mask, HTAppViewDisplayModeLiveSnapshot);
         if (container)
             container->addSubview(targetView_);
     }

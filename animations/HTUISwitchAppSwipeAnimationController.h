@@ -51,8 +51,8 @@ protected:
     FNValue::Dictionary _customizedDescriptionProperties() const override;
 
 private:
-    std::shared_ptr<PWView> _newAnimationWrapperViewForLayoutStateRoleMask(const std::shared_ptr<HTLayoutState>& layout,
-                                                                           HTLayoutRoleMask mask);
+    std::shared_ptr<PWView> _newAnimationWrapperViewForLayoutStateRoleMaskDisplayMode(const std::shared_ptr<HTLayoutState>& layout,
+                                                                                      HTLayoutRoleMask mask, int displayMode);
     std::shared_ptr<HTDosidoAnimatorProtocol> _newDosidoAnimatorForDirection(std::uint32_t direction);
     std::shared_ptr<HTDosidoAnimatorProtocol> _newStretchTransformerForDirection(std::uint32_t direction);
     void _startAnimatingInDirection(std::uint32_t direction);

@@ -78,7 +78,7 @@ protected:
     {
         switch (kind) {
         case Kind::LaunchZoom:
-            request(kNotes);
+            requestApplication(kNotes);
             return findInCurrentTransaction<HTUIAnimationZoomUpAppFromHome>();
         case Kind::ZoomDown:
             launch(kNotes);
@@ -87,7 +87,7 @@ protected:
             return findInCurrentTransaction<HTUIAnimationZoomDownAppToHome>();
         case Kind::Swap:
             launch(kMaps);
-            request(kNotes);
+            requestApplication(kNotes);
             return findInCurrentTransaction<HTUIAnimationDosidoTransitionController>();
         case Kind::Swipe: {
             launch(kNotes);
@@ -97,16 +97,6 @@ protected:
         }
         }
         return nullptr;
-    }
-    void request(const std::string& bundleIdentifier)
-    {
-        workspace->requestTransitionWithBuilder([&](const std::shared_ptr<HTWorkspaceTransitionRequest>& base) {
-            base->modifyApplicationContext([&](HTWorkspaceApplicationTransitionContext& context) {
-                context.setEntityForLayoutRole(HTWorkspaceApplication::entityForApplication(app(bundleIdentifier)),
-                                               HTLayoutRolePrimary);
-            });
-        });
-        runUntilIdle();
     }
     void end(Kind kind, End how, const std::shared_ptr<HTUIAnimationController>& controller)
     {
