@@ -87,6 +87,11 @@ void PWApplication::_finishLaunching()
         delegate->applicationDidFinishLaunching(self);
 }
 
+void PWApplication::_cancelAllTouches()
+{
+    PWWindow::_cancelTouchesInProgressOnAllScreens(true);
+}
+
 void PWApplication::_terminate()
 {
     auto self = std::static_pointer_cast<PWApplication>(shared_from_this());

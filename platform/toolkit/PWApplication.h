@@ -86,6 +86,9 @@ public:
     // main queue, from launch on.
     virtual void userDefaultsDidChange(const std::string& key) { (void)key; }
 
+    // Ends every touch in progress in the process: its views and recognizers hear it cancelled.
+    void _cancelAllTouches();
+
     // The entry calls these; they tell the delegate.
     virtual void _finishLaunching();
     virtual void _terminate();

@@ -235,5 +235,32 @@ TEST_P(HTMainRoadTest, FingerHeldAcrossALaunchIsCancelled)
     expectRunningInFront(launchedIdentifier);
 }
 
+// The home button on the home screen cancels a finger held on an icon: the icon loses its
+// highlight and the finger's lift launches nothing.
+TEST_P(HTMainRoadTest, HomeButtonCancelsAFingerHeldOnTheHomeScreen)
+{
+    boot();
+    runTransitions();
+    if (HTLockScreenManager::sharedInstance()->isUILocked()) {
+        HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
+        runTransitions();
+    }
+    auto icons = HTIconController::sharedInstance();
+    auto [held, heldView] = firstApplicationIcon(icons->_rootFolderController()->currentIconListView());
+    ASSERT_TRUE(heldView);
+    PWTouchInjector panel;
+    const int finger = panel.touchDownAtPoint(screenPointOf(heldView));
+    runUntilIdle();
+    ASSERT_TRUE(heldView->isHighlighted());
+    HTUIController::sharedInstance()->clickedMenuButton();
+    runUntilIdle();
+    EXPECT_EQ(panel.touchForFinger(finger)->phase(), PWTouchPhase::Cancelled);
+    EXPECT_FALSE(heldView->isHighlighted());
+    panel.liftTouch(finger);
+    runTransitions();
+    EXPECT_TRUE(HTWorkspaceIsShowingHomeScreen());
+    EXPECT_FALSE(held->application()->isRunning());
+}
+
 INSTANTIATE_TEST_SUITE_P(DemoDevices, HTMainRoadTest, testing::Values("demo-phone", "demo-tablet"),
                          [](const auto& info) { return std::string(info.param) == "demo-phone" ? "Phone" : "Tablet"; });

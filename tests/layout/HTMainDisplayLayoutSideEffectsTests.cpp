@@ -4,6 +4,7 @@
 #include "applications/HTApplicationInfo.h"
 #include "device/HTOrientationLockManager.h"
 #include "layout/HTAppContainerViewController.h"
+#include "layout/HTAppViewBackgroundView.h"
 #include "layout/HTBreadcrumbState.h"
 #include "layout/HTMainDisplayLayoutState.h"
 #include "layout/HTMainDisplaySceneLayoutViewController.h"
@@ -104,6 +105,13 @@ TEST_F(HTMainDisplayLayoutSideEffectsTest, SideOverlayHoldsScenesKeyboardAndRota
     ASSERT_TRUE(side && side->appView() && primary && primary->appView());
     EXPECT_TRUE(side->appView()->forcesStatusBarHidden());
     EXPECT_FALSE(primary->appView()->forcesStatusBarHidden());
+    // The side application's role is styled: its background stands in for the wallpaper.
+    auto background = [](const std::shared_ptr<HTAppContainerViewController>& controller) {
+        return std::dynamic_pointer_cast<HTAppViewBackgroundView>(controller->appView()->backgroundView());
+    };
+    ASSERT_TRUE(background(side) && background(primary));
+    EXPECT_TRUE(background(side)->hasDiscreteWallpaperEffect());
+    EXPECT_FALSE(background(primary)->hasDiscreteWallpaperEffect());
     EXPECT_FALSE(layout()->_shouldRotateToLayoutOrientation(3));
 
     show(kNotes, "");
