@@ -332,9 +332,8 @@ TEST_P(HTBootHoldsTest, SettledBootHoldsNothingElse)
 INSTANTIATE_TEST_SUITE_P(DemoDevices, HTBootHoldsTest, testing::Values("demo-phone", "demo-tablet"));
 
 // A folder opened by a finger and closed by the home button prevents icon rotation only while it
-// animates. Disabled: the folder icon animators keep their rotation holds once their animation
-// has ended, so the home screen never rotates again after a folder opened.
-TEST_F(HTHoldsTest, DISABLED_FolderOpenAndClose)
+// animates: the home screen rotates again once a folder has opened and closed.
+TEST_F(HTHoldsTest, FolderOpenAndClose)
 {
     ASSERT_TRUE(HTIconController::sharedInstance()->scrollToIconListAtIndexAnimate(1, false));
     runUntilIdle();
