@@ -13,6 +13,7 @@
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNNumberFormatter.h"
+#include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
 #include "foundation/FNRunLoop.h"
 #include "foundation/FNTimer.h"
@@ -28,6 +29,18 @@
 
 #include <algorithm>
 #include <initializer_list>
+
+namespace {
+
+// The values a launch loaded go with the process, as they came: all false until loaded again.
+const FNProcessStateReset kResetDebuggingAndDemoPrefs([] {
+    for (bool* value : {&HTDebugShowGSMRSSI, &HTDebugPlaySoundOnDeviceWake, &HTDebugDontLockEver,
+                        &HTDebugPlaySoundOnBasebandReset, &HTDebugVideoRotationEnabled, &HTDebugDisableIdleSleep,
+                        &HTDebugShowRSSI, &HTDemoStoreApplicationLockEnabled, &HTDebugDisableNotificationCenterBlur})
+        *value = false;
+});
+
+} // namespace
 
 void Hearth::loadDebuggingAndDemoPrefs()
 {

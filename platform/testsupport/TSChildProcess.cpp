@@ -84,7 +84,14 @@ std::unique_ptr<TSChildProcess> TSChildProcess::start(const Options& options)
         if (::syscall(SYS_close_range, 3U, ~0U, 0U) != 0)
             for (int fd = 3; fd < 1024; ++fd)
                 ::close(fd);
-        ::signal(SIGPIPE, SIG_DFL);
+        // Nor the signals it ignores or blocks: a test started in the background ignores SIGINT, and
+        // a program that inherited that would outlive the SIGINT meant to end it.
+        for (int signal = 1; signal < NSIG; ++signal)
+            if (signal != SIGKILL && signal != SIGSTOP)
+                ::signal(signal, SIG_DFL);
+        sigset_t none;
+        ::sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
         if (options.fileDescriptorLimit) {
             const rlimit limit = {*options.fileDescriptorLimit, *options.fileDescriptorLimit};
             ::setrlimit(RLIMIT_NOFILE, &limit);

@@ -54,6 +54,12 @@ protected:
         send(kPMSMessageSystemHasPoweredOn);
     }
     bool holdsAssertion(const std::string& name) const { return simulation->assertionNamed(name).has_value(); }
+    // Empty when no such assertion is held.
+    std::string assertionType(const std::string& name) const
+    {
+        const std::optional<PMSAssertion> assertion = simulation->assertionNamed(name);
+        return assertion ? assertion->type : std::string();
+    }
 
     FNVirtualClockScope clock_;
     FNTemporaryDevice device_;
@@ -73,8 +79,8 @@ TEST_F(HTPowerTest, BootCompletionEnablesIdleSleep)
     auto root = PMSRegistryEntry::fromPath(kPMSRootDomainRegistryPath);
     EXPECT_EQ(root->property("System Boot Complete"), FNValue(true));
     EXPECT_EQ(root->property("System Idle Seconds"), FNValue(5));
-    EXPECT_EQ(simulation->assertionNamed("com.varnel.hearth.enableidlesleep")->type, kPMSAssertionTypeEnableIdleSleep);
-    EXPECT_EQ(simulation->assertionNamed("com.varnel.hearth.idle")->type, kPMSAssertionTypeNoIdleSleep);
+    EXPECT_EQ(assertionType("com.varnel.hearth.enableidlesleep"), kPMSAssertionTypeEnableIdleSleep);
+    EXPECT_EQ(assertionType("com.varnel.hearth.idle"), kPMSAssertionTypeNoIdleSleep);
     EXPECT_FALSE(simulation->isIdleSleepEnabled());
     EXPECT_TRUE(log_.contains("HTWorkspaceNoteSystemBootComplete()"));
 
