@@ -203,6 +203,11 @@ void HTShellMonkey::step(double seconds)
         FNRunLoopTesting::advanceTimeForTesting(seconds);
     FNRunLoopTesting::runUntilIdleForTesting();
     watchTaps();
+    if (options_.trace) {
+        const auto lines = log_.lines();
+        for (; tracedLines_ < lines.size(); ++tracedLines_)
+            std::fprintf(stderr, "  log: %s\n", lines[tracedLines_].c_str());
+    }
 }
 
 void HTShellMonkey::pass(double seconds)

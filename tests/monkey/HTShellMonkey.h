@@ -118,4 +118,6 @@ private:
     // What the settled boot held.
     std::vector<std::string> bootHolds_;
     int installs_ = 0;
+    // How many log lines the trace has written.
+    std::size_t tracedLines_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "monkey/HTShellMonkey.h"
 
 #include "support/HTShellTestCase.h"
+#include "support/HTTestImages.h"
 
 #include "lockscreen/HTLockScreenManager.h"
 
@@ -51,8 +52,12 @@ protected:
             options.without.insert(kind);
         HTShellMonkey monkey(options, clock_.clock(), log_, hearth());
         monkey.play();
-        if (!monkey.failures().empty())
-            ADD_FAILURE() << monkey.failures().front() << "\n" << monkey.transcript();
+        if (monkey.failures().empty())
+            return;
+        // What the screen showed when the invariant broke, for a person to look at.
+        const std::string picture = "monkey-" + device_ + "-seed-" + std::to_string(seed);
+        HTRenderScreenToTestImage(picture, 1);
+        ADD_FAILURE() << monkey.failures().front() << "\nscreen: " << HTTestImagePath(picture) << "\n" << monkey.transcript();
     }
 
     const std::string device_;
@@ -110,6 +115,10 @@ const HTMonkeyRegression kRegressions[] = {
     {"HiddenDockIconLeftNoView", "demo-phone", 11, 10, "install,longpress", "the home screen's mend of relayouts"},
     // An application that ended under the lock screen left the home screen empty after unlock.
     {"EndedUnderTheLockEmptiedTheHomeScreen", "demo-phone", 1, 33, "install,relayout,import,restrict,longpress"},
+    // A launch that began while the pages were scrolling (a flick during the process's start)
+    // left them part-way between two pages, as the return home showed.
+    {"LaunchMidScrollLeftThePagesBetween", "demo-phone", 47, 228, "install,relayout,import,restrict,longpress",
+     "a mend of the pages' scroll position when a launch starts while they scroll"},
     // A tap whose launch the workspace refused went unexplained.
     {"RefusedTapWentUnexplained", "demo-phone", 4, 15, "install,relayout,import,restrict,longpress"},
 };
