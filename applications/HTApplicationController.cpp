@@ -15,6 +15,7 @@
 #include "stagehand/SHApplicationInfo.h"
 #include "stagehand/SHApplicationLibrary.h"
 #include "stagehand/SHSystemApp.h"
+#include "workspace/HTWorkspaceHome.h"
 #include "workspace/HTWorkspaceLifecycle.h"
 
 #include <algorithm>
@@ -332,20 +333,30 @@ void HTApplicationController::_applicationStateDidChange(const FNValue& info)
         application->setApplicationState(static_cast<std::uint32_t>(*state));
 }
 
+// The icons are revealed when the home screen is in front.
 void HTApplicationController::applicationsAdded(const Infos& infos)
 {
-    _loadApplications(infos, {});
+    if (const IdentifierSet loaded = _loadApplications(infos, {}); !loaded.empty())
+        _updateIconControllerAndModelForLoadedApplicationsRevealPopInReloadAllIcons(
+            loaded, !HTWorkspaceHasForegroundApplicationScenes(), false, false);
 }
 
 void HTApplicationController::applicationsModified(const Infos& infos)
 {
-    _loadApplications(infos, {});
+    _loadApplicationsAndIconsRemovedReveal(infos, {}, !HTWorkspaceHasForegroundApplicationScenes());
 }
 
 void HTApplicationController::applicationsRemoved(const Infos& infos)
 {
     if (Infos known = knownInfos(infos); !known.empty())
-        _loadApplications({}, known);
+        _loadApplicationsAndIconsRemovedReveal({}, known, !HTWorkspaceHasForegroundApplicationScenes());
+}
+
+void HTApplicationController::_loadApplicationsAndIconsRemovedReveal(const Infos& toLoad, const Infos& removed, bool reveal)
+{
+    const IdentifierSet loaded = _loadApplications(toLoad, removed);
+    if (!loaded.empty() || !removed.empty())
+        _updateIconControllerAndModelForLoadedApplicationsRevealPopInReloadAllIcons(loaded, reveal, false, !removed.empty());
 }
 
 void HTApplicationController::applicationsDemoted(const Infos& infos)

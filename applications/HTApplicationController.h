@@ -100,6 +100,12 @@ private:
     void _sendInstalledAppsDidChangeNotification(const IdentifierSet& added, const IdentifierSet& removed,
                                                  const IdentifierSet& modified);
     Infos knownInfos(const Infos& infos) const;
+    // Loads and drops applications, then brings the home screen's icons up to date with them.
+    void _loadApplicationsAndIconsRemovedReveal(const Infos& toLoad, const Infos& removed, bool reveal);
+    // Gives the applications loaded while the shell runs their icons on the home screen.
+    void _updateIconControllerAndModelForLoadedApplicationsRevealPopInReloadAllIcons(const IdentifierSet& identifiers,
+                                                                                     bool reveal, bool popIn,
+                                                                                     bool reloadAllIcons);
     // A state the event-routing server reported (main thread).
     void _applicationStateDidChange(const FNValue& info);
 

@@ -484,11 +484,15 @@ void HTFolderController::_setInnerFolderOpenAnimatedCompletion(bool open, bool a
     // let the inner one go at the start of a close.
     auto me = self();
     auto finish = [me, inner, hiddenView, innerView, open, animated, completion] {
-        hiddenView->cleanupAfterClosing();
+        // An open that a close overtook leaves this view as the close showed it.
+        const bool overtaken = open && me->innerFolderController_ != inner;
+        if (!overtaken) {
+            hiddenView->cleanupAfterClosing();
+            const std::uint32_t depth = open ? inner->_depth() : me->_depth();
+            HTWallpaperController::sharedInstance()->setHomescreenWallpaperScale(wallpaperScaleForDepth(depth));
+        }
         me->animating_ = false;
         inner->animating_ = false;
-        const std::uint32_t depth = open ? inner->_depth() : me->_depth();
-        HTWallpaperController::sharedInstance()->setHomescreenWallpaperScale(wallpaperScaleForDepth(depth));
         if (open) {
             me->_compactFolder();
             if (auto icons = HTIconController::sharedInstance())

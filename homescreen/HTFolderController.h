@@ -83,7 +83,8 @@ public:
         animationContext_ = std::move(context);
     }
     void _resetIconLists();
-    void prepareToTearDown();
+    // Before the chain goes: its pages give their icon views back.
+    virtual void prepareToTearDown();
 
     // Pages.
     long currentPageIndex() const;

@@ -219,6 +219,8 @@ protected:
     virtual long _minusPageCount() const { return 0; }
     virtual double _pageWidth();
     virtual void _layoutSubviews() {}
+    // Pushes the editing state to the pages (and whatever else a subclass shows icons in).
+    virtual void _updateEditingStateAnimated(bool animated);
     virtual FNRect _frameForScalingView() const { return bounds(); }
     virtual FNRect _iconListFrameForPageRectAtIndex(const FNRect& pageRect, long) const { return pageRect; }
     virtual void _updateIconListContainmentAtIndex(const std::shared_ptr<HTIconListView>& listView, long index);
@@ -239,7 +241,6 @@ protected:
 private:
     void _makePartsIfNeeded();
     std::shared_ptr<HTIconListView> _createIconListViewForList(const std::shared_ptr<HTIconListModel>& model);
-    void _updateEditingStateAnimated(bool animated);
     void _updateTitleLegibilitySettings();
     bool _scrollViewThinksItsScrolling();
     void _showPageColumns(long page, std::int32_t from, std::int32_t to, std::int32_t total, bool animate);

@@ -206,7 +206,8 @@ void HTIconController::iconHandleLongPress(HTIconView& iconView)
         return;
     if (editing_) {
         // Only an icon of the open folder (or any icon while none is open) can be picked up.
-        const bool grabbable = !openFolder_ || openFolder_->indexPathForIcon(iconView.icon());
+        const std::shared_ptr<HTFolder> open = openFolder();
+        const bool grabbable = !open || open->indexPathForIcon(iconView.icon());
         if (iconView.isTouchDownInIcon() && grabbable && !grabbedIcon_)
             setGrabbedIcon(iconView.icon());
         return;
@@ -227,7 +228,7 @@ void HTIconController::handleHomeButtonTap()
         dismissShortcutMenuWithCompletion(nullptr);
         return;
     }
-    if (openFolder_) {
+    if (hasOpenFolder()) {
         closeFolderAnimated(true);
         return;
     }

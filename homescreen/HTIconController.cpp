@@ -33,6 +33,7 @@
 #include "login/HTUserSessionController.h"
 #include "managedconfig/MNProfileConnection.h"
 #include "toolkit/PWScreen.h"
+#include "wallpaper/HTWallpaperController.h"
 
 std::shared_ptr<HTIconController> HTIconController::sharedInstance()
 {
@@ -160,7 +161,13 @@ long HTIconController::currentIconListIndex() const
 
 bool HTIconController::isScrolling() const
 {
-    return scrollingForTesting_ || (rootFolderController_ && rootFolderController_->contentView()->isScrolling());
+    return rootFolderController_ && rootFolderController_->contentView()->isScrolling();
+}
+
+bool HTIconController::isFolderScrolling() const
+{
+    const std::shared_ptr<HTFolderController> open = _openFolderController();
+    return open && open->isScrolling();
 }
 
 bool HTIconController::_iconListIndexIsValid(long index) const
@@ -171,14 +178,17 @@ bool HTIconController::_iconListIndexIsValid(long index) const
 
 void HTIconController::_prepareToResetRootIconLists()
 {
-    // Where the user is, to come back to once the new lists stand.
-    if (rootFolderController_)
-        pageToResetTo_ = rootFolderController_->currentPageIndex();
-    // Whatever stood on the old root pages goes with them.
-    if (auto content = std::dynamic_pointer_cast<HTIconContentView>(HTNeighbourIconControllerContentView());
-        content && rootFolderController_)
+    auto content = std::dynamic_pointer_cast<HTIconContentView>(HTNeighbourIconControllerContentView());
+    if (rootFolderController_) {
+        // Where the user is, to come back to once the new lists stand: the open folder's page under
+        // its icon's path, else the root page.
+        indexPathToResetTo_ = rootFolderController_->currentIndexPath();
+        // The old chain gives its pages and their icon views back before the new one takes them.
+        rootFolderController_->prepareToTearDown();
+        rootFolderController_.reset();
+    }
+    if (content)
         content->clearAllFolderContentViews();
-    rootFolderController_.reset();
 }
 
 void HTIconController::_resetRootIconLists()
@@ -199,15 +209,20 @@ void HTIconController::_resetRootIconLists()
     rootFolderController_->setOpen(true);
     if (auto content = std::dynamic_pointer_cast<HTIconContentView>(HTNeighbourIconControllerContentView()))
         content->pushFolderContentView(rootFolderController_->contentView());
+    rootFolderController_->setEditingAnimated(editing_, false);
     std::size_t onPages = 0;
     for (const std::shared_ptr<HTIconListModel>& list : root->lists())
         onPages += list->numberOfIcons();
     FNLog("Home screen laid out: %u icons on %u pages, %u in the dock", unsigned(onPages), unsigned(root->listCount()),
           unsigned(root->dock() ? root->dock()->numberOfIcons() : 0));
-    if (pageToResetTo_) {
-        if (_iconListIndexIsValid(*pageToResetTo_))
-            rootFolderController_->setCurrentPageIndexAnimated(*pageToResetTo_, false);
-        pageToResetTo_.reset();
+    if (const FNIndexPathRef path = std::exchange(indexPathToResetTo_, nullptr)) {
+        const bool folderWasOpen = path->length() > 1;
+        if (_iconListIndexIsValid(long(path->indexAtPosition(0))))
+            rootFolderController_->popToIndexPath(path);
+        // A folder that is gone from the new layout leaves the wallpaper as the root pages want it.
+        if (folderWasOpen && !hasOpenFolder())
+            HTWallpaperController::sharedInstance()->setHomescreenWallpaperScale(
+                HTFolderController::wallpaperScaleForDepth(rootFolderController_->_depth()));
     }
 }
 
@@ -227,27 +242,6 @@ void HTIconController::scrollToIconListContainingIconAnimate(const std::shared_p
     if (!path || path->length() != 2 || path->indexAtPosition(0) == kHTIconListIndexDock)
         return;
     scrollToIconListAtIndexAnimate(long(path->indexAtPosition(0)), animate);
-}
-
-void HTIconController::openFolderAnimated(const std::shared_ptr<HTFolder>& folder, bool animated)
-{
-    if (!folder || folder == openFolder_)
-        return;
-    closeFolderAnimated(animated);
-    // The chain refuses (and logs why) a folder it cannot show; the folder then stays closed.
-    if (rootFolderController_ && !rootFolderController_->pushFolderAnimatedCompletion(folder, animated, nullptr))
-        return;
-    openFolder_ = folder;
-    folder->setOpen(true);
-}
-
-void HTIconController::closeFolderAnimated(bool animated)
-{
-    if (rootFolderController_ && rootFolderController_->innerFolderController())
-        rootFolderController_->popFolderAnimatedCompletion(animated, nullptr);
-    if (openFolder_)
-        openFolder_->setOpen(false);
-    openFolder_ = nullptr;
 }
 
 HTFolderControllerClass HTIconController::controllerClassForFolder(const std::shared_ptr<HTFolder>& folder)

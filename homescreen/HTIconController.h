@@ -16,6 +16,7 @@
 class FNTimer;
 class HTFolder;
 class HTFolderController;
+class HTIconListView;
 class HTIconPreviousLocationTracker;
 class HTIconView;
 class HTIconViewMap;
@@ -26,6 +27,10 @@ class PWTouch;
 
 // The system-wide name whose state the simulated sync service sets to 1 while a restore runs.
 inline constexpr const char* HTIconControllerSyncRestoreStateName = "com.varnel.hearth.sync.restoreState";
+// Posted (no object) when a folder opened, or an open was refused.
+inline constexpr const char* HTIconOpenFolderChangedNotification = "HTIconOpenFolderChangedNotification";
+// Posted (no object) when editing starts or ends.
+inline constexpr const char* HTIconEditingStateChangedNotification = "HTIconEditingStateChangedNotification";
 
 // The one controller of the main display's home screen. It owns the home icon model, as its
 // delegate and application data source (the store it loads from, capacities of the home screen's
@@ -86,23 +91,28 @@ public:
     // Scrolls the root pages to the icon's page; icons in the dock or a folder cause no scroll.
     void scrollToIconListContainingIconAnimate(const std::shared_ptr<HTIcon>& icon, bool animate);
 
-    // Opens the folder, closing another open one first.
+    // Opening and closing run as workspace events, each holding the queue until its folder
+    // animation ends; a close asked for while a folder still animates is dropped.
     void openFolderAnimated(const std::shared_ptr<HTFolder>& folder, bool animated);
     void closeFolderAnimated(bool animated);
-    std::shared_ptr<HTFolder> openFolder() const { return openFolder_; }
-    bool hasOpenFolder() const { return openFolder_ != nullptr; }
+    void closeFolderAnimatedWithCompletion(bool animated, std::function<void()> completion);
+    // The innermost controller of the chain above the root, and its folder while open.
+    std::shared_ptr<HTFolderController> _openFolderController() const;
+    std::shared_ptr<HTFolder> openFolder() const;
+    bool hasOpenFolder() const { return openFolder() != nullptr; }
 
     // The home screen's map of icon views, made on first use and dropped with its model.
     const std::shared_ptr<HTIconViewMap>& homescreenIconViewMap();
-    // The icon being dragged, if any; layout passes leave its view where the finger has it.
+    // The icon being dragged, if any; layout passes leave its view where the finger has it. Its
+    // view is lifted; with none, the icon that was grabbed settles back into place.
     const std::shared_ptr<HTIcon>& grabbedIcon() const { return grabbedIcon_; }
-    void setGrabbedIcon(std::shared_ptr<HTIcon> icon) { grabbedIcon_ = std::move(icon); }
+    void setGrabbedIcon(std::shared_ptr<HTIcon> icon);
     // Dropped icons still animating into place hold a relayout back until the last settles.
     void noteDroppedIconWillSettle(const std::shared_ptr<HTIcon>& icon);
     void noteDroppedIconDidSettle(const std::shared_ptr<HTIcon>& icon);
-    // A folder animation (open, close, creation) holds a relayout back as well.
+    // A folder animation (open or close) holds a relayout back as well.
     bool hasAnimatingFolder() const { return animatingFolder_; }
-    void setAnimatingFolderForTesting(bool flag) { animatingFolder_ = flag; }
+    bool isAnimatingSignificantly() const { return animatingSignificantly_; }
 
     // Taps and launch (the icon view delegate operations are below).
     void iconWasTapped(const std::shared_ptr<HTIcon>& icon);
@@ -113,9 +123,8 @@ public:
     void setLastTouchedIcon(const std::shared_ptr<HTIcon>& icon);
     // The home button while the home screen is in front.
     void handleHomeButtonTap();
-    // Until the reachability manager exists, the shift is only a flag.
+    // Until the reachability manager exists, nothing shifts the home screen.
     bool isReachabilityModeActive() const { return reachabilityModeActive_; }
-    void setReachabilityModeActiveForTesting(bool active) { reachabilityModeActive_ = active; }
 
     // The icon shown highlighted after a tap, until the launch has been asked for.
     const std::shared_ptr<HTIcon>& highlightedIcon() const { return highlightedIcon_; }
@@ -125,18 +134,17 @@ public:
 
     // What else keeps the home screen from rotating: a folder's pages scrolling and icons dropping
     // into or out of a folder.
-    bool isFolderScrolling() const { return folderScrolling_; }
+    bool isFolderScrolling() const;
+    // Nothing drops icons into or out of a folder until drag and drop exists.
     bool isDroppingIconsInOrOutOfFolder() const { return droppingIconsInOrOutOfFolder_; }
-    void setScrollingForTesting(bool flag) { scrollingForTesting_ = flag; }
-    void setFolderScrollingForTesting(bool flag) { folderScrolling_ = flag; }
-    void setDroppingIconsInOrOutOfFolderForTesting(bool flag) { droppingIconsInOrOutOfFolder_ = flag; }
 
     // Icon editing (jiggling icons) and the shortcut menu of an icon, which a launch ends.
+    // Editing reaches every page and icon view through the folder chain.
     bool isEditing() const { return editing_; }
-    void setIsEditing(bool editing) { editing_ = editing; }
+    void setIsEditing(bool editing);
     bool isEditingAllowed() const;
+    // Nothing presents a shortcut menu until it exists.
     bool isPresentingShortcutMenu() const { return presentingShortcutMenu_; }
-    void setPresentingShortcutMenuForTesting(bool presenting) { presentingShortcutMenu_ = presenting; }
     // The completion runs once the menu is gone (at once: the menu leaves without animation).
     void dismissShortcutMenuWithCompletion(std::function<void()> completion)
     {
@@ -257,6 +265,16 @@ private:
     void performAfterDelay(std::shared_ptr<FNTimer>& timer, double delay, void (HTIconController::*operation)());
     void retryLaunch() { _launchIcon(nullptr); }
     bool layoutIfNeededForFirstUse();
+    // The list view of the open chain (or the dock) that shows the icon.
+    std::shared_ptr<HTIconListView> listViewShowingIcon(const std::shared_ptr<HTIcon>& icon) const;
+    void _dropIcon(const std::shared_ptr<HTIcon>& icon);
+    void _iconDropDidFinish(const std::shared_ptr<HTIcon>& icon);
+    void _animateFolderOpenAnimatedWithCompletion(const std::shared_ptr<HTFolder>& folder, bool open, bool animated,
+                                                  std::function<void()> completion);
+    void _folderDidFinishOpenCloseAnimated(bool open, bool animated);
+    void _cleanupForClosingFolderAnimated(bool animated);
+    void _setHasAnimatingFolder(bool animating);
+    void _noteFolderAnimationStateDidChange();
     // The folder of the model holding the root-folder path, and the path inside it.
     std::shared_ptr<HTFolder> folderContainingIndexPath(const FNIndexPathRef& path, FNIndexPathRef& relative);
 
@@ -268,7 +286,7 @@ private:
     bool needsRelayout_ = false;
     bool sendIconStateNotification_ = true;
     std::shared_ptr<HTFolderController> rootFolderController_;
-    std::shared_ptr<HTFolder> openFolder_;
+    std::shared_ptr<HTFolder> closingFolder_;
     std::shared_ptr<HTIcon> launchingIcon_;
     std::shared_ptr<HTIcon> highlightedIcon_;
     std::optional<std::string> highlightedIdentifier_;
@@ -276,16 +294,15 @@ private:
     std::shared_ptr<HTIcon> grabbedIcon_;
     std::vector<std::shared_ptr<HTIcon>> droppedIconsAnimatingIntoPlace_;
     std::shared_ptr<HTIcon> lastTouchedIcon_;
-    bool scrollingForTesting_ = false;
-    bool folderScrolling_ = false;
     bool droppingIconsInOrOutOfFolder_ = false;
     bool editing_ = false;
     bool animatingFolder_ = false;
+    bool animatingSignificantly_ = false;
     bool allowsUninstall_ = true;
     bool reachabilityModeActive_ = false;
     unsigned maxIconViewsInHierarchy_ = 0;
     bool presentingShortcutMenu_ = false;
-    std::optional<long> pageToResetTo_;
+    FNIndexPathRef indexPathToResetTo_;
     bool modelLaidOut_ = false;
     bool initialised_ = false;
     std::shared_ptr<HTIconViewMap> homescreenIconViewMap_;

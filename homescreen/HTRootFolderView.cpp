@@ -305,3 +305,12 @@ void HTRootFolderView::setDockVerticalStretch(double stretch)
     pageControl()->setTransform(FNAffineTransform::translation(0, -0.5 * stretch));
     dockView_->setVerticalBackgroundStretch(stretch);
 }
+
+void HTRootFolderView::_updateEditingStateAnimated(bool animated)
+{
+    HTFolderView::_updateEditingStateAnimated(animated);
+    if (dockListView_) {
+        dockListView_->setEditing(isEditing());
+        dockListView_->updateEditingStateAnimated(animated);
+    }
+}

@@ -89,6 +89,8 @@ protected:
     // Page dots drawn with the home screen's own images.
     std::shared_ptr<HTIconListPageControl> _newPageControl() const override;
     void _layoutSubviews() override;
+    // The dock's icons jiggle with the pages'.
+    void _updateEditingStateAnimated(bool animated) override;
 
 private:
 

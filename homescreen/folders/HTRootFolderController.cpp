@@ -8,6 +8,7 @@
 #include "homescreen/HTIconController.h"
 #include "homescreen/HTIconListDeviceFacts.h"
 #include "homescreen/HTIconView.h"
+#include "homescreen/HTIconViewMap.h"
 #include "homescreen/HTRootFolderView.h"
 #include "homescreen/HTRootIconListView.h"
 #include "homescreen/folders/HTRootFolderDockAnimationViewController.h"
@@ -185,6 +186,19 @@ bool HTRootFolderController::popFolderAnimatedCompletion(bool animated, Completi
     if (!animated)
         _configureAppStatusBarInsets();
     return popped;
+}
+
+void HTRootFolderController::prepareToTearDown()
+{
+    HTFolderController::prepareToTearDown();
+    auto view = rootFolderView();
+    const std::shared_ptr<HTDockIconListView> dock = view ? view->dockListView() : nullptr;
+    if (!dock)
+        return;
+    for (const auto& icon : dock->icons())
+        if (auto iconView = dock->viewMap()->mappedIconViewForIcon(icon); iconView && iconView->superview() == dock)
+            dock->viewMap()->recycleViewForIcon(icon);
+    dock->setPurged(true);
 }
 
 void HTRootFolderController::addAdditionalInnerFolderAnimations()

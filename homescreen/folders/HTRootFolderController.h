@@ -62,6 +62,8 @@ public:
 
     bool pushFolderAnimatedCompletion(const std::shared_ptr<HTFolder>& folder, bool animated, Completion completion) override;
     bool popFolderAnimatedCompletion(bool animated, Completion completion) override;
+    // The dock's icon views go back to the map too, so the dock of the next controller shows them.
+    void prepareToTearDown() override;
     void addAdditionalInnerFolderAnimations() override;
     void prepareToOpen() override;
     void prepareToClose() override;

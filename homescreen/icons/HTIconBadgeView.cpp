@@ -107,7 +107,9 @@ std::shared_ptr<HTIconAccessoryImage> HTIconBadgeView::_createImageForTextHighli
     const FNSize measured = layout.sizeForWidth(_maxTextWidth());
     const FNSize size{std::round(measured.width), std::round(measured.height)};
     auto drawn = HTFCreateImageFromBitmapContext(size, HTScreenScale(), 0, nullptr, [&](HTFBitmapContext& context) {
-        layout.drawInRect(context.graphics(), {{0, 0}, size});
+        // Laid out in the width it was measured in: the bitmap's rounded width, or the bare
+        // measure of a context at the screen's scale, can be a hair short and truncate the text.
+        layout.drawInRect(context.graphics(), {{0, 0}, {_maxTextWidth(), measured.height}});
     });
     return HTIconAccessoryImage::withImage(drawn);
 }

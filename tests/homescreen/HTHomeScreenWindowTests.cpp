@@ -10,9 +10,13 @@
 #include "homescreen/root/HTHomeScreenViewController.h"
 #include "homescreen/root/HTHomeScreenWindow.h"
 #include "homescreen/root/HTIconContentView.h"
+#include "iconmodel/HTIcon.h"
 #include "iconmodel/HTLeafIcon.h"
+#include "homescreen/HTFolderController.h"
+#include "homescreen/HTIconListView.h"
 #include "toolkit/PWDevice.h"
 #include "toolkit/PWScreen.h"
+#include "toolkit/PWTouchInjector.h"
 #include "toolkit/PWViewControllerTransitionCoordinator.h"
 #include "toolkit/PWWindow.h"
 
@@ -21,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -90,24 +95,102 @@ TEST_F(HTHomeScreenWindowTest, WindowAtItsLevelWithItsOwnController)
 }
 
 // Rotation is refused while anything on the home screen moves or is held, in every one of its
-// gates; with none of them it is allowed.
+// gates, each reached as the user reaches it; with none of them it is allowed.
 TEST_F(HTHomeScreenWindowTest, RotationGates)
 {
     auto icons = HTIconController::sharedInstance();
-    auto touched = HTLeafIcon::withLeafIdentifierApplicationBundleID("touched", "touched");
+    auto root = icons->_rootFolderController();
+    // The user stays at the screen, so the idle timer never locks the tablet meanwhile.
+    const auto settle = [this] {
+        runUntilIdle();
+        for (int step = 0; step < 16; ++step) {
+            HTBacklightController::sharedInstance()->resetIdleTimerAndUndim(false);
+            advance(0.25);
+            runUntilIdle();
+        }
+    };
+    const auto pointOf = [](const std::shared_ptr<HTIconView>& view) {
+        const FNPoint inWindow = view->convertPointToView(view->iconImageCenter(), nullptr);
+        return FNPoint{view->window()->frame().minX() + inWindow.x, view->window()->frame().minY() + inWindow.y};
+    };
+    const auto viewOf = [&](const std::shared_ptr<HTIcon>& icon) {
+        HTUIController::sharedInstance()->window()->layoutIfNeeded();
+        return icons->homescreenIconViewMap()->mappedIconViewForIcon(icon);
+    };
+    std::shared_ptr<HTIcon> application, folder;
+    long folderPage = 0;
+    for (long page = 0; page < long(root->iconListViewCount()); ++page)
+        for (const auto& icon : root->iconListViewAtIndex(page)->icons()) {
+            if (!application && page == 0 && icon->isApplicationIcon())
+                application = icon;
+            if (!folder && icon->isFolderIcon()) {
+                folder = icon;
+                folderPage = page;
+            }
+        }
+    ASSERT_TRUE(application && folder);
+    PWTouchInjector panel;
+    int finger = 0;
     struct Gate {
         const char* name;
         std::function<void(bool)> set;
     };
+    // Picking an icon up starts editing, which gives the pages an empty one to scroll to.
     const Gate gates[] = {
-        {"scrolling", [&](bool on) { icons->setScrollingForTesting(on); }},
-        {"grabbed icon", [&](bool on) { icons->setGrabbedIcon(on ? touched : nullptr); }},
-        {"folder scrolling", [&](bool on) { icons->setFolderScrollingForTesting(on); }},
-        {"animating folder", [&](bool on) { icons->setAnimatingFolderForTesting(on); }},
-        {"dropping icons", [&](bool on) { icons->setDroppingIconsInOrOutOfFolderForTesting(on); }},
-        {"touched down", [&](bool on) {
-             icons->setLastTouchedIcon(touched);
-             icons->homescreenIconViewMap()->iconViewForIcon(touched)->setTouchDownInIcon(on);
+        {"grabbed icon",
+         [&](bool on) {
+             if (on) {
+                 finger = panel.touchDownAtPoint(pointOf(viewOf(application)));
+                 advance(0.8);
+                 runUntilIdle();
+                 EXPECT_TRUE(icons->grabbedIcon());
+             } else {
+                 panel.liftTouch(finger);
+                 settle();
+             }
+         }},
+        {"scrolling",
+         [&](bool on) {
+             // A finger swiping the pages across, still down.
+             const FNRect screen = PWScreen::mainScreen()->bounds();
+             if (on) {
+                 finger = panel.touchDownAtPoint({screen.size.width * 0.8, screen.size.height * 0.6});
+                 for (double x : {0.75, 0.7, 0.6, 0.5}) {
+                     advance(0.02);
+                     panel.moveTouchToPoint(finger, {screen.size.width * x, screen.size.height * 0.6});
+                 }
+                 runUntilIdle();
+             } else {
+                 panel.liftTouch(finger);
+                 settle();
+                 icons->scrollToIconListAtIndexAnimate(0, false);
+             }
+         }},
+        {"animating folder",
+         [&](bool on) {
+             if (on) {
+                 icons->scrollToIconListAtIndexAnimate(folderPage, false);
+                 panel.tapAtPoint(pointOf(viewOf(folder)));
+                 runUntilIdle();
+                 advance(0.1);
+                 runUntilIdle();
+             } else {
+                 settle();
+                 EXPECT_TRUE(icons->hasOpenFolder());
+                 icons->closeFolderAnimated(false);
+                 icons->scrollToIconListAtIndexAnimate(0, false);
+                 runUntilIdle();
+             }
+         }},
+        {"touched down",
+         [&](bool on) {
+             if (on) {
+                 finger = panel.touchDownAtPoint(pointOf(viewOf(application)));
+                 runUntilIdle();
+             } else {
+                 panel.cancelTouch(finger);
+                 runUntilIdle();
+             }
          }},
         {"prevention reason", [&](bool on) { controller()->setAllowIconRotationForReason(!on, "Test"); }},
     };

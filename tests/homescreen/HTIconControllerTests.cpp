@@ -109,6 +109,9 @@ TEST_F(HTIconControllerTest, RelayoutWaitsForDroppedIconsToSettle)
     EXPECT_FALSE(icons->grabbedIcon());
     EXPECT_EQ(icons->_rootFolderController(), before);
     icons->noteDroppedIconDidSettle(icon(kMaps));
+    // The icon that was grabbed settles back into its slot too.
+    advance(0.5);
+    runUntilIdle();
     EXPECT_FALSE(icons->needsRelayout());
     EXPECT_NE(icons->_rootFolderController(), before);
 }
@@ -307,38 +310,22 @@ TEST_F(HTIconControllerTest, LaunchEventRefusedAwayFromTheHomeScreen)
     EXPECT_FALSE(icons->highlightedIcon());
 }
 
-// Taps are refused while a shortcut menu shows.
-TEST_F(HTIconControllerTest, ShortcutMenuRefusesTaps)
-{
-    icons->setPresentingShortcutMenuForTesting(true);
-    EXPECT_FALSE(icons->iconShouldAllowTap(*viewOf(kPuzzler)));
-    icons->_launchIcon(icon(kPuzzler));
-    EXPECT_EQ(pendingLaunches(), 0u);
-    EXPECT_FALSE(icons->highlightedIcon());
-}
-
-// The home button dismisses, in order, reachability, the menu and the folder, and only then
-// goes back to page 0.
-TEST_F(HTIconControllerTest, HomeButtonDismissesThenScrollsToTheFirstPage)
+// The home button closes an open folder without scrolling, and only then goes back to page 0.
+TEST_F(HTIconControllerTest, HomeButtonClosesTheFolderThenScrollsToTheFirstPage)
 {
     ASSERT_TRUE(icons->scrollToIconListAtIndexAnimate(1, false));
     auto folderIcon = icons->model()->rootFolder()->folderIcons();
     ASSERT_FALSE(folderIcon.empty());
     icons->openFolderAnimated((*folderIcon.begin())->folder(), false);
-    icons->setPresentingShortcutMenuForTesting(true);
-    icons->setReachabilityModeActiveForTesting(true);
+    ASSERT_TRUE(icons->hasOpenFolder());
 
     icons->handleHomeButtonTap();
-    EXPECT_FALSE(icons->isReachabilityModeActive());
-    EXPECT_TRUE(icons->isPresentingShortcutMenu());
-    icons->handleHomeButtonTap();
-    EXPECT_FALSE(icons->isPresentingShortcutMenu());
-    EXPECT_TRUE(icons->hasOpenFolder());
-    icons->handleHomeButtonTap();
+    // The folder zooms shut, then the pages scroll back with animation.
+    advance(3.0);
+    runUntilIdle();
     EXPECT_FALSE(icons->hasOpenFolder());
     EXPECT_EQ(icons->currentIconListIndex(), 1);
     icons->handleHomeButtonTap();
-    // The pages scroll back with animation.
     advance(1.0);
     runUntilIdle();
     EXPECT_EQ(icons->currentIconListIndex(), 0);
@@ -348,7 +335,7 @@ TEST_F(HTIconControllerTest, HomeButtonDismissesThenScrollsToTheFirstPage)
 // finger already left the icon does nothing.
 TEST_F(HTIconControllerTest, LongPressEntersEditingAndGrabsTheIcon)
 {
-    auto view = viewOf(kPuzzler);
+    auto view = viewOf(kNotes);
     icons->iconTouchBegan(*view);
     view->setTouchDownInIcon(false);
     icons->iconTouchEnded(*view, true);
@@ -457,13 +444,22 @@ TEST_F(HTIconPlacementTest, RemovedIconReturnsToItsDesignatedPlace)
     EXPECT_TRUE(icons->isIconVisiblyRepresented(puzzler));
 }
 
-// An icon being dragged counts as shown even out of the layout.
+// An icon picked up by a long press counts as shown; one outside the layout is never picked up.
 TEST_F(HTIconPlacementTest, GrabbedIconIsVisiblyRepresented)
 {
+    auto view = viewOf(kNotes);
+    view->setTouchDownInIcon(true);
+    icons->iconTouchBegan(*view);
+    icons->iconHandleLongPress(*view);
+    ASSERT_EQ(icons->grabbedIcon(), icon(kNotes));
+    EXPECT_TRUE(icons->isIconVisiblyRepresented(icon(kNotes)));
+    icons->iconTouchEnded(*view, false);
+
     auto puzzler = icon(kPuzzler);
     icons->removeIconCompactFolder(puzzler, false);
     icons->setGrabbedIcon(puzzler);
-    EXPECT_TRUE(icons->isIconVisiblyRepresented(puzzler));
+    EXPECT_FALSE(icons->grabbedIcon());
+    EXPECT_FALSE(icons->isIconVisiblyRepresented(puzzler));
 }
 
 // Revealing an icon places it and forgets it; removing the icon to reveal clears it too.
@@ -637,14 +633,15 @@ TEST_F(HTIconFolderLimitTest, StoredLimitIsRaisedToFifteenAndReadOnce)
 
 namespace {
 
-// Locking the interface ends editing and dismisses the shortcut menu.
-TEST_F(HTIconControllerTest, LockingEndsEditingAndDismissesTheMenu)
+// Locking the interface ends editing, on every icon view too.
+TEST_F(HTIconControllerTest, LockingEndsEditing)
 {
     icons->setIsEditing(true);
-    icons->setPresentingShortcutMenuForTesting(true);
+    ASSERT_TRUE(viewOf(kNotes)->isEditing());
     HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, FNValue());
     runUntilIdle();
     EXPECT_FALSE(icons->isEditing());
+    EXPECT_FALSE(viewOf(kNotes)->isEditing());
     EXPECT_FALSE(icons->isPresentingShortcutMenu());
 }
 

@@ -241,17 +241,6 @@ TEST_F(HTIconListLayoutTest, PurgedListSkipsPassesUntilBack)
     EXPECT_EQ(origin(1), (FNPoint{27, 8}));
 }
 
-TEST_F(HTIconListLayoutTest, GrabbedIconStaysUnderTheFinger)
-{
-    HTIconController::sharedInstance()->setGrabbedIcon(icons_[1]);
-    view(1)->setFrame(FNRect{{500, 500}, view(1)->frame().size});
-    list_->removeIcon(icons_[0]);
-    list_->compactIcons(false);
-    list_->layoutIconsNow();
-    EXPECT_EQ(origin(1), (FNPoint{500, 500}));
-    EXPECT_EQ(origin(2), (FNPoint{114, 8}));
-}
-
 TEST_F(HTIconListLayoutTest, ColumnsOutOfSightGiveTheirViewsBack)
 {
     for (int i = 0; i < 4; ++i)

@@ -8,6 +8,11 @@
 #include "homescreen/HTIconGridImage.h"
 #include "iconmodel/HTDownloadingIcon.h"
 #include "iconmodel/HTIconIndex.h"
+#include "iconmodel/HTRootFolder.h"
+#include "core/HTUIController.h"
+#include "core/HTWindow.h"
+#include "toolkit/PWWindow.h"
+#include "workspace/HTUnlockedShellTestCase.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +32,9 @@ public:
     std::vector<std::shared_ptr<HTIconGridImage>> grids;
     std::vector<std::size_t> lists;
 };
+
+// The booted demo phone, whose layout has the "Games" folder.
+class HTFolderIconHomeScreenTest : public HTUnlockedShellTestCase {};
 
 class HTFolderIconTest : public HTIconTestCase {
 protected:
@@ -163,16 +171,35 @@ TEST_F(HTFolderIconTest, PagesAtTheFrontReload)
     EXPECT_EQ(observer->count("image"), 1u);
 }
 
-// Tapping opens the folder, tapping again closes it; an open folder's icon does not animate progress.
-TEST_F(HTFolderIconTest, TapOpensAndCloses)
+// On the booted home screen, launching a folder's icon opens the folder, launching it again
+// closes it; an open folder's icon does not animate progress.
+TEST_F(HTFolderIconHomeScreenTest, TapOpensAndCloses)
 {
-    folderIcon->launchFromLocationContext(HTIconLocationHomeScreen, FNValue());
-    EXPECT_TRUE(folder->isOpen());
-    EXPECT_EQ(HTIconController::sharedInstance()->openFolder(), folder);
-    EXPECT_FALSE(folderIcon->shouldAnimateProgress());
-    folderIcon->launchFromLocationContext(HTIconLocationHomeScreen, FNValue());
-    EXPECT_FALSE(folder->isOpen());
-    EXPECT_TRUE(folderIcon->shouldAnimateProgress());
+    auto icons = HTIconController::sharedInstance();
+    std::shared_ptr<HTFolderIcon> games;
+    for (const auto& icon : icons->model()->rootFolder()->folderIcons())
+        games = std::dynamic_pointer_cast<HTFolderIcon>(icon);
+    ASSERT_TRUE(games);
+    const FNIndexPathRef path = icons->rootFolder()->indexPathForIcon(games);
+    ASSERT_TRUE(path);
+    ASSERT_TRUE(icons->scrollToIconListAtIndexAnimate(long(path->indexAtPosition(0)), false));
+    HTUIController::sharedInstance()->window()->layoutIfNeeded();
+    games->launchFromLocationContext(HTIconLocationHomeScreen, FNValue());
+    EXPECT_TRUE(games->folder()->isOpen());
+    EXPECT_EQ(icons->openFolder(), games->folder());
+    EXPECT_FALSE(games->shouldAnimateProgress());
+    for (int step = 0; step < 20; ++step) {
+        advance(0.25);
+        runUntilIdle();
+    }
+    games->launchFromLocationContext(HTIconLocationHomeScreen, FNValue());
+    for (int step = 0; step < 20; ++step) {
+        advance(0.25);
+        runUntilIdle();
+    }
+    EXPECT_FALSE(games->folder()->isOpen());
+    EXPECT_FALSE(icons->hasOpenFolder());
+    EXPECT_TRUE(games->shouldAnimateProgress());
 }
 
 // The folder icon is the folder's node: same identifier, and it relays the folder's reports.
