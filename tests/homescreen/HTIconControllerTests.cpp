@@ -213,6 +213,24 @@ TEST_F(HTIconControllerTest, RefusedLaunchSaysWhy)
                               " from its home-screen icon: the workspace cannot launch from an icon now"));
 }
 
+// A quick tap on an icon while the icons are edited launches nothing and says why.
+TEST_F(HTIconControllerTest, TapWhileEditingSaysWhyItDoesNotLaunch)
+{
+    auto list = icons->_rootFolderController()->currentIconListView();
+    ASSERT_TRUE(list && !list->icons().empty());
+    auto icon = list->icons().front();
+    auto view = list->viewMap()->mappedIconViewForIcon(icon);
+    ASSERT_TRUE(view && view->window() && icon->isApplicationIcon());
+    icons->setIsEditing(true);
+    PWTouchInjector panel;
+    panel.tapAtPoint(view->convertPointToView(view->iconImageCenter(), nullptr));
+    runUntilIdle();
+    EXPECT_EQ(pendingLaunches(), 0u);
+    EXPECT_FALSE(HTWorkspaceCurrentApplication());
+    EXPECT_TRUE(log_.contains("Not launching " + icon->application()->bundleIdentifier() +
+                              " from its home-screen icon: the icons are being edited"));
+}
+
 // A real finger on a shown icon that slides off it before lifting launches nothing: the highlight
 // goes as the finger leaves and no "launchIcon" event is queued.
 TEST_F(HTIconControllerTest, FingerSlidingOffTheIconLaunchesNothing)
