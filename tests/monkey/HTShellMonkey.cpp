@@ -186,10 +186,13 @@ void HTShellMonkey::record(const std::string& event)
 {
     disturbedSinceTap_ = true;
     events_.push_back(FNFormat("%.3f ", FNClock::current().uptime()) + event);
-    if (options_.trace)
-        std::fprintf(stderr, "monkey %zu: %s [%s, in front: %s]\n", events_.size() - 1, events_.back().c_str(),
+    if (options_.trace) {
+        auto icons = HTIconController::sharedInstance();
+        std::fprintf(stderr, "monkey %zu: %s [%s, in front: %s%s%s]\n", events_.size() - 1, events_.back().c_str(),
                      isLocked() ? "locked" : "unlocked",
-                     HTWorkspaceCurrentApplication() ? HTWorkspaceCurrentApplication()->bundleIdentifier().c_str() : "nothing");
+                     HTWorkspaceCurrentApplication() ? HTWorkspaceCurrentApplication()->bundleIdentifier().c_str() : "nothing",
+                     icons && icons->isEditing() ? ", editing" : "", icons && icons->grabbedIcon() ? ", an icon grabbed" : "");
+    }
 }
 
 void HTShellMonkey::fail(const std::string& invariant)
@@ -351,6 +354,9 @@ void HTShellMonkey::touch(const std::shared_ptr<HTIconView>& view, double holdSe
     const std::string name = nameOf(view->icon());
     record(FNFormat("%s %s at (%.0f, %.0f), held %.2f s", what.c_str(), name.c_str(), point.x, point.y, holdSeconds));
     const std::size_t logStart = log_.lines().size();
+    // While the icons are edited a finger picks an icon up; nobody expects it to launch.
+    auto icons = HTIconController::sharedInstance();
+    const bool editing = icons && icons->isEditing();
     const int finger = panel_->touchDownAtPoint(point);
     auto touched = panel_->touchForFinger(finger);
     auto reached = touched ? iconViewHolding(touched->view()) : nullptr;
@@ -370,6 +376,8 @@ void HTShellMonkey::touch(const std::shared_ptr<HTIconView>& view, double holdSe
             fail("a long press on " + bundleIdentifier + " queued a launch");
         return;
     }
+    if (editing)
+        return;
     taps_.push_back({bundleIdentifier, logStart, events_.size() - 1});
     disturbedSinceTap_ = false;
     watchTaps();

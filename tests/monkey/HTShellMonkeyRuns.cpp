@@ -46,10 +46,8 @@ protected:
         options.seed = seed;
         options.events = events;
         options.trace = !environment("HEARTH_MONKEY_TRACE").empty();
+        leaveOut(environment("HEARTH_MONKEY_WITHOUT"));
         options.without = without_;
-        std::istringstream without(environment("HEARTH_MONKEY_WITHOUT"));
-        for (std::string kind; std::getline(without, kind, ',');)
-            options.without.insert(kind);
         HTShellMonkey monkey(options, clock_.clock(), log_, hearth());
         monkey.play();
         if (monkey.failures().empty())
@@ -60,12 +58,23 @@ protected:
         ADD_FAILURE() << monkey.failures().front() << "\nscreen: " << HTTestImagePath(picture) << "\n" << monkey.transcript();
     }
 
+    // Kinds of event, separated by commas, the monkey does not play.
+    void leaveOut(const std::string& kinds)
+    {
+        std::istringstream list(kinds);
+        for (std::string kind; std::getline(list, kind, ',');)
+            without_.insert(kind);
+    }
+
     const std::string device_;
     std::set<std::string> without_;
 };
 
-// The fixed set CI plays: seeds 1 to 20, 300 events each, on each demo device. Held back while the
-// home screen's faults the monkey finds in nearly every seed are not mended.
+// The fixed set CI plays: seeds 1 to 20, 300 events each, on each demo device. Long presses, drags,
+// restrictions and installs are left out while the faults they find (the waiting regression cases
+// below) are not mended; take each back in with the mend of its fault.
+constexpr const char* kCIWithout = "longpress,drag,restrict,install";
+
 class HTShellMonkeyTest : public HTShellMonkeyTestBase,
                           public testing::WithParamInterface<std::tuple<const char*, std::uint64_t>> {
 protected:
@@ -74,10 +83,11 @@ protected:
 
 TEST_P(HTShellMonkeyTest, PlaysThreeHundredEvents)
 {
+    leaveOut(kCIWithout);
     playMonkey(std::get<1>(GetParam()), 300);
 }
 
-INSTANTIATE_TEST_SUITE_P(DISABLED_DemoDevices, HTShellMonkeyTest,
+INSTANTIATE_TEST_SUITE_P(DemoDevices, HTShellMonkeyTest,
                          testing::Combine(testing::Values("demo-phone", "demo-tablet"), testing::Range<std::uint64_t>(1, 21)),
                          [](const auto& info) {
                              return shortName(std::get<0>(info.param)) + "Seed" + std::to_string(std::get<1>(info.param));
@@ -103,22 +113,32 @@ void PrintTo(const HTMonkeyRegression& regression, std::ostream* out)
 
 const HTMonkeyRegression kRegressions[] = {
     // A long press on an icon launched its application.
-    {"LongPressLaunched", "demo-phone", 5, 1, "", "the home screen's mend of long presses"},
+    {"LongPressLaunched", "demo-phone", 5, 1, ""},
     // A relayout of the icon model took the dock's icons off the screen.
-    {"RelayoutEmptiedTheDock", "demo-phone", 4, 4, "", "the home screen's mend of relayouts"},
+    {"RelayoutEmptiedTheDock", "demo-phone", 4, 4, ""},
     // A home press while a folder was opening left only the wallpaper.
-    {"HomePressDuringFolderOpen", "demo-phone", 28, 68, "install,relayout,import,restrict,longpress",
-     "the home screen's mend of folders opening and closing"},
+    {"HomePressDuringFolderOpen", "demo-phone", 28, 68, "install,relayout,import,restrict,longpress"},
     // An application installed while the shell ran got no icon.
-    {"InstalledApplicationGotNoIcon", "demo-phone", 13, 8, "", "the home screen's mend of late installs"},
+    {"InstalledApplicationGotNoIcon", "demo-phone", 13, 8, ""},
     // Hiding an application of the dock left the dock an icon with no view.
-    {"HiddenDockIconLeftNoView", "demo-phone", 11, 10, "install,longpress", "the home screen's mend of relayouts"},
+    {"HiddenDockIconLeftNoView", "demo-phone", 11, 10, "install,longpress",
+     "a mend of hiding an application of the dock in place"},
     // An application that ended under the lock screen left the home screen empty after unlock.
     {"EndedUnderTheLockEmptiedTheHomeScreen", "demo-phone", 1, 33, "install,relayout,import,restrict,longpress"},
     // A launch that began while the pages were scrolling (a flick during the process's start)
     // left them part-way between two pages, as the return home showed.
-    {"LaunchMidScrollLeftThePagesBetween", "demo-phone", 47, 228, "install,relayout,import,restrict,longpress",
-     "a mend of the pages' scroll position when a launch starts while they scroll"},
+    {"LaunchMidScrollLeftThePagesBetween", "demo-phone", 47, 228, "install,relayout,import,restrict,longpress"},
+    // A drag across the pages while editing, cut short by a long press that grabbed an icon, left
+    // the pages part-way between two.
+    {"GrabMidScrollLeftThePagesBetween", "demo-phone", 9, 32, "",
+     "a mend of the pages' scroll position when an icon is grabbed while they scroll"},
+    // A long press held while a launch was under way launched its own application on lift.
+    {"LongPressDuringALaunchLaunched", "demo-phone", 17, 55, "", "a mend of long presses refused while the workspace is busy"},
+    // An application installed while the shell ran got its icon in the model but no view on its page.
+    {"InstalledIconHasNoView", "demo-phone", 1, 36, "", "a mend of the pages' views for icons placed by an install"},
+    // A swap between applications never ended: the workspace kept it as its current transaction.
+    {"SwapNeverEnded", "demo-tablet", 24, 233, "longpress,drag,restrict,install",
+     "a mend of swaps between applications that never end"},
     // A tap whose launch the workspace refused went unexplained.
     {"RefusedTapWentUnexplained", "demo-phone", 4, 15, "install,relayout,import,restrict,longpress"},
 };
@@ -130,11 +150,10 @@ protected:
 
 TEST_P(HTShellMonkeyRegressionTest, PlaysTheSeedThatFoundIt)
 {
-    if (GetParam().waitsFor)
+    // HEARTH_MONKEY_WAITING=1 plays the waiting ones too, to see which a change mended.
+    if (GetParam().waitsFor && environment("HEARTH_MONKEY_WAITING").empty())
         GTEST_SKIP() << "waits for " << GetParam().waitsFor;
-    std::istringstream without(GetParam().without);
-    for (std::string kind; std::getline(without, kind, ',');)
-        without_.insert(kind);
+    leaveOut(GetParam().without);
     playMonkey(GetParam().seed, GetParam().events);
 }
 
