@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/FNHoldRegistry.h"
 #include "foundation/FNObject.h"
 
 #include <memory>
@@ -57,4 +58,6 @@ private:
     int previousLockedOrientation_ = 0;
     std::shared_ptr<FNRunLoopObserver> runLoopObserver_;
     std::set<std::string> lockOverrideReasons_;
+    const std::shared_ptr<FNHoldSource> holdSource_ = FNHoldRegistry::addSource(
+        "HTOrientationLockManager", [this](FNHoldReport& report) { report.addEach("orientation lock override", lockOverrideReasons_); });
 };

@@ -256,3 +256,12 @@ std::string HTAppContainerViewController::description() const
                     static_cast<const void*>(this), sceneIdentifier_, HTLayoutRoleDescription(element ? element->role() : 0).value_or("(null)"),
                     static_cast<int>(preferredLayoutLevel()), HTAppViewDisplayModeDescription(displayMode()));
 }
+
+void HTAppContainerViewController::_reportHolds(FNHoldReport& report) const
+{
+    // Requesters are known only by their address.
+    const std::string holder = "HTAppContainerViewController " + sceneIdentifier_;
+    for (const auto& [requester, count] : sideSwitcherHiddenRequesters_)
+        for (int taken = 0; taken < count; ++taken)
+            report.add("side switcher grabber hidden", FNFormat("%p", requester), holder);
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/FNHoldRegistry.h"
 #include "layout/HTLayoutElementViewController.h"
 #include "stagehand/SHSceneMonitorDelegate.h"
 
@@ -68,6 +69,7 @@ private:
     void _updateEffectiveLayoutElementVisibility();
     void _updateSideSwitcherGrabber();
     void _dropSceneMonitor();
+    void _reportHolds(FNHoldReport& report) const;
 
     std::shared_ptr<HTApplication> application_;
     std::string sceneIdentifier_;
@@ -75,4 +77,6 @@ private:
     std::shared_ptr<SHSceneMonitor> monitor_;
     std::shared_ptr<HTAppContainerView> containerView_;
     std::map<const void*, int> sideSwitcherHiddenRequesters_;
+    const std::shared_ptr<FNHoldSource> holdSource_ =
+        FNHoldRegistry::addSource("HTAppContainerViewController", [this](FNHoldReport& report) { _reportHolds(report); });
 };

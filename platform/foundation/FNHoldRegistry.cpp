@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
+#include <ostream>
 
 namespace {
 
@@ -50,6 +51,11 @@ const FNProcessStateReset kForgetSources(
 std::string FNHold::description() const
 {
     return kind + " \"" + reason + "\" (" + holder + ")";
+}
+
+std::ostream& operator<<(std::ostream& stream, const FNHold& hold)
+{
+    return stream << hold.description();
 }
 
 void FNHoldReport::add(const std::string& kind, const std::string& reason)
@@ -101,7 +107,17 @@ std::vector<FNHold> FNHoldRegistry::holds()
     std::vector<FNHold> all;
     {
         std::lock_guard lock(sources().mutex);
-        for (const auto& [identifier, source] : sources().byIdentifier) {
+        // A report may let go of the last reference to another holder (or to its own), whose
+        // source then leaves the map on this thread: walk a list of identifiers and run a copy.
+        std::vector<std::uint64_t> identifiers;
+        identifiers.reserve(sources().byIdentifier.size());
+        for (const auto& entry : sources().byIdentifier)
+            identifiers.push_back(entry.first);
+        for (const std::uint64_t identifier : identifiers) {
+            const auto found = sources().byIdentifier.find(identifier);
+            if (found == sources().byIdentifier.end())
+                continue;
+            const Source source = found->second;
             FNHoldReport report(source.holder);
             source.report(report);
             std::vector<FNHold> held = report.takeHolds();

@@ -5,6 +5,7 @@
 #include <compare>
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,9 @@ struct FNHold {
     std::string description() const;
 };
 
+// Its description, so that test failures print the hold.
+std::ostream& operator<<(std::ostream& stream, const FNHold& hold);
+
 // What a hold source fills in when the registry asks it: every hold its holder has now.
 class FNHoldReport {
 public:
@@ -36,6 +40,13 @@ public:
     {
         for (const auto& reason : reasons)
             add(kind, reason);
+    }
+    // One hold of the kind per count of each reason (a map of reason to count).
+    template <typename Counts> void addCounted(const std::string& kind, const Counts& counts)
+    {
+        for (const auto& [reason, count] : counts)
+            for (decltype(count + 0) taken = 0; taken < count; ++taken)
+                add(kind, reason);
     }
 
     std::vector<FNHold> takeHolds() { return std::move(holds_); }
@@ -63,9 +74,10 @@ private:
 
 // The one process-wide registry of holds (reason-keyed holds, assertions, disable reasons, counts
 // of running animations): every holder registers a source that reports its current holds, so a
-// test asks "what is still held" in one call. Holds are asked for and sources added and removed
-// on any thread; a report runs under the registry's lock, so it never runs after its source died.
-// Reports read the holder's state and must not call back into the registry.
+// test asks "what is still held" in one call. Sources are added and removed on any thread; a
+// report runs under the registry's lock, so it never runs after its source died. Most holders
+// keep their state on the main thread, so ask there; a holder whose state lives elsewhere reads
+// it under its own lock or queue in its report. Reports must not ask the registry for holds.
 class FNHoldRegistry {
 public:
     using Report = std::function<void(FNHoldReport& report)>;

@@ -123,3 +123,14 @@ bool SHSceneContextHostManager::isContextIdHiddenForRequester(std::uint32_t cont
     return found != hiddenContexts_.end() &&
            std::find(found->second.begin(), found->second.end(), contextID) != found->second.end();
 }
+
+void SHSceneContextHostManager::_reportHolds(FNHoldReport& report) const
+{
+    const auto scene = scene_.lock();
+    const std::string holder = "SHSceneContextHostManager " + (scene ? scene->identifier() : std::string("(no scene)"));
+    for (const Registration& registration : registrations_)
+        report.add("scene hosting requested", registration.requester, holder);
+    for (const auto& [requester, contexts] : hiddenContexts_)
+        for (const std::uint32_t contextID : contexts)
+            report.add("scene context hidden", requester + " context " + std::to_string(contextID), holder);
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/FNHoldRegistry.h"
 #include "foundation/FNObject.h"
 
 #include <cstdint>
@@ -65,10 +66,13 @@ private:
     };
 
     void recordHostChange(const std::optional<std::string>& previous);
+    void _reportHolds(FNHoldReport& report) const;
 
     std::weak_ptr<SHScene> scene_;
     std::vector<Registration> registrations_; // in the order they would host
     std::map<std::string, std::shared_ptr<PWView>> hostViews_;
     std::vector<std::string> record_;
     std::map<std::string, std::vector<std::uint32_t>> hiddenContexts_;
+    const std::shared_ptr<FNHoldSource> holdSource_ =
+        FNHoldRegistry::addSource("SHSceneContextHostManager", [this](FNHoldReport& report) { _reportHolds(report); });
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/FNHoldRegistry.h"
 #include "foundation/FNObject.h"
 
 #include <memory>
@@ -92,5 +93,9 @@ private:
     int ignoringInteractionEvents_ = 0;
     long statusBarStyle_ = 0;
     int statusBarOrientation_ = 1;
+    const std::shared_ptr<FNHoldSource> holdSource_ = FNHoldRegistry::addSource("PWApplication", [this](FNHoldReport& report) {
+        for (int taken = 0; taken < ignoringInteractionEvents_; ++taken)
+            report.add("interaction events ignored", "beginIgnoringInteractionEvents");
+    });
     std::weak_ptr<PWApplicationDelegate> delegate_;
 };

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <set>
 #include <thread>
 
@@ -82,6 +84,40 @@ TEST(FNHoldRegistryTest, SortsAndFilters)
     EXPECT_EQ(FNHoldRegistry::holdsOfKind("disable"), (Holds{all[1], all[2]}));
     EXPECT_EQ(FNHoldRegistry::holdsOfHolder("Scene 2"), (Holds{all[4]}));
     EXPECT_TRUE(FNHoldRegistry::holdsOfKind("nothing of this kind").empty());
+}
+
+// A reason taken twice is held twice, whether kept in a list or counted.
+TEST(FNHoldRegistryTest, ReportsRepeatedAndCountedReasons)
+{
+    std::vector<std::string> list{"a", "a"};
+    std::map<std::string, int> counts{{"b", 2}, {"c", 0}};
+    auto source = FNHoldRegistry::addSource("Counter", [&](FNHoldReport& report) {
+        report.addEach("listed", list);
+        report.addCounted("counted", counts);
+    });
+    EXPECT_EQ(FNHoldRegistry::holds(), (Holds{{"counted", "b", "Counter"},
+                                              {"counted", "b", "Counter"},
+                                              {"listed", "a", "Counter"},
+                                              {"listed", "a", "Counter"}}));
+}
+
+// A report that lets go of the last reference to a holder, its own included, takes that holder
+// off the registry at once without disturbing the answer of the others.
+TEST(FNHoldRegistryTest, ReportLettingGoOfHolders)
+{
+    auto other = std::make_shared<ReasonHolder>("Other");
+    other->reasons_ = {"kept"};
+    std::shared_ptr<FNHoldSource> self;
+    self = FNHoldRegistry::addSource("Self", [&](FNHoldReport& report) {
+        report.add("once", "first");
+        other.reset();
+        self.reset();
+    });
+    auto token = FNHoldRegistry::hold("alerts pending", "lock", "Alerts");
+    const Holds first = FNHoldRegistry::holds();
+    EXPECT_TRUE(std::find(first.begin(), first.end(), FNHold{"once", "first", "Self"}) != first.end());
+    EXPECT_TRUE(std::find(first.begin(), first.end(), FNHold{"alerts pending", "lock", "Alerts"}) != first.end());
+    EXPECT_EQ(FNHoldRegistry::holds(), (Holds{{"alerts pending", "lock", "Alerts"}}));
 }
 
 // The printable answer has one line per hold, and says so when nothing is held.
