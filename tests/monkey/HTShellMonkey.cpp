@@ -7,6 +7,7 @@
 #include "core/HTUIController.h"
 #include "core/HTWindow.h"
 #include "core/Hearth.h"
+#include "device/HTBacklightController.h"
 #include "foundation/FNClock.h"
 #include "foundation/FNFormat.h"
 #include "foundation/FNLog.h"
@@ -691,9 +692,11 @@ void HTShellMonkey::checkHolds()
 {
     if (const auto held = HTMonkeyTransientHoldsNow(); !held.empty())
         return fail("settled, a hold was not given back: " + held.front());
-    // At rest on the home screen the shell holds what its settled boot held.
+    // At rest on the lit home screen the shell holds what its settled boot held.
     auto icons = HTIconController::sharedInstance();
-    if (isLocked() || HTWorkspaceCurrentApplication() || !icons || icons->hasOpenFolder() || icons->isEditing())
+    auto backlight = HTBacklightController::sharedInstanceIfExists();
+    if (isLocked() || HTWorkspaceCurrentApplication() || !icons || icons->hasOpenFolder() || icons->isEditing() ||
+        (backlight && !backlight->screenIsOn()))
         return;
     std::vector<std::string> extra;
     const auto now = HTMonkeyHoldsNow();

@@ -139,6 +139,8 @@ const HTMonkeyRegression kRegressions[] = {
     // A swap between applications never ended: the workspace kept it as its current transaction.
     {"SwapNeverEnded", "demo-tablet", 24, 233, "longpress,drag,restrict,install",
      "a mend of swaps between applications that never end"},
+    // A scroll of the pages cut short kept the wallpaper's colour sampling suspended for good.
+    {"CutScrollKeptSamplingSuspended", "demo-tablet", 5, 79, "", "a mend of the pages' scroll that never ends"},
     // A tap whose launch the workspace refused went unexplained.
     {"RefusedTapWentUnexplained", "demo-phone", 4, 15, "install,relayout,import,restrict,longpress"},
 };
