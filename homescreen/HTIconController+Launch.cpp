@@ -26,6 +26,18 @@ constexpr double kLaunchRetryInterval = 1.0;
 constexpr double kHighlightClearDelay = 0.5;
 constexpr int kHomeScreenIconLocation = 1;
 
+std::string launchName(const HTIcon& icon)
+{
+    return FNLogQuoted(icon.leafIdentifier().value_or(icon.displayNameForLocation(kHomeScreenIconLocation).value_or("")));
+}
+
+// A tapped icon that does not launch says why, so a user's tap never goes nowhere unexplained.
+void logNotLaunching(const std::shared_ptr<HTIcon>& icon, const char* reason)
+{
+    if (icon)
+        FNLog("Not launching %@ from its home-screen icon: %@", launchName(*icon), reason);
+}
+
 } // namespace
 
 void HTIconController::performAfterDelay(std::shared_ptr<FNTimer>& timer, double delay,
@@ -66,8 +78,12 @@ void HTIconController::iconTouchEnded(HTIconView& iconView, bool cancelled)
         setGrabbedIcon(nullptr);
 }
 
-bool HTIconController::iconShouldAllowTap(HTIconView&)
+bool HTIconController::iconShouldAllowTap(HTIconView& iconView)
 {
+    if (isScrolling())
+        logNotLaunching(iconView.icon(), "the icons are scrolling");
+    else if (presentingShortcutMenu_)
+        logNotLaunching(iconView.icon(), "a shortcut menu is showing");
     return !isScrolling() && !presentingShortcutMenu_;
 }
 
@@ -91,6 +107,7 @@ void HTIconController::iconWasTapped(const std::shared_ptr<HTIcon>& icon)
         launchRetryTimer_->invalidate();
     launchingIcon_.reset();
     if (!icon || !icon->launchEnabled()) {
+        logNotLaunching(icon, "it cannot launch");
         clearHighlightedIcon();
         return;
     }
@@ -129,6 +146,9 @@ void HTIconController::_launchIcon(const std::shared_ptr<HTIcon>& argument)
         }
     }
     if (!icon || isScrolling() || !icon->launchEnabled() || presentingShortcutMenu_) {
+        logNotLaunching(icon, isScrolling()            ? "the icons are scrolling"
+                              : presentingShortcutMenu_ ? "a shortcut menu is showing"
+                                                        : "it cannot launch");
         clearHighlightedIcon();
         return;
     }
@@ -145,11 +165,11 @@ void HTIconController::_launchIcon(const std::shared_ptr<HTIcon>& argument)
 void HTIconController::runLaunchEvent(const std::shared_ptr<HTIcon>& icon)
 {
     if (!HTWorkspaceCanUserLaunchIcon(false)) {
+        logNotLaunching(icon, "the workspace cannot launch from an icon now");
         clearHighlightedIcon();
         return;
     }
-    FNLog("Launching %@ from its home-screen icon",
-          FNLogQuoted(icon->leafIdentifier().value_or(icon->displayNameForLocation(kHomeScreenIconLocation).value_or(""))));
+    FNLog("Launching %@ from its home-screen icon", launchName(*icon));
     HTUIController::sharedInstance()->launchIconFromLocationContext(icon, kHomeScreenIconLocation, FNValue());
     performAfterDelay(clearHighlightTimer_, kHighlightClearDelay, &HTIconController::clearHighlightedIcon);
 }

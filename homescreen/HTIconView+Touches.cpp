@@ -6,6 +6,7 @@
 #include "compositing/LYLayer.h"
 #include "compositing/LYTransform3D.h"
 #include "core/HTUIController.h"
+#include "foundation/FNLog.h"
 #include "foundation/FNProcessState.h"
 #include "foundation/FNTimer.h"
 #include "hearthfoundation/HTFParallaxSettings.h"
@@ -193,11 +194,16 @@ void HTIconView::touchesEnded(const Touches& touches, const std::shared_ptr<PWEv
     if (grabbed_) {
         if (delegate)
             delegate->iconTouchEnded(*this, false);
-    } else if (delegate && delegate->iconShouldAllowTap(*this) && wasDownInIcon &&
-               (!editing_ || allowsTapWhileEditing())) {
-        // The highlight stays until the launch clears it.
-        delegate->iconTapped(*this);
-        return;
+    } else if (delegate && wasDownInIcon) {
+        if (editing_ && !allowsTapWhileEditing()) {
+            // A tap never goes nowhere unexplained.
+            FNLog("Not launching %@ from its home-screen icon: the icons are being edited",
+                  FNLogQuoted(icon_ ? icon_->leafIdentifier().value_or("") : ""));
+        } else if (delegate->iconShouldAllowTap(*this)) {
+            // The highlight stays until the launch clears it.
+            delegate->iconTapped(*this);
+            return;
+        }
     }
     setHighlighted(false);
 }

@@ -1,11 +1,13 @@
 #include "lockscreen/HTLockScreenManager.h"
 
+#include "core/HTUIController.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
 #include "lockscreen/HTLockScreenViewController.h"
 #include "lostdevice/LFDLFTXManager.h"
 #include "workspace/HTWorkspaceAlerts.h"
+#include "workspace/HTWorkspaceHome.h"
 
 #include <utility>
 
@@ -64,4 +66,9 @@ void HTLockScreenManager::unlockUIFromSourceWithOptions(int source, const FNValu
     FNLogDebug("Unlocking the user interface from source %d", source);
     uiLocked_ = false;
     HTWorkspaceDeactivateAlert(lockScreenViewController());
+    // An application that ended under the lock screen went home there, where the home content
+    // is not restored while locked: the home screen it uncovers shows its icons again.
+    auto ui = HTUIController::sharedInstanceIfExists();
+    if (ui && HTWorkspaceIsShowingHomeScreen() && ui->_isIconListAndBarTornDown())
+        ui->restoreContent();
 }

@@ -199,6 +199,38 @@ TEST_F(HTIconControllerTest, TapLaunchesThroughTheWorkspaceAndClearsTheHighlight
     EXPECT_FALSE(view->isHighlighted());
 }
 
+// A tap whose launch the workspace refuses when its turn comes (another application came in
+// front meanwhile) says so in the log, so no tap goes nowhere unexplained.
+TEST_F(HTIconControllerTest, RefusedLaunchSaysWhy)
+{
+    icons->iconTapped(*viewOf(kPuzzler));
+    runUntilIdle();
+    ASSERT_TRUE(workspace->currentTransaction());
+    icons->iconTapped(*viewOf(kNotes));
+    runTransitions();
+    EXPECT_EQ(HTWorkspaceCurrentApplication(), app(kPuzzler));
+    EXPECT_TRUE(log_.contains(std::string("Not launching ") + kNotes +
+                              " from its home-screen icon: the workspace cannot launch from an icon now"));
+}
+
+// A quick tap on an icon while the icons are edited launches nothing and says why.
+TEST_F(HTIconControllerTest, TapWhileEditingSaysWhyItDoesNotLaunch)
+{
+    auto list = icons->_rootFolderController()->currentIconListView();
+    ASSERT_TRUE(list && !list->icons().empty());
+    auto icon = list->icons().front();
+    auto view = list->viewMap()->mappedIconViewForIcon(icon);
+    ASSERT_TRUE(view && view->window() && icon->isApplicationIcon());
+    icons->setIsEditing(true);
+    PWTouchInjector panel;
+    panel.tapAtPoint(view->convertPointToView(view->iconImageCenter(), nullptr));
+    runUntilIdle();
+    EXPECT_EQ(pendingLaunches(), 0u);
+    EXPECT_FALSE(HTWorkspaceCurrentApplication());
+    EXPECT_TRUE(log_.contains("Not launching " + icon->application()->bundleIdentifier() +
+                              " from its home-screen icon: the icons are being edited"));
+}
+
 // A real finger on a shown icon that slides off it before lifting launches nothing: the highlight
 // goes as the finger leaves and no "launchIcon" event is queued.
 TEST_F(HTIconControllerTest, FingerSlidingOffTheIconLaunchesNothing)

@@ -1,0 +1,180 @@
+#include "monkey/HTShellMonkey.h"
+
+#include "support/HTShellTestCase.h"
+#include "support/HTTestImages.h"
+
+#include "lockscreen/HTLockScreenManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ostream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <tuple>
+
+namespace {
+
+std::string environment(const char* name, const std::string& fallback = {})
+{
+    const char* value = std::getenv(name);
+    return value && *value ? value : fallback;
+}
+
+std::string shortName(const std::string& device)
+{
+    return device == "demo-tablet" ? "Tablet" : device == "demo-phone" ? "Phone" : "Device";
+}
+
+// A demo device booted, unlocked and at rest, then played by the monkey from a seed; a broken
+// invariant fails the test with the seed and every event played.
+class HTShellMonkeyTestBase : public HTShellTestCase {
+protected:
+    explicit HTShellMonkeyTestBase(const std::string& device) : HTShellTestCase(device), device_(device) {}
+
+    void playMonkey(std::uint64_t seed, int events)
+    {
+        boot();
+        runTransitions();
+        if (HTLockScreenManager::sharedInstance()->isUILocked()) {
+            HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
+            runTransitions();
+        }
+        HTShellMonkey::Options options;
+        options.device = device_;
+        options.seed = seed;
+        options.events = events;
+        options.trace = !environment("HEARTH_MONKEY_TRACE").empty();
+        leaveOut(environment("HEARTH_MONKEY_WITHOUT"));
+        options.without = without_;
+        HTShellMonkey monkey(options, clock_.clock(), log_, hearth());
+        monkey.play();
+        if (monkey.failures().empty())
+            return;
+        // What the screen showed when the invariant broke, for a person to look at.
+        const std::string picture = "monkey-" + device_ + "-seed-" + std::to_string(seed);
+        HTRenderScreenToTestImage(picture, 1);
+        ADD_FAILURE() << monkey.failures().front() << "\nscreen: " << HTTestImagePath(picture) << "\n" << monkey.transcript();
+    }
+
+    // Kinds of event, separated by commas, the monkey does not play.
+    void leaveOut(const std::string& kinds)
+    {
+        std::istringstream list(kinds);
+        for (std::string kind; std::getline(list, kind, ',');)
+            without_.insert(kind);
+    }
+
+    const std::string device_;
+    std::set<std::string> without_;
+};
+
+// The fixed set CI plays: seeds 1 to 20, 300 events each, on each demo device. Long presses, drags,
+// restrictions and installs are left out while the faults they find (the waiting regression cases
+// below) are not mended; take each back in with the mend of its fault.
+constexpr const char* kCIWithout = "longpress,drag,restrict,install";
+
+class HTShellMonkeyTest : public HTShellMonkeyTestBase,
+                          public testing::WithParamInterface<std::tuple<const char*, std::uint64_t>> {
+protected:
+    HTShellMonkeyTest() : HTShellMonkeyTestBase(std::get<0>(GetParam())) {}
+};
+
+TEST_P(HTShellMonkeyTest, PlaysThreeHundredEvents)
+{
+    leaveOut(kCIWithout);
+    playMonkey(std::get<1>(GetParam()), 300);
+}
+
+INSTANTIATE_TEST_SUITE_P(DemoDevices, HTShellMonkeyTest,
+                         testing::Combine(testing::Values("demo-phone", "demo-tablet"), testing::Range<std::uint64_t>(1, 21)),
+                         [](const auto& info) {
+                             return shortName(std::get<0>(info.param)) + "Seed" + std::to_string(std::get<1>(info.param));
+                         });
+
+// Every seed that once found a fault, played as it was when it found it. The seeds replay this
+// program's dice: a change to what the monkey plays re-rolls them, and each is then found again.
+struct HTMonkeyRegression {
+    const char* name;
+    const char* device;
+    std::uint64_t seed;
+    int events;
+    // The kinds of event left out to reach it past faults known then.
+    const char* without;
+    // Why it is not played yet, while its fault is not mended; nothing once it is.
+    const char* waitsFor = nullptr;
+};
+
+void PrintTo(const HTMonkeyRegression& regression, std::ostream* out)
+{
+    *out << regression.name << " (" << regression.device << ", seed " << regression.seed << ")";
+}
+
+const HTMonkeyRegression kRegressions[] = {
+    // A long press on an icon launched its application.
+    {"LongPressLaunched", "demo-phone", 5, 1, ""},
+    // A relayout of the icon model took the dock's icons off the screen.
+    {"RelayoutEmptiedTheDock", "demo-phone", 4, 4, ""},
+    // A home press while a folder was opening left only the wallpaper.
+    {"HomePressDuringFolderOpen", "demo-phone", 28, 68, "install,relayout,import,restrict,longpress"},
+    // An application installed while the shell ran got no icon.
+    {"InstalledApplicationGotNoIcon", "demo-phone", 13, 8, ""},
+    // Hiding an application of the dock left the dock an icon with no view.
+    {"HiddenDockIconLeftNoView", "demo-phone", 11, 10, "install,longpress",
+     "a mend of hiding an application of the dock in place"},
+    // An application that ended under the lock screen left the home screen empty after unlock.
+    {"EndedUnderTheLockEmptiedTheHomeScreen", "demo-phone", 1, 33, "install,relayout,import,restrict,longpress"},
+    // A launch that began while the pages were scrolling (a flick during the process's start)
+    // left them part-way between two pages, as the return home showed.
+    {"LaunchMidScrollLeftThePagesBetween", "demo-phone", 47, 228, "install,relayout,import,restrict,longpress"},
+    // A drag across the pages while editing, cut short by a long press that grabbed an icon, left
+    // the pages part-way between two.
+    {"GrabMidScrollLeftThePagesBetween", "demo-phone", 9, 32, "",
+     "a mend of the pages' scroll position when an icon is grabbed while they scroll"},
+    // A long press held while a launch was under way launched its own application on lift.
+    {"LongPressDuringALaunchLaunched", "demo-phone", 17, 55, "", "a mend of long presses refused while the workspace is busy"},
+    // An application installed while the shell ran got its icon in the model but no view on its page.
+    {"InstalledIconHasNoView", "demo-phone", 1, 36, "", "a mend of the pages' views for icons placed by an install"},
+    // A swap between applications never ended: the workspace kept it as its current transaction.
+    {"SwapNeverEnded", "demo-tablet", 24, 233, "longpress,drag,restrict,install",
+     "a mend of swaps between applications that never end"},
+    // A scroll of the pages cut short kept the wallpaper's colour sampling suspended for good.
+    {"CutScrollKeptSamplingSuspended", "demo-tablet", 5, 79, "", "a mend of the pages' scroll that never ends"},
+    // A tap whose launch the workspace refused went unexplained.
+    {"RefusedTapWentUnexplained", "demo-phone", 4, 15, "install,relayout,import,restrict,longpress"},
+};
+
+class HTShellMonkeyRegressionTest : public HTShellMonkeyTestBase, public testing::WithParamInterface<HTMonkeyRegression> {
+protected:
+    HTShellMonkeyRegressionTest() : HTShellMonkeyTestBase(GetParam().device) {}
+};
+
+TEST_P(HTShellMonkeyRegressionTest, PlaysTheSeedThatFoundIt)
+{
+    // HEARTH_MONKEY_WAITING=1 plays the waiting ones too, to see which a change mended.
+    if (GetParam().waitsFor && environment("HEARTH_MONKEY_WAITING").empty())
+        GTEST_SKIP() << "waits for " << GetParam().waitsFor;
+    leaveOut(GetParam().without);
+    playMonkey(GetParam().seed, GetParam().events);
+}
+
+INSTANTIATE_TEST_SUITE_P(Found, HTShellMonkeyRegressionTest, testing::ValuesIn(kRegressions),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// One run of a developer's choosing: HEARTH_MONKEY_SEED, HEARTH_MONKEY_EVENTS (300) and
+// HEARTH_MONKEY_DEVICE (demo-phone); skipped without a seed (scripts/monkey sets them).
+class HTShellMonkeyReplay : public HTShellMonkeyTestBase {
+protected:
+    HTShellMonkeyReplay() : HTShellMonkeyTestBase(environment("HEARTH_MONKEY_DEVICE", "demo-phone")) {}
+};
+
+TEST_F(HTShellMonkeyReplay, SeedFromTheEnvironment)
+{
+    const std::string seed = environment("HEARTH_MONKEY_SEED");
+    if (seed.empty())
+        GTEST_SKIP() << "HEARTH_MONKEY_SEED is not set";
+    playMonkey(std::stoull(seed), std::stoi(environment("HEARTH_MONKEY_EVENTS", "300")));
+}
+
+} // namespace
