@@ -7,16 +7,18 @@
 
 namespace {
 
+// Never destroyed: threads still read the clock while the process exits (a signal's watchdog,
+// a queue finishing its work), after the main thread has run the static destructors.
 std::mutex& clockMutex()
 {
-    static std::mutex mutex;
-    return mutex;
+    static auto* mutex = new std::mutex; // for the life of the process
+    return *mutex;
 }
 
 std::shared_ptr<FNClock>& installedClock()
 {
-    static std::shared_ptr<FNClock> clock = std::make_shared<FNRealClock>();
-    return clock;
+    static auto* clock = new std::shared_ptr<FNClock>(std::make_shared<FNRealClock>()); // for the life of the process
+    return *clock;
 }
 
 } // namespace
