@@ -5,6 +5,7 @@
 #include "compositing/LYAnimationDelegate.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNLog.h"
+#include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
 #include "groundwork/GWAnimationSettings.h"
 #include "groundwork/GWDescriptionBuilder.h"
@@ -12,6 +13,8 @@
 
 #include <atomic>
 #include <cmath>
+#include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -100,6 +103,21 @@ namespace {
 // One animate call with a completion: the layer animations its actions made, and the completion,
 // run once when the last of them has stopped (NO when any was cut short). A layer held still (a
 // finger stepping it) holds its animations, so the completion waits for the finger's end.
+class GWAnimationRun;
+
+// The runs waiting for their animations, kept here rather than by themselves (the layers hold
+// their delegates weakly), so that a test's reset lets go of those whose layers never ended.
+std::unordered_map<const GWAnimationRun*, std::shared_ptr<GWAnimationRun>>& waitingRuns()
+{
+    static auto* runs = new std::unordered_map<const GWAnimationRun*, std::shared_ptr<GWAnimationRun>>; // for the life of the process
+    return *runs;
+}
+
+const FNProcessStateReset kForgetWaitingRuns([] {
+    for (auto& [key, run] : std::exchange(waitingRuns(), {}))
+        FNProcessState::retire(std::move(run));
+});
+
 class GWAnimationRun final : public LYAnimationDelegate, public std::enable_shared_from_this<GWAnimationRun> {
 public:
     explicit GWAnimationRun(GWUIAnimationFactory::Completion completion) : completion_(std::move(completion)) {}
@@ -107,10 +125,8 @@ public:
     // LYAnimationDelegate
     void animationDidStart(const std::shared_ptr<LYAnimation>&) override
     {
-        ++live_;
-        // Kept alive by what it waits for, not by the layers (which hold their delegates weakly).
-        if (!self_)
-            self_ = shared_from_this();
+        if (live_++ == 0)
+            waitingRuns().emplace(this, shared_from_this());
     }
     void animationDidStop(const std::shared_ptr<LYAnimation>&, bool finished) override
     {
@@ -128,14 +144,17 @@ public:
     }
     void complete(bool finished)
     {
-        auto keep = std::move(self_);
+        std::shared_ptr<GWAnimationRun> keep;
+        if (auto waiting = waitingRuns().find(this); waiting != waitingRuns().end()) {
+            keep = std::move(waiting->second);
+            waitingRuns().erase(waiting);
+        }
         if (auto completion = std::move(completion_))
             completion(finished);
     }
 
 private:
     GWUIAnimationFactory::Completion completion_;
-    std::shared_ptr<GWAnimationRun> self_;
     int live_ = 0;
     bool finished_ = true;
     bool open_ = true;
