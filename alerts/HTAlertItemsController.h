@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/FNHoldRegistry.h"
 #include "foundation/FNObject.h"
 
 #include <cstdint>
@@ -25,4 +26,6 @@ private:
 
     std::vector<std::string> forcePendingReasons_;
     std::uint64_t pendedAlertActivations_ = 0;
+    const std::shared_ptr<FNHoldSource> holdSource_ = FNHoldRegistry::addSource(
+        "HTAlertItemsController", [this](FNHoldReport& report) { report.addEach("alerts pending", forcePendingReasons_); });
 };

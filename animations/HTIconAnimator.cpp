@@ -1,5 +1,7 @@
 #include "animations/HTIconAnimator.h"
 
+#include <utility>
+
 #include "animations/HTIconAnimationContext.h"
 #include "animations/HTIconAnimatorDelegate.h"
 #include "core/HTUIController.h"
@@ -17,6 +19,7 @@
 #include "toolkit/PWWindow.h"
 
 #include <typeinfo>
+#include <utility>
 
 HTIconAnimator::HTIconAnimator(std::shared_ptr<HTFolderController> folderController)
     : folderController_(std::move(folderController))
@@ -110,6 +113,8 @@ void HTIconAnimator::_animateToFractionFromContext(const std::shared_ptr<HTIconA
     };
     auto counters = std::make_shared<Counters>();
     counters->remaining = _numberOfSignificantAnimations();
+    std::erase_if(runningAnimationContexts_, [](const auto& weak) { return weak.expired(); });
+    runningAnimationContexts_.push_back(context);
     if (counters->remaining == 0) {
         FNQueue::main()->async([context] {
             if (auto completion = context->completion())
@@ -167,6 +172,13 @@ void HTIconAnimator::_animateToFractionFromPendingContexts()
 
 void HTIconAnimator::cleanup()
 {
+    // Whoever asked for an animation still on its way has cleaned up too: nobody waits for it.
+    for (const auto& weak : std::exchange(runningAnimationContexts_, {}))
+        if (auto context = weak.lock())
+            context->setCompletion(nullptr);
+    for (const auto& context : pendedAnimationContexts_)
+        context->setCompletion(nullptr);
+    pendedAnimationContexts_.clear();
     _setAnimationFraction(0);
     _cleanupAnimation();
     folderController_->didAnimate();
@@ -182,8 +194,8 @@ void HTIconAnimator::setInvalidated(bool invalidated)
         return;
     // The delegate may let go of the animator; it stays alive to the end of this call.
     auto keepAlive = weak_from_this().lock();
-    cleanup();
     _invalidateCompletions();
+    cleanup();
     if (auto delegate = delegate_.lock())
         delegate->iconAnimatorWasInvalidated(std::static_pointer_cast<HTIconAnimator>(shared_from_this()));
     // The home screen puts back whatever the animation left out of place.
@@ -197,6 +209,13 @@ void HTIconAnimator::_invalidateCompletions()
 {
     FNNotificationCenter::defaultCenter()->postNotificationName(HTIconAnimationContextInvalidationNotification,
                                                                 weak_from_this().lock());
+    // Animations still on their way will not reach their end: their requests fail now.
+    for (const auto& weak : std::exchange(runningAnimationContexts_, {}))
+        if (auto context = weak.lock())
+            if (auto completion = context->completion()) {
+                context->setCompletion(nullptr);
+                completion(false);
+            }
     auto pended = std::move(pendedAnimationContexts_);
     pendedAnimationContexts_.clear();
     for (const auto& context : pended)

@@ -84,6 +84,8 @@ private:
     bool windowIsRotating_ = false;
     bool cleanedUp_ = false;
     std::vector<std::shared_ptr<HTIconAnimationContext>> pendedAnimationContexts_;
+    // Requests whose animations run; their completions are dropped at cleanup.
+    std::vector<std::weak_ptr<HTIconAnimationContext>> runningAnimationContexts_;
     std::shared_ptr<HTFolderControllerAnimationContext> animationContext_;
     mutable std::string instanceIdentifier_; // made on first use, when the object's class is known
     bool invalidated_ = false;

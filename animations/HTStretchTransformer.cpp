@@ -2,16 +2,16 @@
 
 #include "animations/HTHarmonicOscillator.h"
 #include "animations/HTStretchTransformerView.h"
+#include "compositing/LYKeyframeAnimation.h"
 #include "compositing/LYLayer.h"
 #include "compositing/LYMutableMeshTransform.h"
 #include "foundation/FNAssert.h"
-#include "foundation/FNCancellable.h"
-#include "foundation/FNQueue.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWView.h"
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 HTStretchTransformer::HTStretchTransformer(std::shared_ptr<PWView> parentView, std::uint32_t anchorEdge, int orientation)
     : parentView_(std::move(parentView)), anchorEdge_(anchorEdge), orientation_(orientation)
@@ -26,8 +26,7 @@ HTStretchTransformer::HTStretchTransformer(std::shared_ptr<PWView> parentView, s
 
 HTStretchTransformer::~HTStretchTransformer()
 {
-    if (springBackTimer_)
-        springBackTimer_->cancel();
+    transformView_->layer()->removeAnimationForKey(kHTStretchTransformerMeshAnimationKey);
     transformView_->layer()->setMeshTransform(nullptr);
     transformView_->removeFromSuperview();
 }
@@ -105,7 +104,8 @@ void HTStretchTransformer::updateMeshTransformStretchFactor(LYMutableMeshTransfo
 
 void HTStretchTransformer::_animateToZeroStretchFactor()
 {
-    if (springBackTimer_)
+    auto layer = transformView_->layer();
+    if (layer->animationForKey(kHTStretchTransformerMeshAnimationKey))
         return;
     HTHarmonicOscillator oscillator;
     const float s0 = stretchFactor_;
@@ -128,31 +128,35 @@ void HTStretchTransformer::_animateToZeroStretchFactor()
 
     springBackDuration_ = t;
     springBack_.clear();
-    for (std::size_t i = 0; i < values.size(); ++i)
-        springBack_.push_back({values[i], values.size() > 1 ? static_cast<double>(i) / static_cast<double>(values.size() - 1) : 0.0});
-    std::weak_ptr<HTStretchTransformer> weakSelf = std::static_pointer_cast<HTStretchTransformer>(shared_from_this());
-    springBackTimer_ = FNQueue::main()->asyncAfter(springBackDuration_, [weakSelf] {
-        if (auto self = weakSelf.lock())
-            self->animationDidStop(true);
-    });
+    std::vector<LYAnimationValue> meshes;
+    std::vector<double> keyTimes;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const double keyTime = values.size() > 1 ? static_cast<double>(i) / static_cast<double>(values.size() - 1) : 0.0;
+        springBack_.push_back({values[i], keyTime});
+        meshes.emplace_back(LYMeshTransformValue(values[i]));
+        keyTimes.push_back(keyTime);
+    }
+    auto animation = LYKeyframeAnimation::animationWithKeyPath(kLYLayerMeshTransformKeyPath);
+    animation->setFillMode(kLYFillModeForwards);
+    animation->setRemovedOnCompletion(false);
+    animation->setDelegate(std::static_pointer_cast<HTStretchTransformer>(shared_from_this()));
+    animation->setValues(std::move(meshes));
+    animation->setKeyTimes(std::move(keyTimes));
+    animation->setDuration(springBackDuration_);
+    layer->addAnimationForKey(animation, kHTStretchTransformerMeshAnimationKey);
 }
 
-void HTStretchTransformer::animationDidStop(bool finished)
+void HTStretchTransformer::animationDidStop(const std::shared_ptr<LYAnimation>&, bool finished)
 {
-    // The rest shape is held at the end.
-    if (!springBack_.empty())
-        transformView_->layer()->setMeshTransform(springBack_.back().mesh);
     if (auto completion = std::exchange(completionBlock_, nullptr))
         completion(finished);
 }
 
 void HTStretchTransformer::cancelDosido()
 {
-    if (springBackTimer_) {
-        springBackTimer_->cancel();
-        springBackTimer_ = nullptr;
-    }
+    // The completion goes first, so the stop of the removed spring-back reaches nobody.
+    completionBlock_ = nullptr;
+    transformView_->layer()->removeAnimationForKey(kHTStretchTransformerMeshAnimationKey);
     transformView_->layer()->setMeshTransform(nullptr);
     transformView_->setHidden(true);
-    completionBlock_ = nullptr;
 }

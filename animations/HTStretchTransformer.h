@@ -1,14 +1,17 @@
 #pragma once
 
 #include "animations/HTDosidoAnimatorProtocol.h"
+#include "compositing/LYAnimationDelegate.h"
 #include "foundation/FNObject.h"
 
 #include <array>
 #include <memory>
 #include <vector>
 
-class FNCancellable;
 class HTStretchTransformerView;
+
+// The key of the spring-back animation on the host view's layer.
+inline constexpr const char* kHTStretchTransformerMeshAnimationKey = "Mesh";
 class LYMutableMeshTransform;
 class PWView;
 
@@ -16,8 +19,9 @@ class PWView;
 // vertical bands (four narrow ones on the trailing side) stretches in the finger's direction with
 // a resistance that grows until it stops, and on release springs back to rest through keyframes
 // sampled every 1/30 s from a damped spring. It answers the swap-animator protocol, always
-// stepped. Main thread only.
-class HTStretchTransformer : public FNObject, public HTDosidoAnimatorProtocol {
+// stepped. The spring-back is a keyframe animation of the host view layer's mesh, under "Mesh".
+// Main thread only.
+class HTStretchTransformer : public FNObject, public HTDosidoAnimatorProtocol, public LYAnimationDelegate {
 public:
     // One keyframe of the spring-back: a mesh at a fraction of the duration.
     struct Keyframe {
@@ -52,8 +56,8 @@ public:
     const std::vector<Keyframe>& springBackKeyframes() const { return springBack_; }
     double springBackDuration() const { return springBackDuration_; }
 
-    // As the delegate of its spring-back.
-    void animationDidStop(bool finished);
+    // LYAnimationDelegate: the spring-back stopped.
+    void animationDidStop(const std::shared_ptr<LYAnimation>& animation, bool finished) override;
 
 private:
     void _setStretchFactor(float factor);
@@ -70,5 +74,4 @@ private:
     const int orientation_;
     std::vector<Keyframe> springBack_;
     double springBackDuration_ = 0;
-    std::shared_ptr<FNCancellable> springBackTimer_;
 };

@@ -4,6 +4,7 @@
 #include "animations/HTUIAnimationControllerTransitionContextProvider.h"
 #include "animations/HTUIAnimationStepping.h"
 #include "foundation/FNFormat.h"
+#include "foundation/FNHoldRegistry.h"
 #include "groundwork/GWTransaction.h"
 
 #include <cstdint>
@@ -217,4 +218,10 @@ private:
     bool observingActivation_ = false;
     // The dynamic class name, kept once known so the destructor can still say it.
     mutable std::string identifier_;
+    // The significant animation this controller counts, from its begin to its cleanup.
+    const std::shared_ptr<FNHoldSource> holdSource_ =
+        FNHoldRegistry::addSource("HTUIAnimationController", [this](FNHoldReport& report) {
+            if (didPostBeginAnimationNotification_)
+                report.add("significant animation", _animationIdentifier(), className());
+        });
 };

@@ -16,9 +16,13 @@
 #include "foundation/FNQueue.h"
 #include "groundwork/GWAnimationSettings.h"
 #include "groundwork/GWUIAnimationFactory.h"
+#include "layout/HTAppView.h"
+#include "layout/HTLayoutElementViewController.h"
 #include "layout/HTLayoutRole.h"
 #include "layout/HTLayoutState.h"
 #include "layout/HTMainDisplaySceneLayoutViewController.h"
+#include "layout/HTSceneLayoutAnimationWrapperView.h"
+#include "layout/HTSceneLayoutElementAnimationWrapperView.h"
 #include "settings/HTAnimationSettings.h"
 #include "settings/HTIconAnimationSettings.h"
 #include "settings/HTPrototypeController.h"
@@ -37,17 +41,6 @@
 #include "workspace/HTWorkspaceTransitionRequest.h"
 
 #include <algorithm>
-
-namespace {
-
-std::shared_ptr<HTMainDisplaySceneLayoutViewController> dosidoLayoutController(const std::shared_ptr<HTWorkspaceTransitionRequest>& request)
-{
-    auto coordinator = HTSceneManagerCoordinator::sharedInstance();
-    return std::dynamic_pointer_cast<HTMainDisplaySceneLayoutViewController>(
-        request ? coordinator->layoutControllerForDisplay(request->display()) : nullptr);
-}
-
-} // namespace
 
 HTUIAnimationDosidoTransitionController::HTUIAnimationDosidoTransitionController(std::shared_ptr<HTWorkspaceTransitionRequest> request,
                                                                                  std::uint32_t direction, bool fromAppWantsLiveContent)
@@ -178,7 +171,7 @@ void HTUIAnimationDosidoTransitionController::_prepareAnimation()
         dosidoAnimator_ = std::make_shared<HTSlideOverDosidoAnimator>(containerView(), fromOrientation_);
     dosidoAnimator_->setDirection(direction_);
     auto request = transitionRequest();
-    auto layout = dosidoLayoutController(request);
+    auto layout = _mainDisplayLayoutController();
     const FNRect bounds = containerView() ? containerView()->bounds() : FNRect{};
     if (_isTransitionToLumen()) {
         HTUIController::sharedInstance()->restoreContent();
@@ -186,9 +179,8 @@ void HTUIAnimationDosidoTransitionController::_prepareAnimation()
         toView_ = std::make_shared<PWView>(bounds);
     } else {
         auto context = request ? request->applicationContext() : nullptr;
-        auto state = context ? context->layoutState() : nullptr;
-        if (layout && state)
-            toView_ = layout->animationWrapperViewForLayoutStateRoleMask(state, HTLayoutRoleMaskForRole(HTLayoutRolePrimary));
+        toView_ = _primaryPictureOfLayout(context ? context->layoutState() : nullptr,
+                                          [this](HTAppView& appView) { _setupDisplayModeForActivatingAppView(appView); });
         if (!toView_)
             toView_ = std::make_shared<PWView>(bounds);
         if (activatingApps().size() == 1)
@@ -213,13 +205,14 @@ void HTUIAnimationDosidoTransitionController::_performDosido()
 {
     auto request = transitionRequest();
     auto context = request ? request->applicationContext() : nullptr;
-    auto layout = dosidoLayoutController(request);
+    auto layout = _mainDisplayLayoutController();
     const FNRect bounds = containerView() ? containerView()->bounds() : FNRect{};
-    if (deactivatingApp()) {
-        auto previous = context ? context->previousLayoutState() : nullptr;
-        if (layout && previous)
-            fromView_ = layout->animationWrapperViewForLayoutStateRoleMask(previous, HTLayoutRoleMaskForRole(HTLayoutRolePrimary));
-    }
+    // The outgoing picture takes the place of the outgoing live view.
+    if (auto leaving = layout ? layout->_transitioningFromLayoutElementControllerForLayoutRole(HTLayoutRolePrimary) : nullptr)
+        leaving->view()->setHidden(true);
+    if (deactivatingApp())
+        fromView_ = _primaryPictureOfLayout(context ? context->previousLayoutState() : nullptr,
+                                            [this](HTAppView& appView) { _setupDisplayModeForDeactivatingAppView(appView); });
     if (!fromView_)
         fromView_ = std::make_shared<PWView>(bounds);
     hideStatusBarAssertion_ = std::make_shared<HTAppStatusBarSettingsAssertion>(true, 4, _animationIdentifier());
@@ -252,12 +245,71 @@ void HTUIAnimationDosidoTransitionController::_performDosido()
     commit();
 }
 
+std::shared_ptr<PWView> HTUIAnimationDosidoTransitionController::_primaryPictureOfLayout(
+    const std::shared_ptr<HTLayoutState>& layoutState, const std::function<void(HTAppView&)>& setUp)
+{
+    auto layout = _mainDisplayLayoutController();
+    if (!layout || !layoutState || !layout->_isCurrentlyTransitioning())
+        return nullptr;
+    auto wrapper = layout->animationWrapperViewForLayoutStateRoleMask(layoutState, HTLayoutRoleMaskForRole(HTLayoutRolePrimary));
+    auto element = wrapper->elementWrapperViewForLayoutRole(HTLayoutRolePrimary);
+    if (!element)
+        return nullptr;
+    if (const auto& appView = element->appView())
+        setUp(*appView);
+    return element;
+}
+
+void HTUIAnimationDosidoTransitionController::_setupDisplayModeForAppViewDisplayMode(HTAppView& appView, int mode)
+{
+    appView.setDisplayModeOptionsWithAnimationFactoryCompletion(
+        mode, mode == HTAppViewDisplayModeStaticContent ? std::uint32_t(HTAppViewDisplayModeOptionAllowFallback) : 0u, nullptr,
+        nullptr);
+}
+
+void HTUIAnimationDosidoTransitionController::_setupDisplayModeForActivatingAppView(HTAppView& appView)
+{
+    _setupDisplayModeForAppViewDisplayMode(appView, requiresHostView_ ? HTAppViewDisplayModeLiveContent
+                                                                      : HTAppViewDisplayModeStaticContent);
+}
+
+void HTUIAnimationDosidoTransitionController::_setupDisplayModeForDeactivatingAppView(HTAppView& appView)
+{
+    const auto& application = appView.application();
+    const bool live = application && application->isRunning() &&
+                      HTApplication::shouldHaveContextsForActivationState(application->activationState());
+    int mode = HTAppViewDisplayModeStaticContent;
+    if (live)
+        mode = fromAppWantsLiveContent_ ? HTAppViewDisplayModeLiveContent : HTAppViewDisplayModeLiveSnapshot;
+    _setupDisplayModeForAppViewDisplayMode(appView, mode);
+}
+
 void HTUIAnimationDosidoTransitionController::_maybeStartCrossfade()
 {
-    // The incoming pictures are the layout's own views: they are live already.
     if (finishedActivating_ && dosidoDidComplete_)
-        crossfadeDidComplete_ = true;
-    _maybeReportAnimationFinished();
+        _performCrossfadeIfNeeded();
+    else
+        _maybeReportAnimationFinished();
+}
+
+void HTUIAnimationDosidoTransitionController::_performCrossfadeIfNeeded()
+{
+    std::weak_ptr<HTUIAnimationDosidoTransitionController> weakSelf =
+        std::static_pointer_cast<HTUIAnimationDosidoTransitionController>(shared_from_this());
+    auto done = [weakSelf] {
+        auto self = weakSelf.lock();
+        // A crossfade that ends after the cleanup ends nothing.
+        if (!self || self->_animationState() != HTUIAnimationStateRunning)
+            return;
+        self->crossfadeDidComplete_ = true;
+        self->_maybeReportAnimationFinished();
+    };
+    auto element = std::dynamic_pointer_cast<HTSceneLayoutElementAnimationWrapperView>(toView_);
+    if (requiresHostView_ || !element || !element->appView())
+        return done();
+    // The still picture gives way to the live application.
+    element->appView()->setDisplayModeOptionsWithAnimationFactoryCompletion(HTAppViewDisplayModeLiveContent, 0,
+                                                                           HTAppView::defaultDisplayModeAnimationFactory(), done);
 }
 
 void HTUIAnimationDosidoTransitionController::_maybeReportAnimationFinished()
@@ -284,5 +336,7 @@ void HTUIAnimationDosidoTransitionController::_cleanupAnimation()
         hideStatusBarAssertion_->invalidate();
         hideStatusBarAssertion_ = nullptr;
     }
+    HTSceneLayoutAnimationWrapperView::invalidateWrapperView(fromView_);
+    HTSceneLayoutAnimationWrapperView::invalidateWrapperView(toView_);
     HTUIMainScreenAnimationController::_cleanupAnimation();
 }

@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 
+class HTAppView;
+class HTLayoutState;
 class HTAppStatusBarSettingsAssertion;
 class HTSecureWindow;
 
@@ -61,6 +63,13 @@ protected:
 private:
     int orientationAtLaunch() const;
     void _performDosido();
+    // The picture of the primary element of the layout, its app view set up by the block.
+    std::shared_ptr<PWView> _primaryPictureOfLayout(const std::shared_ptr<HTLayoutState>& layout,
+                                                    const std::function<void(HTAppView&)>& setUp);
+    void _setupDisplayModeForAppViewDisplayMode(HTAppView& appView, int mode);
+    void _setupDisplayModeForActivatingAppView(HTAppView& appView);
+    void _setupDisplayModeForDeactivatingAppView(HTAppView& appView);
+    void _performCrossfadeIfNeeded();
     void _maybeStartCrossfade();
     void _maybeReportAnimationFinished();
 

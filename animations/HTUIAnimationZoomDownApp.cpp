@@ -9,8 +9,12 @@
 #include "groundwork/GWAnimationSettings.h"
 #include "groundwork/GWSettings.h"
 #include "groundwork/GWUIAnimationFactory.h"
+#include "layout/HTLayoutElementContainerView.h"
+#include "layout/HTLayoutElementViewController.h"
 #include "layout/HTLayoutRole.h"
 #include "layout/HTLayoutState.h"
+#include "layout/HTMainDisplaySceneLayoutViewController.h"
+#include "layout/HTSceneDimmingView.h"
 #include "stagehand/SHScene.h"
 #include "stagehand/SHSceneClientSettings.h"
 #include "stagehand/SHSceneContextHostManager.h"
@@ -153,6 +157,18 @@ void HTUIAnimationZoomDownApp::prepareZoom()
 
 void HTUIAnimationZoomDownApp::_startAnimation()
 {
+    // The zooming picture takes the place of the leaving live view, and its dimming fades with it.
+    auto layout = _mainDisplayLayoutController();
+    if (auto leaving = layout ? layout->_transitioningFromLayoutElementControllerForLayoutRole(HTLayoutRolePrimary) : nullptr) {
+        auto view = leaving->containerView();
+        view->setHidden(true);
+        if (auto container = containerView(); container && view->dimmingLevel() != 0) {
+            auto dimming = std::make_shared<HTSceneDimmingView>(container->bounds());
+            dimming->setDimmingLevel(view->dimmingLevel());
+            container->addSubview(dimming);
+            GWUIAnimationFactory::animateWithSettingsActions(animationSettings(), [dimming] { dimming->setAlpha(0); });
+        }
+    }
     auto weakSelf = _weakZoomSelf();
     auto settings = animateZoomWithCompletion([weakSelf](bool finished) {
         auto self = weakSelf.lock();

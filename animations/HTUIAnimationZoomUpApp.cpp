@@ -95,6 +95,9 @@ void HTUIAnimationZoomUpApp::_willSetupStartDependencies()
 
 void HTUIAnimationZoomUpApp::_applicationDependencyStateChanged()
 {
+    // Once the animation ended (cancelled, interrupted, failed) nothing of it acts any more.
+    if (_animationState() >= HTUIAnimationStateFinished)
+        return;
     const Apps apps = activatingApps();
     const bool allActive = std::all_of(apps.begin(), apps.end(), [](const auto& entity) {
         auto application = entity ? entity->application() : nullptr;
@@ -240,7 +243,7 @@ std::shared_ptr<const GWAnimationSettings> HTUIAnimationZoomUpApp::animateZoomWi
 
 void HTUIAnimationZoomUpApp::_maybeStartCrossfade()
 {
-    if (!finishedZooming_ || !finishedActivating_ || zoomHostView_)
+    if (!finishedZooming_ || !finishedActivating_ || zoomHostView_ || _animationState() != HTUIAnimationStateRunning)
         return;
     cleanupZoom();
     auto factory = crossfadeAnimationFactory();
@@ -261,6 +264,8 @@ void HTUIAnimationZoomUpApp::_maybeStartCrossfade()
 
 void HTUIAnimationZoomUpApp::_noteZoomDidFinish()
 {
+    if (_animationState() != HTUIAnimationStateRunning)
+        return;
     finishedZooming_ = true;
     // An application that stopped running before the zoom was prepared told nothing since: look
     // again, so that a launch that died does not hold the finished picture on screen for ever.

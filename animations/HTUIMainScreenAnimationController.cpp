@@ -9,9 +9,11 @@
 #include "groundwork/GWUIAnimationFactory.h"
 #include "homescreen/HTIconController.h"
 #include "layout/HTLayoutRole.h"
+#include "layout/HTMainDisplaySceneLayoutViewController.h"
 #include "toolkit/PWView.h"
 #include "toolkit/PWWindow.h"
 #include "wallpaper/HTWallpaperController.h"
+#include "workspace/HTSceneManagerCoordinator.h"
 #include "workspace/HTWorkspaceApplication.h"
 #include "workspace/HTWorkspaceTransitionRequest.h"
 
@@ -111,4 +113,11 @@ void HTUIMainScreenAnimationController::_cleanupAnimation()
     wallpaper->endRequiringWithReason(reason);
     if (auto icons = HTIconController::sharedInstance())
         icons->clearHighlightedIcon();
+}
+
+std::shared_ptr<HTMainDisplaySceneLayoutViewController> HTUIMainScreenAnimationController::_mainDisplayLayoutController() const
+{
+    auto request = transitionRequest();
+    return std::dynamic_pointer_cast<HTMainDisplaySceneLayoutViewController>(
+        request ? HTSceneManagerCoordinator::sharedInstance()->layoutControllerForDisplay(request->display()) : nullptr);
 }

@@ -6,6 +6,7 @@
 #include <memory>
 
 class GWUIAnimationFactory;
+class HTMainDisplaySceneLayoutViewController;
 
 // The reason main-screen transitions suspend motion effects under.
 inline constexpr const char* HTMainScreenTransactionAnimationMotionEffectsReason = "Main screen transaction animation";
@@ -36,6 +37,9 @@ public:
     // Forced, with reason 1 when the activation came from a banner and 3 otherwise; nothing when
     // no banner controller was made.
     void _dismissBannerAnimated(bool animated);
+
+    // The scene layout view controller of the request's display, when it is the main display's.
+    std::shared_ptr<HTMainDisplaySceneLayoutViewController> _mainDisplayLayoutController() const;
 
 protected:
     std::shared_ptr<PWWindow> _getTransitionWindow() override;

@@ -13,7 +13,9 @@
 #include "layout/HTLayoutRole.h"
 #include "layout/HTLayoutState.h"
 #include "layout/HTMainDisplayLayoutState.h"
+#include "layout/HTAppView.h"
 #include "layout/HTMainDisplaySceneLayoutViewController.h"
+#include "layout/HTSceneLayoutAnimationWrapperView.h"
 #include "toolkit/PWApplication.h"
 #include "wallpaper/HTWallpaperController.h"
 #include "workspace/HTSceneManagerCoordinator.h"
@@ -33,13 +35,6 @@ constexpr int kSwipeWallpaperVariant = 1;
 constexpr HTLayoutRoleMask kSwipeAllMainRoles = 14;
 // What the outgoing and the incoming content keep between them, whatever their layouts' margins.
 constexpr double kSwipeVisibleGap = 100;
-
-std::shared_ptr<HTMainDisplaySceneLayoutViewController> swipeLayoutController(const std::shared_ptr<HTWorkspaceTransitionRequest>& request)
-{
-    auto coordinator = HTSceneManagerCoordinator::sharedInstance();
-    return std::dynamic_pointer_cast<HTMainDisplaySceneLayoutViewController>(
-        request ? coordinator->layoutControllerForDisplay(request->display()) : nullptr);
-}
 
 // The orientation the swipe gesture latched: the interface's.
 int swipeGestureOrientation()
@@ -80,10 +75,15 @@ const FNObject* swipeAnimatorObject(const std::shared_ptr<HTDosidoAnimatorProtoc
 
 void swipeDiscardPicture(std::shared_ptr<PWView>& picture)
 {
-    if (picture)
+    if (picture) {
         picture->removeFromSuperview();
+        HTSceneLayoutAnimationWrapperView::invalidateWrapperView(picture);
+    }
     picture = nullptr;
 }
+
+// What the swipe's pictures show: the start live, a side a live snapshot.
+constexpr std::uint32_t kSwipeDisplayModeOptions = 65;
 
 } // namespace
 
@@ -105,12 +105,15 @@ bool HTUISwitchAppSwipeAnimationController::_currentAnimatorIsStretch() const
     return dynamic_cast<HTStretchTransformer*>(currentAnimator_.get()) != nullptr;
 }
 
-std::shared_ptr<PWView> HTUISwitchAppSwipeAnimationController::_newAnimationWrapperViewForLayoutStateRoleMask(
-    const std::shared_ptr<HTLayoutState>& layout, HTLayoutRoleMask mask)
+std::shared_ptr<PWView> HTUISwitchAppSwipeAnimationController::_newAnimationWrapperViewForLayoutStateRoleMaskDisplayMode(
+    const std::shared_ptr<HTLayoutState>& layout, HTLayoutRoleMask mask, int displayMode)
 {
-    auto controller = swipeLayoutController(transitionRequest());
-    if (controller && layout && controller->_isCurrentlyTransitioning())
-        return controller->animationWrapperViewForLayoutStateRoleMask(layout, mask);
+    auto controller = _mainDisplayLayoutController();
+    if (controller && layout && controller->_isCurrentlyTransitioning()) {
+        auto picture = controller->animationWrapperViewForLayoutStateRoleMask(layout, mask);
+        picture->setAppViewsDisplayModeWithOptions(displayMode, kSwipeDisplayModeOptions);
+        return picture;
+    }
     // Outside a layout transition there is nothing to picture but the screen itself.
     auto container = containerView();
     return std::make_shared<PWView>(container ? container->bounds() : FNRect{});
@@ -118,9 +121,9 @@ std::shared_ptr<PWView> HTUISwitchAppSwipeAnimationController::_newAnimationWrap
 
 void HTUISwitchAppSwipeAnimationController::_startAnimation()
 {
-    auto controller = swipeLayoutController(transitionRequest());
-    startingView_ = _newAnimationWrapperViewForLayoutStateRoleMask(startingContext_ ? startingContext_->layoutState() : nullptr,
-                                                                   kSwipeAllMainRoles);
+    auto controller = _mainDisplayLayoutController();
+    startingView_ = _newAnimationWrapperViewForLayoutStateRoleMaskDisplayMode(
+        startingContext_ ? startingContext_->layoutState() : nullptr, kSwipeAllMainRoles, HTAppViewDisplayModeLiveContent);
     if (auto container = containerView())
         container->addSubview(startingView_);
     if (controller)
@@ -138,7 +141,7 @@ void HTUISwitchAppSwipeAnimationController::startAnimatingInDirectionWithContext
     if (direction == HTDosidoDirectionUnknown)
         FNRaiseInternalInconsistency(FNFormat("Invalid parameter not satisfying: %@", "newDirection != HTDosidoDirectionUnknown"));
     targetContext_ = std::move(context);
-    auto controller = swipeLayoutController(transitionRequest());
+    auto controller = _mainDisplayLayoutController();
     auto target = targetContext_ ? targetContext_->layoutState() : nullptr;
     auto start = startingContext_ ? startingContext_->layoutState() : nullptr;
     HTLayoutRoleMask mask = kSwipeAllMainRoles;
@@ -160,12 +163,12 @@ void HTUISwitchAppSwipeAnimationController::startAnimatingInDirectionWithContext
         controller->view()->setHidden(false);
     auto container = containerView();
     swipeDiscardPicture(startingView_);
-    startingView_ = _newAnimationWrapperViewForLayoutStateRoleMask(start, mask);
+    startingView_ = _newAnimationWrapperViewForLayoutStateRoleMaskDisplayMode(start, mask, HTAppViewDisplayModeLiveContent);
     if (container)
         container->addSubview(startingView_);
     swipeDiscardPicture(targetView_);
     if (targetContext_) {
-        targetView_ = _newAnimationWrapperViewForLayoutStateRoleMask(target, mask);
+        targetView_ = _newAnimationWrapperViewForLayoutStateRoleMaskDisplayMode(target, mask, HTAppViewDisplayModeLiveSnapshot);
         if (container)
             container->addSubview(targetView_);
     }
@@ -315,10 +318,19 @@ void HTUISwitchAppSwipeAnimationController::_dropPictures()
     swipeDiscardPicture(targetView_);
 }
 
+void HTUISwitchAppSwipeAnimationController::_cancelAnimation()
+{
+    // Cut short before any finish (home forced, the transaction interrupted): nothing moved, so
+    // the swipe ends where it started.
+    if (!endingContext_)
+        endingContext_ = startingContext_;
+    HTUIMainScreenAnimationController::_cancelAnimation();
+}
+
 void HTUISwitchAppSwipeAnimationController::_cleanupAnimation()
 {
     _addAuditHistory("Cleaning up animation.");
-    if (auto controller = swipeLayoutController(transitionRequest()))
+    if (auto controller = _mainDisplayLayoutController())
         controller->view()->setHidden(false);
     _dropPictures();
     if (currentAnimator_) {

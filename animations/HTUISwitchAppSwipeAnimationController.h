@@ -29,7 +29,7 @@ public:
     void startAnimatingInDirectionWithContext(std::uint32_t direction, std::shared_ptr<HTWorkspaceApplicationTransitionContext> context);
     const std::shared_ptr<HTWorkspaceApplicationTransitionContext>& startingTransitionContext() const { return startingContext_; }
     const std::shared_ptr<HTWorkspaceApplicationTransitionContext>& targetTransitionContext() const { return targetContext_; }
-    // Where the swipe ended: set by the finish; none before.
+    // Where the swipe ended: set by the finish (the start when it was cancelled); none before.
     const std::shared_ptr<HTWorkspaceApplicationTransitionContext>& endingTransitionContext() const { return endingContext_; }
     const std::shared_ptr<HTDosidoAnimatorProtocol>& currentAnimator() const { return currentAnimator_; }
     const std::shared_ptr<PWView>& startingView() const { return startingView_; }
@@ -45,13 +45,14 @@ public:
 
 protected:
     void _startAnimation() override;
+    void _cancelAnimation() override;
     void _cleanupAnimation() override;
     void _didComplete() override;
     FNValue::Dictionary _customizedDescriptionProperties() const override;
 
 private:
-    std::shared_ptr<PWView> _newAnimationWrapperViewForLayoutStateRoleMask(const std::shared_ptr<HTLayoutState>& layout,
-                                                                           HTLayoutRoleMask mask);
+    std::shared_ptr<PWView> _newAnimationWrapperViewForLayoutStateRoleMaskDisplayMode(const std::shared_ptr<HTLayoutState>& layout,
+                                                                                      HTLayoutRoleMask mask, int displayMode);
     std::shared_ptr<HTDosidoAnimatorProtocol> _newDosidoAnimatorForDirection(std::uint32_t direction);
     std::shared_ptr<HTDosidoAnimatorProtocol> _newStretchTransformerForDirection(std::uint32_t direction);
     void _startAnimatingInDirection(std::uint32_t direction);

@@ -2,6 +2,7 @@
 
 #include "applications/HTDisplaySettings.h"
 #include "foundation/FNGeometry.h"
+#include "foundation/FNHoldRegistry.h"
 #include "foundation/FNValue.h"
 #include "iconmodel/HTApplicationIconClass.h"
 #include "iconmodel/HTLeafIconDataSource.h"
@@ -399,4 +400,10 @@ private:
     bool uninstalled_ = false;
     const std::string sandboxPath_;
     const std::string bundleIdentifier_;
+    const std::shared_ptr<FNHoldSource> holdSource_ = FNHoldRegistry::addSource("HTApplication", [this](FNHoldReport& report) {
+        const std::string holder = "HTApplication " + bundleIdentifier_;
+        for (std::int32_t taken = 0; taken < terminationAssertionCount_; ++taken)
+            report.add("termination assertion", taken < cacheCleaningTerminationAssertionCount_ ? "cache deletion" : "termination",
+                       holder);
+    });
 };

@@ -68,7 +68,8 @@ static void BM_LaunchApplication(benchmark::State& state)
 BENCHMARK(BM_LaunchApplication)->Unit(benchmark::kMicrosecond);
 
 // A tap on a home-screen icon to the launch's committed transaction: the queued launch event,
-// the shell core's launch from the icon and the whole activation.
+// the shell core's launch from the icon and the whole activation, its zoom's frames included,
+// until the launch transaction has completed.
 static void BM_TapIconToCommittedLaunch(benchmark::State& state)
 {
     bootedShell();
@@ -82,7 +83,9 @@ static void BM_TapIconToCommittedLaunch(benchmark::State& state)
 
         icons->iconWasTapped(icon);
         FNRunLoopTesting::runUntilIdleForTesting();
-        if (!application->isRunning())
+        auto launch = HTMainWorkspace::sharedInstance()->currentTransaction();
+        BenchSettleTransitions();
+        if (!launch || !launch->isComplete() || launch->isFailed() || !application->isRunning())
             state.SkipWithError("launch failed");
     }
 }

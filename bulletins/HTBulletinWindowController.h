@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/FNHoldRegistry.h"
 #include "foundation/FNObject.h"
 #include "foundation/FNWeakCollection.h"
 
@@ -32,4 +33,6 @@ public:
 private:
     std::vector<std::string> busyReasons_;
     FNWeakCollection<HTBulletinWindowClient> busyClients_;
+    const std::shared_ptr<FNHoldSource> holdSource_ = FNHoldRegistry::addSource(
+        "HTBulletinWindowController", [this](FNHoldReport& report) { report.addEach("bulletin window busy", busyReasons_); });
 };

@@ -36,3 +36,6 @@ private:
 // After an operating-system update (or on the first start ever) clears stale caches, moves the
 // wallpaper files into the shell's directory and records the running build. Answers whether it ran.
 bool HTRunUpdateMigrationIfNeeded();
+// Whether the device had booted the shell before this run: a system build was recorded when the
+// run began (before the update migration recorded this one).
+bool HTDeviceHadBootedBefore();

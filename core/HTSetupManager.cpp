@@ -4,8 +4,10 @@
 #include "core/HTDefaults.h"
 #include "core/HTExternalDefaults.h"
 #include "core/HTExternalSetupDefaults.h"
+#include "core/HTProcessEntry.h"
 #include "core/Hearth.h"
 #include "foundation/FNFileManager.h"
+#include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
 #include "lockscreen/HTDeviceLockController.h"
@@ -46,7 +48,15 @@ bool HTSetupManager::computeInSetupMode() const
     auto lockScreen = HTLockScreenManager::sharedInstanceIfExists();
     if (lockScreen && lockScreen->isInLostMode() && HTDeviceLockController::sharedController()->hasPasscodeSet())
         return false;
-    const bool assistantNeedsToRun = STSetupAssistantNeedsToRun();
+    bool assistantNeedsToRun = STSetupAssistantNeedsToRun();
+    // The assistant's record says nothing once damaged: a device that booted before was set up, and
+    // setting it up again would start it over as a new device.
+    if (assistantNeedsToRun && STSetupAssistantRecordWasDamaged() && HTDeviceHadBootedBefore()) {
+        if (!damagedRecordLogged_)
+            FNLogError("The setup assistant's record is damaged on a device that has booted before; setup does not run again");
+        damagedRecordLogged_ = true;
+        assistantNeedsToRun = false;
+    }
     auto application = Hearth::sharedApplicationIfExists();
     auto sessions = application ? application->userSessionController() : nullptr;
     if (sessions && sessions->isMultiUserSupported() && sessions->isLoginSession())

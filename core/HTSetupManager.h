@@ -37,4 +37,5 @@ private:
     bool computeInSetupMode() const;
 
     bool inSetupMode_ = false;
+    mutable bool damagedRecordLogged_ = false;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/FNGeometry.h"
+#include "foundation/FNHoldRegistry.h"
 #include "foundation/FNObject.h"
 #include "foundation/FNValue.h"
 
@@ -190,6 +191,8 @@ private:
     std::map<std::string, int> contentRequiringReasons_;
     bool wasTornDownWhenBeganRequiring_ = false;
     std::vector<std::shared_ptr<FNNotificationObservation>> observations_;
+    const std::shared_ptr<FNHoldSource> holdSource_ = FNHoldRegistry::addSource(
+        "HTUIController", [this](FNHoldReport& report) { report.addCounted("home screen content required", contentRequiringReasons_); });
 };
 
 // A rectangle of a jail's content in the screen: origin and size scaled (unless by 1), moved by

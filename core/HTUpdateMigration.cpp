@@ -6,6 +6,7 @@
 #include "foundation/FNDevice.h"
 #include "foundation/FNFileManager.h"
 #include "foundation/FNLog.h"
+#include "foundation/FNProcessState.h"
 #include "foundation/FNPropertyListSerialization.h"
 #include "foundation/FNUserDefaults.h"
 #include "framekeep/FKApplicationSnapshotManifest.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace {
 
@@ -96,10 +98,26 @@ void runVersionGatedSteps(const HTFBuildVersion& lastBuild, const HTFBuildVersio
         HTApplicationController::_setClearAllLegacySnapshotsWhenLoaded(true);
 }
 
+// What the record said when the run began; unknown until the migration looks.
+std::optional<bool>& bootedBeforeThisRun()
+{
+    static std::optional<bool> booted;
+    static const FNProcessStateReset reset([] { booted.reset(); });
+    return booted;
+}
+
 } // namespace
+
+bool HTDeviceHadBootedBefore()
+{
+    if (!bootedBeforeThisRun())
+        bootedBeforeThisRun() = !HTDefaults::localDefaults()->bootDefaults()->lastSystemBuildVersion().empty();
+    return *bootedBeforeThisRun();
+}
 
 bool HTRunUpdateMigrationIfNeeded()
 {
+    HTDeviceHadBootedBefore();
     auto localDefaults = HTDefaults::localDefaults();
     auto boot = localDefaults->bootDefaults();
     const std::shared_ptr<HTFBuildVersion> currentBuild = currentSystemBuild();
@@ -112,15 +130,22 @@ bool HTRunUpdateMigrationIfNeeded()
         return false;
     }
     const bool recordLost = recorded.empty() && localDefaults->store()->fileWasDamaged();
-    if ((!recorded.empty() && !lastBuild) || recordLost) {
-        FNLog("Skipping the update migration: the last system build \"%@\" cannot be read; %@ is recorded now",
-              FNLogQuoted(recorded), currentBuild->stringRepresentation());
+    // Skipping records the running build, so the skip does not repeat on every boot.
+    const auto skip = [&](const char* why) {
+        FNLog("Skipping the update migration: the last system build \"%@\" %s; %@ is recorded now", FNLogQuoted(recorded),
+              why, currentBuild->stringRepresentation());
         boot->setLastSystemBuildVersion(currentBuild->stringRepresentation());
         localDefaults->synchronizeDefaults();
         return false;
-    }
+    };
+    if ((!recorded.empty() && !lastBuild) || recordLost)
+        return skip("cannot be read");
     if (lastBuild && lastBuild->isEqual(currentBuild.get()))
         return false;
+    // A record from an older copy of the defaults may be one migration behind: migrating on it would
+    // run the one-shot steps a second time.
+    if (localDefaults->store()->valuesAreFromAnOlderCopy())
+        return skip("comes from an older copy of the defaults");
 
     FNLog("Migrating after a system update from %@ to %@", recorded.empty() ? std::string("(none)") : recorded,
           currentBuild->stringRepresentation());

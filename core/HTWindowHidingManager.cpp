@@ -311,3 +311,9 @@ std::string HTWindowHidingManager::dumpKnownWindows() const
     }
     return text;
 }
+
+void HTWindowHidingManager::_reportHolds(FNHoldReport& report) const
+{
+    for (const auto& [context, request] : hidingContextMap_)
+        report.add("windows hidden", request->reason(), context ? context->className() : "nil");
+}

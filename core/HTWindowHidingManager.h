@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/HTWindowLevelRange.h"
+#include "foundation/FNHoldRegistry.h"
 #include "foundation/FNObject.h"
 #include "stagehand/SHSceneMonitorDelegate.h"
 
@@ -63,10 +64,14 @@ private:
     bool _isCovered(const PWWindow& window) const;
     TrackedWindow* _trackedWindow(const PWWindow* window);
     void _dropDeadWindows();
+    void _reportHolds(FNHoldReport& report) const;
 
     std::vector<std::pair<std::shared_ptr<FNObject>, std::shared_ptr<HTWindowHideRequest>>> hidingContextMap_;
     std::vector<TrackedWindow> windowStateMap_;
     HTWindowLevelRange hideRange_ = HTWindowLevelRangeEmpty();
     std::shared_ptr<SHSceneMonitor> keyboardMonitor_;
     std::vector<std::shared_ptr<FNNotificationObservation>> observations_;
+    // Each context asking for hiding holds it, by the reason it gave.
+    const std::shared_ptr<FNHoldSource> holdSource_ =
+        FNHoldRegistry::addSource("HTWindowHidingManager", [this](FNHoldReport& report) { _reportHolds(report); });
 };

@@ -5,6 +5,7 @@
 #include "core/HTDebugDefaults.h"
 #include "core/HTDefaults.h"
 #include "core/HTSetupManager.h"
+#include "device/HTOrientationLockManager.h"
 #include "foundation/FCNotifyCenter.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
@@ -129,6 +130,12 @@ struct Hearth::BootTransition {
         setupChosen = true;
         if (deferLaunchWork)
             *deferLaunchWork = true;
+        // Setup runs upright on a device whose home screen turns; the end of setup lets go.
+        if (shell.homeScreenRotationStyleWantsPaneworksRotation()) {
+            shell.noteInterfaceOrientationChangedForce(1, true);
+            HTOrientationLockManager::sharedInstance()->enableLockOverrideForReasonForceOrientation(
+                HTOrientationLockedForStewardReason, 1);
+        }
         if (!forUserSwitch && !restartForLanguageSetup)
             HTWorkspaceShowSetupLogoWindow();
         auto setupApplication = HTApplicationController::sharedInstance()->setupApplication();

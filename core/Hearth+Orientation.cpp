@@ -12,12 +12,14 @@
 #include "core/HTWindow.h"
 #include "device/HTBacklightController.h"
 #include "device/HTDeviceServicesNeighbours.h"
+#include "device/HTDisableActiveInterfaceOrientationChangeAssertion.h"
 #include "device/HTEventRoutingHelpers.h"
 #include "device/HTOrientationLockManager.h"
 #include "device/HTPowerNotifications.h"
 #include "deviceproperties/DQDeviceProperties.h"
 #include "foundation/FCNotifyCenter.h"
 #include "foundation/FNFormat.h"
+#include "foundation/FNHoldRegistry.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
@@ -399,4 +401,15 @@ void Hearth::updateOrientationDetectionSettings()
     FNLogDebug("%s - The top thing is %@ and he wants orientation events: %@ _wantsOrientationEvents: %@",
                "-[Hearth updateOrientationDetectionSettings]", client.value_or("nil") + kind, enabled ? "YES" : "NO",
                wantsOrientationEvents_ ? "YES" : "NO");
+}
+
+void Hearth::_reportHolds(FNHoldReport& report) const
+{
+    for (const auto& requester : activeInterfaceOrientationOverrideStack_)
+        report.add("transient active orientation", requester->reason());
+    if (!disableActiveOrientationChangeAssertions_)
+        return;
+    for (const auto& assertion : disableActiveOrientationChangeAssertions_->allObjects())
+        if (const auto* disabling = dynamic_cast<const HTDisableActiveInterfaceOrientationChangeAssertion*>(assertion.get()))
+            report.add("active orientation change disabled", disabling->reason());
 }

@@ -196,10 +196,9 @@ void Hearth::_significantTimeDidChange(bool post)
 void Hearth::_launchArmSignificantTimeTimers()
 {
     _significantTimeDidChange(false);
-    std::weak_ptr<Hearth> weakSelf = std::static_pointer_cast<Hearth>(shared_from_this());
-    timeZoneObservation_ = FNNotificationCenter::defaultCenter()->addObserverForName(
-        FNSystemTimeZoneDidChangeNotification, nullptr, FNQueue::main(), [weakSelf](const auto&) {
-            if (auto self = weakSelf.lock())
-                self->significantTimeChange();
-        });
+}
+
+void Hearth::applicationSignificantTimeChange(const std::shared_ptr<PWApplication>&)
+{
+    significantTimeChange();
 }

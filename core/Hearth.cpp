@@ -6,6 +6,7 @@
 #include "foundation/FNDevice.h"
 #include "foundation/FNFileIO.h"
 #include "foundation/FNFileManager.h"
+#include "foundation/FNHoldRegistry.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNTimeZone.h"
 #include "foundation/FNProcessState.h"
@@ -35,6 +36,7 @@ Hearth::Hearth()
     FN_ASSERT(scene != nullptr,
               "Must have our initial scene at boot time so we can initialize our active interface orientation properly.");
     activeInterfaceOrientation_ = scene->settings()->interfaceOrientation();
+    holdSource_ = FNHoldRegistry::addSource("Hearth", [this](FNHoldReport& report) { _reportHolds(report); });
 }
 
 Hearth::~Hearth() = default;

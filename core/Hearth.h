@@ -19,6 +19,8 @@ class FNTimer;
 class PWWindow;
 class HTActiveInterfaceOrientationObserver;
 class HTAlert;
+class FNHoldReport;
+class FNHoldSource;
 class HTTransientActiveInterfaceOrientationRequester;
 class HTSpuriousScreenUndimmingAssertion;
 class HTUserSessionController;
@@ -99,6 +101,8 @@ public:
     void removeActiveOrientationObserver(const std::shared_ptr<HTActiveInterfaceOrientationObserver>& observer);
     void pushTransientActiveInterfaceOrientationForReason(int orientation, const std::string& reason);
     void popTransientActiveInterfaceOrientationForReason(const std::string& reason);
+    // The orientation holds above, for the holds registry.
+    void _reportHolds(FNHoldReport& report) const;
     // Held weakly; while any lives, changes of the active orientation are dropped.
     void addDisableActiveInterfaceOrientationChangeAssertion(const std::shared_ptr<FNObject>& assertion);
     void removeDisableActiveInterfaceOrientationChangeAssertion(const FNObject* assertion);
@@ -176,6 +180,7 @@ public:
     // PWApplicationDelegate
     void applicationDidFinishLaunching(const std::shared_ptr<PWApplication>& application) override;
     void applicationWillTerminate(const std::shared_ptr<PWApplication>& application) override;
+    void applicationSignificantTimeChange(const std::shared_ptr<PWApplication>& application) override;
 
 private:
     struct BootTransition;
@@ -257,7 +262,6 @@ private:
     std::optional<FNDate> daylightSavingsFireDate_;
     std::shared_ptr<FNTimer> pendingSignificantTimeChange_;
     std::shared_ptr<FNNotificationObservation> wakeObservation_;
-    std::shared_ptr<FNNotificationObservation> timeZoneObservation_;
     bool ignoreNextUserDefaultsDidChangeNotification_ = false;
     std::shared_ptr<FNTimer> pendingLocaleChange_;
     std::shared_ptr<FNTimer> pendingPhoneAlertsTest_;
@@ -266,4 +270,5 @@ private:
     std::vector<std::shared_ptr<FNNotificationObservation>> defaultsObservations_;
     std::vector<std::weak_ptr<FNObject>> appsRegisteredForVolumeEvents_;
     std::vector<std::weak_ptr<FNObject>> appsRegisteredForLockButtonEvents_;
+    std::shared_ptr<FNHoldSource> holdSource_;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/FNHoldRegistry.h"
 #include "foundation/FNObject.h"
 #include "managedconfig/MNProfileConnection.h"
 #include "motion/MOPocketStateManager.h"
@@ -173,4 +174,6 @@ private:
     std::vector<int> notifyTokens_;
     std::vector<std::shared_ptr<FNNotificationObservation>> observations_;
     std::shared_ptr<FNNotificationObservation> idleKeysObservation_;
+    const std::shared_ptr<FNHoldSource> holdSource_ = FNHoldRegistry::addSource(
+        "HTBacklightController", [this](FNHoldReport& report) { report.addEach("idle timer disabled", idleTimerDisabledReasons_); });
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/FNHoldRegistry.h"
 #include "foundation/FNObject.h"
 
 #include <memory>
@@ -10,6 +11,9 @@ class FNRunLoopObserver;
 
 // Posted (object: the manager) when the user's rotation lock changes.
 inline constexpr const char* HTOrientationLockChangedNotification = "HTOrientationLockChangedNotification";
+
+// The override that holds the interface upright while the setup assistant runs.
+inline constexpr const char* HTOrientationLockedForStewardReason = "HTOrientationLockedForSteward";
 
 // Decides whether the interface orientation is locked: by the user's rotation lock, remembered
 // across launches, or while any part of the shell holds an override reason. Changes within one
@@ -57,4 +61,6 @@ private:
     int previousLockedOrientation_ = 0;
     std::shared_ptr<FNRunLoopObserver> runLoopObserver_;
     std::set<std::string> lockOverrideReasons_;
+    const std::shared_ptr<FNHoldSource> holdSource_ = FNHoldRegistry::addSource(
+        "HTOrientationLockManager", [this](FNHoldReport& report) { report.addEach("orientation lock override", lockOverrideReasons_); });
 };

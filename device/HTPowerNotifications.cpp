@@ -7,6 +7,7 @@
 #include "foundation/FNAssert.h"
 #include "foundation/FNClock.h"
 #include "foundation/FNDateFormatter.h"
+#include "foundation/FNHoldRegistry.h"
 #include "foundation/FNLocale.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
@@ -48,7 +49,14 @@ struct PowerState {
 PowerState& powerState()
 {
     // Never destroyed: its port's run-loop source must not outlive the run loop at exit.
-    static auto* power = new PowerState;
+    static auto* power = [] {
+        auto* made = new PowerState;
+        FNHoldRegistry::addProcessWideSource("HTPowerNotifications", [made](FNHoldReport& report) {
+            if (made->idleSleepReasons)
+                report.addEach("idle sleep prevented", *made->idleSleepReasons);
+        });
+        return made;
+    }();
     return *power;
 }
 

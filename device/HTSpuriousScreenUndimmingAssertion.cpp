@@ -1,6 +1,7 @@
 #include "device/HTSpuriousScreenUndimmingAssertion.h"
 
 #include "foundation/FNFormat.h"
+#include "foundation/FNHoldRegistry.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
@@ -18,7 +19,16 @@ struct Registry {
 Registry& registry()
 {
     // Never destroyed: an assertion may die while the process ends.
-    static auto* shared = new Registry;
+    static auto* shared = [] {
+        auto* made = new Registry;
+        FNHoldRegistry::addProcessWideSource("HTSpuriousScreenUndimmingAssertion", [made](FNHoldReport& report) {
+            made->queue->sync([&] {
+                for (const auto& [assertion, identifier] : made->list)
+                    report.add("spurious screen undimming refused", identifier);
+            });
+        });
+        return made;
+    }();
     return *shared;
 }
 

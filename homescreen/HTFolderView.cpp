@@ -649,3 +649,11 @@ void HTFolderView::didRotateFromInterfaceOrientation(long)
     resetContentOffsetToCurrentPage();
     didAnimate();
 }
+
+void HTFolderView::_reportHolds(FNHoldReport& report) const
+{
+    const std::string holder =
+        folder_ && !folder_->displayName().empty() ? "HTFolderView " + folder_->displayName() : "HTFolderView";
+    for (const std::string& reason : scrollingDisabledReasons_)
+        report.add("folder scrolling disabled", reason, holder);
+}

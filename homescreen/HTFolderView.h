@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/FNHoldRegistry.h"
 #include "homescreen/folders/HTIconScrollView.h"
 #include "homescreen/lists/HTIconListPageControl.h"
 #include "toolkit/PWTextField.h"
@@ -246,6 +247,7 @@ private:
     void _showPageColumns(long page, std::int32_t from, std::int32_t to, std::int32_t total, bool animate);
     bool _isAnimatingPage(long page) const;
     std::shared_ptr<HTFolderView> self();
+    void _reportHolds(FNHoldReport& report) const;
 
     std::vector<std::shared_ptr<HTIconListView>> iconListViews_;
     std::set<std::string> scrollingDisabledReasons_;
@@ -273,6 +275,8 @@ private:
     std::shared_ptr<_PWLegibilitySettings> legibilitySettings_;
     unsigned animationsBegun_ = 0;
     unsigned animationsEnded_ = 0;
+    const std::shared_ptr<FNHoldSource> holdSource_ =
+        FNHoldRegistry::addSource("HTFolderView", [this](FNHoldReport& report) { _reportHolds(report); });
     std::weak_ptr<HTFolderViewDelegate> delegate_;
 };
 

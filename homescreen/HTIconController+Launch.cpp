@@ -13,6 +13,7 @@
 #include "iconmodel/HTRootFolder.h"
 #include "stagehand/SHWorkspaceEvent.h"
 #include "stagehand/SHWorkspaceEventQueue.h"
+#include "toolkit/PWApplication.h"
 #include "toolkit/PWTouch.h"
 #include "workspace/HTWorkspaceActivation.h"
 
@@ -214,4 +215,6 @@ void HTIconController::handleHomeButtonTap()
     }
     if (currentIconListIndex() != 0)
         scrollToIconListAtIndexAnimate(0, true);
+    if (auto application = PWApplication::sharedApplication())
+        application->_cancelAllTouches();
 }

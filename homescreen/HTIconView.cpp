@@ -618,11 +618,12 @@ void HTIconView::layoutSubviews()
 
 void HTIconView::setFrame(const FNRect& frame)
 {
-    const FNAffineTransform kept = transform();
-    PWView::performWithoutAnimation([&] { setTransform(FNAffineTransform::identity()); });
-    PWView::setFrame(frame);
+    // The frame is the icon's place without its transform, which stays as it is (and keeps
+    // animating, an icon zoom's included).
+    const FNPoint anchor = layer()->anchorPoint();
+    PWView::setCenter({frame.minX() + anchor.x * frame.width(), frame.minY() + anchor.y * frame.height()});
+    PWView::setBounds({bounds().origin, frame.size});
     unjitterPoint_ = layer()->position();
-    PWView::performWithoutAnimation([&] { setTransform(kept); });
 }
 
 // Wallpaper-derived backgrounds.

@@ -5,6 +5,7 @@
 #include "foundation/FNLog.h"
 #include "foundation/FNProcessState.h"
 #include "hearthfoundation/HTLocalDefaults.h"
+#include "iconmodel/HTIconStateArchiver.h"
 
 namespace {
 
@@ -38,12 +39,18 @@ FNValue HTDefaultIconModelStore::loadCurrentIconState(HTIconModelStoreError* err
 FNValue HTDefaultIconModelStore::loadDesiredIconState(HTIconModelStoreError* error)
 {
     const std::shared_ptr<HTIconDefaults> defaults = HTDefaults::localDefaults()->iconDefaults();
-    if (FNValue legacy = defaults->legacyIconState(); !legacy.isNull()) {
-        FNLogDebug("Read desired icon state from legacy user-defaults [1].");
-        return legacy;
-    }
-    if (FNValue legacy = defaults->legacyIconState2(); !legacy.isNull()) {
-        FNLogDebug("Read desired icon state from legacy user-defaults [2].");
+    const std::pair<FNValue, const char*> legacies[] = {{defaults->legacyIconState(), "1"},
+                                                        {defaults->legacyIconState2(), "2"}};
+    for (const auto& [legacy, number] : legacies) {
+        if (legacy.isNull())
+            continue;
+        // Only a layout is adopted; anything else stays in the defaults as it is.
+        if (std::string damage = HTIconStateArchiver::damageOfStoredRootArchive(legacy); !damage.empty()) {
+            FNLogError("The legacy icon state in the user defaults [%@] is no layout and is left as it is: %@",
+                       number, damage);
+            continue;
+        }
+        FNLogDebug("Read desired icon state from legacy user-defaults [%@].", number);
         return legacy;
     }
     FNValue state = HTIconModelPropertyListFileStore::loadDesiredIconState(error);
@@ -70,5 +77,7 @@ bool HTDefaultIconModelStore::deleteDesiredIconState(HTIconModelStoreError* erro
 
 void HTDefaultIconModelStore::_deleteLegacyState()
 {
-    HTDefaults::localDefaults()->iconDefaults()->clearLegacyDefaults();
+    // A value that is no layout was never adopted, so it is not the store's to remove.
+    HTDefaults::localDefaults()->iconDefaults()->clearLegacyDefaults(
+        [](const FNValue& value) { return HTIconStateArchiver::damageOfStoredRootArchive(value).empty(); });
 }

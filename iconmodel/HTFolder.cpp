@@ -351,6 +351,9 @@ FNIndexPathRef HTFolder::addIcon(const std::shared_ptr<HTIcon>& icon)
         list = addEmptyList();
     if (list->addIcon(icon))
         return HTIconIndex::indexPathWithIconIndexListIndex(list->numberOfIcons() - 1, indexOfList(list));
+    // A page that refuses the icon does not get it through its hole either.
+    if (!list->allowsAddingIcon(icon))
+        return nullptr;
     // The free slot is a hole of a page at its capacity: the icon goes into the hole, so no path is
     // answered for an icon that no page holds.
     std::size_t slot = HTIconIndexPathIconIndex(path);
@@ -403,7 +406,10 @@ void HTFolder::sort()
         // Holes are not icons to keep: sorting closes them.
         if (icon->isEmptyPlaceholder())
             continue;
-        addIcon(icon);
+        // Sorting only reorders: an icon past the page limit (a limit lowered since) gets a page of
+        // its own rather than being dropped.
+        if (!addIcon(icon) && !addEmptyList()->addIcon(icon))
+            continue;
         if (icon->isFolderIcon())
             if (const std::shared_ptr<HTFolder> folder = icon->folder())
                 folder->sort();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/FNHoldRegistry.h"
 #include "foundation/FNObject.h"
 #include "foundation/FNWeakCollection.h"
 #include "iconmodel/HTIconIndexMutableList.h"
@@ -206,5 +207,11 @@ private:
     FNWeakCollection<HTIconIndexNodeObserver> nodeObservers_;
     FNWeakCollection<HTFolderObserver> folderObservers_;
     const std::shared_ptr<HTIconIndexMutableList> lists_;
+    const std::shared_ptr<FNHoldSource> holdSource_ = FNHoldRegistry::addSource("HTFolder", [this](FNHoldReport& report) {
+        for (const auto& [requestID, count] : coalesceChangesRequests_)
+            for (int taken = 0; taken < count; ++taken)
+                report.add("folder content changes coalesced", requestID,
+                           displayName_->empty() ? "HTFolder" : "HTFolder " + *displayName_);
+    });
     std::weak_ptr<HTFolder> parentFolder_;
 };

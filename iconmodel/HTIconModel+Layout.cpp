@@ -35,6 +35,22 @@ bool isRestoring(const std::shared_ptr<HTApplication>& application)
     return false;
 }
 
+// For an icon that no rule found a place for within the limits (every page full, or the limit
+// lowered since the layout was saved): the last page's free slot, else a page of its own after it.
+// Page-adding by path does not heed the limit, so no visible icon is left without a place.
+bool placePastTheLimits(const std::shared_ptr<HTRootFolder>& rootFolder, const std::shared_ptr<HTIcon>& icon)
+{
+    const std::size_t count = rootFolder->listCount();
+    if (const std::shared_ptr<HTIconListModel> last = count ? rootFolder->listAtIndex(count - 1) : nullptr)
+        if (const std::size_t free = last->firstFreeSlotIndex(); free != kNotFound && last->allowsAddingIcon(icon)) {
+            FNIndexPathRef path = FNIndexPath::indexPathWithIndexes({count - 1, free});
+            rootFolder->placeIconAtIndexPath(icon, path);
+            return true;
+        }
+    FNIndexPathRef path = FNIndexPath::indexPathWithIndexes({count, 0});
+    return !rootFolder->insertIconAtIndexPath(icon, path);
+}
+
 } // namespace
 
 FNValue HTIconModel::_iconState()
@@ -125,6 +141,8 @@ std::shared_ptr<HTRootFolder> HTIconModel::_unarchiveRootFolder()
     }
     if (sortsIconsAlphabetically_)
         rootFolder->sort();
+    // The folders the layout holds; a cascade onto the first page must not push one out for good.
+    const HTIconSet folders = rootFolder->folderIcons();
 
     std::vector<std::shared_ptr<HTLeafIcon>> toAdd;
     const HTIconSet placed = rootFolder->leafIcons();
@@ -161,6 +179,11 @@ std::shared_ptr<HTRootFolder> HTIconModel::_unarchiveRootFolder()
     }
     if (!forFirstPage.empty())
         rootFolder->placeIconsOnFirstPage(forFirstPage);
+    // A folder the first page's cascade pushed off the last page goes after it.
+    const HTIconSet foldersShown = rootFolder->folderIcons();
+    for (const std::shared_ptr<HTIcon>& folderIcon : folders)
+        if (std::find(foldersShown.begin(), foldersShown.end(), folderIcon) == foldersShown.end())
+            placePastTheLimits(rootFolder, folderIcon);
 
     // Folders inside folders are not shown: they move up into the root folder.
     for (const std::shared_ptr<HTIcon>& folderIcon : rootFolder->folderIcons()) {
@@ -172,9 +195,25 @@ std::shared_ptr<HTRootFolder> HTIconModel::_unarchiveRootFolder()
         if (!container || container == rootFolder)
             continue;
         rootFolder->removeIconAtIndexPath(path);
-        rootFolder->addIcon(folderIcon);
+        if (!rootFolder->addIcon(folderIcon))
+            placePastTheLimits(rootFolder, folderIcon);
         container->compactIconsAndLists();
     }
+    // Every visible icon keeps a place: one pushed off a full page (by a sorted insertion or the
+    // first page's cascade), or one no rule could place because every page is full, goes after the
+    // last page.
+    std::vector<std::shared_ptr<HTIcon>> unplaced;
+    const HTIconSet shown = rootFolder->leafIcons();
+    for (const std::shared_ptr<HTLeafIcon>& icon : leafIcons()) {
+        const auto asIcon = std::static_pointer_cast<HTIcon>(icon);
+        if (isIconVisible(icon) && std::find(shown.begin(), shown.end(), asIcon) == shown.end())
+            unplaced.push_back(asIcon);
+    }
+    for (const std::shared_ptr<HTIcon>& icon : unplaced)
+        if (!placePastTheLimits(rootFolder, icon)) {
+            FNLogError("%@: no page can hold %@", description(), icon->description());
+            icon->purgeCachedImages();
+        }
     rootFolder->compactLists();
     return rootFolder;
 }

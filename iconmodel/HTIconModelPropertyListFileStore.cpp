@@ -1,12 +1,15 @@
 #include "iconmodel/HTIconModelPropertyListFileStore.h"
 
-#include "foundation/FNFileManager.h"
 #include "foundation/FNFormat.h"
 #include "foundation/FNLog.h"
+#include "iconmodel/HTIconStateArchiver.h"
 
 HTIconModelPropertyListFileStore::HTIconModelPropertyListFileStore(std::string currentIconStatePath,
                                                                    std::string desiredIconStatePath)
-    : current_(std::move(currentIconStatePath), "Icon state"), desired_(std::move(desiredIconStatePath), "Desired icon state")
+    : current_(std::move(currentIconStatePath), "Icon state", kFNDataDefaultMaxBytes,
+               HTIconStateArchiver::damageOfStoredRootArchive),
+      desired_(std::move(desiredIconStatePath), "Desired icon state", kFNDataDefaultMaxBytes,
+               HTIconStateArchiver::damageOfStoredRootArchive)
 {
 }
 
@@ -26,20 +29,12 @@ FNValue HTIconModelPropertyListFileStore::_load(FNSavedFile& file, HTIconModelSt
 
 bool HTIconModelPropertyListFileStore::_delete(FNSavedFile& file, HTIconModelStoreError* error)
 {
-    // The previous copy goes too: a later read must not bring back what was deleted.
-    const std::shared_ptr<FNFileManager> manager = FNFileManager::defaultManager();
-    for (const std::string& path : {file.path(), file.previousPath()}) {
-        if (!manager->fileExistsAtPath(path))
-            continue;
-        FNError removeError;
-        if (!manager->removeItemAtPath(path, &removeError)) {
-            if (error)
-                *error = {HTIconModelStoreErrorOther, removeError.description};
-            return false;
-        }
-    }
-    file.read();
-    return true;
+    std::string reason;
+    if (file.remove(&reason))
+        return true;
+    if (error)
+        *error = {HTIconModelStoreErrorOther, reason};
+    return false;
 }
 
 bool HTIconModelPropertyListFileStore::_save(const FNValue& state, FNSavedFile& file, HTIconModelStoreError* error)

@@ -4,6 +4,7 @@
 #include "applications/HTApplicationInfo.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNBundle.h"
+#include "foundation/FNFormat.h"
 #include "foundation/FNLog.h"
 #include "iconmodel/HTBookmarkIcon.h"
 #include "iconmodel/HTDownloadingIcon.h"
@@ -127,6 +128,55 @@ FNValue::Array modernPages(const FNValue& lists)
     return pages;
 }
 
+// Checking a stored layout: every form modernising accepts, and nothing else.
+
+std::string damageOfPages(const FNValue& lists, const char* what);
+
+std::string damageOfCell(const FNValue& value)
+{
+    if (value.isString())
+        return {};
+    // The grid form's fillers.
+    if (value.isBoolean() && !value.boolValue())
+        return {};
+    if (value.isDictionary()) {
+        if (value.contains(kHTIconStateIconListsKey))
+            return damageOfPages(value[kHTIconStateIconListsKey], "a folder's pages");
+        if (value[kHTIconStateDisplayIdentifierKey].isString())
+            return {};
+    }
+    return FNFormat("a cell is neither an identifier nor a folder: %@", FNLogQuoted(value.description()));
+}
+
+std::string damageOfPage(const FNValue& value, const char* what)
+{
+    const FNValue& page = value.isDictionary() ? value[kHTIconStateIconMatrixKey] : value;
+    const FNValue::Array* elements = page.asArray();
+    if (!elements)
+        return FNFormat("%s is no array of cells", what);
+    for (const FNValue& element : *elements) {
+        if (const FNValue::Array* row = element.asArray()) {
+            for (const FNValue& cell : *row)
+                if (std::string damage = damageOfCell(cell); !damage.empty())
+                    return damage;
+        } else if (std::string damage = damageOfCell(element); !damage.empty()) {
+            return damage;
+        }
+    }
+    return {};
+}
+
+std::string damageOfPages(const FNValue& lists, const char* what)
+{
+    const FNValue::Array* pages = lists.asArray();
+    if (!pages)
+        return FNFormat("%s are no array", what);
+    for (const FNValue& page : *pages)
+        if (std::string damage = damageOfPage(page, "a page"); !damage.empty())
+            return damage;
+    return {};
+}
+
 // Rebuilding.
 
 std::shared_ptr<HTIcon> iconFromValue(const FNValue& value, HTIconStateUnarchiveResult& context);
@@ -190,11 +240,11 @@ std::shared_ptr<HTFolder> folderFromDictionary(const FNValue& value, HTIconState
                 context._noteRepresentationIsCorrupted();
                 continue;
             }
-            if (pages.size() >= folder->maxListCount()) {
+            // The limit comes from the defaults and may have shrunk since the layout was saved: a
+            // stored page past it is still read, so no limit drops what the user had.
+            if (pages.size() >= folder->maxListCount())
                 FNLogError("list representation exceeds the maxListCount of the folder -> folder=%@ listRepresentation=%@",
                            folder->description(), list.description());
-                continue;
-            }
             FNValue::Array overflow;
             auto page = pageFromArray(*list.asArray(), capacity, &overflow, context);
             if (!page->isEmpty() || pages.empty())
@@ -204,6 +254,9 @@ std::shared_ptr<HTFolder> folderFromDictionary(const FNValue& value, HTIconState
                 overflow.clear();
                 if (auto more = pageFromArray(cells, capacity, &overflow, context); !more->isEmpty())
                     pages.push_back(more);
+                // Pages of no capacity take nothing: spilling on would never end.
+                if (overflow.size() >= cells.size())
+                    break;
             }
             if (!overflow.empty())
                 FNLogError("overflow list exceeds the maxListCount of the folder -> folder=%@ overflowListRepresentation=%@",
@@ -514,6 +567,17 @@ FNValue HTIconStateArchiver::modernizeRootArchive(const FNValue& archive)
     modern.set(kHTIconStateIconListsKey, modernPages(archive[kHTIconStateIconListsKey]));
     modern.set(kHTIconStateButtonBarKey, modernPage(archive[kHTIconStateButtonBarKey]));
     return modern;
+}
+
+std::string HTIconStateArchiver::damageOfStoredRootArchive(const FNValue& archive)
+{
+    if (!archive.isDictionary())
+        return "it holds no dictionary";
+    if (std::string damage = damageOfPages(archive[kHTIconStateIconListsKey], "its pages"); !damage.empty())
+        return damage;
+    if (archive.contains(kHTIconStateButtonBarKey))
+        return damageOfPage(archive[kHTIconStateButtonBarKey], "its dock");
+    return {};
 }
 
 std::vector<std::string> HTIconStateArchiver::leafIdentifiersFromArchive(const FNValue& archive)

@@ -48,6 +48,11 @@ public:
     // legacy identifiers migrated, and empty pages after the first dropped.
     static FNValue modernizeRootArchive(const FNValue& archive);
 
+    // Why a stored value is no layout, empty when it is one: a dictionary whose pages (and dock, when
+    // it has one) are arrays, in any form modernising accepts, of cells that are identifiers or
+    // folders. Anything else is damage, never a layout to rebuild from nothing.
+    static std::string damageOfStoredRootArchive(const FNValue& archive);
+
     // Every leaf identifier once, in the order met, the dock's before the pages'.
     static std::vector<std::string> leafIdentifiersFromArchive(const FNValue& archive);
     // The index path of the identifier's first occurrence (pages searched before the dock), or nil.

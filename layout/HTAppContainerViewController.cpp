@@ -10,7 +10,9 @@
 #include "layout/HTLayoutRole.h"
 #include "layout/HTLayoutState.h"
 #include "layout/HTSceneLayoutViewController.h"
+#include "foundation/FNNotificationCenter.h"
 #include "stagehand/SHDisplayLayoutElement.h"
+#include "stagehand/SHDisplayLayoutTransition.h"
 #include "stagehand/SHDisplayManager.h"
 #include "stagehand/SHSDisplay.h"
 #include "stagehand/SHSSettingsDiff.h"
@@ -126,6 +128,7 @@ void HTAppContainerViewController::configureWithEntityForElementLayoutState(cons
             options |= HTAppViewDisplayModeOptionFallBackToPlaceholder;
         if (auto view = container->appView())
             view->setDisplayModeOptionsWithAnimationFactoryCompletion(mode, options, nullptr, nullptr);
+        _observeDisplayLayoutTransitionEnd();
     }
     _updateDisplayLayoutElement();
     if (auto view = container->appView())
@@ -244,9 +247,25 @@ void HTAppContainerViewController::prepareForReuse()
     scene_ = nullptr;
     application_ = nullptr;
     sceneIdentifier_.clear();
+    layoutTransitionObservation_ = nullptr;
     if (isViewLoaded())
         appContainerView()->prepareForReuse();
     _dropSceneMonitor();
+}
+
+void HTAppContainerViewController::_observeDisplayLayoutTransitionEnd()
+{
+    // A scene backgrounded during a transition leaves the layout only once the transition is over.
+    const int displayType = display() ? static_cast<int>(display()->type()) : 0;
+    std::weak_ptr<HTAppContainerViewController> weakSelf =
+        std::static_pointer_cast<HTAppContainerViewController>(shared_from_this());
+    layoutTransitionObservation_ = FNNotificationCenter::defaultCenter()->addObserverForName(
+        SHDisplayLayoutTransitionDidEndNotification, nullptr, nullptr,
+        [weakSelf, displayType](const std::shared_ptr<FNNotification>& notification) {
+            auto self = weakSelf.lock();
+            if (self && notification->userInfo()[SHDisplayLayoutTransitionDisplayTypeKey].integerValue(-1) == displayType)
+                self->_updateEffectiveLayoutElementVisibility();
+        });
 }
 
 std::string HTAppContainerViewController::description() const
@@ -255,4 +274,13 @@ std::string HTAppContainerViewController::description() const
     return FNFormat("<%@: %p; sceneID = %@; layoutRole = %@; level = %d; displayMode = %@>", className(),
                     static_cast<const void*>(this), sceneIdentifier_, HTLayoutRoleDescription(element ? element->role() : 0).value_or("(null)"),
                     static_cast<int>(preferredLayoutLevel()), HTAppViewDisplayModeDescription(displayMode()));
+}
+
+void HTAppContainerViewController::_reportHolds(FNHoldReport& report) const
+{
+    // Requesters are known only by their address.
+    const std::string holder = "HTAppContainerViewController " + sceneIdentifier_;
+    for (const auto& [requester, count] : sideSwitcherHiddenRequesters_)
+        for (int taken = 0; taken < count; ++taken)
+            report.add("side switcher grabber hidden", FNFormat("%p", requester), holder);
 }

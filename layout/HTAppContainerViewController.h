@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/FNHoldRegistry.h"
 #include "layout/HTLayoutElementViewController.h"
 #include "stagehand/SHSceneMonitorDelegate.h"
 
@@ -9,6 +10,7 @@
 #include <memory>
 #include <string>
 
+class FNNotificationObservation;
 class GWUIAnimationFactory;
 class HTAppContainerView;
 class HTAppView;
@@ -68,11 +70,16 @@ private:
     void _updateEffectiveLayoutElementVisibility();
     void _updateSideSwitcherGrabber();
     void _dropSceneMonitor();
+    void _observeDisplayLayoutTransitionEnd();
+    void _reportHolds(FNHoldReport& report) const;
 
     std::shared_ptr<HTApplication> application_;
     std::string sceneIdentifier_;
     std::shared_ptr<SHScene> scene_;
     std::shared_ptr<SHSceneMonitor> monitor_;
+    std::shared_ptr<FNNotificationObservation> layoutTransitionObservation_;
     std::shared_ptr<HTAppContainerView> containerView_;
     std::map<const void*, int> sideSwitcherHiddenRequesters_;
+    const std::shared_ptr<FNHoldSource> holdSource_ =
+        FNHoldRegistry::addSource("HTAppContainerViewController", [this](FNHoldReport& report) { _reportHolds(report); });
 };

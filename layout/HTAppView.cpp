@@ -1,6 +1,11 @@
 #include "layout/HTAppView.h"
 
+#include "animations/HTZoomView.h"
+#include "animations/HTZoomableCrossfadeView.h"
 #include "applications/HTApplication.h"
+#include "core/HTCommon.h"
+#include "core/HTUIController.h"
+#include "framekeep/FKApplicationSnapshot.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNFormat.h"
 #include "foundation/FNNotificationCenter.h"
@@ -9,7 +14,15 @@
 #include "stagehand/SHScene.h"
 #include "stagehand/SHSceneClientSettings.h"
 #include "stagehand/SHSceneContextHostManager.h"
+#include "stagehand/SHSceneLayerManager.h"
 #include "stagehand/SHSceneMonitor.h"
+#include "stagehand/SHSceneSnapshotContext.h"
+#include "stagehand/SHSceneSnapshotView.h"
+#include "layout/HTAppViewBackgroundView.h"
+#include "layout/HTOrientationTransformWrapperView.h"
+#include "statusbar/HTAppViewStatusBarDescriptor.h"
+#include "toolkit/PWColor.h"
+#include "toolkit/PWScreen.h"
 
 #include <atomic>
 #include <utility>
@@ -65,6 +78,7 @@ HTAppView::HTAppView(std::shared_ptr<HTApplication> application, FNSize referenc
 {
     setOpaque(false);
     setClipsToBounds(true);
+    statusBarDescriptor_ = HTAppViewStatusBarDescriptor::statusBarDescriptorWithForceHidden(false);
 }
 
 std::shared_ptr<HTAppView> HTAppView::make(std::shared_ptr<HTApplication> application, FNSize referenceSize, int orientation,
@@ -73,7 +87,7 @@ std::shared_ptr<HTAppView> HTAppView::make(std::shared_ptr<HTApplication> applic
 {
     FN_PARAMETER_ASSERT(application != nullptr);
     auto view = std::make_shared<HTAppView>(std::move(application), referenceSize, orientation, std::move(display));
-    view->backgroundView_ = std::make_shared<PWView>(view->bounds());
+    view->backgroundView_ = view->_newDefaultBackgroundView();
     view->insertSubviewAtIndex(view->backgroundView_, 0);
     view->_registerWithRequester(hostRequester);
     return view;
@@ -173,8 +187,27 @@ void HTAppView::_setEffectiveDisplayModeOptionsWithAnimationFactoryCompletion(
             completion();
         return;
     }
-    _crossfadeFromViewToView(before == HTAppViewDisplayModePlaceholder ? placeholderView_ : _viewForDisplayMode(before),
-                             _viewForDisplayMode(effectiveDisplayMode_), factory, std::move(completion));
+    std::weak_ptr<HTAppView> weakSelf = self();
+    auto finish = [weakSelf, mode, completion = std::move(completion)] {
+        // Static pictures are not kept behind live content or the owner's placeholder.
+        if (auto self = weakSelf.lock(); self && self->effectiveDisplayMode_ == mode &&
+                                         (mode == HTAppViewDisplayModePlaceholder || mode == HTAppViewDisplayModeLiveContent))
+            self->_dropSnapshotViews();
+        if (completion)
+            completion();
+    };
+    auto from = _viewForDisplayMode(before);
+    auto to = _viewForDisplayMode(effectiveDisplayMode_);
+    if (before == HTAppViewDisplayModeLiveContent && effectiveDisplayMode_ == HTAppViewDisplayModeLiveSnapshot) {
+        // The picture of the live layers takes their place at once.
+        if (to)
+            to->setAlpha(1);
+        if (from)
+            from->setAlpha(0);
+        finish();
+        return;
+    }
+    _crossfadeFromViewToView(from, to, options, factory, std::move(finish));
 }
 
 std::shared_ptr<PWView> HTAppView::_viewForDisplayMode(int mode) const
@@ -182,19 +215,40 @@ std::shared_ptr<PWView> HTAppView::_viewForDisplayMode(int mode) const
     switch (mode) {
     case HTAppViewDisplayModePlaceholder:
         return placeholderView_;
+    case HTAppViewDisplayModeStaticContent:
+        return staticContentView_;
+    case HTAppViewDisplayModeLiveSnapshot:
+        return sceneSnapshotView_;
     case HTAppViewDisplayModeLiveContent:
         return contextHostView_;
     default:
-        // No snapshot service stands behind the application model here: no saved or live
-        // snapshot is ever available.
         return nullptr;
     }
 }
 
 void HTAppView::_configureViewForEffectiveDisplayMode(int mode)
 {
-    if (mode != HTAppViewDisplayModeLiveContent)
+    switch (mode) {
+    case HTAppViewDisplayModeStaticContent:
+        if (!staticContentView_ && (staticContentView_ = _snapshotOrDefaultImageView())) {
+            staticContentView_->setClipsToBounds(true);
+            staticContentView_->setAlpha(0);
+            staticContentView_->setFrame(bounds());
+            addSubview(staticContentView_);
+        }
         return;
+    case HTAppViewDisplayModeLiveSnapshot:
+        if (!sceneSnapshotView_ && _hasLiveContent() && (sceneSnapshotView_ = _sceneContentSnapshotView())) {
+            sceneSnapshotView_->setAlpha(0);
+            sceneSnapshotView_->setFrame(bounds());
+            addSubview(sceneSnapshotView_);
+        }
+        return;
+    case HTAppViewDisplayModeLiveContent:
+        break;
+    default:
+        return;
+    }
     auto scene = _scene();
     if (!scene || !scene->isValid() || !scene->contextHostManager() || !_hasLiveContent())
         return;
@@ -210,29 +264,154 @@ void HTAppView::_configureViewForEffectiveDisplayMode(int mode)
     _updateStatusBar();
 }
 
+std::shared_ptr<PWView> HTAppView::_snapshotOrDefaultImageView() const
+{
+    // Content laid out for no orientation is shown upright.
+    const int viewOrientation = orientation_ == 0 ? 1 : orientation_;
+    auto screen = display_ && !display_->isMainDisplay() ? nullptr : PWScreen::mainScreen();
+    const double scale = screen ? screen->scale() : 1.0;
+    const FNSize size = application_->isClassic() && screen ? application_->defaultLaunchingSizeForScreen(screen) : referenceSize_;
+    const std::string sceneID = application_->sceneIdentifierForDisplay(display_);
+    std::shared_ptr<FKApplicationSnapshot> snapshot;
+    if (options_ & (HTAppViewDisplayModeOptionBestStaticSnapshot | HTAppViewDisplayModeOptionBestAnySnapshot)) {
+        const std::uint32_t mask = (options_ & HTAppViewDisplayModeOptionBestStaticSnapshot) ? 6u : ~0u;
+        for (const auto& candidate :
+             application_->snapshotsWithImageNameSceneIDLaunchingSizeLaunchingScaleContentTypeMaskStatusBarStateMaskLaunchingOrientation(
+                 std::nullopt, sceneID, size, scale, mask, ~0u, viewOrientation))
+            if (candidate->isValid()) {
+                snapshot = candidate;
+                break;
+            }
+    } else {
+        snapshot = application_->defaultSnapshotWithImageNameSceneIDSizeScaleInterfaceOrientation(std::nullopt, sceneID, size,
+                                                                                                  scale, viewOrientation);
+    }
+    if (!snapshot)
+        return nullptr;
+    auto zoomView = HTUIController::zoomViewForApplicationScreenInterfaceOrientationSnapshotSnapshotSizeStatusBarDescriptorDecodeImage(
+        application_, screen, viewOrientation, snapshot, snapshot->referenceSize(), statusBarDescriptor_, false);
+    if (!zoomView)
+        return nullptr;
+    const FNSize natural =
+        isLandscape(viewOrientation) ? FNSize{referenceSize_.height, referenceSize_.width} : referenceSize_;
+    auto wrapper = std::make_shared<HTOrientationTransformWrapperView>(FNRect{{0, 0}, natural});
+    wrapper->setContentOrientation(viewOrientation);
+    wrapper->setContainerOrientation(viewOrientation);
+    zoomView->setFrame(FNRect{{0, 0}, natural});
+    wrapper->addContentView(zoomView);
+    return wrapper;
+}
+
+std::shared_ptr<PWView> HTAppView::_sceneContentSnapshotView() const
+{
+    auto scene = _scene();
+    if (!scene || !scene->isValid() || !scene->contextHostManager())
+        return nullptr;
+    const auto& manager = scene->contextHostManager();
+    auto context = manager->snapshotContextForRequester(contextHostingRequester_);
+    if (!context)
+        return nullptr;
+    if (forcesStatusBarHidden() && scene->clientSettings())
+        if (auto layer = scene->layerManager()->layerWithContextID(scene->clientSettings()->statusBarContextIdentifier())) {
+            auto excluded = context->layersToExclude();
+            excluded.insert(layer);
+            context->setLayersToExclude(std::move(excluded));
+        }
+    return manager->snapshotViewWithContext(context);
+}
+
+void HTAppView::_dropSnapshotViews()
+{
+    for (auto* view : {&staticContentView_, &sceneSnapshotView_})
+        if (*view) {
+            (*view)->removeFromSuperview();
+            *view = nullptr;
+        }
+}
+
 void HTAppView::_crossfadeFromViewToView(const std::shared_ptr<PWView>& from, const std::shared_ptr<PWView>& to,
-                                         const std::shared_ptr<GWUIAnimationFactory>& factory, Completion completion)
+                                         std::uint32_t options, const std::shared_ptr<GWUIAnimationFactory>& factory,
+                                         Completion completion)
 {
     // Outside a window nothing animates.
     auto effectiveFactory = window() ? factory : nullptr;
-    std::weak_ptr<HTAppView> weakSelf = self();
-    auto actions = [from, to] {
+    if (!from || !to || from == to) {
         if (to)
-            to->setAlpha(1);
-        if (from && from != to)
-            from->setAlpha(0);
-    };
+            _fadeOneView(to, true, effectiveFactory, std::move(completion));
+        else if (from)
+            _fadeOneView(from, false, effectiveFactory, std::move(completion));
+        else if (completion)
+            completion();
+        return;
+    }
     if (!effectiveFactory) {
-        actions();
+        to->setAlpha(1);
+        from->setAlpha(0);
         if (completion)
             completion();
         return;
     }
-    GWUIAnimationFactory::animateWithFactoryActionsCompletion(effectiveFactory, actions,
-                                                              [completion = std::move(completion)](bool) {
-                                                                  if (completion)
-                                                                      completion();
-                                                              });
+    const bool hostsLive = from == contextHostView_ || to == contextHostView_;
+    bool translucent = !from->isOpaque() || !to->isOpaque() || (hostsLive && application_->isTranslucent());
+    if (options & HTAppViewDisplayModeOptionForceOpaqueCrossfade)
+        translucent = false;
+    else if (options & HTAppViewDisplayModeOptionForceTranslucentCrossfade)
+        translucent = true;
+    if (hostsLive)
+        HTSetLayerRasterizes(contextHostView_->layer(), true);
+    from->setAlpha(1);
+    to->setAlpha(1);
+    auto crossfade = HTZoomableCrossfadeView::crossfadeViewWithStartViewEndViewTranslucent(from, to, translucent);
+    crossfade->setAnimationFactory(effectiveFactory);
+    crossfade->setAllowsGroupOpacityDuringCrossfade(!(options & HTAppViewDisplayModeOptionNoGroupOpacity));
+    crossfade->setAdaptsAnimationFactoryTimingFunction(!(options & HTAppViewDisplayModeOptionFixedTimingFunction));
+    crossfade->setFrame(bounds());
+    if (crossfadeView_)
+        crossfadeView_->removeFromSuperview();
+    crossfadeView_ = crossfade;
+    addSubview(crossfade);
+    std::weak_ptr<HTAppView> weakSelf = self();
+    std::weak_ptr<HTZoomableCrossfadeView> weakCrossfade = crossfade;
+    crossfade->crossfadeWithCompletion([weakSelf, weakCrossfade, from, to, completion = std::move(completion)] {
+        auto self = weakSelf.lock();
+        // A newer crossfade owns the views now.
+        if (self && self->crossfadeView_ && self->crossfadeView_ == weakCrossfade.lock()) {
+            for (const auto& view : {from, to})
+                if (view == self->placeholderView_ || view == self->staticContentView_ || view == self->sceneSnapshotView_ ||
+                    view == self->contextHostView_) {
+                    view->setFrame(self->bounds());
+                    self->addSubview(view);
+                }
+            self->insertSubviewAtIndex(self->backgroundView_, 0);
+            if (self->contextHostView_)
+                HTSetLayerRasterizes(self->contextHostView_->layer(), false);
+            self->crossfadeView_->removeFromSuperview();
+            self->crossfadeView_ = nullptr;
+        }
+        if (completion)
+            completion();
+    });
+}
+
+void HTAppView::_fadeOneView(const std::shared_ptr<PWView>& view, bool in, const std::shared_ptr<GWUIAnimationFactory>& factory,
+                             Completion completion)
+{
+    const bool live = view == contextHostView_;
+    if (live)
+        HTSetLayerRasterizes(view->layer(), true);
+    auto done = [view, live, completion = std::move(completion)](bool) {
+        if (live)
+            HTSetLayerRasterizes(view->layer(), false);
+        if (completion)
+            completion();
+    };
+    if (!factory) {
+        view->setAlpha(in ? 1 : 0);
+        done(true);
+        return;
+    }
+    GWUIAnimationFactory::animateWithFactoryActionsCompletion(factory, [view, in] { view->setAlpha(in ? 1 : 0); },
+                                                              std::move(done));
 }
 
 void HTAppView::_observeActivationState(bool observe)
@@ -260,15 +439,10 @@ void HTAppView::_recheckLiveContentDependencies()
     const bool showingLive = effectiveDisplayMode_ == HTAppViewDisplayModeLiveContent;
     if (displayMode_ == HTAppViewDisplayModeAutomatic) {
         if (live != showingLive) {
+            // Live content that went away is stepped down from as a fallback would.
             _setEffectiveDisplayModeOptionsWithAnimationFactoryCompletion(
-                HTAppViewDisplayModeLiveContent, options_ | HTAppViewDisplayModeOptionAllowFallback,
-                defaultDisplayModeAnimationFactory(), nullptr);
-            if (!live && showingLive) {
-                // Live content went away: step down from it.
-                effectiveDisplayMode_ = HTAppViewDisplayModePlaceholder;
-                if (contextHostView_)
-                    contextHostView_->setAlpha(0);
-            }
+                live ? int(HTAppViewDisplayModeLiveContent) : bestDisplayModeLessThanMode(HTAppViewDisplayModeLiveContent),
+                options_ | HTAppViewDisplayModeOptionAllowFallback, defaultDisplayModeAnimationFactory(), nullptr);
         } else if (live && !contextHostView_) {
             _showLiveContentNow();
         }
@@ -316,51 +490,150 @@ void HTAppView::sceneMonitorSceneWasDestroyed(SHSceneMonitor&, const std::shared
     _disableContextHosting();
 }
 
-void HTAppView::setPlaceholderView(const std::shared_ptr<PWView>& view)
+void HTAppView::setPlaceholderViewWithAnimationFactory(const std::shared_ptr<PWView>& view,
+                                                       const std::shared_ptr<GWUIAnimationFactory>& factory)
 {
     if (view == placeholderView_)
         return;
     auto old = std::exchange(placeholderView_, view);
     if (view) {
         view->setFrame(bounds());
-        if (effectiveDisplayMode_ != HTAppViewDisplayModePlaceholder)
+        if (effectiveDisplayMode_ != HTAppViewDisplayModePlaceholder) {
             view->setAlpha(0);
-        addSubview(view);
+            addSubview(view);
+        } else {
+            addSubview(view);
+            // The background stays at the back: only the old placeholder fades.
+            _crossfadeFromViewToView(old, view, 0, factory, nullptr);
+        }
     }
     if (old)
         old->removeFromSuperview();
 }
 
+std::shared_ptr<PWView> HTAppView::_newDefaultBackgroundView() const
+{
+    auto view = std::make_shared<HTAppViewBackgroundView>(bounds());
+    view->setWallpaperStyle(application_->wallpaperStyle());
+    return view;
+}
+
+void HTAppView::setBackgroundView(const std::shared_ptr<PWView>& view)
+{
+    if (view && view == backgroundView_)
+        return;
+    if (backgroundView_)
+        backgroundView_->removeFromSuperview();
+    backgroundView_ = view ? view : _newDefaultBackgroundView();
+    if (auto* background = dynamic_cast<HTAppViewBackgroundViewProtocol*>(backgroundView_.get());
+        background && background->acceptsWallpaperStyle())
+        background->setWallpaperStyle(application_->wallpaperStyle());
+    backgroundView_->setFrame(bounds());
+    insertSubviewAtIndex(backgroundView_, 0);
+}
+
+void HTAppView::setSceneSnapshotView(const std::shared_ptr<PWView>& view)
+{
+    if (view == sceneSnapshotView_)
+        return;
+    if (sceneSnapshotView_)
+        sceneSnapshotView_->removeFromSuperview();
+    sceneSnapshotView_ = view;
+    if (!view)
+        return;
+    view->setAlpha(effectiveDisplayMode_ == HTAppViewDisplayModeLiveSnapshot ? 1 : 0);
+    view->setFrame(bounds());
+    addSubview(view);
+}
+
+bool HTAppView::forcesStatusBarHidden() const
+{
+    return statusBarDescriptor_ && statusBarDescriptor_->isForcedHidden();
+}
+
 void HTAppView::setForcesStatusBarHidden(bool hidden)
 {
-    if (hidden == forcesStatusBarHidden_)
+    if (hidden == forcesStatusBarHidden())
         return;
-    forcesStatusBarHidden_ = hidden;
+    auto descriptor = HTAppViewStatusBarDescriptor::statusBarDescriptorWithForceHidden(hidden);
+    if (statusBarDescriptor_) {
+        descriptor->setBreadcrumbTitle(statusBarDescriptor_->breadcrumbTitle());
+        descriptor->setBreadcrumbSecondaryTitle(statusBarDescriptor_->breadcrumbSecondaryTitle());
+    }
+    statusBarDescriptor_ = descriptor;
+    _updateStatusBar();
+}
+
+void HTAppView::setStatusBarDescriptor(const std::shared_ptr<HTAppViewStatusBarDescriptor>& descriptor)
+{
+    if (descriptor == statusBarDescriptor_)
+        return;
+    statusBarDescriptor_ = descriptor;
     _updateStatusBar();
 }
 
 void HTAppView::_updateStatusBar()
 {
-    if (effectiveDisplayMode_ != HTAppViewDisplayModeLiveContent)
+    switch (effectiveDisplayMode_) {
+    case HTAppViewDisplayModeStaticContent:
+        _hotSwapStaticContentView();
         return;
+    case HTAppViewDisplayModeLiveSnapshot:
+        _hotSwapLiveSnapshotView();
+        return;
+    case HTAppViewDisplayModeLiveContent:
+        break;
+    default:
+        return;
+    }
     auto scene = _scene();
     if (!scene || !scene->contextHostManager() || !scene->clientSettings())
         return;
     scene->contextHostManager()->setContextIdHiddenForRequester(scene->clientSettings()->statusBarContextIdentifier(),
-                                                                forcesStatusBarHidden_, contextHostingRequester_);
+                                                                forcesStatusBarHidden(), contextHostingRequester_);
+}
+
+void HTAppView::_hotSwapStaticContentView()
+{
+    _dropSnapshotViews();
+    _configureViewForEffectiveDisplayMode(HTAppViewDisplayModeStaticContent);
+    if (staticContentView_)
+        staticContentView_->setAlpha(1);
+    setNeedsLayout();
+}
+
+void HTAppView::_hotSwapLiveSnapshotView()
+{
+    // Without a new picture the old one stays shown.
+    auto old = sceneSnapshotView_;
+    if (!_hasLiveContent() || !_sceneContentSnapshotView()) {
+        if (old)
+            old->setAlpha(1);
+        return;
+    }
+    _dropSnapshotViews();
+    _configureViewForEffectiveDisplayMode(HTAppViewDisplayModeLiveSnapshot);
+    if (sceneSnapshotView_)
+        sceneSnapshotView_->setAlpha(1);
+    setNeedsLayout();
 }
 
 void HTAppView::updateReferenceSizeAndOrientation(FNSize size, int orientation)
 {
+    const bool changed = size != referenceSize_ || orientation != orientation_;
     referenceSize_ = size;
     orientation_ = orientation;
+    if (changed && effectiveDisplayMode_ == HTAppViewDisplayModeStaticContent)
+        _hotSwapStaticContentView();
 }
 
 void HTAppView::invalidate()
 {
     invalidated_ = true;
     _observeActivationState(false);
+    setBackgroundColor(PWColor::systemPinkColor());
     _disableContextHosting();
+    _dropSnapshotViews();
     if (placeholderView_)
         placeholderView_->removeFromSuperview();
     if (backgroundView_)
@@ -381,16 +654,23 @@ FNSize HTAppView::sizeThatFits(FNSize size) const
 void HTAppView::layoutSubviews()
 {
     PWView::layoutSubviews();
-    for (const auto& view : {placeholderView_, backgroundView_, contextHostView_})
+    for (const auto& view : {placeholderView_, backgroundView_, staticContentView_, sceneSnapshotView_, contextHostView_,
+                             std::static_pointer_cast<PWView>(crossfadeView_)})
         if (view && view->superview().get() == this)
             view->setFrame(bounds());
+    if (backgroundView_ && backgroundView_->superview().get() == this && subviews().front() != backgroundView_)
+        insertSubviewAtIndex(backgroundView_, 0);
 }
 
 std::string HTAppView::description() const
 {
     std::string text = FNFormat("<%@: %p; %@; displayMode = %@", className(), static_cast<const void*>(this),
                                 application_->bundleIdentifier(), HTAppViewDisplayModeDescription(displayMode_));
-    if (forcesStatusBarHidden_)
+    if (forcesStatusBarHidden())
         text += "; forceStatusBarHidden = YES";
+    if (statusBarDescriptor_ && !statusBarDescriptor_->breadcrumbTitle().empty())
+        text += FNFormat("; breadcrumbTitle: %@", statusBarDescriptor_->breadcrumbTitle());
+    if (statusBarDescriptor_ && !statusBarDescriptor_->breadcrumbSecondaryTitle().empty())
+        text += FNFormat("; breadcrumbSecondaryTitle: %@", statusBarDescriptor_->breadcrumbSecondaryTitle());
     return text + ">";
 }

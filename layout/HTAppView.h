@@ -10,7 +10,9 @@
 
 class GWUIAnimationFactory;
 class HTAppView;
+class HTAppViewStatusBarDescriptor;
 class HTApplication;
+class HTZoomableCrossfadeView;
 class SHSDisplay;
 class SHSceneMonitor;
 
@@ -86,10 +88,23 @@ public:
     }
 
     const std::shared_ptr<PWView>& placeholderView() const { return placeholderView_; }
-    void setPlaceholderView(const std::shared_ptr<PWView>& view);
+    void setPlaceholderView(const std::shared_ptr<PWView>& view) { setPlaceholderViewWithAnimationFactory(view, nullptr); }
+    void setPlaceholderViewWithAnimationFactory(const std::shared_ptr<PWView>& view,
+                                                const std::shared_ptr<GWUIAnimationFactory>& factory);
     // The live view of the scene while this view shows live content; nil otherwise.
     const std::shared_ptr<PWView>& contextHostView() const { return contextHostView_; }
-    bool forcesStatusBarHidden() const { return forcesStatusBarHidden_; }
+    // The saved snapshot or launch picture shown as static content; nil when there is none.
+    const std::shared_ptr<PWView>& staticContentView() const { return staticContentView_; }
+    // Always present and always at the back; nil installs a fresh default one.
+    const std::shared_ptr<PWView>& backgroundView() const { return backgroundView_; }
+    void setBackgroundView(const std::shared_ptr<PWView>& view);
+    const std::shared_ptr<PWView>& sceneSnapshotView() const { return sceneSnapshotView_; }
+    void setSceneSnapshotView(const std::shared_ptr<PWView>& view);
+    // A new picture of the scene's layers as they are now; nil while there is no valid scene.
+    std::shared_ptr<PWView> liveSnapshotView() const { return _sceneContentSnapshotView(); }
+    const std::shared_ptr<HTAppViewStatusBarDescriptor>& statusBarDescriptor() const { return statusBarDescriptor_; }
+    void setStatusBarDescriptor(const std::shared_ptr<HTAppViewStatusBarDescriptor>& descriptor);
+    bool forcesStatusBarHidden() const;
     void setForcesStatusBarHidden(bool hidden);
     bool isInvalidated() const { return invalidated_; }
     void invalidate();
@@ -118,8 +133,17 @@ private:
                                                                        Completion completion);
     void _configureViewForEffectiveDisplayMode(int mode);
     std::shared_ptr<PWView> _viewForDisplayMode(int mode) const;
+    std::shared_ptr<PWView> _snapshotOrDefaultImageView() const;
+    std::shared_ptr<PWView> _sceneContentSnapshotView() const;
+    void _dropSnapshotViews();
+    void _hotSwapStaticContentView();
+    void _hotSwapLiveSnapshotView();
     void _crossfadeFromViewToView(const std::shared_ptr<PWView>& from, const std::shared_ptr<PWView>& to,
-                                  const std::shared_ptr<GWUIAnimationFactory>& factory, Completion completion);
+                                  std::uint32_t options, const std::shared_ptr<GWUIAnimationFactory>& factory,
+                                  Completion completion);
+    void _fadeOneView(const std::shared_ptr<PWView>& view, bool in, const std::shared_ptr<GWUIAnimationFactory>& factory,
+                      Completion completion);
+    std::shared_ptr<PWView> _newDefaultBackgroundView() const;
     void _observeActivationState(bool observe);
     void _recheckLiveContentDependencies();
     void _showLiveContentNow();
@@ -137,10 +161,13 @@ private:
     std::shared_ptr<SHSceneMonitor> sceneMonitor_;
     bool invalidated_ = false;
     bool observingActivationState_ = false;
-    bool forcesStatusBarHidden_ = false;
     std::int64_t contextHostingPriority_ = 2;
     std::string contextHostingRequester_;
+    std::shared_ptr<HTAppViewStatusBarDescriptor> statusBarDescriptor_;
     std::shared_ptr<PWView> placeholderView_;
+    std::shared_ptr<PWView> staticContentView_;
+    std::shared_ptr<PWView> sceneSnapshotView_;
     std::shared_ptr<PWView> contextHostView_;
+    std::shared_ptr<HTZoomableCrossfadeView> crossfadeView_;
     std::shared_ptr<PWView> backgroundView_;
 };

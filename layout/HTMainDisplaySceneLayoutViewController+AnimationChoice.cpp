@@ -12,9 +12,12 @@
 #include "foundation/FNFormat.h"
 #include "groundwork/GWAnimationSettings.h"
 #include "layout/HTAnimationUtilities.h"
+#include "layout/HTAppView.h"
 #include "layout/HTLayoutElement.h"
 #include "layout/HTMainDisplayLayoutState.h"
 #include "layout/HTMainDisplaySceneLayoutGestureManager.h"
+#include "layout/HTSceneLayoutAnimationWrapperView.h"
+#include "layout/HTSceneLayoutElementAnimationWrapperView.h"
 #include "layout/HTSceneLayoutTransitionAnimationController.h"
 #include "settings/HTAnimationSettings.h"
 #include "settings/HTPrototypeController.h"
@@ -277,15 +280,24 @@ Animation HTMainDisplaySceneLayoutViewController::animationControllerForRotating
 
 // Compositions.
 
-std::shared_ptr<PWView> HTMainDisplaySceneLayoutViewController::animationWrapperViewForLayoutStateRoleMask(
+std::shared_ptr<HTSceneLayoutAnimationWrapperView> HTMainDisplaySceneLayoutViewController::animationWrapperViewForLayoutStateRoleMask(
     const std::shared_ptr<HTLayoutState>& layout, HTLayoutRoleMask mask)
 {
     if (!_isCurrentlyTransitioning())
         FNRaiseInternalInconsistency(FNFormat("Invalid parameter not satisfying: %@", "[self _isCurrentlyTransitioning]"));
-    auto wrapper = std::make_shared<PWView>(sceneContainerView()->bounds());
-    for (const auto& element : layout->elements())
-        if (HTLayoutRoleMaskContainsRole(mask, element->role()))
-            wrapper->addSubview(std::make_shared<PWView>(referenceFrameForIdentifierInLayoutState(element->identifier(), layout)));
+    auto wrapper = std::make_shared<HTSceneLayoutAnimationWrapperView>(sceneContainerView()->bounds());
+    const int orientation = layout->interfaceOrientation() ? layout->interfaceOrientation() : 1;
+    for (const auto& element : layout->elements()) {
+        if (!HTLayoutRoleMaskContainsRole(mask, element->role()))
+            continue;
+        const FNRect frame = referenceFrameForIdentifierInLayoutState(element->identifier(), layout);
+        // Its own app view, asking for hosting in its own name, so letting it go takes nothing
+        // from the layout's views.
+        auto entity = std::dynamic_pointer_cast<HTWorkspaceApplication>(element->workspaceEntity());
+        auto appView = entity && entity->application() ? HTAppView::make(entity->application(), frame.size, orientation, display())
+                                                       : nullptr;
+        wrapper->addElementWrapperView(HTSceneLayoutElementAnimationWrapperView::make(frame, element, appView));
+    }
     return wrapper;
 }
 

@@ -7,6 +7,7 @@
 #include "foundation/FNAssert.h"
 #include "foundation/FNFormat.h"
 #include "layout/HTAppContainerViewController.h"
+#include "layout/HTAppViewBackgroundView.h"
 #include "layout/HTLayoutElement.h"
 #include "layout/HTLayoutElementContainerView.h"
 #include "layout/HTMainDisplayLayoutState.h"
@@ -167,8 +168,13 @@ std::shared_ptr<HTAppView> HTMainDisplaySceneLayoutViewController::appViewForApp
 {
     auto view = HTSceneLayoutViewController::appViewForApplicationInLayoutRoleWithLayoutContext(application, role, layoutState);
     auto main = std::dynamic_pointer_cast<HTMainDisplayLayoutState>(layoutState);
-    if (view && main)
-        view->setForcesStatusBarHidden(!main->includesStatusBarForLayoutRole(role));
+    if (!view || !main)
+        return view;
+    // A styled layout draws the wallpaper apart: the view's background stands in for it.
+    if (main->wallpaperModeForLayoutRole(role) != HTLayoutWallpaperModeUnstyled)
+        if (auto* background = dynamic_cast<HTAppViewBackgroundViewProtocol*>(view->backgroundView().get()))
+            background->setHasDiscreteWallpaperEffect(true);
+    view->setForcesStatusBarHidden(!main->includesStatusBarForLayoutRole(role));
     return view;
 }
 

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+class HTSceneLayoutAnimationWrapperView;
 class GWAnimationSettings;
 class HTAppStatusBarSettingsAssertion;
 class HTMainDisplayLayoutState;
@@ -123,10 +124,11 @@ public:
     Animation composedAnimationControllerForZoomingDownWithTransitionRequestUsing(const Request& request, const Animation& zoom);
     Animation composedAnimationControllerForDosidoWithTransitionRequestUsing(const Request& request, const Animation& dosido);
     bool shouldPerformFullscreenAnimationForTransitionRequest(const Request& request) const;
-    // A view holding plain stand-ins for the element views of the roles in the mask, each at its
-    // element's reference frame in the layout.
-    std::shared_ptr<PWView> animationWrapperViewForLayoutStateRoleMask(const std::shared_ptr<HTLayoutState>& layout,
-                                                                        HTLayoutRoleMask mask);
+    // A picture of the layout's elements in the roles of the mask, each at its reference frame in
+    // the layout, an application's with an app view of its own (in its default mode until the
+    // transition sets one).
+    std::shared_ptr<HTSceneLayoutAnimationWrapperView> animationWrapperViewForLayoutStateRoleMask(
+        const std::shared_ptr<HTLayoutState>& layout, HTLayoutRoleMask mask);
     static Settings _animationSettingsForPushAndPopWithDuration(double duration);
     static double _defaultPushPopDuration();
 

@@ -33,6 +33,10 @@ constexpr const char* kPreventLockoverReason = "PreventLockoverSwitch";
 constexpr double kSlideDuration = 0.3;
 
 std::atomic<bool> prototypingEnabled{false};
+// A system update asked for the migration in this run, so its flag is not one an older copy of the
+// defaults brought back.
+std::atomic<bool> migrationRequestedInThisRun{false};
+const FNProcessStateReset kResetMigrationRequest([] { migrationRequestedInThisRun = false; });
 
 const std::vector<std::string> kTestRecipeClassNames = {
     kHTNoTestRecipe,
@@ -128,6 +132,7 @@ void HTPrototypeController::reloadDefaults()
 
 void HTPrototypeController::migrateSettings()
 {
+    migrationRequestedInThisRun = true;
     prototypingDefaults()->setPrototypeSettingsNeedsMigration(true);
 }
 
@@ -142,7 +147,13 @@ void HTPrototypeController::_init()
     rootSettings_ = _PWSettings::settingsFromArchiveFile<HTRootSettings>(kRootSettingsArchive, nullptr);
     if (rootSettings_) {
         auto defaults = prototypingDefaults();
-        if (defaults->prototypeSettingsNeedsMigration()) {
+        if (defaults->prototypeSettingsNeedsMigration() && !migrationRequestedInThisRun &&
+            HTDefaults::localDefaults()->store()->valuesAreFromAnOlderCopy()) {
+            // The flag may have been spent after that copy was written: migrating again would reset
+            // what the user tuned since and put it over the archive the first migration kept.
+            FNLog("The settings migration flag comes from an older copy of the defaults; the settings are not migrated again");
+            defaults->setPrototypeSettingsNeedsMigration(false);
+        } else if (defaults->prototypeSettingsNeedsMigration()) {
             rootSettings_->archiveToFile(kPreviousRootSettingsArchive, nullptr);
             rootSettings_->restoreDefaultValues();
             rootSettings_->archiveToFile(kRootSettingsArchive, nullptr);

@@ -1,5 +1,6 @@
 #include "statusbar/HTAppStatusBarSettingsAssertion.h"
 
+#include "foundation/FNHoldRegistry.h"
 #include "foundation/FNProcessState.h"
 #include "groundwork/GWDescriptionBuilder.h"
 
@@ -9,8 +10,16 @@ namespace {
 
 std::vector<HTAppStatusBarSettingsAssertion*>& liveStatusBarAssertions()
 {
-    static std::vector<HTAppStatusBarSettingsAssertion*> live;
-    return live;
+    static auto* live = [] {
+        auto* made = new std::vector<HTAppStatusBarSettingsAssertion*>;
+        FNHoldRegistry::addProcessWideSource("HTAppStatusBarSettingsAssertion", [made](FNHoldReport& report) {
+            for (const auto* assertion : *made)
+                report.add(assertion->statusBarHidden() ? "status bar hidden" : "status bar shown", assertion->reason(),
+                           "HTAppStatusBarSettingsAssertion level " + std::to_string(assertion->level()));
+        });
+        return made;
+    }();
+    return *live;
 }
 
 // Assertions of retired owners do not count in a fresh process.

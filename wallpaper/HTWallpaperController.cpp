@@ -690,3 +690,26 @@ std::shared_ptr<GWDescriptionBuilder> HTWallpaperController::descriptionBuilderW
     builder->appendObject(wallpaperConfigurationManager_, "wallpaperConfigurationManager");
     return builder;
 }
+
+void HTWallpaperController::_reportHolds(FNHoldReport& report) const
+{
+    report.addEach("wallpaper required", requireWallpaperReasons_);
+    report.addEach("wallpaper color sampling suspended", suspendColorSamplingReasons_);
+    report.addEach("wallpaper animation suspended", suspendWallpaperAnimationReasons_);
+    report.addEach("home screen wallpaper hidden", hideHomescreenWallpaperReasons_);
+    report.addEach("lock screen wallpaper hidden", hideLockscreenWallpaperReasons_);
+    report.addEach("home screen wallpaper rasterization disallowed", disallowRasterizationReasonsHomeVariant_);
+    report.addEach("lock screen wallpaper rasterization disallowed", disallowRasterizationReasonsLockVariant_);
+    report.addEach("home screen style changes delayed", homescreenStyleChangeDelayReasons_);
+    // The default style is the resting one; every other priority is a request someone must take back.
+    for (const int variant : {HTFWallpaperVariantLockScreen, HTFWallpaperVariantHomeScreen}) {
+        const auto& info = variant == HTFWallpaperVariantHomeScreen ? homescreenStyleInfo_ : lockscreenStyleInfo_;
+        if (!info)
+            continue;
+        info->enumerateValidPrioritiesUsingBlock([&](int priority, bool*) {
+            if (priority != HTWallpaperStylePriorityDefault)
+                report.add(HTFStringForWallpaperVariant(variant) + " screen style priority",
+                           HTStringFromWallpaperStylePriority(priority));
+        });
+    }
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/FNGeometry.h"
+#include "foundation/FNHoldRegistry.h"
 #include "foundation/FNObject.h"
 #include "foundation/FNValue.h"
 #include "groundwork/GWDescriptionProviding.h"
@@ -109,6 +110,8 @@ public:
     void _updateWallpaperHidden();
     void _updateRasterizationState();
     bool _isVariantHiddenForReasons(int variant) const;
+    // What the reasons and style requests below hold, for the holds registry.
+    void _reportHolds(FNHoldReport& report) const;
 
     // Live wallpapers.
     std::shared_ptr<HTFWallpaperView> flickerWallpaperView() const;
@@ -325,4 +328,6 @@ private:
     std::vector<std::shared_ptr<FNNotificationObservation>> observations_;
     bool batterySaverActive_ = false;
     unsigned composedBuilds_ = 0;
+    const std::shared_ptr<FNHoldSource> holdSource_ =
+        FNHoldRegistry::addSource("HTWallpaperController", [this](FNHoldReport& report) { _reportHolds(report); });
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/FNHoldRegistry.h"
 #include "foundation/FNObject.h"
 #include "wallpaper/HTWallpaperStyle.h"
 
@@ -59,5 +60,13 @@ private:
     std::map<std::string, std::shared_ptr<class HTWallpaperStyleTransitionStateWrapper>>
         bundleIDToApplicationAnimationTransitionStates_;
     std::map<std::string, std::shared_ptr<PWColor>> backgroundColors_;
+    // Each application's style request, at its priority.
+    const std::shared_ptr<FNHoldSource> holdSource_ =
+        FNHoldRegistry::addSource("HTWallpaperControllerCoordinator", [this](FNHoldReport& report) {
+            for (const auto& [bundleID, state] : bundleIDToApplicationTransitionStates_)
+                report.add("home screen style", "Application", bundleID);
+            for (const auto& [bundleID, state] : bundleIDToApplicationAnimationTransitionStates_)
+                report.add("home screen style", "ApplicationAnimation", bundleID);
+        });
     std::weak_ptr<HTWallpaperController> controller_;
 };

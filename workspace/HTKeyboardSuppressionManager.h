@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/FNHoldRegistry.h"
 #include "foundation/FNObject.h"
 
 #include <functional>
@@ -33,4 +34,9 @@ private:
     void _setKeyboardSuppressedForReasonWithPredicate(bool suppressed, const std::string& reason, Predicate predicate);
 
     std::map<std::string, std::shared_ptr<SHUIApplicationSceneDeactivationAssertion>> keyboardSuppressionAssertions_;
+    const std::shared_ptr<FNHoldSource> holdSource_ =
+        FNHoldRegistry::addSource("HTKeyboardSuppressionManager", [this](FNHoldReport& report) {
+            for (const auto& [reason, assertion] : keyboardSuppressionAssertions_)
+                report.add("keyboard suppressed", reason);
+        });
 };

@@ -10,11 +10,14 @@
 #include "core/HTSetupManager.h"
 #include "core/Hearth.h"
 #include "device/HTDeviceServicesNeighbours.h"
+#include "device/HTOrientationLockManager.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNFormat.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNQueue.h"
+#include "foundation/FNRunLoop.h"
+#include "foundation/FNTimer.h"
 #include "groundwork/GWSettings.h"
 #include "hearthfoundation/HTFLog.h"
 #include "lockscreen/HTDeviceLockController.h"
@@ -34,6 +37,9 @@ namespace {
 
 constexpr const char* HTSetupStewardCompletedNotification = "HTSetupStewardCompletedNotification";
 constexpr std::uint32_t kExitReasonGraceful = 0x1;
+// A setup assistant that cannot launch waits 1, 2, 4 and 8 s before its next tries, then is left.
+constexpr unsigned kMaxSetupLaunchFailures = 5;
+constexpr double kSetupRelaunchFirstDelay = 1.0;
 constexpr std::uint32_t kExitReasonKilledForMemory = 0x8;
 
 using EventList = std::vector<std::shared_ptr<SHWorkspaceEvent>>;
@@ -188,6 +194,26 @@ void HTMainWorkspace::_handleApplicationProcessExitWithContext(const std::shared
     }
 }
 
+void HTMainWorkspace::_relaunchSetupAfterBackOff(const std::shared_ptr<HTApplication>& setup)
+{
+    const double delay = kSetupRelaunchFirstDelay * double(1u << (setupLaunchFailures_ - 1));
+    FNLog("The setup assistant %@ failed to launch; trying again in %.0f s", setup->bundleIdentifier(), delay);
+    if (setupRelaunchTimer_)
+        setupRelaunchTimer_->invalidate();
+    std::weak_ptr<HTMainWorkspace> weakSelf = self();
+    std::weak_ptr<HTApplication> weakSetup = setup;
+    setupRelaunchTimer_ = FNTimer::timerWithTimeIntervalRepeatsBlock(delay, false, [weakSelf, weakSetup](FNTimer&) {
+        auto self = weakSelf.lock();
+        auto setup = weakSetup.lock();
+        if (!self || !setup)
+            return;
+        self->setupRelaunchTimer_ = nullptr;
+        if (HTSetupManager::sharedInstance()->isInSetupMode() && !setup->isRunning())
+            HTWorkspaceActivateApplication(setup);
+    });
+    FNRunLoop::main()->addTimerForMode(setupRelaunchTimer_, kFNRunLoopDefaultMode);
+}
+
 bool HTMainWorkspace::_applicationProcessExitedWithContext(const std::shared_ptr<SHApplicationProcess>& process,
                                                            const std::shared_ptr<SHApplicationProcessExitContext>& context)
 {
@@ -195,7 +221,8 @@ bool HTMainWorkspace::_applicationProcessExitedWithContext(const std::shared_ptr
     if (!application)
         return false;
     auto registry = HTApplicationController::sharedInstance();
-    const bool relaunch = registry->setupApplication() == application && _handleSetupExited(application);
+    const bool relaunch =
+        registry->setupApplication() == application && _handleSetupExited(application, !process->hasLaunched());
     const std::uint32_t exitReason = context ? context->exitReason() : 0;
     const std::int64_t terminationReason = context ? context->terminationReason() : 0;
     const bool endedByItselfOrForMemory = exitReason & (kExitReasonGraceful | kExitReasonKilledForMemory);
@@ -221,7 +248,7 @@ bool HTMainWorkspace::_applicationProcessExitedWithContext(const std::shared_ptr
     return relaunch;
 }
 
-bool HTMainWorkspace::_handleSetupExited(const std::shared_ptr<HTApplication>& setup)
+bool HTMainWorkspace::_handleSetupExited(const std::shared_ptr<HTApplication>& setup, bool failedToLaunch)
 {
     const bool relaunchingForLanguage = HTNeighbourIsRelaunchingForSetupLanguageChange();
     if (auto shell = Hearth::sharedApplicationIfExists())
@@ -231,11 +258,27 @@ bool HTMainWorkspace::_handleSetupExited(const std::shared_ptr<HTApplication>& s
     auto setupManager = HTSetupManager::sharedInstance();
     setupManager->updateInSetupMode();
     HTDefaults::externalDefaults()->setupDefaults()->synchronizeStewardPreferences();
-    if (setupManager->isInSetupMode() && !HTNeighbourIsSyncRestoring() && !HTNeighbourIsSyncResetting())
-        return true;
+    if (setupManager->isInSetupMode() && !HTNeighbourIsSyncRestoring() && !HTNeighbourIsSyncResetting()) {
+        if (!failedToLaunch) {
+            setupLaunchFailures_ = 0;
+            return true;
+        }
+        // One that cannot launch is tried again later and later, then left alone.
+        ++setupLaunchFailures_;
+        if (setupLaunchFailures_ >= kMaxSetupLaunchFailures) {
+            FNLog("The setup assistant %@ failed to launch %u times in a row; not launching it again",
+                  setup->bundleIdentifier(), setupLaunchFailures_);
+            return false;
+        }
+        _relaunchSetupAfterBackOff(setup);
+        return false;
+    }
+    setupLaunchFailures_ = 0;
     HTNeighbourRemoveStewardFromSwitcher();
     HTBulletinWindowController::sharedInstance()->setBusyForReason(false, setup->bundleIdentifier());
-    HTNeighbourReleaseStewardOrientationLock();
+    auto locks = HTOrientationLockManager::sharedInstance();
+    locks->setLockOverrideEnabledForReason(false, HTOrientationLockedForStewardReason);
+    locks->restoreStateFromPrefs();
     FNNotificationCenter::defaultCenter()->postNotificationName(HTSetupStewardCompletedNotification);
     return false;
 }

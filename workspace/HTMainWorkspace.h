@@ -68,7 +68,11 @@ public:
                                                   const std::shared_ptr<SHApplicationProcessExitContext>& context);
     bool _applicationProcessExitedWithContext(const std::shared_ptr<SHApplicationProcess>& process,
                                               const std::shared_ptr<SHApplicationProcessExitContext>& context);
-    bool _handleSetupExited(const std::shared_ptr<HTApplication>& setup);
+    // failedToLaunch: the process ended before it finished launching.
+    bool _handleSetupExited(const std::shared_ptr<HTApplication>& setup, bool failedToLaunch);
+    // While a setup assistant that keeps failing to launch is being waited for, or was given up,
+    // nothing else launches it.
+    bool isHoldingBackSetupLaunch() const { return setupLaunchFailures_ > 0; }
 
     std::shared_ptr<HTWorkspaceTransitionRequest> createRequestWithOptions(unsigned options) override;
     // Both must run inside a transaction or a workspace event; the transaction is not begun.
@@ -216,6 +220,7 @@ private:
     std::shared_ptr<HTWorkspaceTransaction> _transactionForTransitionRequestCanDeactivateAlerts(
         const std::shared_ptr<HTWorkspaceTransitionRequest>& request, bool canDeactivateAlerts);
     void _handleStewardLaunchFinished();
+    void _relaunchSetupAfterBackOff(const std::shared_ptr<HTApplication>& setup);
     // Runs the work on the main queue with the application of the process, when there is one.
     void _withApplicationOfProcess(const std::shared_ptr<SHApplicationProcess>& process,
                                    std::function<void(const std::shared_ptr<HTApplication>&)> work);
@@ -234,6 +239,9 @@ private:
     std::optional<std::set<std::int32_t>> foregroundAppPidsWhenDisplaySecureModeWasEnabled_;
     bool underMemoryPressure_ = false;
     std::shared_ptr<FNTimer> relaunchTimer_;
+    // Setup assistant launches that failed in a row, and the wait before the next try.
+    unsigned setupLaunchFailures_ = 0;
+    std::shared_ptr<FNTimer> setupRelaunchTimer_;
     std::vector<std::shared_ptr<HTApplication>> applicationsToRelaunch_;
     std::map<std::string, std::shared_ptr<HTExtensionPointHandler>> extensionHandlersByType_;
     std::shared_ptr<HTWorkspaceEntity> primaryEntity_;

@@ -3,6 +3,7 @@
 #include "foundation/FNAssert.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNQueue.h"
+#include "stagehand/SHScene.h"
 
 HTSceneBackgroundedStatusAssertion::HTSceneBackgroundedStatusAssertion(Scenes scenes, InvalidationHandler invalidationHandler)
     : scenes_(std::move(scenes)), invalidationHandler_(std::move(invalidationHandler))
@@ -22,4 +23,12 @@ void HTSceneBackgroundedStatusAssertion::invalidate()
     invalidationHandler_ = nullptr;
     if (handler)
         handler(scenes_);
+}
+
+void HTSceneBackgroundedStatusAssertion::_reportHolds(FNHoldReport& report) const
+{
+    if (!isValid())
+        return;
+    for (const auto& scene : scenes_)
+        report.add("scene backgrounded", scene ? scene->identifier() : "nil");
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/FNHoldRegistry.h"
 #include "foundation/FNObject.h"
 
 #include <functional>
@@ -25,6 +26,10 @@ public:
     void invalidate();
 
 private:
+    void _reportHolds(FNHoldReport& report) const;
+
     const Scenes scenes_;
     InvalidationHandler invalidationHandler_;
+    const std::shared_ptr<FNHoldSource> holdSource_ = FNHoldRegistry::addSource(
+        "HTSceneBackgroundedStatusAssertion", [this](FNHoldReport& report) { _reportHolds(report); });
 };

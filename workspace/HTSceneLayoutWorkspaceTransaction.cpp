@@ -2,6 +2,8 @@
 
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
+#include "applications/HTApplicationInfo.h"
+#include "core/HTPlatformController.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNFormat.h"
 #include "foundation/FNString.h"
@@ -14,9 +16,11 @@
 #include "stagehand/SHSDisplay.h"
 #include "stagehand/SHScene.h"
 #include "stagehand/SHSceneClientSettings.h"
+#include "stagehand/SHSceneContextHostManager.h"
 #include "stagehand/SHSceneManager.h"
 #include "stagehand/SHSceneSettings.h"
 #include "workspace/HTApplicationSceneUpdateTransaction.h"
+#include "workspace/HTKeyboardSuppressionManager.h"
 #include "workspace/HTSceneBackgroundedStatusAssertion.h"
 #include "workspace/HTSceneManager.h"
 #include "workspace/HTSceneManagerCoordinator.h"
@@ -30,6 +34,7 @@ namespace {
 
 constexpr const char* kTransitioningMilestone = "transitioning";
 constexpr const char* kWaitingForDelegateMilestone = "waitingForDelegate";
+constexpr const char* kSuppressKeyboardForSceneLayoutTransition = "HTSuppressKeyboardForSceneLayoutTransition";
 
 
 
@@ -261,9 +266,38 @@ bool HTSceneLayoutWorkspaceTransaction::_anySceneUpdateFailed() const
                        [](const auto& update) { return update->isFailed(); });
 }
 
+void HTSceneLayoutWorkspaceTransaction::_prepareScenesForTransition()
+{
+    if (!performSceneUpdates_ || !display() || !display()->isMainDisplay())
+        return;
+    auto platform = HTPlatformController::sharedInstance();
+    const bool multiActivation = platform && platform->isMosaicDevice() && activatingAppsBySceneID_.size() > 1;
+    auto scenes = SHSceneManager::sharedInstance();
+    for (const auto& [sceneID, entity] : activatingAppsBySceneID_) {
+        auto scene = scenes->sceneWithIdentifier(sceneID);
+        if (!scene || !scene->isValid())
+            continue;
+        const auto& application = entity ? entity->application() : nullptr;
+        const bool newerKit = application && application->_appInfo() && application->_appInfo()->isCedarlineLinked();
+        scene->contextHostManager()->setDefaultHostedLayerTypes(multiActivation && newerKit ? 2 : -1);
+    }
+    if (platform && platform->isMosaicDevice()) {
+        // The keyboard stays away while applications come and go beside each other.
+        const std::size_t deactivating = deactivatingAppsBySceneID_.size();
+        const std::size_t now = transitionContext_ ? transitionContext_->applications().size() : 0;
+        const std::size_t before = transitionContext_ ? transitionContext_->previousApplications().size() : 0;
+        const bool suppress = deactivating >= 2 || (deactivating == 1 && (multiActivation || now != 0)) ||
+                              (deactivating == 0 && multiActivation && (before == 0 || now != before));
+        if (suppress)
+            HTKeyboardSuppressionManager::sharedInstance()->startSuppressingKeyboardWithReasonPredicate(
+                kSuppressKeyboardForSceneLayoutTransition, nullptr);
+    }
+}
+
 void HTSceneLayoutWorkspaceTransaction::_synchronizeSceneUpdatesNow()
 {
     SHSceneManager::synchronizeChanges([&] {
+        _prepareScenesForTransition();
         if (auto delegate = this->delegate()) {
             addMilestone(kWaitingForDelegateMilestone);
             std::weak_ptr<HTSceneLayoutWorkspaceTransaction> weakSelf = self();
@@ -355,7 +389,9 @@ void HTSceneLayoutWorkspaceTransaction::_updateScenesForTransitionCompletion()
         settings->setBackgrounded(true);
         settings->setUnderLock(underLock);
         scenes->updateSceneWithSettingsTransitionContextCompletion(scene, settings, nullptr);
+        scene->contextHostManager()->setDefaultHostedLayerTypes(-1);
     }
+    HTKeyboardSuppressionManager::sharedInstance()->stopSuppressingKeyboardWithReason(kSuppressKeyboardForSceneLayoutTransition);
     if (!considerLockState)
         return;
     auto manager = _sceneManager();

@@ -145,6 +145,7 @@ private:
     void _performSynchronizedCommit();
     void _beginLayoutTransitionNow();
     void _synchronizeSceneUpdatesNow();
+    void _prepareScenesForTransition();
     void _evaluateTransitionCompletion();
     void _completeTransition();
     void _updateScenesForTransitionCompletion();

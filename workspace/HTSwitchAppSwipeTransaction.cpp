@@ -312,6 +312,12 @@ void HTSwitchAppSwipeTransaction::animationControllerDidFinishAnimation(const st
     endingTransitionContext_ = ending;
     endingTransitionContext_->setAnimationDisabled(true);
     _addAuditHistoryAndDebugLogWithFormat("Finished animating to %@.", primaryBundleIdentifier(ending));
+    // Ended from outside (home forced, a failure): the layout is wound up at completion, not moved on.
+    if (isFailed() || isInterrupted())
+        return;
+    // An animation cut short under the finger ends the swipe: the finger drives nothing more.
+    if (trackingGesture_)
+        _detachFromGestureRecognizer();
     if (!layoutCompletion_)
         FNRaiseInternalInconsistency("animation finished without a layout transition completion");
     // The stepped layout ends, and the layout moves on to where the animation came to rest.
@@ -361,6 +367,9 @@ void HTSwitchAppSwipeTransaction::_childTransactionDidComplete(const std::shared
 
 void HTSwitchAppSwipeTransaction::_didComplete()
 {
+    // A layout transition that ended with this transaction cut short waits for nothing more.
+    if ((isFailed() || isInterrupted()) && layoutContinuation_)
+        layoutCompletion_ = nullptr;
     _continueLayoutTransitionToCompletion(true, false, false);
     _cancelPendingAppLaunch();
     if (sceneLayoutTransaction_)

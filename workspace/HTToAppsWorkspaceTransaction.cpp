@@ -473,9 +473,17 @@ void HTToAppsWorkspaceTransaction::transactionDidEndLayoutTransitionWithContinua
     }
     if (shouldPerformToAppStateCleanupOnCompletion())
         performToAppStateCleanup();
-    // An interrupted transition did not bring its applications up either.
-    _fireAndClearResultBlockIfNecessaryForFailure(!failed.empty() || layoutTransaction_->_anySceneUpdateFailed() ||
-                                                  isInterrupted() || isFailed());
+    // The one retry after a voluntary exit may still bring the application up: its requester
+    // hears the follow-up's outcome. An interrupted transition did not bring its applications up.
+    const bool retries = continuation && !failed.empty() && !layoutTransaction_->isInterrupted() &&
+                         !retriedAfterVoluntaryExit_ && std::any_of(failed.begin(), failed.end(), [](const auto& update) {
+                             const auto& process = update->process();
+                             const auto exit = process ? process->exitContext() : nullptr;
+                             return exit && (exit->exitReason() & SHApplicationProcessExitContext::kExitReasonVoluntary);
+                         });
+    if (!retries)
+        _fireAndClearResultBlockIfNecessaryForFailure(!failed.empty() || layoutTransaction_->_anySceneUpdateFailed() ||
+                                                      isInterrupted() || isFailed());
     _endTransition();
     if (animationController_)
         animationController_->satisfyMilestone(kAnimationKeepAliveMilestone);
@@ -618,7 +626,9 @@ void HTToAppsWorkspaceTransaction::_didComplete()
         process_hibernate(-1);
     }
     auto setup = HTSetupManager::sharedInstance();
-    if (setup->isInSetupMode() && setup->updateInSetupMode() && noActiveAlert) {
+    auto mainWorkspace = HTMainWorkspace::_instanceIfExists();
+    if (setup->isInSetupMode() && setup->updateInSetupMode() && noActiveAlert &&
+        !(mainWorkspace && mainWorkspace->isHoldingBackSetupLaunch())) {
         auto current = HTWorkspaceCurrentApplication();
         if (!current || !current->isLaunchableDuringSetup())
             if (auto applications = HTApplicationController::sharedInstanceIfExists())

@@ -313,7 +313,8 @@ void HTWorkspaceLaunchTargetAppAfterRelaunch(const std::string& url, std::functi
         showBlackFadeWindow()->setAlpha(1);
     entity->setObjectForActivationSetting(FNValue(resolved), HTActivationSettingUrl);
     entity->setFlagForActivationSetting(GWSettingFlagYes, HTActivationSettingAnimateWithoutPNG);
-    // The cover stays a second after the application is in front, then goes.
+    // The cover stays a second after the application is in front, then goes; a launch declined
+    // before it began takes the cover away at once.
     auto finish = std::make_shared<std::function<void()>>(std::move(completion));
     HTMainWorkspace::sharedInstance()->requestTransitionWithOptionsBuilderValidator(
         HTWorkspaceRequestOptionDeactivateSideApplication | HTWorkspaceRequestOptionAnimationDisabled,
@@ -322,17 +323,20 @@ void HTWorkspaceLaunchTargetAppAfterRelaunch(const std::string& url, std::functi
                 context.setEntityForLayoutRole(entity, HTLayoutRolePrimary);
             });
             std::static_pointer_cast<HTMainWorkspaceTransitionRequest>(request)->setTransactionProvider(
-                [finish](const std::shared_ptr<HTMainWorkspaceTransitionRequest>& request) {
-                    auto transaction = HTMainWorkspace::sharedInstance()->transactionForTransitionRequestDeactivatingAlerts(request);
-                    transaction->setCompletionBlock([finish] {
-                        FNQueue::main()->asyncAfter(1.0, [finish] {
-                            HTWorkspaceFadeOutRelaunchOverlay();
-                            if (*finish)
-                                (*finish)();
-                        });
-                    });
-                    return transaction;
+                [](const std::shared_ptr<HTMainWorkspaceTransitionRequest>& request) {
+                    return HTMainWorkspace::sharedInstance()->transactionForTransitionRequestDeactivatingAlerts(request);
                 });
+            request->setTransitionCompletion([finish](bool finished) {
+                auto fade = [finish] {
+                    HTWorkspaceFadeOutRelaunchOverlay();
+                    if (auto block = std::exchange(*finish, nullptr))
+                        block();
+                };
+                if (finished)
+                    FNQueue::main()->asyncAfter(1.0, fade);
+                else
+                    fade();
+            });
         },
         [](const std::shared_ptr<HTWorkspaceTransitionRequest>&) { return true; });
 }

@@ -70,7 +70,6 @@ void HTNeighbourSyncFinishedTerminatingApplications() {}
 
 void HTNeighbourRemoveStewardFromSwitcher() {}
 
-void HTNeighbourReleaseStewardOrientationLock() {}
 
 void HTNeighbourReportFailedTestForExitOf(const std::string&) {}
 

@@ -12,7 +12,7 @@ class SHSSceneSnapshotContext;
 // What the workspace's exit, home and relaunch paths ask of subsystems the shell does not have
 // yet, each through one function to switch to the owner's call when the owner lands. Until then a
 // missing collaborator reads as "no" (no car screen, no reachability, no alert impersonation, no
-// restore, no switcher, no orientation lock, no performance test). Main thread.
+// restore, no switcher, no performance test). Main thread.
 
 // The car screen and pending alert activations: none yet.
 bool HTNeighbourCarScreenHasActiveAlert();
@@ -43,9 +43,8 @@ bool HTNeighbourHasAnyAlertImpersonator(const std::shared_ptr<HTApplication>& ap
 bool HTNeighbourIsSyncRestoring();
 bool HTNeighbourIsSyncResetting();
 void HTNeighbourSyncFinishedTerminatingApplications();
-// The end of setup: the switcher's item and the orientation-lock override go (neither exists yet).
+// The end of setup: the switcher's item goes (there is no switcher yet).
 void HTNeighbourRemoveStewardFromSwitcher();
-void HTNeighbourReleaseStewardOrientationLock();
 // No performance test runs, so there is none to report as failed.
 void HTNeighbourReportFailedTestForExitOf(const std::string& bundleIdentifier);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/FNHoldRegistry.h"
 #include "toolkit/PWViewController.h"
 
 #include <optional>
@@ -34,4 +35,9 @@ public:
 private:
     std::optional<std::set<std::string>> iconRotationPreventionReasons_;
     bool disableAnimationForNextIconRotation_ = false;
+    const std::shared_ptr<FNHoldSource> holdSource_ =
+        FNHoldRegistry::addSource("HTHomeScreenViewController", [this](FNHoldReport& report) {
+            if (iconRotationPreventionReasons_)
+                report.addEach("icon rotation prevented", *iconRotationPreventionReasons_);
+        });
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/FNHoldRegistry.h"
 #include "foundation/FNObject.h"
 #include "foundation/FNWeakCollection.h"
 
@@ -36,4 +37,6 @@ public:
 private:
     FNWeakCollection<HTSearchGestureObserver> observers_;
     std::set<std::string> disabledReasons_;
+    const std::shared_ptr<FNHoldSource> holdSource_ = FNHoldRegistry::addSource(
+        "HTSearchGesture", [this](FNHoldReport& report) { report.addEach("search gesture disabled", disabledReasons_); });
 };

@@ -1,6 +1,7 @@
 #include "compositing/GXLayerRenderer.h"
 
 #include "compositing/GXContext.h"
+#include "compositing/LYMutableMeshTransform.h"
 
 #include <algorithm>
 
@@ -43,12 +44,18 @@ bool isShown(const GXRenderNode& node)
     return !node.hidden && node.opacity > 0;
 }
 
+bool isWarped(const GXRenderNode& node)
+{
+    return node.meshTransform && node.meshTransform->faceCount() > 0;
+}
+
 // What a node's subtree can paint, in its bounds space: children reach past unclipped bounds
 // (badges, close boxes and glows overhang their views).
 FNRect paintedExtent(const GXRenderNode& node)
 {
     FNRect extent = node.bounds;
-    if (node.clipsToBounds || node.mask)
+    // A warped node's picture is its bounds' picture, moved about inside them.
+    if (node.clipsToBounds || node.mask || isWarped(node))
         return extent;
     for (const GXRenderNode& child : node.children) {
         if (!isShown(child))
@@ -59,6 +66,55 @@ FNRect paintedExtent(const GXRenderNode& node)
                               std::max(extent.maxY(), reach.maxY()) - y0);
     }
     return extent;
+}
+
+// The rectangle around a face's corners, in unit coordinates of the layer: where they come from
+// or where they go.
+FNRect faceRect(const LYMutableMeshTransform& mesh, const LYMeshFace& face, bool destination)
+{
+    double minX = 0, minY = 0, maxX = 0, maxY = 0;
+    for (std::size_t corner = 0; corner < face.indices.size(); ++corner) {
+        const LYMeshVertex& vertex = mesh.vertexAtIndex(face.indices[corner]);
+        const double x = destination ? vertex.toX : vertex.from.x;
+        const double y = destination ? vertex.toY : vertex.from.y;
+        minX = corner == 0 ? x : std::min(minX, x);
+        maxX = corner == 0 ? x : std::max(maxX, x);
+        minY = corner == 0 ? y : std::min(minY, y);
+        maxY = corner == 0 ? y : std::max(maxY, y);
+    }
+    return FNRect::make(minX, minY, maxX - minX, maxY - minY);
+}
+
+// Paints a node through its mesh: its own picture first, then each face of it where it goes.
+void paintWarpedNode(const GXRenderNode& node, GXContext& context)
+{
+    const FNRect bounds = node.bounds;
+    GXContext flat(bounds.size, context.scale());
+    flat.concatTransform(FNAffineTransform::translation(-bounds.origin.x, -bounds.origin.y));
+    paintNode(node, flat);
+    const auto picture = flat.image();
+    const LYMutableMeshTransform& mesh = *node.meshTransform;
+    for (std::size_t i = 0; i < mesh.faceCount(); ++i) {
+        const LYMeshFace& face = mesh.faceAtIndex(i);
+        if (std::any_of(face.indices.begin(), face.indices.end(), [&](std::size_t index) { return index >= mesh.vertexCount(); }))
+            continue;
+        const FNRect from = faceRect(mesh, face, false);
+        const FNRect to = faceRect(mesh, face, true);
+        if (from.width() <= 0 || from.height() <= 0 || to.width() <= 0 || to.height() <= 0)
+            continue;
+        context.drawImagePart(*picture, from,
+                              FNRect::make(bounds.minX() + to.minX() * bounds.width(), bounds.minY() + to.minY() * bounds.height(),
+                                           to.width() * bounds.width(), to.height() * bounds.height()));
+    }
+}
+
+// A node's picture where it stands: through its mesh when it has one.
+void paintPlacedNode(const GXRenderNode& node, GXContext& context)
+{
+    if (isWarped(node))
+        paintWarpedNode(node, context);
+    else
+        paintNode(node, context);
 }
 
 void paintChild(const GXRenderNode& child, GXContext& context)
@@ -72,10 +128,10 @@ void paintChild(const GXRenderNode& child, GXContext& context)
     if (child.opacity < 1 || child.mask) {
         context.clipToRect(paintedExtent(child));
         context.beginTransparencyLayer();
-        paintNode(child, context);
+        paintPlacedNode(child, context);
         context.endTransparencyLayer(child.opacity);
     } else {
-        paintNode(child, context);
+        paintPlacedNode(child, context);
     }
     context.restore();
 }

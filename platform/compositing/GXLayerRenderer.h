@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+class LYMutableMeshTransform;
+
 // What one node of a layer tree shows, taken at one moment: its bounds and their place in the
 // parent (centre, and a transform about it), opacity, background, contents and clipping, and its
 // children back to front. Whoever owns the live tree (the toolkit's views) fills these in.
@@ -29,6 +31,10 @@ struct GXRenderNode {
     double cornerRadius = 0;
     // Only what this node's alpha covers of its subtree shows; it fills the bounds.
     std::shared_ptr<GXImage> mask;
+    // The warp of the node's picture (its subtree included): each face shows the part of the
+    // picture its vertices come from where they go. Faces are taken as the rectangles around
+    // their corners; depth and weights change nothing in this picture.
+    std::shared_ptr<const LYMutableMeshTransform> meshTransform;
     std::vector<GXRenderNode> children;
 };
 

@@ -4,11 +4,16 @@
 
 class LYAnimation;
 
-// Told when an animation held by a layer stops: it ran out (finished) or was removed or replaced
-// before its end (not finished). Told on the main queue, once per animation.
+// Told when a layer starts holding an animation (at once), and when it stops: it ran out
+// (finished), was removed, replaced or let go with its layer before its end (not finished), or
+// was replaced by a later change of the property made with the same delegate (finished: the
+// change goes on).
+// Stops are told on the main queue, once per animation.
 class LYAnimationDelegate {
 public:
     virtual ~LYAnimationDelegate() = default;
+
+    virtual void animationDidStart(const std::shared_ptr<LYAnimation>& animation) { (void)animation; }
 
     virtual void animationDidStop(const std::shared_ptr<LYAnimation>& animation, bool finished) = 0;
 };

@@ -1,5 +1,7 @@
 #include "compositing/LYAnimationValue.h"
 
+#include "compositing/LYMutableMeshTransform.h"
+
 #include <cmath>
 
 namespace {
@@ -12,6 +14,20 @@ double mixNumbers(double from, double to, double fraction)
 FNPoint mixPoints(FNPoint from, FNPoint to, double fraction)
 {
     return {mixNumbers(from.x, to.x, fraction), mixNumbers(from.y, to.y, fraction)};
+}
+
+LYMeshTransformValue mixMeshes(const LYMeshTransformValue& from, const LYMeshTransformValue& to, double fraction)
+{
+    if (!from || !to || from->vertexCount() != to->vertexCount() || from->faceCount() != to->faceCount())
+        return fraction < 1 ? from : to;
+    auto mixed = from->mutableCopy();
+    for (std::size_t i = 0; i < from->vertexCount(); ++i) {
+        const LYMeshVertex& a = from->vertexAtIndex(i);
+        const LYMeshVertex& b = to->vertexAtIndex(i);
+        mixed->replaceVertexAtIndexWithVertex(i, LYMeshVertex{mixPoints(a.from, b.from, fraction), mixNumbers(a.toX, b.toX, fraction),
+                                                              mixNumbers(a.toY, b.toY, fraction), mixNumbers(a.toZ, b.toZ, fraction)});
+    }
+    return mixed;
 }
 
 } // namespace
@@ -29,6 +45,8 @@ LYAnimationValue LYAnimationValueMix(const LYAnimationValue& from, const LYAnima
         return FNRect{mixPoints(a->origin, b.origin, fraction),
                       {mixNumbers(a->size.width, b.size.width, fraction), mixNumbers(a->size.height, b.size.height, fraction)}};
     }
+    if (const auto* a = std::get_if<LYMeshTransformValue>(&from))
+        return mixMeshes(*a, std::get<LYMeshTransformValue>(to), fraction);
     return std::get<LYTransform3D>(from).interpolating(std::get<LYTransform3D>(to), fraction);
 }
 
@@ -47,7 +65,7 @@ double LYAnimationValueDistance(const LYAnimationValue& from, const LYAnimationV
 
 LYAnimationValue LYAnimationValueAdding(const LYAnimationValue& under, const LYAnimationValue& value)
 {
-    if (under.index() != value.index())
+    if (under.index() != value.index() || std::holds_alternative<LYMeshTransformValue>(under))
         return under;
     if (const auto* a = std::get_if<double>(&under))
         return *a + std::get<double>(value);

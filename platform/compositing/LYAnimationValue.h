@@ -3,18 +3,25 @@
 #include "compositing/LYTransform3D.h"
 #include "foundation/FNGeometry.h"
 
+#include <memory>
 #include <variant>
 
+class LYMutableMeshTransform;
+
+// A layer's mesh as an animation value: never changed once made (none: unwarped).
+using LYMeshTransformValue = std::shared_ptr<const LYMutableMeshTransform>;
+
 // A value an animation moves a layer property through: a number, a point (the position), a
-// rectangle (the bounds) or a transform.
-using LYAnimationValue = std::variant<double, FNPoint, FNRect, LYTransform3D>;
+// rectangle (the bounds), a transform or a mesh (the mesh transform).
+using LYAnimationValue = std::variant<double, FNPoint, FNRect, LYTransform3D, LYMeshTransformValue>;
 
 // From one value at 0 to the other at 1, part by part (past 0...1 it goes on along the line, as a
-// spring's overshoot does). Values of different kinds do not blend: the first holds until 1.
+// spring's overshoot does); two meshes of the same shape move vertex by vertex. Values of
+// different kinds, or meshes of different shapes, do not blend: the first holds until 1.
 LYAnimationValue LYAnimationValueMix(const LYAnimationValue& from, const LYAnimationValue& to, double fraction);
 // How far apart two values are: a number's difference, a point's or rectangle origin's distance;
 // 1 between other values.
 double LYAnimationValueDistance(const LYAnimationValue& from, const LYAnimationValue& to);
 // A value added over the one under it: numbers, points and rectangles part by part, a transform
-// applied before the one under it. Of different kinds, the value under holds.
+// applied before the one under it. Of different kinds, and for meshes, the value under holds.
 LYAnimationValue LYAnimationValueAdding(const LYAnimationValue& under, const LYAnimationValue& value);

@@ -7,7 +7,7 @@ std::vector<double> LYKeyframeAnimation::effectiveKeyTimes() const
 {
     const std::size_t n = values_.size();
     std::vector<double> times;
-    if (calculationMode_ == kLYAnimationPaced && n > 1) {
+    if ((calculationMode_ == kLYAnimationPaced || calculationMode_ == kLYAnimationCubicPaced) && n > 1) {
         // Key times in proportion to the way covered.
         double total = 0;
         times.push_back(0);

@@ -12,7 +12,16 @@
 #include <algorithm>
 #include <tuple>
 
-LYLayer::~LYLayer() = default;
+LYLayer::~LYLayer()
+{
+    // What still runs here is cut short: its delegates must not wait for it.
+    for (const Held& held : animations_)
+        if (!held.told)
+            if (auto delegate = held.animation->delegate())
+                FNQueue::main()->async([delegate, animation = held.animation] {
+                    delegate->animationDidStop(animation, false);
+                });
+}
 
 void LYLayer::setRasterizationScale(double scale)
 {
@@ -162,8 +171,8 @@ void LYLayer::willChangeKeyPath(const char* keyPath, const LYAnimationValue& to)
         return;
     }
     auto animation = LYBasicAnimation::animationWithKeyPath(keyPath);
+    // The scope's delegate (an animation factory's run) hears of every change made in it.
     timing->copyTimingInto(*animation);
-    animation->setDelegate(nullptr);
     animation->setRemovedOnCompletion(true);
     animation->setFillMode(kLYFillModeBackwards);
     // From what is shown, so a change that cuts another short carries on from where it was.
@@ -179,11 +188,11 @@ bool LYLayer::hasActionAnimationForKeyPath(const std::string& keyPath) const
 
 void LYLayer::removeActionAnimations()
 {
-    for (auto it = animations_.begin(); it != animations_.end();) {
-        if (it->action)
-            it = animations_.erase(it);
+    for (std::size_t i = 0; i < animations_.size();) {
+        if (animations_[i].action)
+            stop(animations_.begin() + static_cast<std::ptrdiff_t>(i));
         else
-            ++it;
+            ++i;
     }
 }
 
@@ -195,6 +204,8 @@ LYAnimationValue LYLayer::modelValueForKeyPath(const std::string& keyPath) const
         return transform_;
     if (keyPath == kLYLayerBoundsKeyPath)
         return bounds_;
+    if (keyPath == kLYLayerMeshTransformKeyPath)
+        return meshTransform_;
     return valueForKeyPath(keyPath);
 }
 
@@ -263,6 +274,15 @@ LYTransform3D LYLayer::presentationTransform(std::optional<double> mediaTime) co
     return std::holds_alternative<LYTransform3D>(shown) ? std::get<LYTransform3D>(shown) : transform_;
 }
 
+std::shared_ptr<const LYMutableMeshTransform> LYLayer::presentationMeshTransform(std::optional<double> mediaTime) const
+{
+    if (animations_.empty())
+        return meshTransform_;
+    const LYAnimationValue shown = presentationOver(kLYLayerMeshTransformKeyPath, meshTransform_, mediaTime);
+    const auto* mesh = std::get_if<LYMeshTransformValue>(&shown);
+    return mesh ? *mesh : meshTransform_;
+}
+
 FNRect LYLayer::presentationBounds(std::optional<double> mediaTime) const
 {
     if (animations_.empty())
@@ -285,9 +305,12 @@ void LYLayer::hold(const std::string& key, std::shared_ptr<LYAnimation> animatio
 {
     if (animation->beginTime() == 0)
         animation->setBeginTime(localTime());
+    auto delegate = animation->delegate();
     auto found = std::find_if(animations_.begin(), animations_.end(), [&](const Held& h) { return h.key == key; });
     if (found != animations_.end())
-        stop(found);
+        stop(found, action && found->action && delegate != nullptr && found->animation->delegate() == delegate);
+    if (delegate)
+        delegate->animationDidStart(animation);
     animations_.push_back({key, std::move(animation), false, action});
     LYAnimationClock::shared().noteLayerChanged(std::static_pointer_cast<LYLayer>(shared_from_this()));
 }
@@ -321,7 +344,7 @@ std::vector<std::string> LYLayer::animationKeys() const
     return keys;
 }
 
-void LYLayer::stop(std::vector<Held>::iterator held)
+void LYLayer::stop(std::vector<Held>::iterator held, bool superseded)
 {
     auto animation = held->animation;
     const bool told = held->told;
@@ -329,7 +352,7 @@ void LYLayer::stop(std::vector<Held>::iterator held)
     if (told)
         return;
     if (auto delegate = animation->delegate())
-        FNQueue::main()->async([delegate, animation] { delegate->animationDidStop(animation, false); });
+        FNQueue::main()->async([delegate, animation, superseded] { delegate->animationDidStop(animation, superseded); });
 }
 
 void LYLayer::_updateAnimationsForTesting()

@@ -26,6 +26,8 @@ inline constexpr const char* kLYLayerPositionXKeyPath = "position.x";
 inline constexpr const char* kLYLayerPositionYKeyPath = "position.y";
 inline constexpr const char* kLYLayerZPositionKeyPath = "zPosition";
 inline constexpr const char* kLYLayerCornerRadiusKeyPath = "cornerRadius";
+// The key path of the mesh transform (keyframe animations move it through meshes).
+inline constexpr const char* kLYLayerMeshTransformKeyPath = "meshTransform";
 
 // One node of a compositing tree: what the compositor draws for a view, how it caches it, its
 // numeric properties (model values, and presentation values while animations run) and its
@@ -137,6 +139,8 @@ public:
     // The warp of the layer's content (none: unwarped).
     const std::shared_ptr<const LYMutableMeshTransform>& meshTransform() const { return meshTransform_; }
     void setMeshTransform(std::shared_ptr<const LYMutableMeshTransform> mesh) { meshTransform_ = std::move(mesh); }
+    // The mesh shown now (or at another media time): the model's, moved by its animations.
+    std::shared_ptr<const LYMutableMeshTransform> presentationMeshTransform(std::optional<double> mediaTime = {}) const;
     bool masksToBounds() const { return masksToBounds_; }
     void setMasksToBounds(bool flag) { masksToBounds_ = flag; }
     bool allowsGroupOpacity() const { return allowsGroupOpacity_; }
@@ -187,7 +191,8 @@ private:
     // Local time = mediaTime × first + second.
     std::pair<double, double> timeMapping() const;
     void timingChanged();
-    void stop(std::vector<Held>::iterator held);
+    // A change superseded by a later one with the same delegate reports itself finished.
+    void stop(std::vector<Held>::iterator held, bool superseded = false);
 
     std::shared_ptr<GXImage> contents_;
     FNRect contentsRect_ = FNRect::make(0, 0, 1, 1);

@@ -1,5 +1,7 @@
 #include "foundation/FNClock.h"
 
+#include "foundation/FNNotificationCenter.h"
+
 #include <chrono>
 #include <mutex>
 
@@ -67,6 +69,7 @@ void FNVirtualClock::advance(double seconds)
 void FNVirtualClock::setNow(FNDate date)
 {
     wallOffset_.store(date.timeIntervalSinceReferenceDate - uptime_.load());
+    FNNotificationCenter::defaultCenter()->postNotificationName(FNSystemClockDidChangeNotification);
 }
 
 FNVirtualClockScope::FNVirtualClockScope() : clock_(std::make_shared<FNVirtualClock>())

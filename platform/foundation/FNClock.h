@@ -5,6 +5,9 @@
 #include <atomic>
 #include <memory>
 
+// Posted (no object) when the device's wall clock was set; uptime goes on as it was.
+inline constexpr const char* FNSystemClockDidChangeNotification = "FNSystemClockDidChangeNotification";
+
 // The one source of time. Code never reads the system clock itself: in tests the installed
 // clock is virtual and moves only when a test advances it.
 class FNClock {
@@ -38,7 +41,7 @@ public:
     bool isVirtual() const override { return true; }
 
     void advance(double seconds);
-    // Moves wall time only, as a user changing the date would.
+    // Moves wall time only, as a user changing the date would; the device reports the clock set.
     void setNow(FNDate date);
 
 private:

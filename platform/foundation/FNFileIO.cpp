@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
+#include <functional>
 #include <random>
 #include <sys/stat.h>
 #include <system_error>
@@ -127,7 +128,7 @@ std::string temporaryName(const std::string& name)
 // Everything happens relative to the open directory, so a directory swapped meanwhile cannot send
 // the temporary file and the rename to different places.
 bool writeFile(const FNData& data, const FNFileDescriptor& folder, const std::string& name,
-               const std::string& shownPath, std::string* error)
+               const std::string& shownPath, std::string* error, const std::function<void()>& beforeReplacing = {})
 {
     if (!folder)
         return fail(error, FNFormat("Could not write %s: its directory cannot be opened: %s", shownPath,
@@ -159,6 +160,9 @@ bool writeFile(const FNData& data, const FNFileDescriptor& folder, const std::st
         return abandon("fsync");
     if (file.close() != 0)
         return abandon("close");
+    // The new contents are whole on disk: only now may the caller move what it replaces.
+    if (beforeReplacing)
+        beforeReplacing();
     // rename replaces whatever is at the name, a symbolic link included, without following it.
     if (::renameat(folder.get(), temporary.c_str(), folder.get(), name.c_str()) != 0)
         return abandon("rename");
@@ -183,13 +187,19 @@ std::optional<FNData> FNDataWithContentsOfFileAtHostPath(const std::string& host
 
 bool FNDataWriteToFile(const FNData& data, const std::string& devicePath, std::string* error)
 {
+    return FNDataWriteToFileReplacing(data, devicePath, {}, error);
+}
+
+bool FNDataWriteToFileReplacing(const FNData& data, const std::string& devicePath,
+                                const std::function<void()>& beforeReplacing, std::string* error)
+{
     std::optional<FNDeviceEntry> entry = FNDevice::openEntry(devicePath, O_RDONLY);
     if (!entry && !FNNormalizedAbsolutePath(devicePath))
         return fail(error, FNFormat("Could not write %s: not a path on the device", devicePath));
     if (!entry)
         return fail(error, FNFormat("Could not write %s: its directory cannot be opened: %s", devicePath,
                                     errnoText(errno)));
-    return writeFile(data, entry->directory, entry->name, devicePath, error);
+    return writeFile(data, entry->directory, entry->name, devicePath, error, beforeReplacing);
 }
 
 bool FNDataWriteToFileAtHostPath(const FNData& data, const std::string& hostPath, std::string* error)

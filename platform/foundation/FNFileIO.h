@@ -4,6 +4,7 @@
 #include "foundation/FNValue.h"
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -29,4 +30,8 @@ std::optional<FNData> FNDataWithContentsOfFileAtHostPath(const std::string& host
 // to a fresh temporary file beside the target, is synced and renamed over it; a symbolic link at the
 // target is replaced, never followed. The parent directory must exist.
 bool FNDataWriteToFile(const FNData& data, const std::string& devicePath, std::string* error = nullptr);
+// The same, with a step run once the new contents are whole and synced beside the target and just
+// before they replace it; a write that fails before then (a full disk) never runs it.
+bool FNDataWriteToFileReplacing(const FNData& data, const std::string& devicePath,
+                                const std::function<void()>& beforeReplacing, std::string* error = nullptr);
 bool FNDataWriteToFileAtHostPath(const FNData& data, const std::string& hostPath, std::string* error = nullptr);

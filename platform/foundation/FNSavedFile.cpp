@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <stdio.h>
+#include <unistd.h>
 
 std::string FNSavedFile::requireDictionary(const FNValue& value)
 {
@@ -107,25 +108,42 @@ bool FNSavedFile::keepPrevious()
         FNFileManager::defaultManager()->createDirectoryAtPath(previousDirectory, true);
     std::optional<FNDeviceEntry> current = FNDevice::openEntry(path_);
     std::optional<FNDeviceEntry> previous = current ? FNDevice::openEntry(previousPath()) : std::nullopt;
-    // rename replaces the older previous file at once; a write stopped after it leaves the previous
-    // file, which a read then falls back to.
-    if (previous && ::renameat(current->directory.get(), current->name.c_str(), previous->directory.get(),
-                               previous->name.c_str()) == 0)
-        return true;
+    if (current && previous) {
+        // A second link to the current file becomes the previous one, so the current file stays
+        // where it is until the new one replaces it: no moment leaves the store without it.
+        const std::string staging = "." + previous->name + ".keep";
+        ::unlinkat(previous->directory.get(), staging.c_str(), 0);
+        if (::linkat(current->directory.get(), current->name.c_str(), previous->directory.get(), staging.c_str(), 0) == 0) {
+            if (::renameat(previous->directory.get(), staging.c_str(), previous->directory.get(),
+                           previous->name.c_str()) == 0)
+                return true;
+            ::unlinkat(previous->directory.get(), staging.c_str(), 0);
+        }
+        // Where links cannot be made, the current file moves; a read meanwhile falls back to it.
+        if (::renameat(current->directory.get(), current->name.c_str(), previous->directory.get(),
+                       previous->name.c_str()) == 0)
+            return true;
+    }
     FNLogError("%@ %@ cannot keep its previous file: %s", what_, path_, std::strerror(errno));
+    return false;
+}
+
+bool FNSavedFile::mayReplace(const char* change, std::string* error)
+{
+    if (!readOnce_)
+        read();
+    if (writable_)
+        return true;
+    FNLogError("%@ %@ is not %s: a file of it could not be read and may hold what is good", what_, path_, change);
+    if (error)
+        *error = FNFormat("%@ could not be read", path_);
     return false;
 }
 
 bool FNSavedFile::write(const FNValue& value, FNPropertyListFormat format, std::string* error)
 {
-    if (!readOnce_)
-        read();
-    if (!writable_) {
-        FNLogError("%@ %@ is not written: a file of it could not be read and may hold what is good", what_, path_);
-        if (error)
-            *error = FNFormat("%@ could not be read", path_);
+    if (!mayReplace("written", error))
         return false;
-    }
     FNError directoryError;
     if (!FNFileManager::defaultManager()->createDirectoryAtPath(FNPathByDeletingLastComponent(path_), true,
                                                                &directoryError)) {
@@ -139,16 +157,41 @@ bool FNSavedFile::write(const FNValue& value, FNPropertyListFormat format, std::
         FNLogError("%@ %@ cannot be written: %@", what_, path_, error ? *error : std::string());
         return false;
     }
-    if (currentIsGood_)
-        keepPrevious();
+    // The good file it replaces becomes the previous one only once the new one is whole on disk, so
+    // a write that fails (a full disk) changes nothing.
+    const bool keep = currentIsGood_;
     std::string reason;
-    currentIsGood_ = FNDataWriteToFile(*data, path_, &reason);
-    if (!currentIsGood_) {
+    if (!FNDataWriteToFileReplacing(*data, path_, [&] {
+            if (keep)
+                keepPrevious();
+        }, &reason)) {
         FNLogError("%@ %@ cannot be written: %@", what_, path_, reason);
         if (error)
             *error = reason;
+        return false;
     }
-    return currentIsGood_;
+    currentIsGood_ = true;
+    return true;
+}
+
+bool FNSavedFile::remove(std::string* error)
+{
+    if (!mayReplace("removed", error))
+        return false;
+    const std::shared_ptr<FNFileManager> manager = FNFileManager::defaultManager();
+    for (const std::string& path : {path_, previousPath()}) {
+        if (!manager->fileExistsAtPath(path))
+            continue;
+        FNError removeError;
+        if (!manager->removeItemAtPath(path, &removeError)) {
+            FNLogError("%@ %@ cannot be removed: %@", what_, path, removeError.description);
+            if (error)
+                *error = removeError.description;
+            return false;
+        }
+    }
+    currentIsGood_ = false;
+    return true;
 }
 
 void FNSavedFile::keepAsPrevious(const FNValue& value)

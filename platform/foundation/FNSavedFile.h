@@ -46,11 +46,15 @@ public:
     const std::string& previousPath() const { return previousPath_; }
 
     Reading read();
-    // Writes the value atomically in the format, making the directory; keeps the replaced file as the
-    // previous one when it was good. Refused (false, logged) while a file could not be read. Reads the
-    // file first when it was never read.
+    // Writes the value atomically in the format, making the directory; once the new file is whole on
+    // disk, the replaced one becomes the previous one when it was good, so a write that fails changes
+    // nothing. Refused (false, logged) while a file could not be read. Reads the file first when it
+    // was never read.
     bool write(const FNValue& value, FNPropertyListFormat format = FNPropertyListFormat::Binary,
                std::string* error = nullptr);
+    // Removes the file and its previous copy, so a later read cannot bring back what was removed.
+    // Refused (false, logged) while a file could not be read, as a write is.
+    bool remove(std::string* error = nullptr);
     // For a file another program writes: keeps a good value just read as the previous file (when it
     // differs from what that holds), so a later damaged file falls back to it.
     void keepAsPrevious(const FNValue& value);
@@ -65,6 +69,8 @@ private:
     // Sets a bad file aside; false (and not writable) when it cannot be moved.
     bool setAside(const std::string& path, const std::string& reason);
     bool keepPrevious();
+    // Reads the file when it was never read; false (logged) while a file of it could not be read.
+    bool mayReplace(const char* change, std::string* error);
 
     const std::string path_;
     const std::string previousPath_;

@@ -254,8 +254,19 @@ bool FNUserDefaults::loadIfNeeded() const
     const FNSavedFile::Reading reading = readFile();
     if (reading.hasValue())
         values_ = *reading.value.asDictionary();
-    fileWasDamaged_ = !reading.hasValue() && reading.state != FNSavedFileState::Missing;
+    // A missing file whose damaged copy was set aside earlier is no empty domain either.
+    fileWasDamaged_ = !reading.hasValue() && (reading.state != FNSavedFileState::Missing ||
+                                              FNFileManager::defaultManager()->fileExistsAtPath(filePath() + ".corrupt"));
+    valuesAreFromAnOlderCopy_ =
+        reading.state != FNSavedFileState::Read && (reading.state != FNSavedFileState::Missing || reading.fromPrevious);
     return true;
+}
+
+bool FNUserDefaults::valuesAreFromAnOlderCopy() const
+{
+    std::lock_guard lock(mutex_);
+    loadIfNeeded();
+    return valuesAreFromAnOlderCopy_;
 }
 
 bool FNUserDefaults::fileWasDamaged() const

@@ -84,9 +84,14 @@ public:
     [[nodiscard]] std::shared_ptr<FNNotificationObservation>
     observeKeys(std::vector<std::string> keys, std::shared_ptr<FNQueue> queue, KeyObserverBlock block);
 
-    // Whether the domain's file was damaged (or could not be read) with no good copy left when it was
-    // loaded: a key it lacks may have had a value, so its absence says nothing.
+    // Whether the domain's file was damaged (or could not be read, or is missing while a damaged copy
+    // of it lies set aside) with no good copy left when it was loaded: a key it lacks may have had a
+    // value, so its absence says nothing.
     bool fileWasDamaged() const;
+    // Whether the domain's current file was damaged, unreadable, or missing with a previous copy left,
+    // when it was loaded: the values are an older copy's (or none), so a one-shot flag among them may
+    // already have been spent.
+    bool valuesAreFromAnOlderCopy() const;
 
     std::string description() const override;
 
@@ -116,6 +121,7 @@ private:
     // The domain's file on the device last loaded; not written while a file of it could not be read.
     mutable std::unique_ptr<FNSavedFile> file_;
     mutable bool fileWasDamaged_ = false;
+    mutable bool valuesAreFromAnOlderCopy_ = false;
     bool synchronizeScheduled_ = false;
     // The domain as this object sees it, pending changes included.
     mutable FNValue::Dictionary values_;

@@ -1,7 +1,10 @@
 #include "groundwork/GWAbstractDefaultDomain.h"
 
 #include "foundation/FNAssert.h"
+#include "foundation/FNLog.h"
 #include "foundation/FNUserDefaults.h"
+
+#include <cmath>
 
 GWAbstractDefaultDomain::GWAbstractDefaultDomain(std::string domain, std::shared_ptr<FNUserDefaults> store)
     : domain_(std::move(domain)), store_(store ? std::move(store) : FNUserDefaults::withDomain(domain_))
@@ -45,6 +48,27 @@ bool GWAbstractDefaultDomain::boolForProperty(const std::string& property) const
 std::int64_t GWAbstractDefaultDomain::integerForProperty(const std::string& property) const
 {
     return valueForProperty(property).integerValue();
+}
+
+std::int64_t GWAbstractDefaultDomain::integerForPropertyInRange(const std::string& property, std::int64_t minimum,
+                                                               std::int64_t maximum) const
+{
+    const Binding* bound = binding(property);
+    FN_ASSERT(bound, "%@ has no property %@", className(), property);
+    const FNValue value = valueForProperty(property);
+    // Checked as the number it is, before anything narrows it.
+    if (value.isInteger() || value.isBoolean()) {
+        const std::int64_t number = value.integerValue();
+        if (number >= minimum && number <= maximum)
+            return number;
+    } else if (const double number = value.doubleValue(std::nan("")); number >= double(minimum) && number <= double(maximum)) {
+        return std::int64_t(number);
+    }
+    const std::int64_t fallback = bound->defaultValue.integerValue();
+    FNLog("The default %@ holds %@, which is not a number from %lld to %lld; %lld is used instead", bound->key,
+          FNLogQuoted(value.description()), static_cast<long long>(minimum), static_cast<long long>(maximum),
+          static_cast<long long>(fallback));
+    return fallback;
 }
 
 double GWAbstractDefaultDomain::doubleForProperty(const std::string& property) const

@@ -27,6 +27,8 @@ public:
     FNValue valueForProperty(const std::string& property) const;
     bool boolForProperty(const std::string& property) const;
     std::int64_t integerForProperty(const std::string& property) const;
+    // The stored number when it lies from minimum to maximum, else (with a log line) the default.
+    std::int64_t integerForPropertyInRange(const std::string& property, std::int64_t minimum, std::int64_t maximum) const;
     double doubleForProperty(const std::string& property) const;
     std::string stringForProperty(const std::string& property) const;
     // The value when it is a string; nothing for any other value.
@@ -91,6 +93,10 @@ public:
     FNValue value() const { return domain_.valueForProperty(name_); }
     bool boolValue() const { return domain_.boolForProperty(name_); }
     std::int64_t integerValue() const { return domain_.integerForProperty(name_); }
+    std::int64_t integerValueInRange(std::int64_t minimum, std::int64_t maximum) const
+    {
+        return domain_.integerForPropertyInRange(name_, minimum, maximum);
+    }
     double doubleValue() const { return domain_.doubleForProperty(name_); }
     std::string stringValue() const { return domain_.stringForProperty(name_); }
     std::optional<std::string> optionalStringValue() const { return domain_.optionalStringForProperty(name_); }

@@ -34,7 +34,13 @@ void GWTransaction::perform(const std::function<void()>& work)
     try {
         work();
     } catch (...) {
-        --operationDepth_;
+        // What the work ended still completes; the first exception goes on to the caller.
+        if (--operationDepth_ == 0) {
+            try {
+                evaluateCompletion();
+            } catch (...) {
+            }
+        }
         throw;
     }
     if (--operationDepth_ == 0)
@@ -113,10 +119,20 @@ void GWTransaction::_enumerateObserversWithBlock(
     });
 }
 
-void GWTransaction::notifyObservers(void (GWTransactionObserver::*step)(const std::shared_ptr<GWTransaction>&))
+void GWTransaction::notifyObservers(void (GWTransactionObserver::*step)(const std::shared_ptr<GWTransaction>&),
+                                    std::exception_ptr* raised)
 {
     auto self = sharedTransaction();
-    _enumerateObserversWithBlock([&](const std::shared_ptr<GWTransactionObserver>& observer) { (observer.get()->*step)(self); });
+    _enumerateObserversWithBlock([&](const std::shared_ptr<GWTransactionObserver>& observer) {
+        if (!raised)
+            return (observer.get()->*step)(self);
+        try {
+            (observer.get()->*step)(self);
+        } catch (...) {
+            if (!*raised)
+                *raised = std::current_exception();
+        }
+    });
 }
 
 // Children
@@ -345,6 +361,15 @@ void GWTransaction::evaluateCompletion()
 void GWTransaction::complete()
 {
     auto self = sharedTransaction();
+    std::exception_ptr raised;
+    const auto guarded = [&](const auto& step) {
+        try {
+            step();
+        } catch (...) {
+            if (!raised)
+                raised = std::current_exception();
+        }
+    };
     state_ = State::Completing;
     if (failed_)
         _addAuditHistory(FNFormat("Completing (failed: %@)", endReason_));
@@ -352,20 +377,22 @@ void GWTransaction::complete()
         _addAuditHistory(FNFormat("Completing (interrupted: %@)", endReason_));
     else
         _addAuditHistory("Completing");
-    _willComplete();
+    guarded([&] { _willComplete(); });
     state_ = State::Complete;
     if (!milestones_.empty())
         _addAuditHistory(FNFormat("Abandoned milestones: %@", FNValue(FNValue::Array(milestones_.begin(), milestones_.end()))));
     milestones_.clear();
     milestoneListeners_.clear();
-    _didComplete();
-    notifyObservers(&GWTransactionObserver::transactionDidComplete);
+    guarded([&] { _didComplete(); });
+    notifyObservers(&GWTransactionObserver::transactionDidComplete, &raised);
     auto block = std::move(completionBlock_);
     completionBlock_ = nullptr;
     if (block)
-        block();
+        guarded(block);
     if (auto parent = parent_.lock())
-        parent->noteChildDidComplete(self);
+        guarded([&] { parent->noteChildDidComplete(self); });
+    if (raised)
+        std::rethrow_exception(raised);
 }
 
 // Audit history and debug loggers

@@ -9,6 +9,7 @@
 #include "groundwork/GWTransactionObserver.h"
 #include "groundwork/GWWatchdogProvider.h"
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -155,6 +156,9 @@ private:
     // Runs one operation; completion is looked at when the outermost operation returns.
     void perform(const std::function<void()>& work);
     void evaluateCompletion();
+    // Completes whatever a hook, an observer or the completion block raises on the way: every step
+    // still runs (so the transaction is cleaned up and its parent hears of it), and the first
+    // exception then reaches the caller.
     void complete();
     void beginChild(const std::shared_ptr<GWTransaction>& child);
     void noteChildDidComplete(const std::shared_ptr<GWTransaction>& child);
@@ -162,7 +166,10 @@ private:
     void endEarly(const std::string& reason, bool interruption);
     // Fails every begun child, or interrupts those that may be; children never begun are let go.
     void endChildren(bool interruption);
-    void notifyObservers(void (GWTransactionObserver::*step)(const std::shared_ptr<GWTransaction>&));
+    // With a place for it, an observer's exception is kept there (the first one) and the rest are
+    // still told.
+    void notifyObservers(void (GWTransactionObserver::*step)(const std::shared_ptr<GWTransaction>&),
+                         std::exception_ptr* raised = nullptr);
     void _debugLog(const std::string& line);
     bool hasEnded() const { return failed_ || interrupted_; }
     const char* stateName() const;

@@ -2,6 +2,7 @@
 
 #include "compositing/LYActionScope.h"
 #include "compositing/LYAnimation.h"
+#include "compositing/LYAnimationDelegate.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNQueue.h"
@@ -94,6 +95,54 @@ void GWUIAnimationFactory::applySettingsToLYAnimation(const std::shared_ptr<LYAn
     }
 }
 
+namespace {
+
+// One animate call with a completion: the layer animations its actions made, and the completion,
+// run once when the last of them has stopped (NO when any was cut short). A layer held still (a
+// finger stepping it) holds its animations, so the completion waits for the finger's end.
+class GWAnimationRun final : public LYAnimationDelegate, public std::enable_shared_from_this<GWAnimationRun> {
+public:
+    explicit GWAnimationRun(GWUIAnimationFactory::Completion completion) : completion_(std::move(completion)) {}
+
+    // LYAnimationDelegate
+    void animationDidStart(const std::shared_ptr<LYAnimation>&) override
+    {
+        ++live_;
+        // Kept alive by what it waits for, not by the layers (which hold their delegates weakly).
+        if (!self_)
+            self_ = shared_from_this();
+    }
+    void animationDidStop(const std::shared_ptr<LYAnimation>&, bool finished) override
+    {
+        if (!finished)
+            finished_ = false;
+        if (--live_ == 0 && !open_)
+            complete(finished_);
+    }
+
+    // The actions have run; answers whether the run waits for animations they made.
+    bool actionsDidRun()
+    {
+        open_ = false;
+        return live_ > 0;
+    }
+    void complete(bool finished)
+    {
+        auto keep = std::move(self_);
+        if (auto completion = std::move(completion_))
+            completion(finished);
+    }
+
+private:
+    GWUIAnimationFactory::Completion completion_;
+    std::shared_ptr<GWAnimationRun> self_;
+    int live_ = 0;
+    bool finished_ = true;
+    bool open_ = true;
+};
+
+} // namespace
+
 void GWUIAnimationFactory::animateWithFactoryAdditionalDelayOptionsActionsCompletion(
     const std::shared_ptr<GWUIAnimationFactory>& factory, double additionalDelay, unsigned, const Actions& actions,
     Completion completion)
@@ -111,15 +160,28 @@ void GWUIAnimationFactory::animateWithFactoryAdditionalDelayOptionsActionsComple
             timing->setDelay(std::isfinite(delay) && delay > 0 ? delay : 0);
         }
     }
+    std::shared_ptr<GWAnimationRun> run;
+    if (completion && timing) {
+        run = std::make_shared<GWAnimationRun>(std::move(completion));
+        timing->setDelegate(run);
+    }
     if (actions) {
         LYActionScope scope(timing);
         actions();
     }
+    if (run) {
+        if (run->actionsDidRun())
+            return;
+        // Actions that changed nothing on screen still take the animation's time.
+        if (std::isfinite(length))
+            FNQueue::main()->asyncAfter(length, [run] { run->complete(true); });
+        else
+            FNLogError("Not completing an animation that never ends: %@", factory);
+        return;
+    }
     if (!completion)
         return;
-    if (std::isfinite(length) && length > 0)
-        FNQueue::main()->asyncAfter(length, [completion = std::move(completion)] { completion(true); });
-    else if (std::isfinite(length))
+    if (std::isfinite(length))
         FNQueue::main()->async([completion = std::move(completion)] { completion(true); });
     else
         FNLogError("Not completing an animation that never ends: %@", factory);

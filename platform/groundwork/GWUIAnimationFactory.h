@@ -12,8 +12,11 @@ class LYMediaTimingFunction;
 // Runs changes as animations with a set of animation settings, slowed down by the process-wide
 // factor (1 normally; prototyping raises it to watch animations closely). The changes take
 // their end values at once, as a model does, while the layers' presentation moves there over the
-// delays and the duration with the settings' pace (a spring's motion for spring settings); the
-// completion runs once, on the main queue, when the animation has had its delays and its duration.
+// delays and the duration with the settings' pace (a spring's motion for spring settings). The
+// completion runs once, on the main queue, when the layer animations the changes made have all
+// stopped: finished when they ran out, not when any was cut short (removed, replaced by another
+// change, its layer let go). A layer held still by a stepper holds its animations, and with them
+// the completion. Changes that animate nothing complete after the delays and the duration.
 class GWUIAnimationFactory : public FNObject {
 public:
     using Actions = std::function<void()>;

@@ -21,10 +21,13 @@ void HTUsageDefaults::clearUsageDefaults()
         setValueForProperty(FNValue(), property);
 }
 
-void HTIconDefaults::clearLegacyDefaults()
+void HTIconDefaults::clearLegacyDefaults(const std::function<bool(const FNValue&)>& filter)
 {
-    for (const char* property : {"legacyIconState", "legacyIconState2"})
-        setValueForProperty(FNValue(), property);
+    for (const char* property : {"legacyIconState", "legacyIconState2"}) {
+        const FNValue value = valueForProperty(property);
+        if (!value.isNull() && (!filter || filter(value)))
+            setValueForProperty(FNValue(), property);
+    }
     synchronize();
 }
 

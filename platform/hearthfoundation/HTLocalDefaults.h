@@ -3,6 +3,8 @@
 #include "groundwork/GWAbstractDefaultDomain.h"
 #include "hearthfoundation/HTAbstractDefaults.h"
 
+#include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <mutex>
@@ -177,7 +179,11 @@ public:
     bool isVideoRotationEnabled() const { return isVideoRotationEnabled_.boolValue(); }
     void setVideoRotationEnabled(bool flag) { isVideoRotationEnabled_.set(flag); }
     // The orientation the user locked the rotation to, 0 when unlocked.
-    int lastLockedOrientation() const { return static_cast<int>(lastLockedOrientation_.integerValue()); }
+    int lastLockedOrientation() const
+    {
+        return static_cast<int>(lastLockedOrientation_.integerValueInRange(std::numeric_limits<int>::min(),
+                                                                           std::numeric_limits<int>::max()));
+    }
     void setLastLockedOrientation(int orientation) { lastLockedOrientation_.set(orientation); }
 
 private:
@@ -391,10 +397,12 @@ public:
     // Null when not stored.
     FNValue legacyIconState() const { return legacyIconState_.value(); }
     FNValue legacyIconState2() const { return legacyIconState2_.value(); }
-    void clearLegacyDefaults();
+    // Removes the two legacy values, or those of them the filter answers true for.
+    void clearLegacyDefaults(const std::function<bool(const FNValue&)>& filter = {});
     bool shouldDisableLiveIcons() const { return shouldDisableLiveIcons_.boolValue(); }
-    // Most pages a folder may hold; 0 when not stored.
-    long maxIconListCount() const { return long(maxIconListCount_.integerValue()); }
+    // Most pages a folder may hold; 0 when not stored, or when the number stored is no count of pages
+    // (page indexes from 10000 on name the dock).
+    long maxIconListCount() const { return long(maxIconListCount_.integerValueInRange(0, 9999)); }
     void setMaxIconListCount(long count) { maxIconListCount_.set(FNValue(std::int64_t(count))); }
 
 private:

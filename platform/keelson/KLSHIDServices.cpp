@@ -9,6 +9,19 @@
 #include "keelson/KLSSwitchesSimulation.h"
 #include "keelson/KLSUserEventTimer.h"
 
+#include "foundation/FNNotificationCenter.h"
+
+namespace {
+
+void postTouchesCancelled(bool onAllDisplays)
+{
+    FNNotificationCenter::defaultCenter()->postNotificationName(
+        KLSHIDServicesTouchesCancelledNotification, nullptr,
+        FNValue::dictionary({{KLSHIDServicesTouchesCancelledOnAllDisplaysKey, onAllDisplays}}));
+}
+
+} // namespace
+
 void KLSHIDServicesResetUserEventTimer(float seconds, int mode)
 {
     KLSServerSimulation::recordingCall("KLSHIDServicesResetUserEventTimer", {seconds, mode})
@@ -181,9 +194,11 @@ void KLSHIDServicesSetDeviceOrientationEventHandler(std::function<void(int orien
 void KLSHIDServicesCancelTouchesOnAllDisplays()
 {
     KLSServerSimulation::recordingCall("KLSHIDServicesCancelTouchesOnAllDisplays");
+    postTouchesCancelled(true);
 }
 
 void KLSHIDServicesCancelTouchesOnMainDisplay()
 {
     KLSServerSimulation::recordingCall("KLSHIDServicesCancelTouchesOnMainDisplay");
+    postTouchesCancelled(false);
 }

@@ -64,6 +64,9 @@ void KLSHIDServicesSetVolumeAndPowerButtonPrecedence(int precedence);
 void KLHIDServicesCancelPhysicalButtonEvents(int usagePage, int usage, const std::string& displayIdentifier);
 // Touches.
 // Ends every touch in progress: on every display, or on the main display only. The views they
-// began in hear them cancelled.
+// began in hear them cancelled. The server tells this process by posting the notification (no
+// object; the key says whether every display), on any thread.
+inline constexpr const char* KLSHIDServicesTouchesCancelledNotification = "KLSHIDServicesTouchesCancelledNotification";
+inline constexpr const char* KLSHIDServicesTouchesCancelledOnAllDisplaysKey = "onAllDisplays";
 void KLSHIDServicesCancelTouchesOnAllDisplays();
 void KLSHIDServicesCancelTouchesOnMainDisplay();

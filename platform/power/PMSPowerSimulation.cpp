@@ -2,6 +2,7 @@
 
 #include "foundation/FCNotifyCenter.h"
 #include "foundation/FNClock.h"
+#include "foundation/FNHoldRegistry.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNProcessState.h"
 #include "power/PMSNotificationPort.h"
@@ -24,7 +25,21 @@ std::shared_ptr<PMSPowerSimulation> PMSPowerSimulation::sharedInstance()
     // Never destroyed: assertions and ports may reach it while the process ends.
     static auto* simulation = new std::shared_ptr<PMSPowerSimulation>(std::make_shared<PMSPowerSimulation>());
     static const FNProcessStateReset reset([] { (*simulation)->resetForTesting(); });
+    // Reset in place, so it stays registered for the life of the process.
+    static const bool registered = [] {
+        FNHoldRegistry::addProcessWideSource("PMSPowerSimulation",
+                                             [](FNHoldReport& report) { (*simulation)->_reportHolds(report); });
+        return true;
+    }();
+    (void)registered;
     return *simulation;
+}
+
+void PMSPowerSimulation::_reportHolds(FNHoldReport& report) const
+{
+    std::lock_guard lock(mutex_);
+    for (const PMSAssertion& assertion : state_.assertions)
+        report.add("power assertion", assertion.type + " " + assertion.name);
 }
 
 void PMSPowerSimulation::resetForTesting()

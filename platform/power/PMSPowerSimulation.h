@@ -17,6 +17,7 @@
 #include <vector>
 
 class PMSNotificationPort;
+class FNHoldReport;
 class PMSRegistryEntry;
 
 // One call the shell made to power management, with its arguments.
@@ -92,6 +93,8 @@ public:
     int createAssertion(const std::string& type, int level, const std::string& name, PMSAssertionID* assertionID);
     int releaseAssertion(PMSAssertionID assertionID);
     int copyAssertionsByProcess(std::map<int, FNValue::Array>* assertionsByProcess) const;
+    // The assertions this process holds, for the holds registry.
+    void _reportHolds(FNHoldReport& report) const;
     FNValue copyScheduledPowerEvents() const;
 
 private:

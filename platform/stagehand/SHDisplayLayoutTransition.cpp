@@ -1,5 +1,6 @@
 #include "stagehand/SHDisplayLayoutTransition.h"
 
+#include "foundation/FNNotificationCenter.h"
 #include "groundwork/GWDescriptionBuilder.h"
 #include "stagehand/SHDisplayManager.h"
 #include "stagehand/SHSDisplay.h"
@@ -34,6 +35,9 @@ void SHDisplayLayoutTransition::endTransition()
         return;
     transitioning_ = false;
     manager_->_noteLayoutTransition(displayType_, {name_, transitionReason_, false});
+    FNNotificationCenter::defaultCenter()->postNotificationName(
+        SHDisplayLayoutTransitionDidEndNotification, nullptr,
+        FNValue::dictionary({{SHDisplayLayoutTransitionDisplayTypeKey, displayType_}}));
 }
 
 void SHDisplayLayoutTransition::flushLayoutForDisplayType(int displayType)

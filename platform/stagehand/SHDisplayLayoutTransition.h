@@ -8,6 +8,11 @@
 
 class SHDisplayManager;
 
+// Posted (no object) when a transition of the layout of displays ends; the user information holds
+// the display type under the key.
+inline constexpr const char* SHDisplayLayoutTransitionDidEndNotification = "SHDisplayLayoutTransitionDidEndNotification";
+inline constexpr const char* SHDisplayLayoutTransitionDisplayTypeKey = "displayType";
+
 // Tells other processes that the layout of the displays of one type is changing, and why:
 // brackets a change between beginTransition and endTransition. One that dies while begun ends.
 class SHDisplayLayoutTransition : public FNObject {

@@ -3,6 +3,7 @@
 #include "foundation/FNObject.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -72,5 +73,7 @@ private:
     std::shared_ptr<SHSceneLayerManager> layerManager_;
     std::size_t uncommittedUpdates_ = 0;
     bool hasCommitted_ = false;
+    // The window its simulated client draws its picture into, once ordered in.
+    std::uint32_t clientContentContextID_ = 0;
     bool valid_ = true;
 };

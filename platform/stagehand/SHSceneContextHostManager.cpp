@@ -2,13 +2,16 @@
 
 #include "foundation/FNBoundedRecord.h"
 #include "groundwork/GWDescriptionBuilder.h"
+#include "compositing/LYLayer.h"
 #include "stagehand/SHScene.h"
+#include "stagehand/SHSceneLayerManager.h"
 #include "stagehand/SHSceneSettings.h"
 #include "stagehand/SHSceneSnapshot.h"
 #include "stagehand/SHSceneSnapshotContext.h"
 #include "stagehand/SHSceneSnapshotView.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWView.h"
+#include "tessera/TZBitmap.h"
 
 #include <algorithm>
 
@@ -38,8 +41,10 @@ std::shared_ptr<PWView> SHSceneContextHostManager::hostViewForRequester(const st
                      [&requester](const Registration& registration) { return registration.requester == requester; }))
         return nullptr;
     auto& view = hostViews_[requester];
-    if (!view)
+    if (!view) {
         view = std::make_shared<PWView>();
+        updateHostView(requester, view);
+    }
     return view;
 }
 
@@ -74,8 +79,48 @@ std::vector<std::string> SHSceneContextHostManager::requesters() const
 void SHSceneContextHostManager::recordHostChange(const std::optional<std::string>& previous)
 {
     const auto current = hostingRequester();
-    if (current != previous)
+    if (current != previous) {
         FNAppendBounded(record_, std::string("host ") + current.value_or("none"));
+        _updateHostViews();
+    }
+}
+
+void SHSceneContextHostManager::_setScene(const std::shared_ptr<SHScene>& scene)
+{
+    scene_ = scene;
+    if (!scene)
+        return;
+    std::weak_ptr<SHSceneContextHostManager> weakSelf = std::static_pointer_cast<SHSceneContextHostManager>(shared_from_this());
+    scene->layerManager()->setLayersDidChangeHandler([weakSelf] {
+        if (auto self = weakSelf.lock())
+            self->_updateHostViews();
+    });
+}
+
+void SHSceneContextHostManager::_updateHostViews()
+{
+    for (const auto& [requester, view] : hostViews_)
+        updateHostView(requester, view);
+}
+
+void SHSceneContextHostManager::updateHostView(const std::string& requester, const std::shared_ptr<PWView>& view) const
+{
+    std::shared_ptr<GXImage> picture;
+    if (isHostingForRequester(requester)) {
+        auto context = snapshotContextForRequester(requester);
+        auto scene = scene_.lock();
+        if (context && scene) {
+            auto excluded = context->layersToExclude();
+            if (auto hidden = hiddenContexts_.find(requester); hidden != hiddenContexts_.end())
+                for (std::uint32_t contextID : hidden->second)
+                    if (auto layer = scene->layerManager()->layerWithContextID(contextID))
+                        excluded.insert(layer);
+            context->setLayersToExclude(std::move(excluded));
+            if (auto snapshot = scene->createSnapshotWithContext(context); snapshot && snapshot->surface())
+                picture = snapshot->surface()->sharedImage(context->scale());
+        }
+    }
+    view->layer()->setContents(std::move(picture));
 }
 
 std::shared_ptr<SHSceneSnapshotContext>
@@ -116,6 +161,8 @@ void SHSceneContextHostManager::setContextIdHiddenForRequester(std::uint32_t con
         hiddenContexts.push_back(contextID);
     else if (!hidden && at != hiddenContexts.end())
         hiddenContexts.erase(at);
+    if (auto view = hostViews_.find(requester); view != hostViews_.end())
+        updateHostView(requester, view->second);
 }
 
 bool SHSceneContextHostManager::isContextIdHiddenForRequester(std::uint32_t contextID, const std::string& requester) const
@@ -123,4 +170,15 @@ bool SHSceneContextHostManager::isContextIdHiddenForRequester(std::uint32_t cont
     auto found = hiddenContexts_.find(requester);
     return found != hiddenContexts_.end() &&
            std::find(found->second.begin(), found->second.end(), contextID) != found->second.end();
+}
+
+void SHSceneContextHostManager::_reportHolds(FNHoldReport& report) const
+{
+    const auto scene = scene_.lock();
+    const std::string holder = "SHSceneContextHostManager " + (scene ? scene->identifier() : std::string("(no scene)"));
+    for (const Registration& registration : registrations_)
+        report.add("scene hosting requested", registration.requester, holder);
+    for (const auto& [requester, contexts] : hiddenContexts_)
+        for (const std::uint32_t contextID : contexts)
+            report.add("scene context hidden", requester + " context " + std::to_string(contextID), holder);
 }

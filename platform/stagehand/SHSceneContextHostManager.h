@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/FNHoldRegistry.h"
 #include "foundation/FNObject.h"
 
 #include <cstdint>
@@ -51,7 +52,14 @@ public:
     // A view showing a picture of the scene taken now; none when none can be taken.
     std::shared_ptr<SHSceneSnapshotView> snapshotViewWithContext(const std::shared_ptr<SHSceneSnapshotContext>& context) const;
     // The scene it hosts, told by the scene's manager when it makes the scene.
-    void _setScene(const std::shared_ptr<SHScene>& scene) { scene_ = scene; }
+    void _setScene(const std::shared_ptr<SHScene>& scene);
+    // Shows the scene's layers as they are now in the hosting requester's view, nothing in the others.
+    void _updateHostViews();
+
+    // Which kinds of the scene's layers its host views show unless a requester asks otherwise: a
+    // bit set, all (-1) at creation.
+    std::int64_t defaultHostedLayerTypes() const { return defaultHostedLayerTypes_; }
+    void setDefaultHostedLayerTypes(std::int64_t types) { defaultHostedLayerTypes_ = types; }
 
     // One line per change of host: "host <requester>" or "host none".
     const std::vector<std::string>& recordForTesting() const { return record_; }
@@ -65,10 +73,15 @@ private:
     };
 
     void recordHostChange(const std::optional<std::string>& previous);
+    void updateHostView(const std::string& requester, const std::shared_ptr<PWView>& view) const;
+    void _reportHolds(FNHoldReport& report) const;
 
     std::weak_ptr<SHScene> scene_;
     std::vector<Registration> registrations_; // in the order they would host
     std::map<std::string, std::shared_ptr<PWView>> hostViews_;
     std::vector<std::string> record_;
+    std::int64_t defaultHostedLayerTypes_ = -1;
     std::map<std::string, std::vector<std::uint32_t>> hiddenContexts_;
+    const std::shared_ptr<FNHoldSource> holdSource_ =
+        FNHoldRegistry::addSource("SHSceneContextHostManager", [this](FNHoldReport& report) { _reportHolds(report); });
 };

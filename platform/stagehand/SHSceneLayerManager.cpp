@@ -22,10 +22,12 @@ std::shared_ptr<SHSceneLayer> SHSceneLayerManager::simulateContentsForContextID(
     }
     layer->setFrame(frame);
     layer->setContents(std::move(contents));
+    layersDidChange();
     return layer;
 }
 
 void SHSceneLayerManager::removeLayerWithContextID(std::uint32_t contextID)
 {
     std::erase_if(layers_, [contextID](const auto& layer) { return layer->contextID() == contextID; });
+    layersDidChange();
 }

@@ -4,6 +4,7 @@
 #include "foundation/FNObject.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -36,7 +37,16 @@ public:
     std::shared_ptr<SHSceneLayer> simulateContentsForContextID(std::uint32_t contextID, const FNRect& frame,
                                                                std::shared_ptr<TZBitmap> contents);
     void removeLayerWithContextID(std::uint32_t contextID);
+    // Called after every change of the layers or their pixels.
+    void setLayersDidChangeHandler(std::function<void()> handler) { layersDidChange_ = std::move(handler); }
 
 private:
+    void layersDidChange() const
+    {
+        if (layersDidChange_)
+            layersDidChange_();
+    }
+
     std::vector<std::shared_ptr<SHSceneLayer>> layers_;
+    std::function<void()> layersDidChange_;
 };

@@ -10,8 +10,10 @@
 #include "stagehand/SHScene.h"
 #include "stagehand/SHSceneContextHostManager.h"
 #include "stagehand/SHSceneClientSettings.h"
+#include "stagehand/SHSceneLayerManager.h"
 #include "stagehand/SHSceneManagerDelegate.h"
 #include "stagehand/SHSceneSettings.h"
+#include "stagehand/SHSimulatedClientPicture.h"
 #include "stagehand/SHWindowContextManager.h"
 #include "stagehand/SHWorkspace.h"
 
@@ -282,6 +284,8 @@ void SHSceneManager::commitReadyUpdates()
         if (commit.completion)
             commit.completion(success);
         orderInFirstContextIfNeeded(*commit.scene, success);
+        if (success)
+            drawClientContentIfNeeded(*commit.scene);
     }
 }
 
@@ -307,6 +311,22 @@ void SHSceneManager::orderInFirstContextIfNeeded(SHScene& scene, bool committed)
         return;
     scene.hasCommitted_ = true;
     scene.contextManager()->orderInContext(++lastContextID_);
+    scene.clientContentContextID_ = lastContextID_;
+}
+
+void SHSceneManager::drawClientContentIfNeeded(SHScene& scene)
+{
+    // The simulated client fills its window with its picture, drawn again when its size changes.
+    if (!scene.clientContentContextID_ || !scene.isValid() || !scene.clientProcess() ||
+        !scene.clientProcess()->isApplicationProcess())
+        return;
+    const FNRect frame = scene.settings()->frame();
+    auto layer = scene.layerManager()->layerWithContextID(scene.clientContentContextID_);
+    if (layer && layer->contents() && layer->frame() == frame)
+        return;
+    scene.layerManager()->simulateContentsForContextID(
+        scene.clientContentContextID_, frame,
+        SHSimulatedClientPictureForApplication(scene.clientProcess()->bundleIdentifier(), frame.size, 1.0));
 }
 
 bool SHSceneManager::simulateClientSettingsUpdateForSceneTransitionContext(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/FNHoldRegistry.h"
 #include "foundation/FNObject.h"
 #include "foundation/FNWeakCollection.h"
 #include "stagehand/SHSceneManagerDelegate.h"
@@ -145,6 +146,7 @@ private:
     void commitReadyUpdates();
     void updateVisibilityOfClient(const std::shared_ptr<SHApplicationProcess>& process);
     void orderInFirstContextIfNeeded(SHScene& scene, bool committed);
+    void drawClientContentIfNeeded(SHScene& scene);
     void clientDidExit(const std::shared_ptr<SHApplicationProcess>& process);
     void notifyObservers(const std::function<void(SHSceneManagerObserver&)>& body);
 
@@ -160,4 +162,9 @@ private:
     std::weak_ptr<SHSceneManagerDelegate> delegate_;
     std::vector<Deactivation> deactivations_;
     std::shared_ptr<ClientWatcher> clientWatcher_;
+    // Each acquired deactivation assertion, by its reason's number.
+    const std::shared_ptr<FNHoldSource> holdSource_ = FNHoldRegistry::addSource("SHSceneManager", [this](FNHoldReport& report) {
+        for (const Deactivation& deactivation : deactivations_)
+            report.add("scene deactivation", "reason " + std::to_string(deactivation.reason));
+    });
 };

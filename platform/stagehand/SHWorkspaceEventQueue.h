@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/FNHoldRegistry.h"
 #include "foundation/FNObject.h"
 
 #include <deque>
@@ -48,6 +49,8 @@ private:
     std::deque<std::shared_ptr<SHWorkspaceEvent>> pending_;
     std::vector<std::weak_ptr<SHWorkspaceEventQueueLock>> locks_;
     bool draining_ = false;
+    const std::shared_ptr<FNHoldSource> holdSource_ = FNHoldRegistry::addSource(
+        "SHWorkspaceEventQueue", [this](FNHoldReport& report) { report.addEach("workspace event queue locked", lockReasons()); });
 };
 
 // A hold on the workspace event queue, by reason; relinquished explicitly or when it dies.

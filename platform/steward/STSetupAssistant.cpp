@@ -11,6 +11,11 @@ bool STSetupAssistantNeedsToRun()
     return !FNUserDefaults::withDomain(kSTSetupAssistantDomain)->boolForKey(kSTSetupDoneKey);
 }
 
+bool STSetupAssistantRecordWasDamaged()
+{
+    return FNUserDefaults::withDomain(kSTSetupAssistantDomain)->fileWasDamaged();
+}
+
 std::string STSetupAssistantLaunchSentinelPath()
 {
     return FNPathByAppendingComponent(FNDevice::temporaryDirectory(), "com.varnel.mauvelsteward.launch-sentinel");

@@ -1,9 +1,13 @@
 #include "toolkit/PWApplication.h"
 
+#include "foundation/FNClock.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNQueue.h"
 #include "foundation/FNUserDefaults.h"
 #include "foundation/FNProcessState.h"
+#include "foundation/FNTimeZone.h"
+#include "keelson/KLSHIDServices.h"
+#include "toolkit/PWWindow.h"
 
 #include <mutex>
 
@@ -64,8 +68,28 @@ void PWApplication::_finishLaunching()
                 for (const FNValue& key : *array)
                     application->userDefaultsDidChange(key.stringValue());
         });
+    auto significantTimeChange = [weakSelf](const std::shared_ptr<FNNotification>&) {
+        auto application = weakSelf.lock();
+        if (auto delegate = application ? application->delegate() : nullptr)
+            delegate->applicationSignificantTimeChange(application);
+    };
+    auto center = FNNotificationCenter::defaultCenter();
+    clockObservation_ =
+        center->addObserverForName(FNSystemClockDidChangeNotification, nullptr, FNQueue::main(), significantTimeChange);
+    timeZoneObservation_ =
+        center->addObserverForName(FNSystemTimeZoneDidChangeNotification, nullptr, FNQueue::main(), significantTimeChange);
+    touchCancellationObservation_ = center->addObserverForName(
+        KLSHIDServicesTouchesCancelledNotification, nullptr, FNQueue::main(), [](const std::shared_ptr<FNNotification>& notification) {
+            PWWindow::_cancelTouchesInProgressOnAllScreens(
+                notification->userInfo()[KLSHIDServicesTouchesCancelledOnAllDisplaysKey].boolValue());
+        });
     if (auto delegate = this->delegate())
         delegate->applicationDidFinishLaunching(self);
+}
+
+void PWApplication::_cancelAllTouches()
+{
+    PWWindow::_cancelTouchesInProgressOnAllScreens(true);
 }
 
 void PWApplication::_terminate()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/FNHoldRegistry.h"
 #include "foundation/FNObject.h"
 
 #include <memory>
@@ -29,6 +30,8 @@ public:
     virtual ~PWApplicationDelegate() = default;
     virtual void applicationDidFinishLaunching(const std::shared_ptr<PWApplication>&) {}
     virtual void applicationWillTerminate(const std::shared_ptr<PWApplication>&) {}
+    // The system reports a clock set or a change of time zone (on the main queue, from launch on).
+    virtual void applicationSignificantTimeChange(const std::shared_ptr<PWApplication>&) {}
 };
 
 // The one application object of the process.
@@ -83,14 +86,24 @@ public:
     // main queue, from launch on.
     virtual void userDefaultsDidChange(const std::string& key) { (void)key; }
 
+    // Ends every touch in progress in the process: its views and recognizers hear it cancelled.
+    void _cancelAllTouches();
+
     // The entry calls these; they tell the delegate.
     virtual void _finishLaunching();
     virtual void _terminate();
 
 private:
     std::shared_ptr<FNNotificationObservation> defaultsObservation_;
+    std::shared_ptr<FNNotificationObservation> clockObservation_;
+    std::shared_ptr<FNNotificationObservation> timeZoneObservation_;
+    std::shared_ptr<FNNotificationObservation> touchCancellationObservation_;
     int ignoringInteractionEvents_ = 0;
     long statusBarStyle_ = 0;
     int statusBarOrientation_ = 1;
+    const std::shared_ptr<FNHoldSource> holdSource_ = FNHoldRegistry::addSource("PWApplication", [this](FNHoldReport& report) {
+        for (int taken = 0; taken < ignoringInteractionEvents_; ++taken)
+            report.add("interaction events ignored", "beginIgnoringInteractionEvents");
+    });
     std::weak_ptr<PWApplicationDelegate> delegate_;
 };

@@ -89,6 +89,11 @@ std::shared_ptr<PWColor> PWColor::systemRedColor()
     return colorWithRedGreenBlueAlpha(1.0, 59.0 / 255, 48.0 / 255, 1.0);
 }
 
+std::shared_ptr<PWColor> PWColor::systemPinkColor()
+{
+    return colorWithRedGreenBlueAlpha(1.0, 45.0 / 255, 85.0 / 255, 1.0);
+}
+
 std::shared_ptr<PWColor> PWColor::externalDisplayTealColor()
 {
     return colorWithRedGreenBlueAlpha(0.0, 0.6, 0.6, 1.0);

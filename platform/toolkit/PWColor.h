@@ -21,6 +21,8 @@ public:
     static std::shared_ptr<PWColor> blackColor();
     // The system's red, for dates and warnings.
     static std::shared_ptr<PWColor> systemRedColor();
+    // The system's pink: what a view shows that is in use after it was given up.
+    static std::shared_ptr<PWColor> systemPinkColor();
     // The teal that marks the focused item on an external (car) display.
     static std::shared_ptr<PWColor> externalDisplayTealColor();
 

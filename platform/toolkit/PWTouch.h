@@ -56,6 +56,9 @@ public:
     // A recognizer took the finger: its view hears it cancelled once and nothing after.
     bool _isCancelledForView() const { return cancelledForView_; }
     void _setCancelledForView() { cancelledForView_ = true; }
+    // The system cancelled the finger: whatever it does after reaches no one.
+    bool _isCancelledBySystem() const { return cancelledBySystem_; }
+    void _setCancelledBySystem() { cancelledBySystem_ = true; }
 
     std::string description() const override;
 
@@ -69,6 +72,7 @@ private:
     FNPoint location_;
     FNPoint previousLocation_;
     bool cancelledForView_ = false;
+    bool cancelledBySystem_ = false;
     std::vector<std::weak_ptr<PWGestureRecognizer>> gestureRecognizers_;
     std::weak_ptr<PWView> view_;
     std::weak_ptr<PWWindow> window_;

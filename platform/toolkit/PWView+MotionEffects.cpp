@@ -1,5 +1,7 @@
 #include "toolkit/PWView.h"
 
+#include "foundation/FNHoldRegistry.h"
+#include "foundation/FNProcessState.h"
 #include "toolkit/PWAccessibility.h"
 #include "toolkit/PWInterpolatingMotionEffect.h"
 
@@ -14,9 +16,17 @@ struct MotionEffectsState {
 
 MotionEffectsState& motionEffectsState()
 {
-    static auto* state = new MotionEffectsState;
+    static auto* state = [] {
+        auto* made = new MotionEffectsState;
+        FNHoldRegistry::addProcessWideSource(
+            "PWView", [made](FNHoldReport& report) { report.addEach("motion effects suspended", made->reasons); });
+        return made;
+    }();
     return *state;
 }
+
+// A suspension an earlier test left behind does not hold in the next.
+const FNProcessStateReset kResetMotionEffects([] { motionEffectsState() = MotionEffectsState{}; });
 
 } // namespace
 

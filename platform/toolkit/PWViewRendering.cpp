@@ -34,6 +34,7 @@ GXRenderNode PWViewRenderNode(const std::shared_ptr<PWView>& view)
     node.contents = layer->contents();
     node.contentsRect = layer->contentsRect();
     node.contentsCenter = layer->contentsCenter();
+    node.meshTransform = layer->presentationMeshTransform();
     if (layer->mask())
         node.mask = layer->mask()->contents();
     for (const std::shared_ptr<PWView>& subview : view->subviews())

@@ -1,11 +1,22 @@
 #include "toolkit/PWWindow.h"
 
+#include "foundation/FNClock.h"
+#include "foundation/FNProcessState.h"
 #include "toolkit/PWEvent.h"
 #include "toolkit/PWGestureRecognizer.h"
+#include "toolkit/PWScreen.h"
 
 #include <algorithm>
 
 namespace {
+
+// Fingers down on some window, in the order they went down.
+std::vector<std::weak_ptr<PWTouch>>& touchesInProgress()
+{
+    static std::vector<std::weak_ptr<PWTouch>> touches;
+    return touches;
+}
+const FNProcessStateReset kResetTouchesInProgress([] { touchesInProgress().clear(); });
 
 // The recognizers a finger going down on the view reaches: the view's, then its superviews'.
 std::vector<std::shared_ptr<PWGestureRecognizer>> recognizersForTouch(const std::shared_ptr<PWTouch>& touch)
@@ -51,9 +62,11 @@ void PWWindow::sendEvent(const std::shared_ptr<PWEvent>& event)
 {
     if (!event || event->type() != PWEventType::Touches)
         return;
-    const PWTouchSet touches = event->touchesForWindow(this);
+    PWTouchSet touches = event->touchesForWindow(this);
+    std::erase_if(touches, [](const auto& touch) { return touch->_isCancelledBySystem(); });
     for (const auto& touch : touches)
         if (touch->phase() == PWTouchPhase::Began) {
+            touchesInProgress().push_back(touch);
             auto recognizers = recognizersForTouch(touch);
             for (const auto& recognizer : recognizers)
                 recognizer->_prepareForNewTouch();
@@ -100,4 +113,34 @@ void PWWindow::sendEvent(const std::shared_ptr<PWEvent>& event)
             break;
         }
     });
+    std::erase_if(touchesInProgress(), [](const std::weak_ptr<PWTouch>& weak) {
+        auto touch = weak.lock();
+        return !touch || touch->phase() == PWTouchPhase::Ended || touch->phase() == PWTouchPhase::Cancelled;
+    });
+}
+
+void PWWindow::_cancelTouchesInProgressOnAllScreens(bool allScreens)
+{
+    const auto mainScreen = PWScreen::mainScreen();
+    std::vector<std::pair<std::shared_ptr<PWWindow>, PWTouchSet>> byWindow;
+    for (const auto& weak : touchesInProgress()) {
+        auto touch = weak.lock();
+        auto window = touch ? touch->window() : nullptr;
+        if (!window || touch->_isCancelledBySystem() || (!allScreens && window->screen() != mainScreen))
+            continue;
+        auto entry = std::find_if(byWindow.begin(), byWindow.end(), [&window](const auto& e) { return e.first == window; });
+        if (entry == byWindow.end())
+            entry = byWindow.insert(byWindow.end(), {window, {}});
+        entry->second.push_back(touch);
+    }
+    const double now = FNClock::current().uptime();
+    for (auto& [window, touches] : byWindow) {
+        for (const auto& touch : touches)
+            touch->_setPhaseLocationTimestamp(PWTouchPhase::Cancelled, touch->locationInView(nullptr), now);
+        auto event = std::make_shared<PWEvent>(PWEventType::Touches, now);
+        event->_setTouches(touches);
+        window->sendEvent(event);
+        for (const auto& touch : touches)
+            touch->_setCancelledBySystem();
+    }
 }

@@ -128,6 +128,9 @@ public:
     // take it); then each change goes to those recognizers, and after them to the view, unless a
     // recognizer took the finger. Fingers that stayed put are not delivered.
     virtual void sendEvent(const std::shared_ptr<PWEvent>& event);
+    // Cancels every touch in progress on the main screen, or on every screen: their views and
+    // recognizers hear them cancelled, and nothing the fingers do after reaches anyone.
+    static void _cancelTouchesInProgressOnAllScreens(bool allScreens);
 
     std::string description() const override;
 

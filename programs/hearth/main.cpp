@@ -5,9 +5,16 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <string_view>
 
 int main(int argc, char** argv)
 {
+    // Asked for help anywhere on the line: the usage and nothing else.
+    for (int i = 1; i < argc; ++i)
+        if (argv[i] && (std::string_view(argv[i]) == "--help" || std::string_view(argv[i]) == "-h")) {
+            std::printf("%s\n", SHDeviceLaunchOptions::usage().c_str());
+            return 0;
+        }
     std::string error;
     auto options = SHDeviceLaunchOptions::parse(argc, argv, &error);
     if (!options) {

@@ -7,12 +7,14 @@
 #include "compositing/LYMediaTimingFunction.h"
 #include "foundation/FNAssert.h"
 #include "groundwork/GWAnimationSettings.h"
+#include "groundwork/GWUIAnimationFactory.h"
 #include "toolkit/PWView.h"
 #include "toolkit/PWWindow.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -122,6 +124,41 @@ TEST_F(HTAnimationStepperTest, InvalidationEndsStepping)
     advance(1);
     EXPECT_FALSE(called);
     EXPECT_THROW(s->finishSteppingForwardToEnd(), FNInternalInconsistencyException);
+}
+
+// A factory's completion follows the layer animations its changes made: held by the finger it
+// does not end by the clock, and runs once, finished, when the finish has run them out; a change
+// cut short reports NO at once.
+TEST_F(HTAnimationStepperTest, FactoryCompletionFollowsTheAnimation)
+{
+    auto s = stepper(0.4);
+    view_->addSubview(subview_);
+    s->startSteppingAnimationsInView(view_);
+    std::vector<bool> reports;
+    GWUIAnimationFactory::animateWithFactoryActionsCompletion(
+        GWUIAnimationFactory::factoryWithDuration(0.4), [&] { subview_->setAlpha(0); },
+        [&](bool finished) { reports.push_back(finished); });
+    s->setStepPercentage(0.5f);
+    advance(2);
+    runUntilIdle();
+    EXPECT_TRUE(reports.empty());
+    s->finishSteppingForwardToEnd();
+    advance(0.21);
+    runUntilIdle();
+    EXPECT_EQ(reports, std::vector<bool>{true});
+    s->invalidate();
+
+    reports.clear();
+    GWUIAnimationFactory::animateWithFactoryActionsCompletion(
+        GWUIAnimationFactory::factoryWithDuration(0.4), [&] { subview_->setAlpha(1); },
+        [&](bool finished) { reports.push_back(finished); });
+    advance(0.1);
+    subview_->layer()->removeAllAnimations();
+    runUntilIdle();
+    EXPECT_EQ(reports, std::vector<bool>{false});
+    advance(1);
+    runUntilIdle();
+    EXPECT_EQ(reports, std::vector<bool>{false});
 }
 
 // Two steppers on one view are refused.

@@ -4,6 +4,7 @@
 #include "animations/HTReducedMotionDosidoAnimator.h"
 #include "animations/HTSlideOverDosidoAnimator.h"
 #include "animations/HTSwitchAppDosidoAnimator.h"
+#include "animations/HTZPositionDosidoAnimator.h"
 #include "compositing/LYKeyframeAnimation.h"
 #include "compositing/LYLayer.h"
 #include "animations/HTZOrderAnimatableView.h"
@@ -242,3 +243,34 @@ TEST_F(HTDosidoAnimatorTest, SteppedSwitchAppShowsTheFingersFraction)
         animator->cancelDosido();
     }
 }
+
+// The z-position variant: container and pictures turned for the outgoing orientation (landscape
+// right here), the pair sliding under a perspective of about 1/815 while it dips 100 points away
+// and back on its curve (the deepest at half-way), filled back to its start; its cleanup takes the
+// perspective and the dip away.
+TEST_F(HTDosidoAnimatorTest, ZPositionDipsWhileItSlides)
+{
+    auto animator = make<HTZPositionDosidoAnimator>(HTDosidoDirectionLeft, 0, 3);
+    animate(animator);
+    EXPECT_NEAR(animator->animationContainerView()->transform().b, 1, 1e-9);
+    EXPECT_NEAR(from_->transform().b, -1, 1e-9);
+    EXPECT_NEAR(to_->transform().b, -1, 1e-9);
+    auto container = animator->animationContainerView()->layer();
+    auto content = animator->_transformedContentView()->layer();
+    EXPECT_DOUBLE_EQ(container->sublayerTransformM34(), -0.0012266);
+    auto dip = std::dynamic_pointer_cast<LYKeyframeAnimation>(content->animationForKey("zPosition-in-out"));
+    ASSERT_TRUE(dip);
+    EXPECT_EQ(dip->calculationMode(), kLYAnimationCubicPaced);
+    EXPECT_DOUBLE_EQ(content->presentationValueForKeyPath(kLYLayerZPositionKeyPath), 0);
+    // Half-way along the curve (0.25, 0.1) (0.252, 1.0) the time is well past the half of the path.
+    advance(0.1);
+    const double early = content->presentationValueForKeyPath(kLYLayerZPositionKeyPath);
+    EXPECT_LT(early, -20);
+    advance(0.4);
+    runUntilIdle();
+    EXPECT_EQ(completions_, std::vector<bool>{true});
+    animator->cancelDosido();
+    EXPECT_DOUBLE_EQ(container->sublayerTransformM34(), 0);
+    EXPECT_TRUE(content->animationKeys().empty());
+}
+

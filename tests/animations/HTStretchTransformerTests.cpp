@@ -6,7 +6,10 @@
 #include "compositing/LYLayer.h"
 #include "compositing/LYMutableMeshTransform.h"
 #include "foundation/FNAssert.h"
+#include "support/HTTestImages.h"
+#include "toolkit/PWColor.h"
 #include "toolkit/PWView.h"
+#include "toolkit/PWViewRendering.h"
 
 #include <gtest/gtest.h>
 
@@ -122,15 +125,49 @@ TEST_F(HTStretchTransformerTest, SpringBackAndCancel)
     advance(transformer->springBackDuration() + 0.01);
     runUntilIdle();
     EXPECT_EQ(completions_, std::vector<bool>{true});
-    EXPECT_EQ(transformer->transformView()->layer()->meshTransform(), frames.back().mesh);
+    // The spring-back holds the rest mesh once it has run out.
+    auto layer = transformer->transformView()->layer();
+    ASSERT_TRUE(layer->animationForKey(kHTStretchTransformerMeshAnimationKey));
+    auto shown = layer->presentationMeshTransform();
+    ASSERT_TRUE(shown);
+    for (std::size_t i = 0; i < shown->vertexCount(); ++i)
+        EXPECT_EQ(shown->vertexAtIndex(i), frames.back().mesh->vertexAtIndex(i)) << i;
 
     auto cancelled = make(3);
     cancelled->setStepPercentage(0.1f);
     cancelled->finishSteppingBackwardToStart();
     cancelled->cancelDosido();
     EXPECT_FALSE(cancelled->transformView()->layer()->meshTransform());
+    EXPECT_FALSE(cancelled->transformView()->layer()->animationForKey(kHTStretchTransformerMeshAnimationKey));
     EXPECT_TRUE(cancelled->transformView()->isHidden());
     advance(4);
     runUntilIdle();
     EXPECT_EQ(completions_.size(), 1u);
 }
+
+// The renderer draws the mesh: a picture whose left half is dark, stretched toward the right,
+// shows its dark edge moved right by the mesh's shift of that band edge.
+TEST_F(HTStretchTransformerTest, MeshIsDrawn)
+{
+    auto dark = std::make_shared<PWView>(FNRect::make(0, 0, 187.5, 667));
+    dark->setBackgroundColor(PWColor::colorWithWhiteAlpha(0, 1));
+    picture_->setBackgroundColor(PWColor::colorWithWhiteAlpha(1, 1));
+    picture_->addSubview(dark);
+    auto transformer = make(2);
+    const auto edgeAt = [&](const char* name) {
+        auto image = PWViewRenderImage(transformer->transformView(), 1);
+        HTWriteTestImage(image, name);
+        int x = 0;
+        while (x < image->pixelWidth() && image->pixelAt(x, 300).red < 0.5)
+            ++x;
+        return x;
+    };
+    const int rest = edgeAt("stretch-transformer-at-rest");
+    transformer->setStepPercentage(1.0f);
+    const int stretched = edgeAt("stretch-transformer-stretched");
+    // The half-way point lies in the wide band (0.4 to 1.0 at rest), a sixth of the way across.
+    const auto band = transformer->bandPositionsForStretchFactor(transformer->stretchFactor());
+    EXPECT_NEAR(rest, 188, 1);
+    EXPECT_NEAR(stretched, 375 * (band[4] + (band[5] - band[4]) / 6), 2);
+}
+

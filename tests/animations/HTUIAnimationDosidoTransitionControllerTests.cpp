@@ -3,6 +3,7 @@
 
 #include "animations/HTReducedMotionDosidoAnimator.h"
 #include "animations/HTSlideOverDosidoAnimator.h"
+#include "animations/HTTransitionHolds.h"
 #include "animations/HTUIAnimationDosidoTransitionController.h"
 #include "core/HTSecureWindow.h"
 #include "foundation/FNUserDefaults.h"
@@ -10,6 +11,7 @@
 #include "toolkit/PWAccessibility.h"
 
 #include "animations/HTPartWay.h"
+
 
 #include <gtest/gtest.h>
 
@@ -130,4 +132,20 @@ TEST_F(HTUIAnimationDosidoTransitionControllerTest, ReducedMotionCrossFadePartWa
     });
     runTransitions();
     EXPECT_TRUE(swap->isComplete());
+}
+
+// When the swap performs, its outgoing picture takes the place of the outgoing live view: the
+// view of the primary element the layout transitions from is hidden.
+TEST_F(HTUIAnimationDosidoTransitionControllerTest, PerformHidesTheOutgoingLiveView)
+{
+    launch(kMaps);
+    auto swap = startSwap(kNotes);
+    ASSERT_TRUE(swap);
+    runUntilIdle();
+    ASSERT_TRUE(swap->dosidoAnimator());
+    auto leaving = HTTransitioningFromPrimaryElementView();
+    ASSERT_TRUE(leaving);
+    EXPECT_TRUE(leaving->isHidden());
+    runTransitions();
+    EXPECT_EQ(HTWorkspaceCurrentApplication(), app(kNotes));
 }

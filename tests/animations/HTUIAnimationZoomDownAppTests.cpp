@@ -5,6 +5,7 @@
 #include "animations/HTCenterAppIconZoomAnimator.h"
 #include "animations/HTCrossfadeIconZoomAnimator.h"
 #include "animations/HTIconFadeAnimator.h"
+#include "animations/HTTransitionHolds.h"
 #include "animations/HTUIAnimationZoomDownAppToHome.h"
 #include "applications/HTDeactivationSettings.h"
 #include "compositing/LYMediaTimingFunction.h"
@@ -20,6 +21,8 @@
 #include "workspace/HTWorkspaceTransaction.h"
 
 #include "animations/HTPartWay.h"
+
+#include "core/HTUIController.h"
 
 #include <gtest/gtest.h>
 
@@ -254,4 +257,48 @@ TEST_F(HTUIAnimationZoomDownAppTest, IconAnimatorByReducedMotion)
     runClock(10);
     EXPECT_TRUE(zoom->isComplete());
     EXPECT_FALSE(zoom->isFailed());
+}
+
+// The finger-driven zoom down (the pinch's plain one, and the one into the icon) may be held far
+// past its duration: it keeps running until the finger lets go, and the release, either way,
+// ends it from its stepper without an error; the transaction completes and every hold is given
+// back.
+TEST_F(HTUIAnimationZoomDownAppTest, SteppedZoomHeldPastItsDurationEndsFromItsStepper)
+{
+    for (const bool intoTheIcon : {false, true})
+        for (const bool forward : {true, false}) {
+            SCOPED_TRACE(std::string(intoTheIcon ? "into the icon, " : "plain, ") + (forward ? "forward" : "backward"));
+            auto zoom = intoTheIcon ? std::make_shared<HTUIAnimationZoomDownAppToHome>(homeRequest())
+                                    : std::make_shared<HTUIAnimationZoomDownApp>(homeRequest());
+            zoom->enableSteppingWithAnimationSettings(zoom->animationSettings());
+            auto transaction = run(zoom);
+            zoom->setStepPercentage(0.5f);
+            runClock(5);
+            EXPECT_EQ(zoom->_animationState(), HTUIAnimationStateRunning);
+            EXPECT_FALSE(transaction->isComplete());
+            if (forward)
+                EXPECT_NO_THROW(zoom->finishSteppingForwardToEnd());
+            else
+                EXPECT_NO_THROW(zoom->finishSteppingBackwardToStart());
+            EXPECT_NO_THROW(runClock(5));
+            EXPECT_EQ(zoom->_animationState(), HTUIAnimationStateCleanedUp);
+            EXPECT_TRUE(transaction->isComplete());
+            EXPECT_EQ(HTTransitionHoldsStillTaken(), std::vector<std::string>{});
+        }
+}
+
+// Going home by the home button, the zooming picture takes the place of the leaving live view:
+// once the zoom has started, the view of the element the layout transitions from is hidden.
+TEST_F(HTUIAnimationZoomDownAppTest, StartHidesTheLeavingLiveView)
+{
+    HTUIController::sharedInstance()->clickedMenuButton();
+    runUntilIdle();
+    auto zoom = findInCurrentTransaction<HTUIAnimationZoomDownAppToHome>();
+    ASSERT_TRUE(zoom);
+    ASSERT_GE(zoom->_animationState(), HTUIAnimationStateRunning);
+    auto leaving = HTTransitioningFromPrimaryElementView();
+    ASSERT_TRUE(leaving);
+    EXPECT_TRUE(leaving->isHidden());
+    runTransitions();
+    EXPECT_TRUE(HTWorkspaceIsShowingHomeScreen());
 }

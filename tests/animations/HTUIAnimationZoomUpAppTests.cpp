@@ -3,6 +3,7 @@
 
 #include "animations/HTCenterAppIconZoomAnimator.h"
 #include "animations/HTCrossfadeIconZoomAnimator.h"
+#include "animations/HTAnimationTestCase.h"
 #include "animations/HTIconFadeAnimator.h"
 #include "animations/HTUIAnimationZoomDownAppToHome.h"
 #include "animations/HTUIAnimationZoomUpAppFromHome.h"
@@ -11,6 +12,7 @@
 #include "compositing/LYAnimation.h"
 #include "compositing/LYLayer.h"
 #include "homescreen/HTFolderController.h"
+#include "homescreen/HTIconController.h"
 #include "homescreen/HTFolderView.h"
 #include "homescreen/HTIconListView.h"
 #include "foundation/FNUserDefaults.h"
@@ -22,11 +24,17 @@
 #include "statusbar/HTAppStatusBarSettingsAssertion.h"
 #include "toolkit/PWAccessibility.h"
 #include "toolkit/PWViewRendering.h"
+#include "wallpaper/HTWallpaperController.h"
+#include "wallpaper/HTWallpaperControllerCoordinator.h"
+#include "workspace/HTWorkspaceHome.h"
 #include "workspace/HTWorkspaceTransaction.h"
 
 #include "animations/HTPartWay.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -361,4 +369,43 @@ TEST_F(HTUIAnimationZoomUpAppTest, PlainZoomTimesAndAlphas)
     EXPECT_TRUE(zoom->isComplete());
     EXPECT_FALSE(zoom->isFailed());
     EXPECT_FALSE(zoom->finishedActivating());
+}
+
+// A launch zoom cut short (interrupted itself, home forced over it, or its icon animator failed by
+// a relayout of the home screen) does nothing of its own after its cleanup: no crossfade step, so
+// observers never hear of a reveal and, with the home screen in front, the application's
+// priority-1 home-screen style is not left set.
+TEST_F(HTUIAnimationZoomUpAppTest, LaunchCutShortActsNoMoreAfterItsCleanup)
+{
+    const struct {
+        const char* name;
+        std::function<void(const std::shared_ptr<HTUIAnimationZoomUpAppFromHome>&)> end;
+    } rows[] = {
+        {"interrupted", [](const auto& zoom) { zoom->interruptWithReason("Cut short"); }},
+        {"forced home", [](const auto&) { HTWorkspaceForceActivateHearth(); }},
+        {"relayout", [](const auto&) { HTIconController::sharedInstance()->relayout(); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto zoom = startLaunch(kNotes);
+        ASSERT_TRUE(zoom);
+        auto observer = std::make_shared<HTRecordingAnimationObserver>();
+        zoom->addObserver(observer);
+        advance(0.05);
+        runUntilIdle();
+        row.end(zoom);
+        runTransitions();
+        advance(3);
+        runTransitions();
+        EXPECT_EQ(zoom->_animationState(), HTUIAnimationStateCleanedUp);
+        EXPECT_EQ(std::count(observer->events.begin(), observer->events.end(), "didReveal"), 0);
+        EXPECT_EQ(std::count(observer->events.begin(), observer->events.end(), "didFinish"), 1);
+        if (HTWorkspaceIsShowingHomeScreen()) {
+            EXPECT_FALSE(HTWallpaperController::sharedInstance()->coordinator()->hasHomescreenStyleForBundleIDPriority(kNotes, 1));
+        }
+        EXPECT_FALSE(workspace->currentTransaction());
+        // Back at the home screen for the next row.
+        HTWorkspaceForceActivateHearth();
+        runTransitions();
+    }
 }

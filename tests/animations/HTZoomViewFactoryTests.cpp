@@ -1,4 +1,5 @@
 #include "animations/HTAnimationTestCase.h"
+#include "support/HTSnapshotManifest.h"
 
 #include "animations/HTClippedZoomView.h"
 #include "animations/HTFullscreenZoomView.h"
@@ -88,19 +89,9 @@ protected:
         return made;
     }
 
-    // Writes the manifest entries and, for each, the demo device's 120 x 120 icon as its picture.
     static void writeManifest(const std::string& bundleIdentifier, const FNValue& entries)
     {
-        const std::string folder = FKApplicationSnapshotManifest::snapshotsPathForBundleIdentifier(bundleIdentifier);
-        ASSERT_TRUE(FNFileManager::defaultManager()->createDirectoryAtPath(folder, true));
-        auto png = FNDataWithContentsOfFileAtHostPath(TSSourceDirectory() +
-                                                      "/devices/demo-phone/Applications/Pacewell.app/Icon-60@2x.png");
-        ASSERT_TRUE(png);
-        for (const FNValue& entry : *entries.asArray())
-            ASSERT_TRUE(FNDataWriteToFile(*png, FNPathByAppendingComponent(folder, entry["File"].stringValue())));
-        ASSERT_TRUE(FNPropertyListSerialization::writePropertyListToFile(
-            entries, FKApplicationSnapshotManifest::manifestPathForBundleIdentifier(bundleIdentifier),
-            FNPropertyListFormat::XML));
+        HTWriteSnapshotManifest(bundleIdentifier, entries);
     }
 
     static std::shared_ptr<HTAppViewStatusBarDescriptor> descriptor(bool forcedHidden)

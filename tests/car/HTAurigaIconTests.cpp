@@ -21,6 +21,35 @@ TEST(HTAurigaIconListModel, RefusesFolderIcons)
         EXPECT_TRUE(page->addIcon(HTLeafIcon::withLeafIdentifierApplicationBundleID(std::to_string(index), std::nullopt)));
 }
 
+namespace {
+
+// A folder of car pages, which refuse folder icons.
+class CarPagesFolder : public HTFolder {
+public:
+    using HTFolder::HTFolder;
+    std::shared_ptr<HTIconListModel> makeListModel() override
+    {
+        return std::make_shared<HTAurigaIconListModel>(sharedFolder(), maxIconCountInLists());
+    }
+};
+
+} // namespace
+
+// A page that refuses an icon does not get it through a hole either: the folder answers no path.
+TEST(HTAurigaIconListModel, FolderAddsNothingThroughTheHoleOfARefusingPage)
+{
+    FNTemporaryDevice device(std::string(HEARTH_SOURCE_DIR) + "/devices/demo-phone");
+    FNLogCapture log;
+    auto folder = HTFolder::create<CarPagesFolder>(1, 2);
+    for (const char* identifier : {"a", "b"})
+        ASSERT_TRUE(folder->addIcon(HTLeafIcon::withLeafIdentifierApplicationBundleID(identifier, std::nullopt)));
+    folder->removeIconAtIndexPath(FNIndexPath::indexPathWithIndexes({0, 0}));
+    auto folderIcon = HTFolderIcon::withFolder(HTFolder::create(5, 9));
+    EXPECT_FALSE(folder->addIcon(folderIcon));
+    EXPECT_FALSE(folder->listAtIndex(0)->containsIcon(folderIcon));
+    EXPECT_TRUE(folder->addIcon(HTLeafIcon::withLeafIdentifierApplicationBundleID("c", std::nullopt)));
+}
+
 // A car icon is named from the car table, has no badge and runs its own operation when tapped.
 TEST(HTAurigaIconController, CarIconsRunTheirOperation)
 {

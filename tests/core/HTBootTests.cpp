@@ -157,6 +157,24 @@ TEST_F(HTBootTest, RelaunchURLIsConsumedOnce)
     EXPECT_FALSE(HTWorkspaceIsRelaunchingToTargetURL());
 }
 
+// A relaunch whose launch is declined before any transaction exists (here the preflight refuses,
+// as a shut-down waits for the applications to end): the black cover still fades away and the
+// relaunch to the URL ends.
+TEST_F(HTBootTest, DeclinedRelaunchLaunchStillFadesTheCover)
+{
+    HTDefaults::localDefaults()->bootDefaults()->setUrlToRelaunchToAfterBoot("maps://pin");
+    HTWorkspaceShutDownWhenFinishedTerminating(true);
+    HTShellTestCase::boot();
+    HTWorkspaceShutDownWhenFinishedTerminating(false);
+    EXPECT_TRUE(log_.contains("Boot destination: relaunch URL"));
+    advance(HTPrototypeController::sharedInstance()->rootSettings()->fadeAnimationSettings()->overlayInSettings()->duration());
+    runUntilIdle();
+    EXPECT_FALSE(HTWorkspaceIsRelaunchingToTargetURL());
+    for (const auto& window : PWWindow::allWindows())
+        EXPECT_FALSE(!window->isHidden() && window->windowLevel() == PWHUDWindowLevel + 1 && window->alpha() > 0)
+            << window->description();
+}
+
 // After a language relaunch the boot says so once, and clears the mark.
 TEST_F(HTBootTest, LanguageRelaunchIsAnnouncedOnce)
 {

@@ -18,6 +18,8 @@
 #include "graphicsevents/GRServices.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 
+#include "foundation/FNLog.h"
+
 #include <gtest/gtest.h>
 
 class HTDefaultsTest : public testing::Test {
@@ -65,6 +67,23 @@ TEST_F(HTDefaultsTest, BoundPropertiesReadStoredValuesOrDefaults)
     fresh.phoneDefaults()->setHideMyPhoneNumber(true);
     fresh.phoneDefaults()->synchronize();
     EXPECT_TRUE(FNUserDefaults::withDomain("com.varnel.phone")->boolForKey("HideMyNumber"));
+}
+
+// A stored number that does not fit the property's type reads as the default, with a log line,
+// never as what is left of it once cut down.
+TEST_F(HTDefaultsTest, NumbersOutOfRangeReadAsTheDefault)
+{
+    FNLogCapture log;
+    const std::pair<FNValue, std::uint32_t> cases[] = {
+        {FNValue(std::int64_t(1) << 32), 0u}, {FNValue(-1), 0u}, {FNValue(1e30), 0u}, {FNValue("7"), 7u},
+        {FNValue(4294967295.0), 4294967295u}};
+    for (const auto& [stored, read] : cases) {
+        SCOPED_TRACE(stored.description());
+        writeDomain("com.varnel.Messages", FNValue::dictionary({{"MSGUnreadConversationCount", stored}}));
+        HTExternalDefaults fresh;
+        EXPECT_EQ(fresh.smsDefaults()->msgChatUnreadConversationCount(), read);
+    }
+    EXPECT_TRUE(log.contains("The default MSGUnreadConversationCount holds 4294967296, which is not a number from 0 to 4294967295"));
 }
 
 // The global domain's accessors read and write the device-wide preferences; removing the

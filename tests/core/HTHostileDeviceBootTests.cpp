@@ -21,6 +21,9 @@
 #include <set>
 #include <span>
 #include <spawn.h>
+#include <cstring>
+#include <optional>
+#include <sys/mount.h>
 #include <string>
 #include <sys/inotify.h>
 #include <sys/wait.h>
@@ -526,4 +529,234 @@ TEST_F(HTHostileDeviceBootTest, TerminationEndsTheBootAtAnyPoint)
             }
         }
     }
+}
+
+// Saved files of a device that has booted before: damaged, unreadable, out of range or on a full
+// disk. Each hostile boot keeps every file the device held (or sets a bad one aside whole).
+namespace {
+
+constexpr const char* kPreferences = "home/Library/Preferences";
+constexpr const char* kShellDefaultsOnDevice = "home/Library/Preferences/com.varnel.hearth.plist";
+constexpr const char* kLayout = "home/Library/Hearth/IconState.plist";
+constexpr const char* kSettingsArchives = "home/Library/SettingsArchives";
+
+std::string binaryPlist(const FNValue& value)
+{
+    const auto data = FNPropertyListSerialization::dataWithPropertyList(value, FNPropertyListFormat::Binary);
+    return data ? std::string(data->begin(), data->end()) : std::string();
+}
+
+std::optional<FNValue> readPlist(const std::string& text)
+{
+    return FNPropertyListSerialization::propertyListWithData(
+        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+std::optional<FNValue> readPlist(const fs::path& path)
+{
+    return readPlist(readFile(path));
+}
+
+std::string withoutMigrationFlag(const std::string& contents)
+{
+    std::optional<FNValue> defaults = readPlist(contents);
+    if (!defaults || !defaults->isDictionary())
+        return contents;
+    defaults->remove("HTPrototypeSettingsNeedsMigration");
+    return binaryPlist(*defaults);
+}
+
+class HTHostileSavedFilesBootTest : public HTHostileDeviceBootTest {
+public:
+    void SetUp() override
+    {
+        HTHostileDeviceBootTest::SetUp();
+        // Booted twice, so the layout, the defaults and their previous copies are the shell's own.
+        for (int boot = 0; boot < 2; ++boot)
+            ASSERT_TRUE(bootAndTerminate(device_).booted);
+        ASSERT_TRUE(fs::exists(device_ / kLayout));
+        ASSERT_TRUE(fs::exists(device_ / (std::string(kShellDefaultsOnDevice) + ".previous")));
+        // Tuned settings, and the archive an earlier migration kept (in text form, so a rewrite shows).
+        const FNValue settings = FNValue::dictionary({{"class", "HTRootSettings"}, {"settings", FNValue::dictionary()}});
+        writeFile(device_ / kSettingsArchives / "RootSettings", plist("<dict><key>class</key><string>HTRootSettings</string>"
+                                                                      "<key>settings</key><dict/></dict>"));
+        writeFile(device_ / kSettingsArchives / "RootSettings.previous", binaryPlist(settings));
+        // That migration is done; one more boot settles the defaults and their previous copy.
+        for (const std::string& name : {std::string(kShellDefaultsOnDevice), std::string(kShellDefaultsOnDevice) + ".previous"}) {
+            std::optional<FNValue> defaults = readPlist(device_ / name);
+            ASSERT_TRUE(defaults);
+            defaults->set("HTPrototypeSettingsNeedsMigration", false);
+            writeFile(device_ / name, binaryPlist(*defaults));
+        }
+        ASSERT_TRUE(bootAndTerminate(device_).booted);
+        // As after an edit saved the same layout again: its previous copy is the last good one.
+        fs::copy_file(device_ / kLayout, device_ / (std::string(kLayout) + ".previous"));
+        booted_ = scratch_ / "booted";
+        fs::copy(device_, booted_, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    }
+
+    // Back to the booted device, then the shell's defaults changed by the edit.
+    void restore()
+    {
+        fs::remove_all(device_);
+        fs::copy(booted_, device_, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    }
+    void editShellDefaults(const std::function<void(FNValue&)>& edit)
+    {
+        std::optional<FNValue> defaults = readPlist(device_ / kShellDefaultsOnDevice);
+        ASSERT_TRUE(defaults);
+        edit(*defaults);
+        writeFile(device_ / kShellDefaultsOnDevice, binaryPlist(*defaults));
+    }
+
+    // Boots the device as it is now and checks it ran, ended cleanly and lost nothing it held.
+    ShellRun bootAndExpectNothingLost()
+    {
+        const auto before = filesUnder(device_);
+        ShellRun run = bootAndTerminate(device_);
+        EXPECT_TRUE(run.booted) << run.log.substr(run.log.size() > 4000 ? run.log.size() - 4000 : 0);
+        EXPECT_EQ(run.exitStatus, 0);
+        const auto after = filesUnder(device_);
+        for (const auto& [path, contents] : before) {
+            // A boot starts with an empty temporary directory.
+            if (path.starts_with("tmp/"))
+                continue;
+            auto found = after.find(path);
+            bool kept = found != after.end() && found->second == contents;
+            if (!kept && found != after.end() && path == kShellDefaultsOnDevice)
+                kept = keepsEveryValue(contents, found->second);
+            // A copy that came back with a spent migration flag is followed by one with it spent.
+            if (!kept && found != after.end() && path == std::string(kShellDefaultsOnDevice) + ".previous")
+                kept = keepsEveryValue(withoutMigrationFlag(contents), withoutMigrationFlag(found->second));
+            for (const auto& [otherPath, otherContents] : after)
+                kept = kept || (otherPath.starts_with(path + ".corrupt") && otherContents == contents);
+            EXPECT_TRUE(kept) << path;
+        }
+        return run;
+    }
+
+    fs::path booted_;
+};
+
+} // namespace
+
+// Damaged, unreadable and out-of-range saved files: each boot logs what it found, keeps the user's
+// layout, settings and setup, and loses nothing.
+TEST_F(HTHostileSavedFilesBootTest, DamagedSavedFilesLoseNothing)
+{
+    const FNValue layout = *readPlist(device_ / kLayout);
+    struct Case {
+        const char* name;
+        std::function<void(HTHostileSavedFilesBootTest&)> make;
+        const char* logged;
+        // The layout the boot must show: the previous good one when the current file is bad.
+        const char* shownFrom;
+    };
+    const Case cases[] = {
+        {"a layout of the wrong shape",
+         [](HTHostileSavedFilesBootTest& t) {
+             writeFile(t.device_ / kLayout, plist("<dict><key>iconLists</key><integer>7</integer></dict>"));
+         },
+         "IconState.plist is corrupt and was moved to", "IconState.plist.previous"},
+        {"an empty layout dictionary",
+         [](HTHostileSavedFilesBootTest& t) { writeFile(t.device_ / kLayout, plist("<dict/>")); },
+         "IconState.plist is corrupt and was moved to", "IconState.plist.previous"},
+        {"a folder in place of the desired layout",
+         [](HTHostileSavedFilesBootTest& t) {
+             writeFile(t.device_ / "home/Library/Hearth/DesiredIconState.plist/x/kept", "kept");
+         },
+         "DesiredIconState.plist cannot be read and is left as it is", "IconState.plist"},
+        {"a desired layout of the wrong shape",
+         [](HTHostileSavedFilesBootTest& t) {
+             writeFile(t.device_ / "home/Library/Hearth/DesiredIconState.plist",
+                       plist("<dict><key>iconLists</key><integer>7</integer></dict>"));
+         },
+         "DesiredIconState.plist is corrupt and was moved to", "IconState.plist"},
+        {"a legacy layout default that is no layout",
+         [](HTHostileSavedFilesBootTest& t) {
+             t.editShellDefaults([](FNValue& defaults) { defaults.set("iconState", FNValue::dictionary({{"iconLists", 7}})); });
+         },
+         "is no layout and is left as it is", "IconState.plist"},
+        {"defaults numbers out of range",
+         [](HTHostileSavedFilesBootTest& t) {
+             t.editShellDefaults([](FNValue& defaults) {
+                 defaults.set("HTMaxIconListCount", std::int64_t(1) << 32);
+                 defaults.set("HTLastLockedOrientation", (std::int64_t(1) << 32) + 1);
+             });
+         },
+         "The default HTMaxIconListCount holds 4294967296", "IconState.plist"},
+        {"damaged shell defaults whose previous copy asks for a migration",
+         [](HTHostileSavedFilesBootTest& t) {
+             std::optional<FNValue> older = readPlist(t.device_ / (std::string(kShellDefaultsOnDevice) + ".previous"));
+             ASSERT_TRUE(older);
+             older->set("HTPrototypeSettingsNeedsMigration", true);
+             writeFile(t.device_ / (std::string(kShellDefaultsOnDevice) + ".previous"), binaryPlist(*older));
+             writeFile(t.device_ / kShellDefaultsOnDevice, "garbage");
+         },
+         "The settings migration flag comes from an older copy of the defaults", "IconState.plist"},
+        {"unreadable shell defaults",
+         [](HTHostileSavedFilesBootTest& t) {
+             fs::remove(t.device_ / kShellDefaultsOnDevice);
+             writeFile(t.device_ / kShellDefaultsOnDevice / "x", "kept");
+         },
+         "com.varnel.hearth.plist cannot be read and is left as it is", "IconState.plist"},
+        {"a damaged setup record",
+         [](HTHostileSavedFilesBootTest& t) {
+             writeFile(t.device_ / kPreferences / "com.varnel.mauvelsteward.plist", "garbage");
+         },
+         "Boot destination: home screen", "IconState.plist"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restore();
+        c.make(*this);
+        const std::optional<FNValue> expected = readPlist(device_ / "home/Library/Hearth" / c.shownFrom);
+        const ShellRun run = bootAndExpectNothingLost();
+        EXPECT_NE(run.log.find(c.logged), std::string::npos) << run.log.substr(0, 6000);
+        EXPECT_EQ(run.log.find("Boot destination: setup"), std::string::npos);
+        // What is on screen is the user's layout: the current file, once the boot saved it, holds it.
+        ASSERT_TRUE(expected);
+        if (const std::optional<FNValue> now = readPlist(device_ / kLayout)) {
+            EXPECT_EQ(*now, *expected) << now->description();
+        }
+        EXPECT_EQ(*expected, layout);
+    }
+}
+
+// A full disk (a small file system for the home, filled up): every write of the boot fails, and
+// nothing the device held changes.
+TEST_F(HTHostileSavedFilesBootTest, FullDiskLosesNothing)
+{
+    const fs::path home = device_ / "home";
+    const fs::path kept = scratch_ / "home";
+    fs::rename(home, kept);
+    fs::create_directories(home);
+    if (::mount("tmpfs", home.c_str(), "tmpfs", 0, "size=2m") != 0) {
+        fs::rename(kept, home);
+        GTEST_SKIP() << "no file system can be mounted here: " << std::strerror(errno);
+    }
+    struct Unmount {
+        fs::path path;
+        ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
+    } unmount{home};
+    fs::copy(kept, home, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    // This boot has to write: a relaunch reason it spends, and a layout short of one application.
+    editShellDefaults([](FNValue& defaults) { defaults.set("RelaunchReason", "hostile"); });
+    std::optional<FNValue> layout = readPlist(device_ / kLayout);
+    ASSERT_TRUE(layout && (*layout)["buttonBar"].asArray());
+    FNValue::Array dock = *(*layout)["buttonBar"].asArray();
+    dock.pop_back();
+    layout->set("buttonBar", FNValue(dock));
+    writeFile(device_ / kLayout, binaryPlist(*layout));
+    // Fills what is left, so the next block any write asks for is refused.
+    {
+        std::ofstream filler(home / "filler", std::ios::binary);
+        const std::string block(4096, 'f');
+        while (filler.write(block.data(), std::streamsize(block.size())))
+            ;
+    }
+    const ShellRun run = bootAndExpectNothingLost();
+    EXPECT_NE(run.log.find("cannot be written"), std::string::npos) << run.log.substr(0, 6000);
+    EXPECT_TRUE(fs::exists(device_ / kShellDefaultsOnDevice));
+    EXPECT_TRUE(fs::exists(device_ / kSettingsArchives / "RootSettings"));
 }

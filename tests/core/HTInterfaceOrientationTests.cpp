@@ -364,6 +364,18 @@ TEST_F(HTTabletOrientationTest, StoredLockThatIsNoOrientationIsRefused)
     EXPECT_TRUE(log_.contains("Ignoring the stored locked orientation 9, which is no orientation"));
 }
 
+// A stored lock too large for an orientation is out of range, not cut down to one: nothing locks.
+TEST_F(HTTabletOrientationTest, StoredLockOutOfRangeIsNotNarrowed)
+{
+    auto defaults = FNUserDefaults::withDomain(kHTLocalDefaultsDomain);
+    defaults->setIntegerForKey((std::int64_t(1) << 32) + 1, "HTLastLockedOrientation");
+    ASSERT_TRUE(defaults->synchronize());
+    boot();
+    EXPECT_FALSE(lockManager()->isUserLocked());
+    EXPECT_FALSE(server()->orientation()->lockedOrientation().has_value());
+    EXPECT_TRUE(log_.contains("The default HTLastLockedOrientation holds 4294967297, which is not a number from"));
+}
+
 // Only the active alert's rotation reaches the observers, as will then did from the stored
 // orientation, and the stored orientation stays.
 TEST_F(HTPhoneOrientationTest, AlertRotationTellsObserversOnly)

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace {
 
 // The demo phone, set up or not as a test says, with the setup-mode notifications counted.
@@ -188,3 +190,46 @@ TEST_F(HTSetupManagerSessionTest, UserSessionOfAMultiUserDeviceFollowsTheAssista
     ASSERT_TRUE(hearth()->userSessionController()->isMultiUserSupported());
     EXPECT_TRUE(HTSetupManager::sharedInstance()->updateInSetupMode());
 }
+
+namespace {
+
+// The demo phone booted with a damaged setup assistant's record, the shell's own record saying
+// whether it booted before.
+class HTDamagedSetupRecordTest : public HTShellTestCase, public testing::WithParamInterface<const char*> {
+protected:
+    void damageRecord()
+    {
+        const std::string file = "/home/Library/Preferences/" + std::string(kSTSetupAssistantDomain) + ".plist";
+        std::filesystem::remove_all(device_.host(file));
+        if (std::string(GetParam()) == "folder")
+            std::filesystem::create_directories(device_.host(file + "/x"));
+        else
+            device_.write(file, GetParam());
+    }
+};
+
+} // namespace
+
+// On a device that booted before, a damaged setup record is logged and keeps it out of setup, on
+// this boot and the next; on a device that never booted, setup runs.
+TEST_P(HTDamagedSetupRecordTest, DamagedRecordOfABootedDeviceDoesNotRestartSetup)
+{
+    writePlist("/home/Library/Preferences/com.varnel.hearth.plist",
+               FNValue::dictionary({{"DontLockEver", true}, {"LastSystemBuildVersion", "13A344"}}));
+    damageRecord();
+    boot();
+    EXPECT_FALSE(HTSetupManager::sharedInstance()->isInSetupMode());
+    EXPECT_TRUE(log_.contains("The setup assistant's record is damaged on a device that has booted before"));
+    // The next boot finds the record set aside (or still unreadable): no setup either.
+    FNTemporaryDevice again(device_.root());
+    EXPECT_FALSE(std::make_shared<HTSetupManager>()->updateInSetupMode());
+}
+
+TEST_P(HTDamagedSetupRecordTest, DamagedRecordOfANewDeviceRunsSetup)
+{
+    damageRecord();
+    boot();
+    EXPECT_TRUE(HTSetupManager::sharedInstance()->isInSetupMode());
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, HTDamagedSetupRecordTest, testing::Values("", "garbage", "folder"));

@@ -105,16 +105,42 @@ TEST_F(HTSignificantTimeTest, DaylightSavingTimer)
     EXPECT_EQ(hearth()->daylightSavingsTimer(), nullptr);
 }
 
-// A burst of time changes within 0.1 s posts once, without the midnight flag.
-TEST_F(HTSignificantTimeTest, BurstOfTimeChangesPostsOnce)
+// A burst of clock sets within 0.1 s posts once, without the midnight flag.
+TEST_F(HTSignificantTimeTest, BurstOfClockSetsPostsOnce)
 {
+    clock_.clock().setNow(newYork(10, 0, 0));
     boot();
-    hearth()->significantTimeChange();
+    clock_.clock().setNow(newYork(11, 0, 0));
+    runUntilIdle();
     advance(0.05);
-    hearth()->significantTimeChange();
-    hearth()->significantTimeChange();
+    clock_.clock().setNow(newYork(12, 0, 0));
+    clock_.clock().setNow(newYork(13, 0, 0));
+    runUntilIdle();
     advance(0.2);
     EXPECT_EQ(posted_, std::vector<bool>{false});
+}
+
+// A clock set re-arms the midnight timer on the new wall time: set forward to just before
+// midnight, midnight passes five seconds after it and not two hours of uptime later.
+TEST_F(HTSignificantTimeTest, ClockSetRearmsMidnightOnTheNewTime)
+{
+    clock_.clock().setNow(newYork(22, 0, 0));
+    boot();
+    clock_.clock().setNow(newYork(23, 59, 50));
+    runUntilIdle();
+    advance(0.2);
+    EXPECT_EQ(posted_, std::vector<bool>{false});
+    ASSERT_TRUE(hearth()->midnightFireDate().has_value());
+    EXPECT_DOUBLE_EQ(hearth()->midnightFireDate()->timeIntervalSince1970(), newYork(24, 0, 5).timeIntervalSince1970());
+    advance(15);
+    EXPECT_EQ(posted_, (std::vector<bool>{false, true}));
+    EXPECT_TRUE(log_.contains("for reason: Midnight Passed"));
+
+    // Set back a day: the next midnight is the same one again.
+    clock_.clock().setNow(newYork(20, 0, 0));
+    runUntilIdle();
+    advance(0.2);
+    EXPECT_DOUBLE_EQ(hearth()->midnightFireDate()->timeIntervalSince1970(), newYork(24, 0, 5).timeIntervalSince1970());
 }
 
 // Before launch has finished a time change does nothing.

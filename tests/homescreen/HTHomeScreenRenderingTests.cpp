@@ -4,6 +4,7 @@
 #include "core/HTUIController.h"
 #include "core/HTWindow.h"
 #include "homescreen/HTFolderController.h"
+#include "homescreen/HTDockIconListView.h"
 #include "homescreen/HTIconController.h"
 #include "homescreen/HTIconListView.h"
 #include "homescreen/HTIconView.h"

@@ -615,6 +615,18 @@ TEST_F(HTIconFolderLimitTest, StoredLimitIsRaisedToFifteenAndReadOnce)
     EXPECT_EQ(icons->maxListCountForFolders(), 20u);
 }
 
+// A stored limit that is no count of pages is not cut down to one (2^32 would become 0 pages and
+// wipe the layout): the default limit holds, with a log line, and every application is laid out.
+TEST_F(HTIconFolderLimitTest, StoredLimitOutOfRangeIsNotNarrowed)
+{
+    HTDefaults::localDefaults()->iconDefaults()->setMaxIconListCount(long(std::int64_t(1) << 32));
+    boot();
+    auto icons = HTIconController::sharedInstance();
+    EXPECT_EQ(icons->maxListCountForFolders(), 15u);
+    EXPECT_TRUE(log_.contains("The default HTMaxIconListCount holds 4294967296, which is not a number from 0 to 9999"));
+    EXPECT_EQ(icons->model()->rootFolder()->leafIcons().size(), 20u);
+}
+
 } // namespace
 
 namespace {

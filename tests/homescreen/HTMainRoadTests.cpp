@@ -150,9 +150,9 @@ TEST_P(HTMainRoadTest, BootTapHomeTapAndSwap)
     ASSERT_TRUE(first && firstView);
     ASSERT_TRUE(firstView->window());
     const std::string firstIdentifier = first->application()->bundleIdentifier();
-    // A point of the icon's own colour, left of anything drawn on it.
+    // A point of the wallpaper just above the icon: the application's picture covers it.
     const FNPoint centre = screenPointOf(firstView);
-    const FNPoint iconPoint{centre.x - firstView->iconImageVisibleSize().width * 0.35, centre.y};
+    const FNPoint iconPoint{centre.x, centre.y - firstView->iconImageVisibleSize().height * 0.75};
     auto launch = tap(firstView, "2");
     expectLaunchedFromTheIcon(launch);
     EXPECT_TRUE(log_.contains("Launching " + FNLogQuoted(firstIdentifier) + " from its home-screen icon"));
@@ -163,6 +163,9 @@ TEST_P(HTMainRoadTest, BootTapHomeTapAndSwap)
     auto applicationPicture = writePicture("3-first-application");
     ASSERT_TRUE(homePicture && applicationPicture);
     EXPECT_GT(distance(at(homePicture), at(applicationPicture)), 0.3);
+    // The application fills its scene with a picture of its own, the same all around, not black.
+    EXPECT_LT(distance(at(applicationPicture), applicationPicture->pixelAt(8, 8)), 0.05);
+    EXPECT_GT(distance(at(applicationPicture), GXColor{0, 0, 0, 1}), 0.3);
 
     // The home button zooms it back into its icon.
     EXPECT_FALSE(HTUIController::sharedInstance()->clickedMenuButton());
@@ -196,6 +199,67 @@ TEST_P(HTMainRoadTest, BootTapHomeTapAndSwap)
     expectRunningInFront(firstIdentifier);
     EXPECT_TRUE(app(secondIdentifier)->isRunning());
     writePicture("7-swapped");
+}
+
+// A finger held on the home screen while an application launches is cancelled by the launch: the
+// icon under it loses its highlight, and its lift, with the application in front, launches nothing.
+TEST_P(HTMainRoadTest, FingerHeldAcrossALaunchIsCancelled)
+{
+    boot();
+    runTransitions();
+    if (HTLockScreenManager::sharedInstance()->isUILocked()) {
+        HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
+        runTransitions();
+    }
+    auto icons = HTIconController::sharedInstance();
+    auto [held, heldView] = firstApplicationIcon(icons->_rootFolderController()->currentIconListView());
+    auto [launched, launchedView] = firstApplicationIcon(icons->_rootFolderController()->dockListView());
+    ASSERT_TRUE(heldView && launched);
+    const std::string launchedIdentifier = launched->application()->bundleIdentifier();
+    PWTouchInjector panel;
+    const int finger = panel.touchDownAtPoint(screenPointOf(heldView));
+    runUntilIdle();
+    ASSERT_TRUE(heldView->isHighlighted());
+    auto touch = panel.touchForFinger(finger);
+    ASSERT_TRUE(touch);
+
+    ASSERT_TRUE(HTWorkspaceActivateApplication(app(launchedIdentifier)));
+    runTransitions();
+    expectRunningInFront(launchedIdentifier);
+    EXPECT_EQ(touch->phase(), PWTouchPhase::Cancelled);
+    EXPECT_FALSE(heldView->isHighlighted());
+
+    panel.liftTouch(finger);
+    runUntilIdle();
+    EXPECT_FALSE(HTMainWorkspace::sharedInstance()->currentTransaction());
+    expectRunningInFront(launchedIdentifier);
+}
+
+// The home button on the home screen cancels a finger held on an icon: the icon loses its
+// highlight and the finger's lift launches nothing.
+TEST_P(HTMainRoadTest, HomeButtonCancelsAFingerHeldOnTheHomeScreen)
+{
+    boot();
+    runTransitions();
+    if (HTLockScreenManager::sharedInstance()->isUILocked()) {
+        HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
+        runTransitions();
+    }
+    auto icons = HTIconController::sharedInstance();
+    auto [held, heldView] = firstApplicationIcon(icons->_rootFolderController()->currentIconListView());
+    ASSERT_TRUE(heldView);
+    PWTouchInjector panel;
+    const int finger = panel.touchDownAtPoint(screenPointOf(heldView));
+    runUntilIdle();
+    ASSERT_TRUE(heldView->isHighlighted());
+    HTUIController::sharedInstance()->clickedMenuButton();
+    runUntilIdle();
+    EXPECT_EQ(panel.touchForFinger(finger)->phase(), PWTouchPhase::Cancelled);
+    EXPECT_FALSE(heldView->isHighlighted());
+    panel.liftTouch(finger);
+    runTransitions();
+    EXPECT_TRUE(HTWorkspaceIsShowingHomeScreen());
+    EXPECT_FALSE(held->application()->isRunning());
 }
 
 INSTANTIATE_TEST_SUITE_P(DemoDevices, HTMainRoadTest, testing::Values("demo-phone", "demo-tablet"),

@@ -1,5 +1,6 @@
 #include "core/HTShellCoreNeighbours.h"
 #include "core/HTUIController.h"
+#include "core/HTWindow.h"
 #include "homescreen/HTFolderController.h"
 #include "homescreen/HTIconListView.h"
 #include "homescreen/root/HTIconContentView.h"

@@ -251,7 +251,7 @@ TEST_F(HTDateApplicationIconsTest, CalendarFollowsTheLocale)
 TEST_F(HTDateApplicationIconsTest, CalendarFollowsASignificantTimeChange)
 {
     clock_.clock().setNow(newYorkNewYear(24 * 13, 10, 0)); // 14 January, a Thursday
-    hearth()->significantTimeChange();
+    runUntilIdle();
     advance(0.2);
     runUntilIdle();
     auto moved = face("calendar-2027-01-14");

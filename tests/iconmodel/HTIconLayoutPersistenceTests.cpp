@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 
 namespace {
 
@@ -58,6 +59,18 @@ void expectEveryApplicationOnce(const FNValue& layout)
     std::sort(named.begin(), named.end());
     EXPECT_EQ(std::adjacent_find(named.begin(), named.end()), named.end()) << layout.description();
     EXPECT_EQ(named.size(), 20u) << layout.description();
+}
+
+// The user moves the first icon to the end, and the edit is saved.
+void saveAnEdit()
+{
+    auto model = HTIconController::sharedInstance()->model();
+    auto root = model->rootFolder();
+    FNIndexPathRef path = FNIndexPath::indexPathWithIndexes({0, 0});
+    auto first = root->iconAtIndexPath(path);
+    root->removeIconAtIndexPath(path);
+    root->addIcon(first);
+    model->saveIconStateIfNeeded();
 }
 
 } // namespace
@@ -105,22 +118,30 @@ TEST_F(HTIconLayoutPersistenceTest, BootWritesTheLayoutAndARestartKeepsIt)
 TEST_F(HTIconLayoutPersistenceTest, DamagedLayoutFallsBackToThePreviousGoodOne)
 {
     boot();
-    auto model = HTIconController::sharedInstance()->model();
     // An edit saved: the previous file now holds the boot's layout, the current one the edit.
     const FNValue booted = *storedLayout(kIconState);
-    auto root = model->rootFolder();
-    FNIndexPathRef path = FNIndexPath::indexPathWithIndexes({0, 0});
-    auto first = root->iconAtIndexPath(path);
-    root->removeIconAtIndexPath(path);
-    root->addIcon(first);
-    model->saveIconStateIfNeeded();
+    saveAnEdit();
     ASSERT_NE(*storedLayout(kIconState), booted);
 
     struct Case {
         const char* name;
         std::string contents;
-    } cases[] = {{"truncated", "bplist00\x01\x02"}, {"garbage", "not a layout at all"},
-                 {"wrong type", "<plist version=\"1.0\"><array><string>a</string></array></plist>"}};
+    } cases[] = {
+        {"truncated", "bplist00\x01\x02"},
+        {"garbage", "not a layout at all"},
+        {"wrong type", "<plist version=\"1.0\"><array><string>a</string></array></plist>"},
+        // Dictionaries that are no layout: rebuilding from them would show a home screen made from nothing.
+        {"pages not an array", "<plist version=\"1.0\"><dict><key>iconLists</key><integer>7</integer></dict></plist>"},
+        {"no pages", "<plist version=\"1.0\"><dict/></plist>"},
+        {"a page not an array", "<plist version=\"1.0\"><dict><key>iconLists</key><array><string>a</string></array></dict></plist>"},
+        {"a cell of a wrong type",
+         "<plist version=\"1.0\"><dict><key>iconLists</key><array><array><integer>1</integer></array></array></dict></plist>"},
+        {"a folder without pages",
+         "<plist version=\"1.0\"><dict><key>iconLists</key><array><array><dict><key>iconLists</key><true/></dict>"
+         "</array></array></dict></plist>"},
+        {"a dock not an array",
+         "<plist version=\"1.0\"><dict><key>iconLists</key><array/><key>buttonBar</key><string>x</string></dict></plist>"},
+    };
     for (const Case& c : cases) {
         device_.write(kIconState, c.contents);
         log_.clear();
@@ -128,6 +149,12 @@ TEST_F(HTIconLayoutPersistenceTest, DamagedLayoutFallsBackToThePreviousGoodOne)
         EXPECT_EQ(HTIconStateArchiver::archive(restarted->rootFolder()), booted) << c.name;
         EXPECT_TRUE(log_.contains("is corrupt and was moved to")) << c.name;
         EXPECT_EQ(storedLayout((std::string(kIconState) + ".previous").c_str()), booted) << c.name;
+        EXPECT_FALSE(device_.exists(kIconState)) << c.name;
+        bool setAside = false;
+        for (const auto& entry : std::filesystem::directory_iterator(device_.host("/home/Library/Hearth")))
+            setAside = setAside || (entry.path().filename().string().starts_with("IconState.plist.corrupt") &&
+                                    device_.read("/home/Library/Hearth/" + entry.path().filename().string()) == c.contents);
+        EXPECT_TRUE(setAside) << c.name;
     }
 
     // Nothing good left: the default layout, the damaged file still kept aside.
@@ -255,4 +282,105 @@ TEST_F(HTIconLayoutPersistenceTest, LegacyLayoutInTheDefaultsIsAdopted)
     ASSERT_TRUE(stored);
     EXPECT_FALSE(stored->contains("iconState"));
     EXPECT_FALSE(stored->contains("iconState2"));
+}
+
+// A desired layout that cannot be read is left as it is and never deleted; one that is no layout is
+// set aside; either way the user's current layout is the one shown, and it is not written over.
+TEST_F(HTIconLayoutPersistenceTest, BadDesiredLayoutLeavesTheCurrentOneAlone)
+{
+    boot();
+    saveAnEdit();
+    const FNValue edited = *storedLayout(kIconState);
+
+    // A folder in its place cannot be read: it stays, on every start.
+    std::filesystem::create_directories(device_.host(std::string(kDesiredIconState) + "/x"));
+    for (int start = 0; start < 2; ++start) {
+        const auto restarted = restartedModel();
+        EXPECT_EQ(HTIconStateArchiver::archive(restarted->rootFolder()), edited);
+        EXPECT_TRUE(std::filesystem::is_directory(device_.host(std::string(kDesiredIconState) + "/x")));
+        EXPECT_EQ(storedLayout(kIconState), edited);
+    }
+    std::filesystem::remove_all(device_.host(kDesiredIconState));
+
+    const std::string noLayout = "<plist version=\"1.0\"><dict><key>iconLists</key><integer>7</integer></dict></plist>";
+    device_.write(kDesiredIconState, noLayout);
+    log_.clear();
+    const auto restarted = restartedModel();
+    EXPECT_EQ(HTIconStateArchiver::archive(restarted->rootFolder()), edited);
+    EXPECT_EQ(storedLayout(kIconState), edited);
+    EXPECT_TRUE(log_.contains("is corrupt and was moved to"));
+    EXPECT_EQ(device_.read(std::string(kDesiredIconState) + ".corrupt"), noLayout);
+}
+
+// A legacy value in the defaults that is no layout is not adopted and stays in the defaults; the
+// stored layout is the one shown.
+TEST_F(HTIconLayoutPersistenceTest, LegacyValueThatIsNoLayoutIsNotAdopted)
+{
+    const char* preferences = "/home/Library/Preferences/com.varnel.hearth.plist";
+    // The calculator in the dock: no default layout puts it there.
+    writePlist(kIconState, FNValue::dictionary({{"iconLists", FNValue::array({FNValue::array({"com.varnel.notes"})})},
+                                                {"buttonBar", FNValue::array({"com.varnel.calculator"})}}));
+    const FNValue junk = FNValue::dictionary({{"iconLists", 7}});
+    writePlist(preferences, FNValue::dictionary({{"DontLockEver", true}, {"iconState", junk}}));
+    boot();
+    auto model = HTIconController::sharedInstance()->model();
+    const FNValue laidOut = HTIconStateArchiver::archive(model->rootFolder());
+    const FNValue::Array* dock = laidOut["buttonBar"].asArray();
+    ASSERT_TRUE(dock);
+    EXPECT_NE(std::find(dock->begin(), dock->end(), FNValue("com.varnel.calculator")), dock->end()) << laidOut.description();
+    EXPECT_TRUE(log_.contains("is no layout and is left as it is"));
+    EXPECT_FALSE(log_.contains("Read desired icon state from legacy user-defaults"));
+    const std::optional<FNValue> stored = storedLayout(preferences);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ((*stored)["iconState"], junk);
+}
+
+// A phone whose saved pages are all full, with a folder inside a folder: the first page's
+// applications push the last page's folder off, and the inner folder moves up; both go on a page
+// after the last, and every application keeps a place.
+TEST_F(HTIconLayoutPersistenceTest, FullRootFolderKeepsEveryApplication)
+{
+    // Enough applications of our own to fill every page the limit allows.
+    const std::size_t pages = 15, perPage = 24;
+    std::vector<std::string> generated;
+    for (std::size_t index = 0; index < pages * perPage; ++index) {
+        const std::string identifier = "com.example.filler" + std::to_string(index);
+        writePlist("/Applications/Filler" + std::to_string(index) + ".app/Info.plist",
+                   FNValue::dictionary({{"FCBundleIdentifier", identifier},
+                                        {"FCBundleDisplayName", "Filler " + std::to_string(index)},
+                                        {"FCBundleExecutable", "Filler"},
+                                        {"FCBundleVersion", "1.0"},
+                                        {"PWDeviceFamily", FNValue::array({1, 2})}}));
+        generated.push_back(identifier);
+    }
+    FNValue::Array lists;
+    for (std::size_t page = 0; page < pages; ++page) {
+        FNValue::Array cells;
+        for (std::size_t slot = 0; slot < perPage; ++slot)
+            cells.emplace_back(generated[page * perPage + slot]);
+        lists.emplace_back(std::move(cells));
+    }
+    // The last cell a folder holding the calculator and a folder with the notes.
+    const FNValue inner = FNValue::dictionary({{"listType", "folder"}, {"displayName", "Inner"},
+                                               {"iconLists", FNValue::array({FNValue::array({"com.varnel.notes"})})}});
+    FNValue::Array& last = lists.back().mutableArray();
+    last.back() = FNValue::dictionary({{"listType", "folder"}, {"displayName", "Outer"},
+                                       {"iconLists", FNValue::array({FNValue::array({"com.varnel.calculator", inner})})}});
+    writePlist(kIconState, FNValue::dictionary({{"iconLists", FNValue(lists)}, {"buttonBar", FNValue::array()}}));
+    boot();
+    auto model = HTIconController::sharedInstance()->model();
+    const FNValue laidOut = HTIconStateArchiver::archive(model->rootFolder());
+    const std::vector<std::string> leaves = HTIconStateArchiver::leafIdentifiersFromArchive(laidOut);
+    // Every visible application once: the demo phone's twenty and the fillers.
+    EXPECT_EQ(leaves.size(), 20u + pages * perPage);
+    EXPECT_NE(std::find(leaves.begin(), leaves.end(), "com.varnel.notes"), leaves.end());
+    // Both folders are on the pages, the outer one still holding the calculator.
+    std::map<std::string, FNValue> onThePages;
+    for (const FNValue& page : *laidOut["iconLists"].asArray())
+        for (const FNValue& cell : *page.asArray())
+            if (cell.isDictionary())
+                onThePages[cell["displayName"].stringValue()] = cell;
+    EXPECT_EQ(onThePages["Inner"]["iconLists"], FNValue::array({FNValue::array({"com.varnel.notes"})}));
+    EXPECT_EQ(onThePages["Outer"]["iconLists"], FNValue::array({FNValue::array({"com.varnel.calculator"})}))
+        << laidOut.description().substr(laidOut.description().size() - 1500);
 }

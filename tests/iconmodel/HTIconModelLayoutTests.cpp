@@ -129,6 +129,41 @@ TEST_F(HTIconModelLayoutTest, NewIconsArePlacedByTheRules)
     }
 }
 
+// Every visible icon keeps a place when the limits leave none, and a rebuild always ends.
+TEST_F(HTIconModelLayoutTest, EveryVisibleIconKeepsAPlace)
+{
+    struct Case {
+        const char* name;
+        std::uint32_t maxLists;
+        std::uint32_t columns;
+        bool sorted;
+        FNValue stored;
+        std::vector<std::string> installed;
+        FNValue expected;
+    } cases[] = {
+        {"a folder inside a folder with the root folder full", 1, 2, false,
+         root({Array{"a", "b", "c", folder("F", {Array{"d", folder("G", {Array{"e"}})}})}}), {"a", "b", "c", "d", "e"},
+         root({Array{"a", "b", "c", folder("F", {Array{"d"}})}, Array{folder("G", {Array{"e"}})}})},
+        {"a new icon with every page full", 1, 2, false, root({Array{"a", "b", "c", "d"}}), {"a", "b", "c", "d", "e"},
+         root({Array{"a", "b", "c", "d"}, Array{"e"}})},
+        {"a sorted icon pushes another off a full page", 1, 2, true, root({Array{"b", "c", "d", "e"}}),
+         {"a", "b", "c", "d", "e"}, root({Array{"a", "b", "c", "d"}, Array{"e"}})},
+        {"saved pages past a lowered limit", 1, 2, false, root({Array{"a"}, Array{"b"}}), {"a", "b"},
+         root({Array{"a"}, Array{"b"}})},
+        {"pages of no capacity", 2, 0, false, root({Array{"a", "b"}}), {"a", "b"}, root({Array{}})},
+    };
+    for (const Case& c : cases) {
+        owner_->maxLists = c.maxLists;
+        owner_->columns = c.columns;
+        owner_->defaultState = root({});
+        store_ = std::make_shared<HTIconModelMemoryStore>(c.stored, FNValue());
+        auto model = makeModel(c.installed);
+        model->setSortsIconsAlphabetically(c.sorted);
+        model->layout();
+        EXPECT_EQ(laidOut(*model), c.expected) << c.name << ": " << laidOut(*model).description();
+    }
+}
+
 // Import replaces the desired state (a non-array changes nothing); the flattened export without a
 // desired state is the current layout's identifiers.
 TEST_F(HTIconModelLayoutTest, ImportAndFlattenedExport)

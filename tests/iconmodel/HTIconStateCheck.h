@@ -15,7 +15,8 @@
 // What must hold of any layout read from a file: modernized it is the current form (pages and a
 // dock of leaves and folders) and stays so when modernized again; rebuilt against a model that
 // knows its leaves it gives a valid root folder naming each leaf once, whose archive rebuilds to
-// itself; and the sync form of it comes back as the same layout. Empty when all holds; data that
+// itself; the stored-layout check takes it as a layout; and the sync form of it comes back as the
+// same layout. Empty when all holds; data that
 // is no property list has nothing to check.
 namespace HTIconStateCheckDetail {
 
@@ -78,6 +79,10 @@ inline std::string HTIconStateFailure(std::span<const std::uint8_t> data)
         return "buttonBar: " + failure;
     if (HTIconStateArchiver::modernizeRootArchive(modern) != modern)
         return "modernizing again changed the layout";
+    // The stored-layout check takes any value, and a modern layout always passes it.
+    HTIconStateArchiver::damageOfStoredRootArchive(*stored);
+    if (std::string damage = HTIconStateArchiver::damageOfStoredRootArchive(modern); !damage.empty())
+        return "a modern layout taken for damage: " + damage;
 
     const std::vector<std::string> leaves = HTIconStateArchiver::leafIdentifiersFromArchive(modern);
     const auto model = modelKnowing(leaves);

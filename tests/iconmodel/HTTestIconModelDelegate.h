@@ -5,7 +5,7 @@
 // An icon model's owner whose capacities a test sets; it adds no placeholders or custom places.
 class HTTestIconModelDelegate : public HTIconModelDelegate {
 public:
-    std::uint32_t maxListCountForFolders() override { return 15; }
+    std::uint32_t maxListCountForFolders() override { return maxLists; }
     std::uint32_t maxIconCountForListInFolderClass(bool root) override { return root ? rows * columns : 9; }
     std::uint32_t maxIconCountForDock() override { return 4; }
     std::uint32_t maxRowCountForListInRootFolderWithInterfaceOrientation(long) override { return rows; }
@@ -24,6 +24,7 @@ public:
         return nullptr;
     }
 
+    std::uint32_t maxLists = 15;
     std::uint32_t rows = 4;
     std::uint32_t columns = 4;
 };

@@ -1,5 +1,16 @@
 #include "support/HTDemoDevice.h"
 #include "support/HTShellTestCase.h"
+#include "support/HTSnapshotManifest.h"
+#include "support/HTTestImages.h"
+
+#include "animations/HTZoomableCrossfadeView.h"
+#include "compositing/GXImage.h"
+#include "core/HTUIController.h"
+#include "layout/HTAppViewBackgroundView.h"
+#include "stagehand/SHSceneSnapshotView.h"
+#include "toolkit/PWColor.h"
+#include "toolkit/PWWindow.h"
+#include "wallpaper/HTWallpaperController.h"
 
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
@@ -8,7 +19,9 @@
 #include "layout/HTAppContainerViewController.h"
 #include "layout/HTAppView.h"
 #include "lockscreen/HTLockScreenManager.h"
+#include "stagehand/SHDisplayLayoutElement.h"
 #include "stagehand/SHDisplayManager.h"
+#include "stagehand/SHSceneSettings.h"
 #include "stagehand/SHScene.h"
 #include "stagehand/SHSceneContextHostManager.h"
 #include "stagehand/SHSceneManager.h"
@@ -16,29 +29,63 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 
-// App views of the demo phone's notes application, before and after it runs.
+// App views of the demo phone's notes application (no pictures of it saved), before and after it
+// runs, and of the puzzle game, whose launch picture the snapshot service holds.
 class HTAppViewTest : public HTShellTestCase {
 protected:
     void SetUp() override
     {
+        HTWriteSnapshotManifest(kPuzzler, FNValue::array({FNValue::dictionary({{"File", "Default.png"},
+                                                                               {"Group", kPuzzler},
+                                                                               {"Width", int(screen().width)},
+                                                                               {"Height", int(screen().height)},
+                                                                               {"Scale", 2.0}})}));
         boot();
         HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
         runTransitions();
         notes = HTApplicationController::sharedInstance()->applicationWithBundleIdentifier(kNotes);
+        puzzler = HTApplicationController::sharedInstance()->applicationWithBundleIdentifier(kPuzzler);
     }
+    static FNSize screen() { return FNSize{375, 667}; }
     std::shared_ptr<HTAppView> makeView() const
     {
         return HTAppView::make(notes, FNSize{320, 568}, 1, SHDisplayManager::mainDisplay());
     }
-    void launchNotes()
+    std::shared_ptr<HTAppView> makePuzzlerView() const
     {
-        HTWorkspaceActivateApplication(notes);
+        return HTAppView::make(puzzler, SHDisplayManager::mainDisplay()->referenceBounds().size, 1,
+                               SHDisplayManager::mainDisplay());
+    }
+    void launch(const std::shared_ptr<HTApplication>& application)
+    {
+        HTWorkspaceActivateApplication(application);
         runTransitions();
     }
+    void launchNotes() { launch(notes); }
+    // A window of its own on the main screen, so that mode changes animate.
+    std::shared_ptr<PWWindow> windowWith(const std::shared_ptr<PWView>& view)
+    {
+        auto window = std::make_shared<PWWindow>();
+        window->setFrame(SHDisplayManager::mainDisplay()->referenceBounds());
+        window->addSubview(view);
+        window->setHidden(false);
+        return window;
+    }
+    static bool isBlack(const GXColor& color) { return color.red + color.green + color.blue < 0.05; }
+    static bool hasCrossfade(const std::shared_ptr<HTAppView>& view)
+    {
+        return std::ranges::any_of(view->subviews(), [](const auto& subview) {
+            return std::dynamic_pointer_cast<HTZoomableCrossfadeView>(subview) != nullptr;
+        });
+    }
     std::shared_ptr<HTApplication> notes;
+    std::shared_ptr<HTApplication> puzzler;
 };
 
 // The names of the display modes, the unknown value included.
@@ -106,11 +153,12 @@ TEST_F(HTAppViewTest, AutomaticFollowsTheActivationState)
     EXPECT_NE(scene->contextHostManager()->hostingRequester(), view->contextHostingRequester());
 }
 
-// An invalidated view refuses new requests.
+// An invalidated view refuses new requests and shows pink, so one still on screen is seen.
 TEST_F(HTAppViewTest, InvalidatedViewRefusesRequests)
 {
     auto view = makeView();
     view->invalidate();
+    EXPECT_TRUE(view->backgroundColor() && view->backgroundColor()->isEqual(PWColor::systemPinkColor().get()));
     EXPECT_THROW(view->setDisplayModeWithAnimationFactoryCompletion(HTAppViewDisplayModeLiveContent, nullptr, nullptr),
                  FNInternalInconsistencyException);
 }
@@ -142,6 +190,144 @@ TEST_F(HTAppViewTest, GrabberHiddenWhileAnyRequesterHidesIt)
     EXPECT_TRUE(controller->isSideSwitcherGrabberHidden());
     controller->setSideSwitcherGrabberHiddenForRequester(false, &b);
     EXPECT_FALSE(controller->isSideSwitcherGrabberHidden());
+}
+
+// An application that is not running shows its launch picture as static content, also when live
+// content is asked for with fallback (the request then reads StaticContent); the picture goes once
+// the owner's placeholder is shown again.
+TEST_F(HTAppViewTest, StaticContentShowsTheLaunchPicture)
+{
+    ASSERT_FALSE(puzzler->isRunning());
+    auto view = makePuzzlerView();
+    view->setDisplayModeOptionsWithAnimationFactoryCompletion(HTAppViewDisplayModeLiveContent,
+                                                               HTAppViewDisplayModeOptionAllowFallback, nullptr, nullptr);
+    EXPECT_EQ(view->displayMode(), HTAppViewDisplayModeStaticContent);
+    EXPECT_EQ(view->effectiveDisplayMode(), HTAppViewDisplayModeStaticContent);
+    ASSERT_TRUE(view->staticContentView());
+    EXPECT_EQ(view->staticContentView()->superview(), view);
+    EXPECT_EQ(view->staticContentView()->alpha(), 1);
+    EXPECT_EQ(view->subviews().front(), view->backgroundView());
+    auto image = HTRenderViewToTestImage(view, "app-view-static-content", 1);
+    ASSERT_TRUE(image);
+    EXPECT_FALSE(isBlack(image->pixelAt(image->pixelWidth() / 2, image->pixelHeight() / 2)));
+
+    view->setDisplayModeWithAnimationFactoryCompletion(HTAppViewDisplayModePlaceholder, nullptr, nullptr);
+    EXPECT_FALSE(view->staticContentView());
+    view->invalidate();
+}
+
+// Automatic shows the live layers while the application is in front and its launch picture once
+// the home button sends it away, cross-fading inside its window; the crossfade goes at its end.
+TEST_F(HTAppViewTest, AutomaticFallsBackToStaticContentAndCrossfades)
+{
+    auto view = makePuzzlerView();
+    auto window = windowWith(view);
+    view->setDisplayModeWithAnimationFactoryCompletion(HTAppViewDisplayModeAutomatic, nullptr, nullptr);
+    EXPECT_EQ(view->effectiveDisplayMode(), HTAppViewDisplayModeStaticContent);
+    launch(puzzler);
+    EXPECT_EQ(view->effectiveDisplayMode(), HTAppViewDisplayModeLiveContent);
+    EXPECT_FALSE(view->staticContentView());
+
+    EXPECT_FALSE(HTUIController::sharedInstance()->clickedMenuButton());
+    runTransitions();
+    advance(0.5);
+    runUntilIdle();
+    EXPECT_EQ(view->displayMode(), HTAppViewDisplayModeAutomatic);
+    EXPECT_EQ(view->effectiveDisplayMode(), HTAppViewDisplayModeStaticContent);
+    ASSERT_TRUE(view->staticContentView());
+    EXPECT_EQ(view->staticContentView()->superview(), view);
+    EXPECT_EQ(view->staticContentView()->alpha(), 1);
+    EXPECT_FALSE(hasCrossfade(view));
+    EXPECT_EQ(view->subviews().front(), view->backgroundView());
+
+    // A requested change animates through a crossfade view; a newer one replaces it and the
+    // older's completion still runs.
+    int completions = 0;
+    view->setDisplayModeWithAnimationFactoryCompletion(HTAppViewDisplayModePlaceholder,
+                                                       HTAppView::defaultDisplayModeAnimationFactory(), [&] { ++completions; });
+    view->setPlaceholderView(std::make_shared<PWView>());
+    view->setDisplayModeWithAnimationFactoryCompletion(HTAppViewDisplayModeStaticContent,
+                                                       HTAppView::defaultDisplayModeAnimationFactory(), [&] { ++completions; });
+    EXPECT_TRUE(hasCrossfade(view));
+    advance(0.5);
+    runUntilIdle();
+    EXPECT_EQ(completions, 2);
+    EXPECT_FALSE(hasCrossfade(view));
+    ASSERT_TRUE(view->staticContentView());
+    EXPECT_EQ(view->staticContentView()->superview(), view);
+    EXPECT_EQ(view->subviews().front(), view->backgroundView());
+    view->invalidate();
+}
+
+// A live snapshot is a picture of the scene's layers, taken the moment it is asked for; from live
+// content the swap is immediate, even in a window with an animation.
+TEST_F(HTAppViewTest, LiveSnapshotPicturesTheScene)
+{
+    launch(puzzler);
+    auto view = makePuzzlerView();
+    auto window = windowWith(view);
+    EXPECT_FALSE(view->liveSnapshotView() == nullptr);
+    view->setDisplayModeWithAnimationFactoryCompletion(HTAppViewDisplayModeLiveContent, nullptr, nullptr);
+    ASSERT_EQ(view->effectiveDisplayMode(), HTAppViewDisplayModeLiveContent);
+    view->setDisplayModeWithAnimationFactoryCompletion(HTAppViewDisplayModeLiveSnapshot,
+                                                       HTAppView::defaultDisplayModeAnimationFactory(), nullptr);
+    EXPECT_EQ(view->effectiveDisplayMode(), HTAppViewDisplayModeLiveSnapshot);
+    ASSERT_TRUE(std::dynamic_pointer_cast<SHSceneSnapshotView>(view->sceneSnapshotView()));
+    EXPECT_EQ(view->sceneSnapshotView()->alpha(), 1);
+    EXPECT_EQ(view->contextHostView()->alpha(), 0);
+    EXPECT_FALSE(hasCrossfade(view));
+    view->invalidate();
+}
+
+// The background follows the application's wallpaper style: black behind an opaque application,
+// the wallpaper's average colour behind a translucent one drawn apart; nil installs a fresh one.
+TEST_F(HTAppViewTest, BackgroundViewFollowsTheWallpaperStyle)
+{
+    auto view = makeView();
+    auto background = std::dynamic_pointer_cast<HTAppViewBackgroundView>(view->backgroundView());
+    ASSERT_TRUE(background);
+    EXPECT_EQ(background->wallpaperStyle(), notes->wallpaperStyle());
+    auto average = HTWallpaperController::sharedInstance()->averageColorForVariant(1);
+    struct Case {
+        int style;
+        bool discrete;
+        std::shared_ptr<PWColor> color;
+    };
+    for (const Case& c : {Case{1, false, PWColor::blackColor()}, Case{2, false, PWColor::blackColor()},
+                          Case{0, false, nullptr}, Case{2, true, PWColor::blackColor()}, Case{0, true, average}}) {
+        SCOPED_TRACE(testing::Message() << "style " << c.style << (c.discrete ? " discrete" : ""));
+        HTAppViewBackgroundView tinted;
+        tinted.setWallpaperStyle(c.style);
+        tinted.setHasDiscreteWallpaperEffect(c.discrete);
+        if (c.color)
+            EXPECT_TRUE(tinted.backgroundColor() && tinted.backgroundColor()->isEqual(c.color.get()));
+        else
+            EXPECT_FALSE(tinted.backgroundColor());
+    }
+    view->setBackgroundView(nullptr);
+    ASSERT_TRUE(view->backgroundView());
+    EXPECT_NE(view->backgroundView(), background);
+    EXPECT_EQ(view->subviews().front(), view->backgroundView());
+    view->invalidate();
+}
+
+// Sent home, an application's element leaves the display's published layout once the layout
+// transition has ended, so other processes no longer see it shown.
+TEST_F(HTAppViewTest, BackgroundedApplicationLeavesThePublishedLayout)
+{
+    const int displayType = static_cast<int>(SHDisplayManager::mainDisplay()->type());
+    auto published = [displayType] {
+        std::vector<std::string> identifiers;
+        for (const auto& element : SHDisplayManager::sharedInstance()->activeLayoutElementsForDisplayType(displayType))
+            identifiers.push_back(element->identifier());
+        return identifiers;
+    };
+    launchNotes();
+    EXPECT_TRUE(std::ranges::count(published(), kNotes) == 1);
+    EXPECT_FALSE(HTUIController::sharedInstance()->clickedMenuButton());
+    runTransitions();
+    EXPECT_TRUE(SHSceneManager::sharedInstance()->sceneWithIdentifier(kNotes)->settings()->isBackgrounded());
+    EXPECT_TRUE(std::ranges::count(published(), kNotes) == 0);
 }
 
 } // namespace

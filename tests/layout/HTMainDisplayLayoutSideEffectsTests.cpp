@@ -1,12 +1,15 @@
 #include "support/HTDemoDevice.h"
 #include "workspace/HTUnlockedShellTestCase.h"
 
+#include "applications/HTApplicationInfo.h"
 #include "device/HTOrientationLockManager.h"
 #include "layout/HTAppContainerViewController.h"
+#include "layout/HTAppViewBackgroundView.h"
 #include "layout/HTBreadcrumbState.h"
 #include "layout/HTMainDisplayLayoutState.h"
 #include "layout/HTMainDisplaySceneLayoutViewController.h"
 #include "stagehand/SHScene.h"
+#include "stagehand/SHSceneContextHostManager.h"
 #include "stagehand/SHSceneClientSettings.h"
 #include "stagehand/SHSceneManager.h"
 #include "stagehand/SHSceneSettings.h"
@@ -102,6 +105,13 @@ TEST_F(HTMainDisplayLayoutSideEffectsTest, SideOverlayHoldsScenesKeyboardAndRota
     ASSERT_TRUE(side && side->appView() && primary && primary->appView());
     EXPECT_TRUE(side->appView()->forcesStatusBarHidden());
     EXPECT_FALSE(primary->appView()->forcesStatusBarHidden());
+    // The side application's role is styled: its background stands in for the wallpaper.
+    auto background = [](const std::shared_ptr<HTAppContainerViewController>& controller) {
+        return std::dynamic_pointer_cast<HTAppViewBackgroundView>(controller->appView()->backgroundView());
+    };
+    ASSERT_TRUE(background(side) && background(primary));
+    EXPECT_TRUE(background(side)->hasDiscreteWallpaperEffect());
+    EXPECT_FALSE(background(primary)->hasDiscreteWallpaperEffect());
     EXPECT_FALSE(layout()->_shouldRotateToLayoutOrientation(3));
 
     show(kNotes, "");
@@ -114,6 +124,44 @@ TEST_F(HTMainDisplayLayoutSideEffectsTest, SideOverlayHoldsScenesKeyboardAndRota
     EXPECT_FALSE(homeStyleAt(kMaps, 1));
     EXPECT_TRUE(homeStyleAt(kNotes, 1));
     EXPECT_FALSE(homeStyleAt(kNotes, 2));
+}
+
+// A layout transaction that brings a second application beside the first keeps the keyboard
+// away for its transition and lets go at its end; the scenes of a pair linked against the newer
+// kit host only their own layers, one alone hosts every kind, and so does one sent to the
+// background.
+TEST_F(HTMainDisplayLayoutSideEffectsTest, LayoutTransactionPreparesItsScenes)
+{
+    constexpr const char* kReason = "HTSuppressKeyboardForSceneLayoutTransition";
+    show(kNotes, "");
+    EXPECT_FALSE(keyboardSuppressedFor(kReason));
+    auto notes = SHSceneManager::sharedInstance()->sceneWithIdentifier(kNotes);
+    ASSERT_TRUE(notes);
+    ASSERT_TRUE(app(kNotes)->_appInfo()->isCedarlineLinked() && app(kMaps)->_appInfo()->isCedarlineLinked());
+    EXPECT_EQ(notes->contextHostManager()->defaultHostedLayerTypes(), -1);
+
+    workspace->requestTransitionWithBuilder([&](const std::shared_ptr<HTWorkspaceTransitionRequest>& request) {
+        request->modifyApplicationContext([&](HTWorkspaceApplicationTransitionContext& context) {
+            context.setEntityForLayoutRole(HTWorkspaceApplication::entityForApplication(app(kNotes)), HTLayoutRolePrimary);
+            context.setEntityForLayoutRole(HTWorkspaceApplication::entityForApplication(app(kMaps)), HTLayoutRoleSide);
+        });
+    });
+    runUntilIdle();
+    ASSERT_TRUE(workspace->currentTransaction());
+    EXPECT_TRUE(keyboardSuppressedFor(kReason));
+    EXPECT_EQ(notes->contextHostManager()->defaultHostedLayerTypes(), 2);
+    settle();
+    ASSERT_EQ(identifierIn(HTLayoutRoleSide), kMaps);
+    EXPECT_FALSE(keyboardSuppressedFor(kReason));
+
+    auto maps = SHSceneManager::sharedInstance()->sceneWithIdentifier(kMaps);
+    ASSERT_TRUE(maps);
+    EXPECT_EQ(maps->contextHostManager()->defaultHostedLayerTypes(), 2);
+    show(kNotes, "");
+    EXPECT_EQ(notes->contextHostManager()->defaultHostedLayerTypes(), -1);
+    EXPECT_TRUE(maps->settings()->isBackgrounded());
+    EXPECT_EQ(maps->contextHostManager()->defaultHostedLayerTypes(), -1);
+    EXPECT_FALSE(keyboardSuppressedFor(kReason));
 }
 
 // A pinned side application neither deactivates, nor holds the keyboard or rotation, and the

@@ -25,6 +25,7 @@
 #include "tunables/TNSSwitchRow.h"
 #include "tunables/TNSettingsController.h"
 
+#include <filesystem>
 #include <functional>
 #include <vector>
 
@@ -169,6 +170,36 @@ TEST_F(HTPrototypeControllerTest, MigratesAfterAnUpdate)
     EXPECT_FLOAT_EQ(controller->settingsWindow()->alpha(), 0.5f);
     EXPECT_TRUE(log_.contains("-[HTPrototypeController _restorePreviousSettings] Success."));
 }
+
+// A migration flag that comes back with an older copy of a damaged or unreadable defaults file was
+// spent already: the tuned settings stay, and so does the archive the first migration kept.
+class HTPrototypeMigrationFlagTest : public HTPrototypeControllerTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(HTPrototypeMigrationFlagTest, FlagFromAnOlderCopyOfTheDefaultsDoesNotMigrateAgain)
+{
+    const char* preferences = "/home/Library/Preferences/com.varnel.hearth.plist";
+    std::filesystem::remove_all(device_.host(preferences));
+    if (GetParam())
+        std::filesystem::create_directories(device_.host(std::string(preferences) + "/x"));
+    else
+        device_.write(preferences, "garbage");
+    writePlist(std::string(preferences) + ".previous",
+               FNValue::dictionary({{"DontLockEver", true}, {"HTPrototypeSettingsNeedsMigration", true}}));
+    auto older = _PWSettings::withDefaultValues<HTRootSettings>();
+    older->setSettingsAlpha(0.25f);
+    ASSERT_TRUE(older->archiveToFile("RootSettings.previous", nullptr));
+    writeArchive([](HTRootSettings& tree) { tree.setSettingsAlpha(0.5f); });
+    const std::string archive = device_.read(kArchive);
+    const std::string previous = device_.read(kPreviousArchive);
+
+    auto controller = start();
+    EXPECT_FLOAT_EQ(controller->rootSettings()->settingsAlpha(), 0.5f);
+    EXPECT_EQ(device_.read(kArchive), archive);
+    EXPECT_EQ(device_.read(kPreviousArchive), previous);
+    EXPECT_TRUE(log_.contains("The settings migration flag comes from an older copy of the defaults"));
+}
+
+INSTANTIATE_TEST_SUITE_P(DamagedAndUnreadable, HTPrototypeMigrationFlagTest, testing::Bool());
 
 // Without an archive there is nothing to migrate: the flag waits for one.
 TEST_F(HTPrototypeControllerTest, MigrationWaitsForAnArchive)

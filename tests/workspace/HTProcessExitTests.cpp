@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr const char* kMaps = "com.varnel.Maps";
 constexpr const char* kCalculator = "com.varnel.calculator";
 
 // Process exits of the demo phone's applications, ended through the simulated process manager.

@@ -1,8 +1,14 @@
-#include "workspace/HTUnlockedShellTestCase.h"
+#include "workspace/HTSwitchAppSwipeTestCase.h"
 
 #include "support/HTDemoDevice.h"
 
 #include "animations/HTStretchTransformer.h"
+#include "animations/HTStretchTransformerView.h"
+#include "animations/HTTransitionHolds.h"
+#include "compositing/LYAnimation.h"
+#include "compositing/LYLayer.h"
+#include "compositing/LYMutableMeshTransform.h"
+#include "support/HTTestImages.h"
 #include "animations/HTSwitchAppDosidoAnimator.h"
 #include "animations/HTUISwitchAppSwipeAnimationController.h"
 #include "foundation/FNFormat.h"
@@ -19,105 +25,13 @@
 #include "workspace/HTWorkspaceNeighbours.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <vector>
 
 namespace {
 
-// The unlocked demo phone with the puzzler, maps and notes applications launched in that order:
-// notes is in front, the puzzler before it in the switch list and maps after it. A swipe is
-// started as the gesture transaction would start it, its recognizer scripted.
-class HTSwitchAppSwipeTest : public HTUnlockedShellTestCase {
-protected:
-    void SetUp() override
-    {
-        HTUnlockedShellTestCase::SetUp();
-        launch(kPuzzler);
-        launch(kMaps);
-        launch(kNotes);
-        ASSERT_EQ(HTWorkspacePrimaryApplication(), app(kNotes));
-    }
-    // Starts a swipe from the application in front, with the applications on either side (empty
-    // for none).
-    std::shared_ptr<HTSwitchAppSwipeTransaction> beginSwipe(const std::string& from, const std::string& previous, const std::string& next)
-    {
-        std::shared_ptr<HTSwitchAppSwipeTransaction> made;
-        auto gesture = std::make_shared<HTTouchTemplateGestureRecognizer>();
-        recognizer = gesture;
-        workspace->requestTransitionWithBuilder([&](const std::shared_ptr<HTWorkspaceTransitionRequest>& base) {
-            auto request = std::static_pointer_cast<HTMainWorkspaceTransitionRequest>(base);
-            request->setEventLabel(std::string("SwitchAppSwipe"));
-            request->modifyApplicationContext([&](HTWorkspaceApplicationTransitionContext& context) {
-                context.setEntityForLayoutRole(HTWorkspaceApplication::entityForApplication(app(from)), HTLayoutRolePrimary);
-            });
-            request->setTransactionProvider([&, previous, next, gesture](const std::shared_ptr<HTMainWorkspaceTransitionRequest>& request) {
-                auto swipe = std::make_shared<HTSwitchAppSwipeTransaction>(request);
-                swipe->setPreviousTransitionContext(contextShowing(previous, swipe));
-                swipe->setNextTransitionContext(contextShowing(next, swipe));
-                swipe->startTrackingGesture(gesture);
-                made = swipe;
-                return swipe;
-            });
-        });
-        runUntilIdle();
-        EXPECT_TRUE(made && made->isTrackingGesture());
-        current = made;
-        return made;
-    }
-    static std::shared_ptr<HTWorkspaceApplicationTransitionContext> contextShowing(const std::string& bundleIdentifier,
-                                                                                   const std::shared_ptr<HTSwitchAppSwipeTransaction>& swipe)
-    {
-        if (bundleIdentifier.empty())
-            return nullptr;
-        auto context = HTWorkspaceApplicationTransitionContext::context();
-        context->setEntityForLayoutRole(HTWorkspaceApplication::entityForApplication(app(bundleIdentifier)), HTLayoutRolePrimary);
-        context->setLayoutDelegate(swipe);
-        context->finalize();
-        return context;
-    }
-    void move(double percentage)
-    {
-        recognizer->scriptMotion(percentage, percentage >= 0 ? 1 : -1);
-        recognizer->scriptState(2);
-    }
-    void lift(int projectedCompletionType)
-    {
-        recognizer->scriptMotion(recognizer->cumulativePercentage(), projectedCompletionType);
-        recognizer->scriptState(3);
-        settle();
-    }
-    // Runs the clock in frames until the swipe's animation has come to rest (at most 2 s).
-    void settle()
-    {
-        runUntilIdle();
-        for (int frame = 0; frame < 120 && current && !current->isFinishedAnimating(); ++frame) {
-            advance(1.0 / 60);
-            runUntilIdle();
-        }
-    }
-    // The applications whose scenes the main display reports in the foreground.
-    static std::set<std::string> foreground()
-    {
-        std::set<std::string> identifiers;
-        for (const auto& scene : HTSceneManagerCoordinator::mainDisplaySceneManager()->foregroundApplicationScenes())
-            if (scene->clientProcess())
-                identifiers.insert(scene->clientProcess()->bundleIdentifier());
-        return identifiers;
-    }
-    static std::string primaryOf(const std::shared_ptr<HTWorkspaceApplicationTransitionContext>& context)
-    {
-        auto application = context ? context->applicationForLayoutRole(HTLayoutRolePrimary) : nullptr;
-        return application ? application->bundleIdentifier() : "";
-    }
-    static int count(const std::shared_ptr<HTSwitchAppSwipeTransaction>& swipe, const std::string& line)
-    {
-        const auto& history = swipe->auditHistory();
-        return static_cast<int>(std::count_if(history.begin(), history.end(),
-                                              [&](const std::string& entry) { return entry.find(line) != std::string::npos; }));
-    }
-    std::shared_ptr<HTTouchTemplateGestureRecognizer> recognizer;
-    std::shared_ptr<HTSwitchAppSwipeTransaction> current;
-};
+using HTSwitchAppSwipeTest = HTSwitchAppSwipeTestCase;
 
 // A swipe carried forward shows the next application at once but updates no scene until 0.25
 // seconds after it came to rest; then the next application comes to the front.
@@ -445,6 +359,66 @@ TEST_F(HTSwitchAppSwipeTest, TurningToTheSameOrNoDirectionIsRefused)
     lift(-1);
     runTransitions();
     EXPECT_TRUE(swipe->isComplete());
+}
+
+// Home forced while the finger is still on a swipe: the swipe's controller is cancelled, ends
+// where it started, is cleaned up and gives every hold back; the workspace keeps no transaction
+// and the home screen shows.
+TEST_F(HTSwitchAppSwipeTest, ForcedHomeDuringASwipeEndsItCleanly)
+{
+    auto swipe = beginSwipe(kNotes, kPuzzler, kMaps);
+    move(0.3);
+    auto controller = swipe->animationController();
+    ASSERT_TRUE(controller);
+    EXPECT_FALSE(HTTransitionHoldsStillTaken().empty());
+    EXPECT_NO_THROW(HTWorkspaceForceActivateHearth());
+    runTransitions();
+    EXPECT_EQ(controller->_animationState(), HTUIAnimationStateCleanedUp);
+    EXPECT_EQ(primaryOf(controller->endingTransitionContext()), kNotes);
+    EXPECT_TRUE(swipe->isComplete());
+    EXPECT_EQ(HTTransitionHoldsStillTaken(), std::vector<std::string>{});
+    EXPECT_FALSE(workspace->currentTransaction());
+    EXPECT_TRUE(HTWorkspaceIsShowingHomeScreen());
+}
+
+
+// Toward a side with no application the picture stretches through the mesh on the host view's
+// layer; on release the "Mesh" keyframe animation springs it back through the spring's samples
+// (part-way the wobble shows), and the swipe ends when that animation has run out.
+TEST_F(HTSwitchAppSwipeTest, StretchIsDrawnAndSpringsBackThroughItsMeshAnimation)
+{
+    auto swipe = beginSwipe(kNotes, "", kMaps);
+    const auto& controller = swipe->animationController();
+    move(-0.5);
+    auto stretch = std::dynamic_pointer_cast<HTStretchTransformer>(controller->currentAnimator());
+    ASSERT_TRUE(stretch);
+    auto layer = stretch->transformView()->layer();
+    ASSERT_TRUE(layer->meshTransform());
+    HTRenderScreenToTestImage("swipe-stretch-1-stretched", 0.5);
+
+    recognizer->scriptMotion(-0.5, -1);
+    recognizer->scriptState(3);
+    runUntilIdle();
+    auto spring = layer->animationForKey(kHTStretchTransformerMeshAnimationKey);
+    ASSERT_TRUE(spring);
+    const double duration = stretch->springBackDuration();
+    EXPECT_NEAR(spring->duration(), duration, 1e-9);
+    advance(duration / 4);
+    runUntilIdle();
+    auto partWay = layer->presentationMeshTransform();
+    ASSERT_TRUE(partWay);
+    const auto& rest = stretch->springBackKeyframes().back().mesh;
+    EXPECT_GT(std::fabs(partWay->vertexAtIndex(0).toX - rest->vertexAtIndex(0).toX), 1e-4);
+    HTRenderScreenToTestImage("swipe-stretch-2-springing-back", 0.5);
+    advance(duration * 3 / 4 - 0.02);
+    runUntilIdle();
+    EXPECT_FALSE(controller->isFinishedAnimating());
+    advance(0.04);
+    runUntilIdle();
+    EXPECT_TRUE(controller->isFinishedAnimating());
+    runTransitions();
+    EXPECT_TRUE(swipe->isComplete());
+    EXPECT_EQ(primaryOf(controller->endingTransitionContext()), kNotes);
 }
 
 } // namespace

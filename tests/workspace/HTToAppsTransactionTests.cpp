@@ -195,7 +195,7 @@ TEST_F(HTToAppsTransactionTest, ReturningHomePostsIconsDidAppearAndHibernates)
 }
 
 // A process that ends by itself during its launch is launched once more in the same transaction,
-// which then brings it to the front; the requester heard the first failure.
+// which then brings it to the front; the requester hears that the launch worked.
 TEST_F(HTToAppsTransactionTest, VoluntaryExitDuringLaunchRetriesOnce)
 {
     SHProcessManager::sharedInstance()->setLaunchBehaviorForBundleIdentifier(kNotes, SHSimulatedLaunchBehavior::ExitVoluntarilyOnce);
@@ -204,7 +204,7 @@ TEST_F(HTToAppsTransactionTest, VoluntaryExitDuringLaunchRetriesOnce)
     ASSERT_TRUE(transaction);
     runTransitions();
 
-    EXPECT_EQ(codes, std::vector<int>{1});
+    EXPECT_EQ(codes, std::vector<int>{0});
     EXPECT_TRUE(transaction->isComplete());
     EXPECT_TRUE(contains(transaction->auditHistory(), "Retrying after voluntary exit of com.varnel.notes"));
     EXPECT_TRUE(app(kNotes)->isRunning());

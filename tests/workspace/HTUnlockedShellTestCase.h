@@ -44,6 +44,18 @@ protected:
         ASSERT_TRUE(HTWorkspaceActivateApplication(app(bundleIdentifier)));
         runTransitions();
     }
+    // Asks the workspace for the application in the primary role and runs the main queue: the
+    // transition has begun, the clock has not moved.
+    void requestApplication(const std::string& bundleIdentifier)
+    {
+        workspace->requestTransitionWithBuilder([&](const std::shared_ptr<HTWorkspaceTransitionRequest>& request) {
+            request->modifyApplicationContext([&](HTWorkspaceApplicationTransitionContext& context) {
+                context.setEntityForLayoutRole(HTWorkspaceApplication::entityForApplication(app(bundleIdentifier)),
+                                               HTLayoutRolePrimary);
+            });
+        });
+        runUntilIdle();
+    }
     // A display of the type connected through the simulated display server, and its callbacks run.
     std::shared_ptr<SHSDisplay> connectDisplay(SHSDisplayType type, FNRect bounds = FNRect::make(0, 0, 1920, 1080))
     {

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
+#include <sys/resource.h>
 
 namespace fs = std::filesystem;
 
@@ -118,4 +120,35 @@ TEST_F(FNSavedFileTest, LoggedReasonsAreBounded)
     FNSavedFile(kPath, "Store file").read();
     for (const std::string& line : log_.lines())
         EXPECT_LT(line.size(), 2 * kFNLogQuotedPrefixLength + 200) << line.substr(0, 100);
+}
+
+// A write that fails on the way to disk (here a file-size limit, as a full disk would) changes
+// nothing: the current file and its previous copy stay as they were.
+TEST_F(FNSavedFileTest, FailedWriteChangesNothing)
+{
+    FNSavedFile file(kPath, "Store file");
+    ASSERT_TRUE(file.write(FNValue::dictionary({{"v", 1}})));
+    ASSERT_TRUE(file.write(FNValue::dictionary({{"v", 2}})));
+    const std::string current = device_.read(kPath);
+    const std::string previous = device_.read(std::string(kPath) + ".previous");
+
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit saved = limit;
+    void (*const savedHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    limit.rlim_cur = current.size() + 8;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    const bool written = file.write(FNValue::dictionary({{"v", std::string(4096, 'x')}}));
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, savedHandler);
+
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(log_.contains("cannot be written"));
+    EXPECT_EQ(device_.read(kPath), current);
+    EXPECT_EQ(device_.read(std::string(kPath) + ".previous"), previous);
+    // The store still holds a good file, so the next write keeps it as the previous one.
+    ASSERT_TRUE(file.write(FNValue::dictionary({{"v", 3}})));
+    EXPECT_EQ(device_.read(std::string(kPath) + ".previous"), current);
+    for (const auto& entry : fs::directory_iterator(device_.host("/home/Library/Preferences")))
+        EXPECT_FALSE(entry.path().filename().string().ends_with(".tmp")) << entry.path();
 }

@@ -410,3 +410,24 @@ TEST_F(GWTransactionTest, DebugLoggersReachChildren)
     EXPECT_EQ(parent->auditHistory().back(), "step 1");
     EXPECT_EQ(early->auditHistory().size(), 0u);
 }
+
+// An observer that raises while hearing the completion does not keep the transaction from
+// completing: the others are told, the completion block runs, the parent hears of it, and the
+// exception then reaches the caller.
+TEST_F(GWTransactionTest, CompletionFinishesWhenAnObserverRaises)
+{
+    auto parent = held("p");
+    parent->begin();
+    auto child = held("c");
+    parent->addChildTransaction(child);
+    watch(child, "first")->onComplete = [] { FNRaiseInternalInconsistency("observer failed"); };
+    watch(child, "second");
+    completeWith(child);
+    events.clear();
+    EXPECT_THROW(child->removeMilestone("hold"), FNInternalInconsistencyException);
+    EXPECT_TRUE(child->isComplete());
+    EXPECT_EQ(events, (Events{"c.willComplete", "c.didComplete", "first heard complete of c", "second heard complete of c",
+                              "done", "p.childDidComplete c"}));
+    parent->removeMilestone("hold");
+    EXPECT_TRUE(parent->isComplete());
+}
