@@ -8,8 +8,8 @@
 // as it settles.
 class GWSpringAnimationSettings : public GWAnimationSettings {
 public:
-    // The tolerance of a spring given none (0): half a pixel, and half a pixel per second, when a
-    // unit is one, below what a screen shows.
+    // The tolerance of a spring given none (0): half a unit, and half a unit per second, taking
+    // the unit as a pixel; motion below that is more than a screen shows.
     static constexpr double kDefaultEpsilon = 0.5;
 
     // timeScale: how many times slower than its spring's own the motion runs (slowed-down
