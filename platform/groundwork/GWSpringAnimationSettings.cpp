@@ -130,7 +130,9 @@ double GWSpringAnimationSettings::settlingDuration(double mass, double stiffness
         return 0;
     if (mass <= 0 || stiffness <= 0)
         return 0;
-    if (epsilon <= 0)
+    // A tuned tolerance bounds the distance from rest only; the default one the speed too.
+    const bool boundsSpeed = epsilon <= 0;
+    if (boundsSpeed)
         epsilon = kDefaultEpsilon;
     if (epsilon >= 1)
         return 0;
@@ -142,16 +144,20 @@ double GWSpringAnimationSettings::settlingDuration(double mass, double stiffness
     const auto velocity = [&](double t) { return motion.velocityAt(t) * timeScale; };
     if (motion.isUnderdamped()) {
         const double frequency = motion.dampedFrequency();
-        return std::max(lastCrossingOfSwing(displacement, 1, 0, motion, epsilon),
-                        lastCrossingOfSwing(velocity, motion.omega * timeScale, std::atan2(frequency, motion.beta),
-                                            motion, epsilon));
+        const double settled = lastCrossingOfSwing(displacement, 1, 0, motion, epsilon);
+        if (!boundsSpeed)
+            return settled;
+        return std::max(settled, lastCrossingOfSwing(velocity, motion.omega * timeScale,
+                                                     std::atan2(frequency, motion.beta), motion, epsilon));
     }
     // Without overshoot the mass only falls towards rest, and its speed only falls past its peak.
+    const double settled = lastCrossingAfterPeak(displacement, 0, motion, epsilon);
+    if (!boundsSpeed)
+        return settled;
     const double speedPeak = motion.isCritical()
                                  ? 1 / motion.omega
                                  : std::log(motion.fastRoot() / motion.slowRoot()) / (motion.slowRoot() - motion.fastRoot());
-    return std::max(lastCrossingAfterPeak(displacement, 0, motion, epsilon),
-                    lastCrossingAfterPeak(velocity, speedPeak, motion, epsilon));
+    return std::max(settled, lastCrossingAfterPeak(velocity, speedPeak, motion, epsilon));
 }
 
 double GWSpringAnimationSettings::displacementAtTime(double time) const

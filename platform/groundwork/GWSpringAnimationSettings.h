@@ -3,9 +3,9 @@
 #include "groundwork/GWAnimationSettings.h"
 
 // A spring animation: a mass on a damped spring let go at rest, one unit from where it comes to
-// rest. Its duration is the settling time, after which both the mass's distance from rest and its
-// speed (units per second) stay within epsilon; the animated value moves with the mass and arrives
-// as it settles.
+// rest. Its duration is the settling time, after which the mass's distance from rest stays within
+// epsilon, and with the default tolerance its speed (units per second) too; the animated value
+// moves with the mass and arrives as it settles.
 class GWSpringAnimationSettings : public GWAnimationSettings {
 public:
     // The tolerance of a spring given none (0): half a unit, and half a unit per second, taking

@@ -18,24 +18,25 @@
 namespace {
 
 // Settling times against a fine-step numerical integration of the spring's equation (steps of
-// 2 microseconds), across critical, over- and underdamped springs: the last time either the
-// distance from rest or the speed is past the tolerance.
+// 2 microseconds), across critical, over- and underdamped springs: the last time the distance from
+// rest is past a given tolerance, or, with the default one, the distance or the speed.
 TEST(GWSpringAnimationSettings, SettlingDurationsMatchTheSpringsMotion)
 {
     const struct {
         double mass, stiffness, damping, epsilon, duration;
     } cases[] = {
-        {1, 1, 2, 6 * std::exp(-5.0), 5.0},  // critical: (1 + t) e^-t, its speed t e^-t already within
-        {2, 700, 600, 0.001, 6.036122},      // overdamped, the speed settling last
-        {2, 700, 600, 0, 0.730112},          // no epsilon: half a unit, and half a unit per second
-        {4, 1000, 500, 0, 0.698138},         // the launch morph, settled by its speed
-        {1, 1000, 500, 0.04, 1.952172},      // overdamped
-        {0.1, 600, 800, 0.1, 3.069950},      // far overdamped, the distance settling last
-        {6, 600, 800, 0.001, 9.165800},      // overdamped, heavy
-        {1, 100, 2, 0.001, 9.054186},        // underdamped, many swings
-        {1, 100, 2, 0, 3.000692},            // underdamped, the default tolerance
-        {1, 1000, 10, 0.01, 1.578164},       // underdamped, fast
-        {1, 1000, 10, 0.5, 0.777212},        // underdamped, fast, settled by its speed
+        {1, 1, 2, 6 * std::exp(-5.0), 5.0},       // critical: (1 + t) e^-t
+        {2, 700, 600, 0.001, 5.901169970463412},  // overdamped
+        {2, 700, 600, 0, 0.730112},               // no epsilon: half a unit, and half a unit per second
+        {4, 1000, 500, 0, 0.698138},              // the launch morph, settled by its speed
+        {1, 1000, 500, 0.04, 1.6049863258383208}, // overdamped
+        {0.1, 600, 800, 0.1, 3.069950624710916},  // far overdamped
+        {0.1, 600, 800, 0, 0.924234},             // far overdamped, the default tolerance
+        {6, 600, 800, 0.001, 9.165801668141414},  // overdamped, heavy
+        {1, 100, 2, 0.001, 6.703436537764884},    // underdamped, many swings
+        {1, 100, 2, 0, 3.000692},                 // underdamped, the default tolerance
+        {1, 1000, 10, 0.01, 0.9180651579093817},  // underdamped, fast
+        {1, 1000, 10, 0, 0.777212},               // underdamped, fast, settled by its speed
     };
     for (const auto& c : cases) {
         const double duration = GWSpringAnimationSettings::settlingDurationForMassStiffnessDampingEpsilon(
