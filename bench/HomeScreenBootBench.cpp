@@ -1,5 +1,6 @@
-// The shell's boot to the home screen, from a device directory: the demo phone as shipped, and the
-// demo phone with hundreds of applications more (the home screen lays them all out itself); and
+// The shell's boot to the home screen, from a device directory: the demo phone as shipped, the
+// demo phone with hundreds or thousands of applications more (the home screen lays them all out
+// itself) and with a saved layout of 1,000 icons; and
 // what a home screen of 1,000 icons holds in memory once the boot has settled.
 #include "BenchShell.h"
 
@@ -108,14 +109,17 @@ std::size_t homeScreenIcons()
     return root->leafIcons().size();
 }
 
-void bootRepeatedly(benchmark::State& state, int applications)
+void bootRepeatedly(benchmark::State& state, int applications, bool savedLayout = false)
 {
     FNVirtualClockScope clock;
     FNLogCapture quiet;
     std::size_t icons = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto device = deviceWithApplications(applications);
+        int generated = 0;
+        auto device = deviceWithApplications(applications, &generated);
+        if (savedLayout)
+            writeLayoutOfGeneratedApplications(*device, generated);
         state.ResumeTiming();
         auto shell = BenchBootToHomeScreen();
         state.PauseTiming();
@@ -155,6 +159,19 @@ static void BM_BootDeviceOf500Applications(benchmark::State& state)
     bootRepeatedly(state, 500);
 }
 BENCHMARK(BM_BootDeviceOf500Applications)->Unit(benchmark::kMillisecond);
+
+static void BM_BootDeviceOf2000Applications(benchmark::State& state)
+{
+    bootRepeatedly(state, 2000);
+}
+BENCHMARK(BM_BootDeviceOf2000Applications)->Unit(benchmark::kMillisecond);
+
+// The boot with a saved layout of 1,000 icons, folders among them.
+static void BM_BootSavedLayoutOf1000Icons(benchmark::State& state)
+{
+    bootRepeatedly(state, 1001, true);
+}
+BENCHMARK(BM_BootSavedLayoutOf1000Icons)->Unit(benchmark::kMillisecond);
 
 // The memory a settled home screen of 1,000 icons holds: the heap the boot left allocated, and
 // the process's resident size then. One boot; the figures are the counters.

@@ -1,6 +1,7 @@
 // What one frame of a launch zoom costs the shell: the pose of the home screen (a page of 24
-// icons and a dock of 4) and of the application's picture for one fraction of the zoom, as the
-// launch from an icon and the launch from the centre compute it on every frame.
+// icons and a dock of 4, alone or followed by pages up to 1,000 icons) and of the application's
+// picture for one fraction of the zoom, as the launch from an icon and the launch from the centre
+// compute it on every frame.
 #include "animations/HTCenterAppIconZoomAnimator.h"
 #include "animations/HTCrossfadeIconZoomAnimator.h"
 #include "foundation/FNTemporaryDevice.h"
@@ -18,21 +19,23 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
 
-// The demo phone's home screen: a first page of 24 icons and a dock of 4, shown by a root folder
-// controller in a phone-sized window, with a full-screen application picture to zoom.
+// The demo phone's home screen: pages of 24 icons (one unless asked for more) and a dock of 4,
+// shown by a root folder controller in a phone-sized window, with a full-screen application
+// picture to zoom.
 struct ZoomUpHome {
-    ZoomUpHome()
+    explicit ZoomUpHome(int pageIcons = 24)
     {
         window->setFrame(FNRect::make(0, 0, 375, 667));
         window->setHidden(false);
         window->addSubview(fallback);
-        root = HTFolder::create<HTRootFolderWithDock>(5, 24);
+        root = HTFolder::create<HTRootFolderWithDock>(std::max(5, (pageIcons + 23) / 24), 24);
         root->_setDock(HTIconListModel::withFolderMaxIconCount(root, 4));
-        for (int i = 0; i < 24; ++i)
+        for (int i = 0; i < pageIcons; ++i)
             root->addIcon(leaf("P" + std::to_string(i)));
         for (int i = 0; i < 4; ++i)
             root->dock()->addIcon(leaf("D" + std::to_string(i)));
@@ -68,9 +71,9 @@ void sweep(benchmark::State& state, HTIconAnimator& animator)
     state.SetItemsProcessed(state.iterations());
 }
 
-void BM_ZoomUpFrameFromTheIcon(benchmark::State& state)
+void zoomUpFromTheIcon(benchmark::State& state, int pageIcons)
 {
-    ZoomUpHome home;
+    ZoomUpHome home(pageIcons);
     auto animator = std::make_shared<HTCrossfadeIconZoomAnimator>(home.controller, home.picture, home.icons[5]);
     animator->setSettings(HTCrossfadeAppLaunchSettings::withDefaultValues<HTCrossfadeAppLaunchSettings>());
     animator->setMasksCorners(true);
@@ -78,7 +81,19 @@ void BM_ZoomUpFrameFromTheIcon(benchmark::State& state)
     sweep(state, *animator);
     animator->cleanup();
 }
+
+void BM_ZoomUpFrameFromTheIcon(benchmark::State& state)
+{
+    zoomUpFromTheIcon(state, 24);
+}
 BENCHMARK(BM_ZoomUpFrameFromTheIcon);
+
+// The same frame on a home screen of 1,000 icons (996 on 42 pages and 4 in the dock).
+void BM_ZoomUpFrameFromTheIconWith1000Icons(benchmark::State& state)
+{
+    zoomUpFromTheIcon(state, 996);
+}
+BENCHMARK(BM_ZoomUpFrameFromTheIconWith1000Icons);
 
 void BM_ZoomUpFrameFromTheCentre(benchmark::State& state)
 {

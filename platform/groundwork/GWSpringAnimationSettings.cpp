@@ -23,6 +23,9 @@ struct SpringMotion {
     bool isCritical() const { return std::fabs(beta - omega) <= 1e-6 * omega; }
     bool isUnderdamped() const { return beta < omega && !isCritical(); }
     double dampedFrequency() const { return std::sqrt(omega * omega - beta * beta); }
+    // The overdamped roots, the slow one without cancellation.
+    double slowRoot() const { return -omega * omega / (beta + std::sqrt(beta * beta - omega * omega)); }
+    double fastRoot() const { return -beta - std::sqrt(beta * beta - omega * omega); }
 
     double at(double t) const
     {
@@ -32,21 +35,31 @@ struct SpringMotion {
             const double frequency = dampedFrequency();
             return std::exp(-beta * t) * (std::cos(frequency * t) + beta / frequency * std::sin(frequency * t));
         }
-        // Overdamped: two decaying exponentials; the slow root without cancellation.
-        const double root = std::sqrt(beta * beta - omega * omega);
-        const double slow = -omega * omega / (beta + root);
-        const double fast = -beta - root;
+        const double slow = slowRoot();
+        const double fast = fastRoot();
         return (fast * std::exp(slow * t) - slow * std::exp(fast * t)) / (fast - slow);
+    }
+    double velocityAt(double t) const
+    {
+        if (isCritical())
+            return -omega * omega * t * std::exp(-omega * t);
+        if (isUnderdamped()) {
+            const double frequency = dampedFrequency();
+            return -omega * omega / frequency * std::exp(-beta * t) * std::sin(frequency * t);
+        }
+        const double slow = slowRoot();
+        const double fast = fastRoot();
+        return slow * fast * (std::exp(slow * t) - std::exp(fast * t)) / (fast - slow);
     }
 };
 
-// The end of the span [low, high] in which |x| stays above epsilon, given that it starts above
+// The end of the span [low, high] in which |f| stays above epsilon, given that it starts above
 // and ends at or below it, and only crosses once.
-double lastCrossing(const SpringMotion& motion, double epsilon, double low, double high)
+double lastCrossing(const std::function<double(double)>& f, double epsilon, double low, double high)
 {
     for (int step = 0; step < 200 && high - low > 1e-12 * high; ++step) {
         const double middle = (low + high) / 2;
-        if (std::fabs(motion.at(middle)) > epsilon)
+        if (std::fabs(f(middle)) > epsilon)
             low = middle;
         else
             high = middle;
@@ -54,13 +67,44 @@ double lastCrossing(const SpringMotion& motion, double epsilon, double low, doub
     return high;
 }
 
+// When a swinging quantity falls below epsilon for good. Its extremes fall at (phase + k pi) / frequency,
+// each height e^(-beta t) high; after the last one above epsilon, |f| falls through epsilon once
+// before its next zero, at (k + 1) pi / frequency.
+double lastCrossingOfSwing(const std::function<double(double)>& f, double height, double phase,
+                           const SpringMotion& motion, double epsilon)
+{
+    const double frequency = motion.dampedFrequency();
+    const auto extremeAt = [&](double k) { return (phase + k * std::numbers::pi) / frequency; };
+    const auto above = [&](double k) { return height * std::exp(-motion.beta * extremeAt(k)) > epsilon; };
+    if (!above(0))
+        return 0;
+    double last = std::floor((std::log(height / epsilon) / motion.beta * frequency - phase) / std::numbers::pi);
+    while (last > 0 && !above(last))
+        --last;
+    while (above(last + 1))
+        ++last;
+    return lastCrossing(f, epsilon, extremeAt(last), (last + 1) * std::numbers::pi / frequency);
+}
+
+// When a quantity that only falls once past its peak (at peak) falls below epsilon for good.
+double lastCrossingAfterPeak(const std::function<double(double)>& f, double peak, const SpringMotion& motion,
+                             double epsilon)
+{
+    if (std::fabs(f(peak)) <= epsilon)
+        return 0;
+    double high = peak + 1 / motion.omega;
+    while (std::fabs(f(high)) > epsilon)
+        high *= 2;
+    return lastCrossing(f, epsilon, peak, high);
+}
+
 } // namespace
 
 GWSpringAnimationSettings::GWSpringAnimationSettings(double mass, double stiffness, double damping, double epsilon,
-                                                     double delay, std::shared_ptr<LYMediaTimingFunction> timingFunction)
-    : GWAnimationSettings(settlingDurationForMassStiffnessDampingEpsilon(mass, stiffness, damping, epsilon), delay,
-                          std::move(timingFunction)),
-      mass_(mass), stiffness_(stiffness), damping_(damping), epsilon_(epsilon)
+                                                     double delay, std::shared_ptr<LYMediaTimingFunction> timingFunction,
+                                                     double timeScale)
+    : GWAnimationSettings(settlingDuration(mass, stiffness, damping, epsilon, timeScale), delay, std::move(timingFunction)),
+      mass_(mass), stiffness_(stiffness), damping_(damping), epsilon_(epsilon), timeScale_(timeScale)
 {
 }
 
@@ -75,33 +119,45 @@ GWSpringAnimationSettings::settingsWithMassStiffnessDampingEpsilonDelayTimingFun
 double GWSpringAnimationSettings::settlingDurationForMassStiffnessDampingEpsilon(double mass, double stiffness,
                                                                                  double damping, double epsilon)
 {
-    if (!std::isfinite(mass) || !std::isfinite(stiffness) || !std::isfinite(damping) || std::isnan(epsilon))
+    return settlingDuration(mass, stiffness, damping, epsilon, 1);
+}
+
+double GWSpringAnimationSettings::settlingDuration(double mass, double stiffness, double damping, double epsilon,
+                                                   double timeScale)
+{
+    if (!std::isfinite(mass) || !std::isfinite(stiffness) || !std::isfinite(damping) || std::isnan(epsilon) ||
+        !std::isfinite(timeScale) || timeScale <= 0)
         return 0;
     if (mass <= 0 || stiffness <= 0)
         return 0;
-    if (epsilon <= 0)
+    // A tuned tolerance bounds the distance from rest only; the default one the speed too.
+    const bool boundsSpeed = epsilon <= 0;
+    if (boundsSpeed)
         epsilon = kDefaultEpsilon;
     if (epsilon >= 1)
         return 0;
     if (damping <= 0)
         return kInfinity;
     const SpringMotion motion{damping / (2 * mass), std::sqrt(stiffness / mass)};
+    const auto displacement = [&](double t) { return motion.at(t); };
+    // The velocity per second of the motion before it was slowed down.
+    const auto velocity = [&](double t) { return motion.velocityAt(t) * timeScale; };
     if (motion.isUnderdamped()) {
-        // The extremes fall at multiples of half the damped period, each e^(-beta t) high; after
-        // the last one above epsilon, |x| falls through epsilon once before the next.
-        const double halfPeriod = std::numbers::pi / motion.dampedFrequency();
-        double last = std::floor(std::log(1 / epsilon) / (motion.beta * halfPeriod));
-        while (last > 0 && std::exp(-motion.beta * last * halfPeriod) <= epsilon)
-            --last;
-        while (std::exp(-motion.beta * (last + 1) * halfPeriod) > epsilon)
-            ++last;
-        return lastCrossing(motion, epsilon, last * halfPeriod, (last + 1) * halfPeriod);
+        const double frequency = motion.dampedFrequency();
+        const double settled = lastCrossingOfSwing(displacement, 1, 0, motion, epsilon);
+        if (!boundsSpeed)
+            return settled;
+        return std::max(settled, lastCrossingOfSwing(velocity, motion.omega * timeScale,
+                                                     std::atan2(frequency, motion.beta), motion, epsilon));
     }
-    // Without overshoot the mass only falls towards rest: bracket the crossing, then halve.
-    double high = 1 / motion.omega;
-    while (motion.at(high) > epsilon)
-        high *= 2;
-    return lastCrossing(motion, epsilon, 0, high);
+    // Without overshoot the mass only falls towards rest, and its speed only falls past its peak.
+    const double settled = lastCrossingAfterPeak(displacement, 0, motion, epsilon);
+    if (!boundsSpeed)
+        return settled;
+    const double speedPeak = motion.isCritical()
+                                 ? 1 / motion.omega
+                                 : std::log(motion.fastRoot() / motion.slowRoot()) / (motion.slowRoot() - motion.fastRoot());
+    return std::max(settled, lastCrossingAfterPeak(velocity, speedPeak, motion, epsilon));
 }
 
 double GWSpringAnimationSettings::displacementAtTime(double time) const
@@ -111,10 +167,18 @@ double GWSpringAnimationSettings::displacementAtTime(double time) const
     return SpringMotion{damping_ / (2 * mass_), std::sqrt(stiffness_ / mass_)}.at(time);
 }
 
+double GWSpringAnimationSettings::progressAtTime(double time) const
+{
+    const double end = duration();
+    if (time >= end || !std::isfinite(end))
+        return time >= end ? 1 : 1 - displacementAtTime(time);
+    return (1 - displacementAtTime(time)) / (1 - displacementAtTime(end));
+}
+
 std::shared_ptr<GWAnimationSettings> GWSpringAnimationSettings::settingsSlowedDownByFactor(double factor) const
 {
-    return settingsWithMassStiffnessDampingEpsilonDelayTimingFunction(
-        mass_, stiffness_ / (factor * factor), damping_ / factor, epsilon_, delay() * factor, timingFunction());
+    return std::make_shared<GWSpringAnimationSettings>(mass_, stiffness_ / (factor * factor), damping_ / factor, epsilon_,
+                                                       delay() * factor, timingFunction(), timeScale_ * factor);
 }
 
 bool GWSpringAnimationSettings::isEqual(const FNObject* other) const
@@ -122,7 +186,7 @@ bool GWSpringAnimationSettings::isEqual(const FNObject* other) const
     auto settings = dynamic_cast<const GWSpringAnimationSettings*>(other);
     return settings && GWAnimationSettings::isEqual(other) && GWFloatEqualToFloat(settings->mass_, mass_) &&
            GWFloatEqualToFloat(settings->stiffness_, stiffness_) && GWFloatEqualToFloat(settings->damping_, damping_) &&
-           GWFloatEqualToFloat(settings->epsilon_, epsilon_);
+           GWFloatEqualToFloat(settings->epsilon_, epsilon_) && GWFloatEqualToFloat(settings->timeScale_, timeScale_);
 }
 
 std::string GWSpringAnimationSettings::description() const

@@ -2,16 +2,20 @@
 
 #include "groundwork/GWAnimationSettings.h"
 
-// A spring animation: a mass on a damped spring let go at rest, a whole distance from where it
-// comes to rest. Its duration is the settling time, after which the mass stays within epsilon
-// of the distance (as a fraction of it) from rest.
+// A spring animation: a mass on a damped spring let go at rest, one unit from where it comes to
+// rest. Its duration is the settling time, after which the mass's distance from rest stays within
+// epsilon, and with the default tolerance its speed (units per second) too; the animated value
+// moves with the mass and arrives as it settles.
 class GWSpringAnimationSettings : public GWAnimationSettings {
 public:
-    // The tolerance of a spring given none (0).
-    static constexpr double kDefaultEpsilon = 0.001;
+    // The tolerance of a spring given none (0): half a unit, and half a unit per second, taking
+    // the unit as a pixel; motion below that is more than a screen shows.
+    static constexpr double kDefaultEpsilon = 0.5;
 
+    // timeScale: how many times slower than its spring's own the motion runs (slowed-down
+    // animations), so that slowing down only stretches the time.
     GWSpringAnimationSettings(double mass, double stiffness, double damping, double epsilon, double delay,
-                              std::shared_ptr<LYMediaTimingFunction> timingFunction);
+                              std::shared_ptr<LYMediaTimingFunction> timingFunction, double timeScale = 1);
 
     static std::shared_ptr<GWSpringAnimationSettings>
     settingsWithMassStiffnessDampingEpsilonDelayTimingFunction(double mass, double stiffness, double damping,
@@ -25,6 +29,9 @@ public:
                                                                  double epsilon);
     // Where the mass is at a time, as the fraction of the distance still to go (1 at the start).
     double displacementAtTime(double time) const;
+    // How far the animated value has come at a time: the mass's motion, scaled to arrive at 1 when
+    // it settles rather than jump there.
+    double progressAtTime(double time) const;
 
     double mass() const { return mass_; }
     double stiffness() const { return stiffness_; }
@@ -44,4 +51,7 @@ private:
     const double stiffness_;
     const double damping_;
     const double epsilon_;
+    const double timeScale_;
+
+    static double settlingDuration(double mass, double stiffness, double damping, double epsilon, double timeScale);
 };

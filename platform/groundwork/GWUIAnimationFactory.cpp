@@ -91,7 +91,7 @@ void GWUIAnimationFactory::applySettingsToLYAnimation(const std::shared_ptr<LYAn
     if (auto spring = std::dynamic_pointer_cast<const GWSpringAnimationSettings>(settings)) {
         const double duration = spring->duration();
         animation->setPacing([spring, duration](double elapsed) {
-            return elapsed >= 1.0 ? 1.0 : 1.0 - spring->displacementAtTime(elapsed * duration);
+            return elapsed >= 1.0 ? 1.0 : spring->progressAtTime(elapsed * duration);
         });
     } else {
         animation->setPacing(nullptr);

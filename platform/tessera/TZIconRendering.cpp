@@ -6,10 +6,12 @@
 #include "foundation/FNLog.h"
 #include "tessera/TZBitmap.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <optional>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -98,7 +100,14 @@ std::shared_ptr<TZBitmap> TZCreateBestImageForVariantFromBundle(const std::strin
     const FNValue info = bundle->infoDictionary();
     const FNValue& names = info["FCBundleIconFiles"];
     const std::size_t wanted = variant.pixelSize();
-    std::shared_ptr<TZBitmap> best;
+    // Files are ranked by what their headers say, so only the chosen one is inflated; a file
+    // whose picture turns out damaged gives way to the next in rank.
+    struct Candidate {
+        std::string_view name;
+        std::size_t width;
+        FNData data;
+    };
+    std::vector<Candidate> candidates;
     // Each file is read once, however often it is named, and only so many are tried.
     std::set<std::string_view> tried;
     for (std::size_t index = 0; index < names.count(); ++index) {
@@ -112,21 +121,29 @@ std::shared_ptr<TZBitmap> TZCreateBestImageForVariantFromBundle(const std::strin
         std::optional<FNData> data = readIconFile(bundlePath + "/" + std::string(*name));
         if (!data)
             continue;
-        std::string error;
-        std::shared_ptr<TZBitmap> image = TZCreateBitmapFromPNGData(*data, &error, kTZMaximumIconImagePixelCount);
-        if (!image) {
-            FNLog("Tessera: the icon file %@ of %@ does not decode: %@", *name, bundlePath, error);
+        const auto header = GXImage::headerOfData(*data);
+        if (!header || header->format != GXImage::Header::Format::PNG || header->pixelWidth <= 0) {
+            FNLog("Tessera: the icon file %@ of %@ does not decode: %@", *name, bundlePath, "not PNG data");
             continue;
         }
-        const bool bigEnough = image->width() >= wanted;
-        if (!best)
-            best = image;
-        else if (bigEnough && (best->width() < wanted || image->width() < best->width()))
-            best = image;
-        else if (!bigEnough && best->width() < wanted && image->width() > best->width())
-            best = image;
+        candidates.push_back({*name, std::size_t(header->pixelWidth), std::move(*data)});
     }
-    return best;
+    // The smallest at least as wide as wanted, else the widest; ties go to the first named.
+    std::stable_sort(candidates.begin(), candidates.end(), [wanted](const Candidate& a, const Candidate& b) {
+        const bool aBigEnough = a.width >= wanted;
+        const bool bBigEnough = b.width >= wanted;
+        if (aBigEnough != bBigEnough)
+            return aBigEnough;
+        return aBigEnough ? a.width < b.width : a.width > b.width;
+    });
+    for (const Candidate& candidate : candidates) {
+        std::string error;
+        std::shared_ptr<TZBitmap> image = TZCreateBitmapFromPNGData(candidate.data, &error, kTZMaximumIconImagePixelCount);
+        if (image)
+            return image;
+        FNLog("Tessera: the icon file %@ of %@ does not decode: %@", candidate.name, bundlePath, error);
+    }
+    return nullptr;
 }
 
 std::shared_ptr<TZBitmap> TZCreateIconFromImageForVariant(const std::shared_ptr<TZBitmap>& image,

@@ -114,8 +114,9 @@ TEST_F(HTUIAnimationDosidoTransitionControllerTest, SlideOverPartWay)
 }
 
 // The reduced-motion cross-fade part-way, on its spring (mass 8, stiffness 1560, damping 600; the
-// share moved 1 - x(t) = 0.206831, 0.470717 and 0.730309 at 0.1, 0.25 and 0.5 s, x(t) the
-// overdamped motion with r = -37.5 ± sqrt(37.5^2 - 195)), both pictures in place.
+// share moved (1 - x(t)) / (1 - x(T)) = 0.253903, 0.577845 and 0.896516 at 0.1, 0.25 and 0.5 s, x(t)
+// the overdamped motion with r = -37.5 ± sqrt(37.5^2 - 195), settled at T = 0.638971 s where
+// x(T) = 0.185393), both pictures in place.
 TEST_F(HTUIAnimationDosidoTransitionControllerTest, ReducedMotionCrossFadePartWay)
 {
     FNUserDefaults::globalDomain()->setBoolForKey(true, kPWAccessibilityReduceMotionKey);
@@ -123,7 +124,7 @@ TEST_F(HTUIAnimationDosidoTransitionControllerTest, ReducedMotionCrossFadePartWa
     ASSERT_TRUE(swap);
     auto animator = swap->dosidoAnimator();
     ASSERT_TRUE(std::dynamic_pointer_cast<HTReducedMotionDosidoAnimator>(animator));
-    const HTPartWayRow rows[] = {{0.0, 0.0}, {0.1, 0.206831}, {0.25, 0.470717}, {0.5, 0.730309}};
+    const HTPartWayRow rows[] = {{0.0, 0.0}, {0.1, 0.253903}, {0.25, 0.577845}, {0.5, 0.896516}};
     HTCheckAtEachTime(rows, [&](double seconds) { advance(seconds); }, [&](const auto& row) {
         EXPECT_NEAR(animator->fromView()->presentationAlpha(), 1 - row.moved, 1e-5);
         EXPECT_NEAR(animator->toView()->presentationAlpha(), row.moved, 1e-5);

@@ -133,8 +133,9 @@ TEST_F(HTUIAnimationZoomDownAppTest, PlainZoomDownPartWay)
 
 // Home into the icon, part-way: from the zoomed pose the home screen's scaling view shrinks from
 // the zoom scale back to 1 and the scattered icons come back, on the suspend spring (mass 2.1,
-// stiffness 1100, damping 500; share moved 1 - x(t) = 0.096588, 0.191530, 0.352530 and 0.584730 at
-// 0.05, 0.1, 0.2 and 0.4 s, x(t) the overdamped motion with r = -500/4.2 ± sqrt((500/4.2)^2 - 1100/2.1)).
+// stiffness 1100, damping 500; share moved (1 - x(t)) / (1 - x(T)) = 0.124654, 0.247185, 0.454968
+// and 0.754639 at 0.05, 0.1, 0.2 and 0.4 s, x(t) the overdamped motion with r = -500/4.2 ±
+// sqrt((500/4.2)^2 - 1100/2.1), settled at T = 0.675654 s where x(T) = 0.225153).
 TEST_F(HTUIAnimationZoomDownAppTest, HomeIntoTheIconUnscattersPartWay)
 {
     auto zoom = std::make_shared<HTUIAnimationZoomDownAppToHome>(homeRequest());
@@ -155,7 +156,7 @@ TEST_F(HTUIAnimationZoomDownAppTest, HomeIntoTheIconUnscattersPartWay)
     const FNAffineTransform scattered = neighbour->presentationTransform();
     EXPECT_TRUE(neighbour->transform().isIdentity());
 
-    const HTPartWayRow rows[] = {{0.05, 0.096588}, {0.1, 0.191530}, {0.2, 0.352530}, {0.4, 0.584730}};
+    const HTPartWayRow rows[] = {{0.05, 0.124654}, {0.1, 0.247185}, {0.2, 0.454968}, {0.4, 0.754639}};
     HTCheckAtEachTime(rows, [&](double seconds) { advance(seconds); }, [&](const auto& row) {
         EXPECT_NEAR(scaling->presentationTransform().a, zoomX + (1 - zoomX) * row.moved, 1e-4);
         EXPECT_NEAR(neighbour->presentationTransform().tx, scattered.tx * (1 - row.moved), 1e-3);

@@ -134,9 +134,9 @@ TEST_F(HTUIAnimationZoomUpAppTest, LaunchZoomsOutOfTheIconAndCrossfadesToTheLive
 
 // The launch out of the icon, part-way: the home screen's scaling view grows from 1 to the zoom
 // scale and the page's icons move out by their scootch on the launch spring (mass 2.5, stiffness
-// 1100, damping 500; the share moved is 1 - x(t), x(t) = (r2 e^(r1 t) - r1 e^(r2 t)) / (r2 - r1),
-// r = -100 ± sqrt(100^2 - 440): 0.095095, 0.190357, 0.351852 and 0.584630 at 0.05, 0.1, 0.2 and
-// 0.4 s). Once the zoom has ended with the application active, the launch picture fades out over
+// 1100, damping 500; the share moved is (1 - x(t)) / (1 - x(T)), x(t) = (r2 e^(r1 t) - r1 e^(r2 t)) /
+// (r2 - r1), r = -100 ± sqrt(100^2 - 440), settled at T = 0.676078 s where x(T) = 0.224745:
+// 0.122663, 0.245541, 0.453854 and 0.754113 at 0.05, 0.1, 0.2 and 0.4 s). Once the zoom has ended with the application active, the launch picture fades out over
 // the live view on a line over 0.35 s.
 TEST_F(HTUIAnimationZoomUpAppTest, LaunchOutOfTheIconPartWay)
 {
@@ -157,7 +157,7 @@ TEST_F(HTUIAnimationZoomUpAppTest, LaunchOutOfTheIconPartWay)
     ASSERT_TRUE(neighbour);
     const FNAffineTransform scootched = neighbour->transform();
 
-    const HTPartWayRow rows[] = {{0.0, 0.0}, {0.05, 0.095095}, {0.1, 0.190357}, {0.2, 0.351852}, {0.4, 0.584630}};
+    const HTPartWayRow rows[] = {{0.0, 0.0}, {0.05, 0.122663}, {0.1, 0.245541}, {0.2, 0.453854}, {0.4, 0.754113}};
     HTCheckAtEachTime(rows, [&](double seconds) { advance(seconds); }, [&](const auto& row) {
         EXPECT_NEAR(scaling->presentationTransform().a, 1 + (zoomX - 1) * row.moved, 1e-4);
         EXPECT_NEAR(neighbour->presentationTransform().tx, scootched.tx * row.moved, 1e-3);
@@ -189,7 +189,7 @@ TEST_F(HTUIAnimationZoomUpAppTest, LaunchOutOfTheIconPartWay)
 
 // The launch from the centre (no icon of the leaf on the page), part-way: the application's
 // picture waits out its 0.1 s head start, then comes forward from its distant depth on the launch
-// spring (share moved 0.144050, 0.275591 and 0.386917 after 0.075, 0.15 and 0.225 s) and fades in
+// spring (share moved 0.185810, 0.355485 and 0.499084 after 0.075, 0.15 and 0.225 s) and fades in
 // over 0.3 s on the ease-in curve (0.093465, 0.315357 and 0.621862 at 0.25, 0.5 and 0.75).
 TEST_F(HTUIAnimationZoomUpAppTest, LaunchFromTheCentrePartWay)
 {
@@ -208,9 +208,9 @@ TEST_F(HTUIAnimationZoomUpAppTest, LaunchFromTheCentrePartWay)
         double alpha;
     };
     const Row rows[] = {{0.05, 0.0, 0.0},
-                        {0.1 + 0.075, 0.144050, 0.093465},
-                        {0.1 + 0.15, 0.275591, 0.315357},
-                        {0.1 + 0.225, 0.386917, 0.621862}};
+                        {0.1 + 0.075, 0.185810, 0.093465},
+                        {0.1 + 0.15, 0.355485, 0.315357},
+                        {0.1 + 0.225, 0.499084, 0.621862}};
     HTCheckAtEachTime(rows, [&](double seconds) { advance(seconds); }, [&](const auto& row) {
         EXPECT_NEAR(picture->layer()->presentationValueForKeyPath(kLYLayerZPositionKeyPath), distant * (1 - row.moved),
                     std::fabs(distant) * 1e-5);
@@ -222,8 +222,8 @@ TEST_F(HTUIAnimationZoomUpAppTest, LaunchFromTheCentrePartWay)
 }
 
 // Under reduced motion the launch fades, part-way: the application's picture fades in while the
-// home screen fades out, on the reduced-motion spring (mass 8, stiffness 1560, damping 600; share
-// moved 0.206831, 0.470717 and 0.730309 at 0.1, 0.25 and 0.5 s); nothing grows.
+// home screen fades out, on the reduced-motion spring (mass 8, stiffness 1560, damping 600, settled
+// at 0.638971 s; share moved 0.253903, 0.577845 and 0.896516 at 0.1, 0.25 and 0.5 s); nothing grows.
 TEST_F(HTUIAnimationZoomUpAppTest, ReducedMotionLaunchFadesPartWay)
 {
     FNUserDefaults::globalDomain()->setBoolForKey(true, kPWAccessibilityReduceMotionKey);
@@ -233,7 +233,7 @@ TEST_F(HTUIAnimationZoomUpAppTest, ReducedMotionLaunchFadesPartWay)
     ASSERT_TRUE(animator);
     const auto picture = animator->crossfadeView();
     const auto home = animator->referenceView();
-    const HTPartWayRow rows[] = {{0.0, 0.0}, {0.1, 0.206831}, {0.25, 0.470717}, {0.5, 0.730309}};
+    const HTPartWayRow rows[] = {{0.0, 0.0}, {0.1, 0.253903}, {0.25, 0.577845}, {0.5, 0.896516}};
     HTCheckAtEachTime(rows, [&](double seconds) { advance(seconds); }, [&](const auto& row) {
         EXPECT_NEAR(picture->presentationAlpha(), row.moved, 1e-5);
         EXPECT_NEAR(home->presentationAlpha(), 1 - row.moved, 1e-5);

@@ -70,6 +70,24 @@ TEST_F(HTWorkspaceHomeTest, SuspendingOnlyWhatIsInFront)
     EXPECT_TRUE(HTWorkspaceIsShowingHomeScreen());
 }
 
+// Going home half a second into a launch from the home screen begins as soon as the launch ends:
+// its springs end once their motion is below what the screen shows (within 0.7 s), then the launch
+// picture fades over the live view for 0.35 s; not seconds later.
+TEST_F(HTWorkspaceHomeTest, GoingHomeDuringALaunchBeginsSoon)
+{
+    ASSERT_TRUE(HTWorkspaceActivateApplication(app(kNotes)));
+    runUntilIdle();
+    advance(0.5);
+    ASSERT_TRUE(workspace->currentTransaction());
+    HTWorkspaceActivateHearth();
+    double waited = 0;
+    for (; waited < 5 && !log_.contains("Executing workspace event ActivateHearth"); waited += 1.0 / 60)
+        advance(1.0 / 60);
+    EXPECT_LE(0.5 + waited, 0.7 + 0.35 + 1.0 / 60);
+    runTransitions();
+    EXPECT_TRUE(HTWorkspaceIsShowingHomeScreen());
+}
+
 // Going home interrupts an interruptible transaction with "home"; asked to fail without
 // interrupting, it fails the current transaction with "force activate Hearth".
 TEST_F(HTWorkspaceHomeTest, GoingHomeEndsTheRunningTransaction)

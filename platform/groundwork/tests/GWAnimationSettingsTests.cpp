@@ -18,20 +18,25 @@
 namespace {
 
 // Settling times against a fine-step numerical integration of the spring's equation (steps of
-// 2 microseconds), across critical, over- and underdamped springs.
+// 2 microseconds), across critical, over- and underdamped springs: the last time the distance from
+// rest is past a given tolerance, or, with the default one, the distance or the speed.
 TEST(GWSpringAnimationSettings, SettlingDurationsMatchTheSpringsMotion)
 {
     const struct {
         double mass, stiffness, damping, epsilon, duration;
     } cases[] = {
-        {1, 1, 2, 6 * std::exp(-5.0), 5.0},            // critical: (1 + t) e^-t
-        {2, 700, 600, 0.001, 5.901169970463412},       // overdamped
-        {2, 700, 600, 0, 5.901169970463412},           // no epsilon: the default tolerance
-        {1, 1000, 500, 0.04, 1.6049863258383208},      // overdamped
-        {0.1, 600, 800, 0.1, 3.069950624710916},       // far overdamped
-        {6, 600, 800, 0.001, 9.165801668141414},       // overdamped, heavy
-        {1, 100, 2, 0.001, 6.703436537764884},         // underdamped, many swings
-        {1, 1000, 10, 0.01, 0.9180651579093817},       // underdamped, fast
+        {1, 1, 2, 6 * std::exp(-5.0), 5.0},       // critical: (1 + t) e^-t
+        {2, 700, 600, 0.001, 5.901169970463412},  // overdamped
+        {2, 700, 600, 0, 0.730112},               // no epsilon: half a unit, and half a unit per second
+        {4, 1000, 500, 0, 0.698138},              // the launch morph, settled by its speed
+        {1, 1000, 500, 0.04, 1.6049863258383208}, // overdamped
+        {0.1, 600, 800, 0.1, 3.069950624710916},  // far overdamped
+        {0.1, 600, 800, 0, 0.924234},             // far overdamped, the default tolerance
+        {6, 600, 800, 0.001, 9.165801668141414},  // overdamped, heavy
+        {1, 100, 2, 0.001, 6.703436537764884},    // underdamped, many swings
+        {1, 100, 2, 0, 3.000692},                 // underdamped, the default tolerance
+        {1, 1000, 10, 0.01, 0.9180651579093817},  // underdamped, fast
+        {1, 1000, 10, 0, 0.777212},               // underdamped, fast, settled by its speed
     };
     for (const auto& c : cases) {
         const double duration = GWSpringAnimationSettings::settlingDurationForMassStiffnessDampingEpsilon(
@@ -41,7 +46,7 @@ TEST(GWSpringAnimationSettings, SettlingDurationsMatchTheSpringsMotion)
             c.mass, c.stiffness, c.damping, c.epsilon, 0, nullptr);
         EXPECT_EQ(spring->duration(), duration);
         const double epsilon = c.epsilon > 0 ? c.epsilon : GWSpringAnimationSettings::kDefaultEpsilon;
-        EXPECT_NEAR(std::fabs(spring->displacementAtTime(duration)), epsilon, 1e-9);
+        EXPECT_LE(std::fabs(spring->displacementAtTime(duration)), epsilon + 1e-9);
     }
 }
 
@@ -113,7 +118,8 @@ TEST_F(GWUIAnimationFactoryTest, CompletesAfterTheSlowedDownAnimation)
 
 // What a layer shows while a factory's changes run: the old value through both delays (stretched
 // by the global factor), then the curve's pace; a spring moves as 1 - x(t) of its overdamped
-// motion, x(t) = (r2 e^(r1 t) - r1 e^(r2 t)) / (r2 - r1) with r = -c/2m ± sqrt((c/2m)^2 - k/m);
+// motion, x(t) = (r2 e^(r1 t) - r1 e^(r2 t)) / (r2 - r1) with r = -c/2m ± sqrt((c/2m)^2 - k/m),
+// over 1 - x(T) at its settling time T (0.698138 s, x(T) = 0.245935), so it arrives without a jump;
 // no factory, or one without time, shows the change at once.
 TEST_F(GWUIAnimationFactoryTest, LayersShowTheChangePartWay)
 {
@@ -136,7 +142,7 @@ TEST_F(GWUIAnimationFactoryTest, LayersShowTheChangePartWay)
     GWUIAnimationFactory::animateWithSettingsActions(swap, [&] { layer->setOpacity(0); });
     const struct {
         double time, moved;
-    } rows[] = {{0.1, 0.170254}, {0.25, 0.388350}, {0.5, 0.632070}};
+    } rows[] = {{0.1, 0.225781}, {0.25, 0.515008}, {0.5, 0.838216}};
     for (const auto& row : rows) {
         FNRunLoopTesting::advanceTimeForTesting(start + row.time - LYCurrentMediaTime());
         EXPECT_NEAR(layer->presentationOpacity(), 1 - row.moved, 1e-5) << row.time;
@@ -197,7 +203,8 @@ TEST(GWUIAnimationFactory, AppliesEffectiveSettingsToLayerAnimations)
     EXPECT_EQ(animation->timingFunction(), curve);
 }
 
-// A spring's layer animation moves as the spring does and comes to rest at its end.
+// A spring's layer animation moves as the spring does and comes to rest at its end, where it
+// arrives rather than jumps.
 TEST(GWUIAnimationFactory, SpringPacesLayerAnimations)
 {
     auto spring = GWSpringAnimationSettings::settingsWithMassStiffnessDampingEpsilonDelayTimingFunction(1, 300, 20, 0.001, 0,
@@ -206,7 +213,9 @@ TEST(GWUIAnimationFactory, SpringPacesLayerAnimations)
     GWUIAnimationFactory::factoryWithSettings(spring)->applySettingsToLYAnimation(animation);
     ASSERT_GT(animation->duration(), 0);
     const double quarter = animation->duration() / 4;
-    EXPECT_NEAR(*animation->progressAtLayerTime(quarter), 1 - spring->displacementAtTime(quarter), 1e-12);
+    const double arrival = 1 - spring->displacementAtTime(animation->duration());
+    EXPECT_NEAR(*animation->progressAtLayerTime(quarter), (1 - spring->displacementAtTime(quarter)) / arrival, 1e-12);
+    EXPECT_NEAR(*animation->progressAtLayerTime(animation->duration() * (1 - 1e-9)), 1.0, 1e-6);
     EXPECT_EQ(*animation->progressAtLayerTime(animation->duration()), 1.0);
     EXPECT_FALSE(animation->progressAtLayerTime(-0.1));
 }

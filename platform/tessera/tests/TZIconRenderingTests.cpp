@@ -1,3 +1,4 @@
+#include "compositing/GXImage.h"
 #include "tessera/TZBitmap.h"
 #include "tessera/TZIconRendering.h"
 
@@ -117,4 +118,53 @@ TEST(TZIconPictures, OnlySoManyFilesAreTried)
     EXPECT_FALSE(TZCreateBestImageForVariantFromBundle("/Applications/Many.app", {60, 2}));
     EXPECT_EQ(log.countContaining("does not decode"), 16u);
     EXPECT_TRUE(log.contains("names more than 16 icon files; the rest are not tried"));
+}
+
+namespace {
+
+// A PNG of the width whose header is sound; damaged, its picture data is cut off after the header.
+std::string iconPNG(int width, bool damaged)
+{
+    auto image = GXImage::imageWithPixelSize(width, width);
+    const FNData data = image->pngData();
+    const std::size_t kept = damaged ? 40 : data.size();
+    return std::string(data.begin(), data.begin() + std::ptrdiff_t(std::min(kept, data.size())));
+}
+
+} // namespace
+
+// The best file is chosen from the headers and only it is decoded; a damaged best file gives way
+// to the next best by the same rule.
+TEST(TZIconPictures, OnlyTheChosenFileIsDecoded)
+{
+    struct Case {
+        const char* name;
+        bool damaged[4]; // of the files 80, 120, 180 and 360 wide, named in this order
+        std::size_t width;
+        std::size_t complaints;
+    };
+    const Case cases[] = {
+        {"all sound", {false, false, false, false}, 120, 0},
+        {"the unchosen ones damaged", {true, false, true, true}, 120, 0},
+        {"the best damaged", {false, true, false, false}, 180, 1},
+        {"every big enough one damaged", {false, true, true, true}, 80, 3},
+        {"all damaged", {true, true, true, true}, 0, 4},
+    };
+    const int widths[] = {80, 120, 180, 360};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FNTemporaryDevice device;
+        std::string names;
+        for (int index = 0; index < 4; ++index) {
+            const std::string name = "Icon" + std::to_string(widths[index]) + ".png";
+            names += "<string>" + name + "</string>";
+            device.write("/Applications/Sizes.app/" + name, iconPNG(widths[index], c.damaged[index]));
+        }
+        device.write("/Applications/Sizes.app/Info.plist",
+                     "<plist version=\"1.0\"><dict><key>FCBundleIconFiles</key><array>" + names + "</array></dict></plist>");
+        FNLogCapture log;
+        auto image = TZCreateBestImageForVariantFromBundle("/Applications/Sizes.app", {60, 2});
+        EXPECT_EQ(image ? image->width() : 0u, c.width);
+        EXPECT_EQ(log.countContaining("does not decode"), c.complaints);
+    }
 }
