@@ -6,6 +6,9 @@
 #include "settings/HTIconColorSettings.h"
 #include "settings/HTAppParallaxSettings.h"
 #include "settings/HTLegibilitySettings.h"
+#include "settings/HTLockScreenSettings.h"
+#include "settings/HTLockScreenSlideUpAppSettings.h"
+#include "settings/HTLockScreenTestPluginSettings.h"
 #include "settings/HTLumenSettings.h"
 #include "settings/HTMosaicSettings.h"
 #include "settings/HTPrototypeController.h"
@@ -46,15 +49,19 @@ HTRootSettings::HTRootSettings()
     declareKey("testRecipeClassName", _PWSettingsKeyType::String);
     declareKey("preventLockover", _PWSettingsKeyType::Bool);
     declareKey("settingsAlpha", _PWSettingsKeyType::Float);
-    declareChild<HTFadeAnimationSettings>("fadeAnimationSettings");
-    declareChild<HTAnimationFactorySettings>("animationSettings");
-    declareChild<HTLumenSettings>("lumenSettings");
-    declareChild<HTMosaicSettings>("mosaicSettings");
-    declareChild<HTRootAnimationSettings>("rootAnimationSettings");
-    declareChild<HTIconColorSettings>("iconColorSettings");
-    declareChild<HTLegibilitySettings>("legibilitySettings");
+    // In the order of the first page's rows' areas.
     declareChild<HTAppParallaxSettings>("parallaxSettings");
     declareChild<HTFolderSettings>("folderSettings");
+    declareChild<HTRootAnimationSettings>("rootAnimationSettings");
+    declareChild<HTLockScreenSettings>("lockScreenSettings");
+    declareChild<HTLockScreenTestPluginSettings>("lockScreenTestPluginSettings");
+    declareChild<HTIconColorSettings>("iconColorSettings");
+    declareChild<HTFadeAnimationSettings>("fadeAnimationSettings");
+    declareChild<HTLegibilitySettings>("legibilitySettings");
+    declareChild<HTAnimationFactorySettings>("animationSettings");
+    declareChild<HTLockScreenSlideUpAppSettings>("lockScreenSlideUpAppSettings");
+    declareChild<HTMosaicSettings>("mosaicSettings");
+    declareChild<HTLumenSettings>("lumenSettings");
 }
 
 void HTRootSettings::setDefaultValues()
@@ -99,6 +106,21 @@ std::shared_ptr<HTLegibilitySettings> HTRootSettings::legibilitySettings() const
     return childForKey<HTLegibilitySettings>("legibilitySettings");
 }
 
+std::shared_ptr<HTLockScreenSettings> HTRootSettings::lockScreenSettings() const
+{
+    return childForKey<HTLockScreenSettings>("lockScreenSettings");
+}
+
+std::shared_ptr<HTLockScreenTestPluginSettings> HTRootSettings::lockScreenTestPluginSettings() const
+{
+    return childForKey<HTLockScreenTestPluginSettings>("lockScreenTestPluginSettings");
+}
+
+std::shared_ptr<HTLockScreenSlideUpAppSettings> HTRootSettings::lockScreenSlideUpAppSettings() const
+{
+    return childForKey<HTLockScreenSlideUpAppSettings>("lockScreenSlideUpAppSettings");
+}
+
 std::shared_ptr<HTAppParallaxSettings> HTRootSettings::parallaxSettings() const
 {
     return childForKey<HTAppParallaxSettings>("parallaxSettings");
@@ -132,7 +154,13 @@ std::shared_ptr<TNSModule> HTRootSettings::settingsControllerModule()
         const char* image;
         TNSDrillDownRow::ModuleFactory module;
     } drillDowns[] = {
+        {"Lock Screen", "lockScreenSettings", "_internal_bounce", &HTLockScreenSettings::settingsControllerModule},
+        {"Lock Screen Test Plugin", "lockScreenTestPluginSettings", "_internal_plugin",
+         &HTLockScreenTestPluginSettings::settingsControllerModule},
         {"Screen Fade Animation", "fadeAnimationSettings", "_internal_hairfade", &HTFadeAnimationSettings::settingsControllerModule},
+        {"Legibility", "legibilitySettings", "_internal_glasses", &HTLegibilitySettings::settingsControllerModule},
+        {"Lock Screen Slide Up Apps", "lockScreenSlideUpAppSettings", "_internal_funslide",
+         &HTLockScreenSlideUpAppSettings::settingsControllerModule},
         {"Lumen", "lumenSettings", "_internal_lumen", &HTLumenSettings::settingsControllerModule},
     };
     for (const auto& row : drillDowns)

@@ -11,6 +11,9 @@ class HTFolderSettings;
 class HTIconColorSettings;
 class HTLegibilitySettings;
 class HTAppParallaxSettings;
+class HTLockScreenSettings;
+class HTLockScreenSlideUpAppSettings;
+class HTLockScreenTestPluginSettings;
 class HTLumenSettings;
 class HTMosaicSettings;
 class HTRootAnimationSettings;
@@ -42,6 +45,9 @@ public:
     // The wallpaper-derived backgrounds of folder icons and close boxes.
     std::shared_ptr<HTIconColorSettings> iconColorSettings() const;
     std::shared_ptr<HTLegibilitySettings> legibilitySettings() const;
+    std::shared_ptr<HTLockScreenSettings> lockScreenSettings() const;
+    std::shared_ptr<HTLockScreenTestPluginSettings> lockScreenTestPluginSettings() const;
+    std::shared_ptr<HTLockScreenSlideUpAppSettings> lockScreenSlideUpAppSettings() const;
     std::shared_ptr<HTAppParallaxSettings> parallaxSettings() const;
     // Folder views read it each time they need a value.
     std::shared_ptr<HTFolderSettings> folderSettings() const;
