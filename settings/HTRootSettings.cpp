@@ -11,6 +11,9 @@
 #include "settings/HTLockScreenTestPluginSettings.h"
 #include "settings/HTLumenSettings.h"
 #include "settings/HTMosaicSettings.h"
+#include "settings/HTNotificationCenterSettings.h"
+#include "settings/HTReachabilitySettings.h"
+#include "settings/HTSnakebiteGestureSettings.h"
 #include "settings/HTPrototypeController.h"
 #include "settings/HTRootAnimationSettings.h"
 #include "settings/HTVolumeSliderRow.h"
@@ -57,10 +60,13 @@ HTRootSettings::HTRootSettings()
     declareChild<HTLockScreenTestPluginSettings>("lockScreenTestPluginSettings");
     declareChild<HTIconColorSettings>("iconColorSettings");
     declareChild<HTFadeAnimationSettings>("fadeAnimationSettings");
+    declareChild<HTNotificationCenterSettings>("notificationCenterSettings");
     declareChild<HTLegibilitySettings>("legibilitySettings");
     declareChild<HTAnimationFactorySettings>("animationSettings");
     declareChild<HTLockScreenSlideUpAppSettings>("lockScreenSlideUpAppSettings");
+    declareChild<HTReachabilitySettings>("reachabilitySettings");
     declareChild<HTMosaicSettings>("mosaicSettings");
+    declareChild<HTSnakebiteGestureSettings>("snakebiteGestureSettings");
     declareChild<HTLumenSettings>("lumenSettings");
 }
 
@@ -94,6 +100,21 @@ std::shared_ptr<HTRootAnimationSettings> HTRootSettings::rootAnimationSettings()
 std::shared_ptr<HTMosaicSettings> HTRootSettings::mosaicSettings() const
 {
     return childForKey<HTMosaicSettings>("mosaicSettings");
+}
+
+std::shared_ptr<HTNotificationCenterSettings> HTRootSettings::notificationCenterSettings() const
+{
+    return childForKey<HTNotificationCenterSettings>("notificationCenterSettings");
+}
+
+std::shared_ptr<HTReachabilitySettings> HTRootSettings::reachabilitySettings() const
+{
+    return childForKey<HTReachabilitySettings>("reachabilitySettings");
+}
+
+std::shared_ptr<HTSnakebiteGestureSettings> HTRootSettings::snakebiteGestureSettings() const
+{
+    return childForKey<HTSnakebiteGestureSettings>("snakebiteGestureSettings");
 }
 
 std::shared_ptr<HTIconColorSettings> HTRootSettings::iconColorSettings() const
@@ -158,9 +179,15 @@ std::shared_ptr<TNSModule> HTRootSettings::settingsControllerModule()
         {"Lock Screen Test Plugin", "lockScreenTestPluginSettings", "_internal_plugin",
          &HTLockScreenTestPluginSettings::settingsControllerModule},
         {"Screen Fade Animation", "fadeAnimationSettings", "_internal_hairfade", &HTFadeAnimationSettings::settingsControllerModule},
+        {"Notification Center", "notificationCenterSettings", "_internal_notifications_icon",
+         &HTNotificationCenterSettings::settingsControllerModule},
         {"Legibility", "legibilitySettings", "_internal_glasses", &HTLegibilitySettings::settingsControllerModule},
         {"Lock Screen Slide Up Apps", "lockScreenSlideUpAppSettings", "_internal_funslide",
          &HTLockScreenSlideUpAppSettings::settingsControllerModule},
+        {"Reachability", "reachabilitySettings", "_internal_reachforthemoon", &HTReachabilitySettings::settingsControllerModule},
+        {"Mosaic", "mosaicSettings", "_internal_mosaic", &HTMosaicSettings::settingsControllerModule},
+        {"Snakebite Gesture", "snakebiteGestureSettings", "_internal_snakebite",
+         &HTSnakebiteGestureSettings::settingsControllerModule},
         {"Lumen", "lumenSettings", "_internal_lumen", &HTLumenSettings::settingsControllerModule},
     };
     for (const auto& row : drillDowns)

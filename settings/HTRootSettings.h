@@ -15,6 +15,9 @@ class HTLockScreenSettings;
 class HTLockScreenSlideUpAppSettings;
 class HTLockScreenTestPluginSettings;
 class HTLumenSettings;
+class HTNotificationCenterSettings;
+class HTReachabilitySettings;
+class HTSnakebiteGestureSettings;
 class HTMosaicSettings;
 class HTRootAnimationSettings;
 class TNSModule;
@@ -42,6 +45,9 @@ public:
     std::shared_ptr<HTAnimationFactorySettings> animationSettings() const;
     std::shared_ptr<HTLumenSettings> lumenSettings() const;
     std::shared_ptr<HTMosaicSettings> mosaicSettings() const;
+    std::shared_ptr<HTNotificationCenterSettings> notificationCenterSettings() const;
+    std::shared_ptr<HTReachabilitySettings> reachabilitySettings() const;
+    std::shared_ptr<HTSnakebiteGestureSettings> snakebiteGestureSettings() const;
     // The wallpaper-derived backgrounds of folder icons and close boxes.
     std::shared_ptr<HTIconColorSettings> iconColorSettings() const;
     std::shared_ptr<HTLegibilitySettings> legibilitySettings() const;
