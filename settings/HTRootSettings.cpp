@@ -5,6 +5,7 @@
 #include "settings/HTFolderSettings.h"
 #include "settings/HTIconColorSettings.h"
 #include "settings/HTAppParallaxSettings.h"
+#include "settings/HTAppSwitcherSettings.h"
 #include "settings/HTLegibilitySettings.h"
 #include "settings/HTLockScreenSettings.h"
 #include "settings/HTLockScreenSlideUpAppSettings.h"
@@ -56,6 +57,7 @@ HTRootSettings::HTRootSettings()
     declareChild<HTAppParallaxSettings>("parallaxSettings");
     declareChild<HTFolderSettings>("folderSettings");
     declareChild<HTRootAnimationSettings>("rootAnimationSettings");
+    declareChild<HTAppSwitcherSettings>("appSwitcherSettings");
     declareChild<HTLockScreenSettings>("lockScreenSettings");
     declareChild<HTLockScreenTestPluginSettings>("lockScreenTestPluginSettings");
     declareChild<HTIconColorSettings>("iconColorSettings");
@@ -147,6 +149,11 @@ std::shared_ptr<HTAppParallaxSettings> HTRootSettings::parallaxSettings() const
     return childForKey<HTAppParallaxSettings>("parallaxSettings");
 }
 
+std::shared_ptr<HTAppSwitcherSettings> HTRootSettings::appSwitcherSettings() const
+{
+    return childForKey<HTAppSwitcherSettings>("appSwitcherSettings");
+}
+
 std::shared_ptr<HTFolderSettings> HTRootSettings::folderSettings() const
 {
     return childForKey<HTFolderSettings>("folderSettings");
@@ -175,7 +182,9 @@ std::shared_ptr<TNSModule> HTRootSettings::settingsControllerModule()
         const char* image;
         TNSDrillDownRow::ModuleFactory module;
     } drillDowns[] = {
+        {"Parallax", "parallaxSettings", "_internal_parallax", &HTAppParallaxSettings::settingsControllerModule},
         {"Lock Screen", "lockScreenSettings", "_internal_bounce", &HTLockScreenSettings::settingsControllerModule},
+        {"App Switcher", "appSwitcherSettings", "_internal_appslider", &HTAppSwitcherSettings::settingsControllerModule},
         {"Lock Screen Test Plugin", "lockScreenTestPluginSettings", "_internal_plugin",
          &HTLockScreenTestPluginSettings::settingsControllerModule},
         {"Screen Fade Animation", "fadeAnimationSettings", "_internal_hairfade", &HTFadeAnimationSettings::settingsControllerModule},

@@ -6,6 +6,7 @@
 #include <string>
 
 class HTAnimationFactorySettings;
+class HTAppSwitcherSettings;
 class HTFadeAnimationSettings;
 class HTFolderSettings;
 class HTIconColorSettings;
@@ -55,6 +56,7 @@ public:
     std::shared_ptr<HTLockScreenTestPluginSettings> lockScreenTestPluginSettings() const;
     std::shared_ptr<HTLockScreenSlideUpAppSettings> lockScreenSlideUpAppSettings() const;
     std::shared_ptr<HTAppParallaxSettings> parallaxSettings() const;
+    std::shared_ptr<HTAppSwitcherSettings> appSwitcherSettings() const;
     // Folder views read it each time they need a value.
     std::shared_ptr<HTFolderSettings> folderSettings() const;
     // The icon animators' settings of the launch, suspend, folder, unlock and reduced-motion zooms.
