@@ -471,6 +471,12 @@ bool _PWSettings::_readArchive(const std::string& name, const std::string& class
 
 void _PWSettings::_applyArchiveNode(const FNValue& node)
 {
+    // A key this class no longer has (or never had) is dropped; everything else still applies.
+    if (const FNValue::Dictionary* entries = node.asDictionary())
+        for (const auto& [name, value] : *entries)
+            if (name != kNilKeysKey && !keyIndex_.contains(name))
+                FNLogError("Ignoring the archived %@ of %@: no such key", name, className());
+
     auto isNilKey = [&node](const std::string& name) {
         if (const FNValue::Array* nilKeys = node[kNilKeysKey].asArray())
             for (const FNValue& nilKey : *nilKeys)
