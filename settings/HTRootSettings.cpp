@@ -1,6 +1,11 @@
 #include "settings/HTRootSettings.h"
 
+#include "settings/HTAlertItemsSettings.h"
 #include "settings/HTAnimationFactorySettings.h"
+#include "settings/HTCarDisplaySettings.h"
+#include "settings/HTFlickerWallpaperSettings.h"
+#include "settings/HTSoftwareUpdateSettings.h"
+#include "settings/HTStatusBarStyleOverridesSettings.h"
 #include "settings/HTFadeAnimationSettings.h"
 #include "settings/HTFolderSettings.h"
 #include "settings/HTIconColorSettings.h"
@@ -59,17 +64,22 @@ HTRootSettings::HTRootSettings()
     declareChild<HTRootAnimationSettings>("rootAnimationSettings");
     declareChild<HTAppSwitcherSettings>("appSwitcherSettings");
     declareChild<HTLockScreenSettings>("lockScreenSettings");
+    declareChild<HTCarDisplaySettings>("carDisplaySettings");
     declareChild<HTLockScreenTestPluginSettings>("lockScreenTestPluginSettings");
     declareChild<HTIconColorSettings>("iconColorSettings");
     declareChild<HTFadeAnimationSettings>("fadeAnimationSettings");
+    declareChild<HTAlertItemsSettings>("alertItemsSettings");
     declareChild<HTNotificationCenterSettings>("notificationCenterSettings");
     declareChild<HTLegibilitySettings>("legibilitySettings");
+    declareChild<HTFlickerWallpaperSettings>("flickerWallpaperSettings");
     declareChild<HTAnimationFactorySettings>("animationSettings");
     declareChild<HTLockScreenSlideUpAppSettings>("lockScreenSlideUpAppSettings");
     declareChild<HTReachabilitySettings>("reachabilitySettings");
     declareChild<HTMosaicSettings>("mosaicSettings");
     declareChild<HTSnakebiteGestureSettings>("snakebiteGestureSettings");
+    declareChild<HTStatusBarStyleOverridesSettings>("statusBarStyleOverridesSettings");
     declareChild<HTLumenSettings>("lumenSettings");
+    declareChild<HTSoftwareUpdateSettings>("softwareUpdateSettings");
 }
 
 void HTRootSettings::setDefaultValues()
@@ -159,6 +169,31 @@ std::shared_ptr<HTFolderSettings> HTRootSettings::folderSettings() const
     return childForKey<HTFolderSettings>("folderSettings");
 }
 
+std::shared_ptr<HTCarDisplaySettings> HTRootSettings::carDisplaySettings() const
+{
+    return childForKey<HTCarDisplaySettings>("carDisplaySettings");
+}
+
+std::shared_ptr<HTAlertItemsSettings> HTRootSettings::alertItemsSettings() const
+{
+    return childForKey<HTAlertItemsSettings>("alertItemsSettings");
+}
+
+std::shared_ptr<HTFlickerWallpaperSettings> HTRootSettings::flickerWallpaperSettings() const
+{
+    return childForKey<HTFlickerWallpaperSettings>("flickerWallpaperSettings");
+}
+
+std::shared_ptr<HTStatusBarStyleOverridesSettings> HTRootSettings::statusBarStyleOverridesSettings() const
+{
+    return childForKey<HTStatusBarStyleOverridesSettings>("statusBarStyleOverridesSettings");
+}
+
+std::shared_ptr<HTSoftwareUpdateSettings> HTRootSettings::softwareUpdateSettings() const
+{
+    return childForKey<HTSoftwareUpdateSettings>("softwareUpdateSettings");
+}
+
 bool HTRootSettings::_hasPreviousSettings() const
 {
     return HTPrototypeController::sharedInstance()->_hasPreviousSettings();
@@ -185,19 +220,27 @@ std::shared_ptr<TNSModule> HTRootSettings::settingsControllerModule()
         {"Parallax", "parallaxSettings", "_internal_parallax", &HTAppParallaxSettings::settingsControllerModule},
         {"Lock Screen", "lockScreenSettings", "_internal_bounce", &HTLockScreenSettings::settingsControllerModule},
         {"App Switcher", "appSwitcherSettings", "_internal_appslider", &HTAppSwitcherSettings::settingsControllerModule},
+        {"Autocast", "carDisplaySettings", "_internal_CarDisplaySettings", &HTCarDisplaySettings::settingsControllerModule},
         {"Lock Screen Test Plugin", "lockScreenTestPluginSettings", "_internal_plugin",
          &HTLockScreenTestPluginSettings::settingsControllerModule},
         {"Screen Fade Animation", "fadeAnimationSettings", "_internal_hairfade", &HTFadeAnimationSettings::settingsControllerModule},
+        {"Alert Items", "alertItemsSettings", "_internal_alerts", &HTAlertItemsSettings::settingsControllerModule},
         {"Notification Center", "notificationCenterSettings", "_internal_notifications_icon",
          &HTNotificationCenterSettings::settingsControllerModule},
         {"Legibility", "legibilitySettings", "_internal_glasses", &HTLegibilitySettings::settingsControllerModule},
+        {"Flicker Wallpaper", "flickerWallpaperSettings", "_internal_wallpapericon",
+         &HTFlickerWallpaperSettings::settingsControllerModule},
+        {"Icon Adaptive Colors", "iconColorSettings", "_internal_closeboxsettings", &HTIconColorSettings::settingsControllerModule},
         {"Lock Screen Slide Up Apps", "lockScreenSlideUpAppSettings", "_internal_funslide",
          &HTLockScreenSlideUpAppSettings::settingsControllerModule},
         {"Reachability", "reachabilitySettings", "_internal_reachforthemoon", &HTReachabilitySettings::settingsControllerModule},
         {"Mosaic", "mosaicSettings", "_internal_mosaic", &HTMosaicSettings::settingsControllerModule},
         {"Snakebite Gesture", "snakebiteGestureSettings", "_internal_snakebite",
          &HTSnakebiteGestureSettings::settingsControllerModule},
+        {"Status Bar Style Overrides", "statusBarStyleOverridesSettings", "_internal_statusbarstyleoverrides",
+         &HTStatusBarStyleOverridesSettings::settingsControllerModule},
         {"Lumen", "lumenSettings", "_internal_lumen", &HTLumenSettings::settingsControllerModule},
+        {"Software Update", "softwareUpdateSettings", "_internal_reachforthemoon", &HTSoftwareUpdateSettings::settingsControllerModule},
     };
     for (const auto& row : drillDowns)
         children.push_back(

@@ -6,7 +6,12 @@
 #include <string>
 
 class HTAnimationFactorySettings;
+class HTAlertItemsSettings;
 class HTAppSwitcherSettings;
+class HTCarDisplaySettings;
+class HTFlickerWallpaperSettings;
+class HTSoftwareUpdateSettings;
+class HTStatusBarStyleOverridesSettings;
 class HTFadeAnimationSettings;
 class HTFolderSettings;
 class HTIconColorSettings;
@@ -45,6 +50,11 @@ public:
     std::shared_ptr<HTFadeAnimationSettings> fadeAnimationSettings() const;
     std::shared_ptr<HTAnimationFactorySettings> animationSettings() const;
     std::shared_ptr<HTLumenSettings> lumenSettings() const;
+    std::shared_ptr<HTCarDisplaySettings> carDisplaySettings() const;
+    std::shared_ptr<HTAlertItemsSettings> alertItemsSettings() const;
+    std::shared_ptr<HTFlickerWallpaperSettings> flickerWallpaperSettings() const;
+    std::shared_ptr<HTStatusBarStyleOverridesSettings> statusBarStyleOverridesSettings() const;
+    std::shared_ptr<HTSoftwareUpdateSettings> softwareUpdateSettings() const;
     std::shared_ptr<HTMosaicSettings> mosaicSettings() const;
     std::shared_ptr<HTNotificationCenterSettings> notificationCenterSettings() const;
     std::shared_ptr<HTReachabilitySettings> reachabilitySettings() const;
