@@ -3,6 +3,7 @@
 #include "settings/HTAlertItemsSettings.h"
 #include "settings/HTAnimationFactorySettings.h"
 #include "settings/HTCarDisplaySettings.h"
+#include "settings/HTCommandTabSettings.h"
 #include "settings/HTFlickerWallpaperSettings.h"
 #include "settings/HTSoftwareUpdateSettings.h"
 #include "settings/HTStatusBarStyleOverridesSettings.h"
@@ -78,6 +79,7 @@ HTRootSettings::HTRootSettings()
     declareChild<HTMosaicSettings>("mosaicSettings");
     declareChild<HTSnakebiteGestureSettings>("snakebiteGestureSettings");
     declareChild<HTStatusBarStyleOverridesSettings>("statusBarStyleOverridesSettings");
+    declareChild<HTCommandTabSettings>("commandTabSettings");
     declareChild<HTLumenSettings>("lumenSettings");
     declareChild<HTSoftwareUpdateSettings>("softwareUpdateSettings");
 }
@@ -194,6 +196,11 @@ std::shared_ptr<HTSoftwareUpdateSettings> HTRootSettings::softwareUpdateSettings
     return childForKey<HTSoftwareUpdateSettings>("softwareUpdateSettings");
 }
 
+std::shared_ptr<HTCommandTabSettings> HTRootSettings::commandTabSettings() const
+{
+    return childForKey<HTCommandTabSettings>("commandTabSettings");
+}
+
 bool HTRootSettings::_hasPreviousSettings() const
 {
     return HTPrototypeController::sharedInstance()->_hasPreviousSettings();
@@ -218,6 +225,7 @@ std::shared_ptr<TNSModule> HTRootSettings::settingsControllerModule()
         TNSDrillDownRow::ModuleFactory module;
     } drillDowns[] = {
         {"Parallax", "parallaxSettings", "_internal_parallax", &HTAppParallaxSettings::settingsControllerModule},
+        {"Folders", "folderSettings", "_internal_folder", &HTFolderSettings::settingsControllerModule},
         {"Lock Screen", "lockScreenSettings", "_internal_bounce", &HTLockScreenSettings::settingsControllerModule},
         {"App Switcher", "appSwitcherSettings", "_internal_appslider", &HTAppSwitcherSettings::settingsControllerModule},
         {"Autocast", "carDisplaySettings", "_internal_CarDisplaySettings", &HTCarDisplaySettings::settingsControllerModule},
@@ -239,6 +247,7 @@ std::shared_ptr<TNSModule> HTRootSettings::settingsControllerModule()
          &HTSnakebiteGestureSettings::settingsControllerModule},
         {"Status Bar Style Overrides", "statusBarStyleOverridesSettings", "_internal_statusbarstyleoverrides",
          &HTStatusBarStyleOverridesSettings::settingsControllerModule},
+        {"CommandTab", "commandTabSettings", "_internal_cmdtab", &HTCommandTabSettings::settingsControllerModule},
         {"Lumen", "lumenSettings", "_internal_lumen", &HTLumenSettings::settingsControllerModule},
         {"Software Update", "softwareUpdateSettings", "_internal_reachforthemoon", &HTSoftwareUpdateSettings::settingsControllerModule},
     };

@@ -9,6 +9,7 @@ class HTAnimationFactorySettings;
 class HTAlertItemsSettings;
 class HTAppSwitcherSettings;
 class HTCarDisplaySettings;
+class HTCommandTabSettings;
 class HTFlickerWallpaperSettings;
 class HTSoftwareUpdateSettings;
 class HTStatusBarStyleOverridesSettings;
@@ -51,6 +52,7 @@ public:
     std::shared_ptr<HTAnimationFactorySettings> animationSettings() const;
     std::shared_ptr<HTLumenSettings> lumenSettings() const;
     std::shared_ptr<HTCarDisplaySettings> carDisplaySettings() const;
+    std::shared_ptr<HTCommandTabSettings> commandTabSettings() const;
     std::shared_ptr<HTAlertItemsSettings> alertItemsSettings() const;
     std::shared_ptr<HTFlickerWallpaperSettings> flickerWallpaperSettings() const;
     std::shared_ptr<HTStatusBarStyleOverridesSettings> statusBarStyleOverridesSettings() const;

@@ -3,6 +3,8 @@
 #include "groundwork/GWUIAnimationFactory.h"
 #include "homescreen/HTIconListTestSupport.h"
 #include "settings/HTBounceSettings.h"
+#include "settings/HTCommandTabSettings.h"
+#include "settings/HTFolderSettings.h"
 #include "settings/HTMosaicSettings.h"
 #include "settings/HTNotificationCenterSettings.h"
 #include "settings/HTReachabilitySettings.h"
@@ -202,6 +204,59 @@ TEST_F(HTGestureAreaSettingsTest, SnakebiteDefaultsAndScreen)
     EXPECT_EQ(sections[2].rows.size(), 4u);
     screens->visibleRowWithTitle("Max Vertical Touch Distance")->setValue(FNValue(900.0));
     EXPECT_FLOAT_EQ(snakebite->maxVerticalTouchDistance(), 500);
+}
+
+} // namespace
+
+namespace {
+
+// The command-tab bar shows more icons only on a tablet taller than 1024 points.
+TEST_F(HTGestureAreaSettingsTest, CommandTabIconsOnPhones)
+{
+    auto commandTab = tree()->commandTabSettings();
+    EXPECT_FLOAT_EQ(commandTab->numberOfAppsLandscape(), 8);
+    EXPECT_FLOAT_EQ(commandTab->numberOfAppsPortrait(), 6);
+    EXPECT_FLOAT_EQ(commandTab->barHeight(), 160);
+    EXPECT_FLOAT_EQ(commandTab->barEdgeMarginLandscape(), 19);
+    EXPECT_FLOAT_EQ(commandTab->barEdgeMarginPortrait(), 9);
+    EXPECT_FLOAT_EQ(commandTab->iconMargin(), 42);
+    EXPECT_FLOAT_EQ(commandTab->selectionSquareSize(), 140);
+    EXPECT_FALSE(commandTab->dimmingView());
+    auto screens = screensFor(commandTab);
+    EXPECT_EQ(seenSections(*screens).size(), 3u);
+}
+
+TEST_F(HTGestureAreaSettingsTabletTest, CommandTabIconsOnTablets)
+{
+    const struct {
+        int height;
+        float landscape, portrait;
+    } cases[] = {{1024, 8, 6}, {1366, 10, 7}};
+    for (const auto& c : cases) {
+        resizeMainScreen(1024, c.height);
+        auto commandTab = tree()->commandTabSettings();
+        EXPECT_FLOAT_EQ(commandTab->numberOfAppsLandscape(), c.landscape) << c.height;
+        EXPECT_FLOAT_EQ(commandTab->numberOfAppsPortrait(), c.portrait) << c.height;
+    }
+}
+
+// The four folder switches start off and the screen lists them without a restore row.
+TEST_F(HTGestureAreaSettingsTest, FolderSwitches)
+{
+    auto folders = tree()->folderSettings();
+    auto screens = screensFor(folders);
+    EXPECT_EQ(screens->title(), "Folders");
+    EXPECT_EQ(seenSections(*screens),
+              (std::vector<HTSeenSection>{{"", {"Allow Nested Folders", "Pinch to Close", "Load one column at a time?",
+                                                "Ignore user order and sort alphabetically"}}}));
+    for (const auto& row : screens->visibleRows()) {
+        EXPECT_FALSE(row->value().boolValue()) << row->title();
+        row->setValue(true);
+    }
+    EXPECT_TRUE(folders->allowNestedFolders());
+    EXPECT_TRUE(folders->pinchToClose());
+    EXPECT_TRUE(folders->oneColumnAtATime());
+    EXPECT_TRUE(folders->sortsIconsAlphabetically());
 }
 
 } // namespace

@@ -421,6 +421,7 @@ TEST_F(HTPrototypeControllerTest, DrillDownsOfTheFirstPage)
         const char* screenTitle;
     } expected[] = {
         {"Parallax", "_internal_parallax", "Parallax"},
+        {"Folders", "_internal_folder", "Folders"},
         {"Lock Screen", "_internal_bounce", "LockScreen Settings"},
         {"App Switcher", "_internal_appslider", "App Switcher"},
         {"Autocast", "_internal_CarDisplaySettings", "CarDisplay"},
@@ -436,6 +437,7 @@ TEST_F(HTPrototypeControllerTest, DrillDownsOfTheFirstPage)
         {"Mosaic", "_internal_mosaic", "Mosaic"},
         {"Snakebite Gesture", "_internal_snakebite", "SnakebiteGesture"},
         {"Status Bar Style Overrides", "_internal_statusbarstyleoverrides", "Status Bar Style Overrides"},
+        {"CommandTab", "_internal_cmdtab", "CommandTab"},
         {"Lumen", "_internal_lumen", "Lumen"},
         {"Software Update", "_internal_reachforthemoon", "Software Update"},
     };
