@@ -9,6 +9,7 @@
 #include "settings/HTStatusBarStyleOverridesSettings.h"
 #include "settings/HTFadeAnimationSettings.h"
 #include "settings/HTFolderSettings.h"
+#include "settings/HTHomeButtonSettings.h"
 #include "settings/HTIconColorSettings.h"
 #include "settings/HTAppParallaxSettings.h"
 #include "settings/HTAppSwitcherSettings.h"
@@ -74,6 +75,7 @@ HTRootSettings::HTRootSettings()
     declareChild<HTLegibilitySettings>("legibilitySettings");
     declareChild<HTFlickerWallpaperSettings>("flickerWallpaperSettings");
     declareChild<HTAnimationFactorySettings>("animationSettings");
+    declareChild<HTHomeButtonSettings>("homeButtonSettings");
     declareChild<HTLockScreenSlideUpAppSettings>("lockScreenSlideUpAppSettings");
     declareChild<HTReachabilitySettings>("reachabilitySettings");
     declareChild<HTMosaicSettings>("mosaicSettings");
@@ -201,6 +203,11 @@ std::shared_ptr<HTCommandTabSettings> HTRootSettings::commandTabSettings() const
     return childForKey<HTCommandTabSettings>("commandTabSettings");
 }
 
+std::shared_ptr<HTHomeButtonSettings> HTRootSettings::homeButtonSettings() const
+{
+    return childForKey<HTHomeButtonSettings>("homeButtonSettings");
+}
+
 bool HTRootSettings::_hasPreviousSettings() const
 {
     return HTPrototypeController::sharedInstance()->_hasPreviousSettings();
@@ -239,6 +246,7 @@ std::shared_ptr<TNSModule> HTRootSettings::settingsControllerModule()
         {"Flicker Wallpaper", "flickerWallpaperSettings", "_internal_wallpapericon",
          &HTFlickerWallpaperSettings::settingsControllerModule},
         {"Icon Adaptive Colors", "iconColorSettings", "_internal_closeboxsettings", &HTIconColorSettings::settingsControllerModule},
+        {"Home Button", "homeButtonSettings", "_internal_homebutton", &HTHomeButtonSettings::settingsControllerModule},
         {"Lock Screen Slide Up Apps", "lockScreenSlideUpAppSettings", "_internal_funslide",
          &HTLockScreenSlideUpAppSettings::settingsControllerModule},
         {"Reachability", "reachabilitySettings", "_internal_reachforthemoon", &HTReachabilitySettings::settingsControllerModule},

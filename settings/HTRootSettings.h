@@ -10,6 +10,7 @@ class HTAlertItemsSettings;
 class HTAppSwitcherSettings;
 class HTCarDisplaySettings;
 class HTCommandTabSettings;
+class HTHomeButtonSettings;
 class HTFlickerWallpaperSettings;
 class HTSoftwareUpdateSettings;
 class HTStatusBarStyleOverridesSettings;
@@ -53,6 +54,7 @@ public:
     std::shared_ptr<HTLumenSettings> lumenSettings() const;
     std::shared_ptr<HTCarDisplaySettings> carDisplaySettings() const;
     std::shared_ptr<HTCommandTabSettings> commandTabSettings() const;
+    std::shared_ptr<HTHomeButtonSettings> homeButtonSettings() const;
     std::shared_ptr<HTAlertItemsSettings> alertItemsSettings() const;
     std::shared_ptr<HTFlickerWallpaperSettings> flickerWallpaperSettings() const;
     std::shared_ptr<HTStatusBarStyleOverridesSettings> statusBarStyleOverridesSettings() const;

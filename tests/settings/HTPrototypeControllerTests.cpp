@@ -432,6 +432,7 @@ TEST_F(HTPrototypeControllerTest, DrillDownsOfTheFirstPage)
         {"Legibility", "_internal_glasses", "Legibility Settings"},
         {"Flicker Wallpaper", "_internal_wallpapericon", "Flicker Wallpaper"},
         {"Icon Adaptive Colors", "_internal_closeboxsettings", "Icon Colors"},
+        {"Home Button", "_internal_homebutton", "Settings"},
         {"Lock Screen Slide Up Apps", "_internal_funslide", "Slide Up Apps"},
         {"Reachability", "_internal_reachforthemoon", "Reachability"},
         {"Mosaic", "_internal_mosaic", "Mosaic"},

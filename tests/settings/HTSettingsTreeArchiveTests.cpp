@@ -1,8 +1,10 @@
 #include "foundation/FNLog.h"
 #include "foundation/FNPropertyListSerialization.h"
 #include "foundation/FNTemporaryDevice.h"
+#include "settings/HTHomeButtonSettings.h"
 #include "settings/HTLockScreenSettings.h"
 #include "settings/HTRootSettings.h"
+#include "toolkit/_PWSettingsGroup.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +18,9 @@ void collect(const _PWSettings& settings, const std::string& prefix, std::map<st
     for (const std::string& key : settings.keys()) {
         if (auto child = settings.settingsAtKeyPath(key); child && child.get() != &settings)
             collect(*child, prefix + key + ".", values);
+        else if (auto group = settings.groupForKey(key))
+            for (std::size_t i = 0; i < group->count(); ++i)
+                collect(*group->settingsAtIndex(i), prefix + key + "." + std::to_string(i) + ".", values);
         else
             values[prefix + key] = settings.valueForKey(key).description();
     }
@@ -82,6 +87,9 @@ TEST_F(HTSettingsTreeArchiveTest, WrongTypedAndUnknownKeysKeepTheirDefaults)
     lockScreen.set("retiredKey", 12);
     settings.set("lockScreenSettings", lockScreen);
     settings.set("retiredChild", FNValue::dictionary({{"x", 1}}));
+    FNValue homeButton = settings["homeButtonSettings"];
+    homeButton.set("tapTimingGroup", "four points");
+    settings.set("homeButtonSettings", homeButton);
     archive->set("settings", settings);
     ASSERT_TRUE(FNPropertyListSerialization::writePropertyListToFile(*archive, path, FNPropertyListFormat::Binary));
 
@@ -94,6 +102,7 @@ TEST_F(HTSettingsTreeArchiveTest, WrongTypedAndUnknownKeysKeepTheirDefaults)
     EXPECT_EQ(log.countContaining("Ignoring the archived killsInsecureDrawingApps"), 1u);
     EXPECT_EQ(log.countContaining("Ignoring the archived retiredKey"), 1u);
     EXPECT_EQ(log.countContaining("Ignoring the archived retiredChild"), 1u);
+    EXPECT_EQ(log.countContaining("Ignoring the archived tapTimingGroup"), 1u);
     auto readAgain = everything(*read);
     auto expected = everything(*tree);
     EXPECT_EQ(readAgain, expected);
