@@ -11,3 +11,8 @@ bool HTDeviceIsPhone()
 {
     return HTPlatformController::sharedInstance()->deviceClass() == "phone";
 }
+
+bool HTDeviceIsMediaPlayer()
+{
+    return HTPlatformController::sharedInstance()->deviceClass() == "mediaplayer";
+}

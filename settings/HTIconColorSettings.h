@@ -2,6 +2,10 @@
 
 #include "toolkit/_PWSettings.h"
 
+#include <memory>
+
+class TNSModule;
+
 // The tunables of the wallpaper-derived backgrounds of folder icons and close boxes: whether
 // they may show the blurred wallpaper, and how the solid colour is made from the wallpaper's
 // average colour (ceilings and boosts of saturation and brightness, tint and white opacities).
@@ -32,4 +36,6 @@ public:
     void setColorAlpha(float value) { setFloatForKey(value, "colorAlpha"); }
     float whiteAlpha() const { return floatForKey("whiteAlpha"); }
     void setWhiteAlpha(float value) { setFloatForKey(value, "whiteAlpha"); }
+
+    static std::shared_ptr<TNSModule> settingsControllerModule();
 };

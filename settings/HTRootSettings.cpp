@@ -1,13 +1,27 @@
 #include "settings/HTRootSettings.h"
 
+#include "settings/HTAlertItemsSettings.h"
 #include "settings/HTAnimationFactorySettings.h"
+#include "settings/HTCarDisplaySettings.h"
+#include "settings/HTCommandTabSettings.h"
+#include "settings/HTFlickerWallpaperSettings.h"
+#include "settings/HTSoftwareUpdateSettings.h"
+#include "settings/HTStatusBarStyleOverridesSettings.h"
 #include "settings/HTFadeAnimationSettings.h"
 #include "settings/HTFolderSettings.h"
+#include "settings/HTHomeButtonSettings.h"
 #include "settings/HTIconColorSettings.h"
 #include "settings/HTAppParallaxSettings.h"
+#include "settings/HTAppSwitcherSettings.h"
 #include "settings/HTLegibilitySettings.h"
+#include "settings/HTLockScreenSettings.h"
+#include "settings/HTLockScreenSlideUpAppSettings.h"
+#include "settings/HTLockScreenTestPluginSettings.h"
 #include "settings/HTLumenSettings.h"
 #include "settings/HTMosaicSettings.h"
+#include "settings/HTNotificationCenterSettings.h"
+#include "settings/HTReachabilitySettings.h"
+#include "settings/HTSnakebiteGestureSettings.h"
 #include "settings/HTPrototypeController.h"
 #include "settings/HTRootAnimationSettings.h"
 #include "settings/HTVolumeSliderRow.h"
@@ -46,15 +60,30 @@ HTRootSettings::HTRootSettings()
     declareKey("testRecipeClassName", _PWSettingsKeyType::String);
     declareKey("preventLockover", _PWSettingsKeyType::Bool);
     declareKey("settingsAlpha", _PWSettingsKeyType::Float);
-    declareChild<HTFadeAnimationSettings>("fadeAnimationSettings");
-    declareChild<HTAnimationFactorySettings>("animationSettings");
-    declareChild<HTLumenSettings>("lumenSettings");
-    declareChild<HTMosaicSettings>("mosaicSettings");
-    declareChild<HTRootAnimationSettings>("rootAnimationSettings");
-    declareChild<HTIconColorSettings>("iconColorSettings");
-    declareChild<HTLegibilitySettings>("legibilitySettings");
+    // In the order of the first page's rows' areas.
     declareChild<HTAppParallaxSettings>("parallaxSettings");
     declareChild<HTFolderSettings>("folderSettings");
+    declareChild<HTRootAnimationSettings>("rootAnimationSettings");
+    declareChild<HTAppSwitcherSettings>("appSwitcherSettings");
+    declareChild<HTLockScreenSettings>("lockScreenSettings");
+    declareChild<HTCarDisplaySettings>("carDisplaySettings");
+    declareChild<HTLockScreenTestPluginSettings>("lockScreenTestPluginSettings");
+    declareChild<HTIconColorSettings>("iconColorSettings");
+    declareChild<HTFadeAnimationSettings>("fadeAnimationSettings");
+    declareChild<HTAlertItemsSettings>("alertItemsSettings");
+    declareChild<HTNotificationCenterSettings>("notificationCenterSettings");
+    declareChild<HTLegibilitySettings>("legibilitySettings");
+    declareChild<HTFlickerWallpaperSettings>("flickerWallpaperSettings");
+    declareChild<HTAnimationFactorySettings>("animationSettings");
+    declareChild<HTHomeButtonSettings>("homeButtonSettings");
+    declareChild<HTLockScreenSlideUpAppSettings>("lockScreenSlideUpAppSettings");
+    declareChild<HTReachabilitySettings>("reachabilitySettings");
+    declareChild<HTMosaicSettings>("mosaicSettings");
+    declareChild<HTSnakebiteGestureSettings>("snakebiteGestureSettings");
+    declareChild<HTStatusBarStyleOverridesSettings>("statusBarStyleOverridesSettings");
+    declareChild<HTCommandTabSettings>("commandTabSettings");
+    declareChild<HTLumenSettings>("lumenSettings");
+    declareChild<HTSoftwareUpdateSettings>("softwareUpdateSettings");
 }
 
 void HTRootSettings::setDefaultValues()
@@ -89,6 +118,21 @@ std::shared_ptr<HTMosaicSettings> HTRootSettings::mosaicSettings() const
     return childForKey<HTMosaicSettings>("mosaicSettings");
 }
 
+std::shared_ptr<HTNotificationCenterSettings> HTRootSettings::notificationCenterSettings() const
+{
+    return childForKey<HTNotificationCenterSettings>("notificationCenterSettings");
+}
+
+std::shared_ptr<HTReachabilitySettings> HTRootSettings::reachabilitySettings() const
+{
+    return childForKey<HTReachabilitySettings>("reachabilitySettings");
+}
+
+std::shared_ptr<HTSnakebiteGestureSettings> HTRootSettings::snakebiteGestureSettings() const
+{
+    return childForKey<HTSnakebiteGestureSettings>("snakebiteGestureSettings");
+}
+
 std::shared_ptr<HTIconColorSettings> HTRootSettings::iconColorSettings() const
 {
     return childForKey<HTIconColorSettings>("iconColorSettings");
@@ -99,14 +143,69 @@ std::shared_ptr<HTLegibilitySettings> HTRootSettings::legibilitySettings() const
     return childForKey<HTLegibilitySettings>("legibilitySettings");
 }
 
+std::shared_ptr<HTLockScreenSettings> HTRootSettings::lockScreenSettings() const
+{
+    return childForKey<HTLockScreenSettings>("lockScreenSettings");
+}
+
+std::shared_ptr<HTLockScreenTestPluginSettings> HTRootSettings::lockScreenTestPluginSettings() const
+{
+    return childForKey<HTLockScreenTestPluginSettings>("lockScreenTestPluginSettings");
+}
+
+std::shared_ptr<HTLockScreenSlideUpAppSettings> HTRootSettings::lockScreenSlideUpAppSettings() const
+{
+    return childForKey<HTLockScreenSlideUpAppSettings>("lockScreenSlideUpAppSettings");
+}
+
 std::shared_ptr<HTAppParallaxSettings> HTRootSettings::parallaxSettings() const
 {
     return childForKey<HTAppParallaxSettings>("parallaxSettings");
 }
 
+std::shared_ptr<HTAppSwitcherSettings> HTRootSettings::appSwitcherSettings() const
+{
+    return childForKey<HTAppSwitcherSettings>("appSwitcherSettings");
+}
+
 std::shared_ptr<HTFolderSettings> HTRootSettings::folderSettings() const
 {
     return childForKey<HTFolderSettings>("folderSettings");
+}
+
+std::shared_ptr<HTCarDisplaySettings> HTRootSettings::carDisplaySettings() const
+{
+    return childForKey<HTCarDisplaySettings>("carDisplaySettings");
+}
+
+std::shared_ptr<HTAlertItemsSettings> HTRootSettings::alertItemsSettings() const
+{
+    return childForKey<HTAlertItemsSettings>("alertItemsSettings");
+}
+
+std::shared_ptr<HTFlickerWallpaperSettings> HTRootSettings::flickerWallpaperSettings() const
+{
+    return childForKey<HTFlickerWallpaperSettings>("flickerWallpaperSettings");
+}
+
+std::shared_ptr<HTStatusBarStyleOverridesSettings> HTRootSettings::statusBarStyleOverridesSettings() const
+{
+    return childForKey<HTStatusBarStyleOverridesSettings>("statusBarStyleOverridesSettings");
+}
+
+std::shared_ptr<HTSoftwareUpdateSettings> HTRootSettings::softwareUpdateSettings() const
+{
+    return childForKey<HTSoftwareUpdateSettings>("softwareUpdateSettings");
+}
+
+std::shared_ptr<HTCommandTabSettings> HTRootSettings::commandTabSettings() const
+{
+    return childForKey<HTCommandTabSettings>("commandTabSettings");
+}
+
+std::shared_ptr<HTHomeButtonSettings> HTRootSettings::homeButtonSettings() const
+{
+    return childForKey<HTHomeButtonSettings>("homeButtonSettings");
 }
 
 bool HTRootSettings::_hasPreviousSettings() const
@@ -132,8 +231,33 @@ std::shared_ptr<TNSModule> HTRootSettings::settingsControllerModule()
         const char* image;
         TNSDrillDownRow::ModuleFactory module;
     } drillDowns[] = {
+        {"Parallax", "parallaxSettings", "_internal_parallax", &HTAppParallaxSettings::settingsControllerModule},
+        {"Folders", "folderSettings", "_internal_folder", &HTFolderSettings::settingsControllerModule},
+        {"Lock Screen", "lockScreenSettings", "_internal_bounce", &HTLockScreenSettings::settingsControllerModule},
+        {"App Switcher", "appSwitcherSettings", "_internal_appslider", &HTAppSwitcherSettings::settingsControllerModule},
+        {"Autocast", "carDisplaySettings", "_internal_CarDisplaySettings", &HTCarDisplaySettings::settingsControllerModule},
+        {"Lock Screen Test Plugin", "lockScreenTestPluginSettings", "_internal_plugin",
+         &HTLockScreenTestPluginSettings::settingsControllerModule},
         {"Screen Fade Animation", "fadeAnimationSettings", "_internal_hairfade", &HTFadeAnimationSettings::settingsControllerModule},
+        {"Alert Items", "alertItemsSettings", "_internal_alerts", &HTAlertItemsSettings::settingsControllerModule},
+        {"Notification Center", "notificationCenterSettings", "_internal_notifications_icon",
+         &HTNotificationCenterSettings::settingsControllerModule},
+        {"Legibility", "legibilitySettings", "_internal_glasses", &HTLegibilitySettings::settingsControllerModule},
+        {"Flicker Wallpaper", "flickerWallpaperSettings", "_internal_wallpapericon",
+         &HTFlickerWallpaperSettings::settingsControllerModule},
+        {"Icon Adaptive Colors", "iconColorSettings", "_internal_closeboxsettings", &HTIconColorSettings::settingsControllerModule},
+        {"Home Button", "homeButtonSettings", "_internal_homebutton", &HTHomeButtonSettings::settingsControllerModule},
+        {"Lock Screen Slide Up Apps", "lockScreenSlideUpAppSettings", "_internal_funslide",
+         &HTLockScreenSlideUpAppSettings::settingsControllerModule},
+        {"Reachability", "reachabilitySettings", "_internal_reachforthemoon", &HTReachabilitySettings::settingsControllerModule},
+        {"Mosaic", "mosaicSettings", "_internal_mosaic", &HTMosaicSettings::settingsControllerModule},
+        {"Snakebite Gesture", "snakebiteGestureSettings", "_internal_snakebite",
+         &HTSnakebiteGestureSettings::settingsControllerModule},
+        {"Status Bar Style Overrides", "statusBarStyleOverridesSettings", "_internal_statusbarstyleoverrides",
+         &HTStatusBarStyleOverridesSettings::settingsControllerModule},
+        {"CommandTab", "commandTabSettings", "_internal_cmdtab", &HTCommandTabSettings::settingsControllerModule},
         {"Lumen", "lumenSettings", "_internal_lumen", &HTLumenSettings::settingsControllerModule},
+        {"Software Update", "softwareUpdateSettings", "_internal_reachforthemoon", &HTSoftwareUpdateSettings::settingsControllerModule},
     };
     for (const auto& row : drillDowns)
         children.push_back(

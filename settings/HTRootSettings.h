@@ -6,12 +6,26 @@
 #include <string>
 
 class HTAnimationFactorySettings;
+class HTAlertItemsSettings;
+class HTAppSwitcherSettings;
+class HTCarDisplaySettings;
+class HTCommandTabSettings;
+class HTHomeButtonSettings;
+class HTFlickerWallpaperSettings;
+class HTSoftwareUpdateSettings;
+class HTStatusBarStyleOverridesSettings;
 class HTFadeAnimationSettings;
 class HTFolderSettings;
 class HTIconColorSettings;
 class HTLegibilitySettings;
 class HTAppParallaxSettings;
+class HTLockScreenSettings;
+class HTLockScreenSlideUpAppSettings;
+class HTLockScreenTestPluginSettings;
 class HTLumenSettings;
+class HTNotificationCenterSettings;
+class HTReachabilitySettings;
+class HTSnakebiteGestureSettings;
 class HTMosaicSettings;
 class HTRootAnimationSettings;
 class TNSModule;
@@ -38,11 +52,25 @@ public:
     std::shared_ptr<HTFadeAnimationSettings> fadeAnimationSettings() const;
     std::shared_ptr<HTAnimationFactorySettings> animationSettings() const;
     std::shared_ptr<HTLumenSettings> lumenSettings() const;
+    std::shared_ptr<HTCarDisplaySettings> carDisplaySettings() const;
+    std::shared_ptr<HTCommandTabSettings> commandTabSettings() const;
+    std::shared_ptr<HTHomeButtonSettings> homeButtonSettings() const;
+    std::shared_ptr<HTAlertItemsSettings> alertItemsSettings() const;
+    std::shared_ptr<HTFlickerWallpaperSettings> flickerWallpaperSettings() const;
+    std::shared_ptr<HTStatusBarStyleOverridesSettings> statusBarStyleOverridesSettings() const;
+    std::shared_ptr<HTSoftwareUpdateSettings> softwareUpdateSettings() const;
     std::shared_ptr<HTMosaicSettings> mosaicSettings() const;
+    std::shared_ptr<HTNotificationCenterSettings> notificationCenterSettings() const;
+    std::shared_ptr<HTReachabilitySettings> reachabilitySettings() const;
+    std::shared_ptr<HTSnakebiteGestureSettings> snakebiteGestureSettings() const;
     // The wallpaper-derived backgrounds of folder icons and close boxes.
     std::shared_ptr<HTIconColorSettings> iconColorSettings() const;
     std::shared_ptr<HTLegibilitySettings> legibilitySettings() const;
+    std::shared_ptr<HTLockScreenSettings> lockScreenSettings() const;
+    std::shared_ptr<HTLockScreenTestPluginSettings> lockScreenTestPluginSettings() const;
+    std::shared_ptr<HTLockScreenSlideUpAppSettings> lockScreenSlideUpAppSettings() const;
     std::shared_ptr<HTAppParallaxSettings> parallaxSettings() const;
+    std::shared_ptr<HTAppSwitcherSettings> appSwitcherSettings() const;
     // Folder views read it each time they need a value.
     std::shared_ptr<HTFolderSettings> folderSettings() const;
     // The icon animators' settings of the launch, suspend, folder, unlock and reduced-motion zooms.

@@ -7,7 +7,9 @@
 #include "foundation/FNPropertyListSerialization.h"
 #include "foundation/FNSavedFile.h"
 #include "groundwork/GWDescriptionBuilder.h"
+#include "toolkit/_PWSettingsGroup.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <optional>
@@ -144,10 +146,33 @@ void _PWSettings::declareChildWithFactory(const std::string& key, std::function<
     keys_.push_back({key, true, _PWSettingsKeyType::Bool, std::move(factory)});
 }
 
+void _PWSettings::declareGroupWithFactory(const std::string& key, std::function<std::shared_ptr<_PWSettings>()> factory)
+{
+    FN_PARAMETER_ASSERT(!key.empty() && key.find('.') == std::string::npos && key[0] != '$');
+    FN_PARAMETER_ASSERT(factory != nullptr);
+    FN_ASSERT(!keyIndex_.contains(key), "The key %@ is declared twice", key);
+    keyIndex_.emplace(key, keys_.size());
+    keys_.push_back({key, false, _PWSettingsKeyType::Bool, factory, true});
+}
+
+std::shared_ptr<_PWSettingsGroup> _PWSettings::groupForKey(const std::string& key) const
+{
+    auto found = groups_.find(key);
+    return found == groups_.end() ? nullptr : found->second;
+}
+
 void _PWSettings::_finishMaking()
 {
     auto self = std::static_pointer_cast<_PWSettings>(shared_from_this());
     for (const Key& key : keys_) {
+        if (key.isGroup) {
+            std::weak_ptr<_PWSettings> owner = self;
+            groups_[key.name] = std::make_shared<_PWSettingsGroup>(key.factory, [owner, name = key.name] {
+                if (auto settings = owner.lock())
+                    settings->notifyChangedKey(name);
+            });
+            continue;
+        }
         if (!key.isChild)
             continue;
         std::shared_ptr<_PWSettings> child = key.factory();
@@ -189,6 +214,8 @@ FNValue _PWSettings::valueForKey(const std::string& key) const
 {
     if (requireKey(key).isChild)
         return FNValue(childObjectForKey(key));
+    if (requireKey(key).isGroup)
+        return FNValue(std::static_pointer_cast<FNObject>(groupForKey(key)));
     return values_.find(key)->second;
 }
 
@@ -212,7 +239,7 @@ bool _PWSettings::storeValue(const FNValue& value, const std::string& key, bool 
     const Key& declared = requireKey(key);
     if (!notify && collectingQuietDefaults_)
         quietDefaultKeys_.insert(key);
-    if (declared.isChild) {
+    if (declared.isChild || declared.isGroup) {
         FNLogError("Refusing to replace the child %@ of %@", key, className());
         return false;
     }
@@ -258,8 +285,23 @@ std::shared_ptr<_PWSettings> _PWSettings::settingsAtKeyPath(const std::string& k
         std::size_t dot = keyPath.find('.', start);
         if (dot == std::string::npos)
             dot = keyPath.size();
-        current = current->childObjectForKey(keyPath.substr(start, dot - start));
+        const std::string step = keyPath.substr(start, dot - start);
         start = dot + 1;
+        if (auto group = current->groupForKey(step)) {
+            // The next step is a member's index; a group itself is no settings object.
+            if (start >= keyPath.size() + 1)
+                return nullptr;
+            std::size_t end = keyPath.find('.', start);
+            if (end == std::string::npos)
+                end = keyPath.size();
+            const std::string index = keyPath.substr(start, end - start);
+            start = end + 1;
+            const bool digits = !index.empty() && index.size() < 10 &&
+                                std::all_of(index.begin(), index.end(), [](char c) { return c >= '0' && c <= '9'; });
+            current = digits ? group->settingsAtIndex(std::stoul(index)) : nullptr;
+            continue;
+        }
+        current = current->childObjectForKey(step);
     }
     return current;
 }
@@ -313,6 +355,8 @@ void _PWSettings::resetToDefaultsSilently()
     for (const Key& key : keys_) {
         if (key.isChild)
             children_[key.name]->resetToDefaultsSilently();
+        else if (key.isGroup)
+            groups_[key.name]->_removeAllSettingsQuietly();
         else
             values_[key.name] = zeroValue(key.type);
     }
@@ -328,6 +372,11 @@ void _PWSettings::notifyChangesSince(const FNValue& node)
     for (const Key& key : keys_) {
         if (key.isChild) {
             children_[key.name]->notifyChangesSince(node[key.name]);
+            continue;
+        }
+        if (key.isGroup) {
+            if (node[key.name] != groupArchiveNode(key.name))
+                notifyChangedKey(key.name);
             continue;
         }
         FNValue before = node[key.name];
@@ -348,11 +397,15 @@ void _PWSettings::setValuesFromModel(const _PWSettings& model)
 {
     for (const Key& key : keys_) {
         FN_ASSERT(model.hasKey(key.name) && model.requireKey(key.name).isChild == key.isChild &&
+                      model.requireKey(key.name).isGroup == key.isGroup &&
                       (key.isChild || model.requireKey(key.name).type == key.type),
                   "%@ cannot copy the key %@ from %@", className(), key.name, model.className());
         if (key.isChild)
             children_[key.name]->setValuesFromModel(*model.childObjectForKey(key.name));
-        else
+        else if (key.isGroup) {
+            applyGroupArchiveNode(key.name, model.groupArchiveNode(key.name));
+            notifyChangedKey(key.name);
+        } else
             _storeValueForKey(model.values_.find(key.name)->second, key.name);
     }
 }
@@ -428,6 +481,29 @@ std::string _PWSettings::archivePathForName(const std::string& name)
     return FNPathByAppendingComponent(archiveDirectory(), name);
 }
 
+FNValue _PWSettings::groupArchiveNode(const std::string& key) const
+{
+    FNValue members = FNValue::array();
+    for (const auto& member : groupForKey(key)->settings())
+        members.append(member->archiveNode());
+    return members;
+}
+
+void _PWSettings::applyGroupArchiveNode(const std::string& key, const FNValue& node)
+{
+    auto group = groupForKey(key);
+    group->_removeAllSettingsQuietly();
+    for (const FNValue& memberNode : *node.asArray()) {
+        auto member = group->newSettings();
+        if (memberNode.isDictionary())
+            member->_applyArchiveNode(memberNode);
+        else
+            FNLogError("Ignoring a member of the archived %@ of %@: not a settings record", key, className());
+        if (memberNode.isDictionary())
+            group->_addSettingsQuietly(std::move(member));
+    }
+}
+
 FNValue _PWSettings::archiveNode() const
 {
     FNValue node = FNValue::dictionary();
@@ -435,6 +511,10 @@ FNValue _PWSettings::archiveNode() const
     for (const Key& key : keys_) {
         if (key.isChild) {
             node.set(key.name, children_.find(key.name)->second->archiveNode());
+            continue;
+        }
+        if (key.isGroup) {
+            node.set(key.name, groupArchiveNode(key.name));
             continue;
         }
         const FNValue& value = values_.find(key.name)->second;
@@ -471,6 +551,12 @@ bool _PWSettings::_readArchive(const std::string& name, const std::string& class
 
 void _PWSettings::_applyArchiveNode(const FNValue& node)
 {
+    // A key this class no longer has (or never had) is dropped; everything else still applies.
+    if (const FNValue::Dictionary* entries = node.asDictionary())
+        for (const auto& [name, value] : *entries)
+            if (name != kNilKeysKey && !keyIndex_.contains(name))
+                FNLogError("Ignoring the archived %@ of %@: no such key", name, className());
+
     auto isNilKey = [&node](const std::string& name) {
         if (const FNValue::Array* nilKeys = node[kNilKeysKey].asArray())
             for (const FNValue& nilKey : *nilKeys)
@@ -486,6 +572,15 @@ void _PWSettings::_applyArchiveNode(const FNValue& node)
                 children_[key.name]->_applyArchiveNode(node[key.name]);
             else
                 FNLogError("Ignoring the archived %@ of %@: not a settings record", key.name, className());
+            continue;
+        }
+        if (key.isGroup) {
+            if (!node.contains(key.name))
+                continue;
+            if (node[key.name].isArray())
+                applyGroupArchiveNode(key.name, node[key.name]);
+            else
+                FNLogError("Ignoring the archived %@ of %@: not a settings group", key.name, className());
             continue;
         }
         FNValue value;
@@ -521,6 +616,8 @@ std::string _PWSettings::description() const
     for (const Key& key : keys_) {
         if (key.isChild)
             builder->appendObject(children_.find(key.name)->second.get(), key.name);
+        else if (key.isGroup)
+            builder->appendValue(FNValue(std::int64_t(groups_.find(key.name)->second->count())), key.name);
         else
             builder->appendValue(values_.find(key.name)->second, key.name);
     }

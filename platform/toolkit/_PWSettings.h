@@ -15,6 +15,7 @@
 #include <vector>
 
 class _PWSettings;
+class _PWSettingsGroup;
 
 // Told after a key of a settings object it watches changed.
 class _PWSettingsKeyObserver {
@@ -77,6 +78,9 @@ public:
     // The object at a path of children ("" is this object), nullptr when a step is not a child.
     std::shared_ptr<_PWSettings> settingsAtKeyPath(const std::string& keyPath) const;
     std::shared_ptr<_PWSettings> parentSettings() const { return parent_.lock(); }
+    // The group held by a key; nullptr when the key holds none. A path step after a group's key is
+    // a member's index ("group.2.key").
+    std::shared_ptr<_PWSettingsGroup> groupForKey(const std::string& key) const;
 
     // Observers are held weakly.
     void addKeyObserver(const std::shared_ptr<_PWSettingsKeyObserver>& observer);
@@ -128,6 +132,12 @@ protected:
         declareChildWithFactory(key, [] { return std::static_pointer_cast<_PWSettings>(withDefaultValues<C>()); });
     }
     void declareChildWithFactory(const std::string& key, std::function<std::shared_ptr<_PWSettings>()> factory);
+    // A key holding an ordered group of C objects; it starts empty and the defaults fill it.
+    template <typename C> void declareGroup(const std::string& key)
+    {
+        declareGroupWithFactory(key, [] { return std::static_pointer_cast<_PWSettings>(withDefaultValues<C>()); });
+    }
+    void declareGroupWithFactory(const std::string& key, std::function<std::shared_ptr<_PWSettings>()> factory);
 
     template <typename C> std::shared_ptr<C> childForKey(const std::string& key) const
     {
@@ -166,6 +176,7 @@ private:
         bool isChild = false;
         _PWSettingsKeyType type = _PWSettingsKeyType::Bool;
         std::function<std::shared_ptr<_PWSettings>()> factory;
+        bool isGroup = false;
     };
 
     void _finishMaking();
@@ -178,6 +189,8 @@ private:
     // Tells the observers of every key whose value differs from the earlier archive node.
     void notifyChangesSince(const FNValue& node);
     FNValue archiveNode() const;
+    FNValue groupArchiveNode(const std::string& key) const;
+    void applyGroupArchiveNode(const std::string& key, const FNValue& node);
     void _applyArchiveNode(const FNValue& node);
     static bool _readArchive(const std::string& name, const std::string& className, FNValue* node, FNError* error);
 
@@ -185,6 +198,7 @@ private:
     std::map<std::string, std::size_t, std::less<>> keyIndex_;
     std::map<std::string, FNValue, std::less<>> values_;
     std::map<std::string, std::shared_ptr<_PWSettings>, std::less<>> children_;
+    std::map<std::string, std::shared_ptr<_PWSettingsGroup>, std::less<>> groups_;
     FNWeakCollection<_PWSettingsKeyObserver> keyObservers_;
     FNWeakCollection<_PWSettingsKeyPathObserver> keyPathObservers_;
     std::string keyInParent_;

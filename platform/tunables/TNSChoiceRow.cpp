@@ -17,7 +17,11 @@ std::optional<std::size_t> TNSChoiceRow::indexOfValue(const FNValue& value) cons
 {
     for (std::size_t index = 0; index < possibleValues_.size(); ++index) {
         const FNValue& possible = possibleValues_[index];
-        if (possible.isNumber() && value.isNumber() ? possible.doubleValue() == value.doubleValue() : possible == value)
+        // A float key holds its choice only to float precision (1.8 reads back as 1.79999995).
+        if (possible.isNumber() && value.isNumber()
+                ? possible.doubleValue() == value.doubleValue() ||
+                      static_cast<float>(possible.doubleValue()) == static_cast<float>(value.doubleValue())
+                : possible == value)
             return index;
     }
     return std::nullopt;

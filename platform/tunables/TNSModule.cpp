@@ -4,6 +4,7 @@
 #include "toolkit/_PWSettings.h"
 #include "tunables/TNSDrillDownRow.h"
 #include "tunables/TNSPredicate.h"
+#include "tunables/TNSRowTemplate.h"
 #include "tunables/TNSSection.h"
 
 TNSModule::TNSModule(std::string title, std::vector<Entry> contents) : title_(std::move(title)), contents_(std::move(contents))
@@ -61,6 +62,11 @@ void TNSModule::collectVisibleSections(const std::shared_ptr<_PWSettings>& setti
         }
         TNSVisibleSection visible{entry.section->title(), {}};
         for (const std::shared_ptr<TNSRow>& row : entry.section->rows()) {
+            if (auto rowTemplate = std::dynamic_pointer_cast<TNSRowTemplate>(row)) {
+                for (auto& member : rowTemplate->rowsForSettings(settings))
+                    visible.rows.push_back(std::move(member));
+                continue;
+            }
             row->setSettings(settings);
             if (row->isVisible())
                 visible.rows.push_back(row);

@@ -23,6 +23,7 @@
 #include "tunables/TNSChoiceRow.h"
 #include "tunables/TNSSliderRow.h"
 #include "tunables/TNSSwitchRow.h"
+#include "tunables/TNSDrillDownRow.h"
 #include "tunables/TNSettingsController.h"
 
 #include <filesystem>
@@ -435,6 +436,54 @@ TEST_F(HTPrototypeControllerTest, RowsOfTheFirstPage)
     EXPECT_TRUE(AQSystemController::sharedInstance()->getVolumeForCategory(&committed, "Audio/Video"));
     EXPECT_FLOAT_EQ(committed, 0.3f);
     EXPECT_FLOAT_EQ(volume->value().doubleValue(), 0.3f);
+}
+
+// The first page's drill-downs open their areas' screens, in the order of the areas, each with
+// its image.
+TEST_F(HTPrototypeControllerTest, DrillDownsOfTheFirstPage)
+{
+    enablePrototyping();
+    auto controller = start();
+    pressVolumeUp();
+    auto screens = controller->settingsController();
+    const struct {
+        const char* title;
+        const char* image;
+        const char* screenTitle;
+    } expected[] = {
+        {"Parallax", "_internal_parallax", "Parallax"},
+        {"Folders", "_internal_folder", "Folders"},
+        {"Lock Screen", "_internal_bounce", "LockScreen Settings"},
+        {"App Switcher", "_internal_appslider", "App Switcher"},
+        {"Autocast", "_internal_CarDisplaySettings", "CarDisplay"},
+        {"Lock Screen Test Plugin", "_internal_plugin", "Lock Screen Test Plugin"},
+        {"Screen Fade Animation", "_internal_hairfade", "Screen Dim/Undim Animation"},
+        {"Alert Items", "_internal_alerts", "Alert Items"},
+        {"Notification Center", "_internal_notifications_icon", "Notification Center"},
+        {"Legibility", "_internal_glasses", "Legibility Settings"},
+        {"Flicker Wallpaper", "_internal_wallpapericon", "Flicker Wallpaper"},
+        {"Icon Adaptive Colors", "_internal_closeboxsettings", "Icon Colors"},
+        {"Home Button", "_internal_homebutton", "Settings"},
+        {"Lock Screen Slide Up Apps", "_internal_funslide", "Slide Up Apps"},
+        {"Reachability", "_internal_reachforthemoon", "Reachability"},
+        {"Mosaic", "_internal_mosaic", "Mosaic"},
+        {"Snakebite Gesture", "_internal_snakebite", "SnakebiteGesture"},
+        {"Status Bar Style Overrides", "_internal_statusbarstyleoverrides", "Status Bar Style Overrides"},
+        {"CommandTab", "_internal_cmdtab", "CommandTab"},
+        {"Lumen", "_internal_lumen", "Lumen"},
+        {"Software Update", "_internal_reachforthemoon", "Software Update"},
+    };
+    auto rows = screens->visibleSections()[1].rows;
+    ASSERT_EQ(rows.size(), std::size(expected) + 1);
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        auto row = std::dynamic_pointer_cast<TNSDrillDownRow>(rows[i + 1]);
+        ASSERT_TRUE(row) << expected[i].title;
+        EXPECT_EQ(row->title(), expected[i].title);
+        EXPECT_EQ(row->imageName(), expected[i].image);
+        ASSERT_TRUE(screens->selectRow(row)) << expected[i].title;
+        EXPECT_EQ(screens->title(), expected[i].screenTitle);
+        screens->popScreen();
+    }
 }
 
 // An archived "Prevent Screen Dim" does not switch the idle timer off at start.
