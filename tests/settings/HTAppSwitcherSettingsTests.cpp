@@ -13,15 +13,10 @@
 
 namespace {
 
-std::shared_ptr<HTRootSettings> tree()
-{
-    return _PWSettings::withDefaultValues<HTRootSettings>();
-}
-
 // The swap is a spring of mass 4, stiffness 1000, damping 500, 0.58 s, on the ease-in curve.
 TEST(HTAppSwitcherSettingsTest, SwapAnimationDefaults)
 {
-    auto dosido = tree()->appSwitcherSettings()->dosidoAnimationSettings();
+    auto dosido = freshSettingsTree()->appSwitcherSettings()->dosidoAnimationSettings();
     EXPECT_EQ(dosido->animationType(), HTAnimationSettings::kSpringAnimation);
     EXPECT_EQ(dosido->delay(), 0.0);
     EXPECT_DOUBLE_EQ(dosido->duration(), 0.58);
@@ -35,7 +30,7 @@ TEST(HTAppSwitcherSettingsTest, SwapAnimationDefaults)
 // Simplifying asks whether any of the given bits is set.
 TEST(HTAppSwitcherSettingsTest, ShouldSimplifyTable)
 {
-    auto switcher = tree()->appSwitcherSettings();
+    auto switcher = freshSettingsTree()->appSwitcherSettings();
     const struct {
         std::int64_t set, asked;
         bool answer;
@@ -49,7 +44,7 @@ TEST(HTAppSwitcherSettingsTest, ShouldSimplifyTable)
 // The deck's wallpapers read, in the screen's words, as the switcher's own styles.
 TEST(HTAppSwitcherSettingsTest, DeckWallpaperChoicesReadAsTheirNames)
 {
-    auto switcher = tree()->appSwitcherSettings();
+    auto switcher = freshSettingsTree()->appSwitcherSettings();
     auto screens = screensFor(switcher);
     auto sections = screens->visibleSections();
     ASSERT_EQ(sections.size(), 10u);
@@ -75,7 +70,7 @@ TEST(HTAppSwitcherSettingsTest, DeckWallpaperChoicesReadAsTheirNames)
 // has no delay row; "Restore Defaults" brings the swap and the style back.
 TEST(HTAppSwitcherSettingsTest, ScreenWalk)
 {
-    auto switcher = tree()->appSwitcherSettings();
+    auto switcher = freshSettingsTree()->appSwitcherSettings();
     auto screens = screensFor(switcher);
     EXPECT_EQ(screens->title(), "App Switcher");
     auto sections = seenSections(*screens);
@@ -105,7 +100,7 @@ TEST(HTAppSwitcherSettingsTest, ScreenWalk)
 // slide 8 pixels; the wallpapers keep their own groups' values.
 TEST(HTAppSwitcherSettingsTest, ParallaxGroups)
 {
-    auto parallax = tree()->parallaxSettings();
+    auto parallax = freshSettingsTree()->parallaxSettings();
     const struct {
         const char* name;
         std::shared_ptr<HTFParallaxSettings> group;

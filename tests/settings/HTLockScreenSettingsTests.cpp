@@ -14,15 +14,10 @@
 
 namespace {
 
-std::shared_ptr<HTRootSettings> tree()
-{
-    return _PWSettings::withDefaultValues<HTRootSettings>();
-}
-
 // The lock screen's fresh values, children included, read through their key paths.
 TEST(HTLockScreenSettingsTest, FreshDefaultsTable)
 {
-    auto lockScreen = tree()->lockScreenSettings();
+    auto lockScreen = freshSettingsTree()->lockScreenSettings();
     const struct {
         const char* keyPath;
         double value;
@@ -80,7 +75,7 @@ TEST(HTLockScreenSettingsTest, FreshDefaultsTable)
 // The slide-up corner answers the application and image of its selection, nothing outside 1 to 3.
 TEST(HTLockScreenSettingsTest, SlideUpSelectionTable)
 {
-    auto slideUp = tree()->lockScreenSlideUpAppSettings();
+    auto slideUp = freshSettingsTree()->lockScreenSlideUpAppSettings();
     EXPECT_EQ(slideUp->slideUpAppSelection(), 0);
     const struct {
         std::int64_t selection;
@@ -103,7 +98,7 @@ TEST(HTLockScreenSettingsTest, SlideUpSelectionTable)
 // The test plug-in's options start as its screen lists them.
 TEST(HTLockScreenSettingsTest, TestPluginDefaults)
 {
-    auto plugin = tree()->lockScreenTestPluginSettings();
+    auto plugin = freshSettingsTree()->lockScreenTestPluginSettings();
     EXPECT_FALSE(plugin->enablePlugin());
     EXPECT_FALSE(plugin->enableLostModePlugin());
     EXPECT_EQ(plugin->overlayStyle(), 1u);
@@ -133,7 +128,7 @@ TEST(HTLockScreenSettingsTest, TestPluginDefaults)
 // 0.5), the passcode and the recognizer.
 TEST(HTLockScreenSettingsTest, ScreenWalkAndRestoreDefaults)
 {
-    auto lockScreen = tree()->lockScreenSettings();
+    auto lockScreen = freshSettingsTree()->lockScreenSettings();
     auto screens = screensFor(lockScreen);
     EXPECT_EQ(screens->title(), "LockScreen Settings");
     auto sections = seenSections(*screens);

@@ -10,6 +10,14 @@
 #include <string>
 #include <vector>
 
+class HTRootSettings;
+
+// A fresh settings tree, every value its default.
+template <typename Root = HTRootSettings> std::shared_ptr<Root> freshSettingsTree()
+{
+    return _PWSettings::withDefaultValues<Root>();
+}
+
 // What a person sees of a settings screen: each visible section as its title and its rows' titles.
 struct HTSeenSection {
     std::string title;
