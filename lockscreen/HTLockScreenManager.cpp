@@ -46,6 +46,12 @@ bool HTLockScreenManager::isInLostMode() const
     return LFDLFTXManager::sharedInstance()->lostModeIsActive();
 }
 
+void HTLockScreenManager::exitLostModeIfNecessaryFromRemoteRequest(bool remote)
+{
+    if (isInLostMode())
+        LFDLFTXManager::sharedInstance()->disableLostModeFromRemoteRequest(remote);
+}
+
 void HTLockScreenManager::lockUIFromSourceWithOptions(int source, const FNValue& options)
 {
     if ((source < 1 || source > 6) && !options[HTUILockOptionsForceLockKey].boolValue()) {

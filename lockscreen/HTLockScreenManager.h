@@ -25,6 +25,7 @@ public:
     bool hasUIEverBeenLocked() const { return uiEverLocked_; }
     // Whether the owner has put the device into lost mode, as the lost-device service reports.
     bool isInLostMode() const;
+    void exitLostModeIfNecessaryFromRemoteRequest(bool remote);
     // While locked the lock screen handles pocket-state changes itself.
     bool shouldHandlePocketStateChanges() const { return isUILocked(); }
 
