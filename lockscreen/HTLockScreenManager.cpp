@@ -1,11 +1,15 @@
 #include "lockscreen/HTLockScreenManager.h"
 
+#include "core/HTNotifications.h"
+#include "core/HTUIController.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
+#include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenViewController.h"
 #include "lostdevice/LFDLFTXManager.h"
 #include "workspace/HTWorkspaceAlerts.h"
+#include "workspace/HTWorkspaceHome.h"
 
 #include <utility>
 
@@ -63,6 +67,7 @@ void HTLockScreenManager::lockUIFromSourceWithOptions(int source, const FNValue&
     uiLocked_ = true;
     uiEverLocked_ = true;
     HTWorkspaceActivateAlert(lockScreenViewController());
+    postLockStateChanged();
 }
 
 void HTLockScreenManager::unlockUIFromSourceWithOptions(int source, const FNValue&)
@@ -70,4 +75,15 @@ void HTLockScreenManager::unlockUIFromSourceWithOptions(int source, const FNValu
     FNLogDebug("Unlocking the user interface from source %d", source);
     uiLocked_ = false;
     HTWorkspaceDeactivateAlert(lockScreenViewController());
+    postLockStateChanged();
+    // The lock hid the home screen's content; with nothing else in front, unlocking shows it again.
+    auto ui = HTUIController::sharedInstanceIfExists();
+    if (ui && !HTWorkspaceTopApplication() && !HTDeviceLockController::sharedController()->isPasscodeLocked())
+        ui->restoreContentAndUnscatterIconsAnimated(false);
+}
+
+void HTLockScreenManager::postLockStateChanged()
+{
+    FNNotificationCenter::defaultCenter()->postNotificationName(
+        HTDeviceLockStateChangedNotification, nullptr, FNValue::dictionary({{kHTNotificationKeyDeviceLockState, uiLocked_}}));
 }

@@ -42,6 +42,9 @@ public:
     StartupTransition startupTransition() const { return startupTransition_; }
 
 private:
+    // After every change of the interface lock.
+    void postLockStateChanged();
+
     std::shared_ptr<HTLockScreenViewController> lockScreenViewController_;
     StartupTransition startupTransition_ = StartupTransition::None;
     bool uiLocked_ = false;
