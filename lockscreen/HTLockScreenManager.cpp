@@ -6,6 +6,7 @@
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
 #include "lockscreen/HTDeviceLockController.h"
+#include "lockscreen/HTDisableUnlockAssertion.h"
 #include "lockscreen/HTLockScreenViewController.h"
 #include "lostdevice/LFDLFTXManager.h"
 #include "workspace/HTWorkspaceAlerts.h"
@@ -72,6 +73,13 @@ void HTLockScreenManager::lockUIFromSourceWithOptions(int source, const FNValue&
 
 void HTLockScreenManager::unlockUIFromSourceWithOptions(int source, const FNValue&)
 {
+    if (!disableUnlockAssertions_.empty()) {
+        std::string reasons;
+        for (const std::string& reason : disableUnlockReasons())
+            reasons += (reasons.empty() ? "" : ", ") + reason;
+        FNLog("Ignoring unlock request from source %d due to outstanding prevent unlock assertions: %@", source, reasons);
+        return;
+    }
     FNLogDebug("Unlocking the user interface from source %d", source);
     uiLocked_ = false;
     HTWorkspaceDeactivateAlert(lockScreenViewController());
@@ -86,4 +94,23 @@ void HTLockScreenManager::postLockStateChanged()
 {
     FNNotificationCenter::defaultCenter()->postNotificationName(
         HTDeviceLockStateChangedNotification, nullptr, FNValue::dictionary({{kHTNotificationKeyDeviceLockState, uiLocked_}}));
+}
+
+void HTLockScreenManager::_addDisableUnlockAssertion(const HTDisableUnlockAssertion* assertion)
+{
+    _removeDisableUnlockAssertion(assertion);
+    disableUnlockAssertions_.push_back(assertion);
+}
+
+void HTLockScreenManager::_removeDisableUnlockAssertion(const HTDisableUnlockAssertion* assertion)
+{
+    std::erase(disableUnlockAssertions_, assertion);
+}
+
+std::vector<std::string> HTLockScreenManager::disableUnlockReasons() const
+{
+    std::vector<std::string> reasons;
+    for (const HTDisableUnlockAssertion* assertion : disableUnlockAssertions_)
+        reasons.push_back(assertion->reason());
+    return reasons;
 }
