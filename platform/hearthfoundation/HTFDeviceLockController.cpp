@@ -4,6 +4,9 @@
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNSavedFile.h"
+#include "hearthfoundation/HTFPasscodeLockDisableAssertion.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -25,6 +28,10 @@ std::string lockStateFailure(const FNValue& state)
 } // namespace
 
 HTFDeviceLockController::HTFDeviceLockController()
+    : holdSource_(FNHoldRegistry::addSource("HTFDeviceLockController", [this](FNHoldReport& report) {
+          for (const HTFPasscodeLockDisableAssertion* assertion : disableAssertions_)
+              report.add("passcode lock disable", assertion->identifier());
+      }))
 {
     FNSavedFile file(kDeviceLockPath, "Device lock state", 64 * 1024, lockStateFailure);
     const FNSavedFile::Reading reading = file.read();
@@ -54,6 +61,10 @@ int HTFDeviceLockController::deviceLockState() const
 
 void HTFDeviceLockController::enablePasscodeLockImmediatelyIfNecessary()
 {
+    if (!disableAssertions_.empty()) {
+        FNLog("Not passcode locking: %d assertions disable it", static_cast<int>(disableAssertions_.size()));
+        return;
+    }
     changeLock([this] {
         if (passcodeSet_)
             passcodeLocked_ = true;
@@ -90,4 +101,15 @@ void HTFDeviceLockController::changeLock(const std::function<void()>& change)
         center->postNotificationName(HTFDevicePasscodeLockStateDidChangeNotification, shared_from_this());
     if (wasBlocked != isBlocked())
         center->postNotificationName(HTFDeviceBlockStateDidChangeNotification, shared_from_this());
+}
+
+void HTFDeviceLockController::_addPasscodeLockDisableAssertion(const HTFPasscodeLockDisableAssertion* assertion)
+{
+    _removePasscodeLockDisableAssertion(assertion);
+    disableAssertions_.push_back(assertion);
+}
+
+void HTFDeviceLockController::_removePasscodeLockDisableAssertion(const HTFPasscodeLockDisableAssertion* assertion)
+{
+    std::erase(disableAssertions_, assertion);
 }

@@ -1,9 +1,14 @@
 #pragma once
 
+#include "foundation/FNHoldRegistry.h"
 #include "foundation/FNObject.h"
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
+
+class HTFPasscodeLockDisableAssertion;
 
 // Posted on the default centre, with the controller as object, whenever the answer they name changes.
 inline constexpr const char* HTFDevicePasscodeLockStateDidChangeNotification =
@@ -39,12 +44,16 @@ public:
     bool deviceHasBeenPasscodeUnlockedOnceSinceBoot() const { return unlockedOnce_; }
     int deviceLockState() const;
 
-    // With a passcode set, the device is passcode-locked from now on.
+    // With a passcode set, the device is passcode-locked from now on, unless an assertion disables it.
     void enablePasscodeLockImmediatelyIfNecessary();
     // After the right passcode.
     void _notePasscodeUnlocked();
     // A sync with a computer lifts the block of failed attempts.
     void _clearBlockedState();
+
+    // The assertions take themselves off before they die.
+    void _addPasscodeLockDisableAssertion(const HTFPasscodeLockDisableAssertion* assertion);
+    void _removePasscodeLockDisableAssertion(const HTFPasscodeLockDisableAssertion* assertion);
 
 protected:
     virtual void _lockStateChangedFromTo(int, int) {}
@@ -58,4 +67,6 @@ private:
     bool fingerprintUnlock_ = false;
     bool passcodeLocked_ = true;
     bool unlockedOnce_ = false;
+    std::vector<const HTFPasscodeLockDisableAssertion*> disableAssertions_;
+    const std::shared_ptr<FNHoldSource> holdSource_;
 };

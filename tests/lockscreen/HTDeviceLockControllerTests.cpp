@@ -1,3 +1,4 @@
+#include "foundation/FNHoldRegistry.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNPropertyListSerialization.h"
@@ -6,6 +7,7 @@
 #include "keelson/KLSServerSimulation.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenManager.h"
+#include "lockscreen/HTPasscodeLockDisableAssertion.h"
 #include "lostdevice/LFDLFTXManager.h"
 
 #include <gtest/gtest.h>
@@ -195,5 +197,37 @@ TEST_F(HTDeviceLockControllerTest, UnlockToApplicationFollowsLockOrBlock)
         if (!state.isNull())
             device_.write(kLockFile, plist(state));
         EXPECT_EQ(std::make_shared<HTDeviceLockController>()->shouldAllowUnlockToApplication(nullptr), needed);
+    }
+}
+
+// While a disable assertion lives the passcode lock stays off (a locked device stays locked); once
+// the last one ends, however it ends, the lock engages again.
+TEST_F(HTDeviceLockControllerTest, DisableAssertionKeepsThePasscodeLockOff)
+{
+    device_.write(kLockFile, plist(FNValue::dictionary({{"PasscodeSet", true}})));
+    auto controller = HTDeviceLockController::sharedController();
+    {
+        HTPasscodeLockDisableAssertion held("UI unlock attempt", 2);
+        controller->enablePasscodeLockImmediatelyIfNecessary();
+        EXPECT_TRUE(controller->isPasscodeLocked());
+    }
+    const std::pair<const char*, std::function<void(std::unique_ptr<HTPasscodeLockDisableAssertion>&)>> ends[] = {
+        {"invalidated", [](auto& assertion) { assertion->invalidate(); }},
+        {"dropped", [](auto& assertion) { assertion.reset(); }},
+    };
+    for (const auto& [name, end] : ends) {
+        SCOPED_TRACE(name);
+        controller->_notePasscodeUnlocked();
+        auto assertion = std::make_unique<HTPasscodeLockDisableAssertion>("UI unlocked", 0);
+        HTPasscodeLockDisableAssertion other("Sync restore or reset", 0);
+        EXPECT_TRUE(FNHoldRegistry::isHeld("passcode lock disable", "UI unlocked"));
+        controller->enablePasscodeLockImmediatelyIfNecessary();
+        end(assertion);
+        controller->enablePasscodeLockImmediatelyIfNecessary();
+        EXPECT_FALSE(controller->isPasscodeLocked());
+        other.invalidate();
+        EXPECT_TRUE(FNHoldRegistry::holdsOfKind("passcode lock disable").empty());
+        controller->enablePasscodeLockImmediatelyIfNecessary();
+        EXPECT_TRUE(controller->isPasscodeLocked());
     }
 }
