@@ -17,6 +17,7 @@
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenManager.h"
+#include "lockscreen/HTLockStateAggregator.h"
 #include "login/HTUserSessionController.h"
 #include "managedconfig/MNProfileConnection.h"
 #include "workspace/HTWorkspaceActivation.h"
@@ -260,7 +261,7 @@ bool HTPolicyAggregator::_allowsCapabilityControlCenterWithExplanation(std::stri
 {
     std::string why;
     bool allowed = _allowsNotificationOrControlCenterWithExplanation(&why);
-    if (allowed && HTNeighbourHasAnyLockState() && !HTNeighbourControlCenterIsAvailableWhileLocked().value_or(false)) {
+    if (allowed && HTLockStateAggregator::sharedInstance()->hasAnyLockState() && !HTNeighbourControlCenterIsAvailableWhileLocked().value_or(false)) {
         allowed = false;
         why = "Not available while locked";
     }
@@ -315,7 +316,7 @@ bool HTPolicyAggregator::_allowsCapabilityCommandTabWithExplanation(std::string*
 {
     if (HTNeighbourIsMiniAlertVisible())
         return refuse(explanation, "Can't use command-tab while a mini alert is visible.");
-    if (HTNeighbourHasAnyLockState())
+    if (HTLockStateAggregator::sharedInstance()->hasAnyLockState())
         return refuse(explanation, "Can't use command-tab while locked.");
     if (HTSetupManager::sharedInstance()->isInSetupMode())
         return refuse(explanation, "Can't use command-tab while in steward mode.");

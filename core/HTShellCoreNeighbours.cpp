@@ -276,8 +276,3 @@ std::optional<bool> HTNeighbourControlCenterIsAvailableWhileLocked()
     return std::nullopt;
 }
 
-bool HTNeighbourHasAnyLockState()
-{
-    auto lockScreen = HTLockScreenManager::sharedInstanceIfExists();
-    return (lockScreen && lockScreen->isUILocked()) || HTDeviceLockController::sharedController()->isPasscodeLockedOrBlocked();
-}

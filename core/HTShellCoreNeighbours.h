@@ -92,8 +92,6 @@ bool HTNeighbourIsBlockedForThermalCondition();
 bool HTNeighbourIsCommandTabVisible();
 // Nothing while there is no control centre.
 std::optional<bool> HTNeighbourControlCenterIsAvailableWhileLocked();
-// The lock-state aggregate: the interface locked, the device passcode-locked or blocked.
-bool HTNeighbourHasAnyLockState();
 
 // Analytics counters.
 void HTNeighbourAnalyticsIncrementCounter(const std::string& key);

@@ -24,6 +24,7 @@
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenViewController.h"
+#include "lockscreen/HTLockStateAggregator.h"
 #include "stagehand/SHApplicationProcess.h"
 #include "stagehand/SHScene.h"
 #include "iconmodel/HTIcon.h"
@@ -293,7 +294,7 @@ bool HTUIController::_allowSwitcherGesture() const
 {
     if (isAppSwitcherShowing())
         return false;
-    return !HTNeighbourIconControllerHasGrabbedIcon() && !HTNeighbourHasAnyLockState();
+    return !HTNeighbourIconControllerHasGrabbedIcon() && !HTLockStateAggregator::sharedInstance()->hasAnyLockState();
 }
 
 bool HTUIController::clickedMenuButton()

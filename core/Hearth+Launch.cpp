@@ -34,6 +34,7 @@
 #include "lockscreen/HTDeviceLockController.h"
 #include "power/PMSPowerManagement.h"
 #include "lockscreen/HTLockScreenManager.h"
+#include "lockscreen/HTLockStateAggregator.h"
 #include "login/HTUserSessionController.h"
 #include "workspace/HTExternalDisplayController.h"
 #include "workspace/HTMainWorkspace.h"
@@ -251,6 +252,7 @@ void Hearth::_launchCreateLockScreen()
 {
     HTLockScreenManager::sharedInstance();
     HTDeviceLockController::sharedController();
+    HTLockStateAggregator::sharedInstance();
 }
 
 void Hearth::_launchCreateApplicationRegistry()

@@ -1,48 +1,15 @@
 #include "lockscreen/HTDeviceLockController.h"
 
-#include "foundation/FNFormat.h"
 #include "foundation/FNLog.h"
+#include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
-#include "foundation/FNSavedFile.h"
-
-namespace {
-
-constexpr const char* kDeviceLockPath = "/home/Library/Security/DeviceLock.plist";
-
-// A lock state is a dictionary whose flags, when present, are booleans (or numbers).
-std::string lockStateFailure(const FNValue& state)
-{
-    if (!state.isDictionary())
-        return "it holds no dictionary";
-    for (const char* key : {"PasscodeSet", "Blocked", "FingerprintUnlock"}) {
-        const FNValue& flag = state[key];
-        if (!flag.isNull() && !flag.isBoolean() && !flag.isInteger())
-            return FNFormat("%s is not a boolean", key);
-    }
-    return {};
-}
-
-} // namespace
+#include "keelson/KLSDisplayServices.h"
+#include "lockscreen/HTLockScreenManager.h"
 
 HTDeviceLockController::HTDeviceLockController()
 {
-    FNSavedFile file(kDeviceLockPath, "Device lock state", 64 * 1024, lockStateFailure);
-    const FNSavedFile::Reading reading = file.read();
-    // No file is no passcode; a copy of an earlier state does not outlive the file itself.
-    if (reading.state == FNSavedFileState::Missing)
-        return;
-    if (!reading.hasValue()) {
-        FNLogError("Device lock state %@ is damaged and no good copy is left; the device is treated as "
-                   "passcode-set and locked", std::string(kDeviceLockPath));
-        passcodeSet_ = true;
-        return;
-    }
-    const FNValue& state = reading.value;
-    passcodeSet_ = state["PasscodeSet"].boolValue();
-    blocked_ = state["Blocked"].boolValue();
-    fingerprintUnlock_ = state["FingerprintUnlock"].boolValue();
-    if (reading.state == FNSavedFileState::Read)
-        file.keepAsPrevious(state);
+    if (deviceLockState() != HTFDeviceLockStateUnlocked)
+        _setSecureModePostNotification(true, false);
 }
 
 std::shared_ptr<HTDeviceLockController> HTDeviceLockController::sharedController()
@@ -51,14 +18,28 @@ std::shared_ptr<HTDeviceLockController> HTDeviceLockController::sharedController
     return controller.get();
 }
 
-void HTDeviceLockController::enablePasscodeLockImmediatelyIfNecessary()
+void HTDeviceLockController::_setSecureModePostNotification(bool on, bool post)
 {
-    if (passcodeSet_)
-        passcodeLocked_ = true;
+    if (on == inSecureMode_)
+        return;
+    inSecureMode_ = on;
+    FNLog(on ? "Telling keelson to enable secure lock screen." : "Telling keelson to disable secure lock screen.");
+    if (post)
+        FNNotificationCenter::defaultCenter()->postNotificationName(
+            on ? HTDeviceWillEnableDisplaySecureModeNotification : HTDeviceWillDisableDisplaySecureModeNotification,
+            shared_from_this());
+    KLSDisplaySetSecureMode(on);
 }
 
-void HTDeviceLockController::_notePasscodeUnlocked()
+void HTDeviceLockController::_lockStateChangedFromTo(int from, int to)
 {
-    passcodeLocked_ = false;
-    unlockedOnce_ = true;
+    if (to == HTFDeviceLockStateLocked) {
+        _setSecureModePostNotification(true, true);
+    } else if (to == HTFDeviceLockStateUnlocked) {
+        if (from == HTFDeviceLockStateLocked) {
+            if (auto lockScreen = HTLockScreenManager::sharedInstanceIfExists())
+                lockScreen->exitLostModeIfNecessaryFromRemoteRequest(false);
+        }
+        _setSecureModePostNotification(false, true);
+    }
 }

@@ -1,36 +1,36 @@
 #pragma once
 
-#include "foundation/FNObject.h"
+#include "hearthfoundation/HTFDeviceLockController.h"
 
 #include <memory>
 
-// The device lock: whether a passcode is set, whether the device is passcode-locked now, and
-// whether failed attempts blocked it. The device keeps its passcode state in
-// "/home/Library/Security/DeviceLock.plist" ({"PasscodeSet": bool, "Blocked": bool,
-// "FingerprintUnlock": bool}); without that file there is no passcode. The last good state read is
-// kept beside it; a damaged file falls back to that copy, and with none readable the device counts
-// as passcode-set and locked: it never unlocks because a file was bad.
-class HTDeviceLockController : public FNObject {
+// Posted on the default centre, with the controller as object, just before the display's secure
+// mode is switched.
+inline constexpr const char* HTDeviceWillEnableDisplaySecureModeNotification =
+    "HTDeviceWillEnableDisplaySecureModeNotification";
+inline constexpr const char* HTDeviceWillDisableDisplaySecureModeNotification =
+    "HTDeviceWillDisableDisplaySecureModeNotification";
+inline constexpr const char* HTDevicePasscodeLockStateDidChangeNotification =
+    HTFDevicePasscodeLockStateDidChangeNotification;
+inline constexpr const char* HTDeviceBlockStateDidChangeNotification = HTFDeviceBlockStateDidChangeNotification;
+inline constexpr const char* HTDeviceUnlockedForFirstTimeNotification = HTFDeviceUnlockedForFirstTimeNotification;
+
+// The shell's side of the device lock: the display stays in secure mode while the device is
+// locked or blocked, and the owner's passcode on the device ends lost mode.
+class HTDeviceLockController : public HTFDeviceLockController {
 public:
     HTDeviceLockController();
     static std::shared_ptr<HTDeviceLockController> sharedController();
 
-    bool hasPasscodeSet() const { return passcodeSet_; }
-    bool isPasscodeLocked() const { return passcodeSet_ && passcodeLocked_; }
-    bool isBlocked() const { return blocked_; }
-    bool isFingerprintUnlockEnabled() const { return fingerprintUnlock_; }
-    bool isPasscodeLockedOrBlocked() const { return isPasscodeLocked() || isBlocked(); }
-    bool deviceHasBeenPasscodeUnlockedOnceSinceBoot() const { return unlockedOnce_; }
+    bool _isInSecureMode() const { return inSecureMode_; }
+    void _setSecureModePostNotification(bool on, bool post);
+    // Whether unlocking is needed before the application may come up.
+    bool shouldAllowUnlockToApplication(const FNObjectRef&) const { return isPasscodeLockedOrBlocked(); }
 
-    // With a passcode set, the device is passcode-locked from now on.
-    void enablePasscodeLockImmediatelyIfNecessary();
-    // After the right passcode.
-    void _notePasscodeUnlocked();
+protected:
+    // HTFDeviceLockController
+    void _lockStateChangedFromTo(int from, int to) override;
 
 private:
-    bool passcodeSet_ = false;
-    bool blocked_ = false;
-    bool fingerprintUnlock_ = false;
-    bool passcodeLocked_ = true;
-    bool unlockedOnce_ = false;
+    bool inSecureMode_ = false;
 };

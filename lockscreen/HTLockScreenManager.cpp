@@ -1,9 +1,12 @@
 #include "lockscreen/HTLockScreenManager.h"
 
+#include "core/HTNotifications.h"
 #include "core/HTUIController.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
+#include "lockscreen/HTDeviceLockController.h"
+#include "lockscreen/HTDisableUnlockAssertion.h"
 #include "lockscreen/HTLockScreenViewController.h"
 #include "lostdevice/LFDLFTXManager.h"
 #include "workspace/HTWorkspaceAlerts.h"
@@ -48,6 +51,12 @@ bool HTLockScreenManager::isInLostMode() const
     return LFDLFTXManager::sharedInstance()->lostModeIsActive();
 }
 
+void HTLockScreenManager::exitLostModeIfNecessaryFromRemoteRequest(bool remote)
+{
+    if (isInLostMode())
+        LFDLFTXManager::sharedInstance()->disableLostModeFromRemoteRequest(remote);
+}
+
 void HTLockScreenManager::lockUIFromSourceWithOptions(int source, const FNValue& options)
 {
     if ((source < 1 || source > 6) && !options[HTUILockOptionsForceLockKey].boolValue()) {
@@ -59,16 +68,50 @@ void HTLockScreenManager::lockUIFromSourceWithOptions(int source, const FNValue&
     uiLocked_ = true;
     uiEverLocked_ = true;
     HTWorkspaceActivateAlert(lockScreenViewController());
+    postLockStateChanged();
 }
 
 void HTLockScreenManager::unlockUIFromSourceWithOptions(int source, const FNValue&)
 {
+    if (!disableUnlockAssertions_.empty()) {
+        std::string reasons;
+        for (const std::string& reason : disableUnlockReasons())
+            reasons += (reasons.empty() ? "" : ", ") + reason;
+        FNLog("Ignoring unlock request from source %d due to outstanding prevent unlock assertions: %@", source, reasons);
+        return;
+    }
     FNLogDebug("Unlocking the user interface from source %d", source);
     uiLocked_ = false;
     HTWorkspaceDeactivateAlert(lockScreenViewController());
-    // An application that ended under the lock screen went home there, where the home content
-    // is not restored while locked: the home screen it uncovers shows its icons again.
+    postLockStateChanged();
+    // The lock hid the home screen's content, and an application that ended under the lock screen
+    // went home there: with nothing else in front, unlocking shows the home screen's icons again.
     auto ui = HTUIController::sharedInstanceIfExists();
-    if (ui && HTWorkspaceIsShowingHomeScreen() && ui->_isIconListAndBarTornDown())
-        ui->restoreContent();
+    if (ui && !HTWorkspaceTopApplication() && !HTDeviceLockController::sharedController()->isPasscodeLocked())
+        ui->restoreContentAndUnscatterIconsAnimated(false);
+}
+
+void HTLockScreenManager::postLockStateChanged()
+{
+    FNNotificationCenter::defaultCenter()->postNotificationName(
+        HTDeviceLockStateChangedNotification, nullptr, FNValue::dictionary({{kHTNotificationKeyDeviceLockState, uiLocked_}}));
+}
+
+void HTLockScreenManager::_addDisableUnlockAssertion(const HTDisableUnlockAssertion* assertion)
+{
+    _removeDisableUnlockAssertion(assertion);
+    disableUnlockAssertions_.push_back(assertion);
+}
+
+void HTLockScreenManager::_removeDisableUnlockAssertion(const HTDisableUnlockAssertion* assertion)
+{
+    std::erase(disableUnlockAssertions_, assertion);
+}
+
+std::vector<std::string> HTLockScreenManager::disableUnlockReasons() const
+{
+    std::vector<std::string> reasons;
+    for (const HTDisableUnlockAssertion* assertion : disableUnlockAssertions_)
+        reasons.push_back(assertion->reason());
+    return reasons;
 }

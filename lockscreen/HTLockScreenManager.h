@@ -1,10 +1,14 @@
 #pragma once
 
+#include "foundation/FNHoldRegistry.h"
 #include "foundation/FNObject.h"
 #include "foundation/FNValue.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
+class HTDisableUnlockAssertion;
 class HTLockScreenViewController;
 
 // Lock options.
@@ -25,11 +29,13 @@ public:
     bool hasUIEverBeenLocked() const { return uiEverLocked_; }
     // Whether the owner has put the device into lost mode, as the lost-device service reports.
     bool isInLostMode() const;
+    void exitLostModeIfNecessaryFromRemoteRequest(bool remote);
     // While locked the lock screen handles pocket-state changes itself.
     bool shouldHandlePocketStateChanges() const { return isUILocked(); }
 
     // Sources 1 to 6 are honoured; any other only with HTUILockOptionsForceLockKey set. Locking
-    // shows the lock screen as the workspace's active alert; unlocking takes it away.
+    // shows the lock screen as the workspace's active alert; unlocking takes it away, unless an
+    // unlock is disabled.
     void lockUIFromSourceWithOptions(int source, const FNValue& options);
     void unlockUIFromSourceWithOptions(int source, const FNValue& options);
 
@@ -40,9 +46,20 @@ public:
     enum class StartupTransition { None, WillBegin, DidBegin };
     StartupTransition startupTransition() const { return startupTransition_; }
 
+    // The assertions end themselves before they die, so plain pointers are enough here.
+    void _addDisableUnlockAssertion(const HTDisableUnlockAssertion* assertion);
+    void _removeDisableUnlockAssertion(const HTDisableUnlockAssertion* assertion);
+
 private:
+    std::vector<std::string> disableUnlockReasons() const;
+    // After every change of the interface lock.
+    void postLockStateChanged();
+
     std::shared_ptr<HTLockScreenViewController> lockScreenViewController_;
     StartupTransition startupTransition_ = StartupTransition::None;
     bool uiLocked_ = false;
     bool uiEverLocked_ = false;
+    std::vector<const HTDisableUnlockAssertion*> disableUnlockAssertions_;
+    const std::shared_ptr<FNHoldSource> holdSource_ = FNHoldRegistry::addSource(
+        "HTLockScreenManager", [this](FNHoldReport& report) { report.addEach("disable unlock", disableUnlockReasons()); });
 };

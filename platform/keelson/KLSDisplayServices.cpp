@@ -36,3 +36,8 @@ void KLSDisplayServicesSetTetheredDisplayOrientation(int orientation)
 {
     KLSServerSimulation::recordingCall("KLSDisplayServicesSetTetheredDisplayOrientation", {orientation});
 }
+
+void KLSDisplaySetSecureMode(bool secure)
+{
+    KLSServerSimulation::recordingCall("KLSDisplaySetSecureMode", {secure})->display()->setSecureMode(secure);
+}

@@ -11,3 +11,5 @@ bool KLSDisplayServicesTetherPrefsNeedImmediateUpdate();
 // The interface orientation mirrored displays take, and a tethered display when it needs it.
 void KLSDisplayServicesSetMirroredDisplayOrientation(int orientation);
 void KLSDisplayServicesSetTetheredDisplayOrientation(int orientation);
+// Secure mode keeps the display's content from being captured while the device is locked.
+void KLSDisplaySetSecureMode(bool secure);

@@ -35,6 +35,9 @@ public:
     void setMirroredDisplayOrientation(int orientation) { state_.write(&State::mirroredDisplayOrientation, orientation); }
     int mirroredDisplayOrientation() const { return state_.read(&State::mirroredDisplayOrientation); }
 
+    void setSecureMode(bool secure) { state_.write(&State::secureMode, secure); }
+    bool isInSecureMode() const { return state_.read(&State::secureMode); }
+
     void setBrightness(float level, int options);
     float brightness() const { return state_.read(&State::brightness); }
     float systemBrightness() const { return state_.read(&State::systemBrightness); }
@@ -67,6 +70,7 @@ private:
         bool brightnessCommitPending = false;
         float minimumBrightnessLevel = 0;
         bool autoBrightnessEnabled = false;
+        bool secureMode = false;
         std::vector<std::shared_ptr<KLSDisplayRenderOverlay>> overlays;
         // Brightness transactions opened before a reset end without effect.
         std::uint64_t generation = 0;

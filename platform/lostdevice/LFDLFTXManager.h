@@ -11,6 +11,8 @@ public:
     static std::shared_ptr<LFDLFTXManager> sharedInstance();
 
     bool lostModeIsActive() const;
+    // The owner's passcode on the device itself (or a remote request) ends lost mode.
+    void disableLostModeFromRemoteRequest(bool remote);
     void setLostModeActiveForTesting(bool active) { override_ = active ? 1 : 0; }
 
 private:

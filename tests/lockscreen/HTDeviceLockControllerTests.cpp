@@ -1,7 +1,14 @@
+#include "foundation/FNHoldRegistry.h"
 #include "foundation/FNLog.h"
+#include "foundation/FNNotificationCenter.h"
 #include "foundation/FNPropertyListSerialization.h"
 #include "foundation/FNTemporaryDevice.h"
+#include "keelson/KLSDisplaySimulation.h"
+#include "keelson/KLSServerSimulation.h"
 #include "lockscreen/HTDeviceLockController.h"
+#include "lockscreen/HTLockScreenManager.h"
+#include "lockscreen/HTPasscodeLockDisableAssertion.h"
+#include "lostdevice/LFDLFTXManager.h"
 
 #include <gtest/gtest.h>
 
@@ -86,5 +93,141 @@ TEST_F(HTDeviceLockControllerTest, DamagedStateFailsClosed)
                                           " is damaged and no good copy is left"));
             }
         }
+    }
+}
+
+namespace {
+
+// What the display and its observers saw while the lock changed.
+struct SecureModeRecord {
+    std::vector<std::string> posts;
+    std::vector<bool> secureModeCalls;
+};
+
+} // namespace
+
+// The display is in secure mode exactly while the device is locked or blocked: set silently at
+// creation, announced before every later switch, never switched to the mode it already has; only the
+// owner's passcode (locked to unlocked) ends lost mode.
+TEST_F(HTDeviceLockControllerTest, SecureModeFollowsTheLock)
+{
+    using Controller = HTDeviceLockController;
+    struct Case {
+        const char* name;
+        FNValue state; // the lock file, null for none
+        bool lostMode;
+        std::function<void(Controller&)> change;
+        bool secureAtCreation;
+        std::vector<std::string> posts;
+        std::vector<bool> calls; // after creation
+        bool lostModeAfter;
+    };
+    const std::string willDisable = HTDeviceWillDisableDisplaySecureModeNotification;
+    const std::string willEnable = HTDeviceWillEnableDisplaySecureModeNotification;
+    const std::string passcode = HTDevicePasscodeLockStateDidChangeNotification;
+    const std::string block = HTDeviceBlockStateDidChangeNotification;
+    const std::string first = HTDeviceUnlockedForFirstTimeNotification;
+    auto passcodeSet = FNValue::dictionary({{"PasscodeSet", true}});
+    auto blockedOnly = FNValue::dictionary({{"Blocked", true}});
+    auto both = FNValue::dictionary({{"PasscodeSet", true}, {"Blocked", true}});
+    const Case cases[] = {
+        {"no passcode", FNValue(), false, [](Controller&) {}, false, {}, {}, false},
+        {"locked, unlocked in lost mode", passcodeSet, true, [](Controller& c) { c._notePasscodeUnlocked(); }, true,
+         {willDisable, passcode, first}, {false}, false},
+        {"blocked, cleared in lost mode", blockedOnly, true, [](Controller& c) { c._clearBlockedState(); }, true,
+         {willDisable, block}, {false}, true},
+        {"blocked and locked, cleared", both, false, [](Controller& c) { c._clearBlockedState(); }, true, {block}, {},
+         false},
+        {"locked again while locked", passcodeSet, false,
+         [](Controller& c) { c.enablePasscodeLockImmediatelyIfNecessary(); }, true, {}, {}, false},
+        {"unlocked, then locked", passcodeSet, false,
+         [](Controller& c) {
+             c._notePasscodeUnlocked();
+             c.enablePasscodeLockImmediatelyIfNecessary();
+         },
+         true, {willDisable, passcode, first, willEnable, passcode}, {false, true}, false},
+    };
+    auto server = KLSServerSimulation::sharedInstance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(device_.host("/home/Library/Security"));
+        if (!c.state.isNull())
+            device_.write(kLockFile, plist(c.state));
+        server->resetForTesting();
+        LFDLFTXManager::sharedInstance()->setLostModeActiveForTesting(c.lostMode);
+        HTLockScreenManager::sharedInstance();
+
+        auto controller = std::make_shared<Controller>();
+        EXPECT_EQ(controller->_isInSecureMode(), c.secureAtCreation);
+        EXPECT_EQ(server->display()->isInSecureMode(), c.secureAtCreation);
+        server->clearCallsForTesting();
+
+        SecureModeRecord record;
+        auto center = FNNotificationCenter::defaultCenter();
+        std::vector<std::shared_ptr<FNNotificationObservation>> observations;
+        for (const std::string& name : {willDisable, willEnable, passcode, block, first})
+            observations.push_back(center->addObserverForName(name, controller, nullptr, [&](const auto& note) {
+                // Secure mode is still the old one when the will-notifications run.
+                if (note->name() == willDisable)
+                    EXPECT_TRUE(server->display()->isInSecureMode());
+                if (note->name() == willEnable)
+                    EXPECT_FALSE(server->display()->isInSecureMode());
+                record.posts.push_back(note->name());
+            }));
+        c.change(*controller);
+        for (const KLSServerCall& call : server->callsNamedForTesting("KLSDisplaySetSecureMode"))
+            record.secureModeCalls.push_back(call.arguments.at(0).boolValue());
+        EXPECT_EQ(record.posts, c.posts);
+        EXPECT_EQ(record.secureModeCalls, c.calls);
+        EXPECT_EQ(server->display()->isInSecureMode(), controller->_isInSecureMode());
+        EXPECT_EQ(LFDLFTXManager::sharedInstance()->lostModeIsActive(), c.lostModeAfter);
+    }
+}
+
+// A blocked device needs the unlock before any application, with or without a passcode.
+TEST_F(HTDeviceLockControllerTest, UnlockToApplicationFollowsLockOrBlock)
+{
+    const std::pair<FNValue, bool> cases[] = {
+        {FNValue(), false},
+        {FNValue::dictionary({{"Blocked", true}}), true},
+        {FNValue::dictionary({{"PasscodeSet", true}}), true},
+    };
+    for (const auto& [state, needed] : cases) {
+        fs::remove_all(device_.host("/home/Library/Security"));
+        if (!state.isNull())
+            device_.write(kLockFile, plist(state));
+        EXPECT_EQ(std::make_shared<HTDeviceLockController>()->shouldAllowUnlockToApplication(nullptr), needed);
+    }
+}
+
+// While a disable assertion lives the passcode lock stays off (a locked device stays locked); once
+// the last one ends, however it ends, the lock engages again.
+TEST_F(HTDeviceLockControllerTest, DisableAssertionKeepsThePasscodeLockOff)
+{
+    device_.write(kLockFile, plist(FNValue::dictionary({{"PasscodeSet", true}})));
+    auto controller = HTDeviceLockController::sharedController();
+    {
+        HTPasscodeLockDisableAssertion held("UI unlock attempt", 2);
+        controller->enablePasscodeLockImmediatelyIfNecessary();
+        EXPECT_TRUE(controller->isPasscodeLocked());
+    }
+    const std::pair<const char*, std::function<void(std::unique_ptr<HTPasscodeLockDisableAssertion>&)>> ends[] = {
+        {"invalidated", [](auto& assertion) { assertion->invalidate(); }},
+        {"dropped", [](auto& assertion) { assertion.reset(); }},
+    };
+    for (const auto& [name, end] : ends) {
+        SCOPED_TRACE(name);
+        controller->_notePasscodeUnlocked();
+        auto assertion = std::make_unique<HTPasscodeLockDisableAssertion>("UI unlocked", 0);
+        HTPasscodeLockDisableAssertion other("Sync restore or reset", 0);
+        EXPECT_TRUE(FNHoldRegistry::isHeld("passcode lock disable", "UI unlocked"));
+        controller->enablePasscodeLockImmediatelyIfNecessary();
+        end(assertion);
+        controller->enablePasscodeLockImmediatelyIfNecessary();
+        EXPECT_FALSE(controller->isPasscodeLocked());
+        other.invalidate();
+        EXPECT_TRUE(FNHoldRegistry::holdsOfKind("passcode lock disable").empty());
+        controller->enablePasscodeLockImmediatelyIfNecessary();
+        EXPECT_TRUE(controller->isPasscodeLocked());
     }
 }

@@ -1,0 +1,115 @@
+#include "hearthfoundation/HTFDeviceLockController.h"
+
+#include "foundation/FNFormat.h"
+#include "foundation/FNLog.h"
+#include "foundation/FNNotificationCenter.h"
+#include "foundation/FNSavedFile.h"
+#include "hearthfoundation/HTFPasscodeLockDisableAssertion.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr const char* kDeviceLockPath = "/home/Library/Security/DeviceLock.plist";
+
+// A lock state is a dictionary whose flags, when present, are booleans (or numbers).
+std::string lockStateFailure(const FNValue& state)
+{
+    if (!state.isDictionary())
+        return "it holds no dictionary";
+    for (const char* key : {"PasscodeSet", "Blocked", "FingerprintUnlock"}) {
+        const FNValue& flag = state[key];
+        if (!flag.isNull() && !flag.isBoolean() && !flag.isInteger())
+            return FNFormat("%s is not a boolean", key);
+    }
+    return {};
+}
+
+} // namespace
+
+HTFDeviceLockController::HTFDeviceLockController()
+    : holdSource_(FNHoldRegistry::addSource("HTFDeviceLockController", [this](FNHoldReport& report) {
+          for (const HTFPasscodeLockDisableAssertion* assertion : disableAssertions_)
+              report.add("passcode lock disable", assertion->identifier());
+      }))
+{
+    FNSavedFile file(kDeviceLockPath, "Device lock state", 64 * 1024, lockStateFailure);
+    const FNSavedFile::Reading reading = file.read();
+    // No file is no passcode; a copy of an earlier state does not outlive the file itself.
+    if (reading.state == FNSavedFileState::Missing)
+        return;
+    if (!reading.hasValue()) {
+        FNLogError("Device lock state %@ is damaged and no good copy is left; the device is treated as "
+                   "passcode-set and locked", std::string(kDeviceLockPath));
+        passcodeSet_ = true;
+        return;
+    }
+    const FNValue& state = reading.value;
+    passcodeSet_ = state["PasscodeSet"].boolValue();
+    blocked_ = state["Blocked"].boolValue();
+    fingerprintUnlock_ = state["FingerprintUnlock"].boolValue();
+    if (reading.state == FNSavedFileState::Read)
+        file.keepAsPrevious(state);
+}
+
+int HTFDeviceLockController::deviceLockState() const
+{
+    if (blocked_)
+        return HTFDeviceLockStateBlocked;
+    return isPasscodeLocked() ? HTFDeviceLockStateLocked : HTFDeviceLockStateUnlocked;
+}
+
+void HTFDeviceLockController::enablePasscodeLockImmediatelyIfNecessary()
+{
+    if (!disableAssertions_.empty()) {
+        FNLog("Not passcode locking: %d assertions disable it", static_cast<int>(disableAssertions_.size()));
+        return;
+    }
+    changeLock([this] {
+        if (passcodeSet_)
+            passcodeLocked_ = true;
+    });
+}
+
+void HTFDeviceLockController::_notePasscodeUnlocked()
+{
+    const bool first = !unlockedOnce_;
+    changeLock([this] {
+        passcodeLocked_ = false;
+        unlockedOnce_ = true;
+    });
+    if (first)
+        FNNotificationCenter::defaultCenter()->postNotificationName(HTFDeviceUnlockedForFirstTimeNotification,
+                                                                    shared_from_this());
+}
+
+void HTFDeviceLockController::_clearBlockedState()
+{
+    changeLock([this] { blocked_ = false; });
+}
+
+void HTFDeviceLockController::changeLock(const std::function<void()>& change)
+{
+    const bool wasLocked = isPasscodeLocked();
+    const bool wasBlocked = isBlocked();
+    const int wasState = deviceLockState();
+    change();
+    auto center = FNNotificationCenter::defaultCenter();
+    if (wasState != deviceLockState())
+        _lockStateChangedFromTo(wasState, deviceLockState());
+    if (wasLocked != isPasscodeLocked())
+        center->postNotificationName(HTFDevicePasscodeLockStateDidChangeNotification, shared_from_this());
+    if (wasBlocked != isBlocked())
+        center->postNotificationName(HTFDeviceBlockStateDidChangeNotification, shared_from_this());
+}
+
+void HTFDeviceLockController::_addPasscodeLockDisableAssertion(const HTFPasscodeLockDisableAssertion* assertion)
+{
+    _removePasscodeLockDisableAssertion(assertion);
+    disableAssertions_.push_back(assertion);
+}
+
+void HTFDeviceLockController::_removePasscodeLockDisableAssertion(const HTFPasscodeLockDisableAssertion* assertion)
+{
+    std::erase(disableAssertions_, assertion);
+}

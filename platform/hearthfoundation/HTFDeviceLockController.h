@@ -1,0 +1,72 @@
+#pragma once
+
+#include "foundation/FNHoldRegistry.h"
+#include "foundation/FNObject.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class HTFPasscodeLockDisableAssertion;
+
+// Posted on the default centre, with the controller as object, whenever the answer they name changes.
+inline constexpr const char* HTFDevicePasscodeLockStateDidChangeNotification =
+    "HTDevicePasscodeLockStateDidChangeNotification";
+inline constexpr const char* HTFDeviceBlockStateDidChangeNotification = "HTDeviceBlockStateDidChangeNotification";
+inline constexpr const char* HTFDeviceUnlockedForFirstTimeNotification = "HTDeviceUnlockedForFirstTimeNotification";
+
+// The device lock: whether a passcode is set, whether the device is passcode-locked now, and
+// whether failed attempts blocked it. The device keeps its passcode state in
+// "/home/Library/Security/DeviceLock.plist" ({"PasscodeSet": bool, "Blocked": bool,
+// "FingerprintUnlock": bool}); without that file there is no passcode. The last good state read is
+// kept beside it; a damaged file falls back to that copy, and with none readable the device counts
+// as passcode-set and locked: it never unlocks because a file was bad. Every change of the lock is
+// announced by notification and handed to the subclass's hook on the calling (main) thread.
+class HTFDeviceLockController : public FNObject {
+public:
+    // The lock state the hooks are given.
+    enum LockState : int {
+        HTFDeviceLockStateLocked = 0,
+        HTFDeviceLockStateUnlocked = 1,
+        HTFDeviceLockStateBlocked = 2,
+    };
+
+    HTFDeviceLockController();
+
+    bool hasPasscodeSet() const { return passcodeSet_; }
+    bool isPasscodeLocked() const { return passcodeSet_ && passcodeLocked_; }
+    // Kept current on every change, so it needs no keybag query.
+    bool isPasscodeLockedCached() const { return isPasscodeLocked(); }
+    bool isBlocked() const { return blocked_; }
+    bool isFingerprintUnlockEnabled() const { return fingerprintUnlock_; }
+    bool isPasscodeLockedOrBlocked() const { return isPasscodeLocked() || isBlocked(); }
+    bool deviceHasBeenPasscodeUnlockedOnceSinceBoot() const { return unlockedOnce_; }
+    int deviceLockState() const;
+
+    // With a passcode set, the device is passcode-locked from now on, unless an assertion disables it.
+    void enablePasscodeLockImmediatelyIfNecessary();
+    // After the right passcode.
+    void _notePasscodeUnlocked();
+    // A sync with a computer lifts the block of failed attempts.
+    void _clearBlockedState();
+
+    // The assertions take themselves off before they die.
+    void _addPasscodeLockDisableAssertion(const HTFPasscodeLockDisableAssertion* assertion);
+    void _removePasscodeLockDisableAssertion(const HTFPasscodeLockDisableAssertion* assertion);
+
+protected:
+    virtual void _lockStateChangedFromTo(int, int) {}
+
+private:
+    // Applies the change, then announces what it changed.
+    void changeLock(const std::function<void()>& change);
+
+    bool passcodeSet_ = false;
+    bool blocked_ = false;
+    bool fingerprintUnlock_ = false;
+    bool passcodeLocked_ = true;
+    bool unlockedOnce_ = false;
+    std::vector<const HTFPasscodeLockDisableAssertion*> disableAssertions_;
+    const std::shared_ptr<FNHoldSource> holdSource_;
+};
