@@ -2,6 +2,13 @@
 
 #include "foundation/FNProcessState.h"
 
+namespace {
+
+std::atomic<int> iconLogLevel{-1};
+const FNProcessStateReset kResetIconLogLevel([] { iconLogLevel.store(-1); });
+
+} // namespace
+
 std::shared_ptr<HTIconLogger> HTIconLogger::sharedInstance()
 {
     static FNProcessWide<HTIconLogger> logger([] {
@@ -10,4 +17,9 @@ std::shared_ptr<HTIconLogger> HTIconLogger::sharedInstance()
         return made;
     });
     return logger.get();
+}
+
+std::atomic<int>& HTIconLogger::levelStorage() const
+{
+    return iconLogLevel;
 }

@@ -2,6 +2,7 @@
 
 #include "core/HTDebugDefaults.h"
 #include "core/HTDefaults.h"
+#include "core/HTFileLogger.h"
 #include "core/HTNotifications.h"
 #include "core/HTSetupManager.h"
 #include "core/HTShellCoreNeighbours.h"
@@ -54,7 +55,7 @@ void Hearth::loadDebuggingAndDemoPrefs()
     HTDebugDisableIdleSleep = local->powerDefaults()->disableIdleSleep();
     HTDebugShowRSSI = local->statusBarDefaults()->showRSSI();
     HTSetProximitySensorEnabled(!local->hardwareDefaults()->disableProximitySensor());
-    HTFLoggingReloadDefaults();
+    HTLoggingReloadDefaults();
     SHPreferences::sharedInstance()->reload();
     if (auto backlight = HTBacklightController::sharedInstanceIfExists())
         backlight->reloadDefaults();

@@ -1,6 +1,7 @@
 #include "core/Hearth.h"
 
 #include "alerts/HTAlert.h"
+#include "core/HTHUDController.h"
 #include "core/HTActiveInterfaceOrientationObserver.h"
 #include "core/HTDefaults.h"
 #include "core/HTDeviceClass.h"
@@ -190,7 +191,7 @@ void Hearth::noteInterfaceOrientationChangedDurationUpdateMirroredDisplaysForce(
             FNLog("No accessory service");
         if (KLSDisplayServicesDisplayIsTethered())
             KLSDisplayServicesSetTetheredDisplayOrientation(orientation);
-        HTNeighbourTell("hud.reorientHUDIfNeeded");
+        HTHUDController::sharedHUDController()->reorientHUDIfNeeded(duration > 0);
         if (updateMirroredDisplays)
             updateMirroredDisplayOrientation();
         HTSetHIDDeviceInterfaceOrientation(orientation);

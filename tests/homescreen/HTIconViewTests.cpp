@@ -22,6 +22,7 @@
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNUserDefaults.h"
 #include "toolkit/PWAccessibility.h"
+#include "toolkit/PWColor.h"
 #include "toolkit/PWTouchInjector.h"
 #include "toolkit/PWWindow.h"
 #include "toolkit/_PWLegibilitySettings.h"

@@ -10,6 +10,7 @@
 #include "homescreen/HTIconView.h"
 #include "homescreen/HTIconViewMap.h"
 #include "iconmodel/HTIcon.h"
+#include "iconmodel/HTLeafIcon.h"
 #include "toolkit/PWTouchInjector.h"
 #include "toolkit/PWWindow.h"
 #include "foundation/FNDevice.h"

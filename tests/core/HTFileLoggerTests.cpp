@@ -1,0 +1,129 @@
+#include "core/HTCommon.h"
+#include "core/HTFileLogger.h"
+#include "core/HTIconLogger.h"
+#include "foundation/FNClock.h"
+#include "foundation/FNLog.h"
+#include "foundation/FNPropertyListSerialization.h"
+#include "foundation/FNTemporaryDevice.h"
+#include "foundation/FNUserDefaults.h"
+#include "support/HTDemoDevice.h"
+#include "testsupport/TSDirectories.h"
+#include "toolkit/PWApplication.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class HTFileLoggerTest : public testing::Test {
+protected:
+    FNVirtualClockScope clock_;
+    FNTemporaryDevice device_{kDemoPhone};
+    std::shared_ptr<HTIconLogger> logger_ = HTIconLogger::sharedInstance();
+};
+
+// Each step on the icon logger, from off, and the level it leaves.
+TEST_F(HTFileLoggerTest, LevelFollowsEnablingAndExplicitLevels)
+{
+    struct Step {
+        const char* what;
+        std::function<void(HTIconLogger&)> apply;
+        int level;
+    };
+    const std::vector<std::vector<Step>> cases = {
+        {{"enable", [](HTIconLogger& l) { l._setEnabled(true); }, 3}},
+        {{"level -7", [](HTIconLogger& l) { l._setLevel(-7); }, -1}},
+        {{"level 5", [](HTIconLogger& l) { l._setLevel(5); }, 5},
+         {"enable again", [](HTIconLogger& l) { l._setEnabled(true); }, 5}},
+        {{"enable", [](HTIconLogger& l) { l._setEnabled(true); }, 3},
+         {"disable", [](HTIconLogger& l) { l._setEnabled(false); }, -1},
+         {"disable again", [](HTIconLogger& l) { l._setEnabled(false); }, -1}},
+        {{"level 0", [](HTIconLogger& l) { l._setLevel(0); }, 0},
+         {"level -1", [](HTIconLogger& l) { l._setLevel(-1); }, -1}},
+    };
+    for (const auto& steps : cases) {
+        logger_->_setEnabled(false);
+        for (const Step& step : steps) {
+            step.apply(*logger_);
+            EXPECT_EQ(logger_->level(), step.level) << step.what;
+            EXPECT_EQ(logger_->isEnabled(), step.level >= 0) << step.what;
+        }
+    }
+}
+
+// The shell's defaults domain switches the icon log on; its lines in the system log carry the
+// area's prefix, its file does not.
+TEST_F(HTFileLoggerTest, IconLogReadsTheShellDomainAndPrefixesTheSystemLog)
+{
+    EXPECT_EQ(logger_->logPreferenceDomain(), "com.varnel.hearth");
+    EXPECT_EQ(logger_->maxLogCount(), 2);
+    EXPECT_FALSE(logger_->isEnabled());
+    auto defaults = FNUserDefaults::withDomain("com.varnel.hearth");
+    defaults->setBoolForKey(true, "HTIconLogging");
+    defaults->synchronize();
+    logger_->reloadFromDefaults();
+    ASSERT_EQ(logger_->level(), 3);
+
+    FNLogCapture log;
+    logger_->logOperation("folderDidAddList", "%d", 7);
+    EXPECT_TRUE(log.contains("HTIcon folderDidAddList: 7"));
+    const std::string text = device_.read(logger_->logFilePath());
+    EXPECT_NE(text.find(" folderDidAddList: 7"), std::string::npos);
+    EXPECT_EQ(text.find("HTIcon"), std::string::npos);
+}
+
+// A full icon log rotates into one older file only.
+TEST_F(HTFileLoggerTest, IconLogKeepsTwoFiles)
+{
+    logger_->_setEnabled(true);
+    for (int round = 0; round < 3; ++round) {
+        device_.write(logger_->logFilePath(), std::string(SHFileLogger::kMaximumFileSize, 'x'));
+        logger_->log("round %d", round);
+    }
+    EXPECT_TRUE(device_.exists(logger_->rotatedLogFilePath(0)));
+    EXPECT_FALSE(device_.exists(logger_->rotatedLogFilePath(1)));
+    EXPECT_NE(device_.read(logger_->logFilePath()).find("round 2"), std::string::npos);
+}
+
+struct MetricsCase {
+    const char* device;
+    double scale;
+    std::uint32_t pixelsPerInch;
+    std::uint32_t pitch;
+};
+
+// The device with its main screen at the case's scale, after the common start-up.
+class HTMainScreenMetricsTest : public testing::TestWithParam<MetricsCase> {
+protected:
+    void SetUp() override
+    {
+        auto description = FNPropertyListSerialization::propertyListWithContentsOfFile("/device.plist");
+        ASSERT_TRUE(description && description->isDictionary());
+        FNValue::Array screens = *(*description)["Screens"].asArray();
+        screens.front().set("Scale", GetParam().scale);
+        description->set("Screens", FNValue(screens));
+        ASSERT_TRUE(FNPropertyListSerialization::writePropertyListToFile(*description, "/device.plist",
+                                                                         FNPropertyListFormat::Binary));
+        PWApplication::setSharedApplication(application_);
+        HTCommonInitialize();
+    }
+    void TearDown() override { PWApplication::setSharedApplication(nullptr); }
+
+    FNVirtualClockScope clock_;
+    FNTemporaryDevice device_{TSDemoDevicePath(GetParam().device)};
+    std::shared_ptr<PWApplication> application_ = std::make_shared<PWApplication>();
+};
+
+// Pixels per inch by device class and screen scale; the pitch is the device's answer.
+TEST_P(HTMainScreenMetricsTest, PixelsPerInchAndPitch)
+{
+    EXPECT_EQ(HTMainScreenPixelsPerInch(), GetParam().pixelsPerInch);
+    EXPECT_EQ(HTMainScreenPitch(), GetParam().pitch);
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, HTMainScreenMetricsTest,
+                         testing::Values(MetricsCase{"demo-phone", 3.0, 489, 326},
+                                         MetricsCase{"demo-phone", 2.0, 326, 326},
+                                         MetricsCase{"demo-tablet", 2.0, 264, 264},
+                                         MetricsCase{"demo-tablet", 1.0, 132, 264}));
+
+} // namespace
