@@ -168,10 +168,12 @@ TEST_F(HTDeviceLockControllerTest, SecureModeFollowsTheLock)
         for (const std::string& name : {willDisable, willEnable, passcode, block, first})
             observations.push_back(center->addObserverForName(name, controller, nullptr, [&](const auto& note) {
                 // Secure mode is still the old one when the will-notifications run.
-                if (note->name() == willDisable)
+                if (note->name() == willDisable) {
                     EXPECT_TRUE(server->display()->isInSecureMode());
-                if (note->name() == willEnable)
+                }
+                if (note->name() == willEnable) {
                     EXPECT_FALSE(server->display()->isInSecureMode());
+                }
                 record.posts.push_back(note->name());
             }));
         c.change(*controller);
