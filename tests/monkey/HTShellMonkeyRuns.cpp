@@ -143,6 +143,9 @@ const HTMonkeyRegression kRegressions[] = {
     {"CutScrollKeptSamplingSuspended", "demo-tablet", 5, 79, "", "a mend of the pages' scroll that never ends"},
     // A tap whose launch the workspace refused went unexplained.
     {"RefusedTapWentUnexplained", "demo-phone", 4, 15, "install,relayout,import,restrict,longpress"},
+    // A tap whose touch was cancelled, as a slow launch from before brought its application in
+    // front under the finger, went unexplained.
+    {"CancelledTapWentUnexplained", "demo-phone", 15, 95, "drag,install,longpress,restrict"},
 };
 
 class HTShellMonkeyRegressionTest : public HTShellMonkeyTestBase, public testing::WithParamInterface<HTMonkeyRegression> {
