@@ -56,8 +56,9 @@
 namespace {
 
 constexpr const char* kLaunchFromIconLine = "from its home-screen icon";
-// A settled shell has been quiet this long; folder springs settle within about 3 s.
-constexpr double kQuietSeconds = 3.5;
+// A settled shell has been quiet this long. The longest spring (a tablet folder's crossfade,
+// 3.45 s) may start as the workspace goes quiet, up to a settling step (0.25 s) before quiet counts.
+constexpr double kQuietSeconds = 5;
 constexpr double kSettleLimitSeconds = 90;
 // A launch still hung this long into settling is ended, as the system's watchdog would.
 constexpr double kWatchdogSeconds = 10;

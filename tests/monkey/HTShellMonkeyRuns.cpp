@@ -146,6 +146,8 @@ const HTMonkeyRegression kRegressions[] = {
     // A tap whose touch was cancelled, as a slow launch from before brought its application in
     // front under the finger, went unexplained.
     {"CancelledTapWentUnexplained", "demo-phone", 15, 95, "drag,install,longpress,restrict"},
+    // A folder opened as a return home ended was judged settled before its crossfade spring had.
+    {"FolderSpringJudgedBeforeItSettled", "demo-tablet", 10, 219, "drag,install,longpress,restrict"},
 };
 
 class HTShellMonkeyRegressionTest : public HTShellMonkeyTestBase, public testing::WithParamInterface<HTMonkeyRegression> {
