@@ -219,6 +219,10 @@ void HTIconView::touchesCancelled(const Touches& touches, const std::shared_ptr<
 
 void HTIconView::handleTouchCancelled(bool)
 {
+    // A finger lifted from a cancelled touch launches nothing; that tap too says why.
+    if (touchDownInIcon_ && !grabbed_)
+        FNLog("Not launching %@ from its home-screen icon: its touch was cancelled",
+              FNLogQuoted(icon_ ? icon_->leafIdentifier().value_or("") : ""));
     touchDownInIcon_ = false;
     cancelLongPressTimer();
     setHighlighted(false);

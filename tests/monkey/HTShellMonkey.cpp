@@ -55,9 +55,11 @@
 
 namespace {
 
-constexpr const char* kLaunchFromIconLine = "from its home-screen icon";
-// A settled shell has been quiet this long; folder springs settle within about 3 s.
-constexpr double kQuietSeconds = 3.5;
+// The line of a launch from an icon; a refused one begins "Not launching" and launches nothing.
+constexpr const char* kLaunchFromIconLine = "Launching ";
+// A settled shell has been quiet this long. The longest spring (a tablet folder's crossfade,
+// 3.45 s) may start as the workspace goes quiet, up to a settling step (0.25 s) before quiet counts.
+constexpr double kQuietSeconds = 5;
 constexpr double kSettleLimitSeconds = 90;
 // A launch still hung this long into settling is ended, as the system's watchdog would.
 constexpr double kWatchdogSeconds = 10;
@@ -371,7 +373,8 @@ void HTShellMonkey::touch(const std::shared_ptr<HTIconView>& view, double holdSe
     if (holdSeconds >= 0.5) {
         const auto lines = log_.lines();
         for (std::size_t index = logStart; index < lines.size(); ++index)
-            if (lines[index].find(kLaunchFromIconLine) != std::string::npos && lines[index].find(bundleIdentifier) != std::string::npos)
+            if (lines[index].starts_with(kLaunchFromIconLine) && lines[index].find("from its home-screen icon") != std::string::npos &&
+                lines[index].find(bundleIdentifier) != std::string::npos)
                 return fail("a long press launched " + bundleIdentifier + ": " + lines[index]);
         if (launchIsQueued())
             fail("a long press on " + bundleIdentifier + " queued a launch");

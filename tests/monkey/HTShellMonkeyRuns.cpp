@@ -133,16 +133,20 @@ const HTMonkeyRegression kRegressions[] = {
     {"GrabMidScrollLeftThePagesBetween", "demo-phone", 9, 32, "",
      "a mend of the pages' scroll position when an icon is grabbed while they scroll"},
     // A long press held while a launch was under way launched its own application on lift.
-    {"LongPressDuringALaunchLaunched", "demo-phone", 17, 55, "", "a mend of long presses refused while the workspace is busy"},
+    {"LongPressDuringALaunchLaunched", "demo-phone", 17, 55, ""},
     // An application installed while the shell ran got its icon in the model but no view on its page.
-    {"InstalledIconHasNoView", "demo-phone", 1, 36, "", "a mend of the pages' views for icons placed by an install"},
+    {"InstalledIconHasNoView", "demo-phone", 1, 36, ""},
     // A swap between applications never ended: the workspace kept it as its current transaction.
-    {"SwapNeverEnded", "demo-tablet", 24, 233, "longpress,drag,restrict,install",
-     "a mend of swaps between applications that never end"},
+    {"SwapNeverEnded", "demo-tablet", 24, 233, "longpress,drag,restrict,install"},
     // A scroll of the pages cut short kept the wallpaper's colour sampling suspended for good.
     {"CutScrollKeptSamplingSuspended", "demo-tablet", 5, 79, "", "a mend of the pages' scroll that never ends"},
     // A tap whose launch the workspace refused went unexplained.
     {"RefusedTapWentUnexplained", "demo-phone", 4, 15, "install,relayout,import,restrict,longpress"},
+    // A tap whose touch was cancelled, as a slow launch from before brought its application in
+    // front under the finger, went unexplained.
+    {"CancelledTapWentUnexplained", "demo-phone", 15, 95, "drag,install,longpress,restrict"},
+    // A folder opened as a return home ended was judged settled before its crossfade spring had.
+    {"FolderSpringJudgedBeforeItSettled", "demo-tablet", 10, 219, "drag,install,longpress,restrict"},
 };
 
 class HTShellMonkeyRegressionTest : public HTShellMonkeyTestBase, public testing::WithParamInterface<HTMonkeyRegression> {
