@@ -13,6 +13,18 @@ std::shared_ptr<TNSChoiceRow> TNSChoiceRow::possibleValuesTitles(FNValue::Array 
     return std::static_pointer_cast<TNSChoiceRow>(shared_from_this());
 }
 
+std::shared_ptr<TNSChoiceRow>
+TNSChoiceRow::possibleNumbersTitled(std::initializer_list<std::pair<double, const char*>> choices)
+{
+    FNValue::Array values;
+    std::vector<std::string> titles;
+    for (const auto& [value, title] : choices) {
+        values.emplace_back(value);
+        titles.emplace_back(title);
+    }
+    return possibleValuesTitles(std::move(values), std::move(titles));
+}
+
 std::optional<std::size_t> TNSChoiceRow::indexOfValue(const FNValue& value) const
 {
     for (std::size_t index = 0; index < possibleValues_.size(); ++index) {

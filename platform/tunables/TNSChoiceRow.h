@@ -2,7 +2,9 @@
 
 #include "tunables/TNSRow.h"
 
+#include <initializer_list>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // A row whose key takes one of a list of values, each shown by its title.
@@ -14,6 +16,8 @@ public:
 
     // The values and their titles, in the same order (a missing title shows the value).
     std::shared_ptr<TNSChoiceRow> possibleValuesTitles(FNValue::Array values, std::vector<std::string> titles);
+    // The same for numbers, each with its title.
+    std::shared_ptr<TNSChoiceRow> possibleNumbersTitled(std::initializer_list<std::pair<double, const char*>> choices);
     const FNValue::Array& possibleValues() const { return possibleValues_; }
     const std::vector<std::string>& possibleTitles() const { return possibleTitles_; }
 

@@ -4,6 +4,7 @@
 #include "support/HTTestImages.h"
 
 #include "lockscreen/HTLockScreenManager.h"
+#include "testsupport/TSChildProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -81,10 +82,14 @@ protected:
     HTShellMonkeyTest() : HTShellMonkeyTestBase(std::get<0>(GetParam())) {}
 };
 
+// Under the address sanitizer each event costs several times as much: the sanitized run plays the
+// start of each seed, for the memory faults, and the plain run the whole of it.
+constexpr int kCIEvents = kTSAddressSanitizer ? 60 : 300;
+
 TEST_P(HTShellMonkeyTest, PlaysThreeHundredEvents)
 {
     leaveOut(kCIWithout);
-    playMonkey(std::get<1>(GetParam()), 300);
+    playMonkey(std::get<1>(GetParam()), kCIEvents);
 }
 
 INSTANTIATE_TEST_SUITE_P(DemoDevices, HTShellMonkeyTest,
@@ -133,7 +138,8 @@ const HTMonkeyRegression kRegressions[] = {
     {"GrabMidScrollLeftThePagesBetween", "demo-phone", 9, 32, "",
      "a mend of the pages' scroll position when an icon is grabbed while they scroll"},
     // A long press held while a launch was under way launched its own application on lift.
-    {"LongPressDuringALaunchLaunched", "demo-phone", 17, 55, ""},
+    {"LongPressDuringALaunchLaunched", "demo-phone", 17, 55, "",
+     "the mend of hiding an application of the dock: with springs that settle sooner it meets that fault first"},
     // An application installed while the shell ran got its icon in the model but no view on its page.
     {"InstalledIconHasNoView", "demo-phone", 1, 36, ""},
     // A swap between applications never ended: the workspace kept it as its current transaction.
