@@ -38,9 +38,12 @@ set(HEARTH_TEST_ENVIRONMENT "HEARTH_SOURCE_DIR=${CMAKE_SOURCE_DIR}\\;HEARTH_BINA
 if(HEARTH_FUZZ AND NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   message(FATAL_ERROR "HEARTH_FUZZ needs clang (CC=clang CXX=clang++)")
 endif()
+# A test's time bound under CTest; sanitized code runs several times slower.
+set(HEARTH_TEST_TIMEOUT 120)
 if(HEARTH_SANITIZE OR HEARTH_FUZZ)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
+  set(HEARTH_TEST_TIMEOUT 480)
 endif()
 if(HEARTH_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link)
@@ -81,7 +84,7 @@ function(hearth_test_program name)
   target_compile_options(${name} PRIVATE ${HEARTH_TEST_OPTIMIZATION} ${HEARTH_UNITY_OPTIONS} -include testsupport/TSDirectories.h)
   set_property(GLOBAL APPEND PROPERTY HEARTH_TEST_PROGRAMS ${name})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-                       PROPERTIES TIMEOUT 120 ENVIRONMENT "${HEARTH_TEST_ENVIRONMENT}")
+                       PROPERTIES TIMEOUT ${HEARTH_TEST_TIMEOUT} ENVIRONMENT "${HEARTH_TEST_ENVIRONMENT}")
 endfunction()
 
 # Written once the whole tree has been read: what scripts/check-layering needs beside the build's own
