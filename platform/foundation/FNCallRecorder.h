@@ -23,9 +23,8 @@ void PrintTo(const FNRecordedCall& call, std::ostream* stream);
 
 // The one way a simulated service records what the shell asked of it, so every stand-in offers
 // tests the same record: the calls in order, those of one name, and a fresh start. Thread-safe.
-// A service keeps one as a member and answers callsForTesting(), callsNamedForTesting(name) and
-// clearCallsForTesting() from it. Only the latest calls are kept, so a long session's record
-// stays the same size.
+// A service keeps one as a member and answers its tests' questions about calls from it. Only the
+// latest calls are kept, so a long session's record stays the same size.
 class FNCallRecorder {
 public:
     static constexpr std::size_t kKeptCalls = 4096;

@@ -1,4 +1,4 @@
-#include "workspace/HTUnlockedShellTestCase.h"
+#include "homescreen/HTHomeScreenAtRestTestCase.h"
 
 #include "support/HTTestImages.h"
 
@@ -23,27 +23,7 @@
 
 namespace {
 
-// The demo phone at rest on its home screen.
-class HTInstalledIconTest : public HTUnlockedShellTestCase {
-protected:
-    void SetUp() override
-    {
-        HTUnlockedShellTestCase::SetUp();
-        icons = HTIconController::sharedInstance();
-        ASSERT_TRUE(icons);
-        HTUIController::sharedInstance()->window()->layoutIfNeeded();
-    }
-    std::shared_ptr<HTFolderController> root() const { return icons->_rootFolderController(); }
-    void settle()
-    {
-        runUntilIdle();
-        for (int step = 0; step < 12; ++step) {
-            advance(0.25);
-            runUntilIdle();
-        }
-    }
-    std::shared_ptr<HTIconController> icons;
-};
+class HTInstalledIconTest : public HTHomeScreenAtRestTestCase {};
 
 } // namespace
 
