@@ -4,6 +4,7 @@
 #include "settings/HTAnimationFactorySettings.h"
 #include "settings/HTCarDisplaySettings.h"
 #include "settings/HTCommandTabSettings.h"
+#include "settings/HTControlCenterSettings.h"
 #include "settings/HTFlickerWallpaperSettings.h"
 #include "settings/HTSoftwareUpdateSettings.h"
 #include "settings/HTStatusBarStyleOverridesSettings.h"
@@ -64,6 +65,7 @@ HTRootSettings::HTRootSettings()
     declareChild<HTAppParallaxSettings>("parallaxSettings");
     declareChild<HTFolderSettings>("folderSettings");
     declareChild<HTRootAnimationSettings>("rootAnimationSettings");
+    declareChild<HTControlCenterSettings>("controlCenterSettings");
     declareChild<HTAppSwitcherSettings>("appSwitcherSettings");
     declareChild<HTLockScreenSettings>("lockScreenSettings");
     declareChild<HTCarDisplaySettings>("carDisplaySettings");
@@ -203,6 +205,11 @@ std::shared_ptr<HTCommandTabSettings> HTRootSettings::commandTabSettings() const
     return childForKey<HTCommandTabSettings>("commandTabSettings");
 }
 
+std::shared_ptr<HTControlCenterSettings> HTRootSettings::controlCenterSettings() const
+{
+    return childForKey<HTControlCenterSettings>("controlCenterSettings");
+}
+
 std::shared_ptr<HTHomeButtonSettings> HTRootSettings::homeButtonSettings() const
 {
     return childForKey<HTHomeButtonSettings>("homeButtonSettings");
@@ -233,6 +240,7 @@ std::shared_ptr<TNSModule> HTRootSettings::settingsControllerModule()
     } drillDowns[] = {
         {"Parallax", "parallaxSettings", "_internal_parallax", &HTAppParallaxSettings::settingsControllerModule},
         {"Folders", "folderSettings", "_internal_folder", &HTFolderSettings::settingsControllerModule},
+        {"Control Center", "controlCenterSettings", "_internal_controlcenter", &HTControlCenterSettings::settingsControllerModule},
         {"Lock Screen", "lockScreenSettings", "_internal_bounce", &HTLockScreenSettings::settingsControllerModule},
         {"App Switcher", "appSwitcherSettings", "_internal_appslider", &HTAppSwitcherSettings::settingsControllerModule},
         {"Autocast", "carDisplaySettings", "_internal_CarDisplaySettings", &HTCarDisplaySettings::settingsControllerModule},

@@ -10,6 +10,7 @@ class HTAlertItemsSettings;
 class HTAppSwitcherSettings;
 class HTCarDisplaySettings;
 class HTCommandTabSettings;
+class HTControlCenterSettings;
 class HTHomeButtonSettings;
 class HTFlickerWallpaperSettings;
 class HTSoftwareUpdateSettings;
@@ -54,6 +55,7 @@ public:
     std::shared_ptr<HTLumenSettings> lumenSettings() const;
     std::shared_ptr<HTCarDisplaySettings> carDisplaySettings() const;
     std::shared_ptr<HTCommandTabSettings> commandTabSettings() const;
+    std::shared_ptr<HTControlCenterSettings> controlCenterSettings() const;
     std::shared_ptr<HTHomeButtonSettings> homeButtonSettings() const;
     std::shared_ptr<HTAlertItemsSettings> alertItemsSettings() const;
     std::shared_ptr<HTFlickerWallpaperSettings> flickerWallpaperSettings() const;
