@@ -26,6 +26,7 @@
 #include "settings/HTPrototypeController.h"
 #include "settings/HTRootAnimationSettings.h"
 #include "settings/HTVolumeSliderRow.h"
+#include "hearthwallpaper/HTFWallpaperSettings.h"
 #include "testrecipes/HTTestRecipe.h"
 #include "tunables/TNSButtonRow.h"
 #include "tunables/TNSChoiceRow.h"
@@ -75,6 +76,7 @@ HTRootSettings::HTRootSettings()
     declareChild<HTAlertItemsSettings>("alertItemsSettings");
     declareChild<HTNotificationCenterSettings>("notificationCenterSettings");
     declareChild<HTLegibilitySettings>("legibilitySettings");
+    declareChild<HTFWallpaperSettings>("wallpaperSettings");
     declareChild<HTFlickerWallpaperSettings>("flickerWallpaperSettings");
     declareChild<HTAnimationFactorySettings>("animationSettings");
     declareChild<HTHomeButtonSettings>("homeButtonSettings");
@@ -143,6 +145,11 @@ std::shared_ptr<HTIconColorSettings> HTRootSettings::iconColorSettings() const
 std::shared_ptr<HTLegibilitySettings> HTRootSettings::legibilitySettings() const
 {
     return childForKey<HTLegibilitySettings>("legibilitySettings");
+}
+
+std::shared_ptr<HTFWallpaperSettings> HTRootSettings::wallpaperSettings() const
+{
+    return childForKey<HTFWallpaperSettings>("wallpaperSettings");
 }
 
 std::shared_ptr<HTLockScreenSettings> HTRootSettings::lockScreenSettings() const
@@ -251,6 +258,7 @@ std::shared_ptr<TNSModule> HTRootSettings::settingsControllerModule()
         {"Notification Center", "notificationCenterSettings", "_internal_notifications_icon",
          &HTNotificationCenterSettings::settingsControllerModule},
         {"Legibility", "legibilitySettings", "_internal_glasses", &HTLegibilitySettings::settingsControllerModule},
+        {"Wallpaper", "wallpaperSettings", "_internal_wallpapericon", &HTFWallpaperSettings::settingsControllerModule},
         {"Flicker Wallpaper", "flickerWallpaperSettings", "_internal_wallpapericon",
          &HTFlickerWallpaperSettings::settingsControllerModule},
         {"Icon Adaptive Colors", "iconColorSettings", "_internal_closeboxsettings", &HTIconColorSettings::settingsControllerModule},

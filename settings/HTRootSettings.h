@@ -17,6 +17,7 @@ class HTSoftwareUpdateSettings;
 class HTStatusBarStyleOverridesSettings;
 class HTFadeAnimationSettings;
 class HTFolderSettings;
+class HTFWallpaperSettings;
 class HTIconColorSettings;
 class HTLegibilitySettings;
 class HTAppParallaxSettings;
@@ -68,6 +69,8 @@ public:
     // The wallpaper-derived backgrounds of folder icons and close boxes.
     std::shared_ptr<HTIconColorSettings> iconColorSettings() const;
     std::shared_ptr<HTLegibilitySettings> legibilitySettings() const;
+    // The wallpaper's blur tunables.
+    std::shared_ptr<HTFWallpaperSettings> wallpaperSettings() const;
     std::shared_ptr<HTLockScreenSettings> lockScreenSettings() const;
     std::shared_ptr<HTLockScreenTestPluginSettings> lockScreenTestPluginSettings() const;
     std::shared_ptr<HTLockScreenSlideUpAppSettings> lockScreenSlideUpAppSettings() const;

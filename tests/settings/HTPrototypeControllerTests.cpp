@@ -462,6 +462,7 @@ TEST_F(HTPrototypeControllerTest, DrillDownsOfTheFirstPage)
         {"Alert Items", "_internal_alerts", "Alert Items"},
         {"Notification Center", "_internal_notifications_icon", "Notification Center"},
         {"Legibility", "_internal_glasses", "Legibility Settings"},
+        {"Wallpaper", "_internal_wallpapericon", "Wallpaper"},
         {"Flicker Wallpaper", "_internal_wallpapericon", "Flicker Wallpaper"},
         {"Icon Adaptive Colors", "_internal_closeboxsettings", "Icon Colors"},
         {"Home Button", "_internal_homebutton", "Settings"},
