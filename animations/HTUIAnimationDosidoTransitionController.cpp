@@ -6,7 +6,6 @@
 #include "applications/HTApplication.h"
 #include "applications/HTStateSettings.h"
 #include "bulletins/HTBulletinWindowController.h"
-#include "compositing/LYMediaTimingFunction.h"
 #include "core/HTCommon.h"
 #include "core/HTSecureWindow.h"
 #include "core/HTUIController.h"
@@ -24,6 +23,7 @@
 #include "layout/HTSceneLayoutAnimationWrapperView.h"
 #include "layout/HTSceneLayoutElementAnimationWrapperView.h"
 #include "settings/HTAnimationSettings.h"
+#include "settings/HTAppSwitcherSettings.h"
 #include "settings/HTIconAnimationSettings.h"
 #include "settings/HTPrototypeController.h"
 #include "settings/HTReducedMotionFadeSettings.h"
@@ -93,9 +93,7 @@ std::shared_ptr<GWUIAnimationFactory> HTUIAnimationDosidoTransitionController::_
     if (HTReduceMotionEnabled())
         settings = root->rootAnimationSettings()->reducedMotionSettings()->centralAnimationSettings()->GWAnimationSettings();
     else
-        // The switcher's swap settings (a spring settling in 0.58 s, ease-in) are not in the tree yet.
-        settings = GWAnimationSettings::settingsWithDurationTimingFunction(
-            0.58, LYMediaTimingFunction::functionWithName(kLYMediaTimingFunctionEaseIn));
+        settings = root->appSwitcherSettings()->dosidoAnimationSettings()->GWAnimationSettings();
     return GWUIAnimationFactory::factoryWithSettings(settings);
 }
 

@@ -4,6 +4,7 @@
 #include "settings/HTAnimationFactorySettings.h"
 #include "settings/HTCarDisplaySettings.h"
 #include "settings/HTCommandTabSettings.h"
+#include "settings/HTControlCenterSettings.h"
 #include "settings/HTFlickerWallpaperSettings.h"
 #include "settings/HTSoftwareUpdateSettings.h"
 #include "settings/HTStatusBarStyleOverridesSettings.h"
@@ -25,6 +26,7 @@
 #include "settings/HTPrototypeController.h"
 #include "settings/HTRootAnimationSettings.h"
 #include "settings/HTVolumeSliderRow.h"
+#include "hearthwallpaper/HTFWallpaperSettings.h"
 #include "testrecipes/HTTestRecipe.h"
 #include "tunables/TNSButtonRow.h"
 #include "tunables/TNSChoiceRow.h"
@@ -64,6 +66,7 @@ HTRootSettings::HTRootSettings()
     declareChild<HTAppParallaxSettings>("parallaxSettings");
     declareChild<HTFolderSettings>("folderSettings");
     declareChild<HTRootAnimationSettings>("rootAnimationSettings");
+    declareChild<HTControlCenterSettings>("controlCenterSettings");
     declareChild<HTAppSwitcherSettings>("appSwitcherSettings");
     declareChild<HTLockScreenSettings>("lockScreenSettings");
     declareChild<HTCarDisplaySettings>("carDisplaySettings");
@@ -73,6 +76,7 @@ HTRootSettings::HTRootSettings()
     declareChild<HTAlertItemsSettings>("alertItemsSettings");
     declareChild<HTNotificationCenterSettings>("notificationCenterSettings");
     declareChild<HTLegibilitySettings>("legibilitySettings");
+    declareChild<HTFWallpaperSettings>("wallpaperSettings");
     declareChild<HTFlickerWallpaperSettings>("flickerWallpaperSettings");
     declareChild<HTAnimationFactorySettings>("animationSettings");
     declareChild<HTHomeButtonSettings>("homeButtonSettings");
@@ -143,6 +147,11 @@ std::shared_ptr<HTLegibilitySettings> HTRootSettings::legibilitySettings() const
     return childForKey<HTLegibilitySettings>("legibilitySettings");
 }
 
+std::shared_ptr<HTFWallpaperSettings> HTRootSettings::wallpaperSettings() const
+{
+    return childForKey<HTFWallpaperSettings>("wallpaperSettings");
+}
+
 std::shared_ptr<HTLockScreenSettings> HTRootSettings::lockScreenSettings() const
 {
     return childForKey<HTLockScreenSettings>("lockScreenSettings");
@@ -203,6 +212,11 @@ std::shared_ptr<HTCommandTabSettings> HTRootSettings::commandTabSettings() const
     return childForKey<HTCommandTabSettings>("commandTabSettings");
 }
 
+std::shared_ptr<HTControlCenterSettings> HTRootSettings::controlCenterSettings() const
+{
+    return childForKey<HTControlCenterSettings>("controlCenterSettings");
+}
+
 std::shared_ptr<HTHomeButtonSettings> HTRootSettings::homeButtonSettings() const
 {
     return childForKey<HTHomeButtonSettings>("homeButtonSettings");
@@ -233,6 +247,7 @@ std::shared_ptr<TNSModule> HTRootSettings::settingsControllerModule()
     } drillDowns[] = {
         {"Parallax", "parallaxSettings", "_internal_parallax", &HTAppParallaxSettings::settingsControllerModule},
         {"Folders", "folderSettings", "_internal_folder", &HTFolderSettings::settingsControllerModule},
+        {"Control Center", "controlCenterSettings", "_internal_controlcenter", &HTControlCenterSettings::settingsControllerModule},
         {"Lock Screen", "lockScreenSettings", "_internal_bounce", &HTLockScreenSettings::settingsControllerModule},
         {"App Switcher", "appSwitcherSettings", "_internal_appslider", &HTAppSwitcherSettings::settingsControllerModule},
         {"Autocast", "carDisplaySettings", "_internal_CarDisplaySettings", &HTCarDisplaySettings::settingsControllerModule},
@@ -243,6 +258,7 @@ std::shared_ptr<TNSModule> HTRootSettings::settingsControllerModule()
         {"Notification Center", "notificationCenterSettings", "_internal_notifications_icon",
          &HTNotificationCenterSettings::settingsControllerModule},
         {"Legibility", "legibilitySettings", "_internal_glasses", &HTLegibilitySettings::settingsControllerModule},
+        {"Wallpaper", "wallpaperSettings", "_internal_wallpapericon", &HTFWallpaperSettings::settingsControllerModule},
         {"Flicker Wallpaper", "flickerWallpaperSettings", "_internal_wallpapericon",
          &HTFlickerWallpaperSettings::settingsControllerModule},
         {"Icon Adaptive Colors", "iconColorSettings", "_internal_closeboxsettings", &HTIconColorSettings::settingsControllerModule},

@@ -10,12 +10,14 @@ class HTAlertItemsSettings;
 class HTAppSwitcherSettings;
 class HTCarDisplaySettings;
 class HTCommandTabSettings;
+class HTControlCenterSettings;
 class HTHomeButtonSettings;
 class HTFlickerWallpaperSettings;
 class HTSoftwareUpdateSettings;
 class HTStatusBarStyleOverridesSettings;
 class HTFadeAnimationSettings;
 class HTFolderSettings;
+class HTFWallpaperSettings;
 class HTIconColorSettings;
 class HTLegibilitySettings;
 class HTAppParallaxSettings;
@@ -54,6 +56,7 @@ public:
     std::shared_ptr<HTLumenSettings> lumenSettings() const;
     std::shared_ptr<HTCarDisplaySettings> carDisplaySettings() const;
     std::shared_ptr<HTCommandTabSettings> commandTabSettings() const;
+    std::shared_ptr<HTControlCenterSettings> controlCenterSettings() const;
     std::shared_ptr<HTHomeButtonSettings> homeButtonSettings() const;
     std::shared_ptr<HTAlertItemsSettings> alertItemsSettings() const;
     std::shared_ptr<HTFlickerWallpaperSettings> flickerWallpaperSettings() const;
@@ -66,6 +69,8 @@ public:
     // The wallpaper-derived backgrounds of folder icons and close boxes.
     std::shared_ptr<HTIconColorSettings> iconColorSettings() const;
     std::shared_ptr<HTLegibilitySettings> legibilitySettings() const;
+    // The wallpaper's blur tunables.
+    std::shared_ptr<HTFWallpaperSettings> wallpaperSettings() const;
     std::shared_ptr<HTLockScreenSettings> lockScreenSettings() const;
     std::shared_ptr<HTLockScreenTestPluginSettings> lockScreenTestPluginSettings() const;
     std::shared_ptr<HTLockScreenSlideUpAppSettings> lockScreenSlideUpAppSettings() const;

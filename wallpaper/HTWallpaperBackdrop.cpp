@@ -1,6 +1,9 @@
 #include "wallpaper/HTWallpaperBackdrop.h"
 
 #include "hearthwallpaper/HTFWallpaperSettings.h"
+#include "settings/HTAppSwitcherSettings.h"
+#include "settings/HTPrototypeController.h"
+#include "settings/HTRootSettings.h"
 #include "toolkit/PWColor.h"
 #include "toolkit/PWView.h"
 
@@ -10,7 +13,7 @@
 HTFWallpaperBackdropParameters HTWallpaperBackdropParametersForStyle(int style, const std::shared_ptr<PWColor>& averageColor)
 {
     HTFWallpaperBackdropParameters p = HTFWallpaperBackdropParametersMake(0, 0, 0);
-    auto settings = HTFWallpaperSettings::sharedSettings();
+    const auto root = HTPrototypeController::sharedInstance()->rootSettings();
     auto set = [&](int backdropStyle, int level) {
         p.backdropStyle = backdropStyle;
         p.stackingLevel = level;
@@ -39,10 +42,10 @@ HTFWallpaperBackdropParameters HTWallpaperBackdropParametersForStyle(int style, 
         break;
     case 13:
         set(2030, _PWBackdropViewSettingsStackingLevelDefault);
-        p.blurRadius = settings->mediumBlurRadius;
-        p.saturationDeltaFactor = settings->mediumSaturationDeltaFactor;
-        p.grayscaleTintLevel = settings->mediumGrayscaleTintLevel;
-        p.grayscaleTintAlpha = settings->mediumGrayscaleTintAlpha;
+        p.blurRadius = root->wallpaperSettings()->mediumBlurRadius();
+        p.saturationDeltaFactor = root->wallpaperSettings()->mediumSaturationDeltaFactor();
+        p.grayscaleTintLevel = root->wallpaperSettings()->mediumGrayscaleTintLevel();
+        p.grayscaleTintAlpha = root->wallpaperSettings()->mediumGrayscaleTintAlpha();
         break;
     case 20: case 21: case 22:
         set(2020, _PWBackdropViewSettingsStackingLevelLow);
@@ -52,13 +55,13 @@ HTFWallpaperBackdropParameters HTWallpaperBackdropParametersForStyle(int style, 
         break;
     case 26: case 27: case 28:
         set(2020, _PWBackdropViewSettingsStackingLevelLow);
-        p.blurRadius = settings->deckSwitcherBackgroundBlurRadius;
-        p.saturationDeltaFactor = settings->deckSwitcherBackgroundSaturationDeltaFactor;
+        p.blurRadius = root->appSwitcherSettings()->deckSwitcherBackgroundBlurRadius();
+        p.saturationDeltaFactor = root->appSwitcherSettings()->deckSwitcherBackgroundSaturationDeltaFactor();
         break;
     case 29: case 30: case 31:
         set(2020, _PWBackdropViewSettingsStackingLevelLow);
-        p.blurRadius = settings->deckSwitcherForegroundBlurRadius;
-        p.saturationDeltaFactor = settings->deckSwitcherForegroundSaturationDeltaFactor;
+        p.blurRadius = root->appSwitcherSettings()->deckSwitcherForegroundBlurRadius();
+        p.saturationDeltaFactor = root->appSwitcherSettings()->deckSwitcherForegroundSaturationDeltaFactor();
         break;
     default:
         break;

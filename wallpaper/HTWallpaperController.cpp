@@ -16,7 +16,10 @@
 #include "compositing/LYTransaction.h"
 #include "hearthwallpaper/HTFFlickerWallpaperView.h"
 #include "hearthwallpaper/HTFWallpaperCommon.h"
+#include "hearthwallpaper/HTFWallpaperSettings.h"
 #include "hearthwallpaper/HTFWallpaperView.h"
+#include "settings/HTPrototypeController.h"
+#include "settings/HTRootSettings.h"
 #include "toolkit/PWAccessibility.h"
 #include "toolkit/PWColor.h"
 #include "toolkit/PWScreen.h"
@@ -113,6 +116,7 @@ void HTWallpaperController::initialise()
 {
     activeOrientationSource_ = 0;
     displayedVariant_ = -1;
+    HTPrototypeController::sharedInstance()->rootSettings()->wallpaperSettings()->addKeyObserver(self());
 
     auto screen = PWScreen::mainScreen();
     wallpaperWindow_ = std::make_shared<HTSecureWindow>(screen, "Wallpaper");
@@ -653,7 +657,7 @@ void HTWallpaperController::providerLegibilitySettingsChanged(const std::shared_
             _handleWallpaperLegibilitySettingsChangedForVariant(view->legibilitySettings(), variant);
 }
 
-void HTWallpaperController::settingsChangedValueForKey(const std::string&)
+void HTWallpaperController::settingsChangedValueForKey(const std::shared_ptr<_PWSettings>&, const std::string&)
 {
     _updateBlurImagesForVariant(0);
     _updateBlurImagesForVariant(1);

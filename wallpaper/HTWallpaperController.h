@@ -8,6 +8,7 @@
 #include "hearthwallpaper/HTFLegibilitySettingsProvider.h"
 #include "hearthwallpaper/HTFWallpaperConfigurationManager.h"
 #include "hearthwallpaper/HTFWallpaperViewInternalObserver.h"
+#include "toolkit/_PWSettings.h"
 #include "wallpaper/HTWallpaperStyle.h"
 
 #include <functional>
@@ -48,7 +49,8 @@ class HTWallpaperController : public FNObject,
                               public GWDescriptionProviding,
                               public HTFLegibilitySettingsProviderDelegate,
                               public HTFWallpaperViewInternalObserver,
-                              public HTFWallpaperConfigurationManagerDelegate {
+                              public HTFWallpaperConfigurationManagerDelegate,
+                              public _PWSettingsKeyObserver {
 public:
     // Use sharedInstance (or makeForTesting); the constructor only sets fields, initialise() runs
     // the start-up.
@@ -135,8 +137,8 @@ public:
     void wallpaperViewDidChangeWantsRasterization(const std::shared_ptr<HTFWallpaperView>& view) override;
     // HTFLegibilitySettingsProviderDelegate
     void providerLegibilitySettingsChanged(const std::shared_ptr<HTFLegibilitySettingsProvider>& provider) override;
-    // The tunable wallpaper settings changed.
-    void settingsChangedValueForKey(const std::string& key);
+    // _PWSettingsKeyObserver: the wallpaper's tunables changed; the blurs are drawn again.
+    void settingsChangedValueForKey(const std::shared_ptr<_PWSettings>& settings, const std::string& key) override;
 
     // Styles (HTWallpaperController+Styles.cpp).
     std::shared_ptr<HTWallpaperStyleInfo> wallpaperStyleInfoForVariant(int variant) const;

@@ -348,9 +348,14 @@ public:
     // The control centre and system gestures stay available whatever else says.
     bool shouldAlwaysBeEnabled() const { return shouldAlwaysBeEnabled_.boolValue(); }
     void setShouldAlwaysBeEnabled(bool flag) { shouldAlwaysBeEnabled_.set(flag); }
+    // The screen-recording shortcut is left out of the control centre.
+    bool shouldDisableScreenRecordingButton() const { return shouldDisableScreenRecordingButton_.boolValue(); }
+    void setShouldDisableScreenRecordingButton(bool flag) { shouldDisableScreenRecordingButton_.set(flag); }
 
 private:
     GWDefaultProperty shouldAlwaysBeEnabled_{*this, "shouldAlwaysBeEnabled", "HTControlCenterAlwaysEnabled", false};
+    GWDefaultProperty shouldDisableScreenRecordingButton_{*this, "shouldDisableScreenRecordingButton",
+                                                          "HTControlCenterDisableScreenRecording", false};
 };
 
 // Lock-screen settings.

@@ -1,21 +1,28 @@
 #pragma once
 
-#include "foundation/FNObject.h"
+#include "toolkit/_PWSettings.h"
 
 #include <memory>
 
-// The wallpaper's tunable constants: the medium blur's look and the app switcher's blurs. Shared
-// by the process; values may be changed by prototyping, and are read at each use.
-class HTFWallpaperSettings : public FNObject {
-public:
-    static std::shared_ptr<HTFWallpaperSettings> sharedSettings();
+class TNSModule;
 
-    float mediumBlurRadius = 12;
-    float mediumSaturationDeltaFactor = 1.4f;
-    float mediumGrayscaleTintLevel = 0.3f;
-    float mediumGrayscaleTintAlpha = 0.4f;
-    float deckSwitcherBackgroundBlurRadius = 18;
-    float deckSwitcherBackgroundSaturationDeltaFactor = 1.6f;
-    float deckSwitcherForegroundBlurRadius = 9;
-    float deckSwitcherForegroundSaturationDeltaFactor = 1.2f;
+// The wallpaper's tunables: the look of its medium blur (radius, saturation, grey tint). Part of
+// the shell's settings tree, read at each use; whoever draws with them observes their keys to
+// draw again when they are tuned.
+class HTFWallpaperSettings : public _PWSettings {
+public:
+    HTFWallpaperSettings();
+
+    void setDefaultValues() override;
+
+    float mediumBlurRadius() const { return floatForKey("mediumBlurRadius"); }
+    void setMediumBlurRadius(float radius) { setFloatForKey(radius, "mediumBlurRadius"); }
+    float mediumSaturationDeltaFactor() const { return floatForKey("mediumSaturationDeltaFactor"); }
+    void setMediumSaturationDeltaFactor(float factor) { setFloatForKey(factor, "mediumSaturationDeltaFactor"); }
+    float mediumGrayscaleTintLevel() const { return floatForKey("mediumGrayscaleTintLevel"); }
+    void setMediumGrayscaleTintLevel(float level) { setFloatForKey(level, "mediumGrayscaleTintLevel"); }
+    float mediumGrayscaleTintAlpha() const { return floatForKey("mediumGrayscaleTintAlpha"); }
+    void setMediumGrayscaleTintAlpha(float alpha) { setFloatForKey(alpha, "mediumGrayscaleTintAlpha"); }
+
+    static std::shared_ptr<TNSModule> settingsControllerModule();
 };

@@ -7,6 +7,7 @@
 #include "foundation/FNPropertyListSerialization.h"
 #include "foundation/FNSavedFile.h"
 #include "groundwork/GWDescriptionBuilder.h"
+#include "toolkit/PWColor.h"
 #include "toolkit/_PWSettingsGroup.h"
 
 #include <algorithm>
@@ -39,6 +40,8 @@ FNValue zeroValue(_PWSettingsKeyType type)
         return _PWSettings::valueWithPoint({});
     case _PWSettingsKeyType::Rect:
         return _PWSettings::valueWithRect({});
+    case _PWSettingsKeyType::Color:
+        return FNValue(FNValue::Array{0.0, 0.0, 0.0, 0.0});
     case _PWSettingsKeyType::String:
         return FNValue();
     }
@@ -57,6 +60,18 @@ std::optional<FNValue> numbersArray(const FNValue& value, std::size_t count)
         numbers.emplace_back(item.doubleValue());
     }
     return FNValue(std::move(numbers));
+}
+
+// Components from 0 to 1, as a colour's are.
+std::optional<FNValue> unitNumbersArray(const FNValue& value, std::size_t count)
+{
+    auto numbers = numbersArray(value, count);
+    if (!numbers)
+        return std::nullopt;
+    for (const FNValue& item : *numbers->asArray())
+        if (item.doubleValue() < 0 || item.doubleValue() > 1)
+            return std::nullopt;
+    return numbers;
 }
 
 // A real that an integer type holds once rounded.
@@ -99,6 +114,8 @@ std::optional<FNValue> coerce(const FNValue& value, _PWSettingsKeyType type)
         return numbersArray(value, 2);
     case _PWSettingsKeyType::Rect:
         return numbersArray(value, 4);
+    case _PWSettingsKeyType::Color:
+        return unitNumbersArray(value, 4);
     case _PWSettingsKeyType::String:
         if (!value.isString() && !value.isNull())
             return std::nullopt;
@@ -430,6 +447,22 @@ FNRect _PWSettings::rectFromValue(const FNValue& value)
     return FNRect::make(value[0].doubleValue(), value[1].doubleValue(), value[2].doubleValue(), value[3].doubleValue());
 }
 
+FNValue _PWSettings::valueWithColor(const PWColor& color)
+{
+    double red = 0, green = 0, blue = 0, alpha = 0;
+    if (!color.getRedGreenBlueAlpha(&red, &green, &blue, &alpha)) {
+        color.getWhiteAlpha(&red, &alpha);
+        green = blue = red;
+    }
+    return FNValue::array({red, green, blue, alpha});
+}
+
+std::shared_ptr<PWColor> _PWSettings::colorFromValue(const FNValue& value)
+{
+    return PWColor::colorWithRedGreenBlueAlpha(value[0].doubleValue(), value[1].doubleValue(), value[2].doubleValue(),
+                                               value[3].doubleValue());
+}
+
 bool _PWSettings::boolForKey(const std::string& key) const
 {
     return valueForKey(key).boolValue();
@@ -463,6 +496,11 @@ FNPoint _PWSettings::pointForKey(const std::string& key) const
 FNRect _PWSettings::rectForKey(const std::string& key) const
 {
     return rectFromValue(valueForKey(key));
+}
+
+std::shared_ptr<PWColor> _PWSettings::colorForKey(const std::string& key) const
+{
+    return colorFromValue(valueForKey(key));
 }
 
 std::string _PWSettings::stringForKey(const std::string& key) const

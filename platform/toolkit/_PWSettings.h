@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+class PWColor;
 class _PWSettings;
 class _PWSettingsGroup;
 
@@ -33,7 +34,8 @@ public:
                                                 const std::string& keyPath) = 0;
 };
 
-enum class _PWSettingsKeyType { Bool, Integer, UnsignedInteger, Float, Double, Point, Rect, String };
+// A colour is kept as its red, green, blue and alpha components, each from 0 to 1.
+enum class _PWSettingsKeyType { Bool, Integer, UnsignedInteger, Float, Double, Point, Rect, Color, String };
 
 // A record of tunable values: declared keys of scalar types or strings, and child settings objects
 // that are made with their owner and never replaced. Defaults come from setDefaultValues (children
@@ -119,6 +121,9 @@ public:
     static FNValue valueWithRect(const FNRect& rect);
     static FNPoint pointFromValue(const FNValue& value);
     static FNRect rectFromValue(const FNValue& value);
+    // Colours as values: [red, green, blue, alpha]; a colour in white is spread over the three.
+    static FNValue valueWithColor(const PWColor& color);
+    static std::shared_ptr<PWColor> colorFromValue(const FNValue& value);
 
     // The object's own values by key; children by their succinct description.
     std::string description() const override;
@@ -154,6 +159,7 @@ protected:
     double doubleForKey(const std::string& key) const;
     FNPoint pointForKey(const std::string& key) const;
     FNRect rectForKey(const std::string& key) const;
+    std::shared_ptr<PWColor> colorForKey(const std::string& key) const;
     std::string stringForKey(const std::string& key) const; // "" when nil
     void setBoolForKey(bool value, const std::string& key) { _storeValueForKey(value, key); }
     void setIntegerForKey(std::int64_t value, const std::string& key) { _storeValueForKey(value, key); }
@@ -162,6 +168,7 @@ protected:
     void setDoubleForKey(double value, const std::string& key) { _storeValueForKey(value, key); }
     void setPointForKey(FNPoint value, const std::string& key) { _storeValueForKey(valueWithPoint(value), key); }
     void setRectForKey(const FNRect& value, const std::string& key) { _storeValueForKey(valueWithRect(value), key); }
+    void setColorForKey(const PWColor& value, const std::string& key) { _storeValueForKey(valueWithColor(value), key); }
     void setStringForKey(const std::string& value, const std::string& key) { _storeValueForKey(value, key); }
 
     // The base's store: converts the value to the key's type, keeps it and tells the observers

@@ -82,10 +82,12 @@ TEST_F(HTUIAnimationDosidoTransitionControllerTest, ReducedMotionCrossFades)
     EXPECT_EQ(HTWorkspaceCurrentApplication(), app(kPuzzler));
 }
 
-// The slide-over part-way, on the swap's 0.58 s ease-in curve (0.093465, 0.315357 and 0.621862 at
-// 0.25, 0.5 and 0.75): the arriving picture slides in from the right edge while its veil lifts
-// from 0.2, and the leaving one shrinks to 95 % and goes dark (or fades, when the arriving one is
-// translucent).
+// The slide-over part-way, on the switcher's swap spring (mass 4, stiffness 1000, damping 500: the
+// overdamped motion x(t) with r = -62.5 ± sqrt(62.5^2 - 250), settled at T = 0.698139 s, when its
+// speed falls to 0.5 per second and x(T) = 0.245934; the share moved (1 - x(t)) / (1 - x(T)) is
+// 0.225781, 0.515008 and 0.838215 at 0.1, 0.25 and 0.5 s): the arriving picture slides in from the
+// right edge while its veil lifts from 0.2, and the leaving one shrinks to 95 % and goes dark (or
+// fades, when the arriving one is translucent).
 TEST_F(HTUIAnimationDosidoTransitionControllerTest, SlideOverPartWay)
 {
     auto swap = startSwap(kPuzzler);
@@ -95,8 +97,7 @@ TEST_F(HTUIAnimationDosidoTransitionControllerTest, SlideOverPartWay)
     const double width = animator->fromContainerView()->frame().size.width;
     ASSERT_GT(width, 0);
     const auto content = animator->_transformedContentView();
-    // At 0, 0.25, 0.5 and 0.75 of the 0.58 s.
-    const HTPartWayRow rows[] = {{0.0, 0.0}, {0.145, 0.093465}, {0.29, 0.315357}, {0.435, 0.621862}};
+    const HTPartWayRow rows[] = {{0.0, 0.0}, {0.1, 0.225781}, {0.25, 0.515008}, {0.5, 0.838215}};
     HTCheckAtEachTime(rows, [&](double seconds) { advance(seconds); }, [&](const auto& row) {
         const double p = row.moved;
         EXPECT_NEAR(animator->toContainerView()->presentationFrame().origin.x, width * (1 - p), 1e-3);

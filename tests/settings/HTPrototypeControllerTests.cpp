@@ -453,6 +453,7 @@ TEST_F(HTPrototypeControllerTest, DrillDownsOfTheFirstPage)
     } expected[] = {
         {"Parallax", "_internal_parallax", "Parallax"},
         {"Folders", "_internal_folder", "Folders"},
+        {"Control Center", "_internal_controlcenter", "Control Center"},
         {"Lock Screen", "_internal_bounce", "LockScreen Settings"},
         {"App Switcher", "_internal_appslider", "App Switcher"},
         {"Autocast", "_internal_CarDisplaySettings", "CarDisplay"},
@@ -461,6 +462,7 @@ TEST_F(HTPrototypeControllerTest, DrillDownsOfTheFirstPage)
         {"Alert Items", "_internal_alerts", "Alert Items"},
         {"Notification Center", "_internal_notifications_icon", "Notification Center"},
         {"Legibility", "_internal_glasses", "Legibility Settings"},
+        {"Wallpaper", "_internal_wallpapericon", "Wallpaper"},
         {"Flicker Wallpaper", "_internal_wallpapericon", "Flicker Wallpaper"},
         {"Icon Adaptive Colors", "_internal_closeboxsettings", "Icon Colors"},
         {"Home Button", "_internal_homebutton", "Settings"},

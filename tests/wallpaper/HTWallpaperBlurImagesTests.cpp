@@ -4,12 +4,20 @@
 #include "hearthwallpaper/HTFWallpaperCommon.h"
 #include "hearthwallpaper/HTFWallpaperConfiguration.h"
 #include "hearthwallpaper/HTFWallpaperOptions.h"
+#include "hearthwallpaper/HTFWallpaperSettings.h"
 #include "hearthwallpaper/HTFWallpaperView.h"
+#include "settings/HTPrototypeController.h"
+#include "settings/HTRootSettings.h"
 #include "support/HTShellTestCase.h"
 #include "toolkit/PWImage.h"
+#include "toolkit/PWImageView.h"
+#include "tunables/TNSSliderRow.h"
+#include "tunables/TNSettingsController.h"
+#include "wallpaper/HTWallpaperBackdrop.h"
 #include "wallpaper/HTWallpaperController.h"
 #include "wallpaper/HTWallpaperStyleInfo.h"
 #include "wallpaper/HTWallpaperTestSupport.h"
+#include "wallpaper/_HTFakeBlurView.h"
 
 #include <gtest/gtest.h>
 
@@ -106,4 +114,35 @@ TEST_F(HTWallpaperBlurImagesTest, DescriptionNamesTheTables)
     const std::string text = controller_->description();
     for (const char* part : {"interfaceOrientation", "HomeScreen", "LockScreen", "StyleInfo", "Switcher", "Blur -> Blur (0.00)"})
         EXPECT_NE(text.find(part), std::string::npos) << part << " in " << text;
+}
+
+// Tuning the medium blur draws the blur views again with it; the switcher's styles take their
+// blur from the switcher's own tunables.
+TEST_F(HTWallpaperBlurImagesTest, TunedMediumBlurIsDrawnAgain)
+{
+    auto root = HTPrototypeController::sharedInstance()->rootSettings();
+    auto wallpaper = root->wallpaperSettings();
+    EXPECT_FLOAT_EQ(HTWallpaperBackdropParametersForStyle(13, nullptr).blurRadius, wallpaper->mediumBlurRadius());
+    EXPECT_FLOAT_EQ(HTWallpaperBackdropParametersForStyle(26, nullptr).blurRadius, 60);
+    EXPECT_FLOAT_EQ(HTWallpaperBackdropParametersForStyle(30, nullptr).saturationDeltaFactor, 1.8f);
+
+    auto blur = std::dynamic_pointer_cast<_HTFakeBlurView>(controller_->_newFakeBlurViewForVariantStyle(1, 13));
+    ASSERT_TRUE(blur);
+    blur->requestStyle(13);
+    runUntilIdle();
+    auto before = blur->imageView()->image();
+    ASSERT_TRUE(before);
+    auto screens = std::make_shared<TNSettingsController>(wallpaper, HTFWallpaperSettings::settingsControllerModule());
+    EXPECT_EQ(screens->title(), "Wallpaper");
+    auto radius = screens->visibleRowWithTitle<TNSSliderRow>("Blur Radius");
+    ASSERT_TRUE(radius);
+    ASSERT_TRUE(radius->setValue(40.0));
+    runUntilIdle();
+    EXPECT_FLOAT_EQ(HTWallpaperBackdropParametersForStyle(13, nullptr).blurRadius, 40);
+    auto after = blur->imageView()->image();
+    ASSERT_TRUE(after);
+    EXPECT_NE(after, before);
+
+    ASSERT_TRUE(screens->selectRow(screens->visibleRowWithTitle("Restore Defaults")));
+    EXPECT_FLOAT_EQ(wallpaper->mediumBlurRadius(), 12);
 }

@@ -1,0 +1,7 @@
+#include "controlcenter/HTCCCalculatorShortcut.h"
+
+
+std::string HTCCCalculatorShortcut::displayName()
+{
+    return "Calculator";
+}

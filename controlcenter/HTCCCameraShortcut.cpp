@@ -1,0 +1,7 @@
+#include "controlcenter/HTCCCameraShortcut.h"
+
+
+std::string HTCCCameraShortcut::displayName()
+{
+    return "Camera";
+}

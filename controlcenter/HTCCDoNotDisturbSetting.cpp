@@ -1,0 +1,8 @@
+#include "controlcenter/HTCCDoNotDisturbSetting.h"
+
+#include "iconmodel/HTIconSupport.h"
+
+std::string HTCCDoNotDisturbSetting::displayName()
+{
+    return HTIconLocalizedShellString("CONTROL_CENTER_STATUS_DND_NAME");
+}

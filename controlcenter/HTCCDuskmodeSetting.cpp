@@ -1,0 +1,19 @@
+#include "controlcenter/HTCCDuskmodeSetting.h"
+
+#include "deviceproperties/DQDeviceProperties.h"
+#include "iconmodel/HTIconSupport.h"
+
+std::string HTCCDuskmodeSetting::displayName()
+{
+    return HTIconLocalizedShellString("CONTROL_CENTER_DUSKMODE_SETTING_NAME");
+}
+
+bool HTCCDuskmodeSetting::isSupported(int /*section*/)
+{
+    return _isSupported();
+}
+
+bool HTCCDuskmodeSetting::_isSupported()
+{
+    return DQCopyDeviceDescription()["Hardware"]["BlueLightReduction"].boolValue();
+}

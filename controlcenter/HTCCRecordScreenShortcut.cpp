@@ -1,0 +1,20 @@
+#include "controlcenter/HTCCRecordScreenShortcut.h"
+
+#include "core/HTDefaults.h"
+#include "core/HTPlatformController.h"
+#include "hearthfoundation/HTLocalDefaults.h"
+
+std::string HTCCRecordScreenShortcut::displayName()
+{
+    return "Record Screen";
+}
+
+bool HTCCRecordScreenShortcut::isSupported(int /*section*/)
+{
+    return !HTDefaults::localDefaults()->controlCenterDefaults()->shouldDisableScreenRecordingButton();
+}
+
+bool HTCCRecordScreenShortcut::enabledByDefault()
+{
+    return HTPlatformController::sharedInstance()->isInternalInstall();
+}

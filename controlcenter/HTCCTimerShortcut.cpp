@@ -1,0 +1,7 @@
+#include "controlcenter/HTCCTimerShortcut.h"
+
+
+std::string HTCCTimerShortcut::displayName()
+{
+    return "Timer";
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "controlcenter/HTCCButtonModule.h"
+
+// The shortcut row's button that opens the clock at its timer.
+class HTCCTimerShortcut : public HTCCButtonModule {
+public:
+    static std::optional<std::string> identifier() { return "com.varnel.clockapp"; }
+    static std::string displayName();
+};
