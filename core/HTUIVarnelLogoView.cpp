@@ -39,7 +39,7 @@ void HTUIVarnelLogoView::_drawLogo()
     const double flame = radius * 0.42;
     const FNPoint base{center.x, center.y + radius * 0.25};
     context.fillCircle(base, flame, inkColor);
-    context.fillWedge({base.x, base.y - flame * 2.2}, flame * 2.4, std::numbers::pi / 2 - 0.42, std::numbers::pi / 2 + 0.42,
+    context.fillWedge({base.x, base.y - flame * 2.2}, flame * 2.4, std::numbers::pi / 2 - 0.47, std::numbers::pi / 2 + 0.47,
                       inkColor);
     context.fillCircle({base.x, base.y + flame * 0.2}, flame * 0.45, groundColor);
     layer()->setContents(context.image());
