@@ -105,6 +105,7 @@ public:
     bool isSystemApplication() const;
     bool isInternalApplication() const;
     bool isLaunchableDuringSetup() const;
+    bool supportsFetchBackgroundMode() const;
     bool isSetup() const;
     bool isHearth() const;
     bool isSameExecutableAsApplication(const HTApplication* other) const;

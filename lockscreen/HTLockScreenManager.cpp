@@ -84,6 +84,8 @@ void HTLockScreenManager::unlockUIFromSourceWithOptions(int source, const FNValu
     uiLocked_ = false;
     HTWorkspaceDeactivateAlert(lockScreenViewController());
     postLockStateChanged();
+    // What waited for the unlock (an application a request asked for) goes ahead now.
+    lockScreenViewController()->_didUnlockUI();
     // The lock hid the home screen's content, and an application that ended under the lock screen
     // went home there: with nothing else in front, unlocking shows the home screen's icons again.
     auto ui = HTUIController::sharedInstanceIfExists();
