@@ -2,6 +2,7 @@
 
 #include "core/HTNotifications.h"
 #include "core/HTUIController.h"
+#include "device/HTBacklightController.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
@@ -71,8 +72,14 @@ void HTLockScreenManager::lockUIFromSourceWithOptions(int source, const FNValue&
     postLockStateChanged();
 }
 
-void HTLockScreenManager::unlockUIFromSourceWithOptions(int source, const FNValue&)
+void HTLockScreenManager::unlockUIFromSourceWithOptions(int source, const FNValue& options)
 {
+    // A press that only wants the user to see the screen (a warning, a switch) must not unlock.
+    if (uiLocked_ && options[HTUIUnlockOptionsTurnOnScreenFirstKey].boolValue()) {
+        if (auto backlight = HTBacklightController::sharedInstanceIfExists())
+            backlight->turnOnScreenFullyWithBacklightSource(source);
+        return;
+    }
     if (!disableUnlockAssertions_.empty()) {
         std::string reasons;
         for (const std::string& reason : disableUnlockReasons())
