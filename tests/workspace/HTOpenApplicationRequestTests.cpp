@@ -201,4 +201,58 @@ TEST_F(HTOpenApplicationRequestTest, GoneRequesterIsNotServed)
     EXPECT_EQ(process("com.varnel.notes"), nullptr);
 }
 
+// The phone has no split screen at all.
+TEST_F(HTOpenApplicationRequestTest, PhoneRefusesAdditionalApplications)
+{
+    auto result = HTRequestingProcess::daemon("com.example.launcher")
+                      .openApplication("com.varnel.notes",
+                                       FNValue::dictionary({{HTSOpenApplicationOptionKeyLayoutRole, "Primary"},
+                                                            {HTSOpenApplicationOptionKeyAdditionalApplications,
+                                                             FNValue::dictionary({{"com.varnel.calculator", FNValue::dictionary()}})}}));
+    runTransitions();
+    EXPECT_EQ(*result, std::optional<int>(2));
+    EXPECT_TRUE(log_.contains("this device doesn't support additional apps"));
+}
+
+
+// Additional applications ask for split screen: refused on the phone, and on the tablet unless
+// exactly one known application is asked for at the side of an explicit primary.
+class HTOpenAdditionalApplicationTest : public HTSplitScreenTestCase {
+protected:
+    static FNValue withAdditional(FNValue additional, bool primary = true)
+    {
+        FNValue options = FNValue::dictionary({{HTSOpenApplicationOptionKeyAdditionalApplications, additional}});
+        if (primary)
+            options.set(HTSOpenApplicationOptionKeyLayoutRole, HTSOpenApplicationLayoutRolePrimary);
+        return options;
+    }
+    static FNValue side(const char* role) { return FNValue::dictionary({{HTSOpenApplicationOptionKeyLayoutRole, role}}); }
+};
+
+TEST_F(HTOpenAdditionalApplicationTest, RefusalTable)
+{
+    auto requester = HTRequestingProcess::daemon("com.example.launcher");
+    struct Case {
+        const char* name;
+        FNValue options;
+        int code;
+    };
+    const Case cases[] = {
+        {"two additional", withAdditional(FNValue::dictionary({{"com.varnel.calculator", side("SideNarrow")},
+                                                               {"com.varnel.Maps", side("SideNarrow")}})),
+         2},
+        {"no explicit primary", withAdditional(FNValue::dictionary({{"com.varnel.calculator", side("SideNarrow")}}), false), 2},
+        {"additional as primary", withAdditional(FNValue::dictionary({{"com.varnel.calculator", side("Primary")}})), 2},
+        {"additional without role", withAdditional(FNValue::dictionary({{"com.varnel.calculator", FNValue::dictionary()}})), 2},
+        {"unknown additional", withAdditional(FNValue::dictionary({{"com.example.nothing", side("SideNarrow")}})), 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto result = requester.openApplication("com.varnel.notes", c.options);
+        settle();
+        EXPECT_EQ(*result, std::optional<int>(c.code));
+        EXPECT_EQ(identifierIn(HTLayoutRolePrimary), "");
+    }
+}
+
 } // namespace
