@@ -2,6 +2,8 @@
 
 #include "applications/HTApplicationController.h"
 #include "core/HTCommon.h"
+#include "foundation/FNThread.h"
+#include "services/HTMachServices.h"
 #include "core/HTDefaults.h"
 #include "core/HTExternalDefaults.h"
 #include "core/HTExternalPhoneDefaults.h"
@@ -234,6 +236,9 @@ void Hearth::_launchCreateUserSessionController()
 void Hearth::_launchStartMainWorkspace()
 {
     HTMainWorkspace::start();
+    HTStartMachServices();
+    backgroundMIGServerThread_ = FNStartThread("", [] { HTBackgroundAppServicesThreadMain(nullptr); });
+    iconGenerationMIGServerThread_ = FNStartThread("", [] { HTIconGenerationThreadMain(nullptr); });
     // Follows the main workspace's transitions on the other displays from the start.
     HTExternalDisplayController::sharedInstance();
 }
