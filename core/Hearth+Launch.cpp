@@ -3,6 +3,7 @@
 #include "applications/HTApplicationController.h"
 #include "core/HTCommon.h"
 #include "foundation/FNThread.h"
+#include "services/HTApplicationServer.h"
 #include "services/HTMachServices.h"
 #include "core/HTDefaults.h"
 #include "core/HTExternalDefaults.h"
@@ -237,6 +238,7 @@ void Hearth::_launchStartMainWorkspace()
 {
     HTMainWorkspace::start();
     HTStartMachServices();
+    HTApplicationServer::sharedInstance();
     backgroundMIGServerThread_ = FNStartThread("", [] { HTBackgroundAppServicesThreadMain(nullptr); });
     iconGenerationMIGServerThread_ = FNStartThread("", [] { HTIconGenerationThreadMain(nullptr); });
     // Follows the main workspace's transitions on the other displays from the start.

@@ -111,6 +111,7 @@ std::shared_ptr<HTWallpaperController> HTWallpaperController::self()
 
 void HTWallpaperController::initialise()
 {
+    HTWallpaperServer::sharedInstance()->setDelegate(self());
     activeOrientationSource_ = 0;
     displayedVariant_ = -1;
 
