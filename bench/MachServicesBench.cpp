@@ -5,6 +5,7 @@
 
 #include "foundation/FNClock.h"
 #include "foundation/FNLog.h"
+#include "foundation/FNProcessState.h"
 #include "foundation/FNRunLoopTesting.h"
 #include "foundation/FNTemporaryDevice.h"
 #include "groundwork/GWAuditToken.h"
@@ -18,6 +19,18 @@
 #include "testsupport/TSDirectories.h"
 
 #include <benchmark/benchmark.h>
+
+namespace {
+
+// Each run of a benchmark boots its own shell, so the one before goes with its process state.
+void shutDown(std::shared_ptr<Hearth>& shell)
+{
+    shell.reset();
+    PWApplication::setSharedApplication(nullptr);
+    FNProcessState::resetForTesting();
+}
+
+} // namespace
 
 static void BM_WatchdogRoundTrip(benchmark::State& state)
 {
@@ -33,7 +46,7 @@ static void BM_WatchdogRoundTrip(benchmark::State& state)
         if (!reply || reply->word(0) != 1)
             state.SkipWithError("the watchdog did not answer");
     }
-    shell.reset();
+    shutDown(shell);
 }
 BENCHMARK(BM_WatchdogRoundTrip)->Unit(benchmark::kMicrosecond);
 
@@ -53,6 +66,7 @@ static void BM_100IconPNGs(benchmark::State& state)
             identifiers.push_back(*icon->leafIdentifier());
     if (identifiers.empty()) {
         state.SkipWithError("no icons");
+        shutDown(shell);
         return;
     }
     std::size_t bytes = 0;
@@ -71,6 +85,6 @@ static void BM_100IconPNGs(benchmark::State& state)
         }
     }
     state.counters["png_bytes"] = benchmark::Counter(double(bytes), benchmark::Counter::kAvgIterations);
-    shell.reset();
+    shutDown(shell);
 }
 BENCHMARK(BM_100IconPNGs)->Unit(benchmark::kMillisecond);
