@@ -1,4 +1,15 @@
 #include "support/HTShellTestCase.h"
+#include "workspace/HTUnlockedShellTestCase.h"
+
+#include "applications/HTApplication.h"
+#include "foundation/FNFormat.h"
+#include "foundation/FNNotificationCenter.h"
+#include "lockscreen/HTLockScreenManager.h"
+#include "lockscreen/HTLockStateAggregator.h"
+#include "stagehand/SHSDisplay.h"
+#include "stagehand/SHScene.h"
+#include "stagehand/SHSceneManager.h"
+#include "stagehand/SHSceneSettings.h"
 
 #include "hearthservices/HTSRelaunchAction.h"
 #include "keelson/KLSInsecureDrawingAction.h"
@@ -60,4 +71,56 @@ TEST_F(HTActionHandlerTest, InsecureDrawingWhileUnlockedOrUnknownKillsNothing)
     EXPECT_TRUE(victim->isRunning());
     for (const std::string& line : SHProcessManager::sharedInstance()->recordForTesting())
         EXPECT_EQ(line.find("kill"), std::string::npos) << line;
+}
+
+namespace {
+
+class HTInsecureDrawingTest : public HTUnlockedShellTestCase {};
+
+} // namespace
+
+// While locked, a report kills the simulated applications drawing in front, but never one that
+// was in front when secure mode began, nor one whose only scene is on a car display.
+TEST_F(HTInsecureDrawingTest, ExemptAndCarOnlyProcessesAreSpared)
+{
+    launch("com.varnel.notes");
+    auto notes = app("com.varnel.notes");
+    ASSERT_TRUE(notes && notes->pid() > 0);
+    FNNotificationCenter::defaultCenter()->postNotificationName("HTDeviceWillEnableDisplaySecureModeNotification");
+    HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, FNValue());
+    runUntilIdle();
+    ASSERT_TRUE(HTLockStateAggregator::sharedInstance()->hasAnyLockState());
+
+    auto scenes = SHSceneManager::sharedInstance();
+    auto notesScene = scenes->sceneWithIdentifier("com.varnel.notes");
+    ASSERT_TRUE(notesScene);
+    // Notes still draws in front: only its exemption spares it.
+    notesScene->settings()->setOccluded(false);
+    notesScene->settings()->setBackgrounded(false);
+    auto manager = SHProcessManager::sharedInstance();
+    auto intruder = manager->launchApplicationProcessForBundleIdentifier("com.varnel.intruder", FNValue::dictionary(), {});
+    auto driver = manager->launchApplicationProcessForBundleIdentifier("com.varnel.driver", FNValue::dictionary(), {});
+    runUntilIdle();
+    ASSERT_TRUE(intruder && driver);
+    auto inFront = [] {
+        auto settings = std::make_shared<SHSceneSettings>();
+        settings->setBackgrounded(false);
+        return settings;
+    };
+    scenes->createSceneWithIdentifierDisplayClientProcessSettings("intruder", notesScene->display(), intruder, inFront());
+    scenes->createSceneWithIdentifierDisplayClientProcessSettings("driver", std::make_shared<SHSDisplay>(SHSDisplayTypeCar, 7),
+                                                                  driver, inFront());
+    runUntilIdle();
+
+    auto reporter = HTStartEntitledDaemon("com.varnel.reporter", {"com.varnel.keelsond"});
+    std::vector<int> results;
+    HTActionHandler::sharedInstance()->handleActionsOriginWithResult(
+        {std::make_shared<KLSInsecureDrawingAction>(std::set<std::int32_t>{notes->pid(), intruder->pid(), driver->pid()})}, reporter,
+        [&](int result) { results.push_back(result); });
+    runUntilIdle();
+    EXPECT_EQ(results, std::vector<int>{0});
+    EXPECT_FALSE(intruder->isRunning());
+    EXPECT_TRUE(driver->isRunning());
+    EXPECT_TRUE(notes->isRunning());
+    EXPECT_TRUE(log_.contains(FNFormat("Killing process with pid %i (bundleID: com.varnel.intruder", intruder->pid())));
 }
