@@ -23,10 +23,12 @@ struct ServiceLoops {
     bool stopped = false;
 };
 
+// Never destroyed: the shell object stops the threads from its destructor, which may run among
+// the exit handlers after function statics are gone.
 ServiceLoops& serviceLoops()
 {
-    static ServiceLoops loops;
-    return loops;
+    static ServiceLoops* const loops = new ServiceLoops;
+    return *loops;
 }
 
 // A test's end (or the process's) stops the threads, so none serves into the next shell.

@@ -17,10 +17,11 @@ struct Facilities {
     std::map<std::string, std::weak_ptr<SHSystemServiceFacility>> byIdentifier;
 };
 
+// Never destroyed: facility queues may still send during the exit handlers.
 Facilities& facilities()
 {
-    static Facilities table;
-    return table;
+    static Facilities* const table = new Facilities;
+    return *table;
 }
 
 const FNProcessStateReset kResetFacilities([] {
