@@ -2,6 +2,9 @@
 
 #include "applications/HTApplicationController.h"
 #include "core/HTCommon.h"
+#include "foundation/FNThread.h"
+#include "services/HTApplicationServer.h"
+#include "services/HTMachServices.h"
 #include "core/HTDefaults.h"
 #include "core/HTExternalDefaults.h"
 #include "core/HTExternalPhoneDefaults.h"
@@ -234,6 +237,10 @@ void Hearth::_launchCreateUserSessionController()
 void Hearth::_launchStartMainWorkspace()
 {
     HTMainWorkspace::start();
+    HTStartMachServices();
+    HTApplicationServer::sharedInstance();
+    backgroundMIGServerThread_ = FNStartThread("", [] { HTBackgroundAppServicesThreadMain(nullptr); });
+    iconGenerationMIGServerThread_ = FNStartThread("", [] { HTIconGenerationThreadMain(nullptr); });
     // Follows the main workspace's transitions on the other displays from the start.
     HTExternalDisplayController::sharedInstance();
 }

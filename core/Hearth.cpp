@@ -13,6 +13,7 @@
 #include "foundation/FNWeakCollection.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "login/HTUserSessionController.h"
+#include "services/HTMachServices.h"
 #include "stagehand/SHScene.h"
 #include "stagehand/SHSceneManager.h"
 #include "stagehand/SHSceneSettings.h"
@@ -39,7 +40,15 @@ Hearth::Hearth()
     holdSource_ = FNHoldRegistry::addSource("Hearth", [this](FNHoldReport& report) { _reportHolds(report); });
 }
 
-Hearth::~Hearth() = default;
+Hearth::~Hearth()
+{
+    // The service threads serve until the end of the process; a shell that goes before it (a
+    // test's) stops them first, so no thread outlives what it serves.
+    HTStopMachServiceThreads();
+    for (std::thread* thread : {&backgroundMIGServerThread_, &iconGenerationMIGServerThread_})
+        if (thread->joinable())
+            thread->join();
+}
 
 void Hearth::registerClass()
 {

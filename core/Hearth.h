@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <memory>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -246,6 +247,9 @@ private:
 
     bool determiningBootTransition_ = false;
     bool hasFinishedLaunching_ = false;
+    // The threads of the background-application and icon-generation services.
+    std::thread backgroundMIGServerThread_;
+    std::thread iconGenerationMIGServerThread_;
     bool deferLaunchWork_ = false;
     bool inUserTransition_ = false;
     bool bootingToSetupForUserSwitch_ = false;

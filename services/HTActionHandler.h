@@ -2,19 +2,27 @@
 
 #include "foundation/FNObject.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
-class PWAction;
-class SHProcessHandle;
+class SHApplicationProcess;
 
-// Takes the actions other processes send the shell through the system service. No kind of
-// action has a handler in the shell yet, so each is logged and the requester hears NO.
+// Carries out actions other processes send through the scene server's system service: reports
+// of insecure drawing and relaunch requests, each needing its own entitlement. Main thread.
 class HTActionHandler : public FNObject {
 public:
+    static constexpr int kResultDone = 0;
+    static constexpr int kResultEntitlementMissing = 3;
+
     static std::shared_ptr<HTActionHandler> sharedInstance();
 
-    void handleActionsOriginWithResult(const std::vector<std::shared_ptr<PWAction>>& actions,
-                                       const std::shared_ptr<SHProcessHandle>& origin, std::function<void(bool)> result);
+    // Actions in order; the first whose entitlement the origin lacks ends the list with 3.
+    void handleActionsOriginWithResult(const std::vector<std::shared_ptr<FNObject>>& actions,
+                                       const std::shared_ptr<SHApplicationProcess>& origin, const std::function<void(int)>& result);
+
+    void _reportAndKillInsecureProcesses(const std::set<std::int32_t>& processIds);
 };

@@ -227,3 +227,9 @@ void HTWallpaperController::wallpaperServerFetchThumbnailDataForVariantCompletio
             completion(std::move(data));
     });
 }
+
+void HTWallpaperController::wallpaperServerFetchThumbnailDataForVariantCompletionHandler(
+    const std::shared_ptr<HTWallpaperServer>&, std::int32_t variant, std::function<void(std::optional<FNData>)> completion)
+{
+    wallpaperServerFetchThumbnailDataForVariantCompletionHandler(int(variant), std::move(completion));
+}

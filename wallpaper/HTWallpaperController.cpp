@@ -114,6 +114,7 @@ std::shared_ptr<HTWallpaperController> HTWallpaperController::self()
 
 void HTWallpaperController::initialise()
 {
+    HTWallpaperServer::sharedInstance()->setDelegate(self());
     activeOrientationSource_ = 0;
     displayedVariant_ = -1;
     HTPrototypeController::sharedInstance()->rootSettings()->wallpaperSettings()->addKeyObserver(self());

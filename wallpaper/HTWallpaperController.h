@@ -8,6 +8,7 @@
 #include "hearthwallpaper/HTFLegibilitySettingsProvider.h"
 #include "hearthwallpaper/HTFWallpaperConfigurationManager.h"
 #include "hearthwallpaper/HTFWallpaperViewInternalObserver.h"
+#include "services/HTWallpaperServer.h"
 #include "toolkit/_PWSettings.h"
 #include "wallpaper/HTWallpaperStyle.h"
 
@@ -50,7 +51,8 @@ class HTWallpaperController : public FNObject,
                               public HTFLegibilitySettingsProviderDelegate,
                               public HTFWallpaperViewInternalObserver,
                               public HTFWallpaperConfigurationManagerDelegate,
-                              public _PWSettingsKeyObserver {
+                              public _PWSettingsKeyObserver,
+                              public HTWallpaperServerDelegate {
 public:
     // Use sharedInstance (or makeForTesting); the constructor only sets fields, initialise() runs
     // the start-up.
@@ -236,6 +238,10 @@ public:
     void wallpaperCacheWasResetExternally();
     void wallpaperServerFetchThumbnailDataForVariantCompletionHandler(int variant,
                                                                       std::function<void(std::optional<FNData>)> completion);
+    // HTWallpaperServerDelegate
+    void wallpaperServerFetchThumbnailDataForVariantCompletionHandler(
+        const std::shared_ptr<HTWallpaperServer>& server, std::int32_t variant,
+        std::function<void(std::optional<FNData>)> completion) override;
 
     // Composed wallpapers and usage statistics (HTWallpaperController+Composed.cpp).
     const std::shared_ptr<HTComposedWallpaperSpecification>& overriddenComposedWallpaperSpecification() const

@@ -117,9 +117,11 @@ MPMessage MPRequestBuilder::build() const
         MPAppendWord(bytes, descriptorCount_.value_or(descriptorsAdded_));
         bytes.insert(bytes.end(), descriptors_.begin(), descriptors_.end());
     }
-    MPAppendWord(bytes, 0);
-    MPAppendWord(bytes, 0x00000001);
-    bytes.insert(bytes.end(), inline_.begin(), inline_.end());
+    if (!inline_.empty()) {
+        MPAppendWord(bytes, 0);
+        MPAppendWord(bytes, 0x00000001);
+        bytes.insert(bytes.end(), inline_.begin(), inline_.end());
+    }
     MPWriteWord(bytes, 4, std::uint32_t(bytes.size()));
     return message;
 }

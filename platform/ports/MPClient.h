@@ -12,7 +12,7 @@
 class GWAuditToken;
 
 // Builds a request word by word, as a client library (or a hostile peer) lays it out: header,
-// descriptors, NDR record, inline arguments. The descriptor count and complex flag follow the
+// descriptors, then the NDR record and the inline arguments when there are any. The descriptor count and complex flag follow the
 // descriptors added unless set on purpose.
 class MPRequestBuilder {
 public:

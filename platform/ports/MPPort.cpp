@@ -36,10 +36,11 @@ struct BootstrapTable {
     std::map<std::string, std::weak_ptr<MPPort>> ports;
 };
 
+// Never destroyed, so ports released by threads during the exit handlers find it.
 BootstrapTable& bootstrapTable()
 {
-    static BootstrapTable table;
-    return table;
+    static BootstrapTable* const table = new BootstrapTable;
+    return *table;
 }
 
 const FNProcessStateReset kResetBootstrap([] {

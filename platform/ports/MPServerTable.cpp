@@ -40,10 +40,16 @@ std::size_t inlineSize(MPArgument kind, bool largest)
     }
 }
 
-std::size_t messageSize(const std::vector<MPArgument>& arguments, std::size_t fixedPart, bool largest)
+// A request carries the NDR record only before inline arguments; a reply always does.
+bool hasInlineArguments(const std::vector<MPArgument>& arguments)
+{
+    return std::any_of(arguments.begin(), arguments.end(), [](MPArgument kind) { return kind != MPArgument::SendRight; });
+}
+
+std::size_t messageSize(const std::vector<MPArgument>& arguments, std::size_t fixedPart, bool largest, bool ndr = true)
 {
     const std::size_t descriptors = descriptorCount(arguments);
-    std::size_t size = kMPHeaderSize + (descriptors ? 4 + descriptors * kMPDescriptorSize : 0) + kMPNDRSize + fixedPart;
+    std::size_t size = kMPHeaderSize + (descriptors ? 4 + descriptors * kMPDescriptorSize : 0) + (ndr ? kMPNDRSize : 0) + fixedPart;
     for (MPArgument kind : arguments)
         size += inlineSize(kind, largest);
     return size;
@@ -206,7 +212,7 @@ const MPRoutine* MPServerTable::routineForIdentifier(std::int32_t identifier) co
 
 std::size_t MPServerTable::maximumRequestSize(const MPRoutineSignature& signature)
 {
-    return messageSize(signature.inputs, 0, true);
+    return messageSize(signature.inputs, 0, true, hasInlineArguments(signature.inputs));
 }
 
 std::size_t MPServerTable::maximumReplySize(const MPRoutineSignature& signature)
@@ -257,12 +263,13 @@ MPServerReply MPServerTable::serve(std::span<const std::uint8_t> received, std::
         }
     }
     // Fixed-size requests must be exactly their size; strings make the size follow their counts.
+    const bool ndr = hasInlineArguments(signature.inputs);
+    const std::size_t fixedSize = messageSize(signature.inputs, 0, false, ndr);
     const bool variable = std::count(signature.inputs.begin(), signature.inputs.end(), MPArgument::String) > 0;
-    if (!variable && size != messageSize(signature.inputs, 0, false))
+    if (variable ? size < fixedSize : size != fixedSize)
         return simpleReply(received, kMPResultBadArguments, true);
-    if (variable && size < messageSize(signature.inputs, 0, false))
-        return simpleReply(received, kMPResultBadArguments, true);
-    offset += kMPNDRSize;
+    if (ndr)
+        offset += kMPNDRSize;
 
     MPServerCall call;
     call.outputs_.resize(signature.outputs.size());

@@ -5,8 +5,12 @@
 #include "ports/MPPort.h"
 #include "ports/MPServerSource.h"
 #include "ports/MPServerTable.h"
+#include "MPFuzzRequest.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -180,4 +184,26 @@ TEST_F(MPServerTableTest, SourceServesWhileItsLoopTurns)
     EXPECT_EQ(refusal->identifier(), 200);
     EXPECT_EQ(runs, 1);
     FNRunLoop::main()->removeSourceForMode(source, kFNRunLoopCommonModes);
+}
+
+// Every committed input of the request fuzzer, and every cut and flipped byte of each, gets a
+// bounded reply.
+TEST(MPServerTableFuzzInputs, CommittedInputsAndTheirMutations)
+{
+    const std::filesystem::path corpus = std::filesystem::path(HEARTH_SOURCE_DIR) / "tests/fuzz/corpus/fuzz_mach_request";
+    int inputs = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
+        std::ifstream file(entry.path(), std::ios::binary);
+        const FNData data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        ++inputs;
+        EXPECT_TRUE(MPServeFuzzRequest(data)) << entry.path();
+        for (std::size_t cut = 0; cut < data.size(); ++cut)
+            EXPECT_TRUE(MPServeFuzzRequest(std::span(data).first(cut))) << entry.path() << " cut at " << cut;
+        for (std::size_t at = 0; at < data.size(); ++at) {
+            FNData flipped = data;
+            flipped[at] ^= 0xff;
+            EXPECT_TRUE(MPServeFuzzRequest(flipped)) << entry.path() << " flipped at " << at;
+        }
+    }
+    EXPECT_GT(inputs, 0);
 }

@@ -1,0 +1,90 @@
+// The shell's named services on the booted demo phone: a watchdog round trip (send, a turn of the
+// main run loop, the reply), and the PNG images of the home screen's icons from the
+// icon-generation thread.
+#include "BenchShell.h"
+
+#include "foundation/FNClock.h"
+#include "foundation/FNLog.h"
+#include "foundation/FNProcessState.h"
+#include "foundation/FNRunLoopTesting.h"
+#include "foundation/FNTemporaryDevice.h"
+#include "groundwork/GWAuditToken.h"
+#include "homescreen/HTIconController.h"
+#include "iconmodel/HTIconModel.h"
+#include "iconmodel/HTLeafIcon.h"
+#include "ports/MPClient.h"
+#include "services/HTMachServices.h"
+#include "stagehand/SHApplicationProcess.h"
+#include "stagehand/SHProcessManager.h"
+#include "testsupport/TSDirectories.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// Each run of a benchmark boots its own shell, so the one before goes with its process state.
+void shutDown(std::shared_ptr<Hearth>& shell)
+{
+    shell.reset();
+    PWApplication::setSharedApplication(nullptr);
+    FNProcessState::resetForTesting();
+}
+
+} // namespace
+
+static void BM_WatchdogRoundTrip(benchmark::State& state)
+{
+    FNVirtualClockScope clock;
+    FNTemporaryDevice device{TSDemoDevicePath("demo-phone")};
+    FNLogCapture quiet;
+    auto shell = BenchBootToHomeScreen();
+    const MPClient client(GWAuditToken::tokenWithFields({.pid = 4242}));
+    for (auto _ : state) {
+        auto pending = client.send(kHTWatchdogServiceName, MPRequestBuilder(1000000).build());
+        FNRunLoopTesting::runUntilIdleForTesting();
+        auto reply = pending.take();
+        if (!reply || reply->word(0) != 1)
+            state.SkipWithError("the watchdog did not answer");
+    }
+    shutDown(shell);
+}
+BENCHMARK(BM_WatchdogRoundTrip)->Unit(benchmark::kMicrosecond);
+
+static void BM_100IconPNGs(benchmark::State& state)
+{
+    FNVirtualClockScope clock;
+    FNTemporaryDevice device{TSDemoDevicePath("demo-phone")};
+    FNLogCapture quiet;
+    auto shell = BenchBootToHomeScreen();
+    auto manager = SHProcessManager::sharedInstance();
+    manager->setEntitlementsForBundleIdentifier("com.varnel.bench", FNValue::dictionary({{"com.varnel.hearth.iconState", true}}));
+    const MPClient client(manager->startDaemonProcessForBundleIdentifier("com.varnel.bench")->auditToken());
+    FNRunLoopTesting::runUntilIdleForTesting();
+    std::vector<std::string> identifiers;
+    for (const auto& icon : HTIconController::sharedInstance()->model()->leafIcons())
+        if (icon->leafIdentifier())
+            identifiers.push_back(*icon->leafIdentifier());
+    if (identifiers.empty()) {
+        state.SkipWithError("no icons");
+        shutDown(shell);
+        return;
+    }
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < 100; ++i) {
+            auto pending = client.send(kHTIconGenerationServiceName,
+                                       MPRequestBuilder(6000000).string(identifiers[i % identifiers.size()]).uint8(0).build());
+            std::optional<MPReply> reply;
+            // The image is taken on the main queue, so it turns while the thread asks.
+            while (pending.replyPort && !(reply = pending.wait(0.001)))
+                FNRunLoopTesting::runUntilIdleForTesting();
+            if (!reply || reply->result() != 0)
+                state.SkipWithError("no image");
+            else
+                bytes += reply->data().size();
+        }
+    }
+    state.counters["png_bytes"] = benchmark::Counter(double(bytes), benchmark::Counter::kAvgIterations);
+    shutDown(shell);
+}
+BENCHMARK(BM_100IconPNGs)->Unit(benchmark::kMillisecond);

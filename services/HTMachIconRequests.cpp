@@ -1,0 +1,236 @@
+#include "services/HTMachIconRequests.h"
+
+#include "applications/HTApplication.h"
+#include "applications/HTApplicationController.h"
+#include "compositing/GXImage.h"
+#include "core/Hearth.h"
+#include "foundation/FNQueue.h"
+#include "homescreen/HTFolderIconListView.h"
+#include "homescreen/HTIconController.h"
+#include "homescreen/HTIconListDeviceFacts.h"
+#include "homescreen/HTIconView.h"
+#include "iconmodel/HTBookmarkIcon.h"
+#include "iconmodel/HTDownloadingIcon.h"
+#include "iconmodel/HTIconModel.h"
+#include "iconmodel/HTRootFolder.h"
+#include "ports/MPServerTable.h"
+#include "services/HTMachServiceSupport.h"
+#include "toolkit/PWImage.h"
+#include "toolkit/PWScreen.h"
+#include "toolkit/PWWebClip.h"
+#include "workspace/HTWorkspaceAlerts.h"
+#include "workspace/HTWorkspaceHome.h"
+
+namespace {
+
+constexpr char kIconStateEntitlement[] = "com.varnel.hearth.iconState";
+constexpr char kBadgeStringEntitlement[] = "com.varnel.hearth.setbadgestring";
+constexpr int kIconLocationHomeScreen = 1;
+
+std::shared_ptr<HTApplication> applicationWithBundleIdentifier(const std::optional<std::string>& bundleIdentifier)
+{
+    auto controller = HTApplicationController::sharedInstanceIfExists();
+    return controller && bundleIdentifier ? controller->applicationWithBundleIdentifier(*bundleIdentifier) : nullptr;
+}
+
+std::shared_ptr<HTIconModel> iconModel()
+{
+    return HTIconController::sharedInstance()->model();
+}
+
+// A web clip's identifier names a directory of its own: nothing that could name another.
+bool isUsableWebClipIdentifier(const std::optional<std::string>& identifier)
+{
+    return identifier && !identifier->empty() && *identifier != "." && *identifier != ".." &&
+           identifier->find('/') == std::string::npos && identifier->find('\0') == std::string::npos;
+}
+
+int replyWithPropertyList(MPServerCall& call, const FNValue& value)
+{
+    FNData bytes;
+    const int result = HTSerializePropertyListForReply(value, bytes);
+    if (result == kHTMachResultSuccess)
+        call.setBytes(0, std::move(bytes));
+    return result;
+}
+
+} // namespace
+
+int _HTXXSetApplicationBadgeNumber(MPServerCall& call)
+{
+    return HTMachAuthenticateSystemClient(call.token(), "_HTXXSetApplicationBadgeNumber", [&] {
+        if (auto application = applicationWithBundleIdentifier(call.string(0)))
+            application->setBadge(FNValue(call.int32(1)));
+        return kHTMachResultSuccess;
+    });
+}
+
+int _HTXXSetApplicationBadgeString(MPServerCall& call)
+{
+    if (!HTMachCheckEntitlement(call.token(), kBadgeStringEntitlement, "_HTXXSetApplicationBadgeString", false))
+        return kHTMachResultFailure;
+    if (auto application = applicationWithBundleIdentifier(call.string(0))) {
+        const std::optional<std::string> badge = call.string(1);
+        application->setBadge(badge && !badge->empty() ? FNValue(*badge) : FNValue());
+    }
+    return kHTMachResultSuccess;
+}
+
+int _HTXXCanAddIcon(MPServerCall& call)
+{
+    call.setUInt8(0, iconModel()->rootFolder()->canAddIcon());
+    return kHTMachResultSuccess;
+}
+
+int _HTXXAddWebClip(MPServerCall& call)
+{
+    auto controller = HTIconController::sharedInstance();
+    auto model = controller->model();
+    model->clearDesiredIconState();
+    const std::optional<std::string> identifier = call.string(0);
+    if (!isUsableWebClipIdentifier(identifier))
+        return kHTMachResultSuccess;
+    auto webClip = PWWebClip::webClipWithIdentifier(*identifier);
+    auto icon = webClip ? model->addBookmarkIconForWebClip(webClip) : nullptr;
+    if (!icon)
+        return kHTMachResultSuccess;
+    if (HTWorkspaceIsShowingHomeScreen()) {
+        controller->addNewIconToDesignatedLocationAnimateScrollToListSaveIconState(icon, false, false, true);
+    } else {
+        controller->setIconToRevealRevealingPrevious(icon, true);
+        controller->scrollToIconToRevealAnimated(false);
+    }
+    return kHTMachResultSuccess;
+}
+
+int _HTXXReloadIconForIdentifier(MPServerCall& call)
+{
+    if (auto icon = iconModel()->leafIconForIdentifier(call.string(0)))
+        icon->reloadIconImage();
+    return kHTMachResultSuccess;
+}
+
+int _HTXXScrollToIconWithDisplayIdentifier(MPServerCall& call)
+{
+    return HTMachAuthenticateSystemClient(call.token(), "_HTXXScrollToIconWithDisplayIdentifier", [&] {
+        const std::optional<std::string> bundleIdentifier = call.string(0);
+        auto controller = HTIconController::sharedInstance();
+        std::shared_ptr<HTLeafIcon> icon = controller->model()->downloadingIconForBundleIdentifier(bundleIdentifier);
+        if (!icon)
+            icon = controller->model()->leafIconForIdentifier(bundleIdentifier);
+        if (!icon)
+            return kHTMachResultFailure;
+        controller->setIconToRevealRevealingPrevious(icon, true);
+        const bool homeScreenVisible = !HTWorkspaceActiveAlert() && !HTWorkspaceTopApplication();
+        if (homeScreenVisible || !call.uint8(1))
+            controller->scrollToIconToRevealAnimated(homeScreenVisible);
+        else
+            HTWorkspaceActivateHearth();
+        return kHTMachResultSuccess;
+    });
+}
+
+int _HTXXGetHomeScreenMetrics(MPServerCall& call)
+{
+    auto controller = HTIconController::sharedInstance();
+    const auto screen = PWScreen::mainScreen();
+    const FNRect bounds = screen ? screen->_referenceBounds() : FNRect{};
+    const FNSize iconSize = HTIconView::defaultVisibleIconImageSize();
+    const HTIconListDeviceFacts facts = HTIconListDeviceFacts::current();
+    const auto folderPages = std::int32_t(controller->maxListCountForFolders());
+    call.setDouble(0, bounds.size.width);
+    call.setDouble(1, bounds.size.height);
+    call.setDouble(2, iconSize.width);
+    call.setDouble(3, iconSize.height);
+    call.setInt32(4, std::int32_t(controller->maxRowCountForListInRootFolderWithInterfaceOrientation(1)));
+    call.setInt32(5, std::int32_t(controller->maxColCountForListInRootFolderWithInterfaceOrientation(1)));
+    call.setInt32(6, std::int32_t(controller->maxIconCountForDock()));
+    call.setInt32(7, folderPages);
+    call.setInt32(8, HTFolderIconListView::visibleRowsForDevice(facts));
+    call.setInt32(9, HTFolderIconListView::columnsForDevice(facts));
+    call.setInt32(10, folderPages);
+    return kHTMachResultSuccess;
+}
+
+int _HTXXGetIconState(MPServerCall& call)
+{
+    return HTMachAuthenticateEntitlement(call.token(), kIconStateEntitlement, "_HTXXGetIconState", [&] {
+        return replyWithPropertyList(call, iconModel()->exportState(call.uint8(0)));
+    });
+}
+
+int _HTXXGetPendingIconState(MPServerCall& call)
+{
+    return HTMachAuthenticateEntitlement(call.token(), kIconStateEntitlement, "_HTXXGetPendingIconState", [&] {
+        return replyWithPropertyList(call, iconModel()->exportPendingStateIncludeMissingIcons(call.uint8(0), true));
+    });
+}
+
+int _HTXXGetFlattenedIconState(MPServerCall& call)
+{
+    return HTMachAuthenticateEntitlement(call.token(), kIconStateEntitlement, "_HTXXGetFlattenedIconState", [&] {
+        const bool flag = call.uint8(0);
+        return replyWithPropertyList(call, iconModel()->exportFlattenedStateIncludeMissingIcons(flag, flag));
+    });
+}
+
+int _HTXXSetIconState(MPServerCall& call)
+{
+    return HTMachAuthenticateEntitlement(call.token(), kIconStateEntitlement, "_HTXXSetIconState", [&] {
+        const auto state = HTMachPropertyListFromRequest(call.bytes(0), HTMachPropertyListKind::Any);
+        if (!state)
+            return kHTMachResultFailure;
+        return HTIconController::sharedInstance()->importIconState(*state) ? kHTMachResultSuccess : kHTMachResultFailure;
+    });
+}
+
+int _HTXXGetDisplayIdentifiers(MPServerCall& call)
+{
+    return HTMachAuthenticateSystemClient(call.token(), "_HTXXGetDisplayIdentifiers", [&] {
+        // The registry and the icon controller belong to the main thread.
+        FNValue identifiers = FNValue::array();
+        FNQueue::main()->sync([&] {
+            auto shell = Hearth::sharedApplicationIfExists();
+            if (!shell || !shell->hasFinishedLaunching())
+                return;
+            for (const std::string& identifier : HTIconController::sharedInstance()->visibleIconStateDisplayIdentifiers().value_or(
+                     std::set<std::string>{}))
+                identifiers.append(identifier);
+        });
+        return replyWithPropertyList(call, identifiers);
+    });
+}
+
+int HTIconPNGDataForIdentifier(const std::string& identifier, FNData& bytes)
+{
+    std::shared_ptr<PWImage> image;
+    FNQueue::main()->sync([&] {
+        auto controller = HTIconController::sharedInstance();
+        auto model = controller->model();
+        auto icon = model->leafIconForIdentifier(identifier);
+        if (icon) {
+            image = icon->getStandardIconImageForLocation(kIconLocationHomeScreen);
+            // A query leaves no images cached for icons nobody sees.
+            if (!controller->isIconVisiblyRepresented(icon))
+                icon->purgeCachedImages();
+        } else if (auto downloading = model->downloadingIconForBundleIdentifier(identifier)) {
+            image = downloading->homescreenIconImage();
+        }
+    });
+    if (!image || !image->bitmap())
+        return kHTMachResultFailure;
+    bytes = image->bitmap()->pngData();
+    return bytes.empty() ? kHTMachResultFailure : kHTMachResultSuccess;
+}
+
+int _HTXXGetIconPNGData(MPServerCall& call)
+{
+    return HTMachAuthenticateEntitlement(call.token(), kIconStateEntitlement, "_HTXXGetIconPNGData", [&] {
+        const std::optional<std::string> identifier = call.string(0);
+        FNData bytes;
+        if (!identifier || HTIconPNGDataForIdentifier(*identifier, bytes) != kHTMachResultSuccess)
+            return kHTMachResultFailure;
+        call.setBytes(0, std::move(bytes));
+        return kHTMachResultSuccess;
+    });
+}

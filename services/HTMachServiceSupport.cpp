@@ -1,0 +1,109 @@
+#include "services/HTMachServiceSupport.h"
+
+#include "foundation/FNLog.h"
+#include "foundation/FNPropertyListSerialization.h"
+#include "foundation/FNQueue.h"
+#include "groundwork/GWAuditToken.h"
+#include "core/HTCommon.h"
+#include "ports/MPPort.h"
+#include "stagehand/SHProcessManager.h"
+#include "stagehand/SHServiceClientAuthenticator.h"
+
+std::string HTMachCallerBundleIdentifier(const std::shared_ptr<GWAuditToken>& token)
+{
+    if (token)
+        if (auto identity = SHProcessManager::sharedInstance()->identityForPID(token->pid()))
+            if (!identity->bundleIdentifier.empty())
+                return identity->bundleIdentifier;
+    return "unknown";
+}
+
+int HTMachAuthenticate(const std::shared_ptr<SHServiceClientAuthenticator>& authenticator,
+                       const std::shared_ptr<GWAuditToken>& token, std::string_view handler, const std::function<int()>& work)
+{
+    int result = kHTMachResultFailure;
+    authenticator->authenticateAuditTokenWithResult(token, [&](bool authenticated, const std::string& account) {
+        if (!authenticated) {
+            FNLog("Authentication failure: %@ is not permitted to call %@", account, std::string(handler));
+            return;
+        }
+        result = work();
+    });
+    return result;
+}
+
+int HTMachAuthenticateSystemClient(const std::shared_ptr<GWAuditToken>& token, std::string_view handler,
+                                   const std::function<int()>& work)
+{
+    return HTMachAuthenticate(SHServiceClientAuthenticator::sharedSystemClientAuthenticator(), token, handler, work);
+}
+
+int HTMachAuthenticateApplicationClient(const std::shared_ptr<GWAuditToken>& token, std::string_view handler,
+                                        const std::function<int()>& work)
+{
+    return HTMachAuthenticate(SHServiceClientAuthenticator::sharedUIAppClientAuthenticator(), token, handler, work);
+}
+
+int HTMachAuthenticateEntitlement(const std::shared_ptr<GWAuditToken>& token, std::string_view entitlement,
+                                  std::string_view handler, const std::function<int()>& work)
+{
+    int result = kHTMachResultFailure;
+    SHServiceClientAuthenticator::sharedSystemClientAuthenticator()->authenticateAuditTokenForEntitlementWithResult(
+        token, entitlement, [&](bool authenticated, const std::string& account) {
+            if (!authenticated) {
+                FNLog("Authentication failure: %@ is not permitted to call %@", account, std::string(handler));
+                return;
+            }
+            result = work();
+        });
+    return result;
+}
+
+bool HTMachCheckEntitlement(const std::shared_ptr<GWAuditToken>& token, std::string_view entitlement,
+                            std::string_view signature, bool logRefusal)
+{
+    if (HTAuditTokenHasEntitlement(token, entitlement))
+        return true;
+    if (logRefusal)
+        FNLog("Entitlement %@ required to use %s", std::string(entitlement), std::string(signature));
+    return false;
+}
+
+int HTSerializePropertyListForReply(const std::optional<FNValue>& object, FNData& bytes)
+{
+    bytes.clear();
+    if (!object)
+        return kHTMachResultSuccess;
+    auto data = FNPropertyListSerialization::dataWithPropertyList(*object, FNPropertyListFormat::Binary);
+    if (!data) {
+        FNLog("Unable to serialize object: %@", *object);
+        return kHTMachResultFailure;
+    }
+    bytes = std::move(*data);
+    return kHTMachResultSuccess;
+}
+
+std::optional<FNValue> HTMachPropertyListFromRequest(std::span<const std::uint8_t> bytes, HTMachPropertyListKind kind)
+{
+    if (bytes.empty())
+        return std::nullopt;
+    auto value = FNPropertyListSerialization::propertyListWithData(bytes);
+    if (!value)
+        return std::nullopt;
+    if ((kind == HTMachPropertyListKind::Dictionary && !value->isDictionary()) ||
+        (kind == HTMachPropertyListKind::Array && !value->isArray()))
+        return std::nullopt;
+    return value;
+}
+
+std::shared_ptr<MPDeadNameNotice> HTMachWatchClientPort(std::shared_ptr<MPSendRight> right, std::function<void()> undo)
+{
+    if (!right)
+        return nullptr;
+    auto held = std::make_shared<std::shared_ptr<MPSendRight>>(right);
+    // Told on the global queue; the undo goes to the main queue, then the right is let go.
+    return right->requestDeadNameNotice(FNQueue::global(), [held, undo = std::move(undo)]() mutable {
+        FNQueue::main()->async(std::move(undo));
+        held->reset();
+    });
+}

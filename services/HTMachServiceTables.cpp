@@ -1,0 +1,196 @@
+#include "foundation/FNLog.h"
+#include "ports/MPServerTable.h"
+#include "services/HTMachIconRequests.h"
+#include "services/HTMachServiceSupport.h"
+#include "services/HTMachServices.h"
+
+namespace {
+
+using enum MPArgument;
+
+struct Row {
+    std::int32_t identifier;
+    const char* name;
+    MPRoutineSignature signature;
+    MPHandler handler; // none: answered by the stand-in
+};
+
+// The owners of these messages are not built yet: each is checked on the wire and then refused.
+MPHandler standIn(const char* name)
+{
+    return [name](MPServerCall&) {
+        FNLogDebug("%s is not served yet", name);
+        return kHTMachResultFailure;
+    };
+}
+
+std::shared_ptr<const MPServerTable> makeTable(const char* name, std::int32_t first, std::int32_t end,
+                                               std::vector<Row> rows)
+{
+    std::map<std::int32_t, MPRoutine> routines;
+    for (Row& row : rows)
+        routines[row.identifier] = {row.name, std::move(row.signature), row.handler ? std::move(row.handler) : standIn(row.name)};
+    return std::make_shared<MPServerTable>(name, first, end, std::move(routines));
+}
+
+int _HTXXWatchdogIsAlive(MPServerCall& call)
+{
+    call.setInt32(0, 1);
+    return kHTMachResultSuccess;
+}
+
+} // namespace
+
+std::shared_ptr<const MPServerTable> HTMainMachServiceTable()
+{
+    static const auto table = makeTable("com.varnel.hearth.services", 2000000, 2000112, {
+        {2000000, "_HTXXDisplayIdentifierForPID", {{Int32}, {String}, true}, {}},
+        {2000001, "_HTXXApplicationDisplayIdentifiers", {{UInt8, UInt8}, {PropertyList}, true}, {}},
+        {2000002, "_HTXXFrontmostApplicationDisplayIdentifier", {{}, {String}, true}, {}},
+        {2000003, "_HTXXBundlePathForDisplayIdentifier", {{String}, {String}, true}, {}},
+        {2000004, "_HTXXDataReset", {{Int32}, {}, true}, {}},
+        {2000005, "_HTXXSuspend", {{UInt8}, {}, true}, {}},
+        {2000006, "_HTXXSuspendFrontmostApp", {{}, {}, true}, {}},
+        {2000007, "_HTXXInterruptKeybagRefetch", {{}, {}, true}, {}},
+        {2000008, "_HTXXWorkspaceCarStatusBarChange", {{UInt8, Int32, Double, SendRight}, {}, true}, {}},
+        {2000009, "_HTXXCarHandleUnhandledBack", {{}, {}, true}, {}},
+        {2000010, "_HTXXSetDeactivationAnimationDelay", {{Double}, {}, true}, {}},
+        {2000011, "_HTXXShowsSystemVolumeHUDForCategory", {{String}, {UInt8}, true}, {}},
+        {2000012, "_HTXXSetSystemVolumeHUDEnabled", {{String, Int32}, {}, true}, {}},
+        {2000013, "_HTXXActiveInterfaceOrientation", {{}, {Int32}, false}, {}},
+        {2000014, "_HTXXOverrideDefaultInterfaceOrientation", {{Int32}, {}, true}, {}},
+        {2000015, "_HTXXRemoveDefaultInterfaceOrientationOverride", {{}, {}, true}, {}},
+        {2000016, "_HTXXGetActiveInterfaceOrientation", {{}, {Int32}, false}, {}},
+        {2000017, "_HTXXGetRingerSwitchState", {{}, {Int32}, false}, {}},
+        {2000018, "_HTXXReboot", {{}, {}, true}, {}},
+        {2000019, "_HTXXShutDown", {{}, {}, true}, {}},
+        {2000020, "_HTXXSetApplicationBadgeNumber", {{String, Int32}, {}, true}, _HTXXSetApplicationBadgeNumber},
+        {2000021, "_HTXXSetApplicationBadgeString", {{String, String}, {}, true}, _HTXXSetApplicationBadgeString},
+        {2000022, "_HTXXSetShowsProgress", {{Int32}, {}, true}, {}},
+        {2000023, "_HTXXSetApplicationShowsProgress", {{String, Int32}, {}, true}, {}},
+        {2000024, "_HTXXSetAllApplicationsShowProgress", {{Int32}, {}, true}, {}},
+        {2000025, "_HTXXSetShowsSyncIndicator", {{Int32}, {}, true}, {}},
+        {2000026, "_HTXXSetShowsOverridesForRecording", {{UInt8}, {}, true}, {}},
+        {2000027, "_HTXXSetWantsVolumeButtonEvents", {{Int32}, {}, true}, {}},
+        {2000028, "_HTXXSetWantsLockButtonEvents", {{Int32}, {}, true}, {}},
+        {2000029, "_HTXXEnableLockScreenBundle", {{UInt8, String, PropertyList}, {}, true}, {}},
+        {2000030, "_HTXXIgnoredStringAndInteger", {{String, Int32}, {}, false}, {}},
+        {2000031, "_HTXXWillShowMiniAlert", {{}, {}, true}, {}},
+        {2000032, "_HTXXWillDismissMiniAlert", {{}, {}, true}, {}},
+        {2000033, "_HTXXDidDismissMiniAlert", {{SendRight}, {}, true}, {}},
+        {2000034, "_HTXXGetLockState", {{}, {UInt8, UInt8}, false}, {}},
+        {2000035, "_HTXXRequestDeviceUnlock", {{}, {}, false}, {}},
+        {2000036, "_HTXXLockDevice", {{Int32}, {}, false}, {}},
+        {2000037, "_HTXXNoteNetworkUsage", {{UInt8}, {}, true}, {}},
+        {2000038, "_HTXXSetUsesBackgroundNetwork", {{UInt8}, {}, true}, {}},
+        {2000039, "_HTXXGetUsesBackgroundNetwork", {{}, {UInt8}, true}, {}},
+        {2000040, "_HTXXGetBacklightFactor", {{}, {Float}, false}, {}},
+        {2000041, "_HTXXUndimScreen", {{Int32}, {}, false}, {}},
+        {2000042, "_HTXXGetBatteryUsageTimeString", {{}, {String}, false}, {}},
+        {2000043, "_HTXXCopySleepWakeHistory", {{}, {PropertyList}, false}, {}},
+        {2000044, "_HTXXCopyScheduledPowerEvents", {{}, {PropertyList}, false}, {}},
+        {2000045, "_HTXXGetBatteryUsageTimes", {{}, {Float, Float, UInt8, UInt8}, false}, {}},
+        {2000046, "_HTXXCanAddIcon", {{}, {UInt8}, false}, _HTXXCanAddIcon},
+        {2000047, "_HTXXAddWebClip", {{String}, {}, false}, _HTXXAddWebClip},
+        {2000048, "_HTXXRemoveWebClip", {{String}, {}, false}, {}},
+        {2000049, "_HTXXReloadIconForIdentifier", {{String}, {}, true}, _HTXXReloadIconForIdentifier},
+        {2000050, "_HTXXUnsupportedTwoStrings", {{String, String}, {}, false}, {}},
+        {2000051, "_HTXXUnsupportedThreeStrings", {{String, String, String}, {}, false}, {}},
+        {2000052, "_HTXXCancelDownloadingIconForDisplayIdentifier", {{String}, {}, false}, {}},
+        {2000053, "_HTXXScrollToIconWithDisplayIdentifier", {{String, UInt8}, {}, true}, _HTXXScrollToIconWithDisplayIdentifier},
+        {2000054, "_HTXXNowPlayingApplicationDisplayIdentifier", {{}, {String}, false}, {}},
+        {2000055, "_HTXXIgnoredPropertyList", {{PropertyList}, {}, true}, {}},
+        {2000056, "_HTXXSetApplicationNetworkFlags", {{UInt8, UInt8}, {}, true}, {}},
+        {2000057, "_HTXXGetApplicationNetworkFlags", {{}, {UInt8, UInt8}, true}, {}},
+        {2000058, "_HTXXWiredAccessoryProtocolsForDisplayIdentifier", {{String}, {PropertyList}, false}, {}},
+        {2000059, "_HTXXDisplayIdentifiersForWiredAccessoryProtocol", {{String}, {PropertyList}, false}, {}},
+        {2000060, "_HTXXRegisterRemoteView", {{String, UInt32, UInt8, Float, Float}, {}, true}, {}},
+        {2000061, "_HTXXUnregisterRemoteView", {{String}, {}, true}, {}},
+        {2000062, "_HTXXPresentRemoteViewAsSheet", {{String, UInt8, UInt8}, {}, true}, {}},
+        {2000063, "_HTXXDismissRemoteViewSheet", {{String, UInt8}, {}, true}, {}},
+        {2000064, "_HTXXSetNowPlayingHUDDisabled", {{UInt8}, {}, true}, {}},
+        {2000065, "_HTXXIsShowingLockScreenMediaControls", {{}, {UInt8}, false}, {}},
+        {2000066, "_HTXXIsControlCenterVisible", {{}, {UInt8}, false}, {}},
+        {2000067, "_HTXXGetOperatorName", {{}, {String}, false}, {}},
+        {2000068, "_HTXXAppSwitcherServiceRegister", {{SendRight, String, String}, {}, true}, {}},
+        {2000069, "_HTXXSetVoiceControlEnabled", {{UInt8}, {}, true}, {}},
+        {2000070, "_HTXXSetMenuButtonIntercept", {{UInt8, UInt8}, {}, true}, {}},
+        {2000071, "_HTXXGetMediaVolume", {{}, {Float}, false}, {}},
+        {2000072, "_HTXXSetMediaVolume", {{Float}, {}, false}, {}},
+        {2000073, "_HTXXGetHomeScreenMetrics",
+         {{}, {Double, Double, Double, Double, Int32, Int32, Int32, Int32, Int32, Int32, Int32}, false}, _HTXXGetHomeScreenMetrics},
+        {2000074, "_HTXXGetIconState", {{UInt8}, {PropertyList}, true}, _HTXXGetIconState},
+        {2000075, "_HTXXGetPendingIconState", {{UInt8}, {PropertyList}, true}, _HTXXGetPendingIconState},
+        {2000076, "_HTXXGetFlattenedIconState", {{UInt8}, {PropertyList}, true}, _HTXXGetFlattenedIconState},
+        {2000077, "_HTXXSetIconState", {{PropertyList}, {}, true}, _HTXXSetIconState},
+        {2000078, "_HTXXFlashScreenColor", {{Float, Float, Float}, {}, false}, {}},
+        {2000079, "_HTXXProgrammaticSwitchAppGestureMoveToLeft", {{}, {}, false}, {}},
+        {2000080, "_HTXXProgrammaticSwitchAppGestureMoveToRight", {{}, {}, false}, {}},
+        {2000081, "_HTXXSetNextVoiceRecognitionAudioInputPaths", {{PropertyList}, {}, false}, {}},
+        {2000082, "_HTXXSetAssistantRecognitionStrings", {{PropertyList}, {}, false}, {}},
+        {2000083, "_HTXXSetAlertSuppressionContexts", {{PropertyList}, {}, true}, {}},
+        {2000084, "_HTXXSetAlertSuppressionContextsBySectionIdentifier", {{PropertyList}, {}, true}, {}},
+        {2000085, "_HTXXSetAppIsConnectedToEA", {{Int32, UInt8}, {}, true}, {}},
+        {2000086, "_HTXXUnsupportedDouble", {{Double}, {}, true}, {}},
+        {2000087, "_HTXXGetHomeScreenWallpaperPreview", {{Double}, {Data}, false}, {}},
+        {2000088, "_HTXXGetLockScreenWallpaperPreview", {{Double}, {Data}, false}, {}},
+        {2000089, "_HTXXHasAlertItems", {{}, {UInt8}, false}, {}},
+        {2000090, "_HTXXLockDeviceWithOptions", {{Int32, Int32}, {}, false}, {}},
+        {2000091, "_HTXXAddThermalWarningSuppressionAssertion", {{String, SendRight}, {}, true}, {}},
+        {2000092, "_HTXXActivateAssistantWithContext", {{UInt32, PropertyList}, {}, true}, {}},
+        {2000093, "_HTXXDeactivateAssistant", {{Double, UInt8, SendRight}, {UInt8}, true}, {}},
+        {2000094, "_HTXXPresentRemoteAlert", {{String, PropertyList, String, String}, {}, true}, {}},
+        {2000095, "_HTXXIsNamedRemoteAlertCurrentlyActive", {{String, String}, {UInt8}, true}, {}},
+        {2000096, "_HTXXSetProceduralWallpaper", {{String, UInt8, PropertyList}, {}, true}, {}},
+        {2000097, "_HTXXSetWallpaperImage",
+         {{Data, UInt8, Float, Float, Float, Float, Float, Float, UInt8, UInt8, UInt8, Double, String}, {UInt8}, true}, {}},
+        {2000098, "_HTXXSetWallpaperImageSurface",
+         {{SendRight, UInt8, Float, Float, Float, Float, Float, Float, UInt8, UInt8, UInt8, Double, String}, {UInt8}, true}, {}},
+        {2000099, "_HTXXSetWallpaperVideo", {{String, UInt8, Float, Float, Float, Float}, {UInt8}, true}, {}},
+        {2000100, "_HTXXRemoveWallpaperVideo", {{}, {UInt8}, true}, {}},
+        {2000101, "_HTXXGetWallpaperOptions",
+         {{UInt8}, {Float, Float, Float, Float, Float, Float, UInt8, UInt8, UInt8, Double}, true}, {}},
+        {2000102, "_HTXXSetWallpaperVariant", {{UInt8}, {UInt8}, true}, {}},
+        {2000103, "_HTXXGetWallpaperLegibilitySettings", {{UInt8}, {Data}, true}, {}},
+        {2000104, "_HTXXAddAlertItemsSuppressionAssertion", {{String, SendRight}, {}, true}, {}},
+        {2000105, "_HTXXAddBiometricAssertion", {{String, SendRight, UInt8}, {}, true}, {}},
+        {2000106, "_HTXXSetReachabilitySupported", {{UInt8}, {}, true}, {}},
+        {2000107, "_HTXXGetReachabilityEnabled", {{}, {UInt8}, true}, {}},
+        {2000108, "_HTXXSetReachabilityEnabled", {{UInt8}, {}, true}, {}},
+        {2000109, "_HTXXGetAurigaDisplayedAppInfo", {{}, {PropertyList}, true}, {}},
+        {2000110, "_HTXXSetAurigaDisplayedAppIdentifierOrder", {{PropertyList}, {}, true}, {}},
+        {2000111, "_HTXXOverrideDisplayedDate", {{String}, {}, true}, {}},
+    });
+    return table;
+}
+
+std::shared_ptr<const MPServerTable> HTWatchdogMachServiceTable()
+{
+    static const auto table = makeTable("com.varnel.hearth.watchdogserver", 1000000, 1000001, {
+        {1000000, "_HTXXWatchdogIsAlive", {{}, {Int32}, false}, _HTXXWatchdogIsAlive},
+    });
+    return table;
+}
+
+std::shared_ptr<const MPServerTable> HTBackgroundMachServiceTable()
+{
+    static const auto table = makeTable("com.varnel.hearth.backgroundappservices", 4000000, 4000010, {
+        {4000000, "_HTXXDisplayIdentifiersForPID", {{Int32}, {PropertyList}, true}, {}},
+        {4000001, "_HTXXGetDisplayIdentifiers", {{}, {PropertyList}, true}, _HTXXGetDisplayIdentifiers},
+        {4000004, "_HTXXLocalizedApplicationNameForDisplayIdentifier", {{String}, {String}, true}, {}},
+        {4000005, "_HTXXSetTypingActive", {{UInt8}, {}, true}, {}},
+        {4000006, "_HTXXDeactivateReachability", {{}, {}, true}, {}},
+        {4000007, "_HTXXSetMinimumBackgroundFetchInterval", {{Double}, {}, true}, {}},
+        {4000008, "_HTXXSetControlCenterAmbiguousActivationMargin", {{Float}, {}, true}, {}},
+        {4000009, "_HTXXAddWallpaperAnimationSuspensionAssertion", {{String, SendRight}, {}, true}, {}},
+    });
+    return table;
+}
+
+std::shared_ptr<const MPServerTable> HTIconGenerationMachServiceTable()
+{
+    static const auto table = makeTable("com.varnel.hearth.icongeneration", 6000000, 6000001, {
+        {6000000, "_HTXXGetIconPNGData", {{String, UInt8}, {Data}, true}, _HTXXGetIconPNGData},
+    });
+    return table;
+}

@@ -1,0 +1,126 @@
+#include "support/HTShellTestCase.h"
+#include "workspace/HTUnlockedShellTestCase.h"
+
+#include "applications/HTApplication.h"
+#include "foundation/FNFormat.h"
+#include "foundation/FNNotificationCenter.h"
+#include "lockscreen/HTLockScreenManager.h"
+#include "lockscreen/HTLockStateAggregator.h"
+#include "stagehand/SHSDisplay.h"
+#include "stagehand/SHScene.h"
+#include "stagehand/SHSceneManager.h"
+#include "stagehand/SHSceneSettings.h"
+
+#include "hearthservices/HTSRelaunchAction.h"
+#include "keelson/KLSInsecureDrawingAction.h"
+#include "services/HTActionHandler.h"
+#include "services/HTServicePeers.h"
+#include "stagehand/SHApplicationProcess.h"
+#include "stagehand/SHProcessManager.h"
+#include "stagehand/SHSystemService.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class HTActionHandlerTest : public HTShellTestCase {
+protected:
+    void SetUp() override { boot(); }
+    static std::shared_ptr<SHApplicationProcess> origin(const std::string& bundleIdentifier,
+                                                        const std::vector<std::string>& entitlements)
+    {
+        return HTStartEntitledDaemon(bundleIdentifier, entitlements);
+    }
+    std::vector<int> handle(const std::vector<std::shared_ptr<FNObject>>& actions, const std::shared_ptr<SHApplicationProcess>& from)
+    {
+        std::vector<int> results;
+        HTActionHandler::sharedInstance()->handleActionsOriginWithResult(actions, from, [&](int result) { results.push_back(result); });
+        return results;
+    }
+};
+
+} // namespace
+
+// A missing entitlement ends the list with 3, once, and the actions behind it are not carried out;
+// an empty list or one of unknown actions is done.
+TEST_F(HTActionHandlerTest, MissingEntitlementStopsTheList)
+{
+    auto victim = origin("com.varnel.victim", {});
+    auto reporter = origin("com.varnel.reporter", {"com.varnel.keelsond"});
+    auto relaunch = HTSRelaunchAction::actionWithReasonOptionsTargetURL("test", 0);
+    auto report = std::make_shared<KLSInsecureDrawingAction>(std::set<std::int32_t>{victim->pid()});
+    EXPECT_EQ(handle({relaunch, report}, reporter), std::vector<int>{3});
+    EXPECT_TRUE(log_.contains("Entitlement com.varnel.stagehand.shutdown required for action: HTSRelaunchAction"));
+    runTransitions();
+    EXPECT_TRUE(SHSystemService::sharedInstance()->requestsForTesting().empty()) << "no relaunch";
+    EXPECT_TRUE(victim->isRunning());
+    EXPECT_EQ(handle({}, reporter), std::vector<int>{0});
+    EXPECT_EQ(handle({std::make_shared<FNObject>()}, victim), std::vector<int>{0});
+}
+
+// A report of insecure drawing while nothing is locked ends nothing; an unknown pid, which may be
+// any process of the machine, is never signalled.
+TEST_F(HTActionHandlerTest, InsecureDrawingWhileUnlockedOrUnknownKillsNothing)
+{
+    auto victim = origin("com.varnel.victim", {});
+    auto reporter = origin("com.varnel.reporter", {"com.varnel.keelsond"});
+    const std::int32_t stranger = 999999;
+    EXPECT_EQ(handle({std::make_shared<KLSInsecureDrawingAction>(std::set<std::int32_t>{victim->pid(), stranger})}, reporter),
+              std::vector<int>{0});
+    runUntilIdle();
+    EXPECT_TRUE(victim->isRunning());
+    for (const std::string& line : SHProcessManager::sharedInstance()->recordForTesting())
+        EXPECT_EQ(line.find("kill"), std::string::npos) << line;
+}
+
+namespace {
+
+class HTInsecureDrawingTest : public HTUnlockedShellTestCase {};
+
+} // namespace
+
+// While locked, a report kills the simulated applications drawing in front, but never one that
+// was in front when secure mode began, nor one whose only scene is on a car display.
+TEST_F(HTInsecureDrawingTest, ExemptAndCarOnlyProcessesAreSpared)
+{
+    launch("com.varnel.notes");
+    auto notes = app("com.varnel.notes");
+    ASSERT_TRUE(notes && notes->pid() > 0);
+    FNNotificationCenter::defaultCenter()->postNotificationName("HTDeviceWillEnableDisplaySecureModeNotification");
+    HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, FNValue());
+    runUntilIdle();
+    ASSERT_TRUE(HTLockStateAggregator::sharedInstance()->hasAnyLockState());
+
+    auto scenes = SHSceneManager::sharedInstance();
+    auto notesScene = scenes->sceneWithIdentifier("com.varnel.notes");
+    ASSERT_TRUE(notesScene);
+    // Notes still draws in front: only its exemption spares it.
+    notesScene->settings()->setOccluded(false);
+    notesScene->settings()->setBackgrounded(false);
+    auto manager = SHProcessManager::sharedInstance();
+    auto intruder = manager->launchApplicationProcessForBundleIdentifier("com.varnel.intruder", FNValue::dictionary(), {});
+    auto driver = manager->launchApplicationProcessForBundleIdentifier("com.varnel.driver", FNValue::dictionary(), {});
+    runUntilIdle();
+    ASSERT_TRUE(intruder && driver);
+    auto inFront = [] {
+        auto settings = std::make_shared<SHSceneSettings>();
+        settings->setBackgrounded(false);
+        return settings;
+    };
+    scenes->createSceneWithIdentifierDisplayClientProcessSettings("intruder", notesScene->display(), intruder, inFront());
+    scenes->createSceneWithIdentifierDisplayClientProcessSettings("driver", std::make_shared<SHSDisplay>(SHSDisplayTypeCar, 7),
+                                                                  driver, inFront());
+    runUntilIdle();
+
+    auto reporter = HTStartEntitledDaemon("com.varnel.reporter", {"com.varnel.keelsond"});
+    std::vector<int> results;
+    HTActionHandler::sharedInstance()->handleActionsOriginWithResult(
+        {std::make_shared<KLSInsecureDrawingAction>(std::set<std::int32_t>{notes->pid(), intruder->pid(), driver->pid()})}, reporter,
+        [&](int result) { results.push_back(result); });
+    runUntilIdle();
+    EXPECT_EQ(results, std::vector<int>{0});
+    EXPECT_FALSE(intruder->isRunning());
+    EXPECT_TRUE(driver->isRunning());
+    EXPECT_TRUE(notes->isRunning());
+    EXPECT_TRUE(log_.contains(FNFormat("Killing process with pid %i (bundleID: com.varnel.intruder", intruder->pid())));
+}

@@ -1,0 +1,317 @@
+#include "services/HTMachServicesTestCase.h"
+
+#include "support/HTTestImages.h"
+
+#include "applications/HTApplication.h"
+#include "homescreen/icons/HTIconBadgeView.h"
+#include "postwall/POObserver.h"
+#include "foundation/FNPropertyListSerialization.h"
+#include "foundation/FNQueue.h"
+#include "iconmodel/HTIconModel.h"
+#include "ports/MPPort.h"
+#include "ports/MPServerTable.h"
+#include "services/HTMachServiceSupport.h"
+#include "services/HTMachServices.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+class HTMachServicesTest : public HTMachServicesTestCase {};
+
+constexpr char kIconState[] = "com.varnel.hearth.iconState";
+constexpr char kBadgeString[] = "com.varnel.hearth.setbadgestring";
+
+std::multiset<std::string> bundleIdentifiers(const FNValue& value)
+{
+    std::multiset<std::string> found;
+    if (const auto* array = value.asArray())
+        for (const FNValue& item : *array)
+            found.merge(bundleIdentifiers(item));
+    if (auto identifier = value["bundleIdentifier"].asString())
+        found.insert(std::string(*identifier));
+    if (value.isDictionary())
+        found.merge(bundleIdentifiers(value["iconLists"]));
+    return found;
+}
+
+FNValue withoutDates(const FNValue& value)
+{
+    if (const auto* array = value.asArray()) {
+        FNValue copy = FNValue::array();
+        for (const FNValue& item : *array)
+            copy.append(withoutDates(item));
+        return copy;
+    }
+    if (const auto* dictionary = value.asDictionary()) {
+        FNValue copy = FNValue::dictionary();
+        for (const auto& [key, item] : *dictionary)
+            if (key != "iconModDate")
+                copy.set(key, withoutDates(item));
+        return copy;
+    }
+    return value;
+}
+
+} // namespace
+
+// Every service answers on the wire by the table: unknown identifiers, malformed shapes, strings
+// at and over their bound, out-of-line counts unlike their descriptors; no malformed request runs.
+TEST_F(HTMachServicesTest, RequestsAreCheckedByTheTable)
+{
+    auto peer = daemon("com.varnel.peer", {kBadgeString, kIconState});
+    auto view = firstApplicationIconView();
+    ASSERT_TRUE(view);
+    const std::string bundle = view->icon()->application()->bundleIdentifier();
+    FNData noNul(8, 'a');
+    struct Case {
+        const char* what;
+        const char* service;
+        MPMessage request;
+        int result;
+    } cases[] = {
+        {"past the main table", kHTMainServiceName, MPRequestBuilder(2000112).build(), -303},
+        {"no table's", kHTBlockableServiceName, MPRequestBuilder(999999).build(), -303},
+        {"a gap in the background table", kHTBackgroundAppServiceName, MPRequestBuilder(4000002).build(), -303},
+        {"2000000 of 40 bytes", kHTMainServiceName, MPRequestBuilder(2000000).int32(1).int32(2).build(), -304},
+        {"2000002 with arguments", kHTMainServiceName, MPRequestBuilder(2000002).int32(1).build(), -304},
+        {"2000000 complex", kHTMainServiceName, MPRequestBuilder(2000000).int32(1).complex(true).build(), -304},
+        {"badge of 1025", kHTMainServiceName,
+         MPRequestBuilder(2000021).string(bundle).rawString(1025, FNData(1028, 'b')).build(), -304},
+        {"badge without NUL", kHTMainServiceName, MPRequestBuilder(2000021).string(bundle).rawString(8, noNul).build(), -304},
+        {"badge number too long", kHTMainServiceName, MPRequestBuilder(2000020).string(bundle).int32(3).int32(0).build(), -304},
+        {"state count unlike its region", kHTMainServiceName,
+         MPRequestBuilder(2000077).outOfLine(FNData(16, 1), 15).build(), -300},
+        {"a port where bytes go", kHTMainServiceName, MPRequestBuilder(2000077).port(MPPort::make()->makeSendRight()).int32(0).build(),
+         -300},
+    };
+    for (auto& c : cases) {
+        const std::int32_t identifier = std::int32_t(MPReadWord(c.request.bytes, 20));
+        auto reply = call(c.service, std::move(c.request), peer);
+        ASSERT_TRUE(reply) << c.what;
+        EXPECT_EQ(reply->result(), c.result) << c.what;
+        EXPECT_EQ(reply->identifier(), identifier + 100) << c.what;
+        EXPECT_EQ(reply->bytes.size(), 36u) << c.what;
+    }
+    EXPECT_TRUE(view->icon()->application()->badgeNumberOrString().isNull()) << "no malformed request ran";
+
+    // The largest text, 1023 bytes and its NUL, passes.
+    auto reply = call(kHTMainServiceName, MPRequestBuilder(2000021).string(bundle).string(std::string(1023, '7')).build(), peer);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->result(), 0);
+    EXPECT_EQ(view->icon()->application()->badgeNumberOrString(), FNValue(std::string(1023, '7')));
+}
+
+// A trailer that is not the audit trailer is refused before a routine that needs the token runs.
+TEST_F(HTMachServicesTest, ForeignTrailersAreRefused)
+{
+    MPMessage request = MPRequestBuilder(2000074).uint8(0).build();
+    FNData received = request.receivedBytesWithAuditTrailer();
+    MPWriteWord(received, 36, 1);
+    std::vector<std::shared_ptr<MPSendRight>> none;
+    EXPECT_EQ(HTMainMachServiceTable()->serve(received, none, {}).result(), -309);
+    EXPECT_FALSE(log_.contains("Authentication failure"));
+}
+
+// The watchdog answers 1 only while the main run loop turns; the two service threads answer while
+// the main thread is busy elsewhere.
+TEST_F(HTMachServicesTest, WatchdogAnswersOnlyWhileTheMainLoopTurns)
+{
+    const FNData bareHeader = [] {
+        FNData header;
+        for (std::uint32_t word : {0x15u, 24u, 0u, 0u, 0u, 1000000u})
+            MPAppendWord(header, word);
+        return header;
+    }();
+    auto watchdog = MPClient(stranger_).send(kHTWatchdogServiceName, MPMessage{bareHeader, {}, {}, nullptr, nullptr});
+    ASSERT_EQ(watchdog.sendResult, kMPSuccess);
+    // This thread is busy: the main loop does not turn while it waits on the other services.
+    for (const char* service : {kHTBackgroundAppServiceName, kHTIconGenerationServiceName}) {
+        const std::int32_t identifier = service == std::string(kHTBackgroundAppServiceName) ? 4000001 : 6000000;
+        MPRequestBuilder builder(identifier);
+        if (identifier == 6000000)
+            builder.string("com.varnel.nothing").uint8(0);
+        auto pending = MPClient(stranger_).send(service, builder.build());
+        auto reply = pending.wait();
+        ASSERT_TRUE(reply) << service;
+        EXPECT_EQ(reply->result(), 5) << service;
+        EXPECT_EQ(reply->identifier(), identifier + 100);
+    }
+    EXPECT_FALSE(watchdog.take()) << "no answer while the main loop stands";
+    runUntilIdle();
+    auto reply = watchdog.take();
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->identifier(), 1000100);
+    EXPECT_EQ(reply->result(), 0);
+    EXPECT_EQ(reply->word(0), 1u);
+    EXPECT_EQ(reply->bytes.size(), 40u);
+}
+
+// Callers are checked before any work: an unknown peer is refused with 5 and the log line.
+TEST_F(HTMachServicesTest, UnknownPeersAreRefused)
+{
+    auto view = firstApplicationIconView();
+    ASSERT_TRUE(view);
+    const std::string bundle = view->icon()->application()->bundleIdentifier();
+    auto refused = call(kHTMainServiceName, MPRequestBuilder(2000020).string(bundle).int32(3).build(), stranger_);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->result(), 5);
+    EXPECT_TRUE(log_.contains("Authentication failure: <unknown process: pid 4242> is not permitted to call "
+                              "_HTXXSetApplicationBadgeNumber"));
+    EXPECT_TRUE(view->icon()->application()->badgeNumberOrString().isNull());
+    auto accepted = call(kHTMainServiceName, MPRequestBuilder(2000020).string(bundle).int32(3).build(), daemon("com.varnel.peer"));
+    ASSERT_TRUE(accepted);
+    EXPECT_EQ(accepted->result(), 0);
+    EXPECT_EQ(view->icon()->application()->badgeNumberOrString(), FNValue(3));
+}
+
+// A client's right keeps a state: its death runs the undo once, on the main queue.
+TEST_F(HTMachServicesTest, ClientPortDeathUndoesOnceOnMain)
+{
+    auto client = MPPort::make();
+    int undone = 0;
+    bool onMain = false;
+    auto watch = HTMachWatchClientPort(client->makeSendRight(), [&] {
+        ++undone;
+        onMain = FNQueue::main()->isCurrent();
+    });
+    runUntilIdle();
+    EXPECT_EQ(undone, 0);
+    client.reset();
+    runUntilIdle();
+    EXPECT_EQ(undone, 1);
+    EXPECT_TRUE(onMain);
+    runUntilIdle();
+    EXPECT_EQ(undone, 1);
+}
+
+// The badge text needs its entitlement and is refused silently without; an empty text clears.
+TEST_F(HTMachServicesTest, BadgeStrings)
+{
+    auto view = firstApplicationIconView();
+    ASSERT_TRUE(view);
+    auto application = view->icon()->application();
+    auto unentitled = call(kHTMainServiceName, MPRequestBuilder(2000021).string(application->bundleIdentifier()).string("New").build(),
+                           daemon("com.varnel.plain"));
+    ASSERT_TRUE(unentitled);
+    EXPECT_EQ(unentitled->result(), 5);
+    EXPECT_FALSE(log_.contains("Entitlement"));
+    EXPECT_TRUE(application->badgeNumberOrString().isNull());
+    auto peer = daemon("com.varnel.peer", {kBadgeString});
+    for (const char* badge : {"New", ""}) {
+        auto reply = call(kHTMainServiceName, MPRequestBuilder(2000021).string(application->bundleIdentifier()).string(badge).build(), peer);
+        ASSERT_TRUE(reply) << badge;
+        EXPECT_EQ(reply->result(), 0) << badge;
+        EXPECT_EQ(application->badgeNumberOrString(), *badge ? FNValue(badge) : FNValue()) << badge;
+    }
+}
+
+// The icon state goes out as a 52-byte complex reply and comes back unchanged; an unentitled
+// caller gets the 36-byte refusal.
+TEST_F(HTMachServicesTest, IconStateRoundTrip)
+{
+    auto refused = call(kHTMainServiceName, MPRequestBuilder(2000074).uint8(0).build(), daemon("com.varnel.plain"));
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->result(), 5);
+    EXPECT_EQ(refused->bytes.size(), 36u);
+    EXPECT_TRUE(log_.contains("is not permitted to call _HTXXGetIconState"));
+
+    auto peer = daemon("com.varnel.peer", {kIconState});
+    auto exported = call(kHTMainServiceName, MPRequestBuilder(2000074).uint8(0).build(), peer);
+    ASSERT_TRUE(exported);
+    ASSERT_TRUE(exported->isComplex());
+    EXPECT_EQ(exported->bytes.size(), 52u);
+    const auto state = FNPropertyListSerialization::propertyListWithData(exported->data());
+    ASSERT_TRUE(state);
+    ASSERT_FALSE(state->isNull());
+    // The layout, without the modification dates an import renews.
+    auto current = [&] {
+        auto again = call(kHTMainServiceName, MPRequestBuilder(2000074).uint8(0).build(), peer);
+        auto layout = again ? FNPropertyListSerialization::propertyListWithData(again->data()) : std::nullopt;
+        return layout ? withoutDates(*layout) : FNValue();
+    };
+    auto import = [&](const FNValue& layout) {
+        auto reply = call(kHTMainServiceName, MPRequestBuilder(2000077).propertyList(layout).build(), peer);
+        return reply ? reply->result() : -1;
+    };
+    // The first import settles the layout as the icon controller places it (icons the export left
+    // out are placed too); from then on a round trip gives back exactly what went out.
+    EXPECT_EQ(import(*state), 0);
+    const FNValue settled = current();
+    const auto exportedIcons = bundleIdentifiers(*state), settledIcons = bundleIdentifiers(settled);
+    EXPECT_FALSE(exportedIcons.empty());
+    EXPECT_TRUE(std::includes(settledIcons.begin(), settledIcons.end(), exportedIcons.begin(), exportedIcons.end()));
+    EXPECT_EQ(import(settled), 0);
+    EXPECT_EQ(current(), settled);
+    auto garbage = call(kHTMainServiceName, MPRequestBuilder(2000077).outOfLine(FNData{1, 2, 3}).build(), peer);
+    ASSERT_TRUE(garbage);
+    EXPECT_EQ(garbage->result(), 5);
+    EXPECT_EQ(current(), settled);
+}
+
+// The metrics carry the folder page count in their eighth and eleventh values.
+TEST_F(HTMachServicesTest, HomeScreenMetrics)
+{
+    auto reply = call(kHTMainServiceName, MPRequestBuilder(2000073).build(), stranger_);
+    ASSERT_TRUE(reply);
+    ASSERT_EQ(reply->result(), 0);
+    ASSERT_EQ(reply->bytes.size(), 36u + 4 * 8 + 7 * 4);
+    EXPECT_GT(reply->float64At(0), 0);
+    EXPECT_GT(reply->float64At(2), 0);
+    EXPECT_EQ(std::int32_t(reply->word(8 + 3)), std::int32_t(icons->maxListCountForFolders()));
+    EXPECT_EQ(reply->word(8 + 3), reply->word(8 + 6));
+    EXPECT_EQ(std::int32_t(reply->word(8 + 2)), std::int32_t(icons->maxIconCountForDock()));
+}
+
+// Icon images come as PNG from the icon-generation thread; an identifier of no icon answers 5.
+TEST_F(HTMachServicesTest, IconPNGData)
+{
+    auto peer = daemon("com.varnel.peer", {kIconState});
+    auto view = firstApplicationIconView();
+    ASSERT_TRUE(view);
+    auto none = call(kHTIconGenerationServiceName, MPRequestBuilder(6000000).string("com.varnel.nothing").uint8(0).build(), peer);
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->result(), 5);
+    auto image = call(kHTIconGenerationServiceName,
+                      MPRequestBuilder(6000000).string(view->icon()->application()->bundleIdentifier()).uint8(0).build(), peer);
+    ASSERT_TRUE(image);
+    ASSERT_EQ(image->result(), 0);
+    const FNData png = image->data();
+    ASSERT_GT(png.size(), 8u);
+    EXPECT_EQ(FNData(png.begin(), png.begin() + 4), (FNData{0x89, 'P', 'N', 'G'}));
+}
+
+// An entitled peer's badge text, sent over the main service, is drawn on the application's icon
+// of the demo phone's home screen.
+TEST_F(HTMachServicesTest, PeersBadgeTextIsDrawn)
+{
+    auto view = firstApplicationIconView();
+    ASSERT_TRUE(view);
+    auto application = view->icon()->application();
+    POObserver::setSectionInfoForTesting(
+        std::make_shared<POSectionInfo>(application->bundleIdentifier(), POSectionPushSettingsBadges | 1));
+    runUntilIdle();
+    auto reply = call(kHTMainServiceName, MPRequestBuilder(2000021).string(application->bundleIdentifier()).string("New").build(),
+                      daemon("com.varnel.peer", {kBadgeString}));
+    ASSERT_TRUE(reply);
+    ASSERT_EQ(reply->result(), 0);
+    settle();
+    auto badge = std::dynamic_pointer_cast<HTIconBadgeView>(view->accessoryView());
+    ASSERT_TRUE(badge);
+    EXPECT_EQ(badge->text(), "New");
+    ASSERT_TRUE(badge->textImage());
+    auto icon = HTRenderViewToTestImage(view, "services-peer-badge-text-icon", 2);
+    ASSERT_TRUE(icon);
+    HTRenderScreenToTestImage("services-peer-badge-text-home", 1);
+    // The badge's red shows in the icon's top right corner.
+    int red = 0;
+    for (int y = 0; y < icon->pixelHeight() / 3; ++y)
+        for (int x = icon->pixelWidth() * 2 / 3; x < icon->pixelWidth(); ++x) {
+            const auto pixel = icon->pixelAt(x, y);
+            red += pixel.red > 0.7 && pixel.green < 0.4 && pixel.blue < 0.4;
+        }
+    EXPECT_GT(red, 50);
+}
