@@ -98,6 +98,11 @@ bool HTApplication::isLaunchableDuringSetup() const
     return info_ && info_->isLaunchableDuringSetup();
 }
 
+bool HTApplication::supportsFetchBackgroundMode() const
+{
+    return info_ && info_->supportsFetchBackgroundMode();
+}
+
 bool HTApplication::isSetup() const
 {
     return bundleIdentifier_ == HTSetupApplicationBundleIdentifier;

@@ -105,9 +105,24 @@ public:
     bool isSystemApplication() const;
     bool isInternalApplication() const;
     bool isLaunchableDuringSetup() const;
+    bool supportsFetchBackgroundMode() const;
     bool isSetup() const;
     bool isHearth() const;
     bool isSameExecutableAsApplication(const HTApplication* other) const;
+
+    // The system volume HUD for an audio category (empty: every category), as the application
+    // asked; shown unless it turned the HUD off.
+    bool showSystemVolumeHUDForCategory(const std::string& category) const
+    {
+        return !volumeHUDHiddenCategories_.contains(category) && !volumeHUDHiddenCategories_.contains(std::string());
+    }
+    void setSystemVolumeHUDEnabledForAudioCategory(bool enabled, const std::string& category)
+    {
+        if (enabled)
+            volumeHUDHiddenCategories_.erase(category);
+        else
+            volumeHUDHiddenCategories_.insert(category);
+    }
 
     // Application state.
     std::uint32_t applicationState() const { return applicationState_; }
@@ -389,6 +404,7 @@ private:
     std::int32_t activationCount_ = 0;
     HTActivationState activationState_ = HTActivationStateNotRunning;
     std::uint32_t applicationState_ = HTApplicationStateTerminated;
+    std::set<std::string> volumeHUDHiddenCategories_;
     std::int32_t currentClassicMode_ = -1;
     std::int32_t defaultClassicModeOverride_ = -1;
     mutable std::uint32_t supportedTypes_ = 0;

@@ -180,6 +180,11 @@ void HTApplicationInfo::_reallyParse(const FNValue& info, const Environment& dev
     if (FNValue search = dictionaryForKey(info, "LMSearchDomainLaunchInfo"); search.count() > 0)
         searchDomainLaunchInfo_ = std::move(search);
     isAppSuspendingUnsupported_ = boolForKey(info, "PWApplicationSuspendingUnsupported");
+    supportsFetchBackgroundMode_ = false;
+    if (const auto* modes = info["PWBackgroundModes"].asArray())
+        for (const FNValue& mode : *modes)
+            if (mode.asString() == "fetch")
+                supportsFetchBackgroundMode_ = true;
     if (const FNValue& capabilities = info["PWRequiredDeviceCapabilities"]; const FNValue::Array* items = capabilities.asArray())
         requiresHiDPI_ = std::find(items->begin(), items->end(), FNValue("hidpi")) != items->end();
     else if (capabilities.isDictionary())

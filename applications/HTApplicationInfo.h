@@ -80,6 +80,8 @@ public:
     // Null, never an empty dictionary.
     const FNValue& searchDomainLaunchInfo() const { return searchDomainLaunchInfo_; }
     bool isAppSuspendingUnsupported() const { return isAppSuspendingUnsupported_; }
+    // It declares the "fetch" background mode ("PWBackgroundModes").
+    bool supportsFetchBackgroundMode() const { return supportsFetchBackgroundMode_; }
     bool requiresHiDPI() const { return requiresHiDPI_; }
     bool disablesScreenJail() const { return disablesScreenJail_; }
     bool isVaultwareEnabled() const { return isVaultwareEnabled_; }
@@ -138,6 +140,7 @@ private:
     bool wasPlayhallEverEnabled_ = false;
     FNValue searchDomainLaunchInfo_;
     bool isAppSuspendingUnsupported_ = false;
+    bool supportsFetchBackgroundMode_ = false;
     bool requiresHiDPI_ = false;
     bool disablesScreenJail_ = false;
     bool isVaultwareEnabled_ = false;

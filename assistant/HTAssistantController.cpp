@@ -1,5 +1,7 @@
 #include "assistant/HTAssistantController.h"
 
+#include "applications/HTActivationSettings.h"
+
 #include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
 
@@ -53,4 +55,11 @@ void HTAssistantController::dismissAssistantViewIfNecessaryWithAnimationCompleti
         FNQueue::main()->async(std::move(completion));
     else
         FNQueue::main()->asyncAfter(kDismissDuration, std::move(completion));
+}
+
+std::shared_ptr<HTActivationSettings> HTAssistantController::activationSettings()
+{
+    auto settings = std::make_shared<HTActivationSettings>();
+    settings->setFlagForActivationSetting(GWSettingFlagYes, HTActivationSettingFromAssistant);
+    return settings;
 }

@@ -3,6 +3,8 @@
 #include "foundation/FNObject.h"
 
 #include <functional>
+
+class HTActivationSettings;
 #include <memory>
 
 // The voice assistant's host, as far as transitions need it: whether its view is up (view type
@@ -16,6 +18,8 @@ public:
     static std::shared_ptr<HTAssistantController> sharedInstanceIfExists();
     // NO when no assistant controller exists.
     static bool isAssistantVisible();
+    // What an application opened while the assistant shows is activated with: from the assistant.
+    static std::shared_ptr<HTActivationSettings> activationSettings();
 
     void showAssistantView(int viewType);
     void dismissAssistantViewIfNecessaryWithAnimation(int viewType, int animation)

@@ -13,6 +13,7 @@
 #include "homescreen/HTIconController.h"
 #include "iconmodel/HTLeafIcon.h"
 #include "stagehand/SHProcessManager.h"
+#include "stagehand/SHSystemServiceClient.h"
 #include "testsupport/TSDirectories.h"
 #include "workspace/HTWorkspaceActivation.h"
 
@@ -113,3 +114,26 @@ static void BM_SwitchBetweenRunningApplications(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SwitchBetweenRunningApplications)->Unit(benchmark::kMicrosecond);
+
+// Another program's open-URL request to its committed transaction: the system-service message,
+// the queued request event with its entitlement and lock checks, the URL opening and the whole
+// launch of the scheme's handler, its zoom's frames included.
+static void BM_OpenURLRequestToCommittedTransaction(benchmark::State& state)
+{
+    bootedShell();
+    auto maps = HTApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.varnel.Maps");
+    auto requester = SHProcessManager::sharedInstance()->startDaemonProcessForBundleIdentifier("com.example.navigator");
+    SHSystemServiceClient client(requester);
+    for (auto _ : state) {
+        state.PauseTiming();
+        homeWithoutProcessOf("com.varnel.Maps");
+        state.ResumeTiming();
+
+        int result = -1;
+        client.openURL("maps://?q=harbour", std::nullopt, FNValue::dictionary(), [&result](int code) { result = code; });
+        BenchSettleTransitions();
+        if (result != 0 || !maps->isRunning())
+            state.SkipWithError("open-URL request failed");
+    }
+}
+BENCHMARK(BM_OpenURLRequestToCommittedTransaction)->Unit(benchmark::kMicrosecond);

@@ -176,21 +176,6 @@ bool HTNeighbourSoundControllerHandleVolumeButtonDownEvent()
     return false;
 }
 
-void HTNeighbourVolumeControlHandleVolumeEvent(const GRKeyEvent& event)
-{
-    record(FNFormat("volumeControl.handleVolumeEvent(%d, %@)", event.usage, event.keyboardDown ? "down" : "up"));
-}
-
-void HTNeighbourVolumeControlHideVolumeHUDIfVisible()
-{
-    record("hideVolumeHUDIfVisible");
-}
-
-void HTNeighbourVolumeControlCancelVolumeEvent()
-{
-    record("volumeControl.cancelVolumeEvent");
-}
-
 bool HTNeighbourAssistantPluginHandledPasscodeUnlockWithCompletion(std::function<void(bool)>)
 {
     return false;

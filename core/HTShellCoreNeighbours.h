@@ -64,12 +64,9 @@ bool HTNeighbourIsLockScreenMakingEmergencyCall();
 bool HTNeighbourForegroundApplicationBehavesLikePhone();
 bool HTNeighbourLockScreenShowsMediaControls();
 
-// Sounds and volume: the sound controller takes no press; the volume control is a handler that
-// records what it is given.
+// Sounds and the lock screen's media controls: the sound controller takes no press; the media
+// controller is a handler that records what it is given.
 bool HTNeighbourSoundControllerHandleVolumeButtonDownEvent();
-void HTNeighbourVolumeControlHandleVolumeEvent(const GRKeyEvent& event);
-void HTNeighbourVolumeControlHideVolumeHUDIfVisible();
-void HTNeighbourVolumeControlCancelVolumeEvent();
 void HTNeighbourMediaControllerHandleVolumeEvent(const GRKeyEvent& event);
 
 // Voice assistant: no plug-in takes a passcode unlock.

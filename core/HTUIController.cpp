@@ -10,6 +10,7 @@
 #include "core/HTSetupManager.h"
 #include "core/HTShellCoreNeighbours.h"
 #include "core/HTWindow.h"
+#include "device/VolumeControl.h"
 #include "homescreen/root/HTHomeScreenViewController.h"
 #include "homescreen/root/HTHomeScreenWindow.h"
 #include "foundation/FNAssert.h"
@@ -437,7 +438,7 @@ void HTUIController::handleVolumeEvent(const GRKeyEvent& event)
             volumeHandler_ = VolumeHandler::Alert;
             volumeHandlerAlert_ = alert;
             if (lastVolumeDownToControl_) {
-                HTNeighbourVolumeControlHideVolumeHUDIfVisible();
+                VolumeControl::sharedVolumeControl()->hideVolumeHUDIfVisible();
                 lastVolumeDownToControl_ = false;
             }
         } else {
@@ -459,7 +460,7 @@ void HTUIController::handleVolumeEvent(const GRKeyEvent& event)
         HTNeighbourMediaControllerHandleVolumeEvent(event);
         break;
     case VolumeHandler::VolumeControl:
-        HTNeighbourVolumeControlHandleVolumeEvent(event);
+        VolumeControl::sharedVolumeControl()->handleVolumeEvent(event);
         break;
     }
 }
@@ -467,7 +468,7 @@ void HTUIController::handleVolumeEvent(const GRKeyEvent& event)
 void HTUIController::cancelVolumeEvent()
 {
     if (volumeHandler_ == VolumeHandler::VolumeControl)
-        HTNeighbourVolumeControlCancelVolumeEvent();
+        VolumeControl::sharedVolumeControl()->cancelVolumeEvent();
 }
 
 // Rotation and layout

@@ -18,7 +18,9 @@ class KNMemoryPressureSource;
 class FNTimer;
 class PWWindow;
 class HTActiveInterfaceOrientationObserver;
+class HTActivationSettings;
 class HTAlert;
+class HTApplication;
 class FNHoldReport;
 class FNHoldSource;
 class HTTransientActiveInterfaceOrientationRequester;
@@ -173,6 +175,15 @@ public:
     // Whether the registry's restrictions keep the application away.
     bool isBundleIdentifierRestrictionDisabled(const std::string& bundleIdentifier) const;
     void setSetupPreparingForLanguageReset(bool flag) { setupPreparingForLanguageReset_ = flag; }
+
+    // Opening a URL for another process or the shell itself (Hearth+OpenURL.cpp): the named
+    // application, or the one that handles the URL's scheme, is activated with the URL and the
+    // activation settings; a source limited to public URLs may not dial. The result block hears
+    // one activation result code (1 when nobody opens the URL).
+    void applicationOpenURLWithApplicationSenderPublicURLsOnlyAnimatingNeedsPermissionActivationSettingsWithResult(
+        const std::string& url, const std::shared_ptr<HTApplication>& application, const std::optional<std::string>& sender,
+        bool publicURLsOnly, bool animating, bool needsPermission,
+        const std::shared_ptr<HTActivationSettings>& activationSettings, std::function<void(int)> result);
 
     // HTSignalHandling: signals the common start-up forwards to the main queue.
     void handleSignal(int signal) override;

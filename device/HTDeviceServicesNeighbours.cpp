@@ -2,6 +2,7 @@
 
 #include "core/HTDefaults.h"
 #include "core/Hearth.h"
+#include "device/HTBacklightController.h"
 #include "device/HTEventRoutingHelpers.h"
 #include "deviceproperties/DQDeviceProperties.h"
 #include "foundation/FCNotifyCenter.h"
@@ -9,6 +10,7 @@
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "keelson/KLSDisplayServices.h"
 #include "lockscreen/HTDeviceLockController.h"
+#include "lockscreen/HTLockScreenManager.h"
 #include "power/PMSRegistryEntry.h"
 #include "workspace/HTMainWorkspace.h"
 #include "workspace/HTWorkspaceActivation.h"
@@ -160,4 +162,21 @@ bool HTNeighbourIsFingerprintUnlockAllowedAndEnabled()
 bool HTNeighbourDeviceIsTethered()
 {
     return KLSDisplayServicesDisplayIsTethered();
+}
+
+bool HTNeighbourHasCellularTelephony()
+{
+    return DQGetBoolAnswer("cellular-telephony");
+}
+
+bool HTNeighbourLockScreenIsInScreenOffMode()
+{
+    auto manager = HTLockScreenManager::sharedInstanceIfExists();
+    auto backlight = HTBacklightController::sharedInstanceIfExists();
+    return manager && manager->isUILocked() && backlight && !backlight->screenIsOn();
+}
+
+bool HTNeighbourCaseIsEnabledAndLatched()
+{
+    return false;
 }

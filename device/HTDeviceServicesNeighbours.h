@@ -8,7 +8,9 @@
 // screen, no banner, no fade window), and facts the simulated device does hold are read from it.
 // Main thread.
 
-// Telephony: no telephony client yet, so never a call or an emergency callback.
+// Telephony: no telephony client yet, so never a call or an emergency callback. Whether the
+// device has cellular telephony is the device-property answer "cellular-telephony".
+bool HTNeighbourHasCellularTelephony();
 bool HTNeighbourIsInEmergencyCallbackMode();
 bool HTNeighbourInCallUsingSpeakerOrReceiver();
 bool HTNeighbourActiveVistelCallExists();
@@ -53,3 +55,8 @@ bool HTNeighbourIsRelaunchingForSetupLanguageChange();
 bool HTNeighbourIsFingerprintUnlockAllowedAndEnabled();
 // The user agent's tether answer.
 bool HTNeighbourDeviceIsTethered();
+
+// The lock screen's screen-off mode: the interface is locked with the screen off.
+bool HTNeighbourLockScreenIsInScreenOffMode();
+// A smart case closed over the screen: no case monitoring yet, so never.
+bool HTNeighbourCaseIsEnabledAndLatched();

@@ -159,7 +159,7 @@ void HTIconController::removeIconAndCompactFolderFolderRef(const std::shared_ptr
     if (folder) {
         folder->removeIconAtIndexPath(relative);
         if (compact)
-            folder->compactIconsAndLists();
+            compactFolders({folder});
     }
     if (icon == lastTouchedIcon_)
         setLastTouchedIcon(nullptr);
@@ -171,8 +171,12 @@ void HTIconController::removeIconAndCompactFolderFolderRef(const std::shared_ptr
 
 void HTIconController::compactRootIconLists()
 {
-    if (std::shared_ptr<HTRootFolder> root = rootFolder())
+    if (std::shared_ptr<HTRootFolder> root = rootFolder()) {
         root->compactIconsAndLists();
+        // The dock is no page of the folder; a hole left in it would be a slot with no view.
+        if (const std::shared_ptr<HTIconListModel> dock = root->dock())
+            dock->compactIcons();
+    }
 }
 
 void HTIconController::compactFolders(const std::vector<std::shared_ptr<HTFolder>>& folders)

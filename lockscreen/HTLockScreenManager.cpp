@@ -2,6 +2,7 @@
 
 #include "core/HTNotifications.h"
 #include "core/HTUIController.h"
+#include "device/HTBacklightController.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
@@ -71,8 +72,14 @@ void HTLockScreenManager::lockUIFromSourceWithOptions(int source, const FNValue&
     postLockStateChanged();
 }
 
-void HTLockScreenManager::unlockUIFromSourceWithOptions(int source, const FNValue&)
+void HTLockScreenManager::unlockUIFromSourceWithOptions(int source, const FNValue& options)
 {
+    // A press that only wants the user to see the screen (a warning, a switch) must not unlock.
+    if (uiLocked_ && options[HTUIUnlockOptionsTurnOnScreenFirstKey].boolValue()) {
+        if (auto backlight = HTBacklightController::sharedInstanceIfExists())
+            backlight->turnOnScreenFullyWithBacklightSource(source);
+        return;
+    }
     if (!disableUnlockAssertions_.empty()) {
         std::string reasons;
         for (const std::string& reason : disableUnlockReasons())
@@ -84,6 +91,8 @@ void HTLockScreenManager::unlockUIFromSourceWithOptions(int source, const FNValu
     uiLocked_ = false;
     HTWorkspaceDeactivateAlert(lockScreenViewController());
     postLockStateChanged();
+    // What waited for the unlock (an application a request asked for) goes ahead now.
+    lockScreenViewController()->_didUnlockUI();
     // The lock hid the home screen's content, and an application that ended under the lock screen
     // went home there: with nothing else in front, unlocking shows the home screen's icons again.
     auto ui = HTUIController::sharedInstanceIfExists();

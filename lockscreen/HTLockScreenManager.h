@@ -15,6 +15,9 @@ class HTLockScreenViewController;
 inline constexpr const char* HTUILockOptionsForceLockKey = "HTUILockOptionsForceLockKey";
 inline constexpr const char* HTUILockOptionsLockAutomaticallyKey = "HTUILockOptionsLockAutomaticallyKey";
 inline constexpr const char* HTUILockOptionsUseScreenOffModeKey = "HTUILockOptionsUseScreenOffModeKey";
+// Unlock options.
+inline constexpr const char* HTUIUnlockOptionsTurnOnScreenFirstKey = "HTUIUnlockOptionsTurnOnScreenFirstKey";
+inline constexpr const char* HTUIUnlockOptionsNoPasscodeAnimationKey = "HTUIUnlockOptionsNoPasscodeAnimationKey";
 // Posted on the default centre, no object, just before the user interface locks.
 inline constexpr const char* HTLockScreenUIWillLockNotification = "HTLockScreenUIWillLockNotification";
 

@@ -20,6 +20,7 @@ class FNNotificationObservation;
 class FNTimer;
 class GWWatchdog;
 class HTExtensionPointHandler;
+class HTActivationSettings;
 class HTApplication;
 class HTLayoutState;
 class HTSceneLayoutViewController;
@@ -27,6 +28,7 @@ class HTMainWorkspaceTransitionRequest;
 class HTWorkspaceEntity;
 class HTWorkspaceTransaction;
 class SHDisplayLayoutTransition;
+class SHProcessHandle;
 class SHSceneManager;
 class SHWorkspaceEventQueueLock;
 
@@ -60,6 +62,43 @@ public:
     void systemServicePrepareForExitAndRelaunch(const std::shared_ptr<SHSystemService>& service, bool relaunch) override;
     void systemServicePrepareForShutdownAndReboot(const std::shared_ptr<SHSystemService>& service, bool reboot) override;
     void _prepareForExit();
+
+    // SHSystemServiceDelegate: other processes' requests. Opening an application
+    // (HTMainWorkspace+OpenApplication.cpp) is validated, authorised and answered with one
+    // activation result code; a foreground request waits in the event queue.
+    void systemServiceHandleOpenApplicationRequestOptionsOriginWithResult(
+        const std::shared_ptr<SHSystemService>& service, const std::optional<std::string>& bundleIdentifier,
+        const FNValue& options, const std::shared_ptr<SHProcessHandle>& origin, ResultBlock result) override;
+    std::shared_ptr<HTApplication> _validateRequestToOpenApplicationOptionsOriginErrorCode(
+        const std::optional<std::string>& bundleIdentifier, const FNValue& options,
+        const std::shared_ptr<SHProcessHandle>& origin, int* errorCode);
+    // fromCarScreen: the requester ran full screen on the car display when it asked; only then
+    // does a car launch origin count.
+    void _handleOpenApplicationRequestOptionsOriginWithResult(const std::optional<std::string>& bundleIdentifier,
+                                                             const FNValue& options,
+                                                             const std::shared_ptr<SHProcessHandle>& origin,
+                                                             ResultBlock result, bool fromCarScreen = false);
+    // Shows the passcode page; the action runs after a successful unlock, never after a cancel.
+    void _promptUnlockWithHandler(std::function<void()> action);
+    // Opening a URL (HTMainWorkspace+OpenURL.cpp).
+    void systemServiceHandleOpenURLRequestApplicationOptionsOriginWithResult(
+        const std::shared_ptr<SHSystemService>& service, const std::string& url,
+        const std::optional<std::string>& bundleIdentifier, const FNValue& options,
+        const std::shared_ptr<SHProcessHandle>& origin, ResultBlock result) override;
+    void _handleOpenURLRequestApplicationOptionsActivationSettingsOriginWithResult(
+        const std::string& url, const std::optional<std::string>& bundleIdentifier, const FNValue& options,
+        const std::shared_ptr<HTActivationSettings>& activationSettings, const std::shared_ptr<SHProcessHandle>& origin,
+        ResultBlock result);
+    // Queries and actions (HTMainWorkspace+SystemService.cpp).
+    void systemServiceCanActivateApplicationWithResult(const std::shared_ptr<SHSystemService>& service,
+                                                       const std::optional<std::string>& bundleIdentifier,
+                                                       ResultBlock result) override;
+    void systemServiceIsPasscodeLockedOrBlockedWithResult(const std::shared_ptr<SHSystemService>& service,
+                                                          std::function<void(bool)> result) override;
+    void systemServiceHandleActionsOriginWithResult(const std::shared_ptr<SHSystemService>& service,
+                                                    const std::vector<std::shared_ptr<PWAction>>& actions,
+                                                    const std::shared_ptr<SHProcessHandle>& origin,
+                                                    std::function<void(bool)> result) override;
 
     // Process exits (HTMainWorkspace+ProcessExit.cpp): what the display does when an application
     // process ends, queued in front of waiting requests. The bookkeeping answers whether the

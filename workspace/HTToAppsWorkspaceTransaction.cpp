@@ -38,6 +38,7 @@
 #include "workspace/HTMainWorkspaceTransitionSource.h"
 #include "workspace/HTWorkspaceActivation.h"
 #include "workspace/HTWorkspaceAlerts.h"
+#include "workspace/HTWorkspaceLifecycle.h"
 #include "workspace/HTWorkspaceApplication.h"
 #include "workspace/HTWorkspaceApplicationTransitionContext.h"
 #include "workspace/HTWorkspaceTransitionRequest.h"
@@ -642,6 +643,12 @@ void HTToAppsWorkspaceTransaction::_didComplete()
                     HTWorkspaceActivateApplication(setupApplication);
                 }
     }
+    // The setup assistant is up: the logo that covered its start goes once this frame is drawn.
+    for (const auto& entity : activatingApplications())
+        if (entity->bundleIdentifier() == HTSetupApplicationBundleIdentifier) {
+            FNQueue::main()->async([] { HTWorkspaceHideSetupLogoWindow(); });
+            break;
+        }
     _fireAndClearResultBlockIfNecessaryForFailure(isFailed() || isInterrupted());
     HTMainWorkspaceTransaction::_didComplete();
 }

@@ -21,11 +21,13 @@
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "stagehand/SHApplicationInfo.h"
+#include "stagehand/SHProcessManager.h"
 #include "stagehand/SHWorkspaceEvent.h"
 #include "stagehand/SHWorkspaceEventQueue.h"
 #include "workspace/HTMainWorkspace.h"
 #include "workspace/HTMainWorkspaceTransitionRequest.h"
 #include "workspace/HTWorkspaceAlerts.h"
+#include "workspace/HTWorkspaceRequests.h"
 #include "workspace/HTWorkspaceApplication.h"
 #include "workspace/HTWorkspaceApplicationTransitionContext.h"
 #include "workspace/HTWorkspaceDeactivatingEntity.h"
@@ -118,10 +120,10 @@ bool HTWorkspaceActivateApplication(const std::shared_ptr<HTApplication>& applic
 
 void HTWorkspaceLaunchApplicationSuspendedIfNotRunning(const std::shared_ptr<HTApplication>& application)
 {
-    if (!application || application->isRunning())
+    if (!application ||
+        !SHProcessManager::sharedInstance()->applicationProcessesForBundleIdentifier(application->bundleIdentifier()).empty())
         return;
-    application->setFlagForActivationSetting(GWSettingFlagYes, HTActivationSettingSuspended);
-    HTWorkspaceActivateApplication(application);
+    HTWorkspaceLaunchApplicationSuspended(application);
 }
 
 bool HTWorkspaceActivateApplicationWithActions(const std::shared_ptr<HTApplication>& application,
@@ -310,6 +312,11 @@ std::optional<std::string> HTWorkspaceDisplayIdentifierForURLScheme(const std::s
     if (!application || application->hasTag("hidden"))
         return std::nullopt;
     return application->bundleIdentifier();
+}
+
+std::string HTLowercasedURLScheme(const std::string& url)
+{
+    return lowercasedScheme(url);
 }
 
 bool HTWorkspaceHasRunningTransaction()

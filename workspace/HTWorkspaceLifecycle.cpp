@@ -365,17 +365,6 @@ void HTWorkspaceFadeOutRelaunchOverlay()
     });
 }
 
-void HTWorkspaceShowSetupLogoWindow()
-{
-    static std::shared_ptr<PWWindow> window;
-    static const FNProcessStateReset reset([] { FNProcessState::retire(std::exchange(window, nullptr)); });
-    if (!window) {
-        window = std::make_shared<PWWindow>(PWScreen::mainScreen());
-        window->setWindowLevel(PWHUDWindowLevel + 1);
-    }
-    window->setHidden(false);
-}
-
 bool HTWorkspaceShutdownCookieExists()
 {
     return FNFileManager::defaultManager()->fileExistsAtPath(shutdownCookiePath());

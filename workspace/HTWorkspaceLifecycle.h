@@ -5,6 +5,7 @@
 #include <string>
 
 class HTApplication;
+class HTSecureWindow;
 class HTSRelaunchAction;
 class FNObject;
 
@@ -55,8 +56,14 @@ void HTWorkspaceUpdateRelaunchingToTargetURL();
 void HTWorkspaceLaunchTargetAppAfterRelaunch(const std::string& url, std::function<void()> completion);
 void HTWorkspaceFadeOutRelaunchOverlay();
 
-// Shows the full-screen setup logo window above everything on the main screen.
+// The logo window over everything on the main screen while the shell restarts for a language
+// chosen during setup (HTWorkspaceSetupLogo.cpp). Showing it twice makes one window; hiding it
+// ends the language change, also when no window was up.
 void HTWorkspaceShowSetupLogoWindow();
+void HTWorkspaceHideSetupLogoWindow();
+bool HTWorkspaceIsSetupLogoWindowVisible();
+// The window while it is up.
+std::shared_ptr<HTSecureWindow> HTWorkspaceSetupLogoWindow();
 
 bool HTWorkspaceShutdownCookieExists();
 void HTWorkspaceWriteShutdownCookie();

@@ -1,6 +1,11 @@
 #include "workspace/HTWorkspaceNeighbours.h"
 
 #include "applications/HTApplication.h"
+#include "applications/HTApplicationController.h"
+#include "foundation/FNLog.h"
+#include "stagehand/SHProcessManager.h"
+#include "toolkit/PWAction.h"
+#include "workspace/HTWorkspaceActivation.h"
 #include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
 #include "keelson/KLSApplicationDataStore.h"
@@ -104,3 +109,50 @@ void HTNeighbourSaveShortcutStoresSynchronously() {}
 
 void HTNeighbourSwitchAppGestureExtendLatchedOrientation() {}
 
+
+bool HTNeighbourRunsFullScreenOnActiveAurigaScreen(const std::shared_ptr<HTApplication>&)
+{
+    return false;
+}
+
+void HTNeighbourSendActionsToShellMainScene(const std::vector<std::shared_ptr<PWAction>>& actions)
+{
+    for (const auto& action : actions) {
+        auto openURL = std::dynamic_pointer_cast<PWOpenURLAction>(action);
+        if (!openURL) {
+            FNLog("The shell has no handler for %@", action);
+            continue;
+        }
+        if (auto application = HTWorkspaceApplicationForURLWithActivationURL(openURL->url()))
+            HTWorkspaceActivateApplication(application);
+    }
+}
+
+std::vector<std::string>& HTNeighbourStatusBarTapRecordForTesting()
+{
+    static std::vector<std::string> record;
+    static const FNProcessStateReset kResetRecord([] { record.clear(); });
+    return record;
+}
+
+void HTNeighbourReactivateInCallAlertFromStatusBarTap()
+{
+    HTNeighbourStatusBarTapRecordForTesting().push_back("reactivate in-call alert");
+}
+
+std::shared_ptr<HTApplication> HTNeighbourNowRecordingApplication()
+{
+    auto registry = HTApplicationController::sharedInstanceIfExists();
+    if (!registry)
+        return nullptr;
+    for (const auto& process : SHProcessManager::sharedInstance()->allApplicationProcesses())
+        if (process->isRunning() && process->isRecordingAudio())
+            if (auto application = registry->applicationWithBundleIdentifier(process->bundleIdentifier()))
+                return application;
+    return nullptr;
+}
+
+std::shared_ptr<HTApplication> HTNeighbourLeastRecentlyForegroundLocatingApplication()
+{
+    return nullptr;
+}

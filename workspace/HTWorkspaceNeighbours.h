@@ -6,6 +6,7 @@
 #include <vector>
 
 class HTApplication;
+class PWAction;
 class SHScene;
 class SHSSceneSnapshotContext;
 
@@ -67,3 +68,17 @@ void HTNeighbourSaveShortcutStoresSynchronously();
 
 // The switch-application gesture latches no orientation yet, so there is no expiry to extend.
 void HTNeighbourSwitchAppGestureExtendLatchedOrientation();
+
+// Other processes' requests. No car display connects yet, so no requester runs full screen on
+// one (and no car launch origin is ever given).
+bool HTNeighbourRunsFullScreenOnActiveAurigaScreen(const std::shared_ptr<HTApplication>& application);
+// The shell's own main scene takes the actions a request without an application sends: it opens
+// the URL of an open-URL action; it has no handler for any other kind, which it logs.
+void HTNeighbourSendActionsToShellMainScene(const std::vector<std::shared_ptr<PWAction>>& actions);
+// Taps on a double-height status bar. The in-call alert comes with telephony: a tap that brings it
+// back is only recorded ("reactivate in-call alert"). The recording application is the first
+// one with a process recording audio; no application locates in the background yet.
+void HTNeighbourReactivateInCallAlertFromStatusBarTap();
+std::vector<std::string>& HTNeighbourStatusBarTapRecordForTesting();
+std::shared_ptr<HTApplication> HTNeighbourNowRecordingApplication();
+std::shared_ptr<HTApplication> HTNeighbourLeastRecentlyForegroundLocatingApplication();

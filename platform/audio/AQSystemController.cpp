@@ -1,9 +1,28 @@
 #include "audio/AQSystemController.h"
 
+#include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
 
 #include <algorithm>
 #include <cmath>
+
+namespace {
+
+constexpr float kStartingVolume = 0.5f;
+constexpr const char* kRingtone = "Ringtone";
+
+// The EU limit is about listening levels; the ringer is never held under it.
+bool limitAppliesTo(const std::string& category)
+{
+    return category != kRingtone && category != "RingtonePreview";
+}
+
+void post(const std::shared_ptr<AQSystemController>& controller, const char* name, FNValue userInfo = FNValue())
+{
+    FNNotificationCenter::defaultCenter()->postNotificationName(name, controller, std::move(userInfo));
+}
+
+} // namespace
 
 std::shared_ptr<AQSystemController> AQSystemController::sharedAQSystemController()
 {
@@ -20,11 +39,25 @@ FNValue AQSystemController::attributeForKey(std::string_view key) const
 
 void AQSystemController::setAttributeForKey(const FNValue& value, const std::string& key)
 {
-    std::lock_guard lock(mutex_);
-    if (value.isNull())
-        attributes_.erase(key);
-    else
-        attributes_[key] = value;
+    {
+        std::lock_guard lock(mutex_);
+        if (value.isNull())
+            attributes_.erase(key);
+        else
+            attributes_[key] = value;
+    }
+    recorder_.record("setAttributeForKey", {value, key});
+    const auto self = std::static_pointer_cast<AQSystemController>(shared_from_this());
+    if (key == AQSystemController_FullMuteAttribute)
+        post(self, AQSystemController_FullMuteDidChangeNotification);
+    else if (key == AQSystemController_EUVolumeLimitAttribute)
+        post(self, AQSystemController_EUVolumeLimitDidChangeNotification,
+             value.isNull() ? FNValue::dictionary() : FNValue::dictionary({{AQSystemController_EUVolumeLimitNotificationParameter, value}}));
+    else if (key == AQSystemController_EUVolumeLimitEnforcedAttribute)
+        post(self, AQSystemController_EUVolumeLimitEnforcedDidChangeNotification,
+             FNValue::dictionary({{AQSystemController_EUVolumeLimitEnforcedNotificationParameter, value.boolValue()}}));
+    else if (key == AQSystemController_CurrentExternalScreenAttribute)
+        post(self, AQSystemController_ExternalScreenDidChangeNotification);
 }
 
 bool AQSystemController::getVolumeForCategory(float* volume, const std::string& category) const
@@ -42,7 +75,129 @@ bool AQSystemController::setVolumeToForCategory(float volume, const std::string&
 {
     if (std::isnan(volume))
         return false;
-    std::lock_guard lock(mutex_);
-    volumes_[category] = std::clamp(volume, 0.0f, 1.0f);
+    {
+        std::lock_guard lock(mutex_);
+        volumes_[category] = std::clamp(volume, 0.0f, 1.0f);
+    }
+    recorder_.record("setVolumeToForCategory", {volume, category});
+    // A level set by a slider is no button step: only the system volume tells of it.
+    postSystemVolumeChange(category, std::clamp(volume, 0.0f, 1.0f), AQVolumeChangeReasonExplicit);
     return true;
+}
+
+float AQSystemController::volumeOrDefaultLocked(const std::string& category) const
+{
+    auto found = volumes_.find(category);
+    return found == volumes_.end() ? kStartingVolume : found->second;
+}
+
+bool AQSystemController::changeVolumeByForCategory(float delta, const std::string& category)
+{
+    if (std::isnan(delta))
+        return false;
+    float volume = 0;
+    {
+        std::lock_guard lock(mutex_);
+        volume = std::clamp(volumeOrDefaultLocked(category) + delta, 0.0f, 1.0f);
+        volumes_[category] = volume;
+    }
+    recorder_.record("changeVolumeByForCategory", {delta, category});
+    postVolumeChange(category, volume, AQVolumeChangeReasonExplicit);
+    return true;
+}
+
+bool AQSystemController::getActiveCategoryVolumeAndName(float* volume, std::string* name) const
+{
+    std::lock_guard lock(mutex_);
+    auto active = attributes_.find(AQSystemController_CurrentlyActiveCategoryAttribute);
+    const std::string category =
+        active != attributes_.end() && active->second.isString() ? active->second.stringValue() : kRingtone;
+    if (volume)
+        *volume = volumeOrDefaultLocked(category);
+    if (name)
+        *name = category;
+    return true;
+}
+
+bool AQSystemController::changeActiveCategoryVolumeByFallbackCategoryResultVolumeAffectedCategory(
+    float delta, const std::string& fallback, float* resultVolume, std::string* affectedCategory)
+{
+    if (std::isnan(delta))
+        return false;
+    std::string category;
+    float volume = 0;
+    bool refused = false;
+    {
+        std::lock_guard lock(mutex_);
+        auto active = attributes_.find(AQSystemController_CurrentlyActiveCategoryAttribute);
+        category = active != attributes_.end() && active->second.isString() ? active->second.stringValue() : fallback;
+        const float current = volumeOrDefaultLocked(category);
+        const float target = std::clamp(current + delta, 0.0f, 1.0f);
+        auto limit = attributes_.find(AQSystemController_EUVolumeLimitAttribute);
+        auto enforced = attributes_.find(AQSystemController_EUVolumeLimitEnforcedAttribute);
+        const double limitValue = limit != attributes_.end() ? limit->second.doubleValue(1.0) : 1.0;
+        refused = enforced != attributes_.end() && enforced->second.boolValue() && limitValue < 1.0 &&
+                  limitAppliesTo(category) && delta > 0 && target > limitValue + 1e-6;
+        volume = refused ? current : target;
+        if (!refused)
+            volumes_[category] = volume;
+    }
+    recorder_.record("changeActiveCategoryVolumeBy", {delta, category});
+    if (resultVolume)
+        *resultVolume = volume;
+    if (affectedCategory)
+        *affectedCategory = category;
+    postVolumeChange(category, volume, refused ? AQVolumeChangeReasonCannotExceedEULimit : AQVolumeChangeReasonExplicit);
+    return !refused;
+}
+
+bool AQSystemController::currentRouteHasVolumeControl() const
+{
+    return attributeForKey(AQSystemController_CurrentRouteHasVolumeControlAttribute).boolValue(true);
+}
+
+std::string AQSystemController::volumeCategoryForAudioCategory(const std::string& audioCategory) const
+{
+    return audioCategory == "MediaPlayback" ? "Audio/Video" : audioCategory;
+}
+
+void AQSystemController::allowUserToExceedEUVolumeLimit()
+{
+    recorder_.record("allowUserToExceedEUVolumeLimit");
+    if (attributeForKey(AQSystemController_EUVolumeLimitEnforcedAttribute).boolValue())
+        setAttributeForKey(false, AQSystemController_EUVolumeLimitEnforcedAttribute);
+}
+
+void AQSystemController::simulateVolumeChangeForCategoryReason(float volume, const std::string& category,
+                                                               const std::string& reason)
+{
+    {
+        std::lock_guard lock(mutex_);
+        volumes_[category] = std::clamp(volume, 0.0f, 1.0f);
+    }
+    postVolumeChange(category, volume, reason);
+}
+
+void AQSystemController::simulateServerConnectionDied()
+{
+    post(std::static_pointer_cast<AQSystemController>(shared_from_this()), AQController_ServerConnectionDiedNotification);
+}
+
+void AQSystemController::postVolumeChange(const std::string& category, float volume, const std::string& reason)
+{
+    const auto self = std::static_pointer_cast<AQSystemController>(shared_from_this());
+    post(self, AQSystemController_EffectiveVolumeDidChangeNotification,
+         FNValue::dictionary({{AQSystemController_EffectiveVolumeNotificationParameter_VolumeChangeReason, reason},
+                              {AQSystemController_EffectiveVolumeNotificationParameter_Category, category},
+                              {AQSystemController_EffectiveVolumeNotificationParameter_Volume, volume}}));
+    if (reason != AQVolumeChangeReasonCannotExceedEULimit)
+        postSystemVolumeChange(category, volume, reason);
+}
+
+void AQSystemController::postSystemVolumeChange(const std::string& category, float volume, const std::string& reason)
+{
+    post(std::static_pointer_cast<AQSystemController>(shared_from_this()), AQSystemController_SystemVolumeDidChangeNotification,
+         FNValue::dictionary({{AQSystemController_AudioVolumeChangeReasonNotificationParameter, reason},
+                              {AQSystemController_AudioCategoryNotificationParameter, category},
+                              {AQSystemController_AudioVolumeNotificationParameter, volume}}));
 }

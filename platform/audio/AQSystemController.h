@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/FNCallRecorder.h"
 #include "foundation/FNObject.h"
 #include "foundation/FNValue.h"
 
@@ -8,6 +9,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Attributes of the audio system, by the keys clients ask for.
 inline constexpr const char* AQSystemController_CurrentlyActiveCategoryAttribute =
@@ -16,9 +18,66 @@ inline constexpr const char* AQController_ActiveAudioRouteAttribute =
     "AQController_ActiveAudioRouteAttribute"; // string: "Speaker", "Receiver", "Headphones", ...
 inline constexpr const char* AQSystemController_FullMuteAttribute =
     "AQSystemController_FullMuteAttribute"; // bool: every sound of the device is muted
+inline constexpr const char* AQSystemController_EUVolumeLimitAttribute =
+    "AQSystemController_EUVolumeLimitAttribute"; // real 0 to 1: the European listening limit
+inline constexpr const char* AQSystemController_EUVolumeLimitEnforcedAttribute =
+    "AQSystemController_EUVolumeLimitEnforcedAttribute"; // bool: changes past the limit are refused
+inline constexpr const char* AQSystemController_DeviceManufacturedForEURegion =
+    "AQSystemController_DeviceManufacturedForEURegion"; // bool
+inline constexpr const char* AQSystemController_AudioIsPlayingSomewhereAttribute =
+    "AQSystemController_AudioIsPlayingSomewhereAttribute"; // bool
+inline constexpr const char* AQSystemController_CurrentRouteHasVolumeControlAttribute =
+    "AQSystemController_CurrentRouteHasVolumeControlAttribute"; // bool, true while absent
+inline constexpr const char* AQSystemController_CurrentExternalScreenAttribute =
+    "AQSystemController_CurrentExternalScreenAttribute"; // string, one of the external screen types
+inline constexpr const char* AQSystemController_ExternalScreenType_Skycast = "Skycast";
+inline constexpr const char* AQSystemController_ExternalScreenType_None = "None";
 
-// The process's view of the device's audio system: a set of named attributes that the simulated
-// device (and tests) set and the shell reads, from any thread.
+// Notifications on the default in-process centre, the shared controller as object.
+inline constexpr const char* AQSystemController_EffectiveVolumeDidChangeNotification =
+    "AQSystemController_EffectiveVolumeDidChangeNotification";
+inline constexpr const char* AQSystemController_EffectiveVolumeNotificationParameter_VolumeChangeReason =
+    "AQSystemController_EffectiveVolumeNotificationParameter_VolumeChangeReason";
+inline constexpr const char* AQSystemController_EffectiveVolumeNotificationParameter_Category =
+    "AQSystemController_EffectiveVolumeNotificationParameter_Category";
+inline constexpr const char* AQSystemController_EffectiveVolumeNotificationParameter_Volume =
+    "AQSystemController_EffectiveVolumeNotificationParameter_Volume";
+inline constexpr const char* AQSystemController_SystemVolumeDidChangeNotification =
+    "AQSystemController_SystemVolumeDidChangeNotification";
+inline constexpr const char* AQSystemController_AudioVolumeChangeReasonNotificationParameter =
+    "AQSystemController_AudioVolumeChangeReasonNotificationParameter";
+inline constexpr const char* AQSystemController_AudioCategoryNotificationParameter =
+    "AQSystemController_AudioCategoryNotificationParameter";
+inline constexpr const char* AQSystemController_AudioVolumeNotificationParameter =
+    "AQSystemController_AudioVolumeNotificationParameter";
+inline constexpr const char* AQSystemController_EUVolumeLimitDidChangeNotification =
+    "AQSystemController_EUVolumeLimitDidChangeNotification";
+inline constexpr const char* AQSystemController_EUVolumeLimitNotificationParameter =
+    "AQSystemController_EUVolumeLimitNotificationParameter";
+inline constexpr const char* AQSystemController_EUVolumeLimitEnforcedDidChangeNotification =
+    "AQSystemController_EUVolumeLimitEnforcedDidChangeNotification";
+inline constexpr const char* AQSystemController_EUVolumeLimitEnforcedNotificationParameter =
+    "AQSystemController_EUVolumeLimitEnforcedNotificationParameter";
+inline constexpr const char* AQSystemController_FullMuteDidChangeNotification =
+    "AQSystemController_FullMuteDidChangeNotification";
+inline constexpr const char* AQSystemController_SoftMuteDidChangeNotification =
+    "AQSystemController_SoftMuteDidChangeNotification";
+inline constexpr const char* AQSystemController_SoftMuteNotificationParameter =
+    "AQSystemController_SoftMuteNotificationParameter";
+inline constexpr const char* AQSystemController_ExternalScreenDidChangeNotification =
+    "AQSystemController_ExternalScreenDidChangeNotification";
+inline constexpr const char* AQController_ServerConnectionDiedNotification =
+    "AQController_ServerConnectionDiedNotification";
+
+// Reasons of a volume change.
+inline constexpr const char* AQVolumeChangeReasonExplicit = "ExplicitVolumeChange";
+inline constexpr const char* AQVolumeChangeReasonRoute = "RouteChange";
+inline constexpr const char* AQVolumeChangeReasonCannotExceedEULimit = "CannotExceedEUVolumeLimit";
+
+// The process's view of the device's audio system: named attributes and per-category volumes that
+// the simulated device (and tests) set and the shell reads and changes. Changes are announced on
+// the default in-process centre on the thread that made them, after the lock is let go. A category
+// never given a volume starts from 0.5 when a change or the active-category read needs one.
 class AQSystemController : public FNObject {
 public:
     static std::shared_ptr<AQSystemController> sharedAQSystemController();
@@ -26,7 +85,8 @@ public:
 
     // Null while the audio system has no value for the key.
     FNValue attributeForKey(std::string_view key) const;
-    // A null value removes the attribute.
+    // A null value removes the attribute. Mute, the EU limit and its enforcement and the external
+    // screen announce their change.
     void setAttributeForKey(const FNValue& value, const std::string& key);
 
     // The volume (0 to 1) of an audio category; false, and the volume left as it was, while the
@@ -34,9 +94,38 @@ public:
     bool getVolumeForCategory(float* volume, const std::string& category) const;
     // Sets a category's volume, kept within 0 to 1; false for a value that is not a number.
     bool setVolumeToForCategory(float volume, const std::string& category);
+    // Steps a category's volume, announced as an explicit change; false for a delta that is not a number.
+    bool changeVolumeByForCategory(float delta, const std::string& category);
+
+    // The category the buttons act on now ("Ringtone" while nothing else is active) and its volume.
+    bool getActiveCategoryVolumeAndName(float* volume, std::string* name) const;
+    // Steps the active category, or the fallback while none is active. A step past an enforced EU
+    // limit is refused and announced with the reason "CannotExceedEUVolumeLimit".
+    bool changeActiveCategoryVolumeByFallbackCategoryResultVolumeAffectedCategory(float delta,
+                                                                                  const std::string& fallback,
+                                                                                  float* resultVolume,
+                                                                                  std::string* affectedCategory);
+    bool currentRouteHasVolumeControl() const;
+    // The volume category an audio category's volume is kept under.
+    std::string volumeCategoryForAudioCategory(const std::string& audioCategory) const;
+    // The user passes the EU limit: it is no longer enforced until the device sets it again.
+    void allowUserToExceedEUVolumeLimit();
+
+    // Control interface of the simulated device: a volume change the user did not make (a route
+    // change), and the loss and return of the audio server.
+    void simulateVolumeChangeForCategoryReason(float volume, const std::string& category, const std::string& reason);
+    void simulateServerConnectionDied();
+
+    std::vector<FNRecordedCall> calls() const { return recorder_.calls(); }
+    std::vector<FNRecordedCall> callsNamed(std::string_view name) const { return recorder_.callsNamed(name); }
 
 private:
+    float volumeOrDefaultLocked(const std::string& category) const;
+    void postVolumeChange(const std::string& category, float volume, const std::string& reason);
+    void postSystemVolumeChange(const std::string& category, float volume, const std::string& reason);
+
     mutable std::mutex mutex_;
     std::map<std::string, FNValue, std::less<>> attributes_;
     std::map<std::string, float, std::less<>> volumes_;
+    FNCallRecorder recorder_;
 };

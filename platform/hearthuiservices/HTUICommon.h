@@ -33,3 +33,8 @@ bool HTFloatEqualsFloat(double a, double b);
 double HTLayoutDefaultSideLayoutElementWidth();
 // The value rounded to the main screen's pixel grid.
 double HTFloatRoundForMainScreenScale(double value);
+
+// Where a response to a bulletin came from: a banner, the notification list or the car display.
+inline constexpr const char* HTBulletinResponseOriginBanner = "HTBulletinResponseOriginBanner";
+inline constexpr const char* HTBulletinResponseOriginList = "HTBulletinResponseOriginList";
+inline constexpr const char* HTBulletinResponseOriginAuriga = "HTBulletinResponseOriginAuriga";

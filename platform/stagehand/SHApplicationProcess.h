@@ -46,6 +46,14 @@ public:
     std::shared_ptr<SHProcessState> state() const;
     void setState(std::shared_ptr<SHProcessState> state);
     bool isBeingDebugged() const { return beingDebugged_; }
+    // Audio the process records or plays as the now-playing source, as the shell marks it, and
+    // whether a wired accessory talks to it (the simulated hardware says so).
+    bool isRecordingAudio() const { return recordingAudio_; }
+    void setRecordingAudio(bool recording) { recordingAudio_ = recording; }
+    bool isNowPlayingWithAudio() const { return nowPlayingWithAudio_; }
+    void setNowPlayingWithAudio(bool playing) { nowPlayingWithAudio_ = playing; }
+    bool isConnectedToWiredAccessory() const { return connectedToWiredAccessory_; }
+    void setConnectedToWiredAccessory(bool connected) { connectedToWiredAccessory_ = connected; }
     void setBeingDebugged(bool debugged) { beingDebugged_ = debugged; }
     // Launched and not exited.
     bool isRunning() const;
@@ -84,6 +92,9 @@ private:
     mutable std::mutex mutex_;
     std::shared_ptr<SHProcessState> state_;
     bool beingDebugged_ = false;
+    bool recordingAudio_ = false;
+    bool nowPlayingWithAudio_ = false;
+    bool connectedToWiredAccessory_ = false;
     bool launched_ = true;
     bool exited_ = false;
     std::shared_ptr<SHApplicationProcessExitContext> exitContext_;

@@ -98,9 +98,22 @@ std::shared_ptr<SHApplicationProcess> SHProcessManager::startDaemonProcessForBun
     return process;
 }
 
+std::optional<SHProcessIdentity> SHProcessManager::identityForPID(std::int32_t pid) const
+{
+    std::lock_guard lock(identitiesMutex_);
+    auto found = identities_.find(pid);
+    if (found == identities_.end())
+        return std::nullopt;
+    return found->second;
+}
+
 void SHProcessManager::registerProcess(const std::shared_ptr<SHApplicationProcess>& process, const char* verb)
 {
     processes_[process->pid()] = process;
+    {
+        std::lock_guard lock(identitiesMutex_);
+        identities_[process->pid()] = {process->bundleIdentifier(), process->isApplicationProcess(), process->auditToken()};
+    }
     auto entitlements = entitlements_.find(process->bundleIdentifier());
     if (entitlements != entitlements_.end())
         GWEntitlementsRegistry::sharedInstance()->setEntitlementsForPid(process->pid(), entitlements->second);
@@ -165,6 +178,10 @@ bool SHProcessManager::exitProcess(const std::shared_ptr<SHApplicationProcess>& 
     }
     process->exited_ = true;
     process->exitContext_ = context;
+    {
+        std::lock_guard lock(identitiesMutex_);
+        identities_.erase(process->pid());
+    }
     std::weak_ptr<SHProcessManager> weakSelf = sharedManager();
     FNQueue::main()->async([weakSelf, process, context = std::move(context), completion = std::move(completion)] {
         if (auto self = weakSelf.lock())

@@ -9,11 +9,21 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
+class GWAuditToken;
 class SHApplicationProcess;
 class SHApplicationProcessExitContext;
+
+// Who a running process is, as services on any thread may ask.
+struct SHProcessIdentity {
+    std::string bundleIdentifier;
+    bool isApplicationProcess = false;
+    std::shared_ptr<GWAuditToken> auditToken;
+};
 
 // How a simulated application behaves when launched.
 enum class SHSimulatedLaunchBehavior {
@@ -42,6 +52,8 @@ public:
     std::shared_ptr<SHApplicationProcess> processForPID(std::int32_t pid) const;
     std::vector<std::shared_ptr<SHApplicationProcess>> applicationProcessesForBundleIdentifier(const std::string& bundleIdentifier) const;
     std::vector<std::shared_ptr<SHApplicationProcess>> allApplicationProcesses() const;
+    // Any thread: the process of the pid from its registration until its end is known.
+    std::optional<SHProcessIdentity> identityForPID(std::int32_t pid) const;
 
     // Makes a process with a new pid at once and returns it; then, on the main queue, observers
     // hear didAddProcess and the process's observers willLaunch; after the launch delay it runs in
@@ -90,6 +102,8 @@ private:
     void notifyObservers(const std::function<void(SHProcessManagerObserver&)>& body);
 
     std::map<std::int32_t, std::shared_ptr<SHApplicationProcess>> processes_;
+    mutable std::mutex identitiesMutex_;
+    std::map<std::int32_t, SHProcessIdentity> identities_;
     std::map<std::int32_t, LaunchCompletion> launches_; // not yet finished launching
     std::map<std::string, SHSimulatedLaunchBehavior> behaviors_;
     std::map<std::string, FNValue> entitlements_;

@@ -48,3 +48,6 @@ private:
 inline constexpr const char* PWApplicationLaunchOptionsSourceApplicationKey = "PWApplicationLaunchOptionsSourceApplicationKey";
 inline constexpr const char* PWApplicationLaunchOptionsURLKey = "PWApplicationLaunchOptionsURLKey";
 inline constexpr const char* PWApplicationLaunchOptionsAnnotationKey = "PWApplicationLaunchOptionsAnnotationKey";
+inline constexpr const char* PWApplicationLaunchOptionsURLSessionKey = "PWApplicationLaunchOptionsURLSessionKey";
+inline constexpr const char* PWApplicationLaunchOptionsAppLinkOpenStrategyChangedKey =
+    "PWApplicationLaunchOptionsAppLinkOpenStrategyChangedKey";

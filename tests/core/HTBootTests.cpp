@@ -25,6 +25,7 @@
 #include "workspace/HTWorkspaceApplication.h"
 #include "workspace/HTWorkspaceEntity.h"
 #include "workspace/HTWorkspaceLifecycle.h"
+#include "workspace/HTWorkspaceRequests.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -248,11 +249,14 @@ TEST_F(HTBootTest, DarkBootAdoptsTheServersBacklight)
     EXPECT_FLOAT_EQ(HTGetRequestedBacklightFactor(), 0.25f);
 }
 
-// A device that was never set up boots into the setup assistant behind the logo window, locked,
-// with the launch work deferred until setup completes.
+// A device that was never set up boots into the setup assistant behind the logo window, which
+// goes once the assistant is in front; locked, with the launch work deferred until setup completes.
 TEST_F(HTBootTest, DeviceNotSetUpBootsIntoSetup)
 {
     std::filesystem::remove(device_.host("/home/Library/Preferences/com.varnel.mauvelsteward.plist"));
+    int logoShows = 0;
+    auto observation = FNNotificationCenter::defaultCenter()->addObserverForName(
+        HTWorkspaceDidShowSetupLogoNotification, nullptr, nullptr, [&](const std::shared_ptr<FNNotification>&) { ++logoShows; });
     boot();
     EXPECT_TRUE(log_.contains("Boot destination: setup"));
     auto entity = std::dynamic_pointer_cast<HTWorkspaceApplication>(HTMainWorkspace::sharedInstance()->primaryEntity());
@@ -261,10 +265,10 @@ TEST_F(HTBootTest, DeviceNotSetUpBootsIntoSetup)
     EXPECT_TRUE(entity->boolForActivationSetting(8));
     EXPECT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
     EXPECT_FALSE(log_.contains("Performing the deferred launch work"));
-    bool logoShown = false;
-    for (const auto& window : PWWindow::allWindows())
-        logoShown = logoShown || (!window->isHidden() && window->windowLevel() > PWHUDWindowLevel);
-    EXPECT_TRUE(logoShown);
+    EXPECT_EQ(logoShows, 1);
+    EXPECT_FALSE(HTWorkspaceIsSetupLogoWindowVisible());
+    const auto names = postedNames();
+    EXPECT_NE(std::find(names.begin(), names.end(), "com.varnel.hearth.setupsnapshotremoved"), names.end());
 }
 
 // Right after a language change made in setup the device comes back into setup unlocked and

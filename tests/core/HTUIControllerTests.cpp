@@ -1,12 +1,15 @@
 #include "support/HTShellTestCase.h"
 
 #include "alerts/HTAlert.h"
+#include "audio/AQSystemController.h"
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
+#include "core/HTHUDController.h"
 #include "core/HTNotifications.h"
 #include "core/HTShellCoreNeighbours.h"
 #include "core/HTUIController.h"
 #include "core/HTWindow.h"
+#include "device/HTVolumeHUDView.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNNotificationCenter.h"
 #include "graphicsevents/GRKeyEvent.h"
@@ -206,8 +209,8 @@ TEST_F(HTUIControllerTest, VolumeRouting)
 
     ui->handleVolumeEvent(volume(true));
     ui->handleVolumeEvent(volume(false));
-    EXPECT_TRUE(neighbourWasCalled("volumeControl.handleVolumeEvent(233, down)"));
-    EXPECT_TRUE(neighbourWasCalled("volumeControl.handleVolumeEvent(233, up)"));
+    EXPECT_EQ(AQSystemController::sharedAQSystemController()->callsNamed("changeActiveCategoryVolumeBy").size(), 1u);
+    EXPECT_TRUE(std::dynamic_pointer_cast<HTVolumeHUDView>(HTHUDController::sharedHUDController()->visibleHUDView()));
 
     auto alert = std::make_shared<VolumeAlert>();
     HTWorkspaceActivateAlert(alert);
@@ -216,7 +219,7 @@ TEST_F(HTUIControllerTest, VolumeRouting)
     ui->handleVolumeEvent(volume(false));
     ASSERT_EQ(alert->events.size(), 2u);
     EXPECT_EQ(alert->events[1].keyboardDown, 0);
-    EXPECT_TRUE(neighbourWasCalled("hideVolumeHUDIfVisible"));
+    EXPECT_EQ(HTHUDController::sharedHUDController()->visibleHUDView(), nullptr);
 }
 
 // One resume ends any number of ignores.

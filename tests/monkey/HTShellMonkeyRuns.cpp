@@ -71,10 +71,10 @@ protected:
     std::set<std::string> without_;
 };
 
-// The fixed set CI plays: seeds 1 to 20, 300 events each, on each demo device. Long presses, drags,
-// restrictions and installs are left out while the faults they find (the waiting regression cases
-// below) are not mended; take each back in with the mend of its fault.
-constexpr const char* kCIWithout = "longpress,drag,restrict,install";
+// The fixed set CI plays: seeds 1 to 20, 300 events each, on each demo device. Long presses, drags
+// and installs are left out while the faults they find (the waiting regression cases below) are
+// not mended; take each back in with the mend of its fault.
+constexpr const char* kCIWithout = "longpress,drag,install";
 
 class HTShellMonkeyTest : public HTShellMonkeyTestBase,
                           public testing::WithParamInterface<std::tuple<const char*, std::uint64_t>> {
@@ -126,8 +126,7 @@ const HTMonkeyRegression kRegressions[] = {
     // An application installed while the shell ran got no icon.
     {"InstalledApplicationGotNoIcon", "demo-phone", 13, 8, ""},
     // Hiding an application of the dock left the dock an icon with no view.
-    {"HiddenDockIconLeftNoView", "demo-phone", 11, 10, "install,longpress",
-     "a mend of hiding an application of the dock in place"},
+    {"HiddenDockIconLeftNoView", "demo-phone", 11, 10, "install,longpress"},
     // An application that ended under the lock screen left the home screen empty after unlock.
     {"EndedUnderTheLockEmptiedTheHomeScreen", "demo-phone", 1, 33, "install,relayout,import,restrict,longpress"},
     // A launch that began while the pages were scrolling (a flick during the process's start)
@@ -138,8 +137,7 @@ const HTMonkeyRegression kRegressions[] = {
     {"GrabMidScrollLeftThePagesBetween", "demo-phone", 9, 32, "",
      "a mend of the pages' scroll position when an icon is grabbed while they scroll"},
     // A long press held while a launch was under way launched its own application on lift.
-    {"LongPressDuringALaunchLaunched", "demo-phone", 17, 55, "",
-     "the mend of hiding an application of the dock: with springs that settle sooner it meets that fault first"},
+    {"LongPressDuringALaunchLaunched", "demo-phone", 17, 55, ""},
     // An application installed while the shell ran got its icon in the model but no view on its page.
     {"InstalledIconHasNoView", "demo-phone", 1, 36, ""},
     // A swap between applications never ended: the workspace kept it as its current transaction.

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "foundation/FNObject.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+class GWAuditToken;
+
+// Who sent a request to the scene server's services: the audit token the transport stamped on
+// the message, so what the process is entitled to is read from that token, never from anything
+// the process wrote into the request.
+class SHProcessHandle : public FNObject {
+public:
+    explicit SHProcessHandle(std::shared_ptr<GWAuditToken> token);
+    static std::shared_ptr<SHProcessHandle> processHandleForAuditToken(std::shared_ptr<GWAuditToken> token);
+
+    std::int32_t pid() const;
+    const std::shared_ptr<GWAuditToken>& realToken() const { return token_; }
+    // A boolean entitlement held as true.
+    bool hasEntitlement(std::string_view entitlement) const;
+    // The bundle identifier of the running process with the pid; empty for none.
+    std::string bundleIdentifier() const;
+
+    std::string description() const override;
+
+private:
+    const std::shared_ptr<GWAuditToken> token_;
+};

@@ -1,0 +1,80 @@
+#include "SHStagehandTestSupport.h"
+
+#include "groundwork/GWAuditToken.h"
+#include "stagehand/SHProcessHandle.h"
+#include "stagehand/SHSystemService.h"
+#include "stagehand/SHSystemServiceClient.h"
+#include "stagehand/SHSystemServiceDelegate.h"
+
+namespace {
+
+// Answers every open request with the requester's pid and notes whether it held an entitlement.
+class OpenRequestRecorder : public SHSystemServiceDelegate {
+public:
+    void systemServiceHandleOpenApplicationRequestOptionsOriginWithResult(const std::shared_ptr<SHSystemService>&,
+                                                                         const std::optional<std::string>& bundleIdentifier,
+                                                                         const FNValue& options,
+                                                                         const std::shared_ptr<SHProcessHandle>& origin,
+                                                                         ResultBlock result) override
+    {
+        requested = bundleIdentifier.value_or("(nil)");
+        receivedOptions = options;
+        entitled = origin->hasEntitlement("com.example.open");
+        result(origin->pid());
+    }
+    std::string requested;
+    FNValue receivedOptions;
+    bool entitled = false;
+};
+
+class SHSystemServiceClientTest : public SHStagehandTest {
+protected:
+    void TearDown() override { SHSystemService::sharedInstance()->setDelegate(nullptr); }
+    std::shared_ptr<OpenRequestRecorder> recorder_ = std::make_shared<OpenRequestRecorder>();
+};
+
+// The delegate hears the request on a later turn with the sender's own token, whatever the
+// options say, and the answer comes back on a later turn still.
+TEST_F(SHSystemServiceClientTest, RequestCarriesTheSendersToken)
+{
+    SHSystemService::sharedInstance()->setDelegate(recorder_);
+    processes_->setEntitlementsForBundleIdentifier("com.example.helper", FNValue::dictionary({{"com.example.open", true}}));
+    auto process = processes_->startDaemonProcessForBundleIdentifier("com.example.helper");
+    SHSystemServiceClient client(process);
+    std::optional<int> answer;
+    client.openApplication("com.example.target", FNValue::dictionary({{"pid", 1}}), [&](int code) { answer = code; });
+    EXPECT_EQ(recorder_->requested, "");
+    runUntilIdle();
+    EXPECT_EQ(recorder_->requested, "com.example.target");
+    EXPECT_TRUE(recorder_->entitled);
+    EXPECT_EQ(answer, std::optional<int>(process->pid()));
+}
+
+// A process without the entitlement is seen as such; one that has gone, or a service without a
+// delegate, is answered as not supported.
+TEST_F(SHSystemServiceClientTest, UnentitledGoneAndUnservedRequests)
+{
+    SHSystemService::sharedInstance()->setDelegate(recorder_);
+    auto plain = processes_->startDaemonProcessForBundleIdentifier("com.example.plain");
+    std::optional<int> answer;
+    SHSystemServiceClient(plain).openApplication(std::nullopt, FNValue(), [&](int code) { answer = code; });
+    runUntilIdle();
+    EXPECT_FALSE(recorder_->entitled);
+    EXPECT_EQ(recorder_->requested, "(nil)");
+
+    processes_->simulateExitOfProcess(plain, 0x10);
+    runUntilIdle();
+    answer.reset();
+    SHSystemServiceClient(plain).openURL("maps://", std::nullopt, FNValue(), [&](int code) { answer = code; });
+    runUntilIdle();
+    EXPECT_EQ(answer, std::optional<int>(1));
+
+    SHSystemService::sharedInstance()->setDelegate(nullptr);
+    auto other = processes_->startDaemonProcessForBundleIdentifier("com.example.other");
+    answer.reset();
+    SHSystemServiceClient(other).canActivateApplication("com.example.target", [&](int code) { answer = code; });
+    runUntilIdle();
+    EXPECT_EQ(answer, std::optional<int>(1));
+}
+
+} // namespace
