@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -61,6 +62,14 @@ void HTFolderView::setScrolling(bool scrolling)
     if (auto delegate = delegate_.lock())
         delegate->folderViewDidEndScrolling(me);
     FNNotificationCenter::defaultCenter()->postNotificationName(HTFolderViewDidEndScrollingNotification, me);
+}
+
+void HTFolderView::_giveBackScrollingHolds()
+{
+    if (!std::exchange(scrolling_, false))
+        return;
+    if (auto wallpaper = HTWallpaperController::sharedInstanceIfExists())
+        wallpaper->resumeColorSamplingForReason(kFolderScrollingColorSamplingReason);
 }
 
 void HTFolderView::scrollViewWillBeginDragging(const std::shared_ptr<PWScrollView>&) { setScrolling(true); }

@@ -75,6 +75,7 @@ HTFolderView::HTFolderView(std::shared_ptr<HTFolder> folder, long orientation, s
 
 HTFolderView::~HTFolderView()
 {
+    _giveBackScrollingHolds();
     if (scrollView_)
         scrollView_->setDelegate(nullptr);
     for (const auto& listView : iconListViews_)

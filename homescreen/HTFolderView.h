@@ -244,6 +244,8 @@ private:
     std::shared_ptr<HTIconListView> _createIconListViewForList(const std::shared_ptr<HTIconListModel>& model);
     void _updateTitleLegibilitySettings();
     bool _scrollViewThinksItsScrolling();
+    // A view let go of mid-scroll gives back what its scroll held, telling no one.
+    void _giveBackScrollingHolds();
     void _showPageColumns(long page, std::int32_t from, std::int32_t to, std::int32_t total, bool animate);
     bool _isAnimatingPage(long page) const;
     std::shared_ptr<HTFolderView> self();

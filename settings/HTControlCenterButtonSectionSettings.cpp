@@ -7,13 +7,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// Members may be moved about on the screen; the order they are left in is the buttons' order.
-constexpr int kReorderEditing = 2;
-
-} // namespace
-
 HTControlCenterButtonSectionSettings::HTControlCenterButtonSectionSettings()
     : HTControlCenterButtonSectionSettings(memberFactory<HTControlCenterButtonSettings>())
 {
@@ -86,7 +79,8 @@ std::shared_ptr<TNSModule> HTControlCenterButtonSectionSettings::settingsControl
         [](const std::string& title, const std::string& valueKeyPath) -> std::shared_ptr<TNSRow> {
             return TNSSwitchRow::rowWithTitleValueKeyPath(title, valueKeyPath);
         });
-    buttons->setAllowedEditingTypes(kReorderEditing);
+    // Members may be moved about on the screen; the order they are left in is the buttons' order.
+    buttons->setAllowedEditingTypes(kTNSRowEditingReorder);
     return TNSModule::moduleWithTitleContents({}, {HTSettingsRows::section("Buttons", {buttons}),
                                                    HTSettingsRows::restoreDefaultsSection()});
 }

@@ -75,3 +75,19 @@ void TNSModule::collectVisibleSections(const std::shared_ptr<_PWSettings>& setti
             sections.push_back(std::move(visible));
     }
 }
+
+bool TNSModule::moveRowToIndex(const std::shared_ptr<TNSRow>& row, std::size_t index) const
+{
+    for (const Entry& entry : contents_) {
+        if (entry.submodule) {
+            if (entry.submodule->moveRowToIndex(row, index))
+                return true;
+            continue;
+        }
+        for (const std::shared_ptr<TNSRow>& candidate : entry.section->rows())
+            if (auto rowTemplate = std::dynamic_pointer_cast<TNSRowTemplate>(candidate))
+                if (rowTemplate->moveRowToIndex(row, index))
+                    return true;
+    }
+    return false;
+}

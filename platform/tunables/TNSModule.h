@@ -45,6 +45,8 @@ public:
 
     // The sections as the screen shows them now for the settings object, submodules in place.
     std::vector<TNSVisibleSection> visibleSectionsForSettings(const std::shared_ptr<_PWSettings>& settings) const;
+    // Moves a row that one of its templates made, as TNSRowTemplate::moveRowToIndex does.
+    bool moveRowToIndex(const std::shared_ptr<TNSRow>& row, std::size_t index) const;
 
 private:
     void collectVisibleSections(const std::shared_ptr<_PWSettings>& settings, std::vector<TNSVisibleSection>& sections) const;

@@ -28,12 +28,19 @@ std::shared_ptr<TNSRowTemplate> TNSRowTemplate::rowTemplateWithValueKeyPathTitle
     return std::make_shared<TNSRowTemplate>(valueKeyPath, titleKeyPath, groupKeyPath, std::move(makeRow));
 }
 
+std::shared_ptr<_PWSettingsGroup> TNSRowTemplate::groupForSettings(const std::shared_ptr<_PWSettings>& settings) const
+{
+    if (!settings)
+        return nullptr;
+    const std::size_t dot = groupKeyPath_.rfind('.');
+    auto owner = dot == std::string::npos ? settings : settings->settingsAtKeyPath(groupKeyPath_.substr(0, dot));
+    return owner ? owner->groupForKey(dot == std::string::npos ? groupKeyPath_ : groupKeyPath_.substr(dot + 1)) : nullptr;
+}
+
 std::vector<std::shared_ptr<TNSRow>> TNSRowTemplate::rowsForSettings(const std::shared_ptr<_PWSettings>& settings) const
 {
     std::vector<std::shared_ptr<TNSRow>> rows;
-    const std::size_t dot = groupKeyPath_.rfind('.');
-    auto owner = dot == std::string::npos ? settings : settings->settingsAtKeyPath(groupKeyPath_.substr(0, dot));
-    auto group = owner ? owner->groupForKey(dot == std::string::npos ? groupKeyPath_ : groupKeyPath_.substr(dot + 1)) : nullptr;
+    auto group = groupForSettings(settings);
     if (!group)
         return rows;
     madeRows_.resize(std::min(madeRows_.size(), group->count()));
@@ -49,4 +56,21 @@ std::vector<std::shared_ptr<TNSRow>> TNSRowTemplate::rowsForSettings(const std::
         rows.push_back(made.row);
     }
     return rows;
+}
+
+bool TNSRowTemplate::moveRowToIndex(const std::shared_ptr<TNSRow>& row, std::size_t index) const
+{
+    if (!(allowedEditingTypes_ & kTNSRowEditingReorder) || !row)
+        return false;
+    const auto made = std::find_if(madeRows_.begin(), madeRows_.end(), [&row](const MadeRow& made) { return made.row == row; });
+    auto group = made == madeRows_.end() ? nullptr : groupForSettings(row->settings());
+    const auto from = static_cast<std::size_t>(made - madeRows_.begin());
+    if (!group || from >= group->count() || index >= group->count())
+        return false;
+    if (from != index) {
+        group->moveSettingsAtIndexToIndex(from, index);
+        // The rows follow their members at the next look.
+        madeRows_.clear();
+    }
+    return true;
 }

@@ -4,6 +4,11 @@
 
 #include <functional>
 
+class _PWSettingsGroup;
+
+// The editing a template may allow on its rows, as bits.
+inline constexpr int kTNSRowEditingReorder = 2;
+
 // A row that stands for one row per member of a settings group: the screen makes each from the
 // template's key paths with "@#" replaced by the member's index, titled by the value at the title
 // key path. The group's order is the rows' order.
@@ -24,9 +29,15 @@ public:
 
     // The rows for the group as the settings object holds it now.
     std::vector<std::shared_ptr<TNSRow>> rowsForSettings(const std::shared_ptr<_PWSettings>& settings) const;
+    // As a person drags one of its rows to another place among them: the member behind the row
+    // moves to the position, the others keep their order. False when the template does not allow
+    // reordering, the row is not one it made, or the position is past the last.
+    bool moveRowToIndex(const std::shared_ptr<TNSRow>& row, std::size_t index) const;
     bool isEditable() const override { return false; }
 
 private:
+    std::shared_ptr<_PWSettingsGroup> groupForSettings(const std::shared_ptr<_PWSettings>& settings) const;
+
     const std::string titleKeyPath_;
     const std::string groupKeyPath_;
     const RowMaker makeRow_;

@@ -68,6 +68,14 @@ bool TNSettingsController::selectRow(const std::shared_ptr<TNSRow>& row)
     return true;
 }
 
+bool TNSettingsController::moveRowToIndex(const std::shared_ptr<TNSRow>& row, std::size_t index)
+{
+    const std::vector<std::shared_ptr<TNSRow>> rows = visibleRows();
+    if (!row || std::find(rows.begin(), rows.end(), row) == rows.end())
+        return false;
+    return screens_.back().module->moveRowToIndex(row, index);
+}
+
 bool TNSettingsController::popScreen()
 {
     if (screens_.size() <= 1)

@@ -42,6 +42,9 @@ public:
     // A touch on a visible row: a drill-down opens its screen, a button runs its action. Answers
     // whether that happened (for a button, its action's answer).
     bool selectRow(const std::shared_ptr<TNSRow>& row);
+    // A visible row of a group dragged to another place among its group's rows, where its
+    // template allows it. Answers whether the group changed order (or the row stayed put).
+    bool moveRowToIndex(const std::shared_ptr<TNSRow>& row, std::size_t index);
     // Back one screen; false on the first.
     bool popScreen();
     void popToRootScreen();

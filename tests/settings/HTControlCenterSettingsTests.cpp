@@ -199,7 +199,8 @@ TEST_F(HTControlCenterSettingsTabletTest, TabletSections)
 }
 
 // The control centre's screen: the bounce rows follow "Use New Bounce"; a section's screen is a
-// switch per member, titled by its name, and "Restore Defaults" brings every member back.
+// switch per member, titled by its name, in an order a person may change by dragging, and
+// "Restore Defaults" brings every member back in its first order.
 TEST_F(HTControlCenterSettingsTest, ScreensWalk)
 {
     auto screens = screensFor(controlCenter());
@@ -228,9 +229,17 @@ TEST_F(HTControlCenterSettingsTest, ScreensWalk)
     ASSERT_TRUE(camera->setOn(false));
     auto shortcuts = controlCenter()->shortcutSectionSettings();
     EXPECT_FALSE(shortcuts->buttonEnabledForIdentifier("com.varnel.camera"));
-    shortcuts->settingsGroup()->moveSettingsAtIndexToIndex(3, 0);
-    EXPECT_EQ(seenSections(*screens)[0].rows.front(), "Camera");
+    // Dragging a button's row to the top makes it the first button; a place past the last is refused.
+    EXPECT_FALSE(screens->moveRowToIndex(camera, 5));
+    ASSERT_TRUE(screens->moveRowToIndex(camera, 0));
+    EXPECT_EQ(seenSections(*screens)[0].rows,
+              (std::vector<std::string>{"Camera", "Flashlight", "Timer", "Calculator", "Record Screen"}));
     EXPECT_EQ(shortcuts->buttonSortKeyForIdentifier("com.varnel.camera"), std::optional<std::uint64_t>(0));
+    EXPECT_EQ(shortcuts->buttonSortKeyForIdentifier("com.varnel.calculator"), std::optional<std::uint64_t>(3));
+    EXPECT_FALSE(screens->visibleRowWithTitle<TNSSwitchRow>("Camera")->isOn());
+    ASSERT_TRUE(screens->moveRowToIndex(screens->visibleRowWithTitle("Record Screen"), 1));
+    EXPECT_EQ(seenSections(*screens)[0].rows,
+              (std::vector<std::string>{"Camera", "Record Screen", "Flashlight", "Timer", "Calculator"}));
 
     ASSERT_TRUE(screens->selectRow(screens->visibleRowWithTitle("Restore Defaults")));
     EXPECT_TRUE(shortcuts->buttonEnabledForIdentifier("com.varnel.camera"));

@@ -61,6 +61,8 @@ TEST_F(HTHomeButtonSettingsTest, ScreenAddTimingArchiveAndRestore)
     ASSERT_EQ(homeButton()->tapTimingGroup()->count(), 5u);
     auto added = screens->visibleRowWithTitle("Duration: 0.000; Delay: 0.000");
     ASSERT_TRUE(added);
+    // The control points keep their places: their rows cannot be dragged.
+    EXPECT_FALSE(screens->moveRowToIndex(added, 0));
     ASSERT_TRUE(screens->selectRow(added)) << added->valueKeyPath();
     EXPECT_EQ(screens->title(), "Tap Timing");
     auto duration = screens->visibleRowWithTitle<TNSEditFloatRow>("Tap Duration");

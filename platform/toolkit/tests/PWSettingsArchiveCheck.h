@@ -22,6 +22,7 @@ public:
         declareKey("duration", _PWSettingsKeyType::Double);
         declareKey("origin", _PWSettingsKeyType::Point);
         declareKey("frame", _PWSettingsKeyType::Rect);
+        declareKey("tint", _PWSettingsKeyType::Color);
         declareKey("name", _PWSettingsKeyType::String);
     }
     void setDefaultValues() override { setStringForKey("leaf", "name"); }
@@ -57,6 +58,14 @@ inline bool hasItsType(const FNValue& value, const std::string& key)
         return value.isReal();
     if (key == "origin" || key == "frame")
         return value.isArray() && value.count() == (key == "origin" ? 2u : 4u);
+    if (key == "tint") {
+        if (!value.isArray() || value.count() != 4)
+            return false;
+        for (std::size_t i = 0; i < 4; ++i)
+            if (!(value[i].doubleValue() >= 0 && value[i].doubleValue() <= 1))
+                return false;
+        return true;
+    }
     return value.isString() || value.isNull();
 }
 

@@ -5,6 +5,7 @@
 #include "foundation/FNPropertyListSerialization.h"
 #include "foundation/FNTemporaryDevice.h"
 #include "PWSettingsArchiveCheck.h"
+#include "toolkit/PWColor.h"
 #include "toolkit/_PWSettings.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +34,8 @@ public:
     void setName(const std::string& name) { setStringForKey(name, "name"); }
     std::int64_t count() const { return integerForKey("count"); }
     FNRect frame() const { return rectForKey("frame"); }
+    std::shared_ptr<PWColor> tint() const { return colorForKey("tint"); }
+    void setTint(const PWColor& color) { setColorForKey(color, "tint"); }
 };
 
 // An owner whose defaults override one of its child's.
@@ -207,7 +210,10 @@ TEST_F(PWSettingsTest, DamagedArchiveFallsBackToThePreviousOne)
 TEST_F(PWSettingsTest, WrongTypedArchivedValueKeepsItsDefault)
 {
     auto root = makeRoot();
-    FNValue leaf = FNValue::dictionary({{"mass", "heavy"}, {"count", 7}, {"frame", FNValue::array({1, 2, 3})}});
+    FNValue leaf = FNValue::dictionary({{"mass", "heavy"},
+                                        {"count", 7},
+                                        {"frame", FNValue::array({1, 2, 3})},
+                                        {"tint", FNValue::array({0.5, 0.5, 1.5, 1})}});
     writePlist("Typed", FNValue::dictionary({{"class", root->className()},
                                              {"settings", FNValue::dictionary({{"leaf", leaf}, {"other", 5}})}}));
     FNLogCapture log;
@@ -216,7 +222,8 @@ TEST_F(PWSettingsTest, WrongTypedArchivedValueKeepsItsDefault)
     EXPECT_FLOAT_EQ(read->leaf()->mass(), 2.0f);
     EXPECT_EQ(read->leaf()->count(), 7);
     EXPECT_EQ(read->leaf()->frame(), FNRect());
-    EXPECT_EQ(log.countContaining("Ignoring the archived"), 3u);
+    EXPECT_EQ(read->leaf()->valueForKey("tint"), FNValue::array({0.0, 0.0, 0.0, 0.0}));
+    EXPECT_EQ(log.countContaining("Ignoring the archived"), 4u);
     EXPECT_TRUE(device_.exists("/home/Library/SettingsArchives/Typed"));
 }
 
@@ -265,9 +272,13 @@ TEST_F(PWSettingsTest, RefusesBadWrites)
     FNLogCapture log;
     root->leaf()->setValueForKey("heavy", "mass");
     root->leaf()->setValueForKey(FNValue::array({1}), "origin");
+    root->leaf()->setValueForKey(FNValue::array({-0.5, 0, 0, 1}), "tint");
     root->setValueForKey(FNValue(root->other()), "leaf");
     EXPECT_FLOAT_EQ(root->leaf()->mass(), 2.0f);
-    EXPECT_EQ(log.countContaining("Refusing"), 3u);
+    EXPECT_EQ(log.countContaining("Refusing"), 4u);
+    // A colour in white is kept as its three equal components.
+    root->leaf()->setTint(*PWColor::colorWithWhiteAlpha(0.25, 0.5));
+    EXPECT_EQ(root->leaf()->valueForKey("tint"), FNValue::array({0.25, 0.25, 0.25, 0.5}));
     EXPECT_THROW(root->setValueForKey(1, "missing"), FNInternalInconsistencyException);
     EXPECT_THROW(root->valueForKeyPath("alpha.beta"), FNInternalInconsistencyException);
 }
