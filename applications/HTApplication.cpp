@@ -98,6 +98,33 @@ bool HTApplication::isLaunchableDuringSetup() const
     return info_ && info_->isLaunchableDuringSetup();
 }
 
+void HTApplication::setSystemVolumeHUDEnabledForCategory(bool enabled, const std::string& category)
+{
+    if (category.empty()) {
+        if (enabled)
+            volumeHUDSuppressedCategories_.reset();
+        else
+            volumeHUDSuppressedCategories_.emplace();
+        return;
+    }
+    if (enabled) {
+        if (volumeHUDSuppressedCategories_) {
+            volumeHUDSuppressedCategories_->erase(category);
+            if (volumeHUDSuppressedCategories_->empty())
+                volumeHUDSuppressedCategories_.reset();
+        }
+        return;
+    }
+    if (!volumeHUDSuppressedCategories_)
+        volumeHUDSuppressedCategories_.emplace();
+    volumeHUDSuppressedCategories_->insert(category);
+}
+
+bool HTApplication::supportsAudioBackgroundMode() const
+{
+    return info_ && info_->supportsAudioBackgroundMode();
+}
+
 bool HTApplication::isSetup() const
 {
     return bundleIdentifier_ == HTSetupApplicationBundleIdentifier;

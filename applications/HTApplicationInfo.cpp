@@ -145,6 +145,9 @@ void HTApplicationInfo::_reallyParse(const FNValue& info, const Environment& dev
 
     prefersSavedSnapshots_ = isSystemApplication_ && boolForKey(info, "HTPrefersSavedSnapshots");
     behavesAsCaller_ = boolForKey(info, "HTBehavesAsCaller");
+    if (const auto* modes = arrayForKey(info, "PWBackgroundModes").asArray())
+        supportsAudioBackgroundMode_ = std::any_of(modes->begin(), modes->end(),
+                                                   [](const FNValue& mode) { return mode.stringValue() == "audio"; });
     wantsLaunchWithoutPNG_ = boolForKey(info, "HTWantsLiveResume");
     parseSupportedTypes(info, device);
 
