@@ -103,6 +103,33 @@ bool HTApplication::supportsFetchBackgroundMode() const
     return info_ && info_->supportsFetchBackgroundMode();
 }
 
+void HTApplication::setSystemVolumeHUDEnabledForCategory(bool enabled, const std::string& category)
+{
+    if (category.empty()) {
+        if (enabled)
+            volumeHUDSuppressedCategories_.reset();
+        else
+            volumeHUDSuppressedCategories_.emplace();
+        return;
+    }
+    if (enabled) {
+        if (volumeHUDSuppressedCategories_) {
+            volumeHUDSuppressedCategories_->erase(category);
+            if (volumeHUDSuppressedCategories_->empty())
+                volumeHUDSuppressedCategories_.reset();
+        }
+        return;
+    }
+    if (!volumeHUDSuppressedCategories_)
+        volumeHUDSuppressedCategories_.emplace();
+    volumeHUDSuppressedCategories_->insert(category);
+}
+
+bool HTApplication::supportsAudioBackgroundMode() const
+{
+    return info_ && info_->supportsAudioBackgroundMode();
+}
+
 bool HTApplication::isSetup() const
 {
     return bundleIdentifier_ == HTSetupApplicationBundleIdentifier;

@@ -110,19 +110,19 @@ public:
     bool isHearth() const;
     bool isSameExecutableAsApplication(const HTApplication* other) const;
 
-    // The system volume HUD for an audio category (empty: every category), as the application
-    // asked; shown unless it turned the HUD off.
+    // The system volume HUD for an audio category, as the application asked: no set shows every
+    // category, an empty set none, otherwise all but those in the set.
     bool showSystemVolumeHUDForCategory(const std::string& category) const
     {
-        return !volumeHUDHiddenCategories_.contains(category) && !volumeHUDHiddenCategories_.contains(std::string());
+        return !volumeHUDSuppressedCategories_ ||
+               (!volumeHUDSuppressedCategories_->empty() && !volumeHUDSuppressedCategories_->contains(category));
     }
-    void setSystemVolumeHUDEnabledForAudioCategory(bool enabled, const std::string& category)
-    {
-        if (enabled)
-            volumeHUDHiddenCategories_.erase(category);
-        else
-            volumeHUDHiddenCategories_.insert(category);
-    }
+    // An empty category stands for every category.
+    void setSystemVolumeHUDEnabledForCategory(bool enabled, const std::string& category);
+    bool supportsAudioBackgroundMode() const;
+    // The application's processes play audio for the now-playing record.
+    void setNowPlayingWithAudio(bool flag) { nowPlayingWithAudio_ = flag; }
+    bool isNowPlayingWithAudio() const { return nowPlayingWithAudio_; }
 
     // Application state.
     std::uint32_t applicationState() const { return applicationState_; }
@@ -404,7 +404,8 @@ private:
     std::int32_t activationCount_ = 0;
     HTActivationState activationState_ = HTActivationStateNotRunning;
     std::uint32_t applicationState_ = HTApplicationStateTerminated;
-    std::set<std::string> volumeHUDHiddenCategories_;
+    std::optional<std::set<std::string>> volumeHUDSuppressedCategories_;
+    bool nowPlayingWithAudio_ = false;
     std::int32_t currentClassicMode_ = -1;
     std::int32_t defaultClassicModeOverride_ = -1;
     mutable std::uint32_t supportedTypes_ = 0;

@@ -145,6 +145,13 @@ void HTApplicationInfo::_reallyParse(const FNValue& info, const Environment& dev
 
     prefersSavedSnapshots_ = isSystemApplication_ && boolForKey(info, "HTPrefersSavedSnapshots");
     behavesAsCaller_ = boolForKey(info, "HTBehavesAsCaller");
+    if (const auto* modes = arrayForKey(info, "PWBackgroundModes").asArray()) {
+        auto lists = [modes](const char* wanted) {
+            return std::any_of(modes->begin(), modes->end(), [wanted](const FNValue& mode) { return mode.stringValue() == wanted; });
+        };
+        supportsAudioBackgroundMode_ = lists("audio");
+        supportsFetchBackgroundMode_ = lists("fetch");
+    }
     wantsLaunchWithoutPNG_ = boolForKey(info, "HTWantsLiveResume");
     parseSupportedTypes(info, device);
 
@@ -180,11 +187,6 @@ void HTApplicationInfo::_reallyParse(const FNValue& info, const Environment& dev
     if (FNValue search = dictionaryForKey(info, "LMSearchDomainLaunchInfo"); search.count() > 0)
         searchDomainLaunchInfo_ = std::move(search);
     isAppSuspendingUnsupported_ = boolForKey(info, "PWApplicationSuspendingUnsupported");
-    supportsFetchBackgroundMode_ = false;
-    if (const auto* modes = info["PWBackgroundModes"].asArray())
-        for (const FNValue& mode : *modes)
-            if (mode.asString() == "fetch")
-                supportsFetchBackgroundMode_ = true;
     if (const FNValue& capabilities = info["PWRequiredDeviceCapabilities"]; const FNValue::Array* items = capabilities.asArray())
         requiresHiDPI_ = std::find(items->begin(), items->end(), FNValue("hidpi")) != items->end();
     else if (capabilities.isDictionary())

@@ -63,6 +63,8 @@ public:
     const std::optional<std::vector<std::string>>& tags() const { return tags_; }
     bool prefersSavedSnapshots() const { return prefersSavedSnapshots_; }
     bool behavesAsCaller() const { return behavesAsCaller_; }
+    // The information lists "audio" among its background modes.
+    bool supportsAudioBackgroundMode() const { return supportsAudioBackgroundMode_; }
     bool wantsLaunchWithoutPNG() const { return wantsLaunchWithoutPNG_; }
     bool wantsFullScreen() const { return wantsFullScreen_; }
     std::uint32_t supportedTypes() const { return supportedTypes_; }
@@ -126,6 +128,7 @@ private:
     std::optional<std::vector<std::string>> tags_;
     bool prefersSavedSnapshots_ = false;
     bool behavesAsCaller_ = false;
+    bool supportsAudioBackgroundMode_ = false;
     bool wantsLaunchWithoutPNG_ = false;
     bool wantsFullScreen_ = false;
     std::uint32_t supportedTypes_ = 0;

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "foundation/FNFormat.h"
+#include "foundation/FNProcessState.h"
 #include "stagehand/SHFileLogger.h"
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -36,6 +38,29 @@ public:
 
 protected:
     virtual std::atomic<int>& levelStorage() const = 0;
+};
+
+// An area's logger: its one shared instance, read from the defaults when made, and its level in
+// one process-wide integer, off (-1) at load and after every reset.
+template <typename Derived> class HTAreaFileLogger : public HTFileLogger {
+public:
+    static std::shared_ptr<Derived> sharedInstance()
+    {
+        static FNProcessWide<Derived> logger([] {
+            auto made = std::make_shared<Derived>();
+            made->reloadFromDefaults();
+            return made;
+        });
+        return logger.get();
+    }
+
+protected:
+    std::atomic<int>& levelStorage() const override
+    {
+        static std::atomic<int> level{-1};
+        static const FNProcessStateReset resetLevel([] { level.store(-1); });
+        return level;
+    }
 };
 
 // Reloads the sibling foundation framework's logging switches.

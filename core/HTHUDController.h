@@ -25,6 +25,11 @@ public:
     void hideHUDView();
     std::shared_ptr<HTHUDView> visibleHUDView() const;
     std::shared_ptr<HTHUDView> visibleOrFadingHUDView() const;
+    // The visible view when it is of the kind, so a kind updates its own HUD in place.
+    template <typename V> std::shared_ptr<V> visibleHUDViewOfKind() const
+    {
+        return std::dynamic_pointer_cast<V>(visibleHUDView());
+    }
     void reorientHUDIfNeeded(bool animated);
 
     const std::shared_ptr<HTHUDWindow>& hudWindow() const { return hudWindow_; }

@@ -4,6 +4,7 @@
 #include "compositing/GXImage.h"
 #include "compositing/GXTextLayout.h"
 #include "compositing/LYLayer.h"
+#include "foundation/FNBundle.h"
 #include "toolkit/PWApplication.h"
 #include "toolkit/PWColor.h"
 #include "toolkit/PWImage.h"
@@ -142,6 +143,16 @@ void HTHUDView::_updateBackdropMask()
         context.fillRect(trackFrame(), black);
     }
     backdropMaskImageView_->setImage(PWImage::imageWithBitmap(context.image()));
+}
+
+std::string HTHUDView::localizedString(const std::string& key)
+{
+    return FNBundle::mainBundle()->localizedStringForKeyValueTable(key, "", "Hearth");
+}
+
+std::shared_ptr<PWImage> HTHUDView::imageNamed(const std::string& name)
+{
+    return PWImage::imageNamedInBundle(name, FNBundle::mainBundle());
 }
 
 std::shared_ptr<PWColor> HTHUDView::_blockColorForValue(double value) const

@@ -55,6 +55,9 @@ public:
     void layoutSubviews() override;
 
 protected:
+    // The kinds' texts from the shell's "Hearth" table and their glyphs from its bundle.
+    static std::string localizedString(const std::string& key);
+    static std::shared_ptr<PWImage> imageNamed(const std::string& name);
     virtual std::shared_ptr<PWColor> _blockColorForValue(double value) const;
     virtual void _updateBlockViewValueBlockSizePoint(const std::shared_ptr<PWView>&, double, FNSize, FNPoint) {}
     virtual bool displaysLabel() const { return true; }

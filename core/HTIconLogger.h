@@ -2,14 +2,10 @@
 
 #include "core/HTFileLogger.h"
 
-#include <memory>
-
 // The home screen's log of icon events "HTIconLog", in its files and the system log. Off (level
 // -1) until switched on; switched on it writes lines up to level 3.
-class HTIconLogger : public HTFileLogger {
+class HTIconLogger : public HTAreaFileLogger<HTIconLogger> {
 public:
-    static std::shared_ptr<HTIconLogger> sharedInstance();
-
     // SHFileLogger
     std::string name() const override { return "HTIconLog"; }
     std::string logPreferenceName() const override { return "HTIconLogging"; }
@@ -22,7 +18,4 @@ public:
     {
         return SHFileLoggerDestinationFile | SHFileLoggerDestinationSystemLog;
     }
-
-protected:
-    std::atomic<int>& levelStorage() const override;
 };

@@ -9,6 +9,7 @@
 #include "device/HTDeviceServicesNeighbours.h"
 #include "device/HTBacklightController.h"
 #include "device/HTEventRoutingHelpers.h"
+#include "device/HTMediaController.h"
 #include "device/HTPowerNotifications.h"
 #include "foundation/FNLocale.h"
 #include "foundation/FNLog.h"
@@ -224,7 +225,7 @@ void Hearth::userDefaultsDidChange(const std::string& key)
     } else if (key == "HTUseHardwareSwitchAsOrientationLock") {
         HTNeighbourTell("hearth._updateRingerState");
     } else if (key == "HTSuppressScreenSharingStatusBarOverridePreferenceKey") {
-        HTNeighbourTell("media.updateScreenSharingStatusBarStyleOverrideSuppressionPreference");
+        HTMediaController::sharedInstance()->updateScreenSharingStatusBarStyleOverrideSuppressionPreference();
     } else if (key == "HTVolumeButtonsDisplayBanner") {
         FNNotificationCenter::defaultCenter()->postNotificationName("HTVolumeButtonsDisplayBannerChangedNotification");
     } else if (isOneOf(key, {"HTStatusBarishLogOptions", "HTAlarmLogging", "HTSoundLogging", "HTBannerLogging"})) {

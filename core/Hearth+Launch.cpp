@@ -29,6 +29,7 @@
 #include "device/HTEventRoutingHelpers.h"
 #include "device/HTPowerNotifications.h"
 #include "device/HTSpuriousScreenUndimmingAssertion.h"
+#include "device/VolumeControl.h"
 #include "deviceproperties/DQDeviceProperties.h"
 #include "keelson/KLSDisplayServices.h"
 #include "keelson/KLSHIDServices.h"
@@ -77,6 +78,7 @@ const std::vector<Hearth::LaunchStep>& Hearth::launchSteps()
         {"restore the rotation lock", &Hearth::_launchRestoreRotationLock},
         {"create the home-screen user-interface controller", &Hearth::_launchCreateUIController},
         {"receive device-orientation events", &Hearth::_launchReceiveDeviceOrientationEvents},
+        {"restore the ringer state", &Hearth::_launchRestoreRingerState},
         {"create the lock screen and the device lock", &Hearth::_launchCreateLockScreen},
         {"create the application registry", &Hearth::_launchCreateApplicationRegistry},
         {"create the icon controller", &Hearth::_launchCreateIconController},
@@ -454,6 +456,7 @@ void Hearth::_initializeDeferredItems()
         HTWorkspaceWriteShutdownCookie();
         KNEmitTracePoint(0x2B840030);
     });
+    VolumeControl::sharedVolumeControl();
     // A store-demonstration device goes straight into its demonstration application.
     HTWorkspaceLaunchDemoApp();
 }

@@ -1,8 +1,14 @@
 #include "core/Hearth.h"
 
+#include "applications/HTApplication.h"
 #include "core/HTUIController.h"
+#include "device/HTBacklightController.h"
+#include "device/HTDeviceServicesNeighbours.h"
+#include "device/HTMediaController.h"
 #include "device/HTOrientationLockManager.h"
+#include "foundation/FCNotifyCenter.h"
 #include "keelson/KLSHIDServices.h"
+#include "workspace/HTWorkspaceHome.h"
 
 void Hearth::_launchCreateUIController()
 {
@@ -21,4 +27,27 @@ void Hearth::_launchReceiveDeviceOrientationEvents()
         if (auto self = weakSelf.lock())
             self->_handleDeviceOrientationChangedEvent(orientation);
     });
+}
+
+void Hearth::_launchRestoreRingerState()
+{
+    auto media = HTMediaController::sharedInstance();
+    media->setRingerMuted(media->lastSavedRingerMutedState());
+}
+
+void Hearth::setNowPlayingInfoForProcessWithPID(const FNValue& info, std::int32_t pid)
+{
+    auto media = HTMediaController::sharedInstance();
+    if (pid != 0 && nowPlayingProcessPID_ != 0 && pid != nowPlayingProcessPID_ && !media->isPlaying()) {
+        auto front = HTWorkspaceFrontmostApplication();
+        if (!front || front->pid() != pid)
+            return;
+    }
+    const bool clear = pid == 0 || info.isNull();
+    nowPlayingProcessPID_ = clear ? 0 : pid;
+    media->setNowPlayingInfo(clear ? FNValue() : info);
+    FCNotifyCenter::sharedInstance()->post("com.varnel.hearth.nowPlayingAppChanged");
+    if (HTNeighbourIsOnAC())
+        if (auto backlight = HTBacklightController::sharedInstanceIfExists())
+            backlight->resetIdleTimerAndUndim(false);
 }

@@ -65,6 +65,13 @@ public:
     void _performDeferredLaunchWork();
     void _initializeDeferredItems();
 
+    // Now playing (Hearth+ShellCore.cpp): the process whose record the media controller keeps, 0
+    // for none. A record from another process is taken only from the front-most application while
+    // the current one is not playing.
+    std::int32_t nowPlayingProcessPID() const { return nowPlayingProcessPID_; }
+    void setNowPlayingProcessPID(std::int32_t pid) { nowPlayingProcessPID_ = pid; }
+    void setNowPlayingInfoForProcessWithPID(const FNValue& info, std::int32_t pid);
+
     // Boot destination (Hearth+BootDestination.cpp).
     void _transitionToBootDestination(bool* deferLaunchWork);
     bool launchedForUserTransition() const { return inUserTransition_; }
@@ -204,6 +211,7 @@ private:
     void _launchMakeDarkBootAssertion();
     void _launchCreateVolumePowerQueue();
     void _launchReadRingerAndSmartCover();
+    void _launchRestoreRingerState();
     void _launchCreateOrientationAssertionTable();
     void _launchObserveTether();
     void _launchSettleTetherPrefs();
@@ -256,6 +264,7 @@ private:
     bool setupPreparingForLanguageReset_ = false;
     int activeInterfaceOrientation_ = 0;
     int ringerSwitchState_ = 0;
+    std::int32_t nowPlayingProcessPID_ = 0;
     bool smartCoverClosed_ = false;
     std::string logFile_;
     std::shared_ptr<FNQueue> volumePowerQueue_;

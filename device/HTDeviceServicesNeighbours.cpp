@@ -180,3 +180,8 @@ bool HTNeighbourCaseIsEnabledAndLatched()
 {
     return false;
 }
+
+bool HTNeighbourSideSwitchServesAsRotationLock()
+{
+    return false;
+}

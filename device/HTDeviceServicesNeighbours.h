@@ -60,3 +60,6 @@ bool HTNeighbourDeviceIsTethered();
 bool HTNeighbourLockScreenIsInScreenOffMode();
 // A smart case closed over the screen: no case monitoring yet, so never.
 bool HTNeighbourCaseIsEnabledAndLatched();
+// The side switch serves as the rotation lock rather than the ringer switch: the sibling
+// services' side-switch preference is not built yet, so the switch is always the ringer's.
+bool HTNeighbourSideSwitchServesAsRotationLock();

@@ -2,24 +2,12 @@
 
 #include "device/HTDeviceServicesNeighbours.h"
 #include "device/VolumeControl.h"
-#include "foundation/FNBundle.h"
 #include "toolkit/PWApplication.h"
 #include "toolkit/PWColor.h"
-#include "toolkit/PWImage.h"
 
 #include <cmath>
 
 namespace {
-
-std::string localized(const std::string& key)
-{
-    return FNBundle::mainBundle()->localizedStringForKeyValueTable(key, "", "Hearth");
-}
-
-std::shared_ptr<PWImage> named(const std::string& name)
-{
-    return PWImage::imageNamedInBundle(name, FNBundle::mainBundle());
-}
 
 float baseStep()
 {
@@ -116,7 +104,7 @@ void HTVolumeHUDView::_updateImage()
         if (PWApplication::userInterfaceLayoutDirection() == 1)
             name += "-RTL";
     }
-    setImage(named(name));
+    setImage(imageNamed(name));
 }
 
 void HTVolumeHUDView::_updateLabels()
@@ -133,8 +121,8 @@ void HTVolumeHUDView::_updateLabels()
     const float shown = static_cast<float>(progress());
     if (euVolumeLimit_ != 1.0f && wouldShowAtLeastAYellowBlockForVolumeEuVolumeLimit(shown, euVolumeLimit_))
         title = "HIGH_VOLUME";
-    setTitle(localized(title));
-    setSubtitle(_belowOneStep() ? localized("MUTE_VOLUME") : std::string());
+    setTitle(localizedString(title));
+    setSubtitle(_belowOneStep() ? localizedString("MUTE_VOLUME") : std::string());
 }
 
 std::shared_ptr<PWColor> HTVolumeHUDView::_blockColorForValue(double value) const

@@ -322,7 +322,7 @@ void VolumeControl::removeAlwaysHiddenCategory(const std::string& category)
 
 std::shared_ptr<HTVolumeHUDView> VolumeControl::_volumeHUDViewWithModeVolume(int mode, float shown) const
 {
-    auto view = std::dynamic_pointer_cast<HTVolumeHUDView>(HTHUDController::sharedHUDController()->visibleHUDView());
+    auto view = HTHUDController::sharedHUDController()->visibleHUDViewOfKind<HTVolumeHUDView>();
     if (!view)
         view = HTVolumeHUDView::volumeHUDView();
     view->setMode(mode);
@@ -352,7 +352,7 @@ std::shared_ptr<HTVolumeHUDView> VolumeControl::volumeHUDForCurrentCategory() co
 
 bool VolumeControl::_isVolumeHUDVisible() const
 {
-    return std::dynamic_pointer_cast<HTVolumeHUDView>(HTHUDController::sharedHUDController()->visibleHUDView()) != nullptr;
+    return HTHUDController::sharedHUDController()->visibleHUDViewOfKind<HTVolumeHUDView>() != nullptr;
 }
 
 bool VolumeControl::_isVolumeHUDVisibleOrFading() const

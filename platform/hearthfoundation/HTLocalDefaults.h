@@ -3,6 +3,7 @@
 #include "groundwork/GWAbstractDefaultDomain.h"
 #include "hearthfoundation/HTAbstractDefaults.h"
 
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -138,10 +139,18 @@ public:
     void setShowGSMRSSI(bool flag) { showGSMRSSI_.set(flag); }
     bool showRSSI() const { return showRSSI_.boolValue(); }
     void setShowRSSI(bool flag) { showRSSI_.set(flag); }
+    bool suppressStatusBarOverrideForScreenSharing() const { return suppressScreenSharingOverride_.boolValue(); }
+    void setSuppressStatusBarOverrideForScreenSharing(bool flag) { suppressScreenSharingOverride_.set(flag); }
+    // The destinations of the status-bar log; 0 leaves them to the file logger.
+    std::uint32_t statusBarLogLevel() const { return static_cast<std::uint32_t>(statusBarLogLevel_.integerValue()); }
+    void setStatusBarLogLevel(std::uint32_t destinations) { statusBarLogLevel_.set(destinations); }
 
 private:
     GWDefaultProperty showGSMRSSI_{*this, "showGSMRSSI", "HTShowGSMRSSI", false};
     GWDefaultProperty showRSSI_{*this, "showRSSI", "HTShowRSSI", false};
+    GWDefaultProperty suppressScreenSharingOverride_{*this, "suppressStatusBarOverrideForScreenSharing",
+                                                     "HTSuppressScreenSharingStatusBarOverridePreferenceKey", false};
+    GWDefaultProperty statusBarLogLevel_{*this, "statusBarLogLevel", "HTStatusBarLogLevel", 0};
 };
 
 // Sound settings.
@@ -160,12 +169,25 @@ public:
     void setPlaySoundOnDeviceWake(bool flag) { playSoundOnDeviceWake_.set(flag); }
     bool playSoundOnBasebandReset() const { return playSoundOnBasebandReset_.boolValue(); }
     void setPlaySoundOnBasebandReset(bool flag) { playSoundOnBasebandReset_.set(flag); }
+    bool isRingerMuted() const { return ringerMuted_.boolValue(); }
+    void setRingerMuted(bool muted) { ringerMuted_.set(muted); }
+    bool vibrateWhenRinging() const { return vibrateWhenRinging_.boolValue(); }
+    void setVibrateWhenRinging(bool flag) { vibrateWhenRinging_.set(flag); }
+    bool vibrateWhenSilent() const { return vibrateWhenSilent_.boolValue(); }
+    void setVibrateWhenSilent(bool flag) { vibrateWhenSilent_.set(flag); }
+    // 1 short, 2 long, anything else the standard pattern.
+    std::int64_t vibrationPattern() const { return vibrationPattern_.integerValue(); }
+    void setVibrationPattern(std::int64_t pattern) { vibrationPattern_.set(pattern); }
 
 private:
     GWDefaultProperty calendarAlarmPath_{*this, "calendarAlarmPath", "CalendarAlarmPath", FNValue()};
     GWDefaultProperty playLockSound_{*this, "playLockSound", "PlayLockSound", true};
     GWDefaultProperty playSoundOnDeviceWake_{*this, "playSoundOnDeviceWake", "PlaySoundOnDeviceWake", false};
     GWDefaultProperty playSoundOnBasebandReset_{*this, "playSoundOnBasebandReset", "HTEnablePOResetSound", false};
+    GWDefaultProperty ringerMuted_{*this, "ringerMuted", "ringerMuted", false};
+    GWDefaultProperty vibrateWhenRinging_{*this, "vibrateWhenRinging", "vibrate-when-ringing", true};
+    GWDefaultProperty vibrateWhenSilent_{*this, "vibrateWhenSilent", "vibrate-when-silent", true};
+    GWDefaultProperty vibrationPattern_{*this, "vibrationPattern", "HTVibrationPattern", 0};
 };
 
 // Rotation settings.

@@ -1,6 +1,12 @@
 #include "core/HTCommon.h"
 #include "core/HTFileLogger.h"
+#include "core/HTAlarmLogger.h"
+#include "core/HTDefaults.h"
 #include "core/HTIconLogger.h"
+#include "core/HTSoundLogger.h"
+#include "core/HTStatusBarishLogger.h"
+#include "core/HTUserSessionLogger.h"
+#include "hearthfoundation/HTLocalDefaults.h"
 #include "foundation/FNClock.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNPropertyListSerialization.h"
@@ -11,6 +17,8 @@
 #include "toolkit/PWApplication.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -82,6 +90,65 @@ TEST_F(HTFileLoggerTest, IconLogKeepsTwoFiles)
     EXPECT_TRUE(device_.exists(logger_->rotatedLogFilePath(0)));
     EXPECT_FALSE(device_.exists(logger_->rotatedLogFilePath(1)));
     EXPECT_NE(device_.read(logger_->logFilePath()).find("round 2"), std::string::npos);
+}
+
+struct AreaCase {
+    const char* name;
+    const char* key;
+    int files;
+    bool internal;
+    std::function<std::shared_ptr<HTFileLogger>()> logger;
+};
+
+class HTAreaLoggerTest : public HTFileLoggerTest, public testing::WithParamInterface<AreaCase> {};
+
+// Every area's logger starts off, is switched on by its own key in the shell's domain, and keeps
+// its own level apart from the other areas'.
+TEST_P(HTAreaLoggerTest, SwitchedOnByItsOwnKey)
+{
+    const AreaCase& c = GetParam();
+    auto logger = c.logger();
+    EXPECT_EQ(logger->name(), c.name);
+    EXPECT_EQ(logger->logPreferenceName(), c.key);
+    EXPECT_EQ(logger->maxLogCount(), c.files);
+    EXPECT_EQ(logger->shouldEnableOnInternalBuilds(), c.internal);
+    EXPECT_EQ(logger->level(), -1);
+    auto defaults = FNUserDefaults::withDomain("com.varnel.hearth");
+    defaults->setBoolForKey(true, c.key);
+    defaults->synchronize();
+    logger->reloadFromDefaults();
+    EXPECT_EQ(logger->level(), 3);
+    logger->_setLevel(5);
+    EXPECT_EQ(logger->level(), 5);
+    EXPECT_EQ(logger_->level(), -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Areas, HTAreaLoggerTest,
+    testing::Values(AreaCase{"HTAlarmLog", "HTAlarmLogging", 3, false, [] { return HTAlarmLogger::sharedInstance(); }},
+                    AreaCase{"HTSoundLog", "HTSoundLogging", 3, false, [] { return HTSoundLogger::sharedInstance(); }},
+                    AreaCase{"HTUserSessionLog", "HTUserSessionLogging", 6, true,
+                             [] { return HTUserSessionLogger::sharedInstance(); }},
+                    AreaCase{"HTStatusBarishLog", "HTStatusBarishLogOptions", 3, false,
+                             [] { return HTStatusBarishLogger::sharedInstance(); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The status bar's log level in the local defaults chooses its destinations; 0 leaves them to
+// the file logger; its system-log lines carry "HTSB".
+TEST_F(HTFileLoggerTest, StatusBarLogDestinations)
+{
+    auto logger = HTStatusBarishLogger::sharedInstance();
+    EXPECT_FALSE(logger->useCustomDestinations());
+    EXPECT_EQ(logger->logDestinations(), SHFileLoggerDestinationFile);
+    HTDefaults::localDefaults()->statusBarDefaults()->setStatusBarLogLevel(SHFileLoggerDestinationSystemLog);
+    logger->reloadFromDefaults();
+    EXPECT_TRUE(logger->useCustomDestinations());
+    EXPECT_EQ(logger->logDestinations(), SHFileLoggerDestinationSystemLog);
+    EXPECT_EQ(logger->logPrefixForCategoryDestination("", SHFileLoggerDestinationSystemLog), "HTSB");
+    EXPECT_EQ(logger->logPrefixForCategoryDestination("", SHFileLoggerDestinationFile), "");
+    HTDefaults::localDefaults()->statusBarDefaults()->setStatusBarLogLevel(0);
+    logger->reloadFromDefaults();
+    EXPECT_EQ(logger->logDestinations(), SHFileLoggerDestinationFile);
 }
 
 struct MetricsCase {

@@ -244,7 +244,7 @@ TEST_F(VolumeControlTest, ForegroundApplicationSuppressesTheHUD)
     auto notes = HTApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.varnel.notes");
     ASSERT_TRUE(HTWorkspaceActivateApplication(notes));
     runTransitions();
-    notes->setSystemVolumeHUDEnabledForAudioCategory(false, "Audio/Video");
+    notes->setSystemVolumeHUDEnabledForCategory(false, "Audio/Video");
     play("Audio/Video", 0.5f);
     press(kUp);
     EXPECT_FALSE(shownHUD());

@@ -1,0 +1,152 @@
+#include "mediaremote/MQMediaLink.h"
+
+#include "foundation/FNNotificationCenter.h"
+#include "foundation/FNProcessState.h"
+#include "foundation/FNQueue.h"
+
+namespace {
+
+std::shared_ptr<MQMediaLinkSimulation> service()
+{
+    return MQMediaLinkSimulation::sharedInstance();
+}
+
+template <typename Answer, typename Value> void answerOn(const std::shared_ptr<FNQueue>& queue, Answer answer, Value value)
+{
+    auto target = queue ? queue : FNQueue::main();
+    target->async([answer = std::move(answer), value] { answer(value); });
+}
+
+} // namespace
+
+int MQApplicationActivityGetStatus(const std::shared_ptr<MQApplicationActivity>& activity)
+{
+    return activity ? activity->status() : 0;
+}
+
+std::shared_ptr<MQMediaLinkSimulation> MQMediaLinkSimulation::sharedInstance()
+{
+    static FNProcessWide<MQMediaLinkSimulation> simulation;
+    return simulation.get();
+}
+
+void MQMediaLinkSimulation::announce(const char* name, FNValue userInfo) const
+{
+    if (isRegistered())
+        FNNotificationCenter::defaultCenter()->postNotificationName(name, nullptr, std::move(userInfo));
+}
+
+void MQMediaLinkSimulation::setNowPlayingInfo(const FNValue& info)
+{
+    {
+        std::lock_guard lock(mutex_);
+        info_ = info;
+    }
+    announce(kMQMediaLinkNowPlayingInfoDidChangeNotification);
+}
+
+void MQMediaLinkSimulation::setNowPlayingApplicationPID(int pid)
+{
+    {
+        std::lock_guard lock(mutex_);
+        pid_ = pid;
+    }
+    announce(kMQMediaLinkNowPlayingApplicationDidChangeNotification);
+}
+
+void MQMediaLinkSimulation::setNowPlayingApplicationIsPlaying(bool playing)
+{
+    {
+        std::lock_guard lock(mutex_);
+        playing_ = playing;
+    }
+    announce(kMQMediaLinkNowPlayingApplicationIsPlayingDidChangeNotification);
+}
+
+void MQMediaLinkSimulation::setApplicationActivity(const std::shared_ptr<MQApplicationActivity>& activity)
+{
+    FNValue info = FNValue::dictionary();
+    if (activity)
+        info.set(kMQApplicationActivityUserInfoKey, FNValue(std::static_pointer_cast<FNObject>(activity)));
+    announce(kMQApplicationActivityStatusDidChangeNotification, std::move(info));
+}
+
+void MQMediaLinkSimulation::setRefusesCommands(bool refuses)
+{
+    std::lock_guard lock(mutex_);
+    refuses_ = refuses;
+}
+
+FNValue MQMediaLinkSimulation::nowPlayingInfo() const
+{
+    std::lock_guard lock(mutex_);
+    return info_;
+}
+
+int MQMediaLinkSimulation::nowPlayingApplicationPID() const
+{
+    std::lock_guard lock(mutex_);
+    return pid_;
+}
+
+bool MQMediaLinkSimulation::nowPlayingApplicationIsPlaying() const
+{
+    std::lock_guard lock(mutex_);
+    return playing_;
+}
+
+bool MQMediaLinkSimulation::refusesCommands() const
+{
+    std::lock_guard lock(mutex_);
+    return refuses_;
+}
+
+bool MQMediaLinkSimulation::isRegistered() const
+{
+    std::lock_guard lock(mutex_);
+    return registered_;
+}
+
+void MQMediaLinkSimulation::setRegistered(bool registered)
+{
+    std::lock_guard lock(mutex_);
+    registered_ = registered;
+}
+
+void MQMediaLinkRegisterForNowPlayingNotifications(const std::shared_ptr<FNQueue>&)
+{
+    service()->setRegistered(true);
+}
+
+void MQMediaLinkUnregisterForNowPlayingNotifications()
+{
+    service()->setRegistered(false);
+}
+
+void MQMediaLinkGetNowPlayingInfoWithOptionalArtwork(int, int, bool, const std::shared_ptr<FNQueue>& queue,
+                                                     std::function<void(const FNValue& info)> answer)
+{
+    answerOn(queue, std::move(answer), service()->nowPlayingInfo());
+}
+
+void MQMediaLinkGetNowPlayingApplicationPID(const std::shared_ptr<FNQueue>& queue, std::function<void(int pid)> answer)
+{
+    answerOn(queue, std::move(answer), service()->nowPlayingApplicationPID());
+}
+
+void MQMediaLinkGetNowPlayingApplicationIsPlaying(const std::shared_ptr<FNQueue>& queue,
+                                                  std::function<void(bool playing)> answer)
+{
+    answerOn(queue, std::move(answer), service()->nowPlayingApplicationIsPlaying());
+}
+
+bool MQMediaLinkSendCommand(unsigned command, const FNValue&)
+{
+    service()->record("sendCommand", {command});
+    return !service()->refusesCommands();
+}
+
+void MQMediaLinkSetPlaybackSpeed(int speed)
+{
+    service()->record("setPlaybackSpeed", {speed});
+}

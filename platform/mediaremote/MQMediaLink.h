@@ -1,0 +1,94 @@
+#pragma once
+
+#include "foundation/FNCallRecorder.h"
+#include "foundation/FNObject.h"
+#include "foundation/FNValue.h"
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string_view>
+#include <vector>
+
+class FNQueue;
+
+// Keys of a now-playing record.
+inline constexpr const char* kMQMediaLinkNowPlayingInfoRepeatMode = "kMQMediaLinkNowPlayingInfoRepeatMode";
+inline constexpr const char* kMQMediaLinkNowPlayingInfoQueueIndex = "kMQMediaLinkNowPlayingInfoQueueIndex";
+inline constexpr const char* kMQMediaLinkNowPlayingInfoTotalQueueCount = "kMQMediaLinkNowPlayingInfoTotalQueueCount";
+inline constexpr const char* kMQMediaLinkNowPlayingInfoTitle = "kMQMediaLinkNowPlayingInfoTitle";
+
+// Posted on the default in-process centre (no object) while a client is registered.
+inline constexpr const char* kMQMediaLinkNowPlayingInfoDidChangeNotification =
+    "kMQMediaLinkNowPlayingInfoDidChangeNotification";
+inline constexpr const char* kMQMediaLinkNowPlayingApplicationDidChangeNotification =
+    "kMQMediaLinkNowPlayingApplicationDidChangeNotification";
+inline constexpr const char* kMQMediaLinkNowPlayingApplicationIsPlayingDidChangeNotification =
+    "kMQMediaLinkNowPlayingApplicationIsPlayingDidChangeNotification";
+inline constexpr const char* kMQApplicationActivityStatusDidChangeNotification =
+    "kMQApplicationActivityStatusDidChangeNotification";
+// The activity in that notification's user info (an object value, absent for none).
+inline constexpr const char* kMQApplicationActivityUserInfoKey = "kMQApplicationActivityUserInfoKey";
+
+// An activity an application runs with the media service (a broadcast, a shared session): its
+// status 1 and 2 are running, 3 and 4 ended.
+class MQApplicationActivity : public FNObject {
+public:
+    explicit MQApplicationActivity(int status) : status_(status) {}
+    int status() const { return status_; }
+
+private:
+    int status_;
+};
+int MQApplicationActivityGetStatus(const std::shared_ptr<MQApplicationActivity>& activity);
+
+// The media-remote service: which process plays media now, whether it plays, its now-playing
+// record, and the commands sent to it. Answers come on the queue the caller names. The simulated
+// service below is what the device (and tests) set; every command is recorded.
+void MQMediaLinkRegisterForNowPlayingNotifications(const std::shared_ptr<FNQueue>& queue);
+void MQMediaLinkUnregisterForNowPlayingNotifications();
+void MQMediaLinkGetNowPlayingInfoWithOptionalArtwork(int width, int height, bool artwork,
+                                                     const std::shared_ptr<FNQueue>& queue,
+                                                     std::function<void(const FNValue& info)> answer);
+void MQMediaLinkGetNowPlayingApplicationPID(const std::shared_ptr<FNQueue>& queue, std::function<void(int pid)> answer);
+void MQMediaLinkGetNowPlayingApplicationIsPlaying(const std::shared_ptr<FNQueue>& queue,
+                                                  std::function<void(bool playing)> answer);
+// False when the now-playing application does not take the command.
+bool MQMediaLinkSendCommand(unsigned command, const FNValue& options);
+void MQMediaLinkSetPlaybackSpeed(int speed);
+
+class MQMediaLinkSimulation : public FNObject {
+public:
+    static std::shared_ptr<MQMediaLinkSimulation> sharedInstance();
+
+    // Each change is announced to registered clients.
+    void setNowPlayingInfo(const FNValue& info);
+    void setNowPlayingApplicationPID(int pid);
+    void setNowPlayingApplicationIsPlaying(bool playing);
+    void setApplicationActivity(const std::shared_ptr<MQApplicationActivity>& activity);
+    // While set, every command is refused.
+    void setRefusesCommands(bool refuses);
+
+    FNValue nowPlayingInfo() const;
+    int nowPlayingApplicationPID() const;
+    bool nowPlayingApplicationIsPlaying() const;
+    bool refusesCommands() const;
+    bool isRegistered() const;
+    void setRegistered(bool registered);
+
+    // "sendCommand(command)", "setPlaybackSpeed(speed)".
+    std::vector<FNRecordedCall> calls() const { return recorder_.calls(); }
+    std::vector<FNRecordedCall> callsNamed(std::string_view name) const { return recorder_.callsNamed(name); }
+    void record(std::string name, std::vector<FNValue> arguments) { recorder_.record(std::move(name), std::move(arguments)); }
+
+private:
+    void announce(const char* name, FNValue userInfo = FNValue()) const;
+
+    mutable std::mutex mutex_;
+    FNValue info_;
+    int pid_ = 0;
+    bool playing_ = false;
+    bool refuses_ = false;
+    bool registered_ = false;
+    FNCallRecorder recorder_;
+};
