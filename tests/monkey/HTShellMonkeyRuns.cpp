@@ -134,8 +134,7 @@ const HTMonkeyRegression kRegressions[] = {
     {"LaunchMidScrollLeftThePagesBetween", "demo-phone", 47, 228, "install,relayout,import,restrict,longpress"},
     // A drag across the pages while editing, cut short by a long press that grabbed an icon, left
     // the pages part-way between two.
-    {"GrabMidScrollLeftThePagesBetween", "demo-phone", 9, 32, "",
-     "a mend of the pages' scroll position when an icon is grabbed while they scroll"},
+    {"GrabMidScrollLeftThePagesBetween", "demo-phone", 9, 32, ""},
     // A long press held while a launch was under way launched its own application on lift.
     {"LongPressDuringALaunchLaunched", "demo-phone", 17, 55, ""},
     // An application installed while the shell ran got its icon in the model but no view on its page.
