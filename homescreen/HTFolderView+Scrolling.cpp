@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr const char* kFolderScrollingColorSamplingReason = "IconScrolling";
 constexpr std::int32_t kFolderNoColumn = 2147483647;
 constexpr double kFolderColumnOffsetEpsilon = 1.1920929e-7;
 
@@ -48,7 +47,7 @@ void HTFolderView::setScrolling(bool scrolling)
     if (scrolling) {
         noteUserIsInteractingWithIcons();
         if (wallpaper)
-            wallpaper->suspendColorSamplingForReason(kFolderScrollingColorSamplingReason);
+            wallpaper->suspendColorSamplingForReason(HTFolderScrollingColorSamplingReason);
         if (auto delegate = delegate_.lock())
             delegate->folderViewWillBeginScrolling(me);
         FNNotificationCenter::defaultCenter()->postNotificationName(HTFolderViewWillBeginScrollingNotification, me);
@@ -57,7 +56,7 @@ void HTFolderView::setScrolling(bool scrolling)
     updateIconListIndexAndVisibility(true);
     _updatePageControlToIndex(currentPageIndex_);
     if (wallpaper)
-        wallpaper->resumeColorSamplingForReason(kFolderScrollingColorSamplingReason);
+        wallpaper->resumeColorSamplingForReason(HTFolderScrollingColorSamplingReason);
     if (auto delegate = delegate_.lock())
         delegate->folderViewDidEndScrolling(me);
     FNNotificationCenter::defaultCenter()->postNotificationName(HTFolderViewDidEndScrollingNotification, me);

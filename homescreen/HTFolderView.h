@@ -30,6 +30,8 @@ inline constexpr const char* HTFolderViewDidEndScrollingNotification = "HTFolder
 // Why a folder view's pages do not scroll.
 inline constexpr const char* HTFolderSignificantAnimationReason = "HTFolderSignificantAnimationReason";
 inline constexpr const char* HTFolderIconGrabbedReason = "HTFolderIconGrabbedReason";
+// What a folder view suspends the wallpaper's colour sampling for while its pages scroll.
+inline constexpr const char* HTFolderScrollingColorSamplingReason = "IconScrolling";
 
 // A list view class as a folder view makes its pages: from a model, an orientation and a view map.
 struct HTIconListViewClass {

@@ -142,7 +142,7 @@ const HTMonkeyRegression kRegressions[] = {
     // A swap between applications never ended: the workspace kept it as its current transaction.
     {"SwapNeverEnded", "demo-tablet", 24, 233, "longpress,drag,restrict,install"},
     // A scroll of the pages cut short kept the wallpaper's colour sampling suspended for good.
-    {"CutScrollKeptSamplingSuspended", "demo-tablet", 5, 79, "", "a mend of the pages' scroll that never ends"},
+    {"CutScrollKeptSamplingSuspended", "demo-tablet", 5, 79, ""},
     // A tap whose launch the workspace refused went unexplained.
     {"RefusedTapWentUnexplained", "demo-phone", 4, 15, "install,relayout,import,restrict,longpress"},
     // A tap whose touch was cancelled, as a slow launch from before brought its application in
