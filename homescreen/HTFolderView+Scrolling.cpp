@@ -11,11 +11,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 namespace {
 
-constexpr const char* kFolderScrollingColorSamplingReason = "IconScrolling";
 constexpr std::int32_t kFolderNoColumn = 2147483647;
 constexpr double kFolderColumnOffsetEpsilon = 1.1920929e-7;
 
@@ -49,7 +47,7 @@ void HTFolderView::setScrolling(bool scrolling)
     if (scrolling) {
         noteUserIsInteractingWithIcons();
         if (wallpaper)
-            wallpaper->suspendColorSamplingForReason(kFolderScrollingColorSamplingReason);
+            wallpaper->suspendColorSamplingForReason(HTFolderScrollingColorSamplingReason);
         if (auto delegate = delegate_.lock())
             delegate->folderViewWillBeginScrolling(me);
         FNNotificationCenter::defaultCenter()->postNotificationName(HTFolderViewWillBeginScrollingNotification, me);
@@ -58,18 +56,10 @@ void HTFolderView::setScrolling(bool scrolling)
     updateIconListIndexAndVisibility(true);
     _updatePageControlToIndex(currentPageIndex_);
     if (wallpaper)
-        wallpaper->resumeColorSamplingForReason(kFolderScrollingColorSamplingReason);
+        wallpaper->resumeColorSamplingForReason(HTFolderScrollingColorSamplingReason);
     if (auto delegate = delegate_.lock())
         delegate->folderViewDidEndScrolling(me);
     FNNotificationCenter::defaultCenter()->postNotificationName(HTFolderViewDidEndScrollingNotification, me);
-}
-
-void HTFolderView::_giveBackScrollingHolds()
-{
-    if (!std::exchange(scrolling_, false))
-        return;
-    if (auto wallpaper = HTWallpaperController::sharedInstanceIfExists())
-        wallpaper->resumeColorSamplingForReason(kFolderScrollingColorSamplingReason);
 }
 
 void HTFolderView::scrollViewWillBeginDragging(const std::shared_ptr<PWScrollView>&) { setScrolling(true); }

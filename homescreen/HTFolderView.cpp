@@ -14,6 +14,7 @@
 #include "toolkit/PWColor.h"
 #include "toolkit/PWTouch.h"
 #include "toolkit/_PWLegibilitySettings.h"
+#include "wallpaper/HTWallpaperController.h"
 
 #include <algorithm>
 #include <cmath>
@@ -75,9 +76,12 @@ HTFolderView::HTFolderView(std::shared_ptr<HTFolder> folder, long orientation, s
 
 HTFolderView::~HTFolderView()
 {
-    _giveBackScrollingHolds();
     if (scrollView_)
         scrollView_->setDelegate(nullptr);
+    // Its scroll view will not tell it the scroll ended, so what the scroll took is given back here.
+    if (scrolling_)
+        if (auto wallpaper = HTWallpaperController::sharedInstanceIfExists())
+            wallpaper->resumeColorSamplingForReason(HTFolderScrollingColorSamplingReason);
     for (const auto& listView : iconListViews_)
         listView->setPurged(true);
     iconListViews_.clear();

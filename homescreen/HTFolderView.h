@@ -30,6 +30,8 @@ inline constexpr const char* HTFolderViewDidEndScrollingNotification = "HTFolder
 // Why a folder view's pages do not scroll.
 inline constexpr const char* HTFolderSignificantAnimationReason = "HTFolderSignificantAnimationReason";
 inline constexpr const char* HTFolderIconGrabbedReason = "HTFolderIconGrabbedReason";
+// What a folder view suspends the wallpaper's colour sampling for while its pages scroll.
+inline constexpr const char* HTFolderScrollingColorSamplingReason = "IconScrolling";
 
 // A list view class as a folder view makes its pages: from a model, an orientation and a view map.
 struct HTIconListViewClass {
@@ -244,8 +246,6 @@ private:
     std::shared_ptr<HTIconListView> _createIconListViewForList(const std::shared_ptr<HTIconListModel>& model);
     void _updateTitleLegibilitySettings();
     bool _scrollViewThinksItsScrolling();
-    // A view let go of mid-scroll gives back what its scroll held, telling no one.
-    void _giveBackScrollingHolds();
     void _showPageColumns(long page, std::int32_t from, std::int32_t to, std::int32_t total, bool animate);
     bool _isAnimatingPage(long page) const;
     std::shared_ptr<HTFolderView> self();

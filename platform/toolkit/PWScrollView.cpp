@@ -45,6 +45,14 @@ protected:
         if (auto view = view_.lock(); view && state() == State::Failed)
             view->fingerLiftedWithoutDragging();
     }
+    // A glide caught by a finger that another gesture took, or that ended as the pan was switched
+    // off, still comes to rest on a page.
+    void reset() override
+    {
+        PWPanGestureRecognizer::reset();
+        if (auto view = view_.lock())
+            view->fingerLiftedWithoutDragging();
+    }
 
 private:
     std::weak_ptr<PWScrollView> view_;

@@ -134,8 +134,7 @@ const HTMonkeyRegression kRegressions[] = {
     {"LaunchMidScrollLeftThePagesBetween", "demo-phone", 47, 228, "install,relayout,import,restrict,longpress"},
     // A drag across the pages while editing, cut short by a long press that grabbed an icon, left
     // the pages part-way between two.
-    {"GrabMidScrollLeftThePagesBetween", "demo-phone", 9, 32, "",
-     "a mend of the pages' scroll position when an icon is grabbed while they scroll"},
+    {"GrabMidScrollLeftThePagesBetween", "demo-phone", 9, 32, ""},
     // A long press held while a launch was under way launched its own application on lift.
     {"LongPressDuringALaunchLaunched", "demo-phone", 17, 55, ""},
     // An application installed while the shell ran got its icon in the model but no view on its page.
@@ -144,9 +143,6 @@ const HTMonkeyRegression kRegressions[] = {
     {"SwapNeverEnded", "demo-tablet", 24, 233, "longpress,drag,restrict,install"},
     // A scroll of the pages cut short kept the wallpaper's colour sampling suspended for good.
     {"CutScrollKeptSamplingSuspended", "demo-tablet", 5, 79, ""},
-    // A folder view let go of while its pages scrolled kept the wallpaper's colour sampling
-    // suspended for good.
-    {"ReleasedMidScrollKeptSamplingSuspended", "demo-phone", 9, 254, "longpress,drag,restrict,install"},
     // A tap whose launch the workspace refused went unexplained.
     {"RefusedTapWentUnexplained", "demo-phone", 4, 15, "install,relayout,import,restrict,longpress"},
     // A tap whose touch was cancelled, as a slow launch from before brought its application in

@@ -4,6 +4,7 @@
 #include "foundation/FNClock.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNRunLoopTesting.h"
+#include "toolkit/PWLongPressGestureRecognizer.h"
 #include "toolkit/PWPanGestureRecognizer.h"
 #include "toolkit/PWTouchInjector.h"
 #include "toolkit/PWWindow.h"
@@ -262,4 +263,33 @@ TEST_F(PWScrollViewTest, AFingerCatchesAGlide)
     panel_.tapAtPoint({100, 200});
     FNRunLoopTesting::advanceTimeForTesting(1);
     EXPECT_TRUE(recorder_->calls.empty());
+}
+
+// A glide caught by a finger that then does not drag still settles on the nearest page when the
+// finger is taken from the pan: by a long press on the content, or by scrolling switched off
+// while it is down (as an icon picked up does).
+TEST_F(PWScrollViewTest, ACaughtGlideSettlesWhenTheFingerIsTakenFromThePan)
+{
+    for (const bool longPress : {true, false}) {
+        SCOPED_TRACE(longPress ? "a long press takes the finger" : "scrolling is switched off");
+        scrollView_->setScrollEnabled(true);
+        scrollView_->setContentOffset({0, 0});
+        auto press = std::make_shared<PWLongPressGestureRecognizer>();
+        press->addTargetAction(press, [](const std::shared_ptr<PWGestureRecognizer>&) {});
+        if (longPress)
+            content_->addGestureRecognizer(press);
+        panel_.perform({{0, Action::Down, {300, 200}}, {0.05, Action::Move, {280, 200}}, {0.1, Action::Move, {240, 200}},
+                        {0.1, Action::Up, {240, 200}}});
+        FNRunLoopTesting::advanceTimeForTesting(0.03);
+        ASSERT_GT(scrollView_->contentOffset().x, 60);
+        const int finger = panel_.touchDownAtPoint({100, 200});
+        if (!longPress)
+            scrollView_->setScrollEnabled(false);
+        FNRunLoopTesting::advanceTimeForTesting(1);
+        panel_.liftTouch(finger);
+        FNRunLoopTesting::advanceTimeForTesting(1);
+        EXPECT_EQ(scrollView_->contentOffset(), (FNPoint{0, 0}));
+        EXPECT_FALSE(scrollView_->isDecelerating());
+        content_->removeGestureRecognizer(press);
+    }
 }
