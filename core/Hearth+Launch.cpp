@@ -1,5 +1,6 @@
 #include "core/Hearth.h"
 
+#include "alerts/HTAlertItemsController.h"
 #include "applications/HTApplicationController.h"
 #include "core/HTCommon.h"
 #include "core/HTDefaults.h"
@@ -253,6 +254,7 @@ void Hearth::_launchCreateLockScreen()
     HTLockScreenManager::sharedInstance();
     HTDeviceLockController::sharedController();
     HTLockStateAggregator::sharedInstance();
+    HTAlertItemsController::sharedInstance();
 }
 
 void Hearth::_launchCreateApplicationRegistry()

@@ -69,6 +69,7 @@ void HTLockScreenManager::lockUIFromSourceWithOptions(int source, const FNValue&
     uiEverLocked_ = true;
     HTWorkspaceActivateAlert(lockScreenViewController());
     postLockStateChanged();
+    lockScreenViewController()->activate();
 }
 
 void HTLockScreenManager::unlockUIFromSourceWithOptions(int source, const FNValue&)
@@ -84,6 +85,7 @@ void HTLockScreenManager::unlockUIFromSourceWithOptions(int source, const FNValu
     uiLocked_ = false;
     HTWorkspaceDeactivateAlert(lockScreenViewController());
     postLockStateChanged();
+    lockScreenViewController()->cleanupAlertItemsForDeactivation();
     // The lock hid the home screen's content, and an application that ended under the lock screen
     // went home there: with nothing else in front, unlocking shows the home screen's icons again.
     auto ui = HTUIController::sharedInstanceIfExists();

@@ -15,6 +15,8 @@ class HTLockScreenViewController;
 inline constexpr const char* HTUILockOptionsForceLockKey = "HTUILockOptionsForceLockKey";
 inline constexpr const char* HTUILockOptionsLockAutomaticallyKey = "HTUILockOptionsLockAutomaticallyKey";
 inline constexpr const char* HTUILockOptionsUseScreenOffModeKey = "HTUILockOptionsUseScreenOffModeKey";
+// Unlock option: the screen turns on before the interface unlocks.
+inline constexpr const char* HTUIUnlockOptionsTurnOnScreenFirstKey = "HTUIUnlockOptionsTurnOnScreenFirstKey";
 // Posted on the default centre, no object, just before the user interface locks.
 inline constexpr const char* HTLockScreenUIWillLockNotification = "HTLockScreenUIWillLockNotification";
 

@@ -1,0 +1,11 @@
+#pragma once
+
+// What the alert-items queue asks of subsystems not built yet (see STANDINS.md).
+
+// No user session logs out (login/): the multi-user controller does not exist yet.
+bool HTNeighbourIsLoggingOut();
+// No hardware keyboard is ever attached (the event-routing layer reports none), so no item
+// unlocks the interface by itself.
+bool HTNeighbourIsHardwareKeyboardAttached();
+// The icon controller is told that a sheet covers its views (it keeps no such state yet).
+void HTNeighbourNoteIconViewCovered();
