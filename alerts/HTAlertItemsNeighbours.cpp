@@ -11,3 +11,13 @@ bool HTNeighbourIsHardwareKeyboardAttached()
 }
 
 void HTNeighbourNoteIconViewCovered() {}
+
+std::optional<std::string> HTNeighbourAddExternalDocumentToBundle(const std::string&, const std::string&)
+{
+    return std::nullopt;
+}
+
+std::string HTNeighbourTypeIdentifierForFilenameExtension(const std::string& extension)
+{
+    return "dyn.ext." + extension;
+}
