@@ -1,33 +1,530 @@
 #include "alerts/HTAlertItemsController.h"
 
+#include "alerts/HTAlertItemsNeighbours.h"
+#include "alerts/HTMiniAlertController.h"
+#include "applications/HTApplication.h"
+#include "core/HTSetupManager.h"
+#include "device/HTBacklightController.h"
 #include "foundation/FNAssert.h"
+#include "foundation/FNFormat.h"
+#include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
+#include "foundation/FNTimer.h"
+#include "core/HTNotifications.h"
+#include "lockscreen/HTDeviceLockController.h"
+#include "lockscreen/HTLockScreenManager.h"
+#include "lockscreen/HTLockScreenViewController.h"
+#include "toolkit/PWTextField.h"
+#include "toolkit/PWWindow.h"
+#include "workspace/HTWorkspaceHome.h"
 
 #include <algorithm>
 
+namespace {
+
+using Items = std::vector<std::shared_ptr<HTAlertItem>>;
+
+constexpr const char* kShellIdentifier = "com.varnel.hearth";
+constexpr const char* kSetupCompletedNotification = "HTSetupStewardCompletedNotification";
+
+bool contains(const Items& items, const HTAlertItem* item)
+{
+    return std::any_of(items.begin(), items.end(), [item](const auto& each) { return each.get() == item; });
+}
+
+void remove(Items& items, const HTAlertItem* item)
+{
+    items.erase(std::remove_if(items.begin(), items.end(), [item](const auto& each) { return each.get() == item; }),
+                items.end());
+}
+
+// No list holds an item twice: it is taken out before it goes to the end.
+void append(Items& items, const std::shared_ptr<HTAlertItem>& item)
+{
+    remove(items, item.get());
+    items.push_back(item);
+}
+
+std::string describe(const Items& items)
+{
+    std::string text = "(";
+    for (const auto& item : items)
+        text += (text.size() > 1 ? ", " : "") + item->description();
+    return text + ")";
+}
+
+FNProcessWide<HTAlertItemsController>& shared()
+{
+    static FNProcessWide<HTAlertItemsController> controller;
+    return controller;
+}
+
+} // namespace
+
+HTAlertItemsController::HTAlertItemsController()
+{
+    auto center = FNNotificationCenter::defaultCenter();
+    const auto lockedButNotReady = [this](const auto&) { _lockedButNotSetupYetChanged(); };
+    observations_.push_back(center->addObserverForName(kSetupCompletedNotification, nullptr, nullptr,
+                                                       [this](const auto&) { _stewardDidExit(); }));
+    observations_.push_back(center->addObserverForName(HTLockScreenViewControllerCanHandleAlertsNotification, nullptr,
+                                                       nullptr, lockedButNotReady));
+    observations_.push_back(
+        center->addObserverForName(HTDeviceLockStateChangedNotification, nullptr, nullptr, lockedButNotReady));
+    _lockedButNotSetupYetChanged();
+    // The shell's alert views are published from the first one on.
+    HTMiniAlertController::sharedInstance();
+}
+
+HTAlertItemsController::~HTAlertItemsController()
+{
+    for (const auto& observation : observations_)
+        observation->cancel();
+    for (const auto& [item, timer] : autoDismissTimers_)
+        timer->invalidate();
+}
+
 std::shared_ptr<HTAlertItemsController> HTAlertItemsController::sharedInstance()
 {
-    static FNProcessWide<HTAlertItemsController> shared;
-    return shared.get();
+    const bool made = shared().getIfMade() != nullptr;
+    auto controller = shared().get();
+    if (!made)
+        HTAlertItem::setPresenter(controller);
+    return controller;
 }
+
+std::shared_ptr<HTAlertItemsController> HTAlertItemsController::sharedInstanceIfExists()
+{
+    return shared().getIfMade();
+}
+
+std::shared_ptr<HTAlertItemsController> HTAlertItemsController::self()
+{
+    return std::static_pointer_cast<HTAlertItemsController>(shared_from_this());
+}
+
+std::string HTAlertItemsController::description() const
+{
+    return FNFormat("<%p>: Locked alert items: %@, unlocked alert items: %@, pending items: %@, super modal unlocked items: %@",
+                    static_cast<const void*>(this), describe(lockedAlertItems_), describe(unlockedAlertItems_),
+                    describe(pendingAlertItems_), describe(superModalAlertItems_));
+}
+
+std::shared_ptr<HTLockScreenViewController> HTAlertItemsController::lockScreen()
+{
+    auto manager = HTLockScreenManager::sharedInstanceIfExists();
+    return manager ? manager->lockScreenViewController() : nullptr;
+}
+
+bool HTAlertItemsController::isUILocked()
+{
+    auto manager = HTLockScreenManager::sharedInstanceIfExists();
+    return manager && manager->isUILocked();
+}
+
+// Queries.
+
+std::shared_ptr<HTAlertItem> HTAlertItemsController::visibleAlertItem() const
+{
+    if (!unlockedAlertItems_.empty())
+        return unlockedAlertItems_.back();
+    if (!lockedAlertItems_.empty())
+        return lockedAlertItems_.back();
+    return nullptr;
+}
+
+bool HTAlertItemsController::hasVisibleSuperModalAlert() const
+{
+    if (isUILocked()) {
+        auto current = lockScreen() ? lockScreen()->currentAlertItem() : nullptr;
+        return current && current->behavesSuperModally();
+    }
+    return !superModalAlertItems_.empty();
+}
+
+bool HTAlertItemsController::hasAlerts() const
+{
+    auto locked = lockScreen();
+    return !unlockedAlertItems_.empty() || !lockedAlertItems_.empty() ||
+           (locked && !locked->allPendingAlertItems().empty()) || !pendingAlertItems_.empty();
+}
+
+Items HTAlertItemsController::alertItemsMatching(const std::function<bool(const HTAlertItem&)>& test) const
+{
+    Items found;
+    const auto gather = [&](const Items& items) {
+        for (const auto& item : items)
+            if (test(*item) && !contains(found, item.get()))
+                found.push_back(item);
+    };
+    gather(unlockedAlertItems_);
+    gather(lockedAlertItems_);
+    if (auto locked = lockScreen())
+        gather(locked->allPendingAlertItems());
+    gather(pendingAlertItems_);
+    return found;
+}
+
+bool HTAlertItemsController::canDeactivateAlertForMenuClickOrSystemGesture() const
+{
+    return unlockedAlertItems_.empty() || unlockedAlertItems_.back()->allowMenuButtonDismissal();
+}
+
+bool HTAlertItemsController::ownsSheet(const PWModalView* view) const
+{
+    const auto owns = [view](const Items& items) {
+        return std::any_of(items.begin(), items.end(), [view](const auto& item) { return item->alertSheet().get() == view; });
+    };
+    return owns(unlockedAlertItems_) || owns(lockedAlertItems_);
+}
+
+bool HTAlertItemsController::dontLockOverAlertItems() const
+{
+    return std::any_of(unlockedAlertItems_.begin(), unlockedAlertItems_.end(),
+                       [](const auto& item) { return item->preventLockOver(); });
+}
+
+// Activation.
+
+bool HTAlertItemsController::pendsItem(const std::shared_ptr<HTAlertItem>& item, bool setupBlocked) const
+{
+    const bool superModal = item->behavesSuperModally();
+    bool notAllowedHere = false;
+    if (!superModal) {
+        if (const auto allowed = item->allowedBundleIDs()) {
+            auto frontmost = HTWorkspaceFrontmostApplication();
+            notAllowedHere = !allowed->count(frontmost ? frontmost->bundleIdentifier() : std::string(kShellIdentifier));
+        }
+    }
+    auto deviceLock = HTDeviceLockController::sharedController();
+    const bool keyBagPend = item->pendWhileKeyBagLocked() && deviceLock->isPasscodeLocked();
+    auto locked = lockScreen();
+    const bool superModalShowing = (locked && locked->hasSuperModalAlertItems()) || !superModalAlertItems_.empty();
+    const bool topPrevents = !unlockedAlertItems_.empty() && unlockedAlertItems_.back()->preventInterruption();
+    const bool forced = !forceAlertsToPendReasons_.empty();
+    return (topPrevents && !superModal) || (superModalShowing && !superModal) || forced || setupBlocked ||
+           notAllowedHere || lockedButNotSetupYet_ || keyBagPend;
+}
+
+void HTAlertItemsController::pend(const std::shared_ptr<HTAlertItem>& item)
+{
+    if (item->behavesSuperModally())
+        append(superModalAlertItems_, item);
+    append(pendingAlertItems_, item);
+}
+
+void HTAlertItemsController::activateAlertItemAnimated(const std::shared_ptr<HTAlertItem>& item, bool animated)
+{
+    if (!item)
+        return;
+    const auto sameClass = [&item](const HTAlertItem& other) { return typeid(other) == typeid(*item); };
+    if (systemShuttingDown_ || HTNeighbourIsLoggingOut() ||
+        (item->ignoreIfAlreadyDisplaying() && !alertItemsMatching(sameClass).empty())) {
+        item->didFailToActivate();
+        return;
+    }
+    auto setup = HTSetupManager::sharedInstance();
+    const bool setupBlocked = setup->isInSetupMode() && !item->allowInSetup();
+    if (setupBlocked && !item->pendInSetupIfNotAllowed()) {
+        item->didFailToActivate();
+        return;
+    }
+    if (pendsItem(item, setupBlocked)) {
+        pend(item);
+        return;
+    }
+    show(item, animated);
+}
+
+void HTAlertItemsController::show(const std::shared_ptr<HTAlertItem>& item, bool animated)
+{
+    auto me = self();
+    const bool everActivated = item->_didEverActivate();
+    item->willActivate();
+    item->_noteActivated();
+    notifyObservers([&](auto& observer) { observer.alertItemsControllerWillActivateAlertItem(me, item); });
+    HTNeighbourNoteIconViewCovered();
+    auto deviceLock = HTDeviceLockController::sharedController();
+    const bool locked = isUILocked();
+    const bool autoUnlock = locked && !deviceLock->isPasscodeLockedOrBlocked() &&
+                            HTNeighbourIsHardwareKeyboardAttached() && !everActivated && item->allowAutoUnlock();
+    auto lockScreenController = lockScreen();
+    auto backlight = HTBacklightController::sharedInstanceIfExists();
+    if (!autoUnlock && lockScreenController && lockScreenController->wantsToHandleAlert(item)) {
+        append(lockedAlertItems_, item);
+        if (!lockScreenController->activateAlertItemAnimated(item, animated))
+            remove(lockedAlertItems_, item.get());
+        if (item->undimsScreen() && backlight)
+            backlight->resetIdleTimerAndUndim(true);
+    } else {
+        append(unlockedAlertItems_, item);
+        auto sheet = item->prepareNewAlertSheetWithLockedStateRequirePasscodeForActions(
+            false, deviceLock->isPasscodeLockedOrBlocked());
+        bool popupAnimated = animated && !autoUnlock;
+        if (item->undimsScreen() && autoUnlock) {
+            HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(
+                2, FNValue::dictionary({{HTUIUnlockOptionsTurnOnScreenFirstKey, true}}));
+            popupAnimated = false;
+        } else if (item->undimsScreen()) {
+            if (backlight)
+                backlight->resetIdleTimerAndUndimForBulletin();
+            popupAnimated = animated;
+        }
+        if (sheet)
+            sheet->popupAlertAnimated(popupAnimated);
+        HTMiniAlertController::sharedInstance()->hideApplicationMiniAlerts();
+        if (item->behavesSuperModally() && !contains(superModalAlertItems_, item.get()))
+            superModalAlertItems_.push_back(item);
+    }
+    if (item->autoDismissInterval() > 0)
+        scheduleAutoDismiss(item);
+    notifyObservers([&](auto& observer) { observer.alertItemsControllerDidActivateAlertItem(me, item); });
+    item->didActivate();
+    if (item->preventLockOver() && backlight)
+        backlight->resetIdleTimerAndUndim(false);
+}
+
+// Auto-dismissal.
+
+void HTAlertItemsController::scheduleAutoDismiss(const std::shared_ptr<HTAlertItem>& item)
+{
+    cancelAutoDismiss(item.get());
+    std::weak_ptr<HTAlertItemsController> weakSelf = self();
+    std::weak_ptr<HTAlertItem> weakItem = item;
+    autoDismissTimers_[item.get()] =
+        FNTimer::scheduledTimerWithTimeIntervalRepeatsBlock(item->autoDismissInterval(), false, [weakSelf, weakItem](FNTimer&) {
+            auto controller = weakSelf.lock();
+            auto dismissed = weakItem.lock();
+            if (controller && dismissed)
+                controller->autoDismissAlertItem(dismissed);
+        });
+}
+
+void HTAlertItemsController::cancelAutoDismiss(const HTAlertItem* item)
+{
+    const auto found = autoDismissTimers_.find(item);
+    if (found == autoDismissTimers_.end())
+        return;
+    found->second->invalidate();
+    autoDismissTimers_.erase(found);
+}
+
+void HTAlertItemsController::autoDismissAlertItem(const std::shared_ptr<HTAlertItem>& item)
+{
+    autoDismissTimers_.erase(item.get());
+    deactivateAlertItemReason(item, HTAlertItemDeactivationReasonAutoDismiss);
+}
+
+void HTAlertItemsController::resetAutoDismissTimer()
+{
+    Items running;
+    for (const auto& item : alertItemsMatching([this](const HTAlertItem& each) { return autoDismissTimers_.count(&each) > 0; }))
+        running.push_back(item);
+    for (const auto& item : running)
+        scheduleAutoDismiss(item);
+}
+
+// Deactivation.
+
+void HTAlertItemsController::deactivateAlertItemReasonAnimated(const std::shared_ptr<HTAlertItem>& item,
+                                                               HTAlertItemDeactivationReason reason, bool animated)
+{
+    if (!item)
+        return;
+    auto me = self();
+    auto lockScreenController = lockScreen();
+    const bool onLockScreen = lockScreenController && lockScreenController->hasAlertItem(item);
+    const bool inLocked = contains(lockedAlertItems_, item.get());
+    const bool inUnlocked = contains(unlockedAlertItems_, item.get());
+    bool dismissSheet = false;
+    if (inUnlocked || inLocked || onLockScreen) {
+        item->willDeactivateForReason(reason);
+        cancelAutoDismiss(item.get());
+        if (onLockScreen || inLocked) {
+            if (lockScreenController)
+                lockScreenController->deactivateAlertItemAnimated(item, animated);
+            if (reason != HTAlertItemDeactivationReasonPend || item->behavesSuperModally())
+                remove(lockedAlertItems_, item.get());
+        }
+        if (inUnlocked) {
+            remove(unlockedAlertItems_, item.get());
+            if (lockScreenController)
+                lockScreenController->deactivateAlertItemAnimated(item, animated);
+            dismissSheet = reason != HTAlertItemDeactivationReasonButton;
+        }
+        if (!onLockScreen && item->preventLockOver())
+            if (auto backlight = HTBacklightController::sharedInstanceIfExists())
+                backlight->resetIdleTimerAndUndim(false);
+        item->_noteDeactivated();
+        item->didDeactivateForReason(reason);
+    }
+    notifyObservers([&](auto& observer) { observer.alertItemsControllerDidDeactivateAlertItemForReason(me, item, reason); });
+    remove(pendingAlertItems_, item.get());
+    if (item->behavesSuperModally() || item->preventInterruption()) {
+        remove(superModalAlertItems_, item.get());
+        bool replay = true;
+        if (reason == HTAlertItemDeactivationReasonLock)
+            replay = !item->reappearsAfterLock() && item->dismissOnLock();
+        else if (reason == HTAlertItemDeactivationReasonPend)
+            replay = false;
+        else if (reason == HTAlertItemDeactivationReasonLockScreenDismissal)
+            replay = !item->reappearsAfterUnlock();
+        if (replay)
+            activatePendedAlertsIfNecessary();
+    }
+    if (dismissSheet) {
+        if (auto sheet = item->alertSheet()) {
+            for (const auto& field : sheet->textFields())
+                field->resignFirstResponder();
+            sheet->dismissAnimated(animated);
+        }
+    }
+}
+
+bool HTAlertItemsController::deactivateAll(const Items& items, HTAlertItemDeactivationReason reason, bool animated)
+{
+    for (const auto& item : items)
+        deactivateAlertItemReasonAnimated(item, reason, animated);
+    return !items.empty();
+}
+
+bool HTAlertItemsController::deactivateAlertForMenuClickOrSystemGestureWithAnimation(bool animated)
+{
+    if (unlockedAlertItems_.empty() || !unlockedAlertItems_.back()->allowMenuButtonDismissal())
+        return false;
+    deactivateAlertItemReasonAnimated(unlockedAlertItems_.back(), HTAlertItemDeactivationReasonMenuButtonOrSystemGesture,
+                                      animated);
+    return true;
+}
+
+// Replay and the lock screen's hand-over.
+
+void HTAlertItemsController::activatePendedAlertsIfNecessary()
+{
+    Items pended = std::exchange(pendingAlertItems_, {});
+    for (const auto& superModal : superModalAlertItems_)
+        remove(pended, superModal.get());
+    for (const auto& item : pended)
+        activateAlertItem(item);
+    _activateSuperModalAlertsIfNecessary();
+}
+
+void HTAlertItemsController::_activateSuperModalAlertsIfNecessary()
+{
+    auto visible = visibleAlertItem();
+    if (visible && visible->behavesSuperModally())
+        return;
+    auto lockScreenController = lockScreen();
+    if (isUILocked() && lockScreenController) {
+        auto current = lockScreenController->currentAlertItem();
+        if (current && current->behavesSuperModally())
+            return;
+    }
+    Items items = superModalAlertItems_;
+    if (lockScreenController)
+        for (const auto& item : lockScreenController->dequeueAllPendingSuperModalAlertItems())
+            items.push_back(item);
+    superModalAlertItems_.clear();
+    for (const auto& item : items) {
+        deactivateAlertItemReasonAnimated(item, HTAlertItemDeactivationReasonPend, true);
+        activateAlertItem(item);
+    }
+}
+
+void HTAlertItemsController::convertUnlockedAlertsToLockedAlerts()
+{
+    Items items = unlockedAlertItems_;
+    items.insert(items.end(), pendingAlertItems_.begin(), pendingAlertItems_.end());
+    for (const auto& superModal : superModalAlertItems_)
+        remove(items, superModal.get());
+    items.insert(items.end(), superModalAlertItems_.begin(), superModalAlertItems_.end());
+    for (const auto& item : items) {
+        auto sheet = item->alertSheet();
+        const bool animating = sheet && sheet->isAnimating();
+        if (item->dismissOnLock() && !animating && !item->reappearsAfterLock()) {
+            deactivateAlertItemReasonAnimated(item, HTAlertItemDeactivationReasonLock, false);
+            continue;
+        }
+        if (animating && sheet->window())
+            sheet->window()->setAlpha(0);
+        deactivateAlertItemReasonAnimated(item, HTAlertItemDeactivationReasonLock, false);
+        activateAlertItem(item);
+    }
+}
+
+void HTAlertItemsController::noteVolumeOrLockPressedOverLockedAlerts()
+{
+    for (const auto& item : Items(lockedAlertItems_))
+        item->noteVolumeOrLockPressed();
+}
+
+void HTAlertItemsController::_lockedButNotSetupYetChanged()
+{
+    auto lockScreenController = lockScreen();
+    const bool value = isUILocked() && !(lockScreenController && lockScreenController->canHandleAlerts());
+    if (value == lockedButNotSetupYet_)
+        return;
+    lockedButNotSetupYet_ = value;
+    if (!value && isUILocked() && lockScreenController && lockScreenController->canHandleAlerts())
+        activatePendedAlertsIfNecessary();
+}
+
+void HTAlertItemsController::_stewardDidExit()
+{
+    if (forceAlertsToPendReasons_.empty())
+        activatePendedAlertsIfNecessary();
+}
+
+// Forced pending.
 
 void HTAlertItemsController::setForceAlertsToPendForReason(bool flag, const std::string& reason)
 {
     FN_ASSERT(!reason.empty(), "a valid reason must be given for changing the pending state");
-    const auto found = std::find(forcePendingReasons_.begin(), forcePendingReasons_.end(), reason);
     if (flag) {
-        if (found == forcePendingReasons_.end())
-            forcePendingReasons_.push_back(reason);
+        forceAlertsToPendReasons_.insert(reason);
         return;
     }
-    if (found == forcePendingReasons_.end())
-        return;
-    forcePendingReasons_.erase(found);
-    if (forcePendingReasons_.empty())
-        _activatePendedAlertItems();
+    const bool wasForced = !forceAlertsToPendReasons_.empty();
+    forceAlertsToPendReasons_.erase(reason);
+    if (wasForced && forceAlertsToPendReasons_.empty())
+        activatePendedAlertsIfNecessary();
 }
 
-void HTAlertItemsController::_activatePendedAlertItems()
+void HTAlertItemsController::moveActiveAlertsToPendingWithAnimation(bool animated)
 {
-    ++pendedAlertActivations_;
+    if (forceAlertsToPendReasons_.empty())
+        return;
+    for (const auto& item : Items(unlockedAlertItems_)) {
+        deactivateAlertItemReasonAnimated(item, HTAlertItemDeactivationReasonPend, animated);
+        append(pendingAlertItems_, item);
+    }
+}
+
+void HTAlertItemsController::deactivateAlertItemsForFullscreenAlertActivationAndPendMiniAlerts(bool pendMiniAlerts)
+{
+    const auto dismissesForModal = [](const Items& items) {
+        Items found;
+        std::copy_if(items.begin(), items.end(), std::back_inserter(found),
+                     [](const auto& item) { return item->dismissOnModalDisplayActivation(); });
+        return found;
+    };
+    if (!unlockedAlertItems_.empty()) {
+        deactivateAll(dismissesForModal(unlockedAlertItems_), HTAlertItemDeactivationReasonProgrammatic, true);
+        if (pendMiniAlerts) {
+            setForceAlertsToPendForReason(true, "HTFullscreenAlertIsActive");
+            moveActiveAlertsToPendingWithAnimation(true);
+        }
+    }
+    if (!lockedAlertItems_.empty())
+        deactivateAll(dismissesForModal(lockedAlertItems_), HTAlertItemDeactivationReasonProgrammatic, true);
+}
+
+void HTAlertItemsController::stopPendingAlertItemsForFullscreenAlert()
+{
+    setForceAlertsToPendForReason(false, "HTFullscreenAlertIsActive");
+}
+
+void HTAlertItemsController::notifyObservers(const std::function<void(HTAlertItemsControllerObserver&)>& block)
+{
+    observers_->forEach([&](const auto& observer) { block(*observer); });
 }

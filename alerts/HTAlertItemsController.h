@@ -2,30 +2,147 @@
 
 #include "foundation/FNHoldRegistry.h"
 #include "foundation/FNObject.h"
+#include "foundation/FNWeakCollection.h"
+#include "hearthui/HTAlertItem.h"
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
-// The queue of alert items, as far as transitions need it: the reasons that make new alert items
-// pend while a transition runs. When the last reason goes, the pended items are activated (the
-// count of those moments is kept until the item queue itself lands here). Main thread only.
-class HTAlertItemsController : public FNObject {
-public:
-    static std::shared_ptr<HTAlertItemsController> sharedInstance();
+class FNNotificationObservation;
+class FNTimer;
+class HTAlertItemsController;
+class HTLockScreenViewController;
+class PWModalView;
 
-    // A reason is required; ending an absent reason is harmless.
+// Told of every activation and deactivation of an alert item.
+class HTAlertItemsControllerObserver {
+public:
+    virtual ~HTAlertItemsControllerObserver() = default;
+    virtual void alertItemsControllerWillActivateAlertItem(const std::shared_ptr<HTAlertItemsController>&,
+                                                           const std::shared_ptr<HTAlertItem>&) = 0;
+    virtual void alertItemsControllerDidActivateAlertItem(const std::shared_ptr<HTAlertItemsController>&,
+                                                          const std::shared_ptr<HTAlertItem>&) = 0;
+    virtual void alertItemsControllerDidDeactivateAlertItemForReason(const std::shared_ptr<HTAlertItemsController>&,
+                                                                     const std::shared_ptr<HTAlertItem>&,
+                                                                     HTAlertItemDeactivationReason) = 0;
+};
+
+// The one queue through which the shell shows alert items: each is shown as a sheet over the
+// unlocked interface, handed to the lock screen while the interface is locked, pended until the
+// way is clear, or refused. Pended items replay when their obstacle goes (a force-pend reason
+// ends, a super-modal item leaves, the lock screen becomes ready, setup ends); a lock moves the
+// sheets to the lock screen. Main thread only.
+class HTAlertItemsController : public FNObject, public HTAlertItemPresenter {
+public:
+    HTAlertItemsController();
+    ~HTAlertItemsController() override;
+    static std::shared_ptr<HTAlertItemsController> sharedInstance();
+    static std::shared_ptr<HTAlertItemsController> sharedInstanceIfExists();
+
+    std::string description() const override;
+
+    // Queries.
+    std::shared_ptr<HTAlertItem> visibleAlertItem() const;
+    bool hasVisibleAlert() const { return visibleAlertItem() != nullptr; }
+    bool hasVisibleSuperModalAlert() const;
+    bool hasAlerts() const;
+    // Shown unlocked, locked, pending on the lock screen, pending here; each once, in that order.
+    std::vector<std::shared_ptr<HTAlertItem>> alertItemsMatching(const std::function<bool(const HTAlertItem&)>& test) const;
+    template <typename T> std::vector<std::shared_ptr<HTAlertItem>> alertItemsOfClass() const
+    {
+        return alertItemsMatching([](const HTAlertItem& item) { return item.isKindOf<T>(); });
+    }
+    template <typename T> bool hasAlertOfClass() const { return !alertItemsOfClass<T>().empty(); }
+    bool canDeactivateAlertForMenuClickOrSystemGesture() const;
+    // Whether the view is the sheet of an item the queue shows (unlocked or on the lock screen).
+    bool ownsSheet(const PWModalView* view) const;
+    bool dontLockOverAlertItems() const;
+    const std::vector<std::shared_ptr<HTAlertItem>>& lockedAlertItems() const { return lockedAlertItems_; }
+    const std::vector<std::shared_ptr<HTAlertItem>>& unlockedAlertItems() const { return unlockedAlertItems_; }
+    const std::vector<std::shared_ptr<HTAlertItem>>& pendingAlertItems() const { return pendingAlertItems_; }
+    const std::vector<std::shared_ptr<HTAlertItem>>& superModalAlertItems() const { return superModalAlertItems_; }
+
+    // Activation and deactivation.
+    void activateAlertItem(const std::shared_ptr<HTAlertItem>& item) override { activateAlertItemAnimated(item, true); }
+    void activateAlertItemAnimated(const std::shared_ptr<HTAlertItem>& item, bool animated);
+    void deactivateAlertItem(const std::shared_ptr<HTAlertItem>& item)
+    {
+        deactivateAlertItemReason(item, HTAlertItemDeactivationReasonProgrammatic);
+    }
+    void deactivateAlertItemReason(const std::shared_ptr<HTAlertItem>& item, HTAlertItemDeactivationReason reason) override
+    {
+        deactivateAlertItemReasonAnimated(item, reason, true);
+    }
+    void deactivateAlertItemReasonAnimated(const std::shared_ptr<HTAlertItem>& item,
+                                           HTAlertItemDeactivationReason reason, bool animated);
+    template <typename T>
+    bool deactivateAlertItemsOfClass(HTAlertItemDeactivationReason reason = HTAlertItemDeactivationReasonProgrammatic,
+                                     bool animated = true)
+    {
+        return deactivateAll(alertItemsOfClass<T>(), reason, animated);
+    }
+    bool deactivateAlertForMenuClickOrSystemGestureWithAnimation(bool animated);
+    // User activity restarts the countdown of every item that dismisses itself.
+    void resetAutoDismissTimer();
+
+    // The lock screen's hand-over and the replay.
+    void convertUnlockedAlertsToLockedAlerts();
+    void activatePendedAlertsIfNecessary();
+    void noteVolumeOrLockPressedOverLockedAlerts();
+    void noteSystemShuttingDown() { systemShuttingDown_ = true; }
+
+    // Forced pending.
     void setForceAlertsToPendForReason(bool flag, const std::string& reason);
-    bool forceAlertsToPend() const { return !forcePendingReasons_.empty(); }
-    const std::vector<std::string>& forcePendingReasons() const { return forcePendingReasons_; }
-    std::uint64_t pendedAlertActivationCount() const { return pendedAlertActivations_; }
+    bool forceAlertsToPend() const { return !forceAlertsToPendReasons_.empty(); }
+    std::vector<std::string> forcePendingReasons() const
+    {
+        return {forceAlertsToPendReasons_.begin(), forceAlertsToPendReasons_.end()};
+    }
+    void moveActiveAlertsToPendingWithAnimation(bool animated);
+    void deactivateAlertItemsForFullscreenAlertActivationAndPendMiniAlerts(bool pendMiniAlerts);
+    void stopPendingAlertItemsForFullscreenAlert();
+
+    void addObserver(const std::shared_ptr<HTAlertItemsControllerObserver>& observer) { observers_->add(observer); }
+    void removeObserver(const std::shared_ptr<HTAlertItemsControllerObserver>& observer) { observers_->remove(observer); }
 
 private:
-    void _activatePendedAlertItems();
+    std::shared_ptr<HTAlertItemsController> self();
+    static std::shared_ptr<HTLockScreenViewController> lockScreen();
+    static bool isUILocked();
+    bool pendsItem(const std::shared_ptr<HTAlertItem>& item, bool setupBlocked) const;
+    void pend(const std::shared_ptr<HTAlertItem>& item);
+    void show(const std::shared_ptr<HTAlertItem>& item, bool animated);
+    void scheduleAutoDismiss(const std::shared_ptr<HTAlertItem>& item);
+    void cancelAutoDismiss(const HTAlertItem* item);
+    void autoDismissAlertItem(const std::shared_ptr<HTAlertItem>& item);
+    bool deactivateAll(const std::vector<std::shared_ptr<HTAlertItem>>& items, HTAlertItemDeactivationReason reason,
+                       bool animated);
+    void _activateSuperModalAlertsIfNecessary();
+    void _lockedButNotSetupYetChanged();
+    void _stewardDidExit();
+    void notifyObservers(const std::function<void(HTAlertItemsControllerObserver&)>& block);
+    std::vector<std::string> pendingDescriptions() const;
 
-    std::vector<std::string> forcePendingReasons_;
-    std::uint64_t pendedAlertActivations_ = 0;
+    std::vector<std::shared_ptr<HTAlertItem>> lockedAlertItems_;
+    std::vector<std::shared_ptr<HTAlertItem>> unlockedAlertItems_;
+    std::vector<std::shared_ptr<HTAlertItem>> pendingAlertItems_;
+    std::vector<std::shared_ptr<HTAlertItem>> superModalAlertItems_;
+    // Each item that dismisses itself keeps its own countdown, so ending one item never stops
+    // another's.
+    std::map<const HTAlertItem*, std::shared_ptr<FNTimer>> autoDismissTimers_;
+    bool systemShuttingDown_ = false;
+    bool lockedButNotSetupYet_ = false;
+    std::set<std::string> forceAlertsToPendReasons_;
+    const std::shared_ptr<FNWeakCollection<HTAlertItemsControllerObserver>> observers_ =
+        std::make_shared<FNWeakCollection<HTAlertItemsControllerObserver>>();
+    std::vector<std::shared_ptr<FNNotificationObservation>> observations_;
     const std::shared_ptr<FNHoldSource> holdSource_ = FNHoldRegistry::addSource(
-        "HTAlertItemsController", [this](FNHoldReport& report) { report.addEach("alerts pending", forcePendingReasons_); });
+        "HTAlertItemsController", [this](FNHoldReport& report) {
+            report.addEach("alerts pending", forcePendingReasons());
+        });
 };

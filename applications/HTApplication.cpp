@@ -1,5 +1,6 @@
 #include "applications/HTApplication.h"
 
+#include "alerts/HTMiniAlertController.h"
 #include "applications/HTApplicationController.h"
 #include "applications/HTApplicationInfo.h"
 #include "foundation/FCNotifyCenter.h"
@@ -312,6 +313,8 @@ void HTApplication::didExitWithContext(const std::shared_ptr<SHApplicationProces
     clearStateSettings();
     updateProcessState(nullptr);
     setActivationState(HTActivationStateNotRunning);
+    HTMiniAlertController::sharedInstance()->deactivateAlertItemsForDisplay(
+        std::static_pointer_cast<HTApplication>(shared_from_this()));
     FNNotificationCenter::defaultCenter()->postNotificationName(HTApplicationDidExitNotification, shared_from_this());
     FCNotifyCenter::sharedInstance()->post(FNFormat("%@-exited", bundleIdentifier_));
 }

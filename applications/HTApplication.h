@@ -1,5 +1,6 @@
 #pragma once
 
+#include "alerts/HTMiniAlertPresenter.h"
 #include "applications/HTDisplaySettings.h"
 #include "foundation/FNGeometry.h"
 #include "foundation/FNHoldRegistry.h"
@@ -87,7 +88,7 @@ enum HTActivationState : std::int32_t {
 // three views of its life: the application state the event-routing server reports, its process's
 // state, and the activation state the workspace drives through the operations below. It never
 // launches anything itself.
-class HTApplication : public HTDisplaySettings, public HTLeafIconDataSource {
+class HTApplication : public HTDisplaySettings, public HTLeafIconDataSource, public HTMiniAlertPresenter {
 public:
     explicit HTApplication(std::shared_ptr<HTApplicationInfo> info);
     // An application known only by identifier and data container (no information).
@@ -109,6 +110,13 @@ public:
     bool isSetup() const;
     bool isHearth() const;
     bool isSameExecutableAsApplication(const HTApplication* other) const;
+    // HTMiniAlertPresenter
+    std::string presenterIdentifier() const override { return bundleIdentifier_; }
+    bool isSameExecutableAsPresenter(const std::shared_ptr<HTMiniAlertPresenter>& presenter) const override
+    {
+        auto application = std::dynamic_pointer_cast<HTApplication>(presenter);
+        return application && isSameExecutableAsApplication(application.get());
+    }
 
     // The system volume HUD for an audio category, as the application asked: no set shows every
     // category, an empty set none, otherwise all but those in the set.
@@ -217,7 +225,7 @@ public:
     void preHeatDataLinkIfNecessary() {}
 
     // Scenes, wallpaper and the activation URL (HTApplication+Workspace.cpp).
-    std::shared_ptr<SHScene> mainScene() const;
+    std::shared_ptr<SHScene> mainScene() const override;
     bool _isMainSceneID(const std::string& sceneID) const { return sceneID == mainSceneID(); }
     bool isTranslucent() const { return wallpaperStyle() != 1; }
     // The scheme of the activation URL; none without a URL or with one that has no scheme.

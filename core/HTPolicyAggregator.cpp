@@ -1,5 +1,7 @@
 #include "core/HTPolicyAggregator.h"
 
+#include "alerts/HTAlertItemsController.h"
+#include "alerts/HTMiniAlertController.h"
 #include "alerts/HTAlert.h"
 #include "applications/HTActivationSettings.h"
 #include "applications/HTApplicationController.h"
@@ -162,9 +164,10 @@ bool HTPolicyAggregator::_allowsCapabilityAssistantWithExplanation(std::string* 
                                             FNYesNo(lockInterrupted), FNYesNo(endingCall)));
     if (HTNeighbourIsInVistel())
         return refuse(explanation, "In conference");
-    if (HTDeviceIsTablet() && !HTLockScreenManager::sharedInstance()->isUILocked() && HTNeighbourHasVisibleAlertItem())
+    if (HTDeviceIsTablet() && !HTLockScreenManager::sharedInstance()->isUILocked() &&
+        HTAlertItemsController::sharedInstance()->hasVisibleAlert())
         return refuse(explanation, "Showing a modal alert on the Slabra");
-    if (HTNeighbourHasVisibleSuperModalAlertItem())
+    if (HTAlertItemsController::sharedInstance()->hasVisibleSuperModalAlert())
         return refuse(explanation, "Super modal alert visible");
     if (HTNeighbourActiveLockScreenPluginAllowsAssistant() == false)
         return refuse(explanation, "Active away view plugin has disabled assistant");
@@ -248,7 +251,7 @@ bool HTPolicyAggregator::_allowsNotificationOrControlCenterWithExplanation(std::
         return false;
     if (HTDeviceLockController::sharedController()->isBlocked())
         return refuse(explanation, "Device is blocked");
-    if (HTNeighbourIsMiniAlertVisible())
+    if (HTMiniAlertController::sharedInstance()->miniAlertVisible())
         return refuse(explanation, "A modal alert is showing");
     if (HTLockScreenManager::sharedInstance()->isInLostMode())
         return refuse(explanation, "Device is in lost mode");
@@ -314,7 +317,7 @@ bool HTPolicyAggregator::_allowsCapabilityScreenshotWithExplanation(std::string*
 
 bool HTPolicyAggregator::_allowsCapabilityCommandTabWithExplanation(std::string* explanation)
 {
-    if (HTNeighbourIsMiniAlertVisible())
+    if (HTMiniAlertController::sharedInstance()->miniAlertVisible())
         return refuse(explanation, "Can't use command-tab while a mini alert is visible.");
     if (HTLockStateAggregator::sharedInstance()->hasAnyLockState())
         return refuse(explanation, "Can't use command-tab while locked.");

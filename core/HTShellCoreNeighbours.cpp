@@ -112,38 +112,6 @@ void HTNeighbourToggleAppSwitcherNoninteractively()
     state().switcherShowing = !state().switcherShowing;
 }
 
-bool HTNeighbourHasVisibleAlertItem()
-{
-    return false;
-}
-
-bool HTNeighbourHasVisibleSuperModalAlertItem()
-{
-    return false;
-}
-
-bool HTNeighbourAreSheetsShowing()
-{
-    return false;
-}
-
-void HTNeighbourDismissAllSheets() {}
-
-bool HTNeighbourIsMiniAlertVisible()
-{
-    return false;
-}
-
-bool HTNeighbourCanDeactivateAlertForMenuClickOrSystemGesture()
-{
-    return true;
-}
-
-void HTNeighbourDeactivateAlertForMenuClickOrSystemGestureWithAnimation(bool)
-{
-    record("deactivateAlertForMenuClickOrSystemGesture");
-}
-
 std::optional<HTNeighbourInterceptApp> HTNeighbourMenuButtonInterceptApp()
 {
     return std::nullopt;

@@ -37,16 +37,6 @@ bool HTNeighbourIsAppSwitcherShowing();
 void HTNeighbourDismissAppSwitcherNoninteractively();
 void HTNeighbourToggleAppSwitcherNoninteractively();
 
-// Alert items, sheets and mini alerts: none is ever shown, so the alert-items controller can
-// always give way to a home press.
-bool HTNeighbourHasVisibleAlertItem();
-bool HTNeighbourHasVisibleSuperModalAlertItem();
-bool HTNeighbourAreSheetsShowing();
-void HTNeighbourDismissAllSheets();
-bool HTNeighbourIsMiniAlertVisible();
-bool HTNeighbourCanDeactivateAlertForMenuClickOrSystemGesture();
-void HTNeighbourDeactivateAlertForMenuClickOrSystemGestureWithAnimation(bool animated);
-
 // Buttons: the application that intercepts the home button, none.
 struct HTNeighbourInterceptApp {
     std::string bundleIdentifier;

@@ -1,5 +1,8 @@
 #include "core/HTUIController.h"
 
+#include "alerts/HTAlertItemsController.h"
+#include "alerts/HTMiniAlertController.h"
+#include "toolkit/PWModalView.h"
 #include "alerts/HTAlert.h"
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
@@ -382,18 +385,25 @@ bool HTUIController::_handleButtonEventToSuspendDisplaysDisplayWasSuspendedOut(b
     }
     if (!(alertState & 1))
         return window_ && window_->isRotating();
-    HTNeighbourDeactivateAlertForMenuClickOrSystemGestureWithAnimation(true);
+    HTAlertItemsController::sharedInstance()->deactivateAlertForMenuClickOrSystemGestureWithAnimation(true);
     return true;
 }
 
 unsigned HTUIController::_dismissSheetsAndDetermineAlertStateForMenuClickOrSystemGesture()
 {
     unsigned state = 0;
-    if (HTNeighbourHasVisibleAlertItem() || HTNeighbourAreSheetsShowing() || HTNeighbourIsMiniAlertVisible())
+    auto alerts = HTAlertItemsController::sharedInstance();
+    // Sheets are the shell's alert views that no alert item owns; the queue ends its own items.
+    std::vector<std::shared_ptr<PWModalView>> sheets;
+    for (const auto& view : PWModalView::allAlerts())
+        if (!alerts->ownsSheet(view.get()))
+            sheets.push_back(view);
+    if (alerts->hasVisibleAlert() || !sheets.empty() || HTMiniAlertController::sharedInstance()->miniAlertVisible())
         state |= 1;
-    if (HTNeighbourCanDeactivateAlertForMenuClickOrSystemGesture())
+    if (alerts->canDeactivateAlertForMenuClickOrSystemGesture())
         state |= 2;
-    HTNeighbourDismissAllSheets();
+    for (const auto& sheet : sheets)
+        sheet->dismissAnimated(true);
     return state;
 }
 

@@ -1,5 +1,6 @@
 #include "core/Hearth.h"
 
+#include "alerts/HTAlertItemsController.h"
 #include "applications/HTApplicationController.h"
 #include "core/HTCommon.h"
 #include "foundation/FNThread.h"
@@ -262,6 +263,7 @@ void Hearth::_launchCreateLockScreen()
     HTLockScreenManager::sharedInstance();
     HTDeviceLockController::sharedController();
     HTLockStateAggregator::sharedInstance();
+    HTAlertItemsController::sharedInstance();
 }
 
 void Hearth::_launchCreateApplicationRegistry()

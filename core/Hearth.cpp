@@ -1,5 +1,6 @@
 #include "core/Hearth.h"
 
+#include "alerts/HTMiniAlertController.h"
 #include "core/HTDefaults.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNClassRegistry.h"
@@ -58,6 +59,11 @@ void Hearth::registerClass()
 std::shared_ptr<Hearth> Hearth::sharedApplicationIfExists()
 {
     return std::dynamic_pointer_cast<Hearth>(PWApplication::sharedApplication());
+}
+
+bool Hearth::canShowAlerts() const
+{
+    return HTMiniAlertController::sharedInstance()->canShowAlerts();
 }
 
 void Hearth::applicationWillTerminate(const std::shared_ptr<PWApplication>&)

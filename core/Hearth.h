@@ -1,5 +1,6 @@
 #pragma once
 
+#include "alerts/HTMiniAlertPresenter.h"
 #include "core/HTSignalHandling.h"
 #include "foundation/FNDate.h"
 #include "foundation/FNValue.h"
@@ -32,7 +33,7 @@ template <typename T> class FNWeakCollection;
 // The shell's application object: one per process, its own delegate, and the hub that creates
 // every subsystem's controllers in their order at launch. It keeps the controllers; their logic
 // stays in them.
-class Hearth : public SHSystemApp, public PWApplicationDelegate, public HTSignalHandling {
+class Hearth : public SHSystemApp, public PWApplicationDelegate, public HTSignalHandling, public HTMiniAlertPresenter {
 public:
     Hearth();
     ~Hearth() override;
@@ -200,6 +201,16 @@ public:
     void applicationDidFinishLaunching(const std::shared_ptr<PWApplication>& application) override;
     void applicationWillTerminate(const std::shared_ptr<PWApplication>& application) override;
     void applicationSignificantTimeChange(const std::shared_ptr<PWApplication>& application) override;
+
+    // HTMiniAlertPresenter: the shell's own small alerts.
+    std::string presenterIdentifier() const override { return "com.varnel.hearth"; }
+    bool isSameExecutableAsPresenter(const std::shared_ptr<HTMiniAlertPresenter>& presenter) const override
+    {
+        return presenter.get() == this;
+    }
+    std::shared_ptr<SHScene> mainScene() const override { return nullptr; }
+    // Whether the shell's small alerts may show now (no application's is up, or the shell's own is).
+    bool canShowAlerts() const;
 
 private:
     struct BootTransition;

@@ -1,5 +1,6 @@
 #include "device/HTBacklightController.h"
 
+#include "alerts/HTAlertItemsController.h"
 #include "alerts/HTAlert.h"
 #include "core/HTCommon.h"
 #include "core/HTDefaults.h"
@@ -307,7 +308,7 @@ double HTBacklightController::_nextLockTimeDuration() const
         FNLog("Not locking: connected to power");
         return -1;
     }
-    if (HTNeighbourDontLockOverAlertItems()) {
+    if (auto alerts = HTAlertItemsController::sharedInstanceIfExists(); alerts && alerts->dontLockOverAlertItems()) {
         FNLog("Not locking: an alert item is showing");
         return -1;
     }

@@ -84,11 +84,6 @@ bool HTNeighbourIsRunningInStoreDemoMode()
     return false;
 }
 
-bool HTNeighbourDontLockOverAlertItems()
-{
-    return false;
-}
-
 bool HTNeighbourIsShowingModalBanner()
 {
     return false;

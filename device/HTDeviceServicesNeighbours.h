@@ -32,9 +32,8 @@ bool HTNeighbourAurigaScreenIsAttached();
 bool HTNeighbourWorkspaceLaunchDemoApp();
 bool HTNeighbourIsRunningInStoreDemoMode();
 
-// Alert items, banners, the notification and control centres, the screen fade, plug-ins, sync:
+// Banners, the notification and control centres, the screen fade, plug-ins, sync:
 // none of them shows or runs yet.
-bool HTNeighbourDontLockOverAlertItems();
 bool HTNeighbourIsShowingModalBanner();
 bool HTNeighbourIsNotificationOrControlCenterVisible();
 bool HTNeighbourIsFadeOutAnimationInProgress();

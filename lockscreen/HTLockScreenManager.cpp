@@ -70,6 +70,7 @@ void HTLockScreenManager::lockUIFromSourceWithOptions(int source, const FNValue&
     uiEverLocked_ = true;
     HTWorkspaceActivateAlert(lockScreenViewController());
     postLockStateChanged();
+    lockScreenViewController()->activate();
 }
 
 void HTLockScreenManager::unlockUIFromSourceWithOptions(int source, const FNValue& options)
@@ -91,6 +92,7 @@ void HTLockScreenManager::unlockUIFromSourceWithOptions(int source, const FNValu
     uiLocked_ = false;
     HTWorkspaceDeactivateAlert(lockScreenViewController());
     postLockStateChanged();
+    lockScreenViewController()->cleanupAlertItemsForDeactivation();
     // What waited for the unlock (an application a request asked for) goes ahead now.
     lockScreenViewController()->_didUnlockUI();
     // The lock hid the home screen's content, and an application that ended under the lock screen

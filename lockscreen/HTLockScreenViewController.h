@@ -5,9 +5,18 @@
 #include "lockscreen/HTLockScreenActionContext.h"
 
 #include <memory>
+#include <vector>
+
+class HTAlertItem;
+
+// Posted on the default centre when whether the lock screen can take alert items changes.
+inline constexpr const char* HTLockScreenViewControllerCanHandleAlertsNotification =
+    "HTLockScreenViewControllerCanHandleAlertsNotification";
 
 // The lock screen's controller: the alert the workspace shows while the user interface is
-// locked, as far as others set its activation settings and the idle timer asks it.
+// locked, as far as others set its activation settings and the idle timer asks it, and the
+// alert items it shows while locked: the oldest it took shows as a sheet made for the locked
+// interface, the others wait behind it.
 class HTLockScreenViewController : public HTAlert {
 public:
     // The lock screen runs its own short idle timer, lets it dim the screen and lock again.
@@ -44,8 +53,26 @@ public:
     void setInScreenOffMode(bool screenOff) { inScreenOffMode_ = screenOff; }
     // The user-interface lock ended: hides the passcode page and runs the custom action, once.
     void _didUnlockUI();
+    // Alert items while the interface is locked.
+    bool canHandleAlerts() const { return true; }
+    bool wantsToHandleAlert(const std::shared_ptr<HTAlertItem>& item) const;
+    bool activateAlertItemAnimated(const std::shared_ptr<HTAlertItem>& item, bool animated);
+    void deactivateAlertItemAnimated(const std::shared_ptr<HTAlertItem>& item, bool animated);
+    bool hasAlertItem(const std::shared_ptr<HTAlertItem>& item) const;
+    std::shared_ptr<HTAlertItem> currentAlertItem() const { return alertItems_.empty() ? nullptr : alertItems_.front(); }
+    std::vector<std::shared_ptr<HTAlertItem>> allPendingAlertItems() const;
+    bool hasSuperModalAlertItems() const;
+    std::vector<std::shared_ptr<HTAlertItem>> dequeueAllPendingSuperModalAlertItems();
+    // The lock screen comes up: the sheets over the unlocked interface come to it.
+    void activate();
+    // The lock screen goes away after unlock: its items leave it, and those that reappear after
+    // an unlock are shown again over the unlocked interface.
+    void cleanupAlertItemsForDeactivation();
 
 private:
+    void showCurrentAlertItem(bool animated);
+
+    std::vector<std::shared_ptr<HTAlertItem>> alertItems_;
     HTActivationSettings activationSettings_;
     std::shared_ptr<HTLockScreenActionContext> customActionContext_;
     bool passcodeLockVisible_ = false;

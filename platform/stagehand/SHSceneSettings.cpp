@@ -14,6 +14,7 @@ std::shared_ptr<SHSceneSettings> SHSceneSettings::copy() const
     settings->ignoringOcclusions_ = ignoringOcclusions_;
     settings->deactivationReasons_ = deactivationReasons_;
     settings->ignoreOcclusionReasons_ = ignoreOcclusionReasons_;
+    settings->canShowAlerts_ = canShowAlerts_;
     return settings;
 }
 
@@ -31,7 +32,7 @@ std::vector<std::string> SHSceneSettings::changedKeysFromSettings(const std::sha
 {
     if (!other)
         return {kFrameKey, kLevelKey, kInterfaceOrientationKey, kBackgroundedKey, kOccludedKey, kUnderLockKey, kIgnoringOcclusionsKey,
-                kDeactivationReasonsKey, kIgnoreOcclusionReasonsKey};
+                kDeactivationReasonsKey, kIgnoreOcclusionReasonsKey, kCanShowAlertsKey};
     return changedKeys(*other);
 }
 
@@ -47,6 +48,7 @@ std::vector<std::string> SHSceneSettings::changedKeys(const SHSceneSettings& oth
         {ignoringOcclusions_ != other.ignoringOcclusions_, kIgnoringOcclusionsKey},
         {deactivationReasons_ != other.deactivationReasons_, kDeactivationReasonsKey},
         {ignoreOcclusionReasons_ != other.ignoreOcclusionReasons_, kIgnoreOcclusionReasonsKey},
+        {canShowAlerts_ != other.canShowAlerts_, kCanShowAlertsKey},
     };
     std::vector<std::string> keys;
     for (const auto& field : fields)

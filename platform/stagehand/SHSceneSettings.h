@@ -45,6 +45,9 @@ public:
     std::uint32_t deactivationReasons() const { return deactivationReasons_; }
     void setDeactivationReasons(std::uint32_t reasons) { deactivationReasons_ = reasons; }
     bool deactivationReasonsContainReason(int reason) const;
+    // Whether the client may show its own small alerts; the host turns it off while its own show.
+    bool canShowAlerts() const { return canShowAlerts_; }
+    void setCanShowAlerts(bool flag) { canShowAlerts_ = flag; }
 
     // Keys, as changedKeysFromSettings names them.
     static constexpr const char* kFrameKey = "frame";
@@ -56,6 +59,7 @@ public:
     static constexpr const char* kIgnoringOcclusionsKey = "ignoringOcclusions";
     static constexpr const char* kDeactivationReasonsKey = "deactivationReasons";
     static constexpr const char* kIgnoreOcclusionReasonsKey = "ignoreOcclusionReasons";
+    static constexpr const char* kCanShowAlertsKey = "canShowAlerts";
     // The keys of the fields that differ between the two (all of them against nil), in the order above.
     std::vector<std::string> changedKeysFromSettings(const std::shared_ptr<SHSceneSettings>& other) const;
 
@@ -79,4 +83,5 @@ private:
     bool ignoringOcclusions_ = false;
     std::uint32_t deactivationReasons_ = 0;
     std::set<std::string> ignoreOcclusionReasons_;
+    bool canShowAlerts_ = true;
 };

@@ -14,6 +14,19 @@ void PWWindow::_synchronizeDrawing()
     LYTransaction::flush();
 }
 
+namespace {
+
+// One synchronization of the window system's drawing, handed to scene updates.
+class PWDrawingFence : public FNObject {};
+
+} // namespace
+
+std::shared_ptr<FNObject> PWWindow::_synchronizedDrawingFence()
+{
+    _synchronizeDrawing();
+    return std::make_shared<PWDrawingFence>();
+}
+
 unsigned PWWindow::_synchronizeDrawingCountForTesting()
 {
     return synchronizeCount;

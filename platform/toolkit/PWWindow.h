@@ -92,6 +92,9 @@ public:
     // Sends the layer changes made so far to the compositor now, so what windows show is up to
     // date before the caller goes on.
     static void _synchronizeDrawing();
+    // Synchronizes and answers a fence that another process's drawing can be given, so that both
+    // change in the same frame.
+    static std::shared_ptr<FNObject> _synchronizedDrawingFence();
     static unsigned _synchronizeDrawingCountForTesting();
 
     // Windows the toolkit makes for itself (keyboards and the like) answer yes.

@@ -71,7 +71,7 @@ TEST_F(HTUIAnimationControllerTest, NullAnimationRunsThroughInsideBegin)
     EXPECT_EQ(commits, (std::vector<std::pair<bool, bool>>{{false, false}}));
     EXPECT_FALSE(controller->isWaitingForMilestone(HTUIAnimationControllerAnimatingMilestone));
     EXPECT_EQ(counts.begins, 0);
-    EXPECT_EQ(HTAlertItemsController::sharedInstance()->pendedAlertActivationCount(), 0u);
+    EXPECT_EQ(HTAlertItemsController::sharedInstance()->pendingAlertItems().size(), 0u);
     EXPECT_TRUE(log_.contains("-[HTUIAnimationController _begin] willAnimate: NO"));
     EXPECT_TRUE(log_.contains("-[HTUIAnimationController _noteAnimationDidCommit:withSettings:] duration: 0.000; delay: 0.000"));
     EXPECT_TRUE(log_.contains("-[HTUIAnimationController __noteAnimationDidTerminateWithSuccess:] Animation succeeded."));
@@ -83,6 +83,7 @@ TEST_F(HTUIAnimationControllerTest, AnimatingControllersHoldUntilCleanup)
 {
     SignificantAnimationCounts counts;
     auto alerts = HTAlertItemsController::sharedInstance();
+    auto item = std::make_shared<HTAlertItem>();
     auto first = observed<HTManualAnimationController>();
     auto second = std::make_shared<HTManualAnimationController>();
     first->begin();
@@ -90,6 +91,8 @@ TEST_F(HTUIAnimationControllerTest, AnimatingControllersHoldUntilCleanup)
     EXPECT_EQ(counts.begins, 1);
     EXPECT_TRUE(HTIsSignificantAnimationInProgress());
     EXPECT_EQ(alerts->forcePendingReasons(), std::vector<std::string>{"HTManualAnimationController"});
+    alerts->activateAlertItem(item);
+    EXPECT_EQ(alerts->pendingAlertItems(), std::vector<std::shared_ptr<HTAlertItem>>{item});
     EXPECT_EQ(first->hooks, (Events{"setup", "prepare", "start"}));
     first->finish();
     EXPECT_EQ(first->_animationState(), HTUIAnimationStateCleanedUp);
@@ -97,7 +100,8 @@ TEST_F(HTUIAnimationControllerTest, AnimatingControllersHoldUntilCleanup)
     second->fail();
     EXPECT_EQ(counts.ends, 1);
     EXPECT_FALSE(alerts->forceAlertsToPend());
-    EXPECT_EQ(alerts->pendedAlertActivationCount(), 1u);
+    EXPECT_TRUE(alerts->pendingAlertItems().empty());
+    EXPECT_EQ(alerts->visibleAlertItem(), item);
     EXPECT_EQ(observer_->events, (Events{"willBegin:YES", "didFinish", "didComplete"}));
     EXPECT_TRUE(log_.contains("-[HTManualAnimationController __noteAnimationDidTerminateWithSuccess:] Animation failed."));
 }

@@ -11,6 +11,7 @@
 #include "toolkit/PWAccessibility.h"
 
 #include "animations/HTPartWay.h"
+#include "animations/HTZOrderAnimatableView.h"
 
 
 #include <gtest/gtest.h>

@@ -12,6 +12,7 @@
 #include "homescreen/HTFolderController.h"
 #include "homescreen/HTFolderView.h"
 #include "homescreen/HTIconListView.h"
+#include "homescreen/HTIconView.h"
 #include "foundation/FNUserDefaults.h"
 #include "groundwork/GWAnimationSettings.h"
 #include "groundwork/GWMutableSettings.h"

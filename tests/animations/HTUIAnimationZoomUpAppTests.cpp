@@ -15,6 +15,7 @@
 #include "homescreen/HTIconController.h"
 #include "homescreen/HTFolderView.h"
 #include "homescreen/HTIconListView.h"
+#include "homescreen/HTIconView.h"
 #include "foundation/FNUserDefaults.h"
 #include "groundwork/GWAnimationSettings.h"
 #include "layout/HTOrientationTransformWrapperView.h"

@@ -1,0 +1,70 @@
+#include "hearthui/HTAlertItem.h"
+
+#include "foundation/FNBundle.h"
+#include "foundation/FNLog.h"
+#include "foundation/FNProcessState.h"
+
+namespace {
+
+std::weak_ptr<HTAlertItemPresenter>& presenter()
+{
+    static std::weak_ptr<HTAlertItemPresenter> registered;
+    return registered;
+}
+const FNProcessStateReset kResetPresenter([] { presenter().reset(); });
+
+} // namespace
+
+HTAlertItem::HTAlertItem() = default;
+HTAlertItem::~HTAlertItem() = default;
+
+void HTAlertItem::setPresenter(const std::shared_ptr<HTAlertItemPresenter>& newPresenter)
+{
+    presenter() = newPresenter;
+}
+
+void HTAlertItem::activateAlertItem(const std::shared_ptr<HTAlertItem>& item)
+{
+    if (!item)
+        return;
+    if (auto queue = presenter().lock()) {
+        queue->activateAlertItem(item);
+        return;
+    }
+    FNLog("No alert queue to show %@", item);
+    item->didFailToActivate();
+}
+
+std::shared_ptr<PWAlertView> HTAlertItem::prepareNewAlertSheetWithLockedStateRequirePasscodeForActions(bool locked,
+                                                                                                   bool requirePasscode)
+{
+    cleanPreviousConfiguration();
+    sheet_ = std::make_shared<PWAlertView>();
+    sheet_->setDelegate(asSheetDelegate());
+    configureRequirePasscodeForActions(locked, requirePasscode);
+    return alertSheet();
+}
+
+std::shared_ptr<PWAlertViewDelegate> HTAlertItem::asSheetDelegate()
+{
+    return std::static_pointer_cast<HTAlertItem>(shared_from_this());
+}
+
+void HTAlertItem::buttonDismissed()
+{
+    if (auto queue = presenter().lock())
+        queue->deactivateAlertItemReason(std::static_pointer_cast<HTAlertItem>(shared_from_this()),
+                                         HTAlertItemDeactivationReasonButton);
+}
+
+void HTAlertItem::dismiss()
+{
+    if (auto queue = presenter().lock())
+        queue->deactivateAlertItemReason(std::static_pointer_cast<HTAlertItem>(shared_from_this()),
+                                         HTAlertItemDeactivationReasonProgrammatic);
+}
+
+std::string HTAlertItem::localizedString(const std::string& key)
+{
+    return FNBundle::mainBundle()->localizedStringForKeyValueTable(key, "", "Hearth");
+}

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "foundation/FNDate.h"
+#include "foundation/FNObject.h"
+#include "toolkit/PWAlertView.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+class HTAlertItem;
+
+// Why an item goes away: 0 lock, 1 pend, 2 home button or system gesture, 3 the item's own
+// button, 4 auto-dismiss, 5 programmatic, 6 lock-screen dismissal.
+using HTAlertItemDeactivationReason = std::int32_t;
+inline constexpr HTAlertItemDeactivationReason HTAlertItemDeactivationReasonLock = 0;
+inline constexpr HTAlertItemDeactivationReason HTAlertItemDeactivationReasonPend = 1;
+inline constexpr HTAlertItemDeactivationReason HTAlertItemDeactivationReasonMenuButtonOrSystemGesture = 2;
+inline constexpr HTAlertItemDeactivationReason HTAlertItemDeactivationReasonButton = 3;
+inline constexpr HTAlertItemDeactivationReason HTAlertItemDeactivationReasonAutoDismiss = 4;
+inline constexpr HTAlertItemDeactivationReason HTAlertItemDeactivationReasonProgrammatic = 5;
+inline constexpr HTAlertItemDeactivationReason HTAlertItemDeactivationReasonLockScreenDismissal = 6;
+
+// The queue that shows the items of the process; the application registers it when it makes it.
+class HTAlertItemPresenter {
+public:
+    virtual ~HTAlertItemPresenter() = default;
+    virtual void activateAlertItem(const std::shared_ptr<HTAlertItem>& item) = 0;
+    virtual void deactivateAlertItemReason(const std::shared_ptr<HTAlertItem>& item,
+                                           HTAlertItemDeactivationReason reason) = 0;
+};
+
+// The base of every alert item: a small dialog the queue shows as a sheet, hands to the lock
+// screen, pends or refuses. A subclass states how the queue treats it through the flag
+// operations, fills each new sheet in configure, and handles its buttons. Main thread only.
+class HTAlertItem : public FNObject, public PWAlertViewDelegate {
+public:
+    HTAlertItem();
+    ~HTAlertItem() override;
+
+    // Hands the item to the registered queue; with none the item fails to activate.
+    static void activateAlertItem(const std::shared_ptr<HTAlertItem>& item);
+    static void setPresenter(const std::shared_ptr<HTAlertItemPresenter>& presenter);
+
+    // How the queue treats the item.
+    virtual bool ignoreIfAlreadyDisplaying() const { return false; }
+    virtual bool allowInSetup() const { return false; }
+    virtual bool pendInSetupIfNotAllowed() const { return false; }
+    virtual bool behavesSuperModally() const { return false; }
+    // The applications over which the item may show (nothing: over any).
+    virtual std::optional<std::set<std::string>> allowedBundleIDs() const { return std::nullopt; }
+    virtual bool pendWhileKeyBagLocked() const { return false; }
+    virtual bool preventInterruption() const { return false; }
+    virtual bool allowAutoUnlock() const { return false; }
+    virtual bool undimsScreen() const { return true; }
+    virtual double autoDismissInterval() const { return 0; }
+    virtual bool preventLockOver() const { return false; }
+    virtual bool dismissOnLock() const { return false; }
+    virtual bool reappearsAfterLock() const { return false; }
+    virtual bool reappearsAfterUnlock() const { return false; }
+    virtual bool allowMenuButtonDismissal() const { return true; }
+    virtual bool dismissOnModalDisplayActivation() const { return false; }
+    virtual bool shouldShowInLockScreen() const { return true; }
+    virtual bool forcesModalAlertAppearance() const { return false; }
+    virtual std::int64_t alertItemNotificationType() const { return 0; }
+    virtual std::optional<std::string> alertItemNotificationSender() const { return std::nullopt; }
+    virtual std::optional<FNDate> alertItemNotificationDate() const { return std::nullopt; }
+
+    // Life cycle, as the queue goes through it.
+    virtual void willActivate() {}
+    virtual void didActivate() {}
+    virtual void didFailToActivate() {}
+    virtual void willDeactivateForReason(HTAlertItemDeactivationReason) {}
+    virtual void didDeactivateForReason(HTAlertItemDeactivationReason) {}
+    virtual void _noteDeactivated() {}
+    virtual void noteVolumeOrLockPressed() {}
+    // The queue marks the item once it has been shown; _didEverActivate answers it from then on.
+    void _noteActivated() { didEverActivate_ = true; }
+    bool _didEverActivate() const { return didEverActivate_; }
+
+    // A new sheet, filled by configure (first flag: shown locked; second: actions need the passcode).
+    std::shared_ptr<PWAlertView> prepareNewAlertSheetWithLockedStateRequirePasscodeForActions(bool locked,
+                                                                                              bool requirePasscode);
+    // The current sheet; a subclass may build its own and answer it.
+    virtual std::shared_ptr<PWAlertView> alertSheet() const { return sheet_; }
+
+    // Ends the item through the queue after one of its buttons was handled, or from code.
+    void buttonDismissed();
+    void dismiss();
+    // The lock screen's unlock gesture acts on the item.
+    virtual void performUnlockAction() {}
+
+    // The text of the key in the shell's string table "Hearth" (the empty string when it has none).
+    static std::string localizedString(const std::string& key);
+
+    // PWAlertViewDelegate: a tap on any button ends the item.
+    void alertViewClickedButtonAtIndex(const std::shared_ptr<PWAlertView>&, long) override { buttonDismissed(); }
+
+protected:
+    virtual void configureRequirePasscodeForActions(bool locked, bool requirePasscode) { (void)locked, (void)requirePasscode; }
+    // Undoes what was set on an earlier sheet before a new one is made.
+    virtual void cleanPreviousConfiguration() {}
+    std::shared_ptr<PWAlertViewDelegate> asSheetDelegate();
+
+private:
+    std::shared_ptr<PWAlertView> sheet_;
+    bool didEverActivate_ = false;
+};

@@ -1,0 +1,273 @@
+#include "toolkit/PWAlertView.h"
+
+#include "compositing/GXContext.h"
+#include "compositing/GXTextLayout.h"
+#include "compositing/LYLayer.h"
+#include "toolkit/PWScreen.h"
+#include "toolkit/PWTextField.h"
+#include "toolkit/PWTouch.h"
+
+#include <algorithm>
+#include <sstream>
+
+namespace {
+
+constexpr double kMaximumWidth = 270;
+constexpr double kMargin = 16;
+constexpr double kButtonHeight = 44;
+constexpr double kFieldHeight = 28;
+constexpr double kCornerRadius = 13;
+const GXFont kTitleFont = GXFont::boldSystemFont(17);
+const GXFont kMessageFont = GXFont::systemFont(13);
+const GXFont kButtonFont = GXFont::systemFont(17);
+const GXFont kBoldButtonFont = GXFont::boldSystemFont(17);
+constexpr GXColor kPanelColor{0.97, 0.97, 0.97, 0.96};
+constexpr GXColor kTextColor{0, 0, 0, 1};
+constexpr GXColor kButtonColor{0, 0.48, 1, 1};
+constexpr GXColor kSeparatorColor{0.78, 0.78, 0.8, 1};
+constexpr GXColor kPressedColor{0.85, 0.85, 0.85, 1};
+constexpr GXColor kPlaceholderColor{0.6, 0.6, 0.6, 1};
+
+bool hearthAlertOverApplicationAlert = false;
+
+// The text broken at spaces into lines no wider than the width (a word wider than that stands alone).
+std::vector<std::string> wrappedLines(const std::string& text, const GXFont& font, double width)
+{
+    std::vector<std::string> lines;
+    std::istringstream paragraphs(text);
+    std::string paragraph;
+    while (std::getline(paragraphs, paragraph)) {
+        std::istringstream words(paragraph);
+        std::string word, line;
+        while (words >> word) {
+            const std::string candidate = line.empty() ? word : line + " " + word;
+            if (!line.empty() && GXTextLayout(candidate, {font}).sizeForWidth(0).width > width) {
+                lines.push_back(line);
+                line = word;
+            } else {
+                line = candidate;
+            }
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+double heightOfLines(const std::string& text, const GXFont& font, double width)
+{
+    return text.empty() ? 0 : font.lineHeight() * double(wrappedLines(text, font, width).size());
+}
+
+void drawCentredLines(GXContext& context, const std::string& text, const GXFont& font, const GXColor& color,
+                      const FNRect& rect)
+{
+    double y = rect.origin.y;
+    for (const auto& line : wrappedLines(text, font, rect.size.width)) {
+        GXTextLayout layout(line, {font, color, 0, 0, GXLineBreak::TruncateTail});
+        const double width = layout.sizeForWidth(rect.size.width).width;
+        layout.drawInRect(context, FNRect::make(rect.origin.x + (rect.size.width - width) / 2, y, width, font.lineHeight()));
+        y += font.lineHeight();
+    }
+}
+
+} // namespace
+
+PWAlertView::PWAlertView() = default;
+
+void PWAlertView::setTitle(const std::string& title)
+{
+    title_ = title;
+    redraw();
+}
+
+void PWAlertView::setMessage(const std::string& message)
+{
+    message_ = message;
+    redraw();
+}
+
+long PWAlertView::addButtonWithTitle(const std::string& title)
+{
+    buttons_.push_back(title);
+    redraw();
+    return long(buttons_.size()) - 1;
+}
+
+std::optional<std::string> PWAlertView::buttonTitleAtIndex(long index) const
+{
+    if (index < 0 || index >= numberOfButtons())
+        return std::nullopt;
+    return buttons_[std::size_t(index)];
+}
+
+void PWAlertView::setCancelButtonIndex(long index)
+{
+    cancelButtonIndex_ = index;
+    redraw();
+}
+
+void PWAlertView::setDefaultButtonIndex(long index)
+{
+    defaultButtonIndex_ = index;
+    redraw();
+}
+
+long PWAlertView::addTextFieldWithValueLabel(const std::string& value, const std::string& label)
+{
+    auto field = std::make_shared<PWTextField>();
+    field->setText(value);
+    field->setPlaceholder(label);
+    addSubview(field);
+    textFields_.push_back(field);
+    redraw();
+    return long(textFields_.size()) - 1;
+}
+
+std::shared_ptr<PWTextField> PWAlertView::textFieldAtIndex(long index) const
+{
+    if (index < 0 || index >= long(textFields_.size()))
+        return nullptr;
+    return textFields_[std::size_t(index)];
+}
+
+void PWAlertView::dismissWithClickedButtonIndexAnimated(long index, bool animated)
+{
+    auto self = std::static_pointer_cast<PWAlertView>(shared_from_this());
+    if (auto delegate = delegate_.lock())
+        delegate->alertViewClickedButtonAtIndex(self, index);
+    dismissAnimated(animated);
+    if (auto delegate = delegate_.lock())
+        delegate->alertViewDidDismissWithButtonIndex(self, index);
+}
+
+void PWAlertView::setHearthAlertDisplayingOverApplicationAlert(bool flag)
+{
+    hearthAlertOverApplicationAlert = flag;
+}
+
+bool PWAlertView::isHearthAlertDisplayingOverApplicationAlert()
+{
+    return hearthAlertOverApplicationAlert;
+}
+
+double PWAlertView::panelWidth() const
+{
+    return std::min(kMaximumWidth, PWScreen::mainScreen()->bounds().size.width - 2 * kMargin);
+}
+
+PWAlertView::Layout PWAlertView::layoutForWidth(double width) const
+{
+    Layout layout;
+    layout.width = width;
+    const double textWidth = width - 2 * kMargin;
+    double y = kMargin + 4;
+    const double titleHeight = heightOfLines(title_, kTitleFont, textWidth);
+    layout.title = FNRect::make(kMargin, y, textWidth, titleHeight);
+    y += titleHeight + (titleHeight > 0 ? 4 : 0);
+    const double messageHeight = heightOfLines(message_, kMessageFont, textWidth);
+    layout.message = FNRect::make(kMargin, y, textWidth, messageHeight);
+    y += messageHeight;
+    for (std::size_t field = 0; field < textFields_.size(); ++field) {
+        y += 8;
+        layout.fields.push_back(FNRect::make(kMargin, y, textWidth, kFieldHeight));
+        y += kFieldHeight;
+    }
+    y += kMargin + 4;
+    for (std::size_t button = 0; button < buttons_.size(); ++button) {
+        layout.buttons.push_back(FNRect::make(0, y, width, kButtonHeight));
+        y += kButtonHeight;
+    }
+    layout.height = y;
+    return layout;
+}
+
+FNSize PWAlertView::panelSizeForScreenSize(FNSize) const
+{
+    const Layout layout = layoutForWidth(panelWidth());
+    return {layout.width, layout.height};
+}
+
+FNRect PWAlertView::rectForButtonAtIndex(long index) const
+{
+    const Layout layout = layoutForWidth(bounds().size.width > 0 ? bounds().size.width : panelWidth());
+    if (index < 0 || index >= long(layout.buttons.size()))
+        return {};
+    return layout.buttons[std::size_t(index)];
+}
+
+long PWAlertView::buttonIndexAtPoint(FNPoint point) const
+{
+    for (long index = 0; index < numberOfButtons(); ++index)
+        if (rectForButtonAtIndex(index).containsPoint(point))
+            return index;
+    return -1;
+}
+
+void PWAlertView::willShow()
+{
+    redraw();
+}
+
+void PWAlertView::redraw()
+{
+    if (!isPoppedUp() && !isVisible())
+        return;
+    const Layout layout = layoutForWidth(panelWidth());
+    setBounds(FNRect::make(0, 0, layout.width, layout.height));
+    GXContext context({layout.width, layout.height}, PWScreen::mainScreen()->scale());
+    context.fillRoundedRect(FNRect::make(0, 0, layout.width, layout.height), kCornerRadius, kPanelColor);
+    drawCentredLines(context, title_, kTitleFont, kTextColor, layout.title);
+    drawCentredLines(context, message_, kMessageFont, kTextColor, layout.message);
+    for (std::size_t index = 0; index < layout.fields.size(); ++index) {
+        const FNRect& rect = layout.fields[index];
+        context.fillRect(rect, kSeparatorColor);
+        context.fillRect(FNRect::make(rect.origin.x + 1, rect.origin.y + 1, rect.size.width - 2, rect.size.height - 2),
+                         {1, 1, 1, 1});
+        const auto& field = textFields_[index];
+        field->setFrame(rect);
+        const bool placeholder = field->text().empty();
+        GXTextLayout text(placeholder ? field->placeholder() : field->text(),
+                          {kMessageFont, placeholder ? kPlaceholderColor : kTextColor, 0, 0, GXLineBreak::TruncateTail});
+        text.drawInRect(context, FNRect::make(rect.origin.x + 6, rect.origin.y + (kFieldHeight - kMessageFont.lineHeight()) / 2,
+                                              rect.size.width - 12, kMessageFont.lineHeight()));
+    }
+    for (std::size_t index = 0; index < layout.buttons.size(); ++index) {
+        const FNRect& rect = layout.buttons[index];
+        if (long(index) == pressedButton_)
+            context.fillRect(rect, kPressedColor);
+        context.fillRect(FNRect::make(0, rect.origin.y, layout.width, 0.5), kSeparatorColor);
+        const bool bold = long(index) == cancelButtonIndex_ || long(index) == defaultButtonIndex_;
+        const GXFont& font = bold ? kBoldButtonFont : kButtonFont;
+        drawCentredLines(context, buttons_[index], font, kButtonColor,
+                         FNRect::make(kMargin, rect.origin.y + (kButtonHeight - font.lineHeight()) / 2,
+                                      layout.width - 2 * kMargin, font.lineHeight()));
+    }
+    layer()->setContents(context.image());
+}
+
+void PWAlertView::touchesBegan(const Touches& touches, const std::shared_ptr<PWEvent>&)
+{
+    if (touches.empty())
+        return;
+    pressedButton_ = buttonIndexAtPoint(touches.front()->locationInView(this));
+    redraw();
+}
+
+void PWAlertView::touchesEnded(const Touches& touches, const std::shared_ptr<PWEvent>&)
+{
+    const long pressed = std::exchange(pressedButton_, -1);
+    if (touches.empty() || pressed < 0)
+        return;
+    if (buttonIndexAtPoint(touches.front()->locationInView(this)) != pressed) {
+        redraw();
+        return;
+    }
+    redraw();
+    dismissWithClickedButtonIndexAnimated(pressed, true);
+}
+
+void PWAlertView::touchesCancelled(const Touches&, const std::shared_ptr<PWEvent>&)
+{
+    pressedButton_ = -1;
+    redraw();
+}

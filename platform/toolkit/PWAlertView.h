@@ -1,0 +1,93 @@
+#pragma once
+
+#include "toolkit/PWModalView.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class PWAlertView;
+class PWTextField;
+
+// What an alert view tells as its buttons are tapped; every operation is optional.
+class PWAlertViewDelegate {
+public:
+    virtual ~PWAlertViewDelegate() = default;
+    virtual void alertViewClickedButtonAtIndex(const std::shared_ptr<PWAlertView>&, long) {}
+    virtual void alertViewDidDismissWithButtonIndex(const std::shared_ptr<PWAlertView>&, long) {}
+};
+
+// A small dialog: a title, a message, text fields and a column of buttons, drawn as one panel. A
+// tap on a button tells the delegate and dismisses the view. Button indices count from 0 in the
+// order of addition; -1 means none.
+class PWAlertView : public PWModalView {
+public:
+    PWAlertView();
+
+    const std::string& title() const { return title_; }
+    void setTitle(const std::string& title);
+    const std::string& message() const { return message_; }
+    void setMessage(const std::string& message);
+    // The body text stands under the title like a message.
+    void setBodyText(const std::string& text) { setMessage(text); }
+
+    long addButtonWithTitle(const std::string& title);
+    long numberOfButtons() const { return long(buttons_.size()); }
+    // The button's title, or nothing for an index out of range.
+    std::optional<std::string> buttonTitleAtIndex(long index) const;
+    long cancelButtonIndex() const { return cancelButtonIndex_; }
+    void setCancelButtonIndex(long index);
+    long defaultButtonIndex() const { return defaultButtonIndex_; }
+    void setDefaultButtonIndex(long index);
+
+    // A text field under the message, with its text and placeholder; answers its index.
+    long addTextFieldWithValueLabel(const std::string& value, const std::string& label);
+    const std::vector<std::shared_ptr<PWTextField>>& textFields() const { return textFields_; }
+    std::shared_ptr<PWTextField> textFieldAtIndex(long index) const;
+
+    std::shared_ptr<PWAlertViewDelegate> delegate() const { return delegate_.lock(); }
+    void setDelegate(const std::shared_ptr<PWAlertViewDelegate>& delegate) { delegate_ = delegate; }
+
+    // Tells the delegate of the click, then dismisses the view (as a tap on the button does).
+    void dismissWithClickedButtonIndexAnimated(long index, bool animated);
+    // The button under a point of the view, or -1.
+    long buttonIndexAtPoint(FNPoint point) const;
+    // Where a button lies in the view (empty for an index out of range).
+    FNRect rectForButtonAtIndex(long index) const;
+
+    // Whether a shell alert shows over an application's own alert (the toolkit dims differently).
+    static void setHearthAlertDisplayingOverApplicationAlert(bool flag);
+    static bool isHearthAlertDisplayingOverApplicationAlert();
+
+    // PWView
+    void touchesBegan(const Touches& touches, const std::shared_ptr<PWEvent>& event) override;
+    void touchesEnded(const Touches& touches, const std::shared_ptr<PWEvent>& event) override;
+    void touchesCancelled(const Touches& touches, const std::shared_ptr<PWEvent>& event) override;
+
+protected:
+    // PWModalView
+    FNSize panelSizeForScreenSize(FNSize screen) const override;
+    void willShow() override;
+
+private:
+    struct Layout {
+        double width = 0;
+        FNRect title, message;
+        std::vector<FNRect> fields, buttons;
+        double height = 0;
+    };
+    Layout layoutForWidth(double width) const;
+    double panelWidth() const;
+    // Draws the panel into the layer when it is shown.
+    void redraw();
+
+    std::string title_;
+    std::string message_;
+    std::vector<std::string> buttons_;
+    std::vector<std::shared_ptr<PWTextField>> textFields_;
+    long cancelButtonIndex_ = -1;
+    long defaultButtonIndex_ = -1;
+    long pressedButton_ = -1;
+    std::weak_ptr<PWAlertViewDelegate> delegate_;
+};

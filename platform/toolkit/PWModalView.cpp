@@ -1,0 +1,123 @@
+#include "toolkit/PWModalView.h"
+
+#include "foundation/FNNotificationCenter.h"
+#include "foundation/FNProcessState.h"
+#include "toolkit/PWColor.h"
+#include "toolkit/PWScreen.h"
+#include "toolkit/PWWindow.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+std::vector<std::shared_ptr<PWModalView>>& stack()
+{
+    static std::vector<std::shared_ptr<PWModalView>> views;
+    return views;
+}
+// The views are let go of after the reset, so none is torn down inside it.
+const FNProcessStateReset kResetStack([] {
+    FNProcessState::retire(std::make_shared<std::vector<std::shared_ptr<PWModalView>>>(std::exchange(stack(), {})));
+});
+
+} // namespace
+
+PWModalView::PWModalView() = default;
+PWModalView::~PWModalView() = default;
+
+std::shared_ptr<PWModalView> PWModalView::topMostAlert()
+{
+    return stack().empty() ? nullptr : stack().back();
+}
+
+std::shared_ptr<PWModalView> PWModalView::visibleAlert()
+{
+    for (const auto& view : stack())
+        if (view->isVisible())
+            return view;
+    return nullptr;
+}
+
+std::vector<std::shared_ptr<PWModalView>> PWModalView::allAlerts()
+{
+    return stack();
+}
+
+bool PWModalView::isPoppedUp() const
+{
+    return std::any_of(stack().begin(), stack().end(), [this](const auto& view) { return view.get() == this; });
+}
+
+void PWModalView::noteStackChanged()
+{
+    FNNotificationCenter::defaultCenter()->postNotificationName(PWModalViewStackDidChangeNotification);
+}
+
+void PWModalView::popupAlertAnimated(bool animated)
+{
+    auto self = std::static_pointer_cast<PWModalView>(shared_from_this());
+    auto& views = stack();
+    views.erase(std::remove(views.begin(), views.end(), self), views.end());
+    for (const auto& view : views)
+        view->hide();
+    views.push_back(self);
+    show(animated);
+    noteStackChanged();
+}
+
+void PWModalView::dismissAnimated(bool)
+{
+    if (!isPoppedUp())
+        return;
+    auto self = std::static_pointer_cast<PWModalView>(shared_from_this());
+    auto& views = stack();
+    const bool wasVisible = visible_;
+    views.erase(std::remove(views.begin(), views.end(), self), views.end());
+    hide();
+    if (wasVisible && !views.empty())
+        views.back()->show(false);
+    noteStackChanged();
+}
+
+void PWModalView::show(bool animated)
+{
+    auto screen = PWScreen::mainScreen();
+    if (!window_) {
+        window_ = std::make_shared<PWWindow>(screen);
+        window_->setWindowLevel(PWWindowLevelAlert);
+        window_->setFrame(screen->bounds());
+        window_->setBackgroundColor(PWColor::colorWithWhiteAlpha(0, 0.4));
+    }
+    const FNSize size = panelSizeForScreenSize(screen->bounds().size);
+    const FNRect bounds = screen->bounds();
+    setFrame(FNRect::make(bounds.origin.x + (bounds.size.width - size.width) / 2,
+                          bounds.origin.y + (bounds.size.height - size.height) / 2, size.width, size.height));
+    if (superview() != window_)
+        window_->addSubview(std::static_pointer_cast<PWView>(shared_from_this()));
+    willShow();
+    visible_ = true;
+    window_->setAlpha(1);
+    window_->makeKeyAndVisible();
+    if (!animated) {
+        animating_ = false;
+        return;
+    }
+    animating_ = true;
+    setAlpha(0);
+    std::weak_ptr<PWModalView> weak = std::static_pointer_cast<PWModalView>(shared_from_this());
+    PWView::animateWithDurationAnimationsCompletion(
+        kPopupDuration, [this] { setAlpha(1); },
+        [weak](bool) {
+            if (auto view = weak.lock())
+                view->animating_ = false;
+        });
+}
+
+void PWModalView::hide()
+{
+    // A pop-up hidden while it animates still finishes its animation.
+    visible_ = false;
+    if (window_)
+        window_->setHidden(true);
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "toolkit/PWView.h"
+
+#include <memory>
+#include <vector>
+
+class PWWindow;
+
+// A view that pops up over everything in a window of its own at the alert level. Popped-up views
+// form one stack for the process: the top-most is the last popped up and not yet dismissed; only
+// one is shown at a time, and dismissing the shown one shows the one beneath it again. A pop-up
+// animates for a short while (isAnimating) unless asked not to. Main thread only.
+class PWModalView : public PWView {
+public:
+    PWModalView();
+    ~PWModalView() override;
+
+    static std::shared_ptr<PWModalView> topMostAlert();
+    static std::shared_ptr<PWModalView> visibleAlert();
+    // Every popped-up view, bottom first.
+    static std::vector<std::shared_ptr<PWModalView>> allAlerts();
+
+    // Puts the view on top of the stack (moving it there if it is in already) and shows it.
+    virtual void popupAlertAnimated(bool animated);
+    // Takes the view off the stack and hides it; a view not popped up is left alone.
+    virtual void dismissAnimated(bool animated);
+
+    bool isVisible() const { return visible_; }
+    bool isAnimating() const { return animating_; }
+    bool isPoppedUp() const;
+    // The pop-up's length, in seconds.
+    static constexpr double kPopupDuration = 0.2;
+
+protected:
+    // The panel's size for a screen of the size, laid out centred.
+    virtual FNSize panelSizeForScreenSize(FNSize screen) const = 0;
+    // The window shows; the panel may draw itself now.
+    virtual void willShow() {}
+    // Tells observers of the process that the stack changed (the application object counts sheets).
+    static void noteStackChanged();
+
+private:
+    void show(bool animated);
+    void hide();
+
+    std::shared_ptr<PWWindow> window_;
+    bool visible_ = false;
+    bool animating_ = false;
+};
+
+// Posted on the default centre (no object) whenever a modal view pops up, shows, hides or goes.
+inline constexpr const char* PWModalViewStackDidChangeNotification = "PWModalViewStackDidChangeNotification";

@@ -1,0 +1,339 @@
+#include "alerts/HTAlertTestItem.h"
+#include "workspace/HTUnlockedShellTestCase.h"
+
+#include "alerts/HTMiniAlertController.h"
+#include "foundation/FCNotifyCenter.h"
+#include "foundation/FNAssert.h"
+#include "lockscreen/HTLockScreenViewController.h"
+#include "support/HTDemoDevice.h"
+#include "support/HTTestImages.h"
+#include "toolkit/PWModalView.h"
+#include "toolkit/PWTouchInjector.h"
+#include "toolkit/PWWindow.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Items = std::vector<std::shared_ptr<HTAlertItem>>;
+using Journal = std::vector<std::string>;
+
+class HTAlertItemsControllerTest : public HTUnlockedShellTestCase {
+public:
+    using HTUnlockedShellTestCase::launch;
+    std::shared_ptr<HTFlagAlertItem> item(const std::string& name)
+    {
+        return std::make_shared<HTFlagAlertItem>(name, journal, HTFlagAlertItem::Flags());
+    }
+    std::shared_ptr<HTFlagAlertItem> item(const std::string& name, HTFlagAlertItem::Flags flags)
+    {
+        return std::make_shared<HTFlagAlertItem>(name, journal, std::move(flags));
+    }
+    static std::shared_ptr<HTAlertItemsController> queue() { return HTAlertItemsController::sharedInstance(); }
+    static std::shared_ptr<HTLockScreenViewController> lockScreen()
+    {
+        return HTLockScreenManager::sharedInstance()->lockScreenViewController();
+    }
+    void lock()
+    {
+        HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, FNValue());
+        runUntilIdle();
+    }
+    void unlock()
+    {
+        HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
+        runUntilIdle();
+    }
+    // The journal's lines since the last call.
+    Journal take() { return std::exchange(*journal, {}); }
+
+    std::shared_ptr<Journal> journal = std::make_shared<Journal>();
+};
+
+enum class Outcome { Shown, Pended, Refused };
+
+HTFlagAlertItem::Flags flagsWith(const std::function<void(HTFlagAlertItem::Flags&)>& set)
+{
+    HTFlagAlertItem::Flags flags;
+    set(flags);
+    return flags;
+}
+const HTFlagAlertItem::Flags kPlain;
+const HTFlagAlertItem::Flags kSuperModal = flagsWith([](auto& flags) { flags.superModal = true; });
+const HTFlagAlertItem::Flags kPreventing = flagsWith([](auto& flags) { flags.preventInterruption = true; });
+const HTFlagAlertItem::Flags kOnce = flagsWith([](auto& flags) { flags.ignoreIfAlreadyDisplaying = true; });
+const HTFlagAlertItem::Flags kOverShell =
+    flagsWith([](auto& flags) { flags.allowedBundleIDs = std::set<std::string>{"com.varnel.hearth"}; });
+const HTFlagAlertItem::Flags kOverNotes =
+    flagsWith([](auto& flags) { flags.allowedBundleIDs = std::set<std::string>{kNotes}; });
+
+struct PendCase {
+    const char* name;
+    std::function<void(HTAlertItemsControllerTest&)> before;
+    HTFlagAlertItem::Flags flags;
+    Outcome outcome;
+    bool otherClass = false;
+};
+
+std::function<void(HTAlertItemsControllerTest&)> showFirst(HTFlagAlertItem::Flags flags)
+{
+    return [flags](HTAlertItemsControllerTest& test) { HTAlertItemsController::sharedInstance()->activateAlertItem(test.item("first", flags)); };
+}
+
+void holdPending(HTAlertItemsControllerTest&)
+{
+    HTAlertItemsController::sharedInstance()->setForceAlertsToPendForReason(true, "PPT Test Underway");
+}
+
+const PendCase kPendCases[] = {
+    {"NothingInTheWay", nullptr, kPlain, Outcome::Shown},
+    {"SuperModalOverAPreventingTop", showFirst(kPreventing), kSuperModal, Outcome::Shown},
+    {"PlainOverAPreventingTop", showFirst(kPreventing), kPlain, Outcome::Pended},
+    {"PlainWhileASuperModalShows", showFirst(kSuperModal), kPlain, Outcome::Pended},
+    {"Forced", holdPending, kPlain, Outcome::Pended},
+    {"SecondOfAClassShown", showFirst(kOnce), kOnce, Outcome::Refused},
+    {"OneOfAnotherClassShown", showFirst(kOnce), kOnce, Outcome::Shown, true},
+    {"SecondOfAClassPending",
+     [](HTAlertItemsControllerTest& test) {
+         holdPending(test);
+         showFirst(kOnce)(test);
+     },
+     kOnce, Outcome::Refused},
+    {"SecondOfAClassOnTheLockScreen",
+     [](HTAlertItemsControllerTest& test) {
+         test.lock();
+         showFirst(kOnce)(test);
+     },
+     kOnce, Outcome::Refused},
+    {"AllowedOverTheShellOnTheHomeScreen", nullptr, kOverShell, Outcome::Shown},
+    {"AllowedOnlyOverAnApplicationOnTheHomeScreen", nullptr, kOverNotes, Outcome::Pended},
+    {"AllowedOverTheApplicationInFront", [](HTAlertItemsControllerTest& test) { test.launch(kNotes); }, kOverNotes,
+     Outcome::Shown},
+    {"ShuttingDown", [](HTAlertItemsControllerTest&) { HTAlertItemsController::sharedInstance()->noteSystemShuttingDown(); },
+     kPlain, Outcome::Refused},
+};
+
+class HTAlertItemsPendRulesTest : public HTAlertItemsControllerTest, public testing::WithParamInterface<PendCase> {};
+
+// Something in the way (or not), then an item: it is shown, pended, or refused with only its
+// didFailToActivate.
+TEST_P(HTAlertItemsPendRulesTest, ShownPendedOrRefused)
+{
+    const PendCase& test = GetParam();
+    if (test.before)
+        test.before(*this);
+    take();
+    auto subject = test.otherClass ? std::make_shared<HTOtherFlagAlertItem>("subject", journal, test.flags)
+                                   : item("subject", test.flags);
+    queue()->activateAlertItem(subject);
+    runUntilIdle();
+    const Journal seen = take();
+    switch (test.outcome) {
+    case Outcome::Shown:
+        EXPECT_EQ(seen, (Journal{"subject willActivate", "subject didActivate"}));
+        EXPECT_EQ(queue()->visibleAlertItem(), subject);
+        EXPECT_EQ(PWModalView::visibleAlert(), subject->alertSheet());
+        break;
+    case Outcome::Pended:
+        EXPECT_EQ(seen, Journal{});
+        ASSERT_FALSE(queue()->pendingAlertItems().empty());
+        EXPECT_EQ(queue()->pendingAlertItems().back(), subject);
+        break;
+    case Outcome::Refused:
+        EXPECT_EQ(seen, Journal{"subject didFailToActivate"});
+        EXPECT_TRUE(queue()->alertItemsMatching([&](const HTAlertItem& each) { return &each == subject.get(); }).empty());
+        break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HTAlertItemsPendRulesTest, testing::ValuesIn(kPendCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Two reasons hold new items back: ending an absent reason or the first one replays nothing;
+// ending the last replays the pended items once, oldest first.
+TEST_F(HTAlertItemsControllerTest, RemovingTheLastForcePendReasonReplaysOnceOldestFirst)
+{
+    queue()->setForceAlertsToPendForReason(true, "HTFullscreenAlertIsActive");
+    queue()->setForceAlertsToPendForReason(true, "isInEmergencyCallbackMode");
+    auto a = item("A"), b = item("B");
+    queue()->activateAlertItem(a);
+    queue()->activateAlertItem(b);
+    queue()->setForceAlertsToPendForReason(false, "never added");
+    queue()->setForceAlertsToPendForReason(false, "HTFullscreenAlertIsActive");
+    EXPECT_EQ(take(), Journal{});
+    EXPECT_EQ(queue()->pendingAlertItems(), (Items{a, b}));
+    queue()->setForceAlertsToPendForReason(false, "isInEmergencyCallbackMode");
+    queue()->setForceAlertsToPendForReason(false, "isInEmergencyCallbackMode");
+    EXPECT_EQ(take(), (Journal{"A willActivate", "A didActivate", "B willActivate", "B didActivate"}));
+    EXPECT_EQ(queue()->unlockedAlertItems(), (Items{a, b}));
+    EXPECT_EQ(queue()->visibleAlertItem(), b);
+    EXPECT_THROW(queue()->setForceAlertsToPendForReason(true, ""), FNInternalInconsistencyException);
+}
+
+// A nil item changes nothing, and deactivating an item the queue never had only tells observers.
+TEST_F(HTAlertItemsControllerTest, NilAndUnknownItemsCorruptNothing)
+{
+    auto shown = item("shown");
+    queue()->activateAlertItem(shown);
+    const std::string before = queue()->description();
+    queue()->activateAlertItem(nullptr);
+    queue()->deactivateAlertItem(nullptr);
+    queue()->deactivateAlertItem(item("stranger"));
+    EXPECT_EQ(queue()->description(), before);
+    EXPECT_EQ(queue()->visibleAlertItem(), shown);
+}
+
+// A sheet that finished popping up is dismissed by a lock when its item is dismissed on lock;
+// one still animating in is hidden and re-activated on the lock screen anyway. A plain item goes
+// to the lock screen, and comes back over the unlocked interface when it reappears after unlock.
+TEST_F(HTAlertItemsControllerTest, LockConvertsSheetsAndUnlockHandsThemBack)
+{
+    auto settled = item("settled", flagsWith([](auto& flags) { flags.dismissOnLock = true; }));
+    queue()->activateAlertItem(settled);
+    advance(1);
+    auto animating = item("animating", flagsWith([](auto& flags) { flags.dismissOnLock = true; }));
+    auto plain = item("plain", flagsWith([](auto& flags) { flags.reappearsAfterUnlock = true; }));
+    queue()->activateAlertItemAnimated(plain, false);
+    queue()->activateAlertItem(animating);
+    ASSERT_TRUE(animating->alertSheet()->isAnimating());
+    auto animatingWindow = animating->alertSheet()->window();
+    take();
+    lock();
+    EXPECT_EQ(take(), (Journal{"settled didDeactivate 0", "plain didDeactivate 0", "plain willActivate", "plain didActivate",
+                               "animating didDeactivate 0", "animating willActivate", "animating didActivate"}));
+    EXPECT_EQ(animatingWindow->alpha(), 0);
+    EXPECT_TRUE(queue()->unlockedAlertItems().empty());
+    EXPECT_EQ(queue()->lockedAlertItems(), (Items{plain, animating}));
+    EXPECT_EQ(lockScreen()->currentAlertItem(), plain);
+    EXPECT_EQ(PWModalView::visibleAlert(), plain->alertSheet());
+    EXPECT_EQ(plain->alertSheet()->message(), "Shown locked");
+    unlock();
+    EXPECT_EQ(take(), (Journal{"plain didDeactivate 6", "animating didDeactivate 6", "plain willActivate", "plain didActivate"}));
+    EXPECT_EQ(queue()->unlockedAlertItems(), Items{plain});
+    EXPECT_EQ(plain->alertSheet()->message(), "Shown unlocked");
+    EXPECT_FALSE(lockScreen()->hasAlertItem(animating));
+}
+
+// Pending an item on the lock screen keeps it in the locked list unless it is super-modal.
+TEST_F(HTAlertItemsControllerTest, PendingALockedItemKeepsItLocked)
+{
+    lock();
+    auto plain = item("plain");
+    queue()->activateAlertItem(plain);
+    queue()->deactivateAlertItemReasonAnimated(plain, HTAlertItemDeactivationReasonPend, false);
+    EXPECT_EQ(queue()->lockedAlertItems(), Items{plain});
+    EXPECT_FALSE(lockScreen()->hasAlertItem(plain));
+}
+
+// Each item that dismisses itself keeps its own countdown: ending one never stops another's, and
+// user activity restarts every countdown in full.
+TEST_F(HTAlertItemsControllerTest, EachItemKeepsItsOwnAutoDismissTimer)
+{
+    auto five = item("five", flagsWith([](auto& flags) { flags.autoDismissInterval = 5; }));
+    auto ten = item("ten", flagsWith([](auto& flags) { flags.autoDismissInterval = 10; }));
+    queue()->activateAlertItem(five);
+    queue()->activateAlertItem(ten);
+    take();
+    advance(1);
+    queue()->deactivateAlertItem(ten);
+    EXPECT_EQ(take(), Journal{"ten didDeactivate 5"});
+    advance(3);
+    queue()->resetAutoDismissTimer();
+    advance(4.5);
+    EXPECT_EQ(take(), Journal{});
+    advance(1);
+    EXPECT_EQ(take(), Journal{"five didDeactivate 4"});
+    EXPECT_FALSE(queue()->hasVisibleAlert());
+}
+
+// A finger on a sheet's button ends its item with the button reason; the sheet goes, and the
+// system-wide state says a shell alert shows only while it is up.
+TEST_F(HTAlertItemsControllerTest, AFingerOnTheButtonEndsTheItem)
+{
+    auto center = FCNotifyCenter::sharedInstance();
+    EXPECT_EQ(center->stateForName(HTShowingAlertItemNotification), 0u);
+    auto subject = item("subject");
+    queue()->activateAlertItem(subject);
+    advance(1);
+    EXPECT_EQ(center->stateForName(HTShowingAlertItemNotification), 1u);
+    EXPECT_TRUE(HTModalAlertViewIsVisible());
+    auto sheet = subject->alertSheet();
+    const FNRect button = sheet->rectForButtonAtIndex(0);
+    const FNPoint inSheet{button.origin.x + button.size.width / 2, button.origin.y + button.size.height / 2};
+    const FNPoint onScreen{sheet->frame().origin.x + inSheet.x, sheet->frame().origin.y + inSheet.y};
+    take();
+    PWTouchInjector().tapAtPoint(onScreen);
+    runUntilIdle();
+    EXPECT_EQ(take(), Journal{"subject didDeactivate 3"});
+    EXPECT_FALSE(queue()->hasVisibleAlert());
+    EXPECT_EQ(PWModalView::topMostAlert(), nullptr);
+    EXPECT_EQ(center->stateForName(HTShowingAlertItemNotification), 0u);
+    EXPECT_FALSE(HTModalAlertViewIsVisible());
+}
+
+// Observers hear every activation and deactivation with its reason; a home press ends the top
+// item only when it allows it.
+TEST_F(HTAlertItemsControllerTest, ObserversAndTheHomePress)
+{
+    struct Observer : HTAlertItemsControllerObserver {
+        Journal heard;
+        void alertItemsControllerWillActivateAlertItem(const std::shared_ptr<HTAlertItemsController>&,
+                                                       const std::shared_ptr<HTAlertItem>& item) override
+        {
+            heard.push_back("will " + item->description());
+        }
+        void alertItemsControllerDidActivateAlertItem(const std::shared_ptr<HTAlertItemsController>&,
+                                                      const std::shared_ptr<HTAlertItem>& item) override
+        {
+            heard.push_back("did " + item->description());
+        }
+        void alertItemsControllerDidDeactivateAlertItemForReason(const std::shared_ptr<HTAlertItemsController>&,
+                                                                 const std::shared_ptr<HTAlertItem>& item,
+                                                                 HTAlertItemDeactivationReason reason) override
+        {
+            heard.push_back("gone " + item->description() + " " + std::to_string(reason));
+        }
+    };
+    auto observer = std::make_shared<Observer>();
+    queue()->addObserver(observer);
+    auto stays = item("stays", flagsWith([](auto& flags) { flags.allowMenuButtonDismissal = false; }));
+    auto goes = item("goes");
+    queue()->activateAlertItem(stays);
+    queue()->activateAlertItem(goes);
+    EXPECT_TRUE(queue()->deactivateAlertForMenuClickOrSystemGestureWithAnimation(true));
+    EXPECT_FALSE(queue()->canDeactivateAlertForMenuClickOrSystemGesture());
+    EXPECT_FALSE(queue()->deactivateAlertForMenuClickOrSystemGestureWithAnimation(true));
+    EXPECT_EQ(observer->heard, (Journal{"will <stays>", "did <stays>", "will <goes>", "did <goes>", "gone <goes> 2"}));
+    EXPECT_EQ(queue()->visibleAlertItem(), stays);
+}
+
+// An item that keeps the device from locking holds the idle lock off while it shows.
+TEST_F(HTAlertItemsControllerTest, PreventLockOverKeepsTheDeviceAwake)
+{
+    auto subject = item("subject", flagsWith([](auto& flags) { flags.preventLockOver = true; }));
+    queue()->activateAlertItem(subject);
+    EXPECT_TRUE(queue()->dontLockOverAlertItems());
+    queue()->deactivateAlertItem(subject);
+    EXPECT_FALSE(queue()->dontLockOverAlertItems());
+}
+
+// A sheet over the home screen draws its title, message, text field and buttons; the cancel
+// button is set in bold. The picture is left for a person to look at.
+TEST_F(HTAlertItemsControllerTest, SheetOverTheHomeScreenIsDrawn)
+{
+    auto subject = item("Sign In");
+    queue()->activateAlertItemAnimated(subject, false);
+    auto sheet = subject->alertSheet();
+    sheet->setMessage("Enter the password of the account to go on using its mail and calendars.");
+    sheet->addTextFieldWithValueLabel("", "Password");
+    sheet->setCancelButtonIndex(sheet->addButtonWithTitle("Cancel"));
+    runUntilIdle();
+    auto image = HTRenderScreenToTestImage("alert-sheet-home", 2);
+    ASSERT_TRUE(image);
+    const FNRect frame = sheet->frame();
+    // The panel is light over the dimmed home screen; its title's ink is dark.
+    const auto centre = image->pixelAt(int((frame.origin.x + frame.size.width / 2) * 2), int((frame.origin.y + 8) * 2));
+    EXPECT_GT(centre.red, 0.9);
+}
+
+} // namespace

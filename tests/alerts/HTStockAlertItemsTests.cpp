@@ -1,0 +1,219 @@
+#include "workspace/HTUnlockedShellTestCase.h"
+
+#include "alerts/HTAlertItemsController.h"
+#include "alerts/HTDismissOnlyAlertItem.h"
+#include "alerts/HTInsecureDrawingAlertItem.h"
+#include "alerts/HTLaunchAlertItem.h"
+#include "alerts/HTManyApplicationsAlertItem.h"
+#include "alerts/HTNoLocalApplicationAlertItem.h"
+#include "alerts/HTPictoriumLaunchDeniedAlertItem.h"
+#include "alerts/HTStewardLockScreenDismissOnlyAlertItem.h"
+#include "foundation/FNAssert.h"
+#include "support/HTDemoDevice.h"
+#include "support/HTTestImages.h"
+#include "toolkit/PWModalView.h"
+#include "workspace/HTWorkspaceHome.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class HTStockAlertItemsTest : public HTUnlockedShellTestCase {
+public:
+    static std::shared_ptr<HTAlertItemsController> queue() { return HTAlertItemsController::sharedInstance(); }
+    // The applications of the demo device, in the registry's order, first the given count.
+    static std::vector<std::shared_ptr<HTApplication>> applications(std::size_t count)
+    {
+        auto all = HTApplicationController::sharedInstance()->allApplications();
+        all.resize(std::min(count, all.size()));
+        return all;
+    }
+    static Strings buttons(const std::shared_ptr<PWAlertView>& sheet)
+    {
+        Strings titles;
+        for (long index = 0; index < sheet->numberOfButtons(); ++index)
+            titles.push_back(*sheet->buttonTitleAtIndex(index));
+        return titles;
+    }
+};
+
+struct SheetCase {
+    const char* name;
+    std::function<std::shared_ptr<HTAlertItem>()> make;
+    std::string title;
+    std::string message;
+    Strings buttons;
+    long cancelIndex;
+};
+
+void PrintTo(const SheetCase& test, std::ostream* out)
+{
+    *out << test.name;
+}
+
+const SheetCase kSheetCases[] = {
+    {"DismissOnly", [] { return std::make_shared<HTDismissOnlyAlertItem>("Backup Failed", "Not enough space."); },
+     "Backup Failed", "Not enough space.", {"OK"}, -1},
+    {"InsecureDrawingNamed",
+     [] {
+         auto item = std::make_shared<HTInsecureDrawingAlertItem>();
+         item->setProcessName("Puzzler");
+         return item;
+     },
+     "Puzzler View Security Bug", "Please file a bug with the crash log to the relevant component", {"OK"}, -1},
+    {"InsecureDrawingUnnamed", [] { return std::make_shared<HTInsecureDrawingAlertItem>(); }, "View Security Bug",
+     "Please file a bug with the crash log to the relevant component", {"OK"}, -1},
+    {"LaunchInCall", [] { return std::make_shared<HTLaunchAlertItem>(2, true, false, kNotes); },
+     "This application cannot be used during a call.", "", {"OK"}, 0},
+    // The demo phone's device properties answer no Wi-Fi.
+    {"LaunchAirplaneData", [] { return std::make_shared<HTLaunchAlertItem>(1, true, false, kNotes); },
+     "Turn Off Airplane Mode to Access Data", "", {"Settings", "OK"}, 0},
+    {"LaunchAirplaneMessages", [] { return std::make_shared<HTLaunchAlertItem>(1, true, false, "com.varnel.Messages"); },
+     "Turn Off Airplane Mode to Send a Message", "", {"Settings", "OK"}, 0},
+    {"NoLocalApplication",
+     [] { return std::make_shared<HTNoLocalApplicationAlertItem>("file:///Documents/plan.vsd", nullptr); },
+     "Cannot Open Document", "No application on this device opens documents of this kind.", {"Find in Catalogue", "Cancel"}, 1},
+    {"ManyApplicationsOfSeven",
+     [] {
+         return std::make_shared<HTManyApplicationsAlertItem>("file:///Documents/plan.txt", HTStockAlertItemsTest::applications(7),
+                                                              nullptr);
+     },
+     "Open With", "Several applications open this document.", {}, 5},
+    {"PictoriumBeforeMigration",
+     [] {
+         auto item = std::make_shared<HTPictoriumLaunchDeniedAlertItem>();
+         item->setOffersMigration(true);
+         return item;
+     },
+     "Pictorium Is Retired", "Move your library to Photos to keep using it.", {"Move to Photos", "Learn More", "Cancel"}, -1},
+    {"PictoriumAfterMigration", [] { return std::make_shared<HTPictoriumLaunchDeniedAlertItem>(); }, "Pictorium Is Retired",
+     "Your library is in Photos now.", {"OK"}, -1},
+};
+
+class HTStockAlertSheetsTest : public HTStockAlertItemsTest, public testing::WithParamInterface<SheetCase> {};
+
+// Each stock item, shown over the home screen, fills its sheet with its texts and buttons.
+TEST_P(HTStockAlertSheetsTest, SheetHoldsItsTextsAndButtons)
+{
+    const SheetCase& test = GetParam();
+    auto item = test.make();
+    queue()->activateAlertItemAnimated(item, false);
+    ASSERT_EQ(queue()->visibleAlertItem(), item);
+    auto sheet = item->alertSheet();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(PWModalView::visibleAlert(), sheet);
+    EXPECT_EQ(sheet->title(), test.title);
+    EXPECT_EQ(sheet->message(), test.message);
+    Strings expected = test.buttons;
+    if (std::string(test.name) == "ManyApplicationsOfSeven") {
+        for (const auto& application : applications(5))
+            expected.push_back(application->displayName());
+        expected.push_back("Cancel");
+    }
+    EXPECT_EQ(buttons(sheet), expected);
+    EXPECT_EQ(sheet->cancelButtonIndex(), test.cancelIndex);
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, HTStockAlertSheetsTest, testing::ValuesIn(kSheetCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// How each stock item asks the queue to treat it.
+TEST_F(HTStockAlertItemsTest, FlagsOfTheStockItems)
+{
+    struct Row {
+        std::shared_ptr<HTAlertItem> item;
+        bool showInLockScreen, dismissOnLock, menuDismissal, ignoreIfShown, allowInSetup, forcesModal;
+    };
+    auto launch = std::make_shared<HTLaunchAlertItem>(2, false, false, kNotes);
+    const Row rows[] = {
+        {std::make_shared<HTDismissOnlyAlertItem>("t", "b"), true, false, true, false, false, false},
+        {std::make_shared<HTStewardLockScreenDismissOnlyAlertItem>("t", "b"), true, false, true, false, true, true},
+        {launch, true, true, true, false, false, false},
+        {std::make_shared<HTInsecureDrawingAlertItem>(), true, true, true, true, false, false},
+        {std::make_shared<HTNoLocalApplicationAlertItem>("file:///a.b", nullptr), false, true, true, false, false, false},
+        {std::make_shared<HTManyApplicationsAlertItem>("file:///a.b", applications(2), nullptr), false, true, true, false,
+         false, false},
+        {std::make_shared<HTPictoriumLaunchDeniedAlertItem>(), true, true, true, true, false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.item->className());
+        EXPECT_EQ(row.item->shouldShowInLockScreen(), row.showInLockScreen);
+        EXPECT_EQ(row.item->dismissOnLock(), row.dismissOnLock);
+        EXPECT_EQ(row.item->allowMenuButtonDismissal(), row.menuDismissal);
+        EXPECT_EQ(row.item->ignoreIfAlreadyDisplaying(), row.ignoreIfShown);
+        EXPECT_EQ(row.item->allowInSetup(), row.allowInSetup);
+        EXPECT_EQ(row.item->forcesModalAlertAppearance(), row.forcesModal);
+    }
+    EXPECT_TRUE(launch->allowInCar());
+    EXPECT_FALSE(std::make_shared<HTLaunchAlertItem>(1, true, false, kNotes)->allowInCar());
+    EXPECT_FALSE(launch->allowMessageInCar());
+}
+
+// Required arguments missing are programming errors with the parameter's name.
+TEST_F(HTStockAlertItemsTest, MissingArgumentsAreRefused)
+{
+    EXPECT_THROW(HTNoLocalApplicationAlertItem("", nullptr), FNInternalInconsistencyException);
+    EXPECT_THROW(HTManyApplicationsAlertItem("file:///a.b", {}, nullptr), FNInternalInconsistencyException);
+    try {
+        HTManyApplicationsAlertItem("", applications(1), nullptr);
+        FAIL();
+    } catch (const FNInternalInconsistencyException& error) {
+        EXPECT_EQ(std::string(error.what()), "Invalid parameter not satisfying: url");
+    }
+}
+
+// A dismiss-only notice on the lock screen has no button and the unlock gesture ends it; over the
+// unlocked interface a new title shows on its sheet at once.
+TEST_F(HTStockAlertItemsTest, DismissOnlyOnTheLockScreenAndRetitled)
+{
+    auto notice = std::make_shared<HTDismissOnlyAlertItem>("Backup Failed", "Not enough space.");
+    queue()->activateAlertItemAnimated(notice, false);
+    notice->setTitle("Backup Finished");
+    EXPECT_EQ(notice->alertSheet()->title(), "Backup Finished");
+    HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, FNValue());
+    runUntilIdle();
+    ASSERT_EQ(queue()->lockedAlertItems(), std::vector<std::shared_ptr<HTAlertItem>>{notice});
+    EXPECT_EQ(notice->alertSheet()->numberOfButtons(), 0);
+    notice->performUnlockAction();
+    EXPECT_FALSE(queue()->hasAlerts());
+    EXPECT_EQ(PWModalView::topMostAlert(), nullptr);
+}
+
+// Choosing an application of a many-applications sheet brings it to the front and tells the
+// completion the document went there; Cancel tells it nothing was opened.
+TEST_F(HTStockAlertItemsTest, ChoosingAnApplicationOpensIt)
+{
+    auto chosen = app(kNotes);
+    std::vector<bool> answers;
+    for (const bool choose : {false, true}) {
+        auto item = std::make_shared<HTManyApplicationsAlertItem>("file:///Documents/plan.txt",
+                                                                  std::vector<std::shared_ptr<HTApplication>>{chosen},
+                                                                  [&answers](bool opened) { answers.push_back(opened); });
+        queue()->activateAlertItemAnimated(item, false);
+        item->alertSheet()->dismissWithClickedButtonIndexAnimated(choose ? 0 : item->alertSheet()->cancelButtonIndex(), false);
+        runTransitions();
+        EXPECT_FALSE(queue()->hasVisibleAlert());
+    }
+    EXPECT_EQ(answers, (std::vector<bool>{false, true}));
+    EXPECT_EQ(HTWorkspaceFrontmostApplication(), chosen);
+}
+
+// Two sheets over the home screen, drawn for a person to look at: a many-applications question
+// and an airplane-mode data prompt.
+TEST_F(HTStockAlertItemsTest, TwoSheetsOverTheHomeScreen)
+{
+    auto many = std::make_shared<HTManyApplicationsAlertItem>("file:///Documents/plan.txt", applications(7), nullptr);
+    queue()->activateAlertItemAnimated(many, false);
+    runUntilIdle();
+    ASSERT_TRUE(HTRenderScreenToTestImage("alert-sheet-many-applications", 2));
+    queue()->deactivateAlertItemReasonAnimated(many, HTAlertItemDeactivationReasonProgrammatic, false);
+    auto airplane = std::make_shared<HTLaunchAlertItem>(1, true, false, kNotes);
+    queue()->activateAlertItemAnimated(airplane, false);
+    runUntilIdle();
+    ASSERT_TRUE(HTRenderScreenToTestImage("alert-sheet-airplane-data", 2));
+    EXPECT_EQ(PWModalView::allAlerts(), std::vector<std::shared_ptr<PWModalView>>{airplane->alertSheet()});
+}
+
+} // namespace
