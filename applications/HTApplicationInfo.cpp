@@ -145,6 +145,7 @@ void HTApplicationInfo::_reallyParse(const FNValue& info, const Environment& dev
 
     prefersSavedSnapshots_ = isSystemApplication_ && boolForKey(info, "HTPrefersSavedSnapshots");
     behavesAsCaller_ = boolForKey(info, "HTBehavesAsCaller");
+    supportsAudioBackgroundMode_ = supportsFetchBackgroundMode_ = false;
     if (const auto* modes = arrayForKey(info, "PWBackgroundModes").asArray()) {
         auto lists = [modes](const char* wanted) {
             return std::any_of(modes->begin(), modes->end(), [wanted](const FNValue& mode) { return mode.stringValue() == wanted; });
