@@ -144,13 +144,6 @@ void HTNeighbourDeactivateAlertForMenuClickOrSystemGestureWithAnimation(bool)
     record("deactivateAlertForMenuClickOrSystemGesture");
 }
 
-std::optional<HTNeighbourInterceptApp> HTNeighbourMenuButtonInterceptApp()
-{
-    return std::nullopt;
-}
-
-void HTNeighbourClearMenuButtonInterceptApp() {}
-
 bool HTNeighbourIsEndingCallForLockButtonPress()
 {
     return false;

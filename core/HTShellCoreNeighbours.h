@@ -47,16 +47,6 @@ bool HTNeighbourIsMiniAlertVisible();
 bool HTNeighbourCanDeactivateAlertForMenuClickOrSystemGesture();
 void HTNeighbourDeactivateAlertForMenuClickOrSystemGestureWithAnimation(bool animated);
 
-// Buttons: the application that intercepts the home button, none.
-struct HTNeighbourInterceptApp {
-    std::string bundleIdentifier;
-    std::int32_t pid = -1;
-    bool enabledForever = false;
-    bool inForeground = false;
-};
-std::optional<HTNeighbourInterceptApp> HTNeighbourMenuButtonInterceptApp();
-void HTNeighbourClearMenuButtonInterceptApp();
-
 // Telephony and the lock screen: never a call being ended for the lock button, an emergency call
 // or a phone-like application in the foreground.
 bool HTNeighbourIsEndingCallForLockButtonPress();
