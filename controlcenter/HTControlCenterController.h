@@ -22,6 +22,14 @@ public:
 
     void presentAnimated(bool animated);
     bool isVisible() const { return visible_; }
+    // A home press while shown puts it away.
+    bool handleMenuButtonTap()
+    {
+        if (!visible_)
+            return false;
+        dismissAnimated(true);
+        return true;
+    }
     void dismissAnimated(bool animated) { dismissAnimatedWithAdditionalAnimationsCompletion(animated, nullptr, nullptr); }
     void dismissAnimatedWithAdditionalAnimationsCompletion(bool animated, const Animations& additionalAnimations,
                                                            Completion completion);

@@ -112,12 +112,37 @@ void HTNeighbourToggleAppSwitcherNoninteractively()
     state().switcherShowing = !state().switcherShowing;
 }
 
-std::optional<HTNeighbourInterceptApp> HTNeighbourMenuButtonInterceptApp()
+bool HTNeighbourHasVisibleAlertItem()
 {
-    return std::nullopt;
+    return false;
 }
 
-void HTNeighbourClearMenuButtonInterceptApp() {}
+bool HTNeighbourHasVisibleSuperModalAlertItem()
+{
+    return false;
+}
+
+bool HTNeighbourAreSheetsShowing()
+{
+    return false;
+}
+
+void HTNeighbourDismissAllSheets() {}
+
+bool HTNeighbourIsMiniAlertVisible()
+{
+    return false;
+}
+
+bool HTNeighbourCanDeactivateAlertForMenuClickOrSystemGesture()
+{
+    return true;
+}
+
+void HTNeighbourDeactivateAlertForMenuClickOrSystemGestureWithAnimation(bool)
+{
+    record("deactivateAlertForMenuClickOrSystemGesture");
+}
 
 bool HTNeighbourIsEndingCallForLockButtonPress()
 {

@@ -37,15 +37,15 @@ bool HTNeighbourIsAppSwitcherShowing();
 void HTNeighbourDismissAppSwitcherNoninteractively();
 void HTNeighbourToggleAppSwitcherNoninteractively();
 
-// Buttons: the application that intercepts the home button, none.
-struct HTNeighbourInterceptApp {
-    std::string bundleIdentifier;
-    std::int32_t pid = -1;
-    bool enabledForever = false;
-    bool inForeground = false;
-};
-std::optional<HTNeighbourInterceptApp> HTNeighbourMenuButtonInterceptApp();
-void HTNeighbourClearMenuButtonInterceptApp();
+// Alert items, sheets and mini alerts: none is ever shown, so the alert-items controller can
+// always give way to a home press.
+bool HTNeighbourHasVisibleAlertItem();
+bool HTNeighbourHasVisibleSuperModalAlertItem();
+bool HTNeighbourAreSheetsShowing();
+void HTNeighbourDismissAllSheets();
+bool HTNeighbourIsMiniAlertVisible();
+bool HTNeighbourCanDeactivateAlertForMenuClickOrSystemGesture();
+void HTNeighbourDeactivateAlertForMenuClickOrSystemGestureWithAnimation(bool animated);
 
 // Telephony and the lock screen: never a call being ended for the lock button, an emergency call
 // or a phone-like application in the foreground.

@@ -343,14 +343,15 @@ bool HTUIController::_handleButtonEventToSuspendDisplaysDisplayWasSuspendedOut(b
         return std::find(foreground.begin(), foreground.end(), identifier) != foreground.end();
     };
 
-    if (auto intercept = HTNeighbourMenuButtonInterceptApp();
-        intercept && (!intercept->enabledForever || intercept->inForeground || inForeground(intercept->bundleIdentifier))) {
+    auto hearth = Hearth::sharedApplicationIfExists();
+    if (const auto intercept = hearth ? hearth->menuButtonInterceptApp() : std::nullopt;
+        intercept && (!hearth->menuButtonInterceptAppEnabledForever() || inForeground(intercept->bundleIdentifier))) {
         FNLog("intercepting menu button event and forwarding to %@", intercept->bundleIdentifier);
         for (int down : {1, 0})
             GRSendKeyEventToApplication({kConsumerUsagePage, kMenuUsage, down, FNClock::current().uptime(),
                                          intercept->bundleIdentifier, intercept->pid});
-        if (!intercept->enabledForever)
-            HTNeighbourClearMenuButtonInterceptApp();
+        if (!hearth->menuButtonInterceptAppEnabledForever())
+            hearth->setMenuButtonInterceptAppForever(std::nullopt, false);
         return true;
     }
 

@@ -98,6 +98,7 @@ const std::vector<Hearth::LaunchStep>& Hearth::launchSteps()
         {"record the boot time", &Hearth::_launchRecordBootTime},
         {"set the initial backlight", &Hearth::_launchSetInitialBacklight},
         {"make the button receiver lists", &Hearth::_launchCreateButtonReceiverLists},
+        {"receive hardware events", &Hearth::_launchReceiveHIDEvents},
         {"watch the memory pressure", &Hearth::_launchWatchMemoryPressure},
         {"arm the significant-time timers", &Hearth::_launchArmSignificantTimeTimers},
         {"finish launching", &Hearth::_launchFinish},

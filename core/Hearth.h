@@ -14,6 +14,7 @@
 #include <vector>
 
 class FNNotificationObservation;
+class HSEvent;
 class FNNumberFormatter;
 class FNQueue;
 class KNMemoryPressureSource;
@@ -193,6 +194,47 @@ public:
         const std::string& url, const std::shared_ptr<HTApplication>& application, const std::optional<std::string>& sender,
         bool publicURLsOnly, bool animating, bool needsPermission,
         const std::shared_ptr<HTActivationSettings>& activationSettings, std::function<void(int)> result);
+    // Hardware events and keys (Hearth+HIDEvents.cpp). Every button and keyboard key enters here.
+    void _handleHIDEvent(const std::shared_ptr<HSEvent>& event);
+    bool __handleHIDEvent(const std::shared_ptr<HSEvent>& event);
+    bool _shouldSwallowHIDEvent(const std::shared_ptr<HSEvent>& event);
+    void _logReliabilityInfoForEvent(const std::shared_ptr<HSEvent>& event);
+    void _keyboardAvailabilityChanged();
+    void handleGotoHomeScreenShortcut();
+    // The applications that take volume or lock-button presses themselves, most recent first.
+    void setAppRegisteredForVolumeEventsIsActive(const std::shared_ptr<FNObject>& application, bool active);
+    std::vector<std::shared_ptr<FNObject>> appsRegisteredForVolumeEvents() const { return appsRegisteredForVolumeEvents_; }
+    void setAppRegisteredForLockButtonEventsIsActive(const std::shared_ptr<FNObject>& application, bool active);
+    std::vector<std::shared_ptr<FNObject>> appsRegisteredForLockButtonEvents() const { return appsRegisteredForLockButtonEvents_; }
+    void setWantsVolumeButtonEvents(bool) {}
+    // The system application that takes home presses instead of the shell.
+    struct MenuButtonInterceptApp {
+        std::string bundleIdentifier;
+        std::int32_t pid = -1;
+    };
+    void setMenuButtonInterceptAppForever(const std::optional<MenuButtonInterceptApp>& application, bool forever);
+    const std::optional<MenuButtonInterceptApp>& menuButtonInterceptApp() const { return menuButtonInterceptApp_; }
+    bool menuButtonInterceptAppEnabledForever() const { return menuButtonInterceptAppEnabledForever_; }
+
+    // The home button (Hearth+MenuButton.cpp).
+    void _menuButtonDown(const std::shared_ptr<HSEvent>& event);
+    void _menuButtonUp(const std::shared_ptr<HSEvent>& event);
+    void _handleMenuButtonEvent();
+    void handleMenuDoubleTap();
+    bool isMenuDoubleTapAllowed() const;
+    void _menuButtonWasHeld();
+    double _menuHoldTime() const;
+    void _setMenuButtonTimer(const std::shared_ptr<FNTimer>& timer);
+    const std::shared_ptr<FNTimer>& menuButtonTimer() const { return menuButtonTimer_; }
+    void clearMenuButtonTimer();
+    void cancelMenuButtonRequests();
+    void _logMenuButtonHoldTime();
+    bool _isDim() const;
+    bool isMenuButtonDown() const { return menuButtonDown_; }
+    unsigned menuButtonClickCount() const { return menuButtonClickCount_; }
+    void performWhenMenuButtonIsUpUsingBlock(std::function<void()> block);
+    void performAfterMenuButtonUpIsHandledUsingBlock(std::function<void()> block);
+    bool screenshotWasTaken() const { return screenshotWasTaken_; }
 
     // HTSignalHandling: signals the common start-up forwards to the main queue.
     void handleSignal(int signal) override;
@@ -258,6 +300,7 @@ private:
     void _launchRecordBootTime();
     void _launchSetInitialBacklight();
     void _launchCreateButtonReceiverLists();
+    void _launchReceiveHIDEvents();
     void _launchWatchMemoryPressure();
     void _launchObserveBatterySaver();
     void _memoryPressureStatusChanged();
@@ -303,7 +346,23 @@ private:
     std::shared_ptr<FNNumberFormatter> decimalFormatter_;
     std::shared_ptr<FNNumberFormatter> percentFormatter_;
     std::vector<std::shared_ptr<FNNotificationObservation>> defaultsObservations_;
-    std::vector<std::weak_ptr<FNObject>> appsRegisteredForVolumeEvents_;
-    std::vector<std::weak_ptr<FNObject>> appsRegisteredForLockButtonEvents_;
+    std::vector<std::shared_ptr<FNObject>> appsRegisteredForVolumeEvents_;
+    std::vector<std::shared_ptr<FNObject>> appsRegisteredForLockButtonEvents_;
+    std::optional<MenuButtonInterceptApp> menuButtonInterceptApp_;
+    bool menuButtonInterceptAppEnabledForever_ = false;
+    std::int32_t swallowPressCount_ = 0;
+    bool swallowingEvents_ = false;
+    std::shared_ptr<FNNotificationObservation> keyboardObservation_;
+    std::shared_ptr<FNTimer> menuButtonTimer_;
+    std::shared_ptr<FNTimer> pendingMenuButtonEvent_;
+    unsigned menuButtonClickCount_ = 0;
+    bool menuButtonDown_ = false;
+    std::uint64_t menuButtonDownEventTimeStamp_ = 0;
+    double menuButtonHoldStartTime_ = 0;
+    double menuButtonHoldAbsoluteStartTime_ = 0;
+    bool screenWasDimOnMenuDown_ = false;
+    bool screenshotWasTaken_ = false;
+    std::vector<std::function<void()>> menuButtonUpBlocks_;
+    std::vector<std::function<void()>> menuButtonUpHandledBlocks_;
     std::shared_ptr<FNHoldSource> holdSource_;
 };

@@ -18,6 +18,14 @@ public:
 
     void presentAnimated(bool animated);
     bool isVisible() const { return visible_; }
+    // A home press while shown puts it away.
+    bool handleMenuButtonTap()
+    {
+        if (!visible_)
+            return false;
+        dismissAnimated(true);
+        return true;
+    }
     void dismissAnimated(bool animated) { dismissAnimatedCompletion(animated, nullptr); }
     // The completion runs when the dismissal ends, at once when the sheet is not up.
     void dismissAnimatedCompletion(bool animated, Completion completion);

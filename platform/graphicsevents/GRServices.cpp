@@ -1,8 +1,10 @@
 #include "graphicsevents/GRServices.h"
 
 #include "foundation/FCNotifyCenter.h"
+#include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
 
+#include <atomic>
 #include <mutex>
 
 namespace {
@@ -14,9 +16,12 @@ std::vector<GRAppPreferencesChange>& sentChanges()
     return changes;
 }
 
+std::atomic<bool> keyboardAttached{false};
+
 const FNProcessStateReset kResetSentChanges([] {
     std::lock_guard lock(changesMutex);
     sentChanges().clear();
+    keyboardAttached = false;
 });
 
 } // namespace
@@ -35,4 +40,16 @@ std::vector<GRAppPreferencesChange> GRSentAppPreferencesChangesForTesting()
 {
     std::lock_guard lock(changesMutex);
     return sentChanges();
+}
+
+bool GREventIsHardwareKeyboardAttached()
+{
+    return keyboardAttached;
+}
+
+void GRSimulateHardwareKeyboardAttached(bool attached)
+{
+    if (keyboardAttached.exchange(attached) == attached)
+        return;
+    FNNotificationCenter::defaultCenter()->postNotificationName(kGRHardwareKeyboardAvailabilityChangedNotification);
 }

@@ -13,3 +13,10 @@ struct GRAppPreferencesChange {
     std::string key;
 };
 std::vector<GRAppPreferencesChange> GRSentAppPreferencesChangesForTesting();
+
+// Hardware keyboards of the simulated device: whether one is attached. A keyboard coming or going
+// posts kGRHardwareKeyboardAvailabilityChangedNotification (no object) on the default centre.
+inline constexpr const char* kGRHardwareKeyboardAvailabilityChangedNotification =
+    "GRHardwareKeyboardAvailabilityChangedNotification";
+bool GREventIsHardwareKeyboardAttached();
+void GRSimulateHardwareKeyboardAttached(bool attached);

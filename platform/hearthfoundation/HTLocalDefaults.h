@@ -267,8 +267,11 @@ public:
     void setDisableProximitySensor(bool flag) { disableProximitySensor_.set(flag); }
     bool useHardwareSwitchAsOrientationLock() const { return useHardwareSwitchAsOrientationLock_.boolValue(); }
     void setUseHardwareSwitchAsOrientationLock(bool flag) { useHardwareSwitchAsOrientationLock_.set(flag); }
+    bool disableHomeButton() const { return disableHomeButton_.boolValue(); }
+    void setDisableHomeButton(bool flag) { disableHomeButton_.set(flag); }
 
 private:
+    GWDefaultProperty disableHomeButton_{*this, "disableHomeButton", "HTDisableHomeButton", false};
     GWDefaultProperty disableProximitySensor_{*this, "disableProximitySensor", "DisableProximitySensor", false};
     GWDefaultProperty useHardwareSwitchAsOrientationLock_{*this, "useHardwareSwitchAsOrientationLock",
                                                           "HTUseHardwareSwitchAsOrientationLock", false};
@@ -407,9 +410,14 @@ public:
 
     bool systemGesturesAllowed() const { return systemGesturesAllowed_.boolValue(); }
     void setSystemGesturesAllowed(bool flag) { systemGesturesAllowed_.set(flag); }
+    // The option words that switch the system gesture log's categories on (an array of strings).
+    FNValue systemGestureLoggingOptions() const { return systemGestureLoggingOptions_.value(); }
+    void setSystemGestureLoggingOptions(const FNValue& options) { systemGestureLoggingOptions_.set(options); }
 
 private:
     GWDefaultProperty systemGesturesAllowed_{*this, "systemGesturesAllowed", "HTUseSystemGestures", true};
+    GWDefaultProperty systemGestureLoggingOptions_{*this, "systemGestureLoggingOptions",
+                                                   "HTDefaultKeySystemGestureLoggingOptions", FNValue()};
 };
 
 // Home-screen icon settings: the layouts older shells kept in the defaults, which the layout store

@@ -10,6 +10,9 @@
 #include "keelson/KLSUserEventTimer.h"
 
 #include "foundation/FNNotificationCenter.h"
+#include "hidevents/HSEvent.h"
+
+#include <charconv>
 
 namespace {
 
@@ -201,4 +204,61 @@ void KLSHIDServicesCancelTouchesOnMainDisplay()
 {
     KLSServerSimulation::recordingCall("KLSHIDServicesCancelTouchesOnMainDisplay");
     postTouchesCancelled(false);
+}
+
+void KLSHIDServicesSetHIDEventHandler(std::function<void(const std::shared_ptr<HSEvent>& event)> handler)
+{
+    KLSServerSimulation::recordingCall("KLSHIDServicesSetHIDEventHandler")->input()->setHIDEventHandler(std::move(handler));
+}
+
+namespace {
+
+constexpr const char* kSourceAttribute = "KLSSource";
+constexpr const char* kDisplayAttribute = "KLSDisplayID";
+constexpr const char* kSmartCoverAttribute = "KLSSmartCoverState";
+
+int integerAttribute(const std::shared_ptr<HSEvent>& event, const char* key)
+{
+    const auto text = event ? event->attribute(key) : std::nullopt;
+    int value = 0;
+    if (text)
+        std::from_chars(text->data(), text->data() + text->size(), value);
+    return value;
+}
+
+} // namespace
+
+int KLSHIDEventGetSourceFromKeyboardEvent(const std::shared_ptr<HSEvent>& event)
+{
+    return integerAttribute(event, kSourceAttribute);
+}
+
+std::optional<std::string> KLSHIDEventCopyDisplayIDFromEvent(const std::shared_ptr<HSEvent>& event)
+{
+    return event ? event->attribute(kDisplayAttribute) : std::nullopt;
+}
+
+int KLSHIDEventGetSmartCoverStateFromEvent(const std::shared_ptr<HSEvent>& event)
+{
+    return integerAttribute(event, kSmartCoverAttribute);
+}
+
+void KLSHIDEventSetSource(const std::shared_ptr<HSEvent>& event, int source)
+{
+    event->setAttribute(kSourceAttribute, std::to_string(source));
+}
+
+void KLSHIDEventSetDisplayID(const std::shared_ptr<HSEvent>& event, const std::string& displayIdentifier)
+{
+    event->setAttribute(kDisplayAttribute, displayIdentifier);
+}
+
+void KLSHIDEventSetSmartCoverState(const std::shared_ptr<HSEvent>& event, int state)
+{
+    event->setAttribute(kSmartCoverAttribute, std::to_string(state));
+}
+
+double KLSHIDServicesLastUserEventTime()
+{
+    return KLSServerSimulation::sharedInstance()->userEventTimer()->lastUserEventTime();
 }

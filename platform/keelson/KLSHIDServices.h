@@ -1,12 +1,16 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 // The event-routing server's input services as the shell calls them: the idle clock, the
 // backlight, proximity, orientation, switches and buttons. Every call is recorded by the
 // simulated server (KLSServerSimulation) and acts on its state.
+
+class HSEvent;
 
 // System-wide notifications the server posts.
 inline const std::string kKLSHIDServicesUserEventIdled = "com.varnel.keelson.userevents.idled";
@@ -70,3 +74,18 @@ inline constexpr const char* KLSHIDServicesTouchesCancelledNotification = "KLSHI
 inline constexpr const char* KLSHIDServicesTouchesCancelledOnAllDisplaysKey = "onAllDisplays";
 void KLSHIDServicesCancelTouchesOnAllDisplays();
 void KLSHIDServicesCancelTouchesOnMainDisplay();
+
+// Hardware events. The system application's handler hears every button and keyboard event the
+// server routes to it, on the main queue.
+void KLSHIDServicesSetHIDEventHandler(std::function<void(const std::shared_ptr<HSEvent>& event)> handler);
+// The annotations the server attaches to a keyboard event: its source (0 the device's own
+// buttons, 1 and 3 keyboards, 3 to 5 accessories), the display it belongs to (none for the main
+// display) and, for the smart cover's keys, the cover's state (1 open, 2 closed).
+int KLSHIDEventGetSourceFromKeyboardEvent(const std::shared_ptr<HSEvent>& event);
+std::optional<std::string> KLSHIDEventCopyDisplayIDFromEvent(const std::shared_ptr<HSEvent>& event);
+int KLSHIDEventGetSmartCoverStateFromEvent(const std::shared_ptr<HSEvent>& event);
+void KLSHIDEventSetSource(const std::shared_ptr<HSEvent>& event, int source);
+void KLSHIDEventSetDisplayID(const std::shared_ptr<HSEvent>& event, const std::string& displayIdentifier);
+void KLSHIDEventSetSmartCoverState(const std::shared_ptr<HSEvent>& event, int state);
+// The time of the last user event, in seconds of uptime (0 before any).
+double KLSHIDServicesLastUserEventTime();

@@ -1,6 +1,8 @@
 #include "keelson/KLSInputSimulation.h"
 
 #include "foundation/FNLog.h"
+#include "foundation/FNQueue.h"
+#include "hidevents/HSEvent.h"
 #include "keelson/KLSHIDServices.h"
 #include "keelson/KLSProximitySimulation.h"
 #include "keelson/KLSSystemNotification.h"
@@ -36,6 +38,8 @@ void KLSInputSimulation::injectButtonDown(int usagePage, int usage, const std::s
         state.cancelledButtons.erase(button);
         state.buttonsDown.insert(std::move(button));
     });
+    // The shell hears the press before the user event wakes anything.
+    deliver(usagePage, usage, true, 0, displayIdentifier);
     injectUserEvent();
 }
 
@@ -52,8 +56,10 @@ bool KLSInputSimulation::injectButtonUp(int usagePage, int usage, const std::str
         }
         return true;
     });
-    if (released)
+    if (released) {
+        deliver(usagePage, usage, false, 0, displayIdentifier);
         injectUserEvent();
+    }
     return released;
 }
 
@@ -88,4 +94,28 @@ void KLSInputSimulation::setHIDUILockedState(bool locked, bool proximity)
         state.hidUILocked = locked;
         state.hidUILockedProximity = proximity;
     });
+}
+
+void KLSInputSimulation::injectKeyEvent(int usagePage, int usage, bool down, int source,
+                                        const std::string& displayIdentifier)
+{
+    deliver(usagePage, usage, down, source, displayIdentifier);
+    injectUserEvent();
+}
+
+void KLSInputSimulation::setHIDEventHandler(HIDEventHandler handler)
+{
+    state_.write(&State::handler, handler ? std::make_shared<const HIDEventHandler>(std::move(handler)) : nullptr);
+}
+
+void KLSInputSimulation::deliver(int usagePage, int usage, bool down, int source, const std::string& displayIdentifier)
+{
+    auto handler = state_.read(&State::handler);
+    if (!handler)
+        return;
+    auto event = HSEvent::keyboardEvent(usagePage, usage, down, HSMachTimeNow());
+    KLSHIDEventSetSource(event, source);
+    if (!displayIdentifier.empty() && displayIdentifier != "main")
+        KLSHIDEventSetDisplayID(event, displayIdentifier);
+    FNQueue::main()->async([handler, event] { (*handler)(event); });
 }

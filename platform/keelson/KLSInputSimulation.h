@@ -3,11 +3,14 @@
 #include "foundation/FNObject.h"
 #include "keelson/KLSLockedState.h"
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
 #include <tuple>
 
+class HSEvent;
 class KLSProximitySimulation;
 class KLSUserEventTimer;
 
@@ -15,12 +18,16 @@ class KLSUserEventTimer;
 // touch is rejected (answering false) while the shell has the HID user interface locked or an
 // object is reported near the proximity sensor. A button press and its release are user events; a
 // release after the press was cancelled reaches no one and answers false, as does one without a
-// press. Thread-safe.
+// press. Every press and release that reaches the shell, and every key of a keyboard, is a
+// hardware event that the system application's handler hears on the main queue. Thread-safe.
 class KLSInputSimulation : public FNObject {
 public:
     KLSInputSimulation(std::shared_ptr<KLSUserEventTimer> userEventTimer, std::shared_ptr<KLSProximitySimulation> proximity);
 
-    void resetForTesting() { state_.reset(); }
+    using HIDEventHandler = std::function<void(const std::shared_ptr<HSEvent>& event)>;
+
+    // The handler stays.
+    void resetForTesting() { state_.with([](State& state) { state = State{state.handler}; }); }
 
     void injectUserEvent();
     bool injectTouch();
@@ -28,6 +35,10 @@ public:
     bool injectButtonUp(int usagePage, int usage, const std::string& displayIdentifier);
     bool isButtonDown(int usagePage, int usage, const std::string& displayIdentifier) const;
     void cancelButtonPress(int usagePage, int usage, const std::string& displayIdentifier);
+    // A key of a keyboard or accessory from an event source (1 and 3 keyboards, 3 to 5 accessories),
+    // on a display ("" or "main" for the main display); a user event.
+    void injectKeyEvent(int usagePage, int usage, bool down, int source, const std::string& displayIdentifier);
+    void setHIDEventHandler(HIDEventHandler handler);
 
     // Other notifications the server posts.
     void injectUserPresenceExpired();
@@ -43,6 +54,7 @@ public:
 private:
     using Button = std::tuple<int, int, std::string>;
     struct State {
+        std::shared_ptr<const HIDEventHandler> handler;
         // The shell starts out believing it is locked; so does the server.
         bool hidUILocked = true;
         bool hidUILockedProximity = false;
@@ -50,6 +62,7 @@ private:
         std::set<Button> buttonsDown;
         std::set<Button> cancelledButtons;
     };
+    void deliver(int usagePage, int usage, bool down, int source, const std::string& displayIdentifier);
 
     const std::shared_ptr<KLSUserEventTimer> userEventTimer_;
     const std::shared_ptr<KLSProximitySimulation> proximity_;

@@ -1,0 +1,329 @@
+#include "core/Hearth.h"
+
+#include "core/HTShellCoreNeighbours.h"
+#include "device/HTBacklightController.h"
+#include "device/HTDeviceServicesNeighbours.h"
+#include "device/HTEventRoutingHelpers.h"
+#include "foundation/FNLog.h"
+#include "foundation/FNNotificationCenter.h"
+#include "foundation/FNQueue.h"
+#include "graphicsevents/GRServices.h"
+#include "hidevents/HSEvent.h"
+#include "keelson/KLSHIDServices.h"
+#include "lockscreen/HTLockStateAggregator.h"
+#include "workspace/HTWorkspaceAlerts.h"
+#include "workspace/HTWorkspaceHome.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+constexpr int kConsumerPage = 0x0C;
+constexpr int kTelephonyPage = 0x0B;
+
+struct Key {
+    int usagePage;
+    int usage;
+    bool down;
+    int source;
+    std::optional<std::string> display;
+};
+
+Key readKey(const std::shared_ptr<HSEvent>& event)
+{
+    return {static_cast<int>(HSEventGetIntegerValue(event, kHSEventFieldKeyboardUsagePage)),
+            static_cast<int>(HSEventGetIntegerValue(event, kHSEventFieldKeyboardUsage)),
+            HSEventGetIntegerValue(event, kHSEventFieldKeyboardDown) != 0, KLSHIDEventGetSourceFromKeyboardEvent(event),
+            KLSHIDEventCopyDisplayIDFromEvent(event)};
+}
+
+bool isKeyboardSource(int source)
+{
+    return source == 1 || source == 3;
+}
+
+// What a key of the table does; the answer is whether the key was consumed.
+using KeyAction = bool (*)(Hearth& hearth, const std::shared_ptr<HSEvent>& event, const Key& key);
+
+struct KeyRow {
+    int usagePage;
+    int firstUsage;
+    int lastUsage;
+    bool downOnly;
+    KeyAction action;
+};
+
+// Keys whose handlers belong to the lock, volume, media and brightness buttons, which the shell
+// does not have yet: the press is told to them by name (see STANDINS.md).
+template <const char* name> bool tellButtonOwner(Hearth&, const std::shared_ptr<HSEvent>&, const Key& key)
+{
+    HTNeighbourTell(FNFormat("buttons.%s(0x%x, %@)", name, key.usage, key.down ? "down" : "up"));
+    return true;
+}
+
+constexpr char kHeadset[] = "headsetButton";
+constexpr char kRinger[] = "ringerChanged";
+constexpr char kBrightness[] = "brightnessEvent";
+constexpr char kHeadsetAvailability[] = "headsetAvailabilityChanged";
+constexpr char kLockButton[] = "lockButton";
+constexpr char kMedia[] = "mediaKey";
+constexpr char kMute[] = "toggleMute";
+constexpr char kVolume[] = "volumeChanged";
+constexpr char kSlideshow[] = "handleSlideshowHardwareButton";
+constexpr char kSearch[] = "revealLumen";
+
+bool flashKey(Hearth& hearth, const std::shared_ptr<HSEvent>& event, const Key& key)
+{
+    if (key.display) {
+        FNLog("Ignoring flash button because it is coming from a autocast device");
+        return true;
+    }
+    return tellButtonOwner<kHeadset>(hearth, event, key);
+}
+
+bool smartCoverKey(Hearth&, const std::shared_ptr<HSEvent>& event, const Key&)
+{
+    switch (KLSHIDEventGetSmartCoverStateFromEvent(event)) {
+    case 2:
+        HTNeighbourTell("buttons.smartCoverDidClose");
+        break;
+    case 1:
+        HTNeighbourTell("buttons.smartCoverDidOpen");
+        break;
+    default:
+        FNLog("Ignoring unknown smart cover state");
+    }
+    return true;
+}
+
+bool menuKey(Hearth& hearth, const std::shared_ptr<HSEvent>& event, const Key& key)
+{
+    if (key.down)
+        hearth._menuButtonDown(event);
+    else
+        hearth._menuButtonUp(event);
+    return true;
+}
+
+bool voiceCommandKey(Hearth&, const std::shared_ptr<HSEvent>&, const Key& key)
+{
+    const char* press = key.down ? "DOWN" : "UP";
+    if (key.display)
+        FNLog("Car Vesper Button: %@", press);
+    else if (key.source >= 3 && key.source <= 5)
+        FNLog("Accessory Vesper Button: %@", press);
+    else {
+        FNLog("Unknown Vesper Button: %@ ignored (source = %d)", press, key.source);
+        return true;
+    }
+    const int eventSource = key.display ? 10 : 11;
+    // No assistant runs or wants the press yet.
+    if (key.down)
+        FNLog("Not handling voice command button (%d) because the assistantController didn't want it", eventSource);
+    return true;
+}
+
+bool consumerHomeKey(Hearth& hearth, const std::shared_ptr<HSEvent>& event, const Key& key)
+{
+    if (key.display) {
+        FNLog("Autocast home button %@", key.down ? "DOWN" : "UP");
+        if (!key.down)
+            HTNeighbourTell("aurigaScreen.handleACHomeUp");
+        return true;
+    }
+    if (isKeyboardSource(key.source))
+        return menuKey(hearth, event, key);
+    return true;
+}
+
+const std::vector<KeyRow>& keyTable()
+{
+    static const std::vector<KeyRow> rows = {
+        {kTelephonyPage, 0x21, 0x21, false, &flashKey},
+        {kTelephonyPage, 0x2E, 0x2E, false, &tellButtonOwner<kRinger>},
+        {0xFF09, 0x01, 0x04, false, &smartCoverKey},
+        {0xFF01, 0x20, 0x21, false, &tellButtonOwner<kBrightness>},
+        {0xFF07, 0x01, 0x01, false, &tellButtonOwner<kHeadsetAvailability>},
+        {kConsumerPage, 0x30, 0x30, false, &tellButtonOwner<kLockButton>},
+        {kConsumerPage, 0x40, 0x40, false, &menuKey},
+        {kConsumerPage, 0x6F, 0x70, false, &tellButtonOwner<kBrightness>},
+        {kConsumerPage, 0xB0, 0xB1, true, &tellButtonOwner<kMedia>},
+        {kConsumerPage, 0xB3, 0xB6, false, &tellButtonOwner<kMedia>},
+        {kConsumerPage, 0xB9, 0xB9, true, &tellButtonOwner<kMedia>},
+        {kConsumerPage, 0xBC, 0xBC, true, &tellButtonOwner<kMedia>},
+        {kConsumerPage, 0xBE, 0xBE, true, &tellButtonOwner<kMedia>},
+        {kConsumerPage, 0xCA, 0xCB, true, &tellButtonOwner<kMedia>},
+        {kConsumerPage, 0xCD, 0xCD, true, &tellButtonOwner<kMedia>},
+        {kConsumerPage, 0xCF, 0xCF, false, &voiceCommandKey},
+        {kConsumerPage, 0xE2, 0xE2, true, &tellButtonOwner<kMute>},
+        {kConsumerPage, 0xE9, 0xEA, false, &tellButtonOwner<kVolume>},
+        {kConsumerPage, 0x1B1, 0x1B1, true, &tellButtonOwner<kSlideshow>},
+        {kConsumerPage, 0x221, 0x221, true, &tellButtonOwner<kSearch>},
+        {kConsumerPage, 0x223, 0x223, false, &consumerHomeKey},
+        {kConsumerPage, 0x25B, 0x25C, true, &tellButtonOwner<kMedia>},
+        {kConsumerPage, 0x262, 0x262, true, &tellButtonOwner<kMedia>},
+    };
+    return rows;
+}
+
+// Keys that wake a dark screen and are still delivered: play/pause, mute, volume up and down.
+bool wakesWithoutSwallowing(int usage)
+{
+    return usage == 0xCD || usage == 0xE2 || usage == 0xE9 || usage == 0xEA;
+}
+
+void moveToFront(std::vector<std::shared_ptr<FNObject>>& list, const std::shared_ptr<FNObject>& application,
+                 bool active)
+{
+    std::erase(list, application);
+    if (active)
+        list.insert(list.begin(), application);
+}
+
+} // namespace
+
+void Hearth::_launchReceiveHIDEvents()
+{
+    std::weak_ptr<Hearth> weakSelf = std::static_pointer_cast<Hearth>(shared_from_this());
+    KLSHIDServicesSetHIDEventHandler([weakSelf](const std::shared_ptr<HSEvent>& event) {
+        if (auto self = weakSelf.lock())
+            self->_handleHIDEvent(event);
+    });
+    keyboardObservation_ = FNNotificationCenter::defaultCenter()->addObserverForName(
+        kGRHardwareKeyboardAvailabilityChangedNotification, nullptr, FNQueue::main(), [weakSelf](const auto&) {
+            if (auto self = weakSelf.lock())
+                self->_keyboardAvailabilityChanged();
+        });
+}
+
+void Hearth::_handleHIDEvent(const std::shared_ptr<HSEvent>& event)
+{
+    // The toolkit itself handles no hardware key.
+    (void)__handleHIDEvent(event);
+}
+
+bool Hearth::_shouldSwallowHIDEvent(const std::shared_ptr<HSEvent>& event)
+{
+    if (!event || !isKeyboardSource(KLSHIDEventGetSourceFromKeyboardEvent(event)))
+        return false;
+    const Key key = readKey(event);
+    if (key.down)
+        ++swallowPressCount_;
+    const float applied = HTGetAppliedBacklightFactor();
+    const bool wakes =
+        key.down && (applied <= 0 || (_isDim() && !HTNeighbourIsReadaloudRunning()));
+    if (wakes) {
+        // After the event's own handling.
+        FNQueue::main()->async([] { HTNeighbourTell("keyboardOrCaseLatchWantsToAttemptUnlock(2)"); });
+        if (!wakesWithoutSwallowing(key.usage)) {
+            FNLog("Started swallowing events");
+            swallowingEvents_ = true;
+        }
+    }
+    const bool swallow = swallowingEvents_ && swallowPressCount_ > 0;
+    if (!key.down && swallowPressCount_ > 0 && --swallowPressCount_ == 0 && swallowingEvents_) {
+        FNLog("Stopped swallowing events");
+        swallowingEvents_ = false;
+    }
+    if (wakes)
+        FNQueue::main()->async([] {
+            if (auto backlight = HTBacklightController::sharedInstanceIfExists())
+                backlight->resetIdleTimerAndUndim(true);
+        });
+    return swallow;
+}
+
+bool Hearth::__handleHIDEvent(const std::shared_ptr<HSEvent>& event)
+{
+    if (!event)
+        return false;
+    if (_shouldSwallowHIDEvent(event))
+        return true;
+    if (HSEventGetType(event) != kHSEventTypeKeyboard)
+        return false;
+    const Key key = readKey(event);
+    FNLog("usagePage: 0x%x usage: 0x%x downEvent: %d", key.usagePage, key.usage, key.down ? 1 : 0);
+    _logReliabilityInfoForEvent(event);
+    const auto& rows = keyTable();
+    const auto row = std::find_if(rows.begin(), rows.end(), [&](const KeyRow& candidate) {
+        return candidate.usagePage == key.usagePage && key.usage >= candidate.firstUsage &&
+               key.usage <= candidate.lastUsage;
+    });
+    if (row == rows.end())
+        return false;
+    if (row->downOnly && !key.down)
+        return false;
+    return row->action(*this, event, key);
+}
+
+void Hearth::_logReliabilityInfoForEvent(const std::shared_ptr<HSEvent>& event)
+{
+    const Key key = readKey(event);
+    const char* name = nullptr;
+    if (key.usage == 0x2E)
+        name = "ringerLockButton";
+    else if (key.usagePage == kConsumerPage && key.down) {
+        switch (key.usage) {
+        case 0x30:
+            name = key.source == 0 ? "sleepButton" : nullptr;
+            break;
+        case 0x40:
+            name = "homeButton";
+            break;
+        case 0xE9:
+            name = key.source == 0 ? "volumeUpButton" : "headphoneVolumeUp";
+            break;
+        case 0xEA:
+            name = key.source == 0 ? "volumeDownButton" : "headphoneVolumeDown";
+            break;
+        }
+    } else if (key.usagePage == kTelephonyPage && key.usage == 0x21 && key.down)
+        name = "headphonePause";
+    else if (key.usagePage == 0xFF09)
+        name = key.down ? "smartCoverClosed" : "smartCoverOpen";
+    else if (key.usagePage == 0xFF07 && key.usage == 0x01 && key.down)
+        name = "headphoneConnect";
+    if (name)
+        HTNeighbourAnalyticsIncrementCounter(std::string("com.varnel.reliability.hookup.") + name);
+}
+
+void Hearth::_keyboardAvailabilityChanged()
+{
+    if (GREventIsHardwareKeyboardAttached())
+        return;
+    // The key-ups of a removed keyboard never arrive.
+    HTNeighbourTell("buttons.setLockButtonTimer(none)");
+    HTNeighbourTell("buttons.endSeek");
+    swallowPressCount_ = 0;
+    swallowingEvents_ = false;
+    HTNeighbourTell("brightness.cancelBrightnessEvent");
+    HTNeighbourVolumeControlCancelVolumeEvent();
+}
+
+void Hearth::handleGotoHomeScreenShortcut()
+{
+    if (HTLockStateAggregator::sharedInstance()->lockState() != 0 || HTWorkspaceActiveAlert())
+        return;
+    HTWorkspaceActivateHearth();
+}
+
+void Hearth::setAppRegisteredForVolumeEventsIsActive(const std::shared_ptr<FNObject>& application, bool active)
+{
+    moveToFront(appsRegisteredForVolumeEvents_, application, active);
+    FNNotificationCenter::defaultCenter()->postNotificationName(
+        "HTApplicationsRegisteredForVolumeButtonEventsChangedNotification", application);
+}
+
+void Hearth::setAppRegisteredForLockButtonEventsIsActive(const std::shared_ptr<FNObject>& application, bool active)
+{
+    moveToFront(appsRegisteredForLockButtonEvents_, application, active);
+    FNNotificationCenter::defaultCenter()->postNotificationName(
+        "HTApplicationsRegisteredForLockButtonEventsChangedNotification", application);
+}
+
+void Hearth::setMenuButtonInterceptAppForever(const std::optional<MenuButtonInterceptApp>& application, bool forever)
+{
+    menuButtonInterceptApp_ = application;
+    menuButtonInterceptAppEnabledForever_ = forever;
+}

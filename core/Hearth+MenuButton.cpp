@@ -1,0 +1,361 @@
+#include "core/Hearth.h"
+
+#include "bulletins/HTBannerController.h"
+#include "controlcenter/HTControlCenterController.h"
+#include "core/HTCommon.h"
+#include "core/HTDefaults.h"
+#include "hearthfoundation/HTLocalDefaults.h"
+#include "core/HTSetupManager.h"
+#include "core/HTShellCoreNeighbours.h"
+#include "core/HTUIController.h"
+#include "device/HTDeviceServicesNeighbours.h"
+#include "device/HTEventRoutingHelpers.h"
+#include "foundation/FNClock.h"
+#include "foundation/FNLog.h"
+#include "foundation/FNNotificationCenter.h"
+#include "foundation/FNRunLoop.h"
+#include "foundation/FNTimer.h"
+#include "gestures/HTSystemGestureManager.h"
+#include "hidevents/HSEvent.h"
+#include "homescreen/HTIconController.h"
+#include "lockscreen/HTDeviceLockController.h"
+#include "lockscreen/HTLockScreenManager.h"
+#include "notificationcenter/HTNotificationCenterController.h"
+#include "settings/HTHomeButtonSettings.h"
+#include "settings/HTPrototypeController.h"
+#include "settings/HTRootSettings.h"
+#include "stagehand/SHWorkspaceEvent.h"
+#include "stagehand/SHWorkspaceEventQueue.h"
+#include "switcher/HTCommandTabController.h"
+#include "workspace/HTMainDisplaySceneManager.h"
+#include "layout/HTSceneLayoutViewController.h"
+#include "workspace/HTSceneManagerCoordinator.h"
+#include "workspace/HTWorkspaceAlerts.h"
+#include "workspace/HTWorkspaceHome.h"
+#include "workspace/HTWorkspaceLifecycle.h"
+#include "alerts/HTAlert.h"
+
+namespace {
+
+constexpr const char* kHandleMenuButtonEventName = "HandleMenuButton";
+constexpr double kDefaultSinglePressDelay = 0.3;
+
+bool systemGestureRunning()
+{
+    return HTSystemGestureManager::mainDisplayManager()->isAnyGestureRunning();
+}
+
+bool isUILocked()
+{
+    auto lockScreen = HTLockScreenManager::sharedInstanceIfExists();
+    return lockScreen && lockScreen->isUILocked();
+}
+
+bool isBlocked()
+{
+    return HTDeviceLockController::sharedController()->isBlocked();
+}
+
+bool isInSetupMode()
+{
+    return HTSetupManager::sharedInstance()->isInSetupMode();
+}
+
+// A down or up is ignored while the home button is disabled or the shell is about to relaunch.
+bool ignoresMenuButton(const Hearth& hearth, bool consultDemoLock)
+{
+    (void)consultDemoLock; // No store demonstration locks the applications yet.
+    const bool ignore = HTDefaults::localDefaults()->hardwareDefaults()->disableHomeButton() ||
+                        HTNeighbourIsRelaunchingForSetupLanguageChange() || hearth.setupPreparingForLanguageReset() ||
+                        HTWorkspaceIsRelaunchingToTargetURL();
+    if (ignore)
+        FNLog("Ignoring menu button events");
+    return ignore;
+}
+
+std::shared_ptr<HTHomeButtonSettings> homeButtonSettings()
+{
+    return HTPrototypeController::sharedInstance()->rootSettings()->homeButtonSettings();
+}
+
+FNValue unlockOptions()
+{
+    return FNValue::dictionary({{"HTUIUnlockOptionsTurnOnScreenFirstKey", true},
+                                {"HTUIUnlockOptionsStartFadeInAnimation", HTNeighbourIsFadeOutAnimationInProgress()}});
+}
+
+} // namespace
+
+bool Hearth::_isDim() const
+{
+    return HTGetRequestedBacklightFactor() < 1.0f;
+}
+
+void Hearth::performWhenMenuButtonIsUpUsingBlock(std::function<void()> block)
+{
+    if (!menuButtonDown_)
+        block();
+    else
+        menuButtonUpBlocks_.push_back(std::move(block));
+}
+
+void Hearth::performAfterMenuButtonUpIsHandledUsingBlock(std::function<void()> block)
+{
+    if (menuButtonClickCount_ == 0)
+        block();
+    else
+        menuButtonUpHandledBlocks_.push_back(std::move(block));
+}
+
+void Hearth::_menuButtonDown(const std::shared_ptr<HSEvent>& event)
+{
+    if (ignoresMenuButton(*this, true))
+        return;
+    menuButtonDown_ = true;
+    menuButtonDownEventTimeStamp_ = HSEventGetTimeStamp(event);
+    menuButtonHoldStartTime_ = 0;
+    menuButtonHoldAbsoluteStartTime_ = 0;
+    HTNeighbourTell("reachability.cancelPendingReachabilityRequests");
+    if (HTNeighbourIsInEmergencyCallbackMode() && HTNeighbourTelephonyInCall())
+        return;
+    if (isInSetupMode() && HTNeighbourTelephonyInCall())
+        return;
+    screenWasDimOnMenuDown_ = _isDim();
+    if (systemGestureRunning())
+        return;
+    screenshotWasTaken_ = false;
+    const bool lit = !screenWasDimOnMenuDown_ || (isUILocked() && !HTProximityDetected()) || HTNeighbourIsReadaloudRunning();
+    if (lit) {
+        if (isUILocked())
+            HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(5, unlockOptions());
+        // No user-interface plug-in takes the press yet, down or up.
+        if (menuButtonClickCount_ == 1 && homeButtonSettings()->doubleTapOnMenuDown()) {
+            handleMenuDoubleTap();
+            return;
+        }
+    }
+    std::weak_ptr<Hearth> weakSelf = std::static_pointer_cast<Hearth>(shared_from_this());
+    _setMenuButtonTimer(FNTimer::scheduledTimerWithTimeIntervalRepeatsBlock(_menuHoldTime(), false, [weakSelf](FNTimer&) {
+        if (auto self = weakSelf.lock())
+            self->_menuButtonWasHeld();
+    }));
+    menuButtonHoldStartTime_ = FNClock::current().uptime();
+    menuButtonHoldAbsoluteStartTime_ = FNClock::current().now().timeIntervalSinceReferenceDate;
+}
+
+void Hearth::_menuButtonUp(const std::shared_ptr<HSEvent>& event)
+{
+    if (ignoresMenuButton(*this, false))
+        return;
+    menuButtonDown_ = false;
+    FNNotificationCenter::defaultCenter()->postNotificationName("HTMenuButtonPressedNotification");
+    HTNeighbourAnalyticsIncrementCounter("com.varnel.homebutton.pushes");
+    if (FNClock::current().now().timeIntervalSinceReferenceDate > menuButtonHoldAbsoluteStartTime_ + 0.5)
+        _logMenuButtonHoldTime();
+    auto upBlocks = std::move(menuButtonUpBlocks_);
+    menuButtonUpBlocks_.clear();
+    for (const auto& block : upBlocks)
+        block();
+    if (HTNeighbourIsInEmergencyCallbackMode() && HTNeighbourTelephonyInCall())
+        return;
+    if (isInSetupMode() && HTNeighbourTelephonyInCall())
+        return;
+    if (systemGestureRunning())
+        return;
+    if (HTNeighbourIsRestoringOrResetting())
+        clearMenuButtonTimer();
+    // No lock button is held (its timer belongs to the lock button's handling), so no screenshot chord.
+    if (screenshotWasTaken_) {
+        clearMenuButtonTimer();
+        screenshotWasTaken_ = false;
+        return;
+    }
+    if (HTWorkspaceIsShowingHomeScreen() && !HTNeighbourHasVisibleAlertItem()) {
+        if (auto icons = HTIconController::sharedInstance(); icons && icons->isEditing()) {
+            icons->setIsEditing(false);
+            _setMenuButtonTimer(nullptr);
+            return;
+        }
+    }
+    const bool lit = (!screenWasDimOnMenuDown_ && !_isDim()) || (isUILocked() && !HTProximityDetected()) ||
+                     HTNeighbourIsReadaloudRunning();
+    if (!menuButtonTimer_)
+        return;
+    _setMenuButtonTimer(nullptr);
+    if (!lit) {
+        FNLog("Ignoring menu button up event");
+        return;
+    }
+    if (menuButtonClickCount_ == 1) {
+        menuButtonClickCount_ = 0;
+        cancelMenuButtonRequests();
+        handleMenuDoubleTap();
+        return;
+    }
+    if (!isMenuDoubleTapAllowed()) {
+        _handleMenuButtonEvent();
+        return;
+    }
+    menuButtonClickCount_ = 1;
+    double delay = kDefaultSinglePressDelay;
+    const auto settings = homeButtonSettings();
+    if (settings->useDynamicTapTiming() && menuButtonDownEventTimeStamp_ != 0) {
+        const double tapDuration =
+            HSMachTimeToSeconds(HSEventGetTimeStamp(event)) - HSMachTimeToSeconds(menuButtonDownEventTimeStamp_);
+        if (auto fitted = settings->tapDelayForPressDuration(tapDuration); fitted && *fitted >= 0)
+            delay = *fitted;
+    }
+    std::weak_ptr<Hearth> weakSelf = std::static_pointer_cast<Hearth>(shared_from_this());
+    pendingMenuButtonEvent_ = FNTimer::timerWithTimeIntervalRepeatsBlock(delay, false, [weakSelf](FNTimer&) {
+        if (auto self = weakSelf.lock())
+            self->_handleMenuButtonEvent();
+    });
+    FNRunLoop::main()->addTimerForMode(pendingMenuButtonEvent_, kFNRunLoopCommonModes);
+}
+
+void Hearth::_handleMenuButtonEvent()
+{
+    if (pendingMenuButtonEvent_) {
+        pendingMenuButtonEvent_->invalidate();
+        pendingMenuButtonEvent_ = nullptr;
+    }
+    if (systemGestureRunning()) {
+        clearMenuButtonTimer();
+        return;
+    }
+    if (menuButtonTimer_)
+        return;
+    menuButtonClickCount_ = 0;
+    auto takePress = [this] {
+        if (auto banners = HTBannerController::sharedInstanceIfExists(); banners && HTNeighbourIsShowingModalBanner()) {
+            banners->dismissBannerWithAnimationReasonForceEvenIfBusy(true, 1, true);
+            return true;
+        }
+        if (auto commandTab = HTCommandTabController::sharedInstance(); commandTab->isVisible()) {
+            commandTab->dismiss();
+            return true;
+        }
+        if (auto centre = HTNotificationCenterController::sharedInstanceIfExists(); centre && centre->handleMenuButtonTap())
+            return true;
+        if (auto centre = HTControlCenterController::sharedInstanceIfExists(); centre && centre->handleMenuButtonTap())
+            return true;
+        // No user-interface plug-in runs, and the search over the home screen never shows yet.
+        if (auto manager = HTSceneManagerCoordinator::mainDisplaySceneManager())
+            if (auto layout = manager->layoutController(); layout && layout->handleMenuButtonPress())
+                return true;
+        if (isUILocked()) {
+            if (auto alert = HTWorkspaceActiveAlert())
+                alert->handleMenuButtonTap();
+            return true;
+        }
+        if (HTUIController::sharedInstance()->clickedMenuButton())
+            return true;
+        // Offered again to every taker when the workspace can act.
+        std::weak_ptr<Hearth> weakSelf = std::static_pointer_cast<Hearth>(shared_from_this());
+        auto queue = SHWorkspaceEventQueue::sharedInstance();
+        queue->cancelEventsWithName(kHandleMenuButtonEventName);
+        queue->executeOrAppendEvent(SHWorkspaceEvent::eventWithNameHandler(kHandleMenuButtonEventName, [weakSelf] {
+            if (auto self = weakSelf.lock())
+                self->_handleMenuButtonEvent();
+        }));
+        return false;
+    };
+    takePress();
+    auto handledBlocks = std::move(menuButtonUpHandledBlocks_);
+    menuButtonUpHandledBlocks_.clear();
+    for (const auto& block : handledBlocks)
+        block();
+}
+
+void Hearth::handleMenuDoubleTap()
+{
+    clearMenuButtonTimer();
+    if (isBlocked() || systemGestureRunning() || isInSetupMode())
+        return;
+    bool taken = false;
+    if (isUILocked()) {
+        // The lock screen has no double-press handling of its own yet.
+        taken = false;
+    } else if (HTWorkspaceActiveAlert() && !HTUIController::sharedInstance()->isAppSwitcherShowing()) {
+        taken = true;
+    } else {
+        taken = HTUIController::sharedInstance()->handleMenuDoubleTap();
+    }
+    if (taken)
+        HTNeighbourAnalyticsIncrementCounter("com.varnel.homebutton.doubleTaps");
+    else
+        _handleMenuButtonEvent();
+}
+
+bool Hearth::isMenuDoubleTapAllowed() const
+{
+    if (HTNeighbourIsRestoringOrResetting() || isBlocked() || HTNeighbourIsEndingCallForLockButtonPress())
+        return false;
+    // Nothing occludes a foreground application yet, so a locked device over one waits for no
+    // second click.
+    if (HTDeviceLockController::sharedController()->isPasscodeLockedOrBlocked() && HTWorkspaceHasForegroundApplicationScenes())
+        return false;
+    return true;
+}
+
+double Hearth::_menuHoldTime() const
+{
+    // No power-down alert or lock-screen plug-in wants a longer hold yet, and no plug-in supplies
+    // an interval.
+    return menuButtonClickCount_ == 1 ? 1.0 : 2.0;
+}
+
+void Hearth::_menuButtonWasHeld()
+{
+    FNLog("Menu button held: sleeping %d started wake %d blocked %d lockButtonTimer %@ steward mode %d", 0, 0,
+          isBlocked() ? 1 : 0, "(null)", isInSetupMode() ? 1 : 0);
+    if (isBlocked() || isInSetupMode() || HTNeighbourIsRestoringOrResetting())
+        return;
+    if (menuButtonClickCount_ != 0) {
+        clearMenuButtonTimer();
+        return;
+    }
+    // Neither the assistant nor voice control takes the hold yet.
+    HTNeighbourTell("assistant.handleActivationEvent(1, 1)");
+    clearMenuButtonTimer();
+}
+
+void Hearth::_setMenuButtonTimer(const std::shared_ptr<FNTimer>& timer)
+{
+    if (timer == menuButtonTimer_)
+        return;
+    if (menuButtonTimer_)
+        menuButtonTimer_->invalidate();
+    menuButtonTimer_ = timer;
+    if (!timer) {
+        FNLog("Cancelling pending activation event");
+        return;
+    }
+    FNLog("Sending prepare for activation event with interval %f", timer->fireDate() - FNClock::current().uptime());
+}
+
+void Hearth::clearMenuButtonTimer()
+{
+    menuButtonClickCount_ = 0;
+    _setMenuButtonTimer(nullptr);
+    cancelMenuButtonRequests();
+}
+
+void Hearth::cancelMenuButtonRequests()
+{
+    if (auto queue = SHWorkspaceEventQueue::sharedInstance())
+        queue->cancelEventsWithName(kHandleMenuButtonEventName);
+    if (pendingMenuButtonEvent_) {
+        pendingMenuButtonEvent_->invalidate();
+        pendingMenuButtonEvent_ = nullptr;
+    }
+}
+
+void Hearth::_logMenuButtonHoldTime()
+{
+    if (menuButtonHoldStartTime_ != 0)
+        HTNeighbourTell(FNFormat("analytics distribution com.varnel.homebutton.holdDuration %f",
+                                 FNClock::current().uptime() - menuButtonHoldStartTime_));
+    menuButtonHoldStartTime_ = 0;
+    menuButtonHoldAbsoluteStartTime_ = 0;
+}

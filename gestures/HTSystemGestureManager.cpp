@@ -1,0 +1,303 @@
+#include "gestures/HTSystemGestureManager.h"
+
+#include "core/HTDefaults.h"
+#include "core/HTDeviceClass.h"
+#include "core/HTPolicyAggregator.h"
+#include "core/Hearth.h"
+#include "deviceproperties/DQDeviceProperties.h"
+#include "foundation/FNAssert.h"
+#include "foundation/FNClock.h"
+#include "foundation/FNNotificationCenter.h"
+#include "foundation/FNProcessState.h"
+#include "gestures/HTSystemGestureLogger.h"
+#include "hearthfoundation/HTLocalDefaults.h"
+#include "homescreen/HTIconController.h"
+#include "stagehand/SHDisplayManager.h"
+#include "stagehand/SHSDisplay.h"
+#include "stagehand/SHSystemGestureManager.h"
+#include "toolkit/PWGestureRecognizer.h"
+#include "workspace/HTMainWorkspace.h"
+#include "workspace/HTSceneManager.h"
+#include "workspace/HTSceneManagerCoordinator.h"
+
+#include <array>
+
+namespace {
+
+constexpr const char* kDetailCategory = "HTSystemGestureDetailLog";
+
+std::string displayName(const std::shared_ptr<SHSDisplay>& display)
+{
+    return display ? display->name() : std::string("(null)");
+}
+
+} // namespace
+
+std::string HTStringForSystemGestureType(unsigned type)
+{
+    static const std::array<const char*, 15> names = {
+        "None", "Show NotificationCenter", "Dismiss Banner", "Show ControlCenter", "Suspend App",
+        "Switcher Slide Up", "Switch App", "Scene Resize", "Side App Reveal", "Side App Grabber Reveal",
+        "Side App Overlay Dismiss", "Side Switcher Reveal", "Side Switcher Grabber Press", "Switcher Force Press",
+        "Autocast Banner Dismiss"};
+    return type < names.size() ? names[type] : "Unknown";
+}
+
+const char* HTStringForGestureRecognizerState(long state)
+{
+    static const std::array<const char*, 6> names = {"Possible", "Began", "Changed", "Ended", "Cancelled", "Failed"};
+    return state >= 0 && state < static_cast<long>(names.size()) ? names[static_cast<std::size_t>(state)] : nullptr;
+}
+
+HTSystemGestureManager::HTSystemGestureManager(std::shared_ptr<SHSDisplay> display) : display_(std::move(display))
+{
+    FN_PARAMETER_ASSERT_TEXT(display_, "display");
+}
+
+HTSystemGestureManager::~HTSystemGestureManager()
+{
+    for (const auto& [type, recognizer] : typeToGesture_)
+        if (typeToState_.contains(type)) {
+            recognizer->removeTarget(this);
+            SHSystemGestureManager::sharedInstance()->removeGestureRecognizerFromDisplay(recognizer, display_);
+        }
+}
+
+std::shared_ptr<HTSystemGestureManager> HTSystemGestureManager::mainDisplayManager()
+{
+    static FNProcessWide<HTSystemGestureManager> shared(
+        [] { return std::make_shared<HTMainDisplaySystemGestureManager>(SHDisplayManager::mainDisplay()); });
+    return shared.get();
+}
+
+void HTSystemGestureManager::addGestureRecognizerWithType(const std::shared_ptr<PWGestureRecognizer>& recognizer,
+                                                          unsigned type)
+{
+    if (!recognizer)
+        return;
+    if (auto existing = typeToGesture_.find(type); existing != typeToGesture_.end())
+        FN_ASSERT(false, "Trying to add a system gesture with type %@, but we already have one: %@",
+                  HTStringForSystemGestureType(type), existing->second->description());
+    typeToGesture_[type] = recognizer;
+    if (_shouldEnableSystemGestureWithType(type))
+        _enableSystemGestureWithType(recognizer, type);
+}
+
+void HTSystemGestureManager::removeGestureRecognizer(const std::shared_ptr<PWGestureRecognizer>& recognizer)
+{
+    for (auto entry = typeToGesture_.begin(); entry != typeToGesture_.end(); ++entry)
+        if (entry->second == recognizer) {
+            const unsigned type = entry->first;
+            typeToGesture_.erase(entry);
+            _disableSystemGestureWithType(recognizer, type);
+            return;
+        }
+}
+
+void HTSystemGestureManager::updateUserPreferences()
+{
+    _updateUserPreferences();
+    for (const auto& [type, recognizer] : typeToGesture_) {
+        if (_shouldEnableSystemGestureWithType(type))
+            _enableSystemGestureWithType(recognizer, type);
+        else
+            _disableSystemGestureWithType(recognizer, type);
+    }
+}
+
+bool HTSystemGestureManager::_isGestureWithTypeAllowed(unsigned) const
+{
+    auto coordinator = HTSceneManagerCoordinator::sharedInstance();
+    auto manager = coordinator ? coordinator->sceneManagerForDisplay(display_) : nullptr;
+    auto policy = manager ? manager->policyAggregator() : nullptr;
+    std::string explanation;
+    if (policy && !policy->allowsCapabilityExplanation(HTPolicyCapabilitySystemGesture, &explanation)) {
+        HTSystemGestureLog(kDetailCategory, "(Display - %@) Not allowing system gestures because: %@",
+                           displayName(display_), explanation.empty() ? std::string("(unknown reason)") : explanation);
+        return false;
+    }
+    if (systemGesturesDisabledForAccessibility_) {
+        HTSystemGestureLog(kDetailCategory,
+                           "(Display - %@) Not allowing system gestures because accessibility has disabled them",
+                           displayName(display_));
+        return false;
+    }
+    return true;
+}
+
+void HTSystemGestureManager::_enableSystemGestureWithType(const std::shared_ptr<PWGestureRecognizer>& recognizer,
+                                                          unsigned type)
+{
+    if (typeToState_.contains(type))
+        return;
+    HTSystemGestureLog(kDetailCategory, "(Display - %@) Enabling System Gesture Type: %@ - %@", displayName(display_),
+                       HTStringForSystemGestureType(type), recognizer->description());
+    typeToState_.insert(type);
+    std::weak_ptr<HTSystemGestureManager> weakSelf = std::static_pointer_cast<HTSystemGestureManager>(shared_from_this());
+    recognizer->addTargetAction(shared_from_this(), [weakSelf](const std::shared_ptr<PWGestureRecognizer>& changed) {
+        if (auto self = weakSelf.lock())
+            self->_systemGestureChanged(changed);
+    });
+    SHSystemGestureManager::sharedInstance()->addGestureRecognizerToDisplay(recognizer, display_);
+}
+
+void HTSystemGestureManager::_disableSystemGestureWithType(const std::shared_ptr<PWGestureRecognizer>& recognizer,
+                                                           unsigned type)
+{
+    if (!typeToState_.contains(type))
+        return;
+    HTSystemGestureLog(kDetailCategory, "(Display - %@) Disabling System Gesture Type: %@ - %@", displayName(display_),
+                       HTStringForSystemGestureType(type), recognizer->description());
+    typeToState_.erase(type);
+    recognizer->removeTarget(this);
+    SHSystemGestureManager::sharedInstance()->removeGestureRecognizerFromDisplay(recognizer, display_);
+    // A gesture cut off mid-run no longer counts.
+    recognizingGestures_.erase(recognizer);
+}
+
+void HTSystemGestureManager::_systemGestureChanged(const std::shared_ptr<PWGestureRecognizer>& recognizer)
+{
+    using State = PWGestureRecognizerState;
+    const State state = recognizer->state();
+    if (state == State::Began) {
+        HTSystemGestureLog(kDetailCategory, "%s: (Display - %@) - %@", "_systemGestureChanged", displayName(display_),
+                           recognizer->description());
+        recognizingGestures_.insert(recognizer);
+    } else if (state == State::Ended || state == State::Cancelled || state == State::Failed) {
+        HTSystemGestureLog(kDetailCategory, "%s: (Display - %@) - %@", "_systemGestureChanged", displayName(display_),
+                           recognizer->description());
+        recognizingGestures_.erase(recognizer);
+    }
+}
+
+std::string HTSystemGestureManager::description() const
+{
+    return FNFormat("<%@: %p; _display = %@>", "HTSystemGestureManager", this, displayName(display_));
+}
+
+// The main display
+
+HTMainDisplaySystemGestureManager::HTMainDisplaySystemGestureManager(std::shared_ptr<SHSDisplay> display)
+    : HTSystemGestureManager(display)
+{
+    FN_ASSERT(display == SHDisplayManager::mainDisplay(), "Creating this class requires a main display");
+    _finishInitialization();
+    mosaicObservation_ = FNNotificationCenter::defaultCenter()->addObserverForName(
+        "HTMosaicEnabledStateChangedNotification", nullptr, nullptr, [this](const auto&) { updateUserPreferences(); });
+}
+
+void HTMainDisplaySystemGestureManager::_updateUserPreferences()
+{
+    multitaskingGesturesEnabled_ = DQGetBoolAnswer("multitasking-gestures") &&
+                                   HTDefaults::localDefaults()->gestureDefaults()->systemGesturesAllowed();
+}
+
+bool HTMainDisplaySystemGestureManager::_shouldEnableSystemGestureWithType(unsigned type) const
+{
+    switch (type) {
+    case 0:
+    case 14:
+        return false;
+    case 4:
+    case 5:
+    case 6:
+        return HTDeviceIsTablet() && multitaskingGesturesEnabled_;
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+    case 11:
+    case 12: {
+        auto workspace = HTMainWorkspace::_instanceIfExists();
+        return workspace && workspace->isMosaicEnabled();
+    }
+    case 13:
+        return DQGetBoolAnswer("touch-force");
+    default:
+        return true;
+    }
+}
+
+bool HTMainDisplaySystemGestureManager::_isGestureWithTypeAllowed(unsigned type) const
+{
+    auto icons = HTIconController::sharedInstance();
+    if (type == 13 && icons && icons->isScrolling()) {
+        HTSystemGestureLog(kDetailCategory,
+                           "(Display - %@) Not allowing system gestures because we are scrolling the icon controller",
+                           displayName(display()));
+        return false;
+    }
+    if (icons && icons->isFolderScrolling()) {
+        HTSystemGestureLog(kDetailCategory, "(Display - %@) Not allowing system gestures because we are scrolling a folder",
+                           displayName(display()));
+        return false;
+    }
+    return HTSystemGestureManager::_isGestureWithTypeAllowed(type);
+}
+
+std::string HTMainDisplaySystemGestureManager::description() const
+{
+    return FNFormat("<%@: %p; _display = %@; _multitaskingGesturesEnabled = %@>", "HTMainDisplaySystemGestureManager",
+                    this, displayName(display()), multitaskingGesturesEnabled_ ? "YES" : "NO");
+}
+
+HTAurigaSystemGestureManager::HTAurigaSystemGestureManager(std::shared_ptr<SHSDisplay> display)
+    : HTSystemGestureManager(std::move(display))
+{
+    _finishInitialization();
+}
+
+// The orientation latch
+
+namespace {
+
+struct OrientationLatch {
+    int orientation = 0;
+    double expiry = 0;
+};
+OrientationLatch latch;
+const FNProcessStateReset kResetLatch([] { latch = {}; });
+constexpr double kLatchDuration = 3.0;
+
+double mediaTime()
+{
+    return FNClock::current().uptime();
+}
+
+} // namespace
+
+int HTSwitchAppGestureCurrentOrientation()
+{
+    if (latch.orientation != 0 && latch.expiry > mediaTime())
+        return latch.orientation;
+    auto application = Hearth::sharedApplicationIfExists();
+    return application ? application->activeInterfaceOrientation() : 1;
+}
+
+void HTSwitchAppGestureLatchOrientationIfUnset(int orientation)
+{
+    if (orientation != 0 && latch.orientation == 0)
+        latch = {orientation, mediaTime() + kLatchDuration};
+}
+
+void HTSwitchAppGestureLatchOrientation(int orientation)
+{
+    if (orientation != 0)
+        latch = {orientation, mediaTime() + kLatchDuration};
+}
+
+void HTSwitchAppGestureExtendLatchedOrientation()
+{
+    if (latch.orientation != 0)
+        latch.expiry = mediaTime() + kLatchDuration;
+}
+
+void HTSwitchAppGestureClearLatchedOrientation()
+{
+    latch = {};
+}
+
+bool HTSwitchAppGestureHasLatchedOrientation()
+{
+    return latch.orientation != 0;
+}

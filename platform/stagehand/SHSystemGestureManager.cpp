@@ -1,0 +1,39 @@
+#include "stagehand/SHSystemGestureManager.h"
+
+#include "foundation/FNProcessState.h"
+#include "stagehand/SHSDisplay.h"
+#include "toolkit/PWGestureRecognizer.h"
+
+#include <algorithm>
+
+std::shared_ptr<SHSystemGestureManager> SHSystemGestureManager::sharedInstance()
+{
+    static FNProcessWide<SHSystemGestureManager> shared;
+    return shared.get();
+}
+
+void SHSystemGestureManager::addGestureRecognizerToDisplay(const std::shared_ptr<PWGestureRecognizer>& recognizer,
+                                                           const std::shared_ptr<SHSDisplay>& display)
+{
+    if (!recognizer || !display)
+        return;
+    auto& list = recognizers_[display.get()];
+    if (std::find(list.begin(), list.end(), recognizer) == list.end())
+        list.push_back(recognizer);
+}
+
+void SHSystemGestureManager::removeGestureRecognizerFromDisplay(const std::shared_ptr<PWGestureRecognizer>& recognizer,
+                                                                const std::shared_ptr<SHSDisplay>& display)
+{
+    if (!display)
+        return;
+    if (auto found = recognizers_.find(display.get()); found != recognizers_.end())
+        std::erase(found->second, recognizer);
+}
+
+std::vector<std::shared_ptr<PWGestureRecognizer>> SHSystemGestureManager::gestureRecognizersForDisplay(
+    const std::shared_ptr<SHSDisplay>& display) const
+{
+    const auto found = recognizers_.find(display.get());
+    return found == recognizers_.end() ? std::vector<std::shared_ptr<PWGestureRecognizer>>{} : found->second;
+}

@@ -1,0 +1,208 @@
+#include "gestures/HTButtonsTestCase.h"
+#include "support/HTTestImages.h"
+
+#include "applications/HTApplication.h"
+#include "applications/HTApplicationController.h"
+#include "core/HTShellCoreNeighbours.h"
+#include "core/HTUIController.h"
+#include "device/HTEventRoutingHelpers.h"
+#include "foundation/FNTimer.h"
+#include "gestures/HTSystemGestureManager.h"
+#include "keelson/KLSInputSimulation.h"
+#include "keelson/KLSServerSimulation.h"
+#include "notificationcenter/HTNotificationCenterController.h"
+#include "settings/HTHomeButtonSettings.h"
+#include "settings/HTPrototypeController.h"
+#include "settings/HTRootSettings.h"
+#include "toolkit/PWGestureRecognizer.h"
+#include "workspace/HTWorkspaceActivation.h"
+#include "workspace/HTWorkspaceHome.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kConsumerPage = 0x0C;
+constexpr int kMenu = 0x40;
+
+// The home button on the demo phone, pressed as its user presses it, on the virtual clock.
+class HTHomeButtonTest : public HTButtonsTestCase {
+protected:
+    void down()
+    {
+        input().injectButtonDown(kConsumerPage, kMenu, "main");
+        runUntilIdle();
+    }
+    void up()
+    {
+        input().injectButtonUp(kConsumerPage, kMenu, "main");
+        runUntilIdle();
+    }
+    void click(double held = 0.05)
+    {
+        down();
+        advance(held);
+        up();
+    }
+    static std::size_t singlePresses() { return count("handleHomeButtonTap"); }
+    static std::size_t doublePresses() { return count("toggleSwitcherNoninteractively"); }
+    static std::shared_ptr<HTHomeButtonSettings> settings()
+    {
+        return HTPrototypeController::sharedInstance()->rootSettings()->homeButtonSettings();
+    }
+};
+
+// One click: the single press waits out the double-click interval after the up.
+TEST_F(HTHomeButtonTest, SinglePressRunsAfterTheInterval)
+{
+    click();
+    advance(0.29);
+    EXPECT_EQ(singlePresses(), 0u);
+    advance(0.02);
+    EXPECT_EQ(singlePresses(), 1u);
+    EXPECT_EQ(doublePresses(), 0u);
+    EXPECT_EQ(count("analytics com.varnel.homebutton.pushes"), 1u);
+}
+
+// Two clicks 0.2 s apart: the double press acts on the second down, and nothing else follows.
+TEST_F(HTHomeButtonTest, DoublePressOnTheSecondDown)
+{
+    click();
+    advance(0.15);
+    down();
+    EXPECT_EQ(doublePresses(), 1u);
+    advance(0.05);
+    up();
+    advance(1.0);
+    EXPECT_EQ(doublePresses(), 1u);
+    EXPECT_EQ(singlePresses(), 0u);
+    EXPECT_EQ(count("analytics com.varnel.homebutton.doubleTaps"), 1u);
+}
+
+// With the double press on the up, the second up acts.
+TEST_F(HTHomeButtonTest, DoublePressOnTheSecondUpWhenAsked)
+{
+    settings()->setDoubleTapOnMenuDown(false);
+    click();
+    advance(0.1);
+    down();
+    EXPECT_EQ(doublePresses(), 0u);
+    up();
+    EXPECT_EQ(doublePresses(), 1u);
+    advance(1.0);
+    EXPECT_EQ(singlePresses(), 0u);
+}
+
+// Dynamic timing: the wait after a click follows how long it was held.
+TEST_F(HTHomeButtonTest, DynamicTapTimingTable)
+{
+    settings()->setUseDynamicTapTiming(true);
+    struct Case {
+        double held;
+        double wait;
+    };
+    const Case cases[] = {{0.08, 0.11}, {0.095, 0.12}, {0.115, 0.15}, {0.2, 0.3}};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.held);
+        HTNeighbourResetForTesting();
+        click(test.held);
+        advance(test.wait - 0.005);
+        EXPECT_EQ(singlePresses(), 0u);
+        advance(0.01);
+        EXPECT_EQ(singlePresses(), 1u);
+        advance(1.0);
+    }
+}
+
+// A click on a dark screen only wakes it.
+TEST_F(HTHomeButtonTest, ClickOnADarkScreenOnlyWakes)
+{
+    HTSetBacklightFactorImmediately(0, 1);
+    runUntilIdle();
+    click();
+    advance(1.0);
+    EXPECT_TRUE(std::ranges::count(log_.lines(), "Ignoring menu button up event") == 1);
+    EXPECT_EQ(singlePresses(), 0u);
+}
+
+// The takers in their order: an open notification centre takes the press before the home screen.
+TEST_F(HTHomeButtonTest, TakersInOrder)
+{
+    auto centre = HTNotificationCenterController::sharedInstance();
+    centre->presentAnimated(false);
+    click();
+    advance(0.35);
+    runTransitions();
+    EXPECT_FALSE(centre->isVisible());
+    EXPECT_EQ(singlePresses(), 0u);
+    click();
+    advance(0.35);
+    EXPECT_EQ(singlePresses(), 1u);
+}
+
+// Hold thresholds: 2 s for a first press, 1 s for the press after a click.
+TEST_F(HTHomeButtonTest, HoldTimes)
+{
+    down();
+    EXPECT_DOUBLE_EQ(hearth()->menuButtonTimer()->fireDate() - FNClock::current().uptime(), 2.0);
+    advance(2.01);
+    EXPECT_FALSE(hearth()->menuButtonTimer());
+    up();
+    advance(1.0);
+    EXPECT_EQ(singlePresses(), 0u);
+
+    settings()->setDoubleTapOnMenuDown(false);
+    click();
+    advance(0.1);
+    down();
+    EXPECT_DOUBLE_EQ(hearth()->menuButtonTimer()->fireDate() - FNClock::current().uptime(), 1.0);
+    up();
+}
+
+// While a system gesture of the main display runs, the button does nothing.
+TEST_F(HTHomeButtonTest, NothingDuringASystemGesture)
+{
+    auto gesture = std::make_shared<PWGestureRecognizer>();
+    HTSystemGestureManager::mainDisplayManager()->addGestureRecognizerWithType(gesture, 1);
+    gesture->setState(PWGestureRecognizerState::Began);
+    click();
+    advance(1.0);
+    EXPECT_EQ(singlePresses(), 0u);
+    EXPECT_FALSE(hearth()->menuButtonTimer());
+}
+
+// The whole road: a click leaves an application 0.3 s after the up, a double click toggles the
+// switcher.
+TEST_F(HTHomeButtonTest, ClickLeavesAnApplicationAndDoubleClickTogglesTheSwitcher)
+{
+    auto notes = HTApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.varnel.notes");
+    ASSERT_TRUE(notes);
+    ASSERT_TRUE(HTWorkspaceActivateApplication(notes));
+    runTransitions();
+    ASSERT_EQ(HTWorkspaceCurrentApplication(), notes);
+    HTRenderScreenToTestImage("home-button-application", 1);
+    click();
+    advance(0.29);
+    EXPECT_EQ(HTWorkspaceCurrentApplication(), notes);
+    advance(0.02);
+    runTransitions();
+    EXPECT_TRUE(HTWorkspaceIsShowingHomeScreen());
+    EXPECT_FALSE(HTWorkspaceCurrentApplication());
+    HTRenderScreenToTestImage("home-button-after-click", 1);
+
+    advance(1.0);
+    click();
+    advance(0.15);
+    click();
+    runUntilIdle();
+    EXPECT_TRUE(HTUIController::sharedInstance()->isAppSwitcherShowing());
+    advance(1.0);
+    click();
+    advance(0.15);
+    click();
+    EXPECT_FALSE(HTUIController::sharedInstance()->isAppSwitcherShowing());
+}
+
+} // namespace
