@@ -4,6 +4,7 @@
 #include "device/HTBacklightController.h"
 #include "device/HTDeviceServicesNeighbours.h"
 #include "device/HTEventRoutingHelpers.h"
+#include "device/VolumeControl.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNQueue.h"
@@ -298,7 +299,7 @@ void Hearth::_keyboardAvailabilityChanged()
     swallowPressCount_ = 0;
     swallowingEvents_ = false;
     HTNeighbourTell("brightness.cancelBrightnessEvent");
-    HTNeighbourVolumeControlCancelVolumeEvent();
+    VolumeControl::sharedVolumeControl()->cancelVolumeEvent();
 }
 
 void Hearth::handleGotoHomeScreenShortcut()

@@ -33,10 +33,8 @@ namespace {
 
 constexpr const char* kMediaCategory = "Audio/Video";
 constexpr const char* kRingerStateName = "com.varnel.hearth.ringerstate";
-constexpr int kVolumeIncrementUsage = 0xE9;
-constexpr int kVolumeDecrementUsage = 0xEA;
 
-std::shared_ptr<AQSystemController> audio()
+std::shared_ptr<AQSystemController> mediaAudio()
 {
     return AQSystemController::sharedAQSystemController();
 }
@@ -343,7 +341,7 @@ bool HTMediaController::sendResetPlaybackTimeoutCommand()
 
 bool HTMediaController::muted() const
 {
-    return audio()->attributeForKey(AQSystemController_FullMuteAttribute).boolValue();
+    return mediaAudio()->attributeForKey(AQSystemController_FullMuteAttribute).boolValue();
 }
 
 float HTMediaController::volume() const
@@ -351,7 +349,7 @@ float HTMediaController::volume() const
     if (muted())
         return 0;
     float volume = 0.5f;
-    audio()->getVolumeForCategory(&volume, kMediaCategory);
+    mediaAudio()->getVolumeForCategory(&volume, kMediaCategory);
     return volume;
 }
 
@@ -371,7 +369,7 @@ void HTMediaController::_commitVolumeChange()
 {
     // Counted before the set: the audio system tells of the change while it is being made.
     ++manualVolumeChangeCount_;
-    if (!audio()->setVolumeToForCategory(pendingVolumeChange_, kMediaCategory))
+    if (!mediaAudio()->setVolumeToForCategory(pendingVolumeChange_, kMediaCategory))
         --manualVolumeChangeCount_;
     _cancelPendingVolumeChange();
 }
@@ -387,7 +385,7 @@ void HTMediaController::_cancelPendingVolumeChange()
 void HTMediaController::handleVolumeEvent(const GRKeyEvent& event)
 {
     const bool down = event.keyboardDown != 0;
-    if (event.usage == kVolumeIncrementUsage) {
+    if (event.usage == GRKeyUsageVolumeIncrement) {
         if (down) {
             cancelVolumeEvent();
             debounceVolumeRepeat_ = true;
@@ -396,7 +394,7 @@ void HTMediaController::handleVolumeEvent(const GRKeyEvent& event)
         } else {
             cancelVolumeEvent();
         }
-    } else if (event.usage == kVolumeDecrementUsage) {
+    } else if (event.usage == GRKeyUsageVolumeDecrement) {
         if (down) {
             cancelVolumeEvent();
             debounceVolumeRepeat_ = true;
@@ -444,7 +442,7 @@ void HTMediaController::cancelVolumeEvent()
 void HTMediaController::_changeVolumeBy(float delta)
 {
     if (delta != 0)
-        audio()->changeVolumeByForCategory(delta, kMediaCategory);
+        mediaAudio()->changeVolumeByForCategory(delta, kMediaCategory);
 }
 
 void HTMediaController::_scheduleRepeat(std::shared_ptr<FNTimer>& timer, void (HTMediaController::*step)(), double delay)
@@ -523,7 +521,7 @@ void HTMediaController::routingControllerAvailableRoutesDidChange(const std::sha
 
 bool HTMediaController::volumeControlIsAvailable() const
 {
-    return audio()->currentRouteHasVolumeControl();
+    return mediaAudio()->currentRouteHasVolumeControl();
 }
 
 std::string HTMediaController::nameOfPickedRoute() const
@@ -545,7 +543,7 @@ void HTMediaController::setSuppressHUD(bool suppress)
 
 void HTMediaController::_updateAQRoutes()
 {
-    const FNValue screen = audio()->attributeForKey(AQSystemController_CurrentExternalScreenAttribute);
+    const FNValue screen = mediaAudio()->attributeForKey(AQSystemController_CurrentExternalScreenAttribute);
     if (screen.isNull())
         return;
     screenSharing_ = screen.stringValue() == AQSystemController_ExternalScreenType_Skycast;

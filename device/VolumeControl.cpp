@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr int kVolumeIncrementUsage = 0xE9;
-constexpr int kVolumeDecrementUsage = 0xEA;
 constexpr const char* kRingtone = "Ringtone";
 
 std::shared_ptr<AQSystemController> audio()
@@ -119,7 +117,7 @@ void VolumeControl::handleVolumeEvent(const GRKeyEvent& event)
 {
     const bool locked = uiLocked();
     const bool down = event.keyboardDown != 0;
-    if (event.usage == kVolumeIncrementUsage) {
+    if (event.usage == GRKeyUsageVolumeIncrement) {
         if (down) {
             _cancel(decreaseTimer_);
             volumeUpButtonIsDown_ = true;
@@ -130,7 +128,7 @@ void VolumeControl::handleVolumeEvent(const GRKeyEvent& event)
             volumeUpButtonIsDown_ = false;
             _cancel(increaseTimer_);
         }
-    } else if (event.usage == kVolumeDecrementUsage) {
+    } else if (event.usage == GRKeyUsageVolumeDecrement) {
         if (down) {
             _cancel(increaseTimer_);
             volumeDownButtonIsDown_ = true;

@@ -4,6 +4,10 @@
 #include <string>
 #include <vector>
 
+// Usages of the consumer page the volume buttons send.
+inline constexpr int GRKeyUsageVolumeIncrement = 0xE9;
+inline constexpr int GRKeyUsageVolumeDecrement = 0xEA;
+
 // A hardware key event: a usage of a usage page, down or up, stamped with the absolute time it
 // happened at and, when sent to an application, addressed by bundle identifier and process id.
 struct GRKeyEvent {

@@ -1,6 +1,7 @@
 #include "support/HTShellTestCase.h"
 
 #include "core/HTDefaults.h"
+#include "foundation/FNAssert.h"
 #include "foundation/FNClock.h"
 #include "foundation/FNNotificationCenter.h"
 #include "gestures/HTSystemGestureLogger.h"
