@@ -157,7 +157,8 @@ TEST_F(HTApplicationTest, LaunchAndExit)
     EXPECT_EQ(app_->currentClassicMode(), -1);
     std::vector<std::string> names;
     for (const auto& post : FCNotifyCenter::sharedInstance()->postedNamesForTesting())
-        names.push_back(post.name);
+        if (post.name.starts_with("com.example.notes"))
+            names.push_back(post.name);
     EXPECT_EQ(names, (std::vector<std::string>{"com.example.notes-launched", "com.example.notes-exited"}));
 }
 

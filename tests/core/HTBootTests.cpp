@@ -102,9 +102,11 @@ TEST_F(HTBootTest, DemoPhoneBootsToTheLockScreenAndAnnouncesItsStart)
     boot();
     EXPECT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
     EXPECT_FALSE(showsHomeScreen());
-    // The alert queue publishes, from its start, that the shell shows no alert of its own.
-    EXPECT_EQ(postedNames(), (std::vector<std::string>{"HTHearthDidLaunchNotification", "com.varnel.hearth.showingAlertItem",
-                                                       "com.varnel.hearth.bootedcleanly", "com.varnel.hearth.finishedstartup"}));
+    // The ringer's position is published at start, and the alert queue publishes that the shell
+    // shows no alert of its own.
+    EXPECT_EQ(postedNames(), (std::vector<std::string>{"HTHearthDidLaunchNotification", "com.varnel.hearth.ringerstate",
+                                                       "com.varnel.hearth.showingAlertItem", "com.varnel.hearth.bootedcleanly",
+                                                       "com.varnel.hearth.finishedstartup"}));
     EXPECT_EQ(FCNotifyCenter::sharedInstance()->stateForName("com.varnel.hearth.finishedstartup"), 1u);
     EXPECT_EQ(*complete, 1);
     EXPECT_TRUE(hearth()->hasFinishedLaunching());
@@ -119,8 +121,8 @@ TEST_F(HTBootTest, ShutdownCookieOfThePreviousRunKeepsBootedCleanlyBack)
 {
     HTWorkspaceWriteShutdownCookie();
     boot();
-    EXPECT_EQ(postedNames(), (std::vector<std::string>{"HTHearthDidLaunchNotification", "com.varnel.hearth.showingAlertItem",
-                                                       "com.varnel.hearth.finishedstartup"}));
+    EXPECT_EQ(postedNames(), (std::vector<std::string>{"HTHearthDidLaunchNotification", "com.varnel.hearth.ringerstate",
+                                                       "com.varnel.hearth.showingAlertItem", "com.varnel.hearth.finishedstartup"}));
 }
 
 // With "never lock" the unlocked phone shows the home screen; a passcode still locks.

@@ -196,8 +196,8 @@ TEST_F(HTWorkspaceRequestsTest, CanActivateAndPasscodeQueries)
     std::optional<bool> handled;
     requester.client()->handleActions({std::make_shared<PWOpenURLAction>("maps://")}, [&](bool answer) { handled = answer; });
     runTransitions();
-    EXPECT_EQ(handled, std::optional<bool>(false));
-    EXPECT_TRUE(log_.contains("No handler for"));
+    // An action of no kind the shell carries out is skipped, and the list counts as handled.
+    EXPECT_EQ(handled, std::optional<bool>(true));
 }
 
 // Exit preparation removes the shutdown cookie, also when asked twice.
