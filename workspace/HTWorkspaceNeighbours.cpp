@@ -2,6 +2,7 @@
 
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
+#include "core/HTShellCoreNeighbours.h"
 #include "foundation/FNLog.h"
 #include "stagehand/SHProcessManager.h"
 #include "toolkit/PWAction.h"
@@ -128,16 +129,9 @@ void HTNeighbourSendActionsToShellMainScene(const std::vector<std::shared_ptr<PW
     }
 }
 
-std::vector<std::string>& HTNeighbourStatusBarTapRecordForTesting()
-{
-    static std::vector<std::string> record;
-    static const FNProcessStateReset kResetRecord([] { record.clear(); });
-    return record;
-}
-
 void HTNeighbourReactivateInCallAlertFromStatusBarTap()
 {
-    HTNeighbourStatusBarTapRecordForTesting().push_back("reactivate in-call alert");
+    HTNeighbourTell("reactivate in-call alert");
 }
 
 std::shared_ptr<HTApplication> HTNeighbourNowRecordingApplication()

@@ -79,6 +79,5 @@ void HTNeighbourSendActionsToShellMainScene(const std::vector<std::shared_ptr<PW
 // back is only recorded ("reactivate in-call alert"). The recording application is the first
 // one with a process recording audio; no application locates in the background yet.
 void HTNeighbourReactivateInCallAlertFromStatusBarTap();
-std::vector<std::string>& HTNeighbourStatusBarTapRecordForTesting();
 std::shared_ptr<HTApplication> HTNeighbourNowRecordingApplication();
 std::shared_ptr<HTApplication> HTNeighbourLeastRecentlyForegroundLocatingApplication();

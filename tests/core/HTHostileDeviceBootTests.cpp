@@ -45,14 +45,14 @@ constexpr int kPatienceMilliseconds = 60000;
 
 std::string readFile(const fs::path& path)
 {
-    std::ifstream in(path, std::ios_base::binary);
+    std::ifstream in(path, std::fstream::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 void writeFile(const fs::path& path, const std::string& contents)
 {
     fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios_base::binary) << contents;
+    std::ofstream(path, std::fstream::binary) << contents;
 }
 
 // Every regular file under the directory by its path inside it, with its contents.
@@ -750,7 +750,7 @@ TEST_F(HTHostileSavedFilesBootTest, FullDiskLosesNothing)
     writeFile(device_ / kLayout, binaryPlist(*layout));
     // Fills what is left, so the next block any write asks for is refused.
     {
-        std::ofstream filler(home / "filler", std::ios_base::binary);
+        std::ofstream filler(home / "filler", std::fstream::binary);
         const std::string block(4096, 'f');
         while (filler.write(block.data(), std::streamsize(block.size())))
             ;

@@ -2,6 +2,7 @@
 
 #include "core/HTPlatformController.h"
 #include "core/HTSecureWindow.h"
+#include "core/HTShellCoreNeighbours.h"
 #include "core/HTUIVarnelLogoView.h"
 #include "foundation/FNNotificationCenter.h"
 #include "iconmodel/HTIconModel.h"
@@ -33,7 +34,19 @@ protected:
             name, nullptr, nullptr, [posts](const std::shared_ptr<FNNotification>&) { ++*posts; }));
         return posts;
     }
+    // What taps asked of the in-call alert (not built yet) since the last call.
+    std::vector<std::string> takeTapCalls()
+    {
+        const auto calls = HTNeighbourCallsForTesting();
+        std::vector<std::string> taken;
+        for (std::size_t i = std::min(seenCalls_, calls.size()); i < calls.size(); ++i)
+            if (calls[i].find("in-call alert") != std::string::npos)
+                taken.push_back(calls[i]);
+        seenCalls_ = calls.size();
+        return taken;
+    }
     std::vector<std::shared_ptr<FNNotificationObservation>> observations_;
+    std::size_t seenCalls_ = 0;
 };
 
 // A tap on the shell's own double-height status bar, on the home screen, acts by its style.
@@ -60,12 +73,12 @@ TEST_F(HTWorkspaceRequestsTest, DoubleHeightTapTable)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.style);
-        HTNeighbourStatusBarTapRecordForTesting().clear();
+        takeTapCalls();
         *hearingAid = 0;
         HTWorkspaceHandleDoubleHeightStatusBarTap(nullptr, c.style);
         runTransitions();
         EXPECT_EQ(frontmost(), c.front);
-        EXPECT_EQ(HTNeighbourStatusBarTapRecordForTesting(),
+        EXPECT_EQ(takeTapCalls(),
                   *c.recorded ? std::vector<std::string>{c.recorded} : std::vector<std::string>{});
         EXPECT_EQ(*hearingAid, c.hearingAidPosts);
         HTWorkspaceActivateHearthWithOptions(true, false, false, nullptr);
@@ -90,14 +103,14 @@ TEST_F(HTWorkspaceRequestsTest, DoubleHeightTapsThatDoNothing)
     ASSERT_NE(workspace->currentTransaction(), nullptr);
     HTWorkspaceHandleDoubleHeightStatusBarTap(app("com.varnel.calculator"), 200);
     runTransitions();
-    EXPECT_TRUE(HTNeighbourStatusBarTapRecordForTesting().empty());
+    EXPECT_TRUE(takeTapCalls().empty());
 
     HTWorkspaceActivateHearthWithOptions(true, false, false, nullptr);
     runTransitions();
     HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, FNValue());
     runTransitions();
     HTWorkspaceHandleDoubleHeightStatusBarTap(nullptr, 200);
-    EXPECT_TRUE(HTNeighbourStatusBarTapRecordForTesting().empty());
+    EXPECT_TRUE(takeTapCalls().empty());
 }
 
 // Returning to the frontmost application itself sets no panel or animation flags.

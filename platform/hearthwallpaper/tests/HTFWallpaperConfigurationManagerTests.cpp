@@ -132,7 +132,7 @@ TEST(HTFWallpaperPictures, CommittedFuzzInputs)
         for (const auto& entry : std::filesystem::directory_iterator(inputs / kind / "fuzz_wallpaper_picture")) {
             SCOPED_TRACE(entry.path().filename().string());
             FNTemporaryDevice device;
-            std::ifstream stream(entry.path(), std::ios_base::binary);
+            std::ifstream stream(entry.path(), std::fstream::binary);
             const std::string bytes{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
             device.write(kHTFWallpaperPictureCheckPath, bytes);
             FNLogCapture log;

@@ -193,7 +193,7 @@ TEST(MPServerTableFuzzInputs, CommittedInputsAndTheirMutations)
     const std::filesystem::path corpus = std::filesystem::path(HEARTH_SOURCE_DIR) / "tests/fuzz/corpus/fuzz_mach_request";
     int inputs = 0;
     for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
-        std::ifstream file(entry.path(), std::ios::binary);
+        std::ifstream file(entry.path(), std::fstream::binary);
         const FNData data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
         ++inputs;
         EXPECT_TRUE(MPServeFuzzRequest(data)) << entry.path();

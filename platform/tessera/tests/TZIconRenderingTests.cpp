@@ -71,7 +71,7 @@ TEST(TZPNG, CommittedFuzzInputs)
     const std::filesystem::path corpus = std::filesystem::path(HEARTH_SOURCE_DIR) / "tests/fuzz/corpus/fuzz_icon_png";
     std::size_t decoded = 0;
     for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
-        std::ifstream stream(entry.path(), std::ios_base::binary);
+        std::ifstream stream(entry.path(), std::fstream::binary);
         const FNData data{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
         std::string error;
         if (auto bitmap = TZCreateBitmapFromPNGData(data, &error)) {
@@ -92,7 +92,7 @@ TEST(TZIconPictures, CommittedFuzzInputs)
     for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
         SCOPED_TRACE(entry.path().filename().string());
         FNTemporaryDevice device;
-        std::ifstream stream(entry.path(), std::ios_base::binary);
+        std::ifstream stream(entry.path(), std::fstream::binary);
         device.write(kTZIconPictureCheckPath,
                      std::string{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()});
         FNLogCapture log;
