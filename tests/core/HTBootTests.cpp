@@ -92,7 +92,8 @@ protected:
 };
 
 // The demo phone boots to the lock screen, its interface locked by the boot lock, and announces
-// its start in the documented order; the finished-startup state is 1 for later clients.
+// its start in the documented order, the restored ringer state on the way; the finished-startup
+// state is 1 for later clients.
 TEST_F(HTBootTest, DemoPhoneBootsToTheLockScreenAndAnnouncesItsStart)
 {
     auto complete = std::make_shared<int>(0);
@@ -101,7 +102,8 @@ TEST_F(HTBootTest, DemoPhoneBootsToTheLockScreenAndAnnouncesItsStart)
     boot();
     EXPECT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
     EXPECT_FALSE(showsHomeScreen());
-    EXPECT_EQ(postedNames(), (std::vector<std::string>{"HTHearthDidLaunchNotification", "com.varnel.hearth.bootedcleanly",
+    EXPECT_EQ(postedNames(), (std::vector<std::string>{"HTHearthDidLaunchNotification", "com.varnel.hearth.ringerstate",
+                                                       "com.varnel.hearth.bootedcleanly",
                                                        "com.varnel.hearth.finishedstartup"}));
     EXPECT_EQ(FCNotifyCenter::sharedInstance()->stateForName("com.varnel.hearth.finishedstartup"), 1u);
     EXPECT_EQ(*complete, 1);
@@ -117,7 +119,8 @@ TEST_F(HTBootTest, ShutdownCookieOfThePreviousRunKeepsBootedCleanlyBack)
 {
     HTWorkspaceWriteShutdownCookie();
     boot();
-    EXPECT_EQ(postedNames(), (std::vector<std::string>{"HTHearthDidLaunchNotification", "com.varnel.hearth.finishedstartup"}));
+    EXPECT_EQ(postedNames(), (std::vector<std::string>{"HTHearthDidLaunchNotification", "com.varnel.hearth.ringerstate",
+                                                       "com.varnel.hearth.finishedstartup"}));
 }
 
 // With "never lock" the unlocked phone shows the home screen; a passcode still locks.
