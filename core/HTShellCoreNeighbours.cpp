@@ -4,7 +4,6 @@
 
 #include "foundation/FNFormat.h"
 #include "foundation/FNProcessState.h"
-#include "graphicsevents/GRKeyEvent.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "homescreen/root/HTIconContentView.h"
@@ -164,11 +163,6 @@ bool HTNeighbourLockScreenShowsMediaControls()
     return false;
 }
 
-bool HTNeighbourSoundControllerHandleVolumeButtonDownEvent()
-{
-    return false;
-}
-
 bool HTNeighbourAssistantPluginHandledPasscodeUnlockWithCompletion(std::function<void(bool)>)
 {
     return false;
@@ -187,11 +181,6 @@ void HTNeighbourTell(const std::string& subsystemCall)
 void HTNeighbourModelessSyncBeginMonitoring()
 {
     record("modelessSync.beginMonitoring");
-}
-
-void HTNeighbourMediaControllerHandleVolumeEvent(const GRKeyEvent& event)
-{
-    record(FNFormat("mediaController.handleVolumeEvent(%d, %@)", event.usage, event.keyboardDown ? "down" : "up"));
 }
 
 bool HTNeighbourAssistantSupportedAndEnabled()

@@ -10,10 +10,9 @@
 
 class HTIcon;
 class PWView;
-struct GRKeyEvent;
 
 // What the shell core asks of subsystems the shell does not have yet (home screen, app switcher,
-// alert items and sheets, sounds and volume control, voice assistant, telephony, system gestures,
+// alert items and sheets, voice assistant, telephony, system gestures,
 // status bar, analytics), each through one function to switch to the owner's call when the owner
 // lands. Until then a missing collaborator reads as absent: nothing shown, nothing in progress.
 // Calls that would ask something of a missing subsystem are recorded by name, so tests can see
@@ -54,10 +53,6 @@ bool HTNeighbourIsLockScreenMakingEmergencyCall();
 bool HTNeighbourForegroundApplicationBehavesLikePhone();
 bool HTNeighbourLockScreenShowsMediaControls();
 
-// Sounds and the lock screen's media controls: the sound controller takes no press; the media
-// controller is a handler that records what it is given.
-bool HTNeighbourSoundControllerHandleVolumeButtonDownEvent();
-void HTNeighbourMediaControllerHandleVolumeEvent(const GRKeyEvent& event);
 
 // Voice assistant: no plug-in takes a passcode unlock.
 bool HTNeighbourAssistantPluginHandledPasscodeUnlockWithCompletion(std::function<void(bool)> completion);

@@ -13,6 +13,8 @@
 #include "core/HTSetupManager.h"
 #include "core/HTShellCoreNeighbours.h"
 #include "core/HTWindow.h"
+#include "device/HTMediaController.h"
+#include "device/HTSoundController.h"
 #include "device/VolumeControl.h"
 #include "homescreen/root/HTHomeScreenViewController.h"
 #include "homescreen/root/HTHomeScreenWindow.h"
@@ -443,7 +445,7 @@ void HTUIController::handleVolumeEvent(const GRKeyEvent& event)
 {
     auto alert = HTWorkspaceActiveAlert();
     if (event.keyboardDown != 0) {
-        if (HTNeighbourSoundControllerHandleVolumeButtonDownEvent())
+        if (HTSoundController::sharedInstance()->handleVolumeButtonDownEvent())
             return;
         if (alert && alert->handlesVolumeEvents()) {
             volumeHandler_ = VolumeHandler::Alert;
@@ -468,7 +470,7 @@ void HTUIController::handleVolumeEvent(const GRKeyEvent& event)
         volumeHandlerAlert_->handleVolumeEvent(event);
         break;
     case VolumeHandler::Media:
-        HTNeighbourMediaControllerHandleVolumeEvent(event);
+        HTMediaController::sharedInstance()->handleVolumeEvent(event);
         break;
     case VolumeHandler::VolumeControl:
         VolumeControl::sharedVolumeControl()->handleVolumeEvent(event);

@@ -12,6 +12,7 @@
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "power/PMSRegistryEntry.h"
+#include "toolkit/PWScreen.h"
 #include "workspace/HTMainWorkspace.h"
 #include "workspace/HTWorkspaceActivation.h"
 #include "workspace/HTWorkspaceLifecycle.h"
@@ -70,7 +71,7 @@ bool HTNeighbourIsNowPlayingAppPlaying()
 
 bool HTNeighbourAurigaScreenIsAttached()
 {
-    return false;
+    return PWScreen::_carScreen() != nullptr;
 }
 
 bool HTNeighbourWorkspaceLaunchDemoApp()

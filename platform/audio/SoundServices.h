@@ -4,6 +4,8 @@
 #include "foundation/FNValue.h"
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -12,9 +14,18 @@ using SystemSoundID = std::uint32_t;
 inline constexpr SystemSoundID kSystemSoundID_Vibrate = 4095;
 
 // The audio services' short system sounds (clicks, alerts, vibration). The simulated device
-// records every sound played, with its behaviour and vibration pattern.
+// records every sound played and stopped, and ends a sound when told (SoundServicesFinishSystemSound),
+// calling its completion on the main queue.
 void SoundServicesPlaySystemSound(SystemSoundID sound);
 void SoundServicesPlaySystemSoundWithVibration(SystemSoundID sound, const FNValue& behavior, const FNValue& pattern);
+void SoundServicesStopSystemSound(SystemSoundID sound);
+// 0 when registered; the simulated services refuse while told to.
+int SoundServicesAddSystemSoundCompletion(SystemSoundID sound, std::function<void(SystemSoundID)> completion);
+void SoundServicesRemoveSystemSoundCompletion(SystemSoundID sound);
+// 0 and the new id when the file exists.
+int SoundServicesCreateSystemSoundIDWithPath(const std::string& path, SystemSoundID* sound);
 
-// "play(id)" for every sound played, in order.
+void SoundServicesFinishSystemSound(SystemSoundID sound);
+void SoundServicesSetRefusesCompletions(bool refuses);
+// "play(id ...)" and "stop(id)" in order.
 std::vector<FNRecordedCall> SoundServicesPlayedSounds();

@@ -93,7 +93,8 @@ protected:
 };
 
 // The demo phone boots to the lock screen, its interface locked by the boot lock, and announces
-// its start in the documented order; the finished-startup state is 1 for later clients.
+// its start in the documented order, the restored ringer state on the way; the finished-startup
+// state is 1 for later clients.
 TEST_F(HTBootTest, DemoPhoneBootsToTheLockScreenAndAnnouncesItsStart)
 {
     auto complete = std::make_shared<int>(0);
