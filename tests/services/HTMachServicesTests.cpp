@@ -3,15 +3,16 @@
 #include "support/HTTestImages.h"
 
 #include "applications/HTApplication.h"
-#include "homescreen/icons/HTIconBadgeView.h"
-#include "postwall/POObserver.h"
 #include "foundation/FNPropertyListSerialization.h"
 #include "foundation/FNQueue.h"
+#include "homescreen/icons/HTIconBadgeView.h"
 #include "iconmodel/HTIconModel.h"
 #include "ports/MPPort.h"
 #include "ports/MPServerTable.h"
+#include "postwall/POObserver.h"
 #include "services/HTMachServiceSupport.h"
 #include "services/HTMachServices.h"
+#include "toolkit/PWWebClip.h"
 
 #include <gtest/gtest.h>
 
@@ -314,4 +315,25 @@ TEST_F(HTMachServicesTest, PeersBadgeTextIsDrawn)
             red += pixel.red > 0.7 && pixel.green < 0.4 && pixel.blue < 0.4;
         }
     EXPECT_GT(red, 50);
+}
+
+// A stored web clip is installed as a bookmark icon; identifiers that could name another place
+// ("", ".", "..", a path) install nothing, and every request answers 0.
+TEST_F(HTMachServicesTest, WebClipsOnlyByTheirOwnName)
+{
+    const FNValue info = FNValue::dictionary({{"Title", "Garden"}, {"URL", "https://garden.example"}, {"IsRemovable", true}});
+    writePlist(PWWebClip::webClipsDirectory() + "/garden.webclip/Info.plist", info);
+    writePlist(PWWebClip::webClipsDirectory() + "/...webclip/Info.plist", info);
+    const std::size_t before = icons->model()->leafIcons().size();
+    for (const char* identifier : {"", ".", "..", "../garden", "garden/"}) {
+        auto reply = call(kHTMainServiceName, MPRequestBuilder(2000047).string(identifier).build(), stranger_);
+        ASSERT_TRUE(reply) << identifier;
+        EXPECT_EQ(reply->result(), 0) << identifier;
+    }
+    EXPECT_EQ(icons->model()->leafIcons().size(), before);
+    auto reply = call(kHTMainServiceName, MPRequestBuilder(2000047).string("garden").build(), stranger_);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->result(), 0);
+    EXPECT_EQ(icons->model()->leafIcons().size(), before + 1);
+    EXPECT_TRUE(icons->model()->bookmarkIconForWebClipIdentifier("garden"));
 }
