@@ -2,6 +2,9 @@
 
 #include "core/HTUIController.h"
 #include "device/HTOrientationLockManager.h"
+#include "gestures/HTReachabilityManager.h"
+#include "gestures/HTTouchRegionManager.h"
+#include "workspace/HTMainWorkspace.h"
 #include "keelson/KLSHIDServices.h"
 
 void Hearth::_launchCreateUIController()
@@ -21,4 +24,14 @@ void Hearth::_launchReceiveDeviceOrientationEvents()
         if (auto self = weakSelf.lock())
             self->_handleDeviceOrientationChangedEvent(orientation);
     });
+}
+
+void Hearth::_launchCreateTouchRegionManager()
+{
+    HTTouchRegionManager::sharedInstance();
+}
+
+void Hearth::_launchStartReachability()
+{
+    HTReachabilityManager::sharedInstance()->addObserver(HTMainWorkspace::sharedInstance());
 }

@@ -32,7 +32,6 @@ bool HTNeighbourIsUIUnlocking()
     return false;
 }
 
-void HTNeighbourDisableReachabilityImmediately() {}
 
 void HTNeighbourCountReachabilityDismissalByHome() {}
 
