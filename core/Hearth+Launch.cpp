@@ -99,6 +99,8 @@ const std::vector<Hearth::LaunchStep>& Hearth::launchSteps()
         {"set the initial backlight", &Hearth::_launchSetInitialBacklight},
         {"make the button receiver lists", &Hearth::_launchCreateButtonReceiverLists},
         {"receive hardware events", &Hearth::_launchReceiveHIDEvents},
+        {"create the touch-region manager", &Hearth::_launchCreateTouchRegionManager},
+        {"start reachability", &Hearth::_launchStartReachability},
         {"watch the memory pressure", &Hearth::_launchWatchMemoryPressure},
         {"arm the significant-time timers", &Hearth::_launchArmSignificantTimeTimers},
         {"finish launching", &Hearth::_launchFinish},

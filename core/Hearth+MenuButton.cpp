@@ -15,6 +15,7 @@
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNRunLoop.h"
 #include "foundation/FNTimer.h"
+#include "gestures/HTReachabilityManager.h"
 #include "gestures/HTSystemGestureManager.h"
 #include "hidevents/HSEvent.h"
 #include "homescreen/HTIconController.h"
@@ -115,7 +116,7 @@ void Hearth::_menuButtonDown(const std::shared_ptr<HSEvent>& event)
     menuButtonDownEventTimeStamp_ = HSEventGetTimeStamp(event);
     menuButtonHoldStartTime_ = 0;
     menuButtonHoldAbsoluteStartTime_ = 0;
-    HTNeighbourTell("reachability.cancelPendingReachabilityRequests");
+    HTReachabilityManager::sharedInstance()->cancelPendingReachabilityRequests();
     if (HTNeighbourIsInEmergencyCallbackMode() && HTNeighbourTelephonyInCall())
         return;
     if (isInSetupMode() && HTNeighbourTelephonyInCall())

@@ -7,7 +7,10 @@
 #include "device/HTMediaController.h"
 #include "device/HTOrientationLockManager.h"
 #include "foundation/FCNotifyCenter.h"
+#include "gestures/HTReachabilityManager.h"
+#include "gestures/HTTouchRegionManager.h"
 #include "keelson/KLSHIDServices.h"
+#include "workspace/HTMainWorkspace.h"
 #include "workspace/HTWorkspaceHome.h"
 
 void Hearth::_launchCreateUIController()
@@ -50,4 +53,14 @@ void Hearth::setNowPlayingInfoForProcessWithPID(const FNValue& info, std::int32_
     if (HTNeighbourIsOnAC())
         if (auto backlight = HTBacklightController::sharedInstanceIfExists())
             backlight->resetIdleTimerAndUndim(false);
+}
+
+void Hearth::_launchCreateTouchRegionManager()
+{
+    HTTouchRegionManager::sharedInstance();
+}
+
+void Hearth::_launchStartReachability()
+{
+    HTReachabilityManager::sharedInstance()->addObserver(HTMainWorkspace::sharedInstance());
 }

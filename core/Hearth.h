@@ -301,6 +301,8 @@ private:
     void _launchSetInitialBacklight();
     void _launchCreateButtonReceiverLists();
     void _launchReceiveHIDEvents();
+    void _launchCreateTouchRegionManager();
+    void _launchStartReachability();
     void _launchWatchMemoryPressure();
     void _launchObserveBatterySaver();
     void _memoryPressureStatusChanged();

@@ -176,7 +176,7 @@ void HTMainWorkspace::_handleApplicationProcessExitWithContext(const std::shared
         HTWorkspaceActivateApplicationWithActions(HTApplicationController::registeredApplicationWithBundleIdentifier(HTSetupApplicationBundleIdentifier), {}, nullptr);
 
     if (!frontEvents.empty()) {
-        HTNeighbourDisableReachabilityImmediately();
+        _disableReachabilityImmediately(true);
         eventQueue()->executeOrPrependEvents(frontEvents);
     }
     if (!laterEvents.empty())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gestures/HTReachabilityManager.h"
 #include "groundwork/GWTransactionObserver.h"
 #include "groundwork/GWWatchdogDelegate.h"
 #include "stagehand/SHApplicationProcessObserver.h"
@@ -24,6 +25,10 @@ class HTActivationSettings;
 class HTApplication;
 class HTLayoutState;
 class HTSceneLayoutViewController;
+class HTSecureWindow;
+class HTWallpaperEffectView;
+class HTWindowSelfHostWrapper;
+class PWGestureRecognizer;
 class HTMainWorkspaceTransitionRequest;
 class HTWorkspaceEntity;
 class HTWorkspaceTransaction;
@@ -44,7 +49,8 @@ class HTMainWorkspace : public HTWorkspace,
                         public SHSceneManagerObserver,
                         public SHProcessManagerObserver,
                         public SHApplicationProcessObserver,
-                        public SHSystemServiceDelegate {
+                        public SHSystemServiceDelegate,
+                        public HTReachabilityObserver {
 public:
     using FallbackProvider =
         std::function<std::shared_ptr<HTWorkspaceTransaction>(const std::shared_ptr<HTMainWorkspaceTransitionRequest>&)>;
@@ -233,6 +239,19 @@ public:
     void applicationProcessDidExitWithContext(const std::shared_ptr<SHApplicationProcess>& process,
                                               std::shared_ptr<SHApplicationProcessExitContext> context) override;
 
+    // Reachability (HTMainWorkspace+Reachability.cpp): the foreground application slides down in a
+    // window of its own, over the wallpaper in the freed area, where a tap slides it back and a
+    // downward swipe opens the notification centre.
+    void handleReachabilityModeActivated() override;
+    void handleReachabilityModeDeactivated() override;
+    std::string reachabilityObserverClassName() const override { return "HTMainWorkspace"; }
+    void _disableReachabilityImmediately(bool prepend);
+    void _exitReachabilityModeWithCompletion(std::function<void()> completion);
+    void handleCancelReachabilityRecognizer(const std::shared_ptr<PWGestureRecognizer>& recognizer);
+    void handleRevealNotificationCenterGesture(const std::shared_ptr<PWGestureRecognizer>& recognizer);
+    const std::shared_ptr<HTSecureWindow>& reachabilityWindow() const { return reachabilityWindow_; }
+    const std::shared_ptr<HTSecureWindow>& reachabilityEffectWindow() const { return reachabilityEffectWindow_; }
+
 protected:
     bool _executeTransitionRequestOptionsValidator(const std::shared_ptr<HTWorkspaceTransitionRequest>& request,
                                                    unsigned options, const Validator& validator) override;
@@ -284,4 +303,9 @@ private:
     std::vector<std::shared_ptr<HTApplication>> applicationsToRelaunch_;
     std::map<std::string, std::shared_ptr<HTExtensionPointHandler>> extensionHandlersByType_;
     std::shared_ptr<HTWorkspaceEntity> primaryEntity_;
+    void _activateAppReachability();
+    std::shared_ptr<HTSecureWindow> reachabilityWindow_;
+    std::shared_ptr<HTSecureWindow> reachabilityEffectWindow_;
+    std::shared_ptr<HTWallpaperEffectView> reachabilityEffectView_;
+    std::shared_ptr<HTWindowSelfHostWrapper> reachabilityHostWrapper_;
 };

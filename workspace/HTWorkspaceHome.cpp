@@ -150,7 +150,7 @@ bool HTWorkspaceActivateHearthWithOptions(bool canDeactivateAlerts, bool interru
         preStep();
     else
         HTNeighbourCountReachabilityDismissalByHome();
-    HTNeighbourDisableReachabilityImmediately();
+    workspace->_disableReachabilityImmediately(true);
     auto shared = std::make_shared<std::function<void(int)>>(std::move(result));
     workspace->executeTransitionRequestWithValidator(request, homeValidator(canDeactivateAlerts, fail, shared));
     return true;

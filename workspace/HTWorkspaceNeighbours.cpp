@@ -38,7 +38,6 @@ bool HTNeighbourIsUIUnlocking()
     return false;
 }
 
-void HTNeighbourDisableReachabilityImmediately() {}
 
 void HTNeighbourCountReachabilityDismissalByHome() {}
 

@@ -28,8 +28,7 @@ void HTNeighbourShellDidReceiveMemoryWarning();
 // The lock screen unlocks at once, so it is never caught unlocking.
 bool HTNeighbourIsUIUnlocking();
 
-// Reachability mode never starts, so there is nothing to leave or count.
-void HTNeighbourDisableReachabilityImmediately();
+// No usage counter is named for leaving reachability by going home.
 void HTNeighbourCountReachabilityDismissalByHome();
 
 // Automatic relaunch after an exit: the application is registered for its voice-over-IP

@@ -413,11 +413,17 @@ public:
     // The option words that switch the system gesture log's categories on (an array of strings).
     FNValue systemGestureLoggingOptions() const { return systemGestureLoggingOptions_.value(); }
     void setSystemGestureLoggingOptions(const FNValue& options) { systemGestureLoggingOptions_.set(options); }
+    // The user's reachability switch, and the switch that takes reachability away altogether.
+    bool allowReachability() const { return allowReachability_.boolValue(); }
+    void setAllowReachability(bool flag) { allowReachability_.set(flag); }
+    bool reallyDisableReachability() const { return reallyDisableReachability_.boolValue(); }
 
 private:
     GWDefaultProperty systemGesturesAllowed_{*this, "systemGesturesAllowed", "HTUseSystemGestures", true};
     GWDefaultProperty systemGestureLoggingOptions_{*this, "systemGestureLoggingOptions",
                                                    "HTDefaultKeySystemGestureLoggingOptions", FNValue()};
+    GWDefaultProperty allowReachability_{*this, "allowReachability", "ReachabilityEnabled", true};
+    GWDefaultProperty reallyDisableReachability_{*this, "reallyDisableReachability", "ReallyDisableReachability", false};
 };
 
 // Home-screen icon settings: the layouts older shells kept in the defaults, which the layout store

@@ -1,5 +1,7 @@
 #include "stagehand/SHDisplayLayoutElement.h"
 
+#include "stagehand/SHSDisplayLayoutMonitor.h"
+
 #include "groundwork/GWDescriptionBuilder.h"
 #include "stagehand/SHDisplayManager.h"
 #include "stagehand/SHSDisplay.h"
@@ -25,8 +27,11 @@ SHDisplayLayoutElement::~SHDisplayLayoutElement()
 
 void SHDisplayLayoutElement::updateWithBuilder(const Builder& builder)
 {
-    if (builder)
-        builder(*this);
+    if (!builder)
+        return;
+    builder(*this);
+    if (active_)
+        SHSDisplayLayoutMonitor::_noteLayoutChangedForDisplayType(displayType_);
 }
 
 void SHDisplayLayoutElement::activate()

@@ -1,5 +1,7 @@
 #include "stagehand/SHDisplayManager.h"
 
+#include "stagehand/SHSDisplayLayoutMonitor.h"
+
 #include "foundation/FNBoundedRecord.h"
 #include "foundation/FNFormat.h"
 #include "foundation/FNProcessState.h"
@@ -165,6 +167,7 @@ std::vector<std::shared_ptr<SHDisplayLayoutElement>> SHDisplayManager::activeLay
 void SHDisplayManager::_noteLayoutElementActivated(const std::shared_ptr<SHDisplayLayoutElement>& element)
 {
     layouts_[element->displayType()].activeElements.push_back(element);
+    SHSDisplayLayoutMonitor::_noteLayoutChangedForDisplayType(element->displayType());
 }
 
 void SHDisplayManager::_noteLayoutElementDeactivated(int displayType, const SHDisplayLayoutElement* element)
@@ -174,4 +177,5 @@ void SHDisplayManager::_noteLayoutElementDeactivated(int displayType, const SHDi
         auto live = weak.lock();
         return !live || live.get() == element;
     });
+    SHSDisplayLayoutMonitor::_noteLayoutChangedForDisplayType(displayType);
 }

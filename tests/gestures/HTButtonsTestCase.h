@@ -15,6 +15,8 @@ class HTButtonsTestCase : public HTShellTestCase {
 protected:
     void SetUp() override
     {
+        // The last user event happens on this test's clock.
+        input().injectUserEvent();
         boot();
         runTransitions();
         HTNeighbourResetForTesting();

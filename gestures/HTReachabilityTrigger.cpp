@@ -1,0 +1,118 @@
+#include "gestures/HTReachabilityTrigger.h"
+
+#include "core/HTShellCoreNeighbours.h"
+#include "foundation/FNLog.h"
+#include "foundation/FNQueue.h"
+#include "settings/HTPrototypeController.h"
+#include "settings/HTReachabilitySettings.h"
+#include "settings/HTRootSettings.h"
+
+namespace {
+
+std::shared_ptr<HTReachabilitySettings> settings()
+{
+    return HTPrototypeController::sharedInstance()->rootSettings()->reachabilitySettings();
+}
+
+const char* yesNo(bool flag)
+{
+    return flag ? "YES" : "NO";
+}
+
+} // namespace
+
+HTReachabilityTrigger::HTReachabilityTrigger(std::weak_ptr<HTReachabilityTriggerDelegate> delegate)
+    : numberOfTaps_(static_cast<std::uint32_t>(settings()->numberOfTapsForTapTrigger())), delegate_(std::move(delegate))
+{
+}
+
+std::shared_ptr<HTReachabilityTrigger> HTReachabilityTrigger::initWithDelegate(
+    const std::shared_ptr<HTReachabilityTriggerDelegate>& delegate)
+{
+    auto trigger = std::make_shared<HTReachabilityTrigger>(delegate);
+    HTUIBiometricEventMonitor::sharedInstance()->addObserver(trigger);
+    trigger->setEnabled(true);
+    return trigger;
+}
+
+HTReachabilityTrigger::~HTReachabilityTrigger()
+{
+    if (auto monitor = HTUIBiometricEventMonitor::sharedInstance()) {
+        monitor->removeObserver(this);
+        if (enabled_)
+            monitor->setFingerDetectEnabledRequester(false, "HTReachabilityFingerDetectRequester");
+    }
+}
+
+void HTReachabilityTrigger::setEnabled(bool enabled)
+{
+    if (enabled == enabled_)
+        return;
+    enabled_ = enabled;
+    HTUIBiometricEventMonitor::sharedInstance()->setFingerDetectEnabledRequester(enabled, "HTReachabilityFingerDetectRequester");
+}
+
+void HTReachabilityTrigger::biometricEventMonitorHandleBiometricEvent(const std::shared_ptr<HTUIBiometricEventMonitor>&,
+                                                                      unsigned event)
+{
+    if (event != HTUIBiometricEventFingerOff || !enabled_)
+        return;
+    FNLog("HTReachabilityTapTrigger: FINGER OFF Debounced: %@ Home Debounced: %@", yesNo(debounced_), yesNo(debouncedHome_));
+    if (!debounced_) {
+        if (currentNumberOfTaps_ != 0)
+            HTNeighbourAnalyticsIncrementCounter("com.varnel.hearth.reachability.tapsTooQuick");
+        return;
+    }
+    if (!debouncedHome_)
+        return;
+    ++currentNumberOfTaps_;
+    if (currentNumberOfTaps_ < numberOfTaps_) {
+        _setExpirationTimer();
+    } else {
+        FNLog("HTReachabilityTapTrigger: TRIGGERED");
+        ++expirationGenCount_;
+        if (auto delegate = delegate_.lock())
+            delegate->triggerDidTriggerReachability(std::static_pointer_cast<HTReachabilityTrigger>(shared_from_this()));
+        currentNumberOfTaps_ = 0;
+    }
+    _debounce();
+}
+
+void HTReachabilityTrigger::handleHomeButtonPress()
+{
+    FNLog("HTReachabilityTapTrigger: RESET FROM HOME");
+    currentNumberOfTaps_ = 0;
+    ++expirationGenCount_;
+    debouncedHome_ = false;
+    std::weak_ptr<HTReachabilityTrigger> weakSelf = std::static_pointer_cast<HTReachabilityTrigger>(shared_from_this());
+    FNQueue::main()->asyncAfter(settings()->debounceHomeButtonPress(), [weakSelf] {
+        if (auto self = weakSelf.lock())
+            self->debouncedHome_ = true;
+    });
+}
+
+void HTReachabilityTrigger::_setExpirationTimer()
+{
+    const std::int32_t generation = ++expirationGenCount_;
+    std::weak_ptr<HTReachabilityTrigger> weakSelf = std::static_pointer_cast<HTReachabilityTrigger>(shared_from_this());
+    FNQueue::main()->asyncAfter(settings()->tapToTapMaxInterval(), [weakSelf, generation] {
+        auto self = weakSelf.lock();
+        if (!self || self->expirationGenCount_ != generation)
+            return;
+        FNLog("HTReachabilityTapTrigger: RESET FROM EXPIRE");
+        HTNeighbourAnalyticsIncrementCounter("com.varnel.hearth.reachability.singleTaps");
+        self->currentNumberOfTaps_ = 0;
+    });
+}
+
+void HTReachabilityTrigger::_debounce()
+{
+    const std::int32_t generation = ++debounceGenCount_;
+    debounced_ = false;
+    std::weak_ptr<HTReachabilityTrigger> weakSelf = std::static_pointer_cast<HTReachabilityTrigger>(shared_from_this());
+    FNQueue::main()->asyncAfter(settings()->debounceFingerOff(), [weakSelf, generation] {
+        auto self = weakSelf.lock();
+        if (self && self->debounceGenCount_ == generation)
+            self->debounced_ = true;
+    });
+}

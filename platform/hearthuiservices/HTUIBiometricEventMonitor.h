@@ -1,0 +1,41 @@
+#pragma once
+
+#include "foundation/FNObject.h"
+#include "foundation/FNWeakCollection.h"
+
+#include <memory>
+#include <set>
+#include <string>
+
+class HTUIBiometricEventMonitor;
+
+// Biometric events of the fingerprint sensor: 0 a finger lifted off, 1 a finger placed on it.
+inline constexpr unsigned HTUIBiometricEventFingerOff = 0;
+inline constexpr unsigned HTUIBiometricEventFingerOn = 1;
+
+class HTUIBiometricEventMonitorDelegate {
+public:
+    virtual ~HTUIBiometricEventMonitorDelegate() = default;
+    virtual void biometricEventMonitorHandleBiometricEvent(const std::shared_ptr<HTUIBiometricEventMonitor>& monitor,
+                                                           unsigned event) = 0;
+};
+
+// The fingerprint sensor's event monitor of the simulated device: observers hear the sensor's
+// finger events on the main thread while at least one requester asks for finger detection.
+// Main thread.
+class HTUIBiometricEventMonitor : public FNObject {
+public:
+    static std::shared_ptr<HTUIBiometricEventMonitor> sharedInstance();
+
+    void addObserver(const std::shared_ptr<HTUIBiometricEventMonitorDelegate>& observer) { observers_.add(observer); }
+    void removeObserver(const HTUIBiometricEventMonitorDelegate* observer) { observers_.remove(observer); }
+    void setFingerDetectEnabledRequester(bool enabled, const std::string& requester);
+    bool isFingerDetectEnabled() const { return !fingerDetectRequesters_.empty(); }
+
+    // The simulated sensor: a finger event, heard while finger detection is on.
+    void injectBiometricEvent(unsigned event);
+
+private:
+    FNWeakCollection<HTUIBiometricEventMonitorDelegate> observers_;
+    std::set<std::string> fingerDetectRequesters_;
+};

@@ -1,0 +1,48 @@
+#include "stagehand/SHSDisplayLayoutMonitor.h"
+
+#include "foundation/FNProcessState.h"
+#include "stagehand/SHDisplayLayoutElement.h"
+#include "stagehand/SHDisplayManager.h"
+#include "stagehand/SHSDisplay.h"
+
+#include <map>
+
+namespace {
+
+FNProcessWide<std::map<int, std::shared_ptr<SHSDisplayLayoutMonitor>>> monitors;
+
+} // namespace
+
+std::shared_ptr<SHSDisplayLayoutMonitor> SHSDisplayLayoutMonitor::sharedMonitorForDisplayType(int displayType)
+{
+    auto& byType = *monitors.get();
+    auto& monitor = byType[displayType];
+    if (!monitor)
+        monitor = std::make_shared<SHSDisplayLayoutMonitor>(displayType);
+    return monitor;
+}
+
+SHSDisplayLayout SHSDisplayLayoutMonitor::currentLayout() const
+{
+    SHSDisplayLayout layout;
+    layout.displayType = displayType_;
+    auto manager = SHDisplayManager::sharedInstance();
+    if (displayType_ == SHSDisplayTypeMain)
+        if (auto display = SHDisplayManager::mainDisplay())
+            layout.displayUniqueID = std::to_string(display->displayID());
+    for (const auto& element : manager->activeLayoutElementsForDisplayType(displayType_))
+        layout.elements.push_back({element->identifier(), element->layoutRole(), element->referenceFrame()});
+    return layout;
+}
+
+void SHSDisplayLayoutMonitor::_noteLayoutChangedForDisplayType(int displayType)
+{
+    auto& byType = *monitors.get();
+    const auto found = byType.find(displayType);
+    if (found == byType.end() || found->second->observers_.count() == 0)
+        return;
+    auto monitor = found->second;
+    const SHSDisplayLayout layout = monitor->currentLayout();
+    for (const auto& observer : monitor->observers_.allObjects())
+        observer->layoutMonitorDidUpdateDisplayLayoutWithContext(monitor, layout, nullptr);
+}

@@ -1,0 +1,173 @@
+#include "gestures/HTButtonsTestCase.h"
+#include "support/HTTestImages.h"
+
+#include "applications/HTApplication.h"
+#include "applications/HTApplicationController.h"
+#include "controlcenter/HTControlCenterController.h"
+#include "core/HTSecureWindow.h"
+#include "gestures/HTReachabilityManager.h"
+#include "hearthuiservices/HTUIBiometricEventMonitor.h"
+#include "workspace/HTMainWorkspace.h"
+#include "stagehand/SHWorkspaceEventQueue.h"
+#include "workspace/HTWorkspaceActivation.h"
+#include "workspace/HTWorkspaceHome.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+// Reachability on the demo phone: light touches on the home button's sensor, the refusals, the
+// keep-alive and the application sliding down.
+class HTReachabilityTest : public HTButtonsTestCase {
+protected:
+    static std::shared_ptr<HTReachabilityManager> manager() { return HTReachabilityManager::sharedInstance(); }
+    void fingerOff()
+    {
+        HTUIBiometricEventMonitor::sharedInstance()->injectBiometricEvent(HTUIBiometricEventFingerOff);
+        runUntilIdle();
+    }
+    bool logged(const std::string& line) const { return std::ranges::count(log_.lines(), line) > 0; }
+    void openNotes()
+    {
+        auto notes = HTApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.varnel.notes");
+        ASSERT_TRUE(notes);
+        ASSERT_TRUE(HTWorkspaceActivateApplication(notes));
+        runTransitions();
+    }
+};
+
+// Two touches 0.2 s apart trigger; 0.4 s apart the first expires as a single tap; a second lift
+// within the finger-off debounce counts once and is too quick.
+TEST_F(HTReachabilityTest, TouchTimingTable)
+{
+    ASSERT_TRUE(HTReachabilityManager::reachabilitySupported());
+    struct Case {
+        double apart;
+        bool triggers;
+        const char* counter;
+    };
+    const Case cases[] = {
+        {0.2, true, nullptr},
+        {0.4, false, "analytics com.varnel.hearth.reachability.singleTaps"},
+        {0.05, false, "analytics com.varnel.hearth.reachability.tapsTooQuick"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.apart);
+        log_.clear();
+        HTNeighbourResetForTesting();
+        fingerOff();
+        advance(test.apart);
+        fingerOff();
+        EXPECT_EQ(logged("HTReachabilityTapTrigger: TRIGGERED"), test.triggers);
+        if (test.counter)
+            EXPECT_EQ(count(test.counter), 1u);
+        if (manager()->reachabilityModeActive())
+            manager()->deactivateReachabilityModeForObserver(nullptr);
+        advance(1.0);
+        runTransitions();
+    }
+}
+
+// A home press between the touches resets the count, and touches just after it do not count.
+TEST_F(HTReachabilityTest, HomePressResetsTheCount)
+{
+    fingerOff();
+    advance(0.1);
+    input().injectButtonDown(0x0C, 0x40, "main");
+    runUntilIdle();
+    EXPECT_TRUE(logged("HTReachabilityTapTrigger: RESET FROM HOME"));
+    advance(0.1);
+    fingerOff();
+    EXPECT_FALSE(logged("HTReachabilityTapTrigger: TRIGGERED"));
+    input().injectButtonUp(0x0C, 0x40, "main");
+    runUntilIdle();
+}
+
+// Untouched, reachability ends 8 s after it began, by the full timeout.
+TEST_F(HTReachabilityTest, UntouchedEndsAfterTheDefaultKeepAlive)
+{
+    fingerOff();
+    advance(0.2);
+    fingerOff();
+    ASSERT_TRUE(manager()->reachabilityModeActive());
+    advance(7.9);
+    EXPECT_TRUE(manager()->reachabilityModeActive());
+    advance(0.2);
+    EXPECT_FALSE(manager()->reachabilityModeActive());
+    EXPECT_EQ(count("analytics com.varnel.hearth.reachability.dismissesByFullTimeout"), 1u);
+}
+
+// A touch during reachability keeps it up for the interactive keep-alive after it.
+TEST_F(HTReachabilityTest, ATouchExtendsItThenItTimesOut)
+{
+    fingerOff();
+    advance(0.2);
+    fingerOff();
+    advance(5.0);
+    input().injectUserEvent();
+    advance(2.0);
+    EXPECT_TRUE(manager()->reachabilityModeActive());
+    advance(2.0);
+    EXPECT_FALSE(manager()->reachabilityModeActive());
+    EXPECT_EQ(count("analytics com.varnel.hearth.reachability.dismissesByTimeoutAfterInteraction"), 1u);
+}
+
+// The refusals, each with its reason, in their order; a temporary reason set while active does
+// not end it.
+TEST_F(HTReachabilityTest, Refusals)
+{
+    auto controlCenter = HTControlCenterController::sharedInstance();
+    controlCenter->presentAnimated(false);
+    hearth()->noteInterfaceOrientationChangedForce(3, true);
+    manager()->setReachabilityTemporarilyDisabledForReason(true, "test");
+    manager()->_handleReachabilityActivated();
+    EXPECT_TRUE(logged("Can't enter reachability mode while control center is visible"));
+    controlCenter->dismissAnimated(false);
+    runTransitions();
+    manager()->_handleReachabilityActivated();
+    EXPECT_TRUE(logged("Can't enter reachability mode in a non-portrait orientation"));
+    hearth()->noteInterfaceOrientationChangedForce(1, true);
+    manager()->_handleReachabilityActivated();
+    EXPECT_TRUE(logged("Can't enter reachability mode temporarily for these reasons: test"));
+    EXPECT_FALSE(manager()->reachabilityModeActive());
+    manager()->setReachabilityTemporarilyDisabledForReason(false, "test");
+    manager()->_handleReachabilityActivated();
+    EXPECT_TRUE(manager()->reachabilityModeActive());
+    manager()->setReachabilityTemporarilyDisabledForReason(true, "later");
+    EXPECT_TRUE(manager()->reachabilityModeActive());
+}
+
+// Over an application the content slides down by the phone's offset factor, the freed area
+// shows the wallpaper, and a tap there slides it back.
+TEST_F(HTReachabilityTest, ApplicationSlidesDown)
+{
+    openNotes();
+    fingerOff();
+    advance(0.2);
+    fingerOff();
+    // The spring settles.
+    advance(4.0);
+    EXPECT_FALSE(SHWorkspaceEventQueue::sharedInstance()->isLocked());
+    auto workspace = HTMainWorkspace::sharedInstance();
+    ASSERT_TRUE(workspace->reachabilityWindow());
+    const FNRect frame = workspace->reachabilityWindow()->frame();
+    EXPECT_NEAR(frame.origin.x, 0, 1e-3);
+    EXPECT_NEAR(frame.origin.y, 238.5, 0.01);
+    EXPECT_NEAR(frame.size.width, 375, 1e-3);
+    EXPECT_NEAR(frame.size.height, 428.5, 0.01);
+    EXPECT_NEAR(workspace->reachabilityEffectWindow()->frame().size.height, 238.5, 0.01);
+    HTRenderScreenToTestImage("reachability-application", 1);
+
+    // The freed area's tap recognizer recognizes.
+    workspace->handleCancelReachabilityRecognizer(nullptr);
+    advance(4.0);
+    EXPECT_FALSE(SHWorkspaceEventQueue::sharedInstance()->isLocked());
+    EXPECT_FALSE(workspace->reachabilityWindow());
+    EXPECT_FALSE(manager()->reachabilityModeActive());
+    EXPECT_EQ(count("analytics com.varnel.hearth.reachability.dismissesByTouch"), 1u);
+    HTRenderScreenToTestImage("reachability-back", 1);
+}
+
+} // namespace
