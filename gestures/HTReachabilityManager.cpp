@@ -12,6 +12,7 @@
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
+#include "foundation/FNString.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "keelson/KLSHIDServices.h"
 #include "notificationcenter/HTNotificationCenterController.h"
@@ -35,17 +36,7 @@ std::shared_ptr<HTGestureDefaults> gestureDefaults()
     return HTDefaults::localDefaults()->gestureDefaults();
 }
 
-const char* yesNo(bool flag)
-{
-    return flag ? "YES" : "NO";
-}
-
 constexpr double kKeepAliveSlack = 0.001;
-
-double mediaTime()
-{
-    return FNClock::current().uptime();
-}
 
 } // namespace
 
@@ -220,7 +211,7 @@ void HTReachabilityManager::_setKeepAliveTimer()
 {
     ++reachabilityExtensionGenerationCount_;
     _pingKeepAliveWithDurationInteractedBeforePingInitialKeepAliveTime(settings()->reachabilityInteractiveKeepAlive(), false,
-                                                                       mediaTime());
+                                                                       FNClock::current().uptime());
 }
 
 void HTReachabilityManager::_pingKeepAliveWithDurationInteractedBeforePingInitialKeepAliveTime(double duration,
@@ -228,7 +219,7 @@ void HTReachabilityManager::_pingKeepAliveWithDurationInteractedBeforePingInitia
                                                                                               double initialKeepAliveTime)
 {
     const std::uint32_t generation = reachabilityExtensionGenerationCount_;
-    const double scheduled = mediaTime();
+    const double scheduled = FNClock::current().uptime();
     std::weak_ptr<HTReachabilityManager> weakSelf = std::static_pointer_cast<HTReachabilityManager>(shared_from_this());
     // The event-routing service answers the last user event time from any thread at once, so the
     // whole check runs on the main queue.
@@ -238,10 +229,10 @@ void HTReachabilityManager::_pingKeepAliveWithDurationInteractedBeforePingInitia
             return;
         const double lastUserEventTime = KLSHIDServicesLastUserEventTime();
         const bool interacted = scheduled < lastUserEventTime;
-        const double sinceStart = mediaTime() - initialKeepAliveTime;
+        const double sinceStart = FNClock::current().uptime() - initialKeepAliveTime;
         FNLog("%@ interactedSinceScheduling: %@, interactedBeforePing: %@, lastUserEventTime: %g, timeSinceStart: %g, "
               "initialKeepAliveTime: %g",
-              "HTReachabilityManager", yesNo(interacted), yesNo(interactedBefore), lastUserEventTime, sinceStart,
+              "HTReachabilityManager", FNYesNo(interacted), FNYesNo(interactedBefore), lastUserEventTime, sinceStart,
               initialKeepAliveTime);
         const auto tunables = settings();
         if (interactedBefore && !interacted) {

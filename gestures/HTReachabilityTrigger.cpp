@@ -3,26 +3,22 @@
 #include "core/HTShellCoreNeighbours.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNQueue.h"
+#include "foundation/FNString.h"
 #include "settings/HTPrototypeController.h"
 #include "settings/HTReachabilitySettings.h"
 #include "settings/HTRootSettings.h"
 
 namespace {
 
-std::shared_ptr<HTReachabilitySettings> settings()
+std::shared_ptr<HTReachabilitySettings> tapTriggerSettings()
 {
     return HTPrototypeController::sharedInstance()->rootSettings()->reachabilitySettings();
-}
-
-const char* yesNo(bool flag)
-{
-    return flag ? "YES" : "NO";
 }
 
 } // namespace
 
 HTReachabilityTrigger::HTReachabilityTrigger(std::weak_ptr<HTReachabilityTriggerDelegate> delegate)
-    : numberOfTaps_(static_cast<std::uint32_t>(settings()->numberOfTapsForTapTrigger())), delegate_(std::move(delegate))
+    : numberOfTaps_(static_cast<std::uint32_t>(tapTriggerSettings()->numberOfTapsForTapTrigger())), delegate_(std::move(delegate))
 {
 }
 
@@ -57,7 +53,7 @@ void HTReachabilityTrigger::biometricEventMonitorHandleBiometricEvent(const std:
 {
     if (event != HTUIBiometricEventFingerOff || !enabled_)
         return;
-    FNLog("HTReachabilityTapTrigger: FINGER OFF Debounced: %@ Home Debounced: %@", yesNo(debounced_), yesNo(debouncedHome_));
+    FNLog("HTReachabilityTapTrigger: FINGER OFF Debounced: %@ Home Debounced: %@", FNYesNo(debounced_), FNYesNo(debouncedHome_));
     if (!debounced_) {
         if (currentNumberOfTaps_ != 0)
             HTNeighbourAnalyticsIncrementCounter("com.varnel.hearth.reachability.tapsTooQuick");
@@ -85,7 +81,7 @@ void HTReachabilityTrigger::handleHomeButtonPress()
     ++expirationGenCount_;
     debouncedHome_ = false;
     std::weak_ptr<HTReachabilityTrigger> weakSelf = std::static_pointer_cast<HTReachabilityTrigger>(shared_from_this());
-    FNQueue::main()->asyncAfter(settings()->debounceHomeButtonPress(), [weakSelf] {
+    FNQueue::main()->asyncAfter(tapTriggerSettings()->debounceHomeButtonPress(), [weakSelf] {
         if (auto self = weakSelf.lock())
             self->debouncedHome_ = true;
     });
@@ -95,7 +91,7 @@ void HTReachabilityTrigger::_setExpirationTimer()
 {
     const std::int32_t generation = ++expirationGenCount_;
     std::weak_ptr<HTReachabilityTrigger> weakSelf = std::static_pointer_cast<HTReachabilityTrigger>(shared_from_this());
-    FNQueue::main()->asyncAfter(settings()->tapToTapMaxInterval(), [weakSelf, generation] {
+    FNQueue::main()->asyncAfter(tapTriggerSettings()->tapToTapMaxInterval(), [weakSelf, generation] {
         auto self = weakSelf.lock();
         if (!self || self->expirationGenCount_ != generation)
             return;
@@ -110,7 +106,7 @@ void HTReachabilityTrigger::_debounce()
     const std::int32_t generation = ++debounceGenCount_;
     debounced_ = false;
     std::weak_ptr<HTReachabilityTrigger> weakSelf = std::static_pointer_cast<HTReachabilityTrigger>(shared_from_this());
-    FNQueue::main()->asyncAfter(settings()->debounceFingerOff(), [weakSelf, generation] {
+    FNQueue::main()->asyncAfter(tapTriggerSettings()->debounceFingerOff(), [weakSelf, generation] {
         auto self = weakSelf.lock();
         if (self && self->debounceGenCount_ == generation)
             self->debounced_ = true;

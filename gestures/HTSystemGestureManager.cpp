@@ -259,16 +259,11 @@ OrientationLatch latch;
 const FNProcessStateReset kResetLatch([] { latch = {}; });
 constexpr double kLatchDuration = 3.0;
 
-double mediaTime()
-{
-    return FNClock::current().uptime();
-}
-
 } // namespace
 
 int HTSwitchAppGestureCurrentOrientation()
 {
-    if (latch.orientation != 0 && latch.expiry > mediaTime())
+    if (latch.orientation != 0 && latch.expiry > FNClock::current().uptime())
         return latch.orientation;
     auto application = Hearth::sharedApplicationIfExists();
     return application ? application->activeInterfaceOrientation() : 1;
@@ -277,19 +272,19 @@ int HTSwitchAppGestureCurrentOrientation()
 void HTSwitchAppGestureLatchOrientationIfUnset(int orientation)
 {
     if (orientation != 0 && latch.orientation == 0)
-        latch = {orientation, mediaTime() + kLatchDuration};
+        latch = {orientation, FNClock::current().uptime() + kLatchDuration};
 }
 
 void HTSwitchAppGestureLatchOrientation(int orientation)
 {
     if (orientation != 0)
-        latch = {orientation, mediaTime() + kLatchDuration};
+        latch = {orientation, FNClock::current().uptime() + kLatchDuration};
 }
 
 void HTSwitchAppGestureExtendLatchedOrientation()
 {
     if (latch.orientation != 0)
-        latch.expiry = mediaTime() + kLatchDuration;
+        latch.expiry = FNClock::current().uptime() + kLatchDuration;
 }
 
 void HTSwitchAppGestureClearLatchedOrientation()
