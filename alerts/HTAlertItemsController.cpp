@@ -9,7 +9,11 @@
 #include "foundation/FNFormat.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
+#include "foundation/FNLog.h"
+#include "foundation/FNRunLoop.h"
 #include "foundation/FNTimer.h"
+#include "hearthservices/HTSAlertNotifications.h"
+#include "support/SPDistributedNotificationCenter.h"
 #include "core/HTNotifications.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenManager.h"
@@ -64,6 +68,14 @@ FNProcessWide<HTAlertItemsController>& shared()
 HTAlertItemsController::HTAlertItemsController()
 {
     auto center = FNNotificationCenter::defaultCenter();
+    notificationCenter_ = SPDistributedNotificationCenter::centerNamed(kHTSAlertNotificationCenterName);
+    notificationCenter_->runServer();
+    observations_.push_back(center->addObserverForName(SPDistributedNotificationCenterClientDidStartListeningNotification,
+                                                       notificationCenter_, nullptr,
+                                                       [this](const auto&) { clientStartedListening(); }));
+    observations_.push_back(center->addObserverForName(SPDistributedNotificationCenterClientDidStopListeningNotification,
+                                                       notificationCenter_, nullptr,
+                                                       [this](const auto&) { clientStoppedListening(); }));
     const auto lockedButNotReady = [this](const auto&) { _lockedButNotSetupYetChanged(); };
     observations_.push_back(center->addObserverForName(kSetupCompletedNotification, nullptr, nullptr,
                                                        [this](const auto&) { _stewardDidExit(); }));
@@ -82,6 +94,8 @@ HTAlertItemsController::~HTAlertItemsController()
         observation->cancel();
     for (const auto& [item, timer] : autoDismissTimers_)
         timer->invalidate();
+    if (poObserver_)
+        poObserver_->invalidate();
 }
 
 std::shared_ptr<HTAlertItemsController> HTAlertItemsController::sharedInstance()
@@ -280,6 +294,7 @@ void HTAlertItemsController::show(const std::shared_ptr<HTAlertItem>& item, bool
         scheduleAutoDismiss(item);
     notifyObservers([&](auto& observer) { observer.alertItemsControllerDidActivateAlertItem(me, item); });
     item->didActivate();
+    notifySystemOfAlertItemActivation(item);
     if (item->preventLockOver() && backlight)
         backlight->resetIdleTimerAndUndim(false);
 }
@@ -527,4 +542,78 @@ void HTAlertItemsController::stopPendingAlertItemsForFullscreenAlert()
 void HTAlertItemsController::notifyObservers(const std::function<void(HTAlertItemsControllerObserver&)>& block)
 {
     observers_->forEach([&](const auto& observer) { block(*observer); });
+}
+
+// Suppression assertions.
+
+bool HTAlertItemsController::captureSuppressionAssertionWithPortReason(KNPortName port, const std::string& reason)
+{
+    FN_ASSERT(FNIsMainThread(), "this call must be made on the main thread");
+    auto assertion = HTAssertion::withClientPortReason(port, reason);
+    if (!assertion) {
+        FNLog("Failed to create alertItemsSuppression assertion for reason %@", reason);
+        return false;
+    }
+    FNLog("Adding alertItemsSuppression assertion : %@", assertion);
+    assertion->setDelegate(std::static_pointer_cast<HTAssertionDelegate>(self()));
+    suppressionAssertions_.push_back(assertion);
+    setForceAlertsToPendForReason(true, "suppressionAssertions");
+    moveActiveAlertsToPendingWithAnimation(true);
+    return true;
+}
+
+void HTAlertItemsController::assertionExpired(const std::shared_ptr<HTAssertion>& assertion)
+{
+    const bool hadAny = !suppressionAssertions_.empty();
+    std::erase(suppressionAssertions_, assertion);
+    if (hadAny && suppressionAssertions_.empty()) {
+        FNLog("Removing alertItemsSuppression assertion : %@", assertion);
+        setForceAlertsToPendForReason(false, "suppressionAssertions");
+    }
+}
+
+// Clients of other processes.
+
+void HTAlertItemsController::notifySystemOfAlertItemActivation(const std::shared_ptr<HTAlertItem>& item)
+{
+    if (notificationClientCount_ == 0 || !item || item->alertItemNotificationType() == 0)
+        return;
+    _postAlertPresentedNotificationForTypeSenderDate(item->alertItemNotificationType(), item->alertItemNotificationSender(),
+                                                     item->alertItemNotificationDate());
+}
+
+void HTAlertItemsController::_postAlertPresentedNotificationForTypeSenderDate(std::int64_t type,
+                                                                             const std::optional<std::string>& sender,
+                                                                             const std::optional<FNDate>& date)
+{
+    if (type == 0)
+        return;
+    FNValue info = FNValue::dictionary({{kHTSAlertNotificationType, type}});
+    if (sender)
+        info.set(kHTSAlertNotificationSender, *sender);
+    if (date)
+        info.set(kHTSAlertNotificationDate, *date);
+    notificationCenter_->postNotificationNameUserInfo(kHTSAlertPresentedNotificationName, info);
+    FNLog("Notifying client of alert presentation: %@", info);
+}
+
+void HTAlertItemsController::clientStartedListening()
+{
+    ++notificationClientCount_;
+    if (poObserver_)
+        return;
+    poObserver_ = std::make_shared<POObserver>();
+    poObserver_->setObserverFeed(kBulletinObserverFeed);
+    poObserver_->setDelegate(std::static_pointer_cast<POObserverDelegate>(self()));
+}
+
+void HTAlertItemsController::clientStoppedListening()
+{
+    const std::uint32_t before = notificationClientCount_;
+    if (before > 0)
+        --notificationClientCount_;
+    if (before <= 1 && poObserver_) {
+        poObserver_->invalidate();
+        poObserver_ = nullptr;
+    }
 }

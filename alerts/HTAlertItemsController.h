@@ -1,9 +1,11 @@
 #pragma once
 
+#include "alerts/HTAssertion.h"
 #include "foundation/FNHoldRegistry.h"
 #include "foundation/FNObject.h"
 #include "foundation/FNWeakCollection.h"
 #include "hearthui/HTAlertItem.h"
+#include "postwall/POObserver.h"
 
 #include <cstdint>
 #include <functional>
@@ -18,6 +20,7 @@ class FNTimer;
 class HTAlertItemsController;
 class HTLockScreenViewController;
 class PWModalView;
+class SPDistributedNotificationCenter;
 
 // Told of every activation and deactivation of an alert item.
 class HTAlertItemsControllerObserver {
@@ -37,7 +40,10 @@ public:
 // way is clear, or refused. Pended items replay when their obstacle goes (a force-pend reason
 // ends, a super-modal item leaves, the lock screen becomes ready, setup ends); a lock moves the
 // sheets to the lock screen. Main thread only.
-class HTAlertItemsController : public FNObject, public HTAlertItemPresenter {
+class HTAlertItemsController : public FNObject,
+                               public HTAlertItemPresenter,
+                               public HTAssertionDelegate,
+                               public POObserverDelegate {
 public:
     HTAlertItemsController();
     ~HTAlertItemsController() override;
@@ -107,6 +113,20 @@ public:
     void deactivateAlertItemsForFullscreenAlertActivationAndPendMiniAlerts(bool pendMiniAlerts);
     void stopPendingAlertItemsForFullscreenAlert();
 
+    // Alert suppression for other processes: while the client's port lives, new items pend.
+    // Answers NO when no assertion can be made (port 0, a port that cannot be watched).
+    bool captureSuppressionAssertionWithPortReason(KNPortName port, const std::string& reason);
+    std::size_t suppressionAssertionCount() const { return suppressionAssertions_.size(); }
+    // HTAssertionDelegate
+    void assertionExpired(const std::shared_ptr<HTAssertion>& assertion) override;
+
+    // Clients of other processes that listen for presented alerts, and the bulletin observer kept
+    // only while one does.
+    void notifySystemOfAlertItemActivation(const std::shared_ptr<HTAlertItem>& item);
+    std::uint32_t notificationClientCount() const { return notificationClientCount_; }
+    const std::shared_ptr<POObserver>& bulletinObserver() const { return poObserver_; }
+    static constexpr std::uint32_t kBulletinObserverFeed = 14;
+
     void addObserver(const std::shared_ptr<HTAlertItemsControllerObserver>& observer) { observers_->add(observer); }
     void removeObserver(const std::shared_ptr<HTAlertItemsControllerObserver>& observer) { observers_->remove(observer); }
 
@@ -126,6 +146,10 @@ private:
     void _lockedButNotSetupYetChanged();
     void _stewardDidExit();
     void notifyObservers(const std::function<void(HTAlertItemsControllerObserver&)>& block);
+    void _postAlertPresentedNotificationForTypeSenderDate(std::int64_t type, const std::optional<std::string>& sender,
+                                                          const std::optional<FNDate>& date);
+    void clientStartedListening();
+    void clientStoppedListening();
     std::vector<std::string> pendingDescriptions() const;
 
     std::vector<std::shared_ptr<HTAlertItem>> lockedAlertItems_;
@@ -138,6 +162,10 @@ private:
     bool systemShuttingDown_ = false;
     bool lockedButNotSetupYet_ = false;
     std::set<std::string> forceAlertsToPendReasons_;
+    std::shared_ptr<SPDistributedNotificationCenter> notificationCenter_;
+    std::uint32_t notificationClientCount_ = 0;
+    std::shared_ptr<POObserver> poObserver_;
+    std::vector<std::shared_ptr<HTAssertion>> suppressionAssertions_;
     const std::shared_ptr<FNWeakCollection<HTAlertItemsControllerObserver>> observers_ =
         std::make_shared<FNWeakCollection<HTAlertItemsControllerObserver>>();
     std::vector<std::shared_ptr<FNNotificationObservation>> observations_;

@@ -65,10 +65,24 @@ HTMiniAlertController::~HTMiniAlertController()
     stackObservation_->cancel();
 }
 
-std::shared_ptr<HTMiniAlertController> HTMiniAlertController::sharedInstance()
+namespace {
+
+FNProcessWide<HTMiniAlertController>& sharedController()
 {
     static FNProcessWide<HTMiniAlertController> shared;
-    return shared.get();
+    return shared;
+}
+
+} // namespace
+
+std::shared_ptr<HTMiniAlertController> HTMiniAlertController::sharedInstance()
+{
+    return sharedController().get();
+}
+
+std::shared_ptr<HTMiniAlertController> HTMiniAlertController::sharedInstanceIfExists()
+{
+    return sharedController().getIfMade();
 }
 
 void HTMiniAlertController::displayWillShowMiniAlert(const std::shared_ptr<HTMiniAlertPresenter>& presenter)

@@ -21,6 +21,7 @@ public:
     HTMiniAlertController();
     ~HTMiniAlertController() override;
     static std::shared_ptr<HTMiniAlertController> sharedInstance();
+    static std::shared_ptr<HTMiniAlertController> sharedInstanceIfExists();
 
     void displayWillShowMiniAlert(const std::shared_ptr<HTMiniAlertPresenter>& presenter);
     void displayWillDismissMiniAlert(const std::shared_ptr<HTMiniAlertPresenter>& presenter);

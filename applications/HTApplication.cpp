@@ -313,8 +313,9 @@ void HTApplication::didExitWithContext(const std::shared_ptr<SHApplicationProces
     clearStateSettings();
     updateProcessState(nullptr);
     setActivationState(HTActivationStateNotRunning);
-    HTMiniAlertController::sharedInstance()->deactivateAlertItemsForDisplay(
-        std::static_pointer_cast<HTApplication>(shared_from_this()));
+    // A controller not made yet has recorded nobody.
+    if (auto minis = HTMiniAlertController::sharedInstanceIfExists())
+        minis->deactivateAlertItemsForDisplay(std::static_pointer_cast<HTApplication>(shared_from_this()));
     FNNotificationCenter::defaultCenter()->postNotificationName(HTApplicationDidExitNotification, shared_from_this());
     FCNotifyCenter::sharedInstance()->post(FNFormat("%@-exited", bundleIdentifier_));
 }

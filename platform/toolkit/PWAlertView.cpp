@@ -3,6 +3,7 @@
 #include "compositing/GXContext.h"
 #include "compositing/GXTextLayout.h"
 #include "compositing/LYLayer.h"
+#include "foundation/FNProcessState.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWTextField.h"
 #include "toolkit/PWTouch.h"
@@ -29,6 +30,7 @@ constexpr GXColor kPressedColor{0.85, 0.85, 0.85, 1};
 constexpr GXColor kPlaceholderColor{0.6, 0.6, 0.6, 1};
 
 bool hearthAlertOverApplicationAlert = false;
+const FNProcessStateReset kResetOverApplicationAlert([] { hearthAlertOverApplicationAlert = false; });
 
 // The text broken at spaces into lines no wider than the width (a word wider than that stands alone).
 std::vector<std::string> wrappedLines(const std::string& text, const GXFont& font, double width)

@@ -16,8 +16,11 @@ std::vector<std::shared_ptr<PWModalView>>& stack()
     static std::vector<std::shared_ptr<PWModalView>> views;
     return views;
 }
-// The views are let go of after the reset, so none is torn down inside it.
+// The views are let go of after the reset, so none is torn down inside it; their windows go now,
+// so that no window of an earlier test stays listed.
 const FNProcessStateReset kResetStack([] {
+    for (const auto& view : stack())
+        view->_releaseWindow();
     FNProcessState::retire(std::make_shared<std::vector<std::shared_ptr<PWModalView>>>(std::exchange(stack(), {})));
 });
 
@@ -74,7 +77,7 @@ void PWModalView::dismissAnimated(bool)
     auto& views = stack();
     const bool wasVisible = visible_;
     views.erase(std::remove(views.begin(), views.end(), self), views.end());
-    hide();
+    _releaseWindow();
     if (wasVisible && !views.empty())
         views.back()->show(false);
     noteStackChanged();
@@ -120,4 +123,13 @@ void PWModalView::hide()
     visible_ = false;
     if (window_)
         window_->setHidden(true);
+}
+
+void PWModalView::_releaseWindow()
+{
+    hide();
+    // The window holds the view as its subview; letting go of both ends the cycle.
+    if (superview() == window_)
+        removeFromSuperview();
+    window_ = nullptr;
 }

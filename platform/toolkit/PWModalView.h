@@ -29,6 +29,8 @@ public:
     bool isVisible() const { return visible_; }
     bool isAnimating() const { return animating_; }
     bool isPoppedUp() const;
+    // Hides the view and lets go of its window (it is dismissed, or the process state is reset).
+    void _releaseWindow();
     // The pop-up's length, in seconds.
     static constexpr double kPopupDuration = 0.2;
 

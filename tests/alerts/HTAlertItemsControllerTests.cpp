@@ -4,6 +4,9 @@
 #include "alerts/HTMiniAlertController.h"
 #include "foundation/FCNotifyCenter.h"
 #include "foundation/FNAssert.h"
+#include "hearthservices/HTSAlertNotifications.h"
+#include "kernel/KNPortNames.h"
+#include "support/SPDistributedNotificationCenter.h"
 #include "lockscreen/HTLockScreenViewController.h"
 #include "support/HTDemoDevice.h"
 #include "support/HTTestImages.h"
@@ -334,6 +337,64 @@ TEST_F(HTAlertItemsControllerTest, SheetOverTheHomeScreenIsDrawn)
     // The panel is light over the dimmed home screen; its title's ink is dark.
     const auto centre = image->pixelAt(int((frame.origin.x + frame.size.width / 2) * 2), int((frame.origin.y + 8) * 2));
     EXPECT_GT(centre.red, 0.9);
+}
+
+// Another process's suppression assertion moves the shown item to pending and holds new ones;
+// when its port dies the assertion goes with a log line and the items show, oldest first. Port 0
+// gets no assertion.
+TEST_F(HTAlertItemsControllerTest, SuppressionAssertionHoldsItemsWhileItsClientLives)
+{
+    auto a = item("A"), b = item("B");
+    queue()->activateAlertItem(a);
+    const KNPortName client = KNPortAllocate();
+    ASSERT_TRUE(queue()->captureSuppressionAssertionWithPortReason(client, "game center"));
+    queue()->activateAlertItem(b);
+    EXPECT_EQ(queue()->pendingAlertItems(), (Items{a, b}));
+    EXPECT_FALSE(queue()->hasVisibleAlert());
+    EXPECT_TRUE(FNHoldRegistry::isHeld("alerts pending", "suppressionAssertions"));
+    EXPECT_FALSE(queue()->captureSuppressionAssertionWithPortReason(KNPortNull, "nobody"));
+    EXPECT_TRUE(log_.contains("Failed to create alertItemsSuppression assertion for reason nobody"));
+    take();
+    KNPortDestroy(client);
+    runUntilIdle();
+    EXPECT_TRUE(log_.contains("Removing alertItemsSuppression assertion : <HTAssertion "));
+    EXPECT_EQ(take(), (Journal{"A willActivate", "A didActivate", "B willActivate", "B didActivate"}));
+    EXPECT_EQ(queue()->unlockedAlertItems(), (Items{a, b}));
+    EXPECT_EQ(queue()->suppressionAssertionCount(), 0u);
+    EXPECT_FALSE(queue()->forceAlertsToPend());
+}
+
+// An item that presents itself to other processes is told only to clients that listen; the
+// bulletin observer lives only while one does.
+TEST_F(HTAlertItemsControllerTest, PresentedAlertsReachOnlyListeningClients)
+{
+    struct Presented : HTFlagAlertItem {
+        using HTFlagAlertItem::HTFlagAlertItem;
+        std::int64_t alertItemNotificationType() const override { return 3; }
+        std::optional<std::string> alertItemNotificationSender() const override { return "Calendar"; }
+    };
+    auto center = SPDistributedNotificationCenter::centerNamed(kHTSAlertNotificationCenterName);
+    queue()->activateAlertItem(std::make_shared<Presented>("unheard", journal, HTFlagAlertItem::Flags()));
+    EXPECT_EQ(queue()->bulletinObserver(), nullptr);
+    const auto first = center->clientStartsListening();
+    const auto second = center->clientStartsListening();
+    ASSERT_TRUE(queue()->bulletinObserver());
+    EXPECT_EQ(queue()->bulletinObserver()->observerFeed(), 14u);
+    queue()->activateAlertItem(std::make_shared<Presented>("heard", journal, HTFlagAlertItem::Flags()));
+    queue()->activateAlertItem(item("plain"));
+    ASSERT_EQ(center->deliveriesToClient(first).size(), 1u);
+    const auto delivery = center->deliveriesToClient(first).front();
+    EXPECT_EQ(delivery.name, kHTSAlertPresentedNotificationName);
+    EXPECT_EQ(delivery.userInfo[kHTSAlertNotificationType].integerValue(), 3);
+    EXPECT_EQ(delivery.userInfo[kHTSAlertNotificationSender].stringValue(), "Calendar");
+    EXPECT_TRUE(log_.contains("Notifying client of alert presentation: "));
+    center->clientStopsListening(first);
+    EXPECT_TRUE(queue()->bulletinObserver());
+    auto observer = queue()->bulletinObserver();
+    center->clientStopsListening(second);
+    EXPECT_EQ(queue()->bulletinObserver(), nullptr);
+    EXPECT_TRUE(observer->isInvalidated());
+    EXPECT_EQ(queue()->notificationClientCount(), 0u);
 }
 
 } // namespace
