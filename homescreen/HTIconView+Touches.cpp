@@ -32,6 +32,13 @@
 namespace {
 
 constexpr double kLongPressDuration = 0.75;
+
+// A lift that launches nothing says why.
+void logNotLaunching(const std::shared_ptr<HTIcon>& icon, const char* reason)
+{
+    FNLog("Not launching %@ from its home-screen icon: %@", FNLogQuoted(icon ? icon->leafIdentifier().value_or("") : ""),
+          reason);
+}
 constexpr const char* kJitterPositionKey = "HTIconPosition";
 constexpr const char* kJitterTransformKey = "HTIconTransform";
 constexpr double kJitterDuration = 0.25;
@@ -133,6 +140,7 @@ void HTIconView::touchesBegan(const Touches& touches, const std::shared_ptr<PWEv
     if (!handlesTouches(touches))
         return;
     touchDownInIcon_ = true;
+    heldPastLongPress_ = false;
     cancelLongPressTimer();
     grabPoint_ = locationInContentView(touches.front());
     if (!grabbed_) {
@@ -197,8 +205,10 @@ void HTIconView::touchesEnded(const Touches& touches, const std::shared_ptr<PWEv
     } else if (delegate && wasDownInIcon) {
         if (editing_ && !allowsTapWhileEditing()) {
             // A tap never goes nowhere unexplained.
-            FNLog("Not launching %@ from its home-screen icon: the icons are being edited",
-                  FNLogQuoted(icon_ ? icon_->leafIdentifier().value_or("") : ""));
+            logNotLaunching(icon_, "the icons are being edited");
+        } else if (heldPastLongPress_) {
+            // Held that long, the finger asked for no launch, even where the long press did nothing.
+            logNotLaunching(icon_, "it was held down");
         } else if (delegate->iconShouldAllowTap(*this)) {
             // The highlight stays until the launch clears it.
             delegate->iconTapped(*this);
@@ -221,8 +231,7 @@ void HTIconView::handleTouchCancelled(bool)
 {
     // A finger lifted from a cancelled touch launches nothing; that tap too says why.
     if (touchDownInIcon_ && !grabbed_)
-        FNLog("Not launching %@ from its home-screen icon: its touch was cancelled",
-              FNLogQuoted(icon_ ? icon_->leafIdentifier().value_or("") : ""));
+        logNotLaunching(icon_, "its touch was cancelled");
     touchDownInIcon_ = false;
     cancelLongPressTimer();
     setHighlighted(false);
@@ -290,6 +299,7 @@ void HTIconView::_longPressFirstHalf()
 
 void HTIconView::_longPressSecondHalf()
 {
+    heldPastLongPress_ = touchDownInIcon_;
     if (window())
         if (auto delegate = delegate_.lock())
             delegate->iconHandleLongPress(*this);

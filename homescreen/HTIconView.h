@@ -252,6 +252,8 @@ private:
     bool jittering_ = false;
     bool allowJitter_ = true;
     bool touchDownInIcon_ = false;
+    // The finger down now was held long enough for a long press: its lift is no tap.
+    bool heldPastLongPress_ = false;
     bool hideLabel_ = false;
     unsigned hideLabelAccessoryView_ = 0;
     FNPoint unjitterPoint_;

@@ -26,6 +26,7 @@
 #include "iconmodel/HTRootFolder.h"
 #include "login/HTUserSessionController.h"
 #include "managedconfig/MNProfileConnection.h"
+#include "stagehand/SHProcessManager.h"
 #include "stagehand/SHWorkspaceEvent.h"
 #include "stagehand/SHWorkspaceEventQueue.h"
 #include "support/HTDemoDevice.h"
@@ -229,6 +230,33 @@ TEST_F(HTIconControllerTest, TapWhileEditingSaysWhyItDoesNotLaunch)
     EXPECT_FALSE(HTWorkspaceCurrentApplication());
     EXPECT_TRUE(log_.contains("Not launching " + icon->application()->bundleIdentifier() +
                               " from its home-screen icon: the icons are being edited"));
+}
+
+// A finger held on an icon past the long press launches nothing on lift, even where the long
+// press could not begin editing (the workspace was busy launching another application).
+TEST_F(HTIconControllerTest, FingerHeldPastTheLongPressLaunchesNothing)
+{
+    auto list = icons->_rootFolderController()->currentIconListView();
+    ASSERT_TRUE(list && !list->icons().empty());
+    auto icon = list->icons().front();
+    auto view = list->viewMap()->mappedIconViewForIcon(icon);
+    ASSERT_TRUE(view && view->window() && icon->isApplicationIcon());
+    SHProcessManager::sharedInstance()->setLaunchDelay(1.5);
+    icons->iconTapped(*viewOf(kPuzzler));
+    runUntilIdle();
+    ASSERT_TRUE(HTWorkspaceIsBusy());
+    PWTouchInjector panel;
+    const int finger = panel.touchDownAtPoint(view->convertPointToView(view->iconImageCenter(), nullptr));
+    advance(1.0);
+    runUntilIdle();
+    EXPECT_FALSE(icons->isEditing());
+    panel.liftTouch(finger);
+    runUntilIdle();
+    EXPECT_EQ(pendingLaunches(), 0u);
+    EXPECT_TRUE(log_.contains("Not launching " + icon->application()->bundleIdentifier() +
+                              " from its home-screen icon: it was held down"));
+    runTransitions();
+    EXPECT_EQ(HTWorkspaceCurrentApplication(), app(kPuzzler));
 }
 
 // A real finger on a shown icon that slides off it before lifting launches nothing: the highlight

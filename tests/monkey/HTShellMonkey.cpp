@@ -63,6 +63,8 @@ constexpr double kQuietSeconds = 5;
 constexpr double kSettleLimitSeconds = 90;
 // A launch still hung this long into settling is ended, as the system's watchdog would.
 constexpr double kWatchdogSeconds = 10;
+// A finger held on an icon this long is a long press to the shell; shorter, it is a tap.
+constexpr double kLongPressSeconds = 0.75;
 
 std::shared_ptr<HTApplication> applicationNamed(const std::string& bundleIdentifier)
 {
@@ -143,12 +145,12 @@ std::shared_ptr<HTIconView> iconViewHolding(std::shared_ptr<PWView> view)
     return nullptr;
 }
 
-bool launchIsQueued()
+std::size_t queuedLaunches()
 {
+    std::size_t count = 0;
     for (const auto& event : SHWorkspaceEventQueue::sharedInstance()->pendingEvents())
-        if (event->name() == "launchIcon")
-            return true;
-    return false;
+        count += event->name() == "launchIcon";
+    return count;
 }
 
 } // namespace
@@ -357,6 +359,8 @@ void HTShellMonkey::touch(const std::shared_ptr<HTIconView>& view, double holdSe
     const std::string name = nameOf(view->icon());
     record(FNFormat("%s %s at (%.0f, %.0f), held %.2f s", what.c_str(), name.c_str(), point.x, point.y, holdSeconds));
     const std::size_t logStart = log_.lines().size();
+    // Launches an earlier tap queued may still wait their turn.
+    const std::size_t launchesBefore = queuedLaunches();
     // While the icons are edited a finger picks an icon up; nobody expects it to launch.
     auto icons = HTIconController::sharedInstance();
     const bool editing = icons && icons->isEditing();
@@ -370,13 +374,14 @@ void HTShellMonkey::touch(const std::shared_ptr<HTIconView>& view, double holdSe
     if (!icon || !icon->isApplicationIcon() || !icon->application())
         return;
     const std::string bundleIdentifier = icon->application()->bundleIdentifier();
-    if (holdSeconds >= 0.5) {
-        const auto lines = log_.lines();
+    if (holdSeconds >= kLongPressSeconds) {
+        // A launch an earlier tap queued may come due under the finger; only one begun by it counts.
+        const auto lines = launchesBefore == 0 ? log_.lines() : std::vector<std::string>();
         for (std::size_t index = logStart; index < lines.size(); ++index)
             if (lines[index].starts_with(kLaunchFromIconLine) && lines[index].find("from its home-screen icon") != std::string::npos &&
                 lines[index].find(bundleIdentifier) != std::string::npos)
                 return fail("a long press launched " + bundleIdentifier + ": " + lines[index]);
-        if (launchIsQueued())
+        if (queuedLaunches() > launchesBefore)
             fail("a long press on " + bundleIdentifier + " queued a launch");
         return;
     }

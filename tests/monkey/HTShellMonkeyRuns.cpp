@@ -148,6 +148,15 @@ const HTMonkeyRegression kRegressions[] = {
     // A tap whose touch was cancelled, as a slow launch from before brought its application in
     // front under the finger, went unexplained.
     {"CancelledTapWentUnexplained", "demo-phone", 15, 95, "drag,install,longpress,restrict"},
+    // A long press whose long press could do nothing (the workspace busy) launched on lift.
+    {"HeldThroughABusyWorkspaceLaunched", "demo-phone", 1, 37, "install"},
+    // Long presses while editing left an icon of the first page with no view.
+    {"EditingLeftAnIconWithNoView", "demo-tablet", 16, 38, "drag,install",
+     "a mend of the icon views of the first page after icons are picked up and dropped"},
+    // The tablet turned after its pages were flicked to the next one, across a lock and an
+    // unlock, kept the first page current with the pages scrolled away from it.
+    {"TurnAfterAFlickLeftThePagesOffTheirPage", "demo-tablet", 17, 48, "install",
+     "a mend of the pages' offset when the device turns while they rest past the first page"},
     // A folder opened as a return home ended was judged settled before its crossfade spring had.
     {"FolderSpringJudgedBeforeItSettled", "demo-tablet", 10, 219, "drag,install,longpress,restrict"},
 };
