@@ -19,6 +19,7 @@ class FNTimer;
 class PWWindow;
 class HTActiveInterfaceOrientationObserver;
 class HTAlert;
+class HTApplication;
 class FNHoldReport;
 class FNHoldSource;
 class HTTransientActiveInterfaceOrientationRequester;
@@ -174,6 +175,14 @@ public:
     bool isBundleIdentifierRestrictionDisabled(const std::string& bundleIdentifier) const;
     void setSetupPreparingForLanguageReset(bool flag) { setupPreparingForLanguageReset_ = flag; }
 
+    // Applications using location (each at most once), in the order they started.
+    const std::vector<std::shared_ptr<HTApplication>>& nowLocatingApps() const { return nowLocatingApps_; }
+    void addNowLocatingApp(const std::shared_ptr<HTApplication>& application);
+    void removeNowLocatingApp(const std::shared_ptr<HTApplication>& application);
+    // The application recording audio: the one whose process the audio system names, asked each
+    // time (nothing tells the shell of recordings starting or stopping yet).
+    std::shared_ptr<HTApplication> nowRecordingApp() const;
+
     // HTSignalHandling: signals the common start-up forwards to the main queue.
     void handleSignal(int signal) override;
 
@@ -270,5 +279,6 @@ private:
     std::vector<std::shared_ptr<FNNotificationObservation>> defaultsObservations_;
     std::vector<std::weak_ptr<FNObject>> appsRegisteredForVolumeEvents_;
     std::vector<std::weak_ptr<FNObject>> appsRegisteredForLockButtonEvents_;
+    std::vector<std::shared_ptr<HTApplication>> nowLocatingApps_;
     std::shared_ptr<FNHoldSource> holdSource_;
 };
