@@ -7,6 +7,7 @@
 #include "framekeep/FKApplicationSnapshotManifest.h"
 #include "hearthfoundation/HTFCommon.h"
 #include "toolkit/PWScreen.h"
+#include "toolkit/PWView.h"
 
 #include <cmath>
 
@@ -275,6 +276,5 @@ FNRect HTApplication::snapshotFrameForClassicInsideBoundsForOrientationScaleFact
             *scaleFactor = scale;
     }
     // Centred on whole points.
-    return FNRect::make(bounds.origin.x + std::floor((bounds.size.width - area.width) * 0.5),
-                        bounds.origin.y + std::floor((bounds.size.height - area.height) * 0.5), area.width, area.height);
+    return PWRectCenteredIntegralRect(FNRect{{0, 0}, area}, bounds);
 }

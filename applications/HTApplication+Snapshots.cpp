@@ -2,8 +2,16 @@
 
 #include "applications/HTActivationSettings.h"
 #include "applications/HTApplicationInfo.h"
+#include "applications/HTSceneSnapshotDataProvider.h"
+#include "applications/HTSnapshotDataProviderContext.h"
+#include "applications/HTUIImageDataProvider.h"
 #include "deviceproperties/DQDeviceProperties.h"
 #include "foundation/FNAssert.h"
+#include "foundation/FNClock.h"
+#include "foundation/FNDevice.h"
+#include "foundation/FNFileIO.h"
+#include "foundation/FNFileManager.h"
+#include "foundation/FNLog.h"
 #include "foundation/FNFormat.h"
 #include "foundation/FNDate.h"
 #include "foundation/FNNotificationCenter.h"
@@ -15,13 +23,20 @@
 #include "lockscreen/HTDeviceLockController.h"
 #include "stagehand/SHDisplayManager.h"
 #include "stagehand/SHSDisplay.h"
+#include "stagehand/SHSSceneSnapshotRequestAction.h"
+#include "stagehand/SHWorkspaceLogger.h"
 #include "stagehand/SHScene.h"
 #include "stagehand/SHSceneManager.h"
 #include "stagehand/SHSceneSettings.h"
 #include "stagehand/SHSceneSnapshot.h"
 #include "stagehand/SHSceneSnapshotContext.h"
+#include "switcher/HTMainSwitcherViewController.h"
+#include "tessera/TZBitmap.h"
+#include "tessera/TZIconRendering.h"
+#include "toolkit/PWApplication.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWStatusBar.h"
+#include "toolkit/PWView.h"
 
 #include <algorithm>
 #include <cctype>
@@ -33,7 +48,50 @@ namespace {
 // Content types, as mask bits: scene content, generated launch image, static launch image.
 constexpr std::uint32_t kSnapshotSceneContentMask = 1u << 0;
 constexpr std::uint32_t kSnapshotLaunchImagesMask = (1u << 1) | (1u << 2);
+constexpr std::uint32_t kSnapshotGeneratedLaunchImageMask = 1u << 1;
 constexpr const char* kSnapshotDefaultLaunchImageBaseName = "Default";
+// The switcher's smaller copy of a full-screen picture.
+constexpr const char* kDownscaledVariantID = "downscaled";
+
+void logSnapshotLine(const std::string& line)
+{
+    SHWorkspaceLogger::sharedInstance()->logAtLevel(3, "FKSnapshotLog", line);
+}
+
+// The display's bounds in points; the main screen's for a display that does not say.
+FNRect snapshotDisplayBounds(const std::shared_ptr<SHSDisplay>& display)
+{
+    if (display && display->referenceBounds().size.width > 0 && display->referenceBounds().size.height > 0)
+        return display->referenceBounds();
+    return PWScreen::mainScreen()->_referenceBounds();
+}
+
+std::shared_ptr<TZBitmap> snapshotImageFromFile(const std::string& path)
+{
+    if (path.empty())
+        return nullptr;
+    auto data = FNDataWithContentsOfFile(path);
+    return data ? TZCreateBitmapFromPNGData(*data) : nullptr;
+}
+
+// Removes every file below the folder, at any depth, whose name is not kept.
+void removeFilesBelowExcept(const std::string& folder, const std::set<std::string>& kept)
+{
+    const auto files = FNFileManager::defaultManager();
+    const auto names = files->contentsOfDirectoryAtPath(folder);
+    if (!names)
+        return;
+    for (const auto& name : *names) {
+        const std::string path = FNPathByAppendingComponent(folder, name);
+        bool directory = false;
+        if (!files->fileExistsAtPath(path, &directory))
+            continue;
+        if (directory)
+            removeFilesBelowExcept(path, kept);
+        else if (!kept.contains(name))
+            files->removeItemAtPath(path);
+    }
+}
 
 // Status-bar states of a snapshot as mask bits: hidden, visible, double height.
 constexpr std::uint32_t kSnapshotStatusBarDoubleHeightBit = 1u << 2;
@@ -261,38 +319,308 @@ std::optional<std::string> HTApplication::_normalizeSnapshotName(const std::opti
     return normalized;
 }
 
+void HTApplication::saveSnapshotForSceneContextCompletion(const std::shared_ptr<SHScene>& scene,
+                                                         const std::shared_ptr<SHSSceneSnapshotContext>& context,
+                                                         std::function<void(int errorCode)> completion)
+{
+    _saveSnapshotForSceneContextCompletion(scene, context, std::move(completion));
+}
+
+void HTApplication::_saveSnapshotForSceneContextCompletion(const std::shared_ptr<SHScene>& scene,
+                                                          const std::shared_ptr<SHSSceneSnapshotContext>& context,
+                                                          std::function<void(int errorCode)> completion)
+{
+    auto finish = [&completion](int code) {
+        if (completion)
+            completion(code);
+    };
+    const std::string sceneID = scene ? scene->identifier() : std::string();
+    if (sceneID.empty() || !context || context->frame() == FNRect{}) {
+        FNLog("Unable to save snapshot due to missing information: %@", context);
+        return finish(1);
+    }
+    if (!scene->contextHostManager()) {
+        FNLog("Unable to find context host manager for context: %@", context);
+        return finish(4);
+    }
+    if (!(context->scale() > 0)) {
+        FNLog("Invalid scale specified for saving a snapshot: %@", context);
+        return finish(1);
+    }
+    auto settings = context->settings() ? context->settings()->copy() : scene->settings()->copy();
+    auto snapshotContext = std::make_shared<SHSceneSnapshotContext>(sceneID, settings);
+    snapshotContext->setFrame(context->frame());
+    snapshotContext->setScale(context->scale());
+    snapshotContext->setOpaque(!isTranslucent());
+    snapshotContext->setExpirationDate(context->expirationDate());
+    auto sceneSnapshot = scene->createSnapshotWithContext(snapshotContext);
+    if (!sceneSnapshot) {
+        logSnapshotLine(FNFormat("[%@] unable to snapshot scene with context: %@", bundleIdentifier_, snapshotContext));
+        return finish(4);
+    }
+
+    const auto display = scene->display();
+    const FNRect displayBounds = snapshotDisplayBounds(display);
+    const int orientation = settings->interfaceOrientation();
+    FNRect contentFrame = snapshotContext->frame();
+    const FNSize settingsSize = settings->frame().size;
+    const bool classicOnMainDisplay = isClassic() && display && display->isMainDisplay();
+    const FNSize referenceSize = classicOnMainDisplay ? defaultLaunchingSizeForScreen(PWScreen::mainScreen()) : settingsSize;
+    const bool fullScreen = settingsSize == displayBounds.size;
+
+    const double started = FNClock::current().uptime();
+    FKApplicationSnapshotPredicate replaced;
+    replaced.fullScreen = fullScreen;
+    replaced.contentTypeMask = kSnapshotSceneContentMask;
+    replaced.referenceSize = referenceSize;
+    replaced.interfaceOrientationMask = snapshotOrientationPairMask(orientation);
+    replaced.name = std::optional<std::string>();
+    const auto& manifest = _snapshotManifest();
+    const auto older = manifest->snapshotsForGroupIDMatchingPredicate(sceneID, replaced);
+
+    auto snapshot = manifest->createSnapshotForSceneSnapshotWithName(
+        sceneSnapshot, context->name().empty() ? std::nullopt : std::optional<std::string>(context->name()));
+    if (!snapshot) {
+        logSnapshotLine(FNFormat("[%@] unable to snapshot scene with context: %@", bundleIdentifier_, snapshotContext));
+        return finish(4);
+    }
+    if (classicOnMainDisplay) {
+        const FNRect jail = PWRectCenteredIntegralRect(FNRect{{0, 0}, referenceSize}, displayBounds);
+        if (classicAppZoomedInOrRequiresHiDPI()) {
+            const FNPoint centre{contentFrame.origin.x + contentFrame.size.width / 2, contentFrame.origin.y + contentFrame.size.height / 2};
+            const FNSize half{std::round(contentFrame.size.width / 2), std::round(contentFrame.size.height / 2)};
+            contentFrame = FNRect{{centre.x - half.width / 2, centre.y - half.height / 2}, half};
+        }
+        contentFrame.origin.x -= jail.origin.x;
+        contentFrame.origin.y -= jail.origin.y;
+    }
+    snapshot->setReferenceSize(referenceSize);
+    snapshot->setContentFrame(contentFrame);
+
+    auto fullSize = std::make_shared<HTSceneSnapshotDataProvider>(sceneSnapshot, 1.0f);
+    std::shared_ptr<HTSceneSnapshotDataProvider> downscaled;
+    if (fullScreen)
+        downscaled = std::make_shared<HTSceneSnapshotDataProvider>(
+            sceneSnapshot, HTMainSwitcherViewController::sharedInstance()->scaleForDownscaledSnapshotGeneration());
+    sceneSnapshot.reset();
+
+    std::weak_ptr<HTApplication> weak = std::static_pointer_cast<HTApplication>(shared_from_this());
+    FNQueue::global()->async([weak, manifest, snapshot, older, fullSize, downscaled, sceneID, started,
+                              completion = std::move(completion)] {
+        manifest->beginSnapshotAccessTransactionCompletion(
+            [manifest, snapshot, older, fullSize, downscaled, sceneID, completion] {
+                bool answered = false;
+                manifest->generateImageForSnapshotDataProviderWriteToFileDidGenerateImageDidSaveImage(
+                    snapshot, *fullSize, true,
+                    [&](const std::shared_ptr<FKApplicationSnapshot>& generated) {
+                        if (generated->hasCachedImage()) {
+                            manifest->deleteSnapshots(older);
+                            FKApplicationSnapshotPredicate suspend;
+                            suspend.contentTypeMask = kSnapshotSceneContentMask;
+                            suspend.name = std::optional<std::string>(HTSuspendSnapshotName);
+                            manifest->deleteSnapshotsForGroupIDMatchingPredicate(sceneID, suspend);
+                        }
+                        answered = true;
+                        if (completion)
+                            completion(0);
+                    },
+                    nullptr);
+                // No picture came of it: the request is answered as one that could not be taken.
+                if (!answered) {
+                    if (completion)
+                        completion(4);
+                    return;
+                }
+                if (downscaled)
+                    if (auto variant = manifest->createVariantForSnapshotWithIdentifier(snapshot, kDownscaledVariantID))
+                        manifest->generateImageForSnapshotDataProviderWriteToFileDidGenerateImageDidSaveImage(variant, *downscaled, true,
+                                                                                                             nullptr, nullptr);
+            },
+            [weak, sceneID, started] {
+                FNQueue::main()->async([weak, sceneID, started] {
+                    logSnapshotLine(FNFormat("[%@] Finished writing snapshots after %.2f sec", sceneID,
+                                             FNClock::current().uptime() - started));
+                    if (auto application = weak.lock())
+                        application->_noteSnapshotDidUpdate();
+                });
+            });
+    });
+}
+
 void HTApplication::saveSuspendSnapshotForSceneSnapshot(const std::shared_ptr<SHSceneSnapshot>& sceneSnapshot)
 {
-    if (!sceneSnapshot || !sceneSnapshot->surface())
+    if (!sceneSnapshot || !sceneSnapshot->context())
         return;
-    const auto& context = sceneSnapshot->context();
-    const std::string& sceneID = context->sceneID();
+    const std::string& sceneID = sceneSnapshot->context()->sceneID();
+    const auto& manifest = _snapshotManifest();
     FKApplicationSnapshotPredicate suspend;
     suspend.contentTypeMask = kSnapshotSceneContentMask;
     suspend.name = std::optional<std::string>(HTSuspendSnapshotName);
-    _snapshotManifest()->deleteSnapshotsForGroupIDMatchingPredicate(sceneID, suspend);
+    manifest->deleteSnapshotsForGroupIDMatchingPredicate(sceneID, suspend);
 
+    auto snapshot = manifest->createSnapshotForSceneSnapshotWithName(sceneSnapshot, std::string(HTSuspendSnapshotName));
+    if (!snapshot)
+        return;
     auto scene = SHSceneManager::sharedInstance()->sceneWithIdentifier(sceneID);
     auto display = scene ? scene->display() : SHDisplayManager::mainDisplay();
-    const int orientation = context->settings() ? context->settings()->interfaceOrientation() : 1;
-    FNSize referenceSize = context->frame().size;
     if (isClassic() && display && display->isMainDisplay())
-        referenceSize = defaultLaunchingSizeForScreen(PWScreen::mainScreen());
-    auto snapshot = std::make_shared<FKApplicationSnapshot>(referenceSize, orientation == 0 ? 1 : orientation, context->scale());
-    snapshot->setGroupID(sceneID);
-    snapshot->setName(std::string(HTSuspendSnapshotName));
-    snapshot->setContentType(FKApplicationSnapshot::kContentTypeApplication);
-    snapshot->setContentFrame(FNRect{{0, 0}, context->frame().size});
-    snapshot->setImageOpaque(context->isOpaque());
-    const bool hidden = statusBarHiddenForOrientation(snapshot->interfaceOrientation());
-    snapshot->setStatusBarSettings(std::make_shared<FKStatusBarSettings>(effectiveStatusBarStyle(), hidden));
-    snapshot->setImageForInterfaceOrientation(sceneSnapshot->surface(), snapshot->interfaceOrientation());
-    _snapshotManifest()->addSnapshot(snapshot);
-    snapshot->purgeCachedImageAfterInterval(5.0);
+        snapshot->setReferenceSize(defaultLaunchingSizeForScreen(PWScreen::mainScreen()));
+    if (const auto& statusBar = snapshot->statusBarSettings(); statusBar && !statusBar->isHidden()) {
+        const std::int64_t effective = effectiveStatusBarStyleWithStyle(statusBar->style());
+        if (effective != statusBar->style()) {
+            auto copy = std::make_shared<FKMutableStatusBarSettings>();
+            copy->setHidden(false);
+            copy->setStyle(effective);
+            snapshot->setStatusBarSettings(std::move(copy));
+        }
+    }
+    HTSceneSnapshotDataProvider provider(sceneSnapshot, 1.0f);
     std::weak_ptr<HTApplication> weak = std::static_pointer_cast<HTApplication>(shared_from_this());
-    FNQueue::main()->async([weak] {
-        if (auto application = weak.lock())
-            application->_noteSnapshotDidUpdate();
+    manifest->generateImageForSnapshotDataProviderWriteToFileDidGenerateImageDidSaveImage(
+        snapshot, provider, false,
+        [weak](const std::shared_ptr<FKApplicationSnapshot>& generated) {
+            generated->purgeCachedImageAfterInterval(5.0);
+            FNQueue::main()->async([weak] {
+                if (auto application = weak.lock())
+                    application->_noteSnapshotDidUpdate();
+            });
+        },
+        nullptr);
+}
+
+void HTApplication::createDownscaledSnapshotFromFullSizeSnapshotForMainScene()
+{
+    if (!PWApplication::isProtectedDataAvailable()) {
+        HTFLog("[snapshot] <%@> Deferring downscaling of snapshot because protected data is unavailable.", bundleIdentifier_);
+        if (!needsMainScreenSnapshotsDownscaled_) {
+            std::weak_ptr<HTApplication> weak = std::static_pointer_cast<HTApplication>(shared_from_this());
+            protectedDataObservation_ = FNNotificationCenter::defaultCenter()->addObserverForName(
+                PWApplicationProtectedDataDidBecomeAvailable, nullptr, nullptr, [weak](const std::shared_ptr<FNNotification>& notification) {
+                    if (auto application = weak.lock())
+                        application->_protectedDataDidBecomeAvailable(*notification);
+                });
+        }
+        needsMainScreenSnapshotsDownscaled_ = true;
+        return;
+    }
+    const std::string sceneID = mainSceneID();
+    const auto& manifest = _snapshotManifest();
+    const float factor = HTMainSwitcherViewController::sharedInstance()->scaleForDownscaledSnapshotGeneration();
+    std::weak_ptr<HTApplication> weak = std::static_pointer_cast<HTApplication>(shared_from_this());
+    manifest->beginSnapshotAccessTransactionCompletion(
+        [manifest, sceneID, factor] {
+            FKApplicationSnapshotPredicate fullScreen;
+            fullScreen.interfaceOrientationMask = 30;
+            fullScreen.fullScreen = true;
+            fullScreen.contentTypeMask = kSnapshotSceneContentMask;
+            for (const auto& snapshot : manifest->snapshotsForGroupIDMatchingPredicate(sceneID, fullScreen)) {
+                if (snapshot->variantWithIdentifier(kDownscaledVariantID))
+                    continue;
+                auto image = snapshotImageFromFile(snapshot->path());
+                if (!image)
+                    continue;
+                auto context = std::make_shared<HTSnapshotDataProviderContext>();
+                context->setOpaque(snapshot->isImageOpaque());
+                context->setScale(snapshot->imageScale());
+                context->setSceneID(sceneID);
+                if (auto variant = manifest->createVariantForSnapshotWithIdentifier(snapshot, kDownscaledVariantID)) {
+                    HTUIImageDataProvider provider(std::move(image), context, factor);
+                    manifest->generateImageForSnapshotDataProviderWriteToFileDidGenerateImageDidSaveImage(variant, provider, true,
+                                                                                                         nullptr, nullptr);
+                }
+            }
+        },
+        [weak] {
+            FNQueue::main()->async([weak] {
+                if (auto application = weak.lock()) {
+                    application->needsMainScreenSnapshotsDownscaled_ = false;
+                    application->_noteSnapshotDidUpdate();
+                }
+            });
+        });
+}
+
+void HTApplication::_protectedDataDidBecomeAvailable(const FNNotification&)
+{
+    protectedDataObservation_.reset();
+    needsMainScreenSnapshotsDownscaled_ = false;
+    createDownscaledSnapshotFromFullSizeSnapshotForMainScene();
+}
+
+void HTApplication::deleteSnapshotForContext(const std::shared_ptr<SHSSceneSnapshotContext>& context)
+{
+    if (!context || context->sceneID().empty() || context->scale() == 0) {
+        FNLog("Unable to delete snapshot due to incomplete context: %@", context);
+        return;
+    }
+    const auto& manifest = _snapshotManifest();
+    FKApplicationSnapshotPredicate predicate;
+    predicate.name = _normalizeSnapshotName(context->name().empty() ? std::nullopt : std::optional<std::string>(context->name()));
+    predicate.contentTypeMask = kSnapshotSceneContentMask;
+    predicate.referenceSize = context->frame().size;
+    predicate.imageScale = context->scale();
+    const std::string sceneID = context->sceneID();
+    beginSnapshotChange([manifest, sceneID, predicate] { manifest->deleteSnapshotsForGroupIDMatchingPredicate(sceneID, predicate); });
+}
+
+void HTApplication::deleteAllSnapshots()
+{
+    const auto& manifest = _snapshotManifest();
+    beginSnapshotChange([manifest] {
+        manifest->deleteSnapshotsUsingPredicateBuilder(
+            [](FKApplicationSnapshotPredicate& predicate) { predicate.contentTypeMask = kSnapshotSceneContentMask; });
+    });
+}
+
+void HTApplication::flushSnapshotsForSceneID(const std::string& sceneID)
+{
+    _snapshotManifest()->deleteSnapshotsForGroupIDPredicateBuilder(
+        sceneID, [](FKApplicationSnapshotPredicate& predicate) { predicate.contentTypeMask = kSnapshotSceneContentMask; });
+}
+
+void HTApplication::flushSnapshotsForAllScenes()
+{
+    _snapshotManifest()->deleteSnapshotsUsingPredicateBuilder(
+        [](FKApplicationSnapshotPredicate& predicate) { predicate.contentTypeMask = kSnapshotSceneContentMask; });
+}
+
+void HTApplication::flushSnapshotsForAllScenesIncludingAllLegacyImages()
+{
+    const auto files = FNFileManager::defaultManager();
+    files->removeItemAtPath(FNPathByAppendingComponent(FNDevice::cachesDirectory(), "LaunchImages/" + bundleIdentifier_));
+    const auto& manifest = _snapshotManifest();
+    const std::string container = manifest->containerPath();
+    auto removeContainer = [&] {
+        files->removeItemAtPath(container);
+        manifest->_forgetAllSnapshots();
+    };
+    if (!isSystemApplication() && !isInternalApplication())
+        return removeContainer();
+    FKApplicationSnapshotPredicate generated;
+    generated.contentTypeMask = kSnapshotGeneratedLaunchImageMask;
+    const auto launchImages = manifest->snapshotsForGroupIDMatchingPredicate(mainSceneID(), generated);
+    if (launchImages.empty())
+        return removeContainer();
+    std::set<std::string> kept{"Manifest.plist"};
+    for (const auto& snapshot : launchImages)
+        if (const std::string file = snapshot->filename(); !file.empty())
+            kept.insert(file);
+    std::vector<std::shared_ptr<FKApplicationSnapshot>> dropped;
+    for (const auto& snapshot : manifest->allSnapshots())
+        if (std::find(launchImages.begin(), launchImages.end(), snapshot) == launchImages.end())
+            dropped.push_back(snapshot);
+    manifest->deleteSnapshots(dropped);
+    removeFilesBelowExcept(container, kept);
+}
+
+void HTApplication::beginSnapshotChange(std::function<void()> change)
+{
+    std::weak_ptr<HTApplication> weak = std::static_pointer_cast<HTApplication>(shared_from_this());
+    _snapshotManifest()->beginSnapshotAccessTransactionCompletion(std::move(change), [weak] {
+        FNQueue::main()->async([weak] {
+            if (auto application = weak.lock())
+                application->_noteSnapshotDidUpdate();
+        });
     });
 }
 

@@ -2,6 +2,11 @@
 
 #include "applications/HTApplicationInfo.h"
 #include "applications/HTStateSettings.h"
+#include "core/Hearth.h"
+#include "foundation/FNAssert.h"
+#include "foundation/FNQueue.h"
+#include "statusbar/HTStatusBarStyleOverridesAssertion.h"
+#include "telephony/HTTelephonyManager.h"
 #include "toolkit/PWStatusBar.h"
 
 std::int64_t HTApplication::defaultStatusBarStyle() const
@@ -62,4 +67,99 @@ bool HTApplication::statusBarHiddenForOrientation(int orientation) const
 bool HTApplication::usesLegacyStatusBar() const
 {
     return info_ && info_->isStatusBarLegacy();
+}
+
+std::int64_t HTApplication::effectiveStatusBarStyleWithStyle(std::int64_t style) const
+{
+    std::uint32_t overrides = PWStatusBarServer::getStyleOverrides();
+    if (bundleIdentifier_ == "com.varnel.pacewell") {
+        overrides &= ~0x2u;
+    } else if (behavesLikePhone()) {
+        const auto telephony = HTTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
+        if (telephony && telephony->inCall() && urlScheme() != std::optional<std::string>("search"))
+            overrides = 0;
+    }
+    if (bundleIdentifier_ == "com.varnel.Maps")
+        overrides &= ~0xC0u;
+    if (isNowRecordingApplication())
+        overrides &= ~0x4u;
+    overrides &= ~statusBarStyleOverridesToSuppress_;
+    if (info_)
+        overrides &= ~info_->ignoredStatusBarStyleOverrides();
+    return PWStatusBar::defaultStyleForRequestedStyleStyleOverrides(style, overrides);
+}
+
+bool HTApplication::isNowRecordingApplication() const
+{
+    auto hearth = Hearth::sharedApplicationIfExists();
+    return isRunning() && hearth && hearth->nowRecordingApp().get() == this;
+}
+
+namespace {
+
+constexpr std::uint32_t kLocationStyleOverride = 0x800;
+
+} // namespace
+
+void HTApplication::takeStatusBarStyleOverridesAssertion(const std::shared_ptr<HTStatusBarStyleOverridesAssertion>& assertion)
+{
+    FN_ASSERT(FNQueue::main()->isCurrent(), "this call must be made on the main thread");
+    if (!assertion)
+        return;
+    if (!statusBarStyleOverridesAssertions_)
+        statusBarStyleOverridesAssertions_ = std::make_unique<std::set<std::shared_ptr<HTStatusBarStyleOverridesAssertion>>>();
+    if (!statusBarStyleOverridesAssertionsByStyleOverride_)
+        statusBarStyleOverridesAssertionsByStyleOverride_ = std::make_unique<HTStatusBarStyleOverridesTable>();
+    if (!statusBarStyleOverridesAssertions_->insert(assertion).second)
+        return;
+    if ((assertion->statusBarStyleOverrides() & kLocationStyleOverride) &&
+        !statusBarStyleOverridesAssertionsByStyleOverride_->contains(kLocationStyleOverride))
+        if (auto hearth = Hearth::sharedApplicationIfExists())
+            hearth->addNowLocatingApp(std::static_pointer_cast<HTApplication>(shared_from_this()));
+    HTStatusBarStyleOverridesTableAddAssertion(*statusBarStyleOverridesAssertionsByStyleOverride_, assertion);
+}
+
+void HTApplication::releaseStatusBarStyleOverridesAssertion(const std::shared_ptr<HTStatusBarStyleOverridesAssertion>& assertion)
+{
+    FN_ASSERT(FNQueue::main()->isCurrent(), "this call must be made on the main thread");
+    if (!statusBarStyleOverridesAssertions_ || !assertion)
+        return;
+    if (statusBarStyleOverridesAssertions_->erase(assertion)) {
+        HTStatusBarStyleOverridesTableRemoveAssertion(*statusBarStyleOverridesAssertionsByStyleOverride_, assertion);
+        if ((assertion->statusBarStyleOverrides() & kLocationStyleOverride) &&
+            !statusBarStyleOverridesAssertionsByStyleOverride_->contains(kLocationStyleOverride))
+            if (auto hearth = Hearth::sharedApplicationIfExists())
+                hearth->removeNowLocatingApp(std::static_pointer_cast<HTApplication>(shared_from_this()));
+    }
+    if (statusBarStyleOverridesAssertions_->empty()) {
+        statusBarStyleOverridesAssertions_.reset();
+        statusBarStyleOverridesAssertionsByStyleOverride_.reset();
+    }
+}
+
+void HTApplication::_invalidateStatusBarStyleOverridesAssertions()
+{
+    FN_ASSERT(FNQueue::main()->isCurrent(), "this call must be made on the main thread");
+    if (!statusBarStyleOverridesAssertions_)
+        return;
+    const auto held = std::move(*statusBarStyleOverridesAssertions_);
+    const bool locating = statusBarStyleOverridesAssertionsByStyleOverride_->contains(kLocationStyleOverride);
+    statusBarStyleOverridesAssertions_.reset();
+    statusBarStyleOverridesAssertionsByStyleOverride_.reset();
+    HTStatusBarStyleOverridesAssertionManager::sharedInstance()->invalidateStatusBarStyleOverridesAssertions(held);
+    if (locating)
+        if (auto hearth = Hearth::sharedApplicationIfExists())
+            hearth->removeNowLocatingApp(std::static_pointer_cast<HTApplication>(shared_from_this()));
+}
+
+std::map<std::uint32_t, std::set<std::shared_ptr<HTStatusBarStyleOverridesAssertion>>>
+HTApplication::statusBarStyleOverridesAssertionsByStyleOverride() const
+{
+    std::map<std::uint32_t, std::set<std::shared_ptr<HTStatusBarStyleOverridesAssertion>>> copy;
+    if (statusBarStyleOverridesAssertionsByStyleOverride_)
+        for (const auto& [bit, holders] : *statusBarStyleOverridesAssertionsByStyleOverride_)
+            for (const auto& weak : holders)
+                if (auto assertion = weak.lock())
+                    copy[bit].insert(assertion);
+    return copy;
 }

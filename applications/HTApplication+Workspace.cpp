@@ -14,6 +14,7 @@
 #include "stagehand/SHSDisplay.h"
 #include "stagehand/SHSceneClientSettings.h"
 #include "stagehand/SHSceneSettings.h"
+#include "wallpaper/HTWallpaperStyle.h"
 
 bool HTApplication::isMosaicCapable() const
 {
@@ -97,17 +98,23 @@ std::optional<std::string> HTApplication::urlScheme() const
     return std::string(text->substr(0, colon));
 }
 
-// Launch images, the status bar's per-orientation wishes and the wallpaper's background styles
-// come with their own subsystems; until then the scene starts from the information's defaults.
 std::shared_ptr<SHSceneClientSettings> HTApplication::mainSceneInitialClientSettingsWithSettings(
     const SHSceneSettings& settings) const
 {
     auto client = std::make_shared<SHSceneClientSettings>();
-    const int style = info_ ? std::max(0, info_->defaultStatusBarStyle()) : 0;
-    client->setStatusBarStyle(style);
-    client->setDefaultStatusBarStyle(style);
-    client->setCompatibilityMode(currentClassicMode_ > 0 ? 1 : 0);
-    client->setInterfaceOrientation(settings.interfaceOrientation());
+    double expiration = 0;
+    const auto launchImageName = _defaultPNGNameFromSuspensionSettingsWithExpiration(&expiration);
+    const int orientation = settings.interfaceOrientation();
+    client->setStatusBarStyle(int(statusBarStyle()));
+    client->setStatusBarHidden(statusBarHiddenForOrientation(orientation));
+    client->setDefaultStatusBarStyle(int(defaultStatusBarStyle()));
+    client->setDefaultStatusBarHidden(defaultStatusBarHiddenForOrientation(orientation));
+    client->setDefaultPNGName(launchImageName);
+    client->setDefaultPNGExpirationTime(expiration);
+    client->setCompatibilityMode(currentClassicMode_ <= 0 ? 0 : (classicAppZoomedIn() ? 2 : 1));
+    client->setInterfaceOrientation(orientation);
+    const std::int32_t wallpaperStyle = info_ ? info_->defaultWallpaperStyle() : kHTApplicationDefaultWallpaperStyle;
+    client->setBackgroundStyle(int(HTAppBackgroundStyleForWallpaperStyle(unsigned(std::max(0, wallpaperStyle)))));
     return client;
 }
 

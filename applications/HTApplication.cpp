@@ -310,6 +310,7 @@ void HTApplication::didExitWithContext(const std::shared_ptr<SHApplicationProces
     lastExitContext_ = context;
     currentClassicMode_ = -1;
     isBeingDebugged_ = false;
+    _invalidateStatusBarStyleOverridesAssertions();
     clearStateSettings();
     updateProcessState(nullptr);
     setActivationState(HTActivationStateNotRunning);

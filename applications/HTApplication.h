@@ -7,8 +7,11 @@
 #include "foundation/FNValue.h"
 #include "iconmodel/HTApplicationIconClass.h"
 #include "iconmodel/HTLeafIconDataSource.h"
+#include "statusbar/HTStatusBarStyleOverridesAssertionManager.h"
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -30,6 +33,10 @@ class SHScene;
 class SHSDisplay;
 class SHSceneClientSettings;
 class SHSceneSettings;
+class SHSSceneSnapshotContext;
+class FNNotification;
+class FNNotificationObservation;
+class HTStatusBarStyleOverridesAssertion;
 
 inline constexpr const char* HTApplicationActivationStateDidChange = "HTApplicationActivationStateDidChange";
 inline constexpr const char* HTApplicationStateDidChange = "HTApplicationStateDidChange";
@@ -218,13 +225,35 @@ public:
     std::string sceneIdentifierForDisplay(const std::shared_ptr<SHSDisplay>& display) const;
     std::string mainSceneID() const;
     // The client settings the main scene starts with for the host's settings: the status bar's
-    // styles, the compatibility mode (0 none, 1 scaled, 2 zoomed in) and the orientation.
+    // styles and visibility, the stored launch-image name and its expiry, the compatibility mode
+    // (0 none, 1 scaled, 2 zoomed in), the orientation and the background style.
     std::shared_ptr<SHSceneClientSettings> mainSceneInitialClientSettingsWithSettings(const SHSceneSettings& settings) const;
     // Marks the start of a user launch for a running performance test; none runs without the
     // test runner, so this marks nothing yet.
     void markUserLaunchInitiationTime() {}
     // Wakes the cellular data link for the domains the application names; nothing here has one.
     void preHeatDataLinkIfNecessary() {}
+
+    // Scenes, displays and orientation (HTApplication+Scenes.cpp).
+    // "Main" for the main scene, else what follows the last " - ", else "unknown".
+    std::string displayNameFromSceneIdentifier(const std::string& sceneID) const;
+    // The scene identifier for the first car display; none without one.
+    std::optional<std::string> carSceneID() const;
+    std::shared_ptr<SHScene> carScene() const;
+    bool _isCarSceneID(const std::string& sceneID) const { return carSceneID() == sceneID; }
+    // The main display and streamed displays; a process's own display only for that process; the
+    // media-output, music and watch displays only for their own kind of application.
+    bool canAccessDisplay(const std::shared_ptr<SHSDisplay>& display) const;
+    // The main scene's interface orientation; 0 without a main scene.
+    int currentInterfaceOrientation() const;
+    int activationInterfaceOrientationForOrientation(int orientation) const;
+    int activationInterfaceOrientationForCurrentOrientation() const { return activationInterfaceOrientationForOrientation(0); }
+    // The orientation it launches in (0: the device's): the asked one when it may turn to it,
+    // else portrait. Never asked of a running application.
+    int _launchingInterfaceOrientationForOrientation(int orientation) const;
+    std::uint32_t _mainSceneSupportedInterfaceOrientations() const;
+    bool _mainSceneSupportsInterfaceOrientation(int orientation) const;
+    bool _currentClassicModeShouldAllowLandscapeLaunching() const;
 
     // Scenes, wallpaper and the activation URL (HTApplication+Workspace.cpp).
     std::shared_ptr<SHScene> mainScene() const override;
@@ -270,8 +299,11 @@ public:
     // Status bar (HTApplication+StatusBar.cpp).
     std::int64_t defaultStatusBarStyle() const;
     std::int64_t statusBarStyle() const;
-    // No status-bar style override is in effect on this device, so the style stands as asked.
-    std::int64_t effectiveStatusBarStyleWithStyle(std::int64_t style) const { return style; }
+    // The style shown for the one asked: the status-bar server's overrides, less those that never
+    // show over this application (the fitness application's 0x2, the maps application's 0xC0, the
+    // recording application's own 0x4, all of them over the phone in a call unless it searches),
+    // those suppressed for it and those its information ignores.
+    std::int64_t effectiveStatusBarStyleWithStyle(std::int64_t style) const;
     std::int64_t effectiveStatusBarStyle() const { return effectiveStatusBarStyleWithStyle(statusBarStyle()); }
     std::shared_ptr<PWStatusBarStyleRequest> statusBarStyleRequestWithStyle(std::int64_t style) const;
     std::shared_ptr<PWStatusBarStyleRequest> statusBarEffectiveStyleRequestWithStyle(std::int64_t style) const
@@ -285,6 +317,20 @@ public:
     bool defaultStatusBarHiddenForOrientation(int orientation) const;
     bool statusBarHiddenForOrientation(int orientation) const;
     bool usesLegacyStatusBar() const;
+    // Whether it runs and is the application recording audio.
+    bool isNowRecordingApplication() const;
+    // Overrides that must not show over it, set by the style-override service.
+    std::uint32_t statusBarStyleOverridesToSuppress() const { return statusBarStyleOverridesToSuppress_; }
+    void setStatusBarStyleOverridesToSuppress(std::uint32_t bits) { statusBarStyleOverridesToSuppress_ = bits; }
+    // Assertions client processes took through the style-override service for it (main thread).
+    // The first holder of the location bit 0x800 registers it as locating, the last one's release
+    // unregisters it.
+    void takeStatusBarStyleOverridesAssertion(const std::shared_ptr<HTStatusBarStyleOverridesAssertion>& assertion);
+    void releaseStatusBarStyleOverridesAssertion(const std::shared_ptr<HTStatusBarStyleOverridesAssertion>& assertion);
+    // At exit: every assertion goes back to the service to be invalidated.
+    void _invalidateStatusBarStyleOverridesAssertions();
+    // Override bit to the assertions holding it.
+    std::map<std::uint32_t, std::set<std::shared_ptr<HTStatusBarStyleOverridesAssertion>>> statusBarStyleOverridesAssertionsByStyleOverride() const;
 
     // Snapshots (HTApplication+Snapshots.cpp): pictures of the application's scenes kept by the
     // snapshot service.
@@ -304,8 +350,27 @@ public:
     std::optional<std::string> _defaultPNGNameFromSuspensionSettingsWithExpiration(double* expiration) const;
     // The default launch image is addressed by the absence of a name.
     std::optional<std::string> _normalizeSnapshotName(const std::optional<std::string>& name) const;
+    // Saves a picture of the scene as the context asks, off the main thread, and answers 0 once its
+    // image exists; 1 for an incomplete request (no scene, an empty frame, no scale) and 4 for a
+    // scene that gives no picture, with nothing written. Full-screen pictures get a "downscaled"
+    // variant for the switcher.
+    void saveSnapshotForSceneContextCompletion(const std::shared_ptr<SHScene>& scene,
+                                               const std::shared_ptr<SHSSceneSnapshotContext>& context,
+                                               std::function<void(int errorCode)> completion);
     // Replaces the scene's suspend snapshot with the picture (kept in memory for 5 seconds).
     void saveSuspendSnapshotForSceneSnapshot(const std::shared_ptr<SHSceneSnapshot>& sceneSnapshot);
+    // Makes the switcher's copies the main scene's full-screen pictures lack; waits for protected data.
+    void createDownscaledSnapshotFromFullSizeSnapshotForMainScene();
+    bool needsMainScreenSnapshotsDownscaled() const { return needsMainScreenSnapshotsDownscaled_; }
+    // Deletions of scene pictures: those the context names, all of them, those of one scene, and
+    // those of every scene at once (the last two with no notification).
+    void deleteSnapshotForContext(const std::shared_ptr<SHSSceneSnapshotContext>& context);
+    void deleteAllSnapshots();
+    void flushSnapshotsForSceneID(const std::string& sceneID);
+    void flushSnapshotsForAllScenes();
+    // After a major system update: the old launch images go, and of a system or internal
+    // application's pictures only its generated launch images stay.
+    void flushSnapshotsForAllScenesIncludingAllLegacyImages();
     void _noteSnapshotDidUpdate();
     std::int32_t appSnapshotSequenceID() const { return appSnapshotSequenceID_; }
 
@@ -398,6 +463,12 @@ private:
     void refuse(const char* operation, std::optional<bool> eventsOnly) const;
     void _didSuspend();
     void postDisplayNotification(const char* name, std::optional<bool> suspended);
+    void _saveSnapshotForSceneContextCompletion(const std::shared_ptr<SHScene>& scene,
+                                                const std::shared_ptr<SHSSceneSnapshotContext>& context,
+                                                std::function<void(int errorCode)> completion);
+    void _protectedDataDidBecomeAvailable(const FNNotification& notification);
+    // Runs the change in a snapshot-access transaction and announces it on the main queue.
+    void beginSnapshotChange(std::function<void()> change);
 
     const std::shared_ptr<HTApplicationInfo> info_;
     const std::shared_ptr<KLSApplicationDataStore> dataStore_;
@@ -422,6 +493,11 @@ private:
     mutable bool calculatedSupportedTypes_ = false;
     mutable std::shared_ptr<FKApplicationSnapshotManifest> snapshotManifest_;
     std::int32_t appSnapshotSequenceID_ = 0;
+    bool needsMainScreenSnapshotsDownscaled_ = false;
+    std::uint32_t statusBarStyleOverridesToSuppress_ = 0;
+    std::unique_ptr<std::set<std::shared_ptr<HTStatusBarStyleOverridesAssertion>>> statusBarStyleOverridesAssertions_;
+    std::unique_ptr<HTStatusBarStyleOverridesTable> statusBarStyleOverridesAssertionsByStyleOverride_;
+    std::shared_ptr<FNNotificationObservation> protectedDataObservation_;
     std::int32_t terminationAssertionCount_ = 0;
     std::int32_t cacheCleaningTerminationAssertionCount_ = 0;
     bool uninstalled_ = false;

@@ -1,6 +1,8 @@
 #include "core/Hearth.h"
 
 #include "alerts/HTMiniAlertController.h"
+#include "applications/HTApplicationController.h"
+#include "audio/AQSystemController.h"
 #include "core/HTDefaults.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNClassRegistry.h"
@@ -20,6 +22,7 @@
 #include "stagehand/SHSceneSettings.h"
 #include "workspace/HTWorkspaceDebugging.h"
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <ctime>
@@ -133,4 +136,23 @@ void Hearth::updateStackshotSettings()
 bool Hearth::stackshotFeedbackEnabled()
 {
     return stackshotFeedback;
+}
+
+void Hearth::addNowLocatingApp(const std::shared_ptr<HTApplication>& application)
+{
+    if (application && std::find(nowLocatingApps_.begin(), nowLocatingApps_.end(), application) == nowLocatingApps_.end())
+        nowLocatingApps_.push_back(application);
+}
+
+void Hearth::removeNowLocatingApp(const std::shared_ptr<HTApplication>& application)
+{
+    std::erase(nowLocatingApps_, application);
+}
+
+std::shared_ptr<HTApplication> Hearth::nowRecordingApp() const
+{
+    const std::int64_t pid =
+        AQSystemController::sharedInstance()->attributeForKey(AQSystemController_IsSomeoneRecordingAttribute).integerValue(0);
+    auto registry = HTApplicationController::sharedInstanceIfExists();
+    return pid > 0 && registry ? registry->applicationWithPid(std::int32_t(pid)) : nullptr;
 }

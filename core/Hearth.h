@@ -235,6 +235,7 @@ public:
     void performWhenMenuButtonIsUpUsingBlock(std::function<void()> block);
     void performAfterMenuButtonUpIsHandledUsingBlock(std::function<void()> block);
     bool screenshotWasTaken() const { return screenshotWasTaken_; }
+    std::vector<std::shared_ptr<HTApplication>> nowLocatingApps_;
 
     // HTSignalHandling: signals the common start-up forwards to the main queue.
     void handleSignal(int signal) override;
@@ -366,5 +367,6 @@ private:
     bool screenshotWasTaken_ = false;
     std::vector<std::function<void()>> menuButtonUpBlocks_;
     std::vector<std::function<void()>> menuButtonUpHandledBlocks_;
+    std::vector<std::shared_ptr<HTApplication>> nowLocatingApps_;
     std::shared_ptr<FNHoldSource> holdSource_;
 };

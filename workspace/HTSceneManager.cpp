@@ -354,7 +354,7 @@ bool HTSceneManager::_handleSnapshotRequestForScene(const std::shared_ptr<SHSSce
     case SHSSceneSnapshotRequestAction::kTypeInvalidate:
         logSnapshot(FNFormat("[display:%@] [%@] Got snapshot-invalidate request with context: %@", display, scene->identifier(),
                              request->context()));
-        HTNeighbourDeleteSnapshotForContext(application, request->context());
+        application->deleteSnapshotForContext(request->context());
         request->sendResponse(SHSSceneSnapshotActionResponseForErrorCode(0));
         return true;
     case SHSSceneSnapshotRequestAction::kTypePerform: {
@@ -368,7 +368,7 @@ bool HTSceneManager::_handleSnapshotRequestForScene(const std::shared_ptr<SHSSce
         }
         incomingSnapshots_.insert(request);
         std::weak_ptr<HTSceneManager> weakSelf = std::static_pointer_cast<HTSceneManager>(shared_from_this());
-        HTNeighbourSaveSnapshotForSceneContextCompletion(application, scene, request->context(), [weakSelf, request, scene](int code) {
+        application->saveSnapshotForSceneContextCompletion(scene, request->context(), [weakSelf, request, scene](int code) {
             FNQueue::main()->async([weakSelf, request, scene, code] {
                 if (auto self = weakSelf.lock())
                     self->_snapshotRequestDidComplete(request, scene, code);
@@ -400,7 +400,7 @@ void HTSceneManager::_snapshotRequestDidComplete(const std::shared_ptr<SHSSceneS
     logSnapshot(FNFormat("[display:%@] [%@] Deleting any snapshot taken for now-invalidated action (%p).", display,
                          scene->identifier(), static_cast<const void*>(request.get())));
     if (auto application = applicationOfScene(scene))
-        HTNeighbourDeleteSnapshotForContext(application, request->context());
+        application->deleteSnapshotForContext(request->context());
 }
 
 void HTSceneManager::sceneManagerWillDestroyScene(const std::shared_ptr<SHSceneManager>&, const std::shared_ptr<SHScene>& scene)

@@ -8,10 +8,7 @@
 #include "toolkit/PWAction.h"
 #include "workspace/HTWorkspaceActivation.h"
 #include "foundation/FNProcessState.h"
-#include "foundation/FNQueue.h"
 #include "keelson/KLSApplicationDataStore.h"
-#include "stagehand/SHSSceneSnapshotRequestAction.h"
-#include "stagehand/SHScene.h"
 #include "stagehand/SHApplicationProcess.h"
 
 bool HTNeighbourCarScreenHasActiveAlert()
@@ -77,29 +74,6 @@ void HTNeighbourRemoveStewardFromSwitcher() {}
 
 
 void HTNeighbourReportFailedTestForExitOf(const std::string&) {}
-
-std::vector<std::string>& HTNeighbourSnapshotRecordForTesting()
-{
-    static std::vector<std::string> record;
-    static const FNProcessStateReset kResetRecord([] { record.clear(); });
-    return record;
-}
-
-void HTNeighbourSaveSnapshotForSceneContextCompletion(const std::shared_ptr<HTApplication>&, const std::shared_ptr<SHScene>& scene,
-                                                      const std::shared_ptr<SHSSceneSnapshotContext>& context,
-                                                      std::function<void(int errorCode)> completion)
-{
-    HTNeighbourSnapshotRecordForTesting().push_back("save " + scene->identifier() + " " + (context ? context->name() : ""));
-    FNQueue::main()->async([completion = std::move(completion)] {
-        if (completion)
-            completion(0);
-    });
-}
-
-void HTNeighbourDeleteSnapshotForContext(const std::shared_ptr<HTApplication>&, const std::shared_ptr<SHSSceneSnapshotContext>& context)
-{
-    HTNeighbourSnapshotRecordForTesting().push_back("delete " + (context ? context->sceneID() + " " + context->name() : std::string()));
-}
 
 void HTNeighbourLogThermalExitIfShowingOverheatUI() {}
 

@@ -7,8 +7,6 @@
 
 class HTApplication;
 class PWAction;
-class SHScene;
-class SHSSceneSnapshotContext;
 
 // What the workspace's exit, home and relaunch paths ask of subsystems the shell does not have
 // yet, each through one function to switch to the owner's call when the owner lands. Until then a
@@ -47,17 +45,6 @@ void HTNeighbourSyncFinishedTerminatingApplications();
 void HTNeighbourRemoveStewardFromSwitcher();
 // No performance test runs, so there is none to report as failed.
 void HTNeighbourReportFailedTestForExitOf(const std::string& bundleIdentifier);
-
-// Snapshot saving: the application's scene snapshot is taken and written elsewhere later; until
-// then a save succeeds (code 0) on the next main-queue turn and a deletion drops nothing. Both
-// are recorded ("save <scene> <name>", "delete <scene> <name>").
-void HTNeighbourSaveSnapshotForSceneContextCompletion(const std::shared_ptr<HTApplication>& application,
-                                                      const std::shared_ptr<SHScene>& scene,
-                                                      const std::shared_ptr<SHSSceneSnapshotContext>& context,
-                                                      std::function<void(int errorCode)> completion);
-void HTNeighbourDeleteSnapshotForContext(const std::shared_ptr<HTApplication>& application,
-                                         const std::shared_ptr<SHSSceneSnapshotContext>& context);
-std::vector<std::string>& HTNeighbourSnapshotRecordForTesting();
 
 // The rest of the exit preparation: no overheat screen, no user-requested uninstall waiting for
 // the application library and no shortcut stores exist yet, so each step has nothing to do.

@@ -16,6 +16,8 @@ inline constexpr const char* AQSystemController_CurrentlyActiveCategoryAttribute
     "AQSystemController_CurrentlyActiveCategoryAttribute"; // string: "Ringtone", "PhoneCall", "Audio/Video", ...
 inline constexpr const char* AQController_ActiveAudioRouteAttribute =
     "AQController_ActiveAudioRouteAttribute"; // string: "Speaker", "Receiver", "Headphones", ...
+inline constexpr const char* AQSystemController_IsSomeoneRecordingAttribute =
+    "AQSystemController_IsSomeoneRecordingAttribute"; // integer: the process id recording audio, 0 for none
 inline constexpr const char* AQSystemController_FullMuteAttribute =
     "AQSystemController_FullMuteAttribute"; // bool: every sound of the device is muted
 inline constexpr const char* AQSystemController_EUVolumeLimitAttribute =

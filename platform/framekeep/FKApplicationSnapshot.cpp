@@ -36,8 +36,53 @@ FKApplicationSnapshot::snapshotWithNameForBundleIdentifier(const std::string& na
     return snapshot;
 }
 
+std::string FKApplicationSnapshot::path() const
+{
+    std::lock_guard lock(mutex_);
+    return path_;
+}
+
+void FKApplicationSnapshot::setPath(std::string path)
+{
+    std::lock_guard lock(mutex_);
+    path_ = std::move(path);
+    fileRefused_ = false;
+}
+
+std::string FKApplicationSnapshot::filename() const
+{
+    const std::string file = path();
+    return file.empty() ? std::string() : FNLastPathComponent(file);
+}
+
+std::shared_ptr<FKApplicationSnapshot> FKApplicationSnapshot::variantWithIdentifier(const std::string& identifier) const
+{
+    std::lock_guard lock(mutex_);
+    auto found = variants_.find(identifier);
+    return found == variants_.end() ? nullptr : found->second;
+}
+
+std::map<std::string, std::shared_ptr<FKApplicationSnapshot>> FKApplicationSnapshot::variants() const
+{
+    std::lock_guard lock(mutex_);
+    return variants_;
+}
+
+void FKApplicationSnapshot::_addVariantWithIdentifier(const std::string& identifier, std::shared_ptr<FKApplicationSnapshot> variant)
+{
+    std::lock_guard lock(mutex_);
+    variants_[identifier] = std::move(variant);
+}
+
+bool FKApplicationSnapshot::hasCachedImage() const
+{
+    std::lock_guard lock(mutex_);
+    return !images_.empty();
+}
+
 std::shared_ptr<TZBitmap> FKApplicationSnapshot::imageForInterfaceOrientation(int orientation) const
 {
+    std::lock_guard lock(mutex_);
     if (images_.empty() && !path_.empty() && !fileRefused_) {
         std::string error;
         auto data = FNDataWithContentsOfFile(path_, &error);
@@ -57,6 +102,7 @@ std::shared_ptr<TZBitmap> FKApplicationSnapshot::imageForInterfaceOrientation(in
 
 void FKApplicationSnapshot::setImageForInterfaceOrientation(std::shared_ptr<TZBitmap> image, int orientation)
 {
+    std::lock_guard lock(mutex_);
     images_[orientation] = std::move(image);
 }
 
@@ -64,7 +110,9 @@ void FKApplicationSnapshot::purgeCachedImageAfterInterval(double seconds)
 {
     std::weak_ptr<FKApplicationSnapshot> weak = std::static_pointer_cast<FKApplicationSnapshot>(shared_from_this());
     (void)FNQueue::main()->asyncAfter(seconds, [weak] {
-        if (auto snapshot = weak.lock())
+        if (auto snapshot = weak.lock()) {
+            std::lock_guard lock(snapshot->mutex_);
             snapshot->images_.clear();
+        }
     });
 }

@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 class FKStatusBarSettings;
 class TZBitmap;
@@ -41,13 +43,23 @@ public:
     void setScheme(std::optional<std::string> scheme) { scheme_ = std::move(scheme); }
     const std::string& requiredOSVersion() const { return requiredOSVersion_; }
     void setRequiredOSVersion(std::string version) { requiredOSVersion_ = std::move(version); }
-    const std::string& path() const { return path_; }
-    void setPath(std::string path) { path_ = std::move(path); }
+    std::string path() const;
+    void setPath(std::string path);
+    // The image file's name in the manifest's folder; empty for a snapshot kept in memory.
+    std::string filename() const;
+
+    // A smaller copy of the same picture kept with it ("downscaled" for the switcher's cards).
+    std::shared_ptr<FKApplicationSnapshot> variantWithIdentifier(const std::string& identifier) const;
+    std::map<std::string, std::shared_ptr<FKApplicationSnapshot>> variants() const;
+    void _addVariantWithIdentifier(const std::string& identifier, std::shared_ptr<FKApplicationSnapshot> variant);
+    // Whether this is a variant of another snapshot rather than a snapshot of the manifest.
+    bool isVariant() const { return isVariant_; }
+    void _setVariant(bool variant) { isVariant_ = variant; }
 
     // Falls back to the image of the snapshot's own orientation; an image file is read on first
     // ask (a damaged one logs once and leaves the snapshot without an image).
     std::shared_ptr<TZBitmap> imageForInterfaceOrientation(int orientation) const;
-    bool hasCachedImage() const { return !images_.empty(); }
+    bool hasCachedImage() const;
     // Whether it can be shown: it has an image or a file that gives one.
     bool isValid() const { return imageForInterfaceOrientation(interfaceOrientation_) != nullptr; }
     // Drops the image kept in memory after the interval on the main queue; one read from a file
@@ -55,8 +67,22 @@ public:
     void purgeCachedImageAfterInterval(double seconds);
     void setImageForInterfaceOrientation(std::shared_ptr<TZBitmap> image, int orientation);
     double scale() const { return scale_; }
+    double imageScale() const { return scale_; }
+    void setImageScale(double scale) { scale_ = scale; }
     FNSize referenceSize() const { return referenceSize_; }
+    void setReferenceSize(FNSize size) { referenceSize_ = size; }
     int interfaceOrientation() const { return interfaceOrientation_; }
+    void setInterfaceOrientation(int orientation) { interfaceOrientation_ = orientation; }
+    // Whether it shows the whole display (its scene's settings filled the display's bounds).
+    bool isFullScreen() const { return fullScreen_; }
+    void setFullScreen(bool fullScreen) { fullScreen_ = fullScreen; }
+    // Absolute times (seconds since the reference date): when it was made, and after when the
+    // service no longer hands it out (none: never).
+    double creationDate() const { return creationDate_; }
+    void setCreationDate(double date) { creationDate_ = date; }
+    const std::optional<double>& expirationDate() const { return expirationDate_; }
+    void setExpirationDate(std::optional<double> date) { expirationDate_ = date; }
+    bool isExpiredAt(double now) const { return expirationDate_ && *expirationDate_ <= now; }
     // The whole reference rectangle unless set.
     FNRect contentFrame() const { return contentFrame_ ? *contentFrame_ : FNRect{{0, 0}, referenceSize_}; }
     void setContentFrame(const FNRect& frame) { contentFrame_ = frame; }
@@ -66,12 +92,24 @@ public:
     void setStatusBarSettings(std::shared_ptr<FKStatusBarSettings> settings) { statusBarSettings_ = std::move(settings); }
     bool isImageOpaque() const { return imageOpaque_; }
     void setImageOpaque(bool opaque) { imageOpaque_ = opaque; }
+    // The compatibility mode and background style the application's scene had (0: none).
+    int compatibilityMode() const { return compatibilityMode_; }
+    void setCompatibilityMode(int mode) { compatibilityMode_ = mode; }
+    int backgroundStyle() const { return backgroundStyle_; }
+    void setBackgroundStyle(int style) { backgroundStyle_ = style; }
 
 private:
-    const FNSize referenceSize_;
-    const int interfaceOrientation_;
-    const double scale_;
+    FNSize referenceSize_;
+    int interfaceOrientation_;
+    double scale_;
+    // Images and variants are filled on the service's queue while the main thread reads them.
+    mutable std::mutex mutex_;
     mutable std::map<int, std::shared_ptr<TZBitmap>> images_;
+    std::map<std::string, std::shared_ptr<FKApplicationSnapshot>> variants_;
+    bool isVariant_ = false;
+    bool fullScreen_ = false;
+    double creationDate_ = 0;
+    std::optional<double> expirationDate_;
     mutable bool fileRefused_ = false;
     std::string groupID_;
     std::optional<std::string> name_;
@@ -82,4 +120,6 @@ private:
     std::int64_t contentType_ = kContentTypeApplication;
     std::shared_ptr<FKStatusBarSettings> statusBarSettings_;
     bool imageOpaque_ = true;
+    int compatibilityMode_ = 0;
+    int backgroundStyle_ = 0;
 };

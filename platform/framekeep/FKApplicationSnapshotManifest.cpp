@@ -1,14 +1,31 @@
 #include "framekeep/FKApplicationSnapshotManifest.h"
 
+#include "compositing/GXImage.h"
+#include "foundation/FNDate.h"
 #include "foundation/FNDevice.h"
 #include "foundation/FNFileManager.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNPropertyListSerialization.h"
 #include "foundation/FNValue.h"
+#include "foundation/FNFileIO.h"
+#include "foundation/FNFormat.h"
+#include "foundation/FNQueue.h"
 #include "framekeep/FKApplicationSnapshot.h"
+#include "framekeep/FKSnapshotDataProvider.h"
 #include "framekeep/FKStatusBarSettings.h"
+#include "tessera/TZBitmap.h"
 
 #include <algorithm>
+#include <cmath>
+
+namespace {
+
+double now()
+{
+    return FNDate::now().timeIntervalSinceReferenceDate;
+}
+
+} // namespace
 
 bool FKApplicationSnapshotPredicate::matches(const FKApplicationSnapshot& snapshot) const
 {
@@ -16,6 +33,10 @@ bool FKApplicationSnapshotPredicate::matches(const FKApplicationSnapshot& snapsh
     if (type < 0 || type > 31 || !(contentTypeMask & (1u << type)))
         return false;
     if (name && *name != snapshot.name())
+        return false;
+    if (fullScreen && *fullScreen != snapshot.isFullScreen())
+        return false;
+    if (imageScale && std::fabs(*imageScale - snapshot.imageScale()) > 1e-4)
         return false;
     if (referenceSize && *referenceSize != snapshot.referenceSize())
         return false;
@@ -65,6 +86,7 @@ void FKApplicationSnapshotManifest::readManifest()
     const auto manifest = FNPropertyListSerialization::propertyListWithContentsOfFile(path, nullptr, &error);
     const FNValue::Array* entries = manifest ? manifest->asArray() : nullptr;
     if (!entries) {
+        unreadable_ = true;
         FNLog("Snapshot manifest of %@ could not be read: %@", FNLogQuoted(bundleIdentifier_),
               manifest ? std::string("not an array") : error);
         return;
@@ -101,6 +123,23 @@ void FKApplicationSnapshotManifest::readManifest()
         snapshot->setRequiredOSVersion(entry["RequiredOSVersion"].stringValue());
         if (const auto scheme = entry["Scheme"].asString())
             snapshot->setScheme(std::string(*scheme));
+        snapshot->setFullScreen(entry["FullScreen"].boolValue(false));
+        snapshot->setCreationDate(entry["Created"].doubleValue(0));
+        if (entry["Expires"].isNumber())
+            snapshot->setExpirationDate(entry["Expires"].doubleValue());
+        if (const FNValue::Dictionary* variants = entry["Variants"].asDictionary()) {
+            for (const auto& [identifier, variantFile] : *variants) {
+                const auto variantName = variantFile.asString();
+                if (!variantName || variantName->empty())
+                    continue;
+                auto variant = std::make_shared<FKApplicationSnapshot>(snapshot->referenceSize(), snapshot->interfaceOrientation(),
+                                                                       snapshot->imageScale());
+                variant->_setVariant(true);
+                variant->setGroupID(snapshot->groupID());
+                variant->setPath(FNPathByAppendingComponent(folder, FNLastPathComponent("/" + std::string(*variantName))));
+                snapshot->_addVariantWithIdentifier(identifier, std::move(variant));
+            }
+        }
         snapshots_.push_back(std::move(snapshot));
     }
 }
@@ -109,28 +148,277 @@ std::vector<std::shared_ptr<FKApplicationSnapshot>>
 FKApplicationSnapshotManifest::snapshotsForGroupIDMatchingPredicate(const std::string& groupID,
                                                                     const FKApplicationSnapshotPredicate& predicate) const
 {
+    const double at = now();
+    std::lock_guard lock(mutex_);
     std::vector<std::shared_ptr<FKApplicationSnapshot>> found;
     for (const auto& snapshot : snapshots_)
-        if (snapshot->groupID() == groupID && predicate.matches(*snapshot))
+        if (snapshot->groupID() == groupID && !snapshot->isExpiredAt(at) && predicate.matches(*snapshot))
             found.push_back(snapshot);
     return found;
 }
 
+std::vector<std::shared_ptr<FKApplicationSnapshot>> FKApplicationSnapshotManifest::allSnapshots() const
+{
+    std::lock_guard lock(mutex_);
+    return snapshots_;
+}
+
 void FKApplicationSnapshotManifest::addSnapshot(const std::shared_ptr<FKApplicationSnapshot>& snapshot)
 {
-    if (snapshot && std::find(snapshots_.begin(), snapshots_.end(), snapshot) == snapshots_.end())
+    std::lock_guard lock(mutex_);
+    if (snapshot && std::find(snapshots_.begin(), snapshots_.end(), snapshot) == snapshots_.end()) {
         snapshots_.push_back(snapshot);
+        if (!snapshot->path().empty())
+            noteChanged();
+    }
+}
+
+std::shared_ptr<FKApplicationSnapshot> FKApplicationSnapshotManifest::createSnapshotWithGroupID(const std::string& groupID) const
+{
+    auto snapshot = std::make_shared<FKApplicationSnapshot>(FNSize{}, 1, 1);
+    snapshot->setGroupID(groupID);
+    snapshot->setCreationDate(now());
+    return snapshot;
+}
+
+std::shared_ptr<FKApplicationSnapshot>
+FKApplicationSnapshotManifest::createVariantForSnapshotWithIdentifier(const std::shared_ptr<FKApplicationSnapshot>& snapshot,
+                                                                      const std::string& identifier)
+{
+    if (!snapshot || identifier.empty())
+        return nullptr;
+    auto variant = std::make_shared<FKApplicationSnapshot>(snapshot->referenceSize(), snapshot->interfaceOrientation(),
+                                                           snapshot->imageScale());
+    variant->_setVariant(true);
+    variant->setGroupID(snapshot->groupID());
+    variant->setName(snapshot->name());
+    variant->setContentType(snapshot->contentType());
+    variant->setContentFrame(snapshot->contentFrame());
+    variant->setStatusBarSettings(snapshot->statusBarSettings());
+    variant->setFullScreen(snapshot->isFullScreen());
+    variant->setCreationDate(now());
+    std::lock_guard lock(mutex_);
+    if (auto old = snapshot->variantWithIdentifier(identifier); old && !old->path().empty())
+        FNFileManager::defaultManager()->removeItemAtPath(old->path());
+    snapshot->_addVariantWithIdentifier(identifier, variant);
+    return variant;
+}
+
+bool FKApplicationSnapshotManifest::generateImageForSnapshotDataProviderWriteToFileDidGenerateImageDidSaveImage(
+    const std::shared_ptr<FKApplicationSnapshot>& snapshot, FKSnapshotDataProvider& provider, bool writeToFile,
+    const std::function<void(const std::shared_ptr<FKApplicationSnapshot>&)>& didGenerateImage,
+    const std::function<void(const std::shared_ptr<FKApplicationSnapshot>&)>& didSaveImage)
+{
+    if (!snapshot)
+        return false;
+    if (auto context = provider.context()) {
+        snapshot->setImageScale(context->scale());
+        snapshot->setImageOpaque(context->isOpaque());
+    }
+    auto image = provider.fetchImage();
+    if (!image) {
+        FNLog("No image for snapshot of %@ in %@", FNLogQuoted(bundleIdentifier_), FNLogQuoted(snapshot->groupID()));
+        return false;
+    }
+    snapshot->setImageForInterfaceOrientation(image, snapshot->interfaceOrientation());
+    bool saved = false;
+    if (writeToFile) {
+        std::lock_guard lock(mutex_);
+        if (unreadable_) {
+            FNLog("Snapshot of %@ kept in memory: its manifest could not be read", FNLogQuoted(bundleIdentifier_));
+        } else {
+            FNFileManager::defaultManager()->createDirectoryAtPath(containerPath(), true);
+            const std::string path = FNPathByAppendingComponent(containerPath(), nextFileName());
+            std::string error;
+            if (image->sharedImage(snapshot->imageScale())->writePNGToFile(path, &error)) {
+                snapshot->setPath(path);
+                saved = true;
+            } else {
+                FNLog("Snapshot image %@ could not be written: %@", FNLogQuoted(path), error);
+            }
+        }
+    }
+    if (!snapshot->isVariant())
+        addSnapshot(snapshot);
+    if (saved) {
+        std::lock_guard lock(mutex_);
+        noteChanged();
+    }
+    if (didGenerateImage)
+        didGenerateImage(snapshot);
+    if (saved && didSaveImage)
+        didSaveImage(snapshot);
+    return true;
+}
+
+const std::shared_ptr<FNQueue>& FKApplicationSnapshotManifest::accessQueue()
+{
+    static const std::shared_ptr<FNQueue> queue = FNQueue::serial("com.varnel.framekeep.snapshot-access");
+    return queue;
+}
+
+void FKApplicationSnapshotManifest::beginSnapshotAccessTransactionCompletion(std::function<void()> body,
+                                                                             std::function<void()> completion)
+{
+    auto self = std::static_pointer_cast<FKApplicationSnapshotManifest>(shared_from_this());
+    accessQueue()->async([self, body = std::move(body), completion = std::move(completion)] {
+        {
+            std::lock_guard lock(self->mutex_);
+            ++self->transactionDepth_;
+            try {
+                if (body)
+                    body();
+            } catch (...) {
+                --self->transactionDepth_;
+                self->writeManifestIfNeeded();
+                throw;
+            }
+            --self->transactionDepth_;
+            self->writeManifestIfNeeded();
+        }
+        if (completion)
+            completion();
+    });
 }
 
 void FKApplicationSnapshotManifest::deleteSnapshots(const std::vector<std::shared_ptr<FKApplicationSnapshot>>& snapshots)
 {
-    std::erase_if(snapshots_, [&snapshots](const auto& snapshot) {
-        return std::find(snapshots.begin(), snapshots.end(), snapshot) != snapshots.end();
+    if (snapshots.empty())
+        return;
+    std::lock_guard lock(mutex_);
+    const std::string folder = containerPath() + "/";
+    bool written = false;
+    auto removeFile = [&](const std::shared_ptr<FKApplicationSnapshot>& snapshot) {
+        const std::string path = snapshot->path();
+        if (!path.starts_with(folder))
+            return;
+        FNFileManager::defaultManager()->removeItemAtPath(path);
+        written = true;
+    };
+    std::erase_if(snapshots_, [&](const auto& snapshot) {
+        if (std::find(snapshots.begin(), snapshots.end(), snapshot) == snapshots.end())
+            return false;
+        removeFile(snapshot);
+        for (const auto& [identifier, variant] : snapshot->variants())
+            removeFile(variant);
+        return true;
     });
+    if (written)
+        noteChanged();
 }
 
 void FKApplicationSnapshotManifest::deleteSnapshotsForGroupIDMatchingPredicate(const std::string& groupID,
                                                                                const FKApplicationSnapshotPredicate& predicate)
 {
     deleteSnapshots(snapshotsForGroupIDMatchingPredicate(groupID, predicate));
+}
+
+void FKApplicationSnapshotManifest::deleteSnapshotsUsingPredicateBuilder(const PredicateBuilder& builder)
+{
+    deleteSnapshotsInGroupPredicateBuilder(nullptr, builder);
+}
+
+void FKApplicationSnapshotManifest::deleteSnapshotsForGroupIDPredicateBuilder(const std::string& groupID, const PredicateBuilder& builder)
+{
+    deleteSnapshotsInGroupPredicateBuilder(&groupID, builder);
+}
+
+void FKApplicationSnapshotManifest::deleteSnapshotsInGroupPredicateBuilder(const std::string* groupID, const PredicateBuilder& builder)
+{
+    FKApplicationSnapshotPredicate predicate;
+    if (builder)
+        builder(predicate);
+    std::lock_guard lock(mutex_);
+    std::vector<std::shared_ptr<FKApplicationSnapshot>> found;
+    for (const auto& snapshot : snapshots_)
+        if ((!groupID || snapshot->groupID() == *groupID) && predicate.matches(*snapshot))
+            found.push_back(snapshot);
+    deleteSnapshots(found);
+}
+
+void FKApplicationSnapshotManifest::_forgetAllSnapshots()
+{
+    std::lock_guard lock(mutex_);
+    snapshots_.clear();
+    changed_ = false;
+    unreadable_ = false;
+}
+
+void FKApplicationSnapshotManifest::noteChanged()
+{
+    changed_ = true;
+    if (transactionDepth_ == 0)
+        writeManifestIfNeeded();
+}
+
+std::string FKApplicationSnapshotManifest::nextFileName()
+{
+    for (;;) {
+        std::string name = FNFormat("snapshot-%llu.png", static_cast<unsigned long long>(++fileCounter_));
+        if (!FNFileManager::defaultManager()->fileExistsAtPath(FNPathByAppendingComponent(containerPath(), name)))
+            return name;
+    }
+}
+
+void FKApplicationSnapshotManifest::writeManifestIfNeeded()
+{
+    const double at = now();
+    std::vector<std::shared_ptr<FKApplicationSnapshot>> expired;
+    for (const auto& snapshot : snapshots_)
+        if (snapshot->isExpiredAt(at))
+            expired.push_back(snapshot);
+    if (!expired.empty()) {
+        ++transactionDepth_;
+        deleteSnapshots(expired);
+        --transactionDepth_;
+    }
+    if (!changed_)
+        return;
+    changed_ = false;
+    if (unreadable_) {
+        FNLog("Snapshot manifest of %@ not written: the one on disk could not be read", FNLogQuoted(bundleIdentifier_));
+        return;
+    }
+    FNValue::Array entries;
+    for (const auto& snapshot : snapshots_) {
+        const std::string file = snapshot->filename();
+        if (file.empty())
+            continue;
+        const FNRect frame = snapshot->contentFrame();
+        FNValue::Dictionary entry{{"File", file},
+                                  {"Group", snapshot->groupID()},
+                                  {"Width", snapshot->referenceSize().width},
+                                  {"Height", snapshot->referenceSize().height},
+                                  {"ContentType", snapshot->contentType()},
+                                  {"Orientation", snapshot->interfaceOrientation()},
+                                  {"Scale", snapshot->imageScale()},
+                                  {"ContentFrame", FNStringFromRect(frame)},
+                                  {"Opaque", snapshot->isImageOpaque()},
+                                  {"FullScreen", snapshot->isFullScreen()},
+                                  {"Created", snapshot->creationDate()}};
+        if (snapshot->name())
+            entry["Name"] = *snapshot->name();
+        if (snapshot->scheme())
+            entry["Scheme"] = *snapshot->scheme();
+        if (!snapshot->requiredOSVersion().empty())
+            entry["RequiredOSVersion"] = snapshot->requiredOSVersion();
+        if (snapshot->expirationDate())
+            entry["Expires"] = *snapshot->expirationDate();
+        if (const auto& settings = snapshot->statusBarSettings()) {
+            entry["StatusBarStyle"] = settings->style();
+            entry["StatusBarHidden"] = settings->isHidden();
+        }
+        FNValue::Dictionary variants;
+        for (const auto& [identifier, variant] : snapshot->variants())
+            if (const std::string variantFile = variant->filename(); !variantFile.empty())
+                variants[identifier] = variantFile;
+        if (!variants.empty())
+            entry["Variants"] = FNValue(std::move(variants));
+        entries.push_back(FNValue(std::move(entry)));
+    }
+    FNFileManager::defaultManager()->createDirectoryAtPath(containerPath(), true);
+    std::string error;
+    if (!FNPropertyListSerialization::writePropertyListToFile(FNValue(std::move(entries)), manifestPathForBundleIdentifier(bundleIdentifier_),
+                                                              FNPropertyListFormat::Binary, &error))
+        FNLog("Snapshot manifest of %@ could not be written: %@", FNLogQuoted(bundleIdentifier_), error);
 }

@@ -28,6 +28,13 @@ public:
     SHSDisplayType type() const { return type_; }
     std::uint32_t displayID() const { return displayID_; }
     bool isMainDisplay() const { return type_ == SHSDisplayTypeMain; }
+    // A display the device streams to (a television and the like).
+    bool isSkycastDisplay() const { return type_ == SHSDisplayTypeExternal; }
+    // A streamed display that belongs to one application process (its pid).
+    bool isRestrictedSkycastDisplay() const { return type_ == SHSDisplayTypeApplication; }
+    bool isTunixOnlyDisplay() const { return type_ == SHSDisplayTypeTunixOut; }
+    bool isMusicOnlyDisplay() const { return type_ == SHSDisplayTypeMusic; }
+    bool isWatchOnlyDisplay() const { return type_ == SHSDisplayTypeWatch; }
     const std::string& name() const { return name_; }
     // The display's bounds in points, portrait.
     const FNRect& referenceBounds() const { return referenceBounds_; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/FNGeometry.h"
 #include "toolkit/PWAction.h"
 
 #include <functional>
@@ -7,17 +8,33 @@
 #include <optional>
 #include <string>
 
-// What a snapshot is of: a scene of an application, under a name the application chooses.
+class SHSceneSettings;
+
+// What a snapshot is of: a scene of an application, under a name the application chooses, the
+// rectangle to take at a pixel scale, the settings to render it with, and until when the picture
+// holds (absolute time; none: the host decides).
 class SHSSceneSnapshotContext : public FNObject {
 public:
     SHSSceneSnapshotContext(std::string sceneID, std::string name) : sceneID_(std::move(sceneID)), name_(std::move(name)) {}
     const std::string& sceneID() const { return sceneID_; }
     const std::string& name() const { return name_; }
+    double scale() const { return scale_; }
+    void setScale(double scale) { scale_ = scale; }
+    const FNRect& frame() const { return frame_; }
+    void setFrame(const FNRect& frame) { frame_ = frame; }
+    const std::shared_ptr<SHSceneSettings>& settings() const { return settings_; }
+    void setSettings(std::shared_ptr<SHSceneSettings> settings) { settings_ = std::move(settings); }
+    const std::optional<double>& expirationDate() const { return expirationDate_; }
+    void setExpirationDate(std::optional<double> date) { expirationDate_ = date; }
     std::string description() const override;
 
 private:
     const std::string sceneID_;
     const std::string name_;
+    double scale_ = 0;
+    FNRect frame_;
+    std::shared_ptr<SHSceneSettings> settings_;
+    std::optional<double> expirationDate_;
 };
 
 // The answer that tells an application its snapshot request ended with the error code (0 done).

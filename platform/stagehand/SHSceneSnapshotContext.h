@@ -4,6 +4,7 @@
 #include "foundation/FNObject.h"
 
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -30,6 +31,9 @@ public:
     void setOpaque(bool opaque) { opaque_ = opaque; }
     const std::set<std::shared_ptr<SHSceneLayer>>& layersToExclude() const { return layersToExclude_; }
     void setLayersToExclude(std::set<std::shared_ptr<SHSceneLayer>> layers) { layersToExclude_ = std::move(layers); }
+    // Until when a picture taken with it holds (absolute time); none: no limit asked.
+    const std::optional<double>& expirationDate() const { return expirationDate_; }
+    void setExpirationDate(std::optional<double> date) { expirationDate_ = date; }
 
 private:
     const std::string sceneID_;
@@ -38,4 +42,5 @@ private:
     double scale_ = 1;
     bool opaque_ = true;
     std::set<std::shared_ptr<SHSceneLayer>> layersToExclude_;
+    std::optional<double> expirationDate_;
 };

@@ -9,6 +9,7 @@
 #include "keelson/KLSHIDServices.h"
 #include "toolkit/PWWindow.h"
 
+#include <atomic>
 #include <mutex>
 
 namespace {
@@ -102,4 +103,27 @@ void PWApplication::_terminate()
 bool PWApplication::userInterfaceLayoutDirectionIsRightToLeft()
 {
     return FNUserDefaults::globalDomain()->boolForKey("ForceRightToLeftLayoutDirection");
+}
+
+namespace {
+
+std::atomic<bool>& protectedDataAvailable()
+{
+    static std::atomic<bool> available{true};
+    static const FNProcessStateReset kResetAvailable([] { available.store(true); });
+    return available;
+}
+
+} // namespace
+
+bool PWApplication::isProtectedDataAvailable()
+{
+    return protectedDataAvailable().load();
+}
+
+void PWApplication::_setProtectedDataAvailable(bool available)
+{
+    if (protectedDataAvailable().exchange(available) == available || !available)
+        return;
+    FNNotificationCenter::defaultCenter()->postNotificationName(PWApplicationProtectedDataDidBecomeAvailable, nullptr);
 }

@@ -18,6 +18,9 @@ inline constexpr const char* PWApplicationStatusBarHeightChangedDurationKey = "d
 inline constexpr const char* PWApplicationDidReceiveMemoryWarningNotification =
     "PWApplicationDidReceiveMemoryWarningNotification";
 
+// Posted (no object) when the device's protected data can be read again.
+inline constexpr const char* PWApplicationProtectedDataDidBecomeAvailable = "PWApplicationProtectedDataDidBecomeAvailable";
+
 // Status-bar styles 202 to 211 are the double-height ones (a call, a recording, navigation).
 inline bool PWStatusBarStyleIsDoubleHeight(long style)
 {
@@ -41,6 +44,10 @@ public:
     // Whether the interface is laid out right to left (the global preference
     // "ForceRightToLeftLayoutDirection"; left to right when missing).
     static bool userInterfaceLayoutDirectionIsRightToLeft();
+    // Whether files kept under data protection can be read: yes unless the simulated device has
+    // locked them away. Setting it back to yes posts the availability notification.
+    static bool isProtectedDataAvailable();
+    static void _setProtectedDataAvailable(bool available);
     // Installed once by the process's entry (and by tests); nullptr clears it.
     static void setSharedApplication(std::shared_ptr<PWApplication> application);
 

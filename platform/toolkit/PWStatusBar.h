@@ -42,4 +42,16 @@ public:
     static bool isDoubleHeightStyle(std::int64_t style) { return style >= 200 && style < 300; }
     // The same in every orientation: the bar runs along the top edge of the interface.
     static double heightForStyleOrientation(std::int64_t style, int orientation);
+    // The style shown for a requested one while overrides are in effect: the requested style
+    // without any, else the double-height style of the lowest override bit (202 for bit 0x1, 203
+    // for 0x2, and so on up to 211).
+    static std::int64_t defaultStyleForRequestedStyleStyleOverrides(std::int64_t style, std::uint32_t styleOverrides);
+};
+
+// The status-bar server's record of the style overrides in effect (the coloured bars of calls,
+// recording, navigation, location use), as the shell's style-override service posts them.
+class PWStatusBarServer {
+public:
+    static std::uint32_t getStyleOverrides();
+    static void setStyleOverrides(std::uint32_t styleOverrides);
 };

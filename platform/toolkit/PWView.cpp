@@ -57,6 +57,13 @@ void runLayoutPass()
 
 } // namespace
 
+FNRect PWRectCenteredIntegralRect(const FNRect& inner, const FNRect& outer)
+{
+    return FNRect::make(outer.origin.x + std::floor((outer.size.width - inner.size.width) * 0.5),
+                        outer.origin.y + std::floor((outer.size.height - inner.size.height) * 0.5), inner.size.width,
+                        inner.size.height);
+}
+
 FNAffineTransform PWIntegralTransform(const FNAffineTransform& transform)
 {
     const auto snap = [](double value) {

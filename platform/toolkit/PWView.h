@@ -36,6 +36,8 @@ enum PWViewAnimationOptions : unsigned {
 // The transform rounded so that quarter turns and mirrorings come out exact: components within a
 // hair of -1, 0 or 1 snap to them, and the translation to whole points.
 FNAffineTransform PWIntegralTransform(const FNAffineTransform& transform);
+// A rectangle of the inner one's size centred in the outer one, on whole points.
+FNRect PWRectCenteredIntegralRect(const FNRect& inner, const FNRect& outer);
 
 // A rectangle of content in a tree of views: its geometry in its superview (centre, bounds and a
 // transform about the centre), how it is shown (alpha, hidden, background, clipping) and the order

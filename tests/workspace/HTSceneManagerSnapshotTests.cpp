@@ -11,7 +11,11 @@
 #include "toolkit/PWApplicationSceneTransitionContext.h"
 #include "workspace/HTSceneManager.h"
 #include "workspace/HTSceneManagerCoordinator.h"
-#include "workspace/HTWorkspaceNeighbours.h"
+#include "applications/HTApplication.h"
+#include "applications/HTApplicationController.h"
+#include "framekeep/FKApplicationSnapshot.h"
+#include "framekeep/FKApplicationSnapshotManifest.h"
+#include "toolkit/PWScreen.h"
 
 #include <algorithm>
 
@@ -27,7 +31,6 @@ protected:
         HTUnlockedShellTestCase::SetUp();
         // The snapshot lines are written at level 3.
         SHWorkspaceLogger::sharedInstance()->_setLevel(3);
-        HTNeighbourSnapshotRecordForTesting().clear();
         launch(kNotes);
         scene = SHSceneManager::sharedInstance()->sceneWithIdentifier(kNotes);
         ASSERT_TRUE(scene);
@@ -37,10 +40,22 @@ protected:
     void TearDown() override { SHWorkspaceLogger::sharedInstance()->_setLevel(-1); }
     std::shared_ptr<SHSSceneSnapshotRequestAction> send(int type, bool withContext = true)
     {
-        auto request = std::make_shared<SHSSceneSnapshotRequestAction>(
-            type, withContext ? std::make_shared<SHSSceneSnapshotContext>(kNotes, "main") : nullptr);
+        auto request = std::make_shared<SHSSceneSnapshotRequestAction>(type, withContext ? screenContext() : nullptr);
         SHSceneManager::sharedInstance()->simulateClientActionsForScene(scene, {request});
         return request;
+    }
+    // The whole screen at its scale, as the application asks for its pictures.
+    static std::shared_ptr<SHSSceneSnapshotContext> screenContext()
+    {
+        auto context = std::make_shared<SHSSceneSnapshotContext>(kNotes, "main");
+        context->setFrame(PWScreen::mainScreen()->_referenceBounds());
+        context->setScale(PWScreen::mainScreen()->scale());
+        return context;
+    }
+    static std::size_t savedPictures()
+    {
+        auto application = HTApplicationController::sharedInstance()->applicationWithBundleIdentifier(kNotes);
+        return application->_snapshotManifest()->snapshotsForGroupIDMatchingPredicate(kNotes).size();
     }
     // Updates the scene's settings; answers the context the update carried.
     std::shared_ptr<PWApplicationSceneTransitionContext> update(bool backgrounded, bool withContext = true)
@@ -67,7 +82,6 @@ TEST_F(HTSceneManagerSnapshotTest, RequestsAreAnsweredWithTheirCodes)
     EXPECT_EQ(code(send(SHSSceneSnapshotRequestAction::kTypePerform)), 2);
     EXPECT_EQ(code(send(7)), 1);
     EXPECT_EQ(code(send(SHSSceneSnapshotRequestAction::kTypeInvalidate)), 0);
-    EXPECT_EQ(HTNeighbourSnapshotRecordForTesting(), std::vector<std::string>{"delete com.varnel.notes main"});
     // An invalid request is taken and dropped, never answered.
     auto invalid = send(SHSSceneSnapshotRequestAction::kTypePerform, false);
     EXPECT_FALSE(invalid->response());
@@ -85,7 +99,7 @@ TEST_F(HTSceneManagerSnapshotTest, BackgroundRequestIsSavedThenAnswered)
     runUntilIdle();
     EXPECT_EQ(code(request), 0);
     EXPECT_TRUE(manager->incomingSnapshots().empty());
-    EXPECT_EQ(HTNeighbourSnapshotRecordForTesting(), std::vector<std::string>{"save com.varnel.notes main"});
+    EXPECT_EQ(savedPictures(), 1u);
 }
 
 // A request the application gave up on before the save completed has its snapshot deleted.
@@ -97,8 +111,7 @@ TEST_F(HTSceneManagerSnapshotTest, InvalidatedRequestDeletesItsSnapshot)
     runUntilIdle();
     EXPECT_FALSE(request->response());
     EXPECT_TRUE(log_.contains("was invalidated before it completed!"));
-    EXPECT_EQ(HTNeighbourSnapshotRecordForTesting(),
-              (std::vector<std::string>{"save com.varnel.notes main", "delete com.varnel.notes main"}));
+    EXPECT_EQ(savedPictures(), 0u);
 }
 
 // Going to the background attaches one snapshot action to the update; a newer update cancels
@@ -112,8 +125,7 @@ TEST_F(HTSceneManagerSnapshotTest, UpdatesAskForSnapshotsAndCancelStaleWork)
     EXPECT_EQ(action->expirationInterval(), 5.0);
     EXPECT_TRUE(manager->outgoingSnapshots().contains(action));
 
-    auto request = std::make_shared<SHSSceneSnapshotRequestAction>(SHSSceneSnapshotRequestAction::kTypePerform,
-                                                                   std::make_shared<SHSSceneSnapshotContext>(kNotes, "main"));
+    auto request = std::make_shared<SHSSceneSnapshotRequestAction>(SHSSceneSnapshotRequestAction::kTypePerform, screenContext());
     SHSceneManager::sharedInstance()->simulateClientActionsForScene(scene, {request});
     update(false);
     EXPECT_EQ(code(request), 3);

@@ -1,0 +1,121 @@
+#include "applications/HTApplication.h"
+
+#include "applications/HTApplicationInfo.h"
+#include "core/Hearth.h"
+#include "foundation/FNAssert.h"
+#include "stagehand/SHDisplayManager.h"
+#include "stagehand/SHSDisplay.h"
+#include "stagehand/SHScene.h"
+#include "stagehand/SHSceneClientSettings.h"
+#include "stagehand/SHSceneManager.h"
+#include "stagehand/SHSceneSettings.h"
+
+namespace {
+
+constexpr std::uint32_t kAllInterfaceOrientationsMask = 30;
+constexpr int kPortrait = 1;
+
+std::uint32_t orientationBit(int orientation)
+{
+    return orientation > 0 && orientation < 32 ? 1u << orientation : 0;
+}
+
+} // namespace
+
+std::string HTApplication::displayNameFromSceneIdentifier(const std::string& sceneID) const
+{
+    if (sceneID == mainSceneID())
+        return "Main";
+    const std::size_t separator = sceneID.rfind(" - ");
+    if (separator != std::string::npos && separator > 0 && separator + 3 < sceneID.size())
+        return sceneID.substr(separator + 3);
+    return "unknown";
+}
+
+std::optional<std::string> HTApplication::carSceneID() const
+{
+    for (const auto& display : SHDisplayManager::sharedInstance()->connectedDisplays())
+        if (display->type() == SHSDisplayTypeCar)
+            return sceneIdentifierForDisplay(display);
+    return std::nullopt;
+}
+
+std::shared_ptr<SHScene> HTApplication::carScene() const
+{
+    const auto sceneID = carSceneID();
+    return sceneID ? SHSceneManager::sharedInstance()->sceneWithIdentifier(*sceneID) : nullptr;
+}
+
+bool HTApplication::canAccessDisplay(const std::shared_ptr<SHSDisplay>& display) const
+{
+    if (!display)
+        return false;
+    if (display->isMainDisplay() || display->isSkycastDisplay())
+        return true;
+    if (display->isRestrictedSkycastDisplay())
+        return pid() > 0 && pid() == display->pid();
+    if (display->isTunixOnlyDisplay())
+        return bundleIdentifier_ == "com.varnel.talyxos.TunixOut";
+    if (display->isMusicOnlyDisplay())
+        return bundleIdentifier_ == "com.varnel.Music";
+    if (display->isWatchOnlyDisplay())
+        return info_ && info_->isWatchApp();
+    return false;
+}
+
+int HTApplication::currentInterfaceOrientation() const
+{
+    auto scene = mainScene();
+    return scene ? scene->settings()->interfaceOrientation() : 0;
+}
+
+int HTApplication::activationInterfaceOrientationForOrientation(int orientation) const
+{
+    const int current = currentInterfaceOrientation();
+    return current != 0 ? current : _launchingInterfaceOrientationForOrientation(orientation);
+}
+
+int HTApplication::_launchingInterfaceOrientationForOrientation(int orientation) const
+{
+    FN_ASSERT(currentInterfaceOrientation() == 0, "Don't calculate a launch orientation for a running app. Really.");
+    auto hearth = Hearth::sharedApplicationIfExists();
+    if (orientation == 0)
+        orientation = hearth ? hearth->interfaceOrientationForCurrentDeviceOrientation() : kPortrait;
+    if (mainSceneWantsFullscreen()) {
+        const bool homeScreenRotates = hearth && hearth->homeScreenRotationStyle() != 0;
+        if (homeScreenRotates && _currentClassicModeShouldAllowLandscapeLaunching() && orientation != 0 &&
+            _mainSceneSupportsInterfaceOrientation(orientation))
+            return orientation;
+    } else if (orientation != 0) {
+        return orientation;
+    }
+    // The information names no launch orientation of its own: its launch defaults are portrait.
+    return kPortrait;
+}
+
+std::uint32_t HTApplication::_mainSceneSupportedInterfaceOrientations() const
+{
+    if (!mainSceneWantsFullscreen())
+        return kAllInterfaceOrientationsMask;
+    std::uint32_t mask = info_ && info_->supportsAllInterfaceOrientations() ? kAllInterfaceOrientationsMask : orientationBit(kPortrait);
+    if (auto scene = mainScene()) {
+        const auto client = scene->clientSettings();
+        if (client && client->deviceOrientationEventsEnabled())
+            mask |= orientationBit(client->interfaceOrientation());
+    }
+    return mask;
+}
+
+bool HTApplication::_mainSceneSupportsInterfaceOrientation(int orientation) const
+{
+    return (_mainSceneSupportedInterfaceOrientations() & orientationBit(orientation)) != 0;
+}
+
+bool HTApplication::_currentClassicModeShouldAllowLandscapeLaunching() const
+{
+    auto hearth = Hearth::sharedApplicationIfExists();
+    if (!hearth || hearth->homeScreenRotationStyle() == 0 || HTApplicationInfo::currentEnvironment().isTablet)
+        return true;
+    const std::int32_t mode = classicMode();
+    return mode != 1 && mode != 2;
+}

@@ -1,0 +1,26 @@
+#include "core/HTSharesurfFunctions.h"
+
+#include "tessera/TZBitmap.h"
+
+#include <cmath>
+
+std::shared_ptr<TZBitmap> HTCreateScaledSharesurf(const std::shared_ptr<TZBitmap>& surface, float factor)
+{
+    if (!surface || !(factor > 0))
+        return nullptr;
+    auto scaled = TZBitmap::create(static_cast<std::size_t>(factor * surface->width()),
+                                   static_cast<std::size_t>(factor * surface->height()));
+    if (!scaled)
+        return nullptr;
+    scaled->drawBitmapInRect(*surface, FNRect::make(0, 0, double(scaled->width()), double(scaled->height())));
+    return scaled;
+}
+
+std::shared_ptr<TZBitmap> HTCreateImageFromSharesurf(const std::shared_ptr<TZBitmap>& surface, bool wrap, float factor)
+{
+    if (!surface)
+        return nullptr;
+    if (factor > 0 && std::fabs(factor - 1.0f) > 1e-4f)
+        return HTCreateScaledSharesurf(surface, factor);
+    return wrap ? surface : surface->copyOfRect(0, 0, surface->width(), surface->height());
+}

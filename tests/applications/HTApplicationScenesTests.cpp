@@ -1,0 +1,108 @@
+#include "workspace/HTUnlockedShellTestCase.h"
+
+#include "stagehand/SHSceneClientSettings.h"
+#include "stagehand/SHSceneSettings.h"
+#include "support/HTDemoDevice.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// What applications answer about their scenes, displays and launch orientation on the demo phone.
+using HTApplicationScenesTest = HTUnlockedShellTestCase;
+
+// Which displays an application may show on, by the kind of display and whose it is.
+TEST_F(HTApplicationScenesTest, CanAccessDisplayTable)
+{
+    launch(kNotes);
+    auto notes = app(kNotes);
+    auto music = app("com.varnel.Music");
+    auto tunixOut = std::make_shared<HTApplication>("com.varnel.talyxos.TunixOut", "");
+    auto ownDisplay = std::make_shared<SHSDisplay>(SHSDisplayTypeApplication, 40);
+    ownDisplay->setPid(notes->pid());
+    auto otherDisplay = std::make_shared<SHSDisplay>(SHSDisplayTypeApplication, 41);
+    otherDisplay->setPid(notes->pid() + 1);
+    struct Case {
+        std::shared_ptr<SHSDisplay> display;
+        bool notes, music, tunixOut;
+    };
+    const Case cases[] = {
+        {SHDisplayManager::mainDisplay(), true, true, true},
+        {std::make_shared<SHSDisplay>(SHSDisplayTypeExternal, 42), true, true, true},
+        {ownDisplay, true, false, false},
+        {otherDisplay, false, false, false},
+        {std::make_shared<SHSDisplay>(SHSDisplayTypeTunixOut, 43), false, false, true},
+        {std::make_shared<SHSDisplay>(SHSDisplayTypeMusic, 44), false, true, false},
+        {std::make_shared<SHSDisplay>(SHSDisplayTypeWatch, 45), false, false, false},
+        {std::make_shared<SHSDisplay>(SHSDisplayTypeCar, 46), false, false, false},
+        {nullptr, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.display ? c.display->description() : std::string("none"));
+        EXPECT_EQ(notes->canAccessDisplay(c.display), c.notes);
+        EXPECT_EQ(music->canAccessDisplay(c.display), c.music);
+        EXPECT_EQ(tunixOut->canAccessDisplay(c.display), c.tunixOut);
+    }
+}
+
+// Display names read from scene identifiers: the main scene, the text after the last " - ", or
+// "unknown" when no text follows a separator past the start.
+TEST_F(HTApplicationScenesTest, DisplayNamesFromSceneIdentifiers)
+{
+    auto notes = app(kNotes);
+    const std::pair<const char*, const char*> cases[] = {
+        {kNotes, "Main"},
+        {"com.varnel.notes - Car", "Car"},
+        {"a - b - External", "External"},
+        {"com.varnel.notes-Car", "unknown"},
+        {"com.varnel.notes - ", "unknown"},
+        {" - Car", "unknown"},
+        {"", "unknown"},
+    };
+    for (const auto& [sceneID, name] : cases)
+        EXPECT_EQ(notes->displayNameFromSceneIdentifier(sceneID), name) << sceneID;
+    EXPECT_FALSE(notes->carSceneID());
+    EXPECT_FALSE(notes->carScene());
+}
+
+// A full-screen phone application on the phone's unturning home screen launches in portrait
+// whatever is asked; once running it answers its scene's orientation, and asking it for a launch
+// orientation then is a programming error.
+TEST_F(HTApplicationScenesTest, LaunchOrientations)
+{
+    auto notes = app(kNotes);
+    ASSERT_TRUE(notes->mainSceneWantsFullscreen());
+    EXPECT_EQ(notes->currentInterfaceOrientation(), 0);
+    for (int asked : {0, 1, 2, 3, 4})
+        EXPECT_EQ(notes->_launchingInterfaceOrientationForOrientation(asked), 1) << asked;
+    EXPECT_TRUE(notes->_currentClassicModeShouldAllowLandscapeLaunching());
+    EXPECT_TRUE(notes->_mainSceneSupportsInterfaceOrientation(1));
+    launch(kNotes);
+    EXPECT_EQ(notes->currentInterfaceOrientation(), 1);
+    EXPECT_EQ(notes->activationInterfaceOrientationForOrientation(3), 1);
+    EXPECT_THROW(notes->_launchingInterfaceOrientationForOrientation(3), std::exception);
+}
+
+// The main scene starts with the application's status-bar answers and, before any launch, no
+// compatibility mode.
+TEST_F(HTApplicationScenesTest, InitialClientSettings)
+{
+    auto notes = app(kNotes);
+    SHSceneSettings settings;
+    settings.setInterfaceOrientation(1);
+    auto client = notes->mainSceneInitialClientSettingsWithSettings(settings);
+    EXPECT_EQ(client->compatibilityMode(), 0);
+    EXPECT_EQ(client->statusBarStyle(), notes->statusBarStyle());
+    EXPECT_EQ(client->defaultStatusBarStyle(), notes->defaultStatusBarStyle());
+    EXPECT_EQ(client->statusBarHidden(), notes->statusBarHiddenForOrientation(1));
+    EXPECT_EQ(client->interfaceOrientation(), 1);
+    EXPECT_FALSE(client->defaultPNGName());
+
+    HTApplication::setDefaultValueForKeyBundleIdentifier(FNValue("Morning"), HTDefaultPNGNameKey, kNotes);
+    HTApplication::setDefaultValueForKeyBundleIdentifier(FNValue(1.0e12), kHTDefaultPNGExpirationAbsoluteTimeKey, kNotes);
+    client = notes->mainSceneInitialClientSettingsWithSettings(settings);
+    EXPECT_EQ(client->defaultPNGName(), std::optional<std::string>("Morning"));
+    EXPECT_EQ(client->defaultPNGExpirationTime(), 1.0e12);
+}
+
+} // namespace

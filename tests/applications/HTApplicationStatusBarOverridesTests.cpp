@@ -1,0 +1,128 @@
+#include "workspace/HTUnlockedShellTestCase.h"
+
+#include "applications/HTActivationSettings.h"
+#include "audio/AQSystemController.h"
+#include "core/Hearth.h"
+#include "statusbar/HTStatusBarStyleOverridesAssertion.h"
+#include "statusbar/HTStatusBarStyleOverridesAssertionManager.h"
+#include "support/HTDemoDevice.h"
+#include "telephony/HTTelephonyManager.h"
+#include "toolkit/PWStatusBar.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr const char* kPhone = "com.varnel.phone";
+constexpr const char* kPacewell = "com.varnel.pacewell";
+
+// The style applications show under the status-bar server's overrides, and the override
+// assertions client processes take for them, on the demo phone.
+class HTApplicationStatusBarOverridesTest : public HTUnlockedShellTestCase {
+protected:
+    void TearDown() override
+    {
+        AQSystemController::sharedInstance()->setAttributeForKey(FNValue(), AQSystemController_CurrentlyActiveCategoryAttribute);
+        AQSystemController::sharedInstance()->setAttributeForKey(FNValue(), AQSystemController_IsSomeoneRecordingAttribute);
+    }
+    static void openWithURL(const std::shared_ptr<HTApplication>& application, const char* url)
+    {
+        auto settings = std::make_shared<HTActivationSettings>();
+        if (url)
+            settings->setObjectForActivationSetting(FNValue(url), HTActivationSettingUrl);
+        application->_setActivationSettings(settings);
+    }
+};
+
+// Which overrides never show over which application, by the case that removes them.
+TEST_F(HTApplicationStatusBarOverridesTest, EffectiveStyleTable)
+{
+    launch(kNotes);
+    HTTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(true);
+    struct Case {
+        const char* bundleIdentifier;
+        std::uint32_t overrides;
+        bool inCall;
+        const char* url;
+        bool notesRecording;
+        std::uint32_t suppressed;
+        std::int64_t expected;
+    };
+    const Case cases[] = {
+        {kNotes, 0, false, nullptr, false, 0, 1},
+        {kNotes, 0x1, false, nullptr, false, 0, 202},
+        {kNotes, 0x1, false, nullptr, false, 0x1, 1},
+        {kPacewell, 0x2, false, nullptr, false, 0, 1},
+        {kPacewell, 0x2 | 0x8, false, nullptr, false, 0, 205},
+        {kPhone, 0x1, false, nullptr, false, 0, 202},
+        {kPhone, 0x1, true, nullptr, false, 0, 1},
+        {kPhone, 0x1, true, "tel:123", false, 0, 1},
+        {kPhone, 0x1, true, "search:calls", false, 0, 202},
+        {kMaps, 0xC0, false, nullptr, false, 0, 1},
+        {kMaps, 0xC0 | 0x1, false, nullptr, false, 0, 202},
+        {kNotes, 0x4, false, nullptr, true, 0, 1},
+        {kNotes, 0x4, false, nullptr, false, 0, 204},
+        {kMaps, 0x4, false, nullptr, true, 0, 204},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.bundleIdentifier << " overrides " << c.overrides);
+        auto application = app(c.bundleIdentifier);
+        PWStatusBarServer::setStyleOverrides(c.overrides);
+        AQSystemController::sharedInstance()->setAttributeForKey(c.inCall ? FNValue("PhoneCall") : FNValue(),
+                                                                 AQSystemController_CurrentlyActiveCategoryAttribute);
+        AQSystemController::sharedInstance()->setAttributeForKey(c.notesRecording ? FNValue(app(kNotes)->pid()) : FNValue(),
+                                                                 AQSystemController_IsSomeoneRecordingAttribute);
+        openWithURL(application, c.url);
+        application->setStatusBarStyleOverridesToSuppress(c.suppressed);
+        EXPECT_EQ(application->effectiveStatusBarStyleWithStyle(1), c.expected);
+        application->setStatusBarStyleOverridesToSuppress(0);
+        openWithURL(application, nullptr);
+    }
+}
+
+// Two assertions with the location bit register the application as locating once; it stays
+// locating until the second goes. Taking one twice and releasing it once leaves nothing held.
+TEST_F(HTApplicationStatusBarOverridesTest, LocationAssertionsRegisterOneLocatingApplication)
+{
+    auto maps = app(kMaps);
+    auto manager = HTStatusBarStyleOverridesAssertionManager::sharedInstance();
+    auto first = std::make_shared<HTStatusBarStyleOverridesAssertion>(77, 0x800 | 0x1, "navigation");
+    auto second = std::make_shared<HTStatusBarStyleOverridesAssertion>(78, 0x800, "location");
+    manager->addStatusBarStyleOverridesAssertionForApplication(first, maps);
+    manager->addStatusBarStyleOverridesAssertionForApplication(second, maps);
+    EXPECT_EQ(hearth()->nowLocatingApps(), std::vector<std::shared_ptr<HTApplication>>{maps});
+    EXPECT_EQ(PWStatusBarServer::getStyleOverrides(), 0x801u);
+    auto byOverride = maps->statusBarStyleOverridesAssertionsByStyleOverride();
+    EXPECT_EQ(byOverride[0x800].size(), 2u);
+    EXPECT_EQ(byOverride[0x1].size(), 1u);
+
+    manager->removeStatusBarStyleOverridesAssertion(first);
+    EXPECT_EQ(hearth()->nowLocatingApps().size(), 1u);
+    EXPECT_EQ(PWStatusBarServer::getStyleOverrides(), 0x800u);
+    manager->removeStatusBarStyleOverridesAssertion(second);
+    EXPECT_TRUE(hearth()->nowLocatingApps().empty());
+    EXPECT_TRUE(maps->statusBarStyleOverridesAssertionsByStyleOverride().empty());
+
+    maps->takeStatusBarStyleOverridesAssertion(first);
+    maps->takeStatusBarStyleOverridesAssertion(first);
+    maps->releaseStatusBarStyleOverridesAssertion(first);
+    EXPECT_TRUE(maps->statusBarStyleOverridesAssertionsByStyleOverride().empty());
+    EXPECT_TRUE(hearth()->nowLocatingApps().empty());
+}
+
+// An application that exits holding assertions hands them back invalidated and stops locating.
+TEST_F(HTApplicationStatusBarOverridesTest, ExitInvalidatesHeldAssertions)
+{
+    launch(kMaps);
+    auto maps = app(kMaps);
+    auto held = std::make_shared<HTStatusBarStyleOverridesAssertion>(77, 0x800, "location");
+    HTStatusBarStyleOverridesAssertionManager::sharedInstance()->addStatusBarStyleOverridesAssertionForApplication(held, maps);
+    ASSERT_EQ(hearth()->nowLocatingApps().size(), 1u);
+    SHProcessManager::sharedInstance()->simulateCrashOfProcess(SHProcessManager::sharedInstance()->processForPID(maps->pid()));
+    runUntilIdle();
+    EXPECT_FALSE(held->isValid());
+    EXPECT_TRUE(hearth()->nowLocatingApps().empty());
+    EXPECT_EQ(PWStatusBarServer::getStyleOverrides(), 0u);
+}
+
+} // namespace
