@@ -235,7 +235,13 @@ public:
     void performWhenMenuButtonIsUpUsingBlock(std::function<void()> block);
     void performAfterMenuButtonUpIsHandledUsingBlock(std::function<void()> block);
     bool screenshotWasTaken() const { return screenshotWasTaken_; }
-    std::vector<std::shared_ptr<HTApplication>> nowLocatingApps_;
+    // Applications using location (each at most once), in the order they started.
+    const std::vector<std::shared_ptr<HTApplication>>& nowLocatingApps() const { return nowLocatingApps_; }
+    void addNowLocatingApp(const std::shared_ptr<HTApplication>& application);
+    void removeNowLocatingApp(const std::shared_ptr<HTApplication>& application);
+    // The application recording audio: the one whose process the audio system names, asked each
+    // time (nothing tells the shell of recordings starting or stopping yet).
+    std::shared_ptr<HTApplication> nowRecordingApp() const;
 
     // HTSignalHandling: signals the common start-up forwards to the main queue.
     void handleSignal(int signal) override;

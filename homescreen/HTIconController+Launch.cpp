@@ -31,14 +31,13 @@ std::string launchName(const HTIcon& icon)
     return FNLogQuoted(icon.leafIdentifier().value_or(icon.displayNameForLocation(kHomeScreenIconLocation).value_or("")));
 }
 
-// A tapped icon that does not launch says why, so a user's tap never goes nowhere unexplained.
-void logNotLaunching(const std::shared_ptr<HTIcon>& icon, const char* reason)
+} // namespace
+
+void HTLogNotLaunchingIcon(const std::shared_ptr<HTIcon>& icon, const char* reason)
 {
     if (icon)
         FNLog("Not launching %@ from its home-screen icon: %@", launchName(*icon), reason);
 }
-
-} // namespace
 
 void HTIconController::performAfterDelay(std::shared_ptr<FNTimer>& timer, double delay,
                                          void (HTIconController::*operation)())
@@ -81,9 +80,9 @@ void HTIconController::iconTouchEnded(HTIconView& iconView, bool cancelled)
 bool HTIconController::iconShouldAllowTap(HTIconView& iconView)
 {
     if (isScrolling())
-        logNotLaunching(iconView.icon(), "the icons are scrolling");
+        HTLogNotLaunchingIcon(iconView.icon(), "the icons are scrolling");
     else if (presentingShortcutMenu_)
-        logNotLaunching(iconView.icon(), "a shortcut menu is showing");
+        HTLogNotLaunchingIcon(iconView.icon(), "a shortcut menu is showing");
     return !isScrolling() && !presentingShortcutMenu_;
 }
 
@@ -107,7 +106,7 @@ void HTIconController::iconWasTapped(const std::shared_ptr<HTIcon>& icon)
         launchRetryTimer_->invalidate();
     launchingIcon_.reset();
     if (!icon || !icon->launchEnabled()) {
-        logNotLaunching(icon, "it cannot launch");
+        HTLogNotLaunchingIcon(icon, "it cannot launch");
         clearHighlightedIcon();
         return;
     }
@@ -146,7 +145,7 @@ void HTIconController::_launchIcon(const std::shared_ptr<HTIcon>& argument)
         }
     }
     if (!icon || isScrolling() || !icon->launchEnabled() || presentingShortcutMenu_) {
-        logNotLaunching(icon, isScrolling()            ? "the icons are scrolling"
+        HTLogNotLaunchingIcon(icon, isScrolling()            ? "the icons are scrolling"
                               : presentingShortcutMenu_ ? "a shortcut menu is showing"
                                                         : "it cannot launch");
         clearHighlightedIcon();
@@ -165,7 +164,7 @@ void HTIconController::_launchIcon(const std::shared_ptr<HTIcon>& argument)
 void HTIconController::runLaunchEvent(const std::shared_ptr<HTIcon>& icon)
 {
     if (!HTWorkspaceCanUserLaunchIcon(false)) {
-        logNotLaunching(icon, "the workspace cannot launch from an icon now");
+        HTLogNotLaunchingIcon(icon, "the workspace cannot launch from an icon now");
         clearHighlightedIcon();
         return;
     }

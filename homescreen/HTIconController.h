@@ -38,6 +38,9 @@ inline constexpr const char* HTIconEditingStateChangedNotification = "HTIconEdit
 // around every layout of the model, places new icons, turns icon taps into queued launches and
 // answers the home button. It is the delegate of the home screen's icon views (their touches reach
 // it) and of its view maps (classes, locations and how many spare views wait). Main thread only.
+// A tapped icon that does not launch says why, so a user's tap never goes nowhere unexplained.
+void HTLogNotLaunchingIcon(const std::shared_ptr<HTIcon>& icon, const char* reason);
+
 class HTIconController : public FNObject,
                          public HTIconModelDelegate,
                          public HTIconModelApplicationDataSource,

@@ -2,6 +2,8 @@
 // of editing mode, the close box, and the grabbed, overlapping and drop looks.
 #include "homescreen/HTIconView.h"
 
+#include "homescreen/HTIconController.h"
+
 #include "compositing/LYKeyframeAnimation.h"
 #include "compositing/LYLayer.h"
 #include "compositing/LYTransform3D.h"
@@ -33,12 +35,6 @@ namespace {
 
 constexpr double kLongPressDuration = 0.75;
 
-// A lift that launches nothing says why.
-void logNotLaunching(const std::shared_ptr<HTIcon>& icon, const char* reason)
-{
-    FNLog("Not launching %@ from its home-screen icon: %@", FNLogQuoted(icon ? icon->leafIdentifier().value_or("") : ""),
-          reason);
-}
 constexpr const char* kJitterPositionKey = "HTIconPosition";
 constexpr const char* kJitterTransformKey = "HTIconTransform";
 constexpr double kJitterDuration = 0.25;
@@ -205,10 +201,10 @@ void HTIconView::touchesEnded(const Touches& touches, const std::shared_ptr<PWEv
     } else if (delegate && wasDownInIcon) {
         if (editing_ && !allowsTapWhileEditing()) {
             // A tap never goes nowhere unexplained.
-            logNotLaunching(icon_, "the icons are being edited");
+            HTLogNotLaunchingIcon(icon_, "the icons are being edited");
         } else if (heldPastLongPress_) {
             // Held that long, the finger asked for no launch, even where the long press did nothing.
-            logNotLaunching(icon_, "it was held down");
+            HTLogNotLaunchingIcon(icon_, "it was held down");
         } else if (delegate->iconShouldAllowTap(*this)) {
             // The highlight stays until the launch clears it.
             delegate->iconTapped(*this);
@@ -231,7 +227,7 @@ void HTIconView::handleTouchCancelled(bool)
 {
     // A finger lifted from a cancelled touch launches nothing; that tap too says why.
     if (touchDownInIcon_ && !grabbed_)
-        logNotLaunching(icon_, "its touch was cancelled");
+        HTLogNotLaunchingIcon(icon_, "its touch was cancelled");
     touchDownInIcon_ = false;
     cancelLongPressTimer();
     setHighlighted(false);

@@ -7,6 +7,7 @@
 #include "core/Hearth.h"
 #include "device/HTMediaController.h"
 #include "device/VolumeControl.h"
+#include "graphicsevents/GRKeyEvent.h"
 #include "foundation/FCNotifyCenter.h"
 #include "foundation/FNClock.h"
 #include "foundation/FNHoldRegistry.h"

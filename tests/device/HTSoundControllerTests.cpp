@@ -7,6 +7,7 @@
 #include "device/HTMediaController.h"
 #include "device/HTSoundController.h"
 #include "device/HTSoundPreferences.h"
+#include "graphicsevents/GRKeyEvent.h"
 #include "foundation/FNPropertyListSerialization.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "hearthuiservices/HTUISound.h"

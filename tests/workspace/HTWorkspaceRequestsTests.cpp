@@ -8,6 +8,7 @@
 #include "iconmodel/HTIconModel.h"
 #include "homescreen/HTIconController.h"
 #include "lockscreen/HTDeviceLockController.h"
+#include "stagehand/SHSystemService.h"
 #include "support/HTRequestingProcess.h"
 #include "support/HTTestImages.h"
 #include "toolkit/PWAction.h"
