@@ -22,7 +22,7 @@
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "hearthservices/HTSStatusBarStyleOverridesAssertion.h"
 #include "lockscreen/HTLockScreenManager.h"
-#include "mediaremote/MQMediaLink.h"
+#include "medialink/MQMediaLink.h"
 #include "stagehand/SHProcessManager.h"
 #include "workspace/HTMainDisplaySceneManager.h"
 #include "workspace/HTSceneManagerCoordinator.h"

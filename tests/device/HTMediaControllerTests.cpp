@@ -15,7 +15,7 @@
 #include "foundation/FNTemporaryDevice.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "hearthservices/HTSStatusBarStyleOverridesAssertion.h"
-#include "mediaremote/MQMediaLink.h"
+#include "medialink/MQMediaLink.h"
 #include "support/HTDemoDevice.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "mediaremote/MQMediaLink.h"
+#include "medialink/MQMediaLink.h"
 
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
