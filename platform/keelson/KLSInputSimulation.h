@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 
 class HSEvent;
 class KLSProximitySimulation;
@@ -27,7 +28,14 @@ public:
     using HIDEventHandler = std::function<void(const std::shared_ptr<HSEvent>& event)>;
 
     // The handler stays.
-    void resetForTesting() { state_.with([](State& state) { state = State{state.handler}; }); }
+    void resetForTesting()
+    {
+        state_.with([](State& state) {
+            auto handler = std::move(state.handler);
+            state = State{};
+            state.handler = std::move(handler);
+        });
+    }
 
     void injectUserEvent();
     bool injectTouch();

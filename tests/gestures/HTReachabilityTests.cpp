@@ -61,8 +61,9 @@ TEST_F(HTReachabilityTest, TouchTimingTable)
         advance(test.apart);
         fingerOff();
         EXPECT_EQ(logged("HTReachabilityTapTrigger: TRIGGERED"), test.triggers);
-        if (test.counter)
+        if (test.counter) {
             EXPECT_EQ(count(test.counter), 1u);
+        }
         if (manager()->reachabilityModeActive())
             manager()->deactivateReachabilityModeForObserver(nullptr);
         advance(1.0);
