@@ -3,8 +3,6 @@
 #include "core/HTPlatformController.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNProcessState.h"
-#include "groundwork/GWAuditToken.h"
-#include "groundwork/GWEntitlementsRegistry.h"
 #include "hearthservices/HTSRelaunchAction.h"
 #include "keelson/KLSInsecureDrawingAction.h"
 #include "lockscreen/HTLockStateAggregator.h"
@@ -12,6 +10,7 @@
 #include "settings/HTPrototypeController.h"
 #include "settings/HTRootSettings.h"
 #include "stagehand/SHApplicationProcess.h"
+#include "stagehand/SHProcessHandle.h"
 #include "stagehand/SHProcessManager.h"
 #include "stagehand/SHSDisplay.h"
 #include "stagehand/SHScene.h"
@@ -28,9 +27,9 @@ constexpr char kInsecureDrawingEntitlement[] = "com.varnel.keelsond";
 constexpr char kRelaunchEntitlement[] = "com.varnel.stagehand.shutdown";
 constexpr int kInsecureDrawingKillReason = 8;
 
-bool originHolds(const std::shared_ptr<SHApplicationProcess>& origin, const char* entitlement)
+bool originHolds(const std::shared_ptr<SHProcessHandle>& origin, const char* entitlement)
 {
-    return origin && GWAuditTokenTaskHasEntitlement(origin->auditToken(), entitlement);
+    return origin && origin->hasEntitlement(entitlement);
 }
 
 // The identifiers of the process's scenes in front on a display of the device.
@@ -56,7 +55,7 @@ std::shared_ptr<HTActionHandler> HTActionHandler::sharedInstance()
 }
 
 void HTActionHandler::handleActionsOriginWithResult(const std::vector<std::shared_ptr<FNObject>>& actions,
-                                                    const std::shared_ptr<SHApplicationProcess>& origin,
+                                                    const std::shared_ptr<SHProcessHandle>& origin,
                                                     const std::function<void(int)>& result)
 {
     for (const auto& action : actions) {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-class SHApplicationProcess;
+class SHProcessHandle;
 
 // Carries out actions other processes send through the scene server's system service: reports
 // of insecure drawing and relaunch requests, each needing its own entitlement. Main thread.
@@ -20,9 +20,10 @@ public:
 
     static std::shared_ptr<HTActionHandler> sharedInstance();
 
-    // Actions in order; the first whose entitlement the origin lacks ends the list with 3.
+    // Actions in order; the first whose entitlement the origin (the requesting process, as its
+    // audit token names it) lacks ends the list with 3.
     void handleActionsOriginWithResult(const std::vector<std::shared_ptr<FNObject>>& actions,
-                                       const std::shared_ptr<SHApplicationProcess>& origin, const std::function<void(int)>& result);
+                                       const std::shared_ptr<SHProcessHandle>& origin, const std::function<void(int)>& result);
 
     void _reportAndKillInsecureProcesses(const std::set<std::int32_t>& processIds);
 };

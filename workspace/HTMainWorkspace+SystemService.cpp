@@ -8,7 +8,6 @@
 #include "iconmodel/HTIconModel.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "services/HTActionHandler.h"
-#include "stagehand/SHProcessManager.h"
 #include "stagehand/SHWorkspaceEvent.h"
 #include "stagehand/SHWorkspaceEventQueue.h"
 #include "workspace/HTWorkspaceActivation.h"
@@ -50,8 +49,7 @@ void HTMainWorkspace::systemServiceHandleActionsOriginWithResult(const std::shar
     eventQueue()->executeOrAppendEvent(SHWorkspaceEvent::eventWithNameHandler(
         "SHSystemService-HandleActions", [actions, origin, result] {
             const std::vector<std::shared_ptr<FNObject>> objects(actions.begin(), actions.end());
-            auto process = origin ? SHProcessManager::sharedInstance()->processForPID(origin->pid()) : nullptr;
-            HTActionHandler::sharedInstance()->handleActionsOriginWithResult(objects, process, [result](int code) {
+            HTActionHandler::sharedInstance()->handleActionsOriginWithResult(objects, origin, [result](int code) {
                 if (result)
                     result(code == HTActionHandler::kResultDone);
             });

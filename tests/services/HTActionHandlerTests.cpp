@@ -17,6 +17,7 @@
 #include "services/HTServicePeers.h"
 #include "stagehand/SHApplicationProcess.h"
 #include "stagehand/SHProcessManager.h"
+#include "stagehand/SHProcessHandle.h"
 #include "stagehand/SHSystemService.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +35,8 @@ protected:
     std::vector<int> handle(const std::vector<std::shared_ptr<FNObject>>& actions, const std::shared_ptr<SHApplicationProcess>& from)
     {
         std::vector<int> results;
-        HTActionHandler::sharedInstance()->handleActionsOriginWithResult(actions, from, [&](int result) { results.push_back(result); });
+        HTActionHandler::sharedInstance()->handleActionsOriginWithResult(
+            actions, SHProcessHandle::processHandleForAuditToken(from->auditToken()), [&](int result) { results.push_back(result); });
         return results;
     }
 };
@@ -115,8 +117,8 @@ TEST_F(HTInsecureDrawingTest, ExemptAndCarOnlyProcessesAreSpared)
     auto reporter = HTStartEntitledDaemon("com.varnel.reporter", {"com.varnel.keelsond"});
     std::vector<int> results;
     HTActionHandler::sharedInstance()->handleActionsOriginWithResult(
-        {std::make_shared<KLSInsecureDrawingAction>(std::set<std::int32_t>{notes->pid(), intruder->pid(), driver->pid()})}, reporter,
-        [&](int result) { results.push_back(result); });
+        {std::make_shared<KLSInsecureDrawingAction>(std::set<std::int32_t>{notes->pid(), intruder->pid(), driver->pid()})},
+        SHProcessHandle::processHandleForAuditToken(reporter->auditToken()), [&](int result) { results.push_back(result); });
     runUntilIdle();
     EXPECT_EQ(results, std::vector<int>{0});
     EXPECT_FALSE(intruder->isRunning());
