@@ -71,8 +71,8 @@ void HTReachabilityManager::_setUp()
         {"HTReachabilityTestDeactivatedNotification", &HTReachabilityManager::_handleReachabilityDeactivated},
         {HTSignificantTimeChangedNotification, &HTReachabilityManager::_handleSignificantTimeChanged},
     };
-    for (const auto& [name, handler] : observed)
-        observations_.push_back(centre->addObserverForName(name, nullptr, nullptr, [weakSelf, handler](const auto&) {
+    for (const auto& [name, operation] : observed)
+        observations_.push_back(centre->addObserverForName(name, nullptr, nullptr, [weakSelf, handler = operation](const auto&) {
             if (auto self = weakSelf.lock())
                 ((*self).*handler)();
         }));
