@@ -98,9 +98,12 @@ void HTMainWorkspace::_activateAppReachability()
     reachabilityEffectWindow_->setWindowLevel(reachabilityWindow_->windowLevel() - (sceneWindowStillShows ? 0.5 : 1));
     reachabilityEffectWindow_->setHidden(false);
     reachabilityEffectWindow_->setClipsToBounds(true);
-    reachabilityEffectWindow_->setFrame(FNRect::make(0, 0, width, 0));
+    // The blur takes its size from the window it joins: the whole screen, before the freed area
+    // closes to nothing to open with the slide.
+    reachabilityEffectWindow_->setFrame(bounds);
     reachabilityEffectView_->setFrame(reachabilityWindow_->bounds());
     reachabilityEffectWindow_->addSubview(reachabilityEffectView_);
+    reachabilityEffectWindow_->setFrame(FNRect::make(0, 0, width, 0));
 
     std::weak_ptr<HTMainWorkspace> weakSelf = self();
     auto tap = std::make_shared<PWTapGestureRecognizer>();

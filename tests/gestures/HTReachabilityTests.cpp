@@ -1,6 +1,8 @@
 #include "gestures/HTButtonsTestCase.h"
 #include "support/HTTestImages.h"
 
+#include "compositing/GXImage.h"
+
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
 #include "controlcenter/HTControlCenterController.h"
@@ -15,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -159,7 +162,11 @@ TEST_F(HTReachabilityTest, ApplicationSlidesDown)
     EXPECT_NEAR(frame.size.width, 375, 1e-3);
     EXPECT_NEAR(frame.size.height, 428.5, 0.01);
     EXPECT_NEAR(workspace->reachabilityEffectWindow()->frame().size.height, 238.5, 0.01);
-    HTRenderScreenToTestImage("reachability-application", 1);
+    // The freed area shows the wallpaper, not the application's yellow page still below it.
+    const auto slid = HTRenderScreenToTestImage("reachability-application", 1);
+    const auto freed = slid->pixelAt(187, 100);
+    const auto page = slid->pixelAt(187, 400);
+    EXPECT_GT(std::fabs(freed.blue - page.blue) + std::fabs(freed.red - page.red), 0.3);
 
     // The freed area's tap recognizer recognizes.
     workspace->handleCancelReachabilityRecognizer(nullptr);
