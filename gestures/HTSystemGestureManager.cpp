@@ -9,17 +9,20 @@
 #include "foundation/FNClock.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
+#include "gestures/HTStylusPriorityGestureRecognizer.h"
 #include "gestures/HTSystemGestureLogger.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "homescreen/HTIconController.h"
 #include "stagehand/SHDisplayManager.h"
 #include "stagehand/SHSDisplay.h"
 #include "stagehand/SHSystemGestureManager.h"
-#include "toolkit/PWGestureRecognizer.h"
+#include "foundation/FNFormat.h"
+#include "toolkit/PWTouch.h"
 #include "workspace/HTMainWorkspace.h"
 #include "workspace/HTSceneManager.h"
 #include "workspace/HTSceneManagerCoordinator.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -61,6 +64,8 @@ HTSystemGestureManager::~HTSystemGestureManager()
             recognizer->removeTarget(this);
             SHSystemGestureManager::sharedInstance()->removeGestureRecognizerFromDisplay(recognizer, display_);
         }
+    if (stylusPriorityRecognizer_)
+        SHSystemGestureManager::sharedInstance()->removeGestureRecognizerFromDisplay(stylusPriorityRecognizer_, display_);
 }
 
 std::shared_ptr<HTSystemGestureManager> HTSystemGestureManager::mainDisplayManager()
@@ -170,6 +175,31 @@ void HTSystemGestureManager::_systemGestureChanged(const std::shared_ptr<PWGestu
     }
 }
 
+void HTSystemGestureManager::setGesturesPreventedByStylus(std::shared_ptr<const RecognizerSet> recognizers)
+{
+    if (recognizers == gesturesPreventedByStylus_)
+        return;
+    gesturesPreventedByStylus_ = std::move(recognizers);
+    const bool any = gesturesPreventedByStylus_ && !gesturesPreventedByStylus_->empty();
+    if (any && !stylusPriorityRecognizer_) {
+        stylusPriorityRecognizer_ = std::make_shared<HTStylusPriorityGestureRecognizer>();
+        stylusPriorityRecognizer_->setDelegate(std::static_pointer_cast<HTSystemGestureManager>(shared_from_this()));
+        stylusPriorityRecognizer_->setCancelsTouchesInView(false);
+        stylusPriorityRecognizer_->setAllowedTouchTypes({PWTouchTypeStylus});
+        SHSystemGestureManager::sharedInstance()->addGestureRecognizerToDisplay(stylusPriorityRecognizer_, display_);
+    } else if (!any && stylusPriorityRecognizer_) {
+        SHSystemGestureManager::sharedInstance()->removeGestureRecognizerFromDisplay(stylusPriorityRecognizer_, display_);
+        stylusPriorityRecognizer_ = nullptr;
+    }
+}
+
+bool HTSystemGestureManager::gestureRecognizerShouldBeRequiredToFailByGestureRecognizer(
+    const std::shared_ptr<PWGestureRecognizer>& recognizer, const std::shared_ptr<PWGestureRecognizer>& other)
+{
+    return recognizer && recognizer == stylusPriorityRecognizer_ && gesturesPreventedByStylus_ &&
+           gesturesPreventedByStylus_->contains(other);
+}
+
 std::string HTSystemGestureManager::description() const
 {
     return FNFormat("<%@: %p; _display = %@>", "HTSystemGestureManager", this, displayName(display_));
@@ -245,6 +275,47 @@ HTAurigaSystemGestureManager::HTAurigaSystemGestureManager(std::shared_ptr<SHSDi
     : HTSystemGestureManager(std::move(display))
 {
     _finishInitialization();
+}
+
+// What the system gestures ask of any recognizer
+
+std::string PWGestureRecognizer_ht_stringForState(const PWGestureRecognizer& recognizer)
+{
+    const long state = static_cast<long>(recognizer.state());
+    if (const char* name = HTStringForGestureRecognizerState(state))
+        return name;
+    return FNFormat("unknown: %lu", static_cast<unsigned long>(state));
+}
+
+std::string PWGestureRecognizer_ht_briefDescription(const PWGestureRecognizer& recognizer)
+{
+    return FNFormat("<%@: %p>", recognizer.className(), static_cast<const void*>(&recognizer));
+}
+
+void PWGestureRecognizer_ht_setStylusTouchesAllowed(PWGestureRecognizer& recognizer, bool allowed)
+{
+    std::vector<long> types = recognizer.allowedTouchTypes();
+    const bool present = std::find(types.begin(), types.end(), PWTouchTypeStylus) != types.end();
+    if (allowed) {
+        if (present)
+            return;
+        types.push_back(PWTouchTypeStylus);
+    } else {
+        std::erase(types, PWTouchTypeStylus);
+    }
+    recognizer.setAllowedTouchTypes(std::move(types));
+}
+
+FNPoint HTSystemGestureLocationForTouchInView(const std::shared_ptr<PWGestureRecognizer>& recognizer,
+                                              const std::shared_ptr<PWTouch>& touch, const PWView* view)
+{
+    return SHSystemGestureLocationForTouchInView(recognizer, touch, view);
+}
+
+FNPoint HTSystemGesturePreviousLocationForTouchInView(const std::shared_ptr<PWGestureRecognizer>& recognizer,
+                                                      const std::shared_ptr<PWTouch>& touch, const PWView* view)
+{
+    return SHSystemGesturePreviousLocationForTouchInView(recognizer, touch, view);
 }
 
 // The orientation latch

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "foundation/FNGeometry.h"
 #include "foundation/FNObject.h"
+#include "toolkit/PWGestureRecognizer.h"
 
 #include <map>
 #include <memory>
@@ -8,7 +10,9 @@
 #include <string>
 
 class FNNotificationObservation;
-class PWGestureRecognizer;
+class HTStylusPriorityGestureRecognizer;
+class PWTouch;
+class PWView;
 class SHSDisplay;
 
 // The system gestures of one display: every owner of a system gesture (the notification and
@@ -16,8 +20,10 @@ class SHSDisplay;
 // under a gesture type, and the manager attaches it to the scene server's system gesture layer
 // of its display only while the display's rules enable that type. It follows which of them run
 // and answers whether a gesture may begin now. Main thread.
-class HTSystemGestureManager : public FNObject {
+class HTSystemGestureManager : public FNObject, public PWGestureRecognizerDelegate {
 public:
+    using RecognizerSet = std::set<std::shared_ptr<PWGestureRecognizer>>;
+
     explicit HTSystemGestureManager(std::shared_ptr<SHSDisplay> display);
     ~HTSystemGestureManager() override;
 
@@ -33,6 +39,18 @@ public:
     bool areSystemGesturesDisabledForAccessibility() const { return systemGesturesDisabledForAccessibility_; }
     void setSystemGesturesDisabledForAccessibility(bool disabled) { systemGesturesDisabledForAccessibility_ = disabled; }
     bool isTypeEnabled(unsigned type) const { return typeToState_.contains(type); }
+    // The gestures that wait while a stylus touches the display; the same set object again
+    // changes nothing.
+    const std::shared_ptr<const RecognizerSet>& gesturesPreventedByStylus() const { return gesturesPreventedByStylus_; }
+    void setGesturesPreventedByStylus(std::shared_ptr<const RecognizerSet> recognizers);
+    const std::shared_ptr<HTStylusPriorityGestureRecognizer>& stylusPriorityRecognizer() const
+    {
+        return stylusPriorityRecognizer_;
+    }
+
+    // PWGestureRecognizerDelegate
+    bool gestureRecognizerShouldBeRequiredToFailByGestureRecognizer(
+        const std::shared_ptr<PWGestureRecognizer>& recognizer, const std::shared_ptr<PWGestureRecognizer>& other) override;
 
     std::string description() const override;
 
@@ -50,7 +68,9 @@ private:
     const std::shared_ptr<SHSDisplay> display_;
     std::map<unsigned, std::shared_ptr<PWGestureRecognizer>> typeToGesture_;
     std::set<unsigned> typeToState_;
-    std::set<std::shared_ptr<PWGestureRecognizer>> recognizingGestures_;
+    RecognizerSet recognizingGestures_;
+    std::shared_ptr<const RecognizerSet> gesturesPreventedByStylus_;
+    std::shared_ptr<HTStylusPriorityGestureRecognizer> stylusPriorityRecognizer_;
     bool systemGesturesDisabledForAccessibility_ = false;
 };
 
@@ -98,3 +118,17 @@ void HTSwitchAppGestureLatchOrientation(int orientation);
 void HTSwitchAppGestureExtendLatchedOrientation();
 void HTSwitchAppGestureClearLatchedOrientation();
 bool HTSwitchAppGestureHasLatchedOrientation();
+
+// What the system gestures ask of any recognizer: its state's name ("unknown: %lu" past the
+// table), a short "<class: pointer>" for log lines, and whether a stylus may drive it (the main
+// display's gestures are for fingers only).
+std::string PWGestureRecognizer_ht_stringForState(const PWGestureRecognizer& recognizer);
+std::string PWGestureRecognizer_ht_briefDescription(const PWGestureRecognizer& recognizer);
+void PWGestureRecognizer_ht_setStylusTouchesAllowed(PWGestureRecognizer& recognizer, bool allowed);
+
+// Where a touch of a system gesture is, or was at the delivery before, in the view's space: its
+// touches come through the display's gesture layer, not through the view.
+FNPoint HTSystemGestureLocationForTouchInView(const std::shared_ptr<PWGestureRecognizer>& recognizer,
+                                              const std::shared_ptr<PWTouch>& touch, const PWView* view);
+FNPoint HTSystemGesturePreviousLocationForTouchInView(const std::shared_ptr<PWGestureRecognizer>& recognizer,
+                                                      const std::shared_ptr<PWTouch>& touch, const PWView* view);

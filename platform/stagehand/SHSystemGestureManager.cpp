@@ -3,6 +3,8 @@
 #include "foundation/FNProcessState.h"
 #include "stagehand/SHSDisplay.h"
 #include "toolkit/PWGestureRecognizer.h"
+#include "toolkit/PWScreen.h"
+#include "toolkit/PWTouch.h"
 
 #include <algorithm>
 
@@ -20,6 +22,7 @@ void SHSystemGestureManager::addGestureRecognizerToDisplay(const std::shared_ptr
     auto& list = recognizers_[display.get()];
     if (std::find(list.begin(), list.end(), recognizer) == list.end())
         list.push_back(recognizer);
+    PWScreen::_setSystemGestureRecognizersForIntegerDisplayID(display->displayID(), list);
 }
 
 void SHSystemGestureManager::removeGestureRecognizerFromDisplay(const std::shared_ptr<PWGestureRecognizer>& recognizer,
@@ -27,8 +30,10 @@ void SHSystemGestureManager::removeGestureRecognizerFromDisplay(const std::share
 {
     if (!display)
         return;
-    if (auto found = recognizers_.find(display.get()); found != recognizers_.end())
+    if (auto found = recognizers_.find(display.get()); found != recognizers_.end()) {
         std::erase(found->second, recognizer);
+        PWScreen::_setSystemGestureRecognizersForIntegerDisplayID(display->displayID(), found->second);
+    }
 }
 
 std::vector<std::shared_ptr<PWGestureRecognizer>> SHSystemGestureManager::gestureRecognizersForDisplay(
@@ -36,4 +41,16 @@ std::vector<std::shared_ptr<PWGestureRecognizer>> SHSystemGestureManager::gestur
 {
     const auto found = recognizers_.find(display.get());
     return found == recognizers_.end() ? std::vector<std::shared_ptr<PWGestureRecognizer>>{} : found->second;
+}
+
+FNPoint SHSystemGestureLocationForTouchInView(const std::shared_ptr<PWGestureRecognizer>&,
+                                              const std::shared_ptr<PWTouch>& touch, const PWView* view)
+{
+    return touch ? touch->locationInView(view) : FNPoint{};
+}
+
+FNPoint SHSystemGesturePreviousLocationForTouchInView(const std::shared_ptr<PWGestureRecognizer>&,
+                                                      const std::shared_ptr<PWTouch>& touch, const PWView* view)
+{
+    return touch ? touch->previousLocationInView(view) : FNPoint{};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/FNGeometry.h"
 #include "foundation/FNObject.h"
 
 #include <map>
@@ -8,6 +9,8 @@
 #include <vector>
 
 class PWGestureRecognizer;
+class PWTouch;
+class PWView;
 class SHSDisplay;
 
 // The scene server's system gesture layer: a recognizer added to a display sees that display's
@@ -28,3 +31,10 @@ public:
 private:
     std::map<const SHSDisplay*, std::vector<std::shared_ptr<PWGestureRecognizer>>> recognizers_;
 };
+
+// Where a touch of a recognizer on the gesture layer is, or was at the delivery before, in the
+// view's space (the window's for none).
+FNPoint SHSystemGestureLocationForTouchInView(const std::shared_ptr<PWGestureRecognizer>& recognizer,
+                                              const std::shared_ptr<PWTouch>& touch, const PWView* view);
+FNPoint SHSystemGesturePreviousLocationForTouchInView(const std::shared_ptr<PWGestureRecognizer>& recognizer,
+                                                      const std::shared_ptr<PWTouch>& touch, const PWView* view);

@@ -97,6 +97,25 @@ void PWGestureRecognizer::requireGestureRecognizerToFail(const std::shared_ptr<P
         failureRequirements_.push_back(other);
 }
 
+bool PWGestureRecognizer::_acceptsTouchType(long type) const
+{
+    return std::find(allowedTouchTypes_.begin(), allowedTouchTypes_.end(), type) != allowedTouchTypes_.end();
+}
+
+bool PWGestureRecognizer::waitsForFailureOf(const std::shared_ptr<PWGestureRecognizer>& other)
+{
+    if (!other || other.get() == this)
+        return false;
+    const bool asked = std::any_of(failureRequirements_.begin(), failureRequirements_.end(),
+                                   [&other](const std::weak_ptr<PWGestureRecognizer>& weak) {
+                                       return weak.lock() == other;
+                                   });
+    if (asked)
+        return true;
+    auto delegate = other->delegate_.lock();
+    return delegate && delegate->gestureRecognizerShouldBeRequiredToFailByGestureRecognizer(other, self());
+}
+
 FNPoint PWGestureRecognizer::locationInView(const PWView* view) const
 {
     if (touches_.empty())
@@ -226,9 +245,8 @@ void PWGestureRecognizer::recognize(State state)
         return;
     }
     bool waiting = false;
-    for (const auto& weak : failureRequirements_) {
-        auto required = weak.lock();
-        if (!required || !isInPlay(required.get()))
+    for (const auto& required : liveRecognizersInPlay()) {
+        if (!waitsForFailureOf(required))
             continue;
         if (required->isRecognizing()) {
             apply(State::Failed);
@@ -303,15 +321,10 @@ void PWGestureRecognizer::takeTouchesFromViews()
 
 void PWGestureRecognizer::failedOrRecognized()
 {
+    auto me = self();
     // Those waiting for this one to fail may go on now (or fail with it recognized).
     for (const auto& other : liveRecognizersInPlay()) {
-        if (!other->pending_)
-            continue;
-        const bool waitsForThis = std::any_of(other->failureRequirements_.begin(), other->failureRequirements_.end(),
-                                          [this](const std::weak_ptr<PWGestureRecognizer>& weak) {
-                                              return weak.lock().get() == this;
-                                          });
-        if (waitsForThis)
+        if (other->pending_ && other->waitsForFailureOf(me))
             other->resolvePending();
     }
 }

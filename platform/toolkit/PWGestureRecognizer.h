@@ -42,6 +42,12 @@ public:
     {
         return false;
     }
+    // Yes makes the other wait for this one to fail before it recognizes.
+    virtual bool gestureRecognizerShouldBeRequiredToFailByGestureRecognizer(const std::shared_ptr<PWGestureRecognizer>&,
+                                                                           const std::shared_ptr<PWGestureRecognizer>&)
+    {
+        return false;
+    }
 };
 
 // Turns the fingers that go down in its view (or below it) into one gesture, through the states
@@ -79,6 +85,10 @@ public:
     void setCancelsTouchesInView(bool flag) { cancelsTouchesInView_ = flag; }
     // This recognizer recognizes only once the other has failed.
     void requireGestureRecognizerToFail(const std::shared_ptr<PWGestureRecognizer>& other);
+    // The kinds of touch (PWTouchType) it is handed; every kind at first.
+    const std::vector<long>& allowedTouchTypes() const { return allowedTouchTypes_; }
+    void setAllowedTouchTypes(std::vector<long> types) { allowedTouchTypes_ = std::move(types); }
+    bool _acceptsTouchType(long type) const;
 
     // The fingers it follows now, and where they are: their centroid, or one of them.
     std::size_t numberOfTouches() const { return touches_.size(); }
@@ -120,6 +130,8 @@ private:
     bool isRecognizing() const;
     bool sharesTouchWith(const PWGestureRecognizer& other) const;
     bool mayRecognizeWith(const std::shared_ptr<PWGestureRecognizer>& other);
+    // Whether this one must wait for the other to fail: asked of it, or said by the other's delegate.
+    bool waitsForFailureOf(const std::shared_ptr<PWGestureRecognizer>& other);
     // Possible → began or recognized, once nothing stands in the way.
     void recognize(State state);
     void resolvePending();
@@ -138,6 +150,7 @@ private:
     std::shared_ptr<FNTimer> timer_;
     std::vector<Target> targets_;
     std::vector<std::weak_ptr<PWGestureRecognizer>> failureRequirements_;
+    std::vector<long> allowedTouchTypes_{PWTouchTypeDirect, PWTouchTypeIndirect, PWTouchTypeStylus};
     std::weak_ptr<PWGestureRecognizerDelegate> delegate_;
     std::weak_ptr<PWView> view_;
 };

@@ -7,6 +7,7 @@
 #include "groundwork/GWDescriptionBuilder.h"
 
 #include <cmath>
+#include <map>
 #include <mutex>
 #include <optional>
 
@@ -32,6 +33,13 @@ ScreenList& screenList()
 
 // The screens are read from the device again on next use.
 const FNProcessStateReset kResetScreens([] { PWScreen::_reloadScreensForTesting(); });
+
+std::map<std::uint32_t, std::vector<std::weak_ptr<PWGestureRecognizer>>>& systemGestureRecognizers()
+{
+    static std::map<std::uint32_t, std::vector<std::weak_ptr<PWGestureRecognizer>>> recognizers;
+    return recognizers;
+}
+const FNProcessStateReset kResetSystemGestureRecognizers([] { systemGestureRecognizers().clear(); });
 
 std::optional<double> positiveNumber(const FNValue& value)
 {
@@ -217,4 +225,28 @@ std::string PWScreen::description() const
         .appendString(FNStringFromRect(referenceBounds_), "bounds")
         .appendDouble(scale_, "scale");
     return builder->build();
+}
+
+void PWScreen::_setSystemGestureRecognizersForIntegerDisplayID(
+    std::uint32_t displayID, const std::vector<std::shared_ptr<PWGestureRecognizer>>& recognizers)
+{
+    if (recognizers.empty()) {
+        systemGestureRecognizers().erase(displayID);
+        return;
+    }
+    systemGestureRecognizers()[displayID] = {recognizers.begin(), recognizers.end()};
+}
+
+std::vector<std::shared_ptr<PWGestureRecognizer>> PWScreen::_systemGestureRecognizers() const
+{
+    std::vector<std::shared_ptr<PWGestureRecognizer>> live;
+    if (integerDisplayID_ == 0)
+        return live;
+    const auto found = systemGestureRecognizers().find(integerDisplayID_);
+    if (found == systemGestureRecognizers().end())
+        return live;
+    for (const auto& weak : found->second)
+        if (auto recognizer = weak.lock())
+            live.push_back(std::move(recognizer));
+    return live;
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+class PWGestureRecognizer;
+
 // Posted on the main thread with the screen as object: a display server screen came or went, or
 // the mode it shows in changed.
 inline constexpr const char* PWScreenDidConnectNotification = "PWScreenDidConnectNotification";
@@ -64,6 +66,12 @@ public:
     FNRect _referenceBounds() const { return referenceBounds_; }
     // The car display keeps its orientation.
     bool _isRotatable() const;
+
+    // The scene server's system gesture layer of a display: recognizers that see every finger on
+    // its screen ahead of the windows, in this order, held weakly. Main thread.
+    static void _setSystemGestureRecognizersForIntegerDisplayID(
+        std::uint32_t displayID, const std::vector<std::shared_ptr<PWGestureRecognizer>>& recognizers);
+    std::vector<std::shared_ptr<PWGestureRecognizer>> _systemGestureRecognizers() const;
 
     std::string description() const override;
 

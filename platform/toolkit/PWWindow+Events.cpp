@@ -18,19 +18,28 @@ std::vector<std::weak_ptr<PWTouch>>& touchesInProgress()
 }
 const FNProcessStateReset kResetTouchesInProgress([] { touchesInProgress().clear(); });
 
-// The recognizers a finger going down on the view reaches: the view's, then its superviews'.
+bool receivesTouch(const std::shared_ptr<PWGestureRecognizer>& recognizer, const std::shared_ptr<PWTouch>& touch)
+{
+    if (!recognizer->isEnabled() || !recognizer->_acceptsTouchType(touch->type()))
+        return false;
+    auto delegate = recognizer->delegate();
+    return !delegate || delegate->gestureRecognizerShouldReceiveTouch(recognizer, touch);
+}
+
+// The recognizers a finger going down on the view reaches: the display's system gestures first,
+// then the view's, then its superviews'.
 std::vector<std::shared_ptr<PWGestureRecognizer>> recognizersForTouch(const std::shared_ptr<PWTouch>& touch)
 {
     std::vector<std::shared_ptr<PWGestureRecognizer>> found;
+    auto window = touch->window();
+    if (auto screen = window ? window->screen() : nullptr)
+        for (const auto& recognizer : screen->_systemGestureRecognizers())
+            if (receivesTouch(recognizer, touch))
+                found.push_back(recognizer);
     for (auto view = touch->view(); view; view = view->superview())
-        for (const auto& recognizer : view->gestureRecognizers()) {
-            if (!recognizer->isEnabled())
-                continue;
-            auto delegate = recognizer->delegate();
-            if (delegate && !delegate->gestureRecognizerShouldReceiveTouch(recognizer, touch))
-                continue;
-            found.push_back(recognizer);
-        }
+        for (const auto& recognizer : view->gestureRecognizers())
+            if (receivesTouch(recognizer, touch))
+                found.push_back(recognizer);
     return found;
 }
 

@@ -3,13 +3,16 @@
 #include "core/HTDefaults.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNClock.h"
+#include "foundation/FNFormat.h"
 #include "foundation/FNNotificationCenter.h"
 #include "gestures/HTSystemGestureLogger.h"
+#include "gestures/HTStylusPriorityGestureRecognizer.h"
 #include "gestures/HTSystemGestureManager.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "stagehand/SHDisplayManager.h"
 #include "stagehand/SHSystemGestureManager.h"
 #include "toolkit/PWGestureRecognizer.h"
+#include "toolkit/PWTouchInjector.h"
 #include "workspace/HTMainWorkspace.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +35,34 @@ protected:
     {
         const auto list = SHSystemGestureManager::sharedInstance()->gestureRecognizersForDisplay(SHDisplayManager::mainDisplay());
         return std::ranges::find(list, recognizer) != list.end();
+    }
+};
+
+// Begins as soon as a finger goes down, follows it and ends when it lifts.
+class HTFollowingRecognizer : public PWGestureRecognizer {
+public:
+    FNPoint lastPoint;
+    int changes = 0;
+
+protected:
+    void touchesBegan(const PWTouchSet& touches, const std::shared_ptr<PWEvent>&) override
+    {
+        note(touches);
+        setState(State::Began);
+    }
+    void touchesMoved(const PWTouchSet& touches, const std::shared_ptr<PWEvent>&) override
+    {
+        note(touches);
+        setState(State::Changed);
+    }
+    void touchesEnded(const PWTouchSet&, const std::shared_ptr<PWEvent>&) override { setState(State::Ended); }
+
+private:
+    void note(const PWTouchSet& touches)
+    {
+        auto me = std::static_pointer_cast<PWGestureRecognizer>(shared_from_this());
+        lastPoint = HTSystemGestureLocationForTouchInView(me, touches.front(), nullptr);
+        ++changes;
     }
 };
 
@@ -105,6 +136,110 @@ TEST_F(HTSystemGestureManagerTest, ScrunchLoggingOption)
     EXPECT_FALSE(logger->isCategoryEnabled("HTScrunchSystemGestureLog"));
     EXPECT_EQ(logger->level(), -1);
     EXPECT_EQ(gestures->systemGestureLoggingOptions(), FNValue::array({}));
+}
+
+// Fingers injected on the screen reach an enabled system gesture ahead of the home screen, in
+// the screen's space; once removed it hears nothing more.
+TEST_F(HTSystemGestureManagerTest, InjectedFingersReachTheGestureLayer)
+{
+    auto recognizer = std::make_shared<HTFollowingRecognizer>();
+    manager()->addGestureRecognizerWithType(recognizer, 1);
+    PWTouchInjector panel;
+    const int finger = panel.touchDownAtPoint({100, 300});
+    EXPECT_TRUE(manager()->isAnyGestureRunning());
+    panel.moveTouchToPoint(finger, {140, 320});
+    EXPECT_EQ(recognizer->lastPoint, (FNPoint{140, 320}));
+    panel.liftTouch(finger);
+    EXPECT_FALSE(manager()->isAnyGestureRunning());
+    EXPECT_EQ(recognizer->changes, 2);
+
+    manager()->removeGestureRecognizer(recognizer);
+    panel.tapAtPoint({100, 300});
+    EXPECT_EQ(recognizer->changes, 2);
+}
+
+// While a stylus touches, the gestures kept from it do not begin; others, and all of them
+// without a stylus, do. A gesture for fingers only never hears the stylus itself.
+TEST_F(HTSystemGestureManagerTest, StylusHoldsBackPreventedGestures)
+{
+    struct Case {
+        const char* name;
+        bool stylusDown;
+        bool prevented;
+        bool begins;
+    };
+    const Case cases[] = {{"stylus, prevented", true, true, false},
+                          {"stylus, not prevented", true, false, true},
+                          {"no stylus, prevented", false, true, true}};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        auto recognizer = std::make_shared<HTFollowingRecognizer>();
+        PWGestureRecognizer_ht_setStylusTouchesAllowed(*recognizer, false);
+        manager()->addGestureRecognizerWithType(recognizer, 1);
+        manager()->setGesturesPreventedByStylus(std::make_shared<HTSystemGestureManager::RecognizerSet>(
+            test.prevented ? HTSystemGestureManager::RecognizerSet{recognizer}
+                           : HTSystemGestureManager::RecognizerSet{std::make_shared<PWGestureRecognizer>()}));
+        PWTouchInjector panel;
+        const int stylus = test.stylusDown ? panel.touchDownAtPoint({50, 500}, PWTouchTypeStylus) : 0;
+        EXPECT_EQ(recognizer->changes, 0);
+        const int finger = panel.touchDownAtPoint({200, 300});
+        EXPECT_EQ(recognizer->state() == PWGestureRecognizerState::Began, test.begins);
+        panel.liftTouch(finger);
+        if (stylus)
+            panel.liftTouch(stylus);
+        manager()->removeGestureRecognizer(recognizer);
+    }
+}
+
+// The stylus-priority recognizer is on the display exactly while some gesture is kept from the
+// stylus; the same set object again changes nothing.
+TEST_F(HTSystemGestureManagerTest, StylusPriorityRecognizerFollowsTheSet)
+{
+    using Set = HTSystemGestureManager::RecognizerSet;
+    auto prevented = std::make_shared<const Set>(Set{std::make_shared<PWGestureRecognizer>()});
+    manager()->setGesturesPreventedByStylus(prevented);
+    auto stylus = manager()->stylusPriorityRecognizer();
+    ASSERT_TRUE(stylus);
+    EXPECT_TRUE(attached(stylus));
+    EXPECT_EQ(stylus->allowedTouchTypes(), std::vector<long>{PWTouchTypeStylus});
+    EXPECT_TRUE(manager()->gestureRecognizerShouldBeRequiredToFailByGestureRecognizer(stylus, *prevented->begin()));
+    EXPECT_FALSE(manager()->gestureRecognizerShouldBeRequiredToFailByGestureRecognizer(
+        stylus, std::make_shared<PWGestureRecognizer>()));
+    manager()->setGesturesPreventedByStylus(prevented);
+    EXPECT_EQ(manager()->stylusPriorityRecognizer(), stylus);
+
+    manager()->setGesturesPreventedByStylus(std::make_shared<const Set>());
+    EXPECT_FALSE(manager()->stylusPriorityRecognizer());
+    EXPECT_FALSE(attached(stylus));
+}
+
+// What the system gestures ask of any recognizer: its state's name, a brief description and
+// whether a stylus drives it.
+TEST_F(HTSystemGestureManagerTest, RecognizerExtensions)
+{
+    struct Case {
+        PWGestureRecognizerState state;
+        const char* name;
+    };
+    const Case cases[] = {{PWGestureRecognizerState::Possible, "Possible"},
+                          {PWGestureRecognizerState::Began, "Began"},
+                          {PWGestureRecognizerState::Changed, "Changed"}};
+    for (const Case& test : cases) {
+        auto recognizer = std::make_shared<PWGestureRecognizer>();
+        recognizer->setState(test.state);
+        EXPECT_EQ(PWGestureRecognizer_ht_stringForState(*recognizer), test.name);
+    }
+    EXPECT_EQ(HTStringForGestureRecognizerState(6), nullptr);
+
+    auto recognizer = std::make_shared<HTStylusPriorityGestureRecognizer>();
+    EXPECT_EQ(PWGestureRecognizer_ht_briefDescription(*recognizer),
+              FNFormat("<HTStylusPriorityGestureRecognizer: %p>", static_cast<const void*>(recognizer.get())));
+    PWGestureRecognizer_ht_setStylusTouchesAllowed(*recognizer, false);
+    EXPECT_EQ(recognizer->allowedTouchTypes(), (std::vector<long>{PWTouchTypeDirect, PWTouchTypeIndirect}));
+    PWGestureRecognizer_ht_setStylusTouchesAllowed(*recognizer, true);
+    PWGestureRecognizer_ht_setStylusTouchesAllowed(*recognizer, true);
+    EXPECT_EQ(recognizer->allowedTouchTypes(),
+              (std::vector<long>{PWTouchTypeDirect, PWTouchTypeIndirect, PWTouchTypeStylus}));
 }
 
 // The latched orientation lapses 3 s after it was latched or extended, though still stored.

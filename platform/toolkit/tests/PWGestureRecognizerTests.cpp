@@ -5,6 +5,7 @@
 #include "foundation/FNRunLoopTesting.h"
 #include "toolkit/PWLongPressGestureRecognizer.h"
 #include "toolkit/PWPanGestureRecognizer.h"
+#include "toolkit/PWScreen.h"
 #include "toolkit/PWSwipeGestureRecognizer.h"
 #include "toolkit/PWTapGestureRecognizer.h"
 #include "toolkit/PWTouchInjector.h"
@@ -285,4 +286,48 @@ TEST_F(PWGestureRecognizerTest, RemovingOrDisablingEndsTheGesture)
     EXPECT_EQ(log_, (std::vector<std::string>{"child began 50,50", "child cancelled 80,50", "pan began", "press began",
                                               "pan cancelled", "press cancelled"}));
     EXPECT_EQ(pan->view(), nullptr);
+}
+
+// Asks the recognizer it is the delegate of to fail before another may recognize.
+struct RequiredToFailDelegate : PWGestureRecognizerDelegate {
+    std::shared_ptr<PWGestureRecognizer> waiting;
+    bool gestureRecognizerShouldBeRequiredToFailByGestureRecognizer(
+        const std::shared_ptr<PWGestureRecognizer>&, const std::shared_ptr<PWGestureRecognizer>& other) override
+    {
+        return other == waiting;
+    }
+};
+
+// The screen's system gesture layer sees fingers ahead of the views' recognizers and takes them
+// from the view; a recognizer hears only the touch types it allows; a delegate may make another
+// recognizer wait for its own to fail.
+TEST_F(PWGestureRecognizerTest, SystemGestureLayerComesFirst)
+{
+    auto system = std::make_shared<PWPanGestureRecognizer>();
+    system->addTargetAction(target_, [this](const std::shared_ptr<PWGestureRecognizer>& r) {
+        log_.push_back(std::string("system ") + stateName(r->state()));
+    });
+    PWScreen::_setSystemGestureRecognizersForIntegerDisplayID(PWScreen::kMainScreenIntegerDisplayID, {system});
+    attach<PWPanGestureRecognizer>(child_, "pan");
+    panel_.perform({{0, Action::Down, {150, 150}}, {0.1, Action::Move, {190, 150}}, {0.2, Action::Up, {190, 150}}});
+    EXPECT_EQ(log_, (std::vector<std::string>{"child began 50,50", "child cancelled 90,50", "system began", "system ended"}));
+
+    log_.clear();
+    system->setAllowedTouchTypes({PWTouchTypeDirect});
+    const int stylus = panel_.touchDownAtPoint({150, 150}, PWTouchTypeStylus);
+    panel_.moveTouchToPoint(stylus, {190, 150});
+    panel_.liftTouch(stylus);
+    EXPECT_EQ(log_, (std::vector<std::string>{"child began 50,50", "child cancelled 90,50", "pan began", "pan ended"}));
+
+    log_.clear();
+    auto blocker = std::make_shared<PWLongPressGestureRecognizer>();
+    auto delegate = std::make_shared<RequiredToFailDelegate>();
+    delegate->waiting = system;
+    blocker->setDelegate(delegate);
+    blocker->setAllowableMovement(1000);
+    PWScreen::_setSystemGestureRecognizersForIntegerDisplayID(PWScreen::kMainScreenIntegerDisplayID, {blocker, system});
+    panel_.perform({{0, Action::Down, {150, 150}}, {0.1, Action::Move, {190, 150}}, {0.2, Action::Up, {190, 150}}});
+    // Held back, the layer's pan loses the fingers to the view's.
+    EXPECT_EQ(log_, (std::vector<std::string>{"child began 50,50", "child cancelled 90,50", "pan began", "pan ended"}));
+    PWScreen::_setSystemGestureRecognizersForIntegerDisplayID(PWScreen::kMainScreenIntegerDisplayID, {});
 }
