@@ -65,3 +65,15 @@ std::string PWTouch::description() const
     return FNFormat("<%s: %p; phase = %d; type = %ld; location = {%g, %g}; timestamp = %.3f>", className(), this,
                     static_cast<int>(phase_), type_, location_.x, location_.y, timestamp_);
 }
+
+FNPoint PWTouch::locationInSceneReferenceSpace() const
+{
+    auto window = window_.lock();
+    return window ? window->_convertPointToSceneReferenceSpace(location_) : location_;
+}
+
+FNPoint PWTouch::previousLocationInSceneReferenceSpace() const
+{
+    auto window = window_.lock();
+    return window ? window->_convertPointToSceneReferenceSpace(previousLocation_) : previousLocation_;
+}

@@ -45,6 +45,9 @@ public:
     {
         return previousLocationInView(view.get());
     }
+    // In the space of the screen's scene, whichever window the finger is on.
+    FNPoint locationInSceneReferenceSpace() const;
+    FNPoint previousLocationInSceneReferenceSpace() const;
 
     // The deliverer's side: a new place or phase at a time, the hit view and its recognizers.
     void _setPhaseLocationTimestamp(PWTouchPhase phase, FNPoint locationInWindow, double timestamp);

@@ -103,6 +103,9 @@ public:
     // The orientation the window's content is laid out for (1 portrait, 2 upside down, 3
     // landscape right, 4 landscape left); the frame is not changed by it.
     int interfaceOrientation() const { return interfaceOrientation_; }
+    // A point of the window in the space of its screen's scene (the screen's, in its reference
+    // orientation).
+    FNPoint _convertPointToSceneReferenceSpace(FNPoint point) const { return convertPointToView(point, nullptr); }
     void _setWindowInterfaceOrientation(int orientation) { interfaceOrientation_ = orientation; }
     // Whether the window follows the interface's rotations; forcing marks that the window must
     // take the current orientation again even when the value stays.
