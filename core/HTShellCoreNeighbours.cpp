@@ -2,7 +2,9 @@
 
 #include "homescreen/HTIconController.h"
 
+#include "core/HTNotifications.h"
 #include "foundation/FNFormat.h"
+#include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenManager.h"
@@ -102,13 +104,16 @@ bool HTNeighbourIsAppSwitcherShowing()
 void HTNeighbourDismissAppSwitcherNoninteractively()
 {
     record("dismissSwitcherNoninteractively");
-    state().switcherShowing = false;
+    if (std::exchange(state().switcherShowing, false))
+        FNNotificationCenter::defaultCenter()->postNotificationName(HTUIAppSwitcherObscuredNotification);
 }
 
 void HTNeighbourToggleAppSwitcherNoninteractively()
 {
     record("toggleSwitcherNoninteractively");
     state().switcherShowing = !state().switcherShowing;
+    FNNotificationCenter::defaultCenter()->postNotificationName(
+        state().switcherShowing ? HTUIAppSwitcherRevealedNotification : HTUIAppSwitcherObscuredNotification);
 }
 
 bool HTNeighbourHasVisibleAlertItem()

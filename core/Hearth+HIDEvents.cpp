@@ -64,7 +64,6 @@ template <const char* name> bool tellButtonOwner(Hearth&, const std::shared_ptr<
 }
 
 constexpr char kHeadset[] = "headsetButton";
-constexpr char kRinger[] = "ringerChanged";
 constexpr char kBrightness[] = "brightnessEvent";
 constexpr char kHeadsetAvailability[] = "headsetAvailabilityChanged";
 constexpr char kLockButton[] = "lockButton";
@@ -95,6 +94,12 @@ bool smartCoverKey(Hearth&, const std::shared_ptr<HSEvent>& event, const Key&)
     default:
         FNLog("Ignoring unknown smart cover state");
     }
+    return true;
+}
+
+bool ringerKey(Hearth& hearth, const std::shared_ptr<HSEvent>& event, const Key&)
+{
+    hearth._ringerChanged(event);
     return true;
 }
 
@@ -142,7 +147,7 @@ const std::vector<KeyRow>& keyTable()
 {
     static const std::vector<KeyRow> rows = {
         {kTelephonyPage, 0x21, 0x21, false, &flashKey},
-        {kTelephonyPage, 0x2E, 0x2E, false, &tellButtonOwner<kRinger>},
+        {kTelephonyPage, 0x2E, 0x2E, false, &ringerKey},
         {0xFF09, 0x01, 0x04, false, &smartCoverKey},
         {0xFF01, 0x20, 0x21, false, &tellButtonOwner<kBrightness>},
         {0xFF07, 0x01, 0x01, false, &tellButtonOwner<kHeadsetAvailability>},

@@ -8,6 +8,7 @@
 #include "foundation/FCNotifyCenter.h"
 #include "foundation/FNPropertyListSerialization.h"
 #include "hearthfoundation/HTLocalDefaults.h"
+#include "hearthservices/HTSSideSwitchPreference.h"
 #include "keelson/KLSDisplayServices.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenManager.h"
@@ -179,5 +180,5 @@ bool HTNeighbourCaseIsEnabledAndLatched()
 
 bool HTNeighbourSideSwitchServesAsRotationLock()
 {
-    return false;
+    return HTSGetSideSwitchPreference();
 }

@@ -103,11 +103,14 @@ TEST_F(HTBootTest, DemoPhoneBootsToTheLockScreenAndAnnouncesItsStart)
     boot();
     EXPECT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
     EXPECT_FALSE(showsHomeScreen());
-    // The ringer's position is published at start, and the alert queue publishes that the shell
-    // shows no alert of its own.
+    // The ringer's position is published at start, the alert queue publishes that the shell
+    // shows no alert of its own, and the boot lock tells other processes the home screen is not
+    // in view.
     EXPECT_EQ(postedNames(), (std::vector<std::string>{"HTHearthDidLaunchNotification", "com.varnel.hearth.ringerstate",
                                                        "com.varnel.hearth.showingAlertItem", "com.varnel.hearth.bootedcleanly",
-                                                       "com.varnel.hearth.finishedstartup"}));
+                                                       "com.varnel.hearth.finishedstartup",
+                                                       "com.varnel.hearth.homescreenunlocked"}));
+    EXPECT_EQ(FCNotifyCenter::sharedInstance()->stateForName("com.varnel.hearth.homescreenunlocked"), 0u);
     EXPECT_EQ(FCNotifyCenter::sharedInstance()->stateForName("com.varnel.hearth.finishedstartup"), 1u);
     EXPECT_EQ(*complete, 1);
     EXPECT_TRUE(hearth()->hasFinishedLaunching());
@@ -123,7 +126,8 @@ TEST_F(HTBootTest, ShutdownCookieOfThePreviousRunKeepsBootedCleanlyBack)
     HTWorkspaceWriteShutdownCookie();
     boot();
     EXPECT_EQ(postedNames(), (std::vector<std::string>{"HTHearthDidLaunchNotification", "com.varnel.hearth.ringerstate",
-                                                       "com.varnel.hearth.showingAlertItem", "com.varnel.hearth.finishedstartup"}));
+                                                       "com.varnel.hearth.showingAlertItem", "com.varnel.hearth.finishedstartup",
+                                                       "com.varnel.hearth.homescreenunlocked"}));
 }
 
 // With "never lock" the unlocked phone shows the home screen; a passcode still locks.
