@@ -9,6 +9,7 @@
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "homescreen/root/HTIconContentView.h"
+#include "telephony/HTInCallAlertManager.h"
 #include "toolkit/PWStatusBar.h"
 #include "toolkit/PWView.h"
 
@@ -148,9 +149,14 @@ void HTNeighbourDeactivateAlertForMenuClickOrSystemGestureWithAnimation(bool)
     record("deactivateAlertForMenuClickOrSystemGesture");
 }
 
+void HTNeighbourDismissPowerDownAlertIfFrontmost()
+{
+    record("powerDown.dismissAlertIfFrontmost");
+}
+
 bool HTNeighbourIsEndingCallForLockButtonPress()
 {
-    return false;
+    return HTInCallAlertManager::sharedInstance()->isEndingCallForLockButtonPress();
 }
 
 bool HTNeighbourIsLockScreenMakingEmergencyCall()

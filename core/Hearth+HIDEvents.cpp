@@ -82,14 +82,14 @@ bool flashKey(Hearth& hearth, const std::shared_ptr<HSEvent>& event, const Key& 
     return tellButtonOwner<kHeadset>(hearth, event, key);
 }
 
-bool smartCoverKey(Hearth&, const std::shared_ptr<HSEvent>& event, const Key&)
+bool smartCoverKey(Hearth& hearth, const std::shared_ptr<HSEvent>& event, const Key&)
 {
     switch (KLSHIDEventGetSmartCoverStateFromEvent(event)) {
     case 2:
-        HTNeighbourTell("buttons.smartCoverDidClose");
+        hearth._smartCoverDidClose();
         break;
     case 1:
-        HTNeighbourTell("buttons.smartCoverDidOpen");
+        hearth._smartCoverDidOpen();
         break;
     default:
         FNLog("Ignoring unknown smart cover state");
@@ -221,7 +221,11 @@ bool Hearth::_shouldSwallowHIDEvent(const std::shared_ptr<HSEvent>& event)
         key.down && (applied <= 0 || (_isDim() && !HTNeighbourIsReadaloudRunning()));
     if (wakes) {
         // After the event's own handling.
-        FNQueue::main()->async([] { HTNeighbourTell("keyboardOrCaseLatchWantsToAttemptUnlock(2)"); });
+        std::weak_ptr<Hearth> weakSelf = std::static_pointer_cast<Hearth>(shared_from_this());
+        FNQueue::main()->async([weakSelf] {
+            if (auto self = weakSelf.lock())
+                self->_keyboardOrCaseLatchWantsToAttemptUnlock(2);
+        });
         if (!wakesWithoutSwallowing(key.usage)) {
             FNLog("Started swallowing events");
             swallowingEvents_ = true;

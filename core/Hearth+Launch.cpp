@@ -83,6 +83,7 @@ const std::vector<Hearth::LaunchStep>& Hearth::launchSteps()
         {"restore the ringer state", &Hearth::_launchRestoreRingerState},
         {"create the lock screen and the device lock", &Hearth::_launchCreateLockScreen},
         {"observe the home-screen presence", &Hearth::_launchObserveHomeScreenPresence},
+        {"observe the proximity sensor", &Hearth::_launchObserveProximity},
         {"create the application registry", &Hearth::_launchCreateApplicationRegistry},
         {"create the icon controller", &Hearth::_launchCreateIconController},
         {"update the stack-shot settings", &Hearth::_launchUpdateStackshotSettings},

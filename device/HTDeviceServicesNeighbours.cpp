@@ -12,6 +12,7 @@
 #include "keelson/KLSDisplayServices.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenManager.h"
+#include "lockscreen/HTScreenFadeAnimationController.h"
 #include "power/PMSRegistryEntry.h"
 #include "toolkit/PWScreen.h"
 #include "workspace/HTMainWorkspace.h"
@@ -37,7 +38,10 @@ bool HTNeighbourActiveVistelCallExists()
 
 void HTNeighbourUpdateRejectedInputSettings()
 {
-    HTUpdateRejectedInputSettingsForInCallState(false, false, false);
+    if (auto shell = Hearth::sharedApplicationIfExists())
+        shell->updateRejectedInputSettings();
+    else
+        HTUpdateRejectedInputSettingsForInCallState(false, false, false);
 }
 
 bool HTNeighbourIsOnAC()
@@ -98,12 +102,12 @@ bool HTNeighbourIsNotificationOrControlCenterVisible()
 
 bool HTNeighbourIsFadeOutAnimationInProgress()
 {
-    return false;
+    return HTScreenFadeAnimationController::sharedInstance()->isFadeOutAnimationInProgress();
 }
 
 bool HTNeighbourIsFadeInAnimationInProgress()
 {
-    return false;
+    return HTScreenFadeAnimationController::sharedInstance()->isFadeInAnimationInProgress();
 }
 
 std::optional<double> HTNeighbourOverrideScreenDimInterval()
