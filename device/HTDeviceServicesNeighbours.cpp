@@ -71,7 +71,8 @@ bool HTNeighbourIsBatterySaverModeActive()
 
 bool HTNeighbourIsNowPlayingAppPlaying()
 {
-    return false;
+    auto shell = Hearth::sharedApplicationIfExists();
+    return shell && shell->isNowPlayingAppPlaying();
 }
 
 bool HTNeighbourAurigaScreenIsAttached()
