@@ -345,9 +345,8 @@ public:
     const std::vector<std::shared_ptr<HTApplication>>& nowLocatingApps() const { return nowLocatingApps_; }
     void addNowLocatingApp(const std::shared_ptr<HTApplication>& application);
     void removeNowLocatingApp(const std::shared_ptr<HTApplication>& application);
-    // The application recording audio: the one whose process the audio system names, asked each
-    // time (nothing tells the shell of recordings starting or stopping yet).
-    std::shared_ptr<HTApplication> nowRecordingApp() const;
+    // The application recording audio, as the audio system's recording notifications name it.
+    std::shared_ptr<HTApplication> nowRecordingApp() const { return nowRecordingApp_; }
 
     // HTSignalHandling: signals the common start-up forwards to the main queue.
     void handleSignal(int signal) override;
