@@ -84,6 +84,7 @@ const std::vector<Hearth::LaunchStep>& Hearth::launchSteps()
         {"create the lock screen and the device lock", &Hearth::_launchCreateLockScreen},
         {"observe the home-screen presence", &Hearth::_launchObserveHomeScreenPresence},
         {"observe the proximity sensor", &Hearth::_launchObserveProximity},
+        {"install the user agent", &Hearth::_launchInstallUserAgent},
         {"create the application registry", &Hearth::_launchCreateApplicationRegistry},
         {"observe the audio system", &Hearth::_launchRegisterForAudioSystem},
         {"create the icon controller", &Hearth::_launchCreateIconController},

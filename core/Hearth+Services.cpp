@@ -6,6 +6,7 @@
 #include "core/HTNotifications.h"
 #include "core/HTShellCoreNeighbours.h"
 #include "core/HTUIController.h"
+#include "core/HTUserAgent.h"
 #include "device/HTBacklightController.h"
 #include "device/HTMediaController.h"
 #include "foundation/FCNotifyCenter.h"
@@ -156,4 +157,9 @@ bool Hearth::setNextVoiceRecognitionAudioInputPaths(const std::vector<std::strin
     FNNotificationCenter::defaultCenter()->postNotificationName(
         "HTTestingConfigureNextVoiceRecognitionAudioInputPathsNotification", nullptr, FNValue(std::move(values)));
     return true;
+}
+
+void Hearth::_launchInstallUserAgent()
+{
+    HTUISetUserAgent(HTUserAgent::sharedUserAgent());
 }
