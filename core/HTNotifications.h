@@ -26,6 +26,28 @@ inline constexpr const char* HTDataConnectionTypeChangedNotification = "HTDataCo
 // Posted (no object) a second after the last of a burst of locale changes.
 inline constexpr const char* HTCurrentLocaleDidChangeNotification = "HTCurrentLocaleDidChangeNotification";
 
+// Posted (no object) when the side switch changed from muting the ringer to locking the rotation
+// or back.
+inline constexpr const char* HTRingerSwitchBehaviorDidChangeNotification = "HTRingerSwitchBehaviorDidChangeNotification";
+// Posted (no object) when the status bar asked for the shell's style with other overrides.
+inline constexpr const char* HTApplicationStatusBarStyleOverridesDidChangeNotification =
+    "HTApplicationStatusBarStyleOverridesDidChangeNotification";
+// Posted (no object) when the user starts or stops looking at the unlocked home screen.
+inline constexpr const char* HTHomescreenDisplayChangedNotification = "HTHomescreenDisplayChangedNotification";
+// Posted (no object) when the front-most application changed, with {HTFrontmostDisplayKey: the
+// application}, or no user information for the home screen.
+inline constexpr const char* HTFrontmostDisplayChangedNotification = "HTFrontmostDisplayChangedNotification";
+inline constexpr const char* HTFrontmostDisplayKey = "HTFrontmostDisplayKey";
+// Posted (no object) when the app switcher comes up and when it goes.
+inline constexpr const char* HTUIAppSwitcherRevealedNotification = "HTUIAppSwitcherRevealedNotification";
+inline constexpr const char* HTUIAppSwitcherObscuredNotification = "HTUIAppSwitcherObscuredNotification";
+
+// Posted (no object) just before an application is activated to open a URL, with
+// {kHTNotificationKeyApplicationURL: the URL, kHTNotificationKeyDisplayIdentifier: its bundle identifier}
+// (the application's key).
+inline constexpr const char* HTApplicationURLWillOpenNotification = "HTApplicationURLWillOpenNotification";
+inline constexpr const char* kHTNotificationKeyApplicationURL = "kHTNotificationKeyApplicationURL";
+
 // Posted (no object) when the calendar day or the local time offset changed; the shell's own
 // midnight and daylight-saving timers add {HTSignificantTimeChangeWasMidnight: YES}.
 inline constexpr const char* HTSignificantTimeChangedNotification = "HTSignificantTimeChangedNotification";

@@ -2,11 +2,14 @@
 
 #include "homescreen/HTIconController.h"
 
+#include "core/HTNotifications.h"
 #include "foundation/FNFormat.h"
+#include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "homescreen/root/HTIconContentView.h"
+#include "telephony/HTInCallAlertManager.h"
 #include "toolkit/PWStatusBar.h"
 #include "toolkit/PWView.h"
 
@@ -102,13 +105,16 @@ bool HTNeighbourIsAppSwitcherShowing()
 void HTNeighbourDismissAppSwitcherNoninteractively()
 {
     record("dismissSwitcherNoninteractively");
-    state().switcherShowing = false;
+    if (std::exchange(state().switcherShowing, false))
+        FNNotificationCenter::defaultCenter()->postNotificationName(HTUIAppSwitcherObscuredNotification);
 }
 
 void HTNeighbourToggleAppSwitcherNoninteractively()
 {
     record("toggleSwitcherNoninteractively");
     state().switcherShowing = !state().switcherShowing;
+    FNNotificationCenter::defaultCenter()->postNotificationName(
+        state().switcherShowing ? HTUIAppSwitcherRevealedNotification : HTUIAppSwitcherObscuredNotification);
 }
 
 bool HTNeighbourHasVisibleAlertItem()
@@ -143,9 +149,14 @@ void HTNeighbourDeactivateAlertForMenuClickOrSystemGestureWithAnimation(bool)
     record("deactivateAlertForMenuClickOrSystemGesture");
 }
 
+void HTNeighbourDismissPowerDownAlertIfFrontmost()
+{
+    record("powerDown.dismissAlertIfFrontmost");
+}
+
 bool HTNeighbourIsEndingCallForLockButtonPress()
 {
-    return false;
+    return HTInCallAlertManager::sharedInstance()->isEndingCallForLockButtonPress();
 }
 
 bool HTNeighbourIsLockScreenMakingEmergencyCall()

@@ -46,6 +46,9 @@ bool HTNeighbourIsMiniAlertVisible();
 bool HTNeighbourCanDeactivateAlertForMenuClickOrSystemGesture();
 void HTNeighbourDeactivateAlertForMenuClickOrSystemGestureWithAnimation(bool animated);
 
+// The power-down alert: never up, so dismissing it when frontmost is only recorded.
+void HTNeighbourDismissPowerDownAlertIfFrontmost();
+
 // Telephony and the lock screen: never a call being ended for the lock button, an emergency call
 // or a phone-like application in the foreground.
 bool HTNeighbourIsEndingCallForLockButtonPress();

@@ -179,8 +179,8 @@ void Hearth::_startObservingDefaultsIfNecessary()
         }));
     defaultsObservations_.push_back(HTDefaults::localDefaults()->hardwareDefaults()->observeDefaultOnQueueWithBlock(
         "useHardwareSwitchAsOrientationLock", FNQueue::main(), [weakSelf] {
-            if (weakSelf.lock())
-                HTNeighbourTell("hearth._updateRingerState");
+            if (auto self = weakSelf.lock())
+                self->_updateRingerStateWithVisualsUpdatePreferenceRegister(self->ringerSwitchState(), false, true);
         }));
 }
 
@@ -223,7 +223,7 @@ void Hearth::userDefaultsDidChange(const std::string& key)
     } else if (key == "HTSearchResultOrdering") {
         HTNeighbourTell("search.setSearchDomains");
     } else if (key == "HTUseHardwareSwitchAsOrientationLock") {
-        HTNeighbourTell("hearth._updateRingerState");
+        _updateRingerStateWithVisualsUpdatePreferenceRegister(ringerSwitchState_, false, true);
     } else if (key == "HTSuppressScreenSharingStatusBarOverridePreferenceKey") {
         HTMediaController::sharedInstance()->updateScreenSharingStatusBarStyleOverrideSuppressionPreference();
     } else if (key == "HTVolumeButtonsDisplayBanner") {

@@ -64,7 +64,6 @@ template <const char* name> bool tellButtonOwner(Hearth&, const std::shared_ptr<
 }
 
 constexpr char kHeadset[] = "headsetButton";
-constexpr char kRinger[] = "ringerChanged";
 constexpr char kBrightness[] = "brightnessEvent";
 constexpr char kHeadsetAvailability[] = "headsetAvailabilityChanged";
 constexpr char kLockButton[] = "lockButton";
@@ -83,18 +82,24 @@ bool flashKey(Hearth& hearth, const std::shared_ptr<HSEvent>& event, const Key& 
     return tellButtonOwner<kHeadset>(hearth, event, key);
 }
 
-bool smartCoverKey(Hearth&, const std::shared_ptr<HSEvent>& event, const Key&)
+bool smartCoverKey(Hearth& hearth, const std::shared_ptr<HSEvent>& event, const Key&)
 {
     switch (KLSHIDEventGetSmartCoverStateFromEvent(event)) {
     case 2:
-        HTNeighbourTell("buttons.smartCoverDidClose");
+        hearth._smartCoverDidClose();
         break;
     case 1:
-        HTNeighbourTell("buttons.smartCoverDidOpen");
+        hearth._smartCoverDidOpen();
         break;
     default:
         FNLog("Ignoring unknown smart cover state");
     }
+    return true;
+}
+
+bool ringerKey(Hearth& hearth, const std::shared_ptr<HSEvent>& event, const Key&)
+{
+    hearth._ringerChanged(event);
     return true;
 }
 
@@ -142,7 +147,7 @@ const std::vector<KeyRow>& keyTable()
 {
     static const std::vector<KeyRow> rows = {
         {kTelephonyPage, 0x21, 0x21, false, &flashKey},
-        {kTelephonyPage, 0x2E, 0x2E, false, &tellButtonOwner<kRinger>},
+        {kTelephonyPage, 0x2E, 0x2E, false, &ringerKey},
         {0xFF09, 0x01, 0x04, false, &smartCoverKey},
         {0xFF01, 0x20, 0x21, false, &tellButtonOwner<kBrightness>},
         {0xFF07, 0x01, 0x01, false, &tellButtonOwner<kHeadsetAvailability>},
@@ -216,7 +221,11 @@ bool Hearth::_shouldSwallowHIDEvent(const std::shared_ptr<HSEvent>& event)
         key.down && (applied <= 0 || (_isDim() && !HTNeighbourIsReadaloudRunning()));
     if (wakes) {
         // After the event's own handling.
-        FNQueue::main()->async([] { HTNeighbourTell("keyboardOrCaseLatchWantsToAttemptUnlock(2)"); });
+        std::weak_ptr<Hearth> weakSelf = std::static_pointer_cast<Hearth>(shared_from_this());
+        FNQueue::main()->async([weakSelf] {
+            if (auto self = weakSelf.lock())
+                self->_keyboardOrCaseLatchWantsToAttemptUnlock(2);
+        });
         if (!wakesWithoutSwallowing(key.usage)) {
             FNLog("Started swallowing events");
             swallowingEvents_ = true;

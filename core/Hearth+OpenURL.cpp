@@ -1,55 +1,203 @@
 #include "core/Hearth.h"
 
+#include "alerts/HTAlertItemsController.h"
+#include "alerts/HTUnsupportedURLAlertItem.h"
 #include "applications/HTActivationSettings.h"
 #include "applications/HTApplication.h"
+#include "assistant/HTAssistantController.h"
+#include "core/HTNotifications.h"
+#include "core/HTShellCoreNeighbours.h"
+#include "foundation/FNAssert.h"
+#include "foundation/FNBundle.h"
+#include "foundation/FNFormat.h"
 #include "foundation/FNLog.h"
+#include "foundation/FNNotificationCenter.h"
 #include "workspace/HTMainWorkspace.h"
 #include "workspace/HTMainWorkspaceTransitionRequest.h"
 #include "workspace/HTWorkspaceActivation.h"
 #include "workspace/HTWorkspaceApplication.h"
 #include "workspace/HTWorkspaceApplicationTransitionContext.h"
 
+#include <algorithm>
+
+namespace {
+
+constexpr int kURLOpened = 0;
+constexpr int kURLNotOpened = 1;
+constexpr std::size_t kUnhandledURLShownLength = 100;
+
+void answer(const std::function<void(int)>& result, int code)
+{
+    if (result)
+        result(code);
+}
+
+std::string localized(const std::string& key)
+{
+    return FNBundle::mainBundle()->localizedStringForKeyValueTable(key, "", "Hearth");
+}
+
+// A number a web page may dial: digits and the usual separators, nothing that reaches the
+// network's service codes (star, hash) or waits and pauses.
+bool isWebSafeTelephonyURL(const std::string& url)
+{
+    const auto colon = url.find(':');
+    if (colon == std::string::npos)
+        return false;
+    std::string number = url.substr(colon + 1);
+    if (number.rfind("//", 0) == 0)
+        number.erase(0, 2);
+    number = number.substr(0, number.find('?'));
+    if (number.empty())
+        return false;
+    return std::all_of(number.begin(), number.end(), [](char c) {
+        return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == '(' || c == ')' || c == ' ';
+    });
+}
+
+} // namespace
+
+void Hearth::applicationOpenURL(const std::string& url)
+{
+    applicationOpenURLWithApplicationSenderPublicURLsOnlyAnimatingNeedsPermissionActivationSettingsWithResult(
+        url, nullptr, std::nullopt, false, true, true, nullptr, nullptr);
+}
+
 void Hearth::applicationOpenURLWithApplicationSenderPublicURLsOnlyAnimatingNeedsPermissionActivationSettingsWithResult(
     const std::string& url, const std::shared_ptr<HTApplication>& application, const std::optional<std::string>& sender,
-    bool publicURLsOnly, bool animating, bool, const std::shared_ptr<HTActivationSettings>& activationSettings,
-    std::function<void(int)> result)
+    bool publicURLsOnly, bool animating, bool needsPermission,
+    const std::shared_ptr<HTActivationSettings>& activationSettings, std::function<void(int)> result)
 {
-    auto answer = [&result](int code) {
-        if (result)
-            result(code);
-    };
+    // A permission alert opens the URL itself when the user agrees.
+    if (needsPermission && _requestPermissionToOpenURLWithApplicationSender(url, application, sender)) {
+        answer(result, kURLOpened);
+        return;
+    }
+    const bool handledByHearth = _URLIsHandledByHearth(url);
     std::string resolved = url;
     auto target = application;
-    if (!target)
-        target = HTWorkspaceApplicationForURL(url, nullptr, &resolved);
-    if (!target) {
-        FNLog("No application opens the URL %@", url);
-        answer(HTActivationResultNotSupported);
+    int error = 0;
+    if (!target && !handledByHearth)
+        target = HTWorkspaceApplicationForURL(url, &error, &resolved);
+    if (!handledByHearth && !target) {
+        showAlertForUnhandledURLError(url, error);
+        answer(result, kURLNotOpened);
         return;
     }
-    // A source limited to public URLs may not dial.
-    if (publicURLsOnly && (HTIsTelephonyURL(resolved) || HTIsEmergencyCallURL(resolved))) {
-        FNLog("Ignoring unsafe request to open URL %@", url);
-        answer(HTActivationResultNotSupported);
+    _applicationOpenURLWithApplicationSenderPublicURLsOnlyAnimatingActivationSettingsWithResult(
+        resolved, target, sender, publicURLsOnly, animating, activationSettings, std::move(result));
+}
+
+void Hearth::_applicationOpenURLWithApplicationSenderPublicURLsOnlyAnimatingActivationSettingsWithResult(
+    const std::string& url, const std::shared_ptr<HTApplication>& application, const std::optional<std::string>& sender,
+    bool publicURLsOnly, bool animating, const std::shared_ptr<HTActivationSettings>& activationSettings,
+    std::function<void(int)> result)
+{
+    if (HTIsTelephonyURL(url) || HTIsEmergencyCallURL(url)) {
+        // A source limited to public URLs dials only numbers a web page may dial.
+        if (publicURLsOnly && !isWebSafeTelephonyURL(url)) {
+            FNLog("Ignoring unsafe request to open URL %@", url);
+            answer(result, kURLNotOpened);
+            _relockUIIfNecessaryAfterTelephonyURLFailed();
+            return;
+        }
+    }
+    if (!application) {
+        answer(result, kURLNotOpened);
         return;
     }
-    target->setFlagForActivationSetting(GWSettingFlagNo, HTActivationSettingSuspended);
-    target->setObjectForActivationSetting(FNValue(resolved), HTActivationSettingUrl);
-    target->setObjectForActivationSetting(sender ? FNValue(*sender) : FNValue(),
-                                          HTActivationSettingOriginatingURLBundleIdentifier);
-    target->setFlagForActivationSetting(animating ? GWSettingFlagNo : GWSettingFlagYes, HTActivationSettingNoAnimate);
+    if (!HTAssistantController::isAssistantVisible()) {
+        _openURLCoreDisplayAnimatingSenderActivationSettingsWithResult(url, application, animating, sender,
+                                                                       activationSettings, std::move(result));
+        return;
+    }
+    const bool blocked = application->boolForActivationSetting(HTActivationSettingFromAuriga)
+                             ? HTWorkspaceIsApplicationUnsupportedByAuriga(application)
+                             : HTWorkspaceIsApplicationBlockedByDeviceLock(application, url);
+    std::weak_ptr<Hearth> weakSelf = std::static_pointer_cast<Hearth>(shared_from_this());
+    auto openWithAssistantSettings = [weakSelf, url, application, animating, sender, activationSettings, result] {
+        auto self = weakSelf.lock();
+        if (!self)
+            return;
+        if (auto assistantSettings = HTAssistantController::activationSettings())
+            application->applyActivationSettings(assistantSettings.get());
+        self->_openURLCoreDisplayAnimatingSenderActivationSettingsWithResult(url, application, animating, sender,
+                                                                             activationSettings, result);
+    };
+    if (!blocked) {
+        openWithAssistantSettings();
+        return;
+    }
+    const bool taken = HTNeighbourAssistantPluginHandledPasscodeUnlockWithCompletion(
+        [application, result, openWithAssistantSettings](bool cancelled) {
+            if (!cancelled) {
+                openWithAssistantSettings();
+                return;
+            }
+            application->clearActivationSettings();
+            answer(result, kURLNotOpened);
+        });
+    if (!taken)
+        _openURLCoreDisplayAnimatingSenderActivationSettingsWithResult(url, application, animating, sender,
+                                                                       activationSettings, std::move(result));
+}
+
+void Hearth::_openURLCoreDisplayAnimatingSenderActivationSettingsWithResult(
+    const std::string& url, const std::shared_ptr<HTApplication>& application, bool animating,
+    const std::optional<std::string>& sender, const std::shared_ptr<HTActivationSettings>& activationSettings,
+    std::function<void(int)> result)
+{
+    FN_ASSERT(application != nullptr, "_openURLCore: called with no display");
+    application->setFlagForActivationSetting(GWSettingFlagNo, HTActivationSettingSuspended);
+    application->setObjectForActivationSetting(FNValue(url), HTActivationSettingUrl);
+    application->setObjectForActivationSetting(sender ? FNValue(*sender) : FNValue(),
+                                               HTActivationSettingOriginatingURLBundleIdentifier);
+    application->setFlagForActivationSetting(animating ? GWSettingFlagNo : GWSettingFlagYes, HTActivationSettingNoAnimate);
     if (activationSettings)
-        target->applyActivationSettings(activationSettings.get());
+        application->applyActivationSettings(activationSettings.get());
+    FNNotificationCenter::defaultCenter()->postNotificationName(
+        HTApplicationURLWillOpenNotification, nullptr,
+        FNValue::dictionary({{kHTNotificationKeyApplicationURL, url},
+                             {kHTNotificationKeyDisplayIdentifier, application->bundleIdentifier()}}));
 
     auto workspace = HTMainWorkspace::sharedInstance();
     auto request = std::static_pointer_cast<HTMainWorkspaceTransitionRequest>(
-        workspace->createRequestForApplicationActivationOptions(HTWorkspaceApplication::entityForApplication(target), 0));
-    if (target->boolForActivationSetting(HTActivationSettingFromBanner))
+        workspace->createRequestForApplicationActivationOptions(HTWorkspaceApplication::entityForApplication(application), 0));
+    if (application->boolForActivationSetting(HTActivationSettingFromBanner))
         request->setSource(6);
-    else if (target->boolForActivationSetting(HTActivationSettingFromBulletinList))
+    else if (application->boolForActivationSetting(HTActivationSettingFromBulletinList))
         request->setSource(4);
     else
         request->setSource(14);
     request->applicationContext()->setResultBlock(std::move(result));
     workspace->executeTransitionRequest(request);
+}
+
+bool Hearth::_requestPermissionToOpenURLWithApplicationSender(const std::string&, const std::shared_ptr<HTApplication>&,
+                                                             const std::optional<std::string>&)
+{
+    // No call or video-call permission alert exists yet (STANDINS.md): nothing asks first.
+    return false;
+}
+
+bool Hearth::_URLIsHandledByHearth(const std::string&) const
+{
+    // No store, calendar-subscription or account services run beside the shell yet (STANDINS.md).
+    return false;
+}
+
+void Hearth::showAlertForUnhandledURLError(const std::string& url, int error)
+{
+    const std::string shown = url.size() > kUnhandledURLShownLength ? url.substr(0, kUnhandledURLShownLength) : url;
+    const bool restricted = error == -4;
+    const std::string title = localized(restricted ? "RESTRICTED_URL_TITLE" : "UNHANDLED_URL_TITLE");
+    const std::string body = FNFormat(localized(restricted ? "RESTRICTED_URL_BODY" : "UNHANDLED_URL_BODY"), shown);
+    auto alerts = HTAlertItemsController::sharedInstance();
+    alerts->deactivateAlertItemsOfClass<HTUnsupportedURLAlertItem>();
+    alerts->activateAlertItem(std::make_shared<HTUnsupportedURLAlertItem>(title, body));
+}
+
+void Hearth::_relockUIIfNecessaryAfterTelephonyURLFailed()
+{
+    // The lock screen has no half-unlocked state yet, so a refused call leaves nothing to relock.
 }

@@ -50,6 +50,7 @@
 namespace {
 
 constexpr const char* kShellBundleIdentifier = "com.varnel.hearth";
+constexpr const char* kDisableOrientationChangeReason = "HTDisableActiveInterfaceOrientationChangeAssertion";
 constexpr const char* kAccessoryExtendedModeNotification = "com.varnel.accolinkd.notify.extendedMode";
 
 // Touched on the main thread only.
@@ -253,13 +254,30 @@ void Hearth::addDisableActiveInterfaceOrientationChangeAssertion(const std::shar
 {
     if (!disableActiveOrientationChangeAssertions_)
         disableActiveOrientationChangeAssertions_ = std::make_shared<FNWeakCollection<FNObject>>();
+    if (!assertion || disableActiveOrientationChangeAssertions_->contains(assertion.get()))
+        return;
+    const bool first = !hasDisableActiveInterfaceOrientationChangeAssertions();
     disableActiveOrientationChangeAssertions_->add(assertion);
+    if (first)
+        if (auto ui = HTUIController::sharedInstanceIfExists())
+            ui->setAllowIconRotationForReason(false, kDisableOrientationChangeReason);
 }
 
 void Hearth::removeDisableActiveInterfaceOrientationChangeAssertion(const FNObject* assertion)
 {
-    if (disableActiveOrientationChangeAssertions_)
-        disableActiveOrientationChangeAssertions_->remove(assertion);
+    if (!disableActiveOrientationChangeAssertions_ || !disableActiveOrientationChangeAssertions_->contains(assertion))
+        return;
+    disableActiveOrientationChangeAssertions_->remove(assertion);
+    if (hasDisableActiveInterfaceOrientationChangeAssertions())
+        return;
+    updateNativeOrientation();
+    if (auto ui = HTUIController::sharedInstanceIfExists())
+        ui->setAllowIconRotationForReason(true, kDisableOrientationChangeReason);
+}
+
+bool Hearth::hasDisableActiveInterfaceOrientationChangeAssertions() const
+{
+    return disableActiveOrientationChangeAssertions_ && !disableActiveOrientationChangeAssertions_->isEmpty();
 }
 
 bool Hearth::_statusBarOrientationFollowsWindow(const std::shared_ptr<PWWindow>& window) const

@@ -1,6 +1,7 @@
 #include "core/Hearth.h"
 
 #include "applications/HTApplication.h"
+#include "core/HTInterfaceOrientation.h"
 #include "core/HTUIController.h"
 #include "device/HTBacklightController.h"
 #include "device/HTDeviceServicesNeighbours.h"
@@ -32,10 +33,17 @@ void Hearth::_launchReceiveDeviceOrientationEvents()
     });
 }
 
+void Hearth::_launchUpdateRingerState()
+{
+    _updateRingerStateWithVisualsUpdatePreferenceRegister(ringerSwitchState_, false, false);
+}
+
 void Hearth::_launchRestoreRingerState()
 {
+    // A ringer switch has just set the mute; without one (or as a rotation lock) the saved state holds.
     auto media = HTMediaController::sharedInstance();
-    media->setRingerMuted(media->lastSavedRingerMutedState());
+    const bool switchMutes = HTDeviceHasRingerSwitch() && !HTUsesHardwareSwitchAsOrientationLock();
+    media->setRingerMuted(switchMutes ? media->isRingerMuted() : media->lastSavedRingerMutedState());
 }
 
 void Hearth::setNowPlayingInfoForProcessWithPID(const FNValue& info, std::int32_t pid)

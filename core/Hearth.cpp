@@ -148,11 +148,3 @@ void Hearth::removeNowLocatingApp(const std::shared_ptr<HTApplication>& applicat
 {
     std::erase(nowLocatingApps_, application);
 }
-
-std::shared_ptr<HTApplication> Hearth::nowRecordingApp() const
-{
-    const std::int64_t pid =
-        AQSystemController::sharedInstance()->attributeForKey(AQSystemController_IsSomeoneRecordingAttribute).integerValue(0);
-    auto registry = HTApplicationController::sharedInstanceIfExists();
-    return pid > 0 && registry ? registry->applicationWithPid(std::int32_t(pid)) : nullptr;
-}

@@ -6,6 +6,7 @@
 #include "foundation/FNValue.h"
 #include "stagehand/SHSystemApp.h"
 
+#include <atomic>
 #include <functional>
 #include <optional>
 #include <memory>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+class FNNotification;
 class FNNotificationObservation;
 class HSEvent;
 class FNNumberFormatter;
@@ -29,6 +31,8 @@ class FNHoldSource;
 class HTTransientActiveInterfaceOrientationRequester;
 class HTSpuriousScreenUndimmingAssertion;
 class HTUserSessionController;
+class HTSStatusBarStyleOverridesAssertion;
+class SHSDisplay;
 template <typename T> class FNWeakCollection;
 
 // The shell's application object: one per process, its own delegate, and the hub that creates
@@ -73,6 +77,54 @@ public:
     std::int32_t nowPlayingProcessPID() const { return nowPlayingProcessPID_; }
     void setNowPlayingProcessPID(std::int32_t pid) { nowPlayingProcessPID_ = pid; }
     void setNowPlayingInfoForProcessWithPID(const FNValue& info, std::int32_t pid);
+
+    // The ringer switch, the shell's status-bar style and whether the user sees the unlocked home
+    // screen (Hearth+Ringer.cpp). The switch mutes the ringer or locks the rotation, as the
+    // hardware defaults choose.
+    void _ringerChanged(const std::shared_ptr<HSEvent>& event);
+    void _updateRingerStateWithVisualsUpdatePreferenceRegister(int state, bool visuals, bool registerPreference);
+    std::int64_t statusBarStyleForRequestedStyleOverrides(std::int64_t style, std::uint32_t overrides);
+    std::int64_t _statusBarStyleForRequestedStyleOverrides(std::int64_t style, std::uint32_t overrides) const;
+    std::int64_t currentHomescreenStatusBarStyle() const;
+    std::int64_t currentHomescreenStatusBarStyleWithoutConsideringAlerts() const;
+    std::uint32_t lastRequestedStatusBarStyleOverrides() const { return lastRequestedStatusBarStyleOverrides_; }
+    bool handleDoubleHeightStatusBarTap(int style);
+    bool isShowingHomescreen() const;
+    void _updateHomeScreenPresenceNotification();
+
+    // Locking after calls, proximity, the smart cover and guarded workspace events
+    // (Hearth+Locking.cpp). The cover's lock and unlock events cancel each other by name, so only
+    // the last movement counts when both wait behind a busy workspace.
+    void lockAfterCall();
+    void resetIdleTimerAndUndim();
+    void noteBacklightControllerUndimming();
+    bool dontLockOnNextLockUp() const { return dontLockOnNextLockUp_; }
+    void setDontLockOnNextLockUp(bool flag) { dontLockOnNextLockUp_ = flag; }
+    void setLockButtonDown(bool down) { lockButtonDown_ = down; }
+    bool isPoweringDown() const { return poweringDown_; }
+    void setPoweringDown(bool poweringDown) { poweringDown_ = poweringDown; }
+    void _proximityChanged(const std::shared_ptr<FNNotification>& notification);
+    void _smartCoverDidOpen();
+    void _smartCoverDidClose();
+    bool smartCoverIsClosed() const { return smartCoverClosed_; }
+    bool allowCaseLatchLockAndUnlock() const;
+    bool caseIsEnabledAndLatched() const { return smartCoverClosed_ && allowCaseLatchLockAndUnlock(); }
+    void _keyboardOrCaseLatchWantsToAttemptUnlock(int source);
+    void _caseLatchWantsToAttemptLock();
+    void noteCaseHardwarePresent();
+    void _enqueueWorkspaceEventWithNameIfSatisfiesConditionCancelingEventsWithNames(
+        std::function<void()> block, const std::string& name, const std::function<bool()>& condition,
+        const std::vector<std::string>& cancelNames);
+    void updateRejectedInputSettings() { updateRejectedInputSettingsTriggeredByRouteChangeToReceiverNotification(false); }
+    void updateRejectedInputSettingsTriggeredByRouteChangeToReceiverNotification(bool triggered);
+    void updateRejectedInputSettingsForInCallStateIsOutgoing(bool inCall, bool outgoing)
+    {
+        _updateRejectedInputSettingsForInCallStateIsOutgoingTriggeredbyRouteWillChangeToReceiverNotification(inCall, outgoing,
+                                                                                                             false);
+    }
+    void _updateRejectedInputSettingsForInCallStateIsOutgoingTriggeredbyRouteWillChangeToReceiverNotification(
+        bool inCall, bool outgoing, bool triggered);
+    void didReceiveMemoryWarning() {}
 
     // Boot destination (Hearth+BootDestination.cpp).
     void _transitionToBootDestination(bool* deferLaunchWork);
@@ -186,14 +238,68 @@ public:
     bool isBundleIdentifierRestrictionDisabled(const std::string& bundleIdentifier) const;
     void setSetupPreparingForLanguageReset(bool flag) { setupPreparingForLanguageReset_ = flag; }
 
-    // Opening a URL for another process or the shell itself (Hearth+OpenURL.cpp): the named
-    // application, or the one that handles the URL's scheme, is activated with the URL and the
-    // activation settings; a source limited to public URLs may not dial. The result block hears
-    // one activation result code (1 when nobody opens the URL).
+    // Opening a URL for another process or the shell itself (Hearth+OpenURL.cpp): calls ask the
+    // user first, a source limited to public URLs may only dial web-safe numbers, a file is read
+    // through the file coordinator, and a URL nobody opens gets the unhandled-URL alert. The
+    // result block hears 0 when the URL was opened or handed on, 1 when not, at most once.
+    void applicationOpenURL(const std::string& url);
     void applicationOpenURLWithApplicationSenderPublicURLsOnlyAnimatingNeedsPermissionActivationSettingsWithResult(
         const std::string& url, const std::shared_ptr<HTApplication>& application, const std::optional<std::string>& sender,
         bool publicURLsOnly, bool animating, bool needsPermission,
         const std::shared_ptr<HTActivationSettings>& activationSettings, std::function<void(int)> result);
+    void _applicationOpenURLWithApplicationSenderPublicURLsOnlyAnimatingActivationSettingsWithResult(
+        const std::string& url, const std::shared_ptr<HTApplication>& application, const std::optional<std::string>& sender,
+        bool publicURLsOnly, bool animating, const std::shared_ptr<HTActivationSettings>& activationSettings,
+        std::function<void(int)> result);
+    void _openURLCoreDisplayAnimatingSenderActivationSettingsWithResult(
+        const std::string& url, const std::shared_ptr<HTApplication>& application, bool animating,
+        const std::optional<std::string>& sender, const std::shared_ptr<HTActivationSettings>& activationSettings,
+        std::function<void(int)> result);
+    bool _requestPermissionToOpenURLWithApplicationSender(const std::string& url,
+                                                          const std::shared_ptr<HTApplication>& application,
+                                                          const std::optional<std::string>& sender);
+    bool _URLIsHandledByHearth(const std::string& url) const;
+    void handleDocumentsAndDataURLCompletion(const std::string& url, std::function<void(bool)> completion);
+    void showAlertForUnhandledURLError(const std::string& url, int error);
+    void _relockUIIfNecessaryAfterTelephonyURLFailed();
+
+    // Services of the application object (Hearth+Services.cpp).
+    // After a change of the main display's scenes: the front display is the primary application
+    // unless an alert is up.
+    void noteSceneLayoutDidUpdateOnDisplay(const std::shared_ptr<SHSDisplay>& display);
+    void frontDisplayDidChange(const std::shared_ptr<HTApplication>& application);
+    void noteSubstantialTransitionOccured();
+    bool launchApplicationWithIdentifierSuspended(const std::string& bundleIdentifier, bool suspended);
+    // Ends every application, then 4 s later exits and relaunches the shell.
+    void tearDown();
+    void _tearDownNow();
+    bool isNowPlayingAppPlaying() const;
+    void setAppDisabledNowPlayingHUDBundleIdentifier(bool disabled, const std::string& bundleIdentifier);
+    const std::vector<std::string>& disableNowPlayingHUDAssertionBundleIds() const { return disableNowPlayingHUDAssertionBundleIds_; }
+    void nowLocatingAppDidEnterForeground(const std::shared_ptr<HTApplication>& application);
+    std::shared_ptr<HTApplication> leastRecentlyForegroundLocatingApp() const;
+    std::string formattedDecimalStringForNumber(double number) const;
+    // Wrapped in a left-to-right embedding, or right-to-left for a locale's own percent sign.
+    std::string formattedPercentStringForNumber(double number) const;
+    bool hasDisableActiveInterfaceOrientationChangeAssertions() const;
+    // False, posting nothing, when any path names no file.
+    bool setNextVoiceRecognitionAudioInputPaths(const std::vector<std::string>& paths);
+
+    // Button precedence, the audio route and recording (Hearth+ButtonPriorities.cpp). The
+    // precedence handed to the event-routing server: 0 the front application takes both buttons
+    // first, 1 applications before the shell, 2 the shell first.
+    bool _shouldHandleVolumeAndPowerButtonPriorities() const;
+    void _computeVolumeButtonsHavePrecedenceWithHandler(std::function<void(unsigned)> handler);
+    void _mainQueue_applyVolumeAndPowerButtonPriorities(unsigned precedence);
+    void _initializeVolumeAndPowerButtonPriorities();
+    void _updateVolumeAndPowerButtonPrioritiesForNotification();
+    unsigned volumeAndLockButtonPrecedence() const { return volumeAndLockButtonPrecedence_; }
+    void systemControllerRouteChanged();
+    void _registerForAQSystemControllerNotifications();
+    void _unregisterForAQSystemControllerNotifications();
+    void _mediaServerConnectionDied();
+    void _recordingStateChanged(const std::shared_ptr<FNNotification>& notification);
+    void _removeRecordingStatusBarStyleOverrideAssertion();
     // Hardware events and keys (Hearth+HIDEvents.cpp). Every button and keyboard key enters here.
     void _handleHIDEvent(const std::shared_ptr<HSEvent>& event);
     bool __handleHIDEvent(const std::shared_ptr<HSEvent>& event);
@@ -239,9 +345,8 @@ public:
     const std::vector<std::shared_ptr<HTApplication>>& nowLocatingApps() const { return nowLocatingApps_; }
     void addNowLocatingApp(const std::shared_ptr<HTApplication>& application);
     void removeNowLocatingApp(const std::shared_ptr<HTApplication>& application);
-    // The application recording audio: the one whose process the audio system names, asked each
-    // time (nothing tells the shell of recordings starting or stopping yet).
-    std::shared_ptr<HTApplication> nowRecordingApp() const;
+    // The application recording audio, as the audio system's recording notifications name it.
+    std::shared_ptr<HTApplication> nowRecordingApp() const { return nowRecordingApp_; }
 
     // HTSignalHandling: signals the common start-up forwards to the main queue.
     void handleSignal(int signal) override;
@@ -272,6 +377,12 @@ private:
     void _launchCreateVolumePowerQueue();
     void _launchReadRingerAndSmartCover();
     void _launchRestoreRingerState();
+    void _launchUpdateRingerState();
+    void _launchObserveHomeScreenPresence();
+    void _launchObserveProximity();
+    void _launchInitializeButtonPriorities();
+    void _launchRegisterForAudioSystem();
+    void _launchInstallUserAgent();
     void _launchCreateOrientationAssertionTable();
     void _launchObserveTether();
     void _launchSettleTetherPrefs();
@@ -327,8 +438,16 @@ private:
     bool setupPreparingForLanguageReset_ = false;
     int activeInterfaceOrientation_ = 0;
     int ringerSwitchState_ = 0;
+    // Turns true after the first ringer update, so the launch's update is no change of use.
+    bool ringerSwitchSeen_ = false;
+    std::uint32_t lastRequestedStatusBarStyleOverrides_ = 0;
+    bool atHomescreen_ = false;
+    int homescreenUnlockedToken_ = -1;
     std::int32_t nowPlayingProcessPID_ = 0;
     bool smartCoverClosed_ = false;
+    bool dontLockOnNextLockUp_ = false;
+    bool lockButtonDown_ = false;
+    bool poweringDown_ = false;
     std::string logFile_;
     std::shared_ptr<FNQueue> volumePowerQueue_;
     std::shared_ptr<HTSpuriousScreenUndimmingAssertion> darkBootAssertion_;
@@ -374,5 +493,11 @@ private:
     std::vector<std::function<void()>> menuButtonUpBlocks_;
     std::vector<std::function<void()>> menuButtonUpHandledBlocks_;
     std::vector<std::shared_ptr<HTApplication>> nowLocatingApps_;
+    std::shared_ptr<FNTimer> tearDownTimer_;
+    std::vector<std::string> disableNowPlayingHUDAssertionBundleIds_;
+    std::atomic<unsigned> volumeAndLockButtonPrecedence_{0};
+    std::shared_ptr<HTApplication> nowRecordingApp_;
+    std::shared_ptr<HTSStatusBarStyleOverridesAssertion> recordingStatusBarStyleOverrideAssertion_;
+    std::vector<std::shared_ptr<FNNotificationObservation>> audioSystemObservations_;
     std::shared_ptr<FNHoldSource> holdSource_;
 };

@@ -8,9 +8,11 @@
 #include "foundation/FCNotifyCenter.h"
 #include "foundation/FNPropertyListSerialization.h"
 #include "hearthfoundation/HTLocalDefaults.h"
+#include "hearthservices/HTSSideSwitchPreference.h"
 #include "keelson/KLSDisplayServices.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenManager.h"
+#include "lockscreen/HTScreenFadeAnimationController.h"
 #include "power/PMSRegistryEntry.h"
 #include "toolkit/PWScreen.h"
 #include "workspace/HTMainWorkspace.h"
@@ -36,7 +38,10 @@ bool HTNeighbourActiveVistelCallExists()
 
 void HTNeighbourUpdateRejectedInputSettings()
 {
-    HTUpdateRejectedInputSettingsForInCallState(false, false, false);
+    if (auto shell = Hearth::sharedApplicationIfExists())
+        shell->updateRejectedInputSettings();
+    else
+        HTUpdateRejectedInputSettingsForInCallState(false, false, false);
 }
 
 bool HTNeighbourIsOnAC()
@@ -66,7 +71,8 @@ bool HTNeighbourIsBatterySaverModeActive()
 
 bool HTNeighbourIsNowPlayingAppPlaying()
 {
-    return false;
+    auto shell = Hearth::sharedApplicationIfExists();
+    return shell && shell->isNowPlayingAppPlaying();
 }
 
 bool HTNeighbourAurigaScreenIsAttached()
@@ -97,12 +103,12 @@ bool HTNeighbourIsNotificationOrControlCenterVisible()
 
 bool HTNeighbourIsFadeOutAnimationInProgress()
 {
-    return false;
+    return HTScreenFadeAnimationController::sharedInstance()->isFadeOutAnimationInProgress();
 }
 
 bool HTNeighbourIsFadeInAnimationInProgress()
 {
-    return false;
+    return HTScreenFadeAnimationController::sharedInstance()->isFadeInAnimationInProgress();
 }
 
 std::optional<double> HTNeighbourOverrideScreenDimInterval()
@@ -179,5 +185,5 @@ bool HTNeighbourCaseIsEnabledAndLatched()
 
 bool HTNeighbourSideSwitchServesAsRotationLock()
 {
-    return false;
+    return HTSGetSideSwitchPreference();
 }

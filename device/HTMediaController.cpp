@@ -388,7 +388,7 @@ void HTMediaController::handleVolumeEvent(const GRKeyEvent& event)
     if (event.usage == GRKeyUsageVolumeIncrement) {
         if (down) {
             cancelVolumeEvent();
-            debounceVolumeRepeat_ = true;
+            repeat_.notePress();
             VolumeControl::sharedVolumeControl()->sendEUVolumeLimitAcknowledgementIfNecessary();
             increaseVolume();
         } else {
@@ -397,7 +397,7 @@ void HTMediaController::handleVolumeEvent(const GRKeyEvent& event)
     } else if (event.usage == GRKeyUsageVolumeDecrement) {
         if (down) {
             cancelVolumeEvent();
-            debounceVolumeRepeat_ = true;
+            repeat_.notePress();
             numberOfVolumeDecreasesSinceDownButtonDown_ = 0;
             decreaseVolume();
         } else {
@@ -412,48 +412,29 @@ void HTMediaController::handleVolumeEvent(const GRKeyEvent& event)
 
 void HTMediaController::increaseVolume()
 {
-    const double delay = debounceVolumeRepeat_ ? 0.6 : 0.1;
     _changeVolumeBy(VolumeControl::sharedVolumeControl()->volumeStepUp());
-    _scheduleRepeat(increaseTimer_, &HTMediaController::increaseVolume, delay);
-    debounceVolumeRepeat_ = false;
+    repeat_.scheduleRepeat(HTVolumeButtonRepeat::Button::Increase, *this, &HTMediaController::increaseVolume);
 }
 
 void HTMediaController::decreaseVolume()
 {
-    const double delay = debounceVolumeRepeat_ ? 0.6 : 0.1;
     float amount = VolumeControl::sharedVolumeControl()->volumeStepDown();
     if (HTDeviceIsTablet() && numberOfVolumeDecreasesSinceDownButtonDown_ > 1)
         amount = volume();
     _changeVolumeBy(-amount);
-    _scheduleRepeat(decreaseTimer_, &HTMediaController::decreaseVolume, delay);
-    debounceVolumeRepeat_ = false;
+    repeat_.scheduleRepeat(HTVolumeButtonRepeat::Button::Decrease, *this, &HTMediaController::decreaseVolume);
     ++numberOfVolumeDecreasesSinceDownButtonDown_;
 }
 
 void HTMediaController::cancelVolumeEvent()
 {
-    for (auto* timer : {&increaseTimer_, &decreaseTimer_}) {
-        if (*timer)
-            (*timer)->invalidate();
-        timer->reset();
-    }
+    repeat_.cancelAll();
 }
 
 void HTMediaController::_changeVolumeBy(float delta)
 {
     if (delta != 0)
         mediaAudio()->changeVolumeByForCategory(delta, kMediaCategory);
-}
-
-void HTMediaController::_scheduleRepeat(std::shared_ptr<FNTimer>& timer, void (HTMediaController::*step)(), double delay)
-{
-    if (timer)
-        timer->invalidate();
-    std::weak_ptr<HTMediaController> weakSelf = std::static_pointer_cast<HTMediaController>(shared_from_this());
-    timer = FNTimer::scheduledTimerWithTimeIntervalRepeatsBlock(delay, false, [weakSelf, step](FNTimer&) {
-        if (auto self = weakSelf.lock())
-            ((*self).*step)();
-    });
 }
 
 void HTMediaController::_systemVolumeChanged(const std::shared_ptr<FNNotification>& notification)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/HTVolumeButtonRepeat.h"
 #include "foundation/FNObject.h"
 #include "foundation/FNValue.h"
 #include "routepicker/MYRoutingController.h"
@@ -129,7 +130,6 @@ private:
     void _commitVolumeChange();
     void _cancelPendingVolumeChange();
     void _changeVolumeBy(float delta);
-    void _scheduleRepeat(std::shared_ptr<FNTimer>& timer, void (HTMediaController::*step)(), double delay);
     void _clearScreenSharingStatusBarStyleOverride();
     void _startVideoOutStatusBarStyleOverride();
     void _clearVideoOutStatusBarStyleOverride();
@@ -145,10 +145,8 @@ private:
     float pendingVolumeChange_ = 0;
     std::shared_ptr<FNTimer> volumeCommitTimer_;
     int manualVolumeChangeCount_ = 0;
-    bool debounceVolumeRepeat_ = false;
     int numberOfVolumeDecreasesSinceDownButtonDown_ = 0;
-    std::shared_ptr<FNTimer> increaseTimer_;
-    std::shared_ptr<FNTimer> decreaseTimer_;
+    HTVolumeButtonRepeat repeat_;
     bool suppressHUD_ = false;
     bool ringerMuted_ = true;
     std::optional<int> ringerStateToken_;

@@ -56,8 +56,6 @@ VolumeControl::VolumeControl()
 VolumeControl::~VolumeControl()
 {
     _unregisterForAQSystemControllerNotifications();
-    _cancel(increaseTimer_);
-    _cancel(decreaseTimer_);
 }
 
 void VolumeControl::_registerForAQSystemControllerNotifications()
@@ -119,25 +117,25 @@ void VolumeControl::handleVolumeEvent(const GRKeyEvent& event)
     const bool down = event.keyboardDown != 0;
     if (event.usage == GRKeyUsageVolumeIncrement) {
         if (down) {
-            _cancel(decreaseTimer_);
+            repeat_.cancel(HTVolumeButtonRepeat::Button::Decrease);
             volumeUpButtonIsDown_ = true;
-            debounce_ = true;
+            repeat_.notePress();
             sendEUVolumeLimitAcknowledgementIfNecessary();
             increaseVolume();
         } else {
             volumeUpButtonIsDown_ = false;
-            _cancel(increaseTimer_);
+            repeat_.cancel(HTVolumeButtonRepeat::Button::Increase);
         }
     } else if (event.usage == GRKeyUsageVolumeDecrement) {
         if (down) {
-            _cancel(increaseTimer_);
+            repeat_.cancel(HTVolumeButtonRepeat::Button::Increase);
             volumeDownButtonIsDown_ = true;
-            debounce_ = true;
+            repeat_.notePress();
             numberOfVolumeDecreasesSinceDownButtonDown_ = 0;
             decreaseVolume();
         } else {
             volumeDownButtonIsDown_ = false;
-            _cancel(decreaseTimer_);
+            repeat_.cancel(HTVolumeButtonRepeat::Button::Decrease);
         }
     }
     _turnOnScreenIfNecessaryForEULimit(false);
@@ -149,47 +147,26 @@ void VolumeControl::handleVolumeEvent(const GRKeyEvent& event)
 
 void VolumeControl::increaseVolume()
 {
-    const double delay = _calcButtonRepeatDelay();
-    _cancel(increaseTimer_);
+    repeat_.cancel(HTVolumeButtonRepeat::Button::Increase);
     _changeVolumeBy(volumeStepUp());
-    _scheduleRepeat(increaseTimer_, &VolumeControl::increaseVolume, delay);
-    debounce_ = false;
+    repeat_.scheduleRepeat(HTVolumeButtonRepeat::Button::Increase, *this, &VolumeControl::increaseVolume);
 }
 
 void VolumeControl::decreaseVolume()
 {
-    const double delay = _calcButtonRepeatDelay();
-    _cancel(decreaseTimer_);
+    repeat_.cancel(HTVolumeButtonRepeat::Button::Decrease);
     float amount = volumeStepDown();
     // A tablet's held button empties the volume at its third step.
     if (HTDeviceIsTablet() && numberOfVolumeDecreasesSinceDownButtonDown_ > 1)
         amount = volume();
     _changeVolumeBy(-amount);
-    _scheduleRepeat(decreaseTimer_, &VolumeControl::decreaseVolume, delay);
-    debounce_ = false;
+    repeat_.scheduleRepeat(HTVolumeButtonRepeat::Button::Decrease, *this, &VolumeControl::decreaseVolume);
     ++numberOfVolumeDecreasesSinceDownButtonDown_;
 }
 
 void VolumeControl::cancelVolumeEvent()
 {
-    _cancel(increaseTimer_);
-    _cancel(decreaseTimer_);
-}
-
-void VolumeControl::_scheduleRepeat(std::shared_ptr<FNTimer>& timer, void (VolumeControl::*step)(), double delay)
-{
-    std::weak_ptr<VolumeControl> weakSelf = std::static_pointer_cast<VolumeControl>(shared_from_this());
-    timer = FNTimer::scheduledTimerWithTimeIntervalRepeatsBlock(delay, false, [weakSelf, step](FNTimer&) {
-        if (auto self = weakSelf.lock())
-            ((*self).*step)();
-    });
-}
-
-void VolumeControl::_cancel(std::shared_ptr<FNTimer>& timer)
-{
-    if (timer)
-        timer->invalidate();
-    timer.reset();
+    repeat_.cancelAll();
 }
 
 void VolumeControl::_changeVolumeBy(float delta)

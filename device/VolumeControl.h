@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/HTVolumeButtonRepeat.h"
 #include "foundation/FNObject.h"
 
 #include <memory>
@@ -49,9 +50,6 @@ public:
 
 private:
     void _changeVolumeBy(float delta);
-    double _calcButtonRepeatDelay() const { return debounce_ ? 0.6 : 0.1; }
-    void _scheduleRepeat(std::shared_ptr<FNTimer>& timer, void (VolumeControl::*step)(), double delay);
-    static void _cancel(std::shared_ptr<FNTimer>& timer);
     void _effectiveVolumeChanged(const std::shared_ptr<FNNotification>& notification);
     bool _HUDIsDisplayableForCategory(const std::string& category) const;
     bool _isCategoryAlwaysHidden(const std::string& category) const;
@@ -68,7 +66,6 @@ private:
 
     bool volumeUpButtonIsDown_ = false;
     bool volumeDownButtonIsDown_ = false;
-    bool debounce_ = false;
     int numberOfVolumeDecreasesSinceDownButtonDown_ = 0;
     int mode_ = 0;
     std::set<std::string> alwaysHiddenCategories_;
@@ -79,7 +76,6 @@ private:
     bool euDevice_ = false;
     float euVolumeLimit_ = 1.0f;
     bool euVolumeLimitEnforced_ = false;
-    std::shared_ptr<FNTimer> increaseTimer_;
-    std::shared_ptr<FNTimer> decreaseTimer_;
+    HTVolumeButtonRepeat repeat_;
     std::shared_ptr<FNNotificationObservation> observations_[4];
 };

@@ -12,6 +12,10 @@ class HTDisableUnlockAssertion;
 class HTLockScreenViewController;
 
 // Lock options.
+inline constexpr const char* HTUILockOptionsAfterCallKey = "HTUILockOptionsAfterCallKey";
+inline constexpr const char* HTUILockOptionsAnimateLockScreenActivationKey = "HTUILockOptionsAnimateLockScreenActivationKey";
+inline constexpr const char* HTUILockOptionsAnimateLockScreenActivationShouldDimKey =
+    "HTUILockOptionsAnimateLockScreenActivationShouldDimKey";
 inline constexpr const char* HTUILockOptionsForceLockKey = "HTUILockOptionsForceLockKey";
 inline constexpr const char* HTUILockOptionsLockAutomaticallyKey = "HTUILockOptionsLockAutomaticallyKey";
 inline constexpr const char* HTUILockOptionsUseScreenOffModeKey = "HTUILockOptionsUseScreenOffModeKey";

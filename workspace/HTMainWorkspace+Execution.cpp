@@ -1,6 +1,9 @@
 #include "workspace/HTAlertToAlertWorkspaceTransaction.h"
 #include "workspace/HTAppsToAlertWorkspaceTransaction.h"
 #include "workspace/HTMainWorkspace.h"
+
+#include "core/Hearth.h"
+#include "stagehand/SHDisplayManager.h"
 #include "workspace/HTMainWorkspacePrimarySwitcherEntity.h"
 #include "workspace/HTMainWorkspaceTransitionRequest.h"
 #include "workspace/HTSceneManager.h"
@@ -323,6 +326,9 @@ void HTMainWorkspace::transactionDidComplete(const std::shared_ptr<GWTransaction
         workspaceLog("SHTransactionLog", "Root transaction failed. Attempting to force us back to HT...");
         HTWorkspaceActivateHearthWithOptions(false, false, true, nullptr);
     }
+    // The scenes of the main display have settled: the shell looks at what is in front now.
+    if (auto shell = Hearth::sharedApplicationIfExists())
+        shell->noteSceneLayoutDidUpdateOnDisplay(SHDisplayManager::mainDisplay());
     auto workspaceTransaction = std::dynamic_pointer_cast<HTWorkspaceTransaction>(transaction);
     if (!workspaceTransaction || workspaceTransaction->clearsCompletionAsynchronously()) {
         std::weak_ptr<HTMainWorkspace> weakSelf = self();

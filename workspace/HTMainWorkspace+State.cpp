@@ -2,6 +2,7 @@
 
 #include "applications/HTApplication.h"
 #include "core/HTDefaults.h"
+#include "core/Hearth.h"
 #include "core/HTPlatformController.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
@@ -19,6 +20,7 @@
 #include "stagehand/SHSceneSettings.h"
 #include "workspace/HTExtensionPointHandler.h"
 #include "workspace/HTWorkspaceActivation.h"
+#include "workspace/HTWorkspaceHome.h"
 #include "workspace/HTWorkspaceAlerts.h"
 #include "workspace/HTWorkspaceApplicationTransitionContext.h"
 #include "workspace/HTWorkspaceDeactivatingEntity.h"
@@ -193,9 +195,12 @@ unsigned HTMainWorkspace::_statusBarStyleOverridesToCancel() const
     return _statusBarStyleOverridesToCancelWithoutConsideringAlerts();
 }
 
-// With no audio recorder in the shell yet nothing records in the background, so no override is
-// cancelled without an alert.
+// Over the home screen, a recorder that cannot record in the background shows no recording bar.
 unsigned HTMainWorkspace::_statusBarStyleOverridesToCancelWithoutConsideringAlerts() const
 {
-    return 0;
+    if (HTWorkspaceHasForegroundApplicationScenes())
+        return 0;
+    auto shell = Hearth::sharedApplicationIfExists();
+    auto recorder = shell ? shell->nowRecordingApp() : nullptr;
+    return recorder && !recorder->supportsAudioBackgroundMode() ? 4 : 0;
 }

@@ -58,6 +58,13 @@ void AQSystemController::setAttributeForKey(const FNValue& value, const std::str
              FNValue::dictionary({{AQSystemController_EUVolumeLimitEnforcedNotificationParameter, value.boolValue()}}));
     else if (key == AQSystemController_CurrentExternalScreenAttribute)
         post(self, AQSystemController_ExternalScreenDidChangeNotification);
+    else if (key == AQSystemController_IsSomeoneRecordingAttribute) {
+        const std::int64_t pid = value.integerValue(0);
+        post(self, AQSystemController_RecordingStateDidChangeNotification,
+             FNValue::dictionary({{AQSystemController_RecordingStateNotificationParameter, pid > 0},
+                                  {AQSystemController_RecordingClientPIDNotificationParameter, pid > 0 ? pid : 0}}));
+    } else if (key == AQSystemController_AudioIsPlayingSomewhereAttribute)
+        post(self, AQSystemController_SomeClientIsPlayingDidChangeNotification);
 }
 
 bool AQSystemController::getVolumeForCategory(float* volume, const std::string& category) const

@@ -68,6 +68,17 @@ inline constexpr const char* AQSystemController_SoftMuteNotificationParameter =
     "AQSystemController_SoftMuteNotificationParameter";
 inline constexpr const char* AQSystemController_ExternalScreenDidChangeNotification =
     "AQSystemController_ExternalScreenDidChangeNotification";
+// Posted when a process starts or stops recording (setting AQSystemController_IsSomeoneRecordingAttribute),
+// with the recording flag and the recording process id (0 when it stops).
+inline constexpr const char* AQSystemController_RecordingStateDidChangeNotification =
+    "AQSystemController_RecordingStateDidChangeNotification";
+inline constexpr const char* AQSystemController_RecordingStateNotificationParameter =
+    "AQSystemController_RecordingStateNotificationParameter";
+inline constexpr const char* AQSystemController_RecordingClientPIDNotificationParameter =
+    "AQSystemController_RecordingClientPIDNotificationParameter";
+// Posted when AQSystemController_AudioIsPlayingSomewhereAttribute changes.
+inline constexpr const char* AQSystemController_SomeClientIsPlayingDidChangeNotification =
+    "AQSystemController_SomeClientIsPlayingDidChangeNotification";
 inline constexpr const char* AQController_ServerConnectionDiedNotification =
     "AQController_ServerConnectionDiedNotification";
 
@@ -87,8 +98,8 @@ public:
 
     // Null while the audio system has no value for the key.
     FNValue attributeForKey(std::string_view key) const;
-    // A null value removes the attribute. Mute, the EU limit and its enforcement and the external
-    // screen announce their change.
+    // A null value removes the attribute. Mute, the EU limit and its enforcement, the external
+    // screen, the recording process and whether audio plays somewhere announce their change.
     void setAttributeForKey(const FNValue& value, const std::string& key);
 
     // The volume (0 to 1) of an audio category; false, and the volume left as it was, while the

@@ -96,9 +96,14 @@ public:
 
     bool dontLockEver() const { return dontLockEver_.boolValue(); }
     void setDontLockEver(bool flag) { dontLockEver_.set(flag); }
+    // Whether closing a smart cover or latched case locks and opening it unlocks.
+    bool allowLockAndUnlockWithCase() const { return allowLockAndUnlockWithCase_.boolValue(); }
+    void setAllowLockAndUnlockWithCase(bool flag) { allowLockAndUnlockWithCase_.set(flag); }
 
 private:
     GWDefaultProperty dontLockEver_{*this, "dontLockEver", "DontLockEver", false};
+    GWDefaultProperty allowLockAndUnlockWithCase_{*this, "allowLockAndUnlockWithCase", "HTAllowLockAndUnlockWithCase",
+                                                  true};
 };
 
 // Settings of no single area.
@@ -269,8 +274,12 @@ public:
     void setUseHardwareSwitchAsOrientationLock(bool flag) { useHardwareSwitchAsOrientationLock_.set(flag); }
     bool disableHomeButton() const { return disableHomeButton_.boolValue(); }
     void setDisableHomeButton(bool flag) { disableHomeButton_.set(flag); }
+    bool hasSeenACaseLatchCoverOnce() const { return hasSeenACaseLatchCoverOnce_.boolValue(); }
+    void setHasSeenACaseLatchCoverOnce(bool flag) { hasSeenACaseLatchCoverOnce_.set(flag); }
 
 private:
+    GWDefaultProperty hasSeenACaseLatchCoverOnce_{*this, "hasSeenACaseLatchCoverOnce", "HTHasSeenACaseLatchCoverOnce",
+                                                  false};
     GWDefaultProperty disableHomeButton_{*this, "disableHomeButton", "HTDisableHomeButton", false};
     GWDefaultProperty disableProximitySensor_{*this, "disableProximitySensor", "DisableProximitySensor", false};
     GWDefaultProperty useHardwareSwitchAsOrientationLock_{*this, "useHardwareSwitchAsOrientationLock",

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -26,6 +27,9 @@ public:
     bool isExclusive() const { return exclusive_; }
     bool showsWhenForeground() const { return showsWhenForeground_; }
     bool isValid() const { return valid_; }
+    // What the status bar says beside the override (the recording application's name).
+    const std::string& statusString() const { return statusString_; }
+    void setStatusString(std::string text) { statusString_ = std::move(text); }
 
     // The handler learns whether the server took the assertion (on the main queue).
     void acquireWithHandlerInvalidationHandler(std::function<void(bool acquired)> handler,
@@ -43,6 +47,7 @@ private:
     void endFromServer();
 
     const std::uint32_t styleOverrides_;
+    std::string statusString_;
     const std::int32_t pid_;
     const bool exclusive_;
     const bool showsWhenForeground_;

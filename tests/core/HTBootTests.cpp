@@ -84,6 +84,20 @@ protected:
                 names.push_back(post.name);
         return names;
     }
+    // The launch's own names, in the order posted on the main thread: the home-screen presence
+    // is posted from a background queue, so its place among them is not fixed.
+    std::vector<std::string> postedNamesInOrder() const
+    {
+        auto names = postedNames();
+        std::erase(names, std::string(kHomescreenUnlocked));
+        return names;
+    }
+    int postedCount(const std::string& name) const
+    {
+        const auto names = postedNames();
+        return int(std::count(names.begin(), names.end(), name));
+    }
+    static constexpr const char* kHomescreenUnlocked = "com.varnel.hearth.homescreenunlocked";
     void setPasscode() { writePlist("/home/Library/Security/DeviceLock.plist", FNValue::dictionary({{"PasscodeSet", true}})); }
     bool showsHomeScreen() const
     {
@@ -104,10 +118,14 @@ TEST_F(HTBootTest, DemoPhoneBootsToTheLockScreenAndAnnouncesItsStart)
     EXPECT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
     EXPECT_FALSE(showsHomeScreen());
     // The ringer's position is published at start, and the alert queue publishes that the shell
-    // shows no alert of its own.
-    EXPECT_EQ(postedNames(), (std::vector<std::string>{"HTHearthDidLaunchNotification", "com.varnel.hearth.ringerstate",
-                                                       "com.varnel.hearth.showingAlertItem", "com.varnel.hearth.bootedcleanly",
-                                                       "com.varnel.hearth.finishedstartup"}));
+    // shows no alert of its own. Apart, from a background queue, the boot lock tells other
+    // processes that the home screen is not in view.
+    EXPECT_EQ(postedNamesInOrder(), (std::vector<std::string>{"HTHearthDidLaunchNotification", "com.varnel.hearth.ringerstate",
+                                                              "com.varnel.hearth.showingAlertItem",
+                                                              "com.varnel.hearth.bootedcleanly",
+                                                              "com.varnel.hearth.finishedstartup"}));
+    EXPECT_EQ(postedCount(kHomescreenUnlocked), 1);
+    EXPECT_EQ(FCNotifyCenter::sharedInstance()->stateForName(kHomescreenUnlocked), 0u);
     EXPECT_EQ(FCNotifyCenter::sharedInstance()->stateForName("com.varnel.hearth.finishedstartup"), 1u);
     EXPECT_EQ(*complete, 1);
     EXPECT_TRUE(hearth()->hasFinishedLaunching());
@@ -122,8 +140,9 @@ TEST_F(HTBootTest, ShutdownCookieOfThePreviousRunKeepsBootedCleanlyBack)
 {
     HTWorkspaceWriteShutdownCookie();
     boot();
-    EXPECT_EQ(postedNames(), (std::vector<std::string>{"HTHearthDidLaunchNotification", "com.varnel.hearth.ringerstate",
-                                                       "com.varnel.hearth.showingAlertItem", "com.varnel.hearth.finishedstartup"}));
+    EXPECT_EQ(postedNamesInOrder(), (std::vector<std::string>{"HTHearthDidLaunchNotification", "com.varnel.hearth.ringerstate",
+                                                              "com.varnel.hearth.showingAlertItem",
+                                                              "com.varnel.hearth.finishedstartup"}));
 }
 
 // With "never lock" the unlocked phone shows the home screen; a passcode still locks.

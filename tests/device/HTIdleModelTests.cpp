@@ -306,7 +306,8 @@ TEST_F(HTIdleModelTest, OneBulletinUndimUntilTheNextUserEvent)
     EXPECT_GT(server()->callsNamedForTesting("KLSHIDServicesResetUserEventTimer").size(), resets);
 }
 
-// With an object near the sensor nothing undims, and the period neither dims nor locks.
+// With an object near the sensor nothing undims, and the period neither dims nor locks: the only
+// change is the proximity's own, turning the screen off.
 TEST_F(HTIdleModelTest, ProximityKeepsTheScreenAsItIs)
 {
     idlePeriod(45);
@@ -318,7 +319,10 @@ TEST_F(HTIdleModelTest, ProximityKeepsTheScreenAsItIs)
     EXPECT_EQ(HTGetRequestedBacklightFactor(), 0.05f);
     EXPECT_TRUE(log_.contains("setting the nextLockDuration to -1 because there's an object in proximity"));
     advance(1000);
-    EXPECT_TRUE(changes.empty());
+    for (const LevelChange& change : changes) {
+        EXPECT_EQ(change.source, 11u);
+        EXPECT_EQ(change.factor, 0.0f);
+    }
     EXPECT_FALSE(isUILocked());
 }
 

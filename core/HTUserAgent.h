@@ -1,0 +1,102 @@
+#pragma once
+
+#include "foundation/FNObject.h"
+#include "hearthuiservices/HTUIUserAgent.h"
+
+#include <functional>
+#include <memory>
+
+class HTActivationSettings;
+class HTApplication;
+class HTBulletinAlertHandlerRegistry;
+
+// The one object through which plug-ins and the sibling frameworks acting for them ask the shell
+// about its state and ask it to launch, lock, unlock and keep the idle timer off. Each launch
+// source sets its own activation flags and decides whether it may launch over the lock screen and
+// whether the passcode can be bypassed. Main thread only.
+class HTUserAgent : public FNObject, public HTUIUserAgent {
+public:
+    static std::shared_ptr<HTUserAgent> sharedUserAgent();
+    HTUserAgent();
+
+    const std::shared_ptr<HTBulletinAlertHandlerRegistry>& modalBulletinAlertHandlerRegistry() const
+    {
+        return modalAlertRegistry_;
+    }
+    void updateInterfaceOrientationIfNecessary();
+    std::optional<std::string> topSuspendedEventsOnlyDisplayID() const { return std::nullopt; }
+    bool canLaunchFromBulletinWithURLBundleID(const std::optional<std::string>& url,
+                                              const std::optional<std::string>& bundleIdentifier)
+    {
+        return canLaunchFromSourceWithURLBundleID(101, url, bundleIdentifier);
+    }
+    bool canLaunchFromAwayViewPluginWithURLBundleID(const std::optional<std::string>& url,
+                                                    const std::optional<std::string>& bundleIdentifier)
+    {
+        return canLaunchFromSourceWithURLBundleID(1, url, bundleIdentifier);
+    }
+    bool _launchFromSourceWithURLBundleIDAllowUnlockAnimate(int source, const std::optional<std::string>& url,
+                                                            const std::optional<std::string>& bundleIdentifier,
+                                                            bool allowUnlock, bool animate);
+    bool launchFromAwayViewPluginWithURLBundleIDAllowUnlockAnimate(const std::optional<std::string>& url,
+                                                                   const std::optional<std::string>& bundleIdentifier,
+                                                                   bool allowUnlock, bool animate)
+    {
+        return _launchFromSourceWithURLBundleIDAllowUnlockAnimate(1, url, bundleIdentifier, allowUnlock, animate);
+    }
+    void lockAndDimDeviceDisconnectingCallIfNecessary(bool disconnectCall)
+    {
+        lockAndDimDeviceDisconnectingCallIfNecessaryAndDimScreen(disconnectCall, true);
+    }
+    // An entry of the launch options when it is an instance of the class, else nothing.
+    template <typename T> static std::shared_ptr<T> _safeObject(const FNValue& options, const char* key)
+    {
+        return options.isDictionary() ? options[key].asObjectOf<T>() : nullptr;
+    }
+
+    // HTUIUserAgent
+    int activeInterfaceOrientation() const override;
+    std::optional<std::string> foregroundApplicationDisplayID() const override;
+    std::optional<std::string> foregroundDisplayID() const override;
+    bool applicationInstalledForDisplayID(const std::string& bundleIdentifier) const override;
+    bool hearthIsActive() const override;
+    bool alertIsActive() const override;
+    bool deviceIsLocked() const override;
+    bool lockScreenIsShowing() const override { return deviceIsLocked(); }
+    bool deviceIsPasscodeLocked() const override;
+    bool deviceIsBlocked() const override;
+    bool isScreenOn() const override;
+    bool isIdleTimerDisabledForReason(const std::string& reason) const override;
+    std::optional<std::string> localizedDisplayNameForDisplayID(const std::string& bundleIdentifier) const override;
+    void setIdleTimerDisabledForReason(bool disabled, const std::string& reason) override;
+    void setBadgeNumberOrStringForApplicationWithID(const FNValue& badge, const std::string& bundleIdentifier) override;
+    void dimScreen(bool dim) override;
+    void undimScreen() override;
+    void lockAndDimDevice() override { lockAndDimDeviceDisconnectingCallIfNecessaryAndDimScreen(false, true); }
+    void lockAndDimDeviceDisconnectingCallIfNecessaryAndDimScreen(bool disconnectCall, bool dim) override;
+    bool canLaunchFromSourceWithURLBundleID(int source, const std::optional<std::string>& url,
+                                            const std::optional<std::string>& bundleIdentifier) override;
+    bool launchApplicationFromSourceWithDisplayIDOptions(int source, const std::string& bundleIdentifier,
+                                                         const FNValue& options) override;
+    bool launchApplicationFromSourceWithURLOptions(int source, const std::string& url, const FNValue& options) override;
+    bool launchFromSourceWithURLBundleIDAllowUnlock(int source, const std::optional<std::string>& url,
+                                                    const std::optional<std::string>& bundleIdentifier,
+                                                    bool allowUnlock) override
+    {
+        return _launchFromSourceWithURLBundleIDAllowUnlockAnimate(source, url, bundleIdentifier, allowUnlock, true);
+    }
+    bool openURLAllowUnlockAnimated(const std::string& url, bool allowUnlock, bool animated) override;
+    bool launchFromBulletinWithURLBundleIDAllowUnlockAnimateLaunchOrigin(const std::optional<std::string>& url,
+                                                                         const std::optional<std::string>& bundleIdentifier,
+                                                                         bool allowUnlock, bool animate,
+                                                                         int launchOrigin) override;
+
+private:
+    bool _openApplicationWithURLFromSourceAnimatedOptions(const std::optional<std::string>& bundleIdentifier,
+                                                         const std::optional<std::string>& url, int source,
+                                                         bool animated, const FNValue& options);
+    bool _launchStep(const std::shared_ptr<HTApplication>& application, const std::optional<std::string>& url,
+                     int source, bool animated, const FNValue& options);
+
+    const std::shared_ptr<HTBulletinAlertHandlerRegistry> modalAlertRegistry_;
+};

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <cstdint>
+
+// The process recording audio, as the shell publishes it for every process (0 for none).
+void HTSSetNowRecordingPid(std::int32_t pid);
+std::int32_t HTSGetNowRecordingPid();

@@ -1,0 +1,159 @@
+#include "support/HTShellTestCase.h"
+
+#include "audio/SoundServices.h"
+#include "core/HTDefaults.h"
+#include "device/HTBacklightController.h"
+#include "foundation/FNNotificationCenter.h"
+#include "hearthfoundation/HTLocalDefaults.h"
+#include "hearthuiservices/HTUINotifications.h"
+#include "lockscreen/HTLockScreenManager.h"
+#include "lockscreen/HTScreenFadeAnimationController.h"
+#include "stagehand/SHWorkspaceEvent.h"
+#include "stagehand/SHWorkspaceEventQueue.h"
+#include "telephony/HTInCallAlertManager.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The booted demo phone, which may lock, unlocked with the screen on.
+class HTLockingTest : public HTShellTestCase {
+protected:
+    void SetUp() override
+    {
+        allowAutoLock();
+        boot();
+        HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
+        runUntilIdle();
+        HTDefaults::localDefaults()->soundDefaults()->setPlayLockSound(true);
+    }
+    static bool locked() { return HTLockScreenManager::sharedInstance()->isUILocked(); }
+    bool lockedFromSource(int source) const
+    {
+        return log_.contains(FNFormat("Locking the user interface from source %d", source));
+    }
+    static std::vector<std::string> pendingEventNames()
+    {
+        std::vector<std::string> names;
+        for (const auto& event : SHWorkspaceEventQueue::sharedInstance()->pendingEvents())
+            names.push_back(event->name());
+        return names;
+    }
+    static int playedSounds(int sound)
+    {
+        int count = 0;
+        for (const auto& call : SoundServicesPlayedSounds())
+            count += call.arguments.front() == FNValue(sound);
+        return count;
+    }
+};
+
+} // namespace
+
+// A call hung up with the lock button while the screen is on fades the screen out, then locks;
+// ended any other way, or with the screen already off, it locks at once. Either way from source 7.
+TEST_F(HTLockingTest, LockAfterCallFadesOnlyForTheLockButtonWithTheScreenOn)
+{
+    struct Case {
+        bool byLockButton;
+        bool screenOn;
+        bool fades;
+    };
+    for (const Case& c : {Case{true, true, true}, Case{false, true, false}, Case{true, false, false}}) {
+        SCOPED_TRACE(FNFormat("lock button %d, screen on %d", c.byLockButton, c.screenOn));
+        if (locked())
+            HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(1, FNValue());
+        HTBacklightController::sharedInstance()->setBacklightFactorSource(c.screenOn ? 1 : 0, 0);
+        runUntilIdle();
+        log_.clear();
+        HTInCallAlertManager::sharedInstance()->setEndingCallForLockButtonPress(c.byLockButton);
+
+        hearth()->lockAfterCall();
+        EXPECT_TRUE(log_.contains("lockAfterCall locking after call"));
+        EXPECT_FALSE(HTInCallAlertManager::sharedInstance()->isEndingCallForLockButtonPress());
+        EXPECT_EQ(HTScreenFadeAnimationController::sharedInstance()->isFadeOutAnimationInProgress(), c.fades);
+        EXPECT_EQ(locked(), !c.fades);
+        advance(HTScreenFadeAnimationController::kFadeDuration);
+        runUntilIdle();
+        EXPECT_TRUE(locked());
+        EXPECT_TRUE(lockedFromSource(7));
+        EXPECT_EQ(HTBacklightController::sharedInstance()->screenIsOn(), c.screenOn && !c.byLockButton);
+    }
+}
+
+// Closing and opening the cover behind a busy workspace leaves only the unlock queued; with the
+// workspace free the last movement wins.
+TEST_F(HTLockingTest, CoverMovementsBehindABusyWorkspaceCancelEachOther)
+{
+    auto lock = SHWorkspaceEventQueue::sharedInstance()->acquireLockForReason("Busy");
+    hearth()->_smartCoverDidClose();
+    EXPECT_EQ(pendingEventNames(), std::vector<std::string>{"LockFromSmartCover"});
+    hearth()->_smartCoverDidOpen();
+    EXPECT_EQ(pendingEventNames(), std::vector<std::string>{"UnlockFromSmartCover"});
+    EXPECT_FALSE(hearth()->smartCoverIsClosed());
+    lock->relinquish();
+    runUntilIdle();
+    EXPECT_FALSE(locked());
+    EXPECT_TRUE(pendingEventNames().empty());
+}
+
+// A cover that closes plays the lock sound, turns the backlight off and locks from source 3; the
+// first one seen is remembered and announced once.
+TEST_F(HTLockingTest, CoverLockPlaysTheLockSoundAndLocksFromTheCover)
+{
+    hearth()->_smartCoverDidClose();
+    runUntilIdle();
+    EXPECT_TRUE(locked());
+    EXPECT_TRUE(lockedFromSource(3));
+    EXPECT_EQ(playedSounds(1100), 1);
+    EXPECT_TRUE(hearth()->caseIsEnabledAndLatched());
+    EXPECT_TRUE(HTDefaults::localDefaults()->hardwareDefaults()->hasSeenACaseLatchCoverOnce());
+    EXPECT_FALSE(HTBacklightController::sharedInstance()->screenIsOn());
+
+    // Opening it again unlocks only as far as turning the screen on (the lock screen shows).
+    hearth()->_smartCoverDidOpen();
+    runUntilIdle();
+    EXPECT_TRUE(HTBacklightController::sharedInstance()->screenIsOn());
+}
+
+// Refused cover locks: switched off in the security defaults (silently), or by the demo default
+// (with its log line). The cover's state follows the events either way.
+TEST_F(HTLockingTest, CoverLockRefusals)
+{
+    struct Case {
+        bool allowed;
+        bool dontLockEver;
+        bool logs;
+    };
+    for (const Case& c : {Case{false, false, false}, Case{true, true, true}}) {
+        auto security = HTDefaults::localDefaults()->securityDefaults();
+        security->setAllowLockAndUnlockWithCase(c.allowed);
+        security->setDontLockEver(c.dontLockEver);
+        log_.clear();
+        hearth()->_smartCoverDidClose();
+        runUntilIdle();
+        EXPECT_TRUE(hearth()->smartCoverIsClosed());
+        EXPECT_FALSE(locked());
+        EXPECT_EQ(log_.contains("Can't lock in response to case latch event due to demo defaults, syncing, "
+                                "resetting, or powering down"),
+                  c.logs);
+        hearth()->_smartCoverDidOpen();
+        runUntilIdle();
+        EXPECT_FALSE(hearth()->smartCoverIsClosed());
+    }
+}
+
+// A proximity notification without its state counts as nothing near.
+TEST_F(HTLockingTest, ProximityWithoutStateIsNothingNear)
+{
+    struct Case {
+        FNValue userInfo;
+        const char* logged;
+    };
+    for (const Case& c : {Case{FNValue::dictionary({{kHTNotificationKeyState, true}}), "TRUE"}, Case{FNValue(), "FALSE"}}) {
+        log_.clear();
+        FNNotificationCenter::defaultCenter()->postNotificationName(HTProximityDidChangeNotification, nullptr, c.userInfo);
+        runUntilIdle();
+        EXPECT_TRUE(log_.contains(FNFormat("Object is within proximity notification: %s", c.logged)));
+    }
+}

@@ -1,0 +1,168 @@
+#include "workspace/HTUnlockedShellTestCase.h"
+
+#include "alerts/HTAlertItemsController.h"
+#include "alerts/HTUnsupportedURLAlertItem.h"
+#include "applications/HTActivationSettings.h"
+#include "core/HTNotifications.h"
+#include "foundation/FNNotificationCenter.h"
+#include "support/HTTestImages.h"
+#include "toolkit/PWScreen.h"
+#include "workspace/HTMainWorkspaceTransitionRequest.h"
+#include "workspace/HTWorkspaceHome.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The booted, unlocked demo phone opening URLs for the shell and other processes.
+class HTOpenURLTest : public HTUnlockedShellTestCase {
+protected:
+    struct Opened {
+        std::optional<int> result;
+        std::optional<int> source;
+    };
+    Opened open(const std::string& url, bool publicURLsOnly, std::shared_ptr<HTActivationSettings> settings = nullptr)
+    {
+        auto result = std::make_shared<std::optional<int>>();
+        hearth()->applicationOpenURLWithApplicationSenderPublicURLsOnlyAnimatingNeedsPermissionActivationSettingsWithResult(
+            url, nullptr, std::string("com.example.sender"), publicURLsOnly, true, true, std::move(settings),
+            [result](int code) { *result = code; });
+        Opened opened;
+        if (auto transaction = HTMainWorkspace::sharedInstance()->currentTransaction())
+            if (auto request = std::dynamic_pointer_cast<HTMainWorkspaceTransitionRequest>(transaction->transitionRequest()))
+                opened.source = request->source();
+        runTransitions();
+        opened.result = *result;
+        return opened;
+    }
+    static std::shared_ptr<HTUnsupportedURLAlertItem> unsupportedAlert()
+    {
+        return std::dynamic_pointer_cast<HTUnsupportedURLAlertItem>(HTAlertItemsController::sharedInstance()->visibleAlertItem());
+    }
+    static void dismissAlerts()
+    {
+        HTAlertItemsController::sharedInstance()->deactivateAlertItemsOfClass<HTUnsupportedURLAlertItem>();
+    }
+    static std::string frontmost()
+    {
+        auto application = HTWorkspaceFrontmostApplication();
+        return application ? application->bundleIdentifier() : "";
+    }
+};
+
+// The same phone with Maps disabled by the carrier's restrictions.
+class HTOpenURLRestrictedTest : public HTOpenURLTest {
+protected:
+    void SetUp() override
+    {
+        writePlist("/home/Library/Preferences/com.varnel.carrier.plist",
+                   FNValue::dictionary({{"DisabledApplications", FNValue::array({"com.varnel.Maps"})}}));
+        HTOpenURLTest::SetUp();
+    }
+};
+
+
+} // namespace
+
+// What each URL comes to: the result, the alert it shows, and the source of the activation.
+TEST_F(HTOpenURLTest, OutcomeTable)
+{
+    const std::string longURL = "nosuch://" + std::string(150, 'x');
+    struct Case {
+        std::string url;
+        bool publicURLsOnly;
+        int result;
+        const char* alertTitle;
+        std::string alertBody;
+        std::optional<int> source;
+        const char* front;
+    };
+    const Case cases[] = {
+        {"maps://?q=harbour", false, 0, nullptr, "", 14, "com.varnel.Maps"},
+        {"unknown:thing", false, 1, "Cannot Open", "No application on this device can open \u201cunknown:thing\u201d.",
+         std::nullopt, ""},
+        {longURL, false, 1, "Cannot Open",
+         "No application on this device can open \u201c" + longURL.substr(0, 100) + "\u201d.", std::nullopt, ""},
+        {"tel:*3141*96617#", true, 1, nullptr, "", std::nullopt, ""},
+        {"tel:555-0100?call", true, 0, nullptr, "", 14, "com.varnel.phone"},
+        {"tel:+1 (555) 010-0100", true, 0, nullptr, "", 14, "com.varnel.phone"},
+        {"tel:*3141*96617#", false, 0, nullptr, "", 14, "com.varnel.phone"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        HTWorkspaceActivateHearth();
+        runTransitions();
+        log_.clear();
+        const Opened opened = open(c.url, c.publicURLsOnly);
+        EXPECT_EQ(opened.result, std::optional<int>(c.result));
+        EXPECT_EQ(opened.source, c.source);
+        EXPECT_EQ(frontmost(), c.front);
+        auto alert = unsupportedAlert();
+        ASSERT_EQ(alert != nullptr, c.alertTitle != nullptr);
+        if (alert) {
+            EXPECT_EQ(alert->title(), c.alertTitle);
+            EXPECT_EQ(alert->bodyText(), c.alertBody);
+        }
+        const bool refusedCall = c.publicURLsOnly && c.result == 1;
+        EXPECT_EQ(log_.contains("Ignoring unsafe request to open URL " + c.url), refusedCall);
+        dismissAlerts();
+        runUntilIdle();
+    }
+}
+
+// An activation from a banner is a banner's even when it also came from the notification list.
+TEST_F(HTOpenURLTest, BannerSourceWinsOverTheList)
+{
+    struct Case {
+        bool fromBanner;
+        bool fromList;
+        int source;
+    };
+    for (const Case& c : {Case{true, true, 6}, Case{false, true, 4}, Case{true, false, 6}}) {
+        HTWorkspaceActivateHearth();
+        runTransitions();
+        auto settings = std::make_shared<HTActivationSettings>();
+        settings->setFlagForActivationSetting(c.fromBanner ? GWSettingFlagYes : GWSettingFlagNo, HTActivationSettingFromBanner);
+        settings->setFlagForActivationSetting(c.fromList ? GWSettingFlagYes : GWSettingFlagNo,
+                                              HTActivationSettingFromBulletinList);
+        const Opened opened = open("maps://", false, settings);
+        EXPECT_EQ(opened.source, std::optional<int>(c.source)) << c.fromBanner << c.fromList;
+        app("com.varnel.Maps")->clearActivationSettings();
+    }
+}
+
+// A restricted handler gets the restricted texts.
+TEST_F(HTOpenURLRestrictedTest, RestrictedHandlerShowsTheRestrictedTexts)
+{
+    EXPECT_EQ(open("maps://?q=harbour", false).result, std::optional<int>(1));
+    auto alert = unsupportedAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->title(), "Restricted");
+    EXPECT_EQ(alert->bodyText(), "Restrictions on this device do not allow opening \u201cmaps://?q=harbour\u201d.");
+}
+
+// The whole road on the demo phone: the URL reaches its application's settings, the application
+// comes to the front, and a URL nobody opens shows the unhandled-URL alert (drawn).
+TEST_F(HTOpenURLTest, URLOpensItsApplicationAndAnUnknownOneIsAlerted)
+{
+    std::optional<std::string> announced;
+    auto observation = FNNotificationCenter::defaultCenter()->addObserverForName(
+        HTApplicationURLWillOpenNotification, nullptr, nullptr, [&](const auto& notification) {
+            announced = notification->userInfo()[kHTNotificationKeyDisplayIdentifier].stringValue();
+        });
+    hearth()->applicationOpenURL("maps://?q=lighthouse");
+    EXPECT_EQ(app("com.varnel.Maps")->objectForActivationSetting(HTActivationSettingUrl), FNValue("maps://?q=lighthouse"));
+    runTransitions();
+    EXPECT_EQ(announced, std::optional<std::string>("com.varnel.Maps"));
+    EXPECT_EQ(frontmost(), "com.varnel.Maps");
+
+    HTWorkspaceActivateHearth();
+    runTransitions();
+    hearth()->applicationOpenURL("stargazer://constellation/orion");
+    runTransitions();
+    ASSERT_NE(unsupportedAlert(), nullptr);
+    // The sheet's pop-in ends.
+    advance(1.0);
+    runUntilIdle();
+    HTRenderScreenToTestImage("open-url-unhandled-alert", PWScreen::mainScreen()->scale());
+}
