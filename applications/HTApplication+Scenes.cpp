@@ -9,6 +9,7 @@
 #include "stagehand/SHSceneClientSettings.h"
 #include "stagehand/SHSceneManager.h"
 #include "stagehand/SHSceneSettings.h"
+#include "toolkit/PWScreen.h"
 
 namespace {
 
@@ -44,6 +45,11 @@ std::shared_ptr<SHScene> HTApplication::carScene() const
 {
     const auto sceneID = carSceneID();
     return sceneID ? SHSceneManager::sharedInstance()->sceneWithIdentifier(*sceneID) : nullptr;
+}
+
+bool HTApplication::disablesJailForScreen(const std::shared_ptr<PWScreen>& screen) const
+{
+    return screen && info_ && info_->disablesScreenJail() && screen->_userInterfaceIdiom() == 3;
 }
 
 bool HTApplication::canAccessDisplay(const std::shared_ptr<SHSDisplay>& display) const

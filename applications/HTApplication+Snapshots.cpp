@@ -5,6 +5,7 @@
 #include "applications/HTSceneSnapshotDataProvider.h"
 #include "applications/HTSnapshotDataProviderContext.h"
 #include "applications/HTUIImageDataProvider.h"
+#include "applications/HTWebApplication.h"
 #include "deviceproperties/DQDeviceProperties.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNClock.h"
@@ -16,7 +17,10 @@
 #include "foundation/FNDate.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNQueue.h"
+#include "framekeep/FKApplicationLaunchCompatibilityInfo.h"
 #include "framekeep/FKApplicationSnapshot.h"
+#include "framekeep/FKApplicationSnapshotFetchRequest.h"
+#include "framekeep/FKLaunchStateRequest.h"
 #include "framekeep/FKApplicationSnapshotManifest.h"
 #include "framekeep/FKStatusBarSettings.h"
 #include "hearthfoundation/HTFLog.h"
@@ -93,18 +97,10 @@ void removeFilesBelowExcept(const std::string& folder, const std::set<std::strin
     }
 }
 
-// Status-bar states of a snapshot as mask bits: hidden, visible, double height.
+// The double-height bit of a status-bar state mask.
 constexpr std::uint32_t kSnapshotStatusBarDoubleHeightBit = 1u << 2;
-
-std::uint32_t snapshotStatusBarStateBit(const FKApplicationSnapshot& snapshot)
-{
-    const auto& settings = snapshot.statusBarSettings();
-    if (!settings)
-        return 1u << 1;
-    if (settings->isHidden())
-        return 1u << 0;
-    return PWStatusBar::isDoubleHeightStyle(settings->style()) ? kSnapshotStatusBarDoubleHeightBit : 1u << 1;
-}
+// How long a launch image may take to be generated when none is stored.
+constexpr double kSnapshotFallbackGenerationTimeout = 2.0;
 
 // The orientation and its opposite, as mask bits.
 std::uint32_t snapshotOrientationPairMask(int orientation)
@@ -114,7 +110,7 @@ std::uint32_t snapshotOrientationPairMask(int orientation)
 
 // Each comparison: negative when the first sorts first.
 int snapshotCompareByList(const std::optional<std::string>& a, const std::optional<std::string>& b,
-                          const std::vector<std::optional<std::string>>& list)
+                          const std::vector<std::string>& list)
 {
     for (const auto& entry : list) {
         if (a == entry || b == entry)
@@ -182,6 +178,12 @@ int snapshotCompareRequiredVersions(const std::string& a, const std::string& b, 
     return aAbove ? snapshotCompareVersionStrings(a, b) : -snapshotCompareVersionStrings(a, b);
 }
 
+template <typename Comparator>
+std::shared_ptr<FKApplicationSnapshotSortDescriptor> snapshotSortDescriptor(int key, Comparator comparator)
+{
+    return FKApplicationSnapshotSortDescriptor::sortDescriptorWithKeyAscendingComparator(key, true, std::move(comparator));
+}
+
 } // namespace
 
 const std::shared_ptr<FKApplicationSnapshotManifest>& HTApplication::_snapshotManifest() const
@@ -195,11 +197,24 @@ std::shared_ptr<FKApplicationSnapshot> HTApplication::defaultSnapshotWithImageNa
     const std::optional<std::string>& imageName, const std::string& sceneID, FNSize size, double scale, int orientation) const
 {
     const std::uint32_t mask = _shouldUseSnapshotForAppLaunchIfPossible() ? ~0u : kSnapshotLaunchImagesMask;
+    return bestSnapshotWithImageNameSceneIDVariantIDScaleSizeContentTypeMaskStatusBarStateMaskLaunchingOrientation(
+        imageName, sceneID, std::nullopt, scale, size, mask, ~0u, orientation == 0 ? 1 : orientation);
+}
+
+std::shared_ptr<FKApplicationSnapshot>
+HTApplication::bestSnapshotWithImageNameSceneIDVariantIDScaleSizeContentTypeMaskStatusBarStateMaskLaunchingOrientation(
+    const std::optional<std::string>& imageName, const std::string& sceneID, const std::optional<std::string>& variantID,
+    double scale, FNSize size, std::uint32_t contentTypeMask, std::uint32_t statusBarStateMask, int orientation) const
+{
     for (const auto& snapshot :
          snapshotsWithImageNameSceneIDLaunchingSizeLaunchingScaleContentTypeMaskStatusBarStateMaskLaunchingOrientation(
-             imageName, sceneID, size, scale, mask, ~0u, orientation == 0 ? 1 : orientation))
+             imageName, sceneID, size, scale, contentTypeMask, statusBarStateMask, orientation)) {
+        if (variantID)
+            if (auto variant = snapshot->variantWithIdentifier(*variantID); variant && variant->isValid())
+                return variant;
         if (snapshot->isValid())
             return snapshot;
+    }
     return nullptr;
 }
 
@@ -209,83 +224,207 @@ HTApplication::snapshotsWithImageNameSceneIDLaunchingSizeLaunchingScaleContentTy
     std::uint32_t contentTypeMask, std::uint32_t statusBarStateMask, int orientation) const
 {
     FN_ASSERT(!sceneID.empty(), "Scene ID argument is required for getting a snapshot image.");
-    std::vector<std::optional<std::string>> preferred;
-    if (auto name = _normalizeSnapshotName(_defaultPNGNameUsingFallbacksForSceneID(sceneID)))
-        preferred.push_back(name);
-    if (auto name = _normalizeSnapshotName(imageName); name && std::find(preferred.begin(), preferred.end(), name) == preferred.end())
-        preferred.push_back(name);
-    FKApplicationSnapshotPredicate predicate;
-    predicate.contentTypeMask = contentTypeMask;
-    predicate.referenceSize = size;
-    auto snapshots = _snapshotManifest()->snapshotsForGroupIDMatchingPredicate(sceneID, predicate);
-    std::erase_if(snapshots, [statusBarStateMask](const auto& snapshot) {
-        return !(snapshotStatusBarStateBit(*snapshot) & statusBarStateMask);
-    });
-    // A double-height bar prefers double-height pictures only when the caller accepts them.
-    const auto request = effectiveStatusBarStyleRequest();
-    const std::uint32_t sortingMask = request && request->isDoubleHeight() && (statusBarStateMask & kSnapshotStatusBarDoubleHeightBit)
-                                          ? kSnapshotStatusBarDoubleHeightBit
-                                          : statusBarStateMask & ~kSnapshotStatusBarDoubleHeightBit;
-    const std::vector<std::optional<std::string>> schemes{_additionalDisplayQualification()};
-    const std::uint32_t orientationMask = snapshotOrientationPairMask(orientation);
+    const std::optional<std::string> defaultName = _normalizeSnapshotName(_defaultPNGNameUsingFallbacksForSceneID(sceneID));
+    std::vector<std::string> preferred;
+    if (defaultName)
+        preferred.push_back(*defaultName);
+    if (auto name = _normalizeSnapshotName(imageName); name && std::find(preferred.begin(), preferred.end(), *name) == preferred.end())
+        preferred.push_back(*name);
     const std::string version = DQCopyAnswer("ProductVersion").stringValue();
-    // Names, scheme, orientation, status-bar state, kind, scale; the manifest's order (oldest
-    // first) and then the required version among equals.
-    auto compare = [&](const FKApplicationSnapshot& a, const FKApplicationSnapshot& b) {
-        if (int order = snapshotCompareByList(a.name(), b.name(), preferred))
-            return order;
-        if (int order = snapshotCompareByList(a.scheme(), b.scheme(), schemes))
-            return order;
-        if (int order = snapshotCompareOrientationMasks(1u << a.interfaceOrientation(), 1u << b.interfaceOrientation(),
-                                                        orientationMask))
-            return order;
-        const bool aState = snapshotStatusBarStateBit(a) & sortingMask, bState = snapshotStatusBarStateBit(b) & sortingMask;
-        if (aState != bState)
-            return aState ? -1 : 1;
-        if (a.contentType() != b.contentType())
-            return a.contentType() < b.contentType() ? -1 : 1;
-        return snapshotCompareScales(a.scale(), b.scale(), scale);
-    };
-    std::stable_sort(snapshots.begin(), snapshots.end(), [&](const auto& a, const auto& b) {
-        if (int order = compare(*a, *b))
-            return order < 0;
-        return snapshotCompareRequiredVersions(a->requiredOSVersion(), b->requiredOSVersion(), version) < 0;
+
+    FKApplicationSnapshotFetchRequest request;
+    request.predicate.referenceSize = size;
+    request.predicate.contentTypeMask = contentTypeMask;
+    request.predicate.statusBarStateMask = statusBarStateMask;
+    // A double-height bar prefers double-height pictures only when the caller accepts them.
+    const auto style = effectiveStatusBarStyleRequest();
+    const bool doubleHeight = style && style->isDoubleHeight() && (statusBarStateMask & kSnapshotStatusBarDoubleHeightBit);
+    const std::uint32_t sortingMask = doubleHeight ? kSnapshotStatusBarDoubleHeightBit : statusBarStateMask & ~kSnapshotStatusBarDoubleHeightBit;
+    const std::optional<std::string> scheme = _additionalDisplayQualification();
+    request.sortDescriptors = snapshotSortDescriptorsForNamesSchemeImageScaleStatusBarStateMaskInterfaceOrientationMaskRequiredOSVersion(
+        preferred, scheme, scale, sortingMask, snapshotOrientationPairMask(orientation), version);
+
+    const bool usesFramekeep = info_ && info_->usesFramekeep();
+    if (usesFramekeep && (contentTypeMask & kSnapshotGeneratedLaunchImageMask)) {
+        const bool hidden = (contentTypeMask & kSnapshotSceneContentMask) ? statusBarHiddenForOrientation(orientation)
+                                                                          : defaultStatusBarHiddenForOrientation(orientation);
+        auto launch = std::make_shared<FKLaunchStateRequest>();
+        auto scene = SHSceneManager::sharedInstance()->sceneWithIdentifier(sceneID);
+        launch->display = scene && scene->display() ? scene->display() : SHDisplayManager::mainDisplay();
+        launch->sceneID = sceneID;
+        launch->isMainScene = sceneID == mainSceneID();
+        launch->referenceSize = size;
+        launch->statusBarState = hidden && (statusBarStateMask & 1u) ? 0 : (doubleHeight ? 2 : 1);
+        launch->interfaceOrientation = orientation;
+        launch->urlSchemeName = scheme;
+        launch->launchInterfaceIdentifier = defaultName;
+        request.fallbackGenerationContext = std::make_shared<FKApplicationSnapshotGenerationContext>(
+            FKApplicationLaunchCompatibilityInfo::_compatibilityInfoForAppInfo(_appInfo()), std::move(launch),
+            kSnapshotFallbackGenerationTimeout);
+    }
+    return _snapshotManifest()->snapshotsForGroupIDFetchRequest(sceneID, request);
+}
+
+std::vector<std::shared_ptr<FKApplicationSnapshotSortDescriptor>>
+HTApplication::snapshotSortDescriptorsForNamesSchemeImageScaleStatusBarStateMaskInterfaceOrientationMaskRequiredOSVersion(
+    const std::vector<std::string>& names, const std::optional<std::string>& scheme, double scale, std::uint32_t statusBarStateMask,
+    std::uint32_t interfaceOrientationMask, const std::string& requiredOSVersion)
+{
+    return {snapshotSortDescriptorForNames(names),
+            snapshotSortDescriptorForScheme(scheme),
+            snapshotSortDescriptorForInterfaceOrientationMask(interfaceOrientationMask),
+            snapshotSortDescriptorForStatusBarStateMask(statusBarStateMask),
+            snapshotSortDescriptorForContentTypeMask(),
+            snapshotSortDescriptorForImageScale(scale),
+            snapshotSortDescriptorForCreationDate(),
+            snapshotSortDescriptorForRequiredOSVersion(requiredOSVersion)};
+}
+
+std::shared_ptr<FKApplicationSnapshotSortDescriptor> HTApplication::snapshotSortDescriptorForNames(const std::vector<std::string>& names)
+{
+    return snapshotSortDescriptor(1, [names](const FKApplicationSnapshot& a, const FKApplicationSnapshot& b) {
+        return snapshotCompareByList(a.name(), b.name(), names);
     });
-    return snapshots;
+}
+
+std::shared_ptr<FKApplicationSnapshotSortDescriptor> HTApplication::snapshotSortDescriptorForScheme(const std::optional<std::string>& scheme)
+{
+    std::vector<std::string> wanted;
+    if (scheme)
+        wanted.push_back(*scheme);
+    return snapshotSortDescriptor(2, [wanted](const FKApplicationSnapshot& a, const FKApplicationSnapshot& b) {
+        return snapshotCompareByList(a.scheme(), b.scheme(), wanted);
+    });
+}
+
+std::shared_ptr<FKApplicationSnapshotSortDescriptor>
+HTApplication::snapshotSortDescriptorForLaunchInterfaceIdentifier(const std::optional<std::string>& identifier)
+{
+    // Launch images are filed under the launch interface they were drawn from.
+    std::vector<std::string> wanted;
+    if (identifier)
+        wanted.push_back(*identifier);
+    return snapshotSortDescriptor(3, [wanted](const FKApplicationSnapshot& a, const FKApplicationSnapshot& b) {
+        return snapshotCompareByList(a.name(), b.name(), wanted);
+    });
+}
+
+std::shared_ptr<FKApplicationSnapshotSortDescriptor> HTApplication::snapshotSortDescriptorForInterfaceOrientationMask(std::uint32_t mask)
+{
+    return snapshotSortDescriptor(4, [mask](const FKApplicationSnapshot& a, const FKApplicationSnapshot& b) {
+        return snapshotCompareOrientationMasks(1u << a.interfaceOrientation(), 1u << b.interfaceOrientation(), mask);
+    });
+}
+
+std::shared_ptr<FKApplicationSnapshotSortDescriptor> HTApplication::snapshotSortDescriptorForImageScale(double scale)
+{
+    return snapshotSortDescriptor(6, [scale](const FKApplicationSnapshot& a, const FKApplicationSnapshot& b) {
+        return snapshotCompareScales(a.imageScale(), b.imageScale(), scale);
+    });
+}
+
+std::shared_ptr<FKApplicationSnapshotSortDescriptor> HTApplication::snapshotSortDescriptorForContentTypeMask()
+{
+    return snapshotSortDescriptor(7, [](const FKApplicationSnapshot& a, const FKApplicationSnapshot& b) {
+        return a.contentType() == b.contentType() ? 0 : (a.contentType() < b.contentType() ? -1 : 1);
+    });
+}
+
+std::shared_ptr<FKApplicationSnapshotSortDescriptor> HTApplication::snapshotSortDescriptorForStatusBarStateMask(std::uint32_t mask)
+{
+    return snapshotSortDescriptor(8, [mask](const FKApplicationSnapshot& a, const FKApplicationSnapshot& b) {
+        const bool aMatches = FKStatusBarStateMaskMatchesSettings(mask, a.statusBarSettings());
+        const bool bMatches = FKStatusBarStateMaskMatchesSettings(mask, b.statusBarSettings());
+        return aMatches == bMatches ? 0 : (aMatches ? -1 : 1);
+    });
+}
+
+std::shared_ptr<FKApplicationSnapshotSortDescriptor> HTApplication::snapshotSortDescriptorForRequiredOSVersion(const std::string& version)
+{
+    return snapshotSortDescriptor(9, [version](const FKApplicationSnapshot& a, const FKApplicationSnapshot& b) {
+        return snapshotCompareRequiredVersions(a.requiredOSVersion(), b.requiredOSVersion(), version);
+    });
+}
+
+std::shared_ptr<FKApplicationSnapshotSortDescriptor> HTApplication::snapshotSortDescriptorForCreationDate()
+{
+    return snapshotSortDescriptor(10, [](const FKApplicationSnapshot& a, const FKApplicationSnapshot& b) {
+        return a.creationDate() == b.creationDate() ? 0 : (a.creationDate() < b.creationDate() ? -1 : 1);
+    });
 }
 
 bool HTApplication::_shouldUseSnapshotForAppLaunchIfPossible() const
 {
     if (HTDeviceLockController::sharedController()->isPasscodeLockedOrBlocked())
         return false;
-    // Without the toolkit's restoration check an application that is not running has no
-    // restorable state.
-    if (!isRunning() || !_hasActivatedOnce())
+    bool restorable = _hasActivatedOnce();
+    // A process that is gone shows its last picture only when it can bring that state back.
+    if (!isRunning()) {
+        bool hasState = false;
+        restorable = PWApplication::_checkApplicationRestorationState(bundleIdentifier_, sandboxPath(), &hasState) && hasState;
+    }
+    if (boolForActivationSetting(HTActivationSettingFromCarryover) || boolForActivationSetting(HTActivationSettingFromShortcutItem))
         return false;
-    return !boolForActivationSetting(HTActivationSettingFromCarryover) &&
-           !boolForActivationSetting(HTActivationSettingFromShortcutItem);
+    return restorable;
 }
 
 std::optional<std::string> HTApplication::_defaultPNGNameUsingFallbacksForSceneID(const std::string& sceneID) const
 {
-    (void)sceneID;
     std::optional<std::string> name;
-    const char* source = "suspension settings";
-    const FNValue launchImageName = objectForActivationSetting(HTActivationSettingLaunchImageName);
-    if (const auto named = launchImageName.asString(); named && !named->empty()) {
-        name = std::string(*named);
+    const char* source = nullptr;
+    if ((name = _defaultPNGNameFromActivationSettings()))
         source = "activation settings";
-        // An application that prefers its saved snapshots takes the suspension name instead.
-        if (info_ && info_->prefersSavedSnapshots()) {
-            name = _defaultPNGNameFromSuspensionSettingsWithExpiration(nullptr);
-            source = "suspension settings";
-        }
-    } else {
-        name = _defaultPNGNameFromSuspensionSettingsWithExpiration(nullptr);
+    else if ((name = _defaultPNGNameFromSearchDomainLaunchInfo(sceneID)))
+        source = "search domain launch info";
+    else if ((name = _defaultPNGNameWhenActivatingFromURLSetting(sceneID)))
+        source = "url settings";
+    // An application that prefers its saved snapshots shows the one it was suspended with.
+    if (!source || (info_ && info_->prefersSavedSnapshots())) {
+        name = _defaultPNGNameFromSuspensionSettings();
+        source = "suspension settings";
     }
     if (name)
         HTFLog("[defaultImage] <%@> default image name %@ calculated from %@", bundleIdentifier_, *name, source);
     return name;
+}
+
+std::optional<std::string> HTApplication::_defaultPNGNameFromActivationSettings() const
+{
+    const FNValue launchImageName = objectForActivationSetting(HTActivationSettingLaunchImageName);
+    if (const auto named = launchImageName.asString(); named && !named->empty())
+        return std::string(*named);
+    return std::nullopt;
+}
+
+std::optional<std::string> HTApplication::_defaultPNGNameFromSearchDomainLaunchInfo(const std::string&) const
+{
+    if (!info_ || info_->searchDomainLaunchInfo().count() == 0)
+        return std::nullopt;
+    const auto domain = _activationURLSearchResultDomain();
+    if (!domain)
+        return std::nullopt;
+    const FNValue image = info_->searchDomainLaunchInfo()[*domain]["DefaultImage"];
+    if (const auto text = image.asString(); text && !text->empty())
+        return std::string(*text);
+    return std::nullopt;
+}
+
+std::optional<std::string> HTApplication::_defaultPNGNameWhenActivatingFromURLSetting(const std::string& sceneID) const
+{
+    if (dynamic_cast<const HTWebApplication*>(this))
+        return std::nullopt;
+    const auto name = _defaultImageNameForSceneID(sceneID);
+    if (!name || !objectForActivationSetting(HTActivationSettingUrl).asString())
+        return std::nullopt;
+    const auto qualification = _additionalDisplayQualification();
+    if (!qualification)
+        return std::nullopt;
+    return *name + "-" + *qualification;
+}
+
+std::optional<std::string> HTApplication::_defaultPNGNameFromSuspensionSettings() const
+{
+    return _defaultPNGNameFromSuspensionSettingsWithExpiration(nullptr);
 }
 
 std::optional<std::string> HTApplication::_defaultPNGNameFromSuspensionSettingsWithExpiration(double* expiration) const
@@ -307,15 +446,23 @@ std::optional<std::string> HTApplication::_defaultPNGNameFromSuspensionSettingsW
     return std::nullopt;
 }
 
+std::string HTApplication::_defaultLaunchImageBaseName() const
+{
+    return kSnapshotDefaultLaunchImageBaseName;
+}
+
 std::optional<std::string> HTApplication::_normalizeSnapshotName(const std::optional<std::string>& name) const
 {
-    if (!name || name->empty())
+    auto normalized = FKApplicationSnapshotManifest::normalizeSnapshotName(name);
+    if (!normalized)
         return std::nullopt;
-    std::string normalized = *name;
-    if (normalized.size() > 4 && normalized.ends_with(".png"))
-        normalized.resize(normalized.size() - 4);
-    if (normalized == kSnapshotDefaultLaunchImageBaseName)
+    if (info_ && info_->usesFramekeep()) {
+        const auto compatibility = FKApplicationLaunchCompatibilityInfo::_compatibilityInfoForAppInfo(_appInfo());
+        if (compatibility && compatibility->launchInterfaceIdentifier() == normalized)
+            return std::nullopt;
+    } else if (*normalized == _defaultLaunchImageBaseName()) {
         return std::nullopt;
+    }
     return normalized;
 }
 

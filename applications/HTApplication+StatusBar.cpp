@@ -5,6 +5,9 @@
 #include "core/Hearth.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNQueue.h"
+#include "stagehand/SHScene.h"
+#include "stagehand/SHSceneManager.h"
+#include "stagehand/SHSceneSettings.h"
 #include "statusbar/HTStatusBarStyleOverridesAssertion.h"
 #include "telephony/HTTelephonyManager.h"
 #include "toolkit/PWStatusBar.h"
@@ -46,6 +49,11 @@ std::shared_ptr<PWStatusBarStyleRequest> HTApplication::statusBarStyleRequestWit
 bool HTApplication::defaultStatusBarHiddenForOrientation(int orientation) const
 {
     (void)orientation;
+    // A launch from a search result shows the bar as that result's domain asks.
+    if (info_ && info_->searchDomainLaunchInfo().count() > 0)
+        if (const auto domain = _activationURLSearchResultDomain())
+            if (const auto hidden = info_->searchDomainLaunchInfo()[*domain]["PWStatusBarHidden"].asBoolean())
+                return *hidden;
     for (const auto& scheme : {urlScheme(), std::optional<std::string>()}) {
         const FNValue stored = defaultValueForKeyBundleIdentifierUrlScheme(HTDefaultStatusBarHiddenKey, bundleIdentifier_, scheme);
         if (stored.isNumber())
@@ -62,6 +70,18 @@ bool HTApplication::statusBarHiddenForOrientation(int orientation) const
     if (state.isNumber() && !urlScheme())
         return state.boolValue();
     return defaultStatusBarHiddenForOrientation(orientation);
+}
+
+void HTApplication::setForceSuppressStatusBarOverrides(std::uint32_t bits)
+{
+    const auto scene = mainScene();
+    if (!scene)
+        return;
+    auto settings = scene->settings()->copy();
+    if (settings->statusBarStyleOverridesToSuppress() == bits)
+        return;
+    settings->setStatusBarStyleOverridesToSuppress(bits);
+    SHSceneManager::sharedInstance()->updateSceneWithSettingsTransitionContextCompletion(scene, std::move(settings), nullptr);
 }
 
 bool HTApplication::usesLegacyStatusBar() const

@@ -127,3 +127,28 @@ std::int32_t HTApplication::wallpaperStyle() const
     // Without information it is shown as an application that asked for nothing is.
     return info_ ? info_->defaultWallpaperStyle() : kHTApplicationDefaultWallpaperStyle;
 }
+
+std::optional<std::string> HTApplication::_activationURLSearchResultDomain() const
+{
+    const FNValue value = objectForActivationSetting(HTActivationSettingUrl);
+    const auto text = value.asString();
+    if (!text)
+        return std::nullopt;
+    const std::string_view url = *text;
+    const std::size_t query = url.find('?');
+    if (query == std::string_view::npos)
+        return std::nullopt;
+    std::string_view items = url.substr(query + 1);
+    items = items.substr(0, items.find('#'));
+    constexpr std::string_view key = "searchResultDomain=";
+    while (!items.empty()) {
+        const std::size_t amp = items.find('&');
+        const std::string_view item = items.substr(0, amp);
+        if (item.starts_with(key) && item.size() > key.size())
+            return std::string(item.substr(key.size()));
+        if (amp == std::string_view::npos)
+            break;
+        items.remove_prefix(amp + 1);
+    }
+    return std::nullopt;
+}

@@ -21,6 +21,7 @@
 
 class FKApplicationSnapshot;
 class FKApplicationSnapshotManifest;
+class FKApplicationSnapshotSortDescriptor;
 class HTApplicationInfo;
 class PWScreen;
 class PWStatusBarStyleRequest;
@@ -244,6 +245,8 @@ public:
     // The main display and streamed displays; a process's own display only for that process; the
     // media-output, music and watch displays only for their own kind of application.
     bool canAccessDisplay(const std::shared_ptr<SHSDisplay>& display) const;
+    // Whether it draws under the car screen's status bar instead of inside the screen's jail.
+    bool disablesJailForScreen(const std::shared_ptr<PWScreen>& screen) const;
     // The main scene's interface orientation; 0 without a main scene.
     int currentInterfaceOrientation() const;
     int activationInterfaceOrientationForOrientation(int orientation) const;
@@ -264,6 +267,9 @@ public:
     // What launch-image names are qualified with: the URL scheme (no call is ever active here to
     // give the phone application its in-call name).
     std::optional<std::string> _additionalDisplayQualification() const { return urlScheme(); }
+    // The search-result domain the activation URL carries (its "searchResultDomain" query item), by
+    // which the application's search launch information is keyed; none without one.
+    std::optional<std::string> _activationURLSearchResultDomain() const;
 
     // Compatibility (classic) modes (HTApplication+Classic.cpp): an application built for a
     // smaller screen runs in a jail of the size it was built for. Modes: 0 none, 1 phone at the
@@ -322,6 +328,9 @@ public:
     // Overrides that must not show over it, set by the style-override service.
     std::uint32_t statusBarStyleOverridesToSuppress() const { return statusBarStyleOverridesToSuppress_; }
     void setStatusBarStyleOverridesToSuppress(std::uint32_t bits) { statusBarStyleOverridesToSuppress_ = bits; }
+    // Has its main scene told not to show those overrides (the switcher forces all, ~0, while it
+    // shows the application); nothing without a main scene.
+    void setForceSuppressStatusBarOverrides(std::uint32_t bits);
     // Assertions client processes took through the style-override service for it (main thread).
     // The first holder of the location bit 0x800 registers it as locating, the last one's release
     // unregisters it.
@@ -336,18 +345,57 @@ public:
     // snapshot service.
     const std::shared_ptr<FKApplicationSnapshotManifest>& _snapshotManifest() const;
     // The launch image or saved snapshot to show for the scene at that size, scale and
-    // orientation (0 counts as portrait); none when nothing fits.
+    // orientation (0 counts as portrait); none when nothing fits. A saved picture only when
+    // _shouldUseSnapshotForAppLaunchIfPossible.
     std::shared_ptr<FKApplicationSnapshot> defaultSnapshotWithImageNameSceneIDSizeScaleInterfaceOrientation(
         const std::optional<std::string>& imageName, const std::string& sceneID, FNSize size, double scale,
         int orientation) const;
+    // The first of the ordered pictures that can be shown: its variant of that identifier when the
+    // variant can, else itself.
+    std::shared_ptr<FKApplicationSnapshot> bestSnapshotWithImageNameSceneIDVariantIDScaleSizeContentTypeMaskStatusBarStateMaskLaunchingOrientation(
+        const std::optional<std::string>& imageName, const std::string& sceneID, const std::optional<std::string>& variantID,
+        double scale, FNSize size, std::uint32_t contentTypeMask, std::uint32_t statusBarStateMask, int orientation) const;
     // Ordered best first: preferred name, URL scheme, orientation, status-bar state, kind, scale,
     // age and required system version. Status-bar states: bit 1 hidden, 2 visible, 4 double height.
+    // An application with launch storyboards gets a launch image generated within 2 s when
+    // nothing is stored and launch images are asked for.
     std::vector<std::shared_ptr<FKApplicationSnapshot>> snapshotsWithImageNameSceneIDLaunchingSizeLaunchingScaleContentTypeMaskStatusBarStateMaskLaunchingOrientation(
         const std::optional<std::string>& imageName, const std::string& sceneID, FNSize size, double scale,
         std::uint32_t contentTypeMask, std::uint32_t statusBarStateMask, int orientation) const;
+    // The order of a fetch of pictures, and each of its keys.
+    static std::vector<std::shared_ptr<FKApplicationSnapshotSortDescriptor>>
+    snapshotSortDescriptorsForNamesSchemeImageScaleStatusBarStateMaskInterfaceOrientationMaskRequiredOSVersion(
+        const std::vector<std::string>& names, const std::optional<std::string>& scheme, double scale,
+        std::uint32_t statusBarStateMask, std::uint32_t interfaceOrientationMask, const std::string& requiredOSVersion);
+    static std::shared_ptr<FKApplicationSnapshotSortDescriptor> snapshotSortDescriptorForNames(const std::vector<std::string>& names);
+    static std::shared_ptr<FKApplicationSnapshotSortDescriptor> snapshotSortDescriptorForScheme(const std::optional<std::string>& scheme);
+    static std::shared_ptr<FKApplicationSnapshotSortDescriptor>
+    snapshotSortDescriptorForLaunchInterfaceIdentifier(const std::optional<std::string>& identifier);
+    static std::shared_ptr<FKApplicationSnapshotSortDescriptor> snapshotSortDescriptorForImageScale(double scale);
+    static std::shared_ptr<FKApplicationSnapshotSortDescriptor> snapshotSortDescriptorForStatusBarStateMask(std::uint32_t mask);
+    static std::shared_ptr<FKApplicationSnapshotSortDescriptor> snapshotSortDescriptorForInterfaceOrientationMask(std::uint32_t mask);
+    static std::shared_ptr<FKApplicationSnapshotSortDescriptor> snapshotSortDescriptorForContentTypeMask();
+    static std::shared_ptr<FKApplicationSnapshotSortDescriptor> snapshotSortDescriptorForRequiredOSVersion(const std::string& version);
+    static std::shared_ptr<FKApplicationSnapshotSortDescriptor> snapshotSortDescriptorForCreationDate();
+    // Not while passcode-locked; for an application that is not running only when the toolkit
+    // finds state it can restore; never for a launch from a shortcut item or another device.
     bool _shouldUseSnapshotForAppLaunchIfPossible() const;
+    // The launch-image name for the scene: from the activation, the search domain's launch
+    // information or the URL, else the one stored at suspension (always that one for an
+    // application that prefers its saved snapshots).
     std::optional<std::string> _defaultPNGNameUsingFallbacksForSceneID(const std::string& sceneID) const;
+    std::optional<std::string> _defaultPNGNameFromActivationSettings() const;
+    std::optional<std::string> _defaultPNGNameFromSearchDomainLaunchInfo(const std::string& sceneID) const;
+    std::optional<std::string> _defaultPNGNameWhenActivatingFromURLSetting(const std::string& sceneID) const;
+    std::optional<std::string> _defaultPNGNameFromSuspensionSettings() const;
     std::optional<std::string> _defaultPNGNameFromSuspensionSettingsWithExpiration(double* expiration) const;
+    // A subclass's launch-image base name for the scene, qualified by the URL; none here.
+    virtual std::optional<std::string> _defaultImageNameForSceneID(const std::string& sceneID) const
+    {
+        (void)sceneID;
+        return std::nullopt;
+    }
+    std::string _defaultLaunchImageBaseName() const;
     // The default launch image is addressed by the absence of a name.
     std::optional<std::string> _normalizeSnapshotName(const std::optional<std::string>& name) const;
     // Saves a picture of the scene as the context asks, off the main thread, and answers 0 once its

@@ -268,6 +268,13 @@ FNValue HTWorkspaceApplicationTransitionContext::executionContextForApplication(
     FNValue environment = object(HTProcessSettingEnvironment);
     if (!environment.isDictionary())
         environment = FNValue::dictionary();
+    // The process learns the compatibility mode it runs in from its environment.
+    if (const auto& launching = application.application()) {
+        if (const std::int32_t mode = launching->_defaultClassicMode(); mode != -1)
+            environment.set("CLASSIC", static_cast<std::int64_t>(mode));
+        if (launching->classicAppPhoneAppRunningOnPad())
+            environment.set("CLASSIC_SUFFIX", "talyx");
+    }
     FNValue arguments = object(HTProcessSettingArguments);
     if (!arguments.isArray())
         arguments = FNValue::array();

@@ -21,6 +21,8 @@ class FKApplicationSnapshot : public FNObject {
 public:
     // Content type of an ordinary application snapshot.
     static constexpr std::int64_t kContentTypeApplication = 0;
+    // Content type of a launch image the service generated.
+    static constexpr std::int64_t kContentTypeGeneratedLaunchImage = 1;
 
     FKApplicationSnapshot(FNSize referenceSize, int interfaceOrientation, double scale);
 

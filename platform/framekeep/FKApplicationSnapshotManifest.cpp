@@ -10,7 +10,11 @@
 #include "foundation/FNFileIO.h"
 #include "foundation/FNFormat.h"
 #include "foundation/FNQueue.h"
+#include "framekeep/FKApplicationLaunchCompatibilityInfo.h"
 #include "framekeep/FKApplicationSnapshot.h"
+#include "framekeep/FKApplicationSnapshotFetchRequest.h"
+#include "framekeep/FKLaunchImageProvider.h"
+#include "framekeep/FKLaunchStateRequest.h"
 #include "framekeep/FKSnapshotDataProvider.h"
 #include "framekeep/FKStatusBarSettings.h"
 #include "tessera/TZBitmap.h"
@@ -39,6 +43,8 @@ bool FKApplicationSnapshotPredicate::matches(const FKApplicationSnapshot& snapsh
     if (imageScale && std::fabs(*imageScale - snapshot.imageScale()) > 1e-4)
         return false;
     if (referenceSize && *referenceSize != snapshot.referenceSize())
+        return false;
+    if (!FKStatusBarStateMaskMatchesSettings(statusBarStateMask, snapshot.statusBarSettings()))
         return false;
     const int orientation = snapshot.interfaceOrientation();
     return !interfaceOrientationMask || (orientation >= 0 && orientation < 32 && (*interfaceOrientationMask & (1u << orientation)));
@@ -155,6 +161,49 @@ FKApplicationSnapshotManifest::snapshotsForGroupIDMatchingPredicate(const std::s
         if (snapshot->groupID() == groupID && !snapshot->isExpiredAt(at) && predicate.matches(*snapshot))
             found.push_back(snapshot);
     return found;
+}
+
+std::vector<std::shared_ptr<FKApplicationSnapshot>>
+FKApplicationSnapshotManifest::snapshotsForGroupIDFetchRequest(const std::string& groupID, const FKApplicationSnapshotFetchRequest& request)
+{
+    auto found = snapshotsForGroupIDMatchingPredicate(groupID, request.predicate);
+    std::stable_sort(found.begin(), found.end(), [&request](const auto& a, const auto& b) {
+        for (const auto& descriptor : request.sortDescriptors)
+            if (const int order = descriptor ? descriptor->compare(*a, *b) : 0)
+                return order < 0;
+        return false;
+    });
+    if (found.empty() && request.fallbackGenerationContext)
+        if (auto generated = generateLaunchImageForGroupIDContext(groupID, *request.fallbackGenerationContext))
+            found.push_back(std::move(generated));
+    return found;
+}
+
+std::shared_ptr<FKApplicationSnapshot>
+FKApplicationSnapshotManifest::generateLaunchImageForGroupIDContext(const std::string& groupID,
+                                                                    const FKApplicationSnapshotGenerationContext& context)
+{
+    const auto& launch = context.launchRequest();
+    if (!launch || !context.compatibilityInfo())
+        return nullptr;
+    auto image = FKLaunchImageProvider::sharedInstance()->launchImageForApplicationWithCompatibilityInfoLaunchRequestTimeout(
+        context.compatibilityInfo(), launch, context.timeout());
+    if (!image)
+        return nullptr;
+    const double scale = launch->referenceSize.width > 0 ? double(image->width()) / launch->referenceSize.width : 1.0;
+    auto snapshot = createSnapshotWithGroupID(groupID);
+    snapshot->setReferenceSize(launch->referenceSize);
+    snapshot->setInterfaceOrientation(launch->interfaceOrientation);
+    snapshot->setImageScale(scale > 0 ? scale : 1.0);
+    snapshot->setContentType(FKApplicationSnapshot::kContentTypeGeneratedLaunchImage);
+    snapshot->setName(normalizeSnapshotName(launch->launchInterfaceIdentifier));
+    snapshot->setScheme(launch->urlSchemeName);
+    // 200: the toolkit's first double-height style.
+    snapshot->setStatusBarSettings(
+        std::make_shared<FKStatusBarSettings>(launch->statusBarState == 2 ? 200 : 0, launch->statusBarState == 0));
+    snapshot->setFullScreen(true);
+    snapshot->setImageForInterfaceOrientation(std::move(image), launch->interfaceOrientation);
+    return snapshot;
 }
 
 std::vector<std::shared_ptr<FKApplicationSnapshot>> FKApplicationSnapshotManifest::allSnapshots() const

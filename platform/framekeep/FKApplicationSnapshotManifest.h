@@ -12,6 +12,8 @@
 #include <vector>
 
 class FKApplicationSnapshot;
+struct FKApplicationSnapshotFetchRequest;
+class FKApplicationSnapshotGenerationContext;
 class FKSnapshotDataProvider;
 class FNQueue;
 class SHSceneSnapshot;
@@ -27,6 +29,8 @@ struct FKApplicationSnapshotPredicate {
     std::optional<std::uint32_t> interfaceOrientationMask;
     std::optional<bool> fullScreen;
     std::optional<double> imageScale;
+    // Bit per accepted status-bar state (FKStatusBarStateMaskForSettings).
+    std::uint32_t statusBarStateMask = ~0u;
 
     bool matches(const FKApplicationSnapshot& snapshot) const;
 };
@@ -69,6 +73,12 @@ public:
     std::vector<std::shared_ptr<FKApplicationSnapshot>> snapshotsForGroupIDMatchingPredicate(
         const std::string& groupID, const FKApplicationSnapshotPredicate& predicate = {}) const;
     std::vector<std::shared_ptr<FKApplicationSnapshot>> allSnapshots() const;
+    // The group's snapshots matching the request's predicate, in the order of its sort
+    // descriptors (the manifest's order among equals). When none is stored and the request has a
+    // fallback context, the launch image the service generates from it within its time-out (not
+    // kept: the launch interface draws it again when asked); nothing when the service takes longer.
+    std::vector<std::shared_ptr<FKApplicationSnapshot>> snapshotsForGroupIDFetchRequest(
+        const std::string& groupID, const FKApplicationSnapshotFetchRequest& request);
     // A new snapshot in the group, kept in memory.
     void addSnapshot(const std::shared_ptr<FKApplicationSnapshot>& snapshot);
     // A new snapshot of the group; it joins the manifest when its image is generated.
@@ -107,6 +117,8 @@ public:
 
 private:
     void readManifest();
+    std::shared_ptr<FKApplicationSnapshot> generateLaunchImageForGroupIDContext(const std::string& groupID,
+                                                                                const FKApplicationSnapshotGenerationContext& context);
     // In the group, or in every group without one.
     void deleteSnapshotsInGroupPredicateBuilder(const std::string* groupID, const PredicateBuilder& builder);
     // Outside a transaction at once; inside one when it ends.

@@ -1,13 +1,42 @@
 #include "framekeep/FKLaunchImageProvider.h"
 
+#include "foundation/FNLog.h"
 #include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
 #include "framekeep/FKApplicationLaunchCompatibilityInfo.h"
 #include "framekeep/FKApplicationSnapshot.h"
 #include "framekeep/FKApplicationSnapshotManifest.h"
 #include "framekeep/FKLaunchStateRequest.h"
+#include "tessera/TZBitmap.h"
+#include "toolkit/PWScreen.h"
 
 #include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The largest launch screen drawn, per side in pixels: a request from outside cannot make the
+// service allocate without bound.
+constexpr double kLargestGeneratedSide = 8192;
+
+std::shared_ptr<TZBitmap> storedLaunchImage(const FKApplicationLaunchCompatibilityInfo& info, const FKLaunchStateRequest& request)
+{
+    FKApplicationSnapshotPredicate generated;
+    generated.contentTypeMask = 1u << FKApplicationSnapshot::kContentTypeGeneratedLaunchImage;
+    generated.referenceSize = request.referenceSize;
+    FKApplicationSnapshotManifest manifest(info.bundleIdentifier());
+    auto found = manifest.snapshotsForGroupIDMatchingPredicate(request.sceneID, generated);
+    // The request's orientation first, any other after it.
+    std::stable_partition(found.begin(), found.end(), [&request](const auto& snapshot) {
+        return snapshot->interfaceOrientation() == request.interfaceOrientation;
+    });
+    for (const auto& snapshot : found)
+        if (auto image = snapshot->imageForInterfaceOrientation(request.interfaceOrientation))
+            return image;
+    return nullptr;
+}
+
+} // namespace
 
 std::shared_ptr<FKLaunchImageProvider> FKLaunchImageProvider::sharedInstance()
 {
@@ -22,21 +51,28 @@ void FKLaunchImageProvider::launchImageForApplicationWithCompatibilityInfoLaunch
     if (!handler)
         return;
     FNQueue::global()->async([info, request, handler] {
-        std::shared_ptr<TZBitmap> image;
-        if (info && request) {
-            FKApplicationSnapshotPredicate generated;
-            generated.contentTypeMask = 1u << 1;
-            generated.referenceSize = request->referenceSize;
-            FKApplicationSnapshotManifest manifest(info->bundleIdentifier());
-            auto found = manifest.snapshotsForGroupIDMatchingPredicate(request->sceneID, generated);
-            // The request's orientation first, any other after it.
-            std::stable_partition(found.begin(), found.end(), [&request](const auto& snapshot) {
-                return snapshot->interfaceOrientation() == request->interfaceOrientation;
-            });
-            for (const auto& snapshot : found)
-                if ((image = snapshot->imageForInterfaceOrientation(request->interfaceOrientation)))
-                    break;
-        }
-        handler(std::move(image));
+        handler(info && request ? storedLaunchImage(*info, *request) : nullptr);
     });
+}
+
+std::shared_ptr<TZBitmap> FKLaunchImageProvider::launchImageForApplicationWithCompatibilityInfoLaunchRequestTimeout(
+    const std::shared_ptr<FKApplicationLaunchCompatibilityInfo>& info, const std::shared_ptr<FKLaunchStateRequest>& request,
+    double timeout)
+{
+    if (!info || !request || !info->launchInterfaceIdentifier())
+        return nullptr;
+    if (generationTime() > timeout) {
+        FNLog("Launch image of %@ not generated within %.1f s", FNLogQuoted(info->bundleIdentifier()), timeout);
+        return nullptr;
+    }
+    if (auto stored = storedLaunchImage(*info, *request))
+        return stored;
+    auto screen = PWScreen::mainScreen();
+    const double scale = screen ? screen->scale() : 1.0;
+    const double width = std::round(request->referenceSize.width * scale), height = std::round(request->referenceSize.height * scale);
+    if (!(width >= 1 && height >= 1 && width <= kLargestGeneratedSide && height <= kLargestGeneratedSide))
+        return nullptr;
+    auto image = TZBitmap::create(std::size_t(width), std::size_t(height));
+    image->fillRect(FNRect::make(0, 0, width, height), 0xffffffff);
+    return image;
 }

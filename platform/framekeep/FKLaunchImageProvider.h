@@ -2,6 +2,7 @@
 
 #include "foundation/FNObject.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -11,7 +12,10 @@ class TZBitmap;
 
 // The service's maker of launch images. It answers from the launch images it generated before
 // (content type 1 in the application's manifest) for the request's scene, size and orientation,
-// on a background queue; nothing when it has none.
+// on a background queue; nothing when it has none. Asked to generate, it draws the application's
+// launch interface when it has none stored: an empty launch screen, white, of the request's size
+// at the main screen's scale. How long a generation takes is the simulated service's own
+// (0 s unless told); a caller that waits less gets nothing.
 class FKLaunchImageProvider : public FNObject {
 public:
     using CompletionHandler = std::function<void(std::shared_ptr<TZBitmap> image)>;
@@ -22,4 +26,15 @@ public:
     void launchImageForApplicationWithCompatibilityInfoLaunchRequestCompletionHandler(
         const std::shared_ptr<FKApplicationLaunchCompatibilityInfo>& info, const std::shared_ptr<FKLaunchStateRequest>& request,
         CompletionHandler handler);
+    // The stored or generated launch image, on the caller's thread; nothing for an application
+    // without a launch interface, or when generating takes longer than the time-out.
+    std::shared_ptr<TZBitmap> launchImageForApplicationWithCompatibilityInfoLaunchRequestTimeout(
+        const std::shared_ptr<FKApplicationLaunchCompatibilityInfo>& info, const std::shared_ptr<FKLaunchStateRequest>& request,
+        double timeout);
+
+    double generationTime() const { return generationTime_.load(); }
+    void setGenerationTime(double seconds) { generationTime_.store(seconds); }
+
+private:
+    std::atomic<double> generationTime_{0};
 };

@@ -12,7 +12,8 @@ class SHSDisplay;
 
 // What a launch image is asked for: the scene on its display, the size and orientation it
 // launches at, how its status bar shows (0 hidden, 1 normal, 2 double height) and the URL
-// scheme whose own launch image is preferred.
+// scheme whose own launch image is preferred and the launch interface to draw it from (none: the
+// application's default one).
 class FKLaunchStateRequest : public FNObject {
 public:
     std::shared_ptr<SHSDisplay> display;
@@ -22,4 +23,5 @@ public:
     int statusBarState = 1;
     int interfaceOrientation = 1;
     std::optional<std::string> urlSchemeName;
+    std::optional<std::string> launchInterfaceIdentifier;
 };

@@ -3,6 +3,7 @@
 #include "foundation/FNObject.h"
 
 #include <cstdint>
+#include <memory>
 
 // The status bar as it was when a snapshot was taken: its style and whether it was hidden.
 class FKStatusBarSettings : public FNObject {
@@ -25,3 +26,8 @@ public:
     void setStyle(std::int64_t style) { style_ = style; }
     void setHidden(bool hidden) { hidden_ = hidden; }
 };
+
+// Status-bar states as mask bits: 1 hidden, 2 visible, 4 double height. A snapshot without
+// settings counts as visible.
+std::uint32_t FKStatusBarStateMaskForSettings(const std::shared_ptr<FKStatusBarSettings>& settings);
+bool FKStatusBarStateMaskMatchesSettings(std::uint32_t mask, const std::shared_ptr<FKStatusBarSettings>& settings);

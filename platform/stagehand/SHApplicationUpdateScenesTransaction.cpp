@@ -101,8 +101,10 @@ void SHApplicationUpdateScenesTransaction::_begin()
             break;
         }
     if (!process_) {
-        process_ = manager->launchApplicationProcessForBundleIdentifier(
-            bundleIdentifier_, executionContextProvider_ ? executionContextProvider_() : environment_, {});
+        FNValue environment = environment_;
+        if (executionContextProvider_)
+            environment = executionContextProvider_()["environment"];
+        process_ = manager->launchApplicationProcessForBundleIdentifier(bundleIdentifier_, std::move(environment), {});
         if (!process_) {
             failWithReason(FNFormat("Failed to launch %@", bundleIdentifier_));
             return;

@@ -29,7 +29,8 @@ public:
     ~SHApplicationUpdateScenesTransaction() override;
 
     const std::string& bundleIdentifier() const { return bundleIdentifier_; }
-    // Asked for the launch environment when the process must be launched; replaces the one given.
+    // Asked for the process's execution context when the process must be launched; its
+    // "environment" entry replaces the environment given.
     void setExecutionContextProvider(ExecutionContextProvider provider) { executionContextProvider_ = std::move(provider); }
 
     // Queued until the commit; ignored once committed.

@@ -15,6 +15,7 @@ std::shared_ptr<SHSceneSettings> SHSceneSettings::copy() const
     settings->deactivationReasons_ = deactivationReasons_;
     settings->ignoreOcclusionReasons_ = ignoreOcclusionReasons_;
     settings->canShowAlerts_ = canShowAlerts_;
+    settings->statusBarStyleOverridesToSuppress_ = statusBarStyleOverridesToSuppress_;
     return settings;
 }
 
@@ -32,7 +33,7 @@ std::vector<std::string> SHSceneSettings::changedKeysFromSettings(const std::sha
 {
     if (!other)
         return {kFrameKey, kLevelKey, kInterfaceOrientationKey, kBackgroundedKey, kOccludedKey, kUnderLockKey, kIgnoringOcclusionsKey,
-                kDeactivationReasonsKey, kIgnoreOcclusionReasonsKey, kCanShowAlertsKey};
+                kDeactivationReasonsKey, kIgnoreOcclusionReasonsKey, kCanShowAlertsKey, kStatusBarStyleOverridesToSuppressKey};
     return changedKeys(*other);
 }
 
@@ -49,6 +50,7 @@ std::vector<std::string> SHSceneSettings::changedKeys(const SHSceneSettings& oth
         {deactivationReasons_ != other.deactivationReasons_, kDeactivationReasonsKey},
         {ignoreOcclusionReasons_ != other.ignoreOcclusionReasons_, kIgnoreOcclusionReasonsKey},
         {canShowAlerts_ != other.canShowAlerts_, kCanShowAlertsKey},
+        {statusBarStyleOverridesToSuppress_ != other.statusBarStyleOverridesToSuppress_, kStatusBarStyleOverridesToSuppressKey},
     };
     std::vector<std::string> keys;
     for (const auto& field : fields)

@@ -48,6 +48,10 @@ public:
     // Whether the client may show its own small alerts; the host turns it off while its own show.
     bool canShowAlerts() const { return canShowAlerts_; }
     void setCanShowAlerts(bool flag) { canShowAlerts_ = flag; }
+    // Status-bar style overrides (the coloured bars of calls, recording, navigation) the client
+    // is not to show while it is in front, as bits.
+    std::uint32_t statusBarStyleOverridesToSuppress() const { return statusBarStyleOverridesToSuppress_; }
+    void setStatusBarStyleOverridesToSuppress(std::uint32_t bits) { statusBarStyleOverridesToSuppress_ = bits; }
 
     // Keys, as changedKeysFromSettings names them.
     static constexpr const char* kFrameKey = "frame";
@@ -60,6 +64,7 @@ public:
     static constexpr const char* kDeactivationReasonsKey = "deactivationReasons";
     static constexpr const char* kIgnoreOcclusionReasonsKey = "ignoreOcclusionReasons";
     static constexpr const char* kCanShowAlertsKey = "canShowAlerts";
+    static constexpr const char* kStatusBarStyleOverridesToSuppressKey = "statusBarStyleOverridesToSuppress";
     // The keys of the fields that differ between the two (all of them against nil), in the order above.
     std::vector<std::string> changedKeysFromSettings(const std::shared_ptr<SHSceneSettings>& other) const;
 
@@ -84,4 +89,5 @@ private:
     std::uint32_t deactivationReasons_ = 0;
     std::set<std::string> ignoreOcclusionReasons_;
     bool canShowAlerts_ = true;
+    std::uint32_t statusBarStyleOverridesToSuppress_ = 0;
 };

@@ -1,6 +1,10 @@
 #include "toolkit/PWApplication.h"
 
 #include "foundation/FNClock.h"
+#include "foundation/FNDevice.h"
+#include "foundation/FNFileManager.h"
+#include "foundation/FNLog.h"
+#include "foundation/FNPropertyListSerialization.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNQueue.h"
 #include "foundation/FNUserDefaults.h"
@@ -119,6 +123,27 @@ std::atomic<bool>& protectedDataAvailable()
 bool PWApplication::isProtectedDataAvailable()
 {
     return protectedDataAvailable().load();
+}
+
+bool PWApplication::_checkApplicationRestorationState(const std::string& bundleIdentifier, const std::string& dataContainerPath,
+                                                      bool* hasRestorableState)
+{
+    if (hasRestorableState)
+        *hasRestorableState = false;
+    if (dataContainerPath.empty())
+        return false;
+    const std::string path = FNPathByAppendingComponent(dataContainerPath, "Library/Restoration/State.plist");
+    if (!FNFileManager::defaultManager()->fileExistsAtPath(path))
+        return true;
+    std::string error;
+    const auto archive = FNPropertyListSerialization::propertyListWithContentsOfFile(path, nullptr, &error);
+    if (!archive || !archive->isDictionary()) {
+        FNLog("Restoration state of %@ could not be read: %@", FNLogQuoted(bundleIdentifier), archive ? std::string("not a dictionary") : error);
+        return false;
+    }
+    if (hasRestorableState)
+        *hasRestorableState = archive->count() > 0;
+    return true;
 }
 
 void PWApplication::_setProtectedDataAvailable(bool available)

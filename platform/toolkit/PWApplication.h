@@ -48,6 +48,12 @@ public:
     // locked them away. Setting it back to yes posts the availability notification.
     static bool isProtectedDataAvailable();
     static void _setProtectedDataAvailable(bool available);
+    // Whether an application has saved interface state it can bring back at its next launch:
+    // what it archived in its data container under "Library/Restoration/State.plist" (a
+    // dictionary; empty or missing, nothing to restore). NO, with a log line, when the check
+    // cannot be made: no container, or an archive that cannot be read.
+    static bool _checkApplicationRestorationState(const std::string& bundleIdentifier, const std::string& dataContainerPath,
+                                                  bool* hasRestorableState);
     // Installed once by the process's entry (and by tests); nullptr clears it.
     static void setSharedApplication(std::shared_ptr<PWApplication> application);
 

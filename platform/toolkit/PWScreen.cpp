@@ -218,6 +218,13 @@ bool PWScreen::_isRotatable() const
     return _carScreen().get() != this;
 }
 
+int PWScreen::_userInterfaceIdiom() const
+{
+    if (_carScreen().get() == this)
+        return 3;
+    return DQCopyAnswer("DeviceClass").stringValue() == "tablet" ? 1 : 0;
+}
+
 std::string PWScreen::description() const
 {
     auto builder = GWDescriptionBuilder::builderWithObject(this);

@@ -66,6 +66,9 @@ public:
     FNRect _referenceBounds() const { return referenceBounds_; }
     // The car display keeps its orientation.
     bool _isRotatable() const;
+    // The interface idiom of what it shows: 3 for the car screen, else the device's own (1 on a
+    // tablet, 0 otherwise).
+    int _userInterfaceIdiom() const;
 
     // The scene server's system gesture layer of a display: recognizers that see every finger on
     // its screen ahead of the windows, in this order, held weakly. Main thread.

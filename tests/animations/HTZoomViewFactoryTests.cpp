@@ -18,6 +18,7 @@
 #include "foundation/FNTemporaryDevice.h"
 #include "framekeep/FKApplicationSnapshot.h"
 #include "framekeep/FKApplicationSnapshotManifest.h"
+#include "framekeep/FKLaunchImageProvider.h"
 #include "framekeep/FKStatusBarSettings.h"
 #include "layout/HTOrientationTransformWrapperView.h"
 #include "stagehand/SHScene.h"
@@ -240,7 +241,8 @@ TEST_F(HTZoomViewFactoryTest, PhoneApplicationOnATabletGetsTheScreensBar)
 }
 
 // The named default picture comes from the device: the launch image for an application that has
-// not run, with the manifest's content frame; nothing fitting gives the black picture.
+// not run, with the manifest's content frame; nothing fitting, and no launch image generated in
+// time, gives the black picture.
 TEST_F(HTZoomViewFactoryTest, DefaultSnapshotFromTheDevice)
 {
     auto app = storyboardApplication();
@@ -265,6 +267,8 @@ TEST_F(HTZoomViewFactoryTest, DefaultSnapshotFromTheDevice)
     EXPECT_EQ(images[0]->frame(), FNRect::make(0, 20, 375, 647));
     EXPECT_EQ(PWImageBitmap(images[0]->image())->width(), 120u);
 
+    // The snapshot service takes longer than the zoom waits to draw the launch interface.
+    FKLaunchImageProvider::sharedInstance()->setGenerationTime(3.0);
     auto other = storyboardApplication();
     auto none = HTUIController::zoomViewForApplicationSceneIDInterfaceOrientationStatusBarDescriptorImageNameDecodeImage(
         other, other->bundleIdentifier(), 1, nullptr, std::string("Missing"), false);

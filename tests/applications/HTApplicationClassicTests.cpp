@@ -2,16 +2,20 @@
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationInfo.h"
 #include "applications/HTStateSettings.h"
+#include "compositing/GXImage.h"
 #include "deviceproperties/DQDeviceProperties.h"
 #include "foundation/FNBundle.h"
 #include "foundation/FNDate.h"
 #include "foundation/FNFileManager.h"
+#include "foundation/FNFormat.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNPropertyListSerialization.h"
 #include "foundation/FNTemporaryDevice.h"
 #include "framekeep/FKApplicationSnapshot.h"
 #include "framekeep/FKApplicationSnapshotManifest.h"
+#include "framekeep/FKLaunchImageProvider.h"
 #include "hearthfoundation/HTFLog.h"
+#include "tessera/TZBitmap.h"
 #include "testsupport/TSDirectories.h"
 #include "toolkit/PWScreen.h"
 
@@ -42,6 +46,12 @@ protected:
     std::shared_ptr<HTApplication> application(FNValue info, const std::vector<FNSize>& launchImages = {},
                                                FNValue entries = FNValue::array())
     {
+        return std::make_shared<HTApplication>(applicationInfo(std::move(info), launchImages, std::move(entries)));
+    }
+
+    std::shared_ptr<HTApplicationInfo> applicationInfo(FNValue info, const std::vector<FNSize>& launchImages = {},
+                                                       FNValue entries = FNValue::array())
+    {
         const std::string id = "com.example.classic" + std::to_string(++count_);
         info.set("FCBundleIdentifier", id);
         info.set("FCBundleDisplayName", "Classic");
@@ -57,7 +67,7 @@ protected:
             entries, FKApplicationSnapshotManifest::manifestPathForBundleIdentifier(id), FNPropertyListFormat::XML);
         auto parsed = std::make_shared<HTApplicationInfo>();
         EXPECT_TRUE(parsed->loadFromBundle(FNBundle::bundleWithPath(bundle)));
-        return std::make_shared<HTApplication>(parsed);
+        return parsed;
     }
 
     std::optional<FNTemporaryDevice> device_;
@@ -288,5 +298,237 @@ TEST_F(HTApplicationSnapshotOrderTest, StoredDefaultImageName)
     EXPECT_EQ(app->_defaultPNGNameUsingFallbacksForSceneID(id), std::optional<std::string>("Default.png"));
     EXPECT_TRUE(log.contains("default image name Default.png calculated from activation settings"));
     HTFSetLogEnabledForTesting(false);
-    EXPECT_FALSE(app->_normalizeSnapshotName(app->_defaultPNGNameUsingFallbacksForSceneID(id)));
+}
+
+namespace {
+
+// An application whose launch images are named after the scene's kind of content.
+class HTComposingApplication : public HTApplication {
+public:
+    using HTApplication::HTApplication;
+    std::optional<std::string> _defaultImageNameForSceneID(const std::string&) const override { return std::string("Compose"); }
+};
+
+FNValue storyboardInfo(std::vector<std::pair<std::string, FNValue>> extra = {})
+{
+    FNValue info = FNValue::dictionary({{"FKLaunchStoryboardName", "L"}});
+    for (auto& [key, value] : extra)
+        info.set(key, std::move(value));
+    return info;
+}
+
+// Writes a plain picture of the size at scale 2 into the application's snapshot folder.
+void writePicture(const std::string& bundleIdentifier, const std::string& file, std::size_t width, std::size_t height)
+{
+    auto pixels = TZBitmap::create(width, height);
+    pixels->fillRect(FNRect::make(0, 0, double(width), double(height)), 0x336699ff);
+    ASSERT_TRUE(pixels->sharedImage(2)->writePNGToFile(
+        FKApplicationSnapshotManifest::snapshotsPathForBundleIdentifier(bundleIdentifier) + "/" + file));
+}
+
+} // namespace
+
+// Where a scene's launch-image name comes from, first found: the activation, the search domain the
+// URL came from, a subclass's name qualified by the URL, the name stored at suspension; an
+// application that prefers its saved snapshots takes the stored one whatever else names one.
+TEST_F(HTApplicationSnapshotOrderTest, DefaultImageNameSources)
+{
+    useDevice(false);
+    const FNValue search = FNValue::dictionary({{"7", FNValue::dictionary({{"DefaultImage", "Found"}})}});
+    const FNValue prefers = FNValue::dictionary({{"HTApplicationType", "System"}, {"HTPrefersSavedSnapshots", true}});
+    struct Case {
+        const char* what;
+        FNValue info;
+        bool composing;
+        std::optional<std::string> launchImageName;
+        std::optional<std::string> url;
+        std::optional<std::string> stored;
+        std::optional<std::string> name;
+        const char* source;
+    } cases[] = {
+        {"activation", storyboardInfo(), false, "Night", std::nullopt, "Stored", "Night", "activation settings"},
+        {"search domain", storyboardInfo({{"LMSearchDomainLaunchInfo", search}}), false, std::nullopt,
+         "notes://open?q=x&searchResultDomain=7", std::nullopt, "Found", "search domain launch info"},
+        {"other search domain", storyboardInfo({{"LMSearchDomainLaunchInfo", search}}), false, std::nullopt,
+         "notes://open?searchResultDomain=8", "Stored", "Stored", "suspension settings"},
+        {"url", storyboardInfo(), true, std::nullopt, "mailto:someone", std::nullopt, "Compose-mailto", "url settings"},
+        {"url without a URL", storyboardInfo(), true, std::nullopt, std::nullopt, "Stored", "Stored", "suspension settings"},
+        {"prefers saved", prefers, false, "Night", std::nullopt, "Stored", "Stored", "suspension settings"},
+        {"prefers saved, none stored", prefers, false, "Night", std::nullopt, std::nullopt, std::nullopt, nullptr},
+    };
+    HTFSetLogEnabledForTesting(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto info = applicationInfo(c.info);
+        std::shared_ptr<HTApplication> app =
+            c.composing ? std::make_shared<HTComposingApplication>(info) : std::make_shared<HTApplication>(info);
+        auto activation = std::make_shared<HTActivationSettings>();
+        if (c.launchImageName)
+            activation->setObjectForActivationSetting(*c.launchImageName, HTActivationSettingLaunchImageName);
+        if (c.url)
+            activation->setObjectForActivationSetting(*c.url, HTActivationSettingUrl);
+        app->_setActivationSettings(activation);
+        if (c.stored)
+            HTApplication::setDefaultValueForKeyBundleIdentifier(*c.stored, HTDefaultPNGNameKey, app->bundleIdentifier());
+        FNLogCapture log;
+        EXPECT_EQ(app->_defaultPNGNameUsingFallbacksForSceneID(app->mainSceneID()), c.name);
+        if (c.source)
+            EXPECT_TRUE(log.contains(FNFormat("default image name %@ calculated from %@", *c.name, c.source)));
+    }
+    HTFSetLogEnabledForTesting(false);
+}
+
+// The default launch image goes by no name: for an application with launch storyboards its
+// storyboard's, for any other "Default".
+TEST_F(HTApplicationSnapshotOrderTest, NormalizedNames)
+{
+    useDevice(false);
+    auto storyboard = application(storyboardInfo());
+    auto plain = application(classicPhoneInfo());
+    struct Case {
+        std::shared_ptr<HTApplication> app;
+        std::optional<std::string> name;
+        std::optional<std::string> normalized;
+    } cases[] = {
+        {storyboard, "L.png", std::nullopt},      {storyboard, "Default.png", "Default"}, {storyboard, "Night.png", "Night"},
+        {plain, "Default.png", std::nullopt},     {plain, "Default", std::nullopt},       {plain, "Night.png", "Night"},
+        {plain, std::string(), std::nullopt},     {plain, std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.app->_normalizeSnapshotName(c.name), c.normalized) << c.name.value_or("(none)");
+}
+
+// The best picture is its asked-for variant when that can be shown, else the picture itself; one
+// that cannot be shown gives way to the next.
+TEST_F(HTApplicationSnapshotOrderTest, BestSnapshotTakesAValidVariant)
+{
+    useDevice(false);
+    struct Case {
+        const char* what;
+        std::vector<std::string> files;
+        std::optional<std::string> variantID;
+        std::string chosen;
+    } cases[] = {
+        {"variant", {"Scene.png", "Small.png"}, "downscaled", "Small.png"},
+        {"variant missing", {"Scene.png"}, "downscaled", "Scene.png"},
+        {"no variant asked", {"Scene.png", "Small.png"}, std::nullopt, "Scene.png"},
+        {"picture missing", {"Older.png"}, "downscaled", "Older.png"},
+        {"nothing", {}, "downscaled", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string id = "com.example.classic" + std::to_string(count_ + 1);
+        FNValue entries = FNValue::array(
+            {orderedEntry("Scene.png", {{"Group", id}, {"ContentType", 0}, {"Scale", 2.0}, {"Variants", FNValue::dictionary({{"downscaled", "Small.png"}})}}),
+             orderedEntry("Older.png", {{"Group", id}, {"ContentType", 0}, {"Scale", 1.0}})});
+        auto app = application(storyboardInfo(), {}, entries);
+        for (const auto& file : c.files)
+            writePicture(id, file, 750, 1334);
+        auto best = app->bestSnapshotWithImageNameSceneIDVariantIDScaleSizeContentTypeMaskStatusBarStateMaskLaunchingOrientation(
+            std::nullopt, id, c.variantID, 2, {375, 667}, 1, ~0u, 1);
+        EXPECT_EQ(best ? best->filename() : std::string(), c.chosen);
+    }
+}
+
+// With nothing stored, an application with launch storyboards gets a launch image the service
+// draws, when launch images are asked for and the service answers within 2 s; it is not kept.
+TEST_F(HTApplicationSnapshotOrderTest, FallbackLaunchImageWithinTheTimeOut)
+{
+    useDevice(false);
+    struct Case {
+        const char* what;
+        bool storyboard;
+        std::uint32_t mask;
+        double generationTime;
+        bool generated;
+    } cases[] = {
+        {"generated", true, 6, 0, true},
+        {"just in time", true, 2, 2.0, true},
+        {"too slow", true, 6, 2.5, false},
+        {"static images only", true, 4, 0, false},
+        {"no storyboard", false, 6, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FKLaunchImageProvider::sharedInstance()->setGenerationTime(c.generationTime);
+        auto app = application(c.storyboard ? storyboardInfo() : classicPhoneInfo());
+        FNLogCapture log;
+        const auto found = app->snapshotsWithImageNameSceneIDLaunchingSizeLaunchingScaleContentTypeMaskStatusBarStateMaskLaunchingOrientation(
+            std::nullopt, app->mainSceneID(), {375, 667}, 2, c.mask, ~0u, 1);
+        ASSERT_EQ(found.size(), c.generated ? 1u : 0u);
+        EXPECT_TRUE(app->_snapshotManifest()->allSnapshots().empty());
+        EXPECT_EQ(log.contains("not generated within 2.0 s"), c.storyboard && c.generationTime > 2);
+        if (!c.generated)
+            continue;
+        const auto& launchImage = found.front();
+        EXPECT_EQ(launchImage->contentType(), 1);
+        EXPECT_EQ(launchImage->referenceSize(), (FNSize{375, 667}));
+        EXPECT_EQ(launchImage->imageScale(), 2);
+        ASSERT_TRUE(launchImage->isValid());
+        EXPECT_EQ(launchImage->imageForInterfaceOrientation(1)->width(), 750u);
+        EXPECT_EQ(launchImage->imageForInterfaceOrientation(1)->pixelAt(375, 667), 0xffffffffu);
+    }
+    FKLaunchImageProvider::sharedInstance()->setGenerationTime(0);
+}
+
+// An application that is not running shows its last picture only with state the toolkit finds it
+// can restore; a launch from a shortcut item or another device never does.
+TEST_F(HTApplicationSnapshotOrderTest, SavedPictureOnlyWithRestorableState)
+{
+    useDevice(false);
+    struct Case {
+        const char* what;
+        std::optional<std::string> archive;
+        GWSettingKey launchedFrom;
+        bool restorable;
+    } cases[] = {
+        {"no archive", std::nullopt, 0, false},
+        {"state", "<dict><key>Page</key><integer>3</integer></dict>", 0, true},
+        {"empty state", "<dict/>", 0, false},
+        {"damaged archive", "<dict><key>Page</key>", 0, false},
+        {"from a shortcut item", "<dict><key>Page</key><integer>3</integer></dict>", HTActivationSettingFromShortcutItem, false},
+        {"from another device", "<dict><key>Page</key><integer>3</integer></dict>", HTActivationSettingFromCarryover, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string id = "com.example.classic" + std::to_string(count_ + 1);
+        auto app = application(storyboardInfo(), {},
+                               FNValue::array({orderedEntry("Scene.png", {{"Group", id}, {"ContentType", 0}, {"Scale", 2.0}}),
+                                               orderedEntry("Launch.png", {{"Group", id}, {"ContentType", 2}, {"Scale", 2.0}})}));
+        writePicture(id, "Scene.png", 750, 1334);
+        writePicture(id, "Launch.png", 750, 1334);
+        ASSERT_FALSE(app->isRunning());
+        ASSERT_FALSE(app->sandboxPath().empty());
+        if (c.archive)
+            device_->write(app->sandboxPath() + "/Library/Restoration/State.plist",
+                           "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">" + *c.archive + "</plist>\n");
+        if (c.launchedFrom) {
+            auto activation = std::make_shared<HTActivationSettings>();
+            activation->setFlagForActivationSetting(GWSettingFlagYes, c.launchedFrom);
+            app->_setActivationSettings(activation);
+        }
+        EXPECT_EQ(app->_shouldUseSnapshotForAppLaunchIfPossible(), c.restorable);
+        auto shown = app->defaultSnapshotWithImageNameSceneIDSizeScaleInterfaceOrientation(std::nullopt, id, {375, 667}, 2, 0);
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->filename(), c.restorable ? "Scene.png" : "Launch.png");
+    }
+}
+
+// Only an application that asks to draw under the car's status bar, and only on the car screen.
+TEST_F(HTApplicationClassicTest, JailDisabledOnlyOnTheCarScreen)
+{
+    useDevice(false);
+    FNValue description = *FNPropertyListSerialization::propertyListWithContentsOfFile("/device.plist", nullptr, nullptr);
+    FNValue screens = description["Screens"];
+    screens.append(FNValue::dictionary({{"Identifier", "car"}, {"Width", 800}, {"Height", 480}, {"Scale", 2.0}}));
+    description.set("Screens", screens);
+    ASSERT_TRUE(FNPropertyListSerialization::writePropertyListToFile(description, "/device.plist", FNPropertyListFormat::XML));
+    PWScreen::_reloadScreensForTesting();
+    ASSERT_TRUE(PWScreen::_carScreen());
+    auto underBar = application(storyboardInfo({{"PWApplicationShouldDisableScreenJail", true}}));
+    auto jailed = application(storyboardInfo());
+    EXPECT_TRUE(underBar->disablesJailForScreen(PWScreen::_carScreen()));
+    EXPECT_FALSE(underBar->disablesJailForScreen(PWScreen::mainScreen()));
+    EXPECT_FALSE(underBar->disablesJailForScreen(nullptr));
+    EXPECT_FALSE(jailed->disablesJailForScreen(PWScreen::_carScreen()));
 }

@@ -20,6 +20,7 @@
 #include "tessera/TZBitmap.h"
 #include "toolkit/PWApplication.h"
 #include "toolkit/PWScreen.h"
+#include "toolkit/PWView.h"
 
 #include <gtest/gtest.h>
 
@@ -309,6 +310,67 @@ TEST_F(HTApplicationSnapshotSavingTest, LegacyFlushKeepsOnlyASystemApplicationsL
     EXPECT_FALSE(exists(folder + "/old/stale.png"));
     ASSERT_EQ(FKApplicationSnapshotManifest(kNotes).allSnapshots().size(), 1u);
     EXPECT_EQ(FKApplicationSnapshotManifest(kNotes).allSnapshots().front()->contentType(), 1);
+}
+
+// A phone application built for a smaller screen, on the demo phone: Puzzler runs in the base
+// phone jail, and a copy that needs a high-resolution screen is drawn at half size in it.
+class HTApplicationClassicSnapshotSavingTest : public HTUnlockedShellTestCase {
+protected:
+    static constexpr const char* kPuzzlerHD = "com.example.puzzlerhd";
+
+    void SetUp() override
+    {
+        auto info = FNPropertyListSerialization::propertyListWithContentsOfFile("/Applications/Puzzler.app/Info.plist", nullptr, nullptr);
+        ASSERT_TRUE(info);
+        info->set("FCBundleIdentifier", kPuzzlerHD);
+        info->set("PWRequiredDeviceCapabilities", FNValue::array({"hidpi"}));
+        writePlist("/Applications/PuzzlerHD.app/Info.plist", *info);
+        HTUnlockedShellTestCase::SetUp();
+    }
+};
+
+// A classic application's picture is kept at its jail's size, with its content frame relative to
+// the jail centred on the screen; one that needs a high-resolution screen first has the frame
+// halved about its centre.
+TEST_F(HTApplicationClassicSnapshotSavingTest, SavedRelativeToTheJail)
+{
+    const FNRect screen = PWScreen::mainScreen()->_referenceBounds();
+    struct Case {
+        const char* bundleIdentifier;
+        FNRect contentFrame;
+    } cases[] = {
+        {kPuzzler, FNRect::make(0, 0, 320, 480)},
+        {kPuzzlerHD, FNRect::make(80, 120, 160, 240)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bundleIdentifier);
+        launch(c.bundleIdentifier);
+        auto application = app(c.bundleIdentifier);
+        // It was launched knowing its mode, and runs in it.
+        auto process = SHProcessManager::sharedInstance()->processForPID(application->pid());
+        ASSERT_TRUE(process);
+        EXPECT_EQ(process->environment()["CLASSIC"].integerValue(), 1);
+        ASSERT_TRUE(application->isClassic());
+        const FNSize jailSize = application->defaultLaunchingSizeForScreen(PWScreen::mainScreen());
+        ASSERT_EQ(jailSize, (FNSize{320, 480}));
+        auto scene = SHSceneManager::sharedInstance()->sceneWithIdentifier(application->mainSceneID());
+        ASSERT_TRUE(scene);
+        // The application drew into its jail, centred on the screen.
+        const FNRect jail = PWRectCenteredIntegralRect(FNRect{{0, 0}, jailSize}, screen);
+        auto request = std::make_shared<SHSSceneSnapshotContext>(application->mainSceneID(), "");
+        request->setFrame(jail);
+        request->setScale(2);
+        auto codes = std::make_shared<std::vector<int>>();
+        application->saveSnapshotForSceneContextCompletion(scene, request, [codes](int code) { codes->push_back(code); });
+        runUntilIdle();
+        ASSERT_EQ(*codes, std::vector<int>{0});
+        FKApplicationSnapshotPredicate sceneContent;
+        sceneContent.contentTypeMask = 1;
+        const auto saved = application->_snapshotManifest()->snapshotsForGroupIDMatchingPredicate(application->mainSceneID(), sceneContent);
+        ASSERT_EQ(saved.size(), 1u);
+        EXPECT_EQ(saved.front()->referenceSize(), jailSize);
+        EXPECT_EQ(saved.front()->contentFrame(), c.contentFrame);
+    }
 }
 
 } // namespace

@@ -3,6 +3,9 @@
 #include "applications/HTActivationSettings.h"
 #include "audio/AQSystemController.h"
 #include "core/Hearth.h"
+#include "stagehand/SHScene.h"
+#include "stagehand/SHSceneManager.h"
+#include "stagehand/SHSceneSettings.h"
 #include "statusbar/HTStatusBarStyleOverridesAssertion.h"
 #include "statusbar/HTStatusBarStyleOverridesAssertionManager.h"
 #include "support/HTDemoDevice.h"
@@ -123,6 +126,23 @@ TEST_F(HTApplicationStatusBarOverridesTest, ExitInvalidatesHeldAssertions)
     EXPECT_FALSE(held->isValid());
     EXPECT_TRUE(hearth()->nowLocatingApps().empty());
     EXPECT_EQ(PWStatusBarServer::getStyleOverrides(), 0u);
+}
+
+// Forcing overrides off reaches the application's main scene, so the client stops drawing them;
+// an application without a scene is left alone.
+TEST_F(HTApplicationStatusBarOverridesTest, ForcedSuppressionReachesTheMainScene)
+{
+    app(kMaps)->setForceSuppressStatusBarOverrides(~0u);
+    launch(kNotes);
+    auto notes = app(kNotes);
+    auto scene = SHSceneManager::sharedInstance()->sceneWithIdentifier(notes->mainSceneID());
+    ASSERT_TRUE(scene);
+    ASSERT_EQ(scene->settings()->statusBarStyleOverridesToSuppress(), 0u);
+    for (std::uint32_t bits : {~0u, 0x800u, 0u}) {
+        notes->setForceSuppressStatusBarOverrides(bits);
+        runUntilIdle();
+        EXPECT_EQ(scene->settings()->statusBarStyleOverridesToSuppress(), bits);
+    }
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
 #include "foundation/FNAssert.h"
+#include "framekeep/FKLaunchImageProvider.h"
 #include "layout/HTAppContainerView.h"
 #include "layout/HTAppContainerViewController.h"
 #include "layout/HTAppView.h"
@@ -35,8 +36,9 @@
 namespace {
 
 
-// App views of the demo phone's notes application (no pictures of it saved), before and after it
-// runs, and of the puzzle game, whose launch picture the snapshot service holds.
+// App views of the demo phone's notes application (no pictures of it saved, and the snapshot
+// service too slow to draw its launch interface in time), before and after it runs, and of the
+// puzzle game, whose launch picture the snapshot service holds.
 class HTAppViewTest : public HTShellTestCase {
 protected:
     void SetUp() override
@@ -46,6 +48,7 @@ protected:
                                                                                {"Width", int(screen().width)},
                                                                                {"Height", int(screen().height)},
                                                                                {"Scale", 2.0}})}));
+        FKLaunchImageProvider::sharedInstance()->setGenerationTime(3.0);
         boot();
         HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
         runTransitions();

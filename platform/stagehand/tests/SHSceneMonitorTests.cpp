@@ -97,7 +97,8 @@ TEST_F(SHSceneMonitorTest, MonitorFollowsItsSceneOnly)
                                                                                std::make_shared<FNObject>()));
     scenes_->destroyScene(scene);
     EXPECT_EQ(delegate_->log, (Lines{"created com.example.notes", "effective frame,level,interfaceOrientation,backgrounded,"
-                                     "occluded,underLock,ignoringOcclusions,deactivationReasons,ignoreOcclusionReasons,canShowAlerts",
+                                     "occluded,underLock,ignoringOcclusions,deactivationReasons,ignoreOcclusionReasons,canShowAlerts,"
+                         "statusBarStyleOverridesToSuppress",
                                      "settings backgrounded", "effective backgrounded",
                                      "delegate com.example.notes statusBarStyle old style 0",
                                      "client statusBarStyle with context", "destroyed com.example.notes"}));

@@ -93,6 +93,8 @@ TEST_F(PWScreenTest, MainAndCarScreens)
     EXPECT_EQ(main->scale(), 3.0);
     EXPECT_EQ(main->nativeScale(), 2.6);
     EXPECT_TRUE(main->_isRotatable());
+    EXPECT_EQ(main->_userInterfaceIdiom(), 0);
+    EXPECT_EQ(car->_userInterfaceIdiom(), 3);
     EXPECT_EQ(car->identifier(), "car");
     EXPECT_EQ(car->scale(), 1.0); // no Scale is 1
     EXPECT_FALSE(car->_isRotatable());
