@@ -546,7 +546,8 @@ void HTAlertItemsController::notifyObservers(const std::function<void(HTAlertIte
 
 // Suppression assertions.
 
-bool HTAlertItemsController::captureSuppressionAssertionWithPortReason(KNPortName port, const std::string& reason)
+bool HTAlertItemsController::captureSuppressionAssertionWithPortReason(const std::shared_ptr<MPSendRight>& port,
+                                                                     const std::string& reason)
 {
     FN_ASSERT(FNIsMainThread(), "this call must be made on the main thread");
     auto assertion = HTAssertion::withClientPortReason(port, reason);

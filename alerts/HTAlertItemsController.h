@@ -19,6 +19,7 @@ class FNNotificationObservation;
 class FNTimer;
 class HTAlertItemsController;
 class HTLockScreenViewController;
+class MPSendRight;
 class PWModalView;
 class SPDistributedNotificationCenter;
 
@@ -114,8 +115,8 @@ public:
     void stopPendingAlertItemsForFullscreenAlert();
 
     // Alert suppression for other processes: while the client's port lives, new items pend.
-    // Answers NO when no assertion can be made (port 0, a port that cannot be watched).
-    bool captureSuppressionAssertionWithPortReason(KNPortName port, const std::string& reason);
+    // Answers NO without a client right.
+    bool captureSuppressionAssertionWithPortReason(const std::shared_ptr<MPSendRight>& port, const std::string& reason);
     std::size_t suppressionAssertionCount() const { return suppressionAssertions_.size(); }
     // HTAssertionDelegate
     void assertionExpired(const std::shared_ptr<HTAssertion>& assertion) override;

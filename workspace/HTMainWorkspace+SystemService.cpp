@@ -8,6 +8,7 @@
 #include "iconmodel/HTIconModel.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "services/HTActionHandler.h"
+#include "toolkit/PWAction.h"
 #include "stagehand/SHWorkspaceEvent.h"
 #include "stagehand/SHWorkspaceEventQueue.h"
 #include "workspace/HTWorkspaceActivation.h"

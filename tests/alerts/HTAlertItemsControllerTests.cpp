@@ -5,9 +5,9 @@
 #include "foundation/FCNotifyCenter.h"
 #include "foundation/FNAssert.h"
 #include "hearthservices/HTSAlertNotifications.h"
-#include "kernel/KNPortNames.h"
 #include "support/SPDistributedNotificationCenter.h"
 #include "lockscreen/HTLockScreenViewController.h"
+#include "ports/MPPort.h"
 #include "support/HTDemoDevice.h"
 #include "support/HTTestImages.h"
 #include "toolkit/PWModalView.h"
@@ -346,16 +346,16 @@ TEST_F(HTAlertItemsControllerTest, SuppressionAssertionHoldsItemsWhileItsClientL
 {
     auto a = item("A"), b = item("B");
     queue()->activateAlertItem(a);
-    const KNPortName client = KNPortAllocate();
-    ASSERT_TRUE(queue()->captureSuppressionAssertionWithPortReason(client, "game center"));
+    auto client = MPPort::make();
+    ASSERT_TRUE(queue()->captureSuppressionAssertionWithPortReason(client->makeSendRight(), "game center"));
     queue()->activateAlertItem(b);
     EXPECT_EQ(queue()->pendingAlertItems(), (Items{a, b}));
     EXPECT_FALSE(queue()->hasVisibleAlert());
     EXPECT_TRUE(FNHoldRegistry::isHeld("alerts pending", "suppressionAssertions"));
-    EXPECT_FALSE(queue()->captureSuppressionAssertionWithPortReason(KNPortNull, "nobody"));
+    EXPECT_FALSE(queue()->captureSuppressionAssertionWithPortReason(nullptr, "nobody"));
     EXPECT_TRUE(log_.contains("Failed to create alertItemsSuppression assertion for reason nobody"));
     take();
-    KNPortDestroy(client);
+    client = nullptr;
     runUntilIdle();
     EXPECT_TRUE(log_.contains("Removing alertItemsSuppression assertion : <HTAssertion "));
     EXPECT_EQ(take(), (Journal{"A willActivate", "A didActivate", "B willActivate", "B didActivate"}));
