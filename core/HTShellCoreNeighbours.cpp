@@ -228,11 +228,6 @@ std::optional<bool> HTNeighbourActiveLockScreenPluginAllowsCamera()
     return std::nullopt;
 }
 
-bool HTNeighbourIsBlockedForThermalCondition()
-{
-    return false;
-}
-
 bool HTNeighbourIsCommandTabVisible()
 {
     return false;

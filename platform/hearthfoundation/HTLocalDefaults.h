@@ -96,9 +96,18 @@ public:
 
     bool dontLockEver() const { return dontLockEver_.boolValue(); }
     void setDontLockEver(bool flag) { dontLockEver_.set(flag); }
+    bool radioBlockedForThermalCondition() const { return radioBlockedForThermalCondition_.boolValue(); }
+    void setRadioBlockedForThermalCondition(bool flag) { radioBlockedForThermalCondition_.set(flag); }
+    // Wi-Fi was on when the radios were blocked, so unblocking turns it back on.
+    bool wifiWasOnBeforeThermalBlock() const { return wifiWasOnBeforeThermalBlock_.boolValue(); }
+    void setWifiWasOnBeforeThermalBlock(bool flag) { wifiWasOnBeforeThermalBlock_.set(flag); }
 
 private:
     GWDefaultProperty dontLockEver_{*this, "dontLockEver", "DontLockEver", false};
+    GWDefaultProperty radioBlockedForThermalCondition_{*this, "radioBlockedForThermalCondition",
+                                                       "RadioBlockedForThermalCondition", false};
+    GWDefaultProperty wifiWasOnBeforeThermalBlock_{*this, "wifiWasOnBeforeThermalBlock", "WifiWasOnBeforeThermalBlock",
+                                                   false};
 };
 
 // Settings of no single area.
