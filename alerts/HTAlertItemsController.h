@@ -1,11 +1,13 @@
 #pragma once
 
 #include "alerts/HTAssertion.h"
+#include "core/HTVolumePressBandit.h"
 #include "foundation/FNHoldRegistry.h"
 #include "foundation/FNObject.h"
 #include "foundation/FNWeakCollection.h"
 #include "hearthui/HTAlertItem.h"
 #include "postwall/POObserver.h"
+#include "toolkit/_PWSettings.h"
 
 #include <cstdint>
 #include <functional>
@@ -18,6 +20,7 @@
 class FNNotificationObservation;
 class FNTimer;
 class HTAlertItemsController;
+class HTAlertItemsSettings;
 class HTLockScreenViewController;
 class MPSendRight;
 class PWModalView;
@@ -40,11 +43,14 @@ public:
 // unlocked interface, handed to the lock screen while the interface is locked, pended until the
 // way is clear, or refused. Pended items replay when their obstacle goes (a force-pend reason
 // ends, a super-modal item leaves, the lock screen becomes ready, setup ends); a lock moves the
-// sheets to the lock screen. Main thread only.
+// sheets to the lock screen. It also shows the test item the alert-item tunables name, taking the
+// volume buttons while it has one. Main thread only.
 class HTAlertItemsController : public FNObject,
                                public HTAlertItemPresenter,
                                public HTAssertionDelegate,
-                               public POObserverDelegate {
+                               public POObserverDelegate,
+                               public _PWSettingsKeyObserver,
+                               public HTVolumePressBandit {
 public:
     HTAlertItemsController();
     ~HTAlertItemsController() override;
@@ -128,6 +134,14 @@ public:
     const std::shared_ptr<POObserver>& bulletinObserver() const { return poObserver_; }
     static constexpr std::uint32_t kBulletinObserverFeed = 14;
 
+    // The test item of the tunables, while one is shown.
+    const std::shared_ptr<HTAlertItem>& testItem() const { return testItem_; }
+    // _PWSettingsKeyObserver
+    void settingsChangedValueForKey(const std::shared_ptr<_PWSettings>& settings, const std::string& key) override;
+    // HTVolumePressBandit: up shows the test item again, down ends it.
+    void handleVolumeIncrease() override;
+    void handleVolumeDecrease() override;
+
     void addObserver(const std::shared_ptr<HTAlertItemsControllerObserver>& observer) { observers_->add(observer); }
     void removeObserver(const std::shared_ptr<HTAlertItemsControllerObserver>& observer) { observers_->remove(observer); }
 
@@ -167,6 +181,8 @@ private:
     std::uint32_t notificationClientCount_ = 0;
     std::shared_ptr<POObserver> poObserver_;
     std::vector<std::shared_ptr<HTAssertion>> suppressionAssertions_;
+    std::shared_ptr<HTAlertItemsSettings> settings_;
+    std::shared_ptr<HTAlertItem> testItem_;
     const std::shared_ptr<FNWeakCollection<HTAlertItemsControllerObserver>> observers_ =
         std::make_shared<FNWeakCollection<HTAlertItemsControllerObserver>>();
     std::vector<std::shared_ptr<FNNotificationObservation>> observations_;
