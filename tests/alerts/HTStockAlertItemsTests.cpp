@@ -2,6 +2,7 @@
 
 #include "alerts/HTAlertItemsController.h"
 #include "alerts/HTDismissOnlyAlertItem.h"
+#include "alerts/HTDocumentAccessAlertItem.h"
 #include "alerts/HTInsecureDrawingAlertItem.h"
 #include "alerts/HTLaunchAlertItem.h"
 #include "alerts/HTManyApplicationsAlertItem.h"
@@ -13,11 +14,14 @@
 #include "telephony/HTTelephonyManager.h"
 #include "core/HTShellCoreNeighbours.h"
 #include "foundation/FNAssert.h"
+#include "foundation/FNFileCoordinator.h"
+#include "foundation/FNProgress.h"
 #include "homescreen/HTIconController.h"
 #include "iconmodel/HTApplicationIcon.h"
 #include "iconmodel/HTIconModel.h"
 #include "support/HTDemoDevice.h"
 #include "support/HTTestImages.h"
+#include "toolkit/PWActivityIndicatorView.h"
 #include "toolkit/PWModalView.h"
 #include "vitalis/VLHealthStore.h"
 #include "workspace/HTWorkspaceHome.h"
@@ -91,6 +95,12 @@ const SheetCase kSheetCases[] = {
      "Airplane Mode Is On", "Calls and messages need airplane mode to be off.", {"OK", "Turn Off Airplane Mode"}, 0},
     {"TelephonyAirplane", [] { return std::make_shared<HTTelephonyAirplaneModeAlertItem>(); }, "Airplane Mode Is On",
      "Calls and messages need airplane mode to be off.", {"OK", "Turn Off Airplane Mode"}, 0},
+    {"DocumentAccess",
+     [] {
+         return std::make_shared<HTDocumentAccessAlertItem>("file:///Documents/plan.txt",
+                                                            std::make_shared<FNFileCoordinator>());
+     },
+     "Opening Document", "Waiting for the document to be ready.", {"Cancel"}, 0},
     {"NoLocalApplication",
      [] { return std::make_shared<HTNoLocalApplicationAlertItem>("file:///Documents/plan.vsd", nullptr); },
      "Cannot Open Document", "No application on this device opens documents of this kind.", {"Find in Catalogue", "Cancel"}, 1},
@@ -157,6 +167,8 @@ TEST_F(HTStockAlertItemsTest, FlagsOfTheStockItems)
         {std::make_shared<HTPictoriumLaunchDeniedAlertItem>(), true, true, true, true, false, false},
         {std::make_shared<HTRelatedDataDeletionAlertItem>(nullptr), false, true, true, false, false, false},
         {std::make_shared<HTTelephonyAirplaneModeAlertItem>(), true, true, true, false, false, false},
+        {std::make_shared<HTDocumentAccessAlertItem>("file:///a.b", std::make_shared<FNFileCoordinator>()), false, true,
+         true, false, false, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.item->className());
@@ -358,6 +370,66 @@ TEST_F(HTStockAlertItemsTest, RelatedDataWithNothingToAskAbout)
     EXPECT_FALSE(queue()->hasAlerts());
 }
 
+// A document-access item needs its address and its coordinator.
+TEST_F(HTStockAlertItemsTest, DocumentAccessNeedsItsArguments)
+{
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"url", [] { HTDocumentAccessAlertItem("", std::make_shared<FNFileCoordinator>()); }},
+        {"fileCoordinator", [] { HTDocumentAccessAlertItem("file:///a.b", nullptr); }},
+    };
+    for (const auto& [parameter, make] : cases) {
+        try {
+            make();
+            ADD_FAILURE() << parameter;
+        } catch (const FNInternalInconsistencyException& error) {
+            EXPECT_EQ(std::string(error.what()), std::string("Invalid parameter not satisfying: ") + parameter);
+        }
+    }
+}
+
+// Scheduled twice, the item comes up once, when the first interval ends; its spinner turns till
+// the file's progress is unpublished (another file's does not stop it), and Cancel gives up the
+// wait.
+TEST_F(HTStockAlertItemsTest, DocumentAccessWaitsThenSpinsTillTheDownloadEnds)
+{
+    const std::string url = "file:///Documents/plan.txt";
+    auto coordinator = std::make_shared<FNFileCoordinator>();
+    auto item = std::make_shared<HTDocumentAccessAlertItem>(url, coordinator);
+    item->scheduleToShowWithTimeInterval(2);
+    advance(1);
+    item->scheduleToShowWithTimeInterval(5);
+    advance(0.9);
+    runUntilIdle();
+    EXPECT_FALSE(queue()->hasAlerts());
+    advance(0.2);
+    runUntilIdle();
+    EXPECT_EQ(queue()->unlockedAlertItems(), std::vector<std::shared_ptr<HTAlertItem>>{item});
+    EXPECT_FALSE(item->isScheduled());
+    auto spinner = item->activityIndicator();
+    ASSERT_TRUE(spinner);
+    EXPECT_EQ(item->alertSheet()->accessoryView(), spinner);
+    EXPECT_EQ(spinner->activityIndicatorViewStyle(), 2);
+    EXPECT_TRUE(spinner->isAnimating());
+    auto other = std::make_shared<FNProgress>("file:///Documents/other.txt");
+    auto download = std::make_shared<FNProgress>(url);
+    other->publish();
+    download->publish();
+    other->unpublish();
+    EXPECT_TRUE(spinner->isAnimating());
+    download->unpublish();
+    EXPECT_FALSE(spinner->isAnimating());
+    download->publish();
+    download->unpublish();
+    EXPECT_FALSE(coordinator->isCancelled());
+    item->alertSheet()->dismissWithClickedButtonIndexAnimated(item->alertSheet()->cancelButtonIndex(), false);
+    runUntilIdle();
+    EXPECT_TRUE(coordinator->isCancelled());
+    EXPECT_FALSE(queue()->hasAlerts());
+    advance(5);
+    runUntilIdle();
+    EXPECT_FALSE(queue()->hasAlerts());
+}
+
 // Two sheets over the home screen, drawn for a person to look at: a many-applications question
 // and an airplane-mode data prompt.
 TEST_F(HTStockAlertItemsTest, TwoSheetsOverTheHomeScreen)
@@ -374,8 +446,8 @@ TEST_F(HTStockAlertItemsTest, TwoSheetsOverTheHomeScreen)
     EXPECT_EQ(PWModalView::allAlerts(), std::vector<std::shared_ptr<PWModalView>>{airplane->alertSheet()});
 }
 
-// The telephony airplane sheet and a related-data question over the home screen, drawn for a
-// person to look at.
+// The telephony airplane sheet, a related-data question and the document wait over the home
+// screen, drawn for a person to look at.
 TEST_F(HTStockAlertItemsTest, AirplaneAndRelatedDataSheetsOverTheHomeScreen)
 {
     auto airplane = std::make_shared<HTTelephonyAirplaneModeAlertItem>();
@@ -390,6 +462,12 @@ TEST_F(HTStockAlertItemsTest, AirplaneAndRelatedDataSheetsOverTheHomeScreen)
     runUntilIdle();
     ASSERT_TRUE(HTRenderScreenToTestImage("alert-sheet-related-data", 2));
     EXPECT_EQ(PWModalView::allAlerts(), std::vector<std::shared_ptr<PWModalView>>{related->alertSheet()});
+    queue()->deactivateAlertItemReasonAnimated(related, HTAlertItemDeactivationReasonProgrammatic, false);
+    auto document = std::make_shared<HTDocumentAccessAlertItem>("file:///Documents/plan.txt",
+                                                                std::make_shared<FNFileCoordinator>());
+    queue()->activateAlertItemAnimated(document, false);
+    runUntilIdle();
+    ASSERT_TRUE(HTRenderScreenToTestImage("alert-sheet-document-access", 2));
 }
 
 } // namespace
