@@ -4,6 +4,7 @@
 #include "alerts/HTMiniAlertController.h"
 #include "applications/HTApplication.h"
 #include "core/HTSetupManager.h"
+#include "core/HTVolumePressBandits.h"
 #include "device/HTBacklightController.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNFormat.h"
@@ -18,6 +19,9 @@
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenViewController.h"
+#include "settings/HTAlertItemsSettings.h"
+#include "settings/HTPrototypeController.h"
+#include "settings/HTRootSettings.h"
 #include "toolkit/PWTextField.h"
 #include "toolkit/PWWindow.h"
 #include "workspace/HTWorkspaceHome.h"
@@ -83,6 +87,7 @@ HTAlertItemsController::HTAlertItemsController()
                                                        nullptr, lockedButNotReady));
     observations_.push_back(
         center->addObserverForName(HTDeviceLockStateChangedNotification, nullptr, nullptr, lockedButNotReady));
+    settings_ = HTPrototypeController::sharedInstance()->rootSettings()->alertItemsSettings();
     _lockedButNotSetupYetChanged();
     // The shell's alert views are published from the first one on.
     HTMiniAlertController::sharedInstance();
@@ -102,8 +107,10 @@ std::shared_ptr<HTAlertItemsController> HTAlertItemsController::sharedInstance()
 {
     const bool made = shared().getIfMade() != nullptr;
     auto controller = shared().get();
-    if (!made)
+    if (!made) {
         HTAlertItem::setPresenter(controller);
+        controller->settings_->addKeyObserver(std::static_pointer_cast<_PWSettingsKeyObserver>(controller));
+    }
     return controller;
 }
 
@@ -394,6 +401,10 @@ void HTAlertItemsController::deactivateAlertItemReasonAnimated(const std::shared
             sheet->dismissAnimated(animated);
         }
     }
+    if (item == testItem_) {
+        testItem_ = nullptr;
+        settings_->setTestItemToken(0);
+    }
 }
 
 bool HTAlertItemsController::deactivateAll(const Items& items, HTAlertItemDeactivationReason reason, bool animated)
@@ -546,7 +557,8 @@ void HTAlertItemsController::notifyObservers(const std::function<void(HTAlertIte
 
 // Suppression assertions.
 
-bool HTAlertItemsController::captureSuppressionAssertionWithPortReason(KNPortName port, const std::string& reason)
+bool HTAlertItemsController::captureSuppressionAssertionWithPortReason(const std::shared_ptr<MPSendRight>& port,
+                                                                     const std::string& reason)
 {
     FN_ASSERT(FNIsMainThread(), "this call must be made on the main thread");
     auto assertion = HTAssertion::withClientPortReason(port, reason);
@@ -616,4 +628,33 @@ void HTAlertItemsController::clientStoppedListening()
         poObserver_->invalidate();
         poObserver_ = nullptr;
     }
+}
+
+// The tunable test item.
+
+void HTAlertItemsController::settingsChangedValueForKey(const std::shared_ptr<_PWSettings>&, const std::string&)
+{
+    if (auto previous = std::exchange(testItem_, nullptr))
+        deactivateAlertItemReason(previous, HTAlertItemDeactivationReasonProgrammatic);
+    testItem_ = std::dynamic_pointer_cast<HTAlertItem>(HTAlertItemsSettings::newTestItemForToken(settings_->testItemToken()));
+    auto bandits = HTVolumePressBandits::sharedInstance();
+    auto me = std::static_pointer_cast<HTVolumePressBandit>(self());
+    if (testItem_) {
+        activateAlertItem(testItem_);
+        bandits->addVolumePressBandit(me);
+    } else {
+        bandits->removeVolumePressBandit(me);
+    }
+}
+
+void HTAlertItemsController::handleVolumeIncrease()
+{
+    if (testItem_)
+        activateAlertItem(testItem_);
+}
+
+void HTAlertItemsController::handleVolumeDecrease()
+{
+    if (testItem_)
+        settings_->setTestItemToken(0);
 }

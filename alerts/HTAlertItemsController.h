@@ -1,11 +1,13 @@
 #pragma once
 
 #include "alerts/HTAssertion.h"
+#include "core/HTVolumePressBandit.h"
 #include "foundation/FNHoldRegistry.h"
 #include "foundation/FNObject.h"
 #include "foundation/FNWeakCollection.h"
 #include "hearthui/HTAlertItem.h"
 #include "postwall/POObserver.h"
+#include "toolkit/_PWSettings.h"
 
 #include <cstdint>
 #include <functional>
@@ -18,7 +20,9 @@
 class FNNotificationObservation;
 class FNTimer;
 class HTAlertItemsController;
+class HTAlertItemsSettings;
 class HTLockScreenViewController;
+class MPSendRight;
 class PWModalView;
 class SPDistributedNotificationCenter;
 
@@ -39,11 +43,14 @@ public:
 // unlocked interface, handed to the lock screen while the interface is locked, pended until the
 // way is clear, or refused. Pended items replay when their obstacle goes (a force-pend reason
 // ends, a super-modal item leaves, the lock screen becomes ready, setup ends); a lock moves the
-// sheets to the lock screen. Main thread only.
+// sheets to the lock screen. It also shows the test item the alert-item tunables name, taking the
+// volume buttons while it has one. Main thread only.
 class HTAlertItemsController : public FNObject,
                                public HTAlertItemPresenter,
                                public HTAssertionDelegate,
-                               public POObserverDelegate {
+                               public POObserverDelegate,
+                               public _PWSettingsKeyObserver,
+                               public HTVolumePressBandit {
 public:
     HTAlertItemsController();
     ~HTAlertItemsController() override;
@@ -114,8 +121,8 @@ public:
     void stopPendingAlertItemsForFullscreenAlert();
 
     // Alert suppression for other processes: while the client's port lives, new items pend.
-    // Answers NO when no assertion can be made (port 0, a port that cannot be watched).
-    bool captureSuppressionAssertionWithPortReason(KNPortName port, const std::string& reason);
+    // Answers NO without a client right.
+    bool captureSuppressionAssertionWithPortReason(const std::shared_ptr<MPSendRight>& port, const std::string& reason);
     std::size_t suppressionAssertionCount() const { return suppressionAssertions_.size(); }
     // HTAssertionDelegate
     void assertionExpired(const std::shared_ptr<HTAssertion>& assertion) override;
@@ -126,6 +133,14 @@ public:
     std::uint32_t notificationClientCount() const { return notificationClientCount_; }
     const std::shared_ptr<POObserver>& bulletinObserver() const { return poObserver_; }
     static constexpr std::uint32_t kBulletinObserverFeed = 14;
+
+    // The test item of the tunables, while one is shown.
+    const std::shared_ptr<HTAlertItem>& testItem() const { return testItem_; }
+    // _PWSettingsKeyObserver
+    void settingsChangedValueForKey(const std::shared_ptr<_PWSettings>& settings, const std::string& key) override;
+    // HTVolumePressBandit: up shows the test item again, down ends it.
+    void handleVolumeIncrease() override;
+    void handleVolumeDecrease() override;
 
     void addObserver(const std::shared_ptr<HTAlertItemsControllerObserver>& observer) { observers_->add(observer); }
     void removeObserver(const std::shared_ptr<HTAlertItemsControllerObserver>& observer) { observers_->remove(observer); }
@@ -166,6 +181,8 @@ private:
     std::uint32_t notificationClientCount_ = 0;
     std::shared_ptr<POObserver> poObserver_;
     std::vector<std::shared_ptr<HTAssertion>> suppressionAssertions_;
+    std::shared_ptr<HTAlertItemsSettings> settings_;
+    std::shared_ptr<HTAlertItem> testItem_;
     const std::shared_ptr<FNWeakCollection<HTAlertItemsControllerObserver>> observers_ =
         std::make_shared<FNWeakCollection<HTAlertItemsControllerObserver>>();
     std::vector<std::shared_ptr<FNNotificationObservation>> observations_;

@@ -2,36 +2,37 @@
 
 #include "foundation/FNFormat.h"
 #include "foundation/FNQueue.h"
+#include "ports/MPPort.h"
 
-std::shared_ptr<HTAssertion> HTAssertion::withClientPortReason(KNPortName port, const std::string& reason)
+std::shared_ptr<HTAssertion> HTAssertion::withClientPortReason(std::shared_ptr<MPSendRight> port,
+                                                               const std::string& reason)
 {
-    auto assertion = std::make_shared<HTAssertion>(port, reason);
-    if (port == KNPortNull)
+    if (!port)
         return nullptr;
+    auto assertion = std::make_shared<HTAssertion>(std::move(port), reason);
     std::weak_ptr<HTAssertion> weak = assertion;
-    assertion->source_ = KNPortRequestDeadNameNotice(port, FNQueue::main(), [weak] {
+    assertion->source_ = assertion->clientPort_->requestDeadNameNotice(FNQueue::main(), [weak] {
         if (auto alive = weak.lock())
             alive->clientDied();
     });
-    return assertion->source_ ? assertion : nullptr;
+    return assertion;
 }
 
 HTAssertion::~HTAssertion()
 {
-    source_.reset();
-    if (clientPort_ != KNPortNull && clientPort_ != KNPortDead)
-        KNPortDeallocate(clientPort_);
-    clientPort_ = KNPortNull;
+    if (source_)
+        source_->cancel();
 }
 
 void HTAssertion::clientDied()
 {
-    source_.reset();
+    source_ = nullptr;
     if (auto delegate = delegate_.lock())
         delegate->assertionExpired(std::static_pointer_cast<HTAssertion>(shared_from_this()));
 }
 
 std::string HTAssertion::description() const
 {
-    return FNFormat("<%@ %p: port=%u reason=%@>", className(), static_cast<const void*>(this), clientPort_, reason_);
+    return FNFormat("<%@ %p: port=%u reason=%@>", className(), static_cast<const void*>(this),
+                    clientPort_ ? clientPort_->portName() : 0u, reason_);
 }

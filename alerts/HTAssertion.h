@@ -1,12 +1,13 @@
 #pragma once
 
 #include "foundation/FNObject.h"
-#include "kernel/KNPortNames.h"
 
 #include <memory>
 #include <string>
 
 class HTAssertion;
+class MPDeadNameNotice;
+class MPSendRight;
 
 class HTAssertionDelegate {
 public:
@@ -18,24 +19,27 @@ public:
 // client's send right and tells its delegate, on the main queue, when the client dies.
 class HTAssertion : public FNObject {
 public:
-    // Nothing for port 0, or a port whose death cannot be watched (the right is let go of then).
-    static std::shared_ptr<HTAssertion> withClientPortReason(KNPortName port, const std::string& reason);
+    // Nothing without a right.
+    static std::shared_ptr<HTAssertion> withClientPortReason(std::shared_ptr<MPSendRight> port, const std::string& reason);
     ~HTAssertion() override;
 
     std::shared_ptr<HTAssertionDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(const std::shared_ptr<HTAssertionDelegate>& delegate) { delegate_ = delegate; }
     const std::string& reason() const { return reason_; }
-    KNPortName clientPort() const { return clientPort_; }
+    const std::shared_ptr<MPSendRight>& clientPort() const { return clientPort_; }
 
     std::string description() const override;
 
-    HTAssertion(KNPortName port, std::string reason) : reason_(std::move(reason)), clientPort_(port) {}
+    HTAssertion(std::shared_ptr<MPSendRight> port, std::string reason)
+        : reason_(std::move(reason)), clientPort_(std::move(port))
+    {
+    }
 
 private:
     void clientDied();
 
     std::string reason_;
-    KNPortName clientPort_;
-    std::unique_ptr<KNDeadNameNotice> source_;
+    std::shared_ptr<MPSendRight> clientPort_;
+    std::shared_ptr<MPDeadNameNotice> source_;
     std::weak_ptr<HTAssertionDelegate> delegate_;
 };

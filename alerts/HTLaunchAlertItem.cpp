@@ -4,6 +4,8 @@
 #include "applications/HTApplication.h"
 #include "deviceproperties/DQDeviceProperties.h"
 #include "foundation/FNNotificationCenter.h"
+#include "telephony/HTTelephonyManager.h"
+#include "telephonyui/TJAirplaneView.h"
 
 namespace {
 
@@ -56,13 +58,19 @@ void HTLaunchAlertItem::configureRequirePasscodeForActions(bool, bool)
 {
     if (sheet_)
         return;
+    const std::optional<std::string> prompt = _customAirplaneModeAlertPrompt();
     if (type_ == 2) {
         sheet_ = std::make_shared<PWAlertView>();
         sheet_->setTitle(localizedString("IN_CALL_LAUNCH_ALERT"));
         sheet_->setCancelButtonIndex(sheet_->addButtonWithTitle(localizedString("IN_CALL_LAUNCH_OK")));
-    } else if (type_ == 1 && isDataAlert_ && !usesCellNetwork_) {
+    } else if (type_ == 1 && !isDataAlert_) {
+        sheet_ = TJAirplaneViewCreate(false);
+    } else if (type_ == 1 && usesCellNetwork_) {
+        sheet_ = TJAirplaneViewCreate(true);
+        sheet_->setTitle(localizedString(prompt.value_or("AIRPLANE_CELL_PROMPT")));
+    } else if (type_ == 1) {
         std::string title;
-        if (auto prompt = _customAirplaneModeAlertPrompt())
+        if (prompt)
             title = *prompt;
         else if (DQGetBoolAnswer("wi-fi"))
             title = DQGetBoolAnswer("wapi") ? "AIRPLANE_DATA_PROMPT_WLAN" : "AIRPLANE_DATA_PROMPT";
@@ -79,7 +87,12 @@ void HTLaunchAlertItem::configureRequirePasscodeForActions(bool, bool)
 
 void HTLaunchAlertItem::alertViewClickedButtonAtIndex(const std::shared_ptr<PWAlertView>&, long index)
 {
-    if (type_ == 1 && isDataAlert_ && !usesCellNetwork_ && index == 0)
-        HTAlertItemOpenURL(kAirplaneModeSettingsURL);
+    if (type_ == 1) {
+        const bool platformView = !isDataAlert_ || usesCellNetwork_;
+        if (platformView && index == kTJAirplaneViewTurnOffButtonIndex)
+            HTTelephonyManager::sharedTelephonyManager()->setIsInAirplaneMode(false);
+        else if (!platformView && index == 0)
+            HTAlertItemOpenURL(kAirplaneModeSettingsURL);
+    }
     buttonDismissed();
 }

@@ -24,6 +24,8 @@ public:
     const std::shared_ptr<HTApplication>& associatedDisplay() const { return associatedDisplay_; }
 
     bool dismissOnLock() const override { return true; }
+    bool isDataAlert() const { return isDataAlert_; }
+    bool usesCellNetwork() const { return usesCellNetwork_; }
     std::shared_ptr<PWAlertView> alertSheet() const override { return sheet_; }
 
     // PWAlertViewDelegate

@@ -226,7 +226,7 @@ bool HTPolicyAggregator::_allowsCapabilityLockScreenCameraWithExplanation(std::s
         HTApplicationController::sharedInstanceIfExists() && HTWorkspaceIsBundleIdentifierRestricted("com.varnel.camera");
     auto deviceLock = HTDeviceLockController::sharedController();
     const bool blocked = deviceLock->isBlocked();
-    const bool thermal = HTNeighbourIsBlockedForThermalCondition();
+    const bool thermal = deviceLock->isBlockedForThermalCondition();
     const int telephonyCalls = HTNeighbourTelephonyCallCount();
     const bool vistelCall = HTNeighbourActiveVistelCallExists();
     const bool inCall = telephonyCalls != 0 || vistelCall;

@@ -239,11 +239,6 @@ std::optional<bool> HTNeighbourActiveLockScreenPluginAllowsCamera()
     return std::nullopt;
 }
 
-bool HTNeighbourIsBlockedForThermalCondition()
-{
-    return false;
-}
-
 bool HTNeighbourIsCommandTabVisible()
 {
     return false;

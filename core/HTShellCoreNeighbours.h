@@ -62,7 +62,7 @@ bool HTNeighbourAssistantPluginHandledPasscodeUnlockWithCompletion(std::function
 
 // What the capability rules read of subsystems not built yet: no assistant, no running
 // application disabling voice control, no call, no in-call alert, no lock-screen plug-in, no
-// thermal block, no command-tab switcher, no control centre.
+// command-tab switcher, no control centre.
 bool HTNeighbourAssistantSupportedAndEnabled();
 bool HTNeighbourVoiceControlDisabledByCurrentlyRunningApp();
 bool HTNeighbourTelephonyInCall();
@@ -73,7 +73,6 @@ bool HTNeighbourHasActiveInCallAlert();
 // Nothing while no lock-screen plug-in is active.
 std::optional<bool> HTNeighbourActiveLockScreenPluginAllowsAssistant();
 std::optional<bool> HTNeighbourActiveLockScreenPluginAllowsCamera();
-bool HTNeighbourIsBlockedForThermalCondition();
 bool HTNeighbourIsCommandTabVisible();
 // Nothing while there is no control centre.
 std::optional<bool> HTNeighbourControlCenterIsAvailableWhileLocked();

@@ -4,6 +4,7 @@
 #include "applications/HTApplicationController.h"
 #include "audio/AQSystemController.h"
 #include "core/HTDefaults.h"
+#include "core/HTShellCoreNeighbours.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNClassRegistry.h"
 #include "foundation/FNDevice.h"
@@ -62,6 +63,12 @@ void Hearth::registerClass()
 std::shared_ptr<Hearth> Hearth::sharedApplicationIfExists()
 {
     return std::dynamic_pointer_cast<Hearth>(PWApplication::sharedApplication());
+}
+
+void Hearth::wipeDeviceNow()
+{
+    HTNeighbourTell("resetManager.prepareForResetWithMode 5");
+    HTNeighbourTell("resetManager.beginReset");
 }
 
 bool Hearth::canShowAlerts() const

@@ -55,6 +55,8 @@ public:
     bool hasFinishedLaunching() const { return hasFinishedLaunching_; }
     std::shared_ptr<FNQueue> volumePowerQueue() const { return volumePowerQueue_; }
     std::shared_ptr<HTUserSessionController> userSessionController() const { return userSessionController_; }
+    // Erases the device.
+    void wipeDeviceNow();
     int ringerSwitchState() const { return ringerSwitchState_; }
     // Low power mode as the system last announced it; a change posts
     // HTBatterySaverModeDidChangeNotification with this object.

@@ -1,5 +1,7 @@
 #include "homescreen/HTIconController.h"
 
+#include "core/HTShellCoreNeighbours.h"
+#include "foundation/FNFormat.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
 #include "homescreen/HTFolderController.h"
@@ -130,4 +132,11 @@ void HTIconController::_iconDropDidFinish(const std::shared_ptr<HTIcon>& icon)
         if (auto view = homescreenIconViewMap_->mappedIconViewForIcon(icon))
             view->setAllowsJitter(true);
     noteDroppedIconDidSettle(icon);
+}
+
+void HTIconController::uninstallIconAnimate(const std::shared_ptr<HTIcon>& icon, bool animate)
+{
+    if (!icon)
+        return;
+    HTNeighbourTell(FNFormat("installer.uninstall %@ animate %d", icon->applicationBundleID().value_or(""), animate ? 1 : 0));
 }

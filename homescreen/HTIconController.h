@@ -179,6 +179,9 @@ public:
 
     // Managed configuration: whether applications may be removed.
     bool allowsUninstall() const { return allowsUninstall_; }
+    // Removes the icon's application from the device, with animation.
+    void uninstallIcon(const std::shared_ptr<HTIcon>& icon) { uninstallIconAnimate(icon, true); }
+    void uninstallIconAnimate(const std::shared_ptr<HTIcon>& icon, bool animate);
     void profileConnectionDidReceiveEffectiveSettingsChanged(const std::shared_ptr<MNProfileConnection>& connection);
     void profileConnectionDidReceiveProfileListChanged();
 

@@ -4,10 +4,31 @@
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
 #include "keelson/KLSDisplayServices.h"
+#include "applications/HTApplicationController.h"
+#include "core/Hearth.h"
+#include "core/HTShellCoreNeighbours.h"
+#include "foundation/FNQueue.h"
 #include "lockscreen/HTLockScreenManager.h"
+#include "login/HTUserSessionController.h"
+#include "telephony/HTTelephonyRadio.h"
+#include "vaultbackup/VaultBackup.h"
+#include "workspace/HTWorkspaceHome.h"
+
+namespace {
+
+constexpr const char* kSyncSessionBeganNotification = "kHTSyncSessionBegan";
+constexpr const char* kSetupStewardCompletedNotification = "HTSetupStewardCompletedNotification";
+
+} // namespace
 
 HTDeviceLockController::HTDeviceLockController()
 {
+    // The guards are members, so the blocks never outlive the controller.
+    auto center = FNNotificationCenter::defaultCenter();
+    syncObservation_ = center->addObserverForName(kSyncSessionBeganNotification, nullptr, nullptr,
+                                                  [this](const auto&) { _clearBlockedState(); });
+    stewardObservation_ = center->addObserverForName(kSetupStewardCompletedNotification, nullptr, nullptr,
+                                                     [this](const auto&) { _uncachePasscodeIfNecessary(); });
     if (deviceLockState() != HTFDeviceLockStateUnlocked)
         _setSecureModePostNotification(true, false);
 }
@@ -42,4 +63,60 @@ void HTDeviceLockController::_lockStateChangedFromTo(int from, int to)
         }
         _setSecureModePostNotification(false, true);
     }
+}
+
+void HTDeviceLockController::setBlockedForThermalCondition(bool blocked)
+{
+    const bool wasBlocked = isBlockedForThermalCondition();
+    HTFDeviceLockController::setBlockedForThermalCondition(blocked);
+    if (wasBlocked != isBlockedForThermalCondition())
+        HTNeighbourTell(std::string("thermal.logThermalEvent ") + (blocked ? "ThermalUIAlertEnter" : "ThermalUIAlertExit"));
+    if (isBlockedForThermalCondition()) {
+        if (!HTIsRadioBlockedForThermalCondition())
+            HTSetRadioBlockedForThermalCondition(true);
+        return;
+    }
+    if (HTIsRadioBlockedForThermalCondition())
+        HTSetRadioBlockedForThermalCondition(false);
+}
+
+bool HTDeviceLockController::attemptDeviceUnlockWithPasswordAppRequested(const std::optional<std::string>& password,
+                                                                        bool appRequested)
+{
+    const bool unlocked = HTFDeviceLockController::attemptDeviceUnlockWithPasswordAppRequested(password, appRequested);
+    if (!unlocked || appRequested || !password || secureBackupHelper_)
+        return unlocked;
+    auto applications = HTApplicationController::sharedInstanceIfExists();
+    auto setup = applications ? applications->setupApplication() : nullptr;
+    if (setup && HTWorkspaceTopApplication() == setup)
+        _cachePassword(*password);
+    return unlocked;
+}
+
+void HTDeviceLockController::_cachePassword(const std::string& password)
+{
+    secureBackupHelper_ = std::make_shared<VaultBackup>();
+    secureBackupHelper_->cachePassphraseWithInfo(FNValue::dictionary({{kVaultBackupPassphraseKey, password}}));
+}
+
+void HTDeviceLockController::_uncachePasscodeIfNecessary()
+{
+    if (!secureBackupHelper_)
+        return;
+    secureBackupHelper_->uncachePassphraseWithInfo(FNValue());
+    secureBackupHelper_ = nullptr;
+}
+
+void HTDeviceLockController::_wipeDevice()
+{
+    auto hearth = Hearth::sharedApplicationIfExists();
+    auto sessions = hearth ? hearth->userSessionController() : nullptr;
+    if (sessions && sessions->sessionType() == 2) {
+        sessions->disableCurrentUser();
+        return;
+    }
+    FNQueue::main()->async([] {
+        if (auto hearth = Hearth::sharedApplicationIfExists())
+            hearth->wipeDeviceNow();
+    });
 }

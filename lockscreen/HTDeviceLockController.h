@@ -3,6 +3,11 @@
 #include "hearthfoundation/HTFDeviceLockController.h"
 
 #include <memory>
+#include <optional>
+#include <string>
+
+class FNNotificationObservation;
+class VaultBackup;
 
 // Posted on the default centre, with the controller as object, just before the display's secure
 // mode is switched.
@@ -16,7 +21,9 @@ inline constexpr const char* HTDeviceBlockStateDidChangeNotification = HTFDevice
 inline constexpr const char* HTDeviceUnlockedForFirstTimeNotification = HTFDeviceUnlockedForFirstTimeNotification;
 
 // The shell's side of the device lock: the display stays in secure mode while the device is
-// locked or blocked, and the owner's passcode on the device ends lost mode.
+// locked or blocked, the owner's passcode on the device ends lost mode, the passcode entered in the
+// setup assistant is kept for it till it is done, a thermal block keeps the radios off, and a wipe
+// on a shared device only disables its user.
 class HTDeviceLockController : public HTFDeviceLockController {
 public:
     HTDeviceLockController();
@@ -27,10 +34,23 @@ public:
     // Whether unlocking is needed before the application may come up.
     bool shouldAllowUnlockToApplication(const FNObjectRef&) const { return isPasscodeLockedOrBlocked(); }
 
+    void _cachePassword(const std::string& password);
+    void _uncachePasscodeIfNecessary();
+    bool hasCachedPasscode() const { return secureBackupHelper_ != nullptr; }
+
+    // HTFDeviceLockController
+    void setBlockedForThermalCondition(bool blocked) override;
+    bool attemptDeviceUnlockWithPasswordAppRequested(const std::optional<std::string>& password,
+                                                     bool appRequested) override;
+    void _wipeDevice() override;
+
 protected:
     // HTFDeviceLockController
     void _lockStateChangedFromTo(int from, int to) override;
 
 private:
     bool inSecureMode_ = false;
+    std::shared_ptr<VaultBackup> secureBackupHelper_;
+    std::shared_ptr<FNNotificationObservation> syncObservation_;
+    std::shared_ptr<FNNotificationObservation> stewardObservation_;
 };

@@ -1,5 +1,6 @@
 #include "login/HTUserSessionController.h"
 
+#include "core/HTShellCoreNeighbours.h"
 #include "foundation/FNLog.h"
 #include "deviceproperties/DQDeviceProperties.h"
 
@@ -12,4 +13,10 @@ HTUserSessionController::HTUserSessionController()
     loginSession_ = multiUser_ && sessions["LoginSession"].boolValue();
     user_ = std::make_shared<HTUserSessionUser>(loginSession_ ? "login" : sessions["User"].stringValue("owner"),
                                                 loginSession_);
+}
+
+void HTUserSessionController::disableCurrentUser()
+{
+    FNLog("Forcing logout: disabling the current user");
+    HTNeighbourTell("userManager.disableCurrentUser");
 }

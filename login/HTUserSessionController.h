@@ -30,6 +30,8 @@ public:
     bool isMultiUserSupported() const { return multiUser_; }
     // 2 for an ephemeral session of a shared device, else 0.
     int sessionType() const { return multiUser_ && !loginSession_ ? 2 : 0; }
+    // Ends the session for good: the user is logged out and may not come back.
+    void disableCurrentUser();
 
 private:
     bool multiUser_ = false;

@@ -1,5 +1,9 @@
 #include "settings/HTAlertItemsSettings.h"
 
+#include "alerts/HTLaunchAlertItem.h"
+#include "applications/HTApplication.h"
+#include "applications/HTApplicationController.h"
+#include "applications/HTApplicationInfo.h"
 #include "foundation/FNClassRegistry.h"
 #include "settings/HTSettingsRows.h"
 #include "tunables/TNSChoiceRow.h"
@@ -9,6 +13,9 @@ namespace {
 
 constexpr const char* kInstallItem = "HTSoftwareUpdateInstallAlertItem";
 constexpr const char* kPasscodeItem = "HTPasscodeAlertItem";
+constexpr std::int64_t kLaunchInCallToken = 18;
+constexpr const char* kMapsBundleIdentifier = "com.varnel.Maps";
+constexpr std::uint32_t kCellularDataUsage = 4;
 
 // By token. The simple-passcode type is 1 for a simple passcode and -1 for the others.
 const HTAlertTestItem kTestItems[] = {
@@ -59,6 +66,12 @@ std::shared_ptr<FNObject> HTAlertItemsSettings::newTestItemForToken(std::int64_t
     const HTAlertTestItem* item = testItemForToken(token);
     if (!item || !item->className)
         return nullptr;
+    if (token == kLaunchInCallToken) {
+        auto applications = HTApplicationController::sharedInstanceIfExists();
+        auto maps = applications ? applications->applicationWithBundleIdentifier(kMapsBundleIdentifier) : nullptr;
+        const bool cellular = maps && (maps->_appInfo()->networkUsageTypes() & kCellularDataUsage);
+        return std::make_shared<HTLaunchAlertItem>(2, true, cellular, kMapsBundleIdentifier);
+    }
     return FNClassRegistry::instantiate(item->className);
 }
 

@@ -1,6 +1,7 @@
 #include "telephony/HTTelephonyManager.h"
 
 #include "audio/AQSystemController.h"
+#include "core/HTShellCoreNeighbours.h"
 #include "foundation/FNProcessState.h"
 
 namespace {
@@ -27,4 +28,12 @@ bool HTTelephonyManager::inCall() const
     const FNValue category = AQSystemController::sharedInstance()->attributeForKey(AQSystemController_CurrentlyActiveCategoryAttribute);
     const auto name = category.asString();
     return name && *name == "PhoneCall";
+}
+
+void HTTelephonyManager::setIsInAirplaneMode(bool on)
+{
+    if (on == inAirplaneMode_)
+        return;
+    inAirplaneMode_ = on;
+    HTNeighbourTell(on ? "telephony.setAirplaneMode YES" : "telephony.setAirplaneMode NO");
 }

@@ -11,17 +11,20 @@
 namespace {
 
 constexpr const char* kDeviceLockPath = "/home/Library/Security/DeviceLock.plist";
+constexpr int kFailedAttemptsBeforeErasing = 10;
 
 // A lock state is a dictionary whose flags, when present, are booleans (or numbers).
 std::string lockStateFailure(const FNValue& state)
 {
     if (!state.isDictionary())
         return "it holds no dictionary";
-    for (const char* key : {"PasscodeSet", "Blocked", "FingerprintUnlock"}) {
+    for (const char* key : {"PasscodeSet", "Blocked", "FingerprintUnlock", "EraseAfterFailures"}) {
         const FNValue& flag = state[key];
         if (!flag.isNull() && !flag.isBoolean() && !flag.isInteger())
             return FNFormat("%s is not a boolean", key);
     }
+    if (!state["Passcode"].isNull() && !state["Passcode"].isString())
+        return "Passcode is not a text";
     return {};
 }
 
@@ -46,8 +49,11 @@ HTFDeviceLockController::HTFDeviceLockController()
     }
     const FNValue& state = reading.value;
     passcodeSet_ = state["PasscodeSet"].boolValue();
+    if (state["Passcode"].isString())
+        passcode_ = state["Passcode"].stringValue();
     blocked_ = state["Blocked"].boolValue();
     fingerprintUnlock_ = state["FingerprintUnlock"].boolValue();
+    eraseAfterFailures_ = state["EraseAfterFailures"].boolValue();
     if (reading.state == FNSavedFileState::Read)
         file.keepAsPrevious(state);
 }
@@ -86,6 +92,23 @@ void HTFDeviceLockController::_notePasscodeUnlocked()
 void HTFDeviceLockController::_clearBlockedState()
 {
     changeLock([this] { blocked_ = false; });
+}
+
+bool HTFDeviceLockController::attemptDeviceUnlockWithPasswordAppRequested(const std::optional<std::string>& password,
+                                                                         bool)
+{
+    if (!passcodeSet_)
+        return true;
+    // A passcode that cannot be known (a damaged state) is never matched.
+    if (password && passcode_ && *password == *passcode_ && !blocked_) {
+        failedAttempts_ = 0;
+        _notePasscodeUnlocked();
+        return true;
+    }
+    ++failedAttempts_;
+    if (eraseAfterFailures_ && failedAttempts_ == kFailedAttemptsBeforeErasing)
+        _wipeDevice();
+    return false;
 }
 
 void HTFDeviceLockController::changeLock(const std::function<void()>& change)

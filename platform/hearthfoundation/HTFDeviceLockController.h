@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,9 +18,9 @@ inline constexpr const char* HTFDeviceBlockStateDidChangeNotification = "HTDevic
 inline constexpr const char* HTFDeviceUnlockedForFirstTimeNotification = "HTDeviceUnlockedForFirstTimeNotification";
 
 // The device lock: whether a passcode is set, whether the device is passcode-locked now, and
-// whether failed attempts blocked it. The device keeps its passcode state in
-// "/home/Library/Security/DeviceLock.plist" ({"PasscodeSet": bool, "Blocked": bool,
-// "FingerprintUnlock": bool}); without that file there is no passcode. The last good state read is
+// whether failed attempts or the device's heat blocked it. The device keeps its passcode state in
+// "/home/Library/Security/DeviceLock.plist" ({"PasscodeSet": bool, "Passcode": text, "Blocked": bool,
+// "FingerprintUnlock": bool, "EraseAfterFailures": bool}); without that file there is no passcode. The last good state read is
 // kept beside it; a damaged file falls back to that copy, and with none readable the device counts
 // as passcode-set and locked: it never unlocks because a file was bad. Every change of the lock is
 // announced by notification and handed to the subclass's hook on the calling (main) thread.
@@ -51,19 +52,36 @@ public:
     // A sync with a computer lifts the block of failed attempts.
     void _clearBlockedState();
 
+    // Whether the device is too hot to be used; the owner of the device's temperature sets it.
+    bool isBlockedForThermalCondition() const { return blockedForThermalCondition_; }
+    virtual void setBlockedForThermalCondition(bool blocked) { blockedForThermalCondition_ = blocked; }
+
+    // The passcode entered: the right one ends the passcode lock (with no passcode set every attempt
+    // succeeds). Wrong ones are counted; on a device that asks to be erased after too many, the
+    // tenth in a row asks for a wipe.
+    virtual bool attemptDeviceUnlockWithPasswordAppRequested(const std::optional<std::string>& password,
+                                                             bool appRequested);
+    int failedUnlockAttempts() const { return failedAttempts_; }
+
     // The assertions take themselves off before they die.
     void _addPasscodeLockDisableAssertion(const HTFPasscodeLockDisableAssertion* assertion);
     void _removePasscodeLockDisableAssertion(const HTFPasscodeLockDisableAssertion* assertion);
 
 protected:
     virtual void _lockStateChangedFromTo(int, int) {}
+    // The device must be erased.
+    virtual void _wipeDevice() {}
 
 private:
     // Applies the change, then announces what it changed.
     void changeLock(const std::function<void()>& change);
 
     bool passcodeSet_ = false;
+    std::optional<std::string> passcode_;
     bool blocked_ = false;
+    bool blockedForThermalCondition_ = false;
+    bool eraseAfterFailures_ = false;
+    int failedAttempts_ = 0;
     bool fingerprintUnlock_ = false;
     bool passcodeLocked_ = true;
     bool unlockedOnce_ = false;

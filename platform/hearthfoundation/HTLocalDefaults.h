@@ -100,10 +100,20 @@ public:
     bool allowLockAndUnlockWithCase() const { return allowLockAndUnlockWithCase_.boolValue(); }
     void setAllowLockAndUnlockWithCase(bool flag) { allowLockAndUnlockWithCase_.set(flag); }
 
+    bool radioBlockedForThermalCondition() const { return radioBlockedForThermalCondition_.boolValue(); }
+    void setRadioBlockedForThermalCondition(bool flag) { radioBlockedForThermalCondition_.set(flag); }
+    // Wi-Fi was on when the radios were blocked, so unblocking turns it back on.
+    bool wifiWasOnBeforeThermalBlock() const { return wifiWasOnBeforeThermalBlock_.boolValue(); }
+    void setWifiWasOnBeforeThermalBlock(bool flag) { wifiWasOnBeforeThermalBlock_.set(flag); }
+
 private:
     GWDefaultProperty dontLockEver_{*this, "dontLockEver", "DontLockEver", false};
     GWDefaultProperty allowLockAndUnlockWithCase_{*this, "allowLockAndUnlockWithCase", "HTAllowLockAndUnlockWithCase",
                                                   true};
+    GWDefaultProperty radioBlockedForThermalCondition_{*this, "radioBlockedForThermalCondition",
+                                                       "RadioBlockedForThermalCondition", false};
+    GWDefaultProperty wifiWasOnBeforeThermalBlock_{*this, "wifiWasOnBeforeThermalBlock", "WifiWasOnBeforeThermalBlock",
+                                                   false};
 };
 
 // Settings of no single area.

@@ -102,6 +102,18 @@ std::optional<std::string> PWAlertView::buttonTitleAtIndex(long index) const
     return buttons_[std::size_t(index)];
 }
 
+void PWAlertView::setAccessoryView(const std::shared_ptr<PWView>& view)
+{
+    if (view == accessoryView_)
+        return;
+    if (accessoryView_)
+        accessoryView_->removeFromSuperview();
+    accessoryView_ = view;
+    if (view)
+        addSubview(view);
+    redraw();
+}
+
 void PWAlertView::setCancelButtonIndex(long index)
 {
     cancelButtonIndex_ = index;
@@ -169,6 +181,12 @@ PWAlertView::Layout PWAlertView::layoutForWidth(double width) const
     const double messageHeight = heightOfLines(message_, kMessageFont, textWidth);
     layout.message = FNRect::make(kMargin, y, textWidth, messageHeight);
     y += messageHeight;
+    if (accessoryView_) {
+        const FNSize size = accessoryView_->bounds().size;
+        y += 8;
+        layout.accessory = FNRect::make((width - size.width) / 2, y, size.width, size.height);
+        y += size.height;
+    }
     for (std::size_t field = 0; field < textFields_.size(); ++field) {
         y += 8;
         layout.fields.push_back(FNRect::make(kMargin, y, textWidth, kFieldHeight));
@@ -220,6 +238,8 @@ void PWAlertView::redraw()
     context.fillRoundedRect(FNRect::make(0, 0, layout.width, layout.height), kCornerRadius, kPanelColor);
     drawCentredLines(context, title_, kTitleFont, kTextColor, layout.title);
     drawCentredLines(context, message_, kMessageFont, kTextColor, layout.message);
+    if (accessoryView_)
+        accessoryView_->setFrame(layout.accessory);
     for (std::size_t index = 0; index < layout.fields.size(); ++index) {
         const FNRect& rect = layout.fields[index];
         context.fillRect(rect, kSeparatorColor);

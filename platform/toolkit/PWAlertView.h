@@ -44,6 +44,9 @@ public:
     // A text field under the message, with its text and placeholder; answers its index.
     long addTextFieldWithValueLabel(const std::string& value, const std::string& label);
     const std::vector<std::shared_ptr<PWTextField>>& textFields() const { return textFields_; }
+    // A view shown under the message (a spinner, a picture), centred at its own size.
+    const std::shared_ptr<PWView>& accessoryView() const { return accessoryView_; }
+    void setAccessoryView(const std::shared_ptr<PWView>& view);
     std::shared_ptr<PWTextField> textFieldAtIndex(long index) const;
 
     std::shared_ptr<PWAlertViewDelegate> delegate() const { return delegate_.lock(); }
@@ -73,7 +76,7 @@ protected:
 private:
     struct Layout {
         double width = 0;
-        FNRect title, message;
+        FNRect title, message, accessory;
         std::vector<FNRect> fields, buttons;
         double height = 0;
     };
@@ -86,6 +89,7 @@ private:
     std::string message_;
     std::vector<std::string> buttons_;
     std::vector<std::shared_ptr<PWTextField>> textFields_;
+    std::shared_ptr<PWView> accessoryView_;
     long cancelButtonIndex_ = -1;
     long defaultButtonIndex_ = -1;
     long pressedButton_ = -1;

@@ -1,13 +1,18 @@
 #include "alerts/HTAlertTestItem.h"
 #include "workspace/HTUnlockedShellTestCase.h"
 
+#include "alerts/HTLaunchAlertItem.h"
 #include "alerts/HTMiniAlertController.h"
+#include "core/HTVolumePressBandits.h"
 #include "foundation/FCNotifyCenter.h"
 #include "foundation/FNAssert.h"
 #include "hearthservices/HTSAlertNotifications.h"
-#include "kernel/KNPortNames.h"
 #include "support/SPDistributedNotificationCenter.h"
 #include "lockscreen/HTLockScreenViewController.h"
+#include "ports/MPPort.h"
+#include "settings/HTAlertItemsSettings.h"
+#include "settings/HTPrototypeController.h"
+#include "settings/HTRootSettings.h"
 #include "support/HTDemoDevice.h"
 #include "support/HTTestImages.h"
 #include "toolkit/PWModalView.h"
@@ -346,16 +351,16 @@ TEST_F(HTAlertItemsControllerTest, SuppressionAssertionHoldsItemsWhileItsClientL
 {
     auto a = item("A"), b = item("B");
     queue()->activateAlertItem(a);
-    const KNPortName client = KNPortAllocate();
-    ASSERT_TRUE(queue()->captureSuppressionAssertionWithPortReason(client, "game center"));
+    auto client = MPPort::make();
+    ASSERT_TRUE(queue()->captureSuppressionAssertionWithPortReason(client->makeSendRight(), "game center"));
     queue()->activateAlertItem(b);
     EXPECT_EQ(queue()->pendingAlertItems(), (Items{a, b}));
     EXPECT_FALSE(queue()->hasVisibleAlert());
     EXPECT_TRUE(FNHoldRegistry::isHeld("alerts pending", "suppressionAssertions"));
-    EXPECT_FALSE(queue()->captureSuppressionAssertionWithPortReason(KNPortNull, "nobody"));
+    EXPECT_FALSE(queue()->captureSuppressionAssertionWithPortReason(nullptr, "nobody"));
     EXPECT_TRUE(log_.contains("Failed to create alertItemsSuppression assertion for reason nobody"));
     take();
-    KNPortDestroy(client);
+    client = nullptr;
     runUntilIdle();
     EXPECT_TRUE(log_.contains("Removing alertItemsSuppression assertion : <HTAssertion "));
     EXPECT_EQ(take(), (Journal{"A willActivate", "A didActivate", "B willActivate", "B didActivate"}));
@@ -398,3 +403,49 @@ TEST_F(HTAlertItemsControllerTest, PresentedAlertsReachOnlyListeningClients)
 }
 
 } // namespace
+
+// The tunables' test item: a token shows its item and takes the volume buttons; volume up shows
+// it again (once), volume down ends it and the token reads 0;
+// a token whose item this shell has not shows nothing and gives the buttons back.
+TEST_F(HTAlertItemsControllerTest, TheTunablesTestItemTakesTheVolumeButtons)
+{
+    auto settings = HTPrototypeController::sharedInstance()->rootSettings()->alertItemsSettings();
+    auto bandits = HTVolumePressBandits::sharedInstance();
+    auto me = std::static_pointer_cast<HTVolumePressBandit>(queue());
+    settings->setTestItemToken(18);
+    runUntilIdle();
+    auto first = std::dynamic_pointer_cast<HTLaunchAlertItem>(queue()->testItem());
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->type(), 2);
+    EXPECT_EQ(queue()->visibleAlertItem(), first);
+    EXPECT_TRUE(bandits->containsVolumePressBandit(me));
+    bandits->_sendBanditsVolumeIncreased();
+    runUntilIdle();
+    EXPECT_EQ(queue()->unlockedAlertItems(), (Items{first}));
+    bandits->_sendBanditsVolumeDecreased();
+    runUntilIdle();
+    EXPECT_EQ(queue()->testItem(), nullptr);
+    EXPECT_FALSE(queue()->hasVisibleAlert());
+    EXPECT_EQ(settings->testItemToken(), 0);
+    EXPECT_FALSE(bandits->containsVolumePressBandit(me));
+    settings->setTestItemToken(1);
+    runUntilIdle();
+    EXPECT_EQ(queue()->testItem(), nullptr);
+    EXPECT_FALSE(bandits->containsVolumePressBandit(me));
+}
+
+// Dismissing the test item with its button sets the token back to 0.
+TEST_F(HTAlertItemsControllerTest, DismissingTheTestItemClearsItsToken)
+{
+    auto settings = HTPrototypeController::sharedInstance()->rootSettings()->alertItemsSettings();
+    settings->setTestItemToken(18);
+    runUntilIdle();
+    auto shown = queue()->testItem();
+    ASSERT_TRUE(shown && shown->alertSheet());
+    shown->alertSheet()->dismissWithClickedButtonIndexAnimated(0, false);
+    runUntilIdle();
+    EXPECT_EQ(queue()->testItem(), nullptr);
+    EXPECT_EQ(settings->testItemToken(), 0);
+    EXPECT_FALSE(HTVolumePressBandits::sharedInstance()->containsVolumePressBandit(
+        std::static_pointer_cast<HTVolumePressBandit>(queue())));
+}

@@ -2,16 +2,28 @@
 
 #include "alerts/HTAlertItemsController.h"
 #include "alerts/HTDismissOnlyAlertItem.h"
+#include "alerts/HTDocumentAccessAlertItem.h"
 #include "alerts/HTInsecureDrawingAlertItem.h"
 #include "alerts/HTLaunchAlertItem.h"
 #include "alerts/HTManyApplicationsAlertItem.h"
 #include "alerts/HTNoLocalApplicationAlertItem.h"
 #include "alerts/HTPictoriumLaunchDeniedAlertItem.h"
+#include "alerts/HTRelatedDataDeletionAlertItem.h"
 #include "alerts/HTStewardLockScreenDismissOnlyAlertItem.h"
+#include "alerts/HTTelephonyAirplaneModeAlertItem.h"
+#include "telephony/HTTelephonyManager.h"
+#include "core/HTShellCoreNeighbours.h"
 #include "foundation/FNAssert.h"
+#include "foundation/FNFileCoordinator.h"
+#include "foundation/FNProgress.h"
+#include "homescreen/HTIconController.h"
+#include "iconmodel/HTApplicationIcon.h"
+#include "iconmodel/HTIconModel.h"
 #include "support/HTDemoDevice.h"
 #include "support/HTTestImages.h"
+#include "toolkit/PWActivityIndicatorView.h"
 #include "toolkit/PWModalView.h"
+#include "vitalis/VLHealthStore.h"
 #include "workspace/HTWorkspaceHome.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +84,23 @@ const SheetCase kSheetCases[] = {
      "Turn Off Airplane Mode to Access Data", "", {"Settings", "OK"}, 0},
     {"LaunchAirplaneMessages", [] { return std::make_shared<HTLaunchAlertItem>(1, true, false, "com.varnel.Messages"); },
      "Turn Off Airplane Mode to Send a Message", "", {"Settings", "OK"}, 0},
+    {"LaunchAirplaneCellular", [] { return std::make_shared<HTLaunchAlertItem>(1, true, true, kNotes); },
+     "Turn Off Airplane Mode or Use Wi-Fi to Access Data", "Cellular data is off while the device is in airplane mode.",
+     {"OK", "Turn Off Airplane Mode"}, 0},
+    {"LaunchAirplaneCellularMessages",
+     [] { return std::make_shared<HTLaunchAlertItem>(1, true, true, "com.varnel.Messages"); },
+     "Turn Off Airplane Mode to Send a Message", "Cellular data is off while the device is in airplane mode.",
+     {"OK", "Turn Off Airplane Mode"}, 0},
+    {"LaunchAirplaneNotData", [] { return std::make_shared<HTLaunchAlertItem>(1, false, false, kNotes); },
+     "Airplane Mode Is On", "Calls and messages need airplane mode to be off.", {"OK", "Turn Off Airplane Mode"}, 0},
+    {"TelephonyAirplane", [] { return std::make_shared<HTTelephonyAirplaneModeAlertItem>(); }, "Airplane Mode Is On",
+     "Calls and messages need airplane mode to be off.", {"OK", "Turn Off Airplane Mode"}, 0},
+    {"DocumentAccess",
+     [] {
+         return std::make_shared<HTDocumentAccessAlertItem>("file:///Documents/plan.txt",
+                                                            std::make_shared<FNFileCoordinator>());
+     },
+     "Opening Document", "Waiting for the document to be ready.", {"Cancel"}, 0},
     {"NoLocalApplication",
      [] { return std::make_shared<HTNoLocalApplicationAlertItem>("file:///Documents/plan.vsd", nullptr); },
      "Cannot Open Document", "No application on this device opens documents of this kind.", {"Find in Catalogue", "Cancel"}, 1},
@@ -136,6 +165,10 @@ TEST_F(HTStockAlertItemsTest, FlagsOfTheStockItems)
         {std::make_shared<HTManyApplicationsAlertItem>("file:///a.b", applications(2), nullptr), false, true, true, false,
          false, false},
         {std::make_shared<HTPictoriumLaunchDeniedAlertItem>(), true, true, true, true, false, false},
+        {std::make_shared<HTRelatedDataDeletionAlertItem>(nullptr), false, true, true, false, false, false},
+        {std::make_shared<HTTelephonyAirplaneModeAlertItem>(), true, true, true, false, false, false},
+        {std::make_shared<HTDocumentAccessAlertItem>("file:///a.b", std::make_shared<FNFileCoordinator>()), false, true,
+         true, false, false, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.item->className());
@@ -200,6 +233,203 @@ TEST_F(HTStockAlertItemsTest, ChoosingAnApplicationOpensIt)
     EXPECT_EQ(HTWorkspaceFrontmostApplication(), chosen);
 }
 
+// The airplane-mode sheets' buttons: the telephony sheet's second button turns airplane mode off,
+// the data prompt's first opens the airplane-mode settings; every button ends the item.
+TEST_F(HTStockAlertItemsTest, AirplaneModeButtons)
+{
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<HTLaunchAlertItem>()> make;
+        long button;
+        bool airplaneModeAfter;
+        bool settingsInFront;
+    };
+    const Case cases[] = {
+        {"cellular, turn off", [] { return std::make_shared<HTLaunchAlertItem>(1, true, true, kNotes); }, 1, false, false},
+        {"cellular, cancel", [] { return std::make_shared<HTLaunchAlertItem>(1, true, true, kNotes); }, 0, true, false},
+        {"telephony, turn off", [] { return std::make_shared<HTTelephonyAirplaneModeAlertItem>(); }, 1, false, false},
+        {"telephony, cancel", [] { return std::make_shared<HTTelephonyAirplaneModeAlertItem>(); }, 0, true, false},
+        {"data, OK", [] { return std::make_shared<HTLaunchAlertItem>(1, true, false, kNotes); }, 1, true, false},
+        {"data, settings", [] { return std::make_shared<HTLaunchAlertItem>(1, true, false, kNotes); }, 0, true, true},
+    };
+    auto telephony = HTTelephonyManager::sharedTelephonyManager();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        telephony->setIsInAirplaneMode(true);
+        auto item = c.make();
+        queue()->activateAlertItemAnimated(item, false);
+        ASSERT_EQ(queue()->visibleAlertItem(), item);
+        item->alertSheet()->dismissWithClickedButtonIndexAnimated(c.button, false);
+        runTransitions();
+        EXPECT_FALSE(queue()->hasAlerts());
+        EXPECT_EQ(telephony->isInAirplaneMode(), c.airplaneModeAfter);
+        auto front = HTWorkspaceFrontmostApplication();
+        EXPECT_EQ(front && front->bundleIdentifier() == "com.varnel.Preferences", c.settingsInFront);
+    }
+}
+
+// A launch alert of an unknown kind has no sheet and shows nothing.
+TEST_F(HTStockAlertItemsTest, UnknownLaunchAlertHasNoSheet)
+{
+    auto item = std::make_shared<HTLaunchAlertItem>(3, true, false, kNotes);
+    queue()->activateAlertItemAnimated(item, false);
+    EXPECT_EQ(item->alertSheet(), nullptr);
+    EXPECT_EQ(PWModalView::visibleAlert(), nullptr);
+}
+
+// A telephony airplane item asked for while passcode-locked outlasts a lock and is shown on the
+// lock screen; one asked for unlocked goes with the lock.
+TEST_F(HTStockAlertItemsTest, TelephonyAirplaneItemAndTheLock)
+{
+    for (const bool wasLocked : {true, false}) {
+        SCOPED_TRACE(wasLocked);
+        auto item = std::make_shared<HTTelephonyAirplaneModeAlertItem>();
+        item->setWasDeviceLocked(wasLocked);
+        EXPECT_EQ(item->dismissOnLock(), !wasLocked);
+        EXPECT_EQ(item->reappearsAfterLock(), wasLocked);
+        EXPECT_EQ(item->type(), 1);
+        EXPECT_FALSE(item->isDataAlert());
+        EXPECT_TRUE(item->usesCellNetwork());
+        queue()->activateAlertItemAnimated(item, false);
+        HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, FNValue());
+        runUntilIdle();
+        EXPECT_EQ(queue()->lockedAlertItems() == std::vector<std::shared_ptr<HTAlertItem>>{item}, wasLocked);
+        EXPECT_EQ(queue()->hasAlerts(), wasLocked);
+        queue()->deactivateAlertItemReasonAnimated(item, HTAlertItemDeactivationReasonProgrammatic, false);
+        HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
+        runUntilIdle();
+    }
+}
+
+// Deleting an application with health data and game statistics asks about the health data first,
+// then about the statistics; after the second answer the chosen data is purged and the application
+// uninstalled, also when both answers kept the data.
+TEST_F(HTStockAlertItemsTest, RelatedDataIsAskedAboutOneStoreAtATime)
+{
+    struct Case {
+        const char* name;
+        bool vitalis, playhall;
+        std::vector<long> taps; // by question: 0 keeps, 1 deletes
+        Strings titles;
+        Strings told;
+        Strings healthDeleted;
+    };
+    const std::string uninstall = std::string("installer.uninstall ") + kPuzzler + " animate 1";
+    const std::string forget = std::string("playhall.removeHistoryForGame ") + kPuzzler;
+    const std::string vitalisTitle = "Delete the Vitalis Data of Puzzler?";
+    const std::string playhallTitle = "Delete the Playhall Statistics of Puzzler?";
+    const Case cases[] = {
+        {"both kept", true, true, {0, 0}, {vitalisTitle, playhallTitle}, {uninstall}, {}},
+        {"both deleted", true, true, {1, 1}, {vitalisTitle, playhallTitle}, {forget, uninstall}, {kPuzzler}},
+        {"health deleted", true, true, {1, 0}, {vitalisTitle, playhallTitle}, {uninstall}, {kPuzzler}},
+        {"statistics only, deleted", false, true, {1}, {playhallTitle}, {forget, uninstall}, {}},
+    };
+    auto icon = HTIconController::sharedInstance()->model()->applicationIconForBundleIdentifier(kPuzzler);
+    ASSERT_TRUE(icon);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HTNeighbourResetForTesting();
+        const std::size_t deletedBefore = VLHealthStoreSimulation::deletedSources().size();
+        auto item = std::make_shared<HTRelatedDataDeletionAlertItem>(icon);
+        item->setHasVitalisData(c.vitalis);
+        item->setHasPlayhallData(c.playhall);
+        queue()->activateAlertItemAnimated(item, false);
+        Strings titles;
+        for (const long tap : c.taps) {
+            ASSERT_EQ(queue()->visibleAlertItem(), item);
+            auto sheet = item->alertSheet();
+            titles.push_back(sheet->title());
+            EXPECT_EQ(buttons(sheet), (Strings{"Keep", "Delete"}));
+            EXPECT_EQ(sheet->cancelButtonIndex(), 0);
+            sheet->dismissWithClickedButtonIndexAnimated(tap, false);
+            runUntilIdle();
+        }
+        EXPECT_EQ(titles, c.titles);
+        EXPECT_FALSE(queue()->hasAlerts());
+        Strings told;
+        for (const std::string& call : HTNeighbourCallsForTesting())
+            if (call.starts_with("installer.") || call.starts_with("playhall."))
+                told.push_back(call);
+        EXPECT_EQ(told, c.told);
+        const auto deleted = VLHealthStoreSimulation::deletedSources();
+        EXPECT_EQ(Strings(deleted.begin() + long(deletedBefore), deleted.end()), c.healthDeleted);
+    }
+}
+
+// An item with nothing to ask about shows an empty sheet, logs the caller's mistake and leaves the
+// queue sound.
+TEST_F(HTStockAlertItemsTest, RelatedDataWithNothingToAskAbout)
+{
+    auto item = std::make_shared<HTRelatedDataDeletionAlertItem>(nullptr);
+    queue()->activateAlertItemAnimated(item, false);
+    EXPECT_TRUE(log_.contains("We should not have posted a HTRelatedDataDeletionAlertItem alert when there's no related "
+                              "data to ask about!"));
+    ASSERT_TRUE(item->alertSheet());
+    EXPECT_EQ(item->alertSheet()->numberOfButtons(), 0);
+    queue()->deactivateAlertItemReasonAnimated(item, HTAlertItemDeactivationReasonProgrammatic, false);
+    EXPECT_FALSE(queue()->hasAlerts());
+}
+
+// A document-access item needs its address and its coordinator.
+TEST_F(HTStockAlertItemsTest, DocumentAccessNeedsItsArguments)
+{
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"url", [] { HTDocumentAccessAlertItem("", std::make_shared<FNFileCoordinator>()); }},
+        {"fileCoordinator", [] { HTDocumentAccessAlertItem("file:///a.b", nullptr); }},
+    };
+    for (const auto& [parameter, make] : cases) {
+        try {
+            make();
+            ADD_FAILURE() << parameter;
+        } catch (const FNInternalInconsistencyException& error) {
+            EXPECT_EQ(std::string(error.what()), std::string("Invalid parameter not satisfying: ") + parameter);
+        }
+    }
+}
+
+// Scheduled twice, the item comes up once, when the first interval ends; its spinner turns till
+// the file's progress is unpublished (another file's does not stop it), and Cancel gives up the
+// wait.
+TEST_F(HTStockAlertItemsTest, DocumentAccessWaitsThenSpinsTillTheDownloadEnds)
+{
+    const std::string url = "file:///Documents/plan.txt";
+    auto coordinator = std::make_shared<FNFileCoordinator>();
+    auto item = std::make_shared<HTDocumentAccessAlertItem>(url, coordinator);
+    item->scheduleToShowWithTimeInterval(2);
+    advance(1);
+    item->scheduleToShowWithTimeInterval(5);
+    advance(0.9);
+    runUntilIdle();
+    EXPECT_FALSE(queue()->hasAlerts());
+    advance(0.2);
+    runUntilIdle();
+    EXPECT_EQ(queue()->unlockedAlertItems(), std::vector<std::shared_ptr<HTAlertItem>>{item});
+    EXPECT_FALSE(item->isScheduled());
+    auto spinner = item->activityIndicator();
+    ASSERT_TRUE(spinner);
+    EXPECT_EQ(item->alertSheet()->accessoryView(), spinner);
+    EXPECT_EQ(spinner->activityIndicatorViewStyle(), 2);
+    EXPECT_TRUE(spinner->isAnimating());
+    auto other = std::make_shared<FNProgress>("file:///Documents/other.txt");
+    auto download = std::make_shared<FNProgress>(url);
+    other->publish();
+    download->publish();
+    other->unpublish();
+    EXPECT_TRUE(spinner->isAnimating());
+    download->unpublish();
+    EXPECT_FALSE(spinner->isAnimating());
+    download->publish();
+    download->unpublish();
+    EXPECT_FALSE(coordinator->isCancelled());
+    item->alertSheet()->dismissWithClickedButtonIndexAnimated(item->alertSheet()->cancelButtonIndex(), false);
+    runUntilIdle();
+    EXPECT_TRUE(coordinator->isCancelled());
+    EXPECT_FALSE(queue()->hasAlerts());
+    advance(5);
+    runUntilIdle();
+    EXPECT_FALSE(queue()->hasAlerts());
+}
+
 // Two sheets over the home screen, drawn for a person to look at: a many-applications question
 // and an airplane-mode data prompt.
 TEST_F(HTStockAlertItemsTest, TwoSheetsOverTheHomeScreen)
@@ -214,6 +444,30 @@ TEST_F(HTStockAlertItemsTest, TwoSheetsOverTheHomeScreen)
     runUntilIdle();
     ASSERT_TRUE(HTRenderScreenToTestImage("alert-sheet-airplane-data", 2));
     EXPECT_EQ(PWModalView::allAlerts(), std::vector<std::shared_ptr<PWModalView>>{airplane->alertSheet()});
+}
+
+// The telephony airplane sheet, a related-data question and the document wait over the home
+// screen, drawn for a person to look at.
+TEST_F(HTStockAlertItemsTest, AirplaneAndRelatedDataSheetsOverTheHomeScreen)
+{
+    auto airplane = std::make_shared<HTTelephonyAirplaneModeAlertItem>();
+    queue()->activateAlertItemAnimated(airplane, false);
+    runUntilIdle();
+    ASSERT_TRUE(HTRenderScreenToTestImage("alert-sheet-telephony-airplane", 2));
+    queue()->deactivateAlertItemReasonAnimated(airplane, HTAlertItemDeactivationReasonProgrammatic, false);
+    auto related = std::make_shared<HTRelatedDataDeletionAlertItem>(
+        HTIconController::sharedInstance()->model()->applicationIconForBundleIdentifier(kPuzzler));
+    related->setHasVitalisData(true);
+    queue()->activateAlertItemAnimated(related, false);
+    runUntilIdle();
+    ASSERT_TRUE(HTRenderScreenToTestImage("alert-sheet-related-data", 2));
+    EXPECT_EQ(PWModalView::allAlerts(), std::vector<std::shared_ptr<PWModalView>>{related->alertSheet()});
+    queue()->deactivateAlertItemReasonAnimated(related, HTAlertItemDeactivationReasonProgrammatic, false);
+    auto document = std::make_shared<HTDocumentAccessAlertItem>("file:///Documents/plan.txt",
+                                                                std::make_shared<FNFileCoordinator>());
+    queue()->activateAlertItemAnimated(document, false);
+    runUntilIdle();
+    ASSERT_TRUE(HTRenderScreenToTestImage("alert-sheet-document-access", 2));
 }
 
 } // namespace

@@ -1,14 +1,20 @@
+#include "core/HTDefaults.h"
+#include "core/HTExternalDefaults.h"
+#include "core/HTExternalWifiDefaults.h"
+#include "core/HTShellCoreNeighbours.h"
 #include "foundation/FNHoldRegistry.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNPropertyListSerialization.h"
 #include "foundation/FNTemporaryDevice.h"
+#include "hearthfoundation/HTLocalDefaults.h"
 #include "keelson/KLSDisplaySimulation.h"
 #include "keelson/KLSServerSimulation.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTPasscodeLockDisableAssertion.h"
 #include "lostdevice/LFDLFTXManager.h"
+#include "telephony/HTTelephonyRadio.h"
 
 #include <gtest/gtest.h>
 
@@ -232,4 +238,84 @@ TEST_F(HTDeviceLockControllerTest, DisableAssertionKeepsThePasscodeLockOff)
         controller->enablePasscodeLockImmediatelyIfNecessary();
         EXPECT_TRUE(controller->isPasscodeLocked());
     }
+}
+
+// A thermal block keeps the radios off: cellular registration stops and Wi-Fi that was on goes off
+// till the block ends. Only a change is logged as a thermal event, but the radios are brought in
+// line with the flag every time, also after a block left stored by an earlier run.
+TEST_F(HTDeviceLockControllerTest, ThermalBlockKeepsTheRadiosOff)
+{
+    const std::string enter = "thermal.logThermalEvent ThermalUIAlertEnter";
+    const std::string exit = "thermal.logThermalEvent ThermalUIAlertExit";
+    const std::string registrationOff = "telephony.setCellularRegistrationEnabled NO";
+    const std::string registrationOn = "telephony.setCellularRegistrationEnabled YES";
+    struct Case {
+        const char* name;
+        bool wifiOn;
+        bool radiosStoredBlocked;
+        std::vector<bool> settings;
+        std::vector<std::string> calls;
+        bool radiosBlockedAfter;
+        bool wifiOnAfter;
+    };
+    const Case cases[] = {
+        {"blocked with Wi-Fi on", true, false, {true}, {enter, registrationOff}, true, false},
+        {"blocked and cleared with Wi-Fi on", true, false, {true, false}, {enter, registrationOff, exit, registrationOn},
+         false, true},
+        {"blocked and cleared with Wi-Fi off", false, false, {true, false}, {enter, registrationOff, exit, registrationOn},
+         false, false},
+        {"blocked twice", true, false, {true, true}, {enter, registrationOff}, true, false},
+        {"cleared while clear", true, false, {false}, {}, false, true},
+        {"cleared while a stored block holds the radios", false, true, {false}, {registrationOn}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HTDefaults::localDefaults()->securityDefaults()->setRadioBlockedForThermalCondition(c.radiosStoredBlocked);
+        HTDefaults::localDefaults()->securityDefaults()->setWifiWasOnBeforeThermalBlock(false);
+        HTDefaults::externalDefaults()->networkDefaults()->setWifiEnabled(c.wifiOn);
+        HTNeighbourResetForTesting();
+        auto controller = std::make_shared<HTDeviceLockController>();
+        for (const bool blocked : c.settings)
+            controller->setBlockedForThermalCondition(blocked);
+        EXPECT_EQ(HTNeighbourCallsForTesting(), c.calls);
+        EXPECT_EQ(controller->isBlockedForThermalCondition(), c.settings.back());
+        EXPECT_EQ(HTIsRadioBlockedForThermalCondition(), c.radiosBlockedAfter);
+        EXPECT_EQ(HTDefaults::externalDefaults()->networkDefaults()->wifiEnabled(), c.wifiOnAfter);
+    }
+}
+
+// The passcode entered is checked against the device's; a damaged state's passcode is never
+// matched, a blocked device takes none, and a sync with a computer lifts the block.
+TEST_F(HTDeviceLockControllerTest, PasscodeAttempts)
+{
+    struct Case {
+        const char* name;
+        FNValue state;
+        std::optional<std::string> password;
+        bool unlocked;
+    };
+    const Case cases[] = {
+        {"no passcode", FNValue(), std::nullopt, true},
+        {"the right passcode", FNValue::dictionary({{"PasscodeSet", true}, {"Passcode", "1234"}}), "1234", true},
+        {"a wrong passcode", FNValue::dictionary({{"PasscodeSet", true}, {"Passcode", "1234"}}), "1243", false},
+        {"no passcode given", FNValue::dictionary({{"PasscodeSet", true}, {"Passcode", "1234"}}), std::nullopt, false},
+        {"none known", FNValue::dictionary({{"PasscodeSet", true}}), "", false},
+        {"blocked", FNValue::dictionary({{"PasscodeSet", true}, {"Passcode", "1234"}, {"Blocked", true}}), "1234", false},
+        {"a passcode of the wrong type", FNValue::dictionary({{"PasscodeSet", true}, {"Passcode", 1234}}), "1234", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(device_.host("/home/Library/Security"));
+        if (!c.state.isNull())
+            device_.write(kLockFile, plist(c.state));
+        auto controller = std::make_shared<HTDeviceLockController>();
+        EXPECT_EQ(controller->attemptDeviceUnlockWithPasswordAppRequested(c.password, false), c.unlocked);
+        EXPECT_EQ(controller->isPasscodeLocked(), controller->hasPasscodeSet() && !c.unlocked);
+        EXPECT_EQ(controller->failedUnlockAttempts(), c.unlocked ? 0 : 1);
+    }
+    device_.write(kLockFile, plist(FNValue::dictionary({{"PasscodeSet", true}, {"Passcode", "1234"}, {"Blocked", true}})));
+    auto blocked = std::make_shared<HTDeviceLockController>();
+    FNNotificationCenter::defaultCenter()->postNotificationName("kHTSyncSessionBegan", nullptr);
+    EXPECT_FALSE(blocked->isBlocked());
+    EXPECT_TRUE(blocked->attemptDeviceUnlockWithPasswordAppRequested("1234", false));
 }

@@ -1,3 +1,4 @@
+#include "alerts/HTLaunchAlertItem.h"
 #include "foundation/FNClassRegistry.h"
 #include "foundation/FNTemporaryDevice.h"
 #include "settings/HTAlertItemsSettings.h"
@@ -89,7 +90,17 @@ TEST_F(HTFeatureSettingsTest, TestItemsAreMadeByClassName)
     auto first = HTAlertItemsSettings::newTestItemForToken(17);
     ASSERT_TRUE(std::dynamic_pointer_cast<HTFeatureSettingsLowPowerItem>(first));
     EXPECT_NE(first, HTAlertItemsSettings::newTestItemForToken(17));
-    EXPECT_EQ(HTAlertItemsSettings::newTestItemForToken(18), nullptr);
+    EXPECT_EQ(HTAlertItemsSettings::newTestItemForToken(1), nullptr);
+}
+
+// The in-call launch alert of the maps application is made with its values.
+TEST_F(HTFeatureSettingsTest, LaunchInCallTestItem)
+{
+    auto item = std::dynamic_pointer_cast<HTLaunchAlertItem>(HTAlertItemsSettings::newTestItemForToken(18));
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->type(), 2);
+    EXPECT_TRUE(item->isDataAlert());
+    EXPECT_TRUE(item->allowInCar());
 }
 
 // Each screen's title, sections and rows in order.

@@ -1,0 +1,131 @@
+#include "core/HTShellCoreNeighbours.h"
+#include "foundation/FNNotificationCenter.h"
+#include "foundation/FNPropertyListSerialization.h"
+#include "lockscreen/HTDeviceLockController.h"
+#include "login/HTUserSessionController.h"
+#include "support/HTShellTestCase.h"
+#include "vaultbackup/VaultBackup.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace {
+
+constexpr const char* kPasscodeLockFile = "/home/Library/Security/DeviceLock.plist";
+
+// The demo phone with the passcode "1234", booted into the setup assistant or set up.
+class HTDeviceLockShellTest : public HTShellTestCase {
+protected:
+    void bootWithPasscode(bool inSetup, FNValue userSessions = FNValue(), bool eraseAfterFailures = false)
+    {
+        if (inSetup)
+            std::filesystem::remove(device_.host("/home/Library/Preferences/com.varnel.mauvelsteward.plist"));
+        if (!userSessions.isNull()) {
+            auto plist = FNPropertyListSerialization::propertyListWithContentsOfFile("/device.plist");
+            ASSERT_TRUE(plist.has_value());
+            plist->set("UserSessions", userSessions);
+            writePlist("/device.plist", *plist);
+        }
+        writePlist(kPasscodeLockFile, FNValue::dictionary({{"PasscodeSet", true},
+                                                   {"Passcode", "1234"},
+                                                   {"EraseAfterFailures", eraseAfterFailures}}));
+        boot();
+        runUntilIdle();
+    }
+    static std::shared_ptr<HTDeviceLockController> deviceLock() { return HTDeviceLockController::sharedController(); }
+    static bool attempt(const std::string& password, bool appRequested)
+    {
+        deviceLock()->enablePasscodeLockImmediatelyIfNecessary();
+        return deviceLock()->attemptDeviceUnlockWithPasswordAppRequested(password, appRequested);
+    }
+    static std::vector<std::string> resetCalls()
+    {
+        std::vector<std::string> calls;
+        for (const std::string& call : HTNeighbourCallsForTesting())
+            if (call.starts_with("resetManager.") || call.starts_with("userManager."))
+                calls.push_back(call);
+        return calls;
+    }
+};
+
+} // namespace
+
+// The passcode entered in the setup assistant is kept for it once, by the user's own entry only,
+// and forgotten when the assistant is done; the result of the attempt is never changed.
+TEST_F(HTDeviceLockShellTest, SetupKeepsThePasscodeEnteredTillItIsDone)
+{
+    bootWithPasscode(true);
+    struct Step {
+        const char* name;
+        std::string password;
+        bool appRequested;
+        bool unlocked;
+        std::vector<std::string> requests;
+    };
+    const Step steps[] = {
+        {"a wrong passcode", "0000", false, false, {}},
+        {"asked by an application", "1234", true, true, {}},
+        {"the user's entry", "1234", false, true, {"cache"}},
+        {"a second entry", "1234", false, true, {"cache"}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        EXPECT_EQ(attempt(step.password, step.appRequested), step.unlocked);
+        EXPECT_EQ(VaultBackupSimulation::requests(), step.requests);
+    }
+    EXPECT_EQ(VaultBackupSimulation::cachedPassphrase(), "1234");
+    FNNotificationCenter::defaultCenter()->postNotificationName("HTSetupStewardCompletedNotification", nullptr);
+    EXPECT_EQ(VaultBackupSimulation::requests(), (std::vector<std::string>{"cache", "uncache"}));
+    EXPECT_EQ(VaultBackupSimulation::cachedPassphrase(), std::nullopt);
+    EXPECT_FALSE(deviceLock()->hasCachedPasscode());
+}
+
+// Out of setup a passcode is never kept.
+TEST_F(HTDeviceLockShellTest, NoPasscodeIsKeptOutOfSetup)
+{
+    bootWithPasscode(false);
+    EXPECT_TRUE(attempt("1234", false));
+    EXPECT_TRUE(VaultBackupSimulation::requests().empty());
+}
+
+namespace {
+
+struct WipeCase {
+    const char* name;
+    FNValue userSessions;
+    std::vector<std::string> calls;
+};
+
+void PrintTo(const WipeCase& test, std::ostream* out)
+{
+    *out << test.name;
+}
+
+class HTDeviceWipeTest : public HTDeviceLockShellTest, public testing::WithParamInterface<WipeCase> {};
+
+} // namespace
+
+// The tenth wrong passcode in a row on a device that erases itself after too many: a user of a
+// shared device is disabled and the device is never erased; otherwise the device is erased on the
+// next turn of the run loop.
+TEST_P(HTDeviceWipeTest, TooManyWrongPasscodes)
+{
+    bootWithPasscode(false, GetParam().userSessions, true);
+    HTNeighbourResetForTesting();
+    for (int i = 0; i < 9; ++i)
+        EXPECT_FALSE(attempt("0000", false));
+    runUntilIdle();
+    EXPECT_TRUE(resetCalls().empty());
+    EXPECT_FALSE(attempt("0000", false));
+    runUntilIdle();
+    EXPECT_EQ(resetCalls(), GetParam().calls);
+    EXPECT_EQ(log_.contains("Forcing logout: disabling the current user"), GetParam().calls.size() == 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sessions, HTDeviceWipeTest,
+    testing::Values(WipeCase{"SharedDevice", FNValue::dictionary({{"MultiUser", true}}), {"userManager.disableCurrentUser"}},
+                    WipeCase{"OwnDevice", FNValue(), {"resetManager.prepareForResetWithMode 5", "resetManager.beginReset"}}),
+    [](const auto& info) { return std::string(info.param.name); });
