@@ -1,3 +1,4 @@
+#include "groundwork/GWAnimationSettings.h"
 #include "hearthfoundation/HTFParallaxSettings.h"
 #include "hearthfoundation/HTFWallpaperParallaxSettings.h"
 #include "settings/HTAnimationSettings.h"
