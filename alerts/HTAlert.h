@@ -1,34 +1,227 @@
 #pragma once
 
-#include "foundation/FNObject.h"
+#include "applications/HTDisplaySettings.h"
+#include "foundation/FNValue.h"
+#include "foundation/FNWeakCollection.h"
+#include "toolkit/PWViewController.h"
 
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class HTAlert;
+class HTAlertManager;
+class HTAlertView;
+class PWScreen;
+class PWStatusBarStyleRequest;
+class SHDisplayLayoutElement;
+class _PWLegibilitySettings;
 struct GRKeyEvent;
 
-// The base of full-screen alerts, which the main workspace stacks above what the display shows;
-// an alert says how the idle timer and the proximity sensor treat the device while it is active.
-class HTAlert : public FNObject {
+// What the manager showing an alert is told by it and asked for it.
+class HTAlertDelegate {
 public:
+    virtual ~HTAlertDelegate() = default;
+    virtual void alertRequestsBackgroundStyleChangeWithAnimationFactory(HTAlert& alert, const std::shared_ptr<FNObject>& factory) = 0;
+    virtual void alertDidChangeStatusBarVisibility(HTAlert& alert, bool visible) = 0;
+    virtual void alertDidChangeOrientationEventsEnabled(HTAlert& alert) = 0;
+    virtual void alertDidChangeOccluding(HTAlert& alert) = 0;
+    virtual void alertWillDismiss(HTAlert& alert) = 0;
+    virtual void alertIsReadyToBeDeactivated(HTAlert& alert) = 0;
+    virtual void alertIsReadyToBeRemovedFromView(HTAlert& alert) = 0;
+    virtual void alertWantsToForceWallpaperTunnelUpdate(HTAlert& alert) = 0;
+    virtual bool defaultShouldAutorotateForAlert(const HTAlert& alert) const = 0;
+    virtual int defaultInterfaceOrientationForPresentationOfAlert(const HTAlert& alert) const = 0;
+    virtual PWInterfaceOrientationMask defaultSupportedInterfaceOrientationsForAlert(const HTAlert& alert) const = 0;
+};
+
+// Who watches an alert go and its banner suppression change.
+class HTAlertObserver {
+public:
+    virtual ~HTAlertObserver() = default;
+    virtual void alertDidDeactivate(HTAlert&) {}
+    virtual void alertBannerSuppressionChanged(HTAlert&) {}
+};
+
+// The base of full-screen alerts: a view controller that one screen's alert manager stacks above
+// applications and the home screen. It holds what every such alert shares (display view, settings
+// bags, background style, occlusion and banner flags, layout element, observers, the dismissal
+// handshake) and the default answer of every question the shell asks the frontmost alert.
+class HTAlert : public PWViewController {
+public:
+    HTAlert();
+    ~HTAlert() override;
+
+    // Subclasses that show themselves on system events register here.
+    static void registerForAlerts() {}
+
+    // PWViewController
+    void loadView() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+    bool shouldAutorotate() const override;
+    PWInterfaceOrientationMask supportedInterfaceOrientations() const override;
+    virtual int preferredInterfaceOrientationForPresentation() const;
+
+    // The display view of the given size; nullptr when the subclass makes none.
+    virtual std::shared_ptr<HTAlertView> alertDisplayViewWithSize(FNSize) { return nullptr; }
+    const std::shared_ptr<HTAlertView>& display() const { return display_; }
+    void setDisplay(const std::shared_ptr<HTAlertView>& display);
+    void clearDisplay() { setDisplay(nullptr); }
+    virtual std::shared_ptr<PWViewController> effectiveViewController() { return std::static_pointer_cast<PWViewController>(shared_from_this()); }
+
+    // Registers the layout element; deactivation ends it and tells the observers.
+    virtual void activate();
+    virtual void deactivate();
+    virtual void displayDidDisappear() {}
+
+    virtual bool allowsStackingOfAlert(const std::shared_ptr<HTAlert>&) const { return false; }
+    virtual bool allowsEventOnlySuspension() const { return true; }
+    virtual bool hasTranslucentBackground() const { return false; }
+    virtual bool _shouldDismissSwitcherOnActivation() const { return !hasTranslucentBackground(); }
+    virtual bool _isLockAlert() const { return false; }
+    virtual std::optional<std::string> _impersonatesApplicationWithBundleID() const { return std::nullopt; }
+    std::string _displayLayoutElementIdentifier() const;
+
     // Idle times the alert asks for, in seconds: 0 for no preference, -1 for never.
     virtual double autoDimTime() const { return 0; }
     virtual double autoLockTime() const { return 0; }
-    // Whether the user is expected to hold the device to the face (touches near the ear are then
-    // rejected), upright and in landscape.
+    virtual bool undimsDisplay() const { return true; }
+    virtual bool shouldPendAlertItemsWhileActive() const { return true; }
+    virtual bool managesOwnStatusBarAtActivation() const { return false; }
+    virtual bool showsHearthStatusBar() const { return true; }
+    virtual std::int64_t statusBarStyle() const { return 1; }
+    std::int64_t aurigaStatusBarStyle() const;
+    // Every style override is cancelled while the alert is on top unless a subclass says otherwise.
+    virtual std::uint32_t statusBarStyleOverridesToCancel() const { return 0xFFFFFFFFu; }
+    virtual std::shared_ptr<_PWLegibilitySettings> legibilitySettings() const { return nullptr; }
+    std::shared_ptr<PWStatusBarStyleRequest> statusBarStyleRequest() const;
+    std::int64_t effectiveStatusBarStyle() const;
+    std::shared_ptr<PWStatusBarStyleRequest> effectiveStatusBarStyleRequest() const;
+
+    bool wantsCustomBackgroundStyle() const { return backgroundStyleIsSet_; }
+    std::int32_t customBackgroundStyle() const { return backgroundStyle_; }
+    void setBackgroundStyleWithAnimationFactory(std::int32_t style, const std::shared_ptr<FNObject>& factory,
+                                                bool force = false);
+    void removeBackgroundStyleWithAnimationFactory(const std::shared_ptr<FNObject>& factory);
+    bool wantsCustomBackgroundStyleForAllWallpaperVariants() const { return forcingBackgroundStyleUpdate_; }
+
+    // Whether the user is expected to hold the device to the face, upright and in landscape.
     virtual bool expectsFaceContact() const { return false; }
     virtual bool expectsFaceContactInLandscape() const { return false; }
-    // The status-bar style overrides this alert hides while it is up.
-    virtual unsigned statusBarStyleOverridesToCancel() const { return 0; }
-    // Whether bringing the alert up takes the app switcher away.
-    virtual bool _shouldDismissSwitcherOnActivation() const { return false; }
-    // True only for the remote alert of the in-call user-interface service.
-    virtual bool matchesInCallUIService() const { return false; }
-    // A home press while the alert is on top.
-    virtual void handleMenuButtonTap() {}
+    virtual void setExpectsFaceContact(bool expects);
+    virtual void setExpectsFaceContactInLandscape(bool expects, bool inLandscape);
+    bool currentlyAnimatingDeactivation() const;
+    virtual void willBeginDeactivationForTransitionToAppsAnimated(bool, bool) {}
+    virtual void animateDeactivation() {}
+    virtual void didFinishAnimatingIn() {}
+    virtual void didFinishAnimatingOut() {}
+
+    // Hardware presses while the alert is on top: yes keeps the press from going further.
+    virtual bool handleMenuButtonTap() { return true; }
+    virtual bool handleMenuButtonDoubleTap() { return true; }
+    virtual bool handleMenuButtonHeld() { return true; }
+    virtual bool handleLockButtonPressed() { return false; }
+    virtual bool handleVolumeUpButtonPressed() { return false; }
+    virtual bool handleVolumeDownButtonPressed() { return false; }
+    virtual bool handleHeadsetButtonPressed(bool) { return false; }
     // Whether the alert's display takes the volume buttons, and a press or release given to it.
     virtual bool handlesVolumeEvents() const { return false; }
     virtual void handleVolumeEvent(const GRKeyEvent&) {}
-    // The orientation of the alert's window, 0 when it has none; whether it wants device-orientation events.
-    virtual int interfaceOrientation() const { return 0; }
-    virtual bool orientationChangedEventsEnabled() const { return false; }
-    // Whether the voice assistant may not start while the alert is on top.
+
+    bool suppressesBanners() const { return suppressesBanners_; }
+    void setSuppressesBanners(bool suppresses);
+    virtual bool suppressesNotificationCenter() const { return true; }
+    virtual bool suppressesControlCenter() const { return true; }
     virtual bool suppressesVesper() const { return false; }
+    virtual bool matchesRemoteAlertServiceOptions(const std::string&, const FNValue&) const { return false; }
+    virtual bool matchesAnyInCallService() const { return false; }
+    virtual bool matchesInCallUIService() const { return false; }
+    virtual bool isRemote() const { return false; }
+    virtual std::int64_t dismissalAnimationStyle() const { return 0; }
+    virtual bool userRequestedHomeButtonDismissal() const { return false; }
+
+    // The orientation of the alert's window, 0 when it is in none.
+    virtual int interfaceOrientation() const;
+    bool orientationChangedEventsEnabled() const;
+    void setOrientationChangedEventsEnabled(bool enabled);
+
+    void addObserver(const std::shared_ptr<HTAlertObserver>& observer);
+    void removeObserver(const std::shared_ptr<HTAlertObserver>& observer);
+
+    // The dismissal handshake: the alert asks, its display animates out and reports ready.
+    void dismissAlert();
+    void alertViewIsReadyToDismiss(const std::shared_ptr<HTAlertView>& display);
+    void removeFromView();
+
+    bool isWallpaperTunnelActive() const { return wallpaperTunnelActive_; }
+    void setWallpaperTunnelActive(bool active);
+
+    void setObjectForKey(const FNValue& object, const std::string& key) { dictionary_[key] = object; }
+    FNValue objectForKey(const std::string& key) const;
+    void removeObjectForKey(const std::string& key) { dictionary_.erase(key); }
+
+    // The four settings bags, each made on its first write.
+    const std::shared_ptr<HTDisplaySettings>& settingsBags() const { return bags_; }
+#define HT_ALERT_SETTINGS_FAMILY(Family)                                                                       \
+    void setFlagFor##Family##Setting(GWSettingFlag flag, GWSettingKey key) { bags_->setFlagFor##Family##Setting(flag, key); } \
+    GWSettingFlag flagFor##Family##Setting(GWSettingKey key) const { return bags_->flagFor##Family##Setting(key); }       \
+    bool boolFor##Family##Setting(GWSettingKey key) const { return bags_->boolFor##Family##Setting(key); }               \
+    void setObjectFor##Family##Setting(const FNValue& object, GWSettingKey key) { bags_->setObjectFor##Family##Setting(object, key); } \
+    FNValue objectFor##Family##Setting(GWSettingKey key) const { return bags_->objectFor##Family##Setting(key); }        \
+    auto copy##Family##Settings() const { return bags_->copy##Family##Settings(); }                                     \
+    void clear##Family##Settings() { bags_->clear##Family##Settings(); }
+    HT_ALERT_SETTINGS_FAMILY(Activation)
+    HT_ALERT_SETTINGS_FAMILY(Deactivation)
+    HT_ALERT_SETTINGS_FAMILY(State)
+    HT_ALERT_SETTINGS_FAMILY(Process)
+#undef HT_ALERT_SETTINGS_FAMILY
+    void applyActivationSettings(const HTActivationSettings* other) { bags_->applyActivationSettings(other); }
+    void applyDeactivationSettings(const HTDeactivationSettings* other) { bags_->applyDeactivationSettings(other); }
+    void applyStateSettings(const HTStateSettings* other) { bags_->applyStateSettings(other); }
+    void applyProcessSettings(const HTProcessSettings* other) { bags_->applyProcessSettings(other); }
+    // Activation, deactivation and state, never the process bag.
+    std::shared_ptr<HTDisplaySettings> copyDisplaySettings() const;
+
+    std::shared_ptr<PWScreen> _screen() const;
+    void _setTargetScreen(std::shared_ptr<PWScreen> screen) { targetScreen_ = std::move(screen); }
+    bool _isOccluding() const { return occluding_; }
+    void _setOccluding(bool occluding);
+    bool _requestedDismissal() const { return requestedDismissal_; }
+    void _setRequestedDismissal(bool requested) { requestedDismissal_ = requested; }
+    void _deactivateLayoutElement();
+    void _removeFromImpersonatedAppIfNecessary();
+    const std::shared_ptr<SHDisplayLayoutElement>& displayLayoutElement() const { return displayLayoutElement_; }
+
+    const std::shared_ptr<HTAlertDelegate>& alertDelegate() const { return alertDelegate_; }
+    void setAlertDelegate(std::shared_ptr<HTAlertDelegate> delegate) { alertDelegate_ = std::move(delegate); }
+    const std::shared_ptr<HTAlertManager>& alertManager() const { return alertManager_; }
+    void setAlertManager(std::shared_ptr<HTAlertManager> manager) { alertManager_ = std::move(manager); }
+
+    std::string description() const override { return descriptionWithMultilinePrefix(""); }
+    std::string descriptionWithMultilinePrefix(const std::string& prefix) const;
+
+private:
+    template <typename Call> void forEachObserver(const Call& call);
+
+    std::shared_ptr<HTAlertDelegate> alertDelegate_;
+    std::shared_ptr<HTAlertView> display_;
+    std::map<std::string, FNValue> dictionary_;
+    bool wallpaperTunnelActive_ = false;
+    bool backgroundStyleIsSet_ = false;
+    std::int32_t backgroundStyle_ = 0;
+    bool forcingBackgroundStyleUpdate_ = false;
+    bool suppressesBanners_ = true;
+    bool occluding_ = true;
+    const std::shared_ptr<HTDisplaySettings> bags_;
+    int orientationChangedEventsEnabled_ = 0;
+    bool requestedDismissal_ = false;
+    std::shared_ptr<PWScreen> targetScreen_;
+    std::shared_ptr<SHDisplayLayoutElement> displayLayoutElement_;
+    FNWeakCollection<HTAlertObserver> observers_;
+    std::shared_ptr<HTAlertManager> alertManager_;
 };

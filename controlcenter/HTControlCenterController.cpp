@@ -1,6 +1,11 @@
 #include "controlcenter/HTControlCenterController.h"
 
+#include "core/HTWindow.h"
+#include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
+#include "stagehand/SHSceneManager.h"
+#include "stagehand/SHSceneSettings.h"
+#include "toolkit/PWScreen.h"
 #include "toolkit/PWView.h"
 
 #include <utility>
@@ -62,8 +67,21 @@ void HTControlCenterController::dismissAnimatedWithAdditionalAnimationsCompletio
             if (self && wasVisible) {
                 self->notifyObservers(&HTControlCenterObserver::controlCenterDidFinishTransition);
                 self->notifyObservers(&HTControlCenterObserver::controlCenterDidDismiss);
+                FNNotificationCenter::defaultCenter()->postNotificationName(HTControlCenterControllerDidDismissNotification);
             }
             if (completion)
                 completion();
         });
+}
+
+const std::shared_ptr<HTWindow>& HTControlCenterController::window()
+{
+    if (!window_) {
+        auto screen = PWScreen::mainScreen();
+        auto settings = std::make_shared<SHSceneSettings>();
+        settings->setFrame(screen->bounds());
+        auto scene = SHSceneManager::sharedInstance()->createSceneWithIdentifier("com.varnel.hearth.controlcenter", settings);
+        window_ = std::make_shared<HTWindow>(screen, nullptr, "ControlCenter", scene);
+    }
+    return window_;
 }

@@ -7,6 +7,11 @@
 #include <functional>
 #include <memory>
 
+class HTWindow;
+
+// Posted (no object) when a dismissal of the sheet has ended.
+inline constexpr const char* HTControlCenterControllerDidDismissNotification = "HTControlCenterControllerDidDismissNotification";
+
 // The control centre's controller, as far as transitions need it: whether the panel is up, and
 // its dismissal over 0.4 s (at once when not animated), with animations of the caller's run
 // alongside; its observers hear each presentation and dismissal as a transition. Made on first use
@@ -22,6 +27,9 @@ public:
 
     void presentAnimated(bool animated);
     bool isVisible() const { return visible_; }
+    // The window the sheet is drawn in, with a scene of its own so that others can host it; made on
+    // first use.
+    const std::shared_ptr<HTWindow>& window();
     // A home press while shown puts it away.
     bool handleMenuButtonTap()
     {
@@ -38,6 +46,7 @@ public:
     void removeObserver(const HTControlCenterObserver* observer) { observers_.remove(observer); }
 
 private:
+    std::shared_ptr<HTWindow> window_;
     void notifyObservers(void (HTControlCenterObserver::*operation)());
 
     bool visible_ = false;

@@ -7,7 +7,6 @@ namespace {
 struct HomeScreenNeighbourState {
     bool pictureInPictureSupported = false;
     std::vector<HTNeighbourInsetsRecord> overlayInsets;
-    std::vector<HTNeighbourInsetsRecord> statusBarInsets;
 };
 
 HomeScreenNeighbourState& homeScreenNeighbours()
@@ -32,17 +31,8 @@ void HTNeighbourApplyWindowOverlayInsetsFromSourceDuration(const FNEdgeInsets& i
     homeScreenNeighbours().overlayInsets.push_back({insets, source, duration});
 }
 
-void HTNeighbourSetAppStatusBarEdgeInsetsForLayoutLayer(const FNEdgeInsets& insets, int layer)
-{
-    homeScreenNeighbours().statusBarInsets.push_back({insets, layer, 0});
-}
-
 std::vector<HTNeighbourInsetsRecord> HTNeighbourWindowOverlayInsetsForTesting()
 {
     return homeScreenNeighbours().overlayInsets;
 }
 
-std::vector<HTNeighbourInsetsRecord> HTNeighbourAppStatusBarInsetsForTesting()
-{
-    return homeScreenNeighbours().statusBarInsets;
-}

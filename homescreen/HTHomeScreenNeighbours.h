@@ -13,8 +13,6 @@ bool HTNeighbourIsPictureInPictureSupported();
 void HTNeighbourSetPictureInPictureSupportedForTesting(bool supported);
 // The main display's window overlay insets by source; only recorded.
 void HTNeighbourApplyWindowOverlayInsetsFromSourceDuration(const FNEdgeInsets& insets, int source, double duration);
-// The application status bar's edge insets for a layout layer; only recorded.
-void HTNeighbourSetAppStatusBarEdgeInsetsForLayoutLayer(const FNEdgeInsets& insets, int layer);
 
 struct HTNeighbourInsetsRecord {
     FNEdgeInsets insets;
@@ -22,4 +20,3 @@ struct HTNeighbourInsetsRecord {
     double duration;
 };
 std::vector<HTNeighbourInsetsRecord> HTNeighbourWindowOverlayInsetsForTesting();
-std::vector<HTNeighbourInsetsRecord> HTNeighbourAppStatusBarInsetsForTesting();

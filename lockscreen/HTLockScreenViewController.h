@@ -29,10 +29,7 @@ public:
     void noteStartingPhoneCallWhileUILocked() { ++startingPhoneCallWhileUILockedCount_; }
     int startingPhoneCallWhileUILockedCount() const { return startingPhoneCallWhileUILockedCount_; }
 
-    void setFlagForActivationSetting(GWSettingFlag flag, int key) { activationSettings_.setFlagForActivationSetting(flag, key); }
-    bool boolForActivationSetting(int key) const { return activationSettings_.boolForActivationSetting(key); }
-    void setObjectForActivationSetting(const FNValue& object, int key) { activationSettings_.setObjectForSetting(object, key); }
-    FNValue objectForActivationSetting(int key) const { return activationSettings_.objectForSetting(key); }
+    bool _isLockAlert() const override { return true; }
 
     // What runs after the next successful unlock; hiding the passcode page without unlocking
     // (the user cancelled) drops it.
@@ -64,7 +61,7 @@ public:
     bool hasSuperModalAlertItems() const;
     std::vector<std::shared_ptr<HTAlertItem>> dequeueAllPendingSuperModalAlertItems();
     // The lock screen comes up: the sheets over the unlocked interface come to it.
-    void activate();
+    void activate() override;
     // The lock screen goes away after unlock: its items leave it, and those that reappear after
     // an unlock are shown again over the unlocked interface.
     void cleanupAlertItemsForDeactivation();
@@ -73,7 +70,6 @@ private:
     void showCurrentAlertItem(bool animated);
 
     std::vector<std::shared_ptr<HTAlertItem>> alertItems_;
-    HTActivationSettings activationSettings_;
     std::shared_ptr<HTLockScreenActionContext> customActionContext_;
     bool passcodeLockVisible_ = false;
     bool inScreenOffMode_ = false;

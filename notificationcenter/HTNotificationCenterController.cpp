@@ -1,6 +1,11 @@
 #include "notificationcenter/HTNotificationCenterController.h"
 
+#include "core/HTWindow.h"
+#include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
+#include "stagehand/SHSceneManager.h"
+#include "stagehand/SHSceneSettings.h"
+#include "toolkit/PWScreen.h"
 #include "foundation/FNQueue.h"
 
 #include <utility>
@@ -38,11 +43,27 @@ void HTNotificationCenterController::dismissAnimatedCompletion(bool animated, Co
 {
     const bool wasVisible = visible_;
     visible_ = false;
-    if (!completion)
-        return;
+    auto finish = [wasVisible, completion = std::move(completion)] {
+        if (wasVisible)
+            FNNotificationCenter::defaultCenter()->postNotificationName(HTNotificationCenterControllerDidDismissNotification);
+        if (completion)
+            completion();
+    };
     if (!wasVisible || !animated) {
-        completion();
+        finish();
         return;
     }
-    FNQueue::main()->asyncAfter(transitionAnimationDuration(), std::move(completion));
+    FNQueue::main()->asyncAfter(transitionAnimationDuration(), std::move(finish));
+}
+
+const std::shared_ptr<HTWindow>& HTNotificationCenterController::window()
+{
+    if (!window_) {
+        auto screen = PWScreen::mainScreen();
+        auto settings = std::make_shared<SHSceneSettings>();
+        settings->setFrame(screen->bounds());
+        auto scene = SHSceneManager::sharedInstance()->createSceneWithIdentifier("com.varnel.hearth.notificationcenter", settings);
+        window_ = std::make_shared<HTWindow>(screen, nullptr, "NotificationCenter", scene);
+    }
+    return window_;
 }

@@ -5,6 +5,11 @@
 #include <functional>
 #include <memory>
 
+class HTWindow;
+
+// Posted (no object) when a dismissal of the sheet has ended.
+inline constexpr const char* HTNotificationCenterControllerDidDismissNotification = "HTNotificationCenterControllerDidDismissNotification";
+
 // The pull-down notification centre's controller, as far as transitions need it: whether the
 // sheet is up, and its dismissal, which ends one transition duration later (at once when not
 // animated). Made on first use of sharedInstance. Main thread only.
@@ -18,6 +23,9 @@ public:
 
     void presentAnimated(bool animated);
     bool isVisible() const { return visible_; }
+    // The window the sheet is drawn in, with a scene of its own so that others can host it; made on
+    // first use.
+    const std::shared_ptr<HTWindow>& window();
     // A home press while shown puts it away.
     bool handleMenuButtonTap()
     {
@@ -31,5 +39,6 @@ public:
     void dismissAnimatedCompletion(bool animated, Completion completion);
 
 private:
+    std::shared_ptr<HTWindow> window_;
     bool visible_ = false;
 };

@@ -394,16 +394,8 @@ void HTSceneLayoutWorkspaceTransaction::_updateScenesForTransitionCompletion()
     HTKeyboardSuppressionManager::sharedInstance()->stopSuppressingKeyboardWithReason(kSuppressKeyboardForSceneLayoutTransition);
     if (!considerLockState)
         return;
-    auto manager = _sceneManager();
-    if (!manager)
-        return;
-    for (const auto& scene : manager->externalForegroundApplicationScenes()) {
-        if (!scene->isValid() || !scene->settings() || scene->settings()->isUnderLock() == underLock)
-            continue;
-        auto settings = scene->settings()->copy();
-        settings->setUnderLock(underLock);
-        scenes->updateSceneWithSettingsTransitionContextCompletion(scene, settings, nullptr);
-    }
+    if (auto manager = _sceneManager())
+        manager->updateExternalForegroundApplicationScenesUnderLock(underLock);
 }
 
 void HTSceneLayoutWorkspaceTransaction::_continueWithContextOptions(

@@ -554,3 +554,15 @@ std::shared_ptr<HTPolicyAggregator> HTSceneManager::_newPolicyAggregatorForDispl
 {
     return std::make_shared<HTPolicyAggregator>(display);
 }
+
+void HTSceneManager::updateExternalForegroundApplicationScenesUnderLock(bool underLock) const
+{
+    auto scenes = SHSceneManager::sharedInstance();
+    for (const auto& scene : externalForegroundApplicationScenes()) {
+        if (!scene->isValid() || !scene->settings() || scene->settings()->isUnderLock() == underLock)
+            continue;
+        auto settings = scene->settings()->copy();
+        settings->setUnderLock(underLock);
+        scenes->updateSceneWithSettingsTransitionContextCompletion(scene, settings, nullptr);
+    }
+}

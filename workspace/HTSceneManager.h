@@ -79,6 +79,8 @@ public:
     const HTSceneSet& foregroundApplicationScenes() const { return reportedForegroundApplicationScenes_; }
     const HTSceneSet& externalApplicationScenes() const { return externalApplicationScenes_; }
     const HTSceneSet& externalForegroundApplicationScenes() const { return reportedExternalForegroundApplicationScenes_; }
+    // Gives every valid one of those scenes whose lock flag differs the flag.
+    void updateExternalForegroundApplicationScenesUnderLock(bool underLock) const;
     const HTSceneSet& daemonScenes() const { return daemonScenes_; }
     const HTSceneSet& pluginScenes() const { return pluginScenes_; }
     // The scenes hosted for the workspace with that identifier.

@@ -5,6 +5,7 @@
 #include "hearthfoundation/HTFOrientation.h"
 #include "homescreen/HTDockIconListView.h"
 #include "homescreen/HTHomeScreenNeighbours.h"
+#include "statusbar/HTAppStatusBarManager.h"
 #include "homescreen/HTIconController.h"
 #include "homescreen/HTIconListDeviceFacts.h"
 #include "homescreen/HTIconView.h"
@@ -236,7 +237,7 @@ void HTRootFolderController::_configureAppStatusBarInsetsForOrientation(long ori
         insets = statusBarInsetsForOrientation(orientation);
     else if (auto inner = innerFolderController())
         insets = inner->statusBarInsetsForOrientation(orientation);
-    HTNeighbourSetAppStatusBarEdgeInsetsForLayoutLayer(insets, 0);
+    HTAppStatusBarManager::sharedInstance()->setStatusBarEdgeInsetsForLayoutLayer(insets, HTAppStatusBarLayoutLayerHomeScreen);
 }
 
 void HTRootFolderController::_configureAppStatusBarInsetsAnimated(bool animated)

@@ -206,6 +206,12 @@ void KLSHIDServicesCancelTouchesOnMainDisplay()
     postTouchesCancelled(false);
 }
 
+void KLSHIDServicesCancelTouchesOnDisplay(std::uint32_t displayID)
+{
+    KLSServerSimulation::recordingCall("KLSHIDServicesCancelTouchesOnDisplay", {FNValue(static_cast<std::int64_t>(displayID))});
+    postTouchesCancelled(false);
+}
+
 void KLSHIDServicesSetHIDEventHandler(std::function<void(const std::shared_ptr<HSEvent>& event)> handler)
 {
     KLSServerSimulation::recordingCall("KLSHIDServicesSetHIDEventHandler")->input()->setHIDEventHandler(std::move(handler));

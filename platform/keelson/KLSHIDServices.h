@@ -74,6 +74,9 @@ inline constexpr const char* KLSHIDServicesTouchesCancelledNotification = "KLSHI
 inline constexpr const char* KLSHIDServicesTouchesCancelledOnAllDisplaysKey = "onAllDisplays";
 void KLSHIDServicesCancelTouchesOnAllDisplays();
 void KLSHIDServicesCancelTouchesOnMainDisplay();
+// The same for one display, by its integer identifier; the simulated server has one input space,
+// so this process hears it as the main display's.
+void KLSHIDServicesCancelTouchesOnDisplay(std::uint32_t displayID);
 
 // Hardware events. The system application's handler hears every button and keyboard event the
 // server routes to it, on the main queue.

@@ -32,7 +32,11 @@ class VolumeAlert : public HTAlert {
 public:
     bool handlesVolumeEvents() const override { return true; }
     void handleVolumeEvent(const GRKeyEvent& event) override { events.push_back(event); }
-    void handleMenuButtonTap() override { ++menuTaps; }
+    bool handleMenuButtonTap() override
+    {
+        ++menuTaps;
+        return true;
+    }
     std::vector<GRKeyEvent> events;
     int menuTaps = 0;
 };

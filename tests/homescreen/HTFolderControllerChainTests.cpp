@@ -27,6 +27,7 @@
 #include "iconmodel/HTFolderIcon.h"
 #include "iconmodel/HTIconListModel.h"
 #include "iconmodel/HTRootFolder.h"
+#include "statusbar/HTAppStatusBarManager.h"
 #include "toolkit/PWTouch.h"
 #include "toolkit/PWWindow.h"
 #include "wallpaper/HTWallpaperController.h"
@@ -582,6 +583,7 @@ protected:
         return views;
     }
     static double thickness() { return HTDockIconListView::defaultHeight(HTIconListDeviceFacts::current()); }
+    static FNEdgeInsets statusBarInsets() { return HTAppStatusBarManager::sharedInstance()->statusBarEdgeInsets(); }
 };
 
 // From portrait to landscape right the dock stays in its own window at the bottom, drawn as it was,
@@ -618,10 +620,8 @@ TEST_F(HTDockRotationTest, AQuarterTurnTurnsTheDockIconsInPlace)
     for (const auto& view : views)
         EXPECT_EQ(view->transform(), FNAffineTransform::identity());
     EXPECT_TRUE(root->rootFolderView()->dockListView()->isLayoutReversed());
-    const auto insets = HTNeighbourAppStatusBarInsetsForTesting();
-    ASSERT_FALSE(insets.empty());
-    EXPECT_EQ(insets.back().sourceOrLayer, 0);
-    EXPECT_DOUBLE_EQ(insets.back().insets.right, thickness());
+    EXPECT_EQ(HTAppStatusBarManager::sharedInstance()->topmostActiveLayoutLayer(), 0);
+    EXPECT_DOUBLE_EQ(statusBarInsets().right, thickness());
 }
 
 // From portrait to landscape left the dock window slides down out of sight over half the turn,
@@ -699,14 +699,14 @@ TEST_F(HTDockRotationTest, TheStatusBarFollowsTheDockOnlyWhileTheRootShows)
     root->willRotateToInterfaceOrientationDuration(3, 0);
     root->willAnimateRotationToInterfaceOrientationDuration(3, 0);
     root->didRotateFromInterfaceOrientation(1);
-    ASSERT_DOUBLE_EQ(HTNeighbourAppStatusBarInsetsForTesting().back().insets.right, thickness());
+    ASSERT_DOUBLE_EQ(statusBarInsets().right, thickness());
     showPage(1);
     ASSERT_TRUE(root->pushFolderAnimatedCompletion(games, false, nullptr));
     EXPECT_FALSE(root->managesStatusBarWidth());
-    EXPECT_EQ(HTNeighbourAppStatusBarInsetsForTesting().back().insets, FNEdgeInsets{});
+    EXPECT_EQ(statusBarInsets(), FNEdgeInsets{});
     ASSERT_TRUE(root->popFolderAnimatedCompletion(false, nullptr));
     EXPECT_TRUE(root->managesStatusBarWidth());
-    EXPECT_DOUBLE_EQ(HTNeighbourAppStatusBarInsetsForTesting().back().insets.right, thickness());
+    EXPECT_DOUBLE_EQ(statusBarInsets().right, thickness());
 }
 
 } // namespace
