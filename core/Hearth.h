@@ -280,9 +280,11 @@ private:
     void _launchCreatePlatformController();
     void _launchCreateUserSessionController();
     void _launchStartMainWorkspace();
+    void _launchOpenStatusBarBlock();
     void _launchCreateWallpaperController();
     void _launchPostDidLaunch();
     void _launchCreateLockScreen();
+    void _launchEnableStatusBarTime();
     void _launchCreateApplicationRegistry();
     void _launchCreateUIController();
     void _launchRestoreRotationLock();
@@ -315,6 +317,7 @@ private:
     void _memoryPressureStatusChanged();
     void _launchFinish();
     void _launchPostBootComplete();
+    void _launchCloseStatusBarBlock();
 
     bool determiningBootTransition_ = false;
     bool hasFinishedLaunching_ = false;

@@ -1,5 +1,7 @@
 #include "HTUnlockedShellTestCase.h"
 
+#include "lockscreen/HTLockScreenViewController.h"
+
 #include "stagehand/SHSOpenApplicationOptions.h"
 #include "support/HTRequestingProcess.h"
 #include "support/HTTestImages.h"
