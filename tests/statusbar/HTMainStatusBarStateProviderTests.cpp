@@ -33,6 +33,22 @@ TEST_F(HTMainStatusBarStateProviderTest, CreationPostsTheRecord)
     EXPECT_EQ(posted().gsmSignalStrengthBars, 4);
 }
 
+// Two changes in one aggregator block reach the server as one post.
+TEST_F(HTMainStatusBarStateProviderTest, OneBlockIsOneServerPost)
+{
+    const std::uint64_t before = posts();
+    auto aggregator = HTStatusBarStateAggregator::sharedInstance();
+    aggregator->beginCoalescentBlock();
+    aggregator->setAlarmEnabled(true);
+    auto radio = HTRegisteredRadioState("Hearth Mobile", 1);
+    HTTelephonyManager::sharedTelephonyManager()->_radioDidReportState(radio);
+    EXPECT_EQ(posts(), before);
+    aggregator->endCoalescentBlock();
+    EXPECT_EQ(posts(), before + 1);
+    EXPECT_EQ(posted().itemIsEnabled[14], 1);
+    EXPECT_EQ(posted().gsmSignalStrengthBars, 1);
+}
+
 // Requestors are counted per item: item 4 hidden by two needs both to let go, the same requestor
 // twice needs two enables, and every change of the hidden state is one post.
 TEST_F(HTMainStatusBarStateProviderTest, RequestorsHideAnItem)

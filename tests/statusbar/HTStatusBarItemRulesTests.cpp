@@ -2,6 +2,7 @@
 
 #include "core/HTExternalDefaults.h"
 #include "core/HTExternalOperatorDefaults.h"
+#include "bulletins/HTBulletinSoundController.h"
 #include "device/HTThermalController.h"
 #include "power/BYBatteryDeviceController.h"
 #include "telephony/HTTelephonyManager.h"
@@ -223,4 +224,23 @@ TEST_F(HTStatusBarItemRulesTest, TextThatDoesNotFitClearsItsField)
     EXPECT_EQ(observer->count("visit 4 YES"), 1u);
     report(registeredRadio(std::string(99, 'y')));
     EXPECT_EQ(service(), std::string(99, 'y'));
+}
+
+// Quiet mode on but not in force shows the item with the inactive bit; coming into force changes
+// only the bit, and action 16 still makes the post.
+TEST_F(HTStatusBarItemRulesTest, QuietMode)
+{
+    auto observer = observe();
+    const struct {
+        int state;
+        bool shown;
+        bool inactive;
+    } steps[] = {{1, true, true}, {2, true, false}, {0, false, true}};
+    for (const auto& step : steps) {
+        observer->events.clear();
+        HTBulletinSoundController::sharedInstance()->setQuietModeState(step.state);
+        EXPECT_EQ(enabled(1), step.shown) << step.state;
+        EXPECT_EQ((data().bitsB & kPWStatusBarBitQuietModeInactive) != 0, step.inactive) << step.state;
+        EXPECT_EQ(observer->events.back(), "finish 16") << step.state;
+    }
 }

@@ -28,6 +28,14 @@ TEST_F(HTStatusBarStateAggregatorTest, FirstObserverGetsTheWholeRecordOnce)
             << item;
     EXPECT_EQ(observer->last.itemIsEnabled[kHTStatusBarItemTime], 1);
     EXPECT_EQ(observer->last.itemIsEnabled[kHTStatusBarItemBattery], 1);
+    // The time sits at byte 29; padding and unused bits stay zero.
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&observer->last);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes + 29)), std::string(observer->last.timeString));
+    for (int offset : {93, 94, 95, 1702, 1703, 1970, 1971, 2589, 2590, 2591})
+        EXPECT_EQ(bytes[offset], 0) << offset;
+    EXPECT_EQ(bytes[1712] & 0xF8, 0);
+    EXPECT_EQ(bytes[1969] & 0xE0, 0);
+    EXPECT_EQ(bytes[1976] & 0xFC, 0);
 }
 
 // Two refreshes in one block reach each observer as one start, two visits and one finish; the
