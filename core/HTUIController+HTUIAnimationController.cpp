@@ -160,7 +160,10 @@ void HTUIController::
     bar->setOrientation(orientation);
     bar->layer()->setEdgeAntialiasingMask(0);
     if (descriptor)
-        bar->setOverrideBreadcrumbTitleSecondaryTitle(descriptor->breadcrumbTitle(), descriptor->breadcrumbSecondaryTitle());
+        bar->setOverrideBreadcrumbTitleSecondaryTitle(
+            descriptor->breadcrumbTitle().empty() ? std::nullopt : std::optional(descriptor->breadcrumbTitle()),
+            descriptor->breadcrumbSecondaryTitle().empty() ? std::nullopt
+                                                           : std::optional(descriptor->breadcrumbSecondaryTitle()));
     bar->setStyleRequest(request);
     if (HTDeviceIsTablet() && request && request->isDoubleHeight())
         bar->forceUpdateDoubleHeightStatus();

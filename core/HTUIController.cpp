@@ -8,6 +8,7 @@
 #include "applications/HTApplicationController.h"
 #include "core/HTCommon.h"
 #include "core/HTDeviceClass.h"
+#include "power/BYBatteryDeviceController.h"
 #include "core/HTNotifications.h"
 #include "core/Hearth.h"
 #include "core/HTSetupManager.h"
@@ -533,4 +534,28 @@ void HTUIController::_deviceLockStateChanged(const FNValue& userInfo)
 void HTUIController::_awayControllerActivated()
 {
     tearDownIconListAndBar();
+}
+
+namespace {
+
+std::shared_ptr<BYBatteryDevice> internalBattery()
+{
+    for (const auto& device : BYBatteryDeviceController::sharedInstance()->connectedDevices())
+        if (device->isInternal())
+            return device;
+    return nullptr;
+}
+
+} // namespace
+
+bool HTUIController::isOnAC()
+{
+    const auto battery = internalBattery();
+    return battery && battery->powerSourceState() == 2;
+}
+
+bool HTUIController::isConnectedToChargeIncapablePowerSource()
+{
+    const auto battery = internalBattery();
+    return battery && battery->powerSourceState() == 2 && battery->isConnectedToChargeIncapablePowerSource();
 }

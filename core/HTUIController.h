@@ -104,6 +104,9 @@ public:
 
     // A double-height status bar is drawn so only on a phone in portrait.
     bool isFakeStatusBarStyleEffectivelyDoubleHeight(long style) const;
+    // Whether the internal battery is on external power, and on power that cannot charge it.
+    static bool isOnAC();
+    static bool isConnectedToChargeIncapablePowerSource();
 
     bool isHeadsetDocked() const { return false; }
     bool isHeadsetBatteryCharging() const { return false; }

@@ -8,6 +8,7 @@
 #include "core/HTShellCoreNeighbours.h"
 #include "device/HTDeviceServicesNeighbours.h"
 #include "device/HTBacklightController.h"
+#include "device/HTBluetoothController.h"
 #include "device/HTEventRoutingHelpers.h"
 #include "device/HTMediaController.h"
 #include "device/HTPowerNotifications.h"
@@ -24,6 +25,7 @@
 #include "hearthfoundation/HTFLog.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "hearthservices/HTSRelaunchAction.h"
+#include "statusbar/HTStatusBarStateAggregator.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "stagehand/SHPreferences.h"
 #include "workspace/HTWorkspaceActivation.h"
@@ -120,13 +122,14 @@ bool isOneOf(const std::string& key, std::initializer_list<const char*> keys)
 
 void Hearth::debuggingAndDemoPrefsWereChanged()
 {
-    for (const char* call : {"statusBar.beginCoalescentBlock", "statusBar.updateStatusBarItem(0)",
-                             "statusBar.updateStatusBarItem(3)", "statusBar.updateStatusBarItem(9)",
-                             "bluetooth.updateBattery"})
-        HTNeighbourTell(call);
+    auto statusBar = HTStatusBarStateAggregator::sharedInstance();
+    statusBar->beginCoalescentBlock();
+    for (int item : {0, 3, 9})
+        statusBar->updateStatusBarItem(item);
+    HTBluetoothController::sharedInstance()->updateBattery();
     FNNotificationCenter::defaultCenter()->postNotificationName(HTDataConnectionTypeChangedNotification);
     HTNeighbourTell("wifi.updateSignalStrength");
-    HTNeighbourTell("statusBar.endCoalescentBlock");
+    statusBar->endCoalescentBlock();
 }
 
 void Hearth::_migrateHearthPreferencesToStagehandPreferencesIfNecessary()
@@ -197,7 +200,7 @@ void Hearth::userDefaultsDidChange(const std::string& key)
         if (auto backlight = HTBacklightController::sharedInstanceIfExists())
             backlight->autoLockPrefsChanged();
     } else if (isOneOf(key, {"HTShowBatteryPercentage", "HTShowBatteryLevel"})) {
-        HTNeighbourTell("statusBar._updateBatteryStuff");
+        HTStatusBarStateAggregator::sharedInstance()->_updateBatteryStuff();
     } else if (key == "HTShowRSSI") {
         local->synchronizeDefaults();
         HTDebugShowRSSI = local->statusBarDefaults()->showRSSI();

@@ -13,6 +13,9 @@
 #include "core/HTPlatformController.h"
 #include "core/HTSetupManager.h"
 #include "settings/HTPrototypeController.h"
+#include "statusbar/HTMainStatusBarStateProvider.h"
+#include "statusbar/HTStatusBarStateAggregator.h"
+#include "toolkit/PWStatusBar.h"
 #include "foundation/FCNotifyCenter.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNClock.h"
@@ -74,6 +77,7 @@ const std::vector<Hearth::LaunchStep>& Hearth::launchSteps()
         {"load the tunable parameters", &Hearth::_launchLoadTunableParameters},
         {"create the user-session controller", &Hearth::_launchCreateUserSessionController},
         {"start the main workspace", &Hearth::_launchStartMainWorkspace},
+        {"open the status-bar block", &Hearth::_launchOpenStatusBarBlock},
         {"create the wallpaper controller", &Hearth::_launchCreateWallpaperController},
         {"post the launch notification", &Hearth::_launchPostDidLaunch},
         {"restore the rotation lock", &Hearth::_launchRestoreRotationLock},
@@ -85,6 +89,7 @@ const std::vector<Hearth::LaunchStep>& Hearth::launchSteps()
         {"observe the home-screen presence", &Hearth::_launchObserveHomeScreenPresence},
         {"observe the proximity sensor", &Hearth::_launchObserveProximity},
         {"install the user agent", &Hearth::_launchInstallUserAgent},
+        {"show the status-bar time", &Hearth::_launchEnableStatusBarTime},
         {"create the application registry", &Hearth::_launchCreateApplicationRegistry},
         {"observe the audio system", &Hearth::_launchRegisterForAudioSystem},
         {"create the icon controller", &Hearth::_launchCreateIconController},
@@ -111,6 +116,7 @@ const std::vector<Hearth::LaunchStep>& Hearth::launchSteps()
         {"arm the significant-time timers", &Hearth::_launchArmSignificantTimeTimers},
         {"finish launching", &Hearth::_launchFinish},
         {"post boot complete", &Hearth::_launchPostBootComplete},
+        {"close the status-bar block", &Hearth::_launchCloseStatusBarBlock},
     };
     return steps;
 }
@@ -257,6 +263,12 @@ void Hearth::_launchStartMainWorkspace()
     HTExternalDisplayController::sharedInstance();
 }
 
+void Hearth::_launchOpenStatusBarBlock()
+{
+    // Everything launch changes in the status bar goes out as one post when the block closes.
+    HTStatusBarStateAggregator::sharedInstance()->beginCoalescentBlock();
+}
+
 void Hearth::_launchCreateWallpaperController()
 {
     HTWallpaperController::sharedInstance();
@@ -273,6 +285,11 @@ void Hearth::_launchCreateLockScreen()
     HTDeviceLockController::sharedController();
     HTLockStateAggregator::sharedInstance();
     HTAlertItemsController::sharedInstance();
+}
+
+void Hearth::_launchEnableStatusBarTime()
+{
+    HTMainStatusBarStateProvider::sharedInstance()->enableTime(true);
 }
 
 void Hearth::_launchCreateApplicationRegistry()
@@ -450,6 +467,17 @@ void Hearth::_launchFinish()
 void Hearth::_launchPostBootComplete()
 {
     FNNotificationCenter::defaultCenter()->postNotificationName("HTBootCompleteNotification", shared_from_this());
+}
+
+void Hearth::_launchCloseStatusBarBlock()
+{
+    HTStatusBarStateAggregator::sharedInstance()->endCoalescentBlock();
+    // The shell's own bar shows the launch's record at once, not a post later.
+    auto bar = statusBar();
+    bar->setSuppressesHiddenSideEffects(true);
+    PWStatusBarData data{};
+    HTMainStatusBarStateProvider::sharedInstance()->getStatusBarData(&data);
+    bar->forceUpdateToDataAnimated(data, false);
 }
 
 void Hearth::_performDeferredLaunchWork()

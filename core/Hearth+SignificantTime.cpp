@@ -14,6 +14,7 @@
 #include "foundation/FNTimeZone.h"
 #include "foundation/FNTimer.h"
 #include "hearthfoundation/HTFLog.h"
+#include "statusbar/HTMainStatusBarStateProvider.h"
 
 #include <cmath>
 
@@ -167,7 +168,7 @@ void Hearth::significantTimeChange()
 {
     if (!hasFinishedLaunching_)
         return;
-    HTNeighbourTell("statusBar.setTimeCloaked(NO)");
+    HTMainStatusBarStateProvider::sharedInstance()->setTimeCloaked(false);
     _performAfterDelayCancellingPrevious(pendingSignificantTimeChange_, 0.1,
                                          &Hearth::_significantTimeChangeNotificationReceived);
 }

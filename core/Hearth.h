@@ -393,9 +393,11 @@ private:
     void _launchCreatePlatformController();
     void _launchCreateUserSessionController();
     void _launchStartMainWorkspace();
+    void _launchOpenStatusBarBlock();
     void _launchCreateWallpaperController();
     void _launchPostDidLaunch();
     void _launchCreateLockScreen();
+    void _launchEnableStatusBarTime();
     void _launchCreateApplicationRegistry();
     void _launchCreateUIController();
     void _launchRestoreRotationLock();
@@ -428,6 +430,7 @@ private:
     void _memoryPressureStatusChanged();
     void _launchFinish();
     void _launchPostBootComplete();
+    void _launchCloseStatusBarBlock();
 
     bool determiningBootTransition_ = false;
     bool hasFinishedLaunching_ = false;

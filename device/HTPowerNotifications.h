@@ -14,6 +14,9 @@
 // scheduled power events. Main thread; the power messages arrive through the main run loop.
 
 inline constexpr const char* HTWorkspaceWillSleepNotification = "HTWorkspaceWillSleepNotification";
+// Posted (no object) when the battery comes onto or off power that cannot charge it.
+inline constexpr const char* HTUIBatteryNotChargingStatusChangedNotification =
+    "HTUIBatteryNotChargingStatusChangedNotification";
 inline constexpr const char* HTWorkspaceDidWakeFromSleepNotification = "HTWorkspaceDidWakeFromSleepNotification";
 
 // The history keeps this many entries, dropping the oldest.

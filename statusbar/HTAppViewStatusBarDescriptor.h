@@ -9,21 +9,23 @@
 // back to the application the user came from.
 class HTAppViewStatusBarDescriptor : public FNObject {
 public:
+    explicit HTAppViewStatusBarDescriptor(bool forceHidden = false) : forceHidden_(forceHidden) {}
     static std::shared_ptr<HTAppViewStatusBarDescriptor> statusBarDescriptorWithForceHidden(bool forceHidden)
     {
-        auto descriptor = std::make_shared<HTAppViewStatusBarDescriptor>();
-        descriptor->forcedHidden_ = forceHidden;
-        return descriptor;
+        return std::make_shared<HTAppViewStatusBarDescriptor>(forceHidden);
     }
 
-    bool isForcedHidden() const { return forcedHidden_; }
+    bool isForcedHidden() const { return forceHidden_; }
+    void setForceHidden(bool flag) { forceHidden_ = flag; }
     const std::string& breadcrumbTitle() const { return breadcrumbTitle_; }
     void setBreadcrumbTitle(const std::string& title) { breadcrumbTitle_ = title; }
     const std::string& breadcrumbSecondaryTitle() const { return breadcrumbSecondaryTitle_; }
     void setBreadcrumbSecondaryTitle(const std::string& title) { breadcrumbSecondaryTitle_ = title; }
 
+    std::string debugDescription() const override;
+
 private:
-    bool forcedHidden_ = false;
+    bool forceHidden_;
     std::string breadcrumbTitle_;
     std::string breadcrumbSecondaryTitle_;
 };

@@ -1,40 +1,40 @@
 #pragma once
 
-#include "toolkit/PWView.h"
+#include "toolkit/PWStatusBar.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
-class PWStatusBarStyleRequest;
-
-// A status bar the shell draws itself, over pictures of applications and while transitions hide
-// the real one: its orientation, style and breadcrumb texts.
-class HTFakeStatusBarView : public PWView {
+// A status bar the shell draws itself, over pictures of applications and of the home screen and
+// while transitions hide the real one: live data with fixed local overrides (a demonstration
+// time, full signal and battery) or breadcrumb titles, and a cache key caches file it under.
+class HTFakeStatusBarView : public PWStatusBar {
 public:
-    using PWView::PWView;
+    using PWStatusBar::PWStatusBar;
+
+    // The fixed snapshot values: 10:30 in the morning (with the flag; else no time), full signal
+    // and Wi-Fi, a full battery, no other item; the service shows live on a device without an
+    // active cellular radio.
+    void setSnapshotOverridesWithTimeEnabled(bool timeEnabled);
+    // Replaces earlier overrides with the titles (an empty or absent one is not written); both
+    // absent leaves the bar as it was.
+    void setOverrideBreadcrumbTitleSecondaryTitle(const std::optional<std::string>& title,
+                                                  const std::optional<std::string>& secondaryTitle);
+    std::string overrideBreadcrumbTitle() const;
+    std::string overrideBreadcrumbSecondaryTitle() const;
+
+    const std::string& cacheKey() const { return cacheKey_; }
+    void setCacheKey(const std::string& key) { cacheKey_ = key; }
 
     bool persistentAnimationsEnabled() const { return persistentAnimationsEnabled_; }
     void setPersistentAnimationsEnabled(bool flag) { persistentAnimationsEnabled_ = flag; }
-    int orientation() const { return orientation_; }
-    void setOrientation(int orientation) { orientation_ = orientation; }
-    void setOverrideBreadcrumbTitleSecondaryTitle(const std::string& title, const std::string& secondaryTitle)
-    {
-        breadcrumbTitle_ = title;
-        breadcrumbSecondaryTitle_ = secondaryTitle;
-    }
-    const std::string& overrideBreadcrumbTitle() const { return breadcrumbTitle_; }
-    const std::string& overrideBreadcrumbSecondaryTitle() const { return breadcrumbSecondaryTitle_; }
-    const std::shared_ptr<PWStatusBarStyleRequest>& styleRequest() const { return styleRequest_; }
-    void setStyleRequest(std::shared_ptr<PWStatusBarStyleRequest> request) { styleRequest_ = std::move(request); }
     // Takes the double-height state from the style request again.
     void forceUpdateDoubleHeightStatus() { ++doubleHeightUpdates_; }
     unsigned doubleHeightUpdates() const { return doubleHeightUpdates_; }
 
 private:
+    std::string cacheKey_;
     bool persistentAnimationsEnabled_ = true;
-    int orientation_ = 1;
-    std::string breadcrumbTitle_;
-    std::string breadcrumbSecondaryTitle_;
-    std::shared_ptr<PWStatusBarStyleRequest> styleRequest_;
     unsigned doubleHeightUpdates_ = 0;
 };

@@ -15,6 +15,7 @@
 #include "toolkit/PWImage.h"
 #include "toolkit/PWImageView.h"
 #include "toolkit/PWScreen.h"
+#include "toolkit/_PWLegibilitySettings.h"
 #include "toolkit/PWStatusBar.h"
 #include "wallpaper/HTWallpaperController.h"
 
@@ -82,6 +83,9 @@ void HTHomeScreenPreviewView::build(const std::shared_ptr<HTIconController>& ico
 
     statusBar_ = std::make_shared<HTFakeStatusBarView>(FNRect::make(0, 0, bounds().size.width, PWStatusBar::kHeight));
     statusBar_->setOrientation(1);
+    statusBar_->setStyleRequest(std::make_shared<PWStatusBarStyleRequest>(
+        0, false, legibility ? legibility->style() : 0, legibility ? legibility->primaryColor() : nullptr));
+    statusBar_->setSnapshotOverridesWithTimeEnabled(true);
     addSubview(statusBar_);
 }
 

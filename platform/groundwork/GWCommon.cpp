@@ -1,5 +1,6 @@
 #include "groundwork/GWCommon.h"
 
+#include "foundation/FNDate.h"
 #include "foundation/FNFormat.h"
 #include "foundation/FNProcessState.h"
 
@@ -88,4 +89,10 @@ bool GWIsBeingDebugged()
 void GWSetIsBeingDebuggedForTesting(std::optional<bool> answer)
 {
     GWBeingDebuggedOverride() = answer;
+}
+
+double GWTimeUntilNextClockMinute()
+{
+    const double now = FNDate::now().timeIntervalSince1970();
+    return 60.0 - std::fmod(now, 60.0);
 }

@@ -31,6 +31,9 @@ const char* GWStringFromBOOL(bool value);
 std::string GWFormattedTimeFromSeconds(double seconds);
 
 // Whether a debugger is attached to this process.
+// Seconds from now (the foundation's clock) to the start of the next minute.
+double GWTimeUntilNextClockMinute();
+
 bool GWIsBeingDebugged();
 // Makes GWIsBeingDebugged answer the given value; std::nullopt brings back the real answer.
 void GWSetIsBeingDebuggedForTesting(std::optional<bool> answer);

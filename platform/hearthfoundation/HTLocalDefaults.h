@@ -154,6 +154,13 @@ public:
     void setShowGSMRSSI(bool flag) { showGSMRSSI_.set(flag); }
     bool showRSSI() const { return showRSSI_.boolValue(); }
     void setShowRSSI(bool flag) { showRSSI_.set(flag); }
+    bool showBatteryLevel() const { return showBatteryLevel_.boolValue(); }
+    void setShowBatteryLevel(bool flag) { showBatteryLevel_.set(flag); }
+    bool showBatteryPercentage() const { return showBatteryPercentage_.boolValue(); }
+    void setShowBatteryPercentage(bool flag) { showBatteryPercentage_.set(flag); }
+    // Country codes where a phone registered for emergency calls only says so; none when unset.
+    FNValue countryCodesShowingEmergencyOnlyStatus() const { return emergencyOnlyCountryCodes_.value(); }
+    void setCountryCodesShowingEmergencyOnlyStatus(const FNValue& codes) { emergencyOnlyCountryCodes_.set(codes); }
     bool suppressStatusBarOverrideForScreenSharing() const { return suppressScreenSharingOverride_.boolValue(); }
     void setSuppressStatusBarOverrideForScreenSharing(bool flag) { suppressScreenSharingOverride_.set(flag); }
     // The destinations of the status-bar log; 0 leaves them to the file logger.
@@ -163,6 +170,10 @@ public:
 private:
     GWDefaultProperty showGSMRSSI_{*this, "showGSMRSSI", "HTShowGSMRSSI", false};
     GWDefaultProperty showRSSI_{*this, "showRSSI", "HTShowRSSI", false};
+    GWDefaultProperty showBatteryLevel_{*this, "showBatteryLevel", "HTShowBatteryLevel", false};
+    GWDefaultProperty showBatteryPercentage_{*this, "showBatteryPercentage", "HTShowBatteryPercentage", false};
+    GWDefaultProperty emergencyOnlyCountryCodes_{*this, "countryCodesShowingEmergencyOnlyStatus",
+                                                 "HTCountryCodesShowingEmergencyOnlyStatus", FNValue()};
     GWDefaultProperty suppressScreenSharingOverride_{*this, "suppressStatusBarOverrideForScreenSharing",
                                                      "HTSuppressScreenSharingStatusBarOverridePreferenceKey", false};
     GWDefaultProperty statusBarLogLevel_{*this, "statusBarLogLevel", "HTStatusBarLogLevel", 0};

@@ -11,6 +11,7 @@
 #include "foundation/FNProcessState.h"
 #include "foundation/FNTimeZone.h"
 #include "keelson/KLSHIDServices.h"
+#include "toolkit/PWStatusBar.h"
 #include "toolkit/PWWindow.h"
 
 #include <atomic>
@@ -50,6 +51,32 @@ void PWApplication::setSharedApplication(std::shared_ptr<PWApplication> applicat
 {
     std::lock_guard lock(applicationMutex);
     sharedStorage() = std::move(application);
+}
+
+PWApplication::~PWApplication() = default;
+
+const std::shared_ptr<PWWindow>& PWApplication::statusBarWindow()
+{
+    if (!statusBarWindow_) {
+        statusBarWindow_ = std::make_shared<PWWindow>();
+        statusBarWindow_->setWindowLevel(PWWindowLevelStatusBar);
+        const FNRect screen = statusBarWindow_->frame();
+        statusBarWindow_->setFrame(FNRect::make(screen.origin.x, screen.origin.y, screen.size.width, PWStatusBar::kHeight));
+        // The bar only shows; touches at the top of the screen go to what lies beneath.
+        statusBarWindow_->setUserInteractionEnabled(false);
+        statusBarWindow_->setHidden(false);
+    }
+    return statusBarWindow_;
+}
+
+std::shared_ptr<PWStatusBar> PWApplication::statusBar()
+{
+    if (!statusBar_) {
+        const auto& window = statusBarWindow();
+        statusBar_ = std::make_shared<PWStatusBar>(FNRect{{0, 0}, window->bounds().size});
+        window->addSubview(statusBar_);
+    }
+    return statusBar_;
 }
 
 int PWApplication::userInterfaceLayoutDirection() { return layoutDirectionStorage(); }

@@ -6,6 +6,9 @@
 #include <memory>
 #include <string>
 
+class PWStatusBar;
+class PWWindow;
+
 class FNNotificationObservation;
 class PWApplication;
 
@@ -40,6 +43,8 @@ public:
 // The one application object of the process.
 class PWApplication : public FNObject {
 public:
+    ~PWApplication() override;
+
     static std::shared_ptr<PWApplication> sharedApplication();
     // Whether the interface is laid out right to left (the global preference
     // "ForceRightToLeftLayoutDirection"; left to right when missing).
@@ -78,6 +83,11 @@ public:
         statusBarStyle_ = style;
     }
 
+    // The application's own status bar, along the top of the main screen in the status-bar
+    // window; both made on first ask.
+    std::shared_ptr<PWStatusBar> statusBar();
+    const std::shared_ptr<PWWindow>& statusBarWindow();
+
     // The active interface orientation the application object tells the toolkit of: the status
     // bar and the windows that follow it turn with it.
     virtual void noteActiveInterfaceOrientationWillChangeToOrientation(int orientation) { (void)orientation; }
@@ -111,6 +121,8 @@ private:
     std::shared_ptr<FNNotificationObservation> clockObservation_;
     std::shared_ptr<FNNotificationObservation> timeZoneObservation_;
     std::shared_ptr<FNNotificationObservation> touchCancellationObservation_;
+    std::shared_ptr<PWWindow> statusBarWindow_;
+    std::shared_ptr<PWStatusBar> statusBar_;
     int ignoringInteractionEvents_ = 0;
     long statusBarStyle_ = 0;
     int statusBarOrientation_ = 1;

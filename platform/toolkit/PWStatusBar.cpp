@@ -1,10 +1,16 @@
 #include "toolkit/PWStatusBar.h"
 
+#include "compositing/GXContext.h"
+#include "compositing/GXTextLayout.h"
+#include "compositing/LYLayer.h"
 #include "foundation/FNProcessState.h"
+#include "toolkit/PWScreen.h"
+#include "toolkit/PWViewRendering.h"
 
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <deque>
 
 bool PWStatusBarStyleRequest::isDoubleHeight() const { return PWStatusBar::isDoubleHeightStyle(style_); }
 
@@ -28,6 +34,24 @@ std::int64_t PWStatusBar::defaultStyleForRequestedStyleStyleOverrides(std::int64
 
 namespace {
 
+constexpr double kMargin = 5;
+const GXFont kTimeFont = GXFont::boldSystemFont(12).withNumberSpacing(GXNumberSpacing::Monospaced);
+const GXFont kTextFont = GXFont::systemFont(11);
+
+struct ServerState {
+    PWStatusBarData current{};
+    std::uint64_t postCount = 0;
+    std::deque<PWStatusBarServer::Post> recent;
+    std::vector<std::weak_ptr<PWStatusBar>> bars;
+};
+
+ServerState& serverState()
+{
+    static ServerState state;
+    static const FNProcessStateReset kReset([] { state = ServerState(); });
+    return state;
+}
+
 std::atomic<std::uint32_t>& serverStyleOverrides()
 {
     static std::atomic<std::uint32_t> overrides{0};
@@ -35,7 +59,246 @@ std::atomic<std::uint32_t>& serverStyleOverrides()
     return overrides;
 }
 
+const char* dataNetworkText(std::uint32_t type)
+{
+    static const char* const kTexts[] = {"G", "E", "3G", "4G", "LTE", nullptr, nullptr, "1x"};
+    return type < std::size(kTexts) ? kTexts[type] : nullptr;
+}
+
+// Draws a line of text with its left edge at x, centred in the bar's height; answers its width.
+double drawText(GXContext& context, const std::string& text, const GXFont& font, const GXColor& color, double x,
+                double height)
+{
+    GXTextLayout layout(text, {font, color});
+    const FNSize size = layout.sizeForWidth(0);
+    layout.drawInRect(context, FNRect::make(x, (height - size.height) / 2, size.width, size.height));
+    return size.width;
+}
+
+GXColor withAlpha(GXColor color, double alpha)
+{
+    color.alpha *= alpha;
+    return color;
+}
+
 } // namespace
+
+PWStatusBar::PWStatusBar(const FNRect& frame) : PWView(frame), data_(serverState().current) {}
+
+PWStatusBar::~PWStatusBar() = default;
+
+void PWStatusBar::forceUpdateToDataAnimated(const PWStatusBarData& data, bool)
+{
+    data_ = data;
+    redraw();
+}
+
+void PWStatusBar::statusBarServerDidPostDataWithActions(const PWStatusBarData& data, std::uint32_t)
+{
+    forceUpdateToDataAnimated(data, false);
+}
+
+void PWStatusBar::setLocalDataOverrides(const PWStatusBarOverrideData* overrides)
+{
+    if (overrides)
+        overrides_ = *overrides;
+    else
+        overrides_.reset();
+    redraw();
+}
+
+PWStatusBarData PWStatusBar::effectiveData() const
+{
+    PWStatusBarData data = data_;
+    if (!overrides_)
+        return data;
+    const PWStatusBarOverrideData& o = *overrides_;
+    for (int item = 0; item < kPWStatusBarItemCount; ++item)
+        if (o.overrideItemIsEnabled[item])
+            data.itemIsEnabled[item] = o.values.itemIsEnabled[item];
+    if (o.hasOverrideBit(kPWStatusBarOverrideTimeString))
+        std::memcpy(data.timeString, o.values.timeString, sizeof data.timeString);
+    if (o.hasOverrideBit(kPWStatusBarOverrideGSMSignalStrengthBars))
+        data.gsmSignalStrengthBars = o.values.gsmSignalStrengthBars;
+    if (o.hasOverrideBit(kPWStatusBarOverrideWifiSignalStrengthBars))
+        data.wifiSignalStrengthBars = o.values.wifiSignalStrengthBars;
+    if (o.hasOverrideBit(kPWStatusBarOverrideBatteryCapacity))
+        data.batteryCapacity = o.values.batteryCapacity;
+    if (o.hasOverrideBit(kPWStatusBarOverrideBatteryState))
+        data.batteryState = o.values.batteryState;
+    if (o.hasOverrideBit(kPWStatusBarOverrideBreadcrumb)) {
+        std::memcpy(data.breadcrumbTitle, o.values.breadcrumbTitle, sizeof data.breadcrumbTitle);
+        std::memcpy(data.breadcrumbSecondaryTitle, o.values.breadcrumbSecondaryTitle,
+                    sizeof data.breadcrumbSecondaryTitle);
+    }
+    return data;
+}
+
+const std::shared_ptr<PWView>& PWStatusBar::timeView()
+{
+    // Made on first use: a view cannot take subviews while it is being constructed.
+    if (!timeView_) {
+        timeView_ = std::make_shared<PWView>(FNRect{});
+        timeView_->setAlpha(showsTime_ ? 1 : 0);
+        addSubview(timeView_);
+    }
+    return timeView_;
+}
+
+void PWStatusBar::crossfadeTimeDuration(bool showTime, double duration)
+{
+    showsTime_ = showTime;
+    timeView();
+    const double alpha = showTime ? 1 : 0;
+    if (duration <= 0) {
+        timeView_->setAlpha(alpha);
+        return;
+    }
+    std::weak_ptr<PWView> weakTime = timeView_;
+    PWView::animateWithDurationAnimations(duration, [weakTime, alpha] {
+        if (auto time = weakTime.lock())
+            time->setAlpha(alpha);
+    });
+}
+
+void PWStatusBar::setStyleRequest(std::shared_ptr<PWStatusBarStyleRequest> request)
+{
+    styleRequest_ = std::move(request);
+    redraw();
+}
+
+void PWStatusBar::setFrame(const FNRect& frame)
+{
+    const bool resized = frame.size != bounds().size;
+    PWView::setFrame(frame);
+    if (resized)
+        redraw();
+}
+
+void PWStatusBar::didMoveToWindow()
+{
+    PWView::didMoveToWindow();
+    if (window())
+        PWStatusBarServer::addStatusBar(std::static_pointer_cast<PWStatusBar>(shared_from_this()));
+    else
+        redraw();
+}
+
+void PWStatusBar::redraw()
+{
+    const FNSize size = bounds().size;
+    const double scale = PWScreen::mainScreen() ? PWScreen::mainScreen()->scale() : 1;
+    const PWStatusBarData data = effectiveData();
+    const std::int64_t style = styleRequest_ ? styleRequest_->style() : 0;
+    const GXColor color = PWColorToGXColor(styleRequest_ ? styleRequest_->foregroundColor() : nullptr)
+                              .value_or(GXColor{1, 1, 1, 1});
+    const GXColor dim = withAlpha(color, 0.35);
+    const double height = std::min(size.height, kHeight);
+
+    GXContext context(size, scale);
+    if (style == 1)
+        context.fill(GXColor{0, 0, 0, 1});
+
+    double x = kMargin;
+    const std::string_view breadcrumb = PWStatusBarReadText(data.breadcrumbTitle);
+    if (!breadcrumb.empty()) {
+        x += drawText(context, "\u25C0 " + std::string(breadcrumb), kTextFont, color, x, height) + 4;
+    } else {
+        if (data.itemIsEnabled[3]) {
+            for (int bar = 0; bar < 5; ++bar)
+                context.fillEllipse(FNRect::make(x + bar * 6.5, height / 2 - 2.75, 5.5, 5.5),
+                                    bar < data.gsmSignalStrengthBars ? color : dim);
+            x += 5 * 6.5 + 3;
+        }
+        const std::string_view service = PWStatusBarReadText(data.serviceString);
+        if (data.itemIsEnabled[4] && !service.empty())
+            x += drawText(context, std::string(service), kTextFont, color, x, height) + 4;
+    }
+    if (data.itemIsEnabled[6]) {
+        if (data.dataNetworkType == 5 || data.dataNetworkType == 6) {
+            const FNPoint tip{x + 7, height / 2 + 5};
+            for (int arc = 3; arc >= 1; --arc)
+                context.fillWedge(tip, 3.5 * arc, -2.36, -0.79, arc <= data.wifiSignalStrengthBars ? color : dim);
+        } else if (const char* text = dataNetworkText(data.dataNetworkType)) {
+            drawText(context, text, kTextFont, color, x, height);
+        }
+    }
+
+    if (data.itemIsEnabled[8]) {
+        const double width = 22;
+        const double right = size.width - kMargin;
+        const FNRect body = FNRect::make(right - width - 2, height / 2 - 4.5, width, 9);
+        context.fillRect(FNRect::make(right - 1.5, height / 2 - 2, 1.5, 4), color);
+        context.fillRect(body, color);
+        context.fillRect(FNRect::make(body.origin.x + 1, body.origin.y + 1, width - 2, 7), GXColor{0, 0, 0, 1},
+                         GXBlendMode::Copy);
+        const double level = std::clamp(data.batteryCapacity, 0, 100) / 100.0;
+        context.fillRect(FNRect::make(body.origin.x + 2, body.origin.y + 2, (width - 4) * level, 5), color);
+        const std::string_view detail = PWStatusBarReadText(data.batteryDetailString);
+        if ((data.itemIsEnabled[9] || data.itemIsEnabled[10]) && !detail.empty()) {
+            GXTextLayout layout(std::string(detail), {kTextFont, color});
+            const FNSize textSize = layout.sizeForWidth(0);
+            layout.drawInRect(context, FNRect::make(body.origin.x - 3 - textSize.width,
+                                                    (height - textSize.height) / 2, textSize.width, textSize.height));
+        }
+    }
+    layer()->setContents(context.image());
+
+    const std::string_view time = PWStatusBarReadText(data.timeString);
+    const auto& timeLabel = timeView();
+    if (!data.itemIsEnabled[0] || time.empty()) {
+        timeLabel->layer()->setContents(nullptr);
+        timeLabel->setFrame(FNRect{});
+        return;
+    }
+    GXTextLayout layout(std::string(time), {kTimeFont, color});
+    const FNSize timeSize = layout.sizeForWidth(0);
+    GXContext timeContext(timeSize, scale);
+    layout.drawInRect(timeContext, FNRect{{0, 0}, timeSize});
+    timeLabel->layer()->setContents(timeContext.image());
+    timeLabel->setFrame(FNRect::make((size.width - timeSize.width) / 2, (height - timeSize.height) / 2,
+                                     timeSize.width, timeSize.height));
+}
+
+std::string PWStatusBarLocalizedNotChargingString(int)
+{
+    return "Not Charging";
+}
+
+void PWStatusBarServer::postStatusBarDataWithActions(const PWStatusBarData& data, std::uint32_t actions)
+{
+    ServerState& state = serverState();
+    state.current = data;
+    ++state.postCount;
+    state.recent.push_back({data, actions});
+    if (state.recent.size() > 64)
+        state.recent.pop_front();
+    std::erase_if(state.bars, [](const std::weak_ptr<PWStatusBar>& bar) { return bar.expired(); });
+    const auto bars = state.bars;
+    for (const auto& weakBar : bars)
+        if (auto bar = weakBar.lock())
+            bar->statusBarServerDidPostDataWithActions(data, actions);
+}
+
+const PWStatusBarData& PWStatusBarServer::currentData() { return serverState().current; }
+
+std::uint64_t PWStatusBarServer::postCount() { return serverState().postCount; }
+
+std::vector<PWStatusBarServer::Post> PWStatusBarServer::recentPosts()
+{
+    const auto& recent = serverState().recent;
+    return {recent.begin(), recent.end()};
+}
+
+void PWStatusBarServer::addStatusBar(const std::shared_ptr<PWStatusBar>& statusBar)
+{
+    auto& bars = serverState().bars;
+    const bool known = std::any_of(bars.begin(), bars.end(),
+                                   [&](const std::weak_ptr<PWStatusBar>& bar) { return bar.lock() == statusBar; });
+    if (!known)
+        bars.push_back(statusBar);
+    statusBar->forceUpdateToDataAnimated(serverState().current, false);
+}
 
 std::uint32_t PWStatusBarServer::getStyleOverrides()
 {

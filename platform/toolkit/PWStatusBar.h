@@ -1,9 +1,14 @@
 #pragma once
 
 #include "foundation/FNObject.h"
+#include "toolkit/PWStatusBarData.h"
+#include "toolkit/PWView.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 class PWColor;
 
@@ -33,8 +38,10 @@ private:
     const std::shared_ptr<PWColor> foregroundColor_;
 };
 
-// The status bar's measures.
-class PWStatusBar {
+// A status bar: draws a status-bar data record (the time in the middle, signal, service text and
+// data network on the left, battery on the right), the live record the status-bar server last
+// delivered unless local overrides replace parts of it. Main thread only.
+class PWStatusBar : public PWView {
 public:
     static constexpr double kHeight = 20;
     static constexpr double kDoubleHeight = 40;
@@ -46,12 +53,75 @@ public:
     // without any, else the double-height style of the lowest override bit (202 for bit 0x1, 203
     // for 0x2, and so on up to 211).
     static std::int64_t defaultStyleForRequestedStyleStyleOverrides(std::int64_t style, std::uint32_t styleOverrides);
+
+    // Starts from the record the server last delivered.
+    explicit PWStatusBar(const FNRect& frame = {});
+    ~PWStatusBar() override;
+
+    // The live record, as the server delivers it or a caller forces it.
+    const PWStatusBarData& currentData() const { return data_; }
+    void forceUpdateToDataAnimated(const PWStatusBarData& data, bool animated);
+    // The server's delivery of a post.
+    void statusBarServerDidPostDataWithActions(const PWStatusBarData& data, std::uint32_t actions);
+    // nullptr gives the live record back whole.
+    void setLocalDataOverrides(const PWStatusBarOverrideData* overrides);
+    const std::optional<PWStatusBarOverrideData>& localDataOverrides() const { return overrides_; }
+    // The record as drawn: the live one with the local overrides applied.
+    PWStatusBarData effectiveData() const;
+
+    // Shows or hides the time over the duration (0: at once).
+    void crossfadeTimeDuration(bool showTime, double duration);
+    bool showsTime() const { return showsTime_; }
+    // Whether hiding the bar may change what the application around it lays out (kept for the
+    // window's owner; the bar itself draws the same either way).
+    void setSuppressesHiddenSideEffects(bool flag) { suppressesHiddenSideEffects_ = flag; }
+    bool suppressesHiddenSideEffects() const { return suppressesHiddenSideEffects_; }
+
+    const std::shared_ptr<PWStatusBarStyleRequest>& styleRequest() const { return styleRequest_; }
+    virtual void setStyleRequest(std::shared_ptr<PWStatusBarStyleRequest> request);
+    int orientation() const { return orientation_; }
+    void setOrientation(int orientation) { orientation_ = orientation; }
+
+    // PWView
+    void setFrame(const FNRect& frame) override;
+    void didMoveToWindow() override;
+
+private:
+    void redraw();
+    const std::shared_ptr<PWView>& timeView();
+
+    PWStatusBarData data_{};
+    std::optional<PWStatusBarOverrideData> overrides_;
+    std::shared_ptr<PWStatusBarStyleRequest> styleRequest_;
+    std::shared_ptr<PWView> timeView_;
+    int orientation_ = 1;
+    bool showsTime_ = true;
+    bool suppressesHiddenSideEffects_ = false;
 };
 
-// The status-bar server's record of the style overrides in effect (the coloured bars of calls,
-// recording, navigation, location use), as the shell's style-override service posts them.
+// The text a status bar shows for a battery at the level on power that cannot charge it.
+std::string PWStatusBarLocalizedNotChargingString(int level);
+
+// The status-bar server: takes every post of the status-bar record and its one-shot actions,
+// keeps it, and delivers it to every status bar of the process; and the record of the style
+// overrides in effect (the coloured bars of calls, recording, navigation, location use), as the
+// shell's style-override service posts them. Main thread, but for the overrides.
 class PWStatusBarServer {
 public:
+    struct Post {
+        PWStatusBarData data;
+        std::uint32_t actions;
+    };
+
+    static void postStatusBarDataWithActions(const PWStatusBarData& data, std::uint32_t actions);
+    // The record of the last post (zero before the first).
+    static const PWStatusBarData& currentData();
+    // How many posts arrived, and the latest of them (at most the last 64, oldest first).
+    static std::uint64_t postCount();
+    static std::vector<Post> recentPosts();
+    // A bar in a window hears every post from then on.
+    static void addStatusBar(const std::shared_ptr<PWStatusBar>& statusBar);
+
     static std::uint32_t getStyleOverrides();
     static void setStyleOverrides(std::uint32_t styleOverrides);
 };

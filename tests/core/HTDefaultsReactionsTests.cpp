@@ -8,6 +8,7 @@
 #include "foundation/FNLocale.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNUserDefaults.h"
+#include "toolkit/PWStatusBar.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "stagehand/SHPreferences.h"
@@ -69,7 +70,6 @@ TEST_F(HTDefaultsReactionsTest, DispatchByKeyAndPostEveryChange)
         const char* key;
         const char* told;
     } cases[] = {
-        {"HTShowBatteryPercentage", "statusBar._updateBatteryStuff"},
         {"tty-enabled", "telephony.updateTTYIndicator"},
         {"HTShowInternalApps", "restrictions.updateVisibilityPreferences"},
         {"iconState", "iconController.noteIconStateChangedExternally"},
@@ -79,6 +79,10 @@ TEST_F(HTDefaultsReactionsTest, DispatchByKeyAndPostEveryChange)
         change(test.key, true);
         EXPECT_TRUE(told(test.told)) << test.key;
     }
+    // The battery display settings reach the status bar's percentage item.
+    EXPECT_EQ(PWStatusBarServer::currentData().itemIsEnabled[9], 0);
+    change("HTShowBatteryLevel", true);
+    EXPECT_EQ(PWStatusBarServer::currentData().itemIsEnabled[9], 1);
 }
 
 // After ignoring the next change, that change neither acts nor posts; the one after does both.

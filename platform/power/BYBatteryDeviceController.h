@@ -1,0 +1,60 @@
+#pragma once
+
+#include "foundation/FNObject.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+// One battery the device knows of: the internal one, or an accessory's.
+class BYBatteryDevice : public FNObject {
+public:
+    struct Readings {
+        bool internal = true;
+        int percentCharge = 100;
+        bool charging = false;
+        // 1 on battery, 2 on external power.
+        int powerSourceState = 1;
+        // On external power that cannot charge the battery (a weak charger).
+        bool chargeIncapablePowerSource = false;
+
+        bool operator==(const Readings&) const = default;
+    };
+
+    explicit BYBatteryDevice(const Readings& readings) : readings_(readings) {}
+
+    bool isInternal() const { return readings_.internal; }
+    int percentCharge() const { return readings_.percentCharge; }
+    bool isCharging() const { return readings_.charging; }
+    int powerSourceState() const { return readings_.powerSourceState; }
+    bool isConnectedToChargeIncapablePowerSource() const { return readings_.chargeIncapablePowerSource; }
+    const Readings& readings() const { return readings_; }
+
+private:
+    const Readings readings_;
+};
+
+// The battery-device service, simulated in the process: the batteries connected, and handlers
+// told of every change by identifier. The simulated device publishes new readings here. A
+// handler may run on any thread. Thread-safe.
+class BYBatteryDeviceController : public FNObject {
+public:
+    using Handler = std::function<void(const std::shared_ptr<BYBatteryDevice>&)>;
+
+    static std::shared_ptr<BYBatteryDeviceController> sharedInstance();
+
+    std::vector<std::shared_ptr<BYBatteryDevice>> connectedDevices() const;
+    void addDeviceChangeHandlerWithIdentifier(Handler handler, const std::string& identifier);
+    void removeDeviceChangeHandlerWithIdentifier(const std::string& identifier);
+
+    // The internal battery's new readings: a change reaches every handler.
+    void publishInternalReadings(const BYBatteryDevice::Readings& readings);
+
+private:
+    mutable std::mutex mutex_;
+    std::shared_ptr<BYBatteryDevice> internal_ = std::make_shared<BYBatteryDevice>(BYBatteryDevice::Readings{});
+    std::map<std::string, Handler> handlers_;
+};
