@@ -16,6 +16,7 @@
 #include "hidevents/HSEvent.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "settings/HTPrototypeController.h"
+#include "statusbar/HTAppStatusBarManager.h"
 #include "toolkit/PWStatusBar.h"
 #include "workspace/HTWorkspaceActivation.h"
 #include "workspace/HTWorkspaceHome.h"
@@ -114,6 +115,11 @@ bool Hearth::handleDoubleHeightStatusBarTap(int style)
 {
     HTWorkspaceHandleDoubleHeightStatusBarTap(nullptr, style);
     return true;
+}
+
+bool Hearth::isHearthStatusBarHidden() const
+{
+    return HTAppStatusBarManager::sharedInstance()->isStatusBarHidden();
 }
 
 // Home-screen presence

@@ -91,6 +91,8 @@ public:
     std::int64_t currentHomescreenStatusBarStyleWithoutConsideringAlerts() const;
     std::uint32_t lastRequestedStatusBarStyleOverrides() const { return lastRequestedStatusBarStyleOverrides_; }
     bool handleDoubleHeightStatusBarTap(int style);
+    // Whether the application status bar is hidden now (an alpha of 0).
+    bool isHearthStatusBarHidden() const;
     bool isShowingHomescreen() const;
     void _updateHomeScreenPresenceNotification();
 

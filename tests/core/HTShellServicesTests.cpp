@@ -9,6 +9,7 @@
 #include "homescreen/root/HTHomeScreenViewController.h"
 #include "medialink/MQMediaLink.h"
 #include "stagehand/SHSystemService.h"
+#include "statusbar/HTAppStatusBarSettingsAssertion.h"
 #include "toolkit/PWApplication.h"
 
 #include <gtest/gtest.h>
@@ -121,4 +122,16 @@ TEST_F(HTShellServicesTest, VoiceRecognitionPathsMustAllExist)
     EXPECT_EQ(posted, 0);
     EXPECT_TRUE(hearth()->setNextVoiceRecognitionAudioInputPaths({"/tmp/voice.wav"}));
     EXPECT_EQ(posted, 1);
+}
+
+// The shell's status bar counts as hidden exactly while a settings assertion keeps it at alpha 0.
+TEST_F(HTShellServicesTest, StatusBarHiddenFollowsTheSettingsAssertions)
+{
+    auto shown = std::make_shared<HTAppStatusBarSettingsAssertion>(false, 4, "shown");
+    EXPECT_FALSE(hearth()->isHearthStatusBarHidden());
+    auto hidden = std::make_shared<HTAppStatusBarSettingsAssertion>(true, 6, "hidden");
+    EXPECT_TRUE(hearth()->isHearthStatusBarHidden());
+    hidden->invalidate();
+    EXPECT_FALSE(hearth()->isHearthStatusBarHidden());
+    shown->invalidate();
 }
