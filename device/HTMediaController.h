@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-class FNDate;
+struct FNDate;
 class FNNotification;
 class FNNotificationObservation;
 class FNTimer;

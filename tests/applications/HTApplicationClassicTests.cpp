@@ -372,8 +372,9 @@ TEST_F(HTApplicationSnapshotOrderTest, DefaultImageNameSources)
             HTApplication::setDefaultValueForKeyBundleIdentifier(*c.stored, HTDefaultPNGNameKey, app->bundleIdentifier());
         FNLogCapture log;
         EXPECT_EQ(app->_defaultPNGNameUsingFallbacksForSceneID(app->mainSceneID()), c.name);
-        if (c.source)
+        if (c.source) {
             EXPECT_TRUE(log.contains(FNFormat("default image name %@ calculated from %@", *c.name, c.source)));
+        }
     }
     HTFSetLogEnabledForTesting(false);
 }
