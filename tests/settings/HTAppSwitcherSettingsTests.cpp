@@ -1,4 +1,5 @@
 #include "hearthfoundation/HTFParallaxSettings.h"
+#include "groundwork/GWAnimationSettings.h"
 #include "hearthfoundation/HTFWallpaperParallaxSettings.h"
 #include "settings/HTAnimationSettings.h"
 #include "settings/HTAppParallaxSettings.h"
