@@ -4,7 +4,6 @@
 #include "compositing/GXImage.h"
 #include "compositing/GXTextLayout.h"
 #include "foundation/FNDevice.h"
-#include "foundation/FNFormat.h"
 #include "foundation/FNProcessState.h"
 #include "stagehand/SHApplicationInfo.h"
 #include "stagehand/SHApplicationLibrary.h"
@@ -16,8 +15,6 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
-#include <utility>
-#include <vector>
 
 namespace {
 
@@ -48,13 +45,6 @@ std::optional<GXColor> averageColorOfFile(const std::string& path)
     return color;
 }
 
-struct Pictures {
-    std::mutex mutex;
-    std::vector<std::pair<std::string, std::shared_ptr<TZBitmap>>> latest;
-};
-
-std::shared_ptr<TZBitmap> drawPicture(const std::string& name, const GXColor& fill, FNSize size, double scale);
-
 // The average colour of the last (largest) icon the information lists that can be read.
 std::optional<GXColor> iconColor(const SHApplicationInfo& info)
 {
@@ -83,31 +73,8 @@ std::shared_ptr<TZBitmap> SHSimulatedClientPictureForApplication(const std::stri
     auto library = SHApplicationLibrary::sharedInstance();
     auto info = library ? library->installedApplicationWithBundleIdentifier(bundleIdentifier) : nullptr;
     const GXColor fill = (info ? iconColor(*info) : std::nullopt).value_or(GXColor{0.5, 0.5, 0.5, 1});
-    const std::string name = info && !info->displayName().empty() ? info->displayName() : bundleIdentifier;
+    std::string name = info && !info->displayName().empty() ? info->displayName() : bundleIdentifier;
 
-    // The same client at the same size draws the same picture: the latest few are kept.
-    static FNProcessWide<Pictures> shared;
-    Pictures& pictures = *shared.get();
-    const std::string key = FNFormat("%@|%@|%g %g %g|%g x %g @%g", bundleIdentifier, name, fill.red, fill.green, fill.blue,
-                                     size.width, size.height, scale);
-    {
-        std::lock_guard lock(pictures.mutex);
-        for (const auto& [held, picture] : pictures.latest)
-            if (held == key)
-                return picture;
-    }
-    std::shared_ptr<TZBitmap> picture = drawPicture(name, fill, size, scale);
-    std::lock_guard lock(pictures.mutex);
-    if (pictures.latest.size() >= 4)
-        pictures.latest.erase(pictures.latest.begin());
-    pictures.latest.emplace_back(key, picture);
-    return picture;
-}
-
-namespace {
-
-std::shared_ptr<TZBitmap> drawPicture(const std::string& name, const GXColor& fill, FNSize size, double scale)
-{
     GXContext context(size, scale, true);
     context.fill(fill);
     const double luminance = 0.299 * fill.red + 0.587 * fill.green + 0.114 * fill.blue;
@@ -121,5 +88,3 @@ std::shared_ptr<TZBitmap> drawPicture(const std::string& name, const GXColor& fi
                                           line.height));
     return TZBitmap::createWithImage(*context.image());
 }
-
-} // namespace
