@@ -1,49 +1,18 @@
 #include "stagehand/SHSimulatedClientPicture.h"
 
 #include "compositing/GXContext.h"
-#include "compositing/GXImage.h"
 #include "compositing/GXTextLayout.h"
 #include "foundation/FNDevice.h"
-#include "foundation/FNProcessState.h"
 #include "stagehand/SHApplicationInfo.h"
 #include "stagehand/SHApplicationLibrary.h"
 #include "tessera/TZBitmap.h"
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
-#include <optional>
-#include <string>
-#include <unordered_map>
 
 namespace {
 
 constexpr const char* kIconFilesKey = "FCBundleIconFiles";
-
-// Decoding an icon for its colour at every launch costs more than the rest of the launch: a
-// file's colour is kept, for a bounded number of files.
-struct IconColors {
-    std::mutex mutex;
-    std::unordered_map<std::string, std::optional<GXColor>> byPath;
-};
-
-std::optional<GXColor> averageColorOfFile(const std::string& path)
-{
-    static FNProcessWide<IconColors> shared;
-    IconColors& colors = *shared.get();
-    {
-        std::lock_guard lock(colors.mutex);
-        if (auto found = colors.byPath.find(path); found != colors.byPath.end())
-            return found->second;
-    }
-    auto icon = GXImage::imageWithContentsOfFile(path);
-    const std::optional<GXColor> color = icon ? icon->averageColor() : std::nullopt;
-    std::lock_guard lock(colors.mutex);
-    if (colors.byPath.size() >= 256)
-        colors.byPath.clear();
-    colors.byPath[path] = color;
-    return color;
-}
 
 // The average colour of the last (largest) icon the information lists that can be read.
 std::optional<GXColor> iconColor(const SHApplicationInfo& info)
@@ -54,8 +23,8 @@ std::optional<GXColor> iconColor(const SHApplicationInfo& info)
     for (auto file = files->rbegin(); file != files->rend(); ++file) {
         if (!file->isString())
             continue;
-        if (auto color = averageColorOfFile(FNPathByAppendingComponent(info.bundleURL(), file->stringValue()));
-            color && color->alpha > 0) {
+        auto icon = GXImage::imageWithContentsOfFile(FNPathByAppendingComponent(info.bundleURL(), file->stringValue()));
+        if (auto color = icon ? icon->averageColor() : std::nullopt; color && color->alpha > 0) {
             color->alpha = 1;
             return color;
         }
