@@ -128,6 +128,8 @@ void bootRepeatedly(benchmark::State& state, int applications, bool savedLayout 
         icons = homeScreenIcons();
         shell.reset();
         shutDown();
+        // Removing thousands of bundles is no part of the boot.
+        device.reset();
         state.ResumeTiming();
     }
     state.counters["icons"] = double(icons);

@@ -319,8 +319,6 @@ void HTFolderView::_addIconListView(const std::shared_ptr<HTIconListView>& listV
         return;
     listView->setEditing(editing_);
     listView->setOrientation(orientation_);
-    if (const auto& model = listView->model())
-        model->warmUpIconImagesForLocation(listView->iconLocation());
     iconListViews_.push_back(listView);
 }
 
@@ -350,7 +348,15 @@ void HTFolderView::resetIconListViews()
     setNeedsLayout();
     layoutIfNeeded();
     updateIconListIndexAndVisibility(true);
+    _warmUpCurrentPage();
     _updateEditingStateAnimated(false);
+}
+
+void HTFolderView::_warmUpCurrentPage()
+{
+    // Only the page on screen is drawn ahead; the others' images are made as their views first draw.
+    if (const auto listView = currentIconListView(); listView && listView->model())
+        listView->model()->warmUpIconImagesForLocation(listView->iconLocation());
 }
 
 void HTFolderView::updateIconListViews()
@@ -372,6 +378,7 @@ void HTFolderView::updateIconListViews()
     setNeedsLayout();
     layoutIfNeeded();
     updateIconListIndexAndVisibility(true);
+    _warmUpCurrentPage();
 }
 
 // Layout.

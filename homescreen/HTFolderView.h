@@ -234,6 +234,7 @@ protected:
     virtual void _addIconListView(const std::shared_ptr<HTIconListView>& listView);
     virtual void _removeIconListView(const std::shared_ptr<HTIconListView>& listView);
     virtual void _orientationDidChange(long oldOrientation);
+    void _warmUpCurrentPage();
     virtual long _countOfAdditionalPagesToKeepVisibleInOneDirection() const { return 1; }
     virtual long _countOfAdditionalPagesToKeepAnimatingInOneDirection() const { return 0; }
 

@@ -37,8 +37,13 @@ void HTRootFolderController::_initWithFolderOrientationViewMap(std::shared_ptr<H
                                                                 std::shared_ptr<HTIconViewMap> viewMap)
 {
     HTFolderController::_initWithFolderOrientationViewMap(std::move(folder), orientation, std::move(viewMap));
-    if (auto view = rootFolderView(); view && view->dockListView())
-        view->dockListView()->showAllIcons();
+    if (auto view = rootFolderView(); view && view->dockListView()) {
+        // The dock is always on screen: its images are drawn ahead, as the current page's are.
+        const auto& dock = view->dockListView();
+        if (dock->model())
+            dock->model()->warmUpIconImagesForLocation(dock->iconLocation());
+        dock->showAllIcons();
+    }
     if (rotationStyle() == 2) {
         setDockEdge(_dockEdgeForInterfaceOrientation(orientation));
         managesStatusBarWidth_ = true;

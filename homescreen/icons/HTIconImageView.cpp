@@ -124,14 +124,28 @@ int HTIconImageView::iconImageFormat() const
 
 void HTIconImageView::updateImageAnimated(bool animated)
 {
+    std::weak_ptr<HTIconImageView> weakSelf = std::static_pointer_cast<HTIconImageView>(weak_from_this().lock());
+    if (animated || weakSelf.expired()) {
+        std::shared_ptr<GXImage> bitmap = _contentsBitmap();
+        if (animated)
+            PWView::animateWithDurationAnimations(0.5, [&] { layer()->setContents(bitmap); });
+        else
+            layer()->setContents(bitmap);
+        return;
+    }
+    // Made when first drawn: the icons of pages no one looks at cost nothing at boot.
+    layer()->setContentsMaker([weakSelf]() -> std::shared_ptr<GXImage> {
+        auto self = weakSelf.lock();
+        return self ? self->_contentsBitmap() : nullptr;
+    });
+}
+
+std::shared_ptr<GXImage> HTIconImageView::_contentsBitmap()
+{
     std::shared_ptr<PWImage> image = showsSquareCorners_ ? squareContentsImage() : nullptr;
     if (!image)
         image = contentsImage();
-    std::shared_ptr<GXImage> bitmap = PWImageDisplayBitmap(image);
-    if (animated)
-        PWView::animateWithDurationAnimations(0.5, [&] { layer()->setContents(bitmap); });
-    else
-        layer()->setContents(bitmap);
+    return PWImageDisplayBitmap(image);
 }
 
 std::shared_ptr<PWImage> HTIconImageView::contentsImage()

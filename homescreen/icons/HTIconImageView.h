@@ -9,6 +9,7 @@
 #include <memory>
 
 class FNNotificationObservation;
+class GXImage;
 class HTIcon;
 class PWImage;
 class PWImageView;
@@ -91,6 +92,8 @@ protected:
 
 private:
     void observeMemoryWarnings();
+    // The picture the layer shows now.
+    std::shared_ptr<GXImage> _contentsBitmap();
     std::shared_ptr<PWImage> _currentOverlayImage();
     void _updateOverlayAlpha();
     void _updateOverlayImage();

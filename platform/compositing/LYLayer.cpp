@@ -12,6 +12,14 @@
 #include <algorithm>
 #include <tuple>
 
+void LYLayer::makeContents() const
+{
+    // Taken out first: the maker may itself ask for these contents.
+    auto maker = std::move(contentsMaker_);
+    contentsMaker_ = nullptr;
+    contents_ = maker();
+}
+
 LYLayer::~LYLayer()
 {
     // What still runs here is cut short: its delegates must not wait for it.

@@ -5,6 +5,7 @@
 #include "foundation/FNGeometry.h"
 #include "foundation/FNObject.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -50,8 +51,26 @@ public:
 
     // What the layer shows over its background: an image filling its bounds, the part of it shown
     // (unit coordinates), and a layer whose contents' alpha limits what this layer's subtree shows.
-    const std::shared_ptr<GXImage>& contents() const { return contents_; }
-    void setContents(std::shared_ptr<GXImage> contents) { contents_ = std::move(contents); }
+    const std::shared_ptr<GXImage>& contents() const
+    {
+        if (contentsMaker_)
+            makeContents();
+        return contents_;
+    }
+    void setContents(std::shared_ptr<GXImage> contents)
+    {
+        contentsMaker_ = nullptr;
+        contents_ = std::move(contents);
+    }
+    // Contents that cost something to make and may never be looked at (a picture off screen): the
+    // maker runs once, when the contents are first asked for (a draw, a snapshot), and what it
+    // answers stays. Setting the contents or another maker drops a maker that has not run.
+    void setContentsMaker(std::function<std::shared_ptr<GXImage>()> maker)
+    {
+        contents_ = nullptr;
+        contentsMaker_ = std::move(maker);
+    }
+    bool hasContentsMaker() const { return bool(contentsMaker_); }
     FNRect contentsRect() const { return contentsRect_; }
     void setContentsRect(const FNRect& rect) { contentsRect_ = rect; }
     // The part of the contents (unit coordinates) that stretches when the layer is larger than
@@ -194,7 +213,10 @@ private:
     // A change superseded by a later one with the same delegate reports itself finished.
     void stop(std::vector<Held>::iterator held, bool superseded = false);
 
-    std::shared_ptr<GXImage> contents_;
+    void makeContents() const;
+
+    mutable std::shared_ptr<GXImage> contents_;
+    mutable std::function<std::shared_ptr<GXImage>()> contentsMaker_;
     FNRect contentsRect_ = FNRect::make(0, 0, 1, 1);
     FNRect contentsCenter_ = FNRect::make(0, 0, 1, 1);
     bool allowsContentsRectCornerMasking_ = false;

@@ -34,25 +34,41 @@ SHScene::SHScene(std::string identifier, std::shared_ptr<SHSDisplay> display,
 
 std::shared_ptr<SHSceneSnapshot> SHScene::createSnapshotWithContext(const std::shared_ptr<SHSceneSnapshotContext>& context) const
 {
+    const auto maker = snapshotMakerWithContext(context);
+    return maker ? maker() : nullptr;
+}
+
+std::function<std::shared_ptr<SHSceneSnapshot>()>
+SHScene::snapshotMakerWithContext(const std::shared_ptr<SHSceneSnapshotContext>& context) const
+{
     if (!valid_ || !context || context->frame().isEmpty() || !(context->scale() > 0))
         return nullptr;
-    const FNRect& frame = context->frame();
-    const double scale = context->scale();
-    auto pixels = [scale](double points) { return static_cast<std::size_t>(std::lround(points * scale)); };
-    auto surface = TZBitmap::create(pixels(frame.size.width), pixels(frame.size.height));
-    if (!surface)
-        return nullptr;
-    if (context->isOpaque())
-        surface->fillRect(FNRect{{0, 0}, {double(surface->width()), double(surface->height())}}, 0x000000ff);
-    for (const auto& layer : layerManager_->layers()) {
-        if (!layer->contents() || context->layersToExclude().contains(layer))
-            continue;
-        const FNRect& at = layer->frame();
-        surface->drawBitmapInRect(*layer->contents(),
-                                  FNRect::make((at.origin.x - frame.origin.x) * scale, (at.origin.y - frame.origin.y) * scale,
-                                               at.size.width * scale, at.size.height * scale));
-    }
-    return std::make_shared<SHSceneSnapshot>(context, std::move(surface));
+    // The layers as they stand now; only the pixels wait.
+    struct Piece {
+        std::shared_ptr<TZBitmap> contents;
+        FNRect frame;
+    };
+    std::vector<Piece> pieces;
+    for (const auto& layer : layerManager_->layers())
+        if (layer->contents() && !context->layersToExclude().contains(layer))
+            pieces.push_back({layer->contents(), layer->frame()});
+    return [context, pieces = std::move(pieces)]() -> std::shared_ptr<SHSceneSnapshot> {
+        const FNRect& frame = context->frame();
+        const double scale = context->scale();
+        auto pixels = [scale](double points) { return static_cast<std::size_t>(std::lround(points * scale)); };
+        auto surface = TZBitmap::create(pixels(frame.size.width), pixels(frame.size.height));
+        if (!surface)
+            return nullptr;
+        if (context->isOpaque())
+            surface->fillRect(FNRect{{0, 0}, {double(surface->width()), double(surface->height())}}, 0x000000ff);
+        for (const Piece& piece : pieces) {
+            const FNRect& at = piece.frame;
+            surface->drawBitmapInRect(*piece.contents,
+                                      FNRect::make((at.origin.x - frame.origin.x) * scale, (at.origin.y - frame.origin.y) * scale,
+                                                   at.size.width * scale, at.size.height * scale));
+        }
+        return std::make_shared<SHSceneSnapshot>(context, std::move(surface));
+    };
 }
 
 std::string SHScene::description() const

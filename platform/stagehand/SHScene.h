@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -52,6 +53,10 @@ public:
     // A picture of its layers now, as the context asks; none for a scene that is no longer valid
     // or a context with an empty frame or a scale of 0 or less.
     std::shared_ptr<SHSceneSnapshot> createSnapshotWithContext(const std::shared_ptr<SHSceneSnapshotContext>& context) const;
+    // The same picture of the layers as they are now, drawn only when the answer is called (a
+    // picture that may never be looked at); none where createSnapshotWithContext makes none.
+    std::function<std::shared_ptr<SHSceneSnapshot>()>
+    snapshotMakerWithContext(const std::shared_ptr<SHSceneSnapshotContext>& context) const;
     // An update (or the creation) has been sent that the client has not committed yet.
     bool isWaitingForResponse() const { return uncommittedUpdates_ > 0; }
 

@@ -14,6 +14,7 @@
 #include "tessera/TZBitmap.h"
 
 #include <algorithm>
+#include <functional>
 
 void SHSceneContextHostManager::enableHostingForRequesterPriority(const std::string& requester, std::int64_t priority)
 {
@@ -105,9 +106,10 @@ void SHSceneContextHostManager::_updateHostViews()
 
 void SHSceneContextHostManager::updateHostView(const std::string& requester, const std::shared_ptr<PWView>& view) const
 {
-    std::shared_ptr<GXImage> picture;
+    std::function<std::shared_ptr<SHSceneSnapshot>()> snapshot;
+    std::shared_ptr<SHSceneSnapshotContext> context;
     if (isHostingForRequester(requester)) {
-        auto context = snapshotContextForRequester(requester);
+        context = snapshotContextForRequester(requester);
         auto scene = scene_.lock();
         if (context && scene) {
             auto excluded = context->layersToExclude();
@@ -116,11 +118,19 @@ void SHSceneContextHostManager::updateHostView(const std::string& requester, con
                     if (auto layer = scene->layerManager()->layerWithContextID(contextID))
                         excluded.insert(layer);
             context->setLayersToExclude(std::move(excluded));
-            if (auto snapshot = scene->createSnapshotWithContext(context); snapshot && snapshot->surface())
-                picture = snapshot->surface()->sharedImage(context->scale());
+            snapshot = scene->snapshotMakerWithContext(context);
         }
     }
-    view->layer()->setContents(std::move(picture));
+    if (!snapshot) {
+        view->layer()->setContents(nullptr);
+        return;
+    }
+    // The hosted layers are the compositor's to draw: their pixels are put together only when the
+    // view is drawn, never on the way to a commit.
+    view->layer()->setContentsMaker([snapshot = std::move(snapshot), scale = context->scale()]() -> std::shared_ptr<GXImage> {
+        const auto made = snapshot();
+        return made && made->surface() ? made->surface()->sharedImage(scale) : nullptr;
+    });
 }
 
 std::shared_ptr<SHSceneSnapshotContext>

@@ -1,18 +1,59 @@
 #include "stagehand/SHSimulatedClientPicture.h"
 
 #include "compositing/GXContext.h"
+#include "compositing/GXImage.h"
 #include "compositing/GXTextLayout.h"
 #include "foundation/FNDevice.h"
+#include "foundation/FNFormat.h"
+#include "foundation/FNProcessState.h"
 #include "stagehand/SHApplicationInfo.h"
 #include "stagehand/SHApplicationLibrary.h"
 #include "tessera/TZBitmap.h"
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace {
 
 constexpr const char* kIconFilesKey = "FCBundleIconFiles";
+
+// Decoding an icon for its colour at every launch costs more than the rest of the launch: a
+// file's colour is kept, for a bounded number of files.
+struct IconColors {
+    std::mutex mutex;
+    std::unordered_map<std::string, std::optional<GXColor>> byPath;
+};
+
+std::optional<GXColor> averageColorOfFile(const std::string& path)
+{
+    static FNProcessWide<IconColors> shared;
+    IconColors& colors = *shared.get();
+    {
+        std::lock_guard lock(colors.mutex);
+        if (auto found = colors.byPath.find(path); found != colors.byPath.end())
+            return found->second;
+    }
+    auto icon = GXImage::imageWithContentsOfFile(path);
+    const std::optional<GXColor> color = icon ? icon->averageColor() : std::nullopt;
+    std::lock_guard lock(colors.mutex);
+    if (colors.byPath.size() >= 256)
+        colors.byPath.clear();
+    colors.byPath[path] = color;
+    return color;
+}
+
+struct Pictures {
+    std::mutex mutex;
+    std::vector<std::pair<std::string, std::shared_ptr<TZBitmap>>> latest;
+};
+
+std::shared_ptr<TZBitmap> drawPicture(const std::string& name, const GXColor& fill, FNSize size, double scale);
 
 // The average colour of the last (largest) icon the information lists that can be read.
 std::optional<GXColor> iconColor(const SHApplicationInfo& info)
@@ -23,8 +64,8 @@ std::optional<GXColor> iconColor(const SHApplicationInfo& info)
     for (auto file = files->rbegin(); file != files->rend(); ++file) {
         if (!file->isString())
             continue;
-        auto icon = GXImage::imageWithContentsOfFile(FNPathByAppendingComponent(info.bundleURL(), file->stringValue()));
-        if (auto color = icon ? icon->averageColor() : std::nullopt; color && color->alpha > 0) {
+        if (auto color = averageColorOfFile(FNPathByAppendingComponent(info.bundleURL(), file->stringValue()));
+            color && color->alpha > 0) {
             color->alpha = 1;
             return color;
         }
@@ -42,8 +83,31 @@ std::shared_ptr<TZBitmap> SHSimulatedClientPictureForApplication(const std::stri
     auto library = SHApplicationLibrary::sharedInstance();
     auto info = library ? library->installedApplicationWithBundleIdentifier(bundleIdentifier) : nullptr;
     const GXColor fill = (info ? iconColor(*info) : std::nullopt).value_or(GXColor{0.5, 0.5, 0.5, 1});
-    std::string name = info && !info->displayName().empty() ? info->displayName() : bundleIdentifier;
+    const std::string name = info && !info->displayName().empty() ? info->displayName() : bundleIdentifier;
 
+    // The same client at the same size draws the same picture: the latest few are kept.
+    static FNProcessWide<Pictures> shared;
+    Pictures& pictures = *shared.get();
+    const std::string key = FNFormat("%@|%@|%g %g %g|%g x %g @%g", bundleIdentifier, name, fill.red, fill.green, fill.blue,
+                                     size.width, size.height, scale);
+    {
+        std::lock_guard lock(pictures.mutex);
+        for (const auto& [held, picture] : pictures.latest)
+            if (held == key)
+                return picture;
+    }
+    std::shared_ptr<TZBitmap> picture = drawPicture(name, fill, size, scale);
+    std::lock_guard lock(pictures.mutex);
+    if (pictures.latest.size() >= 4)
+        pictures.latest.erase(pictures.latest.begin());
+    pictures.latest.emplace_back(key, picture);
+    return picture;
+}
+
+namespace {
+
+std::shared_ptr<TZBitmap> drawPicture(const std::string& name, const GXColor& fill, FNSize size, double scale)
+{
     GXContext context(size, scale, true);
     context.fill(fill);
     const double luminance = 0.299 * fill.red + 0.587 * fill.green + 0.114 * fill.blue;
@@ -57,3 +121,5 @@ std::shared_ptr<TZBitmap> SHSimulatedClientPictureForApplication(const std::stri
                                           line.height));
     return TZBitmap::createWithImage(*context.image());
 }
+
+} // namespace

@@ -1,5 +1,6 @@
 #include "groundwork/GWAnimationSettings.h"
 #include "hearthfoundation/HTFParallaxSettings.h"
+#include "groundwork/GWAnimationSettings.h"
 #include "hearthfoundation/HTFWallpaperParallaxSettings.h"
 #include "settings/HTAnimationSettings.h"
 #include "settings/HTAppParallaxSettings.h"

@@ -1,4 +1,5 @@
 #include "HTUnlockedShellTestCase.h"
+#include "lockscreen/HTLockScreenViewController.h"
 
 #include "lockscreen/HTLockScreenViewController.h"
 #include "stagehand/SHSOpenApplicationOptions.h"
