@@ -100,13 +100,14 @@ void Hearth::_initializeVolumeAndPowerButtonPriorities()
 void Hearth::_updateVolumeAndPowerButtonPrioritiesForNotification()
 {
     std::weak_ptr<Hearth> weakSelf = std::static_pointer_cast<Hearth>(shared_from_this());
+    // The answer is compared with the precedence in force on the main queue, not on the
+    // computing queue: an earlier answer may still be on its way there, and skipping against a
+    // value about to be replaced would leave a stale precedence in force.
     _computeVolumeButtonsHavePrecedenceWithHandler([weakSelf](unsigned precedence) {
-        auto self = weakSelf.lock();
-        if (!self || precedence == self->volumeAndLockButtonPrecedence_)
-            return;
         FNQueue::main()->async([weakSelf, precedence] {
-            if (auto strongSelf = weakSelf.lock())
-                strongSelf->_mainQueue_applyVolumeAndPowerButtonPriorities(precedence);
+            auto self = weakSelf.lock();
+            if (self && precedence != self->volumeAndLockButtonPrecedence_)
+                self->_mainQueue_applyVolumeAndPowerButtonPriorities(precedence);
         });
     });
 }
