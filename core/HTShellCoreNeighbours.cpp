@@ -178,11 +178,6 @@ void HTNeighbourTell(const std::string& subsystemCall)
     record(subsystemCall);
 }
 
-void HTNeighbourModelessSyncBeginMonitoring()
-{
-    record("modelessSync.beginMonitoring");
-}
-
 bool HTNeighbourAssistantSupportedAndEnabled()
 {
     return false;

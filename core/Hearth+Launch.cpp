@@ -2,6 +2,7 @@
 
 #include "alerts/HTAlertItemsController.h"
 #include "applications/HTApplicationController.h"
+#include "applications/HTApplicationPlaceholderController.h"
 #include "core/HTCommon.h"
 #include "foundation/FNThread.h"
 #include "services/HTApplicationServer.h"
@@ -458,6 +459,8 @@ void Hearth::_initializeDeferredItems()
     FNQueue::main()->async([weakSelf] {
         if (!weakSelf.lock())
             return;
+        // Downloads show on the home screen from here on.
+        HTApplicationPlaceholderController::sharedInstance();
         HTWorkspaceWriteShutdownCookie();
         KNEmitTracePoint(0x2B840030);
     });

@@ -10,6 +10,7 @@
 #include "services/HTActionHandler.h"
 #include "stagehand/SHWorkspaceEvent.h"
 #include "stagehand/SHWorkspaceEventQueue.h"
+#include "toolkit/PWAction.h"
 #include "workspace/HTWorkspaceActivation.h"
 
 void HTMainWorkspace::systemServiceCanActivateApplicationWithResult(const std::shared_ptr<SHSystemService>&,

@@ -5,6 +5,7 @@
 #include "applications/HTActivationSettings.h"
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
+#include "applications/HTApplicationPlaceholderController.h"
 #include "applications/HTApplicationInfo.h"
 #include "core/HTDefaults.h"
 #include "core/HTExternalCarrierDefaults.h"
@@ -166,8 +167,11 @@ bool HTWorkspaceCanLaunchApplication(const std::shared_ptr<HTApplication>& appli
             return refuse(code, HTActivationResultSetupIncomplete);
         }
     }
-    // Download placeholders come with their own subsystem.
     if (!application || HTWorkspaceIsShutDownWhenFinishedTerminating())
+        return refuse(code, HTActivationResultNotNow);
+    // Still being downloaded or installed.
+    if (auto placeholders = HTApplicationPlaceholderController::sharedInstanceIfExists();
+        placeholders && placeholders->placeholderForDisplayID(application->bundleIdentifier()))
         return refuse(code, HTActivationResultNotNow);
     if (application->isAnyTerminationAssertionHeld()) {
         FNLog("Cannot launch %@ while a termination assertion is held on it", application);
