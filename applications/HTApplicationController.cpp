@@ -86,6 +86,7 @@ HTApplicationController::HTApplicationController(ConstructionKey, std::shared_pt
     appLibrary_ = appLibraryObserver_->appLibrary();
     libraryObserver_ = std::make_shared<LibraryObserver>(*this);
     appLibraryObserver_->addApplicationLifecycleObserver(libraryObserver_);
+    _registerServiceDelegates();
     systemAppInfo_ = appLibrary_->installedApplicationWithBundleIdentifier(kSHSystemApplicationBundleIdentifier);
 }
 
