@@ -63,8 +63,29 @@ private:
     HTApplicationController& registry_;
 };
 
+// Answers the restriction controller for the registry that owns both.
+class HTApplicationController::RestrictionDataSource : public HTApplicationRestrictionDataSource {
+public:
+    explicit RestrictionDataSource(HTApplicationController& registry) : registry_(registry) {}
+    std::shared_ptr<HTApplication> applicationWithBundleIdentifier(const std::string& bundleIdentifier) override
+    {
+        return registry_.applicationWithBundleIdentifier(bundleIdentifier);
+    }
+    std::vector<std::shared_ptr<HTApplication>> allApplications() override { return registry_.allApplications(); }
+    std::vector<std::string> allBundleIdentifiers() override { return registry_.allBundleIdentifiers(); }
+    void noteNeedsToRefreshVisiblityOverrides() override { registry_.noteNeedsToRefreshVisiblityOverrides(); }
+    std::set<std::string> bundleIdentifiersWithVisibilityOverrideHidden() override
+    {
+        return registry_.bundleIdentifiersWithVisibilityOverrideHidden();
+    }
+
+private:
+    HTApplicationController& registry_;
+};
+
 HTApplicationController::HTApplicationController(ConstructionKey, std::shared_ptr<SHApplicationLibrary> library)
-    : restrictionController_(std::make_shared<HTApplicationRestrictionController>())
+    : restrictionDataSource_(std::make_shared<RestrictionDataSource>(*this)),
+      restrictionController_(std::make_shared<HTApplicationRestrictionController>(restrictionDataSource_))
 {
     // States arrive on the server's thread. The monitor lives exactly as long as the registry, so
     // finding it alive on the main queue means the registry still is.
@@ -319,6 +340,7 @@ void HTApplicationController::_sendInstalledAppsDidChangeNotification(const Iden
         userInfo.set(HTInstalledApplicationsRemovedBundleIDs, arrayOfIdentifiers(removed));
     if (userInfo.count() == 0)
         return;
+    restrictionController_->noteApplicationIdentifiersDidChangeWithAddedModifiedRemoved(added, modified, removed);
     FNNotificationCenter::defaultCenter()->postNotificationName(HTInstalledApplicationsDidChangeNotification,
                                                                 weak_from_this().lock(), userInfo);
     FNLog("Installed apps did change.\nAdded: %@\nRemoved: %@\nModified: %@", arrayOfIdentifiers(added),
@@ -381,6 +403,18 @@ void HTApplicationController::applicationsDemoted(const Infos& infos)
         removed.insert(info->bundleIdentifier());
     }
     _sendInstalledAppsDidChangeNotification({}, removed, {});
+}
+
+std::set<std::string> HTApplicationController::bundleIdentifiersWithVisibilityOverrideHidden() const
+{
+    // No application declares an icon-visibility override the registry keeps yet.
+    return {};
+}
+
+void HTApplicationController::noteNeedsToRefreshVisiblityOverrides()
+{
+    if (!bundleIdentifiersWithVisibilityOverrideHidden().empty())
+        restrictionController_->noteVisibilityOverridesDidChange();
 }
 
 void HTApplicationController::uninstallApplication(const std::shared_ptr<HTApplication>& application)

@@ -6,6 +6,7 @@
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
 #include "applications/HTApplicationPlaceholderController.h"
+#include "applications/HTApplicationRestrictionController.h"
 #include "applications/HTApplicationInfo.h"
 #include "core/HTDefaults.h"
 #include "core/HTExternalCarrierDefaults.h"
@@ -145,6 +146,9 @@ bool HTWorkspaceActivateApplicationWithActions(const std::shared_ptr<HTApplicati
 
 bool HTWorkspaceIsBundleIdentifierRestricted(const std::string& bundleIdentifier)
 {
+    if (auto registry = HTApplicationController::sharedInstanceIfExists())
+        if (registry->restrictionController()->isApplicationIdentifierRestricted(bundleIdentifier))
+            return true;
     const FNValue disabled = HTDefaults::externalDefaults()->carrierDefaults()->disabledApplicationIDs();
     if (!disabled.isArray())
         return false;

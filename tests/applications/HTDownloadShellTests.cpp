@@ -12,6 +12,7 @@
 #include "iconmodel/HTDownloadingIcon.h"
 #include "iconmodel/HTIconModel.h"
 #include "iconmodel/HTRootFolder.h"
+#include "managedconfig/MNProfileConnection.h"
 #include "stagehand/SHApplicationLibrary.h"
 #include "toolkit/PWTouchInjector.h"
 #include "toolkit/PWWindow.h"
@@ -117,4 +118,43 @@ TEST_F(HTDownloadShellTest, ADownloadAppearsPausesInstallsAndLaunches)
     runTransitions();
     EXPECT_TRUE(application->isRunning());
     EXPECT_FALSE(application->_isNewlyInstalled()) << "the marker goes when the process launches";
+}
+
+// A profile whose maximum rating is below a running application's ends it and keeps it from
+// launching again; an update the user had before is marked recently updated, not new.
+TEST_F(HTDownloadShellTest, RestrictedByRatingTheRunningApplicationIsKilled)
+{
+    const std::string identifier = "com.example.rated";
+    FNValue info = downloadedBundleInfo(identifier, "Rated");
+    info.set("HTRatingRank", 600);
+    SHApplicationLibrary::sharedInstance()->installApplicationForTesting("Rated", info);
+    settle();
+    auto application = HTApplicationController::sharedInstance()->applicationWithBundleIdentifier(identifier);
+    ASSERT_TRUE(application);
+    auto icon = icons->model()->applicationIconForBundleIdentifier(identifier);
+    tap(viewOf(icon));
+    runTransitions();
+    ASSERT_TRUE(application->isRunning());
+
+    MNProfileConnection::sharedConnection()->setEffectiveValueForSetting(FNValue(600), MNFeatureMaximumAppsRating);
+    runTransitions();
+    EXPECT_TRUE(application->isRunning()) << "a rating equal to the maximum is allowed";
+    MNProfileConnection::sharedConnection()->setEffectiveValueForSetting(FNValue(500), MNFeatureMaximumAppsRating);
+    runTransitions();
+    EXPECT_TRUE(log_.contains("Killing com.example.rated because it has been disabled"));
+    EXPECT_FALSE(application->isRunning());
+    EXPECT_FALSE(icons->model()->isIconVisible(icon));
+
+    // The update of an application the user had: recently updated once it is installed.
+    MNProfileConnection::sharedConnection()->setEffectiveValueForSetting(FNValue(), MNFeatureMaximumAppsRating);
+    SHApplicationLibrary::sharedInstance()->beginDownload(
+        {identifier, "Rated", SHApplicationPlaceholderInstallTypeStore, "Rated", downloadedBundleInfo(identifier, "Rated", "2.0"), 2, 1.0});
+    runUntilIdle();
+    advance(3.0);
+    settle();
+    auto updated = HTApplicationController::sharedInstance()->applicationWithBundleIdentifier(identifier);
+    ASSERT_TRUE(updated);
+    EXPECT_TRUE(updated->_isRecentlyUpdated());
+    EXPECT_FALSE(updated->_isNewlyInstalled());
+    EXPECT_FALSE(icons->model()->downloadingIconForBundleIdentifier(identifier));
 }
