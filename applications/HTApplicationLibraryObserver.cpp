@@ -9,6 +9,48 @@
 #include "stagehand/SHWorkspaceEventQueue.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
+
+namespace {
+
+// Runs the work on the main thread and waits for it, as the library's reports do; a block the main
+// queue drops unrun (its reset) ends the wait too, so the library's queue is never held for good.
+void runOnMainAndWait(const std::function<void()>& work)
+{
+    if (FNQueue::main()->isCurrent()) {
+        work();
+        return;
+    }
+    struct Done {
+        std::mutex mutex;
+        std::condition_variable condition;
+        bool done = false;
+    };
+    struct Signal {
+        std::shared_ptr<Done> done;
+        ~Signal()
+        {
+            if (!done)
+                return;
+            std::lock_guard lock(done->mutex);
+            done->done = true;
+            done->condition.notify_all();
+        }
+    };
+    auto done = std::make_shared<Done>();
+    auto signal = std::make_shared<Signal>();
+    signal->done = done;
+    FNQueue::main()->async([&work, signal]() mutable {
+        work();
+        signal.reset();
+    });
+    signal.reset();
+    std::unique_lock lock(done->mutex);
+    done->condition.wait(lock, [&] { return done->done; });
+}
+
+} // namespace
 
 namespace {
 
@@ -101,7 +143,7 @@ void HTApplicationLibraryObserver::cancelPlaceholders(const Placeholders& placeh
 
 void HTApplicationLibraryObserver::applicationLibraryDidAddPlaceholders(SHApplicationLibrary&, const Placeholders& placeholders)
 {
-    FNQueue::main()->sync([&] {
+    runOnMainAndWait([&] {
         for (const auto& placeholder : placeholders)
             placeholdersByBundleID_[placeholder->bundleIdentifier()] = placeholder;
         if (placeholders.empty())
@@ -113,7 +155,7 @@ void HTApplicationLibraryObserver::applicationLibraryDidAddPlaceholders(SHApplic
 
 void HTApplicationLibraryObserver::applicationLibraryDidCancelPlaceholders(SHApplicationLibrary&, const Placeholders& placeholders)
 {
-    FNQueue::main()->sync([&] { cancelPlaceholders(placeholders); });
+    runOnMainAndWait([&] { cancelPlaceholders(placeholders); });
 }
 
 void HTApplicationLibraryObserver::sortApplications(const Infos& infos, Placeholders& installed, Infos& added)
@@ -147,7 +189,7 @@ void HTApplicationLibraryObserver::queueApplicationEvent(const std::string& name
 
 void HTApplicationLibraryObserver::applicationLibraryDidAddApplications(SHApplicationLibrary&, const Infos& infos)
 {
-    FNQueue::main()->sync([&] {
+    runOnMainAndWait([&] {
         Placeholders installed;
         Infos added;
         sortApplications(infos, installed, added);
@@ -160,7 +202,7 @@ void HTApplicationLibraryObserver::applicationLibraryDidReplaceApplicationsWithA
                                                                                            const Infos&,
                                                                                            const Infos& replacements)
 {
-    FNQueue::main()->sync([&] {
+    runOnMainAndWait([&] {
         Placeholders installed;
         Infos modified;
         sortApplications(replacements, installed, modified);
@@ -171,14 +213,14 @@ void HTApplicationLibraryObserver::applicationLibraryDidReplaceApplicationsWithA
 
 void HTApplicationLibraryObserver::applicationLibraryDidRemoveApplications(SHApplicationLibrary&, const Infos& infos)
 {
-    FNQueue::main()->sync([&] {
+    runOnMainAndWait([&] {
         queueApplicationEvent("Applications Removed", {}, infos, &HTApplicationLifecycleObserver::applicationsRemoved);
     });
 }
 
 void HTApplicationLibraryObserver::applicationLibraryDidDemoteApplications(SHApplicationLibrary&, const Infos& infos)
 {
-    FNQueue::main()->sync([&] {
+    runOnMainAndWait([&] {
         queueApplicationEvent("Applications Demoted", {}, infos, &HTApplicationLifecycleObserver::applicationsDemoted);
     });
 }
