@@ -1,6 +1,12 @@
 #include "applications/HTApplication.h"
 
+#include "applications/HTApplicationController.h"
 #include "applications/HTApplicationInfo.h"
+#include "core/HTNotifications.h"
+#include "core/Hearth.h"
+#include "foundation/FNDate.h"
+#include "hearthfoundation/HTFLog.h"
+#include "lockscreen/HTLockScreenManager.h"
 #include "foundation/FNClock.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
@@ -56,9 +62,48 @@ bool HTApplication::isUninstallSupported() const
     return info_ && info_->uninstallCapability() != 0 && !isSystemApplication();
 }
 
+bool HTApplication::isUninstallAllowed() const
+{
+    return !dataStore_ || dataStore_->objectForKey(HTApplicationUninstallAllowedKey).boolValue(true);
+}
+
+void HTApplication::setUninstallAllowed(bool allowed)
+{
+    if (dataStore_)
+        dataStore_->setObjectForKey(FNValue(allowed), HTApplicationUninstallAllowedKey);
+}
+
+FNValue HTApplication::dynamicShortcutItems() const
+{
+    std::lock_guard lock(shortcutItemsMutex_);
+    return dynamicShortcutItems_;
+}
+
+void HTApplication::setDynamicShortcutItems(const FNValue& items)
+{
+    std::lock_guard lock(shortcutItemsMutex_);
+    dynamicShortcutItems_ = items;
+}
+
+bool HTApplication::isRecordingAudio() const
+{
+    auto shell = Hearth::sharedApplicationIfExists();
+    return shell && shell->nowRecordingApp().get() == this;
+}
+
+std::int64_t HTApplication::ratingRank() const
+{
+    return info_ ? info_->infoDictionary()["HTRatingRank"].asInteger().value_or(0) : 0;
+}
+
 FNValue HTApplication::badgeNumberOrString() const
 {
-    return dataStore_ ? dataStore_->objectForKey(HTApplicationBadgeKey) : FNValue();
+    // Only a badge known to be absent saves the read.
+    if (hasBadgeValue_ == 2 || !dataStore_)
+        return FNValue();
+    FNValue badge = dataStore_->objectForKey(HTApplicationBadgeKey);
+    hasBadgeValue_ = badge.isNull() ? 2 : 1;
+    return badge;
 }
 
 void HTApplication::setBadge(const FNValue& badge)
@@ -71,13 +116,105 @@ void HTApplication::setBadge(const FNValue& badge)
     const FNValue current = badgeNumberOrString();
     if (!current.isNull() && current == value)
         return;
-    if (dataStore_) {
-        if (value.isNull())
-            dataStore_->removeObjectForKey(HTApplicationBadgeKey);
-        else
+    if (!value.isNull()) {
+        if (dataStore_)
             dataStore_->setObjectForKey(value, HTApplicationBadgeKey);
+        hasBadgeValue_ = 1;
+    } else {
+        lastBadgeClearTime_ = FNDate::now().timeIntervalSinceReferenceDate;
+        if (dataStore_)
+            dataStore_->removeObjectForKey(HTApplicationBadgeKey);
+        hasBadgeValue_ = 2;
     }
+    if (!current.isNull() && value.isNull() && !isSystemApplication())
+        FNLogDebug("The badge of %@ was cleared; its delivered notifications go with it", bundleIdentifier_);
     _noteIconDataSourceDidChange();
+}
+
+void HTApplication::noteBadgeSetLocally()
+{
+    if (dataStore_ && !badgeHasBeenSetLocally())
+        dataStore_->setObjectForKey(FNValue(true), HTApplicationHasSetBadgeLocally);
+}
+
+bool HTApplication::badgeHasBeenSetLocally() const
+{
+    return dataStore_ && dataStore_->objectForKey(HTApplicationHasSetBadgeLocally).boolValue();
+}
+
+bool HTApplication::_isNewlyInstalled() const
+{
+    if (isSystemApplication() || isInternalApplication())
+        return false;
+    if (isNewlyInstalled_ == 0)
+        isNewlyInstalled_ = dataStore_ && dataStore_->objectForKey(HTApplicationIsNewlyInstalled).boolValue() ? 1 : 2;
+    return isNewlyInstalled_ == 1;
+}
+
+void HTApplication::_setNewlyInstalled(bool flag)
+{
+    if (flag == _isNewlyInstalled() || (flag && (isSystemApplication() || isInternalApplication())))
+        return;
+    if (dataStore_)
+        dataStore_->setObjectForKey(FNValue(flag), HTApplicationIsNewlyInstalled);
+    isNewlyInstalled_ = flag ? 1 : 2;
+    _noteIconDataSourceDidChange();
+}
+
+bool HTApplication::_isRecentlyUpdated() const
+{
+    if (isRecentlyUpdated_ == 0)
+        isRecentlyUpdated_ = dataStore_ && dataStore_->objectForKey(HTApplicationRecentlyUpdated).boolValue() ? 1 : 2;
+    return isRecentlyUpdated_ == 1;
+}
+
+void HTApplication::_setRecentlyUpdated(bool flag)
+{
+    if (flag == _isRecentlyUpdated())
+        return;
+    if (dataStore_)
+        dataStore_->setObjectForKey(FNValue(flag), HTApplicationRecentlyUpdated);
+    isRecentlyUpdated_ = flag ? 1 : 2;
+    if (HTFLogEnabled())
+        FNLog(flag ? "%@ is now recently updated." : "%@ is no longer recently updated.", bundleIdentifier_);
+    _updateRecentlyUpdatedTimer();
+    _noteIconDataSourceDidChange();
+}
+
+void HTApplication::_updateRecentlyUpdatedTimer()
+{
+    if (!_isRecentlyUpdated()) {
+        lockStateObservation_ = nullptr;
+        if (dataStore_)
+            dataStore_->removeObjectForKey(HTApplicationRecentlyUpdatedTimerStartDate);
+        return;
+    }
+    const std::optional<FNDate> start =
+        dataStore_ ? dataStore_->objectForKey(HTApplicationRecentlyUpdatedTimerStartDate).asDate() : std::nullopt;
+    if (!start) {
+        // The period starts at the first unlocked moment after the update.
+        auto lockScreen = HTLockScreenManager::sharedInstanceIfExists();
+        if (lockScreen && !lockScreen->isUILocked() && dataStore_)
+            dataStore_->setObjectForKey(FNValue(FNDate::now()), HTApplicationRecentlyUpdatedTimerStartDate);
+        if (!lockStateObservation_)
+            lockStateObservation_ = FNNotificationCenter::defaultCenter()->addObserverForName(
+                HTDeviceLockStateChangedNotification, nullptr, nullptr,
+                [weakSelf = weak_from_this()](const std::shared_ptr<FNNotification>& notification) {
+                    if (auto self = std::static_pointer_cast<HTApplication>(weakSelf.lock()))
+                        self->_lockStateDidChange(*notification);
+                });
+        return;
+    }
+    if (FNDate::now().timeIntervalSinceDate(*start) >= kRecentlyUpdatedPeriod)
+        _setRecentlyUpdated(false);
+}
+
+void HTApplication::_lockStateDidChange(const FNNotification&)
+{
+    if (_isRecentlyUpdated())
+        _updateRecentlyUpdatedTimer();
+    else
+        lockStateObservation_ = nullptr;
 }
 
 void HTApplication::_noteIconDataSourceDidChange()
@@ -106,7 +243,7 @@ std::shared_ptr<PWImage> HTApplication::iconDefaultImageWithFormat(const std::sh
 
 std::optional<std::string> HTApplication::iconDisplayNameForLocation(const std::shared_ptr<HTLeafIcon>&, int location) const
 {
-    if (isAnyTerminationAssertionHeld())
+    if (isCacheCleaningTerminationAssertionHeld())
         return HTIconLocalizedShellString("CLEANING_ICON_LABEL");
     if (location == HTIconLocationCarDisplay && info_ && !info_->carDisplayName().empty())
         return info_->carDisplayName();
@@ -161,11 +298,7 @@ int HTApplication::iconAccessoryType(const std::shared_ptr<HTLeafIcon>&) const
 
 bool HTApplication::iconIsRecentlyUpdated(const std::shared_ptr<HTLeafIcon>&) const
 {
-    if (!dataStore_)
-        return false;
-    const bool newlyInstalled = !isSystemApplication() && !isInternalApplication() &&
-                                dataStore_->objectForKey(HTApplicationIsNewlyInstalled).boolValue();
-    return newlyInstalled || dataStore_->objectForKey(HTApplicationRecentlyUpdated).boolValue();
+    return _isNewlyInstalled() || _isRecentlyUpdated();
 }
 
 bool HTApplication::iconIsBeta(const std::shared_ptr<HTLeafIcon>&) const
@@ -180,12 +313,8 @@ bool HTApplication::iconSupportsUninstall(const std::shared_ptr<HTLeafIcon>&) co
 
 bool HTApplication::iconCompleteUninstall(const std::shared_ptr<HTLeafIcon>&)
 {
-    prepareForUninstallation();
-    const std::string bundleIdentifier = bundleIdentifier_;
-    SHApplicationLibrary::sharedInstance()->uninstallApplication(bundleIdentifier, [bundleIdentifier](bool removed) {
-        if (!removed)
-            FNLog("Uninstalling %@ failed", bundleIdentifier);
-    });
+    if (auto registry = HTApplicationController::sharedInstanceIfExists())
+        registry->uninstallApplication(std::static_pointer_cast<HTApplication>(shared_from_this()));
     return true;
 }
 

@@ -455,10 +455,35 @@ public:
     HTApplicationIconClass iconClass() const;
     std::optional<std::string> fallbackFolderName() const;
     bool isUninstallSupported() const;
+    // Whether the user may remove it (a profile or another process may say no); kept in the store.
+    bool isUninstallAllowed() const;
+    void setUninstallAllowed(bool allowed);
+    // The shortcut items the application set for itself; any thread.
+    FNValue dynamicShortcutItems() const;
+    void setDynamicShortcutItems(const FNValue& items);
+    // Whether a process of the application records audio now.
+    bool isRecordingAudio() const;
+    // The store's rating of the application (0 when it has none).
+    std::int64_t ratingRank() const;
     // A number or a string; the number 0 and nothing clear the badge; other values are ignored.
     void setBadge(const FNValue& badge);
     FNValue badgeNumberOrString() const;
+    // Seconds since the reference date of the last clearing in this run; 0 before one.
+    double lastBadgeClearTime() const { return lastBadgeClearTime_; }
+    void noteBadgeSetLocally();
+    bool badgeHasBeenSetLocally() const;
     void _noteIconDataSourceDidChange();
+    // The new and updated markers of the icon; both are cleared when the process is about to
+    // launch. Recently updated lasts 48 hours from the first unlocked moment after the update.
+    bool _isNewlyInstalled() const;
+    void _setNewlyInstalled(bool flag);
+    void markNewlyInstalled() { _setNewlyInstalled(true); }
+    bool _isRecentlyUpdated() const;
+    void _setRecentlyUpdated(bool flag);
+    void markRecentlyUpdated() { _setRecentlyUpdated(true); }
+    void _updateRecentlyUpdatedTimer();
+    void _lockStateDidChange(const FNNotification& notification);
+    static constexpr double kRecentlyUpdatedPeriod = 172800;
 
     // HTLeafIconDataSource
     unsigned iconPriority(const std::shared_ptr<HTLeafIcon>& icon) const override;
@@ -549,6 +574,14 @@ private:
     std::int32_t terminationAssertionCount_ = 0;
     std::int32_t cacheCleaningTerminationAssertionCount_ = 0;
     bool uninstalled_ = false;
+    // 0 not read yet, 1 yes (present), 2 no (absent).
+    mutable int hasBadgeValue_ = 0;
+    double lastBadgeClearTime_ = 0;
+    mutable int isNewlyInstalled_ = 0;
+    mutable int isRecentlyUpdated_ = 0;
+    std::shared_ptr<FNNotificationObservation> lockStateObservation_;
+    mutable std::mutex shortcutItemsMutex_;
+    FNValue dynamicShortcutItems_;
     const std::string sandboxPath_;
     const std::string bundleIdentifier_;
     const std::shared_ptr<FNHoldSource> holdSource_ = FNHoldRegistry::addSource("HTApplication", [this](FNHoldReport& report) {

@@ -50,8 +50,8 @@ FNValue arrayOfIdentifiers(const std::set<std::string>& identifiers)
 
 } // namespace
 
-// Hands the library's reports to the registry that owns it, which outlives it.
-class HTApplicationController::LibraryObserver : public SHApplicationLibraryObserver {
+// Hands the library observer's reports to the registry that owns it, which outlives it.
+class HTApplicationController::LibraryObserver : public HTApplicationLifecycleObserver {
 public:
     explicit LibraryObserver(HTApplicationController& registry) : registry_(registry) {}
     void applicationsAdded(const Infos& infos) override { registry_.applicationsAdded(infos); }
@@ -63,8 +63,29 @@ private:
     HTApplicationController& registry_;
 };
 
+// Answers the restriction controller for the registry that owns both.
+class HTApplicationController::RestrictionDataSource : public HTApplicationRestrictionDataSource {
+public:
+    explicit RestrictionDataSource(HTApplicationController& registry) : registry_(registry) {}
+    std::shared_ptr<HTApplication> applicationWithBundleIdentifier(const std::string& bundleIdentifier) override
+    {
+        return registry_.applicationWithBundleIdentifier(bundleIdentifier);
+    }
+    std::vector<std::shared_ptr<HTApplication>> allApplications() override { return registry_.allApplications(); }
+    std::vector<std::string> allBundleIdentifiers() override { return registry_.allBundleIdentifiers(); }
+    void noteNeedsToRefreshVisiblityOverrides() override { registry_.noteNeedsToRefreshVisiblityOverrides(); }
+    std::set<std::string> bundleIdentifiersWithVisibilityOverrideHidden() override
+    {
+        return registry_.bundleIdentifiersWithVisibilityOverrideHidden();
+    }
+
+private:
+    HTApplicationController& registry_;
+};
+
 HTApplicationController::HTApplicationController(ConstructionKey, std::shared_ptr<SHApplicationLibrary> library)
-    : restrictionController_(std::make_shared<HTApplicationRestrictionController>())
+    : restrictionDataSource_(std::make_shared<RestrictionDataSource>(*this)),
+      restrictionController_(std::make_shared<HTApplicationRestrictionController>(restrictionDataSource_))
 {
     // States arrive on the server's thread. The monitor lives exactly as long as the registry, so
     // finding it alive on the main queue means the registry still is.
@@ -79,11 +100,14 @@ HTApplicationController::HTApplicationController(ConstructionKey, std::shared_pt
 
     if (!library) {
         SHApplicationLibrary::setSharedApplicationInfoFactory([] { return std::make_shared<HTApplicationInfo>(); });
-        library = SHApplicationLibrary::sharedInstance();
+        appLibraryObserver_ = HTApplicationLibraryObserver::sharedInstance();
+    } else {
+        appLibraryObserver_ = HTApplicationLibraryObserver::withLibrary(std::move(library));
     }
-    appLibrary_ = std::move(library);
+    appLibrary_ = appLibraryObserver_->appLibrary();
     libraryObserver_ = std::make_shared<LibraryObserver>(*this);
-    appLibrary_->addObserver(libraryObserver_);
+    appLibraryObserver_->addApplicationLifecycleObserver(libraryObserver_);
+    _registerServiceDelegates();
     systemAppInfo_ = appLibrary_->installedApplicationWithBundleIdentifier(kSHSystemApplicationBundleIdentifier);
 }
 
@@ -109,7 +133,7 @@ void HTApplicationController::_finishBooting()
 HTApplicationController::~HTApplicationController()
 {
     appStateMonitor_->invalidate();
-    appLibrary_->removeObserver(libraryObserver_.get());
+    appLibraryObserver_->removeApplicationLifecycleObserver(libraryObserver_.get());
 }
 
 std::shared_ptr<HTApplicationController> HTApplicationController::sharedInstance()
@@ -316,6 +340,7 @@ void HTApplicationController::_sendInstalledAppsDidChangeNotification(const Iden
         userInfo.set(HTInstalledApplicationsRemovedBundleIDs, arrayOfIdentifiers(removed));
     if (userInfo.count() == 0)
         return;
+    restrictionController_->noteApplicationIdentifiersDidChangeWithAddedModifiedRemoved(added, modified, removed);
     FNNotificationCenter::defaultCenter()->postNotificationName(HTInstalledApplicationsDidChangeNotification,
                                                                 weak_from_this().lock(), userInfo);
     FNLog("Installed apps did change.\nAdded: %@\nRemoved: %@\nModified: %@", arrayOfIdentifiers(added),
@@ -378,6 +403,58 @@ void HTApplicationController::applicationsDemoted(const Infos& infos)
         removed.insert(info->bundleIdentifier());
     }
     _sendInstalledAppsDidChangeNotification({}, removed, {});
+}
+
+std::set<std::string> HTApplicationController::bundleIdentifiersWithVisibilityOverrideHidden() const
+{
+    // No application declares an icon-visibility override the registry keeps yet.
+    return {};
+}
+
+void HTApplicationController::noteNeedsToRefreshVisiblityOverrides()
+{
+    if (!bundleIdentifiersWithVisibilityOverrideHidden().empty())
+        restrictionController_->noteVisibilityOverridesDidChange();
+}
+
+void HTApplicationController::uninstallApplication(const std::shared_ptr<HTApplication>& application)
+{
+    if (!application)
+        return;
+    const std::string bundleIdentifier = application->bundleIdentifier();
+    _removeApplicationsFromModelWithBundleIdentifier(bundleIdentifier, false, "User Requested");
+    _sendInstalledAppsDidChangeNotification({}, {bundleIdentifier}, {});
+    {
+        std::lock_guard lock(uninstallsMutex_);
+        uninstallsInFlight_.insert(bundleIdentifier);
+    }
+    // The completion comes on the library's queue; the registry is a process singleton, but a
+    // test's registry may go first.
+    appLibrary_->uninstallApplication(bundleIdentifier, [weakSelf = weak_from_this(), bundleIdentifier](bool removed) {
+        auto self = std::static_pointer_cast<HTApplicationController>(weakSelf.lock());
+        if (!removed)
+            FNLog("Uninstalling %@ failed", bundleIdentifier);
+        if (!self)
+            return;
+        {
+            std::lock_guard lock(self->uninstallsMutex_);
+            if (auto found = self->uninstallsInFlight_.find(bundleIdentifier); found != self->uninstallsInFlight_.end())
+                self->uninstallsInFlight_.erase(found);
+        }
+        self->uninstallsDone_.notify_all();
+    });
+}
+
+bool HTApplicationController::waitForUninstallsToComplete(double bound)
+{
+    std::unique_lock lock(uninstallsMutex_);
+    // A library that never answers must not keep the device from shutting down.
+    const bool done = uninstallsDone_.wait_for(lock, std::chrono::duration<double>(bound),
+                                               [&] { return uninstallsInFlight_.empty(); });
+    if (!done)
+        FNLogError("Uninstalls still not confirmed after %g s, going on without them: %@", bound,
+                   arrayOfIdentifiers(std::set<std::string>(uninstallsInFlight_.begin(), uninstallsInFlight_.end())));
+    return done;
 }
 
 bool HTApplicationController::_loadApplicationWithoutMutatingIconState(const std::string& bundleIdentifier)

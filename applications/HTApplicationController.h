@@ -1,8 +1,9 @@
 #pragma once
 
+#include "applications/HTApplicationLibraryObserver.h"
 #include "foundation/FNObject.h"
-#include "stagehand/SHApplicationLibraryObserver.h"
 
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -33,7 +34,7 @@ inline constexpr const char* HTInstalledApplicationsRemovedBundleIDs = "HTInstal
 // the scene server's application library when made and kept current as the library reports
 // installs, updates and removals, each change announced with the identifiers it added, modified
 // and removed. Lookups are safe from any thread; changes run on the main thread.
-class HTApplicationController : public FNObject, public SHApplicationLibraryObserver {
+class HTApplicationController : public FNObject, public HTApplicationLifecycleObserver {
 public:
     // Loads every application of the library (the shared one, with the shell's information class,
     // when none is given) and consumes the snapshot flags. Made only through withLibrary, so the
@@ -82,7 +83,21 @@ public:
     // Loads (or reloads) what the library knows under the identifier; whether it knew it.
     bool _loadApplicationWithoutMutatingIconState(const std::string& bundleIdentifier);
 
-    // SHApplicationLibraryObserver
+    // The user's uninstall: the application goes at once, its bundle when the library is done.
+    void uninstallApplication(const std::shared_ptr<HTApplication>& application);
+    // Waits until the library confirmed every uninstall asked for, at most the bound in seconds;
+    // answers whether none is left (those still waiting are logged).
+    bool waitForUninstallsToComplete(double bound = kUninstallWaitBound);
+    static constexpr double kUninstallWaitBound = 10.0;
+
+    const std::shared_ptr<HTApplicationLibraryObserver>& appLibraryObserver() const { return appLibraryObserver_; }
+
+    // The restriction controller's data source: the registry's applications and the bundle
+    // identifiers whose icon-visibility override hides them.
+    std::set<std::string> bundleIdentifiersWithVisibilityOverrideHidden() const;
+    void noteNeedsToRefreshVisiblityOverrides();
+
+    // HTApplicationLifecycleObserver
     void applicationsAdded(const Infos& infos) override;
     void applicationsModified(const Infos& infos) override;
     void applicationsRemoved(const Infos& infos) override;
@@ -96,6 +111,11 @@ public:
 
 private:
     class LibraryObserver;
+    // The registry's answers to other processes' services (termination assertions, the
+    // application service, the application server) and to the restriction controller.
+    class ServiceDelegate;
+    class RestrictionDataSource;
+    void _registerServiceDelegates();
     using IdentifierSet = std::set<std::string>;
 
     // The first load and what follows it, once the registry is owned.
@@ -121,8 +141,15 @@ private:
     mutable std::mutex applicationsLock_;
     std::shared_ptr<KLSApplicationStateMonitor> appStateMonitor_;
     bool booting_ = true;
+    std::shared_ptr<HTApplicationLibraryObserver> appLibraryObserver_;
     std::shared_ptr<SHApplicationLibrary> appLibrary_;
     std::shared_ptr<SHApplicationInfo> systemAppInfo_;
     std::shared_ptr<LibraryObserver> libraryObserver_;
-    const std::shared_ptr<HTApplicationRestrictionController> restrictionController_;
+    std::shared_ptr<ServiceDelegate> serviceDelegate_;
+    std::shared_ptr<RestrictionDataSource> restrictionDataSource_;
+    // Uninstalls the library has not confirmed yet, by bundle identifier (any thread).
+    std::mutex uninstallsMutex_;
+    std::condition_variable uninstallsDone_;
+    std::multiset<std::string> uninstallsInFlight_;
+    std::shared_ptr<HTApplicationRestrictionController> restrictionController_;
 };

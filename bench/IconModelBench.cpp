@@ -13,6 +13,8 @@
 #include "iconmodel/HTRootFolderWithDock.h"
 #include "stagehand/SHApplicationLibrary.h"
 
+#include "BenchApplications.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -69,11 +71,7 @@ static void BM_BuildIconModelOf500ApplicationsAnd1000Icons(benchmark::State& sta
     FNTemporaryDevice device;
     FNLogCapture quiet;
     HTApplicationInfo::setEnvironmentForTesting(HTApplicationInfo::Environment{});
-    for (int index = 0; index < kApplications; ++index)
-        device.write(FNFormat("/Applications/App%d.app/Info.plist", index),
-                     FNFormat("<plist version=\"1.0\"><dict><key>FCBundleIdentifier</key><string>com.example.app%d</string>"
-                              "<key>FCBundleDisplayName</key><string>App %d</string></dict></plist>",
-                              index, index));
+    HTBenchWriteApplications(device, kApplications);
     auto library = std::make_shared<SHApplicationLibrary>([] { return std::make_shared<HTApplicationInfo>(); });
     auto registry = HTApplicationController::withLibrary(library);
     auto owner = std::make_shared<BenchOwner>(registry);

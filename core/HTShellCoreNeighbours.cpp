@@ -189,11 +189,6 @@ void HTNeighbourTell(const std::string& subsystemCall)
     record(subsystemCall);
 }
 
-void HTNeighbourModelessSyncBeginMonitoring()
-{
-    record("modelessSync.beginMonitoring");
-}
-
 bool HTNeighbourAssistantSupportedAndEnabled()
 {
     return false;

@@ -84,5 +84,3 @@ void HTNeighbourAnalyticsIncrementCounter(const std::string& key);
 // "telephony.updateTTYIndicator", ...): recorded by that name.
 void HTNeighbourTell(const std::string& subsystemCall);
 
-// Modeless sync.
-void HTNeighbourModelessSyncBeginMonitoring();

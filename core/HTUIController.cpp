@@ -6,6 +6,7 @@
 #include "alerts/HTAlert.h"
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
+#include "applications/HTModelessSyncController.h"
 #include "core/HTCommon.h"
 #include "core/HTDeviceClass.h"
 #include "power/BYBatteryDeviceController.h"
@@ -135,7 +136,7 @@ void HTUIController::_init()
     observe(HTDeviceLockStateChangedNotification,
             [](HTUIController& self, const FNValue& info) { self._deviceLockStateChanged(info); });
 
-    HTNeighbourModelessSyncBeginMonitoring();
+    HTModelessSyncController::sharedInstance()->beginMonitoring();
     // The first folder to open should not wait for its title's images.
     HTFolderTitleTextField::warmupIfNecessary();
 }

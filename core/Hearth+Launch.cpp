@@ -2,6 +2,8 @@
 
 #include "alerts/HTAlertItemsController.h"
 #include "applications/HTApplicationController.h"
+#include "applications/HTApplicationPlaceholderController.h"
+#include "applications/HTApplicationRestrictionController.h"
 #include "core/HTCommon.h"
 #include "foundation/FNThread.h"
 #include "services/HTApplicationServer.h"
@@ -492,6 +494,9 @@ void Hearth::_initializeDeferredItems()
     FNQueue::main()->async([weakSelf] {
         if (!weakSelf.lock())
             return;
+        // Downloads show on the home screen from here on, and restrictions are told.
+        HTApplicationPlaceholderController::sharedInstance();
+        HTApplicationController::sharedInstance()->restrictionController()->beginPostingChanges();
         HTWorkspaceWriteShutdownCookie();
         KNEmitTracePoint(0x2B840030);
     });

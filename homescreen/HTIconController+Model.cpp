@@ -2,6 +2,7 @@
 
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
+#include "applications/HTApplicationPlaceholderController.h"
 #include "core/HTDefaults.h"
 #include "core/HTPlatformController.h"
 #include "foundation/FCNotifyCenter.h"
@@ -210,6 +211,7 @@ void HTIconController::noteDroppedIconDidSettle(const std::shared_ptr<HTIcon>& i
     auto& dropped = droppedIconsAnimatingIntoPlace_;
     if (auto found = std::find(dropped.begin(), dropped.end(), icon); found != dropped.end())
         dropped.erase(found);
+    FNNotificationCenter::defaultCenter()->postNotificationName(HTIconDidFinishDroppingNotification, icon);
     // The relayout held back for the drop runs once the last one is in place.
     if (dropped.empty() && needsRelayout_)
         relayout();
@@ -386,8 +388,8 @@ std::shared_ptr<HTApplication> HTIconController::iconModelApplicationWithBundleI
 
 HTApplicationPlaceholdersByDisplayID HTIconController::placeholdersByDisplayIDForIconModel(HTIconModel&)
 {
-    // No placeholder controller reports downloads yet.
-    return {};
+    auto placeholders = HTApplicationPlaceholderController::sharedInstanceIfExists();
+    return placeholders ? placeholders->placeholdersByDisplayID() : HTApplicationPlaceholdersByDisplayID();
 }
 
 FNIndexPathRef HTIconController::iconModelCustomInsertionIndexPathForIconInRootFolder(

@@ -1,5 +1,7 @@
 #include "homescreen/HTIconController.h"
 
+#include "homescreen/HTFolderController.h"
+#include "homescreen/HTIconListView.h"
 #include "homescreen/HTIconViewMap.h"
 #include "iconmodel/HTFolder.h"
 #include "iconmodel/HTIconListModel.h"
@@ -125,11 +127,33 @@ std::shared_ptr<HTFolder> HTIconController::folderContainingIndexPath(const FNIn
     return relative ? folder : nullptr;
 }
 
+namespace {
+
+// Placement changes the folder models; a page on screen shows the icon placed on it at once, as
+// it would had it been turned to, rather than at the next rebuild of its views.
+void showPlacedIcon(HTIconController& controller, const std::shared_ptr<HTIcon>& icon)
+{
+    const std::shared_ptr<HTFolderController> current = controller._currentFolderController();
+    std::shared_ptr<HTIconListView> list = current ? current->iconListViewContainingIcon(icon) : nullptr;
+    if (const auto root = controller._rootFolderController(); !list && root)
+        if (auto dock = root->dockListView(); dock && dock->containsIcon(icon))
+            list = dock;
+    if (!list || !list->window())
+        return;
+    if (controller.homescreenIconViewMap()->iconViewForIcon(icon))
+        list->layoutIconsNow();
+}
+
+} // namespace
+
 std::shared_ptr<HTIcon> HTIconController::placeIconAtIndexPath(const std::shared_ptr<HTIcon>& icon, const FNIndexPathRef& path)
 {
     FNIndexPathRef relative;
     std::shared_ptr<HTFolder> folder = folderContainingIndexPath(path, relative);
-    return folder ? folder->placeIconAtIndexPath(icon, relative) : nullptr;
+    std::shared_ptr<HTIcon> displaced = folder ? folder->placeIconAtIndexPath(icon, relative) : nullptr;
+    if (folder)
+        showPlacedIcon(*this, icon);
+    return displaced;
 }
 
 std::shared_ptr<HTIcon> HTIconController::insertIconAtIndexPath(const std::shared_ptr<HTIcon>& icon, const FNIndexPathRef& path)
@@ -144,6 +168,8 @@ std::shared_ptr<HTIcon> HTIconController::insertIconAtIndexPath(const std::share
         homescreenIconViewMap()->recycleViewForIcon(overflow);
         overflow->purgeCachedImages();
     }
+    if (overflow != icon)
+        showPlacedIcon(*this, icon);
     return overflow;
 }
 

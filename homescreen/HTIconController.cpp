@@ -1,6 +1,7 @@
 #include "homescreen/HTIconController.h"
 
 #include "applications/HTApplicationController.h"
+#include "applications/HTApplicationRestrictionController.h"
 #include "core/HTDefaults.h"
 #include "core/HTShellCoreNeighbours.h"
 #include "core/HTUIController.h"
@@ -34,6 +35,23 @@
 #include "managedconfig/MNProfileConnection.h"
 #include "toolkit/PWScreen.h"
 #include "wallpaper/HTWallpaperController.h"
+
+namespace {
+
+// Hands the restriction controller's tags to the icon controller while it lives.
+class HTIconControllerRestrictionTags : public HTApplicationRestrictionObserver {
+public:
+    void applicationRestrictionControllerDidUpdateVisibleTagsHiddenTags(HTApplicationRestrictionController&,
+                                                                      const std::set<std::string>& visibleTags,
+                                                                      const std::set<std::string>& hiddenTags) override
+    {
+        if (auto icons = controller.lock())
+            icons->applicationRestrictionControllerDidUpdateVisibleTagsHiddenTags(visibleTags, hiddenTags);
+    }
+    std::weak_ptr<HTIconController> controller;
+};
+
+} // namespace
 
 std::shared_ptr<HTIconController> HTIconController::sharedInstance()
 {
@@ -93,6 +111,10 @@ void HTIconController::init()
         if (!enabled->empty())
             displayIDsWithBadgingEnabled_ = std::move(enabled);
     }
+    static FNProcessWide<HTIconControllerRestrictionTags> restrictionTags;
+    const std::shared_ptr<HTIconControllerRestrictionTags> tags = restrictionTags.get();
+    tags->controller = weak;
+    HTApplicationController::sharedInstance()->restrictionController()->addObserver(tags);
     poObserver_ = std::make_shared<POObserver>();
     poObserver_->setDelegate(std::static_pointer_cast<HTIconController>(shared_from_this()));
     poObserver_->setObserverFeed(POObserver::kFeedSectionInfo);

@@ -103,8 +103,11 @@ void HTDownloadingIcon::completeUninstall()
         return;
     HTLeafIcon::completeUninstall();
     const std::optional<std::string> bundleID = applicationBundleID();
-    if (bundleID && HTApplicationController::sharedInstance()->applicationWithBundleIdentifier(*bundleID))
-        SHApplicationLibrary::sharedInstance()->uninstallApplication(*bundleID, [](bool) {});
+    if (!bundleID)
+        return;
+    auto registry = HTApplicationController::sharedInstance();
+    if (auto application = registry->applicationWithBundleIdentifier(*bundleID))
+        registry->uninstallApplication(application);
 }
 
 std::optional<std::string> HTDownloadingIcon::uninstallAlertBody()

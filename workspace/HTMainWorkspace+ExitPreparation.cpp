@@ -1,5 +1,6 @@
 #include "workspace/HTMainWorkspace.h"
 
+#include "applications/HTApplicationController.h"
 #include "core/Hearth.h"
 #include "device/HTBatteryUsage.h"
 #include "hearthfoundation/HTFLog.h"
@@ -26,6 +27,7 @@ void HTMainWorkspace::_prepareForExit()
     // The next start counts as clean, also after a relaunch.
     HTWorkspaceRemoveShutdownCookie();
     HTNeighbourLogThermalExitIfShowingOverheatUI();
-    HTNeighbourWaitForUninstallsToComplete();
+    if (auto registry = HTApplicationController::sharedInstanceIfExists())
+        registry->waitForUninstallsToComplete();
     HTNeighbourSaveShortcutStoresSynchronously();
 }

@@ -5,6 +5,8 @@
 #include "applications/HTActivationSettings.h"
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
+#include "applications/HTApplicationPlaceholderController.h"
+#include "applications/HTApplicationRestrictionController.h"
 #include "applications/HTApplicationInfo.h"
 #include "core/HTDefaults.h"
 #include "core/HTExternalCarrierDefaults.h"
@@ -144,6 +146,9 @@ bool HTWorkspaceActivateApplicationWithActions(const std::shared_ptr<HTApplicati
 
 bool HTWorkspaceIsBundleIdentifierRestricted(const std::string& bundleIdentifier)
 {
+    if (auto registry = HTApplicationController::sharedInstanceIfExists())
+        if (registry->restrictionController()->isApplicationIdentifierRestricted(bundleIdentifier))
+            return true;
     const FNValue disabled = HTDefaults::externalDefaults()->carrierDefaults()->disabledApplicationIDs();
     if (!disabled.isArray())
         return false;
@@ -166,8 +171,11 @@ bool HTWorkspaceCanLaunchApplication(const std::shared_ptr<HTApplication>& appli
             return refuse(code, HTActivationResultSetupIncomplete);
         }
     }
-    // Download placeholders come with their own subsystem.
     if (!application || HTWorkspaceIsShutDownWhenFinishedTerminating())
+        return refuse(code, HTActivationResultNotNow);
+    // Still being downloaded or installed.
+    if (auto placeholders = HTApplicationPlaceholderController::sharedInstanceIfExists();
+        placeholders && placeholders->placeholderForDisplayID(application->bundleIdentifier()))
         return refuse(code, HTActivationResultNotNow);
     if (application->isAnyTerminationAssertionHeld()) {
         FNLog("Cannot launch %@ while a termination assertion is held on it", application);

@@ -77,8 +77,6 @@ void HTNeighbourReportFailedTestForExitOf(const std::string&) {}
 
 void HTNeighbourLogThermalExitIfShowingOverheatUI() {}
 
-void HTNeighbourWaitForUninstallsToComplete() {}
-
 void HTNeighbourSaveShortcutStoresSynchronously() {}
 
 void HTNeighbourSwitchAppGestureExtendLatchedOrientation() {}

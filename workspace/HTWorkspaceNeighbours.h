@@ -46,10 +46,9 @@ void HTNeighbourRemoveStewardFromSwitcher();
 // No performance test runs, so there is none to report as failed.
 void HTNeighbourReportFailedTestForExitOf(const std::string& bundleIdentifier);
 
-// The rest of the exit preparation: no overheat screen, no user-requested uninstall waiting for
-// the application library and no shortcut stores exist yet, so each step has nothing to do.
+// The rest of the exit preparation: no overheat screen and no shortcut stores exist yet, so each
+// step has nothing to do.
 void HTNeighbourLogThermalExitIfShowingOverheatUI();
-void HTNeighbourWaitForUninstallsToComplete();
 void HTNeighbourSaveShortcutStoresSynchronously();
 
 // The switch-application gesture latches no orientation yet, so there is no expiry to extend.

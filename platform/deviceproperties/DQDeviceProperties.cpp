@@ -1,5 +1,7 @@
 #include "deviceproperties/DQDeviceProperties.h"
 
+#include "deviceproperties/DQQuestionUpdates.h"
+
 #include "foundation/FNFileManager.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNProcessState.h"
@@ -151,9 +153,12 @@ void DQReloadAnswersForTesting()
 
 void DQSetAnswerForTesting(const std::string& key, FNValue value)
 {
-    Service& state = service();
-    std::lock_guard lock(state.mutex);
-    state.overrides[key] = std::move(value);
+    {
+        Service& state = service();
+        std::lock_guard lock(state.mutex);
+        state.overrides[key] = std::move(value);
+    }
+    DQNoteAnswerChanged(key);
 }
 
 std::vector<std::string> DQAskedKeysForTesting()

@@ -18,6 +18,11 @@ inline const std::string MNFeatureAppRemovalAllowed = "allowAppRemoval";
 // A profile that keeps the device in one application, and one that fixes the home-screen layout.
 inline const std::string MNSettingSingleAppMode = "singleAppMode";
 inline const std::string MNSettingEnforcedHomeScreenLayout = "enforcedHomeScreenLayout";
+// What profiles restrict of applications: bundle identifiers refused, the only ones allowed, and
+// the highest rating allowed.
+inline const std::string MNSettingRestrictedAppBundleIDs = "restrictedAppBundleIDs";
+inline const std::string MNSettingWhitelistedAppBundleIDs = "whitelistedAppBundleIDs";
+inline const std::string MNFeatureMaximumAppsRating = "ratingApps";
 inline const std::string MNEffectiveSettingsChangedNotification = "MNEffectiveSettingsChangedNotification";
 
 class MNProfileConnection;

@@ -1,11 +1,13 @@
 #include "stagehand/SHApplicationLibrary.h"
 
 #include "foundation/FNBundle.h"
+#include "foundation/FNCancellable.h"
 #include "foundation/FNDevice.h"
 #include "foundation/FNFileManager.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNProcessState.h"
 #include "foundation/FNPropertyListSerialization.h"
+#include "foundation/FNQueue.h"
 #include "stagehand/SHApplicationInfo.h"
 #include "stagehand/SHApplicationLoad.h"
 
@@ -28,11 +30,28 @@ const FNProcessStateReset kResetSharedLibrary([] {
     FNProcessState::retire(std::move(dropped));
 });
 
+// One queue for every library of the process, never ended: a report waiting on the main thread
+// must not hold up a library that goes meanwhile.
+const std::shared_ptr<FNQueue>& libraryQueue()
+{
+    static auto* queue = new std::shared_ptr<FNQueue>(FNQueue::serial("com.varnel.stagehand.applicationlibrary"));
+    return *queue;
+}
+
 } // namespace
 
+struct SHApplicationLibrary::Download {
+    SHApplicationDownload script;
+    std::shared_ptr<SHApplicationPlaceholder> placeholder;
+    int stepsDone = 0;
+    bool stopped = false;
+    std::shared_ptr<FNCancellable> timer;
+};
+
 SHApplicationLibrary::SHApplicationLibrary(SHApplicationInfoFactory factory)
-    : factory_(std::move(factory)), applications_(readInstalledApplications())
+    : factory_(std::move(factory)), queue_(libraryQueue())
 {
+    applications_ = readInstalledApplications();
 }
 
 std::shared_ptr<SHApplicationLibrary> SHApplicationLibrary::sharedInstance()
@@ -69,7 +88,7 @@ void SHApplicationLibrary::_setInfoFactory(SHApplicationInfoFactory factory)
     }
     // Whoever holds the old information objects gets the new ones as changed.
     if (!previous.empty() || !current.empty())
-        notify({}, current, {});
+        notify({}, previous, current, {});
 }
 
 void SHApplicationLibrary::resetSharedInstanceForTesting()
@@ -81,9 +100,11 @@ void SHApplicationLibrary::resetSharedInstanceForTesting()
 SHApplicationLibrary::Infos SHApplicationLibrary::readInstalledApplications() const
 {
     SHApplicationInfoFactory factory;
+    std::set<std::string> demoted;
     {
         std::lock_guard lock(mutex_);
         factory = factory_;
+        demoted = demoted_;
     }
     // What every bundle shares is read once per load.
     auto shared = std::make_shared<SHApplicationLoad>();
@@ -110,7 +131,7 @@ SHApplicationLibrary::Infos SHApplicationLibrary::readInstalledApplications() co
             continue;
         // What is no bundle folder has no information file either, and is left out when that is read.
         auto info = load(std::make_shared<FNBundle>(FNPathByAppendingComponent(directory, name)));
-        if (!info)
+        if (!info || demoted.contains(info->bundleIdentifier()))
             continue;
         if (shell && info->bundleIdentifier() == shell->bundleIdentifier()) {
             FNLog("Application library: %@ claims the identifier %@ of the shell; it is left out", info->bundleURL(),
@@ -164,7 +185,7 @@ void SHApplicationLibrary::removeObserver(const SHApplicationLibraryObserver* ob
 void SHApplicationLibrary::rescan()
 {
     Infos current = readInstalledApplications();
-    Infos removed, modified, added;
+    Infos removed, replaced, modified, added;
     {
         std::lock_guard lock(mutex_);
         const auto find = [](const Infos& infos, const std::string& identifier) {
@@ -178,43 +199,93 @@ void SHApplicationLibrary::rescan()
         // An unchanged application keeps its information object.
         for (auto& info : current) {
             if (auto previous = find(applications_, info->bundleIdentifier())) {
-                if (previous->isSameInstallationAs(*info))
+                if (previous->isSameInstallationAs(*info)) {
                     info = previous;
-                else
+                } else {
+                    replaced.push_back(previous);
                     modified.push_back(info);
+                }
             } else {
                 added.push_back(info);
             }
         }
         applications_ = std::move(current);
     }
-    notify(removed, modified, added);
+    notify(removed, replaced, modified, added);
 }
 
-void SHApplicationLibrary::notify(const Infos& removed, const Infos& modified, const Infos& added)
+void SHApplicationLibrary::tellObservers(std::function<void(SHApplicationLibraryObserver&, SHApplicationLibrary&)> tell)
 {
-    for (const auto& observer : observers_.allObjects()) {
-        if (!removed.empty())
-            observer->applicationsRemoved(removed);
-        if (!modified.empty())
-            observer->applicationsModified(modified);
-        if (!added.empty())
-            observer->applicationsAdded(added);
+    auto library = std::static_pointer_cast<SHApplicationLibrary>(weak_from_this().lock());
+    if (!library) {
+        // A library no shared pointer owns (one a test keeps on its stack) has no life past the
+        // call to lend its queue: it reports on the calling thread.
+        for (const auto& observer : observers_.allObjects())
+            tell(*observer, *this);
+        return;
     }
+    // Those observing when the change happened hear of it, not those who come before it is told.
+    std::vector<std::weak_ptr<SHApplicationLibraryObserver>> observers;
+    for (const auto& observer : observers_.allObjects())
+        observers.push_back(observer);
+    // The library lives at least until its reports are out.
+    queue_->async([library, observers = std::move(observers), tell = std::move(tell)] {
+        for (const auto& weakObserver : observers)
+            if (auto observer = weakObserver.lock())
+                tell(*observer, *library);
+    });
+}
+
+void SHApplicationLibrary::notify(const Infos& removed, const Infos& replaced, const Infos& modified, const Infos& added)
+{
+    if (removed.empty() && modified.empty() && added.empty())
+        return;
+    tellObservers([removed, replaced, modified, added](SHApplicationLibraryObserver& observer, SHApplicationLibrary& library) {
+        if (!removed.empty())
+            observer.applicationLibraryDidRemoveApplications(library, removed);
+        if (!modified.empty())
+            observer.applicationLibraryDidReplaceApplicationsWithApplications(library, replaced, modified);
+        if (!added.empty())
+            observer.applicationLibraryDidAddApplications(library, added);
+    });
 }
 
 void SHApplicationLibrary::uninstallApplication(const std::string& bundleIdentifier,
                                                 const std::function<void(bool)>& completion)
 {
-    auto info = installedApplicationWithBundleIdentifier(bundleIdentifier);
-    // The shell's own bundle is not the library's to remove.
-    const bool removable = info && info->bundleURL() != FNBundle::mainBundle()->bundlePath();
-    if (removable) {
-        FNFileManager::defaultManager()->removeItemAtPath(info->bundleURL());
-        rescan();
+    queue_->async([library = std::static_pointer_cast<SHApplicationLibrary>(shared_from_this()), bundleIdentifier,
+                   completion] {
+        auto info = library->installedApplicationWithBundleIdentifier(bundleIdentifier);
+        // The shell's own bundle is not the library's to remove.
+        const bool removable = info && info->bundleURL() != FNBundle::mainBundle()->bundlePath();
+        if (removable) {
+            FNFileManager::defaultManager()->removeItemAtPath(info->bundleURL());
+            library->rescan();
+        }
+        // After the removal's report, which is queued behind this block.
+        library->queue_->async([completion, removable] {
+            if (completion)
+                completion(removable);
+        });
+    });
+}
+
+void SHApplicationLibrary::demoteApplication(const std::string& bundleIdentifier)
+{
+    Infos demoted;
+    {
+        std::lock_guard lock(mutex_);
+        demoted_.insert(bundleIdentifier);
+        auto found = std::find_if(applications_.begin(), applications_.end(),
+                                  [&](const auto& info) { return info->bundleIdentifier() == bundleIdentifier; });
+        if (found == applications_.end())
+            return;
+        demoted.push_back(*found);
+        applications_.erase(found);
     }
-    if (completion)
-        completion(removable);
+    tellObservers([demoted](SHApplicationLibraryObserver& observer, SHApplicationLibrary& library) {
+        observer.applicationLibraryDidDemoteApplications(library, demoted);
+    });
 }
 
 void SHApplicationLibrary::installApplicationForTesting(const std::string& folderName, const FNValue& infoDictionary)
@@ -231,4 +302,206 @@ void SHApplicationLibrary::removeApplicationForTesting(const std::string& bundle
     if (auto info = installedApplicationWithBundleIdentifier(bundleIdentifier))
         FNFileManager::defaultManager()->removeItemAtPath(info->bundleURL());
     rescan();
+}
+
+// Placeholders and downloads.
+
+std::vector<std::shared_ptr<SHApplicationPlaceholder>> SHApplicationLibrary::allPlaceholders() const
+{
+    std::lock_guard lock(mutex_);
+    return placeholders_;
+}
+
+std::shared_ptr<SHApplicationPlaceholder>
+SHApplicationLibrary::placeholderWithBundleIdentifier(const std::string& bundleIdentifier) const
+{
+    std::lock_guard lock(mutex_);
+    auto found = std::find_if(placeholders_.begin(), placeholders_.end(),
+                              [&](const auto& placeholder) { return placeholder->bundleIdentifier() == bundleIdentifier; });
+    return found == placeholders_.end() ? nullptr : *found;
+}
+
+std::shared_ptr<SHApplicationPlaceholder> SHApplicationLibrary::addPlaceholder(const std::string& bundleIdentifier,
+                                                                               const std::string& displayName,
+                                                                               std::uint32_t installType)
+{
+    auto placeholder = std::make_shared<SHApplicationPlaceholder>(bundleIdentifier, displayName, installType);
+    placeholder->setRequestHandler(
+        [weakLibrary = std::weak_ptr(std::static_pointer_cast<SHApplicationLibrary>(shared_from_this()))](
+            const std::shared_ptr<SHApplicationPlaceholder>& target, SHApplicationPlaceholder::Request request) {
+            if (auto library = weakLibrary.lock())
+                library->handlePlaceholderRequest(target, request);
+        });
+    {
+        std::lock_guard lock(mutex_);
+        std::erase_if(placeholders_, [&](const auto& held) { return held->isEqual(*placeholder); });
+        placeholders_.push_back(placeholder);
+    }
+    FNLog("Application library: placeholder for %@ (%@, install type %u)", bundleIdentifier, displayName, installType);
+    tellObservers([placeholder](SHApplicationLibraryObserver& observer, SHApplicationLibrary& library) {
+        observer.applicationLibraryDidAddPlaceholders(library, {placeholder});
+    });
+    return placeholder;
+}
+
+void SHApplicationLibrary::cancelPlaceholder(const std::string& bundleIdentifier)
+{
+    std::shared_ptr<SHApplicationPlaceholder> cancelled;
+    std::shared_ptr<Download> download;
+    {
+        std::lock_guard lock(mutex_);
+        auto found = std::find_if(placeholders_.begin(), placeholders_.end(),
+                                  [&](const auto& held) { return held->bundleIdentifier() == bundleIdentifier; });
+        if (found == placeholders_.end())
+            return;
+        cancelled = *found;
+        placeholders_.erase(found);
+        if (auto running = downloads_.find(bundleIdentifier); running != downloads_.end()) {
+            download = running->second;
+            downloads_.erase(running);
+        }
+    }
+    if (download && download->timer)
+        download->timer->cancel();
+    FNLog("Application library: the download of %@ is cancelled", bundleIdentifier);
+    tellObservers([cancelled](SHApplicationLibraryObserver& observer, SHApplicationLibrary& library) {
+        observer.applicationLibraryDidCancelPlaceholders(library, {cancelled});
+    });
+    updateNetworkUsage();
+}
+
+void SHApplicationLibrary::finishPlaceholder(const std::string& bundleIdentifier, const std::string& folderName,
+                                             const FNValue& infoDictionary)
+{
+    {
+        std::lock_guard lock(mutex_);
+        std::erase_if(placeholders_, [&](const auto& held) { return held->bundleIdentifier() == bundleIdentifier; });
+        downloads_.erase(bundleIdentifier);
+        demoted_.erase(bundleIdentifier);
+    }
+    installApplicationForTesting(folderName, infoDictionary);
+    updateNetworkUsage();
+}
+
+std::shared_ptr<SHApplicationPlaceholder> SHApplicationLibrary::beginDownload(const SHApplicationDownload& script)
+{
+    auto download = std::make_shared<Download>();
+    download->script = script;
+    download->script.steps = std::max(1, script.steps);
+    download->placeholder = addPlaceholder(script.bundleIdentifier, script.displayName, script.installType);
+    {
+        std::lock_guard lock(mutex_);
+        downloads_[script.bundleIdentifier] = download;
+    }
+    scheduleDownloadStep(script.bundleIdentifier);
+    updateNetworkUsage();
+    return download->placeholder;
+}
+
+void SHApplicationLibrary::scheduleDownloadStep(const std::string& bundleIdentifier)
+{
+    std::lock_guard lock(mutex_);
+    auto found = downloads_.find(bundleIdentifier);
+    if (found == downloads_.end())
+        return;
+    found->second->stopped = false;
+    found->second->timer = FNQueue::main()->asyncAfter(
+        found->second->script.stepInterval,
+        [weakLibrary = std::weak_ptr(std::static_pointer_cast<SHApplicationLibrary>(shared_from_this())), bundleIdentifier] {
+            if (auto library = weakLibrary.lock())
+                library->playDownloadStep(bundleIdentifier);
+        });
+}
+
+void SHApplicationLibrary::playDownloadStep(const std::string& bundleIdentifier)
+{
+    std::shared_ptr<Download> download;
+    {
+        std::lock_guard lock(mutex_);
+        auto found = downloads_.find(bundleIdentifier);
+        if (found == downloads_.end() || found->second->stopped)
+            return;
+        download = found->second;
+    }
+    const SHApplicationDownload& script = download->script;
+    SHApplicationPlaceholder& placeholder = *download->placeholder;
+    if (download->stepsDone >= script.steps) {
+        finishPlaceholder(bundleIdentifier, script.folderName, script.infoDictionary);
+        return;
+    }
+    const double next = double(download->stepsDone + 1) / script.steps;
+    if (next > script.failsAt) {
+        download->stopped = true;
+        placeholder.setInstallState(SHApplicationPlaceholderInstallStateFailed);
+        updateNetworkUsage();
+        return;
+    }
+    ++download->stepsDone;
+    placeholder.setInstallState(SHApplicationPlaceholderInstallStateDownloading);
+    placeholder.setPercentComplete(next);
+    if (download->stepsDone == script.steps) {
+        placeholder.setPausable(false);
+        placeholder.setCancellable(false);
+        placeholder.setInstallPhase(SHApplicationPlaceholderInstallPhaseInstalling);
+    }
+    scheduleDownloadStep(bundleIdentifier);
+}
+
+void SHApplicationLibrary::handlePlaceholderRequest(const std::shared_ptr<SHApplicationPlaceholder>& placeholder,
+                                                    SHApplicationPlaceholder::Request request)
+{
+    const std::string& bundleIdentifier = placeholder->bundleIdentifier();
+    if (request == SHApplicationPlaceholder::Request::Cancel) {
+        if (placeholder->isCancellable())
+            cancelPlaceholder(bundleIdentifier);
+        return;
+    }
+    std::shared_ptr<Download> download;
+    {
+        std::lock_guard lock(mutex_);
+        if (auto found = downloads_.find(bundleIdentifier); found != downloads_.end())
+            download = found->second;
+    }
+    if (!download)
+        return;
+    if (request == SHApplicationPlaceholder::Request::Pause) {
+        if (download->stopped || !placeholder->isPausable())
+            return;
+        download->stopped = true;
+        if (download->timer)
+            download->timer->cancel();
+        placeholder->setInstallState(SHApplicationPlaceholderInstallStatePaused);
+    } else {
+        // Prioritizing resumes a paused download and retries a failed one.
+        if (!download->stopped)
+            return;
+        if (placeholder->installState() == SHApplicationPlaceholderInstallStateFailed)
+            download->script.failsAt = 2.0;
+        placeholder->setInstallState(download->stepsDone > 0 ? SHApplicationPlaceholderInstallStateDownloading
+                                                             : SHApplicationPlaceholderInstallStateWaiting);
+        scheduleDownloadStep(bundleIdentifier);
+    }
+    updateNetworkUsage();
+}
+
+bool SHApplicationLibrary::isUsingNetwork() const
+{
+    std::lock_guard lock(mutex_);
+    return usingNetwork_;
+}
+
+void SHApplicationLibrary::updateNetworkUsage()
+{
+    bool changed = false, using_ = false;
+    {
+        std::lock_guard lock(mutex_);
+        for (const auto& [identifier, download] : downloads_)
+            using_ = using_ || !download->stopped;
+        changed = using_ != usingNetwork_;
+        usingNetwork_ = using_;
+    }
+    if (changed)
+        tellObservers([using_](SHApplicationLibraryObserver& observer, SHApplicationLibrary& library) {
+            observer.applicationLibraryNetworkUsageDidChange(library, using_);
+        });
 }

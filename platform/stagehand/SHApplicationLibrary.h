@@ -4,23 +4,45 @@
 #include "foundation/FNValue.h"
 #include "foundation/FNWeakCollection.h"
 #include "stagehand/SHApplicationLibraryObserver.h"
+#include "stagehand/SHApplicationPlaceholder.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
+class FNCancellable;
+class FNQueue;
 class SHApplicationInfo;
 
 // Makes the information object of one application; the shell names its own subclass.
 using SHApplicationInfoFactory = std::function<std::shared_ptr<SHApplicationInfo>()>;
 
+// A download the installer plays on the main run loop (so on the virtual clock in tests): its
+// placeholder waits, then gains a step of progress every interval, installs (phase 1) and at last
+// becomes the application whose bundle the information describes.
+struct SHApplicationDownload {
+    std::string bundleIdentifier;
+    std::string displayName;
+    std::uint32_t installType = SHApplicationPlaceholderInstallTypeStoreNew;
+    // The bundle's folder name (without ".app") and its information.
+    std::string folderName;
+    FNValue infoDictionary;
+    int steps = 4;
+    double stepInterval = 1.0;
+    // Progress stops there and the download fails (state 4); at or above 1, it never fails.
+    double failsAt = 2.0;
+};
+
 // The applications installed on the device: every bundle in "/Applications" whose information
-// loads, and the shell's own bundle. It reads the folder when made and again on a rescan, telling
-// its observers what was added, changed or removed since. A bundle whose information is bad is
-// left out with a log line; the others still load.
+// loads, and the shell's own bundle, and the placeholders of those being downloaded. It reads the
+// folder when made and again on a rescan, telling its observers on a queue of its own what was
+// added, changed, removed or demoted since, and which placeholders came or were cancelled. A
+// bundle whose information is bad is left out with a log line; the others still load.
 class SHApplicationLibrary : public FNObject {
 public:
     explicit SHApplicationLibrary(SHApplicationInfoFactory factory = {});
@@ -38,6 +60,10 @@ public:
     std::vector<std::shared_ptr<SHApplicationInfo>> allInstalledApplications() const;
     std::shared_ptr<SHApplicationInfo> installedApplicationWithBundleIdentifier(const std::string& bundleIdentifier) const;
 
+    // The placeholders of applications being downloaded, in the order they came.
+    std::vector<std::shared_ptr<SHApplicationPlaceholder>> allPlaceholders() const;
+    std::shared_ptr<SHApplicationPlaceholder> placeholderWithBundleIdentifier(const std::string& bundleIdentifier) const;
+
     void addObserver(const std::shared_ptr<SHApplicationLibraryObserver>& observer);
     void removeObserver(const SHApplicationLibraryObserver* observer);
 
@@ -45,9 +71,24 @@ public:
     // then modified, then added. On the calling thread.
     void rescan();
 
-    // Removes the application's bundle; the completion runs once the removal is done, with whether
-    // it was installed. The observers hear of the removal first.
+    // Removes the application's bundle on the library's queue; the completion runs there once the
+    // removal is done, with whether it was installed. The observers hear of the removal first.
     void uninstallApplication(const std::string& bundleIdentifier, const std::function<void(bool)>& completion);
+    // Keeps the bundle but offers it no longer as an application; the observers hear of it.
+    void demoteApplication(const std::string& bundleIdentifier);
+
+    // The installer's side, as the store and the sync with a computer drive it.
+    // A placeholder for the application (again, if one exists: the observers hear of it as added).
+    std::shared_ptr<SHApplicationPlaceholder> addPlaceholder(const std::string& bundleIdentifier,
+                                                             const std::string& displayName, std::uint32_t installType);
+    // Drops the placeholder and its download; the observers hear of it as cancelled.
+    void cancelPlaceholder(const std::string& bundleIdentifier);
+    // Writes the bundle and drops the placeholder: the observers hear of an added application.
+    void finishPlaceholder(const std::string& bundleIdentifier, const std::string& folderName, const FNValue& infoDictionary);
+    // Plays the download (a placeholder at once, its steps on the main run loop); the
+    // placeholder's pause and prioritize requests stop and resume it, cancel ends it.
+    std::shared_ptr<SHApplicationPlaceholder> beginDownload(const SHApplicationDownload& download);
+    bool isUsingNetwork() const;
 
     // Writes a bundle with the information into "/Applications/<name>.app" and rescans.
     void installApplicationForTesting(const std::string& folderName, const FNValue& infoDictionary);
@@ -56,13 +97,28 @@ public:
 
 private:
     using Infos = SHApplicationLibraryObserver::Infos;
+    using Placeholders = SHApplicationLibraryObserver::Placeholders;
+    struct Download;
     Infos readInstalledApplications() const;
     // Replaces the information class and reads every application again with it.
     void _setInfoFactory(SHApplicationInfoFactory factory);
-    void notify(const Infos& removed, const Infos& modified, const Infos& added);
+    // Replaced: the information each modified one had before.
+    void notify(const Infos& removed, const Infos& replaced, const Infos& modified, const Infos& added);
+    // On the library's queue, to every observer.
+    void tellObservers(std::function<void(SHApplicationLibraryObserver&, SHApplicationLibrary&)> tell);
+    void handlePlaceholderRequest(const std::shared_ptr<SHApplicationPlaceholder>& placeholder,
+                                  SHApplicationPlaceholder::Request request);
+    void scheduleDownloadStep(const std::string& bundleIdentifier);
+    void playDownloadStep(const std::string& bundleIdentifier);
+    void updateNetworkUsage();
 
     SHApplicationInfoFactory factory_;
     mutable std::mutex mutex_;
     Infos applications_;
+    std::set<std::string> demoted_;
+    Placeholders placeholders_;
+    std::map<std::string, std::shared_ptr<Download>> downloads_;
+    bool usingNetwork_ = false;
+    const std::shared_ptr<FNQueue> queue_;
     FNWeakCollection<SHApplicationLibraryObserver> observers_;
 };

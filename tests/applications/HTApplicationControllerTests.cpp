@@ -2,6 +2,7 @@
 #include "applications/HTApplicationController.h"
 #include "applications/HTApplicationInfo.h"
 #include "foundation/FNNotificationCenter.h"
+#include "foundation/FNRunLoopTesting.h"
 #include "stagehand/SHApplicationLibrary.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNLog.h"
@@ -90,10 +91,14 @@ TEST(HTApplicationController, FollowsTheLibrarysChanges)
     auto first = registry->applicationWithBundleIdentifier("com.example.a");
     ASSERT_NE(first, nullptr);
 
+    // Each report reaches the registry from the library's queue through the main thread.
     library->installApplicationForTesting("B", FNValue::dictionary({{"FCBundleIdentifier", "com.example.b"}}));
+    FNRunLoopTesting::runUntilIdleForTesting();
     library->installApplicationForTesting(
         "A", FNValue::dictionary({{"FCBundleIdentifier", "com.example.a"}, {"FCBundleVersion", "2"}}));
+    FNRunLoopTesting::runUntilIdleForTesting();
     library->removeApplicationForTesting("com.example.b");
+    FNRunLoopTesting::runUntilIdleForTesting();
     ASSERT_EQ(changes.size(), 3u);
     EXPECT_EQ(changes[0], FNValue::dictionary({{HTInstalledApplicationsAddedBundleIDs, FNValue::array({"com.example.b"})}}));
     EXPECT_EQ(changes[1],

@@ -2,6 +2,7 @@
 
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationPlaceholder.h"
+#include "support/HTPlaceholderSupport.h"
 #include "foundation/FNClock.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNRunLoopTesting.h"
@@ -160,7 +161,7 @@ TEST_F(HTIconListLayoutTest, DelegateOwnsTheViewsWhileSet)
 TEST_F(HTIconListLayoutTest, FinishedDownloadKeepsItsView)
 {
     auto application = std::make_shared<HTApplication>("com.example.game", "");
-    auto placeholder = std::make_shared<HTApplicationPlaceholder>("com.example.game", "Game");
+    auto placeholder = placeholderFor("com.example.game", "Game");
     auto downloading = HTDownloadingIcon::withApplicationPlaceholder(placeholder);
     list_->placeIconAtIndexMoveNowPop(downloading, 2, true, false);
     auto downloadingView = map_->mappedIconViewForIcon(downloading);

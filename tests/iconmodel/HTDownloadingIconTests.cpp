@@ -3,6 +3,7 @@
 #include "HTIconTestSupport.h"
 
 #include "applications/HTApplicationPlaceholder.h"
+#include "support/HTPlaceholderSupport.h"
 #include "tessera/TZBitmap.h"
 #include "toolkit/PWBitmapImage.h"
 
@@ -12,7 +13,7 @@ namespace {
 
 class HTDownloadingIconTest : public HTIconTestCase {
 protected:
-    std::shared_ptr<HTApplicationPlaceholder> placeholder = std::make_shared<HTApplicationPlaceholder>("a.b", "Alpha");
+    std::shared_ptr<HTApplicationPlaceholder> placeholder = placeholderFor("a.b", "Alpha");
     std::shared_ptr<HTDownloadingIcon> icon = HTDownloadingIcon::withApplicationPlaceholder(placeholder);
 };
 
@@ -42,27 +43,44 @@ TEST_F(HTDownloadingIconTest, SwappingPlaceholders)
     icon->addObserver(observer);
     icon->setApplicationPlaceholder(placeholder);
     EXPECT_TRUE(observer->events.empty());
-    auto next = std::make_shared<HTApplicationPlaceholder>("a.b", "Alpha");
+    auto next = placeholderFor("a.b", "Alpha");
     icon->setApplicationPlaceholder(next);
     EXPECT_EQ(icon->activeDataSource(), next);
     EXPECT_EQ(icon->dataSources().size(), 1u);
     EXPECT_EQ(icon->appPlaceholder(), next);
 }
 
-// The tap pauses and resumes; the progress follows the placeholder; a cancelled download detaches.
+// The progress follows the installer's placeholder; a tap while it downloads asks the installer
+// to pause, a tap while paused to resume; cancelling asks the installer, and only the end of the
+// placeholder detaches it.
 TEST_F(HTDownloadingIconTest, ProgressTapAndCancel)
 {
+    std::vector<SHApplicationPlaceholder::Request> requests;
+    const auto& proxy = placeholder->placeholderProxy();
+    proxy->setRequestHandler([&](const auto& target, SHApplicationPlaceholder::Request request) {
+        requests.push_back(request);
+        if (request == SHApplicationPlaceholder::Request::Pause)
+            target->setInstallState(SHApplicationPlaceholderInstallStatePaused);
+        if (request == SHApplicationPlaceholder::Request::Prioritize)
+            target->setInstallState(SHApplicationPlaceholderInstallStateDownloading);
+    });
     EXPECT_EQ(icon->progressState(), HTIconProgressStatePending);
-    placeholder->setFractionCompleted(0.25);
+    setProgress(placeholder, 0.25);
     EXPECT_EQ(icon->progressState(), HTIconProgressStateProgressing);
     EXPECT_FLOAT_EQ(icon->progressPercent(), 0.25f);
     EXPECT_EQ(icon->displayName(), "Loading\u2026");
     icon->launchFromLocationContext(HTIconLocationHomeScreen, FNValue());
+    FNRunLoopTesting::runUntilIdleForTesting();
     EXPECT_TRUE(icon->progressIsPaused());
     EXPECT_EQ(icon->displayName(), "Paused");
     icon->launchFromLocationContext(HTIconLocationHomeScreen, FNValue());
+    FNRunLoopTesting::runUntilIdleForTesting();
     EXPECT_FALSE(icon->progressIsPaused());
     icon->cancelDownload();
+    EXPECT_EQ(requests, (std::vector{SHApplicationPlaceholder::Request::Pause, SHApplicationPlaceholder::Request::Prioritize,
+                                     SHApplicationPlaceholder::Request::Cancel}));
+    EXPECT_EQ(icon->activeDataSource(), placeholder);
+    placeholder->invalidate();
     EXPECT_FALSE(icon->activeDataSource());
 }
 
@@ -76,7 +94,7 @@ TEST_F(HTDownloadingIconTest, CopiesAndUninstall)
     EXPECT_TRUE(copy->uninstalledByUser());
     EXPECT_EQ(copy->appPlaceholder(), placeholder);
 
-    auto other = HTDownloadingIcon::withApplicationPlaceholder(std::make_shared<HTApplicationPlaceholder>("c.d", "C"));
+    auto other = HTDownloadingIcon::withApplicationPlaceholder(placeholderFor("c.d", "C"));
     other->setUninstalled();
     other->completeUninstall();
     EXPECT_TRUE(other->dataSourceAtUninstallation()) << "nothing ran for an icon the user did not delete";

@@ -3,6 +3,7 @@
 #include "HTIconTestSupport.h"
 
 #include "applications/HTApplicationPlaceholder.h"
+#include "support/HTPlaceholderSupport.h"
 #include "foundation/FNNotificationCenter.h"
 #include "homescreen/HTIconController.h"
 #include "homescreen/HTIconGridImage.h"
@@ -115,11 +116,11 @@ TEST_F(HTFolderIconTest, BadgesFollowChanges)
 // shows nothing.
 TEST_F(HTFolderIconTest, AggregatedDownloadProgress)
 {
-    auto downloading = std::make_shared<HTApplicationPlaceholder>("com.example.a", "A");
-    downloading->setFractionCompleted(0.4);
+    auto downloading = placeholderFor("com.example.a", "A");
+    setProgress(downloading, 0.4);
     auto downloadIcon = HTDownloadingIcon::withApplicationPlaceholder(downloading);
     folder->addIcon(downloadIcon);
-    auto finished = std::make_shared<HTApplicationPlaceholder>("com.example.b", "B");
+    auto finished = placeholderFor("com.example.b", "B");
     folder->addIcon(HTLeafIcon::withLeafIdentifierApplicationBundleID("com.example.b", "com.example.b"));
     EXPECT_EQ(folderIcon->progressState(), HTIconProgressStateProgressing);
     EXPECT_FLOAT_EQ(folderIcon->progressPercent(), 0.4f);
@@ -137,7 +138,7 @@ TEST_F(HTFolderIconTest, AggregatedDownloadProgress)
     auto waitingFolder = HTFolder::create(3, 16);
     auto waitingIcon = HTFolderIcon::withFolder(waitingFolder);
     waitingFolder->addIcon(HTDownloadingIcon::withApplicationPlaceholder(
-        std::make_shared<HTApplicationPlaceholder>("com.example.c", "C")));
+        placeholderFor("com.example.c", "C")));
     EXPECT_EQ(waitingIcon->progressState(), HTIconProgressStateNone);
 }
 

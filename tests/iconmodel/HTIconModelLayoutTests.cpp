@@ -6,6 +6,7 @@
 #include "foundation/FNFileIO.h"
 #include "foundation/FNTemporaryDevice.h"
 #include "applications/HTApplicationPlaceholder.h"
+#include "support/HTPlaceholderSupport.h"
 #include "iconmodel/HTDownloadingIcon.h"
 #include "iconmodel/HTFolder.h"
 #include "iconmodel/HTIconModelMemoryStore.h"
@@ -237,7 +238,7 @@ TEST_F(HTIconModelLayoutTest, DownloadingIconTakesThePlaceOfItsApplication)
 {
     store_ = std::make_shared<HTIconModelMemoryStore>(root({Array{"b", "a"}}), FNValue());
     auto model = makeModel({"a", "b"});
-    auto downloading = HTDownloadingIcon::withApplicationPlaceholder(std::make_shared<HTApplicationPlaceholder>("a", "A"));
+    auto downloading = HTDownloadingIcon::withApplicationPlaceholder(placeholderFor("a", "A"));
     model->addIcon(downloading);
     model->layout();
     EXPECT_EQ(model->rootFolder()->iconAtIndexPath(FNIndexPath::indexPathWithIndexes({0, 1})),

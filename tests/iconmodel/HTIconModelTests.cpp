@@ -6,6 +6,7 @@
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
 #include "applications/HTApplicationPlaceholder.h"
+#include "support/HTPlaceholderSupport.h"
 #include "foundation/FNNotificationCenter.h"
 #include "homescreen/HTIconController.h"
 #include "iconmodel/HTApplicationIcon.h"
@@ -112,7 +113,7 @@ TEST_F(HTIconModelTest, VisibilityRules)
 // The downloading icon of a bundle identifier is found only for that bundle identifier.
 TEST_F(HTIconModelTest, DownloadingIconLookUp)
 {
-    auto icon = HTDownloadingIcon::withApplicationPlaceholder(std::make_shared<HTApplicationPlaceholder>("a.b", "A"));
+    auto icon = HTDownloadingIcon::withApplicationPlaceholder(placeholderFor("a.b", "A"));
     model->addIcon(icon);
     EXPECT_EQ(model->downloadingIconForBundleIdentifier("a.b"), icon);
     EXPECT_FALSE(model->downloadingIconForBundleIdentifier(std::nullopt));
@@ -172,7 +173,7 @@ TEST_F(HTIconModelShellTest, RegistersEveryApplicationAndWebClip)
 TEST_F(HTIconModelShellTest, DownloadReplacesTheApplicationsIcon)
 {
     auto delegate = std::make_shared<TestDelegate>();
-    delegate->placeholders["com.varnel.notes"] = std::make_shared<HTApplicationPlaceholder>("com.varnel.notes", "Notes");
+    delegate->placeholders["com.varnel.notes"] = placeholderFor("com.varnel.notes", "Notes");
     auto model = HTIconModel::withStoreApplicationDataSource(nullptr, delegate);
     model->setDelegate(delegate);
     model->loadAllIcons();

@@ -158,11 +158,13 @@ TEST_F(HTActivationRoadTest, RefusedActivationsReportTheirCodes)
     }
 }
 
-// A restricted (carrier-disabled) application is refused with 5.
+// A restricted (carrier-disabled) application is refused with 5 once the carrier bundle that
+// disables it is announced.
 TEST_F(HTActivationRoadTest, RestrictedApplicationIsRefused)
 {
     writePlist("/home/Library/Preferences/com.varnel.carrier.plist",
                FNValue::dictionary({{"DisabledApplications", FNValue::array({kMaps})}}));
+    FNNotificationCenter::defaultCenter()->postNotificationName("HTCarrierBundleChangedNotification");
     std::vector<int> codes;
     EXPECT_FALSE(activate(kMaps, codes));
     EXPECT_EQ(codes, std::vector<int>{5});

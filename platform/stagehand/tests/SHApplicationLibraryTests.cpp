@@ -1,4 +1,6 @@
+#include "foundation/FNClock.h"
 #include "foundation/FNLog.h"
+#include "foundation/FNRunLoopTesting.h"
 #include "foundation/FNTemporaryDevice.h"
 #include "stagehand/SHApplicationInfo.h"
 #include "stagehand/SHApplicationLibrary.h"
@@ -7,6 +9,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <mutex>
 
 #include <string>
 #include <vector>
@@ -26,17 +29,50 @@ std::string identifierEntry(const std::string& identifier)
 // Records what the library tells, one line per application.
 class Recorder : public SHApplicationLibraryObserver {
 public:
-    void applicationsAdded(const Infos& infos) override { record("added", infos); }
-    void applicationsModified(const Infos& infos) override { record("modified", infos); }
-    void applicationsRemoved(const Infos& infos) override { record("removed", infos); }
-    std::vector<std::string> events;
+    void applicationLibraryDidAddApplications(SHApplicationLibrary&, const Infos& infos) override { record("added", infos); }
+    void applicationLibraryDidReplaceApplicationsWithApplications(SHApplicationLibrary&, const Infos& old,
+                                                                  const Infos& infos) override
+    {
+        record("replaced", old);
+        record("modified", infos);
+    }
+    void applicationLibraryDidRemoveApplications(SHApplicationLibrary&, const Infos& infos) override { record("removed", infos); }
+    void applicationLibraryDidDemoteApplications(SHApplicationLibrary&, const Infos& infos) override { record("demoted", infos); }
+    void applicationLibraryDidAddPlaceholders(SHApplicationLibrary&, const Placeholders& placeholders) override
+    {
+        record("placeholder", placeholders);
+    }
+    void applicationLibraryDidCancelPlaceholders(SHApplicationLibrary&, const Placeholders& placeholders) override
+    {
+        record("cancelled", placeholders);
+    }
+    void applicationLibraryNetworkUsageDidChange(SHApplicationLibrary&, bool usingNetwork) override
+    {
+        std::lock_guard lock(mutex_);
+        events_.push_back(usingNetwork ? "network on" : "network off");
+    }
+    void note(const std::string& what)
+    {
+        std::lock_guard lock(mutex_);
+        events_.push_back(what);
+    }
+    // What was told, once the library's queue has told it.
+    std::vector<std::string> events()
+    {
+        FNRunLoopTesting::runUntilIdleForTesting();
+        std::lock_guard lock(mutex_);
+        return std::exchange(events_, {});
+    }
 
 private:
-    void record(const std::string& what, const Infos& infos)
+    template <typename List> void record(const std::string& what, const List& list)
     {
-        for (const auto& info : infos)
-            events.push_back(what + " " + info->bundleIdentifier());
+        std::lock_guard lock(mutex_);
+        for (const auto& item : list)
+            events_.push_back(what + " " + item->bundleIdentifier());
     }
+    std::mutex mutex_;
+    std::vector<std::string> events_;
 };
 
 std::vector<std::string> identifiers(const SHApplicationLibrary& library)
@@ -231,17 +267,18 @@ TEST(SHApplicationLibrary, RescanTellsTheDifferences)
 
     device.write("/Applications/Changes.app/Info.plist",
                  infoPlist(identifierEntry("com.example.changes") + "<key>FCBundleVersion</key><string>2</string>"));
+    auto changes = library.installedApplicationWithBundleIdentifier("com.example.changes");
     library.removeApplicationForTesting("com.example.goes");
-    EXPECT_EQ(recorder->events, (std::vector<std::string>{"removed com.example.goes", "modified com.example.changes"}));
-    recorder->events.clear();
+    EXPECT_EQ(recorder->events(), (std::vector<std::string>{"removed com.example.goes", "replaced com.example.changes",
+                                                            "modified com.example.changes"}));
+    EXPECT_NE(library.installedApplicationWithBundleIdentifier("com.example.changes"), changes);
 
     library.installApplicationForTesting("New", FNValue::dictionary({{"FCBundleIdentifier", "com.example.new"}}));
-    EXPECT_EQ(recorder->events, std::vector<std::string>{"added com.example.new"});
+    EXPECT_EQ(recorder->events(), std::vector<std::string>{"added com.example.new"});
     EXPECT_EQ(library.installedApplicationWithBundleIdentifier("com.example.stays"), stays);
 
-    recorder->events.clear();
     library.rescan();
-    EXPECT_TRUE(recorder->events.empty());
+    EXPECT_TRUE(recorder->events().empty());
 }
 
 // An uninstall removes the bundle, tells the observers, then completes; an unknown identifier
@@ -250,15 +287,13 @@ TEST(SHApplicationLibrary, UninstallRemovesTheBundle)
 {
     FNTemporaryDevice device;
     device.write("/Applications/Gone.app/Info.plist", infoPlist(identifierEntry("com.example.gone")));
-    SHApplicationLibrary library;
+    auto library = std::make_shared<SHApplicationLibrary>();
     auto recorder = std::make_shared<Recorder>();
-    library.addObserver(recorder);
-    std::vector<bool> completions;
-    library.uninstallApplication("com.example.gone", [&](bool done) { completions.push_back(done); });
-    library.uninstallApplication("com.example.never", [&](bool done) { completions.push_back(done); });
-    EXPECT_EQ(completions, (std::vector<bool>{true, false}));
+    library->addObserver(recorder);
+    library->uninstallApplication("com.example.gone", [&](bool done) { recorder->note(done ? "gone removed" : "gone kept"); });
+    library->uninstallApplication("com.example.never", [&](bool done) { recorder->note(done ? "never removed" : "never kept"); });
+    EXPECT_EQ(recorder->events(), (std::vector<std::string>{"removed com.example.gone", "gone removed", "never kept"}));
     EXPECT_FALSE(device.exists("/Applications/Gone.app"));
-    EXPECT_EQ(recorder->events, std::vector<std::string>{"removed com.example.gone"});
 }
 
 // Naming the information class after the shared library was made reads the applications again
@@ -281,7 +316,7 @@ TEST(SHApplicationLibrary, SharedFactorySetLateStillApplies)
     EXPECT_EQ(SHApplicationLibrary::sharedInstance(), library);
     EXPECT_NE(std::dynamic_pointer_cast<MarkedInfo>(library->installedApplicationWithBundleIdentifier("com.example.one")),
               nullptr);
-    EXPECT_EQ(recorder->events, std::vector<std::string>{"modified com.example.one"});
+    EXPECT_EQ(recorder->events(), (std::vector<std::string>{"replaced com.example.one", "modified com.example.one"}));
     SHApplicationLibrary::resetSharedInstanceForTesting();
     SHApplicationLibrary::setSharedApplicationInfoFactory({});
 }
@@ -359,4 +394,73 @@ TEST(SHApplicationLibrary, LongStringsAreCutAtReading)
     EXPECT_EQ(files[0].asString()->size(), name.size());
     EXPECT_EQ(files[1], FNValue("Icon.png"));
     EXPECT_TRUE(log.contains("/Applications/Long.app has 2 strings longer than 1024 bytes; they are cut to that length"));
+}
+
+// A download plays on the virtual clock: a placeholder at once, a step of progress each interval,
+// the install phase with the last step, then the application; a pause holds it where it is, a
+// prioritize resumes it, and the network is in use only while it runs.
+TEST(SHApplicationLibrary, DownloadPlaysItsScript)
+{
+    FNVirtualClockScope clock;
+    FNTemporaryDevice device;
+    auto library = std::make_shared<SHApplicationLibrary>();
+    auto recorder = std::make_shared<Recorder>();
+    library->addObserver(recorder);
+    SHApplicationDownload download{"com.example.fetched", "Fetched", SHApplicationPlaceholderInstallTypeStoreNew, "Fetched",
+                                   FNValue::dictionary({{"FCBundleIdentifier", "com.example.fetched"}}), 2, 1.0};
+    auto placeholder = library->beginDownload(download);
+    EXPECT_EQ(recorder->events(), (std::vector<std::string>{"placeholder com.example.fetched", "network on"}));
+    EXPECT_EQ(library->allPlaceholders(), std::vector{placeholder});
+
+    FNRunLoopTesting::advanceTimeForTesting(1.0);
+    EXPECT_EQ(placeholder->percentComplete(), 0.5);
+    EXPECT_EQ(placeholder->installState(), SHApplicationPlaceholderInstallStateDownloading);
+    placeholder->pause();
+    FNRunLoopTesting::advanceTimeForTesting(5.0);
+    EXPECT_EQ(placeholder->installState(), SHApplicationPlaceholderInstallStatePaused);
+    EXPECT_EQ(placeholder->percentComplete(), 0.5);
+    EXPECT_EQ(recorder->events(), std::vector<std::string>{"network off"});
+
+    placeholder->prioritize();
+    FNRunLoopTesting::advanceTimeForTesting(1.0);
+    EXPECT_EQ(placeholder->percentComplete(), 1.0);
+    EXPECT_EQ(placeholder->installPhase(), SHApplicationPlaceholderInstallPhaseInstalling);
+    EXPECT_FALSE(placeholder->isCancellable());
+    EXPECT_EQ(library->installedApplicationWithBundleIdentifier("com.example.fetched"), nullptr);
+    FNRunLoopTesting::advanceTimeForTesting(1.0);
+    EXPECT_NE(library->installedApplicationWithBundleIdentifier("com.example.fetched"), nullptr);
+    EXPECT_TRUE(library->allPlaceholders().empty());
+    EXPECT_EQ(recorder->events(), (std::vector<std::string>{"network on", "added com.example.fetched", "network off"}));
+}
+
+// What the shell asks of a placeholder and what the library reports: a cancel drops it, a failed
+// download waits until prioritized, and a demoted application is reported as demoted and stays
+// out of the list.
+TEST(SHApplicationLibrary, PlaceholderRequestsAndDemotion)
+{
+    FNVirtualClockScope clock;
+    FNTemporaryDevice device;
+    device.write("/Applications/Old.app/Info.plist", infoPlist(identifierEntry("com.example.old")));
+    auto library = std::make_shared<SHApplicationLibrary>();
+    auto recorder = std::make_shared<Recorder>();
+    library->addObserver(recorder);
+    SHApplicationDownload failing{"com.example.fails", "Fails", SHApplicationPlaceholderInstallTypeStore, "Fails",
+                                  FNValue::dictionary({{"FCBundleIdentifier", "com.example.fails"}}), 4, 1.0, 0.5};
+    auto fails = library->beginDownload(failing);
+    auto cancelled = library->addPlaceholder("com.example.cancelled", "Cancelled", SHApplicationPlaceholderInstallTypeOther);
+    FNRunLoopTesting::advanceTimeForTesting(3.0);
+    EXPECT_EQ(fails->installState(), SHApplicationPlaceholderInstallStateFailed);
+    EXPECT_EQ(fails->percentComplete(), 0.5);
+    cancelled->cancel();
+    library->demoteApplication("com.example.old");
+    library->rescan();
+    EXPECT_EQ(recorder->events(),
+              (std::vector<std::string>{"placeholder com.example.fails", "network on", "placeholder com.example.cancelled",
+                                        "network off", "cancelled com.example.cancelled", "demoted com.example.old"}));
+    EXPECT_EQ(library->installedApplicationWithBundleIdentifier("com.example.old"), nullptr);
+
+    fails->prioritize();
+    FNRunLoopTesting::advanceTimeForTesting(2.0);
+    EXPECT_EQ(fails->percentComplete(), 1.0);
+    EXPECT_EQ(library->allPlaceholders(), std::vector{fails});
 }

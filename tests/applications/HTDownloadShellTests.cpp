@@ -1,0 +1,160 @@
+#include "homescreen/HTHomeScreenAtRestTestCase.h"
+
+#include "support/HTTestImages.h"
+
+#include "applications/HTApplication.h"
+#include "applications/HTApplicationController.h"
+#include "applications/HTApplicationPlaceholderController.h"
+#include "iconmodel/HTApplicationIcon.h"
+#include "homescreen/HTIconListView.h"
+#include "homescreen/HTIconView.h"
+#include "homescreen/HTIconViewMap.h"
+#include "iconmodel/HTDownloadingIcon.h"
+#include "iconmodel/HTIconModel.h"
+#include "iconmodel/HTRootFolder.h"
+#include "managedconfig/MNProfileConnection.h"
+#include "stagehand/SHApplicationLibrary.h"
+#include "toolkit/PWTouchInjector.h"
+#include "toolkit/PWWindow.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+FNValue downloadedBundleInfo(const std::string& identifier, const std::string& name, const std::string& version = "1.0")
+{
+    return FNValue::dictionary({{"FCBundleIdentifier", identifier},
+                                {"FCBundleDisplayName", name},
+                                {"FCBundleExecutable", name},
+                                {"FCBundleVersion", version},
+                                {"HTApplicationType", "User"},
+                                {"PWDeviceFamily", FNValue::array({1, 2})}});
+}
+
+// The demo phone on its home screen while the installer brings applications in, as the store
+// would: scripted downloads on the virtual clock.
+class HTDownloadShellTest : public HTHomeScreenAtRestTestCase {
+protected:
+    std::shared_ptr<SHApplicationPlaceholder> download(const std::string& identifier, const std::string& name,
+                                                       std::uint32_t installType, int steps = 4)
+    {
+        return SHApplicationLibrary::sharedInstance()->beginDownload(
+            {identifier, name, installType, name, downloadedBundleInfo(identifier, name), steps, 1.0});
+    }
+    // The user turns to the icon's page.
+    std::shared_ptr<HTIconView> viewOf(const std::shared_ptr<HTIcon>& icon)
+    {
+        icons->scrollToIconListContainingIconAnimate(icon, false);
+        runUntilIdle();
+        HTUIController::sharedInstance()->window()->layoutIfNeeded();
+        return icon ? icons->homescreenIconViewMap()->mappedIconViewForIcon(icon) : nullptr;
+    }
+    void tap(const std::shared_ptr<HTIconView>& view)
+    {
+        const FNPoint inWindow = view->convertPointToView(view->iconImageCenter(), nullptr);
+        PWTouchInjector panel;
+        const FNPoint point{view->window()->frame().minX() + inWindow.x, view->window()->frame().minY() + inWindow.y};
+        panel.tapAtPoint(point);
+        runUntilIdle();
+    }
+    void picture(const std::shared_ptr<HTIconView>& view, const std::string& name)
+    {
+        ASSERT_TRUE(view);
+        EXPECT_TRUE(HTRenderViewToTestImage(view, name, 2));
+    }
+};
+
+} // namespace
+
+// A scripted download appears on the home screen, shows its progress, pauses on a tap and resumes
+// on the next, installs, turns into the application's icon marked new, and launches on a tap.
+TEST_F(HTDownloadShellTest, ADownloadAppearsPausesInstallsAndLaunches)
+{
+    const std::string identifier = "com.example.fetched";
+    ASSERT_TRUE(HTApplicationPlaceholderController::sharedInstanceIfExists());
+    download(identifier, "Fetched", SHApplicationPlaceholderInstallTypeStoreNew);
+    runUntilIdle();
+    auto model = icons->model();
+    auto downloading = model->downloadingIconForBundleIdentifier(identifier);
+    ASSERT_TRUE(downloading);
+    EXPECT_TRUE(icons->rootFolder()->indexPathForIcon(downloading));
+    EXPECT_EQ(downloading->displayName(), "Waiting\u2026");
+    EXPECT_FALSE(HTApplicationController::sharedInstance()->applicationWithBundleIdentifier(identifier));
+
+    advance(1.0);
+    runUntilIdle();
+    EXPECT_EQ(downloading->displayName(), "Loading\u2026");
+    EXPECT_FLOAT_EQ(downloading->progressPercent(), 0.25f);
+    auto view = viewOf(downloading);
+    picture(view, "download-loading");
+
+    tap(view);
+    EXPECT_EQ(downloading->displayName(), "Paused");
+    EXPECT_TRUE(downloading->progressIsPaused());
+    advance(5.0);
+    runUntilIdle();
+    EXPECT_FLOAT_EQ(downloading->progressPercent(), 0.25f);
+    picture(viewOf(downloading), "download-paused");
+
+    tap(viewOf(downloading));
+    advance(3.0);
+    runUntilIdle();
+    EXPECT_EQ(downloading->displayName(), "Installing\u2026");
+    picture(viewOf(downloading), "download-installing");
+
+    settle();
+    EXPECT_FALSE(model->downloadingIconForBundleIdentifier(identifier));
+    auto application = HTApplicationController::sharedInstance()->applicationWithBundleIdentifier(identifier);
+    ASSERT_TRUE(application);
+    EXPECT_TRUE(application->_isNewlyInstalled());
+    EXPECT_FALSE(HTApplicationPlaceholderController::sharedInstance()->placeholderForDisplayID(identifier));
+    auto applicationIcon = model->applicationIconForBundleIdentifier(identifier);
+    ASSERT_TRUE(applicationIcon);
+    EXPECT_TRUE(icons->rootFolder()->indexPathForIcon(applicationIcon));
+    EXPECT_TRUE(applicationIcon->isRecentlyUpdated());
+    picture(viewOf(applicationIcon), "download-installed");
+
+    tap(viewOf(applicationIcon));
+    runTransitions();
+    EXPECT_TRUE(application->isRunning());
+    EXPECT_FALSE(application->_isNewlyInstalled()) << "the marker goes when the process launches";
+}
+
+// A profile whose maximum rating is below a running application's ends it and keeps it from
+// launching again; an update the user had before is marked recently updated, not new.
+TEST_F(HTDownloadShellTest, RestrictedByRatingTheRunningApplicationIsKilled)
+{
+    const std::string identifier = "com.example.rated";
+    FNValue info = downloadedBundleInfo(identifier, "Rated");
+    info.set("HTRatingRank", 600);
+    SHApplicationLibrary::sharedInstance()->installApplicationForTesting("Rated", info);
+    settle();
+    auto application = HTApplicationController::sharedInstance()->applicationWithBundleIdentifier(identifier);
+    ASSERT_TRUE(application);
+    auto icon = icons->model()->applicationIconForBundleIdentifier(identifier);
+    tap(viewOf(icon));
+    runTransitions();
+    ASSERT_TRUE(application->isRunning());
+
+    MNProfileConnection::sharedConnection()->setEffectiveValueForSetting(FNValue(600), MNFeatureMaximumAppsRating);
+    runTransitions();
+    EXPECT_TRUE(application->isRunning()) << "a rating equal to the maximum is allowed";
+    MNProfileConnection::sharedConnection()->setEffectiveValueForSetting(FNValue(500), MNFeatureMaximumAppsRating);
+    runTransitions();
+    EXPECT_TRUE(log_.contains("Killing com.example.rated because it has been disabled"));
+    EXPECT_FALSE(application->isRunning());
+    EXPECT_FALSE(icons->model()->isIconVisible(icon));
+
+    // The update of an application the user had: recently updated once it is installed.
+    MNProfileConnection::sharedConnection()->setEffectiveValueForSetting(FNValue(), MNFeatureMaximumAppsRating);
+    SHApplicationLibrary::sharedInstance()->beginDownload(
+        {identifier, "Rated", SHApplicationPlaceholderInstallTypeStore, "Rated", downloadedBundleInfo(identifier, "Rated", "2.0"), 2, 1.0});
+    runUntilIdle();
+    advance(3.0);
+    settle();
+    auto updated = HTApplicationController::sharedInstance()->applicationWithBundleIdentifier(identifier);
+    ASSERT_TRUE(updated);
+    EXPECT_TRUE(updated->_isRecentlyUpdated());
+    EXPECT_FALSE(updated->_isNewlyInstalled());
+    EXPECT_FALSE(icons->model()->downloadingIconForBundleIdentifier(identifier));
+}
