@@ -121,7 +121,7 @@ std::shared_ptr<HTApplicationPlaceholderController> HTApplicationPlaceholderCont
 
 namespace {
 
-FNProcessWide<HTApplicationPlaceholderController>& shared()
+FNProcessWide<HTApplicationPlaceholderController>& sharedPlaceholderController()
 {
     static FNProcessWide<HTApplicationPlaceholderController> controller(
         [] { return HTApplicationPlaceholderController::withApplicationController(HTApplicationController::sharedInstance()); });
@@ -135,12 +135,12 @@ std::shared_ptr<HTApplicationPlaceholderController> HTApplicationPlaceholderCont
     // The registry's first load asks for the placeholders, so it is made outside the making of
     // the controller.
     HTApplicationController::sharedInstance();
-    return shared().get();
+    return sharedPlaceholderController().get();
 }
 
 std::shared_ptr<HTApplicationPlaceholderController> HTApplicationPlaceholderController::sharedInstanceIfExists()
 {
-    return shared().getIfMade();
+    return sharedPlaceholderController().getIfMade();
 }
 
 HTApplicationPlaceholderController::~HTApplicationPlaceholderController()

@@ -50,7 +50,7 @@ HTModelessSyncController::~HTModelessSyncController()
 
 namespace {
 
-FNProcessWide<HTModelessSyncController>& shared()
+FNProcessWide<HTModelessSyncController>& sharedSyncController()
 {
     static FNProcessWide<HTModelessSyncController> controller;
     return controller;
@@ -60,12 +60,12 @@ FNProcessWide<HTModelessSyncController>& shared()
 
 std::shared_ptr<HTModelessSyncController> HTModelessSyncController::sharedInstance()
 {
-    return shared().get();
+    return sharedSyncController().get();
 }
 
 std::shared_ptr<HTModelessSyncController> HTModelessSyncController::sharedInstanceIfExists()
 {
-    return shared().getIfMade();
+    return sharedSyncController().getIfMade();
 }
 
 void HTModelessSyncController::beginMonitoring()
