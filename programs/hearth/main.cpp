@@ -2,6 +2,7 @@
 #include "stagehand/SHDeviceLaunch.h"
 #include "stagehand/SHSystemService.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -9,6 +10,11 @@
 
 int main(int argc, char** argv)
 {
+#ifdef M_ARENA_MAX
+    // The shell's many threads are mostly idle: an allocator arena for each would reserve 64 MB of
+    // address space apiece, most of what the process maps, for allocations a few arenas serve.
+    mallopt(M_ARENA_MAX, 2);
+#endif
     // Asked for help anywhere on the line: the usage and nothing else.
     for (int i = 1; i < argc; ++i)
         if (argv[i] && (std::string_view(argv[i]) == "--help" || std::string_view(argv[i]) == "-h")) {
