@@ -5,7 +5,7 @@
 #include "foundation/FNLog.h"
 #include "foundation/FNString.h"
 #include "foundation/FNTimer.h"
-#include "gestures/HTTouchTemplateGestureRecognizer.h"
+#include "gestures/HTScriptedTemplateGestureRecognizer.h"
 #include "layout/HTLayoutRole.h"
 #include "layout/HTLayoutState.h"
 #include "layout/HTSceneLayoutViewController.h"
@@ -77,13 +77,13 @@ bool HTSwitchAppSwipeTransaction::isFinishedAnimating() const
     return animationController_ && animationController_->isFinishedAnimating();
 }
 
-void HTSwitchAppSwipeTransaction::startTrackingGesture(const std::shared_ptr<HTTouchTemplateGestureRecognizer>& recognizer)
+void HTSwitchAppSwipeTransaction::startTrackingGesture(const std::shared_ptr<HTScriptedTemplateGestureRecognizer>& recognizer)
 {
     _detachFromGestureRecognizer();
     setGestureRecognizer(recognizer);
     if (recognizer) {
         std::weak_ptr<HTSwitchAppSwipeTransaction> weakSelf = self();
-        recognizer->addTargetAction(self(), [weakSelf](const std::shared_ptr<HTTouchTemplateGestureRecognizer>& changed) {
+        recognizer->addTargetAction(self(), [weakSelf](const std::shared_ptr<HTScriptedTemplateGestureRecognizer>& changed) {
             if (auto self = weakSelf.lock())
                 self->systemGestureStateChanged(changed);
         });
@@ -146,7 +146,7 @@ bool HTSwitchAppSwipeTransaction::_canBeInterrupted() const
 
 // The gesture
 
-void HTSwitchAppSwipeTransaction::systemGestureStateChanged(const std::shared_ptr<HTTouchTemplateGestureRecognizer>& recognizer)
+void HTSwitchAppSwipeTransaction::systemGestureStateChanged(const std::shared_ptr<HTScriptedTemplateGestureRecognizer>& recognizer)
 {
     switch (recognizer->state()) {
     case 2:

@@ -12,7 +12,7 @@ class FNTimer;
 class HTAutoPiPWorkspaceTransaction;
 class HTLayoutState;
 class HTSwitchAppSwipeTransaction;
-class HTTouchTemplateGestureRecognizer;
+class HTScriptedTemplateGestureRecognizer;
 class HTUISwitchAppSwipeAnimationController;
 class HTWorkspaceApplicationTransitionContext;
 
@@ -41,7 +41,7 @@ public:
     ~HTSwitchAppSwipeTransaction() override;
 
     // Called by the parent before it adds the transaction as its child.
-    void startTrackingGesture(const std::shared_ptr<HTTouchTemplateGestureRecognizer>& recognizer);
+    void startTrackingGesture(const std::shared_ptr<HTScriptedTemplateGestureRecognizer>& recognizer);
     bool isTrackingGesture() const { return trackingGesture_; }
     bool isFinishedAnimating() const;
     const std::shared_ptr<HTWorkspaceApplicationTransitionContext>& endingTransitionContext() const { return endingTransitionContext_; }
@@ -59,7 +59,7 @@ public:
     bool hasPendingAppLaunch() const { return delayedAppLaunchTimer_ != nullptr; }
 
     // The recognizer's state changed (2 changed, 3 ended, 4 cancelled, 5 failed).
-    void systemGestureStateChanged(const std::shared_ptr<HTTouchTemplateGestureRecognizer>& recognizer);
+    void systemGestureStateChanged(const std::shared_ptr<HTScriptedTemplateGestureRecognizer>& recognizer);
 
     // HTWorkspaceTransitionLayoutDelegate: every step is computed against the layout before the gesture.
     std::shared_ptr<HTLayoutState> layoutStateForTransitionContext(const HTWorkspaceTransitionContext& context) override;

@@ -5,7 +5,7 @@
 #include "support/HTDemoDevice.h"
 
 #include "animations/HTUISwitchAppSwipeAnimationController.h"
-#include "gestures/HTTouchTemplateGestureRecognizer.h"
+#include "gestures/HTScriptedTemplateGestureRecognizer.h"
 #include "stagehand/SHScene.h"
 #include "workspace/HTMainWorkspaceTransitionRequest.h"
 #include "workspace/HTSwitchAppSwipeTransaction.h"
@@ -32,7 +32,7 @@ protected:
     std::shared_ptr<HTSwitchAppSwipeTransaction> beginSwipe(const std::string& from, const std::string& previous, const std::string& next)
     {
         std::shared_ptr<HTSwitchAppSwipeTransaction> made;
-        auto gesture = std::make_shared<HTTouchTemplateGestureRecognizer>();
+        auto gesture = std::make_shared<HTScriptedTemplateGestureRecognizer>();
         recognizer = gesture;
         workspace->requestTransitionWithBuilder([&](const std::shared_ptr<HTWorkspaceTransitionRequest>& base) {
             auto request = std::static_pointer_cast<HTMainWorkspaceTransitionRequest>(base);
@@ -105,6 +105,6 @@ protected:
         return static_cast<int>(std::count_if(history.begin(), history.end(),
                                               [&](const std::string& entry) { return entry.find(line) != std::string::npos; }));
     }
-    std::shared_ptr<HTTouchTemplateGestureRecognizer> recognizer;
+    std::shared_ptr<HTScriptedTemplateGestureRecognizer> recognizer;
     std::shared_ptr<HTSwitchAppSwipeTransaction> current;
 };

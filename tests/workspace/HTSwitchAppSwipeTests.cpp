@@ -14,7 +14,7 @@
 #include "foundation/FNFormat.h"
 #include "groundwork/GWAnimationSettings.h"
 #include "foundation/FNAssert.h"
-#include "gestures/HTTouchTemplateGestureRecognizer.h"
+#include "gestures/HTScriptedTemplateGestureRecognizer.h"
 #include "stagehand/SHScene.h"
 #include "toolkit/PWApplication.h"
 #include "wallpaper/HTWallpaperController.h"
