@@ -139,7 +139,6 @@ namespace {
 
 struct VetoCase {
     const char* name;
-    std::function<void()> beforeBoot;
     std::function<void()> afterUnlock;
     bool vetoed;
 };
@@ -156,8 +155,6 @@ class HTPasscodeLockVetoTest : public HTDeviceLockShellTest, public testing::Wit
 // A shell relaunched for a language change does not passcode-lock the device; an ordinary one does.
 TEST_P(HTPasscodeLockVetoTest, RelaunchesKeepTheDeviceUnlocked)
 {
-    if (GetParam().beforeBoot)
-        GetParam().beforeBoot();
     bootWithPasscode(false);
     ASSERT_TRUE(attempt("1234", false));
     if (GetParam().afterUnlock)
@@ -169,8 +166,8 @@ TEST_P(HTPasscodeLockVetoTest, RelaunchesKeepTheDeviceUnlocked)
 
 INSTANTIATE_TEST_SUITE_P(
     Launches, HTPasscodeLockVetoTest,
-    testing::Values(VetoCase{"OrdinaryBoot", {}, {}, false},
-                    VetoCase{"LanguageRestart", {},
+    testing::Values(VetoCase{"OrdinaryBoot", {}, false},
+                    VetoCase{"LanguageRestart",
                              [] { HTDefaults::localDefaults()->bootDefaults()->setRestartForLanguageChanged(true); }, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
