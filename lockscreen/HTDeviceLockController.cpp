@@ -13,6 +13,7 @@
 #include "telephony/HTTelephonyRadio.h"
 #include "vaultbackup/VaultBackup.h"
 #include "workspace/HTWorkspaceHome.h"
+#include "workspace/HTWorkspaceLifecycle.h"
 
 namespace {
 
@@ -63,6 +64,25 @@ void HTDeviceLockController::_lockStateChangedFromTo(int from, int to)
         }
         _setSecureModePostNotification(false, true);
     }
+}
+
+bool HTDeviceLockController::_shouldVetoPasscodeLock() const
+{
+    auto hearth = Hearth::sharedApplicationIfExists();
+    if (hearth && (hearth->launchedAfterLanguageRestart() || hearth->isDeterminingBootTransition()))
+        return true;
+    return HTWorkspaceIsRelaunchingToTargetURL();
+}
+
+void HTDeviceLockController::_keybagLockStateChangedTo(int state)
+{
+    HTFDeviceLockController::_keybagLockStateChangedTo(state);
+    auto lockScreen = HTLockScreenManager::sharedInstanceIfExists();
+    if (!_shouldTreatExtendedKeybagStateAsLocked(state) || !lockScreen || lockScreen->isUILocked())
+        return;
+    // Source 7 has no name of its own, so the lock screen honours it only when forced.
+    lockScreen->lockUIFromSourceWithOptions(7, FNValue::dictionary({{HTUILockOptionsUseScreenOffModeKey, false},
+                                                                    {HTUILockOptionsForceLockKey, true}}));
 }
 
 void HTDeviceLockController::setBlockedForThermalCondition(bool blocked)

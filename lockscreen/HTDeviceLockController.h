@@ -43,10 +43,15 @@ public:
     bool attemptDeviceUnlockWithPasswordAppRequested(const std::optional<std::string>& password,
                                                      bool appRequested) override;
     void _wipeDevice() override;
+    // A keybag that locks under an unlocked user interface locks the interface too.
+    void _keybagLockStateChangedTo(int state) override;
 
 protected:
     // HTFDeviceLockController
     void _lockStateChangedFromTo(int from, int to) override;
+    // A relaunch the user did not ask for (a language change, an unfinished boot, a relaunch to open a
+    // link) must not leave the device passcode-locked.
+    bool _shouldVetoPasscodeLock() const override;
 
 private:
     bool inSecureMode_ = false;

@@ -3,7 +3,9 @@
 #include "foundation/FNFormat.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
+#include "foundation/FNQueue.h"
 #include "foundation/FNSavedFile.h"
+#include "hearthfoundation/HTFKeybagSimulation.h"
 #include "hearthfoundation/HTFPasscodeLockDisableAssertion.h"
 
 #include <algorithm>
@@ -36,6 +38,17 @@ HTFDeviceLockController::HTFDeviceLockController()
               report.add("passcode lock disable", assertion->identifier());
       }))
 {
+    // The guard is a member, so a queued change never reaches a controller that is gone.
+    keybagObservation_ = FNNotificationCenter::defaultCenter()->addObserverForName(
+        HTFKeybagLockStateDidChangeNotification, nullptr, FNQueue::main(), [this](const auto& notification) {
+            const FNValue& state = notification->userInfo()["State"];
+            if (!state.isInteger() || state.integerValue() < HTFKeybagSimulation::HTFKeybagStateUnlocked ||
+                state.integerValue() > HTFKeybagSimulation::HTFKeybagStateDisabled) {
+                FNLogError("Ignoring an unknown keybag state: %@", state);
+                return;
+            }
+            _keybagLockStateChangedTo(static_cast<int>(state.integerValue()));
+        });
     FNSavedFile file(kDeviceLockPath, "Device lock state", 64 * 1024, lockStateFailure);
     const FNSavedFile::Reading reading = file.read();
     // No file is no passcode; a copy of an earlier state does not outlive the file itself.
@@ -71,10 +84,26 @@ void HTFDeviceLockController::enablePasscodeLockImmediatelyIfNecessary()
         FNLog("Not passcode locking: %d assertions disable it", static_cast<int>(disableAssertions_.size()));
         return;
     }
+    if (_shouldVetoPasscodeLock()) {
+        FNLog("Not passcode locking: vetoed");
+        return;
+    }
     changeLock([this] {
         if (passcodeSet_)
             passcodeLocked_ = true;
     });
+}
+
+bool HTFDeviceLockController::_shouldTreatExtendedKeybagStateAsLocked(int state)
+{
+    return state == HTFKeybagSimulation::HTFKeybagStateLocked || state == HTFKeybagSimulation::HTFKeybagStateLocking;
+}
+
+void HTFDeviceLockController::_keybagLockStateChangedTo(int state)
+{
+    keybagState_ = state;
+    if (_shouldTreatExtendedKeybagStateAsLocked(state))
+        enablePasscodeLockImmediatelyIfNecessary();
 }
 
 void HTFDeviceLockController::_notePasscodeUnlocked()

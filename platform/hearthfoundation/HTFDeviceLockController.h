@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class FNNotificationObservation;
 class HTFPasscodeLockDisableAssertion;
 
 // Posted on the default centre, with the controller as object, whenever the answer they name changes.
@@ -45,7 +46,8 @@ public:
     bool deviceHasBeenPasscodeUnlockedOnceSinceBoot() const { return unlockedOnce_; }
     int deviceLockState() const;
 
-    // With a passcode set, the device is passcode-locked from now on, unless an assertion disables it.
+    // With a passcode set, the device is passcode-locked from now on, unless an assertion disables it
+    // or the subclass vetoes it.
     void enablePasscodeLockImmediatelyIfNecessary();
     // After the right passcode.
     void _notePasscodeUnlocked();
@@ -55,6 +57,14 @@ public:
     // Whether the device is too hot to be used; the owner of the device's temperature sets it.
     bool isBlockedForThermalCondition() const { return blockedForThermalCondition_; }
     virtual void setBlockedForThermalCondition(bool blocked) { blockedForThermalCondition_ = blocked; }
+
+    // The keybag's last reported state (HTFKeybagSimulation's values), unlocked till it reports one.
+    int keybagLockState() const { return keybagState_; }
+    // Locking counts as locked: nothing protected can be opened once the keys are going.
+    static bool _shouldTreatExtendedKeybagStateAsLocked(int state);
+    // Called on the main thread at every change the keybag reports; a locked keybag passcode-locks
+    // the device as a lock would.
+    virtual void _keybagLockStateChangedTo(int state);
 
     // The passcode entered: the right one ends the passcode lock (with no passcode set every attempt
     // succeeds). Wrong ones are counted; on a device that asks to be erased after too many, the
@@ -69,6 +79,8 @@ public:
 
 protected:
     virtual void _lockStateChangedFromTo(int, int) {}
+    // Asked before every passcode lock; YES keeps the device as it is.
+    virtual bool _shouldVetoPasscodeLock() const { return false; }
     // The device must be erased.
     virtual void _wipeDevice() {}
 
@@ -82,6 +94,8 @@ private:
     bool blockedForThermalCondition_ = false;
     bool eraseAfterFailures_ = false;
     int failedAttempts_ = 0;
+    int keybagState_ = 0;
+    std::shared_ptr<FNNotificationObservation> keybagObservation_;
     bool fingerprintUnlock_ = false;
     bool passcodeLocked_ = true;
     bool unlockedOnce_ = false;

@@ -1,4 +1,8 @@
 #include "core/HTShellCoreNeighbours.h"
+#include "core/HTDefaults.h"
+#include "hearthfoundation/HTFKeybagSimulation.h"
+#include "hearthfoundation/HTLocalDefaults.h"
+#include "lockscreen/HTLockScreenManager.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNPropertyListSerialization.h"
 #include "lockscreen/HTDeviceLockController.h"
@@ -10,6 +14,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -129,3 +134,85 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(WipeCase{"SharedDevice", FNValue::dictionary({{"MultiUser", true}}), {"userManager.disableCurrentUser"}},
                     WipeCase{"OwnDevice", FNValue(), {"resetManager.prepareForResetWithMode 5", "resetManager.beginReset"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+struct VetoCase {
+    const char* name;
+    std::function<void()> afterUnlock;
+    bool vetoed;
+};
+
+void PrintTo(const VetoCase& test, std::ostream* out)
+{
+    *out << test.name;
+}
+
+class HTPasscodeLockVetoTest : public HTDeviceLockShellTest, public testing::WithParamInterface<VetoCase> {};
+
+} // namespace
+
+// A shell relaunched for a language change does not passcode-lock the device; an ordinary one does.
+TEST_P(HTPasscodeLockVetoTest, RelaunchesKeepTheDeviceUnlocked)
+{
+    bootWithPasscode(false);
+    ASSERT_TRUE(attempt("1234", false));
+    if (GetParam().afterUnlock)
+        GetParam().afterUnlock();
+    deviceLock()->enablePasscodeLockImmediatelyIfNecessary();
+    EXPECT_EQ(deviceLock()->isPasscodeLocked(), !GetParam().vetoed);
+    EXPECT_EQ(log_.contains("Not passcode locking: vetoed"), GetParam().vetoed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Launches, HTPasscodeLockVetoTest,
+    testing::Values(VetoCase{"OrdinaryBoot", {}, false},
+                    VetoCase{"LanguageRestart",
+                             [] { HTDefaults::localDefaults()->bootDefaults()->setRestartForLanguageChanged(true); }, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// What the simulated device's keybag reports reaches the device lock on the main thread: a locked
+// or locking keybag passcode-locks the device and locks an unlocked user interface (once); an
+// open or disabled keybag, or a state the device does not know, leaves both as they are.
+TEST_F(HTDeviceLockShellTest, KeybagLockLocksTheUserInterface)
+{
+    struct Case {
+        const char* name;
+        bool uiUnlocked;
+        int state;
+        bool locked;
+        int uiLocks;
+    };
+    const Case cases[] = {
+        {"locked under an unlocked interface", true, 1, true, 1},
+        {"locking under an unlocked interface", true, 2, true, 1},
+        {"locked under a locked interface", false, 1, true, 0},
+        {"disabled", true, 3, false, 0},
+        {"unknown", true, 9, false, 0},
+    };
+    bootWithPasscode(false);
+    auto lockScreen = HTLockScreenManager::sharedInstance();
+    auto keybag = HTFKeybagSimulation::sharedInstance();
+    int uiLocks = 0;
+    auto observation = FNNotificationCenter::defaultCenter()->addObserverForName(
+        HTLockScreenUIWillLockNotification, nullptr, nullptr, [&](const auto&) { ++uiLocks; });
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        keybag->setLockState(0);
+        runUntilIdle();
+        ASSERT_TRUE(attempt("1234", false));
+        if (test.uiUnlocked)
+            lockScreen->unlockUIFromSourceWithOptions(0, FNValue());
+        else
+            lockScreen->lockUIFromSourceWithOptions(1, FNValue());
+        runUntilIdle();
+        uiLocks = 0;
+        keybag->setLockState(test.state);
+        EXPECT_EQ(uiLocks, 0) << "heard before the main thread runs";
+        runUntilIdle();
+        EXPECT_EQ(deviceLock()->isPasscodeLocked(), test.locked);
+        EXPECT_EQ(lockScreen->isUILocked(), !test.uiUnlocked || test.locked);
+        EXPECT_EQ(uiLocks, test.uiLocks);
+    }
+    EXPECT_TRUE(log_.contains("Ignoring an unknown keybag state: 9"));
+}
