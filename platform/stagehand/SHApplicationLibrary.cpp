@@ -288,7 +288,7 @@ void SHApplicationLibrary::demoteApplication(const std::string& bundleIdentifier
     });
 }
 
-void SHApplicationLibrary::installApplicationForTesting(const std::string& folderName, const FNValue& infoDictionary)
+void SHApplicationLibrary::installApplicationBundle(const std::string& folderName, const FNValue& infoDictionary)
 {
     const std::string bundle = FNPathByAppendingComponent(FNDevice::applicationsDirectory(), folderName + ".app");
     FNFileManager::defaultManager()->createDirectoryAtPath(bundle, true);
@@ -379,7 +379,7 @@ void SHApplicationLibrary::finishPlaceholder(const std::string& bundleIdentifier
         downloads_.erase(bundleIdentifier);
         demoted_.erase(bundleIdentifier);
     }
-    installApplicationForTesting(folderName, infoDictionary);
+    installApplicationBundle(folderName, infoDictionary);
     updateNetworkUsage();
 }
 

@@ -90,8 +90,9 @@ public:
     std::shared_ptr<SHApplicationPlaceholder> beginDownload(const SHApplicationDownload& download);
     bool isUsingNetwork() const;
 
-    // Writes a bundle with the information into "/Applications/<name>.app" and rescans.
-    void installApplicationForTesting(const std::string& folderName, const FNValue& infoDictionary);
+    // An installer on the device: writes a bundle with the information into
+    // "/Applications/<name>.app" and rescans.
+    void installApplicationBundle(const std::string& folderName, const FNValue& infoDictionary);
     // Removes the application's bundle and rescans.
     void removeApplicationForTesting(const std::string& bundleIdentifier);
 

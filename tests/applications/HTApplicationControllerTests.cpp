@@ -92,9 +92,9 @@ TEST(HTApplicationController, FollowsTheLibrarysChanges)
     ASSERT_NE(first, nullptr);
 
     // Each report reaches the registry from the library's queue through the main thread.
-    library->installApplicationForTesting("B", FNValue::dictionary({{"FCBundleIdentifier", "com.example.b"}}));
+    library->installApplicationBundle("B", FNValue::dictionary({{"FCBundleIdentifier", "com.example.b"}}));
     FNRunLoopTesting::runUntilIdleForTesting();
-    library->installApplicationForTesting(
+    library->installApplicationBundle(
         "A", FNValue::dictionary({{"FCBundleIdentifier", "com.example.a"}, {"FCBundleVersion", "2"}}));
     FNRunLoopTesting::runUntilIdleForTesting();
     library->removeApplicationForTesting("com.example.b");

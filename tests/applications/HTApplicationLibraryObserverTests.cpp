@@ -103,9 +103,9 @@ TEST_F(HTApplicationLibraryObserverTest, SortsInstallsIntoPlaceholdersAndApplica
          {"placeholder com.example.new"}, {"com.example.early", "com.example.new"}},
         {"its bundle", [](auto& library) { library.finishPlaceholder("com.example.new", "New", bundle("com.example.new")); },
          {"installed com.example.new"}, {"com.example.early"}},
-        {"a bundle without one", [](auto& library) { library.installApplicationForTesting("Plain", bundle("com.example.plain")); },
+        {"a bundle without one", [](auto& library) { library.installApplicationBundle("Plain", bundle("com.example.plain")); },
          {"added com.example.plain"}, {"com.example.early"}},
-        {"an update", [](auto& library) { library.installApplicationForTesting("Kept", bundle("com.example.kept", "2")); },
+        {"an update", [](auto& library) { library.installApplicationBundle("Kept", bundle("com.example.kept", "2")); },
          {"modified com.example.kept"}, {"com.example.early"}},
         {"a removal", [](auto& library) { library.removeApplicationForTesting("com.example.plain"); },
          {"removed com.example.plain"}, {"com.example.early"}},
@@ -157,6 +157,6 @@ TEST_F(HTApplicationLibraryObserverTest, NotesTheShellsOwnCancel)
     observer_->removePlaceholderLifecycleObserver(recorder_.get());
     observer_->removeApplicationLifecycleObserver(recorder_.get());
     library_->addPlaceholder("com.example.late", "Late", 0);
-    library_->installApplicationForTesting("Other", bundle("com.example.other"));
+    library_->installApplicationBundle("Other", bundle("com.example.other"));
     EXPECT_TRUE(settle().empty());
 }

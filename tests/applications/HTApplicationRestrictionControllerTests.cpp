@@ -50,9 +50,9 @@ protected:
         DQSetAnswerForTesting("example-feature", FNValue(false));
         registry_ = HTApplicationController::sharedInstance();
         auto library = SHApplicationLibrary::sharedInstance();
-        library->installApplicationForTesting("Teen", rankedBundle("com.example.teen", 300));
-        library->installApplicationForTesting("Mature", rankedBundle("com.example.mature", 400));
-        library->installApplicationForTesting("Tagged", rankedBundle("com.varnel.tagged", 100, FNValue::array({"example-feature", "not-a-question"})));
+        library->installApplicationBundle("Teen", rankedBundle("com.example.teen", 300));
+        library->installApplicationBundle("Mature", rankedBundle("com.example.mature", 400));
+        library->installApplicationBundle("Tagged", rankedBundle("com.varnel.tagged", 100, FNValue::array({"example-feature", "not-a-question"})));
         FNRunLoopTesting::runUntilIdleForTesting();
         controller_ = registry_->restrictionController();
         controller_->addObserver(recorder_);

@@ -127,7 +127,7 @@ TEST_F(HTDownloadShellTest, RestrictedByRatingTheRunningApplicationIsKilled)
     const std::string identifier = "com.example.rated";
     FNValue info = downloadedBundleInfo(identifier, "Rated");
     info.set("HTRatingRank", 600);
-    SHApplicationLibrary::sharedInstance()->installApplicationForTesting("Rated", info);
+    SHApplicationLibrary::sharedInstance()->installApplicationBundle("Rated", info);
     settle();
     auto application = HTApplicationController::sharedInstance()->applicationWithBundleIdentifier(identifier);
     ASSERT_TRUE(application);

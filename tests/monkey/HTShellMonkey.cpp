@@ -580,7 +580,7 @@ void HTShellMonkey::installApplication()
     const std::string name = FNFormat("Monkey%d", ++installs_);
     const std::string bundleIdentifier = "com.example.monkey" + std::to_string(installs_);
     record("install " + bundleIdentifier);
-    SHApplicationLibrary::sharedInstance()->installApplicationForTesting(
+    SHApplicationLibrary::sharedInstance()->installApplicationBundle(
         name, FNValue::dictionary({{"FCBundleIdentifier", bundleIdentifier},
                                    {"FCBundleDisplayName", name},
                                    {"FCBundleExecutable", name},

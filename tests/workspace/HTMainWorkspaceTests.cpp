@@ -384,7 +384,7 @@ TEST_F(HTActivationRoadTest, UpdatingOrRemovingARunningApplicationEndsItsProcess
 
         auto library = SHApplicationLibrary::sharedInstance();
         if (update)
-            library->installApplicationForTesting(
+            library->installApplicationBundle(
                 "Notes", FNValue::dictionary({{"FCBundleIdentifier", kNotes}, {"HTApplicationType", "System"},
                                               {"FCBundleVersion", "2"}}));
         else

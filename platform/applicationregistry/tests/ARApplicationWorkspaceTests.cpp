@@ -25,7 +25,7 @@ protected:
         FNValue info = FNValue::dictionary({{"FCBundleIdentifier", identifier}, {"HTApplicationType", type}});
         if (!urlTypes.isNull())
             info.set("FCBundleURLTypes", urlTypes);
-        SHApplicationLibrary(nullptr).installApplicationForTesting(folder, info);
+        SHApplicationLibrary(nullptr).installApplicationBundle(folder, info);
     }
     std::vector<std::string> handlers(const std::string& scheme) const
     {

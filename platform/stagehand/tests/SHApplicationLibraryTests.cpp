@@ -273,7 +273,7 @@ TEST(SHApplicationLibrary, RescanTellsTheDifferences)
                                                             "modified com.example.changes"}));
     EXPECT_NE(library.installedApplicationWithBundleIdentifier("com.example.changes"), changes);
 
-    library.installApplicationForTesting("New", FNValue::dictionary({{"FCBundleIdentifier", "com.example.new"}}));
+    library.installApplicationBundle("New", FNValue::dictionary({{"FCBundleIdentifier", "com.example.new"}}));
     EXPECT_EQ(recorder->events(), std::vector<std::string>{"added com.example.new"});
     EXPECT_EQ(library.installedApplicationWithBundleIdentifier("com.example.stays"), stays);
 
