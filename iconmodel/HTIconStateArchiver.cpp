@@ -27,6 +27,8 @@ namespace {
 
 constexpr const char* kResettingIconsCoalesceID = "HTResettingIconsCoalesceID";
 constexpr const char* kWebApplicationPrefix = "com.varnel.webapp-";
+// Cells naming unknown icons each logged, before one line counts the rest.
+constexpr std::size_t kLoggedIconsNotFound = 20;
 
 // Capacities come from the model's owner; a model without one gets the phone's grid.
 struct Limits {
@@ -296,7 +298,8 @@ std::shared_ptr<HTIcon> iconFromValue(const FNValue& value, HTIconStateUnarchive
                 expected = leaf->leafIdentifier().value_or("");
         }
         if (!leaf) {
-            FNLog("could not find icon for representation -> %@", value.description());
+            if (context._noteIconNotFound() <= kLoggedIconsNotFound)
+                FNLog("could not find icon for representation -> %@", value.description());
             return nullptr;
         }
         if (leaf->leafIdentifier() != expected)
@@ -558,6 +561,9 @@ std::shared_ptr<HTIconStateUnarchiveResult> HTIconStateArchiver::unarchiveWithIc
     result->_setIconSource(source);
     result->_setNode(nodeFromValue(value, *result));
     result->_setIconSource(nullptr);
+    if (result->iconsNotFound() > kLoggedIconsNotFound)
+        FNLog("could not find icons for %lu more representations",
+              static_cast<unsigned long>(result->iconsNotFound() - kLoggedIconsNotFound));
     return result;
 }
 

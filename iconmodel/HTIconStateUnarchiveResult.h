@@ -52,6 +52,10 @@ public:
     bool _isNodeIdentifierAlreadyUnarchived(const HTIconNodeIdentifier& identifier) const override;
     void _noteNodeIdentifierWasUnarchived(const std::optional<HTIconNodeIdentifier>& identifier) override;
 
+    // Cells naming no icon the source has: counted, so a layout naming many logs only the first.
+    std::size_t _noteIconNotFound() { return ++iconsNotFound_; }
+    std::size_t iconsNotFound() const { return iconsNotFound_; }
+
 private:
     std::shared_ptr<HTIconModel> iconSource_;
     std::shared_ptr<HTIconIndexNode> node_;
@@ -60,4 +64,5 @@ private:
     std::optional<HTIconNodeIdentifierSet> nodeIdentifiersUnarchived_;
     bool corrupted_ = false;
     bool dirty_ = false;
+    std::size_t iconsNotFound_ = 0;
 };
