@@ -23,6 +23,8 @@
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenViewController.h"
+#include "layout/HTAppContainerViewController.h"
+#include "layout/HTSceneLayoutViewController.h"
 #include "stagehand/SHApplicationProcess.h"
 #include "stagehand/SHWorkspaceEvent.h"
 #include "stagehand/SHWorkspaceEventQueue.h"
@@ -32,6 +34,8 @@
 #include "workspace/HTWorkspaceHome.h"
 #include "workspace/HTWorkspaceLifecycle.h"
 #include "workspace/HTWorkspaceNeighbours.h"
+#include "workspace/HTMainDisplaySceneManager.h"
+#include "workspace/HTSceneManagerCoordinator.h"
 
 namespace {
 
@@ -53,6 +57,23 @@ bool isForeground(const std::string& bundleIdentifier)
     return false;
 }
 
+// An application removed while it runs leaves the registry before its process ends, while the
+// main display still shows it; found there, its exit takes it off the screen like any other.
+std::shared_ptr<HTApplication> removedApplicationOnMainDisplay(const std::string& bundleIdentifier)
+{
+    auto manager = HTSceneManagerCoordinator::mainDisplaySceneManager();
+    auto layout = manager ? manager->layoutController() : nullptr;
+    if (!layout)
+        return nullptr;
+    for (const auto& controller : layout->layoutElementControllers())
+        if (auto container = std::dynamic_pointer_cast<HTAppContainerViewController>(controller)) {
+            const auto& application = container->application();
+            if (application && application->isUninstalled() && application->bundleIdentifier() == bundleIdentifier)
+                return application;
+        }
+    return nullptr;
+}
+
 } // namespace
 
 void HTMainWorkspace::applicationProcessDidExitWithContext(const std::shared_ptr<SHApplicationProcess>& process,
@@ -71,13 +92,18 @@ void HTMainWorkspace::_handleApplicationProcessExitWithContext(const std::shared
     const std::string bundleIdentifier = process->bundleIdentifier();
     auto application = HTApplicationController::registeredApplicationWithBundleIdentifier(bundleIdentifier);
     SHWorkspaceLogger::sharedInstance()->logAtLevel(3, "", FNFormat("Process exited: %@ -> %@", process, context));
+    const bool removedOnScreen = !application && (application = removedApplicationOnMainDisplay(bundleIdentifier));
     if (!application) {
         FNLog("An application that Hearth is not tracking with bundle identifier %@ just exited.", bundleIdentifier);
         return;
     }
 
     const bool shuttingDown = HTWorkspaceIsShuttingDown();
-    bool relaunch = _applicationProcessExitedWithContext(process, context);
+    bool relaunch = false;
+    if (removedOnScreen)
+        application->didExitWithContext(context);
+    else
+        relaunch = _applicationProcessExitedWithContext(process, context);
     if (relaunch && shuttingDown) {
         FNLog("Not actually relaunching %@ because we are shutting down", process);
         relaunch = false;
@@ -103,7 +129,7 @@ void HTMainWorkspace::_handleApplicationProcessExitWithContext(const std::shared
     }
 
     EventList frontEvents, laterEvents;
-    const bool wasForeground = isForeground(bundleIdentifier);
+    const bool wasForeground = removedOnScreen || isForeground(bundleIdentifier);
     bool needsExitTransaction = false;
     if (HTNeighbourHasAnyAlertImpersonator(application)) {
         FN_ASSERT(!application->isSetup(),

@@ -71,10 +71,10 @@ protected:
     std::set<std::string> without_;
 };
 
-// The fixed set CI plays: seeds 1 to 20, 300 events each, on each demo device. Long presses, drags
-// and installs are left out while the faults they find (the waiting regression cases below) are
-// not mended; take each back in with the mend of its fault.
-constexpr const char* kCIWithout = "longpress,drag,install";
+// The fixed set CI plays: seeds 1 to 20, 300 events each, on each demo device. Long presses and
+// drags are left out while the faults they find (the waiting regression cases below) are not
+// mended; take each back in with the mend of its fault.
+constexpr const char* kCIWithout = "longpress,drag";
 
 class HTShellMonkeyTest : public HTShellMonkeyTestBase,
                           public testing::WithParamInterface<std::tuple<const char*, std::uint64_t>> {
@@ -159,6 +159,9 @@ const HTMonkeyRegression kRegressions[] = {
      "a mend of the pages' offset when the device turns while they rest past the first page"},
     // A folder opened as a return home ended was judged settled before its crossfade spring had.
     {"FolderSpringJudgedBeforeItSettled", "demo-tablet", 10, 219, "drag,install,longpress,restrict"},
+    // An application removed while in front left its picture on the screen, black, and its style
+    // on the wallpaper: its process ended after the registry had let it go.
+    {"RemovedInFrontLeftTheScreenBlack", "demo-phone", 20, 205, "drag,longpress"},
 };
 
 class HTShellMonkeyRegressionTest : public HTShellMonkeyTestBase, public testing::WithParamInterface<HTMonkeyRegression> {

@@ -28,6 +28,8 @@
 #include "workspace/HTExtensionPointHandler.h"
 #include "workspace/HTMainDisplaySceneManager.h"
 #include "support/HTDemoDevice.h"
+#include "wallpaper/HTWallpaperController.h"
+#include "wallpaper/HTWallpaperControllerCoordinator.h"
 #include "workspace/HTMainWorkspace.h"
 #include "workspace/HTUnlockedShellTestCase.h"
 #include "workspace/HTMainWorkspaceTransitionRequest.h"
@@ -392,6 +394,10 @@ TEST_F(HTActivationRoadTest, UpdatingOrRemovingARunningApplicationEndsItsProcess
         runTransitions();
         EXPECT_TRUE(process->hasExited());
         EXPECT_TRUE(old->isUninstalled());
+        // The display shows the home screen again, with the wallpaper the application had styled.
+        EXPECT_EQ(workspace->layoutState()->elementWithIdentifier(kNotes), nullptr);
+        EXPECT_FALSE(HTWallpaperController::sharedInstance()->coordinator()->hasHomescreenStyleForBundleIDPriority(
+            kNotes, HTWallpaperStylePriorityApplication));
         if (!update) {
             EXPECT_EQ(app(kNotes), nullptr);
             continue;
