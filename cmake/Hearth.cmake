@@ -14,6 +14,9 @@ if(HEARTH_MOLD)
 elseif(HEARTH_LLD)
   add_link_options(-fuse-ld=lld)
 endif()
+# Every test and benchmark program links the whole shell statically; uncompressed, their debug
+# information alone filled several gigabytes per build directory.
+add_link_options(-Wl,--compress-debug-sections=zlib)
 
 add_compile_options(-Wall -Wextra)
 
