@@ -9,6 +9,7 @@
 #include "login/HTUserSessionController.h"
 #include "support/HTShellTestCase.h"
 #include "vaultbackup/VaultBackup.h"
+#include "workspace/HTWorkspaceLifecycle.h"
 
 #include <gtest/gtest.h>
 
@@ -170,6 +171,30 @@ INSTANTIATE_TEST_SUITE_P(
                     VetoCase{"LanguageRestart",
                              [] { HTDefaults::localDefaults()->bootDefaults()->setRestartForLanguageChanged(true); }, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// While a relaunched shell brings the application of its target URL in front, under the black
+// cover, a lock of the keybag does not passcode-lock the device; once the cover has gone it does.
+// (A device with a passcode boots locked and declines that launch, so the phone has none here.)
+TEST_F(HTDeviceLockShellTest, RelaunchToAURLVetoesThePasscodeLockTillTheCoverGoes)
+{
+    HTDefaults::localDefaults()->bootDefaults()->setUrlToRelaunchToAfterBoot("maps://pin");
+    boot();
+    runUntilIdle();
+    ASSERT_TRUE(HTWorkspaceIsRelaunchingToTargetURL());
+    auto keybag = HTFKeybagSimulation::sharedInstance();
+    keybag->setLockState(1);
+    runUntilIdle();
+    EXPECT_EQ(log_.countContaining("Not passcode locking: vetoed"), 1u);
+
+    keybag->setLockState(0);
+    runTransitions();
+    advance(2.0);
+    runTransitions();
+    ASSERT_FALSE(HTWorkspaceIsRelaunchingToTargetURL());
+    keybag->setLockState(1);
+    runUntilIdle();
+    EXPECT_EQ(log_.countContaining("Not passcode locking: vetoed"), 1u);
+}
 
 // What the simulated device's keybag reports reaches the device lock on the main thread: a locked
 // or locking keybag passcode-locks the device and locks an unlocked user interface (once); an
