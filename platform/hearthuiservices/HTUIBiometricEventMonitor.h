@@ -34,8 +34,13 @@ public:
 
     // The simulated sensor: a finger event, heard while finger detection is on.
     void injectBiometricEvent(unsigned event);
+    // The fingers enrolled on the sensor; the simulated device's owner enrols and removes them.
+    bool hasEnrolledIdentities() const { return enrolledIdentities_ > 0; }
+    void enrollIdentity() { ++enrolledIdentities_; }
+    void removeAllIdentities() { enrolledIdentities_ = 0; }
 
 private:
     FNWeakCollection<HTUIBiometricEventMonitorDelegate> observers_;
     std::set<std::string> fingerDetectRequesters_;
+    unsigned enrolledIdentities_ = 0;
 };

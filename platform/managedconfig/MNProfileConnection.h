@@ -15,6 +15,7 @@ inline const std::string MNFeatureAutoLockTime = "maxInactivity";
 // Posted in-process when the effective settings change.
 inline const std::string MNFeatureScreenShotAllowed = "allowScreenShot";
 inline const std::string MNFeatureAppRemovalAllowed = "allowAppRemoval";
+inline const std::string MNFeatureFingerprintUnlockAllowed = "allowFingerprintForUnlock";
 // A profile that keeps the device in one application, and one that fixes the home-screen layout.
 inline const std::string MNSettingSingleAppMode = "singleAppMode";
 inline const std::string MNSettingEnforcedHomeScreenLayout = "enforcedHomeScreenLayout";
@@ -50,6 +51,11 @@ public:
     FNValue effectiveValueForSetting(const std::string& setting) const;
     // A restricted feature: 0 not restricted, 1 explicitly allowed, 2 explicitly refused.
     int restrictedBoolValueForFeature(const std::string& feature) const;
+    // A permission as it stands: 1 yes, 2 no. What no profile restricts is allowed.
+    int effectiveBoolValueForSetting(const std::string& feature) const
+    {
+        return restrictedBoolValueForFeature(feature) == 2 ? 2 : 1;
+    }
     bool isInSingleAppMode() const { return effectiveValueForSetting(MNSettingSingleAppMode).boolValue(); }
     // Null when no profile enforces a layout.
     FNValue restrictionEnforcedHomeScreenLayout() const

@@ -97,6 +97,23 @@ void PWGestureRecognizer::requireGestureRecognizerToFail(const std::shared_ptr<P
         failureRequirements_.push_back(other);
 }
 
+void PWGestureRecognizer::removeFailureRequirement(const std::shared_ptr<PWGestureRecognizer>& other)
+{
+    auto keep = self();
+    std::erase_if(failureRequirements_, [&other](const std::weak_ptr<PWGestureRecognizer>& weak) {
+        auto held = weak.lock();
+        return !held || held == other;
+    });
+    if (pending_)
+        resolvePending();
+}
+
+bool PWGestureRecognizer::_requiresFailureOf(const std::shared_ptr<PWGestureRecognizer>& other) const
+{
+    return std::any_of(failureRequirements_.begin(), failureRequirements_.end(),
+                       [&other](const std::weak_ptr<PWGestureRecognizer>& weak) { return other && weak.lock() == other; });
+}
+
 bool PWGestureRecognizer::_acceptsTouchType(long type) const
 {
     return std::find(allowedTouchTypes_.begin(), allowedTouchTypes_.end(), type) != allowedTouchTypes_.end();

@@ -85,6 +85,9 @@ public:
     void setCancelsTouchesInView(bool flag) { cancelsTouchesInView_ = flag; }
     // This recognizer recognizes only once the other has failed.
     void requireGestureRecognizerToFail(const std::shared_ptr<PWGestureRecognizer>& other);
+    // Takes back a requirement asked before; a recognization held back only for it goes ahead.
+    void removeFailureRequirement(const std::shared_ptr<PWGestureRecognizer>& other);
+    bool _requiresFailureOf(const std::shared_ptr<PWGestureRecognizer>& other) const;
     // The kinds of touch (PWTouchType) it is handed; every kind at first.
     const std::vector<long>& allowedTouchTypes() const { return allowedTouchTypes_; }
     void setAllowedTouchTypes(std::vector<long> types) { allowedTouchTypes_ = std::move(types); }

@@ -6,7 +6,8 @@
 
 class PWWindow;
 
-// Recognizes fingers dragged: it begins once their centroid has moved 10 points from where
+// Recognizes fingers dragged: it begins once their centroid has moved its hysteresis (10 points
+// unless set) from where
 // they went down (the translation counts from there, so it is not 0 when it begins), changes
 // with every move and ends when the last finger lifts. Fewer than the minimum fingers never begin; more than the maximum fail.
 class PWPanGestureRecognizer : public PWGestureRecognizer {
@@ -17,6 +18,9 @@ public:
     void setMinimumNumberOfTouches(std::size_t count) { minimumTouches_ = count > 0 ? count : 1; }
     std::size_t maximumNumberOfTouches() const { return maximumTouches_; }
     void setMaximumNumberOfTouches(std::size_t count) { maximumTouches_ = count; }
+    // How far the fingers must move before the pan begins; a negative distance counts as 0.
+    double hysteresis() const { return hysteresis_; }
+    void setHysteresis(double points) { hysteresis_ = points > 0 ? points : 0; }
 
     // How far the fingers moved since they went down, in the view's space (nullptr: the
     // window's); setting it makes the present place stand for that translation.
@@ -43,6 +47,7 @@ private:
 
     std::size_t minimumTouches_ = 1;
     std::size_t maximumTouches_ = static_cast<std::size_t>(-1);
+    double hysteresis_ = kHysteresis;
     // In the window's space: where the translation counts from, and the start of the fingers.
     FNPoint origin_;
     FNPoint downAt_;

@@ -4,6 +4,7 @@
 #include "compositing/LYLayer.h"
 #include "compositing/LYMediaTime.h"
 #include "compositing/LYMediaTimingFunction.h"
+#include "compositing/LYSpringAnimation.h"
 #include "compositing/LYTransaction.h"
 #include "foundation/FNClock.h"
 #include "foundation/FNRunLoop.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -186,4 +188,31 @@ TEST_F(LYLayerTimingTest, BackwardsFillAndRectangles)
     EXPECT_NEAR(shown.size.width, 80, 1e-12);
     EXPECT_NEAR(shown.size.height, 35, 1e-12);
     EXPECT_TRUE(layer_->presentationTransform().isIdentity());
+}
+
+// A spring of the lock screen's shake springs back from 75 points to the right: it overshoots
+// the rest position, settles there, and a layer shows its start at once when filled backwards.
+TEST_F(LYLayerTimingTest, SpringAnimationOvershootsAndSettles)
+{
+    auto spring = LYSpringAnimation::animationWithKeyPath(kLYLayerPositionXKeyPath);
+    spring->setMass(1.2);
+    spring->setStiffness(1200);
+    spring->setDamping(12);
+    spring->setDuration(0.86);
+    spring->setFillMode(kLYFillModeBackwards);
+    spring->setFromValue(175.0);
+    layer_->setPosition({100, 50});
+    layer_->addAnimationForKey(spring, "position");
+    EXPECT_DOUBLE_EQ(layer_->presentationValueForKeyPath(kLYLayerPositionXKeyPath), 175);
+    double least = 175;
+    for (int frame = 0; frame < 50; ++frame) {
+        advance(0.01);
+        least = std::min(least, layer_->presentationValueForKeyPath(kLYLayerPositionXKeyPath));
+    }
+    EXPECT_LT(least, 100);
+    EXPECT_NEAR(spring->springFractionAtTime(0.86), 1, 0.02);
+    EXPECT_DOUBLE_EQ(spring->springFractionAtTime(0), 0);
+    advance(0.5);
+    EXPECT_TRUE(layer_->animationKeys().empty());
+    EXPECT_DOUBLE_EQ(layer_->presentationValueForKeyPath(kLYLayerPositionXKeyPath), 100);
 }

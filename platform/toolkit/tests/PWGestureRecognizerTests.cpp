@@ -195,6 +195,45 @@ TEST_F(PWGestureRecognizerTest, RequireToFailHoldsRecognitionBack)
     EXPECT_EQ(std::count(log_.begin(), log_.end(), "single ended"), 1);
 }
 
+// A failure requirement taken back lets a held-back recognition go ahead at once.
+TEST_F(PWGestureRecognizerTest, RemovedFailureRequirementReleasesTheWaitingRecognizer)
+{
+    auto single = attach<PWTapGestureRecognizer>(child_, "single");
+    auto twice = attach<PWTapGestureRecognizer>(child_, "double");
+    twice->setNumberOfTapsRequired(2);
+    single->requireGestureRecognizerToFail(twice);
+    EXPECT_TRUE(single->_requiresFailureOf(twice));
+
+    panel_.perform({{0, Action::Down, {150, 150}}, {0.1, Action::Up, {150, 150}}});
+    EXPECT_TRUE(times_.empty());
+    single->removeFailureRequirement(twice);
+    EXPECT_FALSE(single->_requiresFailureOf(twice));
+    EXPECT_EQ(log_.back(), "single ended");
+    ASSERT_EQ(times_.size(), 1u);
+    EXPECT_DOUBLE_EQ(times_[0], 0.1);
+}
+
+// A pan begins only once the fingers have moved its hysteresis, whatever it is set to.
+TEST_F(PWGestureRecognizerTest, PanBeginsAfterItsHysteresis)
+{
+    struct Case {
+        double hysteresis;
+        double moved;
+        bool begins;
+    };
+    for (const Case& c : {Case{10, 9, false}, Case{10, 10, true}, Case{60, 59, false}, Case{60, 60, true},
+                          Case{0, 1, true}}) {
+        log_.clear();
+        auto pan = attach<PWPanGestureRecognizer>(child_, "pan");
+        pan->setHysteresis(c.hysteresis);
+        const int finger = panel_.touchDownAtPoint({110, 150});
+        panel_.moveTouchToPoint(finger, {110 + c.moved, 150});
+        EXPECT_EQ(std::count(log_.begin(), log_.end(), "pan began"), c.begins ? 1 : 0) << c.hysteresis << " " << c.moved;
+        panel_.liftTouch(finger);
+        child_->removeGestureRecognizer(pan);
+    }
+}
+
 // The first recognizer to recognize takes the fingers: a pan on the parent beats a long press
 // on the child, which fails, and the child hears its touch cancelled (before the action); a
 // delegate may let both go on.

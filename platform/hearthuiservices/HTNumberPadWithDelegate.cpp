@@ -1,0 +1,71 @@
+#include "hearthuiservices/HTNumberPadWithDelegate.h"
+
+#include "foundation/FNGuardedBlock.h"
+#include "toolkit/PWColor.h"
+#include "toolkit/PWTouch.h"
+
+namespace {
+
+// One key: a round button that reports its key when the finger lifts on it.
+class Key : public PWView {
+public:
+    Key(int key, std::weak_ptr<HTNumberPadWithDelegate> pad) : key_(key), pad_(std::move(pad))
+    {
+        setBackgroundColor(PWColor::colorWithWhiteAlpha(1, 0.25));
+        setOpaque(false);
+    }
+    void touchesEnded(const Touches&, const std::shared_ptr<PWEvent>&) override
+    {
+        if (auto pad = pad_.lock())
+            pad->_keyPressed(key_);
+    }
+    void touchesBegan(const Touches&, const std::shared_ptr<PWEvent>&) override {}
+    void touchesMoved(const Touches&, const std::shared_ptr<PWEvent>&) override {}
+    void touchesCancelled(const Touches&, const std::shared_ptr<PWEvent>&) override {}
+
+private:
+    const int key_;
+    const std::weak_ptr<HTNumberPadWithDelegate> pad_;
+};
+
+constexpr double kVerticalSpacing = 15;
+
+} // namespace
+
+HTNumberPadWithDelegate::HTNumberPadWithDelegate()
+{
+    setOpaque(false);
+}
+
+void HTNumberPadWithDelegate::layoutSubviews()
+{
+    if (keyViews_.empty()) {
+        // Made at the first layout: the keys hold the pad weakly, and it is shared by now.
+        const int keys[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, -1, 0, kDeleteKey};
+        for (int key : keys) {
+            if (key < 0) {
+                keyViews_.push_back(nullptr);
+                continue;
+            }
+            auto view = std::make_shared<Key>(key, FNWeakSelf(this));
+            addSubview(view);
+            keyViews_.push_back(view);
+        }
+    }
+    const FNRect b = bounds();
+    const double rowWidth = 3 * circleSize_.width + 2 * horizontalSpacing_;
+    const double left = b.origin.x + (b.size.width - rowWidth) / 2;
+    for (std::size_t i = 0; i < keyViews_.size(); ++i) {
+        if (!keyViews_[i])
+            continue;
+        const double x = left + static_cast<double>(i % 3) * (circleSize_.width + horizontalSpacing_);
+        const double y = b.origin.y + static_cast<double>(i / 3) * (circleSize_.height + kVerticalSpacing);
+        keyViews_[i]->setFrame(FNRect::make(x, y, circleSize_.width, circleSize_.height));
+    }
+}
+
+void HTNumberPadWithDelegate::_keyPressed(int key)
+{
+    if (keyAction_)
+        keyAction_(key);
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "hearthuiservices/HTNumberPadWithDelegate.h"
+
+// The number pad of the passcode lock views, with the lock screen's key metrics.
+class HTUIPasscodeLockNumberPad : public HTNumberPadWithDelegate {
+public:
+    HTUIPasscodeLockNumberPad();
+
+    static FNSize inputButtonCircleSize() { return {75, 75}; }
+    // The spacing around each key's circle.
+    static FNEdgeInsets inputButtonCircleSpacing() { return {0, 14, 0, 14}; }
+};

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "toolkit/PWView.h"
+
+#include <memory>
+
+// How a backdrop view treats what lies below it: a style number, whether the backdrop shows at
+// all, and the saturation change of its blur.
+class _PWBackdropViewSettings : public FNObject {
+public:
+    explicit _PWBackdropViewSettings(long style) : style_(style) {}
+    static std::shared_ptr<_PWBackdropViewSettings> settingsForPrivateStyle(long style)
+    {
+        return std::make_shared<_PWBackdropViewSettings>(style);
+    }
+
+    long style() const { return style_; }
+    bool isBackdropVisible() const { return backdropVisible_; }
+    void setBackdropVisible(bool visible) { backdropVisible_ = visible; }
+    double saturationDeltaFactor() const { return saturationDeltaFactor_; }
+    void setSaturationDeltaFactor(double factor) { saturationDeltaFactor_ = factor; }
+
+private:
+    const long style_;
+    bool backdropVisible_ = true;
+    double saturationDeltaFactor_ = 1;
+};
+
+// A view that shows what lies below it blurred by its input radius (0: unblurred), under its
+// settings. Main thread only.
+class _PWBackdropView : public PWView {
+public:
+    _PWBackdropView(const FNRect& frame, std::shared_ptr<_PWBackdropViewSettings> settings)
+        : PWView(frame), settings_(std::move(settings))
+    {
+        setOpaque(false);
+    }
+
+    const std::shared_ptr<_PWBackdropViewSettings>& inputSettings() const { return settings_; }
+    bool computesColorSettings() const { return computesColorSettings_; }
+    void setComputesColorSettings(bool flag) { computesColorSettings_ = flag; }
+    double inputBlurRadius() const { return inputBlurRadius_; }
+    void setInputBlurRadius(double radius) { inputBlurRadius_ = radius > 0 ? radius : 0; }
+
+private:
+    std::shared_ptr<_PWBackdropViewSettings> settings_;
+    bool computesColorSettings_ = true;
+    double inputBlurRadius_ = 0;
+};
