@@ -54,8 +54,9 @@ bool HTDisplayItem::isEqual(const FNObject* other) const
 {
     if (other == this)
         return true;
-    // The argument must be of the receiver's class or below it.
-    if (!other || !other->isKindOf<HTDisplayItem>() || (typeid(*this) != typeid(HTDisplayItem) && typeid(*other) != typeid(*this)))
+    // Only items of one class compare, so equality holds both ways and equal items hash alike
+    // (a subclass hashes what it adds).
+    if (!other || !other->isKindOf<HTDisplayItem>() || typeid(*other) != typeid(*this))
         return false;
     return static_cast<const HTDisplayItem*>(other)->uniqueStringRepresentation_ == uniqueStringRepresentation_;
 }

@@ -39,8 +39,8 @@ public:
     // Items are immutable: a copy is the item itself.
     std::shared_ptr<HTDisplayItem> copy() { return std::static_pointer_cast<HTDisplayItem>(shared_from_this()); }
 
-    // Equal to an item of this class or a subclass with the same unique string, so a subclass with
-    // more to compare is never equal to a plain item.
+    // Equal to an item of the same class with the same unique string; a subclass with more to
+    // compare is never equal to a plain item, from either side.
     bool isEqual(const FNObject* other) const override;
     std::size_t hash() const override;
     std::string description() const override;

@@ -28,6 +28,7 @@
 #include "foundation/FNWeakCollection.h"
 #include "hearthfoundation/HTFLog.h"
 #include "homescreen/HTIconController.h"
+#include "switcher/HTAppSwitcherModel.h"
 #include "hearthfoundation/HTFMappedImageCache.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "device/HTBacklightController.h"
@@ -305,6 +306,9 @@ void Hearth::_launchCreateIconController()
     // The home screen's layout is read and laid out before the boot destination shows it.
     if (auto icons = HTIconController::sharedInstance())
         icons->model();
+    // The recents are read once the icons are, so the web applications they name can be matched,
+    // and before the boot destination activates anything.
+    HTAppSwitcherModel::sharedInstance();
 }
 
 void Hearth::_launchUpdateStackshotSettings()

@@ -31,6 +31,13 @@ void HTIconDefaults::clearLegacyDefaults(const std::function<bool(const FNValue&
     synchronize();
 }
 
+void HTAppSwitcherDefaults::clearLegacyDefaults()
+{
+    if (!legacyRecentApplications_.value().isNull())
+        legacyRecentApplications_.set(FNValue());
+    synchronize();
+}
+
 HTLocalDefaults::HTLocalDefaults() : store_(FNUserDefaults::standardUserDefaults()) {}
 
 std::shared_ptr<HTBootDefaults> HTLocalDefaults::bootDefaults()
@@ -137,4 +144,9 @@ std::shared_ptr<HTGestureDefaults> HTLocalDefaults::gestureDefaults()
 std::shared_ptr<HTIconDefaults> HTLocalDefaults::iconDefaults()
 {
     return domain(iconDefaults_, store_);
+}
+
+std::shared_ptr<HTAppSwitcherDefaults> HTLocalDefaults::appSwitcherDefaults()
+{
+    return domain(appSwitcherDefaults_, store_);
 }

@@ -483,6 +483,37 @@ private:
     GWDefaultProperty maxIconListCount_{*this, "maxIconListCount", "HTMaxIconListCount", FNValue(std::int64_t(0))};
 };
 
+// App-switcher settings: the recent display items with their layout roles, the single list of
+// bundle identifiers older shells kept, and whether the home card may be deleted to restart the shell.
+class HTAppSwitcherDefaults : public GWAbstractDefaultDomain {
+public:
+    explicit HTAppSwitcherDefaults(std::shared_ptr<FNUserDefaults> store = nullptr)
+        : GWAbstractDefaultDomain(kHTLocalDefaultsDomain, std::move(store))
+    {
+    }
+
+    // An array of [type, display identifier] arrays, most recent first; null when not stored.
+    FNValue recentDisplayItems() const { return recentDisplayItems_.value(); }
+    void setRecentDisplayItems(const FNValue& items) { recentDisplayItems_.set(items); }
+    // One role number per recent display item, in the same order.
+    FNValue recentDisplayItemRoles() const { return recentDisplayItemRoles_.value(); }
+    void setRecentDisplayItemRoles(const FNValue& roles) { recentDisplayItemRoles_.set(roles); }
+    FNValue legacyRecentApplications() const { return legacyRecentApplications_.value(); }
+    bool isHearthKillable() const { return isHearthKillable_.boolValue(); }
+    void setHearthKillable(bool flag) { isHearthKillable_.set(flag); }
+    // Removes the older shells' list once it has been read.
+    void clearLegacyDefaults();
+    void synchronizeDefaults() { synchronize(); }
+
+private:
+    GWDefaultProperty recentDisplayItems_{*this, "recentDisplayItems", "HTRecentDisplayItems", FNValue(), 0};
+    GWDefaultProperty recentDisplayItemRoles_{*this, "recentDisplayItemRoles", "HTRecentDisplayItemRoles", FNValue(),
+                                              0};
+    GWDefaultProperty legacyRecentApplications_{*this, "legacyRecentApplications", "HTRecentApplications", FNValue(),
+                                                0};
+    GWDefaultProperty isHearthKillable_{*this, "isHearthKillable", "HTHearthIsKillable", false};
+};
+
 // The shell's local defaults, one object per area, each made on first use; all areas share one
 // store of the shell's domain, so a change in one is saved by synchronizing any.
 class HTLocalDefaults : public HTAbstractDefaults {
@@ -507,6 +538,7 @@ public:
     std::shared_ptr<HTLockScreenDefaults> lockScreenDefaults();
     std::shared_ptr<HTGestureDefaults> gestureDefaults();
     std::shared_ptr<HTIconDefaults> iconDefaults();
+    std::shared_ptr<HTAppSwitcherDefaults> appSwitcherDefaults();
 
     // Drops keys that earlier versions of the shell wrote and no area reads any more.
     void migrateAndRemoveOldDefaults();
@@ -535,4 +567,5 @@ private:
     std::shared_ptr<HTLockScreenDefaults> lockScreenDefaults_;
     std::shared_ptr<HTGestureDefaults> gestureDefaults_;
     std::shared_ptr<HTIconDefaults> iconDefaults_;
+    std::shared_ptr<HTAppSwitcherDefaults> appSwitcherDefaults_;
 };

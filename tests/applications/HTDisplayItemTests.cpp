@@ -39,13 +39,13 @@ TEST(HTDisplayItem, EqualByTypeAndIdentifier)
     EXPECT_NE(phone->description().find("Display Identifier"), std::string::npos);
 }
 
-// Equality asks the argument to be of the receiver's class: a plain item equals a subclass item
-// with its unique string, never the other way round.
-TEST(HTDisplayItem, EqualityIsAsymmetricAcrossClasses)
+// Items of different classes are never equal, from either side, so equality is symmetric and
+// equal items hash alike.
+TEST(HTDisplayItem, EqualityIsSymmetricAcrossClasses)
 {
     auto plain = HTDisplayItem::displayItemWithTypeDisplayIdentifier(HTDisplayItemTypeApp, "com.varnel.maps");
     SuggestionItem suggested("com.varnel.maps", "route");
-    EXPECT_TRUE(plain->isEqual(&suggested));
+    EXPECT_FALSE(plain->isEqual(&suggested));
     EXPECT_FALSE(suggested.isEqual(plain.get()));
     EXPECT_TRUE(suggested.isEqual(&suggested));
 }
