@@ -264,6 +264,8 @@ public:
                                                           const std::optional<std::string>& sender);
     bool _URLIsHandledByHearth(const std::string& url) const;
     void handleDocumentsAndDataURLCompletion(const std::string& url, std::function<void(bool)> completion);
+    // A file URL: reads it coordinated with its writers, showing the wait when it lasts.
+    void _openDocumentURLWithResult(const std::string& url, std::function<void(int)> result);
     void showAlertForUnhandledURLError(const std::string& url, int error);
     void _relockUIIfNecessaryAfterTelephonyURLFailed();
 
