@@ -63,6 +63,8 @@ public:
     bool isBatterySaverModeActive() const { return batterySaverModeActive_; }
     void setBatterySaverModeActive(bool active) { batterySaverModeActive_ = active; }
     void _batterySaverModeChanged(int token);
+    // Each reading of the battery's power source, handed to the home-screen controller.
+    void batteryStatusDidChange(const FNValue& powerSource);
     // 1 normal, 2 under pressure, as the memory-status source last reported.
     unsigned memoryPressureStatus() const { return memoryPressureStatus_; }
     bool underMemoryPressure() const { return memoryPressureStatus_ == 2; }
@@ -431,6 +433,7 @@ private:
     void _launchStartReachability();
     void _launchWatchMemoryPressure();
     void _launchObserveBatterySaver();
+    void _launchObservePowerSource();
     void _memoryPressureStatusChanged();
     void _launchFinish();
     void _launchPostBootComplete();
