@@ -22,7 +22,8 @@ public:
     const std::shared_ptr<FNFileCoordinator>& fileCoordinator() const { return fileCoordinator_; }
     // Shows the item after the interval; nothing when it is already scheduled.
     void scheduleToShowWithTimeInterval(double interval);
-    bool isScheduled() const { return timer_ != nullptr; }
+    // The timer that will show the item; whoever ends the wait first invalidates it.
+    const std::shared_ptr<FNTimer>& timer() const { return timer_; }
     const std::shared_ptr<PWActivityIndicatorView>& activityIndicator() const { return indicator_; }
 
     bool shouldShowInLockScreen() const override { return false; }

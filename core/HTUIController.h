@@ -108,6 +108,14 @@ public:
     static bool isOnAC();
     static bool isConnectedToChargeIncapablePowerSource();
 
+    // The internal battery, digested from each power-source update (HTUIController+Battery.cpp).
+    void updateBatteryState(const FNValue& powerSource);
+    float batteryCapacity() const { return batteryCapacity_; }
+    int batteryCapacityAsPercentage() const;
+    bool isBatteryCharging() const { return isBatteryCharging_; }
+    void ACPowerChanged();
+    void _possiblyWakeForPowerStatusChangeWithUnlockSource(int source);
+
     bool isHeadsetDocked() const { return false; }
     bool isHeadsetBatteryCharging() const { return false; }
     int headsetBatteryCapacity() const { return 0; }
@@ -193,6 +201,12 @@ private:
     bool handlingHomePress_ = false;
     std::map<std::string, int> contentRequiringReasons_;
     bool wasTornDownWhenBeganRequiring_ = false;
+    float batteryCapacity_ = 1;
+    bool isOnACPower_ = false;
+    bool isBatteryCharging_ = false;
+    bool isConnectedToChargeIncapablePowerSource_ = false;
+    int batteryLoggingStartCapacity_ = 0;
+    std::optional<bool> pluggedIn_;
     std::vector<std::shared_ptr<FNNotificationObservation>> observations_;
     const std::shared_ptr<FNHoldSource> holdSource_ = FNHoldRegistry::addSource(
         "HTUIController", [this](FNHoldReport& report) { report.addCounted("home screen content required", contentRequiringReasons_); });

@@ -14,6 +14,7 @@
 #include "core/HTExternalSoundsDefaults.h"
 #include "core/HTPlatformController.h"
 #include "core/HTSetupManager.h"
+#include "core/HTUIController.h"
 #include "settings/HTPrototypeController.h"
 #include "statusbar/HTMainStatusBarStateProvider.h"
 #include "statusbar/HTStatusBarStateAggregator.h"
@@ -44,6 +45,7 @@
 #include "kernel/KNMemoryPressureSource.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "power/PMSPowerManagement.h"
+#include "power/PMSRegistryEntry.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockStateAggregator.h"
 #include "login/HTUserSessionController.h"
@@ -108,6 +110,7 @@ const std::vector<Hearth::LaunchStep>& Hearth::launchSteps()
         {"post booted cleanly", &Hearth::_launchPostBootedCleanly},
         {"post finished startup", &Hearth::_launchPostFinishedStartup},
         {"observe the battery saver", &Hearth::_launchObserveBatterySaver},
+        {"observe the power source", &Hearth::_launchObservePowerSource},
         {"record the boot time", &Hearth::_launchRecordBootTime},
         {"set the initial backlight", &Hearth::_launchSetInitialBacklight},
         {"make the button receiver lists", &Hearth::_launchCreateButtonReceiverLists},
@@ -395,6 +398,29 @@ void Hearth::_launchObserveBatterySaver()
     // Without a registration the state is learnt from nothing at all.
     if (token)
         _batterySaverModeChanged(*token);
+}
+
+void Hearth::_launchObservePowerSource()
+{
+    auto readAndForward = [](const std::weak_ptr<Hearth>& weakSelf) {
+        auto self = weakSelf.lock();
+        auto source = PMSRegistryEntry::fromPath(kPMSPowerSourceRegistryPath);
+        if (!self || !source)
+            return;
+        // A battery that has published nothing yet has nothing to tell.
+        const FNValue properties = source->properties();
+        if (const FNValue::Dictionary* readings = properties.asDictionary(); readings && !readings->empty())
+            self->batteryStatusDidChange(properties);
+    };
+    std::weak_ptr<Hearth> weakSelf = std::static_pointer_cast<Hearth>(shared_from_this());
+    FCNotifyCenter::sharedInstance()->registerDispatch(kPMSPowerSourceChangedNotification, FNQueue::main(),
+                                                       [weakSelf, readAndForward](int) { readAndForward(weakSelf); });
+    readAndForward(weakSelf);
+}
+
+void Hearth::batteryStatusDidChange(const FNValue& powerSource)
+{
+    HTUIController::sharedInstance()->updateBatteryState(powerSource);
 }
 
 void Hearth::_batterySaverModeChanged(int token)

@@ -1,6 +1,7 @@
 #include "core/Hearth.h"
 
 #include "alerts/HTAlertItemsController.h"
+#include "alerts/HTDocumentAccessAlertItem.h"
 #include "alerts/HTUnsupportedURLAlertItem.h"
 #include "applications/HTActivationSettings.h"
 #include "applications/HTApplication.h"
@@ -9,9 +10,12 @@
 #include "core/HTShellCoreNeighbours.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNBundle.h"
+#include "foundation/FNFileCoordinator.h"
 #include "foundation/FNFormat.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
+#include "foundation/FNQueue.h"
+#include "foundation/FNTimer.h"
 #include "workspace/HTMainWorkspace.h"
 #include "workspace/HTMainWorkspaceTransitionRequest.h"
 #include "workspace/HTWorkspaceActivation.h"
@@ -25,6 +29,8 @@ namespace {
 constexpr int kURLOpened = 0;
 constexpr int kURLNotOpened = 1;
 constexpr std::size_t kUnhandledURLShownLength = 100;
+// A read that is granted sooner opens without showing the wait.
+constexpr double kDocumentAccessAlertDelay = 0.75;
 
 void answer(const std::function<void(int)>& result, int code)
 {
@@ -55,6 +61,11 @@ bool isWebSafeTelephonyURL(const std::string& url)
     });
 }
 
+bool isFileURL(const std::string& url)
+{
+    return url.rfind("file://", 0) == 0;
+}
+
 } // namespace
 
 void Hearth::applicationOpenURL(const std::string& url)
@@ -77,6 +88,10 @@ void Hearth::applicationOpenURLWithApplicationSenderPublicURLsOnlyAnimatingNeeds
     std::string resolved = url;
     auto target = application;
     int error = 0;
+    if (!target && !handledByHearth && isFileURL(url)) {
+        _openDocumentURLWithResult(url, std::move(result));
+        return;
+    }
     if (!target && !handledByHearth)
         target = HTWorkspaceApplicationForURL(url, &error, &resolved);
     if (!handledByHearth && !target) {
@@ -86,6 +101,42 @@ void Hearth::applicationOpenURLWithApplicationSenderPublicURLsOnlyAnimatingNeeds
     }
     _applicationOpenURLWithApplicationSenderPublicURLsOnlyAnimatingActivationSettingsWithResult(
         resolved, target, sender, publicURLsOnly, animating, activationSettings, std::move(result));
+}
+
+void Hearth::_openDocumentURLWithResult(const std::string& url, std::function<void(int)> result)
+{
+    // Another process may still be writing the document; the wait shows only when it lasts.
+    auto coordinator = std::make_shared<FNFileCoordinator>();
+    auto alert = std::make_shared<HTDocumentAccessAlertItem>(url, coordinator);
+    alert->scheduleToShowWithTimeInterval(kDocumentAccessAlertDelay);
+    const auto intent = FNFileAccessIntent::readingIntentWithURLOptions(url, 0);
+    std::weak_ptr<Hearth> weakSelf = std::static_pointer_cast<Hearth>(shared_from_this());
+    coordinator->coordinateAccessWithIntentsQueueByAccessor(
+        {intent}, FNQueue::main(), [weakSelf, alert, intent, result](const std::optional<FNError>& error) {
+            if (const auto& timer = alert->timer())
+                timer->invalidate();
+            if (error) {
+                if (error->code != kFNUserCancelledError)
+                    FNLog("Unable to get coordinated access (error: %@).", error->description);
+                answer(result, kURLNotOpened);
+                return;
+            }
+            auto self = weakSelf.lock();
+            if (!self)
+                return;
+            self->handleDocumentsAndDataURLCompletion(intent.URL(), [result](bool success) {
+                answer(result, success ? kURLOpened : kURLNotOpened);
+            });
+        });
+}
+
+void Hearth::handleDocumentsAndDataURLCompletion(const std::string& url, std::function<void(bool)> completion)
+{
+    // No cloud-documents service runs on the device, so no document belongs to a container.
+    FNLog("Unable to find the container associated with the given URL (url: %@).", url);
+    showAlertForUnhandledURLError(url, 0);
+    if (completion)
+        completion(false);
 }
 
 void Hearth::_applicationOpenURLWithApplicationSenderPublicURLsOnlyAnimatingActivationSettingsWithResult(

@@ -63,6 +63,8 @@ public:
     bool isBatterySaverModeActive() const { return batterySaverModeActive_; }
     void setBatterySaverModeActive(bool active) { batterySaverModeActive_ = active; }
     void _batterySaverModeChanged(int token);
+    // Each reading of the battery's power source, handed to the home-screen controller.
+    void batteryStatusDidChange(const FNValue& powerSource);
     // 1 normal, 2 under pressure, as the memory-status source last reported.
     unsigned memoryPressureStatus() const { return memoryPressureStatus_; }
     bool underMemoryPressure() const { return memoryPressureStatus_ == 2; }
@@ -264,6 +266,8 @@ public:
                                                           const std::optional<std::string>& sender);
     bool _URLIsHandledByHearth(const std::string& url) const;
     void handleDocumentsAndDataURLCompletion(const std::string& url, std::function<void(bool)> completion);
+    // A file URL: reads it coordinated with its writers, showing the wait when it lasts.
+    void _openDocumentURLWithResult(const std::string& url, std::function<void(int)> result);
     void showAlertForUnhandledURLError(const std::string& url, int error);
     void _relockUIIfNecessaryAfterTelephonyURLFailed();
 
@@ -429,6 +433,7 @@ private:
     void _launchStartReachability();
     void _launchWatchMemoryPressure();
     void _launchObserveBatterySaver();
+    void _launchObservePowerSource();
     void _memoryPressureStatusChanged();
     void _launchFinish();
     void _launchPostBootComplete();

@@ -253,11 +253,18 @@ public:
     void setTrackPowerEvents(bool flag) { trackPowerEvents_.set(flag); }
     bool hideACPower() const { return hideACPower_.boolValue(); }
     void setHideACPower(bool flag) { hideACPower_.set(flag); }
+    bool hideLowPowerAlerts() const { return hideLowPowerAlerts_.boolValue(); }
+    void setHideLowPowerAlerts(bool flag) { hideLowPowerAlerts_.set(flag); }
+    // A percentage at which, on battery, a low-battery log is saved; 0 for none.
+    long lowBatteryLevel() const { return lowBatteryLevel_.integerValue(); }
+    void setLowBatteryLevel(long level) { lowBatteryLevel_.set(static_cast<std::int64_t>(level)); }
 
 private:
     GWDefaultProperty disableIdleSleep_{*this, "disableIdleSleep", "DisableIdleSleep", false};
     GWDefaultProperty trackPowerEvents_{*this, "trackPowerEvents", "HTTrackPowerEvents", false};
     GWDefaultProperty hideACPower_{*this, "hideACPower", "HideACPower", false};
+    GWDefaultProperty hideLowPowerAlerts_{*this, "hideLowPowerAlerts", "HideLowPowerAlerts", false};
+    GWDefaultProperty lowBatteryLevel_{*this, "lowBatteryLevel", "HTLowBatteryLevel", 0};
 };
 
 // Notification-centre settings.

@@ -29,6 +29,9 @@ inline constexpr std::uint32_t kPMSMessageSystemHasPoweredOn = 5;
 // Posted system-wide when low power mode turns on or off; its state is 1 while it is on.
 inline constexpr const char* kPMSBatterySaverModeNotification = "com.varnel.system.batterysavermode";
 
+// Posted system-wide when the battery's power-source entry has new readings.
+inline constexpr const char* kPMSPowerSourceChangedNotification = "com.varnel.system.powersources.source";
+
 // The connection to the root power domain a registration gives; 0 is none.
 using PMSConnection = int;
 using PMSPowerCallback = std::function<void(std::uint32_t messageType, std::intptr_t notificationID)>;

@@ -5,11 +5,38 @@
 #include "foundation/FNHoldRegistry.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNProcessState.h"
+#include "power/BYBatteryDeviceController.h"
 #include "power/PMSNotificationPort.h"
 #include "power/PMSRegistryEntry.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unistd.h>
+
+namespace {
+
+// The battery-device service's view of the battery the power-source entry describes; a battery
+// that reports no maximum keeps the level it had.
+BYBatteryDevice::Readings internalBatteryReadings(const PMSRegistryEntry& source)
+{
+    BYBatteryDevice::Readings readings;
+    for (const auto& device : BYBatteryDeviceController::sharedInstance()->connectedDevices())
+        if (device->isInternal())
+            readings.percentCharge = device->percentCharge();
+    const double maximum = source.property("MaxCapacity").doubleValue();
+    if (maximum > 0) {
+        const double fraction = std::clamp(source.property("CurrentCapacity").doubleValue() / maximum, 0.0, 1.0);
+        readings.percentCharge = static_cast<int>(std::ceil(fraction * 100 - 1e-3));
+    }
+    const bool external = source.property("ExternalConnected").boolValue();
+    readings.charging = external && source.property("IsCharging").boolValue();
+    readings.powerSourceState = external ? 2 : 1;
+    readings.chargeIncapablePowerSource = external && source.property("ExternalChargeCapable").isBoolean() &&
+                                          !source.property("ExternalChargeCapable").boolValue();
+    return readings;
+}
+
+} // namespace
 
 PMSPowerSimulation::PMSPowerSimulation()
     : rootDomain_(std::make_shared<PMSRegistryEntry>(kPMSRootDomainRegistryPath,
@@ -293,9 +320,13 @@ FNValue PMSPowerSimulation::copyScheduledPowerEvents() const
 
 void PMSPowerSimulation::publishPowerSourceProperties(const FNValue& properties)
 {
-    if (const FNValue::Dictionary* entries = properties.asDictionary())
-        for (const auto& [key, value] : *entries)
-            powerSource_->publishProperty(key, value);
+    const FNValue::Dictionary* entries = properties.asDictionary();
+    if (!entries)
+        return;
+    for (const auto& [key, value] : *entries)
+        powerSource_->publishProperty(key, value);
+    BYBatteryDeviceController::sharedInstance()->publishInternalReadings(internalBatteryReadings(*powerSource_));
+    FCNotifyCenter::sharedInstance()->post(kPMSPowerSourceChangedNotification);
 }
 
 std::shared_ptr<PMSRegistryEntry> PMSPowerSimulation::registryEntry(const std::string& path) const

@@ -75,7 +75,9 @@ public:
     void schedulePowerEvent(FNDate time, const std::string& scheduledBy, const std::string& eventType);
     void clearScheduledPowerEvents();
 
-    // The battery's readings in its power-source entry.
+    // The battery's readings in its power-source entry; the internal battery of the battery-device
+    // service follows its level and charging, and a change is posted
+    // (kPMSPowerSourceChangedNotification).
     void publishPowerSourceProperties(const FNValue& properties);
 
     // Low power mode, as the user turns it on or off: a change sets the system-wide state of

@@ -233,7 +233,9 @@ void PWStatusBar::redraw()
         context.fillRect(FNRect::make(body.origin.x + 1, body.origin.y + 1, width - 2, 7), GXColor{0, 0, 0, 1},
                          GXBlendMode::Copy);
         const double level = std::clamp(data.batteryCapacity, 0, 100) / 100.0;
-        context.fillRect(FNRect::make(body.origin.x + 2, body.origin.y + 2, (width - 4) * level, 5), color);
+        const bool low = data.batteryState == 0 && data.batteryCapacity <= lowBatteryLevel();
+        context.fillRect(FNRect::make(body.origin.x + 2, body.origin.y + 2, (width - 4) * level, 5),
+                         low ? GXColor{1, 0.23, 0.19, 1} : color);
         const std::string_view detail = PWStatusBarReadText(data.batteryDetailString);
         if ((data.itemIsEnabled[9] || data.itemIsEnabled[10]) && !detail.empty()) {
             GXTextLayout layout(std::string(detail), {kTextFont, color});

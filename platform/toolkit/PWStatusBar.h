@@ -46,6 +46,9 @@ public:
     static constexpr double kHeight = 20;
     static constexpr double kDoubleHeight = 40;
 
+    // At or below this percentage the battery is low: drawn red on battery, and alerted.
+    static int lowBatteryLevel() { return 20; }
+
     static bool isDoubleHeightStyle(std::int64_t style) { return style >= 200 && style < 300; }
     // The same in every orientation: the bar runs along the top edge of the interface.
     static double heightForStyleOrientation(std::int64_t style, int orientation);

@@ -404,7 +404,7 @@ TEST_F(HTStockAlertItemsTest, DocumentAccessWaitsThenSpinsTillTheDownloadEnds)
     advance(0.2);
     runUntilIdle();
     EXPECT_EQ(queue()->unlockedAlertItems(), std::vector<std::shared_ptr<HTAlertItem>>{item});
-    EXPECT_FALSE(item->isScheduled());
+    EXPECT_FALSE(item->timer());
     auto spinner = item->activityIndicator();
     ASSERT_TRUE(spinner);
     EXPECT_EQ(item->alertSheet()->accessoryView(), spinner);

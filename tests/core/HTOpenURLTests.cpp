@@ -1,9 +1,11 @@
 #include "workspace/HTUnlockedShellTestCase.h"
 
 #include "alerts/HTAlertItemsController.h"
+#include "alerts/HTDocumentAccessAlertItem.h"
 #include "alerts/HTUnsupportedURLAlertItem.h"
 #include "applications/HTActivationSettings.h"
 #include "core/HTNotifications.h"
+#include "foundation/FNFileCoordinator.h"
 #include "foundation/FNNotificationCenter.h"
 #include "support/HTTestImages.h"
 #include "toolkit/PWScreen.h"
@@ -165,4 +167,60 @@ TEST_F(HTOpenURLTest, URLOpensItsApplicationAndAnUnknownOneIsAlerted)
     advance(1.0);
     runUntilIdle();
     HTRenderScreenToTestImage("open-url-unhandled-alert", PWScreen::mainScreen()->scale());
+}
+
+// A document another process is writing: the wait's alert comes up only when access takes longer
+// than three quarters of a second, and a wait the user cancels ends quietly with result 1.
+TEST_F(HTOpenURLTest, DocumentAccessShowsItsWaitOnlyWhenItLasts)
+{
+    const std::string url = "file:///home/Documents/plan.txt";
+    struct Case {
+        std::optional<double> writtenFor;
+        bool cancelled;
+        bool waitShown;
+    };
+    const Case cases[] = {
+        {std::nullopt, false, false},
+        {0.7, false, false},
+        {0.74, false, false},
+        {0.8, false, true},
+        {30, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.writtenFor.value_or(0));
+        log_.clear();
+        auto writer = c.writtenFor ? FNFileCoordinator::beginWritingItemAtURL(url) : nullptr;
+        std::optional<int> result;
+        hearth()->applicationOpenURLWithApplicationSenderPublicURLsOnlyAnimatingNeedsPermissionActivationSettingsWithResult(
+            url, nullptr, std::nullopt, false, true, true, nullptr, [&result](int code) { result = code; });
+        std::shared_ptr<HTDocumentAccessAlertItem> shown;
+        auto noteShown = [&shown] {
+            if (auto item = std::dynamic_pointer_cast<HTDocumentAccessAlertItem>(
+                    HTAlertItemsController::sharedInstance()->visibleAlertItem()))
+                shown = item;
+        };
+        runUntilIdle();
+        noteShown();
+        advance(c.writtenFor.value_or(0));
+        runUntilIdle();
+        noteShown();
+        if (c.cancelled && shown)
+            shown->alertSheet()->dismissWithClickedButtonIndexAnimated(shown->alertSheet()->cancelButtonIndex(), false);
+        else
+            writer.reset();
+        runUntilIdle();
+        advance(2);
+        runUntilIdle();
+        noteShown();
+        EXPECT_EQ(shown != nullptr, c.waitShown);
+        EXPECT_EQ(result, std::optional<int>(1));
+        // Granted, the document finds no application to open it; cancelled, nothing is said.
+        EXPECT_EQ(log_.contains("Unable to find the container associated with the given URL (url: " + url + ")."),
+                  !c.cancelled);
+        EXPECT_EQ(unsupportedAlert() != nullptr, !c.cancelled);
+        EXPECT_FALSE(log_.contains("Unable to get coordinated access"));
+        dismissAlerts();
+        HTAlertItemsController::sharedInstance()->deactivateAlertItemsOfClass<HTDocumentAccessAlertItem>();
+        runUntilIdle();
+    }
 }

@@ -2,6 +2,7 @@
 #include "foundation/FNClock.h"
 #include "foundation/FNRunLoop.h"
 #include "foundation/FNRunLoopTesting.h"
+#include "power/BYBatteryDeviceController.h"
 #include "power/PMSNotificationPort.h"
 #include "power/PMSPowerManagement.h"
 #include "power/PMSPowerSimulation.h"
@@ -170,4 +171,32 @@ TEST_F(PMSPowerTest, BatterySaverModeIsPostedOnChanges)
         expected.push_back({kPMSBatterySaverModeNotification, state});
     EXPECT_EQ(center->postedNamesForTesting(), expected);
     EXPECT_TRUE(simulation->isBatterySaverModeActive());
+}
+
+// The battery-device service's internal battery follows the power source's readings, and each
+// publication is posted system-wide.
+TEST_F(PMSPowerTest, TheInternalBatteryFollowsThePowerSource)
+{
+    auto center = FCNotifyCenter::sharedInstance();
+    auto token = center->registerCheck(kPMSPowerSourceChangedNotification);
+    ASSERT_TRUE(token);
+    center->check(*token);
+    struct Case {
+        FNValue::Dictionary readings;
+        BYBatteryDevice::Readings expected;
+    };
+    const Case cases[] = {
+        {{{"CurrentCapacity", 15}, {"MaxCapacity", 100}}, {true, 15, false, 1, false}},
+        {{{"CurrentCapacity", 1}, {"MaxCapacity", 3}, {"ExternalConnected", true}, {"IsCharging", true}},
+         {true, 34, true, 2, false}},
+        {{{"ExternalChargeCapable", false}}, {true, 34, true, 2, true}},
+        {{{"MaxCapacity", 0}}, {true, 34, true, 2, true}},
+    };
+    for (const Case& c : cases) {
+        simulation->publishPowerSourceProperties(FNValue(c.readings));
+        const auto devices = BYBatteryDeviceController::sharedInstance()->connectedDevices();
+        ASSERT_FALSE(devices.empty());
+        EXPECT_EQ(devices.front()->readings(), c.expected);
+        EXPECT_TRUE(center->check(*token));
+    }
 }
