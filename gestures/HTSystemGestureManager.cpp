@@ -9,6 +9,7 @@
 #include "foundation/FNClock.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
+#include "groundwork/GWDescriptionBuilder.h"
 #include "gestures/HTStylusPriorityGestureRecognizer.h"
 #include "gestures/HTSystemGestureLogger.h"
 #include "hearthfoundation/HTLocalDefaults.h"
@@ -200,9 +201,32 @@ bool HTSystemGestureManager::gestureRecognizerShouldBeRequiredToFailByGestureRec
            gesturesPreventedByStylus_->contains(other);
 }
 
-std::string HTSystemGestureManager::description() const
+std::shared_ptr<GWDescriptionBuilder> HTSystemGestureManager::succinctDescriptionBuilder() const
 {
-    return FNFormat("<%@: %p; _display = %@>", "HTSystemGestureManager", this, displayName(display_));
+    auto builder = GWDescriptionBuilder::builderWithObject(this);
+    builder->appendString(displayName(display_), "_display");
+    return builder;
+}
+
+std::shared_ptr<GWDescriptionBuilder> HTSystemGestureManager::descriptionBuilderWithMultilinePrefix(
+    const std::string& prefix) const
+{
+    auto builder = succinctDescriptionBuilder();
+    builder->appendBodySectionWithName("", prefix, [&] {
+        FNValue::Array recognizing;
+        for (const auto& recognizer : recognizingGestures_)
+            recognizing.emplace_back(std::static_pointer_cast<FNObject>(recognizer));
+        builder->appendArraySection(recognizing, "_recognizingGestures");
+        FNValue::Dictionary gestures;
+        for (const auto& [type, recognizer] : typeToGesture_)
+            gestures[std::to_string(type)] = std::static_pointer_cast<FNObject>(recognizer);
+        builder->appendDictionarySection(gestures, "_typeToGesture");
+        FNValue::Dictionary states;
+        for (unsigned type : typeToState_)
+            states[std::to_string(type)] = true;
+        builder->appendDictionarySection(states, "_typeToState");
+    });
+    return builder;
 }
 
 // The main display
@@ -265,10 +289,14 @@ bool HTMainDisplaySystemGestureManager::_isGestureWithTypeAllowed(unsigned type)
     return HTSystemGestureManager::_isGestureWithTypeAllowed(type);
 }
 
-std::string HTMainDisplaySystemGestureManager::description() const
+std::shared_ptr<GWDescriptionBuilder> HTMainDisplaySystemGestureManager::descriptionBuilderWithMultilinePrefix(
+    const std::string& prefix) const
 {
-    return FNFormat("<%@: %p; _display = %@; _multitaskingGesturesEnabled = %@>", "HTMainDisplaySystemGestureManager",
-                    this, displayName(display()), multitaskingGesturesEnabled_ ? "YES" : "NO");
+    auto builder = HTSystemGestureManager::descriptionBuilderWithMultilinePrefix(prefix);
+    builder->appendBodySectionWithName("", prefix, [&] {
+        builder->appendBool(multitaskingGesturesEnabled_, "_multitaskingGesturesEnabled");
+    });
+    return builder;
 }
 
 HTAurigaSystemGestureManager::HTAurigaSystemGestureManager(std::shared_ptr<SHSDisplay> display)

@@ -2,6 +2,7 @@
 
 #include "foundation/FNGeometry.h"
 #include "foundation/FNObject.h"
+#include "groundwork/GWDescriptionProviding.h"
 #include "toolkit/PWGestureRecognizer.h"
 
 #include <map>
@@ -20,7 +21,7 @@ class SHSDisplay;
 // under a gesture type, and the manager attaches it to the scene server's system gesture layer
 // of its display only while the display's rules enable that type. It follows which of them run
 // and answers whether a gesture may begin now. Main thread.
-class HTSystemGestureManager : public FNObject, public PWGestureRecognizerDelegate {
+class HTSystemGestureManager : public FNObject, public PWGestureRecognizerDelegate, public GWDescriptionProviding {
 public:
     using RecognizerSet = std::set<std::shared_ptr<PWGestureRecognizer>>;
 
@@ -52,7 +53,13 @@ public:
     bool gestureRecognizerShouldBeRequiredToFailByGestureRecognizer(
         const std::shared_ptr<PWGestureRecognizer>& recognizer, const std::shared_ptr<PWGestureRecognizer>& other) override;
 
-    std::string description() const override;
+    // One line with the display; the debug form adds what is registered, enabled and running.
+    std::string description() const override { return succinctDescription(); }
+    std::string debugDescription() const override { return descriptionWithMultilinePrefix({}); }
+
+    // GWDescriptionProviding
+    std::shared_ptr<GWDescriptionBuilder> succinctDescriptionBuilder() const override;
+    std::shared_ptr<GWDescriptionBuilder> descriptionBuilderWithMultilinePrefix(const std::string& prefix) const override;
 
 protected:
     // Runs the first evaluation; subclasses call it at the end of their construction.
@@ -82,7 +89,8 @@ public:
 
     bool _isMultitaskingGesturesEnabled() const { return multitaskingGesturesEnabled_; }
 
-    std::string description() const override;
+    // GWDescriptionProviding
+    std::shared_ptr<GWDescriptionBuilder> descriptionBuilderWithMultilinePrefix(const std::string& prefix) const override;
 
 protected:
     // HTSystemGestureManager

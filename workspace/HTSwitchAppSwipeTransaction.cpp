@@ -5,7 +5,7 @@
 #include "foundation/FNLog.h"
 #include "foundation/FNString.h"
 #include "foundation/FNTimer.h"
-#include "gestures/HTScriptedTemplateGestureRecognizer.h"
+#include "gestures/HTTouchTemplateGestureRecognizer.h"
 #include "layout/HTLayoutRole.h"
 #include "layout/HTLayoutState.h"
 #include "layout/HTSceneLayoutViewController.h"
@@ -77,15 +77,15 @@ bool HTSwitchAppSwipeTransaction::isFinishedAnimating() const
     return animationController_ && animationController_->isFinishedAnimating();
 }
 
-void HTSwitchAppSwipeTransaction::startTrackingGesture(const std::shared_ptr<HTScriptedTemplateGestureRecognizer>& recognizer)
+void HTSwitchAppSwipeTransaction::startTrackingGesture(const std::shared_ptr<HTTouchTemplateGestureRecognizer>& recognizer)
 {
     _detachFromGestureRecognizer();
     setGestureRecognizer(recognizer);
     if (recognizer) {
         std::weak_ptr<HTSwitchAppSwipeTransaction> weakSelf = self();
-        recognizer->addTargetAction(self(), [weakSelf](const std::shared_ptr<HTScriptedTemplateGestureRecognizer>& changed) {
+        recognizer->addTargetAction(self(), [weakSelf](const std::shared_ptr<PWGestureRecognizer>& changed) {
             if (auto self = weakSelf.lock())
-                self->systemGestureStateChanged(changed);
+                self->systemGestureStateChanged(std::static_pointer_cast<HTTouchTemplateGestureRecognizer>(changed));
         });
     }
     trackingGesture_ = true;
@@ -146,17 +146,18 @@ bool HTSwitchAppSwipeTransaction::_canBeInterrupted() const
 
 // The gesture
 
-void HTSwitchAppSwipeTransaction::systemGestureStateChanged(const std::shared_ptr<HTScriptedTemplateGestureRecognizer>& recognizer)
+void HTSwitchAppSwipeTransaction::systemGestureStateChanged(const std::shared_ptr<HTTouchTemplateGestureRecognizer>& recognizer)
 {
+    using State = PWGestureRecognizerState;
     switch (recognizer->state()) {
-    case 2:
+    case State::Changed:
         _gestureChanged(recognizer->cumulativePercentage() + basePercentage_);
         break;
-    case 3:
+    case State::Ended:
         _gestureEndedWithCompletionType(recognizer->projectedCompletionTypeForInterval(kProjectionInterval));
         break;
-    case 4:
-    case 5:
+    case State::Cancelled:
+    case State::Failed:
         _gestureCancelled();
         break;
     default:

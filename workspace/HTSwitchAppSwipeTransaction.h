@@ -12,7 +12,7 @@ class FNTimer;
 class HTAutoPiPWorkspaceTransaction;
 class HTLayoutState;
 class HTSwitchAppSwipeTransaction;
-class HTScriptedTemplateGestureRecognizer;
+class HTTouchTemplateGestureRecognizer;
 class HTUISwitchAppSwipeAnimationController;
 class HTWorkspaceApplicationTransitionContext;
 
@@ -41,7 +41,7 @@ public:
     ~HTSwitchAppSwipeTransaction() override;
 
     // Called by the parent before it adds the transaction as its child.
-    void startTrackingGesture(const std::shared_ptr<HTScriptedTemplateGestureRecognizer>& recognizer);
+    void startTrackingGesture(const std::shared_ptr<HTTouchTemplateGestureRecognizer>& recognizer);
     bool isTrackingGesture() const { return trackingGesture_; }
     bool isFinishedAnimating() const;
     const std::shared_ptr<HTWorkspaceApplicationTransitionContext>& endingTransitionContext() const { return endingTransitionContext_; }
@@ -58,8 +58,8 @@ public:
     const std::shared_ptr<HTSceneLayoutWorkspaceTransaction>& sceneLayoutTransaction() const { return sceneLayoutTransaction_; }
     bool hasPendingAppLaunch() const { return delayedAppLaunchTimer_ != nullptr; }
 
-    // The recognizer's state changed (2 changed, 3 ended, 4 cancelled, 5 failed).
-    void systemGestureStateChanged(const std::shared_ptr<HTScriptedTemplateGestureRecognizer>& recognizer);
+    // The recognizer changed, ended, was cancelled or failed.
+    void systemGestureStateChanged(const std::shared_ptr<HTTouchTemplateGestureRecognizer>& recognizer);
 
     // HTWorkspaceTransitionLayoutDelegate: every step is computed against the layout before the gesture.
     std::shared_ptr<HTLayoutState> layoutStateForTransitionContext(const HTWorkspaceTransitionContext& context) override;

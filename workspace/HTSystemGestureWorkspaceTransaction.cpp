@@ -2,7 +2,7 @@
 
 #include "foundation/FNAssert.h"
 #include "foundation/FNFormat.h"
-#include "gestures/HTScriptedTemplateGestureRecognizer.h"
+#include "toolkit/PWGestureRecognizer.h"
 #include "workspace/HTKeyboardSuppressionManager.h"
 #include "workspace/HTWorkspaceApplicationTransitionContext.h"
 #include "workspace/HTWorkspaceTransitionRequest.h"

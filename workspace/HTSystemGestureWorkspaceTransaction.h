@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-class HTScriptedTemplateGestureRecognizer;
+class PWGestureRecognizer;
 
 // The base of the main-display transactions a system gesture drives: it tracks its recognizer,
 // hides the applications' keyboards while the gesture moves more than one application, and ends
@@ -15,8 +15,8 @@ class HTSystemGestureWorkspaceTransaction : public HTMainWorkspaceTransaction {
 public:
     explicit HTSystemGestureWorkspaceTransaction(std::shared_ptr<HTWorkspaceTransitionRequest> request);
 
-    const std::shared_ptr<HTScriptedTemplateGestureRecognizer>& gestureRecognizer() const { return gestureRecognizer_; }
-    void setGestureRecognizer(std::shared_ptr<HTScriptedTemplateGestureRecognizer> recognizer)
+    const std::shared_ptr<PWGestureRecognizer>& gestureRecognizer() const { return gestureRecognizer_; }
+    void setGestureRecognizer(std::shared_ptr<PWGestureRecognizer> recognizer)
     {
         gestureRecognizer_ = std::move(recognizer);
     }
@@ -35,5 +35,5 @@ protected:
 private:
     int completionType_ = 1;
     mutable std::string keyboardSuppressionReason_;
-    std::shared_ptr<HTScriptedTemplateGestureRecognizer> gestureRecognizer_;
+    std::shared_ptr<PWGestureRecognizer> gestureRecognizer_;
 };

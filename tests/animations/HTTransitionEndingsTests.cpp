@@ -107,7 +107,7 @@ protected:
             break;
         case End::Cancel:
             if (kind == Kind::Swipe) {
-                recognizer->scriptState(4);
+                recognizer->setState(PWGestureRecognizerState::Cancelled);
                 settle();
             } else {
                 controller->failWithReason("Cancelled");

@@ -263,3 +263,32 @@ TEST_F(HTSystemGestureManagerTest, OrientationLatchLapses)
 }
 
 } // namespace
+
+// The one-line description names the display; the debug form lists what is registered, what is
+// attached and what runs, and the main display's own flag.
+TEST_F(HTSystemGestureManagerTest, Descriptions)
+{
+    auto attachedOne = std::make_shared<HTFollowingRecognizer>();
+    auto detachedOne = std::make_shared<PWGestureRecognizer>();
+    manager()->addGestureRecognizerWithType(attachedOne, 1);
+    manager()->addGestureRecognizerWithType(detachedOne, 4);
+    const void* address = manager().get();
+    EXPECT_EQ(manager()->description(), FNFormat("<HTMainDisplaySystemGestureManager: %p; _display = %@>", address,
+                                                 SHDisplayManager::mainDisplay()->name()));
+    const std::string expected =
+        FNFormat("<HTMainDisplaySystemGestureManager: %p; _display = %@> {\n"
+                 "\t_recognizingGestures = ();\n"
+                 "\t_typeToGesture = {\n\t\t1 = %@;\n\t\t4 = %@;\n\t};\n"
+                 "\t_typeToState = {\n\t\t1 = 1;\n\t};\n"
+                 "\t_multitaskingGesturesEnabled = NO;\n"
+                 "}",
+                 address, SHDisplayManager::mainDisplay()->name(), attachedOne->description(), detachedOne->description());
+    EXPECT_EQ(manager()->debugDescription(), expected);
+
+    PWTouchInjector panel;
+    const int finger = panel.touchDownAtPoint({100, 300});
+    EXPECT_NE(manager()->debugDescription().find(FNFormat("\t_recognizingGestures = (\n\t\t%@;\n\t);", attachedOne->description())),
+              std::string::npos)
+        << manager()->debugDescription();
+    panel.liftTouch(finger);
+}

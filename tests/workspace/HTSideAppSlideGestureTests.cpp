@@ -4,7 +4,7 @@
 
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
-#include "gestures/HTScriptedTemplateGestureRecognizer.h"
+#include "toolkit/PWGestureRecognizer.h"
 #include "layout/HTAppContainerViewController.h"
 #include "layout/HTAppView.h"
 #include "layout/HTLayoutElement.h"
@@ -54,7 +54,7 @@ protected:
         ASSERT_TRUE(slide);
         ASSERT_TRUE(slide->waitingForGestureToComplete());
     }
-    std::shared_ptr<HTScriptedTemplateGestureRecognizer> recognizer = std::make_shared<HTScriptedTemplateGestureRecognizer>();
+    std::shared_ptr<PWGestureRecognizer> recognizer = std::make_shared<PWGestureRecognizer>();
     std::shared_ptr<HTSideAppSlideGestureWorkspaceTransaction> slide;
 };
 

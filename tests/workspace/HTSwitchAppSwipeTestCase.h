@@ -3,20 +3,23 @@
 #include "workspace/HTUnlockedShellTestCase.h"
 
 #include "support/HTDemoDevice.h"
+#include "support/HTTestHand.h"
 
 #include "animations/HTUISwitchAppSwipeAnimationController.h"
-#include "gestures/HTScriptedTemplateGestureRecognizer.h"
+#include "gestures/HTTouchTemplateGestureRecognizer.h"
 #include "stagehand/SHScene.h"
 #include "workspace/HTMainWorkspaceTransitionRequest.h"
 #include "workspace/HTSwitchAppSwipeTransaction.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <string>
 
 // The unlocked demo phone with the puzzler, maps and notes applications launched in that order:
 // notes is in front, the puzzler before it in the switch list and maps after it. A swipe is
-// started as the gesture transaction would start it, its recognizer scripted.
+// started as the gesture transaction would start it, once four fingers moving sideways have
+// begun the switch-app gesture; the hand then moves to a share of the gesture's distance.
 class HTSwitchAppSwipeTestCase : public HTUnlockedShellTestCase {
 protected:
     void SetUp() override
@@ -32,8 +35,12 @@ protected:
     std::shared_ptr<HTSwitchAppSwipeTransaction> beginSwipe(const std::string& from, const std::string& previous, const std::string& next)
     {
         std::shared_ptr<HTSwitchAppSwipeTransaction> made;
-        auto gesture = std::make_shared<HTScriptedTemplateGestureRecognizer>();
+        auto gesture = std::make_shared<HTSwitchAppSystemGestureRecognizer>();
         recognizer = gesture;
+        hand.emplace(gesture, std::vector<FNPoint>{{40, 400}, {100, 400}, {160, 400}, {220, 400}});
+        while (gesture->state() == PWGestureRecognizerState::Possible)
+            hand->move({-1, 0});
+        EXPECT_EQ(gesture->state(), PWGestureRecognizerState::Began);
         workspace->requestTransitionWithBuilder([&](const std::shared_ptr<HTWorkspaceTransitionRequest>& base) {
             auto request = std::static_pointer_cast<HTMainWorkspaceTransitionRequest>(base);
             request->setEventLabel(std::string("SwitchAppSwipe"));
@@ -65,16 +72,31 @@ protected:
         context->finalize();
         return context;
     }
+    // In one frame, to the share of the distance.
     void move(double percentage)
     {
-        recognizer->scriptMotion(percentage, percentage >= 0 ? 1 : -1);
-        recognizer->scriptState(2);
+        hand->move({(percentage - recognizer->cumulativePercentage()) * recognizer->animationDistance(), 0});
     }
+    // Still long enough that a release projects no further than the hand is.
+    void hold()
+    {
+        for (int frame = 0; frame < 20; ++frame)
+            hand->move({0, 0});
+    }
+    // Released moving (1, the gesture completes) or after holding still short of half the
+    // distance (-1, it does not).
     void lift(int projectedCompletionType)
     {
-        recognizer->scriptMotion(recognizer->cumulativePercentage(), projectedCompletionType);
-        recognizer->scriptState(3);
+        if (projectedCompletionType != 1)
+            hold();
+        EXPECT_EQ(recognizer->projectedCompletionTypeForInterval(3.0), projectedCompletionType);
+        release();
         settle();
+    }
+    void release()
+    {
+        hand->liftAll();
+        runUntilIdle();
     }
     // Runs the clock in frames until the swipe's animation has come to rest (at most 2 s).
     void settle()
@@ -105,6 +127,7 @@ protected:
         return static_cast<int>(std::count_if(history.begin(), history.end(),
                                               [&](const std::string& entry) { return entry.find(line) != std::string::npos; }));
     }
-    std::shared_ptr<HTScriptedTemplateGestureRecognizer> recognizer;
+    std::shared_ptr<HTSwitchAppSystemGestureRecognizer> recognizer;
+    std::optional<HTTestHand> hand;
     std::shared_ptr<HTSwitchAppSwipeTransaction> current;
 };

@@ -14,7 +14,6 @@
 #include "foundation/FNFormat.h"
 #include "groundwork/GWAnimationSettings.h"
 #include "foundation/FNAssert.h"
-#include "gestures/HTScriptedTemplateGestureRecognizer.h"
 #include "stagehand/SHScene.h"
 #include "toolkit/PWApplication.h"
 #include "wallpaper/HTWallpaperController.h"
@@ -65,16 +64,20 @@ TEST_F(HTSwitchAppSwipeTest, ForwardSwipeLaunchesTheNextApplicationAfterTheWait)
 // its scenes at once, with no timer; a cancelled gesture does the same.
 TEST_F(HTSwitchAppSwipeTest, BackwardSwipeEndsAtTheStartAtOnce)
 {
-    for (int state : {3, 4, 5}) {
+    for (auto state : {PWGestureRecognizerState::Ended, PWGestureRecognizerState::Cancelled}) {
+        SCOPED_TRACE(static_cast<int>(state));
         auto swipe = beginSwipe(kNotes, kPuzzler, kMaps);
         move(0.2);
-        recognizer->scriptMotion(0.2, -1);
-        recognizer->scriptState(state);
+        hold();
+        if (state == PWGestureRecognizerState::Ended)
+            release();
+        else
+            recognizer->setState(state);
         settle();
-        EXPECT_TRUE(swipe->isComplete()) << state;
-        EXPECT_EQ(primaryOf(swipe->endingTransitionContext()), kNotes) << state;
-        EXPECT_EQ(count(swipe, "Starting pending app launch timer."), 0) << state;
-        EXPECT_EQ(foreground(), std::set<std::string>{kNotes}) << state;
+        EXPECT_TRUE(swipe->isComplete());
+        EXPECT_EQ(primaryOf(swipe->endingTransitionContext()), kNotes);
+        EXPECT_EQ(count(swipe, "Starting pending app launch timer."), 0);
+        EXPECT_EQ(foreground(), std::set<std::string>{kNotes});
     }
 }
 
@@ -214,9 +217,7 @@ TEST_F(HTSwitchAppSwipeTest, ForwardSlideRunsOnThroughTheSwapAnimator)
         EXPECT_NE(description.find(property), std::string::npos) << property;
     EXPECT_EQ(description.find("endingApp"), std::string::npos);
 
-    recognizer->scriptMotion(0.4, 1);
-    recognizer->scriptState(3);
-    runUntilIdle();
+    release();
     // It takes its time to run on from where the finger left it.
     EXPECT_FALSE(controller->isFinishedAnimating());
     EXPECT_EQ(primaryOf(controller->endingTransitionContext()), kMaps);
@@ -299,9 +300,7 @@ TEST_F(HTSwitchAppSwipeTest, EndOfTheRowStretchesAndSpringsBack)
         ASSERT_TRUE(homeStyles);
         EXPECT_TRUE(homeStyles->priorityInfoForPriority(10).valid);
 
-        recognizer->scriptMotion(row.percentage, 1);
-        recognizer->scriptState(3);
-        runUntilIdle();
+        release();
         EXPECT_FALSE(controller->isFinishedAnimating()) << row.edge;
         EXPECT_GT(stretch->springBackDuration(), 0.5);
         settle();
@@ -396,9 +395,7 @@ TEST_F(HTSwitchAppSwipeTest, StretchIsDrawnAndSpringsBackThroughItsMeshAnimation
     ASSERT_TRUE(layer->meshTransform());
     HTRenderScreenToTestImage("swipe-stretch-1-stretched", 0.5);
 
-    recognizer->scriptMotion(-0.5, -1);
-    recognizer->scriptState(3);
-    runUntilIdle();
+    release();
     auto spring = layer->animationForKey(kHTStretchTransformerMeshAnimationKey);
     ASSERT_TRUE(spring);
     const double duration = stretch->springBackDuration();
