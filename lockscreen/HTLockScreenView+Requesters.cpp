@@ -20,7 +20,7 @@
 namespace {
 
 constexpr const char* kMediaControlsRequester = "MediaControls";
-constexpr double kFloatEpsilon = 1.1920929e-7;
+constexpr double kFadedOutAlpha = 1.1920929e-7;
 
 void setAlphaIfView(const std::shared_ptr<PWView>& view, double alpha)
 {
@@ -30,7 +30,7 @@ void setAlphaIfView(const std::shared_ptr<PWView>& view, double alpha)
 
 bool isFadedOut(const std::shared_ptr<PWView>& view)
 {
-    return !view || std::fabs(view->alpha()) < kFloatEpsilon;
+    return !view || std::fabs(view->alpha()) < kFadedOutAlpha;
 }
 
 std::string joined(const std::set<std::string>& requesters)
