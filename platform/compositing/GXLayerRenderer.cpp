@@ -54,6 +54,15 @@ bool isWarped(const GXRenderNode& node)
 FNRect paintedExtent(const GXRenderNode& node)
 {
     FNRect extent = node.bounds;
+    if (node.shadowOpacity > 0) {
+        const FNRect outline = node.shadowRect.value_or(node.bounds);
+        const double grow = std::max(node.shadowRadius, 0.0);
+        const double x0 = std::min(extent.minX(), outline.minX() + node.shadowOffset.width - grow);
+        const double y0 = std::min(extent.minY(), outline.minY() + node.shadowOffset.height - grow);
+        const double x1 = std::max(extent.maxX(), outline.maxX() + node.shadowOffset.width + grow);
+        const double y1 = std::max(extent.maxY(), outline.maxY() + node.shadowOffset.height + grow);
+        extent = FNRect::make(x0, y0, x1 - x0, y1 - y0);
+    }
     // A warped node's picture is its bounds' picture, moved about inside them.
     if (node.clipsToBounds || node.mask || isWarped(node))
         return extent;
@@ -136,8 +145,33 @@ void paintChild(const GXRenderNode& child, GXContext& context)
     context.restore();
 }
 
+// The shadow goes under the node's own picture; a blur is drawn as rings fading outwards.
+void paintShadow(const GXRenderNode& node, GXContext& context)
+{
+    const double alpha = node.shadowColor.alpha * std::clamp(node.shadowOpacity, 0.0, 1.0);
+    if (alpha <= 0)
+        return;
+    const FNRect outline = node.shadowRect.value_or(node.bounds);
+    const double radius = node.shadowRect ? node.shadowCornerRadius : node.cornerRadius;
+    const FNRect moved = FNRect::make(outline.minX() + node.shadowOffset.width, outline.minY() + node.shadowOffset.height,
+                                      outline.width(), outline.height());
+    const int rings = node.shadowRadius > 0 ? 4 : 1;
+    for (int ring = rings; ring >= 1; --ring) {
+        const double grow = rings == 1 ? 0 : node.shadowRadius * ring / rings;
+        const FNRect rect = FNRect::make(moved.minX() - grow, moved.minY() - grow, moved.width() + 2 * grow,
+                                         moved.height() + 2 * grow);
+        GXColor color = node.shadowColor;
+        color.alpha = alpha / rings;
+        if (radius + grow > 0)
+            context.fillRoundedRect(rect, radius + grow, color);
+        else
+            context.fillRect(rect, color);
+    }
+}
+
 void paintNode(const GXRenderNode& node, GXContext& context)
 {
+    paintShadow(node, context);
     context.save();
     if (node.clipsToBounds && node.cornerRadius > 0)
         context.clipToRoundedRect(node.bounds, node.cornerRadius);

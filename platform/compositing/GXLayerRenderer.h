@@ -35,6 +35,14 @@ struct GXRenderNode {
     // picture its vertices come from where they go. Faces are taken as the rectangles around
     // their corners; depth and weights change nothing in this picture.
     std::shared_ptr<const LYMutableMeshTransform> meshTransform;
+    // A shadow under the node: its colour at the opacity, in the outline (the bounds when none)
+    // moved by the offset and softened over the radius.
+    double shadowOpacity = 0;
+    GXColor shadowColor{0, 0, 0, 1};
+    FNSize shadowOffset{0, 0};
+    double shadowRadius = 0;
+    std::optional<FNRect> shadowRect;
+    double shadowCornerRadius = 0;
     std::vector<GXRenderNode> children;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "compositing/LYAnimationValue.h"
+#include "compositing/GXImage.h"
 #include "compositing/LYTransform3D.h"
 #include "foundation/FNGeometry.h"
 #include "foundation/FNObject.h"
@@ -27,6 +28,7 @@ inline constexpr const char* kLYLayerPositionXKeyPath = "position.x";
 inline constexpr const char* kLYLayerPositionYKeyPath = "position.y";
 inline constexpr const char* kLYLayerZPositionKeyPath = "zPosition";
 inline constexpr const char* kLYLayerCornerRadiusKeyPath = "cornerRadius";
+inline constexpr const char* kLYLayerShadowOpacityKeyPath = "shadowOpacity";
 // The key path of the mesh transform (keyframe animations move it through meshes).
 inline constexpr const char* kLYLayerMeshTransformKeyPath = "meshTransform";
 
@@ -148,6 +150,24 @@ public:
     void setZPosition(double z) { setValueForKeyPath(z, kLYLayerZPositionKeyPath); }
     double cornerRadius() const { return valueForKeyPath(kLYLayerCornerRadiusKeyPath); }
     void setCornerRadius(double radius) { setValueForKeyPath(radius, kLYLayerCornerRadiusKeyPath); }
+    // The shadow drawn under the layer: its strength (0 draws none; animatable), colour, offset,
+    // blur radius and outline, a rectangle of the layer's space rounded by its radius (the bounds
+    // with the layer's corner radius when none is given).
+    struct ShadowPath {
+        FNRect rect;
+        double cornerRadius = 0;
+        bool operator==(const ShadowPath&) const = default;
+    };
+    double shadowOpacity() const { return valueForKeyPath(kLYLayerShadowOpacityKeyPath); }
+    void setShadowOpacity(double opacity) { setValueForKeyPath(opacity, kLYLayerShadowOpacityKeyPath); }
+    const GXColor& shadowColor() const { return shadowColor_; }
+    void setShadowColor(const GXColor& color) { shadowColor_ = color; }
+    FNSize shadowOffset() const { return shadowOffset_; }
+    void setShadowOffset(FNSize offset) { shadowOffset_ = offset; }
+    double shadowRadius() const { return shadowRadius_; }
+    void setShadowRadius(double radius) { shadowRadius_ = radius; }
+    const std::optional<ShadowPath>& shadowPath() const { return shadowPath_; }
+    void setShadowPath(std::optional<ShadowPath> path) { shadowPath_ = std::move(path); }
     // The point of the bounds, in unit coordinates, about which the layer's transforms apply.
     FNPoint anchorPoint() const { return anchorPoint_; }
     void setAnchorPoint(FNPoint point) { anchorPoint_ = point; }
@@ -190,6 +210,10 @@ public:
     static void _updateAnimationsForTesting();
 
 private:
+    GXColor shadowColor_{0, 0, 0, 1};
+    FNSize shadowOffset_{0, 0};
+    double shadowRadius_ = 3;
+    std::optional<ShadowPath> shadowPath_;
     friend class LYAnimationClock;
     struct Held {
         std::string key;

@@ -35,6 +35,14 @@ GXRenderNode PWViewRenderNode(const std::shared_ptr<PWView>& view)
     node.contentsRect = layer->contentsRect();
     node.contentsCenter = layer->contentsCenter();
     node.meshTransform = layer->presentationMeshTransform();
+    node.shadowOpacity = layer->presentationValueForKeyPath(kLYLayerShadowOpacityKeyPath);
+    node.shadowColor = layer->shadowColor();
+    node.shadowOffset = layer->shadowOffset();
+    node.shadowRadius = layer->shadowRadius();
+    if (const auto& path = layer->shadowPath()) {
+        node.shadowRect = path->rect;
+        node.shadowCornerRadius = path->cornerRadius;
+    }
     if (layer->mask())
         node.mask = layer->mask()->contents();
     for (const std::shared_ptr<PWView>& subview : view->subviews())

@@ -135,6 +135,11 @@ struct HTStoredRecentsCase {
     std::vector<int> roles;
 };
 
+void PrintTo(const HTStoredRecentsCase& testCase, std::ostream* stream)
+{
+    *stream << testCase.name;
+}
+
 class HTAppSwitcherModelLoadTest : public HTShellTestCase, public testing::WithParamInterface<HTStoredRecentsCase> {};
 
 TEST_P(HTAppSwitcherModelLoadTest, StoredRecentsAreLoadedAndSettled)

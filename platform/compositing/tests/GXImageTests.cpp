@@ -322,6 +322,48 @@ TEST(GXLayerRenderer, RoundedCornersMaskTheSubtree)
     EXPECT_EQ(image->pixelAt(40, 1).alpha, 1);
 }
 
+// A shadow lies under its node in its outline: a one-pixel outline grown past a card darkens only
+// that pixel ring, a rounded outline leaves its corners clear, and an opacity of 0 draws none.
+TEST(GXLayerRenderer, ShadowsLieUnderTheirNode)
+{
+    struct Case {
+        const char* name;
+        double opacity;
+        double cornerRadius;
+        bool ringDark;     // the pixel just outside the card's edge
+        bool cornerDark;   // the pixel just outside the card's corner
+    };
+    const std::vector<Case> cases = {
+        {"plain outline", 1, 0, true, true},
+        {"rounded outline", 1, 12, true, false},
+        {"no opacity", 0, 0, false, false},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        GXRenderNode root;
+        root.bounds = FNRect::make(0, 0, 60, 60);
+        root.backgroundColor = GXColor{1, 1, 1, 1};
+        GXRenderNode card;
+        card.bounds = FNRect::make(0, 0, 40, 40);
+        card.center = {30, 30};
+        card.backgroundColor = GXColor{0, 0, 1, 1};
+        card.shadowOpacity = testCase.opacity;
+        card.shadowColor = GXColor{0, 0, 0, 0.5};
+        card.shadowRect = FNRect::make(-1, -1, 42, 42);
+        card.shadowCornerRadius = testCase.cornerRadius;
+        root.children.push_back(card);
+        if (testCase.cornerRadius > 0) {
+            std::string error;
+            ASSERT_TRUE(GXLayerRenderer::writePNGToHostPath(root, 2, TSBinaryDirectory() + "/gx-rounded-shadow.png", &error)) << error;
+        }
+        auto image = GXLayerRenderer::renderImage(root, 1);
+        EXPECT_EQ(image->pixelAt(9, 30).red < 0.9, testCase.ringDark);
+        EXPECT_NEAR(image->pixelAt(8, 30).red, 1, 0.01);
+        EXPECT_EQ(image->pixelAt(9, 9).red < 0.9, testCase.cornerDark);
+        EXPECT_NEAR(image->pixelAt(30, 30).blue, 1, 0.01);
+    }
+}
+
 // The header tells the format, the size and whether the whole picture is held while decoding,
 // before anything is decoded; data without a whole header tells nothing.
 TEST(GXImage, HeaderOfPictures)

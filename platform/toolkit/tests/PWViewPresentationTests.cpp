@@ -158,3 +158,21 @@ TEST_F(PWViewPresentationTest, RenderingShowsTheInBetweenState)
     EXPECT_NEAR(image->pixelAt(35, 5).red, 1, 0.01);
     EXPECT_NEAR(image->pixelAt(20, 5).red, 0, 0.01);
 }
+
+// A view's layer shadow shows in its picture, in the layer's outline and at its shown opacity.
+TEST_F(PWViewPresentationTest, LayerShadowsAreDrawn)
+{
+    auto root = std::make_shared<PWView>(FNRect::make(0, 0, 40, 40));
+    root->setBackgroundColor(PWColor::colorWithWhiteAlpha(1, 1));
+    auto card = std::make_shared<PWView>(FNRect::make(10, 10, 20, 20));
+    root->addSubview(card);
+    card->layer()->setShadowColor(GXColor{0, 0, 0, 1});
+    card->layer()->setShadowRadius(0);
+    card->layer()->setShadowPath(LYLayer::ShadowPath{FNRect::make(-2, -2, 24, 24), 0});
+    card->layer()->setShadowOpacity(0.5);
+    auto image = PWViewRenderImage(root, 1);
+    EXPECT_NEAR(image->pixelAt(9, 20).red, 0.5, 0.02);
+    EXPECT_NEAR(image->pixelAt(7, 20).red, 1, 0.01);
+    card->layer()->setShadowOpacity(0);
+    EXPECT_NEAR(PWViewRenderImage(root, 1)->pixelAt(9, 20).red, 1, 0.01);
+}
