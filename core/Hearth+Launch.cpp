@@ -15,6 +15,7 @@
 #include "core/HTPlatformController.h"
 #include "core/HTSetupManager.h"
 #include "core/HTUIController.h"
+#include "device/HTBluetoothController.h"
 #include "settings/HTPrototypeController.h"
 #include "statusbar/HTMainStatusBarStateProvider.h"
 #include "statusbar/HTStatusBarStateAggregator.h"
@@ -111,6 +112,7 @@ const std::vector<Hearth::LaunchStep>& Hearth::launchSteps()
         {"post finished startup", &Hearth::_launchPostFinishedStartup},
         {"observe the battery saver", &Hearth::_launchObserveBatterySaver},
         {"observe the power source", &Hearth::_launchObservePowerSource},
+        {"watch Bluetooth devices", &Hearth::_launchWatchBluetoothDevices},
         {"record the boot time", &Hearth::_launchRecordBootTime},
         {"set the initial backlight", &Hearth::_launchSetInitialBacklight},
         {"make the button receiver lists", &Hearth::_launchCreateButtonReceiverLists},
@@ -416,6 +418,12 @@ void Hearth::_launchObservePowerSource()
     FCNotifyCenter::sharedInstance()->registerDispatch(kPMSPowerSourceChangedNotification, FNQueue::main(),
                                                        [weakSelf, readAndForward](int) { readAndForward(weakSelf); });
     readAndForward(weakSelf);
+}
+
+void Hearth::_launchWatchBluetoothDevices()
+{
+    if (DQGetBoolAnswer("bluetooth"))
+        HTBluetoothController::sharedInstance()->startWatchingForDevices();
 }
 
 void Hearth::batteryStatusDidChange(const FNValue& powerSource)

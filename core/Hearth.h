@@ -434,6 +434,7 @@ private:
     void _launchWatchMemoryPressure();
     void _launchObserveBatterySaver();
     void _launchObservePowerSource();
+    void _launchWatchBluetoothDevices();
     void _memoryPressureStatusChanged();
     void _launchFinish();
     void _launchPostBootComplete();

@@ -3,13 +3,18 @@
 #include "foundation/FNObject.h"
 
 #include <memory>
+#include <vector>
 
-// Posted (no object) when the headset's battery becomes known or unknown, or its level moves;
-// and when the link's power, connection or visibility changed.
+class BTDevice;
+class FNNotificationObservation;
+
+// Posted (no object) when the device list or a device's state changed, when a battery level
+// changed, and when availability or the connection status changed.
 inline constexpr const char* HTBluetoothBatteryAvailabilityChangedNotification =
     "HTBluetoothBatteryAvailabilityChangedNotification";
 inline constexpr const char* HTBluetoothBatteryLevelChangedNotification = "HTBluetoothBatteryLevelChangedNotification";
-inline constexpr const char* BluetoothConnectionStatusChangedNotification = "BluetoothConnectionStatusChangedNotification";
+inline constexpr const char* HTBluetoothConnectionChangedNotification = "HTBluetoothConnectionChangedNotification";
+inline constexpr const char* HTUIHeadsetDockStatusChangedNotification = "HTUIHeadsetDockStatusChangedNotification";
 
 // What the Bluetooth link reports: connected, connectable, scanning or advertising.
 struct HTBluetoothLinkState {
@@ -21,25 +26,37 @@ struct HTBluetoothLinkState {
     bool operator==(const HTBluetoothLinkState&) const = default;
 };
 
-// The shell's view of Bluetooth: the link's state and a connected headset's battery. The
-// simulated device has no Bluetooth service yet; its reports arrive through `_linkDidReport` and
-// `_headsetBatteryDidReport`.
+// The shell's list of paired Bluetooth devices, kept current from the link manager while
+// watching: it answers the status bar's headset battery questions and whether a tethering
+// connection is up, and announces every change so the status bar refreshes. Main thread.
 class HTBluetoothController : public FNObject {
 public:
     static std::shared_ptr<HTBluetoothController> sharedInstance();
+    ~HTBluetoothController() override;
 
-    const HTBluetoothLinkState& linkState() const { return link_; }
-    bool canReportBatteryLevel() const { return canReportBatteryLevel_; }
-    int batteryLevel() const { return batteryLevel_; }
-    // Asks the headset for its level again (the battery display settings changed).
+    void startWatchingForDevices();
+    void stopWatchingForDevices();
+    bool isWatching() const { return watching_; }
+    const std::vector<std::shared_ptr<BTDevice>>& devices() const { return devices_; }
+
+    bool canReportBatteryLevel() const;
+    int batteryLevel() const;
+    std::shared_ptr<BTDevice> firstBTDeviceToReportBatteryLevel() const;
+    bool tetheringConnected() const { return tetheringConnected_; }
+    HTBluetoothLinkState linkState() const;
+
     void updateBattery();
-
-    void _linkDidReport(const HTBluetoothLinkState& state);
-    // A level of -1 means the headset cannot report one.
-    void _headsetBatteryDidReport(int level);
+    void noteDevicesChanged();
 
 private:
-    HTBluetoothLinkState link_;
-    bool canReportBatteryLevel_ = false;
-    int batteryLevel_ = 0;
+    void connectionChanged();
+    void addDeviceNotification(const std::shared_ptr<BTDevice>& device);
+    void removeDeviceNotification(const std::shared_ptr<BTDevice>& device);
+    void batteryChanged();
+    void updateTetheringConnected();
+
+    std::vector<std::shared_ptr<BTDevice>> devices_;
+    bool watching_ = false;
+    bool tetheringConnected_ = false;
+    std::vector<std::shared_ptr<FNNotificationObservation>> observations_;
 };

@@ -452,7 +452,7 @@ void HTStatusBarStateAggregator::_registerForNotifications()
                     updateStatusBarItem(kHTStatusBarItemDataNetwork);
                     _operatorHandler();
                 }));
-    observe(BluetoothConnectionStatusChangedNotification, block(item(kHTStatusBarItemBluetooth)));
+    observe(HTBluetoothConnectionChangedNotification, block(item(kHTStatusBarItemBluetooth)));
     for (const char* name : {HTBluetoothBatteryAvailabilityChangedNotification, HTBluetoothBatteryLevelChangedNotification})
         observe(name, block(item(kHTStatusBarItemBluetoothBattery)));
     observe("HTFrontmostDisplayChangedNotification", block(item(kHTStatusBarItemActivity)));
