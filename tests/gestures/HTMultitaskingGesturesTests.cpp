@@ -1,3 +1,7 @@
+#include "core/HTUIController.h"
+#include "support/HTDemoDevice.h"
+#include "support/HTTestImages.h"
+#include "workspace/HTWorkspaceHome.h"
 #include "gestures/HTSystemGestureManager.h"
 #include "gestures/HTTouchTemplateGestureRecognizer.h"
 
@@ -6,6 +10,9 @@
 #include "toolkit/PWTouchInjector.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
 
 namespace {
 
@@ -16,40 +23,95 @@ class HTMultitaskingGesturesTest : public HTUnlockedShellTestCase {
 protected:
     HTMultitaskingGesturesTest() : HTUnlockedShellTestCase("demo-tablet") {}
 
-    // Four fingers across the middle of the screen, moved together by the step a number of times.
-    static void slideHand(PWTouchInjector& panel, FNPoint step, int moves, const std::function<void(int)>& afterMove)
+    using Placement = std::function<FNPoint(FNPoint start, int move)>;
+    // Fingers put down at the points, each moved to where the placement says at every move (one
+    // event per finger), and lifted together.
+    static void moveHand(PWTouchInjector& panel, const std::vector<FNPoint>& points, int moves, const Placement& placement,
+                         const std::function<void(int)>& afterMove)
     {
-        const std::vector<FNPoint> points = {{300, 700}, {400, 690}, {500, 690}, {600, 700}};
         std::vector<int> fingers;
         for (FNPoint point : points)
             fingers.push_back(panel.touchDownAtPoint(point));
         for (int move = 1; move <= moves; ++move) {
             for (std::size_t i = 0; i < fingers.size(); ++i)
-                panel.moveTouchToPoint(fingers[i], {points[i].x + step.x * move, points[i].y + step.y * move});
+                panel.moveTouchToPoint(fingers[i], placement(points[i], move));
             afterMove(move);
         }
         panel.liftTouches(fingers);
     }
+    // Four fingers across the middle of the screen, moved together by the step.
+    static void slideHand(PWTouchInjector& panel, FNPoint step, int moves, const std::function<void(int)>& afterMove)
+    {
+        moveHand(panel, {{300, 700}, {400, 690}, {500, 690}, {600, 700}}, moves,
+                 [step](FNPoint start, int move) { return FNPoint{start.x + step.x * move, start.y + step.y * move}; },
+                 afterMove);
+    }
+    // A spread hand of five closing in on its middle by the factor at every move.
+    static void pinchHand(PWTouchInjector& panel, double factor, int moves)
+    {
+        const std::vector<FNPoint> hand = {{300, 768}, {380, 481}, {489, 400}, {618, 408}, {752, 511}};
+        const FNPoint middle{507.8, 513.6};
+        moveHand(panel, hand, moves,
+                 [&](FNPoint start, int move) {
+                     const double scale = std::pow(factor, move);
+                     return FNPoint{middle.x + (start.x - middle.x) * scale, middle.y + (start.y - middle.y) * scale};
+                 },
+                 [](int) {});
+    }
 };
 
-// Four fingers sliding up over the home screen's pages begin the slide-up on the display's
-// gesture layer, though the pages' scrolling began first.
-TEST_F(HTMultitaskingGesturesTest, SlideUpOutlastsTheHomeScreensScroll)
+// Four fingers sliding up over an application begin the slide-up on the display's gesture layer
+// and bring up the switcher; with the switcher up, or over the home screen's pages (which scroll
+// under the fingers), it does not begin.
+TEST_F(HTMultitaskingGesturesTest, SlideUpBringsUpTheSwitcher)
 {
-    auto recognizer = std::make_shared<HTSwitcherSlideUpSystemGestureRecognizer>();
-    auto manager = HTSystemGestureManager::mainDisplayManager();
-    manager->addGestureRecognizerWithType(recognizer, 5);
-    ASSERT_TRUE(manager->isTypeEnabled(5));
-    std::vector<State> states;
-    float percentage = 0;
+    auto recognizer = HTUIController::sharedInstance()->switcherSlideUpGestureRecognizer();
+    ASSERT_TRUE(recognizer);
+    ASSERT_TRUE(HTSystemGestureManager::mainDisplayManager()->isTypeEnabled(5));
+    struct Case {
+        const char* name;
+        bool overApplication;
+        State last;
+        bool switcherAfter;
+    };
+    const Case cases[] = {
+        {"over the pages", false, State::Failed, false},
+        {"over an application", true, State::Changed, true},
+        {"with the switcher up", true, State::Failed, true},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        if (test.overApplication && !HTWorkspacePrimaryApplication())
+            launch(kNotes);
+        std::vector<State> states;
+        float percentage = 0;
+        PWTouchInjector panel;
+        slideHand(panel, {0, -2}, 10, [&](int) {
+            states.push_back(recognizer->state());
+            percentage = recognizer->cumulativePercentage();
+        });
+        runUntilIdle();
+        EXPECT_EQ(states.front(), State::Possible);
+        EXPECT_EQ(states.back(), test.last);
+        EXPECT_FLOAT_EQ(percentage, test.last == State::Changed ? -1 : 0);
+        EXPECT_EQ(HTUIController::sharedInstance()->isAppSwitcherShowing(), test.switcherAfter);
+    }
+}
+
+// Five fingers closing in over an application that has finished launching take it back to the
+// home screen.
+TEST_F(HTMultitaskingGesturesTest, PinchGoesHome)
+{
+    ASSERT_TRUE(HTUIController::sharedInstance()->scrunchSystemGestureRecognizer());
+    launch(kNotes);
+    ASSERT_FALSE(HTWorkspaceIsShowingHomeScreen());
+    HTRenderScreenToTestImage("multitasking-pinch-1-application", 0.25);
     PWTouchInjector panel;
-    slideHand(panel, {0, -2}, 10, [&](int) {
-        states.push_back(recognizer->state());
-        percentage = recognizer->cumulativePercentage();
-    });
-    EXPECT_EQ(states.front(), State::Possible);
-    EXPECT_EQ(states.back(), State::Changed);
-    EXPECT_FLOAT_EQ(percentage, -1);
+    pinchHand(panel, 0.94, 12);
+    runTransitions();
+    EXPECT_TRUE(HTWorkspaceIsShowingHomeScreen());
+    EXPECT_EQ(HTWorkspacePrimaryApplication(), nullptr);
+    HTRenderScreenToTestImage("multitasking-pinch-2-home", 0.25);
 }
 
 } // namespace
