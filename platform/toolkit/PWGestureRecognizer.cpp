@@ -171,6 +171,13 @@ bool PWGestureRecognizer::mayRecognizeWith(const std::shared_ptr<PWGestureRecogn
 
 void PWGestureRecognizer::_prepareForNewTouch()
 {
+    // A finger whose lift reached no window (its window went away under it) is up all the same:
+    // a gesture left with no finger ends, and one over starts again.
+    std::erase_if(touches_, [](const std::shared_ptr<PWTouch>& touch) {
+        return !touch->window() && (touch->phase() == PWTouchPhase::Ended || touch->phase() == PWTouchPhase::Cancelled);
+    });
+    if (touches_.empty() && (state_ == State::Began || state_ == State::Changed))
+        setState(State::Cancelled);
     // A gesture that ended with its fingers up starts over with the next finger.
     if (isFinished() && touches_.empty())
         resetIfDone();

@@ -1,3 +1,4 @@
+#include "alerts/HTAlertTestItem.h"
 #include "core/HTUIController.h"
 #include "support/HTDemoDevice.h"
 #include "support/HTTestImages.h"
@@ -99,19 +100,40 @@ TEST_F(HTMultitaskingGesturesTest, SlideUpBringsUpTheSwitcher)
 }
 
 // Five fingers closing in over an application that has finished launching take it back to the
-// home screen.
-TEST_F(HTMultitaskingGesturesTest, PinchGoesHome)
+// home screen; with an alert item up they only dismiss the alert.
+TEST_F(HTMultitaskingGesturesTest, PinchGoesHomeOrDismissesTheAlert)
 {
     ASSERT_TRUE(HTUIController::sharedInstance()->scrunchSystemGestureRecognizer());
-    launch(kNotes);
-    ASSERT_FALSE(HTWorkspaceIsShowingHomeScreen());
-    HTRenderScreenToTestImage("multitasking-pinch-1-application", 0.25);
-    PWTouchInjector panel;
-    pinchHand(panel, 0.94, 12);
-    runTransitions();
-    EXPECT_TRUE(HTWorkspaceIsShowingHomeScreen());
-    EXPECT_EQ(HTWorkspacePrimaryApplication(), nullptr);
-    HTRenderScreenToTestImage("multitasking-pinch-2-home", 0.25);
+    struct Case {
+        const char* name;
+        bool alertUp;
+        bool homeAfter;
+    };
+    const Case cases[] = {
+        {"alert", true, false},
+        {"application", false, true},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        launch(kNotes);
+        ASSERT_FALSE(HTWorkspaceIsShowingHomeScreen());
+        auto alerts = HTAlertItemsController::sharedInstance();
+        if (test.alertUp) {
+            alerts->activateAlertItemAnimated(
+                std::make_shared<HTFlagAlertItem>("A", std::make_shared<std::vector<std::string>>(), HTFlagAlertItem::Flags()),
+                false);
+            runTransitions();
+            ASSERT_TRUE(alerts->hasVisibleAlert());
+        }
+        HTRenderScreenToTestImage(std::string("multitasking-pinch-") + test.name + "-1-before", 0.25);
+        PWTouchInjector panel;
+        pinchHand(panel, 0.94, 12);
+        runTransitions();
+        EXPECT_FALSE(alerts->hasVisibleAlert());
+        EXPECT_EQ(HTWorkspaceIsShowingHomeScreen(), test.homeAfter);
+        EXPECT_EQ(HTWorkspacePrimaryApplication() == nullptr, test.homeAfter);
+        HTRenderScreenToTestImage(std::string("multitasking-pinch-") + test.name + "-2-after", 0.25);
+    }
 }
 
 } // namespace
