@@ -348,9 +348,11 @@ void HTAlertItemsController::resetAutoDismissTimer()
 
 // Deactivation.
 
-void HTAlertItemsController::deactivateAlertItemReasonAnimated(const std::shared_ptr<HTAlertItem>& item,
+void HTAlertItemsController::deactivateAlertItemReasonAnimated(const std::shared_ptr<HTAlertItem>& given,
                                                                HTAlertItemDeactivationReason reason, bool animated)
 {
+    // Callers may hand an entry of the lists this removes it from.
+    const std::shared_ptr<HTAlertItem> item = given;
     if (!item)
         return;
     auto me = self();

@@ -139,6 +139,7 @@ void HTUIController::_init()
     HTModelessSyncController::sharedInstance()->beginMonitoring();
     // The first folder to open should not wait for its title's images.
     HTFolderTitleTextField::warmupIfNecessary();
+    _createMultitaskingGestures();
 }
 
 void HTUIController::_setHidden(bool hidden)

@@ -4,6 +4,7 @@
 #include "foundation/FNHoldRegistry.h"
 #include "foundation/FNObject.h"
 #include "foundation/FNValue.h"
+#include "toolkit/PWGestureRecognizer.h"
 
 #include <functional>
 #include <map>
@@ -18,6 +19,10 @@ class FNNotificationObservation;
 class HTAlert;
 class HTApplication;
 class HTIcon;
+class HTScrunchSystemGestureRecognizer;
+class HTSwitchAppSystemGestureRecognizer;
+class HTSwitcherSlideUpSystemGestureRecognizer;
+class HTTouchTemplateGestureRecognizer;
 class HTAppViewStatusBarDescriptor;
 class HTHomeScreenViewController;
 class HTWindow;
@@ -33,9 +38,9 @@ struct GRKeyEvent;
 // view, builds and tears down the home content as the lock screen comes and goes (keeping it while
 // any client requires it), launches applications from icons with the right activation settings,
 // decides what a home press and a double press do once the higher takers declined, and routes the
-// volume buttons. It observes the lock screen, the device lock and status-bar height changes.
-// Main thread only.
-class HTUIController : public FNObject {
+// volume buttons; on a tablet it owns the multi-finger gestures between applications. It observes
+// the lock screen, the device lock and status-bar height changes. Main thread only.
+class HTUIController : public FNObject, public PWGestureRecognizerDelegate {
 public:
     HTUIController();
     ~HTUIController() override;
@@ -85,6 +90,23 @@ public:
     bool isAppSwitcherShowing() const;
     bool _allowSwitcherGesture() const;
     void _accessibilityWillBeginAppSwitcherRevealAnimation() {}
+
+    // The tablet's multi-finger gestures (none on other devices).
+    const std::shared_ptr<HTScrunchSystemGestureRecognizer>& scrunchSystemGestureRecognizer() const
+    {
+        return scrunchSystemGestureRecognizer_;
+    }
+    const std::shared_ptr<HTSwitcherSlideUpSystemGestureRecognizer>& switcherSlideUpGestureRecognizer() const
+    {
+        return switcherSlideUpGestureRecognizer_;
+    }
+    const std::shared_ptr<HTSwitchAppSystemGestureRecognizer>& switchAppSystemGestureRecognizer() const
+    {
+        return switchAppSystemGestureRecognizer_;
+    }
+
+    // PWGestureRecognizerDelegate
+    bool gestureRecognizerShouldBegin(const std::shared_ptr<PWGestureRecognizer>& recognizer) override;
 
     // Events: calls are not counted, one resume ends any number of ignores.
     void _ignoreEvents();
@@ -186,6 +208,14 @@ private:
     enum class VolumeHandler { None, Alert, Media, VolumeControl };
 
     void _init();
+    // In the source of their own (HTUIController+SystemGestures).
+    void _createMultitaskingGestures();
+    bool _scrunchSystemGestureShouldBegin(const std::shared_ptr<PWGestureRecognizer>& recognizer);
+    bool _appSwitcherSystemGestureShouldBegin(const std::shared_ptr<PWGestureRecognizer>& recognizer);
+    bool _switchAppSystemGestureShouldBegin(const std::shared_ptr<PWGestureRecognizer>& recognizer);
+    void _handleScrunchGesture(const std::shared_ptr<HTTouchTemplateGestureRecognizer>& recognizer);
+    void _handleSwitcherSlideUpGesture(const std::shared_ptr<HTTouchTemplateGestureRecognizer>& recognizer);
+    void _handleSwitchAppGesture(const std::shared_ptr<HTTouchTemplateGestureRecognizer>& recognizer);
     void _deviceLockStateChanged(const FNValue& userInfo);
     void _awayControllerActivated();
     std::vector<std::string> _foregroundBundleIdentifiers() const;
@@ -208,6 +238,9 @@ private:
     int batteryLoggingStartCapacity_ = 0;
     std::optional<bool> pluggedIn_;
     std::vector<std::shared_ptr<FNNotificationObservation>> observations_;
+    std::shared_ptr<HTScrunchSystemGestureRecognizer> scrunchSystemGestureRecognizer_;
+    std::shared_ptr<HTSwitcherSlideUpSystemGestureRecognizer> switcherSlideUpGestureRecognizer_;
+    std::shared_ptr<HTSwitchAppSystemGestureRecognizer> switchAppSystemGestureRecognizer_;
     const std::shared_ptr<FNHoldSource> holdSource_ = FNHoldRegistry::addSource(
         "HTUIController", [this](FNHoldReport& report) { report.addCounted("home screen content required", contentRequiringReasons_); });
 };

@@ -169,6 +169,11 @@ bool PWGestureRecognizer::sharesTouchWith(const PWGestureRecognizer& other) cons
     });
 }
 
+bool PWGestureRecognizer::outranks(const std::shared_ptr<PWGestureRecognizer>& other) const
+{
+    return systemGesture_ && !other->systemGesture_;
+}
+
 bool PWGestureRecognizer::mayRecognizeWith(const std::shared_ptr<PWGestureRecognizer>& other)
 {
     auto me = self();
@@ -183,6 +188,13 @@ bool PWGestureRecognizer::mayRecognizeWith(const std::shared_ptr<PWGestureRecogn
 
 void PWGestureRecognizer::_prepareForNewTouch()
 {
+    // A finger whose lift reached no window (its window went away under it) is up all the same:
+    // a gesture left with no finger ends, and one over starts again.
+    std::erase_if(touches_, [](const std::shared_ptr<PWTouch>& touch) {
+        return !touch->window() && (touch->phase() == PWTouchPhase::Ended || touch->phase() == PWTouchPhase::Cancelled);
+    });
+    if (touches_.empty() && (state_ == State::Began || state_ == State::Changed))
+        setState(State::Cancelled);
     // A gesture that ended with its fingers up starts over with the next finger.
     if (isFinished() && touches_.empty())
         resetIfDone();
@@ -278,7 +290,8 @@ void PWGestureRecognizer::recognize(State state)
     }
     // Another recognizer already has these fingers.
     for (const auto& other : liveRecognizersInPlay())
-        if (other != me && other->isRecognizing() && other->sharesTouchWith(*this) && !mayRecognizeWith(other)) {
+        if (other != me && other->isRecognizing() && other->sharesTouchWith(*this) && !mayRecognizeWith(other) &&
+            !outranks(other)) {
             apply(State::Failed);
             return;
         }
@@ -302,10 +315,16 @@ void PWGestureRecognizer::apply(State state)
     state_ = state;
     if (old == State::Possible && (state == State::Began || state == State::Ended)) {
         // The fingers are this recognizer's now.
-        for (const auto& other : liveRecognizersInPlay())
-            if (other != me && other->state_ == State::Possible && other->sharesTouchWith(*this) &&
-                !mayRecognizeWith(other))
+        for (const auto& other : liveRecognizersInPlay()) {
+            // A system gesture held back by another loses the fingers like any recognizer.
+            if (other == me || !other->sharesTouchWith(*this) || (other->outranks(me) && !other->pending_) ||
+                mayRecognizeWith(other))
+                continue;
+            if (other->state_ == State::Possible)
                 other->setState(State::Failed);
+            else if (outranks(other) && (other->state_ == State::Began || other->state_ == State::Changed))
+                other->setState(State::Cancelled);
+        }
         if (cancelsTouchesInView_)
             takeTouchesFromViews();
     }

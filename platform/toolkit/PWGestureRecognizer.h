@@ -105,6 +105,11 @@ public:
     void _prepareForNewTouch();
     void _deliverTouches(PWTouchPhase phase, const PWTouchSet& touches, const std::shared_ptr<PWEvent>& event);
     bool _isPending() const { return pending_.has_value(); }
+    // Set by the screen while the recognizer is on a display's system gesture layer: no view's
+    // recognizer takes its fingers unless it is held back by another, and once it begins it takes
+    // them from the views' recognizers.
+    bool _isSystemGesture() const { return systemGesture_; }
+    void _setSystemGesture(bool flag) { systemGesture_ = flag; }
 
 protected:
     // What the subclasses recognize from; the fingers are already counted in or out.
@@ -133,6 +138,8 @@ private:
     bool isRecognizing() const;
     bool sharesTouchWith(const PWGestureRecognizer& other) const;
     bool mayRecognizeWith(const std::shared_ptr<PWGestureRecognizer>& other);
+    // A system gesture outranks the views' recognizers.
+    bool outranks(const std::shared_ptr<PWGestureRecognizer>& other) const;
     // Whether this one must wait for the other to fail: asked of it, or said by the other's delegate.
     bool waitsForFailureOf(const std::shared_ptr<PWGestureRecognizer>& other);
     // Possible → began or recognized, once nothing stands in the way.
@@ -147,6 +154,7 @@ private:
     State state_ = State::Possible;
     std::optional<State> pending_;
     bool enabled_ = true;
+    bool systemGesture_ = false;
     bool cancelsTouchesInView_ = true;
     PWTouchSet touches_;
     std::shared_ptr<PWEvent> event_;

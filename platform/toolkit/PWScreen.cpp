@@ -5,6 +5,7 @@
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
 #include "groundwork/GWDescriptionBuilder.h"
+#include "toolkit/PWGestureRecognizer.h"
 
 #include <cmath>
 #include <map>
@@ -237,6 +238,12 @@ std::string PWScreen::description() const
 void PWScreen::_setSystemGestureRecognizersForIntegerDisplayID(
     std::uint32_t displayID, const std::vector<std::shared_ptr<PWGestureRecognizer>>& recognizers)
 {
+    if (const auto found = systemGestureRecognizers().find(displayID); found != systemGestureRecognizers().end())
+        for (const auto& weak : found->second)
+            if (auto recognizer = weak.lock())
+                recognizer->_setSystemGesture(false);
+    for (const auto& recognizer : recognizers)
+        recognizer->_setSystemGesture(true);
     if (recognizers.empty()) {
         systemGestureRecognizers().erase(displayID);
         return;

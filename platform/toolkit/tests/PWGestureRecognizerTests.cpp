@@ -370,3 +370,48 @@ TEST_F(PWGestureRecognizerTest, SystemGestureLayerComesFirst)
     EXPECT_EQ(log_, (std::vector<std::string>{"child began 50,50", "child cancelled 90,50", "pan began", "pan ended"}));
     PWScreen::_setSystemGestureRecognizersForIntegerDisplayID(PWScreen::kMainScreenIntegerDisplayID, {});
 }
+
+// A view's recognizer that begins first takes no fingers from a system gesture still making up
+// its mind: when the system gesture begins it cancels the view's.
+TEST_F(PWGestureRecognizerTest, SystemGestureOutlastsAViewsEarlierGesture)
+{
+    auto system = std::make_shared<PWLongPressGestureRecognizer>();
+    system->setAllowableMovement(1000);
+    system->addTargetAction(target_, [this](const std::shared_ptr<PWGestureRecognizer>& r) {
+        log_.push_back(std::string("system ") + stateName(r->state()));
+    });
+    PWScreen::_setSystemGestureRecognizersForIntegerDisplayID(PWScreen::kMainScreenIntegerDisplayID, {system});
+    attach<PWPanGestureRecognizer>(child_, "pan");
+    panel_.perform({{0, Action::Down, {150, 150}}, {0.1, Action::Move, {190, 150}}, {0.7, Action::Move, {192, 150}},
+                    {0.8, Action::Up, {192, 150}}});
+    EXPECT_EQ(log_, (std::vector<std::string>{"child began 50,50", "child cancelled 90,50", "pan began", "pan cancelled",
+                                              "system began", "system changed", "system ended"}));
+    PWScreen::_setSystemGestureRecognizersForIntegerDisplayID(PWScreen::kMainScreenIntegerDisplayID, {});
+}
+
+// A finger whose window went away before it lifted still counts as up: the gesture it held ends
+// and the recognizer follows the next finger afresh.
+TEST_F(PWGestureRecognizerTest, FingerLostWithItsWindowEndsTheGesture)
+{
+    auto system = std::make_shared<PWPanGestureRecognizer>();
+    system->addTargetAction(target_, [this](const std::shared_ptr<PWGestureRecognizer>& r) {
+        log_.push_back(std::string("system ") + stateName(r->state()));
+    });
+    PWScreen::_setSystemGestureRecognizersForIntegerDisplayID(PWScreen::kMainScreenIntegerDisplayID, {system});
+    auto covering = std::make_shared<PWWindow>();
+    covering->setFrame(FNRect::make(0, 0, 320, 568));
+    covering->setWindowLevel(PWWindowLevelNormal + 1);
+    covering->setHidden(false);
+    const int first = panel_.touchDownAtPoint({150, 150});
+    panel_.moveTouchToPoint(first, {190, 150});
+    covering->setHidden(true);
+    covering.reset();
+    panel_.liftTouch(first);
+    EXPECT_EQ(log_, (std::vector<std::string>{"system began"}));
+
+    log_.clear();
+    panel_.perform({{0, Action::Down, {150, 150}}, {0.1, Action::Move, {190, 150}}, {0.2, Action::Up, {190, 150}}});
+    EXPECT_EQ(log_, (std::vector<std::string>{"system cancelled", "child began 50,50", "child cancelled 90,50",
+                                              "system began", "system ended"}));
+    PWScreen::_setSystemGestureRecognizersForIntegerDisplayID(PWScreen::kMainScreenIntegerDisplayID, {});
+}
