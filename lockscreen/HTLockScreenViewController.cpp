@@ -16,6 +16,13 @@ namespace {
 
 constexpr const char* kReactivateEventName = "ReactivateVariousPendedAlerts";
 
+// The lock screen's own window: once another window takes the display, it hides, so an empty
+// window never stands over the screen.
+class StandInWindow : public PWWindow {
+public:
+    void willRemoveSubview(const std::shared_ptr<PWView>&) override { setHidden(true); }
+};
+
 } // namespace
 
 bool HTLockScreenViewController::wantsToHandleAlert(const std::shared_ptr<HTAlertItem>&) const
@@ -110,7 +117,7 @@ void HTLockScreenViewController::showDisplayInStandInWindow()
     if (!view || (view->window() && view->window() != standInWindow_))
         return;
     if (!standInWindow_) {
-        standInWindow_ = std::make_shared<PWWindow>();
+        standInWindow_ = std::make_shared<StandInWindow>();
         standInWindow_->setWindowLevel(PWHearthLockScreenWindowLevel);
     }
     standInWindow_->setFrame(bounds);
