@@ -2,6 +2,7 @@
 
 #include "hearthuiservices/HTUIPasscodeLockNumberPad.h"
 #include "hearthuiservices/HTUIPasscodeLockViewWithKeypad.h"
+#include "lockscreen/HTLockScreenDrag.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenView.h"
 #include "lockscreen/HTLockScreenViewController.h"
@@ -24,21 +25,12 @@ protected:
     static std::shared_ptr<HTLockScreenView> lockScreenView() { return manager()->lockScreenViewController()->lockScreenView(); }
     static double width() { return PWScreen::mainScreen()->bounds().size.width; }
 
-    // A finger drawn across the middle of the screen towards the passcode page, resting before it
-    // lifts, then the glide and the transitions it starts run out.
+    // A finger drawn across the middle of the screen towards the passcode page, then the
+    // transitions it starts run out.
     void swipe(double distance)
     {
         const double y = PWScreen::mainScreen()->bounds().size.height / 2;
-        const double x = width() / 2 - distance / 2;
-        const int finger = injector_.touchDownAtPoint({x, y});
-        for (int step = 1; step <= 20; ++step) {
-            advance(1.0 / 60);
-            injector_.moveTouchToPoint(finger, {x + distance * step / 20, y});
-        }
-        advance(0.2);
-        injector_.liftTouch(finger);
-        for (int frame = 0; frame < 60; ++frame)
-            advance(1.0 / 60);
+        HTDragFingerSideways(injector_, {width() / 2 - distance / 2, y}, distance);
         runTransitions();
     }
 
