@@ -107,7 +107,6 @@ std::shared_ptr<HTLockScreenView> HTLockScreenView::withFrame(const FNRect& fram
     auto view = std::make_shared<HTLockScreenView>(frame);
     view->addViews();
     view->legibilitySettings_ = _PWLegibilitySettings::sharedInstanceForStyle(1);
-    view->defaultUnderlayPropertiesFactory_ = HTLockOverlayStylePropertiesFactory::overlayPropertiesFactoryWithStyle(0);
     view->slideToUnlockFailureRecognizer_ = std::make_shared<HTSlideToUnlockFailureRecognizer>();
     std::weak_ptr<HTLockScreenView> weak = view;
     view->slideToUnlockFailureRecognizer_->addTargetAction(view, [weak](const std::shared_ptr<PWGestureRecognizer>&) {

@@ -1,8 +1,12 @@
 #include "lockscreen/HTLockScreenViewController.h"
 
 #include "alerts/HTAlertItemsController.h"
+#include "hearthuiservices/HTUIPasscodeLockViewWithKeypad.h"
+#include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "stagehand/SHWorkspaceEvent.h"
+#include "toolkit/PWScreen.h"
+#include "toolkit/PWWindow.h"
 #include "stagehand/SHWorkspaceEventQueue.h"
 
 #include <algorithm>
@@ -11,6 +15,13 @@
 namespace {
 
 constexpr const char* kReactivateEventName = "ReactivateVariousPendedAlerts";
+
+// The lock screen's own window: once another window takes the display, it hides, so an empty
+// window never stands over the screen.
+class StandInWindow : public PWWindow {
+public:
+    void willRemoveSubview(const std::shared_ptr<PWView>&) override { setHidden(true); }
+};
 
 } // namespace
 
@@ -87,6 +98,96 @@ std::vector<std::shared_ptr<HTAlertItem>> HTLockScreenViewController::dequeueAll
 void HTLockScreenViewController::activate()
 {
     HTAlertItemsController::sharedInstance()->convertUnlockedAlertsToLockedAlerts();
+    // Each lock starts on the lock page.
+    passcodeLockVisible_ = false;
+    if (auto view = lockScreenView())
+        view->scrollToPageAnimated(HTLockScreenPageLock, false);
+    showDisplayInStandInWindow();
+}
+
+void HTLockScreenViewController::showDisplayInStandInWindow()
+{
+    auto screen = PWScreen::mainScreen();
+    if (!screen)
+        return;
+    const FNRect bounds = screen->bounds();
+    if (!display())
+        setDisplay(alertDisplayViewWithSize(bounds.size));
+    auto view = display();
+    if (!view || (view->window() && view->window() != standInWindow_))
+        return;
+    if (!standInWindow_) {
+        standInWindow_ = std::make_shared<StandInWindow>();
+        standInWindow_->setWindowLevel(PWHearthLockScreenWindowLevel);
+    }
+    standInWindow_->setFrame(bounds);
+    view->setFrame(FNRect::make(0, 0, bounds.size.width, bounds.size.height));
+    standInWindow_->addSubview(view);
+    standInWindow_->setHidden(false);
+}
+
+void HTLockScreenViewController::hideStandInWindow()
+{
+    if (standInWindow_)
+        standInWindow_->setHidden(true);
+}
+
+std::shared_ptr<HTAlertView> HTLockScreenViewController::alertDisplayViewWithSize(FNSize size)
+{
+    auto view = HTLockScreenView::withFrame(FNRect::make(0, 0, size.width, size.height));
+    view->setDelegate(std::static_pointer_cast<HTLockScreenViewController>(shared_from_this()));
+    if (HTDeviceLockController::sharedController()->hasPasscodeSet()) {
+        auto passcode = HTUIPasscodeLockViewWithKeypad::withStyle(HTUIPasscodeStyleFourDigit);
+        std::weak_ptr<FNObject> weak = weak_from_this();
+        passcode->setEntryAction([weak](const std::string& entered) {
+            if (auto self = std::static_pointer_cast<HTLockScreenViewController>(weak.lock()))
+                self->passcodeEntered(entered);
+        });
+        view->setPasscodeView(passcode);
+    }
+    view->layoutIfNeeded();
+    view->scrollToPageAnimated(passcodeLockVisible_ ? HTLockScreenPagePasscode : HTLockScreenPageLock, false);
+    return view;
+}
+
+void HTLockScreenViewController::setPasscodeLockVisibleAnimated(bool visible, bool animated)
+{
+    passcodeLockVisible_ = visible;
+    if (!visible)
+        customActionContext_.reset();
+    if (auto view = lockScreenView())
+        view->scrollToPageAnimated(visible ? HTLockScreenPagePasscode : HTLockScreenPageLock, animated);
+}
+
+void HTLockScreenViewController::lockScreenViewDidEndScrollingOnPage(HTLockScreenView&, HTLockScreenPage page)
+{
+    auto manager = HTLockScreenManager::sharedInstanceIfExists();
+    if (!manager || !manager->isUILocked())
+        return;
+    if (page != HTLockScreenPagePasscode) {
+        // Back on the lock page: whatever waited for the passcode was given up.
+        if (passcodeLockVisible_)
+            setPasscodeLockVisibleAnimated(false, false);
+        return;
+    }
+    passcodeLockVisible_ = true;
+    if (!HTDeviceLockController::sharedController()->isPasscodeLocked())
+        manager->unlockUIFromSourceWithOptions(0, FNValue());
+}
+
+void HTLockScreenViewController::passcodeEntered(const std::string& passcode)
+{
+    auto manager = HTLockScreenManager::sharedInstanceIfExists();
+    if (!manager || !manager->isUILocked())
+        return;
+    if (HTDeviceLockController::sharedController()->attemptDeviceUnlockWithPasswordAppRequested(passcode, false))
+        manager->unlockUIFromSourceWithOptions(16, FNValue());
+}
+
+bool HTLockScreenViewController::lockScreenViewIsCurrentlyBeingDisplayed() const
+{
+    auto manager = HTLockScreenManager::sharedInstanceIfExists();
+    return manager && manager->isUILocked() && lockScreenView() && lockScreenView()->window();
 }
 
 void HTLockScreenViewController::cleanupAlertItemsForDeactivation()
@@ -113,6 +214,7 @@ void HTLockScreenViewController::_didUnlockUI()
     auto context = std::exchange(customActionContext_, nullptr);
     passcodeLockVisible_ = false;
     inScreenOffMode_ = false;
+    hideStandInWindow();
     if (context && context->action())
         context->action()();
 }

@@ -3,11 +3,13 @@
 #include "alerts/HTAlert.h"
 #include "applications/HTActivationSettings.h"
 #include "lockscreen/HTLockScreenActionContext.h"
+#include "lockscreen/HTLockScreenView.h"
 
 #include <memory>
 #include <vector>
 
 class HTAlertItem;
+class PWWindow;
 
 // Posted on the default centre when whether the lock screen can take alert items changes.
 inline constexpr const char* HTLockScreenViewControllerCanHandleAlertsNotification =
@@ -16,8 +18,9 @@ inline constexpr const char* HTLockScreenViewControllerCanHandleAlertsNotificati
 // The lock screen's controller: the alert the workspace shows while the user interface is
 // locked, as far as others set its activation settings and the idle timer asks it, and the
 // alert items it shows while locked: the oldest it took shows as a sheet made for the locked
-// interface, the others wait behind it.
-class HTLockScreenViewController : public HTAlert {
+// interface, the others wait behind it. Its display is the lock-screen view: a swipe to the
+// passcode page unlocks a device without a passcode and asks for the passcode otherwise.
+class HTLockScreenViewController : public HTAlert, public HTLockScreenViewDelegate {
 public:
     // The lock screen runs its own short idle timer, lets it dim the screen and lock again.
     bool wantsLockScreenIdleTimer() const { return true; }
@@ -38,14 +41,11 @@ public:
     {
         customActionContext_ = std::move(context);
     }
-    // The passcode page; nothing draws it yet, so it is this flag.
+    // Whether the passcode page is up; asked for, the view scrolls there.
     bool isPasscodeLockVisible() const { return passcodeLockVisible_; }
-    void setPasscodeLockVisibleAnimated(bool visible, bool /*animated*/)
-    {
-        passcodeLockVisible_ = visible;
-        if (!visible)
-            customActionContext_.reset();
-    }
+    void setPasscodeLockVisibleAnimated(bool visible, bool animated);
+    // The display, once the alert window made it.
+    std::shared_ptr<HTLockScreenView> lockScreenView() const { return std::dynamic_pointer_cast<HTLockScreenView>(display()); }
     bool isInScreenOffMode() const { return inScreenOffMode_; }
     void setInScreenOffMode(bool screenOff) { inScreenOffMode_ = screenOff; }
     // The user-interface lock ended: hides the passcode page and runs the custom action, once.
@@ -66,10 +66,25 @@ public:
     // an unlock are shown again over the unlocked interface.
     void cleanupAlertItemsForDeactivation();
 
+    // HTAlert
+    std::shared_ptr<HTAlertView> alertDisplayViewWithSize(FNSize size) override;
+
+    // HTLockScreenViewDelegate
+    void lockScreenViewDidEndScrollingOnPage(HTLockScreenView& view, HTLockScreenPage page) override;
+    bool isAllowingWallpaperBlurUpdates() const override { return true; }
+    bool lockScreenViewIsCurrentlyBeingDisplayed() const override;
+
 private:
+    void passcodeEntered(const std::string& passcode);
+    // Until the workspace shows its alerts through an alert window, the lock screen shows its
+    // display in a window of its own at the lock screen's level while it is locked.
+    void showDisplayInStandInWindow();
+    void hideStandInWindow();
+
     void showCurrentAlertItem(bool animated);
 
     std::vector<std::shared_ptr<HTAlertItem>> alertItems_;
+    std::shared_ptr<PWWindow> standInWindow_;
     std::shared_ptr<HTLockScreenActionContext> customActionContext_;
     bool passcodeLockVisible_ = false;
     bool inScreenOffMode_ = false;

@@ -1,5 +1,6 @@
 #include "hearthuiservices/HTNumberPadWithDelegate.h"
 
+#include "compositing/LYLayer.h"
 #include "foundation/FNGuardedBlock.h"
 #include "toolkit/PWColor.h"
 #include "toolkit/PWTouch.h"
@@ -61,6 +62,7 @@ void HTNumberPadWithDelegate::layoutSubviews()
         const double x = left + static_cast<double>(i % 3) * (circleSize_.width + horizontalSpacing_);
         const double y = b.origin.y + static_cast<double>(i / 3) * (circleSize_.height + kVerticalSpacing);
         keyViews_[i]->setFrame(FNRect::make(x, y, circleSize_.width, circleSize_.height));
+        keyViews_[i]->layer()->setCornerRadius(circleSize_.width / 2);
     }
 }
 

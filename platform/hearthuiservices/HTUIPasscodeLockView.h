@@ -21,13 +21,24 @@ public:
 
     int style() const { return style_; }
     const std::shared_ptr<PWColor>& customBackgroundColor() const { return customBackgroundColor_; }
-    void setCustomBackgroundColor(const std::shared_ptr<PWColor>& color) { customBackgroundColor_ = color; }
+    void setCustomBackgroundColor(const std::shared_ptr<PWColor>& color)
+    {
+        customBackgroundColor_ = color;
+        updateBackground();
+    }
     double backgroundAlpha() const { return backgroundAlpha_; }
-    void setBackgroundAlpha(double alpha) { backgroundAlpha_ = alpha; }
+    void setBackgroundAlpha(double alpha)
+    {
+        backgroundAlpha_ = alpha;
+        updateBackground();
+    }
     const std::shared_ptr<FNObject>& backgroundLegibilitySettingsProvider() const { return legibilityProvider_; }
     void setBackgroundLegibilitySettingsProvider(const std::shared_ptr<FNObject>& provider) { legibilityProvider_ = provider; }
 
 private:
+    // The view's own background is the custom colour at the background alpha.
+    void updateBackground();
+
     const int style_;
     std::shared_ptr<PWColor> customBackgroundColor_;
     double backgroundAlpha_ = 0;

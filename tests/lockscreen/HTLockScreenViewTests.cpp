@@ -12,6 +12,7 @@
 #include "hearthuiservices/HTUIPasscodeLockNumberPad.h"
 #include "hearthuiservices/HTUIPasscodeLockViewWithKeypad.h"
 #include "lockscreen/HTDeviceLockController.h"
+#include "lockscreen/HTLockScreenDrag.h"
 #include "lockscreen/HTLockScreenView.h"
 #include "lockscreen/HTSlideToUnlockFailureRecognizer.h"
 #include "lockscreen/HTSlideUpAppGrabberView.h"
@@ -88,32 +89,10 @@ protected:
     double width() const { return bounds_.size.width; }
     double offset() const { return view_->scrollView()->contentOffset().x; }
 
-    // A finger dragged sideways from the middle by the distance in steps of a sixtieth of a
-    // second, held still for a fifth of a second (so no velocity is left), or flung back by the
-    // given last step, then lifted; the glide runs out.
+    // A finger dragged sideways across the middle by the distance (see HTDragFingerSideways).
     void drag(double distance, double flingBack = 0)
     {
-        const FNPoint start{width() / 2 - distance / 2, bounds_.size.height / 2};
-        const int finger = injector_.touchDownAtPoint(start);
-        const int steps = 20;
-        for (int i = 1; i <= steps; ++i) {
-            advance(1.0 / 60);
-            injector_.moveTouchToPoint(finger, {start.x + distance * i / steps, start.y});
-        }
-        if (flingBack != 0) {
-            for (int i = 1; i <= 3; ++i) {
-                advance(1.0 / 60);
-                injector_.moveTouchToPoint(finger, {start.x + distance - flingBack * i / 3, start.y});
-            }
-        } else {
-            advance(0.2);
-            injector_.moveTouchToPoint(finger, {start.x + distance, start.y});
-            advance(0.2);
-        }
-        injector_.liftTouch(finger);
-        for (int i = 0; i < 60; ++i)
-            advance(1.0 / 60);
-        runUntilIdle();
+        HTDragFingerSideways(injector_, {width() / 2 - distance / 2, bounds_.size.height / 2}, distance, flingBack);
     }
 
     std::shared_ptr<HTUIPasscodeLockViewWithKeypad> addKeypadPasscodeView()

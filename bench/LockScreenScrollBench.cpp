@@ -1,0 +1,45 @@
+// What one step of a swipe on the lock screen costs: the page moved by a finger's step, with a
+// passcode view on the other page, and everything the step recomputes (the grabbers, the text's
+// blur and glint, the passcode tint, the real blur and the wallpaper's style transition).
+#include "foundation/FNClock.h"
+#include "foundation/FNTemporaryDevice.h"
+#include "hearthuiservices/HTUIPasscodeLockViewWithKeypad.h"
+#include "lockscreen/HTLockScreenView.h"
+#include "testsupport/TSDirectories.h"
+#include "toolkit/PWWindow.h"
+#include "wallpaper/HTWallpaperController.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// The controller's answer that lets the scroll move the wallpaper's blur.
+struct BlurringDelegate : HTLockScreenViewDelegate {
+    bool isAllowingWallpaperBlurUpdates() const override { return true; }
+};
+
+void BM_LockScreenScrollStepWithPasscodeView(benchmark::State& state)
+{
+    FNVirtualClockScope clock;
+    FNTemporaryDevice device{TSDemoDevicePath("demo-phone")};
+    HTWallpaperController::sharedInstance();
+    auto window = std::make_shared<PWWindow>();
+    window->setFrame(FNRect::make(0, 0, 375, 667));
+    window->setHidden(false);
+    auto view = HTLockScreenView::withFrame(FNRect::make(0, 0, 375, 667));
+    auto delegate = std::make_shared<BlurringDelegate>();
+    view->setDelegate(delegate);
+    window->addSubview(view);
+    view->setPasscodeView(HTUIPasscodeLockViewWithKeypad::withStyle(0));
+    view->layoutIfNeeded();
+    view->scrollToPageAnimated(HTLockScreenPageLock, false);
+    double step = 0;
+    for (auto _ : state) {
+        // A sweep across the page and back, a point at a time.
+        step = step >= 374 ? 0 : step + 1;
+        view->_scrollBy(-step);
+    }
+}
+BENCHMARK(BM_LockScreenScrollStepWithPasscodeView);
+
+} // namespace

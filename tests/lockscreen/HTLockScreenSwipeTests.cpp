@@ -1,0 +1,119 @@
+#include "support/HTShellTestCase.h"
+
+#include "hearthuiservices/HTUIPasscodeLockNumberPad.h"
+#include "hearthuiservices/HTUIPasscodeLockViewWithKeypad.h"
+#include "lockscreen/HTLockScreenDrag.h"
+#include "lockscreen/HTLockScreenManager.h"
+#include "lockscreen/HTLockScreenView.h"
+#include "lockscreen/HTLockScreenViewController.h"
+#include "support/HTTestImages.h"
+#include "toolkit/PWScreen.h"
+#include "toolkit/PWTouchInjector.h"
+#include "toolkit/PWWindow.h"
+#include "workspace/HTWorkspaceHome.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The lock screen of a booted demo device, swiped by a finger on the virtual clock.
+class HTLockScreenSwipeTest : public HTShellTestCase {
+protected:
+    explicit HTLockScreenSwipeTest(const std::string& device) : HTShellTestCase(device) {}
+
+    static std::shared_ptr<HTLockScreenManager> manager() { return HTLockScreenManager::sharedInstance(); }
+    static std::shared_ptr<HTLockScreenView> lockScreenView() { return manager()->lockScreenViewController()->lockScreenView(); }
+    static double width() { return PWScreen::mainScreen()->bounds().size.width; }
+
+    // A finger drawn across the middle of the screen towards the passcode page, then the
+    // transitions it starts run out.
+    void swipe(double distance)
+    {
+        const double y = PWScreen::mainScreen()->bounds().size.height / 2;
+        HTDragFingerSideways(injector_, {width() / 2 - distance / 2, y}, distance);
+        runTransitions();
+    }
+
+    PWTouchInjector injector_;
+};
+
+class HTLockScreenTabletSwipeTest : public HTLockScreenSwipeTest {
+protected:
+    HTLockScreenTabletSwipeTest() : HTLockScreenSwipeTest("demo-tablet") {}
+};
+
+class HTLockScreenPhoneSwipeTest : public HTLockScreenSwipeTest {
+protected:
+    HTLockScreenPhoneSwipeTest() : HTLockScreenSwipeTest("demo-phone") {}
+};
+
+} // namespace
+
+// The demo tablet boots to its lock page; a swipe short of a fifth of the width falls back, one
+// past it lands on the passcode page and, with no passcode, unlocks to the home screen.
+TEST_F(HTLockScreenTabletSwipeTest, SwipePastTheShareUnlocks)
+{
+    boot();
+    runTransitions();
+    ASSERT_TRUE(manager()->isUILocked());
+    auto view = lockScreenView();
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(view->window());
+    EXPECT_EQ(view->currentPage(), HTLockScreenPageLock);
+    HTRenderScreenToTestImage("lock-screen-tablet-lock-page", 1);
+
+    swipe(0.2 * width() - 8);
+    EXPECT_TRUE(manager()->isUILocked());
+    EXPECT_EQ(view->currentPage(), HTLockScreenPageLock);
+
+    swipe(0.2 * width() + 8);
+    EXPECT_FALSE(manager()->isUILocked());
+    EXPECT_TRUE(HTWorkspaceIsShowingHomeScreen());
+}
+
+// Locked from the lock button's source, the phone with a passcode lands on its passcode page
+// after a swipe, and the passcode typed on its keypad unlocks it.
+TEST_F(HTLockScreenPhoneSwipeTest, SwipeThenPasscodeUnlocks)
+{
+    writePlist("/home/Library/Security/DeviceLock.plist", FNValue::dictionary({{"PasscodeSet", true}, {"Passcode", "1234"}}));
+    boot();
+    runTransitions();
+    manager()->lockUIFromSourceWithOptions(1, FNValue());
+    runTransitions();
+    auto view = lockScreenView();
+    ASSERT_TRUE(view && view->window());
+    swipe(0.5 * width());
+    EXPECT_EQ(view->currentPage(), HTLockScreenPagePasscode);
+    EXPECT_TRUE(manager()->isUILocked());
+    EXPECT_TRUE(manager()->lockScreenViewController()->isPasscodeLockVisible());
+    HTRenderScreenToTestImage("lock-screen-phone-passcode-page", 1);
+
+    auto keypad = std::dynamic_pointer_cast<HTUIPasscodeLockViewWithKeypad>(view->passcodeView());
+    ASSERT_TRUE(keypad);
+    const auto& keys = keypad->numberPad()->keyViews();
+    for (int index : {0, 1, 2, 3}) {
+        const FNRect frame = keys[index]->frame();
+        injector_.tapAtPoint(keys[index]->superview()->convertPointToView(
+            {frame.origin.x + frame.size.width / 2, frame.origin.y + frame.size.height / 2}, nullptr));
+        advance(0.2);
+    }
+    runTransitions();
+    EXPECT_FALSE(manager()->isUILocked());
+}
+
+// Once another window takes the lock screen's display, the lock screen's own window hides, so no
+// empty window stands over the screen.
+TEST_F(HTLockScreenTabletSwipeTest, StandInWindowHidesWhenTheDisplayMoves)
+{
+    boot();
+    runTransitions();
+    auto view = lockScreenView();
+    ASSERT_TRUE(view && view->window());
+    auto own = view->window();
+    auto other = std::make_shared<PWWindow>();
+    other->setFrame(PWScreen::mainScreen()->bounds());
+    other->addSubview(view);
+    EXPECT_TRUE(own->isHidden());
+    for (const auto& window : PWWindow::allWindows())
+        EXPECT_FALSE(!window->isHidden() && window->windowLevel() == PWHearthLockScreenWindowLevel && window->subviews().empty());
+}
