@@ -50,6 +50,8 @@ public:
     FNValue effectiveValueForSetting(const std::string& setting) const;
     // A restricted feature: 0 not restricted, 1 explicitly allowed, 2 explicitly refused.
     int restrictedBoolValueForFeature(const std::string& feature) const;
+    // Whether any profile holds effective settings (a device file that cannot be read holds none).
+    bool hasInstalledProfiles() const;
     bool isInSingleAppMode() const { return effectiveValueForSetting(MNSettingSingleAppMode).boolValue(); }
     // Null when no profile enforces a layout.
     FNValue restrictionEnforcedHomeScreenLayout() const
