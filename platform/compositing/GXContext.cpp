@@ -50,6 +50,12 @@ void GXContext::setOperator(GXBlendMode mode)
     case GXBlendMode::SourceAtop:
         cairo_set_operator(cairo_, CAIRO_OPERATOR_ATOP);
         break;
+    case GXBlendMode::Overlay:
+        cairo_set_operator(cairo_, CAIRO_OPERATOR_OVERLAY);
+        break;
+    case GXBlendMode::ColorDodge:
+        cairo_set_operator(cairo_, CAIRO_OPERATOR_COLOR_DODGE);
+        break;
     }
 }
 
@@ -160,10 +166,13 @@ void GXContext::beginTransparencyLayer()
     cairo_push_group(cairo_);
 }
 
-void GXContext::endTransparencyLayer(double opacity)
+void GXContext::endTransparencyLayer(double opacity, GXBlendMode mode)
 {
     cairo_pop_group_to_source(cairo_);
+    cairo_save(cairo_);
+    setOperator(mode);
     cairo_paint_with_alpha(cairo_, opacity * alpha_);
+    cairo_restore(cairo_);
 }
 
 void GXContext::concatTransform(const FNAffineTransform& t)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "compositing/GXContext.h"
 #include "compositing/GXImage.h"
 
 #include <memory>
@@ -35,6 +36,8 @@ struct GXRenderNode {
     // picture its vertices come from where they go. Faces are taken as the rectangles around
     // their corners; depth and weights change nothing in this picture.
     std::shared_ptr<const LYMutableMeshTransform> meshTransform;
+    // How the subtree's picture combines with what lies beneath.
+    GXBlendMode blendMode = GXBlendMode::Normal;
     std::vector<GXRenderNode> children;
 };
 
