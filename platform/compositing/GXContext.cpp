@@ -220,6 +220,20 @@ void GXContext::strokeCircle(FNPoint center, double radius, double lineWidth, co
     cairo_restore(cairo_);
 }
 
+void GXContext::strokeLine(FNPoint from, FNPoint to, double lineWidth, const GXColor& color)
+{
+    if (lineWidth <= 0)
+        return;
+    cairo_save(cairo_);
+    cairo_new_path(cairo_);
+    cairo_move_to(cairo_, from.x, from.y);
+    cairo_line_to(cairo_, to.x, to.y);
+    cairo_set_line_width(cairo_, lineWidth);
+    cairo_set_source_rgba(cairo_, color.red, color.green, color.blue, color.alpha * alpha_);
+    cairo_stroke(cairo_);
+    cairo_restore(cairo_);
+}
+
 void GXContext::fillWedge(FNPoint center, double radius, double startAngle, double endAngle, const GXColor& color,
                           GXBlendMode mode)
 {

@@ -54,6 +54,7 @@ public:
     void fillCircle(FNPoint center, double radius, const GXColor& color, GXBlendMode mode = GXBlendMode::Normal);
     void strokeCircle(FNPoint center, double radius, double lineWidth, const GXColor& color,
                       GXBlendMode mode = GXBlendMode::Normal);
+    void strokeLine(FNPoint from, FNPoint to, double lineWidth, const GXColor& color);
     void fillWedge(FNPoint center, double radius, double startAngle, double endAngle, const GXColor& color,
                    GXBlendMode mode = GXBlendMode::Normal);
     // The disc, shown only as far as the mask image's alpha (drawn over the rectangle) covers it.

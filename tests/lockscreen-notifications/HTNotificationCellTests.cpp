@@ -151,8 +151,9 @@ TEST_F(HTNotificationCellTest, DatesAndButtonsShortenOnlyTheTitleLine)
             EXPECT_LE(title.size.width, W - date.size.width - 15);
         }
         EXPECT_LE(title.size.width, W);
-        if (natural < W - 100)
+        if (natural < W - 100) {
             EXPECT_DOUBLE_EQ(title.size.width, natural);
+        }
         EXPECT_DOUBLE_EQ(row->subtitleLabel()->frame().size.width, textWidth());
         EXPECT_DOUBLE_EQ(row->secondaryLabel()->frame().size.width, textWidth());
     }
