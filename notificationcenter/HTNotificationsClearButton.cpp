@@ -181,7 +181,8 @@ std::vector<std::shared_ptr<PWImage>> HTNotificationsClearButton::_glyphImagesFr
         return "HTNotificationsClearButton-" + title_ + "-" + qualityName(graphicsQuality_) + "-0-" + std::to_string(glyph);
     };
     const double scale = screenScale();
-    if (cache->imageDataForKey(key(0))) {
+    // The cached glyphs are of use only with the bounds of the line they were cut from.
+    if (titleLineBounds() && cache->imageDataForKey(key(0))) {
         // One run of glyphs: read until the first missing key.
         for (std::size_t glyph = 0;; ++glyph) {
             auto data = cache->imageDataForKey(key(glyph));
