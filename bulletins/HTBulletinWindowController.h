@@ -29,10 +29,16 @@ public:
     // Held weakly.
     void addBusyClient(const std::shared_ptr<HTBulletinWindowClient>& client) { busyClients_.add(client); }
     void removeBusyClient(const HTBulletinWindowClient* client) { busyClients_.remove(client); }
+    // The presenters that keep the window up while they show in it (the notification centre);
+    // held weakly, adding one twice keeps it once.
+    void addWindowClient(const std::shared_ptr<FNObject>& client) { windowClients_.add(client); }
+    void removeWindowClient(const FNObject* client) { windowClients_.remove(client); }
+    bool hasWindowClient(const FNObject* client) const { return windowClients_.contains(client); }
 
 private:
     std::vector<std::string> busyReasons_;
     FNWeakCollection<HTBulletinWindowClient> busyClients_;
+    FNWeakCollection<FNObject> windowClients_;
     const std::shared_ptr<FNHoldSource> holdSource_ = FNHoldRegistry::addSource(
         "HTBulletinWindowController", [this](FNHoldReport& report) { report.addEach("bulletin window busy", busyReasons_); });
 };

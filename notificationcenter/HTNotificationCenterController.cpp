@@ -1,13 +1,21 @@
 #include "notificationcenter/HTNotificationCenterController.h"
 
+#include "bulletins/HTBulletinWindowController.h"
 #include "core/HTWindow.h"
+#include "device/HTOrientationLockManager.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
+#include "foundation/FNQueue.h"
+#include "lockscreen/HTDeviceLockController.h"
+#include "managedconfig/MNRestrictionManager.h"
+#include "settings/HTNotificationCenterSettings.h"
+#include "settings/HTPrototypeController.h"
+#include "settings/HTRootSettings.h"
 #include "stagehand/SHSceneManager.h"
 #include "stagehand/SHSceneSettings.h"
 #include "toolkit/PWScreen.h"
-#include "foundation/FNQueue.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -24,8 +32,11 @@ const FNProcessStateReset kResetNotificationCenterController([] { FNProcessState
 
 std::shared_ptr<HTNotificationCenterController> HTNotificationCenterController::sharedInstance()
 {
-    if (!notificationCenterController())
-        notificationCenterController() = std::make_shared<HTNotificationCenterController>();
+    if (!notificationCenterController()) {
+        auto controller = std::make_shared<HTNotificationCenterController>();
+        controller->settings_ = HTPrototypeController::sharedInstance()->rootSettings()->notificationCenterSettings();
+        notificationCenterController() = std::move(controller);
+    }
     return notificationCenterController();
 }
 
@@ -34,18 +45,101 @@ std::shared_ptr<HTNotificationCenterController> HTNotificationCenterController::
     return notificationCenterController();
 }
 
+int HTNotificationCenterController::layoutMode() const
+{
+    // No sheet of its own yet: the tall layout of the device's kind.
+    auto screen = PWScreen::mainScreen();
+    return screen && screen->_userInterfaceIdiom() == 1 ? 2 : 0;
+}
+
+void HTNotificationCenterController::registerPresentedViewController(const std::shared_ptr<FNObject>& viewController)
+{
+    if (isVisible())
+        _registerNotificationCenterBulletinWindowClient(viewController);
+}
+
+void HTNotificationCenterController::unregisterPresentedViewController(const std::shared_ptr<FNObject>& viewController)
+{
+    _unregisterNotificationCenterBulletinWindowClient(viewController.get());
+}
+
+void HTNotificationCenterController::_registerNotificationCenterBulletinWindowClient(const std::shared_ptr<FNObject>& client)
+{
+    if (!bulletinWindowClients_) {
+        bulletinWindowClients_.emplace();
+        HTOrientationLockManager::sharedInstance()->setLockOverrideEnabledForReason(true, HTNotificationCenterControllerOrientationLockForShowList);
+        HTBulletinWindowController::sharedInstance()->addWindowClient(shared_from_this());
+    }
+    auto& clients = *bulletinWindowClients_;
+    if (std::none_of(clients.begin(), clients.end(), [&](const auto& each) { return each.lock() == client; }))
+        clients.push_back(client);
+}
+
+void HTNotificationCenterController::_unregisterNotificationCenterBulletinWindowClient(const FNObject* client)
+{
+    if (bulletinWindowClients_) {
+        std::erase_if(*bulletinWindowClients_, [&](const auto& each) {
+            auto object = each.lock();
+            return !object || object.get() == client;
+        });
+        if (!bulletinWindowClients_->empty())
+            return;
+    }
+    HTBulletinWindowController::sharedInstance()->removeWindowClient(this);
+    HTOrientationLockManager::sharedInstance()->setLockOverrideEnabledForReason(false, HTNotificationCenterControllerOrientationLockForShowList);
+    bulletinWindowClients_.reset();
+}
+
+bool HTNotificationCenterController::isAvailableWhileLocked() const
+{
+    return HTDeviceLockController::sharedController()->deviceHasBeenPasscodeUnlockedOnceSinceBoot() &&
+           (isTodayViewAvailableWhileLocked() || isNotificationsViewAvailableWhileLocked());
+}
+
+bool HTNotificationCenterController::isTodayViewAvailableWhileLocked() const
+{
+    return _isNotificationCenterViewAvailableWhileLocked(MNFeatureLockScreenTodayViewAllowed);
+}
+
+bool HTNotificationCenterController::isNotificationsViewAvailableWhileLocked() const
+{
+    return _isNotificationCenterViewAvailableWhileLocked(MNFeatureLockScreenNotificationsViewAllowed);
+}
+
+bool HTNotificationCenterController::_isNotificationCenterViewAvailableWhileLocked(const std::string& key)
+{
+    bool lockedDown = false;
+    const bool available = _isNotificationCenterViewWithFeatureKeyAvailableWhileLocked(key, &lockedDown);
+    return available && !lockedDown;
+}
+
+bool HTNotificationCenterController::_isNotificationCenterViewWithFeatureKeyAvailableWhileLocked(const std::string& key,
+                                                                                                 bool* isLockedDownByRestrictions)
+{
+    auto manager = MNRestrictionManager::sharedManager();
+    if (isLockedDownByRestrictions)
+        *isLockedDownByRestrictions = manager && manager->isFeatureLockedDownByRestrictions(key);
+    return !manager || manager->effectiveRestrictedBoolValueForSetting(key) != 2;
+}
+
 void HTNotificationCenterController::presentAnimated(bool)
 {
-    visible_ = true;
+    _registerNotificationCenterBulletinWindowClient(shared_from_this());
+    presentedState_ = Presented;
 }
 
 void HTNotificationCenterController::dismissAnimatedCompletion(bool animated, Completion completion)
 {
-    const bool wasVisible = visible_;
-    visible_ = false;
-    auto finish = [wasVisible, completion = std::move(completion)] {
-        if (wasVisible)
+    const bool wasVisible = isVisible();
+    presentedState_ = Dismissed;
+    std::weak_ptr<HTNotificationCenterController> weakSelf = std::static_pointer_cast<HTNotificationCenterController>(shared_from_this());
+    auto finish = [weakSelf, wasVisible, completion = std::move(completion)] {
+        if (wasVisible) {
+            // A presentation begun meanwhile keeps its registration.
+            if (auto self = weakSelf.lock(); self && !self->isVisible())
+                self->_unregisterNotificationCenterBulletinWindowClient(self.get());
             FNNotificationCenter::defaultCenter()->postNotificationName(HTNotificationCenterControllerDidDismissNotification);
+        }
         if (completion)
             completion();
     };

@@ -50,6 +50,12 @@ void GXContext::setOperator(GXBlendMode mode)
     case GXBlendMode::SourceAtop:
         cairo_set_operator(cairo_, CAIRO_OPERATOR_ATOP);
         break;
+    case GXBlendMode::Overlay:
+        cairo_set_operator(cairo_, CAIRO_OPERATOR_OVERLAY);
+        break;
+    case GXBlendMode::ColorDodge:
+        cairo_set_operator(cairo_, CAIRO_OPERATOR_COLOR_DODGE);
+        break;
     }
 }
 
@@ -160,10 +166,13 @@ void GXContext::beginTransparencyLayer()
     cairo_push_group(cairo_);
 }
 
-void GXContext::endTransparencyLayer(double opacity)
+void GXContext::endTransparencyLayer(double opacity, GXBlendMode mode)
 {
     cairo_pop_group_to_source(cairo_);
+    cairo_save(cairo_);
+    setOperator(mode);
     cairo_paint_with_alpha(cairo_, opacity * alpha_);
+    cairo_restore(cairo_);
 }
 
 void GXContext::concatTransform(const FNAffineTransform& t)
@@ -205,6 +214,20 @@ void GXContext::strokeCircle(FNPoint center, double radius, double lineWidth, co
     setOperator(mode);
     cairo_new_path(cairo_);
     cairo_arc(cairo_, center.x, center.y, radius, 0, 2 * M_PI);
+    cairo_set_line_width(cairo_, lineWidth);
+    cairo_set_source_rgba(cairo_, color.red, color.green, color.blue, color.alpha * alpha_);
+    cairo_stroke(cairo_);
+    cairo_restore(cairo_);
+}
+
+void GXContext::strokeLine(FNPoint from, FNPoint to, double lineWidth, const GXColor& color)
+{
+    if (lineWidth <= 0)
+        return;
+    cairo_save(cairo_);
+    cairo_new_path(cairo_);
+    cairo_move_to(cairo_, from.x, from.y);
+    cairo_line_to(cairo_, to.x, to.y);
     cairo_set_line_width(cairo_, lineWidth);
     cairo_set_source_rgba(cairo_, color.red, color.green, color.blue, color.alpha * alpha_);
     cairo_stroke(cairo_);

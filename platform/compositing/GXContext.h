@@ -12,6 +12,8 @@ enum class GXBlendMode {
     Copy,           // source replaces destination, transparency included
     DestinationIn,  // keeps destination only where the source covers it
     SourceAtop,     // source over destination, only where the destination is opaque
+    Overlay,        // multiplies darks and screens lights of the destination by the source
+    ColorDodge,     // brightens the destination by the source (vibrant text over a backdrop)
 };
 
 // Draws into an image in points (the image's scale applied), origin at the top left. Opening a
@@ -52,6 +54,7 @@ public:
     void fillCircle(FNPoint center, double radius, const GXColor& color, GXBlendMode mode = GXBlendMode::Normal);
     void strokeCircle(FNPoint center, double radius, double lineWidth, const GXColor& color,
                       GXBlendMode mode = GXBlendMode::Normal);
+    void strokeLine(FNPoint from, FNPoint to, double lineWidth, const GXColor& color);
     void fillWedge(FNPoint center, double radius, double startAngle, double endAngle, const GXColor& color,
                    GXBlendMode mode = GXBlendMode::Normal);
     // The disc, shown only as far as the mask image's alpha (drawn over the rectangle) covers it.
@@ -68,7 +71,7 @@ public:
     // What is drawn between the two goes to an offscreen group as large as the clip, then onto the
     // target at the opacity: several overlapping drawings fade as one.
     void beginTransparencyLayer();
-    void endTransparencyLayer(double opacity);
+    void endTransparencyLayer(double opacity, GXBlendMode mode = GXBlendMode::Normal);
     void setAlpha(double alpha) { alpha_ = alpha; }
     double alpha() const { return alpha_; }
 

@@ -22,6 +22,8 @@ struct GXFont {
     double lineHeight() const;
     // How far the baseline lies below the top of a line, in points.
     double ascender() const;
+    // How far the bottom of a line lies below the baseline, in points, as a negative value.
+    double descender() const { return ascender() - lineHeight(); }
     std::string name() const { return bold ? "DejaVuSans-Bold" : "DejaVuSans"; }
 
     bool operator==(const GXFont&) const = default;

@@ -132,13 +132,13 @@ void paintChild(const GXRenderNode& child, GXContext& context)
         return;
     context.save();
     context.concatTransform(placementInParent(child));
-    // An opacity or a mask covers the subtree as one picture, so only then is it drawn apart, on a
+    // An opacity, a mask or a blend covers the subtree as one picture, so only then is it drawn apart, on a
     // group no larger than what the subtree paints; everything else goes straight onto the parent.
-    if (child.opacity < 1 || child.mask) {
+    if (child.opacity < 1 || child.mask || child.blendMode != GXBlendMode::Normal) {
         context.clipToRect(paintedExtent(child));
         context.beginTransparencyLayer();
         paintPlacedNode(child, context);
-        context.endTransparencyLayer(child.opacity);
+        context.endTransparencyLayer(child.opacity, child.blendMode);
     } else {
         paintPlacedNode(child, context);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "compositing/GXContext.h"
 #include "compositing/GXImage.h"
 
 #include <memory>
@@ -43,6 +44,8 @@ struct GXRenderNode {
     double shadowRadius = 0;
     std::optional<FNRect> shadowRect;
     double shadowCornerRadius = 0;
+    // How the subtree's picture combines with what lies beneath.
+    GXBlendMode blendMode = GXBlendMode::Normal;
     std::vector<GXRenderNode> children;
 };
 

@@ -66,7 +66,7 @@ GXTextLayout::GXTextLayout(const std::string& text, const GXTextAttributes& attr
     }
     PangoLayout* layout = pango_layout_new(GXTextEngine::sharedEngine()->context());
     layout_->layout = layout;
-    pango_layout_set_single_paragraph_mode(layout, TRUE);
+    pango_layout_set_single_paragraph_mode(layout, attributes.maximumNumberOfLines == 1);
     PangoFontDescription* description = pango_font_description_new();
     pango_font_description_set_family_static(description, GXFont::kFamilyName);
     pango_font_description_set_weight(description, attributes.font.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
@@ -98,9 +98,50 @@ GXTextLayout::~GXTextLayout() = default;
 
 void GXTextLayout::prepareForWidth(double width) const
 {
-    // A clipping line never wraps: it keeps its width and is cut when drawn.
-    const bool bounded = width > 0 && attributes_.lineBreak != GXLineBreak::Clip;
-    pango_layout_set_width(layout_->layout, bounded ? pangoUnits(width) : -1);
+    PangoLayout* layout = layout_->layout;
+    const int lines = attributes_.maximumNumberOfLines;
+    if (lines == 1) {
+        // A clipping line never wraps: it keeps its width and is cut when drawn.
+        const bool bounded = width > 0 && attributes_.lineBreak != GXLineBreak::Clip;
+        pango_layout_set_width(layout, bounded ? pangoUnits(width) : -1);
+        return;
+    }
+    pango_layout_set_width(layout, width > 0 ? pangoUnits(width) : -1);
+    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    // A negative height limits the lines, the last one ellipsized.
+    pango_layout_set_height(layout, lines > 1 ? -lines : -1);
+    pango_layout_set_ellipsize(layout, lines > 1 ? PANGO_ELLIPSIZE_END : PANGO_ELLIPSIZE_NONE);
+}
+
+int GXTextLayout::lineCountForWidth(double width) const
+{
+    if (text_.empty())
+        return 0;
+    prepareForWidth(width);
+    return pango_layout_get_line_count(layout_->layout);
+}
+
+std::vector<double> GXTextLayout::characterPositions() const
+{
+    prepareForWidth(0);
+    std::vector<double> positions;
+    const char* start = text_.c_str();
+    const char* end = start + text_.size();
+    for (const char* p = start; p < end; p = g_utf8_find_next_char(p, end) ? g_utf8_find_next_char(p, end) : end) {
+        PangoRectangle position;
+        pango_layout_index_to_pos(layout_->layout, static_cast<int>(p - start), &position);
+        positions.push_back(static_cast<double>(position.x) / PANGO_SCALE);
+    }
+    return positions;
+}
+
+FNRect GXTextLayout::inkBounds() const
+{
+    prepareForWidth(0);
+    PangoRectangle ink;
+    pango_layout_get_extents(layout_->layout, &ink, nullptr);
+    return FNRect::make(double(ink.x) / PANGO_SCALE, double(ink.y) / PANGO_SCALE, double(ink.width) / PANGO_SCALE,
+                        double(ink.height) / PANGO_SCALE);
 }
 
 FNSize GXTextLayout::sizeForWidth(double width) const

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class GXContext;
 
@@ -15,18 +16,21 @@ enum class GXLineBreak {
     TruncateMiddle, // loses its middle to an ellipsis
 };
 
-// How a line of text is drawn: font, colour, extra room after each character (negative kerning
-// tightens; whitespace may take its own), and what a line too wide does.
+// How text is drawn: font, colour, extra room after each character (negative kerning tightens;
+// whitespace may take its own), what a line too wide does, and how many lines it may take: 1 is
+// one line as it stands; 0 wraps by word into as many lines as the width needs; more wraps into at
+// most that many, the last one ending in an ellipsis when the text goes on.
 struct GXTextAttributes {
     GXFont font;
     GXColor color{0, 0, 0, 1};
     double kerning = 0;
     double whitespaceKerning = 0;
     GXLineBreak lineBreak = GXLineBreak::Clip;
+    int maximumNumberOfLines = 1;
 };
 
-// One line of text laid out by the text engine (Pango over the fixed face): measured and drawn
-// with the same layout, so a measured box is exactly what drawing fills. Main thread only.
+// Text laid out by the text engine (Pango over the fixed face), one line or wrapped: measured and
+// drawn with the same layout, so a measured box is exactly what drawing fills. Main thread only.
 class GXTextLayout {
 public:
     GXTextLayout(const std::string& text, const GXTextAttributes& attributes);
@@ -36,8 +40,14 @@ public:
 
     // The size of the line, in points, when it must fit the width (a width of zero or less is
     // unbounded): a truncating line is truncated to fit, a clipping one keeps its whole width.
-    // The height is the font's line height.
+    // The height is the font's line height. Wrapped text is as high as its lines.
     FNSize sizeForWidth(double width) const;
+    // How many lines the text takes in the width (0 for no text).
+    int lineCountForWidth(double width) const;
+    // Where each character begins along a single line, in points from its start, and the extent
+    // of the ink of the whole line (its image bounds) relative to the line's top left.
+    std::vector<double> characterPositions() const;
+    FNRect inkBounds() const;
     // Draws the line with its top left at the rectangle's origin, truncated to its width or clipped
     // to the rectangle.
     void drawInRect(GXContext& context, const FNRect& rect) const;

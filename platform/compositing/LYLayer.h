@@ -31,6 +31,9 @@ inline constexpr const char* kLYLayerCornerRadiusKeyPath = "cornerRadius";
 inline constexpr const char* kLYLayerShadowOpacityKeyPath = "shadowOpacity";
 // The key path of the mesh transform (keyframe animations move it through meshes).
 inline constexpr const char* kLYLayerMeshTransformKeyPath = "meshTransform";
+// Compositing filters the renderer blends with.
+inline constexpr const char* kLYFilterOverlayBlendMode = "overlayBlendMode";
+inline constexpr const char* kLYFilterColorDodgeBlendMode = "colorDodgeBlendMode";
 
 // One node of a compositing tree: what the compositor draws for a view, how it caches it, its
 // numeric properties (model values, and presentation values while animations run) and its
@@ -191,7 +194,8 @@ public:
     // Whether the layer's content is composited by the display hardware directly.
     bool allowsDisplayCompositing() const { return allowsDisplayCompositing_; }
     void setAllowsDisplayCompositing(bool flag) { allowsDisplayCompositing_ = flag; }
-    // How the layer is blended onto what lies beneath ("plusD", "plusL", "colorBurnBlendMode"; empty
+    // How the layer is blended onto what lies beneath ("plusD", "plusL", "colorBurnBlendMode", and
+    // the two the compositor draws: kLYFilterOverlayBlendMode and kLYFilterColorDodgeBlendMode; empty
     // for ordinary source-over), and whether its sublayers may blend as one group first.
     const std::string& compositingFilter() const { return compositingFilter_; }
     void setCompositingFilter(const std::string& filter) { compositingFilter_ = filter; }

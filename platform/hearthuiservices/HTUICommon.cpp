@@ -41,9 +41,27 @@ double HTLayoutDefaultSideLayoutElementWidth()
     return 320.0;
 }
 
-double HTFloatRoundForMainScreenScale(double value)
+namespace {
+
+double mainScreenScale()
 {
     const auto screen = PWScreen::mainScreen();
-    const double scale = screen && screen->scale() > 0 ? screen->scale() : 1.0;
-    return std::round(value * scale) / scale;
+    return screen && screen->scale() > 0 ? screen->scale() : 1.0;
+}
+
+} // namespace
+
+double HTFloatRoundForMainScreenScale(double value)
+{
+    return std::round(value * mainScreenScale()) / mainScreenScale();
+}
+
+double HTFloatFloorForMainScreenScale(double value)
+{
+    return std::floor(value * mainScreenScale()) / mainScreenScale();
+}
+
+double HTFloatCeilForMainScreenScale(double value)
+{
+    return std::ceil(value * mainScreenScale()) / mainScreenScale();
 }

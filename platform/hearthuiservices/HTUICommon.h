@@ -31,8 +31,10 @@ bool HTFloatEqualsFloat(double a, double b);
 // The width of a narrow side application in the split screen: one width for the whole device
 // family.
 double HTLayoutDefaultSideLayoutElementWidth();
-// The value rounded to the main screen's pixel grid.
+// The value rounded (floored, ceiled) to the main screen's pixel grid.
 double HTFloatRoundForMainScreenScale(double value);
+double HTFloatFloorForMainScreenScale(double value);
+double HTFloatCeilForMainScreenScale(double value);
 
 // Where a response to a bulletin came from: a banner, the notification list or the car display.
 inline constexpr const char* HTBulletinResponseOriginBanner = "HTBulletinResponseOriginBanner";

@@ -25,6 +25,12 @@ FNValue MNProfileConnection::effectiveValueForSetting(const std::string& setting
     return settingsLocked()[setting];
 }
 
+bool MNProfileConnection::hasInstalledProfiles() const
+{
+    std::lock_guard lock(mutex_);
+    return settingsLocked().isDictionary() && settingsLocked().count() > 0;
+}
+
 void MNProfileConnection::setEffectiveValueForSetting(const FNValue& value, const std::string& setting)
 {
     {

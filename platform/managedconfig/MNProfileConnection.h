@@ -56,6 +56,8 @@ public:
     {
         return restrictedBoolValueForFeature(feature) == 2 ? 2 : 1;
     }
+    // Whether any profile holds effective settings (a device file that cannot be read holds none).
+    bool hasInstalledProfiles() const;
     bool isInSingleAppMode() const { return effectiveValueForSetting(MNSettingSingleAppMode).boolValue(); }
     // Null when no profile enforces a layout.
     FNValue restrictionEnforcedHomeScreenLayout() const

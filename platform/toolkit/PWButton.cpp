@@ -2,14 +2,69 @@
 
 #include "toolkit/PWImage.h"
 #include "toolkit/PWImageView.h"
+#include "toolkit/PWLabel.h"
+
+#include <algorithm>
+
+namespace {
+
+// The value of the state, or the normal state's.
+template <typename Map> const typename Map::mapped_type* forState(const Map& map, unsigned state)
+{
+    auto found = map.find(state);
+    if (found == map.end())
+        found = map.find(PWControlStateNormal);
+    return found != map.end() ? &found->second : nullptr;
+}
+
+} // namespace
 
 std::shared_ptr<PWImage> PWButton::imageForState(unsigned state) const
 {
-    const auto found = images_.find(state);
-    if (found != images_.end())
-        return found->second;
-    const auto normal = images_.find(PWControlStateNormal);
-    return normal != images_.end() ? normal->second : nullptr;
+    const auto* image = forState(images_, state);
+    return image ? *image : nullptr;
+}
+
+std::optional<std::string> PWButton::titleForState(unsigned state) const
+{
+    const auto* title = forState(titles_, state);
+    return title ? std::optional<std::string>(*title) : std::nullopt;
+}
+
+void PWButton::setTitleForState(const std::optional<std::string>& title, unsigned state)
+{
+    if (title)
+        titles_[state] = *title;
+    else
+        titles_.erase(state);
+    if (!titleLabel_ && !titles_.empty()) {
+        titleLabel_ = std::make_shared<PWLabel>();
+        titleLabel_->setUserInteractionEnabled(false);
+        titleLabel_->setTextAlignment(PWLabel::Alignment::Center);
+        addSubview(titleLabel_);
+    }
+    update();
+}
+
+std::shared_ptr<PWColor> PWButton::titleColorForState(unsigned state) const
+{
+    const auto* color = forState(titleColors_, state);
+    return color ? *color : nullptr;
+}
+
+void PWButton::setTitleColorForState(std::shared_ptr<PWColor> color, unsigned state)
+{
+    if (color)
+        titleColors_[state] = std::move(color);
+    else
+        titleColors_.erase(state);
+    update();
+}
+
+void PWButton::setTitleEdgeInsets(FNEdgeInsets insets)
+{
+    titleEdgeInsets_ = insets;
+    setNeedsLayout();
 }
 
 void PWButton::setImageForState(std::shared_ptr<PWImage> image, unsigned state)
@@ -60,6 +115,11 @@ void PWButton::update()
 {
     if (imageView_)
         imageView_->setImage(currentImage());
+    if (titleLabel_) {
+        titleLabel_->setText(titleForState(state()));
+        if (auto color = titleColorForState(state()))
+            titleLabel_->setTextColor(color);
+    }
     setNeedsLayout();
 }
 
@@ -72,10 +132,25 @@ void PWButton::layoutSubviews()
     }
     imageView_->setImage(currentImage());
     imageView_->setFrame({{0, 0}, bounds().size});
+    if (titleLabel_) {
+        bringSubviewToFront(titleLabel_);
+        const FNEdgeInsets& insets = titleEdgeInsets_;
+        const FNSize area{std::max(0.0, bounds().size.width - insets.left - insets.right),
+                          std::max(0.0, bounds().size.height - insets.top - insets.bottom)};
+        const FNSize fits = titleLabel_->sizeThatFits(area);
+        const FNSize size{std::min(fits.width, area.width), std::min(fits.height, area.height)};
+        titleLabel_->setFrame(FNRect::make(insets.left + (area.width - size.width) / 2, insets.top + (area.height - size.height) / 2,
+                                           size.width, size.height));
+    }
 }
 
 FNSize PWButton::sizeThatFits(FNSize size) const
 {
+    if (titleLabel_ && titleLabel_->text()) {
+        const FNSize fits = titleLabel_->sizeThatFits({0, 0});
+        return {fits.width + titleEdgeInsets_.left + titleEdgeInsets_.right,
+                fits.height + titleEdgeInsets_.top + titleEdgeInsets_.bottom};
+    }
     auto image = currentImage();
     return image ? image->size() : size;
 }

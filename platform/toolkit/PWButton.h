@@ -4,9 +4,13 @@
 
 #include <map>
 #include <memory>
+#include <optional>
+#include <string>
 
 class PWImage;
+class PWColor;
 class PWImageView;
+class PWLabel;
 
 // Control states, as bits; an image for a state falls back to the normal state's.
 enum PWControlState : unsigned {
@@ -16,11 +20,21 @@ enum PWControlState : unsigned {
     PWControlStateSelected = 1 << 2,
 };
 
-// A control that shows an image per state, filling its bounds.
+// A control that shows an image per state, filling its bounds, and a title per state (falling
+// back to the normal state's), centred in the bounds less the title insets, in its title colour.
 class PWButton : public PWControl {
 public:
     PWButton() = default;
     explicit PWButton(const FNRect& frame) : PWControl(frame) {}
+
+    std::optional<std::string> titleForState(unsigned state) const;
+    void setTitleForState(const std::optional<std::string>& title, unsigned state);
+    std::shared_ptr<PWColor> titleColorForState(unsigned state) const;
+    void setTitleColorForState(std::shared_ptr<PWColor> color, unsigned state);
+    // Made with the first title.
+    const std::shared_ptr<PWLabel>& titleLabel() const { return titleLabel_; }
+    FNEdgeInsets titleEdgeInsets() const { return titleEdgeInsets_; }
+    void setTitleEdgeInsets(FNEdgeInsets insets);
 
     std::shared_ptr<PWImage> imageForState(unsigned state) const;
     void setImageForState(std::shared_ptr<PWImage> image, unsigned state);
@@ -40,5 +54,9 @@ private:
     void update();
 
     std::map<unsigned, std::shared_ptr<PWImage>> images_;
+    std::map<unsigned, std::string> titles_;
+    std::map<unsigned, std::shared_ptr<PWColor>> titleColors_;
     std::shared_ptr<PWImageView> imageView_;
+    std::shared_ptr<PWLabel> titleLabel_;
+    FNEdgeInsets titleEdgeInsets_{};
 };

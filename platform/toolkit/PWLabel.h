@@ -8,9 +8,21 @@
 class PWColor;
 class PWFont;
 
-// A line of text in a view: its text (none or some), font, colour and alignment, and whether a
-// text too long for the line scrolls through it (the marquee) and does so now. The text is not
-// drawn into pixels yet.
+// What a label does with text too long for its lines (the numbering of the toolkit's modes).
+enum PWLineBreakMode : int {
+    PWLineBreakByWordWrapping = 0,
+    PWLineBreakByCharWrapping = 1,
+    PWLineBreakByClipping = 2,
+    PWLineBreakByTruncatingHead = 3,
+    PWLineBreakByTruncatingTail = 4,
+    PWLineBreakByTruncatingMiddle = 5,
+};
+
+// Text in a view: its text (none or some), font, colour and alignment, how many lines it may take
+// (0 as many as it needs), what a text too long does, whether a one-line text shrinks to fit its
+// width (down to a smallest scale), and whether a text too long for the line scrolls through it
+// (the marquee) and does so now. It draws its text, top aligned, into its layer at the main
+// screen's scale whenever it is shown after a change.
 class PWLabel : public PWView {
 public:
     enum class Alignment { Left, Center, Right };
@@ -18,23 +30,53 @@ public:
     using PWView::PWView;
 
     const std::optional<std::string>& text() const { return text_; }
-    void setText(std::optional<std::string> text) { text_ = std::move(text); }
-    const std::shared_ptr<PWFont>& font() const { return font_; }
-    void setFont(std::shared_ptr<PWFont> font) { font_ = std::move(font); }
+    void setText(std::optional<std::string> text);
+    // The system font of 17 points until set.
+    std::shared_ptr<PWFont> font() const;
+    void setFont(std::shared_ptr<PWFont> font);
+    // Black until set.
     const std::shared_ptr<PWColor>& textColor() const { return textColor_; }
-    void setTextColor(std::shared_ptr<PWColor> color) { textColor_ = std::move(color); }
+    void setTextColor(std::shared_ptr<PWColor> color);
     Alignment textAlignment() const { return alignment_; }
-    void setTextAlignment(Alignment alignment) { alignment_ = alignment; }
+    void setTextAlignment(Alignment alignment);
+    int numberOfLines() const { return numberOfLines_; }
+    void setNumberOfLines(int lines);
+    int lineBreakMode() const { return lineBreakMode_; }
+    void setLineBreakMode(int mode);
+    bool adjustsFontSizeToFitWidth() const { return adjustsFontSizeToFitWidth_; }
+    void setAdjustsFontSizeToFitWidth(bool adjusts);
+    double minimumScaleFactor() const { return minimumScaleFactor_; }
+    void setMinimumScaleFactor(double factor);
     bool marqueeEnabled() const { return marqueeEnabled_; }
     void setMarqueeEnabled(bool enabled) { marqueeEnabled_ = enabled; }
     bool marqueeRunning() const { return marqueeRunning_; }
     void setMarqueeRunning(bool running) { marqueeRunning_ = running; }
 
+    // The rectangle the text fills inside the bounds (at their origin) with at most the lines
+    // (0: as many as it needs); zero for no text.
+    FNRect textRectForBoundsLimitedToNumberOfLines(const FNRect& bounds, int lines) const;
+    FNSize sizeThatFits(FNSize size) const override;
+    // The font the text is drawn in: the label's, shrunk when it must fit a one-line width.
+    std::shared_ptr<PWFont> fontForDrawing() const;
+    // From the last line's baseline to the bottom of the text, in points.
+    double _baselineOffsetFromBottom() const;
+    // How many lines the text takes now in the label's width.
+    int numberOfDrawnLines() const;
+
+    void setFrame(const FNRect& frame) override;
+    void setBounds(const FNRect& bounds) override;
+
 private:
+    void setNeedsDisplay();
+
     std::optional<std::string> text_;
     std::shared_ptr<PWFont> font_;
     std::shared_ptr<PWColor> textColor_;
     Alignment alignment_ = Alignment::Left;
+    int numberOfLines_ = 1;
+    int lineBreakMode_ = PWLineBreakByTruncatingTail;
+    bool adjustsFontSizeToFitWidth_ = false;
+    double minimumScaleFactor_ = 0;
     bool marqueeEnabled_ = false;
     bool marqueeRunning_ = false;
 };

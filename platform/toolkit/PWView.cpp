@@ -175,6 +175,14 @@ void PWView::setAlpha(double alpha)
     layer_->setOpacity(alpha);
 }
 
+void PWView::setDrawsAsBackdropOverlayWithBlendMode(int blendMode)
+{
+    backdropOverlayBlendMode_ = blendMode;
+    layer_->setCompositingFilter(blendMode == 3   ? kLYFilterOverlayBlendMode
+                                 : blendMode == 7 ? kLYFilterColorDodgeBlendMode
+                                                  : "");
+}
+
 void PWView::setBackgroundColor(const std::shared_ptr<PWColor>& color)
 {
     const bool same = color == backgroundColor_ || (color && backgroundColor_ && color->isEqual(backgroundColor_.get()));

@@ -82,6 +82,10 @@ public:
     void setClipsToBounds(bool clips) { clipsToBounds_ = clips; }
     bool isUserInteractionEnabled() const { return userInteractionEnabled_; }
     void setUserInteractionEnabled(bool enabled) { userInteractionEnabled_ = enabled; }
+    // Draws the view blended onto the backdrop beneath it: 0 plainly, 3 as an overlay, 7 as a colour
+    // dodge (any other mode draws plainly). Sets the layer's compositing filter.
+    void setDrawsAsBackdropOverlayWithBlendMode(int blendMode);
+    int backdropOverlayBlendMode() const { return backdropOverlayBlendMode_; }
     // The compositor's node for this view, made with it.
     const std::shared_ptr<LYLayer>& layer() const { return layer_; }
 
@@ -240,6 +244,7 @@ private:
 
     std::vector<std::shared_ptr<PWInterpolatingMotionEffect>> motionEffects_;
     double visualAltitude_ = 0;
+    int backdropOverlayBlendMode_ = 0;
     bool hidden_ = false;
     bool opaque_ = true;
     bool clipsToBounds_ = false;

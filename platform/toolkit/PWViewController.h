@@ -46,6 +46,10 @@ public:
     virtual void viewWillLayoutSubviews() {}
     virtual void viewDidLayoutSubviews() {}
 
+    // The size its content would like, for containers that ask (zero until set).
+    FNSize preferredContentSize() const { return preferredContentSize_; }
+    void setPreferredContentSize(FNSize size) { preferredContentSize_ = size; }
+
     virtual void viewWillAppear(bool) {}
     virtual void viewDidAppear(bool) {}
     virtual void viewWillDisappear(bool) {}
@@ -78,6 +82,7 @@ public:
 private:
     void forwardAppearance(bool begin, bool isAppearing, bool animated);
 
+    FNSize preferredContentSize_{};
     std::shared_ptr<PWView> view_;
     std::vector<std::shared_ptr<PWViewController>> children_;
     PWAppearanceState appearanceState_ = PWAppearanceState::Disappeared;

@@ -43,6 +43,10 @@ GXRenderNode PWViewRenderNode(const std::shared_ptr<PWView>& view)
         node.shadowRect = path->rect;
         node.shadowCornerRadius = path->cornerRadius;
     }
+    if (layer->compositingFilter() == kLYFilterOverlayBlendMode)
+        node.blendMode = GXBlendMode::Overlay;
+    else if (layer->compositingFilter() == kLYFilterColorDodgeBlendMode)
+        node.blendMode = GXBlendMode::ColorDodge;
     if (layer->mask())
         node.mask = layer->mask()->contents();
     for (const std::shared_ptr<PWView>& subview : view->subviews())

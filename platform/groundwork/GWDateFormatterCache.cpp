@@ -1,0 +1,21 @@
+#include "groundwork/GWDateFormatterCache.h"
+
+#include <cmath>
+#include <cstdio>
+
+std::shared_ptr<GWDateFormatterCache> GWDateFormatterCache::sharedInstance()
+{
+    static const auto cache = std::make_shared<GWDateFormatterCache>();
+    return cache;
+}
+
+std::string GWDateFormatterCache::formatAlarmSnoozeDuration(double seconds) const
+{
+    // Whole seconds left, counted up so that the last second still shows "0:01"; no value is
+    // out of range (a NaN or a past end reads as over).
+    const double left = std::isfinite(seconds) ? std::min(std::ceil(std::max(seconds, 0.0)), 1e9) : 0;
+    const long whole = static_cast<long>(left);
+    char text[32];
+    std::snprintf(text, sizeof text, "%ld:%02ld", whole / 60, whole % 60);
+    return text;
+}

@@ -1,0 +1,181 @@
+#include "toolkit/PWLabel.h"
+
+#include "compositing/GXContext.h"
+#include "compositing/GXTextLayout.h"
+#include "compositing/LYLayer.h"
+#include "toolkit/PWColor.h"
+#include "toolkit/PWFont.h"
+#include "toolkit/PWScreen.h"
+#include "toolkit/PWViewRendering.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+GXLineBreak lineBreakFor(int mode)
+{
+    switch (mode) {
+    case PWLineBreakByTruncatingTail:
+    case PWLineBreakByTruncatingHead:
+        return GXLineBreak::TruncateTail;
+    case PWLineBreakByTruncatingMiddle:
+        return GXLineBreak::TruncateMiddle;
+    default:
+        return GXLineBreak::Clip;
+    }
+}
+
+GXTextAttributes attributesFor(const PWFont& font, int lines, int lineBreakMode)
+{
+    GXTextAttributes attributes{font.gxFont()};
+    attributes.lineBreak = lineBreakFor(lineBreakMode);
+    attributes.maximumNumberOfLines = lines;
+    return attributes;
+}
+
+// Text sizes are whole points upwards, as a label's frame is.
+FNSize ceiled(FNSize size)
+{
+    return {std::ceil(size.width), std::ceil(size.height)};
+}
+
+} // namespace
+
+void PWLabel::setText(std::optional<std::string> text)
+{
+    text_ = std::move(text);
+    setNeedsDisplay();
+}
+
+std::shared_ptr<PWFont> PWLabel::font() const
+{
+    return font_ ? font_ : PWFont::systemFontOfSize(17);
+}
+
+void PWLabel::setFont(std::shared_ptr<PWFont> font)
+{
+    font_ = std::move(font);
+    setNeedsDisplay();
+}
+
+void PWLabel::setTextColor(std::shared_ptr<PWColor> color)
+{
+    textColor_ = std::move(color);
+    setNeedsDisplay();
+}
+
+void PWLabel::setTextAlignment(Alignment alignment)
+{
+    alignment_ = alignment;
+    setNeedsDisplay();
+}
+
+void PWLabel::setNumberOfLines(int lines)
+{
+    numberOfLines_ = std::max(0, lines);
+    setNeedsDisplay();
+}
+
+void PWLabel::setLineBreakMode(int mode)
+{
+    lineBreakMode_ = mode;
+    setNeedsDisplay();
+}
+
+void PWLabel::setAdjustsFontSizeToFitWidth(bool adjusts)
+{
+    adjustsFontSizeToFitWidth_ = adjusts;
+    setNeedsDisplay();
+}
+
+void PWLabel::setMinimumScaleFactor(double factor)
+{
+    minimumScaleFactor_ = std::clamp(factor, 0.0, 1.0);
+    setNeedsDisplay();
+}
+
+void PWLabel::setFrame(const FNRect& frame)
+{
+    PWView::setFrame(frame);
+    setNeedsDisplay();
+}
+
+void PWLabel::setBounds(const FNRect& bounds)
+{
+    PWView::setBounds(bounds);
+    setNeedsDisplay();
+}
+
+std::shared_ptr<PWFont> PWLabel::fontForDrawing() const
+{
+    auto font = this->font();
+    const double width = bounds().size.width;
+    if (!adjustsFontSizeToFitWidth_ || numberOfLines_ != 1 || !text_ || width <= 0)
+        return font;
+    auto widthAt = [&](double size) { return GXTextLayout(*text_, {font->fontWithSize(size)->gxFont()}).sizeForWidth(0).width; };
+    // The largest size in half-point steps that fits, no smaller than the minimum scale allows.
+    const double smallest = font->pointSize() * (minimumScaleFactor_ > 0 ? minimumScaleFactor_ : 1);
+    double size = font->pointSize();
+    while (size > smallest && widthAt(size) > width)
+        size = std::max(smallest, size - 0.5);
+    return size == font->pointSize() ? font : font->fontWithSize(size);
+}
+
+FNRect PWLabel::textRectForBoundsLimitedToNumberOfLines(const FNRect& bounds, int lines) const
+{
+    if (!text_ || text_->empty())
+        return FNRect::make(bounds.origin.x, bounds.origin.y, 0, 0);
+    const double width = bounds.size.width >= std::numeric_limits<float>::max() ? 0 : bounds.size.width;
+    GXTextLayout layout(*text_, attributesFor(*font(), lines, lineBreakMode_));
+    FNSize size = ceiled(layout.sizeForWidth(width));
+    if (width > 0)
+        size.width = std::min(size.width, width);
+    size.height = std::min(size.height, bounds.size.height);
+    return FNRect::make(bounds.origin.x, bounds.origin.y, size.width, size.height);
+}
+
+FNSize PWLabel::sizeThatFits(FNSize size) const
+{
+    const double width = size.width > 0 ? size.width : std::numeric_limits<float>::max();
+    return textRectForBoundsLimitedToNumberOfLines(FNRect::make(0, 0, width, std::numeric_limits<float>::max()), numberOfLines_).size;
+}
+
+double PWLabel::_baselineOffsetFromBottom() const
+{
+    auto font = fontForDrawing();
+    return font->lineHeight() - font->gxFont().ascender();
+}
+
+int PWLabel::numberOfDrawnLines() const
+{
+    if (!text_ || text_->empty())
+        return 0;
+    return GXTextLayout(*text_, attributesFor(*fontForDrawing(), numberOfLines_, lineBreakMode_)).lineCountForWidth(bounds().size.width);
+}
+
+void PWLabel::setNeedsDisplay()
+{
+    const FNSize size = bounds().size;
+    if (!text_ || text_->empty() || size.width <= 0 || size.height <= 0) {
+        layer()->setContents(nullptr);
+        return;
+    }
+    // Drawn from what holds now: every change sets a new maker.
+    GXTextAttributes attributes = attributesFor(*fontForDrawing(), numberOfLines_, lineBreakMode_);
+    attributes.color = PWColorToGXColor(textColor_).value_or(GXColor{0, 0, 0, 1});
+    layer()->setContentsMaker([text = *text_, attributes, alignment = alignment_, size]() -> std::shared_ptr<GXImage> {
+        auto screen = PWScreen::mainScreen();
+        GXContext context(size, screen ? screen->scale() : 1);
+        GXTextLayout layout(text, attributes);
+        const double width = std::min(ceiled(layout.sizeForWidth(size.width)).width, size.width);
+        double x = 0;
+        if (alignment == Alignment::Center)
+            x = std::floor((size.width - width) / 2);
+        else if (alignment == Alignment::Right)
+            x = size.width - width;
+        layout.drawInRect(context, FNRect::make(x, 0, size.width - x, size.height));
+        return context.image();
+    });
+}
