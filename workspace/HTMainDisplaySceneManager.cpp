@@ -16,6 +16,7 @@
 #include "layout/HTLayoutElement.h"
 #include "layout/HTLayoutState.h"
 #include "layout/HTPIPController.h"
+#include "toolkit/PWDevice.h"
 #include "toolkit/PWGeometryValue.h"
 #include "toolkit/PWKeyboard.h"
 #include "toolkit/PWScreen.h"
@@ -77,6 +78,9 @@ HTMainDisplaySceneManager::HTMainDisplaySceneManager(std::shared_ptr<SHSDisplay>
     appSwitcherQuitObservation_ = FNNotificationCenter::defaultCenter()->addObserverForName(
         "HTAppSwitcherQuitAppNotification", nullptr, nullptr,
         [this](const auto& notification) { _appKilledInAppSwitcher(notification->userInfo()); });
+    deviceOrientationObservation_ = FNNotificationCenter::defaultCenter()->addObserverForName(
+        PWDeviceOrientationDidChangeNotification, nullptr, nullptr,
+        [this](const auto&) { _deviceOrientationChanged(PWDevice::currentDevice()->orientation()); });
     if (HTPIPController::isPictureInPictureSupported()) {
         FNEdgeInsets dock;
         dock.bottom = HTDockIconListView::defaultHeight(HTIconListDeviceFacts::current());

@@ -10,6 +10,8 @@
 
 class FNNotificationObservation;
 class FNValue;
+class GWAnimationSettings;
+class HTMosaicSettings;
 class HTApplication;
 class HTSideAppState;
 class HTWorkspaceDefaults;
@@ -67,6 +69,15 @@ public:
     std::optional<FNEdgeInsets> windowOverlayInsetsForSource(HTWindowOverlayInsetsSource source) const;
     void _updatePictureInPictureOverlayInsetsWithDuration(double duration);
 
+    // Scenes shown outside the layout turn with the device: a device orientation of 1 to 4 that
+    // differs from the one they follow asks the workspace to rotate them; requests queued behind
+    // a busy workspace run once, with the latest orientation.
+    void _deviceOrientationChanged(int orientation);
+    void _updateExternalForegroundApplicationScenesToInterfaceOrientationForce(int orientation, bool force);
+    int validInterfaceOrientation() const { return validInterfaceOrientation_; }
+    bool _animateGeometryChangesForExternalForegroundApplicationScenes() const;
+    std::shared_ptr<GWAnimationSettings> _rotationAnimationSettingsForRotationFromInterfaceOrientationToInterfaceOrientationMosaicSettings(
+        int from, int to, const std::shared_ptr<HTMosaicSettings>& settings) const;
 
 private:
     void observeOverlayReports();
@@ -82,4 +93,8 @@ private:
     // Only where video floats.
     std::optional<std::map<HTWindowOverlayInsetsSource, FNEdgeInsets>> windowOverlayInsetsForSource_;
     std::vector<std::shared_ptr<FNNotificationObservation>> overlayObservations_;
+    std::shared_ptr<FNNotificationObservation> deviceOrientationObservation_;
+    int validInterfaceOrientation_ = 0;
+    unsigned validInterfaceOrientationChangeCount_ = 0;
+    unsigned processedValidInterfaceOrientationChangeCount_ = 0;
 };
