@@ -44,6 +44,7 @@ void HTControlCenterController::presentAnimated(bool)
 {
     if (visible_)
         return;
+    presented_ = true;
     notifyObservers(&HTControlCenterObserver::controlCenterWillPresent);
     notifyObservers(&HTControlCenterObserver::controlCenterWillBeginTransition);
     visible_ = true;
@@ -65,6 +66,7 @@ void HTControlCenterController::dismissAnimatedWithAdditionalAnimationsCompletio
         [weakSelf, wasVisible, completion = std::move(completion)](bool) {
             auto self = weakSelf.lock();
             if (self && wasVisible) {
+                self->presented_ = false;
                 self->notifyObservers(&HTControlCenterObserver::controlCenterDidFinishTransition);
                 self->notifyObservers(&HTControlCenterObserver::controlCenterDidDismiss);
                 FNNotificationCenter::defaultCenter()->postNotificationName(HTControlCenterControllerDidDismissNotification);

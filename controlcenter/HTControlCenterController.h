@@ -27,6 +27,8 @@ public:
 
     void presentAnimated(bool animated);
     bool isVisible() const { return visible_; }
+    // From the moment a presentation is announced until its dismissal has ended.
+    bool isPresented() const { return presented_; }
     // The window the sheet is drawn in, with a scene of its own so that others can host it; made on
     // first use.
     const std::shared_ptr<HTWindow>& window();
@@ -50,5 +52,6 @@ private:
     void notifyObservers(void (HTControlCenterObserver::*operation)());
 
     bool visible_ = false;
+    bool presented_ = false;
     FNWeakCollection<HTControlCenterObserver> observers_;
 };

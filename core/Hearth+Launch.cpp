@@ -95,6 +95,7 @@ const std::vector<Hearth::LaunchStep>& Hearth::launchSteps()
         {"observe the home-screen presence", &Hearth::_launchObserveHomeScreenPresence},
         {"observe the proximity sensor", &Hearth::_launchObserveProximity},
         {"install the user agent", &Hearth::_launchInstallUserAgent},
+        {"create the picture-in-picture controller", &Hearth::_launchCreatePictureInPictureController},
         {"show the status-bar time", &Hearth::_launchEnableStatusBarTime},
         {"create the application registry", &Hearth::_launchCreateApplicationRegistry},
         {"observe the audio system", &Hearth::_launchRegisterForAudioSystem},

@@ -9,6 +9,7 @@
 #include "core/HTUserAgent.h"
 #include "device/HTBacklightController.h"
 #include "device/HTMediaController.h"
+#include "layout/HTPIPController.h"
 #include "foundation/FCNotifyCenter.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNFileManager.h"
@@ -162,4 +163,10 @@ bool Hearth::setNextVoiceRecognitionAudioInputPaths(const std::vector<std::strin
 void Hearth::_launchInstallUserAgent()
 {
     HTUISetUserAgent(HTUserAgent::sharedUserAgent());
+}
+
+void Hearth::_launchCreatePictureInPictureController()
+{
+    if (HTPIPController::isPictureInPictureSupported())
+        HTPIPController::sharedInstance();
 }

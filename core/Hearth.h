@@ -391,6 +391,7 @@ private:
     void _launchInitializeButtonPriorities();
     void _launchRegisterForAudioSystem();
     void _launchInstallUserAgent();
+    void _launchCreatePictureInPictureController();
     void _launchCreateOrientationAssertionTable();
     void _launchObserveTether();
     void _launchSettleTetherPrefs();

@@ -18,8 +18,9 @@
 #include "homescreen/HTFolderControllerAnimationContext.h"
 #include "homescreen/HTFolderIconListView.h"
 #include "homescreen/HTFolderIconView.h"
-#include "homescreen/HTHomeScreenNeighbours.h"
 #include "homescreen/HTIconController.h"
+#include "layout/HTPIPController.h"
+#include "workspace/HTMainDisplaySceneManager.h"
 #include "homescreen/HTIconListDeviceFacts.h"
 #include "homescreen/HTIconListView.h"
 #include "homescreen/HTIconViewMap.h"
@@ -528,11 +529,12 @@ void HTFolderController::_setInnerFolderOpenAnimatedCompletion(bool open, bool a
         else
             overlayDuration = HTIconListDeviceFacts::current().isTabletClass() ? 0.5 : 0.4;
     }
-    if (HTNeighbourIsPictureInPictureSupported()) {
+    if (HTPIPController::isPictureInPictureSupported()) {
         FNEdgeInsets insets;
         if (!open)
             insets.bottom = HTDockIconListView::defaultHeight(HTIconListDeviceFacts::current());
-        HTNeighbourApplyWindowOverlayInsetsFromSourceDuration(insets, 1, overlayDuration);
+        if (auto manager = HTMainDisplaySceneManager::sharedInstance())
+            manager->applyWindowOverlayInsetsFromSourceDuration(insets, HTWindowOverlayInsetsSourceHomeScreen, overlayDuration);
     }
 }
 

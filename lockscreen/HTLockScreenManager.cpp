@@ -6,6 +6,7 @@
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
+#include "layout/HTPIPController.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTDisableUnlockAssertion.h"
 #include "lockscreen/HTLockScreenViewController.h"
@@ -66,6 +67,12 @@ void HTLockScreenManager::lockUIFromSourceWithOptions(int source, const FNValue&
     }
     FNLogDebug("Locking the user interface from source %d", source);
     FNNotificationCenter::defaultCenter()->postNotificationName(HTLockScreenUIWillLockNotification);
+    // Floating video goes under the lock and its playback hears of the interruption.
+    if (!uiLocked_)
+        if (auto pip = HTPIPController::sharedInstanceIfExists()) {
+            pip->setPictureInPictureWindowHiddenWithReason(true, HTLockScreenPictureInPictureHiddenReason);
+            pip->pictureInPictureInterruptionBegan();
+        }
     uiLocked_ = true;
     uiEverLocked_ = true;
     HTWorkspaceActivateAlert(lockScreenViewController());
@@ -89,6 +96,9 @@ void HTLockScreenManager::unlockUIFromSourceWithOptions(int source, const FNValu
         return;
     }
     FNLogDebug("Unlocking the user interface from source %d", source);
+    if (uiLocked_)
+        if (auto pip = HTPIPController::sharedInstanceIfExists())
+            pip->pictureInPictureInterruptionEnded();
     uiLocked_ = false;
     HTWorkspaceDeactivateAlert(lockScreenViewController());
     postLockStateChanged();

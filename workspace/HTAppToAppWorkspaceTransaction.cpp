@@ -71,6 +71,11 @@ HTAppToAppWorkspaceTransaction::~HTAppToAppWorkspaceTransaction()
         autoPiPTransaction_->setCompletionBlock(nullptr);
 }
 
+bool HTAppToAppWorkspaceTransaction::_shouldFailForChildTransaction(const std::shared_ptr<GWTransaction>& child) const
+{
+    return child != autoPiPTransaction_ && HTToAppsWorkspaceTransaction::_shouldFailForChildTransaction(child);
+}
+
 bool HTAppToAppWorkspaceTransaction::hasEntityToPiP() const
 {
     return autoPiPTransaction_ && autoPiPTransaction_->entityToPiP();

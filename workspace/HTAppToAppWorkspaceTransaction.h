@@ -36,6 +36,8 @@ public:
 protected:
     bool _canBeInterrupted() const override;
     void _didComplete() override;
+    // Video that could not float leaves the transition to go on.
+    bool _shouldFailForChildTransaction(const std::shared_ptr<GWTransaction>& child) const override;
 
     std::shared_ptr<HTUIAnimationController> _setupAnimation() override;
     std::uint32_t _serialOverlayPreDismissalOptions() const override;

@@ -10,6 +10,17 @@
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
 #include "hearthfoundation/HTLocalDefaults.h"
+#include "device/HTPowerNotifications.h"
+#include "homescreen/HTDockIconListView.h"
+#include "homescreen/HTIconListDeviceFacts.h"
+#include "layout/HTLayoutElement.h"
+#include "layout/HTLayoutState.h"
+#include "layout/HTPIPController.h"
+#include "toolkit/PWDevice.h"
+#include "toolkit/PWGeometryValue.h"
+#include "toolkit/PWKeyboard.h"
+#include "toolkit/PWScreen.h"
+#include "toolkit/PWViewControllerTransitionContext.h"
 #include "layout/HTSideAppState.h"
 #include "stagehand/SHApplicationProcess.h"
 #include "stagehand/SHDisplayManager.h"
@@ -67,6 +78,119 @@ HTMainDisplaySceneManager::HTMainDisplaySceneManager(std::shared_ptr<SHSDisplay>
     appSwitcherQuitObservation_ = FNNotificationCenter::defaultCenter()->addObserverForName(
         "HTAppSwitcherQuitAppNotification", nullptr, nullptr,
         [this](const auto& notification) { _appKilledInAppSwitcher(notification->userInfo()); });
+    deviceOrientationObservation_ = FNNotificationCenter::defaultCenter()->addObserverForName(
+        PWDeviceOrientationDidChangeNotification, nullptr, nullptr,
+        [this](const auto&) { _deviceOrientationChanged(PWDevice::currentDevice()->orientation()); });
+    if (HTPIPController::isPictureInPictureSupported()) {
+        FNEdgeInsets dock;
+        dock.bottom = HTDockIconListView::defaultHeight(HTIconListDeviceFacts::current());
+        windowOverlayInsetsForSource_.emplace();
+        (*windowOverlayInsetsForSource_)[HTWindowOverlayInsetsSourceHomeScreen] = dock;
+        observeOverlayReports();
+    }
+}
+
+void HTMainDisplaySceneManager::observeOverlayReports()
+{
+    auto center = FNNotificationCenter::defaultCenter();
+    // The guards end every observation before this object goes.
+    auto observe = [&](const char* name, std::function<void(const FNValue&)> handler) {
+        overlayObservations_.push_back(center->addObserverForName(
+            name, nullptr, nullptr, [handler = std::move(handler)](const auto& notification) { handler(notification->userInfo()); }));
+    };
+    auto fromRotation = [](const FNValue& info) { return info[PWKeyboardOriginatedFromRotationUserInfoKey].boolValue(); };
+    for (const char* name : {PWKeyboardPrivateWillShowNotification, PWKeyboardPrivateWillChangeFrameNotification,
+                             PWKeyboardPrivateDidChangeFrameNotification})
+        observe(name, [this, fromRotation](const FNValue& info) {
+            if (!fromRotation(info))
+                _adjustPIPInsetsForKeyboardFrameChangeNotification(info);
+        });
+    observe(_PWKeyboardInternalWillRotateNotification,
+            [this](const FNValue& info) { _adjustPIPInsetsForKeyboardFrameChangeNotification(info); });
+    observe(PWKeyboardPrivateWillHideNotification, [this, fromRotation](const FNValue& info) {
+        if (!fromRotation(info))
+            applyWindowOverlayInsetsFromSourceDuration({}, HTWindowOverlayInsetsSourceKeyboard,
+                                                       info[PWKeyboardAnimationDurationUserInfoKey].doubleValue());
+    });
+    observe("HTBulletinWindowWillPresentBulletinNotification",
+            [this](const FNValue& info) { _bulletinWillPresentOrDismiss(info, true); });
+    observe("HTBulletinWindowWillDismissBulletinNotification",
+            [this](const FNValue& info) { _bulletinWillPresentOrDismiss(info, false); });
+}
+
+void HTMainDisplaySceneManager::_adjustPIPInsetsForKeyboardFrameChangeNotification(const FNValue& info)
+{
+    const FNRect keyboard = PWRectFromValue(info[PWKeyboardFrameEndUserInfoKey]);
+    const double duration = info[PWKeyboardAnimationDurationUserInfoKey].doubleValue();
+    const double screenHeight = PWScreen::mainScreen()->bounds().size.height;
+    FNEdgeInsets insets;
+    // A keyboard not docked at the bottom (floating, split) covers no edge.
+    if (keyboard.origin.y + keyboard.size.height >= screenHeight)
+        insets.bottom = screenHeight - keyboard.origin.y;
+    applyWindowOverlayInsetsFromSourceDuration(insets, HTWindowOverlayInsetsSourceKeyboard, duration);
+}
+
+void HTMainDisplaySceneManager::_bulletinWillPresentOrDismiss(const FNValue& info, bool present)
+{
+    auto animator = info["HTBulletinPresentationAnimator"].asObjectOf<PWViewControllerAnimatedTransitioning>();
+    const double duration = animator ? animator->transitionDuration(nullptr) : 0;
+    FNEdgeInsets insets;
+    if (present)
+        insets.top = PWRectFromValue(info["HTBulletinPresentationFrame"]).size.height;
+    applyWindowOverlayInsetsFromSourceDuration(insets, HTWindowOverlayInsetsSourceBanner, duration);
+}
+
+void HTMainDisplaySceneManager::applyWindowOverlayInsetsFromSourceDuration(const FNEdgeInsets& insets,
+                                                                          HTWindowOverlayInsetsSource source, double duration)
+{
+    // Reports before the system has booted are dropped, not kept for later.
+    if (!windowOverlayInsetsForSource_ || !HTWorkspaceIsSystemBootComplete())
+        return;
+    (*windowOverlayInsetsForSource_)[source] = insets;
+    auto pip = HTPIPController::sharedInstance();
+    _updatePictureInPictureOverlayInsetsWithDuration(pip->isPictureInPictureWindowVisible() ? duration : 0);
+}
+
+std::optional<FNEdgeInsets> HTMainDisplaySceneManager::windowOverlayInsetsForSource(HTWindowOverlayInsetsSource source) const
+{
+    if (!windowOverlayInsetsForSource_)
+        return std::nullopt;
+    auto found = windowOverlayInsetsForSource_->find(source);
+    return found == windowOverlayInsetsForSource_->end() ? std::nullopt : std::optional<FNEdgeInsets>(found->second);
+}
+
+void HTMainDisplaySceneManager::_updatePictureInPictureOverlayInsetsWithDuration(double duration)
+{
+    if (!windowOverlayInsetsForSource_)
+        return;
+    FNEdgeInsets margin;
+    auto widen = [&](HTWindowOverlayInsetsSource source, bool top, bool bottom) {
+        if (auto insets = windowOverlayInsetsForSource(source)) {
+            if (top)
+                margin.top = std::max(margin.top, insets->top);
+            if (bottom)
+                margin.bottom = std::max(margin.bottom, insets->bottom);
+        }
+    };
+    auto controller = layoutController();
+    auto state = controller ? controller->layoutState() : nullptr;
+    if (state && state->elementWithRole(HTLayoutRolePrimary)) {
+        if (auto primary = windowOverlayInsetsForSource(HTWindowOverlayInsetsSourcePrimaryApplication)) {
+            margin.top = primary->top;
+            margin.bottom = primary->bottom;
+        }
+        // A side application's insets count only while it is beside the primary one.
+        if (state->elementWithRole(HTLayoutRoleSide))
+            widen(HTWindowOverlayInsetsSourceSideApplication, true, true);
+    } else if (auto home = windowOverlayInsetsForSource(HTWindowOverlayInsetsSourceHomeScreen)) {
+        margin.top = home->top;
+        margin.bottom = home->bottom;
+    }
+    widen(HTWindowOverlayInsetsSourceControlCenter, false, true);
+    widen(HTWindowOverlayInsetsSourceSearch, true, true);
+    widen(HTWindowOverlayInsetsSourceKeyboard, false, true);
+    widen(HTWindowOverlayInsetsSourceBanner, true, false);
+    HTPIPController::sharedInstance()->setPictureInPictureWindowMarginAnimationDurationAnimationOptions(margin, duration, 0);
 }
 
 HTMainDisplaySceneManager::~HTMainDisplaySceneManager() = default;

@@ -2,19 +2,36 @@
 
 #include "workspace/HTSceneManager.h"
 
+#include "foundation/FNGeometry.h"
+
+#include <map>
 #include <memory>
+#include <optional>
 
 class FNNotificationObservation;
 class FNValue;
+class GWAnimationSettings;
+class HTMosaicSettings;
 class HTApplication;
 class HTSideAppState;
 class HTWorkspaceDefaults;
 class SHSceneClientSettings;
 
+// What covers an edge of the main display, each reporting the insets it covers.
+using HTWindowOverlayInsetsSource = int;
+inline constexpr HTWindowOverlayInsetsSource HTWindowOverlayInsetsSourceHomeScreen = 1;
+inline constexpr HTWindowOverlayInsetsSource HTWindowOverlayInsetsSourcePrimaryApplication = 2;
+inline constexpr HTWindowOverlayInsetsSource HTWindowOverlayInsetsSourceSideApplication = 3;
+inline constexpr HTWindowOverlayInsetsSource HTWindowOverlayInsetsSourceSearch = 4;
+inline constexpr HTWindowOverlayInsetsSource HTWindowOverlayInsetsSourceControlCenter = 5;
+inline constexpr HTWindowOverlayInsetsSource HTWindowOverlayInsetsSourceKeyboard = 6;
+inline constexpr HTWindowOverlayInsetsSource HTWindowOverlayInsetsSourceBanner = 7;
+
 // The main display's scene manager: on top of the base it remembers the user's side-application
 // state across transitions and runs, in the workspace defaults, turns what applications publish in
-// their client settings into their state settings and data-store defaults, and keeps the scenes of
-// daemons and plug-ins at the level they ask for.
+// their client settings into their state settings and data-store defaults, keeps the scenes of
+// daemons and plug-ins at the level they ask for, and keeps floating video clear of what covers
+// the display's edges (dock, keyboard, banners and the rest report their insets here).
 class HTMainDisplaySceneManager : public HTSceneManager {
 public:
     // Reads the remembered state from the defaults (the shell's own when none are given); a
@@ -45,7 +62,27 @@ public:
     void _updateLevelForSceneTransitionContext(const std::shared_ptr<SHScene>& scene,
                                                const std::shared_ptr<FNObject>& transitionContext);
 
+    // Kept per source (only once the system has booted, and only where video floats); the
+    // floating video's margin follows at once, animated only while it shows.
+    void applyWindowOverlayInsetsFromSourceDuration(const FNEdgeInsets& insets, HTWindowOverlayInsetsSource source,
+                                                    double duration);
+    std::optional<FNEdgeInsets> windowOverlayInsetsForSource(HTWindowOverlayInsetsSource source) const;
+    void _updatePictureInPictureOverlayInsetsWithDuration(double duration);
+
+    // Scenes shown outside the layout turn with the device: a device orientation of 1 to 4 that
+    // differs from the one they follow asks the workspace to rotate them; requests queued behind
+    // a busy workspace run once, with the latest orientation.
+    void _deviceOrientationChanged(int orientation);
+    void _updateExternalForegroundApplicationScenesToInterfaceOrientationForce(int orientation, bool force);
+    int validInterfaceOrientation() const { return validInterfaceOrientation_; }
+    bool _animateGeometryChangesForExternalForegroundApplicationScenes() const;
+    std::shared_ptr<GWAnimationSettings> _rotationAnimationSettingsForRotationFromInterfaceOrientationToInterfaceOrientationMosaicSettings(
+        int from, int to, const std::shared_ptr<HTMosaicSettings>& settings) const;
+
 private:
+    void observeOverlayReports();
+    void _adjustPIPInsetsForKeyboardFrameChangeNotification(const FNValue& userInfo);
+    void _bulletinWillPresentOrDismiss(const FNValue& userInfo, bool present);
     void _appKilledInAppSwitcher(const FNValue& userInfo);
     void applicationDidUpdateClientSettingKey(const std::string& key, const std::shared_ptr<SHScene>& scene,
                                               const std::string& bundleIdentifier, const std::shared_ptr<HTApplication>& app);
@@ -53,4 +90,11 @@ private:
     std::shared_ptr<HTWorkspaceDefaults> defaults_;
     std::shared_ptr<HTSideAppState> sideAppState_;
     std::shared_ptr<FNNotificationObservation> appSwitcherQuitObservation_;
+    // Only where video floats.
+    std::optional<std::map<HTWindowOverlayInsetsSource, FNEdgeInsets>> windowOverlayInsetsForSource_;
+    std::vector<std::shared_ptr<FNNotificationObservation>> overlayObservations_;
+    std::shared_ptr<FNNotificationObservation> deviceOrientationObservation_;
+    int validInterfaceOrientation_ = 0;
+    unsigned validInterfaceOrientationChangeCount_ = 0;
+    unsigned processedValidInterfaceOrientationChangeCount_ = 0;
 };

@@ -7,6 +7,7 @@
 #include "foundation/FNAssert.h"
 #include "foundation/FNFormat.h"
 #include "foundation/FNString.h"
+#include "groundwork/GWAnimationSettings.h"
 #include "layout/HTLayoutRole.h"
 #include "layout/HTLayoutState.h"
 #include "layout/HTSceneLayoutViewController.h"
@@ -21,6 +22,7 @@
 #include "stagehand/SHSceneSettings.h"
 #include "workspace/HTApplicationSceneUpdateTransaction.h"
 #include "workspace/HTKeyboardSuppressionManager.h"
+#include "workspace/HTMainDisplaySceneManager.h"
 #include "workspace/HTSceneBackgroundedStatusAssertion.h"
 #include "workspace/HTSceneManager.h"
 #include "workspace/HTSceneManagerCoordinator.h"
@@ -291,6 +293,17 @@ void HTSceneLayoutWorkspaceTransaction::_prepareScenesForTransition()
         if (suppress)
             HTKeyboardSuppressionManager::sharedInstance()->startSuppressingKeyboardWithReasonPredicate(
                 kSuppressKeyboardForSceneLayoutTransition, nullptr);
+    }
+    // Floating video keeps clear of what the arriving applications cover; no application's client
+    // settings carry overlay insets yet, so each role reports none.
+    double duration = 0;
+    if (transitionContext_ && !transitionContext_->animationDisabled()) {
+        const auto& settings = transitionContext_->animationSettings();
+        duration = settings ? settings->duration() : 0.5;
+    }
+    if (auto manager = HTMainDisplaySceneManager::sharedInstance()) {
+        manager->applyWindowOverlayInsetsFromSourceDuration({}, HTWindowOverlayInsetsSourcePrimaryApplication, duration);
+        manager->applyWindowOverlayInsetsFromSourceDuration({}, HTWindowOverlayInsetsSourceSideApplication, duration);
     }
 }
 

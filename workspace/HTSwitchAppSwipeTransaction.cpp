@@ -359,6 +359,11 @@ void HTSwitchAppSwipeTransaction::_cancelPendingAppLaunch()
 
 // Completion
 
+bool HTSwitchAppSwipeTransaction::_shouldFailForChildTransaction(const std::shared_ptr<GWTransaction>& child) const
+{
+    return child != autoPiPTransaction_ && HTSystemGestureWorkspaceTransaction::_shouldFailForChildTransaction(child);
+}
+
 void HTSwitchAppSwipeTransaction::_childTransactionDidComplete(const std::shared_ptr<GWTransaction>& child)
 {
     if (child == autoPiPTransaction_)

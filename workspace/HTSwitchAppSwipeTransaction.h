@@ -80,6 +80,8 @@ protected:
     bool _canBeInterrupted() const override;
     void _didComplete() override;
     void _childTransactionDidComplete(const std::shared_ptr<GWTransaction>& child) override;
+    // Video that could not float leaves the swipe to go on.
+    bool _shouldFailForChildTransaction(const std::shared_ptr<GWTransaction>& child) const override;
     FNValue::Dictionary _customizedDescriptionProperties() const override;
     void _finishWithCompletionType(int completionType) override;
 

@@ -4,7 +4,6 @@
 #include "foundation/FNQueue.h"
 #include "hearthfoundation/HTFOrientation.h"
 #include "homescreen/HTDockIconListView.h"
-#include "homescreen/HTHomeScreenNeighbours.h"
 #include "statusbar/HTAppStatusBarManager.h"
 #include "homescreen/HTIconController.h"
 #include "homescreen/HTIconListDeviceFacts.h"

@@ -20,6 +20,7 @@
 //   "q9-chip" (bool)                        the processor is of the Q9 generation
 //   "split-screen-multitasking" (bool)      side-by-side applications are supported
 //   "split-screen-pinning" (bool)           a side application may be pinned
+//   "picture-in-picture" (bool)             video may float over other applications
 
 // True when the answer is the boolean true or a number other than 0; false for no answer and for
 // answers of any other type.

@@ -4,6 +4,9 @@
 
 #include <memory>
 
+// Posted on the default centre (the device as object) when the device's orientation changes.
+inline constexpr const char* PWDeviceOrientationDidChangeNotification = "PWDeviceOrientationDidChangeNotification";
+
 // The device as the toolkit sees it: the orientation it was last told the device has (1 portrait,
 // 2 upside down, 3 and 4 landscape, 5 face up, 6 face down; 0 unknown). Main thread only.
 class PWDevice : public FNObject {
@@ -11,11 +14,7 @@ public:
     static std::shared_ptr<PWDevice> currentDevice();
 
     int orientation() const { return orientation_; }
-    void setOrientationAnimated(int orientation, bool animated)
-    {
-        (void)animated;
-        orientation_ = orientation;
-    }
+    void setOrientationAnimated(int orientation, bool animated);
 
 private:
     int orientation_ = 0;

@@ -14,7 +14,8 @@
 #include "homescreen/HTFolderContext.h"
 #include "homescreen/HTFolderController.h"
 #include "homescreen/HTFolderControllerDelegate.h"
-#include "homescreen/HTHomeScreenNeighbours.h"
+#include "layout/HTPIPController.h"
+#include "workspace/HTMainDisplaySceneManager.h"
 #include "homescreen/HTIconController.h"
 #include "homescreen/HTIconListView.h"
 #include "homescreen/HTIconView.h"
@@ -71,6 +72,7 @@ public:
 // has the "Games" folder first on the second page.
 class HTFolderChainTest : public HTUnlockedShellTestCase {
 public:
+    explicit HTFolderChainTest(const std::string& device = "demo-phone") : HTUnlockedShellTestCase(device) {}
     void SetUp() override
     {
         HTUnlockedShellTestCase::SetUp();
@@ -87,11 +89,17 @@ public:
         games = gamesFolder();
         ASSERT_NE(games, nullptr);
     }
-    std::shared_ptr<HTFolder> gamesFolder() const
+    // The first folder of the page (the second, where the phone keeps "Games"); any page of a
+    // device with fewer.
+    std::shared_ptr<HTFolder> gamesFolder()
     {
-        for (const auto& icon : root->folder()->listAtIndex(1)->icons())
-            if (icon->isFolderIcon())
-                return icon->folder();
+        const auto lists = root->folder()->lists();
+        for (std::size_t page = lists.size() > 1 ? 1 : 0; page < lists.size(); ++page)
+            for (const auto& icon : lists[page]->icons())
+                if (icon->isFolderIcon()) {
+                    gamesPage = long(page);
+                    return icon->folder();
+                }
         return nullptr;
     }
     void showPage(long page)
@@ -125,6 +133,7 @@ public:
     std::shared_ptr<HTRootFolderController> root;
     std::shared_ptr<HTIconContentView> content;
     std::shared_ptr<HTFolder> games;
+    long gamesPage = 1;
 };
 
 // Each refusal leaves the chain as it was, runs no completion and says why in the icon log.
@@ -503,21 +512,26 @@ TEST_F(HTFolderChainTest, UnscatterPostsAndRunsItsCompletionOnlyWhenAnimated)
     EXPECT_EQ(root->iconAnimator(), nullptr);
 }
 
-// Opening and closing a folder keeps picture in picture clear: nothing for an open folder, the dock's
-// height at the bottom once it closes.
-TEST_F(HTFolderChainTest, PictureInPictureInsetsFollowTheFolder)
+// The demo tablet, where video floats over the home screen.
+class HTTabletFolderChainTest : public HTFolderChainTest {
+public:
+    HTTabletFolderChainTest() : HTFolderChainTest("demo-tablet") {}
+};
+
+// Opening and closing a folder keeps floating video clear: nothing for an open folder, the dock's
+// height at the bottom once it closes, which is the floating video's margin on the home screen.
+TEST_F(HTTabletFolderChainTest, PictureInPictureInsetsFollowTheFolder)
 {
-    HTNeighbourSetPictureInPictureSupportedForTesting(true);
-    showPage(1);
+    auto manager = HTMainDisplaySceneManager::sharedInstance();
+    showPage(gamesPage);
     ASSERT_TRUE(root->pushFolderAnimatedCompletion(games, false, nullptr));
+    EXPECT_EQ(manager->windowOverlayInsetsForSource(HTWindowOverlayInsetsSourceHomeScreen), FNEdgeInsets{});
+    EXPECT_EQ(HTPIPController::sharedInstance()->pictureInPictureWindowMargin(), FNEdgeInsets{});
     ASSERT_TRUE(root->popFolderAnimatedCompletion(false, nullptr));
-    const auto records = HTNeighbourWindowOverlayInsetsForTesting();
-    ASSERT_EQ(records.size(), 2u);
-    EXPECT_EQ(records[0].insets, FNEdgeInsets{});
-    EXPECT_EQ(records[0].sourceOrLayer, 1);
-    EXPECT_DOUBLE_EQ(records[0].duration, 0.4);
-    EXPECT_GT(records[1].insets.bottom, 0);
-    EXPECT_EQ(records[1].sourceOrLayer, 1);
+    const auto closed = manager->windowOverlayInsetsForSource(HTWindowOverlayInsetsSourceHomeScreen);
+    ASSERT_TRUE(closed);
+    EXPECT_GT(closed->bottom, 0);
+    EXPECT_EQ(HTPIPController::sharedInstance()->pictureInPictureWindowMargin().bottom, float(closed->bottom));
 }
 
 } // namespace

@@ -1,0 +1,298 @@
+#include "layout/HTPIPController.h"
+
+#include "assistant/HTAssistantController.h"
+#include "controlcenter/HTControlCenterController.h"
+#include "core/Hearth.h"
+#include "foundation/FNNotificationCenter.h"
+#include "foundation/FNProcessState.h"
+#include "foundation/FNValue.h"
+#include "layout/HTPIPContainerViewController.h"
+#include "layout/HTPIPTouchIgnoringViewController.h"
+#include "layout/HTPIPTouchIgnoringWindow.h"
+#include "lockscreen/HTLockStateAggregator.h"
+#include "notificationcenter/HTNotificationCenterController.h"
+#include "overlook/OLPictureInPictureApplication.h"
+#include "overlook/OLPictureInPictureViewController.h"
+#include "toolkit/PWScreen.h"
+#include "toolkit/PWWindow.h"
+#include "workspace/HTWorkspaceAlerts.h"
+
+#include <algorithm>
+
+namespace {
+
+FNProcessWide<HTPIPController>& sharedStorage()
+{
+    static FNProcessWide<HTPIPController> shared([] {
+        auto controller = std::shared_ptr<HTPIPController>(new HTPIPController());
+        controller->startObserving();
+        return controller;
+    });
+    return shared;
+}
+
+constexpr double kVisibilityAnimationDuration = 0.2;
+
+} // namespace
+
+bool HTPIPController::isPictureInPictureSupported()
+{
+    static FNProcessFact<bool> supported([] { return OLPictureInPictureController::isPictureInPictureSupported(); });
+    return supported.get();
+}
+
+bool HTPIPController::isAutoPictureInPictureSupported()
+{
+    return isPictureInPictureSupported();
+}
+
+std::shared_ptr<HTPIPController> HTPIPController::sharedInstance()
+{
+    return sharedStorage().get();
+}
+
+std::shared_ptr<HTPIPController> HTPIPController::sharedInstanceIfExists()
+{
+    return sharedStorage().getIfMade();
+}
+
+HTPIPController::HTPIPController() : platform_(OLPictureInPictureController::make()) {}
+
+HTPIPController::~HTPIPController()
+{
+    if (auto controlCenter = HTControlCenterController::sharedInstanceIfExists())
+        controlCenter->removeObserver(this);
+}
+
+void HTPIPController::startObserving()
+{
+    auto me = self();
+    platform_->setDelegate(me);
+    HTControlCenterController::sharedInstance()->addObserver(me);
+    auto center = FNNotificationCenter::defaultCenter();
+    std::weak_ptr<HTPIPController> weakSelf = me;
+    observations_.push_back(center->addObserverForName(HTAggregateLockStateDidChangeNotification, nullptr, nullptr,
+                                                       [weakSelf](const auto& notification) {
+                                                           if (auto self = weakSelf.lock())
+                                                               self->_lockStateDidChange(notification->userInfo());
+                                                       }));
+    observations_.push_back(center->addObserverForName("HTAppSwitcherQuitAppNotification", nullptr, nullptr,
+                                                       [weakSelf](const auto& notification) {
+                                                           if (auto self = weakSelf.lock())
+                                                               self->_appSwitcherWillQuitApp(notification->userInfo());
+                                                       }));
+    HTAlertItemsController::sharedInstance()->addObserver(me);
+}
+
+void HTPIPController::setPictureInPictureWindowHiddenWithReason(bool hidden, const std::string& reason)
+{
+    const bool wasEmpty = hiddenReasons_.empty();
+    if (hidden ? !hiddenReasons_.insert(reason).second : hiddenReasons_.erase(reason) == 0)
+        return;
+    if (wasEmpty != hiddenReasons_.empty())
+        _managePictureInPictureWindowVisibilityAnimated(true);
+}
+
+bool HTPIPController::isPictureInPictureWindowVisible() const
+{
+    return window_ && hiddenReasons_.empty();
+}
+
+void HTPIPController::setPictureInPictureWindowMarginAnimationDurationAnimationOptions(const FNEdgeInsets& margin,
+                                                                                       double duration, unsigned options)
+{
+    // The margins are kept as 32-bit floats, so equal means equal at that precision.
+    auto asFloats = [](const FNEdgeInsets& insets) {
+        return FNEdgeInsets{float(insets.top), float(insets.left), float(insets.bottom), float(insets.right)};
+    };
+    const auto kept = asFloats(margin);
+    if (kept == margin_)
+        return;
+    margin_ = kept;
+    if (!window_)
+        return;
+    for (const auto& container : hostedContainers())
+        container->setContentViewPaddingAnimationDurationAnimationOptions(margin_, duration, options);
+}
+
+std::shared_ptr<OLPictureInPictureApplication> HTPIPController::applicationWithProcessIdentifier(int pid) const
+{
+    for (const auto& application : platform_->pictureInPictureApplications())
+        if (application->processIdentifier() == pid)
+            return application;
+    return nullptr;
+}
+
+bool HTPIPController::shouldStartPictureInPictureForApplicationWithProcessIdentifierEnteringBackground(int pid)
+{
+    return platform_->shouldStartPictureInPictureForApplicationEnteringBackground(applicationWithProcessIdentifier(pid));
+}
+
+void HTPIPController::startPictureInPictureForApplicationWithProcessIdentifierEnteringBackgroundAnimatedCompletionHandler(
+    int pid, bool animated, StartCompletion completion)
+{
+    platform_->startPictureInPictureForApplicationEnteringBackgroundAnimatedCompletionHandler(
+        applicationWithProcessIdentifier(pid), animated, [completion = std::move(completion)](bool success, std::optional<FNError> error) {
+            if (completion)
+                completion(success, std::move(error));
+        });
+}
+
+void HTPIPController::pictureInPictureInterruptionBegan()
+{
+    platform_->pictureInPictureInterruptionBegan();
+}
+
+void HTPIPController::pictureInPictureInterruptionEnded()
+{
+    platform_->pictureInPictureInterruptionEnded();
+}
+
+bool HTPIPController::_pointInside(FNPoint point) const
+{
+    if (!window_)
+        return false;
+    const auto frame = window_->bounds();
+    point.x = std::clamp(point.x, frame.origin.x, frame.origin.x + frame.size.width - 1);
+    return window_->hitTestWithEvent(point, nullptr) != nullptr;
+}
+
+std::vector<std::shared_ptr<HTPIPContainerViewController>> HTPIPController::hostedContainers() const
+{
+    std::vector<std::shared_ptr<HTPIPContainerViewController>> containers;
+    if (!window_ || !window_->rootViewController())
+        return containers;
+    for (const auto& child : window_->rootViewController()->childViewControllers())
+        if (auto container = std::dynamic_pointer_cast<HTPIPContainerViewController>(child))
+            containers.push_back(container);
+    return containers;
+}
+
+void HTPIPController::pictureInPictureControllerDidCreatePictureInPictureViewController(
+    OLPictureInPictureController&, const std::shared_ptr<OLPictureInPictureViewController>& viewController)
+{
+    _createWindowAndRootViewControllerIfNeeded();
+    auto container = HTPIPContainerViewController::withPictureInPictureViewController(viewController);
+    container->setContentViewPaddingAnimationDurationAnimationOptions(margin_, 0, 0);
+    container->setDisplayLayoutElementLevel(static_cast<float>(window_->windowLevel()));
+    auto root = window_->rootViewController();
+    root->addChildViewController(container);
+    root->view()->addSubview(container->view());
+    container->didMoveToParentViewController(root);
+    root->view()->setNeedsLayout();
+    root->view()->layoutIfNeeded();
+    if (!window_->isHidden())
+        container->viewDidAppear(false);
+}
+
+void HTPIPController::pictureInPictureControllerWillDestroyPictureInPictureViewController(
+    OLPictureInPictureController&, const std::shared_ptr<OLPictureInPictureViewController>& viewController)
+{
+    for (const auto& container : hostedContainers()) {
+        if (container->pictureInPictureViewController() != viewController)
+            continue;
+        container->viewWillDisappear(false);
+        container->willMoveToParentViewController(nullptr);
+        container->viewIfLoaded()->removeFromSuperview();
+        container->removeFromParentViewController();
+    }
+    _destroyWindowAndRootViewControllerIfPossible();
+}
+
+void HTPIPController::_createWindowAndRootViewControllerIfNeeded()
+{
+    if (window_)
+        return;
+    auto hearth = Hearth::sharedApplicationIfExists();
+    if (hearth)
+        hearth->addActiveOrientationObserver(self());
+    window_ = HTWindow::make<HTPIPTouchIgnoringWindow>(PWScreen::mainScreen(), "PIPWindow",
+                                                        std::make_shared<HTPIPTouchIgnoringViewController>());
+    window_->setHidden(false);
+    window_->setOpaque(false);
+    window_->setRotatableViewOrientationUpdateStatusBarDurationForce(hearth ? hearth->activeInterfaceOrientation() : 1, false,
+                                                                      0, true);
+    _managePictureInPictureWindowVisibilityAnimated(false);
+    _managePictureInPictureWindowLevel();
+}
+
+void HTPIPController::_destroyWindowAndRootViewControllerIfPossible()
+{
+    if (!window_ || !window_->rootViewController()->childViewControllers().empty())
+        return;
+    window_->setHidden(true);
+    window_ = nullptr;
+    if (auto hearth = Hearth::sharedApplicationIfExists())
+        hearth->removeActiveOrientationObserver(self());
+    hiddenReasons_.clear();
+}
+
+void HTPIPController::_managePictureInPictureWindowVisibilityAnimated(bool animated)
+{
+    if (!window_)
+        return;
+    const bool visible = hiddenReasons_.empty();
+    if (visible)
+        window_->setHidden(false);
+    std::weak_ptr<HTPIPController> weakSelf = self();
+    auto window = window_;
+    auto apply = [window, visible] { window->setAlphaAndObeyBecauseIAmTheWindowManager(visible ? 1 : 0); };
+    auto finish = [weakSelf, window](bool) {
+        auto self = weakSelf.lock();
+        if (self && self->window_ == window && !self->hiddenReasons_.empty())
+            window->setHidden(true);
+    };
+    if (animated) {
+        PWView::animateWithDurationAnimationsCompletion(kVisibilityAnimationDuration, apply, finish);
+    } else {
+        apply();
+        finish(true);
+    }
+}
+
+void HTPIPController::_managePictureInPictureWindowLevel()
+{
+    if (!window_)
+        return;
+    const double lockScreen = PWHearthLockScreenWindowLevel;
+    auto alertItems = HTAlertItemsController::sharedInstanceIfExists();
+    auto notificationCenter = HTNotificationCenterController::sharedInstanceIfExists();
+    auto controlCenter = HTControlCenterController::sharedInstanceIfExists();
+    const bool assistantShows = HTAssistantController::isAssistantVisible();
+    double level = lockScreen + 5;
+    if (HTWorkspaceActiveAlert())
+        level = lockScreen - 1;
+    else if (alertItems && alertItems->hasVisibleAlert() && !(notificationCenter && notificationCenter->isVisible()) &&
+             !assistantShows)
+        level = PWWindowLevelAlert + 10;
+    else if (controlCenter && controlCenter->isPresented() && !assistantShows)
+        level = lockScreen + 7 + 1;
+    window_->setWindowLevel(level);
+    for (const auto& container : hostedContainers())
+        container->setDisplayLayoutElementLevel(static_cast<float>(level));
+}
+
+void HTPIPController::_lockStateDidChange(const FNValue& userInfo)
+{
+    const auto& state = userInfo[HTAggregateLockStateKey];
+    if (state.isNumber() && state.integerValue() == 0 && !HTWorkspaceActiveAlert())
+        setPictureInPictureWindowHiddenWithReason(false, HTLockScreenPictureInPictureHiddenReason);
+    _managePictureInPictureWindowLevel();
+}
+
+void HTPIPController::_appSwitcherWillQuitApp(const FNValue& userInfo)
+{
+    if (!window_)
+        return;
+    const auto& quit = userInfo["HTAppSwitcherQuitAppBundleIdentifierKey"];
+    auto active = platform_->activePictureInPictureApplication();
+    if (active && quit.isString() && quit.stringValue() == active->bundleIdentifier())
+        setPictureInPictureWindowHiddenWithReason(true, HTHidePIPWindowForSwitcherAppExit);
+}
+
+void HTPIPController::activeInterfaceOrientationDidChangeToOrientationWillAnimateWithDurationFromOrientation(int orientation,
+                                                                                                          double duration, int)
+{
+    if (window_)
+        window_->setRotatableViewOrientationUpdateStatusBarDurationForce(orientation, false, duration, false);
+}

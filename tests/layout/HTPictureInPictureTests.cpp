@@ -1,0 +1,533 @@
+#include "workspace/HTUnlockedShellTestCase.h"
+
+#include "aggregation/AGClient.h"
+#include "alerts/HTAlertItemsController.h"
+#include "alerts/HTDismissOnlyAlertItem.h"
+#include "controlcenter/HTControlCenterController.h"
+#include "core/HTWindow.h"
+#include "device/HTPowerNotifications.h"
+#include "foundation/FNNotificationCenter.h"
+#include "layout/HTPIPContainerViewController.h"
+#include "layout/HTPIPContentViewLayoutSettings.h"
+#include "layout/HTPIPController.h"
+#include "overlook/OLPictureInPictureController.h"
+#include "overlook/OLPictureInPictureSimulation.h"
+#include "overlook/OLPictureInPictureViewController.h"
+#include "stagehand/SHDisplayLayoutElement.h"
+#include "support/HTDemoDevice.h"
+#include "support/HTTestImages.h"
+#include "toolkit/PWGeometryValue.h"
+#include "toolkit/PWKeyboard.h"
+#include "toolkit/PWTouchInjector.h"
+#include "toolkit/PWWindow.h"
+#include "workspace/HTAppToAppWorkspaceTransaction.h"
+#include "workspace/HTAutoPiPWorkspaceTransaction.h"
+#include "workspace/HTMainWorkspaceTransitionRequest.h"
+#include "workspace/HTWorkspaceHome.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr double kLockScreenLevel = PWHearthLockScreenWindowLevel;
+
+std::int64_t shownCount(const std::string& bundleIdentifier)
+{
+    return AGClientValueForScalarKey("com.varnel.hearth.show.pip-overlay." + bundleIdentifier);
+}
+
+// The demo tablet, unlocked on the home screen, where video floats: applications are told to play
+// video through the simulated service, and leave the screen by the workspace.
+class HTPictureInPictureTest : public HTUnlockedShellTestCase {
+protected:
+    HTPictureInPictureTest() : HTUnlockedShellTestCase("demo-tablet") {}
+    void SetUp() override
+    {
+        HTUnlockedShellTestCase::SetUp();
+        simulation = OLPictureInPictureSimulation::sharedInstance();
+    }
+    // Launches the application and has it play video of the natural size; answers its pid.
+    int playVideoIn(const std::string& bundleIdentifier, FNSize naturalSize = {16, 9})
+    {
+        launch(bundleIdentifier);
+        auto running = process(bundleIdentifier);
+        EXPECT_NE(running, nullptr);
+        if (!running)
+            return 0;
+        simulation->setProcessPlaysVideo(running->pid(), bundleIdentifier, naturalSize);
+        return running->pid();
+    }
+    void goHome()
+    {
+        HTWorkspaceActivateHearthWithOptions(true, true, false, nullptr);
+        runTransitions();
+    }
+    // Floats the application's video by going home from it.
+    void floatVideoOf(const std::string& bundleIdentifier)
+    {
+        playVideoIn(bundleIdentifier);
+        goHome();
+    }
+    // The user closes the floating video, if there is one.
+    void closeFloatingVideo()
+    {
+        pip()->pictureInPictureController()->stopPictureInPicture();
+        advance(1);
+        runUntilIdle();
+    }
+    static std::shared_ptr<HTPIPController> pip() { return HTPIPController::sharedInstance(); }
+    static std::shared_ptr<HTPIPContainerViewController> container()
+    {
+        auto containers = pip()->hostedContainers();
+        return containers.empty() ? nullptr : containers.front();
+    }
+    static FNRect contentFrame()
+    {
+        auto hosted = container();
+        return hosted ? hosted->contentView()->convertRectToView(hosted->contentView()->bounds(), nullptr) : FNRect();
+    }
+    std::shared_ptr<OLPictureInPictureSimulation> simulation;
+};
+
+} // namespace
+
+// Whole shell: a video application goes home and its video floats over the home screen in the
+// bottom-right corner at the tall tablet's default size, counted once; the lock hides the window
+// and the unlock shows it again.
+TEST_F(HTPictureInPictureTest, VideoGoesHomeIntoTheFloatingView)
+{
+    floatVideoOf(kMaps);
+    EXPECT_TRUE(HTWorkspaceIsShowingHomeScreen());
+    auto window = pip()->_pipWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->debugName(), "PIPWindow");
+    EXPECT_TRUE(pip()->isPictureInPictureWindowVisible());
+    EXPECT_FALSE(window->isHidden());
+    EXPECT_EQ(window->windowLevel(), kLockScreenLevel + 5);
+    ASSERT_NE(container(), nullptr);
+    EXPECT_EQ(container()->contentViewPosition(), HTPIPContentViewPositionBottomRight);
+    EXPECT_EQ(container()->contentViewSize(), (FNSize{335, 188.5}));
+    // 20 points from the right edge, and from the dock at the bottom.
+    const double dock = pip()->pictureInPictureWindowMargin().bottom;
+    EXPECT_GT(dock, 0);
+    EXPECT_EQ(contentFrame(), FNRect::make(1024 - 20 - 335, 1366 - dock - 20 - 188.5, 335, 188.5));
+    EXPECT_EQ(shownCount(kMaps), 1);
+    EXPECT_TRUE(container()->displayLayoutElement()->isActive());
+    EXPECT_EQ(container()->displayLayoutElement()->bundleIdentifier(), std::optional<std::string>(kMaps));
+    EXPECT_EQ(container()->displayLayoutElement()->layoutRole(), 5);
+
+    auto image = HTRenderScreenToTestImage("pip-floating-over-home", 1);
+    ASSERT_TRUE(image);
+    const auto frame = contentFrame();
+    const auto inside = image->pixelAt(int(frame.origin.x + 10), int(frame.origin.y + 10));
+    EXPECT_GT(inside.blue, inside.red + 0.2) << "the video's deep blue shows in its corner";
+
+    const auto interruptions = simulation->callsNamed("interruptionBegan").size();
+    HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, FNValue());
+    runUntilIdle();
+    advance(0.5);
+    runUntilIdle();
+    EXPECT_FALSE(pip()->isPictureInPictureWindowVisible());
+    EXPECT_TRUE(window->isHidden());
+    EXPECT_EQ(simulation->callsNamed("interruptionBegan").size(), interruptions + 1);
+    HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
+    runUntilIdle();
+    advance(0.5);
+    runUntilIdle();
+    EXPECT_TRUE(pip()->isPictureInPictureWindowVisible());
+    EXPECT_FALSE(window->isHidden());
+    EXPECT_EQ(window->alpha(), 1);
+
+    // Closing the video takes the window away with it.
+    closeFloatingVideo();
+    EXPECT_EQ(pip()->_pipWindow(), nullptr);
+    EXPECT_FALSE(pip()->isPictureInPictureWindowVisible());
+}
+
+// The window is hidden while any reason holds it: the same reason twice needs one removal, two
+// reasons need both, and removing a reason never added starts nothing.
+TEST_F(HTPictureInPictureTest, HiddenReasonsHoldTheWindow)
+{
+    floatVideoOf(kMaps);
+    auto controller = pip();
+    auto window = controller->_pipWindow();
+    ASSERT_NE(window, nullptr);
+    struct Step {
+        bool hide;
+        const char* reason;
+        bool visibleAfter;
+    };
+    const Step steps[] = {
+        {false, "NeverAdded", true}, {true, "A", false}, {true, "A", false}, {false, "A", true},
+        {true, "A", false},          {true, "B", false}, {false, "A", false}, {false, "B", true},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(std::string(step.hide ? "hide " : "show ") + step.reason);
+        controller->setPictureInPictureWindowHiddenWithReason(step.hide, step.reason);
+        if (!step.hide && std::string(step.reason) == "NeverAdded") {
+            EXPECT_TRUE(window->animationKeys().empty());
+        }
+        advance(0.3);
+        runUntilIdle();
+        EXPECT_EQ(controller->isPictureInPictureWindowVisible(), step.visibleAfter);
+        EXPECT_EQ(window->isHidden(), !step.visibleAfter);
+        EXPECT_EQ(window->alpha(), step.visibleAfter ? 1 : 0);
+    }
+}
+
+// The level follows what is up: the lock screen (a full-screen alert) puts the video just below
+// it, an alert item 10 above alerts, the control centre at L + 8, else L + 5.
+TEST_F(HTPictureInPictureTest, LevelFollowsTheSurfacesAbove)
+{
+    floatVideoOf(kMaps);
+    auto window = pip()->_pipWindow();
+    ASSERT_NE(window, nullptr);
+    auto controlCenter = HTControlCenterController::sharedInstance();
+    controlCenter->presentAnimated(false);
+    runUntilIdle();
+    EXPECT_EQ(window->windowLevel(), kLockScreenLevel + 8);
+    controlCenter->dismissAnimated(false);
+    runUntilIdle();
+    EXPECT_EQ(window->windowLevel(), kLockScreenLevel + 5);
+
+    auto item = std::make_shared<HTDismissOnlyAlertItem>("Title", "Body");
+    HTAlertItemsController::sharedInstance()->activateAlertItemAnimated(item, false);
+    runUntilIdle();
+    EXPECT_EQ(window->windowLevel(), PWWindowLevelAlert + 10);
+    EXPECT_EQ(container()->displayLayoutElementLevel(), float(PWWindowLevelAlert + 10));
+    HTAlertItemsController::sharedInstance()->deactivateAlertItem(item);
+    runUntilIdle();
+    EXPECT_EQ(window->windowLevel(), kLockScreenLevel + 5);
+
+    HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, FNValue());
+    runUntilIdle();
+    EXPECT_EQ(window->windowLevel(), kLockScreenLevel - 1);
+}
+
+// The sizes a video may take, by aspect ratio, on the tall tablet: the longer side is the base
+// length, rounded to the screen's scale; a ratio with no side gives squares.
+TEST_F(HTPictureInPictureTest, SizesForAnAspectRatio)
+{
+    using Settings = HTPIPContentViewLayoutSettings;
+    struct Case {
+        FNSize ratio;
+        FNSize current, minimum, maximum;
+    };
+    const Case cases[] = {
+        {{16, 9}, {335, 188.5}, {220, 124}, {638.5, 359}},
+        {{9, 16}, {188.5, 335}, {124, 220}, {359, 638.5}},
+        {{4, 3}, {335, 251.5}, {220, 165}, {638.5, 479}},
+        {{0, 0}, {335, 335}, {220, 220}, {638.5, 638.5}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.ratio.width << "x" << c.ratio.height);
+        EXPECT_EQ(Settings::currentContentViewSizeForAspectRatio(c.ratio), c.current);
+        EXPECT_EQ(Settings::defaultContentViewSizeForAspectRatio(c.ratio), c.current);
+        EXPECT_EQ(Settings::minimumContentViewSizeForAspectRatio(c.ratio), c.minimum);
+        EXPECT_EQ(Settings::maximumContentViewSizeForAspectRatio(c.ratio), c.maximum);
+    }
+}
+
+// Margins reach the floating view with 20 more points on every side, zero margins included; the
+// padding moves the view over the duration asked for.
+TEST_F(HTPictureInPictureTest, MarginsPadTheFloatingView)
+{
+    floatVideoOf(kMaps);
+    ASSERT_NE(container(), nullptr);
+    auto controller = pip();
+    controller->setPictureInPictureWindowMarginAnimationDurationAnimationOptions({}, 0, 0);
+    runUntilIdle();
+    EXPECT_EQ(container()->contentViewPadding(), (FNEdgeInsets{20, 20, 20, 20}));
+    EXPECT_EQ(contentFrame(), FNRect::make(1024 - 20 - 335, 1366 - 20 - 188.5, 335, 188.5));
+    controller->setPictureInPictureWindowMarginAnimationDurationAnimationOptions({80, 0, 300, 0}, 0.3, 0);
+    EXPECT_EQ(container()->contentViewPadding(), (FNEdgeInsets{100, 20, 320, 20}));
+    advance(0.3);
+    runUntilIdle();
+    EXPECT_EQ(contentFrame().origin.y, 1366 - 320 - 188.5);
+}
+
+// Every floating view follows the shared corner and size; a double tap returns to the default
+// size, and at the default size it is left to the service.
+TEST_F(HTPictureInPictureTest, FloatingViewsShareCornerAndSize)
+{
+    floatVideoOf(kMaps);
+    ASSERT_NE(container(), nullptr);
+    HTPIPContentViewLayoutSettings::setContentViewPosition(HTPIPContentViewPositionTopLeft);
+    runUntilIdle();
+    EXPECT_EQ(container()->contentViewPosition(), HTPIPContentViewPositionTopLeft);
+    EXPECT_EQ(contentFrame().origin, (FNPoint{20, 20}));
+    HTPIPContentViewLayoutSettings::setContentViewSize({280, 157.5});
+    runUntilIdle();
+    EXPECT_EQ(container()->contentViewSize(), (FNSize{280, 157.5}));
+    EXPECT_EQ(container()->pictureInPictureViewController()->hostedWindowSize(), (FNSize{280, 157.5}));
+    HTRenderScreenToTestImage("pip-floating-top-left", 1);
+    EXPECT_TRUE(container()->handleDoubleTapGesture());
+    advance(0.5);
+    runUntilIdle();
+    EXPECT_EQ(container()->contentViewSize(), (FNSize{335, 188.5}));
+    EXPECT_FALSE(container()->handleDoubleTapGesture());
+    EXPECT_EQ(HTPIPContentViewLayoutSettings::sharedInstance()->size(), 335);
+}
+
+namespace {
+
+// How an application leaves the screen, and what the automatic start then does.
+struct AutoStartCase {
+    const char* name;
+    // Fills the request that takes the video application (in front) away.
+    std::function<void(HTWorkspaceApplicationTransitionContext&, const std::shared_ptr<HTApplication>& video)> build;
+    OLPictureInPictureSimulation::StartAnswer answer;
+    double answerDelay;
+    bool entity;
+    HTAutoPiPTransitionStyle style;
+    // "none" (nothing to float), "floats", or the failure reason.
+    std::string outcome;
+};
+
+} // namespace
+
+// The automatic start, case by case: force-quit or the same application staying starts nothing; a
+// request without animation fades in; an answer later than 5 s, no answer and a refusal fail
+// "startingPiPFailed"; a start counts once; the window is never left hidden by the transaction.
+TEST_F(HTPictureInPictureTest, AutomaticStartCases)
+{
+    using Answer = OLPictureInPictureSimulation::StartAnswer;
+    auto goHomeFrom = [](HTWorkspaceApplicationTransitionContext& context, const std::shared_ptr<HTApplication>&) {
+        context.setEntityForLayoutRole(HTWorkspaceHomeScreenEntity::entity(), HTLayoutRolePrimary);
+    };
+    const AutoStartCase cases[] = {
+        {"home", goHomeFrom, Answer::Success, 0, true, HTAutoPiPTransitionStyleZoomDown, "floats"},
+        {"force quit",
+         [](HTWorkspaceApplicationTransitionContext& context, const std::shared_ptr<HTApplication>& video) {
+             auto leaving = HTWorkspaceApplication::entityForApplication(video);
+             leaving->setFlagForDeactivationSetting(GWSettingFlagYes, HTDeactivationSettingAppForceQuitFromSwitcher);
+             context.setPreviousEntityForLayoutRole(leaving, HTLayoutRolePrimary);
+             context.setEntityForLayoutRole(HTWorkspaceHomeScreenEntity::entity(), HTLayoutRolePrimary);
+         },
+         Answer::Success, 0, false, HTAutoPiPTransitionStyleAutomatic, "none"},
+        {"same application",
+         [](HTWorkspaceApplicationTransitionContext& context, const std::shared_ptr<HTApplication>& video) {
+             context.setEntityForLayoutRole(HTWorkspaceApplication::entityForApplication(video), HTLayoutRolePrimary);
+         },
+         Answer::Success, 0, false, HTAutoPiPTransitionStyleAutomatic, "none"},
+        {"no animation",
+         [](HTWorkspaceApplicationTransitionContext& context, const std::shared_ptr<HTApplication>&) {
+             context.setEntityForLayoutRole(HTWorkspaceHomeScreenEntity::entity(), HTLayoutRolePrimary);
+             context.setAnimationDisabled(true);
+         },
+         Answer::Success, 0, true, HTAutoPiPTransitionStyleFadeIn, "floats"},
+        {"answered after the timeout", goHomeFrom, Answer::Success, 6, true, HTAutoPiPTransitionStyleZoomDown,
+         "startingPiPFailed"},
+        {"never answered", goHomeFrom, Answer::Never, 0, true, HTAutoPiPTransitionStyleZoomDown, "startingPiPFailed"},
+        {"refused", goHomeFrom, Answer::Refusal, 1, true, HTAutoPiPTransitionStyleZoomDown, "startingPiPFailed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        playVideoIn(kMaps);
+        simulation->setStartAnswer(c.answer, c.answerDelay);
+        const auto starts = simulation->callsNamed("start").size();
+        const auto counted = shownCount(kMaps);
+        workspace->requestTransitionWithBuilder([&](const std::shared_ptr<HTWorkspaceTransitionRequest>& request) {
+            request->modifyApplicationContext([&](HTWorkspaceApplicationTransitionContext& context) { c.build(context, app(kMaps)); });
+        });
+        auto transaction = std::dynamic_pointer_cast<HTAppToAppWorkspaceTransaction>(workspace->currentTransaction());
+        ASSERT_NE(transaction, nullptr);
+        auto automatic = transaction->autoPiPTransaction();
+        ASSERT_NE(automatic, nullptr);
+        EXPECT_EQ(automatic->entityToPiP() != nullptr, c.entity);
+        EXPECT_EQ(automatic->transitionStyle(), c.style);
+        runUntilIdle();
+        for (int step = 0; step < 40 && c.entity && !automatic->isComplete(); ++step) {
+            advance(0.25);
+            runUntilIdle();
+        }
+        runTransitions();
+        // With nothing to float the transition never runs it.
+        EXPECT_EQ(automatic->isComplete(), c.entity) << automatic->debugDescription();
+        EXPECT_TRUE(transaction->isComplete());
+        if (c.outcome == "none") {
+            EXPECT_EQ(pip()->_pipWindow(), nullptr);
+            EXPECT_EQ(simulation->callsNamed("start").size(), starts);
+        } else if (c.outcome == "floats") {
+            EXPECT_TRUE(pip()->isPictureInPictureWindowVisible());
+            EXPECT_EQ(shownCount(kMaps), counted + 1);
+        } else {
+            EXPECT_EQ(automatic->endReason(), c.outcome);
+            EXPECT_EQ(shownCount(kMaps), counted);
+            EXPECT_TRUE(HTWorkspaceIsShowingHomeScreen()) << "the failed start leaves going home alone";
+        }
+        EXPECT_FALSE(pip()->pictureInPictureWindowHiddenReasons().contains(automatic->reason()));
+        // Home, and a late answer floating the video after all: it goes too, before the next case.
+        simulation->setStartAnswer(Answer::Success, 0);
+        if (!HTWorkspaceIsShowingHomeScreen())
+            goHome();
+        advance(6);
+        runUntilIdle();
+        closeFloatingVideo();
+    }
+}
+
+namespace {
+
+// One report reaching the main display, and the floating video's margin after it.
+struct MarginStep {
+    const char* name;
+    std::function<void()> report;
+    // Top and bottom; a negative bottom stands for the dock's height.
+    double top, bottom;
+};
+
+void postKeyboard(const char* name, FNRect frame, bool fromRotation = false)
+{
+    FNNotificationCenter::defaultCenter()->postNotificationName(
+        name, nullptr,
+        FNValue::dictionary({{PWKeyboardFrameEndUserInfoKey, PWValueWithRect(frame)},
+                             {PWKeyboardAnimationDurationUserInfoKey, 0.25},
+                             {PWKeyboardOriginatedFromRotationUserInfoKey, fromRotation}}));
+}
+
+void postBanner(const char* name, double height)
+{
+    FNNotificationCenter::defaultCenter()->postNotificationName(
+        name, nullptr, FNValue::dictionary({{"HTBulletinPresentationFrame", PWValueWithRect(FNRect::make(0, 0, 1024, height))}}));
+}
+
+} // namespace
+
+// The margin, report by report: on the home screen the dock counts, a docked keyboard the larger
+// of the two, a floating one nothing; a banner holds the top until it goes; with an application in
+// front that reports nothing the dock no longer counts.
+TEST_F(HTPictureInPictureTest, MarginFollowsWhatCoversTheEdges)
+{
+    floatVideoOf(kMaps);
+    auto manager = HTMainDisplaySceneManager::sharedInstance();
+    const double dock = manager->windowOverlayInsetsForSource(HTWindowOverlayInsetsSourceHomeScreen).value_or(FNEdgeInsets{}).bottom;
+    ASSERT_GT(dock, 0);
+    ASSERT_LT(dock, 300);
+    auto apply = [manager](FNEdgeInsets insets, HTWindowOverlayInsetsSource source) {
+        return [manager, insets, source] { manager->applyWindowOverlayInsetsFromSourceDuration(insets, source, 0); };
+    };
+    const MarginStep steps[] = {
+        {"dock only", [] {}, 0, -1},
+        {"keyboard 300", [] { postKeyboard(PWKeyboardPrivateWillShowNotification, FNRect::make(0, 1066, 1024, 300)); }, 0, 300},
+        {"keyboard moved by a rotation",
+         [] { postKeyboard(PWKeyboardPrivateWillChangeFrameNotification, FNRect::make(0, 966, 1024, 400), true); }, 0, 300},
+        {"floating keyboard", [] { postKeyboard(PWKeyboardPrivateDidChangeFrameNotification, FNRect::make(100, 400, 500, 300)); },
+         0, -1},
+        {"keyboard rotates", [] { postKeyboard(_PWKeyboardInternalWillRotateNotification, FNRect::make(0, 1016, 1024, 350), true); },
+         0, 350},
+        {"keyboard hides", [] { postKeyboard(PWKeyboardPrivateWillHideNotification, FNRect()); }, 0, -1},
+        {"banner 80", [] { postBanner("HTBulletinWindowWillPresentBulletinNotification", 80); }, 80, -1},
+        {"banner dismissed", [] { postBanner("HTBulletinWindowWillDismissBulletinNotification", 80); }, 0, -1},
+        {"search pulled 120", apply({120, 0, 0, 0}, HTWindowOverlayInsetsSourceSearch), 120, -1},
+        {"search put away", apply({}, HTWindowOverlayInsetsSourceSearch), 0, -1},
+        {"control centre 400", apply({0, 0, 400, 0}, HTWindowOverlayInsetsSourceControlCenter), 0, 400},
+        {"control centre away", apply({}, HTWindowOverlayInsetsSourceControlCenter), 0, -1},
+        {"stale side insets", apply({60, 0, 60, 0}, HTWindowOverlayInsetsSourceSideApplication), 0, -1},
+        {"an application in front", [this] { launch(kNotes); }, 0, 0},
+        {"its keyboard", [] { postKeyboard(PWKeyboardPrivateWillShowNotification, FNRect::make(0, 1066, 1024, 300)); }, 0, 300},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.report();
+        runUntilIdle();
+        const auto margin = pip()->pictureInPictureWindowMargin();
+        EXPECT_EQ(margin.top, step.top);
+        EXPECT_EQ(margin.bottom, step.bottom < 0 ? float(dock) : step.bottom);
+        EXPECT_EQ(margin.left, 0);
+        EXPECT_EQ(margin.right, 0);
+    }
+}
+
+namespace {
+
+// The demo tablet before its boot.
+class HTWindowOverlayInsetsBeforeBootTest : public HTShellTestCase {
+protected:
+    HTWindowOverlayInsetsBeforeBootTest() : HTShellTestCase("demo-tablet") {}
+};
+
+} // namespace
+
+// A scene manager asked before the system has booted drops the report; nothing is kept for later.
+TEST_F(HTWindowOverlayInsetsBeforeBootTest, ReportsAreDropped)
+{
+    ASSERT_FALSE(HTWorkspaceIsSystemBootComplete());
+    HTMainDisplaySceneManager manager;
+    manager.applyWindowOverlayInsetsFromSourceDuration({0, 0, 300, 0}, HTWindowOverlayInsetsSourceKeyboard, 0);
+    EXPECT_EQ(manager.windowOverlayInsetsForSource(HTWindowOverlayInsetsSourceKeyboard), std::nullopt);
+    EXPECT_TRUE(manager.windowOverlayInsetsForSource(HTWindowOverlayInsetsSourceHomeScreen));
+}
+
+namespace {
+
+// A drag on the floating view by one finger: from the video's centre by the offset, over the
+// time, resting before the lift or not; where the video settles.
+struct DragCase {
+    const char* name;
+    FNPoint offset;
+    double duration;
+    bool restsBeforeLift;
+    HTPIPContentViewPosition corner;
+    bool stashed;
+};
+
+} // namespace
+
+// Dragging by touch: a slow drag released in a quarter goes to that quarter's corner, a quick
+// flick to the corner it is thrown towards, a drag past a side edge pushes the video off with 50
+// points showing, and a tap on what shows brings it back.
+TEST_F(HTPictureInPictureTest, DragsSettleInACorner)
+{
+    floatVideoOf(kMaps);
+    ASSERT_NE(container(), nullptr);
+    const DragCase cases[] = {
+        {"slow drag into the upper left quarter", {-500, -700}, 1.0, true, HTPIPContentViewPositionTopLeft, false},
+        {"slow drag into the lower left quarter", {-500, -100}, 1.0, true, HTPIPContentViewPositionBottomLeft, false},
+        {"quick flick upwards", {0, -200}, 0.05, false, HTPIPContentViewPositionTopRight, false},
+        {"past the right edge", {200, -20}, 1.0, true, HTPIPContentViewPositionBottomRight, true},
+    };
+    PWTouchInjector touches;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto start = contentFrame();
+        const FNPoint from{start.origin.x + start.size.width / 2, start.origin.y + start.size.height / 2};
+        std::vector<PWTouchInjector::Step> steps{{0, PWTouchInjector::Action::Down, from}};
+        const int moves = 5;
+        for (int move = 1; move <= moves; ++move)
+            steps.push_back({c.duration * move / moves, PWTouchInjector::Action::Move,
+                             {from.x + c.offset.x * move / moves, from.y + c.offset.y * move / moves}});
+        steps.push_back({c.duration + (c.restsBeforeLift ? 0.3 : 0.01), PWTouchInjector::Action::Up, steps.back().point});
+        touches.perform(steps);
+        runUntilIdle();
+        advance(1);
+        runUntilIdle();
+        EXPECT_EQ(container()->contentViewPosition(), c.corner);
+        EXPECT_EQ(HTPIPContentViewLayoutSettings::currentContentViewPosition(), c.corner);
+        EXPECT_EQ(container()->isContentViewStashed(), c.stashed);
+        EXPECT_EQ(container()->pictureInPictureViewController()->isStashed(), c.stashed);
+        const auto frame = contentFrame();
+        const bool left = c.corner == HTPIPContentViewPositionTopLeft || c.corner == HTPIPContentViewPositionBottomLeft;
+        if (c.stashed)
+            EXPECT_EQ(frame.origin.x, 1024 - HTPIPContainerViewController::kStashedVisibleWidth);
+        else
+            EXPECT_EQ(frame.origin.x, left ? 20 : 1024 - 20 - frame.size.width);
+        if (c.stashed) {
+            HTRenderScreenToTestImage("pip-floating-stashed", 1);
+            touches.tapAtPoint({1024 - 25, frame.origin.y + frame.size.height / 2});
+            advance(1);
+            runUntilIdle();
+            EXPECT_FALSE(container()->isContentViewStashed());
+            EXPECT_EQ(contentFrame().origin.x, 1024 - 20 - frame.size.width);
+        }
+        // Back to the bottom right for the next drag.
+        HTPIPContentViewLayoutSettings::setContentViewPosition(HTPIPContentViewPositionBottomRight);
+        runUntilIdle();
+    }
+    // A tap on a video that is not pushed off is left to the service.
+    const auto frame = contentFrame();
+    touches.tapAtPoint({frame.origin.x + frame.size.width / 2, frame.origin.y + frame.size.height / 2});
+    advance(1);
+    runUntilIdle();
+    EXPECT_EQ(container()->pictureInPictureViewController()->callsNamed("showControls").size(), 1u);
+}

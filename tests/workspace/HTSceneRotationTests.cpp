@@ -1,0 +1,120 @@
+#include "workspace/HTUnlockedShellTestCase.h"
+
+#include "groundwork/GWAnimationSettings.h"
+#include "keelson/KLSOrientationSimulation.h"
+#include "keelson/KLSServerSimulation.h"
+#include "settings/HTMosaicSettings.h"
+#include "stagehand/SHWorkspaceEventQueue.h"
+#include "stagehand/SHWorkspaceLogger.h"
+#include "support/HTDemoDevice.h"
+#include "support/HTTestImages.h"
+#include "workspace/HTRotateScenesWorkspaceTransaction.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The demo tablet with an application in front, turned by the simulated device.
+class HTSceneRotationTest : public HTUnlockedShellTestCase {
+protected:
+    HTSceneRotationTest() : HTUnlockedShellTestCase("demo-tablet") {}
+    static void turnDevice(int orientation)
+    {
+        KLSServerSimulation::sharedInstance()->orientation()->injectDeviceOrientationChange(orientation);
+    }
+    static int layoutOrientation()
+    {
+        auto state = HTMainDisplaySceneManager::sharedInstance()->layoutController()->layoutState();
+        return state ? state->interfaceOrientation() : 0;
+    }
+    std::size_t rotationRequests() const { return log_.countContaining("Device Rotation: #"); }
+};
+
+} // namespace
+
+// Whole shell: turning the device turns the application in front; the rotation runs as its own
+// transaction, labelled with the request's number and orientation.
+TEST_F(HTSceneRotationTest, TurningTheDeviceTurnsTheApplication)
+{
+    launch(kNotes);
+    std::shared_ptr<HTRotateScenesWorkspaceTransaction> rotation;
+    turnDevice(3);
+    runUntilIdle();
+    rotation = findInCurrentTransaction<HTRotateScenesWorkspaceTransaction>();
+    runTransitions();
+    EXPECT_TRUE(log_.contains("Device Rotation: #1 (initially to LandscapeRight)"));
+    EXPECT_EQ(HTMainDisplaySceneManager::sharedInstance()->validInterfaceOrientation(), 3);
+    EXPECT_EQ(layoutOrientation(), 3);
+    EXPECT_EQ(hearth()->activeInterfaceOrientation(), 3);
+    HTRenderScreenToTestImage("rotation-landscape-right", 0.5);
+}
+
+// Two turns while the workspace is busy queue two requests: the first runs once, to the latest
+// orientation, and the second is declined by its validator.
+TEST_F(HTSceneRotationTest, TwoTurnsWhileBusyRunOnceToTheLatest)
+{
+    launch(kNotes);
+    // The device's own event is a workspace event too: the manager hears of the turns directly.
+    auto manager = HTMainDisplaySceneManager::sharedInstance();
+    // Declined requests are written at level 3.
+    SHWorkspaceLogger::sharedInstance()->_setLevel(3);
+    auto lock = SHWorkspaceEventQueue::sharedInstance()->acquireLockForReason("HeldByTest");
+    manager->_deviceOrientationChanged(3);
+    runUntilIdle();
+    manager->_deviceOrientationChanged(4);
+    runUntilIdle();
+    EXPECT_EQ(SHWorkspaceEventQueue::sharedInstance()->pendingEvents().size(), 2u);
+    lock->relinquish();
+    runTransitions();
+    EXPECT_TRUE(log_.contains("Device Rotation: #1 (initially to LandscapeRight)"));
+    EXPECT_TRUE(log_.contains("Device Rotation: #2 (initially to LandscapeLeft)"));
+    EXPECT_EQ(log_.countContaining("Vetoed by request validator."), 1u);
+    EXPECT_EQ(layoutOrientation(), 4);
+    SHWorkspaceLogger::sharedInstance()->_setLevel(-1);
+}
+
+// Unknown, face up and face down start nothing; an orientation already followed starts nothing.
+TEST_F(HTSceneRotationTest, FlatAndUnknownOrientationsStartNothing)
+{
+    launch(kNotes);
+    for (int orientation : {0, 5, 6}) {
+        SCOPED_TRACE(orientation);
+        HTMainDisplaySceneManager::sharedInstance()->_deviceOrientationChanged(orientation);
+        runTransitions();
+        EXPECT_EQ(rotationRequests(), 0u);
+    }
+    HTMainDisplaySceneManager::sharedInstance()->_deviceOrientationChanged(3);
+    runTransitions();
+    HTMainDisplaySceneManager::sharedInstance()->_deviceOrientationChanged(3);
+    runTransitions();
+    EXPECT_EQ(rotationRequests(), 1u);
+}
+
+// A half turn (between the landscapes or the portraits) takes twice a quarter turn, slowed by the
+// tunable factor; the curve eases in and out.
+TEST_F(HTSceneRotationTest, HalfTurnsTakeTwiceAsLong)
+{
+    auto manager = HTMainDisplaySceneManager::sharedInstance();
+    auto settings = std::make_shared<HTMosaicSettings>();
+    settings->setDefaultValues();
+    struct Case {
+        int from, to;
+        double factor;
+    };
+    const double quarter = manager->_rotationAnimationSettingsForRotationFromInterfaceOrientationToInterfaceOrientationMosaicSettings(
+                                       1, 3, settings)
+                               ->duration();
+    EXPECT_GT(quarter, 0);
+    const Case cases[] = {{1, 3, 1}, {3, 1, 1}, {1, 4, 1}, {3, 4, 2}, {4, 3, 2}, {1, 2, 2}, {2, 1, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << " to " << c.to);
+        auto animation =
+            manager->_rotationAnimationSettingsForRotationFromInterfaceOrientationToInterfaceOrientationMosaicSettings(c.from, c.to, settings);
+        EXPECT_DOUBLE_EQ(animation->duration(), quarter * c.factor);
+        EXPECT_NE(animation->timingFunction(), nullptr);
+    }
+    settings->setRotationSlowdownFactor(3);
+    EXPECT_DOUBLE_EQ(manager->_rotationAnimationSettingsForRotationFromInterfaceOrientationToInterfaceOrientationMosaicSettings(1, 3, settings)
+                         ->duration(),
+                     quarter * 3);
+}
