@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr double kLargestFloat = std::numeric_limits<float>::max();
+constexpr double kUnboundedHeight = std::numeric_limits<float>::max();
 
 // Row heights are asked before a cell exists: the metrics of a cell of the kind.
 const HTLockScreenBulletinCell& metrics()
@@ -92,7 +92,7 @@ double HTLockScreenBulletinCell::
         const double second = cell.secondLineBaselineOffsetFromFirstLine();
         const double width = contentWidthWithRowWidthAndAttachmentSizeForLayoutMode(rowWidth, attachmentSize, layoutModeForDevice());
         height = unlock + (hasText(title) ? cell.firstLineBaselineOffsetFromTop() : 0) + (hasText(subtitle) ? second + 5 : 0) +
-                 (hasText(body) ? HTHeightForStringWithFontAndLineLimit(body, cell.defaultFontForSecondaryText(), {width, kLargestFloat}, maxLines)
+                 (hasText(body) ? HTHeightForStringWithFontAndLineLimit(body, cell.defaultFontForSecondaryText(), {width, kUnboundedHeight}, maxLines)
                                 : 0) +
                  secondaryContentSize.height + (datesVisible ? second : 0) + lastLineBottomPadding();
     }
@@ -109,7 +109,7 @@ double HTLockScreenSystemAlertCell::rowHeightForTitleBodyRowWidth(const std::opt
 {
     const auto& cell = metrics();
     const double width = contentWidthWithRowWidthAndAttachmentSizeForLayoutMode(rowWidth, {}, layoutModeForDevice());
-    const FNSize area{width, kLargestFloat};
+    const FNSize area{width, kUnboundedHeight};
     const int titleLines = HTNumberOfLineFragmentsForStringWithFont(title, cell.defaultFontForPrimaryText(), area);
     const int bodyLines = HTNumberOfLineFragmentsForStringWithFont(body, cell.defaultFontForSecondaryText(), area);
     if (titleLines + bodyLines < 2)

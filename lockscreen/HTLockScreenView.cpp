@@ -16,6 +16,7 @@
 #include "hearthuiservices/HTUIPasscodeLockNumberPad.h"
 #include "hearthuiservices/HTUIPasscodeLockViewWithKeypad.h"
 #include "lockscreen/HTSlideToUnlockFailureRecognizer.h"
+#include "notificationcenter/HTNotificationCenterController.h"
 #include "settings/HTLockScreenPasscodeSettings.h"
 #include "settings/HTLockScreenSettings.h"
 #include "settings/HTPrototypeController.h"

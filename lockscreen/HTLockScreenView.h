@@ -44,10 +44,6 @@ inline constexpr const char* HTLockScreenViewControllerMediaControlsDidShowNotif
     "HTLockScreenViewControllerMediaControlsDidShow";
 inline constexpr const char* HTLockScreenViewControllerMediaControlsDidHideNotification =
     "HTLockScreenViewControllerMediaControlsDidHide";
-// Posted by the notification centre as it presents and goes away.
-inline constexpr const char* HTNotificationCenterControllerDidPresentNotification = "HTNotificationCenterControllerDidPresent";
-inline constexpr const char* HTNotificationCenterControllerMayDismissNotification = "HTNotificationCenterControllerMayDismiss";
-inline constexpr const char* HTNotificationCenterControllerWillDismissNotification = "HTNotificationCenterControllerWillDismiss";
 
 // What the lock-screen view tells the controller that owns it and asks of it. Without an answer
 // of its own a delegate reports nothing and answers no.

@@ -1,6 +1,7 @@
 #include "workspace/HTUnlockedShellTestCase.h"
 
 #include "applications/HTDisplayItem.h"
+#include "core/HTDefaults.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNPropertyListSerialization.h"
 #include "foundation/FNUserDefaults.h"

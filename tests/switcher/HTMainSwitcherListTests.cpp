@@ -3,6 +3,7 @@
 #include "alerts/HTRemoteAlertAdapter.h"
 #include "applications/HTDeactivationSettings.h"
 #include "applications/HTDisplayItem.h"
+#include "core/HTDefaults.h"
 #include "foundation/FNNotificationCenter.h"
 #include "homescreen/HTIconController.h"
 #include "iconmodel/HTIconModel.h"
