@@ -1,0 +1,53 @@
+#pragma once
+
+#include "alerts/HTAlert.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class HTSUIRemoteViewController;
+
+// The in-call user interface's view service and its view controller class.
+inline constexpr const char* HTInCallServiceName = "com.varnel.InCallService";
+inline constexpr const char* TWInCallRemoteAlertViewControllerClassName = "InCallRemoteAlertViewController";
+
+// A full-screen alert whose content is a view controller served by another process: it matches
+// requests by service and class, tells its requester when it comes up and goes, and passes the
+// shell's notes on to the remote side. Main thread.
+class HTRemoteAlertAdapter : public HTAlert {
+public:
+    using Handler = std::function<void(bool)>;
+
+    explicit HTRemoteAlertAdapter(std::shared_ptr<HTSUIRemoteViewController> controller);
+
+    // Asks the view service for the service's class named in the options; the completion runs
+    // once on the main queue with a new adapter, or nullptr when the service has none.
+    static void requestRemoteViewServiceOptionsCompletion(const std::string& serviceName, const FNValue& options,
+                                                         std::function<void(std::shared_ptr<HTRemoteAlertAdapter>)> completion);
+
+    const std::shared_ptr<HTSUIRemoteViewController>& remoteViewController() const { return controller_; }
+    bool matchesRemoteAlertServiceOptions(const std::string& serviceName, const FNValue& options) const override;
+    bool matchesAnyInCallService() const override;
+    bool matchesInCallUIService() const override;
+    bool isRemote() const override { return true; }
+
+    void setActivationHandlerDeactivationHandler(Handler activation, Handler deactivation);
+    bool isBeingPresentedObscured() const { return beingPresentedObscured_; }
+    void setBeingPresentedObscured(bool obscured) { beingPresentedObscured_ = obscured; }
+    void setLockUIAndDismissActions(std::function<void()> actions) { lockUIAndDismissActions_ = std::move(actions); }
+    // Run when the alert is dismissed for a lock of the user interface.
+    void performLockUIAndDismissActions();
+    void noteActivatedForCustomReason(const std::string& reason);
+    void handleDoubleHeightStatusBarTap();
+
+    void activate() override;
+    void deactivate() override;
+
+private:
+    const std::shared_ptr<HTSUIRemoteViewController> controller_;
+    Handler activationHandler_;
+    Handler deactivationHandler_;
+    std::function<void()> lockUIAndDismissActions_;
+    bool beingPresentedObscured_ = false;
+};
