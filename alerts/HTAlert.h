@@ -142,6 +142,8 @@ public:
     virtual bool matchesAnyInCallService() const { return false; }
     virtual bool matchesInCallUIService() const { return false; }
     virtual bool isRemote() const { return false; }
+    // A lock-screen plug-in's alert, the only kind that animates in over a passcode-locked device.
+    virtual bool isFullscreenPluginAlert() const { return false; }
     virtual std::int64_t dismissalAnimationStyle() const { return 0; }
     virtual bool userRequestedHomeButtonDismissal() const { return false; }
 

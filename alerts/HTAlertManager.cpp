@@ -22,6 +22,9 @@
 
 namespace {
 
+// The alert window's content in the alert scene.
+constexpr std::uint32_t kAlertWindowContextID = 1;
+
 // Two managers never share a scene identifier in one process.
 std::atomic<int> sceneCounter{0};
 
@@ -65,6 +68,18 @@ void HTAlertManager::_finishCreation()
     settings->setBackgrounded(true);
     settings->setInterfaceOrientation(1);
     alertServerScene_ = SHSceneManager::sharedInstance()->createSceneWithIdentifier(identifier, settings);
+    if (alertServerScene_)
+        alertServerScene_->layerManager()->addObserver(self);
+}
+
+void HTAlertManager::_setAlertSceneBackgrounded(bool backgrounded)
+{
+    auto manager = SHSceneManager::sharedInstance();
+    if (!alertServerScene_ || !alertServerScene_->settings() || alertServerScene_->settings()->isBackgrounded() == backgrounded)
+        return;
+    auto settings = alertServerScene_->settings()->copy();
+    settings->setBackgrounded(backgrounded);
+    manager->updateSceneWithSettingsTransitionContextCompletion(alertServerScene_, settings, nullptr);
 }
 
 std::shared_ptr<SHSceneContextHostManager> HTAlertManager::contextHostManager() const
@@ -130,6 +145,8 @@ void HTAlertManager::activate(const std::shared_ptr<HTAlert>& alert)
     HTFLog("activating: %@", alert);
     auto self = std::static_pointer_cast<HTAlertManager>(shared_from_this());
     alert->setAlertManager(self);
+    // An alert that shows no display is never framed by the window; it is still on this screen.
+    alert->_setTargetScreen(screen_);
     const auto covered = alertsWithout(alert);
     forEachObserver([&](HTAlertManagerObserver& observer) { observer.alertManagerWillActivateAlertOverAlerts(*this, alert, covered); });
     if (auto top = activeAlert()) {
@@ -286,6 +303,8 @@ void HTAlertManager::_removeFromViewOldAlertIndex(const std::shared_ptr<HTAlert>
         forEachObserver([&](HTAlertManagerObserver& observer) { observer.alertManagerWillTearDownAlertWindow(*this, window); });
         window->setHidden(true);
         (deferred ? deferredAlertWindow_ : alertWindow_) = nullptr;
+        if (!alertWindow_ && !deferredAlertWindow_ && alertServerScene_)
+            alertServerScene_->layerManager()->removeLayerWithContextID(kAlertWindowContextID);
         std::weak_ptr<HTAlertManager> weakSelf = std::static_pointer_cast<HTAlertManager>(shared_from_this());
         FNQueue::main()->async([weakSelf, window] {
             if (auto self = weakSelf.lock())
@@ -343,6 +362,7 @@ void HTAlertManager::_createAlertWindowIfNecessaryForAlert(const std::shared_ptr
     if (!alertWindow_)
         return;
     alertWindow_->setAlertWindowDelegate(std::static_pointer_cast<HTAlertManager>(shared_from_this()));
+    alertServerScene_->layerManager()->simulateContentsForContextID(kAlertWindowContextID, alertWindow_->frame(), nullptr);
     forEachObserver([&](HTAlertManagerObserver& observer) { observer.alertManagerDidCreateAlertWindow(*this, alertWindow_); });
 }
 

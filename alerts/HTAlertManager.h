@@ -4,6 +4,7 @@
 #include "alerts/HTAlertWindow.h"
 #include "foundation/FNObject.h"
 #include "foundation/FNWeakCollection.h"
+#include "stagehand/SHSceneLayerManager.h"
 
 #include <memory>
 #include <optional>
@@ -73,8 +74,11 @@ public:
 
 // One screen's stack of full-screen alerts: one scene for them, an alert window made when the first
 // alert needs it and torn down when the last display leaves it, and every change told to the
-// observers. Main thread.
-class HTAlertManager : public FNObject, public HTAlertDelegate, public HTAlertWindowDelegate {
+// observers. The scene stays in the background while nothing draws into it. Main thread.
+class HTAlertManager : public FNObject,
+                       public HTAlertDelegate,
+                       public HTAlertWindowDelegate,
+                       public SHSceneLayerManagerObserver {
 public:
     HTAlertManager(std::shared_ptr<PWScreen> screen, const std::shared_ptr<HTAlertManagerDelegate>& delegate);
     ~HTAlertManager() override;
@@ -132,6 +136,14 @@ public:
         return defaultSupportedOrientations(&alert);
     }
 
+    // SHSceneLayerManagerObserver
+    void sceneLayerManagerWillStartTrackingLayers(SHSceneLayerManager&) override { _setAlertSceneBackgrounded(false); }
+    void sceneLayerManagerDidStopTrackingLayers(SHSceneLayerManager&) override
+    {
+        if (alerts_.empty())
+            _setAlertSceneBackgrounded(true);
+    }
+
     // HTAlertWindowDelegate
     bool defaultShouldAutorotateForAlertWindow(const HTAlertWindow&) const override { return defaultShouldAutorotate(nullptr); }
     int defaultInterfaceOrientationForPresentationOfAlertWindow(const HTAlertWindow&) const override
@@ -161,6 +173,7 @@ protected:
 
 private:
     void _finishCreation();
+    void _setAlertSceneBackgrounded(bool backgrounded);
     void _activate(const std::shared_ptr<HTAlert>& alert);
     void _createAlertWindowIfNecessaryForAlert(const std::shared_ptr<HTAlert>& alert);
     void _removeFromViewOldAlertIndex(const std::shared_ptr<HTAlert>& alert, std::optional<std::size_t> index);

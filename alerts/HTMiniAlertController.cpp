@@ -149,7 +149,8 @@ void HTMiniAlertController::_hideMiniAlertsForAppWithTransition(const std::share
 
 void HTMiniAlertController::_showApplicationMiniAlertsIfNeededAndFence(bool fence)
 {
-    if (PWModalView::topMostAlert() || HTWorkspaceActiveAlert())
+    // An alert on its way up (its transition is taking the sheets down) covers them as well.
+    if (PWModalView::topMostAlert() || HTWorkspaceActiveAlert() || HTWorkspaceIsAlertActivationPending())
         return;
     std::shared_ptr<FNObject> transition;
     for (const auto& application : HTWorkspaceForegroundApplications()) {

@@ -2,24 +2,54 @@
 
 #include "alerts/HTAlert.h"
 
+#include <functional>
+#include <memory>
 #include <string>
 
-// An alert whose content is a view service of another process, named by the service's bundle
-// identifier; the switcher gives the ones the in-call manager adopts a card of their own.
+class HTSUIRemoteViewController;
+
+// The in-call user interface's view service and its view controller class.
+inline constexpr const char* HTInCallServiceName = "com.varnel.InCallService";
+inline constexpr const char* TWInCallRemoteAlertViewControllerClassName = "InCallRemoteAlertViewController";
+
+// A full-screen alert whose content is a view controller served by another process: it matches
+// requests by service and class, tells its requester when it comes up and goes, and passes the
+// shell's notes on to the remote side. Main thread.
 class HTRemoteAlertAdapter : public HTAlert {
 public:
-    explicit HTRemoteAlertAdapter(std::string serviceBundleIdentifier)
-        : serviceBundleIdentifier_(std::move(serviceBundleIdentifier))
-    {
-    }
+    using Handler = std::function<void(bool)>;
 
-    const std::string& serviceBundleIdentifier() const { return serviceBundleIdentifier_; }
-    // Shown under the switcher's card until the user goes to it (an in-call alert while the
-    // switcher is up).
+    explicit HTRemoteAlertAdapter(std::shared_ptr<HTSUIRemoteViewController> controller);
+
+    // Asks the view service for the service's class named in the options; the completion runs
+    // once on the main queue with a new adapter, or nullptr when the service has none.
+    static void requestRemoteViewServiceOptionsCompletion(const std::string& serviceName, const FNValue& options,
+                                                         std::function<void(std::shared_ptr<HTRemoteAlertAdapter>)> completion);
+
+    const std::shared_ptr<HTSUIRemoteViewController>& remoteViewController() const { return controller_; }
+    // The bundle identifier of the view service the content comes from.
+    const std::string& serviceBundleIdentifier() const;
+    bool matchesRemoteAlertServiceOptions(const std::string& serviceName, const FNValue& options) const override;
+    bool matchesAnyInCallService() const override;
+    bool matchesInCallUIService() const override;
+    bool isRemote() const override { return true; }
+
+    void setActivationHandlerDeactivationHandler(Handler activation, Handler deactivation);
     bool isBeingPresentedObscured() const { return beingPresentedObscured_; }
-    void setBeingPresentedObscured(bool flag) { beingPresentedObscured_ = flag; }
+    void setBeingPresentedObscured(bool obscured) { beingPresentedObscured_ = obscured; }
+    void setLockUIAndDismissActions(std::function<void()> actions) { lockUIAndDismissActions_ = std::move(actions); }
+    // Run when the alert is dismissed for a lock of the user interface.
+    void performLockUIAndDismissActions();
+    void noteActivatedForCustomReason(const std::string& reason);
+    void handleDoubleHeightStatusBarTap();
+
+    void activate() override;
+    void deactivate() override;
 
 private:
-    const std::string serviceBundleIdentifier_;
+    const std::shared_ptr<HTSUIRemoteViewController> controller_;
+    Handler activationHandler_;
+    Handler deactivationHandler_;
+    std::function<void()> lockUIAndDismissActions_;
     bool beingPresentedObscured_ = false;
 };

@@ -77,7 +77,6 @@ void HTLockScreenManager::lockUIFromSourceWithOptions(int source, const FNValue&
     uiEverLocked_ = true;
     HTWorkspaceActivateAlert(lockScreenViewController());
     postLockStateChanged();
-    lockScreenViewController()->activate();
 }
 
 void HTLockScreenManager::unlockUIFromSourceWithOptions(int source, const FNValue& options)

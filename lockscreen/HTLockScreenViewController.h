@@ -24,6 +24,8 @@ class HTLockScreenViewController : public HTAlert, public HTLockScreenViewDelega
 public:
     // The lock screen runs its own short idle timer, lets it dim the screen and lock again.
     bool wantsLockScreenIdleTimer() const { return true; }
+    // The lock screen draws no clock of its own yet, so the status bar keeps its time.
+    bool shouldShowLockStatusBarTime() const { return true; }
     bool wantsScreenToAutoDim() const { return true; }
     bool canRelockForAutoDimTimer() const { return true; }
     bool isLockScreenPluginViewVisible() const { return false; }

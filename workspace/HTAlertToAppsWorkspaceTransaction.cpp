@@ -1,7 +1,9 @@
 #include "workspace/HTAlertToAppsWorkspaceTransaction.h"
 
+#include "alerts/HTMainAlertManager.h"
 #include "foundation/FNAssert.h"
 #include "lockscreen/HTLockScreenViewController.h"
+#include "workspace/HTAlertChangeTransaction.h"
 #include "workspace/HTMainWorkspaceTransitionRequest.h"
 #include "workspace/HTWorkspaceAlert.h"
 #include "workspace/HTWorkspaceAlertTransitionContext.h"
@@ -31,5 +33,8 @@ HTAlertToAppsWorkspaceTransaction::HTAlertToAppsWorkspaceTransaction(std::shared
 
 void HTAlertToAppsWorkspaceTransaction::_willActivateApplications()
 {
-    HTWorkspaceDeactivateAlert(transitionRequest()->alertContext()->alertToDeactivate()->alert());
+    auto alert = transitionRequest()->alertContext()->alertToDeactivate()->alert();
+    auto manager = HTWorkspaceAlertManager();
+    if (manager && manager->containsAlert(alert))
+        addChildTransaction(std::make_shared<HTAlertChangeTransaction>(manager, alert, false));
 }

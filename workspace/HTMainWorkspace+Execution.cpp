@@ -201,6 +201,10 @@ bool HTMainWorkspace::_executeAlertTransitionRequest(const std::shared_ptr<HTMai
             context.setEntityForLayoutRole(coveredSide ? coveredSide->workspaceEntity() : nullptr, HTLayoutRoleSide);
         });
     }
+    // A dismissal names the active alert already, with its dismissal settings.
+    auto named = request->alertContext()->alertToDeactivate();
+    if (named && activeAlert && named->alert() == activeAlert->alert())
+        activeAlert = named;
     request->modifyAlertContext([&](HTWorkspaceAlertTransitionContext& context) { context.setAlertToDeactivate(activeAlert); });
     return _setCurrentTransactionForRequestFallbackProvider(
         request, [activeAlert, toActivate](const std::shared_ptr<HTMainWorkspaceTransitionRequest>& request)

@@ -1,5 +1,6 @@
 #include "workspace/HTMainWorkspace.h"
 
+#include "alerts/HTMainAlertManager.h"
 #include "applications/HTActivationSettings.h"
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
@@ -257,9 +258,9 @@ bool HTMainWorkspace::_applicationProcessExitedWithContext(const std::shared_ptr
         const std::string bundleIdentifier = application->bundleIdentifier();
         FNQueue::main()->async([bundleIdentifier] { HTNeighbourReportFailedTestForExitOf(bundleIdentifier); });
     }
-    if (!endedByItselfOrForMemory) {
-        HTNeighbourDeactivateAlertsAfterLaunch();
-    }
+    if (!endedByItselfOrForMemory)
+        if (alertManager_)
+            alertManager_->deactivateAlertsAfterLaunch();
     application->didExitWithContext(context);
     if (relaunch) {
         FNLog("Flagging %@ for relaunch", application->bundleIdentifier());

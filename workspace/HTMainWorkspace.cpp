@@ -60,6 +60,7 @@ void HTMainWorkspace::start()
         instance() = std::make_shared<HTMainWorkspace>();
         SHSystemService::sharedInstance()->setDelegate(instance());
         instance()->_observeState();
+        instance()->_createAlertManager();
         instance()->_suspend();
     }
     instance()->_resume();

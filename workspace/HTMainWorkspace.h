@@ -1,5 +1,6 @@
 #pragma once
 
+#include "alerts/HTAlertManager.h"
 #include "gestures/HTReachabilityManager.h"
 #include "groundwork/GWTransactionObserver.h"
 #include "groundwork/GWWatchdogDelegate.h"
@@ -22,8 +23,10 @@ class FNTimer;
 class GWWatchdog;
 class HTExtensionPointHandler;
 class HTActivationSettings;
+class HTAppStatusBarSettingsAssertion;
 class HTApplication;
 class HTLayoutState;
+class HTMainAlertManager;
 class HTSceneLayoutViewController;
 class HTSecureWindow;
 class HTWallpaperEffectView;
@@ -50,7 +53,9 @@ class HTMainWorkspace : public HTWorkspace,
                         public SHProcessManagerObserver,
                         public SHApplicationProcessObserver,
                         public SHSystemServiceDelegate,
-                        public HTReachabilityObserver {
+                        public HTReachabilityObserver,
+                        public HTAlertManagerDelegate,
+                        public HTAlertManagerObserver {
 public:
     using FallbackProvider =
         std::function<std::shared_ptr<HTWorkspaceTransaction>(const std::shared_ptr<HTMainWorkspaceTransitionRequest>&)>;
@@ -239,6 +244,45 @@ public:
     void applicationProcessDidExitWithContext(const std::shared_ptr<SHApplicationProcess>& process,
                                               std::shared_ptr<SHApplicationProcessExitContext> context) override;
 
+    // Full-screen alerts of the main display (HTMainWorkspace+Alerts.cpp): the workspace makes the
+    // alert manager, gives it its window and defaults, takes dismissed alerts down through its own
+    // transitions and keeps the rest of the shell in step with the top alert.
+    const std::shared_ptr<HTMainAlertManager>& alertManager() const { return alertManager_; }
+    bool alertManagerIsActivatingLockAlert() const { return alertManagerIsActivatingLockAlert_; }
+    void _acquireStatusBarVisibilityAssertion(bool visible);
+    void _releaseStatusBarVisibilityAssertion();
+    const std::shared_ptr<HTAppStatusBarSettingsAssertion>& statusBarVisibilityAssertion() const
+    {
+        return statusBarVisibilityAssertion_;
+    }
+    void _updateStatusBarTimeItemEnabled();
+    // HTAlertManagerDelegate
+    FNRect sceneFrameForAlerts(const std::shared_ptr<PWScreen>& screen) const override;
+    double sceneLevelForAlerts() const override;
+    std::optional<bool> alertManagerShouldDeactivateDismissedAlert(HTAlertManager&, const std::shared_ptr<HTAlert>& alert) override;
+    std::optional<std::shared_ptr<HTAlertWindow>> alertManagerNewAlertWindowForScene(HTAlertManager& manager,
+                                                                                    const std::shared_ptr<SHScene>& scene) override;
+    std::optional<bool> alertManagerDefaultShouldAutorotateForAlert(const HTAlertManager&, const HTAlert*) const override;
+    std::optional<int> alertManagerDefaultInterfaceOrientationForPresentationOfAlert(const HTAlertManager&,
+                                                                                     const HTAlert*) const override;
+    std::optional<PWInterfaceOrientationMask> alertManagerDefaultSupportedInterfaceOrientationsForAlert(const HTAlertManager&,
+                                                                                                       const HTAlert*) const override;
+    // HTAlertManagerObserver
+    void alertManagerWillActivateAlertOverAlerts(HTAlertManager&, const std::shared_ptr<HTAlert>& alert,
+                                                 const std::vector<std::shared_ptr<HTAlert>>&) override;
+    void alertManagerDidActivateAlertOverAlerts(HTAlertManager&, const std::shared_ptr<HTAlert>& alert,
+                                                const std::vector<std::shared_ptr<HTAlert>>&) override;
+    void alertManagerWillDeactivateAlertTop(HTAlertManager&, const std::shared_ptr<HTAlert>& alert, bool top) override;
+    void alertManagerDidDeactivateAlertTop(HTAlertManager&, const std::shared_ptr<HTAlert>& alert, bool top) override;
+    void alertManagerDidChangeTopAlertFromAlertToAlert(HTAlertManager&, const std::shared_ptr<HTAlert>& from,
+                                                       const std::shared_ptr<HTAlert>& to) override;
+    void alertManagerTopAlertRequestsWallpaperStyleChangeWithAnimationFactory(HTAlertManager&, const std::shared_ptr<HTAlert>& alert,
+                                                                              const std::shared_ptr<FNObject>& factory) override;
+    void alertManagerTopAlertDidChangeStatusBarVisibility(HTAlertManager&, const std::shared_ptr<HTAlert>&, bool visible) override;
+    void alertManagerTopAlertDidChangeOrientationEventsEnabled(HTAlertManager&, const std::shared_ptr<HTAlert>&) override;
+    void alertManagerWillTearDownAlertWindow(HTAlertManager&, const std::shared_ptr<HTAlertWindow>&) override;
+    void alertManagerDidTearDownAlertWindow(HTAlertManager&, const std::shared_ptr<HTAlertWindow>& window) override;
+
     // Reachability (HTMainWorkspace+Reachability.cpp): the foreground application slides down in a
     // window of its own, over the wallpaper in the freed area, where a tap slides it back and a
     // downward swipe opens the notification centre.
@@ -270,6 +314,7 @@ private:
     void _deviceWillDisableDisplaySecureMode();
     void _suspend();
     void _resume();
+    void _createAlertManager();
     void _finishInitialization();
     void _runRequestEvent(const std::shared_ptr<HTMainWorkspaceTransitionRequest>& request, const Validator& validator,
                           double launchTime);
@@ -308,4 +353,8 @@ private:
     std::shared_ptr<HTSecureWindow> reachabilityEffectWindow_;
     std::shared_ptr<HTWallpaperEffectView> reachabilityEffectView_;
     std::shared_ptr<HTWindowSelfHostWrapper> reachabilityHostWrapper_;
+    std::shared_ptr<HTMainAlertManager> alertManager_;
+    bool alertManagerIsDeactivatingAlert_ = false;
+    bool alertManagerIsActivatingLockAlert_ = false;
+    std::shared_ptr<HTAppStatusBarSettingsAssertion> statusBarVisibilityAssertion_;
 };

@@ -1,6 +1,8 @@
 #include "workspace/HTReturnToLockscreenWorkspaceTransaction.h"
 
+#include "alerts/HTMainAlertManager.h"
 #include "lockscreen/HTLockScreenViewController.h"
+#include "workspace/HTAlertChangeTransaction.h"
 #include "workspace/HTWorkspaceAlerts.h"
 
 HTReturnToLockscreenWorkspaceTransaction::HTReturnToLockscreenWorkspaceTransaction(
@@ -11,5 +13,7 @@ HTReturnToLockscreenWorkspaceTransaction::HTReturnToLockscreenWorkspaceTransacti
 
 void HTReturnToLockscreenWorkspaceTransaction::_willActivateApplications()
 {
-    HTWorkspaceActivateAlert(lockScreenController_);
+    auto manager = HTWorkspaceAlertManager();
+    if (manager && lockScreenController_ != manager->activeAlert())
+        addChildTransaction(std::make_shared<HTAlertChangeTransaction>(manager, lockScreenController_));
 }

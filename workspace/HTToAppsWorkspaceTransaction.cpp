@@ -21,6 +21,7 @@
 #include "layout/HTLayoutRole.h"
 #include "layout/HTLayoutState.h"
 #include "layout/HTSceneLayoutViewController.h"
+#include "stagehand/SHProcessManager.h"
 #include "stagehand/SHApplicationProcess.h"
 #include "stagehand/SHScene.h"
 #include "stagehand/SHSceneManager.h"
@@ -631,7 +632,13 @@ void HTToAppsWorkspaceTransaction::_didComplete()
     if (setup->isInSetupMode() && setup->updateInSetupMode() && noActiveAlert &&
         !(mainWorkspace && mainWorkspace->isHoldingBackSetupLaunch())) {
         auto current = HTWorkspaceCurrentApplication();
-        if (!current || !current->isLaunchableDuringSetup())
+        // A setup assistant whose process is still starting is on its way already.
+        auto setupStarting = [] {
+            auto registry = HTApplicationController::sharedInstanceIfExists();
+            auto setup = registry ? registry->setupApplication() : nullptr;
+            return setup && !SHProcessManager::sharedInstance()->applicationProcessesForBundleIdentifier(setup->bundleIdentifier()).empty();
+        };
+        if ((!current || !current->isLaunchableDuringSetup()) && !setupStarting())
             if (auto applications = HTApplicationController::sharedInstanceIfExists())
                 if (auto setupApplication = applications->setupApplication()) {
                     SHWorkspaceLogger::sharedInstance()->logAtLevel(

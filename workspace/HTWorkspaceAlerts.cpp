@@ -1,58 +1,182 @@
 #include "workspace/HTWorkspaceAlerts.h"
 
 #include "alerts/HTAlert.h"
-#include "device/HTBacklightController.h"
-#include "foundation/FNProcessState.h"
+#include "alerts/HTMainAlertManager.h"
+#include "core/Hearth.h"
+#include "foundation/FNAssert.h"
+#include "layout/HTSceneLayoutViewController.h"
+#include "stagehand/SHWorkspaceEvent.h"
+#include "stagehand/SHWorkspaceEventQueue.h"
+#include "workspace/HTAlertToAlertWorkspaceTransaction.h"
+#include "workspace/HTAppsToAlertWorkspaceTransaction.h"
 #include "workspace/HTMainWorkspace.h"
+#include "workspace/HTMainWorkspaceTransitionRequest.h"
+#include "workspace/HTWorkspaceAlert.h"
+#include "workspace/HTWorkspaceAlertTransitionContext.h"
+#include "workspace/HTWorkspaceApplicationTransitionContext.h"
+#include "workspace/HTWorkspaceDeactivatingEntity.h"
 #include "workspace/HTWorkspaceEntity.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace {
 
-std::vector<std::shared_ptr<HTAlert>>& alertStack()
-{
-    static std::vector<std::shared_ptr<HTAlert>> stack;
-    return stack;
-}
-
-const FNProcessStateReset kResetAlertStack([] { alertStack().clear(); });
-
-// Who gets the hardware events depends on whether an alert is up.
-void noteAlertsChanged()
-{
-    auto workspace = HTMainWorkspace::_instanceIfExists();
-    if (workspace && workspace->isInitialized())
-        workspace->_updateFrontMostApplicationEventPort();
-}
+constexpr const char* kActivateAlertEventPrefix = "ActivateAlert";
 
 } // namespace
 
+std::shared_ptr<HTMainAlertManager> HTWorkspaceAlertManager()
+{
+    auto workspace = HTMainWorkspace::_instanceIfExists();
+    return workspace ? workspace->alertManager() : nullptr;
+}
+
 std::shared_ptr<HTAlert> HTWorkspaceActiveAlert()
 {
-    const auto& stack = alertStack();
-    return stack.empty() ? nullptr : stack.back();
+    auto manager = HTWorkspaceAlertManager();
+    return manager ? manager->activeAlert() : nullptr;
 }
 
-void HTWorkspaceActivateAlert(const std::shared_ptr<HTAlert>& alert)
+bool HTWorkspaceIsActivatingLockAlert()
 {
-    if (!alert)
-        return;
-    auto& stack = alertStack();
-    std::erase(stack, alert);
-    stack.push_back(alert);
-    noteAlertsChanged();
+    auto workspace = HTMainWorkspace::_instanceIfExists();
+    return workspace && workspace->alertManagerIsActivatingLockAlert();
 }
 
-void HTWorkspaceDeactivateAlert(const std::shared_ptr<HTAlert>& alert)
+bool HTWorkspaceHasStackedAlerts()
 {
-    std::erase(alertStack(), alert);
-    noteAlertsChanged();
+    auto manager = HTWorkspaceAlertManager();
+    return manager && manager->hasStackedAlerts();
+}
+
+std::size_t HTWorkspaceAlertCount()
+{
+    auto manager = HTWorkspaceAlertManager();
+    return manager ? manager->allAlerts().size() : 0;
 }
 
 bool HTWorkspaceIsAlertActiveOrPending(const std::shared_ptr<HTAlert>& alert)
 {
-    const auto& stack = alertStack();
-    return alert && std::find(stack.begin(), stack.end(), alert) != stack.end();
+    auto manager = HTWorkspaceAlertManager();
+    return alert && manager && (alert == manager->activeAlert() || manager->containsAlert(alert));
+}
+
+int HTWorkspaceActiveAlertInterfaceOrientation()
+{
+    auto manager = HTWorkspaceAlertManager();
+    if (!manager || !manager->activeAlert() || !manager->alertWindow())
+        return 0;
+    return manager->alertWindow()->interfaceOrientation();
+}
+
+bool HTWorkspaceIsAlertTransaction(const std::shared_ptr<HTWorkspaceTransaction>& transaction)
+{
+    // The alert-to-alert transaction derives from the apps-to-alert one.
+    return std::dynamic_pointer_cast<HTAppsToAlertWorkspaceTransaction>(transaction) != nullptr;
+}
+
+bool HTWorkspaceIsAlertActivationPending()
+{
+    auto workspace = HTMainWorkspace::_instanceIfExists();
+    if (!workspace)
+        return false;
+    const auto& current = workspace->currentTransaction();
+    if (HTWorkspaceIsAlertTransaction(current))
+        return true;
+    if (current)
+        for (const auto& child : current->childTransactions())
+            if (HTWorkspaceIsAlertTransaction(std::dynamic_pointer_cast<HTWorkspaceTransaction>(child)))
+                return true;
+    const auto pending = workspace->eventQueue()->pendingEvents();
+    return std::any_of(pending.begin(), pending.end(),
+                       [](const auto& event) { return event->name().starts_with(kActivateAlertEventPrefix); });
+}
+
+bool HTWorkspaceActivateAlert(const std::shared_ptr<HTAlert>& alert)
+{
+    return HTWorkspaceActivateAlertWithValidator(alert, nullptr);
+}
+
+bool HTWorkspaceActivateAlertWithValidator(const std::shared_ptr<HTAlert>& alert,
+                                           std::function<bool(const std::shared_ptr<HTWorkspaceTransitionRequest>&)> validator)
+{
+    auto workspace = HTMainWorkspace::_instanceIfExists();
+    if (!alert || !workspace)
+        return false;
+    return workspace->requestTransitionWithOptionsBuilderValidator(
+        0,
+        [alert](const std::shared_ptr<HTWorkspaceTransitionRequest>& request) {
+            request->setEventLabelWithFormat("ActivateAlert = %@", alert->className());
+            request->modifyAlertContext([&](HTWorkspaceAlertTransitionContext& context) {
+                context.setAlertToActivate(HTWorkspaceAlert::entityForAlert(alert));
+                context.setTransitionIsAlertActivation(true);
+            });
+            request->modifyApplicationContext(
+                [](HTWorkspaceApplicationTransitionContext& context) { context.setWaitsForSceneUpdates(false); });
+        },
+        [validator](const std::shared_ptr<HTWorkspaceTransitionRequest>& request) { return validator ? validator(request) : true; });
+}
+
+namespace {
+
+// Run when the deactivation's event executes, against the alerts as they are then.
+bool validateAlertDeactivation(const std::shared_ptr<HTAlert>& alert, const std::shared_ptr<HTWorkspaceTransitionRequest>& base)
+{
+    auto manager = HTWorkspaceAlertManager();
+    auto request = std::dynamic_pointer_cast<HTMainWorkspaceTransitionRequest>(base);
+    if (!manager || !request)
+        return false;
+    if (alert != manager->activeAlert()) {
+        manager->deactivate(alert);
+        return false;
+    }
+    if (manager->hasStackedAlerts()) {
+        const auto alerts = manager->allAlerts();
+        if (alerts.size() <= 1)
+            FNRaiseInternalInconsistency("[alerts count] > 1");
+        if (alerts[1] != alert)
+            request->modifyAlertContext(
+                [&](HTWorkspaceAlertTransitionContext& context) { context.setAlertToActivate(HTWorkspaceAlert::entityForAlert(alerts[1])); });
+        request->setTransactionProvider([](const std::shared_ptr<HTMainWorkspaceTransitionRequest>& request) {
+            return std::make_shared<HTAlertToAlertWorkspaceTransaction>(request);
+        });
+        return true;
+    }
+    auto shell = Hearth::sharedApplicationIfExists();
+    auto layout = HTMainWorkspace::sharedInstance()->layoutController();
+    if (shell && layout) {
+        const int orientation = shell->wantsOrientationEvents()
+                                    ? layout->layoutOrientationForInterfaceOrientation(shell->interfaceOrientationForCurrentDeviceOrientation())
+                                    : layout->layoutOrientation();
+        request->modifyApplicationContext([orientation](HTWorkspaceApplicationTransitionContext& context) {
+            context.setInterfaceOrientation(orientation);
+        });
+    }
+    return true;
+}
+
+} // namespace
+
+bool HTWorkspaceDeactivateAlert(const std::shared_ptr<HTAlert>& alert)
+{
+    auto workspace = HTMainWorkspace::_instanceIfExists();
+    if (!alert || !workspace)
+        return false;
+    auto entity = HTWorkspaceAlert::entityForAlert(alert);
+    entity->setFlagForDeactivationSetting(GWSettingFlagYes, HTDeactivationSettingAlertDismissalRequested);
+    return workspace->requestTransitionWithOptionsBuilderValidator(
+        0,
+        [alert, entity](const std::shared_ptr<HTWorkspaceTransitionRequest>& request) {
+            request->setEventLabelWithFormat("DeactivateAlert = %@", alert->className());
+            request->modifyAlertContext([&](HTWorkspaceAlertTransitionContext& context) {
+                context.setAlertToDeactivate(entity);
+                context.setTransitionIsAlertActivation(false);
+            });
+            if (alert->matchesAnyInCallService() && alert->dismissalAnimationStyle() == 2 && alert->userRequestedHomeButtonDismissal())
+                request->modifyApplicationContext([](HTWorkspaceApplicationTransitionContext& context) {
+                    context.setEntityForLayoutRole(HTWorkspaceHomeScreenEntity::entity(), HTLayoutRolePrimary);
+                    context.setEntityForLayoutRole(HTWorkspaceDeactivatingEntity::entity(), HTLayoutRoleSide);
+                });
+        },
+        [alert](const std::shared_ptr<HTWorkspaceTransitionRequest>& request) { return validateAlertDeactivation(alert, request); });
 }

@@ -2,17 +2,36 @@
 
 #include "workspace/HTWorkspaceHome.h"
 
+#include <functional>
 #include <memory>
+#include <string>
 
 class HTAlert;
+class HTMainAlertManager;
+class HTWorkspaceTransaction;
+class HTWorkspaceTransitionRequest;
 
-// The main workspace's stack of full-screen alerts, and what the idle timer reads of what the main
-// display shows. Main thread.
+// The full-screen alerts of the main display: they come and go through workspace transitions,
+// like applications, and everything else asks here what is up. Main thread.
 
-// The alert on top, nullptr when none is active.
+// The main workspace's alert manager; nullptr before the main workspace exists.
+std::shared_ptr<HTMainAlertManager> HTWorkspaceAlertManager();
+// The alert on top, nullptr when none is active or there is no main workspace yet.
 std::shared_ptr<HTAlert> HTWorkspaceActiveAlert();
-// Puts the alert on top (an alert already in the stack moves there).
-void HTWorkspaceActivateAlert(const std::shared_ptr<HTAlert>& alert);
-// Takes the alert out of the stack; the one below it, if any, becomes active.
-void HTWorkspaceDeactivateAlert(const std::shared_ptr<HTAlert>& alert);
+bool HTWorkspaceIsActivatingLockAlert();
+bool HTWorkspaceHasStackedAlerts();
+std::size_t HTWorkspaceAlertCount();
 bool HTWorkspaceIsAlertActiveOrPending(const std::shared_ptr<HTAlert>& alert);
+// The alert window's orientation while an alert is active, else 0.
+int HTWorkspaceActiveAlertInterfaceOrientation();
+bool HTWorkspaceIsAlertTransaction(const std::shared_ptr<HTWorkspaceTransaction>& transaction);
+// An alert transition runs, or the request of one waits in the event queue.
+bool HTWorkspaceIsAlertActivationPending();
+
+// Asks for a transition that brings the alert up; whether the request was accepted.
+bool HTWorkspaceActivateAlert(const std::shared_ptr<HTAlert>& alert);
+bool HTWorkspaceActivateAlertWithValidator(const std::shared_ptr<HTAlert>& alert,
+                                           std::function<bool(const std::shared_ptr<HTWorkspaceTransitionRequest>&)> validator);
+// Asks for a transition that takes the alert down (to the next stacked alert, or to what lies
+// under the alerts); an alert that is not on top goes at once, without a transition.
+bool HTWorkspaceDeactivateAlert(const std::shared_ptr<HTAlert>& alert);

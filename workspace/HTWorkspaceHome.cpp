@@ -63,7 +63,7 @@ HTApplicationSet applicationsOfScenes(const HTSceneSet& scenes, bool occludedOnl
 
 bool alertPresent()
 {
-    return HTNeighbourCarScreenHasActiveAlert() || HTWorkspaceActiveAlert() != nullptr || HTNeighbourIsAlertActivationPending();
+    return HTNeighbourCarScreenHasActiveAlert() || HTWorkspaceActiveAlert() != nullptr || HTWorkspaceIsAlertActivationPending();
 }
 
 // Decides, when the request's event runs, whether there is anything to leave and how to leave it.

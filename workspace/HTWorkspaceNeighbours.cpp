@@ -21,13 +21,6 @@ bool HTNeighbourIsShowingCarHomeScreen()
     return false;
 }
 
-bool HTNeighbourIsAlertActivationPending()
-{
-    return false;
-}
-
-void HTNeighbourDeactivateAlertsAfterLaunch() {}
-
 void HTNeighbourShellDidReceiveMemoryWarning() {}
 
 bool HTNeighbourIsUIUnlocking()

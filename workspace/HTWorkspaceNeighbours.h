@@ -13,13 +13,9 @@ class PWAction;
 // missing collaborator reads as "no" (no car screen, no reachability, no alert impersonation, no
 // restore, no switcher, no performance test). Main thread.
 
-// The car screen and pending alert activations: none yet.
+// The car screen: none yet.
 bool HTNeighbourCarScreenHasActiveAlert();
 bool HTNeighbourIsShowingCarHomeScreen();
-bool HTNeighbourIsAlertActivationPending();
-// The full-screen alerts that asked to go after the next launch, on the main and car screens:
-// there is no alert manager yet to hold any.
-void HTNeighbourDeactivateAlertsAfterLaunch();
 // The shell's caches drop what they can, as for a memory warning: none of them exists yet.
 void HTNeighbourShellDidReceiveMemoryWarning();
 

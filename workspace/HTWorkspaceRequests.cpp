@@ -1,5 +1,6 @@
 #include "workspace/HTWorkspaceRequests.h"
 
+#include "alerts/HTRemoteAlertAdapter.h"
 #include "applications/HTActivationSettings.h"
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
@@ -23,6 +24,7 @@
 #include "workspace/HTMainWorkspace.h"
 #include "workspace/HTSceneManagerCoordinator.h"
 #include "workspace/HTWorkspaceActivation.h"
+#include "workspace/HTWorkspaceAlerts.h"
 #include "workspace/HTWorkspaceCallInterruption.h"
 #include "workspace/HTWorkspaceHome.h"
 #include "workspace/HTWorkspaceNeighbours.h"
@@ -129,6 +131,11 @@ void HTWorkspaceReturnToApplication(const std::string& bundleIdentifier)
 
 void HTWorkspaceHandleDoubleHeightStatusBarTap(const std::shared_ptr<HTApplication>& application, int style)
 {
+    // A remote alert on top answers the tap itself.
+    if (auto remote = std::dynamic_pointer_cast<HTRemoteAlertAdapter>(HTWorkspaceActiveAlert())) {
+        remote->handleDoubleHeightStatusBarTap();
+        return;
+    }
     // A tap counts only for what fills the main display.
     if (!application) {
         if (HTWorkspaceHasForegroundApplicationScenes())

@@ -83,6 +83,9 @@ void HTWorkspaceTransaction::_performDeviceCoherencyCheck()
         return;
     if (HTWorkspaceActiveAlert())
         return;
+    // The interface was unlocked on purpose (the lock screen's own dismissal).
+    if (auto lock = HTLockScreenManager::sharedInstanceIfExists(); lock && !lock->isUILocked())
+        return;
     auto application = HTWorkspaceCurrentApplication();
     if (application && HTWorkspaceIsApplicationAllowedWhileLocked(application))
         return;

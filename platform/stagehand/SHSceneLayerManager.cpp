@@ -17,6 +17,8 @@ std::shared_ptr<SHSceneLayer> SHSceneLayerManager::simulateContentsForContextID(
 {
     auto layer = layerWithContextID(contextID);
     if (!layer) {
+        if (layers_.empty())
+            tellObservers([this](SHSceneLayerManagerObserver& observer) { observer.sceneLayerManagerWillStartTrackingLayers(*this); });
         layer = std::make_shared<SHSceneLayer>(contextID, frame);
         layers_.push_back(layer);
     }
@@ -28,6 +30,17 @@ std::shared_ptr<SHSceneLayer> SHSceneLayerManager::simulateContentsForContextID(
 
 void SHSceneLayerManager::removeLayerWithContextID(std::uint32_t contextID)
 {
-    std::erase_if(layers_, [contextID](const auto& layer) { return layer->contextID() == contextID; });
+    const bool removed = std::erase_if(layers_, [contextID](const auto& layer) { return layer->contextID() == contextID; }) > 0;
     layersDidChange();
+    if (removed && layers_.empty())
+        tellObservers([this](SHSceneLayerManagerObserver& observer) { observer.sceneLayerManagerDidStopTrackingLayers(*this); });
+}
+
+template <typename Call> void SHSceneLayerManager::tellObservers(const Call& call)
+{
+    std::erase_if(observers_, [](const auto& weak) { return weak.expired(); });
+    const auto observers = observers_;
+    for (const auto& weak : observers)
+        if (auto observer = weak.lock())
+            call(*observer);
 }

@@ -28,9 +28,22 @@ private:
     std::shared_ptr<TZBitmap> contents_;
 };
 
+class SHSceneLayerManager;
+
+// Told when a scene gets its first layer (tracking starts) and loses its last one (it stops).
+class SHSceneLayerManagerObserver {
+public:
+    virtual ~SHSceneLayerManagerObserver() = default;
+    virtual void sceneLayerManagerWillStartTrackingLayers(SHSceneLayerManager&) {}
+    virtual void sceneLayerManagerDidStopTrackingLayers(SHSceneLayerManager&) {}
+};
+
 // The layers of a scene, back to front, as its (simulated) client draws them. Main thread only.
 class SHSceneLayerManager : public FNObject {
 public:
+    // Held weakly; a dead observer is skipped.
+    void addObserver(const std::shared_ptr<SHSceneLayerManagerObserver>& observer) { observers_.push_back(observer); }
+    bool isTrackingLayers() const { return !layers_.empty(); }
     const std::vector<std::shared_ptr<SHSceneLayer>>& layers() const { return layers_; }
     std::shared_ptr<SHSceneLayer> layerWithContextID(std::uint32_t contextID) const;
     // What the client draws: the context's layer gets the pixels (made in front on first use).
@@ -47,6 +60,9 @@ private:
             layersDidChange_();
     }
 
+    template <typename Call> void tellObservers(const Call& call);
+
     std::vector<std::shared_ptr<SHSceneLayer>> layers_;
     std::function<void()> layersDidChange_;
+    std::vector<std::weak_ptr<SHSceneLayerManagerObserver>> observers_;
 };

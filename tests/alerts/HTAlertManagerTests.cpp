@@ -207,14 +207,16 @@ TEST_F(HTAlertManagerTest, ABackgroundStyleReportsOnceAndAgainWhenForced)
     EXPECT_FALSE(top->wantsCustomBackgroundStyleForAllWallpaperVariants());
 }
 
-// Scene identifiers carry the display, the screen's size and a counter that no two managers share.
+// Scene identifiers carry the display, the screen's size and a counter that no two managers share:
+// the main workspace's manager, made at boot, has the first.
 TEST_F(HTAlertManagerTest, SceneIdentifiersCount)
 {
     auto screen = PWScreen::mainScreen();
     const std::string stem = FNFormat("com.varnel.hearth.alerts-%u%@-", screen->_integerDisplayID(), FNStringFromSize(screen->bounds().size));
     auto second = HTAlertManager::make<HTAlertManager>(screen, delegate);
-    EXPECT_EQ(manager->alertScene()->identifier(), stem + "0");
-    EXPECT_EQ(second->alertScene()->identifier(), stem + "1");
+    EXPECT_EQ(HTMainWorkspace::sharedInstance()->alertManager()->alertScene()->identifier(), stem + "0");
+    EXPECT_EQ(manager->alertScene()->identifier(), stem + "1");
+    EXPECT_EQ(second->alertScene()->identifier(), stem + "2");
 }
 
 // B over A: A is suspended in the stack, B is on top, and every callback comes in its order;

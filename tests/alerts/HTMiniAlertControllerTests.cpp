@@ -75,6 +75,8 @@ TEST_F(HTMiniAlertControllerTest, FullScreenAlertKeepsApplicationAlertsHidden)
     EXPECT_TRUE(PWAlertView::isHearthAlertDisplayingOverApplicationAlert());
     auto fullScreen = std::make_shared<HTAlert>();
     HTWorkspaceActivateAlert(fullScreen);
+    runUntilIdle();
+    ASSERT_EQ(HTWorkspaceActiveAlert(), fullScreen);
     HTAlertItemsController::sharedInstance()->deactivateAlertItem(item);
     runUntilIdle();
     EXPECT_FALSE(canShowAlerts(kNotes));

@@ -19,6 +19,7 @@
 #include "lockscreen/HTLockScreenViewController.h"
 #include "stagehand/SHSystemApp.h"
 #include "support/HTShellTestCase.h"
+#include "workspace/HTWorkspaceAlerts.h"
 #include "workspace/HTMainWorkspace.h"
 #include "applications/HTApplication.h"
 #include "toolkit/PWWindow.h"
@@ -90,6 +91,7 @@ protected:
     {
         auto names = postedNames();
         std::erase(names, std::string(kHomescreenUnlocked));
+        std::erase(names, std::string(kSubstantialTransition));
         return names;
     }
     int postedCount(const std::string& name) const
@@ -98,6 +100,7 @@ protected:
         return int(std::count(names.begin(), names.end(), name));
     }
     static constexpr const char* kHomescreenUnlocked = "com.varnel.hearth.homescreenunlocked";
+    static constexpr const char* kSubstantialTransition = "com.varnel.mobile.SubstantialTransition";
     void setPasscode() { writePlist("/home/Library/Security/DeviceLock.plist", FNValue::dictionary({{"PasscodeSet", true}})); }
     bool showsHomeScreen() const
     {
@@ -118,13 +121,15 @@ TEST_F(HTBootTest, DemoPhoneBootsToTheLockScreenAndAnnouncesItsStart)
     EXPECT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
     EXPECT_FALSE(showsHomeScreen());
     // The ringer's position is published at start, and the alert queue publishes that the shell
-    // shows no alert of its own. Apart, from a background queue, the boot lock tells other
-    // processes that the home screen is not in view.
+    // shows no alert of its own. Apart, from a background queue, the boot lock and the lock screen
+    // coming to the front tell other processes that the home screen is not in view, and that a
+    // substantial transition happened.
     EXPECT_EQ(postedNamesInOrder(), (std::vector<std::string>{"HTHearthDidLaunchNotification", "com.varnel.hearth.ringerstate",
                                                               "com.varnel.hearth.showingAlertItem",
                                                               "com.varnel.hearth.bootedcleanly",
                                                               "com.varnel.hearth.finishedstartup"}));
-    EXPECT_EQ(postedCount(kHomescreenUnlocked), 1);
+    EXPECT_EQ(postedCount(kHomescreenUnlocked), 2);
+    EXPECT_EQ(postedCount(kSubstantialTransition), 1);
     EXPECT_EQ(FCNotifyCenter::sharedInstance()->stateForName(kHomescreenUnlocked), 0u);
     EXPECT_EQ(FCNotifyCenter::sharedInstance()->stateForName("com.varnel.hearth.finishedstartup"), 1u);
     EXPECT_EQ(*complete, 1);
@@ -243,7 +248,10 @@ TEST_F(HTBootTest, LoginUserWithLogoutOverlay)
     auto logout = KLSServerSimulation::sharedInstance()->display()->showRenderOverlay("logout", "main");
     boot();
     EXPECT_TRUE(log_.contains("Boot destination: lock screen for the login user"));
-    EXPECT_TRUE(HTLockScreenManager::sharedInstance()->lockScreenViewController()->boolForActivationSetting(42));
+    // The user-switch flag went with the lock screen's activation (an alert's activation settings
+    // last only until it is up).
+    EXPECT_EQ(HTWorkspaceActiveAlert(), std::static_pointer_cast<HTAlert>(HTLockScreenManager::sharedInstance()->lockScreenViewController()));
+    EXPECT_FALSE(HTLockScreenManager::sharedInstance()->lockScreenViewController()->boolForActivationSetting(42));
     EXPECT_FALSE(logout->isDismissed());
     EXPECT_TRUE(hearth()->launchedForUserTransition());
     advance(0.4);

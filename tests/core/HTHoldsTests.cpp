@@ -313,7 +313,7 @@ TEST_F(HTSplitScreenHoldsTest, SideOverlay)
 }
 
 // The boot, settled, holds only what keeps the lit screen from idle sleep, on both demo devices,
-// locked or not.
+// and while locked the lock screen's wish for the shell's status bar.
 class HTBootHoldsTest : public HTShellTestCase, public testing::WithParamInterface<const char*> {
 protected:
     HTBootHoldsTest() : HTShellTestCase(GetParam()) {}
@@ -323,7 +323,12 @@ TEST_P(HTBootHoldsTest, SettledBootHoldsNothingElse)
 {
     boot();
     runTransitions();
-    EXPECT_EQ(FNHoldRegistry::holds(), kSettledHolds) << FNHoldRegistry::description();
+    Holds expected = kSettledHolds;
+    if (HTLockScreenManager::sharedInstance()->isUILocked()) {
+        expected.push_back({"status bar shown", "HTMainWorkspace: active alert", "HTAppStatusBarSettingsAssertion level 5"});
+        std::sort(expected.begin(), expected.end());
+    }
+    EXPECT_EQ(FNHoldRegistry::holds(), expected) << FNHoldRegistry::description();
     HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
     runTransitions();
     EXPECT_EQ(FNHoldRegistry::holds(), kSettledHolds) << FNHoldRegistry::description();

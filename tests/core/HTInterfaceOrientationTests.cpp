@@ -248,7 +248,9 @@ TEST_F(HTPhoneOrientationTest, TransientOverridesAndAlertOrientation)
     EXPECT_EQ(hearth()->activeInterfaceOrientation(), 3);
     EXPECT_EQ(hearth()->activeInterfaceOrientationWithoutConsideringAlerts(), 1);
     HTWorkspaceDeactivateAlert(alert);
-    EXPECT_TRUE(observer->calls.empty());
+    // The phone's alerts are portrait-only: the alert manager holds portrait (told once, forced)
+    // while the alert is up; the alert's own orientation tells no one.
+    EXPECT_EQ(observer->calls, (std::vector<std::string>{"will 1", "did 1 from 1"}));
     EXPECT_THROW(hearth()->pushTransientActiveInterfaceOrientationForReason(3, ""), FNInternalInconsistencyException);
 }
 
@@ -389,7 +391,8 @@ TEST_F(HTPhoneOrientationTest, AlertRotationTellsObserversOnly)
 
     HTWorkspaceActivateAlert(alert);
     hearth()->noteAlertViewWillChangeInterfaceOrientationDuration(alert, 3, 0.3);
-    EXPECT_EQ(observer->calls, (std::vector<std::string>{"will 3", "did 3 from 1"}));
+    // First the alert manager's portrait hold for the portrait-only alert, then the alert's turn.
+    EXPECT_EQ(observer->calls, (std::vector<std::string>{"will 1", "did 1 from 1", "will 3", "did 3 from 1"}));
     EXPECT_EQ(hearth()->activeInterfaceOrientationWithoutConsideringAlerts(), 1);
     HTWorkspaceDeactivateAlert(alert);
 }

@@ -11,6 +11,7 @@
 #include "keelson/KLSProximitySimulation.h"
 #include "keelson/KLSServerSimulation.h"
 #include "keelson/KLSUserEventTimer.h"
+#include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "power/PMSPowerSimulation.h"
 #include "support/HTShellTestCase.h"
@@ -60,14 +61,20 @@ protected:
 
     // Writes into the device before it boots.
     virtual void prepareDevice() {}
+    // What the user enters on a device whose passcode locks it.
+    virtual std::optional<std::string> passcode() const { return std::nullopt; }
 
     static std::shared_ptr<KLSServerSimulation> server() { return KLSServerSimulation::sharedInstance(); }
     static double now() { return FNClock::current().uptime(); }
     static bool isUILocked() { return HTLockScreenManager::sharedInstance()->isUILocked(); }
 
-    // The user unlocks, which turns the screen on and restarts the idle period.
+    // The user unlocks (entering the passcode first where one locks the device), which turns the
+    // screen on and restarts the idle period.
     void unlock()
     {
+        auto device = HTDeviceLockController::sharedController();
+        if (device->isPasscodeLocked())
+            device->attemptDeviceUnlockWithPasswordAppRequested(passcode(), false);
         HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(1, FNValue());
         controller->resetIdleTimerAndUndim(true);
         runUntilIdle();

@@ -228,7 +228,10 @@ TEST_F(HTEventRoutingShellTest, ProximityFollowsFaceContact)
         int orientation;
         bool expected;
     };
-    const Case cases[] = {{false, 1, false}, {true, 1, true}, {true, 3, false}, {true, 2, true}};
+    runUntilIdle();
+    // The alert's activation turned detection on already; the last case changes nothing.
+    const Case cases[] = {{false, 1, false}, {true, 1, true}, {true, 3, false}, {true, 2, true}, {true, 2, true}};
+    const std::size_t before = calls("KLSHIDServicesRequestProximityDetectionMode").size();
     for (const Case& test : cases) {
         SCOPED_TRACE(testing::Message() << "sensor " << test.sensorEnabled << ", orientation " << test.orientation);
         HTSetProximitySensorEnabled(test.sensorEnabled);
@@ -237,6 +240,6 @@ TEST_F(HTEventRoutingShellTest, ProximityFollowsFaceContact)
         EXPECT_EQ(HTShouldEnableProximityForInCallState(false, false, false), test.expected);
         EXPECT_EQ(KLSServerSimulation::sharedInstance()->proximity()->detectionMode(), test.expected ? 3 : 0);
     }
-    EXPECT_EQ(calls("KLSHIDServicesRequestProximityDetectionMode").size(), 3u);
+    EXPECT_EQ(calls("KLSHIDServicesRequestProximityDetectionMode").size() - before, 4u);
     HTWorkspaceDeactivateAlert(alert);
 }

@@ -145,8 +145,9 @@ protected:
     void prepareDevice() override
     {
         writePlist("/home/Library/Security/DeviceLock.plist",
-                   FNValue::dictionary({{"PasscodeSet", true}, {"FingerprintUnlock", true}}));
+                   FNValue::dictionary({{"PasscodeSet", true}, {"Passcode", "1234"}, {"FingerprintUnlock", true}}));
     }
+    std::optional<std::string> passcode() const override { return "1234"; }
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "applications/HTDisplayItem.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
+#include "hearthservices/HTSUIRemoteViewService.h"
 #include "switcher/HTAppSwitcherRemoteAlertManager.h"
 #include "switcher/HTAppSwitcherRemoteAlertSet.h"
 #include "switcher/HTAppSwitcherService.h"
@@ -13,6 +14,12 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// A remote alert of the service, as the view service would hand it over.
+std::shared_ptr<HTRemoteAlertAdapter> remoteAlert(const std::string& service)
+{
+    return std::make_shared<HTRemoteAlertAdapter>(std::make_shared<HTSUIRemoteViewController>(service, "Alert"));
+}
 
 std::vector<std::string> registryItemNames(const std::vector<std::shared_ptr<HTDisplayItem>>& items)
 {
@@ -75,8 +82,8 @@ TEST_F(HTAppSwitcherRegistriesTest, RemoteAlertsReplacePlaceholders)
     EXPECT_EQ(manager->currentRemoteAlerts(), nullptr);
     HTRegistryNotices added(HTAppSwitcherRemoteAlertManagerAddedRemoteAlertNotification, HTAppSwitcherRemoteAlertManagerRemoteAlertKey);
     HTRegistryNotices removed(HTAppSwitcherRemoteAlertManagerRemovedRemoteAlertNotification, HTAppSwitcherRemoteAlertManagerRemoteAlertKey);
-    auto earlier = std::make_shared<HTRemoteAlertAdapter>("com.example.call");
-    auto later = std::make_shared<HTRemoteAlertAdapter>("com.example.call");
+    auto earlier = remoteAlert("com.example.call");
+    auto later = remoteAlert("com.example.call");
     manager->addPlaceholderForIdentifier("com.example.call");
     manager->addPlaceholderForIdentifier("com.example.other");
     manager->addRemoteAlert(earlier);

@@ -5,6 +5,7 @@
 #include "applications/HTDisplayItem.h"
 #include "core/HTDefaults.h"
 #include "foundation/FNNotificationCenter.h"
+#include "hearthservices/HTSUIRemoteViewService.h"
 #include "homescreen/HTIconController.h"
 #include "iconmodel/HTIconModel.h"
 #include "layout/HTSideAppState.h"
@@ -22,6 +23,12 @@
 #include <functional>
 
 namespace {
+
+// A remote alert of the service, as the view service would hand it over.
+std::shared_ptr<HTRemoteAlertAdapter> listedRemoteAlert(const std::string& service)
+{
+    return std::make_shared<HTRemoteAlertAdapter>(std::make_shared<HTSUIRemoteViewController>(service, "Alert"));
+}
 
 constexpr const char* kCardNotes = "com.varnel.notes";
 constexpr const char* kCardMaps = "com.varnel.Maps";
@@ -95,8 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
         HTSwitcherCardsCase{"PlaceholderThenAlertsLatestFirst",
                             [](auto&) {
                                 auto alerts = HTAppSwitcherRemoteAlertManager::sharedInstance();
-                                alerts->addRemoteAlert(std::make_shared<HTRemoteAlertAdapter>("com.example.a"));
-                                alerts->addRemoteAlert(std::make_shared<HTRemoteAlertAdapter>("com.example.b"));
+                                alerts->addRemoteAlert(listedRemoteAlert("com.example.a"));
+                                alerts->addRemoteAlert(listedRemoteAlert("com.example.b"));
                                 alerts->addPlaceholderForIdentifier("com.example.p");
                             },
                             {"Home", "RemoteAlert-com.example.p", "RemoteAlert-com.example.b", "RemoteAlert-com.example.a",

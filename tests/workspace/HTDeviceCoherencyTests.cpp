@@ -1,5 +1,6 @@
 #include "support/HTShellTestCase.h"
 
+#include "alerts/HTMainAlertManager.h"
 #include "applications/HTApplicationController.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenViewController.h"
@@ -21,7 +22,8 @@ protected:
     {
         writePlist("/home/Library/Security/DeviceLock.plist", FNValue::dictionary({{"PasscodeSet", true}}));
         boot();
-        HTWorkspaceDeactivateAlert(HTLockScreenManager::sharedInstance()->lockScreenViewController());
+        // Straight off the alert manager: a workspace transition would check coherency itself.
+        HTWorkspaceAlertManager()->deactivate(HTLockScreenManager::sharedInstance()->lockScreenViewController());
         ASSERT_EQ(HTWorkspaceActiveAlert(), nullptr);
     }
     bool lockScreenIsUp() const

@@ -132,7 +132,8 @@ TEST_F(HTTransactionSelectionTest, ExitedApplication)
 
 namespace {
 
-// A request that brings an alert up runs apps-to-alert, or alert-to-alert over an active alert.
+// A request that brings an alert up runs apps-to-alert, or alert-to-alert over an active alert,
+// which stays stacked below the new one.
 TEST_F(HTTransactionSelectionTest, AlertRequestsBringTheirAlertUp)
 {
     auto first = std::make_shared<HTAlert>(), second = std::make_shared<HTAlert>();
@@ -144,7 +145,8 @@ TEST_F(HTTransactionSelectionTest, AlertRequestsBringTheirAlertUp)
         runUntilIdle();
         EXPECT_EQ(HTWorkspaceActiveAlert(), alert);
     }
-    EXPECT_FALSE(HTWorkspaceIsAlertActiveOrPending(first));
+    EXPECT_TRUE(HTWorkspaceIsAlertActiveOrPending(first));
+    EXPECT_EQ(HTWorkspaceAlertCount(), 2u);
 }
 
 } // namespace

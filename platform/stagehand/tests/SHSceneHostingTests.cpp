@@ -120,3 +120,40 @@ TEST_F(SHSceneHostingTest, ScenePicturesShowTheLayersAsDrawn)
     scenes_->destroyScene(scene);
     EXPECT_FALSE(manager->snapshotContextForRequester(std::nullopt));
 }
+
+namespace {
+
+// Records when a scene's layer manager starts and stops tracking layers.
+class SHLayerTrackingLog : public SHSceneLayerManagerObserver {
+public:
+    void sceneLayerManagerWillStartTrackingLayers(SHSceneLayerManager& manager) override
+    {
+        log.push_back(FNFormat("start %d", static_cast<int>(manager.layers().size())));
+    }
+    void sceneLayerManagerDidStopTrackingLayers(SHSceneLayerManager& manager) override
+    {
+        log.push_back(FNFormat("stop %d", static_cast<int>(manager.layers().size())));
+    }
+    Lines log;
+};
+
+} // namespace
+
+// Tracking starts before the first layer joins and stops after the last one leaves; layers in
+// between, new pixels and unknown contexts change nothing.
+TEST(SHSceneLayerManagerTest, TrackingFollowsTheFirstAndLastLayer)
+{
+    auto manager = std::make_shared<SHSceneLayerManager>();
+    auto observer = std::make_shared<SHLayerTrackingLog>();
+    manager->addObserver(observer);
+    manager->simulateContentsForContextID(1, FNRect::make(0, 0, 10, 10), nullptr);
+    manager->simulateContentsForContextID(2, FNRect::make(0, 0, 10, 10), nullptr);
+    manager->simulateContentsForContextID(1, FNRect::make(0, 0, 20, 20), nullptr);
+    manager->removeLayerWithContextID(9);
+    manager->removeLayerWithContextID(1);
+    EXPECT_EQ(observer->log, (Lines{"start 0"}));
+    EXPECT_TRUE(manager->isTrackingLayers());
+    manager->removeLayerWithContextID(2);
+    EXPECT_EQ(observer->log, (Lines{"start 0", "stop 0"}));
+    EXPECT_FALSE(manager->isTrackingLayers());
+}

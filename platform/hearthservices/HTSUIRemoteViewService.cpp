@@ -1,0 +1,29 @@
+#include "hearthservices/HTSUIRemoteViewService.h"
+
+#include "foundation/FNProcessState.h"
+#include "foundation/FNQueue.h"
+
+std::shared_ptr<HTSUIRemoteViewService> HTSUIRemoteViewService::sharedInstance()
+{
+    static FNProcessWide<HTSUIRemoteViewService> shared;
+    return shared.get();
+}
+
+void HTSUIRemoteViewService::offerViewControllerClass(const std::string& serviceName, const std::string& className)
+{
+    offered_[serviceName].insert(className);
+}
+
+void HTSUIRemoteViewService::requestViewControllerWithServiceClass(const std::string& serviceName, const std::string& className,
+                                                                  Completion completion)
+{
+    requests_.emplace_back(serviceName, className);
+    auto found = offered_.find(serviceName);
+    std::shared_ptr<HTSUIRemoteViewController> controller;
+    if (found != offered_.end() && found->second.contains(className))
+        controller = std::make_shared<HTSUIRemoteViewController>(serviceName, className);
+    FNQueue::main()->asyncAfter(replyDelay_, [controller, completion = std::move(completion)] {
+        if (completion)
+            completion(controller);
+    });
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "foundation/FNObject.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+// The view controller another process serves for a remote alert, as the shell sees it: which
+// service and class it is, and what the shell told it.
+class HTSUIRemoteViewController : public FNObject {
+public:
+    HTSUIRemoteViewController(std::string serviceName, std::string className)
+        : serviceName_(std::move(serviceName)), className_(std::move(className))
+    {
+    }
+    const std::string& serviceName() const { return serviceName_; }
+    const std::string& className() const { return className_; }
+    void noteActivatedForCustomReason(const std::string& reason) { customReasons_.push_back(reason); }
+    const std::vector<std::string>& customReasons() const { return customReasons_; }
+    void handleDoubleHeightStatusBarTap() { ++doubleHeightTaps_; }
+    int doubleHeightTaps() const { return doubleHeightTaps_; }
+
+private:
+    const std::string serviceName_;
+    const std::string className_;
+    std::vector<std::string> customReasons_;
+    int doubleHeightTaps_ = 0;
+};
+
+// The simulated view services of other processes: a service offers view controller classes, and
+// a request is answered on the main queue after the service's reply delay (virtual clock) with a
+// view controller, or nothing when the service does not offer the class.
+class HTSUIRemoteViewService : public FNObject {
+public:
+    using Completion = std::function<void(std::shared_ptr<HTSUIRemoteViewController>)>;
+
+    static std::shared_ptr<HTSUIRemoteViewService> sharedInstance();
+
+    // The world's side: what services exist and how long they take to answer.
+    void offerViewControllerClass(const std::string& serviceName, const std::string& className);
+    void setReplyDelay(double seconds) { replyDelay_ = seconds; }
+    // Every request asked, in order, as (service, class).
+    const std::vector<std::pair<std::string, std::string>>& requests() const { return requests_; }
+
+    void requestViewControllerWithServiceClass(const std::string& serviceName, const std::string& className,
+                                               Completion completion);
+
+private:
+    std::map<std::string, std::set<std::string>> offered_;
+    std::vector<std::pair<std::string, std::string>> requests_;
+    double replyDelay_ = 0;
+};

@@ -1,0 +1,186 @@
+#include "HTUnlockedShellTestCase.h"
+
+#include "alerts/HTAlert.h"
+#include "alerts/HTMainAlertManager.h"
+#include "alerts/HTRemoteAlertAdapter.h"
+#include "hearthservices/HTSUIRemoteAlertOptions.h"
+#include "hearthservices/HTSUIRemoteViewService.h"
+#include "stagehand/SHWorkspaceLogger.h"
+#include "telephony/HTInCallAlertManager.h"
+#include "workspace/HTWorkspaceAlerts.h"
+#include "workspace/HTWorkspaceRemoteAlerts.h"
+#include "workspace/HTWorkspaceRequests.h"
+
+namespace {
+
+constexpr const char* kService = "com.varnel.test.remote";
+constexpr const char* kClass = "CheckViewController";
+
+// What a requester's two handlers heard, in order ("activated YES", "deactivated NO", ...).
+struct Heard {
+    std::vector<std::string> calls;
+    std::function<void(bool)> activation()
+    {
+        return [this](bool yes) { calls.push_back(std::string("activated ") + (yes ? "YES" : "NO")); };
+    }
+    std::function<void(bool)> deactivation()
+    {
+        return [this](bool yes) { calls.push_back(std::string("deactivated ") + (yes ? "YES" : "NO")); };
+    }
+};
+
+class HTWorkspaceRemoteAlertsTest : public HTUnlockedShellTestCase {
+protected:
+    void SetUp() override
+    {
+        HTUnlockedShellTestCase::SetUp();
+        // The remote-alert lines are the workspace log's level 3.
+        SHWorkspaceLogger::sharedInstance()->_setLevel(3);
+        service = HTSUIRemoteViewService::sharedInstance();
+        service->offerViewControllerClass(kService, kClass);
+        service->offerViewControllerClass(HTInCallServiceName, TWInCallRemoteAlertViewControllerClassName);
+    }
+    void TearDown() override { SHWorkspaceLogger::sharedInstance()->_setLevel(-1); }
+    static FNValue options(FNValue::Dictionary more = {})
+    {
+        FNValue value = FNValue::dictionary({{HTSUIRemoteAlertOptionViewControllerClass, kClass}});
+        for (auto& [key, item] : more)
+            value.set(key, item);
+        return value;
+    }
+    void request(Heard& heard, const FNValue& given = options(), const std::string& name = kService)
+    {
+        HTWorkspaceActivateRemoteAlert(name, given, heard.activation(), heard.deactivation());
+    }
+    std::shared_ptr<HTRemoteAlertAdapter> activeRemote() const
+    {
+        return std::dynamic_pointer_cast<HTRemoteAlertAdapter>(HTWorkspaceActiveAlert());
+    }
+    std::shared_ptr<HTSUIRemoteViewService> service;
+};
+
+// A second identical request while the first is fetched fails both its handlers; the first comes
+// up when the service answers; a third finds the alert it made and brings it back over another.
+TEST_F(HTWorkspaceRemoteAlertsTest, DuplicateRequestFailsUntilTheFirstIsKnown)
+{
+    service->setReplyDelay(1.0);
+    Heard first, second, third;
+    request(first);
+    request(second);
+    runUntilIdle();
+    EXPECT_EQ(second.calls, (std::vector<std::string>{"activated NO", "deactivated NO"}));
+    EXPECT_TRUE(first.calls.empty());
+    EXPECT_TRUE(log_.contains("Dropping request for remote alert that is already pending"));
+    advance(1.0);
+    runTransitions();
+    auto remote = activeRemote();
+    ASSERT_TRUE(remote);
+    EXPECT_TRUE(HTWorkspaceIsRemoteAlertServiceActive(kService, kClass));
+    EXPECT_FALSE(HTWorkspaceIsRemoteAlertServiceActive(kService, "Other"));
+    EXPECT_EQ(first.calls, (std::vector<std::string>{"activated YES"}));
+
+    auto cover = std::make_shared<HTAlert>();
+    HTWorkspaceActivateAlert(cover);
+    runTransitions();
+    request(third);
+    runTransitions();
+    EXPECT_TRUE(log_.contains("re-activating already known remoteAlert-> "));
+    EXPECT_EQ(HTWorkspaceActiveAlert(), std::static_pointer_cast<HTAlert>(remote));
+    EXPECT_EQ(third.calls, (std::vector<std::string>{"activated YES"}));
+    EXPECT_EQ(service->requests().size(), 1u);
+
+    remote->dismissAlert();
+    runTransitions();
+    EXPECT_EQ(third.calls, (std::vector<std::string>{"activated YES", "deactivated YES"}));
+}
+
+// Requests that cannot be shown: without a class or with a car display nobody is told; a service
+// without the class, or the alert already on top, fail both handlers.
+TEST_F(HTWorkspaceRemoteAlertsTest, RequestsThatFail)
+{
+    struct Case {
+        const char* name;
+        std::string service;
+        FNValue options;
+        const char* logged;
+        std::vector<std::string> heard;
+    };
+    const std::vector<std::string> failed = {"activated NO", "deactivated NO"};
+    const Case cases[] = {
+        {"no class", kService, FNValue::dictionary(), "you should supply a serviceName and a viewControllerClassName", {}},
+        {"no service", "", options(), "you should supply a serviceName and a viewControllerClassName", {}},
+        {"car display", kService, options({{HTSUIRemoteAlertOptionCarDisplay, true}}),
+         "Attempt to activate a remote alert but there was no alert manager: forAuriga=1", {}},
+        {"unknown class", kService, FNValue::dictionary({{HTSUIRemoteAlertOptionViewControllerClass, "Missing"}}), "", failed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Heard heard;
+        request(heard, c.options, c.service);
+        runTransitions();
+        EXPECT_EQ(heard.calls, c.heard);
+        if (*c.logged)
+            EXPECT_TRUE(log_.contains(c.logged));
+        EXPECT_EQ(HTWorkspaceActiveAlert(), nullptr);
+    }
+    Heard shown, again;
+    request(shown);
+    runTransitions();
+    ASSERT_TRUE(activeRemote());
+    request(again);
+    runTransitions();
+    EXPECT_EQ(again.calls, failed);
+}
+
+// The in-call interface while in-call launches are obscured is only marked obscured, yet it is the
+// in-call alert; shown, it hears the custom reason and answers double-height taps itself.
+TEST_F(HTWorkspaceRemoteAlertsTest, InCallAlertObscuredThenShown)
+{
+    HTWorkspaceSetInCallLaunchesObscured(true);
+    HTWorkspaceActivateInCallRemoteAlert(FNValue());
+    runTransitions();
+    auto inCall = std::dynamic_pointer_cast<HTRemoteAlertAdapter>(HTInCallAlertManager::sharedInstance()->currentActiveInCallAlert());
+    ASSERT_TRUE(inCall);
+    EXPECT_TRUE(inCall->isBeingPresentedObscured());
+    EXPECT_TRUE(inCall->matchesInCallUIService());
+    EXPECT_EQ(HTWorkspaceActiveAlert(), nullptr);
+
+    HTWorkspaceSetInCallLaunchesObscured(false);
+    HTWorkspaceActivateInCallRemoteAlert(FNValue::dictionary({{HTSUIRemoteAlertOptionCustomActivationReason, "tap"}}));
+    runTransitions();
+    EXPECT_TRUE(log_.contains("re-activating existing in-call service -> "));
+    EXPECT_EQ(HTWorkspaceActiveAlert(), std::static_pointer_cast<HTAlert>(inCall));
+
+    HTWorkspaceHandleDoubleHeightStatusBarTap(nullptr, 205);
+    runTransitions();
+    EXPECT_EQ(inCall->remoteViewController()->doubleHeightTaps(), 1);
+    EXPECT_EQ(HTWorkspaceActiveAlert(), std::static_pointer_cast<HTAlert>(inCall));
+
+    EXPECT_TRUE(HTWorkspaceTypeActivateRemoteAlertWithOptions(1, inCall, FNValue::dictionary({{"reason", "again"}})));
+    runTransitions();
+    EXPECT_EQ(inCall->remoteViewController()->customReasons(), (std::vector<std::string>{"again"}));
+    EXPECT_FALSE(HTWorkspaceTypeActivateRemoteAlertWithOptions(1, nullptr, FNValue()));
+    EXPECT_TRUE(log_.contains("Cannot activate a nil remote alert : workspaceType=1"));
+}
+
+// A new remote alert gets the request's custom reason once it is up.
+TEST_F(HTWorkspaceRemoteAlertsTest, CustomReasonReachesTheRemoteSide)
+{
+    Heard heard;
+    request(heard, options({{HTSUIRemoteAlertOptionCustomActivationReason, "because"}}));
+    runTransitions();
+    auto remote = activeRemote();
+    ASSERT_TRUE(remote);
+    EXPECT_EQ(remote->remoteViewController()->customReasons(), (std::vector<std::string>{"because"}));
+}
+
+// Ending a call with the lock button marks the in-call alert manager, and ending it otherwise clears it.
+TEST_F(HTWorkspaceRemoteAlertsTest, EndCallForLockButtonPressMarksTheInCallManager)
+{
+    for (bool ending : {true, false}) {
+        HTWorkspaceEndCallForLockButtonPress(ending);
+        EXPECT_EQ(HTInCallAlertManager::sharedInstance()->isEndingCallForLockButtonPress(), ending);
+    }
+}
+
+} // namespace
