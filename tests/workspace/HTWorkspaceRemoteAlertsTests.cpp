@@ -119,8 +119,9 @@ TEST_F(HTWorkspaceRemoteAlertsTest, RequestsThatFail)
         request(heard, c.options, c.service);
         runTransitions();
         EXPECT_EQ(heard.calls, c.heard);
-        if (*c.logged)
+        if (*c.logged) {
             EXPECT_TRUE(log_.contains(c.logged));
+        }
         EXPECT_EQ(HTWorkspaceActiveAlert(), nullptr);
     }
     Heard shown, again;
