@@ -3,6 +3,7 @@
 #include "foundation/FNAssert.h"
 #include "statusbar/HTMainStatusBarStateProvider.h"
 #include "telephony/HTTelephonyManager.h"
+#include "toolkit/PWApplication.h"
 #include "toolkit/PWStatusBar.h"
 
 namespace {
