@@ -1,8 +1,11 @@
 #include "bulletins/HTBulletinRootViewController.h"
 #include "bulletins/HTBulletinWindow.h"
 #include "bulletins/HTBulletinWindowController.h"
+#include "controlcenter/HTControlCenterController.h"
+#include "foundation/FNClock.h"
 #include "foundation/FNRunLoopTesting.h"
 #include "postwall/POBulletin.h"
+#include "support/HTTestBannerSource.h"
 #include "toolkit/PWWindow.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +44,7 @@ class HTBulletinWindowControllerTest : public testing::Test {
 protected:
     ~HTBulletinWindowControllerTest() override { FNRunLoopTesting::resetForTesting(); }
 
+    FNVirtualClockScope clock_;
     std::shared_ptr<HTBulletinWindowController> controller_ = HTBulletinWindowController::sharedInstance();
 };
 
@@ -155,4 +159,17 @@ TEST_F(HTBulletinWindowControllerTest, HomeScreenSilencesNoBulletin)
     bulletin->setSectionID("com.varnel.mobilemail");
     bulletin->setSuppressesAlertsWhenAppIsActive(true);
     EXPECT_FALSE(HTBulletinWindowController::shouldSuppressAlertForBulletin(bulletin));
+}
+
+// The notification centre may not be pulled over the control centre, nor over a banner unless
+// the pull starts on the banner itself.
+TEST_F(HTBulletinWindowControllerTest, NotificationCentreGestureRefusals)
+{
+    EXPECT_TRUE(controller_->allowsShowNotificationsGesture());
+    auto source = HTTestShowBanner();
+    EXPECT_FALSE(controller_->allowsShowNotificationsGesture());
+    EXPECT_TRUE(controller_->_allowsShowNotificationsGestureFromBanner(true));
+    EXPECT_TRUE(controller_->allowsDismissBannerGesture());
+    HTControlCenterController::sharedInstance()->presentAnimated(false);
+    EXPECT_FALSE(controller_->_allowsShowNotificationsGestureFromBanner(true));
 }
