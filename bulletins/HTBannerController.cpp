@@ -1,49 +1,892 @@
 #include "bulletins/HTBannerController.h"
 
+#include "bulletins/HTBannerLogger.h"
+#include "bulletins/HTBulletinRootViewController.h"
+#include "bulletins/HTBulletinsNeighbours.h"
+#include "core/HTNotifications.h"
+#include "device/HTBacklightController.h"
+#include "device/HTOrientationLockManager.h"
+#include "foundation/FNAssert.h"
+#include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
+#include "foundation/FNQueue.h"
+#include "foundation/FNRunLoop.h"
+#include "foundation/FNTimer.h"
+#include "gestures/HTSystemGestureLogger.h"
+#include "gestures/HTSystemGestureManager.h"
+#include "hearthui/HTUIBannerContext.h"
+#include "hearthui/HTUIBannerItem.h"
+#include "lockscreen/HTLockStateAggregator.h"
+#include "toolkit/PWPanGestureRecognizer.h"
+#include "workspace/HTWorkspaceAlerts.h"
+#include "workspace/HTWorkspaceRequests.h"
 
-#include <utility>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
-std::shared_ptr<HTBannerController>& bannerController()
+constexpr const char* kBannerTransitionReason = "BannerTransition";
+constexpr const char* kRaiseGestureReason = "HTBusyReasonRaiseGesture";
+constexpr const char* kKeyboardOrientationReason = "HTBannerControllerOrientationLockForKeyboardReason";
+constexpr const char* kDismissGestureCategory = "HTBannerDismissSystemGestureLog";
+constexpr unsigned kDismissBannerGestureType = 2;
+
+// What the banner's views are told of a dismissal reason.
+int viewReasonForDismissReason(int reason)
 {
-    static auto* shared = new std::shared_ptr<HTBannerController>;
-    return *shared;
+    switch (reason) {
+    case 1:
+        return 1;
+    case 2:
+    case 3:
+        return 2;
+    case 4:
+        return 3;
+    default:
+        return 0;
+    }
 }
 
-const FNProcessStateReset kResetBannerController([] { FNProcessState::retire(std::exchange(bannerController(), nullptr)); });
+std::shared_ptr<HTBulletinWindowController> bulletinWindow()
+{
+    return HTBulletinWindowController::sharedInstance();
+}
+
+void setOrientationOverride(bool enabled, const char* reason)
+{
+    HTOrientationLockManager::sharedInstance()->setLockOverrideEnabledForReason(enabled, reason);
+}
+
+FNProcessWide<HTBannerController>& shared()
+{
+    static FNProcessWide<HTBannerController> controller([] {
+        auto made = std::make_shared<HTBannerController>();
+        made->_init();
+        return made;
+    });
+    return controller;
+}
 
 } // namespace
 
 std::shared_ptr<HTBannerController> HTBannerController::sharedInstance()
 {
-    if (!bannerController())
-        bannerController() = std::make_shared<HTBannerController>();
-    return bannerController();
+    return shared().get();
 }
 
 std::shared_ptr<HTBannerController> HTBannerController::sharedInstanceIfExists()
 {
-    return bannerController();
+    return shared().getIfMade();
 }
 
-void HTBannerController::showBanner(bool busy)
+void HTBannerController::_init()
 {
-    showingBanner_ = true;
-    busy_ = busy;
+    locked_ = HTLockStateAggregator::sharedInstance()->hasAnyLockState();
+    auto center = FNNotificationCenter::defaultCenter();
+    std::weak_ptr<HTBannerController> weakSelf = self();
+    auto observe = [&](const char* name, void (HTBannerController::*handler)()) {
+        observations_.push_back(center->addObserverForName(name, nullptr, nullptr, [weakSelf, handler](const auto&) {
+            if (auto strong = weakSelf.lock())
+                ((*strong).*handler)();
+        }));
+    };
+    observe(HTAggregateLockStateDidChangeNotification, &HTBannerController::_updateBannerSuppressionState);
+    observe(HTFrontmostDisplayChangedNotification, &HTBannerController::_updateBannerSuppressionState);
+    observe("HTDisplayBannerSuppressionChangedNotification", &HTBannerController::_updateBannerSuppressionState);
+    observe(HTAggregateLockStateDidChangeNotification, &HTBannerController::_lockStateChanged);
+    observe("HTLockScreenUndimmedNotification", &HTBannerController::_screenUndimmmed);
+    _updateBannerSuppressionState();
+    bulletinWindow()->addBusyClient(self());
+    // Sources learn of the target only once it is complete.
+    FNQueue::main()->async([weakSelf] {
+        if (auto strong = weakSelf.lock())
+            HTUIBannerTargetManager::sharedInstance()->registerTargetImplementation(strong);
+    });
+    auto dismissGesture = std::make_shared<PWPanGestureRecognizer>();
+    dismissGesture->addTargetAction(self(), [weakSelf](const std::shared_ptr<PWGestureRecognizer>& recognizer) {
+        if (auto strong = weakSelf.lock())
+            strong->_handleDismissBannerSystemGesture(recognizer);
+    });
+    dismissGesture->setDelegate(self());
+    PWGestureRecognizer_ht_setStylusTouchesAllowed(*dismissGesture, false);
+    dismissGesture_ = dismissGesture;
+    if (auto gestures = HTSystemGestureManager::mainDisplayManager())
+        gestures->addGestureRecognizerWithType(dismissGesture_, kDismissBannerGestureType);
 }
+
+bool HTBannerController::isShowingModalBanner() const
+{
+    return bannerViewController_ && bannerViewController_->isPulledDown();
+}
+
+bool HTBannerController::isShowingModalBannerWithKeyboard() const
+{
+    return isShowingModalBanner() && bannerViewController_->showsKeyboard();
+}
+
+void HTBannerController::setBannerAlpha(double alpha)
+{
+    bannerAlpha_ = alpha;
+    if (bannerViewController_ && bannerViewController_->isViewLoaded())
+        bannerViewController_->viewIfLoaded()->setAlpha(alpha);
+}
+
+double HTBannerController::currentBannerHeight() const
+{
+    if (!bannerViewController_ || !bannerViewController_->isViewLoaded())
+        return 0;
+    return bannerViewController_->viewIfLoaded()->frame().size.height;
+}
+
+void HTBannerController::setTopAlert(const std::shared_ptr<HTAlert>& alert)
+{
+    if (alert == topAlert_)
+        return;
+    if (topAlert_)
+        topAlert_->removeObserver(self());
+    topAlert_ = alert;
+    if (topAlert_)
+        topAlert_->addObserver(self());
+}
+
+// MARK: Sources
+
+void HTBannerController::registerSource(const std::shared_ptr<HTUIBannerSource>& source)
+{
+    if (source)
+        sources_.add(source);
+}
+
+void HTBannerController::unregisterSource(const std::shared_ptr<HTUIBannerSource>& source)
+{
+    sources_.remove(source);
+    _removePendingContextsForSourceNeedingRepop(source);
+    auto shown = _bannerContext();
+    if (shown && shown->source() == source)
+        dismissBannerWithAnimationReason(true, HTBannerDismissReasonSourceWithdrew);
+}
+
+void HTBannerController::signalSource(const std::shared_ptr<HTUIBannerSource>&)
+{
+    _dequeueBannerIfPossible();
+}
+
+void HTBannerController::modallyPresentBannerWithContext(const std::shared_ptr<HTUIBannerContext>& context)
+{
+    _presentBannerForContextReason(context, 0);
+}
+
+std::shared_ptr<HTUIBannerContext>
+HTBannerController::currentBannerContextForSource(const std::shared_ptr<HTUIBannerSource>& source)
+{
+    for (const auto& pending : pendingContextsNeedingRepop_)
+        if (pending->source() == source)
+            return pending;
+    auto shown = _bannerContext();
+    return shown && shown->source() == source ? shown : nullptr;
+}
+
+void HTBannerController::dismissCurrentBannerContextForSource(const std::shared_ptr<HTUIBannerSource>& source)
+{
+    auto context = currentBannerContextForSource(source);
+    if (!context)
+        return;
+    context->invalidate();
+    std::erase(pendingContextsNeedingRepop_, context);
+    if (context == _bannerContext() &&
+        !_dequeueBannerIfPossibleIgnoringStickyBannerExistingDismissReason(true, HTBannerDismissReasonSourceWithdrew))
+        dismissBannerWithAnimationReason(true, HTBannerDismissReasonSourceWithdrew);
+}
+
+void HTBannerController::cacheBannerForContextWithCompletion(const std::shared_ptr<HTUIBannerContext>& context,
+                                                             std::function<void()> completion)
+{
+    auto controller = std::make_shared<HTBannerContainerViewController>();
+    controller->setDelegate(self());
+    std::weak_ptr<HTBannerContainerViewController> weakController = controller;
+    std::weak_ptr<HTBannerController> weakSelf = self();
+    controller->setBannerContextWithReplaceReasonCompletion(
+        context, 0, [weakSelf, weakController, context, completion = std::move(completion)] {
+            auto strong = weakSelf.lock();
+            auto prepared = weakController.lock();
+            if (strong && prepared)
+                strong->cache_.emplace_back(context, prepared);
+            if (completion)
+                completion();
+        });
+}
+
+void HTBannerController::removeCachedBannerForContext(const std::shared_ptr<HTUIBannerContext>& context)
+{
+    if (!context)
+        return;
+    for (auto it = cache_.begin(); it != cache_.end(); ++it) {
+        if (it->first == context) {
+            it->second->invalidate();
+            cache_.erase(it);
+            return;
+        }
+    }
+}
+
+// MARK: Rules
+
+void HTBannerController::_updateBannerSuppressionStateAndDequeueIfPossibleWithDelay(bool dequeue, bool delay)
+{
+    setTopAlert(HTWorkspaceActiveAlert());
+    bool suppress = false;
+    if (HTNeighbourUIPluginSuppressesNotifications()) {
+        HTBannerLog("Banners suppressed because active plugins suggest that's a bad idea.");
+        suppress = true;
+    } else if (topAlert_ && topAlert_->suppressesBanners()) {
+        HTBannerLog("Banners suppressed because the top display says not to: %@", topAlert_->description());
+        suppress = true;
+    }
+    suppressing_ = suppress;
+    if (!dequeue || suppressing_)
+        return;
+    if (delay)
+        _dequeueAfterDelayIfPossible();
+    else
+        _dequeueBannerIfPossible();
+}
+
+void HTBannerController::_dequeueAfterDelayIfPossible()
+{
+    enableDelay_ = true;
+    if (enableDelayTimer_)
+        enableDelayTimer_->invalidate();
+    std::weak_ptr<HTBannerController> weakSelf = self();
+    enableDelayTimer_ = FNTimer::timerWithTimeIntervalRepeatsBlock(kEnableDelay, false, [weakSelf](FNTimer&) {
+        auto strong = weakSelf.lock();
+        if (!strong)
+            return;
+        strong->enableDelay_ = false;
+        strong->_dequeueBannerIfPossible();
+    });
+    FNRunLoop::main()->addTimerForMode(enableDelayTimer_, kFNRunLoopCommonModes);
+}
+
+void HTBannerController::alertBannerSuppressionChanged(HTAlert& alert)
+{
+    if (&alert == topAlert_.get())
+        _updateBannerSuppressionState();
+}
+
+bool HTBannerController::_presentingViewControllerIsTransitioning() const
+{
+    return bannerViewController_ && (bannerViewController_->isBeingPresented() || bannerViewController_->isBeingDismissed());
+}
+
+bool HTBannerController::_canDequeueIgnoringStickyBanner(bool ignoreSticky)
+{
+    const bool sound = playingSound_ && isShowingBanner();
+    const bool sticky = sticky_ && !ignoreSticky;
+    const bool busy = bulletinWindow()->isBusy();
+    const bool may = !suppressing_ && !enableDelay_ && !replaceDelay_ && !sound && !sticky && !busy &&
+                     !_presentingViewControllerIsTransitioning();
+    HTBannerLog("%@Dequeing banner. Flags: suppressing: %d - enableDelay: %d - replaceDelay: %d - sound: %d - sticky: "
+                "%d - busy: %d",
+                may ? "" : "Not ", suppressing_, enableDelay_, replaceDelay_, sound, sticky, busy);
+    return may;
+}
+
+bool HTBannerController::_isItemShowableFromSource(const std::shared_ptr<HTUIBannerItem>& item) const
+{
+    if (!item)
+        return false;
+    return !locked_ || item->canShowWhileLocked();
+}
+
+bool HTBannerController::_dequeueBannerIfPossibleIgnoringStickyBannerExistingDismissReason(bool ignoreSticky, int reason)
+{
+    if (!_canDequeueIgnoringStickyBanner(ignoreSticky)) {
+        if (_presentingViewControllerIsTransitioning()) {
+            std::weak_ptr<HTBannerController> weakSelf = self();
+            bannerViewController_->runAfterTransition([weakSelf, ignoreSticky, reason] {
+                if (auto strong = weakSelf.lock())
+                    strong->_dequeueBannerIfPossibleIgnoringStickyBannerExistingDismissReason(ignoreSticky, reason);
+            });
+        }
+        return false;
+    }
+    for (auto it = pendingContextsNeedingRepop_.begin(); it != pendingContextsNeedingRepop_.end(); ++it) {
+        if (!_isItemShowableFromSource((*it)->item()))
+            continue;
+        auto context = *it;
+        pendingContextsNeedingRepop_.erase(it);
+        _presentBannerForContextReason(context, reason);
+        HTBannerLog("Used pending banner item ahead instead of the banner queue: %@", context->description());
+        return true;
+    }
+    auto context = HTUIBannerTargetDequeueContextFromSourcesWithCheck(
+        self(), sources_.allObjects(),
+        [this](const auto&, const auto&, const std::shared_ptr<HTUIBannerItem>& item) { return _isItemShowableFromSource(item); });
+    if (!context)
+        return false;
+    _removePendingContextsForSourceNeedingRepop(context->source());
+    _presentBannerForContextReason(context, reason);
+    return true;
+}
+
+void HTBannerController::_presentBannerForContextReason(const std::shared_ptr<HTUIBannerContext>& context, int reason)
+{
+    if (!context)
+        return;
+    const auto shown = _bannerContext();
+    if (bannerViewController_ && shown != context) {
+        if (context->requestsModalPresentation()) {
+            std::weak_ptr<HTBannerController> weakSelf = self();
+            _performTransitionWithAnimationContextReasonCompletion(Hide, true, nullptr, 1, [weakSelf, context, reason] {
+                if (auto strong = weakSelf.lock())
+                    strong->_performTransitionWithAnimationContextReasonCompletion(Reveal, true, context, reason, nullptr);
+            });
+        } else {
+            _performTransitionWithAnimationContextReasonCompletion(Replace, true, context, reason, nullptr);
+        }
+        return;
+    }
+    _performTransitionWithAnimationContextReasonCompletion(Reveal, true, context, reason, nullptr);
+}
+
+// MARK: Timers
+
+std::shared_ptr<FNTimer> HTBannerController::_scheduleAfter(double seconds, void (HTBannerController::*perform)())
+{
+    std::weak_ptr<HTBannerController> weakSelf = self();
+    auto timer = FNTimer::timerWithTimeIntervalRepeatsBlock(seconds, false, [weakSelf, perform](FNTimer&) {
+        if (auto strong = weakSelf.lock())
+            ((*strong).*perform)();
+    });
+    FNRunLoop::main()->addTimerForMode(timer, kFNRunLoopCommonModes);
+    return timer;
+}
+
+void HTBannerController::_setBannerSticky(bool sticky)
+{
+    sticky_ = sticky;
+    replaceDelay_ = !sticky;
+    if (sticky)
+        _cancelBannerDismissTimers();
+    else
+        _setupBannerDismissTimers();
+}
+
+void HTBannerController::_setupBannerDismissTimers()
+{
+    _cancelBannerDismissTimers();
+    dismissTimer_ = _scheduleAfter(kDismissInterval, &HTBannerController::_dismissIntervalElapsed);
+    replaceTimer_ = _scheduleAfter(kReplaceInterval, &HTBannerController::_replaceIntervalElapsed);
+    auto context = _bannerContext();
+    HTBannerLog("Set up banner dismiss timers for context %@", context ? context->description() : "(null)");
+}
+
+void HTBannerController::_cancelBannerDismissTimers()
+{
+    for (auto* timer : {&dismissTimer_, &replaceTimer_})
+        if (auto cancelled = std::exchange(*timer, nullptr))
+            cancelled->invalidate();
+}
+
+void HTBannerController::_replaceIntervalElapsed()
+{
+    replaceTimer_ = nullptr;
+    auto context = _bannerContext();
+    HTBannerLog("Replace interval elapsed for context %@", context ? context->description() : "(null)");
+    replaceDelay_ = false;
+    _dequeueBannerIfPossible();
+}
+
+void HTBannerController::_dismissIntervalElapsed()
+{
+    dismissTimer_ = nullptr;
+    if (playingSound_) {
+        overdueReason_ = HTBannerDismissReasonTimeout;
+        return;
+    }
+    _tryToDismissWithAnimationReasonForceEvenIfBusyCompletion(true, HTBannerDismissReasonTimeout, false, nullptr);
+}
+
+// MARK: Dismissal
 
 void HTBannerController::dismissBannerWithAnimationReason(bool animated, int reason)
 {
-    dismissBannerWithAnimationReasonForceEvenIfBusy(animated, reason, false);
+    dismissBannerWithAnimationReasonForceEvenIfBusyCompletion(animated, reason, false, nullptr);
 }
 
 void HTBannerController::dismissBannerWithAnimationReasonForceEvenIfBusy(bool animated, int reason, bool force)
 {
-    if (!showingBanner_ || (busy_ && !force))
+    dismissBannerWithAnimationReasonForceEvenIfBusyCompletion(animated, reason, force, nullptr);
+}
+
+void HTBannerController::dismissBannerWithAnimationReasonForceEvenIfBusyCompletion(bool animated, int reason, bool force,
+                                                                                   std::function<void()> completion)
+{
+    if (!isShowingBanner()) {
+        // Nothing to wait for: a caller waiting on the completion must not hang.
+        if (completion)
+            completion();
         return;
-    showingBanner_ = false;
-    busy_ = false;
-    dismissals_.push_back({animated, reason, force});
+    }
+    _cancelBannerDismissTimers();
+    _tryToDismissWithAnimationReasonForceEvenIfBusyCompletion(animated, reason, force,
+                                                              [completion = std::move(completion)] {
+                                                                  if (completion)
+                                                                      completion();
+                                                                  HTWorkspaceUpdateFrontmostApplicationEventPort();
+                                                              });
+}
+
+void HTBannerController::_tryToDismissWithAnimationReasonForceEvenIfBusyCompletion(bool animated, int reason, bool force,
+                                                                                   std::function<void()> completion)
+{
+    if (!bannerViewController_)
+        return;
+    sticky_ = false;
+    if (!animated) {
+        _performTransitionWithAnimationContextReasonCompletion(Hide, false, nullptr, reason, std::move(completion));
+        _dequeueBannerIfPossible();
+        return;
+    }
+    if (bulletinWindow()->isBusy() && !force) {
+        overdueReason_ = reason == 0 ? HTBannerDismissReasonTimeout : reason;
+        _setOverdueCompletionBlock(std::move(completion));
+        return;
+    }
+    if (bannerViewController_->isBeingDismissed()) {
+        HTBannerLog("Ignoring forced dismissal of a banner that was already dismissing. Dismiss reason: %li", long(reason));
+        if (completion)
+            completion();
+        return;
+    }
+    _performTransitionWithAnimationContextReasonCompletion(Hide, true, nullptr, reason, std::move(completion));
+}
+
+void HTBannerController::_setOverdueCompletionBlock(std::function<void()> block)
+{
+    // A newer request settles the older one.
+    if (auto older = std::exchange(overdueCompletion_, nullptr))
+        older();
+    overdueCompletion_ = std::move(block);
+}
+
+void HTBannerController::bulletinWindowStoppedBeingBusy()
+{
+    _dismissOverdueOrDequeueIfPossible();
+}
+
+void HTBannerController::_dismissOverdueOrDequeueIfPossible()
+{
+    const int reason = overdueReason_ != 0 ? overdueReason_ : HTBannerDismissReasonTimeout;
+    if (_dequeueBannerIfPossibleIgnoringStickyBannerExistingDismissReason(false, reason))
+        return;
+    if (overdueReason_ == 0)
+        return;
+    const int overdue = std::exchange(overdueReason_, 0);
+    auto completion = std::exchange(overdueCompletion_, nullptr);
+    _tryToDismissWithAnimationReasonForceEvenIfBusyCompletion(true, overdue, false, std::move(completion));
+}
+
+bool HTBannerController::_shouldPendStickyBannerContextWithReason(const std::shared_ptr<HTUIBannerContext>& context,
+                                                                  int reason) const
+{
+    if (!context || reason == 1 || reason == 4)
+        return false;
+    return sources_.contains(context->source());
+}
+
+void HTBannerController::_removePendingContextsForSourceNeedingRepop(const std::shared_ptr<HTUIBannerSource>& source)
+{
+    std::erase_if(pendingContextsNeedingRepop_, [&](const auto& context) { return context->source() == source; });
+}
+
+// MARK: Sound
+
+void HTBannerController::_playSoundIfNecessaryForContext(const std::shared_ptr<HTUIBannerContext>& context)
+{
+    auto item = context ? context->item() : nullptr;
+    // While locked the lock screen's notification list would decide; until it exists it agrees.
+    if (!item || !item->shouldPlayLightsAndSirens())
+        return;
+    std::weak_ptr<HTBannerController> weakSelf = self();
+    playingSound_ = item->playSoundInEvironments(1, [weakSelf, context] {
+        if (auto strong = weakSelf.lock())
+            strong->_soundDidFinishPlayingForBannerContext(context);
+    });
+}
+
+void HTBannerController::_soundDidFinishPlayingForBannerContext(const std::shared_ptr<HTUIBannerContext>& context)
+{
+    HTBannerLog("Sound did finish playing");
+    if (context == _bannerContext()) {
+        playingSound_ = false;
+        _dismissOverdueOrDequeueIfPossible();
+    } else if (!isShowingBanner()) {
+        playingSound_ = false;
+    }
+}
+
+void HTBannerController::_stopCurrentSound()
+{
+    if (!playingSound_)
+        return;
+    playingSound_ = false;
+    if (auto item = _bannerItem())
+        item->stopSound();
+}
+
+// MARK: Lock
+
+void HTBannerController::_lockStateChanged()
+{
+    locked_ = HTLockStateAggregator::sharedInstance()->hasAnyLockState();
+    auto item = _bannerItem();
+    if (locked_ && item && !item->canShowWhileLocked())
+        dismissBannerWithAnimationReason(false, HTBannerDismissReasonLock);
+}
+
+void HTBannerController::_screenUndimmmed()
+{
+    bulletinWindow()->setBusyForReason(false, kRaiseGestureReason);
+}
+
+// MARK: Transitions
+
+std::shared_ptr<HTUIBannerContext> HTBannerController::_bannerContext() const
+{
+    return bannerViewController_ ? bannerViewController_->bannerContext() : nullptr;
+}
+
+std::shared_ptr<HTUIBannerItem> HTBannerController::_bannerItem() const
+{
+    auto context = _bannerContext();
+    return context ? context->item() : nullptr;
+}
+
+void HTBannerController::_performTransitionWithAnimationContextReasonCompletion(
+    TransitionKind kind, bool animated, const std::shared_ptr<HTUIBannerContext>& context, int reason,
+    std::function<void()> completion)
+{
+    FN_ASSERT(kind != Reveal || context, "reveal must have a context");
+    FN_ASSERT(kind != Replace || context, "replace must have a context");
+    FN_ASSERT(kind != Hide || !context, "hide must not have a context");
+    FN_ASSERT(kind == Reveal || bannerViewController_, "if not revealing we must already have a _bannerViewController");
+    if (kind == Reveal && _presentingViewControllerIsTransitioning()) {
+        std::weak_ptr<HTBannerController> weakSelf = self();
+        bannerViewController_->runAfterTransition([weakSelf, context, animated, reason, completion] {
+            if (auto strong = weakSelf.lock())
+                strong->_performTransitionWithAnimationContextReasonCompletion(Reveal, animated, context, reason, completion);
+        });
+        return;
+    }
+    ++transitionCount_;
+    auto window = bulletinWindow();
+    window->setBusyForReason(false, kRaiseGestureReason);
+    window->setBusyForReason(true, kBannerTransitionReason);
+    window->addWindowClient(self());
+    setOrientationOverride(true, kBannerTransitionReason);
+
+    std::weak_ptr<HTBannerController> weakSelf = self();
+    std::function<void()> wrapped;
+    if (kind == Hide) {
+        wrapped = [weakSelf, completion = std::move(completion)] {
+            if (auto strong = weakSelf.lock(); strong && strong->transitionCount_ > 0)
+                --strong->transitionCount_;
+            if (completion)
+                completion();
+        };
+    } else {
+        overdueReason_ = 0;
+        wrapped = [weakSelf, context, completion = std::move(completion)] {
+            if (auto strong = weakSelf.lock()) {
+                const auto& item = context->item();
+                strong->_setBannerSticky((item && item->isSticky()) || context->requestsModalPresentation());
+                if (auto backlight = HTBacklightController::sharedInstanceIfExists())
+                    backlight->resetIdleTimerAndUndimForBulletin();
+                if (strong->transitionCount_ > 0)
+                    --strong->transitionCount_;
+            }
+            if (completion)
+                completion();
+        };
+    }
+    switch (kind) {
+    case Reveal:
+        _performRevealTransitionWithContextAnimatedCompletion(context, animated, std::move(wrapped));
+        break;
+    case Replace:
+        _performReplaceTransitionWithContextReasonCompletion(context, reason, std::move(wrapped));
+        break;
+    case Hide:
+        _performHideTransitionWithContextAnimatedReasonCompletion(animated, reason, std::move(wrapped));
+        break;
+    }
+}
+
+void HTBannerController::_releaseTransitionHolds()
+{
+    setOrientationOverride(false, kBannerTransitionReason);
+    bulletinWindow()->setBusyForReason(false, kBannerTransitionReason);
+}
+
+void HTBannerController::_setBannerViewControllerForContext(const std::shared_ptr<HTUIBannerContext>& context)
+{
+    if (bannerViewController_)
+        bannerViewController_->invalidate();
+    bannerViewController_ = nullptr;
+    for (auto it = cache_.begin(); it != cache_.end(); ++it) {
+        if (it->first == context) {
+            bannerViewController_ = it->second;
+            cache_.erase(it);
+            break;
+        }
+    }
+    if (!bannerViewController_) {
+        bannerViewController_ = std::make_shared<HTBannerContainerViewController>();
+        bannerViewController_->setDelegate(self());
+    }
+}
+
+void HTBannerController::_performRevealTransitionWithContextAnimatedCompletion(const std::shared_ptr<HTUIBannerContext>& context,
+                                                                             bool animated,
+                                                                             std::function<void()> completion)
+{
+    HTBannerLog("Revealing context: %@", context->description());
+    _setBannerViewControllerForContext(context);
+    std::weak_ptr<HTBannerController> weakSelf = self();
+    std::weak_ptr<HTBannerContainerViewController> weakController = bannerViewController_;
+    bannerViewController_->setBannerContextWithReplaceReasonCompletion(
+        context, 0, [weakSelf, weakController, context, animated, completion = std::move(completion)]() mutable {
+            auto strong = weakSelf.lock();
+            auto controller = weakController.lock();
+            // Hidden before it was ready: the hide has ended the transition already.
+            if (!strong || !controller || controller != strong->bannerViewController_)
+                return;
+            controller->willPresentFromActionIdentifier(context->presentingActionIdentifier());
+            auto source = context->source();
+            if (source)
+                source->bannerViewWillAppear(controller->bannerContentView());
+            strong->_addBannerGestureRecognizersToView(controller->view());
+            if (context->requestsModalPresentation()) {
+                controller->transitionToActionWithIdentifier(context->presentingActionIdentifier());
+                controller->setBannerPullPercentage(1.0);
+            } else {
+                strong->_playSoundIfNecessaryForContext(context);
+            }
+            if (controller->showsKeyboard())
+                setOrientationOverride(true, kKeyboardOrientationReason);
+            controller->view()->setAlpha(strong->bannerAlpha_);
+            auto presenter = bulletinWindow()->rootViewController();
+            controller->presentInViewController(presenter, animated, [weakSelf, weakController, context, completion] {
+                auto strong = weakSelf.lock();
+                auto controller = weakController.lock();
+                // Hidden while it slid in: the hide has ended the transition already.
+                if (!strong || !controller || controller != strong->bannerViewController_)
+                    return;
+                {
+                    if (context->requestsModalPresentation())
+                        strong->_setBannerSticky(true);
+                    if (auto source = context->source())
+                        source->bannerViewDidAppear(controller->bannerContentView());
+                    strong->_releaseTransitionHolds();
+                }
+                if (completion)
+                    completion();
+            });
+        });
+}
+
+void HTBannerController::_performReplaceTransitionWithContextReasonCompletion(const std::shared_ptr<HTUIBannerContext>& context,
+                                                                            int reason, std::function<void()> completion)
+{
+    auto old = _bannerContext();
+    HTBannerLog("Replacing old context: %@ with new context: %@", old ? old->description() : "(null)",
+                context->description());
+    _stopCurrentSound();
+    std::weak_ptr<HTBannerController> weakSelf = self();
+    bannerViewController_->setBannerContextWithReplaceReasonCompletion(
+        context, viewReasonForDismissReason(reason), [weakSelf, context, completion = std::move(completion)] {
+            if (auto strong = weakSelf.lock()) {
+                strong->_playSoundIfNecessaryForContext(context);
+                strong->_releaseTransitionHolds();
+            }
+            if (completion)
+                completion();
+        });
+}
+
+void HTBannerController::_performHideTransitionWithContextAnimatedReasonCompletion(bool animated, int reason,
+                                                                                 std::function<void()> completion)
+{
+    auto context = _bannerContext();
+    HTBannerLog("Hiding context: %@ for reason: %d", context ? context->description() : "(null)", reason);
+    auto item = _bannerItem();
+    if (item && item->isSticky() && _shouldPendStickyBannerContextWithReason(context, reason) && context->isValid()) {
+        pendingContextsNeedingRepop_.push_back(context);
+        HTBannerLog("Pending sticky banner item for repop later: %@, reason: %d", context->description(), reason);
+    }
+    activeGestureType_ = 0;
+    const int viewReason = viewReasonForDismissReason(reason);
+    auto controller = bannerViewController_;
+    std::weak_ptr<HTBannerController> weakSelf = self();
+    auto finish = [weakSelf, controller, context, viewReason, completion = std::move(completion)] {
+        auto strong = weakSelf.lock();
+        if (strong) {
+            strong->_stopCurrentSound();
+            if (auto source = context ? context->source() : nullptr)
+                source->bannerViewDidDismissForReason(controller->bannerContentView(), viewReason);
+            setOrientationOverride(false, kKeyboardOrientationReason);
+            setOrientationOverride(false, kBannerTransitionReason);
+            bulletinWindow()->removeWindowClient(strong);
+            strong->transitionCount_ = 0;
+            strong->_setBannerSticky(false);
+            if (strong->bannerViewController_ == controller) {
+                controller->invalidate();
+                strong->bannerViewController_ = nullptr;
+            }
+            bulletinWindow()->setBusyForReason(false, kBannerTransitionReason);
+        }
+        if (completion)
+            completion();
+    };
+    if (!controller->isPresented()) {
+        // Not on screen yet: its reveal is dropped, and the hide still ends, so nothing waits
+        // on a banner that never came.
+        if (auto source = context ? context->source() : nullptr)
+            source->bannerViewWillDismissForReason(controller->bannerContentView(), viewReason);
+        controller->abandonPresentation();
+        finish();
+        return;
+    }
+    if (auto source = context ? context->source() : nullptr)
+        source->bannerViewWillDismissForReason(controller->bannerContentView(), viewReason);
+    controller->dismissAnimated(animated, std::move(finish));
+}
+
+// MARK: Gestures
+
+void HTBannerController::_addBannerGestureRecognizersToView(const std::shared_ptr<PWView>& view)
+{
+    auto pan = std::make_shared<PWPanGestureRecognizer>();
+    std::weak_ptr<HTBannerController> weakSelf = self();
+    pan->addTargetAction(self(), [weakSelf](const std::shared_ptr<PWGestureRecognizer>& recognizer) {
+        if (auto strong = weakSelf.lock())
+            strong->_handleBannerPanGesture(recognizer);
+    });
+    pan->setDelegate(self());
+    view->addGestureRecognizer(pan);
+}
+
+bool HTBannerController::_bannerPanMayBeginWithVelocity(FNPoint velocity) const
+{
+    return activeGestureType_ == 0 && !bulletinWindow()->isBusy() && std::fabs(velocity.y) > std::fabs(velocity.x);
+}
+
+bool HTBannerController::_dismissGestureTakesTouchAtLocation(FNPoint location) const
+{
+    const double height = bannerHeight();
+    return height > 0 && location.y > height && location.y <= 2 * height;
+}
+
+bool HTBannerController::gestureRecognizerShouldBegin(const std::shared_ptr<PWGestureRecognizer>& recognizer)
+{
+    if (recognizer == dismissGesture_) {
+        auto gestures = HTSystemGestureManager::mainDisplayManager();
+        const bool generally = gestures && gestures->isGestureWithTypeAllowed(kDismissBannerGestureType);
+        const bool allowed = bulletinWindow()->allowsDismissBannerGesture();
+        HTSystemGestureLog(kDismissGestureCategory, "shouldBegin: %@ generallyAllowed: %@ allowed: %@",
+                           (generally && allowed) ? "YES" : "NO", generally ? "YES" : "NO", allowed ? "YES" : "NO");
+        return generally && allowed;
+    }
+    auto pan = std::dynamic_pointer_cast<PWPanGestureRecognizer>(recognizer);
+    if (!pan)
+        return true;
+    auto view = bannerViewController_ && bannerViewController_->isViewLoaded() ? bannerViewController_->viewIfLoaded() : nullptr;
+    return _bannerPanMayBeginWithVelocity(pan->velocityInView(view.get()));
+}
+
+bool HTBannerController::gestureRecognizerShouldReceiveTouch(const std::shared_ptr<PWGestureRecognizer>& recognizer,
+                                                             const std::shared_ptr<PWTouch>& touch)
+{
+    if (recognizer != dismissGesture_)
+        return true;
+    const std::string touchName = touch ? touch->description() : "(null)";
+    if (isShowingModalBannerWithKeyboard()) {
+        HTSystemGestureLog(kDismissGestureCategory,
+                           "touch: %@ not considered because we are showing a modal banner with a keyboard", touchName);
+        return false;
+    }
+    const double height = bannerHeight();
+    auto view = bannerViewController_ && bannerViewController_->isViewLoaded() ? bannerViewController_->viewIfLoaded() : nullptr;
+    if (height == 0 || !view) {
+        HTSystemGestureLog(kDismissGestureCategory, "touch: %@ not considered because bannerHeight: %f view: %@",
+                           touchName, height, view ? view->description() : "(null)");
+        return false;
+    }
+    if (_dismissGestureTakesTouchAtLocation(HTSystemGestureLocationForTouchInView(recognizer, touch, view.get()))) {
+        HTSystemGestureLog(kDismissGestureCategory, "touch: %@ is considered because is in the right place", touchName);
+        return true;
+    }
+    HTSystemGestureLog(kDismissGestureCategory,
+                       "touch: %@ not considered because it outside the allowed bounds for a banner dismiss", touchName);
+    return false;
+}
+
+void HTBannerController::_handleBannerPanGesture(const std::shared_ptr<PWGestureRecognizer>& recognizer)
+{
+    if (activeGestureType_ == 2 || !bannerViewController_)
+        return;
+    auto pan = std::static_pointer_cast<PWPanGestureRecognizer>(recognizer);
+    auto view = bannerViewController_->viewIfLoaded();
+    auto superview = view ? view->superview() : nullptr;
+    const double displacement = pan->translationInView(superview.get()).y;
+    switch (recognizer->state()) {
+    case PWGestureRecognizerState::Began:
+        activeGestureType_ = 1;
+        _stopCurrentSound();
+        [[fallthrough]];
+    case PWGestureRecognizerState::Changed:
+        bannerViewController_->setBannerPullDisplacement(displacement);
+        break;
+    case PWGestureRecognizerState::Ended:
+        activeGestureType_ = 0;
+        // Pushed up: the user sends it away.
+        if (displacement < 0)
+            dismissBannerWithAnimationReasonForceEvenIfBusy(true, HTBannerDismissReasonLaunchedFromBanner, true);
+        break;
+    default:
+        activeGestureType_ = 0;
+        break;
+    }
+}
+
+void HTBannerController::_handleDismissBannerSystemGesture(const std::shared_ptr<PWGestureRecognizer>& recognizer)
+{
+    if (recognizer->state() != PWGestureRecognizerState::Changed)
+        HTSystemGestureLog(kDismissGestureCategory, "changedState: %@", recognizer->description());
+    if (activeGestureType_ == 1 || !bannerViewController_)
+        return;
+    switch (recognizer->state()) {
+    case PWGestureRecognizerState::Began:
+    case PWGestureRecognizerState::Changed:
+        activeGestureType_ = 2;
+        break;
+    case PWGestureRecognizerState::Ended: {
+        activeGestureType_ = 0;
+        auto pan = std::static_pointer_cast<PWPanGestureRecognizer>(recognizer);
+        auto view = bannerViewController_->viewIfLoaded();
+        if (pan->velocityInView(view ? view->superview().get() : nullptr).y < 0)
+            dismissBannerWithAnimationReasonForceEvenIfBusy(true, HTBannerDismissReasonLaunchedFromBanner, true);
+        break;
+    }
+    default:
+        activeGestureType_ = 0;
+        break;
+    }
+}
+
+void HTBannerController::bannerViewControllerDidRequestDismissal(const std::shared_ptr<PWViewController>&)
+{
+    dismissBannerWithAnimationReasonForceEvenIfBusy(true, HTBannerDismissReasonLaunchedFromBanner, true);
 }

@@ -1,47 +1,180 @@
 #pragma once
 
+#include "alerts/HTAlert.h"
+#include "bulletins/HTBannerContainerViewController.h"
+#include "bulletins/HTBulletinWindowController.h"
+#include "foundation/FNGeometry.h"
 #include "foundation/FNObject.h"
+#include "foundation/FNWeakCollection.h"
+#include "hearthui/HTUIBannerTargetManager.h"
+#include "toolkit/PWGestureRecognizer.h"
 
+#include <functional>
 #include <memory>
-#include <optional>
+#include <string>
 #include <vector>
 
-// Why a banner goes away.
+class FNNotificationObservation;
+class FNTimer;
+class HTUIBannerContext;
+class HTUIBannerItem;
+class PWPanGestureRecognizer;
+
+// Why a banner goes away: 1 explicit (the user, a full-screen transition, a modal banner taking
+// its place), 2 the device locked or dimmed, 3 time-out (the default), 4 its source withdrew it,
+// 6 the notification centre came over it.
 enum HTBannerDismissReason : int {
     HTBannerDismissReasonUnknown = 0,
     HTBannerDismissReasonLaunchedFromBanner = 1,
-    HTBannerDismissReasonTimeout = 2,
+    HTBannerDismissReasonLock = 2,
     HTBannerDismissReasonTransition = 3,
+    HTBannerDismissReasonTimeout = 3,
+    HTBannerDismissReasonSourceWithdrew = 4,
+    HTBannerDismissReasonNotificationCenter = 6,
 };
 
-// The controller of notification banners, as far as transitions need it: whether a banner is on
-// screen, and its dismissal (each one recorded with its reason). Made on first use of
-// sharedInstance; sharedInstanceIfExists never makes it. Main thread only.
-class HTBannerController : public FNObject {
+// The banner target of the main screen: at most one banner at a time at the top of the bulletin
+// window, taken from its sources when nothing holds banners back (suppression, the one-second
+// delay after suppression ends, the replace delay, a sound, a sticky banner, a busy window, a
+// running presentation), replaced by the next one no sooner than 2.375 s after it came and gone
+// by itself after 6.375 s. Sticky banners taken away by a lock come back first. Main thread only.
+class HTBannerController : public FNObject,
+                           public HTUIBannerTargetImplementation,
+                           public HTBulletinWindowClient,
+                           public HTBulletinBusyClient,
+                           public HTAlertObserver,
+                           public HTBannerContextViewControllerDelegate,
+                           public PWGestureRecognizerDelegate {
 public:
-    struct Dismissal {
-        bool animated;
-        int reason;
-        bool forced;
-    };
+    static constexpr double kBannerAnimationDuration = 0.375;
+    static constexpr double kReplaceInterval = 2.0 + kBannerAnimationDuration;
+    static constexpr double kDismissInterval = 6.0 + kBannerAnimationDuration;
+    static constexpr double kEnableDelay = 1.0;
 
     static std::shared_ptr<HTBannerController> sharedInstance();
     static std::shared_ptr<HTBannerController> sharedInstanceIfExists();
 
-    // Shows a banner; one that is busy (being touched) stays unless a dismissal is forced.
-    void showBanner(bool busy = false);
-    bool isShowingBanner() const { return showingBanner_; }
+    bool isShowingBanner() const { return bannerViewController_ != nullptr; }
+    bool isShowingModalBanner() const override;
+    bool isShowingModalBannerWithKeyboard() const;
+    bool isTransitioningBanner() const { return transitionCount_ != 0; }
+    bool isTrackingDismissGesture() const { return activeGestureType_ != 0; }
+    const std::shared_ptr<HTBannerContainerViewController>& bannerViewController() const { return bannerViewController_; }
+
     void dismissBannerWithAnimationReason(bool animated, int reason);
-    // Nothing when no banner shows.
     void dismissBannerWithAnimationReasonForceEvenIfBusy(bool animated, int reason, bool force);
-    const std::vector<Dismissal>& dismissals() const { return dismissals_; }
-    // How opaque banners are drawn; a transition into applications shows them fully again.
+    void dismissBannerWithAnimationReasonForceEvenIfBusyCompletion(bool animated, int reason, bool force,
+                                                                   std::function<void()> completion);
+    // How opaque the banner is drawn; a transition into applications shows it fully again.
     double bannerAlpha() const { return bannerAlpha_; }
-    void setBannerAlpha(double alpha) { bannerAlpha_ = alpha; }
+    void setBannerAlpha(double alpha);
+    double currentBannerHeight() const;
+    double bannerHeight() const { return isShowingBanner() ? currentBannerHeight() : 0; }
+
+    const std::shared_ptr<HTAlert>& topAlert() const { return topAlert_; }
+    void setTopAlert(const std::shared_ptr<HTAlert>& alert);
+
+    // HTUIBannerTargetBase
+    void registerSource(const std::shared_ptr<HTUIBannerSource>& source) override;
+    void unregisterSource(const std::shared_ptr<HTUIBannerSource>& source) override;
+    void signalSource(const std::shared_ptr<HTUIBannerSource>& source) override;
+    void modallyPresentBannerWithContext(const std::shared_ptr<HTUIBannerContext>& context) override;
+    std::shared_ptr<HTUIBannerContext> currentBannerContextForSource(const std::shared_ptr<HTUIBannerSource>& source) override;
+    void dismissCurrentBannerContextForSource(const std::shared_ptr<HTUIBannerSource>& source) override;
+    void cacheBannerForContextWithCompletion(const std::shared_ptr<HTUIBannerContext>& context,
+                                             std::function<void()> completion) override;
+    void removeCachedBannerForContext(const std::shared_ptr<HTUIBannerContext>& context) override;
+    const void* bannerTargetIdentifier() const override { return this; }
+    int bannerTargetIdiom() const override { return 0; }
+
+    // HTBulletinBusyClient
+    void bulletinWindowStoppedBeingBusy() override;
+    // HTAlertObserver
+    void alertBannerSuppressionChanged(HTAlert& alert) override;
+    // HTBannerContextViewControllerDelegate
+    void bannerViewControllerDidRequestDismissal(const std::shared_ptr<PWViewController>&) override;
+    // PWGestureRecognizerDelegate
+    bool gestureRecognizerShouldBegin(const std::shared_ptr<PWGestureRecognizer>& recognizer) override;
+    bool gestureRecognizerShouldReceiveTouch(const std::shared_ptr<PWGestureRecognizer>& recognizer,
+                                             const std::shared_ptr<PWTouch>& touch) override;
+
+    // Whether the screen-level dismiss gesture takes a touch at this point of the banner's view:
+    // only within one banner height just below the banner.
+    bool _dismissGestureTakesTouchAtLocation(FNPoint location) const;
+    // Whether a pan on the banner may start with this velocity: mostly vertical, window free.
+    bool _bannerPanMayBeginWithVelocity(FNPoint velocity) const;
+    const std::shared_ptr<PWGestureRecognizer>& dismissSystemGestureRecognizer() const { return dismissGesture_; }
+
+    void _updateBannerSuppressionState() { _updateBannerSuppressionStateAndDequeueIfPossibleWithDelay(true, true); }
+    void _lockStateChanged();
+    void _screenUndimmmed();
+
+    void _init();
 
 private:
-    bool showingBanner_ = false;
-    bool busy_ = false;
-    std::vector<Dismissal> dismissals_;
+    enum TransitionKind { Reveal = 0, Replace = 1, Hide = 2 };
+
+    std::shared_ptr<HTBannerController> self() { return std::static_pointer_cast<HTBannerController>(FNObject::shared_from_this()); }
+    void _updateBannerSuppressionStateAndDequeueIfPossibleWithDelay(bool dequeue, bool delay);
+    void _dequeueAfterDelayIfPossible();
+    bool _canDequeueIgnoringStickyBanner(bool ignoreSticky);
+    bool _isItemShowableFromSource(const std::shared_ptr<HTUIBannerItem>& item) const;
+    bool _dequeueBannerIfPossible() { return _dequeueBannerIfPossibleIgnoringStickyBannerExistingDismissReason(false, 3); }
+    bool _dequeueBannerIfPossibleIgnoringStickyBannerExistingDismissReason(bool ignoreSticky, int reason);
+    void _presentBannerForContextReason(const std::shared_ptr<HTUIBannerContext>& context, int reason);
+    void _setBannerSticky(bool sticky);
+    void _setupBannerDismissTimers();
+    void _cancelBannerDismissTimers();
+    void _replaceIntervalElapsed();
+    void _dismissIntervalElapsed();
+    void _tryToDismissWithAnimationReasonForceEvenIfBusyCompletion(bool animated, int reason, bool force,
+                                                                   std::function<void()> completion);
+    void _setOverdueCompletionBlock(std::function<void()> block);
+    void _dismissOverdueOrDequeueIfPossible();
+    bool _shouldPendStickyBannerContextWithReason(const std::shared_ptr<HTUIBannerContext>& context, int reason) const;
+    void _removePendingContextsForSourceNeedingRepop(const std::shared_ptr<HTUIBannerSource>& source);
+    void _playSoundIfNecessaryForContext(const std::shared_ptr<HTUIBannerContext>& context);
+    void _soundDidFinishPlayingForBannerContext(const std::shared_ptr<HTUIBannerContext>& context);
+    void _stopCurrentSound();
+
+    void _performTransitionWithAnimationContextReasonCompletion(TransitionKind kind, bool animated,
+                                                                const std::shared_ptr<HTUIBannerContext>& context,
+                                                                int reason, std::function<void()> completion);
+    void _performRevealTransitionWithContextAnimatedCompletion(const std::shared_ptr<HTUIBannerContext>& context,
+                                                               bool animated, std::function<void()> completion);
+    void _performReplaceTransitionWithContextReasonCompletion(const std::shared_ptr<HTUIBannerContext>& context,
+                                                              int reason, std::function<void()> completion);
+    void _performHideTransitionWithContextAnimatedReasonCompletion(bool animated, int reason,
+                                                                   std::function<void()> completion);
+    void _setBannerViewControllerForContext(const std::shared_ptr<HTUIBannerContext>& context);
+    bool _presentingViewControllerIsTransitioning() const;
+    std::shared_ptr<HTUIBannerContext> _bannerContext() const;
+    std::shared_ptr<HTUIBannerItem> _bannerItem() const;
+    void _addBannerGestureRecognizersToView(const std::shared_ptr<PWView>& view);
+    void _handleBannerPanGesture(const std::shared_ptr<PWGestureRecognizer>& recognizer);
+    void _handleDismissBannerSystemGesture(const std::shared_ptr<PWGestureRecognizer>& recognizer);
+    void _releaseTransitionHolds();
+    std::shared_ptr<FNTimer> _scheduleAfter(double seconds, void (HTBannerController::*perform)());
+
+    FNWeakCollection<HTUIBannerSource> sources_;
+    std::vector<std::shared_ptr<HTUIBannerContext>> pendingContextsNeedingRepop_;
+    std::shared_ptr<HTAlert> topAlert_;
+    std::shared_ptr<HTBannerContainerViewController> bannerViewController_;
+    std::vector<std::pair<std::shared_ptr<HTUIBannerContext>, std::shared_ptr<HTBannerContainerViewController>>> cache_;
+    bool playingSound_ = false;
+    bool replaceDelay_ = false;
+    bool sticky_ = false;
+    bool suppressing_ = false;
+    bool enableDelay_ = false;
+    bool locked_ = false;
+    unsigned transitionCount_ = 0;
+    int activeGestureType_ = 0;
+    int overdueReason_ = 0;
+    std::function<void()> overdueCompletion_;
     double bannerAlpha_ = 1.0;
+    std::shared_ptr<FNTimer> dismissTimer_;
+    std::shared_ptr<FNTimer> replaceTimer_;
+    std::shared_ptr<FNTimer> enableDelayTimer_;
+    std::shared_ptr<PWGestureRecognizer> dismissGesture_;
+    std::vector<std::shared_ptr<FNNotificationObservation>> observations_;
 };

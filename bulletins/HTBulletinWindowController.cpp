@@ -1,8 +1,46 @@
 #include "bulletins/HTBulletinWindowController.h"
 
+#include "alerts/HTAlert.h"
+#include "applications/HTApplication.h"
+#include "bulletins/HTBannerController.h"
+#include "bulletins/HTBulletinRootViewController.h"
+#include "bulletins/HTBulletinWindow.h"
+#include "bulletins/HTBulletinsNeighbours.h"
+#include "controlcenter/HTControlCenterController.h"
+#include "core/HTPolicyAggregator.h"
 #include "foundation/FNProcessState.h"
+#include "gestures/HTSystemGestureLogger.h"
+#include "hearthfoundation/HTFLog.h"
+#include "lockscreen/HTLockScreenManager.h"
+#include "lockscreen/HTLockStateAggregator.h"
+#include "notificationcenter/HTNotificationCenterController.h"
+#include "postwall/POBulletin.h"
+#include "stagehand/SHScene.h"
+#include "stagehand/SHSceneSettings.h"
+#include "toolkit/PWScreen.h"
+#include "workspace/HTMainDisplaySceneManager.h"
+#include "workspace/HTSceneManagerCoordinator.h"
+#include "workspace/HTWorkspaceAlerts.h"
+#include "workspace/HTWorkspaceHome.h"
 
 #include <algorithm>
+
+namespace {
+
+constexpr const char* kNotificationCenterGestureCategory = "HTNotificationCenterSystemGestureLog";
+
+template <typename T> bool contains(const std::vector<T>& members, const T& member)
+{
+    return std::find(members.begin(), members.end(), member) != members.end();
+}
+
+bool refuse(const char* sentence)
+{
+    HTSystemGestureLog(kNotificationCenterGestureCategory, sentence);
+    return false;
+}
+
+} // namespace
 
 std::shared_ptr<HTBulletinWindowController> HTBulletinWindowController::sharedInstance()
 {
@@ -10,22 +48,220 @@ std::shared_ptr<HTBulletinWindowController> HTBulletinWindowController::sharedIn
     return shared.get();
 }
 
+bool HTBulletinWindowController::_isBusyForReason(const std::string& reason) const
+{
+    return contains(busyReasons_, reason);
+}
+
 void HTBulletinWindowController::setBusyForReason(bool busy, const std::string& reason)
 {
-    const auto found = std::find(busyReasons_.begin(), busyReasons_.end(), reason);
     if (busy) {
-        if (found == busyReasons_.end())
+        if (!contains(busyReasons_, reason))
             busyReasons_.push_back(reason);
+        HTFLog("Bulletin window busy for reason: %@", reason);
         return;
     }
-    if (found == busyReasons_.end())
+    if (!isBusy() || !contains(busyReasons_, reason))
         return;
-    busyReasons_.erase(found);
-    if (!busyReasons_.empty())
+    std::erase(busyReasons_, reason);
+    HTFLog("Bulletin window no longer busy for reason: %@", reason);
+    if (isBusy())
         return;
-    // A client may make the window busy again (showing its banner); the others then wait on.
-    busyClients_.forEach([this](const std::shared_ptr<HTBulletinWindowClient>& client) {
-        if (busyReasons_.empty())
-            client->bulletinWindowStoppedBeingBusy();
-    });
+    HTFLog("Bulletin window is no longer busy.");
+    // A client may make the window busy again (it starts a transition); the rest then wait for
+    // the window to be free next time.
+    for (const auto& client : busyClients_.allObjects()) {
+        client->bulletinWindowStoppedBeingBusy();
+        if (isBusy())
+            break;
+    }
+}
+
+void HTBulletinWindowController::_createWindow()
+{
+    rootViewController_ = std::make_shared<HTBulletinRootViewController>(self());
+    window_ = HTWindow::make<HTBulletinWindow>(PWScreen::mainScreen(), rootViewController_, self());
+    const int orientation = window_->interfaceOrientation();
+    window_->setBackgroundColor(nullptr);
+    window_->setOpaque(false);
+    window_->setRotatableViewOrientationUpdateStatusBarDurationForce(orientation, false, 0, true);
+    // Above the lock screen, so banners show over it.
+    window_->setWindowLevel(PWHearthLockScreenWindowLevel + 8.0);
+    window_->setHidden(false);
+}
+
+void HTBulletinWindowController::addWindowClient(const std::shared_ptr<HTBulletinWindowClient>& client)
+{
+    if (!client)
+        return;
+    if (!window_)
+        _createWindow();
+    if (!contains(windowClients_, client))
+        windowClients_.push_back(client);
+    if (client->requiresKeyWindow()) {
+        if (!contains(keyClients_, client))
+            keyClients_.push_back(client);
+        _setWantsKeyWindow(true);
+    }
+}
+
+void HTBulletinWindowController::removeWindowClient(const std::shared_ptr<HTBulletinWindowClient>& client)
+{
+    if (!contains(windowClients_, client))
+        return;
+    HTFLog("Notifications: Tearing down Notifications window for client %@", FNFormat("%p", client.get()));
+    std::erase(windowClients_, client);
+    bool gaveUpKey = false;
+    if (contains(keyClients_, client)) {
+        if (keyClients_.size() == 1) {
+            _setWantsKeyWindow(false);
+            gaveUpKey = true;
+        }
+        std::erase(keyClients_, client);
+    }
+    if (windowClients_.empty() && window_) {
+        if (!gaveUpKey)
+            _setWantsKeyWindow(false);
+        keyClients_.clear();
+        window_->setHidden(true);
+        window_ = nullptr;
+        rootViewController_ = nullptr;
+        return;
+    }
+    HTFLog("Notifications: remaining clients: %@", FNFormat("%lu", (unsigned long)windowClients_.size()));
+}
+
+bool HTBulletinWindowController::hasWindowClient(const HTBulletinWindowClient* client) const
+{
+    return std::any_of(windowClients_.begin(), windowClients_.end(), [&](const auto& each) { return each.get() == client; });
+}
+
+void HTBulletinWindowController::addWindowClientWithChildViewController(const std::shared_ptr<HTBulletinWindowClient>& client,
+                                                                        const std::shared_ptr<PWViewController>& child)
+{
+    addWindowClient(client);
+    if (!child || !rootViewController_)
+        return;
+    rootViewController_->addChildViewController(child);
+    child->didMoveToParentViewController(rootViewController_);
+}
+
+void HTBulletinWindowController::removeWindowClientWithChildViewController(
+    const std::shared_ptr<HTBulletinWindowClient>& client, const std::shared_ptr<PWViewController>& child)
+{
+    if (child && rootViewController_ && child->parentViewController() == rootViewController_) {
+        const auto& view = child->viewIfLoaded();
+        if (view && rootViewController_->isViewLoaded() && view->superview() == rootViewController_->viewIfLoaded())
+            view->removeFromSuperview();
+        child->willMoveToParentViewController(nullptr);
+        child->removeFromParentViewController();
+    }
+    removeWindowClient(client);
+}
+
+void HTBulletinWindowController::_setWantsKeyWindow(bool wants)
+{
+    if (wants == wantsKeyWindow_)
+        return;
+    wantsKeyWindow_ = wants;
+    updateKeyWindowStatusIfNecessary();
+}
+
+void HTBulletinWindowController::updateKeyWindowStatusIfNecessary()
+{
+    if (!window_)
+        return;
+    if (wantsKeyWindow_ && !window_->isKeyWindow() && window_->_canBecomeKeyWindow()) {
+        PWWindow::_removeWindowFromStack(window_);
+        PWWindow::_pushKeyWindow(window_);
+        _tellKeyClients(true);
+    } else if (!wantsKeyWindow_ && window_->isKeyWindow()) {
+        PWWindow::_removeWindowFromStack(window_);
+        PWWindow::_popKeyWindow(window_);
+        _tellKeyClients(false);
+    }
+}
+
+void HTBulletinWindowController::_tellKeyClients(bool becameKey)
+{
+    for (const auto& client : std::vector(keyClients_)) {
+        if (becameKey)
+            client->bulletinWindowDidBecomeKey();
+        else
+            client->bulletinWindowDidResignKey();
+    }
+}
+
+bool HTBulletinWindowController::_allowsShowNotificationsGestureFromBanner(bool fromBanner)
+{
+    auto sceneManager = HTSceneManagerCoordinator::mainDisplaySceneManager();
+    auto policy = sceneManager ? sceneManager->policyAggregator() : nullptr;
+    std::string explanation;
+    if (policy && !policy->allowsCapabilityExplanation(HTPolicyCapabilityNotificationCenter, &explanation)) {
+        HTSystemGestureLog(kNotificationCenterGestureCategory, "Not allowing transition because: %@",
+                           explanation.empty() ? std::string("(unknown reason)") : explanation);
+        return false;
+    }
+    auto lockState = HTLockStateAggregator::sharedInstance();
+    if (lockState->hasAnyLockState() && !HTNeighbourNotificationCenterIsAvailableWhileLocked())
+        return refuse("Not allowing gesture because NC is not available while locked.");
+    auto notificationCenter = HTNotificationCenterController::sharedInstanceIfExists();
+    if (notificationCenter && notificationCenter->isVisible() && !HTNeighbourNotificationCenterGrabberIsVisible())
+        return refuse("Not allowing gesture because NC is already showing (and the grabber isn't visible).");
+    auto controlCenter = HTControlCenterController::sharedInstanceIfExists();
+    if (controlCenter && controlCenter->isVisible())
+        return refuse("Not allowing gesture because CC is showing.");
+    auto banners = HTBannerController::sharedInstanceIfExists();
+    if (!fromBanner && banners && banners->isShowingBanner())
+        return refuse("Not allowing gesture because banner is showing.");
+    if (HTNeighbourUIPluginSuppressesNotifications())
+        return refuse("Not allowing gesture because blocking UI plugin (assistant?) is showing.");
+    for (const auto& application : HTWorkspaceForegroundApplications())
+        if (application && HTNeighbourApplicationSuppressesNotificationCenter(application))
+            return refuse("Not allowing gesture because top application suppresses NC.");
+    if (auto alert = HTWorkspaceActiveAlert(); alert && alert->suppressesNotificationCenter())
+        return refuse("Not allowing gesture because top alert suppresses NC.");
+    return true;
+}
+
+bool HTBulletinWindowController::allowsShowNotificationsSystemGesture()
+{
+    if (!_allowsShowNotificationsGestureFromBanner(false))
+        return false;
+    auto lockScreen = HTLockScreenManager::sharedInstanceIfExists();
+    if (lockScreen && lockScreen->isUILocked() && !HTNeighbourLockScreenPermitsNotificationCenterGesture())
+        return refuse("Not allowing gesture because we are locked and the lock screen view controller doesn't permit it.");
+    return true;
+}
+
+bool HTBulletinWindowController::allowsHideNotificationsGesture()
+{
+    auto notificationCenter = HTNotificationCenterController::sharedInstanceIfExists();
+    if (!notificationCenter || !notificationCenter->isVisible())
+        return false;
+    auto banners = HTBannerController::sharedInstanceIfExists();
+    return !(banners && banners->isShowingModalBannerWithKeyboard());
+}
+
+bool HTBulletinWindowController::allowsDismissBannerGesture()
+{
+    auto banners = HTBannerController::sharedInstanceIfExists();
+    return banners && banners->isShowingBanner() && !banners->isTrackingDismissGesture();
+}
+
+bool HTBulletinWindowController::shouldSuppressAlertForBulletin(const std::shared_ptr<POBulletin>& bulletin)
+{
+    auto application = HTWorkspaceFrontmostApplication();
+    if (!application || !bulletin)
+        return false;
+    auto scene = application->mainScene();
+    if (scene && scene->settings() && scene->settings()->isOccluded())
+        return false;
+    if (bulletin->suppressesAlertsWhenAppIsActive() && bulletin->sectionID() == application->bundleIdentifier())
+        return true;
+    if (HTNeighbourApplicationSuppressesAlertForContexts(application, bulletin->alertSuppressionContexts(),
+                                                        bulletin->sectionID()))
+        return true;
+    return HTNeighbourApplicationSuppressesAlertForContexts(application, bulletin->alertSuppressionContexts(),
+                                                           bulletin->parentSectionID());
 }

@@ -8,37 +8,82 @@
 #include <string>
 #include <vector>
 
-// Told when the shared notification window stops being busy, so a banner held back can show.
+class HTBulletinRootViewController;
+class HTBulletinWindow;
+class POBulletin;
+class PWViewController;
+
+// What puts content into the bulletin window; a client that needs the keyboard wants the window key.
 class HTBulletinWindowClient {
 public:
     virtual ~HTBulletinWindowClient() = default;
-    virtual void bulletinWindowStoppedBeingBusy() {}
+    virtual bool requiresKeyWindow() const { return false; }
+    virtual void bulletinWindowDidBecomeKey() {}
+    virtual void bulletinWindowDidResignKey() {}
 };
 
-// The shared notification window's controller, as far as transitions need it: the reasons the
-// window counts as busy (a transition on the main screen), and the clients waiting for it to
-// be free. Main thread only.
+// Holds work back while the bulletin window is busy; told when it is free again.
+class HTBulletinBusyClient {
+public:
+    virtual ~HTBulletinBusyClient() = default;
+    virtual void bulletinWindowStoppedBeingBusy() = 0;
+};
+
+// The shared notification window: made for its first client and let go with the last one, key
+// while a client needs the keyboard, and busy while any reason is set (transitions, the control
+// centre, a banner moving), so banners, modal bulletins and sounds wait. It also answers whether
+// the notification centre may be pulled now and whether the front application silences a
+// bulletin. Main thread only.
 class HTBulletinWindowController : public FNObject {
 public:
     static std::shared_ptr<HTBulletinWindowController> sharedInstance();
 
-    // Removing an absent reason is harmless.
+    // Reasons are a set: setting one twice and clearing it once frees the window.
     void setBusyForReason(bool busy, const std::string& reason);
     bool isBusy() const { return !busyReasons_.empty(); }
+    bool _isBusyForReason(const std::string& reason) const;
     const std::vector<std::string>& busyReasons() const { return busyReasons_; }
-    // Held weakly.
-    void addBusyClient(const std::shared_ptr<HTBulletinWindowClient>& client) { busyClients_.add(client); }
-    void removeBusyClient(const HTBulletinWindowClient* client) { busyClients_.remove(client); }
-    // The presenters that keep the window up while they show in it (the notification centre);
-    // held weakly, adding one twice keeps it once.
-    void addWindowClient(const std::shared_ptr<FNObject>& client) { windowClients_.add(client); }
-    void removeWindowClient(const FNObject* client) { windowClients_.remove(client); }
-    bool hasWindowClient(const FNObject* client) const { return windowClients_.contains(client); }
+    // Held weakly: a client lives as long as its owner does.
+    void addBusyClient(const std::shared_ptr<HTBulletinBusyClient>& client) { busyClients_.add(client); }
+    void removeBusyClient(const HTBulletinBusyClient* client) { busyClients_.remove(client); }
+
+    void addWindowClient(const std::shared_ptr<HTBulletinWindowClient>& client);
+    void removeWindowClient(const std::shared_ptr<HTBulletinWindowClient>& client);
+    void addWindowClientWithChildViewController(const std::shared_ptr<HTBulletinWindowClient>& client,
+                                                const std::shared_ptr<PWViewController>& child);
+    void removeWindowClientWithChildViewController(const std::shared_ptr<HTBulletinWindowClient>& client,
+                                                   const std::shared_ptr<PWViewController>& child);
+    bool hasWindowClient(const HTBulletinWindowClient* client) const;
+    std::shared_ptr<HTBulletinRootViewController> rootViewController() const { return rootViewController_; }
+    std::shared_ptr<HTBulletinWindow> window() const { return window_; }
+    bool _hasKeyWindowClients() const { return !keyClients_.empty(); }
+    void updateKeyWindowStatusIfNecessary();
+
+    bool isWindowAboveAssistant() const { return windowAboveAssistant_; }
+    void setWindowAboveAssistant(bool above) { windowAboveAssistant_ = above; }
+
+    // Each refusal logs its cause to the system-gesture log.
+    bool allowsShowNotificationsGesture() { return _allowsShowNotificationsGestureFromBanner(false); }
+    bool _allowsShowNotificationsGestureFromBanner(bool fromBanner);
+    bool allowsShowNotificationsSystemGesture();
+    bool allowsHideNotificationsGesture();
+    bool allowsDismissBannerGesture();
+    static bool shouldSuppressAlertForBulletin(const std::shared_ptr<POBulletin>& bulletin);
 
 private:
+    std::shared_ptr<HTBulletinWindowController> self() { return std::static_pointer_cast<HTBulletinWindowController>(shared_from_this()); }
+    void _setWantsKeyWindow(bool wants);
+    void _createWindow();
+    void _tellKeyClients(bool becameKey);
+
+    std::shared_ptr<HTBulletinWindow> window_;
+    std::shared_ptr<HTBulletinRootViewController> rootViewController_;
+    std::vector<std::shared_ptr<HTBulletinWindowClient>> windowClients_;
+    std::vector<std::shared_ptr<HTBulletinWindowClient>> keyClients_;
     std::vector<std::string> busyReasons_;
-    FNWeakCollection<HTBulletinWindowClient> busyClients_;
-    FNWeakCollection<FNObject> windowClients_;
+    FNWeakCollection<HTBulletinBusyClient> busyClients_;
+    bool wantsKeyWindow_ = false;
+    bool windowAboveAssistant_ = false;
     const std::shared_ptr<FNHoldSource> holdSource_ = FNHoldRegistry::addSource(
         "HTBulletinWindowController", [this](FNHoldReport& report) { report.addEach("bulletin window busy", busyReasons_); });
 };

@@ -228,7 +228,7 @@ void Hearth::_handleMenuButtonEvent()
         return;
     menuButtonClickCount_ = 0;
     auto takePress = [this] {
-        if (auto banners = HTBannerController::sharedInstanceIfExists(); banners && HTNeighbourIsShowingModalBanner()) {
+        if (auto banners = HTBannerController::sharedInstanceIfExists(); banners && banners->isShowingModalBanner()) {
             banners->dismissBannerWithAnimationReasonForceEvenIfBusy(true, 1, true);
             return true;
         }

@@ -1,5 +1,6 @@
 #include "device/HTBacklightController.h"
 
+#include "bulletins/HTBannerController.h"
 #include "core/HTCommon.h"
 #include "device/HTDeviceServicesNeighbours.h"
 #include "device/HTEventRoutingHelpers.h"
@@ -63,7 +64,9 @@ bool HTBacklightController::_lockScreenIsActiveAlert() const
 
 bool HTBacklightController::_lockScreenWantsUserEventNotifications() const
 {
-    return _lockScreenIsActiveAlert() && lockScreenIsUILocked() && !HTNeighbourIsShowingModalBanner() &&
+    auto banners = HTBannerController::sharedInstanceIfExists();
+    const bool modalBanner = banners && banners->isShowingModalBanner();
+    return _lockScreenIsActiveAlert() && lockScreenIsUILocked() && !modalBanner &&
            lockScreenViewController()->wantsLockScreenIdleTimer();
 }
 

@@ -91,11 +91,6 @@ bool HTNeighbourIsRunningInStoreDemoMode()
     return false;
 }
 
-bool HTNeighbourIsShowingModalBanner()
-{
-    return false;
-}
-
 bool HTNeighbourIsNotificationOrControlCenterVisible()
 {
     return false;

@@ -33,9 +33,8 @@ bool HTNeighbourAurigaScreenIsAttached();
 bool HTNeighbourWorkspaceLaunchDemoApp();
 bool HTNeighbourIsRunningInStoreDemoMode();
 
-// Banners, the notification and control centres, the screen fade, plug-ins, sync:
-// none of them shows or runs yet.
-bool HTNeighbourIsShowingModalBanner();
+// The notification and control centres, the screen fade, plug-ins, sync: none of them shows
+// or runs yet.
 bool HTNeighbourIsNotificationOrControlCenterVisible();
 bool HTNeighbourIsFadeOutAnimationInProgress();
 bool HTNeighbourIsFadeInAnimationInProgress();

@@ -68,7 +68,7 @@ void HTNotificationCenterController::_registerNotificationCenterBulletinWindowCl
     if (!bulletinWindowClients_) {
         bulletinWindowClients_.emplace();
         HTOrientationLockManager::sharedInstance()->setLockOverrideEnabledForReason(true, HTNotificationCenterControllerOrientationLockForShowList);
-        HTBulletinWindowController::sharedInstance()->addWindowClient(shared_from_this());
+        HTBulletinWindowController::sharedInstance()->addWindowClient(self());
     }
     auto& clients = *bulletinWindowClients_;
     if (std::none_of(clients.begin(), clients.end(), [&](const auto& each) { return each.lock() == client; }))
@@ -85,7 +85,7 @@ void HTNotificationCenterController::_unregisterNotificationCenterBulletinWindow
         if (!bulletinWindowClients_->empty())
             return;
     }
-    HTBulletinWindowController::sharedInstance()->removeWindowClient(this);
+    HTBulletinWindowController::sharedInstance()->removeWindowClient(self());
     HTOrientationLockManager::sharedInstance()->setLockOverrideEnabledForReason(false, HTNotificationCenterControllerOrientationLockForShowList);
     bulletinWindowClients_.reset();
 }

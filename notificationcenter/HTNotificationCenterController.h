@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bulletins/HTBulletinWindowController.h"
 #include "foundation/FNObject.h"
 
 #include <functional>
@@ -28,7 +29,7 @@ inline constexpr const char* HTNotificationCenterControllerOrientationLockForSho
 // the shared instance with the centre's tunables, the layout mode, whether the pages may show while
 // locked, the clients it keeps in the notification window, whether the sheet is up, and its
 // dismissal, which ends one transition duration later (at once when not animated). Main thread only.
-class HTNotificationCenterController : public FNObject {
+class HTNotificationCenterController : public FNObject, public HTBulletinWindowClient {
 public:
     using Completion = std::function<void()>;
 
@@ -75,6 +76,10 @@ public:
     void dismissAnimatedCompletion(bool animated, Completion completion);
 
 private:
+    std::shared_ptr<HTNotificationCenterController> self()
+    {
+        return std::static_pointer_cast<HTNotificationCenterController>(shared_from_this());
+    }
     void _registerNotificationCenterBulletinWindowClient(const std::shared_ptr<FNObject>& client);
     void _unregisterNotificationCenterBulletinWindowClient(const FNObject* client);
     static bool _isNotificationCenterViewWithFeatureKeyAvailableWhileLocked(const std::string& key,

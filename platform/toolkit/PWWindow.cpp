@@ -22,6 +22,7 @@ struct WindowRegistry {
     std::vector<PWWindow*> windows;
     std::uint64_t nextStamp = 0;
     std::weak_ptr<PWWindow> keyWindow;
+    std::vector<std::weak_ptr<PWWindow>> keyStack;
 };
 
 WindowRegistry& registry()
@@ -39,6 +40,7 @@ const FNProcessStateReset kResetWindows(
         WindowRegistry& windows = registry();
         std::lock_guard lock(windows.mutex);
         windows.keyWindow.reset();
+        windows.keyStack.clear();
     },
     FNProcessState::Order::Late);
 
@@ -218,6 +220,47 @@ void PWWindow::resignKeyWindow()
     std::lock_guard lock(windows.mutex);
     if (windows.keyWindow.lock().get() == this)
         windows.keyWindow.reset();
+}
+
+void PWWindow::_pushKeyWindow(const std::shared_ptr<PWWindow>& window)
+{
+    if (!window)
+        return;
+    {
+        WindowRegistry& windows = registry();
+        std::lock_guard lock(windows.mutex);
+        if (auto previous = windows.keyWindow.lock(); previous && previous != window)
+            windows.keyStack.push_back(previous);
+    }
+    window->makeKeyWindow();
+}
+
+void PWWindow::_popKeyWindow(const std::shared_ptr<PWWindow>& window)
+{
+    if (!window || !window->isKeyWindow())
+        return;
+    std::shared_ptr<PWWindow> below;
+    {
+        WindowRegistry& windows = registry();
+        std::lock_guard lock(windows.mutex);
+        while (!windows.keyStack.empty() && !below) {
+            below = windows.keyStack.back().lock();
+            windows.keyStack.pop_back();
+        }
+    }
+    window->resignKeyWindow();
+    if (below)
+        below->makeKeyWindow();
+}
+
+void PWWindow::_removeWindowFromStack(const std::shared_ptr<PWWindow>& window)
+{
+    WindowRegistry& windows = registry();
+    std::lock_guard lock(windows.mutex);
+    std::erase_if(windows.keyStack, [&](const std::weak_ptr<PWWindow>& member) {
+        auto living = member.lock();
+        return !living || living == window;
+    });
 }
 
 void PWWindow::makeKeyAndVisible()

@@ -88,6 +88,11 @@ public:
     void resignKeyWindow();
     // Key, shown, and in front of its level even when it was shown already.
     void makeKeyAndVisible();
+    // The stack of windows that took key status from another: pushing makes the window key and
+    // remembers it above the others; popping it gives key status back to the living window below.
+    static void _pushKeyWindow(const std::shared_ptr<PWWindow>& window);
+    static void _popKeyWindow(const std::shared_ptr<PWWindow>& window);
+    static void _removeWindowFromStack(const std::shared_ptr<PWWindow>& window);
 
     // Sends the layer changes made so far to the compositor now, so what windows show is up to
     // date before the caller goes on.

@@ -9,6 +9,7 @@
 #include "controlcenter/HTControlCenterController.h"
 #include "groundwork/GWAnimationSettings.h"
 #include "notificationcenter/HTNotificationCenterController.h"
+#include "support/HTTestBannerSource.h"
 #include "switcher/HTCommandTabController.h"
 #include "workspace/HTWorkspaceApplication.h"
 
@@ -51,7 +52,7 @@ protected:
         if (overlays & CommandTab)
             HTCommandTabController::sharedInstance()->show();
         if (overlays & Banner)
-            HTBannerController::sharedInstance()->showBanner(true);
+            bannerSource_ = HTTestShowBanner();
     }
     unsigned visible() const
     {
@@ -68,6 +69,8 @@ protected:
             overlays |= Banner;
         return overlays;
     }
+
+    std::shared_ptr<HTTestBannerSource> bannerSource_;
 };
 
 } // namespace
@@ -95,11 +98,9 @@ TEST_P(HTDismissOverlaysAnimationControllerTest, DismissesByPrecedence)
     EXPECT_EQ(controller->_animationState(), HTUIAnimationStateCleanedUp);
     EXPECT_EQ(visible(), test.shown & ~test.dismissed);
     if (test.shown & Banner) {
-        const auto& dismissals = HTBannerController::sharedInstance()->dismissals();
-        ASSERT_EQ(dismissals.size(), 1u);
-        EXPECT_EQ(dismissals[0].reason, test.bannerReason);
-        EXPECT_TRUE(dismissals[0].forced);
-        EXPECT_TRUE(dismissals[0].animated);
+        // The banner's view hears 1 for an explicit dismissal, 2 for a time-out or transition.
+        const std::string dismissed = "banner dismissed " + std::to_string(test.bannerReason == 1 ? 1 : 2);
+        EXPECT_EQ(bannerSource_->events_, (std::vector<std::string>{"banner appeared", dismissed}));
     }
 }
 

@@ -19,6 +19,7 @@
 #include "stagehand/SHSceneSettings.h"
 #include "stagehand/SHScene.h"
 #include "stagehand/SHWorkspaceLogger.h"
+#include "support/HTTestBannerSource.h"
 #include "layout/HTLayoutRole.h"
 #include "toolkit/PWView.h"
 #include "toolkit/PWWindow.h"
@@ -168,15 +169,14 @@ TEST_F(HTUIMainScreenAnimationControllerTest, BannerDismissedAtTheStart)
     unmade->begin();
     EXPECT_EQ(HTBannerController::sharedInstanceIfExists(), nullptr);
     unmade->finish();
-    for (const auto& [setting, reason] : {std::pair<int, int>{HTActivationSettingFromBanner, 1}, std::pair<int, int>{0, 3}}) {
-        HTBannerController::sharedInstance()->showBanner(true);
+    for (const auto& [setting, viewReason] : {std::pair<int, int>{HTActivationSettingFromBanner, 1}, std::pair<int, int>{0, 2}}) {
+        auto source = HTTestShowBanner();
         auto controller = std::make_shared<HTTestZoomAnimationController>(notesRequest(setting), true);
         controller->begin();
+        advance(HTBannerController::kBannerAnimationDuration);
         EXPECT_FALSE(HTBannerController::sharedInstance()->isShowingBanner());
-        const auto& last = HTBannerController::sharedInstance()->dismissals().back();
-        EXPECT_EQ(last.reason, reason);
-        EXPECT_TRUE(last.forced);
-        EXPECT_TRUE(last.animated);
+        // The banner's view hears 1 for an explicit dismissal, 2 for a transition's.
+        EXPECT_EQ(source->events_.back(), "banner dismissed " + std::to_string(viewReason));
         controller->finish();
     }
 }

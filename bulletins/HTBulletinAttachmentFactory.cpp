@@ -1,0 +1,243 @@
+#include "bulletins/HTBulletinAttachmentFactory.h"
+
+#include "applications/HTApplication.h"
+#include "applications/HTApplicationController.h"
+#include "compositing/GXContext.h"
+#include "compositing/GXImage.h"
+#include "core/HTCommon.h"
+#include "core/Hearth.h"
+#include "foundation/FNBundle.h"
+#include "foundation/FNFormat.h"
+#include "hearthui/HTUIBannerTargetManager.h"
+#include "postwall/POBulletin.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr double kListHeight = 68;
+constexpr double kFloatingSide = 95;
+constexpr double kSquareSide = 51;
+constexpr double kModalHeight = 124;
+constexpr double kMinAspect = 2.0 / 3.0;
+constexpr double kMaxAspect = 1.5;
+
+bool isPicture(int type)
+{
+    return type == 1 || type == 2;
+}
+
+double bannerHeight()
+{
+    return HTUIBannerViewHeightForTargetIdiom(0);
+}
+
+POThumbnailSizeConstraints fixedHeight(double height)
+{
+    POThumbnailSizeConstraints constraints;
+    constraints.constraintType = 1;
+    constraints.fixedHeight = height;
+    constraints.minAspectRatio = kMinAspect;
+    constraints.maxAspectRatio = kMaxAspect;
+    constraints.thumbnailScale = HTScreenScaleOrOne();
+    return constraints;
+}
+
+POThumbnailSizeConstraints square()
+{
+    POThumbnailSizeConstraints constraints;
+    constraints.constraintType = 2;
+    constraints.fixedWidth = kSquareSide;
+    constraints.fixedHeight = kSquareSide;
+    constraints.thumbnailScale = HTScreenScaleOrOne();
+    return constraints;
+}
+
+std::shared_ptr<GXImage> decode(const FNData& data)
+{
+    return GXImage::imageWithData(data, HTScreenScaleOrOne());
+}
+
+std::shared_ptr<GXImage> listOrFloatingImage(int type, const FNData& data, bool floating)
+{
+    if (type == 0)
+        return nullptr;
+    auto image = decode(data);
+    if (!image)
+        return nullptr;
+    const FNSize size = image->size();
+    FNSize target{kSquareSide, kSquareSide};
+    if (isPicture(type)) {
+        if (!floating)
+            target = {size.width, kListHeight};
+        else if (size.height > size.width)
+            target = {kFloatingSide, size.height};
+        else
+            target = {size.width, kFloatingSide};
+    }
+    return HTBulletinAttachmentFactory::_imageByCroppingOrPaddingImageToSize(image, target);
+}
+
+// The small play mark laid on a video's banner picture.
+std::shared_ptr<GXImage> videoOverlayImage()
+{
+    const double side = 14;
+    GXContext context({side, side}, HTScreenScaleOrOne());
+    context.fillCircle({side / 2, side / 2}, side / 2, {0, 0, 0, 0.5});
+    context.fillCircle({side / 2, side / 2}, side / 2 - 3, {1, 1, 1, 0.9});
+    return context.image();
+}
+
+std::string localized(const std::string& key)
+{
+    return FNBundle::mainBundle()->localizedStringForKeyValueTable(key, key, "Postwall");
+}
+
+std::string formattedCount(unsigned count)
+{
+    if (auto hearth = HTSafeCast<Hearth>(HTGlobalApplication()))
+        if (auto formatted = hearth->formattedDecimalStringForNumber(count); !formatted.empty())
+            return formatted;
+    return std::to_string(count);
+}
+
+std::string nMoreAttachments(unsigned count)
+{
+    return FNFormat(localized(count == 1 ? "1_MORE_ATTACHMENT" : "N_MORE_ATTACHMENTS"), formattedCount(count));
+}
+
+std::string nAttachments(unsigned count)
+{
+    return FNFormat(localized(count == 1 ? "1_ATTACHMENT" : "N_ATTACHMENTS"), formattedCount(count));
+}
+
+} // namespace
+
+std::optional<POThumbnailSizeConstraints> HTBulletinAttachmentFactory::listThumbnailConstraintsForAttachmentType(int type)
+{
+    if (type == 0)
+        return std::nullopt;
+    return isPicture(type) ? fixedHeight(kListHeight) : square();
+}
+
+std::optional<POThumbnailSizeConstraints>
+HTBulletinAttachmentFactory::lockScreenFloatingThumbnailContraintsForAttachmentType(int type)
+{
+    if (type == 0)
+        return std::nullopt;
+    if (!isPicture(type))
+        return square();
+    auto constraints = fixedHeight(0);
+    constraints.constraintType = 4;
+    constraints.fixedDimension = kFloatingSide;
+    return constraints;
+}
+
+std::optional<POThumbnailSizeConstraints> HTBulletinAttachmentFactory::bannerThumbnailConstraintsForAttachmentType(int type)
+{
+    if (type == 0)
+        return std::nullopt;
+    return fixedHeight(bannerHeight());
+}
+
+std::optional<POThumbnailSizeConstraints> HTBulletinAttachmentFactory::modalThumbnailConstraintsForAttachmentType(int type)
+{
+    if (type == 0)
+        return std::nullopt;
+    return fixedHeight(kModalHeight);
+}
+
+std::shared_ptr<GXImage> HTBulletinAttachmentFactory::listImageForAttachmentTypeThumbnailData(int type, const FNData& data)
+{
+    return listOrFloatingImage(type, data, false);
+}
+
+std::shared_ptr<GXImage> HTBulletinAttachmentFactory::lockScreenFloatingImageForAttachmentTypeThumbnailData(int type,
+                                                                                                         const FNData& data)
+{
+    return listOrFloatingImage(type, data, true);
+}
+
+std::shared_ptr<GXImage> HTBulletinAttachmentFactory::bannerImageForAttachmentTypeThumbnailData(int type, const FNData& data)
+{
+    if (type == 0)
+        return nullptr;
+    auto image = decode(data);
+    if (!image)
+        return nullptr;
+    const FNSize size{image->size().width, bannerHeight()};
+    auto fitted = _imageByCroppingOrPaddingImageToSize(image, size);
+    GXContext context(size, HTScreenScaleOrOne());
+    context.drawImage(*fitted, {{0, 0}, size});
+    context.fillRect({{0, 0}, {1, size.height}}, {0, 0, 0, 0.3});
+    if (type == 2) {
+        auto overlay = videoOverlayImage();
+        const FNSize mark = overlay->size();
+        context.drawImage(*overlay, {{size.width - mark.width - 1, size.height - mark.height - 1}, mark});
+    }
+    return context.image();
+}
+
+std::shared_ptr<GXImage> HTBulletinAttachmentFactory::modalImageForAttachmentTypeThumbnailData(int type, const FNData& data)
+{
+    return type == 0 ? nullptr : decode(data);
+}
+
+FNSize HTBulletinAttachmentFactory::listImageSizeForAttachmentTypeThumbnailWidthHeight(int, double width, double height)
+{
+    if (width > 0 && height > 0)
+        return {width, height + 1};
+    return {0, 0};
+}
+
+FNSize HTBulletinAttachmentFactory::bannerImageSizeForAttachmentTypeThumbnailWidthHeight(int, double width, double height)
+{
+    if (width > 0 && height > 0)
+        return {width, height};
+    return {0, 0};
+}
+
+std::optional<std::string> HTBulletinAttachmentFactory::listTextForAdditionalAttachmentCount(unsigned count)
+{
+    if (count == 0)
+        return std::nullopt;
+    return "(" + nMoreAttachments(count) + ")";
+}
+
+std::string HTBulletinAttachmentFactory::bannerTextForAdditionalAttachmentsShowingImage(unsigned count, bool showingImage)
+{
+    if (count > 0 && showingImage)
+        return nMoreAttachments(count);
+    return nAttachments(count + 1);
+}
+
+std::shared_ptr<GXImage> HTBulletinAttachmentFactory::_imageByCroppingOrPaddingImageToSize(const std::shared_ptr<GXImage>& image,
+                                                                                          FNSize size)
+{
+    if (!image)
+        return nullptr;
+    const FNSize own = image->size();
+    if (own == size)
+        return image;
+    GXContext context(size, HTScreenScaleOrOne());
+    const FNPoint origin{std::floor((size.width - own.width) / 2), std::floor((size.height - own.height) / 2)};
+    context.drawImage(*image, {origin, own});
+    return context.image();
+}
+
+std::optional<std::string> POBulletin_ht_applicationDisplayName(const POBulletin& bulletin)
+{
+    auto application = HTApplicationController::registeredApplicationWithBundleIdentifier(bulletin.sectionID());
+    if (!application)
+        return std::nullopt;
+    return application->displayName();
+}
+
+std::string POBulletin_ht_defaultTitle(const POBulletin& bulletin)
+{
+    if (!bulletin.sectionDisplayName().empty())
+        return bulletin.sectionDisplayName();
+    if (auto name = POBulletin_ht_applicationDisplayName(bulletin); name && !name->empty())
+        return *name;
+    return bulletin.sectionID();
+}

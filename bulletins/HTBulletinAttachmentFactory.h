@@ -1,0 +1,48 @@
+#pragma once
+
+#include "foundation/FNGeometry.h"
+#include "foundation/FNObject.h"
+#include "foundation/FNValue.h"
+#include "postwall/POThumbnailSizeConstraints.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+class GXImage;
+class POBulletin;
+
+// The thumbnails of a bulletin's attachment for each place it shows (the notification list, the
+// lock screen's floating picture, banners, modal alerts): the constraints the bulletin server
+// makes them with, the finished pictures from its thumbnail data, the room to keep for them, and
+// the texts that count further attachments. Type 0 is no attachment, 1 and 2 pictures (2 a
+// video), any other a small square. Keeps no state.
+class HTBulletinAttachmentFactory : public FNObject {
+public:
+    static std::optional<POThumbnailSizeConstraints> listThumbnailConstraintsForAttachmentType(int type);
+    static std::optional<POThumbnailSizeConstraints> lockScreenFloatingThumbnailContraintsForAttachmentType(int type);
+    static std::optional<POThumbnailSizeConstraints> bannerThumbnailConstraintsForAttachmentType(int type);
+    static std::optional<POThumbnailSizeConstraints> modalThumbnailConstraintsForAttachmentType(int type);
+
+    // nullptr for type 0 and for data that does not decode.
+    static std::shared_ptr<GXImage> listImageForAttachmentTypeThumbnailData(int type, const FNData& data);
+    static std::shared_ptr<GXImage> lockScreenFloatingImageForAttachmentTypeThumbnailData(int type, const FNData& data);
+    static std::shared_ptr<GXImage> bannerImageForAttachmentTypeThumbnailData(int type, const FNData& data);
+    static std::shared_ptr<GXImage> modalImageForAttachmentTypeThumbnailData(int type, const FNData& data);
+
+    static FNSize listImageSizeForAttachmentTypeThumbnailWidthHeight(int type, double width, double height);
+    static FNSize bannerImageSizeForAttachmentTypeThumbnailWidthHeight(int type, double width, double height);
+
+    static std::optional<std::string> listTextForAdditionalAttachmentCount(unsigned count);
+    static std::string bannerTextForAdditionalAttachmentsShowingImage(unsigned count, bool showingImage);
+
+    // The image placed centred on a transparent one of the size: cropped when larger, padded when
+    // smaller; returned as it came when it has the size already.
+    static std::shared_ptr<GXImage> _imageByCroppingOrPaddingImageToSize(const std::shared_ptr<GXImage>& image,
+                                                                         FNSize size);
+};
+
+// The bulletin's section display name, else its application's display name, else its section.
+std::string POBulletin_ht_defaultTitle(const POBulletin& bulletin);
+// The display name of the installed application of the bulletin's section, or none.
+std::optional<std::string> POBulletin_ht_applicationDisplayName(const POBulletin& bulletin);

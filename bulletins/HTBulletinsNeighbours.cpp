@@ -1,0 +1,32 @@
+#include "bulletins/HTBulletinsNeighbours.h"
+
+bool HTNeighbourNotificationCenterIsAvailableWhileLocked()
+{
+    return true;
+}
+
+bool HTNeighbourNotificationCenterGrabberIsVisible()
+{
+    return false;
+}
+
+bool HTNeighbourUIPluginSuppressesNotifications()
+{
+    return false;
+}
+
+bool HTNeighbourApplicationSuppressesNotificationCenter(const std::shared_ptr<HTApplication>&)
+{
+    return false;
+}
+
+bool HTNeighbourLockScreenPermitsNotificationCenterGesture()
+{
+    return true;
+}
+
+bool HTNeighbourApplicationSuppressesAlertForContexts(const std::shared_ptr<HTApplication>&,
+                                                     const std::vector<std::string>&, const std::string&)
+{
+    return false;
+}

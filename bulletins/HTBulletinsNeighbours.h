@@ -1,0 +1,24 @@
+#pragma once
+
+// What the bulletin window and banners ask of subsystems not built yet (see STANDINS.md).
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class HTApplication;
+
+// The notification centre keeps no lock-screen availability yet: it is available while locked.
+bool HTNeighbourNotificationCenterIsAvailableWhileLocked();
+// The notification centre has no grabber yet: never visible.
+bool HTNeighbourNotificationCenterGrabberIsVisible();
+// No user-interface plug-ins exist yet: none suppresses notifications.
+bool HTNeighbourUIPluginSuppressesNotifications();
+// Applications carry no notification-centre entitlement yet: none suppresses it.
+bool HTNeighbourApplicationSuppressesNotificationCenter(const std::shared_ptr<HTApplication>& application);
+// The lock-screen controller's system-gesture rules are not built yet: it permits the gesture.
+bool HTNeighbourLockScreenPermitsNotificationCenterGesture();
+// Applications register no alert-suppression contexts yet: none suppresses by context.
+bool HTNeighbourApplicationSuppressesAlertForContexts(const std::shared_ptr<HTApplication>& application,
+                                                     const std::vector<std::string>& contexts,
+                                                     const std::string& sectionID);

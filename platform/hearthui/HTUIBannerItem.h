@@ -1,0 +1,21 @@
+#pragma once
+
+#include "foundation/FNObject.h"
+
+#include <functional>
+
+// Base of what a banner shows, as a banner target reads it: where it may appear, whether it
+// stays until taken away, and its sound. Sources derive their items from it.
+class HTUIBannerItem : public FNObject {
+public:
+    virtual bool canShowWhileLocked() const { return false; }
+    virtual bool canShowInAssistant() const { return false; }
+    virtual bool isSticky() const { return false; }
+    // Plays the item's sound in the environments (bits of the audio layer); whether it plays. The
+    // completion runs when a sound that played ends. The base has no sound.
+    virtual bool playSoundInEvironments(unsigned, std::function<void()>) { return false; }
+    virtual void stopSound() {}
+    virtual bool shouldPlayLightsAndSirens() const { return false; }
+    // Orders items of several sources: the earliest comes first.
+    virtual double sortDate() const { return 0; }
+};
