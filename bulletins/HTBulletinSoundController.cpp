@@ -5,7 +5,7 @@
 
 namespace {
 
-FNProcessWide<HTBulletinSoundController>& shared()
+FNProcessWide<HTBulletinSoundController>& soundController()
 {
     static FNProcessWide<HTBulletinSoundController> controller;
     return controller;
@@ -13,11 +13,11 @@ FNProcessWide<HTBulletinSoundController>& shared()
 
 } // namespace
 
-std::shared_ptr<HTBulletinSoundController> HTBulletinSoundController::sharedInstance() { return shared().get(); }
+std::shared_ptr<HTBulletinSoundController> HTBulletinSoundController::sharedInstance() { return soundController().get(); }
 
 std::shared_ptr<HTBulletinSoundController> HTBulletinSoundController::sharedInstanceIfExists()
 {
-    return shared().getIfMade();
+    return soundController().getIfMade();
 }
 
 void HTBulletinSoundController::setQuietModeState(int state)
