@@ -313,7 +313,7 @@ bool HTUIController::clickedMenuButton()
     if (auto workspace = HTMainWorkspace::_instanceIfExists())
         for (const auto& event : workspace->eventQueue()->pendingEvents())
             switcherActivationQueued |= event->name() == "ActivateSwitcherNoninteractive";
-    if ((isAppSwitcherShowing() || switcherActivationQueued) && !HTWorkspaceActiveAlert()) {
+    if ((isAppSwitcherShowing() || switcherActivationQueued) && !HTWorkspaceActiveAlertIgnoringSwitcherAlerts()) {
         HTNeighbourDismissAppSwitcherNoninteractively();
         handlingHomePress_ = false;
         return true;

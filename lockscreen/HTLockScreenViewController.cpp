@@ -16,13 +16,6 @@ namespace {
 
 constexpr const char* kReactivateEventName = "ReactivateVariousPendedAlerts";
 
-// The lock screen's own window: once another window takes the display, it hides, so an empty
-// window never stands over the screen.
-class StandInWindow : public PWWindow {
-public:
-    void willRemoveSubview(const std::shared_ptr<PWView>&) override { setHidden(true); }
-};
-
 } // namespace
 
 bool HTLockScreenViewController::wantsToHandleAlert(const std::shared_ptr<HTAlertItem>&) const
@@ -102,34 +95,6 @@ void HTLockScreenViewController::activate()
     passcodeLockVisible_ = false;
     if (auto view = lockScreenView())
         view->scrollToPageAnimated(HTLockScreenPageLock, false);
-    showDisplayInStandInWindow();
-}
-
-void HTLockScreenViewController::showDisplayInStandInWindow()
-{
-    auto screen = PWScreen::mainScreen();
-    if (!screen)
-        return;
-    const FNRect bounds = screen->bounds();
-    if (!display())
-        setDisplay(alertDisplayViewWithSize(bounds.size));
-    auto view = display();
-    if (!view || (view->window() && view->window() != standInWindow_))
-        return;
-    if (!standInWindow_) {
-        standInWindow_ = std::make_shared<StandInWindow>();
-        standInWindow_->setWindowLevel(PWHearthLockScreenWindowLevel);
-    }
-    standInWindow_->setFrame(bounds);
-    view->setFrame(FNRect::make(0, 0, bounds.size.width, bounds.size.height));
-    standInWindow_->addSubview(view);
-    standInWindow_->setHidden(false);
-}
-
-void HTLockScreenViewController::hideStandInWindow()
-{
-    if (standInWindow_)
-        standInWindow_->setHidden(true);
 }
 
 std::shared_ptr<HTAlertView> HTLockScreenViewController::alertDisplayViewWithSize(FNSize size)
@@ -214,7 +179,6 @@ void HTLockScreenViewController::_didUnlockUI()
     auto context = std::exchange(customActionContext_, nullptr);
     passcodeLockVisible_ = false;
     inScreenOffMode_ = false;
-    hideStandInWindow();
     if (context && context->action())
         context->action()();
 }

@@ -78,15 +78,10 @@ public:
 
 private:
     void passcodeEntered(const std::string& passcode);
-    // Until the workspace shows its alerts through an alert window, the lock screen shows its
-    // display in a window of its own at the lock screen's level while it is locked.
-    void showDisplayInStandInWindow();
-    void hideStandInWindow();
 
     void showCurrentAlertItem(bool animated);
 
     std::vector<std::shared_ptr<HTAlertItem>> alertItems_;
-    std::shared_ptr<PWWindow> standInWindow_;
     std::shared_ptr<HTLockScreenActionContext> customActionContext_;
     bool passcodeLockVisible_ = false;
     bool inScreenOffMode_ = false;

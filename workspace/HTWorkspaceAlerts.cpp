@@ -2,11 +2,15 @@
 
 #include "alerts/HTAlert.h"
 #include "alerts/HTMainAlertManager.h"
+#include "alerts/HTRemoteAlertAdapter.h"
+#include "core/HTUIController.h"
 #include "core/Hearth.h"
 #include "foundation/FNAssert.h"
 #include "layout/HTSceneLayoutViewController.h"
 #include "stagehand/SHWorkspaceEvent.h"
 #include "stagehand/SHWorkspaceEventQueue.h"
+#include "switcher/HTAppSwitcherRemoteAlertManager.h"
+#include "switcher/HTAppSwitcherRemoteAlertSet.h"
 #include "workspace/HTAlertToAlertWorkspaceTransaction.h"
 #include "workspace/HTAppsToAlertWorkspaceTransaction.h"
 #include "workspace/HTMainWorkspace.h"
@@ -35,6 +39,16 @@ std::shared_ptr<HTAlert> HTWorkspaceActiveAlert()
 {
     auto manager = HTWorkspaceAlertManager();
     return manager ? manager->activeAlert() : nullptr;
+}
+
+std::shared_ptr<HTAlert> HTWorkspaceActiveAlertIgnoringSwitcherAlerts()
+{
+    auto alert = HTWorkspaceActiveAlert();
+    auto remote = std::dynamic_pointer_cast<HTRemoteAlertAdapter>(alert);
+    if (!remote || !HTUIController::sharedInstance()->isAppSwitcherShowing())
+        return alert;
+    auto cards = HTAppSwitcherRemoteAlertManager::sharedInstance()->currentRemoteAlerts();
+    return cards && cards->containsAlert(remote) ? nullptr : alert;
 }
 
 bool HTWorkspaceIsActivatingLockAlert()

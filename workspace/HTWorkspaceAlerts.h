@@ -18,6 +18,8 @@ class HTWorkspaceTransitionRequest;
 std::shared_ptr<HTMainAlertManager> HTWorkspaceAlertManager();
 // The alert on top, nullptr when none is active or there is no main workspace yet.
 std::shared_ptr<HTAlert> HTWorkspaceActiveAlert();
+// The alert on top, but nullptr while the app switcher shows it as one of its own cards.
+std::shared_ptr<HTAlert> HTWorkspaceActiveAlertIgnoringSwitcherAlerts();
 bool HTWorkspaceIsActivatingLockAlert();
 bool HTWorkspaceHasStackedAlerts();
 std::size_t HTWorkspaceAlertCount();

@@ -15,6 +15,7 @@
 #include "keelson/KLSOrientationSimulation.h"
 #include "keelson/KLSProximitySimulation.h"
 #include "keelson/KLSServerSimulation.h"
+#include "lockscreen/HTLockScreenManager.h"
 #include "stagehand/SHWorkspaceEventQueue.h"
 #include "toolkit/PWDevice.h"
 #include "toolkit/PWScreen.h"
@@ -74,6 +75,14 @@ protected:
 class HTTabletOrientationTest : public HTOrientationTestBase {
 protected:
     HTTabletOrientationTest() : HTOrientationTestBase("demo-tablet") {}
+    // The tablet boots to its lock screen, an alert that keeps its own orientation; these turn the
+    // unlocked shell.
+    void boot()
+    {
+        HTOrientationTestBase::boot();
+        HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
+        runTransitions();
+    }
 };
 
 } // namespace

@@ -100,20 +100,3 @@ TEST_F(HTLockScreenPhoneSwipeTest, SwipeThenPasscodeUnlocks)
     runTransitions();
     EXPECT_FALSE(manager()->isUILocked());
 }
-
-// Once another window takes the lock screen's display, the lock screen's own window hides, so no
-// empty window stands over the screen.
-TEST_F(HTLockScreenTabletSwipeTest, StandInWindowHidesWhenTheDisplayMoves)
-{
-    boot();
-    runTransitions();
-    auto view = lockScreenView();
-    ASSERT_TRUE(view && view->window());
-    auto own = view->window();
-    auto other = std::make_shared<PWWindow>();
-    other->setFrame(PWScreen::mainScreen()->bounds());
-    other->addSubview(view);
-    EXPECT_TRUE(own->isHidden());
-    for (const auto& window : PWWindow::allWindows())
-        EXPECT_FALSE(!window->isHidden() && window->windowLevel() == PWHearthLockScreenWindowLevel && window->subviews().empty());
-}

@@ -3,9 +3,12 @@
 #include "alerts/HTAlert.h"
 #include "alerts/HTMainAlertManager.h"
 #include "alerts/HTRemoteAlertAdapter.h"
+#include "core/HTShellCoreNeighbours.h"
+#include "core/HTUIController.h"
 #include "hearthservices/HTSUIRemoteAlertOptions.h"
 #include "hearthservices/HTSUIRemoteViewService.h"
 #include "stagehand/SHWorkspaceLogger.h"
+#include "switcher/HTAppSwitcherRemoteAlertManager.h"
 #include "telephony/HTInCallAlertManager.h"
 #include "workspace/HTWorkspaceAlerts.h"
 #include "workspace/HTWorkspaceRemoteAlerts.h"
@@ -185,3 +188,31 @@ TEST_F(HTWorkspaceRemoteAlertsTest, EndCallForLockButtonPressMarksTheInCallManag
 }
 
 } // namespace
+
+// A home press over the app switcher puts the switcher away when the alert on top is one of the
+// switcher's own cards, and leaves the switcher up for any other alert.
+TEST_F(HTWorkspaceRemoteAlertsTest, HomePressPutsTheSwitcherAwayOverItsOwnRemoteAlert)
+{
+    for (const bool card : {true, false}) {
+        SCOPED_TRACE(card ? "the switcher's card" : "another alert");
+        Heard heard;
+        request(heard);
+        runTransitions();
+        auto remote = activeRemote();
+        ASSERT_TRUE(remote);
+        auto cards = HTAppSwitcherRemoteAlertManager::sharedInstance();
+        if (card)
+            cards->addRemoteAlert(remote);
+        HTNeighbourToggleAppSwitcherNoninteractively();
+        ASSERT_TRUE(HTUIController::sharedInstance()->isAppSwitcherShowing());
+        EXPECT_EQ(HTWorkspaceActiveAlertIgnoringSwitcherAlerts(), card ? nullptr : remote);
+
+        EXPECT_EQ(HTUIController::sharedInstance()->clickedMenuButton(), card);
+        EXPECT_EQ(HTUIController::sharedInstance()->isAppSwitcherShowing(), !card);
+        if (!card)
+            HTNeighbourDismissAppSwitcherNoninteractively();
+        cards->removeRemoteAlert(remote);
+        HTWorkspaceDeactivateAlert(remote);
+        runTransitions();
+    }
+}
