@@ -16,6 +16,7 @@
 #include "core/HTSetupManager.h"
 #include "core/HTUIController.h"
 #include "device/HTBluetoothController.h"
+#include "device/HTWiFiManager.h"
 #include "settings/HTPrototypeController.h"
 #include "statusbar/HTMainStatusBarStateProvider.h"
 #include "statusbar/HTStatusBarStateAggregator.h"
@@ -539,6 +540,7 @@ void Hearth::_initializeDeferredItems()
         KNEmitTracePoint(0x2B840030);
     });
     VolumeControl::sharedVolumeControl();
+    HTWiFiManager::sharedInstance();
     // A store-demonstration device goes straight into its demonstration application.
     HTWorkspaceLaunchDemoApp();
 }
