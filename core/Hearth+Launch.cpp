@@ -16,6 +16,7 @@
 #include "core/HTSetupManager.h"
 #include "core/HTUIController.h"
 #include "device/HTBluetoothController.h"
+#include "device/HTThermalController.h"
 #include "device/HTWiFiManager.h"
 #include "settings/HTPrototypeController.h"
 #include "statusbar/HTMainStatusBarStateProvider.h"
@@ -114,6 +115,7 @@ const std::vector<Hearth::LaunchStep>& Hearth::launchSteps()
         {"observe the battery saver", &Hearth::_launchObserveBatterySaver},
         {"observe the power source", &Hearth::_launchObservePowerSource},
         {"watch Bluetooth devices", &Hearth::_launchWatchBluetoothDevices},
+        {"listen for thermal events", &Hearth::_launchListenForThermalEvents},
         {"record the boot time", &Hearth::_launchRecordBootTime},
         {"set the initial backlight", &Hearth::_launchSetInitialBacklight},
         {"make the button receiver lists", &Hearth::_launchCreateButtonReceiverLists},
@@ -425,6 +427,11 @@ void Hearth::_launchWatchBluetoothDevices()
 {
     if (DQGetBoolAnswer("bluetooth"))
         HTBluetoothController::sharedInstance()->startWatchingForDevices();
+}
+
+void Hearth::_launchListenForThermalEvents()
+{
+    HTThermalController::sharedInstance()->startListeningForThermalEvents();
 }
 
 void Hearth::batteryStatusDidChange(const FNValue& powerSource)
