@@ -9,6 +9,7 @@
 #include "device/HTDeviceServicesNeighbours.h"
 #include "device/HTBacklightController.h"
 #include "device/HTBluetoothController.h"
+#include "device/HTWiFiManager.h"
 #include "device/HTEventRoutingHelpers.h"
 #include "device/HTMediaController.h"
 #include "device/HTPowerNotifications.h"
@@ -128,7 +129,7 @@ void Hearth::debuggingAndDemoPrefsWereChanged()
         statusBar->updateStatusBarItem(item);
     HTBluetoothController::sharedInstance()->updateBattery();
     FNNotificationCenter::defaultCenter()->postNotificationName(HTDataConnectionTypeChangedNotification);
-    HTNeighbourTell("wifi.updateSignalStrength");
+    HTWiFiManager::sharedInstance()->updateSignalStrength();
     statusBar->endCoalescentBlock();
 }
 

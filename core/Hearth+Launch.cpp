@@ -16,6 +16,8 @@
 #include "core/HTSetupManager.h"
 #include "core/HTUIController.h"
 #include "device/HTBluetoothController.h"
+#include "device/HTThermalController.h"
+#include "device/HTWiFiManager.h"
 #include "settings/HTPrototypeController.h"
 #include "statusbar/HTMainStatusBarStateProvider.h"
 #include "statusbar/HTStatusBarStateAggregator.h"
@@ -114,6 +116,7 @@ const std::vector<Hearth::LaunchStep>& Hearth::launchSteps()
         {"observe the battery saver", &Hearth::_launchObserveBatterySaver},
         {"observe the power source", &Hearth::_launchObservePowerSource},
         {"watch Bluetooth devices", &Hearth::_launchWatchBluetoothDevices},
+        {"listen for thermal events", &Hearth::_launchListenForThermalEvents},
         {"record the boot time", &Hearth::_launchRecordBootTime},
         {"set the initial backlight", &Hearth::_launchSetInitialBacklight},
         {"make the button receiver lists", &Hearth::_launchCreateButtonReceiverLists},
@@ -427,6 +430,11 @@ void Hearth::_launchWatchBluetoothDevices()
         HTBluetoothController::sharedInstance()->startWatchingForDevices();
 }
 
+void Hearth::_launchListenForThermalEvents()
+{
+    HTThermalController::sharedInstance()->startListeningForThermalEvents();
+}
+
 void Hearth::batteryStatusDidChange(const FNValue& powerSource)
 {
     HTUIController::sharedInstance()->updateBatteryState(powerSource);
@@ -540,6 +548,7 @@ void Hearth::_initializeDeferredItems()
         KNEmitTracePoint(0x2B840030);
     });
     VolumeControl::sharedVolumeControl();
+    HTWiFiManager::sharedInstance();
     // A store-demonstration device goes straight into its demonstration application.
     HTWorkspaceLaunchDemoApp();
 }

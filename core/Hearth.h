@@ -436,6 +436,7 @@ private:
     void _launchObserveBatterySaver();
     void _launchObservePowerSource();
     void _launchWatchBluetoothDevices();
+    void _launchListenForThermalEvents();
     void _memoryPressureStatusChanged();
     void _launchFinish();
     void _launchPostBootComplete();

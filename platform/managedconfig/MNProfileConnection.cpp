@@ -71,6 +71,19 @@ void MNProfileConnection::notePasscodePolicyChanged(const FNValue& userInfo)
         observer->profileConnectionDidReceivePasscodePolicyChangedNotificationUserInfo(self, userInfo);
 }
 
+std::optional<std::vector<std::string>> MNProfileConnection::managedWiFiNetworkNames() const
+{
+    const FNValue names = effectiveValueForSetting(MNSettingManagedWiFiNetworkNames);
+    const auto* list = names.asArray();
+    if (!list)
+        return std::nullopt;
+    std::vector<std::string> result;
+    for (const FNValue& name : *list)
+        if (name.isString())
+            result.push_back(name.stringValue());
+    return result;
+}
+
 int MNProfileConnection::restrictedBoolValueForFeature(const std::string& feature) const
 {
     const FNValue value = effectiveValueForSetting(feature);

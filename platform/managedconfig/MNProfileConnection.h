@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The auto-lock interval a profile imposes, in seconds.
 inline const std::string MNFeatureAutoLockTime = "maxInactivity";
@@ -23,6 +24,8 @@ inline const std::string MNSettingEnforcedHomeScreenLayout = "enforcedHomeScreen
 // the highest rating allowed.
 inline const std::string MNSettingRestrictedAppBundleIDs = "restrictedAppBundleIDs";
 inline const std::string MNSettingWhitelistedAppBundleIDs = "whitelistedAppBundleIDs";
+// The names of the Wi-Fi networks that profiles installed, an array of strings.
+inline const std::string MNSettingManagedWiFiNetworkNames = "managedWiFiNetworkNames";
 inline const std::string MNFeatureMaximumAppsRating = "ratingApps";
 inline const std::string MNEffectiveSettingsChangedNotification = "MNEffectiveSettingsChangedNotification";
 
@@ -49,6 +52,8 @@ public:
 
     // Null when no profile sets it.
     FNValue effectiveValueForSetting(const std::string& setting) const;
+    // Null when no profile installs Wi-Fi networks; names that are not strings are skipped.
+    std::optional<std::vector<std::string>> managedWiFiNetworkNames() const;
     // A restricted feature: 0 not restricted, 1 explicitly allowed, 2 explicitly refused.
     int restrictedBoolValueForFeature(const std::string& feature) const;
     // A permission as it stands: 1 yes, 2 no. What no profile restricts is allowed.
