@@ -278,6 +278,9 @@ void HTFolderView::willMoveToWindow(const std::shared_ptr<PWWindow>& window)
         return;
     if (const long nearest = _nearestPageIndex(currentPageIndex_); nearest != currentPageIndex_)
         setCurrentPageIndexAnimated(nearest, false);
+    // Icons placed while the pages were off the screen have no views yet; the pages shown get them.
+    if (window)
+        updateIconListIndexAndVisibility(true);
 }
 
 long HTFolderView::_nearestPageIndex(long index) const

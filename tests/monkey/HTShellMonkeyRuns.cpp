@@ -163,6 +163,9 @@ const HTMonkeyRegression kRegressions[] = {
     // Editing ended by a lock while the pages rested on the empty page it adds at the end: that
     // page went, and the pages stayed where it had been, past the last page kept.
     {"EditingEndedPastTheLastPage", "demo-tablet", 17, 46, ""},
+    // An application installed while another was in front, the tablet turned meanwhile, had no
+    // view on its page once the home screen came back.
+    {"InstalledInFrontHadNoViewOnReturn", "demo-tablet", 13, 100, ""},
 };
 
 class HTShellMonkeyRegressionTest : public HTShellMonkeyTestBase, public testing::WithParamInterface<HTMonkeyRegression> {
