@@ -71,10 +71,10 @@ protected:
     std::set<std::string> without_;
 };
 
-// The fixed set CI plays: seeds 1 to 20, 300 events each, on each demo device. Long presses and
-// drags are left out while the faults they find (the waiting regression cases below) are not
-// mended; take each back in with the mend of its fault.
-constexpr const char* kCIWithout = "longpress,drag";
+// The fixed set CI plays: seeds 1 to 20, 300 events each, on each demo device, every kind of
+// event. A kind whose fault waits for a mend may be left out here (by name, separated by commas)
+// until it is mended.
+constexpr const char* kCIWithout = "";
 
 class HTShellMonkeyTest : public HTShellMonkeyTestBase,
                           public testing::WithParamInterface<std::tuple<const char*, std::uint64_t>> {
