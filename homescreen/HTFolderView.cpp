@@ -276,12 +276,16 @@ void HTFolderView::willMoveToWindow(const std::shared_ptr<PWWindow>& window)
     PWView::willMoveToWindow(window);
     if ((window == nullptr) == (this->window() == nullptr))
         return;
-    const long m = _minusPageCount();
-    const long highest = std::max(long(iconListViews_.size()) - 1, 0L);
-    if (currentPageIndex_ < -m)
-        setCurrentPageIndexAnimated(-m, false);
-    else if (currentPageIndex_ > highest)
-        setCurrentPageIndexAnimated(highest, false);
+    if (const long nearest = _nearestPageIndex(currentPageIndex_); nearest != currentPageIndex_)
+        setCurrentPageIndexAnimated(nearest, false);
+    // Icons placed while the pages were off the screen have no views yet; the pages shown get them.
+    if (window)
+        updateIconListIndexAndVisibility(true);
+}
+
+long HTFolderView::_nearestPageIndex(long index) const
+{
+    return std::clamp(index, -_minusPageCount(), std::max(long(iconListViews_.size()) - 1, 0L));
 }
 
 // List views.
@@ -393,7 +397,7 @@ void HTFolderView::setNeedsLayout()
 void HTFolderView::layoutSubviews()
 {
     _makePartsIfNeeded();
-    const long page = currentPageIndex_;
+    long page = currentPageIndex_;
     const bool scrolling = isScrolling();
     if (!scalingViewIsBorrowed_) {
         const FNRect frame = _frameForScalingView();
@@ -401,6 +405,10 @@ void HTFolderView::layoutSubviews()
         scalingView_->setCenter({frame.midX(), frame.midY()});
     }
     _layoutSubviews();
+    // A page that went (the empty one editing leaves at the end) hands its place to the nearest
+    // kept, or the pages would rest where it was.
+    if (page != kNoPage)
+        page = _nearestPageIndex(page);
     if (page != kNoPage && !scrolling && !scalingViewIsBorrowed_) {
         if (currentPageIndex_ == page)
             resetContentOffsetToCurrentPage();

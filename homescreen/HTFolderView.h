@@ -126,6 +126,8 @@ public:
     virtual double _scrollOffsetForPageAtIndex(long index);
     FNSize _scrollViewContentSize();
     bool _isValidPageIndex(long index) const;
+    // The page kept nearest to the index, for a current page whose list went.
+    long _nearestPageIndex(long index) const;
     long _pageIndexForOffset(double x);
 
     // Open, close and animations.

@@ -2,7 +2,14 @@
 
 #include "foundation/FNHoldRegistry.h"
 #include "homescreen/HTFolderView.h"
+#include "homescreen/HTIconListView.h"
+#include "homescreen/HTIconView.h"
+#include "homescreen/HTIconViewMap.h"
+#include "iconmodel/HTIcon.h"
+#include "lockscreen/HTLockScreenManager.h"
+#include "toolkit/PWScreen.h"
 #include "toolkit/PWTouchInjector.h"
+#include "toolkit/PWWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +23,26 @@ constexpr const char* kSamplingSuspended = "wallpaper color sampling suspended";
 class HTRootPagesScrollTest : public HTHomeScreenAtRestTestCase {
 protected:
     bool samplingSuspended() const { return FNHoldRegistry::isHeld(kSamplingSuspended, HTFolderScrollingColorSamplingReason); }
+    // The centre of the view on the screen.
+    static FNPoint screenPointOf(const std::shared_ptr<PWView>& view)
+    {
+        const FNRect bounds = view->bounds();
+        const FNPoint inWindow = view->convertPointToView({bounds.midX(), bounds.midY()}, nullptr);
+        const FNRect window = view->window()->frame();
+        return {window.minX() + inWindow.x, window.minY() + inWindow.y};
+    }
+    // A finger dragged across the pages from right to left, then lifted.
+    void flickToTheNextPage()
+    {
+        const int finger = panel_.touchDownAtPoint({280, 300});
+        for (const double x : {220.0, 140.0, 60.0}) {
+            advance(0.03);
+            runUntilIdle();
+            panel_.moveTouchToPoint(finger, {x, 300});
+        }
+        panel_.liftTouch(finger);
+        settle();
+    }
     PWTouchInjector panel_;
 };
 
@@ -51,6 +78,42 @@ TEST_F(HTRootPagesScrollTest, PagesReplacedMidDragGiveBackColourSampling)
         panel_.liftTouch(finger);
         settle();
         EXPECT_FALSE(samplingSuspended()) << FNHoldRegistry::description();
+    }
+}
+
+// Pages flicked by a finger to the empty page editing adds at the end, then editing ended by a
+// lock: that page goes, and after the unlock and the pages come to rest on the last one kept, its icons on screen.
+TEST_F(HTRootPagesScrollTest, EditingEndedOnItsEmptyPageRestsOnTheLastPageKept)
+{
+    const long kept = long(root()->contentView()->iconListViews().size());
+    const auto first = root()->currentIconListView()->icons().front();
+    const int finger = panel_.touchDownAtPoint(screenPointOf(icons->homescreenIconViewMap()->mappedIconViewForIcon(first)));
+    for (int step = 0; step < 6; ++step) {
+        advance(0.25);
+        runUntilIdle();
+    }
+    panel_.liftTouch(finger);
+    settle();
+    ASSERT_TRUE(icons->isEditing());
+    const long pages = long(root()->contentView()->iconListViews().size());
+    ASSERT_EQ(pages, kept + 1) << "editing adds an empty page";
+    for (long page = 0; page < pages && icons->currentIconListIndex() < pages - 1; ++page)
+        flickToTheNextPage();
+    ASSERT_EQ(icons->currentIconListIndex(), pages - 1);
+
+    HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, FNValue());
+    settle();
+    ASSERT_FALSE(icons->isEditing());
+    HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
+    settle();
+    EXPECT_EQ(icons->currentIconListIndex(), kept - 1);
+    const auto list = root()->currentIconListView();
+    ASSERT_TRUE(list && !list->icons().empty());
+    for (const auto& icon : list->icons()) {
+        const auto view = list->viewMap()->mappedIconViewForIcon(icon);
+        ASSERT_TRUE(view && view->window());
+        EXPECT_TRUE(PWScreen::mainScreen()->bounds().containsPoint(screenPointOf(view)))
+            << icon->displayName().value_or("?") << " at " << screenPointOf(view).x << ", " << screenPointOf(view).y;
     }
 }
 

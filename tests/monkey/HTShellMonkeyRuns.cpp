@@ -71,10 +71,10 @@ protected:
     std::set<std::string> without_;
 };
 
-// The fixed set CI plays: seeds 1 to 20, 300 events each, on each demo device. Long presses and
-// drags are left out while the faults they find (the waiting regression cases below) are not
-// mended; take each back in with the mend of its fault.
-constexpr const char* kCIWithout = "longpress,drag";
+// The fixed set CI plays: seeds 1 to 20, 300 events each, on each demo device, every kind of
+// event. A kind whose fault waits for a mend may be left out here (by name, separated by commas)
+// until it is mended.
+constexpr const char* kCIWithout = "";
 
 class HTShellMonkeyTest : public HTShellMonkeyTestBase,
                           public testing::WithParamInterface<std::tuple<const char*, std::uint64_t>> {
@@ -151,17 +151,21 @@ const HTMonkeyRegression kRegressions[] = {
     // A long press whose long press could do nothing (the workspace busy) launched on lift.
     {"HeldThroughABusyWorkspaceLaunched", "demo-phone", 1, 37, "install"},
     // Long presses while editing left an icon of the first page with no view.
-    {"EditingLeftAnIconWithNoView", "demo-tablet", 16, 38, "drag,install",
-     "a mend of the icon views of the first page after icons are picked up and dropped"},
+    {"EditingLeftAnIconWithNoView", "demo-tablet", 16, 38, "drag,install"},
     // The tablet turned after its pages were flicked to the next one, across a lock and an
     // unlock, kept the first page current with the pages scrolled away from it.
-    {"TurnAfterAFlickLeftThePagesOffTheirPage", "demo-tablet", 17, 48, "install",
-     "a mend of the pages' offset when the device turns while they rest past the first page"},
+    {"TurnAfterAFlickLeftThePagesOffTheirPage", "demo-tablet", 17, 48, "install"},
     // A folder opened as a return home ended was judged settled before its crossfade spring had.
     {"FolderSpringJudgedBeforeItSettled", "demo-tablet", 10, 219, "drag,install,longpress,restrict"},
     // An application removed while in front left its picture on the screen, black, and its style
     // on the wallpaper: its process ended after the registry had let it go.
     {"RemovedInFrontLeftTheScreenBlack", "demo-phone", 20, 205, "drag,longpress"},
+    // Editing ended by a lock while the pages rested on the empty page it adds at the end: that
+    // page went, and the pages stayed where it had been, past the last page kept.
+    {"EditingEndedPastTheLastPage", "demo-tablet", 17, 46, ""},
+    // An application installed while another was in front, the tablet turned meanwhile, had no
+    // view on its page once the home screen came back.
+    {"InstalledInFrontHadNoViewOnReturn", "demo-tablet", 13, 100, ""},
 };
 
 class HTShellMonkeyRegressionTest : public HTShellMonkeyTestBase, public testing::WithParamInterface<HTMonkeyRegression> {
