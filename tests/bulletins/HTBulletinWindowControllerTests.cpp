@@ -156,7 +156,7 @@ TEST_F(HTBulletinWindowControllerTest, TouchesOnEmptyPartsFallThrough)
 TEST_F(HTBulletinWindowControllerTest, HomeScreenSilencesNoBulletin)
 {
     auto bulletin = std::make_shared<POBulletin>();
-    bulletin->setSectionID("com.varnel.mobilemail");
+    bulletin->setSectionID("com.varnel.Mailer");
     bulletin->setSuppressesAlertsWhenAppIsActive(true);
     EXPECT_FALSE(HTBulletinWindowController::shouldSuppressAlertForBulletin(bulletin));
 }
