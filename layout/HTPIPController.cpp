@@ -1,5 +1,6 @@
 #include "layout/HTPIPController.h"
 
+#include "alerts/HTMainAlertManager.h"
 #include "assistant/HTAssistantController.h"
 #include "controlcenter/HTControlCenterController.h"
 #include "core/Hearth.h"
@@ -82,6 +83,8 @@ void HTPIPController::startObserving()
                                                                self->_appSwitcherWillQuitApp(notification->userInfo());
                                                        }));
     HTAlertItemsController::sharedInstance()->addObserver(me);
+    if (auto alerts = HTWorkspaceAlertManager())
+        alerts->addObserver(me);
 }
 
 void HTPIPController::setPictureInPictureWindowHiddenWithReason(bool hidden, const std::string& reason)

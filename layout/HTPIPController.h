@@ -1,6 +1,7 @@
 #pragma once
 
 #include "alerts/HTAlertItemsController.h"
+#include "alerts/HTAlertManager.h"
 #include "controlcenter/HTControlCenterObserver.h"
 #include "core/HTActiveInterfaceOrientationObserver.h"
 #include "foundation/FNGeometry.h"
@@ -32,7 +33,8 @@ class HTPIPController : public FNObject,
                         public OLPictureInPictureControllerDelegate,
                         public HTActiveInterfaceOrientationObserver,
                         public HTControlCenterObserver,
-                        public HTAlertItemsControllerObserver {
+                        public HTAlertItemsControllerObserver,
+                        public HTAlertManagerObserver {
 public:
     using StartCompletion = OLPictureInPictureController::StartCompletion;
 
@@ -85,6 +87,15 @@ public:
     void alertItemsControllerDidDeactivateAlertItemForReason(const std::shared_ptr<HTAlertItemsController>&,
                                                              const std::shared_ptr<HTAlertItem>&,
                                                              HTAlertItemDeactivationReason) override
+    {
+        _managePictureInPictureWindowLevel();
+    }
+    // Full-screen alerts put the floating video under their window while it exists.
+    void alertManagerDidCreateAlertWindow(HTAlertManager&, const std::shared_ptr<HTAlertWindow>&) override
+    {
+        _managePictureInPictureWindowLevel();
+    }
+    void alertManagerDidTearDownAlertWindow(HTAlertManager&, const std::shared_ptr<HTAlertWindow>&) override
     {
         _managePictureInPictureWindowLevel();
     }

@@ -1,7 +1,9 @@
 #include "workspace/HTUnlockedShellTestCase.h"
 
 #include "aggregation/AGClient.h"
+#include "alerts/HTAlert.h"
 #include "alerts/HTAlertItemsController.h"
+#include "alerts/HTAlertView.h"
 #include "alerts/HTDismissOnlyAlertItem.h"
 #include "controlcenter/HTControlCenterController.h"
 #include "core/HTWindow.h"
@@ -23,6 +25,7 @@
 #include "workspace/HTAppToAppWorkspaceTransaction.h"
 #include "workspace/HTAutoPiPWorkspaceTransaction.h"
 #include "workspace/HTMainWorkspaceTransitionRequest.h"
+#include "workspace/HTWorkspaceAlerts.h"
 #include "workspace/HTWorkspaceHome.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +33,15 @@
 namespace {
 
 constexpr double kLockScreenLevel = PWHearthLockScreenWindowLevel;
+
+// A full-screen alert with a display of its own, so the alert window comes up for it.
+class DrawnAlert : public HTAlert {
+public:
+    std::shared_ptr<HTAlertView> alertDisplayViewWithSize(FNSize size) override
+    {
+        return std::make_shared<HTAlertView>(FNRect{{0, 0}, size});
+    }
+};
 
 std::int64_t shownCount(const std::string& bundleIdentifier)
 {
@@ -202,6 +214,18 @@ TEST_F(HTPictureInPictureTest, LevelFollowsTheSurfacesAbove)
     HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, FNValue());
     runUntilIdle();
     EXPECT_EQ(window->windowLevel(), kLockScreenLevel - 1);
+    HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
+    runTransitions();
+    EXPECT_EQ(window->windowLevel(), kLockScreenLevel + 5);
+
+    // Any full-screen alert takes the video under its window while the window exists.
+    auto cover = std::make_shared<DrawnAlert>();
+    ASSERT_TRUE(HTWorkspaceActivateAlert(cover));
+    runTransitions();
+    EXPECT_EQ(window->windowLevel(), kLockScreenLevel - 1);
+    HTWorkspaceDeactivateAlert(cover);
+    runTransitions();
+    EXPECT_EQ(window->windowLevel(), kLockScreenLevel + 5);
 }
 
 // The sizes a video may take, by aspect ratio, on the tall tablet: the longer side is the base
