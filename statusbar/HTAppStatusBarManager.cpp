@@ -16,10 +16,12 @@
 
 namespace {
 
+// Never destroyed: assertions held by other process-wide objects give themselves back to it as the
+// process exits, in whatever order those objects go.
 std::shared_ptr<HTAppStatusBarManager>& sharedManager()
 {
-    static std::shared_ptr<HTAppStatusBarManager> manager;
-    return manager;
+    static auto* manager = new std::shared_ptr<HTAppStatusBarManager>();
+    return *manager;
 }
 
 const FNProcessStateReset kResetAppStatusBarManager([] { FNProcessState::retire(std::exchange(sharedManager(), nullptr)); });
