@@ -40,10 +40,11 @@ struct Service {
     std::vector<std::string> asked;
 };
 
+// Never destroyed: background queues may still ask their questions while the process exits.
 Service& service()
 {
-    static Service shared;
-    return shared;
+    static auto* shared = new Service();
+    return *shared;
 }
 
 // The answers are read from the device again on the next question.

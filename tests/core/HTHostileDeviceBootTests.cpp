@@ -523,7 +523,8 @@ TEST_F(HTHostileDeviceBootTest, TerminationEndsTheBootAtAnyPoint)
                 const std::optional<int> status = shell->waitForExit(kEndBound);
                 EXPECT_TRUE(status) << tail(shell->output());
                 if (status) {
-                    EXPECT_TRUE(WIFEXITED(*status) || WTERMSIG(*status) == signalNumber) << *status;
+                    EXPECT_TRUE(WIFEXITED(*status) || WTERMSIG(*status) == signalNumber) << *status << "\n"
+                                                                                          << tail(shell->output());
                 }
                 EXPECT_EQ(filesUnder(device_ / "System"), before);
             }
