@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string_view>
 
 int main(int argc, char** argv)
@@ -35,5 +36,8 @@ int main(int argc, char** argv)
         execv("/proc/self/exe", argv);
         std::perror("hearth: relaunch failed");
     }
-    return status;
+    // What the shell keeps is written by the time it returns, while its background queues may
+    // still be running: objects destroyed at exit under them would make the ending crash.
+    std::fflush(nullptr);
+    std::_Exit(status);
 }
