@@ -238,7 +238,7 @@ void HTAlertItemsController::activateAlertItemAnimated(const std::shared_ptr<HTA
 {
     if (!item)
         return;
-    const auto sameClass = [&item](const HTAlertItem& other) { return typeid(other) == typeid(*item); };
+    const auto sameClass = [&item](const HTAlertItem& other) { return FNTypeOf(other) == FNTypeOf(*item); };
     if (systemShuttingDown_ || HTNeighbourIsLoggingOut() ||
         (item->ignoreIfAlreadyDisplaying() && !alertItemsMatching(sameClass).empty())) {
         item->didFailToActivate();

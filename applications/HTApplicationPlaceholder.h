@@ -52,6 +52,7 @@ public:
     std::uint32_t installType() const { return installType_; }
     std::shared_ptr<HTApplicationPlaceholderDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(const std::shared_ptr<HTApplicationPlaceholderDelegate>& delegate) { delegate_ = delegate; }
+    using FNObject::isEqual;
     // Equal when their installer placeholders are.
     bool isEqual(const HTApplicationPlaceholder& other) const;
 

@@ -189,7 +189,7 @@ void HTIconView::_updateIconImageViewAnimated(bool animated)
     if (!icon_)
         return;
     const HTViewClass viewClass = icon_->iconImageViewClassForLocation(location_);
-    if (!imageView_ || std::type_index(typeid(*imageView_)) != viewClass.type) {
+    if (!imageView_ || FNTypeOf(*imageView_) != viewClass.type) {
         const bool wasCurrent = currentImageView_ == imageView_;
         if (imageView_)
             HTIconImageView::recycleIconImageView(imageView_);
@@ -443,7 +443,7 @@ void HTIconView::_updateAccessoryViewWithAnimation(bool animated)
     }
     const std::optional<HTViewClass> viewClass = HTIconAccessoryViewClassForIcon(icon_, location_);
     const auto map = HTIconAccessoryViewMap::homescreenMap();
-    if (!accessoryView_ || !viewClass || std::type_index(typeid(*accessoryView_)) != viewClass->type) {
+    if (!accessoryView_ || !viewClass || FNTypeOf(*accessoryView_) != viewClass->type) {
         if (accessoryView_) {
             map->recycleView(accessoryView_);
             accessoryView_->removeFromSuperview();

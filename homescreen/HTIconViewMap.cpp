@@ -224,7 +224,7 @@ bool HTIconViewMap::tryToReplaceIconWithIcon(const std::shared_ptr<HTIcon>& oldI
         return false;
     const int location = delegate->viewMapLocationForIcon(*this, newIcon);
     const HTViewClass viewClass = delegate->iconViewClassForIconLocation(*this, newIcon, location);
-    if (std::type_index(typeid(*view)) != viewClass.type)
+    if (FNTypeOf(*view) != viewClass.type)
         return false;
     view->swapInIcon(newIcon);
     _addIconViewForIcon(view, newIcon);
@@ -453,7 +453,7 @@ void HTIconViewMap::_modelReloadedState()
                 const unsigned target = delegate->viewMapNumberOfViewsToPrepareOfClass(*this, viewClass.type);
                 unsigned inUse = 0;
                 for (const auto& [icon, view] : iconViewsForIcons_)
-                    inUse += std::type_index(typeid(*view)) == viewClass.type;
+                    inUse += FNTypeOf(*view) == viewClass.type;
                 auto& kept = prepared[viewClass.type];
                 if (inUse < target) {
                     auto& waiting = spares[viewClass.type];

@@ -39,7 +39,7 @@ void HTReusableViewMap::recycleView(const std::shared_ptr<PWView>& view)
     const std::shared_ptr<HTReusableViewMapDelegate> delegate = delegate_.lock();
     bool kept = false;
     if (!invalidated_) {
-        const std::type_index viewClass(typeid(*view));
+        const std::type_index viewClass = FNTypeOf(*view);
         auto& views = recycledViewsByClass_[viewClass];
         const unsigned limit = delegate ? delegate->viewMapMaxRecycledViewsOfClass(*this, viewClass) : 0;
         const bool alreadyKept = std::find(views.begin(), views.end(), view) != views.end();

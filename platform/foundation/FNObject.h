@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <typeinfo>
 
 // Root of every class of the system: identity, equality, hashing and a description for logs.
@@ -32,6 +33,10 @@ using FNObjectRef = std::shared_ptr<FNObject>;
 
 // The class name of a type, demangled.
 std::string FNClassNameOfType(const std::type_info& type);
+
+// The dynamic type of an object. Taking a reference keeps the operand of typeid free of calls, so
+// dereferencing a smart pointer in place does not read as an expression with side effects.
+template <typename T> std::type_index FNTypeOf(const T& object) { return std::type_index(typeid(object)); }
 
 // The object when it is a T (or derives from it), else nullptr.
 template <typename T, typename U> std::shared_ptr<T> FNDynamicCast(const std::shared_ptr<U>& object)

@@ -54,6 +54,7 @@ public:
     const std::string& bundleIdentifier() const { return bundleIdentifier_; }
     const std::string& displayName() const { return displayName_; }
     std::uint32_t installType() const { return installType_; }
+    using FNObject::isEqual;
     bool isEqual(const SHApplicationPlaceholder& other) const { return bundleIdentifier_ == other.bundleIdentifier_; }
 
     double percentComplete() const;

@@ -76,7 +76,7 @@ TEST_F(HTIconListPageControlTest, DotsAreEmptyUntilSettingsArrive)
 {
     auto dots = control();
     for (const auto& dot : dots->_indicators()) {
-        EXPECT_EQ(typeid(*dot), typeid(PWView));
+        EXPECT_EQ(FNTypeOf(*dot), std::type_index(typeid(PWView)));
         EXPECT_EQ(dot->layer()->contents(), nullptr);
     }
     EXPECT_FALSE(dots->hasSetLegibility());
@@ -103,7 +103,7 @@ TEST_F(HTIconListPageControlTest, ControlsShareImagesThroughTheCache)
     EXPECT_NE(imageOf(first->_indicators()[0]), imageOf(first->_indicators()[1]));
     EXPECT_EQ(imageOf(first->_indicators()[1]), imageOf(first->_indicators()[3]));
     EXPECT_EQ(cache_->indicatorImageSetResults()->enabledPageIndicatorSet()->image(), imageOf(first->_indicators()[0]));
-    EXPECT_EQ(typeid(*first->_indicators()[0]), typeid(PWImageView));
+    EXPECT_EQ(FNTypeOf(*first->_indicators()[0]), std::type_index(typeid(PWImageView)));
     EXPECT_EQ(first->_indicators()[0]->bounds().size, (FNSize{7, 7}));
 }
 
@@ -194,7 +194,7 @@ TEST_F(HTIconListPageControlTest, LegibilityOffLeavesTheToolkitsDots)
     dots->setLegibilitySettings(dark_);
     EXPECT_FALSE(dots->hasSetLegibility());
     EXPECT_EQ(dots->_legibilitySettings(), nullptr);
-    EXPECT_EQ(typeid(*dots->_indicators()[0]), typeid(PWView));
+    EXPECT_EQ(FNTypeOf(*dots->_indicators()[0]), std::type_index(typeid(PWView)));
     EXPECT_NE(dots->_indicators()[0]->layer()->contents(), nullptr);
     EXPECT_DOUBLE_EQ(dots->defaultHeight(), 37);
 }
