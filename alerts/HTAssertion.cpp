@@ -10,12 +10,17 @@ std::shared_ptr<HTAssertion> HTAssertion::withClientPortReason(std::shared_ptr<M
     if (!port)
         return nullptr;
     auto assertion = std::make_shared<HTAssertion>(std::move(port), reason);
-    std::weak_ptr<HTAssertion> weak = assertion;
-    assertion->source_ = assertion->clientPort_->requestDeadNameNotice(FNQueue::main(), [weak] {
+    assertion->watchClientPort();
+    return assertion;
+}
+
+void HTAssertion::watchClientPort()
+{
+    std::weak_ptr<HTAssertion> weak = std::static_pointer_cast<HTAssertion>(shared_from_this());
+    source_ = clientPort_->requestDeadNameNotice(FNQueue::main(), [weak] {
         if (auto alive = weak.lock())
             alive->clientDied();
     });
-    return assertion;
 }
 
 HTAssertion::~HTAssertion()

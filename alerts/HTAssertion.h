@@ -35,6 +35,10 @@ public:
     {
     }
 
+protected:
+    // Starts listening for the client's death; a subclass's factory calls it once made.
+    void watchClientPort();
+
 private:
     void clientDied();
 

@@ -136,6 +136,11 @@ bool HTApplication::isSetup() const
     return bundleIdentifier_ == HTSetupApplicationBundleIdentifier;
 }
 
+bool HTApplication::isMobilePhone() const
+{
+    return bundleIdentifier_ == HTPhoneApplicationBundleIdentifier;
+}
+
 bool HTApplication::isHearth() const
 {
     return bundleIdentifier_ == kSHSystemApplicationBundleIdentifier;

@@ -118,6 +118,8 @@ public:
     bool isLaunchableDuringSetup() const;
     bool supportsFetchBackgroundMode() const;
     bool isSetup() const;
+    // The system phone application.
+    bool isMobilePhone() const;
     bool isHearth() const;
     bool isSameExecutableAsApplication(const HTApplication* other) const;
     // HTMiniAlertPresenter

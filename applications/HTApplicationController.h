@@ -24,6 +24,7 @@ class SHApplicationLibrary;
 inline constexpr const char* HTSetupApplicationBundleIdentifier = "com.varnel.mauvelsteward";
 // The settings application's bundle identifier, also its defaults domain.
 inline constexpr const char* HTSettingsApplicationBundleIdentifier = "com.varnel.Preferences";
+inline constexpr const char* HTPhoneApplicationBundleIdentifier = "com.varnel.phone";
 
 inline constexpr const char* HTInstalledApplicationsDidChangeNotification = "HTInstalledApplicationsDidChangeNotification";
 inline constexpr const char* HTInstalledApplicationsAddedBundleIDs = "HTInstalledApplicationsAddedBundleIDs";

@@ -7,6 +7,7 @@
 #include "applications/HTApplicationController.h"
 #include "core/Hearth.h"
 #include "core/HTShellCoreNeighbours.h"
+#include "device/HTThermalController.h"
 #include "foundation/FNQueue.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "login/HTUserSessionController.h"
@@ -90,7 +91,7 @@ void HTDeviceLockController::setBlockedForThermalCondition(bool blocked)
     const bool wasBlocked = isBlockedForThermalCondition();
     HTFDeviceLockController::setBlockedForThermalCondition(blocked);
     if (wasBlocked != isBlockedForThermalCondition())
-        HTNeighbourTell(std::string("thermal.logThermalEvent ") + (blocked ? "ThermalUIAlertEnter" : "ThermalUIAlertExit"));
+        HTThermalController::logThermalEvent(blocked ? "ThermalUIAlertEnter" : "ThermalUIAlertExit");
     if (isBlockedForThermalCondition()) {
         if (!HTIsRadioBlockedForThermalCondition())
             HTSetRadioBlockedForThermalCondition(true);

@@ -47,6 +47,7 @@ public:
     void unlockUIFromSourceWithOptions(int source, const FNValue& options);
 
     std::shared_ptr<HTLockScreenViewController> lockScreenViewController();
+    std::shared_ptr<HTLockScreenViewController> lockScreenViewControllerIfExists() const { return lockScreenViewController_; }
     // The boot transition is about to begin, and has begun.
     void _noteStartupTransitionWillBegin() { startupTransition_ = StartupTransition::WillBegin; }
     void _noteStartupTransitionDidBegin() { startupTransition_ = StartupTransition::DidBegin; }

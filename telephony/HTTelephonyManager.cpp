@@ -3,6 +3,7 @@
 #include "audio/AQSystemController.h"
 #include "core/HTNotifications.h"
 #include "core/HTShellCoreNeighbours.h"
+#include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
 
@@ -37,6 +38,14 @@ bool HTTelephonyManager::inCall() const
     const FNValue category = AQSystemController::sharedInstance()->attributeForKey(AQSystemController_CurrentlyActiveCategoryAttribute);
     const auto name = category.asString();
     return name && *name == "PhoneCall";
+}
+
+void HTTelephonyManager::disconnectAllCalls()
+{
+    if (!inCall())
+        return;
+    FNLog("Disconnecting all calls");
+    AQSystemController::sharedInstance()->setAttributeForKey(FNValue(), AQSystemController_CurrentlyActiveCategoryAttribute);
 }
 
 void HTTelephonyManager::setIsInAirplaneMode(bool airplaneMode)

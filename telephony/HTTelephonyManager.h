@@ -74,6 +74,8 @@ public:
     }
 
     bool inCall() const;
+    // Ends every telephone call: the call's audio goes with it.
+    void disconnectAllCalls();
 
     bool isInAirplaneMode() const { return airplaneMode_; }
     // Switches the radios off or on; observers hear the change between the will-process and

@@ -150,3 +150,8 @@ std::shared_ptr<HTAppSwitcherDefaults> HTLocalDefaults::appSwitcherDefaults()
 {
     return domain(appSwitcherDefaults_, store_);
 }
+
+std::shared_ptr<HTThermalDefaults> HTLocalDefaults::thermalDefaults()
+{
+    return domain(thermalDefaults_, store_);
+}

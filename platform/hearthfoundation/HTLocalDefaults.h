@@ -267,6 +267,21 @@ private:
     GWDefaultProperty lowBatteryLevel_{*this, "lowBatteryLevel", "HTLowBatteryLevel", 0};
 };
 
+// Heat: whether the thermal warning is kept away.
+class HTThermalDefaults : public GWAbstractDefaultDomain {
+public:
+    explicit HTThermalDefaults(std::shared_ptr<FNUserDefaults> store = nullptr)
+        : GWAbstractDefaultDomain(kHTLocalDefaultsDomain, std::move(store))
+    {
+    }
+
+    bool suppressThermalWarning() const { return suppressThermalWarning_.boolValue(); }
+    void setSuppressThermalWarning(bool flag) { suppressThermalWarning_.set(flag); }
+
+private:
+    GWDefaultProperty suppressThermalWarning_{*this, "suppressThermalWarning", "HTSuppressThermalWarning", false};
+};
+
 // Notification-centre settings.
 class HTNotificationCenterDefaults : public GWAbstractDefaultDomain {
 public:
@@ -546,6 +561,7 @@ public:
     std::shared_ptr<HTGestureDefaults> gestureDefaults();
     std::shared_ptr<HTIconDefaults> iconDefaults();
     std::shared_ptr<HTAppSwitcherDefaults> appSwitcherDefaults();
+    std::shared_ptr<HTThermalDefaults> thermalDefaults();
 
     // Drops keys that earlier versions of the shell wrote and no area reads any more.
     void migrateAndRemoveOldDefaults();
@@ -575,4 +591,5 @@ private:
     std::shared_ptr<HTGestureDefaults> gestureDefaults_;
     std::shared_ptr<HTIconDefaults> iconDefaults_;
     std::shared_ptr<HTAppSwitcherDefaults> appSwitcherDefaults_;
+    std::shared_ptr<HTThermalDefaults> thermalDefaults_;
 };

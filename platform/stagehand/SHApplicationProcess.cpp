@@ -1,11 +1,14 @@
 #include "stagehand/SHApplicationProcess.h"
 
+#include "foundation/FNClock.h"
 #include "foundation/FNFormat.h"
 #include "foundation/FNQueue.h"
 #include "groundwork/GWAuditToken.h"
 #include "groundwork/GWDescriptionBuilder.h"
 #include "stagehand/SHProcessManager.h"
 #include "stagehand/SHWorkspace.h"
+
+#include <algorithm>
 
 SHApplicationProcess::SHApplicationProcess(std::string bundleIdentifier, std::int32_t pid, FNValue environment)
     : bundleIdentifier_(std::move(bundleIdentifier)), pid_(pid),
@@ -81,6 +84,24 @@ void SHApplicationProcess::_beginLaunch(const std::shared_ptr<SHProcessManager>&
     launched_ = false;
     commitsSceneUpdates_ = commitsSceneUpdates;
     setState(std::make_shared<SHProcessState>(pid_, SHProcessTaskStateUnknown, SHProcessVisibilityUnknown));
+}
+
+double SHApplicationProcess::elapsedCPUTime() const
+{
+    std::lock_guard lock(mutex_);
+    if (cpuLoad_ == 0)
+        return cpuSeconds_;
+    const double now = FNClock::current().now().timeIntervalSinceReferenceDate;
+    return cpuSeconds_ + cpuLoad_ * std::max(0.0, now - cpuLoadSince_);
+}
+
+void SHApplicationProcess::setSimulatedCPULoad(double load)
+{
+    const double used = elapsedCPUTime();
+    std::lock_guard lock(mutex_);
+    cpuSeconds_ = used;
+    cpuLoad_ = std::clamp(load, 0.0, 1.0);
+    cpuLoadSince_ = FNClock::current().now().timeIntervalSinceReferenceDate;
 }
 
 void SHApplicationProcess::_changeState(std::shared_ptr<SHProcessState> state)

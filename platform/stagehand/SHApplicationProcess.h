@@ -62,6 +62,12 @@ public:
     bool hasExited() const { return exited_; }
     // Why it ended; nil while it runs.
     const std::shared_ptr<SHApplicationProcessExitContext>& exitContext() const { return exitContext_; }
+    // Seconds of processor time used since its launch (any thread).
+    double elapsedCPUTime() const;
+    // Simulation control: from now on the process keeps this share of one processor (0 to 1) busy
+    // while it runs, on the clock's time.
+    void setSimulatedCPULoad(double load);
+
     // Whether its client side commits the scene updates it is sent.
     bool commitsSceneUpdates() const { return commitsSceneUpdates_; }
 
@@ -99,6 +105,9 @@ private:
     bool exited_ = false;
     std::shared_ptr<SHApplicationProcessExitContext> exitContext_;
     bool commitsSceneUpdates_ = true;
+    double cpuSeconds_ = 0;
+    double cpuLoad_ = 0;
+    double cpuLoadSince_ = 0;
     bool applicationProcess_ = true;
     std::shared_ptr<SHWorkspace> workspace_;
     FNWeakCollection<SHApplicationProcessObserver> observers_;

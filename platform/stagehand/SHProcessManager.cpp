@@ -176,6 +176,8 @@ bool SHProcessManager::exitProcess(const std::shared_ptr<SHApplicationProcess>& 
         FNLog("Ignoring the end of %@: it is not a running process", process);
         return false;
     }
+    // An ended process uses no more time.
+    process->setSimulatedCPULoad(0);
     process->exited_ = true;
     process->exitContext_ = context;
     {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 // The thermal service, simulated in the process over the system-wide notify centre: the current
 // pressure level is the state of kTHThermalNotificationName, posted on every change.
@@ -15,3 +17,9 @@ int _THThermalNotificationLevelForBehavior(int behavior);
 
 // The simulated service: a new current level, posted.
 void THThermalSimulateLevel(int level);
+
+// The thermal state as diagnostics describe it, a line each.
+std::vector<std::string> THCopyThermalStateDescription();
+// The device's service event log: each event a list of lines, the most recent hundred kept.
+void THServiceEventLogRecord(std::vector<std::string> lines);
+std::vector<std::vector<std::string>> THServiceEventLogEntries();

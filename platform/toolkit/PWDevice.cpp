@@ -1,5 +1,6 @@
 #include "toolkit/PWDevice.h"
 
+#include "deviceproperties/DQDeviceProperties.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
 
@@ -15,4 +16,9 @@ void PWDevice::setOrientationAnimated(int orientation, bool)
         return;
     orientation_ = orientation;
     FNNotificationCenter::defaultCenter()->postNotificationName(PWDeviceOrientationDidChangeNotification, shared_from_this());
+}
+
+std::string PWDevice::modelSpecificLocalizedStringKeyForKey(const std::string& key)
+{
+    return key + (DQCopyAnswer("DeviceClass").stringValue() == "tablet" ? "_TABLET" : "_PHONE");
 }

@@ -3,6 +3,7 @@
 #include "foundation/FNObject.h"
 
 #include <memory>
+#include <string>
 
 // Posted on the default centre (the device as object) when the device's orientation changes.
 inline constexpr const char* PWDeviceOrientationDidChangeNotification = "PWDeviceOrientationDidChangeNotification";
@@ -12,6 +13,9 @@ inline constexpr const char* PWDeviceOrientationDidChangeNotification = "PWDevic
 class PWDevice : public FNObject {
 public:
     static std::shared_ptr<PWDevice> currentDevice();
+
+    // The key of the text written for this kind of device: the key with "_PHONE" or "_TABLET".
+    static std::string modelSpecificLocalizedStringKeyForKey(const std::string& key);
 
     int orientation() const { return orientation_; }
     void setOrientationAnimated(int orientation, bool animated);

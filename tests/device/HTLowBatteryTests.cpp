@@ -13,12 +13,12 @@
 #include "hearthwallpaper/HTFAnalyticsScalars.h"
 #include "power/PMSPowerSimulation.h"
 #include "stagehand/SHSystemService.h"
+#include "support/HTAlertTaps.h"
 #include "support/HTTestImages.h"
 #include "toolkit/PWAlertView.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWStatusBar.h"
 #include "toolkit/PWStatusBarData.h"
-#include "toolkit/PWTouchInjector.h"
 
 #include <gtest/gtest.h>
 
@@ -63,18 +63,6 @@ protected:
     {
         auto alert = shownAlert();
         return alert ? alert->talkLevel() : 0;
-    }
-    static void tapButtonTitled(const std::shared_ptr<PWAlertView>& sheet, const std::string& title)
-    {
-        for (long index = 0; index < sheet->numberOfButtons(); ++index) {
-            if (sheet->buttonTitleAtIndex(index) != title)
-                continue;
-            const FNRect button = sheet->rectForButtonAtIndex(index);
-            PWTouchInjector().tapAtPoint({sheet->frame().origin.x + button.origin.x + button.size.width / 2,
-                                          sheet->frame().origin.y + button.origin.y + button.size.height / 2});
-            return;
-        }
-        ADD_FAILURE() << "no button " << title;
     }
 
     struct Sequence {
@@ -227,7 +215,7 @@ TEST_F(HTLowBatteryTest, BatteryFallsToTheLowLevelAndTheUserTurnsOnLowPowerMode)
     advance(1.0);
     runUntilIdle();
     HTRenderScreenToTestImage("low-battery-alert", PWScreen::mainScreen()->scale());
-    tapButtonTitled(sheet, "Low Power Mode");
+    HTTapAlertButtonTitled(sheet, "Low Power Mode");
     runUntilIdle();
     EXPECT_EQ(TDBatterySaver::batterySaver()->getPowerMode(), 1);
     EXPECT_TRUE(hearth()->isBatterySaverModeActive());

@@ -13,6 +13,7 @@
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTPasscodeLockDisableAssertion.h"
+#include "thermal/THThermal.h"
 #include "lostdevice/LFDLFTXManager.h"
 #include "telephony/HTTelephonyRadio.h"
 
@@ -245,8 +246,8 @@ TEST_F(HTDeviceLockControllerTest, DisableAssertionKeepsThePasscodeLockOff)
 // line with the flag every time, also after a block left stored by an earlier run.
 TEST_F(HTDeviceLockControllerTest, ThermalBlockKeepsTheRadiosOff)
 {
-    const std::string enter = "thermal.logThermalEvent ThermalUIAlertEnter";
-    const std::string exit = "thermal.logThermalEvent ThermalUIAlertExit";
+    const std::string enter = "ThermalUIAlertEnter";
+    const std::string exit = "ThermalUIAlertExit";
     const std::string registrationOff = "telephony.setCellularRegistrationEnabled NO";
     const std::string registrationOn = "telephony.setCellularRegistrationEnabled YES";
     struct Case {
@@ -254,19 +255,20 @@ TEST_F(HTDeviceLockControllerTest, ThermalBlockKeepsTheRadiosOff)
         bool wifiOn;
         bool radiosStoredBlocked;
         std::vector<bool> settings;
+        std::vector<std::string> events;
         std::vector<std::string> calls;
         bool radiosBlockedAfter;
         bool wifiOnAfter;
     };
     const Case cases[] = {
-        {"blocked with Wi-Fi on", true, false, {true}, {enter, registrationOff}, true, false},
-        {"blocked and cleared with Wi-Fi on", true, false, {true, false}, {enter, registrationOff, exit, registrationOn},
+        {"blocked with Wi-Fi on", true, false, {true}, {enter}, {registrationOff}, true, false},
+        {"blocked and cleared with Wi-Fi on", true, false, {true, false}, {enter, exit}, {registrationOff, registrationOn},
          false, true},
-        {"blocked and cleared with Wi-Fi off", false, false, {true, false}, {enter, registrationOff, exit, registrationOn},
-         false, false},
-        {"blocked twice", true, false, {true, true}, {enter, registrationOff}, true, false},
-        {"cleared while clear", true, false, {false}, {}, false, true},
-        {"cleared while a stored block holds the radios", false, true, {false}, {registrationOn}, false, false},
+        {"blocked and cleared with Wi-Fi off", false, false, {true, false}, {enter, exit},
+         {registrationOff, registrationOn}, false, false},
+        {"blocked twice", true, false, {true, true}, {enter}, {registrationOff}, true, false},
+        {"cleared while clear", true, false, {false}, {}, {}, false, true},
+        {"cleared while a stored block holds the radios", false, true, {false}, {}, {registrationOn}, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -274,9 +276,15 @@ TEST_F(HTDeviceLockControllerTest, ThermalBlockKeepsTheRadiosOff)
         HTDefaults::localDefaults()->securityDefaults()->setWifiWasOnBeforeThermalBlock(false);
         HTDefaults::externalDefaults()->networkDefaults()->setWifiEnabled(c.wifiOn);
         HTNeighbourResetForTesting();
+        const std::size_t eventsBefore = THServiceEventLogEntries().size();
         auto controller = std::make_shared<HTDeviceLockController>();
         for (const bool blocked : c.settings)
             controller->setBlockedForThermalCondition(blocked);
+        std::vector<std::string> events;
+        const auto entries = THServiceEventLogEntries();
+        for (std::size_t index = eventsBefore; index < entries.size(); ++index)
+            events.push_back(entries[index].front());
+        EXPECT_EQ(events, c.events);
         EXPECT_EQ(HTNeighbourCallsForTesting(), c.calls);
         EXPECT_EQ(controller->isBlockedForThermalCondition(), c.settings.back());
         EXPECT_EQ(HTIsRadioBlockedForThermalCondition(), c.radiosBlockedAfter);
