@@ -1,5 +1,7 @@
 #include "core/HTUIController.h"
 
+#include "alerts/HTAlertItemsController.h"
+#include "alerts/HTDismissOnlyAlertItem.h"
 #include "core/HTDefaults.h"
 #include "core/Hearth.h"
 #include "device/HTBacklightController.h"
@@ -12,26 +14,42 @@
 #include "foundation/FNNotificationCenter.h"
 #include "hearthfoundation/HTFLog.h"
 #include "hearthfoundation/HTLocalDefaults.h"
+#include "keelson/KLSDisplayServices.h"
 #include "lockscreen/HTLockScreenManager.h"
+#include "power/BYBatteryDeviceController.h"
+#include "power/PMSPowerManagement.h"
 #include "audio/SoundServices.h"
 #include "workspace/HTWorkspaceLifecycle.h"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
 constexpr const char* kFullyCharged = "com.varnel.hearth.fullycharged";
 constexpr const char* kPluggedIn = "com.varnel.hearth.pluggedin";
 constexpr const char* kACStatusChanged = "HTUIACStatusChangedNotification";
+constexpr const char* kUnsupportedChargerStatusChanged = "HTUIUnsupportedChargingAccessoryStatusChangedNotification";
+constexpr const char* kExternalChargeAccessoryStatusChanged = "HTUIExternalChargeAccessoryConnectedStatusChangedNotification";
 constexpr unsigned kPowerConnectedSound = 1106;
 constexpr int kACPowerUnlockSource = 13;
+constexpr int kChargingAccessoryUnlockSource = 14;
+constexpr int kUnsupportedChargerUnlockSource = 16;
 constexpr int kLowBatteryLogPercentage = 20;
 
 // The ceiling, less the float's own noise: 0.15 is 15 %, not 16.
 int percentageOf(float capacity)
 {
     return std::clamp(static_cast<int>(std::ceil(static_cast<double>(capacity) * 100 - 1e-3)), 0, 100);
+}
+
+// Boots the user did not start by hand make no charging sound.
+bool quietBoot()
+{
+    auto hearth = Hearth::sharedApplicationIfExists();
+    return hearth && (hearth->launchedForUserTransition() || hearth->isRestartForLanguageSetup() ||
+                      hearth->launchedAfterLanguageRestart() || hearth->isBootingDark());
 }
 
 } // namespace
@@ -60,6 +78,13 @@ void HTUIController::updateBatteryState(const FNValue& powerSource)
     const bool fullyCharged = powerSource["FullyCharged"].boolValue() || batteryCapacity_ > 0.999f;
     isBatteryCharging_ = !fullyCharged && !hideACPower && powerSource["IsCharging"].boolValue();
 
+    const bool unsupportedCharger = !powerSource["ExternalConnected"].boolValue() &&
+                                    !powerSource["ExternalChargeCapable"].boolValue() &&
+                                    powerSource["AdapterInfo"].isNumber() &&
+                                    powerSource["AdapterInfo"].integerValue() == kPMSReturnUnsupported;
+    if (!KLSDisplayServicesDisplayIsTethered())
+        setIsConnectedToUnsupportedChargingAccessory(unsupportedCharger);
+
     const bool chargeIncapable = isOnACPower_ && !powerSource["ExternalChargeCapable"].boolValue();
     if (chargeIncapable != isConnectedToChargeIncapablePowerSource_) {
         isConnectedToChargeIncapablePowerSource_ = chargeIncapable;
@@ -71,7 +96,7 @@ void HTUIController::updateBatteryState(const FNValue& powerSource)
             hearth->writeLogFile();
 
     if (isOnACPower_ != wasOnAC) {
-        if (isOnACPower_)
+        if (isOnACPower_ && !quietBoot())
             SoundServicesPlaySystemSound(kPowerConnectedSound);
         HTLogBatteryUsageForPowerSourceChange(isOnACPower_);
         FNNotificationCenter::defaultCenter()->postNotificationName(kACStatusChanged, nullptr, powerSource);
@@ -144,4 +169,40 @@ void HTUIController::_possiblyWakeForPowerStatusChangeWithUnlockSource(int sourc
     }
     if (auto backlight = HTBacklightController::sharedInstanceIfExists())
         backlight->resetIdleTimerAndUndim(true);
+}
+
+void HTUIController::setIsConnectedToUnsupportedChargingAccessory(bool connected)
+{
+    if (connected == isConnectedToUnsupportedChargingAccessory_)
+        return;
+    isConnectedToUnsupportedChargingAccessory_ = connected;
+    if (connected && HTWorkspaceIsSystemBootComplete()) {
+        auto lockScreen = HTLockScreenManager::sharedInstance();
+        if (lockScreen->isUILocked()) {
+            lockScreen->unlockUIFromSourceWithOptions(kUnsupportedChargerUnlockSource,
+                                                      FNValue::dictionary({{HTUIUnlockOptionsTurnOnScreenFirstKey, true}}));
+        } else {
+            if (auto backlight = HTBacklightController::sharedInstanceIfExists())
+                backlight->resetIdleTimerAndUndim(true);
+            unsupportedChargerAlert_ =
+                std::make_shared<HTDismissOnlyAlertItem>(HTAlertItem::localizedString("UNSUPPORTED_CHARGING_ACCESSORY"), "");
+            HTAlertItemsController::sharedInstance()->activateAlertItem(unsupportedChargerAlert_);
+        }
+    } else if (!connected && unsupportedChargerAlert_) {
+        HTAlertItemsController::sharedInstance()->deactivateAlertItemReason(std::exchange(unsupportedChargerAlert_, nullptr),
+                                                                            HTAlertItemDeactivationReasonProgrammatic);
+    }
+    FNNotificationCenter::defaultCenter()->postNotificationName(kUnsupportedChargerStatusChanged);
+}
+
+void HTUIController::externalChargingAccessoriesChanged()
+{
+    const auto devices = BYBatteryDeviceController::sharedInstance()->connectedDevices();
+    const bool connected = std::any_of(devices.begin(), devices.end(),
+                                       [](const auto& device) { return !device->isInternal() && device->isPowerSource(); });
+    if (connected == isConnectedToExternalChargingAccessory_)
+        return;
+    isConnectedToExternalChargingAccessory_ = connected;
+    FNNotificationCenter::defaultCenter()->postNotificationName(kExternalChargeAccessoryStatusChanged);
+    _possiblyWakeForPowerStatusChangeWithUnlockSource(kChargingAccessoryUnlockSource);
 }

@@ -135,6 +135,8 @@ void HTUIController::_init()
     observe(HTAwayViewActivatedNotification, [](HTUIController& self, const FNValue&) { self._awayControllerActivated(); });
     observe(HTDeviceLockStateChangedNotification,
             [](HTUIController& self, const FNValue& info) { self._deviceLockStateChanged(info); });
+    observe(BYBatteryDeviceControllerConnectedDevicesDidChangeNotification,
+            [](HTUIController& self, const FNValue&) { self.externalChargingAccessoriesChanged(); });
 
     HTModelessSyncController::sharedInstance()->beginMonitoring();
     // The first folder to open should not wait for its title's images.

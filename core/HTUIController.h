@@ -18,6 +18,7 @@ class FKStatusBarSettings;
 class FNNotificationObservation;
 class HTAlert;
 class HTApplication;
+class HTDismissOnlyAlertItem;
 class HTIcon;
 class HTScrunchSystemGestureRecognizer;
 class HTSwitchAppSystemGestureRecognizer;
@@ -137,6 +138,12 @@ public:
     bool isBatteryCharging() const { return isBatteryCharging_; }
     void ACPowerChanged();
     void _possiblyWakeForPowerStatusChangeWithUnlockSource(int source);
+    // A charger the device does not support is connected: the user is told once it is.
+    bool isConnectedToUnsupportedChargingAccessory() const { return isConnectedToUnsupportedChargingAccessory_; }
+    void setIsConnectedToUnsupportedChargingAccessory(bool connected);
+    // An accessory that powers the device is connected.
+    bool isConnectedToExternalChargingSource() const { return isOnACPower_ || isConnectedToExternalChargingAccessory_; }
+    void externalChargingAccessoriesChanged();
 
     bool isHeadsetDocked() const { return false; }
     bool isHeadsetBatteryCharging() const { return false; }
@@ -235,6 +242,9 @@ private:
     bool isOnACPower_ = false;
     bool isBatteryCharging_ = false;
     bool isConnectedToChargeIncapablePowerSource_ = false;
+    bool isConnectedToUnsupportedChargingAccessory_ = false;
+    bool isConnectedToExternalChargingAccessory_ = false;
+    std::shared_ptr<HTDismissOnlyAlertItem> unsupportedChargerAlert_;
     int batteryLoggingStartCapacity_ = 0;
     std::optional<bool> pluggedIn_;
     std::vector<std::shared_ptr<FNNotificationObservation>> observations_;

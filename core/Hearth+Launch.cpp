@@ -16,6 +16,7 @@
 #include "core/HTSetupManager.h"
 #include "core/HTUIController.h"
 #include "device/HTBluetoothController.h"
+#include "device/HTBluetoothAccessoryBatteryMonitor.h"
 #include "device/HTThermalController.h"
 #include "device/HTWiFiManager.h"
 #include "settings/HTPrototypeController.h"
@@ -58,6 +59,8 @@
 #include "workspace/HTWorkspaceActivation.h"
 #include "workspace/HTWorkspaceLifecycle.h"
 #include "wallpaper/HTWallpaperController.h"
+
+#include <utility>
 
 // One step of the launch, in the order the shell depends on: the defaults exist before any
 // controller reads them, the lock screen before the boot transition. A subsystem that comes later
@@ -127,6 +130,7 @@ const std::vector<Hearth::LaunchStep>& Hearth::launchSteps()
         {"watch the memory pressure", &Hearth::_launchWatchMemoryPressure},
         {"arm the significant-time timers", &Hearth::_launchArmSignificantTimeTimers},
         {"finish launching", &Hearth::_launchFinish},
+        {"make the accessory battery monitor", &Hearth::_launchMakeBluetoothBatteryMonitor},
         {"post boot complete", &Hearth::_launchPostBootComplete},
         {"close the status-bar block", &Hearth::_launchCloseStatusBarBlock},
     };
@@ -170,7 +174,7 @@ void Hearth::_launchMakeDarkBootAssertion()
         auto self = weakSelf.lock();
         if (!self || !self->darkBootAssertion_)
             return;
-        self->darkBootAssertion_->invalidate();
+        std::exchange(self->darkBootAssertion_, nullptr)->invalidate();
         if (HTGetRequestedBacklightFactor() == -1.0f)
             HTBacklightController::sharedInstance()->setBacklightFactorSource(KLSHIDServicesGetBacklightFactor(),
                                                                             kHTBacklightChangeSourceLaunch);
@@ -428,6 +432,11 @@ void Hearth::_launchWatchBluetoothDevices()
 {
     if (DQGetBoolAnswer("bluetooth"))
         HTBluetoothController::sharedInstance()->startWatchingForDevices();
+}
+
+void Hearth::_launchMakeBluetoothBatteryMonitor()
+{
+    bluetoothBatteryMonitor_ = HTBluetoothAccessoryBatteryMonitor::make();
 }
 
 void Hearth::_launchListenForThermalEvents()

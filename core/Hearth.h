@@ -29,6 +29,7 @@ class HTApplication;
 class FNHoldReport;
 class FNHoldSource;
 class HTTransientActiveInterfaceOrientationRequester;
+class HTBluetoothAccessoryBatteryMonitor;
 class HTSpuriousScreenUndimmingAssertion;
 class HTUserSessionController;
 class HTSStatusBarStyleOverridesAssertion;
@@ -140,6 +141,9 @@ public:
     // change was made while locked), as the boot read and consumed the saved marks.
     bool isRestartForLanguageSetup() const;
     bool isRestartForLanguageWhileLocked() const;
+    // A dark boot whose screen has not been released yet.
+    bool isBootingDark() const { return darkBootAssertion_ != nullptr; }
+    const std::shared_ptr<HTBluetoothAccessoryBatteryMonitor>& bluetoothBatteryMonitor() const { return bluetoothBatteryMonitor_; }
 
     // The log file, the watchdog (Hearth.cpp).
     void _createLogFile();
@@ -437,6 +441,7 @@ private:
     void _launchObservePowerSource();
     void _launchWatchBluetoothDevices();
     void _launchListenForThermalEvents();
+    void _launchMakeBluetoothBatteryMonitor();
     void _memoryPressureStatusChanged();
     void _launchFinish();
     void _launchPostBootComplete();
@@ -466,6 +471,7 @@ private:
     std::string logFile_;
     std::shared_ptr<FNQueue> volumePowerQueue_;
     std::shared_ptr<HTSpuriousScreenUndimmingAssertion> darkBootAssertion_;
+    std::shared_ptr<HTBluetoothAccessoryBatteryMonitor> bluetoothBatteryMonitor_;
     bool batterySaverModeActive_ = false;
     unsigned memoryPressureStatus_ = 1;
     std::shared_ptr<KNMemoryPressureSource> memoryPressureSource_;

@@ -1,6 +1,9 @@
 #include "power/BYBatteryDeviceController.h"
 
+#include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
+
+#include <algorithm>
 
 std::shared_ptr<BYBatteryDeviceController> BYBatteryDeviceController::sharedInstance()
 {
@@ -11,7 +14,9 @@ std::shared_ptr<BYBatteryDeviceController> BYBatteryDeviceController::sharedInst
 std::vector<std::shared_ptr<BYBatteryDevice>> BYBatteryDeviceController::connectedDevices() const
 {
     std::lock_guard lock(mutex_);
-    return {internal_};
+    std::vector<std::shared_ptr<BYBatteryDevice>> devices{internal_};
+    devices.insert(devices.end(), accessories_.begin(), accessories_.end());
+    return devices;
 }
 
 void BYBatteryDeviceController::addDeviceChangeHandlerWithIdentifier(Handler handler, const std::string& identifier)
@@ -41,4 +46,34 @@ void BYBatteryDeviceController::publishInternalReadings(const BYBatteryDevice::R
     }
     for (const Handler& handler : handlers)
         handler(device);
+}
+
+void BYBatteryDeviceController::publishAccessoryReadings(BYBatteryDevice::Readings readings)
+{
+    readings.internal = false;
+    std::vector<Handler> handlers;
+    auto device = std::make_shared<BYBatteryDevice>(readings);
+    bool connectionChanged = false;
+    {
+        std::lock_guard lock(mutex_);
+        auto known = std::find_if(accessories_.begin(), accessories_.end(),
+                                  [&](const auto& accessory) { return accessory->name() == readings.name; });
+        if (known == accessories_.end() && !readings.connected)
+            return;
+        if (known != accessories_.end() && (*known)->readings() == readings)
+            return;
+        connectionChanged = known == accessories_.end() || !readings.connected;
+        if (known == accessories_.end())
+            accessories_.push_back(device);
+        else if (readings.connected)
+            *known = device;
+        else
+            accessories_.erase(known);
+        for (const auto& [identifier, handler] : handlers_)
+            handlers.push_back(handler);
+    }
+    for (const Handler& handler : handlers)
+        handler(device);
+    if (connectionChanged)
+        FNNotificationCenter::defaultCenter()->postNotificationName(BYBatteryDeviceControllerConnectedDevicesDidChangeNotification);
 }

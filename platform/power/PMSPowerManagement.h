@@ -18,6 +18,8 @@ inline constexpr int kPMSReturnSuccess = 0;
 inline constexpr int kPMSReturnError = 1;
 inline constexpr int kPMSReturnNotFound = 2;
 inline constexpr int kPMSReturnNotPermitted = 3;
+// What a power source reports as its adapter when the adapter is not one the device supports.
+inline constexpr int kPMSReturnUnsupported = 4;
 
 // System-power messages.
 inline constexpr std::uint32_t kPMSMessageCanSystemSleep = 1;

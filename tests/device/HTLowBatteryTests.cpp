@@ -1,16 +1,20 @@
 #include "workspace/HTUnlockedShellTestCase.h"
 
 #include "alerts/HTAlertItemsController.h"
+#include "alerts/HTDismissOnlyAlertItem.h"
 #include "batterysaver/TDBatterySaver.h"
 #include "core/HTDefaults.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "core/HTUIController.h"
+#include "device/HTBluetoothAccessoryBatteryMonitor.h"
 #include "device/HTLowPowerAlertItem.h"
 #include "foundation/FNFileManager.h"
 #include "foundation/FNFileIO.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNPropertyListSerialization.h"
 #include "hearthwallpaper/HTFAnalyticsScalars.h"
+#include "power/BYBatteryDeviceController.h"
+#include "power/PMSPowerManagement.h"
 #include "power/PMSPowerSimulation.h"
 #include "stagehand/SHSystemService.h"
 #include "support/HTAlertTaps.h"
@@ -53,6 +57,12 @@ protected:
             properties[key] = value;
         PMSPowerSimulation::sharedInstance()->publishPowerSourceProperties(FNValue(properties));
         runUntilIdle();
+    }
+    static void lockWithScreenOff()
+    {
+        HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, FNValue());
+        HTBacklightController::sharedInstance()->setBacklightFactorSource(0, 0);
+        EXPECT_FALSE(HTBacklightController::sharedInstance()->screenIsOn());
     }
     static std::shared_ptr<HTLowPowerAlertItem> shownAlert()
     {
@@ -223,4 +233,119 @@ TEST_F(HTLowBatteryTest, BatteryFallsToTheLowLevelAndTheUserTurnsOnLowPowerMode)
     EXPECT_EQ(HTFAnalyticsValueForScalarKey("com.varnel.hearth.lowBatteryAlertAction.lowPowerMode"),
               std::optional<std::int64_t>(1));
     EXPECT_EQ(shownAlert(), nullptr);
+}
+
+// A charger the device does not support: the user is told at once (a locked device lights its
+// screen) and the notice goes when the charger does; each change is announced.
+TEST_F(HTLowBatteryTest, AnUnsupportedChargerIsToldOnce)
+{
+    int announced = 0;
+    auto observation = FNNotificationCenter::defaultCenter()->addObserverForName(
+        "HTUIUnsupportedChargingAccessoryStatusChangedNotification", nullptr, nullptr, [&](const auto&) { ++announced; });
+    const FNValue::Dictionary unsupported{{"ExternalChargeCapable", false}, {"AdapterInfo", kPMSReturnUnsupported}};
+    auto notices = [] { return HTAlertItemsController::sharedInstance()->alertItemsOfClass<HTDismissOnlyAlertItem>(); };
+    auto ui = HTUIController::sharedInstance();
+
+    publish({60}, unsupported);
+    EXPECT_TRUE(ui->isConnectedToUnsupportedChargingAccessory());
+    ASSERT_EQ(notices().size(), 1u);
+    EXPECT_EQ(std::static_pointer_cast<HTDismissOnlyAlertItem>(notices().front())->title(),
+              "This accessory is not supported by this device.");
+    publish({59}, unsupported);
+    EXPECT_EQ(notices().size(), 1u);
+    EXPECT_EQ(announced, 1);
+    publish({59});
+    EXPECT_FALSE(ui->isConnectedToUnsupportedChargingAccessory());
+    EXPECT_TRUE(notices().empty());
+    EXPECT_EQ(announced, 2);
+
+    // Another adapter that cannot charge is no unsupported charger.
+    publish({59}, {{"ExternalChargeCapable", false}, {"AdapterInfo", 0}});
+    EXPECT_FALSE(ui->isConnectedToUnsupportedChargingAccessory());
+
+    // Locked with the screen off, the charger lights the screen and leaves the lock.
+    lockWithScreenOff();
+    publish({58}, unsupported);
+    EXPECT_TRUE(HTBacklightController::sharedInstance()->screenIsOn());
+    EXPECT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
+    EXPECT_EQ(announced, 3);
+}
+
+// An accessory that powers the device counts as an external charging source; its coming and going
+// is announced and lights the screen, leaving the lock as it is.
+TEST_F(HTLowBatteryTest, ChargingAccessories)
+{
+    int announced = 0;
+    auto observation = FNNotificationCenter::defaultCenter()->addObserverForName(
+        "HTUIExternalChargeAccessoryConnectedStatusChangedNotification", nullptr, nullptr, [&](const auto&) { ++announced; });
+    auto ui = HTUIController::sharedInstance();
+    auto devices = BYBatteryDeviceController::sharedInstance();
+    BYBatteryDevice::Readings keyboard{false, 80};
+    keyboard.name = "Keyboard";
+    devices->publishAccessoryReadings(keyboard);
+    runUntilIdle();
+    EXPECT_FALSE(ui->isConnectedToExternalChargingSource());
+    EXPECT_EQ(announced, 0);
+
+    BYBatteryDevice::Readings pack{false, 90};
+    pack.name = "Battery Pack";
+    pack.powerSource = true;
+    lockWithScreenOff();
+    devices->publishAccessoryReadings(pack);
+    runUntilIdle();
+    EXPECT_TRUE(ui->isConnectedToExternalChargingSource());
+    EXPECT_EQ(announced, 1);
+    EXPECT_TRUE(HTBacklightController::sharedInstance()->screenIsOn());
+    EXPECT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
+    pack.connected = false;
+    devices->publishAccessoryReadings(pack);
+    runUntilIdle();
+    EXPECT_FALSE(ui->isConnectedToExternalChargingSource());
+    EXPECT_EQ(announced, 2);
+}
+
+// The monitored accessory model tells its low battery once until it recovers; other models,
+// and one not connected, are not told.
+TEST_F(HTLowBatteryTest, AccessoryLowBatteryIsToldOncePerLowState)
+{
+    using Monitor = HTBluetoothAccessoryBatteryMonitor;
+    auto alerts = [] {
+        return HTAlertItemsController::sharedInstance()->alertItemsOfClass<HTBluetoothAccessoryLowPowerAlertItem>();
+    };
+    auto devices = BYBatteryDeviceController::sharedInstance();
+    auto report = [&](const char* name, int product, int percent, bool low, bool connected = true) {
+        BYBatteryDevice::Readings readings{false, percent};
+        readings.name = name;
+        readings.vendorIdentifier = Monitor::kMonitoredVendorIdentifier;
+        readings.productIdentifier = product;
+        readings.lowBattery = low;
+        readings.connected = connected;
+        devices->publishAccessoryReadings(readings);
+        runUntilIdle();
+        advance(1);
+        runUntilIdle();
+    };
+    report("Stylus", Monitor::kMonitoredProductIdentifier, 9, true);
+    ASSERT_EQ(alerts().size(), 1u);
+    auto sheet = alerts().front()->alertSheet();
+    EXPECT_EQ(sheet->title(), "Stylus Low Battery");
+    EXPECT_EQ(sheet->message(), "\u202A9%\u202C of battery remaining");
+    HTRenderScreenToTestImage("accessory-low-battery-alert", PWScreen::mainScreen()->scale());
+    HTTapAlertButtonTitled(sheet, "Close");
+    runUntilIdle();
+    EXPECT_TRUE(alerts().empty());
+
+    report("Stylus", Monitor::kMonitoredProductIdentifier, 8, true);
+    EXPECT_TRUE(alerts().empty());
+    report("Stylus", Monitor::kMonitoredProductIdentifier, 40, false);
+    EXPECT_TRUE(hearth()->bluetoothBatteryMonitor()->accessoryNamesInLowPower().empty());
+    report("Stylus", Monitor::kMonitoredProductIdentifier, 7, true);
+    EXPECT_EQ(alerts().size(), 1u);
+    EXPECT_NE(hearth()->bluetoothBatteryMonitor()->description().find("Accessory Names in Low Power = {Stylus}"),
+              std::string::npos)
+        << hearth()->bluetoothBatteryMonitor()->description();
+
+    report("Headphones", Monitor::kMonitoredProductIdentifier + 1, 5, true);
+    report("Other Stylus", Monitor::kMonitoredProductIdentifier, 5, true, false);
+    EXPECT_EQ(alerts().size(), 1u);
 }
