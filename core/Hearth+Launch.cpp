@@ -17,6 +17,7 @@
 #include "core/HTUIController.h"
 #include "device/HTBluetoothController.h"
 #include "device/HTBluetoothAccessoryBatteryMonitor.h"
+#include "device/HTClockNotificationManager.h"
 #include "device/HTThermalController.h"
 #include "device/HTWiFiManager.h"
 #include "settings/HTPrototypeController.h"
@@ -556,6 +557,7 @@ void Hearth::_initializeDeferredItems()
         HTWorkspaceWriteShutdownCookie();
         KNEmitTracePoint(0x2B840030);
     });
+    HTClockNotificationManager::sharedInstance();
     VolumeControl::sharedVolumeControl();
     HTWiFiManager::sharedInstance();
     // A store-demonstration device goes straight into its demonstration application.

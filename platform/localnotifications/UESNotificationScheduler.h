@@ -1,0 +1,86 @@
+#pragma once
+
+#include "foundation/FNDate.h"
+#include "foundation/FNObject.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// A notification an application asked the user-notification service to deliver at a date.
+class UESLocalNotification : public FNObject {
+public:
+    UESLocalNotification(std::string identifier, std::optional<FNDate> fireDate, bool showAlarmStatusBarItem = false)
+        : identifier_(std::move(identifier)), fireDate_(fireDate), showAlarmStatusBarItem_(showAlarmStatusBarItem)
+    {
+    }
+
+    const std::string& identifier() const { return identifier_; }
+    const std::optional<FNDate>& fireDate() const { return fireDate_; }
+    bool isTriggeredByDate() const { return fireDate_.has_value(); }
+    // An alarm the status bar shows while it is scheduled.
+    bool showAlarmStatusBarItem() const { return showAlarmStatusBarItem_; }
+    // The same notification, due at another date.
+    std::shared_ptr<UESLocalNotification> withFireDate(FNDate date) const;
+
+    std::string description() const override;
+
+private:
+    const std::string identifier_;
+    const std::optional<FNDate> fireDate_;
+    const bool showAlarmStatusBarItem_;
+};
+
+using UESLocalNotifications = std::vector<std::shared_ptr<UESLocalNotification>>;
+
+class UESNotificationScheduler;
+
+class UESNotificationSchedulerDelegate {
+public:
+    virtual ~UESNotificationSchedulerDelegate() = default;
+    virtual void notificationSchedulerDidReceiveLocalNotifications(const std::shared_ptr<UESNotificationScheduler>& scheduler,
+                                                                   const UESLocalNotifications& notifications) = 0;
+    // Nothing when the service could not say what is scheduled.
+    virtual void notificationSchedulerDidChangeScheduledLocalNotifications(
+        const std::shared_ptr<UESNotificationScheduler>& scheduler, const std::optional<UESLocalNotifications>& notifications) = 0;
+};
+
+// A client of one application's scheduled local notifications, simulated in the process: the
+// application's schedule is kept per bundle identifier, a notification fires on the clock at its
+// date (and leaves the schedule), and every scheduler of that application hears of fired
+// notifications and of changes of the schedule on the main queue. Main thread.
+class UESNotificationScheduler : public FNObject {
+public:
+    // How long a snoozed notification waits.
+    static constexpr double kSnoozeInterval = 9 * 60;
+
+    static std::shared_ptr<UESNotificationScheduler> make(const std::string& bundleIdentifier);
+    ~UESNotificationScheduler() override;
+
+    const std::string& bundleIdentifier() const { return bundleIdentifier_; }
+    void setDelegate(const std::shared_ptr<UESNotificationSchedulerDelegate>& delegate) { delegate_ = delegate; }
+
+    UESLocalNotifications scheduledLocalNotifications() const;
+    // The schedule, on the main queue.
+    void scheduledLocalNotificationsWithResult(std::function<void(const UESLocalNotifications&)> result) const;
+    void cancelScheduledLocalNotifications(const UESLocalNotifications& notifications);
+    // Each moves kSnoozeInterval past now; the completion runs on the main queue.
+    void snoozeScheduledLocalNotificationsWithCompletion(const UESLocalNotifications& notifications,
+                                                         std::function<void()> completion);
+
+    // The application's side: its whole schedule, replacing the one it had.
+    static void scheduleLocalNotificationsForBundleIdentifier(const std::string& bundleIdentifier,
+                                                              const UESLocalNotifications& notifications);
+
+    // Called by the service.
+    void _deliverReceived(const UESLocalNotifications& notifications);
+    void _deliverScheduleChanged(const UESLocalNotifications& notifications);
+
+private:
+    explicit UESNotificationScheduler(std::string bundleIdentifier) : bundleIdentifier_(std::move(bundleIdentifier)) {}
+
+    const std::string bundleIdentifier_;
+    std::weak_ptr<UESNotificationSchedulerDelegate> delegate_;
+};
