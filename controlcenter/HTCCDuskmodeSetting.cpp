@@ -1,6 +1,6 @@
 #include "controlcenter/HTCCDuskmodeSetting.h"
 
-#include "deviceproperties/DQDeviceProperties.h"
+#include "device/HTBlueLightReductionController.h"
 #include "iconmodel/HTIconSupport.h"
 
 std::string HTCCDuskmodeSetting::displayName()
@@ -15,5 +15,5 @@ bool HTCCDuskmodeSetting::isSupported(int /*section*/)
 
 bool HTCCDuskmodeSetting::_isSupported()
 {
-    return DQCopyDeviceDescription()["Hardware"]["BlueLightReduction"].boolValue();
+    return HTBlueLightReductionController::sharedInstance()->supportsBlueLightReduction();
 }

@@ -16,6 +16,7 @@
 #include "core/HTSetupManager.h"
 #include "core/HTUIController.h"
 #include "device/HTBluetoothController.h"
+#include "device/HTBlueLightReductionController.h"
 #include "device/HTBluetoothAccessoryBatteryMonitor.h"
 #include "device/HTClockNotificationManager.h"
 #include "device/HTThermalController.h"
@@ -78,6 +79,7 @@ const std::vector<Hearth::LaunchStep>& Hearth::launchSteps()
         {"common start-up", &Hearth::_launchCommonInitialize},
         {"create the defaults", &Hearth::_launchCreateDefaults},
         {"hold the screen dark after a dark boot", &Hearth::_launchMakeDarkBootAssertion},
+        {"create the blue-light reduction controller", &Hearth::_launchCreateBlueLightReductionController},
         {"create the volume and power queue", &Hearth::_launchCreateVolumePowerQueue},
         {"read the ringer switch and the smart cover", &Hearth::_launchReadRingerAndSmartCover},
         {"create the orientation-change assertion table", &Hearth::_launchCreateOrientationAssertionTable},
@@ -180,6 +182,11 @@ void Hearth::_launchMakeDarkBootAssertion()
             HTBacklightController::sharedInstance()->setBacklightFactorSource(KLSHIDServicesGetBacklightFactor(),
                                                                             kHTBacklightChangeSourceLaunch);
     });
+}
+
+void Hearth::_launchCreateBlueLightReductionController()
+{
+    HTBlueLightReductionController::sharedInstance();
 }
 
 void Hearth::_launchCreateVolumePowerQueue()

@@ -441,6 +441,7 @@ private:
     void _launchObservePowerSource();
     void _launchWatchBluetoothDevices();
     void _launchListenForThermalEvents();
+    void _launchCreateBlueLightReductionController();
     void _launchMakeBluetoothBatteryMonitor();
     void _memoryPressureStatusChanged();
     void _launchFinish();
