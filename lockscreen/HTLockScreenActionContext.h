@@ -3,6 +3,7 @@
 #include "foundation/FNObject.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 // Something to do once the user has unlocked: the lock screen keeps one such context and runs
@@ -14,6 +15,8 @@ public:
     bool deactivateAwayController() const { return deactivateAwayController_; }
     bool canBypassPinLock() const { return canBypassPinLock_; }
     const std::function<void()>& action() const { return action_; }
+    // The line a notification row shows under its content to say what unlocking from it does.
+    const std::optional<std::string>& lockLabel() const { return lockLabel_; }
 
     std::string description() const override;
 
@@ -23,6 +26,7 @@ protected:
     bool deactivateAwayController_ = false;
     bool canBypassPinLock_ = false;
     std::function<void()> action_;
+    std::optional<std::string> lockLabel_;
 };
 
 class HTMutableLockScreenActionContext : public HTLockScreenActionContext {
@@ -32,4 +36,5 @@ public:
     void setDeactivateAwayController(bool deactivate) { deactivateAwayController_ = deactivate; }
     void setCanBypassPinLock(bool bypass) { canBypassPinLock_ = bypass; }
     void setAction(std::function<void()> action) { action_ = std::move(action); }
+    void setLockLabel(std::optional<std::string> label) { lockLabel_ = std::move(label); }
 };

@@ -50,6 +50,15 @@ public:
     std::shared_ptr<HTLockScreenView> lockScreenView() const { return std::dynamic_pointer_cast<HTLockScreenView>(display()); }
     bool isInScreenOffMode() const { return inScreenOffMode_; }
     void setInScreenOffMode(bool screenOff) { inScreenOffMode_ = screenOff; }
+    // What the unlock animation of a lock screen that lists notifications moves: the list and
+    // the top grabber slid off the top (call inside an animation block), the alpha of the rest of
+    // the lock screen's content, whether the sliding list has passed the grabber and whether its
+    // slide still runs.
+    void _translateNotificationListView();
+    void _translateTopGrabber();
+    void _setStationaryContentAlpha(double alpha);
+    bool _didNotificationsPassTopGrabber() const;
+    bool _isAnimatingNotificationListView() const;
     // The user-interface lock ended: hides the passcode page and runs the custom action, once.
     void _didUnlockUI();
     // Alert items while the interface is locked.

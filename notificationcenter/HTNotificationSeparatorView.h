@@ -2,7 +2,9 @@
 
 #include "toolkit/PWView.h"
 
+#include <functional>
 #include <memory>
+#include <typeindex>
 
 class PWColor;
 
@@ -44,4 +46,31 @@ private:
     static float currentScreenScale();
 
     float height_;
+};
+
+// A separator class as a value that views are configured with: the separators it makes in the
+// current state, and its colour and blend mode then.
+class HTNotificationSeparatorClass {
+public:
+    template <typename Separator = HTNotificationSeparatorView> static HTNotificationSeparatorClass of()
+    {
+        return HTNotificationSeparatorClass(typeid(Separator), [] {
+            return std::static_pointer_cast<HTNotificationSeparatorView>(
+                HTNotificationSeparatorView::separatorForCurrentState<Separator>());
+        });
+    }
+
+    std::shared_ptr<HTNotificationSeparatorView> separatorForCurrentState() const { return make_(); }
+    std::shared_ptr<PWColor> color() const { return make_()->color(); }
+    int blendMode() const { return HTNotificationSeparatorView::blendMode(); }
+    // Which class it stands for.
+    std::type_index type() const { return type_; }
+    bool operator==(const HTNotificationSeparatorClass& other) const { return type_ == other.type_; }
+
+private:
+    using Maker = std::function<std::shared_ptr<HTNotificationSeparatorView>()>;
+    HTNotificationSeparatorClass(std::type_index type, Maker make) : type_(type), make_(std::move(make)) {}
+
+    std::type_index type_;
+    Maker make_;
 };

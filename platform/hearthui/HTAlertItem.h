@@ -61,6 +61,8 @@ public:
     virtual bool reappearsAfterLock() const { return false; }
     virtual bool reappearsAfterUnlock() const { return false; }
     virtual bool allowMenuButtonDismissal() const { return true; }
+    // Whether a person may swipe the item's row on the lock screen to dismiss it.
+    virtual bool allowLockScreenDismissal() const { return true; }
     virtual bool dismissOnModalDisplayActivation() const { return false; }
     virtual bool shouldShowInLockScreen() const { return true; }
     virtual bool forcesModalAlertAppearance() const { return false; }

@@ -84,6 +84,16 @@ std::shared_ptr<PWColor> PWColor::blackColor()
     return colorWithWhiteAlpha(0.0, 1.0);
 }
 
+std::shared_ptr<PWColor> PWColor::clearColor()
+{
+    return colorWithWhiteAlpha(0.0, 0.0);
+}
+
+std::shared_ptr<PWColor> PWColor::systemBlueColor()
+{
+    return colorWithRedGreenBlueAlpha(0.0, 122.0 / 255, 1.0, 1.0);
+}
+
 std::shared_ptr<PWColor> PWColor::systemRedColor()
 {
     return colorWithRedGreenBlueAlpha(1.0, 59.0 / 255, 48.0 / 255, 1.0);

@@ -19,6 +19,10 @@ public:
     static std::shared_ptr<PWColor> systemGrayColor();
 
     static std::shared_ptr<PWColor> blackColor();
+    // No colour at all: white 0, alpha 0.
+    static std::shared_ptr<PWColor> clearColor();
+    // The system's blue, for the first of a row's actions.
+    static std::shared_ptr<PWColor> systemBlueColor();
     // The system's red, for dates and warnings.
     static std::shared_ptr<PWColor> systemRedColor();
     // The system's pink: what a view shows that is in use after it was given up.

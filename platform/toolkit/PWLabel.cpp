@@ -110,8 +110,12 @@ void PWLabel::setBounds(const FNRect& bounds)
 
 std::shared_ptr<PWFont> PWLabel::fontForDrawing() const
 {
+    return fontForDrawingInWidth(bounds().size.width);
+}
+
+std::shared_ptr<PWFont> PWLabel::fontForDrawingInWidth(double width) const
+{
     auto font = this->font();
-    const double width = bounds().size.width;
     if (!adjustsFontSizeToFitWidth_ || numberOfLines_ != 1 || !text_ || width <= 0)
         return font;
     auto widthAt = [&](double size) { return GXTextLayout(*text_, {font->fontWithSize(size)->gxFont()}).sizeForWidth(0).width; };

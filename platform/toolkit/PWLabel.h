@@ -58,6 +58,8 @@ public:
     FNSize sizeThatFits(FNSize size) const override;
     // The font the text is drawn in: the label's, shrunk when it must fit a one-line width.
     std::shared_ptr<PWFont> fontForDrawing() const;
+    // The same for another width than the bounds'.
+    std::shared_ptr<PWFont> fontForDrawingInWidth(double width) const;
     // From the last line's baseline to the bottom of the text, in points.
     double _baselineOffsetFromBottom() const;
     // How many lines the text takes now in the label's width.

@@ -1,13 +1,24 @@
 #pragma once
 
+#include "foundation/FNIndexPath.h"
 #include "toolkit/PWView.h"
 
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
+
+class PWGestureRecognizer;
+class PWPanGestureRecognizer;
+class PWTableViewRowAction;
 
 // A row of a table: a content view filling it that holds what the row shows, the inset of the
 // separator under it, and whether the separators above and below reach across the whole width.
+// A row given actions can be swiped toward its leading edge: the content slides aside over the
+// actions' buttons, laid side by side from the trailing edge (the first action there), each as
+// wide as it wants to be and as tall as the row. Let go past half their width, or flung, the
+// row stays open; a tap on a button chooses its action and closes the row, a tap on the content
+// closes it.
 class PWTableViewCell : public PWView {
 public:
     PWTableViewCell(int style, std::optional<std::string> reuseIdentifier);
@@ -24,6 +35,17 @@ public:
     // Whether the row lays out right to left, as the application does.
     bool _shouldReverseLayoutDirection() const;
 
+    // The actions the row shows when swiped, and the index path their handlers are given; none
+    // closes the row and turns swiping off.
+    void setRowActionsForIndexPath(std::vector<std::shared_ptr<PWTableViewRowAction>> actions,
+                                   std::shared_ptr<FNIndexPath> indexPath);
+    const std::vector<std::shared_ptr<PWTableViewRowAction>>& rowActions() const { return rowActions_; }
+    // How far the content has slid aside, in points (0 closed).
+    double rowActionsRevealedWidth() const { return revealed_; }
+    double rowActionsWidth() const;
+    bool isShowingRowActions() const { return !rowActions_.empty() && revealed_ >= rowActionsWidth(); }
+    void setShowingRowActionsAnimated(bool showing, bool animated);
+
     // The table hands the cell out again for another row.
     virtual void prepareForReuse() {}
     // PWView
@@ -31,8 +53,13 @@ public:
     void didMoveToSuperview() override;
 
 private:
+    class SwipeDelegate;
     // The content view joins the cell once the cell is owned (in a table, or laid out).
     void installContentViewIfNeeded();
+    void installSwipeRecognizersIfNeeded();
+    void handleSwipe(const std::shared_ptr<PWPanGestureRecognizer>& pan);
+    void chooseRowAction(std::size_t index);
+    void setRevealedAnimated(double revealed, bool animated);
 
     const int style_;
     const std::optional<std::string> reuseIdentifier_;
@@ -40,4 +67,12 @@ private:
     FNEdgeInsets separatorInset_{};
     bool fullLengthTopSeparator_ = false;
     bool fullLengthBottomSeparator_ = false;
+    std::vector<std::shared_ptr<PWTableViewRowAction>> rowActions_;
+    std::shared_ptr<FNIndexPath> rowActionsIndexPath_;
+    std::shared_ptr<PWView> rowActionsView_;
+    std::shared_ptr<PWPanGestureRecognizer> swipe_;
+    std::shared_ptr<PWGestureRecognizer> closingTap_;
+    std::shared_ptr<SwipeDelegate> swipeDelegate_;
+    double revealed_ = 0;
+    double swipeStart_ = 0;
 };

@@ -3,6 +3,7 @@
 #include "toolkit/PWView.h"
 
 #include <memory>
+#include <string>
 
 // How a backdrop view treats what lies below it: a style number, whether the backdrop shows at
 // all, and the saturation change of its blur.
@@ -41,9 +42,13 @@ public:
     void setComputesColorSettings(bool flag) { computesColorSettings_ = flag; }
     double inputBlurRadius() const { return inputBlurRadius_; }
     void setInputBlurRadius(double radius) { inputBlurRadius_ = radius > 0 ? radius : 0; }
+    // Backdrops of one group share one capture of what lies below them.
+    const std::string& groupName() const { return groupName_; }
+    void setGroupName(std::string name) { groupName_ = std::move(name); }
 
 private:
     std::shared_ptr<_PWBackdropViewSettings> settings_;
     bool computesColorSettings_ = true;
     double inputBlurRadius_ = 0;
+    std::string groupName_;
 };

@@ -1,12 +1,15 @@
 #include "foundation/FNUserDefaults.h"
 #include "hearthuiservices/HTUICommon.h"
+#include "core/HTCommon.h"
 #include "notificationcenter/HTNotificationCenterController.h"
+#include "notificationcenter/HTNotificationCenterNavigationBarBackgroundView.h"
 #include "notificationcenter/HTNotificationControlColorSettings.h"
 #include "notificationcenter/HTNotificationSeparatorView.h"
 #include "settings/HTNotificationCenterSettings.h"
 #include "support/HTShellTestCase.h"
 #include "toolkit/PWAccessibility.h"
 #include "toolkit/PWColor.h"
+#include "toolkit/_PWBackdropView.h"
 
 #include <gtest/gtest.h>
 
@@ -115,4 +118,34 @@ TEST_F(HTNotificationSeparatorViewTest, ControlColourSetsPerQuality)
     expectWhite(action->overlaySettings()->tintColor(), 0.25, 0.5);
     expectWhite(action->overlaySettings()->textColor(), 1.0, 1.0);
     expectWhite(action->overlaySettings()->selectedTextColor(), 1.0, 1.0);
+}
+
+// The Today settings bar's background: the centre's backdrop in every mode; on a tablet a
+// background view one point short of the bottom that answers and takes colours, on a phone a
+// hairline along the bottom and no colour at all. Its parts follow the bar's size.
+TEST_F(HTNotificationSeparatorViewTest, NavigationBarBackgroundByLayoutMode)
+{
+    boot();
+    for (int mode : {0, 1, 2, 3}) {
+        SCOPED_TRACE(mode);
+        const bool pad = mode >= 2;
+        auto bar = HTNotificationCenterNavigationBarBackgroundView::withFrameForLayoutMode(FNRect::make(0, 0, 320, 64), mode);
+        ASSERT_NE(bar->backdropView(), nullptr);
+        EXPECT_EQ(bar->backdropView()->inputSettings()->style(), 11050);
+        EXPECT_EQ(bar->backdropView()->groupName(), "HTNotificationCenterBackdropGroupName");
+        EXPECT_EQ(bar->separatorView() != nullptr, !pad);
+        bar->setBackgroundColor(PWColor::colorWithWhiteAlpha(0.9, 1));
+        EXPECT_EQ(bar->backgroundColor() != nullptr, pad);
+        EXPECT_EQ(bar->PWView::backgroundColor(), nullptr) << "the bar itself stays clear";
+        bar->setFrame(FNRect::make(0, 0, 768, 44));
+        bar->layoutIfNeeded();
+        EXPECT_EQ(bar->backdropView()->frame(), FNRect::make(0, 0, 768, 44));
+        if (pad) {
+            EXPECT_EQ(bar->subviews().at(1)->frame(), FNRect::make(0, 0, 768, 43));
+        } else {
+            const double hairline = 1 / HTScreenScaleOrOne();
+            EXPECT_EQ(bar->separatorView()->frame(), FNRect::make(0, 44 - hairline, 768, hairline));
+        }
+    }
+    EXPECT_EQ(HTNotificationCenterNavigationBarBackgroundView::withFrame(FNRect::make(0, 0, 320, 64))->layoutMode(), 0);
 }
