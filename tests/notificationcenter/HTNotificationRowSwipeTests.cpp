@@ -1,4 +1,5 @@
 #include "compositing/GXContext.h"
+#include "foundation/FNUserDefaults.h"
 #include "hearthui/HTUIBulletinActions.h"
 #include "hearthuiservices/HTUICommon.h"
 #include "lockscreen-notifications/HTLockScreenNotificationCell.h"
@@ -11,6 +12,7 @@
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWTableViewRowAction.h"
 #include "toolkit/PWTouchInjector.h"
+#include "toolkit/_PWTableViewCellActionButton.h"
 #include "toolkit/PWWindow.h"
 
 #include <gtest/gtest.h>
