@@ -12,7 +12,7 @@
 #include "switcher/HTAppSwitcherRemoteAlertManager.h"
 #include "switcher/HTAppSwitcherRemoteAlertSet.h"
 #include "workspace/HTAlertToAlertWorkspaceTransaction.h"
-#include "workspace/HTAppsToAlertWorkspaceTransaction.h"
+#include "workspace/HTAlertWorkspaceTransaction.h"
 #include "workspace/HTMainWorkspace.h"
 #include "workspace/HTMainWorkspaceTransitionRequest.h"
 #include "workspace/HTWorkspaceAlert.h"
@@ -85,8 +85,7 @@ int HTWorkspaceActiveAlertInterfaceOrientation()
 
 bool HTWorkspaceIsAlertTransaction(const std::shared_ptr<HTWorkspaceTransaction>& transaction)
 {
-    // The alert-to-alert transaction derives from the apps-to-alert one.
-    return std::dynamic_pointer_cast<HTAppsToAlertWorkspaceTransaction>(transaction) != nullptr;
+    return std::dynamic_pointer_cast<HTAlertWorkspaceTransaction>(transaction) != nullptr;
 }
 
 bool HTWorkspaceIsAlertActivationPending()

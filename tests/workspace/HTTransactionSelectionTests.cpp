@@ -143,7 +143,10 @@ TEST_F(HTTransactionSelectionTest, AlertRequestsBringTheirAlertUp)
     for (const auto& alert : {first, second}) {
         ASSERT_TRUE(workspace->requestTransitionWithBuilder([alert](const std::shared_ptr<HTWorkspaceTransitionRequest>& request) {
             request->modifyAlertContext(
-                [&](HTWorkspaceAlertTransitionContext& context) { context.setAlertToActivate(HTWorkspaceAlert::entityForAlert(alert)); });
+                [&](HTWorkspaceAlertTransitionContext& context) {
+                    context.setAlertToActivate(HTWorkspaceAlert::entityForAlert(alert));
+                    context.setTransitionIsAlertActivation(true);
+                });
         }));
         runUntilIdle();
         EXPECT_EQ(HTWorkspaceActiveAlert(), alert);
