@@ -143,8 +143,10 @@ bool validateAlertDeactivation(const std::shared_ptr<HTAlert>& alert, const std:
         manager->deactivate(alert);
         return false;
     }
-    if (manager->hasStackedAlerts()) {
-        const auto alerts = manager->allAlerts();
+    // Any alert left below (the lock screen under an alert among them, which the alert window does
+    // not count as stacked) comes back: the deactivation goes alert to alert, never to the
+    // applications, which would take every alert away.
+    if (const auto alerts = manager->allAlerts(); manager->hasStackedAlerts() || alerts.size() > 1) {
         if (alerts.size() <= 1)
             FNRaiseInternalInconsistency("[alerts count] > 1");
         if (alerts[1] != alert)
