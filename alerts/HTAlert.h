@@ -21,6 +21,9 @@ class SHDisplayLayoutElement;
 class _PWLegibilitySettings;
 struct GRKeyEvent;
 
+// Posted by an alert, with itself as object, when its own deactivation animation ends.
+inline constexpr const char* HTAlertAnimationOutEnded = "HTAlertAnimationOutEnded";
+
 // What the manager showing an alert is told by it and asked for it.
 class HTAlertDelegate {
 public:

@@ -27,6 +27,8 @@ public:
         dismissAssistantViewIfNecessaryWithAnimationCompletion(viewType, animation, nullptr);
     }
     void dismissAssistantViewIfNecessaryWithAnimationCompletion(int viewType, int animation, Completion completion);
+    // Whether the assistant unlocked the device for what it opens; it never does yet.
+    bool unlockedDevice() const { return false; }
 
 private:
     int visibleViewType_ = 0;

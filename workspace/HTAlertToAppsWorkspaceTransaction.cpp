@@ -1,27 +1,92 @@
 #include "workspace/HTAlertToAppsWorkspaceTransaction.h"
 
 #include "alerts/HTMainAlertManager.h"
+#include "alerts/HTRemoteAlertAdapter.h"
+#include "animations/HTUIAnimationController.h"
+#include "applications/HTActivationSettings.h"
+#include "applications/HTApplication.h"
+#include "applications/HTDeactivationSettings.h"
+#include "assistant/HTAssistantController.h"
+#include "core/HTCommon.h"
+#include "core/HTDeviceClass.h"
+#include "core/HTUIController.h"
+#include "core/Hearth.h"
+#include "foundation/FCNotifyCenter.h"
 #include "foundation/FNAssert.h"
+#include "foundation/FNFormat.h"
+#include "foundation/FNNotificationCenter.h"
+#include "foundation/FNQueue.h"
+#include "hearthservices/HTSLockScreenNotifications.h"
+#include "layout/HTLayoutRole.h"
+#include "layout/HTLayoutState.h"
+#include "layout/HTPIPController.h"
+#include "layout/HTSceneLayoutViewController.h"
+#include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenViewController.h"
+#include "lockscreen/HTLockStateAggregator.h"
+#include "notificationcenter/HTNotificationCenterController.h"
+#include "stagehand/SHScene.h"
+#include "stagehand/SHSceneContextHostManager.h"
+#include "stagehand/SHSceneManager.h"
+#include "stagehand/SHSceneSettings.h"
+#include "telephony/HTInCallAlertManager.h"
+#include "statusbar/HTAppStatusBarManager.h"
+#include "toolkit/PWApplication.h"
+#include "toolkit/PWKeyboard.h"
+#include "toolkit/PWWindow.h"
 #include "workspace/HTAlertChangeTransaction.h"
+#include "workspace/HTAutoPiPWorkspaceTransaction.h"
+#include "workspace/HTKeyboardSuppressionManager.h"
+#include "workspace/HTMainWorkspacePrimarySwitcherEntity.h"
 #include "workspace/HTMainWorkspaceTransitionRequest.h"
 #include "workspace/HTWorkspaceAlert.h"
+#include "workspace/HTWorkspaceAlertAnimationProviding.h"
 #include "workspace/HTWorkspaceAlertTransitionContext.h"
 #include "workspace/HTWorkspaceAlerts.h"
+#include "workspace/HTWorkspaceApplication.h"
+#include "workspace/HTWorkspaceApplicationTransitionContext.h"
+#include "workspace/HTWorkspaceCallInterruption.h"
+#include "workspace/HTWorkspaceDeactivatingEntity.h"
+#include "workspace/HTWorkspaceStandInAnimation.h"
+
+#include <cstdlib>
 
 namespace {
 
-// The lock screen taken away comes from the lock screen, unless the request says who asked.
+constexpr const char* kAnimationKeepAliveMilestone = "MilestoneAnimationKeepAlive";
+constexpr const char* kExistingAlertAnimationMilestone = "ExistingAlertAnimationInProgress";
+constexpr const char* kUnscatterWithoutControllerMilestone = "unscatterWithoutController";
+constexpr const char* kNoAnimateHostingRequester = "AlertNoAnimateContextOverlapReason";
+constexpr const char* kSuppressKeyboardForUILock = "HTSuppressKeyboardForUILock";
+
+std::shared_ptr<HTLockScreenViewController> lockScreenViewController()
+{
+    auto lock = HTLockScreenManager::sharedInstanceIfExists();
+    return lock ? lock->lockScreenViewController() : nullptr;
+}
+
+// The lock screen taken away comes from the lock screen unless the request says who asked; taken
+// away from the control centre, it closes the side application too.
 std::shared_ptr<HTWorkspaceTransitionRequest> preparedForAlertDeactivation(std::shared_ptr<HTWorkspaceTransitionRequest> request)
 {
     auto context = request ? request->alertContext() : nullptr;
     if (!context || !context->alertToDeactivate())
         FNRaiseInternalInconsistency(FNFormat("Invalid parameter not satisfying: %@", "alertToDeactivate != nil"));
     auto main = std::dynamic_pointer_cast<HTMainWorkspaceTransitionRequest>(request);
-    if (main && context->alertToDeactivate()->representsAlertOfClass<HTLockScreenViewController>() &&
-        main->source() == HTMainWorkspaceTransitionSourceUnspecified)
-        main->setSource(HTMainWorkspaceTransitionSourceLockScreen);
+    if (main && context->alertToDeactivate()->representsAlertOfClass<HTLockScreenViewController>()) {
+        if (main->source() == HTMainWorkspaceTransitionSourceUnspecified)
+            main->setSource(HTMainWorkspaceTransitionSourceLockScreen);
+        else if (main->source() == HTMainWorkspaceTransitionSourceControlCenter)
+            main->modifyApplicationContext([](HTWorkspaceApplicationTransitionContext& applications) {
+                applications.setEntityForLayoutRole(HTWorkspaceDeactivatingEntity::entity(), HTLayoutRoleSide);
+            });
+    }
     return request;
+}
+
+bool isPrimarySwitcher(const std::shared_ptr<HTWorkspaceEntity>& entity)
+{
+    return entity && entity->identifier() == std::optional<std::string>(kHTPrimarySwitcherIdentifier);
 }
 
 } // namespace
@@ -29,12 +94,493 @@ std::shared_ptr<HTWorkspaceTransitionRequest> preparedForAlertDeactivation(std::
 HTAlertToAppsWorkspaceTransaction::HTAlertToAppsWorkspaceTransaction(std::shared_ptr<HTWorkspaceTransitionRequest> request)
     : HTToAppsWorkspaceTransaction(preparedForAlertDeactivation(std::move(request)))
 {
+    alertTransitionContext_ = transitionRequest()->alertContext();
+    alert_ = alertTransitionContext_->alertToDeactivate();
+    deactivateAfterNextLaunch_ = alert_->boolForDeactivationSetting(HTDeactivationSettingAlertAfterNextLaunch);
+    ignoreOcclusionsReasonForActivatingApps_ = FNFormat("<%@:%p %d>", className(), static_cast<const void*>(this), std::rand());
 }
 
-void HTAlertToAppsWorkspaceTransaction::_willActivateApplications()
+HTAlertToAppsWorkspaceTransaction::~HTAlertToAppsWorkspaceTransaction()
 {
-    auto alert = transitionRequest()->alertContext()->alertToDeactivate()->alert();
+    _withdrawNoAnimateHostingRequester();
+    alertAnimationObservation_.reset();
+    if (autoPiPTransaction_)
+        autoPiPTransaction_->setCompletionBlock(nullptr);
+}
+
+std::shared_ptr<HTAlert> HTAlertToAppsWorkspaceTransaction::_alert() const
+{
+    return alert_->alert();
+}
+
+bool HTAlertToAppsWorkspaceTransaction::_alertIsLockScreen() const
+{
+    return alert_->representsAlertOfClass<HTLockScreenViewController>();
+}
+
+bool HTAlertToAppsWorkspaceTransaction::_shouldAnimateTransition() const
+{
+    bool noAnimate = false;
+    bool appSaysNoAnimation = false;
+    for (const auto& entity : transitionRequest()->applicationContext()->applications()) {
+        noAnimate = noAnimate || entity->boolForActivationSetting(HTActivationSettingNoAnimate);
+        appSaysNoAnimation = appSaysNoAnimation || entity->boolForActivationSetting(HTActivationSettingNoAnimate) ||
+                             entity->boolForActivationSetting(HTActivationSettingAnimateWithoutPNG) ||
+                             entity->boolForActivationSetting(HTActivationSettingEventOnly);
+    }
+    const bool animatesAnyway =
+        (alert_->boolForDeactivationSetting(HTDeactivationSettingAlertAnimateOthersResumption) && !noAnimate) ||
+        (_alertIsLockScreen() && !alert_->boolForDeactivationSetting(HTDeactivationSettingAlertDisableAnimating));
+    auto assistant = HTAssistantController::sharedInstanceIfExists();
+    const bool assistantUnlocked = assistant && assistant->unlockedDevice();
+    if ((appSaysNoAnimation || !assistantUnlocked) && !animatesAnyway &&
+        !dynamic_cast<HTWorkspaceAlertAnimationProviding*>(_alert().get()))
+        return false;
+    return !transitionRequest()->applicationContext()->animationDisabled();
+}
+
+void HTAlertToAppsWorkspaceTransaction::_begin()
+{
+    animateActivation_ = _shouldAnimateTransition();
+    goingToHearth_ = isGoingToLauncher();
+    for (const auto& entity : transitionRequest()->applicationContext()->applications())
+        activatingFromAssistant_ = activatingFromAssistant_ || entity->boolForActivationSetting(HTActivationSettingFromAssistant);
+    if (activatingFromAssistant_) {
+        if (HTDeviceIsTablet()) {
+            if (auto assistant = HTAssistantController::sharedInstanceIfExists())
+                assistant->dismissAssistantViewIfNecessaryWithAnimation(1, 1);
+        } else {
+            fadeAssistant_ = !animateActivation_;
+        }
+    }
+    auto shell = Hearth::sharedApplicationIfExists();
+    const int rotationStyle = shell ? shell->homeScreenRotationStyle() : 0;
+    if (shell && rotationStyle != 0)
+        shell->updateNativeOrientationAndMirroredDisplays(false);
+    const auto alert = _alert();
+    const bool orientationEventsEnabled = alert->orientationChangedEventsEnabled();
+    if (alert == std::static_pointer_cast<HTAlert>(lockScreenViewController())) {
+        if (auto ui = HTUIController::sharedInstanceIfExists())
+            ui->disableAnimationForNextIconRotation();
+        if (auto manager = HTWorkspaceAlertManager())
+            manager->disablePortraitOrientationLockIfPossibleForAlert(alert);
+    }
+    updateStatusBarForLockTeardown_ = _alertIsLockScreen();
+    if (animateActivation_) {
+        preventAlertDeactivationForAnimation_ = true;
+    } else {
+        if (goingToHearth_) {
+            if (auto ui = HTUIController::sharedInstanceIfExists())
+                ui->restoreContentAndUnscatterIconsAnimated(false);
+            if (shell && rotationStyle == 0)
+                shell->updateNativeOrientation();
+        }
+        if (alert_->boolForDeactivationSetting(HTDeactivationSettingAlertAfterNextLaunch))
+            deactivateAfterNextLaunch_ = true;
+        alert->willBeginDeactivationForTransitionToAppsAnimated(!goingToHearth_, false);
+    }
+    _activateApplications(animateActivation_);
+
+    if (alert->currentlyAnimatingDeactivation()) {
+        preventAlertDeactivationForAnimationLegacy_ = true;
+        addMilestone(kExistingAlertAnimationMilestone);
+        std::weak_ptr<HTAlertToAppsWorkspaceTransaction> weakSelf =
+            std::static_pointer_cast<HTAlertToAppsWorkspaceTransaction>(shared_from_this());
+        alertAnimationObservation_ = FNNotificationCenter::defaultCenter()->addObserverForName(
+            HTAlertAnimationOutEnded, alert, nullptr, [weakSelf](const auto&) {
+                if (auto self = weakSelf.lock())
+                    self->_alertAnimationComplete();
+            });
+        alert->animateDeactivation();
+    }
+    _deactivateAlertIfNecessary();
+    if (auto manager = HTWorkspaceAlertManager(); manager && manager->alertWindow())
+        manager->alertWindow()->setUserInteractionEnabled(false);
+    if (shell && !orientationEventsEnabled && rotationStyle != 0)
+        shell->updateNativeOrientationAndMirroredDisplays(false);
+    HTMainWorkspaceTransaction::_begin();
+}
+
+void HTAlertToAppsWorkspaceTransaction::_activateApplications(bool animated)
+{
+    const auto obscured = HTWorkspaceObscuredForegroundApplications();
+    const bool lockScreenUp = HTWorkspaceIsAlertActiveOrPending(lockScreenViewController());
+    for (const auto& entity : transitionRequest()->applicationContext()->applications()) {
+        const auto& application = entity->application();
+        entity->setFlagForActivationSetting(GWSettingFlagIfYes(!animated), HTActivationSettingNoAnimate);
+        entity->setFlagForActivationSetting(GWSettingFlagIfYes(obscured && application && obscured->contains(application)),
+                                            HTActivationSettingEventOnly);
+        const bool fromLocked = lockScreenUp || (application && application->behavesLikePhone() && HTWorkspaceIsLockInterrupted());
+        entity->setFlagForActivationSetting(GWSettingFlagIfYes(fromLocked), HTActivationSettingFromLocked);
+        entity->setObjectForActivationSetting(FNValue(ignoreOcclusionsReasonForActivatingApps_),
+                                              HTActivationSettingIgnoringOcclusionsReason);
+    }
+    _alert()->_deactivateLayoutElement();
+    if (!isFromMainSwitcher() && layoutController())
+        layoutController()->_updateLayoutStateWithContext(transitionRequest()->applicationContext());
+    waitingForAppActivation_ = true;
+    activateApplications();
+}
+
+void HTAlertToAppsWorkspaceTransaction::_alertAnimationComplete()
+{
+    alertAnimationObservation_.reset();
+    preventAlertDeactivationForAnimationLegacy_ = false;
+    _deactivateAlertIfNecessary();
+    removeMilestone(kExistingAlertAnimationMilestone);
+}
+
+void HTAlertToAppsWorkspaceTransaction::_deactivateAlertIfNecessary()
+{
+    const bool mayGo = (!deactivateAfterNextLaunch_ || !waitingForAppActivation_) && !preventAlertDeactivationForAnimation_ &&
+                       !preventAlertDeactivationForAnimationLegacy_;
+    if (!mayGo || alertChangeAdded_)
+        return;
     auto manager = HTWorkspaceAlertManager();
-    if (manager && manager->containsAlert(alert))
-        addChildTransaction(std::make_shared<HTAlertChangeTransaction>(manager, alert, false));
+    if (!manager || manager->allAlerts().empty()) {
+        if (auto controller = animationController())
+            controller->satisfyMilestone(kAnimationKeepAliveMilestone);
+        return;
+    }
+    alertChangeAdded_ = true;
+    _backgroundScenesToBackground();
+    auto change = std::make_shared<HTAlertChangeTransaction>(manager, _alert(), true);
+    std::weak_ptr<HTAlertToAppsWorkspaceTransaction> weakSelf =
+        std::static_pointer_cast<HTAlertToAppsWorkspaceTransaction>(shared_from_this());
+    std::weak_ptr<HTAlertChangeTransaction> weakChange = change;
+    change->setCompletionBlock([weakSelf, weakChange] {
+        auto self = weakSelf.lock();
+        auto change = weakChange.lock();
+        if (!self || !change || change->isFailed() || change->isInterrupted())
+            return;
+        if (auto application = PWApplication::sharedApplication())
+            application->setStatusBarStyleAnimated(HTDefaultStatusBarStyle(), false);
+        if (auto controller = self->animationController())
+            controller->satisfyMilestone(kAnimationKeepAliveMilestone);
+    });
+    addChildTransaction(change);
+    _withdrawNoAnimateHostingRequester();
+    if (!goingToHearth_)
+        if (auto shell = Hearth::sharedApplicationIfExists()) {
+            const auto& context = transitionRequest()->applicationContext();
+            auto layout = context ? context->layoutState() : nullptr;
+            if (layout && layout->interfaceOrientation())
+                shell->noteInterfaceOrientationChangedForce(layout->interfaceOrientation(), true);
+        }
+    if (automaticallyPippingInCallAlert_)
+        HTInCallAlertManager::sharedInstance()->setCurrentActiveInCallAlert(nullptr);
+}
+
+void HTAlertToAppsWorkspaceTransaction::_backgroundScenesToBackground()
+{
+    auto scenes = SHSceneManager::sharedInstance();
+    for (const auto& scene : _scenesToBackground()) {
+        if (!scene->isValid() || scene->settings()->isBackgrounded())
+            continue;
+        auto settings = scene->settings()->copy();
+        settings->setBackgrounded(true);
+        scenes->updateSceneWithSettingsTransitionContextCompletion(scene, settings, nullptr);
+    }
+}
+
+void HTAlertToAppsWorkspaceTransaction::_withdrawNoAnimateHostingRequester()
+{
+    for (const auto& entity : toApplications()) {
+        const auto& application = entity->application();
+        auto scene = application ? application->mainScene() : nullptr;
+        if (scene && scene->contextHostManager())
+            scene->contextHostManager()->disableHostingForRequester(kNoAnimateHostingRequester);
+    }
+}
+
+void HTAlertToAppsWorkspaceTransaction::_setKeyboardSceneBackgrounded(bool backgrounded)
+{
+    auto scenes = SHSceneManager::sharedInstance();
+    auto keyboard = scenes->sceneWithIdentifier(_PWKeyboardArbiter_SceneIdentifier);
+    if (!keyboard || !keyboard->isValid())
+        return;
+    auto settings = keyboard->settings()->copy();
+    settings->setBackgrounded(backgrounded);
+    scenes->updateSceneWithSettingsTransitionContextCompletion(keyboard, settings, nullptr);
+}
+
+void HTAlertToAppsWorkspaceTransaction::_synchronizeWithSceneUpdates()
+{
+    auto remote = std::dynamic_pointer_cast<HTRemoteAlertAdapter>(_alert());
+    if (goingToHearth_ && remote && remote->dismissalAnimationStyle() == 2 && remote->userRequestedHomeButtonDismissal()) {
+        _backgroundScenesToBackground();
+        if (auto ui = HTUIController::sharedInstanceIfExists())
+            ui->restoreContentUpdatingStatusBar(false);
+    }
+}
+
+void HTAlertToAppsWorkspaceTransaction::_beginTransition()
+{
+    if (autoPiPTransaction_) {
+        autoPiPTransaction_->setCompletionBlock(nullptr);
+        if (autoPiPTransaction_->isRunning())
+            autoPiPTransaction_->interruptWithReason("NewTransition");
+    }
+    autoPiPTransaction_ = std::make_shared<HTAutoPiPWorkspaceTransaction>(transitionRequest());
+    if (_alertIsLockScreen() && toApplications().size() > 1) {
+        hidKeyboardForTransition_ = true;
+        _setKeyboardSceneBackgrounded(true);
+    }
+}
+
+std::uint32_t HTAlertToAppsWorkspaceTransaction::_serialOverlayPreDismissalOptions() const
+{
+    return _alertIsLockScreen() ? static_cast<std::uint32_t>(-8) : static_cast<std::uint32_t>(-5);
+}
+
+void HTAlertToAppsWorkspaceTransaction::_clearAnimation()
+{
+    if (auto controller = animationController())
+        controller->satisfyMilestone(kAnimationKeepAliveMilestone);
+    HTToAppsWorkspaceTransaction::_clearAnimation();
+}
+
+void HTAlertToAppsWorkspaceTransaction::_endTransition()
+{
+    if (!waitingForAppActivation_)
+        return;
+    waitingForAppActivation_ = false;
+    std::weak_ptr<HTAlertToAppsWorkspaceTransaction> weakSelf =
+        std::static_pointer_cast<HTAlertToAppsWorkspaceTransaction>(shared_from_this());
+    keepAliveForAsyncBlock([weakSelf] {
+        auto self = weakSelf.lock();
+        if (!self)
+            return;
+        if (self->activatingFromAssistant_ && !HTDeviceIsTablet())
+            if (auto assistant = HTAssistantController::sharedInstanceIfExists())
+                assistant->dismissAssistantViewIfNecessaryWithAnimation(1, self->fadeAssistant_ ? 1 : 0);
+        self->_deactivateAlertIfNecessary();
+    });
+}
+
+bool HTAlertToAppsWorkspaceTransaction::_hasPreAnimationTasks() const
+{
+    if (autoPiPTransaction_ && autoPiPTransaction_->entityToPiP())
+        return true;
+    return updateStatusBarForLockTeardown_;
+}
+
+void HTAlertToAppsWorkspaceTransaction::_performPreAnimationTasksWithCompletion(std::function<void()> completion)
+{
+    if (autoPiPTransaction_ && autoPiPTransaction_->entityToPiP()) {
+        auto pip = std::dynamic_pointer_cast<HTWorkspaceAlert>(autoPiPTransaction_->entityToPiP());
+        if (pip && pip->alert() && pip->alert()->matchesInCallUIService())
+            automaticallyPippingInCallAlert_ = true;
+        autoPiPTransaction_->setCompletionBlock(std::move(completion));
+        addChildTransaction(autoPiPTransaction_);
+        return;
+    }
+    // The lock screen hands its status bar over on its own as it goes.
+    if (completion)
+        completion();
+}
+
+void HTAlertToAppsWorkspaceTransaction::_handleApplicationUpdateScenesTransactionFailed(
+    const std::shared_ptr<HTApplicationSceneUpdateTransaction>&)
+{
+    if (auto controller = animationController(); controller && controller->waitingToStart()) {
+        controller->interrupt();
+        _cleanUpAfterAnimation();
+    }
+    deactivateAfterNextLaunch_ = false;
+    // A failed launch never brings the activation the alert waits for.
+    waitingForAppActivation_ = false;
+    preventAlertDeactivationForAnimation_ = false;
+    _deactivateAlertIfNecessary();
+}
+
+void HTAlertToAppsWorkspaceTransaction::_animationWillBegin(bool animated)
+{
+    _alert()->willBeginDeactivationForTransitionToAppsAnimated(!goingToHearth_, animated);
+    if (!animated)
+        return;
+    preventAlertDeactivationForAnimation_ = true;
+    animatedAppActivation_ = true;
+    for (const auto& entity : toApplications())
+        if (const auto& application = entity->application())
+            application->willAnimateActivation();
+    if (auto manager = HTWorkspaceAlertManager())
+        manager->applicationWillAnimateActivation();
+}
+
+void HTAlertToAppsWorkspaceTransaction::_animationDidRevealApplication()
+{
+    _relinquishResignActiveAssertion();
+}
+
+void HTAlertToAppsWorkspaceTransaction::_animationDidFinish()
+{
+    if (!preventAlertDeactivationForAnimation_)
+        return;
+    preventAlertDeactivationForAnimation_ = false;
+    _deactivateAlertIfNecessary();
+}
+
+bool HTAlertToAppsWorkspaceTransaction::_shouldUpdateUnderLockStateForForegroundScenes() const
+{
+    return !_anyToApplicationIsFromLockScreenBottomCorner();
+}
+
+std::shared_ptr<HTUIAnimationController> HTAlertToAppsWorkspaceTransaction::_animation(const char* name)
+{
+    return std::make_shared<HTWorkspaceStandInAnimation>(name, transitionRequest());
+}
+
+void HTAlertToAppsWorkspaceTransaction::_stopDeactivatingAfterNextLaunch()
+{
+    alert_->setFlagForDeactivationSetting(GWSettingFlagNo, HTDeactivationSettingAlertAfterNextLaunch);
+    deactivateAfterNextLaunch_ = false;
+}
+
+std::shared_ptr<HTUIAnimationController> HTAlertToAppsWorkspaceTransaction::_setupAnimation()
+{
+    if (!animateActivation_ || createdAnimation_)
+        return nullptr;
+    auto controller = goingToHearth_ ? _animationToHearth() : _animationToApplications();
+    _addAuditHistory(FNFormat("Chose animation: %@", controller ? HTWorkspaceAnimationName(controller) : std::string("(none)")));
+    if (controller) {
+        controller->addMilestone(kAnimationKeepAliveMilestone);
+        createdAnimation_ = true;
+    } else if (preventAlertDeactivationForAnimation_) {
+        preventAlertDeactivationForAnimation_ = false;
+        _deactivateAlertIfNecessary();
+    }
+    return controller;
+}
+
+std::shared_ptr<HTUIAnimationController> HTAlertToAppsWorkspaceTransaction::_animationToHearth()
+{
+    const auto alert = _alert();
+    std::shared_ptr<HTUIAnimationController> controller;
+    if (dynamic_cast<HTWorkspaceAlertAnimationProviding*>(alert.get())) {
+        _stopDeactivatingAfterNextLaunch();
+        controller = _animation("HTUIAnimationForAlertAnimationProvider");
+    } else if (std::dynamic_pointer_cast<HTRemoteAlertAdapter>(alert) &&
+               !isPrimarySwitcher(transitionRequest()->applicationContext()->entityForLayoutRole(HTLayoutRolePrimary))) {
+        _stopDeactivatingAfterNextLaunch();
+        if (isFromMainSwitcher()) {
+            preventAlertDeactivationForAnimation_ = true;
+            controller = _animation("HTUIDismissSwitcherAnimationController");
+        } else {
+            controller = _animation("HTUIAnimationFadeRemoteAlertToHome");
+        }
+    } else if (alert->currentlyAnimatingDeactivation()) {
+        controller = nullptr;
+    } else if (auto lockScreen = std::dynamic_pointer_cast<HTLockScreenViewController>(alert)) {
+        // The lock screen's own wallpaper hand-over and automatic unlock come with its later parts;
+        // meanwhile every unlock is one the user made.
+        controller = _animation("HTUIAnimationFadeAlertToHearth");
+        updateStatusBarForLockTeardown_ = false;
+    }
+    if (!controller) {
+        if (auto ui = HTUIController::sharedInstanceIfExists()) {
+            addMilestone(kUnscatterWithoutControllerMilestone);
+            std::weak_ptr<GWTransaction> weakSelf = std::static_pointer_cast<GWTransaction>(shared_from_this());
+            ui->restoreContentAndUnscatterIconsAnimatedWithCompletion(true, [weakSelf](bool) {
+                if (auto self = weakSelf.lock())
+                    self->removeMilestone(kUnscatterWithoutControllerMilestone);
+            });
+        }
+        return nullptr;
+    }
+    if (auto shell = Hearth::sharedApplicationIfExists(); shell && shell->homeScreenRotationStyle() == 0)
+        shell->updateNativeOrientation();
+    return controller;
+}
+
+std::shared_ptr<HTUIAnimationController> HTAlertToAppsWorkspaceTransaction::_animationToApplications()
+{
+    const auto alert = _alert();
+    const auto applications = toApplications();
+    std::shared_ptr<HTUIAnimationController> controller;
+    auto notificationCenter = HTNotificationCenterController::sharedInstanceIfExists();
+    const bool fromCentre = std::any_of(applications.begin(), applications.end(), [&](const auto& entity) {
+        return entity->boolForActivationSetting(HTActivationSettingFromCC) ||
+               (entity->boolForActivationSetting(HTActivationSettingFromBulletinList) && notificationCenter &&
+                notificationCenter->isVisible());
+    });
+    if (dynamic_cast<HTWorkspaceAlertAnimationProviding*>(alert.get())) {
+        _stopDeactivatingAfterNextLaunch();
+        controller = _animation("HTUIAnimationForAlertAnimationProvider");
+    } else if (_alertIsLockScreen() && fromCentre) {
+        controller = _animation("HTUILockscreenSlideAnimationController");
+    } else if (std::dynamic_pointer_cast<HTRemoteAlertAdapter>(alert) &&
+               !isPrimarySwitcher(transitionRequest()->applicationContext()->entityForLayoutRole(HTLayoutRolePrimary))) {
+        _stopDeactivatingAfterNextLaunch();
+        auto ui = HTUIController::sharedInstanceIfExists();
+        if (isFromMainSwitcher()) {
+            if (applications.size() <= 1)
+                controller = _animation("HTUIDismissSwitcherAnimationController");
+        } else if (!(ui && ui->isAppSwitcherShowing())) {
+            controller = _animation("HTUIAnimationFadeRemoteAlertToApps");
+        }
+    } else if (_alertIsLockScreen()) {
+        deactivateAfterNextLaunch_ = true;
+        updateStatusBarForLockTeardown_ = false;
+        // No lock-screen plug-in shows yet, so the unlock always zooms into the application.
+        controller = _animation("HTUIAnimationLockScreenToAppZoomIn");
+    }
+    if (!applications.empty()) {
+        const auto& first = applications.front();
+        first->setObjectForActivationSetting(alert_->objectForDeactivationSetting(HTDeactivationSettingAnimationDurationForOthersActivation),
+                                             HTActivationSettingAnimationDuration);
+        first->setObjectForActivationSetting(alert_->objectForDeactivationSetting(HTDeactivationSettingAlertAnimationDelayForOthersActivation),
+                                             HTActivationSettingAnimationDelay);
+    }
+    return controller;
+}
+
+void HTAlertToAppsWorkspaceTransaction::_cleanUpAfterAnimation()
+{
+    _clearAnimation();
+    if (autoPiPTransaction_)
+        autoPiPTransaction_->setCompletionBlock(nullptr);
+    performToAppStateCleanup();
+}
+
+void HTAlertToAppsWorkspaceTransaction::_didComplete()
+{
+    if (animatedAppActivation_)
+        for (const auto& entity : toApplications())
+            if (const auto& application = entity->application())
+                application->didAnimateActivation();
+    _cleanUpAfterAnimation();
+    auto shell = Hearth::sharedApplicationIfExists();
+    if (shell)
+        shell->updateMirroredDisplayOrientation();
+    if (_alertIsLockScreen()) {
+        if (!HTLockStateAggregator::sharedInstance()->hasAnyLockState()) {
+            FCNotifyCenter::sharedInstance()->post(kHTSFinishedUnlockingFromLockScreenToAppNotification);
+            if (HTPIPController::isPictureInPictureSupported())
+                if (auto pip = HTPIPController::sharedInstanceIfExists()) {
+                    pip->setPictureInPictureWindowHiddenWithReason(false, HTLockScreenPictureInPictureHiddenReason);
+                    pip->pictureInPictureInterruptionEnded();
+                }
+        }
+        if (hidKeyboardForTransition_)
+            _setKeyboardSceneBackgrounded(false);
+        HTKeyboardSuppressionManager::sharedInstance()->stopSuppressingKeyboardWithReason(kSuppressKeyboardForUILock);
+    }
+    SHSceneManager::sharedInstance()->enumerateScenesWithBlock([this](const std::shared_ptr<SHScene>& scene) {
+        if (!scene->isValid() || !scene->settings()->ignoreOcclusionReasons().contains(ignoreOcclusionsReasonForActivatingApps_))
+            return;
+        auto settings = scene->settings()->copy();
+        settings->removeIgnoreOcclusionReason(ignoreOcclusionsReasonForActivatingApps_);
+        SHSceneManager::sharedInstance()->updateSceneWithSettingsTransitionContextCompletion(scene, settings, nullptr);
+    });
+    if (_alert()->showsHearthStatusBar() && !goingToHearth_)
+        HTAppStatusBarManager::sharedInstance()->didTransitionFromHearth();
+    HTToAppsWorkspaceTransaction::_didComplete();
+}
+
+FNValue::Dictionary HTAlertToAppsWorkspaceTransaction::_customizedDescriptionProperties() const
+{
+    auto properties = HTToAppsWorkspaceTransaction::_customizedDescriptionProperties();
+    properties["fromAlert"] = alert_->description();
+    return properties;
 }

@@ -1,30 +1,156 @@
 #include "workspace/HTAppsToAlertWorkspaceTransaction.h"
 
 #include "alerts/HTMainAlertManager.h"
+#include "alerts/HTRemoteAlertAdapter.h"
+#include "animations/HTUIAnimationController.h"
+#include "applications/HTActivationSettings.h"
+#include "applications/HTApplication.h"
+#include "applications/HTDeactivationSettings.h"
+#include "core/Hearth.h"
+#include "device/HTEventRoutingHelpers.h"
+#include "foundation/FNAssert.h"
+#include "login/HTUserSessionController.h"
+#include "statusbar/HTAppStatusBarManager.h"
+#include "switcher/HTCommandTabController.h"
+#include "toolkit/PWWindow.h"
 #include "workspace/HTAlertChangeTransaction.h"
 #include "workspace/HTWorkspaceAlert.h"
+#include "workspace/HTWorkspaceAlertAnimationProviding.h"
 #include "workspace/HTWorkspaceAlertTransitionContext.h"
 #include "workspace/HTWorkspaceAlerts.h"
+#include "workspace/HTWorkspaceApplication.h"
+#include "workspace/HTWorkspaceApplicationTransitionContext.h"
+#include "workspace/HTWorkspaceStandInAnimation.h"
 #include "workspace/HTWorkspaceTransitionRequest.h"
 
-std::shared_ptr<HTAlert> HTAppsToAlertWorkspaceTransaction::alertToActivate() const
+namespace {
+
+bool bootLoginUser()
 {
-    auto context = transitionRequest()->alertContext();
-    auto alert = context && context->alertToActivate() ? context->alertToActivate()->alert() : nullptr;
-    return alert && alert != HTWorkspaceActiveAlert() ? alert : nullptr;
+    auto shell = Hearth::sharedApplicationIfExists();
+    auto sessions = shell ? shell->userSessionController() : nullptr;
+    auto user = sessions ? sessions->user() : nullptr;
+    return user && user->isLoginUser();
 }
 
-std::shared_ptr<HTAlert> HTAppsToAlertWorkspaceTransaction::alertToDeactivate() const
+} // namespace
+
+HTAppsToAlertWorkspaceTransaction::HTAppsToAlertWorkspaceTransaction(std::shared_ptr<HTWorkspaceTransitionRequest> request)
+    : HTAlertWorkspaceTransaction(std::move(request))
 {
-    auto context = transitionRequest()->alertContext();
-    auto alert = context && context->alertToDeactivate() ? context->alertToDeactivate()->alert() : nullptr;
-    auto manager = HTWorkspaceAlertManager();
-    return alert && manager && manager->containsAlert(alert) ? alert : nullptr;
+    activatingAlert_ = _alertContext()->alertToActivate();
+    if (!activatingAlert_ || !activatingAlert_->alert())
+        FNRaiseInternalInconsistency("No alert to activate");
+    if (activatingAlert_->alert() == HTWorkspaceActiveAlert())
+        FNRaiseInternalInconsistency("Don't activate already active alert");
+    if (const auto& context = transitionRequest()->applicationContext())
+        topApplications_ = context->applications();
+}
+
+void HTAppsToAlertWorkspaceTransaction::_activateAlert()
+{
+    addChildTransaction(std::make_shared<HTAlertChangeTransaction>(HTWorkspaceAlertManager(), activatingAlert_->alert()));
+    HTSetMinimumBrightnessLevel(0, true);
+    if (alertActivationBlock_)
+        alertActivationBlock_();
+    PWWindow::_synchronizeDrawing();
+}
+
+std::shared_ptr<HTUIAnimationController> HTAppsToAlertWorkspaceTransaction::_animationForAlert(bool overApplications, bool& deferred)
+{
+    const auto alert = activatingAlert_->alert();
+    auto named = [this](const char* name) { return std::make_shared<HTWorkspaceStandInAnimation>(name, transitionRequest()); };
+    if (!overApplications && activatingAlert_->boolForActivationSetting(HTActivationSettingFromBoot) && bootLoginUser())
+        return named("HTUIBootToLoginWindowAnimationController");
+    if (dynamic_cast<HTWorkspaceAlertAnimationProviding*>(alert.get()))
+        return named("HTUIAnimationForAlertAnimationProvider");
+    if (std::dynamic_pointer_cast<HTRemoteAlertAdapter>(alert)) {
+        if (_isFromMainSwitcher()) {
+            deferred = true;
+            return named("HTUIAnimationSwitcherDismissToRemoteAlert");
+        }
+        return named("HTUIAnimationFadeAppsToRemoteAlert");
+    }
+    return nullptr;
 }
 
 void HTAppsToAlertWorkspaceTransaction::_begin()
 {
-    HTMainWorkspaceTransaction::_begin();
-    if (auto alert = alertToActivate())
-        addChildTransaction(std::make_shared<HTAlertChangeTransaction>(HTWorkspaceAlertManager(), alert));
+    const bool bootMarker = activatingAlert_->boolForActivationSetting(HTActivationSettingFromBoot);
+    if (!bootMarker && !activatingAlert_->boolForActivationSetting(HTActivationSettingAnimateOthersSuspension)) {
+        _activateAlert();
+    } else {
+        if (!topApplications_.empty())
+            for (const auto& application : topApplications_) {
+                application->setObjectForDeactivationSetting(
+                    activatingAlert_->objectForActivationSetting(HTActivationSettingAnimationStartForOthersSuspension),
+                    HTDeactivationSettingAppAnimationStart);
+                application->setObjectForDeactivationSetting(
+                    activatingAlert_->objectForActivationSetting(HTActivationSettingAnimationDurationForOthersSuspension),
+                    HTDeactivationSettingAppAnimationDuration);
+            }
+        bool deferred = false;
+        _setAnimation(_animationForAlert(!topApplications_.empty(), deferred));
+        if (deferred) {
+            addMilestone(kDeferringAlertActivationMilestone);
+            std::weak_ptr<HTAppsToAlertWorkspaceTransaction> weakSelf =
+                std::static_pointer_cast<HTAppsToAlertWorkspaceTransaction>(shared_from_this());
+            listenForSatisfiedMilestoneWithBlock(kAnimationFinishedMilestone, [weakSelf] {
+                if (auto self = weakSelf.lock()) {
+                    self->_activateAlert();
+                    self->removeMilestone(kDeferringAlertActivationMilestone);
+                }
+            });
+        } else {
+            _activateAlert();
+        }
+    }
+    _runAnimationOrUpdateSceneLayout();
+    const auto alert = activatingAlert_->alert();
+    if (alert->matchesAnyInCallService() && alert->showsHearthStatusBar())
+        HTAppStatusBarManager::sharedInstance()->willTransitionToHearth();
+    PWWindow::_synchronizeDrawing();
+    HTAlertWorkspaceTransaction::_begin();
+}
+
+void HTAppsToAlertWorkspaceTransaction::animationControllerWillBeginAnimation(const std::shared_ptr<HTUIAnimationController>&,
+                                                                             bool animated)
+{
+    if (!animated || topApplications_.empty())
+        return;
+    animatedAppDeactivation_ = true;
+    for (const auto& entity : topApplications_)
+        if (const auto& application = entity->application())
+            application->willAnimateDeactivation(true);
+}
+
+void HTAppsToAlertWorkspaceTransaction::animationControllerDidFinishAnimation(const std::shared_ptr<HTUIAnimationController>&)
+{
+    if (animatedAppDeactivation_) {
+        animatedAppDeactivation_ = false;
+        for (const auto& entity : topApplications_)
+            if (const auto& application = entity->application())
+                application->didAnimateDeactivation();
+        if (auto manager = HTWorkspaceAlertManager())
+            manager->applicationFinishedAnimatingBeneathAlert();
+    }
+    _updateSceneLayout();
+    satisfyMilestone(kAnimationFinishedMilestone);
+}
+
+void HTAppsToAlertWorkspaceTransaction::_didComplete()
+{
+    HTCommandTabController::sharedInstance()->dismiss();
+    HTAlertWorkspaceTransaction::_didComplete();
+}
+
+FNValue::Dictionary HTAppsToAlertWorkspaceTransaction::_customizedDescriptionProperties() const
+{
+    auto properties = HTAlertWorkspaceTransaction::_customizedDescriptionProperties();
+    FNValue::Array from;
+    for (const auto& application : topApplications_)
+        from.push_back(application->description());
+    properties["fromApps"] = from.empty() ? FNValue("Hearth") : FNValue(std::move(from));
+    properties["toAlert"] = activatingAlert_->description();
+    return properties;
 }

@@ -1,19 +1,44 @@
 #pragma once
 
-#include "workspace/HTMainWorkspaceTransaction.h"
+#include "workspace/HTAlertWorkspaceTransaction.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
 
 class HTAlert;
+class HTWorkspaceApplication;
 
-// Brings the request's alert up over the applications, which stay below it; the main display's
-// alert manager does the change in a child transaction.
-class HTAppsToAlertWorkspaceTransaction : public HTMainWorkspaceTransaction {
+// Brings a full-screen alert up over the applications or the home screen: at once, or with the
+// animation its kind asks for (from the main switcher, a remote alert comes only once the
+// switcher has gone); the applications' scenes change once the alert covers them.
+class HTAppsToAlertWorkspaceTransaction : public HTAlertWorkspaceTransaction {
 public:
-    using HTMainWorkspaceTransaction::HTMainWorkspaceTransaction;
+    static constexpr const char* kDeferringAlertActivationMilestone = "HTDeferringAlertActivationTillAnimationCompletesMilestone";
+
+    explicit HTAppsToAlertWorkspaceTransaction(std::shared_ptr<HTWorkspaceTransitionRequest> request);
+
+    const std::vector<std::shared_ptr<HTWorkspaceApplication>>& topApplications() const { return topApplications_; }
+    const std::shared_ptr<HTWorkspaceAlert>& activatingAlert() const { return activatingAlert_; }
+    const std::function<void()>& alertActivationBlock() const { return alertActivationBlock_; }
+    void setAlertActivationBlock(std::function<void()> block) { alertActivationBlock_ = std::move(block); }
+
+    // HTUIAnimationControllerObserver
+    void animationControllerWillBeginAnimation(const std::shared_ptr<HTUIAnimationController>& controller, bool animated) override;
+    void animationControllerDidFinishAnimation(const std::shared_ptr<HTUIAnimationController>& controller) override;
 
 protected:
     void _begin() override;
-    // The alert the request brings up, nullptr when none or when it is on top already.
-    std::shared_ptr<HTAlert> alertToActivate() const;
-    // The alert the request takes down, nullptr when it is not with the alert manager.
-    std::shared_ptr<HTAlert> alertToDeactivate() const;
+    void _didComplete() override;
+    FNValue::Dictionary _customizedDescriptionProperties() const override;
+
+private:
+    void _activateAlert();
+    // The animation for the alert's kind; sets deferred when the alert must wait for it.
+    std::shared_ptr<HTUIAnimationController> _animationForAlert(bool overApplications, bool& deferred);
+
+    std::vector<std::shared_ptr<HTWorkspaceApplication>> topApplications_;
+    std::shared_ptr<HTWorkspaceAlert> activatingAlert_;
+    std::function<void()> alertActivationBlock_;
+    bool animatedAppDeactivation_ = false;
 };

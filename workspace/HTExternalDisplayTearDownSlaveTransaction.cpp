@@ -1,10 +1,12 @@
 #include "workspace/HTExternalDisplayTearDownSlaveTransaction.h"
 
+#include "stagehand/SHSceneManager.h"
 #include "workspace/HTSceneManager.h"
 
-void HTExternalDisplayTearDownSlaveTransaction::_begin()
+void HTExternalDisplayTearDownSlaveTransaction::_doWork()
 {
-    HTExternalDisplayWorkspaceSlaveTransaction::_begin();
-    if (auto manager = _sceneManager())
-        manager->destroyAllScenes();
+    SHSceneManager::synchronizeChanges([this] {
+        if (auto manager = _sceneManager())
+            manager->destroyAllScenes();
+    });
 }

@@ -2,11 +2,11 @@
 
 #include "workspace/HTExternalDisplayWorkspaceSlaveTransaction.h"
 
-// Takes every scene of a disconnected external display down.
+// Takes every scene of a disconnected external display down, in one synchronised change.
 class HTExternalDisplayTearDownSlaveTransaction : public HTExternalDisplayWorkspaceSlaveTransaction {
 public:
     using HTExternalDisplayWorkspaceSlaveTransaction::HTExternalDisplayWorkspaceSlaveTransaction;
 
 protected:
-    void _begin() override;
+    void _doWork() override;
 };

@@ -570,7 +570,12 @@ void HTMainWorkspace::_promptUnlockWithHandler(std::function<void()> action)
     context->setRequiresUIUnlock(true);
     context->setDeactivateAwayController(true);
     context->setCanBypassPinLock(false);
-    context->setAction(std::move(action));
+    // The unlock's own transition runs first: the launch waits for it in the event queue.
+    std::weak_ptr<HTMainWorkspace> weakSelf = self();
+    context->setAction([weakSelf, action = std::move(action)] {
+        if (auto self = weakSelf.lock())
+            self->eventQueue()->executeOrAppendEvent(SHWorkspaceEvent::eventWithNameHandler("PromptUnlockDeviceAction", action));
+    });
     auto lockScreen = HTLockScreenManager::sharedInstance();
     auto controller = lockScreen->lockScreenViewController();
     controller->setCustomLockScreenActionContext(context);

@@ -143,7 +143,7 @@ std::shared_ptr<HTWorkspaceTransaction> HTMainWorkspace::_selectTransactionForAp
     if (HTLockScreenManager::sharedInstance()->isUILocked() && !app->boolForActivationSetting(HTActivationSettingSuspended))
         return _selectTransactionForAppActivationUnderMainScreenLockWithResult(app, nullptr);
     auto request = asMain(createRequestForApplicationActivationOptions(app, 0));
-    return std::make_shared<HTRelaunchAppWorkspaceTransaction>(request);
+    return HTRelaunchAppWorkspaceTransaction::withTransitionRequest(request);
 }
 
 std::shared_ptr<HTWorkspaceTransaction> HTMainWorkspace::_selectTransactionForAppExited(

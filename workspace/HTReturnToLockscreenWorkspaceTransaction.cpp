@@ -1,19 +1,72 @@
 #include "workspace/HTReturnToLockscreenWorkspaceTransaction.h"
 
 #include "alerts/HTMainAlertManager.h"
+#include "applications/HTActivationSettings.h"
+#include "applications/HTApplication.h"
+#include "applications/HTDeactivationSettings.h"
+#include "layout/HTLayoutRole.h"
+#include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenViewController.h"
-#include "workspace/HTAlertChangeTransaction.h"
 #include "workspace/HTWorkspaceAlerts.h"
+#include "workspace/HTWorkspaceApplication.h"
+#include "workspace/HTWorkspaceApplicationTransitionContext.h"
+#include "workspace/HTWorkspaceStandInAnimation.h"
+#include "workspace/HTWorkspaceTransitionRequest.h"
 
 HTReturnToLockscreenWorkspaceTransaction::HTReturnToLockscreenWorkspaceTransaction(
     std::shared_ptr<HTWorkspaceTransitionRequest> request, std::shared_ptr<HTLockScreenViewController> lockScreenController)
-    : HTToAppsWorkspaceTransaction(std::move(request)), lockScreenController_(std::move(lockScreenController))
+    : HTActivateAppUnderLockScreenWorkspaceTransaction(std::move(request), std::move(lockScreenController))
 {
+    auto& context = *transitionRequest()->applicationContext();
+    fromApp_ = std::dynamic_pointer_cast<HTWorkspaceApplication>(context.previousEntityForLayoutRole(HTLayoutRolePrimary));
+    // Only a lock screen coming over an unlocked interface moves; an interface that is locked
+    // already shows it.
+    auto lock = HTLockScreenManager::sharedInstanceIfExists();
+    if (lock && !lock->isUILocked() && this->lockScreenController() == lock->lockScreenViewController())
+        context.setAnimationDisabled(false);
 }
 
-void HTReturnToLockscreenWorkspaceTransaction::_willActivateApplications()
+void HTReturnToLockscreenWorkspaceTransaction::_begin()
 {
-    auto manager = HTWorkspaceAlertManager();
-    if (manager && lockScreenController_ != manager->activeAlert())
-        addChildTransaction(std::make_shared<HTAlertChangeTransaction>(manager, lockScreenController_));
+    const auto& lockScreen = lockScreenController();
+    if (fromApp_ && !lockScreen->boolForActivationSetting(HTActivationSettingNoAnimate) &&
+        lockScreen->boolForActivationSetting(HTActivationSettingAnimateOthersSuspension)) {
+        fromApp_->setObjectForDeactivationSetting(lockScreen->objectForActivationSetting(HTActivationSettingAnimationStartForOthersSuspension),
+                                                  HTDeactivationSettingAppAnimationStart);
+        fromApp_->setObjectForDeactivationSetting(lockScreen->objectForActivationSetting(HTActivationSettingAnimationDurationForOthersSuspension),
+                                                  HTDeactivationSettingAppAnimationDuration);
+    }
+    HTActivateAppUnderLockScreenWorkspaceTransaction::_begin();
+}
+
+std::shared_ptr<HTUIAnimationController> HTReturnToLockscreenWorkspaceTransaction::_setupAnimation()
+{
+    return std::make_shared<HTWorkspaceStandInAnimation>("HTUILockscreenSlideAnimationController", transitionRequest());
+}
+
+void HTReturnToLockscreenWorkspaceTransaction::_animationWillBegin(bool animated)
+{
+    if (!animated || toApplications().empty() || !fromApp_ || !fromApp_->application())
+        return;
+    animatedAppDeactivation_ = true;
+    fromApp_->application()->willAnimateDeactivation(true);
+}
+
+void HTReturnToLockscreenWorkspaceTransaction::_animationDidFinish()
+{
+    if (!animatedAppDeactivation_)
+        return;
+    animatedAppDeactivation_ = false;
+    if (fromApp_ && fromApp_->application())
+        fromApp_->application()->didAnimateDeactivation();
+    if (auto manager = HTWorkspaceAlertManager())
+        manager->applicationFinishedAnimatingBeneathAlert();
+}
+
+FNValue::Dictionary HTReturnToLockscreenWorkspaceTransaction::_customizedDescriptionProperties() const
+{
+    auto properties = HTActivateAppUnderLockScreenWorkspaceTransaction::_customizedDescriptionProperties();
+    properties["fromApp"] = fromApp_ ? fromApp_->description() : std::string("Hearth");
+    properties["toAlert"] = lockScreenController()->description();
+    return properties;
 }

@@ -2,6 +2,7 @@
 
 #include "animations/HTDismissOverlaysAnimationController.h"
 #include "animations/HTUIAnimationController.h"
+#include "applications/HTActivationSettings.h"
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
 #include "applications/HTStateSettings.h"
@@ -173,6 +174,14 @@ bool HTToAppsWorkspaceTransaction::isGoingToMainSwitcher() const
 bool HTToAppsWorkspaceTransaction::isFromSideSwitcher() const
 {
     return hasIdentifier(_transitionContext().previousEntityForLayoutRole(HTLayoutRoleSide), kHTSideSwitcherIdentifier);
+}
+
+bool HTToAppsWorkspaceTransaction::_anyToApplicationIsFromLockScreenBottomCorner() const
+{
+    for (const auto& entity : _transitionContext().applications())
+        if (entity->boolForActivationSetting(HTActivationSettingFromLockScreenBottomCorner))
+            return true;
+    return false;
 }
 
 void HTToAppsWorkspaceTransaction::enumerateToApplicationsWithBlock(const Block& block) const

@@ -132,10 +132,12 @@ protected:
         (void)transaction;
     }
     virtual bool _shouldUpdateUnderLockStateForForegroundScenes() const { return true; }
+    // An application opened from the lock screen's bottom corner keeps its scenes' lock state.
+    bool _anyToApplicationIsFromLockScreenBottomCorner() const;
     virtual void _acquireResignActiveAssertion();
     void _relinquishResignActiveAssertion();
     // Stops observing the chosen animation and lets it go.
-    void _clearAnimation();
+    virtual void _clearAnimation();
 
     HTWorkspaceApplicationTransitionContext& _transitionContext() const;
     std::set<std::shared_ptr<SHScene>> _scenesToBackground() const;

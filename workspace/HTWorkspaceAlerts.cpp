@@ -12,7 +12,7 @@
 #include "switcher/HTAppSwitcherRemoteAlertManager.h"
 #include "switcher/HTAppSwitcherRemoteAlertSet.h"
 #include "workspace/HTAlertToAlertWorkspaceTransaction.h"
-#include "workspace/HTAppsToAlertWorkspaceTransaction.h"
+#include "workspace/HTAlertWorkspaceTransaction.h"
 #include "workspace/HTMainWorkspace.h"
 #include "workspace/HTMainWorkspaceTransitionRequest.h"
 #include "workspace/HTWorkspaceAlert.h"
@@ -85,8 +85,7 @@ int HTWorkspaceActiveAlertInterfaceOrientation()
 
 bool HTWorkspaceIsAlertTransaction(const std::shared_ptr<HTWorkspaceTransaction>& transaction)
 {
-    // The alert-to-alert transaction derives from the apps-to-alert one.
-    return std::dynamic_pointer_cast<HTAppsToAlertWorkspaceTransaction>(transaction) != nullptr;
+    return std::dynamic_pointer_cast<HTAlertWorkspaceTransaction>(transaction) != nullptr;
 }
 
 bool HTWorkspaceIsAlertActivationPending()
@@ -144,8 +143,10 @@ bool validateAlertDeactivation(const std::shared_ptr<HTAlert>& alert, const std:
         manager->deactivate(alert);
         return false;
     }
-    if (manager->hasStackedAlerts()) {
-        const auto alerts = manager->allAlerts();
+    // Any alert left below (the lock screen under an alert among them, which the alert window does
+    // not count as stacked) comes back: the deactivation goes alert to alert, never to the
+    // applications, which would take every alert away.
+    if (const auto alerts = manager->allAlerts(); manager->hasStackedAlerts() || alerts.size() > 1) {
         if (alerts.size() <= 1)
             FNRaiseInternalInconsistency("[alerts count] > 1");
         if (alerts[1] != alert)

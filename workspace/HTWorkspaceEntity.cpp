@@ -17,6 +17,21 @@ void setFlagInBag(std::shared_ptr<GWMutableSettings>& bag, GWSettingFlag flag, i
     bag->setFlagForSetting(flag, static_cast<GWSettingKey>(key));
 }
 
+// A null object on an entity without a bag changes nothing.
+void setObjectInBag(std::shared_ptr<GWMutableSettings>& bag, const FNValue& object, int key)
+{
+    if (!bag && object.isNull())
+        return;
+    if (!bag)
+        bag = std::make_shared<GWMutableSettings>();
+    bag->setObjectForSetting(object, static_cast<GWSettingKey>(key));
+}
+
+FNValue objectInBag(const std::shared_ptr<GWMutableSettings>& bag, int key)
+{
+    return bag ? bag->objectForSetting(static_cast<GWSettingKey>(key)) : FNValue();
+}
+
 void applyToBag(std::shared_ptr<GWMutableSettings>& bag, const std::shared_ptr<GWSettings>& settings)
 {
     if (!settings)
@@ -49,16 +64,12 @@ bool HTWorkspaceEntity::boolForActivationSetting(int key) const
 
 void HTWorkspaceEntity::setObjectForActivationSetting(const FNValue& object, int key)
 {
-    if (!activationSettings_ && object.isNull())
-        return;
-    if (!activationSettings_)
-        activationSettings_ = std::make_shared<GWMutableSettings>();
-    activationSettings_->setObjectForSetting(object, static_cast<GWSettingKey>(key));
+    setObjectInBag(activationSettings_, object, key);
 }
 
 FNValue HTWorkspaceEntity::objectForActivationSetting(int key) const
 {
-    return activationSettings_ ? activationSettings_->objectForSetting(static_cast<GWSettingKey>(key)) : FNValue();
+    return objectInBag(activationSettings_, key);
 }
 
 std::shared_ptr<GWSettings> HTWorkspaceEntity::activationSettings() const
@@ -86,6 +97,16 @@ GWSettingFlag HTWorkspaceEntity::flagForDeactivationSetting(int key) const
 {
     return deactivationSettings_ ? deactivationSettings_->flagForSetting(static_cast<GWSettingKey>(key))
                                  : GWSettingFlagNotSet;
+}
+
+void HTWorkspaceEntity::setObjectForDeactivationSetting(const FNValue& object, int key)
+{
+    setObjectInBag(deactivationSettings_, object, key);
+}
+
+FNValue HTWorkspaceEntity::objectForDeactivationSetting(int key) const
+{
+    return objectInBag(deactivationSettings_, key);
 }
 
 std::shared_ptr<GWSettings> HTWorkspaceEntity::deactivationSettings() const

@@ -37,6 +37,8 @@ public:
     void setFlagForDeactivationSetting(GWSettingFlag flag, int key);
     GWSettingFlag flagForDeactivationSetting(int key) const;
     bool boolForDeactivationSetting(int key) const { return GWSettingFlagIsYes(flagForDeactivationSetting(key)); }
+    void setObjectForDeactivationSetting(const FNValue& object, int key);
+    FNValue objectForDeactivationSetting(int key) const;
     std::shared_ptr<GWSettings> deactivationSettings() const;
     void applyDeactivationSettings(const std::shared_ptr<GWSettings>& settings);
 

@@ -11,6 +11,8 @@
 #include "stagehand/SHSceneSettings.h"
 #include "layout/HTSceneLayoutWindow.h"
 #include "workspace/HTExternalDisplayController.h"
+#include "workspace/HTExternalDisplayUpdateSlaveTransaction.h"
+#include "workspace/HTExternalDisplayWorkspaceTransitionRequest.h"
 #include "foundation/FNAssert.h"
 #include "keelson/KLSApplicationStateSimulation.h"
 #include "keelson/KLSServerSimulation.h"
@@ -158,8 +160,10 @@ TEST_F(HTExternalDisplayControllerTest, SlavesUpdateAndTearDownTheDisplaysScenes
         made->setBackgrounded(backgrounded);
         return made;
     };
-    auto notesScene = scenes->createSceneWithIdentifierDisplayClientProcessSettings("notes-tv", display, process(kNotes), settings(true));
-    auto mapsScene = scenes->createSceneWithIdentifierDisplayClientProcessSettings("maps-tv", display, process(kMaps), settings(false));
+    auto notesScene = scenes->createSceneWithIdentifierDisplayClientProcessSettings(app(kNotes)->sceneIdentifierForDisplay(display),
+                                                                                    display, process(kNotes), settings(true));
+    auto mapsScene = scenes->createSceneWithIdentifierDisplayClientProcessSettings(app(kMaps)->sceneIdentifierForDisplay(display),
+                                                                                   display, process(kMaps), settings(false));
     runUntilIdle();
     auto manager = HTSceneManagerCoordinator::sharedInstance()->sceneManagerForDisplay(display);
     ASSERT_TRUE(manager);
@@ -172,6 +176,48 @@ TEST_F(HTExternalDisplayControllerTest, SlavesUpdateAndTearDownTheDisplaysScenes
     EXPECT_FALSE(notesScene->isValid());
     EXPECT_FALSE(mapsScene->isValid());
     EXPECT_EQ(controller->currentDisplay(), nullptr);
+}
+
+// A slave without a master commits as it begins: one foreground update for the display's expected
+// application (which also has a foreground scene there, and gets no background update), sized to
+// the display's screen; it completes once its updates have.
+TEST_F(HTExternalDisplayControllerTest, SlaveWithoutAMasterCommitsAtItsBegin)
+{
+    auto display = connect(SHSDisplayTypeExternal);
+    launch(kNotes);
+    auto scenes = SHSceneManager::sharedInstance();
+    auto foreground = std::make_shared<SHSceneSettings>();
+    foreground->setBackgrounded(false);
+    auto scene = scenes->createSceneWithIdentifierDisplayClientProcessSettings(app(kNotes)->sceneIdentifierForDisplay(display), display,
+                                                                              process(kNotes), foreground);
+    runUntilIdle();
+    auto slave = std::make_shared<HTExternalDisplayUpdateSlaveTransaction>(HTExternalDisplayWorkspaceTransitionRequest::requestWithDisplay(display));
+    slave->begin();
+    runUntilIdle();
+    EXPECT_TRUE(slave->isComplete());
+    const auto& history = slave->auditHistory();
+    EXPECT_EQ(std::count(history.begin(), history.end(), std::string("This app should have a foreground scene: ") + kNotes), 1);
+    EXPECT_EQ(std::count(history.begin(), history.end(), std::string("These apps should have a background scene: ") + kNotes), 0);
+    EXPECT_FALSE(scene->settings()->isBackgrounded());
+    EXPECT_EQ(scene->settings()->frame(), PWScreen::_screenWithIntegerDisplayID(display->displayID())->bounds());
+    EXPECT_FALSE(log_.contains("Warning: Could not find a PWScreen"));
+}
+
+// Without a screen for the display the scenes take the display's reference bounds, and the fact is
+// logged once for the commit.
+TEST_F(HTExternalDisplayControllerTest, SlaveWithoutAScreenUsesTheReferenceBounds)
+{
+    auto display = connect(SHSDisplayTypeExternal);
+    launch(kNotes);
+    ASSERT_TRUE(PWScreen::_disconnectScreen(PWScreen::_screenWithIntegerDisplayID(display->displayID())));
+    runUntilIdle();
+    auto slave = std::make_shared<HTExternalDisplayUpdateSlaveTransaction>(HTExternalDisplayWorkspaceTransitionRequest::requestWithDisplay(display));
+    slave->begin();
+    runUntilIdle();
+    EXPECT_EQ(log_.countContaining("Warning: Could not find a PWScreen associated with this SHSDisplay"), 1u);
+    auto scene = SHSceneManager::sharedInstance()->sceneWithIdentifier(app(kNotes)->sceneIdentifierForDisplay(display));
+    ASSERT_TRUE(scene);
+    EXPECT_EQ(scene->settings()->frame(), display->referenceBounds());
 }
 
 } // namespace

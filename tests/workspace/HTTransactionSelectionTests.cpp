@@ -2,6 +2,7 @@
 
 #include "alerts/HTAlert.h"
 #include "applications/HTActivationSettings.h"
+#include "applications/HTProcessSettings.h"
 #include "applications/HTApplicationController.h"
 #include "applications/HTDeactivationSettings.h"
 #include "core/HTSetupManager.h"
@@ -105,6 +106,8 @@ TEST_F(HTTransactionSelectionTest, ReturnToTheLockScreenDuringSetup)
 // unlocked it is a relaunch under the activation label.
 TEST_F(HTTransactionSelectionTest, RelaunchFollowsTheLock)
 {
+    // As the application's exit flags it.
+    entity()->application()->setFlagForProcessSetting(GWSettingFlagYes, HTProcessSettingRelaunchAfterExiting);
     auto unlocked = workspace->_selectTransactionForAppRelaunch(entity());
     ASSERT_TRUE(is<HTRelaunchAppWorkspaceTransaction>(unlocked));
     EXPECT_EQ(unlocked->transitionRequest()->eventLabel(), std::optional<std::string>("ActivateApplication = com.varnel.notes"));
@@ -140,7 +143,10 @@ TEST_F(HTTransactionSelectionTest, AlertRequestsBringTheirAlertUp)
     for (const auto& alert : {first, second}) {
         ASSERT_TRUE(workspace->requestTransitionWithBuilder([alert](const std::shared_ptr<HTWorkspaceTransitionRequest>& request) {
             request->modifyAlertContext(
-                [&](HTWorkspaceAlertTransitionContext& context) { context.setAlertToActivate(HTWorkspaceAlert::entityForAlert(alert)); });
+                [&](HTWorkspaceAlertTransitionContext& context) {
+                    context.setAlertToActivate(HTWorkspaceAlert::entityForAlert(alert));
+                    context.setTransitionIsAlertActivation(true);
+                });
         }));
         runUntilIdle();
         EXPECT_EQ(HTWorkspaceActiveAlert(), alert);

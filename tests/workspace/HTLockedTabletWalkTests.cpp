@@ -1,0 +1,104 @@
+#include "support/HTShellTestCase.h"
+
+#include "alerts/HTAlert.h"
+#include "alerts/HTAlertView.h"
+#include "applications/HTActivationSettings.h"
+#include "applications/HTApplication.h"
+#include "applications/HTApplicationController.h"
+#include "lockscreen/HTLockScreenManager.h"
+#include "lockscreen/HTLockScreenViewController.h"
+#include "stagehand/SHProcessManager.h"
+#include "support/HTTestImages.h"
+#include "toolkit/PWColor.h"
+#include "workspace/HTActivateAppUnderLockScreenWorkspaceTransaction.h"
+#include "workspace/HTMainWorkspace.h"
+#include "workspace/HTWorkspaceAlerts.h"
+#include "workspace/HTWorkspaceApplication.h"
+#include "workspace/HTWorkspaceApplicationTransitionContext.h"
+#include "workspace/HTWorkspaceHome.h"
+#include "workspace/HTWorkspaceTransitionRequest.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr const char* kWalkApp = "com.varnel.notes";
+
+// A test alert: a card in the middle of a dimmed screen.
+class HTWalkCardAlert : public HTAlert {
+public:
+    std::shared_ptr<HTAlertView> alertDisplayViewWithSize(FNSize size) override
+    {
+        auto display = std::make_shared<HTAlertView>(FNRect{{0, 0}, size});
+        auto card = std::make_shared<PWView>(FNRect::make(size.width * 0.2, size.height * 0.4, size.width * 0.6, size.height * 0.2));
+        card->setBackgroundColor(PWColor::colorWithRedGreenBlueAlpha(0.95, 0.95, 0.97, 1));
+        display->addSubview(card);
+        display->setBackgroundColor(PWColor::colorWithRedGreenBlueAlpha(0, 0, 0, 0.4));
+        return display;
+    }
+};
+
+// The demo tablet booted locked, walked as its user and a peer would: an application launched
+// under the lock screen, the unlock into it, the lock again over it, and a test alert over the
+// lock screen that comes and goes. Every state is written as a picture.
+class HTLockedTabletWalkTest : public HTShellTestCase {
+protected:
+    HTLockedTabletWalkTest() : HTShellTestCase("demo-tablet") {}
+    void picture(const std::string& state) { EXPECT_TRUE(HTRenderScreenToTestImage("locked-tablet-" + state, 0.5)) << state; }
+    static std::shared_ptr<HTApplication> app(const std::string& bundleIdentifier)
+    {
+        return HTApplicationController::sharedInstance()->applicationWithBundleIdentifier(bundleIdentifier);
+    }
+    static std::shared_ptr<HTAlert> lockScreen() { return HTLockScreenManager::sharedInstance()->lockScreenViewController(); }
+};
+
+TEST_F(HTLockedTabletWalkTest, LaunchUnderTheLockUnlockLockAgainAndAnAlert)
+{
+    boot();
+    runTransitions();
+    auto lock = HTLockScreenManager::sharedInstance();
+    ASSERT_TRUE(lock->isUILocked());
+    ASSERT_EQ(HTWorkspaceActiveAlert(), lockScreen());
+    picture("1-locked");
+
+    // A launch into the foreground under the lock screen, as the shell's own callers ask for one.
+    auto workspace = HTMainWorkspace::sharedInstance();
+    auto entity = HTWorkspaceApplication::entityForApplication(app(kWalkApp));
+    entity->setFlagForActivationSetting(GWSettingFlagYes, HTActivationSettingLaunchForegroundUnderLockScreen);
+    auto request = workspace->createRequestForApplicationActivationOptions(entity, 0);
+    std::vector<int> codes;
+    request->applicationContext()->setResultBlock([&codes](int code) { codes.push_back(code); });
+    ASSERT_TRUE(workspace->executeTransitionRequest(request));
+    EXPECT_TRUE(std::dynamic_pointer_cast<HTActivateAppUnderLockScreenWorkspaceTransaction>(workspace->currentTransaction()));
+    runTransitions();
+    EXPECT_EQ(codes, std::vector<int>{0});
+    EXPECT_EQ(HTWorkspaceActiveAlert(), lockScreen());
+    EXPECT_FALSE(SHProcessManager::sharedInstance()->applicationProcessesForBundleIdentifier(kWalkApp).empty());
+    picture("2-launched-under-the-lock");
+
+    lock->unlockUIFromSourceWithOptions(0, FNValue());
+    runTransitions();
+    EXPECT_FALSE(lock->isUILocked());
+    EXPECT_EQ(HTWorkspaceActiveAlert(), nullptr);
+    EXPECT_EQ(HTWorkspaceFrontmostApplication(), app(kWalkApp));
+    picture("3-unlocked-into-it");
+
+    lock->lockUIFromSourceWithOptions(1, FNValue());
+    runTransitions();
+    EXPECT_TRUE(lock->isUILocked());
+    EXPECT_EQ(HTWorkspaceActiveAlert(), lockScreen());
+    picture("4-locked-over-it");
+
+    auto alert = std::make_shared<HTWalkCardAlert>();
+    ASSERT_TRUE(HTWorkspaceActivateAlert(alert));
+    runTransitions();
+    EXPECT_EQ(HTWorkspaceActiveAlert(), alert);
+    picture("5-alert-over-the-lock-screen");
+    alert->dismissAlert();
+    runTransitions();
+    EXPECT_EQ(HTWorkspaceActiveAlert(), lockScreen());
+    EXPECT_EQ(workspace->currentTransaction(), nullptr);
+    picture("6-alert-gone");
+}
+
+} // namespace
