@@ -2,8 +2,11 @@
 #include "core/HTUIController.h"
 #include "foundation/FNAssert.h"
 #include "gestures/HTSwitchAppList.h"
+#include "groundwork/GWAuditToken.h"
 #include "homescreen/HTIconController.h"
 #include "managedconfig/MNProfileConnection.h"
+#include "ports/MPClient.h"
+#include "services/HTMachServices.h"
 #include "stagehand/SHApplicationLibrary.h"
 #include "support/HTDemoDevice.h"
 #include "workspace/HTWorkspaceHome.h"
@@ -109,24 +112,34 @@ TEST_F(HTSwitchAppListTest, ClearRequestsAreIgnoredWhileAProgrammaticSwitchIsPen
     EXPECT_THROW(ui->_endIgnoringSwitchAppListClearRequests(), FNInternalInconsistencyException);
 }
 
-// The accessibility commands switch to the older and the newer application without fingers,
-// keeping the list they walk until the switch has finished.
+// Accessibility's requests over the shell's service switch to the older and the newer
+// application without fingers, keeping the list they walk until the switch has finished.
 TEST_F(HTSwitchAppListTest, ProgrammaticSwitchWalksTheList)
 {
     auto ui = HTUIController::sharedInstance();
-    ui->programmaticSwitchAppGestureMoveToRight();
-    runTransitions();
+    auto stranger = GWAuditToken::tokenWithFields({.pid = 4242});
+    auto ask = [&](std::int32_t message) {
+        auto pending = MPClient(stranger).send(kHTMainServiceName, MPRequestBuilder(message).build());
+        ASSERT_EQ(pending.sendResult, kMPSuccess);
+        std::optional<MPReply> reply;
+        for (int turn = 0; turn < 2000 && !reply; ++turn) {
+            runUntilIdle();
+            reply = pending.wait(turn ? 0.005 : 0);
+        }
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->result(), 0);
+        runTransitions();
+    };
+    constexpr std::int32_t kMoveToLeft = 2000079, kMoveToRight = 2000080;
+    ask(kMoveToRight);
     EXPECT_EQ(HTWorkspacePrimaryApplication(), app(kMaps));
     EXPECT_FALSE(ui->_isIgnoringSwitchAppListClearRequests());
     EXPECT_EQ(ui->_switchAppList()->list().front(), kNotes) << "the switch's own move keeps the list";
-    ui->programmaticSwitchAppGestureMoveToRight();
-    runTransitions();
+    ask(kMoveToRight);
     EXPECT_EQ(HTWorkspacePrimaryApplication(), app(kPuzzler));
-    ui->programmaticSwitchAppGestureMoveToRight();
-    runTransitions();
+    ask(kMoveToRight);
     EXPECT_EQ(HTWorkspacePrimaryApplication(), app(kPuzzler)) << "nothing older";
-    ui->programmaticSwitchAppGestureMoveToLeft();
-    runTransitions();
+    ask(kMoveToLeft);
     EXPECT_EQ(HTWorkspacePrimaryApplication(), app(kMaps));
 }
 
