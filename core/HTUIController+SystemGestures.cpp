@@ -1,19 +1,41 @@
 #include "core/HTUIController.h"
 
 #include "alerts/HTAlertItemsController.h"
+#include "alerts/HTRemoteAlertAdapter.h"
+#include "applications/HTActivationSettings.h"
 #include "applications/HTApplication.h"
+#include "applications/HTApplicationController.h"
 #include "core/HTDeviceClass.h"
+#include "core/HTWindow.h"
+#include "core/Hearth.h"
+#include "deviceproperties/DQDeviceProperties.h"
 #include "core/HTShellCoreNeighbours.h"
 #include "foundation/FNAssert.h"
 #include "gestures/HTSystemGestureLogger.h"
+#include "gestures/HTSwitchAppList.h"
+#include "gestures/HTSwitcherForcePressSystemGestureRecognizer.h"
 #include "gestures/HTSystemGestureManager.h"
 #include "gestures/HTTouchTemplateGestureRecognizer.h"
 #include "homescreen/HTIconController.h"
+#include "layout/HTLayoutElement.h"
+#include "layout/HTLayoutRole.h"
+#include "layout/HTMainDisplayLayoutState.h"
+#include "layout/HTSceneLayoutViewController.h"
 #include "lockscreen/HTLockStateAggregator.h"
+#include "settings/HTAppSwitcherSettings.h"
+#include "settings/HTPrototypeController.h"
+#include "settings/HTRootSettings.h"
 #include "stagehand/SHWorkspaceEventQueue.h"
+#include "toolkit/PWAccessibility.h"
+#include "workspace/HTMainDisplaySceneManager.h"
 #include "workspace/HTMainWorkspace.h"
 #include "workspace/HTMainWorkspaceTransitionRequest.h"
+#include "workspace/HTSceneManagerCoordinator.h"
+#include "workspace/HTWorkspaceAlerts.h"
+#include "workspace/HTSwitchAppSwipeTransaction.h"
+#include "workspace/HTWorkspace.h"
 #include "workspace/HTWorkspaceActivation.h"
+#include "workspace/HTWorkspaceApplication.h"
 #include "workspace/HTWorkspaceApplicationTransitionContext.h"
 #include "workspace/HTWorkspaceEntity.h"
 #include "workspace/HTWorkspaceHome.h"
@@ -25,6 +47,7 @@ namespace {
 constexpr unsigned kScrunchType = 4;
 constexpr unsigned kSlideUpType = 5;
 constexpr unsigned kSwitchAppType = 6;
+constexpr unsigned kForcePressType = 13;
 constexpr int kSystemGestureSource = 12;
 constexpr double kReleaseProjection = 3.0;
 
@@ -46,9 +69,66 @@ void countState(const char* gesture, PWGestureRecognizerState state)
         HTNeighbourAnalyticsIncrementCounter(FNFormat("com.varnel.multitasking.systemgesture.%s.%s", gesture, kStates[index]));
 }
 
+// The side element of the main display's layout when it overlays the primary application.
+std::shared_ptr<HTLayoutElement> overlaySideElement()
+{
+    auto manager = HTSceneManagerCoordinator::mainDisplaySceneManager();
+    auto controller = manager ? manager->layoutController() : nullptr;
+    auto layout = std::dynamic_pointer_cast<HTMainDisplayLayoutState>(controller ? controller->layoutState() : nullptr);
+    auto side = layout ? layout->elementWithRole(HTLayoutRoleSide) : nullptr;
+    return side && layout->sideAppPresentationStyle() == HTSideAppPresentationStyleOverlay ? side : nullptr;
+}
+
+// A context showing the application alone, computed against the layout the swipe began with.
+std::shared_ptr<HTWorkspaceApplicationTransitionContext> switchContextFor(const std::optional<std::string>& bundleIdentifier,
+                                                                          const std::shared_ptr<HTSwitchAppSwipeTransaction>& swipe)
+{
+    auto application = bundleIdentifier ? HTApplicationController::sharedInstance()->applicationWithBundleIdentifier(*bundleIdentifier) : nullptr;
+    if (!application)
+        return nullptr;
+    auto context = HTWorkspaceApplicationTransitionContext::context();
+    context->setEntityForLayoutRole(HTWorkspaceApplication::entityForApplication(application), HTLayoutRolePrimary);
+    context->setLayoutDelegate(swipe);
+    context->finalize();
+    return context;
+}
+
 const char* yesNo(bool flag)
 {
     return flag ? "YES" : "NO";
+}
+
+// Both switcher gestures bring the switcher up as they begin.
+void bringUpSwitcherAsItBegins(const HTUIController& controller, const PWGestureRecognizer& recognizer)
+{
+    if (recognizer.state() == PWGestureRecognizerState::Began && !controller.isAppSwitcherShowing())
+        HTNeighbourToggleAppSwitcherNoninteractively();
+}
+
+constexpr const char* kAppSwitcherCategory = "HTAppSwitcherSystemGestureLog";
+
+// What the slide-up and the force press both ask before they bring up the switcher; the force
+// press minds only a folder that animates, not icons that scroll.
+bool appSwitcherGestureMayBegin(const HTUIController& controller, unsigned type, bool scrollingRefuses)
+{
+    if (!typeAllowed(type, kAppSwitcherCategory, "Not allowing the app switcher gesture because no system gestures are allowed"))
+        return false;
+    if (controller.isAppSwitcherShowing()) {
+        HTSystemGestureLog(kAppSwitcherCategory, "Not allowing the app switcher gesture because switcher is showing");
+        return false;
+    }
+    auto icons = HTIconController::sharedInstance();
+    if (icons && ((scrollingRefuses && icons->isScrolling()) || icons->hasAnimatingFolder())) {
+        HTSystemGestureLog(kAppSwitcherCategory, "Not allowing the app switcher gesture because the icon controller is scrolling: %@ hasAnimatingFolder:%@",
+                   yesNo(icons->isScrolling()), yesNo(icons->hasAnimatingFolder()));
+        return false;
+    }
+    if (HTWorkspaceIsBusy() || controller._ignoringEvents()) {
+        HTSystemGestureLog(kAppSwitcherCategory, "Not allowing the app switcher gesture because the workspace is busy: %@ ignoringEvents: %@",
+                   yesNo(HTWorkspaceIsBusy()), yesNo(controller._ignoringEvents()));
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -86,6 +166,8 @@ bool HTUIController::gestureRecognizerShouldBegin(const std::shared_ptr<PWGestur
         return _appSwitcherSystemGestureShouldBegin(recognizer);
     if (recognizer && recognizer == switchAppSystemGestureRecognizer_)
         return _switchAppSystemGestureShouldBegin(recognizer);
+    if (recognizer && recognizer == switcherForcePressRecognizer_)
+        return _appSwitcherForcePressSystemGestureShouldBegin(recognizer);
     return true;
 }
 
@@ -134,22 +216,23 @@ bool HTUIController::_scrunchSystemGestureShouldBegin(const std::shared_ptr<PWGe
 
 bool HTUIController::_appSwitcherSystemGestureShouldBegin(const std::shared_ptr<PWGestureRecognizer>&)
 {
-    constexpr const char* kCategory = "HTAppSwitcherSystemGestureLog";
-    if (!typeAllowed(kSlideUpType, kCategory, "Not allowing the app switcher gesture because no system gestures are allowed"))
+    return appSwitcherGestureMayBegin(*this, kSlideUpType, true);
+}
+
+bool HTUIController::_appSwitcherForcePressSystemGestureShouldBegin(const std::shared_ptr<PWGestureRecognizer>&)
+{
+    if (!appSwitcherGestureMayBegin(*this, kForcePressType, false))
         return false;
-    if (isAppSwitcherShowing()) {
-        HTSystemGestureLog(kCategory, "Not allowing the app switcher gesture because switcher is showing");
+    auto application = Hearth::sharedApplicationIfExists();
+    const int orientation = application ? application->activeInterfaceOrientation() : 1;
+    if (orientation != 1 && orientation != 2) {
+        HTSystemGestureLog(kAppSwitcherCategory, "Not allowing the app switcher gesture because active interface orientation isn't portrait");
         return false;
     }
-    auto icons = HTIconController::sharedInstance();
-    if (icons && (icons->isScrolling() || icons->hasAnimatingFolder())) {
-        HTSystemGestureLog(kCategory, "Not allowing the app switcher gesture because the icon controller is scrolling: %@ hasAnimatingFolder:%@",
-                   yesNo(icons->isScrolling()), yesNo(icons->hasAnimatingFolder()));
-        return false;
-    }
-    if (HTWorkspaceIsBusy() || _ignoringEvents()) {
-        HTSystemGestureLog(kCategory, "Not allowing the app switcher gesture because the workspace is busy: %@ ignoringEvents: %@",
-                   yesNo(HTWorkspaceIsBusy()), yesNo(_ignoringEvents()));
+    auto alert = HTWorkspaceActiveAlert();
+    auto remote = std::dynamic_pointer_cast<HTRemoteAlertAdapter>(alert);
+    if (alert && !(remote && remote->dismissalAnimationStyle() == 2)) {
+        HTSystemGestureLog(kAppSwitcherCategory, "Not allowing app switcher gesture because we have an alert up");
         return false;
     }
     return true;
@@ -158,13 +241,41 @@ bool HTUIController::_appSwitcherSystemGestureShouldBegin(const std::shared_ptr<
 bool HTUIController::_switchAppSystemGestureShouldBegin(const std::shared_ptr<PWGestureRecognizer>&)
 {
     constexpr const char* kCategory = "HTSwitchAppSystemGestureLog";
+    if (switchAppTransaction_)
+        return true;
     if (!typeAllowed(kSwitchAppType, kCategory, "Not allowing the switch app gesture because no system gestures are allowed"))
         return false;
-    // Nothing switches applications yet: the list to walk is not kept.
-    HTSystemGestureLog(kCategory, "Not allowing the switch app gesture because the switch app list doesn't contain the current app: %@ list: %@ ",
-               HTWorkspaceFrontmostApplication() ? HTWorkspaceFrontmostApplication()->bundleIdentifier() : std::string("(null)"),
-               "()");
-    return false;
+    if (auto locks = HTLockStateAggregator::sharedInstance(); locks->hasAnyLockState()) {
+        HTSystemGestureLog(kCategory, "Not allowing the switch app gesture because we have lock state: %lu",
+                   static_cast<unsigned long>(locks->lockState()));
+        return false;
+    }
+    if (HTWorkspaceIsBusy()) {
+        HTSystemGestureLog(kCategory, "Not allowing the switch app gesture because the workspace is busy");
+        return false;
+    }
+    const unsigned alertState = _dismissSheetsAndDetermineAlertStateForMenuClickOrSystemGesture();
+    if (alertState != 2) {
+        HTSystemGestureLog(kCategory, "Not allowing the switch app gesture because there is an alert on screen that we can't dismiss': %d",
+                   static_cast<int>(alertState));
+        return false;
+    }
+    if (auto side = overlaySideElement()) {
+        HTSystemGestureLog(kCategory, "Not allowing the switch app gesture because we have an overlay side element: %@", side->description());
+        return false;
+    }
+    auto top = HTWorkspaceFrontmostApplication();
+    if (!top) {
+        HTSystemGestureLog(kCategory, "Not allowing the switch app gesture because have no active app");
+        return false;
+    }
+    const auto& list = _switchAppList();
+    if (!list->containsBundleID(top->bundleIdentifier())) {
+        HTSystemGestureLog(kCategory, "Not allowing the switch app gesture because the switch app list doesn't contain the current app: %@ list: %@ ",
+                   top->bundleIdentifier(), list->description());
+        return false;
+    }
+    return true;
 }
 
 void HTUIController::_handleScrunchGesture(const std::shared_ptr<HTTouchTemplateGestureRecognizer>& recognizer)
@@ -193,11 +304,182 @@ void HTUIController::_handleScrunchGesture(const std::shared_ptr<HTTouchTemplate
 
 void HTUIController::_handleSwitcherSlideUpGesture(const std::shared_ptr<HTTouchTemplateGestureRecognizer>& recognizer)
 {
-    if (recognizer->state() == PWGestureRecognizerState::Began && !isAppSwitcherShowing())
-        HTNeighbourToggleAppSwitcherNoninteractively();
+    bringUpSwitcherAsItBegins(*this, *recognizer);
+}
+
+void HTUIController::_handleSwitcherForcePressGesture(const std::shared_ptr<PWGestureRecognizer>& recognizer)
+{
+    bringUpSwitcherAsItBegins(*this, *recognizer);
+}
+
+void HTUIController::_addRemoveSwitcherGesture()
+{
+    auto root = HTPrototypeController::sharedInstance()->rootSettings();
+    auto settings = root ? root->appSwitcherSettings() : nullptr;
+    const bool wanted = DQGetBoolAnswer("touch-force") && settings && settings->useKnollGesture() && PWAccessibilityIsForceTouchEnabled();
+    auto manager = HTSystemGestureManager::mainDisplayManager();
+    if (wanted && !switcherForcePressRecognizer_) {
+        auto recognizer = std::make_shared<HTSwitcherForcePressSystemGestureRecognizer>();
+        std::weak_ptr<HTUIController> weakSelf = std::static_pointer_cast<HTUIController>(shared_from_this());
+        recognizer->addTargetAction(shared_from_this(), [weakSelf](const std::shared_ptr<PWGestureRecognizer>& changed) {
+            if (auto self = weakSelf.lock())
+                self->_handleSwitcherForcePressGesture(changed);
+        });
+        recognizer->setDelegate(std::static_pointer_cast<HTUIController>(shared_from_this()));
+        recognizer->setMinimumNumberOfTouches(1);
+        recognizer->setMaximumNumberOfTouches(1);
+        PWGestureRecognizer_ht_setStylusTouchesAllowed(*recognizer, false);
+        switcherForcePressRecognizer_ = recognizer;
+        manager->addGestureRecognizerWithType(recognizer, kForcePressType);
+    } else if (!wanted && switcherForcePressRecognizer_) {
+        manager->removeGestureRecognizer(switcherForcePressRecognizer_);
+        switcherForcePressRecognizer_.reset();
+    }
+}
+
+void HTUIController::settingsChangedValueForKey(const std::shared_ptr<_PWSettings>&, const std::string& key)
+{
+    if (key == "useKnollGesture")
+        _addRemoveSwitcherGesture();
+}
+
+std::shared_ptr<PWView> HTUIController::viewForSystemGestureRecognizer(const std::shared_ptr<PWGestureRecognizer>& recognizer)
+{
+    if (recognizer && recognizer == switcherForcePressRecognizer_)
+        return window_;
+    return nullptr;
 }
 
 void HTUIController::_handleSwitchAppGesture(const std::shared_ptr<HTTouchTemplateGestureRecognizer>& recognizer)
 {
     countState("SwitchApp", recognizer->state());
+    // A running swipe follows its recognizer's later states itself.
+    if (recognizer->state() == PWGestureRecognizerState::Began)
+        _switchAppGestureBegan(recognizer->cumulativePercentage());
+}
+
+void HTUIController::_switchAppGestureBegan(float cumulativePercentage)
+{
+    constexpr const char* kCategory = "HTSwitchAppSystemGestureLog";
+    HTSystemGestureLog(kCategory, "Gesture began with percentage: %f", static_cast<double>(cumulativePercentage));
+    auto recognizer = switchAppSystemGestureRecognizer_;
+    if (switchAppTransaction_) {
+        // The swipe still coming to rest carries on; the new fingers start nothing of their own.
+        if (!switchAppTransaction_->isTrackingGesture() && !switchAppTransaction_->isFinishedAnimating())
+            HTSystemGestureLog(kCategory, "Waiting for current swipe to finish before starting the next...");
+        return;
+    }
+    auto top = HTWorkspaceFrontmostApplication();
+    if (!top || !recognizer)
+        return;
+    auto list = _switchAppList()->copy();
+    std::weak_ptr<HTUIController> weakSelf = std::static_pointer_cast<HTUIController>(shared_from_this());
+    auto builder = [weakSelf, top, list, recognizer](const std::shared_ptr<HTWorkspaceTransitionRequest>& base) {
+        auto request = std::static_pointer_cast<HTMainWorkspaceTransitionRequest>(base);
+        request->setSource(kSystemGestureSource);
+        request->setEventLabel(std::string("HTSwitchAppGesture"));
+        request->modifyApplicationContext([&](HTWorkspaceApplicationTransitionContext& context) {
+            context.setEntityForLayoutRole(HTWorkspaceApplication::entityForApplication(top), HTLayoutRolePrimary);
+        });
+        request->setTransactionProvider([weakSelf, top, list, recognizer](const std::shared_ptr<HTMainWorkspaceTransitionRequest>& request) {
+            auto self = weakSelf.lock();
+            if (self && self->switchAppTransaction_)
+                FNRaiseInternalInconsistency("Trying to create a transaction but I'm already tracking a switchAppTransaction");
+            auto swipe = std::make_shared<HTSwitchAppSwipeTransaction>(request);
+            swipe->setNextTransitionContext(switchContextFor(list->applicationBundleIDAfterBundleID(top->bundleIdentifier()), swipe));
+            swipe->setPreviousTransitionContext(switchContextFor(list->applicationBundleIDBeforeBundleID(top->bundleIdentifier()), swipe));
+            swipe->startTrackingGesture(recognizer);
+            if (self) {
+                swipe->addObserver(self);
+                self->switchAppTransaction_ = swipe;
+            }
+            return swipe;
+        });
+    };
+    auto validator = [weakSelf, recognizer](const std::shared_ptr<HTWorkspaceTransitionRequest>&) {
+        auto self = weakSelf.lock();
+        return self && self->_switchAppSystemGestureShouldBegin(recognizer);
+    };
+    HTWorkspace::mainWorkspace()->requestTransitionWithOptionsBuilderValidator(0, builder, validator);
+}
+
+void HTUIController::transactionDidComplete(const std::shared_ptr<GWTransaction>& transaction)
+{
+    if (!transaction || transaction != switchAppTransaction_)
+        return;
+    HTSystemGestureLog("HTSwitchAppSystemGestureLog", "told that the transaction %p completed", static_cast<const void*>(transaction.get()));
+    switchAppTransaction_.reset();
+}
+
+const std::shared_ptr<HTSwitchAppList>& HTUIController::_switchAppList()
+{
+    if (!switchAppList_)
+        switchAppList_ = std::make_shared<HTSwitchAppList>();
+    return switchAppList_;
+}
+
+void HTUIController::clearSwitchAppList()
+{
+    if (!_isIgnoringSwitchAppListClearRequests())
+        _switchAppList()->resetList();
+}
+
+void HTUIController::_endIgnoringSwitchAppListClearRequests()
+{
+    if (ignoreSwitchAppListClearRequests_ == 0)
+        FNRaiseInternalInconsistency(FNFormat("%s : _ignoreSwitchAppListClearRequests decremented below zero", __func__));
+    --ignoreSwitchAppListClearRequests_;
+}
+
+void HTUIController::programmaticSwitchAppGestureMoveToLeft()
+{
+    if (auto primary = HTWorkspacePrimaryApplication())
+        if (auto before = _switchAppList()->applicationBundleIDBeforeBundleID(primary->bundleIdentifier()))
+            _programmaticSwitchAppToAppReverseAnimation(*before, false);
+}
+
+void HTUIController::programmaticSwitchAppGestureMoveToRight()
+{
+    if (auto primary = HTWorkspacePrimaryApplication())
+        if (auto after = _switchAppList()->applicationBundleIDAfterBundleID(primary->bundleIdentifier()))
+            _programmaticSwitchAppToAppReverseAnimation(*after, true);
+}
+
+void HTUIController::_programmaticSwitchAppToAppReverseAnimation(const std::string& bundleIdentifier, bool reverseAnimation)
+{
+    auto recognizer = switchAppSystemGestureRecognizer_;
+    if (!_switchAppSystemGestureShouldBegin(recognizer))
+        return;
+    auto target = HTApplicationController::sharedInstance()->applicationWithBundleIdentifier(bundleIdentifier);
+    if (!target)
+        return;
+    std::weak_ptr<HTUIController> weakSelf = std::static_pointer_cast<HTUIController>(shared_from_this());
+    // A request declined before its validator approved it never took a hold on the clear requests.
+    auto approved = std::make_shared<bool>(false);
+    auto builder = [weakSelf, target, reverseAnimation, approved](const std::shared_ptr<HTWorkspaceTransitionRequest>& base) {
+        auto request = std::static_pointer_cast<HTMainWorkspaceTransitionRequest>(base);
+        request->setSource(HTMainWorkspaceTransitionSourceNonInteractiveSystemGesture);
+        request->setEventLabel(FNFormat("%@ - Accessibility", "HTSwitchAppGesture"));
+        request->modifyApplicationContext([&](HTWorkspaceApplicationTransitionContext& context) {
+            auto entity = HTWorkspaceApplication::entityForApplication(target);
+            if (reverseAnimation)
+                entity->setFlagForActivationSetting(GWSettingFlagYes, HTActivationSettingReverseAnimation);
+            context.setActivatingEntity(entity);
+        });
+        request->setTransitionCompletion([weakSelf, approved](bool) {
+            auto self = weakSelf.lock();
+            if (self && *approved)
+                self->_endIgnoringSwitchAppListClearRequests();
+            *approved = false;
+        });
+    };
+    auto validator = [weakSelf, recognizer, approved](const std::shared_ptr<HTWorkspaceTransitionRequest>&) {
+        auto self = weakSelf.lock();
+        if (!self || !self->_switchAppSystemGestureShouldBegin(recognizer))
+            return false;
+        self->_beginIgnoringSwitchAppListClearRequests();
+        *approved = true;
+        return true;
+    };
+    HTWorkspace::mainWorkspace()->requestTransitionWithOptionsBuilderValidator(0, builder, validator);
 }

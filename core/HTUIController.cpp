@@ -33,11 +33,15 @@
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenViewController.h"
 #include "lockscreen/HTLockStateAggregator.h"
+#include "settings/HTAppSwitcherSettings.h"
+#include "settings/HTPrototypeController.h"
+#include "settings/HTRootSettings.h"
 #include "stagehand/SHApplicationProcess.h"
 #include "stagehand/SHScene.h"
 #include "iconmodel/HTIcon.h"
 #include "stagehand/SHWorkspaceEvent.h"
 #include "stagehand/SHWorkspaceEventQueue.h"
+#include "toolkit/PWAccessibility.h"
 #include "toolkit/PWApplication.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWViewController.h"
@@ -142,6 +146,10 @@ void HTUIController::_init()
     // The first folder to open should not wait for its title's images.
     HTFolderTitleTextField::warmupIfNecessary();
     _createMultitaskingGestures();
+    observe(PWAccessibilityForceTouchStatusDidChangeNotification, [](HTUIController& self, const FNValue&) { self._addRemoveSwitcherGesture(); });
+    if (auto root = HTPrototypeController::sharedInstance()->rootSettings())
+        root->appSwitcherSettings()->addKeyObserver(std::static_pointer_cast<HTUIController>(shared_from_this()));
+    _addRemoveSwitcherGesture();
 }
 
 void HTUIController::_setHidden(bool hidden)

@@ -4,8 +4,12 @@
 #include "foundation/FNHoldRegistry.h"
 #include "foundation/FNObject.h"
 #include "foundation/FNValue.h"
+#include "groundwork/GWTransactionObserver.h"
+#include "gestures/HTSystemGestureRecognizerDelegate.h"
 #include "toolkit/PWGestureRecognizer.h"
+#include "toolkit/_PWSettings.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -21,7 +25,10 @@ class HTApplication;
 class HTDismissOnlyAlertItem;
 class HTIcon;
 class HTScrunchSystemGestureRecognizer;
+class HTSwitchAppList;
+class HTSwitchAppSwipeTransaction;
 class HTSwitchAppSystemGestureRecognizer;
+class HTSwitcherForcePressSystemGestureRecognizer;
 class HTSwitcherSlideUpSystemGestureRecognizer;
 class HTTouchTemplateGestureRecognizer;
 class HTAppViewStatusBarDescriptor;
@@ -41,7 +48,10 @@ struct GRKeyEvent;
 // decides what a home press and a double press do once the higher takers declined, and routes the
 // volume buttons; on a tablet it owns the multi-finger gestures between applications. It observes
 // the lock screen, the device lock and status-bar height changes. Main thread only.
-class HTUIController : public FNObject, public PWGestureRecognizerDelegate {
+class HTUIController : public FNObject,
+                       public HTSystemGestureRecognizerDelegate,
+                       public GWTransactionObserver,
+                       public _PWSettingsKeyObserver {
 public:
     HTUIController();
     ~HTUIController() override;
@@ -106,8 +116,35 @@ public:
         return switchAppSystemGestureRecognizer_;
     }
 
-    // PWGestureRecognizerDelegate
+    // On hardware that feels force, while the settings and accessibility allow it.
+    const std::shared_ptr<HTSwitcherForcePressSystemGestureRecognizer>& switcherForcePressRecognizer() const
+    {
+        return switcherForcePressRecognizer_;
+    }
+    void _addRemoveSwitcherGesture();
+
+    // HTSystemGestureRecognizerDelegate
     bool gestureRecognizerShouldBegin(const std::shared_ptr<PWGestureRecognizer>& recognizer) override;
+    std::shared_ptr<PWView> viewForSystemGestureRecognizer(const std::shared_ptr<PWGestureRecognizer>& recognizer) override;
+
+    // _PWSettingsKeyObserver: the app switcher's settings.
+    void settingsChangedValueForKey(const std::shared_ptr<_PWSettings>& settings, const std::string& key) override;
+
+    // The applications the sideways swipe walks, made on first use; the workspace asks for it to
+    // be rebuilt after each move to applications that the swipe did not make itself.
+    const std::shared_ptr<HTSwitchAppList>& _switchAppList();
+    void clearSwitchAppList();
+    void _beginIgnoringSwitchAppListClearRequests() { ++ignoreSwitchAppListClearRequests_; }
+    void _endIgnoringSwitchAppListClearRequests();
+    bool _isIgnoringSwitchAppListClearRequests() const { return ignoreSwitchAppListClearRequests_ > 0; }
+    const std::shared_ptr<HTSwitchAppSwipeTransaction>& switchAppTransaction() const { return switchAppTransaction_; }
+    // The switch without fingers, for accessibility: to the newer or the older application.
+    void programmaticSwitchAppGestureMoveToLeft();
+    void programmaticSwitchAppGestureMoveToRight();
+    void _programmaticSwitchAppToAppReverseAnimation(const std::string& bundleIdentifier, bool reverseAnimation);
+
+    // GWTransactionObserver
+    void transactionDidComplete(const std::shared_ptr<GWTransaction>& transaction) override;
 
     // Events: calls are not counted, one resume ends any number of ignores.
     void _ignoreEvents();
@@ -220,9 +257,12 @@ private:
     bool _scrunchSystemGestureShouldBegin(const std::shared_ptr<PWGestureRecognizer>& recognizer);
     bool _appSwitcherSystemGestureShouldBegin(const std::shared_ptr<PWGestureRecognizer>& recognizer);
     bool _switchAppSystemGestureShouldBegin(const std::shared_ptr<PWGestureRecognizer>& recognizer);
+    bool _appSwitcherForcePressSystemGestureShouldBegin(const std::shared_ptr<PWGestureRecognizer>& recognizer);
+    void _handleSwitcherForcePressGesture(const std::shared_ptr<PWGestureRecognizer>& recognizer);
     void _handleScrunchGesture(const std::shared_ptr<HTTouchTemplateGestureRecognizer>& recognizer);
     void _handleSwitcherSlideUpGesture(const std::shared_ptr<HTTouchTemplateGestureRecognizer>& recognizer);
     void _handleSwitchAppGesture(const std::shared_ptr<HTTouchTemplateGestureRecognizer>& recognizer);
+    void _switchAppGestureBegan(float cumulativePercentage);
     void _deviceLockStateChanged(const FNValue& userInfo);
     void _awayControllerActivated();
     std::vector<std::string> _foregroundBundleIdentifiers() const;
@@ -251,6 +291,10 @@ private:
     std::shared_ptr<HTScrunchSystemGestureRecognizer> scrunchSystemGestureRecognizer_;
     std::shared_ptr<HTSwitcherSlideUpSystemGestureRecognizer> switcherSlideUpGestureRecognizer_;
     std::shared_ptr<HTSwitchAppSystemGestureRecognizer> switchAppSystemGestureRecognizer_;
+    std::shared_ptr<HTSwitcherForcePressSystemGestureRecognizer> switcherForcePressRecognizer_;
+    std::shared_ptr<HTSwitchAppSwipeTransaction> switchAppTransaction_;
+    std::shared_ptr<HTSwitchAppList> switchAppList_;
+    std::int32_t ignoreSwitchAppListClearRequests_ = 0;
     const std::shared_ptr<FNHoldSource> holdSource_ = FNHoldRegistry::addSource(
         "HTUIController", [this](FNHoldReport& report) { report.addCounted("home screen content required", contentRequiringReasons_); });
 };

@@ -1,3 +1,4 @@
+#include "core/HTUIController.h"
 #include "foundation/FNLog.h"
 #include "ports/MPServerTable.h"
 #include "services/HTMachIconRequests.h"
@@ -31,6 +32,19 @@ std::shared_ptr<const MPServerTable> makeTable(const char* name, std::int32_t fi
     for (Row& row : rows)
         routines[row.identifier] = {row.name, std::move(row.signature), row.handler ? std::move(row.handler) : standIn(row.name)};
     return std::make_shared<MPServerTable>(name, first, end, std::move(routines));
+}
+
+// Accessibility's sideways switch between applications, without fingers.
+int _HTXXProgrammaticSwitchAppGestureMoveToLeft(MPServerCall&)
+{
+    HTUIController::sharedInstance()->programmaticSwitchAppGestureMoveToLeft();
+    return kHTMachResultSuccess;
+}
+
+int _HTXXProgrammaticSwitchAppGestureMoveToRight(MPServerCall&)
+{
+    HTUIController::sharedInstance()->programmaticSwitchAppGestureMoveToRight();
+    return kHTMachResultSuccess;
 }
 
 int _HTXXWatchdogIsAlive(MPServerCall& call)
@@ -124,8 +138,8 @@ std::shared_ptr<const MPServerTable> HTMainMachServiceTable()
         {2000076, "_HTXXGetFlattenedIconState", {{UInt8}, {PropertyList}, true}, _HTXXGetFlattenedIconState},
         {2000077, "_HTXXSetIconState", {{PropertyList}, {}, true}, _HTXXSetIconState},
         {2000078, "_HTXXFlashScreenColor", {{Float, Float, Float}, {}, false}, {}},
-        {2000079, "_HTXXProgrammaticSwitchAppGestureMoveToLeft", {{}, {}, false}, {}},
-        {2000080, "_HTXXProgrammaticSwitchAppGestureMoveToRight", {{}, {}, false}, {}},
+        {2000079, "_HTXXProgrammaticSwitchAppGestureMoveToLeft", {{}, {}, false}, _HTXXProgrammaticSwitchAppGestureMoveToLeft},
+        {2000080, "_HTXXProgrammaticSwitchAppGestureMoveToRight", {{}, {}, false}, _HTXXProgrammaticSwitchAppGestureMoveToRight},
         {2000081, "_HTXXSetNextVoiceRecognitionAudioInputPaths", {{PropertyList}, {}, false}, {}},
         {2000082, "_HTXXSetAssistantRecognitionStrings", {{PropertyList}, {}, false}, {}},
         {2000083, "_HTXXSetAlertSuppressionContexts", {{PropertyList}, {}, true}, {}},

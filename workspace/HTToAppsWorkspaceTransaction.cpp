@@ -607,6 +607,9 @@ void HTToAppsWorkspaceTransaction::performToAppStateCleanup()
     }
     if (auto banners = HTBannerController::sharedInstanceIfExists())
         banners->setBannerAlpha(1.0);
+    // The swipe's own steps keep the list it walks.
+    if (ui && source != HTMainWorkspaceTransitionSourceSystemGesture)
+        ui->clearSwitchAppList();
 }
 
 void HTToAppsWorkspaceTransaction::_childTransactionDidComplete(const std::shared_ptr<GWTransaction>& child)

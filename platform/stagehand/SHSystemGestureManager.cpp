@@ -49,6 +49,11 @@ FNPoint SHSystemGestureLocationForTouchInView(const std::shared_ptr<PWGestureRec
     return touch ? touch->locationInView(view) : FNPoint{};
 }
 
+FNPoint SHSystemGestureLocationInView(const std::shared_ptr<PWGestureRecognizer>& recognizer, const PWView* view)
+{
+    return recognizer ? recognizer->locationInView(view) : FNPoint{};
+}
+
 FNPoint SHSystemGesturePreviousLocationForTouchInView(const std::shared_ptr<PWGestureRecognizer>&,
                                                       const std::shared_ptr<PWTouch>& touch, const PWView* view)
 {

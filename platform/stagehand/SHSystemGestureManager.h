@@ -36,5 +36,7 @@ private:
 // view's space (the window's for none).
 FNPoint SHSystemGestureLocationForTouchInView(const std::shared_ptr<PWGestureRecognizer>& recognizer,
                                               const std::shared_ptr<PWTouch>& touch, const PWView* view);
+// Where the recognizer's fingers are (their centroid) in the view's space.
+FNPoint SHSystemGestureLocationInView(const std::shared_ptr<PWGestureRecognizer>& recognizer, const PWView* view);
 FNPoint SHSystemGesturePreviousLocationForTouchInView(const std::shared_ptr<PWGestureRecognizer>& recognizer,
                                                       const std::shared_ptr<PWTouch>& touch, const PWView* view);

@@ -2,6 +2,17 @@
 
 #include "foundation/FNUserDefaults.h"
 
+namespace {
+
+// A global preferences switch that is on unless set otherwise.
+bool globalBoolOnWhenMissing(const char* key)
+{
+    auto domain = FNUserDefaults::globalDomain();
+    return domain->objectForKey(key).isNull() || domain->boolForKey(key);
+}
+
+} // namespace
+
 bool PWAccessibilityIsReduceMotionEnabled()
 {
     return FNUserDefaults::globalDomain()->boolForKey(kPWAccessibilityReduceMotionKey);
@@ -24,6 +35,10 @@ bool PWAccessibilityIsBoldTextEnabled()
 
 bool PWMotionEffectsAreSupported()
 {
-    auto domain = FNUserDefaults::globalDomain();
-    return domain->objectForKey(kPWMotionEffectsSupportedKey).isNull() || domain->boolForKey(kPWMotionEffectsSupportedKey);
+    return globalBoolOnWhenMissing(kPWMotionEffectsSupportedKey);
+}
+
+bool PWAccessibilityIsForceTouchEnabled()
+{
+    return globalBoolOnWhenMissing(kPWAccessibilityForceTouchEnabledKey);
 }

@@ -33,3 +33,10 @@ bool PWAccessibilityIsBoldTextEnabled();
 inline constexpr const char* kPWMotionEffectsSupportedKey = "MotionEffectsSupported";
 
 bool PWMotionEffectsAreSupported();
+
+// Force touch: presses the panel feels firmly may act (on when missing, on hardware that feels
+// force). Whoever changes the setting posts the notification.
+inline constexpr const char* kPWAccessibilityForceTouchEnabledKey = "ForceTouchEnabled";
+inline constexpr const char* PWAccessibilityForceTouchStatusDidChangeNotification = "PWAccessibilityForceTouchStatusDidChangeNotification";
+
+bool PWAccessibilityIsForceTouchEnabled();

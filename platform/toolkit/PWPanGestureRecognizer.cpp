@@ -106,7 +106,7 @@ void PWPanGestureRecognizer::touchesMoved(const PWTouchSet&, const std::shared_p
     if (state() == State::Possible) {
         if (touches().size() < minimumTouches_)
             return;
-        if (std::hypot(current_.x - downAt_.x, current_.y - downAt_.y) < hysteresis_)
+        if (!_canBeginWithMovement(std::hypot(current_.x - downAt_.x, current_.y - downAt_.y)))
             return;
         setState(State::Began);
         return;

@@ -30,6 +30,8 @@ public:
     FNPoint velocityInView(const PWView* view) const;
 
 protected:
+    // Whether fingers moved that far from where they went down may begin the pan.
+    virtual bool _canBeginWithMovement(double distance) const { return distance >= hysteresis_; }
     // PWGestureRecognizer
     void touchesBegan(const PWTouchSet& touches, const std::shared_ptr<PWEvent>& event) override;
     void touchesMoved(const PWTouchSet& touches, const std::shared_ptr<PWEvent>& event) override;

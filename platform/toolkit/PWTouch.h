@@ -45,6 +45,11 @@ public:
     {
         return previousLocationInView(view.get());
     }
+    // How hard the finger presses, from 0 up to the panel's maximum (a panel that feels no force
+    // reports 0 throughout).
+    double force() const { return force_; }
+    static constexpr double maximumPossibleForce() { return 6.6666666667; }
+    void _setForce(double force) { force_ = force < 0 ? 0 : (force > maximumPossibleForce() ? maximumPossibleForce() : force); }
     // In the space of the screen's scene, whichever window the finger is on.
     FNPoint locationInSceneReferenceSpace() const;
     FNPoint previousLocationInSceneReferenceSpace() const;
@@ -76,6 +81,7 @@ private:
     FNPoint previousLocation_;
     bool cancelledForView_ = false;
     bool cancelledBySystem_ = false;
+    double force_ = 0;
     std::vector<std::weak_ptr<PWGestureRecognizer>> gestureRecognizers_;
     std::weak_ptr<PWView> view_;
     std::weak_ptr<PWWindow> window_;

@@ -68,12 +68,31 @@ int PWTouchInjector::touchDownAtPoint(FNPoint point, long type)
 
 void PWTouchInjector::moveTouchToPoint(int finger, FNPoint point)
 {
+    moveTouchesToPoints({{finger, point}});
+}
+
+void PWTouchInjector::moveTouchesToPoints(const std::vector<std::pair<int, FNPoint>>& moves)
+{
+    PWTouchSet moved;
+    for (const auto& [finger, point] : moves) {
+        auto touch = touchForFinger(finger);
+        if (!touch)
+            continue;
+        auto window = touch->window();
+        const FNPoint inWindow = window ? window->convertPointFromView(point, nullptr) : point;
+        touch->_setPhaseLocationTimestamp(PWTouchPhase::Moved, inWindow, FNClock::current().uptime());
+        moved.push_back(touch);
+    }
+    send(moved);
+}
+
+void PWTouchInjector::pressTouchWithForce(int finger, double force)
+{
     auto touch = touchForFinger(finger);
     if (!touch)
         return;
-    auto window = touch->window();
-    const FNPoint inWindow = window ? window->convertPointFromView(point, nullptr) : point;
-    touch->_setPhaseLocationTimestamp(PWTouchPhase::Moved, inWindow, FNClock::current().uptime());
+    touch->_setForce(force);
+    touch->_setPhaseLocationTimestamp(PWTouchPhase::Moved, touch->locationInView(nullptr), FNClock::current().uptime());
     send(touch);
 }
 
@@ -122,7 +141,12 @@ void PWTouchInjector::tapAtPoint(FNPoint point)
 
 void PWTouchInjector::send(const std::shared_ptr<PWTouch>& changed)
 {
-    auto window = changed->window();
+    send(PWTouchSet{changed});
+}
+
+void PWTouchInjector::send(const PWTouchSet& changed)
+{
+    auto window = changed.empty() ? nullptr : changed.front()->window();
     if (!window)
         return;
     PWTouchSet touches;
@@ -130,11 +154,12 @@ void PWTouchInjector::send(const std::shared_ptr<PWTouch>& changed)
         if (!touch)
             continue;
         // Fingers lifted in this same change keep their phase.
-        if (touch != changed && touch->phase() != PWTouchPhase::Ended && touch->phase() != PWTouchPhase::Cancelled)
+        const bool changedNow = std::find(changed.begin(), changed.end(), touch) != changed.end();
+        if (!changedNow && touch->phase() != PWTouchPhase::Ended && touch->phase() != PWTouchPhase::Cancelled)
             touch->_setPhase(PWTouchPhase::Stationary);
         touches.push_back(touch);
     }
-    auto event = std::make_shared<PWEvent>(PWEventType::Touches, changed->timestamp());
+    auto event = std::make_shared<PWEvent>(PWEventType::Touches, changed.front()->timestamp());
     event->_setTouches(std::move(touches));
     window->sendEvent(event);
 }

@@ -24,6 +24,11 @@ public:
     // has a number too; its changes are dropped.
     int touchDownAtPoint(FNPoint point, long type = PWTouchTypeDirect);
     void moveTouchToPoint(int finger, FNPoint point);
+    // Several fingers moved in one event, as a panel reports a hand moving; fingers that reached
+    // no window are left out.
+    void moveTouchesToPoints(const std::vector<std::pair<int, FNPoint>>& moves);
+    // The finger presses with the force where it is (one moved event).
+    void pressTouchWithForce(int finger, double force);
     // Lifted where it last was; several fingers lifted together end in one event.
     void liftTouch(int finger);
     void liftTouches(const std::vector<int>& fingers);
@@ -49,6 +54,8 @@ public:
 
 private:
     void send(const std::shared_ptr<PWTouch>& changed);
+    // Fingers moved to different windows go with the first one's window.
+    void send(const PWTouchSet& changed);
 
     std::shared_ptr<PWScreen> screen_;
     int nextFinger_ = 1;

@@ -4,6 +4,7 @@
 #include "support/HTTestImages.h"
 #include "workspace/HTWorkspaceHome.h"
 #include "gestures/HTSystemGestureManager.h"
+#include "gestures/HTSwitchAppList.h"
 #include "gestures/HTTouchTemplateGestureRecognizer.h"
 
 #include "workspace/HTUnlockedShellTestCase.h"
@@ -25,17 +26,23 @@ protected:
     HTMultitaskingGesturesTest() : HTUnlockedShellTestCase("demo-tablet") {}
 
     using Placement = std::function<FNPoint(FNPoint start, int move)>;
-    // Fingers put down at the points, each moved to where the placement says at every move (one
-    // event per finger), and lifted together.
+    // Fingers put down at the points, moved to where the placement says at every move (in one
+    // event for the hand, as a panel reports it, or one event per finger), and lifted together.
     static void moveHand(PWTouchInjector& panel, const std::vector<FNPoint>& points, int moves, const Placement& placement,
-                         const std::function<void(int)>& afterMove)
+                         const std::function<void(int)>& afterMove, bool oneEventPerFinger = true)
     {
         std::vector<int> fingers;
         for (FNPoint point : points)
             fingers.push_back(panel.touchDownAtPoint(point));
         for (int move = 1; move <= moves; ++move) {
+            std::vector<std::pair<int, FNPoint>> hand;
             for (std::size_t i = 0; i < fingers.size(); ++i)
-                panel.moveTouchToPoint(fingers[i], placement(points[i], move));
+                hand.emplace_back(fingers[i], placement(points[i], move));
+            if (oneEventPerFinger)
+                for (const auto& step : hand)
+                    panel.moveTouchesToPoints({step});
+            else
+                panel.moveTouchesToPoints(hand);
             afterMove(move);
         }
         panel.liftTouches(fingers);
@@ -57,7 +64,7 @@ protected:
                      const double scale = std::pow(factor, move);
                      return FNPoint{middle.x + (start.x - middle.x) * scale, middle.y + (start.y - middle.y) * scale};
                  },
-                 [](int) {});
+                 [](int) {}, false);
     }
 };
 
@@ -134,6 +141,45 @@ TEST_F(HTMultitaskingGesturesTest, PinchGoesHomeOrDismissesTheAlert)
         EXPECT_EQ(HTWorkspacePrimaryApplication() == nullptr, test.homeAfter);
         HTRenderScreenToTestImage(std::string("multitasking-pinch-") + test.name + "-2-after", 0.25);
     }
+}
+
+// Four fingers swept to the right over the newest application bring up the one used before it, and
+// the next sweep the one before that, walking the list the first sweep began with; swept to the
+// left they come back. Over the home screen there is no application to switch from.
+TEST_F(HTMultitaskingGesturesTest, SidewaysSwipeSwitchesToThePreviousApplication)
+{
+    auto ui = HTUIController::sharedInstance();
+    ASSERT_TRUE(ui->switchAppSystemGestureRecognizer());
+    PWTouchInjector panel;
+    slideHand(panel, {-16, 0}, 25, [](int) {});
+    runTransitions();
+    EXPECT_TRUE(HTWorkspaceIsShowingHomeScreen()) << "nothing to switch from";
+    EXPECT_FALSE(ui->switchAppTransaction());
+
+    launch(kPuzzler);
+    launch(kMaps);
+    launch(kNotes);
+    struct Case {
+        const char* name;
+        double step;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"to-maps", 16, kMaps},
+        {"to-puzzler", 16, kPuzzler},
+        {"none-older", 16, kPuzzler},
+        {"back-to-maps", -16, kMaps},
+    };
+    int picture = 0;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        slideHand(panel, {test.step, 0}, 25, [](int) {});
+        runTransitions();
+        EXPECT_FALSE(ui->switchAppTransaction()) << "the swipe has completed";
+        EXPECT_EQ(HTWorkspacePrimaryApplication(), app(test.after));
+        HTRenderScreenToTestImage(FNFormat("multitasking-switch-app-%d-%s", ++picture, test.name), 0.25);
+    }
+    EXPECT_EQ(ui->_switchAppList()->list().front(), kNotes) << "the swipes keep the list they walk";
 }
 
 } // namespace
