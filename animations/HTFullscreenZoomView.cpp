@@ -17,7 +17,9 @@
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWStatusBar.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -33,10 +35,22 @@ bool hasAlphaChannel(const std::shared_ptr<TZBitmap>& bitmap)
 {
     if (!bitmap)
         return false;
-    for (std::size_t y = 0; y < bitmap->height(); ++y)
-        for (std::size_t x = 0; x < bitmap->width(); ++x)
-            if ((bitmap->pixelAt(x, y) & 0xff) != 0xff)
-                return true;
+    // Alpha is the top byte of each word; the words are taken a block at a time, so a whole screen
+    // of opaque pixels is read at memory speed.
+    const std::uint8_t* pixels = bitmap->data();
+    const std::size_t count = bitmap->width() * bitmap->height();
+    constexpr std::size_t kBlock = 256;
+    for (std::size_t start = 0; start < count; start += kBlock) {
+        std::uint32_t all = 0xffffffff;
+        const std::size_t end = std::min(count, start + kBlock);
+        for (std::size_t index = start; index < end; ++index) {
+            std::uint32_t word;
+            std::memcpy(&word, pixels + index * 4, 4);
+            all &= word;
+        }
+        if ((all >> 24) != 0xff)
+            return true;
+    }
     return false;
 }
 

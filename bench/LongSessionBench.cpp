@@ -1,6 +1,7 @@
 // What a long session costs in memory: the heap the shell holds after many launches and returns
-// home, app-to-app switches and relaunches, beyond what it held after a warm-up of the same. The
-// figure is the counter; it should stay near zero however many cycles run.
+// home, app-to-app switches and relaunches, beyond what it held after a warm-up of the same: after
+// a short one, and once the bounded records have filled. The figures are the counters; the second
+// should stay near zero however many cycles run.
 #include "BenchShell.h"
 
 #include "applications/HTApplication.h"
@@ -64,16 +65,26 @@ static void BM_HeapGrowthOver100Cycles(benchmark::State& state)
     auto registry = HTApplicationController::sharedInstance();
     auto first = registry->applicationWithBundleIdentifier("com.varnel.notes");
     auto second = registry->applicationWithBundleIdentifier("com.varnel.Maps");
-    double growth = 0;
-    for (auto _ : state) {
-        for (int round = 0; round < 20; ++round)
+    const auto cycles = [&](int rounds) {
+        for (int round = 0; round < rounds; ++round)
             cycle(first, second);
+    };
+    // What 100 cycles add after the given warm-up.
+    const auto growthAfter = [&](int warmUp) {
+        cycles(warmUp);
         const std::size_t warm = allocatedBytes(quiet);
-        for (int round = 0; round < 100; ++round)
-            cycle(first, second);
-        growth = double(allocatedBytes(quiet)) - double(warm);
+        cycles(100);
+        return double(allocatedBytes(quiet)) - double(warm);
+    };
+    double growth = 0, settledGrowth = 0;
+    for (auto _ : state) {
+        growth = growthAfter(20);
+        // The records the simulated services and the system log keep are bounded rings that take a
+        // few hundred cycles to fill; once full, the session's heap should stay flat.
+        settledGrowth = growthAfter(200);
     }
     state.counters["growth_KiB"] = growth / 1024.0;
+    state.counters["growth_once_records_full_KiB"] = settledGrowth / 1024.0;
     shell.reset();
 }
 BENCHMARK(BM_HeapGrowthOver100Cycles)->Iterations(1)->Unit(benchmark::kMillisecond);

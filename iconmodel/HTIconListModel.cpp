@@ -8,6 +8,8 @@
 #include "iconmodel/HTIconIndex.h"
 #include "iconmodel/HTPlaceholderIcon.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr const char* kInsertCoalesceID = "HTInsertIconCoalesceID";
@@ -206,10 +208,13 @@ void HTIconListModel::removeIcon(const std::shared_ptr<HTIcon>& icon)
 std::size_t HTIconListModel::firstFreeSlotIndexForType(int type) const
 {
     (void)type;
-    for (std::size_t index = 0; index < icons_->count(); ++index) {
-        const std::shared_ptr<HTIcon> icon = iconOfNode(icons_->nodeAtIndex(index));
+    // A placeholder past the capacity frees no slot, so the scan stops there; the nodes are only
+    // looked at, not held, as a layout asks this of every page for every icon it places.
+    const std::size_t scanned = std::min<std::size_t>(icons_->count(), maxIconCount_);
+    for (std::size_t index = 0; index < scanned; ++index) {
+        const auto* icon = dynamic_cast<const HTIcon*>(icons_->nodeAtIndex(index).get());
         if (icon && icon->isPlaceholder())
-            return index < maxIconCount_ ? index : kHTIconIndexNotFound;
+            return index;
     }
     return icons_->count() < maxIconCount_ ? icons_->count() : kHTIconIndexNotFound;
 }

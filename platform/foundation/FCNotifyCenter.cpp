@@ -1,5 +1,6 @@
 #include "foundation/FCNotifyCenter.h"
 
+#include "foundation/FNBoundedRecord.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
@@ -67,7 +68,7 @@ bool FCNotifyCenter::post(const std::string& name)
         std::lock_guard lock(mutex_);
         Name& entry = names_[name];
         entry.posts += 1;
-        record_.push_back({name, entry.state});
+        FNAppendBounded(record_, Post{name, entry.state});
         // What another process on the device would hear.
         FNLogDebug("Notification posted: %@", name);
         for (const auto& [token, registration] : registrations_)

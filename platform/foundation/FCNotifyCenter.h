@@ -51,6 +51,7 @@ public:
     // For simulated services and tests.
     void setStateForName(const std::string& name, std::uint64_t state);
     std::uint64_t stateForName(const std::string& name) const;
+    // The latest posts in order (at least the last 1,024: a long session's record stays bounded).
     std::vector<Post> postedNamesForTesting() const;
     void clearRecordForTesting();
 

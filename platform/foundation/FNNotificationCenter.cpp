@@ -83,7 +83,17 @@ FNNotificationCenter::addRegistration(const std::string& name, const FNObjectRef
     registration->owner = owner.value_or(std::weak_ptr<FNObject>());
     std::lock_guard lock(mutex_);
     registration->order = nextOrder_++;
-    byName_[name].push_back(registration);
+    Registrations& named = byName_[name];
+    // Owners of a name nobody posts die without the post that would drop them, and a dead owner's
+    // weak reference keeps its memory: a full list drops them before it grows, and grows anyway
+    // unless that freed a quarter of it, so adding stays cheap however the owners come and go.
+    if (named.size() == named.capacity() && !named.empty()) {
+        const std::size_t dropped = std::erase_if(named, [](const auto& each) { return each->ownerDied(); });
+        registrationCount_ -= dropped;
+        if (dropped * 4 < named.capacity())
+            named.reserve(2 * named.capacity());
+    }
+    named.push_back(registration);
     ++registrationCount_;
     sweepDeadOwnersIfGrown();
     return registration;

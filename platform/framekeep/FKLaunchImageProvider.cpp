@@ -72,7 +72,13 @@ std::shared_ptr<TZBitmap> FKLaunchImageProvider::launchImageForApplicationWithCo
     const double width = std::round(request->referenceSize.width * scale), height = std::round(request->referenceSize.height * scale);
     if (!(width >= 1 && height >= 1 && width <= kLargestGeneratedSide && height <= kLargestGeneratedSide))
         return nullptr;
+    std::lock_guard lock(mutex_);
+    if (latestGenerated_ && latestGenerated_->width() == std::size_t(width) && latestGenerated_->height() == std::size_t(height))
+        return latestGenerated_;
     auto image = TZBitmap::create(std::size_t(width), std::size_t(height));
+    if (!image)
+        return nullptr;
     image->fillRect(FNRect::make(0, 0, width, height), 0xffffffff);
+    latestGenerated_ = image;
     return image;
 }

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 class FKApplicationLaunchCompatibilityInfo;
 class FKLaunchStateRequest;
@@ -15,7 +16,8 @@ class TZBitmap;
 // on a background queue; nothing when it has none. Asked to generate, it draws the application's
 // launch interface when it has none stored: an empty launch screen, white, of the request's size
 // at the main screen's scale. How long a generation takes is the simulated service's own
-// (0 s unless told); a caller that waits less gets nothing.
+// (0 s unless told); a caller that waits less gets nothing. The launch screen of a size is the same
+// every time, so the latest one drawn is kept and given again; callers only read it.
 class FKLaunchImageProvider : public FNObject {
 public:
     using CompletionHandler = std::function<void(std::shared_ptr<TZBitmap> image)>;
@@ -37,4 +39,6 @@ public:
 
 private:
     std::atomic<double> generationTime_{0};
+    std::mutex mutex_;
+    std::shared_ptr<TZBitmap> latestGenerated_;
 };

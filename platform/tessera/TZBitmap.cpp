@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <vector>
 
 TZBitmap::TZBitmap(std::size_t width, std::size_t height, std::shared_ptr<std::uint8_t> storage)
     : width_(width), height_(height), storage_(std::move(storage))
@@ -131,23 +132,50 @@ void TZBitmap::drawBitmapInRect(const TZBitmap& source, const FNRect& destinatio
     const std::ptrdiff_t y0 = std::max<std::ptrdiff_t>(0, std::ptrdiff_t(std::floor(top)));
     const std::ptrdiff_t x1 = std::min<std::ptrdiff_t>(std::ptrdiff_t(width_), std::ptrdiff_t(std::ceil(destination.maxX())));
     const std::ptrdiff_t y1 = std::min<std::ptrdiff_t>(std::ptrdiff_t(height_), std::ptrdiff_t(std::ceil(destination.maxY())));
+    if (x0 >= x1 || y0 >= y1)
+        return;
     const double scaleX = double(source.width()) / destination.width();
     const double scaleY = double(source.height()) / destination.height();
+    // Every row samples the same source columns.
+    std::vector<std::size_t> sourceColumns(std::size_t(x1 - x0));
+    for (std::ptrdiff_t x = x0; x < x1; ++x)
+        sourceColumns[std::size_t(x - x0)] =
+            4 * std::min(source.width() - 1, std::size_t(std::max(0.0, (x + 0.5 - left) * scaleX)));
     for (std::ptrdiff_t y = y0; y < y1; ++y) {
         const std::size_t sourceY = std::min(source.height() - 1, std::size_t(std::max(0.0, (y + 0.5 - top) * scaleY)));
-        for (std::ptrdiff_t x = x0; x < x1; ++x) {
-            const std::size_t sourceX =
-                std::min(source.width() - 1, std::size_t(std::max(0.0, (x + 0.5 - left) * scaleX)));
-            blend(data() + y * bytesPerRow() + x * 4, source.data() + sourceY * source.bytesPerRow() + sourceX * 4);
+        const std::uint8_t* sourceRow = source.data() + sourceY * source.bytesPerRow();
+        std::uint8_t* row = data() + std::size_t(y) * bytesPerRow() + std::size_t(x0) * 4;
+        for (const std::size_t column : sourceColumns) {
+            blend(row, sourceRow + column);
+            row += 4;
         }
     }
 }
 
 void TZBitmap::fillRect(const FNRect& rect, std::uint32_t rgba)
 {
-    std::shared_ptr<TZBitmap> colour = create(1, 1);
-    colour->setPixel(0, 0, rgba);
-    drawBitmapInRect(*colour, rect);
+    const std::uint32_t word = (rgba >> 8) | (rgba << 24);
+    // A clear colour leaves every pixel as it was.
+    if (word == 0)
+        return;
+    if ((word >> 24) != 0xff) {
+        std::shared_ptr<TZBitmap> colour = create(1, 1);
+        colour->setPixel(0, 0, rgba);
+        drawBitmapInRect(*colour, rect);
+        return;
+    }
+    // An opaque colour covers what is there: the pixels become the colour itself.
+    if (rect.isEmpty())
+        return;
+    const std::ptrdiff_t x0 = std::max<std::ptrdiff_t>(0, std::ptrdiff_t(std::floor(rect.minX())));
+    const std::ptrdiff_t y0 = std::max<std::ptrdiff_t>(0, std::ptrdiff_t(std::floor(rect.minY())));
+    const std::ptrdiff_t x1 = std::min<std::ptrdiff_t>(std::ptrdiff_t(width_), std::ptrdiff_t(std::ceil(rect.maxX())));
+    const std::ptrdiff_t y1 = std::min<std::ptrdiff_t>(std::ptrdiff_t(height_), std::ptrdiff_t(std::ceil(rect.maxY())));
+    for (std::ptrdiff_t y = y0; y < y1; ++y) {
+        std::uint8_t* row = data() + std::size_t(y) * bytesPerRow() + std::size_t(x0) * 4;
+        for (std::ptrdiff_t x = x0; x < x1; ++x, row += 4)
+            std::memcpy(row, &word, 4);
+    }
 }
 
 std::string TZBitmap::description() const

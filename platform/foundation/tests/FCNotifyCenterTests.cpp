@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 class FCNotifyCenterTest : public testing::Test {
@@ -52,6 +55,19 @@ TEST_F(FCNotifyCenterTest, StateBelongsToTheName)
                                                  {"com.example.callinterruptedapp", 0xFFFFFFFFFFFFFFFFull}}));
     center->clearRecordForTesting();
     EXPECT_TRUE(center->postedNamesForTesting().empty());
+}
+
+// A long session's record of posts keeps the latest ones, in order, and no more than a bounded
+// number, however many posts there were.
+TEST_F(FCNotifyCenterTest, RecordOfPostsStaysBounded)
+{
+    for (int index = 0; index < 10000; ++index)
+        center->post("com.example.post" + std::to_string(index));
+    const std::vector<FCNotifyCenter::Post> record = center->postedNamesForTesting();
+    ASSERT_GE(record.size(), 1024u);
+    EXPECT_LT(record.size(), 2048u);
+    for (std::size_t index = 0; index < record.size(); ++index)
+        EXPECT_EQ(record[index].name, "com.example.post" + std::to_string(10000 - record.size() + index));
 }
 
 // Bad names and unknown or cancelled tokens fail instead of doing anything.

@@ -168,3 +168,20 @@ TEST_F(FNNotificationCenterTest, DeadOwnersOfUnpostedNamesAreDropped)
     center->postNotificationName("Other");
     EXPECT_EQ(delivered().size(), guards.size());
 }
+
+// Owners that come and go one after another, observing a name nobody posts, do not pile up in
+// its list while a large centre is far from its next sweep.
+TEST_F(FNNotificationCenterTest, OwnersComingAndGoingDoNotPileUpInTheirList)
+{
+    std::vector<std::shared_ptr<Sender>> living;
+    for (int each = 0; each < 5000; ++each) {
+        living.push_back(std::make_shared<Sender>());
+        center->addObserverForName(living.back(), "Living", nullptr, nullptr, [](const auto&) {});
+    }
+    auto captured = std::make_shared<int>(0);
+    for (int each = 0; each < 2000; ++each) {
+        auto owner = std::make_shared<Sender>();
+        center->addObserverForName(owner, "Unposted", nullptr, nullptr, [captured](const auto&) {});
+    }
+    EXPECT_LT(captured.use_count(), 64);
+}
