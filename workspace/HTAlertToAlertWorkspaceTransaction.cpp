@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr const char* kAnimationKeepAliveMilestone = "animationKeepAlive";
+constexpr const char* kAlertToAlertKeepAliveMilestone = "animationKeepAlive";
 
 std::shared_ptr<HTAlert> alertOf(const std::shared_ptr<HTWorkspaceAlert>& entity)
 {
@@ -144,11 +144,11 @@ void HTAlertToAlertWorkspaceTransaction::_doAlertTransition()
     if (!change)
         return;
     if (auto animation = this->animation()) {
-        animation->addMilestone(kAnimationKeepAliveMilestone);
+        animation->addMilestone(kAlertToAlertKeepAliveMilestone);
         std::weak_ptr<HTUIAnimationController> weakAnimation = animation;
         change->setCompletionBlock([weakAnimation] {
             if (auto animation = weakAnimation.lock())
-                animation->removeMilestone(kAnimationKeepAliveMilestone);
+                animation->removeMilestone(kAlertToAlertKeepAliveMilestone);
         });
     }
     addChildTransaction(change);

@@ -53,7 +53,7 @@
 
 namespace {
 
-constexpr const char* kAnimationKeepAliveMilestone = "MilestoneAnimationKeepAlive";
+constexpr const char* kAlertToAppsKeepAliveMilestone = "MilestoneAnimationKeepAlive";
 constexpr const char* kExistingAlertAnimationMilestone = "ExistingAlertAnimationInProgress";
 constexpr const char* kUnscatterWithoutControllerMilestone = "unscatterWithoutController";
 constexpr const char* kNoAnimateHostingRequester = "AlertNoAnimateContextOverlapReason";
@@ -239,7 +239,7 @@ void HTAlertToAppsWorkspaceTransaction::_deactivateAlertIfNecessary()
     auto manager = HTWorkspaceAlertManager();
     if (!manager || manager->allAlerts().empty()) {
         if (auto controller = animationController())
-            controller->satisfyMilestone(kAnimationKeepAliveMilestone);
+            controller->satisfyMilestone(kAlertToAppsKeepAliveMilestone);
         return;
     }
     alertChangeAdded_ = true;
@@ -256,7 +256,7 @@ void HTAlertToAppsWorkspaceTransaction::_deactivateAlertIfNecessary()
         if (auto application = PWApplication::sharedApplication())
             application->setStatusBarStyleAnimated(HTDefaultStatusBarStyle(), false);
         if (auto controller = self->animationController())
-            controller->satisfyMilestone(kAnimationKeepAliveMilestone);
+            controller->satisfyMilestone(kAlertToAppsKeepAliveMilestone);
     });
     addChildTransaction(change);
     _withdrawNoAnimateHostingRequester();
@@ -336,7 +336,7 @@ std::uint32_t HTAlertToAppsWorkspaceTransaction::_serialOverlayPreDismissalOptio
 void HTAlertToAppsWorkspaceTransaction::_clearAnimation()
 {
     if (auto controller = animationController())
-        controller->satisfyMilestone(kAnimationKeepAliveMilestone);
+        controller->satisfyMilestone(kAlertToAppsKeepAliveMilestone);
     HTToAppsWorkspaceTransaction::_clearAnimation();
 }
 
@@ -444,7 +444,7 @@ std::shared_ptr<HTUIAnimationController> HTAlertToAppsWorkspaceTransaction::_set
     auto controller = goingToHearth_ ? _animationToHearth() : _animationToApplications();
     _addAuditHistory(FNFormat("Chose animation: %@", controller ? HTWorkspaceAnimationName(controller) : std::string("(none)")));
     if (controller) {
-        controller->addMilestone(kAnimationKeepAliveMilestone);
+        controller->addMilestone(kAlertToAppsKeepAliveMilestone);
         createdAnimation_ = true;
     } else if (preventAlertDeactivationForAnimation_) {
         preventAlertDeactivationForAnimation_ = false;
