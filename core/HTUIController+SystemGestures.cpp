@@ -17,6 +17,7 @@
 #include "workspace/HTWorkspaceApplicationTransitionContext.h"
 #include "workspace/HTWorkspaceEntity.h"
 #include "workspace/HTWorkspaceHome.h"
+#include "switcher/HTMainSwitcherViewController.h"
 
 #include <array>
 
@@ -194,7 +195,7 @@ void HTUIController::_handleScrunchGesture(const std::shared_ptr<HTTouchTemplate
 void HTUIController::_handleSwitcherSlideUpGesture(const std::shared_ptr<HTTouchTemplateGestureRecognizer>& recognizer)
 {
     if (recognizer->state() == PWGestureRecognizerState::Began && !isAppSwitcherShowing())
-        HTNeighbourToggleAppSwitcherNoninteractively();
+        HTMainSwitcherViewController::sharedInstance()->toggleSwitcherNoninteractively();
 }
 
 void HTUIController::_handleSwitchAppGesture(const std::shared_ptr<HTTouchTemplateGestureRecognizer>& recognizer)

@@ -47,6 +47,7 @@
 #include "workspace/HTWorkspaceActivation.h"
 #include "workspace/HTWorkspaceAlerts.h"
 #include "workspace/HTWorkspaceLifecycle.h"
+#include "switcher/HTMainSwitcherViewController.h"
 
 #include <algorithm>
 #include <utility>
@@ -296,7 +297,7 @@ bool HTUIController::promptUnlockForAppActivationWithCompletion(const std::strin
 
 bool HTUIController::isAppSwitcherShowing() const
 {
-    return HTNeighbourIsAppSwitcherShowing();
+    return HTMainSwitcherViewController::sharedInstance()->isVisible();
 }
 
 bool HTUIController::_allowSwitcherGesture() const
@@ -314,7 +315,7 @@ bool HTUIController::clickedMenuButton()
         for (const auto& event : workspace->eventQueue()->pendingEvents())
             switcherActivationQueued |= event->name() == "ActivateSwitcherNoninteractive";
     if ((isAppSwitcherShowing() || switcherActivationQueued) && !HTWorkspaceActiveAlertIgnoringSwitcherAlerts()) {
-        HTNeighbourDismissAppSwitcherNoninteractively();
+        HTMainSwitcherViewController::sharedInstance()->dismissSwitcherNoninteractively();
         handlingHomePress_ = false;
         return true;
     }
@@ -418,7 +419,7 @@ bool HTUIController::handleMenuDoubleTap()
     HTNeighbourAnalyticsIncrementCounter(isAppSwitcherShowing()
                                              ? "com.varnel.multitasking.switcher.doublemenutogglewhileshowing"
                                              : "com.varnel.multitasking.switcher.doublemenutogglewhilehidden");
-    HTNeighbourToggleAppSwitcherNoninteractively();
+    HTMainSwitcherViewController::sharedInstance()->toggleSwitcherNoninteractively();
     return true;
 }
 
