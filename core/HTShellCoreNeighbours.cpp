@@ -20,7 +20,6 @@ namespace {
 struct NeighbourState {
     std::vector<std::string> calls;
     std::shared_ptr<PWView> iconContentView;
-    bool switcherShowing = false;
 };
 
 NeighbourState& state()
@@ -95,26 +94,6 @@ void HTNeighbourIconControllerHandleHomeButtonTap()
     record("handleHomeButtonTap");
     if (auto icons = HTIconController::sharedInstance())
         icons->handleHomeButtonTap();
-}
-
-bool HTNeighbourIsAppSwitcherShowing()
-{
-    return state().switcherShowing;
-}
-
-void HTNeighbourDismissAppSwitcherNoninteractively()
-{
-    record("dismissSwitcherNoninteractively");
-    if (std::exchange(state().switcherShowing, false))
-        FNNotificationCenter::defaultCenter()->postNotificationName(HTUIAppSwitcherObscuredNotification);
-}
-
-void HTNeighbourToggleAppSwitcherNoninteractively()
-{
-    record("toggleSwitcherNoninteractively");
-    state().switcherShowing = !state().switcherShowing;
-    FNNotificationCenter::defaultCenter()->postNotificationName(
-        state().switcherShowing ? HTUIAppSwitcherRevealedNotification : HTUIAppSwitcherObscuredNotification);
 }
 
 bool HTNeighbourHasVisibleAlertItem()

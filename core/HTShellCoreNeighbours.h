@@ -31,10 +31,6 @@ bool HTNeighbourIconControllerIsScrolling();
 bool HTNeighbourIconControllerHasGrabbedIcon();
 void HTNeighbourIconControllerHandleHomeButtonTap();
 
-// App switcher: shown or not; dismissing and toggling it without interaction.
-bool HTNeighbourIsAppSwitcherShowing();
-void HTNeighbourDismissAppSwitcherNoninteractively();
-void HTNeighbourToggleAppSwitcherNoninteractively();
 
 // Alert items, sheets and mini alerts: none is ever shown, so the alert-items controller can
 // always give way to a home press.

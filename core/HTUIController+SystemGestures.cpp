@@ -39,6 +39,7 @@
 #include "workspace/HTWorkspaceApplicationTransitionContext.h"
 #include "workspace/HTWorkspaceEntity.h"
 #include "workspace/HTWorkspaceHome.h"
+#include "switcher/HTMainSwitcherViewController.h"
 
 #include <array>
 
@@ -102,7 +103,7 @@ const char* yesNo(bool flag)
 void bringUpSwitcherAsItBegins(const HTUIController& controller, const PWGestureRecognizer& recognizer)
 {
     if (recognizer.state() == PWGestureRecognizerState::Began && !controller.isAppSwitcherShowing())
-        HTNeighbourToggleAppSwitcherNoninteractively();
+        HTMainSwitcherViewController::sharedInstance()->toggleSwitcherNoninteractively();
 }
 
 constexpr const char* kAppSwitcherCategory = "HTAppSwitcherSystemGestureLog";

@@ -51,6 +51,7 @@
 #include "workspace/HTWorkspaceActivation.h"
 #include "workspace/HTWorkspaceAlerts.h"
 #include "workspace/HTWorkspaceLifecycle.h"
+#include "switcher/HTMainSwitcherViewController.h"
 
 #include <algorithm>
 #include <utility>
@@ -306,7 +307,7 @@ bool HTUIController::promptUnlockForAppActivationWithCompletion(const std::strin
 
 bool HTUIController::isAppSwitcherShowing() const
 {
-    return HTNeighbourIsAppSwitcherShowing();
+    return HTMainSwitcherViewController::sharedInstance()->isVisible();
 }
 
 bool HTUIController::_allowSwitcherGesture() const
@@ -324,7 +325,7 @@ bool HTUIController::clickedMenuButton()
         for (const auto& event : workspace->eventQueue()->pendingEvents())
             switcherActivationQueued |= event->name() == "ActivateSwitcherNoninteractive";
     if ((isAppSwitcherShowing() || switcherActivationQueued) && !HTWorkspaceActiveAlertIgnoringSwitcherAlerts()) {
-        HTNeighbourDismissAppSwitcherNoninteractively();
+        HTMainSwitcherViewController::sharedInstance()->dismissSwitcherNoninteractively();
         handlingHomePress_ = false;
         return true;
     }
@@ -428,7 +429,7 @@ bool HTUIController::handleMenuDoubleTap()
     HTNeighbourAnalyticsIncrementCounter(isAppSwitcherShowing()
                                              ? "com.varnel.multitasking.switcher.doublemenutogglewhileshowing"
                                              : "com.varnel.multitasking.switcher.doublemenutogglewhilehidden");
-    HTNeighbourToggleAppSwitcherNoninteractively();
+    HTMainSwitcherViewController::sharedInstance()->toggleSwitcherNoninteractively();
     return true;
 }
 

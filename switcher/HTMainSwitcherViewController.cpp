@@ -21,6 +21,8 @@
 #include "switcher/HTAppSwitcherRemoteAlertSet.h"
 #include "switcher/HTAppSwitcherServiceManager.h"
 #include "switcher/HTAppSwitcherServiceSet.h"
+#include "stagehand/SHDisplayManager.h"
+#include "support/SPDistributedNotificationCenter.h"
 #include "switcher/HTAppSwitcherService.h"
 #include "workspace/HTMainDisplaySceneManager.h"
 #include "workspace/HTSceneManagerCoordinator.h"
@@ -46,23 +48,9 @@ bool sameItem(const std::shared_ptr<HTDisplayItem>& a, const std::shared_ptr<HTD
 
 std::shared_ptr<HTMainSwitcherViewController> HTMainSwitcherViewController::sharedInstance()
 {
-    static FNProcessWide<HTMainSwitcherViewController> shared;
+    static FNProcessWide<HTMainSwitcherViewController> shared(
+        [] { return std::make_shared<HTMainSwitcherViewController>(SHDisplayManager::mainDisplay()); });
     return shared.get();
-}
-
-void HTMainSwitcherViewController::_setReturnToDisplayItem(const std::shared_ptr<HTDisplayItem>& item)
-{
-    returnToDisplayItem_ = item ? item->copy() : nullptr;
-}
-
-void HTMainSwitcherViewController::_setReturnToSideDisplayItem(const std::shared_ptr<HTDisplayItem>& item)
-{
-    returnToSideDisplayItem_ = item ? item->copy() : nullptr;
-}
-
-void HTMainSwitcherViewController::_setInitialDisplayItem(const std::shared_ptr<HTDisplayItem>& item)
-{
-    initialDisplayItem_ = item ? item->copy() : nullptr;
 }
 
 bool HTMainSwitcherViewController::_isDeckStyle() const
@@ -126,6 +114,14 @@ void HTMainSwitcherViewController::_cacheAppList()
     hasDisplayItems_ = true;
 }
 
+void HTMainSwitcherViewController::_rebuildAppListCache()
+{
+    if (!visible_)
+        return;
+    _destroyAppListCache();
+    _cacheAppList();
+}
+
 void HTMainSwitcherViewController::_destroyAppListCache()
 {
     displayItems_.clear();
@@ -146,7 +142,7 @@ bool HTMainSwitcherViewController::switcherContentControllerCanDeleteItem(const 
     return true;
 }
 
-void HTMainSwitcherViewController::_quitAppRepresentedByDisplayItemForReason(const std::shared_ptr<HTDisplayItem>& item, int)
+void HTMainSwitcherViewController::_quitAppRepresentedByDisplayItemForReason(const std::shared_ptr<HTDisplayItem>& item, int reason)
 {
     if (!item)
         return;
@@ -160,6 +156,10 @@ void HTMainSwitcherViewController::_quitAppRepresentedByDisplayItemForReason(con
         application = bookmark ? std::static_pointer_cast<HTApplication>(bookmark->matchedWebApplication()) : nullptr;
     }
 
+    if (!alert && application && application->isRunning() &&
+        (sameItem(item, returnToDisplayItem_) || sameItem(item, returnToSideDisplayItem_)))
+        _temporarilyHostAppForQuitting(application);
+
     // A pinned side application stays in the recents for command-tab, out of the switcher's list.
     auto sideState = HTSceneManagerCoordinator::mainDisplaySceneManager()
                          ? HTSceneManagerCoordinator::mainDisplaySceneManager()->sideAppState()
@@ -172,11 +172,16 @@ void HTMainSwitcherViewController::_quitAppRepresentedByDisplayItemForReason(con
         HTAppSwitcherModel::sharedInstance()->remove(item);
 
     if (application && !application->bundleIdentifier().empty()) {
+        auto others = SPDistributedNotificationCenter::centerNamed(HTSAppSwitcherNotificationCenterName);
+        others->postNotificationNameUserInfo(HTSAppSwitcherQuitAppNotification, FNValue(application->bundleIdentifier()));
         FNValue userInfo;
         userInfo.set(HTAppSwitcherQuitAppBundleIdentifierKey, application->bundleIdentifier());
         FNNotificationCenter::defaultCenter()->postNotificationName(HTAppSwitcherQuitAppNotification, nullptr, userInfo);
     }
-    std::erase_if(displayItems_, [&](const auto& listed) { return listed->isEqual(item.get()); });
+    if (listsItem(displayItems_, item)) {
+        _removeDisplayItemUpdateScrollPositionForReasonCompletion(item, true, reason, nullptr);
+        std::erase_if(displayItems_, [&](const auto& listed) { return listed->isEqual(item.get()); });
+    }
     if (sameItem(item, returnToDisplayItem_)) {
         _setReturnToDisplayItem(HTDisplayItem::homeScreenDisplayItem());
         _setReturnToSideDisplayItem(nullptr);
@@ -188,4 +193,5 @@ void HTMainSwitcherViewController::_quitAppRepresentedByDisplayItemForReason(con
         application->setFlagForDeactivationSetting(GWSettingFlagYes, HTDeactivationSettingAppForceQuitFromSwitcher);
         HTWorkspaceTerminateApplicationByUser(application, true, "killed from app switcher");
     }
+    _rebuildAppListCache();
 }

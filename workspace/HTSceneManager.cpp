@@ -33,6 +33,7 @@
 #include "stagehand/SHSceneSnapshotAction.h"
 #include "toolkit/PWAction.h"
 #include "toolkit/PWApplicationSceneTransitionContext.h"
+#include "switcher/HTMainSwitcherViewController.h"
 
 namespace {
 
@@ -510,19 +511,23 @@ std::string HTSceneManager::description() const
 
 namespace {
 
-// Applications are shown by their container; until the switchers and their views exist, their
-// elements are shown by the plain element view controller.
-void registerStandInElementViewControllers()
+// Applications are shown by their container and the main switcher by its one controller; until the
+// side switcher and its views exist, its element is shown by the plain element view controller.
+void registerElementViewControllers()
 {
     if (!HTLayoutElementViewController::isViewControllerClassRegistered("HTAppContainerViewController"))
         HTLayoutElementViewController::registerViewControllerClass(
             "HTAppContainerViewController",
             [](const std::shared_ptr<SHSDisplay>& display) { return std::make_shared<HTAppContainerViewController>(display); });
-    for (const char* name : {"HTMainSwitcherViewController", "HTSideSwitcherViewController"})
-        if (!HTLayoutElementViewController::isViewControllerClassRegistered(name))
-            HTLayoutElementViewController::registerViewControllerClass(name, [](const std::shared_ptr<SHSDisplay>& display) {
-                return std::make_shared<HTLayoutElementViewController>(display);
+    if (!HTLayoutElementViewController::isViewControllerClassRegistered("HTMainSwitcherViewController"))
+        HTLayoutElementViewController::registerViewControllerClass(
+            "HTMainSwitcherViewController", [](const std::shared_ptr<SHSDisplay>&) -> std::shared_ptr<HTLayoutElementViewController> {
+                return HTMainSwitcherViewController::sharedInstance();
             });
+    if (!HTLayoutElementViewController::isViewControllerClassRegistered("HTSideSwitcherViewController"))
+        HTLayoutElementViewController::registerViewControllerClass("HTSideSwitcherViewController", [](const std::shared_ptr<SHSDisplay>& display) {
+            return std::make_shared<HTLayoutElementViewController>(display);
+        });
 }
 
 } // namespace
@@ -530,7 +535,7 @@ void registerStandInElementViewControllers()
 std::shared_ptr<HTSceneLayoutViewController> HTSceneManager::layoutController()
 {
     if (!layoutController_ && !invalidated_) {
-        registerStandInElementViewControllers();
+        registerElementViewControllers();
         layoutController_ = _newLayoutControllerForDisplay(display_);
         FN_ASSERT(layoutController_ != nullptr, "subclass must provide a valid layoutController");
         layoutController_->setDelegate(std::static_pointer_cast<HTSceneManager>(shared_from_this()));

@@ -25,6 +25,13 @@ bool HTSearchViewController::isVisible() { return searchViewVisibleStorage(); }
 
 void HTSearchViewController::setVisibleForTesting(bool visible) { searchViewVisibleStorage() = visible; }
 
+void HTSearchViewController::dismissAnimatedCompletionBlock(bool, std::function<void()> completion)
+{
+    searchViewVisibleStorage() = false;
+    if (completion)
+        completion();
+}
+
 const std::shared_ptr<PWView>& HTSearchViewController::view()
 {
     if (!view_)

@@ -2,6 +2,7 @@
 
 #include "foundation/FNObject.h"
 
+#include <functional>
 #include <memory>
 
 class PWView;
@@ -14,6 +15,8 @@ public:
     // Whether the search view shows now.
     static bool isVisible();
     static void setVisibleForTesting(bool visible);
+    // Puts the search view away; the completion runs once it is gone.
+    void dismissAnimatedCompletionBlock(bool animated, std::function<void()> completion);
 
     const std::shared_ptr<PWView>& view();
 

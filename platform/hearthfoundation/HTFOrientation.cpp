@@ -33,3 +33,19 @@ double HTFOrientationAngle(long orientation)
         return 0;
     }
 }
+
+long HTFOppositeInterfaceOrientation(long orientation)
+{
+    switch (orientation) {
+    case 1:
+        return 2;
+    case 2:
+        return 1;
+    case 3:
+        return 4;
+    case 4:
+        return 3;
+    default:
+        return orientation;
+    }
+}

@@ -9,3 +9,7 @@ bool HTFOrientationIsOrthogonalToOrientation(long first, long second);
 // The angle a view turns by to show an orientation upright: 0 portrait, +π/2 landscape right, -π/2
 // landscape left, π upside down (0 for any other value).
 double HTFOrientationAngle(long orientation);
+
+// The orientation turned half round: portrait and upside down swap, as do the two landscapes; any
+// other value is its own opposite.
+long HTFOppositeInterfaceOrientation(long orientation);

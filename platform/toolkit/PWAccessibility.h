@@ -6,6 +6,9 @@
 inline constexpr const char* kPWAccessibilityReduceMotionKey = "ReduceMotion";
 
 // Whether the user asked for less motion: animations that slide, zoom or bounce give way to fades.
+// Whoever changes the setting posts the notification.
+inline constexpr const char* PWAccessibilityReduceMotionStatusDidChangeNotification =
+    "PWAccessibilityReduceMotionStatusDidChangeNotification";
 bool PWAccessibilityIsReduceMotionEnabled();
 
 // Increase contrast: text over backgrounds darkens where it would be light over light. Whoever

@@ -18,6 +18,7 @@
 #include "toolkit/PWApplication.h"
 #include "workspace/HTWorkspaceActivation.h"
 #include "workspace/HTWorkspaceAlerts.h"
+#include "switcher/HTMainSwitcherViewController.h"
 
 #include <gtest/gtest.h>
 
@@ -160,15 +161,20 @@ TEST_F(HTUIControllerTest, ActivationFromIcon)
 // A home press over the shown switcher with no alert dismisses it; an alert on top takes the press.
 TEST_F(HTUIControllerTest, HomePressDismissesSwitcherUnlessAnAlertIsUp)
 {
-    HTNeighbourToggleAppSwitcherNoninteractively();
+    HTMainSwitcherViewController::sharedInstance()->toggleSwitcherNoninteractively();
+    runTransitions();
     ASSERT_TRUE(controller()->isAppSwitcherShowing());
     EXPECT_TRUE(controller()->clickedMenuButton());
+    runTransitions();
     EXPECT_FALSE(controller()->isAppSwitcherShowing());
     EXPECT_FALSE(controller()->isHandlingHomeButtonPress());
 
     auto alert = std::make_shared<VolumeAlert>();
     HTWorkspaceActivateAlert(alert);
-    HTNeighbourToggleAppSwitcherNoninteractively();
+    runTransitions();
+    HTMainSwitcherViewController::sharedInstance()->toggleSwitcherNoninteractively();
+    runTransitions();
+    ASSERT_TRUE(controller()->isAppSwitcherShowing());
     EXPECT_FALSE(controller()->clickedMenuButton());
     EXPECT_EQ(alert->menuTaps, 1);
     EXPECT_TRUE(controller()->isAppSwitcherShowing());
@@ -196,8 +202,10 @@ TEST_F(HTUIControllerTest, HomePressGoesHomeOrToTheIcons)
 TEST_F(HTUIControllerTest, DoublePressTogglesTheSwitcher)
 {
     EXPECT_TRUE(controller()->handleMenuDoubleTap());
+    runTransitions();
     EXPECT_TRUE(controller()->isAppSwitcherShowing());
     EXPECT_TRUE(controller()->handleMenuDoubleTap());
+    runTransitions();
     EXPECT_FALSE(controller()->isAppSwitcherShowing());
     EXPECT_TRUE(neighbourWasCalled("analytics com.varnel.multitasking.switcher.doublemenutogglewhilehidden"));
     EXPECT_TRUE(neighbourWasCalled("analytics com.varnel.multitasking.switcher.doublemenutogglewhileshowing"));

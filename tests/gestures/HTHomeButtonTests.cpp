@@ -47,7 +47,12 @@ protected:
         up();
     }
     static std::size_t singlePresses() { return count("handleHomeButtonTap"); }
-    static std::size_t doublePresses() { return count("toggleSwitcherNoninteractively"); }
+    // A double press toggles the switcher, counted by whether it showed.
+    static std::size_t doublePresses()
+    {
+        return count("analytics com.varnel.multitasking.switcher.doublemenutogglewhilehidden") +
+               count("analytics com.varnel.multitasking.switcher.doublemenutogglewhileshowing");
+    }
     static std::shared_ptr<HTHomeButtonSettings> settings()
     {
         return HTPrototypeController::sharedInstance()->rootSettings()->homeButtonSettings();

@@ -89,7 +89,7 @@ TEST_F(HTMultitaskingGesturesTest, SlideUpBringsUpTheSwitcher)
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
-        if (test.overApplication && !HTWorkspacePrimaryApplication())
+        if (test.overApplication && !HTWorkspacePrimaryApplication() && !HTUIController::sharedInstance()->isAppSwitcherShowing())
             launch(kNotes);
         std::vector<State> states;
         float percentage = 0;

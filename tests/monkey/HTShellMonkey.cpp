@@ -703,8 +703,9 @@ void HTShellMonkey::checkHolds()
     // At rest on the lit home screen the shell holds what its settled boot held.
     auto icons = HTIconController::sharedInstance();
     auto backlight = HTBacklightController::sharedInstanceIfExists();
+    // The switcher over the home screen holds what its appearance takes until it goes.
     if (isLocked() || HTWorkspaceCurrentApplication() || !icons || icons->hasOpenFolder() || icons->isEditing() ||
-        (backlight && !backlight->screenIsOn()))
+        (backlight && !backlight->screenIsOn()) || HTUIController::sharedInstance()->isAppSwitcherShowing())
         return;
     std::vector<std::string> extra;
     const auto now = HTMonkeyHoldsNow();
@@ -765,7 +766,8 @@ void HTShellMonkey::checkFront()
 
 void HTShellMonkey::checkHomeScreen()
 {
-    if (HTWorkspaceCurrentApplication() || isLocked())
+    // The switcher's cards stand in front of the home screen until one is chosen.
+    if (HTWorkspaceCurrentApplication() || isLocked() || HTUIController::sharedInstance()->isAppSwitcherShowing())
         return;
     if (!HTWorkspaceIsShowingHomeScreen())
         return fail("no application is in front, yet the home screen is not showing");

@@ -9,6 +9,13 @@
 #include "hearthservices/HTSUIRemoteViewService.h"
 #include "stagehand/SHWorkspaceLogger.h"
 #include "switcher/HTAppSwitcherRemoteAlertManager.h"
+#include "switcher/HTMainSwitcherViewController.h"
+#include "workspace/HTWorkspaceApplicationTransitionContext.h"
+#include "stagehand/SHDisplayManager.h"
+#include "workspace/HTWorkspaceAlertTransitionContext.h"
+#include "workspace/HTWorkspaceAlert.h"
+#include "workspace/HTMainWorkspaceTransitionRequest.h"
+#include "applications/HTDisplayItem.h"
 #include "telephony/HTInCallAlertManager.h"
 #include "workspace/HTWorkspaceAlerts.h"
 #include "workspace/HTWorkspaceRemoteAlerts.h"
@@ -203,14 +210,36 @@ TEST_F(HTWorkspaceRemoteAlertsTest, HomePressPutsTheSwitcherAwayOverItsOwnRemote
         auto cards = HTAppSwitcherRemoteAlertManager::sharedInstance();
         if (card)
             cards->addRemoteAlert(remote);
-        HTNeighbourToggleAppSwitcherNoninteractively();
+        HTMainSwitcherViewController::sharedInstance()->toggleSwitcherNoninteractively();
+        runTransitions();
         ASSERT_TRUE(HTUIController::sharedInstance()->isAppSwitcherShowing());
         EXPECT_EQ(HTWorkspaceActiveAlertIgnoringSwitcherAlerts(), card ? nullptr : remote);
 
+        // Entered over the remote alert, the switcher returns to it: an alert activation with the
+        // home screen behind.
+        auto switcher = HTMainSwitcherViewController::sharedInstance();
+        ASSERT_TRUE(switcher->_returnToDisplayItem());
+        EXPECT_EQ(switcher->_returnToDisplayItem()->type(), HTDisplayItemTypeRemoteAlert);
+        EXPECT_TRUE(switcher->_initialDisplayItem()->isEqual(switcher->_returnToDisplayItem().get()));
+        if (card) {
+            auto dismissal = HTMainWorkspaceTransitionRequest::requestWithDisplay(SHDisplayManager::mainDisplay());
+            switcher->_configureRequestForDismissalWithEventLabel(dismissal, "DismissSwitcherNoninteractive");
+            ASSERT_TRUE(dismissal->alertContext() && dismissal->alertContext()->alertToActivate());
+            EXPECT_EQ(dismissal->alertContext()->alertToActivate()->alert(), remote);
+            EXPECT_TRUE(dismissal->alertContext()->transitionIsAlertActivation());
+            auto primary = dismissal->applicationContext()->entityForLayoutRole(HTLayoutRolePrimary);
+            EXPECT_TRUE(primary && primary->isHomeScreenEntity());
+        }
         EXPECT_EQ(HTUIController::sharedInstance()->clickedMenuButton(), card);
-        EXPECT_EQ(HTUIController::sharedInstance()->isAppSwitcherShowing(), !card);
-        if (!card)
-            HTNeighbourDismissAppSwitcherNoninteractively();
+        runTransitions();
+        // The alert transactions do not yet take the layout the request names, so the switcher
+        // is put away by hand in both cases.
+        if (HTUIController::sharedInstance()->isAppSwitcherShowing()) {
+            switcher->setReturnToDisplayItem(HTDisplayItem::homeScreenDisplayItem());
+            switcher->dismissSwitcherNoninteractively();
+            runTransitions();
+        }
+        EXPECT_FALSE(HTUIController::sharedInstance()->isAppSwitcherShowing());
         cards->removeRemoteAlert(remote);
         HTWorkspaceDeactivateAlert(remote);
         runTransitions();

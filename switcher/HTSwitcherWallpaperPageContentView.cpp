@@ -1,0 +1,115 @@
+#include "switcher/HTSwitcherWallpaperPageContentView.h"
+
+#include "compositing/LYLayer.h"
+#include "core/Hearth.h"
+#include "hearthfoundation/HTFOrientation.h"
+#include "layout/HTLayoutState.h"
+#include "layout/HTMainDisplayLayoutState.h"
+#include "layout/HTOrientationTransformWrapperView.h"
+#include "layout/HTSideAppState.h"
+#include "toolkit/PWScreen.h"
+#include "wallpaper/HTWallpaperEffectView.h"
+#include "workspace/HTWorkspaceApplicationTransitionContext.h"
+#include "workspace/HTWorkspaceTransitionRequest.h"
+
+namespace {
+
+constexpr int kHomeScreenWallpaperVariant = 1;
+
+bool isLandscape(int orientation)
+{
+    return orientation == 3 || orientation == 4;
+}
+
+} // namespace
+
+HTSwitcherWallpaperPageContentView::HTSwitcherWallpaperPageContentView(const FNRect& frame) : PWView(frame) {}
+
+void HTSwitcherWallpaperPageContentView::setWallpaperStyle(int style)
+{
+    if (style == wallpaperStyle_)
+        return;
+    wallpaperStyle_ = style;
+    if (style == 1) {
+        wallpaperEffectView_ = nullptr;
+        if (wallpaperWrapperView_)
+            wallpaperWrapperView_->removeFromSuperview();
+        wallpaperWrapperView_ = nullptr;
+        return;
+    }
+    if (!wallpaperEffectView_) {
+        wallpaperEffectView_ = HTWallpaperEffectView::withWallpaperVariant(kHomeScreenWallpaperVariant);
+        if (auto screen = PWScreen::mainScreen())
+            wallpaperEffectView_->setFrame(screen->bounds());
+        wallpaperEffectView_->setFullscreen(true);
+        wallpaperEffectView_->setForcesOpaque(true);
+        wallpaperEffectView_->setClipsToBounds(true);
+        wallpaperEffectView_->layer()->setCornerRadius(cornerRadius_);
+    }
+    if (!wallpaperWrapperView_) {
+        wallpaperWrapperView_ = std::make_shared<HTOrientationTransformWrapperView>(bounds());
+        wallpaperWrapperView_->addContentView(wallpaperEffectView_);
+        insertSubviewAtIndex(wallpaperWrapperView_, 0);
+    }
+    _updateWallpaperOrientation();
+    wallpaperEffectView_->setStyle(style);
+}
+
+void HTSwitcherWallpaperPageContentView::setOrientation(int orientation)
+{
+    if (orientation == orientation_)
+        return;
+    orientation_ = orientation;
+    _updateWallpaperOrientation();
+}
+
+void HTSwitcherWallpaperPageContentView::setDesiredWallpaperOrientation(int orientation)
+{
+    if (orientation == desiredWallpaperOrientation_)
+        return;
+    desiredWallpaperOrientation_ = orientation;
+    _updateWallpaperOrientation();
+}
+
+void HTSwitcherWallpaperPageContentView::setCornerRadius(double radius)
+{
+    if (radius == cornerRadius_)
+        return;
+    cornerRadius_ = radius;
+    if (wallpaperEffectView_)
+        wallpaperEffectView_->layer()->setCornerRadius(radius);
+}
+
+void HTSwitcherWallpaperPageContentView::_updateWallpaperOrientation()
+{
+    if (!wallpaperWrapperView_)
+        return;
+    int desired = desiredWallpaperOrientation_ ? desiredWallpaperOrientation_ : orientation_;
+    if (isLandscape(orientation_) != isLandscape(desired))
+        desired = static_cast<int>(HTFOppositeInterfaceOrientation(desired));
+    auto application = Hearth::sharedApplicationIfExists();
+    const bool rotatesHomeScreen = application && application->homeScreenRotationStyle() != 0;
+    wallpaperWrapperView_->setContentOrientation(rotatesHomeScreen ? 1 : orientation_);
+    wallpaperWrapperView_->setContainerOrientation(desired);
+}
+
+void HTSwitcherWallpaperPageContentView::viewDismissingWithInteractionAndInitialProgressForTransitionRequest(
+    const std::shared_ptr<HTDisplayItem>&, bool, double, const std::shared_ptr<HTWorkspaceTransitionRequest>& request)
+{
+    auto context = request ? request->applicationContext() : nullptr;
+    auto state = std::dynamic_pointer_cast<HTMainDisplayLayoutState>(context ? context->layoutState() : nullptr);
+    if (!state || !state->elementWithRole(HTLayoutRoleSide) || !state->sideAppState() ||
+        state->sideAppState()->presentationStyle() != 1 || !wallpaperEffectView_ || wallpaperEffectView_->wallpaperStyle() == 2)
+        return;
+    HTWallpaperStyleTransitionState target{wallpaperEffectView_->wallpaperStyle(), 2, 1.0f};
+    wallpaperEffectView_->prepareToAnimateToTransitionState(&target);
+    wallpaperEffectView_->setTransitionState(target);
+}
+
+void HTSwitcherWallpaperPageContentView::layoutSubviews()
+{
+    if (!wallpaperWrapperView_)
+        return;
+    wallpaperWrapperView_->setFrame(bounds());
+    sendSubviewToBack(wallpaperWrapperView_);
+}
