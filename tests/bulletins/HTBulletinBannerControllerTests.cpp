@@ -6,6 +6,7 @@
 #include "hearthui/HTUIBannerContext.h"
 #include "postwall/POBulletin.h"
 #include "postwall/POServer.h"
+#include "support/HTTestBannerTarget.h"
 
 #include <gtest/gtest.h>
 
@@ -14,39 +15,6 @@
 #include <vector>
 
 namespace {
-
-// A main-screen target that writes down what its source asks of it and shows what a test says.
-class RecordingTarget : public HTUIBannerTargetImplementation {
-public:
-    std::vector<std::string> events;
-    std::shared_ptr<HTUIBannerContext> current;
-    bool modal = false;
-    int idiom = 0;
-
-    void registerSource(const std::shared_ptr<HTUIBannerSource>&) override { events.push_back("register"); }
-    void unregisterSource(const std::shared_ptr<HTUIBannerSource>&) override { events.push_back("unregister"); }
-    void signalSource(const std::shared_ptr<HTUIBannerSource>&) override { events.push_back("signal"); }
-    void modallyPresentBannerWithContext(const std::shared_ptr<HTUIBannerContext>& context) override
-    {
-        events.push_back("modal " + context->presentingActionIdentifier().value_or("-"));
-        current = context;
-    }
-    bool isShowingModalBanner() const override { return modal; }
-    std::shared_ptr<HTUIBannerContext> currentBannerContextForSource(const std::shared_ptr<HTUIBannerSource>&) override { return current; }
-    void dismissCurrentBannerContextForSource(const std::shared_ptr<HTUIBannerSource>&) override
-    {
-        events.push_back("withdraw");
-        current = nullptr;
-    }
-    void cacheBannerForContextWithCompletion(const std::shared_ptr<HTUIBannerContext>&, std::function<void()> completion) override
-    {
-        events.push_back("cache");
-        completion();
-    }
-    void removeCachedBannerForContext(const std::shared_ptr<HTUIBannerContext>&) override { events.push_back("uncache"); }
-    const void* bannerTargetIdentifier() const override { return this; }
-    int bannerTargetIdiom() const override { return idiom; }
-};
 
 std::shared_ptr<POBulletin> bulletin(const std::string& identifier, const std::string& section = "com.varnel.mail", int subtype = 0)
 {
@@ -61,7 +29,7 @@ std::shared_ptr<POBulletin> bulletin(const std::string& identifier, const std::s
 class HTBulletinBannerControllerTest : public testing::Test {
 protected:
     std::shared_ptr<POServer> server = POServer::sharedInstance();
-    std::shared_ptr<RecordingTarget> target = std::make_shared<RecordingTarget>();
+    std::shared_ptr<HTTestBannerTarget> target = std::make_shared<HTTestBannerTarget>();
     std::shared_ptr<HTBulletinBannerController> source;
 
     void SetUp() override
@@ -100,7 +68,7 @@ TEST_F(HTBulletinBannerControllerTest, AdoptsTheMainScreenTargetAndSignalsIt)
     EXPECT_EQ(source->bannerTarget(), target);
     post(bulletin("a"));
     EXPECT_EQ(target->events, (std::vector<std::string>{"register", "signal"}));
-    auto car = std::make_shared<RecordingTarget>();
+    auto car = std::make_shared<HTTestBannerTarget>();
     car->idiom = 1;
     HTUIBannerTargetManager::sharedInstance()->registerTargetImplementation(car);
     EXPECT_TRUE(car->events.empty()) << "a car screen's target is not the source's";
