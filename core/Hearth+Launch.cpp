@@ -16,7 +16,10 @@
 #include "core/HTSetupManager.h"
 #include "bulletins/HTBannerController.h"
 #include "bulletins/HTBulletinBannerController.h"
+#include "bulletins/HTBulletinLocalObserverGateway.h"
 #include "bulletins/HTBulletinSoundController.h"
+#include "bulletins/HTBulletinSystemStateAdapter.h"
+#include "bulletins/HTSettingsDataProvider.h"
 #include "notificationcenter/HTNotificationCenterController.h"
 #include "postwall/POServer.h"
 #include "core/HTUIController.h"
@@ -375,6 +378,9 @@ void Hearth::_startPostwallServer()
     HTBulletinBannerController::sharedInstance();
     HTBulletinSoundController::sharedInstance();
     HTIconController::sharedInstance();
+    HTBulletinSystemStateAdapter::sharedInstance();
+    HTSettingsDataProvider::sharedInstance();
+    HTBulletinLocalObserverGateway::sharedInstance();
     // Bulletins flow only once every consumer above exists.
     POServerSetAllowsPublication(true);
 }

@@ -68,6 +68,9 @@ public:
     void sendResponseForBulletinAction(const std::shared_ptr<POBulletin>& bulletin, const std::string& actionID);
     void invalidate() { invalidated_ = true; }
     bool isInvalidated() const { return invalidated_; }
+    // A gateway's replies to deliveries tell the server whether the user attends this device.
+    bool isGateway() const { return gateway_; }
+    void setGateway(bool gateway) { gateway_ = gateway; }
 
     // The simulated server's side.
     static void setSectionInfoForTesting(const std::shared_ptr<POSectionInfo>& info);
@@ -77,5 +80,6 @@ private:
     std::weak_ptr<POObserverDelegate> delegate_;
     std::uint32_t feed_ = 0;
     bool invalidated_ = false;
+    bool gateway_ = false;
     std::weak_ptr<POServer> server_;
 };

@@ -21,6 +21,9 @@ public:
 
     const std::string& sectionID() const { return sectionID_; }
     std::uint32_t pushSettings() const { return pushSettings_; }
+    // Kept out of the notification settings the user sees.
+    bool suppressFromSettings() const { return suppressFromSettings_; }
+    void setSuppressFromSettings(bool suppress) { suppressFromSettings_ = suppress; }
     bool showsInLockScreen() const { return showsInLockScreen_; }
     void setShowsInLockScreen(bool shows) { showsInLockScreen_ = shows; }
     // The section's subsections, each by identifier with whether it shows on the lock screen.
@@ -30,6 +33,7 @@ public:
 private:
     const std::string sectionID_;
     const std::uint32_t pushSettings_;
+    bool suppressFromSettings_ = false;
     bool showsInLockScreen_ = true;
     std::vector<std::pair<std::string, bool>> subsections_;
 };

@@ -69,9 +69,17 @@ void POServer::_deliver(const Publication& publication)
         *entry = {bulletin, publication.feeds};
     else
         bulletins_.emplace_back(bulletin->bulletinID(), Entry{bulletin, publication.feeds});
+    std::weak_ptr<POServer> weakSelf = std::static_pointer_cast<POServer>(shared_from_this());
+    const std::string identifier = bulletin->bulletinID();
     _tell(publication.feeds, [&](POObserver& observer, POObserverDelegate& delegate) {
+        POObserverDelegate::Reply reply;
+        if (observer.isGateway())
+            reply = [weakSelf, identifier](bool attending) {
+                if (auto self = weakSelf.lock())
+                    self->attending_[identifier] = attending;
+            };
         delegate.observerAddBulletinForFeedPlayLightsAndSirensWithReply(
-            observer, bulletin, observer.observerFeed() & publication.feeds, publication.lightsAndSirens, nullptr);
+            observer, bulletin, observer.observerFeed() & publication.feeds, publication.lightsAndSirens, reply);
     });
 }
 
@@ -177,6 +185,12 @@ std::uint32_t POServer::feedsOfBulletinWithID(const std::string& bulletinID) con
         if (identifier == bulletinID)
             return entry.feeds;
     return 0;
+}
+
+std::optional<bool> POServer::userAttendingForBulletinID(const std::string& bulletinID) const
+{
+    auto found = attending_.find(bulletinID);
+    return found == attending_.end() ? std::nullopt : std::optional<bool>(found->second);
 }
 
 void POServer::_removeObserver(POObserver* observer) { std::erase(observers_, observer); }

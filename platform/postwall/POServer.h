@@ -3,7 +3,9 @@
 #include "foundation/FNObject.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -50,6 +52,8 @@ public:
     // What the server holds now: each published bulletin on the feeds it is still on.
     std::uint32_t feedsOfBulletinWithID(const std::string& bulletinID) const;
     const std::vector<Response>& responses() const { return responses_; }
+    // What the local gateway replied to the bulletin's last delivery: whether the user attends.
+    std::optional<bool> userAttendingForBulletinID(const std::string& bulletinID) const;
 
     // Observers' requests (POObserver).
     void _removeBulletinsFromFeed(const std::set<std::string>& bulletinIDs, const std::string& sectionID, std::uint32_t feed);
@@ -81,6 +85,7 @@ private:
     std::vector<Publication> waiting_;
     std::vector<std::shared_ptr<POSectionInfo>> sections_;
     std::vector<Response> responses_;
+    std::map<std::string, bool> attending_;
     std::vector<POObserver*> observers_;
 };
 
