@@ -1,5 +1,6 @@
 #include "bulletins/HTBannerContainerViewController.h"
 
+#include "bulletins/HTBannerContextView.h"
 #include "foundation/FNQueue.h"
 #include "hearthui/HTUIBannerContext.h"
 #include "hearthui/HTUIBannerTargetManager.h"
@@ -7,22 +8,22 @@
 #include "toolkit/PWView.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 void HTBannerContainerViewController::setBannerContextWithReplaceReasonCompletion(
-    const std::shared_ptr<HTUIBannerContext>& context, int, std::function<void()> completion)
+    const std::shared_ptr<HTUIBannerContext>& context, int reason, std::function<void()> completion)
 {
     context_ = context;
-    auto source = context ? context->source() : nullptr;
-    auto content = source ? source->newBannerViewForContext(context) : nullptr;
-    if (contentView_ && contentView_ != content)
-        contentView_->removeFromSuperview();
-    contentView_ = content;
     auto container = view();
     container->setBackgroundColor(PWColor::colorWithWhiteAlpha(0.08, 0.9));
     container->setClipsToBounds(true);
-    if (contentView_)
-        container->addSubview(contentView_);
+    if (!chrome_) {
+        chrome_ = HTBannerContextView::withFrame(container->bounds());
+        container->addSubview(chrome_);
+    }
+    // The chrome asks the source for the content and slides it in over the old one.
+    chrome_->setBannerContextWithReplaceReason(context, reason);
     if (auto parent = container->superview())
         container->setFrame(_bannerFrameInBounds(parent->bounds()));
     viewDidLayoutSubviews();
@@ -45,10 +46,11 @@ double HTBannerContainerViewController::bannerHeight() const
 {
     const double minimum = HTUIBannerViewHeightForTargetIdiom(0);
     const auto& container = viewIfLoaded();
-    if (!contentView_ || !container)
+    const auto& content = bannerContentView();
+    if (!content || !container)
         return minimum;
     const double width = container->superview() ? container->superview()->bounds().size.width : container->bounds().size.width;
-    return std::max(minimum, contentView_->sizeThatFits({width, 0}).height);
+    return std::max(minimum, content->sizeThatFits({width, 0}).height);
 }
 
 FNRect HTBannerContainerViewController::_bannerFrameInBounds(const FNRect& bounds) const
@@ -56,10 +58,58 @@ FNRect HTBannerContainerViewController::_bannerFrameInBounds(const FNRect& bound
     return {{0, 0}, {bounds.size.width, bannerHeight()}};
 }
 
+double HTBannerContainerViewController::preferredMaximumHeight() const { return bannerHeight(); }
+
+void HTBannerContainerViewController::setBannerPullDisplacement(double displacement)
+{
+    auto container = viewIfLoaded();
+    if (!container || !chrome_)
+        return;
+    const double maximum = preferredMaximumHeight();
+    chrome_->setMaximumHeight(maximum);
+    const bool wasPulledDown = chrome_->isPulledDown();
+    FNRect frame = container->frame();
+    if (displacement < 0) {
+        frame.origin.y = displacement;
+        frame.size.height = bannerHeight();
+    } else {
+        frame.origin.y = 0;
+        // From the height at rest, which is at least the chrome's minimum.
+        double height = bannerHeight() + displacement;
+        if (height > maximum)
+            height = maximum + (height - maximum) / kRubberBandFactor;
+        if (wasPulledDown)
+            height = std::max(height, maximum);
+        frame.size.height = height;
+    }
+    PWView::performWithoutAnimation([&] {
+        container->setFrame(frame);
+        viewDidLayoutSubviews();
+    });
+    const double percentage = !canPullDown() || chrome_->isPulledDown()
+                                  ? (frame.size.height - std::fabs(frame.origin.y)) / maximum
+                                  : chrome_->percentPulledDown();
+    setBannerPullPercentage(percentage);
+}
+
+void HTBannerContainerViewController::setBannerPullPercentage(double percentage)
+{
+    pullPercentage_ = percentage;
+    viewDidLayoutSubviews();
+}
+
+const std::shared_ptr<PWView>& HTBannerContainerViewController::bannerContentView() const
+{
+    static const std::shared_ptr<PWView> none;
+    return chrome_ ? chrome_->contentView() : none;
+}
+
 void HTBannerContainerViewController::viewDidLayoutSubviews()
 {
-    if (contentView_ && viewIfLoaded())
-        contentView_->setFrame(viewIfLoaded()->bounds());
+    if (chrome_ && viewIfLoaded()) {
+        chrome_->setFrame(viewIfLoaded()->bounds());
+        chrome_->layoutSubviews();
+    }
 }
 
 void HTBannerContainerViewController::presentInViewController(const std::shared_ptr<PWViewController>& parent,

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+class HTBannerContextView;
 class HTUIBannerContext;
 class PWView;
 
@@ -24,10 +25,14 @@ public:
 class HTBannerContainerViewController : public PWViewController {
 public:
     static constexpr double kPresentationDuration = 0.375;
+    // Past its maximum a banner stretches a seventh of the drag.
+    static constexpr double kRubberBandFactor = 7;
 
     const std::shared_ptr<HTUIBannerContext>& bannerContext() const { return context_; }
     // The source's content view for the context, or nullptr.
-    const std::shared_ptr<PWView>& bannerContentView() const { return contentView_; }
+    const std::shared_ptr<PWView>& bannerContentView() const;
+    // The banner's chrome, made with the first context.
+    const std::shared_ptr<HTBannerContextView>& bannerContextView() const { return chrome_; }
     // Asks the context's source for the content; the completion runs once it is in place.
     void setBannerContextWithReplaceReasonCompletion(const std::shared_ptr<HTUIBannerContext>& context, int reason,
                                                      std::function<void()> completion);
@@ -38,8 +43,16 @@ public:
     bool showsKeyboard() const { return false; }
     void willPresentFromActionIdentifier(const std::optional<std::string>&) {}
     void transitionToActionWithIdentifier(const std::optional<std::string>&) {}
-    void setBannerPullPercentage(double percentage) { pullPercentage_ = percentage; }
-    void setBannerPullDisplacement(double displacement) { pullDisplacement_ = displacement; }
+    // How far the banner is pulled (1 fully); the chrome follows its frame.
+    double bannerPullPercentage() const { return pullPercentage_; }
+    void setBannerPullPercentage(double percentage);
+    // Moves the banner up by a negative displacement, or stretches it down by a positive one,
+    // rubber-banded past its maximum height.
+    void setBannerPullDisplacement(double displacement);
+    // Nothing to pull down yet: a banner has no sub-action buttons or interactive content here.
+    bool canPullDown() const { return false; }
+    // The banner's height limit: the larger of its content's height and the chrome's minimum.
+    double preferredMaximumHeight() const;
 
     // Shown in the parent's view, sliding down from above it; the completion runs when it is in place.
     void presentInViewController(const std::shared_ptr<PWViewController>& parent, bool animated,
@@ -64,9 +77,8 @@ private:
     void _endTransition();
 
     std::shared_ptr<HTUIBannerContext> context_;
-    std::shared_ptr<PWView> contentView_;
+    std::shared_ptr<HTBannerContextView> chrome_;
     double pullPercentage_ = 0;
-    double pullDisplacement_ = 0;
     bool presenting_ = false;
     bool dismissing_ = false;
     bool presented_ = false;

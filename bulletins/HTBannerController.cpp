@@ -851,9 +851,11 @@ void HTBannerController::_handleBannerPanGesture(const std::shared_ptr<PWGesture
         break;
     case PWGestureRecognizerState::Ended:
         activeGestureType_ = 0;
-        // Pushed up: the user sends it away.
+        // Pushed up: the user sends it away; otherwise it settles back.
         if (displacement < 0)
             dismissBannerWithAnimationReasonForceEvenIfBusy(true, HTBannerDismissReasonLaunchedFromBanner, true);
+        else
+            bannerViewController_->setBannerPullDisplacement(0);
         break;
     default:
         activeGestureType_ = 0;

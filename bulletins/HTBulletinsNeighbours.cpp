@@ -30,3 +30,9 @@ bool HTNeighbourApplicationSuppressesAlertForContexts(const std::shared_ptr<HTAp
 {
     return false;
 }
+
+void HTNeighbourRequestDeviceUnlockWithCompletion(const std::function<void(bool unlocked)>& completion)
+{
+    if (completion)
+        completion(false);
+}

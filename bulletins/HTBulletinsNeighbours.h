@@ -2,6 +2,7 @@
 
 // What the bulletin window and banners ask of subsystems not built yet (see STANDINS.md).
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,3 +23,6 @@ bool HTNeighbourLockScreenPermitsNotificationCenterGesture();
 bool HTNeighbourApplicationSuppressesAlertForContexts(const std::shared_ptr<HTApplication>& application,
                                                      const std::vector<std::string>& contexts,
                                                      const std::string& sectionID);
+// The lock screen cannot yet ask for the passcode on an application's behalf and tell how it
+// ended: the request is refused at once.
+void HTNeighbourRequestDeviceUnlockWithCompletion(const std::function<void(bool unlocked)>& completion);

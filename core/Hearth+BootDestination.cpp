@@ -1,6 +1,7 @@
 #include "core/Hearth.h"
 
 #include "applications/HTApplicationController.h"
+#include "bulletins/HTBannerController.h"
 #include "core/HTBootDestination.h"
 #include "core/HTDebugDefaults.h"
 #include "core/HTDefaults.h"
@@ -173,8 +174,11 @@ struct Hearth::BootTransition {
                         return HTMainWorkspace::sharedInstance()->transactionForTransitionRequestDeactivatingAlerts(request);
                     });
                 request->setTransitionCompletion([weakShell](bool) {
-                    if (auto shell = weakShell.lock())
+                    if (auto shell = weakShell.lock()) {
                         shell->bootingToSetupForUserSwitch_ = false;
+                        shell->_startPostwallServer();
+                        HTBannerController::sharedInstance();
+                    }
                     finished();
                 });
             },

@@ -14,6 +14,14 @@
 #include "core/HTExternalSoundsDefaults.h"
 #include "core/HTPlatformController.h"
 #include "core/HTSetupManager.h"
+#include "bulletins/HTBannerController.h"
+#include "bulletins/HTBulletinBannerController.h"
+#include "bulletins/HTBulletinLocalObserverGateway.h"
+#include "bulletins/HTBulletinSoundController.h"
+#include "bulletins/HTBulletinSystemStateAdapter.h"
+#include "bulletins/HTSettingsDataProvider.h"
+#include "notificationcenter/HTNotificationCenterController.h"
+#include "postwall/POServer.h"
 #include "core/HTUIController.h"
 #include "device/HTBluetoothController.h"
 #include "device/HTBlueLightReductionController.h"
@@ -368,8 +376,25 @@ void Hearth::_launchStartDeferredWork()
         if (auto self = weakSelf.lock())
             self->_initializeDeferredItems();
     });
-    if (!deferLaunchWork_)
-        _performDeferredLaunchWork();
+    if (deferLaunchWork_)
+        return;
+    _startPostwallServer();
+    HTBannerController::sharedInstance();
+    _performDeferredLaunchWork();
+}
+
+void Hearth::_startPostwallServer()
+{
+    POServerRun();
+    HTNotificationCenterController::sharedInstance();
+    HTBulletinBannerController::sharedInstance();
+    HTBulletinSoundController::sharedInstance();
+    HTIconController::sharedInstance();
+    HTBulletinSystemStateAdapter::sharedInstance();
+    HTSettingsDataProvider::sharedInstance();
+    HTBulletinLocalObserverGateway::sharedInstance();
+    // Bulletins flow only once every consumer above exists.
+    POServerSetAllowsPublication(true);
 }
 
 void Hearth::_launchCreateLogFileIfLogging()

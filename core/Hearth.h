@@ -73,6 +73,8 @@ public:
     // The display-tether mode of fixed installations.
     void _tetherPrefsNeedUpdate();
     void _tetherStateChanged();
+    // Runs the in-process bulletin server and makes its consumers before any bulletin flows.
+    void _startPostwallServer();
     void _performDeferredLaunchWork();
     void _initializeDeferredItems();
 

@@ -1,6 +1,7 @@
 #include "lostdevice/LFDLFTXManager.h"
 
 #include "deviceproperties/DQDeviceProperties.h"
+#include "foundation/FCNotifyCenter.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNProcessState.h"
 
@@ -23,4 +24,5 @@ void LFDLFTXManager::disableLostModeFromRemoteRequest(bool remote)
         return;
     FNLog("Leaving lost mode (%s request)", remote ? "remote" : "local");
     override_ = 0;
+    FCNotifyCenter::sharedInstance()->post(kLostModeChangedNotification);
 }

@@ -4,6 +4,9 @@
 
 #include <memory>
 
+// Posted system-wide (FCNotifyCenter) whenever lost mode starts or ends.
+inline constexpr const char* kLostModeChangedNotification = "com.varnel.lostdevice.lostmodechanged";
+
 // The lost-device service: whether the owner has put the device into lost mode. The simulated
 // device says so in device.plist under "LostMode" (a boolean); tests may set it.
 class LFDLFTXManager : public FNObject {

@@ -2,6 +2,7 @@
 
 #include "foundation/FNObject.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,10 +45,14 @@ inline constexpr int POActionActivationModeForeground = 0;
 inline constexpr int POActionActivationModeBackground = 1;
 
 // Something a person may do with a bulletin: its identifier, its button's appearance, whether it
-// runs in front or in the background, whether it removes the bulletin and whether it needs the
-// device unlocked first.
+// runs in front or in the background, its behaviour (0 plain, 1 text input), whether it removes
+// the bulletin, whether it needs the device unlocked first, the application it launches and the
+// block the server runs for it.
 class POAction : public FNObject {
 public:
+    // Run with the banner's context; answers whether it did its work.
+    using Block = std::function<bool(const std::shared_ptr<FNObject>& context)>;
+
     // A new empty action.
     static std::shared_ptr<POAction> action() { return std::make_shared<POAction>(); }
     static std::shared_ptr<POAction> actionWithIdentifierTitle(std::string identifier, std::optional<std::string> title)
@@ -55,6 +60,15 @@ public:
         auto made = action();
         made->setIdentifier(std::move(identifier));
         made->setAppearance(POActionAppearance::appearanceWithTitle(std::move(title)));
+        return made;
+    }
+    // An action that launches the application and clears its bulletin.
+    static std::shared_ptr<POAction> actionWithLaunchBundleIDCallblock(std::string bundleID, Block block)
+    {
+        auto made = action();
+        made->launchBundleID_ = std::move(bundleID);
+        made->block_ = std::move(block);
+        made->shouldDismissBulletin_ = true;
         return made;
     }
     // A separate action with the same settings (the appearance is shared: nobody changes it).
@@ -66,11 +80,23 @@ public:
         made->activationMode_ = activationMode_;
         made->shouldDismissBulletin_ = shouldDismissBulletin_;
         made->authenticationRequired_ = authenticationRequired_;
+        made->behavior_ = behavior_;
+        made->pluginAction_ = pluginAction_;
+        made->launchBundleID_ = launchBundleID_;
+        made->block_ = block_;
         return made;
     }
 
     const std::string& identifier() const { return identifier_; }
     void setIdentifier(std::string identifier) { identifier_ = std::move(identifier); }
+    // The appearance's title.
+    std::optional<std::string> title() const { return appearance_ ? appearance_->title() : std::nullopt; }
+    void setTitle(std::optional<std::string> title)
+    {
+        if (!appearance_)
+            appearance_ = std::make_shared<POActionAppearance>();
+        appearance_->setTitle(std::move(title));
+    }
     const std::shared_ptr<POActionAppearance>& appearance() const { return appearance_; }
     void setAppearance(std::shared_ptr<POActionAppearance> appearance) { appearance_ = std::move(appearance); }
     int activationMode() const { return activationMode_; }
@@ -79,6 +105,13 @@ public:
     void setShouldDismissBulletin(bool flag) { shouldDismissBulletin_ = flag; }
     bool isAuthenticationRequired() const { return authenticationRequired_; }
     void setAuthenticationRequired(bool flag) { authenticationRequired_ = flag; }
+    int behavior() const { return behavior_; }
+    void setBehavior(int behavior) { behavior_ = behavior; }
+    bool isPluginAction() const { return pluginAction_; }
+    void setPluginAction(bool plugin) { pluginAction_ = plugin; }
+    const std::string& launchBundleID() const { return launchBundleID_; }
+    const Block& block() const { return block_; }
+    void setBlock(Block block) { block_ = std::move(block); }
 
 private:
     std::string identifier_;
@@ -86,4 +119,8 @@ private:
     int activationMode_ = POActionActivationModeForeground;
     bool shouldDismissBulletin_ = false;
     bool authenticationRequired_ = false;
+    int behavior_ = 0;
+    bool pluginAction_ = false;
+    std::string launchBundleID_;
+    Block block_;
 };

@@ -5,28 +5,94 @@
 #include "postwall/POAction.h"
 
 #include <map>
-#include <memory>
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-// One bulletin of the bulletin server, as far as the shell reads it yet: its section (with the
-// section's display name), its parent section, how it asks to be kept quiet while its
-// application is in front, its actions (the dismiss action and the supplementary ones of each
-// layout), whether it hides its message while the device is locked, and the context its
-// actions' buttons are given.
+// One bulletin of the bulletin server: who it is (its identifier), what it says, where it belongs
+// (section, subtype, subsections), how it asks to alert (quiet mode, the front application, the
+// lock screen), what it offers to do (a default action, the supplementary actions of each layout,
+// a dismiss action) and the context its actions' buttons are given.
 class POBulletin : public FNObject {
 public:
+    const std::string& bulletinID() const { return bulletinID_; }
+    void setBulletinID(std::string identifier) { bulletinID_ = std::move(identifier); }
+    const std::string& title() const { return title_; }
+    void setTitle(std::string title) { title_ = std::move(title); }
+    const std::string& subtitle() const { return subtitle_; }
+    void setSubtitle(std::string subtitle) { subtitle_ = std::move(subtitle); }
+    const std::string& message() const { return message_; }
+    void setMessage(std::string message) { message_ = std::move(message); }
+    // What a message hidden for privacy is replaced with.
+    const std::string& topic() const { return topic_; }
+    void setTopic(std::string topic) { topic_ = std::move(topic); }
+
     const std::string& sectionID() const { return sectionID_; }
     void setSectionID(std::string section) { sectionID_ = std::move(section); }
     const std::string& sectionDisplayName() const { return sectionDisplayName_; }
     void setSectionDisplayName(std::string name) { sectionDisplayName_ = std::move(name); }
     const std::string& parentSectionID() const { return parentSectionID_; }
     void setParentSectionID(std::string section) { parentSectionID_ = std::move(section); }
+    int sectionSubtype() const { return sectionSubtype_; }
+    void setSectionSubtype(int subtype) { sectionSubtype_ = subtype; }
+    const std::vector<std::string>& subsectionIDs() const { return subsectionIDs_; }
+    void setSubsectionIDs(std::vector<std::string> subsections) { subsectionIDs_ = std::move(subsections); }
+
     bool suppressesAlertsWhenAppIsActive() const { return suppressesAlertsWhenAppIsActive_; }
     void setSuppressesAlertsWhenAppIsActive(bool suppresses) { suppressesAlertsWhenAppIsActive_ = suppresses; }
     const std::vector<std::string>& alertSuppressionContexts() const { return alertSuppressionContexts_; }
     void setAlertSuppressionContexts(std::vector<std::string> contexts) { alertSuppressionContexts_ = std::move(contexts); }
+    bool bulletinAlertShouldOverrideQuietMode() const { return overridesQuietMode_; }
+    void setBulletinAlertShouldOverrideQuietMode(bool overrides) { overridesQuietMode_ = overrides; }
+    bool allowsAddingToLockScreenWhenUnlocked() const { return allowsAddingToLockScreenWhenUnlocked_; }
+    void setAllowsAddingToLockScreenWhenUnlocked(bool allows) { allowsAddingToLockScreenWhenUnlocked_ = allows; }
+    bool ht_shouldSuppressMessageForPrivacy() const { return suppressesMessageForPrivacy_; }
+    void setSuppressesMessageForPrivacy(bool suppresses) { suppressesMessageForPrivacy_ = suppresses; }
+    bool suppressesTitle() const { return suppressesTitle_; }
+    void setSuppressesTitle(bool suppresses) { suppressesTitle_ = suppresses; }
+    bool isLoading() const { return loading_; }
+    void setLoading(bool loading) { loading_ = loading; }
+    bool clearable() const { return clearable_; }
+    void setClearable(bool clearable) { clearable_ = clearable; }
+    bool isSticky() const { return sticky_; }
+    void setSticky(bool sticky) { sticky_ = sticky; }
+    // A format with one count ("%@ new messages") for a banner of several folded bulletins.
+    const std::optional<std::string>& missedBannerDescriptionFormat() const { return missedBannerDescriptionFormat_; }
+    void setMissedBannerDescriptionFormat(std::optional<std::string> format) { missedBannerDescriptionFormat_ = std::move(format); }
+    // Seconds since the reference date.
+    const std::optional<double>& date() const { return date_; }
+    void setDate(std::optional<double> date) { date_ = date; }
+
+    const std::shared_ptr<POAction>& defaultAction() const { return defaultAction_; }
+    void setDefaultAction(std::shared_ptr<POAction> action) { defaultAction_ = std::move(action); }
+    // The full layout's supplementary actions.
+    const std::vector<std::shared_ptr<POAction>>& supplementaryActions() const { return supplementaryActionsForLayout(0); }
+    void setSupplementaryActions(std::vector<std::shared_ptr<POAction>> actions)
+    {
+        setSupplementaryActionsForLayout(std::move(actions), 0);
+    }
+    // The default action unless it belongs to a plug-in.
+    std::shared_ptr<POAction> ht_nonPluginDefaultAction() const
+    {
+        return defaultAction_ && !defaultAction_->isPluginAction() ? defaultAction_ : nullptr;
+    }
+    std::shared_ptr<POAction> actionWithIdentifier(const std::string& identifier) const
+    {
+        if (defaultAction_ && defaultAction_->identifier() == identifier)
+            return defaultAction_;
+        for (const auto& action : supplementaryActions())
+            if (action->identifier() == identifier)
+                return action;
+        return nullptr;
+    }
+
+    // When the banner source queued it, seconds since the reference date; kept on the bulletin.
+    const std::optional<double>& _receivedTime() const { return receivedTime_; }
+    void _setReceivedTime(std::optional<double> time) { receivedTime_ = time; }
+
+    std::string description() const override;
 
     // Layouts of supplementary actions: 0 the full one (alerts, banners), 1 the minimal one (a
     // swiped row, a small banner).
@@ -44,18 +110,34 @@ public:
     const std::shared_ptr<POAction>& dismissAction() const { return dismissAction_; }
     void setDismissAction(std::shared_ptr<POAction> action) { dismissAction_ = std::move(action); }
     bool suppressesMessageForPrivacy() const { return suppressesMessageForPrivacy_; }
-    void setSuppressesMessageForPrivacy(bool flag) { suppressesMessageForPrivacy_ = flag; }
     const FNValue& context() const { return context_; }
     void setContext(FNValue context) { context_ = std::move(context); }
 
 private:
+    std::string bulletinID_;
+    std::string title_;
+    std::string subtitle_;
+    std::string message_;
+    std::string topic_;
     std::string sectionID_;
     std::string sectionDisplayName_;
     std::string parentSectionID_;
+    int sectionSubtype_ = 0;
+    std::vector<std::string> subsectionIDs_;
     bool suppressesAlertsWhenAppIsActive_ = false;
     std::vector<std::string> alertSuppressionContexts_;
+    bool overridesQuietMode_ = false;
+    bool allowsAddingToLockScreenWhenUnlocked_ = false;
+    bool suppressesMessageForPrivacy_ = false;
+    bool suppressesTitle_ = false;
+    bool loading_ = false;
+    bool clearable_ = true;
+    bool sticky_ = false;
+    std::optional<std::string> missedBannerDescriptionFormat_;
+    std::optional<double> date_;
+    std::shared_ptr<POAction> defaultAction_;
     std::map<int, std::vector<std::shared_ptr<POAction>>> supplementaryActions_;
     std::shared_ptr<POAction> dismissAction_;
-    bool suppressesMessageForPrivacy_ = false;
     FNValue context_;
+    std::optional<double> receivedTime_;
 };

@@ -1,65 +1,50 @@
 #include "postwall/POObserver.h"
 
-#include "foundation/FNProcessState.h"
+#include "postwall/POServer.h"
 
-#include <algorithm>
-
-namespace {
-
-struct POServerState {
-    std::map<std::string, std::shared_ptr<POSectionInfo>> sections;
-    std::vector<POObserver*> observers;
-};
-
-POServerState& poServerState()
-{
-    static FNProcessWide<POServerState> shared;
-    return *shared.get();
-}
-
-template <typename Call> void poTellObservers(Call call)
-{
-    // Copied first: a delegate may make or drop observers.
-    const std::vector<POObserver*> observers = poServerState().observers;
-    for (POObserver* observer : observers)
-        if (!observer->isInvalidated() && (observer->observerFeed() & POObserver::kFeedSectionInfo))
-            if (auto delegate = observer->delegate())
-                call(*observer, *delegate);
-}
-
-} // namespace
-
-POObserver::POObserver() { poServerState().observers.push_back(this); }
+POObserver::POObserver() : server_(POServer::sharedInstance()) { POServer::sharedInstance()->_addObserver(this); }
 
 POObserver::~POObserver()
 {
-    auto& observers = poServerState().observers;
-    observers.erase(std::remove(observers.begin(), observers.end(), this), observers.end());
+    if (auto server = server_.lock())
+        server->_removeObserver(this);
 }
 
 void POObserver::getSectionInfoWithCompletion(
     const std::function<void(std::vector<std::shared_ptr<POSectionInfo>>)>& completion) const
 {
-    std::vector<std::shared_ptr<POSectionInfo>> sections;
-    for (const auto& [identifier, info] : poServerState().sections)
-        sections.push_back(info);
     if (completion)
-        completion(std::move(sections));
+        completion(POServer::sharedInstance()->_sectionInfos());
+}
+
+void POObserver::getAlertBehaviorOverridesWithCompletion(const std::function<void(std::uint32_t)>& completion) const
+{
+    if (completion)
+        completion(POServer::sharedInstance()->alertBehaviorOverrides());
+}
+
+void POObserver::removeBulletinsInSectionFromFeed(const std::set<std::string>& bulletinIDs, const std::string& sectionID,
+                                                  std::uint32_t feed)
+{
+    POServer::sharedInstance()->_removeBulletinsFromFeed(bulletinIDs, sectionID, feed);
+}
+
+void POObserver::clearBulletinsInSection(const std::set<std::string>& bulletinIDs, const std::string& sectionID)
+{
+    POServer::sharedInstance()->_removeBulletinsFromFeed(bulletinIDs, sectionID, ~0u);
+}
+
+void POObserver::sendResponseForBulletinAction(const std::shared_ptr<POBulletin>& bulletin, const std::string& actionID)
+{
+    POServer::sharedInstance()->_receiveResponse(bulletin, actionID);
 }
 
 void POObserver::setSectionInfoForTesting(const std::shared_ptr<POSectionInfo>& info)
 {
-    if (!info)
-        return;
-    poServerState().sections[info->sectionID()] = info;
-    poTellObservers([&info](POObserver& observer, POObserverDelegate& delegate) { delegate.observerUpdateSectionInfo(observer, info); });
+    POServer::sharedInstance()->setSectionInfo(info);
 }
 
 void POObserver::noteServerConnectionStateChangedForTesting(bool connected)
 {
-    poTellObservers([connected](POObserver& observer, POObserverDelegate& delegate) {
-        delegate.observerNoteServerConnectionStateChanged(observer, connected);
-    });
+    POServer::sharedInstance()->noteConnectionStateChanged(connected);
 }
-
-void POObserver::resetForTesting() { poServerState().sections.clear(); }

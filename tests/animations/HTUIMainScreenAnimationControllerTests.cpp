@@ -162,13 +162,14 @@ TEST_F(HTUIMainScreenAnimationControllerTest, HoldsFollowTheTransition)
 }
 
 // The banner goes at the start, forced and animated: reason 1 after a launch from the banner, 3
-// otherwise; no banner controller is made for it.
+// otherwise; with no banner showing nothing is dismissed.
 TEST_F(HTUIMainScreenAnimationControllerTest, BannerDismissedAtTheStart)
 {
-    auto unmade = std::make_shared<HTTestZoomAnimationController>(notesRequest(), true);
-    unmade->begin();
-    EXPECT_EQ(HTBannerController::sharedInstanceIfExists(), nullptr);
-    unmade->finish();
+    auto bannerless = std::make_shared<HTTestZoomAnimationController>(notesRequest(), true);
+    bannerless->begin();
+    EXPECT_FALSE(HTBannerController::sharedInstance()->isShowingBanner());
+    EXPECT_FALSE(HTBannerController::sharedInstance()->isTransitioningBanner());
+    bannerless->finish();
     for (const auto& [setting, viewReason] : {std::pair<int, int>{HTActivationSettingFromBanner, 1}, std::pair<int, int>{0, 2}}) {
         auto source = HTTestShowBanner();
         auto controller = std::make_shared<HTTestZoomAnimationController>(notesRequest(setting), true);

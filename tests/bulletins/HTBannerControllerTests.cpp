@@ -1,3 +1,4 @@
+#include "bulletins/HTBannerContextView.h"
 #include "bulletins/HTBannerController.h"
 #include "bulletins/HTBulletinWindowController.h"
 #include "foundation/FNClock.h"
@@ -6,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -229,4 +231,29 @@ TEST_F(HTBannerControllerTest, PanStartsOnlyMostlyVerticalWithTheWindowFree)
     HTBulletinWindowController::sharedInstance()->setBusyForReason(true, "test");
     EXPECT_FALSE(banners_->_bannerPanMayBeginWithVelocity({10, -200}));
     HTBulletinWindowController::sharedInstance()->setBusyForReason(false, "test");
+}
+
+// A banner with nothing to pull down: a drag up lifts it whole, a drag down stretches it by a
+// seventh past its height, and the pull fraction follows the frame.
+TEST_F(HTBannerControllerTest, PullDisplacementLiftsOrRubberBandsTheBanner)
+{
+    post("a");
+    advanceTo(1.375);
+    auto controller = banners_->bannerViewController();
+    ASSERT_NE(controller, nullptr);
+    const double rest = controller->bannerHeight();
+    struct Case {
+        double displacement;
+        double y;
+        double height;
+    };
+    for (const Case& c : {Case{-30, -30, rest}, Case{0, 0, rest}, Case{100, 0, rest + 100 / 7.0}}) {
+        SCOPED_TRACE(c.displacement);
+        controller->setBannerPullDisplacement(c.displacement);
+        const FNRect frame = controller->viewIfLoaded()->frame();
+        EXPECT_EQ(frame.origin.y, c.y);
+        EXPECT_NEAR(frame.size.height, c.height, 1e-9);
+        EXPECT_NEAR(controller->bannerPullPercentage(), (c.height - std::fabs(c.y)) / rest, 1e-9);
+        EXPECT_EQ(controller->bannerContextView()->frame().size, frame.size) << "the chrome follows";
+    }
 }

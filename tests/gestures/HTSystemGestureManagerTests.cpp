@@ -1,5 +1,6 @@
 #include "support/HTShellTestCase.h"
 
+#include "bulletins/HTBannerController.h"
 #include "core/HTDefaults.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNClock.h"
@@ -29,6 +30,10 @@ protected:
     {
         boot();
         runTransitions();
+        // The banner target the launch made holds the dismiss-banner type; the tests take every
+        // type themselves.
+        if (auto banners = HTBannerController::sharedInstanceIfExists())
+            manager()->removeGestureRecognizer(banners->dismissSystemGestureRecognizer());
     }
     static std::shared_ptr<HTSystemGestureManager> manager() { return HTSystemGestureManager::mainDisplayManager(); }
     static bool attached(const std::shared_ptr<PWGestureRecognizer>& recognizer)

@@ -1,6 +1,7 @@
 #include "workspace/HTUnlockedShellTestCase.h"
 
 #include "applications/HTApplication.h"
+#include "bulletins/HTSettingsDataProvider.h"
 #include "core/HTDefaults.h"
 #include "deviceproperties/DQDeviceProperties.h"
 #include "foundation/FNNotificationCenter.h"
@@ -557,11 +558,13 @@ TEST_F(HTIconBadgingTest, SectionSettingsDecideWhichIconsShowBadges)
     EXPECT_TRUE(icons->iconAllowsBadging(icon(kNotes)));
     EXPECT_EQ(icons->iconViewDisplaysBadges(*viewOf(kNotes)), true);
     EXPECT_FALSE(icons->iconAllowsBadging(icon(kMaps)));
-    EXPECT_EQ(storedBadgingSet(), FNValue::array({FNValue(std::string(kNotes))}));
+    // Beside the settings application's own section, which the shell publishes with badges.
+    const FNValue settings(std::string(HTSettingsDataProvider::kSectionIdentifier));
+    EXPECT_EQ(storedBadgingSet(), FNValue::array({settings, FNValue(std::string(kNotes))}));
 
     POObserver::setSectionInfoForTesting(std::make_shared<POSectionInfo>(kNotes, 1));
     EXPECT_FALSE(icons->iconAllowsBadging(icon(kNotes)));
-    EXPECT_EQ(storedBadgingSet(), FNValue::array());
+    EXPECT_EQ(storedBadgingSet(), FNValue::array({settings}));
 }
 
 // An icon without leaf identifier (a folder icon) always may show badges.

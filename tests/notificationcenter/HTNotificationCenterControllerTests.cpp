@@ -36,9 +36,11 @@ protected:
 TEST_F(HTNotificationCenterControllerTest, SharedInstanceIsMadeOnceWithTheCentresSettings)
 {
     boot();
-    // The shell does not make it before the bulletin server starts.
-    EXPECT_EQ(HTNotificationCenterController::sharedInstanceIfExists(), nullptr);
+    // The launch makes it first when it starts the bulletin server.
+    auto made = HTNotificationCenterController::sharedInstanceIfExists();
+    ASSERT_NE(made, nullptr);
     auto controller = centre();
+    EXPECT_EQ(controller, made);
     EXPECT_EQ(HTNotificationCenterController::sharedInstanceIfExists(), controller);
     EXPECT_EQ(centre(), controller);
     EXPECT_EQ(controller->settings(), HTPrototypeController::sharedInstance()->rootSettings()->notificationCenterSettings());

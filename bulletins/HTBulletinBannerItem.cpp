@@ -1,0 +1,191 @@
+#include "bulletins/HTBulletinBannerItem.h"
+
+#include "bulletins/HTBulletinAttachmentFactory.h"
+#include "bulletins/HTBulletinsNeighbours.h"
+#include "core/Hearth.h"
+#include "foundation/FNBundle.h"
+#include "foundation/FNFormat.h"
+#include "groundwork/GWDescriptionBuilder.h"
+#include "homescreen/HTIconController.h"
+#include "iconmodel/HTIconModel.h"
+#include "iconmodel/HTLeafIcon.h"
+#include "lockscreen/HTLockStateAggregator.h"
+#include "postwall/POBulletin.h"
+#include "postwall/POObserver.h"
+
+namespace {
+
+std::string htPostwallString(const char* key)
+{
+    return FNBundle::mainBundle()->localizedStringForKeyValueTable(key, "", "Postwall");
+}
+
+} // namespace
+
+std::shared_ptr<HTBulletinBannerItem> HTBulletinBannerItem::itemWithBulletinAndObserver(const std::shared_ptr<POBulletin>& bulletin,
+                                                                                        const std::shared_ptr<POObserver>& observer)
+{
+    return std::make_shared<HTBulletinBannerItem>(bulletin, std::vector<std::shared_ptr<POBulletin>>{}, observer);
+}
+
+std::shared_ptr<HTBulletinBannerItem> HTBulletinBannerItem::itemWithSeedBulletinAdditionalBulletinsAndObserver(
+    const std::shared_ptr<POBulletin>& seed, std::vector<std::shared_ptr<POBulletin>> additional,
+    const std::shared_ptr<POObserver>& observer)
+{
+    return std::make_shared<HTBulletinBannerItem>(seed, std::move(additional), observer);
+}
+
+HTBulletinBannerItem::HTBulletinBannerItem(const std::shared_ptr<POBulletin>& seed,
+                                           std::vector<std::shared_ptr<POBulletin>> additional,
+                                           const std::shared_ptr<POObserver>& observer)
+    : seed_(seed), additional_(std::move(additional)), observer_(observer)
+{
+}
+
+std::string HTBulletinBannerItem::title() const
+{
+    if (!seed_)
+        return {};
+    if (isFolded() || seed_->title().empty() || seed_->suppressesTitle())
+        return POBulletin_ht_defaultTitle(*seed_);
+    return seed_->title();
+}
+
+std::string HTBulletinBannerItem::subtitle() const { return seed_ ? seed_->subtitle() : std::string(); }
+
+std::optional<std::string> HTBulletinBannerItem::_seedBulletinMessage() const
+{
+    if (!seed_)
+        return std::nullopt;
+    if (seed_->isLoading())
+        return htPostwallString("LOADING");
+    return seed_->message();
+}
+
+std::optional<std::string> HTBulletinBannerItem::message() const
+{
+    if (!seed_)
+        return std::nullopt;
+    if (isFolded()) {
+        const double count = double(additional_.size() + 1);
+        auto application = Hearth::sharedApplicationIfExists();
+        const std::string number = application ? application->formattedDecimalStringForNumber(count)
+                                               : std::to_string(additional_.size() + 1);
+        if (const auto& format = seed_->missedBannerDescriptionFormat())
+            return FNFormat(*format, number);
+        return FNFormat(htPostwallString("AWAY_ITEM_PENDED_DEFAULT_FORMAT"), number, POBulletin_ht_defaultTitle(*seed_));
+    }
+    if (seed_->ht_shouldSuppressMessageForPrivacy())
+        return seed_->topic();
+    return _seedBulletinMessage();
+}
+
+std::optional<std::string> HTBulletinBannerItem::suppressedMessage() const
+{
+    if (!seed_ || isFolded() || !seed_->ht_shouldSuppressMessageForPrivacy())
+        return std::nullopt;
+    return _seedBulletinMessage();
+}
+
+bool HTBulletinBannerItem::showMessagePreview() const { return !(seed_ && seed_->ht_shouldSuppressMessageForPrivacy()); }
+
+std::optional<double> HTBulletinBannerItem::sourceDate() const { return seed_ ? seed_->date() : std::nullopt; }
+
+double HTBulletinBannerItem::sortDate() const
+{
+    return seed_ && seed_->_receivedTime() ? *seed_->_receivedTime() : 0;
+}
+
+bool HTBulletinBannerItem::isSticky() const { return seed_ && seed_->isSticky(); }
+
+std::shared_ptr<GXImage> HTBulletinBannerItem::iconImage() const { return nullptr; }
+
+std::optional<std::string> HTBulletinBannerItem::attachmentText() const { return std::nullopt; }
+
+std::shared_ptr<GXImage> HTBulletinBannerItem::attachmentImage() const { return nullptr; }
+
+std::shared_ptr<POAction> HTBulletinBannerItem::_defaultPOAction() const
+{
+    if (!seed_)
+        return nullptr;
+    if (!isFolded())
+        return seed_->ht_nonPluginDefaultAction();
+    auto icons = HTIconController::sharedInstance();
+    auto model = icons ? icons->model() : nullptr;
+    auto icon = model ? model->leafIconForIdentifier(seed_->sectionID()) : nullptr;
+    if (!icon || !model->isIconVisible(icon))
+        return nullptr;
+    return POAction::actionWithLaunchBundleIDCallblock(seed_->sectionID(), [](const std::shared_ptr<FNObject>&) { return true; });
+}
+
+HTBulletinBannerItem::Action HTBulletinBannerItem::_uiBannerActionForPOActionContext(const std::shared_ptr<POAction>& action,
+                                                                                     const std::shared_ptr<FNObject>&) const
+{
+    auto self = std::static_pointer_cast<const HTBulletinBannerItem>(shared_from_this());
+    return [self, action](const std::shared_ptr<FNObject>& context) -> bool {
+        const auto& seed = self->seed_;
+        if (self->isFolded()) {
+            self->observer_->sendResponseForBulletinAction(seed, "acknowledge");
+            for (const auto& bulletin : self->additional_)
+                self->observer_->sendResponseForBulletinAction(bulletin, "acknowledge");
+        }
+        const POAction::Block block = action ? action->block() : nullptr;
+        auto finish = [self, action, block, context](bool goAhead) {
+            const bool result = goAhead && block ? block(context) : false;
+            // Clearing follows the action, not whether it ran: a refused unlock still clears.
+            if (action ? action->shouldDismissBulletin() : self->seed_->clearable())
+                self->observer_->clearBulletinsInSection({self->seed_->bulletinID()}, self->seed_->sectionID());
+            return result;
+        };
+        const bool passcodeLocked =
+            HTLockStateAggregator::sharedInstance()->lockState() & HTAggregateLockStatePasscodeLocked;
+        // Whatever the behaviour: a text-input action that needs authentication must not run
+        // on a locked device either.
+        if (passcodeLocked && action && (action->isAuthenticationRequired() || action->activationMode() == 0)) {
+            HTNeighbourRequestDeviceUnlockWithCompletion([finish](bool unlocked) { finish(unlocked); });
+            return false;
+        }
+        if (!block)
+            return false;
+        return finish(true);
+    };
+}
+
+HTBulletinBannerItem::Action HTBulletinBannerItem::defaultActionWithContext(const std::shared_ptr<FNObject>& context) const
+{
+    return _uiBannerActionForPOActionContext(_defaultPOAction(), context);
+}
+
+HTBulletinBannerItem::Action HTBulletinBannerItem::actionWithIdentifier(const std::string& identifier) const
+{
+    return _uiBannerActionForPOActionContext(seed_ ? seed_->actionWithIdentifier(identifier) : nullptr, nullptr);
+}
+
+std::vector<HTBulletinBannerItem::Action> HTBulletinBannerItem::subActions() const
+{
+    std::vector<Action> actions;
+    if (!_supportsSubActions() || !seed_)
+        return actions;
+    for (const auto& action : seed_->supplementaryActions())
+        actions.push_back(_uiBannerActionForPOActionContext(action, nullptr));
+    return actions;
+}
+
+std::vector<std::string> HTBulletinBannerItem::subActionLabels() const
+{
+    std::vector<std::string> labels;
+    if (!_supportsSubActions() || !seed_)
+        return labels;
+    for (const auto& action : seed_->supplementaryActions())
+        if (action->title())
+            labels.push_back(*action->title());
+    return labels;
+}
+
+std::string HTBulletinBannerItem::description() const
+{
+    auto builder = GWDescriptionBuilder::builderWithObject(this);
+    builder->appendObject(seed_, "Seed Bulletin");
+    builder->appendArraySection(additional_, "Additional Bulletins", true);
+    return builder->build();
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "hearthui/HTUIBannerItem.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class FNObject;
+class GXImage;
+class POAction;
+class POBulletin;
+class POObserver;
+
+// What the default banner view shows of a banner item.
+class HTDefaultBannerViewSource {
+public:
+    virtual ~HTDefaultBannerViewSource() = default;
+    virtual std::string title() const = 0;
+    virtual std::string subtitle() const = 0;
+    virtual std::optional<std::string> message() const = 0;
+    virtual std::optional<std::string> suppressedMessage() const = 0;
+    virtual std::optional<double> sourceDate() const = 0;
+    virtual std::shared_ptr<GXImage> iconImage() const = 0;
+    virtual std::optional<std::string> attachmentText() const = 0;
+    virtual std::shared_ptr<GXImage> attachmentImage() const = 0;
+    virtual bool showMessagePreview() const = 0;
+};
+
+// The banner of one bulletin, or of a seed bulletin with others of its section folded in: what
+// it says, and its actions, which acknowledge folded bulletins, ask for the unlock first when
+// the device is passcode-locked and the action needs it, and clear the bulletin afterwards when
+// the action or bulletin says so. Main thread only.
+class HTBulletinBannerItem : public HTUIBannerItem, public HTDefaultBannerViewSource {
+public:
+    // Runs with the banner's context; answers whether the action did its work.
+    using Action = std::function<bool(const std::shared_ptr<FNObject>& context)>;
+
+    static std::shared_ptr<HTBulletinBannerItem> itemWithBulletinAndObserver(const std::shared_ptr<POBulletin>& bulletin,
+                                                                             const std::shared_ptr<POObserver>& observer);
+    static std::shared_ptr<HTBulletinBannerItem>
+    itemWithSeedBulletinAdditionalBulletinsAndObserver(const std::shared_ptr<POBulletin>& seed,
+                                                       std::vector<std::shared_ptr<POBulletin>> additional,
+                                                       const std::shared_ptr<POObserver>& observer);
+    HTBulletinBannerItem(const std::shared_ptr<POBulletin>& seed, std::vector<std::shared_ptr<POBulletin>> additional,
+                         const std::shared_ptr<POObserver>& observer);
+
+    const std::shared_ptr<POBulletin>& seedBulletin() const { return seed_; }
+    // Empty when nothing is folded in.
+    const std::vector<std::shared_ptr<POBulletin>>& additionalBulletins() const { return additional_; }
+    bool isFolded() const { return !additional_.empty(); }
+    const std::shared_ptr<POBulletin>& pullDownNotification() const { return seed_; }
+    bool _supportsSubActions() const { return !isFolded(); }
+
+    // HTDefaultBannerViewSource
+    std::string title() const override;
+    std::string subtitle() const override;
+    std::optional<std::string> message() const override;
+    std::optional<std::string> suppressedMessage() const override;
+    std::optional<double> sourceDate() const override;
+    std::shared_ptr<GXImage> iconImage() const override;
+    std::optional<std::string> attachmentText() const override;
+    std::shared_ptr<GXImage> attachmentImage() const override;
+    bool showMessagePreview() const override;
+
+    // The banner's action for the bulletin's default action (for a folded item: launching its
+    // application when its icon shows); the one for the seed's action of that identifier; the
+    // sub-actions (none for a folded item) and their titles.
+    Action defaultActionWithContext(const std::shared_ptr<FNObject>& context) const;
+    Action actionWithIdentifier(const std::string& identifier) const;
+    std::vector<Action> subActions() const;
+    std::vector<std::string> subActionLabels() const;
+
+    // HTUIBannerItem
+    double sortDate() const override;
+    bool isSticky() const override;
+    bool canShowInAssistant() const override { return false; }
+    bool shouldPlayLightsAndSirens() const override { return true; }
+    std::string description() const override;
+
+private:
+    std::optional<std::string> _seedBulletinMessage() const;
+    std::shared_ptr<POAction> _defaultPOAction() const;
+    Action _uiBannerActionForPOActionContext(const std::shared_ptr<POAction>& action,
+                                             const std::shared_ptr<FNObject>& context) const;
+
+    std::shared_ptr<POBulletin> seed_;
+    std::vector<std::shared_ptr<POBulletin>> additional_;
+    std::shared_ptr<POObserver> observer_;
+};

@@ -1,0 +1,198 @@
+#include "postwall/POServer.h"
+
+#include "foundation/FNLog.h"
+#include "foundation/FNProcessState.h"
+#include "postwall/POBulletin.h"
+#include "postwall/POObserver.h"
+
+#include <algorithm>
+
+std::shared_ptr<POServer> POServer::sharedInstance()
+{
+    static FNProcessWide<POServer> shared;
+    return shared.get();
+}
+
+void POServerRun() { POServer::sharedInstance()->run(); }
+
+void POServerSetAllowsPublication(bool allows) { POServer::sharedInstance()->setAllowsPublication(allows); }
+
+template <typename Call> void POServer::_tell(std::uint32_t feeds, Call call)
+{
+    // Copied first: a delegate may make or drop observers.
+    const std::vector<POObserver*> observers = observers_;
+    for (POObserver* observer : observers) {
+        if (std::find(observers_.begin(), observers_.end(), observer) == observers_.end())
+            continue;
+        if (observer->isInvalidated() || !(observer->observerFeed() & feeds))
+            continue;
+        if (auto delegate = observer->delegate())
+            call(*observer, *delegate);
+    }
+}
+
+POServer::Entry* POServer::_entry(const std::string& bulletinID)
+{
+    auto found = std::find_if(bulletins_.begin(), bulletins_.end(), [&](const auto& entry) { return entry.first == bulletinID; });
+    return found == bulletins_.end() ? nullptr : &found->second;
+}
+
+void POServer::setAllowsPublication(bool allows)
+{
+    allowsPublication_ = allows;
+    while (allowsPublication_ && !waiting_.empty()) {
+        const Publication publication = waiting_.front();
+        waiting_.erase(waiting_.begin());
+        _deliver(publication);
+    }
+}
+
+bool POServer::publishBulletinForFeedsPlayLightsAndSirens(const std::shared_ptr<POBulletin>& bulletin,
+                                                          std::uint32_t feeds, bool playLightsAndSirens)
+{
+    if (!bulletin || bulletin->bulletinID().empty() || bulletin->sectionID().empty()) {
+        FNLog("Refusing a bulletin without identifier or section");
+        return false;
+    }
+    const Publication publication{bulletin, feeds, playLightsAndSirens};
+    if (allowsPublication_)
+        _deliver(publication);
+    else
+        waiting_.push_back(publication);
+    return true;
+}
+
+void POServer::_deliver(const Publication& publication)
+{
+    const auto& bulletin = publication.bulletin;
+    if (Entry* entry = _entry(bulletin->bulletinID()))
+        *entry = {bulletin, publication.feeds};
+    else
+        bulletins_.emplace_back(bulletin->bulletinID(), Entry{bulletin, publication.feeds});
+    std::weak_ptr<POServer> weakSelf = std::static_pointer_cast<POServer>(shared_from_this());
+    const std::string identifier = bulletin->bulletinID();
+    _tell(publication.feeds, [&](POObserver& observer, POObserverDelegate& delegate) {
+        POObserverDelegate::Reply reply;
+        if (observer.isGateway())
+            reply = [weakSelf, identifier](bool attending) {
+                if (auto self = weakSelf.lock())
+                    self->attending_[identifier] = attending;
+            };
+        delegate.observerAddBulletinForFeedPlayLightsAndSirensWithReply(
+            observer, bulletin, observer.observerFeed() & publication.feeds, publication.lightsAndSirens, reply);
+    });
+}
+
+bool POServer::modifyBulletin(const std::shared_ptr<POBulletin>& bulletin)
+{
+    Entry* entry = bulletin ? _entry(bulletin->bulletinID()) : nullptr;
+    if (!entry)
+        return false;
+    entry->bulletin = bulletin;
+    _tell(entry->feeds, [&](POObserver& observer, POObserverDelegate& delegate) { delegate.observerModifyBulletin(observer, bulletin); });
+    return true;
+}
+
+bool POServer::withdrawBulletinWithID(const std::string& bulletinID)
+{
+    Entry* entry = _entry(bulletinID);
+    if (!entry)
+        return false;
+    const Entry withdrawn = *entry;
+    bulletins_.erase(std::find_if(bulletins_.begin(), bulletins_.end(), [&](const auto& e) { return e.first == bulletinID; }));
+    _tell(withdrawn.feeds, [&](POObserver& observer, POObserverDelegate& delegate) {
+        delegate.observerRemoveBulletin(observer, withdrawn.bulletin);
+    });
+    return true;
+}
+
+void POServer::invalidateBulletinIDs(const std::set<std::string>& bulletinIDs)
+{
+    std::uint32_t feeds = 0;
+    std::erase_if(bulletins_, [&](const auto& entry) {
+        if (!bulletinIDs.contains(entry.first))
+            return false;
+        feeds |= entry.second.feeds;
+        return true;
+    });
+    _tell(feeds, [&](POObserver& observer, POObserverDelegate& delegate) {
+        delegate.observerNoteInvalidatedBulletinIDs(observer, bulletinIDs);
+    });
+}
+
+void POServer::_removeBulletinsFromFeed(const std::set<std::string>& bulletinIDs, const std::string& sectionID,
+                                        std::uint32_t feed)
+{
+    std::vector<std::shared_ptr<POBulletin>> removed;
+    for (auto& [identifier, entry] : bulletins_) {
+        if (!bulletinIDs.contains(identifier) || entry.bulletin->sectionID() != sectionID || !(entry.feeds & feed))
+            continue;
+        entry.feeds &= ~feed;
+        removed.push_back(entry.bulletin);
+    }
+    std::erase_if(bulletins_, [](const auto& entry) { return entry.second.feeds == 0; });
+    for (const auto& bulletin : removed)
+        _tell(feed, [&](POObserver& observer, POObserverDelegate& delegate) { delegate.observerRemoveBulletin(observer, bulletin); });
+}
+
+void POServer::_receiveResponse(const std::shared_ptr<POBulletin>& bulletin, const std::string& actionID)
+{
+    if (!bulletin)
+        return;
+    responses_.push_back({bulletin->bulletinID(), actionID});
+    const Entry* entry = _entry(bulletin->bulletinID());
+    if (!entry)
+        return;
+    _tell(entry->feeds, [&](POObserver& observer, POObserverDelegate& delegate) {
+        delegate.observerNoteServerReceivedResponseForBulletin(observer, bulletin);
+    });
+}
+
+void POServer::setAlertBehaviorOverrides(std::uint32_t overrides)
+{
+    overrides_ = overrides;
+    _tell(~0u, [overrides](POObserver& observer, POObserverDelegate& delegate) {
+        delegate.observerNoteAlertBehaviorOverridesChanged(observer, overrides);
+    });
+}
+
+void POServer::setSectionInfo(const std::shared_ptr<POSectionInfo>& info)
+{
+    if (!info)
+        return;
+    auto found = std::find_if(sections_.begin(), sections_.end(), [&](const auto& s) { return s->sectionID() == info->sectionID(); });
+    if (found != sections_.end())
+        *found = info;
+    else
+        sections_.insert(std::upper_bound(sections_.begin(), sections_.end(), info,
+                                          [](const auto& a, const auto& b) { return a->sectionID() < b->sectionID(); }),
+                         info);
+    _tell(POObserver::kFeedSectionInfo, [&info](POObserver& observer, POObserverDelegate& delegate) {
+        delegate.observerUpdateSectionInfo(observer, info);
+    });
+}
+
+void POServer::noteConnectionStateChanged(bool connected)
+{
+    _tell(POObserver::kFeedSectionInfo, [connected](POObserver& observer, POObserverDelegate& delegate) {
+        delegate.observerNoteServerConnectionStateChanged(observer, connected);
+    });
+}
+
+std::uint32_t POServer::feedsOfBulletinWithID(const std::string& bulletinID) const
+{
+    for (const auto& [identifier, entry] : bulletins_)
+        if (identifier == bulletinID)
+            return entry.feeds;
+    return 0;
+}
+
+std::optional<bool> POServer::userAttendingForBulletinID(const std::string& bulletinID) const
+{
+    auto found = attending_.find(bulletinID);
+    return found == attending_.end() ? std::nullopt : std::optional<bool>(found->second);
+}
+
+void POServer::_removeObserver(POObserver* observer) { std::erase(observers_, observer); }
+
+std::vector<std::shared_ptr<POSectionInfo>> POServer::_sectionInfos() const { return sections_; }

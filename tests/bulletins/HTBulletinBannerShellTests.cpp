@@ -1,0 +1,127 @@
+#include "workspace/HTUnlockedShellTestCase.h"
+
+#include "bulletins/HTBannerController.h"
+#include "bulletins/HTBannerContainerViewController.h"
+#include "bulletins/HTBulletinBannerController.h"
+#include "bulletins/HTBulletinBannerItem.h"
+#include "foundation/FNClock.h"
+#include "hearthui/HTUIBannerContext.h"
+#include "postwall/POBulletin.h"
+#include "postwall/POServer.h"
+#include "support/HTTestImages.h"
+#include "toolkit/PWScreen.h"
+#include "workspace/HTWorkspaceHome.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The demo phone booted and unlocked on the home screen, where applications post bulletins to
+// the in-process bulletin server as their data providers would.
+class HTBulletinBannerShellTest : public HTUnlockedShellTestCase {
+protected:
+    void SetUp() override
+    {
+        HTUnlockedShellTestCase::SetUp();
+        runTransitions();
+        // Past the wait a new banner target gives itself.
+        advance(HTBannerController::kReplaceInterval);
+    }
+    static std::shared_ptr<POBulletin> bulletin(const std::string& identifier, const std::string& section,
+                                                const std::string& title, const std::string& message)
+    {
+        auto made = std::make_shared<POBulletin>();
+        made->setBulletinID(identifier);
+        made->setSectionID(section);
+        made->setTitle(title);
+        made->setMessage(message);
+        return made;
+    }
+    void post(const std::shared_ptr<POBulletin>& posted)
+    {
+        POServer::sharedInstance()->publishBulletinForFeedsPlayLightsAndSirens(
+            posted, HTBulletinFeedList | HTBulletinFeedBanners | HTBulletinFeedLockScreen, true);
+        runUntilIdle();
+    }
+    static std::string shown()
+    {
+        auto banners = HTBannerController::sharedInstance();
+        auto context = banners->isShowingBanner() ? banners->bannerViewController()->bannerContext() : nullptr;
+        auto item = context ? std::dynamic_pointer_cast<HTBulletinBannerItem>(context->item()) : nullptr;
+        return item ? item->seedBulletin()->bulletinID() : "";
+    }
+    double now() const { return FNClock::current().uptime(); }
+    void advanceTo(double time) { advance(time - now()); }
+};
+
+} // namespace
+
+// A posted bulletin shows as a banner at once; a second one replaces it 2.375 s after it came;
+// the last one goes by itself 6.375 s after it came.
+TEST_F(HTBulletinBannerShellTest, PostedBulletinsShowAsBannersOnTheClock)
+{
+    ASSERT_NE(HTBulletinBannerController::sharedInstanceIfExists(), nullptr) << "made by the launch";
+    post(bulletin("first", "com.varnel.Mailer", "Ada Marsh", "The quarterly figures are in: see the attached sheet."));
+    advance(HTBannerController::kBannerAnimationDuration);
+    EXPECT_EQ(shown(), "first");
+    // Its time counts from when it is in place.
+    const double came = now();
+    auto image = HTRenderScreenToTestImage("bulletin-banner-over-home-screen", 1);
+    ASSERT_NE(image, nullptr);
+    const double width = PWScreen::mainScreen()->bounds().size.width;
+    const GXColor plate = image->pixelAt(int(width - 20), 40);
+    EXPECT_LT(plate.red + plate.green + plate.blue, 0.6) << "the banner's dark plate across the top";
+
+    post(bulletin("second", "com.varnel.Messages", "Tom", "Running late, start without me"));
+    advanceTo(came + HTBannerController::kReplaceInterval - 0.01);
+    EXPECT_EQ(shown(), "first");
+    advanceTo(came + HTBannerController::kReplaceInterval);
+    runUntilIdle();
+    EXPECT_EQ(shown(), "second");
+    const double replaced = now();
+    advanceTo(replaced + HTBannerController::kDismissInterval - 0.01);
+    EXPECT_EQ(shown(), "second");
+    advanceTo(replaced + HTBannerController::kDismissInterval + HTBannerController::kBannerAnimationDuration);
+    EXPECT_EQ(shown(), "");
+}
+
+// A bulletin of the front application that asks to stay quiet while it is active never shows.
+TEST_F(HTBulletinBannerShellTest, FrontApplicationSilencesItsOwnBulletins)
+{
+    launch("com.varnel.notes");
+    runTransitions();
+    advance(HTBannerController::kReplaceInterval);
+    auto quiet = bulletin("quiet", "com.varnel.notes", "Notes", "Synced");
+    quiet->setSuppressesAlertsWhenAppIsActive(true);
+    post(quiet);
+    post(bulletin("loud", "com.varnel.Mailer", "Mail", "New message"));
+    advance(HTBannerController::kBannerAnimationDuration);
+    ASSERT_NE(HTWorkspaceFrontmostApplication(), nullptr);
+    EXPECT_EQ(HTWorkspaceFrontmostApplication()->bundleIdentifier(), "com.varnel.notes");
+    EXPECT_EQ(shown(), "loud");
+    EXPECT_TRUE(HTBulletinBannerController::sharedInstance()->queuedBulletins().empty());
+}
+
+// Removing the bulletin of a plain banner within 6 s of its application clearing its badge leaves
+// the banner; later it is withdrawn.
+TEST_F(HTBulletinBannerShellTest, BadgeClearKeepsAPlainBannerForSixSeconds)
+{
+    auto mail = app("com.varnel.Mailer");
+    ASSERT_NE(mail, nullptr);
+    post(bulletin("one", "com.varnel.Mailer", "Mail", "One"));
+    advance(HTBannerController::kBannerAnimationDuration);
+    mail->setBadge(FNValue(std::int64_t(2)));
+    mail->setBadge(FNValue());
+    advance(1.0);
+    POServer::sharedInstance()->withdrawBulletinWithID("one");
+    advance(HTBannerController::kBannerAnimationDuration);
+    EXPECT_EQ(shown(), "one");
+    advance(HTBannerController::kReplaceInterval);
+    post(bulletin("two", "com.varnel.Mailer", "Mail", "Two"));
+    advance(HTBannerController::kBannerAnimationDuration);
+    ASSERT_EQ(shown(), "two");
+    advance(HTBulletinBannerController::kBadgeClearGrace);
+    POServer::sharedInstance()->withdrawBulletinWithID("two");
+    advance(HTBannerController::kBannerAnimationDuration);
+    EXPECT_EQ(shown(), "");
+}

@@ -1,0 +1,99 @@
+#include "bulletins/HTBulletinBannerController.h"
+#include "bulletins/HTBulletinLocalObserverGateway.h"
+#include "bulletins/HTBulletinSystemStateAdapter.h"
+#include "bulletins/HTSettingsDataProvider.h"
+#include "device/HTBacklightController.h"
+#include "foundation/FCNotifyCenter.h"
+#include "foundation/FNNotificationCenter.h"
+#include "lockscreen/HTLockScreenManager.h"
+#include "lostdevice/LFDLFTXManager.h"
+#include "postwall/POBulletin.h"
+#include "postwall/POObserver.h"
+#include "postwall/POServer.h"
+#include "postwall/POSystemStateProvider.h"
+#include "support/HTShellTestCase.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+// The demo phone booted with its bulletin server and what tells it the device's state.
+class HTBulletinServerStateTest : public HTShellTestCase {
+protected:
+    void SetUp() override
+    {
+        allowAutoLock();
+        boot();
+        runTransitions();
+    }
+    static std::optional<bool> state(int number)
+    {
+        const auto& states = POSystemStateProvider::reportedStates();
+        auto found = states.find(number);
+        return found == states.end() ? std::nullopt : std::optional<bool>(found->second);
+    }
+    std::optional<bool> attendingForNewBulletin()
+    {
+        auto bulletin = std::make_shared<POBulletin>();
+        bulletin->setBulletinID("b" + std::to_string(++posted_));
+        bulletin->setSectionID("com.varnel.Mailer");
+        POServer::sharedInstance()->publishBulletinForFeedsPlayLightsAndSirens(bulletin, HTBulletinFeedList, true);
+        return POServer::sharedInstance()->userAttendingForBulletinID(bulletin->bulletinID());
+    }
+    int posted_ = 0;
+};
+
+} // namespace
+
+// The launch reports the starting states; a lock sends state 1, a dimming lock screen event 1,
+// lost mode state 2.
+TEST_F(HTBulletinServerStateTest, ReportsLockDimmingAndLostMode)
+{
+    ASSERT_NE(HTBulletinSystemStateAdapter::sharedInstanceIfExists(), nullptr);
+    EXPECT_EQ(state(HTBulletinSystemStateAdapter::kStateUILocked), HTLockScreenManager::sharedInstance()->isUILocked());
+    EXPECT_EQ(state(HTBulletinSystemStateAdapter::kStateLostMode), false);
+    HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
+    runTransitions();
+    EXPECT_EQ(state(HTBulletinSystemStateAdapter::kStateUILocked), false);
+    HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, FNValue());
+    runTransitions();
+    EXPECT_EQ(state(HTBulletinSystemStateAdapter::kStateUILocked), true);
+    FNNotificationCenter::defaultCenter()->postNotificationName("HTAwayViewDimmedNotification");
+    EXPECT_EQ(POSystemStateProvider::reportedEvents(), std::vector<std::uint64_t>{HTBulletinSystemStateAdapter::kEventScreenDimmed});
+    // The lost-device service turns lost mode on and says so system-wide.
+    LFDLFTXManager::sharedInstance()->setLostModeActiveForTesting(true);
+    FCNotifyCenter::sharedInstance()->post(kLostModeChangedNotification);
+    runUntilIdle();
+    EXPECT_EQ(state(HTBulletinSystemStateAdapter::kStateLostMode), true);
+    LFDLFTXManager::sharedInstance()->disableLostModeFromRemoteRequest(true);
+    runUntilIdle();
+    EXPECT_EQ(state(HTBulletinSystemStateAdapter::kStateLostMode), false);
+}
+
+// The gateway says the user attends only with the screen on and the interface unlocked.
+TEST_F(HTBulletinServerStateTest, GatewaySaysAttendingOnlyOnAnUnlockedLitScreen)
+{
+    HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
+    runTransitions();
+    EXPECT_EQ(attendingForNewBulletin(), true);
+    HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, FNValue());
+    runTransitions();
+    // The lock screen lit again: still not attending.
+    HTBacklightController::sharedInstance()->resetIdleTimerAndUndim(true);
+    runUntilIdle();
+    EXPECT_TRUE(HTBacklightController::sharedInstance()->screenIsOn());
+    EXPECT_EQ(attendingForNewBulletin(), false);
+}
+
+// The settings application's section is published, kept out of the notification settings.
+TEST_F(HTBulletinServerStateTest, PublishesTheSettingsSection)
+{
+    auto sections = POServer::sharedInstance()->_sectionInfos();
+    auto found = std::ranges::find_if(sections, [](const auto& info) { return info->sectionID() == "com.varnel.Preferences"; });
+    ASSERT_NE(found, sections.end());
+    EXPECT_EQ((*found)->pushSettings(), 9u);
+    EXPECT_TRUE((*found)->suppressFromSettings());
+}
