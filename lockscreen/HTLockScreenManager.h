@@ -47,6 +47,8 @@ public:
     void unlockUIFromSourceWithOptions(int source, const FNValue& options);
 
     std::shared_ptr<HTLockScreenViewController> lockScreenViewController();
+    // The status bar's time comes back as the lock screen goes, in one coalesced post.
+    static void updateHearthStatusBarForLockScreenTeardown();
     // The boot transition is about to begin, and has begun.
     void _noteStartupTransitionWillBegin() { startupTransition_ = StartupTransition::WillBegin; }
     void _noteStartupTransitionDidBegin() { startupTransition_ = StartupTransition::DidBegin; }
