@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+class HTAlert;
+class HTAppStatusBarSettingsAssertion;
+class PWStatusBarStyleRequest;
+
+// Steps the alert and lock-screen transitions share: hiding the shell's status bar, the fake
+// home-screen bar drawn in its place, pending the alert items and putting the overlays away.
+
+// Layout subviews and begin from the current state.
+inline constexpr unsigned HTAlertTransitionFadeOptions = 1 | 4;
+
+// Hides the shell's status bar at level 6 for the reason, unless the slot already holds one.
+void HTAlertTransitionHideStatusBar(std::shared_ptr<HTAppStatusBarSettingsAssertion>& slot, const std::string& reason);
+// Invalidates and empties the slot.
+void HTAlertTransitionShowStatusBar(std::shared_ptr<HTAppStatusBarSettingsAssertion>& slot);
+
+// Configures the fake bar with the request, visible or not.
+void HTAlertTransitionConfigureFakeStatusBar(const std::shared_ptr<PWStatusBarStyleRequest>& request, bool visible);
+// Makes the fake bar visible and moves it to the request over the duration.
+void HTAlertTransitionAnimateFakeStatusBar(const std::shared_ptr<PWStatusBarStyleRequest>& request, double duration);
+// The home screen's current style as a fake-bar request.
+std::shared_ptr<PWStatusBarStyleRequest> HTAlertTransitionHomeScreenStatusBarStyleRequest();
+
+// The alert on top steps aside for the system gesture, and active alert items go pending.
+void HTAlertTransitionMoveAlertItemsToPending();
+// The notification and control centres and the assistant go away at once.
+void HTAlertTransitionDismissOverlays();
+// Turns the alert's wallpaper tunnel on or off unless it already is.
+void HTAlertTransitionSetWallpaperTunnelActive(HTAlert& alert, bool active);
