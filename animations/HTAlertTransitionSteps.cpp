@@ -4,12 +4,47 @@
 #include "alerts/HTAlertItemsController.h"
 #include "assistant/HTAssistantController.h"
 #include "controlcenter/HTControlCenterController.h"
+#include "core/HTDeviceClass.h"
+#include "core/HTSecureWindow.h"
 #include "core/HTUIController.h"
 #include "core/Hearth.h"
+#include "foundation/FNProcessState.h"
+#include "groundwork/GWUIAnimationFactory.h"
 #include "notificationcenter/HTNotificationCenterController.h"
 #include "statusbar/HTAppStatusBarSettingsAssertion.h"
 #include "statusbar/HTFakeStatusBarView.h"
+#include "toolkit/PWScreen.h"
 #include "toolkit/PWStatusBar.h"
+#include "toolkit/PWWindow.h"
+
+#include <map>
+#include <utility>
+
+namespace {
+
+std::map<std::string, std::shared_ptr<HTSecureWindow>>& sharedWindows()
+{
+    static auto* windows = new std::map<std::string, std::shared_ptr<HTSecureWindow>>;
+    return *windows;
+}
+
+const FNProcessStateReset kResetSharedWindows([] {
+    for (auto& [name, window] : sharedWindows())
+        FNProcessState::retire(std::exchange(window, nullptr));
+    sharedWindows().clear();
+});
+
+} // namespace
+
+std::shared_ptr<HTSecureWindow> HTAlertTransitionSharedWindow(const std::string& name)
+{
+    auto& window = sharedWindows()[name];
+    if (!window) {
+        window = std::make_shared<HTSecureWindow>(PWScreen::mainScreen(), name);
+        window->setWindowLevel(PWHearthLockScreenWindowLevel + 1);
+    }
+    return window;
+}
 
 void HTAlertTransitionHideStatusBar(std::shared_ptr<HTAppStatusBarSettingsAssertion>& slot, const std::string& reason)
 {
@@ -75,4 +110,16 @@ void HTAlertTransitionSetWallpaperTunnelActive(HTAlert& alert, bool active)
 {
     if (alert.isWallpaperTunnelActive() != active)
         alert.setWallpaperTunnelActive(active);
+}
+
+double HTAlertTransitionTabletDuration()
+{
+    return HTDeviceIsTablet() ? 0.5 : 0.4;
+}
+
+void HTAlertTransitionApplyRequestedBackgroundStyle(HTAlert& alert, int style, double duration)
+{
+    if (style == 0)
+        return;
+    alert.setBackgroundStyleWithAnimationFactory(style, duration > 0 ? GWUIAnimationFactory::factoryWithDuration(duration) : nullptr);
 }

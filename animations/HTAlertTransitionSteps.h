@@ -5,6 +5,7 @@
 
 class HTAlert;
 class HTAppStatusBarSettingsAssertion;
+class HTSecureWindow;
 class PWStatusBarStyleRequest;
 
 // Steps the alert and lock-screen transitions share: hiding the shell's status bar, the fake
@@ -29,5 +30,13 @@ std::shared_ptr<PWStatusBarStyleRequest> HTAlertTransitionHomeScreenStatusBarSty
 void HTAlertTransitionMoveAlertItemsToPending();
 // The notification and control centres and the assistant go away at once.
 void HTAlertTransitionDismissOverlays();
+// A transition window above the lock screen, one per name for the life of the process.
+std::shared_ptr<HTSecureWindow> HTAlertTransitionSharedWindow(const std::string& name);
+
+// Remote alerts and zooms take 0.5 s on a tablet, 0.4 s on other devices.
+double HTAlertTransitionTabletDuration();
+// The style the alert asked for (none for 0), animated over the duration when it is positive.
+void HTAlertTransitionApplyRequestedBackgroundStyle(HTAlert& alert, int style, double duration);
+
 // Turns the alert's wallpaper tunnel on or off unless it already is.
 void HTAlertTransitionSetWallpaperTunnelActive(HTAlert& alert, bool active);

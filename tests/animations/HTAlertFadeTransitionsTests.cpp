@@ -259,11 +259,7 @@ TEST_F(HTAlertFadeTransitionsTest, WrongKindsAreRefused)
 {
     auto lock = lockScreen();
     auto plain = makeAlert();
-    struct Row {
-        std::function<void()> make;
-        const char* text;
-    };
-    const Row rows[] = {
+    const HTRefusalRow rows[] = {
         {[&] { HTUIAnimationFadeAlertToLockscreen made(alertRequest(plain, makeAlert())); },
          "[lockScreen isKindOfClass:[HTLockScreenViewController class]]"},
         {[&] { HTUIAnimationFadeLockscreenToAlert made(alertRequest(plain, plain)); },
@@ -271,13 +267,5 @@ TEST_F(HTAlertFadeTransitionsTest, WrongKindsAreRefused)
         {[&] { HTUIAnimationFadeLockscreenToAlert made(alertRequest(plain, lock)); },
          "[toAlert isKindOfClass:[HTUIFullscreenAlertAdapter class]]"},
     };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.text);
-        try {
-            row.make();
-            ADD_FAILURE() << "not refused";
-        } catch (const FNInternalInconsistencyException& exception) {
-            EXPECT_EQ(std::string(exception.what()), std::string("Invalid parameter not satisfying: ") + row.text);
-        }
-    }
+    HTExpectRefusals(rows);
 }

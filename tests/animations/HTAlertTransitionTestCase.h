@@ -6,6 +6,7 @@
 #include "alerts/HTAlertView.h"
 #include "animations/HTUIAnimationController.h"
 #include "core/HTUIController.h"
+#include "foundation/FNAssert.h"
 #include "groundwork/GWAnimationSettings.h"
 #include "statusbar/HTAppStatusBarSettingsAssertion.h"
 #include "statusbar/HTFakeStatusBarView.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,6 +37,26 @@ public:
     bool animatingActivation = false;
     std::int64_t style = 1;
 };
+
+// A controller made from wrong inputs, and the text its parameter check must give.
+struct HTRefusalRow {
+    std::function<void()> make;
+    const char* text;
+};
+
+// Each row's making raises the parameter check with its text.
+template <typename Rows> void HTExpectRefusals(const Rows& rows)
+{
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text);
+        try {
+            row.make();
+            ADD_FAILURE() << "not refused";
+        } catch (const FNInternalInconsistencyException& exception) {
+            EXPECT_EQ(std::string(exception.what()), std::string("Invalid parameter not satisfying: ") + row.text);
+        }
+    }
+}
 
 // What a controller committed and told its observers.
 struct HTTransitionRecord {
@@ -111,7 +133,8 @@ protected:
         return false;
     }
     static std::shared_ptr<HTFakeStatusBarView> fakeBar() { return HTUIController::sharedInstance()->_fakeHearthStatusBar(); }
-    static bool fakeBarShown() { return fakeBar() && fakeBar()->superview() && fakeBar()->alpha() == 1; }
+    // In its window and fully showing now (it may be fading away already).
+    static bool fakeBarShown() { return fakeBar() && fakeBar()->superview() && fakeBar()->presentationAlpha() > 0.99; }
 
     std::vector<std::unique_ptr<HTTransitionRecord>> records_;
     std::vector<std::shared_ptr<HTTransitionRecordingObserver>> observers_;
