@@ -25,6 +25,9 @@ struct GRKeyEvent;
 inline constexpr const char* HTAlertAnimationOutEnded = "HTAlertAnimationOutEnded";
 
 // What the manager showing an alert is told by it and asked for it.
+// Posted by an alert (the object) when its own activation animation has ended.
+inline constexpr const char* HTAlertAnimationInEndedNotification = "HTAlertAnimationInEndedNotification";
+
 class HTAlertDelegate {
 public:
     virtual ~HTAlertDelegate() = default;
@@ -147,6 +150,9 @@ public:
     virtual bool isRemote() const { return false; }
     // A lock-screen plug-in's alert, the only kind that animates in over a passcode-locked device.
     virtual bool isFullscreenPluginAlert() const { return false; }
+    // Whether the alert is still running an activation animation of its own; it posts
+    // HTAlertAnimationInEndedNotification with itself as object when that ends.
+    virtual bool isCurrentlyAnimatingActivation() const { return false; }
     virtual std::int64_t dismissalAnimationStyle() const { return 0; }
     virtual bool userRequestedHomeButtonDismissal() const { return false; }
 

@@ -14,6 +14,27 @@ const std::string& HTRemoteAlertAdapter::serviceBundleIdentifier() const
     return controller_ ? controller_->serviceName() : none;
 }
 
+bool HTRemoteAlertAdapter::disablesFadeInAnimation() const
+{
+    return controller_ && controller_->disablesFadeInAnimation();
+}
+
+bool HTRemoteAlertAdapter::wantsWallpaperTunnel() const
+{
+    return controller_ && controller_->wantsWallpaperTunnel();
+}
+
+int HTRemoteAlertAdapter::requestedBackgroundStyle() const
+{
+    return controller_ ? controller_->requestedBackgroundStyle() : 0;
+}
+
+void HTRemoteAlertAdapter::noteShouldStopDisablingStatusBarOverrides()
+{
+    if (controller_)
+        controller_->noteShouldStopDisablingStatusBarOverrides();
+}
+
 void HTRemoteAlertAdapter::requestRemoteViewServiceOptionsCompletion(
     const std::string& serviceName, const FNValue& options, std::function<void(std::shared_ptr<HTRemoteAlertAdapter>)> completion)
 {

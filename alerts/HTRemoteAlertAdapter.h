@@ -43,6 +43,18 @@ public:
     void noteActivatedForCustomReason(const std::string& reason);
     void handleDoubleHeightStatusBarTap();
 
+    // The remote content's own answers.
+    bool disablesFadeInAnimation() const;
+    bool wantsWallpaperTunnel() const;
+    int requestedBackgroundStyle() const;
+    void noteShouldStopDisablingStatusBarOverrides();
+    // Whether the remote content may show or hide the status bar itself, and whether it takes
+    // the status bar over as it comes up.
+    bool canManageStatusBarVisibility() const { return canManageStatusBarVisibility_; }
+    void setCanManageStatusBarVisibility(bool flag) { canManageStatusBarVisibility_ = flag; }
+    bool wantsToManageStatusBarAtActivation() const { return wantsToManageStatusBarAtActivation_; }
+    void setWantsToManageStatusBarAtActivation(bool flag) { wantsToManageStatusBarAtActivation_ = flag; }
+
     void activate() override;
     void deactivate() override;
 
@@ -52,4 +64,6 @@ private:
     Handler deactivationHandler_;
     std::function<void()> lockUIAndDismissActions_;
     bool beingPresentedObscured_ = false;
+    bool canManageStatusBarVisibility_ = true;
+    bool wantsToManageStatusBarAtActivation_ = false;
 };

@@ -58,8 +58,7 @@ bool HTDismissOverlaysAnimationController::_anyActivatingAppHasFlag(int setting)
 
 void HTDismissOverlaysAnimationController::_startAnimation()
 {
-    std::weak_ptr<HTDismissOverlaysAnimationController> weakSelf =
-        std::static_pointer_cast<HTDismissOverlaysAnimationController>(shared_from_this());
+    auto weakSelf = _weakSelfAs<HTDismissOverlaysAnimationController>();
     auto committed = std::make_shared<bool>(false);
     auto commit = [weakSelf, committed](bool animated, double duration) {
         auto self = weakSelf.lock();

@@ -113,6 +113,14 @@ public:
     virtual void _noteAnimationDidCommitWithSettings(bool committed, const std::shared_ptr<const GWAnimationSettings>& settings);
     virtual void _noteAnimationDidFinish();
     void _noteAnimationDidFail();
+    // Finishes when the animation ran to its end, fails when it was cut short.
+    void _noteAnimationDidEnd(bool finished)
+    {
+        if (finished)
+            _noteAnimationDidFinish();
+        else
+            _noteAnimationDidFail();
+    }
     void _noteAnimationDidRevealApplication();
 
     // The controller's class name: the reason of every hold it takes.
@@ -174,6 +182,11 @@ protected:
     std::shared_ptr<HTUIAnimationController> _self()
     {
         return std::static_pointer_cast<HTUIAnimationController>(shared_from_this());
+    }
+    // For the completions of the subclass's own animations, which must not keep it alive.
+    template <typename T> std::weak_ptr<T> _weakSelfAs()
+    {
+        return std::static_pointer_cast<T>(shared_from_this());
     }
     // A line of the workspace log at level 3, begun with the operation's full name.
     template <typename... Args> void _logOperation(const char* operation, std::string_view format, const Args&... args) const

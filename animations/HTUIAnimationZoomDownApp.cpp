@@ -51,11 +51,6 @@ HTUIAnimationZoomDownApp::~HTUIAnimationZoomDownApp()
         deactivatingContextHostManager_->disableHostingForRequester(HTSuspendWithZoomAnimationRequester);
 }
 
-std::weak_ptr<HTUIAnimationZoomDownApp> HTUIAnimationZoomDownApp::_weakZoomSelf()
-{
-    return std::static_pointer_cast<HTUIAnimationZoomDownApp>(shared_from_this());
-}
-
 std::shared_ptr<HTWorkspaceApplication> HTUIAnimationZoomDownApp::deactivatingApp() const
 {
     auto request = transitionRequest();
@@ -169,15 +164,10 @@ void HTUIAnimationZoomDownApp::_startAnimation()
             GWUIAnimationFactory::animateWithSettingsActions(animationSettings(), [dimming] { dimming->setAlpha(0); });
         }
     }
-    auto weakSelf = _weakZoomSelf();
+    auto weakSelf = _weakSelfAs<HTUIAnimationZoomDownApp>();
     auto settings = animateZoomWithCompletion([weakSelf](bool finished) {
-        auto self = weakSelf.lock();
-        if (!self)
-            return;
-        if (finished)
-            self->_noteAnimationDidFinish();
-        else
-            self->_noteAnimationDidFail();
+        if (auto self = weakSelf.lock())
+            self->_noteAnimationDidEnd(finished);
     });
     _noteAnimationDidCommitWithSettings(true, settings);
 }
@@ -188,7 +178,7 @@ std::shared_ptr<const GWAnimationSettings> HTUIAnimationZoomDownApp::animateZoom
     auto view = viewToAnimate_;
     auto container = containerView();
     const FNRect bounds = container ? container->bounds() : FNRect{};
-    auto weakSelf = _weakZoomSelf();
+    auto weakSelf = _weakSelfAs<HTUIAnimationZoomDownApp>();
     GWUIAnimationFactory::animateWithFactoryActionsCompletion(
         GWUIAnimationFactory::factoryWithSettings(settings),
         [view, bounds] {

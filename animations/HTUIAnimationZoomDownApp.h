@@ -53,7 +53,6 @@ protected:
     virtual void cleanupZoom();
     void _animateWallpaperWithFactory(const std::shared_ptr<GWUIAnimationFactory>& factory);
     std::shared_ptr<HTApplication> _deactivatingApplication() const;
-    std::weak_ptr<HTUIAnimationZoomDownApp> _weakZoomSelf();
 
     void _prepareAnimation() override;
     void _startAnimation() override;

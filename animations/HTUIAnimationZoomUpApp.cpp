@@ -51,11 +51,6 @@ HTUIAnimationZoomUpApp::~HTUIAnimationZoomUpApp()
         hideStatusBarAssertion_->invalidate();
 }
 
-std::weak_ptr<HTUIAnimationZoomUpApp> HTUIAnimationZoomUpApp::_weakZoomSelf()
-{
-    return std::static_pointer_cast<HTUIAnimationZoomUpApp>(shared_from_this());
-}
-
 std::shared_ptr<HTApplication> HTUIAnimationZoomUpApp::_activatingApplication() const
 {
     auto entity = activatingApp();
@@ -202,7 +197,7 @@ void HTUIAnimationZoomUpApp::_startAnimation()
 {
     if (zoomHostView_ && contextHostView_)
         contextHostView_->setHidden(false);
-    auto weakSelf = _weakZoomSelf();
+    auto weakSelf = _weakSelfAs<HTUIAnimationZoomUpApp>();
     auto settings = animateZoomWithCompletion([weakSelf](bool finished) {
         auto self = weakSelf.lock();
         if (!self)
@@ -247,7 +242,7 @@ void HTUIAnimationZoomUpApp::_maybeStartCrossfade()
         return;
     cleanupZoom();
     auto factory = crossfadeAnimationFactory();
-    auto weakSelf = _weakZoomSelf();
+    auto weakSelf = _weakSelfAs<HTUIAnimationZoomUpApp>();
     auto done = [weakSelf] {
         if (auto self = weakSelf.lock())
             self->_noteContextHostCrossfadeDidFinish();

@@ -87,7 +87,6 @@ private:
     void _maybeStartCrossfade();
     void _noteContextHostCrossfadeDidFinish();
     void _maybeReportAnimationFinished();
-    std::weak_ptr<HTUIAnimationZoomUpApp> _weakZoomSelf();
 
     std::shared_ptr<const GWAnimationSettings> animationSettings_;
     std::shared_ptr<PWView> contextHostView_;

@@ -32,16 +32,10 @@ void HTUIBlockAnimationController::_startAnimation()
         std::optional<bool> early;
     };
     auto report = std::make_shared<Report>();
-    std::weak_ptr<HTUIBlockAnimationController> weakSelf =
-        std::static_pointer_cast<HTUIBlockAnimationController>(shared_from_this());
+    auto weakSelf = _weakSelfAs<HTUIBlockAnimationController>();
     auto end = [weakSelf](bool finished) {
-        auto self = weakSelf.lock();
-        if (!self)
-            return;
-        if (finished)
-            self->_noteAnimationDidFinish();
-        else
-            self->_noteAnimationDidFail();
+        if (auto self = weakSelf.lock())
+            self->_noteAnimationDidEnd(finished);
     };
     auto block = std::exchange(animationBlock_, nullptr);
     block(workspaceTransitionRequest(), animationSettings_, [report, end](bool finished) {

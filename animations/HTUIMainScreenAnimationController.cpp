@@ -5,7 +5,6 @@
 #include "bulletins/HTBulletinWindowController.h"
 #include "core/HTUIController.h"
 #include "core/HTWindow.h"
-#include "foundation/FNProcessState.h"
 #include "groundwork/GWUIAnimationFactory.h"
 #include "homescreen/HTIconController.h"
 #include "layout/HTLayoutRole.h"
@@ -18,14 +17,6 @@
 #include "workspace/HTWorkspaceTransitionRequest.h"
 
 namespace {
-
-HTMainScreenTransitionHost& host()
-{
-    static auto* shared = new HTMainScreenTransitionHost;
-    return *shared;
-}
-
-const FNProcessStateReset kResetTransitionHost([] { host() = {}; });
 
 std::shared_ptr<HTWorkspaceApplication> primaryAppOrAnyAppFromSet(const HTUIAnimationController::Apps& apps)
 {
@@ -40,16 +31,6 @@ std::shared_ptr<HTWorkspaceApplication> primaryAppOrAnyAppFromSet(const HTUIAnim
 HTUIMainScreenAnimationController::HTUIMainScreenAnimationController(std::shared_ptr<HTWorkspaceTransitionRequest> request)
     : HTUIWorkspaceAnimationController(std::move(request))
 {
-}
-
-void HTUIMainScreenAnimationController::setTransitionHost(HTMainScreenTransitionHost transitionHost)
-{
-    host() = std::move(transitionHost);
-}
-
-const HTMainScreenTransitionHost& HTUIMainScreenAnimationController::transitionHost()
-{
-    return host();
 }
 
 std::shared_ptr<HTWorkspaceApplication> HTUIMainScreenAnimationController::activatingApp() const
@@ -103,8 +84,8 @@ void HTUIMainScreenAnimationController::__startAnimation()
 void HTUIMainScreenAnimationController::_cleanupAnimation()
 {
     const std::string reason = _animationIdentifier();
-    if (host().removeFakeHearthStatusBar)
-        host().removeFakeHearthStatusBar();
+    if (auto ui = HTUIController::sharedInstanceIfExists())
+        ui->removeFakeHearthStatusBar();
     PWView::_endSuspendingMotionEffectsForReason(HTMainScreenTransactionAnimationMotionEffectsReason);
     HTBulletinWindowController::sharedInstance()->setBusyForReason(false, reason);
     _removeWallpaperAnimationPriorityWithFactory(GWUIAnimationFactory::factoryWithDuration(0.35));

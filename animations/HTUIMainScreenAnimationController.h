@@ -11,23 +11,15 @@ class HTMainDisplaySceneLayoutViewController;
 // The reason main-screen transitions suspend motion effects under.
 inline constexpr const char* HTMainScreenTransactionAnimationMotionEffectsReason = "Main screen transaction animation";
 
-// What main-screen transitions ask of the fake status bar some of them show over the home screen:
-// its removal at cleanup. The status bar sets it up once it exists; until then there is none.
-struct HTMainScreenTransitionHost {
-    std::function<void()> removeFakeHearthStatusBar;
-};
-
 // The base of the main screen's transitions: it animates in the home-screen interface controller's
 // window and, around
 // every main-screen transition, keeps the shared notification window busy, keeps the wallpaper
 // shown (while it really animates), dismisses the banner at the start and freezes and recentres
-// motion effects; every hold is keyed by the controller's class name and ends at cleanup.
+// motion effects; every hold is keyed by the controller's class name and ends at cleanup, as does
+// the fake home-screen status bar some of them show.
 class HTUIMainScreenAnimationController : public HTUIWorkspaceAnimationController {
 public:
     explicit HTUIMainScreenAnimationController(std::shared_ptr<HTWorkspaceTransitionRequest> request);
-
-    static void setTransitionHost(HTMainScreenTransitionHost host);
-    static const HTMainScreenTransitionHost& transitionHost();
 
     std::shared_ptr<HTWorkspaceTransitionRequest> transitionRequest() const { return workspaceTransitionRequest(); }
     // The one in the primary role, else any, else nullptr.

@@ -198,8 +198,7 @@ void HTUISwitchAppSwipeAnimationController::_startAnimatingInDirection(std::uint
             style = entity->application()->wallpaperStyle();
     HTWallpaperController::sharedInstance()->setWallpaperStyleForPriorityForVariantWithAnimationFactory(
         style, kSwipeWallpaperPriority, kSwipeWallpaperVariant, targetContext_ ? _animationFactory() : nullptr);
-    std::weak_ptr<HTUISwitchAppSwipeAnimationController> weakSelf =
-        std::static_pointer_cast<HTUISwitchAppSwipeAnimationController>(shared_from_this());
+    auto weakSelf = _weakSelfAs<HTUISwitchAppSwipeAnimationController>();
     std::weak_ptr<HTDosidoAnimatorProtocol> weakAnimator = animator;
     animator->animateDosidoWithFactoryCompletion(_animationFactory(), [weakSelf, weakAnimator](bool finished) {
         auto self = weakSelf.lock();

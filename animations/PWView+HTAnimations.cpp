@@ -17,3 +17,13 @@ void ht_removeAnimationsIncludingSubviewsPredicate(const std::shared_ptr<PWView>
         for (const auto& subview : std::vector(view->subviews()))
             ht_removeAnimationsIncludingSubviewsPredicate(subview, true, predicate);
 }
+
+void ht_removeAnimationsForKeysUpdate(const std::shared_ptr<PWView>& view, const std::vector<std::string>& keys,
+                                      const std::function<void(const std::vector<std::string>&)>& update)
+{
+    if (!view)
+        return;
+    const std::vector<std::string> removed = view->removeAnimationsForKeys(keys);
+    if (!removed.empty() && update)
+        update(removed);
+}

@@ -32,12 +32,14 @@ class HTSwitcherForcePressSystemGestureRecognizer;
 class HTSwitcherSlideUpSystemGestureRecognizer;
 class HTTouchTemplateGestureRecognizer;
 class HTAppViewStatusBarDescriptor;
+class HTFakeStatusBarView;
 class HTHomeScreenViewController;
 class HTWindow;
 class HTZoomView;
 class PWImage;
 class PWScreen;
 class SHSDisplay;
+class PWStatusBarStyleAnimationParameters;
 class PWStatusBarStyleRequest;
 class PWView;
 struct GRKeyEvent;
@@ -161,6 +163,22 @@ public:
     void setAllowIconRotationForReason(bool allow, const std::string& reason);
     void disableAnimationForNextIconRotation();
     void noteStatusBarHeightChanged(const FNValue& userInfo);
+
+    // The home screen's own status bar, drawn in the application's status-bar window while a
+    // transition hides the real one (HTUIController+FakeStatusBar). Made on first configuration
+    // and kept for reuse; removing only takes it out of the window.
+    const std::shared_ptr<HTFakeStatusBarView>& _fakeHearthStatusBar() const { return fakeHearthStatusBar_; }
+    void configureFakeHearthStatusBarWithStyleRequest(const std::shared_ptr<PWStatusBarStyleRequest>& request);
+    void configureFakeHearthStatusBarWithDefaultStyleRequestForStyle(long style);
+    void setFakeHearthStatusBarVisible(bool visible);
+    void removeFakeHearthStatusBar();
+    // Fades the bar to the request's look (and, with the flag, in or out) with the parameters.
+    void animateFakeStatusBarToStyleRequestWithParameters(const std::shared_ptr<PWStatusBarStyleRequest>& request,
+                                                          const std::shared_ptr<PWStatusBarStyleAnimationParameters>& parameters);
+    // The style with the legibility of the home screen's current folder.
+    std::shared_ptr<PWStatusBarStyleRequest> fakeStatusBarStyleRequestForStyle(long style) const;
+    // The application status bar takes the current folder's legibility; nothing while locked.
+    void updateStatusBarLegibility();
 
     // A double-height status bar is drawn so only on a phone in portrait.
     bool isFakeStatusBarStyleEffectivelyDoubleHeight(long style) const;
@@ -288,6 +306,7 @@ private:
     int batteryLoggingStartCapacity_ = 0;
     std::optional<bool> pluggedIn_;
     std::vector<std::shared_ptr<FNNotificationObservation>> observations_;
+    std::shared_ptr<HTFakeStatusBarView> fakeHearthStatusBar_;
     std::shared_ptr<HTScrunchSystemGestureRecognizer> scrunchSystemGestureRecognizer_;
     std::shared_ptr<HTSwitcherSlideUpSystemGestureRecognizer> switcherSlideUpGestureRecognizer_;
     std::shared_ptr<HTSwitchAppSystemGestureRecognizer> switchAppSystemGestureRecognizer_;

@@ -11,6 +11,8 @@
 #include "lockscreen/HTDisableUnlockAssertion.h"
 #include "lockscreen/HTLockScreenViewController.h"
 #include "lostdevice/LFDLFTXManager.h"
+#include "statusbar/HTMainStatusBarStateProvider.h"
+#include "statusbar/HTStatusBarStateAggregator.h"
 #include "workspace/HTWorkspaceAlerts.h"
 #include "workspace/HTWorkspaceHome.h"
 
@@ -39,6 +41,15 @@ std::shared_ptr<HTLockScreenManager> HTLockScreenManager::sharedInstance()
 std::shared_ptr<HTLockScreenManager> HTLockScreenManager::sharedInstanceIfExists()
 {
     return sharedManager();
+}
+
+void HTLockScreenManager::updateHearthStatusBarForLockScreenTeardown()
+{
+    auto aggregator = HTStatusBarStateAggregator::sharedInstance();
+    aggregator->beginCoalescentBlock();
+    HTMainStatusBarStateProvider::sharedInstance()->enableTime(true);
+    aggregator->updateStatusBarItem(9);
+    aggregator->endCoalescentBlock();
 }
 
 std::shared_ptr<HTLockScreenViewController> HTLockScreenManager::lockScreenViewController()

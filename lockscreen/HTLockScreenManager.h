@@ -48,6 +48,8 @@ public:
 
     std::shared_ptr<HTLockScreenViewController> lockScreenViewController();
     std::shared_ptr<HTLockScreenViewController> lockScreenViewControllerIfExists() const { return lockScreenViewController_; }
+    // The status bar's time comes back as the lock screen goes, in one coalesced post.
+    static void updateHearthStatusBarForLockScreenTeardown();
     // The boot transition is about to begin, and has begun.
     void _noteStartupTransitionWillBegin() { startupTransition_ = StartupTransition::WillBegin; }
     void _noteStartupTransitionDidBegin() { startupTransition_ = StartupTransition::DidBegin; }

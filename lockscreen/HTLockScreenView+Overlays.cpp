@@ -230,6 +230,7 @@ void HTLockScreenView::_removeZoomDownOverlayViews()
         (*band)->removeFromSuperview();
         band->reset();
     }
+    setNeedsLayout();
 }
 
 bool HTLockScreenView::isCurrentPageTransparent() const

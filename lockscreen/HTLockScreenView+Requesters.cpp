@@ -13,6 +13,7 @@
 #include "statusbar/HTMainStatusBarStateProvider.h"
 #include "toolkit/PWColor.h"
 #include "toolkit/_PWBackdropView.h"
+#include "lockscreen/HTLockScreenBounceAnimator.h"
 #include "toolkit/_PWLegibilitySettings.h"
 
 #include <cmath>
@@ -297,6 +298,7 @@ void HTLockScreenView::_setMediaControlsHiddenForRequester(bool hidden, const st
             batteryChargingView_->setHidden(true);
         updateStatusBarTime();
     }
+    _updateBounceExclusionForMediaControls();
 }
 
 void HTLockScreenView::setMediaControlsContainerAlpha(double alpha)

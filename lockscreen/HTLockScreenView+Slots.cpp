@@ -3,6 +3,7 @@
 #include "hearthuiservices/HTInteractionPassThroughView.h"
 #include "hearthuiservices/HTUIPasscodeLockView.h"
 #include "lockscreen/HTDeviceLockController.h"
+#include "lockscreen/HTLockScreenBounceAnimator.h"
 #include "lockscreen/HTSlideUpAppGrabberView.h"
 #include "groundwork/GWUIAnimationFactory.h"
 #include "toolkit/PWApplication.h"
@@ -94,6 +95,8 @@ void HTLockScreenView::setBatteryChargingView(const std::shared_ptr<PWView>& vie
 
 void HTLockScreenView::setMediaControlsView(const std::shared_ptr<PWView>& view)
 {
+    if (bounceAnimator_ && mediaControlsView_)
+        bounceAnimator_->removeTapExcludedView(mediaControlsView_);
     replaceSlot(mediaControlsView_, view);
     if (mediaControlsContainerView_)
         mediaControlsContainerView_->removeFromSuperview();
@@ -107,12 +110,14 @@ void HTLockScreenView::setMediaControlsView(const std::shared_ptr<PWView>& view)
     // The container joins the lock page only while the controls are shown.
     if (mediaControlsHiddenRequesters_.empty())
         insertBelowModalAlertInHUD(mediaControlsContainerView_);
+    _updateBounceExclusionForMediaControls();
     setNeedsLayout();
 }
 
 void HTLockScreenView::setModalAlertView(const std::shared_ptr<PWView>& view)
 {
     replaceSlot(modalAlertView_, view);
+    _updateBounceForModalAlert();
     if (!view)
         return;
     if (cameraGrabberView_ && cameraGrabberView_->superview() == foregroundLockHUDView_)

@@ -15,6 +15,9 @@
 #include "hearthuiservices/HTPasscodeKeyboard.h"
 #include "hearthuiservices/HTUIPasscodeLockNumberPad.h"
 #include "hearthuiservices/HTUIPasscodeLockViewWithKeypad.h"
+#include "lockscreen/HTLockScreenBounceAnimator.h"
+#include "statusbar/HTAppStatusBarSettingsAssertion.h"
+#include "statusbar/HTStatusBarChangeAssertion.h"
 #include "lockscreen/HTSlideToUnlockFailureRecognizer.h"
 #include "notificationcenter/HTNotificationCenterController.h"
 #include "settings/HTLockScreenPasscodeSettings.h"
@@ -117,12 +120,19 @@ std::shared_ptr<HTLockScreenView> HTLockScreenView::withFrame(const FNRect& fram
     view->slideToUnlockFailureRecognizer_->setDelegate(view->scrollView_);
     view->slideToUnlockFailureRecognizer_->setRelativeView(view->scrollView_->superview());
     view->observeNotifications();
+    view->_addBounceAnimator();
     return view;
 }
 
 HTLockScreenView::~HTLockScreenView()
 {
     FNNotificationCenter::defaultCenter()->removeObserver(this);
+    if (statusBarAssertion_)
+        statusBarAssertion_->invalidate();
+    if (hideStatusBarAssertion_)
+        hideStatusBarAssertion_->invalidate();
+    if (fakeTimeBarFadeOut_)
+        fakeTimeBarFadeOut_->cancel();
     if (delayedStartTimer_)
         delayedStartTimer_->invalidate();
     if (shakeEndTimer_)
@@ -322,6 +332,7 @@ void HTLockScreenView::scrollToPageAnimatedCompletion(HTLockScreenPage page, boo
         scrollCompletionBlocks_.push_back(std::move(completion));
     const FNPoint offset{horizontalOffsetForLockScreenPage(page), scrollView_->bounds().origin.y};
     if (animated && scrollView_->window()) {
+        _beginCrossfadingFakeStatusBars();
         scrollView_->setContentOffsetAnimated(offset, true);
         return;
     }
@@ -366,6 +377,7 @@ void HTLockScreenView::_scrollingDidFinish()
         completion();
     startingContentOffset_ = {0, 0};
     scrolling_ = false;
+    _endCrossfadingFakeStatusBars();
 }
 
 void HTLockScreenView::_setEnableTemporaryPasscodeButtonHysteresis(bool enabled)
@@ -429,6 +441,9 @@ void HTLockScreenView::scrollViewWillBeginDragging(const std::shared_ptr<PWScrol
     if (auto delegate = delegate_.lock())
         delegate->lockScreenViewDidBeginScrolling(*this);
     scrollView_->setPagingEnabled(true);
+    if (bounceAnimator_ && bounceAnimator_->isAnimating())
+        bounceAnimator_->cancelAnimation();
+    _beginCrossfadingFakeStatusBars();
     if (startingContentOffset_.x == 0 && startingContentOffset_.y == 0)
         startingContentOffset_ = scrollView_->contentOffset();
     scrolling_ = true;
@@ -448,6 +463,7 @@ void HTLockScreenView::scrollViewDidScroll(const std::shared_ptr<PWScrollView>&)
     else if (!intersects && isAnimatingSlideToUnlockText_)
         stopAnimating();
     _updateBlurAndPasscodeViewForPercentScrolled(passcodeView_, percent);
+    _updateFakeStatusBarsForPercentScrolled(percent);
     if (auto delegate = delegate_.lock())
         delegate->lockScreenViewDidScrollWithNewScrollPercentageTracking(percent, scrollView_->isTracking());
 }
@@ -502,56 +518,3 @@ void HTLockScreenView::didMoveToWindow()
     FNNotificationCenter::defaultCenter()->postNotificationName(HTLockScreenDidMoveToWindowNotification, shared_from_this());
 }
 
-void HTLockScreenView::layoutSubviews()
-{
-    // The frames of the pages; the full layout of the lock content comes with the layout pass of
-    // each slot.
-    const FNRect b = bounds();
-    const double w = b.size.width;
-    const double h = b.size.height;
-    foregroundView_->setFrame(b);
-    scrollView_->setFrame(FNRect::make(0, 0, w, h));
-    scrollView_->setContentSize({2 * w, h});
-    const double lockX = horizontalOffsetForLockScreenPage(HTLockScreenPageLock);
-    foregroundLockView_->setFrame(FNRect::make(lockX, 0, w, h));
-    for (const auto& view : {foregroundLockUnderlayView_, foregroundLockContentView_})
-        view->setFrame(FNRect::make(0, 0, w, h));
-    foregroundLockContentOverlaysView_->setFrame(FNRect::make(0, 0, w, h));
-    foregroundLockHUDView_->setFrame(FNRect::make(0, 0, w, h));
-    const double passcodeX = horizontalOffsetForLockScreenPage(HTLockScreenPagePasscode);
-    passcodeOverlayView_->setFrame(FNRect::make(std::min(passcodeX, lockX) - w, 0, 2 * w, h));
-    passcodeOverscrollBackgroundView_->setFrame(FNRect::make(passcodeX + (isRightToLeft() ? w : -w), 0, w, h));
-    if (passcodeView_)
-        passcodeView_->setFrame(FNRect::make(passcodeX, 0, w, h));
-    if (emergencyCallView_) {
-        const FNAffineTransform held = emergencyCallView_->transform();
-        emergencyCallView_->setTransform(FNAffineTransform::identity());
-        emergencyCallView_->setFrame(b);
-        emergencyCallView_->setTransform(held);
-    }
-    for (const auto& overlay : contentOverlays_)
-        if (overlay->superview() == foregroundLockContentOverlaysView_)
-            overlay->setFrame(foregroundLockContentOverlaysView_->bounds());
-    if (modalAlertView_)
-        modalAlertView_->setFrame(foregroundLockContentOverlaysView_->bounds());
-    const FNSize textSize = slideToUnlockView_->sizeThatFits({w - 40, 0});
-    slideToUnlockParentSpringView_->setFrame(FNRect::make(0, 0, w, h));
-    slideToUnlockSpringView_->setFrame(FNRect::make((w - textSize.width) / 2, h - 110, textSize.width, textSize.height));
-    slideToUnlockView_->setFrame(FNRect::make(0, 0, textSize.width, textSize.height));
-    layoutForeground();
-    if (!scrollView_->isDragging() && !scrollView_->isDecelerating() && !scrollView_->isScrollAnimating() && _isValidPage(currentPage_))
-        scrollView_->setContentOffset({horizontalOffsetForLockScreenPage(currentPage_), 0});
-}
-
-void HTLockScreenView::layoutForeground()
-{
-    if (foregroundView_->bounds().size.width <= 0 || foregroundView_->bounds().size.height <= 0)
-        return;
-    _layoutGrabberViewAtTop(bottomGrabberView_, false);
-    _layoutGrabberViewAtTop(topGrabberView_, true);
-    if (!setGrabberOrigins_) {
-        topGrabberOriginalOriginY_ = _topGrabberYOriginForPercentScrolled(0);
-        bottomGrabberOriginalOriginY_ = _bottomGrabberYOriginForPercentScrolled(0);
-        setGrabberOrigins_ = true;
-    }
-}

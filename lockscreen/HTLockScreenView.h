@@ -2,6 +2,7 @@
 
 #include "alerts/HTAlertView.h"
 #include "compositing/LYAnimationDelegate.h"
+#include "lockscreen/HTCoordinatedPresenting.h"
 #include "toolkit/PWGestureRecognizer.h"
 #include "toolkit/PWScrollView.h"
 #include "toolkit/_PWGlintyStringView.h"
@@ -21,6 +22,10 @@ class HTChevronView;
 class HTInteractionPassThroughView;
 class HTLockOverlayStyleProperties;
 class HTLockOverlayStylePropertiesFactory;
+class HTLockScreenBounceAnimator;
+class HTFakeStatusBarView;
+class HTAppStatusBarSettingsAssertion;
+class HTDisableAppStatusBarAlphaChangesAssertion;
 class HTLockScreenScrollView;
 class HTLockScreenView;
 class HTLockScreenViewRequesterTracker;
@@ -66,6 +71,10 @@ public:
     virtual bool wantsToShowStatusBarTime() const { return false; }
     virtual bool isAllowingWallpaperBlurUpdates() const { return false; }
     virtual bool lockScreenViewIsCurrentlyBeingDisplayed() const { return false; }
+    // Passed on to the lock screen's hint arbiter.
+    virtual void addCoordinatedPresentingController(const std::shared_ptr<HTCoordinatedPresenting>&) {}
+    virtual void removeCoordinatedPresentingController(const std::shared_ptr<HTCoordinatedPresenting>&) {}
+    virtual void resetCoordinatedPresentingController(const std::shared_ptr<HTCoordinatedPresenting>&) {}
 };
 
 // The paging scroll view of the lock screen: content touches never hold a scroll back, and its
@@ -96,6 +105,8 @@ private:
 // tint and blur behind them; the slots where the controller's content goes; the requesters that
 // hide and disable its elements; the slide-to-unlock text and the grabbers. Main thread only.
 class HTLockScreenView : public HTAlertView,
+                         public HTCoordinatedPresenting,
+                         public HTPresentingDelegate,
                          public PWScrollViewDelegate,
                          public _PWGlintyStringViewDelegate,
                          public LYAnimationDelegate {
@@ -108,7 +119,7 @@ public:
     static std::shared_ptr<HTLockScreenView> withFrame(const FNRect& frame);
 
     std::shared_ptr<HTLockScreenViewDelegate> delegate() const { return delegate_.lock(); }
-    void setDelegate(const std::shared_ptr<HTLockScreenViewDelegate>& delegate) { delegate_ = delegate; }
+    void setDelegate(const std::shared_ptr<HTLockScreenViewDelegate>& delegate);
 
     // Pages (HTLockScreenView.cpp).
     HTLockScreenPage currentPage() const { return currentPage_; }
@@ -297,6 +308,75 @@ public:
     void _layoutGrabberViewAtTopPercentScrolled(const std::shared_ptr<HTChevronView>& grabber, bool top, double percent);
     void _slideToUnlockFailureGestureRecognizerChanged();
 
+    // The vertical slide of the whole foreground (HTLockScreenView+Gestures.cpp): the distance
+    // stays until the next slide, and layout keeps the foreground's frame on it.
+    void slideForegroundVerticallyBy(double distance);
+    double foregroundTranslationY() const { return foregroundTranslationY_; }
+    // Freezes a running slide where it shows now.
+    void abortAnimatedForegroundSlide();
+
+    // Gesture coordination (HTLockScreenView+Gestures.cpp).
+    const std::shared_ptr<HTLockScreenBounceAnimator>& bounceAnimator() const { return bounceAnimator_; }
+    const std::shared_ptr<PWGestureRecognizer>& flickerGestureRecognizer() const { return flickerGestureRecognizer_; }
+    void setFlickerGestureRecognizer(const std::shared_ptr<PWGestureRecognizer>& recognizer);
+    // The band between the date and the slide-to-unlock text, where a touch belongs to the live
+    // wallpaper rather than to a hint.
+    FNRect _flickerGestureZone() const;
+
+    // Legibility and the fake status bars (HTLockScreenView+Legibility.cpp).
+    const std::shared_ptr<_PWLegibilitySettings>& legibilitySettings() const { return legibilitySettings_; }
+    void setLegibilitySettings(const std::shared_ptr<_PWLegibilitySettings>& settings);
+    bool statusBarLegibilityEnabled() const { return statusBarLegibilityEnabled_; }
+    void setStatusBarLegibilityEnabled(bool enabled);
+    const std::shared_ptr<HTFakeStatusBarView>& fakeLockStatusBarView() const { return fakeLockStatusBarView_; }
+    const std::shared_ptr<HTFakeStatusBarView>& fakePasscodeStatusBarView() const { return fakePasscodeStatusBarView_; }
+    const std::shared_ptr<HTFakeStatusBarView>& fakeStatusBarWithTimeView() const { return fakeStatusBarWithTimeView_; }
+    void _updateLegibility();
+    void _updateStatusBarLegibility();
+    std::shared_ptr<PWColor> _effectiveStatusBarColor() const;
+    long _effectiveStatusBarLegibilityStyle() const;
+    void _addOrRemoveFakeStatusBars();
+    bool _shouldCrossfadeStatusBars() const;
+    bool _shouldCrossfadeStatusBarsForLegibility() const;
+    void _beginCrossfadingFakeStatusBars();
+    void _updateFakeStatusBarsForPercentScrolled(double percent);
+    void _endCrossfadingFakeStatusBars();
+
+    // Layout (HTLockScreenView+Layout.cpp).
+    void _layoutDateView();
+    void _layoutSlideToUnlockView();
+    void _layoutNotificationView();
+    double _mediaControlsY() const;
+    double _mediaControlsHeight() const;
+
+    // HTCoordinatedPresenting
+    long coordinatedPresentingControllerIdentifier() const override { return 5; }
+    unsigned hintEdge() const override { return HTRectEdgeLeft; }
+    double hintDisplacement() const override;
+    bool isPresentingControllerTransitioning() const override { return !_isScrollOffsetOnPage(); }
+    void beginPresentationWithTouchLocation(FNPoint location, PresentationBegunHandler handler) override;
+    void updateTransitionWithTouchLocationVelocity(FNPoint location, FNPoint velocity) override;
+    void endTransitionWithVelocityWasCancelledCompletion(FNPoint velocity, bool cancelled,
+                                                         HTCoordinatedPresenting::Completion completion) override;
+    void abortAnimatedTransition() override;
+    bool supportsRegistration() const override { return true; }
+    std::shared_ptr<HTPresentingDelegate> presentingDelegate() const override { return presentingDelegate_.lock(); }
+    void setPresentingDelegate(const std::shared_ptr<HTPresentingDelegate>& delegate) override;
+    HTGestureSet gestures() const override;
+    void cancelGestureRecognizer(const std::shared_ptr<PWGestureRecognizer>& gesture) override;
+    void reenableGestureRecognizer(const std::shared_ptr<PWGestureRecognizer>& gesture) override;
+    HTViewSet tapExcludedViews() const override;
+
+    // HTPresentingDelegate (the bounce animator asks; the view passes it on as itself)
+    bool presentingControllerGestureRecognizerShouldReceiveTouch(HTCoordinatedPresenting* controller,
+                                                                 const std::shared_ptr<PWGestureRecognizer>& gesture,
+                                                                 const std::shared_ptr<PWTouch>& touch) override;
+    bool presentingControllerGestureRecognizerShouldBegin(HTCoordinatedPresenting* controller,
+                                                          const std::shared_ptr<PWGestureRecognizer>& gesture) override;
+    void presentingControllerWillHandleGesture(HTCoordinatedPresenting* controller,
+                                               const std::shared_ptr<PWGestureRecognizer>& gesture) override;
+    void presentingControllerDidFinishPresentation(HTCoordinatedPresenting* controller) override;
+
     // PWScrollViewDelegate
     void scrollViewWillBeginDragging(const std::shared_ptr<PWScrollView>& scrollView) override;
     void scrollViewDidScroll(const std::shared_ptr<PWScrollView>& scrollView) override;
@@ -326,7 +406,32 @@ private:
     static bool isRightToLeft();
     static bool isTablet();
     HTLockScreenPage pageNumberOfLockPage() const { return pageNumberForLockScreenPage(HTLockScreenPageLock); }
-    void layoutForeground();
+    void _addBounceAnimator();
+    void _addFlickerZoneToBounceAnimator();
+    void _updateBounceForModalAlert();
+    void _updateBounceExclusionForMediaControls();
+    static int activeOrientation();
+    void _layoutWallpaperBlurView();
+    void _layoutForegroundView();
+    void _layoutFakeStatusBars();
+    void _layoutScrollView();
+    void _layoutLockView();
+    void _layoutPasscodeView();
+    void _layoutEmergencyCallView();
+    void _layoutOverlayViews();
+    void _layoutCornerGrabber(const std::shared_ptr<HTSlideUpAppGrabberView>& grabber, bool atRight);
+    void _layoutCameraGrabberView();
+    void _layoutBottomLeftGrabberView();
+    void _layoutTimerView();
+    void _layoutStatusTextView();
+    void _layoutBatteryChargingView();
+    void _layoutMediaControlsView();
+    void _layoutLogoutButton();
+    void _layoutDeviceInformationTextView();
+    // The vibrancy backgrounds of the elements over the wallpaper (HTLockScreenView+Legibility.cpp).
+    void _updateSlideToUnlockBackground();
+    void _updateCornerGrabberBackground();
+    void _updateLogoutButtonBackground();
 
     // Adds or removes the requester; answers whether the set went from empty to held (+1), from
     // held to empty (-1), or neither (0). Removing an absent requester is 0.
@@ -453,5 +558,17 @@ private:
     double effectivePasscodeTintAlpha_ = 0;
     std::shared_ptr<FNTimer> delayedStartTimer_;
     std::shared_ptr<FNTimer> shakeEndTimer_;
+    double foregroundTranslationY_ = 0;
+    std::shared_ptr<HTLockScreenBounceAnimator> bounceAnimator_;
+    // Weak: the arbiter holds the view.
+    std::weak_ptr<HTPresentingDelegate> presentingDelegate_;
+    std::shared_ptr<PWGestureRecognizer> flickerGestureRecognizer_;
+    bool statusBarLegibilityEnabled_ = true;
+    std::shared_ptr<HTFakeStatusBarView> fakeLockStatusBarView_;
+    std::shared_ptr<HTFakeStatusBarView> fakePasscodeStatusBarView_;
+    std::shared_ptr<HTFakeStatusBarView> fakeStatusBarWithTimeView_;
+    std::shared_ptr<HTDisableAppStatusBarAlphaChangesAssertion> statusBarAssertion_;
+    std::shared_ptr<HTAppStatusBarSettingsAssertion> hideStatusBarAssertion_;
+    std::shared_ptr<FNCancellable> fakeTimeBarFadeOut_;
     std::weak_ptr<HTLockScreenViewDelegate> delegate_;
 };

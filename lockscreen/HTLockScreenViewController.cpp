@@ -1,5 +1,7 @@
 #include "lockscreen/HTLockScreenViewController.h"
 
+#include "lockscreen/HTLockScreenHintManager.h"
+
 #include "alerts/HTAlertItemsController.h"
 #include "hearthuiservices/HTUIPasscodeLockViewWithKeypad.h"
 #include "lockscreen/HTDeviceLockController.h"
@@ -100,6 +102,9 @@ void HTLockScreenViewController::activate()
 std::shared_ptr<HTAlertView> HTLockScreenViewController::alertDisplayViewWithSize(FNSize size)
 {
     auto view = HTLockScreenView::withFrame(FNRect::make(0, 0, size.width, size.height));
+    if (!hintManager_)
+        hintManager_ = HTLockScreenHintManager::make();
+    hintManager_->setLockScreenView(view);
     view->setDelegate(std::static_pointer_cast<HTLockScreenViewController>(shared_from_this()));
     if (HTDeviceLockController::sharedController()->hasPasscodeSet()) {
         auto passcode = HTUIPasscodeLockViewWithKeypad::withStyle(HTUIPasscodeStyleFourDigit);
@@ -181,4 +186,37 @@ void HTLockScreenViewController::_didUnlockUI()
     inScreenOffMode_ = false;
     if (context && context->action())
         context->action()();
+}
+
+// MARK: - Gesture arbitration
+
+bool HTLockScreenViewController::isBounceEnabledForPresentingControllerLocationInWindow(const HTCoordinatedPresenting&,
+                                                                                     FNPoint) const
+{
+    return alertItems_.empty();
+}
+
+bool HTLockScreenViewController::isPresentationEnabledForPresentingControllerLocationInWindow(
+    const HTCoordinatedPresenting&, FNPoint) const
+{
+    return alertItems_.empty();
+}
+
+void HTLockScreenViewController::addCoordinatedPresentingController(const std::shared_ptr<HTCoordinatedPresenting>& controller)
+{
+    if (hintManager_)
+        hintManager_->addCoordinatedPresentingController(controller);
+}
+
+void HTLockScreenViewController::removeCoordinatedPresentingController(
+    const std::shared_ptr<HTCoordinatedPresenting>& controller)
+{
+    if (hintManager_)
+        hintManager_->removeCoordinatedPresentingController(controller);
+}
+
+void HTLockScreenViewController::resetCoordinatedPresentingController(const std::shared_ptr<HTCoordinatedPresenting>& controller)
+{
+    if (hintManager_)
+        hintManager_->resetCoordinatedPresentingController(controller);
 }

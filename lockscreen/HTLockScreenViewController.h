@@ -9,6 +9,7 @@
 #include <vector>
 
 class HTAlertItem;
+class HTLockScreenHintManager;
 class PWWindow;
 
 // Posted on the default centre when whether the lock screen can take alert items changes.
@@ -80,8 +81,20 @@ public:
     // HTAlert
     std::shared_ptr<HTAlertView> alertDisplayViewWithSize(FNSize size) override;
 
+    // The one arbiter of the lock screen's taps, presses and pans, made with the display.
+    const std::shared_ptr<HTLockScreenHintManager>& hintManager() const { return hintManager_; }
+    // Whether a hint (tap or press) or a presentation (pan) of the controller may start at the
+    // point: not while an alert item's sheet covers the lock screen.
+    bool isBounceEnabledForPresentingControllerLocationInWindow(const HTCoordinatedPresenting& controller,
+                                                                FNPoint location) const;
+    bool isPresentationEnabledForPresentingControllerLocationInWindow(const HTCoordinatedPresenting& controller,
+                                                                      FNPoint location) const;
+
     // HTLockScreenViewDelegate
     void lockScreenViewDidEndScrollingOnPage(HTLockScreenView& view, HTLockScreenPage page) override;
+    void addCoordinatedPresentingController(const std::shared_ptr<HTCoordinatedPresenting>& controller) override;
+    void removeCoordinatedPresentingController(const std::shared_ptr<HTCoordinatedPresenting>& controller) override;
+    void resetCoordinatedPresentingController(const std::shared_ptr<HTCoordinatedPresenting>& controller) override;
     bool isAllowingWallpaperBlurUpdates() const override { return true; }
     bool lockScreenViewIsCurrentlyBeingDisplayed() const override;
 
@@ -91,6 +104,7 @@ private:
     void showCurrentAlertItem(bool animated);
 
     std::vector<std::shared_ptr<HTAlertItem>> alertItems_;
+    std::shared_ptr<HTLockScreenHintManager> hintManager_;
     std::shared_ptr<HTLockScreenActionContext> customActionContext_;
     bool passcodeLockVisible_ = false;
     bool inScreenOffMode_ = false;

@@ -14,6 +14,7 @@
 #include "stagehand/SHSceneManager.h"
 #include "stagehand/SHSceneSettings.h"
 #include "toolkit/PWScreen.h"
+#include "toolkit/PWView.h"
 
 #include <algorithm>
 #include <utility>
@@ -148,6 +149,19 @@ void HTNotificationCenterController::dismissAnimatedCompletion(bool animated, Co
         return;
     }
     FNQueue::main()->asyncAfter(transitionAnimationDuration(), std::move(finish));
+}
+
+void HTNotificationCenterController::dismissAnimatedWithStepperCompletionFromCurrentState(
+    bool animated, const std::function<void(double)>& stepper, Completion completion, bool fromCurrentState)
+{
+    (void)fromCurrentState;
+    if (stepper) {
+        if (animated && isVisible())
+            PWView::animateWithDurationAnimations(transitionAnimationDuration(), [&stepper] { stepper(1); });
+        else
+            stepper(1);
+    }
+    dismissAnimatedCompletion(animated, std::move(completion));
 }
 
 const std::shared_ptr<HTWindow>& HTNotificationCenterController::window()

@@ -74,6 +74,10 @@ public:
     void dismissAnimated(bool animated) { dismissAnimatedCompletion(animated, nullptr); }
     // The completion runs when the dismissal ends, at once when the sheet is not up.
     void dismissAnimatedCompletion(bool animated, Completion completion);
+    // The same, moving what the stepper moves (from 0, showing, to 1, gone) with the dismissal;
+    // every animation begins from what is shown, so the flag changes nothing.
+    void dismissAnimatedWithStepperCompletionFromCurrentState(bool animated, const std::function<void(double)>& stepper,
+                                                             Completion completion, bool fromCurrentState);
 
 private:
     std::shared_ptr<HTNotificationCenterController> self()

@@ -204,6 +204,20 @@ void LYLayer::removeActionAnimations()
     }
 }
 
+bool LYLayer::removeActionAnimationsForKeyPath(const std::string& keyPath)
+{
+    bool removed = false;
+    for (std::size_t i = 0; i < animations_.size();) {
+        if (animations_[i].action && animations_[i].key == keyPath) {
+            stop(animations_.begin() + static_cast<std::ptrdiff_t>(i));
+            removed = true;
+        } else {
+            ++i;
+        }
+    }
+    return removed;
+}
+
 LYAnimationValue LYLayer::modelValueForKeyPath(const std::string& keyPath) const
 {
     if (keyPath == kLYLayerPositionKeyPath)

@@ -138,6 +138,8 @@ public:
     bool hasActionAnimationForKeyPath(const std::string& keyPath) const;
     // Ends every animation that changes of properties made; explicit ones stay.
     void removeActionAnimations();
+    // Ends the animations that changes of the key path made; answers whether there was one.
+    bool removeActionAnimationsForKeyPath(const std::string& keyPath);
 
     // Animations by key. The layer keeps a copy, whose begin time 0 becomes the local time of the
     // add; an empty key gets one of its own. A new animation under a held key replaces the old,

@@ -1,8 +1,20 @@
 #pragma once
 
-// The lock screen's sizes that the shell and its clients share.
+#include "foundation/FNGeometry.h"
+
+// The lock screen's sizes that the shell and its clients share: the live lock screen and its
+// static preview lay out from the same values, so they look alike.
 class HTFLockScreenMetrics {
 public:
     // The point size of the slide-to-unlock text: larger on a tablet.
     static double slideToUnlockFontSize();
+    static FNEdgeInsets slideToUnlockInsets();
+    static FNEdgeInsets deviceInformationInsets();
+    static FNEdgeInsets logoutInsets();
+    // Where the time's baseline sits, from the top of the lock page.
+    static double dateViewBaselineY();
+    // How much higher the slide-to-unlock text sits when no underlay is behind the content.
+    static double slideToUnlockOverlayMargin();
+    // The corner grabbers' distance from the bottom and side edges.
+    static double slideUpGrabberInset();
 };

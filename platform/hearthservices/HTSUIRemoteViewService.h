@@ -25,11 +25,27 @@ public:
     void handleDoubleHeightStatusBarTap() { ++doubleHeightTaps_; }
     int doubleHeightTaps() const { return doubleHeightTaps_; }
 
+    // What the remote content asks of its presentation: no fade when it comes up, the wallpaper
+    // seen through it, a background style (0: none).
+    bool disablesFadeInAnimation() const { return disablesFadeInAnimation_; }
+    void setDisablesFadeInAnimation(bool flag) { disablesFadeInAnimation_ = flag; }
+    bool wantsWallpaperTunnel() const { return wantsWallpaperTunnel_; }
+    void setWantsWallpaperTunnel(bool flag) { wantsWallpaperTunnel_ = flag; }
+    int requestedBackgroundStyle() const { return requestedBackgroundStyle_; }
+    void setRequestedBackgroundStyle(int style) { requestedBackgroundStyle_ = style; }
+    // The shell stopped keeping the content from overriding the status bar.
+    void noteShouldStopDisablingStatusBarOverrides() { stoppedDisablingStatusBarOverrides_ = true; }
+    bool stoppedDisablingStatusBarOverrides() const { return stoppedDisablingStatusBarOverrides_; }
+
 private:
     const std::string serviceName_;
     const std::string className_;
     std::vector<std::string> customReasons_;
     int doubleHeightTaps_ = 0;
+    bool disablesFadeInAnimation_ = false;
+    bool wantsWallpaperTunnel_ = false;
+    int requestedBackgroundStyle_ = 0;
+    bool stoppedDisablingStatusBarOverrides_ = false;
 };
 
 // The simulated view services of other processes: a service offers view controller classes, and

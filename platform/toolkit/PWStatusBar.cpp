@@ -4,6 +4,7 @@
 #include "compositing/GXTextLayout.h"
 #include "compositing/LYLayer.h"
 #include "foundation/FNProcessState.h"
+#include "groundwork/GWUIAnimationFactory.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWViewRendering.h"
 
@@ -165,6 +166,19 @@ void PWStatusBar::setStyleRequest(std::shared_ptr<PWStatusBarStyleRequest> reque
 {
     styleRequest_ = std::move(request);
     redraw();
+}
+
+void PWStatusBar::setStyleRequestAnimationParameters(std::shared_ptr<PWStatusBarStyleRequest> request,
+                                                     const std::shared_ptr<PWStatusBarStyleAnimationParameters>& parameters)
+{
+    auto apply = [this, &request] { setStyleRequest(std::move(request)); };
+    if (parameters && parameters->animationFactory())
+        GWUIAnimationFactory::animateWithFactoryActions(parameters->animationFactory(), apply);
+    else if (parameters && parameters->duration() > 0)
+        PWView::animateWithDurationDelayOptionsAnimationsCompletion(parameters->duration(), parameters->delay(),
+                                                                    parameters->curve(), apply, nullptr);
+    else
+        apply();
 }
 
 void PWStatusBar::setFrame(const FNRect& frame)

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class GWUIAnimationFactory;
 class PWColor;
 
 // What a status bar is asked to look like: its style (styles 200 to 299 are the double-height
@@ -36,6 +37,29 @@ private:
     const bool legacy_;
     const std::int64_t legibilityStyle_;
     const std::shared_ptr<PWColor> foregroundColor_;
+};
+
+// How a status bar moves to a new style: duration and delay in seconds, the view-animation curve
+// (one of the curve options) and, when given, a factory whose settings replace them.
+class PWStatusBarStyleAnimationParameters : public FNObject {
+public:
+    // Default parameters: no time, no delay, ease-in-ease-out, no factory.
+    PWStatusBarStyleAnimationParameters() = default;
+
+    double duration() const { return duration_; }
+    void setDuration(double duration) { duration_ = duration; }
+    double delay() const { return delay_; }
+    void setDelay(double delay) { delay_ = delay; }
+    unsigned curve() const { return curve_; }
+    void setCurve(unsigned curve) { curve_ = curve; }
+    const std::shared_ptr<GWUIAnimationFactory>& animationFactory() const { return animationFactory_; }
+    void setAnimationFactory(std::shared_ptr<GWUIAnimationFactory> factory) { animationFactory_ = std::move(factory); }
+
+private:
+    double duration_ = 0;
+    double delay_ = 0;
+    unsigned curve_ = 0;
+    std::shared_ptr<GWUIAnimationFactory> animationFactory_;
 };
 
 // A status bar: draws a status-bar data record (the time in the middle, signal, service text and
@@ -82,6 +106,10 @@ public:
 
     const std::shared_ptr<PWStatusBarStyleRequest>& styleRequest() const { return styleRequest_; }
     virtual void setStyleRequest(std::shared_ptr<PWStatusBarStyleRequest> request);
+    // The request inside a view animation of the parameters (their factory when they have one),
+    // so that what changes along with the look moves with the same timing.
+    void setStyleRequestAnimationParameters(std::shared_ptr<PWStatusBarStyleRequest> request,
+                                            const std::shared_ptr<PWStatusBarStyleAnimationParameters>& parameters);
     int orientation() const { return orientation_; }
     void setOrientation(int orientation) { orientation_ = orientation; }
 

@@ -11,8 +11,11 @@ void PWTapGestureRecognizer::touchesBegan(const PWTouchSet& added, const std::sh
         setState(State::Failed);
         return;
     }
+    const bool firstFinger = starts_.empty();
     for (const auto& touch : added)
         starts_.emplace_back(touch, touch->locationInView(nullptr));
+    if (firstFinger && std::isfinite(maximumSingleTapDuration_))
+        startTimer(maximumSingleTapDuration_, [](PWGestureRecognizer& recognizer) { recognizer.setState(State::Failed); });
 }
 
 void PWTapGestureRecognizer::touchesMoved(const PWTouchSet& moved, const std::shared_ptr<PWEvent>&)
@@ -33,6 +36,7 @@ void PWTapGestureRecognizer::touchesEnded(const PWTouchSet& ended, const std::sh
     // The ending fingers are still counted; the tap is over when they are all of them.
     if (ended.size() < touches().size())
         return;
+    stopTimer();
     starts_.clear();
     if (mostFingers_ != touchesRequired_) {
         setState(State::Failed);

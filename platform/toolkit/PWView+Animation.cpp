@@ -180,6 +180,18 @@ void PWView::removeAllAnimations()
     layer_->removeActionAnimations();
 }
 
+std::vector<std::string> PWView::removeAnimationsForKeys(const std::vector<std::string>& keys)
+{
+    std::vector<std::string> removed;
+    for (const std::string& key : keys) {
+        const bool viewAnimation = animations_.count(key) > 0;
+        endAnimation(key);
+        if (layer_->removeActionAnimationsForKeyPath(key) || viewAnimation)
+            removed.push_back(key);
+    }
+    return removed;
+}
+
 std::vector<std::string> PWView::animationKeys() const
 {
     std::vector<std::string> keys;

@@ -199,6 +199,9 @@ public:
     static bool _isInAnimationBlock();
     // Cuts short every running animation of this view.
     void removeAllAnimations();
+    // Cuts short the running animations of the named properties; answers the names of those that
+    // ran.
+    std::vector<std::string> removeAnimationsForKeys(const std::vector<std::string>& keys);
     // The properties animating now: "backgroundColor", "bounds", "opacity", "position", "transform".
     std::vector<std::string> animationKeys() const;
 

@@ -8,12 +8,14 @@
 #include "applications/HTApplicationController.h"
 #include "bulletins/HTBannerController.h"
 #include "bulletins/HTBulletinWindowController.h"
+#include "core/HTCommon.h"
 #include "core/HTNotifications.h"
 #include "core/HTUIController.h"
 #include "core/HTWindow.h"
 #include "foundation/FNAssert.h"
 #include "groundwork/GWAnimationSettings.h"
 #include "homescreen/HTIconController.h"
+#include "statusbar/HTFakeStatusBarView.h"
 #include "stagehand/SHSceneContextHostManager.h"
 #include "stagehand/SHSceneManager.h"
 #include "stagehand/SHSceneSettings.h"
@@ -67,11 +69,9 @@ protected:
     {
         boot();
         SHWorkspaceLogger::sharedInstance()->_setLevel(3);
-        HTUIMainScreenAnimationController::setTransitionHost({[this] { ++fakeStatusBarRemovals_; }});
     }
     void TearDown() override
     {
-        HTUIMainScreenAnimationController::setTransitionHost({});
         SHWorkspaceLogger::sharedInstance()->_setLevel(-1);
     }
 
@@ -99,8 +99,6 @@ protected:
             notes->setFlagForActivationSetting(GWSettingFlagYes, fromSetting);
         return request({{notes, HTLayoutRolePrimary}});
     }
-
-    int fakeStatusBarRemovals_ = 0;
 };
 
 } // namespace
@@ -132,7 +130,7 @@ TEST_F(HTUIMainScreenAnimationControllerTest, WorkspaceTransactionRunsController
 // The holds of a main-screen transition, by whether it animates: the notification window is
 // busy either way; the wallpaper is required and colour sampling suspended only when it
 // animates; motion effects are suspended from the start; cleanup ends them all for its reason
-// and leaves other reasons alone.
+// and leaves other reasons alone, and takes the fake home-screen status bar out of its window.
 TEST_F(HTUIMainScreenAnimationControllerTest, HoldsFollowTheTransition)
 {
     for (const bool animates : {true, false}) {
@@ -140,6 +138,8 @@ TEST_F(HTUIMainScreenAnimationControllerTest, HoldsFollowTheTransition)
         auto wallpaper = HTWallpaperController::sharedInstance();
         wallpaper->beginRequiringWithReason("Other");
         HTIconController::sharedInstance()->setHighlightedIconIdentifier("com.varnel.notes");
+        auto ui = HTUIController::sharedInstance();
+        ui->configureFakeHearthStatusBarWithDefaultStyleRequestForStyle(HTDefaultStatusBarStyle());
         auto controller = std::make_shared<HTTestZoomAnimationController>(notesRequest(), animates);
         controller->begin();
         const Reasons own{"HTTestZoomAnimationController"};
@@ -155,9 +155,9 @@ TEST_F(HTUIMainScreenAnimationControllerTest, HoldsFollowTheTransition)
         EXPECT_FALSE(PWView::_motionEffectsAreSuspended());
         EXPECT_FALSE(HTIconController::sharedInstance()->highlightedIconIdentifier());
         EXPECT_FALSE(HTIsSignificantAnimationInProgress());
+        EXPECT_FALSE(ui->_fakeHearthStatusBar()->superview());
         wallpaper->endRequiringWithReason("Other");
     }
-    EXPECT_EQ(fakeStatusBarRemovals_, 2);
     EXPECT_GT(PWView::_motionEffectRecenterCountForTesting(), 0u);
 }
 

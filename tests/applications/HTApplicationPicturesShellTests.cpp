@@ -1,5 +1,6 @@
 #include "workspace/HTUnlockedShellTestCase.h"
 
+#include "animations/HTZoomView.h"
 #include "compositing/GXImage.h"
 #include "core/HTUIController.h"
 #include "foundation/FNFileManager.h"

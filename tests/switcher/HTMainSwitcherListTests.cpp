@@ -5,6 +5,7 @@
 #include "applications/HTDisplayItem.h"
 #include "core/HTDefaults.h"
 #include "foundation/FNNotificationCenter.h"
+#include "hearthfoundation/HTLocalDefaults.h"
 #include "hearthservices/HTSUIRemoteViewService.h"
 #include "homescreen/HTIconController.h"
 #include "iconmodel/HTIconModel.h"

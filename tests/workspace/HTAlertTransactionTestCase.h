@@ -32,7 +32,14 @@
 inline constexpr const char* kAlertTransactionsApp = "com.varnel.notes";
 
 // An alert that brings its own animation.
-class HTTestSelfAnimatingAlert : public HTAlert, public HTWorkspaceAlertAnimationProviding {};
+class HTTestSelfAnimatingAlert : public HTAlert, public HTWorkspaceAlertAnimationProviding {
+public:
+    void setVisibleAnimatedCompletion(bool, bool, std::function<void(bool)> completion) override
+    {
+        if (completion)
+            completion(true);
+    }
+};
 
 // An alert with a view of its own that stays stacked below another.
 class HTTestStackingAlert : public HTAlert {
@@ -44,7 +51,14 @@ public:
     }
 };
 
-class HTTestSelfAnimatingStackingAlert : public HTTestStackingAlert, public HTWorkspaceAlertAnimationProviding {};
+class HTTestSelfAnimatingStackingAlert : public HTTestStackingAlert, public HTWorkspaceAlertAnimationProviding {
+public:
+    void setVisibleAnimatedCompletion(bool, bool, std::function<void(bool)> completion) override
+    {
+        if (completion)
+            completion(true);
+    }
+};
 
 enum class HTTestAlertKind { Plain, LockScreen, Provider };
 

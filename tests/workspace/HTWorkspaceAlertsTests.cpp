@@ -5,6 +5,7 @@
 #include "alerts/HTMainAlertManager.h"
 #include "applications/HTActivationSettings.h"
 #include "lockscreen/HTDeviceLockController.h"
+#include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenViewController.h"
 #include "stagehand/SHScene.h"
 #include "stagehand/SHSceneLayerManager.h"

@@ -1,0 +1,125 @@
+#include "animations/HTAlertTransitionSteps.h"
+
+#include "alerts/HTAlert.h"
+#include "alerts/HTAlertItemsController.h"
+#include "assistant/HTAssistantController.h"
+#include "controlcenter/HTControlCenterController.h"
+#include "core/HTDeviceClass.h"
+#include "core/HTSecureWindow.h"
+#include "core/HTUIController.h"
+#include "core/Hearth.h"
+#include "foundation/FNProcessState.h"
+#include "groundwork/GWUIAnimationFactory.h"
+#include "notificationcenter/HTNotificationCenterController.h"
+#include "statusbar/HTAppStatusBarSettingsAssertion.h"
+#include "statusbar/HTFakeStatusBarView.h"
+#include "toolkit/PWScreen.h"
+#include "toolkit/PWStatusBar.h"
+#include "toolkit/PWWindow.h"
+
+#include <map>
+#include <utility>
+
+namespace {
+
+std::map<std::string, std::shared_ptr<HTSecureWindow>>& sharedWindows()
+{
+    static auto* windows = new std::map<std::string, std::shared_ptr<HTSecureWindow>>;
+    return *windows;
+}
+
+const FNProcessStateReset kResetSharedWindows([] {
+    for (auto& [name, window] : sharedWindows())
+        FNProcessState::retire(std::exchange(window, nullptr));
+    sharedWindows().clear();
+});
+
+} // namespace
+
+std::shared_ptr<HTSecureWindow> HTAlertTransitionSharedWindow(const std::string& name)
+{
+    auto& window = sharedWindows()[name];
+    if (!window) {
+        window = std::make_shared<HTSecureWindow>(PWScreen::mainScreen(), name);
+        window->setWindowLevel(PWHearthLockScreenWindowLevel + 1);
+    }
+    return window;
+}
+
+void HTAlertTransitionHideStatusBar(std::shared_ptr<HTAppStatusBarSettingsAssertion>& slot, const std::string& reason)
+{
+    if (!slot)
+        slot = std::make_shared<HTAppStatusBarSettingsAssertion>(true, 6, reason);
+}
+
+void HTAlertTransitionShowStatusBar(std::shared_ptr<HTAppStatusBarSettingsAssertion>& slot)
+{
+    if (auto assertion = std::move(slot))
+        assertion->invalidate();
+}
+
+void HTAlertTransitionConfigureFakeStatusBar(const std::shared_ptr<PWStatusBarStyleRequest>& request, bool visible)
+{
+    auto ui = HTUIController::sharedInstanceIfExists();
+    if (!ui)
+        return;
+    ui->configureFakeHearthStatusBarWithStyleRequest(request);
+    ui->setFakeHearthStatusBarVisible(visible);
+}
+
+void HTAlertTransitionAnimateFakeStatusBar(const std::shared_ptr<PWStatusBarStyleRequest>& request, double duration)
+{
+    auto ui = HTUIController::sharedInstanceIfExists();
+    if (!ui)
+        return;
+    ui->setFakeHearthStatusBarVisible(true);
+    auto parameters = std::make_shared<PWStatusBarStyleAnimationParameters>();
+    parameters->setDuration(duration);
+    ui->animateFakeStatusBarToStyleRequestWithParameters(request, parameters);
+}
+
+std::shared_ptr<PWStatusBarStyleRequest> HTAlertTransitionHomeScreenStatusBarStyleRequest()
+{
+    auto ui = HTUIController::sharedInstanceIfExists();
+    auto hearth = Hearth::sharedApplicationIfExists();
+    if (!ui || !hearth)
+        return nullptr;
+    return ui->fakeStatusBarStyleRequestForStyle(hearth->currentHomescreenStatusBarStyle());
+}
+
+void HTAlertTransitionMoveAlertItemsToPending()
+{
+    auto items = HTAlertItemsController::sharedInstanceIfExists();
+    if (!items)
+        return;
+    items->deactivateAlertForMenuClickOrSystemGestureWithAnimation(true);
+    items->moveActiveAlertsToPendingWithAnimation(true);
+}
+
+void HTAlertTransitionDismissOverlays()
+{
+    if (auto notifications = HTNotificationCenterController::sharedInstanceIfExists())
+        notifications->dismissAnimated(false);
+    if (auto controls = HTControlCenterController::sharedInstanceIfExists())
+        controls->dismissAnimated(false);
+    if (auto assistant = HTAssistantController::sharedInstanceIfExists())
+        assistant->dismissAssistantViewIfNecessaryWithAnimation(1, 0);
+}
+
+void HTAlertTransitionSetWallpaperTunnelActive(HTAlert& alert, bool active)
+{
+    if (alert.isWallpaperTunnelActive() != active)
+        alert.setWallpaperTunnelActive(active);
+}
+
+double HTAlertTransitionTabletDuration()
+{
+    return HTDeviceIsTablet() ? 0.5 : 0.4;
+}
+
+void HTAlertTransitionApplyRequestedBackgroundStyle(HTAlert& alert, int style, double duration)
+{
+    if (style == 0)
+        return;
+    alert.setBackgroundStyleWithAnimationFactory(style, duration > 0 ? GWUIAnimationFactory::factoryWithDuration(duration) : nullptr);
+}

@@ -1,0 +1,102 @@
+#include "core/HTUIController.h"
+
+#include "core/HTCommon.h"
+#include "groundwork/GWUIAnimationFactory.h"
+#include "homescreen/HTFolderController.h"
+#include "homescreen/HTIconController.h"
+#include "lockscreen/HTLockStateAggregator.h"
+#include "statusbar/HTFakeStatusBarView.h"
+#include "toolkit/PWAccessibility.h"
+#include "toolkit/PWApplication.h"
+#include "toolkit/PWColor.h"
+#include "toolkit/PWStatusBar.h"
+#include "toolkit/PWWindow.h"
+#include "toolkit/_PWLegibilitySettings.h"
+#include "wallpaper/HTWallpaperController.h"
+
+namespace {
+
+// The folders are handed the home wallpaper's legibility; until one has been, it is the wallpaper's.
+std::shared_ptr<_PWLegibilitySettings> currentFolderLegibilitySettings()
+{
+    auto icons = HTIconController::sharedInstance();
+    auto folder = icons ? icons->_currentFolderController() : nullptr;
+    if (folder && folder->legibilitySettings())
+        return folder->legibilitySettings();
+    return HTWallpaperController::sharedInstance()->legibilitySettingsForVariant(1);
+}
+
+} // namespace
+
+std::shared_ptr<PWStatusBarStyleRequest> HTUIController::fakeStatusBarStyleRequestForStyle(long style) const
+{
+    auto legibility = currentFolderLegibilitySettings();
+    return std::make_shared<PWStatusBarStyleRequest>(style, false, legibility ? legibility->style() : 0,
+                                                     legibility ? legibility->primaryColor() : nullptr);
+}
+
+void HTUIController::configureFakeHearthStatusBarWithDefaultStyleRequestForStyle(long style)
+{
+    configureFakeHearthStatusBarWithStyleRequest(fakeStatusBarStyleRequestForStyle(style));
+}
+
+void HTUIController::configureFakeHearthStatusBarWithStyleRequest(const std::shared_ptr<PWStatusBarStyleRequest>& request)
+{
+    auto application = HTGlobalApplication();
+    if (!application)
+        return;
+    const auto& window = application->statusBarWindow();
+    if (fakeHearthStatusBar_)
+        fakeHearthStatusBar_->removeFromSuperview();
+    const long style = request ? request->style() : 0;
+    const double height = isFakeStatusBarStyleEffectivelyDoubleHeight(style) ? PWStatusBar::kDoubleHeight : PWStatusBar::kHeight;
+    const FNRect frame = FNRect::make(0, 0, window->bounds().size.width, height);
+    if (!fakeHearthStatusBar_)
+        fakeHearthStatusBar_ = std::make_shared<HTFakeStatusBarView>(frame);
+    fakeHearthStatusBar_->setTransform(FNAffineTransform::identity());
+    fakeHearthStatusBar_->setLocalDataOverrides(nullptr);
+    fakeHearthStatusBar_->setOrientation(application->statusBarOrientation());
+    if (fakeHearthStatusBar_->frame() != frame)
+        fakeHearthStatusBar_->setFrame(frame);
+    if (fakeHearthStatusBar_->styleRequest() != request)
+        fakeHearthStatusBar_->setStyleRequest(request);
+    fakeHearthStatusBar_->setAlpha(1);
+    window->addSubview(fakeHearthStatusBar_);
+    fakeHearthStatusBar_->setHidden(false);
+}
+
+void HTUIController::setFakeHearthStatusBarVisible(bool visible)
+{
+    if (fakeHearthStatusBar_)
+        fakeHearthStatusBar_->setAlpha(visible ? 1 : 0);
+}
+
+void HTUIController::removeFakeHearthStatusBar()
+{
+    if (fakeHearthStatusBar_)
+        fakeHearthStatusBar_->removeFromSuperview();
+}
+
+void HTUIController::animateFakeStatusBarToStyleRequestWithParameters(
+    const std::shared_ptr<PWStatusBarStyleRequest>& request, const std::shared_ptr<PWStatusBarStyleAnimationParameters>& parameters)
+{
+    if (fakeHearthStatusBar_)
+        fakeHearthStatusBar_->setStyleRequestAnimationParameters(request, parameters);
+}
+
+void HTUIController::updateStatusBarLegibility()
+{
+    if (auto locks = HTLockStateAggregator::sharedInstance(); locks && locks->lockState() != 0)
+        return;
+    auto application = HTGlobalApplication();
+    auto legibility = currentFolderLegibilitySettings();
+    if (!application || !legibility)
+        return;
+    const long legibilityStyle = legibility->style();
+    auto color = PWAccessibilityIsEnhanceBackgroundContrastEnabled() && legibilityStyle == 2 ? PWColor::blackColor()
+                                                                                             : legibility->primaryColor();
+    auto bar = application->statusBar();
+    const auto& current = bar->styleRequest();
+    bar->setStyleRequest(std::make_shared<PWStatusBarStyleRequest>(current ? current->style() : application->statusBarStyle(),
+                                                                   current && current->isLegacy(), legibilityStyle, color));
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "foundation/FNGeometry.h"
+#include "foundation/FNObject.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class FNTimer;
+class PWDynamicAnimator;
+
+// A body the dynamic animator moves: its centre moves, its bounds give its size.
+class PWDynamicItem {
+public:
+    virtual ~PWDynamicItem() = default;
+    virtual FNPoint center() const = 0;
+    virtual void setCenter(FNPoint center) = 0;
+    virtual FNRect bounds() const = 0;
+};
+
+// The space a dynamic animator simulates in: a reference frame of a size.
+class _PWDynamicReferenceSystem {
+public:
+    virtual ~_PWDynamicReferenceSystem() = default;
+    virtual FNRect bounds() const = 0;
+};
+
+// Told when the simulation comes to rest: no behaviour moves anything any more.
+class PWDynamicAnimatorDelegate {
+public:
+    virtual ~PWDynamicAnimatorDelegate() = default;
+    virtual void dynamicAnimatorWillResume(PWDynamicAnimator&) {}
+    virtual void dynamicAnimatorDidPause(PWDynamicAnimator&) = 0;
+};
+
+// Physics acting on items, stepped by the animator it is added to: each step gets the time since
+// the last one. A behaviour that answers no to isActive lets the animator pause.
+class PWDynamicBehavior : public FNObject {
+public:
+    virtual void stepWithTimeInterval(double seconds) = 0;
+    virtual bool isActive() const = 0;
+    PWDynamicAnimator* dynamicAnimator() const { return animator_; }
+    // Wakes the animator after the behaviour became active again.
+    void setNeedsStep();
+
+private:
+    friend class PWDynamicAnimator;
+    PWDynamicAnimator* animator_ = nullptr;
+};
+
+// Runs behaviours over items in a reference system on the main run loop's clock, 60 steps a
+// second while any behaviour is active; pauses (and tells its delegate) when none is. Main
+// thread only.
+class PWDynamicAnimator : public FNObject {
+public:
+    static constexpr double kStepInterval = 1.0 / 60;
+
+    explicit PWDynamicAnimator(std::shared_ptr<_PWDynamicReferenceSystem> referenceSystem);
+    ~PWDynamicAnimator() override;
+
+    const std::shared_ptr<_PWDynamicReferenceSystem>& referenceSystem() const { return referenceSystem_; }
+    void addBehavior(const std::shared_ptr<PWDynamicBehavior>& behavior);
+    void removeBehavior(const std::shared_ptr<PWDynamicBehavior>& behavior);
+    void removeAllBehaviors();
+    const std::vector<std::shared_ptr<PWDynamicBehavior>>& behaviors() const { return behaviors_; }
+
+    std::shared_ptr<PWDynamicAnimatorDelegate> delegate() const { return delegate_.lock(); }
+    void setDelegate(const std::shared_ptr<PWDynamicAnimatorDelegate>& delegate) { delegate_ = delegate; }
+
+    bool isRunning() const { return timer_ != nullptr; }
+    // Starts stepping when a behaviour is active and the animator is paused.
+    void _resumeIfNeeded();
+
+private:
+    void step();
+    bool anyActive() const;
+
+    const std::shared_ptr<_PWDynamicReferenceSystem> referenceSystem_;
+    std::vector<std::shared_ptr<PWDynamicBehavior>> behaviors_;
+    std::shared_ptr<FNTimer> timer_;
+    std::weak_ptr<PWDynamicAnimatorDelegate> delegate_;
+};
