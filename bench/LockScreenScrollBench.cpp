@@ -22,21 +22,33 @@ struct BlurringDelegate : HTLockScreenViewDelegate {
     bool isAllowingWallpaperBlurUpdates() const override { return true; }
 };
 
+// A phone-sized lock-screen view in a shown window, with a passcode view, resting on the lock page.
+struct ScrollingLockScreen {
+    std::shared_ptr<PWWindow> window = std::make_shared<PWWindow>();
+    std::shared_ptr<BlurringDelegate> delegate = std::make_shared<BlurringDelegate>();
+    std::shared_ptr<HTLockScreenView> view = HTLockScreenView::withFrame(FNRect::make(0, 0, 375, 667));
+
+    explicit ScrollingLockScreen(const std::shared_ptr<_PWLegibilitySettings>& legibility = nullptr)
+    {
+        HTWallpaperController::sharedInstance();
+        window->setFrame(FNRect::make(0, 0, 375, 667));
+        window->setHidden(false);
+        view->setDelegate(delegate);
+        window->addSubview(view);
+        view->setPasscodeView(HTUIPasscodeLockViewWithKeypad::withStyle(0));
+        if (legibility)
+            view->setLegibilitySettings(legibility);
+        view->layoutIfNeeded();
+        view->scrollToPageAnimated(HTLockScreenPageLock, false);
+    }
+};
+
 void BM_LockScreenScrollStepWithPasscodeView(benchmark::State& state)
 {
     FNVirtualClockScope clock;
     FNTemporaryDevice device{TSDemoDevicePath("demo-phone")};
-    HTWallpaperController::sharedInstance();
-    auto window = std::make_shared<PWWindow>();
-    window->setFrame(FNRect::make(0, 0, 375, 667));
-    window->setHidden(false);
-    auto view = HTLockScreenView::withFrame(FNRect::make(0, 0, 375, 667));
-    auto delegate = std::make_shared<BlurringDelegate>();
-    view->setDelegate(delegate);
-    window->addSubview(view);
-    view->setPasscodeView(HTUIPasscodeLockViewWithKeypad::withStyle(0));
-    view->layoutIfNeeded();
-    view->scrollToPageAnimated(HTLockScreenPageLock, false);
+    ScrollingLockScreen screen;
+    const auto& view = screen.view;
     double step = 0;
     for (auto _ : state) {
         // A sweep across the page and back, a point at a time.
@@ -51,18 +63,8 @@ void BM_LockScreenScrollStepCrossfadingStatusBars(benchmark::State& state)
 {
     FNVirtualClockScope clock;
     FNTemporaryDevice device{TSDemoDevicePath("demo-phone")};
-    HTWallpaperController::sharedInstance();
-    auto window = std::make_shared<PWWindow>();
-    window->setFrame(FNRect::make(0, 0, 375, 667));
-    window->setHidden(false);
-    auto view = HTLockScreenView::withFrame(FNRect::make(0, 0, 375, 667));
-    auto delegate = std::make_shared<BlurringDelegate>();
-    view->setDelegate(delegate);
-    window->addSubview(view);
-    view->setPasscodeView(HTUIPasscodeLockViewWithKeypad::withStyle(0));
-    view->setLegibilitySettings(_PWLegibilitySettings::sharedInstanceForStyle(2));
-    view->layoutIfNeeded();
-    view->scrollToPageAnimated(HTLockScreenPageLock, false);
+    ScrollingLockScreen screen(_PWLegibilitySettings::sharedInstanceForStyle(2));
+    const auto& view = screen.view;
     view->_beginCrossfadingFakeStatusBars();
     double step = 0;
     for (auto _ : state) {
