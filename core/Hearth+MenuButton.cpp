@@ -2,6 +2,7 @@
 
 #include "bulletins/HTBannerController.h"
 #include "controlcenter/HTControlCenterController.h"
+#include "lockscreen/HTScreenFadeAnimationController.h"
 #include "core/HTCommon.h"
 #include "core/HTDefaults.h"
 #include "hearthfoundation/HTLocalDefaults.h"
@@ -82,7 +83,7 @@ std::shared_ptr<HTHomeButtonSettings> homeButtonSettings()
 FNValue unlockOptions()
 {
     return FNValue::dictionary({{"HTUIUnlockOptionsTurnOnScreenFirstKey", true},
-                                {"HTUIUnlockOptionsStartFadeInAnimation", HTNeighbourIsFadeOutAnimationInProgress()}});
+                                {"HTUIUnlockOptionsStartFadeInAnimation", HTScreenFadeAnimationController::sharedInstance()->isFadeOutAnimationInProgress()}});
 }
 
 } // namespace

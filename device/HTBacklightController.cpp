@@ -1,4 +1,5 @@
 #include "device/HTBacklightController.h"
+#include "lockscreen/HTScreenFadeAnimationController.h"
 
 #include "alerts/HTAlertItemsController.h"
 #include "alerts/HTAlert.h"
@@ -382,7 +383,7 @@ void HTBacklightController::_resetIdleTimerAndUndimSource(bool undim, unsigned s
     const bool waitingToLock = !screenIsOn() && HTNeighbourIsWaitingToLockUI();
     const bool eligible = undim && !pendingUnblank;
 
-    if (!objectNear && eligible && !waitingToLock && !HTNeighbourIsFadeOutAnimationInProgress()) {
+    if (!objectNear && eligible && !waitingToLock && !HTScreenFadeAnimationController::sharedInstance()->isFadeOutAnimationInProgress()) {
         if (source == kHTBacklightChangeSourceBulletin) {
             undimmedForBulletinSinceLastUserEvent_ = true;
             KLSHIDServicesNotifyOnNextUserEvent();
@@ -482,7 +483,7 @@ void HTBacklightController::turnOnScreenFullyWithBacklightSource(unsigned source
     const bool wakingLocked = locked && !screenIsOn();
     if (wakingLocked)
         pendingScreenUnblankAfterLYCommit_ = source != kHTBacklightChangeSourceUnlockWithoutCommit;
-    if (locked && HTNeighbourIsFadeInAnimationInProgress()) {
+    if (locked && HTScreenFadeAnimationController::sharedInstance()->isFadeInAnimationInProgress()) {
         if (screenIsOn())
             return;
         // The fade-in raises the backlight; this only unblanks and tells who asked.

@@ -12,7 +12,6 @@
 #include "keelson/KLSDisplayServices.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenManager.h"
-#include "lockscreen/HTScreenFadeAnimationController.h"
 #include "power/PMSRegistryEntry.h"
 #include "toolkit/PWScreen.h"
 #include "workspace/HTMainWorkspace.h"
@@ -94,16 +93,6 @@ bool HTNeighbourIsRunningInStoreDemoMode()
 bool HTNeighbourIsNotificationOrControlCenterVisible()
 {
     return false;
-}
-
-bool HTNeighbourIsFadeOutAnimationInProgress()
-{
-    return HTScreenFadeAnimationController::sharedInstance()->isFadeOutAnimationInProgress();
-}
-
-bool HTNeighbourIsFadeInAnimationInProgress()
-{
-    return HTScreenFadeAnimationController::sharedInstance()->isFadeInAnimationInProgress();
 }
 
 std::optional<double> HTNeighbourOverrideScreenDimInterval()

@@ -33,11 +33,8 @@ bool HTNeighbourAurigaScreenIsAttached();
 bool HTNeighbourWorkspaceLaunchDemoApp();
 bool HTNeighbourIsRunningInStoreDemoMode();
 
-// The notification and control centres, the screen fade, plug-ins, sync: none of them shows
-// or runs yet.
+// The notification and control centres, plug-ins, sync: none of them shows or runs yet.
 bool HTNeighbourIsNotificationOrControlCenterVisible();
-bool HTNeighbourIsFadeOutAnimationInProgress();
-bool HTNeighbourIsFadeInAnimationInProgress();
 std::optional<double> HTNeighbourOverrideScreenDimInterval();
 bool HTNeighbourIsRestoringOrResetting();
 bool HTNeighbourIsWaitingToLockUI();

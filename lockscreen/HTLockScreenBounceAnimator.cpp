@@ -9,6 +9,7 @@
 #include "settings/HTBounceSettings.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWTapGestureRecognizer.h"
+#include "toolkit/PWTouch.h"
 #include "toolkit/PWView.h"
 
 namespace {
@@ -65,6 +66,11 @@ void HTLockScreenBounceAnimator::addTapExcludedZone(const FNRect& zone)
         if (held == zone)
             return;
     tapExcludedZones_.push_back(zone);
+}
+
+void HTLockScreenBounceAnimator::removeTapExcludedZone(const FNRect& zone)
+{
+    std::erase(tapExcludedZones_, zone);
 }
 
 HTGestureSet HTLockScreenBounceAnimator::gestures()
@@ -161,6 +167,8 @@ void HTLockScreenBounceAnimator::_removeTapRecognizer()
 bool HTLockScreenBounceAnimator::gestureRecognizerShouldReceiveTouch(const std::shared_ptr<PWGestureRecognizer>& recognizer,
                                                                      const std::shared_ptr<PWTouch>& touch)
 {
+    if (recognizer == tapRecognizer_)
+        lastTouch_ = touch;
     auto delegate = presentingDelegate();
     if (isGesture(recognizer) && delegate)
         return delegate->presentingControllerGestureRecognizerShouldReceiveTouch(nullptr, recognizer, touch);
@@ -191,10 +199,14 @@ void HTLockScreenBounceAnimator::_handleTapGesture(const std::shared_ptr<PWGestu
 
 bool HTLockScreenBounceAnimator::allowTapForGestureRecognizer(const std::shared_ptr<PWGestureRecognizer>& recognizer) const
 {
+    const bool fingerGone = recognizer->numberOfTouches() == 0 && recognizer == tapRecognizer_ && lastTouch_;
+    const auto locationIn = [&](const std::shared_ptr<PWView>& view) {
+        return fingerGone ? lastTouch_->locationInView(view.get()) : recognizer->locationInView(view);
+    };
     for (const auto& excluded : tapExcludedViews_)
-        if (excluded->hitTestWithEvent(recognizer->locationInView(excluded), nullptr))
+        if (excluded->hitTestWithEvent(locationIn(excluded), nullptr))
             return false;
-    const FNPoint location = recognizer->locationInView(recognizer->view());
+    const FNPoint location = locationIn(recognizer->view());
     for (const FNRect& zone : tapExcludedZones_)
         if (zone.containsPoint(location))
             return false;

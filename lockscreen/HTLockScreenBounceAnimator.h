@@ -14,6 +14,7 @@ class HTBounceBehavior;
 class HTBounceSettings;
 class HTBouncingItem;
 class PWTapGestureRecognizer;
+class PWTouch;
 class PWView;
 
 // The reference frame a bounce is simulated in: the main screen's bounds.
@@ -55,6 +56,7 @@ public:
     void removeTapExcludedView(const std::shared_ptr<PWView>& view) { tapExcludedViews_.erase(view); }
     const HTViewSet& tapExcludedViews() const { return tapExcludedViews_; }
     void addTapExcludedZone(const FNRect& zone);
+    void removeTapExcludedZone(const FNRect& zone);
     const std::vector<FNRect>& tapExcludedZones() const { return tapExcludedZones_; }
 
     // The tap alone, or nothing while the bounce is off; built when first asked and kept until
@@ -122,5 +124,8 @@ private:
     Block canceledBlock_;
     Block completedBlock_;
     std::shared_ptr<HTBounceSettings> settings_;
+    // The tap's finger: a tap held back for another gesture's failure is recognized after its
+    // finger has gone, and its place is asked then.
+    std::shared_ptr<PWTouch> lastTouch_;
     std::weak_ptr<HTPresentingDelegate> presentingDelegate_;
 };

@@ -809,23 +809,25 @@ void HTLockScreenHintManager::_updateControllerPresentationForTap()
     const double m = largest > 0 ? std::fabs(c->hintDisplacement()) / largest : 1;
     const bool wasTransitioning = c->isPresentingControllerTransitioning();
     const auto gesture = tapGesture_;
+    // Where the tap was: its recognizer forgets its fingers once it has reset.
+    const FNPoint tapped = gesture->locationInView(lockScreenView_);
     std::weak_ptr<HTLockScreenHintManager> weak = std::static_pointer_cast<HTLockScreenHintManager>(shared_from_this());
     _updateControllerPresentationForTapOrPress(
         gesture,
-        [weak, c, m, wasTransitioning, gesture](FNPoint hinted) {
+        [weak, c, m, wasTransitioning, tapped](FNPoint hinted) {
             auto out = GWUIAnimationFactory::factoryWithDurationTimingFunction(kTapOutDuration * m, hintCurve());
             GWUIAnimationFactory::animateWithFactoryOptionsActionsCompletion(
                 out, wasTransitioning ? PWViewAnimationOptionBeginFromCurrentState : 0,
                 [c, hinted] { c->updateTransitionWithTouchLocationVelocity(hinted, {0, 0}); },
-                [weak, c, m, gesture](bool finished) {
+                [weak, c, m, tapped](bool finished) {
                     auto self = weak.lock();
                     if (!self)
                         return;
                     if (self->activeController_ == c && !(finished && self->gestureState_ == HTLockScreenHintGestureStateTapped))
                         return;
                     self->setState(HTLockScreenHintGestureStateEndingTap);
-                    const FNPoint edge = self->edgePoint(gesture->locationInView(self->lockScreenView_), self->activeHintEdge_ ? self->activeHintEdge_ : c->hintEdge());
                     const unsigned edgeBit = c->hintEdge();
+                    const FNPoint edge = self->edgePoint(tapped, edgeBit);
                     auto back = GWUIAnimationFactory::factoryWithDurationTimingFunction(kTapBackDuration * m, hintCurve());
                     GWUIAnimationFactory::animateWithFactoryOptionsActionsCompletion(
                         back, PWViewAnimationOptionBeginFromCurrentState,

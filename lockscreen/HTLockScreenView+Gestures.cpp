@@ -65,8 +65,15 @@ void HTLockScreenView::setDelegate(const std::shared_ptr<HTLockScreenViewDelegat
 
 void HTLockScreenView::_addFlickerZoneToBounceAnimator()
 {
-    if (bounceAnimator_)
-        bounceAnimator_->addTapExcludedZone(_flickerGestureZone());
+    if (!bounceAnimator_)
+        return;
+    // Only the band of this layout: a band left from an earlier size or rotation would swallow
+    // taps where the page now has none.
+    const FNRect zone = _flickerGestureZone();
+    if (flickerZone_ && !(*flickerZone_ == zone))
+        bounceAnimator_->removeTapExcludedZone(*flickerZone_);
+    flickerZone_ = zone;
+    bounceAnimator_->addTapExcludedZone(zone);
 }
 
 void HTLockScreenView::_updateBounceForModalAlert()

@@ -4,6 +4,7 @@
 #include "foundation/FNCancellable.h"
 #include "foundation/FNQueue.h"
 #include "hearthfoundation/HTFLockScreenDateView.h"
+#include "lockscreen/HTScreenFadeAnimationController.h"
 #include "lockscreen/HTSlideUpAppGrabberView.h"
 #include "settings/HTLegibilitySettings.h"
 #include "settings/HTPrototypeController.h"
@@ -110,6 +111,7 @@ void HTLockScreenView::_updateLegibility()
         date->setDateLegibilityStrength(strengths->dateStrengthForStyle(style));
         date->setLegibilitySettings(legibilitySettings_);
     }
+    HTScreenFadeAnimationController::sharedInstance()->setLegibilitySettings(legibilitySettings_);
     _updateStatusBarLegibility();
     for (const auto& grabber : {cameraGrabberView_, bottomLeftGrabberView_})
         if (grabber)

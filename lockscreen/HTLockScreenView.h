@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <set>
 #include <string>
@@ -563,6 +564,7 @@ private:
     // Weak: the arbiter holds the view.
     std::weak_ptr<HTPresentingDelegate> presentingDelegate_;
     std::shared_ptr<PWGestureRecognizer> flickerGestureRecognizer_;
+    std::optional<FNRect> flickerZone_;
     bool statusBarLegibilityEnabled_ = true;
     std::shared_ptr<HTFakeStatusBarView> fakeLockStatusBarView_;
     std::shared_ptr<HTFakeStatusBarView> fakePasscodeStatusBarView_;

@@ -1,5 +1,7 @@
 #include "wallpaper/HTWallpaperPreviewSnapshotCache.h"
 
+#include "lockscreen/HTLockScreenPreviewView.h"
+
 #include "compositing/GXImage.h"
 #include "core/HTCommon.h"
 #include "device/HTBacklightController.h"
@@ -34,6 +36,8 @@ std::shared_ptr<PWView> homeScreenPreview()
         return preview;
     return wallpaperPreview(1);
 }
+
+std::shared_ptr<PWView> lockScreenPreview() { return HTLockScreenPreviewView::preview(); }
 
 double scale()
 {
@@ -77,8 +81,8 @@ HTWallpaperPreviewSnapshotCache::PreviewViewFactory& HTWallpaperPreviewSnapshotC
 
 HTWallpaperPreviewSnapshotCache::PreviewViewFactory& HTWallpaperPreviewSnapshotCache::lockScreenPreviewFactory()
 {
-    static PreviewViewFactory factory = [] { return wallpaperPreview(0); };
-    static const FNProcessStateReset reset([] { factory = [] { return wallpaperPreview(0); }; });
+    static PreviewViewFactory factory = lockScreenPreview;
+    static const FNProcessStateReset reset([] { factory = lockScreenPreview; });
     return factory;
 }
 

@@ -34,8 +34,7 @@ public:
     void _backlightFadeFinished();
 
     // The views drawn for each picture: the home screen's preview view (the home-screen wallpaper
-    // alone while there is no home screen) and, until the lock screen's preview exists, the
-    // lock-screen wallpaper as the wallpaper controller shows it.
+    // alone while there is no home screen) and the lock screen's preview view.
     using PreviewViewFactory = std::function<std::shared_ptr<PWView>()>;
     static PreviewViewFactory& homeScreenPreviewFactory();
     static PreviewViewFactory& lockScreenPreviewFactory();

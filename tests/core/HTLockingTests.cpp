@@ -73,7 +73,7 @@ TEST_F(HTLockingTest, LockAfterCallFadesOnlyForTheLockButtonWithTheScreenOn)
         EXPECT_FALSE(HTInCallAlertManager::sharedInstance()->isEndingCallForLockButtonPress());
         EXPECT_EQ(HTScreenFadeAnimationController::sharedInstance()->isFadeOutAnimationInProgress(), c.fades);
         EXPECT_EQ(locked(), !c.fades);
-        advance(HTScreenFadeAnimationController::kFadeDuration);
+        advance(HTScreenFadeAnimationController::sharedInstance()->fadeOutAnimationDuration());
         runUntilIdle();
         EXPECT_TRUE(locked());
         EXPECT_TRUE(lockedFromSource(7));

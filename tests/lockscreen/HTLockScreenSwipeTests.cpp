@@ -3,6 +3,7 @@
 #include "hearthuiservices/HTUIPasscodeLockNumberPad.h"
 #include "hearthuiservices/HTUIPasscodeLockViewWithKeypad.h"
 #include "lockscreen/HTLockScreenDrag.h"
+#include "lockscreen/HTLockScreenHintManager.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenView.h"
 #include "lockscreen/HTLockScreenViewController.h"
@@ -13,6 +14,8 @@
 #include "workspace/HTWorkspaceHome.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -99,4 +102,39 @@ TEST_F(HTLockScreenPhoneSwipeTest, SwipeThenPasscodeUnlocks)
     }
     runTransitions();
     EXPECT_FALSE(manager()->isUILocked());
+}
+
+// On the booted tablet a tap on the lock page below its text bounces the page towards the
+// passcode page and lets it fall back; once it has settled a second tap bounces it again; it
+// stays locked.
+TEST_F(HTLockScreenTabletSwipeTest, ATapBouncesTheLockPage)
+{
+    boot();
+    runTransitions();
+    ASSERT_TRUE(manager()->isUILocked());
+    auto view = lockScreenView();
+    ASSERT_TRUE(view && view->window());
+    const double rest = view->horizontalOffsetForLockScreenPage(HTLockScreenPageLock);
+    const FNPoint point{width() / 3, PWScreen::mainScreen()->bounds().size.height - 30};
+    injector_.tapAtPoint(point);
+    double farthest = 0;
+    for (int frame = 0; frame < 20; ++frame) {
+        advance(1.0 / 60);
+        farthest = std::max(farthest, rest - view->scrollView()->contentOffset().x);
+    }
+    EXPECT_NEAR(farthest, 22.5, 1) << "half of a 45-point jump";
+    for (int frame = 0; frame < 120; ++frame)
+        advance(1.0 / 60);
+    runUntilIdle();
+    EXPECT_DOUBLE_EQ(view->scrollView()->contentOffset().x, rest);
+    injector_.tapAtPoint(point);
+    advance(0.1);
+    EXPECT_GT(rest - view->scrollView()->contentOffset().x, 0);
+    for (int frame = 0; frame < 120; ++frame)
+        advance(1.0 / 60);
+    runUntilIdle();
+    EXPECT_DOUBLE_EQ(view->scrollView()->contentOffset().x, rest);
+    EXPECT_EQ(view->currentPage(), HTLockScreenPageLock);
+    EXPECT_TRUE(manager()->isUILocked());
+    EXPECT_EQ(manager()->lockScreenViewController()->hintManager()->gestureState(), HTLockScreenHintGestureStateNone);
 }
