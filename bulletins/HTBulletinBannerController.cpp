@@ -18,7 +18,7 @@
 
 namespace {
 
-FNProcessWide<HTBulletinBannerController>& shared()
+FNProcessWide<HTBulletinBannerController>& sharedBulletinBannerController()
 {
     static FNProcessWide<HTBulletinBannerController> controller([] {
         auto made = std::make_shared<HTBulletinBannerController>();
@@ -42,9 +42,9 @@ std::vector<std::string> htLockScreenKeys(const POBulletin& bulletin)
 
 } // namespace
 
-std::shared_ptr<HTBulletinBannerController> HTBulletinBannerController::sharedInstance() { return shared().get(); }
+std::shared_ptr<HTBulletinBannerController> HTBulletinBannerController::sharedInstance() { return sharedBulletinBannerController().get(); }
 
-std::shared_ptr<HTBulletinBannerController> HTBulletinBannerController::sharedInstanceIfExists() { return shared().getIfMade(); }
+std::shared_ptr<HTBulletinBannerController> HTBulletinBannerController::sharedInstanceIfExists() { return sharedBulletinBannerController().getIfMade(); }
 
 void HTBulletinBannerController::_init()
 {

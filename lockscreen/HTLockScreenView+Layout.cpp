@@ -18,7 +18,7 @@
 
 namespace {
 
-double roundedToScale(double value)
+double roundedToLayoutScale(double value)
 {
     const double scale = HTScreenScaleOrOne();
     return std::round(value * scale) / scale;
@@ -27,7 +27,7 @@ double roundedToScale(double value)
 // The rectangle keeps its y and size, centred horizontally in the other.
 FNRect centredX(FNRect rect, const FNRect& in)
 {
-    rect.origin.x = roundedToScale(in.origin.x + (in.size.width - rect.size.width) / 2);
+    rect.origin.x = roundedToLayoutScale(in.origin.x + (in.size.width - rect.size.width) / 2);
     return rect;
 }
 

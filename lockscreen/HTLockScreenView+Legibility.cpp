@@ -23,7 +23,7 @@
 namespace {
 
 constexpr int kLockScreenVariant = 0;
-constexpr unsigned kStatusBarLevel = 6;
+constexpr unsigned kLegibilityStatusBarLevel = 6;
 constexpr double kFakeTimeBarFadeDelay = 0.15;
 
 std::shared_ptr<HTLegibilitySettings> legibilityPrototypeSettings()
@@ -31,7 +31,7 @@ std::shared_ptr<HTLegibilitySettings> legibilityPrototypeSettings()
     return HTPrototypeController::sharedInstance()->rootSettings()->legibilitySettings();
 }
 
-std::shared_ptr<PWStatusBar> applicationStatusBar()
+std::shared_ptr<PWStatusBar> legibilityApplicationStatusBar()
 {
     auto application = PWApplication::sharedApplication();
     return application ? application->statusBar() : nullptr;
@@ -52,7 +52,7 @@ std::shared_ptr<HTFakeStatusBarView> makeFakeBar(const std::shared_ptr<PWColor>&
     auto screen = PWScreen::mainScreen();
     const double width = screen ? screen->bounds().size.width : 0;
     auto bar = std::make_shared<HTFakeStatusBarView>(FNRect::make(0, 0, width, PWStatusBar::kHeight));
-    auto live = applicationStatusBar();
+    auto live = legibilityApplicationStatusBar();
     const std::int64_t style = live && live->styleRequest() ? live->styleRequest()->style() : 0;
     bar->setStyleRequest(std::make_shared<PWStatusBarStyleRequest>(style, false, legibilityStyle, color));
     bar->crossfadeTimeDuration(false, 0);
@@ -142,7 +142,7 @@ long HTLockScreenView::_effectiveStatusBarLegibilityStyle() const
 
 void HTLockScreenView::_updateStatusBarLegibility()
 {
-    auto bar = applicationStatusBar();
+    auto bar = legibilityApplicationStatusBar();
     if (!bar)
         return;
     const auto& request = bar->styleRequest();
@@ -180,7 +180,7 @@ void HTLockScreenView::_addOrRemoveFakeStatusBars()
 
 bool HTLockScreenView::_shouldCrossfadeStatusBarsForLegibility() const
 {
-    auto bar = applicationStatusBar();
+    auto bar = legibilityApplicationStatusBar();
     const bool translucent = !bar || !bar->styleRequest() || bar->styleRequest()->isTranslucent();
     return legibilitySettings_ && legibilitySettings_->style() == 2 && translucent;
 }
@@ -199,7 +199,7 @@ void HTLockScreenView::_beginCrossfadingFakeStatusBars()
         return;
     if (_shouldCrossfadeStatusBarsForLegibility() && !hideStatusBarAssertion_)
         hideStatusBarAssertion_ = std::make_shared<HTAppStatusBarSettingsAssertion>(
-            true, kStatusBarLevel, "-[HTLockScreenView _beginCrossfadingFakeStatusBars]");
+            true, kLegibilityStatusBarLevel, "-[HTLockScreenView _beginCrossfadingFakeStatusBars]");
     if (!statusBarAssertion_)
         statusBarAssertion_ =
             HTStatusBarChangeAssertion::assertionWithReason<HTDisableAppStatusBarAlphaChangesAssertion>("HTLockScreenView");
@@ -268,7 +268,7 @@ void HTLockScreenView::_endCrossfadingFakeStatusBars()
 
 void HTLockScreenView::_layoutFakeStatusBars()
 {
-    auto live = applicationStatusBar();
+    auto live = legibilityApplicationStatusBar();
     const double height = live && live->styleRequest() && live->styleRequest()->isDoubleHeight() ? PWStatusBar::kDoubleHeight : PWStatusBar::kHeight;
     for (const auto& bar : {fakeLockStatusBarView_, fakePasscodeStatusBarView_, fakeStatusBarWithTimeView_})
         if (bar)

@@ -17,7 +17,7 @@ namespace {
 
 constexpr double kFloatEpsilon = 1.1920929e-7;
 constexpr const char* kLockScreenScrollReason = "LockScreenScroll";
-constexpr int kLockScreenVariant = 0;
+constexpr int kOverlayLockScreenVariant = 0;
 constexpr int kWallpaperStyleNormal = 0;
 constexpr int kWallpaperStyleDarkBlurOnly = 8;
 
@@ -144,12 +144,12 @@ void HTLockScreenView::_showFakeWallpaperBlurWithAlphaWithFactory(double alpha,
     if (!wallpaper)
         return;
     const bool blending = !nearZero(alpha) && !nearZero(alpha - 1);
-    wallpaper->setDisallowsRasterizationForVariantWithReason(blending, kLockScreenVariant, kLockScreenScrollReason);
+    wallpaper->setDisallowsRasterizationForVariantWithReason(blending, kOverlayLockScreenVariant, kLockScreenScrollReason);
     HTWallpaperStyleTransitionState state;
     state.startStyle = kWallpaperStyleNormal;
     state.endStyle = kWallpaperStyleDarkBlurOnly;
     state.transitionFraction = static_cast<float>(showingEmergencyCall_ ? 1 : alpha);
-    wallpaper->setWallpaperStyleTransitionStateForPriorityForVariantWithAnimationFactory(state, 0, kLockScreenVariant, factory);
+    wallpaper->setWallpaperStyleTransitionStateForPriorityForVariantWithAnimationFactory(state, 0, kOverlayLockScreenVariant, factory);
 }
 
 void HTLockScreenView::_passcodePropertiesChanged()

@@ -70,7 +70,7 @@ std::string titleForItem(const HTDisplayItem& item)
     return item.displayIdentifier();
 }
 
-bool sameItem(const std::shared_ptr<HTDisplayItem>& a, const std::shared_ptr<HTDisplayItem>& b)
+bool sameCardItem(const std::shared_ptr<HTDisplayItem>& a, const std::shared_ptr<HTDisplayItem>& b)
 {
     return a && b && a->isEqual(b.get());
 }
@@ -176,7 +176,7 @@ void HTSwitcherCardRowViewController::setTransitionParameters(HTSwitcherTransiti
 
 std::shared_ptr<HTDisplayItem> HTSwitcherCardRowViewController::nextDisplayItem()
 {
-    auto initial = std::find_if(displayItems_.begin(), displayItems_.end(), [&](const auto& item) { return sameItem(item, initialDisplayItem_); });
+    auto initial = std::find_if(displayItems_.begin(), displayItems_.end(), [&](const auto& item) { return sameCardItem(item, initialDisplayItem_); });
     if (initial == displayItems_.end() || initial + 1 == displayItems_.end())
         return nullptr;
     return *(initial + 1);
@@ -225,7 +225,7 @@ void HTSwitcherCardRowViewController::removeDisplayItemUpdateScrollPositionForRe
                                                                                                FinishedCompletion completion)
 {
     calls_.push_back("remove " + item->uniqueStringRepresentation() + (reason == 1 ? " deleted" : " removed"));
-    std::erase_if(displayItems_, [&](const auto& listed) { return sameItem(listed, item); });
+    std::erase_if(displayItems_, [&](const auto& listed) { return sameCardItem(listed, item); });
     _reloadPages();
     if (completion)
         completion(true);
@@ -236,7 +236,7 @@ void HTSwitcherCardRowViewController::replaceDisplayItemWithDisplayItemCompletio
                                                                                   ReplaceCompletion completion)
 {
     calls_.push_back("replace " + item->uniqueStringRepresentation());
-    std::replace_if(displayItems_.begin(), displayItems_.end(), [&](const auto& listed) { return sameItem(listed, item); }, replacement);
+    std::replace_if(displayItems_.begin(), displayItems_.end(), [&](const auto& listed) { return sameCardItem(listed, item); }, replacement);
     _reloadPages();
     if (completion)
         completion(true, replacement, item);
@@ -288,7 +288,7 @@ void HTSwitcherCardRowViewController::setBestAppSuggestion(const std::shared_ptr
 std::shared_ptr<HTAppSwitcherPageView> HTSwitcherCardRowViewController::pageForDisplayItem(const std::shared_ptr<HTDisplayItem>& item)
 {
     for (const auto& page : pages_)
-        if (sameItem(page->displayItem(), item))
+        if (sameCardItem(page->displayItem(), item))
             return page;
     return nullptr;
 }

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr const char* kDrivingNonInteractive = "Trying to drive a non-interactive transition";
+constexpr const char* kPresentDrivingNonInteractive = "Trying to drive a non-interactive transition";
 
 } // namespace
 
@@ -59,7 +59,7 @@ bool HTUIPresentSwitcherAnimationController::canTransitionWithTranslation() cons
 
 void HTUIPresentSwitcherAnimationController::setTransitionParameters(HTSwitcherTransitionParameters parameters)
 {
-    FN_ASSERT(interactive_, "%s", kDrivingNonInteractive);
+    FN_ASSERT(interactive_, "%s", kPresentDrivingNonInteractive);
     HTMainSwitcherViewController::sharedInstance()->setTransitionParameters(parameters);
 }
 
@@ -71,7 +71,7 @@ void HTUIPresentSwitcherAnimationController::endInteractionWithCommitment(bool c
 void HTUIPresentSwitcherAnimationController::endTransitionWithSuccessCompletion(bool end, bool success,
                                                                                std::function<void(bool)> completion)
 {
-    FN_ASSERT(interactive_, "%s", kDrivingNonInteractive);
+    FN_ASSERT(interactive_, "%s", kPresentDrivingNonInteractive);
     std::weak_ptr<HTUIPresentSwitcherAnimationController> weakSelf =
         std::static_pointer_cast<HTUIPresentSwitcherAnimationController>(shared_from_this());
     auto wrapper = [weakSelf, completion = std::move(completion)](bool finished) {

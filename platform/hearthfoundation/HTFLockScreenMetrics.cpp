@@ -4,7 +4,7 @@
 
 namespace {
 
-bool isTablet()
+bool metricsForTablet()
 {
     auto screen = PWScreen::mainScreen();
     return screen && screen->_userInterfaceIdiom() == 1;
@@ -12,19 +12,19 @@ bool isTablet()
 
 } // namespace
 
-double HTFLockScreenMetrics::slideToUnlockFontSize() { return isTablet() ? 30 : 25; }
+double HTFLockScreenMetrics::slideToUnlockFontSize() { return metricsForTablet() ? 30 : 25; }
 
 FNEdgeInsets HTFLockScreenMetrics::slideToUnlockInsets()
 {
-    return isTablet() ? FNEdgeInsets{0, 60, 96, 60} : FNEdgeInsets{0, 20, 80, 20};
+    return metricsForTablet() ? FNEdgeInsets{0, 60, 96, 60} : FNEdgeInsets{0, 20, 80, 20};
 }
 
 FNEdgeInsets HTFLockScreenMetrics::deviceInformationInsets() { return {4, 10, 4, 10}; }
 
 FNEdgeInsets HTFLockScreenMetrics::logoutInsets() { return {0, 0, 14, 14}; }
 
-double HTFLockScreenMetrics::dateViewBaselineY() { return isTablet() ? 170 : 112; }
+double HTFLockScreenMetrics::dateViewBaselineY() { return metricsForTablet() ? 170 : 112; }
 
 double HTFLockScreenMetrics::slideToUnlockOverlayMargin() { return 8; }
 
-double HTFLockScreenMetrics::slideUpGrabberInset() { return isTablet() ? 7 : 6; }
+double HTFLockScreenMetrics::slideUpGrabberInset() { return metricsForTablet() ? 7 : 6; }

@@ -1,6 +1,7 @@
 #include "core/HTUIController.h"
 #include "core/HTWindow.h"
 #include "device/HTOrientationLockManager.h"
+#include "foundation/FNAssert.h"
 #include "gestures/HTChevronView.h"
 #include "gestures/HTGrabberTongue.h"
 #include "gestures/HTScreenEdgePanGestureRecognizer.h"

@@ -7,6 +7,7 @@
 #include "lockscreen/HTLockScreenActionContext.h"
 #include "support/HTShellTestCase.h"
 #include "support/HTTestImages.h"
+#include "toolkit/PWAccessibility.h"
 #include "toolkit/PWButton.h"
 #include "toolkit/PWColor.h"
 #include "toolkit/PWFont.h"
