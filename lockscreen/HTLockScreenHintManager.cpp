@@ -512,8 +512,10 @@ bool HTLockScreenHintManager::_hintGestureShouldBegin(const std::shared_ptr<PWGe
     }
     previousActiveController_ = activeController_;
     activeController_ = candidate;
-    if (gesture == longPressGesture_)
+    if (gesture == longPressGesture_) {
         initialTouchTimeStamp_ = now();
+        tapPeriodElapsed_ = false;
+    }
     HTFLog("%s: Allowing gesture (%@) to begin.", __func__, PWGestureRecognizer_ht_briefDescription(*gesture));
     return true;
 }
@@ -527,7 +529,10 @@ unsigned HTLockScreenHintManager::activeHintEdge()
 
 bool HTLockScreenHintManager::_hasTapPeriodElapsed() const
 {
-    return initialTouchTimeStamp_ && now() - *initialTouchTimeStamp_ > tapGesture_->maximumSingleTapDuration();
+    // The timer's own firing settles it: on the clock it fires exactly at the period's end, which the
+    // strict comparison would not count, and the press would be asked again at once, for ever.
+    return tapPeriodElapsed_ ||
+           (initialTouchTimeStamp_ && now() - *initialTouchTimeStamp_ > tapGesture_->maximumSingleTapDuration());
 }
 
 bool HTLockScreenHintManager::_didActiveControllerChange() const
@@ -585,6 +590,7 @@ void HTLockScreenHintManager::_resetGestureSequence()
     activeController_ = nullptr;
     activeHintEdge_ = 0;
     initialTouchTimeStamp_.reset();
+    tapPeriodElapsed_ = false;
     initialPanLocationInViewSpace_ = {-1, -1};
     didEvaluatePressDelay_ = false;
 }
@@ -689,6 +695,7 @@ void HTLockScreenHintManager::_handlePress()
 void HTLockScreenHintManager::_tapPeriodElapsed()
 {
     tapPeriodCall_ = nullptr;
+    tapPeriodElapsed_ = true;
     _resetGestureForController(_tapGestureForActiveController(), activeController_);
     _handlePress();
 }

@@ -185,6 +185,7 @@ private:
     std::shared_ptr<HTCoordinatedPresenting> activeController_;
     unsigned activeHintEdge_ = 0;
     std::optional<double> initialTouchTimeStamp_;
+    bool tapPeriodElapsed_ = false;
     FNPoint initialPanLocationInViewSpace_{-1, -1};
     bool guestGestureActive_ = false;
     bool didEvaluatePressDelay_ = false;

@@ -88,7 +88,7 @@ std::optional<HTNotificationRowActionFactory::RowActions> HTNotificationRowActio
 
 std::optional<HTNotificationRowActionFactory::RowActions>
 HTNotificationRowActionFactory::rowActionsForSnoozedAlarmLocalNotificationIsFirstIsLastHandler(
-    const std::shared_ptr<FNObject>& localNotification, bool isFirst, bool isLast, Handler handler) const
+    const std::shared_ptr<UESLocalNotification>& localNotification, bool isFirst, bool isLast, Handler handler) const
 {
     if (!localNotification)
         return std::nullopt;

@@ -18,6 +18,7 @@ class POActionAppearance;
 class POBulletin;
 class PWColor;
 class PWTableViewRowAction;
+class UESLocalNotification;
 class _PWTableViewCellActionButton;
 
 // Builds the buttons a swiped notification row shows: a bulletin's quick actions (three at
@@ -47,7 +48,7 @@ public:
     std::optional<RowActions> rowActionsForAlertItemIsFirstIsLastHandler(const std::shared_ptr<HTAlertItem>& alertItem,
                                                                          bool isFirst, bool isLast, Handler handler) const;
     std::optional<RowActions> rowActionsForSnoozedAlarmLocalNotificationIsFirstIsLastHandler(
-        const std::shared_ptr<FNObject>& localNotification, bool isFirst, bool isLast, Handler handler) const;
+        const std::shared_ptr<UESLocalNotification>& localNotification, bool isFirst, bool isLast, Handler handler) const;
     // A bulletin that hides its message while the device is locked offers nothing but dismissal then.
     static bool shouldSuppressSupplementaryActionsForPrivacy(const std::shared_ptr<POBulletin>& bulletin);
 

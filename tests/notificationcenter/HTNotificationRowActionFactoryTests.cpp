@@ -1,6 +1,7 @@
 #include "compositing/LYLayer.h"
 #include "foundation/FNClassRegistry.h"
 #include "foundation/FNUserDefaults.h"
+#include "localnotifications/UESNotificationScheduler.h"
 #include "hearthui/HTAlertItem.h"
 #include "hearthui/HTUIBulletinActions.h"
 #include "hearthuiservices/HTUICommon.h"
@@ -329,7 +330,7 @@ TEST_F(HTNotificationRowActionFactoryTest, MissingContentGivesNoList)
     int dismissed = 0;
     for (auto rows : {factory->rowActionsForAlertItemIsFirstIsLastHandler(std::make_shared<HTAllowingAlertItem>(true), true, false,
                                                                         [&] { ++dismissed; }),
-                      factory->rowActionsForSnoozedAlarmLocalNotificationIsFirstIsLastHandler(std::make_shared<FNObject>(), false, true,
+                      factory->rowActionsForSnoozedAlarmLocalNotificationIsFirstIsLastHandler(std::make_shared<UESLocalNotification>("wake", std::nullopt), false, true,
                                                                                              [&] { ++dismissed; })}) {
         ASSERT_TRUE(rows.has_value());
         ASSERT_EQ(rows->size(), 1u);
