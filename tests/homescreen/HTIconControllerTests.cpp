@@ -559,7 +559,7 @@ TEST_F(HTIconBadgingTest, SectionSettingsDecideWhichIconsShowBadges)
     EXPECT_EQ(icons->iconViewDisplaysBadges(*viewOf(kNotes)), true);
     EXPECT_FALSE(icons->iconAllowsBadging(icon(kMaps)));
     // Beside the settings application's own section, which the shell publishes with badges.
-    const FNValue settings(std::string(HTSettingsDataProvider::kSectionIdentifier));
+    const FNValue settings{std::string(HTSettingsDataProvider::kSectionIdentifier)};
     EXPECT_EQ(storedBadgingSet(), FNValue::array({settings, FNValue(std::string(kNotes))}));
 
     POObserver::setSectionInfoForTesting(std::make_shared<POSectionInfo>(kNotes, 1));
