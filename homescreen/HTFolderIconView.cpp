@@ -19,11 +19,7 @@ FNRect HTFolderIconView::visibleImageRelativeFrameForMiniIconAtIndex(std::size_t
     // The grid of the first page sits in the middle of the image.
     const std::size_t cells = HTFolderIconListView::maxVisibleIcons();
     const FNRect cell = HTIconGridImage::rectAtIndexMaxCount(index, cells);
-    const std::size_t columns = HTIconGridImage::numberOfColumns();
-    const std::size_t rows = (cells + columns - 1) / columns;
-    const FNSize cellSize = HTIconGridImage::cellSize();
-    const double spacing = HTIconGridImage::cellSpacing();
-    const FNSize grid{columns * cellSize.width + (columns - 1) * spacing, rows * cellSize.height + (rows - 1) * spacing};
+    const FNSize grid = HTIconGridImage::sizeForNumberOfRows(HTIconGridImage::numberOfRowsForNumberOfCells(cells));
     const FNSize image = iconImageVisibleSize();
     return FNRect::make(cell.origin.x + (image.width - grid.width) / 2, cell.origin.y + (image.height - grid.height) / 2,
                         cell.size.width, cell.size.height);
