@@ -8,10 +8,27 @@
 #include "iconmodel/HTIconListModel.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 std::shared_ptr<HTFolderIcon> HTFolderIconView::folderIcon() const
 {
     return std::dynamic_pointer_cast<HTFolderIcon>(icon());
+}
+
+void HTFolderIconView::_setIconAnimated(const std::shared_ptr<HTIcon>& icon, bool animated)
+{
+    if (icon && !std::dynamic_pointer_cast<HTFolderIcon>(icon))
+        throw std::invalid_argument("HTFolderIconView's icon must be an HTFolderIcon");
+    HTIconView::_setIconAnimated(icon, animated);
+}
+
+void HTFolderIconView::_applyEditingStateAnimated(bool animated)
+{
+    HTIconView::_applyEditingStateAnimated(animated);
+    if (isEditing())
+        scrollToFirstGapAnimated(animated);
+    else
+        scrollToTopOfFirstPageAnimated(animated);
 }
 
 FNRect HTFolderIconView::visibleImageRelativeFrameForMiniIconAtIndex(std::size_t index) const

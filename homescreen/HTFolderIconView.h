@@ -12,6 +12,9 @@ public:
     using HTIconView::HTIconView;
 
     std::shared_ptr<HTFolderIcon> folderIcon() const;
+    // Folders show no new-version or beta dot.
+    static bool canShowLabelAccessoryView() { return false; }
+    bool shouldShowLabelAccessoryView() const override { return false; }
     // A folder opens on a tap even while editing, and is grabbed after a fixed short press.
     bool allowsTapWhileEditing() const override { return true; }
     double _grabDurationForEvent(const std::shared_ptr<PWEvent>&) const override { return 0.15; }
@@ -35,6 +38,12 @@ public:
     void scrollToGapOrTopIfFullOfPageAnimated(std::size_t page, bool animated) { scrollToTopOfPageAnimated(page, animated); }
     void scrollToTopOfFirstPageAnimated(bool animated) { scrollToTopOfPageAnimated(0, animated); }
     void scrollToFirstGapAnimated(bool animated);
+
+protected:
+    // Only folder icons (or none) may be shown.
+    void _setIconAnimated(const std::shared_ptr<HTIcon>& icon, bool animated) override;
+    // Editing shows the mini grid's first gap, where a dropped icon would go.
+    void _applyEditingStateAnimated(bool animated) override;
 
 private:
     std::size_t visibleMiniIconListIndex_ = 0;
