@@ -2,7 +2,10 @@
 
 #include "homescreen/HTFloatyFolderView.h"
 #include "homescreen/HTFolderIconListView.h"
+#include "compositing/LYLayer.h"
+#include "foundation/FNFormat.h"
 #include "homescreen/HTIconGridImage.h"
+#include "homescreen/icons/HTIconImageView.h"
 #include "iconmodel/HTFolder.h"
 #include "iconmodel/HTFolderIcon.h"
 #include "iconmodel/HTIconListModel.h"
@@ -13,6 +16,23 @@
 std::shared_ptr<HTFolderIcon> HTFolderIconView::folderIcon() const
 {
     return std::dynamic_pointer_cast<HTFolderIcon>(icon());
+}
+
+std::shared_ptr<HTFolder> HTFolderIconView::folder() const
+{
+    auto icon = folderIcon();
+    return icon ? icon->folder() : nullptr;
+}
+
+void HTFolderIconView::setShouldRasterizeImageView(bool flag)
+{
+    if (const std::shared_ptr<HTIconImageView>& imageView = iconImageView())
+        imageView->layer()->setShouldRasterize(flag);
+}
+
+std::string HTFolderIconView::description() const
+{
+    return FNFormat("%@ Folder: %@", HTIconView::description(), folder());
 }
 
 void HTFolderIconView::_setIconAnimated(const std::shared_ptr<HTIcon>& icon, bool animated)
@@ -67,16 +87,14 @@ void HTFolderIconView::cleanupAfterFloatyFolderCrossfade()
 
 void HTFolderIconView::scrollToTopOfPageAnimated(std::size_t page, bool)
 {
-    auto icon = folderIcon();
-    auto folder = icon ? icon->folder() : nullptr;
+    auto folder = this->folder();
     const std::size_t pages = folder ? folder->listCount() : 0;
     visibleMiniIconListIndex_ = pages == 0 ? 0 : std::min(page, pages - 1);
 }
 
 void HTFolderIconView::scrollToFirstGapAnimated(bool animated)
 {
-    auto icon = folderIcon();
-    auto folder = icon ? icon->folder() : nullptr;
+    auto folder = this->folder();
     std::size_t page = 0;
     if (folder)
         for (std::size_t index = 0; index < folder->listCount(); ++index)

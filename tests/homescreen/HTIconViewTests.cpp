@@ -535,6 +535,13 @@ TEST_F(HTIconViewTest, FolderIconViewsShowOnlyFoldersWithoutDot)
     EXPECT_FALSE(view->shouldShowLabelAccessoryView());
     EXPECT_FALSE(view->labelAccessoryView());
     EXPECT_FALSE(HTFolderIconView::canShowLabelAccessoryView());
+    EXPECT_NE(view->description().find(" Folder: " + folderIcon->folder()->description()), std::string::npos)
+        << view->description();
+    ASSERT_TRUE(view->iconImageView());
+    view->setShouldRasterizeImageView(true);
+    EXPECT_TRUE(view->iconImageView()->layer()->shouldRasterize());
+    view->setShouldRasterizeImageView(false);
+    EXPECT_FALSE(view->iconImageView()->layer()->shouldRasterize());
 }
 
 // Editing turns the mini grid to the page of the folder's first gap; leaving it turns back to the
