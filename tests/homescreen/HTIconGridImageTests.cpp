@@ -1,9 +1,14 @@
 #include "homescreen/HTIconListTestSupport.h"
 
 #include "homescreen/HTIconGridImage.h"
+#include "iconmodel/HTIconTestSupport.h"
+#include "support/HTTestImages.h"
+#include "tessera/TZBitmap.h"
+#include "toolkit/PWBitmapImage.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -82,6 +87,37 @@ TEST(HTIconGridImageTest, CellRects)
         EXPECT_DOUBLE_EQ(rect.size.width, c.rect.size.width);
         EXPECT_DOUBLE_EQ(rect.size.height, c.rect.size.height);
     }
+}
+
+class HTIconGridImageDrawingTest : public HTIconTestCase {};
+
+// A phone page of 7 icons draws two full rows and the seventh in the middle of the third; the
+// other cells stay transparent.
+TEST_F(HTIconGridImageDrawingTest, SevenCellsCentreTheLast)
+{
+    const std::uint32_t colours[] = {0xE04040FFu, 0x40A040FFu, 0x4060E0FFu, 0xE0A020FFu, 0x9040C0FFu, 0x20A0A0FFu,
+                                     0x303030FFu};
+    auto grid = HTIconGridImage::gridImageForNumberOfCellsWithCellImageProviderBlock(
+        7, [&](std::size_t cell) -> std::shared_ptr<PWImage> {
+            auto bitmap = TZBitmap::create(60, 60);
+            bitmap->fillRect(FNRect::make(0, 0, 60, 60), colours[cell]);
+            return PWBitmapImage::imageWithBitmap(bitmap, 2);
+        });
+    ASSERT_TRUE(grid && grid->image());
+    EXPECT_EQ(grid->numberOfRows(), 3u);
+    const TZBitmap& bitmap = *grid->image()->bitmap();
+    const double scale = grid->image()->scale();
+    EXPECT_EQ(bitmap.width(), std::size_t(std::lround(45 * scale)));
+    EXPECT_EQ(bitmap.height(), std::size_t(std::lround(45 * scale)));
+    HTWriteTestImage(HTImageOverColor(grid->image()->PWImage::bitmap(), {1, 1, 1, 1}), "folder-mini-grid-7");
+    auto pixel = [&](double x, double y) {
+        return bitmap.pixelAt(std::size_t(std::lround(x * scale)), std::size_t(std::lround(y * scale)));
+    };
+    for (std::size_t cell = 0; cell < 6; ++cell)
+        EXPECT_EQ(pixel(6.5 + 16 * double(cell % 3), 6.5 + 16 * double(cell / 3)), colours[cell]) << "cell " << cell;
+    EXPECT_EQ(pixel(22.5, 38.5), colours[6]);
+    EXPECT_EQ(pixel(6.5, 38.5) & 0xFFu, 0u);
+    EXPECT_EQ(pixel(38.5, 38.5) & 0xFFu, 0u);
 }
 
 } // namespace
