@@ -3,6 +3,7 @@
 #include "homescreen/HTIconView.h"
 
 class HTFloatyFolderView;
+class HTFolder;
 class HTFolderIcon;
 
 // The view of a folder icon: its image shows the mini grid of the folder's first page, and while
@@ -12,6 +13,10 @@ public:
     using HTIconView::HTIconView;
 
     std::shared_ptr<HTFolderIcon> folderIcon() const;
+    std::shared_ptr<HTFolder> folder() const;
+    // Folders show no new-version or beta dot.
+    static bool canShowLabelAccessoryView() { return false; }
+    bool shouldShowLabelAccessoryView() const override { return false; }
     // A folder opens on a tap even while editing, and is grabbed after a fixed short press.
     bool allowsTapWhileEditing() const override { return true; }
     double _grabDurationForEvent(const std::shared_ptr<PWEvent>&) const override { return 0.15; }
@@ -35,6 +40,15 @@ public:
     void scrollToGapOrTopIfFullOfPageAnimated(std::size_t page, bool animated) { scrollToTopOfPageAnimated(page, animated); }
     void scrollToTopOfFirstPageAnimated(bool animated) { scrollToTopOfPageAnimated(0, animated); }
     void scrollToFirstGapAnimated(bool animated);
+
+    void setShouldRasterizeImageView(bool flag) override;
+    std::string description() const override;
+
+protected:
+    // Only folder icons (or none) may be shown.
+    void _setIconAnimated(const std::shared_ptr<HTIcon>& icon, bool animated) override;
+    // Editing shows the mini grid's first gap, where a dropped icon would go.
+    void _applyEditingStateAnimated(bool animated) override;
 
 private:
     std::size_t visibleMiniIconListIndex_ = 0;

@@ -5,38 +5,77 @@
 #include "iconmodel/HTIcon.h"
 #include "iconmodel/HTIconSupport.h"
 #include "tessera/TZBitmap.h"
+#include "toolkit/PWApplication.h"
 #include "toolkit/PWBitmapImage.h"
 
 #include <cmath>
 
-std::size_t HTIconGridImage::numberOfColumns()
+namespace {
+
+bool isLargeTablet(const HTIconListDeviceFacts& facts)
 {
-    return HTIconIsTabletDevice() ? 4 : 3;
+    return facts.isTabletClass() && facts.referenceHeight > 1024;
 }
 
-FNSize HTIconGridImage::cellSize()
+} // namespace
+
+std::size_t HTIconGridImage::numberOfColumns(const HTIconListDeviceFacts& facts)
 {
-    return {13, 13};
+    return facts.isTabletClass() ? 4 : 3;
 }
 
-double HTIconGridImage::cellSpacing()
+std::size_t HTIconGridImage::numberOfRowsForNumberOfCells(std::size_t cells, const HTIconListDeviceFacts& facts)
 {
-    return 3;
+    // An empty grid still measures one row.
+    return cells == 0 ? 1 : (cells - 1) / numberOfColumns(facts) + 1;
+}
+
+FNSize HTIconGridImage::cellSize(const HTIconListDeviceFacts& facts)
+{
+    if (isLargeTablet(facts))
+        return {12, 12};
+    return facts.isTabletClass() ? FNSize{11, 11} : FNSize{13, 13};
+}
+
+FNSize HTIconGridImage::cellSpacing(const HTIconListDeviceFacts& facts)
+{
+    return isLargeTablet(facts) ? FNSize{3.5, 3.5} : FNSize{3, 3};
+}
+
+FNSize HTIconGridImage::sizeForNumberOfRows(std::size_t rows, const HTIconListDeviceFacts& facts)
+{
+    const double columns = double(numberOfColumns(facts));
+    const FNSize cell = cellSize(facts);
+    const FNSize spacing = cellSpacing(facts);
+    return {columns * cell.width + (columns - 1) * spacing.width,
+            double(rows) * cell.height + (double(rows) - 1) * spacing.height};
 }
 
 FNRect HTIconGridImage::rectAtIndexMaxCount(std::size_t index, std::size_t maxCount)
 {
-    const std::size_t columns = numberOfColumns();
+    return rectAtIndexMaxCount(index, maxCount, HTIconListDeviceFacts::current(),
+                               PWApplication::userInterfaceLayoutDirectionIsRightToLeft());
+}
+
+FNRect HTIconGridImage::rectAtIndexMaxCount(std::size_t index, std::size_t maxCount, const HTIconListDeviceFacts& facts,
+                                            bool rightToLeft)
+{
+    const std::size_t columns = numberOfColumns(facts);
     const std::size_t row = index / columns;
     std::size_t column = index % columns;
-    const std::size_t rows = (maxCount + columns - 1) / columns;
-    const std::size_t inLastRow = maxCount - (rows > 0 ? (rows - 1) * columns : 0);
-    const double step = cellSize().width + cellSpacing();
-    double x = double(column) * step;
-    // The last row is centred when it is short.
-    if (rows > 0 && row == rows - 1 && inLastRow < columns)
-        x += double(columns - inLastRow) * step / 2;
-    return FNRect::make(x, double(row) * (cellSize().height + cellSpacing()), cellSize().width, cellSize().height);
+    if (rightToLeft)
+        column = columns - 1 - column;
+    const FNSize cell = cellSize(facts);
+    const FNSize spacing = cellSpacing(facts);
+    double x = (spacing.width + cell.width) * double(column);
+    const double y = double(row) * (spacing.height + cell.height);
+    // A short last row is centred.
+    if (row == numberOfRowsForNumberOfCells(maxCount, facts) - 1 && columns * (row + 1) > maxCount) {
+        const double missing = double(columns * (row + 1) - maxCount);
+        const double shift = std::floor((spacing.width + cell.width) * missing * 0.5);
+        x += rightToLeft ? -shift : shift;
+    }
+    return FNRect::make(x, y, cell.width, cell.height);
 }
 
 HTIconGridImage::HTIconGridImage(std::vector<std::shared_ptr<PWImage>> cells) : cells_(std::move(cells))
@@ -60,10 +99,7 @@ std::shared_ptr<HTIconGridImage> HTIconGridImage::gridImageForNumberOfCellsWithC
 
 void HTIconGridImage::draw()
 {
-    const std::size_t columns = numberOfColumns();
-    const std::size_t rows = (cells_.size() + columns - 1) / columns;
-    const FNSize size{double(columns) * cellSize().width + double(columns - 1) * cellSpacing(),
-                      rows ? double(rows) * cellSize().height + double(rows - 1) * cellSpacing() : cellSize().height};
+    const FNSize size = sizeForNumberOfRows(numberOfRowsForNumberOfCells(cells_.size()));
     const std::vector<std::shared_ptr<PWImage>>& cells = cells_;
     image_ = std::dynamic_pointer_cast<PWBitmapImage>(HTIcon::memoryMappedIconImageOfSizeScaleWithDrawing(
         size, HTIconMainScreenScale(), [&](HTFBitmapContext& context) {

@@ -423,11 +423,16 @@ void HTIconView::setIsEditingAnimated(bool editing, bool animated)
 {
     if (editing != editing_) {
         editing_ = editing;
-        _updateJitter();
-        _updateCloseBoxAnimated(animated);
+        _applyEditingStateAnimated(animated);
     } else if (editing_ && !isShowingCloseBox() && displaysCloseBox()) {
         _updateCloseBoxAnimated(animated);
     }
+}
+
+void HTIconView::_applyEditingStateAnimated(bool animated)
+{
+    _updateJitter();
+    _updateCloseBoxAnimated(animated);
 }
 
 bool HTIconView::displaysCloseBox()

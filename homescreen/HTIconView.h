@@ -193,7 +193,9 @@ public:
     void didMoveToWindow() override;
 
 protected:
-    void _setIconAnimated(const std::shared_ptr<HTIcon>& icon, bool animated);
+    virtual void _setIconAnimated(const std::shared_ptr<HTIcon>& icon, bool animated);
+    // What entering or leaving editing changes on the view.
+    virtual void _applyEditingStateAnimated(bool animated);
 
 private:
     std::shared_ptr<HTIconView> self();

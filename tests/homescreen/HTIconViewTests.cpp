@@ -33,6 +33,7 @@
 
 #include <cmath>
 #include <set>
+#include <stdexcept>
 
 namespace {
 
@@ -516,6 +517,52 @@ TEST_F(HTIconViewTest, CloseBoxWhileEditing)
     advance(0.31);
     runUntilIdle();
     EXPECT_FALSE(view->isShowingCloseBox());
+}
+
+// A folder icon view shows folder icons only, and never a new-version or beta dot.
+TEST_F(HTIconViewTest, FolderIconViewsShowOnlyFoldersWithoutDot)
+{
+    auto view = std::make_shared<HTFolderIconView>();
+    icon_->updated = true;
+    EXPECT_THROW(view->setIcon(icon_), std::invalid_argument);
+    EXPECT_FALSE(view->icon());
+    EXPECT_NO_THROW(view->setIcon(nullptr));
+    auto folderIcon = std::make_shared<HTFolderIcon>(std::make_shared<HTFolder>());
+    view->setIcon(folderIcon);
+    EXPECT_EQ(view->icon(), folderIcon);
+    window_->addSubview(view);
+    view->layoutIfNeeded();
+    EXPECT_FALSE(view->shouldShowLabelAccessoryView());
+    EXPECT_FALSE(view->labelAccessoryView());
+    EXPECT_FALSE(HTFolderIconView::canShowLabelAccessoryView());
+    EXPECT_NE(view->description().find(" Folder: " + folderIcon->folder()->description()), std::string::npos)
+        << view->description();
+    ASSERT_TRUE(view->iconImageView());
+    view->setShouldRasterizeImageView(true);
+    EXPECT_TRUE(view->iconImageView()->layer()->shouldRasterize());
+    view->setShouldRasterizeImageView(false);
+    EXPECT_FALSE(view->iconImageView()->layer()->shouldRasterize());
+}
+
+// Editing turns the mini grid to the page of the folder's first gap; leaving it turns back to the
+// first page.
+TEST_F(HTIconViewTest, EditingShowsTheFolderMiniGridsFirstGap)
+{
+    auto folder = std::make_shared<HTFolder>(3, 2);
+    std::vector<std::shared_ptr<HTIconViewTestIcon>> icons;
+    for (int index = 0; index < 3; ++index) {
+        icons.push_back(std::make_shared<HTIconViewTestIcon>("App " + std::to_string(index)));
+        ASSERT_TRUE(folder->addIcon(icons.back()));
+    }
+    ASSERT_EQ(folder->listCount(), 2u);
+    auto view = std::make_shared<HTFolderIconView>();
+    view->setIcon(std::make_shared<HTFolderIcon>(folder));
+    window_->addSubview(view);
+    EXPECT_EQ(view->visibleMiniIconListIndex(), 0u);
+    view->setIsEditing(true);
+    EXPECT_EQ(view->visibleMiniIconListIndex(), 1u);
+    view->setIsEditing(false);
+    EXPECT_EQ(view->visibleMiniIconListIndex(), 0u);
 }
 
 } // namespace
