@@ -12,17 +12,21 @@ namespace {
 
 constexpr const char* kRegionKey = "knollGestureRegionMax";
 
-// Hands the settings' changes on to the recognizer that owns it.
+// Hands the settings' changes on to the recognizer that owns it. The settings may still be telling
+// their observers when the recognizer goes (an earlier observer of the same change can let it go),
+// so the recognizer detaches itself as it dies and a late change reaches nobody.
 class ForwardingObserver : public _PWSettingsKeyObserver {
 public:
-    explicit ForwardingObserver(_PWSettingsKeyObserver& owner) : owner_(owner) {}
+    explicit ForwardingObserver(_PWSettingsKeyObserver& owner) : owner_(&owner) {}
     void settingsChangedValueForKey(const std::shared_ptr<_PWSettings>& settings, const std::string& key) override
     {
-        owner_.settingsChangedValueForKey(settings, key);
+        if (owner_)
+            owner_->settingsChangedValueForKey(settings, key);
     }
+    void detach() { owner_ = nullptr; }
 
 private:
-    _PWSettingsKeyObserver& owner_;
+    _PWSettingsKeyObserver* owner_;
 };
 
 } // namespace
@@ -47,6 +51,7 @@ HTSwitcherForcePressSystemGestureRecognizer::HTSwitcherForcePressSystemGestureRe
 
 HTSwitcherForcePressSystemGestureRecognizer::~HTSwitcherForcePressSystemGestureRecognizer()
 {
+    std::static_pointer_cast<ForwardingObserver>(observer_)->detach();
     if (settings_)
         settings_->removeKeyObserver(observer_);
 }
