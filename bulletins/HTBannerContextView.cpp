@@ -126,8 +126,10 @@ void HTBannerContextView::setBannerContextWithReplaceReason(const std::shared_pt
         [&] {
             PWView::animateWithDurationAnimationsCompletion(
                 kReplaceDuration / 2, [&] { oldContentView->setAlpha(0); },
-                [weakSelf, oldContentView, oldCallbacks, reason](bool) {
-                    oldContentView->removeFromSuperview();
+                // The old view only weakly: the animation that runs this lives on it.
+                [weakSelf, weakOld = std::weak_ptr<PWView>(oldContentView), oldCallbacks, reason](bool) {
+                    if (auto old = weakOld.lock())
+                        old->removeFromSuperview();
                     auto self = weakSelf.lock();
                     if (self && oldCallbacks && self->wrapperCallbacks_->hasSentAnyCallback())
                         oldCallbacks->noteDidDismissWithReason(reason);

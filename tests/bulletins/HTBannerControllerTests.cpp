@@ -22,7 +22,13 @@ protected:
         banners_->registerSource(source_);
         runUntilIdle();
     }
-    ~HTBannerControllerTest() override { FNRunLoopTesting::resetForTesting(); }
+    ~HTBannerControllerTest() override
+    {
+        // Let a banner's slide in flight finish: a completion dropped with the run loop keeps the
+        // views it holds, and the views it, for good.
+        FNRunLoopTesting::advanceTimeForTesting(1);
+        FNRunLoopTesting::resetForTesting();
+    }
 
     void runUntilIdle() { FNRunLoopTesting::runUntilIdleForTesting(); }
     void advance(double seconds) { FNRunLoopTesting::advanceTimeForTesting(seconds); }
