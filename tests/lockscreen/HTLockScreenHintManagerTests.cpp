@@ -184,6 +184,27 @@ TEST_F(HTLockScreenHintManagerTest, AHeldFingerPressesAndSlidesBack)
     EXPECT_EQ(manager_->activeController(), nullptr);
 }
 
+// The press begins at once and the tap period's timer fires exactly at the period's end; whether
+// the clock's subtraction then comes out a hair under 0.1 s depends on when the finger went down,
+// so presses are tried at many start times: each must become a press, none may spin the run loop.
+TEST_F(HTLockScreenHintManagerTest, APressHeldToTheTapPeriodsEndBecomesAPressWhenItBegan)
+{
+    const double x = std::round(size_.width / 2);
+    for (int attempt = 0; attempt < 40; ++attempt) {
+        SCOPED_TRACE(attempt);
+        advance(0.1 + attempt * 0.00731);
+        runUntilIdle();
+        const int finger = injector_.touchDownAtPoint({x, 10});
+        advance(0.1);
+        runUntilIdle();
+        EXPECT_EQ(manager_->gestureState(), HTLockScreenHintGestureStatePressing);
+        injector_.liftTouch(finger);
+        advance(0.3);
+        runUntilIdle();
+        EXPECT_EQ(manager_->gestureState(), HTLockScreenHintGestureStateNone);
+    }
+}
+
 // Controllers are tried in the order 1, 2, 6, 3, 4, 5; only one strictly earlier takes over.
 TEST_F(HTLockScreenHintManagerTest, PriorityOrder)
 {
