@@ -1,6 +1,8 @@
 #include "switcher/HTAppSwitcherController.h"
 
+#include "core/HTCommon.h"
 #include "foundation/FNProcessState.h"
+#include "hearthuiservices/HTUICommon.h"
 
 namespace {
 
@@ -17,4 +19,9 @@ void HTAppSwitcherController::setPerformTamarindMigrationTasksWhenLoaded(bool fl
 bool HTAppSwitcherController::performTamarindMigrationTasksWhenLoaded()
 {
     return performMigrationTasks;
+}
+
+bool HTAppSwitcherController::shouldProvideSnapshotIfPossible()
+{
+    return HTGraphicsQuality() == kHTUIGraphicsQualityLowest;
 }

@@ -2,6 +2,13 @@
 
 #include "foundation/FNObject.h"
 
+// What the classic switcher tells its cards as it comes and goes.
+inline constexpr const char* HTAppSwitcherWillAnimatePresentationNotification = "HTAppSwitcherWillAnimatePresentationNotification";
+inline constexpr const char* HTAppSwitcherAnimatePresentationNotification = "HTAppSwitcherAnimatePresentationNotification";
+inline constexpr const char* HTAppSwitcherDidAnimatePresentationNotification = "HTAppSwitcherDidAnimatePresentationNotification";
+inline constexpr const char* HTAppSwitcherAnimateDismissalNotification = "HTAppSwitcherAnimateDismissalNotification";
+inline constexpr const char* HTAppSwitcherDidAnimateDismissalNotification = "HTAppSwitcherDidAnimateDismissalNotification";
+
 // The app switcher's controller.
 class HTAppSwitcherController : public FNObject {
 public:
@@ -9,4 +16,6 @@ public:
     // when it next loads.
     static void setPerformTamarindMigrationTasksWhenLoaded(bool flag);
     static bool performTamarindMigrationTasksWhenLoaded();
+    // At the lowest graphics quality live cards are swapped for still pictures once shown.
+    static bool shouldProvideSnapshotIfPossible();
 };

@@ -88,6 +88,7 @@ private:
 
 HTMainSwitcherViewController::HTMainSwitcherViewController(std::shared_ptr<SHSDisplay> display)
     : HTLayoutElementViewController(std::move(display)),
+      settings_(HTPrototypeController::sharedInstance()->rootSettings()->appSwitcherSettings()),
       appSwitcherResignActiveAssertion_(std::make_shared<SHUIApplicationSceneDeactivationAssertion>(3))
 {
     SPDistributedNotificationCenter::centerNamed(HTSAppSwitcherNotificationCenterName)->runServer();
@@ -96,6 +97,7 @@ HTMainSwitcherViewController::HTMainSwitcherViewController(std::shared_ptr<SHSDi
 
 HTMainSwitcherViewController::~HTMainSwitcherViewController()
 {
+    // The settings hold their key observers weakly, so they forget this one by themselves.
     FNNotificationCenter::defaultCenter()->removeObserver(this);
     if (showStatusBarForSwitcherAssertion_)
         showStatusBarForSwitcherAssertion_->invalidate();
@@ -123,8 +125,7 @@ bool HTMainSwitcherViewController::isVisible() const
 
 void HTMainSwitcherViewController::_updateContentViewControllerClassFromSettings()
 {
-    auto settings = HTPrototypeController::sharedInstance()->rootSettings()->appSwitcherSettings();
-    const long long style = settings ? settings->switcherStyle() : 1;
+    const long long style = settings_ ? settings_->switcherStyle() : 1;
     if (style == 0)
         contentViewControllerClass_ = "HTAppSwitcherController";
     else if (style == 2)
@@ -280,8 +281,7 @@ void HTMainSwitcherViewController::viewWillAppear(bool animated)
     if (returnToSideDisplayItem_)
         HTKeyboardSuppressionManager::sharedInstance()->startSuppressingKeyboardWithReasonPredicate(kSuppressKeyboardForSwitcher, nullptr);
     if (!showStatusBarForSwitcherAssertion_) {
-        auto settings = HTPrototypeController::sharedInstance()->rootSettings()->appSwitcherSettings();
-        const bool hidden = settings && settings->shouldSimplifyForOptions(2);
+        const bool hidden = settings_ && settings_->shouldSimplifyForOptions(HTAppSwitcherSettings::kSimplifyStatusBars);
         showStatusBarForSwitcherAssertion_ = std::make_shared<HTAppStatusBarSettingsAssertion>(hidden, 7, "switcher appearing");
     }
     appSwitcherResignActiveAssertion_->acquire();

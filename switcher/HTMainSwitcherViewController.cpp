@@ -22,6 +22,7 @@
 #include "switcher/HTAppSwitcherServiceManager.h"
 #include "switcher/HTAppSwitcherServiceSet.h"
 #include "stagehand/SHDisplayManager.h"
+#include "stagehand/SHSystemService.h"
 #include "support/SPDistributedNotificationCenter.h"
 #include "switcher/HTAppSwitcherService.h"
 #include "workspace/HTMainDisplaySceneManager.h"
@@ -48,15 +49,29 @@ bool sameItem(const std::shared_ptr<HTDisplayItem>& a, const std::shared_ptr<HTD
 
 std::shared_ptr<HTMainSwitcherViewController> HTMainSwitcherViewController::sharedInstance()
 {
-    static FNProcessWide<HTMainSwitcherViewController> shared(
-        [] { return std::make_shared<HTMainSwitcherViewController>(SHDisplayManager::mainDisplay()); });
+    static FNProcessWide<HTMainSwitcherViewController> shared([] {
+        auto made = std::make_shared<HTMainSwitcherViewController>(SHDisplayManager::mainDisplay());
+        made->_observeSettings();
+        return made;
+    });
     return shared.get();
 }
 
 bool HTMainSwitcherViewController::_isDeckStyle() const
 {
-    auto settings = HTPrototypeController::sharedInstance()->rootSettings()->appSwitcherSettings();
-    return !settings || (settings->switcherStyle() != 0 && settings->switcherStyle() != 2);
+    return !settings_ || (settings_->switcherStyle() != 0 && settings_->switcherStyle() != 2);
+}
+
+void HTMainSwitcherViewController::_observeSettings()
+{
+    if (settings_)
+        settings_->addKeyObserver(self());
+}
+
+void HTMainSwitcherViewController::settingsChangedValueForKey(const std::shared_ptr<_PWSettings>&, const std::string& key)
+{
+    if (key == "switcherStyle")
+        _updateContentViewControllerClassFromSettings();
 }
 
 void HTMainSwitcherViewController::_cacheAppList()
@@ -146,6 +161,10 @@ void HTMainSwitcherViewController::_quitAppRepresentedByDisplayItemForReason(con
 {
     if (!item)
         return;
+    // Deleting the home card restarts the shell where that is allowed; the rest still runs, so
+    // nothing is left half done should the restart not come.
+    if (item->isHomeScreenDisplayItem() && HTDefaults::localDefaults()->appSwitcherDefaults()->isHearthKillable())
+        SHSystemService::sharedInstance()->exitAndRelaunch(true);
     auto alert = switcherRemoteAlerts_ ? switcherRemoteAlerts_->alertForBundleIdentifier(item->displayIdentifier()) : nullptr;
     std::shared_ptr<HTApplication> application;
     if (item->type() == HTDisplayItemTypeApp) {

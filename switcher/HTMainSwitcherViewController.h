@@ -3,6 +3,7 @@
 #include "foundation/FNValue.h"
 #include "layout/HTLayoutElementViewController.h"
 #include "switcher/HTMainAppSwitcherContentViewControlling.h"
+#include "toolkit/_PWSettings.h"
 
 #include <functional>
 #include <map>
@@ -13,6 +14,7 @@
 
 class HTAlert;
 class HTAppStatusBarSettingsAssertion;
+class HTAppSwitcherSettings;
 class HTAppSwitcherPageView;
 class HTAppSwitcherRemoteAlertSet;
 class HTAppSwitcherService;
@@ -42,7 +44,9 @@ void HTSwitcherSetOrientationLockedForReason(bool locked, const std::string& rea
 // alerts, the recent applications), hands them to a content controller of the chosen style and
 // drives it through presentation and dismissal; it quits the application behind a deleted card,
 // and asks the workspace to show, hide or toggle it.
-class HTMainSwitcherViewController : public HTLayoutElementViewController, public HTMainAppSwitcherContentViewControllerDelegate {
+class HTMainSwitcherViewController : public HTLayoutElementViewController,
+                                     public HTMainAppSwitcherContentViewControllerDelegate,
+                                     public _PWSettingsKeyObserver {
 public:
     using Items = std::vector<std::shared_ptr<HTDisplayItem>>;
     using Validator = std::function<bool(const std::shared_ptr<HTWorkspaceTransitionRequest>&)>;
@@ -56,6 +60,9 @@ public:
     static std::shared_ptr<HTMainSwitcherViewController> sharedInstance();
     // Content controllers by class name; a style whose class is not registered shows the card row.
     static void registerContentViewControllerClass(const std::string& className, ContentFactory factory);
+
+    // _PWSettingsKeyObserver: a new switcher style takes effect at the next appearance.
+    void settingsChangedValueForKey(const std::shared_ptr<_PWSettings>& settings, const std::string& key) override;
 
     // Whether the switcher is the primary element of the main display's layout (not whether it is
     // on screen yet).
@@ -151,6 +158,7 @@ private:
                                   void (HTMainAppSwitcherContentViewControlling::*tell)(const std::shared_ptr<HTDisplayItem>&));
     bool _isDeckStyle() const;
     void _updateContentViewControllerClassFromSettings();
+    void _observeSettings();
     std::shared_ptr<HTMainAppSwitcherContentViewControlling> _newContentViewController() const;
     void _lockOrientationForSwitcher();
     void _releaseSwitcherOrientationLock();
@@ -183,6 +191,7 @@ private:
     std::map<int, std::shared_ptr<HTLayoutElement>> otherReturnToElementsByRole_;
     bool visible_ = false;
     std::string contentViewControllerClass_;
+    std::shared_ptr<HTAppSwitcherSettings> settings_;
     std::vector<std::shared_ptr<HTAppSwitcherService>> servicesRemovedWhileAwayFromSwitcher_;
     std::set<std::shared_ptr<HTApplication>> appsHostedForTermination_;
     std::shared_ptr<_PWLegibilitySettings> legibilitySettings_;

@@ -186,6 +186,12 @@ bool PWGestureRecognizer::mayRecognizeWith(const std::shared_ptr<PWGestureRecogn
     return false;
 }
 
+bool PWGestureRecognizer::prevents(const std::shared_ptr<PWGestureRecognizer>& other)
+{
+    auto me = self();
+    return canPreventGestureRecognizer(other) && other->canBePreventedByGestureRecognizer(me);
+}
+
 void PWGestureRecognizer::_prepareForNewTouch()
 {
     // A finger whose lift reached no window (its window went away under it) is up all the same:
@@ -291,7 +297,7 @@ void PWGestureRecognizer::recognize(State state)
     // Another recognizer already has these fingers.
     for (const auto& other : liveRecognizersInPlay())
         if (other != me && other->isRecognizing() && other->sharesTouchWith(*this) && !mayRecognizeWith(other) &&
-            !outranks(other)) {
+            !outranks(other) && other->prevents(me)) {
             apply(State::Failed);
             return;
         }
@@ -318,7 +324,7 @@ void PWGestureRecognizer::apply(State state)
         for (const auto& other : liveRecognizersInPlay()) {
             // A system gesture held back by another loses the fingers like any recognizer.
             if (other == me || !other->sharesTouchWith(*this) || (other->outranks(me) && !other->pending_) ||
-                mayRecognizeWith(other))
+                mayRecognizeWith(other) || !prevents(other))
                 continue;
             if (other->state_ == State::Possible)
                 other->setState(State::Failed);

@@ -83,6 +83,10 @@ public:
     void setEnabled(bool enabled);
     bool cancelsTouchesInView() const { return cancelsTouchesInView_; }
     void setCancelsTouchesInView(bool flag) { cancelsTouchesInView_ = flag; }
+    // Whether this one, recognizing, fails the other that shares its fingers, and whether the
+    // other may do that to this one; both yes unless a subclass says otherwise.
+    virtual bool canPreventGestureRecognizer(const std::shared_ptr<PWGestureRecognizer>&) const { return true; }
+    virtual bool canBePreventedByGestureRecognizer(const std::shared_ptr<PWGestureRecognizer>&) const { return true; }
     // This recognizer recognizes only once the other has failed.
     void requireGestureRecognizerToFail(const std::shared_ptr<PWGestureRecognizer>& other);
     // Takes back a requirement asked before; a recognization held back only for it goes ahead.
@@ -138,6 +142,8 @@ private:
     bool isRecognizing() const;
     bool sharesTouchWith(const PWGestureRecognizer& other) const;
     bool mayRecognizeWith(const std::shared_ptr<PWGestureRecognizer>& other);
+    // Whether recognizing, this one fails the other: both must allow it.
+    bool prevents(const std::shared_ptr<PWGestureRecognizer>& other);
     // A system gesture outranks the views' recognizers.
     bool outranks(const std::shared_ptr<PWGestureRecognizer>& other) const;
     // Whether this one must wait for the other to fail: asked of it, or said by the other's delegate.

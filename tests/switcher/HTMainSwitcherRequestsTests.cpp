@@ -95,10 +95,12 @@ TEST_F(HTMainSwitcherActivationTest, RefusedWhileSomethingElseIsGoingOn)
         SCOPED_TRACE(c.name);
         c.begin();
         runTransitions();
-        if (std::string(c.name) == "a folder animates")
+        if (std::string(c.name) == "a folder animates") {
             ASSERT_TRUE(HTIconController::sharedInstance()->hasAnimatingFolder());
-        if (std::string(c.name) == "an alert item shows")
+        }
+        if (std::string(c.name) == "an alert item shows") {
             ASSERT_TRUE(HTAlertItemsController::sharedInstance()->hasVisibleAlert());
+        }
         // The validator reads the state when the request's event runs, as now.
         auto request = HTMainWorkspaceTransitionRequest::requestWithDisplay(SHDisplayManager::mainDisplay());
         EXPECT_FALSE(switcher()->_activateSwitcherValidatorWithEventLabelTransactionProvider("ActivateSwitcherNoninteractive", nullptr)(request));

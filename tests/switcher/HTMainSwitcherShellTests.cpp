@@ -4,10 +4,16 @@
 
 #include "applications/HTDisplayItem.h"
 #include "compositing/GXImage.h"
+#include "core/HTDefaults.h"
 #include "core/HTUIController.h"
 #include "foundation/FNHoldRegistry.h"
+#include "hearthfoundation/HTLocalDefaults.h"
 #include "keelson/KLSInputSimulation.h"
 #include "keelson/KLSServerSimulation.h"
+#include "settings/HTAppSwitcherSettings.h"
+#include "settings/HTPrototypeController.h"
+#include "settings/HTRootSettings.h"
+#include "stagehand/SHSystemService.h"
 #include "switcher/HTAppSwitcherModel.h"
 #include "switcher/HTAppSwitcherPageView.h"
 #include "switcher/HTMainSwitcherViewController.h"
@@ -35,6 +41,9 @@ std::vector<std::string> cardIdentifiers(const std::vector<std::shared_ptr<HTDis
         names.push_back(item->isHomeScreenDisplayItem() ? std::string("Home") : item->displayIdentifier());
     return names;
 }
+
+// The cards of the table style, told apart from the other styles' by their class.
+class HTShellTableStyleCards : public HTSwitcherCardRowViewController {};
 
 } // namespace
 
@@ -133,4 +142,54 @@ TEST_F(HTMainSwitcherShellTest, ReuseReturnsAllAppearanceTook)
     EXPECT_EQ(switcher()->_displayItems().size(), 0u);
     EXPECT_EQ(switcher()->_returnToDisplayItem(), nullptr);
     EXPECT_EQ(switcher()->_initialLayoutState(), nullptr);
+}
+
+// A new switcher style is taken as it is set, and shows from the next appearance on: the cards
+// already shown stay as they are.
+TEST_F(HTMainSwitcherShellTest, NewStyleShowsFromTheNextAppearance)
+{
+    auto settings = HTPrototypeController::sharedInstance()->rootSettings()->appSwitcherSettings();
+    const std::pair<int, std::string> styles[] = {
+        {0, "HTAppSwitcherController"},
+        {2, "HTMinimumViableSwitcherTableViewController"},
+        {1, "HTDeckSwitcherViewController"},
+    };
+    for (const auto& [style, className] : styles) {
+        settings->setSwitcherStyle(style);
+        EXPECT_EQ(switcher()->_contentViewControllerClass(), className) << style;
+    }
+    HTMainSwitcherViewController::registerContentViewControllerClass("HTMinimumViableSwitcherTableViewController",
+                                                                     [] { return std::make_shared<HTShellTableStyleCards>(); });
+    launch(kShellNotes);
+    doublePressHome();
+    ASSERT_TRUE(switcher()->isVisible());
+    settings->setSwitcherStyle(2);
+    EXPECT_FALSE(std::dynamic_pointer_cast<HTShellTableStyleCards>(switcher()->_contentViewController()));
+    doublePressHome();
+    ASSERT_FALSE(switcher()->isVisible());
+    doublePressHome();
+    ASSERT_TRUE(switcher()->isVisible());
+    EXPECT_TRUE(std::dynamic_pointer_cast<HTShellTableStyleCards>(switcher()->_contentViewController()));
+    doublePressHome();
+}
+
+// Where the switcher defaults let the shell be killed, deleting the home card restarts it; the
+// card goes as any deleted card does.
+TEST_F(HTMainSwitcherShellTest, DeletingTheHomeCardRestartsTheShell)
+{
+    HTDefaults::localDefaults()->appSwitcherDefaults()->setHearthKillable(true);
+    launch(kShellNotes);
+    doublePressHome();
+    ASSERT_TRUE(switcher()->isVisible());
+    ASSERT_TRUE(cards());
+    auto home = HTDisplayItem::homeScreenDisplayItem();
+    ASSERT_TRUE(switcher()->switcherContentControllerCanDeleteItem(*cards(), home));
+    const auto before = SHSystemService::sharedInstance()->requestsForTesting().size();
+    switcher()->switcherContentControllerDeletedItem(*cards(), home);
+    const auto& requests = SHSystemService::sharedInstance()->requestsForTesting();
+    ASSERT_EQ(requests.size(), before + 1);
+    EXPECT_EQ(requests.back().kind, SHSystemService::Request::ExitAndRelaunch);
+    EXPECT_EQ(requests.back().value, 1);
+    EXPECT_EQ(SHSystemService::sharedInstance()->exitStatus(), kSHExitStatusRelaunch);
+    EXPECT_EQ(cardIdentifiers(cards()->displayItems()), (std::vector<std::string>{kShellNotes}));
 }

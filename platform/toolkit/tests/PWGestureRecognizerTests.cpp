@@ -257,6 +257,39 @@ TEST_F(PWGestureRecognizerTest, FirstToRecognizeTakesTheFingers)
                                               "press changed", "pan changed", "press ended", "pan ended"}));
 }
 
+// A recognizer that may not be prevented, or one that prevents nothing, shares the fingers with
+// the one that recognizes first, as recognizers told to recognize together do.
+TEST_F(PWGestureRecognizerTest, UnpreventedRecognizersShareTheFingers)
+{
+    struct UnpreventableLongPress : PWLongPressGestureRecognizer {
+        bool canBePreventedByGestureRecognizer(const std::shared_ptr<PWGestureRecognizer>&) const override { return false; }
+    };
+    struct HarmlessPan : PWPanGestureRecognizer {
+        bool canPreventGestureRecognizer(const std::shared_ptr<PWGestureRecognizer>&) const override { return false; }
+    };
+    const std::vector<Step> drag = {{0, Action::Down, {150, 150}}, {0.1, Action::Move, {170, 150}},
+                                    {0.7, Action::Move, {170, 160}}, {0.8, Action::Up, {170, 160}}};
+    const std::vector<std::string> shared = {"child began 50,50", "child cancelled 70,50", "pan began", "press began",
+                                             "press changed", "pan changed", "press ended", "pan ended"};
+    for (const bool unpreventablePress : {true, false}) {
+        log_.clear();
+        std::shared_ptr<PWLongPressGestureRecognizer> press;
+        std::shared_ptr<PWPanGestureRecognizer> pan;
+        if (unpreventablePress) {
+            press = attach<UnpreventableLongPress>(child_, "press");
+            pan = attach<PWPanGestureRecognizer>(parent_, "pan");
+        } else {
+            press = attach<PWLongPressGestureRecognizer>(child_, "press");
+            pan = attach<HarmlessPan>(parent_, "pan");
+        }
+        press->setAllowableMovement(100);
+        panel_.perform(drag);
+        EXPECT_EQ(log_, shared) << unpreventablePress;
+        child_->removeGestureRecognizer(press);
+        parent_->removeGestureRecognizer(pan);
+    }
+}
+
 // A recognizer that does not cancel touches in its view leaves the view its moves and its lift.
 TEST_F(PWGestureRecognizerTest, TouchesStayWithTheViewWhenNotCancelled)
 {
