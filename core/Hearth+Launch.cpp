@@ -27,7 +27,9 @@
 #include "device/HTBlueLightReductionController.h"
 #include "device/HTBluetoothAccessoryBatteryMonitor.h"
 #include "device/HTClockNotificationManager.h"
+#include "device/HTDiskSpaceAlertItem.h"
 #include "device/HTThermalController.h"
+#include "device/HTVODController.h"
 #include "device/HTWiFiManager.h"
 #include "settings/HTPrototypeController.h"
 #include "statusbar/HTMainStatusBarStateProvider.h"
@@ -586,6 +588,8 @@ void Hearth::_initializeDeferredItems()
         // Downloads show on the home screen from here on, and restrictions are told.
         HTApplicationPlaceholderController::sharedInstance();
         HTApplicationController::sharedInstance()->restrictionController()->beginPostingChanges();
+        HTStartLowDiskSpaceWatcher();
+        HTVODController::sharedInstance();
         HTWorkspaceWriteShutdownCookie();
         KNEmitTracePoint(0x2B840030);
     });

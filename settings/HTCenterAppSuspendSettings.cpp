@@ -17,12 +17,11 @@ void HTCenterAppSuspendSettings::setDefaultValues()
     setDockMass(5.0f);
     auto zoom = appZoomSettings();
     zoom->setAnimationType(HTAnimationSettings::kSpringAnimation);
-    zoom->setMass(20.0f);
+    zoom->setMass(1.0f);
     zoom->setStiffness(1000.0f);
-    zoom->setDamping(200.0f);
+    zoom->setDamping(500.0f);
     zoom->setCurve(kHTAnimationCurveEaseIn);
     zoom->setEpsilon(0.04f);
     setAppHeadStart(0.15);
     appFadeSettings()->setDuration(0.45);
-    appFadeSettings()->setCurve(kHTAnimationCurveEaseIn);
 }

@@ -5,11 +5,13 @@
 #include <memory>
 
 class HTAnimationSettings;
+class TNSModule;
 
 // A centre zoom with an application's view coming out of the grid: which of the two moves first,
 // and the application's own zoom and fade.
 class HTCenterAppZoomSettings : public HTCenterZoomSettings {
 public:
+    static std::shared_ptr<TNSModule> settingsControllerModule();
     HTCenterAppZoomSettings();
 
     // Seconds; positive lets the application move first, negative the icons.

@@ -3,11 +3,15 @@
 #include "settings/HTIconZoomSettings.h"
 
 #include <cstdint>
+#include <memory>
+
+class TNSModule;
 
 // A zoom into the middle of the grid: where the centre row lies, and how much heavier the icons'
 // springs get with each hop away from the centre; the dock's mass.
 class HTCenterZoomSettings : public HTIconZoomSettings {
 public:
+    static std::shared_ptr<TNSModule> settingsControllerModule();
     HTCenterZoomSettings();
 
     void setDefaultValues() override;

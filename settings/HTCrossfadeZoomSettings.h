@@ -5,11 +5,13 @@
 #include <memory>
 
 class HTAnimationSettings;
+class TNSModule;
 
 // A scale zoom whose target icon morphs into the application: the morph's timing, which may
 // follow the zoom itself.
 class HTCrossfadeZoomSettings : public HTScaleZoomSettings {
 public:
+    static std::shared_ptr<TNSModule> settingsControllerModule();
     HTCrossfadeZoomSettings();
 
     void setDefaultValues() override;

@@ -5,10 +5,12 @@
 #include <memory>
 
 class HTAnimationSettings;
+class TNSModule;
 
 // The tunable timing of an icon animator: the one animation that drives the icons.
 class HTIconAnimationSettings : public _PWSettings {
 public:
+    static std::shared_ptr<TNSModule> settingsControllerModule();
     HTIconAnimationSettings();
 
     void setDefaultValues() override;

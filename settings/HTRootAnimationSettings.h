@@ -12,10 +12,12 @@ class HTFolderCloseSettings;
 class HTFolderOpenSettings;
 class HTReducedMotionFadeSettings;
 class HTUnlockSettings;
+class TNSModule;
 
 // The settings of the icon animators, by the transition that uses them.
 class HTRootAnimationSettings : public _PWSettings {
 public:
+    static std::shared_ptr<TNSModule> settingsControllerModule();
     HTRootAnimationSettings();
 
     std::shared_ptr<HTCenterAppLaunchSettings> centerLaunchSettings() const;

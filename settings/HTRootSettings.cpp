@@ -247,6 +247,7 @@ std::shared_ptr<TNSModule> HTRootSettings::settingsControllerModule()
     } drillDowns[] = {
         {"Parallax", "parallaxSettings", "_internal_parallax", &HTAppParallaxSettings::settingsControllerModule},
         {"Folders", "folderSettings", "_internal_folder", &HTFolderSettings::settingsControllerModule},
+        {"Icon Animations", "rootAnimationSettings", "_internal_zoom2", &HTRootAnimationSettings::settingsControllerModule},
         {"Control Center", "controlCenterSettings", "_internal_controlcenter", &HTControlCenterSettings::settingsControllerModule},
         {"Lock Screen", "lockScreenSettings", "_internal_bounce", &HTLockScreenSettings::settingsControllerModule},
         {"App Switcher", "appSwitcherSettings", "_internal_appslider", &HTAppSwitcherSettings::settingsControllerModule},

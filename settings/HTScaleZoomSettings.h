@@ -5,11 +5,13 @@
 #include <memory>
 
 class HTAnimationSettings;
+class TNSModule;
 
 // A zoom that scales the folder view about one point: the fade of the rest of the folder and the
 // crossfade of the target icon, which may follow the zoom itself.
 class HTScaleZoomSettings : public HTIconZoomSettings {
 public:
+    static std::shared_ptr<TNSModule> settingsControllerModule();
     HTScaleZoomSettings();
 
     void setDefaultValues() override;

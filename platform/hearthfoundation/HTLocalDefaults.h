@@ -469,6 +469,9 @@ public:
     bool allowReachability() const { return allowReachability_.boolValue(); }
     void setAllowReachability(bool flag) { allowReachability_.set(flag); }
     bool reallyDisableReachability() const { return reallyDisableReachability_.boolValue(); }
+    // Whether the raise-gesture controller writes what it does to the log.
+    bool isMotionGestureLoggingEnabled() const { return motionGestureLoggingEnabled_.boolValue(); }
+    void setMotionGestureLoggingEnabled(bool flag) { motionGestureLoggingEnabled_.set(flag); }
 
 private:
     GWDefaultProperty systemGesturesAllowed_{*this, "systemGesturesAllowed", "HTUseSystemGestures", true};
@@ -476,6 +479,8 @@ private:
                                                    "HTDefaultKeySystemGestureLoggingOptions", FNValue()};
     GWDefaultProperty allowReachability_{*this, "allowReachability", "ReachabilityEnabled", true};
     GWDefaultProperty reallyDisableReachability_{*this, "reallyDisableReachability", "ReallyDisableReachability", false};
+    GWDefaultProperty motionGestureLoggingEnabled_{*this, "motionGestureLoggingEnabled", "HTMotionGestureLoggingEnabled",
+                                                   false};
 };
 
 // Home-screen icon settings: the layouts older shells kept in the defaults, which the layout store

@@ -3,11 +3,30 @@
 #include "foundation/FNLog.h"
 #include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
+#include "motion/MOGestureManager.h"
 #include "motion/MOPocketStateManager.h"
 
 #include <algorithm>
 
-MOMotionSimulation::MOMotionSimulation() : queue_(FNQueue::serial("com.varnel.motion.pocketstate")) {}
+namespace {
+
+// Keeps the living members only, the manager once, last.
+template <typename Manager>
+void addLivingManager(std::vector<std::weak_ptr<Manager>>& managers, const std::shared_ptr<Manager>& manager)
+{
+    std::erase_if(managers, [&](const auto& member) {
+        auto living = member.lock();
+        return !living || living == manager;
+    });
+    managers.push_back(manager);
+}
+
+} // namespace
+
+MOMotionSimulation::MOMotionSimulation()
+    : queue_(FNQueue::serial("com.varnel.motion.pocketstate")), gestureQueue_(FNQueue::serial("com.varnel.motion.gesture"))
+{
+}
 
 std::shared_ptr<MOMotionSimulation> MOMotionSimulation::sharedInstance()
 {
@@ -36,11 +55,7 @@ int MOMotionSimulation::lastReportedPocketState() const
 void MOMotionSimulation::addManager(const std::shared_ptr<MOPocketStateManager>& manager)
 {
     std::lock_guard lock(mutex_);
-    std::erase_if(managers_, [&](const auto& member) {
-        auto living = member.lock();
-        return !living || living == manager;
-    });
-    managers_.push_back(manager);
+    addLivingManager(managers_, manager);
 }
 
 void MOMotionSimulation::reportPocketState(int state)
@@ -61,5 +76,32 @@ void MOMotionSimulation::reportPocketState(int state)
             auto delegate = manager ? manager->delegate() : nullptr;
             if (delegate)
                 delegate->pocketStateManagerDidUpdateState(*manager, state);
+        });
+}
+
+void MOMotionSimulation::addGestureManager(const std::shared_ptr<MOGestureManager>& manager)
+{
+    std::lock_guard lock(mutex_);
+    addLivingManager(gestureManagers_, manager);
+}
+
+std::size_t MOMotionSimulation::livingGestureManagerCount() const
+{
+    std::lock_guard lock(mutex_);
+    return std::count_if(gestureManagers_.begin(), gestureManagers_.end(),
+                         [](const auto& member) { return !member.expired(); });
+}
+
+void MOMotionSimulation::reportGesture(long gestureType)
+{
+    std::vector<std::weak_ptr<MOGestureManager>> managers;
+    {
+        std::lock_guard lock(mutex_);
+        managers = gestureManagers_;
+    }
+    for (const auto& weakManager : managers)
+        gestureQueue_->async([weakManager, gestureType] {
+            if (auto manager = weakManager.lock())
+                manager->_deliver(gestureType);
         });
 }

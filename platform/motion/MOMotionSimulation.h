@@ -2,15 +2,18 @@
 
 #include "foundation/FNObject.h"
 
+#include <cstddef>
 #include <memory>
 #include <mutex>
 #include <vector>
 
 class FNQueue;
+class MOGestureManager;
 class MOPocketStateManager;
 
-// The motion coprocessor of the simulated device: whether it detects pocket states, and the
-// states it reports, delivered to the managers' delegates on the service's queue. Thread-safe.
+// The motion coprocessor of the simulated device: whether it detects pocket states, the states
+// it reports, delivered to the managers' delegates on the service's queue, and the gestures it
+// recognises, delivered to the gesture managers' handlers on another. Thread-safe.
 class MOMotionSimulation : public FNObject {
 public:
     MOMotionSimulation();
@@ -25,10 +28,18 @@ public:
 
     void addManager(const std::shared_ptr<MOPocketStateManager>& manager);
 
+    // Hands the gesture to every living gesture manager.
+    void reportGesture(long gestureType);
+    void addGestureManager(const std::shared_ptr<MOGestureManager>& manager);
+    // How many gesture managers are alive: whether anybody listens for gestures.
+    std::size_t livingGestureManagerCount() const;
+
 private:
     mutable std::mutex mutex_;
     bool available_ = true;
     int lastState_ = 0;
     std::vector<std::weak_ptr<MOPocketStateManager>> managers_;
+    std::vector<std::weak_ptr<MOGestureManager>> gestureManagers_;
     const std::shared_ptr<FNQueue> queue_;
+    const std::shared_ptr<FNQueue> gestureQueue_;
 };

@@ -32,8 +32,9 @@ constexpr GXColor kPlaceholderColor{0.6, 0.6, 0.6, 1};
 bool hearthAlertOverApplicationAlert = false;
 const FNProcessStateReset kResetOverApplicationAlert([] { hearthAlertOverApplicationAlert = false; });
 
-// The text broken at spaces into lines no wider than the width (a word wider than that stands alone).
-std::vector<std::string> wrappedLines(const std::string& text, const GXFont& font, double width)
+// The text broken at spaces into lines no wider than the width (a word wider than that stands alone);
+// past the most lines (0: any number) the last kept line ends in an ellipsis.
+std::vector<std::string> wrappedLines(const std::string& text, const GXFont& font, double width, long maximumLines = 0)
 {
     std::vector<std::string> lines;
     std::istringstream paragraphs(text);
@@ -52,19 +53,24 @@ std::vector<std::string> wrappedLines(const std::string& text, const GXFont& fon
         }
         lines.push_back(line);
     }
+    if (maximumLines > 0 && lines.size() > std::size_t(maximumLines)) {
+        lines.resize(std::size_t(maximumLines));
+        // The tail truncation of the drawn line shortens it to fit with the ellipsis.
+        lines.back() += " \u2026";
+    }
     return lines;
 }
 
-double heightOfLines(const std::string& text, const GXFont& font, double width)
+double heightOfLines(const std::string& text, const GXFont& font, double width, long maximumLines = 0)
 {
-    return text.empty() ? 0 : font.lineHeight() * double(wrappedLines(text, font, width).size());
+    return text.empty() ? 0 : font.lineHeight() * double(wrappedLines(text, font, width, maximumLines).size());
 }
 
 void drawCentredLines(GXContext& context, const std::string& text, const GXFont& font, const GXColor& color,
-                      const FNRect& rect)
+                      const FNRect& rect, long maximumLines = 0)
 {
     double y = rect.origin.y;
-    for (const auto& line : wrappedLines(text, font, rect.size.width)) {
+    for (const auto& line : wrappedLines(text, font, rect.size.width, maximumLines)) {
         GXTextLayout layout(line, {font, color, 0, 0, GXLineBreak::TruncateTail});
         const double width = layout.sizeForWidth(rect.size.width).width;
         layout.drawInRect(context, FNRect::make(rect.origin.x + (rect.size.width - width) / 2, y, width, font.lineHeight()));
@@ -86,6 +92,17 @@ void PWAlertView::setMessage(const std::string& message)
 {
     message_ = message;
     redraw();
+}
+
+void PWAlertView::setNumberOfLinesInMessage(long lines)
+{
+    numberOfLinesInMessage_ = std::max(0L, lines);
+    redraw();
+}
+
+long PWAlertView::numberOfMessageLinesForWidth(double width) const
+{
+    return message_.empty() ? 0 : long(wrappedLines(message_, kMessageFont, width - 2 * kMargin, numberOfLinesInMessage_).size());
 }
 
 long PWAlertView::addButtonWithTitle(const std::string& title)
@@ -178,7 +195,7 @@ PWAlertView::Layout PWAlertView::layoutForWidth(double width) const
     const double titleHeight = heightOfLines(title_, kTitleFont, textWidth);
     layout.title = FNRect::make(kMargin, y, textWidth, titleHeight);
     y += titleHeight + (titleHeight > 0 ? 4 : 0);
-    const double messageHeight = heightOfLines(message_, kMessageFont, textWidth);
+    const double messageHeight = heightOfLines(message_, kMessageFont, textWidth, numberOfLinesInMessage_);
     layout.message = FNRect::make(kMargin, y, textWidth, messageHeight);
     y += messageHeight;
     if (accessoryView_) {
@@ -237,7 +254,7 @@ void PWAlertView::redraw()
     GXContext context({layout.width, layout.height}, PWScreen::mainScreen()->scale());
     context.fillRoundedRect(FNRect::make(0, 0, layout.width, layout.height), kCornerRadius, kPanelColor);
     drawCentredLines(context, title_, kTitleFont, kTextColor, layout.title);
-    drawCentredLines(context, message_, kMessageFont, kTextColor, layout.message);
+    drawCentredLines(context, message_, kMessageFont, kTextColor, layout.message, numberOfLinesInMessage_);
     if (accessoryView_)
         accessoryView_->setFrame(layout.accessory);
     for (std::size_t index = 0; index < layout.fields.size(); ++index) {

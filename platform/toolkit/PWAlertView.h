@@ -31,6 +31,11 @@ public:
     void setMessage(const std::string& message);
     // The body text stands under the title like a message.
     void setBodyText(const std::string& text) { setMessage(text); }
+    // The most lines the message takes (0: as many as it needs); a longer one ends in an ellipsis.
+    long numberOfLinesInMessage() const { return numberOfLinesInMessage_; }
+    void setNumberOfLinesInMessage(long lines);
+    // The lines the message is drawn in on a panel of the width.
+    long numberOfMessageLinesForWidth(double width) const;
 
     long addButtonWithTitle(const std::string& title);
     long numberOfButtons() const { return long(buttons_.size()); }
@@ -87,6 +92,7 @@ private:
 
     std::string title_;
     std::string message_;
+    long numberOfLinesInMessage_ = 0;
     std::vector<std::string> buttons_;
     std::vector<std::shared_ptr<PWTextField>> textFields_;
     std::shared_ptr<PWView> accessoryView_;

@@ -453,6 +453,7 @@ TEST_F(HTPrototypeControllerTest, DrillDownsOfTheFirstPage)
     } expected[] = {
         {"Parallax", "_internal_parallax", "Parallax"},
         {"Folders", "_internal_folder", "Folders"},
+        {"Icon Animations", "_internal_zoom2", "Icon Animations"},
         {"Control Center", "_internal_controlcenter", "Control Center"},
         {"Lock Screen", "_internal_bounce", "LockScreen Settings"},
         {"App Switcher", "_internal_appslider", "App Switcher"},

@@ -64,3 +64,19 @@ TEST(PWAlertView, ButtonsFieldsAndClicks)
     EXPECT_EQ(recorder->dismissed, std::vector<long>{1});
     EXPECT_FALSE(view->isPoppedUp());
 }
+
+// A message limited to some lines takes no more, and the panel is no taller for the rest of it.
+TEST(PWAlertView, MessageLineLimit)
+{
+    auto view = std::make_shared<PWAlertView>();
+    std::string message;
+    for (int word = 0; word < 80; ++word)
+        message += "storage ";
+    view->setMessage(message);
+    const long unlimited = view->numberOfMessageLinesForWidth(270);
+    EXPECT_GT(unlimited, 5);
+    view->setNumberOfLinesInMessage(5);
+    EXPECT_EQ(view->numberOfMessageLinesForWidth(270), 5);
+    view->setMessage("Short.");
+    EXPECT_EQ(view->numberOfMessageLinesForWidth(270), 1);
+}
