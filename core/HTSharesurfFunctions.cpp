@@ -1,5 +1,6 @@
 #include "core/HTSharesurfFunctions.h"
 
+#include "foundation/FNLog.h"
 #include "tessera/TZBitmap.h"
 
 #include <cmath>
@@ -8,6 +9,8 @@ std::shared_ptr<TZBitmap> HTCreateScaledSharesurf(const std::shared_ptr<TZBitmap
 {
     if (!surface || !(factor > 0))
         return nullptr;
+    // No hardware scaler on this device: always the processor's path.
+    FNLogInfo("HTCreateScaledSharesurf: Failed to initalize hardware scaler, falling back to CPU scaling");
     auto scaled = TZBitmap::create(static_cast<std::size_t>(factor * surface->width()),
                                    static_cast<std::size_t>(factor * surface->height()));
     if (!scaled)
