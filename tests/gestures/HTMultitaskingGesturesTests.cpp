@@ -243,6 +243,24 @@ TEST_F(HTMultitaskingGesturesTest, PinchWithoutADecisionGoesBack)
     EXPECT_FALSE(HTWorkspaceIsShowingHomeScreen());
 }
 
+// A pinch whose transaction is ended from outside while the zoom still runs gives the interaction
+// back all the same, and leaves the application in front.
+TEST_F(HTMultitaskingGesturesTest, PinchEndedFromOutsideGivesInteractionBack)
+{
+    launch(kNotes);
+    PWTouchInjector panel;
+    pinchHand(panel, 0.97, 6, [this](int) { runUntilIdle(); });
+    auto transaction = scrunch();
+    ASSERT_TRUE(transaction);
+    ASSERT_TRUE(ignoringEvents());
+    transaction->failWithReason("Ended from outside");
+    runTransitions();
+    EXPECT_TRUE(transaction->isComplete());
+    EXPECT_FALSE(transaction->isIgnoringEvents());
+    EXPECT_FALSE(ignoringEvents());
+    EXPECT_FALSE(HTUIController::sharedInstance()->scrunchTransaction());
+}
+
 // While four fingers drag the swipe the watchdog is held off with the reason; the swipe was given
 // the application on the one side that has one, to be shown from a picture of its scene.
 TEST_F(HTMultitaskingGesturesTest, SwitchAppGestureHoldsOffTheWatchdogWhileTracking)
