@@ -3,6 +3,7 @@
 #include "alerts/HTAlertItemsController.h"
 #include "alerts/HTRemoteAlertAdapter.h"
 #include "applications/HTActivationSettings.h"
+#include "applications/HTDeactivationSettings.h"
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
 #include "core/HTDeviceClass.h"
@@ -32,7 +33,8 @@
 #include "workspace/HTMainWorkspaceTransitionRequest.h"
 #include "workspace/HTSceneManagerCoordinator.h"
 #include "workspace/HTWorkspaceAlerts.h"
-#include "workspace/HTSwitchAppSwipeTransaction.h"
+#include "workspace/HTScrunchAppsSystemGestureWorkspaceTransaction.h"
+#include "workspace/HTSwitchAppSystemGestureWorkspaceTransaction.h"
 #include "workspace/HTWorkspace.h"
 #include "workspace/HTWorkspaceActivation.h"
 #include "workspace/HTWorkspaceApplication.h"
@@ -50,7 +52,6 @@ constexpr unsigned kSlideUpType = 5;
 constexpr unsigned kSwitchAppType = 6;
 constexpr unsigned kForcePressType = 13;
 constexpr int kSystemGestureSource = 12;
-constexpr double kReleaseProjection = 3.0;
 
 // Whether the main display allows a gesture of the type now; the refusal is logged.
 bool typeAllowed(unsigned type, const char* category, const char* refusal)
@@ -78,20 +79,6 @@ std::shared_ptr<HTLayoutElement> overlaySideElement()
     auto layout = std::dynamic_pointer_cast<HTMainDisplayLayoutState>(controller ? controller->layoutState() : nullptr);
     auto side = layout ? layout->elementWithRole(HTLayoutRoleSide) : nullptr;
     return side && layout->sideAppPresentationStyle() == HTSideAppPresentationStyleOverlay ? side : nullptr;
-}
-
-// A context showing the application alone, computed against the layout the swipe began with.
-std::shared_ptr<HTWorkspaceApplicationTransitionContext> switchContextFor(const std::optional<std::string>& bundleIdentifier,
-                                                                          const std::shared_ptr<HTSwitchAppSwipeTransaction>& swipe)
-{
-    auto application = bundleIdentifier ? HTApplicationController::sharedInstance()->applicationWithBundleIdentifier(*bundleIdentifier) : nullptr;
-    if (!application)
-        return nullptr;
-    auto context = HTWorkspaceApplicationTransitionContext::context();
-    context->setEntityForLayoutRole(HTWorkspaceApplication::entityForApplication(application), HTLayoutRolePrimary);
-    context->setLayoutDelegate(swipe);
-    context->finalize();
-    return context;
 }
 
 const char* yesNo(bool flag)
@@ -283,22 +270,37 @@ void HTUIController::_handleScrunchGesture(const std::shared_ptr<HTTouchTemplate
 {
     const auto state = recognizer->state();
     countState("Suspend", state);
-    if (state == PWGestureRecognizerState::Began) {
-        HTSystemGestureLog("HTScrunchSystemGestureLog", "Gesture began");
+    if (state != PWGestureRecognizerState::Began) {
+        if (scrunchTransaction_)
+            scrunchTransaction_->systemGestureStateChanged(recognizer);
         return;
     }
-    if (state != PWGestureRecognizerState::Ended ||
-        recognizer->projectedCompletionTypeForInterval(kReleaseProjection) != 1)
-        return;
+    HTSystemGestureLog("HTScrunchSystemGestureLog", "Gesture began");
     auto workspace = HTMainWorkspace::_instanceIfExists();
-    if (!workspace)
+    auto top = HTWorkspaceFrontmostApplication();
+    if (!workspace || !top || scrunchTransaction_)
         return;
-    workspace->requestTransitionWithBuilder([](const std::shared_ptr<HTWorkspaceTransitionRequest>& base) {
+    std::weak_ptr<HTUIController> weakSelf = std::static_pointer_cast<HTUIController>(shared_from_this());
+    workspace->requestTransitionWithBuilder([weakSelf, top, recognizer](const std::shared_ptr<HTWorkspaceTransitionRequest>& base) {
         auto request = std::static_pointer_cast<HTMainWorkspaceTransitionRequest>(base);
         request->setSource(kSystemGestureSource);
         request->setEventLabel(std::string("HTScrunchAppGesture"));
-        request->modifyApplicationContext([](HTWorkspaceApplicationTransitionContext& context) {
+        request->modifyApplicationContext([&](HTWorkspaceApplicationTransitionContext& context) {
+            // The pinch's own zoom takes the application away; the change to the home screen after
+            // it animates nothing more.
+            auto leaving = HTWorkspaceApplication::entityForApplication(top);
+            leaving->setFlagForDeactivationSetting(GWSettingFlagYes, HTDeactivationSettingAppViaSystemGesture);
+            context.setPreviousEntityForLayoutRole(leaving, HTLayoutRolePrimary);
             context.setEntityForLayoutRole(HTWorkspaceHomeScreenEntity::entity(), HTLayoutRolePrimary);
+        });
+        request->setTransactionProvider([weakSelf, recognizer](const std::shared_ptr<HTMainWorkspaceTransitionRequest>& request) {
+            auto transaction = std::make_shared<HTScrunchAppsSystemGestureWorkspaceTransaction>(request);
+            transaction->setGestureRecognizer(recognizer);
+            if (auto self = weakSelf.lock()) {
+                transaction->addObserver(self);
+                self->scrunchTransaction_ = transaction;
+            }
+            return transaction;
         });
     });
 }
@@ -354,22 +356,18 @@ std::shared_ptr<PWView> HTUIController::viewForSystemGestureRecognizer(const std
 void HTUIController::_handleSwitchAppGesture(const std::shared_ptr<HTTouchTemplateGestureRecognizer>& recognizer)
 {
     countState("SwitchApp", recognizer->state());
-    // A running swipe follows its recognizer's later states itself.
+    if (switchAppTransaction_) {
+        switchAppTransaction_->systemGestureStateChanged(recognizer);
+        return;
+    }
     if (recognizer->state() == PWGestureRecognizerState::Began)
         _switchAppGestureBegan(recognizer->cumulativePercentage());
 }
 
 void HTUIController::_switchAppGestureBegan(float cumulativePercentage)
 {
-    constexpr const char* kCategory = "HTSwitchAppSystemGestureLog";
-    HTSystemGestureLog(kCategory, "Gesture began with percentage: %f", static_cast<double>(cumulativePercentage));
+    HTSystemGestureLog("HTSwitchAppSystemGestureLog", "Gesture began with percentage: %f", static_cast<double>(cumulativePercentage));
     auto recognizer = switchAppSystemGestureRecognizer_;
-    if (switchAppTransaction_) {
-        // The swipe still coming to rest carries on; the new fingers start nothing of their own.
-        if (!switchAppTransaction_->isTrackingGesture() && !switchAppTransaction_->isFinishedAnimating())
-            HTSystemGestureLog(kCategory, "Waiting for current swipe to finish before starting the next...");
-        return;
-    }
     auto top = HTWorkspaceFrontmostApplication();
     if (!top || !recognizer)
         return;
@@ -382,19 +380,18 @@ void HTUIController::_switchAppGestureBegan(float cumulativePercentage)
         request->modifyApplicationContext([&](HTWorkspaceApplicationTransitionContext& context) {
             context.setEntityForLayoutRole(HTWorkspaceApplication::entityForApplication(top), HTLayoutRolePrimary);
         });
-        request->setTransactionProvider([weakSelf, top, list, recognizer](const std::shared_ptr<HTMainWorkspaceTransitionRequest>& request) {
+        request->setTransactionProvider([weakSelf, list, recognizer](const std::shared_ptr<HTMainWorkspaceTransitionRequest>& request) {
             auto self = weakSelf.lock();
             if (self && self->switchAppTransaction_)
                 FNRaiseInternalInconsistency("Trying to create a transaction but I'm already tracking a switchAppTransaction");
-            auto swipe = std::make_shared<HTSwitchAppSwipeTransaction>(request);
-            swipe->setNextTransitionContext(switchContextFor(list->applicationBundleIDAfterBundleID(top->bundleIdentifier()), swipe));
-            swipe->setPreviousTransitionContext(switchContextFor(list->applicationBundleIDBeforeBundleID(top->bundleIdentifier()), swipe));
-            swipe->startTrackingGesture(recognizer);
+            auto transaction = std::make_shared<HTSwitchAppSystemGestureWorkspaceTransaction>(request);
+            transaction->setGestureRecognizer(recognizer);
+            transaction->setSwitchAppList(list);
             if (self) {
-                swipe->addObserver(self);
-                self->switchAppTransaction_ = swipe;
+                transaction->addObserver(self);
+                self->switchAppTransaction_ = transaction;
             }
-            return swipe;
+            return transaction;
         });
     };
     auto validator = [weakSelf, recognizer](const std::shared_ptr<HTWorkspaceTransitionRequest>&) {
@@ -406,10 +403,14 @@ void HTUIController::_switchAppGestureBegan(float cumulativePercentage)
 
 void HTUIController::transactionDidComplete(const std::shared_ptr<GWTransaction>& transaction)
 {
-    if (!transaction || transaction != switchAppTransaction_)
+    if (!transaction)
         return;
-    HTSystemGestureLog("HTSwitchAppSystemGestureLog", "told that the transaction %p completed", static_cast<const void*>(transaction.get()));
-    switchAppTransaction_.reset();
+    if (transaction == switchAppTransaction_) {
+        HTSystemGestureLog("HTSwitchAppSystemGestureLog", "told that the transaction %p completed", static_cast<const void*>(transaction.get()));
+        switchAppTransaction_.reset();
+    } else if (transaction == scrunchTransaction_) {
+        scrunchTransaction_.reset();
+    }
 }
 
 const std::shared_ptr<HTSwitchAppList>& HTUIController::_switchAppList()

@@ -26,7 +26,8 @@ class HTDismissOnlyAlertItem;
 class HTIcon;
 class HTScrunchSystemGestureRecognizer;
 class HTSwitchAppList;
-class HTSwitchAppSwipeTransaction;
+class HTSwitchAppSystemGestureWorkspaceTransaction;
+class HTSystemGestureWorkspaceTransaction;
 class HTSwitchAppSystemGestureRecognizer;
 class HTSwitcherForcePressSystemGestureRecognizer;
 class HTSwitcherSlideUpSystemGestureRecognizer;
@@ -139,7 +140,9 @@ public:
     void _beginIgnoringSwitchAppListClearRequests() { ++ignoreSwitchAppListClearRequests_; }
     void _endIgnoringSwitchAppListClearRequests();
     bool _isIgnoringSwitchAppListClearRequests() const { return ignoreSwitchAppListClearRequests_ > 0; }
-    const std::shared_ptr<HTSwitchAppSwipeTransaction>& switchAppTransaction() const { return switchAppTransaction_; }
+    // The gesture transactions running, from the request their recognizer's begin made to their completion.
+    const std::shared_ptr<HTSwitchAppSystemGestureWorkspaceTransaction>& switchAppTransaction() const { return switchAppTransaction_; }
+    const std::shared_ptr<HTSystemGestureWorkspaceTransaction>& scrunchTransaction() const { return scrunchTransaction_; }
     // The switch without fingers, for accessibility: to the newer or the older application.
     void programmaticSwitchAppGestureMoveToLeft();
     void programmaticSwitchAppGestureMoveToRight();
@@ -311,7 +314,8 @@ private:
     std::shared_ptr<HTSwitcherSlideUpSystemGestureRecognizer> switcherSlideUpGestureRecognizer_;
     std::shared_ptr<HTSwitchAppSystemGestureRecognizer> switchAppSystemGestureRecognizer_;
     std::shared_ptr<HTSwitcherForcePressSystemGestureRecognizer> switcherForcePressRecognizer_;
-    std::shared_ptr<HTSwitchAppSwipeTransaction> switchAppTransaction_;
+    std::shared_ptr<HTSwitchAppSystemGestureWorkspaceTransaction> switchAppTransaction_;
+    std::shared_ptr<HTSystemGestureWorkspaceTransaction> scrunchTransaction_;
     std::shared_ptr<HTSwitchAppList> switchAppList_;
     std::int32_t ignoreSwitchAppListClearRequests_ = 0;
     const std::shared_ptr<FNHoldSource> holdSource_ = FNHoldRegistry::addSource(

@@ -93,6 +93,9 @@ void HTAppsToAlertWorkspaceTransaction::_begin()
         _setAnimation(_animationForAlert(!topApplications_.empty(), deferred));
         if (deferred) {
             addMilestone(kDeferringAlertActivationMilestone);
+            // Held before listening: a milestone not yet outstanding counts as satisfied, and the
+            // alert would come up at once, under the switcher still animating away.
+            addMilestone(kAnimationFinishedMilestone);
             std::weak_ptr<HTAppsToAlertWorkspaceTransaction> weakSelf =
                 std::static_pointer_cast<HTAppsToAlertWorkspaceTransaction>(shared_from_this());
             listenForSatisfiedMilestoneWithBlock(kAnimationFinishedMilestone, [weakSelf] {

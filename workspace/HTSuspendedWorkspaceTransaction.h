@@ -15,6 +15,8 @@ public:
     explicit HTSuspendedWorkspaceTransaction(std::shared_ptr<HTWorkspaceTransitionRequest> request);
 
     void addSlaveTransaction(const std::shared_ptr<GWTransaction>& transaction) override;
+    // One scene update per application, committed together.
+    const std::shared_ptr<SHSynchronizedTransactionGroup>& synchronizedGroup() const { return synchronizedGroup_; }
 
     // SHSynchronizedTransactionDelegate, of the group.
     void synchronizedTransactionReadyToCommit(const std::shared_ptr<GWTransaction>& transaction) override;

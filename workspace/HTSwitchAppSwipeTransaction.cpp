@@ -5,6 +5,7 @@
 #include "foundation/FNLog.h"
 #include "foundation/FNString.h"
 #include "foundation/FNTimer.h"
+#include "gestures/HTSystemGestureManager.h"
 #include "gestures/HTTouchTemplateGestureRecognizer.h"
 #include "layout/HTLayoutRole.h"
 #include "layout/HTLayoutState.h"
@@ -14,7 +15,6 @@
 #include "workspace/HTWorkspace.h"
 #include "workspace/HTWorkspaceApplication.h"
 #include "workspace/HTWorkspaceApplicationTransitionContext.h"
-#include "workspace/HTWorkspaceNeighbours.h"
 #include "workspace/HTWorkspaceTransitionRequest.h"
 
 #include <cmath>
@@ -85,7 +85,7 @@ void HTSwitchAppSwipeTransaction::startTrackingGesture(const std::shared_ptr<HTT
         std::weak_ptr<HTSwitchAppSwipeTransaction> weakSelf = self();
         recognizer->addTargetAction(self(), [weakSelf](const std::shared_ptr<PWGestureRecognizer>& changed) {
             if (auto self = weakSelf.lock())
-                self->systemGestureStateChanged(std::static_pointer_cast<HTTouchTemplateGestureRecognizer>(changed));
+                self->systemGestureStateChanged(changed);
         });
     }
     trackingGesture_ = true;
@@ -146,9 +146,12 @@ bool HTSwitchAppSwipeTransaction::_canBeInterrupted() const
 
 // The gesture
 
-void HTSwitchAppSwipeTransaction::systemGestureStateChanged(const std::shared_ptr<HTTouchTemplateGestureRecognizer>& recognizer)
+void HTSwitchAppSwipeTransaction::systemGestureStateChanged(const std::shared_ptr<PWGestureRecognizer>& changed)
 {
     using State = PWGestureRecognizerState;
+    auto recognizer = std::dynamic_pointer_cast<HTTouchTemplateGestureRecognizer>(changed);
+    if (!recognizer)
+        return;
     switch (recognizer->state()) {
     case State::Changed:
         _gestureChanged(recognizer->cumulativePercentage() + basePercentage_);
@@ -167,7 +170,7 @@ void HTSwitchAppSwipeTransaction::systemGestureStateChanged(const std::shared_pt
 
 void HTSwitchAppSwipeTransaction::_gestureChanged(double percentage)
 {
-    HTNeighbourSwitchAppGestureExtendLatchedOrientation();
+    HTSwitchAppGestureExtendLatchedOrientation();
     if (!animationController_)
         return;
     auto right = nextTransitionContext_;

@@ -59,7 +59,7 @@ public:
     bool hasPendingAppLaunch() const { return delayedAppLaunchTimer_ != nullptr; }
 
     // The recognizer changed, ended, was cancelled or failed.
-    void systemGestureStateChanged(const std::shared_ptr<HTTouchTemplateGestureRecognizer>& recognizer);
+    void systemGestureStateChanged(const std::shared_ptr<PWGestureRecognizer>& recognizer) override;
 
     // HTWorkspaceTransitionLayoutDelegate: every step is computed against the layout before the gesture.
     std::shared_ptr<HTLayoutState> layoutStateForTransitionContext(const HTWorkspaceTransitionContext& context) override;

@@ -72,9 +72,6 @@ void HTNeighbourLogThermalExitIfShowingOverheatUI() {}
 
 void HTNeighbourSaveShortcutStoresSynchronously() {}
 
-void HTNeighbourSwitchAppGestureExtendLatchedOrientation() {}
-
-
 bool HTNeighbourRunsFullScreenOnActiveAurigaScreen(const std::shared_ptr<HTApplication>&)
 {
     return false;

@@ -47,9 +47,6 @@ void HTNeighbourReportFailedTestForExitOf(const std::string& bundleIdentifier);
 void HTNeighbourLogThermalExitIfShowingOverheatUI();
 void HTNeighbourSaveShortcutStoresSynchronously();
 
-// The switch-application gesture latches no orientation yet, so there is no expiry to extend.
-void HTNeighbourSwitchAppGestureExtendLatchedOrientation();
-
 // Other processes' requests. No car display connects yet, so no requester runs full screen on
 // one (and no car launch origin is ever given).
 bool HTNeighbourRunsFullScreenOnActiveAurigaScreen(const std::shared_ptr<HTApplication>& application);

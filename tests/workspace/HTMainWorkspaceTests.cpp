@@ -20,6 +20,8 @@
 #include "lockscreen/HTLockScreenManager.h"
 #include "stagehand/SHApplicationLibrary.h"
 #include "stagehand/SHApplicationProcess.h"
+#include "stagehand/SHApplicationUpdateScenesTransaction.h"
+#include "stagehand/SHSynchronizedTransactionGroup.h"
 #include "stagehand/SHProcessManager.h"
 #include "stagehand/SHScene.h"
 #include "stagehand/SHSceneManager.h"
@@ -35,6 +37,7 @@
 #include "workspace/HTMainWorkspaceTransitionRequest.h"
 #include "workspace/HTSceneManager.h"
 #include "workspace/HTSceneManagerCoordinator.h"
+#include "workspace/HTSuspendedWorkspaceTransaction.h"
 #include "workspace/HTWorkspaceActivation.h"
 #include "workspace/HTWorkspaceAlerts.h"
 #include "workspace/HTWorkspaceApplication.h"
@@ -345,6 +348,57 @@ TEST_F(HTActivationRoadTest, BackgroundActivationRunsBesideTheCurrentTransaction
     EXPECT_TRUE(workspace->activeSuspendedWorkspaceTransitions().empty());
     EXPECT_EQ(HTWorkspaceCurrentApplication(), app(kNotes));
     EXPECT_TRUE(scene(kMaps)->settings()->isBackgrounded());
+}
+
+// Two applications launched in the background in one request commit their scene updates
+// together: the one already running waits for the other's process to launch.
+TEST_F(HTActivationRoadTest, TwoBackgroundLaunchesCommitTogether)
+{
+    launch(kMaps);
+    launch(kNotes);
+    SHProcessManager::sharedInstance()->setLaunchDelay(1.0);
+    ASSERT_TRUE(workspace->requestTransitionWithOptionsBuilderValidator(
+        HTWorkspaceRequestOptionBackground,
+        [](const std::shared_ptr<HTWorkspaceTransitionRequest>& request) {
+            request->setEventLabel(std::string("TwoInTheBackground"));
+            request->modifyApplicationContext([](HTWorkspaceApplicationTransitionContext& context) {
+                context.setEntityForLayoutRole(HTWorkspaceApplication::entityForApplication(app(kMaps)), HTLayoutRolePrimary);
+                context.setEntityForLayoutRole(HTWorkspaceApplication::entityForApplication(app(kPuzzler)), HTLayoutRoleSide);
+            });
+        },
+        nullptr));
+    runUntilIdle();
+    ASSERT_EQ(workspace->activeSuspendedWorkspaceTransitions().size(), 1u);
+    auto transaction = std::dynamic_pointer_cast<HTSuspendedWorkspaceTransaction>(*workspace->activeSuspendedWorkspaceTransitions().begin());
+    ASSERT_TRUE(transaction);
+    std::vector<std::shared_ptr<SHApplicationUpdateScenesTransaction>> updates;
+    for (const auto& member : transaction->synchronizedGroup()->synchronizedTransactions())
+        updates.push_back(std::dynamic_pointer_cast<SHApplicationUpdateScenesTransaction>(member));
+    ASSERT_EQ(updates.size(), 2u);
+    const auto committed = [&] {
+        return std::vector<bool>{!updates[0]->sceneUpdateTransactions().empty(), !updates[1]->sceneUpdateTransactions().empty()};
+    };
+    struct Step {
+        double at;
+        std::vector<bool> committed;
+    };
+    const Step steps[] = {{0.0, {false, false}}, {0.5, {false, false}}, {1.0, {true, true}}};
+    double now = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.at);
+        advance(step.at - now);
+        now = step.at;
+        runUntilIdle();
+        EXPECT_EQ(committed(), step.committed);
+        EXPECT_TRUE(updates[0]->isReadyForSynchronizedCommit()) << "maps runs already";
+    }
+    runTransitions();
+    EXPECT_TRUE(transaction->isComplete());
+    EXPECT_FALSE(transaction->isFailed());
+    EXPECT_TRUE(workspace->activeSuspendedWorkspaceTransitions().empty());
+    EXPECT_EQ(HTWorkspaceCurrentApplication(), app(kNotes));
+    ASSERT_TRUE(scene(kPuzzler));
+    EXPECT_TRUE(scene(kPuzzler)->settings()->isBackgrounded());
 }
 
 // The registry knows what runs from the processes the scene server launches and ends: a launched

@@ -12,6 +12,7 @@
 #include "switcher/HTMainSwitcherViewController.h"
 #include "workspace/HTWorkspaceApplicationTransitionContext.h"
 #include "stagehand/SHDisplayManager.h"
+#include "workspace/HTAppsToAlertWorkspaceTransaction.h"
 #include "workspace/HTWorkspaceAlertTransitionContext.h"
 #include "workspace/HTWorkspaceAlert.h"
 #include "workspace/HTMainWorkspaceTransitionRequest.h"
@@ -20,6 +21,8 @@
 #include "workspace/HTWorkspaceAlerts.h"
 #include "workspace/HTWorkspaceRemoteAlerts.h"
 #include "workspace/HTWorkspaceRequests.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -245,3 +248,44 @@ TEST_F(HTWorkspaceRemoteAlertsTest, HomePressPutsTheSwitcherAwayOverItsOwnRemote
         runTransitions();
     }
 }
+
+namespace {
+
+// From the app switcher the in-call interface (a remote alert that animates the others away) comes
+// up only once the switcher's dismissal has finished animating: its activation waits on the
+// milestone, and the alert change follows the animation.
+TEST_F(HTWorkspaceRemoteAlertsTest, FromTheSwitcherTheAlertWaitsForTheDismissal)
+{
+    HTMainSwitcherViewController::sharedInstance()->toggleSwitcherNoninteractively();
+    runTransitions();
+    ASSERT_TRUE(HTUIController::sharedInstance()->isAppSwitcherShowing());
+    std::shared_ptr<HTAppsToAlertWorkspaceTransaction> transaction;
+    bool animationFinishedFirst = false;
+    Heard heard;
+    HTWorkspaceActivateRemoteAlert(
+        HTInCallServiceName, FNValue::dictionary({{HTSUIRemoteAlertOptionViewControllerClass, TWInCallRemoteAlertViewControllerClassName}}),
+        [&](bool yes) {
+            transaction = std::dynamic_pointer_cast<HTAppsToAlertWorkspaceTransaction>(workspace->currentTransaction());
+            animationFinishedFirst = transaction && !transaction->isWaitingForMilestone("animationFinished");
+            heard.activation()(yes);
+        },
+        heard.deactivation());
+    runTransitions();
+    ASSERT_TRUE(activeRemote());
+    EXPECT_EQ(heard.calls, std::vector<std::string>{"activated YES"});
+    ASSERT_TRUE(transaction);
+    EXPECT_TRUE(animationFinishedFirst);
+    const auto& history = transaction->auditHistory();
+    const auto at = [&](const std::string& prefix) {
+        auto found = std::find_if(history.begin(), history.end(), [&](const auto& line) { return line.rfind(prefix, 0) == 0; });
+        return static_cast<std::size_t>(found - history.begin());
+    };
+    const std::size_t chose = at("Chose animation: HTUIAnimationSwitcherDismissToRemoteAlert");
+    const std::size_t finished = at("Satisfied milestone: animationFinished");
+    const std::size_t released = at("Removed milestone: HTDeferringAlertActivationTillAnimationCompletesMilestone");
+    EXPECT_LT(chose, finished);
+    EXPECT_LT(finished, released);
+    EXPECT_LT(released, history.size());
+}
+
+} // namespace
