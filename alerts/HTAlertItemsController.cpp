@@ -61,7 +61,7 @@ std::string describe(const Items& items)
     return text + ")";
 }
 
-FNProcessWide<HTAlertItemsController>& shared()
+FNProcessWide<HTAlertItemsController>& sharedAlertItemsController()
 {
     static FNProcessWide<HTAlertItemsController> controller;
     return controller;
@@ -105,8 +105,8 @@ HTAlertItemsController::~HTAlertItemsController()
 
 std::shared_ptr<HTAlertItemsController> HTAlertItemsController::sharedInstance()
 {
-    const bool made = shared().getIfMade() != nullptr;
-    auto controller = shared().get();
+    const bool made = sharedAlertItemsController().getIfMade() != nullptr;
+    auto controller = sharedAlertItemsController().get();
     if (!made) {
         HTAlertItem::setPresenter(controller);
         controller->settings_->addKeyObserver(std::static_pointer_cast<_PWSettingsKeyObserver>(controller));
@@ -116,7 +116,7 @@ std::shared_ptr<HTAlertItemsController> HTAlertItemsController::sharedInstance()
 
 std::shared_ptr<HTAlertItemsController> HTAlertItemsController::sharedInstanceIfExists()
 {
-    return shared().getIfMade();
+    return sharedAlertItemsController().getIfMade();
 }
 
 std::shared_ptr<HTAlertItemsController> HTAlertItemsController::self()

@@ -58,7 +58,7 @@ void setOrientationOverride(bool enabled, const char* reason)
     HTOrientationLockManager::sharedInstance()->setLockOverrideEnabledForReason(enabled, reason);
 }
 
-FNProcessWide<HTBannerController>& shared()
+FNProcessWide<HTBannerController>& sharedBannerController()
 {
     static FNProcessWide<HTBannerController> controller([] {
         auto made = std::make_shared<HTBannerController>();
@@ -72,12 +72,12 @@ FNProcessWide<HTBannerController>& shared()
 
 std::shared_ptr<HTBannerController> HTBannerController::sharedInstance()
 {
-    return shared().get();
+    return sharedBannerController().get();
 }
 
 std::shared_ptr<HTBannerController> HTBannerController::sharedInstanceIfExists()
 {
-    return shared().getIfMade();
+    return sharedBannerController().getIfMade();
 }
 
 void HTBannerController::_init()

@@ -12,7 +12,7 @@
 
 namespace {
 
-FNProcessWide<HTBulletinSystemStateAdapter>& shared()
+FNProcessWide<HTBulletinSystemStateAdapter>& sharedBulletinSystemStateAdapter()
 {
     static FNProcessWide<HTBulletinSystemStateAdapter> adapter([] {
         auto made = std::make_shared<HTBulletinSystemStateAdapter>();
@@ -24,9 +24,9 @@ FNProcessWide<HTBulletinSystemStateAdapter>& shared()
 
 } // namespace
 
-std::shared_ptr<HTBulletinSystemStateAdapter> HTBulletinSystemStateAdapter::sharedInstance() { return shared().get(); }
+std::shared_ptr<HTBulletinSystemStateAdapter> HTBulletinSystemStateAdapter::sharedInstance() { return sharedBulletinSystemStateAdapter().get(); }
 
-std::shared_ptr<HTBulletinSystemStateAdapter> HTBulletinSystemStateAdapter::sharedInstanceIfExists() { return shared().getIfMade(); }
+std::shared_ptr<HTBulletinSystemStateAdapter> HTBulletinSystemStateAdapter::sharedInstanceIfExists() { return sharedBulletinSystemStateAdapter().getIfMade(); }
 
 void HTBulletinSystemStateAdapter::_init()
 {
