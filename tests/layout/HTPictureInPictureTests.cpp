@@ -5,6 +5,7 @@
 #include "alerts/HTAlertItemsController.h"
 #include "alerts/HTAlertView.h"
 #include "alerts/HTDismissOnlyAlertItem.h"
+#include "assistant/HTAssistantController.h"
 #include "controlcenter/HTControlCenterController.h"
 #include "core/HTWindow.h"
 #include "device/HTPowerNotifications.h"
@@ -193,7 +194,8 @@ TEST_F(HTPictureInPictureTest, HiddenReasonsHoldTheWindow)
 }
 
 // The level follows what is up: the lock screen (a full-screen alert) puts the video just below
-// it, an alert item 10 above alerts, the control centre at L + 8, else L + 5.
+// it, an alert item 10 above alerts, the control centre at L + 8 (neither while the assistant's
+// view shows), else L + 5.
 TEST_F(HTPictureInPictureTest, LevelFollowsTheSurfacesAbove)
 {
     floatVideoOf(kMaps);
@@ -202,6 +204,12 @@ TEST_F(HTPictureInPictureTest, LevelFollowsTheSurfacesAbove)
     auto controlCenter = HTControlCenterController::sharedInstance();
     controlCenter->presentAnimated(false);
     runUntilIdle();
+    EXPECT_EQ(window->windowLevel(), kLockScreenLevel + 8);
+    // The assistant's view over the control centre keeps the video at its usual level.
+    auto assistant = HTAssistantController::sharedInstance();
+    assistant->showAssistantView(1);
+    EXPECT_EQ(window->windowLevel(), kLockScreenLevel + 5);
+    assistant->dismissAssistantViewIfNecessaryWithAnimation(1, 0);
     EXPECT_EQ(window->windowLevel(), kLockScreenLevel + 8);
     controlCenter->dismissAnimated(false);
     runUntilIdle();
@@ -212,6 +220,10 @@ TEST_F(HTPictureInPictureTest, LevelFollowsTheSurfacesAbove)
     runUntilIdle();
     EXPECT_EQ(window->windowLevel(), PWWindowLevelAlert + 10);
     EXPECT_EQ(container()->displayLayoutElementLevel(), float(PWWindowLevelAlert + 10));
+    assistant->showAssistantView(1);
+    EXPECT_EQ(window->windowLevel(), kLockScreenLevel + 5);
+    assistant->dismissAssistantViewIfNecessaryWithAnimation(1, 0);
+    EXPECT_EQ(window->windowLevel(), PWWindowLevelAlert + 10);
     HTAlertItemsController::sharedInstance()->deactivateAlertItem(item);
     runUntilIdle();
     EXPECT_EQ(window->windowLevel(), kLockScreenLevel + 5);
