@@ -16,6 +16,7 @@ class HTApplication;
 class HTSideAppState;
 class HTWorkspaceDefaults;
 class SHSceneClientSettings;
+class SHSceneSettings;
 
 // What covers an edge of the main display, each reporting the insets it covers.
 using HTWindowOverlayInsetsSource = int;
@@ -78,6 +79,11 @@ public:
     bool _animateGeometryChangesForExternalForegroundApplicationScenes() const;
     std::shared_ptr<GWAnimationSettings> _rotationAnimationSettingsForRotationFromInterfaceOrientationToInterfaceOrientationMosaicSettings(
         int from, int to, const std::shared_ptr<HTMosaicSettings>& settings) const;
+    // An application turned its own scene: the status bar, the shell and the scenes outside the
+    // layout follow, and the scene's settings take the orientation.
+    void _applicationInitiatedChangeFromInterfaceOrientationToInterfaceOrientationSceneSceneSettingsTransitionContext(
+        const std::shared_ptr<HTApplication>& application, int from, int to, const std::shared_ptr<SHScene>& scene,
+        const std::shared_ptr<SHSceneSettings>& sceneSettings, const std::shared_ptr<FNObject>& transitionContext);
 
 private:
     void observeOverlayReports();
