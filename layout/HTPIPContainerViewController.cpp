@@ -3,6 +3,7 @@
 #include "core/HTCommon.h"
 #include "compositing/LYLayer.h"
 #include "foundation/FNCancellable.h"
+#include "foundation/FNLog.h"
 #include "foundation/FNQueue.h"
 #include "hearthuiservices/HTInteractionPassThroughView.h"
 #include "overlook/OLPictureInPictureApplication.h"
@@ -355,9 +356,8 @@ bool HTPIPContainerViewController::handleTapGesture()
     return true;
 }
 
-bool HTPIPContainerViewController::handleDoubleTapGesture()
+bool HTPIPContainerViewController::resizeContentViewAnimated(FNSize size)
 {
-    const auto size = HTPIPContentViewLayoutSettings::defaultContentViewSizeForAspectRatio(preferredContentSize_);
     if (size == contentSize_)
         return false;
     contentSize_ = size;
@@ -368,6 +368,36 @@ bool HTPIPContainerViewController::handleDoubleTapGesture()
     });
     writeSharedSettings([&] { HTPIPContentViewLayoutSettings::setContentViewSize(size); });
     return true;
+}
+
+bool HTPIPContainerViewController::handleDoubleTapGesture()
+{
+    return resizeContentViewAnimated(HTPIPContentViewLayoutSettings::defaultContentViewSizeForAspectRatio(preferredContentSize_));
+}
+
+double HTPIPContainerViewController::HT_accessibilityContentViewScale() const
+{
+    const double preferred = preferredContentSize_.width > 0 ? preferredContentSize_.width : 1;
+    const double minimum = HTPIPContentViewLayoutSettings::minimumContentViewSizeForAspectRatio(preferredContentSize_).width / preferred;
+    const double maximum = HTPIPContentViewLayoutSettings::maximumContentViewSizeForAspectRatio(preferredContentSize_).width / preferred;
+    if (maximum <= minimum)
+        return 0;
+    return (contentSize_.width / preferred - minimum) / (maximum - minimum);
+}
+
+void HTPIPContainerViewController::HT_accessibilitySetContentViewScale(double scale)
+{
+    // Asked for by assistive clients: a scale out of range is refused, not trusted.
+    if (!(scale >= 0 && scale <= 1)) {
+        FNLogError("%@ expects scale in range [0..1]! (%f)", "HT_accessibilitySetContentViewScale:", scale);
+        return;
+    }
+    // In proportion between the smallest and largest sizes, rounded to the screen's pixels as they are.
+    const auto minimum = HTPIPContentViewLayoutSettings::minimumContentViewSizeForAspectRatio(preferredContentSize_);
+    const auto maximum = HTPIPContentViewLayoutSettings::maximumContentViewSizeForAspectRatio(preferredContentSize_);
+    const double shortest = std::max(minimum.width, minimum.height), longest = std::max(maximum.width, maximum.height);
+    resizeContentViewAnimated(
+        HTPIPContentViewLayoutSettings::sizeForAspectRatioWithLength(preferredContentSize_, shortest + (longest - shortest) * scale));
 }
 
 void HTPIPContainerViewController::viewDidAppear(bool)

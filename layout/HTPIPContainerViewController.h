@@ -63,6 +63,10 @@ public:
     void performRotateAnimationWithRotationCompletionHandler(int rotation, Handler completion) override;
     bool handleTapGesture() override;
     bool handleDoubleTapGesture() override;
+    // For assistive use: 0 at the smallest size for the video's aspect ratio, 1 at the largest.
+    double HT_accessibilityContentViewScale() const;
+    // A scale outside [0, 1] is logged and changes nothing.
+    void HT_accessibilitySetContentViewScale(double scale);
     // PWGestureRecognizerDelegate
     bool gestureRecognizerShouldRecognizeSimultaneouslyWithGestureRecognizer(const std::shared_ptr<PWGestureRecognizer>&,
                                                                            const std::shared_ptr<PWGestureRecognizer>&) override
@@ -97,6 +101,8 @@ private:
     // The content's middle, wherever its anchor point is.
     FNPoint _contentViewCenter() const;
     FNSize _constrainContentViewSize(FNSize size) const;
+    // To the size, animated, written to the shared size; answers whether it changed.
+    bool resizeContentViewAnimated(FNSize size);
     void _handlePanRotationPinchGestureBeganState();
     void _handlePanRotationPinchGestureEndedState();
     void _actuallyHandlePanRotationPinchGestureEndedState();

@@ -712,3 +712,34 @@ TEST_F(HTPictureInPictureTest, RotationsPivotInTheCorner)
         EXPECT_EQ(container()->contentViewSize(), c.after);
     }
 }
+
+// The assistive scale: 0 is the smallest size, 1 the largest, in between in proportion, written to
+// the shared size; a scale out of range is logged and changes nothing.
+TEST_F(HTPictureInPictureTest, AccessibilityScaleSpansTheSizes)
+{
+    floatVideoOf(kMaps);
+    ASSERT_NE(container(), nullptr);
+    struct Case {
+        double scale;
+        FNSize size;
+    };
+    // The middle's longer side is 429.25, and the sides are rounded to the tablet's half points.
+    const FNSize smallest{220, 124}, largest{638.5, 359}, middle{429.5, 241.5};
+    const Case cases[] = {
+        {0, smallest}, {1, largest}, {0.5, middle}, {-0.1, middle}, {1.5, middle}, {std::nan(""), middle},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scale);
+        log_.clear();
+        container()->HT_accessibilitySetContentViewScale(c.scale);
+        advance(1);
+        runUntilIdle();
+        EXPECT_NEAR(container()->contentViewSize().width, c.size.width, 1e-6);
+        EXPECT_NEAR(container()->contentViewSize().height, c.size.height, 1e-6);
+        EXPECT_NEAR(HTPIPContentViewLayoutSettings::sharedInstance()->size(), std::max(c.size.width, c.size.height), 1e-3);
+        EXPECT_EQ(log_.countContaining("expects scale in range [0..1]!"), std::isfinite(c.scale) && c.scale >= 0 && c.scale <= 1 ? 0u : 1u);
+        if (c.scale >= 0 && c.scale <= 1) {
+            EXPECT_NEAR(container()->HT_accessibilityContentViewScale(), c.scale, 0.01);
+        }
+    }
+}
