@@ -38,17 +38,47 @@ bool HTAssistantController::isAssistantVisible()
     return assistantController() && assistantController()->visibleViewType_ != 0;
 }
 
+bool HTAssistantController::isAssistantViewVisible(int viewType)
+{
+    return assistantController() && viewType != 0 && assistantController()->visibleViewType_ == viewType;
+}
+
+void HTAssistantController::addObserver(const std::shared_ptr<HTAssistantObserver>& observer)
+{
+    if (observer)
+        observers_.push_back(observer);
+}
+
+void HTAssistantController::removeObserver(const HTAssistantObserver* observer)
+{
+    std::erase_if(observers_, [observer](const std::weak_ptr<HTAssistantObserver>& held) {
+        auto alive = held.lock();
+        return !alive || alive.get() == observer;
+    });
+}
+
+template <typename Call> void HTAssistantController::tellObservers(const Call& call)
+{
+    auto keep = std::static_pointer_cast<HTAssistantController>(shared_from_this());
+    for (const auto& held : std::vector(observers_))
+        if (auto observer = held.lock())
+            call(*observer);
+}
+
 void HTAssistantController::showAssistantView(int viewType)
 {
     visibleViewType_ = viewType;
+    tellObservers([&](HTAssistantObserver& observer) { observer.assistantViewWillAppear(*this, viewType); });
 }
 
 void HTAssistantController::dismissAssistantViewIfNecessaryWithAnimationCompletion(int viewType, int animation,
                                                                                   Completion completion)
 {
     const bool shown = visibleViewType_ == viewType;
-    if (shown)
+    if (shown) {
         visibleViewType_ = 0;
+        tellObservers([&](HTAssistantObserver& observer) { observer.assistantViewDidDisappear(*this, viewType); });
+    }
     if (!completion)
         return;
     if (!shown || animation == 0)

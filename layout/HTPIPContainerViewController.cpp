@@ -1,11 +1,16 @@
 #include "layout/HTPIPContainerViewController.h"
 
+#include "core/HTCommon.h"
+#include "compositing/LYLayer.h"
 #include "foundation/FNCancellable.h"
+#include "foundation/FNLog.h"
 #include "foundation/FNQueue.h"
 #include "hearthuiservices/HTInteractionPassThroughView.h"
 #include "overlook/OLPictureInPictureApplication.h"
 #include "stagehand/SHDisplayLayoutElement.h"
 #include "toolkit/PWPanGestureRecognizer.h"
+#include "toolkit/PWPinchGestureRecognizer.h"
+#include "toolkit/PWRotationGestureRecognizer.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWWindow.h"
 
@@ -31,6 +36,14 @@ private:
 };
 
 constexpr int kPlainAnimation = 0;
+constexpr int kPIPContainerSpringAnimation = 1;
+constexpr FNPoint kPIPContainerMiddleAnchor{0.5, 0.5};
+
+// An offset within the view as the view's transform turns and scales it.
+FNPoint pipContainerTransformedOffset(const FNAffineTransform& t, FNPoint offset)
+{
+    return {t.a * offset.x + t.c * offset.y, t.b * offset.x + t.d * offset.y};
+}
 
 } // namespace
 
@@ -71,14 +84,24 @@ void HTPIPContainerViewController::loadView()
     contentSize_ = HTPIPContentViewLayoutSettings::currentContentViewSizeForAspectRatio(preferredContentSize_);
     _updateContentViewLayoutConstraintsWithContentViewSize();
     platform_->updateHostedWindowSize(contentSize_);
-    auto pan = std::make_shared<PWPanGestureRecognizer>();
     std::weak_ptr<HTPIPContainerViewController> weakSelf = std::static_pointer_cast<HTPIPContainerViewController>(shared_from_this());
-    pan->addTargetAction(shared_from_this(), [weakSelf](const std::shared_ptr<PWGestureRecognizer>& recognizer) {
+    const auto attach = [&](const std::shared_ptr<PWGestureRecognizer>& recognizer, PWGestureRecognizer::Action action) {
+        recognizer->addTargetAction(shared_from_this(), std::move(action));
+        recognizer->setDelegate(std::dynamic_pointer_cast<PWGestureRecognizerDelegate>(shared_from_this()));
+        contentView_->addGestureRecognizer(recognizer);
+    };
+    attach(std::make_shared<PWPanGestureRecognizer>(), [weakSelf](const std::shared_ptr<PWGestureRecognizer>& recognizer) {
         if (auto self = weakSelf.lock())
             self->_handlePanGesture(std::static_pointer_cast<PWPanGestureRecognizer>(recognizer));
     });
-    pan->setDelegate(std::dynamic_pointer_cast<PWGestureRecognizerDelegate>(shared_from_this()));
-    contentView_->addGestureRecognizer(pan);
+    attach(std::make_shared<PWRotationGestureRecognizer>(), [weakSelf](const std::shared_ptr<PWGestureRecognizer>& recognizer) {
+        if (auto self = weakSelf.lock())
+            self->_handleRotationGesture(std::static_pointer_cast<PWRotationGestureRecognizer>(recognizer));
+    });
+    attach(std::make_shared<PWPinchGestureRecognizer>(), [weakSelf](const std::shared_ptr<PWGestureRecognizer>& recognizer) {
+        if (auto self = weakSelf.lock())
+            self->_handlePinchGesture(std::static_pointer_cast<PWPinchGestureRecognizer>(recognizer));
+    });
     HTPIPContentViewLayoutSettings::addObserver(std::dynamic_pointer_cast<HTPIPContentViewLayoutSettingsObserver>(shared_from_this()));
     observingSettings_ = true;
 }
@@ -102,9 +125,9 @@ void HTPIPContainerViewController::_layoutContentView()
     if (!contentView_)
         return;
     if (gestureLayout_) {
-        const auto& gesture = *gestureLayout_;
-        contentView_->setFrame(FNRect::make(gesture.center.x - gesture.size.width / 2, gesture.center.y - gesture.size.height / 2,
-                                            gesture.size.width, gesture.size.height));
+        // Bounds and centre, so a twist and a pivot away from the middle keep their meaning.
+        contentView_->setBounds(FNRect::make(0, 0, gestureLayout_->size.width, gestureLayout_->size.height));
+        contentView_->setCenter(gestureLayout_->center);
     } else if (frameLayout_)
         contentView_->setFrame(*frameLayout_);
     else if (addContentViewLayoutConstraints_)
@@ -286,12 +309,27 @@ void HTPIPContainerViewController::performRotateAnimationWithRotationCompletionH
     static constexpr double angles[] = {-std::numbers::pi / 2, std::numbers::pi / 2, -std::numbers::pi, std::numbers::pi};
     const double angle = angles[std::clamp(rotation, 0, 3)];
     const bool quarterTurn = rotation == 0 || rotation == 1;
+    // A quarter turn pivots where the turned video still sits in its corner.
+    const double w = contentSize_.width, h = contentSize_.height;
+    FNPoint anchor = kPIPContainerMiddleAnchor;
+    if (quarterTurn && w > 0 && h > 0) {
+        const FNPoint forward[] = {{h / (2 * w), 0.5}, {0.5, w / (2 * h)}, {0.5, (h - w / 2) / h}, {(w - h / 2) / w, 0.5}};
+        const FNPoint back[] = {{0.5, w / (2 * h)}, {(w - h / 2) / w, 0.5}, {h / (2 * w), 0.5}, {0.5, (h - w / 2) / h}};
+        const int corner = std::clamp(int(position_), 0, 3);
+        anchor = rotation == 1 ? forward[corner] : back[corner];
+    }
+    const FNPoint centerBefore = contentView_->center();
+    setContentViewAnchorPoint(anchor);
     std::weak_ptr<HTPIPContainerViewController> weakSelf = std::static_pointer_cast<HTPIPContainerViewController>(shared_from_this());
     animateWithPlatformCurve(
         kPlainAnimation, 0, [this, angle] { contentView_->setTransform(FNAffineTransform::rotation(angle)); },
-        [weakSelf, quarterTurn, completion] {
+        [weakSelf, quarterTurn, centerBefore, completion] {
             if (auto self = weakSelf.lock()) {
-                self->contentView_->setTransform(FNAffineTransform());
+                PWView::performWithoutAnimation([&] {
+                    self->contentView_->setTransform(FNAffineTransform());
+                    self->contentView_->layer()->setAnchorPoint(kPIPContainerMiddleAnchor);
+                    self->contentView_->setCenter(centerBefore);
+                });
                 if (quarterTurn) {
                     std::swap(self->preferredContentSize_.width, self->preferredContentSize_.height);
                     std::swap(self->contentSize_.width, self->contentSize_.height);
@@ -318,9 +356,8 @@ bool HTPIPContainerViewController::handleTapGesture()
     return true;
 }
 
-bool HTPIPContainerViewController::handleDoubleTapGesture()
+bool HTPIPContainerViewController::resizeContentViewAnimated(FNSize size)
 {
-    const auto size = HTPIPContentViewLayoutSettings::defaultContentViewSizeForAspectRatio(preferredContentSize_);
     if (size == contentSize_)
         return false;
     contentSize_ = size;
@@ -331,6 +368,36 @@ bool HTPIPContainerViewController::handleDoubleTapGesture()
     });
     writeSharedSettings([&] { HTPIPContentViewLayoutSettings::setContentViewSize(size); });
     return true;
+}
+
+bool HTPIPContainerViewController::handleDoubleTapGesture()
+{
+    return resizeContentViewAnimated(HTPIPContentViewLayoutSettings::defaultContentViewSizeForAspectRatio(preferredContentSize_));
+}
+
+double HTPIPContainerViewController::HT_accessibilityContentViewScale() const
+{
+    const double preferred = preferredContentSize_.width > 0 ? preferredContentSize_.width : 1;
+    const double minimum = HTPIPContentViewLayoutSettings::minimumContentViewSizeForAspectRatio(preferredContentSize_).width / preferred;
+    const double maximum = HTPIPContentViewLayoutSettings::maximumContentViewSizeForAspectRatio(preferredContentSize_).width / preferred;
+    if (maximum <= minimum)
+        return 0;
+    return (contentSize_.width / preferred - minimum) / (maximum - minimum);
+}
+
+void HTPIPContainerViewController::HT_accessibilitySetContentViewScale(double scale)
+{
+    // Asked for by assistive clients: a scale out of range is refused, not trusted.
+    if (!(scale >= 0 && scale <= 1)) {
+        FNLogError("%@ expects scale in range [0..1]! (%f)", "HT_accessibilitySetContentViewScale:", scale);
+        return;
+    }
+    // In proportion between the smallest and largest sizes, rounded to the screen's pixels as they are.
+    const auto minimum = HTPIPContentViewLayoutSettings::minimumContentViewSizeForAspectRatio(preferredContentSize_);
+    const auto maximum = HTPIPContentViewLayoutSettings::maximumContentViewSizeForAspectRatio(preferredContentSize_);
+    const double shortest = std::max(minimum.width, minimum.height), longest = std::max(maximum.width, maximum.height);
+    resizeContentViewAnimated(
+        HTPIPContentViewLayoutSettings::sizeForAspectRatioWithLength(preferredContentSize_, shortest + (longest - shortest) * scale));
 }
 
 void HTPIPContainerViewController::viewDidAppear(bool)
@@ -377,9 +444,54 @@ void HTPIPContainerViewController::_handlePanRotationPinchGestureBeganState()
         return;
     addContentViewLayoutConstraints_ = false;
     frameLayout_.reset();
-    const auto frame = contentView_->frame();
-    gestureLayout_ = GestureLayout{{frame.origin.x + frame.size.width / 2, frame.origin.y + frame.size.height / 2}, frame.size};
-    initialGestureScale_ = preferredContentSize_.width > 0 ? float(frame.size.width / preferredContentSize_.width) : 1;
+    const auto size = contentView_->bounds().size;
+    gestureLayout_ = GestureLayout{contentView_->center(), size};
+    initialGestureScale_ = preferredContentSize_.width > 0 ? float(size.width / preferredContentSize_.width) : 1;
+}
+
+void HTPIPContainerViewController::setContentViewAnchorPoint(FNPoint anchor)
+{
+    const auto& layer = contentView_->layer();
+    const FNPoint old = layer->anchorPoint();
+    const FNSize size = gestureLayout_ ? gestureLayout_->size : contentView_->bounds().size;
+    const FNPoint shift = pipContainerTransformedOffset(
+        contentView_->transform(), {size.width * (anchor.x - old.x), size.height * (anchor.y - old.y)});
+    FNPoint center = gestureLayout_ ? gestureLayout_->center : contentView_->center();
+    center.x += shift.x;
+    center.y += shift.y;
+    layer->setAnchorPoint(anchor);
+    if (gestureLayout_)
+        gestureLayout_->center = center;
+    PWView::performWithoutAnimation([&] { contentView_->setCenter(center); });
+}
+
+void HTPIPContainerViewController::_adjustContentViewAnchorPointForGestureRecognizer(
+    const std::shared_ptr<PWGestureRecognizer>& recognizer)
+{
+    if (!gestureLayout_ || gestureLayout_->size.width <= 0 || gestureLayout_->size.height <= 0)
+        return;
+    const FNPoint location = recognizer->locationInView(contentView_);
+    setContentViewAnchorPoint({location.x / gestureLayout_->size.width, location.y / gestureLayout_->size.height});
+}
+
+FNPoint HTPIPContainerViewController::_contentViewCenter() const
+{
+    if (!gestureLayout_)
+        return contentView_->center();
+    const FNPoint anchor = contentView_->layer()->anchorPoint();
+    return {gestureLayout_->center.x + gestureLayout_->size.width * (0.5 - anchor.x),
+            gestureLayout_->center.y + gestureLayout_->size.height * (0.5 - anchor.y)};
+}
+
+FNSize HTPIPContainerViewController::_constrainContentViewSize(FNSize size) const
+{
+    const auto minimum = HTPIPContentViewLayoutSettings::minimumContentViewSizeForAspectRatio(preferredContentSize_);
+    const auto maximum = HTPIPContentViewLayoutSettings::maximumContentViewSizeForAspectRatio(preferredContentSize_);
+    if (size.width < minimum.width || size.height < minimum.height)
+        size = minimum;
+    if (size.width > maximum.width || size.height > maximum.height)
+        size = maximum;
+    return size;
 }
 
 void HTPIPContainerViewController::_handlePanGesture(const std::shared_ptr<PWPanGestureRecognizer>& recognizer)
@@ -398,11 +510,67 @@ void HTPIPContainerViewController::_handlePanGesture(const std::shared_ptr<PWPan
         gestureLayout_->center.x += translation.x;
         gestureLayout_->center.y += translation.y;
         recognizer->setTranslationInView({0, 0}, view.get());
-        stashed_ = _stashContentViewWithContentViewCenter(gestureLayout_->center);
+        stashed_ = _stashContentViewWithContentViewCenter(_contentViewCenter());
         platform_->setStashState(stashed_, true);
         layoutNow();
     } else if (state == State::Ended || state == State::Cancelled || state == State::Failed) {
         panGestureVelocity_ = recognizer->velocityInView(view.get());
+        _handlePanRotationPinchGestureEndedState();
+    }
+}
+
+void HTPIPContainerViewController::_handleRotationGesture(const std::shared_ptr<PWRotationGestureRecognizer>& recognizer)
+{
+    using State = PWGestureRecognizerState;
+    const auto state = recognizer->state();
+    if (!isViewLoaded())
+        return;
+    if (state == State::Began) {
+        rotationGestureHandled_ = true;
+        _handlePanRotationPinchGestureBeganState();
+        _adjustContentViewAnchorPointForGestureRecognizer(recognizer);
+    }
+    if (state == State::Began || state == State::Changed) {
+        // Follows the fingers, but never past a quarter turn.
+        const float angle = HTDecayOffsetPair(float(recognizer->rotation()), float(std::numbers::pi / 2), kTwistDecayRate);
+        contentView_->setTransform(FNAffineTransform::rotation(angle));
+    } else if (state == State::Ended || state == State::Cancelled || state == State::Failed)
+        _handlePanRotationPinchGestureEndedState();
+}
+
+void HTPIPContainerViewController::_handlePinchGesture(const std::shared_ptr<PWPinchGestureRecognizer>& recognizer)
+{
+    using State = PWGestureRecognizerState;
+    const auto state = recognizer->state();
+    if (!isViewLoaded())
+        return;
+    if (state == State::Began) {
+        pinchGestureHandled_ = true;
+        platform_->hostedWindowSizeChangeBegan();
+        _handlePanRotationPinchGestureBeganState();
+        _adjustContentViewAnchorPointForGestureRecognizer(recognizer);
+        pinchSmoothedScale_ = 1;
+    }
+    if ((state == State::Began || state == State::Changed) && gestureLayout_) {
+        pinchSmoothedScale_ = kPinchSmoothing * float(recognizer->scale()) + (1 - kPinchSmoothing) * pinchSmoothedScale_;
+        const double preferredWidth = preferredContentSize_.width > 0 ? preferredContentSize_.width : 1;
+        const float minimum =
+            float(HTPIPContentViewLayoutSettings::minimumContentViewSizeForAspectRatio(preferredContentSize_).width / preferredWidth);
+        const float maximum =
+            float(HTPIPContentViewLayoutSettings::maximumContentViewSizeForAspectRatio(preferredContentSize_).width / preferredWidth);
+        // Elastic beyond the allowed sizes while the fingers are down.
+        const float scale = HTRubberBandValue(pinchSmoothedScale_ * initialGestureScale_, minimum, maximum, maximum - minimum);
+        gestureLayout_->size = {scale * preferredContentSize_.width, scale * preferredContentSize_.height};
+        // The video is scaled as it is until the fingers lift, not drawn anew at each size.
+        platform_->updateLayerHostTransform(
+            FNAffineTransform::translation((gestureLayout_->size.width - contentSize_.width) / 2,
+                                           (gestureLayout_->size.height - contentSize_.height) / 2)
+                .concatenating(FNAffineTransform::scale(scale / initialGestureScale_, scale / initialGestureScale_)));
+        layoutNow();
+    } else if (state == State::Ended || state == State::Cancelled || state == State::Failed) {
+        platform_->updateLayerHostTransform(FNAffineTransform::identity());
+        if (gestureLayout_)
+            platform_->updateHostedWindowSize(gestureLayout_->size);
         _handlePanRotationPinchGestureEndedState();
     }
 }
@@ -430,7 +598,7 @@ void HTPIPContainerViewController::_actuallyHandlePanRotationPinchGestureEndedSt
     const FNRect padded = FNRect::make(bounds.origin.x + padding_.left, bounds.origin.y + padding_.top,
                                        bounds.size.width - padding_.left - padding_.right,
                                        bounds.size.height - padding_.top - padding_.bottom);
-    const FNPoint center = gestureLayout_->center;
+    const FNPoint center = _contentViewCenter();
     if (panGestureHandled_) {
         const FNPoint projected{center.x + kFlingProjection * panGestureVelocity_.x, center.y + kFlingProjection * panGestureVelocity_.y};
         const bool bottom = projected.y >= padded.origin.y + padded.size.height / 2;
@@ -441,6 +609,14 @@ void HTPIPContainerViewController::_actuallyHandlePanRotationPinchGestureEndedSt
             writeSharedSettings([&] { HTPIPContentViewLayoutSettings::setContentViewPosition(corner); });
         }
         stashed_ = _stashContentViewWithContentViewCenter(projected);
+    }
+    if (pinchGestureHandled_) {
+        const float scale = pinchSmoothedScale_ * initialGestureScale_;
+        const auto size = _constrainContentViewSize({scale * preferredContentSize_.width, scale * preferredContentSize_.height});
+        if (size != contentSize_) {
+            contentSize_ = size;
+            writeSharedSettings([&] { HTPIPContentViewLayoutSettings::setContentViewSize(size); });
+        }
     }
     gestureLayout_.reset();
     addContentViewLayoutConstraints_ = true;
@@ -456,17 +632,29 @@ void HTPIPContainerViewController::_actuallyHandlePanRotationPinchGestureEndedSt
         if (distance > 0)
             velocity = (dx / distance * std::abs(panGestureVelocity_.x) + dy / distance * std::abs(panGestureVelocity_.y)) / distance;
     }
-    const bool panned = panGestureHandled_;
+    const bool panned = panGestureHandled_, rotated = rotationGestureHandled_, pinched = pinchGestureHandled_;
     std::weak_ptr<HTPIPContainerViewController> weakSelf = std::static_pointer_cast<HTPIPContainerViewController>(shared_from_this());
     animateWithPlatformCurve(
-        1, velocity,
-        [this, panned] {
+        kPIPContainerSpringAnimation, velocity,
+        [this, panned, rotated, pinched] {
+            // Back to the middle first, in place, so the corner layout means what it says.
+            if (rotated || pinched)
+                setContentViewAnchorPoint(kPIPContainerMiddleAnchor);
+            if (rotated)
+                contentView_->setTransform(FNAffineTransform());
             layoutNow();
             if (panned)
                 platform_->setStashState(stashed_, false);
+            if (pinched)
+                platform_->updateHostedWindowSize(contentSize_);
         },
-        [weakSelf] {
-            if (auto self = weakSelf.lock())
+        [weakSelf, pinched] {
+            if (auto self = weakSelf.lock()) {
+                if (pinched)
+                    self->platform_->hostedWindowSizeChangeEnded();
                 self->panGestureHandled_ = false;
+                self->rotationGestureHandled_ = false;
+                self->pinchGestureHandled_ = false;
+            }
         });
 }

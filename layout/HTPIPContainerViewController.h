@@ -12,6 +12,8 @@
 
 class FNCancellable;
 class PWPanGestureRecognizer;
+class PWPinchGestureRecognizer;
+class PWRotationGestureRecognizer;
 class SHDisplayLayoutElement;
 
 // Hosts one floating video: the video's view sits in a corner of the window at a size of the
@@ -31,6 +33,10 @@ public:
     static constexpr double kStashBand = 5;
     // How far ahead a release projects the finger's motion, in seconds.
     static constexpr double kFlingProjection = 0.15;
+    // How quickly a twist approaches its quarter turn.
+    static constexpr float kTwistDecayRate = 0.25f;
+    // The weight of the fingers' latest scale against the smoothed one.
+    static constexpr float kPinchSmoothing = 0.75f;
 
     static std::shared_ptr<HTPIPContainerViewController> withPictureInPictureViewController(
         const std::shared_ptr<OLPictureInPictureViewController>& viewController);
@@ -57,6 +63,10 @@ public:
     void performRotateAnimationWithRotationCompletionHandler(int rotation, Handler completion) override;
     bool handleTapGesture() override;
     bool handleDoubleTapGesture() override;
+    // For assistive use: 0 at the smallest size for the video's aspect ratio, 1 at the largest.
+    double HT_accessibilityContentViewScale() const;
+    // A scale outside [0, 1] is logged and changes nothing.
+    void HT_accessibilitySetContentViewScale(double scale);
     // PWGestureRecognizerDelegate
     bool gestureRecognizerShouldRecognizeSimultaneouslyWithGestureRecognizer(const std::shared_ptr<PWGestureRecognizer>&,
                                                                            const std::shared_ptr<PWGestureRecognizer>&) override
@@ -76,11 +86,23 @@ public:
     void _layoutContentView();
 
 private:
+    // Where the content's anchor point sits and the content's size.
     struct GestureLayout {
         FNPoint center;
         FNSize size;
     };
     void _handlePanGesture(const std::shared_ptr<PWPanGestureRecognizer>& recognizer);
+    void _handleRotationGesture(const std::shared_ptr<PWRotationGestureRecognizer>& recognizer);
+    void _handlePinchGesture(const std::shared_ptr<PWPinchGestureRecognizer>& recognizer);
+    // The gesture pivots under the fingers.
+    void _adjustContentViewAnchorPointForGestureRecognizer(const std::shared_ptr<PWGestureRecognizer>& recognizer);
+    // Moves the anchor point and the centre with it, so the content stays where it is.
+    void setContentViewAnchorPoint(FNPoint anchor);
+    // The content's middle, wherever its anchor point is.
+    FNPoint _contentViewCenter() const;
+    FNSize _constrainContentViewSize(FNSize size) const;
+    // To the size, animated, written to the shared size; answers whether it changed.
+    bool resizeContentViewAnimated(FNSize size);
     void _handlePanRotationPinchGestureBeganState();
     void _handlePanRotationPinchGestureEndedState();
     void _actuallyHandlePanRotationPinchGestureEndedState();
@@ -115,6 +137,9 @@ private:
     // While a gesture drives the video: its centre and size.
     std::optional<GestureLayout> gestureLayout_;
     bool panGestureHandled_ = false;
+    bool rotationGestureHandled_ = false;
+    bool pinchGestureHandled_ = false;
+    float pinchSmoothedScale_ = 1;
     bool handlePanRotationPinchGestureEndedState_ = false;
     float initialGestureScale_ = 1;
     FNPoint panGestureVelocity_;

@@ -63,6 +63,8 @@ HTPIPController::~HTPIPController()
 {
     if (auto controlCenter = HTControlCenterController::sharedInstanceIfExists())
         controlCenter->removeObserver(this);
+    if (auto assistant = HTAssistantController::sharedInstanceIfExists())
+        assistant->removeObserver(this);
 }
 
 void HTPIPController::startObserving()
@@ -85,6 +87,7 @@ void HTPIPController::startObserving()
     HTAlertItemsController::sharedInstance()->addObserver(me);
     if (auto alerts = HTWorkspaceAlertManager())
         alerts->addObserver(me);
+    HTAssistantController::sharedInstance()->addObserver(me);
 }
 
 void HTPIPController::setPictureInPictureWindowHiddenWithReason(bool hidden, const std::string& reason)
@@ -261,7 +264,7 @@ void HTPIPController::_managePictureInPictureWindowLevel()
     auto alertItems = HTAlertItemsController::sharedInstanceIfExists();
     auto notificationCenter = HTNotificationCenterController::sharedInstanceIfExists();
     auto controlCenter = HTControlCenterController::sharedInstanceIfExists();
-    const bool assistantShows = HTAssistantController::isAssistantVisible();
+    const bool assistantShows = HTAssistantController::isAssistantViewVisible(1);
     double level = lockScreen + 5;
     if (HTWorkspaceActiveAlert())
         level = lockScreen - 1;

@@ -2,6 +2,7 @@
 
 #include "alerts/HTAlertItemsController.h"
 #include "alerts/HTAlertManager.h"
+#include "assistant/HTAssistantController.h"
 #include "controlcenter/HTControlCenterObserver.h"
 #include "core/HTActiveInterfaceOrientationObserver.h"
 #include "foundation/FNGeometry.h"
@@ -34,7 +35,8 @@ class HTPIPController : public FNObject,
                         public HTActiveInterfaceOrientationObserver,
                         public HTControlCenterObserver,
                         public HTAlertItemsControllerObserver,
-                        public HTAlertManagerObserver {
+                        public HTAlertManagerObserver,
+                        public HTAssistantObserver {
 public:
     using StartCompletion = OLPictureInPictureController::StartCompletion;
 
@@ -99,6 +101,10 @@ public:
     {
         _managePictureInPictureWindowLevel();
     }
+
+    // HTAssistantObserver
+    void assistantViewWillAppear(HTAssistantController&, int) override { _managePictureInPictureWindowLevel(); }
+    void assistantViewDidDisappear(HTAssistantController&, int) override { _managePictureInPictureWindowLevel(); }
 
     void _managePictureInPictureWindowLevel();
 

@@ -1,5 +1,7 @@
 #include "workspace/HTMainDisplaySceneManager.h"
 
+#include "applications/HTApplication.h"
+#include "applications/HTStateSettings.h"
 #include "compositing/LYMediaTimingFunction.h"
 #include "core/Hearth.h"
 #include "groundwork/GWAnimationSettings.h"
@@ -10,12 +12,16 @@
 #include "settings/HTRootSettings.h"
 #include "stagehand/SHScene.h"
 #include "stagehand/SHSceneClientSettings.h"
+#include "stagehand/SHSceneManager.h"
+#include "stagehand/SHSceneSettings.h"
+#include "toolkit/PWApplicationSceneTransitionContext.h"
 #include "workspace/HTMainWorkspaceTransitionRequest.h"
 #include "workspace/HTMainWorkspaceTransitionSource.h"
 #include "workspace/HTRotateScenesWorkspaceTransaction.h"
 #include "workspace/HTWorkspace.h"
 #include "workspace/HTWorkspaceAlerts.h"
 #include "workspace/HTWorkspaceApplicationTransitionContext.h"
+#include "workspace/HTWorkspaceHome.h"
 
 namespace {
 
@@ -121,4 +127,36 @@ HTMainDisplaySceneManager::_rotationAnimationSettingsForRotationFromInterfaceOri
         duration *= 2;
     return GWAnimationSettings::settingsWithDurationTimingFunction(
         duration, LYMediaTimingFunction::functionWithName(kLYMediaTimingFunctionEaseInEaseOut));
+}
+
+void HTMainDisplaySceneManager::_applicationInitiatedChangeFromInterfaceOrientationToInterfaceOrientationSceneSceneSettingsTransitionContext(
+    const std::shared_ptr<HTApplication>& application, int from, int to, const std::shared_ptr<SHScene>& scene,
+    const std::shared_ptr<SHSceneSettings>& sceneSettings, const std::shared_ptr<FNObject>& transitionContext)
+{
+    if (application)
+        application->setObjectForStateSetting(FNValue(to), HTStateSettingStatusBarOrientation);
+    // Scene settings carry no orientation-event flag: the client's own says whether the scene turns itself.
+    if (!scene || !sceneSettings || sceneSettings->isBackgrounded() || !scene->clientSettings()->deviceOrientationEventsEnabled())
+        return;
+    auto toolkitContext = std::dynamic_pointer_cast<PWApplicationSceneTransitionContext>(transitionContext);
+    const int sceneOrientation = sceneSettings->interfaceOrientation();
+    auto top = HTWorkspaceTopApplication();
+    if (application && (from != to || to != validInterfaceOrientation_) && top == application) {
+        if (!HTWorkspaceActiveAlert()) {
+            auto animation = toolkitContext ? toolkitContext->animationSettings() : nullptr;
+            if (auto hearth = Hearth::sharedApplicationIfExists())
+                hearth->noteInterfaceOrientationChangedDuration(to, animation ? float(animation->duration()) : 0.0f);
+        }
+        _updateExternalForegroundApplicationScenesToInterfaceOrientationForce(to, to != sceneOrientation);
+    }
+    if (to == sceneOrientation)
+        return;
+    auto settings = sceneSettings->copy();
+    settings->setInterfaceOrientation(to);
+    std::shared_ptr<PWApplicationSceneTransitionContext> update;
+    if (toolkitContext && toolkitContext->animationFence()) {
+        update = std::make_shared<PWApplicationSceneTransitionContext>();
+        update->setAnimationFence(toolkitContext->animationFence());
+    }
+    sceneManager()->updateSceneWithSettingsTransitionContextCompletion(scene, settings, update);
 }

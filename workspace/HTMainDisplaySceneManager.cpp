@@ -238,7 +238,7 @@ int HTMainDisplaySceneManager::_hostingPolicyForScene(const std::shared_ptr<SHSc
 }
 
 void HTMainDisplaySceneManager::_sceneDidUpdateClientSettingsWithDiffOldClientSettingsTransitionContext(
-    const std::shared_ptr<SHScene>& scene, const std::vector<std::string>& diff, const std::shared_ptr<SHSceneClientSettings>&,
+    const std::shared_ptr<SHScene>& scene, const std::vector<std::string>& diff, const std::shared_ptr<SHSceneClientSettings>& oldClientSettings,
     const std::shared_ptr<FNObject>& transitionContext)
 {
     if (pluginScenes().contains(scene) || daemonScenes().contains(scene)) {
@@ -256,6 +256,10 @@ void HTMainDisplaySceneManager::_sceneDidUpdateClientSettingsWithDiffOldClientSe
     auto app = controller ? controller->applicationWithBundleIdentifier(bundleIdentifier) : nullptr;
     for (const auto& key : diff)
         applicationDidUpdateClientSettingKey(key, scene, bundleIdentifier, app);
+    if (std::ranges::find(diff, std::string(SHSceneClientSettings::kInterfaceOrientationKey)) != diff.end())
+        _applicationInitiatedChangeFromInterfaceOrientationToInterfaceOrientationSceneSceneSettingsTransitionContext(
+            app, oldClientSettings ? oldClientSettings->interfaceOrientation() : 0, scene->clientSettings()->interfaceOrientation(),
+            scene, scene->settings(), transitionContext);
 }
 
 void HTMainDisplaySceneManager::applicationDidUpdateClientSettingKey(const std::string& key, const std::shared_ptr<SHScene>& scene,

@@ -7,6 +7,8 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 class FNNotificationObservation;
 class FNValue;
@@ -14,8 +16,16 @@ class GWAnimationSettings;
 class HTMosaicSettings;
 class HTApplication;
 class HTSideAppState;
+class HTSAppLink;
+class HTWorkspaceApplication;
 class HTWorkspaceDefaults;
+class PWSystemNavigationAction;
 class SHSceneClientSettings;
+class SHSceneSettings;
+
+// Who a way back leads to when it leads to system search, and the shell's own identifier.
+inline constexpr const char* HTBreadcrumbLumenPlaceholderIdentifier = "com.varnel.hearth.lumen-placeholder";
+inline constexpr const char* HTBreadcrumbHearthIdentifier = "com.varnel.hearth";
 
 // What covers an edge of the main display, each reporting the insets it covers.
 using HTWindowOverlayInsetsSource = int;
@@ -78,8 +88,42 @@ public:
     bool _animateGeometryChangesForExternalForegroundApplicationScenes() const;
     std::shared_ptr<GWAnimationSettings> _rotationAnimationSettingsForRotationFromInterfaceOrientationToInterfaceOrientationMosaicSettings(
         int from, int to, const std::shared_ptr<HTMosaicSettings>& settings) const;
+    // An application turned its own scene: the status bar, the shell and the scenes outside the
+    // layout follow, and the scene's settings take the orientation.
+    void _applicationInitiatedChangeFromInterfaceOrientationToInterfaceOrientationSceneSceneSettingsTransitionContext(
+        const std::shared_ptr<HTApplication>& application, int from, int to, const std::shared_ptr<SHScene>& scene,
+        const std::shared_ptr<SHSceneSettings>& sceneSettings, const std::shared_ptr<FNObject>& transitionContext);
+
+    // An application brought up from another, by a link, a banner, search or another process, is
+    // handed a way back (and, opened by an app link, a way on to the browser); the latest one is
+    // kept, and its answer reactivates the application left, search, or the link's handler.
+    std::vector<std::shared_ptr<PWAction>> additionalActionsForApplicationWithTransitionContext(
+        const std::shared_ptr<HTApplication>& application,
+        const std::shared_ptr<HTWorkspaceApplicationTransitionContext>& context) override;
+    const std::shared_ptr<PWSystemNavigationAction>& currentBreadcrumbNavigationAction() const { return currentBreadcrumb_; }
+    void setCurrentBreadcrumbNavigationAction(std::shared_ptr<PWSystemNavigationAction> action)
+    {
+        currentBreadcrumb_ = std::move(action);
+    }
+    bool _shouldBreadcrumbApplicationWithTransitionContext(const HTWorkspaceApplication& entity,
+                                                           HTWorkspaceApplicationTransitionContext& context) const;
+    std::string _breadcrumbBundleIdForApplicationWithTransitionContext(const HTWorkspaceApplication& entity,
+                                                                       const HTWorkspaceApplicationTransitionContext& context) const;
+    void _presentLumenFromEdgeFromBreadcrumb(int edge, bool fromBreadcrumb);
+    void _activateBreadcrumbApplication(const std::shared_ptr<HTApplication>& application);
+    // The escape from an app link: the link's application comes up with the way back as its
+    // source, back in the side role when that is where it was.
+    void _activateAppLinkWithAppLinkStatePreviousSideApplicationPreviousBreadcrumb(const std::shared_ptr<HTSAppLink>& link,
+                                                                                   const FNValue& state,
+                                                                                   const std::optional<std::string>& previousSide,
+                                                                                   const std::string& previousBreadcrumb);
 
 private:
+    bool _isActivatingPinnedBreadcrumbAppWithTransitionContext(const HTWorkspaceApplication& entity,
+                                                               HTWorkspaceApplicationTransitionContext& context) const;
+    std::shared_ptr<PWSystemNavigationAction> _breadcrumbNavigationActionForApplicationWithTransitionContext(
+        const std::shared_ptr<HTWorkspaceApplication>& entity,
+        const std::shared_ptr<HTWorkspaceApplicationTransitionContext>& context);
     void observeOverlayReports();
     void _adjustPIPInsetsForKeyboardFrameChangeNotification(const FNValue& userInfo);
     void _bulletinWillPresentOrDismiss(const FNValue& userInfo, bool present);
@@ -94,6 +138,7 @@ private:
     std::optional<std::map<HTWindowOverlayInsetsSource, FNEdgeInsets>> windowOverlayInsetsForSource_;
     std::vector<std::shared_ptr<FNNotificationObservation>> overlayObservations_;
     std::shared_ptr<FNNotificationObservation> deviceOrientationObservation_;
+    std::shared_ptr<PWSystemNavigationAction> currentBreadcrumb_;
     int validInterfaceOrientation_ = 0;
     unsigned validInterfaceOrientationChangeCount_ = 0;
     unsigned processedValidInterfaceOrientationChangeCount_ = 0;

@@ -10,6 +10,14 @@ inline constexpr const char* HTSApplicationLaunchOptionRevealIconKey = "HTSAppli
 inline constexpr const char* HTSOpenURLOptionKeyUseLiveContentDuringTransition = "HTSOpenURLOptionKeyUseLiveContentDuringTransition";
 inline constexpr const char* HTSApplicationLaunchOptionAppLinkOpenStrategyChangedKey =
     "HTSApplicationLaunchOptionAppLinkOpenStrategyChangedKey";
+// Of the browser's app-link state: who the way back leads to, how the link opens from now on,
+// whether the browser comes up without the link's URL, whether it reuses the link's tab.
+inline constexpr const char* HTSApplicationLaunchOptionBreadcrumbBundleIdKey = "HTSApplicationLaunchOptionBreadcrumbBundleIdKey";
+inline constexpr const char* HTSApplicationLaunchOptionUpdateAppLinkOpenStrategyKey =
+    "HTSApplicationLaunchOptionUpdateAppLinkOpenStrategyKey";
+inline constexpr const char* HTSApplicationLaunchOptionBrowserActivationWithNoURLKey =
+    "HTSApplicationLaunchOptionBrowserActivationWithNoURLKey";
+inline constexpr const char* HTSApplicationLaunchOptionBrowserReuseTabKey = "HTSApplicationLaunchOptionBrowserReuseTabKey";
 
 inline constexpr const char* HTSOpenApplicationLayoutRolePrimary = "Primary";
 inline constexpr const char* HTSOpenApplicationLayoutRoleSideLarge = "SideLarge";

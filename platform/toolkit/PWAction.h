@@ -10,6 +10,7 @@ enum PWActionType : int {
     PWActionTypeUnknown = 0,
     PWActionTypeOpenURL = 5,
     PWActionTypeActivityContinuation = 8,
+    PWActionTypeSystemNavigation = 14,
 };
 
 // Something a scene is asked to do when it activates, with its settings.

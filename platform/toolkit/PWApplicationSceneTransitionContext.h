@@ -46,6 +46,7 @@ private:
 
 // Launch-option keys of the payload.
 inline constexpr const char* PWApplicationLaunchOptionsSourceApplicationKey = "PWApplicationLaunchOptionsSourceApplicationKey";
+inline constexpr const char* PWApplicationLaunchOptionsBrowserReuseTabKey = "PWApplicationLaunchOptionsBrowserReuseTabKey";
 inline constexpr const char* PWApplicationLaunchOptionsURLKey = "PWApplicationLaunchOptionsURLKey";
 inline constexpr const char* PWApplicationLaunchOptionsAnnotationKey = "PWApplicationLaunchOptionsAnnotationKey";
 inline constexpr const char* PWApplicationLaunchOptionsURLSessionKey = "PWApplicationLaunchOptionsURLSessionKey";

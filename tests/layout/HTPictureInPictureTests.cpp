@@ -5,6 +5,7 @@
 #include "alerts/HTAlertItemsController.h"
 #include "alerts/HTAlertView.h"
 #include "alerts/HTDismissOnlyAlertItem.h"
+#include "assistant/HTAssistantController.h"
 #include "controlcenter/HTControlCenterController.h"
 #include "core/HTWindow.h"
 #include "device/HTPowerNotifications.h"
@@ -28,7 +29,12 @@
 #include "workspace/HTWorkspaceAlerts.h"
 #include "workspace/HTWorkspaceHome.h"
 
+#include "compositing/LYLayer.h"
+
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -188,7 +194,8 @@ TEST_F(HTPictureInPictureTest, HiddenReasonsHoldTheWindow)
 }
 
 // The level follows what is up: the lock screen (a full-screen alert) puts the video just below
-// it, an alert item 10 above alerts, the control centre at L + 8, else L + 5.
+// it, an alert item 10 above alerts, the control centre at L + 8 (neither while the assistant's
+// view shows), else L + 5.
 TEST_F(HTPictureInPictureTest, LevelFollowsTheSurfacesAbove)
 {
     floatVideoOf(kMaps);
@@ -197,6 +204,12 @@ TEST_F(HTPictureInPictureTest, LevelFollowsTheSurfacesAbove)
     auto controlCenter = HTControlCenterController::sharedInstance();
     controlCenter->presentAnimated(false);
     runUntilIdle();
+    EXPECT_EQ(window->windowLevel(), kLockScreenLevel + 8);
+    // The assistant's view over the control centre keeps the video at its usual level.
+    auto assistant = HTAssistantController::sharedInstance();
+    assistant->showAssistantView(1);
+    EXPECT_EQ(window->windowLevel(), kLockScreenLevel + 5);
+    assistant->dismissAssistantViewIfNecessaryWithAnimation(1, 0);
     EXPECT_EQ(window->windowLevel(), kLockScreenLevel + 8);
     controlCenter->dismissAnimated(false);
     runUntilIdle();
@@ -207,6 +220,10 @@ TEST_F(HTPictureInPictureTest, LevelFollowsTheSurfacesAbove)
     runUntilIdle();
     EXPECT_EQ(window->windowLevel(), PWWindowLevelAlert + 10);
     EXPECT_EQ(container()->displayLayoutElementLevel(), float(PWWindowLevelAlert + 10));
+    assistant->showAssistantView(1);
+    EXPECT_EQ(window->windowLevel(), kLockScreenLevel + 5);
+    assistant->dismissAssistantViewIfNecessaryWithAnimation(1, 0);
+    EXPECT_EQ(window->windowLevel(), PWWindowLevelAlert + 10);
     HTAlertItemsController::sharedInstance()->deactivateAlertItem(item);
     runUntilIdle();
     EXPECT_EQ(window->windowLevel(), kLockScreenLevel + 5);
@@ -554,4 +571,175 @@ TEST_F(HTPictureInPictureTest, DragsSettleInACorner)
     advance(1);
     runUntilIdle();
     EXPECT_EQ(container()->pictureInPictureViewController()->callsNamed("showControls").size(), 1u);
+}
+
+namespace {
+
+// Two fingers on the floating view, each at the offset from the video's middle, moved in steps to
+// their end offsets and resting before they lift: where the video is while they are down, and
+// how it settles.
+struct TwoFingerCase {
+    const char* name;
+    FNPoint from, to;
+    // Turned about the middle by this angle on the way, in radians.
+    double turn;
+    FNSize settledSize;
+    bool elasticWhileDown;
+};
+
+FNPoint pipTestOffsetPoint(FNPoint middle, FNPoint offset, double turn, double sign)
+{
+    const double x = sign * offset.x, y = sign * offset.y;
+    return {middle.x + x * std::cos(turn) - y * std::sin(turn), middle.y + x * std::sin(turn) + y * std::cos(turn)};
+}
+
+} // namespace
+
+// Pinching and twisting by touch: a pinch past the largest size is elastic while the fingers are
+// down and settles at the largest, one past the smallest at the smallest, both written to the
+// shared size; a twist turns the video by less than a quarter turn and it comes back upright, at
+// its size, in its corner.
+TEST_F(HTPictureInPictureTest, PinchesSettleClampedAndTwistsComeBackUpright)
+{
+    floatVideoOf(kMaps);
+    ASSERT_NE(container(), nullptr);
+    const FNSize initial{335, 188.5}, largest{638.5, 359}, smallest{220, 124};
+    const TwoFingerCase cases[] = {
+        {"spread past the largest", {40, 0}, {150, 0}, 0, largest, true},
+        {"closed past the smallest", {80, 0}, {10, 0}, 0, smallest, false},
+        {"twisted", {60, 0}, {60, 0}, 1.0, initial, false},
+    };
+    PWTouchInjector touches;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto video = container()->pictureInPictureViewController();
+        const auto start = contentFrame();
+        const FNPoint middle{start.origin.x + start.size.width / 2, start.origin.y + start.size.height / 2};
+        const int first = touches.touchDownAtPoint(pipTestOffsetPoint(middle, c.from, 0, -1));
+        const int second = touches.touchDownAtPoint(pipTestOffsetPoint(middle, c.from, 0, 1));
+        const int steps = 8;
+        for (int step = 1; step <= steps; ++step) {
+            advance(0.03);
+            const double t = double(step) / steps;
+            const FNPoint offset{c.from.x + (c.to.x - c.from.x) * t, c.from.y + (c.to.y - c.from.y) * t};
+            touches.moveTouchesToPoints({{first, pipTestOffsetPoint(middle, offset, c.turn * t, -1)},
+                                         {second, pipTestOffsetPoint(middle, offset, c.turn * t, 1)}});
+        }
+        advance(0.3);
+        const auto down = container()->contentView()->bounds().size;
+        if (c.elasticWhileDown) {
+            EXPECT_GT(down.width, largest.width);
+            EXPECT_LT(down.width, largest.width + (largest.width - smallest.width));
+            EXPECT_FALSE(video->layerHostTransform().isIdentity());
+        }
+        if (c.turn != 0) {
+            const auto transform = container()->contentView()->transform();
+            const double angle = std::atan2(transform.b, transform.a);
+            EXPECT_GT(angle, 0.2);
+            EXPECT_LT(angle, std::numbers::pi / 2);
+            HTRenderScreenToTestImage("pip-floating-twisted", 1);
+        }
+        touches.liftTouches({first, second});
+        runUntilIdle();
+        advance(1);
+        runUntilIdle();
+        EXPECT_EQ(container()->contentViewSize(), c.settledSize);
+        EXPECT_EQ(HTPIPContentViewLayoutSettings::currentContentViewSizeForAspectRatio({16, 9}), c.settledSize);
+        EXPECT_TRUE(container()->contentView()->transform().isIdentity());
+        EXPECT_EQ(container()->contentView()->layer()->anchorPoint(), (FNPoint{0.5, 0.5}));
+        EXPECT_TRUE(video->layerHostTransform().isIdentity());
+        EXPECT_EQ(video->hostedWindowSize(), c.settledSize);
+        EXPECT_EQ(container()->contentViewPosition(), HTPIPContentViewPositionBottomRight);
+        const double dock = pip()->pictureInPictureWindowMargin().bottom;
+        EXPECT_EQ(contentFrame(), FNRect::make(1024 - 20 - c.settledSize.width, 1366 - dock - 20 - c.settledSize.height,
+                                               c.settledSize.width, c.settledSize.height));
+        if (c.settledSize != initial) {
+            EXPECT_FALSE(video->callsNamed("hostedWindowSizeChangeBegan").empty());
+            EXPECT_FALSE(video->callsNamed("hostedWindowSizeChangeEnded").empty());
+            HTPIPContentViewLayoutSettings::setContentViewSize(initial);
+            runUntilIdle();
+            advance(1);
+            runUntilIdle();
+        }
+    }
+}
+
+// The service's rotation: a quarter turn pivots where the turned video stays in its corner and
+// swaps the video's width and height; a half turn pivots about the middle and keeps them; either
+// ends upright, pivoting about the middle again.
+TEST_F(HTPictureInPictureTest, RotationsPivotInTheCorner)
+{
+    floatVideoOf(kMaps);
+    ASSERT_NE(container(), nullptr);
+    struct Case {
+        int rotation;
+        HTPIPContentViewPosition corner;
+        FNPoint pivot;
+        FNSize after;
+    };
+    const double w = 335, h = 188.5;
+    const Case cases[] = {
+        {1, HTPIPContentViewPositionBottomRight, {(w - h / 2) / w, 0.5}, {h, w}},
+        {0, HTPIPContentViewPositionBottomRight, {0.5, (w - h / 2) / w}, {w, h}},
+        {1, HTPIPContentViewPositionTopLeft, {h / (2 * w), 0.5}, {h, w}},
+        {2, HTPIPContentViewPositionTopLeft, {0.5, 0.5}, {h, w}},
+        {3, HTPIPContentViewPositionTopLeft, {0.5, 0.5}, {h, w}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "rotation " << c.rotation << " in corner " << c.corner);
+        HTPIPContentViewLayoutSettings::setContentViewPosition(c.corner);
+        runUntilIdle();
+        const auto before = contentFrame();
+        bool completed = false;
+        container()->performRotateAnimationWithRotationCompletionHandler(c.rotation, [&completed] { completed = true; });
+        const auto pivot = container()->contentView()->layer()->anchorPoint();
+        EXPECT_NEAR(pivot.x, c.pivot.x, 1e-9);
+        EXPECT_NEAR(pivot.y, c.pivot.y, 1e-9);
+        // Turned, the video still touches its corner's two edges.
+        const auto turned = contentFrame();
+        if (c.corner == HTPIPContentViewPositionBottomRight) {
+            EXPECT_NEAR(turned.maxX(), before.maxX(), 1e-6);
+            EXPECT_NEAR(turned.maxY(), before.maxY(), 1e-6);
+        } else {
+            EXPECT_NEAR(turned.minX(), before.minX(), 1e-6);
+            EXPECT_NEAR(turned.minY(), before.minY(), 1e-6);
+        }
+        advance(1);
+        runUntilIdle();
+        EXPECT_TRUE(completed);
+        EXPECT_TRUE(container()->contentView()->transform().isIdentity());
+        EXPECT_EQ(container()->contentView()->layer()->anchorPoint(), (FNPoint{0.5, 0.5}));
+        EXPECT_EQ(container()->contentViewSize(), c.after);
+    }
+}
+
+// The assistive scale: 0 is the smallest size, 1 the largest, in between in proportion, written to
+// the shared size; a scale out of range is logged and changes nothing.
+TEST_F(HTPictureInPictureTest, AccessibilityScaleSpansTheSizes)
+{
+    floatVideoOf(kMaps);
+    ASSERT_NE(container(), nullptr);
+    struct Case {
+        double scale;
+        FNSize size;
+    };
+    // The middle's longer side is 429.25, and the sides are rounded to the tablet's half points.
+    const FNSize smallest{220, 124}, largest{638.5, 359}, middle{429.5, 241.5};
+    const Case cases[] = {
+        {0, smallest}, {1, largest}, {0.5, middle}, {-0.1, middle}, {1.5, middle}, {std::nan(""), middle},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scale);
+        log_.clear();
+        container()->HT_accessibilitySetContentViewScale(c.scale);
+        advance(1);
+        runUntilIdle();
+        EXPECT_NEAR(container()->contentViewSize().width, c.size.width, 1e-6);
+        EXPECT_NEAR(container()->contentViewSize().height, c.size.height, 1e-6);
+        EXPECT_NEAR(HTPIPContentViewLayoutSettings::sharedInstance()->size(), std::max(c.size.width, c.size.height), 1e-3);
+        EXPECT_EQ(log_.countContaining("expects scale in range [0..1]!"), std::isfinite(c.scale) && c.scale >= 0 && c.scale <= 1 ? 0u : 1u);
+        if (c.scale >= 0 && c.scale <= 1) {
+            EXPECT_NEAR(container()->HT_accessibilityContentViewScale(), c.scale, 0.01);
+        }
+    }
 }

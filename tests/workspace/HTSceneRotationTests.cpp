@@ -3,7 +3,12 @@
 #include "groundwork/GWAnimationSettings.h"
 #include "keelson/KLSOrientationSimulation.h"
 #include "keelson/KLSServerSimulation.h"
+#include "applications/HTStateSettings.h"
 #include "settings/HTMosaicSettings.h"
+#include "stagehand/SHScene.h"
+#include "stagehand/SHSceneClientSettings.h"
+#include "stagehand/SHSceneManager.h"
+#include "stagehand/SHSceneSettings.h"
 #include "stagehand/SHWorkspaceEventQueue.h"
 #include "stagehand/SHWorkspaceLogger.h"
 #include "support/HTDemoDevice.h"
@@ -123,4 +128,41 @@ TEST_F(HTSceneRotationTest, HalfTurnsTakeTwiceAsLong)
     EXPECT_DOUBLE_EQ(manager->_rotationAnimationSettingsForRotationFromInterfaceOrientationToInterfaceOrientationMosaicSettings(1, 3, settings)
                          ->duration(),
                      quarter * 3);
+}
+
+// An application turning its own scene: its status bar orientation always follows; a scene that
+// turns with the device's events also takes the orientation into its settings and has the scenes
+// outside the layout follow, forced when its settings stood otherwise; one that does not stays.
+TEST_F(HTSceneRotationTest, AnApplicationTurnsItsOwnScene)
+{
+    struct Case {
+        const char* name;
+        bool followsDeviceEvents;
+        int to;
+        int sceneOrientation;
+        std::size_t requests;
+    };
+    const Case cases[] = {
+        {"a scene that turns itself with the device", true, 3, 3, 1},
+        {"back again", true, 1, 1, 1},
+        {"a scene the shell turns", false, 4, 1, 0},
+    };
+    launchNotes();
+    auto scene = app(kNotes)->mainScene();
+    ASSERT_NE(scene, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        log_.clear();
+        auto published = scene->clientSettings()->copy();
+        published->setDeviceOrientationEventsEnabled(c.followsDeviceEvents);
+        published->setInterfaceOrientation(c.to);
+        SHSceneManager::sharedInstance()->simulateClientSettingsUpdateForSceneTransitionContext(scene, published, nullptr);
+        runTransitions();
+        EXPECT_EQ(app(kNotes)->objectForStateSetting(HTStateSettingStatusBarOrientation), FNValue(c.to));
+        EXPECT_EQ(scene->settings()->interfaceOrientation(), c.sceneOrientation);
+        EXPECT_EQ(rotationRequests(), c.requests);
+        if (c.requests) {
+            EXPECT_EQ(HTMainDisplaySceneManager::sharedInstance()->validInterfaceOrientation(), c.to);
+        }
+    }
 }

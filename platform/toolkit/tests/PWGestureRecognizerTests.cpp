@@ -5,6 +5,8 @@
 #include "foundation/FNRunLoopTesting.h"
 #include "toolkit/PWLongPressGestureRecognizer.h"
 #include "toolkit/PWPanGestureRecognizer.h"
+#include "toolkit/PWPinchGestureRecognizer.h"
+#include "toolkit/PWRotationGestureRecognizer.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWSwipeGestureRecognizer.h"
 #include "toolkit/PWTapGestureRecognizer.h"
@@ -14,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <numbers>
 
 namespace {
 
@@ -447,4 +451,90 @@ TEST_F(PWGestureRecognizerTest, FingerLostWithItsWindowEndsTheGesture)
     EXPECT_EQ(log_, (std::vector<std::string>{"system cancelled", "child began 50,50", "child cancelled 90,50",
                                               "system began", "system ended"}));
     PWScreen::_setSystemGestureRecognizersForIntegerDisplayID(PWScreen::kMainScreenIntegerDisplayID, {});
+}
+
+namespace {
+
+// Two fingers on the child: where they go down, then where both are after each move; whether
+// the first lifts alone before the second.
+struct TwoFingerCase {
+    const char* what;
+    std::pair<FNPoint, FNPoint> down;
+    std::vector<std::pair<FNPoint, FNPoint>> moves;
+    bool firstLiftsAlone;
+    std::vector<std::string> actions;
+};
+
+// A point at the angle (radians, clockwise on the screen) and distance from the child's middle.
+FNPoint pwTwoFingerPolar(double angle, double distance)
+{
+    return {150 + distance * std::cos(angle), 150 + distance * std::sin(angle)};
+}
+
+} // namespace
+
+// Pinches begin once the fingers' distance changed by 8 points and scale by it; rotations begin
+// once the line between them turned by a tenth of a radian and count past a half turn; both end
+// as either finger lifts, and fail when it lifts first. Both run on the same fingers.
+TEST_F(PWGestureRecognizerTest, TwoFingersPinchAndTurn)
+{
+    const auto at = pwTwoFingerPolar;
+    const auto pair = [&at](double angle, double distance) {
+        return std::pair{at(angle + std::numbers::pi, distance), at(angle, distance)};
+    };
+    const std::vector<TwoFingerCase> cases = {
+        {"spread", pair(0, 30), {pair(0, 40), pair(0, 50)}, false,
+         {"pinch began 1.33", "pinch changed 1.67", "pinch ended 1.67"}},
+        {"close", pair(0, 40), {pair(0, 30), pair(0, 20)}, true,
+         {"pinch began 0.75", "pinch changed 0.50", "pinch ended 0.50"}},
+        {"spread within the hysteresis", pair(0, 30), {pair(0, 33.5)}, false, {}},
+        {"turn", pair(0, 30), {pair(0.05, 30), pair(0.2, 30), pair(-0.3, 30)}, false,
+         {"rotation began 0.20", "rotation changed -0.30", "rotation ended -0.30"}},
+        {"turn on past a half turn", pair(0, 30), {pair(1.5, 30), pair(3.0, 30), pair(4.0, 30)}, false,
+         {"rotation began 1.50", "rotation changed 3.00", "rotation changed 4.00", "rotation ended 4.00"}},
+        {"spread and turn", pair(0, 30), {pair(0.3, 45)}, false,
+         {"pinch began 1.50", "rotation began 0.30", "pinch ended 1.50", "rotation ended 0.30"}},
+        {"one finger", {at(0, 20), at(0, 20)}, {}, true, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& recognizer : std::vector(child_->gestureRecognizers()))
+            child_->removeGestureRecognizer(recognizer);
+        auto both = std::make_shared<ScriptedDelegate>();
+        both->simultaneous = true;
+        auto pinch = std::make_shared<PWPinchGestureRecognizer>();
+        auto rotation = std::make_shared<PWRotationGestureRecognizer>();
+        std::vector<std::string> actions;
+        const auto record = [&actions](const char* name, const std::shared_ptr<PWGestureRecognizer>& r, double value) {
+            char line[64];
+            std::snprintf(line, sizeof line, "%s %s %.2f", name, stateName(r->state()), value);
+            actions.push_back(line);
+        };
+        pinch->addTargetAction(target_, [&](const std::shared_ptr<PWGestureRecognizer>& r) { record("pinch", r, pinch->scale()); });
+        rotation->addTargetAction(target_,
+                                  [&](const std::shared_ptr<PWGestureRecognizer>& r) { record("rotation", r, rotation->rotation()); });
+        for (const auto& recognizer : {std::static_pointer_cast<PWGestureRecognizer>(pinch),
+                                       std::static_pointer_cast<PWGestureRecognizer>(rotation)}) {
+            recognizer->setDelegate(both);
+            child_->addGestureRecognizer(recognizer);
+        }
+        log_.clear();
+        const int first = panel_.touchDownAtPoint(c.down.first);
+        const bool oneFinger = c.down.first == c.down.second;
+        const int second = oneFinger ? 0 : panel_.touchDownAtPoint(c.down.second);
+        for (const auto& [a, b] : c.moves) {
+            FNRunLoopTesting::advanceTimeForTesting(0.05);
+            panel_.moveTouchesToPoints({{first, a}, {second, b}});
+        }
+        if (c.firstLiftsAlone || oneFinger) {
+            panel_.liftTouch(first);
+            if (!oneFinger)
+                panel_.liftTouch(second);
+        } else
+            panel_.liftTouches({first, second});
+        FNRunLoopTesting::advanceTimeForTesting(1);
+        EXPECT_EQ(actions, c.actions);
+        EXPECT_EQ(pinch->state(), PWGestureRecognizerState::Possible);
+        EXPECT_EQ(rotation->state(), PWGestureRecognizerState::Possible);
+    }
 }
