@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -30,10 +31,14 @@ void setRasterizes(const std::shared_ptr<LYLayer>& layer, bool flag)
     layer->setShouldRasterize(flag);
 }
 
-// Whether any pixel lets what lies below show through.
+// Whether any pixel lets what lies below show through. Snapshot and launch pictures are only read
+// once made, and a launch shows the same one every time: the last one found opaque is not read again.
 bool hasAlphaChannel(const std::shared_ptr<TZBitmap>& bitmap)
 {
+    thread_local std::weak_ptr<TZBitmap> zoomViewLastOpaquePicture;
     if (!bitmap)
+        return false;
+    if (zoomViewLastOpaquePicture.lock() == bitmap)
         return false;
     // Alpha is the top byte of each word; the words are taken a block at a time, so a whole screen
     // of opaque pixels is read at memory speed.
@@ -51,6 +56,7 @@ bool hasAlphaChannel(const std::shared_ptr<TZBitmap>& bitmap)
         if ((all >> 24) != 0xff)
             return true;
     }
+    zoomViewLastOpaquePicture = bitmap;
     return false;
 }
 

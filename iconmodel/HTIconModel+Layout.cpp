@@ -8,6 +8,7 @@
 #include "foundation/FNFormat.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
+#include "foundation/FNStringCompare.h"
 #include "iconmodel/HTApplicationIcon.h"
 #include "iconmodel/HTDownloadingIcon.h"
 #include "iconmodel/HTFolder.h"
@@ -18,6 +19,9 @@
 #include "iconmodel/HTRootFolder.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -49,6 +53,19 @@ bool placePastTheLimits(const std::shared_ptr<HTRootFolder>& rootFolder, const s
         }
     FNIndexPathRef path = FNIndexPath::indexPathWithIndexes({count, 0});
     return !rootFolder->insertIconAtIndexPath(icon, path);
+}
+
+// In the order of their names as the locale sorts them (as the icons compare their display names),
+// equal names keeping their order; each name is keyed once, not once per comparison.
+void sortByDisplayNameForLayout(std::vector<std::shared_ptr<HTLeafIcon>>& icons)
+{
+    std::vector<std::pair<std::string, std::shared_ptr<HTLeafIcon>>> keyed;
+    keyed.reserve(icons.size());
+    for (std::shared_ptr<HTLeafIcon>& icon : icons)
+        keyed.emplace_back(FNLocalizedCaseInsensitiveSortKey(icon->displayName().value_or("")), std::move(icon));
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t index = 0; index < keyed.size(); ++index)
+        icons[index] = std::move(keyed[index].second);
 }
 
 } // namespace
@@ -149,9 +166,7 @@ std::shared_ptr<HTRootFolder> HTIconModel::_unarchiveRootFolder()
     for (const std::shared_ptr<HTLeafIcon>& icon : leafIcons())
         if (std::find(placed.begin(), placed.end(), std::static_pointer_cast<HTIcon>(icon)) == placed.end())
             toAdd.push_back(icon);
-    std::stable_sort(toAdd.begin(), toAdd.end(), [](const auto& a, const auto& b) {
-        return a->localizedCompareDisplayNames(*b) == FNComparisonResult::Ascending;
-    });
+    sortByDisplayNameForLayout(toAdd);
 
     const std::set<std::string> firstPage =
         applicationDataSource_ ? applicationDataSource_->firstPageLeafIdentifiers() : std::set<std::string>{};

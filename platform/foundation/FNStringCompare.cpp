@@ -5,8 +5,12 @@
 
 #include <unicode/coll.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -17,9 +21,10 @@ struct SharedCollator {
     std::unique_ptr<icu::Collator> collator;
 };
 
-} // namespace
-
-FNComparisonResult FNLocalizedCaseInsensitiveCompare(std::string_view a, std::string_view b)
+// Runs the work with the current locale's case-insensitive collator (nullptr when ICU has none),
+// under the lock that guards it.
+template <typename Work>
+auto withStringCompareCollator(Work&& work)
 {
     static SharedCollator shared;
     const std::shared_ptr<FNLocale> locale = FNLocale::currentLocale();
@@ -34,13 +39,40 @@ FNComparisonResult FNLocalizedCaseInsensitiveCompare(std::string_view a, std::st
             shared.collator->setStrength(icu::Collator::SECONDARY);
         shared.identifier = identifier;
     }
-    if (!shared.collator) {
-        const int plain = std::string_view(a).compare(b);
-        return plain < 0 ? FNComparisonResult::Ascending : plain > 0 ? FNComparisonResult::Descending : FNComparisonResult::Same;
-    }
-    UErrorCode status = U_ZERO_ERROR;
-    const UCollationResult result = shared.collator->compare(FNICUString(a), FNICUString(b), status);
-    if (result == UCOL_LESS)
-        return FNComparisonResult::Ascending;
-    return result == UCOL_GREATER ? FNComparisonResult::Descending : FNComparisonResult::Same;
+    return work(shared.collator.get());
+}
+
+} // namespace
+
+FNComparisonResult FNLocalizedCaseInsensitiveCompare(std::string_view a, std::string_view b)
+{
+    return withStringCompareCollator([&](icu::Collator* collator) {
+        if (!collator) {
+            const int plain = a.compare(b);
+            return plain < 0 ? FNComparisonResult::Ascending : plain > 0 ? FNComparisonResult::Descending : FNComparisonResult::Same;
+        }
+        UErrorCode status = U_ZERO_ERROR;
+        const UCollationResult result = collator->compare(FNICUString(a), FNICUString(b), status);
+        if (result == UCOL_LESS)
+            return FNComparisonResult::Ascending;
+        return result == UCOL_GREATER ? FNComparisonResult::Descending : FNComparisonResult::Same;
+    });
+}
+
+std::string FNLocalizedCaseInsensitiveSortKey(std::string_view text)
+{
+    return withStringCompareCollator([&](icu::Collator* collator) {
+        if (!collator)
+            return std::string(text);
+        const icu::UnicodeString unicode = FNICUString(text);
+        std::vector<std::uint8_t> key(64);
+        std::int32_t length = collator->getSortKey(unicode, key.data(), std::int32_t(key.size()));
+        if (length > std::int32_t(key.size())) {
+            key.resize(std::size_t(length));
+            length = collator->getSortKey(unicode, key.data(), length);
+        }
+        // The key ends in a zero byte, which orders nothing.
+        const std::size_t used = length > 0 ? std::size_t(length) - 1 : 0;
+        return std::string(reinterpret_cast<const char*>(key.data()), std::min(used, key.size()));
+    });
 }

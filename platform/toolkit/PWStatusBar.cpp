@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <cstring>
 #include <deque>
 
 bool PWStatusBarStyleRequest::isDoubleHeight() const { return PWStatusBar::isDoubleHeightStyle(style_); }
@@ -198,6 +199,17 @@ void PWStatusBar::didMoveToWindow()
         redraw();
 }
 
+struct PWStatusBar::DrawnLook {
+    FNSize size;
+    double scale = 0;
+    PWStatusBarData data{};
+    std::int64_t style = 0;
+    GXColor color;
+    std::shared_ptr<GXImage> image;
+    std::shared_ptr<GXImage> timeImage;
+    FNRect timeFrame;
+};
+
 void PWStatusBar::redraw()
 {
     const FNSize size = bounds().size;
@@ -206,6 +218,28 @@ void PWStatusBar::redraw()
     const std::int64_t style = styleRequest_ ? styleRequest_->style() : 0;
     const GXColor color = PWColorToGXColor(styleRequest_ ? styleRequest_->foregroundColor() : nullptr)
                               .value_or(GXColor{1, 1, 1, 1});
+    // The same record, style and size draw the same pixels: what is shown stays, as long as nobody
+    // else has changed it since.
+    if (drawn_ && drawn_->size == size && drawn_->scale == scale && drawn_->style == style && drawn_->color == color &&
+        std::memcmp(&drawn_->data, &data, sizeof data) == 0 && layer()->contents() == drawn_->image &&
+        timeView()->layer()->contents() == drawn_->timeImage && timeView()->frame() == drawn_->timeFrame)
+        return;
+    if (!drawn_)
+        drawn_ = std::make_unique<DrawnLook>();
+    drawn_->size = size;
+    drawn_->scale = scale;
+    drawn_->data = data;
+    drawn_->style = style;
+    drawn_->color = color;
+    drawLook(size, scale, data, style, color);
+    drawn_->image = layer()->contents();
+    drawn_->timeImage = timeView()->layer()->contents();
+    drawn_->timeFrame = timeView()->frame();
+}
+
+void PWStatusBar::drawLook(const FNSize& size, double scale, const PWStatusBarData& data, std::int64_t style,
+                           const GXColor& color)
+{
     const GXColor dim = withAlpha(color, 0.35);
     const double height = std::min(size.height, kHeight);
 

@@ -12,6 +12,7 @@
 
 class GWUIAnimationFactory;
 class PWColor;
+struct GXColor;
 
 // What a status bar is asked to look like: its style (styles 200 to 299 are the double-height
 // ones, up while a call or another background activity runs), whether it is the legacy bar, and
@@ -118,7 +119,9 @@ public:
     void didMoveToWindow() override;
 
 private:
+    struct DrawnLook;
     void redraw();
+    void drawLook(const FNSize& size, double scale, const PWStatusBarData& data, std::int64_t style, const GXColor& color);
     const std::shared_ptr<PWView>& timeView();
 
     PWStatusBarData data_{};
@@ -128,6 +131,9 @@ private:
     int orientation_ = 1;
     bool showsTime_ = true;
     bool suppressesHiddenSideEffects_ = false;
+    // What the last redraw drew from, so that the same look (a bar moving between windows) is not
+    // drawn again.
+    std::unique_ptr<DrawnLook> drawn_;
 };
 
 // The text a status bar shows for a battery at the level on power that cannot charge it.

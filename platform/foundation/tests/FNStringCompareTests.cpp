@@ -1,0 +1,28 @@
+#include "foundation/FNStringCompare.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+
+namespace {
+
+FNComparisonResult orderOfKeys(const std::string& a, const std::string& b)
+{
+    const int order = FNLocalizedCaseInsensitiveSortKey(a).compare(FNLocalizedCaseInsensitiveSortKey(b));
+    return order < 0 ? FNComparisonResult::Ascending : order > 0 ? FNComparisonResult::Descending : FNComparisonResult::Same;
+}
+
+} // namespace
+
+// Sort keys order texts as the comparison does: case and accents, digits, empty and long texts.
+TEST(FNStringCompare, SortKeysOrderAsTheComparison)
+{
+    const std::pair<std::string, std::string> pairs[] = {
+        {"apple", "Banana"}, {"Zoo", "apple"},  {"notes", "Notes"},  {"Éclair", "eclair"}, {"résumé", "resume"},
+        {"App 10", "App 9"}, {"", "a"},         {"a", ""},           {"", ""},             {"Maps", "Mail"},
+        {"Ärger", "Zebra"},  {"x", "x"},        {std::string(200, 'q') + "a", std::string(200, 'q') + "B"},
+    };
+    for (const auto& [a, b] : pairs)
+        EXPECT_EQ(orderOfKeys(a, b), FNLocalizedCaseInsensitiveCompare(a, b)) << a << " / " << b;
+}
