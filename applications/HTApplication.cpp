@@ -12,6 +12,7 @@
 #include "foundation/FNPropertyListSerialization.h"
 #include "groundwork/GWDescriptionBuilder.h"
 #include "keelson/KLSApplicationDataStore.h"
+#include "stagehand/SHApplicationInfo.h"
 #include "stagehand/SHApplicationProcess.h"
 #include "stagehand/SHSystemApp.h"
 #include "stagehand/SHWorkspaceLogger.h"
@@ -102,6 +103,21 @@ bool HTApplication::isLaunchableDuringSetup() const
 bool HTApplication::supportsFetchBackgroundMode() const
 {
     return info_ && info_->supportsFetchBackgroundMode();
+}
+
+bool HTApplication::supportsRemoteNotificationBackgroundMode() const
+{
+    return info_ && info_->supportsRemoteNotificationBackgroundMode();
+}
+
+bool HTApplication::requiresRLNDataProvider() const
+{
+    return !info_ || info_->type() != SHApplicationTypeSystem || info_->systemAppSupportsLocalNotifications();
+}
+
+bool HTApplication::shouldSuppressUserNotificationPermissionAlert() const
+{
+    return info_ && info_->type() == SHApplicationTypeSystem;
 }
 
 void HTApplication::setSystemVolumeHUDEnabledForCategory(bool enabled, const std::string& category)

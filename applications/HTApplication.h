@@ -117,6 +117,17 @@ public:
     bool isInternalApplication() const;
     bool isLaunchableDuringSetup() const;
     bool supportsFetchBackgroundMode() const;
+    bool supportsRemoteNotificationBackgroundMode() const;
+    // Pushes may wake it in the background.
+    bool supportsBackgroundAppRefresh() const { return supportsRemoteNotificationBackgroundMode(); }
+    // Its local notifications go through the default data provider: every application's but a
+    // system application's that does not post any.
+    bool requiresRLNDataProvider() const;
+    // System applications never ask the user for leave to notify.
+    bool shouldSuppressUserNotificationPermissionAlert() const;
+    // No periodicals application is installed here.
+    bool isGazetteApplication() const { return false; }
+    bool supportsGazetteContentBackgroundMode() const { return false; }
     bool isSetup() const;
     // The system phone application.
     bool isMobilePhone() const;
