@@ -105,6 +105,16 @@ bool HTApplication::supportsFetchBackgroundMode() const
     return info_ && info_->supportsFetchBackgroundMode();
 }
 
+bool HTApplication::shouldSuppressAlertForSuppressionContextsSectionIdentifier(const std::vector<std::string>& contexts,
+                                                                              const std::string& sectionIdentifier) const
+{
+    auto found = alertSuppressionContextsBySectionIdentifier_.find(sectionIdentifier);
+    if (found == alertSuppressionContextsBySectionIdentifier_.end())
+        return false;
+    return std::any_of(contexts.begin(), contexts.end(),
+                       [&found](const std::string& context) { return found->second.contains(context); });
+}
+
 bool HTApplication::supportsRemoteNotificationBackgroundMode() const
 {
     return info_ && info_->supportsRemoteNotificationBackgroundMode();
@@ -333,6 +343,7 @@ void HTApplication::didExitWithContext(const std::shared_ptr<SHApplicationProces
     hasActivatedOnce_ = false;
     lastExitContext_ = context;
     currentClassicMode_ = -1;
+    alertSuppressionContextsBySectionIdentifier_.clear();
     isBeingDebugged_ = false;
     _invalidateStatusBarStyleOverridesAssertions();
     clearStateSettings();

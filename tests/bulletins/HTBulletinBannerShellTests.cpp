@@ -1,9 +1,11 @@
 #include "workspace/HTUnlockedShellTestCase.h"
 
+#include "applications/HTApplication.h"
 #include "bulletins/HTBannerController.h"
 #include "bulletins/HTBannerContainerViewController.h"
 #include "bulletins/HTBulletinBannerController.h"
 #include "bulletins/HTBulletinBannerItem.h"
+#include "bulletins/HTBulletinWindowController.h"
 #include "foundation/FNClock.h"
 #include "hearthui/HTUIBannerContext.h"
 #include "postwall/POBulletin.h"
@@ -100,6 +102,38 @@ TEST_F(HTBulletinBannerShellTest, FrontApplicationSilencesItsOwnBulletins)
     EXPECT_EQ(HTWorkspaceFrontmostApplication()->bundleIdentifier(), "com.varnel.notes");
     EXPECT_EQ(shown(), "loud");
     EXPECT_TRUE(HTBulletinBannerController::sharedInstance()->queuedBulletins().empty());
+}
+
+// The contexts the front application names for a section keep bulletins of that section, or of
+// a section under it, that carry one of them from showing; other contexts and sections show.
+TEST_F(HTBulletinBannerShellTest, FrontApplicationContextsSilenceMatchingBulletins)
+{
+    launch("com.varnel.notes");
+    runTransitions();
+    advance(HTBannerController::kReplaceInterval);
+    auto notes = app("com.varnel.notes");
+    ASSERT_NE(notes, nullptr);
+    notes->setAlertSuppressionContextsBySectionIdentifier({{"com.varnel.Mailer", {"meeting", "call"}}});
+    struct Case {
+        const char* section;
+        const char* parentSection;
+        const char* context;
+        bool suppressed;
+    };
+    for (const Case& c : {Case{"com.varnel.Mailer", "", "meeting", true}, Case{"com.varnel.Mailer", "", "lunch", false},
+                          Case{"com.varnel.Mailer.vip", "com.varnel.Mailer", "call", true},
+                          Case{"com.varnel.Messages", "", "meeting", false}}) {
+        auto carried = bulletin("b", c.section, "Mail", "Text");
+        carried->setParentSectionID(c.parentSection);
+        carried->setAlertSuppressionContexts({c.context});
+        EXPECT_EQ(HTBulletinWindowController::shouldSuppressAlertForBulletin(carried), c.suppressed)
+            << c.section << " " << c.context;
+    }
+    auto muted = bulletin("muted", "com.varnel.Mailer", "Mail", "Stand-up in five minutes");
+    muted->setAlertSuppressionContexts({"meeting"});
+    post(muted);
+    advance(HTBannerController::kBannerAnimationDuration);
+    EXPECT_EQ(shown(), "");
 }
 
 // Removing the bulletin of a plain banner within 6 s of its application clearing its badge leaves
