@@ -6,7 +6,11 @@
 #include "bulletins/HTBulletinBannerController.h"
 #include "bulletins/HTBulletinBannerItem.h"
 #include "bulletins/HTBulletinWindowController.h"
+#include "core/HTDefaults.h"
+#include "core/HTVolumePressBandits.h"
+#include "core/Hearth.h"
 #include "foundation/FNClock.h"
+#include "hearthfoundation/HTLocalDefaults.h"
 #include "hearthui/HTUIBannerContext.h"
 #include "postwall/POBulletin.h"
 #include "postwall/POServer.h"
@@ -134,6 +138,46 @@ TEST_F(HTBulletinBannerShellTest, FrontApplicationContextsSilenceMatchingBulleti
     post(muted);
     advance(HTBannerController::kBannerAnimationDuration);
     EXPECT_EQ(shown(), "");
+}
+
+// While the prototyping defaults ask for it, each volume press shows a numbered test meeting
+// banner, every second one with its answers; switched off, the presses show nothing.
+TEST_F(HTBulletinBannerShellTest, VolumeButtonsShowTestBanners)
+{
+    auto setDefault = [this](bool on) {
+        HTDefaults::localDefaults()->prototypingDefaults()->setShouldVolumeButtonsDisplayBanner(on);
+        hearth()->userDefaultsDidChange("HTVolumeButtonsDisplayBanner");
+        runUntilIdle();
+    };
+    auto bandits = HTVolumePressBandits::sharedInstance();
+    EXPECT_FALSE(bandits->_hasVolumeBandits());
+    setDefault(true);
+    auto shownItem = [] {
+        auto banners = HTBannerController::sharedInstance();
+        auto context = banners->isShowingBanner() ? banners->bannerViewController()->bannerContext() : nullptr;
+        return context ? std::dynamic_pointer_cast<HTBulletinBannerItem>(context->item()) : nullptr;
+    };
+    struct Case {
+        const char* title;
+        std::vector<std::string> answers;
+    };
+    for (const Case& c : {Case{"Meeting #1", {}}, Case{"Meeting #2", {"Accept", "Decline"}}}) {
+        bandits->_sendBanditsVolumeIncreased();
+        runUntilIdle();
+        advance(HTBannerController::kReplaceInterval + HTBannerController::kBannerAnimationDuration);
+        auto item = shownItem();
+        ASSERT_NE(item, nullptr) << c.title;
+        EXPECT_EQ(item->seedBulletin()->title(), c.title);
+        EXPECT_EQ(item->seedBulletin()->sectionID(), "com.varnel.calendar");
+        EXPECT_EQ(item->subActionLabels(), c.answers);
+    }
+    advance(HTBannerController::kDismissInterval + HTBannerController::kBannerAnimationDuration);
+    ASSERT_EQ(shownItem(), nullptr);
+    setDefault(false);
+    EXPECT_FALSE(bandits->_hasVolumeBandits());
+    bandits->_sendBanditsVolumeDecreased();
+    advance(HTBannerController::kReplaceInterval + HTBannerController::kBannerAnimationDuration);
+    EXPECT_EQ(shownItem(), nullptr);
 }
 
 // Removing the bulletin of a plain banner within 6 s of its application clearing its badge leaves
