@@ -155,12 +155,14 @@ double HTBannerContainerViewController::preferredMaximumHeight() const
     return chrome_ ? std::max(_bannerContentHeight(), chrome_->minimumHeight()) : 0;
 }
 
-void HTBannerContainerViewController::_updateMaximumHeights()
+void HTBannerContainerViewController::_updateMaximumHeights() { _updateMaximumHeightsWithOrientation(_interfaceOrientation()); }
+
+void HTBannerContainerViewController::_updateMaximumHeightsWithOrientation(int orientation)
 {
     auto container = containerView();
     if (!container || !chrome_)
         return;
-    const double screenHeight = HTMainScreenBoundsForInterfaceOrientation(_interfaceOrientation()).size.height;
+    const double screenHeight = HTMainScreenBoundsForInterfaceOrientation(orientation).size.height;
     // A keyboard frame as tall as the screen is one turned across it: its width is its height.
     const double keyboard =
         keyboardFrame_.size.height < screenHeight ? keyboardFrame_.size.height : keyboardFrame_.size.width;
@@ -279,6 +281,29 @@ void HTBannerContainerViewController::viewWillLayoutSubviews()
     const FNRect bounds = container->superview()->bounds();
     if (!(container->frame() == bounds))
         container->setFrame(bounds);
+}
+
+void HTBannerContainerViewController::viewWillTransitionToSizeWithTransitionCoordinator(
+    FNSize size, const std::shared_ptr<PWViewControllerTransitionCoordinator>& coordinator)
+{
+    PWViewController::viewWillTransitionToSizeWithTransitionCoordinator(size, coordinator);
+    if (!coordinator)
+        return;
+    std::weak_ptr<HTBannerContainerViewController> weakSelf = self();
+    coordinator->animateAlongsideTransitionCompletion(
+        [weakSelf](const std::shared_ptr<PWViewControllerTransitionCoordinator>& context) {
+            auto strong = weakSelf.lock();
+            auto window = std::dynamic_pointer_cast<PWWindow>(context->containerView());
+            if (!strong || !strong->chrome_ || !window)
+                return;
+            // The banner spans the screen's width as it will be turned.
+            const int orientation = window->_toWindowOrientation();
+            strong->chrome_->setFrame(strong->_bannerFrameForOrientation(orientation));
+            strong->_updateMaximumHeightsWithOrientation(orientation);
+            if (auto superview = strong->chrome_->superview())
+                superview->layoutBelowIfNeeded();
+        },
+        nullptr);
 }
 
 double HTBannerContainerViewController::transitionDuration(const std::shared_ptr<PWViewControllerTransitionContext>&)

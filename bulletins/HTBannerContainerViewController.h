@@ -15,6 +15,7 @@ class HTBannerContainerView;
 class HTBannerContextView;
 class HTUIBannerContext;
 class PWView;
+class PWViewControllerTransitionCoordinator;
 class SHUIApplicationSceneDeactivationAssertion;
 
 // What the banner view controller tells the banner target.
@@ -28,8 +29,8 @@ public:
 
 // The banner on screen: its chrome, showing the content view its context's source makes, across
 // the top of the bulletin window above a dimming view. It turns drags into the chrome's height
-// and a pull fraction, keeps the banner's height limits in step with its content and the
-// keyboard, slides the banner in and out, and tells the banner target when the banner was pulled
+// and a pull fraction, keeps the banner's height limits in step with its content, the screen's
+// orientation and the keyboard, slides the banner in and out, and tells the banner target when the banner was pulled
 // down or shrunk by a keyboard. Main thread only.
 class HTBannerContainerViewController : public PWViewController, public PWViewControllerAnimatedTransitioning {
 public:
@@ -78,6 +79,7 @@ public:
     // The chrome's height limit: the preferred one, within the screen above the keyboard.
     double maximumBannerHeight() const { return maximumBannerHeight_; }
     void _updateMaximumHeights();
+    void _updateMaximumHeightsWithOrientation(int orientation);
 
     // Shown in the parent's view, sliding down from above it; the completion runs when it is in place.
     void presentInViewController(const std::shared_ptr<PWViewController>& parent, bool animated,
@@ -100,6 +102,8 @@ public:
     // PWViewController
     void loadView() override;
     void viewWillLayoutSubviews() override;
+    void viewWillTransitionToSizeWithTransitionCoordinator(
+        FNSize size, const std::shared_ptr<PWViewControllerTransitionCoordinator>& coordinator) override;
 
     // PWViewControllerAnimatedTransitioning: the slide of the transition under way.
     double transitionDuration(const std::shared_ptr<PWViewControllerTransitionContext>& context) override;

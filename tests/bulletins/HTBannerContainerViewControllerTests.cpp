@@ -15,6 +15,7 @@
 #include "toolkit/PWKeyboard.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWViewController.h"
+#include "toolkit/PWWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -235,4 +236,24 @@ TEST_F(HTBannerContainerViewControllerTest, SlidesInAndOutAndTellsTheWindow)
                          "HTBulletinWindowWillPresentBulletinNotification 0.375000 " +
                              FNStringFromRect({{0, -80}, {width, 80}}),
                          "HTBulletinWindowWillDismissBulletinNotification 0.187500 " + FNStringFromRect({})}));
+}
+
+// Turned with its window, the banner spans the screen's width as turned, and its limit is the
+// turned screen's height.
+TEST_F(HTBannerContainerViewControllerTest, FollowsTheWindowsRotation)
+{
+    auto window = std::make_shared<PWWindow>(PWScreen::mainScreen());
+    window->setRootViewController(parent_);
+    show(false, 2000);
+    const FNSize screen = PWScreen::mainScreen()->_referenceBounds().size;
+    struct Case {
+        int orientation;
+        double width;
+        double limit;
+    };
+    for (const Case& c : {Case{3, screen.height, screen.width}, Case{1, screen.width, screen.height}}) {
+        window->setRotatableViewOrientationUpdateStatusBarDurationForce(c.orientation, false, 0, true);
+        EXPECT_EQ(chromeFrame(), (FNRect{{0, 0}, {c.width, 80}})) << c.orientation;
+        EXPECT_NEAR(controller_->maximumBannerHeight(), c.limit, 1e-9) << c.orientation;
+    }
 }
