@@ -12,6 +12,7 @@
 #include "foundation/FNPropertyListSerialization.h"
 #include "groundwork/GWDescriptionBuilder.h"
 #include "keelson/KLSApplicationDataStore.h"
+#include "stagehand/SHApplicationInfo.h"
 #include "stagehand/SHApplicationProcess.h"
 #include "stagehand/SHSystemApp.h"
 #include "stagehand/SHWorkspaceLogger.h"
@@ -102,6 +103,31 @@ bool HTApplication::isLaunchableDuringSetup() const
 bool HTApplication::supportsFetchBackgroundMode() const
 {
     return info_ && info_->supportsFetchBackgroundMode();
+}
+
+bool HTApplication::shouldSuppressAlertForSuppressionContextsSectionIdentifier(const std::vector<std::string>& contexts,
+                                                                              const std::string& sectionIdentifier) const
+{
+    auto found = alertSuppressionContextsBySectionIdentifier_.find(sectionIdentifier);
+    if (found == alertSuppressionContextsBySectionIdentifier_.end())
+        return false;
+    return std::any_of(contexts.begin(), contexts.end(),
+                       [&found](const std::string& context) { return found->second.contains(context); });
+}
+
+bool HTApplication::supportsRemoteNotificationBackgroundMode() const
+{
+    return info_ && info_->supportsRemoteNotificationBackgroundMode();
+}
+
+bool HTApplication::requiresRLNDataProvider() const
+{
+    return !info_ || info_->type() != SHApplicationTypeSystem || info_->systemAppSupportsLocalNotifications();
+}
+
+bool HTApplication::shouldSuppressUserNotificationPermissionAlert() const
+{
+    return info_ && info_->type() == SHApplicationTypeSystem;
 }
 
 void HTApplication::setSystemVolumeHUDEnabledForCategory(bool enabled, const std::string& category)
@@ -317,6 +343,7 @@ void HTApplication::didExitWithContext(const std::shared_ptr<SHApplicationProces
     hasActivatedOnce_ = false;
     lastExitContext_ = context;
     currentClassicMode_ = -1;
+    alertSuppressionContextsBySectionIdentifier_.clear();
     isBeingDebugged_ = false;
     _invalidateStatusBarStyleOverridesAssertions();
     clearStateSettings();

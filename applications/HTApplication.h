@@ -117,6 +117,17 @@ public:
     bool isInternalApplication() const;
     bool isLaunchableDuringSetup() const;
     bool supportsFetchBackgroundMode() const;
+    bool supportsRemoteNotificationBackgroundMode() const;
+    // Pushes may wake it in the background.
+    bool supportsBackgroundAppRefresh() const { return supportsRemoteNotificationBackgroundMode(); }
+    // Its local notifications go through the default data provider: every application's but a
+    // system application's that does not post any.
+    bool requiresRLNDataProvider() const;
+    // System applications never ask the user for leave to notify.
+    bool shouldSuppressUserNotificationPermissionAlert() const;
+    // No periodicals application is installed here.
+    bool isGazetteApplication() const { return false; }
+    bool supportsGazetteContentBackgroundMode() const { return false; }
     bool isSetup() const;
     // The system phone application.
     bool isMobilePhone() const;
@@ -472,6 +483,15 @@ public:
     FNValue badgeNumberOrString() const;
     // Seconds since the reference date of the last clearing in this run; 0 before one.
     double lastBadgeClearTime() const { return lastBadgeClearTime_; }
+    // The contexts, per section identifier, in which the application wants no alerts while in
+    // front; replaced whole, and gone when it exits.
+    void setAlertSuppressionContextsBySectionIdentifier(std::map<std::string, std::set<std::string>> contexts)
+    {
+        alertSuppressionContextsBySectionIdentifier_ = std::move(contexts);
+    }
+    // Whether any of the contexts is one the application named for the section.
+    bool shouldSuppressAlertForSuppressionContextsSectionIdentifier(const std::vector<std::string>& contexts,
+                                                                    const std::string& sectionIdentifier) const;
     void noteBadgeSetLocally();
     bool badgeHasBeenSetLocally() const;
     void _noteIconDataSourceDidChange();
@@ -579,6 +599,7 @@ private:
     // 0 not read yet, 1 yes (present), 2 no (absent).
     mutable int hasBadgeValue_ = 0;
     double lastBadgeClearTime_ = 0;
+    std::map<std::string, std::set<std::string>> alertSuppressionContextsBySectionIdentifier_;
     mutable int isNewlyInstalled_ = 0;
     mutable int isRecentlyUpdated_ = 0;
     std::shared_ptr<FNNotificationObservation> lockStateObservation_;

@@ -145,13 +145,14 @@ void HTApplicationInfo::_reallyParse(const FNValue& info, const Environment& dev
 
     prefersSavedSnapshots_ = isSystemApplication_ && boolForKey(info, "HTPrefersSavedSnapshots");
     behavesAsCaller_ = boolForKey(info, "HTBehavesAsCaller");
-    supportsAudioBackgroundMode_ = supportsFetchBackgroundMode_ = false;
+    supportsAudioBackgroundMode_ = supportsFetchBackgroundMode_ = supportsRemoteNotificationBackgroundMode_ = false;
     if (const auto* modes = arrayForKey(info, "PWBackgroundModes").asArray()) {
         auto lists = [modes](const char* wanted) {
             return std::any_of(modes->begin(), modes->end(), [wanted](const FNValue& mode) { return mode.stringValue() == wanted; });
         };
         supportsAudioBackgroundMode_ = lists("audio");
         supportsFetchBackgroundMode_ = lists("fetch");
+        supportsRemoteNotificationBackgroundMode_ = lists("remote-notification");
     }
     wantsLaunchWithoutPNG_ = boolForKey(info, "HTWantsLiveResume");
     parseSupportedTypes(info, device);

@@ -84,6 +84,7 @@ public:
     bool isAppSuspendingUnsupported() const { return isAppSuspendingUnsupported_; }
     // It declares the "fetch" background mode ("PWBackgroundModes").
     bool supportsFetchBackgroundMode() const { return supportsFetchBackgroundMode_; }
+    bool supportsRemoteNotificationBackgroundMode() const { return supportsRemoteNotificationBackgroundMode_; }
     bool requiresHiDPI() const { return requiresHiDPI_; }
     bool disablesScreenJail() const { return disablesScreenJail_; }
     bool isVaultwareEnabled() const { return isVaultwareEnabled_; }
@@ -144,6 +145,7 @@ private:
     FNValue searchDomainLaunchInfo_;
     bool isAppSuspendingUnsupported_ = false;
     bool supportsFetchBackgroundMode_ = false;
+    bool supportsRemoteNotificationBackgroundMode_ = false;
     bool requiresHiDPI_ = false;
     bool disablesScreenJail_ = false;
     bool isVaultwareEnabled_ = false;

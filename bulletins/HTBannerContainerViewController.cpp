@@ -1,35 +1,106 @@
 #include "bulletins/HTBannerContainerViewController.h"
 
+#include "bulletins/HTBannerContainerView.h"
 #include "bulletins/HTBannerContextView.h"
+#include "bulletins/HTBulletinBannerItem.h"
+#include "core/HTCommon.h"
+#include "device/HTBacklightController.h"
+#include "foundation/FNNotificationCenter.h"
 #include "foundation/FNQueue.h"
 #include "hearthui/HTUIBannerContext.h"
-#include "hearthui/HTUIBannerTargetManager.h"
+#include "lockscreen/HTLockScreenManager.h"
+#include "stagehand/SHUIApplicationSceneDeactivationAssertion.h"
 #include "toolkit/PWColor.h"
+#include "toolkit/PWGeometryValue.h"
+#include "toolkit/PWKeyboard.h"
+#include "toolkit/PWScreen.h"
 #include "toolkit/PWView.h"
+#include "toolkit/PWViewControllerTransitionCoordinator.h"
+#include "toolkit/PWWindow.h"
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
+namespace {
+
+bool bannerContainerNearlyEqual(double a, double b) { return std::fabs(a - b) < 1e-6; }
+
+bool bannerContainerUILocked()
+{
+    auto lockScreen = HTLockScreenManager::sharedInstanceIfExists();
+    return lockScreen && lockScreen->isUILocked();
+}
+
+} // namespace
+
+HTBannerContainerViewController::HTBannerContainerViewController()
+    : resignActiveAssertion_(std::make_shared<SHUIApplicationSceneDeactivationAssertion>(kDeactivationReason))
+{
+    auto center = FNNotificationCenter::defaultCenter();
+    for (const char* name : {PWKeyboardPrivateWillShowNotification, PWKeyboardPrivateWillHideNotification,
+                             PWKeyboardPrivateWillChangeFrameNotification}) {
+        // The observations die with the controller, so the block may use it.
+        keyboardObservations_.push_back(center->addObserverForName(
+            name, nullptr, nullptr, [this](const std::shared_ptr<FNNotification>& note) { _keyboardWillChange(note->userInfo()); }));
+    }
+}
+
+HTBannerContainerViewController::~HTBannerContainerViewController()
+{
+    keyboardObservations_.clear();
+    resignActiveAssertion_->relinquish();
+}
+
+std::shared_ptr<HTBannerContainerViewController> HTBannerContainerViewController::self()
+{
+    return std::static_pointer_cast<HTBannerContainerViewController>(shared_from_this());
+}
+
+HTBannerContainerView* HTBannerContainerViewController::containerView() const
+{
+    return static_cast<HTBannerContainerView*>(viewIfLoaded().get());
+}
+
+void HTBannerContainerViewController::loadView()
+{
+    pulledDown_ = false;
+    chrome_ = HTBannerContextView::withFrame({});
+    // The dark plate the backdrop's blur would give.
+    chrome_->setBackgroundColor(PWColor::colorWithWhiteAlpha(0.08, 0.9));
+    backgroundView_ = std::make_shared<PWView>(FNRect{});
+    backgroundView_->setBackgroundColor(PWColor::colorWithRedGreenBlueAlpha(0, 8.0 / 255, 21.0 / 255, 0.638));
+    backgroundView_->setAlpha(0);
+    auto container = std::make_shared<HTBannerContainerView>(FNRect{});
+    container->setBackgroundView(backgroundView_);
+    container->setBannerView(chrome_);
+    setView(container);
+}
+
+std::shared_ptr<HTBannerContextView> HTBannerContainerViewController::_bannerViewCreatingIfNecessary()
+{
+    view();
+    return chrome_;
+}
+
 void HTBannerContainerViewController::setBannerContextWithReplaceReasonCompletion(
     const std::shared_ptr<HTUIBannerContext>& context, int reason, std::function<void()> completion)
 {
-    context_ = context;
-    auto container = view();
-    container->setBackgroundColor(PWColor::colorWithWhiteAlpha(0.08, 0.9));
-    container->setClipsToBounds(true);
-    if (!chrome_) {
-        chrome_ = HTBannerContextView::withFrame(container->bounds());
-        container->addSubview(chrome_);
+    if (context_ && context == context_) {
+        if (completion)
+            completion();
+        return;
     }
-    // The chrome asks the source for the content and slides it in over the old one.
-    chrome_->setBannerContextWithReplaceReason(context, reason);
-    if (auto parent = container->superview())
-        container->setFrame(_bannerFrameInBounds(parent->bounds()));
-    viewDidLayoutSubviews();
-    // The content is ready on the next turn, as a source's content loading would answer.
-    std::weak_ptr<HTBannerContainerViewController> weakSelf =
-        std::static_pointer_cast<HTBannerContainerViewController>(shared_from_this());
+    context_ = context;
+    auto chrome = _bannerViewCreatingIfNecessary();
+    // Nothing is loaded from other processes, so the content goes in at once.
+    chrome->setSeparatorVisible(true);
+    chrome->setBannerContextWithReplaceReason(context, reason);
+    _updateMaximumHeights();
+    if (presented_)
+        _layOutContainer();
+    // The completion comes on the next turn, as a source's content loading would answer.
+    std::weak_ptr<HTBannerContainerViewController> weakSelf = self();
     FNQueue::main()->async([weakSelf, completion = std::move(completion)] {
         if (weakSelf.lock() && completion)
             completion();
@@ -40,54 +111,95 @@ void HTBannerContainerViewController::invalidate()
 {
     if (context_)
         context_->invalidate();
+    if (bannerContainerUILocked())
+        if (auto backlight = HTBacklightController::sharedInstanceIfExists())
+            backlight->resetLockScreenIdleTimer();
+    resignActiveAssertion_->relinquish();
+}
+
+bool HTBannerContainerViewController::canPullDown() const
+{
+    auto item = context_ ? std::dynamic_pointer_cast<HTBulletinBannerItem>(context_->item()) : nullptr;
+    return item && !item->subActions().empty();
+}
+
+int HTBannerContainerViewController::_interfaceOrientation() const
+{
+    auto container = viewIfLoaded();
+    auto window = container ? container->window() : nullptr;
+    return window ? window->interfaceOrientation() : 1;
+}
+
+FNRect HTBannerContainerViewController::_bannerFrameForOrientation(int orientation) const
+{
+    FNRect bounds = PWScreen::mainScreen()->_referenceBounds();
+    if (orientation == 3 || orientation == 4)
+        std::swap(bounds.size.width, bounds.size.height);
+    const double height = chrome_ ? std::max(chrome_->minimumHeight(), chrome_->frame().size.height) : 0;
+    return {{bounds.origin.x, 0}, {bounds.size.width, height}};
 }
 
 double HTBannerContainerViewController::bannerHeight() const
 {
-    const double minimum = HTUIBannerViewHeightForTargetIdiom(0);
-    const auto& container = viewIfLoaded();
-    const auto& content = bannerContentView();
-    if (!content || !container)
-        return minimum;
-    const double width = container->superview() ? container->superview()->bounds().size.width : container->bounds().size.width;
-    return std::max(minimum, content->sizeThatFits({width, 0}).height);
+    return chrome_ ? std::max(chrome_->minimumHeight(), chrome_->frame().size.height) : 0;
 }
 
-FNRect HTBannerContainerViewController::_bannerFrameInBounds(const FNRect& bounds) const
+double HTBannerContainerViewController::_bannerContentHeight() const
 {
-    return {{0, 0}, {bounds.size.width, bannerHeight()}};
+    return chrome_ ? chrome_->sizeThatFits(PWScreen::mainScreen()->bounds().size).height : 0;
 }
 
-double HTBannerContainerViewController::preferredMaximumHeight() const { return bannerHeight(); }
+double HTBannerContainerViewController::preferredMaximumHeight() const
+{
+    // No pull-down content is hosted yet, so nothing adds to the content's height.
+    return chrome_ ? std::max(_bannerContentHeight(), chrome_->minimumHeight()) : 0;
+}
+
+void HTBannerContainerViewController::_updateMaximumHeights() { _updateMaximumHeightsWithOrientation(_interfaceOrientation()); }
+
+void HTBannerContainerViewController::_updateMaximumHeightsWithOrientation(int orientation)
+{
+    auto container = containerView();
+    if (!container || !chrome_)
+        return;
+    const double screenHeight = HTMainScreenBoundsForInterfaceOrientation(orientation).size.height;
+    // A keyboard frame as tall as the screen is one turned across it: its width is its height.
+    const double keyboard =
+        keyboardFrame_.size.height < screenHeight ? keyboardFrame_.size.height : keyboardFrame_.size.width;
+    container->setMaximumHeight(screenHeight - keyboard);
+    maximumBannerHeight_ = std::min(container->maximumHeight(), preferredMaximumHeight());
+    const bool wasPulledDown = chrome_->isPulledDown();
+    chrome_->setMaximumHeight(maximumBannerHeight_);
+    const bool isPulledDown = chrome_->isPulledDown();
+    chrome_->setPullDownViewHeight(0);
+    if ((wasPulledDown || isPulledDown) && !bannerContainerNearlyEqual(chrome_->frame().size.height, 0)) {
+        FNRect frame = chrome_->frame();
+        frame.size.height = maximumBannerHeight_;
+        chrome_->setFrame(frame);
+    }
+}
 
 void HTBannerContainerViewController::setBannerPullDisplacement(double displacement)
 {
-    auto container = viewIfLoaded();
-    if (!container || !chrome_)
+    if (!chrome_)
         return;
-    const double maximum = preferredMaximumHeight();
-    chrome_->setMaximumHeight(maximum);
     const bool wasPulledDown = chrome_->isPulledDown();
-    FNRect frame = container->frame();
+    FNRect frame = chrome_->frame();
     if (displacement < 0) {
         frame.origin.y = displacement;
-        frame.size.height = bannerHeight();
     } else {
         frame.origin.y = 0;
-        // From the height at rest, which is at least the chrome's minimum.
-        double height = bannerHeight() + displacement;
+        double height = chrome_->minimumHeight() + displacement;
+        const double maximum = chrome_->maximumHeight();
         if (height > maximum)
             height = maximum + (height - maximum) / kRubberBandFactor;
         if (wasPulledDown)
             height = std::max(height, maximum);
         frame.size.height = height;
     }
-    PWView::performWithoutAnimation([&] {
-        container->setFrame(frame);
-        viewDidLayoutSubviews();
-    });
+    PWView::performWithoutAnimation([&] { chrome_->setFrame(frame); });
     const double percentage = !canPullDown() || chrome_->isPulledDown()
-                                  ? (frame.size.height - std::fabs(frame.origin.y)) / maximum
+                                  ? (frame.size.height - std::fabs(frame.origin.y)) / std::max(maximumBannerHeight_, 1.0)
                                   : chrome_->percentPulledDown();
     setBannerPullPercentage(percentage);
 }
@@ -95,7 +207,64 @@ void HTBannerContainerViewController::setBannerPullDisplacement(double displacem
 void HTBannerContainerViewController::setBannerPullPercentage(double percentage)
 {
     pullPercentage_ = percentage;
-    viewDidLayoutSubviews();
+    auto container = containerView();
+    if (canPullDown() && showsKeyboard()) {
+        backgroundView_->setAlpha(percentage);
+        container->setModal(percentage > 0);
+    }
+    if (container)
+        container->setNeedsLayout();
+    if (percentage >= 1 && chrome_) {
+        FNRect frame = chrome_->frame();
+        frame.size.height = std::max(frame.size.height, maximumBannerHeight_);
+        chrome_->setFrame(frame);
+        if (canPullDown())
+            _noteDidPullDown();
+    }
+}
+
+void HTBannerContainerViewController::_noteDidPullDown()
+{
+    if (pulledDown_)
+        return;
+    pulledDown_ = true;
+    resignActiveAssertion_->acquire();
+    if (bannerContainerUILocked())
+        if (auto backlight = HTBacklightController::sharedInstanceIfExists()) {
+            backlight->cancelLockScreenIdleTimer();
+            backlight->resetIdleTimerAndUndim(true);
+        }
+    if (auto delegate = delegate_.lock())
+        delegate->bannerViewControllerDidPullDown(self());
+}
+
+void HTBannerContainerViewController::_keyboardWillChange(const FNValue& userInfo)
+{
+    const FNValue& end = userInfo[PWKeyboardFrameEndUserInfoKey];
+    if (end.isNull())
+        return;
+    const double duration = userInfo[PWKeyboardAnimationDurationUserInfoKey].doubleValue();
+    const double before = maximumBannerHeight_;
+    auto apply = [&] {
+        keyboardFrame_ = PWRectFromValue(end);
+        _updateMaximumHeights();
+        _layOutContainer();
+    };
+    if (duration > 0)
+        PWView::animateWithDurationAnimations(duration, apply);
+    else
+        apply();
+    if (before > maximumBannerHeight_ && !bannerContainerNearlyEqual(before, maximumBannerHeight_))
+        if (auto delegate = delegate_.lock())
+            delegate->bannerViewControllerDidShrinkForKeyboard(self());
+}
+
+void HTBannerContainerViewController::_layOutContainer()
+{
+    if (auto container = viewIfLoaded()) {
+        container->setNeedsLayout();
+        container->layoutIfNeeded();
+    }
 }
 
 const std::shared_ptr<PWView>& HTBannerContainerViewController::bannerContentView() const
@@ -104,83 +273,150 @@ const std::shared_ptr<PWView>& HTBannerContainerViewController::bannerContentVie
     return chrome_ ? chrome_->contentView() : none;
 }
 
-void HTBannerContainerViewController::viewDidLayoutSubviews()
+void HTBannerContainerViewController::viewWillLayoutSubviews()
 {
-    if (chrome_ && viewIfLoaded()) {
-        chrome_->setFrame(viewIfLoaded()->bounds());
-        chrome_->layoutSubviews();
+    auto container = viewIfLoaded();
+    if (!container || !container->superview())
+        return;
+    const FNRect bounds = container->superview()->bounds();
+    if (!(container->frame() == bounds))
+        container->setFrame(bounds);
+}
+
+void HTBannerContainerViewController::viewWillTransitionToSizeWithTransitionCoordinator(
+    FNSize size, const std::shared_ptr<PWViewControllerTransitionCoordinator>& coordinator)
+{
+    PWViewController::viewWillTransitionToSizeWithTransitionCoordinator(size, coordinator);
+    if (!coordinator)
+        return;
+    std::weak_ptr<HTBannerContainerViewController> weakSelf = self();
+    coordinator->animateAlongsideTransitionCompletion(
+        [weakSelf](const std::shared_ptr<PWViewControllerTransitionCoordinator>& context) {
+            auto strong = weakSelf.lock();
+            auto window = std::dynamic_pointer_cast<PWWindow>(context->containerView());
+            if (!strong || !strong->chrome_ || !window)
+                return;
+            // The banner spans the screen's width as it will be turned.
+            const int orientation = window->_toWindowOrientation();
+            strong->chrome_->setFrame(strong->_bannerFrameForOrientation(orientation));
+            strong->_updateMaximumHeightsWithOrientation(orientation);
+            if (auto superview = strong->chrome_->superview())
+                superview->layoutBelowIfNeeded();
+        },
+        nullptr);
+}
+
+double HTBannerContainerViewController::transitionDuration(const std::shared_ptr<PWViewControllerTransitionContext>&)
+{
+    return dismissing_ ? kDismissalDuration : kPresentationDuration;
+}
+
+void HTBannerContainerViewController::animateTransition(const std::shared_ptr<PWViewControllerTransitionContext>& context)
+{
+    if (!presenting_ && !dismissing_)
+        return;
+    _runTransition(context->isAnimated(), [context](bool finished) {
+        context->completeTransition(finished && !context->transitionWasCancelled());
+    });
+}
+
+void HTBannerContainerViewController::_runTransition(bool animated, std::function<void(bool)> finish)
+{
+    auto container = viewIfLoaded();
+    const FNRect shown = _bannerFrameForOrientation(_interfaceOrientation());
+    PWView::Animations animations;
+    if (presenting_) {
+        FNRect start = shown;
+        start.origin.y = -shown.size.height;
+        const FNRect inWindow = container->convertRectToView(start, nullptr);
+        FNNotificationCenter::defaultCenter()->postNotificationName(
+            "HTBulletinWindowWillPresentBulletinNotification", shared_from_this(),
+            FNValue::dictionary({{"HTBulletinPresentationAnimator", FNValue(shared_from_this())},
+                                 {"HTBulletinPresentationFrame", PWValueWithRect(inWindow)}}));
+        PWView::performWithoutAnimation([&] {
+            chrome_->setFrame(start);
+            _layOutContainer();
+            backgroundView_->setAlpha(0);
+        });
+        const bool modal = context_ && context_->requestsModalPresentation();
+        animations = [this, shown, modal] {
+            chrome_->setFrame(shown);
+            _layOutContainer();
+            if (modal)
+                backgroundView_->setAlpha(1);
+        };
+    } else {
+        FNNotificationCenter::defaultCenter()->postNotificationName(
+            "HTBulletinWindowWillDismissBulletinNotification", shared_from_this(),
+            FNValue::dictionary({{"HTBulletinPresentationAnimator", FNValue(shared_from_this())}}));
+        animations = [this] {
+            chrome_->setTransform(FNAffineTransform::translation(0, -chrome_->bounds().size.height));
+            backgroundView_->setAlpha(0);
+        };
     }
+    if (!animated) {
+        PWView::performWithoutAnimation(animations);
+        finish(true);
+        return;
+    }
+    PWView::animateWithDurationAnimationsCompletion(transitionDuration(nullptr), animations, std::move(finish));
 }
 
 void HTBannerContainerViewController::presentInViewController(const std::shared_ptr<PWViewController>& parent,
                                                               bool animated, std::function<void()> completion)
 {
-    auto self = std::static_pointer_cast<HTBannerContainerViewController>(shared_from_this());
+    auto self = this->self();
     auto container = view();
     auto parentView = parent->view();
     parent->addChildViewController(self);
-    const FNRect frame = _bannerFrameInBounds(parentView->bounds());
     PWView::performWithoutAnimation([&] {
-        container->setFrame(frame);
-        container->setCenter({frame.origin.x + frame.size.width / 2, -frame.size.height / 2});
+        container->setFrame(parentView->bounds());
+        chrome_->setTransform(FNAffineTransform::identity());
     });
     parentView->addSubview(container);
     didMoveToParentViewController(parent);
-    viewDidLayoutSubviews();
+    _updateMaximumHeights();
     presenting_ = true;
     std::weak_ptr<HTBannerContainerViewController> weakSelf = self;
-    auto finish = [weakSelf, completion = std::move(completion)](bool) {
-        auto strong = weakSelf.lock();
-        if (!strong)
-            return;
-        // Inside the transition still, so nothing starts a banner on top of it.
-        if (completion)
-            completion();
-        strong->presenting_ = false;
-        strong->presented_ = true;
-        strong->_endTransition();
-    };
-    const FNPoint shown{frame.origin.x + frame.size.width / 2, frame.size.height / 2};
-    if (!animated) {
-        PWView::performWithoutAnimation([&] { container->setCenter(shown); });
-        finish(true);
-        return;
-    }
-    PWView::animateWithDurationAnimationsCompletion(kPresentationDuration, [&] { container->setCenter(shown); },
-                                                    std::move(finish));
+    auto context = std::make_shared<PWViewControllerTransitionContext>(self, animated);
+    context->_transitionCoordinator()->animateAlongsideTransitionCompletion(
+        nullptr, [weakSelf, completion = std::move(completion)](const auto&) {
+            auto strong = weakSelf.lock();
+            if (!strong || !strong->presenting_)
+                return;
+            // Inside the transition still, so nothing starts a banner on top of it.
+            if (completion)
+                completion();
+            strong->presenting_ = false;
+            strong->presented_ = true;
+            strong->_endTransition();
+        });
+    animateTransition(context);
 }
 
 void HTBannerContainerViewController::dismissAnimated(bool animated, std::function<void()> completion)
 {
-    auto container = viewIfLoaded();
-    if (!container || !presented_ || dismissing_)
+    if (!viewIfLoaded() || !presented_ || dismissing_)
         return;
     dismissing_ = true;
-    const FNRect frame = container->frame();
-    std::weak_ptr<HTBannerContainerViewController> weakSelf =
-        std::static_pointer_cast<HTBannerContainerViewController>(shared_from_this());
-    auto finish = [weakSelf, completion = std::move(completion)](bool) {
-        auto strong = weakSelf.lock();
-        if (!strong)
-            return;
-        strong->willMoveToParentViewController(nullptr);
-        if (strong->viewIfLoaded())
-            strong->viewIfLoaded()->removeFromSuperview();
-        strong->removeFromParentViewController();
-        strong->presented_ = false;
-        if (completion)
-            completion();
-        strong->dismissing_ = false;
-        strong->_endTransition();
-    };
-    const FNPoint hidden{frame.origin.x + frame.size.width / 2, -frame.size.height / 2};
-    if (!animated) {
-        PWView::performWithoutAnimation([&] { container->setCenter(hidden); });
-        finish(true);
-        return;
-    }
-    PWView::animateWithDurationAnimationsCompletion(kPresentationDuration, [&] { container->setCenter(hidden); },
-                                                    std::move(finish));
+    std::weak_ptr<HTBannerContainerViewController> weakSelf = self();
+    auto context = std::make_shared<PWViewControllerTransitionContext>(self(), animated);
+    context->_transitionCoordinator()->animateAlongsideTransitionCompletion(
+        nullptr, [weakSelf, completion = std::move(completion)](const auto&) {
+            auto strong = weakSelf.lock();
+            if (!strong)
+                return;
+            strong->willMoveToParentViewController(nullptr);
+            if (strong->viewIfLoaded())
+                strong->viewIfLoaded()->removeFromSuperview();
+            strong->removeFromParentViewController();
+            strong->presented_ = false;
+            if (completion)
+                completion();
+            strong->dismissing_ = false;
+            strong->_endTransition();
+        });
+    animateTransition(context);
 }
 
 void HTBannerContainerViewController::runAfterTransition(std::function<void()> block)
@@ -204,6 +440,8 @@ void HTBannerContainerViewController::abandonPresentation()
         return;
     presenting_ = false;
     if (auto container = viewIfLoaded()) {
+        if (chrome_)
+            chrome_->removeAllAnimations();
         container->removeAllAnimations();
         container->removeFromSuperview();
     }

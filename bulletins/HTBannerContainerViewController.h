@@ -1,6 +1,8 @@
 #pragma once
 
+#include "foundation/FNValue.h"
 #include "toolkit/PWViewController.h"
+#include "toolkit/PWViewControllerTransitionContext.h"
 
 #include <functional>
 #include <memory>
@@ -8,51 +10,76 @@
 #include <string>
 #include <vector>
 
+class FNNotificationObservation;
+class HTBannerContainerView;
 class HTBannerContextView;
 class HTUIBannerContext;
 class PWView;
+class PWViewControllerTransitionCoordinator;
+class SHUIApplicationSceneDeactivationAssertion;
 
 // What the banner view controller tells the banner target.
 class HTBannerContextViewControllerDelegate {
 public:
     virtual ~HTBannerContextViewControllerDelegate() = default;
     virtual void bannerViewControllerDidRequestDismissal(const std::shared_ptr<PWViewController>&) {}
+    virtual void bannerViewControllerDidShrinkForKeyboard(const std::shared_ptr<PWViewController>&) {}
+    virtual void bannerViewControllerDidPullDown(const std::shared_ptr<PWViewController>&) {}
 };
 
-// The banner on screen: the content view its context's source makes for it, laid across the top
-// of the bulletin window at the height the content needs, sliding in from above and out again.
-// Main thread only.
-class HTBannerContainerViewController : public PWViewController {
+// The banner on screen: its chrome, showing the content view its context's source makes, across
+// the top of the bulletin window above a dimming view. It turns drags into the chrome's height
+// and a pull fraction, keeps the banner's height limits in step with its content, the screen's
+// orientation and the keyboard, slides the banner in and out, and tells the banner target when the banner was pulled
+// down or shrunk by a keyboard. Main thread only.
+class HTBannerContainerViewController : public PWViewController, public PWViewControllerAnimatedTransitioning {
 public:
     static constexpr double kPresentationDuration = 0.375;
+    static constexpr double kDismissalDuration = 0.1875;
     // Past its maximum a banner stretches a seventh of the drag.
     static constexpr double kRubberBandFactor = 7;
+    static constexpr int kDeactivationReason = 6;
+
+    HTBannerContainerViewController();
+    ~HTBannerContainerViewController() override;
 
     const std::shared_ptr<HTUIBannerContext>& bannerContext() const { return context_; }
     // The source's content view for the context, or nullptr.
     const std::shared_ptr<PWView>& bannerContentView() const;
-    // The banner's chrome, made with the first context.
+    // The banner's chrome, made with the views.
     const std::shared_ptr<HTBannerContextView>& bannerContextView() const { return chrome_; }
-    // Asks the context's source for the content; the completion runs once it is in place.
+    // The dimming view below the banner.
+    const std::shared_ptr<PWView>& backgroundView() const { return backgroundView_; }
+    // The chrome, the views made first if need be.
+    std::shared_ptr<HTBannerContextView> _bannerViewCreatingIfNecessary();
+    // Asks the context's source for the content; the completion runs once it is in place. The
+    // context shown already only runs the completion.
     void setBannerContextWithReplaceReasonCompletion(const std::shared_ptr<HTUIBannerContext>& context, int reason,
                                                      std::function<void()> completion);
     void setDelegate(const std::shared_ptr<HTBannerContextViewControllerDelegate>& delegate) { delegate_ = delegate; }
+    // Ends the controller's part in the window and gives up what it holds; the target calls it
+    // before it drops the controller.
     void invalidate();
 
-    bool isPulledDown() const { return false; }
+    bool isPulledDown() const { return pulledDown_; }
+    // No interactive content is hosted, so no keyboard shows in a banner.
     bool showsKeyboard() const { return false; }
     void willPresentFromActionIdentifier(const std::optional<std::string>&) {}
     void transitionToActionWithIdentifier(const std::optional<std::string>&) {}
-    // How far the banner is pulled (1 fully); the chrome follows its frame.
+    // How far the banner is pulled (1 fully).
     double bannerPullPercentage() const { return pullPercentage_; }
     void setBannerPullPercentage(double percentage);
-    // Moves the banner up by a negative displacement, or stretches it down by a positive one,
-    // rubber-banded past its maximum height.
+    // Moves the banner up by a negative displacement, or stretches it down from its minimum
+    // height by a positive one, rubber-banded past its maximum height.
     void setBannerPullDisplacement(double displacement);
-    // Nothing to pull down yet: a banner has no sub-action buttons or interactive content here.
-    bool canPullDown() const { return false; }
-    // The banner's height limit: the larger of its content's height and the chrome's minimum.
+    // Something to pull down: a banner item with sub-actions.
+    bool canPullDown() const;
+    // The larger of the content's height and the chrome's minimum.
     double preferredMaximumHeight() const;
+    // The chrome's height limit: the preferred one, within the screen above the keyboard.
+    double maximumBannerHeight() const { return maximumBannerHeight_; }
+    void _updateMaximumHeights();
+    void _updateMaximumHeightsWithOrientation(int orientation);
 
     // Shown in the parent's view, sliding down from above it; the completion runs when it is in place.
     void presentInViewController(const std::shared_ptr<PWViewController>& parent, bool animated,
@@ -67,18 +94,41 @@ public:
     bool isBeingPresented() const { return presenting_; }
     bool isBeingDismissed() const { return dismissing_; }
     bool isPresented() const { return presented_; }
+    // The banner's height at rest: the chrome's minimum, or more while it is stretched.
     double bannerHeight() const;
+    // The banner's rectangle across the top of the screen for an interface orientation.
+    FNRect _bannerFrameForOrientation(int orientation) const;
 
     // PWViewController
-    void viewDidLayoutSubviews() override;
+    void loadView() override;
+    void viewWillLayoutSubviews() override;
+    void viewWillTransitionToSizeWithTransitionCoordinator(
+        FNSize size, const std::shared_ptr<PWViewControllerTransitionCoordinator>& coordinator) override;
+
+    // PWViewControllerAnimatedTransitioning: the slide of the transition under way.
+    double transitionDuration(const std::shared_ptr<PWViewControllerTransitionContext>& context) override;
+    void animateTransition(const std::shared_ptr<PWViewControllerTransitionContext>& context) override;
 
 private:
-    FNRect _bannerFrameInBounds(const FNRect& bounds) const;
+    std::shared_ptr<HTBannerContainerViewController> self();
+    HTBannerContainerView* containerView() const;
+    int _interfaceOrientation() const;
+    double _bannerContentHeight() const;
+    void _keyboardWillChange(const FNValue& userInfo);
+    void _noteDidPullDown();
+    void _layOutContainer();
+    void _runTransition(bool animated, std::function<void(bool)> finish);
     void _endTransition();
 
     std::shared_ptr<HTUIBannerContext> context_;
     std::shared_ptr<HTBannerContextView> chrome_;
+    std::shared_ptr<PWView> backgroundView_;
+    std::shared_ptr<SHUIApplicationSceneDeactivationAssertion> resignActiveAssertion_;
+    std::vector<std::shared_ptr<FNNotificationObservation>> keyboardObservations_;
+    FNRect keyboardFrame_;
+    double maximumBannerHeight_ = 0;
     double pullPercentage_ = 0;
+    bool pulledDown_ = false;
     bool presenting_ = false;
     bool dismissing_ = false;
     bool presented_ = false;

@@ -1,5 +1,6 @@
 #include "bulletins/HTBannerController.h"
 
+#include "bulletins/HTBannerContextView.h"
 #include "bulletins/HTBannerLogger.h"
 #include "bulletins/HTBulletinRootViewController.h"
 #include "bulletins/HTBulletinsNeighbours.h"
@@ -136,7 +137,8 @@ double HTBannerController::currentBannerHeight() const
 {
     if (!bannerViewController_ || !bannerViewController_->isViewLoaded())
         return 0;
-    return bannerViewController_->viewIfLoaded()->frame().size.height;
+    auto chrome = bannerViewController_->bannerContextView();
+    return chrome ? chrome->frame().size.height : 0;
 }
 
 void HTBannerController::setTopAlert(const std::shared_ptr<HTAlert>& alert)
@@ -891,4 +893,11 @@ void HTBannerController::_handleDismissBannerSystemGesture(const std::shared_ptr
 void HTBannerController::bannerViewControllerDidRequestDismissal(const std::shared_ptr<PWViewController>&)
 {
     dismissBannerWithAnimationReasonForceEvenIfBusy(true, HTBannerDismissReasonLaunchedFromBanner, true);
+}
+
+void HTBannerController::bannerViewControllerDidPullDown(const std::shared_ptr<PWViewController>&)
+{
+    // A pulled-down banner may take the hardware keys, and it stays until the user is done with it.
+    HTWorkspaceUpdateFrontmostApplicationEventPort();
+    _setBannerSticky(true);
 }

@@ -93,6 +93,7 @@ public:
     void alertBannerSuppressionChanged(HTAlert& alert) override;
     // HTBannerContextViewControllerDelegate
     void bannerViewControllerDidRequestDismissal(const std::shared_ptr<PWViewController>&) override;
+    void bannerViewControllerDidPullDown(const std::shared_ptr<PWViewController>&) override;
     // PWGestureRecognizerDelegate
     bool gestureRecognizerShouldBegin(const std::shared_ptr<PWGestureRecognizer>& recognizer) override;
     bool gestureRecognizerShouldReceiveTouch(const std::shared_ptr<PWGestureRecognizer>& recognizer,

@@ -5,12 +5,17 @@
 #include "bulletins/HTBulletinBannerItem.h"
 #include "bulletins/HTBulletinWindowController.h"
 #include "bulletins/HTDefaultBannerView.h"
+#include "core/HTDefaults.h"
+#include "core/HTVolumePressBandits.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNDate.h"
+#include "foundation/FNFormat.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
+#include "hearthfoundation/HTLocalDefaults.h"
 #include "hearthui/HTUIBannerContext.h"
+#include "postwall/POAction.h"
 #include "postwall/POBulletin.h"
 #include "postwall/POServer.h"
 
@@ -40,6 +45,15 @@ std::vector<std::string> htLockScreenKeys(const POBulletin& bulletin)
     return keys;
 }
 
+// Numbers the test banners of the volume buttons, from 1.
+unsigned long& bulletinBannerTestCounter()
+{
+    static unsigned long counter = 1;
+    return counter;
+}
+
+const FNProcessStateReset kResetBulletinBannerTestCounter([] { bulletinBannerTestCounter() = 1; });
+
 } // namespace
 
 std::shared_ptr<HTBulletinBannerController> HTBulletinBannerController::sharedInstance() { return sharedBulletinBannerController().get(); }
@@ -61,6 +75,44 @@ void HTBulletinBannerController::_init()
     manager->addObserver(std::static_pointer_cast<HTUIBannerTargetManagerObserver>(self()));
     for (const auto& target : manager->targets())
         bannerTargetManagerDidAddTarget(*manager, target);
+    volumeBannerObservation_ = FNNotificationCenter::defaultCenter()->addObserverForName(
+        "HTVolumeButtonsDisplayBannerChangedNotification", nullptr, nullptr, [weakSelf](const auto&) {
+            if (auto strong = weakSelf.lock())
+                strong->_reloadVolumePressBanditPreference();
+        });
+    _reloadVolumePressBanditPreference();
+}
+
+void HTBulletinBannerController::_reloadVolumePressBanditPreference()
+{
+    auto bandits = HTVolumePressBandits::sharedInstance();
+    if (HTDefaults::localDefaults()->prototypingDefaults()->shouldVolumeButtonsDisplayBanner())
+        bandits->addVolumePressBandit(self());
+    else
+        bandits->removeVolumePressBandit(self());
+}
+
+void HTBulletinBannerController::_showTestBanner(bool withActions)
+{
+    const unsigned long number = bulletinBannerTestCounter()++;
+    auto bulletin = std::make_shared<POBulletin>();
+    bulletin->setBulletinID("ID");
+    bulletin->setTitle(FNFormat("Meeting #%lu", number));
+    bulletin->setSectionID("com.varnel.calendar");
+    bulletin->setDefaultAction(POAction::actionWithLaunchBundleIDCallblock("com.varnel.trekker", nullptr));
+    const bool odd = number % 2 == 1;
+    bulletin->setMessage(odd ? "Invitation: quarterly planning review\nToday from 3 PM to 4 PM"
+                             : "Invitation: quarterly planning review, today from 3 PM to 4 PM");
+    if (withActions && !odd) {
+        auto answer = [](const char* title, const char* identifier) {
+            auto action = POAction::actionWithLaunchBundleIDCallblock("com.varnel.calendar", nullptr);
+            action->setIdentifier(identifier);
+            action->setAppearance(POActionAppearance::appearanceWithTitle(std::string(title)));
+            return action;
+        };
+        bulletin->setSupplementaryActions({answer("Accept", "view"), answer("Decline", "accept")});
+    }
+    observerAddBulletinForFeedPlayLightsAndSirensWithReply(*observer_, bulletin, HTBulletinFeedBanners, true, nullptr);
 }
 
 HTBulletinBannerController::~HTBulletinBannerController()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/HTVolumePressBandit.h"
 #include "foundation/FNObject.h"
 #include "hearthui/HTUIBannerTargetManager.h"
 #include "postwall/POObserver.h"
@@ -39,7 +40,8 @@ inline constexpr std::uint32_t HTBulletinFeedSections = 0x100;
 class HTBulletinBannerController : public FNObject,
                                    public POObserverDelegate,
                                    public HTUIBannerSource,
-                                   public HTUIBannerTargetManagerObserver {
+                                   public HTUIBannerTargetManagerObserver,
+                                   public HTVolumePressBandit {
 public:
     // The time a badge clear keeps a plain banner of its application from being withdrawn.
     static constexpr double kBadgeClearGrace = 6.0;
@@ -54,11 +56,20 @@ public:
     void removeCachedBannerForBulletinID(const std::string& bulletinID);
     void removeAllCachedBanners();
     void _removeBulletin(const std::shared_ptr<POBulletin>& bulletin);
+    // A numbered sample meeting bulletin delivered to itself; every second one offers its
+    // answers when asked for actions.
+    void _showTestBanner(bool withActions);
+    // The volume buttons show test banners while the prototyping defaults ask for it.
+    void _reloadVolumePressBanditPreference();
 
     const std::vector<std::shared_ptr<POBulletin>>& queuedBulletins() const { return queue_; }
     bool isQuietModeEnabled() const { return quietMode_; }
     const std::shared_ptr<POObserver>& observer() const { return observer_; }
     std::shared_ptr<HTUIBannerTargetBase> bannerTarget() const { return target_; }
+
+    // HTVolumePressBandit
+    void handleVolumeIncrease() override { _showTestBanner(true); }
+    void handleVolumeDecrease() override { _showTestBanner(true); }
 
     // HTUIBannerSource
     std::shared_ptr<HTUIBannerItem> peekNextBannerItemForTarget(const std::shared_ptr<HTUIBannerTargetBase>&) override;
@@ -104,4 +115,5 @@ private:
     std::shared_ptr<HTUIBannerTargetBase> target_;
     std::map<std::string, std::shared_ptr<HTUIBannerContext>> contextCache_;
     std::shared_ptr<FNNotificationObservation> markReadObservation_;
+    std::shared_ptr<FNNotificationObservation> volumeBannerObservation_;
 };

@@ -259,9 +259,7 @@ bool HTBulletinWindowController::shouldSuppressAlertForBulletin(const std::share
         return false;
     if (bulletin->suppressesAlertsWhenAppIsActive() && bulletin->sectionID() == application->bundleIdentifier())
         return true;
-    if (HTNeighbourApplicationSuppressesAlertForContexts(application, bulletin->alertSuppressionContexts(),
-                                                        bulletin->sectionID()))
-        return true;
-    return HTNeighbourApplicationSuppressesAlertForContexts(application, bulletin->alertSuppressionContexts(),
-                                                           bulletin->parentSectionID());
+    const auto& contexts = bulletin->alertSuppressionContexts();
+    return application->shouldSuppressAlertForSuppressionContextsSectionIdentifier(contexts, bulletin->sectionID()) ||
+           application->shouldSuppressAlertForSuppressionContextsSectionIdentifier(contexts, bulletin->parentSectionID());
 }

@@ -25,12 +25,6 @@ bool HTNeighbourLockScreenPermitsNotificationCenterGesture()
     return true;
 }
 
-bool HTNeighbourApplicationSuppressesAlertForContexts(const std::shared_ptr<HTApplication>&,
-                                                     const std::vector<std::string>&, const std::string&)
-{
-    return false;
-}
-
 void HTNeighbourRequestDeviceUnlockWithCompletion(const std::function<void(bool unlocked)>& completion)
 {
     if (completion)

@@ -19,10 +19,6 @@ bool HTNeighbourUIPluginSuppressesNotifications();
 bool HTNeighbourApplicationSuppressesNotificationCenter(const std::shared_ptr<HTApplication>& application);
 // The lock-screen controller's system-gesture rules are not built yet: it permits the gesture.
 bool HTNeighbourLockScreenPermitsNotificationCenterGesture();
-// Applications register no alert-suppression contexts yet: none suppresses by context.
-bool HTNeighbourApplicationSuppressesAlertForContexts(const std::shared_ptr<HTApplication>& application,
-                                                     const std::vector<std::string>& contexts,
-                                                     const std::string& sectionID);
 // The lock screen cannot yet ask for the passcode on an application's behalf and tell how it
 // ended: the request is refused at once.
 void HTNeighbourRequestDeviceUnlockWithCompletion(const std::function<void(bool unlocked)>& completion);

@@ -20,6 +20,7 @@
 #include "bulletins/HTBulletinSoundController.h"
 #include "bulletins/HTBulletinSystemStateAdapter.h"
 #include "bulletins/HTSettingsDataProvider.h"
+#include "bulletins/HTUserNotificationSystemStateProvider.h"
 #include "notificationcenter/HTNotificationCenterController.h"
 #include "postwall/POServer.h"
 #include "core/HTUIController.h"
@@ -35,6 +36,7 @@
 #include "statusbar/HTMainStatusBarStateProvider.h"
 #include "statusbar/HTStatusBarStateAggregator.h"
 #include "toolkit/PWStatusBar.h"
+#include "usernotifications/UEUserNotificationServer.h"
 #include "foundation/FCNotifyCenter.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNClock.h"
@@ -393,6 +395,7 @@ void Hearth::_startPostwallServer()
     HTBulletinSoundController::sharedInstance();
     HTIconController::sharedInstance();
     HTBulletinSystemStateAdapter::sharedInstance();
+    UEUserNotificationServerStart(std::make_shared<HTUserNotificationSystemStateProvider>());
     HTSettingsDataProvider::sharedInstance();
     HTBulletinLocalObserverGateway::sharedInstance();
     // Bulletins flow only once every consumer above exists.

@@ -79,11 +79,16 @@ public:
     void setAllowPrototypeSettings(bool flag) { allowPrototypeSettings_.set(flag); }
     bool prototypeSettingsNeedsMigration() const { return prototypeSettingsNeedsMigration_.boolValue(); }
     void setPrototypeSettingsNeedsMigration(bool flag) { prototypeSettingsNeedsMigration_.set(flag); }
+    // The volume buttons show a test banner, for trying banners out.
+    bool shouldVolumeButtonsDisplayBanner() const { return shouldVolumeButtonsDisplayBanner_.boolValue(); }
+    void setShouldVolumeButtonsDisplayBanner(bool flag) { shouldVolumeButtonsDisplayBanner_.set(flag); }
 
 private:
     GWDefaultProperty allowPrototypeSettings_{*this, "allowPrototypeSettings", "HTPrototypeAllowSettings", false};
     GWDefaultProperty prototypeSettingsNeedsMigration_{*this, "prototypeSettingsNeedsMigration",
                                                        "HTPrototypeSettingsNeedsMigration", false};
+    GWDefaultProperty shouldVolumeButtonsDisplayBanner_{*this, "shouldVolumeButtonsDisplayBanner",
+                                                        "HTVolumeButtonsDisplayBanner", false};
 };
 
 // Lock and passcode settings.

@@ -76,10 +76,13 @@ TEST_F(HTBannerControllerTest, TimesBannersOnTheClock)
     const double replaced = 1.375 + 2.375;
     advanceTo(replaced + 6.375 - 0.01);
     EXPECT_EQ(shown(), "b");
-    advanceTo(replaced + 6.375 + 0.375);
+    // It slides away in 0.1875 s.
+    advanceTo(replaced + 6.375 + 0.18);
+    EXPECT_EQ(shown(), "b");
+    advanceTo(replaced + 6.375 + 0.1875);
     EXPECT_EQ(shown(), "");
     EXPECT_EQ(source_->events_.back(), "b dismissed 2");
-    const double hidden = replaced + 6.375 + 0.375;
+    const double hidden = replaced + 6.375 + 0.1875;
     post("c");
     advanceTo(hidden + 2.375 - 0.01);
     EXPECT_EQ(shown(), "");
@@ -239,8 +242,8 @@ TEST_F(HTBannerControllerTest, PanStartsOnlyMostlyVerticalWithTheWindowFree)
     HTBulletinWindowController::sharedInstance()->setBusyForReason(false, "test");
 }
 
-// A banner with nothing to pull down: a drag up lifts it whole, a drag down stretches it by a
-// seventh past its height, and the pull fraction follows the frame.
+// A banner with nothing to pull down: a drag up lifts it whole, a drag down stretches it from its
+// resting height, by a seventh past its limit, and the pull fraction follows the frame.
 TEST_F(HTBannerControllerTest, PullDisplacementLiftsOrRubberBandsTheBanner)
 {
     post("a");
@@ -248,18 +251,20 @@ TEST_F(HTBannerControllerTest, PullDisplacementLiftsOrRubberBandsTheBanner)
     auto controller = banners_->bannerViewController();
     ASSERT_NE(controller, nullptr);
     const double rest = controller->bannerHeight();
+    const double limit = controller->maximumBannerHeight();
+    ASSERT_GE(limit, rest);
     struct Case {
         double displacement;
         double y;
         double height;
     };
-    for (const Case& c : {Case{-30, -30, rest}, Case{0, 0, rest}, Case{100, 0, rest + 100 / 7.0}}) {
+    for (const Case& c : {Case{-30, -30, rest}, Case{0, 0, rest}, Case{100, 0, limit + (rest + 100 - limit) / 7.0}}) {
         SCOPED_TRACE(c.displacement);
         controller->setBannerPullDisplacement(c.displacement);
-        const FNRect frame = controller->viewIfLoaded()->frame();
+        const FNRect frame = controller->bannerContextView()->frame();
         EXPECT_EQ(frame.origin.y, c.y);
         EXPECT_NEAR(frame.size.height, c.height, 1e-9);
-        EXPECT_NEAR(controller->bannerPullPercentage(), (c.height - std::fabs(c.y)) / rest, 1e-9);
-        EXPECT_EQ(controller->bannerContextView()->frame().size, frame.size) << "the chrome follows";
+        EXPECT_NEAR(controller->bannerPullPercentage(), (c.height - std::fabs(c.y)) / limit, 1e-9);
+        EXPECT_NEAR(banners_->currentBannerHeight(), c.height, 1e-9);
     }
 }

@@ -1,3 +1,4 @@
+#include "bulletins/HTBannerContextView.h"
 #include "bulletins/HTBannerController.h"
 #include "bulletins/HTBulletinWindow.h"
 #include "bulletins/HTBulletinWindowController.h"
@@ -30,7 +31,7 @@ TEST_F(HTBannerShellTest, BannerShowsOverTheHomeScreenAndGoes)
     EXPECT_GT(window->windowLevel(), PWHearthLockScreenWindowLevel);
     EXPECT_EQ(banners->bannerHeight(), 64);
     const double width = PWScreen::mainScreen()->bounds().size.width;
-    EXPECT_EQ(banners->bannerViewController()->view()->frame(), (FNRect{{0, 0}, {width, 64}}));
+    EXPECT_EQ(banners->bannerViewController()->bannerContextView()->frame(), (FNRect{{0, 0}, {width, 64}}));
 
     auto image = HTRenderScreenToTestImage("banner-over-home-screen", 1);
     ASSERT_NE(image, nullptr);

@@ -1,10 +1,16 @@
 #include "workspace/HTUnlockedShellTestCase.h"
 
+#include "applications/HTApplication.h"
 #include "bulletins/HTBannerController.h"
 #include "bulletins/HTBannerContainerViewController.h"
 #include "bulletins/HTBulletinBannerController.h"
 #include "bulletins/HTBulletinBannerItem.h"
+#include "bulletins/HTBulletinWindowController.h"
+#include "core/HTDefaults.h"
+#include "core/HTVolumePressBandits.h"
+#include "core/Hearth.h"
 #include "foundation/FNClock.h"
+#include "hearthfoundation/HTLocalDefaults.h"
 #include "hearthui/HTUIBannerContext.h"
 #include "postwall/POBulletin.h"
 #include "postwall/POServer.h"
@@ -100,6 +106,78 @@ TEST_F(HTBulletinBannerShellTest, FrontApplicationSilencesItsOwnBulletins)
     EXPECT_EQ(HTWorkspaceFrontmostApplication()->bundleIdentifier(), "com.varnel.notes");
     EXPECT_EQ(shown(), "loud");
     EXPECT_TRUE(HTBulletinBannerController::sharedInstance()->queuedBulletins().empty());
+}
+
+// The contexts the front application names for a section keep bulletins of that section, or of
+// a section under it, that carry one of them from showing; other contexts and sections show.
+TEST_F(HTBulletinBannerShellTest, FrontApplicationContextsSilenceMatchingBulletins)
+{
+    launch("com.varnel.notes");
+    runTransitions();
+    advance(HTBannerController::kReplaceInterval);
+    auto notes = app("com.varnel.notes");
+    ASSERT_NE(notes, nullptr);
+    notes->setAlertSuppressionContextsBySectionIdentifier({{"com.varnel.Mailer", {"meeting", "call"}}});
+    struct Case {
+        const char* section;
+        const char* parentSection;
+        const char* context;
+        bool suppressed;
+    };
+    for (const Case& c : {Case{"com.varnel.Mailer", "", "meeting", true}, Case{"com.varnel.Mailer", "", "lunch", false},
+                          Case{"com.varnel.Mailer.vip", "com.varnel.Mailer", "call", true},
+                          Case{"com.varnel.Messages", "", "meeting", false}}) {
+        auto carried = bulletin("b", c.section, "Mail", "Text");
+        carried->setParentSectionID(c.parentSection);
+        carried->setAlertSuppressionContexts({c.context});
+        EXPECT_EQ(HTBulletinWindowController::shouldSuppressAlertForBulletin(carried), c.suppressed)
+            << c.section << " " << c.context;
+    }
+    auto muted = bulletin("muted", "com.varnel.Mailer", "Mail", "Stand-up in five minutes");
+    muted->setAlertSuppressionContexts({"meeting"});
+    post(muted);
+    advance(HTBannerController::kBannerAnimationDuration);
+    EXPECT_EQ(shown(), "");
+}
+
+// While the prototyping defaults ask for it, each volume press shows a numbered test meeting
+// banner, every second one with its answers; switched off, the presses show nothing.
+TEST_F(HTBulletinBannerShellTest, VolumeButtonsShowTestBanners)
+{
+    auto setDefault = [this](bool on) {
+        HTDefaults::localDefaults()->prototypingDefaults()->setShouldVolumeButtonsDisplayBanner(on);
+        hearth()->userDefaultsDidChange("HTVolumeButtonsDisplayBanner");
+        runUntilIdle();
+    };
+    auto bandits = HTVolumePressBandits::sharedInstance();
+    EXPECT_FALSE(bandits->_hasVolumeBandits());
+    setDefault(true);
+    auto shownItem = [] {
+        auto banners = HTBannerController::sharedInstance();
+        auto context = banners->isShowingBanner() ? banners->bannerViewController()->bannerContext() : nullptr;
+        return context ? std::dynamic_pointer_cast<HTBulletinBannerItem>(context->item()) : nullptr;
+    };
+    struct Case {
+        const char* title;
+        std::vector<std::string> answers;
+    };
+    for (const Case& c : {Case{"Meeting #1", {}}, Case{"Meeting #2", {"Accept", "Decline"}}}) {
+        bandits->_sendBanditsVolumeIncreased();
+        runUntilIdle();
+        advance(HTBannerController::kReplaceInterval + HTBannerController::kBannerAnimationDuration);
+        auto item = shownItem();
+        ASSERT_NE(item, nullptr) << c.title;
+        EXPECT_EQ(item->seedBulletin()->title(), c.title);
+        EXPECT_EQ(item->seedBulletin()->sectionID(), "com.varnel.calendar");
+        EXPECT_EQ(item->subActionLabels(), c.answers);
+    }
+    advance(HTBannerController::kDismissInterval + HTBannerController::kBannerAnimationDuration);
+    ASSERT_EQ(shownItem(), nullptr);
+    setDefault(false);
+    EXPECT_FALSE(bandits->_hasVolumeBandits());
+    bandits->_sendBanditsVolumeDecreased();
+    advance(HTBannerController::kReplaceInterval + HTBannerController::kBannerAnimationDuration);
+    EXPECT_EQ(shownItem(), nullptr);
 }
 
 // Removing the bulletin of a plain banner within 6 s of its application clearing its badge leaves

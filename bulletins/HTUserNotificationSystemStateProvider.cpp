@@ -1,0 +1,130 @@
+#include "bulletins/HTUserNotificationSystemStateProvider.h"
+
+#include "applications/HTApplication.h"
+#include "applications/HTApplicationController.h"
+#include "core/Hearth.h"
+#include "foundation/FNQueue.h"
+
+#include <utility>
+
+template <typename T>
+T HTUserNotificationSystemStateProvider::_readApplication(const std::string& bundleIdentifier, bool creatingController,
+                                                          T fallback, const std::function<T(const HTApplication&)>& read)
+{
+    T answer = fallback;
+    auto readOnMain = [&] {
+        auto controller = creatingController ? HTApplicationController::sharedInstance()
+                                             : HTApplicationController::sharedInstanceIfExists();
+        auto application = controller ? controller->applicationWithBundleIdentifier(bundleIdentifier) : nullptr;
+        if (application)
+            answer = read(*application);
+    };
+    auto main = FNQueue::main();
+    if (main->isCurrent())
+        readOnMain();
+    else
+        main->sync(readOnMain);
+    return answer;
+}
+
+bool HTUserNotificationSystemStateProvider::isApplicationInstalled(const std::string& bundleIdentifier)
+{
+    return _readApplication<bool>(bundleIdentifier, true, false, [](const HTApplication&) { return true; });
+}
+
+bool HTUserNotificationSystemStateProvider::isApplicationRestricted(const std::string& bundleIdentifier)
+{
+    return _readApplication<bool>(bundleIdentifier, false, false, [](const HTApplication& application) {
+        auto hearth = Hearth::sharedApplicationIfExists();
+        return hearth && hearth->isBundleIdentifierRestrictionDisabled(application.bundleIdentifier());
+    });
+}
+
+bool HTUserNotificationSystemStateProvider::isInternalApplication(const std::string& bundleIdentifier)
+{
+    return _readApplication<bool>(bundleIdentifier, true, false,
+                                  [](const HTApplication& application) { return application.isInternalApplication(); });
+}
+
+bool HTUserNotificationSystemStateProvider::isSystemApplication(const std::string& bundleIdentifier)
+{
+    return _readApplication<bool>(bundleIdentifier, true, false,
+                                  [](const HTApplication& application) { return application.isSystemApplication(); });
+}
+
+bool HTUserNotificationSystemStateProvider::isBackgroundAppRefreshSupportedForApplication(const std::string& bundleIdentifier)
+{
+    return _readApplication<bool>(bundleIdentifier, false, false,
+                                  [](const HTApplication& application) { return application.supportsBackgroundAppRefresh(); });
+}
+
+bool HTUserNotificationSystemStateProvider::isRemoteNotificationBackgroundModeSupportedForApplication(
+    const std::string& bundleIdentifier)
+{
+    return _readApplication<bool>(bundleIdentifier, false, false, [](const HTApplication& application) {
+        return application.supportsRemoteNotificationBackgroundMode();
+    });
+}
+
+bool HTUserNotificationSystemStateProvider::shouldUseDefaultDataProviderForBundleIdentifier(const std::string& bundleIdentifier)
+{
+    return _readApplication<bool>(bundleIdentifier, false, false,
+                                  [](const HTApplication& application) { return application.requiresRLNDataProvider(); });
+}
+
+bool HTUserNotificationSystemStateProvider::shouldSuppressUserNotificationPermissionAlertForBundleIdentifier(
+    const std::string& bundleIdentifier)
+{
+    return _readApplication<bool>(bundleIdentifier, false, false, [](const HTApplication& application) {
+        return application.shouldSuppressUserNotificationPermissionAlert();
+    });
+}
+
+bool HTUserNotificationSystemStateProvider::shouldShowUserNotificationPermissionAlertForBundleIdentifier(
+    const std::string& bundleIdentifier)
+{
+    return !shouldSuppressUserNotificationPermissionAlertForBundleIdentifier(bundleIdentifier);
+}
+
+std::string HTUserNotificationSystemStateProvider::displayNameForApplication(const std::string& bundleIdentifier)
+{
+    return _readApplication<std::string>(bundleIdentifier, false, {},
+                                         [](const HTApplication& application) { return application.displayName(); });
+}
+
+bool HTUserNotificationSystemStateProvider::isGazetteApplication(const std::string& bundleIdentifier)
+{
+    return _readApplication<bool>(bundleIdentifier, false, false,
+                                  [](const HTApplication& application) { return application.isGazetteApplication(); });
+}
+
+bool HTUserNotificationSystemStateProvider::isGazetteContentBackgroundModeSupportedForApplication(
+    const std::string& bundleIdentifier)
+{
+    return _readApplication<bool>(bundleIdentifier, false, false, [](const HTApplication& application) {
+        return application.supportsGazetteContentBackgroundMode();
+    });
+}
+
+bool HTUserNotificationSystemStateProvider::shouldThrottleContentNotificationForApplicatinOnDateWithLastCountOnDay(
+    const std::string&, double, std::uint32_t*, std::int32_t*)
+{
+    // Only a periodicals application is throttled, and none is installed.
+    return false;
+}
+
+void HTUserNotificationSystemStateProvider::handleContentAvailableNotificationForApplicationUserInfoPriorityCompletion(
+    const std::string&, const FNValue&, long, std::function<void()> completion)
+{
+    // No background launch for pushes yet: the push is taken on the main queue and let go, so the
+    // push service is never left waiting.
+    FNQueue::main()->async([completion = std::move(completion)] {
+        if (completion)
+            completion();
+    });
+}
+
+void HTUserNotificationSystemStateProvider::handleGazetteNotificationForApplicationUserInfo(const std::string&, const FNValue&)
+{
+    // Meant for a periodicals application only, and none is installed.
+}

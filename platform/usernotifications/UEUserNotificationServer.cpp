@@ -1,0 +1,71 @@
+#include "usernotifications/UEUserNotificationServer.h"
+
+#include "foundation/FNAssert.h"
+#include "foundation/FNProcessState.h"
+#include "foundation/FNQueue.h"
+#include "usernotifications/UESystemStateProviding.h"
+
+#include <utility>
+
+namespace {
+
+std::shared_ptr<UEUserNotificationServer>& ueRunningServer()
+{
+    static std::shared_ptr<UEUserNotificationServer> server;
+    return server;
+}
+
+const FNProcessStateReset kResetUserNotificationServer([] { FNProcessState::retire(std::exchange(ueRunningServer(), nullptr)); });
+
+} // namespace
+
+std::shared_ptr<UEUserNotificationServer> UEUserNotificationServer::sharedInstanceIfExists() { return ueRunningServer(); }
+
+void UEUserNotificationServerStart(std::shared_ptr<UESystemStateProviding> provider)
+{
+    if (!ueRunningServer())
+        ueRunningServer() = std::make_shared<UEUserNotificationServer>(std::move(provider));
+}
+
+UEUserNotificationServer::UEUserNotificationServer(std::shared_ptr<UESystemStateProviding> provider)
+    : provider_(std::move(provider)), queue_(FNQueue::serial("com.varnel.usernotifications.server"))
+{
+    FN_PARAMETER_ASSERT(provider_ != nullptr);
+}
+
+void UEUserNotificationServer::deliverContentAvailablePush(const std::string& bundleIdentifier, const FNValue& userInfo,
+                                                           long priority, std::function<void(PushResult)> result)
+{
+    auto provider = provider_;
+    auto queue = queue_;
+    queue_->async([provider, queue, bundleIdentifier, userInfo, priority, result = std::move(result)] {
+        auto answer = [&](PushResult pushResult) {
+            if (result)
+                result(pushResult);
+        };
+        if (!provider->isApplicationInstalled(bundleIdentifier))
+            return answer(PushResult::NotInstalled);
+        if (provider->isApplicationRestricted(bundleIdentifier))
+            return answer(PushResult::Restricted);
+        if (!provider->isRemoteNotificationBackgroundModeSupportedForApplication(bundleIdentifier))
+            return answer(PushResult::NotSupported);
+        provider->handleContentAvailableNotificationForApplicationUserInfoPriorityCompletion(
+            bundleIdentifier, userInfo, priority, [queue, result] {
+                queue->async([result] {
+                    if (result)
+                        result(PushResult::Delivered);
+                });
+            });
+    });
+}
+
+void UEUserNotificationServer::requestAuthorization(const std::string& bundleIdentifier, std::function<void(bool)> answer)
+{
+    auto provider = provider_;
+    queue_->async([provider, bundleIdentifier, answer = std::move(answer)] {
+        const bool prompted = provider->isApplicationInstalled(bundleIdentifier) &&
+                              provider->shouldShowUserNotificationPermissionAlertForBundleIdentifier(bundleIdentifier);
+        if (answer)
+            answer(prompted);
+    });
+}

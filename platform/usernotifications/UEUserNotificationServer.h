@@ -1,0 +1,42 @@
+#pragma once
+
+#include "foundation/FNObject.h"
+#include "foundation/FNValue.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class FNQueue;
+class UESystemStateProviding;
+
+// The user-notification server: it keeps the system's state provider and, on a queue of its own,
+// decides what becomes of the pushes that come for applications and whether an application that
+// asks to notify the user gets the permission prompt.
+class UEUserNotificationServer : public FNObject {
+public:
+    // Results of a push.
+    enum class PushResult { Delivered, NotInstalled, Restricted, NotSupported };
+
+    static std::shared_ptr<UEUserNotificationServer> sharedInstanceIfExists();
+    explicit UEUserNotificationServer(std::shared_ptr<UESystemStateProviding> provider);
+
+    const std::shared_ptr<UESystemStateProviding>& systemStateProvider() const { return provider_; }
+    const std::shared_ptr<FNQueue>& queue() const { return queue_; }
+
+    // A push announcing content for an application goes to it when it is installed, not
+    // restricted and declares the remote-notification background mode. The result comes on the
+    // server's queue, once the application has dealt with a delivered push.
+    void deliverContentAvailablePush(const std::string& bundleIdentifier, const FNValue& userInfo, long priority,
+                                     std::function<void(PushResult)> result);
+    // Whether the application asking to notify the user is shown the permission prompt; the answer
+    // comes on the server's queue. Unknown applications are never prompted.
+    void requestAuthorization(const std::string& bundleIdentifier, std::function<void(bool prompted)> answer);
+
+private:
+    const std::shared_ptr<UESystemStateProviding> provider_;
+    const std::shared_ptr<FNQueue> queue_;
+};
+
+// Starts the process's server with the provider, which it keeps; a second start is ignored.
+void UEUserNotificationServerStart(std::shared_ptr<UESystemStateProviding> provider);
