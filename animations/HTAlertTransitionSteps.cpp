@@ -2,6 +2,7 @@
 
 #include "alerts/HTAlert.h"
 #include "alerts/HTAlertItemsController.h"
+#include "alerts/HTMainAlertManager.h"
 #include "assistant/HTAssistantController.h"
 #include "controlcenter/HTControlCenterController.h"
 #include "core/HTDeviceClass.h"
@@ -9,6 +10,7 @@
 #include "core/HTUIController.h"
 #include "core/Hearth.h"
 #include "foundation/FNProcessState.h"
+#include "groundwork/GWSettings.h"
 #include "groundwork/GWUIAnimationFactory.h"
 #include "notificationcenter/HTNotificationCenterController.h"
 #include "statusbar/HTAppStatusBarSettingsAssertion.h"
@@ -16,6 +18,8 @@
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWStatusBar.h"
 #include "toolkit/PWWindow.h"
+#include "workspace/HTWorkspaceAlert.h"
+#include "workspace/HTWorkspaceAlerts.h"
 
 #include <map>
 #include <utility>
@@ -110,6 +114,20 @@ void HTAlertTransitionSetWallpaperTunnelActive(HTAlert& alert, bool active)
 {
     if (alert.isWallpaperTunnelActive() != active)
         alert.setWallpaperTunnelActive(active);
+}
+
+std::shared_ptr<HTAlertManager> HTAlertTransitionAlertManager(const std::shared_ptr<HTAlert>& alert)
+{
+    if (alert && alert->alertManager())
+        return alert->alertManager();
+    return HTWorkspaceAlertManager();
+}
+
+double HTAlertTransitionDeactivationSeconds(const std::shared_ptr<HTWorkspaceAlert>& entity, int key, double fallback)
+{
+    auto settings = entity ? entity->deactivationSettings() : nullptr;
+    const FNValue value = settings ? settings->objectForSetting(key) : FNValue();
+    return value.isNumber() ? value.doubleValue() : fallback;
 }
 
 double HTAlertTransitionTabletDuration()

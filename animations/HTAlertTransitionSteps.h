@@ -4,8 +4,10 @@
 #include <string>
 
 class HTAlert;
+class HTAlertManager;
 class HTAppStatusBarSettingsAssertion;
 class HTSecureWindow;
+class HTWorkspaceAlert;
 class PWStatusBarStyleRequest;
 
 // Steps the alert and lock-screen transitions share: hiding the shell's status bar, the fake
@@ -32,6 +34,13 @@ void HTAlertTransitionMoveAlertItemsToPending();
 void HTAlertTransitionDismissOverlays();
 // A transition window above the lock screen, one per name for the life of the process.
 std::shared_ptr<HTSecureWindow> HTAlertTransitionSharedWindow(const std::string& name);
+
+// A number of seconds the leaving alert's deactivation settings give under the key, else the fallback.
+double HTAlertTransitionDeactivationSeconds(const std::shared_ptr<HTWorkspaceAlert>& entity, int key, double fallback);
+
+// The manager that shows the alert: its own once it shows, else the workspace's, which every
+// alert transaction brings alerts into.
+std::shared_ptr<HTAlertManager> HTAlertTransitionAlertManager(const std::shared_ptr<HTAlert>& alert);
 
 // Remote alerts and zooms take 0.5 s on a tablet, 0.4 s on other devices.
 double HTAlertTransitionTabletDuration();

@@ -63,3 +63,10 @@ void HTUIAnimationFadeAlertToHearth::_restoreHomeScreen()
             self->_noteAnimationDidFinish();
     });
 }
+
+void HTUIAnimationFadeAlertToHearth::_cleanupAnimation()
+{
+    if (auto rootView = fromAlert_ ? fromAlert_->view() : nullptr)
+        rootView->setAlpha(1);
+    HTUIMainScreenAnimationController::_cleanupAnimation();
+}

@@ -19,6 +19,8 @@ public:
 
 protected:
     void _startAnimation() override;
+    // The lock screen comes back with the same view: it must not come back faded out.
+    void _cleanupAnimation() override;
 
 private:
     void _restoreHomeScreen();

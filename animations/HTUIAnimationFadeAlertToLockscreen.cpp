@@ -15,18 +15,6 @@
 #include "workspace/HTWorkspaceAlertTransitionContext.h"
 #include "workspace/HTWorkspaceTransitionRequest.h"
 
-namespace {
-
-// A number the leaving alert's deactivation settings give under the key, else the fallback.
-double deactivationSeconds(const std::shared_ptr<HTWorkspaceAlert>& entity, int key, double fallback)
-{
-    auto settings = entity ? entity->deactivationSettings() : nullptr;
-    const FNValue value = settings ? settings->objectForSetting(key) : FNValue();
-    return value.isNumber() ? value.doubleValue() : fallback;
-}
-
-} // namespace
-
 HTUIAnimationFadeAlertToLockscreen::HTUIAnimationFadeAlertToLockscreen(std::shared_ptr<HTWorkspaceTransitionRequest> request)
     : HTUIMainScreenAnimationController(std::move(request))
 {
@@ -47,12 +35,12 @@ HTUIAnimationFadeAlertToLockscreen::~HTUIAnimationFadeAlertToLockscreen()
 
 double HTUIAnimationFadeAlertToLockscreen::animationDuration() const
 {
-    return deactivationSeconds(deactivatingAlert_, 15, 0.3);
+    return HTAlertTransitionDeactivationSeconds(deactivatingAlert_, 15, 0.3);
 }
 
 double HTUIAnimationFadeAlertToLockscreen::animationDelay() const
 {
-    return deactivationSeconds(deactivatingAlert_, 9, 0.75);
+    return HTAlertTransitionDeactivationSeconds(deactivatingAlert_, 9, 0.75);
 }
 
 void HTUIAnimationFadeAlertToLockscreen::_prepareAnimation()

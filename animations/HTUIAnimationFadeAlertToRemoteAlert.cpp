@@ -27,7 +27,7 @@ HTUIAnimationFadeAlertToRemoteAlert::HTUIAnimationFadeAlertToRemoteAlert(std::sh
     const auto& context = transitionRequest() ? transitionRequest()->alertContext() : nullptr;
     auto activating = context ? context->alertToActivate() : nullptr;
     auto remoteAlert = activating ? activating->alert() : nullptr;
-    alertManager_ = std::dynamic_pointer_cast<HTMainAlertManager>(remoteAlert ? remoteAlert->alertManager() : nullptr);
+    alertManager_ = std::dynamic_pointer_cast<HTMainAlertManager>(HTAlertTransitionAlertManager(remoteAlert));
     FN_PARAMETER_ASSERT_TEXT(alertManager_, "[alertManager isKindOfClass:[HTMainAlertManager class]]");
     remoteAlert_ = std::dynamic_pointer_cast<HTRemoteAlertAdapter>(remoteAlert);
     FN_PARAMETER_ASSERT_TEXT(remoteAlert_, "[remoteAlert isKindOfClass:[HTRemoteAlertAdapter class]]");

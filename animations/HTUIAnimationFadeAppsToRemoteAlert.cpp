@@ -24,9 +24,7 @@ HTUIAnimationFadeAppsToRemoteAlert::HTUIAnimationFadeAppsToRemoteAlert(std::shar
 {
     const auto& context = transitionRequest() ? transitionRequest()->alertContext() : nullptr;
     auto workspaceAlert = context ? context->alertToActivate() : nullptr;
-    alertManager_ = std::dynamic_pointer_cast<HTMainAlertManager>(workspaceAlert && workspaceAlert->alert()
-                                                                      ? workspaceAlert->alert()->alertManager()
-                                                                      : nullptr);
+    alertManager_ = std::dynamic_pointer_cast<HTMainAlertManager>(HTAlertTransitionAlertManager(workspaceAlert ? workspaceAlert->alert() : nullptr));
     FN_PARAMETER_ASSERT_TEXT(alertManager_, "[alertManager isKindOfClass:[HTMainAlertManager class]]");
     FN_PARAMETER_ASSERT_TEXT(workspaceAlert->representsAlertOfClass<HTRemoteAlertAdapter>(),
                              "[workspaceAlert representsAlertOfClass:[HTRemoteAlertAdapter class]]");
@@ -135,8 +133,12 @@ void HTUIAnimationFadeAppsToRemoteAlert::_animationFinished()
 void HTUIAnimationFadeAppsToRemoteAlert::_cleanupAnimation()
 {
     HTAlertTransitionShowStatusBar(hideStatusBarAssertion_);
-    if (auto wrapper = std::move(appContextHostWrapper_))
+    if (auto wrapper = std::move(appContextHostWrapper_)) {
         wrapper->stopHosting();
+        // Left in the window above the lock screen it would keep showing the applications.
+        if (auto view = wrapper->contextHostView())
+            view->removeFromSuperview();
+    }
     if (auto host = alertManager_->contextHostManager())
         host->disableHostingForRequester(HTFadeAppToRemoteAlertRequester);
     if (auto alertView = std::move(alertContextHostView_))

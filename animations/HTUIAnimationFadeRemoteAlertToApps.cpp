@@ -108,8 +108,12 @@ void HTUIAnimationFadeRemoteAlertToApps::_cleanupAnimation()
     HTAlertTransitionShowStatusBar(hideStatusBarAssertion_);
     if (auto host = alertManager_ ? alertManager_->contextHostManager() : nullptr)
         host->disableHostingForRequester(HTFadeRemoteAlertToAppsRequester);
-    if (auto wrapper = std::move(appContextHostWrapper_))
+    if (auto wrapper = std::move(appContextHostWrapper_)) {
         wrapper->stopHosting();
+        // Left in the window above the lock screen it would keep showing the applications.
+        if (auto view = wrapper->contextHostView())
+            view->removeFromSuperview();
+    }
     if (auto alertView = std::move(alertContextHostView_))
         alertView->removeFromSuperview();
     HTUIMainScreenAnimationController::_cleanupAnimation();

@@ -233,8 +233,9 @@ std::shared_ptr<HTRemoteAlertAdapter> HTMainSwitcherViewController::_initialRemo
 {
     if (!initialDisplayItem_ || initialDisplayItem_->type() != HTDisplayItemTypeRemoteAlert)
         return nullptr;
-    return HTAppSwitcherRemoteAlertManager::sharedInstance()->currentRemoteAlerts()->alertForBundleIdentifier(
-        initialDisplayItem_->displayIdentifier());
+    // No snapshot of the remote alerts is taken before the first one is registered.
+    auto alerts = HTAppSwitcherRemoteAlertManager::sharedInstance()->currentRemoteAlerts();
+    return alerts ? alerts->alertForBundleIdentifier(initialDisplayItem_->displayIdentifier()) : nullptr;
 }
 
 void HTMainSwitcherViewController::_setInitialRemoteAlertInteractionEnabled(bool enabled)

@@ -3,6 +3,11 @@
 #include "alerts/HTMainAlertManager.h"
 #include "alerts/HTRemoteAlertAdapter.h"
 #include "animations/HTUIAnimationController.h"
+#include "animations/HTUIAnimationFadeAlertToLockscreen.h"
+#include "animations/HTUIAnimationFadeAlertToRemoteAlert.h"
+#include "animations/HTUIAnimationFadeLockscreenToAlert.h"
+#include "animations/HTUIAnimationForAlertAnimationProvider.h"
+#include "animations/HTUIAnimationSwitcherDismissToRemoteAlert.h"
 #include "applications/HTActivationSettings.h"
 #include "applications/HTDeactivationSettings.h"
 #include "foundation/FNNotificationCenter.h"
@@ -13,10 +18,10 @@
 #include "workspace/HTWorkspaceAlertAnimationProviding.h"
 #include "workspace/HTWorkspaceAlertTransitionContext.h"
 #include "workspace/HTWorkspaceAlerts.h"
-#include "workspace/HTWorkspaceStandInAnimation.h"
 #include "workspace/HTWorkspaceTransitionRequest.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -42,12 +47,17 @@ bool isLockScreen(const std::shared_ptr<HTAlert>& alert)
     return std::dynamic_pointer_cast<HTLockScreenViewController>(alert) != nullptr;
 }
 
+bool alertToAlertIsFullscreenPlugin(const std::shared_ptr<HTAlert>& alert)
+{
+    return alert && alert->isFullscreenPluginAlert();
+}
+
 // The deactivation waits only for the animations that reveal the alert below themselves.
 bool revealsAlertBelow(const std::shared_ptr<HTUIAnimationController>& animation)
 {
-    const auto name = HTWorkspaceAnimationName(animation);
-    return name == "HTUIAnimationForAlertAnimationProvider" || name == "HTUIAnimationFadeAlertToLockscreen" ||
-           name == "HTUIAnimationFadeAlertToRemoteAlert";
+    return std::dynamic_pointer_cast<HTUIAnimationForAlertAnimationProvider>(animation) ||
+           std::dynamic_pointer_cast<HTUIAnimationFadeAlertToLockscreen>(animation) ||
+           std::dynamic_pointer_cast<HTUIAnimationFadeAlertToRemoteAlert>(animation);
 }
 
 } // namespace
@@ -65,11 +75,13 @@ HTAlertToAlertWorkspaceTransaction::~HTAlertToAlertWorkspaceTransaction() = defa
 std::shared_ptr<HTUIAnimationController> HTAlertToAlertWorkspaceTransaction::_activationAnimation()
 {
     const auto to = alertOf(activatingAlert_);
-    auto named = [this](const char* name) { return std::make_shared<HTWorkspaceStandInAnimation>(name, transitionRequest()); };
+    const auto& request = transitionRequest();
     if (providesAnimation(to))
-        return named("HTUIAnimationForAlertAnimationProvider");
+        return std::make_shared<HTUIAnimationForAlertAnimationProvider>(request, to, true);
     if (isRemote(to))
-        return named("HTUIAnimationFadeAlertToRemoteAlert");
+        return std::make_shared<HTUIAnimationFadeAlertToRemoteAlert>(request);
+    if (alertToAlertIsFullscreenPlugin(to))
+        return isLockScreen(alertOf(deactivatingAlert_)) ? std::make_shared<HTUIAnimationFadeLockscreenToAlert>(request) : nullptr;
     return nullptr;
 }
 
@@ -77,21 +89,28 @@ std::shared_ptr<HTUIAnimationController> HTAlertToAlertWorkspaceTransaction::_de
 {
     const auto to = alertOf(activatingAlert_);
     const auto from = alertOf(deactivatingAlert_);
-    auto named = [this](const char* name) { return std::make_shared<HTWorkspaceStandInAnimation>(name, transitionRequest()); };
+    const auto& request = transitionRequest();
     if (providesAnimation(from)) {
         deactivatingAlert_->setFlagForDeactivationSetting(GWSettingFlagYes, HTDeactivationSettingAlertAnimateOthersResumption);
-        return named("HTUIAnimationForAlertAnimationProvider");
+        return std::make_shared<HTUIAnimationForAlertAnimationProvider>(request, from, false);
     }
-    if (!isRemote(from) && !isRemote(to))
+    if (!alertToAlertIsFullscreenPlugin(from) && !isRemote(from) && !isRemote(to))
         return nullptr;
     deactivatingAlert_->setFlagForDeactivationSetting(GWSettingFlagYes, HTDeactivationSettingAlertAnimateOthersResumption);
     if (isRemote(from))
         deactivatingAlert_->setObjectForDeactivationSetting(FNValue(0), HTDeactivationSettingAlertAnimationDelayForOthersActivation);
     std::shared_ptr<HTUIAnimationController> animation;
     if (isLockScreen(to))
-        animation = named("HTUIAnimationFadeAlertToLockscreen");
-    else if (isRemote(to))
-        animation = named("HTUIAnimationFadeAlertToRemoteAlert");
+        animation = std::make_shared<HTUIAnimationFadeAlertToLockscreen>(request);
+    else if (isRemote(to)) {
+        // A remote alert uncovered by one without a wallpaper tunnel comes back without a fade.
+        auto manager = HTWorkspaceAlertManager();
+        const auto stacked = manager ? manager->stackedAlertsIncludingActiveAlert(false) : std::vector<std::shared_ptr<HTAlert>>{};
+        auto remoteFrom = std::dynamic_pointer_cast<HTRemoteAlertAdapter>(from);
+        if (remoteFrom && !remoteFrom->wantsWallpaperTunnel() && std::find(stacked.begin(), stacked.end(), to) != stacked.end())
+            activatingAlert_->setFlagForActivationSetting(GWSettingFlagNo, HTActivationSettingAnimateOthersSuspension);
+        animation = std::make_shared<HTUIAnimationFadeAlertToRemoteAlert>(request);
+    }
     std::weak_ptr<HTAlertToAlertWorkspaceTransaction> weakSelf =
         std::static_pointer_cast<HTAlertToAlertWorkspaceTransaction>(shared_from_this());
     alertAnimationObservation_ = FNNotificationCenter::defaultCenter()->addObserverForName(
@@ -109,7 +128,7 @@ void HTAlertToAlertWorkspaceTransaction::_begin()
         (to == alertOf(deactivatingAlert_) || HTWorkspaceEntityIsAnalogous(activatingAlert_, deactivatingAlert_))) {
         // The same alert on both ends: nothing changes but what covered it.
         if (_isFromMainSwitcher())
-            _setAnimation(std::make_shared<HTWorkspaceStandInAnimation>("HTUIAnimationSwitcherDismissToRemoteAlert", transitionRequest()));
+            _setAnimation(std::make_shared<HTUIAnimationSwitcherDismissToRemoteAlert>(transitionRequest()));
     } else if (activation_) {
         _setAnimation(_activationAnimation());
         _doAlertTransition();

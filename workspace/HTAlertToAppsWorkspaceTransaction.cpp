@@ -3,6 +3,14 @@
 #include "alerts/HTMainAlertManager.h"
 #include "alerts/HTRemoteAlertAdapter.h"
 #include "animations/HTUIAnimationController.h"
+#include "animations/HTUIAnimationFadeAlertToHearth.h"
+#include "animations/HTUIAnimationFadePluginAlertToHome.h"
+#include "animations/HTUIAnimationFadeRemoteAlertToApps.h"
+#include "animations/HTUIAnimationFadeRemoteAlertToHome.h"
+#include "animations/HTUIAnimationForAlertAnimationProvider.h"
+#include "animations/HTUIAnimationLockScreenToAppZoomIn.h"
+#include "animations/HTUIAnimationZoomUpAppsFromAlert.h"
+#include "animations/HTUILockscreenSlideAnimationController.h"
 #include "applications/HTActivationSettings.h"
 #include "applications/HTApplication.h"
 #include "applications/HTDeactivationSettings.h"
@@ -29,6 +37,7 @@
 #include "stagehand/SHSceneContextHostManager.h"
 #include "stagehand/SHSceneManager.h"
 #include "stagehand/SHSceneSettings.h"
+#include "switcher/HTUIDismissSwitcherAnimationController.h"
 #include "telephony/HTInCallAlertManager.h"
 #include "statusbar/HTAppStatusBarManager.h"
 #include "toolkit/PWApplication.h"
@@ -47,7 +56,6 @@
 #include "workspace/HTWorkspaceApplicationTransitionContext.h"
 #include "workspace/HTWorkspaceCallInterruption.h"
 #include "workspace/HTWorkspaceDeactivatingEntity.h"
-#include "workspace/HTWorkspaceStandInAnimation.h"
 
 #include <cstdlib>
 
@@ -426,11 +434,6 @@ bool HTAlertToAppsWorkspaceTransaction::_shouldUpdateUnderLockStateForForeground
     return !_anyToApplicationIsFromLockScreenBottomCorner();
 }
 
-std::shared_ptr<HTUIAnimationController> HTAlertToAppsWorkspaceTransaction::_animation(const char* name)
-{
-    return std::make_shared<HTWorkspaceStandInAnimation>(name, transitionRequest());
-}
-
 void HTAlertToAppsWorkspaceTransaction::_stopDeactivatingAfterNextLaunch()
 {
     alert_->setFlagForDeactivationSetting(GWSettingFlagNo, HTDeactivationSettingAlertAfterNextLaunch);
@@ -442,7 +445,7 @@ std::shared_ptr<HTUIAnimationController> HTAlertToAppsWorkspaceTransaction::_set
     if (!animateActivation_ || createdAnimation_)
         return nullptr;
     auto controller = goingToHearth_ ? _animationToHearth() : _animationToApplications();
-    _addAuditHistory(FNFormat("Chose animation: %@", controller ? HTWorkspaceAnimationName(controller) : std::string("(none)")));
+    _addAuditHistory(FNFormat("Chose animation: %@", controller ? controller->className() : std::string("(none)")));
     if (controller) {
         controller->addMilestone(kAlertToAppsKeepAliveMilestone);
         createdAnimation_ = true;
@@ -459,22 +462,27 @@ std::shared_ptr<HTUIAnimationController> HTAlertToAppsWorkspaceTransaction::_ani
     std::shared_ptr<HTUIAnimationController> controller;
     if (dynamic_cast<HTWorkspaceAlertAnimationProviding*>(alert.get())) {
         _stopDeactivatingAfterNextLaunch();
-        controller = _animation("HTUIAnimationForAlertAnimationProvider");
+        controller = std::make_shared<HTUIAnimationForAlertAnimationProvider>(transitionRequest(), alert, false);
+    } else if (alert->isFullscreenPluginAlert() && !alert->currentlyAnimatingDeactivation()) {
+        _stopDeactivatingAfterNextLaunch();
+        controller = std::make_shared<HTUIAnimationFadePluginAlertToHome>(transitionRequest());
+        if (auto ui = HTUIController::sharedInstanceIfExists())
+            ui->restoreContentAndUnscatterIconsAnimated(false);
     } else if (std::dynamic_pointer_cast<HTRemoteAlertAdapter>(alert) &&
                !isPrimarySwitcher(transitionRequest()->applicationContext()->entityForLayoutRole(HTLayoutRolePrimary))) {
         _stopDeactivatingAfterNextLaunch();
         if (isFromMainSwitcher()) {
             preventAlertDeactivationForAnimation_ = true;
-            controller = _animation("HTUIDismissSwitcherAnimationController");
+            controller = std::make_shared<HTUIDismissSwitcherAnimationController>(transitionRequest(), FNValue(), false);
         } else {
-            controller = _animation("HTUIAnimationFadeRemoteAlertToHome");
+            controller = std::make_shared<HTUIAnimationFadeRemoteAlertToHome>(transitionRequest());
         }
     } else if (alert->currentlyAnimatingDeactivation()) {
         controller = nullptr;
     } else if (auto lockScreen = std::dynamic_pointer_cast<HTLockScreenViewController>(alert)) {
         // The lock screen's own wallpaper hand-over and automatic unlock come with its later parts;
         // meanwhile every unlock is one the user made.
-        controller = _animation("HTUIAnimationFadeAlertToHearth");
+        controller = std::make_shared<HTUIAnimationFadeAlertToHearth>(transitionRequest());
         updateStatusBarForLockTeardown_ = false;
     }
     if (!controller) {
@@ -506,24 +514,28 @@ std::shared_ptr<HTUIAnimationController> HTAlertToAppsWorkspaceTransaction::_ani
     });
     if (dynamic_cast<HTWorkspaceAlertAnimationProviding*>(alert.get())) {
         _stopDeactivatingAfterNextLaunch();
-        controller = _animation("HTUIAnimationForAlertAnimationProvider");
+        controller = std::make_shared<HTUIAnimationForAlertAnimationProvider>(transitionRequest(), alert, false);
     } else if (_alertIsLockScreen() && fromCentre) {
-        controller = _animation("HTUILockscreenSlideAnimationController");
+        controller = std::make_shared<HTUILockscreenSlideAnimationController>(transitionRequest());
+    } else if (alert->isFullscreenPluginAlert()) {
+        alert_->setFlagForDeactivationSetting(GWSettingFlagYes, HTDeactivationSettingAlertAfterNextLaunch);
+        deactivateAfterNextLaunch_ = true;
+        controller = std::make_shared<HTUIAnimationZoomUpAppsFromAlert>(transitionRequest());
     } else if (std::dynamic_pointer_cast<HTRemoteAlertAdapter>(alert) &&
                !isPrimarySwitcher(transitionRequest()->applicationContext()->entityForLayoutRole(HTLayoutRolePrimary))) {
         _stopDeactivatingAfterNextLaunch();
         auto ui = HTUIController::sharedInstanceIfExists();
         if (isFromMainSwitcher()) {
             if (applications.size() <= 1)
-                controller = _animation("HTUIDismissSwitcherAnimationController");
+                controller = std::make_shared<HTUIDismissSwitcherAnimationController>(transitionRequest(), FNValue(), false);
         } else if (!(ui && ui->isAppSwitcherShowing())) {
-            controller = _animation("HTUIAnimationFadeRemoteAlertToApps");
+            controller = std::make_shared<HTUIAnimationFadeRemoteAlertToApps>(transitionRequest());
         }
     } else if (_alertIsLockScreen()) {
         deactivateAfterNextLaunch_ = true;
         updateStatusBarForLockTeardown_ = false;
         // No lock-screen plug-in shows yet, so the unlock always zooms into the application.
-        controller = _animation("HTUIAnimationLockScreenToAppZoomIn");
+        controller = std::make_shared<HTUIAnimationLockScreenToAppZoomIn>(transitionRequest());
     }
     if (!applications.empty()) {
         const auto& first = applications.front();

@@ -56,7 +56,6 @@ private:
     void _setKeyboardSceneBackgrounded(bool backgrounded);
     std::shared_ptr<HTUIAnimationController> _animationToHearth();
     std::shared_ptr<HTUIAnimationController> _animationToApplications();
-    std::shared_ptr<HTUIAnimationController> _animation(const char* name);
     void _stopDeactivatingAfterNextLaunch();
 
     std::shared_ptr<HTWorkspaceAlertTransitionContext> alertTransitionContext_;

@@ -11,7 +11,6 @@
 #include "workspace/HTWorkspaceAlertTransitionContext.h"
 #include "workspace/HTWorkspaceApplicationTransitionContext.h"
 #include "workspace/HTWorkspaceEntity.h"
-#include "workspace/HTWorkspaceStandInAnimation.h"
 #include "workspace/HTWorkspaceTransitionRequest.h"
 
 namespace {
@@ -68,7 +67,7 @@ void HTAlertWorkspaceTransaction::_updateSceneLayout()
 
 void HTAlertWorkspaceTransaction::_runAnimationOrUpdateSceneLayout()
 {
-    _addAuditHistory(FNFormat("Chose animation: %@", animation_ ? HTWorkspaceAnimationName(animation_) : std::string("(none)")));
+    _addAuditHistory(FNFormat("Chose animation: %@", animation_ ? animation_->className() : std::string("(none)")));
     if (!animation_) {
         _updateSceneLayout();
         return;

@@ -3,6 +3,12 @@
 #include "alerts/HTMainAlertManager.h"
 #include "alerts/HTRemoteAlertAdapter.h"
 #include "animations/HTUIAnimationController.h"
+#include "animations/HTUIAnimationFadeAppsToRemoteAlert.h"
+#include "animations/HTUIAnimationFadeHomeToPluginAlert.h"
+#include "animations/HTUIAnimationForAlertAnimationProvider.h"
+#include "animations/HTUIAnimationSwitcherDismissToRemoteAlert.h"
+#include "animations/HTUIAnimationZoomDownAppsToAlert.h"
+#include "animations/HTUIBootToLoginWindowAnimationController.h"
 #include "applications/HTActivationSettings.h"
 #include "applications/HTApplication.h"
 #include "applications/HTDeactivationSettings.h"
@@ -20,7 +26,6 @@
 #include "workspace/HTWorkspaceAlerts.h"
 #include "workspace/HTWorkspaceApplication.h"
 #include "workspace/HTWorkspaceApplicationTransitionContext.h"
-#include "workspace/HTWorkspaceStandInAnimation.h"
 #include "workspace/HTWorkspaceTransitionRequest.h"
 
 namespace {
@@ -59,17 +64,22 @@ void HTAppsToAlertWorkspaceTransaction::_activateAlert()
 std::shared_ptr<HTUIAnimationController> HTAppsToAlertWorkspaceTransaction::_animationForAlert(bool overApplications, bool& deferred)
 {
     const auto alert = activatingAlert_->alert();
-    auto named = [this](const char* name) { return std::make_shared<HTWorkspaceStandInAnimation>(name, transitionRequest()); };
+    const auto& request = transitionRequest();
     if (!overApplications && activatingAlert_->boolForActivationSetting(HTActivationSettingFromBoot) && bootLoginUser())
-        return named("HTUIBootToLoginWindowAnimationController");
+        return std::make_shared<HTUIBootToLoginWindowAnimationController>(request);
     if (dynamic_cast<HTWorkspaceAlertAnimationProviding*>(alert.get()))
-        return named("HTUIAnimationForAlertAnimationProvider");
+        return std::make_shared<HTUIAnimationForAlertAnimationProvider>(request, alert, true);
+    if (alert->isFullscreenPluginAlert()) {
+        if (overApplications)
+            return std::make_shared<HTUIAnimationZoomDownAppsToAlert>(request);
+        return std::make_shared<HTUIAnimationFadeHomeToPluginAlert>(request);
+    }
     if (std::dynamic_pointer_cast<HTRemoteAlertAdapter>(alert)) {
         if (_isFromMainSwitcher()) {
             deferred = true;
-            return named("HTUIAnimationSwitcherDismissToRemoteAlert");
+            return std::make_shared<HTUIAnimationSwitcherDismissToRemoteAlert>(request);
         }
-        return named("HTUIAnimationFadeAppsToRemoteAlert");
+        return std::make_shared<HTUIAnimationFadeAppsToRemoteAlert>(request);
     }
     return nullptr;
 }

@@ -1,6 +1,7 @@
 #include "workspace/HTReturnToLockscreenWorkspaceTransaction.h"
 
 #include "alerts/HTMainAlertManager.h"
+#include "animations/HTUILockscreenSlideAnimationController.h"
 #include "applications/HTActivationSettings.h"
 #include "applications/HTApplication.h"
 #include "applications/HTDeactivationSettings.h"
@@ -10,7 +11,6 @@
 #include "workspace/HTWorkspaceAlerts.h"
 #include "workspace/HTWorkspaceApplication.h"
 #include "workspace/HTWorkspaceApplicationTransitionContext.h"
-#include "workspace/HTWorkspaceStandInAnimation.h"
 #include "workspace/HTWorkspaceTransitionRequest.h"
 
 HTReturnToLockscreenWorkspaceTransaction::HTReturnToLockscreenWorkspaceTransaction(
@@ -41,7 +41,7 @@ void HTReturnToLockscreenWorkspaceTransaction::_begin()
 
 std::shared_ptr<HTUIAnimationController> HTReturnToLockscreenWorkspaceTransaction::_setupAnimation()
 {
-    return std::make_shared<HTWorkspaceStandInAnimation>("HTUILockscreenSlideAnimationController", transitionRequest());
+    return std::make_shared<HTUILockscreenSlideAnimationController>(transitionRequest());
 }
 
 void HTReturnToLockscreenWorkspaceTransaction::_animationWillBegin(bool animated)

@@ -50,7 +50,7 @@ public:
     void unlock()
     {
         HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
-        runUntilIdle();
+        runTransitions();
     }
     // The journal's lines since the last call.
     Journal take() { return std::exchange(*journal, {}); }

@@ -297,7 +297,7 @@ TEST_F(HTStockAlertItemsTest, TelephonyAirplaneItemAndTheLock)
         EXPECT_EQ(queue()->hasAlerts(), wasLocked);
         queue()->deactivateAlertItemReasonAnimated(item, HTAlertItemDeactivationReasonProgrammatic, false);
         HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
-        runUntilIdle();
+        runTransitions();
     }
 }
 

@@ -99,7 +99,8 @@ TEST_F(HTAlertFadeTransitionsTest, AlertToHomeFadesThenRestoresTheHomeScreen)
     EXPECT_TRUE(lastRecord().events.empty());
     runTransitions();
     step(1);
-    EXPECT_EQ(alert->view()->alpha(), 0);
+    // Cleaned up, the view is ready to show again.
+    EXPECT_EQ(alert->view()->alpha(), 1);
     EXPECT_EQ(lastRecord().events.front(), "didFinish");
     EXPECT_TRUE(controller->isComplete());
 }

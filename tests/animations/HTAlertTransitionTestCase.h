@@ -85,6 +85,7 @@ private:
 // away, and controllers begun with their commits and reports recorded.
 class HTAlertTransitionTestCase : public HTUnlockedShellTestCase {
 protected:
+    explicit HTAlertTransitionTestCase(const std::string& device = "demo-phone") : HTUnlockedShellTestCase(device) {}
     static std::shared_ptr<HTTransitionTestAlert> makeAlert()
     {
         auto alert = std::make_shared<HTTransitionTestAlert>();

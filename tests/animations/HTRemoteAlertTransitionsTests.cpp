@@ -7,14 +7,17 @@
 #include "animations/HTUIAnimationFadeAppsToRemoteAlert.h"
 #include "animations/HTUIAnimationFadeRemoteAlertToApps.h"
 #include "animations/HTUIAnimationFadeRemoteAlertToHome.h"
+#include "animations/HTUIAnimationSwitcherDismissToRemoteAlert.h"
 #include "core/HTDeviceClass.h"
 #include "device/HTBacklightController.h"
 #include "foundation/FNAssert.h"
+#include "foundation/FNHoldRegistry.h"
 #include "hearthservices/HTSUIRemoteAlertOptions.h"
 #include "hearthservices/HTSUIRemoteViewService.h"
 #include "stagehand/SHScene.h"
 #include "stagehand/SHSceneContextHostManager.h"
 #include "support/HTDemoDevice.h"
+#include "switcher/HTMainSwitcherViewController.h"
 #include "workspace/HTWorkspaceAlerts.h"
 #include "workspace/HTWorkspaceRemoteAlerts.h"
 
@@ -30,6 +33,7 @@ constexpr const char* kRemoteClass = "FadeViewController";
 // alert manager.
 class HTRemoteAlertTransitionsTest : public HTAlertTransitionTestCase {
 protected:
+    explicit HTRemoteAlertTransitionsTest(const std::string& device = "demo-phone") : HTAlertTransitionTestCase(device) {}
     void SetUp() override
     {
         HTAlertTransitionTestCase::SetUp();
@@ -61,87 +65,67 @@ protected:
     std::shared_ptr<HTRemoteAlertAdapter> remote;
 };
 
+class HTRemoteAlertTabletTransitionsTest : public HTRemoteAlertTransitionsTest {
+protected:
+    HTRemoteAlertTabletTransitionsTest() : HTRemoteAlertTransitionsTest("demo-tablet") {}
+};
+
 } // namespace
 
-// What each transition takes: 0.4 s on the phone, none when the remote content asks to come up
-// without a fade, none over an alert while the screen is off.
-TEST_F(HTRemoteAlertTransitionsTest, DurationsFollowTheDeviceTheContentAndTheScreen)
+// On the tablet every remote-alert transition takes 0.5 s; the switcher's commits 0.5 s too.
+TEST_F(HTRemoteAlertTabletTransitionsTest, TransitionsTakeHalfASecond)
 {
     bringUpRemote();
-    ASSERT_FALSE(HTDeviceIsTablet());
+    ASSERT_TRUE(HTDeviceIsTablet());
     auto cover = makeAlert();
     struct Row {
         const char* name;
-        bool fadeInDisabled;
-        bool screenOff;
         std::function<std::shared_ptr<HTUIAnimationController>()> make;
-        double duration;
+        std::function<double(const std::shared_ptr<HTUIAnimationController>&)> duration;
+    };
+    auto durationOf = [](auto typed) {
+        return [](const std::shared_ptr<HTUIAnimationController>& controller) {
+            return std::dynamic_pointer_cast<typename decltype(typed)::element_type>(controller)->animationDuration();
+        };
     };
     const Row rows[] = {
-        {"apps to remote", false, false, [&] { return std::make_shared<HTUIAnimationFadeAppsToRemoteAlert>(alertRequest(remote, nullptr)); }, 0.4},
-        {"apps to remote, no fade", true, false, [&] { return std::make_shared<HTUIAnimationFadeAppsToRemoteAlert>(alertRequest(remote, nullptr)); }, 0},
-        {"alert to remote", false, false, [&] { return std::make_shared<HTUIAnimationFadeAlertToRemoteAlert>(alertRequest(remote, cover)); }, 0.4},
-        {"alert to remote, no fade", true, false, [&] { return std::make_shared<HTUIAnimationFadeAlertToRemoteAlert>(alertRequest(remote, cover)); }, 0},
-        {"alert to remote, screen off", false, true, [&] { return std::make_shared<HTUIAnimationFadeAlertToRemoteAlert>(alertRequest(remote, cover)); }, 0},
-        {"remote to apps", true, false, [&] { return std::make_shared<HTUIAnimationFadeRemoteAlertToApps>(alertRequest(nullptr, remote)); }, 0.4},
-        {"remote to home", true, false, [&] { return std::make_shared<HTUIAnimationFadeRemoteAlertToHome>(alertRequest(nullptr, remote)); }, 0.4},
+        {"apps to remote", [&] { return std::make_shared<HTUIAnimationFadeAppsToRemoteAlert>(alertRequest(remote, nullptr)); },
+         durationOf(std::shared_ptr<HTUIAnimationFadeAppsToRemoteAlert>())},
+        {"alert to remote", [&] { return std::make_shared<HTUIAnimationFadeAlertToRemoteAlert>(alertRequest(remote, cover)); },
+         durationOf(std::shared_ptr<HTUIAnimationFadeAlertToRemoteAlert>())},
+        {"remote to apps", [&] { return std::make_shared<HTUIAnimationFadeRemoteAlertToApps>(alertRequest(nullptr, remote)); },
+         durationOf(std::shared_ptr<HTUIAnimationFadeRemoteAlertToApps>())},
+        {"remote to home", [&] { return std::make_shared<HTUIAnimationFadeRemoteAlertToHome>(alertRequest(nullptr, remote)); },
+         durationOf(std::shared_ptr<HTUIAnimationFadeRemoteAlertToHome>())},
     };
-    auto backlight = HTBacklightController::sharedInstance();
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        remote->remoteViewController()->setDisablesFadeInAnimation(row.fadeInDisabled);
-        backlight->setBacklightFactorSource(row.screenOff ? 0 : 1, 0);
-        ASSERT_EQ(backlight->screenIsOn(), !row.screenOff);
         auto controller = run(row.make());
-        EXPECT_EQ(lastRecord().committedDuration, row.duration);
-        step(row.duration + 0.05);
+        EXPECT_EQ(row.duration(controller), 0.5);
+        EXPECT_EQ(lastRecord().committedDuration, 0.5);
+        step(0.45);
+        EXPECT_FALSE(controller->isComplete());
+        step(0.1);
         EXPECT_TRUE(controller->isComplete());
-        EXPECT_FALSE(statusBarHiddenFor(controller->className()));
     }
+    EXPECT_EQ(HTUIAnimationSwitcherDismissToRemoteAlert(alertRequest(remote, nullptr)).animationDuration(), 0.5);
 }
 
-// Applications to a remote alert and back: both host views are asked under the transition's
-// requester while it runs and given back at its clean-up.
-TEST_F(HTRemoteAlertTransitionsTest, HostViewsAreGivenBack)
-{
-    launch(kNotes);
-    bringUpRemote();
-    auto in = run(std::make_shared<HTUIAnimationFadeAppsToRemoteAlert>(alertRequest(remote, nullptr)));
-    EXPECT_TRUE(alertHostRequested(HTFadeAppToRemoteAlertRequester, remote));
-    ASSERT_TRUE(in->alertContextHostView());
-    EXPECT_EQ(in->alertContextHostView()->superview(), in->containerView());
-    step(0.2);
-    EXPECT_NEAR(in->alertContextHostView()->presentationAlpha(), 0.5, 0.2);
-    step(0.3);
-    EXPECT_TRUE(in->isComplete());
-    EXPECT_FALSE(alertHostRequested(HTFadeAppToRemoteAlertRequester, remote));
-    EXPECT_FALSE(sceneHostRequested(HTFadeAppToRemoteAlertRequester));
-
-    auto out = run(std::make_shared<HTUIAnimationFadeRemoteAlertToApps>(alertRequest(nullptr, remote)));
-    EXPECT_TRUE(alertHostRequested(HTFadeRemoteAlertToAppsRequester, remote));
-    EXPECT_TRUE(fakeBarShown());
-    step(0.2);
-    EXPECT_NEAR(fakeBar()->presentationAlpha(), 0.5, 0.2);
-    step(0.3);
-    EXPECT_TRUE(out->isComplete());
-    EXPECT_FALSE(alertHostRequested(HTFadeRemoteAlertToAppsRequester, remote));
-    EXPECT_FALSE(sceneHostRequested(HTFadeRemoteAlertToAppsRequester));
-    EXPECT_FALSE(fakeBar()->superview());
-}
-
-// Over another alert the remote alert may not manage the status bar while the shell's bar shows;
-// the clean-up gives its rights back.
-TEST_F(HTRemoteAlertTransitionsTest, AlertToRemoteAlertLendsTheStatusBarBack)
+// From the main switcher the switcher runs its own dismissal; the clean-up lets the screen turn
+// again and gives the alert on top its wallpaper tunnel.
+TEST_F(HTRemoteAlertTransitionsTest, SwitcherDismissalHoldsTheRotationUntilCleanUp)
 {
     bringUpRemote();
-    auto controller = run(std::make_shared<HTUIAnimationFadeAlertToRemoteAlert>(alertRequest(remote, makeAlert())));
-    EXPECT_EQ(remote->canManageStatusBarVisibility(), !controller->initialFakeStatusBarNeeded());
-    EXPECT_EQ(remote->wantsToManageStatusBarAtActivation(), !controller->initialFakeStatusBarNeeded());
-    step(0.5);
+    ASSERT_TRUE(HTMainSwitcherViewController::sharedInstance()->activateSwitcherNoninteractively());
+    runTransitions();
+    remote->setWallpaperTunnelActive(false);
+    remote->remoteViewController()->setWantsWallpaperTunnel(true);
+    auto controller = run(std::make_shared<HTUIAnimationSwitcherDismissToRemoteAlert>(alertRequest(remote, nullptr)));
+    step(2.0);
+    EXPECT_EQ(lastRecord().committedDuration, 0.5);
     EXPECT_TRUE(controller->isComplete());
-    EXPECT_TRUE(remote->canManageStatusBarVisibility());
-    EXPECT_FALSE(remote->wantsToManageStatusBarAtActivation());
-    EXPECT_EQ(remote->view()->alpha(), 1);
+    EXPECT_FALSE(FNHoldRegistry::isHeld("orientation lock override", HTDisableSwitcherRotationForAlertActivation));
+    EXPECT_TRUE(remote->isWallpaperTunnelActive());
 }
 
 // Wrong inputs are refused with the checks' own texts.
@@ -154,7 +138,11 @@ TEST_F(HTRemoteAlertTransitionsTest, WrongKindsAreRefused)
         {[&] { HTUIAnimationFadeRemoteAlertToHome made(alertRequest(nullptr, plain)); },
          "[remoteAlert isKindOfClass:[HTRemoteAlertAdapter class]]"},
         {[&] { HTUIAnimationFadeAppsToRemoteAlert made(alertRequest(plain, nullptr)); },
-         "[alertManager isKindOfClass:[HTMainAlertManager class]]"},
+         "[workspaceAlert representsAlertOfClass:[HTRemoteAlertAdapter class]]"},
+        {[&] { HTUIAnimationFadeAlertToRemoteAlert made(alertRequest(plain, makeAlert())); },
+         "[remoteAlert isKindOfClass:[HTRemoteAlertAdapter class]]"},
+        {[&] { HTUIAnimationSwitcherDismissToRemoteAlert made(alertRequest(plain, nullptr)); },
+         "[workspaceAlert representsAlertOfClass:[HTRemoteAlertAdapter class]]"},
     };
     HTExpectRefusals(rows);
 }

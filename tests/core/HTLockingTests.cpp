@@ -24,7 +24,7 @@ protected:
         allowAutoLock();
         boot();
         HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
-        runUntilIdle();
+        runTransitions();
         HTDefaults::localDefaults()->soundDefaults()->setPlayLockSound(true);
     }
     static bool locked() { return HTLockScreenManager::sharedInstance()->isUILocked(); }
@@ -61,8 +61,10 @@ TEST_F(HTLockingTest, LockAfterCallFadesOnlyForTheLockButtonWithTheScreenOn)
     };
     for (const Case& c : {Case{true, true, true}, Case{false, true, false}, Case{true, false, false}}) {
         SCOPED_TRACE(FNFormat("lock button %d, screen on %d", c.byLockButton, c.screenOn));
-        if (locked())
+        if (locked()) {
             HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(1, FNValue());
+            runTransitions();
+        }
         HTBacklightController::sharedInstance()->setBacklightFactorSource(c.screenOn ? 1 : 0, 0);
         runUntilIdle();
         log_.clear();

@@ -60,6 +60,7 @@ TEST_F(HTRebootTest, LanguageChangeInSetupThenTwoRebootsEndLockedBothTimes)
     // writes it and says when the shell may restart.
     HTDeviceLockController::sharedController()->_notePasscodeUnlocked();
     HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
+    runTransitions();
     FNUserDefaults::globalDomain()->setObjectForKey(FNValue::array({"fr"}), kFNGlobalPreferencesLanguagesKey);
     FNUserDefaults::globalDomain()->synchronize();
     FCNotifyCenter::sharedInstance()->post("com.varnel.language.changed");

@@ -76,6 +76,8 @@ protected:
         if (device->isPasscodeLocked())
             device->attemptDeviceUnlockWithPasswordAppRequested(passcode(), false);
         HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(1, FNValue());
+        // The lock screen fades away first.
+        runTransitions();
         controller->resetIdleTimerAndUndim(true);
         runUntilIdle();
     }

@@ -116,7 +116,7 @@ TEST_F(HTAlertTransactionsTest, AlertToAlertDeactivationWaitsForTheAnimation)
     runTransitions();
     EXPECT_FALSE(back->isActivation());
     EXPECT_TRUE(narrated(back, "Chose animation: HTUIAnimationForAlertAnimationProvider"));
-    EXPECT_LT(indexOf(back, "Added child transaction: <HTWorkspaceStandInAnimation"),
+    EXPECT_LT(indexOf(back, "Added child transaction: <HTUIAnimationForAlertAnimationProvider"),
               indexOf(back, "Added child transaction: <HTAlertChangeTransaction"));
     EXPECT_EQ(HTWorkspaceActiveAlert(), std::static_pointer_cast<HTAlert>(below));
     EXPECT_FALSE(HTWorkspaceAlertManager()->containsAlert(top));

@@ -136,6 +136,7 @@ TEST_F(HTMainWorkspaceStateTest, EventFocusFollowsTheAlerts)
     auto focus = KLSEventFocusManager::sharedInstance();
     EXPECT_TRUE(focus->systemAppControlsFocusOnMainDisplay()); // the lock screen is up
     HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
+    runTransitions();
     EXPECT_FALSE(focus->systemAppControlsFocusOnMainDisplay());
     EXPECT_EQ(HTWorkspaceStatusBarStyleOverridesToCancel(), 0u);
 }

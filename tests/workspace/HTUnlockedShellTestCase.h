@@ -32,6 +32,11 @@ protected:
     {
         boot();
         HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
+        // The unlock fades the lock screen away before the home screen is at rest; the user has
+        // just touched the screen then.
+        runTransitions();
+        if (auto backlight = HTBacklightController::sharedInstanceIfExists())
+            backlight->resetIdleTimerAndUndim(false);
         runUntilIdle();
         workspace = HTMainWorkspace::sharedInstance();
     }
