@@ -8,6 +8,7 @@
 #include "compositing/LYLayer.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNNotificationCenter.h"
+#include "foundation/FNUserDefaults.h"
 #include "hearthuiservices/HTUICommon.h"
 #include "layout/HTAppView.h"
 #include "layout/HTMainDisplayLayoutState.h"

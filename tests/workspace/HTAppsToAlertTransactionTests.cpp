@@ -1,5 +1,7 @@
 #include "workspace/HTAlertTransactionTestCase.h"
 
+#include "foundation/FNAssert.h"
+
 namespace {
 
 // Over the applications an alert comes at once without settings 42 and 51; with 51 the top
