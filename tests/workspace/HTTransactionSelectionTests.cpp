@@ -2,6 +2,7 @@
 
 #include "alerts/HTAlert.h"
 #include "applications/HTActivationSettings.h"
+#include "applications/HTApplication.h"
 #include "applications/HTProcessSettings.h"
 #include "applications/HTApplicationController.h"
 #include "applications/HTDeactivationSettings.h"
