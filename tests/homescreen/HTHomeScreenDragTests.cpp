@@ -244,6 +244,30 @@ TEST_F(HTHomeScreenDragTest, EndingEditingMidDragDropsAndSaves)
     letGo();
 }
 
+// Held at the right edge, a carried icon turns the pages; its placeholder follows to the new
+// page's first free slot, and letting go puts the icon there.
+TEST_F(HTHomeScreenDragTest, HeldAtTheEdgeTheIconMovesToTheNextPage)
+{
+    const auto page = root()->currentIconListView();
+    const std::string moved = page->model()->icons()[4]->applicationBundleID().value_or("");
+    const auto next = root()->iconListViewAtIndex(1);
+    ASSERT_TRUE(next);
+    const std::size_t freeSlot = next->firstFreeSlotIndex();
+    pickUp(pageView(moved));
+    const FNRect screen = root()->contentView()->window()->frame();
+    const double rowY = screenPointOf(pageView("com.varnel.Maps")).y;
+    carryTo({screen.maxX() - 4, rowY}, 0.8);
+    // Back over the middle of the new page before the pages would turn again.
+    carryTo({screen.midX(), rowY});
+    settle();
+    EXPECT_EQ(root()->currentPageIndex(), 1);
+    EXPECT_EQ(placeholderIndex(next), freeSlot);
+    EXPECT_EQ(placeholderIndex(page), kHTIconIndexNotFound);
+    letGo();
+    settle();
+    EXPECT_EQ(pageIndexOf(next, moved), freeSlot);
+}
+
 // Carried out of an open folder, past the band beside its panel, an icon closes the folder and
 // lands in the first free slot of the root page shown; the folder it emptied goes.
 TEST_F(HTHomeScreenDragTest, DraggingOutOfAFolderClosesItAndDropsOnThePage)
