@@ -268,6 +268,36 @@ TEST_F(HTHomeScreenDragTest, HeldAtTheEdgeTheIconMovesToTheNextPage)
     EXPECT_EQ(pageIndexOf(next, moved), freeSlot);
 }
 
+// Three icons added to a folder at once fly one after the other, each 0.5 s and 0.2 s apart: all
+// are in after 0.9 s, not before.
+TEST_F(HTHomeScreenDragTest, ThreeIconsFlyIntoAFolderInNineTenths)
+{
+    std::shared_ptr<HTFolderIcon> games;
+    for (const auto& icon : icons->rootFolder()->listAtIndex(1)->icons())
+        if (auto folder = std::dynamic_pointer_cast<HTFolderIcon>(icon))
+            games = folder;
+    ASSERT_TRUE(games);
+    ASSERT_TRUE(icons->scrollToIconListAtIndexAnimate(1, false));
+    HTUIController::sharedInstance()->window()->layoutIfNeeded();
+    std::vector<std::shared_ptr<HTIcon>> flying;
+    for (const auto& view : applicationViews(root()->currentIconListView()))
+        flying.push_back(view->icon());
+    for (const auto& view : applicationViews(dock()))
+        if (flying.size() < 3)
+            flying.push_back(view->icon());
+    ASSERT_EQ(flying.size(), 3u);
+    bool done = false;
+    icons->addIconsIntoFolderIconAnimatedOpenFolderOnFinishComplete(flying, games, true, false, [&] { done = true; });
+    for (const auto& icon : flying)
+        EXPECT_NE(games->folder()->indexPathForIcon(icon), nullptr);
+    advance(0.85);
+    runUntilIdle();
+    EXPECT_FALSE(done);
+    advance(0.1);
+    runUntilIdle();
+    EXPECT_TRUE(done);
+}
+
 // Carried out of an open folder, past the band beside its panel, an icon closes the folder and
 // lands in the first free slot of the root page shown; the folder it emptied goes.
 TEST_F(HTHomeScreenDragTest, DraggingOutOfAFolderClosesItAndDropsOnThePage)
