@@ -112,14 +112,17 @@ void HTIconZoomAnimator::_prepareAnimation()
 {
     HTIconAnimator::_prepareAnimation();
     iconListView_ = folderController()->currentIconListView();
+    // A placeholder (the slot of an icon in the finger) has no view to zoom.
     if (iconListView_)
         for (const auto& icon : iconListView_->visibleIcons())
-            listIconToViewMap_.emplace_back(icon, iconListView_->viewForIcon(icon));
+            if (auto view = iconListView_->viewForIcon(icon))
+                listIconToViewMap_.emplace_back(icon, view);
     folderController()->prepareForZoomAnimation();
     dockListView_ = folderController()->dockListView();
     if (dockListView_)
         for (const auto& icon : dockListView_->visibleIcons())
-            dockIconToViewMap_.emplace_back(icon, dockListView_->viewForIcon(icon));
+            if (auto view = dockListView_->viewForIcon(icon))
+                dockIconToViewMap_.emplace_back(icon, view);
 }
 
 void HTIconZoomAnimator::_applyLabelAlphaFraction(float fraction)

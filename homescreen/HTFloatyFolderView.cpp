@@ -1,6 +1,7 @@
 #include "homescreen/HTFloatyFolderView.h"
 
 #include "homescreen/HTIconListView.h"
+#include "homescreen/folders/HTFolderBackgroundView.h"
 
 HTFloatyFolderView::HTFloatyFolderView(std::shared_ptr<HTFolder> folder, long orientation,
                                        std::shared_ptr<HTIconViewMap> viewMap, const FNRect& frame)
@@ -18,7 +19,11 @@ FNRect HTFloatyFolderView::_frameForScalingView() const
 
 void HTFloatyFolderView::_layoutSubviews()
 {
-    // The pages fill the panel; the dots sit under it.
+    // The pages fill the panel over its plate; the dots sit under it.
+    const auto& plate = backgroundView();
+    if (plate->superview() != scalingView())
+        scalingView()->insertSubviewAtIndex(plate, 0);
+    plate->setFrame(FNRect::make(0, 0, kPanelSide, kPanelSide));
     const auto& scroll = scrollView();
     if (scroll->superview() != scalingView())
         scalingView()->addSubview(scroll);
@@ -41,4 +46,35 @@ void HTFloatyFolderView::fadeContentForMinificationFraction(double fraction)
 {
     pageControl()->setAlpha(1 - fraction);
     titleView_->setAlpha(1 - fraction);
+}
+
+bool HTFloatyFolderView::locationCountsAsInsideFolder(FNPoint point) const
+{
+    const FNRect panel = scalingViewFrame();
+    return FNRect::make(panel.minX() - 80, panel.minY(), panel.size.width + 160, panel.size.height).containsPoint(point);
+}
+
+const std::shared_ptr<HTFolderBackgroundView>& HTFloatyFolderView::backgroundView()
+{
+    if (!backgroundView_)
+        backgroundView_ = HTFolderBackgroundView::withFrame(FNRect::make(0, 0, kPanelSide, kPanelSide));
+    return backgroundView_;
+}
+
+void HTFloatyFolderView::fadeContentForMagnificationFraction(double fraction)
+{
+    HTFolderView::fadeContentForMagnificationFraction(fraction);
+    backgroundView()->adjustCornerRadiusForMagnificationFraction(fraction);
+}
+
+void HTFloatyFolderView::willAnimateWithSettings(const std::shared_ptr<HTIconAnimationSettings>& settings)
+{
+    HTFolderView::willAnimateWithSettings(settings);
+    backgroundView()->willAnimate();
+}
+
+void HTFloatyFolderView::didAnimate()
+{
+    HTFolderView::didAnimate();
+    backgroundView()->didAnimate();
 }

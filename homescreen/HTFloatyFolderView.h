@@ -2,6 +2,7 @@
 
 #include "homescreen/HTFolderView.h"
 
+class HTFolderBackgroundView;
 class HTIcon;
 
 // The view of an open folder floating over the home screen: its pages in a panel in the middle of
@@ -15,10 +16,18 @@ public:
     static constexpr double kPanelSide = 270;
 
     const std::shared_ptr<PWView>& titleView() const { return titleView_; }
+    // The blurred plate behind the pages.
+    const std::shared_ptr<HTFolderBackgroundView>& backgroundView();
     // The centre of the icon's image on the current page, in the scaling view's space.
     FNPoint visibleFolderRelativeImageCenterForIcon(const std::shared_ptr<HTIcon>& icon);
 
     void fadeContentForMinificationFraction(double fraction) override;
+    void fadeContentForMagnificationFraction(double fraction) override;
+    void willAnimateWithSettings(const std::shared_ptr<HTIconAnimationSettings>& settings) override;
+    void didAnimate() override;
+    // The panel and a band of 80 points on each side of it: a dragged icon leaves the folder only
+    // past that.
+    bool locationCountsAsInsideFolder(FNPoint point) const override;
 
 protected:
     FNRect _frameForScalingView() const override;
@@ -26,4 +35,5 @@ protected:
 
 private:
     std::shared_ptr<PWView> titleView_;
+    std::shared_ptr<HTFolderBackgroundView> backgroundView_;
 };

@@ -7,8 +7,17 @@
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNQueue.h"
+#include "foundation/FNBundle.h"
 #include "homescreen/HTFolderController.h"
+#include "homescreen/HTFolderIconView.h"
+#include "homescreen/HTIconListView.h"
+#include "homescreen/HTIconView.h"
+#include "homescreen/HTIconViewMap.h"
 #include "iconmodel/HTFolder.h"
+#include "iconmodel/HTFolderIcon.h"
+#include "iconmodel/HTPlaceholderIcon.h"
+#include "iconmodel/HTRootFolder.h"
+#include "toolkit/PWImageView.h"
 #include "stagehand/SHWorkspaceEvent.h"
 #include "stagehand/SHWorkspaceEventQueue.h"
 #include "wallpaper/HTWallpaperController.h"
@@ -53,8 +62,14 @@ void HTIconController::openFolderAnimated(const std::shared_ptr<HTFolder>& folde
                 return;
             auto lock = folderQueueLock(kOpenFolderEventName);
             controller->_animateFolderOpenAnimatedWithCompletion(folder, true, animated, [lock] { lock->relinquish(); });
+            if (controller->grabbedIcon_)
+                controller->grabbedIconIsDraggedOutOfFolderView_ = false;
             if (!animated)
                 controller->_setHasAnimatingFolder(false);
+            // The icon in the finger now hovers over the open folder: its slot moves in there.
+            if (!folder->isFull())
+                if (auto opened = controller->rootFolderController_ ? controller->rootFolderController_->folderControllerForFolder(folder) : nullptr)
+                    controller->_moveGrabbedIconPlaceholderToListView(opened->currentIconListView());
             FNNotificationCenter::defaultCenter()->postNotificationName(HTIconOpenFolderChangedNotification);
         }));
 }
@@ -79,6 +94,8 @@ void HTIconController::closeFolderAnimatedWithCompletion(bool animated, std::fun
         return;
     }
     closingFolder_ = controller->folder();
+    if (closingFolder_->containsNodeIdentifier(HTPlaceholderIcon::grabbedIconPlaceholder()->nodeIdentifier()) && rootFolderController_)
+        _moveGrabbedIconPlaceholderToListView(rootFolderController_->currentIconListView());
     const std::weak_ptr<HTIconController> weak = std::static_pointer_cast<HTIconController>(shared_from_this());
     SHWorkspaceEventQueue::sharedInstance()->executeOrAppendEvent(
         SHWorkspaceEvent::eventWithNameHandler(kCloseFolderEventName, [weak, animated, completion] {
@@ -97,6 +114,7 @@ void HTIconController::closeFolderAnimatedWithCompletion(bool animated, std::fun
                                                                  });
             if (!animated) {
                 controller->_cleanupForClosingFolderAnimated(false);
+                controller->_compactRootListsAfterFolderCloseWithAnimation(false);
                 lock->relinquish();
                 if (completion)
                     completion();
@@ -129,16 +147,74 @@ void HTIconController::_animateFolderOpenAnimatedWithCompletion(const std::share
 
 void HTIconController::_folderDidFinishOpenCloseAnimated(bool open, bool animated)
 {
-    if (!open)
+    if (!open) {
         _cleanupForClosingFolderAnimated(animated);
+        _compactRootListsAfterFolderCloseWithAnimation(animated);
+        // The icon still in the finger is looked at again over the pages now shown.
+        if (grabbedIcon_ && lastTouch_)
+            noteGrabbedIconLocationChangedWithTouch(lastTouch_);
+    }
     if (hasAnimatingFolder() && iconToReveal_)
         finishInstallingIconAnimated(true);
     _setHasAnimatingFolder(false);
 }
 
-void HTIconController::_cleanupForClosingFolderAnimated(bool)
+void HTIconController::_cleanupForClosingFolderAnimated(bool animated)
 {
+    const std::shared_ptr<HTFolder> folder = closingFolder_;
+    if (!folder)
+        return;
+    folder->compactIconsAndLists();
+    const std::shared_ptr<HTFolderIcon> folderIcon = folder->icon();
+    std::shared_ptr<HTIcon> replacement;
+    bool emptied = false;
+    if (folder->shouldRemoveWhenEmpty()) {
+        const HTIconSet left = folder->allIcons();
+        emptied = left.empty();
+        if (left.size() == 1 && folder->isCancelable())
+            replacement = left.front();
+    }
+    folder->setCancelable(false);
+    if (hasAnimatingFolder() && iconToReveal_)
+        finishInstallingIconAnimated(true);
+    _setHasAnimatingFolder(false);
+    if (homescreenIconViewMap_)
+        for (const std::shared_ptr<HTIcon>& icon : folder->allIcons())
+            homescreenIconViewMap_->recycleViewForIcon(icon);
+    if (emptied && folderIcon)
+        removeIconCompactFolder(folderIcon, false);
+    if (replacement && folderIcon)
+        replaceFolderIconByContainedIconAnimated(folderIcon, replacement, animated);
     closingFolder_.reset();
+}
+
+void HTIconController::replaceFolderIconByContainedIconAnimated(const std::shared_ptr<HTFolderIcon>& folderIcon,
+                                                               const std::shared_ptr<HTIcon>& icon, bool)
+{
+    if (grabbedIcon_ == folderIcon)
+        setGrabbedIcon(nullptr);
+    const std::shared_ptr<HTRootFolder> root = rootFolder();
+    const FNIndexPathRef path = root ? root->indexPathForIcon(folderIcon) : nullptr;
+    if (!path)
+        return;
+    if (const std::shared_ptr<HTFolder> folder = folderIcon->folder())
+        if (const FNIndexPathRef inside = folder->indexPathForIcon(icon))
+            folder->removeIconAtIndexPath(inside);
+    if (homescreenIconViewMap_) {
+        if (auto view = homescreenIconViewMap_->mappedIconViewForIcon(folderIcon))
+            view->removeFromSuperview();
+        homescreenIconViewMap_->purgeIconFromMap(folderIcon);
+    }
+    placeIconAtIndexPath(icon, path);
+}
+
+void HTIconController::_compactRootListsAfterFolderCloseWithAnimation(bool animated)
+{
+    compactIconsInIconListsInFolderLimitToIconList(rootFolderController_, nullptr);
+    if (animated && rootFolderController_)
+        rootFolderController_->layoutIconListsDominoForceRelayout(0.3, true, true);
+    if (!editing_)
+        compactRootIconLists();
 }
 
 void HTIconController::_setHasAnimatingFolder(bool animating)
@@ -151,8 +227,8 @@ void HTIconController::_setHasAnimatingFolder(bool animating)
 
 void HTIconController::_noteFolderAnimationStateDidChange()
 {
-    if (animatingFolder_ != animatingSignificantly_) {
-        animatingSignificantly_ = animatingFolder_;
+    if (const bool significant = animatingFolder_ || animatingFolderCreation_; significant != animatingSignificantly_) {
+        animatingSignificantly_ = significant;
         auto wallpaper = HTWallpaperController::sharedInstance();
         if (animatingSignificantly_) {
             HTNoteSignificantAnimationWillBegin();
@@ -174,4 +250,164 @@ void HTIconController::_noteFolderAnimationStateDidChange()
             if (auto window = ui->window())
                 window->updateInterfaceOrientationFromDeviceOrientation(true);
     });
+}
+
+void HTIconController::_moveGrabbedIconPlaceholderToListView(const std::shared_ptr<HTIconListView>& list)
+{
+    const std::shared_ptr<HTRootFolder> root = rootFolder();
+    if (!list || !root || !root->containsNodeIdentifier(HTPlaceholderIcon::grabbedIconPlaceholder()->nodeIdentifier()))
+        return;
+    removeGrabbedIconPlaceholder();
+    insertIconIntoListViewIconIndexMoveNow(HTPlaceholderIcon::grabbedIconPlaceholder(), list,
+                                           list->firstFreeSlotOrLastSlotIndexForType(1), false);
+}
+
+// Folder creation.
+
+namespace {
+
+constexpr const char* kFolderCreationCoalesceID = "HTIconIntoFolderCoalesceID";
+constexpr double kFolderCreationFlight = 0.5;
+constexpr double kFolderCreationStagger = 0.2;
+
+std::string folderCreationDefaultName()
+{
+    const std::shared_ptr<FNBundle> bundle = FNBundle::mainBundle();
+    return bundle ? bundle->localizedStringForKeyValueTable("Folder", "Folder", "FolderNaming") : "Folder";
+}
+
+} // namespace
+
+std::string HTIconController::_proposedFolderNameForGrabbedIconRecipientIcon(const std::shared_ptr<HTIcon>& grabbed,
+                                                                            const std::shared_ptr<HTIcon>& recipient)
+{
+    const std::vector<std::string> a = grabbed ? grabbed->folderTitleOptions().value_or(std::vector<std::string>{})
+                                               : std::vector<std::string>{};
+    const std::vector<std::string> b = recipient ? recipient->folderTitleOptions().value_or(std::vector<std::string>{})
+                                                 : std::vector<std::string>{};
+    // The shared candidate ranked highest by both together wins; a tie goes to the grabbed icon's.
+    if (!a.empty() && !b.empty())
+        for (std::size_t sum = 0; sum + 2 <= a.size() + b.size(); ++sum)
+            for (std::size_t j = 0; j <= std::min(sum, a.size() - 1); ++j)
+                for (std::size_t k = 0; k < b.size() && j + k <= sum; ++k)
+                    if (a[j] == b[k])
+                        return a[j];
+    if (auto fallback = grabbed ? grabbed->folderFallbackTitle() : std::nullopt)
+        return *fallback;
+    if (auto fallback = recipient ? recipient->folderFallbackTitle() : std::nullopt)
+        return *fallback;
+    return folderCreationDefaultName();
+}
+
+std::shared_ptr<HTFolder> HTIconController::createNewFolderFromRecipientIconGrabbedIcon(const std::shared_ptr<HTIcon>& recipient,
+                                                                                       const std::shared_ptr<HTIcon>& grabbed)
+{
+    const std::shared_ptr<HTRootFolder> root = rootFolder();
+    const FNIndexPathRef path = root && recipient ? root->indexPathForIcon(recipient) : nullptr;
+    if (!path)
+        return nullptr;
+    auto folder = HTFolder::create<HTFolder>(maxListCountForFolders(), maxIconCountForListInFolderClass(false));
+    folder->setDisplayName(_proposedFolderNameForGrabbedIconRecipientIcon(grabbed, recipient));
+    folder->setCancelable(true);
+    const std::shared_ptr<HTFolderIcon> icon = HTFolderIcon::withFolder(folder);
+    const std::shared_ptr<HTIconView> recipientView =
+        homescreenIconViewMap_ ? homescreenIconViewMap_->mappedIconViewForIcon(recipient) : nullptr;
+    placeIconAtIndexPath(icon, path);
+    setRecipientIconDuration(icon, 0);
+    if (recipientView)
+        recipientView->setIsOverlapping(true);
+    return folder;
+}
+
+void HTIconController::_setAnimatingFolderCreation(bool animating)
+{
+    if (animating == animatingFolderCreation_)
+        return;
+    animatingFolderCreation_ = animating;
+    _noteFolderAnimationStateDidChange();
+}
+
+void HTIconController::addIconsIntoFolderIconAnimatedOpenFolderOnFinishComplete(
+    const std::vector<std::shared_ptr<HTIcon>>& icons, const std::shared_ptr<HTFolderIcon>& folderIcon, bool animated,
+    bool openFolderOnFinish, std::function<void()> complete)
+{
+    const std::shared_ptr<HTFolder> folder = folderIcon ? folderIcon->folder() : nullptr;
+    if (!folder || icons.empty()) {
+        if (complete)
+            complete();
+        return;
+    }
+    folder->startCoalescingContentChangesWithRequestID(kFolderCreationCoalesceID);
+    const std::shared_ptr<HTIconView> folderView =
+        homescreenIconViewMap_ ? homescreenIconViewMap_->mappedIconViewForIcon(folderIcon) : nullptr;
+    if (folderView) {
+        if (auto superview = folderView->superview())
+            superview->bringSubviewToFront(folderView);
+        folderView->setAllowsJitter(false);
+    }
+    // Each icon's picture flies from where it is into the folder icon's image and fades there.
+    std::vector<std::shared_ptr<PWImageView>> snapshots;
+    for (const std::shared_ptr<HTIcon>& icon : icons) {
+        const std::shared_ptr<HTIconView> view =
+            homescreenIconViewMap_ ? homescreenIconViewMap_->mappedIconViewForIcon(icon) : nullptr;
+        if (animated && view && folderView && view->window()) {
+            auto snapshot = std::make_shared<PWImageView>(folderView->iconImageFrame());
+            snapshot->setImage(view->iconImageSnapshot());
+            snapshot->setCenter(view->convertPointToView(view->iconImageCenter(), folderView.get()));
+            snapshot->setAlpha(folderView->iconImageAlpha());
+            folderView->addSubview(snapshot);
+            snapshots.push_back(snapshot);
+        }
+        removeIconCompactFolder(icon, false);
+        folder->addIcon(icon);
+    }
+    setRecipientIconDuration(nullptr, kFolderCreationFlight);
+    if (openFolderOnFinish)
+        _setAnimatingFolderCreation(true);
+    const std::weak_ptr<HTIconController> weak = std::static_pointer_cast<HTIconController>(shared_from_this());
+    auto remaining = std::make_shared<std::size_t>(snapshots.size());
+    auto finish = [weak, folderIcon, folderView, snapshots, openFolderOnFinish, complete] {
+        auto controller = weak.lock();
+        if (folderView)
+            folderView->setAllowsJitter(true);
+        for (const auto& snapshot : snapshots)
+            snapshot->removeFromSuperview();
+        const std::shared_ptr<HTFolder> folder = folderIcon->folder();
+        if (folder)
+            folder->stopCoalescingContentChangesForRequestIDForceReload(kFolderCreationCoalesceID, true);
+        if (controller) {
+            controller->restoreScrollingAndRotationAfterUngrab();
+            if (openFolderOnFinish && folder) {
+                if (controller->grabbedIcon_ && controller->grabbedIcon_->isFolderIcon() && !allowsNestedFolders())
+                    controller->setGrabbedIcon(nullptr);
+                controller->openFolderAnimated(folder, true);
+            } else if (auto view = std::dynamic_pointer_cast<HTFolderIconView>(folderView)) {
+                view->scrollToFirstGapAnimated(true);
+            }
+        }
+        if (complete)
+            complete();
+        if (controller)
+            controller->_setAnimatingFolderCreation(false);
+    };
+    if (snapshots.empty()) {
+        finish();
+        return;
+    }
+    const FNRect target = folderView->iconImageFrame();
+    const FNPoint centre{target.midX(), target.midY()};
+    for (std::size_t i = 0; i < snapshots.size(); ++i) {
+        const std::shared_ptr<PWImageView> snapshot = snapshots[i];
+        PWView::animateWithDurationDelayOptionsAnimationsCompletion(
+            kFolderCreationFlight, kFolderCreationStagger * double(i), 0,
+            [snapshot, centre] {
+                snapshot->setBounds(FNRect::make(0, 0, snapshot->bounds().size.width / 3, snapshot->bounds().size.height / 3));
+                snapshot->setCenter(centre);
+                snapshot->setAlpha(0);
+            },
+            [remaining, finish](bool) {
+                if (--*remaining == 0)
+                    finish();
+            });
+    }
 }

@@ -62,10 +62,12 @@ void HTIconController::iconTouchBegan(HTIconView& iconView)
 
 bool HTIconController::iconTouchMoved(HTIconView& iconView, const std::shared_ptr<PWTouch>& touch)
 {
-    (void)touch;
-    // A grabbed icon follows the finger in its own view; there is no drag model to tell yet.
-    if (grabbedIcon_)
+    // A grabbed icon follows the finger in its own view; the pages learn where it is.
+    if (grabbedIcon_) {
+        if (iconView.icon() == grabbedIcon_)
+            noteGrabbedIconLocationChangedWithTouch(touch);
         return true;
+    }
     iconView.setHighlighted(iconView.isTouchDownInIcon());
     return true;
 }

@@ -273,31 +273,6 @@ HTFolderControllerClass HTIconController::controllerClassForFolder(const std::sh
     return HTFolderControllerClass::of<HTFolderController>();
 }
 
-// Nothing drags icons between lists yet, so a dragged icon never moves, pauses or drops anything.
-bool HTIconController::folderControllerDraggedIconDidPauseAtLocationInListView(const std::shared_ptr<HTFolderController>&,
-                                                                               FNPoint, const std::shared_ptr<HTIconListView>&)
-{
-    return false;
-}
-
-bool HTIconController::folderControllerDraggedIconDidMoveFromListViewToListView(const std::shared_ptr<HTFolderController>&,
-                                                                                const std::shared_ptr<HTIconListView>&,
-                                                                                const std::shared_ptr<HTIconListView>&)
-{
-    return false;
-}
-
-bool HTIconController::folderControllerDraggedIconMightDropFromListView(const std::shared_ptr<HTFolderController>&,
-                                                                        const std::shared_ptr<HTIconListView>&)
-{
-    return false;
-}
-
-void HTIconController::folderControllerDraggedIconShouldDropFromListView(const std::shared_ptr<HTFolderController>&,
-                                                                         const std::shared_ptr<HTIconListView>&)
-{
-}
-
 void HTIconController::folderControllerShouldClose(const std::shared_ptr<HTFolderController>&)
 {
     closeFolderAnimated(true);
@@ -322,7 +297,4 @@ void HTIconController::_lockScreenUIWillLock()
     dismissShortcutMenuWithCompletion(nullptr);
 }
 
-bool HTIconController::isEditingAllowed() const
-{
-    return !hasRestrictedEnforcedLayout_;
-}
+

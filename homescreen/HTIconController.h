@@ -5,6 +5,7 @@
 #include "homescreen/HTIconViewMapDelegate.h"
 #include "homescreen/icons/HTIconViewDelegate.h"
 #include "iconmodel/HTIconModel.h"
+#include "compositing/LYAnimationDelegate.h"
 #include "postwall/POObserver.h"
 
 #include <functional>
@@ -16,6 +17,7 @@
 class FNTimer;
 class HTFolder;
 class HTFolderController;
+class HTFolderIcon;
 class HTIconListView;
 class HTIconPreviousLocationTracker;
 class HTIconView;
@@ -47,7 +49,8 @@ class HTIconController : public FNObject,
                          public POObserverDelegate,
                          public HTIconViewDelegate,
                          public HTIconViewMapDelegate,
-                         public HTFolderControllerDelegate {
+                         public HTFolderControllerDelegate,
+                         public LYAnimationDelegate {
 public:
     // The controller, made (and initialised) on first call; none in the shared-device login
     // session. Calls made while it initialises reach the object being initialised.
@@ -110,11 +113,40 @@ public:
     // view is lifted; with none, the icon that was grabbed settles back into place.
     const std::shared_ptr<HTIcon>& grabbedIcon() const { return grabbedIcon_; }
     void setGrabbedIcon(std::shared_ptr<HTIcon> icon);
+    // The icon the grabbed one hovers over, glowing as a drop target; an icon outside the root
+    // folder counts as none.
+    const std::shared_ptr<HTIcon>& recipientIcon() const { return recipientIcon_; }
+    void setRecipientIconDuration(std::shared_ptr<HTIcon> icon, double duration);
+    // The finger moved with an icon grabbed: the drop target follows, the pages learn of it.
+    void noteGrabbedIconLocationChangedWithTouch(const std::shared_ptr<PWTouch>& touch);
+    void setLastTouch(const std::shared_ptr<PWTouch>& touch) { lastTouch_ = touch; }
+    // Hovering long enough over a recipient blinks its glow, then opens or makes its folder.
+    bool isFolderSpringloadArmed() const { return folderSpringloadTimer_ != nullptr; }
+    void _resetFolderSpringloadTimer();
+    void _cancelFolderSpringloadTimer();
+    void folderSpringloadTimerFired();
+    // Something covers the home screen: the grabbed icon is dropped.
+    void noteViewCovered() { setGrabbedIcon(nullptr); }
+    // Whether a folder may hold a folder (a tunable folder setting, no by default).
+    static bool allowsNestedFolders();
+    // The window takes the device's orientation again once a drop let go of the icons.
+    void restoreScrollingAndRotationAfterUngrab();
+    // Folder creation: a folder in the recipient's place, named for what the two icons share.
+    std::shared_ptr<HTFolder> createNewFolderFromRecipientIconGrabbedIcon(const std::shared_ptr<HTIcon>& recipient,
+                                                                         const std::shared_ptr<HTIcon>& grabbed);
+    static std::string _proposedFolderNameForGrabbedIconRecipientIcon(const std::shared_ptr<HTIcon>& grabbed,
+                                                                      const std::shared_ptr<HTIcon>& recipient);
+    // The icons fly into the folder icon's mini grid, one 0.2 s after the other, 0.5 s each.
+    void addIconsIntoFolderIconAnimatedOpenFolderOnFinishComplete(const std::vector<std::shared_ptr<HTIcon>>& icons,
+                                                                  const std::shared_ptr<HTFolderIcon>& folderIcon,
+                                                                  bool animated, bool openFolderOnFinish,
+                                                                  std::function<void()> complete);
+    bool isAnimatingFolderCreation() const { return animatingFolderCreation_; }
     // Dropped icons still animating into place hold a relayout back until the last settles.
     void noteDroppedIconWillSettle(const std::shared_ptr<HTIcon>& icon);
     void noteDroppedIconDidSettle(const std::shared_ptr<HTIcon>& icon);
-    // A folder animation (open or close) holds a relayout back as well.
-    bool hasAnimatingFolder() const { return animatingFolder_; }
+    // A folder animation (open, close or a new folder's icons flying in) holds a relayout back as well.
+    bool hasAnimatingFolder() const { return animatingFolder_ || animatingFolderCreation_; }
     bool isAnimatingSignificantly() const { return animatingSignificantly_; }
 
     // Taps and launch (the icon view delegate operations are below).
@@ -223,6 +255,8 @@ public:
     bool iconShouldAllowTap(HTIconView& iconView) override;
     void iconTapped(HTIconView& iconView) override;
     void iconHandleLongPress(HTIconView& iconView) override;
+    // While a folder is open, only a folder that may hold folders takes a dropped icon.
+    bool iconCanReceiveGrabbedIcon(HTIconView& iconView, HTIconView& grabbed) override;
     std::optional<bool> iconViewDisplaysBadges(HTIconView& iconView) override;
 
     // HTIconViewMapDelegate
@@ -252,6 +286,9 @@ public:
     void folderControllerShouldBeginEditing(const std::shared_ptr<HTFolderController>& controller) override;
     void folderControllerDidEndScrolling(const std::shared_ptr<HTFolderController>& controller) override;
 
+    // LYAnimationDelegate: the spring-load blink.
+    void animationDidStop(const std::shared_ptr<LYAnimation>& animation, bool finished) override;
+
     // HTIconModelApplicationDataSource
     std::vector<std::shared_ptr<HTApplication>> allApplications() override;
     FNValue defaultIconState() override;
@@ -273,12 +310,30 @@ private:
     bool layoutIfNeededForFirstUse();
     // The list view of the open chain (or the dock) that shows the icon.
     std::shared_ptr<HTIconListView> listViewShowingIcon(const std::shared_ptr<HTIcon>& icon) const;
-    void _dropIcon(const std::shared_ptr<HTIcon>& icon);
+    bool _shouldLockItemsInStoreDemoMode() const;
+    void _dropGrabbedIcon(const std::shared_ptr<HTIcon>& icon);
+    void _dropIconWithInsertionPath(const std::shared_ptr<HTIcon>& icon, const FNIndexPathRef& path);
+    void _cleanUpPageAfterDrop(const FNIndexPathRef& insertionPath);
     void _iconDropDidFinish(const std::shared_ptr<HTIcon>& icon);
+    void _moveIconToContentView(const std::shared_ptr<HTIconView>& view);
+    void moveIconFromWindowToIconList(const std::shared_ptr<HTIconView>& view, const std::shared_ptr<HTIconListView>& list);
+    // Inserts into the page (moving later icons on); an icon pushed off its end goes on to the
+    // next page, or a new one.
+    void insertIconIntoListViewIconIndexMoveNow(const std::shared_ptr<HTIcon>& icon, const std::shared_ptr<HTIconListView>& list,
+                                                std::size_t index, bool moveNow);
+    void removeGrabbedIconPlaceholder();
+    void _moveGrabbedIconPlaceholderToListView(const std::shared_ptr<HTIconListView>& list);
+    void compactIconsInIconListsInFolderLimitToIconList(const std::shared_ptr<HTFolderController>& controller,
+                                                        const std::shared_ptr<HTIconListView>& limit);
+    void _setAnimatingFolderCreation(bool animating);
     void _animateFolderOpenAnimatedWithCompletion(const std::shared_ptr<HTFolder>& folder, bool open, bool animated,
                                                   std::function<void()> completion);
     void _folderDidFinishOpenCloseAnimated(bool open, bool animated);
     void _cleanupForClosingFolderAnimated(bool animated);
+    void _compactRootListsAfterFolderCloseWithAnimation(bool animated);
+    // A folder made by a drop and closed with one icon left gives its place back to that icon.
+    void replaceFolderIconByContainedIconAnimated(const std::shared_ptr<HTFolderIcon>& folderIcon,
+                                                  const std::shared_ptr<HTIcon>& icon, bool animated);
     void _setHasAnimatingFolder(bool animating);
     void _noteFolderAnimationStateDidChange();
     // The folder of the model holding the root-folder path, and the path inside it.
@@ -298,6 +353,12 @@ private:
     std::optional<std::string> highlightedIdentifier_;
     std::shared_ptr<HTLeafIcon> iconToReveal_;
     std::shared_ptr<HTIcon> grabbedIcon_;
+    std::shared_ptr<HTIcon> recipientIcon_;
+    std::shared_ptr<PWTouch> lastTouch_;
+    std::shared_ptr<FNTimer> folderSpringloadTimer_;
+    bool grabbedIconIsDraggedOutOfFolderView_ = false;
+    std::shared_ptr<HTFolder> grabbedIconSourceFolder_;
+    bool animatingFolderCreation_ = false;
     std::vector<std::shared_ptr<HTIcon>> droppedIconsAnimatingIntoPlace_;
     std::shared_ptr<HTIcon> lastTouchedIcon_;
     bool droppingIconsInOrOutOfFolder_ = false;

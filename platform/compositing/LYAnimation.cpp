@@ -18,7 +18,7 @@ bool repeatsForever(double count)
 
 double LYAnimation::endTime() const
 {
-    const double length = duration_ > 0 ? duration_ : 0;
+    const double length = duration_ > 0 ? duration_ * (autoreverses_ ? 2 : 1) : 0;
     if (repeatsForever(repeatCount_) && length > 0)
         return std::numeric_limits<double>::infinity();
     return beginTime_ + delay_ + length * (repeatCount_ > 0 ? repeatCount_ : 1);
@@ -35,14 +35,18 @@ std::optional<double> LYAnimation::progressAtLayerTime(double layerTime) const
     if (duration_ <= 0)
         return 1.0;
     const double repetitions = repeatCount_ > 0 ? repeatCount_ : 1;
-    double elapsed = (layerTime - start) / duration_;
+    const double cycle = autoreverses_ ? 2 : 1;
+    double elapsed = (layerTime - start) / (duration_ * cycle);
     if (!repeatsForever(repeatCount_) && elapsed >= repetitions) {
         // Held where the last repetition stopped.
         elapsed = repetitions - std::floor(repetitions) > 0 ? repetitions - std::floor(repetitions) : 1.0;
     } else {
         elapsed -= std::floor(elapsed);
     }
-    elapsed = std::clamp(elapsed, 0.0, 1.0);
+    elapsed = std::clamp(elapsed, 0.0, 1.0) * cycle;
+    // The way back retraces the way out.
+    if (elapsed > 1)
+        elapsed = 2 - elapsed;
     if (pacing_)
         return pacing_(elapsed);
     return timingFunction_ ? timingFunction_->_solveForInput(elapsed) : elapsed;
@@ -54,6 +58,7 @@ void LYAnimation::copyTimingInto(LYAnimation& other) const
     other.delay_ = delay_;
     other.duration_ = duration_;
     other.repeatCount_ = repeatCount_;
+    other.autoreverses_ = autoreverses_;
     other.timingFunction_ = timingFunction_;
     other.pacing_ = pacing_;
     other.removedOnCompletion_ = removedOnCompletion_;

@@ -48,6 +48,9 @@ public:
     // finite 32-bit float, or more, repeats without end.
     double repeatCount() const { return repeatCount_; }
     void setRepeatCount(double count) { repeatCount_ = count; }
+    // Each repetition runs forwards, then backwards over the same duration again.
+    bool autoreverses() const { return autoreverses_; }
+    void setAutoreverses(bool flag) { autoreverses_ = flag; }
     // Removed from its layer when it runs out (YES by default); one that stays holds its end.
     bool isRemovedOnCompletion() const { return removedOnCompletion_; }
     void setRemovedOnCompletion(bool flag) { removedOnCompletion_ = flag; }
@@ -83,7 +86,7 @@ public:
 
     std::string description() const override;
 
-    // Gives the other animation this one's timing: begin time, delay, duration, repeats, pace,
+    // Gives the other animation this one's timing: begin time, delay, duration, repeats and reversal, pace,
     // fill mode, removal, frame interval and delegate.
     void copyTimingInto(LYAnimation& other) const;
 
@@ -92,6 +95,7 @@ private:
     double delay_ = 0;
     double duration_ = 0;
     double repeatCount_ = 0;
+    bool autoreverses_ = false;
     std::shared_ptr<LYMediaTimingFunction> timingFunction_;
     Pacing pacing_;
     bool removedOnCompletion_ = true;

@@ -1,5 +1,6 @@
 #include "toolkit/PWApplication.h"
 
+#include "deviceproperties/DQDeviceProperties.h"
 #include "foundation/FNClock.h"
 #include "foundation/FNDevice.h"
 #include "foundation/FNFileManager.h"
@@ -146,6 +147,11 @@ std::atomic<bool>& protectedDataAvailable()
 }
 
 } // namespace
+
+bool PWApplication::isRunningInStoreDemoMode()
+{
+    return DQGetBoolAnswer("store-demo-mode");
+}
 
 bool PWApplication::isProtectedDataAvailable()
 {

@@ -53,6 +53,9 @@ public:
     // locked them away. Setting it back to yes posts the availability notification.
     static bool isProtectedDataAvailable();
     static void _setProtectedDataAvailable(bool available);
+    // Whether the device stands in a shop as a demonstration unit (the device property
+    // "store-demo-mode"; no when the device does not say).
+    static bool isRunningInStoreDemoMode();
     // Whether an application has saved interface state it can bring back at its next launch:
     // what it archived in its data container under "Library/Restoration/State.plist" (a
     // dictionary; empty or missing, nothing to restore). NO, with a log line, when the check

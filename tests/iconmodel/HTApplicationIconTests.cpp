@@ -151,7 +151,7 @@ TEST_F(HTApplicationIconTest, FolderTitles)
     auto icon = HTApplicationIcon::withApplication(application);
     EXPECT_EQ(icon->folderTitleOptions(), (std::vector<std::string>{"Games", "Fun"}));
     EXPECT_EQ(icon->folderFallbackTitle(), "Games");
-    EXPECT_EQ(HTApplicationIcon::withApplication(app(kNotes))->folderFallbackTitle(), std::nullopt);
+    EXPECT_EQ(HTApplicationIcon::withApplication(app("com.varnel.calculator"))->folderFallbackTitle(), std::nullopt);
 }
 
 // Uninstall texts: a user application's from the shell's table, a system application's from its

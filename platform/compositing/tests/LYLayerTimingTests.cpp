@@ -216,3 +216,34 @@ TEST_F(LYLayerTimingTest, SpringAnimationOvershootsAndSettles)
     EXPECT_TRUE(layer_->animationKeys().empty());
     EXPECT_DOUBLE_EQ(layer_->presentationValueForKeyPath(kLYLayerPositionXKeyPath), 100);
 }
+
+namespace {
+
+// Where an autoreversing fade from 0 to 1 of 0.1 s stands, repeated twice (linear pace).
+struct LYAutoreverseCase {
+    double at;
+    double opacity;
+};
+
+class LYAutoreverseTest : public LYLayerTimingTest, public testing::WithParamInterface<LYAutoreverseCase> {};
+
+} // namespace
+
+// An autoreversing animation runs out and back each repetition, so it lasts twice its duration
+// times its repeats, and it ends where it began.
+TEST_P(LYAutoreverseTest, RunsOutAndBack)
+{
+    auto animation = fade(0.1);
+    animation->setAutoreverses(true);
+    animation->setRepeatCount(2);
+    EXPECT_DOUBLE_EQ(animation->endTime(), 0.4);
+    layer_->setOpacity(0.25);
+    layer_->addAnimationForKey(animation, "blink");
+    advance(GetParam().at);
+    EXPECT_NEAR(layer_->presentationValueForKeyPath(kLYLayerOpacityKeyPath), GetParam().opacity, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Times, LYAutoreverseTest,
+                         testing::Values(LYAutoreverseCase{0.05, 0.5}, LYAutoreverseCase{0.1, 1.0},
+                                         LYAutoreverseCase{0.15, 0.5}, LYAutoreverseCase{0.25, 0.5},
+                                         LYAutoreverseCase{0.35, 0.5}, LYAutoreverseCase{0.5, 0.25}));

@@ -1,0 +1,400 @@
+#include "HTHomeScreenInHandTestCase.h"
+
+#include "support/HTTestImages.h"
+
+#include "compositing/LYAnimation.h"
+#include "compositing/LYLayer.h"
+#include "foundation/FNNotificationCenter.h"
+#include "foundation/FNPropertyListSerialization.h"
+#include "foundation/FNUserDefaults.h"
+#include "homescreen/icons/HTFolderIconBackgroundView.h"
+#include "iconmodel/HTFolder.h"
+#include "iconmodel/HTFolderIcon.h"
+#include "iconmodel/HTIconIndex.h"
+#include "iconmodel/HTIconListModel.h"
+#include "iconmodel/HTPlaceholderIcon.h"
+#include "iconmodel/HTRootFolder.h"
+#include "managedconfig/MNProfileConnection.h"
+#include "toolkit/PWTouchInjector.h"
+
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A finger that picks an icon up on the demo phone's first page and carries it about.
+class HTHomeScreenDragTest : public HTHomeScreenInHandTest {
+protected:
+    std::shared_ptr<HTIconView> pageView(const std::string& bundleIdentifier) const
+    {
+        for (const auto& view : applicationViews(root()->currentIconListView()))
+            if (view->icon()->applicationBundleID() == bundleIdentifier)
+                return view;
+        return nullptr;
+    }
+    // Down on the icon and held until it is lifted out of its page.
+    void pickUp(const std::shared_ptr<HTIconView>& view)
+    {
+        ASSERT_TRUE(view);
+        finger = hand.touchDownAtPoint(screenPointOf(view));
+        runUntilIdle();
+        advance(0.8);
+        runUntilIdle();
+        ASSERT_EQ(icons->grabbedIcon(), view->icon());
+    }
+    // To the point in a few steps, then held still long enough for the pages to notice.
+    void carryTo(FNPoint to, double rest = 0.1)
+    {
+        const FNPoint from = hand.touchForFinger(finger)->locationInView(nullptr);
+        for (int step = 1; step <= 4; ++step) {
+            hand.moveTouchToPoint(finger, {from.x + (to.x - from.x) * step / 4, from.y + (to.y - from.y) * step / 4});
+            runUntilIdle();
+        }
+        advance(rest);
+        runUntilIdle();
+    }
+    void letGo()
+    {
+        hand.liftTouch(finger);
+        runUntilIdle();
+    }
+    static std::size_t pageIndexOf(const std::shared_ptr<HTIconListView>& list, const std::string& bundleIdentifier)
+    {
+        const auto shown = list->model()->icons();
+        for (std::size_t index = 0; index < shown.size(); ++index)
+            if (shown[index]->applicationBundleID() == bundleIdentifier)
+                return index;
+        return kHTIconIndexNotFound;
+    }
+    static std::size_t placeholderIndex(const std::shared_ptr<HTIconListView>& list)
+    {
+        return list->model()->indexForIcon(HTPlaceholderIcon::grabbedIconPlaceholder());
+    }
+    // The slot's point on the screen, a little off its centre towards a side.
+    FNPoint screenPointOfSlot(const std::shared_ptr<HTIconListView>& list, std::size_t index, double dx = 0) const
+    {
+        const FNPoint centre = list->centerForIconCoordinate(list->iconCoordinateForIndexForOrientation(index, list->orientation()));
+        const FNPoint inWindow = list->convertPointToView({centre.x + dx, centre.y}, nullptr);
+        const FNRect window = list->window()->frame();
+        return {window.minX() + inWindow.x, window.minY() + inWindow.y};
+    }
+    // The saved layout's first page and its folders' names.
+    static FNValue savedFirstPage()
+    {
+        const auto state = FNPropertyListSerialization::propertyListWithContentsOfFile("/home/Library/Hearth/IconState.plist");
+        return state ? (*state)["iconLists"][0] : FNValue();
+    }
+
+    PWTouchInjector hand;
+    int finger = 0;
+};
+
+} // namespace
+
+// The grabbed icon lifts (fading to three quarters) over 0.225 s after waiting 0.06 s.
+TEST_F(HTHomeScreenDragTest, TheLiftWaitsThenRuns)
+{
+    const auto notes = pageView("com.varnel.notes");
+    ASSERT_TRUE(notes);
+    finger = hand.touchDownAtPoint(screenPointOf(notes));
+    runUntilIdle();
+    for (int step = 0; step < 200 && !icons->grabbedIcon(); ++step) {
+        advance(0.005);
+        runUntilIdle();
+    }
+    ASSERT_EQ(icons->grabbedIcon(), notes->icon());
+    const auto opacity = [&] { return notes->layer()->presentationValueForKeyPath(kLYLayerOpacityKeyPath); };
+    // The long press fires within 5 ms of the grab; these times hold either way.
+    advance(0.05);
+    EXPECT_NEAR(opacity(), 1.0, 1e-6);
+    advance(0.12);
+    EXPECT_GT(opacity(), 0.76);
+    EXPECT_LT(opacity(), 0.99);
+    advance(0.125);
+    EXPECT_NEAR(opacity(), 0.75, 1e-6);
+    letGo();
+}
+
+// A finger drops one application on another: the two fly into a new folder named for what they
+// share, which opens; closed and out of editing, the page and the saved layout hold the folder.
+TEST_F(HTHomeScreenDragTest, DropOnAnIconMakesANamedFolder)
+{
+    const auto notes = pageView("com.varnel.notes");
+    const auto reminders = pageView("com.varnel.reminders");
+    ASSERT_TRUE(notes && reminders);
+    const auto page = root()->currentIconListView();
+    const std::size_t recipientSlot = pageIndexOf(page, "com.varnel.reminders");
+    pickUp(notes);
+    carryTo(screenPointOf(reminders));
+    EXPECT_EQ(icons->recipientIcon(), reminders->icon());
+    EXPECT_TRUE(icons->isFolderSpringloadArmed());
+    letGo();
+    EXPECT_FALSE(icons->grabbedIcon());
+    EXPECT_TRUE(icons->hasAnimatingFolder());
+    settle();
+    ASSERT_TRUE(icons->hasOpenFolder());
+    const auto folder = icons->openFolder();
+    EXPECT_EQ(folder->displayName(), "Productivity");
+    const auto held = folder->listAtIndex(0)->icons();
+    ASSERT_EQ(held.size(), 2u);
+    EXPECT_EQ(held[0]->applicationBundleID(), "com.varnel.reminders");
+    EXPECT_EQ(held[1]->applicationBundleID(), "com.varnel.notes");
+    HTRenderScreenToTestImage("drag-new-folder-open", 1);
+
+    // The first press closes the folder, the second ends editing.
+    pressHome();
+    settle();
+    EXPECT_FALSE(icons->hasOpenFolder());
+    EXPECT_TRUE(icons->isEditing());
+    // Editing ends as the home button ends it on the home screen.
+    icons->setIsEditing(false);
+    settle();
+    // The gap the dragged icon left has closed: the folder stands in the slot before the
+    // recipient's.
+    const auto onPage = root()->currentIconListView()->model()->icons();
+    ASSERT_GE(onPage.size(), recipientSlot);
+    EXPECT_EQ(onPage[recipientSlot - 1]->folder(), folder);
+    EXPECT_EQ(pageIndexOf(root()->currentIconListView(), "com.varnel.notes"), kHTIconIndexNotFound);
+    const FNValue saved = savedFirstPage();
+    FNValue savedFolder;
+    for (std::size_t index = 0; index < saved.count(); ++index)
+        if (saved[index]["displayName"].asString().value_or("") == "Productivity")
+            savedFolder = saved[index];
+    EXPECT_EQ(savedFolder["iconLists"][0].count(), 2u);
+    HTRenderScreenToTestImage("drag-new-folder-closed", 1);
+}
+
+// Held over an application for the spring-load time, the recipient's glow blinks twice; then a
+// folder holding that application opens with the dragged icon still in the finger, and letting
+// go drops it in.
+TEST_F(HTHomeScreenDragTest, HoveringSpringLoadsANewFolder)
+{
+    const auto notes = pageView("com.varnel.notes");
+    const auto reminders = pageView("com.varnel.reminders");
+    pickUp(notes);
+    carryTo(screenPointOf(reminders));
+    ASSERT_EQ(icons->recipientIcon(), reminders->icon());
+    // The pause was noticed 0.04 s into the 0.1 s rest, and the timer started with it.
+    advance(0.7);
+    runUntilIdle();
+    EXPECT_FALSE(reminders->dropGlow() && reminders->dropGlow()->layer()->animationForKey("springloadBlink"));
+    advance(0.05);
+    runUntilIdle();
+    ASSERT_TRUE(reminders->dropGlow());
+    const auto blink = reminders->dropGlow()->layer()->animationForKey("springloadBlink");
+    ASSERT_TRUE(blink);
+    EXPECT_DOUBLE_EQ(blink->duration(), 0.1);
+    EXPECT_DOUBLE_EQ(blink->repeatCount(), 2);
+    EXPECT_TRUE(blink->autoreverses());
+    EXPECT_FALSE(icons->hasOpenFolder());
+    settle();
+    ASSERT_TRUE(icons->hasOpenFolder());
+    EXPECT_EQ(icons->grabbedIcon(), notes->icon());
+    EXPECT_EQ(icons->openFolder()->listAtIndex(0)->icons().front()->applicationBundleID(), "com.varnel.reminders");
+    letGo();
+    settle();
+    EXPECT_NE(icons->openFolder()->indexPathForIcon(notes->icon()), nullptr);
+}
+
+// A pause beside another icon moves the placeholder: "after" the icon in the third or in the last
+// column of a four-column page, from the placeholder at slot 5, both put it at slot 3.
+TEST_F(HTHomeScreenDragTest, PausesMoveThePlaceholder)
+{
+    const auto page = root()->currentIconListView();
+    ASSERT_EQ(page->iconColumnsForCurrentOrientation(), 4);
+    struct Case {
+        std::size_t over;
+        std::size_t expected;
+    } cases[] = {{2, 3}, {3, 3}};
+    for (const Case& c : cases) {
+        const std::string grabbed = page->model()->icons()[5]->applicationBundleID().value_or("");
+        pickUp(pageView(grabbed));
+        EXPECT_EQ(placeholderIndex(page), 5u) << c.over;
+        // Right of the icon's middle square, still on its slot.
+        carryTo(screenPointOfSlot(page, c.over, 24));
+        EXPECT_EQ(placeholderIndex(page), c.expected) << c.over;
+        letGo();
+        settle();
+        EXPECT_EQ(pageIndexOf(page, grabbed), c.expected) << c.over;
+        EXPECT_EQ(placeholderIndex(page), kHTIconIndexNotFound) << c.over;
+    }
+}
+
+// Ending editing in the middle of a drag drops the icon where its placeholder stood, compacts the
+// page and saves the new order.
+TEST_F(HTHomeScreenDragTest, EndingEditingMidDragDropsAndSaves)
+{
+    const auto page = root()->currentIconListView();
+    const std::string moved = page->model()->icons()[0]->applicationBundleID().value_or("");
+    pickUp(pageView(moved));
+    carryTo(screenPointOfSlot(page, 2, 24));
+    const std::size_t slot = placeholderIndex(page);
+    ASSERT_NE(slot, kHTIconIndexNotFound);
+    icons->setIsEditing(false);
+    settle();
+    EXPECT_FALSE(icons->grabbedIcon());
+    EXPECT_EQ(pageIndexOf(page, moved), slot);
+    for (const auto& icon : page->model()->icons())
+        EXPECT_FALSE(icon->isPlaceholder());
+    const FNValue saved = savedFirstPage();
+    ASSERT_GT(saved.count(), slot);
+    EXPECT_EQ(saved[slot].asString().value_or(""), moved);
+    letGo();
+}
+
+// Held at the right edge, a carried icon turns the pages; its placeholder follows to the new
+// page's first free slot, and letting go puts the icon there.
+TEST_F(HTHomeScreenDragTest, HeldAtTheEdgeTheIconMovesToTheNextPage)
+{
+    const auto page = root()->currentIconListView();
+    const std::string moved = page->model()->icons()[4]->applicationBundleID().value_or("");
+    const auto next = root()->iconListViewAtIndex(1);
+    ASSERT_TRUE(next);
+    const std::size_t freeSlot = next->firstFreeSlotIndex();
+    pickUp(pageView(moved));
+    const FNRect screen = root()->contentView()->window()->frame();
+    const double rowY = screenPointOf(pageView("com.varnel.Maps")).y;
+    carryTo({screen.maxX() - 4, rowY}, 0.8);
+    // Back over the middle of the new page before the pages would turn again.
+    carryTo({screen.midX(), rowY});
+    settle();
+    EXPECT_EQ(root()->currentPageIndex(), 1);
+    EXPECT_EQ(placeholderIndex(next), freeSlot);
+    EXPECT_EQ(placeholderIndex(page), kHTIconIndexNotFound);
+    letGo();
+    settle();
+    EXPECT_EQ(pageIndexOf(next, moved), freeSlot);
+}
+
+// Three icons added to a folder at once fly one after the other, each 0.5 s and 0.2 s apart: all
+// are in after 0.9 s, not before.
+TEST_F(HTHomeScreenDragTest, ThreeIconsFlyIntoAFolderInNineTenths)
+{
+    std::shared_ptr<HTFolderIcon> games;
+    for (const auto& icon : icons->rootFolder()->listAtIndex(1)->icons())
+        if (auto folder = std::dynamic_pointer_cast<HTFolderIcon>(icon))
+            games = folder;
+    ASSERT_TRUE(games);
+    ASSERT_TRUE(icons->scrollToIconListAtIndexAnimate(1, false));
+    HTUIController::sharedInstance()->window()->layoutIfNeeded();
+    std::vector<std::shared_ptr<HTIcon>> flying;
+    for (const auto& view : applicationViews(root()->currentIconListView()))
+        flying.push_back(view->icon());
+    for (const auto& view : applicationViews(dock()))
+        if (flying.size() < 3)
+            flying.push_back(view->icon());
+    ASSERT_EQ(flying.size(), 3u);
+    bool done = false;
+    icons->addIconsIntoFolderIconAnimatedOpenFolderOnFinishComplete(flying, games, true, false, [&] { done = true; });
+    for (const auto& icon : flying)
+        EXPECT_NE(games->folder()->indexPathForIcon(icon), nullptr);
+    advance(0.85);
+    runUntilIdle();
+    EXPECT_FALSE(done);
+    advance(0.1);
+    runUntilIdle();
+    EXPECT_TRUE(done);
+}
+
+// Carried out of an open folder, past the band beside its panel, an icon closes the folder and
+// lands in the first free slot of the root page shown; the folder it emptied goes.
+TEST_F(HTHomeScreenDragTest, DraggingOutOfAFolderClosesItAndDropsOnThePage)
+{
+    ASSERT_TRUE(icons->scrollToIconListAtIndexAnimate(1, false));
+    HTUIController::sharedInstance()->window()->layoutIfNeeded();
+    std::shared_ptr<HTIconView> gamesView;
+    for (const auto& icon : root()->iconListViewAtIndex(1)->icons())
+        if (icon->isFolderIcon())
+            gamesView = icons->homescreenIconViewMap()->mappedIconViewForIcon(icon);
+    ASSERT_TRUE(gamesView);
+    const auto games = gamesView->icon()->folder();
+    HTRenderScreenToTestImage("drag-folder-page", 1);
+    PWTouchInjector().tapAtPoint(screenPointOf(gamesView));
+    settle();
+    ASSERT_EQ(icons->openFolder(), games);
+    const auto inside = icons->_openFolderController()->currentIconListView();
+    const auto puzzler = applicationViews(inside).front();
+    const auto moved = puzzler->icon();
+    pickUp(puzzler);
+    HTRenderScreenToTestImage("drag-in-open-folder", 1);
+    // Up above the panel and its title, where nothing of the folder is.
+    carryTo({screenPointOf(puzzler).x, 60}, 0.3);
+    settle();
+    EXPECT_FALSE(icons->hasOpenFolder());
+    EXPECT_EQ(icons->grabbedIcon(), moved);
+    letGo();
+    settle();
+    const FNIndexPathRef path = icons->rootFolder()->indexPathForIcon(moved);
+    ASSERT_TRUE(path);
+    ASSERT_EQ(path->length(), 2u);
+    EXPECT_EQ(path->indexAtPosition(0), 1u);
+    EXPECT_EQ(icons->rootFolder()->indexPathForIcon(games->icon()), nullptr);
+}
+
+namespace {
+
+// What keeps editing from starting: the store's locked demonstration icons, or a
+// managed layout that forbids home-screen editing.
+struct HTEditingRefusalCase {
+    const char* name;
+    bool storeDemo;
+    bool lockIcons;
+    bool enforcedLayout;
+    bool edits;
+};
+
+class HTEditingRefusalTest : public HTShellTestCase, public testing::WithParamInterface<HTEditingRefusalCase> {};
+
+} // namespace
+
+// Refused editing changes nothing and posts nothing; allowed, it posts once.
+TEST_P(HTEditingRefusalTest, EditsOnlyWhenAllowed)
+{
+    const HTEditingRefusalCase& c = GetParam();
+    if (c.storeDemo) {
+        auto plist = FNPropertyListSerialization::propertyListWithContentsOfFile("/device.plist");
+        ASSERT_TRUE(plist.has_value());
+        FNValue answers = (*plist)["Answers"];
+        answers.set("store-demo-mode", true);
+        plist->set("Answers", answers);
+        writePlist("/device.plist", *plist);
+    }
+    if (c.lockIcons) {
+        auto demo = FNUserDefaults::withDomain("com.varnel.demo-settings");
+        demo->setBoolForKey(true, "LockIcons");
+        ASSERT_TRUE(demo->synchronize());
+    }
+    boot();
+    HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
+    runUntilIdle();
+    if (c.enforcedLayout) {
+        MNProfileConnection::sharedConnection()->setEffectiveValueForSetting(
+            HTIconController::sharedInstance()->model()->exportState(true), MNSettingEnforcedHomeScreenLayout);
+        runUntilIdle();
+    }
+    auto icons = HTIconController::sharedInstance();
+    int posted = 0;
+    auto observation = FNNotificationCenter::defaultCenter()->addObserverForName(
+        HTIconEditingStateChangedNotification, nullptr, nullptr, [&](const auto&) { ++posted; });
+    icons->setIsEditing(true);
+    EXPECT_EQ(icons->isEditing(), c.edits) << c.name;
+    EXPECT_EQ(posted, c.edits ? 1 : 0) << c.name;
+    icons->setIsEditing(icons->isEditing());
+    EXPECT_EQ(posted, c.edits ? 1 : 0) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HTEditingRefusalTest,
+                         testing::Values(HTEditingRefusalCase{"plain", false, false, false, true},
+                                         HTEditingRefusalCase{"demo", true, false, false, true},
+                                         HTEditingRefusalCase{"locked icons only", false, true, false, true},
+                                         HTEditingRefusalCase{"locked demo", true, true, false, false},
+                                         HTEditingRefusalCase{"managed layout", false, false, true, false}),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             for (char& ch : name)
+                                 if (ch == ' ')
+                                     ch = '_';
+                             return name;
+                         });
