@@ -1,5 +1,10 @@
 #include "workspace/HTAlertTransactionTestCase.h"
 
+#include "foundation/FNAssert.h"
+#include "stagehand/SHScene.h"
+#include "stagehand/SHSceneManager.h"
+#include "stagehand/SHSceneSettings.h"
+
 namespace {
 
 // Whether an alert's going animates: applications that ask for no animation, events only or no
