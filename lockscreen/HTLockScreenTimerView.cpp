@@ -26,11 +26,14 @@ FNRect timerViewCenteredY(FNRect rect, const FNRect& bounds)
 
 } // namespace
 
-HTLockScreenTimerView::HTLockScreenTimerView(const FNRect& frame) : PWView(frame)
+std::shared_ptr<HTLockScreenTimerView> HTLockScreenTimerView::withFrame(const FNRect& frame)
 {
-    layoutLabel_ = std::make_shared<PWLabel>(FNRect::make(0, 0, 0, 0));
-    layoutLabel_->setFont(_timerFont());
-    setLegibilitySettingsTextStrengthDialStrength(_PWLegibilitySettings::sharedInstanceForStyle(0), -1, -1);
+    auto view = std::make_shared<HTLockScreenTimerView>(frame);
+    view->layoutLabel_ = std::make_shared<PWLabel>(FNRect::make(0, 0, 0, 0));
+    view->layoutLabel_->setFont(_timerFont());
+    view->setLegibilitySettingsTextStrengthDialStrength(_PWLegibilitySettings::sharedInstanceForStyle(0),
+                                                        _PWLegibilityStrengthAutomatic, _PWLegibilityStrengthAutomatic);
+    return view;
 }
 
 std::shared_ptr<PWFont> HTLockScreenTimerView::_timerFont()
@@ -40,8 +43,7 @@ std::shared_ptr<PWFont> HTLockScreenTimerView::_timerFont()
 
 double HTLockScreenTimerView::interItemSpacing()
 {
-    static const double spacing = HTDeviceIsTablet() ? 12 : 9;
-    return spacing;
+    return HTDeviceIsTablet() ? 12 : 9;
 }
 
 void HTLockScreenTimerView::setLegibilitySettingsTextStrengthDialStrength(const std::shared_ptr<_PWLegibilitySettings>& settings,
@@ -52,7 +54,8 @@ void HTLockScreenTimerView::setLegibilitySettingsTextStrengthDialStrength(const 
     timerDial_ = std::make_shared<HTLockScreenTimerDialView>(FNRect::make(0, 0, 0, 0));
     timerDial_->setStrength(dialStrength);
     timerDial_->updateForChangedSettings(settings);
-    timerDial_->sizeToFit();
+    // Sized to fit from the origin, where the layout of a left-to-right line keeps it.
+    timerDial_->setFrame(FNRect::make(0, 0, timerDial_->sizeThatFits({}).width, timerDial_->sizeThatFits({}).height));
     addSubview(timerDial_);
     if (timerLabel_)
         timerLabel_->removeFromSuperview();

@@ -17,7 +17,9 @@ class _PWLegibilitySettings;
 // to update the text. Main thread.
 class HTLockScreenTimerView : public PWView {
 public:
-    explicit HTLockScreenTimerView(const FNRect& frame);
+    // Use withFrame: the dial and the label are added once the view is shared.
+    using PWView::PWView;
+    static std::shared_ptr<HTLockScreenTimerView> withFrame(const FNRect& frame);
 
     void setLegibilitySettingsTextStrengthDialStrength(const std::shared_ptr<_PWLegibilitySettings>& settings,
                                                        double textStrength, double dialStrength);
