@@ -182,11 +182,8 @@ void PWScrollView::handlePan(PWGestureRecognizer& recognizer)
         endDragging();
         break;
     case PWGestureRecognizerState::Cancelled:
-        if (dragging_) {
-            dragging_ = false;
-            if (auto delegate = delegate_.lock())
-                delegate->scrollViewDidEndDraggingWillDecelerate(self(), false);
-        }
+        if (dragging_)
+            endCancelledDragging();
         break;
     default:
         break;
@@ -321,6 +318,24 @@ void PWScrollView::endDragging()
         if (decelerate)
             delegate->scrollViewWillBeginDecelerating(me);
     }
+}
+
+void PWScrollView::endCancelledDragging()
+{
+    // A drag taken away (the window gave its touches to another, the pan was switched off) still
+    // comes to rest on a page and within the content, as a lift without speed would.
+    dragging_ = false;
+    const FNPoint target = clampedOffset(restingOffsetForVelocity({0, 0}));
+    const bool decelerate = target != contentOffset();
+    if (decelerate)
+        startMotion(Motion::Deceleration, target, kPageDecelerationDuration);
+    auto delegate = delegate_.lock();
+    if (!delegate)
+        return;
+    auto me = self();
+    delegate->scrollViewDidEndDraggingWillDecelerate(me, decelerate);
+    if (decelerate)
+        delegate->scrollViewWillBeginDecelerating(me);
 }
 
 void PWScrollView::startMotion(Motion motion, FNPoint target, double duration)

@@ -122,6 +122,7 @@ private:
     void beginDragging();
     void dragTo(FNPoint translation);
     void endDragging();
+    void endCancelledDragging();
     bool scrollsHorizontally() const;
     bool scrollsVertically() const;
     FNPoint maximumOffset() const;

@@ -227,11 +227,21 @@ TEST_F(PWScrollViewTest, CancelledTrackingAndDisabledScrolling)
     ASSERT_TRUE(scrollView_->isDragging());
     scrollView_->cancelTouchTracking();
     EXPECT_FALSE(scrollView_->isDragging());
-    EXPECT_EQ(recorder_->calls.back(), "did end dragging 50");
+    // A drag taken away still comes to rest on the nearest page, as a lift without speed would.
+    const std::vector<std::string> ended(recorder_->calls.end() - 2, recorder_->calls.end());
+    EXPECT_EQ(ended, (std::vector<std::string>{"did end dragging decelerating 50", "will begin decelerating 50"}));
     panel_.moveTouchToPoint(finger, {200, 200});
     panel_.liftTouch(finger);
     FNRunLoopTesting::advanceTimeForTesting(1);
-    EXPECT_EQ(scrollView_->contentOffset(), (FNPoint{50, 0}));
+    EXPECT_EQ(scrollView_->contentOffset(), (FNPoint{0, 0}));
+    const int past = panel_.touchDownAtPoint({300, 200});
+    panel_.moveTouchToPoint(past, {200, 200});
+    panel_.moveTouchToPoint(past, {100, 200});
+    scrollView_->cancelTouchTracking();
+    panel_.liftTouch(past);
+    FNRunLoopTesting::advanceTimeForTesting(1);
+    EXPECT_EQ(scrollView_->contentOffset(), (FNPoint{320, 0})) << "past half a page";
+    scrollView_->setContentOffset({50, 0});
 
     scrollView_->setScrollEnabled(false);
     panel_.perform({{0, Action::Down, {300, 200}}, {0.1, Action::Move, {100, 200}}, {0.2, Action::Up, {100, 200}}});
