@@ -19,7 +19,7 @@ FNComparisonResult orderOfKeys(const std::string& a, const std::string& b)
 TEST(FNStringCompare, SortKeysOrderAsTheComparison)
 {
     const std::pair<std::string, std::string> pairs[] = {
-        {"apple", "Banana"}, {"Zoo", "apple"},  {"notes", "Notes"},  {"Éclair", "eclair"}, {"résumé", "resume"},
+        {"acorn", "Banana"}, {"Zoo", "acorn"},  {"notes", "Notes"},  {"Éclair", "eclair"}, {"résumé", "resume"},
         {"App 10", "App 9"}, {"", "a"},         {"a", ""},           {"", ""},             {"Maps", "Mail"},
         {"Ärger", "Zebra"},  {"x", "x"},        {std::string(200, 'q') + "a", std::string(200, 'q') + "B"},
     };
