@@ -1,5 +1,7 @@
 #include "lockscreen/HTLockScreenViewControllerBase.h"
 
+#include <algorithm>
+
 #include "alerts/HTAlertItemsController.h"
 #include "applications/HTDeactivationSettings.h"
 #include "core/Hearth.h"
@@ -45,7 +47,9 @@ void HTLockScreenViewControllerBase::viewWillAppear(bool animated)
     if (!wallpaper)
         return;
     const int shownVariant = wallpaper->variant();
-    wallpaper->setWindowLevel(PWHearthLockScreenWindowLevel - 1);
+    // Under the shell's status bar, which shows over the lock screen until the lock screen draws one
+    // of its own.
+    wallpaper->setWindowLevel(std::min(PWHearthLockScreenWindowLevel, PWWindowLevelStatusBar) - 1);
     wallpaper->setVariant(kLockBaseLockVariant);
     wallpaper->setLockscreenOnlyWallpaperAlpha(1.0);
     if (shownVariant != kLockBaseLockVariant)

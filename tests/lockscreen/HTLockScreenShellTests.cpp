@@ -36,6 +36,14 @@ TEST_F(HTLockScreenTabletBootTest, BootsToTheDrawnLockScreen)
                            static_cast<std::uint32_t>(c.blue * 255));
         }
     EXPECT_GT(colours.size(), 8u);
+    // The status bar shows over the lock screen: its battery, white, at the top right.
+    int bright = 0;
+    for (int y = 0; y < 20; ++y)
+        for (int x = image->pixelWidth() - 60; x < image->pixelWidth(); ++x) {
+            const GXColor c = image->pixelAt(x, y);
+            bright += c.red > 0.9 && c.green > 0.9 && c.blue > 0.9;
+        }
+    EXPECT_GT(bright, 10) << "no status bar over the lock screen";
 }
 
 class HTLockScreenAutoLockTest : public HTShellTestCase {};
