@@ -380,7 +380,8 @@ void HTBacklightController::_resetIdleTimerAndUndimSource(bool undim, unsigned s
     const bool objectNear = HTProximityDetected();
     if (source != kHTBacklightChangeSourceProximity && _lockScreenWantsUserEventNotifications())
         return;
-    const bool waitingToLock = !screenIsOn() && HTNeighbourIsWaitingToLockUI();
+    auto lockManager = HTLockScreenManager::sharedInstanceIfExists();
+    const bool waitingToLock = !screenIsOn() && lockManager && lockManager->isWaitingToLockUI();
     const bool eligible = undim && !pendingUnblank;
 
     if (!objectNear && eligible && !waitingToLock && !HTScreenFadeAnimationController::sharedInstance()->isFadeOutAnimationInProgress()) {

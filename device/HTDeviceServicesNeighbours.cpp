@@ -105,12 +105,6 @@ bool HTNeighbourIsRestoringOrResetting()
     return false;
 }
 
-bool HTNeighbourIsWaitingToLockUI()
-{
-    // The lock screen manager locks at once, so no lock waits.
-    return false;
-}
-
 bool HTNeighbourLockScreenHasActiveUIAccessories()
 {
     return false;

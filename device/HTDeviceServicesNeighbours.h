@@ -37,7 +37,6 @@ bool HTNeighbourIsRunningInStoreDemoMode();
 bool HTNeighbourIsNotificationOrControlCenterVisible();
 std::optional<double> HTNeighbourOverrideScreenDimInterval();
 bool HTNeighbourIsRestoringOrResetting();
-bool HTNeighbourIsWaitingToLockUI();
 bool HTNeighbourLockScreenHasActiveUIAccessories();
 bool HTNeighbourAssistantExpectsFaceContact();
 // The application object's own face-contact expectation (set while it shows the in-call screen).

@@ -12,23 +12,6 @@ namespace {
 
 constexpr const char* kRegionKey = "knollGestureRegionMax";
 
-// Hands the settings' changes on to the recognizer that owns it. The settings may still be telling
-// their observers when the recognizer goes (an earlier observer of the same change can let it go),
-// so the recognizer detaches itself as it dies and a late change reaches nobody.
-class ForwardingObserver : public _PWSettingsKeyObserver {
-public:
-    explicit ForwardingObserver(_PWSettingsKeyObserver& owner) : owner_(&owner) {}
-    void settingsChangedValueForKey(const std::shared_ptr<_PWSettings>& settings, const std::string& key) override
-    {
-        if (owner_)
-            owner_->settingsChangedValueForKey(settings, key);
-    }
-    void detach() { owner_ = nullptr; }
-
-private:
-    _PWSettingsKeyObserver* owner_;
-};
-
 } // namespace
 
 HTSwitcherForcePressSystemGestureRecognizer::HTSwitcherForcePressSystemGestureRecognizer()
@@ -44,14 +27,14 @@ HTSwitcherForcePressSystemGestureRecognizer::HTSwitcherForcePressSystemGestureRe
     if (classifier)
         classifier->setRespectsSystemGestureTouchFiltering(false);
     _setForceLevelClassifier(std::move(classifier));
-    observer_ = std::make_shared<ForwardingObserver>(*this);
+    observer_ = std::make_shared<_PWSettingsKeyObserverForwarder>(*this);
     if (settings_)
         settings_->addKeyObserver(observer_);
 }
 
 HTSwitcherForcePressSystemGestureRecognizer::~HTSwitcherForcePressSystemGestureRecognizer()
 {
-    std::static_pointer_cast<ForwardingObserver>(observer_)->detach();
+    std::static_pointer_cast<_PWSettingsKeyObserverForwarder>(observer_)->detach();
     if (settings_)
         settings_->removeKeyObserver(observer_);
 }

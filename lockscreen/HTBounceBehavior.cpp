@@ -1,12 +1,17 @@
 #include "lockscreen/HTBounceBehavior.h"
 
+#include "groundwork/GWCommon.h"
+
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
-constexpr double kGravityUnit = 1000;
-// Below this speed at the resting place the item stays there.
-constexpr double kSettleSpeed = 20;
+constexpr double kBounceGravityUnit = 1000;
+// Below this speed at the bottom boundary the item stays there.
+constexpr double kBounceSettleSpeed = 20;
+// The least upward speed of an item released past midway.
+constexpr double kBounceThrowVelocity = -1600;
 
 } // namespace
 
@@ -21,6 +26,12 @@ float HTBouncingItem::translation() const
     return static_cast<float>((rest - center_.y) * multiplier_);
 }
 
+void HTBouncingItem::setBounds(const FNRect& bounds)
+{
+    bounds_ = bounds;
+    center_ = {bounds.origin.x + bounds.size.width / 2, bounds.origin.y + bounds.size.height / 2};
+}
+
 void HTBouncingItem::setCenter(FNPoint center)
 {
     center_ = center;
@@ -28,36 +39,134 @@ void HTBouncingItem::setCenter(FNPoint center)
         translateBlock_(translation());
 }
 
-HTBounceBehavior::HTBounceBehavior(std::shared_ptr<HTBouncingItem> item) : item_(std::move(item)) {}
+HTBounceBehavior::HTBounceBehavior(std::shared_ptr<HTBouncingItem> item, const FNRect& targetFrame)
+    : item_(std::move(item)), targetFrame_(targetFrame)
+{
+    const FNRect bounds = item_->bounds();
+    midwayPosition_ = -bounds.size.height / 2;
+    completionThreshold_ = bounds.origin.y - bounds.size.height;
+    setupCollisionBoundaries();
+}
+
+void HTBounceBehavior::setupCollisionBoundaries()
+{
+    ++boundaryBuilds_;
+    const FNEdgeInsets& i = boundaryInsets_;
+    topBoundary_ = targetFrame_.origin.y + i.top;
+    bottomBoundary_ = targetFrame_.origin.y + targetFrame_.size.height - i.bottom;
+}
+
+void HTBounceBehavior::setBoundaryInsets(const FNEdgeInsets& insets)
+{
+    const FNEdgeInsets& old = boundaryInsets_;
+    if (old.top == insets.top && old.left == insets.left && old.bottom == insets.bottom && old.right == insets.right)
+        return;
+    boundaryInsets_ = insets;
+    setupCollisionBoundaries();
+}
+
+void HTBounceBehavior::setGravity(float gravity)
+{
+    const bool wasDown = gravity_ > 0;
+    gravity_ = gravity;
+    if (wasDown != (gravity > 0))
+        setupCollisionBoundaries();
+}
+
+double HTBounceBehavior::itemOriginY() const
+{
+    return item_->center().y - item_->bounds().size.height / 2;
+}
+
+bool HTBounceBehavior::isPastMidway() const
+{
+    return GWFloatLessThanFloat(itemOriginY(), midwayPosition_);
+}
+
+bool HTBounceBehavior::isComplete() const
+{
+    return GWFloatLessThanFloat(itemOriginY(), completionThreshold_);
+}
+
+void HTBounceBehavior::beginInteraction()
+{
+    dragging_ = false;
+    gravityApplied_ = true;
+    stopped_ = false;
+    previousLinearVelocity_ = DBL_MAX;
+}
+
+void HTBounceBehavior::push(double velocity)
+{
+    velocityY_ += velocity;
+    stopped_ = false;
+    setNeedsStep();
+}
 
 void HTBounceBehavior::bounce()
 {
-    velocityY_ = -velocity_;
-    active_ = true;
+    beginInteraction();
+    push(-velocity_);
+}
+
+void HTBounceBehavior::initiateInteractionFromPoint(FNPoint point)
+{
+    beginInteraction();
+    dragging_ = true;
+    velocityY_ = 0;
+    dragOffset_ = item_->center().y - point.y;
     setNeedsStep();
+}
+
+void HTBounceBehavior::updateInteractionWithPoint(FNPoint point)
+{
+    if (!dragging_)
+        return;
+    item_->setCenter({item_->center().x, point.y + dragOffset_});
+}
+
+double HTBounceBehavior::adjustedVelocity(double velocity) const
+{
+    const double height = item_->bounds().size.height;
+    const double remaining = height > 0 ? 1 - std::fabs(itemOriginY()) / height : 1;
+    if (-(remaining * maxVelocityToAssist_) < velocity && velocity < -(remaining * minVelocityToAssist_))
+        return velocity - remaining * maxVelocityAssistance_;
+    return velocity;
+}
+
+void HTBounceBehavior::finishInteractionWithVelocityRemovingGravityAtMidway(FNPoint velocity, bool removeGravityAtMidway)
+{
+    dragging_ = false;
+    velocityY_ = 0;
+    if (removeGravityAtMidway && isPastMidway()) {
+        gravityApplied_ = false;
+        push(std::min(velocity.y, kBounceThrowVelocity));
+        return;
+    }
+    push(adjustedVelocity(velocity.y));
 }
 
 void HTBounceBehavior::stepWithTimeInterval(double seconds)
 {
-    const FNRect bounds = item_->bounds();
-    const double rest = bounds.origin.y + bounds.size.height / 2;
+    if (dragging_)
+        return;
+    const double height = item_->bounds().size.height;
     FNPoint center = item_->center();
     // Exact for constant gravity, so the peak does not depend on the step.
-    const double acceleration = gravity_ * kGravityUnit;
+    const double acceleration = gravityApplied_ ? gravity_ * kBounceGravityUnit : 0;
     center.y += velocityY_ * seconds + acceleration * seconds * seconds / 2;
     velocityY_ += acceleration * seconds;
-    if (center.y >= rest && velocityY_ > 0) {
-        center.y = rest;
+    if (center.y + height / 2 >= bottomBoundary_ && velocityY_ >= 0) {
+        center.y = bottomBoundary_ - height / 2;
+        // A rebound that gravity takes back within the step is rest.
+        const double rebound = velocityY_ * elasticity_;
+        velocityY_ = rebound < std::max(kBounceSettleSpeed, acceleration * seconds) ? 0 : -rebound;
+    } else if (center.y - height / 2 <= topBoundary_ && velocityY_ < 0) {
+        center.y = topBoundary_ + height / 2;
         velocityY_ = -velocityY_ * elasticity_;
-        if (std::fabs(velocityY_) < kSettleSpeed) {
-            velocityY_ = 0;
-            active_ = false;
-        }
-    }
-    // An item thrown out of the top of its frame has left; the simulation ends there.
-    if (center.y <= bounds.origin.y) {
-        velocityY_ = 0;
-        active_ = false;
     }
     item_->setCenter(center);
+    // At rest: the speed no longer changes and is nought (moving at a steady speed is not rest).
+    stopped_ = GWFloatIsZero(velocityY_ - previousLinearVelocity_) && GWFloatIsZero(velocityY_);
+    previousLinearVelocity_ = velocityY_;
 }

@@ -3,11 +3,12 @@
 #include "foundation/FNObject.h"
 #include "toolkit/PWDynamicAnimator.h"
 
+#include <cfloat>
 #include <functional>
 #include <memory>
 
-// A screen-sized body that rests with its centre at the middle of its bounds and tells its owner
-// how far above that it is, scaled by its multiplier.
+// A body with no view that rests with its centre at the middle of its bounds and tells its owner
+// how far above that it is, scaled by its multiplier, so that real views can follow it.
 class HTBouncingItem : public FNObject, public PWDynamicItem {
 public:
     using TranslateBlock = std::function<void(float translation)>;
@@ -20,6 +21,8 @@ public:
     const TranslateBlock& translateBlock() const { return translateBlock_; }
     // Distance above rest, scaled; 0 at rest.
     float translation() const;
+    // Moves the centre to the middle of the new bounds without telling the block.
+    void setBounds(const FNRect& bounds);
 
     // PWDynamicItem
     FNPoint center() const override { return center_; }
@@ -27,50 +30,91 @@ public:
     FNRect bounds() const override { return bounds_; }
 
 private:
-    const FNRect bounds_;
+    FNRect bounds_;
     FNPoint center_;
     float multiplier_ = 1;
     TranslateBlock translateBlock_;
 };
 
-// Gravity pulls the item down onto its resting place, where it rebounds by the elasticity until
-// it settles; bounce pushes it upwards at the behaviour's velocity (points per second, gravity 1
-// being 1,000 points per second squared). The assistance thresholds are kept for the pushes of
-// released drags.
+// The bounce of the lock screen's content: a push sends the item up, gravity brings it back onto
+// the bottom boundary of its target frame, where it rebounds by the elasticity until it settles
+// (velocity in points per second, gravity 1 being 1,000 points per second squared). A finger can
+// carry it; released past midway with gravity removed it is thrown up at 1,600 points per second
+// at least, and a flick within the assistance range is helped along. It is complete once its top
+// has gone its whole height above the frame.
 class HTBounceBehavior : public PWDynamicBehavior {
 public:
-    explicit HTBounceBehavior(std::shared_ptr<HTBouncingItem> item);
+    explicit HTBounceBehavior(std::shared_ptr<HTBouncingItem> item) : HTBounceBehavior(item, item->bounds()) {}
+    HTBounceBehavior(std::shared_ptr<HTBouncingItem> item, const FNRect& targetFrame);
 
     void bounce();
+    void initiateInteractionFromPoint(FNPoint point);
+    void updateInteractionWithPoint(FNPoint point);
+    void finishInteractionWithVelocityRemovingGravityAtMidway(FNPoint velocity, bool removeGravityAtMidway);
+    void finishInteractionWithVelocity(FNPoint velocity) { finishInteractionWithVelocityRemovingGravityAtMidway(velocity, true); }
+    void finishInteraction() { finishInteractionWithVelocity(FNPoint{0, 0}); }
 
     float gravity() const { return gravity_; }
-    void setGravity(float gravity) { gravity_ = gravity; }
+    // Turning gravity between pointing down and not rebuilds the boundaries.
+    void setGravity(float gravity);
+    bool isGravityApplied() const { return gravityApplied_; }
     float elasticity() const { return elasticity_; }
     void setElasticity(float elasticity) { elasticity_ = elasticity; }
-    float velocity() const { return velocity_; }
-    void setVelocity(float velocity) { velocity_ = velocity; }
     float friction() const { return friction_; }
     void setFriction(float friction) { friction_ = friction; }
+    float resistance() const { return resistance_; }
+    void setResistance(float resistance) { resistance_ = resistance; }
+    float velocity() const { return velocity_; }
+    void setVelocity(float velocity) { velocity_ = velocity; }
     float minVelocityToAssist() const { return minVelocityToAssist_; }
     void setMinVelocityToAssist(float velocity) { minVelocityToAssist_ = velocity; }
     float maxVelocityToAssist() const { return maxVelocityToAssist_; }
     void setMaxVelocityToAssist(float velocity) { maxVelocityToAssist_ = velocity; }
     float maxVelocityAssistance() const { return maxVelocityAssistance_; }
     void setMaxVelocityAssistance(float assistance) { maxVelocityAssistance_ = assistance; }
+    const FNEdgeInsets& boundaryInsets() const { return boundaryInsets_; }
+    void setBoundaryInsets(const FNEdgeInsets& insets);
+    // The item's vertical speed now (points per second, negative upwards).
+    double linearVelocity() const { return velocityY_; }
+    // How often the boundaries were laid out.
+    int boundaryBuilds() const { return boundaryBuilds_; }
     const std::shared_ptr<HTBouncingItem>& item() const { return item_; }
+    bool isPastMidway() const;
+    bool isComplete() const;
+    // Complete, or at rest with no finger on it.
+    bool allowsAnimatorToStop() const { return isComplete() || stopped_; }
 
     // PWDynamicBehavior
     void stepWithTimeInterval(double seconds) override;
-    bool isActive() const override { return active_; }
+    // The animator runs while the item moves or is carried.
+    bool isActive() const override { return !allowsAnimatorToStop(); }
 
 private:
+    void beginInteraction();
+    void push(double velocity);
+    void setupCollisionBoundaries();
+    double adjustedVelocity(double velocity) const;
+    double itemOriginY() const;
+
     const std::shared_ptr<HTBouncingItem> item_;
+    const FNRect targetFrame_;
+    FNEdgeInsets boundaryInsets_{-10000, -1, 0, -1};
+    double topBoundary_ = 0;
+    double bottomBoundary_ = 0;
+    int boundaryBuilds_ = 0;
+    double midwayPosition_ = 0;
+    double completionThreshold_ = 0;
     double velocityY_ = 0;
-    bool active_ = false;
-    float gravity_ = 0;
-    float elasticity_ = 0;
-    float velocity_ = 0;
+    double previousLinearVelocity_ = DBL_MAX;
+    bool gravityApplied_ = true;
+    bool dragging_ = false;
+    double dragOffset_ = 0;
+    bool stopped_ = true;
+    float gravity_ = 4.0F;
+    float elasticity_ = 0.4F;
+    float velocity_ = 600;
     float friction_ = 0;
+    float resistance_ = 0;
     float minVelocityToAssist_ = 0;
     float maxVelocityToAssist_ = 0;
     float maxVelocityAssistance_ = 0;

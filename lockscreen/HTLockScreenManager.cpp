@@ -1,24 +1,60 @@
 #include "lockscreen/HTLockScreenManager.h"
 
+#include "applications/HTApplication.h"
+#include "applications/HTApplicationController.h"
+#include "applications/HTDeactivationSettings.h"
+#include "bulletins/HTBannerController.h"
+#include "controlcenter/HTControlCenterController.h"
+#include "core/Hearth.h"
+#include "core/HTDeviceClass.h"
 #include "core/HTNotifications.h"
 #include "core/HTUIController.h"
 #include "device/HTBacklightController.h"
+#include "device/HTEventRoutingHelpers.h"
+#include "foundation/FCNotifyCenter.h"
+#include "foundation/FNAssert.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
+#include "foundation/FNQueue.h"
+#include "groundwork/GWDescriptionBuilder.h"
+#include "hearthfoundation/HTFDeviceLockController.h"
+#include "hearthservices/HTSEventObserver.h"
+#include "hearthwallpaper/HTFAnalyticsScalars.h"
+#include "homescreen/HTIconController.h"
+#include "kernel/KNKernel.h"
+#include "keelson/KLSDisplayServices.h"
+#include "keelson/KLSHIDServices.h"
 #include "layout/HTPIPController.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTDisableUnlockAssertion.h"
+#include "lockscreen/HTLockScreenDisableAssertion.h"
 #include "lockscreen/HTLockScreenViewController.h"
+#include "lockscreen/HTPasscodeLockDisableAssertion.h"
 #include "lostdevice/LFDLFTXManager.h"
+#include "notificationcenter/HTNotificationCenterController.h"
+#include "services/HTEventObserverRegistry.h"
+#include "stagehand/SHWorkspaceEvent.h"
+#include "stagehand/SHWorkspaceEventQueue.h"
 #include "statusbar/HTMainStatusBarStateProvider.h"
 #include "statusbar/HTStatusBarStateAggregator.h"
+#include "telephony/HTInCallAlertManager.h"
+#include "telephony/HTTelephonyManager.h"
+#include "tones/TOToneManager.h"
+#include "workspace/HTWorkspaceActivation.h"
 #include "workspace/HTWorkspaceAlerts.h"
 #include "workspace/HTWorkspaceHome.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
+
+constexpr const char* kLockManagerLock = "-[HTLockScreenManager lockUIFromSource:withOptions:]";
+constexpr const char* kLockManagerActivate =
+    "-[HTLockScreenManager _activateLockScreenAnimated:automatically:inScreenOffMode:dimInAnimation:dismissNotificationCenter:]";
+constexpr const char* kLockManagerPasscodeLockIdentifier = "UI unlocked";
+constexpr const char* kLockManagerPasscodeTypeScalar = "com.varnel.passcode.PasscodeType";
 
 std::shared_ptr<HTLockScreenManager>& sharedManager()
 {
@@ -28,13 +64,84 @@ std::shared_ptr<HTLockScreenManager>& sharedManager()
 
 const FNProcessStateReset kResetSharedManager([] { FNProcessState::retire(std::exchange(sharedManager(), nullptr)); });
 
+std::string lockManagerSourceLabel(int source)
+{
+    switch (source) {
+    case 1: return "LOCK BUTTON";
+    case 2: return "KEYBOARD";
+    case 3: return "SMART COVER";
+    case 4: return "NOTIFICATION CENTER";
+    case 5: return "IDLE TIMER";
+    case 6: return "PLUGIN";
+    default: return FNFormat("UNKNOWN (%d)", source);
+    }
+}
+
+// The backlight source an unlock source turns the screen on with.
+unsigned lockManagerBacklightSource(int unlockSource)
+{
+    static constexpr unsigned kBacklightSources[] = {0, 1, 3, 4, 6, 1, 2, 2, 6, 9, 10, 8, 12, 0, 0, 1, 0};
+    if (unlockSource < 0 || unlockSource >= static_cast<int>(std::size(kBacklightSources)))
+        return 0;
+    return kBacklightSources[unlockSource];
+}
+
+// What the analytics record of the passcode a user chose.
+int lockManagerPasscodeType(int style)
+{
+    switch (style) {
+    case 0: return 1;
+    case 2: return 3;
+    case 3: return 2;
+    default: return -1;
+    }
+}
+
+// Sets a system-wide name's state, and posts it when asked, off the main thread.
+void lockManagerPublish(const char* name, bool locked, bool post)
+{
+    FNQueue::global()->async([name, locked, post] {
+        auto center = FCNotifyCenter::sharedInstance();
+        center->setStateForName(name, locked ? 1 : 0);
+        if (post)
+            center->post(name);
+    });
+}
+
+std::shared_ptr<HTLockScreenViewControllerBase> lockManagerActiveLockScreen()
+{
+    return std::dynamic_pointer_cast<HTLockScreenViewControllerBase>(HTWorkspaceActiveAlert());
+}
+
 } // namespace
+
+HTLockScreenManager::HTLockScreenManager()
+    : holdSource_(FNHoldRegistry::addSource("HTLockScreenManager", [this](FNHoldReport& report) {
+          report.addEach("disable unlock", disableUnlockReasons());
+          for (const HTLockScreenDisableAssertion* assertion : lockScreenDisableAssertions_)
+              report.add("disable lock screen", assertion->identifier());
+      }))
+{
+    auto center = FNNotificationCenter::defaultCenter();
+    auto observe = [this, &center](const char* name, void (HTLockScreenManager::*handler)()) {
+        observations_.push_back(center->addObserverForName(name, nullptr, FNQueue::main(),
+                                                           [this, handler](const auto&) { (this->*handler)(); }));
+    };
+    observe(HTFDevicePasscodeLockStateDidChangeNotification, &HTLockScreenManager::deviceLockedChanged);
+    observe(HTLockScreenExternalPartyWantsUILockNotification, &HTLockScreenManager::_lockUI);
+    observe(HTLockScreenExternalPartyWantsUIUnlockNotification, &HTLockScreenManager::handleExternalUIUnlock);
+    observe(HTFDeviceBlockStateDidChangeNotification, &HTLockScreenManager::deviceBlockedChanged);
+}
+
+HTLockScreenManager::~HTLockScreenManager() = default;
 
 std::shared_ptr<HTLockScreenManager> HTLockScreenManager::sharedInstance()
 {
     auto& manager = sharedManager();
-    if (!manager)
+    if (!manager) {
         manager = std::make_shared<HTLockScreenManager>();
+        manager->_reallySetUILocked(false);
+    }
     return manager;
 }
 
@@ -54,8 +161,10 @@ void HTLockScreenManager::updateHearthStatusBarForLockScreenTeardown()
 
 std::shared_ptr<HTLockScreenViewController> HTLockScreenManager::lockScreenViewController()
 {
-    if (!lockScreenViewController_)
+    if (!lockScreenViewController_) {
         lockScreenViewController_ = std::make_shared<HTLockScreenViewController>();
+        lockScreenViewController_->setDelegate(std::static_pointer_cast<HTLockScreenManager>(shared_from_this()));
+    }
     return lockScreenViewController_;
 }
 
@@ -70,51 +179,294 @@ void HTLockScreenManager::exitLostModeIfNecessaryFromRemoteRequest(bool remote)
         LFDLFTXManager::sharedInstance()->disableLostModeFromRemoteRequest(remote);
 }
 
+void HTLockScreenManager::_noteStartupTransitionDidBegin()
+{
+    allowDisablePasscodeLockAssertion_ = true;
+    if (!uiLocked_ && !disablePasscodeLockWhileUIUnlockedAssertion_)
+        disablePasscodeLockWhileUIUnlockedAssertion_ =
+            std::make_shared<HTPasscodeLockDisableAssertion>(kLockManagerPasscodeLockIdentifier, 0);
+}
+
+// MARK: - Locking
+
 void HTLockScreenManager::lockUIFromSourceWithOptions(int source, const FNValue& options)
 {
-    if ((source < 1 || source > 6) && !options[HTUILockOptionsForceLockKey].boolValue()) {
-        FNLog("Ignoring a lock request from source %d without the force option", source);
+    if (!allowUILockUnlock_) {
+        FNLog("Ignoring lock attempt because we're still initializing ourselves at startup and we're not ready for this yet.");
         return;
     }
-    FNLogDebug("Locking the user interface from source %d", source);
-    FNNotificationCenter::defaultCenter()->postNotificationName(HTLockScreenUIWillLockNotification);
-    // Floating video goes under the lock and its playback hears of the interruption.
-    if (!uiLocked_)
-        if (auto pip = HTPIPController::sharedInstanceIfExists()) {
-            pip->setPictureInPictureWindowHiddenWithReason(true, HTLockScreenPictureInPictureHiddenReason);
-            pip->pictureInPictureInterruptionBegan();
+    waitingToLockUI_ = false;
+    const bool animate = options[HTUILockOptionsAnimateLockScreenActivationKey].boolValue();
+    const bool dim = animate && options[HTUILockOptionsAnimateLockScreenActivationShouldDimKey].boolValue();
+    const bool automatic = options[HTUILockOptionsLockAutomaticallyKey].boolValue();
+    const FNValue& screenOffOption = options[HTUILockOptionsUseScreenOffModeKey];
+    const bool screenOffMode = screenOffOption.isNull() || screenOffOption.boolValue();
+    const bool afterCall = options[HTUILockOptionsAfterCallKey].boolValue();
+    const bool force = options[HTUILockOptionsForceLockKey].boolValue();
+    FNLog("%s %@", kLockManagerLock, lockManagerSourceLabel(source));
+    SHWorkspaceEventQueue::sharedInstance()->cancelEventsWithName(HTLockScreenAttemptLockEventName);
+
+    const bool endingCall = HTInCallAlertManager::sharedInstance()->isEndingCallForLockButtonPress();
+    if (!endingCall) {
+        bool idle = false;
+        if (source == 1 || source == 2 || source == 5) {
+            if (uiLocked_) {
+                if (HTWorkspaceIsIdle())
+                    relockUIForButtonPressAfterCall(source == 1, afterCall);
+                idle = true;
+            } else {
+                idle = HTWorkspaceIsIdle();
+            }
+        } else if (source == 3 || source == 4 || source == 6 || force) {
+            idle = HTWorkspaceIsIdle();
+        } else {
+            FNLog("%s unknown lock source %d; ignoring.", kLockManagerLock, source);
+            return;
         }
-    uiLocked_ = true;
-    uiEverLocked_ = true;
-    HTWorkspaceActivateAlert(lockScreenViewController());
-    postLockStateChanged();
+        const bool relocked = uiLocked_ && (source == 1 || source == 2 || source == 5);
+        if (!relocked) {
+            if (!idle && !force) {
+                FNLog("%s workspace can't lock: %@", kLockManagerLock, HTWorkspaceBusyDescription());
+                if (!HTWorkspaceInterruptCurrentTransaction("lock"))
+                    FNLog("%s unable to interrupt workspace busy state", kLockManagerLock);
+                if (!HTWorkspaceIsIdle()) {
+                    // A queue that runs the event at once (nothing holds it) would ask again
+                    // without end: the deferred lock gives up instead.
+                    if (runningAttemptLock_) {
+                        FNLog("%s workspace still busy; the deferred lock is dropped", kLockManagerLock);
+                        return;
+                    }
+                    std::weak_ptr<HTLockScreenManager> weakSelf = std::static_pointer_cast<HTLockScreenManager>(shared_from_this());
+                    SHWorkspaceEventQueue::sharedInstance()->executeOrPrependEvent(
+                        SHWorkspaceEvent::eventWithNameHandler(HTLockScreenAttemptLockEventName, [weakSelf, source] {
+                            auto self = weakSelf.lock();
+                            if (!self)
+                                return;
+                            const bool outer = std::exchange(self->runningAttemptLock_, true);
+                            self->lockUIFromSourceWithOptions(source, FNValue());
+                            self->runningAttemptLock_ = outer;
+                        }));
+                    waitingToLockUI_ = true;
+                    return;
+                }
+            }
+            auto telephony = HTTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
+            FNLog("%s -[HTTelephonyManager inCall] %d", kLockManagerLock, telephony && telephony->inCall() ? 1 : 0);
+            FNLog("%s now locking", kLockManagerLock);
+            activateLockScreen(animate, source == 5 || automatic, screenOffMode, dim, source != 4);
+            process_hibernate(-1);
+        }
+    }
+    if (source == 1 || source == 2)
+        TOAlertController::sharedAlertController()->stopAllAlerts();
+    if (auto ui = HTUIController::sharedInstanceIfExists())
+        ui->requestApplicationEventsEnabledIfNecessary();
 }
+
+void HTLockScreenManager::relockUIForButtonPressAfterCall(bool forButtonPress, bool afterCall)
+{
+    FNNotificationCenter::defaultCenter()->postNotificationName(
+        HTLockScreenUIRelockedNotification, shared_from_this(),
+        FNValue::dictionary({{"ForButtonPress", forButtonPress}, {"AfterCall", afterCall}}));
+    FCNotifyCenter::sharedInstance()->post(kHTSAttemptingToLockUIWhileAlreadyUILockedNotification);
+    lockScreenViewController()->setInScreenOffMode(true);
+    auto deviceLock = HTDeviceLockController::sharedController();
+    if (deviceLock->hasPasscodeSet())
+        deviceLock->enablePasscodeLockImmediatelyIfNecessary();
+}
+
+void HTLockScreenManager::activateLockScreen(bool animate, bool automatically, bool screenOffMode, bool dim,
+                                             bool dismissNotificationCenter)
+{
+    auto center = FNNotificationCenter::defaultCenter();
+    center->postNotificationName(HTLockScreenUIWillLockNotification);
+    auto controller = lockScreenViewController();
+    controller->setFlagForActivationSetting(animate ? GWSettingFlagYes : GWSettingFlagNo, HTActivationSettingAnimateOthersSuspension);
+    if (animate)
+        controller->setFlagForActivationSetting(dim ? GWSettingFlagYes : GWSettingFlagNo, HTActivationSettingDimScreen);
+    if (auto telephony = HTTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false))
+        FNLog("%s [[HTTelephonyManager sharedTelephonyManager] incomingCallExists] %d autoLock %d animate %d",
+              kLockManagerActivate, 0, automatically ? 1 : 0, animate ? 1 : 0);
+    else
+        FNLog("%s telephony controller not checked in", kLockManagerActivate);
+    if (screenOffMode)
+        controller->setInScreenOffMode(true);
+    if (!controller->isMakingEmergencyCall())
+        controller->setPasscodeLockVisibleAnimated(false, false);
+    _lockUI();
+    HTWorkspaceActivateAlert(controller);
+    // A login session has no home screen.
+    if (auto icons = HTWorkspaceTopApplication() ? nullptr : HTIconController::sharedInstance())
+        icons->closeFolderAnimated(false);
+    if (dismissNotificationCenter)
+        if (auto notificationCenter = HTNotificationCenterController::sharedInstanceIfExists())
+            notificationCenter->dismissAnimated(false);
+    if (auto controlCenter = HTControlCenterController::sharedInstanceIfExists())
+        controlCenter->dismissAnimated(false);
+    if (auto banners = HTBannerController::sharedInstanceIfExists())
+        banners->dismissBannerWithAnimationReason(false, HTBannerDismissReasonLock);
+    center->postNotificationName(HTLockScreenUIDidLockNotification);
+}
+
+void HTLockScreenManager::_lockUI()
+{
+    if (uiLocked_ && uiEverLocked_)
+        return;
+    // Floating video goes under the lock and its playback hears of the interruption.
+    if (auto pip = HTPIPController::sharedInstanceIfExists()) {
+        pip->setPictureInPictureWindowHiddenWithReason(true, HTLockScreenPictureInPictureHiddenReason);
+        pip->pictureInPictureInterruptionBegan();
+    }
+    _setUILocked(true);
+    uiEverLocked_ = true;
+    _sendUILockStateChangedNotification();
+    if (auto backlight = HTBacklightController::sharedInstanceIfExists())
+        backlight->clearIdleTimer();
+}
+
+void HTLockScreenManager::_setUILocked(bool locked)
+{
+    FN_ASSERT(allowUILockUnlock_, "Attempted to toggle lock state when we don't allow locking/unlocking.");
+    _reallySetUILocked(locked);
+}
+
+void HTLockScreenManager::_reallySetUILocked(bool locked)
+{
+    uiLocked_ = locked;
+    HTSetPocketTouchesExpected(locked);
+    _postLockCompletedNotification(locked);
+    if (locked) {
+        if (auto assertion = std::exchange(disablePasscodeLockWhileUIUnlockedAssertion_, nullptr))
+            assertion->invalidate();
+        return;
+    }
+    if (!disablePasscodeLockWhileUIUnlockedAssertion_ && allowDisablePasscodeLockAssertion_)
+        disablePasscodeLockWhileUIUnlockedAssertion_ =
+            std::make_shared<HTPasscodeLockDisableAssertion>(kLockManagerPasscodeLockIdentifier, 0);
+    auto deviceLock = HTDeviceLockController::sharedController();
+    HTFAnalyticsSetValueForScalarKey(deviceLock->hasPasscodeSet() ? lockManagerPasscodeType(deviceLock->currentPasscodeStyle()) : 0,
+                                     kLockManagerPasscodeTypeScalar);
+}
+
+void HTLockScreenManager::_sendUILockStateChangedNotification()
+{
+    if (uiLocked_)
+        KLSHIDServicesAmbientLightSensorEnableAutoBrightness(false);
+    lockManagerPublish(kHTSLockStateNotifyKey, uiLocked_, true);
+    FNNotificationCenter::defaultCenter()->postNotificationName(
+        HTDeviceLockStateChangedNotification, nullptr, FNValue::dictionary({{kHTNotificationKeyDeviceLockState, uiLocked_}}));
+}
+
+void HTLockScreenManager::_postLockCompletedNotification(bool locked)
+{
+    lockManagerPublish(kHTLockCompleteNotifyName, locked, locked);
+}
+
+// MARK: - Unlocking
 
 void HTLockScreenManager::unlockUIFromSourceWithOptions(int source, const FNValue& options)
 {
-    // A press that only wants the user to see the screen (a warning, a switch) must not unlock.
-    if (uiLocked_ && options[HTUIUnlockOptionsTurnOnScreenFirstKey].boolValue()) {
-        if (auto backlight = HTBacklightController::sharedInstanceIfExists())
-            backlight->turnOnScreenFullyWithBacklightSource(source);
+    if (!allowUILockUnlock_) {
+        FNLog("Ignoring unlock attempt because we're still initializing ourselves at startup and we're not ready for this yet.");
         return;
     }
     if (!disableUnlockAssertions_.empty()) {
         std::string reasons;
         for (const std::string& reason : disableUnlockReasons())
             reasons += (reasons.empty() ? "" : ", ") + reason;
-        FNLog("Ignoring unlock request from source %d due to outstanding prevent unlock assertions: %@", source, reasons);
+        FNLog("Ignoring unlock attempt due to outstanding prevent unlock assertions: %@", reasons);
         return;
     }
-    FNLogDebug("Unlocking the user interface from source %d", source);
-    if (uiLocked_)
+    const bool turnOnFirst = options[HTUIUnlockOptionsTurnOnScreenFirstKey].boolValue();
+    const bool fadeIn = options[HTUIUnlockOptionsStartFadeInAnimation].boolValue();
+    const unsigned backlightSource = lockManagerBacklightSource(source);
+    auto backlight = HTBacklightController::sharedInstanceIfExists();
+    const bool screenWasOn = backlight && backlight->screenIsOn();
+    const bool turnsOnScreen = turnOnFirst && backlight && backlight->shouldTurnOnScreenForBacklightSource(backlightSource);
+    auto controller = lockScreenViewController();
+    if (turnsOnScreen) {
+        KLSDisplayServicesWillUnblank(0);
+        if (!screenWasOn)
+            controller->updateOrientationForUndim();
+        if (fadeIn)
+            if (auto active = lockManagerActiveLockScreen())
+                active->startLockScreenFadeInAnimationForSource(source);
+        backlight->turnOnScreenFullyWithBacklightSource(backlightSource);
+    }
+    auto deviceLock = HTDeviceLockController::sharedController();
+    const bool passcodeNeeded =
+        deviceLock->isPasscodeLockedOrBlocked() && controller->requiresPasscodeInputForUIUnlockFromSourceWithOptions(source, options);
+    const bool animatePasscode = !options[HTUIUnlockOptionsNoPasscodeAnimationKey].boolValue();
+    const bool autoUnlock = shouldAutoUnlockFromUnlockSource(source);
+    if (turnsOnScreen) {
+        if (uiLocked_ && (deviceLock->isPasscodeLockedOrBlocked() || !autoUnlock)) {
+            backlight->resetIdleTimerAndUndim(false);
+            backlight->resetLockScreenIdleTimer();
+            controller->setShowingMediaControls(false);
+        }
+        controller->setInScreenOffModeForAutoUnlock(false, autoUnlock);
+    }
+    if (!controller->canBeUIUnlocked() || (turnOnFirst && !(autoUnlock && turnsOnScreen)))
+        return;
+    // Opening the cover over notifications leaves them on show.
+    if (source == 3 && controller->lockScreenIsShowingBulletins())
+        return;
+    if (!passcodeNeeded) {
+        finishUIUnlockFromSourceWithOptions(source, options);
+        return;
+    }
+    if (source == 3)
+        return;
+    if (HTDeviceIsTablet())
+        HTMainStatusBarStateProvider::sharedInstance()->enableTimeCrossfadeCrossfadeDuration(true, false, 0);
+    controller->setPasscodeLockVisibleAnimatedWithUnlockSourceAndOptions(true, animatePasscode, source, options);
+}
+
+bool HTLockScreenManager::shouldAutoUnlockFromUnlockSource(int source) const
+{
+    if (source == 2 || source == 3 || source == 15)
+        return true;
+    return !HTDeviceLockController::sharedController()->isPasscodeLocked() && lockManagerActiveLockScreen() &&
+           isLockScreenDisabledForAssertion();
+}
+
+void HTLockScreenManager::finishUIUnlockFromSourceWithOptions(int source, const FNValue&)
+{
+    if (HTDeviceLockController::sharedController()->isBlocked()) {
+        FNLog("Bailing out of _finishUIUnlockFromSource because the device is blocked.");
+        return;
+    }
+    auto controller = lockScreenViewController();
+    if (!controller->canBeDeactivatedForUIUnlockFromSource(source))
+        return;
+    uiUnlocking_ = true;
+    controller->prepareForUIUnlock();
+    auto shell = Hearth::sharedApplicationIfExists();
+    if (shell && source != 15)
+        shell->clearMenuButtonTimer();
+    const bool wasLocked = uiLocked_;
+    _setUILocked(false);
+    KLSHIDServicesAmbientLightSensorEnableAutoBrightness(true);
+    _sendUILockStateChangedNotification();
+    if (shell)
+        shell->updateRejectedInputSettings();
+    if (auto backlight = HTBacklightController::sharedInstanceIfExists())
+        backlight->resetIdleTimerAndUndim(true);
+    HTEventObserverRegistry::sharedInstance()->postEventToInterestedObservers(HTSEventObserverEventUnlocked);
+    controller->finishUIUnlockFromSource(source);
+    const bool autoUnlockSource = source == 2 || source == 3;
+    if ((source == 15 || !autoUnlockSource) && controller->allowAnimatedDismissalForLockScreenPlugin())
+        controller->setFlagForDeactivationSetting(GWSettingFlagYes, HTDeactivationSettingAlertAnimateOthersResumption);
+    else
+        controller->setFlagForDeactivationSetting(GWSettingFlagYes, HTDeactivationSettingAlertDisableAnimating);
+    if (wasLocked)
         if (auto pip = HTPIPController::sharedInstanceIfExists())
             pip->pictureInPictureInterruptionEnded();
-    uiLocked_ = false;
-    HTWorkspaceDeactivateAlert(lockScreenViewController());
-    postLockStateChanged();
-    lockScreenViewController()->cleanupAlertItemsForDeactivation();
+    HTWorkspaceDeactivateAlert(controller);
+    uiUnlocking_ = false;
+    controller->cleanupAlertItemsForDeactivation();
     // What waited for the unlock (an application a request asked for) goes ahead now.
-    lockScreenViewController()->_didUnlockUI();
+    controller->_didUnlockUI();
     // The lock hid the home screen's content, and an application that ended under the lock screen
     // went home there: with nothing else in front, unlocking shows the home screen's icons again.
     auto ui = HTUIController::sharedInstanceIfExists();
@@ -122,14 +474,57 @@ void HTLockScreenManager::unlockUIFromSourceWithOptions(int source, const FNValu
         ui->restoreContentAndUnscatterIconsAnimated(false);
 }
 
-void HTLockScreenManager::postLockStateChanged()
+void HTLockScreenManager::handleExternalUIUnlock()
 {
-    FNNotificationCenter::defaultCenter()->postNotificationName(
-        HTDeviceLockStateChangedNotification, nullptr, FNValue::dictionary({{kHTNotificationKeyDeviceLockState, uiLocked_}}));
+    _setUILocked(false);
+    _sendUILockStateChangedNotification();
+}
+
+// MARK: - Device state
+
+void HTLockScreenManager::forceLockWithScreenOffMode(bool screenOffMode)
+{
+    lockUIFromSourceWithOptions(7, FNValue::dictionary({{HTUILockOptionsForceLockKey, true},
+                                                        {HTUILockOptionsLockAutomaticallyKey, true},
+                                                        {HTUILockOptionsUseScreenOffModeKey, screenOffMode}}));
+}
+
+void HTLockScreenManager::deviceLockedChanged()
+{
+    if (!uiLocked_ && allowUILockUnlock_ && HTDeviceLockController::sharedController()->isPasscodeLocked())
+        forceLockWithScreenOffMode(false);
+}
+
+void HTLockScreenManager::deviceBlockedChanged()
+{
+    if (uiLocked_)
+        lockScreenViewController()->noteDeviceBlockedStatusUpdated();
+    else if (allowUILockUnlock_ && HTDeviceLockController::sharedController()->isBlocked())
+        forceLockWithScreenOffMode(false);
+}
+
+// MARK: - Assertions
+
+void HTLockScreenManager::addLockScreenDisableAssertion(const HTLockScreenDisableAssertion* assertion)
+{
+    FNLog("%s: Adding lock screen disable assertion %@", "-[HTLockScreenManager addLockScreenDisableAssertion:]",
+          assertion->description());
+    if (std::find(lockScreenDisableAssertions_.begin(), lockScreenDisableAssertions_.end(), assertion) ==
+        lockScreenDisableAssertions_.end())
+        lockScreenDisableAssertions_.push_back(assertion);
+}
+
+void HTLockScreenManager::removeLockScreenDisableAssertion(const HTLockScreenDisableAssertion* assertion)
+{
+    FNLog("%s: Removing lock screen disable assertion %@", "-[HTLockScreenManager removeLockScreenDisableAssertion:]",
+          assertion->description());
+    std::erase(lockScreenDisableAssertions_, assertion);
 }
 
 void HTLockScreenManager::_addDisableUnlockAssertion(const HTDisableUnlockAssertion* assertion)
 {
+    if (!assertion)
+        return;
     _removeDisableUnlockAssertion(assertion);
     disableUnlockAssertions_.push_back(assertion);
 }
@@ -145,4 +540,14 @@ std::vector<std::string> HTLockScreenManager::disableUnlockReasons() const
     for (const HTDisableUnlockAssertion* assertion : disableUnlockAssertions_)
         reasons.push_back(assertion->reason());
     return reasons;
+}
+
+std::string HTLockScreenManager::description() const
+{
+    auto builder = GWDescriptionBuilder::builderWithObject(this);
+    builder->appendBool(uiLocked_, "UI Locked");
+    builder->appendBool(allowDisablePasscodeLockAssertion_, "Allows DisablePasscodeLockAssertion");
+    builder->appendBool(allowUILockUnlock_, "Allow Locking/Unlocking");
+    builder->appendBoolIfYes(isInLostMode(), "inLostMode");
+    return builder->build();
 }

@@ -3,6 +3,7 @@
 #include "foundation/FNHoldRegistry.h"
 #include "foundation/FNObject.h"
 #include "foundation/FNValue.h"
+#include "lockscreen/HTLockScreenViewControllerBase.h"
 
 #include <memory>
 #include <string>
@@ -10,6 +11,10 @@
 
 class HTDisableUnlockAssertion;
 class HTLockScreenViewController;
+
+class HTLockScreenDisableAssertion;
+class HTPasscodeLockDisableAssertion;
+class FNNotificationObservation;
 
 // Lock options.
 inline constexpr const char* HTUILockOptionsAfterCallKey = "HTUILockOptionsAfterCallKey";
@@ -21,28 +26,46 @@ inline constexpr const char* HTUILockOptionsLockAutomaticallyKey = "HTUILockOpti
 inline constexpr const char* HTUILockOptionsUseScreenOffModeKey = "HTUILockOptionsUseScreenOffModeKey";
 // Unlock options.
 inline constexpr const char* HTUIUnlockOptionsTurnOnScreenFirstKey = "HTUIUnlockOptionsTurnOnScreenFirstKey";
+inline constexpr const char* HTUIUnlockOptionsStartFadeInAnimation = "HTUIUnlockOptionsStartFadeInAnimation";
 inline constexpr const char* HTUIUnlockOptionsNoPasscodeAnimationKey = "HTUIUnlockOptionsNoPasscodeAnimationKey";
-// Posted on the default centre, no object, just before the user interface locks.
+inline constexpr const char* HTUIUnlockOptionsBypassPasscodeKey = "HTUIUnlockOptionsBypassPasscodeKey";
+// Posted on the default centre around a lock (no object), and when a lock meets a locked interface
+// (the manager as object; "ForButtonPress" and "AfterCall" booleans).
 inline constexpr const char* HTLockScreenUIWillLockNotification = "HTLockScreenUIWillLockNotification";
+inline constexpr const char* HTLockScreenUIDidLockNotification = "HTLockScreenUIDidLockNotification";
+inline constexpr const char* HTLockScreenUIRelockedNotification = "HTLockScreenUIRelockedNotification";
+// System-wide: the interface lock's state (1 locked), a completed lock, and a lock of a locked interface.
+inline constexpr const char* kHTSLockStateNotifyKey = "com.varnel.hearthservices.lockstate";
+inline constexpr const char* kHTLockCompleteNotifyName = "com.varnel.hearth.lockcomplete";
+inline constexpr const char* kHTSAttemptingToLockUIWhileAlreadyUILockedNotification =
+    "com.varnel.hearthservices.attemptingToLockUIWhileAlreadyUILocked";
+// The workspace event a lock becomes while the workspace is busy.
+inline constexpr const char* HTLockScreenAttemptLockEventName = "AttemptLock";
 
-// The user-interface lock: whether the interface is locked now and whether it ever was.
-class HTLockScreenManager : public FNObject {
+// The user-interface lock: whether the interface is locked and whether it ever was. Locks and
+// unlocks come from numbered sources with options; before the boot transition they are dropped,
+// a busy workspace defers a lock as one "AttemptLock" event, assertions can make the lock screen
+// give way or keep the interface locked. Every change is told in-process and system-wide. Main thread.
+class HTLockScreenManager : public FNObject, public HTLockScreenViewControllerDelegate {
 public:
+    HTLockScreenManager();
+    ~HTLockScreenManager() override;
     static std::shared_ptr<HTLockScreenManager> sharedInstance();
     // The manager, or nullptr while the launch has not made it yet.
     static std::shared_ptr<HTLockScreenManager> sharedInstanceIfExists();
 
     bool isUILocked() const { return uiLocked_; }
     bool hasUIEverBeenLocked() const { return uiEverLocked_; }
+    bool isWaitingToLockUI() const { return waitingToLockUI_; }
+    bool isUIUnlocking() const { return uiUnlocking_; }
+    void setUIUnlocking(bool unlocking) { uiUnlocking_ = unlocking; }
     // Whether the owner has put the device into lost mode, as the lost-device service reports.
     bool isInLostMode() const;
     void exitLostModeIfNecessaryFromRemoteRequest(bool remote);
     // While locked the lock screen handles pocket-state changes itself.
     bool shouldHandlePocketStateChanges() const { return isUILocked(); }
 
-    // Sources 1 to 6 are honoured; any other only with HTUILockOptionsForceLockKey set. Locking
-    // shows the lock screen as the workspace's active alert; unlocking takes it away, unless an
-    // unlock is disabled.
+    // Sources 1 to 6 are honoured; any other only with HTUILockOptionsForceLockKey set.
     void lockUIFromSourceWithOptions(int source, const FNValue& options);
     void unlockUIFromSourceWithOptions(int source, const FNValue& options);
 
@@ -50,26 +73,54 @@ public:
     std::shared_ptr<HTLockScreenViewController> lockScreenViewControllerIfExists() const { return lockScreenViewController_; }
     // The status bar's time comes back as the lock screen goes, in one coalesced post.
     static void updateHearthStatusBarForLockScreenTeardown();
-    // The boot transition is about to begin, and has begun.
-    void _noteStartupTransitionWillBegin() { startupTransition_ = StartupTransition::WillBegin; }
-    void _noteStartupTransitionDidBegin() { startupTransition_ = StartupTransition::DidBegin; }
-    enum class StartupTransition { None, WillBegin, DidBegin };
-    StartupTransition startupTransition() const { return startupTransition_; }
+    // The boot transition is about to begin (locks and unlocks are taken from now on), and has begun.
+    void _noteStartupTransitionWillBegin() { allowUILockUnlock_ = true; }
+    void _noteStartupTransitionDidBegin();
 
+    // While one is held, every unlock source unlocks a device that is not passcode-locked.
+    void addLockScreenDisableAssertion(const HTLockScreenDisableAssertion* assertion);
+    void removeLockScreenDisableAssertion(const HTLockScreenDisableAssertion* assertion);
+    bool isLockScreenDisabledForAssertion() const { return !lockScreenDisableAssertions_.empty(); }
     // The assertions end themselves before they die, so plain pointers are enough here.
     void _addDisableUnlockAssertion(const HTDisableUnlockAssertion* assertion);
     void _removeDisableUnlockAssertion(const HTDisableUnlockAssertion* assertion);
 
+    // HTLockScreenViewControllerDelegate
+    void startUIUnlockFromSourceWithOptions(int source, const FNValue& options) override
+    {
+        unlockUIFromSourceWithOptions(source, options);
+    }
+
+    // FNObject
+    std::string description() const override;
+
 private:
     std::vector<std::string> disableUnlockReasons() const;
-    // After every change of the interface lock.
-    void postLockStateChanged();
+    void relockUIForButtonPressAfterCall(bool forButtonPress, bool afterCall);
+    void activateLockScreen(bool animate, bool automatically, bool screenOffMode, bool dim, bool dismissNotificationCenter);
+    void _lockUI();
+    void _setUILocked(bool locked);
+    void _reallySetUILocked(bool locked);
+    void _sendUILockStateChangedNotification();
+    void _postLockCompletedNotification(bool locked);
+    void finishUIUnlockFromSourceWithOptions(int source, const FNValue& options);
+    bool shouldAutoUnlockFromUnlockSource(int source) const;
+    void handleExternalUIUnlock();
+    void deviceLockedChanged();
+    void deviceBlockedChanged();
+    void forceLockWithScreenOffMode(bool screenOffMode);
 
     std::shared_ptr<HTLockScreenViewController> lockScreenViewController_;
-    StartupTransition startupTransition_ = StartupTransition::None;
+    bool allowDisablePasscodeLockAssertion_ = false;
+    bool allowUILockUnlock_ = false;
     bool uiLocked_ = false;
     bool uiEverLocked_ = false;
+    bool waitingToLockUI_ = false;
+    bool uiUnlocking_ = false;
+    bool runningAttemptLock_ = false;
+    std::shared_ptr<HTPasscodeLockDisableAssertion> disablePasscodeLockWhileUIUnlockedAssertion_;
+    std::vector<const HTLockScreenDisableAssertion*> lockScreenDisableAssertions_;
     std::vector<const HTDisableUnlockAssertion*> disableUnlockAssertions_;
-    const std::shared_ptr<FNHoldSource> holdSource_ = FNHoldRegistry::addSource(
-        "HTLockScreenManager", [this](FNHoldReport& report) { report.addEach("disable unlock", disableUnlockReasons()); });
+    std::vector<std::shared_ptr<FNNotificationObservation>> observations_;
+    const std::shared_ptr<FNHoldSource> holdSource_;
 };

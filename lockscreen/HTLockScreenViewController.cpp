@@ -92,7 +92,7 @@ std::vector<std::shared_ptr<HTAlertItem>> HTLockScreenViewController::dequeueAll
 
 void HTLockScreenViewController::activate()
 {
-    HTAlertItemsController::sharedInstance()->convertUnlockedAlertsToLockedAlerts();
+    HTLockScreenViewControllerBase::activate();
     // Each lock starts on the lock page.
     passcodeLockVisible_ = false;
     if (auto view = lockScreenView())
@@ -120,13 +120,21 @@ std::shared_ptr<HTAlertView> HTLockScreenViewController::alertDisplayViewWithSiz
     return view;
 }
 
-void HTLockScreenViewController::setPasscodeLockVisibleAnimated(bool visible, bool animated)
+void HTLockScreenViewController::setPasscodeLockVisibleAnimatedCompletion(bool visible, bool animated,
+                                                                          std::function<void()> completion)
 {
     passcodeLockVisible_ = visible;
     if (!visible)
-        customActionContext_.reset();
+        setCustomLockScreenActionContext(nullptr);
     if (auto view = lockScreenView())
         view->scrollToPageAnimated(visible ? HTLockScreenPagePasscode : HTLockScreenPageLock, animated);
+    if (completion)
+        completion();
+}
+
+bool HTLockScreenViewController::requiresPasscodeInputForUIUnlockFromSourceWithOptions(int, const FNValue& options) const
+{
+    return !options[HTUIUnlockOptionsBypassPasscodeKey].boolValue();
 }
 
 void HTLockScreenViewController::lockScreenViewDidEndScrollingOnPage(HTLockScreenView&, HTLockScreenPage page)
@@ -181,7 +189,8 @@ void HTLockScreenViewController::cleanupAlertItemsForDeactivation()
 
 void HTLockScreenViewController::_didUnlockUI()
 {
-    auto context = std::exchange(customActionContext_, nullptr);
+    auto context = customLockScreenActionContext();
+    setCustomLockScreenActionContext(nullptr);
     passcodeLockVisible_ = false;
     inScreenOffMode_ = false;
     if (context && context->action())

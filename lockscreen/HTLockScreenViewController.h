@@ -1,9 +1,9 @@
 #pragma once
 
-#include "alerts/HTAlert.h"
 #include "applications/HTActivationSettings.h"
 #include "lockscreen/HTLockScreenActionContext.h"
 #include "lockscreen/HTLockScreenView.h"
+#include "lockscreen/HTLockScreenViewControllerBase.h"
 
 #include <memory>
 #include <vector>
@@ -21,36 +21,32 @@ inline constexpr const char* HTLockScreenViewControllerCanHandleAlertsNotificati
 // alert items it shows while locked: the oldest it took shows as a sheet made for the locked
 // interface, the others wait behind it. Its display is the lock-screen view: a swipe to the
 // passcode page unlocks a device without a passcode and asks for the passcode otherwise.
-class HTLockScreenViewController : public HTAlert, public HTLockScreenViewDelegate {
+class HTLockScreenViewController : public HTLockScreenViewControllerBase, public HTLockScreenViewDelegate {
 public:
-    // The lock screen runs its own short idle timer, lets it dim the screen and lock again.
-    bool wantsLockScreenIdleTimer() const { return true; }
     // The lock screen draws no clock of its own yet, so the status bar keeps its time.
-    bool shouldShowLockStatusBarTime() const { return true; }
-    bool wantsScreenToAutoDim() const { return true; }
-    bool canRelockForAutoDimTimer() const { return true; }
-    bool isLockScreenPluginViewVisible() const { return false; }
+    bool shouldShowLockStatusBarTime() const override { return true; }
+    // The unlock options may waive the passcode.
+    bool requiresPasscodeInputForUIUnlockFromSourceWithOptions(int source, const FNValue& options) const override;
 
     // A phone call starts from the lock screen; the count is what the lock screen has been told.
-    void noteStartingPhoneCallWhileUILocked() { ++startingPhoneCallWhileUILockedCount_; }
+    void noteStartingPhoneCallWhileUILocked() override { ++startingPhoneCallWhileUILockedCount_; }
     int startingPhoneCallWhileUILockedCount() const { return startingPhoneCallWhileUILockedCount_; }
 
-    bool _isLockAlert() const override { return true; }
-
-    // What runs after the next successful unlock; hiding the passcode page without unlocking
-    // (the user cancelled) drops it.
-    const std::shared_ptr<HTLockScreenActionContext>& customLockScreenActionContext() const { return customActionContext_; }
-    void setCustomLockScreenActionContext(std::shared_ptr<HTLockScreenActionContext> context)
-    {
-        customActionContext_ = std::move(context);
-    }
     // Whether the passcode page is up; asked for, the view scrolls there.
-    bool isPasscodeLockVisible() const { return passcodeLockVisible_; }
-    void setPasscodeLockVisibleAnimated(bool visible, bool animated);
+    bool isPasscodeLockVisible() const override { return passcodeLockVisible_; }
+    void setPasscodeLockVisibleAnimatedCompletion(bool visible, bool animated, std::function<void()> completion) override;
+    void setPasscodeLockVisibleAnimatedWithUnlockSourceAndOptions(bool visible, bool animated, int, const FNValue&) override
+    {
+        setPasscodeLockVisibleAnimated(visible, animated);
+    }
     // The display, once the alert window made it.
     std::shared_ptr<HTLockScreenView> lockScreenView() const { return std::dynamic_pointer_cast<HTLockScreenView>(display()); }
-    bool isInScreenOffMode() const { return inScreenOffMode_; }
-    void setInScreenOffMode(bool screenOff) { inScreenOffMode_ = screenOff; }
+    bool isInScreenOffMode() const override { return inScreenOffMode_; }
+    void setInScreenOffModeForAutoUnlock(bool screenOff, bool forAutoUnlock) override
+    {
+        inScreenOffMode_ = screenOff;
+        HTLockScreenViewControllerBase::setInScreenOffModeForAutoUnlock(screenOff, forAutoUnlock);
+    }
     // What the unlock animation of a lock screen that lists notifications moves: the list and
     // the top grabber slid off the top (call inside an animation block), the alpha of the rest of
     // the lock screen's content, whether the sliding list has passed the grabber and whether its
@@ -63,14 +59,14 @@ public:
     // The user-interface lock ended: hides the passcode page and runs the custom action, once.
     void _didUnlockUI();
     // Alert items while the interface is locked.
-    bool canHandleAlerts() const { return true; }
-    bool wantsToHandleAlert(const std::shared_ptr<HTAlertItem>& item) const;
-    bool activateAlertItemAnimated(const std::shared_ptr<HTAlertItem>& item, bool animated);
-    void deactivateAlertItemAnimated(const std::shared_ptr<HTAlertItem>& item, bool animated);
-    bool hasAlertItem(const std::shared_ptr<HTAlertItem>& item) const;
-    std::shared_ptr<HTAlertItem> currentAlertItem() const { return alertItems_.empty() ? nullptr : alertItems_.front(); }
+    bool canHandleAlerts() const override { return true; }
+    bool wantsToHandleAlert(const std::shared_ptr<HTAlertItem>& item) const override;
+    bool activateAlertItemAnimated(const std::shared_ptr<HTAlertItem>& item, bool animated) override;
+    void deactivateAlertItemAnimated(const std::shared_ptr<HTAlertItem>& item, bool animated) override;
+    bool hasAlertItem(const std::shared_ptr<HTAlertItem>& item) const override;
+    std::shared_ptr<HTAlertItem> currentAlertItem() const override { return alertItems_.empty() ? nullptr : alertItems_.front(); }
     std::vector<std::shared_ptr<HTAlertItem>> allPendingAlertItems() const;
-    bool hasSuperModalAlertItems() const;
+    bool hasSuperModalAlertItems() const override;
     std::vector<std::shared_ptr<HTAlertItem>> dequeueAllPendingSuperModalAlertItems();
     // The lock screen comes up: the sheets over the unlocked interface come to it.
     void activate() override;
@@ -105,7 +101,6 @@ private:
 
     std::vector<std::shared_ptr<HTAlertItem>> alertItems_;
     std::shared_ptr<HTLockScreenHintManager> hintManager_;
-    std::shared_ptr<HTLockScreenActionContext> customActionContext_;
     bool passcodeLockVisible_ = false;
     bool inScreenOffMode_ = false;
     int startingPhoneCallWhileUILockedCount_ = 0;

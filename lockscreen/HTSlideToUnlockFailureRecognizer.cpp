@@ -1,66 +1,166 @@
 #include "lockscreen/HTSlideToUnlockFailureRecognizer.h"
 
+#include "lockscreen-notifications/HTLockScreenNotificationCell.h"
+#include "lockscreen/HTLockScreenHintManager.h"
 #include "settings/HTLockScreenSettings.h"
 #include "settings/HTPrototypeController.h"
 #include "settings/HTRootSettings.h"
 #include "settings/HTSlideToUnlockFailureRecognizerSettings.h"
+#include "toolkit/PWApplication.h"
+#include "toolkit/PWTouch.h"
 
 #include <cmath>
 #include <numbers>
 
 namespace {
 
-// Below this distance a path has no direction yet.
-constexpr double kMinimumTravel = 10;
+// Limits that differ (nothing sets them so) meet halfway.
+double slideFailureEffectiveAngle(double minimum, double maximum)
+{
+    return std::fabs(maximum - minimum) <= 0.001 ? maximum : (minimum + maximum) / 2;
+}
 
 } // namespace
 
 HTSlideToUnlockFailureRecognizer::HTSlideToUnlockFailureRecognizer()
 {
-    setCancelsTouchesInView(false);
-    if (auto settings = HTPrototypeController::sharedInstance()->rootSettings()->lockScreenSettings()->slideToUnlockFailureRecognizerSettings()) {
-        enabled_ = settings->enabled();
-        maxVerticalOffset_ = static_cast<double>(settings->maxAllowableVerticalOffset());
-        topAngle_ = settings->topAngle();
-        bottomAngle_ = settings->bottomAngle();
+    settings_ = HTPrototypeController::sharedInstance()->rootSettings()->lockScreenSettings()->slideToUnlockFailureRecognizerSettings();
+    settingsObserver_ = std::make_shared<_PWSettingsKeyObserverForwarder>(*this);
+    if (settings_) {
+        settings_->addKeyObserver(settingsObserver_);
+        _loadFromSettings(*settings_);
     }
+    // The keypad under the lock page keeps its touches when a slide strays.
+    setCancelsTouchesInView(false);
+    reset();
 }
 
-void HTSlideToUnlockFailureRecognizer::touchesBegan(const PWTouchSet& touches, const std::shared_ptr<PWEvent>&)
+HTSlideToUnlockFailureRecognizer::~HTSlideToUnlockFailureRecognizer()
 {
-    if (!enabled_ || touches.size() > 1) {
-        setState(State::Failed);
+    settingsObserver_->detach();
+    if (settings_)
+        settings_->removeKeyObserver(settingsObserver_);
+}
+
+std::shared_ptr<PWView> HTSlideToUnlockFailureRecognizer::relativeView() const
+{
+    auto relative = relativeView_.lock();
+    return relative ? relative : view();
+}
+
+void HTSlideToUnlockFailureRecognizer::settingsChangedValueForKey(const std::shared_ptr<_PWSettings>&, const std::string&)
+{
+    if (settings_)
+        _loadFromSettings(*settings_);
+}
+
+void HTSlideToUnlockFailureRecognizer::_loadFromSettings(const HTSlideToUnlockFailureRecognizerSettings& settings)
+{
+    setEnabled(settings.enabled());
+    viewDebugArea_ = settings.viewDebugArea();
+    maxAllowableVerticalOffset_ = settings.maxAllowableVerticalOffset();
+    maxAllowedTopAngle_ = minAllowedTopAngle_ = settings.topAngle();
+    maxAllowedBottomAngle_ = minAllowedBottomAngle_ = settings.bottomAngle();
+}
+
+bool HTSlideToUnlockFailureRecognizer::canBePreventedByGestureRecognizer(const std::shared_ptr<PWGestureRecognizer>& other) const
+{
+    if (!other)
+        return false;
+    const PWGestureRecognizer* recognizer = other.get();
+    if (dynamic_cast<const HTLockScreenHintTapGestureRecognizer*>(recognizer) ||
+        dynamic_cast<const HTLockScreenHintLongPressGestureRecognizer*>(recognizer) ||
+        dynamic_cast<const HTLockScreenHintPanGestureRecognizer*>(recognizer))
+        return true;
+    return std::dynamic_pointer_cast<HTLockScreenNotificationScrollView>(other->view()) != nullptr;
+}
+
+void HTSlideToUnlockFailureRecognizer::reset()
+{
+    PWGestureRecognizer::reset();
+    tracking_ = false;
+    startingLocation_ = FNPoint();
+    effectiveTopAngle_ = 0;
+    effectiveBottomAngle_ = 0;
+}
+
+std::size_t HTSlideToUnlockFailureRecognizer::_activeTouchCount() const
+{
+    std::size_t count = 0;
+    for (const auto& touch : touches()) {
+        const PWTouchPhase phase = touch->phase();
+        count += phase == PWTouchPhase::Began || phase == PWTouchPhase::Moved || phase == PWTouchPhase::Stationary;
+    }
+    return count;
+}
+
+bool HTSlideToUnlockFailureRecognizer::_isOutOfBoundsVertically(FNPoint point) const
+{
+    return std::floor(std::fabs(point.y - startingLocation_.y)) > static_cast<double>(maxAllowableVerticalOffset_);
+}
+
+bool HTSlideToUnlockFailureRecognizer::_isOutOfBoundsForAngle(FNPoint point, double degrees) const
+{
+    if (!_isOutOfBoundsVertically(point))
+        return false;
+    const double dy = std::floor(std::fabs(point.y - startingLocation_.y));
+    const double dx = std::fabs(point.x - startingLocation_.x);
+    return dy - static_cast<double>(maxAllowableVerticalOffset_) > dx * std::fabs(std::tan(degrees * std::numbers::pi / 180));
+}
+
+bool HTSlideToUnlockFailureRecognizer::_isLocationOutOfBounds(FNPoint point) const
+{
+    const bool rightToLeft = PWApplication::userInterfaceLayoutDirectionIsRightToLeft();
+    const bool behind = rightToLeft ? point.x > startingLocation_.x : point.x < startingLocation_.x;
+    if (behind)
+        return _isOutOfBoundsVertically(point);
+    return _isOutOfBoundsForAngle(point, point.y > startingLocation_.y ? effectiveBottomAngle_ : effectiveTopAngle_);
+}
+
+void HTSlideToUnlockFailureRecognizer::touchesBegan(const PWTouchSet&, const std::shared_ptr<PWEvent>&)
+{
+    // A second finger (a key of the passcode page, reached while sliding) is no failed slide:
+    // the recognizer gives way and the slide goes on.
+    if (_activeTouchCount() >= 2 && !allowMultiTouch_) {
+        if (state() == State::Possible)
+            setState(State::Failed);
         return;
     }
-    start_ = locationInView(relativeView());
+    if (tracking_)
+        return;
+    startingLocation_ = locationInView(relativeView());
+    tracking_ = true;
+    effectiveTopAngle_ = slideFailureEffectiveAngle(minAllowedTopAngle_, maxAllowedTopAngle_);
+    effectiveBottomAngle_ = slideFailureEffectiveAngle(minAllowedBottomAngle_, maxAllowedBottomAngle_);
 }
 
 void HTSlideToUnlockFailureRecognizer::touchesMoved(const PWTouchSet&, const std::shared_ptr<PWEvent>&)
 {
-    if (state() != State::Possible) {
-        if (state() == State::Began || state() == State::Changed)
-            setState(State::Changed);
-        return;
+    const bool outOfBounds = _isLocationOutOfBounds(locationInView(relativeView()));
+    if (state() == State::Possible) {
+        if (outOfBounds)
+            setState(State::Began);
+    } else if (state() == State::Began && (allowMultiTouch_ || _activeTouchCount() == 1) && !outOfBounds) {
+        setState(State::Ended);
     }
-    const FNPoint now = locationInView(relativeView());
-    const double dx = now.x - start_.x;
-    const double dy = now.y - start_.y;
-    const double travel = std::hypot(dx, dy);
-    bool strayed = std::fabs(dy) > maxVerticalOffset_;
-    if (!strayed && travel >= kMinimumTravel) {
-        const double degrees = std::atan2(std::fabs(dy), std::fabs(dx)) * 180 / std::numbers::pi;
-        strayed = degrees > (dy < 0 ? topAngle_ : bottomAngle_);
-    }
-    if (strayed)
-        setState(State::Began);
 }
 
 void HTSlideToUnlockFailureRecognizer::touchesEnded(const PWTouchSet&, const std::shared_ptr<PWEvent>&)
 {
-    setState(state() == State::Possible ? State::Failed : State::Ended);
+    if (_activeTouchCount() > 0)
+        return;
+    if (state() == State::Began)
+        setState(State::Ended);
+    else if (state() == State::Possible)
+        setState(State::Failed);
 }
 
 void HTSlideToUnlockFailureRecognizer::touchesCancelled(const PWTouchSet&, const std::shared_ptr<PWEvent>&)
 {
-    setState(state() == State::Possible ? State::Failed : State::Cancelled);
+    if (_activeTouchCount() > 0)
+        return;
+    if (state() == State::Began)
+        setState(State::Cancelled);
+    else if (state() == State::Possible)
+        setState(State::Failed);
 }

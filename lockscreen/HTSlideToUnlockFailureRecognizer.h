@@ -1,23 +1,46 @@
 #pragma once
 
 #include "toolkit/PWGestureRecognizer.h"
+#include "toolkit/_PWSettings.h"
 
+#include <cstdint>
 #include <memory>
 
 class HTSlideToUnlockFailureRecognizerSettings;
 class PWView;
 
-// Catches a swipe on the lock page that strays from the line of an unlock: a finger whose path
-// leaves the allowed vertical offset, or climbs or drops more steeply than the allowed angles,
-// before it has gone sideways. It begins there and ends when the finger lifts. Its limits are
-// the lock-screen tunables', read when it is made. It takes no touches from its view and delays
-// none. Main thread.
-class HTSlideToUnlockFailureRecognizer : public PWGestureRecognizer {
+// Recognizes a failed slide to unlock: a finger that, after touching down, leaves a horizontal
+// band around its start that widens into a wedge in the reading direction, or a second finger
+// when only one is allowed. It begins there, ends when the finger comes back or lifts, and fails
+// when it lifts without having strayed. Its limits are the lock-screen tunables', followed as
+// they change. Main thread.
+class HTSlideToUnlockFailureRecognizer : public PWGestureRecognizer, public _PWSettingsKeyObserver {
 public:
     HTSlideToUnlockFailureRecognizer();
+    ~HTSlideToUnlockFailureRecognizer() override;
 
-    std::shared_ptr<PWView> relativeView() const { return relativeView_.lock(); }
+    // Where locations are measured; the recognizer's own view when none is set.
+    std::shared_ptr<PWView> relativeView() const;
     void setRelativeView(const std::shared_ptr<PWView>& view) { relativeView_ = view; }
+    bool allowMultiTouch() const { return allowMultiTouch_; }
+    void setAllowMultiTouch(bool allow) { allowMultiTouch_ = allow; }
+    bool viewDebugArea() const { return viewDebugArea_; }
+    void setViewDebugArea(bool view) { viewDebugArea_ = view; }
+    std::uint64_t maxAllowableVerticalOffset() const { return maxAllowableVerticalOffset_; }
+    void setMaxAllowableVerticalOffset(std::uint64_t points) { maxAllowableVerticalOffset_ = points; }
+    double minAllowedTopAngle() const { return minAllowedTopAngle_; }
+    void setMinAllowedTopAngle(double degrees) { minAllowedTopAngle_ = degrees; }
+    double maxAllowedTopAngle() const { return maxAllowedTopAngle_; }
+    void setMaxAllowedTopAngle(double degrees) { maxAllowedTopAngle_ = degrees; }
+    double minAllowedBottomAngle() const { return minAllowedBottomAngle_; }
+    void setMinAllowedBottomAngle(double degrees) { minAllowedBottomAngle_ = degrees; }
+    double maxAllowedBottomAngle() const { return maxAllowedBottomAngle_; }
+    void setMaxAllowedBottomAngle(double degrees) { maxAllowedBottomAngle_ = degrees; }
+    // Only the lock screen's hint recognizers and the notification list's scrolling may hold it back.
+    bool canBePreventedByGestureRecognizer(const std::shared_ptr<PWGestureRecognizer>& other) const;
+
+    // _PWSettingsKeyObserver
+    void settingsChangedValueForKey(const std::shared_ptr<_PWSettings>& settings, const std::string& key) override;
 
 protected:
     // PWGestureRecognizer
@@ -25,12 +48,27 @@ protected:
     void touchesMoved(const PWTouchSet& touches, const std::shared_ptr<PWEvent>& event) override;
     void touchesEnded(const PWTouchSet& touches, const std::shared_ptr<PWEvent>& event) override;
     void touchesCancelled(const PWTouchSet& touches, const std::shared_ptr<PWEvent>& event) override;
+    void reset() override;
 
 private:
-    bool enabled_ = true;
-    double maxVerticalOffset_ = 0;
-    double topAngle_ = 0;
-    double bottomAngle_ = 0;
-    FNPoint start_;
+    void _loadFromSettings(const HTSlideToUnlockFailureRecognizerSettings& settings);
+    std::size_t _activeTouchCount() const;
+    bool _isOutOfBoundsVertically(FNPoint point) const;
+    bool _isOutOfBoundsForAngle(FNPoint point, double degrees) const;
+    bool _isLocationOutOfBounds(FNPoint point) const;
+
+    FNPoint startingLocation_;
+    std::uint64_t maxAllowableVerticalOffset_ = 0;
+    double maxAllowedTopAngle_ = 0;
+    double minAllowedTopAngle_ = 0;
+    double effectiveTopAngle_ = 0;
+    double maxAllowedBottomAngle_ = 0;
+    double minAllowedBottomAngle_ = 0;
+    double effectiveBottomAngle_ = 0;
+    bool tracking_ = false;
+    bool allowMultiTouch_ = false;
+    bool viewDebugArea_ = false;
+    std::shared_ptr<HTSlideToUnlockFailureRecognizerSettings> settings_;
+    std::shared_ptr<_PWSettingsKeyObserverForwarder> settingsObserver_;
     std::weak_ptr<PWView> relativeView_;
 };

@@ -83,7 +83,7 @@ HTWorkspace::Validator homeValidator(bool canDeactivateAlerts, bool fail, std::s
         });
         auto lockScreen = HTLockScreenManager::sharedInstance();
         const bool locked = HTDeviceLockController::sharedController()->isPasscodeLockedOrBlocked() || lockScreen->isUILocked();
-        if (locked && !HTNeighbourIsUIUnlocking()) {
+        if (locked && !lockScreen->isUIUnlocking()) {
             request->setTransactionProvider([](const std::shared_ptr<HTMainWorkspaceTransitionRequest>& request) {
                 auto workspace = HTMainWorkspace::sharedInstance();
                 auto front = HTWorkspaceFrontmostApplication();

@@ -23,11 +23,6 @@ bool HTNeighbourIsShowingCarHomeScreen()
 
 void HTNeighbourShellDidReceiveMemoryWarning() {}
 
-bool HTNeighbourIsUIUnlocking()
-{
-    return false;
-}
-
 
 void HTNeighbourCountReachabilityDismissalByHome() {}
 

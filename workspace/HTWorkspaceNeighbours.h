@@ -19,9 +19,6 @@ bool HTNeighbourIsShowingCarHomeScreen();
 // The shell's caches drop what they can, as for a memory warning: none of them exists yet.
 void HTNeighbourShellDidReceiveMemoryWarning();
 
-// The lock screen unlocks at once, so it is never caught unlocking.
-bool HTNeighbourIsUIUnlocking();
-
 // No usage counter is named for leaving reachability by going home.
 void HTNeighbourCountReachabilityDismissalByHome();
 

@@ -27,6 +27,8 @@ std::string lockStateFailure(const FNValue& state)
     }
     if (!state["Passcode"].isNull() && !state["Passcode"].isString())
         return "Passcode is not a text";
+    if (!state["PasscodeStyle"].isNull() && !state["PasscodeStyle"].isInteger())
+        return "PasscodeStyle is not a number";
     return {};
 }
 
@@ -64,11 +66,23 @@ HTFDeviceLockController::HTFDeviceLockController()
     passcodeSet_ = state["PasscodeSet"].boolValue();
     if (state["Passcode"].isString())
         passcode_ = state["Passcode"].stringValue();
+    if (state["PasscodeStyle"].isInteger())
+        passcodeStyle_ = static_cast<int>(state["PasscodeStyle"].integerValue());
     blocked_ = state["Blocked"].boolValue();
     fingerprintUnlock_ = state["FingerprintUnlock"].boolValue();
     eraseAfterFailures_ = state["EraseAfterFailures"].boolValue();
     if (reading.state == FNSavedFileState::Read)
         file.keepAsPrevious(state);
+}
+
+int HTFDeviceLockController::currentPasscodeStyle() const
+{
+    if (passcodeStyle_)
+        return *passcodeStyle_;
+    const std::string passcode = passcode_.value_or("");
+    if (passcode.empty() || passcode.find_first_not_of("0123456789") != std::string::npos)
+        return passcode.empty() ? 0 : 3;
+    return passcode.size() == 4 ? 0 : passcode.size() == 6 ? 1 : 2;
 }
 
 int HTFDeviceLockController::deviceLockState() const
@@ -84,6 +98,11 @@ void HTFDeviceLockController::enablePasscodeLockImmediatelyIfNecessary()
         FNLog("Not passcode locking: %d assertions disable it", static_cast<int>(disableAssertions_.size()));
         return;
     }
+    passcodeLockUnlessVetoed();
+}
+
+void HTFDeviceLockController::passcodeLockUnlessVetoed()
+{
     if (_shouldVetoPasscodeLock()) {
         FNLog("Not passcode locking: vetoed");
         return;
@@ -102,8 +121,9 @@ bool HTFDeviceLockController::_shouldTreatExtendedKeybagStateAsLocked(int state)
 void HTFDeviceLockController::_keybagLockStateChangedTo(int state)
 {
     keybagState_ = state;
+    // A locked keybag is a fact the assertions cannot undo: its keys are gone.
     if (_shouldTreatExtendedKeybagStateAsLocked(state))
-        enablePasscodeLockImmediatelyIfNecessary();
+        passcodeLockUnlessVetoed();
 }
 
 void HTFDeviceLockController::_notePasscodeUnlocked()

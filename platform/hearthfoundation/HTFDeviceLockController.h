@@ -21,7 +21,7 @@ inline constexpr const char* HTFDeviceUnlockedForFirstTimeNotification = "HTDevi
 // The device lock: whether a passcode is set, whether the device is passcode-locked now, and
 // whether failed attempts or the device's heat blocked it. The device keeps its passcode state in
 // "/home/Library/Security/DeviceLock.plist" ({"PasscodeSet": bool, "Passcode": text, "Blocked": bool,
-// "FingerprintUnlock": bool, "EraseAfterFailures": bool}); without that file there is no passcode. The last good state read is
+// "FingerprintUnlock": bool, "EraseAfterFailures": bool, "PasscodeStyle": int}); without that file there is no passcode. The last good state read is
 // kept beside it; a damaged file falls back to that copy, and with none readable the device counts
 // as passcode-set and locked: it never unlocks because a file was bad. Every change of the lock is
 // announced by notification and handed to the subclass's hook on the calling (main) thread.
@@ -42,6 +42,10 @@ public:
     bool isPasscodeLockedCached() const { return isPasscodeLocked(); }
     bool isBlocked() const { return blocked_; }
     bool isFingerprintUnlockEnabled() const { return fingerprintUnlock_; }
+    // The style of passcode the user chose (0 four digits, 1 six, 2 a longer number, 3 letters and
+    // digits, other values as the settings recorded them); without a recorded style, the style of
+    // the passcode itself.
+    int currentPasscodeStyle() const;
     bool isPasscodeLockedOrBlocked() const { return isPasscodeLocked() || isBlocked(); }
     bool deviceHasBeenPasscodeUnlockedOnceSinceBoot() const { return unlockedOnce_; }
     int deviceLockState() const;
@@ -85,11 +89,14 @@ protected:
     virtual void _wipeDevice() {}
 
 private:
+    // Passcode-locks a device with a passcode set, unless the subclass vetoes it.
+    void passcodeLockUnlessVetoed();
     // Applies the change, then announces what it changed.
     void changeLock(const std::function<void()>& change);
 
     bool passcodeSet_ = false;
     std::optional<std::string> passcode_;
+    std::optional<int> passcodeStyle_;
     bool blocked_ = false;
     bool blockedForThermalCondition_ = false;
     bool eraseAfterFailures_ = false;

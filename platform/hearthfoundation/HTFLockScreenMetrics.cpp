@@ -13,6 +13,7 @@ bool metricsForTablet()
 } // namespace
 
 double HTFLockScreenMetrics::slideToUnlockFontSize() { return metricsForTablet() ? 30 : 25; }
+double HTFLockScreenMetrics::dateLabelFontSize() { return metricsForTablet() ? 21 : 17; }
 
 FNEdgeInsets HTFLockScreenMetrics::slideToUnlockInsets()
 {

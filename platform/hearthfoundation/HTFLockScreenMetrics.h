@@ -8,6 +8,8 @@ class HTFLockScreenMetrics {
 public:
     // The point size of the slide-to-unlock text: larger on a tablet.
     static double slideToUnlockFontSize();
+    // The date line under the time.
+    static double dateLabelFontSize();
     static FNEdgeInsets slideToUnlockInsets();
     static FNEdgeInsets deviceInformationInsets();
     static FNEdgeInsets logoutInsets();

@@ -451,10 +451,14 @@ public:
     // A remotely locked device offers fewer features on its lock screen.
     bool limitFeaturesForRemoteLock() const { return limitFeaturesForRemoteLock_.boolValue(); }
     void setLimitFeaturesForRemoteLock(bool flag) { limitFeaturesForRemoteLock_.set(flag); }
+    // Internal installs show a legal notice on the lock screen.
+    bool showLegalText() const { return showLegalText_.boolValue(); }
+    void setShowLegalText(bool flag) { showLegalText_.set(flag); }
 
 private:
     GWDefaultProperty limitFeaturesForRemoteLock_{*this, "limitFeaturesForRemoteLock", "HTLimitFeaturesForRemoteLock",
                                                   false};
+    GWDefaultProperty showLegalText_{*this, "showLegalText", "HTShowLegalText", false};
 };
 
 // System-gesture settings.

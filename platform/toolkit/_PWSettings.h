@@ -25,6 +25,23 @@ public:
     virtual void settingsChangedValueForKey(const std::shared_ptr<_PWSettings>& settings, const std::string& key) = 0;
 };
 
+// Hands the settings' changes on to the object that owns it. The settings may still be telling their
+// observers when the owner goes (an earlier observer of the same change can let it go), so the owner
+// detaches it as it dies and a late change reaches nobody.
+class _PWSettingsKeyObserverForwarder : public _PWSettingsKeyObserver {
+public:
+    explicit _PWSettingsKeyObserverForwarder(_PWSettingsKeyObserver& owner) : owner_(&owner) {}
+    void settingsChangedValueForKey(const std::shared_ptr<_PWSettings>& settings, const std::string& key) override
+    {
+        if (owner_)
+            owner_->settingsChangedValueForKey(settings, key);
+    }
+    void detach() { owner_ = nullptr; }
+
+private:
+    _PWSettingsKeyObserver* owner_;
+};
+
 // Told after a key of a settings object it watches, or of one of its descendants, changed; the key
 // path is relative to the watched object ("child.key").
 class _PWSettingsKeyPathObserver {

@@ -17,6 +17,8 @@
 #include "tessera/TZBitmap.h"
 #include "toolkit/PWScreen.h"
 
+#include "hearthfoundation/HTFKeybagSimulation.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -90,7 +92,8 @@ TEST_F(HTApplicationPicturesShellTest, SentHomeRelaunchesFromItsPictureAndLocked
 
     HTUIController::sharedInstance()->clickedMenuButton();
     runTransitions();
-    HTDeviceLockController::sharedController()->enablePasscodeLockImmediatelyIfNecessary();
+    HTFKeybagSimulation::sharedInstance()->setLockState(1);
+    runUntilIdle();
     ASSERT_TRUE(HTDeviceLockController::sharedController()->isPasscodeLockedOrBlocked());
     auto locked = launchPicture();
     ASSERT_TRUE(locked);

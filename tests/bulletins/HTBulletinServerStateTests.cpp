@@ -48,7 +48,7 @@ protected:
 
 } // namespace
 
-// The launch reports the starting states; a lock sends state 1, a dimming lock screen event 1,
+// The launch reports the starting states; a lock sends state 1, its dimmed lock screen event 1,
 // lost mode state 2.
 TEST_F(HTBulletinServerStateTest, ReportsLockDimmingAndLostMode)
 {
@@ -61,7 +61,7 @@ TEST_F(HTBulletinServerStateTest, ReportsLockDimmingAndLostMode)
     HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, FNValue());
     runTransitions();
     EXPECT_EQ(state(HTBulletinSystemStateAdapter::kStateUILocked), true);
-    FNNotificationCenter::defaultCenter()->postNotificationName("HTAwayViewDimmedNotification");
+    // The lock puts the lock screen in screen-off mode, which dims it.
     EXPECT_EQ(POSystemStateProvider::reportedEvents(), std::vector<std::uint64_t>{HTBulletinSystemStateAdapter::kEventScreenDimmed});
     // The lost-device service turns lost mode on and says so system-wide.
     LFDLFTXManager::sharedInstance()->setLostModeActiveForTesting(true);

@@ -120,12 +120,14 @@ TEST_F(HTBootTest, DemoPhoneBootsToTheLockScreenAndAnnouncesItsStart)
     boot();
     EXPECT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
     EXPECT_FALSE(showsHomeScreen());
-    // The ringer's position is published at start, and the alert queue publishes that the shell
-    // shows no alert of its own. Apart, from a background queue, the boot lock and the lock screen
+    // The ringer's position is published at start, the alert queue publishes that the shell
+    // shows no alert of its own, and the boot lock is announced complete with its state. Apart, from a background queue, the boot lock and the lock screen
     // coming to the front tell other processes that the home screen is not in view, and that a
     // substantial transition happened.
     EXPECT_EQ(postedNamesInOrder(), (std::vector<std::string>{"HTHearthDidLaunchNotification", "com.varnel.hearth.ringerstate",
                                                               "com.varnel.hearth.showingAlertItem",
+                                                              "com.varnel.hearth.lockcomplete",
+                                                              "com.varnel.hearthservices.lockstate",
                                                               "com.varnel.hearth.bootedcleanly",
                                                               "com.varnel.hearth.finishedstartup"}));
     EXPECT_EQ(postedCount(kHomescreenUnlocked), 2);
@@ -147,6 +149,8 @@ TEST_F(HTBootTest, ShutdownCookieOfThePreviousRunKeepsBootedCleanlyBack)
     boot();
     EXPECT_EQ(postedNamesInOrder(), (std::vector<std::string>{"HTHearthDidLaunchNotification", "com.varnel.hearth.ringerstate",
                                                               "com.varnel.hearth.showingAlertItem",
+                                                              "com.varnel.hearth.lockcomplete",
+                                                              "com.varnel.hearthservices.lockstate",
                                                               "com.varnel.hearth.finishedstartup"}));
 }
 

@@ -48,6 +48,7 @@ struct Expected {
 // What lights a settled, unlocked shell: the screen on keeps the device from idle sleep.
 const Holds kSettledHolds{
     {"idle sleep prevented", "backlight", "HTPowerNotifications"},
+    {"passcode lock disable", "UI unlocked", "HTFDeviceLockController"},
     {"power assertion", "EnableIdleSleep com.varnel.hearth.enableidlesleep", "PMSPowerSimulation"},
     {"power assertion", "NoIdleSleepAssertion com.varnel.hearth.idle", "PMSPowerSimulation"},
 };
@@ -325,12 +326,17 @@ TEST_P(HTBootHoldsTest, SettledBootHoldsNothingElse)
     runTransitions();
     Holds expected = kSettledHolds;
     if (HTLockScreenManager::sharedInstance()->isUILocked()) {
+        // Locked, the passcode lock may engage; the lock screen shows the status bar.
+        std::erase_if(expected, [](const FNHold& hold) { return hold.reason == "UI unlocked"; });
         expected.push_back({"status bar shown", "HTMainWorkspace: active alert", "HTAppStatusBarSettingsAssertion level 5"});
         std::sort(expected.begin(), expected.end());
     }
     EXPECT_EQ(FNHoldRegistry::holds(), expected) << FNHoldRegistry::description();
     HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
     runTransitions();
+    // The wallpaper's change to its home-screen variant outlasts the transition.
+    advance(2);
+    runUntilIdle();
     EXPECT_EQ(FNHoldRegistry::holds(), kSettledHolds) << FNHoldRegistry::description();
 }
 

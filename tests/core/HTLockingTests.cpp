@@ -28,9 +28,11 @@ protected:
         HTDefaults::localDefaults()->soundDefaults()->setPlayLockSound(true);
     }
     static bool locked() { return HTLockScreenManager::sharedInstance()->isUILocked(); }
-    bool lockedFromSource(int source) const
+    // The lock was asked for with the source's label and went ahead.
+    bool lockedFromSource(const char* label) const
     {
-        return log_.contains(FNFormat("Locking the user interface from source %d", source));
+        return log_.contains(FNFormat("-[HTLockScreenManager lockUIFromSource:withOptions:] %@", std::string(label))) &&
+               log_.contains("-[HTLockScreenManager lockUIFromSource:withOptions:] now locking");
     }
     static std::vector<std::string> pendingEventNames()
     {
@@ -78,7 +80,7 @@ TEST_F(HTLockingTest, LockAfterCallFadesOnlyForTheLockButtonWithTheScreenOn)
         advance(HTScreenFadeAnimationController::sharedInstance()->fadeOutAnimationDuration());
         runUntilIdle();
         EXPECT_TRUE(locked());
-        EXPECT_TRUE(lockedFromSource(7));
+        EXPECT_TRUE(lockedFromSource("UNKNOWN (7)"));
         EXPECT_EQ(HTBacklightController::sharedInstance()->screenIsOn(), c.screenOn && !c.byLockButton);
     }
 }
@@ -106,7 +108,7 @@ TEST_F(HTLockingTest, CoverLockPlaysTheLockSoundAndLocksFromTheCover)
     hearth()->_smartCoverDidClose();
     runUntilIdle();
     EXPECT_TRUE(locked());
-    EXPECT_TRUE(lockedFromSource(3));
+    EXPECT_TRUE(lockedFromSource("SMART COVER"));
     EXPECT_EQ(playedSounds(1100), 1);
     EXPECT_TRUE(hearth()->caseIsEnabledAndLatched());
     EXPECT_TRUE(HTDefaults::localDefaults()->hardwareDefaults()->hasSeenACaseLatchCoverOnce());

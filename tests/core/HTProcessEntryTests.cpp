@@ -265,7 +265,10 @@ TEST_F(HTLanguageChangeTest, SetupAssistantDefersTheRelaunchToResetReady)
     installApplication();
     HTSetupManager::sharedInstance()->setInSetupModeForTesting(true);
     auto lockScreen = HTLockScreenManager::sharedInstance();
-    lockScreen->lockUIFromSourceWithOptions(1, {});
+    // Locks and unlocks are taken once the boot transition is about to begin; with no workspace
+    // running, only a forced lock goes ahead.
+    lockScreen->_noteStartupTransitionWillBegin();
+    lockScreen->lockUIFromSourceWithOptions(7, FNValue::dictionary({{HTUILockOptionsForceLockKey, true}}));
     lockScreen->unlockUIFromSourceWithOptions(1, {});
     setLanguages(FNValue::array({"de"}));
 

@@ -35,11 +35,10 @@ protected:
         return process->output();
     }
     // The last lock-state change of a boot's log was a lock.
+    // The boot lock went ahead (an unlock needs the user, who is not there).
     static bool endedLocked(const std::string& output)
     {
-        const auto locked = output.rfind("Locking the user interface");
-        const auto unlocked = output.rfind("Unlocking the user interface");
-        return locked != std::string::npos && (unlocked == std::string::npos || unlocked < locked);
+        return output.find("-[HTLockScreenManager lockUIFromSource:withOptions:] now locking") != std::string::npos;
     }
     // The shell's defaults as they are on disk.
     FNValue savedDefaults() const

@@ -121,7 +121,7 @@ TEST_F(HTUIControllerTest, RestoreWhileLockedLocksInstead)
     log_.clear();
     ui->restoreContent();
     EXPECT_TRUE(ui->_isIconListAndBarTornDown());
-    EXPECT_TRUE(log_.contains("Locking the user interface from source 7"));
+    EXPECT_TRUE(log_.contains("-[HTLockScreenManager lockUIFromSource:withOptions:] UNKNOWN (7)"));
 }
 
 // A device-lock change to locked hides the content.

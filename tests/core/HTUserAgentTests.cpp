@@ -27,6 +27,8 @@ protected:
     }
     void lock()
     {
+        // A lock waits for the unlock's transition to end.
+        runTransitions();
         HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, FNValue());
         runUntilIdle();
     }
@@ -47,12 +49,14 @@ TEST_F(HTUserAgentTest, InstalledAtLaunch)
 // the notification centre's button or a plug-in may not, and the refusal is logged.
 TEST_F(HTUserAgentTest, LockedLaunchesBySource)
 {
-    lock();
     struct Case {
         int source;
         bool launches;
     };
     for (const Case& c : {Case{4, true}, Case{6, true}, Case{3, false}, Case{5, false}, Case{1, false}, Case{0, false}}) {
+        // A launch over the lock screen takes it away, so each case locks anew.
+        lock();
+        ASSERT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
         log_.clear();
         EXPECT_EQ(agent()->launchApplicationFromSourceWithDisplayIDOptions(c.source, kAgentNotes, FNValue()), c.launches)
             << c.source;

@@ -130,12 +130,13 @@ TEST_F(HTBacklightControllerTest, LockScreenIdleTimerTurnsTheScreenOffAgain)
     controller->resetLockScreenIdleTimer();
     EXPECT_EQ(lastTimerReset(), std::make_pair(6.0, 1));
     server()->clearCallsForTesting();
+    const auto resets = posted.count(HTBacklightResetLockScreenIdleTimerNotification);
     controller->resetIdleTimerAndUndim(true);
     EXPECT_TRUE(server()->callsNamedForTesting("KLSHIDServicesResetUserEventTimer").empty());
+    EXPECT_EQ(posted.count(HTBacklightResetLockScreenIdleTimerNotification), resets);
     advance(10);
     EXPECT_NEAR(periodSince(start).off.value_or(-1), 6, 1e-3);
     EXPECT_EQ(FCNotifyCenter::sharedInstance()->stateForName(kHTSAutolockTimerExternalChangeNotification), 1u);
-    EXPECT_EQ(posted.count(HTBacklightResetLockScreenIdleTimerNotification), 1u);
 
     controller->cancelLockScreenIdleTimer();
     EXPECT_EQ(lastTimerReset().second, 0);

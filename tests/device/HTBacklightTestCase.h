@@ -72,6 +72,8 @@ protected:
     // screen on and restarts the idle period.
     void unlock()
     {
+        // The user's finger on the screen: the unlock counts from it, as the idle clock does.
+        server()->input()->injectUserEvent();
         auto device = HTDeviceLockController::sharedController();
         if (device->isPasscodeLocked())
             device->attemptDeviceUnlockWithPasswordAppRequested(passcode(), false);

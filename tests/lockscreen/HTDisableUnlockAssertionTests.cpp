@@ -47,8 +47,7 @@ TEST_F(HTDisableUnlockAssertionTest, KeepsTheInterfaceLockedWhileItLives)
         log_.clear();
         manager->unlockUIFromSourceWithOptions(1, FNValue());
         EXPECT_TRUE(manager->isUILocked());
-        EXPECT_TRUE(log_.contains("Ignoring unlock request from source 1 due to outstanding prevent unlock "
-                                  "assertions: plug-in, sync"));
+        EXPECT_TRUE(log_.contains("Ignoring unlock attempt due to outstanding prevent unlock assertions: plug-in, sync"));
         c.end(assertion);
         other.reset();
         EXPECT_TRUE(FNHoldRegistry::holdsOfKind("disable unlock").empty());

@@ -78,10 +78,10 @@ TEST_F(HTLockStateAggregatorTest, PostsTheWholeSetOnEveryChange)
          "Aggregate lock state changed: UILocked (PasscodeLocked removed)"},
         {"the interface unlocked", [&] { lockScreen->unlockUIFromSourceWithOptions(1, FNValue()); }, {0},
          "Aggregate lock state changed: none (UILocked removed)"},
-        {"the passcode lock back", [&] { deviceLock->enablePasscodeLockImmediatelyIfNecessary(); }, {2},
-         "Aggregate lock state changed: PasscodeLocked (added)"},
-        {"the interface locked", [&] { lockScreen->lockUIFromSourceWithOptions(1, FNValue()); }, {3},
-         "Aggregate lock state changed: UILocked, PasscodeLocked (UILocked added)"},
+        {"the interface locked", [&] { lockScreen->lockUIFromSourceWithOptions(1, FNValue()); }, {1},
+         "Aggregate lock state changed: UILocked (added)"},
+        {"the passcode lock back", [&] { deviceLock->enablePasscodeLockImmediatelyIfNecessary(); }, {3},
+         "Aggregate lock state changed: UILocked, PasscodeLocked (PasscodeLocked added)"},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "toolkit/PWLabel.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+class _PWLegibilitySettings;
+
+// How strongly a legibility treatment sets content off from what lies behind it.
+inline constexpr double _PWLegibilityStrengthAutomatic = -1;
+inline constexpr double _PWLegibilityStrengthMedium = 0.25;
+inline constexpr double _PWLegibilityStrengthHigh = 0.5;
+
+// A label drawn for legibility over a background: its text in the settings' primary colour, with
+// the settings and strength it was made for kept for whoever lays it out. Main thread.
+class _PWLegibilityLabel : public PWLabel {
+public:
+    _PWLegibilityLabel(std::shared_ptr<_PWLegibilitySettings> settings, double strength, std::optional<std::string> string,
+                       std::shared_ptr<PWFont> font);
+
+    const std::shared_ptr<_PWLegibilitySettings>& settings() const { return settings_; }
+    void setSettings(std::shared_ptr<_PWLegibilitySettings> settings);
+    double strength() const { return strength_; }
+    void setStrength(double strength) { strength_ = strength; }
+    const std::optional<std::string>& string() const { return text(); }
+    void setString(std::optional<std::string> string) { setText(std::move(string)); }
+
+private:
+    std::shared_ptr<_PWLegibilitySettings> settings_;
+    double strength_;
+};
