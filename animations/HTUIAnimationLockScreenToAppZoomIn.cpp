@@ -20,6 +20,8 @@
 #include "layout/HTPIPController.h"
 #include "layout/HTSceneLayoutAnimationWrapperView.h"
 #include "layout/HTSceneLayoutElementAnimationWrapperView.h"
+#include "lockscreen/HTLockScreenManager.h"
+#include "lockscreen/HTLockScreenViewController.h"
 #include "settings/HTAnimationSettings.h"
 #include "settings/HTPrototypeController.h"
 #include "settings/HTReducedMotionFadeSettings.h"
@@ -229,6 +231,8 @@ void HTUIAnimationLockScreenToAppZoomIn::_doAnimation()
     if (application)
         HTWallpaperController::sharedInstance()->setHomescreenStyleForBundleIdentifierWithPriorityAnimationFactory(
             application->wallpaperStyle(), application->bundleIdentifier(), 2, factory);
+    if (auto lockScreen = HTLockScreenManager::sharedInstance()->lockScreenViewController())
+        lockScreen->_transitionWallpaperFromLockWithOptionalOutTimingFunctionAdjustWindowLevelCompletionHandler(nullptr, false, nullptr);
     _noteAnimationDidCommitWithSettings(true, factory->effectiveSettings());
 }
 

@@ -74,6 +74,8 @@ TEST_P(HTLockScreenToAppZoomInTest, ZoomsOrFadesIn)
         EXPECT_TRUE(view->presentationTransform().isIdentity());
     else
         EXPECT_GT(view->presentationTransform().a, 1.01);
+    // The wallpaper leaves its lock-screen look with the zoom, not once the lock screen has gone.
+    EXPECT_EQ(HTWallpaperController::sharedInstance()->variant(), 1);
     HTRenderScreenToTestImage(std::string("lock-to-app-zoom-quarter-") + (row.reduceMotion ? "faded" : "zoomed"), 0.5);
     runTransitions();
     EXPECT_TRUE(zoom->isComplete());
