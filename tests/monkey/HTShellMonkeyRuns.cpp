@@ -72,11 +72,8 @@ protected:
 };
 
 // The fixed set CI plays: seeds 1 to 20, 300 events each, on each demo device, every kind of
-// event. A kind whose fault waits for a mend may be left out here (by name, separated by commas)
-// until it is mended. The sanitized build rolls other dice, and they find the tablet turned while
-// editing with the pages past the first one leaving them a page off; long presses and drags stay
-// out of it until that is mended.
-constexpr const char* kCIWithout = kTSAddressSanitizer ? "longpress,drag" : "";
+// event. A kind whose fault waits for a mend may be left out here (`leaveOut`, by name, separated
+// by commas) until it is mended.
 
 class HTShellMonkeyTest : public HTShellMonkeyTestBase,
                           public testing::WithParamInterface<std::tuple<const char*, std::uint64_t>> {
@@ -90,7 +87,6 @@ constexpr int kCIEvents = kTSAddressSanitizer ? 60 : 300;
 
 TEST_P(HTShellMonkeyTest, PlaysThreeHundredEvents)
 {
-    leaveOut(kCIWithout);
     playMonkey(std::get<1>(GetParam()), kCIEvents);
 }
 
