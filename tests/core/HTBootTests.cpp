@@ -90,8 +90,9 @@ protected:
     std::vector<std::string> postedNamesInOrder() const
     {
         auto names = postedNames();
-        std::erase(names, std::string(kHomescreenUnlocked));
-        std::erase(names, std::string(kSubstantialTransition));
+        // Posted from a background queue, so in no fixed order with the rest; counted apart.
+        for (const char* apart : {kHomescreenUnlocked, kSubstantialTransition, kLockComplete, kLockState})
+            std::erase(names, std::string(apart));
         return names;
     }
     int postedCount(const std::string& name) const
@@ -101,6 +102,8 @@ protected:
     }
     static constexpr const char* kHomescreenUnlocked = "com.varnel.hearth.homescreenunlocked";
     static constexpr const char* kSubstantialTransition = "com.varnel.mobile.SubstantialTransition";
+    static constexpr const char* kLockComplete = "com.varnel.hearth.lockcomplete";
+    static constexpr const char* kLockState = "com.varnel.hearthservices.lockstate";
     void setPasscode() { writePlist("/home/Library/Security/DeviceLock.plist", FNValue::dictionary({{"PasscodeSet", true}})); }
     bool showsHomeScreen() const
     {
@@ -120,16 +123,17 @@ TEST_F(HTBootTest, DemoPhoneBootsToTheLockScreenAndAnnouncesItsStart)
     boot();
     EXPECT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
     EXPECT_FALSE(showsHomeScreen());
-    // The ringer's position is published at start, the alert queue publishes that the shell
-    // shows no alert of its own, and the boot lock is announced complete with its state. Apart, from a background queue, the boot lock and the lock screen
-    // coming to the front tell other processes that the home screen is not in view, and that a
-    // substantial transition happened.
+    // The ringer's position is published at start and the alert queue publishes that the shell
+    // shows no alert of its own. Apart, from a background queue, the boot lock is announced
+    // complete with its state, and the boot lock and the lock screen coming to the front tell
+    // other processes that the home screen is not in view, and that a substantial transition
+    // happened.
     EXPECT_EQ(postedNamesInOrder(), (std::vector<std::string>{"HTHearthDidLaunchNotification", "com.varnel.hearth.ringerstate",
                                                               "com.varnel.hearth.showingAlertItem",
-                                                              "com.varnel.hearth.lockcomplete",
-                                                              "com.varnel.hearthservices.lockstate",
                                                               "com.varnel.hearth.bootedcleanly",
                                                               "com.varnel.hearth.finishedstartup"}));
+    EXPECT_EQ(postedCount(kLockComplete), 1);
+    EXPECT_EQ(postedCount(kLockState), 1);
     EXPECT_EQ(postedCount(kHomescreenUnlocked), 2);
     EXPECT_EQ(postedCount(kSubstantialTransition), 1);
     EXPECT_EQ(FCNotifyCenter::sharedInstance()->stateForName(kHomescreenUnlocked), 0u);
@@ -149,8 +153,6 @@ TEST_F(HTBootTest, ShutdownCookieOfThePreviousRunKeepsBootedCleanlyBack)
     boot();
     EXPECT_EQ(postedNamesInOrder(), (std::vector<std::string>{"HTHearthDidLaunchNotification", "com.varnel.hearth.ringerstate",
                                                               "com.varnel.hearth.showingAlertItem",
-                                                              "com.varnel.hearth.lockcomplete",
-                                                              "com.varnel.hearthservices.lockstate",
                                                               "com.varnel.hearth.finishedstartup"}));
 }
 
