@@ -2,6 +2,7 @@
 
 #include "applications/HTActivationSettings.h"
 
+#include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
 
@@ -67,8 +68,11 @@ template <typename Call> void HTAssistantController::tellObservers(const Call& c
 
 void HTAssistantController::showAssistantView(int viewType)
 {
+    const bool wasVisible = visibleViewType_ != 0;
     visibleViewType_ = viewType;
     tellObservers([&](HTAssistantObserver& observer) { observer.assistantViewWillAppear(*this, viewType); });
+    if (wasVisible != (viewType != 0))
+        FNNotificationCenter::defaultCenter()->postNotificationName(HTAssistantVisibilityDidChangeNotification);
 }
 
 void HTAssistantController::dismissAssistantViewIfNecessaryWithAnimationCompletion(int viewType, int animation,
@@ -78,6 +82,8 @@ void HTAssistantController::dismissAssistantViewIfNecessaryWithAnimationCompleti
     if (shown) {
         visibleViewType_ = 0;
         tellObservers([&](HTAssistantObserver& observer) { observer.assistantViewDidDisappear(*this, viewType); });
+        if (viewType != 0)
+            FNNotificationCenter::defaultCenter()->postNotificationName(HTAssistantVisibilityDidChangeNotification);
     }
     if (!completion)
         return;

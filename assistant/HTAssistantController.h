@@ -9,6 +9,9 @@
 class HTActivationSettings;
 class HTAssistantController;
 
+// Posted (no object) when the assistant's view is shown or hidden.
+inline constexpr const char* HTAssistantVisibilityDidChangeNotification = "HTAssistantVisibilityDidChangeNotification";
+
 // Hears the assistant's view come and go; both answers are optional.
 class HTAssistantObserver {
 public:

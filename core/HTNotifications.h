@@ -60,3 +60,20 @@ void HTNoteSignificantAnimationDidEnd();
 
 void HTPostLumenWillAppear();
 void HTPostLumenWillDismiss();
+
+// Posted (no object) when search is presented or dismissed, with {HTSearchControllerVisibleKey: YES
+// while presented}.
+inline constexpr const char* HTSearchControllerVisibilityDidChange = "HTSearchControllerVisibilityDidChange";
+inline constexpr const char* HTSearchControllerVisibleKey = "HTSearchControllerVisibleKey";
+// Posted (no object) as the notification centre's Today view and its notification list appear.
+inline constexpr const char* HTNotificationCenterTodayWillAppearNotification = "HTNotificationCenterTodayWillAppear";
+inline constexpr const char* HTNotificationCenterNotificationsWillAppearNotification =
+    "HTNotificationCenterNotificationsWillAppearNotification";
+// Posted (no object) when the lock screen shows its passcode page and when it leaves it.
+inline constexpr const char* HTLockScreenEnterPasscodeUINotification = "HTLockScreenEnterPasscodeUINotification";
+inline constexpr const char* HTLockScreenExitPasscodeUINotification = "HTLockScreenExitPasscodeUINotification";
+// Posted (no object) when a control of the control centre is turned on or off, with
+// {HTControlCenterControlName: the control's name, such as "flashlight"}.
+inline constexpr const char* HTControlCenterControlDidActivateNotification = "HTControlCenterControlDidActivate";
+inline constexpr const char* HTControlCenterControlDidDeactivateNotification = "HTControlCenterControlDidDeactivate";
+inline constexpr const char* HTControlCenterControlName = "HTControlCenterControlName";

@@ -74,6 +74,9 @@ public:
     }
 
     bool inCall() const;
+    // A call ringing for an answer. The simulated device's calls are only the audio system's call
+    // category, which begins once a call is up, so none ever rings.
+    bool incomingCallExists() const { return false; }
     // Ends every telephone call: the call's audio goes with it.
     void disconnectAllCalls();
 

@@ -4,6 +4,7 @@
 #include "alerts/HTMainAlertManager.h"
 #include "alerts/HTMainScreenAlertWindowViewController.h"
 #include "core/HTDeviceClass.h"
+#include "core/HTScreenTimeTrackingController.h"
 #include "core/Hearth.h"
 #include "device/HTBacklightController.h"
 #include "foundation/FNFormat.h"
@@ -51,6 +52,7 @@ void HTMainWorkspace::_createAlertManager()
         return;
     alertManager_ = HTAlertManager::make<HTMainAlertManager>(screen, self());
     alertManager_->addObserver(self());
+    screenTimeTrackingController_ = HTScreenTimeTrackingController::make(alertManager_);
 }
 
 void HTMainWorkspace::_acquireStatusBarVisibilityAssertion(bool visible)

@@ -28,6 +28,7 @@ class HTApplication;
 class HTLayoutState;
 class HTMainAlertManager;
 class HTSceneLayoutViewController;
+class HTScreenTimeTrackingController;
 class HTSecureWindow;
 class HTWallpaperEffectView;
 class HTWindowSelfHostWrapper;
@@ -354,6 +355,7 @@ private:
     std::shared_ptr<HTWallpaperEffectView> reachabilityEffectView_;
     std::shared_ptr<HTWindowSelfHostWrapper> reachabilityHostWrapper_;
     std::shared_ptr<HTMainAlertManager> alertManager_;
+    std::shared_ptr<HTScreenTimeTrackingController> screenTimeTrackingController_;
     bool alertManagerIsDeactivatingAlert_ = false;
     bool alertManagerIsActivatingLockAlert_ = false;
     std::shared_ptr<HTAppStatusBarSettingsAssertion> statusBarVisibilityAssertion_;

@@ -8,6 +8,7 @@
 #include "foundation/FCNotifyCenter.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNPropertyListSerialization.h"
+#include "hearthfoundation/HTFScreenTime.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "device/HTEventRoutingHelpers.h"
 #include "keelson/KLSBacklight.h"
@@ -77,11 +78,11 @@ protected:
     std::vector<std::string> postedNames() const
     {
         std::vector<std::string> names;
-        // The home screen's visible identifiers and its first saved layout are announced too;
-        // these tests pin the launch's own.
+        // The home screen's visible identifiers, its first saved layout and the screen-time
+        // category are announced too; these tests pin the launch's own.
         for (const auto& post : FCNotifyCenter::sharedInstance()->postedNamesForTesting())
             if (post.name != "com.varnel.hearth.display-identifiers.changed" &&
-                post.name != "com.varnel.hearth.iconStateChanged")
+                post.name != "com.varnel.hearth.iconStateChanged" && post.name != HTFScreenTimeCategoryNotifyName)
                 names.push_back(post.name);
         return names;
     }
