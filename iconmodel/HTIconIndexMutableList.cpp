@@ -106,6 +106,7 @@ void HTIconIndexMutableList::insertNodeAtIndex(const std::shared_ptr<HTIconIndex
     FN_PARAMETER_ASSERT(index <= nodes_.size());
     const bool wasHeld = holds(node.get());
     nodes_.insert(nodes_.begin() + std::ptrdiff_t(index), node);
+    ++mutations_;
     if (!wasHeld)
         registerMember(node);
 }
@@ -122,6 +123,7 @@ void HTIconIndexMutableList::replaceNodeAtIndexWithNode(std::size_t index, const
     const bool newWasHeld = holds(node.get());
     const std::shared_ptr<HTIconIndexNode> old = nodes_[index];
     nodes_[index] = node;
+    ++mutations_;
     if (!newWasHeld)
         registerMember(node);
     if (old && !holds(old.get()))
@@ -137,6 +139,7 @@ void HTIconIndexMutableList::removeNode(const HTIconIndexNode* node)
     std::erase_if(nodes_, [&](const std::shared_ptr<HTIconIndexNode>& held) {
         return HTIconIndexNodesEqual(held.get(), node);
     });
+    ++mutations_;
     unregisterMember(member);
 }
 
@@ -153,6 +156,7 @@ void HTIconIndexMutableList::removeNodesAtIndexes(const std::set<std::size_t>& i
             continue;
         removed.insert(removed.begin(), nodes_[*position]);
         nodes_.erase(nodes_.begin() + std::ptrdiff_t(*position));
+        ++mutations_;
     }
     Members unregistered;
     for (const std::shared_ptr<HTIconIndexNode>& node : removed) {
@@ -168,6 +172,7 @@ void HTIconIndexMutableList::removeAllNodes()
     unregisterFromEveryMember();
     HTIconNodeIdentifierSet removed = containedNodeIdentifiers();
     nodes_.clear();
+    ++mutations_;
     index_.clear();
     if (observer_)
         observer_->listDidRemoveContainedNodeIdentifiers(this, removed);
@@ -186,6 +191,7 @@ void HTIconIndexMutableList::sortUsingComparator(
     const std::function<bool(const std::shared_ptr<HTIconIndexNode>&, const std::shared_ptr<HTIconIndexNode>&)>& less)
 {
     std::stable_sort(nodes_.begin(), nodes_.end(), less);
+    ++mutations_;
 }
 
 void HTIconIndexMutableList::registerMember(const std::shared_ptr<HTIconIndexNode>& node)

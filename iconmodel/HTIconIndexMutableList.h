@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
@@ -40,6 +41,9 @@ public:
 
     HTIconIndexNodes nodes() const { return nodes_; }
     std::size_t count() const { return nodes_.size(); }
+    // Goes up at every change of what the positions hold, so an owner can keep answers it
+    // worked out from them until the next change.
+    std::uint64_t mutationCount() const { return mutations_; }
     // The position must be valid.
     const std::shared_ptr<HTIconIndexNode>& nodeAtIndex(std::size_t index) const;
     // The first position holding an equal node, or the not-found index.
@@ -94,6 +98,7 @@ private:
 
 
     HTIconIndexNodes nodes_;
+    std::uint64_t mutations_ = 0;
     std::unordered_map<HTIconNodeIdentifier, Members, HTIconNodeIdentifierHash> index_;
     HTIconIndexMutableListObserver* observer_ = nullptr;
 };

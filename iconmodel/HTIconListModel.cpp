@@ -208,15 +208,17 @@ void HTIconListModel::removeIcon(const std::shared_ptr<HTIcon>& icon)
 std::size_t HTIconListModel::firstFreeSlotIndexForType(int type) const
 {
     (void)type;
-    // A placeholder past the capacity frees no slot, so the scan stops there; the nodes are only
-    // looked at, not held, as a layout asks this of every page for every icon it places.
+    if (freeSlotAtMutation_ == icons_->mutationCount())
+        return freeSlot_;
+    freeSlotAtMutation_ = icons_->mutationCount();
+    // A placeholder past the capacity frees no slot, so the scan stops there.
     const std::size_t scanned = std::min<std::size_t>(icons_->count(), maxIconCount_);
     for (std::size_t index = 0; index < scanned; ++index) {
         const auto* icon = dynamic_cast<const HTIcon*>(icons_->nodeAtIndex(index).get());
         if (icon && icon->isPlaceholder())
-            return index;
+            return freeSlot_ = index;
     }
-    return icons_->count() < maxIconCount_ ? icons_->count() : kHTIconIndexNotFound;
+    return freeSlot_ = icons_->count() < maxIconCount_ ? icons_->count() : kHTIconIndexNotFound;
 }
 
 bool HTIconListModel::isEmpty() const

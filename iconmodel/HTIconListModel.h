@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class HTFolder;
@@ -119,6 +120,10 @@ private:
 
     const std::shared_ptr<HTIconIndexMutableList> icons_;
     const std::uint32_t maxIconCount_;
+    // The first free slot as of the icons' last change: a layout asks every page for it for
+    // every icon it places.
+    mutable std::optional<std::uint64_t> freeSlotAtMutation_;
+    mutable std::size_t freeSlot_ = 0;
     FNWeakCollection<HTIconIndexNodeObserver> nodeObservers_;
     FNWeakCollection<HTIconListModelObserver> listObservers_;
     bool iconStateIsDirty_ = false;
