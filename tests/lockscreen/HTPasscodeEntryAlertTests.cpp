@@ -8,6 +8,8 @@
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenPasscodeOverlayViewController.h"
+#include "lockscreen/HTLockScreenView.h"
+#include "lockscreen/HTLockScreenViewController.h"
 #include "lockscreen/HTUIPasscodeViewWithLockScreenStyle.h"
 #include "lockscreen/HTPasscodeEntrySubmissions.h"
 #include "lockscreen/HTPasscodeEntryAlertView.h"
@@ -262,4 +264,54 @@ TEST_F(HTPasscodeEntryAlertTest, PasscodeOverlayReportsOnce)
             EXPECT_TRUE(pad->showsFailure());
         }
     }
+}
+
+namespace {
+
+// The demo phone with the passcode "1234", locked, its lock screen at rest.
+class HTPasscodeKeypadPageTest : public HTShellTestCase {
+protected:
+    void SetUp() override
+    {
+        writePlist("/home/Library/Security/DeviceLock.plist",
+                   FNValue::dictionary({{"PasscodeSet", true}, {"Passcode", "1234"}}));
+        boot();
+        runUntilIdle();
+    }
+};
+
+} // namespace
+
+// The lock screen's passcode page shows the drawn keypad; fingers on its keys enter the passcode:
+// a wrong one resets the keypad, the right one unlocks.
+TEST_F(HTPasscodeKeypadPageTest, FingersOnTheKeypadUnlock)
+{
+    auto manager = HTLockScreenManager::sharedInstance();
+    auto controller = manager->lockScreenViewController();
+    controller->setPasscodeLockVisibleAnimatedCompletion(true, false, nullptr);
+    runTransitions();
+    auto pad = std::dynamic_pointer_cast<HTUIPasscodeLockViewWithKeypad>(controller->lockScreenView()->passcodeView());
+    ASSERT_TRUE(pad);
+    pad->layoutIfNeeded();
+    const auto tap = [&pad, this](const std::string& digits) {
+        for (char digit : digits) {
+            const int key = digit - '0';
+            const auto& view = pad->numberPad()->keyViews().at(key == 0 ? 10 : std::size_t(key - 1));
+            const FNRect frame = view->convertRectToView(view->bounds(), nullptr);
+            PWTouchInjector().tapAtPoint({frame.midX(), frame.midY()});
+            runUntilIdle();
+        }
+    };
+    tap("12");
+    EXPECT_EQ(pad->passcode(), "12");
+    ASSERT_TRUE(HTRenderScreenToTestImage("passcode-keypad-page", 1));
+    tap("43");
+    runTransitions();
+    EXPECT_TRUE(manager->isUILocked());
+    EXPECT_EQ(pad->passcode(), "");
+    EXPECT_EQ(HTDeviceLockController::sharedController()->failedUnlockAttempts(), 1);
+    tap("1234");
+    runTransitions();
+    EXPECT_FALSE(manager->isUILocked());
+    EXPECT_FALSE(HTDeviceLockController::sharedController()->isPasscodeLocked());
 }
