@@ -49,8 +49,8 @@ public:
     }
 };
 
-// The demo phone with the passcode "1234", locked, and the passcode entry alert up over it.
-class HTPasscodeEntryAlertTest : public HTShellTestCase {
+// The demo phone with the passcode "1234", booted and locked.
+class HTPasscodeLockedPhoneTest : public HTShellTestCase {
 protected:
     void SetUp() override
     {
@@ -59,13 +59,40 @@ protected:
         boot();
         runUntilIdle();
         ASSERT_TRUE(lock()->isPasscodeLocked());
+    }
+    static std::shared_ptr<HTDeviceLockController> lock() { return HTDeviceLockController::sharedController(); }
+    // Fingers on the keys' circles, as the user taps them.
+    void tapKeys(const std::shared_ptr<HTUIPasscodeLockViewWithKeypad>& pad, const std::vector<int>& keys)
+    {
+        for (int key : keys) {
+            const std::size_t slot = key == HTNumberPadWithDelegate::kDeleteKey ? 11 : key == 0 ? 10 : std::size_t(key - 1);
+            const auto& view = pad->numberPad()->keyViews().at(slot);
+            const FNRect frame = view->convertRectToView(view->bounds(), nullptr);
+            PWTouchInjector().tapAtPoint({frame.midX(), frame.midY()});
+            runUntilIdle();
+        }
+    }
+    void typeDigits(const std::shared_ptr<HTUIPasscodeLockViewWithKeypad>& pad, const std::string& digits)
+    {
+        std::vector<int> keys;
+        for (char digit : digits)
+            keys.push_back(digit - '0');
+        tapKeys(pad, keys);
+    }
+};
+
+// The same with the passcode entry alert up over the lock screen.
+class HTPasscodeEntryAlertTest : public HTPasscodeLockedPhoneTest {
+protected:
+    void SetUp() override
+    {
+        HTPasscodeLockedPhoneTest::SetUp();
         alert->setDelegate(recorder);
         ASSERT_TRUE(HTWorkspaceActivateAlert(alert));
         runTransitions();
         ASSERT_EQ(HTWorkspaceActiveAlert(), alert);
         ASSERT_TRUE(entryView());
     }
-    static std::shared_ptr<HTDeviceLockController> lock() { return HTDeviceLockController::sharedController(); }
     std::shared_ptr<HTPasscodeEntryAlertView> entryView() const
     {
         return std::dynamic_pointer_cast<HTPasscodeEntryAlertView>(alert->display());
@@ -74,21 +101,7 @@ protected:
     {
         return std::dynamic_pointer_cast<HTUIPasscodeLockViewWithKeypad>(entryView()->passcodeLockView());
     }
-    // A finger on the key's circle, as the user taps it.
-    void tapKey(int key)
-    {
-        const auto& keys = keypad()->numberPad()->keyViews();
-        const std::size_t slot = key == HTNumberPadWithDelegate::kDeleteKey ? 11 : key == 0 ? 10 : std::size_t(key - 1);
-        const auto& view = keys.at(slot);
-        const FNRect frame = view->convertRectToView(view->bounds(), nullptr);
-        PWTouchInjector().tapAtPoint({frame.midX(), frame.midY()});
-        runUntilIdle();
-    }
-    void type(const std::string& digits)
-    {
-        for (char digit : digits)
-            tapKey(digit - '0');
-    }
+    void type(const std::string& digits) { typeDigits(keypad(), digits); }
     static std::vector<std::shared_ptr<HTAppStatusBarSettingsAssertion>> shownStatusBarAssertions()
     {
         std::vector<std::shared_ptr<HTAppStatusBarSettingsAssertion>> found;
@@ -266,25 +279,9 @@ TEST_F(HTPasscodeEntryAlertTest, PasscodeOverlayReportsOnce)
     }
 }
 
-namespace {
-
-// The demo phone with the passcode "1234", locked, its lock screen at rest.
-class HTPasscodeKeypadPageTest : public HTShellTestCase {
-protected:
-    void SetUp() override
-    {
-        writePlist("/home/Library/Security/DeviceLock.plist",
-                   FNValue::dictionary({{"PasscodeSet", true}, {"Passcode", "1234"}}));
-        boot();
-        runUntilIdle();
-    }
-};
-
-} // namespace
-
 // The lock screen's passcode page shows the drawn keypad; fingers on its keys enter the passcode:
 // a wrong one resets the keypad, the right one unlocks.
-TEST_F(HTPasscodeKeypadPageTest, FingersOnTheKeypadUnlock)
+TEST_F(HTPasscodeLockedPhoneTest, FingersOnTheKeypadPageUnlock)
 {
     auto manager = HTLockScreenManager::sharedInstance();
     auto controller = manager->lockScreenViewController();
@@ -293,15 +290,7 @@ TEST_F(HTPasscodeKeypadPageTest, FingersOnTheKeypadUnlock)
     auto pad = std::dynamic_pointer_cast<HTUIPasscodeLockViewWithKeypad>(controller->lockScreenView()->passcodeView());
     ASSERT_TRUE(pad);
     pad->layoutIfNeeded();
-    const auto tap = [&pad, this](const std::string& digits) {
-        for (char digit : digits) {
-            const int key = digit - '0';
-            const auto& view = pad->numberPad()->keyViews().at(key == 0 ? 10 : std::size_t(key - 1));
-            const FNRect frame = view->convertRectToView(view->bounds(), nullptr);
-            PWTouchInjector().tapAtPoint({frame.midX(), frame.midY()});
-            runUntilIdle();
-        }
-    };
+    const auto tap = [&pad, this](const std::string& digits) { typeDigits(pad, digits); };
     tap("12");
     EXPECT_EQ(pad->passcode(), "12");
     ASSERT_TRUE(HTRenderScreenToTestImage("passcode-keypad-page", 1));
