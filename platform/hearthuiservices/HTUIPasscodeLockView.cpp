@@ -15,9 +15,3 @@ void HTUIPasscodeLockView::updateBackground()
     else
         setBackgroundColor(nullptr);
 }
-
-void HTUIPasscodeLockView::_fingerprintMatched()
-{
-    if (auto delegate = delegate_.lock())
-        delegate->passcodeLockViewPasscodeEnteredViaPlinth(std::static_pointer_cast<HTUIPasscodeLockView>(shared_from_this()));
-}

@@ -58,11 +58,6 @@ public:
     virtual void resetForFailedPasscode() { reset(); }
     bool showsEmergencyCallButton() const { return showsEmergencyCallButton_; }
     void setShowsEmergencyCallButton(bool shows) { showsEmergencyCallButton_ = shows; }
-    // Before the first unlock since boot the view asks for the passcode even where a finger would do.
-    bool deviceHasBeenUnlockedOnceSinceBoot() const { return unlockedOnceSinceBoot_; }
-    void _noteDeviceHasBeenUnlockedOnceSinceBoot(bool unlocked) { unlockedOnceSinceBoot_ = unlocked; }
-    // The biometric sensor matched an enrolled finger while the view was up.
-    void _fingerprintMatched();
 
 private:
     // The view's own background is the custom colour at the background alpha.
@@ -74,5 +69,4 @@ private:
     std::shared_ptr<FNObject> legibilityProvider_;
     std::weak_ptr<HTUIPasscodeLockViewDelegate> delegate_;
     bool showsEmergencyCallButton_ = true;
-    bool unlockedOnceSinceBoot_ = false;
 };
