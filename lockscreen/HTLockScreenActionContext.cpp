@@ -1,6 +1,38 @@
 #include "lockscreen/HTLockScreenActionContext.h"
 
+#include "foundation/FNBundle.h"
 #include "groundwork/GWDescriptionBuilder.h"
+
+namespace {
+
+// Looked up once per process, the first time a context needs them.
+const std::string& actionContextDefaultLabel(bool shortForm)
+{
+    static const std::string full = FNBundle::mainBundle()->localizedStringForKeyValueTable("AWAY_LOCK_LABEL", "", "Hearth");
+    static const std::string brief =
+        FNBundle::mainBundle()->localizedStringForKeyValueTable("AWAY_LOCK_LABEL_SHORT", "", "Hearth");
+    return shortForm ? brief : full;
+}
+
+} // namespace
+
+HTLockScreenActionContext::HTLockScreenActionContext(std::optional<std::string> lockLabel,
+                                                     std::optional<std::string> shortLockLabel,
+                                                     std::function<void()> action, std::string identifier)
+    : lockLabel_(std::move(lockLabel)), shortLockLabel_(std::move(shortLockLabel)), action_(std::move(action)),
+      identifier_(std::move(identifier))
+{
+}
+
+std::string HTLockScreenActionContext::lockLabel() const
+{
+    return lockLabel_ ? *lockLabel_ : actionContextDefaultLabel(false);
+}
+
+std::string HTLockScreenActionContext::shortLockLabel() const
+{
+    return shortLockLabel_ ? *shortLockLabel_ : actionContextDefaultLabel(true);
+}
 
 std::string HTLockScreenActionContext::description() const
 {
@@ -9,5 +41,6 @@ std::string HTLockScreenActionContext::description() const
     builder->appendBoolIfYes(requiresUIUnlock_, "requiresUIUnlock");
     builder->appendBoolIfYes(deactivateAwayController_, "deactivateAwayController");
     builder->appendBoolIfYes(canBypassPinLock_, "canBypassPinLock");
+    builder->appendBoolIfYes(requiresAuthentication_, "requiresAuthentication");
     return builder->build();
 }

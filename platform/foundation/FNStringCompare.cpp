@@ -4,6 +4,7 @@
 #include "foundation/FNLocale.h"
 
 #include <unicode/coll.h>
+#include <unicode/locid.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -75,4 +76,10 @@ std::string FNLocalizedCaseInsensitiveSortKey(std::string_view text)
         const std::size_t used = length > 0 ? std::size_t(length) - 1 : 0;
         return std::string(reinterpret_cast<const char*>(key.data()), std::min(used, key.size()));
     });
+}
+
+std::string FNLowercasedString(std::string_view text)
+{
+    icu::UnicodeString unicode = FNICUString(text);
+    return FNStringFromICU(unicode.toLower(icu::Locale::getRoot()));
 }

@@ -10,3 +10,5 @@ FNComparisonResult FNLocalizedCaseInsensitiveCompare(std::string_view a, std::st
 // A key for the text in the current locale: two keys compared byte by byte give the order the
 // comparison above gives their texts, so a sort works each text out once rather than per comparison.
 std::string FNLocalizedCaseInsensitiveSortKey(std::string_view text);
+// The text lower-cased by the full Unicode rules (not only its ASCII letters).
+std::string FNLowercasedString(std::string_view text);

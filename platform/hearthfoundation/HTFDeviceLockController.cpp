@@ -34,12 +34,30 @@ std::string lockStateFailure(const FNValue& state)
 
 } // namespace
 
+namespace {
+
+HTFDeviceLockController* deviceLockCurrentController = nullptr;
+
+} // namespace
+
+HTFDeviceLockController* HTFDeviceLockController::_deviceController()
+{
+    return deviceLockCurrentController;
+}
+
+HTFDeviceLockController::~HTFDeviceLockController()
+{
+    if (deviceLockCurrentController == this)
+        deviceLockCurrentController = nullptr;
+}
+
 HTFDeviceLockController::HTFDeviceLockController()
     : holdSource_(FNHoldRegistry::addSource("HTFDeviceLockController", [this](FNHoldReport& report) {
           for (const HTFPasscodeLockDisableAssertion* assertion : disableAssertions_)
               report.add("passcode lock disable", assertion->identifier());
       }))
 {
+    deviceLockCurrentController = this;
     // The guard is a member, so a queued change never reaches a controller that is gone.
     keybagObservation_ = FNNotificationCenter::defaultCenter()->addObserverForName(
         HTFKeybagLockStateDidChangeNotification, nullptr, FNQueue::main(), [this](const auto& notification) {

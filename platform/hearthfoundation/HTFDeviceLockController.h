@@ -35,6 +35,10 @@ public:
     };
 
     HTFDeviceLockController();
+    ~HTFDeviceLockController() override;
+    // The device's controller: the one made last and still alive (nil before any), so the sibling
+    // frameworks' views can ask for the user's passcode style.
+    static HTFDeviceLockController* _deviceController();
 
     bool hasPasscodeSet() const { return passcodeSet_; }
     bool isPasscodeLocked() const { return passcodeSet_ && passcodeLocked_; }
@@ -76,6 +80,10 @@ public:
     virtual bool attemptDeviceUnlockWithPasswordAppRequested(const std::optional<std::string>& password,
                                                              bool appRequested);
     int failedUnlockAttempts() const { return failedAttempts_; }
+    // Someone is typing a passcode (some text entered), or stopped (the entry is empty again).
+    void notePasscodeEntryBegan() { passcodeEntryInProgress_ = true; }
+    void notePasscodeEntryCancelled() { passcodeEntryInProgress_ = false; }
+    bool isPasscodeEntryInProgress() const { return passcodeEntryInProgress_; }
 
     // The assertions take themselves off before they die.
     void _addPasscodeLockDisableAssertion(const HTFPasscodeLockDisableAssertion* assertion);
@@ -106,6 +114,7 @@ private:
     bool fingerprintUnlock_ = false;
     bool passcodeLocked_ = true;
     bool unlockedOnce_ = false;
+    bool passcodeEntryInProgress_ = false;
     std::vector<const HTFPasscodeLockDisableAssertion*> disableAssertions_;
     const std::shared_ptr<FNHoldSource> holdSource_;
 };

@@ -93,6 +93,9 @@ public:
     void dismiss();
     // The lock screen's unlock gesture acts on the item.
     virtual void performUnlockAction() {}
+    // What the unlock control says while the item waits on the lock screen (none: the default).
+    virtual std::optional<std::string> lockLabel() const { return std::nullopt; }
+    virtual std::optional<std::string> shortLockLabel() const { return std::nullopt; }
 
     // The text of the key in the shell's string table "Hearth" (the empty string when it has none).
     static std::string localizedString(const std::string& key);

@@ -16,3 +16,9 @@ inline const std::vector<std::shared_ptr<POAction>>& ht_minimalSupplementaryActi
     return bulletin.hasSupplementaryActionsForLayout(1) ? bulletin.supplementaryActionsForLayout(1)
                                                         : bulletin.supplementaryActionsForLayout(0);
 }
+
+// The action belongs to a lock-screen plug-in rather than to the bulletin's application.
+inline bool HTBulletinIsPluginAction(const std::shared_ptr<POAction>& action)
+{
+    return action && action->isPluginAction();
+}

@@ -3,7 +3,11 @@
 #include "compositing/LYLayer.h"
 #include "foundation/FNGuardedBlock.h"
 #include "toolkit/PWColor.h"
+#include "toolkit/PWFont.h"
+#include "toolkit/PWLabel.h"
 #include "toolkit/PWTouch.h"
+
+#include <string>
 
 namespace {
 
@@ -49,6 +53,13 @@ void HTNumberPadWithDelegate::layoutSubviews()
                 continue;
             }
             auto view = std::make_shared<Key>(key, FNWeakSelf(this));
+            auto label = std::make_shared<PWLabel>();
+            label->setText(key == kDeleteKey ? std::string("\u232B") : std::to_string(key));
+            label->setFont(PWFont::lightSystemFontOfSize(32));
+            label->setTextColor(PWColor::colorWithWhiteAlpha(1, 1));
+            label->setTextAlignment(PWLabel::Alignment::Center);
+            label->setUserInteractionEnabled(false);
+            view->addSubview(label);
             addSubview(view);
             keyViews_.push_back(view);
         }
@@ -63,6 +74,9 @@ void HTNumberPadWithDelegate::layoutSubviews()
         const double y = b.origin.y + static_cast<double>(i / 3) * (circleSize_.height + kVerticalSpacing);
         keyViews_[i]->setFrame(FNRect::make(x, y, circleSize_.width, circleSize_.height));
         keyViews_[i]->layer()->setCornerRadius(circleSize_.width / 2);
+        // The digit sits in the middle of its circle.
+        for (const auto& label : keyViews_[i]->subviews())
+            label->setFrame(FNRect::make(0, (circleSize_.height - 40) / 2, circleSize_.width, 40));
     }
 }
 

@@ -3,9 +3,22 @@
 #include "toolkit/PWView.h"
 
 #include <memory>
+#include <string>
 
 class FNObject;
 class PWColor;
+class HTUIPasscodeLockView;
+
+// Told what the user does in a passcode view: typed (or deleted), submitted a whole passcode,
+// matched a finger instead, or pressed cancel. Every operation is optional.
+class HTUIPasscodeLockViewDelegate {
+public:
+    virtual ~HTUIPasscodeLockViewDelegate() = default;
+    virtual void passcodeLockViewPasscodeDidChange(const std::shared_ptr<HTUIPasscodeLockView>&) {}
+    virtual void passcodeLockViewPasscodeEntered(const std::shared_ptr<HTUIPasscodeLockView>&) {}
+    virtual void passcodeLockViewPasscodeEnteredViaPlinth(const std::shared_ptr<HTUIPasscodeLockView>&) {}
+    virtual void passcodeLockViewCancelButtonPressed(const std::shared_ptr<HTUIPasscodeLockView>&) {}
+};
 
 // Passcode styles: 0 four digits, 1 six digits, 2 a longer number, 3 letters and digits.
 inline constexpr int HTUIPasscodeStyleFourDigit = 0;
@@ -35,6 +48,17 @@ public:
     const std::shared_ptr<FNObject>& backgroundLegibilitySettingsProvider() const { return legibilityProvider_; }
     void setBackgroundLegibilitySettingsProvider(const std::shared_ptr<FNObject>& provider) { legibilityProvider_ = provider; }
 
+    // Held weakly.
+    std::shared_ptr<HTUIPasscodeLockViewDelegate> delegate() const { return delegate_.lock(); }
+    void setDelegate(const std::shared_ptr<HTUIPasscodeLockViewDelegate>& delegate) { delegate_ = delegate; }
+    // What has been typed so far (the view never keeps it past a reset).
+    virtual std::string passcode() const { return {}; }
+    // Empties the entry; after a failed attempt the view also says so until the next key.
+    virtual void reset() {}
+    virtual void resetForFailedPasscode() { reset(); }
+    bool showsEmergencyCallButton() const { return showsEmergencyCallButton_; }
+    void setShowsEmergencyCallButton(bool shows) { showsEmergencyCallButton_ = shows; }
+
 private:
     // The view's own background is the custom colour at the background alpha.
     void updateBackground();
@@ -43,4 +67,6 @@ private:
     std::shared_ptr<PWColor> customBackgroundColor_;
     double backgroundAlpha_ = 0;
     std::shared_ptr<FNObject> legibilityProvider_;
+    std::weak_ptr<HTUIPasscodeLockViewDelegate> delegate_;
+    bool showsEmergencyCallButton_ = true;
 };

@@ -1,51 +1,129 @@
 #include "hearthuiservices/HTUIPasscodeLockViewWithKeypad.h"
 
+#include "compositing/LYLayer.h"
 #include "hearthuiservices/HTUIPasscodeLockNumberPad.h"
+#include "toolkit/PWColor.h"
+#include "toolkit/PWFont.h"
+#include "toolkit/PWLabel.h"
 
 namespace {
 
-// The pad sits in the lower part of the view, four rows of keys high.
+// The pad sits in the lower part of the view, four rows of keys high; the title and the dots above it.
 constexpr double kPadHeight = 4 * 75 + 3 * 15;
 constexpr double kPadBottomMargin = 60;
+constexpr double kKeypadDotSize = 13;
+constexpr double kKeypadDotSpacing = 24;
+constexpr double kKeypadTitleHeight = 24;
+constexpr double kKeypadTitleToDots = 18;
+constexpr double kKeypadDotsToPad = 40;
 
 } // namespace
 
 HTUIPasscodeLockViewWithKeypad::HTUIPasscodeLockViewWithKeypad(int style)
-    : HTUIPasscodeLockView(style), numberPad_(std::make_shared<HTUIPasscodeLockNumberPad>())
+    : HTUIPasscodeLockView(style), numberPad_(std::make_shared<HTUIPasscodeLockNumberPad>()),
+      titleLabel_(std::make_shared<PWLabel>())
 {
+    titleLabel_->setFont(PWFont::systemFontOfSize(20));
+    titleLabel_->setTextColor(PWColor::colorWithWhiteAlpha(1, 1));
+    titleLabel_->setTextAlignment(PWLabel::Alignment::Center);
+    for (std::size_t i = 0; i < passcodeLength(); ++i) {
+        auto dot = std::make_shared<PWView>();
+        dot->setOpaque(false);
+        dot->layer()->setCornerRadius(kKeypadDotSize / 2);
+        entryDots_.push_back(dot);
+    }
 }
 
 std::shared_ptr<HTUIPasscodeLockViewWithKeypad> HTUIPasscodeLockViewWithKeypad::withStyle(int style)
 {
     auto view = std::make_shared<HTUIPasscodeLockViewWithKeypad>(style);
+    view->addSubview(view->titleLabel_);
+    for (const auto& dot : view->entryDots_)
+        view->addSubview(dot);
     view->addSubview(view->numberPad_);
     std::weak_ptr<HTUIPasscodeLockViewWithKeypad> weak = view;
     view->numberPad_->setKeyAction([weak](int key) {
         if (auto self = weak.lock())
             self->keyPressed(key);
     });
+    view->updateEntry();
     return view;
+}
+
+std::size_t HTUIPasscodeLockViewWithKeypad::passcodeLength() const
+{
+    return style() == HTUIPasscodeStyleSixDigit ? 6 : 4;
 }
 
 void HTUIPasscodeLockViewWithKeypad::layoutSubviews()
 {
     const FNRect b = bounds();
-    numberPad_->setFrame(FNRect::make(0, b.size.height - kPadBottomMargin - kPadHeight, b.size.width, kPadHeight));
+    const double padY = b.size.height - kPadBottomMargin - kPadHeight;
+    numberPad_->setFrame(FNRect::make(0, padY, b.size.width, kPadHeight));
+    const double dotsY = padY - kKeypadDotsToPad - kKeypadDotSize;
+    const double rowWidth = double(entryDots_.size()) * kKeypadDotSize + double(entryDots_.size() - 1) * kKeypadDotSpacing;
+    double x = b.origin.x + (b.size.width - rowWidth) / 2;
+    for (const auto& dot : entryDots_) {
+        dot->setFrame(FNRect::make(x, dotsY, kKeypadDotSize, kKeypadDotSize));
+        x += kKeypadDotSize + kKeypadDotSpacing;
+    }
+    titleLabel_->setFrame(FNRect::make(0, dotsY - kKeypadTitleToDots - kKeypadTitleHeight, b.size.width, kKeypadTitleHeight));
+}
+
+void HTUIPasscodeLockViewWithKeypad::reset()
+{
+    passcode_.clear();
+    submitted_ = false;
+    showsFailure_ = false;
+    updateEntry();
+}
+
+void HTUIPasscodeLockViewWithKeypad::resetForFailedPasscode()
+{
+    reset();
+    showsFailure_ = true;
+    updateEntry();
 }
 
 void HTUIPasscodeLockViewWithKeypad::keyPressed(int key)
 {
+    // A whole passcode waits for its answer; the keys do nothing meanwhile.
+    if (submitted_)
+        return;
+    showsFailure_ = false;
     if (key == HTNumberPadWithDelegate::kDeleteKey) {
-        if (!passcode_.empty())
-            passcode_.pop_back();
+        if (passcode_.empty())
+            return;
+        passcode_.pop_back();
+        passcodeChanged();
         return;
     }
     passcode_.push_back(static_cast<char>('0' + key));
-    const std::size_t length = style() == HTUIPasscodeStyleSixDigit ? 6 : 4;
-    if (passcode_.size() < length)
+    passcodeChanged();
+    if (passcode_.size() < passcodeLength())
         return;
-    const std::string entered = std::move(passcode_);
-    passcode_.clear();
-    if (entryAction_)
+    if (entryAction_) {
+        const std::string entered = std::move(passcode_);
+        passcode_.clear();
+        updateEntry();
         entryAction_(entered);
+        return;
+    }
+    submitted_ = true;
+    if (auto delegate = this->delegate())
+        delegate->passcodeLockViewPasscodeEntered(std::static_pointer_cast<HTUIPasscodeLockView>(shared_from_this()));
+}
+
+void HTUIPasscodeLockViewWithKeypad::passcodeChanged()
+{
+    updateEntry();
+    if (auto delegate = this->delegate())
+        delegate->passcodeLockViewPasscodeDidChange(std::static_pointer_cast<HTUIPasscodeLockView>(shared_from_this()));
+}
+
+void HTUIPasscodeLockViewWithKeypad::updateEntry()
+{
+    titleLabel_->setText(showsFailure_ ? "Wrong Passcode" : "Enter Passcode");
+    for (std::size_t i = 0; i < entryDots_.size(); ++i)
+        entryDots_[i]->setBackgroundColor(PWColor::colorWithWhiteAlpha(1, i < passcode_.size() ? 1 : 0.3));
 }

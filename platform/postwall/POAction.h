@@ -80,6 +80,7 @@ public:
         made->activationMode_ = activationMode_;
         made->shouldDismissBulletin_ = shouldDismissBulletin_;
         made->authenticationRequired_ = authenticationRequired_;
+        made->canBypassPinLock_ = canBypassPinLock_;
         made->behavior_ = behavior_;
         made->pluginAction_ = pluginAction_;
         made->launchBundleID_ = launchBundleID_;
@@ -105,6 +106,9 @@ public:
     void setShouldDismissBulletin(bool flag) { shouldDismissBulletin_ = flag; }
     bool isAuthenticationRequired() const { return authenticationRequired_; }
     void setAuthenticationRequired(bool flag) { authenticationRequired_ = flag; }
+    // The action may run from the lock screen without the passcode.
+    bool canBypassPinLock() const { return canBypassPinLock_; }
+    void setCanBypassPinLock(bool bypass) { canBypassPinLock_ = bypass; }
     int behavior() const { return behavior_; }
     void setBehavior(int behavior) { behavior_ = behavior; }
     bool isPluginAction() const { return pluginAction_; }
@@ -119,6 +123,7 @@ private:
     int activationMode_ = POActionActivationModeForeground;
     bool shouldDismissBulletin_ = false;
     bool authenticationRequired_ = false;
+    bool canBypassPinLock_ = false;
     int behavior_ = 0;
     bool pluginAction_ = false;
     std::string launchBundleID_;

@@ -10,3 +10,12 @@ std::string POBulletin::description() const
     builder->appendString(title_, "title");
     return builder->build();
 }
+
+std::function<void(bool)> POBulletin::actionBlockForActionWithOriginContext(const std::shared_ptr<POAction>& action,
+                                                                           int /*origin*/,
+                                                                           const std::shared_ptr<FNObject>& context) const
+{
+    if (!action || !action->block())
+        return nullptr;
+    return [block = action->block(), context](bool) { block(context); };
+}

@@ -4,8 +4,8 @@
 #include "foundation/FNValue.h"
 #include "postwall/POAction.h"
 
+#include <functional>
 #include <map>
-
 #include <memory>
 #include <optional>
 #include <string>
@@ -67,6 +67,21 @@ public:
 
     const std::shared_ptr<POAction>& defaultAction() const { return defaultAction_; }
     void setDefaultAction(std::shared_ptr<POAction> action) { defaultAction_ = std::move(action); }
+    // Performed instead of a default action that may not run where the bulletin is shown.
+    const std::shared_ptr<POAction>& alternateAction() const { return alternateAction_; }
+    void setAlternateAction(std::shared_ptr<POAction> action) { alternateAction_ = std::move(action); }
+    // The block that performs one of the bulletin's actions with the given origin and context, or
+    // nothing when the action brings no block; the flag is ignored by this server's blocks.
+    std::function<void(bool)> actionBlockForActionWithOriginContext(const std::shared_ptr<POAction>& action, int origin,
+                                                                    const std::shared_ptr<FNObject>& context) const;
+    // What an unlock from the bulletin says it does: the verb ("open"), the whole label ("slide to
+    // open"), and whether their case is kept as given.
+    const std::optional<std::string>& unlockActionLabel() const { return unlockActionLabel_; }
+    void setUnlockActionLabel(std::optional<std::string> label) { unlockActionLabel_ = std::move(label); }
+    const std::optional<std::string>& fullUnlockActionLabel() const { return fullUnlockActionLabel_; }
+    void setFullUnlockActionLabel(std::optional<std::string> label) { fullUnlockActionLabel_ = std::move(label); }
+    bool preservesUnlockActionCase() const { return preservesUnlockActionCase_; }
+    void setPreservesUnlockActionCase(bool preserves) { preservesUnlockActionCase_ = preserves; }
     // The full layout's supplementary actions.
     const std::vector<std::shared_ptr<POAction>>& supplementaryActions() const { return supplementaryActionsForLayout(0); }
     void setSupplementaryActions(std::vector<std::shared_ptr<POAction>> actions)
@@ -136,6 +151,10 @@ private:
     std::optional<std::string> missedBannerDescriptionFormat_;
     std::optional<double> date_;
     std::shared_ptr<POAction> defaultAction_;
+    std::shared_ptr<POAction> alternateAction_;
+    std::optional<std::string> unlockActionLabel_;
+    std::optional<std::string> fullUnlockActionLabel_;
+    bool preservesUnlockActionCase_ = false;
     std::map<int, std::vector<std::shared_ptr<POAction>>> supplementaryActions_;
     std::shared_ptr<POAction> dismissAction_;
     FNValue context_;

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <memory>
+
+class HTUIPasscodeLockView;
+
+// Makes the passcode view the user's passcode needs: a keypad of four or six digits.
+class HTUIPasscodeLockViewFactory {
+public:
+    static std::shared_ptr<HTUIPasscodeLockView> passcodeLockViewForStyle(int style);
+    // The style of the device's passcode (four digits with no device lock yet).
+    static std::shared_ptr<HTUIPasscodeLockView> passcodeLockViewForUsersCurrentStyle();
+};
