@@ -18,6 +18,7 @@
 #include "bulletins/HTBulletinBannerController.h"
 #include "bulletins/HTBulletinLocalObserverGateway.h"
 #include "bulletins/HTBulletinModalController.h"
+#include "bulletins/HTClockDataProvider.h"
 #include "bulletins/HTBulletinSoundController.h"
 #include "bulletins/HTBulletinSystemStateAdapter.h"
 #include "bulletins/HTSettingsDataProvider.h"
@@ -395,6 +396,7 @@ void Hearth::_startPostwallServer()
     HTBulletinBannerController::sharedInstance();
     HTBulletinSoundController::sharedInstance();
     HTBulletinModalController::sharedInstance();
+    HTClockDataProvider::sharedInstance();
     HTIconController::sharedInstance();
     HTBulletinSystemStateAdapter::sharedInstance();
     UEUserNotificationServerStart(std::make_shared<HTUserNotificationSystemStateProvider>());
