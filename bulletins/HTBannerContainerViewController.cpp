@@ -1,7 +1,9 @@
 #include "bulletins/HTBannerContainerViewController.h"
 
+#include "bulletins/HTBannerButtonView.h"
 #include "bulletins/HTBannerContainerView.h"
 #include "bulletins/HTBannerContextView.h"
+#include "bulletins/HTBannerTapGestureRecognizer.h"
 #include "bulletins/HTBulletinBannerItem.h"
 #include "core/HTCommon.h"
 #include "device/HTBacklightController.h"
@@ -14,6 +16,7 @@
 #include "toolkit/PWGeometryValue.h"
 #include "toolkit/PWKeyboard.h"
 #include "toolkit/PWScreen.h"
+#include "toolkit/PWTouch.h"
 #include "toolkit/PWView.h"
 #include "toolkit/PWViewControllerTransitionCoordinator.h"
 #include "toolkit/PWWindow.h"
@@ -49,6 +52,8 @@ HTBannerContainerViewController::HTBannerContainerViewController()
 HTBannerContainerViewController::~HTBannerContainerViewController()
 {
     keyboardObservations_.clear();
+    if (buttonViewController_)
+        buttonViewController_->setDelegate(nullptr);
     resignActiveAssertion_->relinquish();
 }
 
@@ -72,6 +77,23 @@ void HTBannerContainerViewController::loadView()
     backgroundView_->setBackgroundColor(PWColor::colorWithRedGreenBlueAlpha(0, 8.0 / 255, 21.0 / 255, 0.638));
     backgroundView_->setAlpha(0);
     auto container = std::make_shared<HTBannerContainerView>(FNRect{});
+    tapRecognizer_ = std::make_shared<HTBannerTapGestureRecognizer>();
+    std::weak_ptr<HTBannerContainerView> weakContainer = container;
+    tapRecognizer_->setTouchesBeganBlock([weakContainer](const auto&) {
+        if (auto strong = weakContainer.lock())
+            strong->setHighlighted(true);
+    });
+    tapRecognizer_->setTouchesEndedBlock([weakContainer](const auto&) {
+        if (auto strong = weakContainer.lock())
+            strong->setHighlighted(false);
+    });
+    std::weak_ptr<HTBannerContainerViewController> weakSelf = self();
+    tapRecognizer_->addTargetAction(self(), [weakSelf](const std::shared_ptr<PWGestureRecognizer>&) {
+        if (auto strong = weakSelf.lock())
+            strong->_handleBannerTapGesture();
+    });
+    tapRecognizer_->setDelegate(self());
+    chrome_->addGestureRecognizer(tapRecognizer_);
     container->setBackgroundView(backgroundView_);
     container->setBannerView(chrome_);
     setView(container);
@@ -93,6 +115,7 @@ void HTBannerContainerViewController::setBannerContextWithReplaceReasonCompletio
     }
     context_ = context;
     auto chrome = _bannerViewCreatingIfNecessary();
+    _setPullDownView();
     // Nothing is loaded from other processes, so the content goes in at once.
     chrome->setSeparatorVisible(true);
     chrome->setBannerContextWithReplaceReason(context, reason);
@@ -151,8 +174,112 @@ double HTBannerContainerViewController::_bannerContentHeight() const
 
 double HTBannerContainerViewController::preferredMaximumHeight() const
 {
-    // No pull-down content is hosted yet, so nothing adds to the content's height.
-    return chrome_ ? std::max(_bannerContentHeight(), chrome_->minimumHeight()) : 0;
+    return chrome_ ? std::max(_bannerContentHeight() + _preferredPullDownViewHeight(), chrome_->minimumHeight()) : 0;
+}
+
+double HTBannerContainerViewController::_preferredPullDownViewHeight() const
+{
+    return buttonViewController_ ? buttonViewController_->preferredContentSize().height : 0;
+}
+
+double HTBannerContainerViewController::_minimumBannerContentHeight() const
+{
+    return chrome_ ? std::min(_bannerContentHeight(), chrome_->minimumHeight()) : 0;
+}
+
+double HTBannerContainerViewController::_pullDownViewHeight() const
+{
+    return std::min(std::max(_preferredPullDownViewHeight(), 0.0), maximumBannerHeight_ - _minimumBannerContentHeight());
+}
+
+void HTBannerContainerViewController::_setPullDownView()
+{
+    // The item's first three sub-actions; a row is made even for none, and is then empty.
+    auto item = context_ ? std::dynamic_pointer_cast<HTBulletinBannerItem>(context_->item()) : nullptr;
+    std::vector<std::string> titles = item ? item->subActionLabels() : std::vector<std::string>{};
+    if (titles.size() > kMaximumButtonCount)
+        titles.resize(kMaximumButtonCount);
+    auto row = std::make_shared<HTBannerButtonViewController>();
+    row->setButtonTitles(titles);
+    _setButtonViewController(row);
+}
+
+void HTBannerContainerViewController::_removeButtonViewController()
+{
+    auto row = std::move(buttonViewController_);
+    buttonViewController_ = nullptr;
+    if (!row)
+        return;
+    row->setDelegate(nullptr);
+    row->beginAppearanceTransition(false, false);
+    row->willMoveToParentViewController(nullptr);
+    if (chrome_) {
+        chrome_->setPullDownBottomOverhangHeight(0);
+        chrome_->setPullDownViewHeight(0);
+        chrome_->setPullDownView(nullptr);
+    }
+    row->removeFromParentViewController();
+    row->endAppearanceTransition();
+}
+
+void HTBannerContainerViewController::_setButtonViewController(const std::shared_ptr<HTBannerButtonViewController>& controller)
+{
+    _removeButtonViewController();
+    buttonViewController_ = controller;
+    if (!controller)
+        return;
+    controller->setDelegate(std::static_pointer_cast<HTBannerContainerViewController>(self()));
+    controller->beginAppearanceTransition(true, false);
+    addChildViewController(controller);
+    auto chrome = _bannerViewCreatingIfNecessary();
+    chrome->setPullDownView(controller->view());
+    chrome->setPullDownBottomOverhangHeight(0);
+    chrome->setPullDownViewHeight(_pullDownViewHeight());
+    controller->didMoveToParentViewController(self());
+    controller->endAppearanceTransition();
+}
+
+void HTBannerContainerViewController::_runItemAction(const std::function<bool(const std::shared_ptr<FNObject>&)>& action,
+                                                     const std::function<void()>& afterAction)
+{
+    auto keep = self();
+    auto delegate = delegate_.lock();
+    if (delegate)
+        delegate->bannerViewControllerWillSelectAction(self());
+    if (action)
+        action(context_);
+    if (afterAction)
+        afterAction();
+    if (delegate)
+        delegate->bannerViewControllerDidSelectAction(self());
+}
+
+void HTBannerContainerViewController::_handleBannerTapGesture()
+{
+    auto item = context_ ? std::dynamic_pointer_cast<HTBulletinBannerItem>(context_->item()) : nullptr;
+    _runItemAction(item ? item->defaultActionWithContext(nullptr) : nullptr, [this] {
+        // Later taps on this banner do nothing: its action has run.
+        if (tapRecognizer_)
+            tapRecognizer_->setEnabled(false);
+    });
+}
+
+bool HTBannerContainerViewController::gestureRecognizerShouldReceiveTouch(const std::shared_ptr<PWGestureRecognizer>&,
+                                                                         const std::shared_ptr<PWTouch>& touch)
+{
+    auto touched = touch ? touch->view() : nullptr;
+    const auto& pullDown = chrome_ ? chrome_->pullDownView() : nullptr;
+    return !(touched && pullDown && touched->isDescendantOfView(pullDown.get()));
+}
+
+void HTBannerContainerViewController::buttonViewControllerDidSelectButtonAtIndex(HTBannerButtonViewController&,
+                                                                                 std::size_t index)
+{
+    auto item = context_ ? std::dynamic_pointer_cast<HTBulletinBannerItem>(context_->item()) : nullptr;
+    const auto actions = item ? item->subActions() : std::vector<HTBulletinBannerItem::Action>{};
+    if (index >= actions.size())
+        return;
+    _runItemAction(actions[index]);
 }
 
 void HTBannerContainerViewController::_updateMaximumHeights() { _updateMaximumHeightsWithOrientation(_interfaceOrientation()); }
@@ -171,7 +298,7 @@ void HTBannerContainerViewController::_updateMaximumHeightsWithOrientation(int o
     const bool wasPulledDown = chrome_->isPulledDown();
     chrome_->setMaximumHeight(maximumBannerHeight_);
     const bool isPulledDown = chrome_->isPulledDown();
-    chrome_->setPullDownViewHeight(0);
+    chrome_->setPullDownViewHeight(_pullDownViewHeight());
     if ((wasPulledDown || isPulledDown) && !bannerContainerNearlyEqual(chrome_->frame().size.height, 0)) {
         FNRect frame = chrome_->frame();
         frame.size.height = maximumBannerHeight_;

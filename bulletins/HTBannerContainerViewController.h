@@ -1,6 +1,8 @@
 #pragma once
 
+#include "bulletins/HTBannerButtonViewController.h"
 #include "foundation/FNValue.h"
+#include "toolkit/PWGestureRecognizer.h"
 #include "toolkit/PWViewController.h"
 #include "toolkit/PWViewControllerTransitionContext.h"
 
@@ -13,6 +15,7 @@
 class FNNotificationObservation;
 class HTBannerContainerView;
 class HTBannerContextView;
+class HTBannerTapGestureRecognizer;
 class HTUIBannerContext;
 class PWView;
 class PWViewControllerTransitionCoordinator;
@@ -25,6 +28,9 @@ public:
     virtual void bannerViewControllerDidRequestDismissal(const std::shared_ptr<PWViewController>&) {}
     virtual void bannerViewControllerDidShrinkForKeyboard(const std::shared_ptr<PWViewController>&) {}
     virtual void bannerViewControllerDidPullDown(const std::shared_ptr<PWViewController>&) {}
+    // Around one of the banner's actions running (a tap, a button).
+    virtual void bannerViewControllerWillSelectAction(const std::shared_ptr<PWViewController>&) {}
+    virtual void bannerViewControllerDidSelectAction(const std::shared_ptr<PWViewController>&) {}
 };
 
 // The banner on screen: its chrome, showing the content view its context's source makes, across
@@ -32,13 +38,17 @@ public:
 // and a pull fraction, keeps the banner's height limits in step with its content, the screen's
 // orientation and the keyboard, slides the banner in and out, and tells the banner target when the banner was pulled
 // down or shrunk by a keyboard. Main thread only.
-class HTBannerContainerViewController : public PWViewController, public PWViewControllerAnimatedTransitioning {
+class HTBannerContainerViewController : public PWViewController,
+                                        public PWViewControllerAnimatedTransitioning,
+                                        public HTBannerButtonViewControllerDelegate,
+                                        public PWGestureRecognizerDelegate {
 public:
     static constexpr double kPresentationDuration = 0.375;
     static constexpr double kDismissalDuration = 0.1875;
     // Past its maximum a banner stretches a seventh of the drag.
     static constexpr double kRubberBandFactor = 7;
     static constexpr int kDeactivationReason = 6;
+    static constexpr std::size_t kMaximumButtonCount = 3;
 
     HTBannerContainerViewController();
     ~HTBannerContainerViewController() override;
@@ -74,8 +84,15 @@ public:
     void setBannerPullDisplacement(double displacement);
     // Something to pull down: a banner item with sub-actions.
     bool canPullDown() const;
-    // The larger of the content's height and the chrome's minimum.
+    // The larger of the content's height with the pull-down content's and the chrome's minimum.
     double preferredMaximumHeight() const;
+    // The row of the item's first three sub-actions shown below a pulled-down banner.
+    const std::shared_ptr<HTBannerButtonViewController>& buttonViewController() const { return buttonViewController_; }
+    const std::shared_ptr<HTBannerTapGestureRecognizer>& tapGestureRecognizer() const { return tapRecognizer_; }
+    double _preferredPullDownViewHeight() const;
+    double _pullDownViewHeight() const;
+    // Runs the item's default action; the banner takes no further tap.
+    void _handleBannerTapGesture();
     // The chrome's height limit: the preferred one, within the screen above the keyboard.
     double maximumBannerHeight() const { return maximumBannerHeight_; }
     void _updateMaximumHeights();
@@ -105,6 +122,13 @@ public:
     void viewWillTransitionToSizeWithTransitionCoordinator(
         FNSize size, const std::shared_ptr<PWViewControllerTransitionCoordinator>& coordinator) override;
 
+    // HTBannerButtonViewControllerDelegate
+    void buttonViewControllerDidSelectButtonAtIndex(HTBannerButtonViewController& controller, std::size_t index) override;
+
+    // PWGestureRecognizerDelegate: the banner's tap leaves fingers on its pull-down content to it.
+    bool gestureRecognizerShouldReceiveTouch(const std::shared_ptr<PWGestureRecognizer>& recognizer,
+                                             const std::shared_ptr<PWTouch>& touch) override;
+
     // PWViewControllerAnimatedTransitioning: the slide of the transition under way.
     double transitionDuration(const std::shared_ptr<PWViewControllerTransitionContext>& context) override;
     void animateTransition(const std::shared_ptr<PWViewControllerTransitionContext>& context) override;
@@ -119,10 +143,19 @@ private:
     void _layOutContainer();
     void _runTransition(bool animated, std::function<void(bool)> finish);
     void _endTransition();
+    void _setPullDownView();
+    void _setButtonViewController(const std::shared_ptr<HTBannerButtonViewController>& controller);
+    void _removeButtonViewController();
+    double _minimumBannerContentHeight() const;
+    // Tells the delegate before and after the action runs; the block between runs after the action.
+    void _runItemAction(const std::function<bool(const std::shared_ptr<FNObject>&)>& action,
+                        const std::function<void()>& afterAction = nullptr);
 
     std::shared_ptr<HTUIBannerContext> context_;
     std::shared_ptr<HTBannerContextView> chrome_;
     std::shared_ptr<PWView> backgroundView_;
+    std::shared_ptr<HTBannerButtonViewController> buttonViewController_;
+    std::shared_ptr<HTBannerTapGestureRecognizer> tapRecognizer_;
     std::shared_ptr<SHUIApplicationSceneDeactivationAssertion> resignActiveAssertion_;
     std::vector<std::shared_ptr<FNNotificationObservation>> keyboardObservations_;
     FNRect keyboardFrame_;

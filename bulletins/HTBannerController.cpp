@@ -13,6 +13,8 @@
 #include "foundation/FNQueue.h"
 #include "foundation/FNRunLoop.h"
 #include "foundation/FNTimer.h"
+#include "bulletins/HTBannerDismissSystemGestureRecognizer.h"
+#include "bulletins/HTBannerGestureHandler.h"
 #include "gestures/HTSystemGestureLogger.h"
 #include "gestures/HTSystemGestureManager.h"
 #include "hearthui/HTUIBannerContext.h"
@@ -31,7 +33,8 @@ constexpr const char* kBannerTransitionReason = "BannerTransition";
 constexpr const char* kRaiseGestureReason = "HTBusyReasonRaiseGesture";
 constexpr const char* kKeyboardOrientationReason = "HTBannerControllerOrientationLockForKeyboardReason";
 constexpr const char* kDismissGestureCategory = "HTBannerDismissSystemGestureLog";
-constexpr unsigned kDismissBannerGestureType = 2;
+constexpr int kBannerPanGestureType = 1;
+constexpr int kDismissBannerGestureType = 2;
 
 // What the banner's views are told of a dismissal reason.
 int viewReasonForDismissReason(int reason)
@@ -104,7 +107,7 @@ void HTBannerController::_init()
         if (auto strong = weakSelf.lock())
             HTUIBannerTargetManager::sharedInstance()->registerTargetImplementation(strong);
     });
-    auto dismissGesture = std::make_shared<PWPanGestureRecognizer>();
+    auto dismissGesture = std::make_shared<HTBannerDismissSystemGestureRecognizer>();
     dismissGesture->addTargetAction(self(), [weakSelf](const std::shared_ptr<PWGestureRecognizer>& recognizer) {
         if (auto strong = weakSelf.lock())
             strong->_handleDismissBannerSystemGesture(recognizer);
@@ -729,6 +732,7 @@ void HTBannerController::_performHideTransitionWithContextAnimatedReasonCompleti
         HTBannerLog("Pending sticky banner item for repop later: %@, reason: %d", context->description(), reason);
     }
     activeGestureType_ = 0;
+    _dropGestureHandler();
     const int viewReason = viewReasonForDismissReason(reason);
     auto controller = bannerViewController_;
     std::weak_ptr<HTBannerController> weakSelf = self();
@@ -837,61 +841,72 @@ bool HTBannerController::gestureRecognizerShouldReceiveTouch(const std::shared_p
 
 void HTBannerController::_handleBannerPanGesture(const std::shared_ptr<PWGestureRecognizer>& recognizer)
 {
-    if (activeGestureType_ == 2 || !bannerViewController_)
-        return;
-    auto pan = std::static_pointer_cast<PWPanGestureRecognizer>(recognizer);
-    auto view = bannerViewController_->viewIfLoaded();
-    auto superview = view ? view->superview() : nullptr;
-    const double displacement = pan->translationInView(superview.get()).y;
-    switch (recognizer->state()) {
-    case PWGestureRecognizerState::Began:
-        activeGestureType_ = 1;
-        _stopCurrentSound();
-        [[fallthrough]];
-    case PWGestureRecognizerState::Changed:
-        bannerViewController_->setBannerPullDisplacement(displacement);
-        break;
-    case PWGestureRecognizerState::Ended:
-        activeGestureType_ = 0;
-        // Pushed up: the user sends it away; otherwise it settles back.
-        if (displacement < 0)
-            dismissBannerWithAnimationReasonForceEvenIfBusy(true, HTBannerDismissReasonLaunchedFromBanner, true);
-        else
-            bannerViewController_->setBannerPullDisplacement(0);
-        break;
-    default:
-        activeGestureType_ = 0;
-        break;
-    }
+    _feedGestureHandler(kBannerPanGestureType, recognizer);
 }
 
 void HTBannerController::_handleDismissBannerSystemGesture(const std::shared_ptr<PWGestureRecognizer>& recognizer)
 {
     if (recognizer->state() != PWGestureRecognizerState::Changed)
         HTSystemGestureLog(kDismissGestureCategory, "changedState: %@", recognizer->description());
-    if (activeGestureType_ == 1 || !bannerViewController_)
+    _feedGestureHandler(kDismissBannerGestureType, recognizer);
+}
+
+void HTBannerController::_feedGestureHandler(int type, const std::shared_ptr<PWGestureRecognizer>& recognizer)
+{
+    const auto state = recognizer->state();
+    if (state == PWGestureRecognizerState::Began) {
+        if (activeGestureType_ != 0 || !bannerViewController_)
+            return;
+        _dropGestureHandler();
+        gestureHandler_ =
+            HTBannerGestureHandler::pullDownHandlerWithBannerControllerBannerViewController(self(), bannerViewController_);
+        gestureHandler_->setDelegate(self());
+        activeGestureType_ = type;
+    } else if (activeGestureType_ != type || !gestureHandler_) {
         return;
-    switch (recognizer->state()) {
-    case PWGestureRecognizerState::Began:
-    case PWGestureRecognizerState::Changed:
-        activeGestureType_ = 2;
-        break;
-    case PWGestureRecognizerState::Ended: {
-        activeGestureType_ = 0;
-        auto pan = std::static_pointer_cast<PWPanGestureRecognizer>(recognizer);
-        auto view = bannerViewController_->viewIfLoaded();
-        if (pan->velocityInView(view ? view->superview().get() : nullptr).y < 0)
-            dismissBannerWithAnimationReasonForceEvenIfBusy(true, HTBannerDismissReasonLaunchedFromBanner, true);
-        break;
     }
-    default:
+    auto pan = std::static_pointer_cast<PWPanGestureRecognizer>(recognizer);
+    auto view = gestureHandler_->bannerViewController()->viewIfLoaded();
+    auto superview = view ? view->superview() : nullptr;
+    const double displacement = pan->translationInView(superview.get()).y;
+    const double velocity = pan->velocityInView(superview.get()).y;
+    auto handler = gestureHandler_;
+    if (handler->handleGestureTypeStateLocationDisplacementVelocity(type, static_cast<int>(state),
+                                                                    recognizer->locationInView(nullptr), displacement,
+                                                                    velocity))
         activeGestureType_ = 0;
-        break;
-    }
+    else if (state != PWGestureRecognizerState::Began && state != PWGestureRecognizerState::Changed)
+        activeGestureType_ = 0;
+}
+
+void HTBannerController::_dropGestureHandler()
+{
+    auto handler = std::move(gestureHandler_);
+    gestureHandler_ = nullptr;
+    if (handler)
+        handler->invalidate();
+}
+
+void HTBannerController::handlerPulledBannerByDisplacement(HTBannerGestureHandler& handler, double displacement)
+{
+    _stopCurrentSound();
+    if (const auto& controller = handler.bannerViewController())
+        controller->setBannerPullDisplacement(displacement);
+}
+
+std::shared_ptr<PWView> HTBannerController::viewForSystemGestureRecognizer(const std::shared_ptr<PWGestureRecognizer>&)
+{
+    return bannerViewController_ ? bannerViewController_->viewIfLoaded() : nullptr;
 }
 
 void HTBannerController::bannerViewControllerDidRequestDismissal(const std::shared_ptr<PWViewController>&)
 {
+    dismissBannerWithAnimationReasonForceEvenIfBusy(true, HTBannerDismissReasonLaunchedFromBanner, true);
+}
+
+void HTBannerController::bannerViewControllerDidSelectAction(const std::shared_ptr<PWViewController>&)
+{
+    _stopCurrentSound();
     dismissBannerWithAnimationReasonForceEvenIfBusy(true, HTBannerDismissReasonLaunchedFromBanner, true);
 }
 

@@ -2,6 +2,8 @@
 
 #include "alerts/HTAlert.h"
 #include "bulletins/HTBannerContainerViewController.h"
+#include "bulletins/HTBannerDismissSystemGestureRecognizer.h"
+#include "bulletins/HTBannerGestureHandler.h"
 #include "bulletins/HTBulletinWindowController.h"
 #include "foundation/FNGeometry.h"
 #include "foundation/FNObject.h"
@@ -44,7 +46,8 @@ class HTBannerController : public FNObject,
                            public HTBulletinBusyClient,
                            public HTAlertObserver,
                            public HTBannerContextViewControllerDelegate,
-                           public PWGestureRecognizerDelegate {
+                           public HTBannerGestureHandlerDelegate,
+                           public HTBannerDismissSystemGestureRecognizerDelegate {
 public:
     static constexpr double kBannerAnimationDuration = 0.375;
     static constexpr double kReplaceInterval = 2.0 + kBannerAnimationDuration;
@@ -69,7 +72,9 @@ public:
     double bannerAlpha() const { return bannerAlpha_; }
     void setBannerAlpha(double alpha);
     double currentBannerHeight() const;
-    double bannerHeight() const { return isShowingBanner() ? currentBannerHeight() : 0; }
+    double bannerHeight() const override { return isShowingBanner() ? currentBannerHeight() : 0; }
+    // The handler of the gesture under way or of the last one, while its banner is up.
+    const std::shared_ptr<HTBannerGestureHandler>& gestureHandler() const { return gestureHandler_; }
 
     const std::shared_ptr<HTAlert>& topAlert() const { return topAlert_; }
     void setTopAlert(const std::shared_ptr<HTAlert>& alert);
@@ -94,6 +99,11 @@ public:
     // HTBannerContextViewControllerDelegate
     void bannerViewControllerDidRequestDismissal(const std::shared_ptr<PWViewController>&) override;
     void bannerViewControllerDidPullDown(const std::shared_ptr<PWViewController>&) override;
+    void bannerViewControllerDidSelectAction(const std::shared_ptr<PWViewController>&) override;
+    // HTBannerGestureHandlerDelegate
+    void handlerPulledBannerByDisplacement(HTBannerGestureHandler& handler, double displacement) override;
+    // HTBannerDismissSystemGestureRecognizerDelegate
+    std::shared_ptr<PWView> viewForSystemGestureRecognizer(const std::shared_ptr<PWGestureRecognizer>& recognizer) override;
     // PWGestureRecognizerDelegate
     bool gestureRecognizerShouldBegin(const std::shared_ptr<PWGestureRecognizer>& recognizer) override;
     bool gestureRecognizerShouldReceiveTouch(const std::shared_ptr<PWGestureRecognizer>& recognizer,
@@ -154,6 +164,9 @@ private:
     void _addBannerGestureRecognizersToView(const std::shared_ptr<PWView>& view);
     void _handleBannerPanGesture(const std::shared_ptr<PWGestureRecognizer>& recognizer);
     void _handleDismissBannerSystemGesture(const std::shared_ptr<PWGestureRecognizer>& recognizer);
+    // Makes a handler when a gesture begins and feeds it until it is done.
+    void _feedGestureHandler(int type, const std::shared_ptr<PWGestureRecognizer>& recognizer);
+    void _dropGestureHandler();
     void _releaseTransitionHolds();
     std::shared_ptr<FNTimer> _scheduleAfter(double seconds, void (HTBannerController::*perform)());
 
@@ -177,5 +190,6 @@ private:
     std::shared_ptr<FNTimer> replaceTimer_;
     std::shared_ptr<FNTimer> enableDelayTimer_;
     std::shared_ptr<PWGestureRecognizer> dismissGesture_;
+    std::shared_ptr<HTBannerGestureHandler> gestureHandler_;
     std::vector<std::shared_ptr<FNNotificationObservation>> observations_;
 };

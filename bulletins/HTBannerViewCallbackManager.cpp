@@ -7,6 +7,12 @@ HTBannerViewCallbackManager::HTBannerViewCallbackManager(std::shared_ptr<PWView>
 {
 }
 
+HTBannerViewCallbackManager::~HTBannerViewCallbackManager()
+{
+    if (hasSentAnyCallback())
+        noteDidDismissWithReason(0);
+}
+
 void HTBannerViewCallbackManager::noteWillAppear()
 {
     if (sentWillAppear_)

@@ -14,6 +14,8 @@ class HTBannerViewCallbackManager : public FNObject {
 public:
     // The view's banner context's source is taken now; nullptr for a manager of no view.
     HTBannerViewCallbackManager(std::shared_ptr<PWView> view, std::shared_ptr<HTUIBannerSource> source);
+    // A source that saw its view appear always sees it dismissed.
+    ~HTBannerViewCallbackManager() override;
 
     void noteWillAppear();
     void noteDidAppear();

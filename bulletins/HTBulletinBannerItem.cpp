@@ -3,24 +3,15 @@
 #include "bulletins/HTBulletinAttachmentFactory.h"
 #include "bulletins/HTBulletinsNeighbours.h"
 #include "core/Hearth.h"
-#include "foundation/FNBundle.h"
 #include "foundation/FNFormat.h"
 #include "groundwork/GWDescriptionBuilder.h"
 #include "homescreen/HTIconController.h"
 #include "iconmodel/HTIconModel.h"
 #include "iconmodel/HTLeafIcon.h"
 #include "lockscreen/HTLockStateAggregator.h"
+#include "hearthui/POLocalized.h"
 #include "postwall/POBulletin.h"
 #include "postwall/POObserver.h"
-
-namespace {
-
-std::string htPostwallString(const char* key)
-{
-    return FNBundle::mainBundle()->localizedStringForKeyValueTable(key, "", "Postwall");
-}
-
-} // namespace
 
 std::shared_ptr<HTBulletinBannerItem> HTBulletinBannerItem::itemWithBulletinAndObserver(const std::shared_ptr<POBulletin>& bulletin,
                                                                                         const std::shared_ptr<POObserver>& observer)
@@ -58,7 +49,7 @@ std::optional<std::string> HTBulletinBannerItem::_seedBulletinMessage() const
     if (!seed_)
         return std::nullopt;
     if (seed_->isLoading())
-        return htPostwallString("LOADING");
+        return POLocalized("LOADING");
     return seed_->message();
 }
 
@@ -73,7 +64,7 @@ std::optional<std::string> HTBulletinBannerItem::message() const
                                                : std::to_string(additional_.size() + 1);
         if (const auto& format = seed_->missedBannerDescriptionFormat())
             return FNFormat(*format, number);
-        return FNFormat(htPostwallString("AWAY_ITEM_PENDED_DEFAULT_FORMAT"), number, POBulletin_ht_defaultTitle(*seed_));
+        return FNFormat(POLocalized("AWAY_ITEM_PENDED_DEFAULT_FORMAT"), number, POBulletin_ht_defaultTitle(*seed_));
     }
     if (seed_->ht_shouldSuppressMessageForPrivacy())
         return seed_->topic();

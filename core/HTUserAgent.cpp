@@ -4,6 +4,7 @@
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
 #include "bulletins/HTBulletinAlertHandlerRegistry.h"
+#include "hearthui/HTAlertItem.h"
 #include "core/Hearth.h"
 #include "device/HTBacklightController.h"
 #include "foundation/FNAssert.h"
@@ -99,6 +100,12 @@ int HTUserAgent::activeInterfaceOrientation() const
     assertMainThread();
     auto hearth = Hearth::sharedApplicationIfExists();
     return hearth ? hearth->activeInterfaceOrientation() : 1;
+}
+
+void HTUserAgent::activateModalBulletinAlert(const std::shared_ptr<HTAlertItem>& alert)
+{
+    assertMainThread();
+    HTAlertItem::activateAlertItem(alert);
 }
 
 void HTUserAgent::updateInterfaceOrientationIfNecessary()

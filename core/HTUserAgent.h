@@ -8,6 +8,7 @@
 
 class HTActivationSettings;
 class HTApplication;
+class HTAlertItem;
 class HTBulletinAlertHandlerRegistry;
 
 // The one object through which plug-ins and the sibling frameworks acting for them ask the shell
@@ -23,6 +24,8 @@ public:
     {
         return modalAlertRegistry_;
     }
+    // Queues a bulletin's modal alert among the alert items.
+    void activateModalBulletinAlert(const std::shared_ptr<HTAlertItem>& alert);
     void updateInterfaceOrientationIfNecessary();
     std::optional<std::string> topSuspendedEventsOnlyDisplayID() const { return std::nullopt; }
     bool canLaunchFromBulletinWithURLBundleID(const std::optional<std::string>& url,

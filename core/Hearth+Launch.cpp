@@ -17,6 +17,8 @@
 #include "bulletins/HTBannerController.h"
 #include "bulletins/HTBulletinBannerController.h"
 #include "bulletins/HTBulletinLocalObserverGateway.h"
+#include "bulletins/HTBulletinModalController.h"
+#include "bulletins/HTClockDataProvider.h"
 #include "bulletins/HTBulletinSoundController.h"
 #include "bulletins/HTBulletinSystemStateAdapter.h"
 #include "bulletins/HTSettingsDataProvider.h"
@@ -393,6 +395,8 @@ void Hearth::_startPostwallServer()
     HTNotificationCenterController::sharedInstance();
     HTBulletinBannerController::sharedInstance();
     HTBulletinSoundController::sharedInstance();
+    HTBulletinModalController::sharedInstance();
+    HTClockDataProvider::sharedInstance();
     HTIconController::sharedInstance();
     HTBulletinSystemStateAdapter::sharedInstance();
     UEUserNotificationServerStart(std::make_shared<HTUserNotificationSystemStateProvider>());

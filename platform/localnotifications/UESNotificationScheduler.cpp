@@ -7,6 +7,7 @@
 #include "foundation/FNQueue.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace {
@@ -98,7 +99,30 @@ void fire(const std::string& bundleIdentifier, const std::string& identifier)
 
 std::shared_ptr<UESLocalNotification> UESLocalNotification::withFireDate(FNDate date) const
 {
-    return std::make_shared<UESLocalNotification>(identifier_, date, showAlarmStatusBarItem_);
+    auto moved = std::make_shared<UESLocalNotification>(identifier_, date, showAlarmStatusBarItem_);
+    moved->userInfo_ = userInfo_;
+    moved->alertBody_ = alertBody_;
+    moved->soundName_ = soundName_;
+    moved->vibrationName_ = vibrationName_;
+    moved->soundType_ = soundType_;
+    moved->allowSnooze_ = allowSnooze_;
+    moved->interruptAudioAndLockDevice_ = interruptAudioAndLockDevice_;
+    moved->repeatInterval_ = repeatInterval_;
+    moved->remainingRepeatCount_ = remainingRepeatCount_;
+    return moved;
+}
+
+std::optional<FNDate> UESLocalNotification::nextFireDateAfterDate(FNDate date) const
+{
+    if (!fireDate_)
+        return std::nullopt;
+    if (fireDate_->timeIntervalSinceReferenceDate > date.timeIntervalSinceReferenceDate)
+        return fireDate_;
+    if (repeatInterval_ <= 0)
+        return std::nullopt;
+    const double behind = date.timeIntervalSinceReferenceDate - fireDate_->timeIntervalSinceReferenceDate;
+    const double steps = std::floor(behind / repeatInterval_) + 1;
+    return fireDate_->dateByAddingTimeInterval(steps * repeatInterval_);
 }
 
 std::string UESLocalNotification::description() const

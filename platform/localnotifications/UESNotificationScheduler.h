@@ -2,6 +2,7 @@
 
 #include "foundation/FNDate.h"
 #include "foundation/FNObject.h"
+#include "foundation/FNValue.h"
 
 #include <functional>
 #include <memory>
@@ -25,12 +26,45 @@ public:
     // The same notification, due at another date.
     std::shared_ptr<UESLocalNotification> withFireDate(FNDate date) const;
 
+    // What the clock puts in its notifications: its own keys, the text, the sound and how it
+    // repeats (every repeatInterval seconds, 0 never, remainingRepeatCount more times).
+    const FNValue& userInfo() const { return userInfo_; }
+    void setUserInfo(FNValue userInfo) { userInfo_ = std::move(userInfo); }
+    const std::optional<std::string>& alertBody() const { return alertBody_; }
+    void setAlertBody(std::optional<std::string> body) { alertBody_ = std::move(body); }
+    const std::string& soundName() const { return soundName_; }
+    void setSoundName(std::string name) { soundName_ = std::move(name); }
+    const std::string& vibrationName() const { return vibrationName_; }
+    void setVibrationName(std::string name) { vibrationName_ = std::move(name); }
+    // 1 a ringtone, 2 a song of the media library.
+    int soundType() const { return soundType_; }
+    void setSoundType(int type) { soundType_ = type; }
+    bool allowSnooze() const { return allowSnooze_; }
+    void setAllowSnooze(bool allow) { allowSnooze_ = allow; }
+    bool interruptAudioAndLockDevice() const { return interruptAudioAndLockDevice_; }
+    void setInterruptAudioAndLockDevice(bool flag) { interruptAudioAndLockDevice_ = flag; }
+    double repeatInterval() const { return repeatInterval_; }
+    void setRepeatInterval(double seconds) { repeatInterval_ = seconds; }
+    long remainingRepeatCount() const { return remainingRepeatCount_; }
+    void setRemainingRepeatCount(long count) { remainingRepeatCount_ = count; }
+    // Its first firing after the date, counting repetitions; none when it fires no more.
+    std::optional<FNDate> nextFireDateAfterDate(FNDate date) const;
+
     std::string description() const override;
 
 private:
     const std::string identifier_;
     const std::optional<FNDate> fireDate_;
     const bool showAlarmStatusBarItem_;
+    FNValue userInfo_;
+    std::optional<std::string> alertBody_;
+    std::string soundName_;
+    std::string vibrationName_;
+    int soundType_ = 0;
+    bool allowSnooze_ = false;
+    bool interruptAudioAndLockDevice_ = false;
+    double repeatInterval_ = 0;
+    long remainingRepeatCount_ = 0;
 };
 
 using UESLocalNotifications = std::vector<std::shared_ptr<UESLocalNotification>>;

@@ -114,6 +114,9 @@ public:
     bool isPluginAction() const { return pluginAction_; }
     void setPluginAction(bool plugin) { pluginAction_ = plugin; }
     const std::string& launchBundleID() const { return launchBundleID_; }
+    void setLaunchBundleID(std::string bundleID) { launchBundleID_ = std::move(bundleID); }
+    // Whether running it opens something.
+    bool hasLaunchAction() const { return !launchBundleID_.empty(); }
     const Block& block() const { return block_; }
     void setBlock(Block block) { block_ = std::move(block); }
 

@@ -3,6 +3,7 @@
 #include "foundation/FNObject.h"
 #include "foundation/FNValue.h"
 #include "postwall/POAction.h"
+#include "postwall/POSound.h"
 
 #include <functional>
 #include <map>
@@ -127,6 +128,15 @@ public:
     bool suppressesMessageForPrivacy() const { return suppressesMessageForPrivacy_; }
     const FNValue& context() const { return context_; }
     void setContext(FNValue context) { context_ = std::move(context); }
+    // What it sounds like when it alerts; none for a silent bulletin.
+    const std::shared_ptr<POSound>& sound() const { return sound_; }
+    void setSound(std::shared_ptr<POSound> sound) { sound_ = std::move(sound); }
+    // Whether the home button may silence it (an alarm may not).
+    bool canBeSilencedByMenuButtonPress() const { return canBeSilencedByMenuButtonPress_; }
+    void setCanBeSilencedByMenuButtonPress(bool flag) { canBeSilencedByMenuButtonPress_ = flag; }
+    // Whether the device must not lock over its alert.
+    bool preventLock() const { return preventLock_; }
+    void setPreventLock(bool flag) { preventLock_ = flag; }
 
 private:
     std::string bulletinID_;
@@ -157,6 +167,9 @@ private:
     bool preservesUnlockActionCase_ = false;
     std::map<int, std::vector<std::shared_ptr<POAction>>> supplementaryActions_;
     std::shared_ptr<POAction> dismissAction_;
+    std::shared_ptr<POSound> sound_;
+    bool canBeSilencedByMenuButtonPress_ = true;
+    bool preventLock_ = false;
     FNValue context_;
     std::optional<double> receivedTime_;
 };

@@ -1,0 +1,371 @@
+#include "bulletins/HTClockDataProvider.h"
+
+#include "applications/HTApplicationController.h"
+#include "core/HTAlarmLogger.h"
+#include "device/HTClockNotificationManager.h"
+#include "device/HTMediaController.h"
+#include "device/HTSoundPreferences.h"
+#include "foundation/FNBundle.h"
+#include "foundation/FNDateFormatter.h"
+#include "foundation/FNFileManager.h"
+#include "foundation/FNFormat.h"
+#include "foundation/FNNotification.h"
+#include "foundation/FNNotificationCenter.h"
+#include "foundation/FNProcessState.h"
+#include "foundation/FNQueue.h"
+#include "foundation/FNTimeZone.h"
+#include "lockscreen/HTLockScreenManager.h"
+#include "postwall/POAction.h"
+#include "postwall/POBulletin.h"
+#include "postwall/POServer.h"
+#include "postwall/POSound.h"
+#include "telephony/HTTelephonyManager.h"
+#include "tones/TOToneManager.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr double kClockSecondsPerDay = 24 * 60 * 60;
+
+FNProcessWide<HTClockDataProvider>& clockDataProvider()
+{
+    static FNProcessWide<HTClockDataProvider> provider([]() -> std::shared_ptr<HTClockDataProvider> {
+        auto applications = HTApplicationController::sharedInstanceIfExists();
+        if (!applications || !applications->clockApplication()) {
+            HTAlarmLogger::sharedInstance()->log("%s failed: no clock app", "-[HTClockDataProvider init]");
+            return nullptr;
+        }
+        auto made = std::make_shared<HTClockDataProvider>();
+        made->_init();
+        return made;
+    });
+    return provider;
+}
+
+std::string clockLocalized(const std::string& key)
+{
+    return FNBundle::mainBundle()->localizedStringForKeyValueTable(key, key, "Hearth");
+}
+
+// The local day a date falls on, counted from the reference date.
+long clockLocalDay(FNDate date)
+{
+    const double local = date.timeIntervalSinceReferenceDate + FNTimeZone::systemTimeZone()->secondsFromGMTForDate(date);
+    return static_cast<long>(std::floor(local / kClockSecondsPerDay));
+}
+
+// The first instant of tomorrow, local time.
+FNDate clockTomorrow(FNDate now)
+{
+    const long day = clockLocalDay(now) + 1;
+    const FNDate guess{day * kClockSecondsPerDay};
+    return guess.dateByAddingTimeInterval(-FNTimeZone::systemTimeZone()->secondsFromGMTForDate(guess));
+}
+
+bool clockIsAlarm(const UESLocalNotification& notification)
+{
+    return !notification.userInfo()["AlarmIdKey"].stringValue().empty();
+}
+
+bool clockIsTimer(const UESLocalNotification& notification)
+{
+    return !notification.userInfo()["TimerIdKey"].stringValue().empty();
+}
+
+bool clockIsSnooze(const UESLocalNotification& notification)
+{
+    return notification.userInfo()["isSnoozeNotification"].boolValue();
+}
+
+} // namespace
+
+std::shared_ptr<HTClockDataProvider> HTClockDataProvider::sharedInstance() { return clockDataProvider().get(); }
+
+void HTClockDataProvider::_init()
+{
+    std::weak_ptr<HTClockDataProvider> weakSelf = std::static_pointer_cast<HTClockDataProvider>(shared_from_this());
+    auto center = FNNotificationCenter::defaultCenter();
+    const auto notificationsOf = [](const std::shared_ptr<FNNotification>& note) {
+        UESLocalNotifications list;
+        if (const FNValue::Array* values = note->userInfo()[HTClockLocalNotificationKey].asArray())
+            for (const auto& value : *values)
+                if (auto notification = value.asObjectOf<UESLocalNotification>())
+                    list.push_back(notification);
+        return list;
+    };
+    observations_.push_back(center->addObserverForName(
+        HTClockAlarmsDidFireNotification, nullptr, nullptr, [weakSelf, notificationsOf](const std::shared_ptr<FNNotification>& note) {
+            HTAlarmLogger::sharedInstance()->log("Clock data provider received local notification: notification=%@",
+                                                 note->description());
+            auto list = notificationsOf(note);
+            FNQueue::main()->async([weakSelf, list] {
+                if (auto strong = weakSelf.lock())
+                    strong->_handleLocalNotificationsDidFire(list);
+            });
+        }));
+    observations_.push_back(center->addObserverForName(
+        HTClockScheduledNotificationsDidChangeNotification, nullptr, nullptr,
+        [weakSelf, notificationsOf](const std::shared_ptr<FNNotification>& note) {
+            auto list = notificationsOf(note);
+            FNQueue::main()->async([weakSelf, list] {
+                if (auto strong = weakSelf.lock())
+                    strong->_publishAlarmsWithScheduledNotifications(list);
+            });
+        }));
+}
+
+HTClockDataProvider::~HTClockDataProvider() { observations_.clear(); }
+
+void HTClockDataProvider::_handleLocalNotificationsDidFire(const UESLocalNotifications& notifications)
+{
+    for (const auto& notification : notifications) {
+        _interruptAudioAndLockDeviceForLocalNotification(*notification);
+        auto bulletin = _bulletinForNotification(notification);
+        if (!bulletin)
+            continue;
+        HTAlarmLogger::sharedInstance()->log("Clock data provider publishing bulletin: local notification=%@",
+                                             notification->description());
+        published_[bulletin->bulletinID()] = notification;
+        POServer::sharedInstance()->publishBulletinForFeedsPlayLightsAndSirens(bulletin, kFiredDestinations, true);
+    }
+}
+
+std::shared_ptr<POBulletin> HTClockDataProvider::_bulletinForNotification(const std::shared_ptr<UESLocalNotification>& notification)
+{
+    const bool alarm = clockIsAlarm(*notification);
+    if (!alarm && !clockIsTimer(*notification)) {
+        HTAlarmLogger::sharedInstance()->log(
+            "Clock data provider ignoring local notification that is not an alarm or timer: local notification=%@",
+            notification->description());
+        return nullptr;
+    }
+    if (!notification->alertBody() || notification->alertBody()->empty()) {
+        HTAlarmLogger::sharedInstance()->log(
+            "Clock data provider ignoring local notification with no title: local notification=%@", notification->description());
+        return nullptr;
+    }
+    auto bulletin = std::make_shared<POBulletin>();
+    const std::string publisherID = "clock-" + std::to_string(nextPublisherID_++);
+    bulletin->setBulletinID(publisherID);
+    bulletin->setSectionID(kSectionIdentifier);
+    bulletin->setSectionSubtype(alarm ? 1 : 2);
+    bulletin->setTitle(clockLocalized(*notification->alertBody()));
+    bulletin->setDate(FNDate::now().timeIntervalSinceReferenceDate);
+    bulletin->setContext(FNValue::dictionary({{"userInfo", notification->userInfo()}}));
+    bulletin->setSound(_soundFromNotification(*notification));
+    // What the clock's section asks of every bulletin of it: it rings through quiet mode, the
+    // home button does not silence it, and the device does not lock over it.
+    bulletin->setBulletinAlertShouldOverrideQuietMode(true);
+    bulletin->setCanBeSilencedByMenuButtonPress(false);
+    bulletin->setPreventLock(true);
+    std::weak_ptr<HTClockDataProvider> weakSelf = std::static_pointer_cast<HTClockDataProvider>(shared_from_this());
+    const auto respond = [weakSelf, publisherID](const std::string& actionID) {
+        return [weakSelf, publisherID, actionID](const std::shared_ptr<FNObject>&) {
+            if (auto strong = weakSelf.lock())
+                strong->handleBulletinActionResponse(actionID, publisherID);
+            return true;
+        };
+    };
+    auto dismiss = POAction::actionWithIdentifierTitle(kDismissActionID, clockLocalized("OK"));
+    dismiss->setActivationMode(POActionActivationModeBackground);
+    dismiss->setBlock(respond(kDismissActionID));
+    bulletin->setDismissAction(dismiss);
+    if (alarm && notification->allowSnooze()) {
+        auto snooze = POAction::actionWithIdentifierTitle(kSnoozeActionID, clockLocalized("ALARM_SNOOZE"));
+        snooze->setActivationMode(POActionActivationModeBackground);
+        snooze->setBlock(respond(kSnoozeActionID));
+        bulletin->setSupplementaryActions({snooze});
+    }
+    return bulletin;
+}
+
+std::shared_ptr<POSound> HTClockDataProvider::_defaultSound() const
+{
+    auto tones = TOToneManager::sharedToneManager();
+    const std::string tone = tones->currentToneIdentifierForAlertType(kFallbackToneAlertType);
+    bool valid = false;
+    const std::string path = tone.empty() ? std::string() : tones->filePathForToneIdentifierIsValid(tone, &valid);
+    if (!valid || !FNFileManager::defaultManager()->fileExistsAtPath(path)) {
+        HTAlarmLogger::sharedInstance()->log("failed to find a valid path for ringtone '%@': %@", tone, path);
+        return nullptr;
+    }
+    return POSound::withRingtone(tone, HTSoundPreferences::vibratePattern(), true, std::nullopt, kSoundMaximumDuration);
+}
+
+std::shared_ptr<POSound> HTClockDataProvider::_soundFromNotification(const UESLocalNotification& notification) const
+{
+    const std::string& name = notification.soundName();
+    if (name.empty() || name == "<none>")
+        return nullptr;
+    // No vibration library: every alarm vibrates with the user's pattern.
+    const FNValue pattern = HTSoundPreferences::vibratePattern();
+    if (!notification.vibrationName().empty())
+        HTAlarmLogger::sharedInstance()->log("vibration is not valid '%@'", notification.vibrationName());
+    if (notification.soundType() == 1) {
+        bool valid = false;
+        const std::string path = TOToneManager::sharedToneManager()->filePathForToneIdentifierIsValid(name, &valid);
+        if (valid && FNFileManager::defaultManager()->fileExistsAtPath(path))
+            return POSound::withRingtone(name, pattern, true, std::nullopt, kSoundMaximumDuration);
+        HTAlarmLogger::sharedInstance()->log("failed to find a valid path for ringtone '%@': %@", name, path);
+    } else if (notification.soundType() == 2) {
+        // There is no media library to find the song in.
+        HTAlarmLogger::sharedInstance()->log("failed to find a song for identifier '%@'", name);
+    }
+    return _defaultSound();
+}
+
+std::shared_ptr<UESLocalNotification> HTClockDataProvider::_nextAlarmForFeedWithNotifications(
+    std::uint32_t destination, const UESLocalNotifications& notifications, std::optional<FNDate>* tomorrowFireDate) const
+{
+    const FNDate now = FNDate::now();
+    const bool tomorrowMode = destination != kTodayDestination;
+    const double limit = tomorrowMode ? clockTomorrow(now).timeIntervalSinceReferenceDate : now.timeIntervalSinceReferenceDate;
+    if (tomorrowFireDate)
+        *tomorrowFireDate = std::nullopt;
+    std::shared_ptr<UESLocalNotification> best;
+    double bestDate = 0;
+    const auto accept = [&](const std::shared_ptr<UESLocalNotification>& notification, double date) {
+        best = notification;
+        bestDate = date;
+        if (tomorrowMode && tomorrowFireDate)
+            *tomorrowFireDate = FNDate{date};
+    };
+    for (const auto& notification : notifications) {
+        if (!clockIsAlarm(*notification) || clockIsSnooze(*notification))
+            continue;
+        const auto next = notification->nextFireDateAfterDate(now);
+        if (!next)
+            continue;
+        const double date = next->timeIntervalSinceReferenceDate;
+        if ((!best && (!tomorrowMode || date >= limit)) || (best && date < bestDate && date >= limit)) {
+            accept(notification, date);
+            continue;
+        }
+        if (!tomorrowMode || notification->repeatInterval() == 0 || notification->remainingRepeatCount() <= 1)
+            continue;
+        const auto following = notification->nextFireDateAfterDate(*next);
+        if (!following)
+            continue;
+        const double later = following->timeIntervalSinceReferenceDate;
+        if (!best || (later < bestDate && later >= limit))
+            accept(notification, later);
+    }
+    return best;
+}
+
+std::shared_ptr<POBulletin> HTClockDataProvider::_summaryBulletin(const std::string& recordID,
+                                                                  const std::shared_ptr<UESLocalNotification>& alarm,
+                                                                  FNDate fireDate, std::size_t scheduledCount) const
+{
+    auto bulletin = std::make_shared<POBulletin>();
+    bulletin->setBulletinID(recordID);
+    bulletin->setSectionID(kSectionIdentifier);
+    bulletin->setClearable(false);
+    FNDateFormatter formatter;
+    formatter.setDateStyle(FNDateFormatterStyle::None);
+    formatter.setTimeStyle(FNDateFormatterStyle::Short);
+    const std::string format = clockLocalized(scheduledCount == 1 ? "ONE_UPCOMING_ALARM_SET" : "MULTIPLE_UPCOMING_ALARMS_SET");
+    bulletin->setMessage(FNFormat(format, formatter.stringFromDate(fireDate)));
+    auto open = POAction::actionWithLaunchBundleIDCallblock(kSectionIdentifier, nullptr);
+    bulletin->setDefaultAction(open);
+    (void)alarm;
+    return bulletin;
+}
+
+HTClockDataProvider::Summaries HTClockDataProvider::_computeSummaries(const UESLocalNotifications& notifications) const
+{
+    Summaries summaries;
+    summaries.computed = true;
+    const FNDate now = FNDate::now();
+    if (auto today = _nextAlarmForFeedWithNotifications(kTodayDestination, notifications, nullptr)) {
+        const auto next = today->nextFireDateAfterDate(now);
+        if (next && clockLocalDay(*next) == clockLocalDay(now))
+            summaries.today = _summaryBulletin(kNextTodayAlarmRecordID, today, *next, notifications.size());
+    }
+    std::optional<FNDate> tomorrowDate;
+    if (auto tomorrow = _nextAlarmForFeedWithNotifications(kTomorrowDestination, notifications, &tomorrowDate))
+        if (tomorrowDate && clockLocalDay(*tomorrowDate) == clockLocalDay(now) + 1)
+            summaries.tomorrow = _summaryBulletin(kFirstTomorrowAlarmRecordID, tomorrow, *tomorrowDate, notifications.size());
+    return summaries;
+}
+
+void HTClockDataProvider::_publishAlarmsWithScheduledNotifications(const UESLocalNotifications& notifications)
+{
+    auto server = POServer::sharedInstance();
+    for (const auto& identifier : publishedSummaryIDs_)
+        server->withdrawBulletinWithID(identifier);
+    publishedSummaryIDs_.clear();
+    Summaries summaries = _computeSummaries(notifications);
+    {
+        std::lock_guard lock(summariesLock_);
+        summaries_ = summaries;
+    }
+    if (summaries.today) {
+        server->publishBulletinForFeedsPlayLightsAndSirens(summaries.today, kTodayDestination, false);
+        publishedSummaryIDs_.push_back(summaries.today->bulletinID());
+    }
+    if (summaries.tomorrow) {
+        server->publishBulletinForFeedsPlayLightsAndSirens(summaries.tomorrow, kTomorrowDestination, false);
+        publishedSummaryIDs_.push_back(summaries.tomorrow->bulletinID());
+    }
+}
+
+std::shared_ptr<POBulletin> HTClockDataProvider::bulletinForDestination(std::uint32_t destination)
+{
+    if (!(destination & (kTodayDestination | kTomorrowDestination)))
+        return nullptr;
+    std::lock_guard lock(summariesLock_);
+    if (!summaries_.computed)
+        if (auto manager = HTClockNotificationManager::sharedInstanceIfExists())
+            summaries_ = _computeSummaries(manager->scheduledLocalNotifications());
+    return destination & kTodayDestination ? summaries_.today : summaries_.tomorrow;
+}
+
+void HTClockDataProvider::handleBulletinActionResponse(const std::string& actionID, const std::string& publisherBulletinID)
+{
+    std::weak_ptr<HTClockDataProvider> weakSelf = std::static_pointer_cast<HTClockDataProvider>(shared_from_this());
+    const auto remove = [weakSelf, publisherBulletinID] {
+        if (auto strong = weakSelf.lock())
+            strong->_removeBulletinWithPublisherBulletinID(publisherBulletinID);
+    };
+    if (actionID == kDismissActionID) {
+        FNQueue::main()->async(remove);
+        return;
+    }
+    const auto found = published_.find(publisherBulletinID);
+    if (found == published_.end())
+        return;
+    auto manager = HTClockNotificationManager::sharedInstance();
+    if (actionID == kSnoozeActionID) {
+        manager->snoozeScheduledLocalNotificationWithCompletion(found->second, [remove] { FNQueue::main()->async(remove); });
+    } else if (actionID == kSnoozeDismissActionID) {
+        auto notification = found->second;
+        FNQueue::main()->async([manager, notification, remove] {
+            manager->cancelScheduledLocalNotification(notification);
+            remove();
+        });
+    }
+}
+
+void HTClockDataProvider::_removeBulletinWithPublisherBulletinID(const std::string& publisherBulletinID)
+{
+    POServer::sharedInstance()->withdrawBulletinWithID(publisherBulletinID);
+    published_.erase(publisherBulletinID);
+}
+
+void HTClockDataProvider::_interruptAudioAndLockDeviceForLocalNotification(const UESLocalNotification& notification)
+{
+    if (!notification.interruptAudioAndLockDevice())
+        return;
+    auto telephony = HTTelephonyManager::sharedTelephonyManager();
+    if (telephony && telephony->inCall())
+        return;
+    HTAlarmLogger::sharedInstance()->log("Clock data provider pausing all audio: local notification=%@", notification.description());
+    HTMediaController::sharedInstance()->pause();
+    HTAlarmLogger::sharedInstance()->log("Clock data provider locking device: local notification=%@", notification.description());
+    if (auto lockScreen = HTLockScreenManager::sharedInstanceIfExists())
+        lockScreen->lockUIFromSourceWithOptions(kLockSource, FNValue::dictionary({{HTUILockOptionsUseScreenOffModeKey, FNValue(false)},
+                                                                               {HTUILockOptionsLockAutomaticallyKey, FNValue(true)},
+                                                                               {HTUILockOptionsForceLockKey, FNValue(true)}}));
+}

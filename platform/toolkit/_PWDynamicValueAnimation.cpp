@@ -1,0 +1,129 @@
+#include "toolkit/_PWDynamicValueAnimation.h"
+
+#include "foundation/FNTimer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// A pull of 1 would close the whole distance's worth of speed in one step: in per-second terms
+// its acceleration is the pull times the distance times the steps per second squared.
+constexpr double kDynamicValuePullScale = 60.0 * 60.0;
+
+bool dynamicValueIsAllowed(const _PWDynamicAnimationActiveValue& boundary, double value)
+{
+    return boundary.type == _PWDynamicAnimationActiveValue::UpperBoundary ? value <= boundary.value
+                                                                          : value >= boundary.value;
+}
+
+} // namespace
+
+_PWDynamicValueAnimation::_PWDynamicValueAnimation(double initialValue, double initialVelocity, double unitSize)
+    : value_(initialValue), velocity_(initialVelocity), unitSize_(unitSize > 0 ? unitSize : 1)
+{
+}
+
+_PWDynamicValueAnimation::~_PWDynamicValueAnimation()
+{
+    if (timer_)
+        timer_->invalidate();
+}
+
+void _PWDynamicValueAnimation::setFriction(double friction) { friction_ = std::clamp(friction, 0.0, 1.0); }
+
+void _PWDynamicValueAnimation::setActiveValues(std::vector<_PWDynamicAnimationActiveValue> values)
+{
+    activeValues_ = std::move(values);
+    inside_.assign(activeValues_.size(), false);
+    for (std::size_t i = 0; i < activeValues_.size(); ++i)
+        inside_[i] = activeValues_[i].type == _PWDynamicAnimationActiveValue::Pull
+            || dynamicValueIsAllowed(activeValues_[i], value_);
+}
+
+double _PWDynamicValueAnimation::restingValue() const
+{
+    for (const auto& active : activeValues_)
+        if (active.type == _PWDynamicAnimationActiveValue::Pull)
+            return active.value;
+    return activeValues_.empty() ? value_ : activeValues_.front().value;
+}
+
+void _PWDynamicValueAnimation::runWithApplierCompletion(Applier applier, Completion completion)
+{
+    stop();
+    applier_ = std::move(applier);
+    completion_ = std::move(completion);
+    elapsed_ = 0;
+    std::weak_ptr<_PWDynamicValueAnimation> weak = std::static_pointer_cast<_PWDynamicValueAnimation>(shared_from_this());
+    timer_ = FNTimer::scheduledTimerWithTimeIntervalRepeatsBlock(kStepInterval, true, [weak](FNTimer&) {
+        if (auto self = weak.lock())
+            self->step();
+    });
+}
+
+void _PWDynamicValueAnimation::stop()
+{
+    if (timer_)
+        timer_->invalidate();
+    timer_ = nullptr;
+    completion_ = nullptr;
+}
+
+void _PWDynamicValueAnimation::step()
+{
+    auto keep = shared_from_this();
+    const double dt = kStepInterval;
+    elapsed_ += dt;
+    double acceleration = 0;
+    for (const auto& active : activeValues_)
+        if (active.type == _PWDynamicAnimationActiveValue::Pull)
+            acceleration += active.boundaryPull * kDynamicValuePullScale * (active.value - value_);
+    velocity_ += acceleration * dt;
+    velocity_ *= std::pow(1 - friction_, dt);
+    const double previous = value_;
+    value_ += velocity_ * dt;
+    bool caught = false;
+    for (std::size_t i = 0; i < activeValues_.size(); ++i) {
+        const auto& boundary = activeValues_[i];
+        if (boundary.type == _PWDynamicAnimationActiveValue::Pull)
+            continue;
+        const bool crossed = (previous - boundary.value) * (value_ - boundary.value) <= 0 && previous != boundary.value;
+        if (!inside_[i]) {
+            // Coming back from beyond: caught where it reaches the boundary.
+            if (crossed || dynamicValueIsAllowed(boundary, value_)) {
+                inside_[i] = true;
+                value_ = boundary.value;
+                velocity_ = 0;
+                caught = true;
+            }
+        } else if (!dynamicValueIsAllowed(boundary, value_)) {
+            value_ = boundary.value;
+            velocity_ = 0;
+            caught = true;
+        }
+    }
+    const double target = restingValue();
+    const bool settled = std::fabs(value_ - target) < 0.1 * unitSize_ && std::fabs(velocity_) < unitSize_;
+    if (settled || (caught && value_ == target) || elapsed_ >= kMaximumDuration) {
+        value_ = target;
+        velocity_ = 0;
+        if (applier_)
+            applier_(value_, velocity_);
+        finish();
+        return;
+    }
+    if (applier_)
+        applier_(value_, velocity_);
+}
+
+void _PWDynamicValueAnimation::finish()
+{
+    if (timer_)
+        timer_->invalidate();
+    timer_ = nullptr;
+    auto completion = std::move(completion_);
+    completion_ = nullptr;
+    if (completion)
+        completion();
+}

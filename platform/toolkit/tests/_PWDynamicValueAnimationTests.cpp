@@ -1,0 +1,78 @@
+#include "foundation/FNClock.h"
+#include "foundation/FNRunLoopTesting.h"
+#include "toolkit/_PWDynamicValueAnimation.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+struct ValueAnimationCase {
+    double start;
+    double velocity;
+    double target;
+    int boundaryType;
+};
+
+class _PWDynamicValueAnimationTest : public testing::TestWithParam<ValueAnimationCase> {
+protected:
+    ~_PWDynamicValueAnimationTest() override { FNRunLoopTesting::resetForTesting(); }
+    FNVirtualClockScope clock_;
+};
+
+} // namespace
+
+// A value pulled to a boundary at its target comes to rest there, without ever passing it once
+// it has been on its side, and its completion runs once; every step is applied on the clock.
+TEST_P(_PWDynamicValueAnimationTest, RestsAtTheBoundaryWithoutPassingIt)
+{
+    const auto c = GetParam();
+    auto animation = std::make_shared<_PWDynamicValueAnimation>(c.start, c.velocity, PWDynamicAnimationUnitSizeTranslation);
+    animation->setActiveValues({{c.target, c.boundaryType, 0}, {c.target, _PWDynamicAnimationActiveValue::Pull, 0.01}});
+    std::vector<double> values;
+    int completions = 0;
+    animation->runWithApplierCompletion([&](double value, double) { values.push_back(value); }, [&] { ++completions; });
+    FNRunLoopTesting::advanceTimeForTesting(0.05);
+    EXPECT_FALSE(values.empty());
+    FNRunLoopTesting::advanceTimeForTesting(_PWDynamicValueAnimation::kMaximumDuration);
+    EXPECT_EQ(completions, 1);
+    EXPECT_FALSE(animation->isRunning());
+    ASSERT_FALSE(values.empty());
+    EXPECT_DOUBLE_EQ(values.back(), c.target);
+    bool inside = c.boundaryType == _PWDynamicAnimationActiveValue::UpperBoundary ? c.start <= c.target : c.start >= c.target;
+    for (double value : values) {
+        const bool allowed = c.boundaryType == _PWDynamicAnimationActiveValue::UpperBoundary ? value <= c.target : value >= c.target;
+        if (inside) {
+            EXPECT_TRUE(allowed) << value;
+        }
+        inside = inside || allowed;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, _PWDynamicValueAnimationTest,
+                         testing::Values(ValueAnimationCase{-20, 50, 50, _PWDynamicAnimationActiveValue::UpperBoundary},
+                                         ValueAnimationCase{30, -80, 50, _PWDynamicAnimationActiveValue::UpperBoundary},
+                                         ValueAnimationCase{80, 0, 50, _PWDynamicAnimationActiveValue::UpperBoundary},
+                                         ValueAnimationCase{30, -120, -80, _PWDynamicAnimationActiveValue::LowerBoundary},
+                                         ValueAnimationCase{0, 0, -80, _PWDynamicAnimationActiveValue::LowerBoundary},
+                                         ValueAnimationCase{-100, 0, -80, _PWDynamicAnimationActiveValue::LowerBoundary}));
+
+// A stopped animation neither steps again nor completes.
+TEST(_PWDynamicValueAnimationStopTest, StoppedNeverCompletes)
+{
+    FNVirtualClockScope clock;
+    auto animation = std::make_shared<_PWDynamicValueAnimation>(0, 0, 1);
+    animation->setActiveValues({{50, _PWDynamicAnimationActiveValue::Pull, 0.01}});
+    int steps = 0;
+    int completions = 0;
+    animation->runWithApplierCompletion([&](double, double) { ++steps; }, [&] { ++completions; });
+    FNRunLoopTesting::advanceTimeForTesting(0.1);
+    animation->stop();
+    const int before = steps;
+    FNRunLoopTesting::advanceTimeForTesting(5);
+    EXPECT_EQ(steps, before);
+    EXPECT_EQ(completions, 0);
+    FNRunLoopTesting::resetForTesting();
+}

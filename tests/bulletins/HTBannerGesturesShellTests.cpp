@@ -1,0 +1,157 @@
+#include "workspace/HTUnlockedShellTestCase.h"
+
+#include "applications/HTApplication.h"
+#include "bulletins/HTBannerButtonViewController.h"
+#include "bulletins/HTBannerContainerViewController.h"
+#include "bulletins/HTBannerContextView.h"
+#include "bulletins/HTBannerController.h"
+#include "bulletins/HTBulletinBannerController.h"
+#include "bulletins/HTBulletinBannerItem.h"
+#include "core/HTUserAgent.h"
+#include "foundation/FNClock.h"
+#include "hearthui/HTUIBannerContext.h"
+#include "postwall/POAction.h"
+#include "postwall/POBulletin.h"
+#include "postwall/POServer.h"
+#include "support/HTTestImages.h"
+#include "toolkit/PWButton.h"
+#include "toolkit/PWScreen.h"
+#include "toolkit/PWTouchInjector.h"
+#include "toolkit/_PWDynamicValueAnimation.h"
+#include "workspace/HTWorkspaceHome.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Step = PWTouchInjector::Step;
+using Touch = PWTouchInjector::Action;
+
+// The demo phone unlocked on the home screen; bulletins come as a mail application's provider
+// would post them, its actions writing down that they ran.
+class HTBannerGesturesShellTest : public HTUnlockedShellTestCase {
+protected:
+    void SetUp() override
+    {
+        HTUnlockedShellTestCase::SetUp();
+        runTransitions();
+        advance(HTBannerController::kReplaceInterval);
+    }
+    std::shared_ptr<POAction> action(const std::string& name)
+    {
+        auto made = POAction::actionWithIdentifierTitle(name, name);
+        made->setActivationMode(POActionActivationModeBackground);
+        made->setBlock([this, name](const std::shared_ptr<FNObject>&) {
+            ran_.push_back(name);
+            return true;
+        });
+        return made;
+    }
+    void post(const std::string& identifier, const std::vector<std::string>& subActions)
+    {
+        auto bulletin = std::make_shared<POBulletin>();
+        bulletin->setBulletinID(identifier);
+        bulletin->setSectionID("com.varnel.Mailer");
+        bulletin->setTitle("Ada Marsh");
+        bulletin->setMessage("The quarterly figures are in: see the attached sheet.");
+        // Opening the bulletin opens its application, as the mail provider's action does.
+        auto open = POAction::actionWithLaunchBundleIDCallblock("com.varnel.notes", [this](const std::shared_ptr<FNObject>&) {
+            ran_.push_back("open");
+            return HTUserAgent::sharedUserAgent()->launchFromSourceWithURLBundleIDAllowUnlock(1, std::nullopt,
+                                                                                            "com.varnel.notes", false);
+        });
+        bulletin->setDefaultAction(open);
+        std::vector<std::shared_ptr<POAction>> actions;
+        for (const auto& name : subActions)
+            actions.push_back(action(name));
+        bulletin->setSupplementaryActions(actions);
+        POServer::sharedInstance()->publishBulletinForFeedsPlayLightsAndSirens(bulletin, HTBulletinFeedBanners, true);
+        runUntilIdle();
+        advance(HTBannerController::kBannerAnimationDuration);
+    }
+    static std::shared_ptr<HTBannerContainerViewController> banner()
+    {
+        auto banners = HTBannerController::sharedInstance();
+        return banners->isShowingBanner() ? banners->bannerViewController() : nullptr;
+    }
+    static std::string shown()
+    {
+        auto controller = banner();
+        auto item = controller ? std::dynamic_pointer_cast<HTBulletinBannerItem>(controller->bannerContext()->item()) : nullptr;
+        return item ? item->seedBulletin()->bulletinID() : "";
+    }
+    // A finger dragged down the middle of the banner from y to y + distance over the time.
+    static std::vector<Step> drag(double y, double distance, double seconds)
+    {
+        const double x = PWScreen::mainScreen()->bounds().size.width / 2;
+        std::vector<Step> steps{{0, Touch::Down, {x, y}}};
+        const int moves = 10;
+        for (int i = 1; i <= moves; ++i)
+            steps.push_back({seconds * i / moves, Touch::Move, {x, y + distance * i / moves}});
+        steps.push_back({seconds + 0.01, Touch::Up, {x, y + distance}});
+        return steps;
+    }
+    void settle() { advance(_PWDynamicValueAnimation::kMaximumDuration); }
+
+    std::vector<std::string> ran_;
+};
+
+} // namespace
+
+// A finger tapping a banner runs its default action, which opens its application, and the
+// banner goes.
+TEST_F(HTBannerGesturesShellTest, TapOpensTheBannersApplication)
+{
+    post("tapped", {});
+    ASSERT_EQ(shown(), "tapped");
+    PWTouchInjector().tapAtPoint({PWScreen::mainScreen()->bounds().size.width / 2, 30});
+    runTransitions();
+    EXPECT_EQ(ran_, std::vector<std::string>{"open"});
+    ASSERT_NE(HTWorkspaceFrontmostApplication(), nullptr);
+    EXPECT_EQ(HTWorkspaceFrontmostApplication()->bundleIdentifier(), "com.varnel.notes");
+    advance(1);
+    EXPECT_EQ(shown(), "");
+}
+
+// A banner pulled down by a finger opens fully on release and shows its three action buttons;
+// a tap on one runs its action and the banner goes.
+TEST_F(HTBannerGesturesShellTest, PullDownShowsTheActionButtons)
+{
+    post("pulled", {"Reply", "Mark as Read", "Delete"});
+    ASSERT_EQ(shown(), "pulled");
+    PWTouchInjector().perform(drag(30, 150, 0.3));
+    settle();
+    auto controller = banner();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_TRUE(controller->bannerContextView()->isPulledDown());
+    auto row = controller->buttonViewController();
+    ASSERT_NE(row, nullptr);
+    ASSERT_EQ(row->buttons().size(), 3u);
+    auto image = HTRenderScreenToTestImage("banner-pulled-down-with-three-buttons", 1);
+    ASSERT_NE(image, nullptr);
+    // Still there after the time a banner stays: a pulled-down banner is sticky.
+    advance(HTBannerController::kDismissInterval + 1);
+    ASSERT_EQ(shown(), "pulled");
+    const auto& reply = row->buttons().front();
+    const FNRect frame = reply->convertRectToView(reply->bounds(), nullptr);
+    PWTouchInjector().tapAtPoint({frame.origin.x + frame.size.width / 2, frame.origin.y + frame.size.height / 2});
+    runUntilIdle();
+    EXPECT_EQ(ran_, std::vector<std::string>{"Reply"});
+    advance(1);
+    EXPECT_EQ(shown(), "");
+}
+
+// A banner flicked up goes at once (reason 1) without its action running.
+TEST_F(HTBannerGesturesShellTest, FlickUpSendsTheBannerAway)
+{
+    post("flicked", {"Reply"});
+    ASSERT_EQ(shown(), "flicked");
+    PWTouchInjector().perform(drag(50, -40, 0.05));
+    settle();
+    EXPECT_EQ(shown(), "");
+    EXPECT_TRUE(ran_.empty());
+}

@@ -1,0 +1,102 @@
+#include "workspace/HTUnlockedShellTestCase.h"
+
+#include "alerts/HTAlertItemsController.h"
+#include "bulletins/HTBulletinModalAlert.h"
+#include "bulletins/HTBulletinModalController.h"
+#include "bulletins/HTBulletinSoundController.h"
+#include "device/HTSoundController.h"
+#include "postwall/POAction.h"
+#include "postwall/POBulletin.h"
+#include "postwall/POServer.h"
+#include "postwall/POSound.h"
+#include "support/HTAlertTaps.h"
+#include "support/HTTestImages.h"
+#include "toolkit/PWScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The demo phone unlocked on the home screen, where a reminders provider posts bulletins to the
+// modal-alert feed with a sound.
+class HTBulletinModalAlertShellTest : public HTUnlockedShellTestCase {
+protected:
+    void SetUp() override
+    {
+        HTUnlockedShellTestCase::SetUp();
+        runTransitions();
+    }
+    static std::shared_ptr<HTBulletinModalAlert> shownAlert()
+    {
+        auto alerts = HTAlertItemsController::sharedInstance()->alertItemsOfClass<HTBulletinModalAlert>();
+        return alerts.empty() ? nullptr : std::static_pointer_cast<HTBulletinModalAlert>(alerts.back());
+    }
+    std::shared_ptr<POBulletin> post()
+    {
+        auto bulletin = std::make_shared<POBulletin>();
+        bulletin->setBulletinID("reminder");
+        bulletin->setSectionID("com.varnel.reminders");
+        bulletin->setTitle("Reminder");
+        bulletin->setMessage("Water the plants before the trip");
+        auto sound = POSound::withToneAlert(5);
+        sound->setToneIdentifier("reminder-tone");
+        bulletin->setSound(sound);
+        auto open = POAction::actionWithLaunchBundleIDCallblock("com.varnel.reminders", [this](const std::shared_ptr<FNObject>&) {
+            ran_.push_back("open");
+            return true;
+        });
+        bulletin->setDefaultAction(open);
+        auto later = POAction::actionWithIdentifierTitle("later", "Remind Me Later");
+        later->setActivationMode(POActionActivationModeBackground);
+        later->setBlock([this](const std::shared_ptr<FNObject>&) {
+            ran_.push_back("later");
+            return true;
+        });
+        bulletin->setSupplementaryActions({later});
+        POServer::sharedInstance()->publishBulletinForFeedsPlayLightsAndSirens(bulletin, HTBulletinModalController::kModalFeed,
+                                                                              true);
+        runUntilIdle();
+        advance(1.0);
+        return bulletin;
+    }
+
+    std::vector<std::string> ran_;
+};
+
+} // namespace
+
+// A reminder posted to the modal feed comes up as an alert that sounds, offering close and the
+// options; a finger on the options shows them, and one on an action runs it, ends the sound and
+// takes the alert away.
+TEST_F(HTBulletinModalAlertShellTest, FingerAnswersAModalBulletinAlert)
+{
+    auto bulletin = post();
+    auto alert = shownAlert();
+    ASSERT_NE(alert, nullptr);
+    auto sheet = alert->alertSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->title(), "Reminder");
+    EXPECT_EQ(sheet->buttonTitleAtIndex(0), std::optional<std::string>("Close"));
+    EXPECT_EQ(sheet->buttonTitleAtIndex(1), std::optional<std::string>("Options"));
+    EXPECT_TRUE(HTBulletinSoundController::sharedInstance()->isPlayingSoundForBulletin(bulletin));
+    HTRenderScreenToTestImage("modal-bulletin-alert", PWScreen::mainScreen()->scale());
+    HTTapAlertButtonTitled(sheet, "Options");
+    runUntilIdle();
+    advance(1.0);
+    alert = shownAlert();
+    ASSERT_NE(alert, nullptr);
+    sheet = alert->alertSheet();
+    ASSERT_EQ(sheet->numberOfButtons(), 3);
+    EXPECT_EQ(sheet->buttonTitleAtIndex(1), std::optional<std::string>("Remind Me Later"));
+    HTRenderScreenToTestImage("modal-bulletin-alert-with-options", PWScreen::mainScreen()->scale());
+    HTTapAlertButtonTitled(sheet, "Remind Me Later");
+    runUntilIdle();
+    advance(1.0);
+    EXPECT_EQ(ran_, std::vector<std::string>{"later"});
+    EXPECT_EQ(shownAlert(), nullptr);
+    EXPECT_FALSE(HTBulletinSoundController::sharedInstance()->isPlayingSoundForBulletin(bulletin));
+}

@@ -1,0 +1,239 @@
+#include "workspace/HTUnlockedShellTestCase.h"
+
+#include "alerts/HTAlertItemsController.h"
+#include "bulletins/HTBulletinModalAlert.h"
+#include "bulletins/HTBulletinSoundController.h"
+#include "bulletins/HTClockDataProvider.h"
+#include "device/HTClockNotificationManager.h"
+#include "foundation/FNClock.h"
+#include "foundation/FNQueue.h"
+#include "foundation/FNTimeZone.h"
+#include "postwall/POAction.h"
+#include "postwall/POBulletin.h"
+#include "postwall/POServer.h"
+#include "postwall/POSound.h"
+#include "support/HTAlertTaps.h"
+#include "support/HTTestImages.h"
+#include "tones/TOToneManager.h"
+#include "toolkit/PWScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The demo phone unlocked, with its clock application's provider in the bulletin server.
+class HTClockDataProviderTest : public HTUnlockedShellTestCase {
+protected:
+    void SetUp() override
+    {
+        HTUnlockedShellTestCase::SetUp();
+        runTransitions();
+        provider_ = HTClockDataProvider::sharedInstance();
+        ASSERT_NE(provider_, nullptr) << "the demo phone has a clock";
+    }
+    static FNDate now() { return FNClock::current().now(); }
+    // The first instant of tomorrow, local time.
+    static FNDate tomorrow()
+    {
+        const FNDate at = now();
+        const double local = at.timeIntervalSinceReferenceDate + FNTimeZone::systemTimeZone()->secondsFromGMTForDate(at);
+        const FNDate guess{(std::floor(local / 86400) + 1) * 86400};
+        return guess.dateByAddingTimeInterval(-FNTimeZone::systemTimeZone()->secondsFromGMTForDate(guess));
+    }
+    static std::shared_ptr<UESLocalNotification> alarm(const std::string& identifier, FNDate date, const char* key = "AlarmIdKey")
+    {
+        auto made = std::make_shared<UESLocalNotification>(identifier, date, true);
+        made->setUserInfo(FNValue::dictionary({{key, FNValue(identifier)}}));
+        made->setAlertBody("Wake up");
+        return made;
+    }
+    // Somewhere later today, whatever the time of day now.
+    static FNDate laterToday() { return now().dateByAddingTimeInterval(std::min(60.0, tomorrow().timeIntervalSinceDate(now()) / 2)); }
+
+    std::shared_ptr<HTClockDataProvider> provider_;
+};
+
+struct FiredCase {
+    const char* name;
+    const char* key;
+    bool allowSnooze;
+    bool body;
+    bool published;
+    std::vector<std::string> supplementary;
+};
+
+class HTClockFiredBulletinTest : public HTClockDataProviderTest, public testing::WithParamInterface<FiredCase> {};
+
+} // namespace
+
+// A fired alarm or timer with a text becomes a bulletin with "OK" to dismiss and, for an alarm
+// that allows it, a snooze; anything else is left out.
+TEST_P(HTClockFiredBulletinTest, BuildsTheFiredBulletin)
+{
+    const auto c = GetParam();
+    auto notification = alarm(c.name, now(), c.key);
+    notification->setAllowSnooze(c.allowSnooze);
+    if (!c.body)
+        notification->setAlertBody(std::nullopt);
+    auto bulletin = provider_->_bulletinForNotification(notification);
+    ASSERT_EQ(bulletin != nullptr, c.published);
+    if (!bulletin)
+        return;
+    EXPECT_EQ(bulletin->sectionID(), "com.varnel.clockapp");
+    EXPECT_EQ(bulletin->sectionSubtype(), std::string(c.key) == "AlarmIdKey" ? 1 : 2);
+    ASSERT_NE(bulletin->dismissAction(), nullptr);
+    EXPECT_EQ(bulletin->dismissAction()->identifier(), "alarm.dismiss");
+    EXPECT_EQ(bulletin->dismissAction()->title(), std::optional<std::string>("OK"));
+    std::vector<std::string> supplementary;
+    for (const auto& action : bulletin->supplementaryActions())
+        supplementary.push_back(action->identifier());
+    EXPECT_EQ(supplementary, c.supplementary);
+    EXPECT_FALSE(bulletin->canBeSilencedByMenuButtonPress());
+    EXPECT_TRUE(bulletin->bulletinAlertShouldOverrideQuietMode());
+}
+
+INSTANTIATE_TEST_SUITE_P(Fired, HTClockFiredBulletinTest,
+                         testing::Values(FiredCase{"snoozing", "AlarmIdKey", true, true, true, {"alarm.snooze"}},
+                                         FiredCase{"plain", "AlarmIdKey", false, true, true, {}},
+                                         FiredCase{"timer", "TimerIdKey", true, true, true, {}},
+                                         FiredCase{"other", "OtherKey", true, true, false, {}},
+                                         FiredCase{"untitled", "AlarmIdKey", true, false, false, {}}));
+
+// A known ringtone rings 900 s, repeating; an unknown one or a song falls back to the default
+// tone of alerts of kind 13, and without one the alarm has no sound; no sound name, no sound.
+TEST_F(HTClockDataProviderTest, ChoosesTheAlarmsSound)
+{
+    writePlist("/System/Library/Tones/Radar.m4r", FNValue::dictionary());
+    writePlist("/System/Library/Tones/Chimes.m4r", FNValue::dictionary());
+    auto tones = TOToneManager::sharedToneManager();
+    tones->addTone("Radar");
+    auto notification = alarm("a", now());
+    notification->setSoundType(1);
+    notification->setSoundName("Radar");
+    auto sound = provider_->_soundFromNotification(*notification);
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(sound->soundType(), POSound::Ringtone);
+    EXPECT_EQ(sound->ringtoneName(), "Radar");
+    EXPECT_TRUE(sound->isRepeating());
+    EXPECT_EQ(sound->maxDuration(), 900);
+    notification->setSoundName("Missing");
+    EXPECT_EQ(provider_->_soundFromNotification(*notification), nullptr) << "no default tone yet";
+    tones->setToneForAlertType("Chimes", 13);
+    for (int type : {1, 2, 0}) {
+        notification->setSoundType(type);
+        sound = provider_->_soundFromNotification(*notification);
+        ASSERT_NE(sound, nullptr) << type;
+        EXPECT_EQ(sound->ringtoneName(), "Chimes") << type;
+    }
+    notification->setSoundName("");
+    EXPECT_EQ(provider_->_soundFromNotification(*notification), nullptr);
+}
+
+// The summaries: an alarm later today is "NextTodayAlarm" for destination 16; a daily alarm whose
+// next firing is today gives tomorrow's summary its following firing (destination 32); snoozes
+// never count; the message says one alarm or several.
+TEST_F(HTClockDataProviderTest, PublishesTheNextAlarmsSummaries)
+{
+    auto today = alarm("today", laterToday());
+    auto snooze = alarm("snooze", laterToday());
+    snooze->setUserInfo(FNValue::dictionary({{"AlarmIdKey", FNValue("snooze")}, {"isSnoozeNotification", FNValue(true)}}));
+    provider_->_publishAlarmsWithScheduledNotifications({snooze});
+    EXPECT_EQ(POServer::sharedInstance()->feedsOfBulletinWithID("NextTodayAlarm"), 0u);
+    provider_->_publishAlarmsWithScheduledNotifications({today});
+    EXPECT_EQ(POServer::sharedInstance()->feedsOfBulletinWithID("NextTodayAlarm"), 16u);
+    EXPECT_EQ(POServer::sharedInstance()->feedsOfBulletinWithID("FirstTomorrowAlarm"), 0u);
+    auto summary = provider_->bulletinForDestination(16);
+    ASSERT_NE(summary, nullptr);
+    EXPECT_EQ(summary->message().rfind("Your alarm is set for ", 0), 0u) << summary->message();
+    EXPECT_FALSE(summary->clearable());
+    today->setRepeatInterval(86400);
+    today->setRemainingRepeatCount(5);
+    provider_->_publishAlarmsWithScheduledNotifications({today, snooze});
+    EXPECT_EQ(POServer::sharedInstance()->feedsOfBulletinWithID("NextTodayAlarm"), 16u);
+    EXPECT_EQ(POServer::sharedInstance()->feedsOfBulletinWithID("FirstTomorrowAlarm"), 32u);
+    summary = provider_->bulletinForDestination(32);
+    ASSERT_NE(summary, nullptr);
+    EXPECT_EQ(summary->message().rfind("You have an alarm set for ", 0), 0u) << summary->message();
+    EXPECT_EQ(provider_->bulletinForDestination(8), nullptr);
+}
+
+// Two alarms at the same time: the first in the list wins; a later one must be strictly earlier.
+TEST_F(HTClockDataProviderTest, FirstOfEqualAlarmsWins)
+{
+    const FNDate at = laterToday();
+    auto first = alarm("first", at);
+    auto second = alarm("second", at);
+    EXPECT_EQ(provider_->_nextAlarmForFeedWithNotifications(16, {first, second}, nullptr), first);
+    auto earlier = alarm("earlier", at.dateByAddingTimeInterval(-1));
+    EXPECT_EQ(provider_->_nextAlarmForFeedWithNotifications(16, {first, earlier}, nullptr), earlier);
+    auto onlyTomorrow = alarm("tomorrow", tomorrow().dateByAddingTimeInterval(8 * 3600));
+    std::optional<FNDate> chosen;
+    EXPECT_EQ(provider_->_nextAlarmForFeedWithNotifications(32, {first, onlyTomorrow}, &chosen), onlyTomorrow);
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->timeIntervalSinceReferenceDate, onlyTomorrow->fireDate()->timeIntervalSinceReferenceDate);
+}
+
+// Summary questions from the bulletin server's own queue get the same answer as the main queue,
+// while the main queue recomputes.
+TEST_F(HTClockDataProviderTest, SummaryQuestionsFromAnotherQueue)
+{
+    provider_->_publishAlarmsWithScheduledNotifications({alarm("today", laterToday())});
+    auto queue = FNQueue::serial("com.varnel.hearth.test.dataProvider");
+    std::shared_ptr<POBulletin> answered;
+    auto provider = provider_;
+    queue->async([&answered, provider] {
+        for (int i = 0; i < 200; ++i)
+            answered = provider->bulletinForDestination(16);
+    });
+    for (int i = 0; i < 50; ++i)
+        provider_->_publishAlarmsWithScheduledNotifications({alarm("today", laterToday())});
+    queue->sync([] {});
+    ASSERT_NE(answered, nullptr);
+    EXPECT_EQ(answered->bulletinID(), "NextTodayAlarm");
+}
+
+// The whole road: the clock's alarm fires, rings as a modal alert on the lock-screen and modal
+// feeds; a finger on "Snooze" snoozes it by nine minutes in the clock's schedule, ends the sound
+// and takes the bulletin away.
+TEST_F(HTClockDataProviderTest, FiredAlarmRingsAndAFingerSnoozesIt)
+{
+    writePlist("/System/Library/Tones/Radar.m4r", FNValue::dictionary());
+    TOToneManager::sharedToneManager()->addTone("Radar");
+    auto wake = alarm("wake", now().dateByAddingTimeInterval(30));
+    wake->setAllowSnooze(true);
+    wake->setSoundType(1);
+    wake->setSoundName("Radar");
+    UESNotificationScheduler::scheduleLocalNotificationsForBundleIdentifier("com.varnel.clockapp", {wake});
+    runUntilIdle();
+    advance(31);
+    runUntilIdle();
+    const auto published = provider_->publishedNotifications();
+    ASSERT_EQ(published.size(), 1u);
+    const std::string identifier = published.begin()->first;
+    EXPECT_EQ(POServer::sharedInstance()->feedsOfBulletinWithID(identifier), 76u);
+    auto alerts = HTAlertItemsController::sharedInstance()->alertItemsOfClass<HTBulletinModalAlert>();
+    ASSERT_EQ(alerts.size(), 1u);
+    auto alert = std::static_pointer_cast<HTBulletinModalAlert>(alerts.back());
+    EXPECT_TRUE(HTBulletinSoundController::sharedInstance()->isPlayingSoundForBulletin(alert->bulletin()));
+    auto sheet = alert->alertSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->title(), "Wake up");
+    advance(1);
+    HTRenderScreenToTestImage("clock-alarm-modal-alert", PWScreen::mainScreen()->scale());
+    HTTapAlertButtonTitled(sheet, "Snooze");
+    runUntilIdle();
+    advance(1);
+    EXPECT_TRUE(provider_->publishedNotifications().empty());
+    EXPECT_EQ(POServer::sharedInstance()->feedsOfBulletinWithID(identifier), 0u);
+    EXPECT_FALSE(HTBulletinSoundController::sharedInstance()->isPlayingSoundForBulletin(alert->bulletin()));
+    const auto scheduled = HTClockNotificationManager::sharedInstance()->scheduledLocalNotifications();
+    ASSERT_EQ(scheduled.size(), 1u);
+    ASSERT_TRUE(scheduled.front()->fireDate());
+    EXPECT_NEAR(scheduled.front()->fireDate()->timeIntervalSinceDate(now()), UESNotificationScheduler::kSnoozeInterval - 1, 1.5);
+}
