@@ -61,19 +61,6 @@ double snapshotViewMainScreenScale()
     return screen ? screen->scale() : 1;
 }
 
-std::shared_ptr<HTApplication> snapshotViewApplicationForItem(const HTDisplayItem& item)
-{
-    if (item.type() == HTDisplayItemTypeApp)
-        return HTApplicationController::sharedInstance()->applicationWithBundleIdentifier(item.displayIdentifier());
-    if (item.type() == HTDisplayItemTypeWebApp) {
-        auto controller = HTIconController::sharedInstance();
-        auto bookmark = controller && controller->model() ? controller->model()->bookmarkIconForWebClipIdentifier(item.displayIdentifier())
-                                                          : nullptr;
-        return bookmark ? bookmark->matchedWebApplication() : nullptr;
-    }
-    return nullptr;
-}
-
 // The rectangle, given in portrait within a screen of the size, as it lies in the orientation.
 FNRect snapshotViewConvertFromPortrait(const FNRect& rect, FNSize size, int orientation)
 {
@@ -90,6 +77,19 @@ FNRect snapshotViewConvertFromPortrait(const FNRect& rect, FNSize size, int orie
 }
 
 } // namespace
+
+std::shared_ptr<HTApplication> HTAppSwitcherSnapshotView::_applicationForDisplayItem(const HTDisplayItem& item)
+{
+    if (item.type() == HTDisplayItemTypeApp)
+        return HTApplicationController::sharedInstance()->applicationWithBundleIdentifier(item.displayIdentifier());
+    if (item.type() == HTDisplayItemTypeWebApp) {
+        auto controller = HTIconController::sharedInstance();
+        auto bookmark = controller && controller->model() ? controller->model()->bookmarkIconForWebClipIdentifier(item.displayIdentifier())
+                                                          : nullptr;
+        return bookmark ? bookmark->matchedWebApplication() : nullptr;
+    }
+    return nullptr;
+}
 
 HTAppSwitcherSnapshotView::HTAppSwitcherSnapshotView(std::shared_ptr<HTDisplayItem> item, std::shared_ptr<HTApplication> application,
                                                      bool preferDownscaled, std::shared_ptr<FNQueue> queue)
@@ -113,7 +113,7 @@ HTAppSwitcherSnapshotView::appSwitcherSnapshotViewForDisplayItemOrientationPrefe
     const std::shared_ptr<HTDisplayItem>& item, int orientation, bool preferDownscaled, bool loadAsync, std::shared_ptr<FNQueue> queue)
 {
     FN_PARAMETER_ASSERT(item);
-    auto view = std::make_shared<HTAppSwitcherSnapshotView>(item, snapshotViewApplicationForItem(*item), preferDownscaled,
+    auto view = std::make_shared<HTAppSwitcherSnapshotView>(item, _applicationForDisplayItem(*item), preferDownscaled,
                                                             std::move(queue));
     view->containerView_ = std::make_shared<PWView>(snapshotViewMainScreenBounds());
     view->containerView_->setBackgroundColor(PWColor::clearColor());

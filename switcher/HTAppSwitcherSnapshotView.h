@@ -46,6 +46,9 @@ public:
         const std::shared_ptr<HTDisplayItem>& item, int orientation, bool preferDownscaled, bool loadAsync,
         std::shared_ptr<FNQueue> queue);
 
+    // The application a card's item names: the installed one for "App", the web application of
+    // the home screen's bookmark for "WebApp", none for other items.
+    static std::shared_ptr<HTApplication> _applicationForDisplayItem(const HTDisplayItem& item);
     // A snapshot file's pixels, decoded now (any thread): none for data that is not a PNG or JPEG
     // picture, is cut short or is larger than a snapshot can be, with the reason in error.
     static std::shared_ptr<TZBitmap> _decodedSnapshotBitmapFromData(const FNData& data, std::string* error);
@@ -58,6 +61,7 @@ public:
     const std::shared_ptr<PWView>& solidColorBackstopView() const { return solidColorBackstopView_; }
     bool isInvalidated() const { return invalidatedFlag_->load(); }
     bool needsZoomUpImage() const { return needsZoomUpImage_; }
+    bool preferDownscaledSnapshot() const { return preferDownscaledSnapshot_; }
     bool isUpdateCrossfading() const { return updateCrossfadeView_ != nullptr; }
 
     // Behaviour 1 reloads the image at once, 2 in the background, anything else only redraws.
