@@ -126,6 +126,39 @@ void paintPlacedNode(const GXRenderNode& node, GXContext& context)
         paintNode(node, context);
 }
 
+// Paints a blurred node: its picture apart, the blurred part put in place of the sharp one, then
+// the picture where the node stands.
+void paintBlurredNode(const GXRenderNode& node, GXContext& context)
+{
+    const FNRect extent = paintedExtent(node);
+    if (extent.width() <= 0 || extent.height() <= 0)
+        return;
+    GXContext flat(extent.size, context.scale());
+    flat.concatTransform(FNAffineTransform::translation(-extent.origin.x, -extent.origin.y));
+    paintPlacedNode(node, flat);
+    const FNRect blurred = node.blurBounds.value_or(node.bounds);
+    const double x0 = std::max(blurred.minX(), extent.minX()), y0 = std::max(blurred.minY(), extent.minY());
+    const double x1 = std::min(blurred.maxX(), extent.maxX()), y1 = std::min(blurred.maxY(), extent.maxY());
+    if (x1 > x0 && y1 > y0) {
+        const FNRect region = FNRect::make(x0, y0, x1 - x0, y1 - y0);
+        const FNRect local = FNRect::make(x0 - extent.minX(), y0 - extent.minY(), x1 - x0, y1 - y0);
+        const auto part = flat.image()->croppedImage(local)->blurredImage(node.blurRadius);
+        flat.save();
+        flat.clipToRect(region);
+        flat.drawImage(*part, region, GXBlendMode::Copy);
+        flat.restore();
+    }
+    context.drawImage(*flat.image(), extent);
+}
+
+void paintFilteredNode(const GXRenderNode& node, GXContext& context)
+{
+    if (node.blurRadius > 0)
+        paintBlurredNode(node, context);
+    else
+        paintPlacedNode(node, context);
+}
+
 void paintChild(const GXRenderNode& child, GXContext& context)
 {
     if (!isShown(child))
@@ -137,10 +170,10 @@ void paintChild(const GXRenderNode& child, GXContext& context)
     if (child.opacity < 1 || child.mask || child.blendMode != GXBlendMode::Normal) {
         context.clipToRect(paintedExtent(child));
         context.beginTransparencyLayer();
-        paintPlacedNode(child, context);
+        paintFilteredNode(child, context);
         context.endTransparencyLayer(child.opacity, child.blendMode);
     } else {
-        paintPlacedNode(child, context);
+        paintFilteredNode(child, context);
     }
     context.restore();
 }

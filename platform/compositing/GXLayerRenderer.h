@@ -46,6 +46,10 @@ struct GXRenderNode {
     double shadowCornerRadius = 0;
     // How the subtree's picture combines with what lies beneath.
     GXBlendMode blendMode = GXBlendMode::Normal;
+    // A gaussian blur of the node's picture (its subtree included) over the blur bounds (the
+    // bounds when none); 0: sharp.
+    double blurRadius = 0;
+    std::optional<FNRect> blurBounds;
     std::vector<GXRenderNode> children;
 };
 

@@ -97,8 +97,54 @@ double LYLayer::localTime() const
 
 // Values
 
+namespace {
+
+constexpr const char* kLYLayerFiltersKeyPathPrefix = "filters.";
+
+// The filter a "filters.<name>.<input>" key path names, and the input.
+std::shared_ptr<LYFilter> layerFilterForKeyPath(const std::vector<std::shared_ptr<LYFilter>>& filters,
+                                                const std::string& keyPath, std::string* input)
+{
+    if (keyPath.rfind(kLYLayerFiltersKeyPathPrefix, 0) != 0)
+        return nullptr;
+    const std::string rest = keyPath.substr(std::string(kLYLayerFiltersKeyPathPrefix).size());
+    const auto dot = rest.find('.');
+    if (dot == std::string::npos)
+        return nullptr;
+    const std::string name = rest.substr(0, dot);
+    *input = rest.substr(dot + 1);
+    for (const auto& filter : filters)
+        if (filter && filter->name() == name)
+            return filter;
+    return nullptr;
+}
+
+} // namespace
+
+bool LYLayer::setRectForKeyPath(const FNRect& rect, const std::string& keyPath)
+{
+    std::string input;
+    auto filter = layerFilterForKeyPath(filters_, keyPath, &input);
+    if (!filter || input != "inputBounds")
+        return false;
+    filter->setInputBounds(rect);
+    return true;
+}
+
+std::optional<FNRect> LYLayer::rectForKeyPath(const std::string& keyPath) const
+{
+    std::string input;
+    auto filter = layerFilterForKeyPath(filters_, keyPath, &input);
+    if (!filter || input != "inputBounds")
+        return std::nullopt;
+    return filter->inputBounds();
+}
+
 double LYLayer::valueForKeyPath(const std::string& keyPath) const
 {
+    std::string filterInput;
+    if (auto filter = layerFilterForKeyPath(filters_, keyPath, &filterInput); filter && filterInput == "inputRadius")
+        return filter->inputRadius();
     if (keyPath == kLYLayerPositionXKeyPath)
         return position_.x;
     if (keyPath == kLYLayerPositionYKeyPath)
@@ -111,6 +157,9 @@ double LYLayer::valueForKeyPath(const std::string& keyPath) const
 
 void LYLayer::setValueForKeyPath(double value, const std::string& keyPath)
 {
+    std::string filterInput;
+    if (auto filter = layerFilterForKeyPath(filters_, keyPath, &filterInput); filter && filterInput == "inputRadius")
+        return filter->setInputRadius(value);
     if (keyPath == kLYLayerPositionXKeyPath)
         return setPosition({value, position_.y});
     if (keyPath == kLYLayerPositionYKeyPath)

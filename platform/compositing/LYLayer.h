@@ -2,6 +2,7 @@
 
 #include "compositing/LYAnimationValue.h"
 #include "compositing/GXImage.h"
+#include "compositing/LYFilter.h"
 #include "compositing/LYTransform3D.h"
 #include "foundation/FNGeometry.h"
 #include "foundation/FNObject.h"
@@ -211,6 +212,13 @@ public:
     void setMagnificationFilter(const std::string& filter) { magnificationFilter_ = filter; }
     const std::string& name() const { return name_; }
     void setName(const std::string& name) { name_ = name; }
+    // The filters over the layer's picture, applied in order.
+    const std::vector<std::shared_ptr<LYFilter>>& filters() const { return filters_; }
+    void setFilters(std::vector<std::shared_ptr<LYFilter>> filters) { filters_ = std::move(filters); }
+    // A rectangle input of a filter, "filters.<name>.inputBounds"; false when no filter of that name
+    // takes it.
+    bool setRectForKeyPath(const FNRect& rect, const std::string& keyPath);
+    std::optional<FNRect> rectForKeyPath(const std::string& keyPath) const;
 
     // Looks for animations that have run out now rather than on the main queue's next turn.
     static void _updateAnimationsForTesting();
@@ -275,6 +283,7 @@ private:
     double speed_ = 1;
     double timeOffset_ = 0;
     std::map<std::string, double, std::less<>> values_;
+    std::vector<std::shared_ptr<LYFilter>> filters_;
     std::vector<Held> animations_;
     unsigned nextAnonymousKey_ = 0;
     std::weak_ptr<LYLayer> superlayer_;

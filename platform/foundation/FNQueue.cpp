@@ -9,12 +9,14 @@
 #include "foundation/FNThread.h"
 #include "foundation/FNTimer.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <exception>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 // The blocks of one queue and what runs them: a source of the main run loop for the main queue,
 // a thread for the others.
@@ -26,8 +28,8 @@ struct FNQueue::Engine {
     bool isMain = false;
     // The main queue's.
     std::shared_ptr<FNRunLoopSource> source;
-    // A background queue's.
-    std::thread thread;
+    // A background queue's (several for a concurrent queue).
+    std::vector<std::thread> threads;
 
     std::function<void()> popFront();
     // Runs the blocks queued when the source was signalled; later ones wait for the next turn.
@@ -134,10 +136,12 @@ FNQueue::~FNQueue()
         engine_->closing = true;
     }
     engine_->condition.notify_all();
-    if (currentEngine == engine_.get())
-        engine_->thread.detach(); // the queue's last owner was one of its own blocks
-    else
-        engine_->thread.join();
+    for (std::thread& thread : engine_->threads) {
+        if (currentEngine == engine_.get() && thread.get_id() == std::this_thread::get_id())
+            thread.detach(); // the queue's last owner was one of its own blocks
+        else
+            thread.join();
+    }
 }
 
 std::shared_ptr<FNQueue> FNQueue::makeMain()
@@ -163,8 +167,14 @@ std::shared_ptr<FNQueue> FNQueue::main()
 
 std::shared_ptr<FNQueue> FNQueue::serial(const std::string& label)
 {
+    return concurrent(label, 1);
+}
+
+std::shared_ptr<FNQueue> FNQueue::concurrent(const std::string& label, unsigned width)
+{
     auto engine = std::make_shared<Engine>();
-    engine->thread = FNStartThread(label, [engine, label] { engine->runBackgroundQueue(label); });
+    for (unsigned index = 0; index < std::max(width, 1u); ++index)
+        engine->threads.push_back(FNStartThread(label, [engine, label] { engine->runBackgroundQueue(label); }));
     return std::shared_ptr<FNQueue>(new FNQueue(label, engine));
 }
 

@@ -8,9 +8,9 @@
 
 class FNCancellable;
 
-// A serial queue of blocks, run one at a time in the order queued: the main queue runs them on the
-// main run loop in its common modes, every other queue on a thread of its own (which runs no run
-// loop: delays go through asyncAfter). Background work hands its results back through FNQueue::main().
+// A queue of blocks, started in the order queued: a serial queue runs them one at a time, the main
+// queue on the main run loop in its common modes, every other serial queue on a thread of its own
+// (which runs no run loop: delays go through asyncAfter); a concurrent queue runs several at once. Background work hands its results back through FNQueue::main().
 class FNQueue : public FNObject {
 public:
     ~FNQueue() override;
@@ -18,6 +18,9 @@ public:
     static std::shared_ptr<FNQueue> main();
     // A new queue with a thread of its own, ended when the queue goes (after its queued blocks).
     static std::shared_ptr<FNQueue> serial(const std::string& label);
+    // A new queue whose blocks start in the order queued but run side by side, on as many threads
+    // of its own as the width (at least one).
+    static std::shared_ptr<FNQueue> concurrent(const std::string& label, unsigned width = 2);
     // The shared background queue, serial too.
     static std::shared_ptr<FNQueue> global();
 

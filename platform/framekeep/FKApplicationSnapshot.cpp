@@ -1,5 +1,6 @@
 #include "framekeep/FKApplicationSnapshot.h"
 
+#include "compositing/GXImage.h"
 #include "foundation/FNDevice.h"
 #include "foundation/FNFileIO.h"
 #include "foundation/FNFileManager.h"
@@ -72,6 +73,27 @@ void FKApplicationSnapshot::_addVariantWithIdentifier(const std::string& identif
 {
     std::lock_guard lock(mutex_);
     variants_[identifier] = std::move(variant);
+}
+
+bool FKApplicationSnapshot::isValid() const
+{
+    {
+        std::lock_guard lock(mutex_);
+        if (!images_.empty())
+            return true;
+        if (path_.empty() || fileRefused_)
+            return false;
+    }
+    std::string error;
+    auto data = FNDataWithContentsOfFile(path_, &error);
+    if (data && GXImage::headerOfData(*data))
+        return true;
+    std::lock_guard lock(mutex_);
+    if (!fileRefused_) {
+        fileRefused_ = true;
+        FNLog("Snapshot image %@ could not be read: %@", FNLogQuoted(path_), data ? std::string("not a picture") : error);
+    }
+    return false;
 }
 
 bool FKApplicationSnapshot::hasCachedImage() const

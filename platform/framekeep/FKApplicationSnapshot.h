@@ -62,8 +62,9 @@ public:
     // ask (a damaged one logs once and leaves the snapshot without an image).
     std::shared_ptr<TZBitmap> imageForInterfaceOrientation(int orientation) const;
     bool hasCachedImage() const;
-    // Whether it can be shown: it has an image or a file that gives one.
-    bool isValid() const { return imageForInterfaceOrientation(interfaceOrientation_) != nullptr; }
+    // Whether it can be shown: it has an image, or a file whose header reads as a picture (the
+    // file is not decoded here, so choosing among snapshots leaves decoding to whoever shows one).
+    bool isValid() const;
     // Drops the image kept in memory after the interval on the main queue; one read from a file
     // is read again when asked.
     void purgeCachedImageAfterInterval(double seconds);

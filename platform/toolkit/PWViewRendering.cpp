@@ -47,6 +47,11 @@ GXRenderNode PWViewRenderNode(const std::shared_ptr<PWView>& view)
         node.blendMode = GXBlendMode::Overlay;
     else if (layer->compositingFilter() == kLYFilterColorDodgeBlendMode)
         node.blendMode = GXBlendMode::ColorDodge;
+    for (const auto& filter : layer->filters())
+        if (filter && filter->type() == kLYFilterGaussianBlur && filter->inputRadius() > 0) {
+            node.blurRadius = filter->inputRadius();
+            node.blurBounds = filter->inputBounds();
+        }
     if (layer->mask())
         node.mask = layer->mask()->contents();
     for (const std::shared_ptr<PWView>& subview : view->subviews())

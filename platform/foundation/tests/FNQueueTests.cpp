@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -99,6 +101,39 @@ TEST_F(FNQueueTest, SerialQueueOrderAndSync)
     for (int i = 0; i < 100; ++i)
         EXPECT_EQ(order[i], i);
     EXPECT_THROW(queue->sync([] { throw std::runtime_error("refused"); }), std::runtime_error);
+}
+
+// A concurrent queue runs its blocks side by side off the main thread: the first waits for the
+// second to start, which a serial queue would never let happen.
+TEST_F(FNQueueTest, ConcurrentQueueRunsBlocksTogether)
+{
+    auto queue = FNQueue::concurrent("com.example.concurrent", 2);
+    std::mutex mutex;
+    std::condition_variable condition;
+    bool secondStarted = false;
+    bool firstSawSecond = false;
+    bool offMain = true;
+    int finished = 0;
+    queue->async([&] {
+        std::unique_lock lock(mutex);
+        firstSawSecond = condition.wait_for(lock, std::chrono::seconds(10), [&] { return secondStarted; });
+        offMain = offMain && !FNIsMainThread() && queue->isCurrent();
+        ++finished;
+        condition.notify_all();
+    });
+    queue->async([&] {
+        std::lock_guard lock(mutex);
+        secondStarted = true;
+        ++finished;
+        condition.notify_all();
+    });
+    {
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(condition.wait_for(lock, std::chrono::seconds(10), [&] { return finished == 2; }));
+    }
+    queue.reset(); // joins its threads
+    EXPECT_TRUE(firstSawSecond);
+    EXPECT_TRUE(offMain);
 }
 
 // A background block that throws is logged and the queue keeps going.

@@ -1,0 +1,245 @@
+#include "switcher/HTDeckSwitcherPageViewProvider.h"
+
+#include "applications/HTApplication.h"
+#include "applications/HTDisplayItem.h"
+#include "core/HTCommon.h"
+#include "core/HTDeviceClass.h"
+#include "foundation/FNAssert.h"
+#include "foundation/FNLog.h"
+#include "foundation/FNQueue.h"
+#include "hearthuiservices/HTUICommon.h"
+#include "layout/HTLayoutRole.h"
+#include "layout/HTLayoutState.h"
+#include "layout/HTSceneLayoutViewController.h"
+#include "switcher/HTAppSwitcherSnapshotView.h"
+#include "switcher/HTDeckSwitcherPageView.h"
+#include "switcher/HTMainSwitcherViewController.h"
+#include "switcher/HTSwitcherWallpaperPageContentView.h"
+#include "toolkit/PWScreen.h"
+#include "workspace/HTMainDisplaySceneManager.h"
+#include "workspace/HTSceneManagerCoordinator.h"
+
+#include <algorithm>
+
+namespace {
+
+// The wallpaper the home card shows while the home screen's own picture of itself is not hosted.
+constexpr int kDeckProviderHomeWallpaperStyle = 0;
+
+bool deckProviderItemHasType(const HTDisplayItem& item, std::initializer_list<const char*> types)
+{
+    return std::any_of(types.begin(), types.end(), [&](const char* type) { return item.type() == type; });
+}
+
+std::shared_ptr<HTSceneLayoutViewController> deckProviderMainLayoutController()
+{
+    auto manager = HTSceneManagerCoordinator::mainDisplaySceneManager();
+    return manager ? manager->layoutController() : nullptr;
+}
+
+} // namespace
+
+HTDeckSwitcherPageViewProvider::HTDeckSwitcherPageViewProvider(const std::shared_ptr<HTDeckSwitcherPageViewProviderDelegate>& delegate)
+    : delegate_(delegate), snapshotQueue_(FNQueue::concurrent(kSnapshotQueueLabel))
+{
+}
+
+HTDeckSwitcherPageViewProvider::ItemKey HTDeckSwitcherPageViewProvider::_keyForItem(const HTDisplayItem& item)
+{
+    return {item.type(), item.displayIdentifier()};
+}
+
+std::size_t HTDeckSwitcherPageViewProvider::_totalItemsForWhichToKeepAroundSnapshots()
+{
+    if (HTDeviceIsTablet())
+        return 6;
+    if (HTDeviceIsPhone() || HTDeviceIsMediaPlayer()) {
+        auto screen = PWScreen::mainScreen();
+        const double height = screen ? screen->_referenceBounds().size.height : 0;
+        return height > 667 ? 7 : height > 568 ? 9 : 14;
+    }
+    return 14;
+}
+
+bool HTDeckSwitcherPageViewProvider::_useSnapshotsWhenPossible()
+{
+    return HTGraphicsQuality() == kHTUIGraphicsQualityLowest;
+}
+
+FNSize HTDeckSwitcherPageViewProvider::sizeForAppViewRepresenting(HTSwitcherAppViewWrapperPageContentView&,
+                                                                 const std::shared_ptr<HTDisplayItem>& item)
+{
+    auto delegate = delegate_.lock();
+    return delegate ? delegate->contentSizeForDisplayItemFromProvider(item, *this) : FNSize{};
+}
+
+// Choosing a card's content
+
+bool HTDeckSwitcherPageViewProvider::_shouldHostItemLive(const std::shared_ptr<HTDisplayItem>& item)
+{
+    if (!item || !deckProviderItemHasType(*item, {HTDisplayItemTypeApp, HTDisplayItemTypeWebApp, HTDisplayItemTypeSwitcherService}))
+        return false;
+    auto delegate = delegate_.lock();
+    if (auto initial = delegate ? delegate->initialDisplayItemForPageViewFromProvider(*this) : nullptr; initial && initial->isEqual(item.get()))
+        return true;
+    auto layout = deckProviderMainLayoutController();
+    auto state = layout ? layout->layoutState() : nullptr;
+    if (!state)
+        return false;
+    for (HTLayoutRole role = HTLayoutRoleBreadcrumb; role <= HTLayoutRoleExternallyManagedSide; ++role)
+        if (auto shown = HTMainSwitcherViewController::_displayItemFromLayoutElement(state->elementWithRole(role));
+            shown && shown->isEqual(item.get()))
+            return true;
+    return false;
+}
+
+bool HTDeckSwitcherPageViewProvider::_isSnapshotItem(const std::shared_ptr<HTDisplayItem>& item)
+{
+    return item && deckProviderItemHasType(*item, {HTDisplayItemTypeApp, HTDisplayItemTypeWebApp}) && !_shouldHostItemLive(item);
+}
+
+bool HTDeckSwitcherPageViewProvider::_prefersDownscaledSnapshotForItem(const std::shared_ptr<HTDisplayItem>& item)
+{
+    auto delegate = delegate_.lock();
+    auto next = delegate ? delegate->nextDisplayItemForInteractiveTransitionForPageViewFromProvider(*this) : nullptr;
+    return !(next && next->isEqual(item.get()));
+}
+
+std::shared_ptr<HTSwitcherAppViewWrapperPageContentView>
+HTDeckSwitcherPageViewProvider::_liveContentForItem(const std::shared_ptr<HTDisplayItem>& item)
+{
+    const ItemKey key = _keyForItem(*item);
+    if (auto found = hostedApps_.find(key); found != hostedApps_.end())
+        return found->second;
+    auto application = HTAppSwitcherSnapshotView::_applicationForDisplayItem(*item);
+    auto delegate = delegate_.lock();
+    auto layout = deckProviderMainLayoutController();
+    auto state = delegate ? delegate->initialLayoutStateForPageViewFromProvider(*this) : nullptr;
+    if (!application || !layout || !delegate)
+        return nullptr;
+    auto appView = layout->appViewForApplicationInLayoutRoleWithLayoutContext(application, HTLayoutRolePrimary, state);
+    if (!appView || !state)
+        return nullptr;
+    appView->setDisplayModeWithAnimationFactoryCompletion(
+        _useSnapshotsWhenPossible() ? HTAppViewDisplayModeLiveSnapshot : HTAppViewDisplayModeLiveContent, nullptr, nullptr);
+    appView->setForcesStatusBarHidden(true);
+    auto self = std::static_pointer_cast<HTDeckSwitcherPageViewProvider>(shared_from_this());
+    auto live = HTSwitcherAppViewWrapperPageContentView::make({{0, 0}, delegate->contentSizeForDisplayItemFromProvider(item, *this)},
+                                                              appView, item, state, self);
+    live->setContentMode(HTSwitcherAppViewWrapperPageContentView::kContentModeBottom);
+    hostedApps_[key] = live;
+    return live;
+}
+
+std::shared_ptr<HTAppSwitcherSnapshotView>
+HTDeckSwitcherPageViewProvider::_snapshotViewForItem(const std::shared_ptr<HTDisplayItem>& item, bool preferDownscaled,
+                                                     bool synchronously)
+{
+    const ItemKey key = _keyForItem(*item);
+    if (auto found = appSnapshots_.find(key); found != appSnapshots_.end())
+        return found->second;
+    auto delegate = delegate_.lock();
+    if (item->displayIdentifier().empty() || !delegate)
+        return nullptr;
+    auto view = HTAppSwitcherSnapshotView::appSwitcherSnapshotViewForDisplayItemOrientationPreferringDownscaledSnapshotLoadAsyncWithQueue(
+        item, delegate->orientationForPageViewFromProvider(*this), preferDownscaled, !synchronously, snapshotQueue_);
+    view->setContentMode(HTAppSwitcherSnapshotView::kContentModeBottom);
+    view->setFrame({{0, 0}, delegate->sizeForDisplayItemFromProvider(item, *this)});
+    appSnapshots_[key] = view;
+    return view;
+}
+
+std::shared_ptr<HTDeckSwitcherPageView> HTDeckSwitcherPageViewProvider::_newPageViewForItem(const std::shared_ptr<HTDisplayItem>& item)
+{
+    auto delegate = delegate_.lock();
+    return HTDeckSwitcherPageView::withFrame({{0, 0}, delegate ? delegate->sizeForDisplayItemFromProvider(item, *this) : FNSize{}});
+}
+
+std::shared_ptr<HTDeckSwitcherPageView>
+HTDeckSwitcherPageViewProvider::pageViewForDisplayItemSynchronously(const std::shared_ptr<HTDisplayItem>& item, bool synchronously)
+{
+    FN_PARAMETER_ASSERT(item);
+    auto delegate = delegate_.lock();
+    auto self = std::static_pointer_cast<HTDeckSwitcherPageViewProvider>(shared_from_this());
+    std::shared_ptr<HTDeckSwitcherPageView> page;
+    std::shared_ptr<PWView> content;
+    if (item->isHomeScreenDisplayItem()) {
+        if (!homeScreenPageView_) {
+            homeScreenPageView_ = _newPageViewForItem(item);
+            auto home = std::make_shared<HTSwitcherWallpaperPageContentView>();
+            home->setWallpaperStyle(kDeckProviderHomeWallpaperStyle);
+            homeScreenPageView_->setView(home);
+        }
+        page = homeScreenPageView_;
+    } else {
+        if (_shouldHostItemLive(item))
+            content = _liveContentForItem(item);
+        else if (deckProviderItemHasType(*item, {HTDisplayItemTypeApp, HTDisplayItemTypeWebApp}))
+            content = _snapshotViewForItem(item, _prefersDownscaledSnapshotForItem(item), synchronously);
+        page = _newPageViewForItem(item);
+    }
+    if (content)
+        page->setView(content);
+    page->setOrientation(delegate ? delegate->orientationForPageViewFromProvider(*this) : 1);
+    page->setDisplayItem(item);
+    page->setDelegate(self);
+    return page;
+}
+
+// The cache
+
+void HTDeckSwitcherPageViewProvider::purgePageViewForDisplayItem(const std::shared_ptr<HTDisplayItem>& item)
+{
+    if (!item)
+        return;
+    const ItemKey key = _keyForItem(*item);
+    if (auto found = hostedApps_.find(key); found != hostedApps_.end()) {
+        found->second->invalidate();
+        hostedApps_.erase(found);
+    }
+    if (auto found = appSnapshots_.find(key); found != appSnapshots_.end()) {
+        found->second->invalidate();
+        appSnapshots_.erase(found);
+    }
+}
+
+void HTDeckSwitcherPageViewProvider::updateCachedPageViewsWithVisibleItemRangeScrollDirectionAllItems(
+    std::uint32_t location, std::uint32_t length, bool, const std::vector<std::shared_ptr<HTDisplayItem>>& items)
+{
+    auto listed = [&](const ItemKey& key) {
+        return std::any_of(items.begin(), items.end(), [&](const auto& item) { return item && _keyForItem(*item) == key; });
+    };
+    std::vector<std::shared_ptr<HTDisplayItem>> vanished;
+    for (const auto& [key, live] : hostedApps_)
+        if (!listed(key))
+            vanished.push_back(live->displayItem());
+    for (const auto& [key, snapshot] : appSnapshots_)
+        if (!listed(key))
+            vanished.push_back(snapshot->displayItem());
+    for (const auto& item : vanished)
+        purgePageViewForDisplayItem(item);
+
+    const std::size_t budget = _totalItemsForWhichToKeepAroundSnapshots();
+    if (location != lastVisibleLocation_ || length != lastVisibleLength_) {
+        std::size_t start = 0;
+        if (length <= budget)
+            start = location > (budget - length) / 2 ? location - (budget - length) / 2 : 0;
+        const std::size_t end = std::min(start + budget, items.size());
+        for (std::size_t index = 0; index < items.size(); ++index) {
+            const auto& item = items[index];
+            if (!_isSnapshotItem(item))
+                continue;
+            if (index < start || index >= end)
+                purgePageViewForDisplayItem(item);
+            else if (!appSnapshots_.count(_keyForItem(*item)))
+                _snapshotViewForItem(item, _prefersDownscaledSnapshotForItem(item), false);
+        }
+        lastVisibleLocation_ = location;
+        lastVisibleLength_ = length;
+    }
+    if (appSnapshots_.size() > budget)
+        FNLogDebug("%@: The total number of HTAppSwitcherSnapshotView instances (%d) exceeds the number allowed on this device "
+                   "(%d). This shouldn't happen under normal conditions, and likley indicates that there is a bug",
+                   "-[HTDeckSwitcherPageViewProvider updateCachedPageViewsWithVisibleItemRange:scrollDirection:allItems:]",
+                   static_cast<int>(appSnapshots_.size()), static_cast<int>(budget));
+}
