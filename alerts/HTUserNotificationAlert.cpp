@@ -10,6 +10,8 @@
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNPropertyListSerialization.h"
 #include "foundation/FNQueue.h"
+#include "device/HTSoundController.h"
+#include "hearthuiservices/HTUISound.h"
 #include "groundwork/GWDescriptionBuilder.h"
 #include "hearthservices/HTSUserNotificationKeys.h"
 #include "lockscreen/HTDeviceLockController.h"
@@ -193,6 +195,16 @@ void HTUserNotificationAlert::updateWithMessageRequestFlags(const FNValue& messa
     keyboardTypes_ = userNotificationNumbers(message[kFCUserNotificationKeyboardTypesKey]);
     autocapitalizationTypes_ = userNotificationNumbers(message[HTUserNotificationTextAutocapitalizationType]);
     autocorrectionTypes_ = userNotificationNumbers(message[HTUserNotificationTextAutocorrectionType]);
+    soundPath_ = userNotificationString(message, kFCUserNotificationSoundPathKey);
+    soundID_ = message[HTUserNotificationSystemSoundIDKey].isNumber()
+                   ? std::uint32_t(message[HTUserNotificationSystemSoundIDKey].unsignedIntegerValue())
+                   : 0;
+    soundIDBehavior_ = message[HTUserNotificationSystemSoundBehaviorKey].isNumber()
+                           ? std::uint32_t(message[HTUserNotificationSystemSoundBehaviorKey].unsignedIntegerValue())
+                           : 1;
+    vibrationPattern_ = message[HTUserNotificationSoundVibrationPatternKey].isDictionary()
+                            ? message[HTUserNotificationSoundVibrationPatternKey]
+                            : FNValue();
     localizationPath_ = userNotificationString(message, kFCUserNotificationLocalizationPathKey);
     const auto text = [&](const char* key) {
         FNValue localized = localizedValue(message[key]);
@@ -374,7 +386,29 @@ void HTUserNotificationAlert::performUnlockAction()
 void HTUserNotificationAlert::willActivate()
 {
     _setActivated(true);
+    if (auto presentation = sound())
+        HTSoundController::sharedInstance()->playSoundEnvironmentsCompletion(presentation, 1, nullptr);
     HTAlertItem::willActivate();
+}
+
+std::shared_ptr<HTUISound> HTUserNotificationAlert::sound()
+{
+    if (sound_ || (soundPath_.empty() && soundID_ == 0))
+        return sound_;
+    // A system sound, from the request's file when it names one.
+    sound_ = std::make_shared<HTUISound>(0);
+    sound_->setSystemSoundID(soundID_);
+    sound_->setSongPath(soundPath_);
+    sound_->setSoundBehavior(FNValue(std::int64_t(soundIDBehavior_)));
+    sound_->setVibrationPattern(vibrationPattern_);
+    return sound_;
+}
+
+void HTUserNotificationAlert::stopSound()
+{
+    if (sound_)
+        if (auto controller = HTSoundController::sharedInstance(); controller->isPlaying(sound_))
+            controller->stopSound(sound_);
 }
 
 void HTUserNotificationAlert::didFailToActivate()
@@ -386,6 +420,7 @@ void HTUserNotificationAlert::didFailToActivate()
 
 void HTUserNotificationAlert::willDeactivateForReason(HTAlertItemDeactivationReason reason)
 {
+    stopSound();
     HTAlertItem::willDeactivateForReason(reason);
 }
 
@@ -394,6 +429,7 @@ void HTUserNotificationAlert::didDeactivateForReason(HTAlertItemDeactivationReas
     if (canceled_) {
         if (!sentResponse_)
             _sendResponseAndCleanUp(kFCUserNotificationCancelResponse);
+        stopSound();
     } else {
         bool replyNeeded = isActivated_ && reason != HTAlertItemDeactivationReasonPend;
         if (reason == HTAlertItemDeactivationReasonLockScreenDismissal &&
@@ -401,8 +437,10 @@ void HTUserNotificationAlert::didDeactivateForReason(HTAlertItemDeactivationReas
             replyNeeded = false;
         if (reason == HTAlertItemDeactivationReasonLock)
             replyNeeded = replyNeeded && dismissOnLock_;
-        if (reason != HTAlertItemDeactivationReasonPend)
+        if (reason != HTAlertItemDeactivationReasonPend) {
             _setActivated(false);
+            stopSound();
+        }
         if (replyNeeded && reason != HTAlertItemDeactivationReasonButton)
             _sendResponseAndCleanUp(kFCUserNotificationCancelResponse);
     }

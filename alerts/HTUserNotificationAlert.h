@@ -12,6 +12,7 @@
 class FNCancellable;
 class GWAuditToken;
 class HTApplication;
+class HTUISound;
 class MPDeadNameNotice;
 class MPSendRight;
 
@@ -46,6 +47,8 @@ public:
     bool isCleanedUp() const { return cleanedUp_; }
     std::uint32_t replyFlags() const { return replyFlags_; }
     bool isWaitingForPasscode() const { return defaultResponseAppLaunchWaitingForPasscode_; }
+    // The sound the alert plays as it shows, made on first use; none without a sound file or id.
+    std::shared_ptr<HTUISound> sound();
 
     // HTAlertItem
     bool allowInSetup() const override { return allowInSetup_; }
@@ -63,6 +66,7 @@ public:
     void didFailToActivate() override;
     void willDeactivateForReason(HTAlertItemDeactivationReason reason) override;
     void didDeactivateForReason(HTAlertItemDeactivationReason reason) override;
+    void noteVolumeOrLockPressed() override { stopSound(); }
     void performUnlockAction() override;
     std::string description() const override;
 
@@ -79,6 +83,7 @@ private:
     void _setActivated(bool activated);
     void _sendResponseAndCleanUp(std::uint32_t response);
     void _cleanup();
+    void stopSound();
     std::optional<FNData> textFieldPayload(std::uint32_t response) const;
     // The application the default response opens, if any.
     std::shared_ptr<HTApplication> defaultResponseTarget() const;
@@ -108,6 +113,11 @@ private:
     long defaultButtonIndex_ = -1;
     long alternateButtonIndex_ = -1;
     long otherButtonIndex_ = -1;
+    std::string soundPath_;
+    std::uint32_t soundID_ = 0;
+    std::uint32_t soundIDBehavior_ = 1;
+    FNValue vibrationPattern_;
+    std::shared_ptr<HTUISound> sound_;
     std::string defaultResponseLaunchBundleID_;
     std::string defaultResponseLaunchURL_;
     std::optional<std::set<std::string>> allowedBundleIDs_;

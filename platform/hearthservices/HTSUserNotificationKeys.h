@@ -25,6 +25,9 @@ inline constexpr char HTUserNotificationLockScreenAlertHeaderKey[] = "HTUserNoti
 inline constexpr char HTUserNotificationLockScreenAlertMessageKey[] = "HTUserNotificationLockScreenAlertMessage";
 inline constexpr char HTUserNotificationLockScreenAlertMessageDelimiterKey[] =
     "HTUserNotificationLockScreenAlertMessageDelimiter";
+inline constexpr char HTUserNotificationSystemSoundIDKey[] = "HTUserNotificationSystemSoundID";
+inline constexpr char HTUserNotificationSystemSoundBehaviorKey[] = "HTUserNotificationSystemSoundBehavior";
+inline constexpr char HTUserNotificationSoundVibrationPatternKey[] = "HTUserNotificationSoundVibrationPattern";
 
 // The entitlement a sender of user notifications needs.
 inline constexpr char HTUserNotificationEntitlement[] = "com.varnel.hearth.FCUserNotification";

@@ -4,6 +4,8 @@
 #include "alerts/HTUserNotificationAlert.h"
 #include "alerts/HTUserNotificationCenter.h"
 #include "applications/HTApplication.h"
+#include "device/HTSoundController.h"
+#include "hearthuiservices/HTUISound.h"
 #include "foundation/FCUserNotification.h"
 #include "foundation/FNPropertyListSerialization.h"
 #include "groundwork/GWAuditToken.h"
@@ -316,6 +318,32 @@ TEST_F(HTUserNotificationCenterTest, MessagesAndButtonlessAlerts)
          FNValue::dictionary({{kFCUserNotificationAlertHeaderKey, "Working"}}));
     ASSERT_TRUE(visible());
     EXPECT_EQ(visible()->alertSheet()->numberOfButtons(), 0);
+}
+
+// A system sound plays as the alert shows and stops when it is answered; a request without one
+// has no sound.
+TEST_F(HTUserNotificationCenterTest, TheSoundPlaysWhileTheAlertShows)
+{
+    auto sounds = HTSoundController::sharedInstance();
+    auto pending = post(sender_, 0,
+                        FNValue::dictionary({{kFCUserNotificationAlertHeaderKey, "Ring"},
+                                             {HTUserNotificationSystemSoundIDKey, 1007},
+                                             {HTUserNotificationSystemSoundBehaviorKey, 2}}));
+    auto alert = visible();
+    ASSERT_TRUE(alert);
+    auto sound = alert->sound();
+    ASSERT_TRUE(sound);
+    EXPECT_EQ(sound->systemSoundID(), 1007u);
+    EXPECT_EQ(sound->soundBehavior(), FNValue(std::int64_t(2)));
+    EXPECT_TRUE(sounds->isPlaying(sound));
+    HTTapAlertButtonTitled(alert->alertSheet(), "OK");
+    runUntilIdle();
+    EXPECT_FALSE(sounds->isPlaying(sound));
+    ASSERT_TRUE(pending.take());
+
+    post(sender_, 0, FNValue::dictionary({{kFCUserNotificationAlertHeaderKey, "Quiet"}}));
+    ASSERT_TRUE(visible());
+    EXPECT_EQ(visible()->sound(), nullptr);
 }
 
 struct UserNotificationDeathCase {
