@@ -76,7 +76,7 @@ public:
     // The display view of the given size; nullptr when the subclass makes none.
     virtual std::shared_ptr<HTAlertView> alertDisplayViewWithSize(FNSize) { return nullptr; }
     const std::shared_ptr<HTAlertView>& display() const { return display_; }
-    void setDisplay(const std::shared_ptr<HTAlertView>& display);
+    virtual void setDisplay(const std::shared_ptr<HTAlertView>& display);
     void clearDisplay() { setDisplay(nullptr); }
     virtual std::shared_ptr<PWViewController> effectiveViewController() { return std::static_pointer_cast<PWViewController>(shared_from_this()); }
 

@@ -14,7 +14,7 @@ public:
     explicit HTAlertView(const FNRect& frame);
 
     std::shared_ptr<HTAlert> alert() const { return alert_.lock(); }
-    void setAlert(const std::shared_ptr<HTAlert>& alert);
+    virtual void setAlert(const std::shared_ptr<HTAlert>& alert);
 
     // Tells the alert it may go; a subclass animates out first and then calls this.
     virtual void dismiss();

@@ -1,11 +1,28 @@
 #include "alerts/HTRemoteAlertAdapter.h"
 
+#include "applications/HTApplication.h"
 #include "applications/HTDeactivationSettings.h"
+#include "foundation/FNLog.h"
 #include "hearthservices/HTSUIRemoteAlertOptions.h"
 #include "hearthservices/HTSUIRemoteViewService.h"
+#include "stagehand/SHWorkspaceEvent.h"
+#include "stagehand/SHWorkspaceEventQueue.h"
+#include "workspace/HTWorkspaceHome.h"
 
 HTRemoteAlertAdapter::HTRemoteAlertAdapter(std::shared_ptr<HTSUIRemoteViewController> controller) : controller_(std::move(controller))
 {
+    if (!controller_)
+        return;
+    controller_->setTerminationHandler([this](const std::optional<FNError>& error) {
+        // The controller is this adapter's own, so the adapter is alive while it calls.
+        _didTerminateWithError(error);
+    });
+}
+
+HTRemoteAlertAdapter::~HTRemoteAlertAdapter()
+{
+    if (controller_)
+        controller_->setTerminationHandler(nullptr);
 }
 
 const std::string& HTRemoteAlertAdapter::serviceBundleIdentifier() const
@@ -31,6 +48,7 @@ int HTRemoteAlertAdapter::requestedBackgroundStyle() const
 
 void HTRemoteAlertAdapter::noteShouldStopDisablingStatusBarOverrides()
 {
+    dontCancelStatusBarStyleOverrides_ = true;
     if (controller_)
         controller_->noteShouldStopDisablingStatusBarOverrides();
 }
@@ -41,8 +59,15 @@ void HTRemoteAlertAdapter::requestRemoteViewServiceOptionsCompletion(
     const FNValue className = options[HTSUIRemoteAlertOptionViewControllerClass];
     HTSUIRemoteViewService::sharedInstance()->requestViewControllerWithServiceClass(
         serviceName, className.isString() ? className.stringValue() : std::string(),
-        [completion = std::move(completion)](std::shared_ptr<HTSUIRemoteViewController> controller) {
-            completion(controller ? std::make_shared<HTRemoteAlertAdapter>(std::move(controller)) : nullptr);
+        [completion = std::move(completion), dismissWithHome = options[HTSUIRemoteAlertOptionDismissWithHomeButton].boolValue()](
+            std::shared_ptr<HTSUIRemoteViewController> controller) {
+            if (!controller) {
+                completion(nullptr);
+                return;
+            }
+            auto adapter = std::make_shared<HTRemoteAlertAdapter>(std::move(controller));
+            adapter->setDismissWithHomeButton(dismissWithHome);
+            completion(adapter);
         });
 }
 
@@ -94,8 +119,51 @@ void HTRemoteAlertAdapter::activate()
         handler(true);
 }
 
+bool HTRemoteAlertAdapter::handleMenuButtonTap()
+{
+    if (controller_ && (controller_->desiredHardwareButtonEvents() & HTRemoteAlertHomeButtonEvent)) {
+        controller_->handleHomeButtonPressed();
+        return true;
+    }
+    if (dismissWithHomeButton_) {
+        userRequestedHomeButtonDismissal_ = true;
+        dismissAlert();
+    }
+    return true;
+}
+
+std::uint32_t HTRemoteAlertAdapter::statusBarStyleOverridesToCancel() const
+{
+    if (dontCancelStatusBarStyleOverrides_)
+        return 0;
+    return ~(controller_ ? controller_->desiredStatusBarStyleOverrides() : 0u);
+}
+
+void HTRemoteAlertAdapter::_didTerminateWithError(const std::optional<FNError>& error)
+{
+    FNLogDebug("%s %@ -> %@", __func__, description(), error ? error->description : std::string("(null)"));
+    _setRequestedDismissal(true);
+    std::weak_ptr<HTRemoteAlertAdapter> weakAdapter = std::static_pointer_cast<HTRemoteAlertAdapter>(shared_from_this());
+    const bool serviceFailed = error && error->domain == PWViewServiceInterfaceErrorDomain;
+    SHWorkspaceEventQueue::sharedInstance()->executeOrAppendEvent(
+        SHWorkspaceEvent::eventWithNameHandler("remoteAlertDidTerminateWithError", [weakAdapter, serviceFailed] {
+            auto adapter = weakAdapter.lock();
+            if (!adapter)
+                return;
+            // The service's own application in front has lost its view service: home is what is left.
+            auto current = HTWorkspaceCurrentApplication();
+            if (serviceFailed && current && current->bundleIdentifier() == adapter->serviceBundleIdentifier()) {
+                HTWorkspaceActivateHearth();
+                return;
+            }
+            adapter->dismissAlert();
+        }));
+}
+
 void HTRemoteAlertAdapter::deactivate()
 {
+    userRequestedHomeButtonDismissal_ = false;
+    dontCancelStatusBarStyleOverrides_ = false;
     const bool suspendedOnly = boolForDeactivationSetting(HTDeactivationSettingAlertEventOnly);
     HTAlert::deactivate();
     if (suspendedOnly)

@@ -2,8 +2,12 @@
 
 #include "alerts/HTAlert.h"
 
+#include "foundation/FNError.h"
+
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class HTSUIRemoteViewController;
@@ -11,6 +15,10 @@ class HTSUIRemoteViewController;
 // The in-call user interface's view service and its view controller class.
 inline constexpr const char* HTInCallServiceName = "com.varnel.InCallService";
 inline constexpr const char* TWInCallRemoteAlertViewControllerClassName = "InCallRemoteAlertViewController";
+// The domain of a view service's own failures.
+inline constexpr const char* PWViewServiceInterfaceErrorDomain = "_PWViewServiceInterfaceErrorDomain";
+// The hardware-button event that is the home button.
+inline constexpr std::uint32_t HTRemoteAlertHomeButtonEvent = 16;
 
 // A full-screen alert whose content is a view controller served by another process: it matches
 // requests by service and class, tells its requester when it comes up and goes, and passes the
@@ -20,6 +28,7 @@ public:
     using Handler = std::function<void(bool)>;
 
     explicit HTRemoteAlertAdapter(std::shared_ptr<HTSUIRemoteViewController> controller);
+    ~HTRemoteAlertAdapter() override;
 
     // Asks the view service for the service's class named in the options; the completion runs
     // once on the main queue with a new adapter, or nullptr when the service has none.
@@ -55,8 +64,20 @@ public:
     bool wantsToManageStatusBarAtActivation() const { return wantsToManageStatusBarAtActivation_; }
     void setWantsToManageStatusBarAtActivation(bool flag) { wantsToManageStatusBarAtActivation_ = flag; }
 
+    // Whether a home tap the service did not ask for dismisses the alert.
+    bool dismissWithHomeButton() const { return dismissWithHomeButton_; }
+    void setDismissWithHomeButton(bool flag) { dismissWithHomeButton_ = flag; }
+    // The service dismissed its content, or ended with an error.
+    void _didTerminateWithError(const std::optional<FNError>& error);
+
     void activate() override;
     void deactivate() override;
+    // A remote alert always takes a home tap: the service's when it asked for it, else it may
+    // dismiss the alert.
+    bool handleMenuButtonTap() override;
+    bool userRequestedHomeButtonDismissal() const override { return userRequestedHomeButtonDismissal_; }
+    // Every override the service did not ask to keep, until it is told to stop disabling them.
+    std::uint32_t statusBarStyleOverridesToCancel() const override;
 
 private:
     const std::shared_ptr<HTSUIRemoteViewController> controller_;
@@ -66,4 +87,7 @@ private:
     bool beingPresentedObscured_ = false;
     bool canManageStatusBarVisibility_ = true;
     bool wantsToManageStatusBarAtActivation_ = false;
+    bool dismissWithHomeButton_ = false;
+    bool userRequestedHomeButtonDismissal_ = false;
+    bool dontCancelStatusBarStyleOverrides_ = false;
 };

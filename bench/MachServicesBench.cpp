@@ -1,14 +1,19 @@
 // The shell's named services on the booted demo phone: a watchdog round trip (send, a turn of the
-// main run loop, the reply), and the PNG images of the home screen's icons from the
-// icon-generation thread.
+// main run loop, the reply), a user notification's round trip (the request shows its alert, a
+// cancel of its token ends it, the reply comes), and the PNG images of the home screen's icons
+// from the icon-generation thread.
 #include "BenchShell.h"
 
+#include "alerts/HTAlertItemsController.h"
+#include "foundation/FCUserNotification.h"
 #include "foundation/FNClock.h"
+#include "foundation/FNPropertyListSerialization.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNProcessState.h"
 #include "foundation/FNRunLoopTesting.h"
 #include "foundation/FNTemporaryDevice.h"
 #include "groundwork/GWAuditToken.h"
+#include "hearthservices/HTSUserNotificationKeys.h"
 #include "homescreen/HTIconController.h"
 #include "iconmodel/HTIconModel.h"
 #include "iconmodel/HTLeafIcon.h"
@@ -49,6 +54,46 @@ static void BM_WatchdogRoundTrip(benchmark::State& state)
     shutDown(shell);
 }
 BENCHMARK(BM_WatchdogRoundTrip)->Unit(benchmark::kMicrosecond);
+
+// A request's bytes as a client lays them out: the 28-byte header with the flags, then the
+// dictionary.
+static MPMessage benchUserNotificationRequest(std::uint32_t flags, const FNValue& dictionary)
+{
+    FNData bytes;
+    for (std::uint32_t word : {std::uint32_t(kMPDispositionMakeSendOnce), 0u, 0u, 0u, 0u, flags, 0u})
+        MPAppendWord(bytes, word);
+    auto payload = FNPropertyListSerialization::dataWithPropertyList(dictionary, FNPropertyListFormat::Binary);
+    bytes.insert(bytes.end(), payload->begin(), payload->end());
+    return MPMessage{std::move(bytes), {}, {}, nullptr, nullptr};
+}
+
+static void BM_UserNotificationRoundTrip(benchmark::State& state)
+{
+    FNVirtualClockScope clock;
+    FNTemporaryDevice device{TSDemoDevicePath("demo-phone")};
+    FNLogCapture quiet;
+    auto shell = BenchBootToHomeScreen();
+    auto manager = SHProcessManager::sharedInstance();
+    manager->setEntitlementsForBundleIdentifier("com.varnel.bench", FNValue::dictionary({{HTUserNotificationEntitlement, true}}));
+    const MPClient client(manager->startDaemonProcessForBundleIdentifier("com.varnel.bench")->auditToken());
+    FNRunLoopTesting::runUntilIdleForTesting();
+    const FNValue request = FNValue::dictionary({{kFCUserNotificationTokenKey, 7},
+                                                 {kFCUserNotificationAlertHeaderKey, "Bench"},
+                                                 {kFCUserNotificationDefaultButtonTitleKey, "OK"}});
+    for (auto _ : state) {
+        auto pending = client.send(kFCUserNotificationPortName, benchUserNotificationRequest(0, request));
+        FNRunLoopTesting::runUntilIdleForTesting();
+        if (!HTAlertItemsController::sharedInstance()->hasVisibleAlert())
+            state.SkipWithError("the alert did not show");
+        client.send(kFCUserNotificationPortName, benchUserNotificationRequest(kFCUserNotificationCancelFlag, request));
+        FNRunLoopTesting::runUntilIdleForTesting();
+        auto reply = pending.take();
+        if (!reply || MPReadWord(reply->bytes, 20) != kFCUserNotificationCancelResponse)
+            state.SkipWithError("the alert did not answer");
+    }
+    shutDown(shell);
+}
+BENCHMARK(BM_UserNotificationRoundTrip)->Unit(benchmark::kMicrosecond);
 
 static void BM_100IconPNGs(benchmark::State& state)
 {

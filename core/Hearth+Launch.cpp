@@ -116,7 +116,7 @@ const std::vector<Hearth::LaunchStep>& Hearth::launchSteps()
         {"create the lock screen and the device lock", &Hearth::_launchCreateLockScreen},
         {"observe the home-screen presence", &Hearth::_launchObserveHomeScreenPresence},
         {"observe the proximity sensor", &Hearth::_launchObserveProximity},
-        {"install the user agent", &Hearth::_launchInstallUserAgent},
+        {"install the user agent and start the user-notification centre", &Hearth::_launchInstallUserAgent},
         {"create the picture-in-picture controller", &Hearth::_launchCreatePictureInPictureController},
         {"show the status-bar time", &Hearth::_launchEnableStatusBarTime},
         {"create the application registry", &Hearth::_launchCreateApplicationRegistry},

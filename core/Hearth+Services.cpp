@@ -1,5 +1,6 @@
 #include "core/Hearth.h"
 
+#include "alerts/HTUserNotificationCenter.h"
 #include "applications/HTActivationSettings.h"
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
@@ -163,6 +164,7 @@ bool Hearth::setNextVoiceRecognitionAudioInputPaths(const std::vector<std::strin
 void Hearth::_launchInstallUserAgent()
 {
     HTUISetUserAgent(HTUserAgent::sharedUserAgent());
+    HTUserNotificationCenter::startUserNotificationCenter();
 }
 
 void Hearth::_launchCreatePictureInPictureController()

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "foundation/FNError.h"
 #include "foundation/FNObject.h"
 
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -37,6 +39,23 @@ public:
     void noteShouldStopDisablingStatusBarOverrides() { stoppedDisablingStatusBarOverrides_ = true; }
     bool stoppedDisablingStatusBarOverrides() const { return stoppedDisablingStatusBarOverrides_; }
 
+    // What the service asked of the shell: the hardware-button events it takes (1 lock, 2 volume
+    // up, 4 volume down, 8 headset, 16 home) and the style overrides it keeps while it shows.
+    std::uint32_t desiredHardwareButtonEvents() const { return desiredHardwareButtonEvents_; }
+    void setDesiredHardwareButtonEvents(std::uint32_t events) { desiredHardwareButtonEvents_ = events; }
+    std::uint32_t desiredStatusBarStyleOverrides() const { return desiredStatusBarStyleOverrides_; }
+    void setDesiredStatusBarStyleOverrides(std::uint32_t overrides) { desiredStatusBarStyleOverrides_ = overrides; }
+    // The home-button presses passed on to the service.
+    void handleHomeButtonPressed() { ++homeButtonPresses_; }
+    int homeButtonPresses() const { return homeButtonPresses_; }
+
+    // The service ends its content: dismissed (no error) or terminated with an error; the host
+    // hears it once.
+    using TerminationHandler = std::function<void(const std::optional<FNError>&)>;
+    void setTerminationHandler(TerminationHandler handler) { terminationHandler_ = std::move(handler); }
+    void dismiss() { terminate(std::nullopt); }
+    void terminateWithError(const FNError& error) { terminate(error); }
+
 private:
     const std::string serviceName_;
     const std::string className_;
@@ -46,6 +65,16 @@ private:
     bool wantsWallpaperTunnel_ = false;
     int requestedBackgroundStyle_ = 0;
     bool stoppedDisablingStatusBarOverrides_ = false;
+    std::uint32_t desiredHardwareButtonEvents_ = 0;
+    std::uint32_t desiredStatusBarStyleOverrides_ = 0;
+    int homeButtonPresses_ = 0;
+    TerminationHandler terminationHandler_;
+
+    void terminate(const std::optional<FNError>& error)
+    {
+        if (auto handler = std::exchange(terminationHandler_, nullptr))
+            handler(error);
+    }
 };
 
 // The simulated view services of other processes: a service offers view controller classes, and

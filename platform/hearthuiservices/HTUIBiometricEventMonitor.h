@@ -31,6 +31,15 @@ public:
     void removeObserver(const HTUIBiometricEventMonitorDelegate* observer) { observers_.remove(observer); }
     void setFingerDetectEnabledRequester(bool enabled, const std::string& requester);
     bool isFingerDetectEnabled() const { return !fingerDetectRequesters_.empty(); }
+    // Matching stays off while any requester asks for it to be.
+    void setMatchingDisabledRequester(bool disabled, const std::string& requester)
+    {
+        if (disabled)
+            matchingDisabledRequesters_.insert(requester);
+        else
+            matchingDisabledRequesters_.erase(requester);
+    }
+    bool isMatchingDisabled() const { return !matchingDisabledRequesters_.empty(); }
 
     // The simulated sensor: a finger event, heard while finger detection is on.
     void injectBiometricEvent(unsigned event);
@@ -42,5 +51,6 @@ public:
 private:
     FNWeakCollection<HTUIBiometricEventMonitorDelegate> observers_;
     std::set<std::string> fingerDetectRequesters_;
+    std::set<std::string> matchingDisabledRequesters_;
     unsigned enrolledIdentities_ = 0;
 };

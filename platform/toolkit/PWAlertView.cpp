@@ -265,7 +265,7 @@ void PWAlertView::redraw()
         const auto& field = textFields_[index];
         field->setFrame(rect);
         const bool placeholder = field->text().empty();
-        GXTextLayout text(placeholder ? field->placeholder() : field->text(),
+        GXTextLayout text(placeholder ? field->placeholder() : field->displayedText(),
                           {kMessageFont, placeholder ? kPlaceholderColor : kTextColor, 0, 0, GXLineBreak::TruncateTail});
         text.drawInRect(context, FNRect::make(rect.origin.x + 6, rect.origin.y + (kFieldHeight - kMessageFont.lineHeight()) / 2,
                                               rect.size.width - 12, kMessageFont.lineHeight()));

@@ -90,6 +90,17 @@ void PWTextField::setText(const std::string& text)
     setNeedsLayout();
 }
 
+std::string PWTextField::displayedText() const
+{
+    if (!secureTextEntry_)
+        return text_;
+    std::string bullets;
+    for (const char byte : text_)
+        if ((static_cast<unsigned char>(byte) & 0xC0) != 0x80)
+            bullets += "\u2022";
+    return bullets;
+}
+
 void PWTextField::setPlaceholder(std::string placeholder)
 {
     placeholder_ = std::move(placeholder);

@@ -79,6 +79,18 @@ public:
     void setReturnKeyType(long type) { returnKeyType_ = type; }
     long keyboardAppearance() const { return keyboardAppearance_; }
     void setKeyboardAppearance(long appearance) { keyboardAppearance_ = appearance; }
+    // A secure field shows a bullet for each character of its text.
+    bool isSecureTextEntry() const { return secureTextEntry_; }
+    void setSecureTextEntry(bool secure) { secureTextEntry_ = secure; }
+    // The text as drawn: bullets in a secure field.
+    std::string displayedText() const;
+    // The keyboard's kind, capitalisation and correction, for the keyboard to follow.
+    long keyboardType() const { return keyboardType_; }
+    void setKeyboardType(long type) { keyboardType_ = type; }
+    long autocapitalizationType() const { return autocapitalizationType_; }
+    void setAutocapitalizationType(long type) { autocapitalizationType_ = type; }
+    long autocorrectionType() const { return autocorrectionType_; }
+    void setAutocorrectionType(long type) { autocorrectionType_ = type; }
     bool adjustsFontSizeToFitWidth() const { return adjustsFontSizeToFitWidth_; }
     void setAdjustsFontSizeToFitWidth(bool flag) { adjustsFontSizeToFitWidth_ = flag; }
     double minimumFontSize() const { return minimumFontSize_; }
@@ -134,6 +146,10 @@ private:
     long clearButtonMode_ = PWTextFieldViewModeNever;
     long returnKeyType_ = 0;
     long keyboardAppearance_ = 0;
+    bool secureTextEntry_ = false;
+    long keyboardType_ = 0;
+    long autocapitalizationType_ = 2;
+    long autocorrectionType_ = 0;
     bool adjustsFontSizeToFitWidth_ = false;
     double minimumFontSize_ = 0;
     bool editing_ = false;

@@ -7,6 +7,7 @@
 #include "core/HTUIController.h"
 #include "hearthservices/HTSUIRemoteAlertOptions.h"
 #include "hearthservices/HTSUIRemoteViewService.h"
+#include "stagehand/SHWorkspaceEventQueue.h"
 #include "stagehand/SHWorkspaceLogger.h"
 #include "switcher/HTAppSwitcherRemoteAlertManager.h"
 #include "switcher/HTMainSwitcherViewController.h"
@@ -20,9 +21,12 @@
 #include "telephony/HTInCallAlertManager.h"
 #include "workspace/HTWorkspaceAlerts.h"
 #include "workspace/HTWorkspaceRemoteAlerts.h"
+#include "workspace/HTWorkspaceHome.h"
 #include "workspace/HTWorkspaceRequests.h"
+#include "support/HTDemoDevice.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -286,6 +290,114 @@ TEST_F(HTWorkspaceRemoteAlertsTest, FromTheSwitcherTheAlertWaitsForTheDismissal)
     EXPECT_LT(chose, finished);
     EXPECT_LT(finished, released);
     EXPECT_LT(released, history.size());
+}
+
+// A home tap the service did not ask for is always taken: it does nothing, or dismisses the
+// alert when the request allows that (the flag set while it goes, cleared once deactivated); one
+// the service asked for goes to the service.
+TEST_F(HTWorkspaceRemoteAlertsTest, RemoteAlertsTakeTheHomeTap)
+{
+    struct Case {
+        const char* name;
+        FNValue options;
+        std::uint32_t events;
+        bool dismissed;
+        int passedOn;
+    };
+    const Case cases[] = {
+        {"Unasked", options(), 0, false, 0},
+        {"DismissWithHome", options({{HTSUIRemoteAlertOptionDismissWithHomeButton, true}}), 0, true, 0},
+        {"ServiceTakesHome", options({{HTSUIRemoteAlertOptionDismissWithHomeButton, true}}), HTRemoteAlertHomeButtonEvent,
+         false, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Heard heard;
+        request(heard, c.options);
+        runTransitions();
+        auto remote = activeRemote();
+        ASSERT_TRUE(remote);
+        remote->remoteViewController()->setDesiredHardwareButtonEvents(c.events);
+        // The dismissal waits for the workspace, so the flag shows while the alert goes.
+        auto busy = SHWorkspaceEventQueue::sharedInstance()->acquireLockForReason("busy");
+        EXPECT_TRUE(remote->handleMenuButtonTap());
+        EXPECT_EQ(remote->userRequestedHomeButtonDismissal(), c.dismissed);
+        busy->relinquish();
+        runTransitions();
+        EXPECT_EQ(activeRemote() == nullptr, c.dismissed);
+        EXPECT_EQ(remote->remoteViewController()->homeButtonPresses(), c.passedOn);
+        EXPECT_FALSE(remote->userRequestedHomeButtonDismissal());
+        if (activeRemote()) {
+            // Through the shell's own home button too: the alert stays and the home screen does not move.
+            HTUIController::sharedInstance()->clickedMenuButton();
+            runTransitions();
+            EXPECT_EQ(activeRemote(), remote);
+            remote->dismissAlert();
+            runTransitions();
+        }
+        EXPECT_FALSE(activeRemote());
+    }
+}
+
+// The overrides to cancel are every bit the service did not ask to keep, and none once told to
+// stop disabling them, until the next deactivation.
+TEST_F(HTWorkspaceRemoteAlertsTest, StyleOverridesToCancel)
+{
+    Heard heard;
+    request(heard);
+    runTransitions();
+    auto remote = activeRemote();
+    ASSERT_TRUE(remote);
+    EXPECT_EQ(remote->statusBarStyleOverridesToCancel(), 0xFFFFFFFFu);
+    remote->remoteViewController()->setDesiredStatusBarStyleOverrides(2048);
+    EXPECT_EQ(remote->statusBarStyleOverridesToCancel(), ~2048u);
+    remote->noteShouldStopDisablingStatusBarOverrides();
+    EXPECT_EQ(remote->statusBarStyleOverridesToCancel(), 0u);
+    remote->dismissAlert();
+    runTransitions();
+    EXPECT_EQ(remote->statusBarStyleOverridesToCancel(), ~2048u);
+}
+
+// A service that ends its content dismisses the alert; one that fails as a view service while its
+// own application is in front sends the shell home instead.
+TEST_F(HTWorkspaceRemoteAlertsTest, TheServiceEnds)
+{
+    struct Case {
+        const char* name;
+        std::string service;
+        std::optional<FNError> error;
+        bool ownApplicationInFront;
+        bool home;
+    };
+    const FNError failed{PWViewServiceInterfaceErrorDomain, 1, "the view service went away"};
+    const Case cases[] = {
+        {"Dismissed", kService, std::nullopt, false, false},
+        {"OtherError", kNotes, FNError{"FNPOSIXErrorDomain", 5, "I/O"}, true, false},
+        {"ServiceErrorOverAnotherApp", kService, failed, true, false},
+        {"ServiceErrorOverItsOwnApp", kNotes, failed, true, true},
+    };
+    service->offerViewControllerClass(kNotes, kClass);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.ownApplicationInFront)
+            launch(kNotes);
+        Heard heard;
+        request(heard, options(), c.service);
+        runTransitions();
+        auto remote = activeRemote();
+        ASSERT_TRUE(remote);
+        if (c.error)
+            remote->remoteViewController()->terminateWithError(*c.error);
+        else
+            remote->remoteViewController()->dismiss();
+        runTransitions();
+        EXPECT_EQ(heard.calls, (std::vector<std::string>{"activated YES", "deactivated YES"}));
+        EXPECT_FALSE(activeRemote());
+        auto current = HTWorkspaceCurrentApplication();
+        EXPECT_EQ(current == nullptr, !c.ownApplicationInFront || c.home);
+        HTWorkspaceActivateHearth();
+        runTransitions();
+    }
 }
 
 } // namespace

@@ -1,0 +1,539 @@
+#include "alerts/HTUserNotificationAlert.h"
+
+#include "alerts/HTAlertItemsController.h"
+#include "applications/HTApplicationController.h"
+#include "foundation/FCUserNotification.h"
+#include "foundation/FNAssert.h"
+#include "foundation/FNBundle.h"
+#include "foundation/FNCancellable.h"
+#include "foundation/FNFormat.h"
+#include "foundation/FNNotificationCenter.h"
+#include "foundation/FNPropertyListSerialization.h"
+#include "foundation/FNQueue.h"
+#include "device/HTSoundController.h"
+#include "hearthuiservices/HTUISound.h"
+#include "groundwork/GWDescriptionBuilder.h"
+#include "hearthservices/HTSUserNotificationKeys.h"
+#include "lockscreen/HTDeviceLockController.h"
+#include "lockscreen/HTLockScreenManager.h"
+#include "ports/MPPort.h"
+#include "toolkit/PWTextField.h"
+#include "workspace/HTWorkspaceActivation.h"
+
+
+namespace {
+
+// The unlock source of an alert's default response that opens an application.
+constexpr int kUserNotificationAlertUnlockSource = 16;
+// Header bits of the reply: the send-once right moved as the remote port.
+constexpr std::uint32_t kUserNotificationReplyBits = 18;
+
+bool userNotificationFlag(const FNValue& message, const char* key)
+{
+    return message[key].asBoolean().value_or(message[key].isNumber() && message[key].integerValue() != 0);
+}
+
+std::int32_t userNotificationInteger(const FNValue& message, const char* key, std::int32_t absent)
+{
+    const FNValue& value = message[key];
+    if (value.isNull())
+        return absent;
+    if (!value.isNumber())
+        return 0;
+    return std::int32_t(value.integerValue());
+}
+
+std::string userNotificationString(const FNValue& message, const char* key)
+{
+    return std::string(message[key].asString().value_or(""));
+}
+
+// A number, or an array whose elements all are numbers; else null.
+FNValue userNotificationNumbers(const FNValue& value)
+{
+    if (value.isNumber())
+        return value;
+    if (const auto* items = value.asArray()) {
+        for (const auto& item : *items)
+            if (!item.isNumber())
+                return {};
+        return value;
+    }
+    return {};
+}
+
+// Element i of an array, or the single value itself.
+const FNValue& userNotificationElement(const FNValue& value, std::size_t index)
+{
+    if (value.isArray())
+        return value[index];
+    return value;
+}
+
+std::string userNotificationText(const FNValue& value)
+{
+    return std::string(value.asString().value_or(""));
+}
+
+// An array of texts joined with the delimiter (a single space without one).
+std::string userNotificationJoined(const FNValue& message, const FNValue& delimiter)
+{
+    const auto* items = message.asArray();
+    if (!items)
+        return userNotificationText(message);
+    const std::string separator = delimiter.isString() ? userNotificationText(delimiter) : " ";
+    std::string joined;
+    for (std::size_t index = 0; index < items->size(); ++index) {
+        if (index)
+            joined += separator;
+        joined += userNotificationText((*items)[index]);
+    }
+    return joined;
+}
+
+} // namespace
+
+std::shared_ptr<HTUserNotificationAlert> HTUserNotificationAlert::initWithMessageReplyPortRequestFlagsAuditToken(
+    const FNValue& message, std::shared_ptr<MPSendRight> replyPort, std::uint32_t requestFlags,
+    std::shared_ptr<GWAuditToken> auditToken)
+{
+    auto alert = std::shared_ptr<HTUserNotificationAlert>(new HTUserNotificationAlert());
+    alert->replyPort_ = std::move(replyPort);
+    alert->auditToken_ = std::move(auditToken);
+    alert->alertSource_ = userNotificationString(message, kFCUserNotificationAlertSourceKey);
+    alert->requestFlags_ = requestFlags;
+    alert->watchReplyPort();
+    alert->updateWithMessageRequestFlags(message, requestFlags);
+    return alert;
+}
+
+HTUserNotificationAlert::~HTUserNotificationAlert()
+{
+    if (portWatcher_)
+        portWatcher_->cancel();
+    if (expirationTimer_)
+        expirationTimer_->cancel();
+}
+
+void HTUserNotificationAlert::watchReplyPort()
+{
+    if (!replyPort_)
+        return;
+    std::weak_ptr<HTUserNotificationAlert> weakAlert =
+        std::static_pointer_cast<HTUserNotificationAlert>(shared_from_this());
+    portWatcher_ = replyPort_->requestDeadNameNotice(FNQueue::main(), [weakAlert] {
+        auto alert = weakAlert.lock();
+        if (!alert || alert->cleanedUp_)
+            return;
+        alert->replyPort_ = nullptr;
+        alert->portWatcher_ = nullptr;
+        // Nobody hears a plain alert any more, nor one that has no button to answer with.
+        const bool plain = (alert->requestFlags_ & kFCUserNotificationAlertLevelMask) == kFCUserNotificationPlainAlertLevel;
+        const bool buttonless = (alert->requestFlags_ & kFCUserNotificationNoDefaultButtonFlag) &&
+                                alert->defaultButtonTitle_.isNull() && alert->alternateButtonTitle_.isNull() &&
+                                alert->otherButtonTitle_.isNull();
+        if (plain || buttonless)
+            alert->cancel();
+    });
+}
+
+FNValue HTUserNotificationAlert::localizedValue(const FNValue& value) const
+{
+    if (value.isString()) {
+        if (localizationPath_.empty())
+            return value;
+        auto bundle = FNBundle::bundleWithPath(localizationPath_);
+        if (!bundle)
+            return value;
+        return FNValue(bundle->localizedStringForKeyValueTable(userNotificationText(value), "", ""));
+    }
+    if (const auto* items = value.asArray()) {
+        FNValue localized = FNValue::array();
+        for (const auto& item : *items) {
+            FNValue text = localizedValue(item);
+            // An element that is not a text shows as the empty string, so indices keep their fields.
+            localized.append(text.isNull() ? FNValue(std::string()) : text);
+        }
+        return localized;
+    }
+    return {};
+}
+
+void HTUserNotificationAlert::updateWithMessageRequestFlags(const FNValue& message, std::uint32_t requestFlags)
+{
+    requestFlags_ = requestFlags;
+    token_ = std::int32_t(message[kFCUserNotificationTokenKey].isNumber()
+                              ? message[kFCUserNotificationTokenKey].integerValue()
+                              : 0);
+    timeout_ = std::int32_t(message[kFCUserNotificationTimeoutKey].isNumber()
+                                ? message[kFCUserNotificationTimeoutKey].integerValue()
+                                : 0);
+    displayActionButtonOnLockScreen_ = userNotificationFlag(message, HTUserNotificationDisplayActionButtonOnLockScreen);
+    dontDismissOnUnlock_ = userNotificationFlag(message, HTUserNotificationDontDismissOnUnlock);
+    behavesSuperModally_ = userNotificationFlag(message, HTUserNotificationBehavesSuperModally);
+    allowInSetup_ = userNotificationFlag(message, HTUserNotificationAllowInSetupKey);
+    pendInSetupIfNotAllowed_ = userNotificationFlag(message, HTUserNotificationPendInSetupIfNotAllowedKey);
+    pendWhileKeyBagLocked_ = userNotificationFlag(message, HTUserNotificationPendWhileKeyBagLockedKey);
+    allowedBundleIDs_.reset();
+    if (const auto* allowed = message[HTUserNotificationAllowedApplicationsKey].asArray()) {
+        allowedBundleIDs_.emplace();
+        for (const auto& identifier : *allowed)
+            if (identifier.isString())
+                allowedBundleIDs_->insert(userNotificationText(identifier));
+    }
+    shouldShowInLockScreen_ = userNotificationFlag(message, kFCUserNotificationAlertTopMostKey);
+    dismissOnLock_ = userNotificationFlag(message, HTUserNotificationDismissOnLock);
+    allowMenuButtonDismissal_ = userNotificationFlag(message, HTUserNotificationAllowMenuButtonDismissal);
+    oneButtonPerLine_ = userNotificationFlag(message, HTUserNotificationOneButtonPerLine);
+    groupsTextFields_ = userNotificationFlag(message, HTUserNotificationGroupsTextFields);
+    forcesModalAlertAppearance_ = userNotificationFlag(message, HTUserNotificationForcesModalAlertAppearance);
+    dismissesAutomatically_ = userNotificationFlag(message, HTUserNotificationDismissesAutomatically);
+    defaultButtonTag_ = userNotificationInteger(message, HTUserNotificationDefaultButtonTag, -1);
+    unlockActionButtonTag_ = userNotificationInteger(message, HTUserNotificationButtonTagForUnlockActionKey, -1);
+    defaultResponseLaunchBundleID_ = userNotificationString(message, HTUserNotificationDefaultResponseLaunchBundleID);
+    defaultResponseLaunchURL_ = userNotificationString(message, HTUserNotificationDefaultResponseLaunchURL);
+    keyboardTypes_ = userNotificationNumbers(message[kFCUserNotificationKeyboardTypesKey]);
+    autocapitalizationTypes_ = userNotificationNumbers(message[HTUserNotificationTextAutocapitalizationType]);
+    autocorrectionTypes_ = userNotificationNumbers(message[HTUserNotificationTextAutocorrectionType]);
+    soundPath_ = userNotificationString(message, kFCUserNotificationSoundPathKey);
+    soundID_ = message[HTUserNotificationSystemSoundIDKey].isNumber()
+                   ? std::uint32_t(message[HTUserNotificationSystemSoundIDKey].unsignedIntegerValue())
+                   : 0;
+    soundIDBehavior_ = message[HTUserNotificationSystemSoundBehaviorKey].isNumber()
+                           ? std::uint32_t(message[HTUserNotificationSystemSoundBehaviorKey].unsignedIntegerValue())
+                           : 1;
+    vibrationPattern_ = message[HTUserNotificationSoundVibrationPatternKey].isDictionary()
+                            ? message[HTUserNotificationSoundVibrationPatternKey]
+                            : FNValue();
+    localizationPath_ = userNotificationString(message, kFCUserNotificationLocalizationPathKey);
+    const auto text = [&](const char* key) {
+        FNValue localized = localizedValue(message[key]);
+        return localized.isString() ? localized : FNValue();
+    };
+    alertHeader_ = text(kFCUserNotificationAlertHeaderKey);
+    alertMessage_ = localizedValue(message[kFCUserNotificationAlertMessageKey]);
+    alertMessageDelimiter_ = text(HTUserNotificationAlertMessageDelimiterKey);
+    lockScreenAlertHeader_ = text(HTUserNotificationLockScreenAlertHeaderKey);
+    lockScreenAlertMessage_ = localizedValue(message[HTUserNotificationLockScreenAlertMessageKey]);
+    lockScreenAlertMessageDelimiter_ = text(HTUserNotificationLockScreenAlertMessageDelimiterKey);
+    defaultButtonTitle_ = localizedValue(message[kFCUserNotificationDefaultButtonTitleKey]);
+    alternateButtonTitle_ = localizedValue(message[kFCUserNotificationAlternateButtonTitleKey]);
+    otherButtonTitle_ = localizedValue(message[kFCUserNotificationOtherButtonTitleKey]);
+    textFieldTitles_ = localizedValue(message[kFCUserNotificationTextFieldTitlesKey]);
+    textFieldValues_ = localizedValue(message[kFCUserNotificationTextFieldValuesKey]);
+    defaultButtonIndex_ = alternateButtonIndex_ = otherButtonIndex_ = -1;
+    present();
+}
+
+void HTUserNotificationAlert::present()
+{
+    auto self = std::static_pointer_cast<HTUserNotificationAlert>(shared_from_this());
+    if (!isActivated_) {
+        HTAlertItem::activateAlertItem(self);
+        return;
+    }
+    auto queue = HTAlertItemsController::sharedInstance();
+    if (queue->visibleAlertItem() == self) {
+        queue->deactivateAlertItemReasonAnimated(self, HTAlertItemDeactivationReasonPend, false);
+        queue->activateAlertItemAnimated(self, false);
+    } else {
+        queue->deactivateAlertItemReasonAnimated(self, HTAlertItemDeactivationReasonPend, false);
+        queue->activateAlertItemAnimated(self, true);
+    }
+}
+
+void HTUserNotificationAlert::cancel()
+{
+    canceled_ = true;
+    dismiss();
+    if (!sentResponse_)
+        _sendResponseAndCleanUp(kFCUserNotificationCancelResponse);
+}
+
+void HTUserNotificationAlert::configureRequirePasscodeForActions(bool locked, bool)
+{
+    auto sheet = alertSheet();
+    if (locked && lockScreenAlertHeader_.isString())
+        sheet->setTitle(userNotificationText(lockScreenAlertHeader_));
+    else if (alertHeader_.isString())
+        sheet->setTitle(userNotificationText(alertHeader_));
+    FNValue& message = locked && !lockScreenAlertMessage_.isNull() ? lockScreenAlertMessage_ : alertMessage_;
+    const FNValue& delimiter =
+        locked && !lockScreenAlertMessage_.isNull() ? lockScreenAlertMessageDelimiter_ : alertMessageDelimiter_;
+    if (message.isArray())
+        message = FNValue(userNotificationJoined(message, delimiter));
+    if (message.isString())
+        sheet->setBodyText(userNotificationText(message));
+
+    std::size_t fields = 0;
+    if (const auto* titles = textFieldTitles_.asArray())
+        fields = titles->size();
+    else if (!textFieldTitles_.isNull())
+        fields = 1;
+    for (std::size_t index = 0; index < fields; ++index) {
+        const FNValue& value = textFieldValues_.isArray() ? textFieldValues_[index] : textFieldValues_;
+        const FNValue& title = textFieldTitles_.isArray() ? textFieldTitles_[index] : textFieldTitles_;
+        const long added = sheet->addTextFieldWithValueLabel(userNotificationText(value), userNotificationText(title));
+        auto field = sheet->textFieldAtIndex(added);
+        field->setSecureTextEntry(requestFlags_ & FCUserNotificationSecureTextField(unsigned(index)));
+        if (const FNValue& type = userNotificationElement(keyboardTypes_, index); type.isNumber())
+            field->setKeyboardType(long(type.integerValue()));
+        if (const FNValue& type = userNotificationElement(autocapitalizationTypes_, index); type.isNumber())
+            field->setAutocapitalizationType(long(type.integerValue()));
+        if (const FNValue& type = userNotificationElement(autocorrectionTypes_, index); type.isNumber())
+            field->setAutocorrectionType(long(type.integerValue()));
+        field->setKeyboardAppearance(1);
+    }
+
+    const bool noDefault = requestFlags_ & kFCUserNotificationNoDefaultButtonFlag;
+    if ((alternateButtonTitle_.isNull() && otherButtonTitle_.isNull() && noDefault) ||
+        (locked && !displayActionButtonOnLockScreen_))
+        return;
+    // The sheet's marked button is its cancel index; the default index is the one the return key takes.
+    bool defaultChosen = false;
+    if (const std::string title = userNotificationText(alternateButtonTitle_); !title.empty()) {
+        alternateButtonIndex_ = sheet->addButtonWithTitle(title);
+        if (otherButtonTitle_.isNull()) {
+            sheet->setCancelButtonIndex(alternateButtonIndex_);
+            defaultChosen = true;
+        }
+        if (defaultButtonTag_ == 1)
+            sheet->setDefaultButtonIndex(alternateButtonIndex_);
+    }
+    if (const std::string title = userNotificationText(otherButtonTitle_); !title.empty()) {
+        otherButtonIndex_ = sheet->addButtonWithTitle(title);
+        if (defaultButtonTag_ == 2) {
+            sheet->setDefaultButtonIndex(otherButtonIndex_);
+            if (!defaultChosen)
+                sheet->setCancelButtonIndex(otherButtonIndex_);
+            defaultChosen = true;
+        }
+    }
+    std::string defaultTitle = userNotificationText(defaultButtonTitle_);
+    if (defaultButtonTitle_.isNull() && !noDefault)
+        defaultTitle = localizedString("OK");
+    if (!defaultTitle.empty()) {
+        defaultButtonIndex_ = sheet->addButtonWithTitle(defaultTitle);
+        if (defaultButtonTag_ < 1) {
+            sheet->setDefaultButtonIndex(defaultButtonIndex_);
+            if (!defaultChosen)
+                sheet->setCancelButtonIndex(defaultButtonIndex_);
+        }
+    }
+}
+
+void HTUserNotificationAlert::alertViewClickedButtonAtIndex(const std::shared_ptr<PWAlertView>&, long index)
+{
+    std::uint32_t response = kFCUserNotificationCancelResponse;
+    if (index == alternateButtonIndex_)
+        response = kFCUserNotificationAlternateResponse;
+    else if (index == otherButtonIndex_)
+        response = kFCUserNotificationOtherResponse;
+    else if (index == defaultButtonIndex_)
+        response = kFCUserNotificationDefaultResponse;
+    if (response == kFCUserNotificationDefaultResponse) {
+        if (auto target = defaultResponseTarget()) {
+            if (HTDeviceLockController::sharedController()->isPasscodeLocked()) {
+                // The reply waits for the unlock that opens the target.
+                defaultResponseAppLaunchWaitingForPasscode_ = true;
+                HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(kUserNotificationAlertUnlockSource,
+                                                                                     FNValue());
+                return;
+            }
+            defaultResponseAppLaunchWaitingForPasscode_ = false;
+            openDefaultResponseTarget(target);
+        }
+    }
+    isActivated_ = false;
+    buttonDismissed();
+    _sendResponseAndCleanUp(response);
+}
+
+std::shared_ptr<HTApplication> HTUserNotificationAlert::defaultResponseTarget() const
+{
+    if (!defaultResponseLaunchURL_.empty())
+        if (auto application = HTWorkspaceApplicationForURLWithActivationURL(defaultResponseLaunchURL_))
+            return application;
+    if (defaultResponseLaunchBundleID_.empty())
+        return nullptr;
+    return HTApplicationController::sharedInstance()->applicationWithBundleIdentifier(defaultResponseLaunchBundleID_);
+}
+
+void HTUserNotificationAlert::openDefaultResponseTarget(const std::shared_ptr<HTApplication>& target) const
+{
+    if (target)
+        HTWorkspaceActivateApplication(target);
+}
+
+void HTUserNotificationAlert::performUnlockAction()
+{
+    if (unlockActionButtonTag_ == -1 && !defaultResponseAppLaunchWaitingForPasscode_)
+        return;
+    defaultResponseAppLaunchWaitingForPasscode_ = false;
+    if (unlockActionButtonTag_ >= 1 || unlockActionButtonTag_ < -1) {
+        _sendResponseAndCleanUp(std::uint32_t(unlockActionButtonTag_));
+        return;
+    }
+    if (HTDeviceLockController::sharedController()->isPasscodeLocked()) {
+        if (unlockActionButtonTag_ == 0)
+            _sendResponseAndCleanUp(kFCUserNotificationDefaultResponse);
+        return;
+    }
+    openDefaultResponseTarget(defaultResponseTarget());
+    _sendResponseAndCleanUp(kFCUserNotificationDefaultResponse);
+}
+
+void HTUserNotificationAlert::willActivate()
+{
+    _setActivated(true);
+    if (auto presentation = sound())
+        HTSoundController::sharedInstance()->playSoundEnvironmentsCompletion(presentation, 1, nullptr);
+    HTAlertItem::willActivate();
+}
+
+std::shared_ptr<HTUISound> HTUserNotificationAlert::sound()
+{
+    if (sound_ || (soundPath_.empty() && soundID_ == 0))
+        return sound_;
+    // A system sound, from the request's file when it names one.
+    sound_ = std::make_shared<HTUISound>(0);
+    sound_->setSystemSoundID(soundID_);
+    sound_->setSongPath(soundPath_);
+    sound_->setSoundBehavior(FNValue(std::int64_t(soundIDBehavior_)));
+    sound_->setVibrationPattern(vibrationPattern_);
+    return sound_;
+}
+
+void HTUserNotificationAlert::stopSound()
+{
+    if (sound_)
+        if (auto controller = HTSoundController::sharedInstance(); controller->isPlaying(sound_))
+            controller->stopSound(sound_);
+}
+
+void HTUserNotificationAlert::didFailToActivate()
+{
+    _setActivated(false);
+    _sendResponseAndCleanUp(kFCUserNotificationCancelResponse);
+    HTAlertItem::didFailToActivate();
+}
+
+void HTUserNotificationAlert::willDeactivateForReason(HTAlertItemDeactivationReason reason)
+{
+    stopSound();
+    HTAlertItem::willDeactivateForReason(reason);
+}
+
+void HTUserNotificationAlert::didDeactivateForReason(HTAlertItemDeactivationReason reason)
+{
+    if (canceled_) {
+        if (!sentResponse_)
+            _sendResponseAndCleanUp(kFCUserNotificationCancelResponse);
+        stopSound();
+    } else {
+        bool replyNeeded = isActivated_ && reason != HTAlertItemDeactivationReasonPend;
+        if (reason == HTAlertItemDeactivationReasonLockScreenDismissal &&
+            (reappearsAfterUnlock() || defaultResponseAppLaunchWaitingForPasscode_))
+            replyNeeded = false;
+        if (reason == HTAlertItemDeactivationReasonLock)
+            replyNeeded = replyNeeded && dismissOnLock_;
+        if (reason != HTAlertItemDeactivationReasonPend) {
+            _setActivated(false);
+            stopSound();
+        }
+        if (replyNeeded && reason != HTAlertItemDeactivationReasonButton)
+            _sendResponseAndCleanUp(kFCUserNotificationCancelResponse);
+    }
+    HTAlertItem::didDeactivateForReason(reason);
+}
+
+void HTUserNotificationAlert::_setActivated(bool activated)
+{
+    isActivated_ = activated;
+    if (expirationTimer_) {
+        expirationTimer_->cancel();
+        expirationTimer_ = nullptr;
+    }
+    if (!activated || timeout_ < 1)
+        return;
+    std::weak_ptr<HTUserNotificationAlert> weakAlert =
+        std::static_pointer_cast<HTUserNotificationAlert>(shared_from_this());
+    expirationTimer_ = FNQueue::main()->asyncAfter(double(timeout_), [weakAlert] {
+        if (auto alert = weakAlert.lock()) {
+            alert->expirationTimer_ = nullptr;
+            alert->cancel();
+        }
+    });
+}
+
+std::optional<FNData> HTUserNotificationAlert::textFieldPayload(std::uint32_t response) const
+{
+    auto sheet = alertSheet();
+    if (response == kFCUserNotificationCancelResponse || !sheet || sheet->textFields().empty())
+        return std::nullopt;
+    FNValue values;
+    if (sheet->textFields().size() == 1) {
+        values = FNValue(sheet->textFields().front()->text());
+    } else {
+        values = FNValue::array();
+        for (const auto& field : sheet->textFields())
+            values.append(FNValue(field->text()));
+    }
+    return FNPropertyListSerialization::dataWithPropertyList(
+        FNValue::dictionary({{kFCUserNotificationTextFieldValuesKey, values}}), FNPropertyListFormat::XML);
+}
+
+void HTUserNotificationAlert::_sendResponseAndCleanUp(std::uint32_t response)
+{
+    if (sentResponse_)
+        return;
+    sentResponse_ = true;
+    replyFlags_ = response;
+    if (replyPort_) {
+        const std::optional<FNData> payload = textFieldPayload(response);
+        FNData bytes;
+        MPAppendWord(bytes, kUserNotificationReplyBits);
+        MPAppendWord(bytes, 0); // size, stamped below
+        MPAppendWord(bytes, replyPort_->portName());
+        MPAppendWord(bytes, 0);
+        MPAppendWord(bytes, 0);
+        MPAppendWord(bytes, response);
+        MPAppendWord(bytes, 0);
+        if (payload) {
+            bytes.insert(bytes.end(), payload->begin(), payload->end());
+            bytes.resize((bytes.size() + 3) & ~std::size_t(3), 0);
+        }
+        MPWriteWord(bytes, 4, std::uint32_t(bytes.size()));
+        // Never waits for the client: a reply it cannot take now is dropped.
+        if (replyPort_->send(MPMessage{std::move(bytes), {}, {}, nullptr, nullptr}, nullptr) == kMPSuccess)
+            replyPort_ = nullptr;
+    }
+    _cleanup();
+}
+
+void HTUserNotificationAlert::_cleanup()
+{
+    if (cleanedUp_)
+        return;
+    isActivated_ = false;
+    if (portWatcher_) {
+        portWatcher_->cancel();
+        portWatcher_ = nullptr;
+    }
+    replyPort_ = nullptr;
+    if (expirationTimer_) {
+        expirationTimer_->cancel();
+        expirationTimer_ = nullptr;
+    }
+    cleanedUp_ = true;
+    FNNotificationCenter::defaultCenter()->postNotificationName(HTUserNotificationDoneNotification,
+                                                                shared_from_this());
+}
+
+std::string HTUserNotificationAlert::description() const
+{
+    GWDescriptionBuilder builder(this);
+    builder.appendString(userNotificationText(alertHeader_), "title");
+    builder.appendString(alertSource_, "source");
+    return builder.build();
+}
