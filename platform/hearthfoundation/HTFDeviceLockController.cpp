@@ -1,5 +1,6 @@
 #include "hearthfoundation/HTFDeviceLockController.h"
 
+#include "foundation/FNDigest.h"
 #include "foundation/FNFormat.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
@@ -14,6 +15,18 @@ namespace {
 
 constexpr const char* kDeviceLockPath = "/home/Library/Security/DeviceLock.plist";
 constexpr int kFailedAttemptsBeforeErasing = 10;
+constexpr std::uint32_t kPasscodeRounds = 10000;
+// A stored count beyond this would make one attempt take minutes.
+constexpr std::int64_t kPasscodeMostRounds = 1000000;
+constexpr std::size_t kPasscodeSaltSize = 16;
+
+// The style the passcode's own characters give: four or six digits, a longer number, or letters.
+int deviceLockStyleOfPasscode(const std::string& passcode)
+{
+    if (passcode.empty() || passcode.find_first_not_of("0123456789") != std::string::npos)
+        return passcode.empty() ? 0 : 3;
+    return passcode.size() == 4 ? 0 : passcode.size() == 6 ? 1 : 2;
+}
 
 // A lock state is a dictionary whose flags, when present, are booleans (or numbers).
 std::string lockStateFailure(const FNValue& state)
@@ -25,8 +38,19 @@ std::string lockStateFailure(const FNValue& state)
         if (!flag.isNull() && !flag.isBoolean() && !flag.isInteger())
             return FNFormat("%s is not a boolean", key);
     }
-    if (!state["Passcode"].isNull() && !state["Passcode"].isString())
-        return "Passcode is not a text";
+    if (!state["Passcode"].isNull())
+        return "it keeps a passcode in the clear";
+    const FNValue& digest = state["PasscodeDigest"];
+    const FNValue& salt = state["PasscodeSalt"];
+    const FNValue& rounds = state["PasscodeRounds"];
+    if (!digest.isNull() || !salt.isNull() || !rounds.isNull()) {
+        if (!digest.asData() || digest.asData()->size() != sizeof(FNSHA256Digest))
+            return "PasscodeDigest is not a digest";
+        if (!salt.asData() || salt.asData()->size() < 8 || salt.asData()->size() > 64)
+            return "PasscodeSalt is not a salt";
+        if (!rounds.isInteger() || rounds.integerValue() < 1 || rounds.integerValue() > kPasscodeMostRounds)
+            return "PasscodeRounds is out of range";
+    }
     if (!state["PasscodeStyle"].isNull() && !state["PasscodeStyle"].isInteger())
         return "PasscodeStyle is not a number";
     return {};
@@ -82,8 +106,11 @@ HTFDeviceLockController::HTFDeviceLockController()
     }
     const FNValue& state = reading.value;
     passcodeSet_ = state["PasscodeSet"].boolValue();
-    if (state["Passcode"].isString())
-        passcode_ = state["Passcode"].stringValue();
+    if (const FNData* digest = state["PasscodeDigest"].asData()) {
+        passcodeDigest_ = *digest;
+        passcodeSalt_ = *state["PasscodeSalt"].asData();
+        passcodeRounds_ = static_cast<std::uint32_t>(state["PasscodeRounds"].integerValue());
+    }
     if (state["PasscodeStyle"].isInteger())
         passcodeStyle_ = static_cast<int>(state["PasscodeStyle"].integerValue());
     blocked_ = state["Blocked"].boolValue();
@@ -93,14 +120,19 @@ HTFDeviceLockController::HTFDeviceLockController()
         file.keepAsPrevious(state);
 }
 
+FNValue HTFDeviceLockController::lockStateForPasscode(const std::string& passcode)
+{
+    const FNData salt = FNRandomBytes(kPasscodeSaltSize);
+    return FNValue::dictionary({{"PasscodeSet", true},
+                                {"PasscodeDigest", FNPBKDF2SHA256(passcode, salt, kPasscodeRounds, sizeof(FNSHA256Digest))},
+                                {"PasscodeSalt", salt},
+                                {"PasscodeRounds", static_cast<std::int64_t>(kPasscodeRounds)},
+                                {"PasscodeStyle", deviceLockStyleOfPasscode(passcode)}});
+}
+
 int HTFDeviceLockController::currentPasscodeStyle() const
 {
-    if (passcodeStyle_)
-        return *passcodeStyle_;
-    const std::string passcode = passcode_.value_or("");
-    if (passcode.empty() || passcode.find_first_not_of("0123456789") != std::string::npos)
-        return passcode.empty() ? 0 : 3;
-    return passcode.size() == 4 ? 0 : passcode.size() == 6 ? 1 : 2;
+    return passcodeStyle_.value_or(0);
 }
 
 int HTFDeviceLockController::deviceLockState() const
@@ -167,7 +199,10 @@ bool HTFDeviceLockController::attemptDeviceUnlockWithPasswordAppRequested(const 
     if (!passcodeSet_)
         return true;
     // A passcode that cannot be known (a damaged state) is never matched.
-    if (password && passcode_ && *password == *passcode_ && !blocked_) {
+    const bool matches = password && !passcodeDigest_.empty() &&
+                         FNConstantTimeEqual(FNPBKDF2SHA256(*password, passcodeSalt_, passcodeRounds_, passcodeDigest_.size()),
+                                             passcodeDigest_);
+    if (matches && !blocked_) {
         failedAttempts_ = 0;
         _notePasscodeUnlocked();
         return true;

@@ -2,7 +2,9 @@
 
 #include "foundation/FNHoldRegistry.h"
 #include "foundation/FNObject.h"
+#include "foundation/FNValue.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -20,8 +22,11 @@ inline constexpr const char* HTFDeviceUnlockedForFirstTimeNotification = "HTDevi
 
 // The device lock: whether a passcode is set, whether the device is passcode-locked now, and
 // whether failed attempts or the device's heat blocked it. The device keeps its passcode state in
-// "/home/Library/Security/DeviceLock.plist" ({"PasscodeSet": bool, "Passcode": text, "Blocked": bool,
-// "FingerprintUnlock": bool, "EraseAfterFailures": bool, "PasscodeStyle": int}); without that file there is no passcode. The last good state read is
+// "/home/Library/Security/DeviceLock.plist" ({"PasscodeSet": bool, "PasscodeDigest": data,
+// "PasscodeSalt": data, "PasscodeRounds": int, "Blocked": bool, "FingerprintUnlock": bool,
+// "EraseAfterFailures": bool, "PasscodeStyle": int}); the passcode itself is never kept, only its
+// salted, stretched digest, and a file holding a passcode in the clear counts as damaged. Without
+// that file there is no passcode. The last good state read is
 // kept beside it; a damaged file falls back to that copy, and with none readable the device counts
 // as passcode-set and locked: it never unlocks because a file was bad. Every change of the lock is
 // announced by notification and handed to the subclass's hook on the calling (main) thread.
@@ -36,6 +41,8 @@ public:
 
     HTFDeviceLockController();
     ~HTFDeviceLockController() override;
+    // The lock-state entries that set the passcode: a fresh salt, the digest and the passcode's style.
+    static FNValue lockStateForPasscode(const std::string& passcode);
     // The device's controller: the one made last and still alive (nil before any), so the sibling
     // frameworks' views can ask for the user's passcode style.
     static HTFDeviceLockController* _deviceController();
@@ -103,7 +110,10 @@ private:
     void changeLock(const std::function<void()>& change);
 
     bool passcodeSet_ = false;
-    std::optional<std::string> passcode_;
+    // The stored passcode's digest and how it was made; none when it cannot be known.
+    std::vector<std::uint8_t> passcodeDigest_;
+    std::vector<std::uint8_t> passcodeSalt_;
+    std::uint32_t passcodeRounds_ = 0;
     std::optional<int> passcodeStyle_;
     bool blocked_ = false;
     bool blockedForThermalCondition_ = false;

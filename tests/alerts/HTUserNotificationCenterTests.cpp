@@ -1,4 +1,5 @@
 #include "workspace/HTUnlockedShellTestCase.h"
+#include "support/HTTestLockState.h"
 
 #include "alerts/HTAlertItemsController.h"
 #include "alerts/HTUserNotificationAlert.h"
@@ -521,7 +522,7 @@ protected:
     void SetUp() override
     {
         writePlist("/home/Library/Security/DeviceLock.plist",
-                   FNValue::dictionary({{"PasscodeSet", true}, {"Passcode", "1234"}}));
+                   HTLockStateWithPasscode("1234"));
         boot();
         runTransitions();
     }

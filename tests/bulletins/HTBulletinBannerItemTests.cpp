@@ -1,4 +1,5 @@
 #include "bulletins/HTBulletinBannerController.h"
+#include "support/HTTestLockState.h"
 #include "bulletins/HTBulletinBannerItem.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "postwall/POBulletin.h"
@@ -137,7 +138,7 @@ class HTBulletinBannerItemLockedTest : public HTBulletinBannerItemTest {
 protected:
     void SetUp() override
     {
-        writePlist("/home/Library/Security/DeviceLock.plist", FNValue::dictionary({{"PasscodeSet", true}, {"Passcode", "1234"}}));
+        writePlist("/home/Library/Security/DeviceLock.plist", HTLockStateWithPasscode("1234"));
         boot();
         ASSERT_TRUE(HTDeviceLockController::sharedController()->isPasscodeLocked());
     }

@@ -1,4 +1,5 @@
 #include "alerts/HTAlert.h"
+#include "support/HTTestLockState.h"
 #include "core/HTDefaults.h"
 #include "device/HTBacklightTestCase.h"
 #include "foundation/FCNotifyCenter.h"
@@ -145,7 +146,7 @@ protected:
     void prepareDevice() override
     {
         writePlist("/home/Library/Security/DeviceLock.plist",
-                   FNValue::dictionary({{"PasscodeSet", true}, {"Passcode", "1234"}, {"FingerprintUnlock", true}}));
+                   HTLockStateWithPasscode("1234", {{"FingerprintUnlock", true}}));
     }
     std::optional<std::string> passcode() const override { return "1234"; }
 };

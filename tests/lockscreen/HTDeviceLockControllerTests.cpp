@@ -1,4 +1,5 @@
 #include "core/HTDefaults.h"
+#include "support/HTTestLockState.h"
 #include "core/HTExternalDefaults.h"
 #include "core/HTExternalWifiDefaults.h"
 #include "core/HTShellCoreNeighbours.h"
@@ -304,12 +305,16 @@ TEST_F(HTDeviceLockControllerTest, PasscodeAttempts)
     };
     const Case cases[] = {
         {"no passcode", FNValue(), std::nullopt, true},
-        {"the right passcode", FNValue::dictionary({{"PasscodeSet", true}, {"Passcode", "1234"}}), "1234", true},
-        {"a wrong passcode", FNValue::dictionary({{"PasscodeSet", true}, {"Passcode", "1234"}}), "1243", false},
-        {"no passcode given", FNValue::dictionary({{"PasscodeSet", true}, {"Passcode", "1234"}}), std::nullopt, false},
+        {"the right passcode", HTLockStateWithPasscode("1234"), "1234", true},
+        {"a wrong passcode", HTLockStateWithPasscode("1234"), "1243", false},
+        {"no passcode given", HTLockStateWithPasscode("1234"), std::nullopt, false},
         {"none known", FNValue::dictionary({{"PasscodeSet", true}}), "", false},
-        {"blocked", FNValue::dictionary({{"PasscodeSet", true}, {"Passcode", "1234"}, {"Blocked", true}}), "1234", false},
+        {"blocked", HTLockStateWithPasscode("1234", {{"Blocked", true}}), "1234", false},
+        // A passcode kept in the clear, or a digest that is not one, is a damaged state.
+        {"a passcode in the clear", FNValue::dictionary({{"PasscodeSet", true}, {"Passcode", "1234"}}), "1234", false},
         {"a passcode of the wrong type", FNValue::dictionary({{"PasscodeSet", true}, {"Passcode", 1234}}), "1234", false},
+        {"a short digest", HTLockStateWithPasscode("1234", {{"PasscodeDigest", FNData(16, 0)}}), "1234", false},
+        {"too many rounds", HTLockStateWithPasscode("1234", {{"PasscodeRounds", 100000000}}), "1234", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -321,7 +326,16 @@ TEST_F(HTDeviceLockControllerTest, PasscodeAttempts)
         EXPECT_EQ(controller->isPasscodeLocked(), controller->hasPasscodeSet() && !c.unlocked);
         EXPECT_EQ(controller->failedUnlockAttempts(), c.unlocked ? 0 : 1);
     }
-    device_.write(kLockFile, plist(FNValue::dictionary({{"PasscodeSet", true}, {"Passcode", "1234"}, {"Blocked", true}})));
+    // The state keeps no passcode: a salted digest, another salt each time it is set.
+    const FNValue first = HTLockStateWithPasscode("1234");
+    EXPECT_TRUE(first["Passcode"].isNull());
+    EXPECT_NE(first["PasscodeSalt"], HTLockStateWithPasscode("1234")["PasscodeSalt"]);
+    EXPECT_EQ(first["PasscodeStyle"].integerValue(), 0);
+    EXPECT_EQ(HTLockStateWithPasscode("123456")["PasscodeStyle"].integerValue(), 1);
+    EXPECT_EQ(HTLockStateWithPasscode("12345678")["PasscodeStyle"].integerValue(), 2);
+    EXPECT_EQ(HTLockStateWithPasscode("hearth")["PasscodeStyle"].integerValue(), 3);
+
+    device_.write(kLockFile, plist(HTLockStateWithPasscode("1234", {{"Blocked", true}})));
     auto blocked = std::make_shared<HTDeviceLockController>();
     FNNotificationCenter::defaultCenter()->postNotificationName("kHTSyncSessionBegan", nullptr);
     EXPECT_FALSE(blocked->isBlocked());

@@ -1,4 +1,5 @@
 #include "core/HTShellCoreNeighbours.h"
+#include "support/HTTestLockState.h"
 #include "core/HTDefaults.h"
 #include "hearthfoundation/HTFKeybagSimulation.h"
 #include "hearthfoundation/HTLocalDefaults.h"
@@ -34,9 +35,7 @@ protected:
             plist->set("UserSessions", userSessions);
             writePlist("/device.plist", *plist);
         }
-        writePlist(kPasscodeLockFile, FNValue::dictionary({{"PasscodeSet", true},
-                                                   {"Passcode", "1234"},
-                                                   {"EraseAfterFailures", eraseAfterFailures}}));
+        writePlist(kPasscodeLockFile, HTLockStateWithPasscode("1234", {{"EraseAfterFailures", eraseAfterFailures}}));
         boot();
         runUntilIdle();
     }

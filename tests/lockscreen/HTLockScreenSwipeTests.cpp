@@ -1,4 +1,5 @@
 #include "support/HTShellTestCase.h"
+#include "support/HTTestLockState.h"
 
 #include "hearthuiservices/HTUIPasscodeLockNumberPad.h"
 #include "hearthuiservices/HTUIPasscodeLockViewWithKeypad.h"
@@ -78,7 +79,7 @@ TEST_F(HTLockScreenTabletSwipeTest, SwipePastTheShareUnlocks)
 // after a swipe, and the passcode typed on its keypad unlocks it.
 TEST_F(HTLockScreenPhoneSwipeTest, SwipeThenPasscodeUnlocks)
 {
-    writePlist("/home/Library/Security/DeviceLock.plist", FNValue::dictionary({{"PasscodeSet", true}, {"Passcode", "1234"}}));
+    writePlist("/home/Library/Security/DeviceLock.plist", HTLockStateWithPasscode("1234"));
     boot();
     runTransitions();
     manager()->lockUIFromSourceWithOptions(1, FNValue());

@@ -1,4 +1,5 @@
 #include "support/HTShellTestCase.h"
+#include "support/HTTestLockState.h"
 
 #include "compositing/LYLayer.h"
 #include "foundation/FNHoldRegistry.h"
@@ -122,7 +123,7 @@ protected:
     void prepareDevice() override
     {
         writePlist("/home/Library/Security/DeviceLock.plist",
-                   FNValue::dictionary({{"PasscodeSet", true}, {"Passcode", "1234"}, {"FingerprintUnlock", true}}));
+                   HTLockStateWithPasscode("1234", {{"FingerprintUnlock", true}}));
         HTUIBiometricEventMonitor::sharedInstance()->enrollIdentity();
     }
 };

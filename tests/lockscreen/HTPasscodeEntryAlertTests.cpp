@@ -1,4 +1,5 @@
 #include "support/HTShellTestCase.h"
+#include "support/HTTestLockState.h"
 #include "support/HTTestImages.h"
 
 #include "hearthuiservices/HTUIPasscodeLockNumberPad.h"
@@ -55,7 +56,7 @@ protected:
     void SetUp() override
     {
         writePlist("/home/Library/Security/DeviceLock.plist",
-                   FNValue::dictionary({{"PasscodeSet", true}, {"Passcode", "1234"}}));
+                   HTLockStateWithPasscode("1234"));
         boot();
         runUntilIdle();
         ASSERT_TRUE(lock()->isPasscodeLocked());

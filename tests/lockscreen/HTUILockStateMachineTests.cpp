@@ -1,4 +1,5 @@
 #include "workspace/HTUnlockedShellTestCase.h"
+#include "support/HTTestLockState.h"
 
 #include "applications/HTDeactivationSettings.h"
 #include "core/HTNotifications.h"
@@ -212,7 +213,7 @@ protected:
     void bootWithPasscodeStyle(int style)
     {
         writePlist(kStateMachinePasscodeFile,
-                   FNValue::dictionary({{"PasscodeSet", true}, {"Passcode", "1234"}, {"PasscodeStyle", style}}));
+                   HTLockStateWithPasscode("1234", {{"PasscodeStyle", style}}));
         boot();
         runTransitions();
     }

@@ -1,4 +1,5 @@
 #include "bulletins/HTBulletinWindowController.h"
+#include "support/HTTestLockState.h"
 #include "device/HTOrientationLockManager.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "managedconfig/MNProfileConnection.h"
@@ -103,7 +104,7 @@ TEST_F(HTNotificationCenterControllerTest, UnregisteringWithoutClientsEndsTheHol
 // passcode unlock since boot.
 TEST_F(HTNotificationCenterControllerTest, PagesWhileLockedFollowRestrictionsAndTheFirstUnlock)
 {
-    writePlist("/home/Library/Security/DeviceLock.plist", FNValue::dictionary({{"PasscodeSet", true}, {"Passcode", "1234"}}));
+    writePlist("/home/Library/Security/DeviceLock.plist", HTLockStateWithPasscode("1234"));
     boot();
     EXPECT_EQ(MNRestrictionManager::sharedManager(), nullptr);
     EXPECT_TRUE(centre()->isTodayViewAvailableWhileLocked());

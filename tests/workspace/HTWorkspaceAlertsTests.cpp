@@ -1,4 +1,5 @@
 #include "HTUnlockedShellTestCase.h"
+#include "support/HTTestLockState.h"
 
 #include "alerts/HTAlert.h"
 #include "alerts/HTAlertView.h"
@@ -237,7 +238,7 @@ class HTPasscodeLockedAlertsTest : public HTShellTestCase {
 protected:
     void SetUp() override
     {
-        writePlist("/home/Library/Security/DeviceLock.plist", FNValue::dictionary({{"PasscodeSet", true}, {"Passcode", "1234"}}));
+        writePlist("/home/Library/Security/DeviceLock.plist", HTLockStateWithPasscode("1234"));
         boot();
     }
 };
