@@ -39,6 +39,13 @@ HTLockScreenModalAlertViewController::~HTLockScreenModalAlertViewController()
     bioEventMonitor_->setMatchingDisabledRequester(false, HTLockScreenAlertItemMatchingRequester);
 }
 
+void HTLockScreenModalAlertViewController::viewDidLayoutSubviews()
+{
+    PWViewController::viewDidLayoutSubviews();
+    if (auto shown = presentedViewController() ? presentedViewController()->viewIfLoaded() : nullptr)
+        shown->setFrame(viewIfLoaded()->bounds());
+}
+
 bool HTLockScreenModalAlertViewController::isPresented(const std::shared_ptr<HTAlertItem>& item) const
 {
     return modalAlertListContains(presentedAlertItems_, item);

@@ -34,6 +34,9 @@ public:
     const std::shared_ptr<HTAlertItem>& currentAlertItem() const { return currentAlertItem_; }
     const std::vector<std::shared_ptr<HTAlertItem>>& presentedAlertItems() const { return presentedAlertItems_; }
 
+    // PWViewController: the presented sheet covers this view at its current size.
+    void viewDidLayoutSubviews() override;
+
 private:
     void _pendAlertItem(const std::shared_ptr<HTAlertItem>& item);
     void _unpendAlertItem(const std::shared_ptr<HTAlertItem>& item);

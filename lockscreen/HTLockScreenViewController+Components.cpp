@@ -98,6 +98,7 @@ void HTLockScreenViewController::loadView()
     // Over everything the view holds, as the shell's own bar stands over applications.
     statusBar_ = std::make_shared<PWStatusBar>();
     statusBar_->setUserInteractionEnabled(false);
+    statusBar_->crossfadeTimeDuration(shouldShowLockStatusBarTime(), 0);
     view->addSubview(statusBar_);
 }
 

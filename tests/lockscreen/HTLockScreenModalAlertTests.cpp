@@ -28,7 +28,8 @@ protected:
         boot();
         runTransitions();
         if (!HTLockScreenManager::sharedInstance()->isUILocked()) {
-            HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, FNValue());
+            HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(
+                1, FNValue::dictionary({{HTUILockOptionsUseScreenOffModeKey, false}}));
             runTransitions();
         }
         ASSERT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
@@ -76,6 +77,8 @@ TEST_F(HTLockScreenModalAlertTest, ItemShowsOverTheLockScreenUntilItsButton)
     EXPECT_FALSE(sheet->isPoppedUp()) << "the sheet is presented over the lock screen, not in a window of its own";
     EXPECT_TRUE(sheet->isShownInContainer());
     EXPECT_EQ(modal()->presentedViewController(), a->alertController());
+    advance(PWViewController::kPresentationFadeDuration);
+    runUntilIdle();
     HTRenderScreenToTestImage("lock-screen-modal-alert-phone", 1);
 
     PWTouchInjector finger;
