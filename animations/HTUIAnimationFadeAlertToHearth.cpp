@@ -42,12 +42,14 @@ void HTUIAnimationFadeAlertToHearth::_startAnimation()
                 if (auto self = weak.lock())
                     self->_restoreHomeScreen();
             });
-    } else {
-        if (rootView)
-            rootView->setAlpha(0);
-        _restoreHomeScreen();
+        _noteAnimationDidCommitWithSettings(true, GWAnimationSettings::settingsWithDuration(0.75));
+        return;
     }
-    _noteAnimationDidCommitWithSettings(true, GWAnimationSettings::settingsWithDuration(fades ? 0.75 : 0.5));
+    if (rootView)
+        rootView->setAlpha(0);
+    // Committed first: the home screen may come back at once, ending the animation.
+    _noteAnimationDidCommitWithSettings(true, GWAnimationSettings::settingsWithDuration(0.5));
+    _restoreHomeScreen();
 }
 
 void HTUIAnimationFadeAlertToHearth::_restoreHomeScreen()
@@ -66,7 +68,8 @@ void HTUIAnimationFadeAlertToHearth::_restoreHomeScreen()
 
 void HTUIAnimationFadeAlertToHearth::_cleanupAnimation()
 {
-    if (auto rootView = fromAlert_ ? fromAlert_->view() : nullptr)
+    // A lock screen may have let go of its view by now; nothing to make again for an alpha.
+    if (auto rootView = fromAlert_ ? fromAlert_->viewIfLoaded() : nullptr)
         rootView->setAlpha(1);
     HTUIMainScreenAnimationController::_cleanupAnimation();
 }

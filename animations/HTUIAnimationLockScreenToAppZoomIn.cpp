@@ -287,7 +287,7 @@ void HTUIAnimationLockScreenToAppZoomIn::_cleanupAnimation()
     if (animationWrapperView_)
         animationWrapperView_->invalidate();
     // The lock screen comes back with the same view: it must not come back faded out.
-    if (auto lockView = fromAlert_ ? fromAlert_->view() : nullptr)
+    if (auto lockView = fromAlert_ ? fromAlert_->viewIfLoaded() : nullptr)
         lockView->setAlpha(1);
     if (suppressingKeyboard_) {
         suppressingKeyboard_ = false;

@@ -162,7 +162,7 @@ void HTLockScreenManager::updateHearthStatusBarForLockScreenTeardown()
 std::shared_ptr<HTLockScreenViewController> HTLockScreenManager::lockScreenViewController()
 {
     if (!lockScreenViewController_) {
-        lockScreenViewController_ = std::make_shared<HTLockScreenViewController>();
+        lockScreenViewController_ = HTLockScreenViewController::make();
         lockScreenViewController_->setDelegate(std::static_pointer_cast<HTLockScreenManager>(shared_from_this()));
     }
     return lockScreenViewController_;

@@ -3,11 +3,10 @@
 #include "lockscreen/HTLockScreenHintManager.h"
 
 #include "alerts/HTAlertItemsController.h"
-#include "hearthuiservices/HTUIPasscodeLockViewWithKeypad.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenManager.h"
+#include "lockscreen/HTLockScreenModalAlertViewController.h"
 #include "stagehand/SHWorkspaceEvent.h"
-#include "toolkit/PWScreen.h"
 #include "toolkit/PWWindow.h"
 #include "stagehand/SHWorkspaceEventQueue.h"
 
@@ -28,96 +27,61 @@ bool HTLockScreenViewController::wantsToHandleAlert(const std::shared_ptr<HTAler
 
 bool HTLockScreenViewController::activateAlertItemAnimated(const std::shared_ptr<HTAlertItem>& item, bool animated)
 {
-    if (!item || !item->shouldShowInLockScreen())
+    if (!item)
         return false;
-    if (hasAlertItem(item))
-        return true;
-    alertItems_.push_back(item);
-    if (alertItems_.size() == 1)
-        showCurrentAlertItem(animated);
-    return true;
+    // Without a notification list every item is the modal controller's; those that may not show
+    // here yet wait in its queues.
+    const bool pend = isPasscodeLockVisible() || !item->shouldShowInLockScreen();
+    if (!pend)
+        _addModalAlertView();
+    return modalAlertController_->activateAlertItemPendedAnimated(item, pend, animated);
 }
 
 void HTLockScreenViewController::deactivateAlertItemAnimated(const std::shared_ptr<HTAlertItem>& item, bool animated)
 {
-    const auto found = std::find(alertItems_.begin(), alertItems_.end(), item);
-    if (found == alertItems_.end())
-        return;
-    const bool wasCurrent = found == alertItems_.begin();
-    alertItems_.erase(found);
-    if (!wasCurrent)
-        return;
-    if (auto sheet = item->alertSheet())
-        sheet->dismissAnimated(animated);
-    showCurrentAlertItem(animated);
-}
-
-void HTLockScreenViewController::showCurrentAlertItem(bool animated)
-{
-    auto current = currentAlertItem();
-    if (!current)
-        return;
-    if (auto sheet = current->prepareNewAlertSheetWithLockedStateRequirePasscodeForActions(true, false))
-        sheet->popupAlertAnimated(animated);
+    const auto wasCurrent = modalAlertController_->currentAlertItem();
+    modalAlertController_->deactivateAlertItemAnimated(item, animated);
+    if (item == wasCurrent && modalAlertController_->presentedAlertItems().empty())
+        _removeModalAlertView();
 }
 
 bool HTLockScreenViewController::hasAlertItem(const std::shared_ptr<HTAlertItem>& item) const
 {
-    return std::find(alertItems_.begin(), alertItems_.end(), item) != alertItems_.end();
+    return modalAlertController_->hasAlertItem(item);
+}
+
+std::shared_ptr<HTAlertItem> HTLockScreenViewController::currentAlertItem() const
+{
+    return modalAlertController_->currentAlertItem();
 }
 
 std::vector<std::shared_ptr<HTAlertItem>> HTLockScreenViewController::allPendingAlertItems() const
 {
-    if (alertItems_.size() < 2)
-        return {};
-    return {alertItems_.begin() + 1, alertItems_.end()};
+    return modalAlertController_->allPendingAlertItems();
 }
 
-bool HTLockScreenViewController::hasSuperModalAlertItems() const
-{
-    const auto pending = allPendingAlertItems();
-    return std::any_of(pending.begin(), pending.end(), [](const auto& item) { return item->behavesSuperModally(); });
-}
+bool HTLockScreenViewController::hasSuperModalAlertItems() const { return modalAlertController_->hasSuperModalAlertItems(); }
 
 std::vector<std::shared_ptr<HTAlertItem>> HTLockScreenViewController::dequeueAllPendingSuperModalAlertItems()
 {
-    std::vector<std::shared_ptr<HTAlertItem>> dequeued;
-    for (const auto& item : allPendingAlertItems())
-        if (item->behavesSuperModally())
-            dequeued.push_back(item);
-    for (const auto& item : dequeued)
-        alertItems_.erase(std::find(alertItems_.begin(), alertItems_.end(), item));
-    return dequeued;
+    return modalAlertController_->dequeueAllPendingSuperModalAlertItems();
 }
 
 void HTLockScreenViewController::activate()
 {
     HTLockScreenViewControllerBase::activate();
+    // Shown again before its view left the screen: the view stays.
+    releaseViewWhenOffScreen_ = false;
+    // The device may have become passcode-locked since the view was made.
+    _addRemoveOrChangePasscodeViewIfNecessary();
     // Each lock starts on the lock page.
     passcodeLockVisible_ = false;
-    if (auto view = lockScreenView())
+    // Laid out first: a view turned since its last layout would scroll by its old pages.
+    if (auto view = lockScreenView()) {
+        view->layoutIfNeeded();
         view->scrollToPageAnimated(HTLockScreenPageLock, false);
-}
-
-std::shared_ptr<HTAlertView> HTLockScreenViewController::alertDisplayViewWithSize(FNSize size)
-{
-    auto view = HTLockScreenView::withFrame(FNRect::make(0, 0, size.width, size.height));
-    if (!hintManager_)
-        hintManager_ = HTLockScreenHintManager::make();
-    hintManager_->setLockScreenView(view);
-    view->setDelegate(std::static_pointer_cast<HTLockScreenViewController>(shared_from_this()));
-    if (HTDeviceLockController::sharedController()->hasPasscodeSet()) {
-        auto passcode = HTUIPasscodeLockViewWithKeypad::withStyle(HTUIPasscodeStyleFourDigit);
-        std::weak_ptr<FNObject> weak = weak_from_this();
-        passcode->setEntryAction([weak](const std::string& entered) {
-            if (auto self = std::static_pointer_cast<HTLockScreenViewController>(weak.lock()))
-                self->passcodeEntered(entered);
-        });
-        view->setPasscodeView(passcode);
     }
-    view->layoutIfNeeded();
-    view->scrollToPageAnimated(passcodeLockVisible_ ? HTLockScreenPagePasscode : HTLockScreenPageLock, false);
-    return view;
+    _updateDateTimerStatusBarAndLockSlider();
 }
 
 void HTLockScreenViewController::setPasscodeLockVisibleAnimatedCompletion(bool visible, bool animated,
@@ -170,21 +134,27 @@ bool HTLockScreenViewController::lockScreenViewIsCurrentlyBeingDisplayed() const
 
 void HTLockScreenViewController::cleanupAlertItemsForDeactivation()
 {
-    auto alerts = HTAlertItemsController::sharedInstance();
-    const auto items = alertItems_;
-    std::vector<std::shared_ptr<HTAlertItem>> reappearing;
-    for (const auto& item : items) {
-        alerts->deactivateAlertItemReasonAnimated(item, HTAlertItemDeactivationReasonLockScreenDismissal, false);
-        if (item->reappearsAfterUnlock())
-            reappearing.push_back(item);
-    }
+    modalAlertController_->pendOrDeactivateCurrentAlertItem();
+    auto pended = modalAlertController_->dequeueAllPendingAlertItems();
     SHWorkspaceEventQueue::sharedInstance()->executeOrAppendEvent(
-        SHWorkspaceEvent::eventWithNameHandler(kReactivateEventName, [reappearing] {
+        SHWorkspaceEvent::eventWithNameHandler(kReactivateEventName, [pended] {
             auto queue = HTAlertItemsController::sharedInstance();
-            for (const auto& item : reappearing)
+            for (const auto& item : pended)
                 queue->activateAlertItem(item);
             queue->activatePendedAlertsIfNecessary();
         }));
+}
+
+void HTLockScreenViewController::finishUIUnlockFromSource(int source)
+{
+    HTLockScreenViewControllerBase::finishUIUnlockFromSource(source);
+    wasAutoUnlocked_ = source == 2 || source == 3 || source == 15;
+}
+
+void HTLockScreenViewController::deactivate()
+{
+    HTLockScreenViewControllerBase::deactivate();
+    _clearAlphaStatusBarAssertion();
 }
 
 void HTLockScreenViewController::_didUnlockUI()
@@ -202,13 +172,13 @@ void HTLockScreenViewController::_didUnlockUI()
 bool HTLockScreenViewController::isBounceEnabledForPresentingControllerLocationInWindow(const HTCoordinatedPresenting&,
                                                                                      FNPoint) const
 {
-    return alertItems_.empty();
+    return modalAlertController_->presentedAlertItems().empty();
 }
 
 bool HTLockScreenViewController::isPresentationEnabledForPresentingControllerLocationInWindow(
     const HTCoordinatedPresenting&, FNPoint) const
 {
-    return alertItems_.empty();
+    return modalAlertController_->presentedAlertItems().empty();
 }
 
 void HTLockScreenViewController::addCoordinatedPresentingController(const std::shared_ptr<HTCoordinatedPresenting>& controller)

@@ -3,28 +3,46 @@
 #include "applications/HTActivationSettings.h"
 #include "lockscreen/HTLockScreenActionContext.h"
 #include "lockscreen/HTLockScreenView.h"
+#include "lockscreen/HTLockScreenTimerViewController.h"
 #include "lockscreen/HTLockScreenViewControllerBase.h"
+#include "wallpaper/HTWallpaperObserver.h"
 
 #include <memory>
 #include <vector>
 
+class FNNotificationObservation;
 class HTAlertItem;
+class HTLockScreenDateViewController;
 class HTLockScreenHintManager;
+class HTLockScreenModalAlertViewController;
+class HTLockScreenStatusTextViewController;
+class HTStatusBarAlphaChangeAssertion;
+class PWStatusBar;
 class PWWindow;
+class _PWLegibilitySettings;
 
 // Posted on the default centre when whether the lock screen can take alert items changes.
 inline constexpr const char* HTLockScreenViewControllerCanHandleAlertsNotification =
     "HTLockScreenViewControllerCanHandleAlertsNotification";
 
 // The lock screen's controller: the alert the workspace shows while the user interface is
-// locked, as far as others set its activation settings and the idle timer asks it, and the
-// alert items it shows while locked: the oldest it took shows as a sheet made for the locked
-// interface, the others wait behind it. Its display is the lock-screen view: a swipe to the
-// passcode page unlocks a device without a passcode and asks for the passcode otherwise.
-class HTLockScreenViewController : public HTLockScreenViewControllerBase, public HTLockScreenViewDelegate {
+// locked. Each showing loads a fresh lock-screen view and puts its components into it in a fixed
+// order (passcode view, countdown, clock, status text), and takes them out again when the lock
+// screen has gone; the clock's and status text's controllers outlive the view. Alert items
+// shown while locked go to its modal alert controller. A swipe to the passcode page unlocks a
+// device without a passcode and asks for the passcode otherwise. Observes the device lock and
+// passcode policy (passcode view) and the lock-screen wallpaper (legibility).
+class HTLockScreenViewController : public HTLockScreenViewControllerBase,
+                                   public HTLockScreenViewDelegate,
+                                   public HTLockScreenTimerViewControllerDelegate,
+                                   public HTWallpaperObserver {
 public:
-    // The lock screen draws no clock of its own yet, so the status bar keeps its time.
-    bool shouldShowLockStatusBarTime() const override { return true; }
+    // Makes the child controllers that live as long as the lock screen and starts observing.
+    static std::shared_ptr<HTLockScreenViewController> make();
+    ~HTLockScreenViewController() override;
+
+    // The lock screen shows its own clock: the status bar leaves out the time.
+    bool shouldShowLockStatusBarTime() const override { return false; }
     // The unlock options may waive the passcode.
     bool requiresPasscodeInputForUIUnlockFromSourceWithOptions(int source, const FNValue& options) const override;
 
@@ -39,14 +57,17 @@ public:
     {
         setPasscodeLockVisibleAnimated(visible, animated);
     }
-    // The display, once the alert window made it.
+    // The view while it is loaded (never loads it).
     std::shared_ptr<HTLockScreenView> lockScreenView() const { return std::dynamic_pointer_cast<HTLockScreenView>(display()); }
+    std::shared_ptr<HTLockScreenView> _lockScreenViewCreatingIfNecessary();
+    // Whether the last finished unlock came from an automatic source (2, 3 or 15).
+    bool wasAutoUnlocked() const { return wasAutoUnlocked_; }
+    void finishUIUnlockFromSource(int source) override;
+    bool hasAuthenticatedForNotificationAction() const { return hasAuthenticatedForNotificationAction_; }
+    void setHasAuthenticatedForNotificationAction(bool flag) { hasAuthenticatedForNotificationAction_ = flag; }
     bool isInScreenOffMode() const override { return inScreenOffMode_; }
-    void setInScreenOffModeForAutoUnlock(bool screenOff, bool forAutoUnlock) override
-    {
-        inScreenOffMode_ = screenOff;
-        HTLockScreenViewControllerBase::setInScreenOffModeForAutoUnlock(screenOff, forAutoUnlock);
-    }
+    // The screen off, the lock screen stops animating and its clock and countdown stand still.
+    void setInScreenOffModeForAutoUnlock(bool screenOff, bool forAutoUnlock) override;
     // What the unlock animation of a lock screen that lists notifications moves: the list and
     // the top grabber slid off the top (call inside an animation block), the alpha of the rest of
     // the lock screen's content, whether the sliding list has passed the grabber and whether its
@@ -64,7 +85,7 @@ public:
     bool activateAlertItemAnimated(const std::shared_ptr<HTAlertItem>& item, bool animated) override;
     void deactivateAlertItemAnimated(const std::shared_ptr<HTAlertItem>& item, bool animated) override;
     bool hasAlertItem(const std::shared_ptr<HTAlertItem>& item) const override;
-    std::shared_ptr<HTAlertItem> currentAlertItem() const override { return alertItems_.empty() ? nullptr : alertItems_.front(); }
+    std::shared_ptr<HTAlertItem> currentAlertItem() const override;
     std::vector<std::shared_ptr<HTAlertItem>> allPendingAlertItems() const;
     bool hasSuperModalAlertItems() const override;
     std::vector<std::shared_ptr<HTAlertItem>> dequeueAllPendingSuperModalAlertItems();
@@ -74,8 +95,70 @@ public:
     // an unlock are shown again over the unlocked interface.
     void cleanupAlertItemsForDeactivation();
 
+    // Components (HTLockScreenViewController+Components.cpp). The view is torn down when its
+    // display has gone and before an unlock by another party.
+    void _releaseLockScreenView();
+    void _releaseLockScreenViewOnceOffScreen();
+    void _addRemoveOrChangePasscodeViewIfNecessary() { _addRemoveOrChangePasscodeViewIfNecessaryCanAddCanRemove(true, true); }
+    void _addRemoveOrChangePasscodeViewIfNecessaryCanAddCanRemove(bool canAdd, bool canRemove);
+    void _addDateView();
+    void _removeDateView();
+    void _addStatusTextView();
+    void _removeStatusTextView();
+    void _addTimerViewIfNecessary();
+    void _addTimerView();
+    void _removeTimerView();
+    void _addModalAlertView();
+    void _removeModalAlertView();
+    void _prepareWallpaperForLockedMode();
+    void _prepareWallpaperForUnlockedMode();
+    // Scrolling the lock screen holds the idle timer off; the flag is the process's. Yes when it changed.
+    static bool _disableIdleTimer(bool disable);
+    const std::shared_ptr<HTLockScreenDateViewController>& dateViewController() const { return dateViewController_; }
+    const std::shared_ptr<HTLockScreenTimerViewController>& timerViewController() const { return timerViewController_; }
+    const std::shared_ptr<HTLockScreenStatusTextViewController>& statusTextViewController() const { return statusTextViewController_; }
+    const std::shared_ptr<HTLockScreenModalAlertViewController>& modalAlertController() const { return modalAlertController_; }
+
+    // Presentation (HTLockScreenViewController+Presentation.cpp): the clock's and the countdown's
+    // opacity, the status bar's alpha over the lock screen and the legibility of its texts,
+    // worked out afresh from the components at every change.
+    void _updateDateTimerStatusBarAndLockSlider();
+    bool isShowingMediaControls() const override;
+    // The wake fade: an unlock request turning the screen on fades the clock and the status bar
+    // in over the lock screen, the clock held still meanwhile.
+    void startLockScreenFadeInAnimationForSource(int source) override;
+    void _startFadeInAnimationForBatteryView(bool batteryView);
+    static bool _isFadeInAnimationInProgress();
+    double _effectiveOpacityForVisibleDateView() const;
+    double _effectiveVisibleStatusBarAlpha() const;
+    bool _shouldShowDate() const;
+    void _setupAlphaStatusBarAssertion(double alpha);
+    void _clearAlphaStatusBarAssertion();
+    const std::shared_ptr<HTStatusBarAlphaChangeAssertion>& statusBarAssertion() const { return statusBarAssertion_; }
+    std::shared_ptr<_PWLegibilitySettings> _effectiveLegibilitySettings() const;
+    std::shared_ptr<_PWLegibilitySettings> legibilitySettings() const override { return _effectiveLegibilitySettings(); }
+    void updateLegibility() override { _updateLegibility(); }
+    void _updateLegibility();
+
+    // The status bar the lock screen draws over its wallpaper, at the status bar's alpha over it.
+    const std::shared_ptr<PWStatusBar>& lockScreenStatusBar() const { return statusBar_; }
+
     // HTAlert
+    void loadView() override;
+    void viewDidLayoutSubviews() override;
     std::shared_ptr<HTAlertView> alertDisplayViewWithSize(FNSize size) override;
+    void displayDidDisappear() override;
+    void viewDidDisappear(bool animated) override;
+    void prepareForExternalUIUnlock() override;
+    void deactivate() override;
+
+    // HTLockScreenTimerViewControllerDelegate
+    void timerControllerDidStartTimer(HTLockScreenTimerViewController& controller) override;
+    void timerControllerDidStopTimer(HTLockScreenTimerViewController& controller) override;
+
+    // HTWallpaperObserver
+    void wallpaperDidChangeForVariant(int variant) override;
+    void wallpaperLegibilitySettingsDidChangeForVariant(const std::shared_ptr<_PWLegibilitySettings>& settings, int variant) override;
 
     // The one arbiter of the lock screen's taps, presses and pans, made with the display.
     const std::shared_ptr<HTLockScreenHintManager>& hintManager() const { return hintManager_; }
@@ -97,10 +180,24 @@ public:
 private:
     void passcodeEntered(const std::string& passcode);
 
-    void showCurrentAlertItem(bool animated);
+    void _finishCreation();
+    template <typename Child, typename Slot>
+    void addChild(const std::shared_ptr<Child>& child, const Slot& slot);
+    template <typename Child, typename Slot>
+    void removeChild(const std::shared_ptr<Child>& child, const Slot& slot);
 
-    std::vector<std::shared_ptr<HTAlertItem>> alertItems_;
+    std::shared_ptr<HTLockScreenDateViewController> dateViewController_;
+    std::shared_ptr<HTLockScreenStatusTextViewController> statusTextViewController_;
+    std::shared_ptr<HTLockScreenTimerViewController> timerViewController_;
+    std::shared_ptr<HTLockScreenModalAlertViewController> modalAlertController_;
     std::shared_ptr<HTLockScreenHintManager> hintManager_;
+    std::shared_ptr<HTStatusBarAlphaChangeAssertion> statusBarAssertion_;
+    std::shared_ptr<PWStatusBar> statusBar_;
+    std::vector<std::shared_ptr<FNNotificationObservation>> observations_;
+    bool wasAutoUnlocked_ = false;
+    // The display went while the view was still on screen: it goes once it has left the screen.
+    bool releaseViewWhenOffScreen_ = false;
+    bool hasAuthenticatedForNotificationAction_ = false;
     bool passcodeLockVisible_ = false;
     bool inScreenOffMode_ = false;
     int startingPhoneCallWhileUILockedCount_ = 0;

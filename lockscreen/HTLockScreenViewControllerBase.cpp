@@ -1,7 +1,5 @@
 #include "lockscreen/HTLockScreenViewControllerBase.h"
 
-#include <algorithm>
-
 #include "alerts/HTAlertItemsController.h"
 #include "applications/HTDeactivationSettings.h"
 #include "core/Hearth.h"
@@ -47,9 +45,7 @@ void HTLockScreenViewControllerBase::viewWillAppear(bool animated)
     if (!wallpaper)
         return;
     const int shownVariant = wallpaper->variant();
-    // Under the shell's status bar, which shows over the lock screen until the lock screen draws one
-    // of its own.
-    wallpaper->setWindowLevel(std::min(PWHearthLockScreenWindowLevel, PWWindowLevelStatusBar) - 1);
+    wallpaper->setWindowLevel(PWHearthLockScreenWindowLevel - 1);
     wallpaper->setVariant(kLockBaseLockVariant);
     wallpaper->setLockscreenOnlyWallpaperAlpha(1.0);
     if (shownVariant != kLockBaseLockVariant)

@@ -77,7 +77,7 @@ void HTFLockScreenDateView::updateTexts()
     timeLabel_->setText(text);
     FNDateFormatter date;
     date.setLocalizedDateFormatFromTemplate("EEEEMMMMd");
-    dateLabel_->setText(date.stringFromDate(date_));
+    dateLabel_->setText(customSubtitleText_ ? *customSubtitleText_ : date.stringFromDate(date_));
     setNeedsLayout();
 }
 
@@ -102,7 +102,16 @@ void HTFLockScreenDateView::updateColors()
     if (!color)
         color = PWColor::colorWithWhiteAlpha(1, 1);
     timeLabel_->setTextColor(color);
-    dateLabel_->setTextColor(color);
+    dateLabel_->setTextColor(customSubtitleText_ && customSubtitleColor_ ? customSubtitleColor_ : color);
+}
+
+void HTFLockScreenDateView::setCustomSubtitleTextWithColor(const std::optional<std::string>& text,
+                                                           const std::shared_ptr<PWColor>& color)
+{
+    customSubtitleText_ = text;
+    customSubtitleColor_ = text ? color : nullptr;
+    updateTexts();
+    updateColors();
 }
 
 void HTFLockScreenDateView::setContentAlphaWithDateVisible(double alpha, bool dateVisible)

@@ -4,6 +4,8 @@
 #include "toolkit/PWView.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 
 class PWColor;
 class PWLabel;
@@ -41,6 +43,10 @@ public:
     double contentAlpha() const { return contentAlpha_; }
     bool isDateHidden() const { return dateHidden_; }
     void setDateHidden(bool hidden);
+    // A line of the owner's in place of the date line (nothing gives the date back), in its colour
+    // (nothing: the text colour).
+    void setCustomSubtitleTextWithColor(const std::optional<std::string>& text, const std::shared_ptr<PWColor>& color);
+    const std::optional<std::string>& customSubtitleText() const { return customSubtitleText_; }
 
     // From the view's top to the baselines of the time and of the date line.
     double timeBaselineOffsetFromOrigin() const;
@@ -64,6 +70,8 @@ private:
     FNDate date_{0};
     double timeStrength_ = 0;
     double dateStrength_ = 0;
+    std::optional<std::string> customSubtitleText_;
+    std::shared_ptr<PWColor> customSubtitleColor_;
     double contentAlpha_ = 1;
     bool dateVisible_ = true;
     bool dateHidden_ = false;

@@ -1,5 +1,7 @@
 #include "hearthui/HTAlertItem.h"
 
+#include "hearthui/HTAlertItemSheetController.h"
+
 #include "foundation/FNBundle.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNProcessState.h"
@@ -43,6 +45,13 @@ std::shared_ptr<PWAlertView> HTAlertItem::prepareNewAlertSheetWithLockedStateReq
     sheet_->setDelegate(asSheetDelegate());
     configureRequirePasscodeForActions(locked, requirePasscode);
     return alertSheet();
+}
+
+std::shared_ptr<HTAlertItemSheetController> HTAlertItem::alertController()
+{
+    if (!alertController_)
+        alertController_ = std::make_shared<HTAlertItemSheetController>(std::static_pointer_cast<HTAlertItem>(shared_from_this()));
+    return alertController_;
 }
 
 std::shared_ptr<PWAlertViewDelegate> HTAlertItem::asSheetDelegate()

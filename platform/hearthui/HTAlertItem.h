@@ -11,6 +11,7 @@
 #include <string>
 
 class HTAlertItem;
+class HTAlertItemSheetController;
 
 // Why an item goes away: 0 lock, 1 pend, 2 home button or system gesture, 3 the item's own
 // button, 4 auto-dismiss, 5 programmatic, 6 lock-screen dismissal.
@@ -65,6 +66,8 @@ public:
     virtual bool allowLockScreenDismissal() const { return true; }
     virtual bool dismissOnModalDisplayActivation() const { return false; }
     virtual bool shouldShowInLockScreen() const { return true; }
+    // Shown over the lock screen, the item puts away the control and notification centres.
+    virtual bool dismissesOverlaysOnLockScreen() const { return false; }
     virtual bool forcesModalAlertAppearance() const { return false; }
     virtual std::int64_t alertItemNotificationType() const { return 0; }
     virtual std::optional<std::string> alertItemNotificationSender() const { return std::nullopt; }
@@ -87,6 +90,8 @@ public:
                                                                                               bool requirePasscode);
     // The current sheet; a subclass may build its own and answer it.
     virtual std::shared_ptr<PWAlertView> alertSheet() const { return sheet_; }
+    // The controller that presents the current sheet over another controller's view; made once.
+    std::shared_ptr<HTAlertItemSheetController> alertController();
 
     // Ends the item through the queue after one of its buttons was handled, or from code.
     void buttonDismissed();
@@ -111,5 +116,6 @@ protected:
 
 private:
     std::shared_ptr<PWAlertView> sheet_;
+    std::shared_ptr<HTAlertItemSheetController> alertController_;
     bool didEverActivate_ = false;
 };

@@ -16,6 +16,14 @@ void HTUIBiometricEventMonitor::setFingerDetectEnabledRequester(bool enabled, co
         fingerDetectRequesters_.erase(requester);
 }
 
+void HTUIBiometricEventMonitor::setMatchingDisabledRequester(bool disabled, const std::string& requester)
+{
+    if (disabled)
+        matchingDisabledRequesters_.insert(requester);
+    else
+        matchingDisabledRequesters_.erase(requester);
+}
+
 void HTUIBiometricEventMonitor::injectBiometricEvent(unsigned event)
 {
     if (!isFingerDetectEnabled())

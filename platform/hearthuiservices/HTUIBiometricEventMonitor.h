@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/FNHoldRegistry.h"
 #include "foundation/FNObject.h"
 #include "foundation/FNWeakCollection.h"
 
@@ -41,6 +42,12 @@ public:
     }
     bool isMatchingDisabled() const { return !matchingDisabledRequesters_.empty(); }
 
+    // Matching a finger against the enrolled ones is off while any requester asks for it (a sheet
+    // on screen wants the finger on the sensor to answer it, not to unlock).
+    void setMatchingDisabledRequester(bool disabled, const std::string& requester);
+    bool isMatchingDisabled() const { return !matchingDisabledRequesters_.empty(); }
+    const std::set<std::string>& matchingDisabledRequesters() const { return matchingDisabledRequesters_; }
+
     // The simulated sensor: a finger event, heard while finger detection is on.
     void injectBiometricEvent(unsigned event);
     // The fingers enrolled on the sensor; the simulated device's owner enrols and removes them.
@@ -53,4 +60,6 @@ private:
     std::set<std::string> fingerDetectRequesters_;
     std::set<std::string> matchingDisabledRequesters_;
     unsigned enrolledIdentities_ = 0;
+    const std::shared_ptr<FNHoldSource> holdSource_ = FNHoldRegistry::addSource(
+        "HTUIBiometricEventMonitor", [this](FNHoldReport& report) { report.addEach("fingerprint matching disabled", matchingDisabledRequesters_); });
 };

@@ -1,6 +1,7 @@
 #include "timekeeper/TKCountdownManager.h"
 
 #include "foundation/FNProcessState.h"
+#include "localnotifications/UESNotificationScheduler.h"
 
 #include <atomic>
 
@@ -25,4 +26,9 @@ void TKCountdownManager::updateTimerShortcutItem()
 int TKCountdownManager::shortcutItemUpdateCount() const
 {
     return updates.load();
+}
+
+bool TKCountdownManager::isTimerNotification(const std::shared_ptr<UESLocalNotification>& notification)
+{
+    return notification && notification->identifier() == TKCountdownTimerNotificationIdentifier;
 }

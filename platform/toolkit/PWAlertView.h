@@ -16,6 +16,9 @@ public:
     virtual ~PWAlertViewDelegate() = default;
     virtual void alertViewClickedButtonAtIndex(const std::shared_ptr<PWAlertView>&, long) {}
     virtual void alertViewDidDismissWithButtonIndex(const std::shared_ptr<PWAlertView>&, long) {}
+    // Around a presentation of the view by a controller.
+    virtual void willPresentAlertView(const std::shared_ptr<PWAlertView>&) {}
+    virtual void didPresentAlertView(const std::shared_ptr<PWAlertView>&) {}
 };
 
 // A small dialog: a title, a message, text fields and a column of buttons, drawn as one panel. A

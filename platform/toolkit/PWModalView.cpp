@@ -1,5 +1,6 @@
 #include "toolkit/PWModalView.h"
 
+#include "foundation/FNAssert.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
 #include "toolkit/PWColor.h"
@@ -69,8 +70,35 @@ void PWModalView::popupAlertAnimated(bool animated)
     noteStackChanged();
 }
 
+void PWModalView::showInContainerView(const std::shared_ptr<PWView>& container)
+{
+    FN_PARAMETER_ASSERT(container != nullptr);
+    FN_ASSERT(!isPoppedUp(), "%@ is popped up in a window of its own", this);
+    container_ = container;
+    const FNRect bounds = container->bounds();
+    const FNSize size = panelSizeForScreenSize(bounds.size);
+    setFrame(FNRect::make(bounds.origin.x + (bounds.size.width - size.width) / 2,
+                          bounds.origin.y + (bounds.size.height - size.height) / 2, size.width, size.height));
+    if (superview() != container)
+        container->addSubview(std::static_pointer_cast<PWView>(shared_from_this()));
+    visible_ = true;
+    willShow();
+}
+
+bool PWModalView::isShownInContainer() const
+{
+    auto container = container_.lock();
+    return container && superview() == container;
+}
+
 void PWModalView::dismissAnimated(bool)
 {
+    if (isShownInContainer()) {
+        removeFromSuperview();
+        container_.reset();
+        visible_ = false;
+        return;
+    }
     if (!isPoppedUp())
         return;
     auto self = std::static_pointer_cast<PWModalView>(shared_from_this());

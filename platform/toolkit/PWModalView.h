@@ -26,6 +26,12 @@ public:
     // Takes the view off the stack and hides it; a view not popped up is left alone.
     virtual void dismissAnimated(bool animated);
 
+    // Shows the view centred in the container rather than in a window of its own (a sheet that a
+    // controller presents): it takes no place in the pop-up stack, and dismissing takes it out of
+    // the container. Showing it again in the same container centres it again.
+    void showInContainerView(const std::shared_ptr<PWView>& container);
+    bool isShownInContainer() const;
+
     bool isVisible() const { return visible_; }
     bool isAnimating() const { return animating_; }
     bool isPoppedUp() const;
@@ -47,6 +53,7 @@ private:
     void hide();
 
     std::shared_ptr<PWWindow> window_;
+    std::weak_ptr<PWView> container_;
     bool visible_ = false;
     bool animating_ = false;
 };

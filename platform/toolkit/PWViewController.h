@@ -3,6 +3,7 @@
 #include "foundation/FNGeometry.h"
 #include "foundation/FNObject.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -20,6 +21,11 @@ inline constexpr PWInterfaceOrientationMask PWInterfaceOrientationMaskLandscapeL
 inline constexpr PWInterfaceOrientationMask PWInterfaceOrientationMaskAll = 0x1E;
 inline constexpr bool PWInterfaceOrientationIsPortrait(int orientation) { return orientation == 1 || orientation == 2; }
 inline constexpr bool PWInterfaceOrientationIsLandscape(int orientation) { return orientation == 3 || orientation == 4; }
+
+// How a presented controller shows: 6 over the presenter's view, which stays beneath it.
+using PWModalPresentationStyle = int;
+inline constexpr PWModalPresentationStyle PWModalPresentationFullScreen = 0;
+inline constexpr PWModalPresentationStyle PWModalPresentationOverCurrentContext = 6;
 
 // Where a controller's view stands in showing: the will-messages move it to appearing or
 // disappearing, the did-messages to appeared or disappeared.
@@ -39,7 +45,7 @@ public:
     std::shared_ptr<PWView> view();
     const std::shared_ptr<PWView>& viewIfLoaded() const { return view_; }
     bool isViewLoaded() const { return view_ != nullptr; }
-    void setView(const std::shared_ptr<PWView>& view);
+    virtual void setView(const std::shared_ptr<PWView>& view);
     // A plain view with a zero frame; its container gives it its size.
     virtual void loadView();
     virtual void viewDidLoad() {}
@@ -76,6 +82,20 @@ public:
     virtual void viewWillTransitionToSizeWithTransitionCoordinator(
         FNSize size, const std::shared_ptr<PWViewControllerTransitionCoordinator>& coordinator);
 
+    // Presentation (PWViewController+Presentation.cpp). A controller presents one other at a
+    // time; presenting over the current context lays the presented view over this view, fading it
+    // in when animated, and the completion runs once it stands. Dismissing takes it away again
+    // (from the presenter, or from the presented controller itself).
+    PWModalPresentationStyle modalPresentationStyle() const { return modalPresentationStyle_; }
+    void setModalPresentationStyle(PWModalPresentationStyle style) { modalPresentationStyle_ = style; }
+    void presentViewControllerAnimatedCompletion(const std::shared_ptr<PWViewController>& controller, bool animated,
+                                                 std::function<void()> completion);
+    void dismissViewControllerAnimatedCompletion(bool animated, std::function<void()> completion);
+    const std::shared_ptr<PWViewController>& presentedViewController() const { return presented_; }
+    std::shared_ptr<PWViewController> presentingViewController() const { return presenting_.lock(); }
+    // The presentation fade's length, in seconds.
+    static constexpr double kPresentationFadeDuration = 0.2;
+
     // Told by the view when it moves into a window or out of every window.
     void _viewDidMoveToWindow(const std::shared_ptr<PWWindow>& window);
 
@@ -86,6 +106,9 @@ private:
     std::shared_ptr<PWView> view_;
     std::vector<std::shared_ptr<PWViewController>> children_;
     PWAppearanceState appearanceState_ = PWAppearanceState::Disappeared;
+    std::shared_ptr<PWViewController> presented_;
+    std::weak_ptr<PWViewController> presenting_;
+    PWModalPresentationStyle modalPresentationStyle_ = PWModalPresentationFullScreen;
     bool appearanceAnimated_ = false;
     std::weak_ptr<PWViewController> parent_;
 };

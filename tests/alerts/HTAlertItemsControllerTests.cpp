@@ -192,8 +192,10 @@ TEST_F(HTAlertItemsControllerTest, NilAndUnknownItemsCorruptNothing)
 }
 
 // A sheet that finished popping up is dismissed by a lock when its item is dismissed on lock;
-// one still animating in is hidden and re-activated on the lock screen anyway. A plain item goes
-// to the lock screen, and comes back over the unlocked interface when it reappears after unlock.
+// one still animating in is hidden and re-activated on the lock screen anyway. On the lock screen
+// the newest item shows, over the lock screen's content rather than in a window of its own, and
+// hands the one it replaced back (reason 1) to wait there when it reappears after unlock; at unlock
+// the shown one is dismissed (reason 5) and the waiting one comes back over the unlocked interface.
 TEST_F(HTAlertItemsControllerTest, LockConvertsSheetsAndUnlockHandsThemBack)
 {
     auto settled = item("settled", flagsWith([](auto& flags) { flags.dismissOnLock = true; }));
@@ -208,15 +210,19 @@ TEST_F(HTAlertItemsControllerTest, LockConvertsSheetsAndUnlockHandsThemBack)
     take();
     lock();
     EXPECT_EQ(take(), (Journal{"settled didDeactivate 0", "plain didDeactivate 0", "plain willActivate", "plain didActivate",
-                               "animating didDeactivate 0", "animating willActivate", "animating didActivate"}));
+                               "animating didDeactivate 0", "animating willActivate", "plain didDeactivate 1",
+                               "animating didActivate"}));
     EXPECT_EQ(animatingWindow->alpha(), 0);
     EXPECT_TRUE(queue()->unlockedAlertItems().empty());
     EXPECT_EQ(queue()->lockedAlertItems(), (Items{plain, animating}));
-    EXPECT_EQ(lockScreen()->currentAlertItem(), plain);
-    EXPECT_EQ(PWModalView::visibleAlert(), plain->alertSheet());
+    EXPECT_EQ(lockScreen()->currentAlertItem(), animating);
+    EXPECT_EQ(lockScreen()->allPendingAlertItems(), Items{plain});
+    EXPECT_EQ(PWModalView::visibleAlert(), nullptr);
+    EXPECT_TRUE(animating->alertSheet()->isShownInContainer());
+    EXPECT_EQ(animating->alertSheet()->message(), "Shown locked");
     EXPECT_EQ(plain->alertSheet()->message(), "Shown locked");
     unlock();
-    EXPECT_EQ(take(), (Journal{"plain didDeactivate 6", "animating didDeactivate 6", "plain willActivate", "plain didActivate"}));
+    EXPECT_EQ(take(), (Journal{"animating didDeactivate 5", "plain willActivate", "plain didActivate"}));
     EXPECT_EQ(queue()->unlockedAlertItems(), Items{plain});
     EXPECT_EQ(plain->alertSheet()->message(), "Shown unlocked");
     EXPECT_FALSE(lockScreen()->hasAlertItem(animating));

@@ -147,8 +147,9 @@ TEST_F(HTUILockScreenNotificationAnimationHandlerTest, ReducedMotionOnlyFades)
     FNUserDefaults::globalDomain()->setBoolForKey(true, kPWAccessibilityReduceMotionKey);
     auto statusBar = HTMainStatusBarStateProvider::sharedInstance();
     bool clockTouched = false, tookGeometry = false;
+    const bool timeShown = statusBar->isTimeEnabled();
     midRun = [&](double) {
-        clockTouched = clockTouched || !statusBar->isTimeEnabled();
+        clockTouched = clockTouched || statusBar->isTimeEnabled() != timeShown;
         tookGeometry = tookGeometry || relinquishingAny();
     };
     const FNRect listBefore = list_->frame();

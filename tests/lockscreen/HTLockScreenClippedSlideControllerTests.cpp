@@ -26,7 +26,7 @@ protected:
         boot();
         runTransitions();
         bounds_ = PWScreen::mainScreen()->bounds();
-        controller_ = std::make_shared<HTLockScreenViewController>();
+        controller_ = HTLockScreenViewController::make();
         controller_->setDisplay(controller_->alertDisplayViewWithSize(bounds_.size));
         window_->setFrame(bounds_);
         window_->addSubview(controller_->view());

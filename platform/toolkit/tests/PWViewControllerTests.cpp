@@ -230,3 +230,61 @@ TEST_F(PWViewControllerTest, TransitionCoordinatorRunsEachBlockOnce)
     EXPECT_EQ(take(), (std::vector<std::string>{"root viewWillTransitionToSize {667, 375}",
                                                 "child viewWillTransitionToSize {667, 375}"}));
 }
+
+// Presenting over the current context lays the presented view over the presenter's, the fade
+// ending the completion's wait when animated; either side may dismiss, and the presenter is free
+// again after it.
+TEST_F(PWViewControllerTest, PresentationOverTheCurrentContext)
+{
+    struct Case {
+        bool animated;
+        double completedAfter;
+    };
+    for (const Case& c : {Case{false, 0}, Case{true, PWViewController::kPresentationFadeDuration}}) {
+        SCOPED_TRACE(c.animated);
+        auto presenter = controller("presenter");
+        presenter->view()->setFrame(FNRect::make(0, 0, 320, 480));
+        window_->addSubview(presenter->view());
+        auto sheet = controller("sheet");
+        sheet->setModalPresentationStyle(PWModalPresentationOverCurrentContext);
+        int presented = 0;
+        presenter->presentViewControllerAnimatedCompletion(sheet, c.animated, [&] { ++presented; });
+        EXPECT_EQ(presenter->presentedViewController(), sheet);
+        EXPECT_EQ(sheet->presentingViewController(), presenter);
+        EXPECT_EQ(sheet->view()->superview(), presenter->view());
+        EXPECT_EQ(sheet->view()->frame(), presenter->view()->bounds());
+        EXPECT_EQ(presented, c.completedAfter == 0 ? 1 : 0);
+        FNRunLoopTesting::advanceTimeForTesting(c.completedAfter);
+        FNRunLoopTesting::runUntilIdleForTesting();
+        EXPECT_EQ(presented, 1);
+        EXPECT_DOUBLE_EQ(sheet->view()->alpha(), 1);
+
+        int dismissed = 0;
+        sheet->dismissViewControllerAnimatedCompletion(c.animated, [&] { ++dismissed; });
+        EXPECT_FALSE(presenter->presentedViewController());
+        EXPECT_FALSE(sheet->presentingViewController());
+        FNRunLoopTesting::advanceTimeForTesting(c.completedAfter);
+        FNRunLoopTesting::runUntilIdleForTesting();
+        EXPECT_EQ(dismissed, 1);
+        EXPECT_FALSE(sheet->view()->superview());
+        // Nothing presented: a dismissal only completes.
+        presenter->dismissViewControllerAnimatedCompletion(false, [&] { ++dismissed; });
+        EXPECT_EQ(dismissed, 2);
+        presenter->view()->removeFromSuperview();
+    }
+}
+
+// One presentation at a time, and only over the current context.
+TEST_F(PWViewControllerTest, PresentationRefusals)
+{
+    auto presenter = controller("presenter");
+    auto fullScreen = controller("full screen");
+    EXPECT_THROW(presenter->presentViewControllerAnimatedCompletion(fullScreen, false, nullptr), FNInternalInconsistencyException);
+    auto first = controller("first");
+    auto second = controller("second");
+    first->setModalPresentationStyle(PWModalPresentationOverCurrentContext);
+    second->setModalPresentationStyle(PWModalPresentationOverCurrentContext);
+    presenter->presentViewControllerAnimatedCompletion(first, false, nullptr);
+    EXPECT_THROW(presenter->presentViewControllerAnimatedCompletion(second, false, nullptr), FNInternalInconsistencyException);
+    EXPECT_EQ(presenter->presentedViewController(), first);
+}

@@ -1,0 +1,364 @@
+#include "lockscreen/HTLockScreenViewController.h"
+
+#include "device/HTBacklightController.h"
+#include "device/HTDateTimeController.h"
+#include "foundation/FNNotificationCenter.h"
+#include "foundation/FNProcessState.h"
+#include "foundation/FNQueue.h"
+#include "hearthfoundation/HTFLockScreenDateView.h"
+#include "hearthuiservices/HTUIPasscodeLockViewWithKeypad.h"
+#include "lockscreen/HTDeviceLockController.h"
+#include "lockscreen/HTLockScreenDateViewController.h"
+#include "lockscreen/HTLockScreenHintManager.h"
+#include "lockscreen/HTLockScreenModalAlertViewController.h"
+#include "lockscreen/HTLockScreenStatusTextViewController.h"
+#include "lockscreen/HTLockScreenTimerView.h"
+#include "statusbar/HTStatusBarAlphaChangeAssertion.h"
+#include "toolkit/PWStatusBar.h"
+#include "toolkit/PWWindow.h"
+#include "toolkit/_PWLegibilityLabel.h"
+
+#include <utility>
+#include "wallpaper/HTWallpaperController.h"
+
+namespace {
+
+constexpr int kComponentsLockVariant = 0;
+constexpr const char* kComponentsScrollingIdleReason = "HTLockScreenViewControllerDidBeginScrolling";
+
+// Whether lock-screen scrolling holds the idle timer off; one flag for the process.
+bool componentsScrollingDisabledIdleTimer = false;
+const FNProcessStateReset kComponentsResetScrollingFlag([] { componentsScrollingDisabledIdleTimer = false; });
+
+} // namespace
+
+std::shared_ptr<HTLockScreenViewController> HTLockScreenViewController::make()
+{
+    auto controller = std::make_shared<HTLockScreenViewController>();
+    controller->_finishCreation();
+    return controller;
+}
+
+void HTLockScreenViewController::_finishCreation()
+{
+    auto self = std::static_pointer_cast<HTLockScreenViewController>(shared_from_this());
+    timerViewController_ = HTLockScreenTimerViewController::make();
+    timerViewController_->setDelegate(self);
+    modalAlertController_ = std::make_shared<HTLockScreenModalAlertViewController>();
+    hintManager_ = HTLockScreenHintManager::make();
+    std::weak_ptr<HTLockScreenViewController> weak = self;
+    // A passcode set, changed or removed while locked changes the passcode view in place.
+    observations_.push_back(FNNotificationCenter::defaultCenter()->addObserverForName(
+        HTDevicePasscodeLockStateDidChangeNotification, nullptr, nullptr, [weak](const auto&) {
+            if (auto controller = weak.lock())
+                controller->_addRemoveOrChangePasscodeViewIfNecessary();
+        }));
+    if (auto wallpaper = HTWallpaperController::sharedInstanceIfExists())
+        wallpaper->addObserverForVariant(self, kComponentsLockVariant);
+}
+
+HTLockScreenViewController::~HTLockScreenViewController()
+{
+    observations_.clear();
+    if (statusBarAssertion_)
+        statusBarAssertion_->invalidate();
+}
+
+std::shared_ptr<HTLockScreenView> HTLockScreenViewController::_lockScreenViewCreatingIfNecessary()
+{
+    view();
+    return lockScreenView();
+}
+
+std::shared_ptr<HTAlertView> HTLockScreenViewController::alertDisplayViewWithSize(FNSize size)
+{
+    auto view = _lockScreenViewCreatingIfNecessary();
+    view->setFrame(FNRect::make(0, 0, size.width, size.height));
+    view->layoutIfNeeded();
+    view->scrollToPageAnimated(isPasscodeLockVisible() ? HTLockScreenPagePasscode : HTLockScreenPageLock, false);
+    return view;
+}
+
+void HTLockScreenViewController::loadView()
+{
+    auto view = HTLockScreenView::withFrame(FNRect::make(0, 0, 0, 0));
+    view->setDelegate(std::static_pointer_cast<HTLockScreenViewController>(shared_from_this()));
+    setDisplay(view);
+    setView(view);
+    hintManager_->setLockScreenView(view);
+    if (!inScreenOffMode_)
+        view->startAnimating();
+    _prepareWallpaperForLockedMode();
+    _addRemoveOrChangePasscodeViewIfNecessary();
+    timerViewController_->setEnabled(!inScreenOffMode_);
+    _addTimerViewIfNecessary();
+    _addDateView();
+    _addStatusTextView();
+    _updateLegibility();
+    // Over everything the view holds, as the shell's own bar stands over applications.
+    statusBar_ = std::make_shared<PWStatusBar>();
+    statusBar_->setUserInteractionEnabled(false);
+    statusBar_->crossfadeTimeDuration(shouldShowLockStatusBarTime(), 0);
+    view->addSubview(statusBar_);
+}
+
+void HTLockScreenViewController::viewDidLayoutSubviews()
+{
+    HTLockScreenViewControllerBase::viewDidLayoutSubviews();
+    auto view = lockScreenView();
+    if (!view || !statusBar_)
+        return;
+    statusBar_->setFrame(FNRect::make(0, 0, view->bounds().size.width, PWStatusBar::kHeight));
+    view->bringSubviewToFront(statusBar_);
+}
+
+void HTLockScreenViewController::_releaseLockScreenView()
+{
+    releaseViewWhenOffScreen_ = false;
+    auto view = lockScreenView();
+    if (!view)
+        return;
+    hintManager_->setLockScreenView(nullptr);
+    view->setDelegate(nullptr);
+    _removeDateView();
+    _removeStatusTextView();
+    _removeTimerView();
+    timerViewController_->setEnabled(false);
+    _removeModalAlertView();
+    view->removeFromSuperview();
+    if (auto bar = std::exchange(statusBar_, nullptr))
+        bar->removeFromSuperview();
+    hasAuthenticatedForNotificationAction_ = false;
+    _prepareWallpaperForUnlockedMode();
+    setDisplay(nullptr);
+    setView(nullptr);
+}
+
+void HTLockScreenViewController::displayDidDisappear()
+{
+    HTLockScreenViewControllerBase::displayDidDisappear();
+    _releaseLockScreenViewOnceOffScreen();
+}
+
+void HTLockScreenViewController::prepareForExternalUIUnlock()
+{
+    HTLockScreenViewControllerBase::prepareForExternalUIUnlock();
+    _releaseLockScreenViewOnceOffScreen();
+}
+
+void HTLockScreenViewController::_releaseLockScreenViewOnceOffScreen()
+{
+    // A view still on screen is what the running transition animates: it goes when it has left.
+    auto view = lockScreenView();
+    if (view && view->window()) {
+        releaseViewWhenOffScreen_ = true;
+        return;
+    }
+    _releaseLockScreenView();
+}
+
+void HTLockScreenViewController::viewDidDisappear(bool animated)
+{
+    HTLockScreenViewControllerBase::viewDidDisappear(animated);
+    if (std::exchange(releaseViewWhenOffScreen_, false))
+        _releaseLockScreenView();
+}
+
+// MARK: - Child components
+
+template <typename Child, typename Slot>
+void HTLockScreenViewController::addChild(const std::shared_ptr<Child>& child, const Slot& slot)
+{
+    addChildViewController(child);
+    slot();
+    child->didMoveToParentViewController(std::static_pointer_cast<PWViewController>(shared_from_this()));
+}
+
+template <typename Child, typename Slot>
+void HTLockScreenViewController::removeChild(const std::shared_ptr<Child>& child, const Slot& slot)
+{
+    child->willMoveToParentViewController(nullptr);
+    slot();
+    child->removeFromParentViewController();
+}
+
+void HTLockScreenViewController::_addDateView()
+{
+    auto view = lockScreenView();
+    if (!view)
+        return;
+    if (!dateViewController_) {
+        dateViewController_ = std::make_shared<HTLockScreenDateViewController>();
+        dateViewController_->setLegibilitySettings(_effectiveLegibilitySettings());
+    }
+    // A showing after a teardown lets the clock update again.
+    dateViewController_->setDisablesUpdates(inScreenOffMode_);
+    addChild(dateViewController_, [&] { view->setDateView(dateViewController_->dateView()); });
+}
+
+void HTLockScreenViewController::_removeDateView()
+{
+    auto view = lockScreenView();
+    if (!view || !dateViewController_ || !dateViewController_->parentViewController())
+        return;
+    removeChild(dateViewController_, [&] {
+        view->setDateView(nullptr);
+        dateViewController_->setDisablesUpdates(true);
+        dateViewController_->setView(nullptr);
+    });
+}
+
+void HTLockScreenViewController::_addStatusTextView()
+{
+    auto view = lockScreenView();
+    if (!view)
+        return;
+    if (!statusTextViewController_)
+        statusTextViewController_ = std::make_shared<HTLockScreenStatusTextViewController>();
+    addChild(statusTextViewController_, [&] {
+        statusTextViewController_->view();
+        view->setStatusTextView(statusTextViewController_->statusTextView());
+    });
+}
+
+void HTLockScreenViewController::_removeStatusTextView()
+{
+    auto view = lockScreenView();
+    if (!view || !statusTextViewController_ || !statusTextViewController_->parentViewController())
+        return;
+    removeChild(statusTextViewController_, [&] { view->setStatusTextView(nullptr); });
+}
+
+void HTLockScreenViewController::_addTimerViewIfNecessary()
+{
+    if (timerViewController_->isTimerActive())
+        _addTimerView();
+}
+
+void HTLockScreenViewController::_addTimerView()
+{
+    auto view = lockScreenView();
+    if (!view || timerViewController_->parentViewController())
+        return;
+    addChild(timerViewController_, [&] { view->setTimerView(timerViewController_->timerView()); });
+}
+
+void HTLockScreenViewController::_removeTimerView()
+{
+    auto view = lockScreenView();
+    if (!view || !timerViewController_->parentViewController())
+        return;
+    removeChild(timerViewController_, [&] { view->setTimerView(nullptr); });
+}
+
+void HTLockScreenViewController::_addModalAlertView()
+{
+    auto view = lockScreenView();
+    if (!view || modalAlertController_->parentViewController())
+        return;
+    addChild(modalAlertController_, [&] { view->setModalAlertView(modalAlertController_->view()); });
+}
+
+void HTLockScreenViewController::_removeModalAlertView()
+{
+    auto view = lockScreenView();
+    if (!view || !modalAlertController_->parentViewController())
+        return;
+    removeChild(modalAlertController_, [&] { view->setModalAlertView(nullptr); });
+}
+
+// MARK: - Passcode view
+
+void HTLockScreenViewController::_addRemoveOrChangePasscodeViewIfNecessaryCanAddCanRemove(bool canAdd, bool canRemove)
+{
+    auto view = lockScreenView();
+    if (!view)
+        return;
+    auto deviceLock = HTDeviceLockController::sharedController();
+    const int wanted = deviceLock->currentPasscodeStyle();
+    auto current = std::dynamic_pointer_cast<HTUIPasscodeLockViewWithKeypad>(view->passcodeView());
+    if (deviceLock->isPasscodeLocked() && canAdd && !isHidingPasscodeViewDuringCall()) {
+        if (current && current->style() == wanted)
+            return;
+        if (current)
+            current->setEntryAction(nullptr);
+        auto passcode = HTUIPasscodeLockViewWithKeypad::withStyle(wanted);
+        std::weak_ptr<FNObject> weak = weak_from_this();
+        passcode->setEntryAction([weak](const std::string& entered) {
+            if (auto self = std::static_pointer_cast<HTLockScreenViewController>(weak.lock()))
+                self->passcodeEntered(entered);
+        });
+        view->setPasscodeView(passcode);
+        return;
+    }
+    if (!canRemove)
+        return;
+    if (current)
+        current->setEntryAction(nullptr);
+    view->setPasscodeView(nullptr);
+}
+
+// MARK: - Screen-off mode
+
+void HTLockScreenViewController::setInScreenOffModeForAutoUnlock(bool screenOff, bool forAutoUnlock)
+{
+    if (screenOff == inScreenOffMode_)
+        return;
+    inScreenOffMode_ = screenOff;
+    HTLockScreenViewControllerBase::setInScreenOffModeForAutoUnlock(screenOff, forAutoUnlock);
+    timerViewController_->setEnabled(!screenOff);
+    auto view = lockScreenView();
+    if (screenOff) {
+        if (view)
+            view->stopAnimating();
+        if (dateViewController_)
+            dateViewController_->setDisablesUpdates(true);
+        hasAuthenticatedForNotificationAction_ = false;
+        return;
+    }
+    // A wake fade-in brings the clock back itself once it has run.
+    if (!_isFadeInAnimationInProgress() && dateViewController_) {
+        if (auto date = dateViewController_->dateViewIfExists())
+            date->setDate(HTDateTimeController::sharedInstance()->currentDate());
+        dateViewController_->setDisablesUpdates(false);
+    }
+    if (view)
+        view->startAnimating();
+}
+
+// MARK: - Wallpaper and idle timer
+
+void HTLockScreenViewController::_prepareWallpaperForLockedMode()
+{
+    if (auto wallpaper = HTWallpaperController::sharedInstanceIfExists())
+        wallpaper->updateFlickerWallpaperForLockedState();
+}
+
+void HTLockScreenViewController::_prepareWallpaperForUnlockedMode()
+{
+    if (auto wallpaper = HTWallpaperController::sharedInstanceIfExists())
+        wallpaper->updateFlickerWallpaperForUnlockedState();
+}
+
+bool HTLockScreenViewController::_disableIdleTimer(bool disable)
+{
+    if (disable == componentsScrollingDisabledIdleTimer)
+        return false;
+    HTBacklightController::sharedInstance()->setIdleTimerDisabledForReason(disable, kComponentsScrollingIdleReason);
+    componentsScrollingDisabledIdleTimer = disable;
+    return true;
+}
+
+// MARK: - Countdown
+
+void HTLockScreenViewController::timerControllerDidStartTimer(HTLockScreenTimerViewController&)
+{
+    _addTimerView();
+    _updateDateTimerStatusBarAndLockSlider();
+}
+
+void HTLockScreenViewController::timerControllerDidStopTimer(HTLockScreenTimerViewController&)
+{
+    _removeTimerView();
+    _updateDateTimerStatusBarAndLockSlider();
+}

@@ -1,0 +1,167 @@
+#include "lockscreen/HTLockScreenViewController.h"
+
+#include "core/HTUIController.h"
+#include "device/HTBacklightController.h"
+#include "device/HTDateTimeController.h"
+#include "device/HTOrientationLockManager.h"
+#include "hearthfoundation/HTFLockScreenDateView.h"
+#include "hearthfoundation/HTFLog.h"
+#include "lockscreen/HTScreenFadeAnimationController.h"
+#include "statusbar/HTAppStatusBarManager.h"
+#include "lockscreen/HTLockScreenDateViewController.h"
+#include "lockscreen/HTLockScreenTimerViewController.h"
+#include "statusbar/HTStatusBarAlphaChangeAssertion.h"
+#include "toolkit/PWStatusBar.h"
+#include "toolkit/_PWLegibilitySettings.h"
+#include "wallpaper/HTWallpaperController.h"
+#include "workspace/HTWorkspaceAlerts.h"
+
+#include <utility>
+
+namespace {
+
+constexpr int kPresentationLockVariant = 0;
+constexpr unsigned kPresentationStatusBarLevel = 5;
+constexpr const char* kPresentationFadeInOrientationReason = "HTLockOrientationForScreenFadeIn";
+
+} // namespace
+
+bool HTLockScreenViewController::isShowingMediaControls() const
+{
+    auto view = lockScreenView();
+    return view && view->mediaControlsView() && !view->mediaControlsHidden();
+}
+
+double HTLockScreenViewController::_effectiveOpacityForVisibleDateView() const
+{
+    // The media controls stand where the clock stands.
+    return isShowingMediaControls() ? 0 : 1;
+}
+
+double HTLockScreenViewController::_effectiveVisibleStatusBarAlpha() const
+{
+    if (_isFadeInAnimationInProgress())
+        return HTAppStatusBarManager::sharedInstance()->statusBarAlpha();
+    if (isShowingMediaControls())
+        return 1;
+    return _effectiveOpacityForVisibleDateView();
+}
+
+bool HTLockScreenViewController::_shouldShowDate() const { return !timerViewController_->isTimerActive(); }
+
+void HTLockScreenViewController::_updateDateTimerStatusBarAndLockSlider()
+{
+    const double dateOpacity = _effectiveOpacityForVisibleDateView();
+    const bool timerHidden = !timerViewController_->isTimerActive();
+    if (timerViewController_->isViewLoaded())
+        timerViewController_->setContentAlpha(timerHidden ? 0 : dateOpacity);
+    if (dateViewController_) {
+        dateViewController_->setContentAlphaWithDateVisible(dateOpacity, _shouldShowDate());
+        dateViewController_->setCustomSubtitleTextWithColor(std::nullopt, nullptr);
+    }
+    if (HTWorkspaceActiveAlert().get() == this && !_isFadeInAnimationInProgress()) {
+        const double alpha = _effectiveVisibleStatusBarAlpha();
+        _setupAlphaStatusBarAssertion(alpha);
+        if (statusBar_)
+            statusBar_->setAlpha(alpha);
+    }
+}
+
+bool HTLockScreenViewController::_isFadeInAnimationInProgress()
+{
+    return HTScreenFadeAnimationController::sharedInstance()->isFadeInAnimationInProgress();
+}
+
+void HTLockScreenViewController::startLockScreenFadeInAnimationForSource(int)
+{
+    auto backlight = HTBacklightController::sharedInstanceIfExists();
+    if (!backlight || !backlight->screenIsOn())
+        _startFadeInAnimationForBatteryView(false);
+}
+
+void HTLockScreenViewController::_startFadeInAnimationForBatteryView(bool batteryView)
+{
+    auto view = lockScreenView();
+    if (_isFadeInAnimationInProgress() || !view)
+        return;
+    if (dateViewController_)
+        dateViewController_->setDisablesUpdates(true);
+    HTOrientationLockManager::sharedInstance()->setLockOverrideEnabledForReason(true, kPresentationFadeInOrientationReason);
+    double timeAlpha = 0;
+    double dateAlpha = 0;
+    double statusBarAlpha = 0;
+    std::shared_ptr<HTLockScreenView> fadedView;
+    std::shared_ptr<HTFLockScreenDateView> existingDate;
+    if (!batteryView) {
+        const bool mainPage = view->currentPage() == HTLockScreenPageLock;
+        auto ui = HTUIController::sharedInstanceIfExists();
+        const bool charging = ui && ui->isConnectedToExternalChargingSource();
+        timeAlpha = mainPage ? _effectiveOpacityForVisibleDateView() : 0;
+        dateAlpha = _shouldShowDate() && !charging && mainPage ? timeAlpha : 0;
+        statusBarAlpha = _effectiveVisibleStatusBarAlpha();
+        fadedView = view;
+        existingDate = dateViewController_ ? dateViewController_->dateViewIfExists() : nullptr;
+    }
+    std::weak_ptr<HTLockScreenViewController> weak = std::static_pointer_cast<HTLockScreenViewController>(shared_from_this());
+    std::weak_ptr<HTFLockScreenDateView> weakDate = existingDate;
+    HTScreenFadeAnimationController::sharedInstance()->prepareToFadeInWithTimeAlphaDateAlphaStatusBarAlphaLockScreenViewExistingDateViewCompletion(
+        float(timeAlpha), float(dateAlpha), float(statusBarAlpha), fadedView, existingDate, [weak, weakDate] {
+            if (auto date = weakDate.lock())
+                date->setDate(HTDateTimeController::sharedInstance()->currentDate());
+            HTOrientationLockManager::sharedInstance()->setLockOverrideEnabledForReason(false, kPresentationFadeInOrientationReason);
+            auto self = weak.lock();
+            if (!self)
+                return;
+            if (self->dateViewController_)
+                self->dateViewController_->setDisablesUpdates(false);
+            self->_updateDateTimerStatusBarAndLockSlider();
+        });
+}
+
+void HTLockScreenViewController::_setupAlphaStatusBarAssertion(double alpha)
+{
+    if (statusBarAssertion_)
+        statusBarAssertion_->setAlpha(alpha);
+    else
+        statusBarAssertion_ = HTStatusBarAlphaChangeAssertion::assertionWithLevelAlpha(kPresentationStatusBarLevel, alpha);
+}
+
+void HTLockScreenViewController::_clearAlphaStatusBarAssertion()
+{
+    if (auto assertion = std::exchange(statusBarAssertion_, nullptr))
+        assertion->invalidate();
+}
+
+std::shared_ptr<_PWLegibilitySettings> HTLockScreenViewController::_effectiveLegibilitySettings() const
+{
+    auto wallpaper = HTWallpaperController::sharedInstanceIfExists();
+    if (auto settings = wallpaper ? wallpaper->legibilitySettingsForVariant(kPresentationLockVariant) : nullptr) {
+        HTFLog("%s: Using wallpaper settings: %@", "-[HTLockScreenViewController _effectiveLegibilitySettings]", settings);
+        return settings;
+    }
+    auto settings = _PWLegibilitySettings::sharedInstanceForStyle(0);
+    HTFLog("%s: Using default settings: %@", "-[HTLockScreenViewController _effectiveLegibilitySettings]", settings);
+    return settings;
+}
+
+void HTLockScreenViewController::_updateLegibility()
+{
+    auto view = lockScreenView();
+    if (!view)
+        return;
+    view->setLegibilitySettings(_effectiveLegibilitySettings());
+    view->setUsesCustomSlideToUnlockDisplayForWhiteBackgroundForRequester(false, "HTLockScreenPlugin");
+}
+
+void HTLockScreenViewController::wallpaperDidChangeForVariant(int variant)
+{
+    if (variant == kPresentationLockVariant)
+        _updateLegibility();
+}
+
+void HTLockScreenViewController::wallpaperLegibilitySettingsDidChangeForVariant(const std::shared_ptr<_PWLegibilitySettings>&,
+                                                                               int variant)
+{
+    if (variant == kPresentationLockVariant)
+        _updateLegibility();
+}
