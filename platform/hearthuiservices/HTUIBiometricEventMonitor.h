@@ -32,16 +32,6 @@ public:
     void removeObserver(const HTUIBiometricEventMonitorDelegate* observer) { observers_.remove(observer); }
     void setFingerDetectEnabledRequester(bool enabled, const std::string& requester);
     bool isFingerDetectEnabled() const { return !fingerDetectRequesters_.empty(); }
-    // Matching stays off while any requester asks for it to be.
-    void setMatchingDisabledRequester(bool disabled, const std::string& requester)
-    {
-        if (disabled)
-            matchingDisabledRequesters_.insert(requester);
-        else
-            matchingDisabledRequesters_.erase(requester);
-    }
-    bool isMatchingDisabled() const { return !matchingDisabledRequesters_.empty(); }
-
     // Matching a finger against the enrolled ones is off while any requester asks for it (a sheet
     // on screen wants the finger on the sensor to answer it, not to unlock).
     void setMatchingDisabledRequester(bool disabled, const std::string& requester);
