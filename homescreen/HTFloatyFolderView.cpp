@@ -61,6 +61,11 @@ const std::shared_ptr<HTFolderBackgroundView>& HTFloatyFolderView::backgroundVie
     return backgroundView_;
 }
 
+void HTFloatyFolderView::setBackgroundAlpha(double alpha)
+{
+    backgroundView()->setAlpha(alpha);
+}
+
 void HTFloatyFolderView::fadeContentForMagnificationFraction(double fraction)
 {
     HTFolderView::fadeContentForMagnificationFraction(fraction);

@@ -18,6 +18,8 @@ public:
     const std::shared_ptr<PWView>& titleView() const { return titleView_; }
     // The blurred plate behind the pages.
     const std::shared_ptr<HTFolderBackgroundView>& backgroundView();
+    // The plate's alpha: the folder icon's background crossfades into it.
+    void setBackgroundAlpha(double alpha);
     // The centre of the icon's image on the current page, in the scaling view's space.
     FNPoint visibleFolderRelativeImageCenterForIcon(const std::shared_ptr<HTIcon>& icon);
 

@@ -7,7 +7,10 @@
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNPropertyListSerialization.h"
 #include "foundation/FNUserDefaults.h"
+#include "homescreen/HTFolderIconView.h"
+#include "homescreen/HTIconGridImage.h"
 #include "homescreen/icons/HTFolderIconBackgroundView.h"
+#include "homescreen/icons/HTFolderIconImageView.h"
 #include "iconmodel/HTFolder.h"
 #include "iconmodel/HTFolderIcon.h"
 #include "iconmodel/HTIconIndex.h"
@@ -266,6 +269,61 @@ TEST_F(HTHomeScreenDragTest, HeldAtTheEdgeTheIconMovesToTheNextPage)
     letGo();
     settle();
     EXPECT_EQ(pageIndexOf(next, moved), freeSlot);
+}
+
+// A folder made by a drop shows its two icons in its mini grid once closed; a third icon held over
+// it grows the folder's own background (its picture stays whole), and dropped there goes in and
+// shows in the grid.
+TEST_F(HTHomeScreenDragTest, AFolderIconShowsItsIconsAndGlowsUnderAHeldIcon)
+{
+    const auto notes = pageView("com.varnel.notes");
+    const auto reminders = pageView("com.varnel.reminders");
+    ASSERT_TRUE(notes && reminders);
+    pickUp(notes);
+    carryTo(screenPointOf(reminders));
+    letGo();
+    settle();
+    ASSERT_TRUE(icons->hasOpenFolder());
+    const auto folder = icons->openFolder();
+    pressHome();
+    settle();
+    ASSERT_FALSE(icons->hasOpenFolder());
+    const auto folderView =
+        std::dynamic_pointer_cast<HTFolderIconView>(icons->homescreenIconViewMap()->mappedIconViewForIcon(folder->icon()));
+    ASSERT_TRUE(folderView);
+    const auto image = std::dynamic_pointer_cast<HTFolderIconImageView>(folderView->iconImageView());
+    ASSERT_TRUE(image);
+    const auto shownGrid = [&] {
+        const auto& element = image->leftWrapperView()->element();
+        return element ? element->gridImage : nullptr;
+    };
+    ASSERT_TRUE(shownGrid());
+    EXPECT_TRUE(shownGrid()->iconImageAtIndex(0));
+    EXPECT_TRUE(shownGrid()->iconImageAtIndex(1));
+    EXPECT_FALSE(shownGrid()->iconImageAtIndex(2));
+    HTRenderScreenToTestImage("drag-folder-icon-closed", 1);
+
+    std::shared_ptr<HTIconView> third;
+    for (const auto& view : applicationViews(root()->currentIconListView()))
+        if (!third && view->icon()->folder() == nullptr && !folder->indexPathForIcon(view->icon()))
+            third = view;
+    ASSERT_TRUE(third);
+    const auto thirdIcon = third->icon();
+    pickUp(third);
+    carryTo(screenPointOf(folderView), 0.3);
+    ASSERT_EQ(icons->recipientIcon(), folder->icon());
+    EXPECT_DOUBLE_EQ(image->backgroundScale(), 1.2);
+    EXPECT_DOUBLE_EQ(image->alpha(), 1);
+    HTRenderScreenToTestImage("drag-over-folder-icon", 1);
+    letGo();
+    settle();
+    EXPECT_NE(folder->indexPathForIcon(thirdIcon), nullptr);
+    EXPECT_DOUBLE_EQ(image->backgroundScale(), 1);
+    icons->setIsEditing(false);
+    settle();
+    ASSERT_TRUE(shownGrid());
+    EXPECT_TRUE(shownGrid()->iconImageAtIndex(2));
+    HTRenderScreenToTestImage("drag-folder-icon-three", 1);
 }
 
 // Three icons added to a folder at once fly one after the other, each 0.5 s and 0.2 s apart: all
