@@ -1,6 +1,9 @@
 #include "homescreen/HTFloatyFolderView.h"
 
 #include "homescreen/HTIconListView.h"
+#include "homescreen/HTIconView.h"
+#include "toolkit/PWTapGestureRecognizer.h"
+#include "toolkit/PWTouch.h"
 #include "homescreen/folders/HTFolderBackgroundView.h"
 
 HTFloatyFolderView::HTFloatyFolderView(std::shared_ptr<HTFolder> folder, long orientation,
@@ -17,8 +20,44 @@ FNRect HTFloatyFolderView::_frameForScalingView() const
     return FNRect::make((size.width - side) / 2, (size.height - side) / 2, side, side);
 }
 
+void HTFloatyFolderView::_configureGestures()
+{
+    if (tapGesture_)
+        return;
+    auto self = std::static_pointer_cast<HTFloatyFolderView>(shared_from_this());
+    tapGesture_ = std::make_shared<PWTapGestureRecognizer>();
+    std::weak_ptr<HTFloatyFolderView> weakSelf = self;
+    tapGesture_->addTargetAction(self, [weakSelf](const std::shared_ptr<PWGestureRecognizer>&) {
+        if (auto strong = weakSelf.lock())
+            strong->_handleOutsideTap();
+    });
+    tapGesture_->setDelegate(self);
+    addGestureRecognizer(tapGesture_);
+}
+
+void HTFloatyFolderView::_handleOutsideTap()
+{
+    if (auto delegate = this->delegate())
+        delegate->folderViewShouldClose(std::static_pointer_cast<HTFolderView>(shared_from_this()));
+}
+
+bool HTFloatyFolderView::gestureRecognizerShouldReceiveTouch(const std::shared_ptr<PWGestureRecognizer>& recognizer,
+                                                             const std::shared_ptr<PWTouch>& touch)
+{
+    if (recognizer != tapGesture_ || !touch)
+        return true;
+    const FNPoint location = touch->locationInView(this);
+    const FNRect panel = _frameForScalingView();
+    if (panel.containsPoint(location))
+        return false;
+    if (isEditing() && location.y < panel.minY())
+        return false;
+    return !dynamic_cast<HTIconView*>(touch->view().get());
+}
+
 void HTFloatyFolderView::_layoutSubviews()
 {
+    _configureGestures();
     // The pages fill the panel over its plate; the dots sit under it.
     const auto& plate = backgroundView();
     if (plate->superview() != scalingView())

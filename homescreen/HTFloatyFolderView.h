@@ -1,13 +1,15 @@
 #pragma once
 
 #include "homescreen/HTFolderView.h"
+#include "toolkit/PWGestureRecognizer.h"
 
 class HTFolderBackgroundView;
 class HTIcon;
+class PWTapGestureRecognizer;
 
 // The view of an open folder floating over the home screen: its pages in a panel in the middle of
 // the screen, with the folder's title above and its page control below.
-class HTFloatyFolderView : public HTFolderView {
+class HTFloatyFolderView : public HTFolderView, public PWGestureRecognizerDelegate {
 public:
     HTFloatyFolderView(std::shared_ptr<HTFolder> folder, long orientation, std::shared_ptr<HTIconViewMap> viewMap,
                        const FNRect& frame);
@@ -30,12 +32,23 @@ public:
     // The panel and a band of 80 points on each side of it: a dragged icon leaves the folder only
     // past that.
     bool locationCountsAsInsideFolder(FNPoint point) const override;
+    // Closes the folder on a tap outside the panel.
+    const std::shared_ptr<PWTapGestureRecognizer>& tapGesture() const { return tapGesture_; }
+
+    // PWGestureRecognizerDelegate: the outside tap takes no finger on the panel, on an icon, or
+    // (while editing) above the panel where the title is.
+    bool gestureRecognizerShouldReceiveTouch(const std::shared_ptr<PWGestureRecognizer>& recognizer,
+                                             const std::shared_ptr<PWTouch>& touch) override;
 
 protected:
     FNRect _frameForScalingView() const override;
     void _layoutSubviews() override;
 
 private:
+    void _configureGestures();
+    void _handleOutsideTap();
+
     std::shared_ptr<PWView> titleView_;
+    std::shared_ptr<PWTapGestureRecognizer> tapGesture_;
     std::shared_ptr<HTFolderBackgroundView> backgroundView_;
 };

@@ -30,6 +30,7 @@ namespace {
 // A finger that picks an icon up on the demo phone's first page and carries it about.
 class HTHomeScreenDragTest : public HTHomeScreenInHandTest {
 protected:
+    explicit HTHomeScreenDragTest(const std::string& device = "demo-phone") : HTHomeScreenInHandTest(device) {}
     std::shared_ptr<HTIconView> pageView(const std::string& bundleIdentifier) const
     {
         for (const auto& view : applicationViews(root()->currentIconListView()))
@@ -88,6 +89,31 @@ protected:
     {
         const auto state = FNPropertyListSerialization::propertyListWithContentsOfFile("/home/Library/Hearth/IconState.plist");
         return state ? (*state)["iconLists"][0] : FNValue();
+    }
+
+    // Notes carried onto Reminders and let go there: the folder they make, open.
+    std::shared_ptr<HTFolder> dropNotesOnReminders()
+    {
+        const auto notes = pageView("com.varnel.notes");
+        const auto reminders = pageView("com.varnel.reminders");
+        if (!notes || !reminders)
+            return nullptr;
+        pickUp(notes);
+        carryTo(screenPointOf(reminders));
+        letGo();
+        settle();
+        return icons->openFolder();
+    }
+    // The second page, where the demo phone keeps its Games folder, and the folder's icon view.
+    std::shared_ptr<HTIconView> showGamesFolderIcon()
+    {
+        if (!icons->scrollToIconListAtIndexAnimate(1, false))
+            return nullptr;
+        HTUIController::sharedInstance()->window()->layoutIfNeeded();
+        for (const auto& icon : root()->iconListViewAtIndex(1)->icons())
+            if (icon->isFolderIcon())
+                return icons->homescreenIconViewMap()->mappedIconViewForIcon(icon);
+        return nullptr;
     }
 
     PWTouchInjector hand;
@@ -276,15 +302,8 @@ TEST_F(HTHomeScreenDragTest, HeldAtTheEdgeTheIconMovesToTheNextPage)
 // shows in the grid.
 TEST_F(HTHomeScreenDragTest, AFolderIconShowsItsIconsAndGlowsUnderAHeldIcon)
 {
-    const auto notes = pageView("com.varnel.notes");
-    const auto reminders = pageView("com.varnel.reminders");
-    ASSERT_TRUE(notes && reminders);
-    pickUp(notes);
-    carryTo(screenPointOf(reminders));
-    letGo();
-    settle();
-    ASSERT_TRUE(icons->hasOpenFolder());
-    const auto folder = icons->openFolder();
+    const auto folder = dropNotesOnReminders();
+    ASSERT_TRUE(folder);
     pressHome();
     settle();
     ASSERT_FALSE(icons->hasOpenFolder());
@@ -360,12 +379,7 @@ TEST_F(HTHomeScreenDragTest, ThreeIconsFlyIntoAFolderInNineTenths)
 // lands in the first free slot of the root page shown; the folder it emptied goes.
 TEST_F(HTHomeScreenDragTest, DraggingOutOfAFolderClosesItAndDropsOnThePage)
 {
-    ASSERT_TRUE(icons->scrollToIconListAtIndexAnimate(1, false));
-    HTUIController::sharedInstance()->window()->layoutIfNeeded();
-    std::shared_ptr<HTIconView> gamesView;
-    for (const auto& icon : root()->iconListViewAtIndex(1)->icons())
-        if (icon->isFolderIcon())
-            gamesView = icons->homescreenIconViewMap()->mappedIconViewForIcon(icon);
+    const auto gamesView = showGamesFolderIcon();
     ASSERT_TRUE(gamesView);
     const auto games = gamesView->icon()->folder();
     HTRenderScreenToTestImage("drag-folder-page", 1);
@@ -456,3 +470,94 @@ INSTANTIATE_TEST_SUITE_P(Cases, HTEditingRefusalTest,
                                      ch = '_';
                              return name;
                          });
+
+namespace {
+
+struct HTOutsideTapCase {
+    std::string name;
+    bool editing;
+    // The tap's point, from the panel's frame on the screen.
+    std::function<FNPoint(const FNRect& panel)> point;
+    bool closes;
+};
+
+} // namespace
+
+// With the Games folder open, a tap on empty space outside its panel closes it; a tap on the panel
+// does not, nor, while editing, one above the panel where the title is.
+TEST_F(HTHomeScreenDragTest, AnOutsideTapClosesTheOpenFolder)
+{
+    const std::vector<HTOutsideTapCase> cases = {
+        {"below the panel", false, [](const FNRect& p) { return FNPoint{p.midX(), p.maxY() + 60}; }, true},
+        {"beside the panel", false, [](const FNRect& p) { return FNPoint{p.minX() / 2, p.midY()}; }, true},
+        {"above the panel", false, [](const FNRect& p) { return FNPoint{p.midX(), p.minY() - 40}; }, true},
+        {"on the panel's empty corner", false, [](const FNRect& p) { return FNPoint{p.maxX() - 4, p.maxY() - 4}; }, false},
+        {"above the panel while editing", true, [](const FNRect& p) { return FNPoint{p.midX(), p.minY() - 40}; }, false},
+        {"below the panel while editing", true, [](const FNRect& p) { return FNPoint{p.midX(), p.maxY() + 60}; }, true},
+    };
+    const auto gamesView = showGamesFolderIcon();
+    ASSERT_TRUE(gamesView);
+    const auto games = gamesView->icon()->folder();
+    for (const HTOutsideTapCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        icons->setIsEditing(c.editing);
+        settle();
+        PWTouchInjector().tapAtPoint(screenPointOf(gamesView));
+        settle();
+        ASSERT_EQ(icons->openFolder(), games);
+        const auto floaty = icons->_openFolderController()->contentView();
+        const FNRect panel = floaty->convertRectToView(floaty->scalingViewFrame(), nullptr);
+        if (c.name == "below the panel")
+            HTRenderScreenToTestImage("folder-open-before-outside-tap", 1);
+        PWTouchInjector().tapAtPoint(c.point(panel));
+        settle();
+        EXPECT_EQ(icons->hasOpenFolder(), !c.closes);
+        if (icons->hasOpenFolder()) {
+            pressHome();
+            settle();
+        }
+        ASSERT_FALSE(icons->hasOpenFolder());
+    }
+    icons->setIsEditing(false);
+    settle();
+}
+
+namespace {
+
+// The same finger on the demo tablet.
+class HTTabletHomeScreenDragTest : public HTHomeScreenDragTest {
+protected:
+    HTTabletHomeScreenDragTest() : HTHomeScreenDragTest("demo-tablet") {}
+};
+
+} // namespace
+
+// On the tablet a folder made by a drop closes on a tap below its panel and shows its icons in a
+// grid of four columns and four rows.
+TEST_F(HTTabletHomeScreenDragTest, AFolderMadeByADropShowsItsGridAndClosesOnAnOutsideTap)
+{
+    const auto folder = dropNotesOnReminders();
+    ASSERT_TRUE(folder);
+    const auto floaty = icons->_openFolderController()->contentView();
+    const FNRect panel = floaty->convertRectToView(floaty->scalingViewFrame(), nullptr);
+    HTRenderScreenToTestImage("tablet-new-folder-open", 1);
+    PWTouchInjector().tapAtPoint({panel.midX(), panel.maxY() + 80});
+    settle();
+    ASSERT_FALSE(icons->hasOpenFolder());
+    icons->setIsEditing(false);
+    settle();
+    const auto folderView =
+        std::dynamic_pointer_cast<HTFolderIconView>(icons->homescreenIconViewMap()->mappedIconViewForIcon(folder->icon()));
+    ASSERT_TRUE(folderView);
+    const auto image = std::dynamic_pointer_cast<HTFolderIconImageView>(folderView->iconImageView());
+    ASSERT_TRUE(image);
+    EXPECT_EQ(HTIconGridImage::numberOfColumns(), 4u);
+    EXPECT_EQ(folderView->visibleMiniIconCount(), 16u);
+    EXPECT_EQ(image->pageGridContainer()->frame().size, HTIconGridImage::sizeForNumberOfRows(4));
+    const auto& element = image->leftWrapperView()->element();
+    ASSERT_TRUE(element && element->gridImage);
+    EXPECT_TRUE(element->gridImage->iconImageAtIndex(0));
+    EXPECT_TRUE(element->gridImage->iconImageAtIndex(1));
+    EXPECT_FALSE(element->gridImage->iconImageAtIndex(2));
+    HTRenderScreenToTestImage("tablet-folder-icon-closed", 1);
+}
