@@ -11,6 +11,7 @@
 #include "homescreen/HTIconGridImage.h"
 #include "homescreen/icons/HTFolderIconBackgroundView.h"
 #include "homescreen/icons/HTFolderIconImageView.h"
+#include "homescreen/icons/HTIconLabelView.h"
 #include "iconmodel/HTFolder.h"
 #include "iconmodel/HTFolderIcon.h"
 #include "iconmodel/HTIconIndex.h"
@@ -560,4 +561,68 @@ TEST_F(HTTabletHomeScreenDragTest, AFolderMadeByADropShowsItsGridAndClosesOnAnOu
     EXPECT_TRUE(element->gridImage->iconImageAtIndex(1));
     EXPECT_FALSE(element->gridImage->iconImageAtIndex(2));
     HTRenderScreenToTestImage("tablet-folder-icon-closed", 1);
+}
+
+// A folder just made by a drop, left with one icon when the other is dragged out, dissolves into
+// that icon as it closes: the folder's background shrinks away while the icon's mini image grows
+// into its picture over 0.5 s, and its label comes back over the last 0.15 s.
+TEST_F(HTHomeScreenDragTest, AFolderLeftWithOneIconDissolvesIntoIt)
+{
+    const auto folder = dropNotesOnReminders();
+    ASSERT_TRUE(folder);
+    const auto folderIcon = folder->icon();
+    std::shared_ptr<HTIconView> notesInside;
+    std::shared_ptr<HTIcon> remindersIcon;
+    for (const auto& view : applicationViews(icons->_openFolderController()->currentIconListView())) {
+        if (view->icon()->applicationBundleID() == "com.varnel.notes")
+            notesInside = view;
+        else
+            remindersIcon = view->icon();
+    }
+    ASSERT_TRUE(notesInside && remindersIcon);
+    const FNPoint start = screenPointOf(notesInside);
+    pickUp(notesInside);
+    carryTo({start.x, 60}, 0.05);
+    for (int step = 0; step < 200 && icons->rootFolder()->indexPathForIcon(folderIcon); ++step) {
+        advance(0.01);
+        runUntilIdle();
+    }
+    ASSERT_FALSE(icons->rootFolder()->indexPathForIcon(folderIcon));
+    const auto reminders = icons->homescreenIconViewMap()->mappedIconViewForIcon(remindersIcon);
+    ASSERT_TRUE(reminders);
+    const auto dissolving = [&] {
+        for (const auto& subview : reminders->subviews())
+            if (std::dynamic_pointer_cast<HTFolderIconBackgroundView>(subview))
+                return true;
+        return false;
+    };
+    const auto labelOpacity = [&] { return reminders->labelView()->layer()->presentationValueForKeyPath(kLYLayerOpacityKeyPath); };
+    EXPECT_TRUE(dissolving());
+    EXPECT_DOUBLE_EQ(reminders->iconImageAlpha(), 0);
+    HTRenderScreenToTestImage("folder-dissolving", 1);
+    const struct {
+        double at;
+        bool dissolving;
+        double labelLow, labelHigh;
+    } steps[] = {
+        {0.3, true, 0, 0.01},
+        {0.45, true, 0.2, 0.95},
+        {0.55, false, 0.99, 1},
+    };
+    double now = 0;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.at);
+        advance(step.at - now);
+        runUntilIdle();
+        now = step.at;
+        EXPECT_EQ(dissolving(), step.dissolving);
+        EXPECT_GE(labelOpacity(), step.labelLow);
+        EXPECT_LE(labelOpacity(), step.labelHigh);
+    }
+    EXPECT_DOUBLE_EQ(reminders->iconImageAlpha(), 1);
+    letGo();
+    settle();
+    const FNIndexPathRef path = icons->rootFolder()->indexPathForIcon(remindersIcon);
+    ASSERT_TRUE(path);
+    EXPECT_EQ(path->length(), 2u);
 }
