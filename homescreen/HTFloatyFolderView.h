@@ -5,6 +5,7 @@
 
 class HTFolderBackgroundView;
 class HTIcon;
+class PWLongPressGestureRecognizer;
 class PWTapGestureRecognizer;
 
 // The view of an open folder floating over the home screen: its pages in a panel in the middle of
@@ -17,7 +18,6 @@ public:
     // The side of the panel of pages.
     static constexpr double kPanelSide = 270;
 
-    const std::shared_ptr<PWView>& titleView() const { return titleView_; }
     // The blurred plate behind the pages.
     const std::shared_ptr<HTFolderBackgroundView>& backgroundView();
     // The plate's alpha: the folder icon's background crossfades into it.
@@ -34,21 +34,29 @@ public:
     bool locationCountsAsInsideFolder(FNPoint point) const override;
     // Closes the folder on a tap outside the panel.
     const std::shared_ptr<PWTapGestureRecognizer>& tapGesture() const { return tapGesture_; }
+    // Starts editing on a press of the title.
+    const std::shared_ptr<PWLongPressGestureRecognizer>& longPressGesture() const { return longPressGesture_; }
+    // The title's top for the orientation, above the panel.
+    double _titleVerticalOffsetForOrientation(long orientation) const;
 
     // PWGestureRecognizerDelegate: the outside tap takes no finger on the panel, on an icon, or
-    // (while editing) above the panel where the title is.
+    // (while editing) above the panel where the title is; the press takes only the title, outside
+    // editing.
     bool gestureRecognizerShouldReceiveTouch(const std::shared_ptr<PWGestureRecognizer>& recognizer,
                                              const std::shared_ptr<PWTouch>& touch) override;
 
 protected:
+    bool _showsTitle() const override { return true; }
+    double _titleFontSize() const override;
     FNRect _frameForScalingView() const override;
     void _layoutSubviews() override;
 
 private:
     void _configureGestures();
     void _handleOutsideTap();
+    void _layoutTitle();
 
-    std::shared_ptr<PWView> titleView_;
     std::shared_ptr<PWTapGestureRecognizer> tapGesture_;
+    std::shared_ptr<PWLongPressGestureRecognizer> longPressGesture_;
     std::shared_ptr<HTFolderBackgroundView> backgroundView_;
 };

@@ -10,6 +10,7 @@
 #include "homescreen/HTFolderIconView.h"
 #include "homescreen/HTIconGridImage.h"
 #include "homescreen/icons/HTFolderIconBackgroundView.h"
+#include "homescreen/folders/HTFolderTitleTextField.h"
 #include "homescreen/icons/HTFolderIconImageView.h"
 #include "homescreen/icons/HTIconLabelView.h"
 #include "iconmodel/HTFolder.h"
@@ -625,4 +626,70 @@ TEST_F(HTHomeScreenDragTest, AFolderLeftWithOneIconDissolvesIntoIt)
     const FNIndexPathRef path = icons->rootFolder()->indexPathForIcon(remindersIcon);
     ASSERT_TRUE(path);
     EXPECT_EQ(path->length(), 2u);
+}
+
+// The open folder's name stands above its panel, drawn; while editing a tap on it edits the name,
+// which the folder keeps and saves once closed by a tap outside; outside editing, holding the name
+// for 0.75 s starts editing.
+TEST_F(HTHomeScreenDragTest, TheOpenFolderIsRenamedByItsTitle)
+{
+    const auto folder = dropNotesOnReminders();
+    ASSERT_TRUE(folder);
+    ASSERT_TRUE(icons->isEditing());
+    auto floaty = icons->_openFolderController()->contentView();
+    floaty->layoutIfNeeded();
+    const auto title = floaty->titleTextField();
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->superview(), floaty);
+    EXPECT_EQ(title->text(), "Productivity");
+    EXPECT_DOUBLE_EQ(title->fontSize(), 36);
+    EXPECT_DOUBLE_EQ(title->frame().minY(), 91.5);
+    EXPECT_LT(title->frame().maxY(), floaty->scalingViewFrame().minY());
+    const auto titleCentre = [&] {
+        const FNRect frame = title->convertRectToView(title->bounds(), nullptr);
+        return FNPoint{frame.midX(), frame.midY()};
+    };
+    PWTouchInjector().tapAtPoint(titleCentre());
+    runUntilIdle();
+    ASSERT_TRUE(title->isEditing());
+    for (std::size_t count = title->text().size(); count > 0; --count)
+        title->deleteBackward();
+    title->insertText("Work");
+    title->insertText("\n");
+    runUntilIdle();
+    EXPECT_FALSE(title->isEditing());
+    EXPECT_EQ(folder->displayName(), "Work");
+    HTRenderScreenToTestImage("folder-renamed", 1);
+    const FNRect panel = floaty->convertRectToView(floaty->scalingViewFrame(), nullptr);
+    PWTouchInjector().tapAtPoint({panel.midX(), panel.maxY() + 60});
+    settle();
+    ASSERT_FALSE(icons->hasOpenFolder());
+    icons->setIsEditing(false);
+    settle();
+    bool saved = false;
+    const FNValue page = savedFirstPage();
+    for (std::size_t index = 0; index < page.count(); ++index)
+        saved = saved || page[index]["displayName"].asString().value_or("") == "Work";
+    EXPECT_TRUE(saved);
+
+    // Outside editing, a press on the title starts editing after 0.75 s, not before.
+    const auto folderView = icons->homescreenIconViewMap()->mappedIconViewForIcon(folder->icon());
+    ASSERT_TRUE(folderView);
+    PWTouchInjector().tapAtPoint(screenPointOf(folderView));
+    settle();
+    ASSERT_EQ(icons->openFolder(), folder);
+    floaty = icons->_openFolderController()->contentView();
+    floaty->layoutIfNeeded();
+    ASSERT_FALSE(icons->isEditing());
+    const int press = hand.touchDownAtPoint(titleCentre());
+    runUntilIdle();
+    advance(0.7);
+    runUntilIdle();
+    EXPECT_FALSE(icons->isEditing());
+    advance(0.1);
+    runUntilIdle();
+    EXPECT_TRUE(icons->isEditing());
+    hand.liftTouch(press);
+    runUntilIdle();
+    EXPECT_TRUE(icons->hasOpenFolder());
 }
