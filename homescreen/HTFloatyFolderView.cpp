@@ -4,7 +4,11 @@
 #include "homescreen/HTIconListDeviceFacts.h"
 #include "homescreen/HTIconView.h"
 #include "homescreen/folders/HTFolderTitleTextField.h"
+#include "settings/HTFolderSettings.h"
+#include "settings/HTPrototypeController.h"
+#include "settings/HTRootSettings.h"
 #include "toolkit/PWLongPressGestureRecognizer.h"
+#include "toolkit/PWPinchGestureRecognizer.h"
 #include "toolkit/PWTapGestureRecognizer.h"
 #include "toolkit/PWTouch.h"
 #include "homescreen/folders/HTFolderBackgroundView.h"
@@ -32,11 +36,32 @@ FNRect HTFloatyFolderView::_frameForScalingView() const
 
 void HTFloatyFolderView::_configureGestures()
 {
+    auto self = std::static_pointer_cast<HTFloatyFolderView>(shared_from_this());
+    std::weak_ptr<HTFloatyFolderView> weakSelf = self;
+    if (!folderSettings_) {
+        auto root = HTPrototypeController::sharedInstance()->rootSettings();
+        folderSettings_ = root ? root->folderSettings() : nullptr;
+        if (folderSettings_)
+            folderSettings_->addKeyObserver(self);
+    }
+    const bool pinches = folderSettings_ && folderSettings_->pinchToClose();
+    if (pinches && !pinchGesture_) {
+        pinchGesture_ = std::make_shared<PWPinchGestureRecognizer>();
+        pinchGesture_->addTargetAction(self, [weakSelf](const std::shared_ptr<PWGestureRecognizer>&) {
+            if (auto strong = weakSelf.lock())
+                if (auto delegate = strong->delegate())
+                    delegate->folderViewShouldClose(strong);
+        });
+        pinchGesture_->setDelegate(self);
+        addGestureRecognizer(pinchGesture_);
+    } else if (!pinches && pinchGesture_) {
+        removeGestureRecognizer(pinchGesture_);
+        pinchGesture_->setDelegate(nullptr);
+        pinchGesture_.reset();
+    }
     if (tapGesture_)
         return;
-    auto self = std::static_pointer_cast<HTFloatyFolderView>(shared_from_this());
     tapGesture_ = std::make_shared<PWTapGestureRecognizer>();
-    std::weak_ptr<HTFloatyFolderView> weakSelf = self;
     tapGesture_->addTargetAction(self, [weakSelf](const std::shared_ptr<PWGestureRecognizer>&) {
         if (auto strong = weakSelf.lock())
             strong->_handleOutsideTap();
@@ -52,6 +77,12 @@ void HTFloatyFolderView::_configureGestures()
     });
     longPressGesture_->setDelegate(self);
     addGestureRecognizer(longPressGesture_);
+}
+
+void HTFloatyFolderView::settingsChangedValueForKey(const std::shared_ptr<_PWSettings>&, const std::string& key)
+{
+    if (key == "pinchToClose")
+        _configureGestures();
 }
 
 void HTFloatyFolderView::_handleOutsideTap()
@@ -80,7 +111,8 @@ bool HTFloatyFolderView::gestureRecognizerShouldReceiveTouch(const std::shared_p
 
 void HTFloatyFolderView::_layoutSubviews()
 {
-    _configureGestures();
+    if (!tapGesture_)
+        _configureGestures();
     // The pages fill the panel over its plate; the dots sit under it.
     const auto& plate = backgroundView();
     if (plate->superview() != scalingView())

@@ -2,15 +2,18 @@
 
 #include "homescreen/HTFolderView.h"
 #include "toolkit/PWGestureRecognizer.h"
+#include "toolkit/_PWSettings.h"
 
 class HTFolderBackgroundView;
 class HTIcon;
+class HTFolderSettings;
 class PWLongPressGestureRecognizer;
+class PWPinchGestureRecognizer;
 class PWTapGestureRecognizer;
 
 // The view of an open folder floating over the home screen: its pages in a panel in the middle of
 // the screen, with the folder's title above and its page control below.
-class HTFloatyFolderView : public HTFolderView, public PWGestureRecognizerDelegate {
+class HTFloatyFolderView : public HTFolderView, public PWGestureRecognizerDelegate, public _PWSettingsKeyObserver {
 public:
     HTFloatyFolderView(std::shared_ptr<HTFolder> folder, long orientation, std::shared_ptr<HTIconViewMap> viewMap,
                        const FNRect& frame);
@@ -34,6 +37,8 @@ public:
     bool locationCountsAsInsideFolder(FNPoint point) const override;
     // Closes the folder on a tap outside the panel.
     const std::shared_ptr<PWTapGestureRecognizer>& tapGesture() const { return tapGesture_; }
+    // Closes the folder, only while the folder tunable "pinchToClose" is on.
+    const std::shared_ptr<PWPinchGestureRecognizer>& pinchGesture() const { return pinchGesture_; }
     // Starts editing on a press of the title.
     const std::shared_ptr<PWLongPressGestureRecognizer>& longPressGesture() const { return longPressGesture_; }
     // The title's top for the orientation, above the panel.
@@ -44,6 +49,8 @@ public:
     // editing.
     bool gestureRecognizerShouldReceiveTouch(const std::shared_ptr<PWGestureRecognizer>& recognizer,
                                              const std::shared_ptr<PWTouch>& touch) override;
+    // _PWSettingsKeyObserver: "pinchToClose" adds or removes the pinch.
+    void settingsChangedValueForKey(const std::shared_ptr<_PWSettings>& settings, const std::string& key) override;
 
 protected:
     bool _showsTitle() const override { return true; }
@@ -58,5 +65,7 @@ private:
 
     std::shared_ptr<PWTapGestureRecognizer> tapGesture_;
     std::shared_ptr<PWLongPressGestureRecognizer> longPressGesture_;
+    std::shared_ptr<PWPinchGestureRecognizer> pinchGesture_;
+    std::shared_ptr<HTFolderSettings> folderSettings_;
     std::shared_ptr<HTFolderBackgroundView> backgroundView_;
 };

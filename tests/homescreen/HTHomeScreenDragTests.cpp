@@ -20,6 +20,10 @@
 #include "iconmodel/HTPlaceholderIcon.h"
 #include "iconmodel/HTRootFolder.h"
 #include "managedconfig/MNProfileConnection.h"
+#include "homescreen/HTFloatyFolderView.h"
+#include "settings/HTFolderSettings.h"
+#include "settings/HTPrototypeController.h"
+#include "settings/HTRootSettings.h"
 #include "toolkit/PWTouchInjector.h"
 
 #include <functional>
@@ -692,4 +696,39 @@ TEST_F(HTHomeScreenDragTest, TheOpenFolderIsRenamedByItsTitle)
     hand.liftTouch(press);
     runUntilIdle();
     EXPECT_TRUE(icons->hasOpenFolder());
+}
+
+// Turning the folder tunable "pinchToClose" on while a folder is open adds a pinch that closes it;
+// turning it off takes the pinch away again.
+TEST_F(HTHomeScreenDragTest, APinchClosesTheFolderWhileTheTunableIsOn)
+{
+    const auto gamesView = showGamesFolderIcon();
+    ASSERT_TRUE(gamesView);
+    PWTouchInjector().tapAtPoint(screenPointOf(gamesView));
+    settle();
+    ASSERT_TRUE(icons->hasOpenFolder());
+    const auto floaty = std::dynamic_pointer_cast<HTFloatyFolderView>(icons->_openFolderController()->contentView());
+    ASSERT_TRUE(floaty);
+    floaty->layoutIfNeeded();
+    EXPECT_FALSE(floaty->pinchGesture());
+    const auto settings = HTPrototypeController::sharedInstance()->rootSettings()->folderSettings();
+    settings->setPinchToClose(true);
+    ASSERT_TRUE(floaty->pinchGesture());
+    const FNRect panel = floaty->convertRectToView(floaty->scalingViewFrame(), nullptr);
+    // Under the panel, where nothing else takes fingers.
+    const double y = panel.maxY() + 80;
+    const int one = hand.touchDownAtPoint({panel.minX() + 30, y});
+    const int two = hand.touchDownAtPoint({panel.maxX() - 30, y});
+    runUntilIdle();
+    for (int step = 1; step <= 5; ++step) {
+        hand.moveTouchToPoint(one, {panel.minX() + 30 + 15 * step, y});
+        hand.moveTouchToPoint(two, {panel.maxX() - 30 - 15 * step, y});
+        runUntilIdle();
+    }
+    hand.liftTouch(one);
+    hand.liftTouch(two);
+    settle();
+    EXPECT_FALSE(icons->hasOpenFolder());
+    settings->setPinchToClose(false);
+    EXPECT_FALSE(floaty->pinchGesture());
 }
