@@ -28,6 +28,7 @@
 #include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
 #include "graphicsevents/GRKeyEvent.h"
+#include "homescreen/folders/HTFolderBackgroundView.h"
 #include "homescreen/folders/HTFolderTitleTextField.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenManager.h"
@@ -45,6 +46,8 @@
 #include "toolkit/PWApplication.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWViewController.h"
+#include "wallpaper/HTWallpaperController.h"
+#include "wallpaper/HTWallpaperObserver.h"
 #include "workspace/HTMainDisplaySceneManager.h"
 #include "workspace/HTMainWorkspace.h"
 #include "workspace/HTSceneManagerCoordinator.h"
@@ -70,6 +73,12 @@ std::shared_ptr<HTUIController>& sharedUIController()
     return controller;
 }
 
+// Prepares the open folder's plate again for every new home-screen wallpaper, so the first folder
+// opened on it does not wait for the plate.
+class HTUIControllerFolderBackgroundWarmer : public FNObject, public HTWallpaperObserver {
+public:
+    void wallpaperDidChangeForVariant(int) override { HTFolderBackgroundView::warmupIfNecessary(); }
+};
 
 } // namespace
 
@@ -146,6 +155,10 @@ void HTUIController::_init()
     HTModelessSyncController::sharedInstance()->beginMonitoring();
     // The first folder to open should not wait for its title's images.
     HTFolderTitleTextField::warmupIfNecessary();
+    HTFolderBackgroundView::warmupIfNecessary();
+    static FNProcessWide<HTUIControllerFolderBackgroundWarmer> folderBackgroundWarmer;
+    if (auto wallpaper = HTWallpaperController::sharedInstanceIfExists())
+        wallpaper->addObserverForVariant(folderBackgroundWarmer.get(), 1);
     _createMultitaskingGestures();
     observe(PWAccessibilityForceTouchStatusDidChangeNotification, [](HTUIController& self, const FNValue&) { self._addRemoveSwitcherGesture(); });
     if (auto root = HTPrototypeController::sharedInstance()->rootSettings())

@@ -1,16 +1,13 @@
 #include "homescreen/HTFolderIconView.h"
 
 #include "homescreen/HTFloatyFolderView.h"
-#include "homescreen/HTFolderIconListView.h"
 #include "compositing/LYLayer.h"
 #include "foundation/FNFormat.h"
-#include "homescreen/HTIconGridImage.h"
-#include "homescreen/icons/HTIconImageView.h"
+#include "homescreen/icons/HTFolderIconBackgroundView.h"
+#include "homescreen/icons/HTFolderIconImageView.h"
 #include "iconmodel/HTFolder.h"
 #include "iconmodel/HTFolderIcon.h"
-#include "iconmodel/HTIconListModel.h"
 
-#include <algorithm>
 #include <stdexcept>
 
 std::shared_ptr<HTFolderIcon> HTFolderIconView::folderIcon() const
@@ -40,6 +37,9 @@ void HTFolderIconView::_setIconAnimated(const std::shared_ptr<HTIcon>& icon, boo
     if (icon && !std::dynamic_pointer_cast<HTFolderIcon>(icon))
         throw std::invalid_argument("HTFolderIconView's icon must be an HTFolderIcon");
     HTIconView::_setIconAnimated(icon, animated);
+    // A new image view takes the place over the wallpaper the view already knows.
+    if (auto view = _folderIconImageView())
+        view->setWallpaperRelativeCenter(wallpaperRelativeImageCenter());
 }
 
 void HTFolderIconView::_applyEditingStateAnimated(bool animated)
@@ -51,28 +51,85 @@ void HTFolderIconView::_applyEditingStateAnimated(bool animated)
         scrollToTopOfFirstPageAnimated(animated);
 }
 
+std::shared_ptr<HTFolderIconImageView> HTFolderIconView::_folderIconImageView() const
+{
+    return std::dynamic_pointer_cast<HTFolderIconImageView>(iconImageView());
+}
+
+template <typename Answer, typename Question>
+Answer HTFolderIconView::askImageView(Answer fallback, Question question) const
+{
+    const std::shared_ptr<HTFolderIconImageView> view = _folderIconImageView();
+    return view ? question(*view) : fallback;
+}
+
+std::size_t HTFolderIconView::visibleMiniIconCount() const
+{
+    return askImageView(std::size_t{0}, [](HTFolderIconImageView& view) { return view.visibleMiniIconCount(); });
+}
+
+std::size_t HTFolderIconView::visibleMiniIconListIndex() const
+{
+    return askImageView(std::size_t{0}, [](HTFolderIconImageView& view) { return view.visibleMiniIconListIndex(); });
+}
+
+std::size_t HTFolderIconView::firstVisibleMiniIconIndex() const
+{
+    return askImageView(std::size_t{0}, [](HTFolderIconImageView& view) { return view.firstVisibleMiniIconIndex(); });
+}
+
+std::size_t HTFolderIconView::centerVisibleMiniIconIndex() const
+{
+    return askImageView(std::size_t{0}, [](HTFolderIconImageView& view) { return view.centerVisibleMiniIconIndex(); });
+}
+
+std::size_t HTFolderIconView::lastVisibleMiniIconIndex() const
+{
+    return askImageView(std::size_t{0}, [](HTFolderIconImageView& view) { return view.lastVisibleMiniIconIndex(); });
+}
+
+FNRect HTFolderIconView::frameForMiniIconAtIndex(std::size_t index) const
+{
+    auto view = _folderIconImageView();
+    return view ? convertRectFromView(view->frameForMiniIconAtIndex(index), view.get()) : FNRect{};
+}
+
 FNRect HTFolderIconView::visibleImageRelativeFrameForMiniIconAtIndex(std::size_t index) const
 {
-    // The grid of the first page sits in the middle of the image.
-    const std::size_t cells = HTFolderIconListView::maxVisibleIcons();
-    const FNRect cell = HTIconGridImage::rectAtIndexMaxCount(index, cells);
-    const FNSize grid = HTIconGridImage::sizeForNumberOfRows(HTIconGridImage::numberOfRowsForNumberOfCells(cells));
-    const FNSize image = iconImageVisibleSize();
-    return FNRect::make(cell.origin.x + (image.width - grid.width) / 2, cell.origin.y + (image.height - grid.height) / 2,
-                        cell.size.width, cell.size.height);
+    auto view = _folderIconImageView();
+    return view ? view->visibleImageRelativeFrameForMiniIconAtIndex(index) : FNRect{};
+}
+
+double HTFolderIconView::iconGridImageAlpha() const
+{
+    auto view = _folderIconImageView();
+    return view ? view->iconGridImageAlpha() : 1;
+}
+
+void HTFolderIconView::setIconGridImageAlpha(double alpha)
+{
+    if (auto view = _folderIconImageView())
+        view->setIconGridImageAlpha(alpha);
+}
+
+void HTFolderIconView::setBackgroundAndIconGridImageAlpha(double alpha)
+{
+    if (auto view = _folderIconImageView())
+        view->setBackgroundAndIconGridImageAlpha(alpha);
 }
 
 void HTFolderIconView::prepareToCrossfadeWithFloatyFolderViewAllowFolderInteraction(
-    const std::shared_ptr<HTFloatyFolderView>& view, bool allowFolderInteraction)
+    const std::shared_ptr<HTFloatyFolderView>& floaty, bool allowFolderInteraction)
 {
     setAllowsJitter(false);
-    floatyFolderView_ = view;
-    allowsFolderInteraction_ = allowFolderInteraction;
+    if (auto view = _folderIconImageView())
+        view->prepareToCrossfadeWithFloatyFolderViewAllowFolderInteraction(floaty, allowFolderInteraction);
 }
 
 void HTFolderIconView::setFloatyFolderCrossfadeFraction(double fraction)
 {
-    crossfadeFraction_ = fraction;
+    if (auto view = _folderIconImageView())
+        view->setFloatyFolderCrossfadeFraction(float(fraction));
     setIconAccessoryAlpha(1 - fraction);
     setIconLabelAlpha(1 - fraction);
 }
@@ -81,26 +138,86 @@ void HTFolderIconView::cleanupAfterFloatyFolderCrossfade()
 {
     setAllowsJitter(true);
     setFloatyFolderCrossfadeFraction(0);
-    floatyFolderView_.reset();
-    allowsFolderInteraction_ = false;
+    if (auto view = _folderIconImageView())
+        view->cleanupAfterFloatyFolderCrossfade();
 }
 
-void HTFolderIconView::scrollToTopOfPageAnimated(std::size_t page, bool)
+double HTFolderIconView::floatyFolderCrossfadeFraction() const
 {
-    auto folder = this->folder();
-    const std::size_t pages = folder ? folder->listCount() : 0;
-    visibleMiniIconListIndex_ = pages == 0 ? 0 : std::min(page, pages - 1);
+    auto view = _folderIconImageView();
+    return view ? view->floatyFolderCrossfadeFraction() : 0;
+}
+
+std::shared_ptr<HTFloatyFolderView> HTFolderIconView::floatyFolderView() const
+{
+    auto view = _folderIconImageView();
+    return view ? view->crossfadeFolderView() : nullptr;
+}
+
+bool HTFolderIconView::allowsFolderInteraction() const
+{
+    auto view = _folderIconImageView();
+    return view && view->isUserInteractionEnabled();
+}
+
+void HTFolderIconView::scrollToTopOfPageAnimated(std::size_t page, bool animated)
+{
+    if (auto view = _folderIconImageView())
+        view->scrollToTopOfPageAnimated(page, animated);
+}
+
+void HTFolderIconView::scrollToGapOrTopIfFullOfPageAnimated(std::size_t page, bool animated)
+{
+    if (auto view = _folderIconImageView())
+        view->scrollToGapOrTopIfFullOfPageAnimated(page, animated);
+}
+
+void HTFolderIconView::scrollToTopOfFirstPageAnimated(bool animated)
+{
+    if (auto view = _folderIconImageView())
+        view->scrollToTopOfFirstPageAnimated(animated);
 }
 
 void HTFolderIconView::scrollToFirstGapAnimated(bool animated)
 {
-    auto folder = this->folder();
-    std::size_t page = 0;
-    if (folder)
-        for (std::size_t index = 0; index < folder->listCount(); ++index)
-            if (!folder->listAtIndex(index)->isFull()) {
-                page = index;
-                break;
-            }
-    scrollToTopOfPageAnimated(page, animated);
+    if (auto view = _folderIconImageView())
+        view->scrollToFirstGapAnimated(animated);
+}
+
+std::shared_ptr<HTFolderIconBackgroundView> HTFolderIconView::dropGlow() const
+{
+    auto view = _folderIconImageView();
+    return view ? view->backgroundView() : nullptr;
+}
+
+void HTFolderIconView::prepareDropGlow()
+{
+    if (auto parent = superview())
+        parent->sendSubviewToBack(std::static_pointer_cast<PWView>(shared_from_this()));
+}
+
+void HTFolderIconView::showDropGlow(bool show)
+{
+    if (auto view = _folderIconImageView())
+        view->setBackgroundScale(show ? 1.2 : 1.0);
+}
+
+void HTFolderIconView::removeDropGlow()
+{
+    if (auto view = _folderIconImageView())
+        view->setBackgroundScale(1.0);
+}
+
+void HTFolderIconView::setWallpaperRelativeImageCenter(FNPoint center)
+{
+    HTIconView::setWallpaperRelativeImageCenter(center);
+    if (auto view = _folderIconImageView())
+        view->setWallpaperRelativeCenter(wallpaperRelativeImageCenter());
+}
+
+void HTFolderIconView::setSuppressesBlurryBackgroundChanges(bool flag)
+{
+    HTIconView::setSuppressesBlurryBackgroundChanges(flag);
+    if (auto view = _folderIconImageView())
+        view->setSuppressesBlurryBackgroundChanges(flag);
 }

@@ -13,6 +13,7 @@
 #include "homescreen/HTIconListView.h"
 #include "homescreen/HTIconView.h"
 #include "homescreen/HTIconViewMap.h"
+#include "homescreen/icons/HTFolderIconBackgroundView.h"
 #include "iconmodel/HTFolder.h"
 #include "iconmodel/HTFolderIcon.h"
 #include "iconmodel/HTPlaceholderIcon.h"
@@ -23,6 +24,8 @@
 #include "wallpaper/HTWallpaperController.h"
 #include "workspace/HTWorkspaceActivation.h"
 
+#include <vector>
+
 namespace {
 
 constexpr const char* kOpenFolderEventName = "Open Folder";
@@ -31,10 +34,60 @@ constexpr const char* kCloseFolderEventName = "Close Folder";
 // open or close above all) runs while one folder zooms.
 constexpr const char* kFolderOpenCloseLockReason = "FolderOpenClose";
 constexpr const char* kFolderAnimationSamplingReason = "folder animation";
+// A folder left with one icon dissolves into it; its label comes back at the end.
+constexpr double kFolderDissolveDuration = 0.5;
+constexpr double kFolderDissolveLabelDelay = 0.35;
+constexpr double kFolderDissolveLabelDuration = 0.15;
 
 std::shared_ptr<SHWorkspaceEventQueueLock> folderQueueLock(const std::string& reason)
 {
     return SHWorkspaceEventQueue::sharedInstance()->acquireLockForReason(reason);
+}
+
+// The folder's background shrinks away while the icon's cell of the mini grid grows into the icon's
+// own picture. The background is a copy: the folder's own stays with its image view, which is
+// recycled.
+void folderDissolveIntoIconView(const std::shared_ptr<HTFolderIconView>& folderView, const std::shared_ptr<HTIconView>& view,
+                                const std::shared_ptr<PWImage>& miniImage)
+{
+    const std::shared_ptr<HTFolderIconBackgroundView> background = HTFolderIconBackgroundView::withDefaultSize();
+    background->setWallpaperRelativeCenter(folderView->wallpaperRelativeImageCenter());
+    background->setUserInteractionEnabled(false);
+    const FNRect slot = folderView->frameForMiniIconAtIndex(0);
+    auto snapshot = std::make_shared<PWImageView>(view->iconImageSnapshot());
+    auto mini = std::make_shared<PWImageView>(miniImage);
+    view->setIconImageAndAccessoryAlpha(0);
+    view->setIconLabelAlpha(0);
+    view->setRefusesRecipientStatus(true);
+    std::vector<std::shared_ptr<PWView>> added;
+    background->setCenter(view->iconImageCenter());
+    added.push_back(background);
+    snapshot->setFrame(slot);
+    snapshot->setAlpha(0);
+    mini->setFrame(slot);
+    added.push_back(snapshot);
+    added.push_back(mini);
+    for (const std::shared_ptr<PWView>& part : added)
+        view->addSubview(part);
+    const FNRect target = view->iconImageFrame();
+    PWView::animateWithDurationAnimationsCompletion(
+        kFolderDissolveDuration,
+        [&] {
+            snapshot->setFrame(target);
+            mini->setFrame(target);
+            mini->setAlpha(0);
+            snapshot->setAlpha(1);
+            background->setAlpha(0);
+            background->setTransform(FNAffineTransform::scale(0.01, 0.01));
+        },
+        [view, added](bool) {
+            view->setIconImageAndAccessoryAlpha(1);
+            view->setRefusesRecipientStatus(false);
+            for (const std::shared_ptr<PWView>& part : added)
+                part->removeFromSuperview();
+        });
+    PWView::animateWithDurationDelayOptionsAnimationsCompletion(kFolderDissolveLabelDuration, kFolderDissolveLabelDelay, 0,
+                                                                [&] { view->setIconLabelAlpha(1); }, nullptr);
 }
 
 } // namespace
@@ -189,7 +242,7 @@ void HTIconController::_cleanupForClosingFolderAnimated(bool animated)
 }
 
 void HTIconController::replaceFolderIconByContainedIconAnimated(const std::shared_ptr<HTFolderIcon>& folderIcon,
-                                                               const std::shared_ptr<HTIcon>& icon, bool)
+                                                               const std::shared_ptr<HTIcon>& icon, bool animated)
 {
     if (grabbedIcon_ == folderIcon)
         setGrabbedIcon(nullptr);
@@ -197,15 +250,22 @@ void HTIconController::replaceFolderIconByContainedIconAnimated(const std::share
     const FNIndexPathRef path = root ? root->indexPathForIcon(folderIcon) : nullptr;
     if (!path)
         return;
+    // Taken while the icon still lies in the folder: its cell of the mini grid.
+    const std::shared_ptr<PWImage> miniImage = animated ? folderIcon->miniGridCellImageForIcon(icon) : nullptr;
+    const auto folderView = homescreenIconViewMap_ ? std::dynamic_pointer_cast<HTFolderIconView>(
+                                                         homescreenIconViewMap_->mappedIconViewForIcon(folderIcon))
+                                                   : nullptr;
     if (const std::shared_ptr<HTFolder> folder = folderIcon->folder())
         if (const FNIndexPathRef inside = folder->indexPathForIcon(icon))
             folder->removeIconAtIndexPath(inside);
-    if (homescreenIconViewMap_) {
-        if (auto view = homescreenIconViewMap_->mappedIconViewForIcon(folderIcon))
-            view->removeFromSuperview();
-        homescreenIconViewMap_->purgeIconFromMap(folderIcon);
-    }
     placeIconAtIndexPath(icon, path);
+    if (animated && folderView && homescreenIconViewMap_)
+        if (const std::shared_ptr<HTIconView> view = homescreenIconViewMap_->iconViewForIcon(icon))
+            folderDissolveIntoIconView(folderView, view, miniImage);
+    if (folderView)
+        folderView->removeFromSuperview();
+    if (homescreenIconViewMap_)
+        homescreenIconViewMap_->purgeIconFromMap(folderIcon);
 }
 
 void HTIconController::_compactRootListsAfterFolderCloseWithAnimation(bool animated)

@@ -2,10 +2,13 @@
 
 #include "core/HTPlatformController.h"
 #include "hearthfoundation/HTFBitmapContext.h"
+#include "foundation/FNProcessState.h"
+#include "iconmodel/HTFolderIcon.h"
 #include "iconmodel/HTIcon.h"
 #include "iconmodel/HTIconSupport.h"
 #include "tessera/TZBitmap.h"
 #include "toolkit/PWApplication.h"
+#include "support/SPMemoryPool.h"
 #include "toolkit/PWBitmapImage.h"
 
 #include <cmath>
@@ -18,6 +21,17 @@ bool isLargeTablet(const HTIconListDeviceFacts& facts)
 }
 
 } // namespace
+
+SPMemoryPool& HTIconGridImage::gridImagesPool()
+{
+    // One slot holds the largest grid a folder icon draws at the main screen's scale.
+    static FNProcessWide<SPMemoryPool> pool([] {
+        const FNSize largest =
+            sizeForNumberOfRows(numberOfRowsForNumberOfCells(HTFolderIcon::_maxIconsInGridImage()));
+        return std::make_shared<SPMemoryPool>("gridImages", HTFBitmapContextBytesNeeded(largest, HTIconMainScreenScale(), 0));
+    });
+    return *pool.get();
+}
 
 std::size_t HTIconGridImage::numberOfColumns(const HTIconListDeviceFacts& facts)
 {
@@ -101,12 +115,16 @@ void HTIconGridImage::draw()
 {
     const FNSize size = sizeForNumberOfRows(numberOfRowsForNumberOfCells(cells_.size()));
     const std::vector<std::shared_ptr<PWImage>>& cells = cells_;
-    image_ = std::dynamic_pointer_cast<PWBitmapImage>(HTIcon::memoryMappedIconImageOfSizeScaleWithDrawing(
-        size, HTIconMainScreenScale(), [&](HTFBitmapContext& context) {
-            for (std::size_t index = 0; index < cells.size(); ++index)
-                if (cells[index])
-                    context.drawImageInRect(cells[index], rectAtIndexMaxCount(index, cells.size()));
-        }));
+    const HTFDrawingBlock drawing = [&](HTFBitmapContext& context) {
+        for (std::size_t index = 0; index < cells.size(); ++index)
+            if (cells[index])
+                context.drawImageInRect(cells[index], rectAtIndexMaxCount(index, cells.size()));
+    };
+    image_ = HTFCreateImageFromBitmapContext(size, HTIconMainScreenScale(), 0, &gridImagesPool(), drawing);
+    // A grid larger than a slot (more cells than a folder icon shows) or a pool that cannot map
+    // more still draws, outside the pool.
+    if (!image_)
+        image_ = HTFCreateImageFromBitmapContext(size, HTIconMainScreenScale(), 0, nullptr, drawing);
 }
 
 std::shared_ptr<PWImage> HTIconGridImage::iconImageAtIndex(std::size_t index) const

@@ -11,10 +11,11 @@
 
 class PWBitmapImage;
 class PWImage;
+class SPMemoryPool;
 
 // The small picture of a folder page: cells in rows of 3 (4 on a tablet), each a contained icon's
 // image or empty, a short last row centred, mirrored for right-to-left layouts. It keeps each cell only
-// at the size it is drawn.
+// at the size it is drawn; the grid's pixels live in a slot of one pool for the process.
 class HTIconGridImage : public FNObject {
 public:
     using CellImageProvider = std::function<std::shared_ptr<PWImage>(std::size_t cellIndex)>;
@@ -40,6 +41,8 @@ public:
     std::shared_ptr<PWImage> iconImageAtIndex(std::size_t index) const;
     // A new grid with the cells the block answers replaced; the same grid when it answers none.
     std::shared_ptr<HTIconGridImage> gridImageByPatchingWithCellImageProviderBlock(const CellImageProvider& provider);
+    // The pool every grid's pixels are drawn into, made on first use.
+    static SPMemoryPool& gridImagesPool();
     // The drawn grid.
     const std::shared_ptr<PWBitmapImage>& image() const { return image_; }
 

@@ -116,8 +116,8 @@ public:
 
     // Wallpaper-derived backgrounds.
     FNPoint wallpaperRelativeImageCenter() const { return wallpaperRelativeImageCenter_; }
-    void setWallpaperRelativeImageCenter(FNPoint center);
-    void setSuppressesBlurryBackgroundChanges(bool flag);
+    virtual void setWallpaperRelativeImageCenter(FNPoint center);
+    virtual void setSuppressesBlurryBackgroundChanges(bool flag);
     virtual void setShouldRasterizeImageView(bool) {}
 
     // Image crossfade (the launch and suspend zooms).
@@ -168,10 +168,11 @@ public:
     void setIsOverlapping(bool overlapping);
     void setRefusesRecipientStatus(bool flag) { refusesRecipientStatus_ = flag; }
     bool canReceiveGrabbedIcon(const std::shared_ptr<HTIconView>& grabbed);
-    void prepareDropGlow();
-    void showDropGlow(bool show);
-    void removeDropGlow();
-    const std::shared_ptr<HTFolderIconBackgroundView>& dropGlow() const { return dropGlow_; }
+    // The glow under a held icon; a folder icon grows its own background instead.
+    virtual void prepareDropGlow();
+    virtual void showDropGlow(bool show);
+    virtual void removeDropGlow();
+    virtual std::shared_ptr<HTFolderIconBackgroundView> dropGlow() const { return dropGlow_; }
 
     // HTIconObserver
     void iconAccessoriesDidUpdate(const std::shared_ptr<HTIcon>& icon) override;

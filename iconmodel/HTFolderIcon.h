@@ -68,6 +68,9 @@ public:
     std::size_t listIndexForContainedIcon(const std::shared_ptr<HTIcon>& icon) const;
     static std::size_t _maxIconsInGridImage();
     void addFolderIconObserver(const std::shared_ptr<HTFolderIconObserver>& observer) { folderIconObservers_.add(observer); }
+    void removeFolderIconObserver(const HTFolderIconObserver* observer) { folderIconObservers_.remove(observer); }
+    // The folder image view wherever a folder icon view shows it.
+    HTViewClass iconImageViewClassForLocation(int location) const override;
 
     // Badge and progress, aggregated.
     int progressState() const override { return progressState_; }

@@ -8,6 +8,7 @@
 #include "settings/HTLegibilitySettings.h"
 #include "settings/HTPrototypeController.h"
 #include "settings/HTRootSettings.h"
+#include "toolkit/PWLabel.h"
 #include "toolkit/PWButton.h"
 #include "toolkit/PWColor.h"
 #include "toolkit/PWFont.h"

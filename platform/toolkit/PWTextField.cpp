@@ -1,11 +1,14 @@
 #include "toolkit/PWTextField.h"
 
 #include "foundation/FNProcessState.h"
+#include "toolkit/PWApplication.h"
 #include "toolkit/PWButton.h"
+#include "toolkit/PWColor.h"
 #include "toolkit/PWEvent.h"
 #include "toolkit/PWFont.h"
 #include "toolkit/PWImage.h"
 #include "toolkit/PWImageView.h"
+#include "toolkit/PWLabel.h"
 #include "toolkit/PWScrollView.h"
 
 #include <algorithm>
@@ -28,11 +31,12 @@ const FNProcessStateReset kResetEditingField([] { editingField().reset(); });
 
 PWTextField::PWTextField(const FNRect& frame)
     : PWControl(frame), font_(PWFont::systemFontOfSize(kDefaultFontSize)),
-      backgroundView_(std::make_shared<PWImageView>()), textLabelView_(std::make_shared<PWView>()),
+      backgroundView_(std::make_shared<PWImageView>()), textLabelView_(std::make_shared<PWLabel>()),
       clearButton_(std::make_shared<PWButton>())
 {
     backgroundView_->setUserInteractionEnabled(false);
     textLabelView_->setUserInteractionEnabled(false);
+    _updateTextLabel();
 }
 
 PWTextField::~PWTextField() = default;
@@ -66,7 +70,7 @@ void PWTextField::installParts()
     setNeedsLayout();
 }
 
-const std::shared_ptr<PWView>& PWTextField::_textLabelView()
+const std::shared_ptr<PWLabel>& PWTextField::_textLabelView()
 {
     installParts();
     return textLabelView_;
@@ -87,6 +91,7 @@ const std::shared_ptr<PWButton>& PWTextField::_clearButton()
 void PWTextField::setText(const std::string& text)
 {
     text_ = text;
+    _updateTextLabel();
     setNeedsLayout();
 }
 
@@ -104,13 +109,50 @@ std::string PWTextField::displayedText() const
 void PWTextField::setPlaceholder(std::string placeholder)
 {
     placeholder_ = std::move(placeholder);
+    _updateTextLabel();
     setNeedsLayout();
 }
 
 void PWTextField::setFont(std::shared_ptr<PWFont> font)
 {
     font_ = font ? std::move(font) : PWFont::systemFontOfSize(kDefaultFontSize);
+    _updateTextLabel();
     setNeedsLayout();
+}
+
+void PWTextField::setTextColor(std::shared_ptr<PWColor> color)
+{
+    textColor_ = std::move(color);
+    _updateTextLabel();
+}
+
+void PWTextField::setTextAlignment(long alignment)
+{
+    textAlignment_ = alignment;
+    _updateTextLabel();
+}
+
+void PWTextField::_updateTextLabel()
+{
+    const bool showsPlaceholder = text_.empty();
+    textLabelView_->setText(showsPlaceholder ? (placeholder_.empty() ? std::nullopt : std::optional<std::string>(placeholder_))
+                                             : std::optional<std::string>(text_));
+    textLabelView_->setFont(font_);
+    if (showsPlaceholder)
+        textLabelView_->setTextColor(PWColor::colorWithWhiteAlpha(0.7, 1));
+    else
+        textLabelView_->setTextColor(textColor_ ? textColor_ : PWColor::blackColor());
+    // Natural and justified single lines start at the leading edge.
+    const bool rightToLeft = PWApplication::userInterfaceLayoutDirectionIsRightToLeft();
+    PWLabel::Alignment alignment = rightToLeft ? PWLabel::Alignment::Right : PWLabel::Alignment::Left;
+    if (textAlignment_ == PWTextAlignmentCenter)
+        alignment = PWLabel::Alignment::Center;
+    else if (textAlignment_ == PWTextAlignmentRight)
+        alignment = PWLabel::Alignment::Right;
+    else if (textAlignment_ == PWTextAlignmentLeft)
+        alignment = PWLabel::Alignment::Left;
+    textLabelView_->setTextAlignment(alignment);
+    textLabelView_->setAdjustsFontSizeToFitWidth(adjustsFontSizeToFitWidth_);
 }
 
 void PWTextField::setClearButtonMode(long mode)
@@ -200,6 +242,7 @@ void PWTextField::replaceCharacters(std::size_t location, std::size_t length, co
     if (delegate && !delegate->textFieldShouldChangeCharactersInRangeReplacementString(self(), location, length, replacement))
         return;
     text_.replace(location, length, replacement);
+    _updateTextLabel();
     setNeedsLayout();
     sendActionsForControlEvents(PWControlEventEditingChanged);
 }

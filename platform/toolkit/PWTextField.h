@@ -10,6 +10,7 @@ class PWColor;
 class PWFont;
 class PWImage;
 class PWImageView;
+class PWLabel;
 class PWTextField;
 
 enum PWTextAlignment : long {
@@ -56,7 +57,8 @@ public:
 // While editing, the keyboard's text (insertText, deleteBackward, a newline for the return key)
 // changes the text through the delegate and sends editing-changed. Its parts are a background
 // image view filling it, a text label view over the text rectangle, and a clear button that
-// empties the field. The text label view holds no pixels: text is not drawn yet.
+// empties the field. The text label view draws the text (the placeholder, in grey, while there is
+// none) in the field's font, colour and alignment.
 class PWTextField : public PWControl {
 public:
     explicit PWTextField(const FNRect& frame = {});
@@ -67,11 +69,11 @@ public:
     const std::string& placeholder() const { return placeholder_; }
     void setPlaceholder(std::string placeholder);
     const std::shared_ptr<PWColor>& textColor() const { return textColor_; }
-    void setTextColor(std::shared_ptr<PWColor> color) { textColor_ = std::move(color); }
+    void setTextColor(std::shared_ptr<PWColor> color);
     const std::shared_ptr<PWFont>& font() const { return font_; }
     void setFont(std::shared_ptr<PWFont> font);
     long textAlignment() const { return textAlignment_; }
-    void setTextAlignment(long alignment) { textAlignment_ = alignment; }
+    void setTextAlignment(long alignment);
     long clearButtonMode() const { return clearButtonMode_; }
     void setClearButtonMode(long mode);
     // The keyboard's return key kind (9: done) and look (1: dark), for the keyboard to show.
@@ -92,7 +94,11 @@ public:
     long autocorrectionType() const { return autocorrectionType_; }
     void setAutocorrectionType(long type) { autocorrectionType_ = type; }
     bool adjustsFontSizeToFitWidth() const { return adjustsFontSizeToFitWidth_; }
-    void setAdjustsFontSizeToFitWidth(bool flag) { adjustsFontSizeToFitWidth_ = flag; }
+    void setAdjustsFontSizeToFitWidth(bool flag)
+    {
+        adjustsFontSizeToFitWidth_ = flag;
+        _updateTextLabel();
+    }
     double minimumFontSize() const { return minimumFontSize_; }
     void setMinimumFontSize(double size) { minimumFontSize_ = size; }
     const std::shared_ptr<PWImage>& background() const { return background_; }
@@ -122,7 +128,7 @@ public:
     bool isClearButtonShowing() const;
 
     // The parts, in the view tree once the field is shared.
-    const std::shared_ptr<PWView>& _textLabelView();
+    const std::shared_ptr<PWLabel>& _textLabelView();
     const std::shared_ptr<PWImageView>& _backgroundView();
     const std::shared_ptr<PWButton>& _clearButton();
 
@@ -136,6 +142,8 @@ private:
     void installParts();
     void replaceCharacters(std::size_t location, std::size_t length, const std::string& replacement);
     void clear();
+    // The label shows what the field holds now.
+    void _updateTextLabel();
     std::shared_ptr<PWTextField> self();
 
     std::string text_;
@@ -155,7 +163,7 @@ private:
     bool editing_ = false;
     std::shared_ptr<PWImage> background_;
     std::shared_ptr<PWImageView> backgroundView_;
-    std::shared_ptr<PWView> textLabelView_;
+    std::shared_ptr<PWLabel> textLabelView_;
     std::shared_ptr<PWButton> clearButton_;
     std::weak_ptr<PWTextFieldDelegate> delegate_;
 };

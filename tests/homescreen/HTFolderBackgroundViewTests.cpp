@@ -10,6 +10,8 @@
 #include "toolkit/PWColor.h"
 #include "toolkit/PWImage.h"
 #include "toolkit/_PWLegibilitySettings.h"
+#include "wallpaper/HTWallpaperController.h"
+#include "wallpaper/HTWallpaperEffectSnapshotCache.h"
 #include "wallpaper/HTWallpaperEffectView.h"
 
 #include <gtest/gtest.h>
@@ -145,4 +147,34 @@ TEST_F(HTFolderBackgroundViewTest, WithoutMotionEffectsAPreDrawnSnapshot)
     ASSERT_TRUE(still->backgroundImageView()->image());
     EXPECT_DOUBLE_EQ(still->backgroundImageView()->image()->size().width, 270);
     HTRenderViewToTestImage(still, "folder-background-snapshot", 2);
+}
+
+namespace {
+
+// A shell whose platform has no motion effects, so the plate is a pre-drawn snapshot.
+class HTFolderBackgroundWarmupTest : public HTShellTestCase {
+protected:
+    void SetUp() override { FNUserDefaults::globalDomain()->setBoolForKey(false, kPWMotionEffectsSupportedKey); }
+    void TearDown() override { FNUserDefaults::globalDomain()->removeObjectForKey(kPWMotionEffectsSupportedKey); }
+    static bool plateIsReady()
+    {
+        return HTWallpaperEffectSnapshotCache::sharedInstance()->mappedImageKeys().count("wallpaperEffectSnapshotCache-folderBackground") == 1;
+    }
+};
+
+} // namespace
+
+// The plate's snapshot is drawn while the shell starts, before any folder opens, and drawn again
+// when the home-screen wallpaper changes (which forgets the old one).
+TEST_F(HTFolderBackgroundWarmupTest, ThePlateIsReadyAtStartAndAfterAWallpaperChange)
+{
+    boot();
+    runUntilIdle();
+    EXPECT_TRUE(plateIsReady());
+    auto wallpaper = HTWallpaperController::sharedInstance();
+    wallpaper->_handleWallpaperChangedForVariant(1);
+    EXPECT_TRUE(plateIsReady());
+    // The lock-screen wallpaper's change leaves the home screen's plate alone.
+    wallpaper->_handleWallpaperChangedForVariant(0);
+    EXPECT_TRUE(plateIsReady());
 }

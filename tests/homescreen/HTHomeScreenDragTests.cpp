@@ -7,7 +7,12 @@
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNPropertyListSerialization.h"
 #include "foundation/FNUserDefaults.h"
+#include "homescreen/HTFolderIconView.h"
+#include "homescreen/HTIconGridImage.h"
 #include "homescreen/icons/HTFolderIconBackgroundView.h"
+#include "homescreen/folders/HTFolderTitleTextField.h"
+#include "homescreen/icons/HTFolderIconImageView.h"
+#include "homescreen/icons/HTIconLabelView.h"
 #include "iconmodel/HTFolder.h"
 #include "iconmodel/HTFolderIcon.h"
 #include "iconmodel/HTIconIndex.h"
@@ -15,6 +20,10 @@
 #include "iconmodel/HTPlaceholderIcon.h"
 #include "iconmodel/HTRootFolder.h"
 #include "managedconfig/MNProfileConnection.h"
+#include "homescreen/HTFloatyFolderView.h"
+#include "settings/HTFolderSettings.h"
+#include "settings/HTPrototypeController.h"
+#include "settings/HTRootSettings.h"
 #include "toolkit/PWTouchInjector.h"
 
 #include <functional>
@@ -27,6 +36,7 @@ namespace {
 // A finger that picks an icon up on the demo phone's first page and carries it about.
 class HTHomeScreenDragTest : public HTHomeScreenInHandTest {
 protected:
+    explicit HTHomeScreenDragTest(const std::string& device = "demo-phone") : HTHomeScreenInHandTest(device) {}
     std::shared_ptr<HTIconView> pageView(const std::string& bundleIdentifier) const
     {
         for (const auto& view : applicationViews(root()->currentIconListView()))
@@ -85,6 +95,31 @@ protected:
     {
         const auto state = FNPropertyListSerialization::propertyListWithContentsOfFile("/home/Library/Hearth/IconState.plist");
         return state ? (*state)["iconLists"][0] : FNValue();
+    }
+
+    // Notes carried onto Reminders and let go there: the folder they make, open.
+    std::shared_ptr<HTFolder> dropNotesOnReminders()
+    {
+        const auto notes = pageView("com.varnel.notes");
+        const auto reminders = pageView("com.varnel.reminders");
+        if (!notes || !reminders)
+            return nullptr;
+        pickUp(notes);
+        carryTo(screenPointOf(reminders));
+        letGo();
+        settle();
+        return icons->openFolder();
+    }
+    // The second page, where the demo phone keeps its Games folder, and the folder's icon view.
+    std::shared_ptr<HTIconView> showGamesFolderIcon()
+    {
+        if (!icons->scrollToIconListAtIndexAnimate(1, false))
+            return nullptr;
+        HTUIController::sharedInstance()->window()->layoutIfNeeded();
+        for (const auto& icon : root()->iconListViewAtIndex(1)->icons())
+            if (icon->isFolderIcon())
+                return icons->homescreenIconViewMap()->mappedIconViewForIcon(icon);
+        return nullptr;
     }
 
     PWTouchInjector hand;
@@ -268,6 +303,54 @@ TEST_F(HTHomeScreenDragTest, HeldAtTheEdgeTheIconMovesToTheNextPage)
     EXPECT_EQ(pageIndexOf(next, moved), freeSlot);
 }
 
+// A folder made by a drop shows its two icons in its mini grid once closed; a third icon held over
+// it grows the folder's own background (its picture stays whole), and dropped there goes in and
+// shows in the grid.
+TEST_F(HTHomeScreenDragTest, AFolderIconShowsItsIconsAndGlowsUnderAHeldIcon)
+{
+    const auto folder = dropNotesOnReminders();
+    ASSERT_TRUE(folder);
+    pressHome();
+    settle();
+    ASSERT_FALSE(icons->hasOpenFolder());
+    const auto folderView =
+        std::dynamic_pointer_cast<HTFolderIconView>(icons->homescreenIconViewMap()->mappedIconViewForIcon(folder->icon()));
+    ASSERT_TRUE(folderView);
+    const auto image = std::dynamic_pointer_cast<HTFolderIconImageView>(folderView->iconImageView());
+    ASSERT_TRUE(image);
+    const auto shownGrid = [&] {
+        const auto& element = image->leftWrapperView()->element();
+        return element ? element->gridImage : nullptr;
+    };
+    ASSERT_TRUE(shownGrid());
+    EXPECT_TRUE(shownGrid()->iconImageAtIndex(0));
+    EXPECT_TRUE(shownGrid()->iconImageAtIndex(1));
+    EXPECT_FALSE(shownGrid()->iconImageAtIndex(2));
+    HTRenderScreenToTestImage("drag-folder-icon-closed", 1);
+
+    std::shared_ptr<HTIconView> third;
+    for (const auto& view : applicationViews(root()->currentIconListView()))
+        if (!third && view->icon()->folder() == nullptr && !folder->indexPathForIcon(view->icon()))
+            third = view;
+    ASSERT_TRUE(third);
+    const auto thirdIcon = third->icon();
+    pickUp(third);
+    carryTo(screenPointOf(folderView), 0.3);
+    ASSERT_EQ(icons->recipientIcon(), folder->icon());
+    EXPECT_DOUBLE_EQ(image->backgroundScale(), 1.2);
+    EXPECT_DOUBLE_EQ(image->alpha(), 1);
+    HTRenderScreenToTestImage("drag-over-folder-icon", 1);
+    letGo();
+    settle();
+    EXPECT_NE(folder->indexPathForIcon(thirdIcon), nullptr);
+    EXPECT_DOUBLE_EQ(image->backgroundScale(), 1);
+    icons->setIsEditing(false);
+    settle();
+    ASSERT_TRUE(shownGrid());
+    EXPECT_TRUE(shownGrid()->iconImageAtIndex(2));
+    HTRenderScreenToTestImage("drag-folder-icon-three", 1);
+}
+
 // Three icons added to a folder at once fly one after the other, each 0.5 s and 0.2 s apart: all
 // are in after 0.9 s, not before.
 TEST_F(HTHomeScreenDragTest, ThreeIconsFlyIntoAFolderInNineTenths)
@@ -302,12 +385,7 @@ TEST_F(HTHomeScreenDragTest, ThreeIconsFlyIntoAFolderInNineTenths)
 // lands in the first free slot of the root page shown; the folder it emptied goes.
 TEST_F(HTHomeScreenDragTest, DraggingOutOfAFolderClosesItAndDropsOnThePage)
 {
-    ASSERT_TRUE(icons->scrollToIconListAtIndexAnimate(1, false));
-    HTUIController::sharedInstance()->window()->layoutIfNeeded();
-    std::shared_ptr<HTIconView> gamesView;
-    for (const auto& icon : root()->iconListViewAtIndex(1)->icons())
-        if (icon->isFolderIcon())
-            gamesView = icons->homescreenIconViewMap()->mappedIconViewForIcon(icon);
+    const auto gamesView = showGamesFolderIcon();
     ASSERT_TRUE(gamesView);
     const auto games = gamesView->icon()->folder();
     HTRenderScreenToTestImage("drag-folder-page", 1);
@@ -398,3 +476,259 @@ INSTANTIATE_TEST_SUITE_P(Cases, HTEditingRefusalTest,
                                      ch = '_';
                              return name;
                          });
+
+namespace {
+
+struct HTOutsideTapCase {
+    std::string name;
+    bool editing;
+    // The tap's point, from the panel's frame on the screen.
+    std::function<FNPoint(const FNRect& panel)> point;
+    bool closes;
+};
+
+} // namespace
+
+// With the Games folder open, a tap on empty space outside its panel closes it; a tap on the panel
+// does not, nor, while editing, one above the panel where the title is.
+TEST_F(HTHomeScreenDragTest, AnOutsideTapClosesTheOpenFolder)
+{
+    const std::vector<HTOutsideTapCase> cases = {
+        {"below the panel", false, [](const FNRect& p) { return FNPoint{p.midX(), p.maxY() + 60}; }, true},
+        {"beside the panel", false, [](const FNRect& p) { return FNPoint{p.minX() / 2, p.midY()}; }, true},
+        {"above the panel", false, [](const FNRect& p) { return FNPoint{p.midX(), p.minY() - 40}; }, true},
+        {"on the panel's empty corner", false, [](const FNRect& p) { return FNPoint{p.maxX() - 4, p.maxY() - 4}; }, false},
+        {"above the panel while editing", true, [](const FNRect& p) { return FNPoint{p.midX(), p.minY() - 40}; }, false},
+        {"below the panel while editing", true, [](const FNRect& p) { return FNPoint{p.midX(), p.maxY() + 60}; }, true},
+    };
+    const auto gamesView = showGamesFolderIcon();
+    ASSERT_TRUE(gamesView);
+    const auto games = gamesView->icon()->folder();
+    for (const HTOutsideTapCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        icons->setIsEditing(c.editing);
+        settle();
+        PWTouchInjector().tapAtPoint(screenPointOf(gamesView));
+        settle();
+        ASSERT_EQ(icons->openFolder(), games);
+        const auto floaty = icons->_openFolderController()->contentView();
+        const FNRect panel = floaty->convertRectToView(floaty->scalingViewFrame(), nullptr);
+        if (c.name == "below the panel")
+            HTRenderScreenToTestImage("folder-open-before-outside-tap", 1);
+        PWTouchInjector().tapAtPoint(c.point(panel));
+        settle();
+        EXPECT_EQ(icons->hasOpenFolder(), !c.closes);
+        if (icons->hasOpenFolder()) {
+            pressHome();
+            settle();
+        }
+        ASSERT_FALSE(icons->hasOpenFolder());
+    }
+    icons->setIsEditing(false);
+    settle();
+}
+
+namespace {
+
+// The same finger on the demo tablet.
+class HTTabletHomeScreenDragTest : public HTHomeScreenDragTest {
+protected:
+    HTTabletHomeScreenDragTest() : HTHomeScreenDragTest("demo-tablet") {}
+};
+
+} // namespace
+
+// On the tablet a folder made by a drop closes on a tap below its panel and shows its icons in a
+// grid of four columns and four rows.
+TEST_F(HTTabletHomeScreenDragTest, AFolderMadeByADropShowsItsGridAndClosesOnAnOutsideTap)
+{
+    const auto folder = dropNotesOnReminders();
+    ASSERT_TRUE(folder);
+    const auto floaty = icons->_openFolderController()->contentView();
+    const FNRect panel = floaty->convertRectToView(floaty->scalingViewFrame(), nullptr);
+    HTRenderScreenToTestImage("tablet-new-folder-open", 1);
+    PWTouchInjector().tapAtPoint({panel.midX(), panel.maxY() + 80});
+    settle();
+    ASSERT_FALSE(icons->hasOpenFolder());
+    icons->setIsEditing(false);
+    settle();
+    const auto folderView =
+        std::dynamic_pointer_cast<HTFolderIconView>(icons->homescreenIconViewMap()->mappedIconViewForIcon(folder->icon()));
+    ASSERT_TRUE(folderView);
+    const auto image = std::dynamic_pointer_cast<HTFolderIconImageView>(folderView->iconImageView());
+    ASSERT_TRUE(image);
+    EXPECT_EQ(HTIconGridImage::numberOfColumns(), 4u);
+    EXPECT_EQ(folderView->visibleMiniIconCount(), 16u);
+    EXPECT_EQ(image->pageGridContainer()->frame().size, HTIconGridImage::sizeForNumberOfRows(4));
+    const auto& element = image->leftWrapperView()->element();
+    ASSERT_TRUE(element && element->gridImage);
+    EXPECT_TRUE(element->gridImage->iconImageAtIndex(0));
+    EXPECT_TRUE(element->gridImage->iconImageAtIndex(1));
+    EXPECT_FALSE(element->gridImage->iconImageAtIndex(2));
+    HTRenderScreenToTestImage("tablet-folder-icon-closed", 1);
+}
+
+// A folder just made by a drop, left with one icon when the other is dragged out, dissolves into
+// that icon as it closes: the folder's background shrinks away while the icon's mini image grows
+// into its picture over 0.5 s, and its label comes back over the last 0.15 s.
+TEST_F(HTHomeScreenDragTest, AFolderLeftWithOneIconDissolvesIntoIt)
+{
+    const auto folder = dropNotesOnReminders();
+    ASSERT_TRUE(folder);
+    const auto folderIcon = folder->icon();
+    std::shared_ptr<HTIconView> notesInside;
+    std::shared_ptr<HTIcon> remindersIcon;
+    for (const auto& view : applicationViews(icons->_openFolderController()->currentIconListView())) {
+        if (view->icon()->applicationBundleID() == "com.varnel.notes")
+            notesInside = view;
+        else
+            remindersIcon = view->icon();
+    }
+    ASSERT_TRUE(notesInside && remindersIcon);
+    const FNPoint start = screenPointOf(notesInside);
+    pickUp(notesInside);
+    carryTo({start.x, 60}, 0.05);
+    for (int step = 0; step < 200 && icons->rootFolder()->indexPathForIcon(folderIcon); ++step) {
+        advance(0.01);
+        runUntilIdle();
+    }
+    ASSERT_FALSE(icons->rootFolder()->indexPathForIcon(folderIcon));
+    const auto reminders = icons->homescreenIconViewMap()->mappedIconViewForIcon(remindersIcon);
+    ASSERT_TRUE(reminders);
+    const auto dissolving = [&] {
+        for (const auto& subview : reminders->subviews())
+            if (std::dynamic_pointer_cast<HTFolderIconBackgroundView>(subview))
+                return true;
+        return false;
+    };
+    const auto labelOpacity = [&] { return reminders->labelView()->layer()->presentationValueForKeyPath(kLYLayerOpacityKeyPath); };
+    EXPECT_TRUE(dissolving());
+    EXPECT_DOUBLE_EQ(reminders->iconImageAlpha(), 0);
+    HTRenderScreenToTestImage("folder-dissolving", 1);
+    const struct {
+        double at;
+        bool dissolving;
+        double labelLow, labelHigh;
+    } steps[] = {
+        {0.3, true, 0, 0.01},
+        {0.45, true, 0.2, 0.95},
+        {0.55, false, 0.99, 1},
+    };
+    double now = 0;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.at);
+        advance(step.at - now);
+        runUntilIdle();
+        now = step.at;
+        EXPECT_EQ(dissolving(), step.dissolving);
+        EXPECT_GE(labelOpacity(), step.labelLow);
+        EXPECT_LE(labelOpacity(), step.labelHigh);
+    }
+    EXPECT_DOUBLE_EQ(reminders->iconImageAlpha(), 1);
+    letGo();
+    settle();
+    const FNIndexPathRef path = icons->rootFolder()->indexPathForIcon(remindersIcon);
+    ASSERT_TRUE(path);
+    EXPECT_EQ(path->length(), 2u);
+}
+
+// The open folder's name stands above its panel, drawn; while editing a tap on it edits the name,
+// which the folder keeps and saves once closed by a tap outside; outside editing, holding the name
+// for 0.75 s starts editing.
+TEST_F(HTHomeScreenDragTest, TheOpenFolderIsRenamedByItsTitle)
+{
+    const auto folder = dropNotesOnReminders();
+    ASSERT_TRUE(folder);
+    ASSERT_TRUE(icons->isEditing());
+    auto floaty = icons->_openFolderController()->contentView();
+    floaty->layoutIfNeeded();
+    const auto title = floaty->titleTextField();
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->superview(), floaty);
+    EXPECT_EQ(title->text(), "Productivity");
+    EXPECT_DOUBLE_EQ(title->fontSize(), 36);
+    EXPECT_DOUBLE_EQ(title->frame().minY(), 91.5);
+    EXPECT_LT(title->frame().maxY(), floaty->scalingViewFrame().minY());
+    const auto titleCentre = [&] {
+        const FNRect frame = title->convertRectToView(title->bounds(), nullptr);
+        return FNPoint{frame.midX(), frame.midY()};
+    };
+    PWTouchInjector().tapAtPoint(titleCentre());
+    runUntilIdle();
+    ASSERT_TRUE(title->isEditing());
+    for (std::size_t count = title->text().size(); count > 0; --count)
+        title->deleteBackward();
+    title->insertText("Work");
+    title->insertText("\n");
+    runUntilIdle();
+    EXPECT_FALSE(title->isEditing());
+    EXPECT_EQ(folder->displayName(), "Work");
+    HTRenderScreenToTestImage("folder-renamed", 1);
+    const FNRect panel = floaty->convertRectToView(floaty->scalingViewFrame(), nullptr);
+    PWTouchInjector().tapAtPoint({panel.midX(), panel.maxY() + 60});
+    settle();
+    ASSERT_FALSE(icons->hasOpenFolder());
+    icons->setIsEditing(false);
+    settle();
+    bool saved = false;
+    const FNValue page = savedFirstPage();
+    for (std::size_t index = 0; index < page.count(); ++index)
+        saved = saved || page[index]["displayName"].asString().value_or("") == "Work";
+    EXPECT_TRUE(saved);
+
+    // Outside editing, a press on the title starts editing after 0.75 s, not before.
+    const auto folderView = icons->homescreenIconViewMap()->mappedIconViewForIcon(folder->icon());
+    ASSERT_TRUE(folderView);
+    PWTouchInjector().tapAtPoint(screenPointOf(folderView));
+    settle();
+    ASSERT_EQ(icons->openFolder(), folder);
+    floaty = icons->_openFolderController()->contentView();
+    floaty->layoutIfNeeded();
+    ASSERT_FALSE(icons->isEditing());
+    const int press = hand.touchDownAtPoint(titleCentre());
+    runUntilIdle();
+    advance(0.7);
+    runUntilIdle();
+    EXPECT_FALSE(icons->isEditing());
+    advance(0.1);
+    runUntilIdle();
+    EXPECT_TRUE(icons->isEditing());
+    hand.liftTouch(press);
+    runUntilIdle();
+    EXPECT_TRUE(icons->hasOpenFolder());
+}
+
+// Turning the folder tunable "pinchToClose" on while a folder is open adds a pinch that closes it;
+// turning it off takes the pinch away again.
+TEST_F(HTHomeScreenDragTest, APinchClosesTheFolderWhileTheTunableIsOn)
+{
+    const auto gamesView = showGamesFolderIcon();
+    ASSERT_TRUE(gamesView);
+    PWTouchInjector().tapAtPoint(screenPointOf(gamesView));
+    settle();
+    ASSERT_TRUE(icons->hasOpenFolder());
+    const auto floaty = std::dynamic_pointer_cast<HTFloatyFolderView>(icons->_openFolderController()->contentView());
+    ASSERT_TRUE(floaty);
+    floaty->layoutIfNeeded();
+    EXPECT_FALSE(floaty->pinchGesture());
+    const auto settings = HTPrototypeController::sharedInstance()->rootSettings()->folderSettings();
+    settings->setPinchToClose(true);
+    ASSERT_TRUE(floaty->pinchGesture());
+    const FNRect panel = floaty->convertRectToView(floaty->scalingViewFrame(), nullptr);
+    // Under the panel, where nothing else takes fingers.
+    const double y = panel.maxY() + 80;
+    const int one = hand.touchDownAtPoint({panel.minX() + 30, y});
+    const int two = hand.touchDownAtPoint({panel.maxX() - 30, y});
+    runUntilIdle();
+    for (int step = 1; step <= 5; ++step) {
+        hand.moveTouchToPoint(one, {panel.minX() + 30 + 15 * step, y});
+        hand.moveTouchToPoint(two, {panel.maxX() - 30 - 15 * step, y});
+        runUntilIdle();
+    }
+    hand.liftTouch(one);
+    hand.liftTouch(two);
+    settle();
+    EXPECT_FALSE(icons->hasOpenFolder());
+    settings->setPinchToClose(false);
+    EXPECT_FALSE(floaty->pinchGesture());
+}

@@ -15,6 +15,7 @@
 #include "toolkit/PWWindow.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@
 // and the home button.
 class HTHomeScreenInHandTest : public HTUnlockedShellTestCase {
 protected:
+    explicit HTHomeScreenInHandTest(const std::string& device = "demo-phone") : HTUnlockedShellTestCase(device) {}
     void SetUp() override
     {
         HTUnlockedShellTestCase::SetUp();

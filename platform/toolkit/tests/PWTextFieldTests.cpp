@@ -8,9 +8,15 @@
 #include "toolkit/PWImage.h"
 #include "toolkit/PWScrollView.h"
 #include "toolkit/PWTouchInjector.h"
+#include "toolkit/PWLabel.h"
+#include "toolkit/PWViewRendering.h"
 #include "toolkit/PWWindow.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -231,5 +237,82 @@ TEST_F(PWTextFieldTest, EditingScrollsTheFieldIntoView)
         FNRunLoopTesting::advanceTimeForTesting(1);
         EXPECT_EQ(scrollView->contentOffset(), (declines ? FNPoint{0, 0} : FNPoint{580, 0}));
         field->endEditingForced(true);
+    }
+}
+
+namespace {
+
+struct PWTextFieldDrawingCase {
+    std::string name;
+    std::string text;
+    std::string placeholder;
+    long alignment;
+    // Which thirds of the field hold ink.
+    bool left, middle, right;
+    bool grey;
+};
+
+// How much of a band of the picture is drawn, and the darkest drawn pixel's lightness.
+struct PWTextFieldInk {
+    int pixels = 0;
+    double darkest = 1;
+};
+
+PWTextFieldInk textFieldInkIn(const GXImage& image, int fromX, int toX)
+{
+    PWTextFieldInk ink;
+    for (int y = 0; y < image.pixelHeight(); ++y)
+        for (int x = fromX; x < toX; ++x) {
+            const GXColor pixel = image.pixelAt(x, y);
+            if (pixel.alpha > 0.5) {
+                ++ink.pixels;
+                ink.darkest = std::min(ink.darkest, pixel.red);
+            }
+        }
+    return ink;
+}
+
+} // namespace
+
+// A field draws its text in its colour where its alignment puts it, and its placeholder in grey
+// while it holds no text.
+TEST_F(PWTextFieldTest, DrawsItsTextOrPlaceholder)
+{
+    const std::vector<PWTextFieldDrawingCase> cases = {
+        {"left", "WWW", "", PWTextAlignmentLeft, true, false, false, false},
+        {"centre", "WWW", "", PWTextAlignmentCenter, false, true, false, false},
+        {"right", "WWW", "", PWTextAlignmentRight, false, false, true, false},
+        {"natural", "WWW", "", PWTextAlignmentNatural, true, false, false, false},
+        {"placeholder", "", "WWW", PWTextAlignmentCenter, false, true, false, true},
+        {"nothing", "", "", PWTextAlignmentLeft, false, false, false, false},
+    };
+    for (const PWTextFieldDrawingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto field = std::make_shared<PWTextField>(FNRect::make(0, 0, 240, 30));
+        field->setFont(PWFont::systemFontOfSize(20));
+        field->setTextAlignment(c.alignment);
+        field->setPlaceholder(c.placeholder);
+        field->setText(c.text);
+        window_->addSubview(field);
+        field->layoutIfNeeded();
+        const auto image = PWViewRenderImage(field, 1);
+        ASSERT_TRUE(image);
+        std::string error;
+        EXPECT_TRUE(image->writePNGToHostPath(TSBinaryDirectory() + "/text-field-" + c.name + ".png", &error)) << error;
+        const int third = image->pixelWidth() / 3;
+        const PWTextFieldInk left = textFieldInkIn(*image, 0, third);
+        const PWTextFieldInk middle = textFieldInkIn(*image, third, 2 * third);
+        const PWTextFieldInk right = textFieldInkIn(*image, 2 * third, image->pixelWidth());
+        EXPECT_EQ(left.pixels > 0, c.left);
+        EXPECT_EQ(middle.pixels > 0, c.middle);
+        EXPECT_EQ(right.pixels > 0, c.right);
+        for (const PWTextFieldInk& ink : {left, middle, right})
+            if (ink.pixels > 0) {
+                if (c.grey)
+                    EXPECT_GT(ink.darkest, 0.5);
+                else
+                    EXPECT_LT(ink.darkest, 0.2);
+            }
+        field->removeFromSuperview();
     }
 }
