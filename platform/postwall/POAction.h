@@ -83,6 +83,8 @@ public:
         made->behavior_ = behavior_;
         made->pluginAction_ = pluginAction_;
         made->launchBundleID_ = launchBundleID_;
+        made->remoteServiceBundleIdentifier_ = remoteServiceBundleIdentifier_;
+        made->remoteViewControllerClassName_ = remoteViewControllerClassName_;
         made->block_ = block_;
         return made;
     }
@@ -110,6 +112,11 @@ public:
     bool isPluginAction() const { return pluginAction_; }
     void setPluginAction(bool plugin) { pluginAction_ = plugin; }
     const std::string& launchBundleID() const { return launchBundleID_; }
+    // An action whose view another process draws names its service and view controller.
+    const std::optional<std::string>& remoteServiceBundleIdentifier() const { return remoteServiceBundleIdentifier_; }
+    void setRemoteServiceBundleIdentifier(std::optional<std::string> identifier) { remoteServiceBundleIdentifier_ = std::move(identifier); }
+    const std::optional<std::string>& remoteViewControllerClassName() const { return remoteViewControllerClassName_; }
+    void setRemoteViewControllerClassName(std::optional<std::string> name) { remoteViewControllerClassName_ = std::move(name); }
     const Block& block() const { return block_; }
     void setBlock(Block block) { block_ = std::move(block); }
 
@@ -122,5 +129,7 @@ private:
     int behavior_ = 0;
     bool pluginAction_ = false;
     std::string launchBundleID_;
+    std::optional<std::string> remoteServiceBundleIdentifier_;
+    std::optional<std::string> remoteViewControllerClassName_;
     Block block_;
 };
