@@ -161,7 +161,10 @@ void HTNotificationCenterHeaderView::layoutSubviews()
     const double scale = HTScreenScaleOrOne();
     const double boxX = reversed ? content.maxX() - margin - kHeaderIconSize : content.minX() + margin;
     const double boxY = (content.size.height - kHeaderIconSize) / 2;
-    const FNSize imageSize = iconImageView_->image() ? iconImageView_->image()->size() : FNSize{};
+    // A larger image is shown in the box, not beyond it.
+    FNSize imageSize = iconImageView_->image() ? iconImageView_->image()->size() : FNSize{};
+    if (imageSize.width > kHeaderIconSize || imageSize.height > kHeaderIconSize)
+        imageSize = {kHeaderIconSize, kHeaderIconSize};
     iconImageView_->setFrame(FNRect::make(headerRoundToPixels(boxX + (kHeaderIconSize - imageSize.width) / 2, scale),
                                           headerRoundToPixels(boxY + (kHeaderIconSize - imageSize.height) / 2, scale),
                                           imageSize.width, imageSize.height));

@@ -33,7 +33,11 @@ std::shared_ptr<PWColor> HTNotificationsBulletinCell::defaultColorForRelevanceDa
 
 void HTNotificationsBulletinCell::setRelevanceDateLabel(const std::shared_ptr<PWLabel>& label)
 {
+    // The row chose the label's colour; the base styles the rest of it.
+    const auto color = label ? label->textColor() : nullptr;
     HTNotificationCell::setRelevanceDateLabel(label);
+    if (label && color)
+        label->setTextColor(color);
     if (label && graphicsQuality_ == 100)
         label->setDrawsAsBackdropOverlayWithBlendMode(3);
 }

@@ -23,7 +23,13 @@ _PWContentUnavailableView::_PWContentUnavailableView(const FNRect& frame, const 
     titleLabel_->setNumberOfLines(0);
     titleLabel_->setTextColor(PWColor::colorWithWhiteAlpha(1, 0.5));
     titleLabel_->setBackgroundColor(PWColor::clearColor());
-    addSubview(titleLabel_);
+}
+
+void _PWContentUnavailableView::didMoveToSuperview()
+{
+    // The label joins once the view is owned.
+    if (!titleLabel_->superview())
+        addSubview(titleLabel_);
 }
 
 void _PWContentUnavailableView::setVibrantOptions(unsigned options)
@@ -35,6 +41,8 @@ void _PWContentUnavailableView::setVibrantOptions(unsigned options)
 
 void _PWContentUnavailableView::layoutSubviews()
 {
+    if (!titleLabel_->superview())
+        addSubview(titleLabel_);
     const FNRect bounds = this->bounds();
     const double width = std::max(0.0, bounds.size.width - 2 * kContentUnavailableSideInset);
     const FNSize fitted = titleLabel_->sizeThatFits({width, bounds.size.height});

@@ -22,6 +22,7 @@ public:
 
     // PWView
     void layoutSubviews() override;
+    void didMoveToSuperview() override;
 
 private:
     const std::string title_;
