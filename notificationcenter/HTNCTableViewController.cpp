@@ -1,5 +1,6 @@
 #include "notificationcenter/HTNCTableViewController.h"
 
+#include "foundation/FNQueue.h"
 #include "hearthfoundation/HTFLog.h"
 #include "lockscreen-notifications/HTNotificationCell.h"
 #include "notificationcenter/HTInterfaceItemInfo.h"
@@ -196,8 +197,17 @@ void HTNCTableViewController::performOperationsWithoutAnimation(const std::funct
 void HTNCTableViewController::setNeedsReload()
 {
     needsReload_ = true;
-    if (batchDepth_ == 0 && isViewLoaded())
-        reloadTableViewDataIfNecessary();
+    if (batchDepth_ != 0 || !isViewLoaded() || reloadScheduled_)
+        return;
+    // Changes that come together (a section's bulletins on connection) reload the table once.
+    reloadScheduled_ = true;
+    std::weak_ptr<HTNCTableViewController> weak = std::static_pointer_cast<HTNCTableViewController>(shared_from_this());
+    FNQueue::main()->async([weak] {
+        if (auto table = weak.lock()) {
+            table->reloadScheduled_ = false;
+            table->reloadTableViewDataIfNecessary();
+        }
+    });
 }
 
 void HTNCTableViewController::reloadTableViewDataIfNecessary()

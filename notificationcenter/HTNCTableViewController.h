@@ -98,7 +98,7 @@ public:
     int layoutMode() const;
     // A tap on the row (its default action).
     bool selectRowInSection(const std::shared_ptr<HTRowInfo>& row, const std::shared_ptr<HTSectionInfo>& section);
-    // The table reloads as changes come: for one change, or once after a batch of them.
+    // The table reloads on the next turn of the main queue after changes, once for all of them.
     void setNeedsReload();
 
     // PWViewController
@@ -121,6 +121,7 @@ private:
     std::vector<std::shared_ptr<HTSectionInfo>> sections_;
     std::map<std::string, std::vector<std::shared_ptr<HTRowInfo>>> rows_;
     bool needsReload_ = true;
+    bool reloadScheduled_ = false;
     unsigned batchDepth_ = 0;
     std::weak_ptr<HTNCTableViewControllerDelegate> delegate_;
 };

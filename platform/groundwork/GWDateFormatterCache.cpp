@@ -4,6 +4,10 @@
 #include "foundation/FNTimeZone.h"
 
 #include <algorithm>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <utility>
 #include <cmath>
 #include <cstdio>
 
@@ -42,12 +46,21 @@ namespace {
 
 constexpr double kGWSecondsPerDay = 86400;
 
+// A formatter per style pair, made once and kept in the system time zone of the moment.
 std::string gwFormatDate(FNDate date, FNDateFormatterStyle dateStyle, FNDateFormatterStyle timeStyle)
 {
-    FNDateFormatter formatter;
-    formatter.setDateStyle(dateStyle);
-    formatter.setTimeStyle(timeStyle);
-    return formatter.stringFromDate(date);
+    static std::mutex mutex;
+    static std::map<std::pair<int, int>, std::shared_ptr<FNDateFormatter>> formatters;
+    std::lock_guard lock(mutex);
+    auto& formatter = formatters[{static_cast<int>(dateStyle), static_cast<int>(timeStyle)}];
+    if (!formatter) {
+        formatter = std::make_shared<FNDateFormatter>();
+        formatter->setDateStyle(dateStyle);
+        formatter->setTimeStyle(timeStyle);
+    }
+    if (auto zone = FNTimeZone::systemTimeZone(); formatter->timeZone() != zone)
+        formatter->setTimeZone(zone);
+    return formatter->stringFromDate(date);
 }
 
 } // namespace

@@ -20,10 +20,13 @@ void GWSerialQueue::asyncInGroup(const std::shared_ptr<FNDispatchGroup>& group, 
     group->enter();
     // The group is left when the block has run or is dropped with the queue.
     struct Leaver {
-        std::shared_ptr<FNDispatchGroup> group;
+        explicit Leaver(std::shared_ptr<FNDispatchGroup> entered) : group(std::move(entered)) {}
+        Leaver(const Leaver&) = delete;
+        Leaver& operator=(const Leaver&) = delete;
         ~Leaver() { group->leave(); }
+        const std::shared_ptr<FNDispatchGroup> group;
     };
-    auto leaver = std::make_shared<Leaver>(Leaver{group});
+    auto leaver = std::make_shared<Leaver>(group);
     async([leaver, block = std::move(block)] {
         if (block)
             block();

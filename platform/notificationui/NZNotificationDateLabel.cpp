@@ -7,20 +7,28 @@
 #include "toolkit/PWFont.h"
 
 #include <cmath>
+#include <map>
+#include <utility>
 
 namespace {
 
 constexpr double kNZSecondsPerDay = 86400;
 
+// Formatters are costly to make, so each style pair keeps one (main thread only).
 std::string nzFormat(FNDate date, const std::shared_ptr<FNTimeZone>& zone, FNDateFormatterStyle dateStyle,
                      FNDateFormatterStyle timeStyle)
 {
-    FNDateFormatter formatter;
-    if (zone)
-        formatter.setTimeZone(zone);
-    formatter.setDateStyle(dateStyle);
-    formatter.setTimeStyle(timeStyle);
-    return formatter.stringFromDate(date);
+    static std::map<std::pair<int, int>, std::shared_ptr<FNDateFormatter>> formatters;
+    auto& formatter = formatters[{static_cast<int>(dateStyle), static_cast<int>(timeStyle)}];
+    if (!formatter) {
+        formatter = std::make_shared<FNDateFormatter>();
+        formatter->setDateStyle(dateStyle);
+        formatter->setTimeStyle(timeStyle);
+    }
+    const auto wanted = zone ? zone : FNTimeZone::systemTimeZone();
+    if (formatter->timeZone() != wanted)
+        formatter->setTimeZone(wanted);
+    return formatter->stringFromDate(date);
 }
 
 std::string nzTime(FNDate date, const std::shared_ptr<FNTimeZone>& zone)

@@ -48,16 +48,21 @@ void PWTableView::recycle()
             if (const auto& identifier = section.header->reuseIdentifier())
                 reusableHeaders_[*identifier].push_back(section.header);
         }
-        for (auto& row : section.rows) {
-            if (!row.cell)
-                continue;
-            row.cell->removeFromSuperview();
-            row.cell->setSectionLocationAnimated(0, false);
-            if (const auto& identifier = row.cell->reuseIdentifier())
-                reusableCells_[*identifier].push_back(row.cell);
-        }
+        for (auto& row : section.rows)
+            recycleCell(row.cell);
     }
     sections_.clear();
+}
+
+void PWTableView::recycleCell(std::shared_ptr<PWTableViewCell>& cell)
+{
+    if (!cell)
+        return;
+    cell->removeFromSuperview();
+    cell->setSectionLocationAnimated(0, false);
+    if (const auto& identifier = cell->reuseIdentifier())
+        reusableCells_[*identifier].push_back(cell);
+    cell = nullptr;
 }
 
 void PWTableView::reloadData()
@@ -74,13 +79,42 @@ void PWTableView::reloadData()
         section.header = section.headerHeight > 0 ? source->tableViewViewForHeaderInSection(*this, index) : nullptr;
         const std::size_t rowCount = source->tableViewNumberOfRowsInSection(*this, index);
         section.rows.resize(rowCount);
-        for (std::size_t row = 0; row < rowCount; ++row) {
-            const auto path = PWIndexPathForRowInSection(row, index);
-            section.rows[row].height = std::max(0.0, source->tableViewHeightForRowAtIndexPath(*this, *path));
-            section.rows[row].cell = source->tableViewCellForRowAtIndexPath(*this, *path);
-        }
+        for (std::size_t row = 0; row < rowCount; ++row)
+            section.rows[row].height =
+                std::max(0.0, source->tableViewHeightForRowAtIndexPath(*this, *PWIndexPathForRowInSection(row, index)));
     }
     placeViews();
+}
+
+void PWTableView::updateVisibleCells()
+{
+    auto source = dataSource();
+    const FNRect visible = bounds();
+    for (std::size_t index = 0; index < sections_.size(); ++index) {
+        auto& rows = sections_[index].rows;
+        for (std::size_t row = 0; row < rows.size(); ++row) {
+            auto& entry = rows[row];
+            const bool shows = entry.y < visible.maxY() && entry.y + entry.height > visible.minY() && visible.size.height > 0;
+            if (!shows) {
+                recycleCell(entry.cell);
+                continue;
+            }
+            if (!entry.cell && source)
+                entry.cell = source->tableViewCellForRowAtIndexPath(*this, *PWIndexPathForRowInSection(row, index));
+            if (!entry.cell)
+                continue;
+            if (entry.cell->superview().get() != this)
+                addSubview(entry.cell);
+            entry.cell->setFrame(FNRect::make(0, entry.y, visible.size.width, entry.height));
+            entry.cell->setSectionLocationAnimated(pwTableSectionLocation(row, rows.size()), false);
+        }
+    }
+}
+
+void PWTableView::setContentOffset(FNPoint offset)
+{
+    PWScrollView::setContentOffset(offset);
+    updateVisibleCells();
 }
 
 void PWTableView::placeViews()
@@ -95,27 +129,23 @@ void PWTableView::placeViews()
             section.header->setFrame(FNRect::make(0, y, width, section.headerHeight));
         }
         y += section.headerHeight;
-        for (std::size_t row = 0; row < section.rows.size(); ++row) {
-            auto& entry = section.rows[row];
+        for (auto& entry : section.rows) {
             entry.y = y;
-            if (entry.cell) {
-                if (entry.cell->superview().get() != this)
-                    addSubview(entry.cell);
-                entry.cell->setFrame(FNRect::make(0, y, width, entry.height));
-                entry.cell->setSectionLocationAnimated(pwTableSectionLocation(row, section.rows.size()), false);
-            }
             y += entry.height;
         }
     }
     setContentSize({width, y});
+    updateVisibleCells();
 }
 
 void PWTableView::setFrame(const FNRect& frame)
 {
-    const bool widthChanged = frame.size.width != bounds().size.width;
+    const FNSize before = bounds().size;
     PWScrollView::setFrame(frame);
-    if (widthChanged)
+    if (frame.size.width != before.width)
         placeViews();
+    else if (frame.size.height != before.height)
+        updateVisibleCells();
 }
 
 void PWTableView::layoutSubviews()

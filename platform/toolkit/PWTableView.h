@@ -35,9 +35,9 @@ public:
 };
 
 // A vertical list of sections: each section's header, then its rows, one under the other across
-// the table's width, scrolled as one content. Headers and rows are asked of the data source when
-// the table reloads; the views it hands back are kept by reuse identifier and handed out again
-// (dequeue) at the next reload. Where a section or row sits in its section is told to the cell
+// the table's width, scrolled as one content. Heights and headers are asked of the data source
+// when the table reloads, cells only for the rows that show (and as scrolling shows more); the
+// views it hands back are kept by reuse identifier and handed out again (dequeue). Where a section or row sits in its section is told to the cell
 // (section location: 1 alone, 2 first, 3 middle, 4 last). Main thread only.
 class PWTableView : public PWScrollView {
 public:
@@ -65,6 +65,8 @@ public:
     // A tap on a row: highlight allowed, then selected.
     void selectRowAtIndexPathFromTouch(const FNIndexPath& indexPath);
 
+    // PWScrollView
+    void setContentOffset(FNPoint offset) override;
     // PWView
     void setFrame(const FNRect& frame) override;
     void layoutSubviews() override;
@@ -80,7 +82,10 @@ private:
         std::vector<Row> rows;
     };
     void recycle();
+    void recycleCell(std::shared_ptr<PWTableViewCell>& cell);
     void placeViews();
+    // Asks for the cells of the rows that show and gives back those of rows that no longer do.
+    void updateVisibleCells();
 
     std::weak_ptr<PWTableViewDataSource> dataSource_;
     std::vector<Section> sections_;
