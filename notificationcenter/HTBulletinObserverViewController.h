@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 #include <vector>
+#include <functional>
 
 class GWSerialQueue;
 class GWSerializedRequestQueue;

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <optional>
+#include <cstddef>
 
 class HTInterfaceItemInfo;
 class HTNCTableViewController;
