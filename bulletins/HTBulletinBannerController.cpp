@@ -365,8 +365,8 @@ void HTBulletinBannerController::observerUpdateSectionInfo(POObserver&, const st
             sectionIDsToPend_.insert(key);
     };
     pendUnlessShown(info->sectionID(), info->showsInLockScreen());
-    for (const auto& [subsection, shows] : info->subsections())
-        pendUnlessShown(info->sectionID() + "-" + subsection, shows);
+    for (const auto& subsection : info->subsections())
+        pendUnlessShown(info->sectionID() + "-" + subsection.subsectionID, subsection.showsInLockScreen);
 }
 
 void HTBulletinBannerController::_markLockedBulletinsAsRead()

@@ -8,11 +8,14 @@
 #include "foundation/FNQueue.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "managedconfig/MNRestrictionManager.h"
+#include "notificationcenter/HTNotificationsViewController.h"
+#include "notificationcenter/HTModalLayoutMode.h"
 #include "settings/HTNotificationCenterSettings.h"
 #include "settings/HTPrototypeController.h"
 #include "settings/HTRootSettings.h"
 #include "stagehand/SHSceneManager.h"
 #include "stagehand/SHSceneSettings.h"
+#include "toolkit/PWColor.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWView.h"
 
@@ -20,6 +23,7 @@
 #include <utility>
 
 namespace {
+
 
 std::shared_ptr<HTNotificationCenterController>& notificationCenterController()
 {
@@ -127,12 +131,26 @@ void HTNotificationCenterController::presentAnimated(bool)
 {
     _registerNotificationCenterBulletinWindowClient(shared_from_this());
     presentedState_ = Presented;
+    // Until the sheet and its pages exist the window shows the notifications column alone, below
+    // the status bar.
+    const auto& shown = window();
+    if (!notificationsColumn_) {
+        notificationsColumn_ = HTNCColumnViewController::make<HTNotificationsViewController>();
+        shown->setBackgroundColor(PWColor::colorWithWhiteAlpha(0.08, 0.92));
+        shown->addSubview(notificationsColumn_->view());
+    }
+    const FNRect bounds = shown->bounds();
+    const double top = 20 + HTNotificationCenterPadTopInset();
+    notificationsColumn_->view()->setFrame(FNRect::make(bounds.minX(), bounds.minY() + top, bounds.size.width, bounds.size.height - top));
+    shown->setHidden(false);
 }
 
 void HTNotificationCenterController::dismissAnimatedCompletion(bool animated, Completion completion)
 {
     const bool wasVisible = isVisible();
     presentedState_ = Dismissed;
+    if (window_)
+        window_->setHidden(true);
     std::weak_ptr<HTNotificationCenterController> weakSelf = std::static_pointer_cast<HTNotificationCenterController>(shared_from_this());
     auto finish = [weakSelf, wasVisible, completion = std::move(completion)] {
         if (wasVisible) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class HTBulletinObserverViewController;
 class HTNotificationCenterSettings;
 class HTWindow;
 
@@ -63,6 +64,9 @@ public:
     // The window the sheet is drawn in, with a scene of its own so that others can host it; made on
     // first use.
     const std::shared_ptr<HTWindow>& window();
+    // The notifications column the presented centre shows (the list of the bulletin server's
+    // bulletins by section); made with the centre's first presentation.
+    const std::shared_ptr<HTBulletinObserverViewController>& notificationsColumn() const { return notificationsColumn_; }
     // A home press while shown puts it away.
     bool handleMenuButtonTap()
     {
@@ -96,4 +100,5 @@ private:
     // Only while some client is registered; held weakly, as the controller is one of them.
     std::optional<std::vector<std::weak_ptr<FNObject>>> bulletinWindowClients_;
     std::shared_ptr<HTWindow> window_;
+    std::shared_ptr<HTBulletinObserverViewController> notificationsColumn_;
 };

@@ -1,6 +1,13 @@
 #include "groundwork/GWDateFormatterCache.h"
 
+#include "foundation/FNDateFormatter.h"
+#include "foundation/FNTimeZone.h"
+
 #include <algorithm>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <utility>
 #include <cmath>
 #include <cstdio>
 
@@ -33,4 +40,62 @@ std::string GWDateFormatterCache::formatAlarmSnoozeDuration(double seconds) cons
     char text[32];
     std::snprintf(text, sizeof text, "%ld:%02ld", whole / 60, whole % 60);
     return text;
+}
+
+namespace {
+
+constexpr double kGWSecondsPerDay = 86400;
+
+// A formatter per style pair, made once and kept in the system time zone of the moment.
+std::string gwFormatDate(FNDate date, FNDateFormatterStyle dateStyle, FNDateFormatterStyle timeStyle)
+{
+    static std::mutex mutex;
+    static std::map<std::pair<int, int>, std::shared_ptr<FNDateFormatter>> formatters;
+    std::lock_guard lock(mutex);
+    auto& formatter = formatters[{static_cast<int>(dateStyle), static_cast<int>(timeStyle)}];
+    if (!formatter) {
+        formatter = std::make_shared<FNDateFormatter>();
+        formatter->setDateStyle(dateStyle);
+        formatter->setTimeStyle(timeStyle);
+    }
+    if (auto zone = FNTimeZone::systemTimeZone(); formatter->timeZone() != zone)
+        formatter->setTimeZone(zone);
+    return formatter->stringFromDate(date);
+}
+
+} // namespace
+
+FNDate GWDateFormatterCache::startOfDayForDate(FNDate date)
+{
+    auto zone = FNTimeZone::systemTimeZone();
+    const double offset = zone ? zone->secondsFromGMTForDate(date) : 0;
+    const double local = date.timeIntervalSinceReferenceDate + offset;
+    const double midnight = std::floor(local / kGWSecondsPerDay) * kGWSecondsPerDay;
+    // The offset at midnight may differ from the one at the date across a change of offset.
+    const double atMidnight = zone ? zone->secondsFromGMTForDate(FNDate{midnight - offset}) : 0;
+    return FNDate{midnight - atMidnight};
+}
+
+std::string GWDateFormatterCache::formatDateAsTimeStyle(FNDate date) const
+{
+    return gwFormatDate(date, FNDateFormatterStyle::None, FNDateFormatterStyle::Short);
+}
+
+std::string GWDateFormatterCache::formatDateAsRelativeDateStyle(FNDate date) const
+{
+    const double day = startOfDayForDate(date).timeIntervalSinceReferenceDate;
+    const double today = startOfDayForDate(FNDate::now()).timeIntervalSinceReferenceDate;
+    const double daysAgo = std::round((today - day) / kGWSecondsPerDay);
+    if (daysAgo == 0)
+        return "Today";
+    if (daysAgo == 1)
+        return "Yesterday";
+    return gwFormatDate(date, FNDateFormatterStyle::Medium, FNDateFormatterStyle::None);
+}
+
+std::string GWDateFormatterCache::formatDateAsDayOfWeek(FNDate date) const
+{
+    FNDateFormatter formatter;
+    formatter.setDateFormat("EEEE");
+    return formatter.stringFromDate(date);
 }

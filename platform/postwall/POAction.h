@@ -84,6 +84,8 @@ public:
         made->behavior_ = behavior_;
         made->pluginAction_ = pluginAction_;
         made->launchBundleID_ = launchBundleID_;
+        made->remoteServiceBundleIdentifier_ = remoteServiceBundleIdentifier_;
+        made->remoteViewControllerClassName_ = remoteViewControllerClassName_;
         made->block_ = block_;
         return made;
     }
@@ -117,6 +119,11 @@ public:
     void setLaunchBundleID(std::string bundleID) { launchBundleID_ = std::move(bundleID); }
     // Whether running it opens something.
     bool hasLaunchAction() const { return !launchBundleID_.empty(); }
+    // An action whose view another process draws names its service and view controller.
+    const std::optional<std::string>& remoteServiceBundleIdentifier() const { return remoteServiceBundleIdentifier_; }
+    void setRemoteServiceBundleIdentifier(std::optional<std::string> identifier) { remoteServiceBundleIdentifier_ = std::move(identifier); }
+    const std::optional<std::string>& remoteViewControllerClassName() const { return remoteViewControllerClassName_; }
+    void setRemoteViewControllerClassName(std::optional<std::string> name) { remoteViewControllerClassName_ = std::move(name); }
     const Block& block() const { return block_; }
     void setBlock(Block block) { block_ = std::move(block); }
 
@@ -130,5 +137,7 @@ private:
     int behavior_ = 0;
     bool pluginAction_ = false;
     std::string launchBundleID_;
+    std::optional<std::string> remoteServiceBundleIdentifier_;
+    std::optional<std::string> remoteViewControllerClassName_;
     Block block_;
 };

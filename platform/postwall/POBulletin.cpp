@@ -19,3 +19,47 @@ std::function<void(bool)> POBulletin::actionBlockForActionWithOriginContext(cons
         return nullptr;
     return [block = action->block(), context](bool) { block(context); };
 }
+
+namespace {
+
+template <typename T> FNComparisonResult poSortCompareValues(const std::optional<T>& first, const std::optional<T>& second)
+{
+    if (!first || !second)
+        return first == second ? FNComparisonResult::Same : first ? FNComparisonResult::Descending : FNComparisonResult::Ascending;
+    if (*first < *second)
+        return FNComparisonResult::Ascending;
+    return *second < *first ? FNComparisonResult::Descending : FNComparisonResult::Same;
+}
+
+} // namespace
+
+bool POSortDescriptor::isValid() const
+{
+    return key_ == "date" || key_ == "recencyDate" || key_ == "bulletinID" || key_ == "title";
+}
+
+FNComparisonResult POSortDescriptor::compareObjectToObject(const POBulletin& first, const POBulletin& second) const
+{
+    FNComparisonResult result = FNComparisonResult::Same;
+    if (key_ == "date")
+        result = poSortCompareValues(first.date(), second.date());
+    else if (key_ == "recencyDate")
+        result = poSortCompareValues(first.recencyDate(), second.recencyDate());
+    else if (key_ == "bulletinID")
+        result = poSortCompareValues(std::optional{first.bulletinID()}, std::optional{second.bulletinID()});
+    else if (key_ == "title")
+        result = poSortCompareValues(std::optional{first.title()}, std::optional{second.title()});
+    if (ascending_ || result == FNComparisonResult::Same)
+        return result;
+    return result == FNComparisonResult::Ascending ? FNComparisonResult::Descending : FNComparisonResult::Ascending;
+}
+
+std::vector<std::shared_ptr<POSortDescriptor>>
+POBulletin::validSortDescriptorsFromSortDescriptors(const std::vector<std::shared_ptr<POSortDescriptor>>& descriptors)
+{
+    std::vector<std::shared_ptr<POSortDescriptor>> valid;
+    for (const auto& descriptor : descriptors)
+        if (descriptor && descriptor->isValid())
+            valid.push_back(descriptor);
+    return valid;
+}

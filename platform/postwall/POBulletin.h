@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/FNComparisonResult.h"
 #include "foundation/FNObject.h"
 #include "foundation/FNValue.h"
 #include "postwall/POAction.h"
@@ -11,6 +12,27 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+class POBulletin;
+
+// One key of a bulletin ("date", "recencyDate", "bulletinID", "title") and a direction: how a
+// section of the server wants its bulletins listed. A bulletin without the key sorts first.
+class POSortDescriptor : public FNObject {
+public:
+    POSortDescriptor(std::string key, bool ascending) : key_(std::move(key)), ascending_(ascending) {}
+    static std::shared_ptr<POSortDescriptor> sortDescriptorWithKeyAscending(std::string key, bool ascending)
+    {
+        return std::make_shared<POSortDescriptor>(std::move(key), ascending);
+    }
+    const std::string& key() const { return key_; }
+    bool ascending() const { return ascending_; }
+    bool isValid() const;
+    FNComparisonResult compareObjectToObject(const POBulletin& first, const POBulletin& second) const;
+
+private:
+    const std::string key_;
+    const bool ascending_;
+};
 
 // One bulletin of the bulletin server: who it is (its identifier), what it says, where it belongs
 // (section, subtype, subsections), how it asks to alert (quiet mode, the front application, the
@@ -65,6 +87,26 @@ public:
     // Seconds since the reference date.
     const std::optional<double>& date() const { return date_; }
     void setDate(std::optional<double> date) { date_ = date; }
+    // When the bulletin last became news (a changed event, say); lists may sort by it.
+    const std::optional<double>& recencyDate() const { return recencyDate_; }
+    void setRecencyDate(std::optional<double> date) { recencyDate_ = date; }
+    bool orderSectionUsingRecencyDate() const { return orderSectionUsingRecencyDate_; }
+    void setOrderSectionUsingRecencyDate(bool uses) { orderSectionUsingRecencyDate_ = uses; }
+    // An event's end, its time zone (none: floating) and how its dates are written.
+    const std::optional<double>& endDate() const { return endDate_; }
+    void setEndDate(std::optional<double> date) { endDate_ = date; }
+    const std::optional<std::string>& timeZone() const { return timeZone_; }
+    void setTimeZone(std::optional<std::string> zone) { timeZone_ = std::move(zone); }
+    bool hasEventDate() const { return hasEventDate_; }
+    void setHasEventDate(bool has) { hasEventDate_ = has; }
+    bool dateIsAllDay() const { return dateIsAllDay_; }
+    void setDateIsAllDay(bool allDay) { dateIsAllDay_ = allDay; }
+    int dateFormatStyle() const { return dateFormatStyle_; }
+    void setDateFormatStyle(int style) { dateFormatStyle_ = style; }
+
+    // The descriptors a list may sort bulletins by: those of keys a bulletin has, in order.
+    static std::vector<std::shared_ptr<POSortDescriptor>>
+    validSortDescriptorsFromSortDescriptors(const std::vector<std::shared_ptr<POSortDescriptor>>& descriptors);
 
     const std::shared_ptr<POAction>& defaultAction() const { return defaultAction_; }
     void setDefaultAction(std::shared_ptr<POAction> action) { defaultAction_ = std::move(action); }
@@ -160,6 +202,13 @@ private:
     bool sticky_ = false;
     std::optional<std::string> missedBannerDescriptionFormat_;
     std::optional<double> date_;
+    std::optional<double> recencyDate_;
+    bool orderSectionUsingRecencyDate_ = false;
+    std::optional<double> endDate_;
+    std::optional<std::string> timeZone_;
+    bool hasEventDate_ = false;
+    bool dateIsAllDay_ = false;
+    int dateFormatStyle_ = 0;
     std::shared_ptr<POAction> defaultAction_;
     std::shared_ptr<POAction> alternateAction_;
     std::optional<std::string> unlockActionLabel_;

@@ -1,5 +1,7 @@
 #include "postwall/POObserver.h"
 
+#include "foundation/FNQueue.h"
+#include "postwall/POBulletin.h"
 #include "postwall/POServer.h"
 
 POObserver::POObserver() : server_(POServer::sharedInstance()) { POServer::sharedInstance()->_addObserver(this); }
@@ -47,4 +49,64 @@ void POObserver::setSectionInfoForTesting(const std::shared_ptr<POSectionInfo>& 
 void POObserver::noteServerConnectionStateChangedForTesting(bool connected)
 {
     POServer::sharedInstance()->noteConnectionStateChanged(connected);
+}
+
+void POObserver::connect()
+{
+    if (connected_)
+        return;
+    std::weak_ptr<POObserver> weak = std::static_pointer_cast<POObserver>(shared_from_this());
+    FNQueue::main()->async([weak] {
+        auto observer = weak.lock();
+        if (!observer || observer->connected_ || observer->invalidated_)
+            return;
+        observer->connected_ = true;
+        if (auto delegate = observer->delegate())
+            delegate->observerNoteServerConnectionStateChanged(*observer, true);
+    });
+}
+
+void POObserver::getSectionOrderRuleWithCompletion(const std::function<void(int)>& completion) const
+{
+    if (completion)
+        completion(POServer::sharedInstance()->sectionOrderRule());
+}
+
+void POObserver::getSectionInfoForActiveSectionsWithCompletion(
+    const std::function<void(std::vector<std::shared_ptr<POSectionInfo>>)>& completion) const
+{
+    if (completion)
+        completion(POServer::sharedInstance()->_activeSectionInfos());
+}
+
+void POObserver::getParametersForSectionIDWithCompletion(const std::string& sectionID,
+                                                         const std::function<void(POSectionParameters)>& completion) const
+{
+    if (completion)
+        completion(POServer::sharedInstance()->parametersForSectionID(sectionID));
+}
+
+void POObserver::getSortDescriptorsForSectionIDWithCompletion(
+    const std::string& sectionID, const std::function<void(std::vector<std::shared_ptr<POSortDescriptor>>)>& completion) const
+{
+    if (completion)
+        completion(POServer::sharedInstance()->sortDescriptorsForSectionID(sectionID));
+}
+
+void POObserver::_requestBulletins(const std::string& sectionID, std::uint32_t feed)
+{
+    auto delegate = this->delegate();
+    if (!delegate || invalidated_ || !(feed_ & feed))
+        return;
+    for (const auto& bulletin : POServer::sharedInstance()->_bulletinsInSectionOnFeed(sectionID, feed))
+        delegate->observerAddBulletinForFeed(*this, bulletin, feed);
+}
+
+void POObserver::clearSection(const std::string& sectionID)
+{
+    std::set<std::string> identifiers;
+    for (const auto& bulletin : POServer::sharedInstance()->_bulletinsInSectionOnFeed(sectionID, ~0u))
+        if (bulletin->clearable())
+            identifiers.insert(bulletin->bulletinID());
+    clearBulletinsInSection(identifiers, sectionID);
 }

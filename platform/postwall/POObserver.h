@@ -14,6 +14,12 @@
 class POBulletin;
 class POObserver;
 class POServer;
+class POSortDescriptor;
+
+// What a section asks of the lists that show it.
+struct POSectionParameters {
+    unsigned messageNumberOfLines = kPOSectionParametersDefaultMessageNumLines;
+};
 
 // Told by an observer of what the bulletin server announces; held weakly. Everything arrives on
 // the thread that changed the server (the main thread in the shell).
@@ -41,6 +47,10 @@ public:
     virtual void observerNoteInvalidatedBulletinIDs(POObserver&, const std::set<std::string>&) {}
     virtual void observerNoteServerReceivedResponseForBulletin(POObserver&, const std::shared_ptr<POBulletin>&) {}
     virtual void observerNoteAlertBehaviorOverridesChanged(POObserver&, std::uint32_t) {}
+    // Told to observers that opened a connection (connect), whatever their feed.
+    virtual void observerUpdateSectionOrderRule(POObserver&, int) {}
+    virtual void observerUpdateSectionOrder(POObserver&, const std::vector<std::string>&) {}
+    virtual void observerNoteSectionParametersChangedForSectionID(POObserver&, const POSectionParameters&, const std::string&) {}
 };
 
 // A client of the bulletin server running in the process, taking the bulletins of its feed mask.
@@ -66,6 +76,26 @@ public:
     void clearBulletinsInSection(const std::set<std::string>& bulletinIDs, const std::string& sectionID);
     // The user answered the bulletin with this action (an acknowledgement when none).
     void sendResponseForBulletinAction(const std::shared_ptr<POBulletin>& bulletin, const std::string& actionID);
+    // Opens the connection of an observer that follows the server's sections: once it is up (on
+    // the main queue) the delegate hears that the server is connected, and from then on hears of
+    // every section change, order and parameter whatever its feed.
+    void connect();
+    bool isConnected() const { return connected_; }
+    void getSectionOrderRuleWithCompletion(const std::function<void(int)>& completion) const;
+    // The enabled sections, in the server's order (identifier order when it has none).
+    void getSectionInfoForActiveSectionsWithCompletion(
+        const std::function<void(std::vector<std::shared_ptr<POSectionInfo>>)>& completion) const;
+    void getParametersForSectionIDWithCompletion(const std::string& sectionID,
+                                                 const std::function<void(POSectionParameters)>& completion) const;
+    void getSortDescriptorsForSectionIDWithCompletion(
+        const std::string& sectionID, const std::function<void(std::vector<std::shared_ptr<POSortDescriptor>>)>& completion) const;
+    // The server adds every bulletin of the section it holds on that feed (0x1 list, 0x20 today,
+    // 0x40 future) to this observer.
+    void requestListBulletinsForSectionID(const std::string& sectionID) { _requestBulletins(sectionID, 0x1); }
+    void requestTodayBulletinsForSectionID(const std::string& sectionID) { _requestBulletins(sectionID, 0x20); }
+    void requestFutureBulletinsForSectionID(const std::string& sectionID) { _requestBulletins(sectionID, 0x40); }
+    // The user cleared the section: every clearable bulletin of it goes.
+    void clearSection(const std::string& sectionID);
     void invalidate() { invalidated_ = true; }
     bool isInvalidated() const { return invalidated_; }
     // A gateway's replies to deliveries tell the server whether the user attends this device.
@@ -77,7 +107,10 @@ public:
     static void noteServerConnectionStateChangedForTesting(bool connected);
 
 private:
+    void _requestBulletins(const std::string& sectionID, std::uint32_t feed);
+
     std::weak_ptr<POObserverDelegate> delegate_;
+    bool connected_ = false;
     std::uint32_t feed_ = 0;
     bool invalidated_ = false;
     bool gateway_ = false;

@@ -3,12 +3,27 @@
 #include "foundation/FNObject.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 // Push settings bits of a bulletin section.
 inline constexpr std::uint32_t POSectionPushSettingsBadges = 8;
+
+// Lines of message a list shows for a section whose parameters say nothing else.
+inline constexpr unsigned kPOSectionParametersDefaultMessageNumLines = 4;
+
+// Section types: one application's bulletins, or a widget.
+inline constexpr int POSectionTypeBulletin = 0;
+inline constexpr int POSectionTypeWidget = 1;
+
+// One subsection of a section and its own switches.
+struct POSubsectionInfo {
+    std::string subsectionID;
+    bool showsInLockScreen = true;
+    bool showsMessagePreview = true;
+};
 
 // One section of the bulletin server (an application, by its identifier) and the user's push
 // settings for it.
@@ -26,14 +41,29 @@ public:
     void setSuppressFromSettings(bool suppress) { suppressFromSettings_ = suppress; }
     bool showsInLockScreen() const { return showsInLockScreen_; }
     void setShowsInLockScreen(bool shows) { showsInLockScreen_ = shows; }
-    // The section's subsections, each by identifier with whether it shows on the lock screen.
-    const std::vector<std::pair<std::string, bool>>& subsections() const { return subsections_; }
-    void setSubsections(std::vector<std::pair<std::string, bool>> subsections) { subsections_ = std::move(subsections); }
+    bool showsMessagePreview() const { return showsMessagePreview_; }
+    void setShowsMessagePreview(bool shows) { showsMessagePreview_ = shows; }
+    // Whether the section is on at all (lists keep no bulletins of a disabled one).
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled) { enabled_ = enabled; }
+    int sectionType() const { return sectionType_; }
+    void setSectionType(int type) { sectionType_ = type; }
+    const std::optional<std::string>& displayName() const { return displayName_; }
+    void setDisplayName(std::optional<std::string> name) { displayName_ = std::move(name); }
+    bool displaysCriticalBulletins() const { return displaysCriticalBulletins_; }
+    void setDisplaysCriticalBulletins(bool displays) { displaysCriticalBulletins_ = displays; }
+    const std::vector<POSubsectionInfo>& subsections() const { return subsections_; }
+    void setSubsections(std::vector<POSubsectionInfo> subsections) { subsections_ = std::move(subsections); }
 
 private:
     const std::string sectionID_;
     const std::uint32_t pushSettings_;
     bool suppressFromSettings_ = false;
     bool showsInLockScreen_ = true;
-    std::vector<std::pair<std::string, bool>> subsections_;
+    bool showsMessagePreview_ = true;
+    bool enabled_ = true;
+    int sectionType_ = POSectionTypeBulletin;
+    std::optional<std::string> displayName_;
+    bool displaysCriticalBulletins_ = false;
+    std::vector<POSubsectionInfo> subsections_;
 };

@@ -65,6 +65,20 @@ bool POServer::publishBulletinForFeedsPlayLightsAndSirens(const std::shared_ptr<
 void POServer::_deliver(const Publication& publication)
 {
     const auto& bulletin = publication.bulletin;
+    // An application's first bulletin brings its section, on by default; only the lists that
+    // follow sections by connection hear of it (the settings' own observers know theirs).
+    if (std::none_of(sections_.begin(), sections_.end(), [&](const auto& section) { return section->sectionID() == bulletin->sectionID(); })) {
+        auto info = std::make_shared<POSectionInfo>(bulletin->sectionID(), 0);
+        sections_.insert(std::upper_bound(sections_.begin(), sections_.end(), info,
+                                          [](const auto& a, const auto& b) { return a->sectionID() < b->sectionID(); }),
+                         info);
+        const std::vector<POObserver*> observers = observers_;
+        for (POObserver* observer : observers)
+            if (std::find(observers_.begin(), observers_.end(), observer) != observers_.end() && observer->isConnected() &&
+                !observer->isInvalidated())
+                if (auto delegate = observer->delegate())
+                    delegate->observerUpdateSectionInfo(*observer, info);
+    }
     if (Entry* entry = _entry(bulletin->bulletinID()))
         *entry = {bulletin, publication.feeds};
     else
@@ -156,6 +170,19 @@ void POServer::setAlertBehaviorOverrides(std::uint32_t overrides)
     });
 }
 
+template <typename Call> void POServer::_tellSectionObservers(Call call)
+{
+    const std::vector<POObserver*> observers = observers_;
+    for (POObserver* observer : observers) {
+        if (std::find(observers_.begin(), observers_.end(), observer) == observers_.end())
+            continue;
+        if (observer->isInvalidated() || !(observer->isConnected() || (observer->observerFeed() & POObserver::kFeedSectionInfo)))
+            continue;
+        if (auto delegate = observer->delegate())
+            call(*observer, *delegate);
+    }
+}
+
 void POServer::setSectionInfo(const std::shared_ptr<POSectionInfo>& info)
 {
     if (!info)
@@ -167,16 +194,84 @@ void POServer::setSectionInfo(const std::shared_ptr<POSectionInfo>& info)
         sections_.insert(std::upper_bound(sections_.begin(), sections_.end(), info,
                                           [](const auto& a, const auto& b) { return a->sectionID() < b->sectionID(); }),
                          info);
-    _tell(POObserver::kFeedSectionInfo, [&info](POObserver& observer, POObserverDelegate& delegate) {
-        delegate.observerUpdateSectionInfo(observer, info);
-    });
+    _tellSectionObservers([&info](POObserver& observer, POObserverDelegate& delegate) { delegate.observerUpdateSectionInfo(observer, info); });
 }
 
 void POServer::noteConnectionStateChanged(bool connected)
 {
-    _tell(POObserver::kFeedSectionInfo, [connected](POObserver& observer, POObserverDelegate& delegate) {
+    _tellSectionObservers([connected](POObserver& observer, POObserverDelegate& delegate) {
         delegate.observerNoteServerConnectionStateChanged(observer, connected);
     });
+}
+
+void POServer::setSectionOrderRule(int rule)
+{
+    if (rule == sectionOrderRule_)
+        return;
+    sectionOrderRule_ = rule;
+    _tellSectionObservers([rule](POObserver& observer, POObserverDelegate& delegate) { delegate.observerUpdateSectionOrderRule(observer, rule); });
+}
+
+void POServer::setSectionOrder(std::vector<std::string> order)
+{
+    sectionOrder_ = std::move(order);
+    const std::vector<std::string> told = *sectionOrder_;
+    _tellSectionObservers([&told](POObserver& observer, POObserverDelegate& delegate) { delegate.observerUpdateSectionOrder(observer, told); });
+}
+
+POSectionParameters POServer::parametersForSectionID(const std::string& sectionID) const
+{
+    const auto found = parameters_.find(sectionID);
+    return found == parameters_.end() ? POSectionParameters{} : found->second;
+}
+
+void POServer::setParametersForSectionID(const POSectionParameters& parameters, const std::string& sectionID)
+{
+    parameters_[sectionID] = parameters;
+    _tellSectionObservers([&](POObserver& observer, POObserverDelegate& delegate) {
+        delegate.observerNoteSectionParametersChangedForSectionID(observer, parameters, sectionID);
+    });
+}
+
+std::vector<std::shared_ptr<POSortDescriptor>> POServer::sortDescriptorsForSectionID(const std::string& sectionID) const
+{
+    const auto found = sortDescriptors_.find(sectionID);
+    if (found != sortDescriptors_.end())
+        return found->second;
+    return {POSortDescriptor::sortDescriptorWithKeyAscending("date", false)};
+}
+
+void POServer::setSortDescriptorsForSectionID(std::vector<std::shared_ptr<POSortDescriptor>> descriptors, const std::string& sectionID)
+{
+    sortDescriptors_[sectionID] = std::move(descriptors);
+}
+
+std::vector<std::shared_ptr<POSectionInfo>> POServer::_activeSectionInfos() const
+{
+    std::vector<std::shared_ptr<POSectionInfo>> active;
+    for (const auto& section : sections_)
+        if (section->enabled())
+            active.push_back(section);
+    if (!sectionOrder_)
+        return active;
+    // The user's order first, then the rest as they stand.
+    std::stable_sort(active.begin(), active.end(), [this](const auto& first, const auto& second) {
+        const auto rank = [this](const std::string& identifier) {
+            const auto found = std::find(sectionOrder_->begin(), sectionOrder_->end(), identifier);
+            return found - sectionOrder_->begin();
+        };
+        return rank(first->sectionID()) < rank(second->sectionID());
+    });
+    return active;
+}
+
+std::vector<std::shared_ptr<POBulletin>> POServer::_bulletinsInSectionOnFeed(const std::string& sectionID, std::uint32_t feed) const
+{
+    std::vector<std::shared_ptr<POBulletin>> found;
+    for (const auto& [identifier, entry] : bulletins_)
+        if (entry.bulletin->sectionID() == sectionID && (entry.feeds & feed))
+            found.push_back(entry.bulletin);
+    return found;
 }
 
 std::uint32_t POServer::feedsOfBulletinWithID(const std::string& bulletinID) const

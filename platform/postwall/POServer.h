@@ -14,6 +14,8 @@
 class POBulletin;
 class POObserver;
 class POSectionInfo;
+class POSortDescriptor;
+struct POSectionParameters;
 
 // The bulletin server, run inside the shell's process: data providers publish, modify and
 // withdraw bulletins for feeds; every live observer whose feed mask meets a bulletin's feeds is
@@ -48,6 +50,18 @@ public:
     void setAlertBehaviorOverrides(std::uint32_t overrides);
     void setSectionInfo(const std::shared_ptr<POSectionInfo>& info);
     void noteConnectionStateChanged(bool connected);
+    // How lists order the sections (0 by the section order, 1 by the latest bulletin, 2 as they
+    // came), the user's order of sections, and what each section asks of lists; 1, none and the
+    // defaults until set.
+    int sectionOrderRule() const { return sectionOrderRule_; }
+    void setSectionOrderRule(int rule);
+    const std::optional<std::vector<std::string>>& sectionOrder() const { return sectionOrder_; }
+    void setSectionOrder(std::vector<std::string> order);
+    POSectionParameters parametersForSectionID(const std::string& sectionID) const;
+    void setParametersForSectionID(const POSectionParameters& parameters, const std::string& sectionID);
+    // Newest first unless a section was given its own.
+    std::vector<std::shared_ptr<POSortDescriptor>> sortDescriptorsForSectionID(const std::string& sectionID) const;
+    void setSortDescriptorsForSectionID(std::vector<std::shared_ptr<POSortDescriptor>> descriptors, const std::string& sectionID);
 
     // What the server holds now: each published bulletin on the feeds it is still on.
     std::uint32_t feedsOfBulletinWithID(const std::string& bulletinID) const;
@@ -61,6 +75,8 @@ public:
     void _addObserver(POObserver* observer) { observers_.push_back(observer); }
     void _removeObserver(POObserver* observer);
     std::vector<std::shared_ptr<POSectionInfo>> _sectionInfos() const;
+    std::vector<std::shared_ptr<POSectionInfo>> _activeSectionInfos() const;
+    std::vector<std::shared_ptr<POBulletin>> _bulletinsInSectionOnFeed(const std::string& sectionID, std::uint32_t feed) const;
 
     void run() { running_ = true; }
 
@@ -77,6 +93,8 @@ private:
     Entry* _entry(const std::string& bulletinID);
     void _deliver(const Publication& publication);
     template <typename Call> void _tell(std::uint32_t feeds, Call call);
+    // Observers that follow sections: by feed bit 256, or by an open connection.
+    template <typename Call> void _tellSectionObservers(Call call);
 
     bool running_ = false;
     bool allowsPublication_ = false;
@@ -84,6 +102,10 @@ private:
     std::vector<std::pair<std::string, Entry>> bulletins_;
     std::vector<Publication> waiting_;
     std::vector<std::shared_ptr<POSectionInfo>> sections_;
+    int sectionOrderRule_ = 1;
+    std::optional<std::vector<std::string>> sectionOrder_;
+    std::map<std::string, POSectionParameters> parameters_;
+    std::map<std::string, std::vector<std::shared_ptr<POSortDescriptor>>> sortDescriptors_;
     std::vector<Response> responses_;
     std::map<std::string, bool> attending_;
     std::vector<POObserver*> observers_;

@@ -48,6 +48,12 @@ public:
 
     // The table hands the cell out again for another row.
     virtual void prepareForReuse() {}
+    // Where the table shows the row in its section (PWTableView::SectionLocation; 0 not shown).
+    int sectionLocation() const { return sectionLocation_; }
+    virtual void setSectionLocationAnimated(int location, bool /*animated*/) { sectionLocation_ = location; }
+    // 0 none, 1 a single line under the row.
+    int separatorStyle() const { return separatorStyle_; }
+    void setSeparatorStyle(int style) { separatorStyle_ = style; }
     // PWView
     void layoutSubviews() override;
     void didMoveToSuperview() override;
@@ -75,4 +81,6 @@ private:
     std::shared_ptr<SwipeDelegate> swipeDelegate_;
     double revealed_ = 0;
     double swipeStart_ = 0;
+    int sectionLocation_ = 0;
+    int separatorStyle_ = 1;
 };

@@ -1,0 +1,49 @@
+#include "notificationcenter/HTNotificationsBulletinCell.h"
+
+#include "core/HTCommon.h"
+#include "toolkit/PWAccessibility.h"
+#include "toolkit/PWColor.h"
+#include "toolkit/PWLabel.h"
+
+namespace {
+
+constexpr double kBulletinCellDateGrey = 192.0 / 255.0;
+
+} // namespace
+
+HTNotificationsBulletinCell::HTNotificationsBulletinCell(int style, std::optional<std::string> reuseIdentifier)
+    : HTNotificationCell(style, std::move(reuseIdentifier)), graphicsQuality_(HTGraphicsQuality())
+{
+}
+
+std::shared_ptr<PWColor> HTNotificationsBulletinCell::defaultColorForRelevanceDateForCurrentState()
+{
+    if (PWAccessibilityIsEnhanceBackgroundContrastEnabled())
+        return PWColor::colorWithWhiteAlpha(1, 1);
+    if (HTGraphicsQuality() < 11)
+        return nullptr;
+    return PWColor::colorWithWhiteAlpha(kBulletinCellDateGrey, 0.75);
+}
+
+std::shared_ptr<PWColor> HTNotificationsBulletinCell::defaultColorForRelevanceDate() const
+{
+    auto color = defaultColorForRelevanceDateForCurrentState();
+    return color ? color : HTNotificationCell::defaultColorForRelevanceDate();
+}
+
+void HTNotificationsBulletinCell::setRelevanceDateLabel(const std::shared_ptr<PWLabel>& label)
+{
+    // The row chose the label's colour; the base styles the rest of it.
+    const auto color = label ? label->textColor() : nullptr;
+    HTNotificationCell::setRelevanceDateLabel(label);
+    if (label && color)
+        label->setTextColor(color);
+    if (label && graphicsQuality_ == 100)
+        label->setDrawsAsBackdropOverlayWithBlendMode(3);
+}
+
+void HTNotificationsBulletinCell::setSectionLocationAnimated(int location, bool animated)
+{
+    HTNotificationCell::setSectionLocationAnimated(location, animated);
+    setSeparatorStyle(location == 3 || location == 4 ? 0 : 1);
+}

@@ -1,0 +1,142 @@
+#include "notificationui/NZNotificationDateLabel.h"
+
+#include "foundation/FNDateFormatter.h"
+#include "foundation/FNTimeZone.h"
+#include "groundwork/GWDateFormatterCache.h"
+#include "notificationui/NZNotificationDateLabelFactory.h"
+#include "toolkit/PWFont.h"
+
+#include <cmath>
+#include <map>
+#include <utility>
+
+namespace {
+
+constexpr double kNZSecondsPerDay = 86400;
+
+// Formatters are costly to make, so each style pair keeps one (main thread only).
+std::string nzFormat(FNDate date, const std::shared_ptr<FNTimeZone>& zone, FNDateFormatterStyle dateStyle,
+                     FNDateFormatterStyle timeStyle)
+{
+    static std::map<std::pair<int, int>, std::shared_ptr<FNDateFormatter>> formatters;
+    auto& formatter = formatters[{static_cast<int>(dateStyle), static_cast<int>(timeStyle)}];
+    if (!formatter) {
+        formatter = std::make_shared<FNDateFormatter>();
+        formatter->setDateStyle(dateStyle);
+        formatter->setTimeStyle(timeStyle);
+    }
+    const auto wanted = zone ? zone : FNTimeZone::systemTimeZone();
+    if (formatter->timeZone() != wanted)
+        formatter->setTimeZone(wanted);
+    return formatter->stringFromDate(date);
+}
+
+std::string nzTime(FNDate date, const std::shared_ptr<FNTimeZone>& zone)
+{
+    return nzFormat(date, zone, FNDateFormatterStyle::None, FNDateFormatterStyle::Short);
+}
+
+// Whole days from the date's day to today's, in the system time zone.
+double nzDaysAgo(FNDate date)
+{
+    const double day = GWDateFormatterCache::startOfDayForDate(date).timeIntervalSinceReferenceDate;
+    const double today = GWDateFormatterCache::startOfDayForDate(FNDate::now()).timeIntervalSinceReferenceDate;
+    return std::round((today - day) / kNZSecondsPerDay);
+}
+
+std::string nzDayText(FNDate date, const std::shared_ptr<FNTimeZone>& zone)
+{
+    const double daysAgo = nzDaysAgo(date);
+    if (daysAgo == 0 || daysAgo == 1)
+        return GWDateFormatterCache::sharedInstance()->formatDateAsRelativeDateStyle(date);
+    if (daysAgo > 1 && daysAgo < 7)
+        return GWDateFormatterCache::sharedInstance()->formatDateAsDayOfWeek(date);
+    return nzFormat(date, zone, FNDateFormatterStyle::Short, FNDateFormatterStyle::None);
+}
+
+} // namespace
+
+NZDateLabel::NZDateLabel(Kind kind, int style) : kind_(kind), style_(style)
+{
+    setFont(PWFont::systemFontOfSize(kind == Kind::Start ? 12 : 15));
+}
+
+std::string NZDateLabel::textForCurrentDates() const
+{
+    if (!startDate_)
+        return {};
+    const FNDate start = *startDate_;
+    if (kind_ == Kind::Start) {
+        const double age = FNDate::now().timeIntervalSinceDate(start);
+        if (style_ == 0 && age >= 0 && age < 60)
+            return "now";
+        const double daysAgo = nzDaysAgo(start);
+        if (daysAgo == 0)
+            return allDay_ ? "Today" : nzTime(start, startTimeZone_);
+        const std::string day = nzDayText(start, startTimeZone_);
+        return style_ == 1 && !allDay_ ? day + ", " + nzTime(start, startTimeZone_) : day;
+    }
+    if (allDay_)
+        return "All day";
+    if (!endDate_)
+        return nzTime(start, startTimeZone_);
+    const auto& endZone = endTimeZone_ ? endTimeZone_ : startTimeZone_;
+    if (nzDaysAgo(start) == nzDaysAgo(*endDate_))
+        return nzTime(start, startTimeZone_) + " \u2013 " + nzTime(*endDate_, endZone);
+    return nzDayText(start, startTimeZone_) + ", " + nzTime(start, startTimeZone_) + " \u2013 " + nzDayText(*endDate_, endZone) + ", " +
+           nzTime(*endDate_, endZone);
+}
+
+void NZDateLabel::setStartDateWithTimeZone(std::optional<FNDate> date, std::shared_ptr<FNTimeZone> timeZone)
+{
+    startDate_ = date;
+    startTimeZone_ = std::move(timeZone);
+    updateText();
+}
+
+void NZDateLabel::setEndDateWithTimeZone(std::optional<FNDate> date, std::shared_ptr<FNTimeZone> timeZone)
+{
+    endDate_ = date;
+    endTimeZone_ = std::move(timeZone);
+    updateText();
+}
+
+void NZDateLabel::setAllDay(bool allDay)
+{
+    allDay_ = allDay;
+    updateText();
+}
+
+std::shared_ptr<NZNotificationDateLabelFactory> NZNotificationDateLabelFactory::sharedInstance()
+{
+    static const auto factory = std::make_shared<NZNotificationDateLabelFactory>();
+    return factory;
+}
+
+std::shared_ptr<NZDateLabel> NZNotificationDateLabelFactory::startLabelWithStartDateEndDateTimeZoneAllDayForStyle(
+    FNDate startDate, std::optional<FNDate> endDate, std::shared_ptr<FNTimeZone> timeZone, bool allDay, int style) const
+{
+    auto label = std::make_shared<NZDateLabel>(NZDateLabel::Kind::Start, style);
+    label->setAllDay(allDay);
+    label->setEndDateWithTimeZone(endDate, timeZone);
+    label->setStartDateWithTimeZone(startDate, timeZone);
+    label->sizeToFit();
+    return label;
+}
+
+std::shared_ptr<NZDateLabel> NZNotificationDateLabelFactory::combinedDateLabelWithStartDateEndDateTimeZoneAllDayForStyle(
+    FNDate startDate, FNDate endDate, std::shared_ptr<FNTimeZone> timeZone, bool allDay, int style) const
+{
+    auto label = std::make_shared<NZDateLabel>(NZDateLabel::Kind::Combined, style);
+    label->setAllDay(allDay);
+    label->setEndDateWithTimeZone(endDate, timeZone);
+    label->setStartDateWithTimeZone(startDate, timeZone);
+    label->sizeToFit();
+    return label;
+}
+
+int NZNotificationDateLabelFactory::styleForLabel(const PWLabel* label) const
+{
+    auto made = dynamic_cast<const NZDateLabel*>(label);
+    return made ? made->style() : -1;
+}

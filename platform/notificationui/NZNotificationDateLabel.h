@@ -1,0 +1,54 @@
+#pragma once
+
+#include "foundation/FNDate.h"
+#include "toolkit/PWLabel.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+class FNTimeZone;
+
+// A label that writes dates of a notification: given its dates, zones and whether the event
+// lasts all day, it makes its own text.
+class NZNotificationDateLabel {
+public:
+    virtual ~NZNotificationDateLabel() = default;
+    virtual void setStartDateWithTimeZone(std::optional<FNDate> date, std::shared_ptr<FNTimeZone> timeZone) = 0;
+    virtual void setEndDateWithTimeZone(std::optional<FNDate> date, std::shared_ptr<FNTimeZone> timeZone) = 0;
+    virtual void setAllDay(bool allDay) = 0;
+};
+
+// The factory's label. A start label names when a notification came, measured from now: "now"
+// within a minute, the time of day today, "Yesterday", the weekday within the week, else the short
+// date (style 1 adds the time of day to a day). A combined label names an event's span: "All day",
+// the two times of one day ("9:00 AM – 10:00 AM"), or the start's day and time and the end's.
+class NZDateLabel : public PWLabel, public NZNotificationDateLabel {
+public:
+    enum class Kind { Start, Combined };
+
+    NZDateLabel(Kind kind, int style);
+
+    Kind kind() const { return kind_; }
+    int style() const { return style_; }
+    const std::optional<FNDate>& startDate() const { return startDate_; }
+    const std::optional<FNDate>& endDate() const { return endDate_; }
+    bool allDay() const { return allDay_; }
+    // The text for the dates as of now; updateText sets it.
+    std::string textForCurrentDates() const;
+    void updateText() { setText(textForCurrentDates()); }
+
+    // NZNotificationDateLabel
+    void setStartDateWithTimeZone(std::optional<FNDate> date, std::shared_ptr<FNTimeZone> timeZone) override;
+    void setEndDateWithTimeZone(std::optional<FNDate> date, std::shared_ptr<FNTimeZone> timeZone) override;
+    void setAllDay(bool allDay) override;
+
+private:
+    const Kind kind_;
+    const int style_;
+    std::optional<FNDate> startDate_;
+    std::optional<FNDate> endDate_;
+    std::shared_ptr<FNTimeZone> startTimeZone_;
+    std::shared_ptr<FNTimeZone> endTimeZone_;
+    bool allDay_ = false;
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "foundation/FNDate.h"
+#include "foundation/FNObject.h"
+
+#include <memory>
+#include <optional>
+
+class FNTimeZone;
+class NZDateLabel;
+class PWLabel;
+
+// Makes the date labels of notification rows and banners, in the style asked (0 relative, 1 with
+// the time of day).
+class NZNotificationDateLabelFactory : public FNObject {
+public:
+    static std::shared_ptr<NZNotificationDateLabelFactory> sharedInstance();
+
+    std::shared_ptr<NZDateLabel> startLabelWithStartDateEndDateTimeZoneAllDayForStyle(FNDate startDate, std::optional<FNDate> endDate,
+                                                                                      std::shared_ptr<FNTimeZone> timeZone, bool allDay,
+                                                                                      int style) const;
+    std::shared_ptr<NZDateLabel> combinedDateLabelWithStartDateEndDateTimeZoneAllDayForStyle(FNDate startDate, FNDate endDate,
+                                                                                             std::shared_ptr<FNTimeZone> timeZone,
+                                                                                             bool allDay, int style) const;
+    // The style a label of the factory was made with; -1 for any other label.
+    int styleForLabel(const PWLabel* label) const;
+};
