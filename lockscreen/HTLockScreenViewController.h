@@ -25,6 +25,10 @@ class HTLockScreenViewController : public HTLockScreenViewControllerBase, public
 public:
     // The lock screen draws no clock of its own yet, so the status bar keeps its time.
     bool shouldShowLockStatusBarTime() const override { return true; }
+    // The wallpaper and the status bar show through it, also when it comes back from under an
+    // opaque alert; it still takes the switcher away when it comes up.
+    bool hasTranslucentBackground() const override { return true; }
+    bool _shouldDismissSwitcherOnActivation() const override { return true; }
     // The unlock options may waive the passcode.
     bool requiresPasscodeInputForUIUnlockFromSourceWithOptions(int source, const FNValue& options) const override;
 

@@ -5,6 +5,7 @@
 #include "localnotifications/UESNotificationScheduler.h"
 #include "statusbar/HTStatusBarData.h"
 #include "timekeeper/TKCountdownManager.h"
+#include "toolkit/PWStatusBar.h"
 #include "toolkit/PWStatusBarData.h"
 
 #include <gtest/gtest.h>
