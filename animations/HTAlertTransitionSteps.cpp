@@ -5,6 +5,7 @@
 #include "alerts/HTMainAlertManager.h"
 #include "assistant/HTAssistantController.h"
 #include "controlcenter/HTControlCenterController.h"
+#include "core/HTCommon.h"
 #include "core/HTDeviceClass.h"
 #include "core/HTSecureWindow.h"
 #include "core/HTUIController.h"
@@ -12,12 +13,21 @@
 #include "foundation/FNProcessState.h"
 #include "groundwork/GWSettings.h"
 #include "groundwork/GWUIAnimationFactory.h"
+#include "layout/HTMainDisplaySceneLayoutViewController.h"
 #include "notificationcenter/HTNotificationCenterController.h"
+#include "settings/HTAnimationSettings.h"
+#include "settings/HTPrototypeController.h"
+#include "settings/HTReducedMotionFadeSettings.h"
+#include "settings/HTRootAnimationSettings.h"
+#include "settings/HTRootSettings.h"
 #include "statusbar/HTAppStatusBarSettingsAssertion.h"
 #include "statusbar/HTFakeStatusBarView.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWStatusBar.h"
 #include "toolkit/PWWindow.h"
+#include "workspace/HTWorkspaceAlert.h"
+#include "workspace/HTMainDisplaySceneManager.h"
+#include "workspace/HTSceneManagerCoordinator.h"
 #include "workspace/HTWorkspaceAlert.h"
 #include "workspace/HTWorkspaceAlerts.h"
 
@@ -140,4 +150,20 @@ void HTAlertTransitionApplyRequestedBackgroundStyle(HTAlert& alert, int style, d
     if (style == 0)
         return;
     alert.setBackgroundStyleWithAnimationFactory(style, duration > 0 ? GWUIAnimationFactory::factoryWithDuration(duration) : nullptr);
+}
+
+std::shared_ptr<GWUIAnimationFactory> HTAlertTransitionZoomFactory(double duration)
+{
+    if (!HTReduceMotionEnabled())
+        return GWUIAnimationFactory::factoryWithDuration(duration);
+    auto root = HTPrototypeController::sharedInstance()->rootSettings();
+    auto reduced = root ? root->rootAnimationSettings()->reducedMotionSettings() : nullptr;
+    auto central = reduced ? reduced->centralAnimationSettings() : nullptr;
+    return central ? GWUIAnimationFactory::factoryWithSettings(central->GWAnimationSettings()) : GWUIAnimationFactory::factoryWithDuration(0.25);
+}
+
+std::shared_ptr<HTMainDisplaySceneLayoutViewController> HTAlertTransitionMainLayoutController()
+{
+    auto scenes = HTSceneManagerCoordinator::mainDisplaySceneManager();
+    return std::dynamic_pointer_cast<HTMainDisplaySceneLayoutViewController>(scenes ? scenes->layoutController() : nullptr);
 }

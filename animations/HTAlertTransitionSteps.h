@@ -5,7 +5,9 @@
 
 class HTAlert;
 class HTAlertManager;
+class GWUIAnimationFactory;
 class HTAppStatusBarSettingsAssertion;
+class HTMainDisplaySceneLayoutViewController;
 class HTSecureWindow;
 class HTWorkspaceAlert;
 class PWStatusBarStyleRequest;
@@ -49,3 +51,9 @@ void HTAlertTransitionApplyRequestedBackgroundStyle(HTAlert& alert, int style, d
 
 // Turns the alert's wallpaper tunnel on or off unless it already is.
 void HTAlertTransitionSetWallpaperTunnelActive(HTAlert& alert, bool active);
+
+// A factory of the duration, or with reduce motion on, of the tunable reduced-motion fade.
+std::shared_ptr<GWUIAnimationFactory> HTAlertTransitionZoomFactory(double duration);
+
+// The main display's scene layout view controller, nullptr before it exists.
+std::shared_ptr<HTMainDisplaySceneLayoutViewController> HTAlertTransitionMainLayoutController();

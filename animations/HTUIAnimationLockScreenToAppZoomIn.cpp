@@ -22,18 +22,11 @@
 #include "layout/HTSceneLayoutElementAnimationWrapperView.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenViewController.h"
-#include "settings/HTAnimationSettings.h"
-#include "settings/HTPrototypeController.h"
-#include "settings/HTReducedMotionFadeSettings.h"
-#include "settings/HTRootAnimationSettings.h"
-#include "settings/HTRootSettings.h"
 #include "statusbar/HTAppStatusBarSettingsAssertion.h"
 #include "toolkit/PWColor.h"
 #include "toolkit/PWView.h"
 #include "wallpaper/HTWallpaperController.h"
 #include "workspace/HTKeyboardSuppressionManager.h"
-#include "workspace/HTMainDisplaySceneManager.h"
-#include "workspace/HTSceneManagerCoordinator.h"
 #include "workspace/HTWorkspaceAlert.h"
 #include "workspace/HTWorkspaceAlertTransitionContext.h"
 #include "workspace/HTWorkspaceApplication.h"
@@ -45,22 +38,6 @@
 namespace {
 
 constexpr const char* kLockToAppSetupApplication = "com.varnel.mauvelsteward";
-
-std::shared_ptr<GWUIAnimationFactory> lockToAppZoomFactory()
-{
-    if (!HTReduceMotionEnabled())
-        return GWUIAnimationFactory::factoryWithDuration(0.5);
-    auto root = HTPrototypeController::sharedInstance()->rootSettings();
-    auto reduced = root ? root->rootAnimationSettings()->reducedMotionSettings() : nullptr;
-    auto central = reduced ? reduced->centralAnimationSettings() : nullptr;
-    return central ? GWUIAnimationFactory::factoryWithSettings(central->GWAnimationSettings()) : GWUIAnimationFactory::factoryWithDuration(0.25);
-}
-
-std::shared_ptr<HTMainDisplaySceneLayoutViewController> lockToAppLayoutController()
-{
-    auto scenes = HTSceneManagerCoordinator::mainDisplaySceneManager();
-    return std::dynamic_pointer_cast<HTMainDisplaySceneLayoutViewController>(scenes ? scenes->layoutController() : nullptr);
-}
 
 } // namespace
 
@@ -132,7 +109,7 @@ bool HTUIAnimationLockScreenToAppZoomIn::_requiresHostView(const std::string& id
 
 void HTUIAnimationLockScreenToAppZoomIn::_prepareAnimation()
 {
-    auto layout = lockToAppLayoutController();
+    auto layout = HTAlertTransitionMainLayoutController();
     // The picture is taken of the layout the transition goes to, so only while it changes.
     if (layout && layout->_isCurrentlyTransitioning() && layout->layoutState()) {
         HTLayoutRoleMask everyRole = 0;
@@ -188,7 +165,7 @@ void HTUIAnimationLockScreenToAppZoomIn::_startAnimation()
 
 void HTUIAnimationLockScreenToAppZoomIn::_doAnimation()
 {
-    auto factory = lockToAppZoomFactory();
+    auto factory = HTAlertTransitionZoomFactory(0.5);
     auto primary = activatingApp();
     auto application = primary ? primary->application() : nullptr;
     const std::string reason = _animationIdentifier();
@@ -250,7 +227,7 @@ void HTUIAnimationLockScreenToAppZoomIn::_maybeStartCrossfade()
         return;
     crossfadeStarted_ = true;
     _noteAnimationDidRevealApplication();
-    if (auto layout = lockToAppLayoutController())
+    if (auto layout = HTAlertTransitionMainLayoutController())
         for (const auto& controller : layout->layoutElementControllers())
             if (auto container = std::dynamic_pointer_cast<HTAppContainerViewController>(controller))
                 container->setDisplayModeOptionsWithAnimationFactoryCompletion(HTAppViewDisplayModeAutomatic, 0,

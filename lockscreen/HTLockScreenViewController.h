@@ -43,6 +43,10 @@ public:
 
     // The lock screen shows its own clock: the status bar leaves out the time.
     bool shouldShowLockStatusBarTime() const override { return false; }
+    // The wallpaper and the status bar show through it, also when it comes back from under an
+    // opaque alert; it still takes the switcher away when it comes up.
+    bool hasTranslucentBackground() const override { return true; }
+    bool _shouldDismissSwitcherOnActivation() const override { return true; }
     // The unlock options may waive the passcode.
     bool requiresPasscodeInputForUIUnlockFromSourceWithOptions(int source, const FNValue& options) const override;
 

@@ -15,6 +15,8 @@
 
 namespace {
 
+constexpr const char* kLockToAppNotes = "com.varnel.notes";
+
 // How the unlock comes in: the picture's scale at the start, the lock screen's alpha at a sixth
 // of a second and the picture's alpha at a quarter.
 struct HTLockToAppZoomRow {
@@ -35,7 +37,7 @@ protected:
         HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, FNValue());
         runTransitions();
         lockView = HTLockScreenManager::sharedInstance()->lockScreenViewController()->view();
-        EXPECT_TRUE(HTWorkspaceActivateApplication(app(kNotes)));
+        EXPECT_TRUE(HTWorkspaceActivateApplication(app(kLockToAppNotes)));
         runUntilIdle();
         std::shared_ptr<HTUIAnimationLockScreenToAppZoomIn> zoom;
         for (int tick = 0; tick < 200 && !(zoom && zoom->animating()); ++tick) {
@@ -82,7 +84,7 @@ TEST_P(HTLockScreenToAppZoomInTest, ZoomsOrFadesIn)
     EXPECT_TRUE(zoom->finishedZooming());
     EXPECT_TRUE(zoom->finishedCrossfadingToHostView());
     EXPECT_EQ(HTWorkspaceActiveAlert(), nullptr);
-    EXPECT_EQ(HTWorkspaceFrontmostApplication(), app(kNotes));
+    EXPECT_EQ(HTWorkspaceFrontmostApplication(), app(kLockToAppNotes));
     EXPECT_FALSE(statusBarHiddenFor("HTUIAnimationLockScreenToAppZoomIn"));
     EXPECT_EQ(view->alpha(), 1);
     EXPECT_TRUE(view->transform().isIdentity());

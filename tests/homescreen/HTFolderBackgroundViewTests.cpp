@@ -9,6 +9,7 @@
 #include "toolkit/PWAccessibility.h"
 #include "toolkit/PWColor.h"
 #include "toolkit/PWImage.h"
+#include "toolkit/PWImageView.h"
 #include "toolkit/_PWLegibilitySettings.h"
 #include "wallpaper/HTWallpaperController.h"
 #include "wallpaper/HTWallpaperEffectSnapshotCache.h"

@@ -2,6 +2,8 @@
 
 #include "alerts/HTAlert.h"
 #include "alerts/HTAlertView.h"
+#include "alerts/HTAlertWindow.h"
+#include "alerts/HTMainAlertManager.h"
 #include "applications/HTActivationSettings.h"
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
@@ -50,6 +52,14 @@ protected:
         return HTApplicationController::sharedInstance()->applicationWithBundleIdentifier(bundleIdentifier);
     }
     static std::shared_ptr<HTAlert> lockScreen() { return HTLockScreenManager::sharedInstance()->lockScreenViewController(); }
+    // The lock screen lets the wallpaper and the shell's status bar below it show: nothing opaque
+    // stands in the alert window behind it.
+    static bool lockScreenSeesThrough()
+    {
+        auto manager = HTWorkspaceAlertManager();
+        auto window = manager ? manager->alertWindow() : nullptr;
+        return window && !window->isOpaque() && !window->backgroundColor();
+    }
 };
 
 TEST_F(HTLockedTabletWalkTest, LaunchUnderTheLockUnlockLockAgainAndAnAlert)
@@ -87,6 +97,7 @@ TEST_F(HTLockedTabletWalkTest, LaunchUnderTheLockUnlockLockAgainAndAnAlert)
     runTransitions();
     EXPECT_TRUE(lock->isUILocked());
     EXPECT_EQ(HTWorkspaceActiveAlert(), lockScreen());
+    EXPECT_TRUE(lockScreenSeesThrough());
     picture("4-locked-over-it");
 
     auto alert = std::make_shared<HTWalkCardAlert>();
@@ -98,6 +109,7 @@ TEST_F(HTLockedTabletWalkTest, LaunchUnderTheLockUnlockLockAgainAndAnAlert)
     runTransitions();
     EXPECT_EQ(HTWorkspaceActiveAlert(), lockScreen());
     EXPECT_EQ(workspace->currentTransaction(), nullptr);
+    EXPECT_TRUE(lockScreenSeesThrough());
     picture("6-alert-gone");
 }
 
