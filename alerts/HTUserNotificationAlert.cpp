@@ -432,8 +432,12 @@ void HTUserNotificationAlert::didDeactivateForReason(HTAlertItemDeactivationReas
         stopSound();
     } else {
         bool replyNeeded = isActivated_ && reason != HTAlertItemDeactivationReasonPend;
-        if (reason == HTAlertItemDeactivationReasonLockScreenDismissal &&
-            (reappearsAfterUnlock() || defaultResponseAppLaunchWaitingForPasscode_))
+        if (reason == HTAlertItemDeactivationReasonLockScreenDismissal && reappearsAfterUnlock())
+            replyNeeded = false;
+        // The user chose to open the target and the unlock answers for it; the lock screen hands
+        // its items back as it goes, which must not turn that choice into a cancel.
+        if ((reason == HTAlertItemDeactivationReasonLockScreenDismissal || reason == HTAlertItemDeactivationReasonProgrammatic) &&
+            defaultResponseAppLaunchWaitingForPasscode_)
             replyNeeded = false;
         if (reason == HTAlertItemDeactivationReasonLock)
             replyNeeded = replyNeeded && dismissOnLock_;

@@ -1,4 +1,5 @@
 #include "lockscreen/HTDeviceLockController.h"
+#include "support/HTTestLockState.h"
 #include "lockscreen/HTLockStateAggregator.h"
 #include "notificationcenter/HTBulletinListSection.h"
 #include "notificationcenter/HTBulletinObserverViewController.h"
@@ -259,7 +260,7 @@ class HTBulletinObserverPasscodeTest : public HTBulletinObserverViewControllerTe
 protected:
     void SetUp() override
     {
-        writePlist("/home/Library/Security/DeviceLock.plist", FNValue::dictionary({{"PasscodeSet", true}, {"Passcode", "1234"}}));
+        writePlist("/home/Library/Security/DeviceLock.plist", HTLockStateWithPasscode("1234"));
         boot();
     }
 };
