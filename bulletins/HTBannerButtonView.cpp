@@ -1,14 +1,14 @@
 #include "bulletins/HTBannerButtonView.h"
 
+#include "notificationcenter/HTNotificationVibrantButton.h"
 #include "toolkit/PWApplication.h"
-#include "toolkit/PWButton.h"
 #include "toolkit/PWLabel.h"
 #include "toolkit/PWScreen.h"
 
 #include <algorithm>
 #include <cmath>
 
-void HTBannerButtonView::setButtons(std::vector<std::shared_ptr<PWButton>> buttons)
+void HTBannerButtonView::setButtons(std::vector<std::shared_ptr<HTNotificationVibrantButton>> buttons)
 {
     for (const auto& button : buttons_)
         button->removeFromSuperview();

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-class PWButton;
+class HTNotificationVibrantButton;
 
 // The row of action buttons in a pulled-down banner: equal widths, 8 points apart and from the
 // edges, the first title rightmost (leftmost right to left).
@@ -19,8 +19,8 @@ public:
     HTBannerButtonView() : PWView(FNRect{}) {}
 
     // In layout order: reversed from title order when the layout runs right to left.
-    const std::vector<std::shared_ptr<PWButton>>& buttons() const { return buttons_; }
-    void setButtons(std::vector<std::shared_ptr<PWButton>> buttons);
+    const std::vector<std::shared_ptr<HTNotificationVibrantButton>>& buttons() const { return buttons_; }
+    void setButtons(std::vector<std::shared_ptr<HTNotificationVibrantButton>> buttons);
     double _buttonHeight() const;
 
     // PWView
@@ -28,5 +28,5 @@ public:
     void layoutSubviews() override;
 
 private:
-    std::vector<std::shared_ptr<PWButton>> buttons_;
+    std::vector<std::shared_ptr<HTNotificationVibrantButton>> buttons_;
 };

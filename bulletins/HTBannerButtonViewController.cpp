@@ -1,9 +1,10 @@
 #include "bulletins/HTBannerButtonViewController.h"
 
 #include "bulletins/HTBannerButtonView.h"
-#include "compositing/LYLayer.h"
+#include "core/HTCommon.h"
+#include "notificationcenter/HTNotificationControlColorSettings.h"
+#include "notificationcenter/HTNotificationVibrantButton.h"
 #include "toolkit/PWButton.h"
-#include "toolkit/PWColor.h"
 #include "toolkit/PWControl.h"
 #include "toolkit/PWScreen.h"
 
@@ -13,14 +14,11 @@ void HTBannerButtonViewController::loadView() { setView(std::make_shared<HTBanne
 
 HTBannerButtonView* HTBannerButtonViewController::buttonView() { return static_cast<HTBannerButtonView*>(view().get()); }
 
-std::shared_ptr<PWButton> HTBannerButtonViewController::_buttonForActionTitle(const std::string& title)
+std::shared_ptr<HTNotificationVibrantButton> HTBannerButtonViewController::_buttonForActionTitle(const std::string& title)
 {
-    // Light text on a pale plate over the banner's dark chrome.
-    auto button = std::make_shared<PWButton>();
-    button->setBackgroundColor(PWColor::colorWithWhiteAlpha(1, 0.2));
-    button->layer()->setCornerRadius(8);
-    button->setTitleForState(title, 0);
-    button->setTitleColorForState(PWColor::colorWithWhiteAlpha(1, 1), 0);
+    auto button = HTNotificationVibrantButton::withColorSettings(
+        HTNotificationControlColorSettings::actionButtonSettingsWithGraphicsQuality(HTGraphicsQuality()));
+    button->setTitleForState(title, PWControlStateNormal);
     std::weak_ptr<HTBannerButtonViewController> weakSelf =
         std::static_pointer_cast<HTBannerButtonViewController>(shared_from_this());
     button->addTargetActionForControlEvents(
@@ -36,7 +34,7 @@ std::shared_ptr<PWButton> HTBannerButtonViewController::_buttonForActionTitle(co
 
 void HTBannerButtonViewController::setButtonTitles(const std::vector<std::string>& titles)
 {
-    std::vector<std::shared_ptr<PWButton>> buttons;
+    std::vector<std::shared_ptr<HTNotificationVibrantButton>> buttons;
     for (const auto& title : titles)
         buttons.push_back(_buttonForActionTitle(title));
     buttons_ = buttons;

@@ -8,7 +8,7 @@
 
 class HTBannerButtonView;
 class HTBannerButtonViewController;
-class PWButton;
+class HTNotificationVibrantButton;
 class PWControl;
 
 // Told which action button of a pulled-down banner was pressed, by its index among the titles.
@@ -24,7 +24,7 @@ public:
 class HTBannerButtonViewController : public PWViewController {
 public:
     void setButtonTitles(const std::vector<std::string>& titles);
-    const std::vector<std::shared_ptr<PWButton>>& buttons() const { return buttons_; }
+    const std::vector<std::shared_ptr<HTNotificationVibrantButton>>& buttons() const { return buttons_; }
     HTBannerButtonView* buttonView();
     // The row's size across the main screen.
     FNSize preferredContentSize();
@@ -36,9 +36,9 @@ public:
     void loadView() override;
 
 private:
-    std::shared_ptr<PWButton> _buttonForActionTitle(const std::string& title);
+    std::shared_ptr<HTNotificationVibrantButton> _buttonForActionTitle(const std::string& title);
     void _buttonPressed(const std::shared_ptr<PWControl>& sender);
 
-    std::vector<std::shared_ptr<PWButton>> buttons_;
+    std::vector<std::shared_ptr<HTNotificationVibrantButton>> buttons_;
     std::weak_ptr<HTBannerButtonViewControllerDelegate> delegate_;
 };

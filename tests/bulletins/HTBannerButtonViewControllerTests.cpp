@@ -4,6 +4,7 @@
 #include "foundation/FNRunLoopTesting.h"
 #include "foundation/FNUserDefaults.h"
 #include "hearthui/HTUIBannerTargetManager.h"
+#include "notificationcenter/HTNotificationVibrantButton.h"
 #include "toolkit/PWButton.h"
 #include "toolkit/PWControl.h"
 #include "toolkit/PWLabel.h"

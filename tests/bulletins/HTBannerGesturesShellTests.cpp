@@ -14,6 +14,7 @@
 #include "postwall/POBulletin.h"
 #include "postwall/POServer.h"
 #include "support/HTTestImages.h"
+#include "notificationcenter/HTNotificationVibrantButton.h"
 #include "toolkit/PWButton.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWTouchInjector.h"
