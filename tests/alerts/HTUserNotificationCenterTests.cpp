@@ -461,7 +461,7 @@ TEST(HTUserNotificationRequestTest, CommittedFuzzInputs)
         std::filesystem::path(HEARTH_SOURCE_DIR) / "tests/fuzz/corpus/fuzz_user_notification_request";
     std::size_t read = 0;
     for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
-        std::ifstream file(entry.path(), std::ios::binary);
+        std::ifstream file(entry.path(), std::ifstream::binary);
         const FNData bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
         std::string why;
         auto request = HTUserNotificationRequestFromMessage(bytes, &why);
