@@ -17,6 +17,9 @@ inline const std::string MNFeatureAutoLockTime = "maxInactivity";
 inline const std::string MNFeatureScreenShotAllowed = "allowScreenShot";
 inline const std::string MNFeatureAppRemovalAllowed = "allowAppRemoval";
 inline const std::string MNFeatureFingerprintUnlockAllowed = "allowFingerprintForUnlock";
+// Whether the control centre may open over the lock screen, and over applications.
+inline const std::string MNFeatureLockScreenControlCenterAllowed = "allowLockScreenControlCenter";
+inline const std::string MNFeatureControlCenterInAppsAllowed = "allowControlCenterInApps";
 // A profile that keeps the device in one application, and one that fixes the home-screen layout.
 inline const std::string MNSettingSingleAppMode = "singleAppMode";
 inline const std::string MNSettingEnforcedHomeScreenLayout = "enforcedHomeScreenLayout";
@@ -63,6 +66,14 @@ public:
     }
     // Whether any profile holds effective settings (a device file that cannot be read holds none).
     bool hasInstalledProfiles() const;
+    bool isLockScreenControlCenterAllowed() const
+    {
+        return effectiveBoolValueForSetting(MNFeatureLockScreenControlCenterAllowed) == 1;
+    }
+    bool isControlCenterAllowedInApps() const
+    {
+        return effectiveBoolValueForSetting(MNFeatureControlCenterInAppsAllowed) == 1;
+    }
     bool isInSingleAppMode() const { return effectiveValueForSetting(MNSettingSingleAppMode).boolValue(); }
     // Null when no profile enforces a layout.
     FNValue restrictionEnforcedHomeScreenLayout() const

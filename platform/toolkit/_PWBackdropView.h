@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/FNWeakCollection.h"
 #include "toolkit/PWView.h"
 
 #include <memory>
@@ -27,6 +28,15 @@ private:
     double saturationDeltaFactor_ = 1;
 };
 
+class _PWBackdropView;
+
+// Told when a backdrop's look changes (its settings or what it shows); held weakly.
+class _PWBackdropViewObserver {
+public:
+    virtual ~_PWBackdropViewObserver() = default;
+    virtual void backdropViewDidChange(const std::shared_ptr<_PWBackdropView>& backdrop) = 0;
+};
+
 // A view that shows what lies below it blurred by its input radius (0: unblurred), under its
 // settings. Main thread only.
 class _PWBackdropView : public PWView {
@@ -45,10 +55,17 @@ public:
     // Backdrops of one group share one capture of what lies below them.
     const std::string& groupName() const { return groupName_; }
     void setGroupName(std::string name) { groupName_ = std::move(name); }
+    // How long a change of its output settings takes to show.
+    double appliesOutputSettingsAnimationDuration() const { return appliesOutputSettingsAnimationDuration_; }
+    void setAppliesOutputSettingsAnimationDuration(double duration) { appliesOutputSettingsAnimationDuration_ = duration; }
+    void addObserver(const std::shared_ptr<_PWBackdropViewObserver>& observer) { observers_.add(observer); }
+    void removeObserver(const _PWBackdropViewObserver* observer) { observers_.remove(observer); }
 
 private:
     std::shared_ptr<_PWBackdropViewSettings> settings_;
     bool computesColorSettings_ = true;
     double inputBlurRadius_ = 0;
     std::string groupName_;
+    double appliesOutputSettingsAnimationDuration_ = 0;
+    FNWeakCollection<_PWBackdropViewObserver> observers_;
 };

@@ -45,3 +45,19 @@ TEST(MNProfileConnection, DamagedSettingsFallBackAndUnreadableOnesAreNeverWritte
     EXPECT_EQ(device.read(path + "/inside"), "kept");
     EXPECT_FALSE(device.exists(path + ".previous"));
 }
+
+// The control centre is allowed on the lock screen and over applications until a profile refuses it.
+TEST(MNProfileConnection, ControlCenterRestrictions)
+{
+    FNTemporaryDevice device;
+    auto connection = std::make_shared<MNProfileConnection>();
+    EXPECT_TRUE(connection->isLockScreenControlCenterAllowed());
+    EXPECT_TRUE(connection->isControlCenterAllowedInApps());
+    connection->setEffectiveValueForSetting(false, MNFeatureLockScreenControlCenterAllowed);
+    EXPECT_FALSE(connection->isLockScreenControlCenterAllowed());
+    EXPECT_TRUE(connection->isControlCenterAllowedInApps());
+    connection->setEffectiveValueForSetting(false, MNFeatureControlCenterInAppsAllowed);
+    EXPECT_FALSE(connection->isControlCenterAllowedInApps());
+    connection->setEffectiveValueForSetting(true, MNFeatureLockScreenControlCenterAllowed);
+    EXPECT_TRUE(connection->isLockScreenControlCenterAllowed());
+}
