@@ -97,7 +97,7 @@ void HTMainAlertManager::_hostAccessoryWindowsForActivatingAlert(const std::shar
     if (auto centre = HTNotificationCenterController::sharedInstanceIfExists(); centre && centre->isVisible())
         addWrapper(centre->window(), kNotificationCenterRequester);
     if (auto centre = HTControlCenterController::sharedInstanceIfExists(); centre && centre->isVisible())
-        addWrapper(centre->window(), kControlCenterRequester);
+        addWrapper(centre->_controlCenterWindow(), kControlCenterRequester);
     if (wrappers.empty())
         return;
     for (const auto& wrapper : wrappers) {

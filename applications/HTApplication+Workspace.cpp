@@ -4,6 +4,7 @@
 #include "applications/HTStateSettings.h"
 #include "device/HTBacklightController.h"
 #include "foundation/FNFormat.h"
+#include "managedconfig/MNProfileConnection.h"
 
 #include <algorithm>
 #include <cctype>
@@ -45,6 +46,13 @@ bool HTApplication::behavesLikePhone() const
 bool HTApplication::hasViewServiceEntitlement() const
 {
     return info_ && info_->hasViewServiceEntitlement();
+}
+
+bool HTApplication::suppressesControlCenter() const
+{
+    if (!MNProfileConnection::sharedConnection()->isControlCenterAllowedInApps())
+        return true;
+    return info_ && info_->entitlements()["com.varnel.hearth.disallowControlCenter"].boolValue(false);
 }
 
 void HTApplication::_terminationAssertionRemoved(bool cacheDeletion)

@@ -219,6 +219,9 @@ public:
     bool suspendingUnsupported() const;
     bool behavesLikePhone() const;
     bool hasViewServiceEntitlement() const;
+    // Whether the control centre must stay away while this application is in front: a profile
+    // forbids it over applications, or the application's entitlement refuses it.
+    bool suppressesControlCenter() const;
     bool isAnyTerminationAssertionHeld() const { return terminationAssertionCount_ > 0; }
     // Held while the application's caches are being deleted; it cannot launch meanwhile.
     bool isCacheCleaningTerminationAssertionHeld() const { return cacheCleaningTerminationAssertionCount_ > 0; }

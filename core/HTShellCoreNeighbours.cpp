@@ -1,5 +1,7 @@
 #include "core/HTShellCoreNeighbours.h"
 
+#include "controlcenter/HTControlCenterController.h"
+
 #include "homescreen/HTIconController.h"
 
 #include "core/HTNotifications.h"
@@ -220,6 +222,8 @@ bool HTNeighbourIsCommandTabVisible()
 
 std::optional<bool> HTNeighbourControlCenterIsAvailableWhileLocked()
 {
+    if (auto controlCenter = HTControlCenterController::sharedInstanceIfExists())
+        return controlCenter->isAvailableWhileLocked();
     return std::nullopt;
 }
 

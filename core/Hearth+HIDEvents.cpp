@@ -12,11 +12,13 @@
 #include "hidevents/HSEvent.h"
 #include "keelson/KLSHIDServices.h"
 #include "lockscreen/HTLockStateAggregator.h"
+#include "toolkit/PWKeyboard.h"
 #include "workspace/HTWorkspaceAlerts.h"
 #include "workspace/HTWorkspaceHome.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 namespace {
 
@@ -201,6 +203,13 @@ void Hearth::_launchReceiveHIDEvents()
             if (auto self = weakSelf.lock())
                 self->_keyboardAvailabilityChanged();
         });
+    for (const auto& [name, typing] : {std::pair{PWKeyboardPrivateWillShowNotification, true},
+                                       std::pair{PWKeyboardPrivateWillHideNotification, false}})
+        typingObservations_.push_back(FNNotificationCenter::defaultCenter()->addObserverForName(
+            name, nullptr, nullptr, [weakSelf, typing](const auto&) {
+                if (auto self = weakSelf.lock())
+                    self->typingActive_ = typing;
+            }));
 }
 
 void Hearth::_handleHIDEvent(const std::shared_ptr<HSEvent>& event)

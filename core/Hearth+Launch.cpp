@@ -1,6 +1,7 @@
 #include "core/Hearth.h"
 
 #include "alerts/HTAlertItemsController.h"
+#include "controlcenter/HTControlCenterController.h"
 #include "applications/HTApplicationController.h"
 #include "applications/HTApplicationPlaceholderController.h"
 #include "applications/HTApplicationRestrictionController.h"
@@ -536,14 +537,16 @@ void Hearth::_launchWatchMemoryPressure()
 {
     memoryPressureStatus_ = kKNMemoryPressureNormal;
     memoryPressureSource_ = KNMemoryPressureSource::create(kKNMemoryPressureMaskAll, FNQueue::main());
-    if (!memoryPressureSource_)
-        return;
-    std::weak_ptr<Hearth> weakSelf = std::static_pointer_cast<Hearth>(shared_from_this());
-    memoryPressureSource_->setEventHandler([weakSelf] {
-        if (auto self = weakSelf.lock())
-            self->_memoryPressureStatusChanged();
-    });
-    memoryPressureSource_->resume();
+    if (memoryPressureSource_) {
+        std::weak_ptr<Hearth> weakSelf = std::static_pointer_cast<Hearth>(shared_from_this());
+        memoryPressureSource_->setEventHandler([weakSelf] {
+            if (auto self = weakSelf.lock())
+                self->_memoryPressureStatusChanged();
+        });
+        memoryPressureSource_->resume();
+    }
+    // The control centre watches the lock from the start.
+    HTControlCenterController::sharedInstance();
 }
 
 void Hearth::_memoryPressureStatusChanged()

@@ -119,6 +119,8 @@ public:
     bool allowCaseLatchLockAndUnlock() const;
     bool caseIsEnabledAndLatched() const { return smartCoverClosed_ && allowCaseLatchLockAndUnlock(); }
     void _keyboardOrCaseLatchWantsToAttemptUnlock(int source);
+    // While the on-screen keyboard is up, the user is taken to be typing.
+    bool isTypingActive() const { return typingActive_; }
     void _caseLatchWantsToAttemptLock();
     void noteCaseHardwarePresent();
     void _enqueueWorkspaceEventWithNameIfSatisfiesConditionCancelingEventsWithNames(
@@ -505,6 +507,8 @@ private:
     std::int32_t swallowPressCount_ = 0;
     bool swallowingEvents_ = false;
     std::shared_ptr<FNNotificationObservation> keyboardObservation_;
+    std::vector<std::shared_ptr<FNNotificationObservation>> typingObservations_;
+    bool typingActive_ = false;
     std::shared_ptr<FNTimer> menuButtonTimer_;
     std::shared_ptr<FNTimer> pendingMenuButtonEvent_;
     unsigned menuButtonClickCount_ = 0;

@@ -1,5 +1,7 @@
 #include "device/HTDeviceServicesNeighbours.h"
 
+#include "controlcenter/HTControlCenterController.h"
+
 #include "core/HTDefaults.h"
 #include "core/Hearth.h"
 #include "device/HTBacklightController.h"
@@ -92,7 +94,8 @@ bool HTNeighbourIsRunningInStoreDemoMode()
 
 bool HTNeighbourIsNotificationOrControlCenterVisible()
 {
-    return false;
+    auto controlCenter = HTControlCenterController::sharedInstanceIfExists();
+    return controlCenter && controlCenter->isVisible();
 }
 
 std::optional<double> HTNeighbourOverrideScreenDimInterval()

@@ -302,7 +302,7 @@ void HTLockScreenManager::activateLockScreen(bool animate, bool automatically, b
         if (auto notificationCenter = HTNotificationCenterController::sharedInstanceIfExists())
             notificationCenter->dismissAnimated(false);
     if (auto controlCenter = HTControlCenterController::sharedInstanceIfExists())
-        controlCenter->dismissAnimated(false);
+        controlCenter->_dismissOnLock();
     if (auto banners = HTBannerController::sharedInstanceIfExists())
         banners->dismissBannerWithAnimationReason(false, HTBannerDismissReasonLock);
     center->postNotificationName(HTLockScreenUIDidLockNotification);

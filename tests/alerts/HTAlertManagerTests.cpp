@@ -371,7 +371,7 @@ TEST_F(HTMainAlertManagerTest, CentresAreHostedBelowTheAlert)
     for (const auto& view : views)
         EXPECT_EQ(view->superview(), main->alertWindow()->alertWindowController()->view());
     auto nc = HTNotificationCenterController::sharedInstance()->window();
-    auto cc = HTControlCenterController::sharedInstance()->window();
+    auto cc = HTControlCenterController::sharedInstance()->_controlCenterWindow();
     EXPECT_FALSE(nc->isUserInteractionEnabled());
     EXPECT_FALSE(cc->isUserInteractionEnabled());
     HTControlCenterController::sharedInstance()->dismissAnimated(false);

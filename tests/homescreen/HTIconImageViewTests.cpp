@@ -339,13 +339,15 @@ TEST_F(HTLiveIconImageViewTest, ControlCenterAndSignificantAnimationsPause)
     EXPECT_FALSE(view_->_isPausedForCause(HTLiveIconPauseCauseControlCenter));
 }
 
-// The control centre's dismissal holds the movement still until its animation ends.
+// The control centre's presentation and dismissal hold the movement still until their animations end.
 TEST_F(HTLiveIconImageViewTest, ControlCenterDismissalHoldsUntilItEnds)
 {
     FNVirtualClockScope clock;
     view_->setIconLocationAnimated(icon_, HTIconLocationHomeScreen, false);
     auto controlCenter = HTControlCenterController::sharedInstance();
     controlCenter->presentAnimated(true);
+    EXPECT_TRUE(view_->_isPausedForCause(HTLiveIconPauseCauseControlCenter));
+    FNRunLoopTesting::advanceTimeForTesting(0.5);
     EXPECT_FALSE(view_->_isPausedForCause(HTLiveIconPauseCauseControlCenter));
     controlCenter->dismissAnimated(true);
     EXPECT_TRUE(view_->_isPausedForCause(HTLiveIconPauseCauseControlCenter));

@@ -12,6 +12,7 @@
 #include "lockscreen/HTLockScreenDateViewController.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenStatusTextViewController.h"
+#include "lockscreen/HTLockScreenTimerView.h"
 #include "lockscreen/HTLockScreenTimerViewController.h"
 #include "lockscreen/HTLockScreenView.h"
 #include "lockscreen/HTLockScreenViewController.h"

@@ -1,0 +1,19 @@
+#include "controlcenter/HTControlCenterMetrics.h"
+
+#include "core/HTDeviceClass.h"
+#include "toolkit/PWScreen.h"
+
+bool HTControlCenterIsTablet()
+{
+    return HTDeviceIsTablet();
+}
+
+double HTControlCenterMainScreenHeight()
+{
+    return PWScreen::mainScreen()->_referenceBounds().size.height;
+}
+
+double HTControlCenterMainScreenScale()
+{
+    return PWScreen::mainScreen()->scale();
+}

@@ -1,0 +1,198 @@
+#include "bulletins/HTBulletinWindowController.h"
+#include "controlcenter/HTControlCenterContainerView.h"
+#include "controlcenter/HTControlCenterController.h"
+#include "core/HTDefaults.h"
+#include "core/HTSecureWindow.h"
+#include "device/HTBacklightController.h"
+#include "foundation/FNNotificationCenter.h"
+#include "gestures/HTSystemGestureLogger.h"
+#include "hearthfoundation/HTLocalDefaults.h"
+#include "notificationcenter/HTNotificationCenterController.h"
+#include "lockscreen/HTLockScreenManager.h"
+#include "support/HTShellTestCase.h"
+#include "toolkit/PWKeyboard.h"
+#include "toolkit/PWWindow.h"
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class HTControlCenterRecordingObserver : public HTControlCenterObserver {
+public:
+    void controlCenterWillPresent() override { calls.push_back("willPresent"); }
+    void controlCenterDidDismiss() override { calls.push_back("didDismiss"); }
+    void controlCenterWillBeginTransition() override { calls.push_back("willBegin"); }
+    void controlCenterDidFinishTransition() override { calls.push_back("didFinish"); }
+    void controlCenterWillFinishTransitionOpenWithDuration(bool open, double duration) override
+    {
+        calls.push_back(std::string(open ? "willFinishOpen " : "willFinishClosed ") + std::to_string(duration).substr(0, 3));
+    }
+    std::vector<std::string> calls;
+};
+
+class HTControlCenterControllerTest : public HTShellTestCase {
+protected:
+    void SetUp() override { boot(); }
+    static std::shared_ptr<HTControlCenterController> controls() { return HTControlCenterController::sharedInstance(); }
+    static bool revealHeld()
+    {
+        const auto& reasons = HTBacklightController::sharedInstance()->idleTimerDisabledReasons();
+        return reasons.contains("Control Center Reveal") &&
+               HTBulletinWindowController::sharedInstance()->_isBusyForReason("Control Center Reveal");
+    }
+    std::string gestureLog() const
+    {
+        return device_.exists("/Library/Logs/Hearth/HTSystemGestureLog.log")
+                   ? device_.read("/Library/Logs/Hearth/HTSystemGestureLog.log")
+                   : std::string();
+    }
+    void openPanel()
+    {
+        controls()->presentAnimated(true);
+        advance(0.4);
+        runUntilIdle();
+    }
+};
+
+} // namespace
+
+// The launch makes the controller; an animated presentation takes 0.4 s, in a window at the lock
+// screen's level + 7, holding the idle timer and the notification window for its reason, and comes
+// to rest open; the observers and notifications hear it in order.
+TEST_F(HTControlCenterControllerTest, PresentsOverFourTenthsOfASecond)
+{
+    ASSERT_TRUE(HTControlCenterController::sharedInstanceIfExists());
+    auto observer = std::make_shared<HTControlCenterRecordingObserver>();
+    controls()->addObserver(observer);
+    std::vector<std::string> posted;
+    auto center = FNNotificationCenter::defaultCenter();
+    auto willPresent = center->addObserverForName(HTControlCenterControllerWillPresentNotification, nullptr, nullptr,
+                                                  [&](const auto&) { posted.push_back("willPresent"); });
+    auto didDismiss = center->addObserverForName(HTControlCenterControllerDidDismissNotification, nullptr, nullptr,
+                                                 [&](const auto&) { posted.push_back("didDismiss"); });
+
+    controls()->presentAnimated(true);
+    EXPECT_TRUE(controls()->isPresented());
+    EXPECT_TRUE(controls()->isTransitioning());
+    EXPECT_TRUE(controls()->isVisible());
+    ASSERT_TRUE(controls()->_controlCenterWindow());
+    EXPECT_EQ(controls()->_controlCenterWindow()->windowLevel(), PWHearthLockScreenWindowLevel + 7);
+    EXPECT_TRUE(revealHeld());
+    advance(0.39);
+    runUntilIdle();
+    EXPECT_TRUE(controls()->isTransitioning());
+    advance(0.02);
+    runUntilIdle();
+    EXPECT_FALSE(controls()->isTransitioning());
+    EXPECT_TRUE(controls()->isFullyRevealed());
+    EXPECT_FALSE(revealHeld());
+    EXPECT_DOUBLE_EQ(controls()->viewController()->revealPercentage(), 1.0);
+
+    controls()->dismissAnimated(true);
+    advance(0.41);
+    runUntilIdle();
+    EXPECT_FALSE(controls()->isPresented());
+    EXPECT_FALSE(controls()->isVisible());
+    EXPECT_FALSE(controls()->_controlCenterWindow());
+    EXPECT_EQ(observer->calls, (std::vector<std::string>{"willPresent", "willBegin", "didFinish", "willBegin",
+                                                         "willFinishClosed 0.4", "didFinish", "didDismiss"}));
+    EXPECT_EQ(posted, (std::vector<std::string>{"willPresent", "didDismiss"}));
+}
+
+// A second request while presenting takes nothing twice; a presentation at rest open completes
+// at once; a dismissal while not presented completes at once.
+TEST_F(HTControlCenterControllerTest, RepeatedRequestsTakeNothingTwice)
+{
+    controls()->presentAnimated(true);
+    controls()->presentAnimated(true);
+    EXPECT_EQ(controls()->childViewControllers().size(), 1u);
+    advance(0.4);
+    runUntilIdle();
+    bool completed = false;
+    controls()->presentAnimatedCompletion(true, [&] { completed = true; });
+    EXPECT_TRUE(completed);
+    EXPECT_EQ(controls()->childViewControllers().size(), 1u);
+    controls()->dismissAnimated(false);
+    runUntilIdle();
+    EXPECT_FALSE(controls()->isPresented());
+    EXPECT_FALSE(controls()->isVisible());
+
+    completed = false;
+    controls()->dismissAnimatedCompletion(true, [&] { completed = true; });
+    EXPECT_TRUE(completed);
+}
+
+// A relock dismisses at once unless a reason holds the panel; releasing the last reason does not
+// dismiss by itself, the next relock does.
+TEST_F(HTControlCenterControllerTest, LockDismissesUnlessAReasonHolds)
+{
+    openPanel();
+    controls()->preventDismissalOnLockForReason(true, "music");
+    FNNotificationCenter::defaultCenter()->postNotificationName(HTLockScreenUIRelockedNotification);
+    runUntilIdle();
+    EXPECT_TRUE(controls()->isPresented());
+    controls()->preventDismissalOnLockForReason(false, "music");
+    runUntilIdle();
+    EXPECT_TRUE(controls()->isPresented());
+    FNNotificationCenter::defaultCenter()->postNotificationName(HTLockScreenUIRelockedNotification);
+    runUntilIdle();
+    EXPECT_FALSE(controls()->isPresented());
+    EXPECT_FALSE(controls()->isVisible());
+}
+
+// The home press is taken while anything of the panel shows, and only then.
+TEST_F(HTControlCenterControllerTest, HomePressIsTakenOnlyWhileVisible)
+{
+    EXPECT_FALSE(controls()->handleMenuButtonTap());
+    openPanel();
+    EXPECT_TRUE(controls()->handleMenuButtonTap());
+    advance(0.4);
+    runUntilIdle();
+    EXPECT_FALSE(controls()->isVisible());
+}
+
+// Refusals are logged in order of the checks; the panel opens when nothing refuses.
+TEST_F(HTControlCenterControllerTest, AvailabilityRefusalsAreLogged)
+{
+    HTDefaults::localDefaults()->gestureDefaults()->setSystemGestureLoggingOptions(FNValue::array({"controlCenter"}));
+    HTSystemGestureLogger::sharedInstance()->reloadFromDefaults();
+    EXPECT_TRUE(controls()->allowShowTransition());
+
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        std::function<void()> undo;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"notification centre",
+         [] {
+             HTNotificationCenterController::sharedInstance()->presentAnimated(false);
+             FNRunLoopTesting::runUntilIdleForTesting();
+         },
+         [] {
+             HTNotificationCenterController::sharedInstance()->dismissAnimated(false);
+             FNRunLoopTesting::advanceTimeForTesting(1);
+         },
+         "Not allowing transition because the NC is already showing."},
+        {"typing", [] { FNNotificationCenter::defaultCenter()->postNotificationName(PWKeyboardPrivateWillShowNotification); },
+         [] { FNNotificationCenter::defaultCenter()->postNotificationName(PWKeyboardPrivateWillHideNotification); },
+         "Not allowing transition because kbd says typing is active."},
+    };
+    for (const Case& c : cases) {
+        c.arrange();
+        const std::size_t before = gestureLog().size();
+        EXPECT_FALSE(controls()->allowShowTransition()) << c.name;
+        const std::string written = gestureLog().substr(before);
+        EXPECT_NE(written.find(std::string("controlCenterSystemGesture ") + c.line), std::string::npos)
+            << c.name << ": " << written;
+        c.undo();
+        EXPECT_TRUE(controls()->allowShowTransition()) << c.name;
+    }
+}
