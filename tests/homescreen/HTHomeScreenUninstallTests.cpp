@@ -19,12 +19,14 @@
 #include "homescreen/HTHomeScreenNagAlert.h"
 #include "homescreen/icons/HTCloseBoxView.h"
 #include "iconmodel/HTApplicationIcon.h"
+#include "iconmodel/HTDownloadingIcon.h"
 #include "iconmodel/HTFolder.h"
 #include "iconmodel/HTFolderIcon.h"
 #include "iconmodel/HTIconModel.h"
 #include "iconmodel/HTRootFolder.h"
 #include "skyvault/SKVDocumentUsage.h"
 #include "support/HTAlertTaps.h"
+#include "support/HTPlaceholderSupport.h"
 #include "support/HTTestImages.h"
 #include "telephony/HTCarrierDebuggingAlert.h"
 #include "toolkit/PWAlertView.h"
@@ -255,6 +257,21 @@ TEST_F(HTHomeScreenUninstallTest, HealthAnswerIsWaitedForAtMostThirtySeconds)
     settle();
     EXPECT_TRUE(log_.contains("Couldn't determine whether app com.example.puzzler provided health data: no store"));
     EXPECT_TRUE(isGone(kUninstallPuzzler));
+}
+
+// Confirming the delete of an application still downloading cancels its download (the icon is
+// marked as taken away by the user) and uninstalls nothing.
+TEST_F(HTHomeScreenUninstallTest, DownloadingIconCancelsItsDownload)
+{
+    auto downloading = HTDownloadingIcon::withApplicationPlaceholder(placeholderFor("com.example.game", "Game"));
+    ASSERT_TRUE(icons->isUninstallSupportedForIcon(downloading));
+    auto item = std::make_shared<HTDeleteIconAlertItem>(downloading);
+    alerts()->activateAlertItemAnimated(item, false);
+    runUntilIdle();
+    answer(HTDeleteIconAlertItem::kConfirmButtonIndex);
+    EXPECT_TRUE(log_.contains("CANCEL: com.example.game"));
+    EXPECT_TRUE(downloading->uninstalledByUser());
+    EXPECT_FALSE(downloading->isUninstalled());
 }
 
 // An application that may not be removed shows the not-allowed texts and one button that deletes
