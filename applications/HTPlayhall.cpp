@@ -2,6 +2,13 @@
 
 #include "core/HTShellCoreNeighbours.h"
 #include "foundation/FNQueue.h"
+#include "foundation/FNUserDefaults.h"
+
+bool HTPlayhall::hasAuthenticatedAccount()
+{
+    const FNValue player = FNUserDefaults::withDomain(kHTPlayhallDefaultsDomain)->objectForKey(kHTPlayhallAuthenticatedPlayerKey);
+    return player.asString() && !player.asString()->empty();
+}
 
 void HTPlayhall::removeHistoryForGameWithBundleIdentifierCompletionHandler(const std::string& bundleIdentifier,
                                                                            std::function<void()> completion)

@@ -615,10 +615,3 @@ void HTIconController::_iconDropDidFinish(const std::shared_ptr<HTIcon>& icon)
             view->setAllowsJitter(true);
     noteDroppedIconDidSettle(icon);
 }
-
-void HTIconController::uninstallIconAnimate(const std::shared_ptr<HTIcon>& icon, bool animate)
-{
-    if (!icon)
-        return;
-    HTNeighbourTell(FNFormat("installer.uninstall %@ animate %d", icon->applicationBundleID().value_or(""), animate ? 1 : 0));
-}

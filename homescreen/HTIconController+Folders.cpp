@@ -234,8 +234,9 @@ void HTIconController::_cleanupForClosingFolderAnimated(bool animated)
     if (homescreenIconViewMap_)
         for (const std::shared_ptr<HTIcon>& icon : folder->allIcons())
             homescreenIconViewMap_->recycleViewForIcon(icon);
+    // An emptied folder shrinks away as a deleted application does.
     if (emptied && folderIcon)
-        removeIconCompactFolder(folderIcon, false);
+        uninstallIconAnimate(folderIcon, animated);
     if (replacement && folderIcon)
         replaceFolderIconByContainedIconAnimated(folderIcon, replacement, animated);
     closingFolder_.reset();

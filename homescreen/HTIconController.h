@@ -211,9 +211,16 @@ public:
 
     // Managed configuration: whether applications may be removed.
     bool allowsUninstall() const { return allowsUninstall_; }
-    // Removes the icon's application from the device, with animation.
+    bool isUninstallSupportedForIcon(const std::shared_ptr<HTIcon>& icon) const;
+    // Takes the icon off the home screen (its view shrinking away over 0.2 s when animated) and out
+    // of the model, then completes its uninstall; a folder left empty goes the same way.
     void uninstallIcon(const std::shared_ptr<HTIcon>& icon) { uninstallIconAnimate(icon, true); }
     void uninstallIconAnimate(const std::shared_ptr<HTIcon>& icon, bool animate);
+    void uninstallIconAnimationCompletedForIcon(const std::shared_ptr<HTIcon>& icon);
+    // The one-time notices: how to rearrange icons (once a store application was downloaded,
+    // or always), and the carrier-debugging notice once per system build.
+    void showInfoAlertIfNeeded(bool always);
+    void showCarrierDebuggingAlertIfNeeded();
     void profileConnectionDidReceiveEffectiveSettingsChanged(const std::shared_ptr<MNProfileConnection>& connection);
     void profileConnectionDidReceiveProfileListChanged();
 
@@ -258,6 +265,9 @@ public:
     // While a folder is open, only a folder that may hold folders takes a dropped icon.
     bool iconCanReceiveGrabbedIcon(HTIconView& iconView, HTIconView& grabbed) override;
     std::optional<bool> iconViewDisplaysBadges(HTIconView& iconView) override;
+    // A tap on the close box asks whether to delete the application.
+    void iconCloseBoxTapped(HTIconView& iconView) override;
+    bool iconViewDisplaysCloseBox(HTIconView& iconView) override;
 
     // HTIconViewMapDelegate
     unsigned viewMapMaxRecycledViewsOfClass(HTReusableViewMap& map, std::type_index viewClass) override;

@@ -283,6 +283,12 @@ void HTLiveIconImageView::observeLumenNotifications()
         [this](const auto&) { _removePauseCause(HTLiveIconPauseCauseLumenActivation); }));
 }
 
+void HTLiveIconImageView::stopObservingLumenNotifications()
+{
+    lumenObservations_.clear();
+    _removePauseCause(HTLiveIconPauseCauseLumenActivation);
+}
+
 std::string HTLiveIconImageView::description() const
 {
     std::string causes;

@@ -37,7 +37,7 @@ public:
     explicit HTLiveIconImageView(const FNRect& frame);
     ~HTLiveIconImageView() override;
 
-    bool isAnimationAllowed() const { return pauseCauses_ == 0; }
+    virtual bool isAnimationAllowed() const { return pauseCauses_ == 0; }
     std::uint32_t pauseCauses() const { return pauseCauses_; }
     bool _isPausedForCause(std::uint32_t cause) const { return (pauseCauses_ & cause) == cause; }
     static std::optional<std::string> _stringForPauseCause(std::uint32_t cause);
@@ -69,6 +69,7 @@ protected:
     void _removePauseCause(std::uint32_t cause);
     // For subclasses that hold still while system search shows.
     void observeLumenNotifications();
+    void stopObservingLumenNotifications();
 
 private:
     void finishSetup();

@@ -138,6 +138,9 @@ public:
     void setBacklightLevel(double level) { backlightLevel_.set(level); }
     bool isStoreDemoApplicationLockEnabled() const { return isStoreDemoApplicationLockEnabled_.boolValue(); }
     void setStoreDemoApplicationLockEnabled(bool flag) { isStoreDemoApplicationLockEnabled_.set(flag); }
+    // The system build the carrier-debugging notice was last settled for.
+    std::string carrierDebuggingAlertVersion() const { return carrierDebuggingAlertVersion_.stringValue(); }
+    void setCarrierDebuggingAlertVersion(const std::string& build) { carrierDebuggingAlertVersion_.set(build); }
 
 private:
     GWDefaultProperty showStackshotUIFeedback_{*this, "showStackshotUIFeedback", "ShowStackshotUIFeedback", false};
@@ -145,6 +148,8 @@ private:
     GWDefaultProperty backlightLevel_{*this, "backlightLevel", "HTBacklightLevel", 0.5};
     GWDefaultProperty isStoreDemoApplicationLockEnabled_{*this, "isStoreDemoApplicationLockEnabled",
                                                          "StoreDemoApplicationLockEnabled", false};
+    GWDefaultProperty carrierDebuggingAlertVersion_{*this, "carrierDebuggingAlertVersion", "HTCarrierDebuggingAlertVersion",
+                                                    FNValue()};
 };
 
 // Status-bar settings.
@@ -511,12 +516,16 @@ public:
     // (page indexes from 10000 on name the dock).
     long maxIconListCount() const { return long(maxIconListCount_.integerValueInRange(0, 9999)); }
     void setMaxIconListCount(long count) { maxIconListCount_.set(FNValue(std::int64_t(count))); }
+    // The user dismissed the notice on rearranging icons.
+    bool didShowIconReorderAlert() const { return didShowIconReorderAlert_.boolValue(); }
+    void setDidShowIconReorderAlert(bool flag) { didShowIconReorderAlert_.set(flag); }
 
 private:
     GWDefaultProperty legacyIconState_{*this, "legacyIconState", "iconState", FNValue(), 0};
     GWDefaultProperty legacyIconState2_{*this, "legacyIconState2", "iconState2", FNValue(), 0};
     GWDefaultProperty shouldDisableLiveIcons_{*this, "shouldDisableLiveIcons", "HTDisableLiveIcons", false};
     GWDefaultProperty maxIconListCount_{*this, "maxIconListCount", "HTMaxIconListCount", FNValue(std::int64_t(0))};
+    GWDefaultProperty didShowIconReorderAlert_{*this, "didShowIconReorderAlert", "HTDidShowIconReorderAlert", false};
 };
 
 // App-switcher settings: the recent display items with their layout roles, the single list of

@@ -23,6 +23,13 @@ inline constexpr HTAlertItemDeactivationReason HTAlertItemDeactivationReasonButt
 inline constexpr HTAlertItemDeactivationReason HTAlertItemDeactivationReasonAutoDismiss = 4;
 inline constexpr HTAlertItemDeactivationReason HTAlertItemDeactivationReasonProgrammatic = 5;
 inline constexpr HTAlertItemDeactivationReason HTAlertItemDeactivationReasonLockScreenDismissal = 6;
+// Whether the user took the item away (a button, the home button or a system gesture, a dismissal
+// on the lock screen) rather than the system (the lock, a pend, a timer, code).
+inline bool HTAlertItemIsUserDeactivate(HTAlertItemDeactivationReason reason)
+{
+    return reason == HTAlertItemDeactivationReasonButton || reason == HTAlertItemDeactivationReasonMenuButtonOrSystemGesture ||
+           reason == HTAlertItemDeactivationReasonLockScreenDismissal;
+}
 
 // The queue that shows the items of the process; the application registers it when it makes it.
 class HTAlertItemPresenter {

@@ -30,6 +30,13 @@
 
 namespace {
 
+// The game's name and identifier, on an icon of no model.
+class HTStockPuzzlerIcon : public HTIcon {
+public:
+    std::optional<std::string> displayNameForLocation(int) const override { return "Puzzler"; }
+    std::optional<std::string> applicationBundleID() const override { return "com.example.puzzler"; }
+};
+
 using Strings = std::vector<std::string>;
 
 class HTStockAlertItemsTest : public HTUnlockedShellTestCase {
@@ -314,20 +321,19 @@ TEST_F(HTStockAlertItemsTest, RelatedDataIsAskedAboutOneStoreAtATime)
         Strings told;
         Strings healthDeleted;
     };
-    const std::string uninstall = std::string("installer.uninstall ") + kPuzzler + " animate 1";
     const std::string forget = std::string("playhall.removeHistoryForGame ") + kPuzzler;
     const std::string vitalisTitle = "Delete the Vitalis Data of Puzzler?";
     const std::string playhallTitle = "Delete the Playhall Statistics of Puzzler?";
     const Case cases[] = {
-        {"both kept", true, true, {0, 0}, {vitalisTitle, playhallTitle}, {uninstall}, {}},
-        {"both deleted", true, true, {1, 1}, {vitalisTitle, playhallTitle}, {forget, uninstall}, {kPuzzler}},
-        {"health deleted", true, true, {1, 0}, {vitalisTitle, playhallTitle}, {uninstall}, {kPuzzler}},
-        {"statistics only, deleted", false, true, {1}, {playhallTitle}, {forget, uninstall}, {}},
+        {"both kept", true, true, {0, 0}, {vitalisTitle, playhallTitle}, {}, {}},
+        {"both deleted", true, true, {1, 1}, {vitalisTitle, playhallTitle}, {forget}, {kPuzzler}},
+        {"health deleted", true, true, {1, 0}, {vitalisTitle, playhallTitle}, {}, {kPuzzler}},
+        {"statistics only, deleted", false, true, {1}, {playhallTitle}, {forget}, {}},
     };
-    auto icon = HTIconController::sharedInstance()->model()->applicationIconForBundleIdentifier(kPuzzler);
-    ASSERT_TRUE(icon);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // An icon of the game's name outside the home screen, so each case uninstalls afresh.
+        auto icon = std::make_shared<HTStockPuzzlerIcon>();
         HTNeighbourResetForTesting();
         const std::size_t deletedBefore = VLHealthStoreSimulation::deletedSources().size();
         auto item = std::make_shared<HTRelatedDataDeletionAlertItem>(icon);
@@ -348,9 +354,10 @@ TEST_F(HTStockAlertItemsTest, RelatedDataIsAskedAboutOneStoreAtATime)
         EXPECT_FALSE(queue()->hasAlerts());
         Strings told;
         for (const std::string& call : HTNeighbourCallsForTesting())
-            if (call.starts_with("installer.") || call.starts_with("playhall."))
+            if (call.starts_with("playhall."))
                 told.push_back(call);
         EXPECT_EQ(told, c.told);
+        EXPECT_TRUE(icon->isUninstalled()) << "the application is uninstalled after the last answer";
         const auto deleted = VLHealthStoreSimulation::deletedSources();
         EXPECT_EQ(Strings(deleted.begin() + long(deletedBefore), deleted.end()), c.healthDeleted);
     }
