@@ -7,12 +7,15 @@
 #include "settings/HTAppSwitcherSettings.h"
 #include "settings/HTPrototypeController.h"
 #include "settings/HTRootSettings.h"
+#include "switcher/HTAppSwitcherScrollView.h"
 #include "switcher/HTDeckSwitcherItemContainer.h"
+#include "toolkit/PWColor.h"
 #include "toolkit/PWApplication.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWScrollView.h"
 #include "toolkit/PWStatusBar.h"
 #include "toolkit/PWView.h"
+#include "toolkit/_PWDynamicValueAnimation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -78,26 +81,50 @@ double HTDeckSwitcherViewController::snapshotScale()
 void HTDeckSwitcherViewController::loadView()
 {
     auto root = std::make_shared<PWView>(PWScreen::mainScreen() ? PWScreen::mainScreen()->_referenceBounds() : FNRect{});
-    scrollView_ = std::make_shared<PWScrollView>(root->bounds());
+    setView(root);
+}
+
+void HTDeckSwitcherViewController::viewDidLoad()
+{
+    auto me = self();
+    pageViewProvider_ = std::make_shared<HTDeckSwitcherPageViewProvider>(me);
+    scrollViewLastScrolledForward_ = true;
+    scrollViewLastContentOffset_ = {0, 0};
+    auto root = view();
+    root->setBackgroundColor(PWColor::clearColor());
+    scrollView_ = std::make_shared<HTAppSwitcherScrollView>(root->bounds());
+    scrollView_->setHorizontalDecelerationFactor(0.996);
     scrollView_->setShowsHorizontalScrollIndicator(false);
     scrollView_->setShowsVerticalScrollIndicator(false);
     scrollView_->setAlwaysBounceHorizontal(true);
     scrollView_->setScrollsToTop(false);
+    scrollView_->setBackgroundColor(PWColor::clearColor());
     scrollView_->setClipsToBounds(false);
+    scrollView_->setDelegate(me);
     root->addSubview(scrollView_);
-    setView(root);
     scrollView_->setContentSize(_scrollViewContentSizeForDisplayItemCount(displayItems_.size()));
+    if (settings_)
+        settings_->addKeyObserver(me);
 }
 
-void HTDeckSwitcherViewController::viewWillLayoutSubviews()
+HTDeckSwitcherViewController::~HTDeckSwitcherViewController()
 {
-    _applyPrototypeSettingsToConstants();
-    if (!scrollView_)
-        return;
-    scrollView_->setFrame(view()->bounds());
-    const double progress = _normalizedScrollProgress();
-    scrollView_->setContentSize(_scrollViewContentSizeForDisplayItemCount(displayItems_.size()));
-    _setNormalizedScrollProgressAnimatedCompletion(progress, false, nullptr);
+    if (scrollView_)
+        scrollView_->setDelegate(nullptr);
+    for (const auto& animation : slideAnimations_)
+        animation->stop();
+    if (transitionAnimation_)
+        transitionAnimation_->stop();
+}
+
+std::shared_ptr<HTDeckSwitcherViewController> HTDeckSwitcherViewController::self()
+{
+    return std::static_pointer_cast<HTDeckSwitcherViewController>(shared_from_this());
+}
+
+std::shared_ptr<PWViewController> HTDeckSwitcherViewController::contentViewController()
+{
+    return std::static_pointer_cast<PWViewController>(shared_from_this());
 }
 
 std::shared_ptr<PWScrollView> HTDeckSwitcherViewController::scrollView()
@@ -106,27 +133,52 @@ std::shared_ptr<PWScrollView> HTDeckSwitcherViewController::scrollView()
     return scrollView_;
 }
 
+std::shared_ptr<HTAppSwitcherScrollView> HTDeckSwitcherViewController::switcherScrollView()
+{
+    view();
+    return scrollView_;
+}
+
 void HTDeckSwitcherViewController::setDisplayItems(const Items& items)
 {
+    const bool same = items.size() == displayItems_.size() &&
+                      std::equal(items.begin(), items.end(), displayItems_.begin(),
+                                 [](const auto& a, const auto& b) { return a && b && a->isEqual(b.get()); });
+    if (same)
+        return;
     displayItems_ = items;
-    if (scrollView_)
-        scrollView_->setContentSize(_scrollViewContentSizeForDisplayItemCount(displayItems_.size()));
+    if (!isViewLoaded())
+        return;
+    _updateScrollViewFrameAndContentSize();
+    _requestLayout();
 }
 
-void HTDeckSwitcherViewController::setTransitionParameters(HTSwitcherTransitionParameters parameters)
+void HTDeckSwitcherViewController::_updateScrollViewFrameAndContentSize()
 {
-    transitionParameters_ = parameters;
+    auto scroll = scrollView();
+    scroll->setFrame(view()->bounds());
+    scroll->setContentSize(_scrollViewContentSizeForDisplayItemCount(displayItems_.size()));
 }
 
-void HTDeckSwitcherViewController::startInteractiveTransitionPresentingWithRequest(bool, bool presenting)
+void HTDeckSwitcherViewController::_requestLayout()
 {
-    transitioning_ = true;
-    presenting_ = presenting;
+    if (isViewLoaded())
+        view()->setNeedsLayout();
 }
 
-void HTDeckSwitcherViewController::endTransition()
+void HTDeckSwitcherViewController::_layoutNow()
 {
-    transitioning_ = false;
+    if (!isViewLoaded())
+        return;
+    view()->setNeedsLayout();
+    view()->layoutIfNeeded();
+}
+
+void HTDeckSwitcherViewController::settingsChangedValueForKey(const std::shared_ptr<_PWSettings>&, const std::string&)
+{
+    _applyPrototypeSettingsToConstants();
+    _restyleAllCards();
+    _requestLayout();
 }
 
 std::size_t HTDeckSwitcherViewController::_indexOfDisplayItem(const std::shared_ptr<HTDisplayItem>& item) const
@@ -152,49 +204,6 @@ FNRect HTDeckSwitcherViewController::_rootBounds()
 double HTDeckSwitcherViewController::_rootWidth()
 {
     return _rootBounds().width();
-}
-
-// Insertion and removal bookkeeping
-
-void HTDeckSwitcherViewController::_beginInsertionOrRemovalOfDisplayItemDirectionStyleProgress(
-    const std::shared_ptr<HTDisplayItem>& item, std::uint32_t direction, std::uint32_t style, float progress)
-{
-    if (!item)
-        return;
-    if (statuses_.empty() && !displayItems_.empty()) {
-        topmostItemMinimumFrameXOrigin_ = _frameForIndex(0).origin.x;
-        topmostItemMinimumScale_ = _scaleForTransformForIndexProgressPresentedScrollProgress(
-            0, transitionParameters_.progress, _normalizedScrollProgress());
-    }
-    HTDeckInsertionRemovalStatus status{style, direction, progress};
-    for (auto& [listed, listedStatus] : statuses_)
-        if (listed->isEqual(item.get())) {
-            listedStatus = status;
-            return;
-        }
-    statuses_.emplace_back(item, status);
-}
-
-void HTDeckSwitcherViewController::_updateProgressOfInsertingOrRemovingDisplayItemProgress(
-    const std::shared_ptr<HTDisplayItem>& item, float progress)
-{
-    for (auto& [listed, status] : statuses_)
-        if (item && listed->isEqual(item.get()))
-            status.progress = progress;
-}
-
-void HTDeckSwitcherViewController::_endInsertionOrRemovalOfDisplayItem(const std::shared_ptr<HTDisplayItem>& item)
-{
-    std::erase_if(statuses_, [&](const auto& entry) { return item && entry.first->isEqual(item.get()); });
-}
-
-HTDeckInsertionRemovalStatus HTDeckSwitcherViewController::_insertionRemovalStatusForDisplayItem(
-    const std::shared_ptr<HTDisplayItem>& item) const
-{
-    for (const auto& [listed, status] : statuses_)
-        if (item && listed->isEqual(item.get()))
-            return status;
-    return {};
 }
 
 // Scroll progress and content offset
@@ -224,17 +233,14 @@ double HTDeckSwitcherViewController::_normalizedScrollProgress()
 }
 
 void HTDeckSwitcherViewController::_setNormalizedScrollProgressAnimatedCompletion(double progress, bool animated,
-                                                                                 std::function<void()> completion)
+                                                                                 ScrollingCompletion completion)
 {
     const double range = _horizontalScrollRange();
     double x = range * (_isRightToLeft() ? progress : 1 - progress);
     if (std::isnan(x))
         x = 0;
     x = std::clamp(x, 0.0, std::max(range, 0.0));
-    auto scroll = scrollView();
-    scroll->setContentOffsetAnimated({x, scroll->contentOffset().y}, animated);
-    if (completion)
-        completion();
+    _setContentOffsetAnimatedCompletion({x, scrollView()->contentOffset().y}, animated, std::move(completion));
 }
 
 // Depth

@@ -14,7 +14,15 @@ namespace {
 // A lift faster than this (points per second) turns the page it heads for.
 constexpr double kPagingFlingVelocity = 200;
 // How far a free glide carries per point-per-second of speed at the lift.
-constexpr double kGlideDistancePerSpeed = 0.5;
+double scrollGlideDistancePerSpeed(double factor)
+{
+    return factor / (1 - factor) / 1000;
+}
+
+double scrollClampedDecelerationFactor(double factor)
+{
+    return std::clamp(factor, 0.0, 0.9999);
+}
 
 double easeOut(double t)
 {
@@ -95,6 +103,16 @@ void PWScrollView::setContentOffsetAnimated(FNPoint offset, bool animated)
     if (offset == contentOffset())
         return;
     startMotion(Motion::Animation, offset, kScrollAnimationDuration);
+}
+
+void PWScrollView::setHorizontalDecelerationFactor(double factor)
+{
+    horizontalDecelerationFactor_ = scrollClampedDecelerationFactor(factor);
+}
+
+void PWScrollView::setVerticalDecelerationFactor(double factor)
+{
+    verticalDecelerationFactor_ = scrollClampedDecelerationFactor(factor);
 }
 
 void PWScrollView::setScrollEnabled(bool flag)
@@ -242,6 +260,7 @@ void PWScrollView::beginDragging()
     // A finger catches a glide or an animation where it is.
     stopMotion();
     dragStartOffset_ = contentOffset();
+    adjustedDragVelocity_.reset();
     dragging_ = true;
     if (auto delegate = delegate_.lock())
         delegate->scrollViewWillBeginDragging(self());
@@ -263,6 +282,18 @@ void PWScrollView::dragTo(FNPoint translation)
         offset.x = follow(dragStartOffset_.x, translation.x, most.x);
     if (scrollsVertically())
         offset.y = follow(dragStartOffset_.y, translation.y, most.y);
+    adjustedDragVelocity_.reset();
+    if (auto delegate = delegate_.lock()) {
+        const FNPoint fingers = pan_->velocityInView(this);
+        double horizontal = scrollsHorizontally() ? -fingers.x : 0;
+        double vertical = scrollsVertically() ? -fingers.y : 0;
+        const FNPoint proposed{horizontal, vertical};
+        const FNPoint location = pan_->locationInView(this);
+        offset = delegate->_scrollViewAdjustedOffsetForOffsetTranslationStartPointLocationInViewHorizontalVelocityVerticalVelocity(
+            self(), offset, translation, dragStartOffset_, location, &horizontal, &vertical);
+        if (FNPoint{horizontal, vertical} != proposed)
+            adjustedDragVelocity_ = FNPoint{horizontal, vertical};
+    }
     moving_ = true;
     setContentOffset(offset);
     moving_ = false;
@@ -272,7 +303,8 @@ FNPoint PWScrollView::restingOffsetForVelocity(FNPoint velocity) const
 {
     const FNPoint offset = contentOffset();
     if (!pagingEnabled_)
-        return clampedOffset({offset.x + velocity.x * kGlideDistancePerSpeed, offset.y + velocity.y * kGlideDistancePerSpeed});
+        return clampedOffset({offset.x + velocity.x * scrollGlideDistancePerSpeed(horizontalDecelerationFactor_),
+                              offset.y + velocity.y * scrollGlideDistancePerSpeed(verticalDecelerationFactor_)});
     const auto page = [](double at, double start, double size, double speed) {
         if (size <= 0)
             return at;
@@ -293,7 +325,9 @@ FNPoint PWScrollView::restingOffsetForVelocity(FNPoint velocity) const
 void PWScrollView::endDragging()
 {
     const FNPoint fingers = pan_->velocityInView(this);
-    const FNPoint velocity{scrollsHorizontally() ? -fingers.x : 0, scrollsVertically() ? -fingers.y : 0};
+    const FNPoint velocity = adjustedDragVelocity_.value_or(
+        FNPoint{scrollsHorizontally() ? -fingers.x : 0, scrollsVertically() ? -fingers.y : 0});
+    adjustedDragVelocity_.reset();
     FNPoint target = restingOffsetForVelocity(velocity);
     auto delegate = delegate_.lock();
     auto me = self();

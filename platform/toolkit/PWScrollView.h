@@ -3,6 +3,7 @@
 #include "toolkit/PWView.h"
 
 #include <memory>
+#include <optional>
 
 class FNTimer;
 class PWGestureRecognizer;
@@ -34,6 +35,17 @@ public:
     virtual void scrollViewDidEndDecelerating(const std::shared_ptr<PWScrollView>&) {}
     // An animated change of the offset (setContentOffsetAnimated) has ended.
     virtual void scrollViewDidEndScrollingAnimation(const std::shared_ptr<PWScrollView>&) {}
+    // During a drag: the content offset to use instead of the one proposed for the finger's
+    // translation (start point: the offset when the drag began; location: the finger in the
+    // view's content). The velocity slots hold the drag's speed (points per second, in content
+    // direction); what the delegate leaves there is the speed the lift uses.
+    virtual FNPoint _scrollViewAdjustedOffsetForOffsetTranslationStartPointLocationInViewHorizontalVelocityVerticalVelocity(
+        const std::shared_ptr<PWScrollView>&, FNPoint offset, FNPoint translation, FNPoint startPoint, FNPoint locationInView,
+        double* horizontalVelocity, double* verticalVelocity)
+    {
+        (void)translation, (void)startPoint, (void)locationInView, (void)horizontalVelocity, (void)verticalVelocity;
+        return offset;
+    }
 };
 
 // A view whose bounds origin (the content offset) moves over content larger than itself. A
@@ -66,6 +78,15 @@ public:
     void setContentOffsetAnimated(FNPoint offset, bool animated);
     FNSize contentSize() const { return contentSize_; }
     void setContentSize(FNSize size) { contentSize_ = size; }
+
+    // The share of its speed a free glide keeps each millisecond, per axis (by default about 0.998,
+    // half a point per point-per-second of speed at the lift): it comes to rest
+    // speed × factor / (1 − factor) points per millisecond of speed away.
+    static constexpr double kDefaultDecelerationFactor = 500.0 / 501.0;
+    double horizontalDecelerationFactor() const { return horizontalDecelerationFactor_; }
+    void setHorizontalDecelerationFactor(double factor);
+    double verticalDecelerationFactor() const { return verticalDecelerationFactor_; }
+    void setVerticalDecelerationFactor(double factor);
 
     bool isPagingEnabled() const { return pagingEnabled_; }
     void setPagingEnabled(bool flag) { pagingEnabled_ = flag; }
@@ -136,6 +157,10 @@ private:
 
     std::weak_ptr<PWScrollViewDelegate> delegate_;
     FNSize contentSize_;
+    double horizontalDecelerationFactor_ = kDefaultDecelerationFactor;
+    double verticalDecelerationFactor_ = kDefaultDecelerationFactor;
+    // The speed the delegate chose for the lift during the last step of the drag, if it changed it.
+    std::optional<FNPoint> adjustedDragVelocity_;
     bool pagingEnabled_ = false;
     bool bounces_ = true;
     bool alwaysBounceHorizontal_ = false;

@@ -41,6 +41,51 @@ void _PWDynamicValueAnimation::setActiveValues(std::vector<_PWDynamicAnimationAc
             || dynamicValueIsAllowed(activeValues_[i], value_);
 }
 
+void _PWDynamicValueAnimation::matchSpringWithMassStiffnessDampingTarget(double mass, double stiffness, double damping,
+                                                                        double target)
+{
+    spring_ = Spring{mass > 0 ? mass : 1, stiffness > 0 ? stiffness : 1, std::max(damping, 0.0), target, value_, velocity_};
+}
+
+double _PWDynamicValueAnimation::springDisplacementAt(double time) const
+{
+    const Spring& spring = *spring_;
+    const double x0 = spring.startValue - spring.target;
+    const double v0 = spring.startVelocity;
+    const double natural = std::sqrt(spring.stiffness / spring.mass);
+    const double ratio = spring.damping / (2 * std::sqrt(spring.stiffness * spring.mass));
+    if (ratio < 1) {
+        const double damped = natural * std::sqrt(1 - ratio * ratio);
+        return std::exp(-ratio * natural * time)
+            * (x0 * std::cos(damped * time) + (v0 + ratio * natural * x0) / damped * std::sin(damped * time));
+    }
+    if (ratio == 1)
+        return (x0 + (v0 + natural * x0) * time) * std::exp(-natural * time);
+    const double root = std::sqrt(ratio * ratio - 1);
+    const double slow = -natural * (ratio - root);
+    const double fast = -natural * (ratio + root);
+    const double slowShare = (v0 - fast * x0) / (slow - fast);
+    return slowShare * std::exp(slow * time) + (x0 - slowShare) * std::exp(fast * time);
+}
+
+void _PWDynamicValueAnimation::stepSpring()
+{
+    elapsed_ += kStepInterval;
+    const double displacement = springDisplacementAt(elapsed_);
+    constexpr double kSpringVelocityProbe = 1e-4;
+    velocity_ = (springDisplacementAt(elapsed_ + kSpringVelocityProbe) - displacement) / kSpringVelocityProbe;
+    value_ = spring_->target + displacement;
+    const bool settled = std::fabs(displacement) < 0.001 * unitSize_ && std::fabs(velocity_) < 0.01 * unitSize_;
+    if (settled || elapsed_ >= kMaximumDuration) {
+        value_ = spring_->target;
+        velocity_ = 0;
+    }
+    if (applier_)
+        applier_(value_, velocity_);
+    if (value_ == spring_->target && velocity_ == 0)
+        finish();
+}
+
 double _PWDynamicValueAnimation::restingValue() const
 {
     for (const auto& active : activeValues_)
@@ -73,6 +118,10 @@ void _PWDynamicValueAnimation::stop()
 void _PWDynamicValueAnimation::step()
 {
     auto keep = shared_from_this();
+    if (spring_) {
+        stepSpring();
+        return;
+    }
     const double dt = kStepInterval;
     elapsed_ += dt;
     double acceleration = 0;

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class FNTimer;
@@ -45,6 +46,11 @@ public:
     void setFriction(double friction);
     const std::vector<_PWDynamicAnimationActiveValue>& activeValues() const { return activeValues_; }
     void setActiveValues(std::vector<_PWDynamicAnimationActiveValue> values);
+    // Instead of pulls and boundaries, the value follows a spring of that mass, stiffness and
+    // damping towards the target, exactly (not step by step), from its initial value and
+    // velocity; it rests once within a thousandth of a unit of the target.
+    void matchSpringWithMassStiffnessDampingTarget(double mass, double stiffness, double damping, double target);
+    bool matchesSpring() const { return spring_.has_value(); }
 
     // Starts stepping: the applier hears every step, the completion the rest (once).
     void runWithApplierCompletion(Applier applier, Completion completion);
@@ -57,6 +63,13 @@ private:
     void finish();
     // Where the value goes: the pull's place, or else a boundary's.
     double restingValue() const;
+    void stepSpring();
+    // How far from the target the spring is after the time.
+    double springDisplacementAt(double time) const;
+
+    struct Spring {
+        double mass, stiffness, damping, target, startValue, startVelocity;
+    };
 
     double value_;
     double velocity_;
@@ -64,6 +77,7 @@ private:
     double friction_ = 0;
     double elapsed_ = 0;
     std::vector<_PWDynamicAnimationActiveValue> activeValues_;
+    std::optional<Spring> spring_;
     // Per boundary: the value has been on its allowed side.
     std::vector<bool> inside_;
     Applier applier_;

@@ -1,5 +1,6 @@
 #include "workspace/HTUnlockedShellTestCase.h"
 
+#include "support/HTHomeButtonPresses.h"
 #include "support/HTTestImages.h"
 
 #include "applications/HTDisplayItem.h"
@@ -199,17 +200,7 @@ TEST_F(HTDeckSwitcherItemContainerTest, SwipeUpToQuitTable)
 TEST_F(HTDeckSwitcherItemContainerTest, TapSelectsUnlessThePanHasTheFinger)
 {
     auto card = makeCard();
-    auto tap = [this] {
-        PWTouchInjector fingers;
-        const int finger = fingers.touchDownAtPoint({190, 400});
-        runUntilIdle();
-        advance(0.05);
-        runUntilIdle();
-        fingers.liftTouch(finger);
-        runUntilIdle();
-        advance(0.5);
-        runUntilIdle();
-    };
+    auto tap = [] { HTTapAndWaitAtPoint({190, 400}); };
     tap();
     EXPECT_EQ(delegate->selections, 1);
 

@@ -4,7 +4,9 @@
 #include "foundation/FNAssert.h"
 #include "switcher/HTDeckSwitcherItemContainer.h"
 #include "switcher/HTDeckSwitcherViewController.h"
+#include "stagehand/SHDisplayManager.h"
 #include "toolkit/PWScrollView.h"
+#include "workspace/HTMainWorkspaceTransitionRequest.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +26,19 @@ std::vector<std::shared_ptr<HTDisplayItem>> deckLayoutApps(std::size_t count)
     return items;
 }
 
+std::shared_ptr<HTWorkspaceTransitionRequest> deckLayoutRequest()
+{
+    return HTMainWorkspaceTransitionRequest::requestWithDisplay(SHDisplayManager::mainDisplay());
+}
+
+// The parameters hold after the transition that set them has ended.
+void deckLayoutSetParameters(HTDeckSwitcherViewController& deck, HTSwitcherTransitionParameters parameters)
+{
+    deck.startInteractiveTransitionPresentingWithRequest(false, true, deckLayoutRequest());
+    deck.setTransitionParameters(parameters);
+    deck.endTransitionWithSuccessCompletion(true, nullptr);
+}
+
 } // namespace
 
 // The deck's geometry on the booted demo phone (375 × 667 points at scale 2).
@@ -34,7 +49,7 @@ protected:
         auto deck = std::make_shared<HTDeckSwitcherViewController>();
         deck->view();
         deck->setDisplayItems(deckLayoutApps(count));
-        deck->setTransitionParameters({progress, 1, 0, 0});
+        deckLayoutSetParameters(*deck, {progress, 1, 0, 0});
         return deck;
     }
     // The card's scale-transformed leading edge where it shows on screen.
@@ -168,10 +183,11 @@ TEST_F(HTDeckSwitcherLayoutTest, InitialCardFollowsItsTranslationTable)
         auto deck = deckWith(4);
         deck->_setNormalizedScrollProgressAnimatedCompletion(0, false, nullptr);
         deck->_setInitialDisplayItem(deck->displayItems()[1]);
-        deck->startInteractiveTransitionPresentingWithRequest(true, true);
+        deck->startInteractiveTransitionPresentingWithRequest(true, true, deckLayoutRequest());
+        deck->_setNormalizedScrollProgressAnimatedCompletion(0, false, nullptr);
         deck->setTransitionParameters({1, 1, translation, 0});
         EXPECT_NEAR(onScreenMinX(*deck, 1), 375 * std::min(translation, 1.0f), 0.5) << translation;
-        deck->endTransition();
+        deck->endTransitionWithSuccessCompletion(true, nullptr);
         EXPECT_GT(std::fabs(onScreenMinX(*deck, 1) - 375 * std::min(translation, 1.0f)), 1) << translation;
     }
 }
@@ -186,7 +202,8 @@ TEST_F(HTDeckSwitcherLayoutTest, DismissalSlidesCardsInFrontOfTheReturnCard)
     for (std::size_t index = 0; index < 5; ++index)
         resting.push_back(deck->_frameForIndex(index).origin.x);
     deck->_setReturnToDisplayItem(deck->displayItems()[2]);
-    deck->startInteractiveTransitionPresentingWithRequest(false, false);
+    deck->startInteractiveTransitionPresentingWithRequest(true, false, deckLayoutRequest());
+    deck->setTransitionParameters({0.25f, 1, 0, 0});
     for (std::size_t index = 0; index < 5; ++index)
         EXPECT_NEAR(deck->_frameForIndex(index).origin.x - resting[index], index < 2 ? 0.75 * (375 + 30) : 0, 0.5) << index;
 }

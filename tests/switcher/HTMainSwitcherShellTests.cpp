@@ -1,5 +1,6 @@
 #include "workspace/HTUnlockedShellTestCase.h"
 
+#include "support/HTHomeButtonPresses.h"
 #include "support/HTTestImages.h"
 
 #include "applications/HTDisplayItem.h"
@@ -8,8 +9,6 @@
 #include "core/HTUIController.h"
 #include "foundation/FNHoldRegistry.h"
 #include "hearthfoundation/HTLocalDefaults.h"
-#include "keelson/KLSInputSimulation.h"
-#include "keelson/KLSServerSimulation.h"
 #include "settings/HTAppSwitcherSettings.h"
 #include "settings/HTPrototypeController.h"
 #include "settings/HTRootSettings.h"
@@ -29,8 +28,6 @@
 
 namespace {
 
-constexpr int kConsumerPage = 0x0C;
-constexpr int kMenu = 0x40;
 constexpr const char* kShellNotes = "com.varnel.notes";
 constexpr const char* kShellMaps = "com.varnel.Maps";
 
@@ -50,20 +47,16 @@ class HTShellTableStyleCards : public HTSwitcherCardRowViewController {};
 // The switcher on the booted phone, entered and left as its user does: the home button, a finger.
 class HTMainSwitcherShellTest : public HTUnlockedShellTestCase {
 protected:
-    void click()
+    // These pin the main switcher's own road; the plain card row records what it was asked.
+    void SetUp() override
     {
-        auto& input = *KLSServerSimulation::sharedInstance()->input();
-        input.injectButtonDown(kConsumerPage, kMenu, "main");
-        runUntilIdle();
-        advance(0.05);
-        input.injectButtonUp(kConsumerPage, kMenu, "main");
-        runUntilIdle();
+        HTUnlockedShellTestCase::SetUp();
+        HTMainSwitcherViewController::registerContentViewControllerClass(
+            "HTDeckSwitcherViewController", [] { return std::make_shared<HTSwitcherCardRowViewController>(); });
     }
     void doublePressHome()
     {
-        click();
-        advance(0.15);
-        click();
+        HTDoublePressHomeButton();
         runTransitions();
     }
     static std::shared_ptr<HTMainSwitcherViewController> switcher() { return HTMainSwitcherViewController::sharedInstance(); }

@@ -303,3 +303,84 @@ TEST_F(PWScrollViewTest, ACaughtGlideSettlesWhenTheFingerIsTakenFromThePan)
         content_->removeGestureRecognizer(press);
     }
 }
+
+namespace {
+
+// Moves every proposed drag offset by a fixed amount and sets the lift's speed.
+struct ScrollOffsetAdjuster : ScrollRecorder {
+    double shift = 0;
+    std::optional<double> horizontalSpeed;
+    std::vector<FNPoint> startPoints;
+    std::vector<FNPoint> proposedVelocities;
+    FNPoint liftVelocity;
+    FNPoint _scrollViewAdjustedOffsetForOffsetTranslationStartPointLocationInViewHorizontalVelocityVerticalVelocity(
+        const std::shared_ptr<PWScrollView>&, FNPoint offset, FNPoint, FNPoint startPoint, FNPoint, double* horizontal,
+        double* vertical) override
+    {
+        startPoints.push_back(startPoint);
+        proposedVelocities.push_back({*horizontal, *vertical});
+        if (horizontalSpeed)
+            *horizontal = *horizontalSpeed;
+        return {offset.x + shift, offset.y};
+    }
+    void scrollViewWillEndDraggingWithVelocityTargetContentOffset(const std::shared_ptr<PWScrollView>& v, FNPoint velocity,
+                                                                  FNPoint* target) override
+    {
+        liftVelocity = velocity;
+        ScrollRecorder::scrollViewWillEndDraggingWithVelocityTargetContentOffset(v, velocity, target);
+    }
+};
+
+} // namespace
+
+// A free glide comes to rest speed × f / (1 − f) points per millisecond of speed away, f the
+// deceleration factor of its axis.
+TEST_F(PWScrollViewTest, DecelerationFactorSetsHowFarAGlideCarries)
+{
+    scrollView_->setPagingEnabled(false);
+    scrollView_->setContentSize({100000, 200});
+    for (const double factor : {0.998, 0.996, 0.99}) {
+        SCOPED_TRACE(factor);
+        scrollView_->setHorizontalDecelerationFactor(factor);
+        scrollView_->setContentOffset({0, 0});
+        recorder_->calls.clear();
+        panel_.perform({{0, Action::Down, {300, 200}}, {0.05, Action::Move, {250, 200}}, {0.1, Action::Move, {200, 200}},
+                        {0.1, Action::Up, {200, 200}}});
+        const double lifted = scrollView_->contentOffset().x;
+        const double speedPerMillisecond = (recorder_->lastTarget.x - lifted) / (factor / (1 - factor));
+        // The lift's speed is the finger's, whatever the factor: about a point per millisecond.
+        EXPECT_NEAR(speedPerMillisecond, 1.0, 0.15);
+        FNRunLoopTesting::advanceTimeForTesting(3);
+    }
+    EXPECT_EQ(scrollView_->horizontalDecelerationFactor(), 0.99);
+    EXPECT_EQ(scrollView_->verticalDecelerationFactor(), PWScrollView::kDefaultDecelerationFactor);
+}
+
+// The delegate's hook replaces every offset a drag proposes and may give the lift its speed;
+// left alone, the speed is the finger's.
+TEST_F(PWScrollViewTest, DragOffsetHookReplacesOffsetsAndSpeed)
+{
+    auto adjuster = std::make_shared<ScrollOffsetAdjuster>();
+    scrollView_->setDelegate(adjuster);
+    scrollView_->setPagingEnabled(false);
+    scrollView_->setContentOffset({100, 0});
+    adjuster->shift = 7;
+    panel_.perform({{0, Action::Down, {300, 200}}, {0.05, Action::Move, {280, 200}}, {0.1, Action::Move, {250, 200}},
+                    {0.1, Action::Up, {250, 200}}});
+    ASSERT_FALSE(adjuster->startPoints.empty());
+    EXPECT_EQ(adjuster->startPoints.back(), (FNPoint{100, 0}));
+    // The finger moved 50 points; the hook added 7 to where that put the content.
+    ASSERT_FALSE(adjuster->calls.empty());
+    EXPECT_EQ(adjuster->calls[1].rfind("will end dragging 157 ", 0), 0u) << adjuster->calls[1];
+    EXPECT_GT(adjuster->proposedVelocities.back().x, 0);
+    EXPECT_NEAR(adjuster->liftVelocity.x, adjuster->proposedVelocities.back().x, 1e-9);
+    FNRunLoopTesting::advanceTimeForTesting(3);
+
+    scrollView_->setContentOffset({100, 0});
+    adjuster->shift = 0;
+    adjuster->horizontalSpeed = 1234;
+    panel_.perform({{0, Action::Down, {300, 200}}, {0.05, Action::Move, {280, 200}}, {0.1, Action::Move, {250, 200}},
+                    {0, Action::Up, {250, 200}}});
+    EXPECT_EQ(adjuster->liftVelocity.x, 1234);
+    FNRunLoopTesting::advanceTimeForTesting(3);
+}

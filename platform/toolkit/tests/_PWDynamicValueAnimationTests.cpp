@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -75,4 +77,41 @@ TEST(_PWDynamicValueAnimationStopTest, StoppedNeverCompletes)
     EXPECT_EQ(steps, before);
     EXPECT_EQ(completions, 0);
     FNRunLoopTesting::resetForTesting();
+}
+
+// A value following a spring takes the spring's exact course, whatever the step: the stiff,
+// overdamped slide of 3/10000/500 goes from 1 to 0 without passing it and rests within half a
+// second; an underdamped one overshoots first. Each completes once, at its target.
+TEST(_PWDynamicValueAnimationSpringTest, FollowsTheSpringsCourseTable)
+{
+    struct Case {
+        double mass, stiffness, damping;
+        bool overshoots;
+        double restsBefore;
+    };
+    const Case cases[] = {{3, 10000, 500, false, 0.5}, {1, 200, 2 * std::sqrt(200.0), false, 1.0}, {1, 300, 6, true, 3.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.damping);
+        FNVirtualClockScope clock;
+        auto animation = std::make_shared<_PWDynamicValueAnimation>(1.0, 0.0, 1.0);
+        animation->matchSpringWithMassStiffnessDampingTarget(c.mass, c.stiffness, c.damping, 0);
+        EXPECT_TRUE(animation->matchesSpring());
+        std::vector<double> values;
+        int completions = 0;
+        double completedAt = -1;
+        animation->runWithApplierCompletion([&](double value, double) { values.push_back(value); },
+                                            [&] {
+                                                ++completions;
+                                                completedAt = FNClock::current().uptime();
+                                            });
+        const double started = FNClock::current().uptime();
+        FNRunLoopTesting::advanceTimeForTesting(_PWDynamicValueAnimation::kMaximumDuration + 0.1);
+        ASSERT_FALSE(values.empty());
+        EXPECT_EQ(completions, 1);
+        EXPECT_EQ(values.back(), 0);
+        EXPECT_LT(completedAt - started, c.restsBefore);
+        const bool passed = std::any_of(values.begin(), values.end(), [](double value) { return value < -1e-6; });
+        EXPECT_EQ(passed, c.overshoots);
+        FNRunLoopTesting::resetForTesting();
+    }
 }

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "foundation/FNRunLoopTesting.h"
+#include "keelson/KLSInputSimulation.h"
+#include "keelson/KLSServerSimulation.h"
+#include "toolkit/PWTouchInjector.h"
+
+// The home button pressed and released as a finger does it, 50 ms down, on the virtual clock.
+inline void HTClickHomeButton()
+{
+    constexpr int kHomePressConsumerPage = 0x0C;
+    constexpr int kHomePressMenu = 0x40;
+    auto& input = *KLSServerSimulation::sharedInstance()->input();
+    input.injectButtonDown(kHomePressConsumerPage, kHomePressMenu, "main");
+    FNRunLoopTesting::runUntilIdleForTesting();
+    FNRunLoopTesting::advanceTimeForTesting(0.05);
+    input.injectButtonUp(kHomePressConsumerPage, kHomePressMenu, "main");
+    FNRunLoopTesting::runUntilIdleForTesting();
+}
+
+// Two presses 150 ms apart: the double press that toggles the switcher.
+inline void HTDoublePressHomeButton()
+{
+    HTClickHomeButton();
+    FNRunLoopTesting::advanceTimeForTesting(0.15);
+    HTClickHomeButton();
+}
+
+// A finger resting 50 ms at the point, then the half second a single tap waits to know it was not
+// the first of two.
+inline void HTTapAndWaitAtPoint(FNPoint point)
+{
+    PWTouchInjector fingers;
+    const int finger = fingers.touchDownAtPoint(point);
+    FNRunLoopTesting::runUntilIdleForTesting();
+    FNRunLoopTesting::advanceTimeForTesting(0.05);
+    FNRunLoopTesting::runUntilIdleForTesting();
+    fingers.liftTouch(finger);
+    FNRunLoopTesting::runUntilIdleForTesting();
+    FNRunLoopTesting::advanceTimeForTesting(0.5);
+    FNRunLoopTesting::runUntilIdleForTesting();
+}
