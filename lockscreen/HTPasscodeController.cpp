@@ -13,6 +13,8 @@
 #include "managedconfig/MNProfileConnection.h"
 #include "telephony/HTTelephonyManager.h"
 
+#include <utility>
+
 namespace {
 
 // Posted by telephony as a call begins or ends.
