@@ -68,6 +68,7 @@
 #include "power/PMSPowerManagement.h"
 #include "power/PMSRegistryEntry.h"
 #include "lockscreen/HTLockScreenManager.h"
+#include "lockscreen/HTPasscodeController.h"
 #include "lockscreen/HTLockStateAggregator.h"
 #include "login/HTUserSessionController.h"
 #include "workspace/HTExternalDisplayController.h"
@@ -324,6 +325,8 @@ void Hearth::_launchCreateLockScreen()
     HTDeviceLockController::sharedController();
     HTLockStateAggregator::sharedInstance();
     HTAlertItemsController::sharedInstance();
+    // Hears the device-management policy from boot on.
+    HTPasscodeController::sharedInstance();
 }
 
 void Hearth::_launchEnableStatusBarTime()

@@ -53,6 +53,7 @@ void HTLockScreenViewController::_finishCreation()
             if (auto controller = weak.lock())
                 controller->_addRemoveOrChangePasscodeViewIfNecessary();
         }));
+    _startObservingPowerStatus();
     if (auto wallpaper = HTWallpaperController::sharedInstanceIfExists())
         wallpaper->addObserverForVariant(self, kComponentsLockVariant);
 }
@@ -124,6 +125,8 @@ void HTLockScreenViewController::_releaseLockScreenView()
     _removeStatusTextView();
     _removeTimerView();
     timerViewController_->setEnabled(false);
+    if (chargingViewController_)
+        _cleanupBatteryChargingViewWithAnimationDuration(0);
     _removeModalAlertView();
     view->removeFromSuperview();
     if (auto bar = std::exchange(statusBar_, nullptr))

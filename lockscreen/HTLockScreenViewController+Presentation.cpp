@@ -34,7 +34,9 @@ bool HTLockScreenViewController::isShowingMediaControls() const
 
 double HTLockScreenViewController::_effectiveOpacityForVisibleDateView() const
 {
-    // The media controls stand where the clock stands.
+    // The charging battery and the media controls stand where the clock stands.
+    if (chargingViewController_ && chargingViewController_->batteryVisible())
+        return 0;
     return isShowingMediaControls() ? 0 : 1;
 }
 
@@ -47,12 +49,15 @@ double HTLockScreenViewController::_effectiveVisibleStatusBarAlpha() const
     return _effectiveOpacityForVisibleDateView();
 }
 
-bool HTLockScreenViewController::_shouldShowDate() const { return !timerViewController_->isTimerActive(); }
+bool HTLockScreenViewController::_shouldShowDate() const
+{
+    return !timerViewController_->isTimerActive() && !chargingViewController_;
+}
 
 void HTLockScreenViewController::_updateDateTimerStatusBarAndLockSlider()
 {
     const double dateOpacity = _effectiveOpacityForVisibleDateView();
-    const bool timerHidden = !timerViewController_->isTimerActive();
+    const bool timerHidden = !timerViewController_->isTimerActive() || chargingViewController_;
     if (timerViewController_->isViewLoaded())
         timerViewController_->setContentAlpha(timerHidden ? 0 : dateOpacity);
     if (dateViewController_) {
@@ -60,7 +65,7 @@ void HTLockScreenViewController::_updateDateTimerStatusBarAndLockSlider()
         dateViewController_->setCustomSubtitleTextWithColor(std::nullopt, nullptr);
     }
     if (HTWorkspaceActiveAlert().get() == this && !_isFadeInAnimationInProgress()) {
-        const double alpha = _effectiveVisibleStatusBarAlpha();
+        const double alpha = chargingViewControllerVisible_ ? 0 : _effectiveVisibleStatusBarAlpha();
         _setupAlphaStatusBarAssertion(alpha);
         if (statusBar_)
             statusBar_->setAlpha(alpha);

@@ -2,6 +2,7 @@
 
 #include "applications/HTActivationSettings.h"
 #include "lockscreen/HTLockScreenActionContext.h"
+#include "lockscreen/HTLockScreenBatteryChargingViewController.h"
 #include "lockscreen/HTLockScreenView.h"
 #include "lockscreen/HTLockScreenTimerViewController.h"
 #include "lockscreen/HTLockScreenViewControllerBase.h"
@@ -34,6 +35,7 @@ inline constexpr const char* HTLockScreenViewControllerCanHandleAlertsNotificati
 // passcode policy (passcode view) and the lock-screen wallpaper (legibility).
 class HTLockScreenViewController : public HTLockScreenViewControllerBase,
                                    public HTLockScreenViewDelegate,
+                                   public HTLockScreenBatteryChargingViewControllerDelegate,
                                    public HTLockScreenTimerViewControllerDelegate,
                                    public HTWallpaperObserver {
 public:
@@ -156,6 +158,23 @@ public:
     void prepareForExternalUIUnlock() override;
     void deactivate() override;
 
+    // Charging (HTLockScreenViewController+Charging.cpp): going on external power while the lock
+    // screen is on shows the charge for a while, the lock screen's other content faded out for it.
+    void _powerStatusChanged();
+    void _updateBatteryChargingViewAnimated(bool animated);
+    void _addBatteryChargingViewAndShowBattery(bool showBattery);
+    void _removeBatteryChargingView();
+    void _fadeViewsForChargingViewVisible(bool visible);
+    void _cleanupBatteryChargingViewWithAnimationDuration(double duration);
+    const std::shared_ptr<HTLockScreenBatteryChargingViewController>& chargingViewController() const
+    {
+        return chargingViewController_;
+    }
+    bool isChargingViewControllerVisible() const { return chargingViewControllerVisible_; }
+
+    // HTLockScreenBatteryChargingViewControllerDelegate
+    void chargingViewControllerFadedOutContent(HTLockScreenBatteryChargingViewController& controller) override;
+
     // HTLockScreenTimerViewControllerDelegate
     void timerControllerDidStartTimer(HTLockScreenTimerViewController& controller) override;
     void timerControllerDidStopTimer(HTLockScreenTimerViewController& controller) override;
@@ -185,6 +204,7 @@ private:
     void passcodeEntered(const std::string& passcode);
 
     void _finishCreation();
+    void _startObservingPowerStatus();
     template <typename Child, typename Slot>
     void addChild(const std::shared_ptr<Child>& child, const Slot& slot);
     template <typename Child, typename Slot>
@@ -195,6 +215,8 @@ private:
     std::shared_ptr<HTLockScreenTimerViewController> timerViewController_;
     std::shared_ptr<HTLockScreenModalAlertViewController> modalAlertController_;
     std::shared_ptr<HTLockScreenHintManager> hintManager_;
+    std::shared_ptr<HTLockScreenBatteryChargingViewController> chargingViewController_;
+    bool chargingViewControllerVisible_ = false;
     std::shared_ptr<HTStatusBarAlphaChangeAssertion> statusBarAssertion_;
     std::shared_ptr<PWStatusBar> statusBar_;
     std::vector<std::shared_ptr<FNNotificationObservation>> observations_;

@@ -22,6 +22,7 @@
 #include "layout/HTLayoutRole.h"
 #include "layout/HTLayoutState.h"
 #include "layout/HTSceneLayoutViewController.h"
+#include "lockscreen/HTPasscodeController.h"
 #include "stagehand/SHProcessManager.h"
 #include "stagehand/SHApplicationProcess.h"
 #include "stagehand/SHScene.h"
@@ -636,6 +637,7 @@ void HTToAppsWorkspaceTransaction::_didComplete()
     _relinquishResignActiveAssertion();
     const bool noActiveAlert = HTWorkspaceActiveAlert() == nullptr;
     if (isGoingToLauncher() && noActiveAlert) {
+        HTPasscodeController::sharedInstance()->checkPasscodeCompliance();
         FNNotificationCenter::defaultCenter()->postNotificationName(HTHomescreenIconsDidAppearNotification, self());
         process_hibernate(-1);
     }

@@ -8,6 +8,7 @@
 #include "foundation/FNSavedFile.h"
 #include "hearthfoundation/HTFKeybagSimulation.h"
 #include "hearthfoundation/HTFPasscodeLockDisableAssertion.h"
+#include "managedconfig/MNProfileConnection.h"
 
 #include <algorithm>
 
@@ -56,9 +57,10 @@ std::string lockStateFailure(const FNValue& state)
     return {};
 }
 
-} // namespace
-
-namespace {
+FNSavedFile deviceLockStateFile()
+{
+    return FNSavedFile(kDeviceLockPath, "Device lock state", 64 * 1024, lockStateFailure);
+}
 
 HTFDeviceLockController* deviceLockCurrentController = nullptr;
 
@@ -73,6 +75,7 @@ HTFDeviceLockController::~HTFDeviceLockController()
 {
     if (deviceLockCurrentController == this)
         deviceLockCurrentController = nullptr;
+    MNProfileConnection::sharedConnection()->removePasscodeKeeper(this);
 }
 
 HTFDeviceLockController::HTFDeviceLockController()
@@ -82,6 +85,7 @@ HTFDeviceLockController::HTFDeviceLockController()
       }))
 {
     deviceLockCurrentController = this;
+    MNProfileConnection::sharedConnection()->setPasscodeKeeper(this);
     // The guard is a member, so a queued change never reaches a controller that is gone.
     keybagObservation_ = FNNotificationCenter::defaultCenter()->addObserverForName(
         HTFKeybagLockStateDidChangeNotification, nullptr, FNQueue::main(), [this](const auto& notification) {
@@ -93,7 +97,7 @@ HTFDeviceLockController::HTFDeviceLockController()
             }
             _keybagLockStateChangedTo(static_cast<int>(state.integerValue()));
         });
-    FNSavedFile file(kDeviceLockPath, "Device lock state", 64 * 1024, lockStateFailure);
+    FNSavedFile file = deviceLockStateFile();
     const FNSavedFile::Reading reading = file.read();
     // No file is no passcode; a copy of an earlier state does not outlive the file itself.
     if (reading.state == FNSavedFileState::Missing)
@@ -198,11 +202,11 @@ bool HTFDeviceLockController::attemptDeviceUnlockWithPasswordAppRequested(const 
 {
     if (!passcodeSet_)
         return true;
+    // A finger gives no passcode: nothing was tried, so nothing counts against the user.
+    if (!password)
+        return false;
     // A passcode that cannot be known (a damaged state) is never matched.
-    const bool matches = password && !passcodeDigest_.empty() &&
-                         FNConstantTimeEqual(FNPBKDF2SHA256(*password, passcodeSalt_, passcodeRounds_, passcodeDigest_.size()),
-                                             passcodeDigest_);
-    if (matches && !blocked_) {
+    if (passcodeKeeperPasscodeMatches(*password) && !blocked_) {
         failedAttempts_ = 0;
         _notePasscodeUnlocked();
         return true;
@@ -213,12 +217,45 @@ bool HTFDeviceLockController::attemptDeviceUnlockWithPasswordAppRequested(const 
     return false;
 }
 
+bool HTFDeviceLockController::passcodeKeeperPasscodeMatches(const std::string& passcode) const
+{
+    // A passcode that cannot be known (a damaged state) is never matched.
+    return !passcodeDigest_.empty() &&
+           FNConstantTimeEqual(FNPBKDF2SHA256(passcode, passcodeSalt_, passcodeRounds_, passcodeDigest_.size()),
+                               passcodeDigest_);
+}
+
+bool HTFDeviceLockController::passcodeKeeperSetPasscode(const std::string& passcode)
+{
+    FNSavedFile file = deviceLockStateFile();
+    const FNSavedFile::Reading reading = file.read();
+    FNValue state = reading.hasValue() ? reading.value : FNValue::dictionary();
+    const FNValue entries = lockStateForPasscode(passcode);
+    for (const auto& [key, value] : *entries.asDictionary())
+        state.set(key, value);
+    // A damaged file is never written over, and what is not saved does not take effect.
+    if (!file.write(state))
+        return false;
+    changeLock([&] {
+        passcodeSet_ = true;
+        passcodeDigest_ = *entries["PasscodeDigest"].asData();
+        passcodeSalt_ = *entries["PasscodeSalt"].asData();
+        passcodeRounds_ = static_cast<std::uint32_t>(entries["PasscodeRounds"].integerValue());
+        passcodeStyle_ = static_cast<int>(entries["PasscodeStyle"].integerValue());
+        passcodeLocked_ = false;
+        failedAttempts_ = 0;
+    });
+    return true;
+}
+
 void HTFDeviceLockController::changeLock(const std::function<void()>& change)
 {
     const bool wasLocked = isPasscodeLocked();
     const bool wasBlocked = isBlocked();
     const int wasState = deviceLockState();
     change();
+    if (!wasLocked && isPasscodeLocked())
+        lastLockDate_ = FNDate::now();
     auto center = FNNotificationCenter::defaultCenter();
     if (wasState != deviceLockState())
         _lockStateChangedFromTo(wasState, deviceLockState());

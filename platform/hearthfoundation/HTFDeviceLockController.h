@@ -1,8 +1,10 @@
 #pragma once
 
+#include "foundation/FNDate.h"
 #include "foundation/FNHoldRegistry.h"
 #include "foundation/FNObject.h"
 #include "foundation/FNValue.h"
+#include "managedconfig/MNPasscodeKeeper.h"
 
 #include <cstdint>
 #include <functional>
@@ -29,8 +31,9 @@ inline constexpr const char* HTFDeviceUnlockedForFirstTimeNotification = "HTDevi
 // that file there is no passcode. The last good state read is
 // kept beside it; a damaged file falls back to that copy, and with none readable the device counts
 // as passcode-set and locked: it never unlocks because a file was bad. Every change of the lock is
-// announced by notification and handed to the subclass's hook on the calling (main) thread.
-class HTFDeviceLockController : public FNObject {
+// announced by notification and handed to the subclass's hook on the calling (main) thread. The
+// controller keeps the passcode for the device-management service, which changes it by policy.
+class HTFDeviceLockController : public FNObject, public MNPasscodeKeeper {
 public:
     // The lock state the hooks are given.
     enum LockState : int {
@@ -57,6 +60,8 @@ public:
     // digits, other values as the settings recorded them); without a recorded style, the style of
     // the passcode itself.
     int currentPasscodeStyle() const;
+    // When the device was last passcode-locked (nothing before the first lock of this run).
+    std::optional<FNDate> lastLockDate() const { return lastLockDate_; }
     bool isPasscodeLockedOrBlocked() const { return isPasscodeLocked() || isBlocked(); }
     bool deviceHasBeenPasscodeUnlockedOnceSinceBoot() const { return unlockedOnce_; }
     int deviceLockState() const;
@@ -82,7 +87,8 @@ public:
     virtual void _keybagLockStateChangedTo(int state);
 
     // The passcode entered: the right one ends the passcode lock (with no passcode set every attempt
-    // succeeds). Wrong ones are counted; on a device that asks to be erased after too many, the
+    // succeeds). A submission without a passcode (a finger) unlocks nothing and is not counted.
+    // Wrong ones are counted; on a device that asks to be erased after too many, the
     // tenth in a row asks for a wipe.
     virtual bool attemptDeviceUnlockWithPasswordAppRequested(const std::optional<std::string>& password,
                                                              bool appRequested);
@@ -91,6 +97,18 @@ public:
     void notePasscodeEntryBegan() { passcodeEntryInProgress_ = true; }
     void notePasscodeEntryCancelled() { passcodeEntryInProgress_ = false; }
     bool isPasscodeEntryInProgress() const { return passcodeEntryInProgress_; }
+
+    // MNPasscodeKeeper
+    bool passcodeKeeperHasPasscode() const override { return passcodeSet_; }
+    int passcodeKeeperPasscodeStyle() const override { return currentPasscodeStyle(); }
+    bool passcodeKeeperUnlockWithPasscode(const std::string& passcode) override
+    {
+        return attemptDeviceUnlockWithPasswordAppRequested(passcode, false);
+    }
+    bool passcodeKeeperPasscodeMatches(const std::string& passcode) const override;
+    // The new passcode's digest replaces the old one in the saved state; the device, in use while
+    // it changes, stays unlocked.
+    bool passcodeKeeperSetPasscode(const std::string& passcode) override;
 
     // The assertions take themselves off before they die.
     void _addPasscodeLockDisableAssertion(const HTFPasscodeLockDisableAssertion* assertion);
@@ -110,6 +128,7 @@ private:
     void changeLock(const std::function<void()>& change);
 
     bool passcodeSet_ = false;
+    std::optional<FNDate> lastLockDate_;
     // The stored passcode's digest and how it was made; none when it cannot be known.
     std::vector<std::uint8_t> passcodeDigest_;
     std::vector<std::uint8_t> passcodeSalt_;

@@ -26,6 +26,8 @@ FNEdgeInsets HTFLockScreenMetrics::logoutInsets() { return {0, 0, 14, 14}; }
 
 double HTFLockScreenMetrics::dateViewBaselineY() { return metricsForTablet() ? 170 : 112; }
 
+double HTFLockScreenMetrics::dateBaselineOffsetFromTime() { return metricsForTablet() ? 34 : 28; }
+
 double HTFLockScreenMetrics::slideToUnlockOverlayMargin() { return 8; }
 
 double HTFLockScreenMetrics::slideUpGrabberInset() { return metricsForTablet() ? 7 : 6; }

@@ -15,6 +15,8 @@ public:
     static FNEdgeInsets logoutInsets();
     // Where the time's baseline sits, from the top of the lock page.
     static double dateViewBaselineY();
+    // From the time's baseline down to the date line's.
+    static double dateBaselineOffsetFromTime();
     // How much higher the slide-to-unlock text sits when no underlay is behind the content.
     static double slideToUnlockOverlayMargin();
     // The corner grabbers' distance from the bottom and side edges.

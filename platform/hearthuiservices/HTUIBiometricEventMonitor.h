@@ -37,6 +37,9 @@ public:
     void setMatchingDisabledRequester(bool disabled, const std::string& requester);
     bool isMatchingDisabled() const { return !matchingDisabledRequesters_.empty(); }
     const std::set<std::string>& matchingDisabledRequesters() const { return matchingDisabledRequesters_; }
+    // Whether the sensor matches a finger placed on it: 0 not matching, 1 matching.
+    int matchMode() const { return matchMode_; }
+    void setMatchMode(int mode) { matchMode_ = mode; }
 
     // The simulated sensor: a finger event, heard while finger detection is on.
     void injectBiometricEvent(unsigned event);
@@ -50,6 +53,7 @@ private:
     std::set<std::string> fingerDetectRequesters_;
     std::set<std::string> matchingDisabledRequesters_;
     unsigned enrolledIdentities_ = 0;
+    int matchMode_ = 0;
     const std::shared_ptr<FNHoldSource> holdSource_ = FNHoldRegistry::addSource(
         "HTUIBiometricEventMonitor", [this](FNHoldReport& report) { report.addEach("fingerprint matching disabled", matchingDisabledRequesters_); });
 };

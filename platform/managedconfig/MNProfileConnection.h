@@ -1,10 +1,13 @@
 #pragma once
 
+#include "foundation/FNDate.h"
+#include "foundation/FNError.h"
 #include "foundation/FNObject.h"
 #include "foundation/FNSavedFile.h"
 #include "foundation/FNValue.h"
 #include "foundation/FNWeakCollection.h"
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -30,8 +33,18 @@ inline const std::string MNSettingWhitelistedAppBundleIDs = "whitelistedAppBundl
 // The names of the Wi-Fi networks that profiles installed, an array of strings.
 inline const std::string MNSettingManagedWiFiNetworkNames = "managedWiFiNetworkNames";
 inline const std::string MNFeatureMaximumAppsRating = "ratingApps";
+// The passcode policy: whether the user may change the passcode, the shortest passcode (a number of
+// characters), whether it needs a letter, and the compliance warning pending for the user (a
+// dictionary {"Kind": 0-3, "Title": text, "Message": text}; kinds as getPasscodeComplianceWarning...
+// answers them).
+inline const std::string MNFeaturePasscodeModificationAllowed = "allowPasscodeModification";
+inline const std::string MNSettingPasscodeMinimumLength = "minLength";
+inline const std::string MNSettingPasscodeRequiresLetter = "requireAlphanumeric";
+inline const std::string MNSettingPasscodeComplianceWarning = "passcodeComplianceWarning";
+inline constexpr const char* MNPasscodeErrorDomain = "MNPasscodeErrorDomain";
 inline const std::string MNEffectiveSettingsChangedNotification = "MNEffectiveSettingsChangedNotification";
 
+class MNPasscodeKeeper;
 class MNProfileConnection;
 
 // Told of what the device-management service announces; held weakly.
@@ -84,6 +97,31 @@ public:
     // MNEffectiveSettingsChangedNotification; null removes the setting.
     void setEffectiveValueForSetting(const FNValue& value, const std::string& setting);
 
+    // The passcode policy, over the passcode keeper the device lock registers (without one there is
+    // no passcode and nothing can be changed). Entry styles: 0 a fixed number of digits (simple type
+    // 0 four, 1 six), 1 digits of any length, 2 the full keyboard; the simple type is -1 otherwise.
+    void setPasscodeKeeper(MNPasscodeKeeper* keeper);
+    void removePasscodeKeeper(const MNPasscodeKeeper* keeper);
+    bool isPasscodeSet() const;
+    bool isPasscodeModificationAllowed() const
+    {
+        return effectiveBoolValueForSetting(MNFeaturePasscodeModificationAllowed) == 1;
+    }
+    bool unlockDeviceWithPasscodeOutError(const std::string& passcode, FNError* error);
+    bool passcodeMeetsCurrentConstraintsOutError(const std::string& passcode, FNError* error) const;
+    bool changePasscodeFromToOutError(const std::string& oldPasscode, const std::string& newPasscode, FNError* error);
+    std::string localizedDescriptionOfCurrentPasscodeConstraints() const;
+    int newPasscodeEntryScreenTypeWithOutSimplePasscodeType(int* simpleType) const;
+    int unlockScreenTypeWithOutSimplePasscodeType(int* simpleType) const;
+    // Answers on the main queue with the pending warning's kind (0: none), title and message.
+    using ComplianceWarningCompletion =
+        std::function<void(int kind, const std::string& title, const std::string& message)>;
+    void getPasscodeComplianceWarningLastLockDateCompletionBlock(std::optional<FNDate> lastLockDate,
+                                                                 ComplianceWarningCompletion completion) const;
+    // A reminder (kind 3) seen is not given again until the device has locked since.
+    void notifyUserHasSeenComplianceMessageWithLastLockDate(std::optional<FNDate> lastLockDate);
+    std::optional<FNDate> lastComplianceMessageSeenLockDate() const;
+
     void addObserver(const std::shared_ptr<MNProfileConnectionObserver>& observer);
     void removeObserver(const std::shared_ptr<MNProfileConnectionObserver>& observer);
     // What a profile changing the passcode policy does (the simulation): tells every observer,
@@ -99,4 +137,7 @@ private:
     mutable FNSavedFile file_{"/home/Library/ConfigurationProfiles/EffectiveSettings.plist",
                               "Effective profile settings"};
     FNWeakCollection<MNProfileConnectionObserver> observers_;
+    MNPasscodeKeeper* passcodeKeeper_ = nullptr;
+    bool complianceMessageSeen_ = false;
+    std::optional<FNDate> complianceMessageSeenLockDate_;
 };

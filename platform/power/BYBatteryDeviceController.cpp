@@ -31,8 +31,12 @@ void BYBatteryDeviceController::removeDeviceChangeHandlerWithIdentifier(const st
     handlers_.erase(identifier);
 }
 
-void BYBatteryDeviceController::publishInternalReadings(const BYBatteryDevice::Readings& readings)
+void BYBatteryDeviceController::publishInternalReadings(const BYBatteryDevice::Readings& published)
 {
+    // The device's own battery is always one of its power sources.
+    BYBatteryDevice::Readings readings = published;
+    readings.internal = true;
+    readings.powerSource = true;
     std::vector<Handler> handlers;
     std::shared_ptr<BYBatteryDevice> device;
     {

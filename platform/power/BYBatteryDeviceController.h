@@ -69,15 +69,22 @@ public:
     void addDeviceChangeHandlerWithIdentifier(Handler handler, const std::string& identifier);
     void removeDeviceChangeHandlerWithIdentifier(const std::string& identifier);
 
-    // The internal battery's new readings: a change reaches every handler.
+    // The internal battery's new readings (always a power source): a change reaches every handler.
     void publishInternalReadings(const BYBatteryDevice::Readings& readings);
     // An accessory's readings, by name: a new one connects; a change reaches every handler. One
     // published as not connected reaches the handlers and then goes.
     void publishAccessoryReadings(BYBatteryDevice::Readings readings);
 
 private:
+    static BYBatteryDevice::Readings internalDefaultReadings()
+    {
+        BYBatteryDevice::Readings readings;
+        readings.powerSource = true;
+        return readings;
+    }
+
     mutable std::mutex mutex_;
-    std::shared_ptr<BYBatteryDevice> internal_ = std::make_shared<BYBatteryDevice>(BYBatteryDevice::Readings{});
+    std::shared_ptr<BYBatteryDevice> internal_ = std::make_shared<BYBatteryDevice>(internalDefaultReadings());
     std::vector<std::shared_ptr<BYBatteryDevice>> accessories_;
     std::map<std::string, Handler> handlers_;
 };

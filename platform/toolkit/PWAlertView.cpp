@@ -112,6 +112,14 @@ long PWAlertView::addButtonWithTitle(const std::string& title)
     return long(buttons_.size()) - 1;
 }
 
+void PWAlertView::setButtonTitleAtIndex(long index, const std::string& title)
+{
+    if (index < 0 || index >= numberOfButtons())
+        return;
+    buttons_[std::size_t(index)] = title;
+    redraw();
+}
+
 std::optional<std::string> PWAlertView::buttonTitleAtIndex(long index) const
 {
     if (index < 0 || index >= numberOfButtons())

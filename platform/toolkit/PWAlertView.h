@@ -44,6 +44,8 @@ public:
     long numberOfButtons() const { return long(buttons_.size()); }
     // The button's title, or nothing for an index out of range.
     std::optional<std::string> buttonTitleAtIndex(long index) const;
+    // Renames a button; nothing for an index out of range.
+    void setButtonTitleAtIndex(long index, const std::string& title);
     long cancelButtonIndex() const { return cancelButtonIndex_; }
     void setCancelButtonIndex(long index);
     long defaultButtonIndex() const { return defaultButtonIndex_; }

@@ -324,7 +324,8 @@ TEST_F(HTDeviceLockControllerTest, PasscodeAttempts)
         auto controller = std::make_shared<HTDeviceLockController>();
         EXPECT_EQ(controller->attemptDeviceUnlockWithPasswordAppRequested(c.password, false), c.unlocked);
         EXPECT_EQ(controller->isPasscodeLocked(), controller->hasPasscodeSet() && !c.unlocked);
-        EXPECT_EQ(controller->failedUnlockAttempts(), c.unlocked ? 0 : 1);
+        // A finger tried nothing, so it is no failed attempt.
+        EXPECT_EQ(controller->failedUnlockAttempts(), c.unlocked || !c.password ? 0 : 1);
     }
     // The state keeps no passcode: a salted digest, another salt each time it is set.
     const FNValue first = HTLockStateWithPasscode("1234");

@@ -199,8 +199,9 @@ TEST_F(HTPasscodeEntryAlertTest, Submissions)
             EXPECT_NE(HTWorkspaceActiveAlert(), alert);
             continue;
         }
-        // The device lock counts a finger it was given no passcode for as a failed attempt.
-        ++failures;
+        // A finger tried no passcode: it is not counted as a failed attempt.
+        if (!c.fingerprint)
+            ++failures;
         EXPECT_EQ(lock()->failedUnlockAttempts(), failures);
         EXPECT_EQ(keypad()->passcode(), "");
         EXPECT_TRUE(keypad()->showsFailure());

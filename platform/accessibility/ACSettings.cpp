@@ -1,0 +1,30 @@
+#include "accessibility/ACSettings.h"
+
+#include "foundation/FCPreferences.h"
+
+namespace {
+
+constexpr float kACSDefaultHomeClickSpeed = 0.3f;
+// A speed beyond this is not one a person chose.
+constexpr double kACSLongestHomeClickSpeed = 10;
+
+FNValue acsPreference(const char* key)
+{
+    return FCPreferencesCopyValue(key, kACSPreferencesDomain, kFCPreferencesCurrentUser, kFCPreferencesAnyHost);
+}
+
+} // namespace
+
+bool _ACSHomeClickEnabled()
+{
+    const FNValue enabled = acsPreference("HomeClickEnabled");
+    return enabled.isNumber() && enabled.boolValue();
+}
+
+float _ACSHomeClickSpeed()
+{
+    const FNValue speed = acsPreference("HomeClickSpeed");
+    if (!speed.isNumber() || !(speed.doubleValue() > 0) || speed.doubleValue() > kACSLongestHomeClickSpeed)
+        return kACSDefaultHomeClickSpeed;
+    return static_cast<float>(speed.doubleValue());
+}
