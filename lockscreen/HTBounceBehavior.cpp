@@ -39,7 +39,7 @@ void HTBouncingItem::setCenter(FNPoint center)
         translateBlock_(translation());
 }
 
-HTBounceBehavior::HTBounceBehavior(std::shared_ptr<HTBouncingItem> item, const FNRect& targetFrame)
+HTBounceBehavior::HTBounceBehavior(std::shared_ptr<PWDynamicItem> item, const FNRect& targetFrame)
     : item_(std::move(item)), targetFrame_(targetFrame)
 {
     const FNRect bounds = item_->bounds();

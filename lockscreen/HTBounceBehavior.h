@@ -36,16 +36,16 @@ private:
     TranslateBlock translateBlock_;
 };
 
-// The bounce of the lock screen's content: a push sends the item up, gravity brings it back onto
-// the bottom boundary of its target frame, where it rebounds by the elasticity until it settles
-// (velocity in points per second, gravity 1 being 1,000 points per second squared). A finger can
-// carry it; released past midway with gravity removed it is thrown up at 1,600 points per second
-// at least, and a flick within the assistance range is helped along. It is complete once its top
-// has gone its whole height above the frame.
+// The bounce of a body (the lock screen's content, the notification centre's sheet): a push sends
+// the item up, gravity brings it back onto the bottom boundary of its target frame, where it
+// rebounds by the elasticity until it settles (velocity in points per second, gravity 1 being
+// 1,000 points per second squared). A finger can carry it; released past midway with gravity
+// removed it is thrown up at 1,600 points per second at least, and a flick within the assistance
+// range is helped along. It is complete once its top has gone its whole height above the frame.
 class HTBounceBehavior : public PWDynamicBehavior {
 public:
-    explicit HTBounceBehavior(std::shared_ptr<HTBouncingItem> item) : HTBounceBehavior(item, item->bounds()) {}
-    HTBounceBehavior(std::shared_ptr<HTBouncingItem> item, const FNRect& targetFrame);
+    explicit HTBounceBehavior(std::shared_ptr<PWDynamicItem> item) : HTBounceBehavior(item, item->bounds()) {}
+    HTBounceBehavior(std::shared_ptr<PWDynamicItem> item, const FNRect& targetFrame);
 
     void bounce();
     void initiateInteractionFromPoint(FNPoint point);
@@ -78,7 +78,7 @@ public:
     double linearVelocity() const { return velocityY_; }
     // How often the boundaries were laid out.
     int boundaryBuilds() const { return boundaryBuilds_; }
-    const std::shared_ptr<HTBouncingItem>& item() const { return item_; }
+    const std::shared_ptr<PWDynamicItem>& item() const { return item_; }
     bool isPastMidway() const;
     bool isComplete() const;
     // Complete, or at rest with no finger on it.
@@ -96,7 +96,7 @@ private:
     double adjustedVelocity(double velocity) const;
     double itemOriginY() const;
 
-    const std::shared_ptr<HTBouncingItem> item_;
+    const std::shared_ptr<PWDynamicItem> item_;
     const FNRect targetFrame_;
     FNEdgeInsets boundaryInsets_{-10000, -1, 0, -1};
     double topBoundary_ = 0;

@@ -885,7 +885,7 @@ void HTBulletinObserverViewController::commitInsertionOfSectionBeforeSection(con
 
 void HTBulletinObserverViewController::commitRemovalOfSection(const std::shared_ptr<HTPOSectionInfo>& section)
 {
-    ncTableViewController()->removeRowInSection(nullptr, section);
+    ncTableViewController()->removeSection(section);
 }
 
 void HTBulletinObserverViewController::commitMoveOfSectionBeforeSection(const std::shared_ptr<HTPOSectionInfo>& section,

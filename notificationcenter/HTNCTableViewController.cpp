@@ -1,43 +1,123 @@
 #include "notificationcenter/HTNCTableViewController.h"
 
-#include "foundation/FNQueue.h"
+#include "core/HTPlatformController.h"
+#include "foundation/FNLog.h"
+#include "foundation/FNNotificationCenter.h"
 #include "hearthfoundation/HTFLog.h"
 #include "lockscreen-notifications/HTNotificationCell.h"
+#include "notificationcenter/HTInfoOperation.h"
 #include "notificationcenter/HTInterfaceItemInfo.h"
+#include "toolkit/PWAccessibility.h"
 #include "toolkit/PWColor.h"
+#include "toolkit/PWPanGestureRecognizer.h"
+#include "toolkit/PWScreen.h"
 #include "toolkit/PWTableViewCell.h"
 #include "toolkit/PWTableViewHeaderFooterView.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace {
 
-template <typename Info> std::ptrdiff_t ncTableIndexOf(const std::vector<std::shared_ptr<Info>>& infos, const FNObject& info)
+constexpr std::size_t kNCTableNotFound = std::numeric_limits<std::size_t>::max();
+
+template <typename Info> std::optional<std::size_t> ncTableIndexOf(const std::vector<std::shared_ptr<Info>>& infos, const FNObject* info)
 {
-    const auto found = std::find_if(infos.begin(), infos.end(), [&](const auto& held) { return held->isEqual(&info); });
-    return found == infos.end() ? -1 : found - infos.begin();
+    if (!info)
+        return std::nullopt;
+    const auto found = std::find_if(infos.begin(), infos.end(), [&](const auto& held) { return held->isEqual(info); });
+    return found == infos.end() ? std::nullopt : std::optional<std::size_t>(static_cast<std::size_t>(found - infos.begin()));
+}
+
+std::shared_ptr<HTInfoOperation> ncTableOperation(const char* label, std::shared_ptr<FNObject> operand)
+{
+    return HTInfoOperation::operationWithOperandLabel(std::move(operand), label);
+}
+
+std::shared_ptr<HTCompoundInfoOperand> ncTableCompound(std::shared_ptr<HTInfoOperand> active, std::shared_ptr<HTInfoOperand> reference)
+{
+    return HTCompoundInfoOperand::compoundOperandWithOperandReferenceOperand(std::move(active), std::move(reference));
+}
+
+// Rounded to the main screen's pixels, never negative.
+double ncTableRoundedHeight(double height)
+{
+    auto screen = PWScreen::mainScreen();
+    const double scale = screen && screen->scale() > 0 ? screen->scale() : 1;
+    return std::max(0.0, std::round(height * scale) / scale);
+}
+
+bool ncTableIsInternalInstall()
+{
+    auto platform = HTPlatformController::sharedInstance();
+    return platform && platform->isInternalInstall();
 }
 
 } // namespace
 
-HTNCTableViewController::HTNCTableViewController() = default;
+int HTNCTableViewControllerDelegate::layoutModeForNotificationCenterTableViewController(const HTNCTableViewController&)
+{
+    auto screen = PWScreen::mainScreen();
+    return screen && screen->_userInterfaceIdiom() == 1 ? 2 : 0;
+}
+
+HTNCTableViewController::HTNCTableViewController()
+{
+    auto center = FNNotificationCenter::defaultCenter();
+    // The observations end with the controller, on the main thread where they are posted.
+    observations_.push_back(center->addObserverForName(PWAccessibilityEnhanceBackgroundContrastStatusDidChangeNotification, nullptr, nullptr,
+                                                       [this](const auto&) { setTableViewNeedsReload(); }));
+    for (const char* name : {PWContentSizeCategoryDidChangeNotification, PWAccessibilityLargeTextChangedNotification})
+        observations_.push_back(center->addObserverForName(name, nullptr, nullptr, [this](const auto&) { invalidateCachedLayoutData(); }));
+}
+
+HTNCTableViewController::~HTNCTableViewController() = default;
 
 void HTNCTableViewController::loadView()
 {
     auto table = std::make_shared<PWTableView>();
-    table->setBackgroundColor(PWColor::clearColor());
-    table->setOpaque(false);
     table->setAlwaysBounceVertical(true);
     setView(table);
-    table->setDataSource(std::static_pointer_cast<HTNCTableViewController>(shared_from_this()));
-    needsReload_ = true;
+    auto self = std::static_pointer_cast<HTNCTableViewController>(shared_from_this());
+    table->setDataSource(self);
+    table->setDelegate(self);
 }
+
+void HTNCTableViewController::viewDidLoad()
+{
+    auto table = tableView();
+    table->setBackgroundColor(PWColor::clearColor());
+    table->setOpaque(false);
+    table->setShowsHorizontalScrollIndicator(false);
+    if (PWScreen::mainScreen() && PWScreen::mainScreen()->_userInterfaceIdiom() == 1)
+        table->setShowsVerticalScrollIndicator(false);
+    tableViewNeedsReload_ = true;
+}
+
+void HTNCTableViewController::viewWillLayoutSubviews() { reloadTableViewDataIfNecessary(); }
 
 std::shared_ptr<PWTableView> HTNCTableViewController::tableView() { return std::static_pointer_cast<PWTableView>(view()); }
 
+bool HTNCTableViewController::isShowing() const
+{
+    auto view = viewIfLoaded();
+    return view && view->window();
+}
+
+// Store and queries
+
+std::vector<std::shared_ptr<HTRowInfo>>* HTNCTableViewController::rowsOf(const std::shared_ptr<HTSectionInfo>& section)
+{
+    if (!section)
+        return nullptr;
+    const auto found = rows_.find(section->identifier());
+    return found == rows_.end() ? nullptr : &found->second;
+}
+
 std::optional<std::vector<std::shared_ptr<HTRowInfo>>> HTNCTableViewController::rowsInSectionWithIdentifier(const std::string& identifier) const
 {
-    const auto found = rows_.find(identifier);
+    const auto found = identifier.empty() ? rows_.end() : rows_.find(identifier);
     if (found == rows_.end())
         return std::nullopt;
     return found->second;
@@ -45,207 +125,551 @@ std::optional<std::vector<std::shared_ptr<HTRowInfo>>> HTNCTableViewController::
 
 bool HTNCTableViewController::hasContent() const
 {
-    return std::any_of(rows_.begin(), rows_.end(), [](const auto& entry) { return !entry.second.empty(); });
+    return std::any_of(sections_.begin(), sections_.end(), [this](const auto& section) {
+        const auto found = rows_.find(section->identifier());
+        return found != rows_.end() && !found->second.empty();
+    });
 }
 
-std::ptrdiff_t HTNCTableViewController::indexOfSection(const HTSectionInfo& section) const { return ncTableIndexOf(sections_, section); }
+std::optional<std::size_t> HTNCTableViewController::indexOfSection(const std::shared_ptr<HTSectionInfo>& section) const
+{
+    return ncTableIndexOf(sections_, section.get());
+}
+
+std::optional<std::size_t> HTNCTableViewController::indexOfRowInSection(const std::shared_ptr<HTRowInfo>& row,
+                                                                        const std::shared_ptr<HTSectionInfo>& section) const
+{
+    if (!section)
+        return std::nullopt;
+    const auto found = rows_.find(section->identifier());
+    return found == rows_.end() ? std::nullopt : ncTableIndexOf(found->second, row.get());
+}
+
+std::shared_ptr<FNIndexPath> HTNCTableViewController::indexPathForRowInSection(const std::shared_ptr<HTRowInfo>& row,
+                                                                               const std::shared_ptr<HTSectionInfo>& section) const
+{
+    const auto sectionIndex = indexOfSection(section);
+    const auto rowIndex = sectionIndex ? indexOfRowInSection(row, section) : std::nullopt;
+    return rowIndex ? PWIndexPathForRowInSection(*rowIndex, *sectionIndex) : nullptr;
+}
+
+// The frame every request goes through
+
+void HTNCTableViewController::performOperation(OperationKind kind, const std::shared_ptr<HTInfoOperation>& operation, bool present,
+                                               const StoreStep& store, const std::function<int()>& animation, const TableStep& table)
+{
+    if (!present) {
+        switch (kind) {
+        case OperationKind::Insertion:
+            HTFLog("Attempt to insert item already present in store: %@", operation->description());
+            break;
+        case OperationKind::Removal:
+            HTFLog("Attempt to remove item not present in store: %@", operation->description());
+            break;
+        case OperationKind::Move:
+            HTFLog("Attempt to move item not present in store: %@", operation->description());
+            break;
+        case OperationKind::Replacement:
+            HTFLog("Attempt to replace item not present in store: %@", operation->description());
+            break;
+        }
+        return;
+    }
+    const auto realRun = [&] {
+        const bool changed = store(false);
+        if (!changed)
+            HTFLog("%@: Failed to update model: %@", description(), operation->description());
+        return changed;
+    };
+    if (!store(true))
+        return;
+    if (!animationsEnabled_ || !isShowing()) {
+        realRun();
+        setTableViewNeedsReload();
+        return;
+    }
+    _reloadTableForOperationIfNecessary(operation);
+    const int rowAnimation = animation ? animation() : PWTableViewRowAnimationFade;
+    auto tableView = this->tableView();
+    tableView->beginUpdates();
+    if (realRun())
+        table(*tableView, rowAnimation);
+    tableView->endUpdates();
+}
 
 void HTNCTableViewController::insertSectionBeforeSection(const std::shared_ptr<HTSectionInfo>& section,
                                                          const std::shared_ptr<HTSectionInfo>& before)
 {
-    if (!section || indexOfSection(*section) >= 0)
-        return;
-    const std::ptrdiff_t at = before ? indexOfSection(*before) : -1;
-    sections_.insert(at >= 0 ? sections_.begin() + at : sections_.end(), section);
-    rows_[section->identifier()];
-    setNeedsReload();
+    auto operation = ncTableOperation("Insert Section", ncTableCompound(HTInfoOperand::operandWithSectionRow(section, nullptr),
+                                                                         before ? HTInfoOperand::operandWithSectionRow(before, nullptr) : nullptr));
+    const bool present = !indexOfSection(section);
+    performOperation(
+        OperationKind::Insertion, operation, present,
+        [this, section, before](bool dryRun) {
+            const auto at = indexOfSection(before);
+            return _insertSectionAtIndex(section, at ? *at : sections_.size(), dryRun);
+        },
+        [this, section, before] {
+            auto owner = delegate();
+            return owner ? owner->notificationCenterTableViewControllerInsertionAnimationForRowInSection(*this, nullptr, before)
+                         : PWTableViewRowAnimationFade;
+        },
+        [this, section](PWTableView& table, int animation) { table.insertSectionsWithRowAnimation({*indexOfSection(section)}, animation); });
 }
 
-void HTNCTableViewController::removeSection(const std::shared_ptr<HTSectionInfo>& section) { removeRowInSection(nullptr, section); }
+void HTNCTableViewController::removeSection(const std::shared_ptr<HTSectionInfo>& section)
+{
+    auto operation = ncTableOperation("Remove Section", HTInfoOperand::operandWithSectionRow(section, nullptr));
+    const auto before = indexOfSection(section);
+    performOperation(
+        OperationKind::Removal, operation, before.has_value(), [this, section](bool dryRun) { return _removeSection(section, dryRun); },
+        [this, section] {
+            auto owner = delegate();
+            return owner ? owner->notificationCenterTableViewControllerRemovalAnimationForRowInSection(*this, nullptr, section)
+                         : PWTableViewRowAnimationFade;
+        },
+        [before](PWTableView& table, int animation) { table.deleteSectionsWithRowAnimation({*before}, animation); });
+}
 
 void HTNCTableViewController::moveSectionBeforeSection(const std::shared_ptr<HTSectionInfo>& section,
                                                        const std::shared_ptr<HTSectionInfo>& before)
 {
-    const std::ptrdiff_t from = section ? indexOfSection(*section) : -1;
-    if (from < 0)
-        return;
-    auto held = sections_[static_cast<std::size_t>(from)];
-    sections_.erase(sections_.begin() + from);
-    const std::ptrdiff_t at = before ? indexOfSection(*before) : -1;
-    sections_.insert(at >= 0 ? sections_.begin() + at : sections_.end(), held);
-    setNeedsReload();
+    auto operation = ncTableOperation("Move Section", ncTableCompound(HTInfoOperand::operandWithSectionRow(section, nullptr),
+                                                                       HTInfoOperand::operandWithSectionRow(before, nullptr)));
+    const auto from = indexOfSection(section);
+    performOperation(
+        OperationKind::Move, operation, from.has_value(),
+        [this, section, before](bool dryRun) {
+            const auto at = indexOfSection(before);
+            return _moveSectionToIndex(section, at ? std::min(sections_.size(), *at) : kNCTableNotFound, dryRun);
+        },
+        nullptr, [this, section, from](PWTableView& table, int) { table.moveSectionToSection(*from, *indexOfSection(section)); });
 }
 
 void HTNCTableViewController::replaceWithSectionSection(const std::shared_ptr<HTSectionInfo>& section,
                                                         const std::shared_ptr<HTSectionInfo>& old)
 {
-    const std::ptrdiff_t at = section && old ? indexOfSection(*old) : -1;
-    if (at < 0)
+    auto operation = ncTableOperation("Replace Section", ncTableCompound(HTInfoOperand::operandWithSectionRow(section, nullptr),
+                                                                          HTInfoOperand::operandWithSectionRow(old, nullptr)));
+    // A new section that is another one already stored would be held twice.
+    if (section && old && !section->isEqual(old.get()) && indexOfSection(section)) {
+        HTFLog("Attempt to insert item already present in store: %@", operation->description());
         return;
-    auto rows = std::move(rows_[old->identifier()]);
-    rows_.erase(old->identifier());
-    sections_[static_cast<std::size_t>(at)] = section;
-    rows_[section->identifier()] = std::move(rows);
-    setNeedsReload();
-}
-
-void HTNCTableViewController::reorderSections(const std::vector<std::shared_ptr<HTSectionInfo>>& sections)
-{
-    std::vector<std::shared_ptr<HTSectionInfo>> ordered;
-    for (const auto& section : sections) {
-        const std::ptrdiff_t at = section ? indexOfSection(*section) : -1;
-        if (at >= 0 && ncTableIndexOf(ordered, *section) < 0)
-            ordered.push_back(sections_[static_cast<std::size_t>(at)]);
     }
-    // Sections the new order leaves out keep their place after it.
-    for (const auto& section : sections_)
-        if (ncTableIndexOf(ordered, *section) < 0)
-            ordered.push_back(section);
-    sections_ = std::move(ordered);
-    setNeedsReload();
+    performOperation(
+        OperationKind::Replacement, operation, indexOfSection(old).has_value(),
+        [this, section, old](bool dryRun) { return _replaceWithSectionSection(section, old, dryRun); },
+        [this, section] {
+            auto owner = delegate();
+            return owner ? owner->notificationCenterTableViewControllerReplacementAnimationForRowInSection(*this, nullptr, section)
+                         : PWTableViewRowAnimationFade;
+        },
+        [this, section](PWTableView& table, int animation) {
+            table.reloadSectionHeaderFootersWithRowAnimation({*indexOfSection(section)}, animation);
+        });
 }
 
 void HTNCTableViewController::insertRowBeforeRowInSection(const std::shared_ptr<HTRowInfo>& row, const std::shared_ptr<HTRowInfo>& before,
                                                           const std::shared_ptr<HTSectionInfo>& section)
 {
-    if (!row || !section || indexOfSection(*section) < 0) {
-        HTFLog("Not inserting row %@ into a section the table does not hold: %@", row ? row->description() : "(null)",
-              section ? section->description() : "(null)");
-        return;
-    }
-    auto& rows = rows_[section->identifier()];
-    if (const std::ptrdiff_t existing = ncTableIndexOf(rows, *row); existing >= 0)
-        rows.erase(rows.begin() + existing);
-    const std::ptrdiff_t at = before ? ncTableIndexOf(rows, *before) : -1;
-    rows.insert(at >= 0 ? rows.begin() + at : rows.end(), row);
-    setNeedsReload();
+    auto operation = ncTableOperation("Insert Row", ncTableCompound(HTInfoOperand::operandWithSectionRow(section, row),
+                                                                     HTInfoOperand::operandWithSectionRow(section, before)));
+    const bool present = !indexOfRowInSection(row, section);
+    performOperation(
+        OperationKind::Insertion, operation, present,
+        [this, row, before, section](bool dryRun) {
+            const auto* rows = rowsOf(section);
+            std::size_t at = kNCTableNotFound;
+            if (rows) {
+                const auto beforeIndex = ncTableIndexOf(*rows, before.get());
+                at = std::min(rows->size(), beforeIndex ? *beforeIndex : kNCTableNotFound);
+            }
+            return _insertRowAtIndexInSection(row, at, section, dryRun);
+        },
+        [this, row, section] {
+            auto owner = delegate();
+            return owner ? owner->notificationCenterTableViewControllerInsertionAnimationForRowInSection(*this, row, section)
+                         : PWTableViewRowAnimationFade;
+        },
+        [this, row, section](PWTableView& table, int animation) {
+            table.insertRowsAtIndexPathsWithRowAnimation({indexPathForRowInSection(row, section)}, animation);
+        });
 }
 
 void HTNCTableViewController::removeRowInSection(const std::shared_ptr<HTRowInfo>& row, const std::shared_ptr<HTSectionInfo>& section)
 {
-    const std::ptrdiff_t sectionIndex = section ? indexOfSection(*section) : -1;
-    if (sectionIndex < 0) {
-        HTFLog("Not removing from a section the table does not hold: %@", section ? section->description() : "(null)");
-        return;
-    }
-    if (!row) {
-        rows_.erase(sections_[static_cast<std::size_t>(sectionIndex)]->identifier());
-        sections_.erase(sections_.begin() + sectionIndex);
-        setNeedsReload();
-        return;
-    }
-    auto& rows = rows_[section->identifier()];
-    const std::ptrdiff_t at = ncTableIndexOf(rows, *row);
-    if (at < 0) {
-        HTFLog("Not removing row %@ the table does not hold in section %@", row->description(), section->description());
-        return;
-    }
-    rows.erase(rows.begin() + at);
-    setNeedsReload();
+    if (!row)
+        return removeSection(section);
+    auto operation = ncTableOperation("Remove Row", HTInfoOperand::operandWithSectionRow(section, row));
+    const auto path = indexPathForRowInSection(row, section);
+    performOperation(
+        OperationKind::Removal, operation, path != nullptr,
+        [this, row, section](bool dryRun) { return _removeRowFromSection(row, section, dryRun); },
+        [this, row, section] {
+            auto owner = delegate();
+            return owner ? owner->notificationCenterTableViewControllerRemovalAnimationForRowInSection(*this, row, section)
+                         : PWTableViewRowAnimationFade;
+        },
+        [path](PWTableView& table, int animation) { table.deleteRowsAtIndexPathsWithRowAnimation({path}, animation); });
+}
+
+void HTNCTableViewController::moveRowBeforeRowInSection(const std::shared_ptr<HTRowInfo>& row, const std::shared_ptr<HTRowInfo>& before,
+                                                        const std::shared_ptr<HTSectionInfo>& section)
+{
+    auto operation = ncTableOperation("Move Row", ncTableCompound(HTInfoOperand::operandWithSectionRow(section, row),
+                                                                   HTInfoOperand::operandWithSectionRow(section, before)));
+    performOperation(
+        OperationKind::Move, operation, indexPathForRowInSection(row, section) != nullptr,
+        [](bool) {
+            HTFLog("%s: moving rows is not supported", std::string("moveRowBeforeRowInSection"));
+            return false;
+        },
+        nullptr, nullptr);
 }
 
 void HTNCTableViewController::replaceWithRowRowInSection(const std::shared_ptr<HTRowInfo>& row, const std::shared_ptr<HTRowInfo>& old,
                                                          const std::shared_ptr<HTSectionInfo>& section)
 {
-    if (!row || !old || !section || indexOfSection(*section) < 0)
+    auto operation = ncTableOperation("Replace Row", ncTableCompound(HTInfoOperand::operandWithSectionRow(nullptr, row),
+                                                                      HTInfoOperand::operandWithSectionRow(section, old)));
+    // A new row that is another one already in the section would be held twice.
+    if (row && old && !row->isEqual(old.get()) && indexOfRowInSection(row, section)) {
+        HTFLog("Attempt to insert item already present in store: %@", operation->description());
         return;
-    auto& rows = rows_[section->identifier()];
-    const std::ptrdiff_t at = ncTableIndexOf(rows, *old);
-    if (at < 0)
-        return;
-    rows[static_cast<std::size_t>(at)] = row;
-    setNeedsReload();
+    }
+    performOperation(
+        OperationKind::Replacement, operation, indexPathForRowInSection(old, section) != nullptr,
+        [this, row, old, section](bool dryRun) { return _replaceWithRowRowInSection(row, old, section, dryRun); },
+        [this, row] {
+            auto owner = delegate();
+            return owner ? owner->notificationCenterTableViewControllerReplacementAnimationForRowInSection(*this, row, nullptr)
+                         : PWTableViewRowAnimationFade;
+        },
+        [this, row, section](PWTableView& table, int animation) {
+            table.reloadRowsAtIndexPathsWithRowAnimation({indexPathForRowInSection(row, section)}, animation);
+        });
 }
 
-std::shared_ptr<PWView> HTNCTableViewController::viewForRowInSection(const std::shared_ptr<HTRowInfo>& row,
-                                                                     const std::shared_ptr<HTSectionInfo>& section) const
+void HTNCTableViewController::performOperationsWithoutAnimation(const std::function<void()>& operations)
 {
-    auto table = std::static_pointer_cast<PWTableView>(viewIfLoaded());
-    const std::ptrdiff_t sectionIndex = table && section ? indexOfSection(*section) : -1;
-    if (sectionIndex < 0 || !row)
-        return nullptr;
-    const auto found = rows_.find(section->identifier());
-    const std::ptrdiff_t at = found == rows_.end() ? -1 : ncTableIndexOf(found->second, *row);
-    if (at < 0)
-        return nullptr;
-    return table->cellForRowAtIndexPath(*PWIndexPathForRowInSection(static_cast<std::size_t>(at), static_cast<std::size_t>(sectionIndex)));
+    if (!operations)
+        return;
+    const bool was = animationsEnabled_;
+    animationsEnabled_ = false;
+    operations();
+    animationsEnabled_ = was;
 }
 
-std::shared_ptr<PWView> HTNCTableViewController::viewForSection(const std::shared_ptr<HTSectionInfo>& section) const
+// Primitive store edits
+
+bool HTNCTableViewController::_insertSectionAtIndex(const std::shared_ptr<HTSectionInfo>& section, std::optional<std::size_t> index, bool dryRun)
 {
-    auto table = std::static_pointer_cast<PWTableView>(viewIfLoaded());
-    const std::ptrdiff_t sectionIndex = table && section ? indexOfSection(*section) : -1;
-    return sectionIndex < 0 ? nullptr : table->headerViewForSection(static_cast<std::size_t>(sectionIndex));
+    if (!section || !index || *index == kNCTableNotFound || *index > sections_.size())
+        return false;
+    if (dryRun)
+        return true;
+    sections_.insert(sections_.begin() + static_cast<std::ptrdiff_t>(*index), section);
+    if (rows_.count(section->identifier()) != 0)
+        HTFLog("There are already bulletins associated with this section: %@", section->description());
+    rows_[section->identifier()] = {};
+    return true;
+}
+
+bool HTNCTableViewController::_removeSection(const std::shared_ptr<HTSectionInfo>& section, bool dryRun)
+{
+    if (!section)
+        return false;
+    if (dryRun)
+        return true;
+    if (const auto* rows = rowsOf(section); rows && !rows->empty())
+        HTFLog("There are remaining bulletins for the section being removed: %@", section->description());
+    rows_.erase(section->identifier());
+    if (const auto at = indexOfSection(section))
+        sections_.erase(sections_.begin() + static_cast<std::ptrdiff_t>(*at));
+    return true;
+}
+
+bool HTNCTableViewController::_moveSectionToIndex(const std::shared_ptr<HTSectionInfo>& section, std::optional<std::size_t> index, bool dryRun)
+{
+    const auto from = indexOfSection(section);
+    if (!from || !index || *index == *from)
+        return false;
+    if (dryRun)
+        return true;
+    // Lands just before the section that was at the target index, or last.
+    const std::size_t to = std::min(*index, sections_.size());
+    auto held = sections_[*from];
+    sections_.insert(sections_.begin() + static_cast<std::ptrdiff_t>(to), nullptr);
+    sections_.erase(sections_.begin() + static_cast<std::ptrdiff_t>(to < *from ? *from + 1 : *from));
+    *std::find(sections_.begin(), sections_.end(), nullptr) = std::move(held);
+    return true;
+}
+
+bool HTNCTableViewController::_replaceWithSectionSection(const std::shared_ptr<HTSectionInfo>& section,
+                                                         const std::shared_ptr<HTSectionInfo>& old, bool dryRun)
+{
+    const auto at = section ? indexOfSection(old) : std::nullopt;
+    if (!at)
+        return false;
+    if (dryRun)
+        return true;
+    sections_[*at] = section;
+    auto rows = std::move(rows_[old->identifier()]);
+    if (old->identifier() != section->identifier())
+        rows_.erase(old->identifier());
+    rows_[section->identifier()] = std::move(rows);
+    return true;
+}
+
+bool HTNCTableViewController::_insertRowAtIndexInSection(const std::shared_ptr<HTRowInfo>& row, std::optional<std::size_t> index,
+                                                         const std::shared_ptr<HTSectionInfo>& section, bool dryRun)
+{
+    auto* rows = indexOfSection(section) ? rowsOf(section) : nullptr;
+    if (!row || !rows || !index || *index == kNCTableNotFound || *index > rows->size())
+        return false;
+    if (ncTableIndexOf(*rows, row.get())) {
+        if (!dryRun)
+            HTFLog("Attempt to insert existing row: %@", row->description());
+        return false;
+    }
+    if (dryRun)
+        return true;
+    rows->insert(rows->begin() + static_cast<std::ptrdiff_t>(*index), row);
+    addChildRowIfPossible(row);
+    return true;
+}
+
+bool HTNCTableViewController::_removeRowFromSection(const std::shared_ptr<HTRowInfo>& row, const std::shared_ptr<HTSectionInfo>& section,
+                                                    bool dryRun)
+{
+    auto* rows = indexOfSection(section) ? rowsOf(section) : nullptr;
+    const auto at = rows ? ncTableIndexOf(*rows, row.get()) : std::nullopt;
+    if (!at)
+        return false;
+    if (dryRun)
+        return true;
+    removeChildRowIfPossible((*rows)[*at]);
+    rows->erase(rows->begin() + static_cast<std::ptrdiff_t>(*at));
+    return true;
+}
+
+bool HTNCTableViewController::_replaceWithRowRowInSection(const std::shared_ptr<HTRowInfo>& row, const std::shared_ptr<HTRowInfo>& old,
+                                                          const std::shared_ptr<HTSectionInfo>& section, bool dryRun)
+{
+    auto* rows = row && indexOfSection(section) ? rowsOf(section) : nullptr;
+    const auto at = rows ? ncTableIndexOf(*rows, old.get()) : std::nullopt;
+    if (!at)
+        return false;
+    if (dryRun)
+        return true;
+    addChildRowIfPossible(row);
+    removeChildRowIfPossible((*rows)[*at]);
+    (*rows)[*at] = row;
+    return true;
+}
+
+// Bulk changes
+
+void HTNCTableViewController::reorderSections(const std::vector<std::shared_ptr<HTSectionInfo>>& sections)
+{
+    const bool same = std::equal(sections.begin(), sections.end(), sections_.begin(), sections_.end(),
+                                 [](const auto& one, const auto& other) { return one && other && one->isEqual(other.get()); });
+    if (same)
+        return;
+    sections_.clear();
+    std::copy_if(sections.begin(), sections.end(), std::back_inserter(sections_), [](const auto& section) { return section != nullptr; });
+    _reloadOrInvalidateTableViewData();
+}
+
+void HTNCTableViewController::reloadSectionsWithRowPopulator(const std::vector<std::shared_ptr<HTSectionInfo>>& sections,
+                                                             const RowPopulator& populator)
+{
+    sections_.clear();
+    std::copy_if(sections.begin(), sections.end(), std::back_inserter(sections_), [](const auto& section) { return section != nullptr; });
+    rows_.clear();
+    if (populator)
+        for (const auto& section : sections_) {
+            auto rows = populator(section);
+            rows.erase(std::remove(rows.begin(), rows.end(), nullptr), rows.end());
+            rows_[section->identifier()] = std::move(rows);
+        }
+    _reloadOrInvalidateTableViewData();
+}
+
+void HTNCTableViewController::reloadRowsInSection(const std::vector<std::shared_ptr<HTRowInfo>>& rows, const std::shared_ptr<HTSectionInfo>& section)
+{
+    if (auto* held = indexOfSection(section) ? rowsOf(section) : nullptr) {
+        *held = rows;
+        held->erase(std::remove(held->begin(), held->end(), nullptr), held->end());
+    }
+    _reloadOrInvalidateTableViewData();
 }
 
 void HTNCTableViewController::invalidateData()
 {
     sections_.clear();
     rows_.clear();
-    setNeedsReload();
+    setTableViewNeedsReload();
 }
 
-void HTNCTableViewController::performOperationsWithoutAnimation(const std::function<void()>& operations)
-{
-    ++batchDepth_;
-    if (operations)
-        operations();
-    --batchDepth_;
-    setNeedsReload();
-}
+// Views
 
-void HTNCTableViewController::setNeedsReload()
+std::shared_ptr<PWView> HTNCTableViewController::viewForRowInSection(const std::shared_ptr<HTRowInfo>& row,
+                                                                     const std::shared_ptr<HTSectionInfo>& section)
 {
-    needsReload_ = true;
-    if (batchDepth_ != 0 || !isViewLoaded() || reloadScheduled_)
-        return;
-    // Changes that come together (a section's bulletins on connection) reload the table once.
-    reloadScheduled_ = true;
-    std::weak_ptr<HTNCTableViewController> weak = std::static_pointer_cast<HTNCTableViewController>(shared_from_this());
-    FNQueue::main()->async([weak] {
-        if (auto table = weak.lock()) {
-            table->reloadScheduled_ = false;
-            table->reloadTableViewDataIfNecessary();
-        }
-    });
-}
-
-void HTNCTableViewController::reloadTableViewDataIfNecessary()
-{
-    if (!needsReload_ || !isViewLoaded())
-        return;
-    needsReload_ = false;
-    tableView()->reloadData();
-}
-
-void HTNCTableViewController::invalidateCachedLayoutData()
-{
-    for (const auto& section : sections_) {
-        section->invalidateCachedLayoutData();
-        for (const auto& row : rows_[section->identifier()])
-            row->invalidateCachedLayoutData();
+    const auto sectionIndex = section && isViewLoaded() ? indexOfSection(section) : std::nullopt;
+    if (!sectionIndex)
+        return nullptr;
+    if (!row) {
+        reloadTableViewDataIfNecessary();
+        return tableView()->headerViewForSection(*sectionIndex);
     }
+    const auto rowIndex = indexOfRowInSection(row, section);
+    if (!rowIndex)
+        return nullptr;
+    reloadTableViewDataIfNecessary();
+    return tableView()->cellForRowAtIndexPath(*PWIndexPathForRowInSection(*rowIndex, *sectionIndex));
 }
 
 FNRect HTNCTableViewController::tableViewFrame() const { return isViewLoaded() ? viewIfLoaded()->frame() : FNRect{}; }
 
 void HTNCTableViewController::setTableViewFrame(const FNRect& frame)
 {
-    auto table = tableView();
-    if (table->frame() == frame)
+    if (tableViewFrame() == frame)
         return;
     reloadTableViewDataIfNecessary();
-    table->setFrame(frame);
-    // The heights were measured for another size.
-    invalidateCachedLayoutData();
-    needsReload_ = true;
-    reloadTableViewDataIfNecessary();
+    const double width = tableViewFrame().size.width;
+    tableView()->setFrame(frame);
+    if (frame.size.width != width) {
+        // The rows were measured for another width.
+        invalidateCachedLayoutData();
+        setTableViewNeedsReload();
+        reloadTableViewDataIfNecessary();
+    }
+    _updateReusableViews();
+}
+
+void HTNCTableViewController::_updateReusableViews()
+{
+    if (!isViewLoaded())
+        return;
+    auto table = tableView();
+    const int mode = layoutMode();
+    const auto update = [mode](const std::shared_ptr<PWView>& view, HTInterfaceItemInfo& info) {
+        if (!view)
+            return;
+        info.populateReusableView(view);
+        if (auto caching = std::dynamic_pointer_cast<HTModalLayoutCaching>(view))
+            caching->setLayoutMode(mode);
+    };
+    for (std::size_t index = 0; index < sections_.size(); ++index) {
+        update(table->headerViewForSection(index), *sections_[index]);
+        const auto* rows = rowsOf(sections_[index]);
+        for (std::size_t row = 0; rows && row < rows->size(); ++row)
+            update(table->cellForRowAtIndexPath(*PWIndexPathForRowInSection(row, index)), *(*rows)[row]);
+    }
 }
 
 int HTNCTableViewController::layoutMode() const
 {
-    auto owner = delegate();
-    return owner ? owner->layoutModeForNotificationCenterTableViewController(*this) : 0;
+    if (auto owner = delegate())
+        return owner->layoutModeForNotificationCenterTableViewController(*this);
+    auto screen = PWScreen::mainScreen();
+    return screen && screen->_userInterfaceIdiom() == 1 ? 2 : 0;
+}
+
+int HTNCTableViewController::sectionLocationForIndexPath(std::size_t row, std::size_t section) const
+{
+    const auto found = section < sections_.size() ? rows_.find(sections_[section]->identifier()) : rows_.end();
+    const std::size_t count = found == rows_.end() ? 0 : found->second.size();
+    if (count == 0)
+        return HTSectionLocationNone;
+    if (row == 0)
+        return count == 1 ? HTSectionLocationTop | HTSectionLocationBottom : HTSectionLocationTop;
+    return row + 1 >= count ? HTSectionLocationBottom : HTSectionLocationMiddle;
+}
+
+// Layout invalidation and reloads
+
+void HTNCTableViewController::invalidateCachedLayoutData()
+{
+    for (const auto& section : sections_) {
+        section->invalidateCachedLayoutData();
+        if (const auto* rows = rowsOf(section))
+            for (const auto& row : *rows)
+                row->invalidateCachedLayoutData();
+    }
+    invalidateSectionAndRowViewHeights(nullptr);
+}
+
+void HTNCTableViewController::invalidateSectionAndRowViewHeights(const std::function<void(bool)>& completion)
+{
+    if (!tableViewNeedsReload_ && isShowing()) {
+        tableView()->performBatchUpdatesCompletion(nullptr, completion);
+        return;
+    }
+    setTableViewNeedsReload();
+    if (completion)
+        completion(false);
+}
+
+void HTNCTableViewController::setTableViewNeedsReload()
+{
+    tableViewNeedsReload_ = true;
+    if (auto view = viewIfLoaded())
+        view->setNeedsLayout();
+}
+
+void HTNCTableViewController::reloadTableViewDataIfNecessary()
+{
+    if (tableViewNeedsReload_ && isViewLoaded())
+        _reloadTableViewData();
+}
+
+void HTNCTableViewController::_reloadTableViewData()
+{
+    tableViewNeedsReload_ = false;
+    tableView()->reloadData();
+}
+
+void HTNCTableViewController::_reloadOrInvalidateTableViewData()
+{
+    if (isViewLoaded())
+        _reloadTableViewData();
+    else
+        tableViewNeedsReload_ = true;
+}
+
+void HTNCTableViewController::_reloadTableForOperationIfNecessary(const std::shared_ptr<HTInfoOperation>& operation)
+{
+    if (!tableViewNeedsReload_)
+        return;
+    if (ncTableIsInternalInstall()) {
+        FNLog("%@: unanticipated reload required for operation: %@", description(), operation->description());
+        FNLog("Please file a problem report on the notification centre with this system log attached");
+        logStoreDiagnostics();
+    }
+    reloadTableViewDataIfNecessary();
+}
+
+void HTNCTableViewController::logStoreDiagnostics() const
+{
+    std::vector<FNValue> identifiers;
+    for (const auto& section : sections_)
+        identifiers.emplace_back(section->identifier());
+    FNLog("%@: ordered section IDs: %@", description(), FNValue(identifiers));
+    for (const auto& [identifier, rows] : rows_) {
+        std::string list;
+        for (const auto& row : rows)
+            list += (list.empty() ? "" : ", ") + row->description();
+        FNLog("%@: rows for sectionID '%@': %@", description(), identifier, "(" + list + ")");
+    }
+    if (auto table = std::static_pointer_cast<PWTableView>(viewIfLoaded())) {
+        FNLog("%@: table section count: %ld", description(), static_cast<long>(table->numberOfSections()));
+        for (std::size_t index = 0; index < table->numberOfSections(); ++index)
+            FNLog("%@: table row count for section '%ld': %ld", description(), static_cast<long>(index),
+                  static_cast<long>(table->numberOfRowsInSection(index)));
+    }
 }
 
 bool HTNCTableViewController::selectRowInSection(const std::shared_ptr<HTRowInfo>& row, const std::shared_ptr<HTSectionInfo>& section)
@@ -256,11 +680,14 @@ bool HTNCTableViewController::selectRowInSection(const std::shared_ptr<HTRowInfo
     return owner->notificationCenterTableViewControllerDidSelectRowInSection(*this, row, section);
 }
 
+// Table data source
+
 std::size_t HTNCTableViewController::numberOfSectionsInTableView(PWTableView&) { return sections_.size(); }
 
 std::size_t HTNCTableViewController::tableViewNumberOfRowsInSection(PWTableView&, std::size_t section)
 {
-    return section < sections_.size() ? rows_[sections_[section]->identifier()].size() : 0;
+    const auto* rows = section < sections_.size() ? rowsOf(sections_[section]) : nullptr;
+    return rows ? rows->size() : 0;
 }
 
 std::shared_ptr<HTRowInfo> HTNCTableViewController::rowAtIndexPath(const FNIndexPath& indexPath) const
@@ -275,16 +702,20 @@ std::shared_ptr<HTRowInfo> HTNCTableViewController::rowAtIndexPath(const FNIndex
 std::shared_ptr<PWView> HTNCTableViewController::dequeueViewForInfo(PWTableView& table, HTInterfaceItemInfo& info, bool header) const
 {
     const auto factory = info.reusableViewClass();
-    if (!factory)
-        return nullptr;
     const std::string identifier = info.reusableViewIdentifier();
+    if (!factory || identifier.empty())
+        return nullptr;
     std::shared_ptr<PWView> view = header ? std::shared_ptr<PWView>(table.dequeueReusableHeaderFooterViewWithIdentifier(identifier))
                                           : std::shared_ptr<PWView>(table.dequeueReusableCellWithIdentifier(identifier));
     if (!view)
         view = factory(identifier);
+    if (!view)
+        return nullptr;
+    info.populateReusableView(view);
     if (auto caching = std::dynamic_pointer_cast<HTModalLayoutCaching>(view))
         caching->setLayoutMode(layoutMode());
-    info.populateReusableView(view);
+    else if (header)
+        HTFLog("Bulletin section header <%@> does not conform to HTModalLayoutCaching", view->description());
     return view;
 }
 
@@ -292,13 +723,27 @@ std::shared_ptr<PWTableViewCell> HTNCTableViewController::tableViewCellForRowAtI
 {
     auto row = rowAtIndexPath(indexPath);
     auto cell = row ? std::dynamic_pointer_cast<PWTableViewCell>(dequeueViewForInfo(table, *row, false)) : nullptr;
-    return cell ? cell : std::make_shared<PWTableViewCell>(0, std::nullopt);
+    if (cell)
+        return cell;
+    if (ncTableIsInternalInstall()) {
+        const bool valid = row != nullptr;
+        FNLog("%@: table view requested cell for %@ section (%ld), row (%ld), %@ no cell was returned.", description(),
+              valid ? "valid" : "invalid", static_cast<long>(indexPath.indexAtPosition(0)), static_cast<long>(indexPath.indexAtPosition(1)),
+              valid ? "but" : "so");
+        logStoreDiagnostics();
+    }
+    // The table is never left without a cell.
+    return std::make_shared<PWTableViewCell>(0, std::nullopt);
 }
 
 double HTNCTableViewController::tableViewHeightForRowAtIndexPath(PWTableView&, const FNIndexPath& indexPath)
 {
     auto row = rowAtIndexPath(indexPath);
-    return row ? row->heightForReusableViewForNotificationCenterTableViewControllerLayoutModeSectionLocation(this, layoutMode(), 0) : 0;
+    if (!row || !row->reusableViewClass())
+        return 0;
+    const double height = row->heightForReusableViewForNotificationCenterTableViewControllerLayoutModeSectionLocation(
+        this, layoutMode(), sectionLocationForIndexPath(indexPath.indexAtPosition(1), indexPath.indexAtPosition(0)));
+    return ncTableRoundedHeight(height);
 }
 
 std::shared_ptr<PWTableViewHeaderFooterView> HTNCTableViewController::tableViewViewForHeaderInSection(PWTableView& table, std::size_t section)
@@ -310,17 +755,22 @@ std::shared_ptr<PWTableViewHeaderFooterView> HTNCTableViewController::tableViewV
 
 double HTNCTableViewController::tableViewHeightForHeaderInSection(PWTableView&, std::size_t section)
 {
-    if (section >= sections_.size())
+    if (section >= sections_.size() || !sections_[section]->reusableViewClass())
         return 0;
-    return sections_[section]->heightForReusableViewForNotificationCenterTableViewControllerLayoutModeSectionLocation(this, layoutMode(), 0);
+    const double height = sections_[section]->heightForReusableViewForNotificationCenterTableViewControllerLayoutModeSectionLocation(
+        this, layoutMode(), HTSectionLocationNone);
+    return ncTableRoundedHeight(height);
 }
 
-bool HTNCTableViewController::tableViewShouldHighlightRowAtIndexPath(PWTableView&, const FNIndexPath& indexPath)
+bool HTNCTableViewController::tableViewShouldHighlightRowAtIndexPath(PWTableView& table, const FNIndexPath& indexPath)
 {
     auto owner = delegate();
     auto row = rowAtIndexPath(indexPath);
-    return owner && row &&
-           owner->notificationCenterTableViewControllerShouldHighlightRowInSection(*this, row, sections_[indexPath.indexAtPosition(0)]);
+    if (!owner || !row || !owner->notificationCenterTableViewControllerShouldHighlightRowInSection(*this, row, sections_[indexPath.indexAtPosition(0)]))
+        return false;
+    // Never under a scrolling finger.
+    const auto state = table.panGestureRecognizer()->state();
+    return state != PWGestureRecognizerState::Began && state != PWGestureRecognizerState::Changed;
 }
 
 void HTNCTableViewController::tableViewDidSelectRowAtIndexPath(PWTableView&, const FNIndexPath& indexPath)
@@ -328,4 +778,22 @@ void HTNCTableViewController::tableViewDidSelectRowAtIndexPath(PWTableView&, con
     auto owner = delegate();
     if (auto row = rowAtIndexPath(indexPath); owner && row)
         owner->notificationCenterTableViewControllerDidSelectRowInSection(*this, row, sections_[indexPath.indexAtPosition(0)]);
+}
+
+// Scrolling
+
+void HTNCTableViewController::scrollViewDidScroll(const std::shared_ptr<PWScrollView>& scrollView)
+{
+    if (auto owner = delegate())
+        owner->scrollViewDidScroll(scrollView);
+}
+
+void HTNCTableViewController::scrollViewWillBeginDragging(const std::shared_ptr<PWScrollView>&)
+{
+    FNNotificationCenter::defaultCenter()->postNotificationName("HTNCTableViewWillScroll");
+}
+
+void HTNCTableViewController::scrollViewDidEndDecelerating(const std::shared_ptr<PWScrollView>&)
+{
+    FNNotificationCenter::defaultCenter()->postNotificationName("HTNCTableViewDidFinishScrolling");
 }

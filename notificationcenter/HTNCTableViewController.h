@@ -1,33 +1,46 @@
 #pragma once
 
+#include "toolkit/PWScrollView.h"
 #include "toolkit/PWTableView.h"
 #include "toolkit/PWViewController.h"
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
-#include <optional>
-#include <cstddef>
 
+class FNNotificationObservation;
+class FNObject;
+class HTInfoOperation;
 class HTInterfaceItemInfo;
 class HTNCTableViewController;
 class HTRowInfo;
 class HTSectionInfo;
 class POAction;
 
-// What a notification table asks of its owner.
-class HTNCTableViewControllerDelegate {
+// Where a row sits in its section, as row heights are asked: the only row is top and bottom.
+enum HTSectionLocation : int {
+    HTSectionLocationNone = 0,
+    HTSectionLocationTop = 1,
+    HTSectionLocationMiddle = 2,
+    HTSectionLocationBottom = 4,
+};
+
+// What a notification table asks of its owner; every answer has a default.
+class HTNCTableViewControllerDelegate : public PWScrollViewDelegate {
 public:
-    virtual ~HTNCTableViewControllerDelegate() = default;
-    virtual int layoutModeForNotificationCenterTableViewController(const HTNCTableViewController&) { return 0; }
+    // 2 on a pad-class device, 0 on any other.
+    virtual int layoutModeForNotificationCenterTableViewController(const HTNCTableViewController&);
     virtual bool notificationCenterTableViewControllerShouldHighlightRowInSection(HTNCTableViewController&,
                                                                                   const std::shared_ptr<HTRowInfo>&,
                                                                                   const std::shared_ptr<HTSectionInfo>&)
     {
         return true;
     }
+    // Whether the row is to be deselected.
     virtual bool notificationCenterTableViewControllerDidSelectRowInSection(HTNCTableViewController&, const std::shared_ptr<HTRowInfo>&,
                                                                             const std::shared_ptr<HTSectionInfo>&)
     {
@@ -40,71 +53,103 @@ public:
     {
         return false;
     }
-    // 0, the fade, unless a delegate says otherwise.
+    // The row animations (PWTableViewRowAnimation); the fade unless a delegate says otherwise.
     virtual int notificationCenterTableViewControllerInsertionAnimationForRowInSection(HTNCTableViewController&,
                                                                                        const std::shared_ptr<HTRowInfo>&,
                                                                                        const std::shared_ptr<HTSectionInfo>&)
     {
-        return 0;
+        return PWTableViewRowAnimationFade;
     }
     virtual int notificationCenterTableViewControllerRemovalAnimationForRowInSection(HTNCTableViewController&,
                                                                                      const std::shared_ptr<HTRowInfo>&,
                                                                                      const std::shared_ptr<HTSectionInfo>&)
     {
-        return 0;
+        return PWTableViewRowAnimationFade;
     }
     virtual int notificationCenterTableViewControllerReplacementAnimationForRowInSection(HTNCTableViewController&,
                                                                                          const std::shared_ptr<HTRowInfo>&,
                                                                                          const std::shared_ptr<HTSectionInfo>&)
     {
-        return 0;
+        return PWTableViewRowAnimationFade;
     }
 };
 
-// The notification table: ordered section infos and, per section identifier, ordered row infos,
-// shown in a table view whose headers and cells the infos name, fill and measure. Infos are found
-// by equality, so a new info for the same section or bulletin stands for the one held. Main thread
-// only.
-class HTNCTableViewController : public PWViewController, public PWTableViewDataSource {
+// The notification table: its own store of ordered section infos and, per section identifier,
+// ordered row infos, shown in a table view whose headers and cells the infos name, fill and
+// measure. Every change is an operation checked against the store first: one that does not fit
+// is logged and dropped; one that fits, while the table shows and may animate, changes the store
+// and the table together in one batch, and otherwise changes the store and leaves one whole
+// reload for the table's next layout. Infos are found by equality, so a new info for the same
+// section or bulletin stands for the one held. Main thread only.
+class HTNCTableViewController : public PWViewController, public PWTableViewDataSource, public PWScrollViewDelegate {
 public:
     HTNCTableViewController();
+    ~HTNCTableViewController() override;
 
     std::shared_ptr<HTNCTableViewControllerDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(const std::shared_ptr<HTNCTableViewControllerDelegate>& delegate) { delegate_ = delegate; }
     std::shared_ptr<PWTableView> tableView();
 
-    std::vector<std::shared_ptr<HTSectionInfo>> orderedSections() const { return sections_; }
-    std::optional<std::vector<std::shared_ptr<HTRowInfo>>> rowsInSectionWithIdentifier(const std::string& identifier) const;
-    bool hasContent() const;
-
+    // Store edits: each one is checked, then applied at once in its own batch.
     void insertSectionBeforeSection(const std::shared_ptr<HTSectionInfo>& section, const std::shared_ptr<HTSectionInfo>& before);
     void removeSection(const std::shared_ptr<HTSectionInfo>& section);
     void moveSectionBeforeSection(const std::shared_ptr<HTSectionInfo>& section, const std::shared_ptr<HTSectionInfo>& before);
     void replaceWithSectionSection(const std::shared_ptr<HTSectionInfo>& section, const std::shared_ptr<HTSectionInfo>& old);
-    void reorderSections(const std::vector<std::shared_ptr<HTSectionInfo>>& sections);
     void insertRowBeforeRowInSection(const std::shared_ptr<HTRowInfo>& row, const std::shared_ptr<HTRowInfo>& before,
                                      const std::shared_ptr<HTSectionInfo>& section);
-    // Without a row, the whole section.
+    void addRowInSection(const std::shared_ptr<HTRowInfo>& row, const std::shared_ptr<HTSectionInfo>& section)
+    {
+        insertRowBeforeRowInSection(row, nullptr, section);
+    }
     void removeRowInSection(const std::shared_ptr<HTRowInfo>& row, const std::shared_ptr<HTSectionInfo>& section);
+    // Rows cannot be moved: always refused.
+    void moveRowBeforeRowInSection(const std::shared_ptr<HTRowInfo>& row, const std::shared_ptr<HTRowInfo>& before,
+                                   const std::shared_ptr<HTSectionInfo>& section);
     void replaceWithRowRowInSection(const std::shared_ptr<HTRowInfo>& row, const std::shared_ptr<HTRowInfo>& old,
                                     const std::shared_ptr<HTSectionInfo>& section);
-    std::shared_ptr<PWView> viewForRowInSection(const std::shared_ptr<HTRowInfo>& row, const std::shared_ptr<HTSectionInfo>& section) const;
-    std::shared_ptr<PWView> viewForSection(const std::shared_ptr<HTSectionInfo>& section) const;
-
-    void invalidateData();
+    // The operations inside change the store only and leave one whole reload; calls nest.
     void performOperationsWithoutAnimation(const std::function<void()>& operations);
-    void reloadTableViewDataIfNecessary();
-    void invalidateCachedLayoutData();
+    bool animationsEnabled() const { return animationsEnabled_; }
+
+    // Bulk changes, never animated.
+    void reorderSections(const std::vector<std::shared_ptr<HTSectionInfo>>& sections);
+    using RowPopulator = std::function<std::vector<std::shared_ptr<HTRowInfo>>(const std::shared_ptr<HTSectionInfo>&)>;
+    void reloadSectionsWithRowPopulator(const std::vector<std::shared_ptr<HTSectionInfo>>& sections, const RowPopulator& populator);
+    void reloadRowsInSection(const std::vector<std::shared_ptr<HTRowInfo>>& rows, const std::shared_ptr<HTSectionInfo>& section);
+    void invalidateData();
+
+    // Queries.
+    std::vector<std::shared_ptr<HTSectionInfo>> orderedSections() const { return sections_; }
+    std::optional<std::vector<std::shared_ptr<HTRowInfo>>> rowsInSectionWithIdentifier(const std::string& identifier) const;
+    bool hasContent() const;
+    std::optional<std::size_t> indexOfSection(const std::shared_ptr<HTSectionInfo>& section) const;
+    std::shared_ptr<FNIndexPath> indexPathForRowInSection(const std::shared_ptr<HTRowInfo>& row, const std::shared_ptr<HTSectionInfo>& section) const;
+    // The shown cell of the row (none off screen), or without a row the section's header; a
+    // pending reload is done first.
+    std::shared_ptr<PWView> viewForRowInSection(const std::shared_ptr<HTRowInfo>& row, const std::shared_ptr<HTSectionInfo>& section);
+    std::shared_ptr<PWView> viewForSection(const std::shared_ptr<HTSectionInfo>& section) { return viewForRowInSection(nullptr, section); }
     FNRect tableViewFrame() const;
     void setTableViewFrame(const FNRect& frame);
     int layoutMode() const;
+    // Where the row at the path sits in its section.
+    int sectionLocationForIndexPath(std::size_t row, std::size_t section) const;
+
+    // Layout invalidation: the infos forget their measured heights; the heights are asked again.
+    void invalidateCachedLayoutData();
+    virtual void invalidateSectionAndRowViewHeights(const std::function<void(bool finished)>& completion);
+
+    // Reload bookkeeping.
+    bool tableViewNeedsReload() const { return tableViewNeedsReload_; }
+    void setTableViewNeedsReload();
+    void reloadTableViewDataIfNecessary();
+
     // A tap on the row (its default action).
     bool selectRowInSection(const std::shared_ptr<HTRowInfo>& row, const std::shared_ptr<HTSectionInfo>& section);
-    // The table reloads on the next turn of the main queue after changes, once for all of them.
-    void setNeedsReload();
 
     // PWViewController
     void loadView() override;
+    void viewDidLoad() override;
+    void viewWillLayoutSubviews() override;
     // PWTableViewDataSource
     std::size_t numberOfSectionsInTableView(PWTableView&) override;
     std::size_t tableViewNumberOfRowsInSection(PWTableView&, std::size_t section) override;
@@ -114,16 +159,50 @@ public:
     double tableViewHeightForHeaderInSection(PWTableView&, std::size_t section) override;
     bool tableViewShouldHighlightRowAtIndexPath(PWTableView&, const FNIndexPath& indexPath) override;
     void tableViewDidSelectRowAtIndexPath(PWTableView&, const FNIndexPath& indexPath) override;
+    // PWScrollViewDelegate
+    void scrollViewDidScroll(const std::shared_ptr<PWScrollView>& scrollView) override;
+    void scrollViewWillBeginDragging(const std::shared_ptr<PWScrollView>& scrollView) override;
+    void scrollViewDidEndDecelerating(const std::shared_ptr<PWScrollView>& scrollView) override;
+
+protected:
+    // Hooks: a row just stored (or about to replace another), a row about to leave the store.
+    virtual void addChildRowIfPossible(const std::shared_ptr<HTRowInfo>&) {}
+    virtual void removeChildRowIfPossible(const std::shared_ptr<HTRowInfo>&) {}
 
 private:
-    std::ptrdiff_t indexOfSection(const HTSectionInfo& section) const;
+    enum class OperationKind { Insertion, Removal, Move, Replacement };
+    using StoreStep = std::function<bool(bool dryRun)>;
+    using TableStep = std::function<void(PWTableView& table, int animation)>;
+
+    void performOperation(OperationKind kind, const std::shared_ptr<HTInfoOperation>& operation, bool present, const StoreStep& store,
+                          const std::function<int()>& animation, const TableStep& table);
+    bool isShowing() const;
+    void _reloadTableForOperationIfNecessary(const std::shared_ptr<HTInfoOperation>& operation);
+    void _reloadTableViewData();
+    void _reloadOrInvalidateTableViewData();
+    void logStoreDiagnostics() const;
+    void _updateReusableViews();
+
+    // The primitive store edits; with dryRun set only the answer is computed.
+    bool _insertSectionAtIndex(const std::shared_ptr<HTSectionInfo>& section, std::optional<std::size_t> index, bool dryRun);
+    bool _removeSection(const std::shared_ptr<HTSectionInfo>& section, bool dryRun);
+    bool _moveSectionToIndex(const std::shared_ptr<HTSectionInfo>& section, std::optional<std::size_t> index, bool dryRun);
+    bool _replaceWithSectionSection(const std::shared_ptr<HTSectionInfo>& section, const std::shared_ptr<HTSectionInfo>& old, bool dryRun);
+    bool _insertRowAtIndexInSection(const std::shared_ptr<HTRowInfo>& row, std::optional<std::size_t> index,
+                                    const std::shared_ptr<HTSectionInfo>& section, bool dryRun);
+    bool _removeRowFromSection(const std::shared_ptr<HTRowInfo>& row, const std::shared_ptr<HTSectionInfo>& section, bool dryRun);
+    bool _replaceWithRowRowInSection(const std::shared_ptr<HTRowInfo>& row, const std::shared_ptr<HTRowInfo>& old,
+                                     const std::shared_ptr<HTSectionInfo>& section, bool dryRun);
+
+    std::vector<std::shared_ptr<HTRowInfo>>* rowsOf(const std::shared_ptr<HTSectionInfo>& section);
+    std::optional<std::size_t> indexOfRowInSection(const std::shared_ptr<HTRowInfo>& row, const std::shared_ptr<HTSectionInfo>& section) const;
     std::shared_ptr<HTRowInfo> rowAtIndexPath(const FNIndexPath& indexPath) const;
     std::shared_ptr<PWView> dequeueViewForInfo(PWTableView& table, HTInterfaceItemInfo& info, bool header) const;
 
     std::vector<std::shared_ptr<HTSectionInfo>> sections_;
     std::map<std::string, std::vector<std::shared_ptr<HTRowInfo>>> rows_;
-    bool needsReload_ = true;
-    bool reloadScheduled_ = false;
-    unsigned batchDepth_ = 0;
+    std::vector<std::shared_ptr<FNNotificationObservation>> observations_;
+    bool tableViewNeedsReload_ = true;
+    bool animationsEnabled_ = true;
     std::weak_ptr<HTNCTableViewControllerDelegate> delegate_;
 };

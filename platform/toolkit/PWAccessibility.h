@@ -43,3 +43,8 @@ inline constexpr const char* kPWAccessibilityForceTouchEnabledKey = "ForceTouchE
 inline constexpr const char* PWAccessibilityForceTouchStatusDidChangeNotification = "PWAccessibilityForceTouchStatusDidChangeNotification";
 
 bool PWAccessibilityIsForceTouchEnabled();
+
+// The preferred text size changed, or the larger accessibility text sizes were switched on or
+// off: whatever measured text measures again. Whoever changes the setting posts the notification.
+inline constexpr const char* PWContentSizeCategoryDidChangeNotification = "PWContentSizeCategoryDidChangeNotification";
+inline constexpr const char* PWAccessibilityLargeTextChangedNotification = "PWAccessibilityLargeTextChangedNotification";

@@ -1,11 +1,26 @@
 #include "toolkit/PWTableView.h"
 
+#include "foundation/FNLog.h"
+#include "foundation/FNTimer.h"
 #include "toolkit/PWTableViewCell.h"
 #include "toolkit/PWTableViewHeaderFooterView.h"
 
 #include <algorithm>
 
 namespace {
+
+// How long rows and headers take to fade in or out in a batch.
+constexpr double kPWTableRowFadeDuration = 0.3;
+
+bool pwTableAnimates(int animation) { return animation != PWTableViewRowAnimationNone; }
+
+void pwTableFadeIn(const std::shared_ptr<PWView>& view, int animation)
+{
+    if (!view || !pwTableAnimates(animation))
+        return;
+    PWView::performWithoutAnimation([&] { view->setAlpha(0); });
+    PWView::animateWithDurationAnimations(kPWTableRowFadeDuration, [&] { view->setAlpha(1); });
+}
 
 int pwTableSectionLocation(std::size_t row, std::size_t count)
 {
@@ -43,15 +58,21 @@ std::shared_ptr<PWTableViewHeaderFooterView> PWTableView::dequeueReusableHeaderF
 void PWTableView::recycle()
 {
     for (auto& section : sections_) {
-        if (section.header) {
-            section.header->removeFromSuperview();
-            if (const auto& identifier = section.header->reuseIdentifier())
-                reusableHeaders_[*identifier].push_back(section.header);
-        }
+        recycleHeader(section.header);
         for (auto& row : section.rows)
             recycleCell(row.cell);
     }
     sections_.clear();
+}
+
+void PWTableView::recycleHeader(std::shared_ptr<PWTableViewHeaderFooterView>& header)
+{
+    if (!header)
+        return;
+    header->removeFromSuperview();
+    if (const auto& identifier = header->reuseIdentifier())
+        reusableHeaders_[*identifier].push_back(header);
+    header = nullptr;
 }
 
 void PWTableView::recycleCell(std::shared_ptr<PWTableViewCell>& cell)
@@ -107,6 +128,7 @@ void PWTableView::updateVisibleCells()
                 addSubview(entry.cell);
             entry.cell->setFrame(FNRect::make(0, entry.y, visible.size.width, entry.height));
             entry.cell->setSectionLocationAnimated(pwTableSectionLocation(row, rows.size()), false);
+            pwTableFadeIn(entry.cell, std::exchange(entry.appearance, PWTableViewRowAnimationNone));
         }
     }
 }
@@ -127,6 +149,7 @@ void PWTableView::placeViews()
             if (section.header->superview().get() != this)
                 addSubview(section.header);
             section.header->setFrame(FNRect::make(0, y, width, section.headerHeight));
+            pwTableFadeIn(section.header, std::exchange(section.headerAppearance, PWTableViewRowAnimationNone));
         }
         y += section.headerHeight;
         for (auto& entry : section.rows) {
@@ -214,4 +237,218 @@ void PWTableView::selectRowAtIndexPathFromTouch(const FNIndexPath& indexPath)
         return;
     if (source->tableViewShouldHighlightRowAtIndexPath(*this, indexPath))
         source->tableViewDidSelectRowAtIndexPath(*this, indexPath);
+}
+
+void PWTableView::beginUpdates() { ++updateDepth_; }
+
+void PWTableView::endUpdates()
+{
+    if (updateDepth_ == 0 || --updateDepth_ > 0)
+        return;
+    applyUpdates(std::exchange(pending_, PendingUpdates{}));
+}
+
+void PWTableView::performBatchUpdatesCompletion(const std::function<void()>& updates, const std::function<void(bool)>& completion)
+{
+    beginUpdates();
+    if (updates)
+        updates();
+    endUpdates();
+    if (!completion)
+        return;
+    FNTimer::scheduledTimerWithTimeIntervalRepeatsBlock(kPWTableRowFadeDuration, false, [completion](FNTimer&) { completion(true); });
+}
+
+void PWTableView::insertSectionsWithRowAnimation(const std::set<std::size_t>& sections, int animation)
+{
+    for (const std::size_t section : sections)
+        pending_.insertedSections[section] = animation;
+}
+
+void PWTableView::deleteSectionsWithRowAnimation(const std::set<std::size_t>& sections, int animation)
+{
+    for (const std::size_t section : sections)
+        pending_.deletedSections[section] = animation;
+}
+
+void PWTableView::moveSectionToSection(std::size_t section, std::size_t newSection) { pending_.movedSections[newSection] = section; }
+
+void PWTableView::insertRowsAtIndexPathsWithRowAnimation(const std::vector<std::shared_ptr<FNIndexPath>>& indexPaths, int animation)
+{
+    for (const auto& path : indexPaths)
+        if (path && path->length() == 2)
+            pending_.insertedRows[{path->indexAtPosition(0), path->indexAtPosition(1)}] = animation;
+}
+
+void PWTableView::deleteRowsAtIndexPathsWithRowAnimation(const std::vector<std::shared_ptr<FNIndexPath>>& indexPaths, int animation)
+{
+    for (const auto& path : indexPaths)
+        if (path && path->length() == 2)
+            pending_.deletedRows[{path->indexAtPosition(0), path->indexAtPosition(1)}] = animation;
+}
+
+void PWTableView::reloadRowsAtIndexPathsWithRowAnimation(const std::vector<std::shared_ptr<FNIndexPath>>& indexPaths, int animation)
+{
+    for (const auto& path : indexPaths)
+        if (path && path->length() == 2)
+            pending_.reloadedRows[{path->indexAtPosition(0), path->indexAtPosition(1)}] = animation;
+}
+
+void PWTableView::reloadSectionHeaderFootersWithRowAnimation(const std::set<std::size_t>& sections, int animation)
+{
+    for (const std::size_t section : sections)
+        pending_.reloadedHeaders[section] = animation;
+}
+
+void PWTableView::fadeOut(const std::shared_ptr<PWView>& view, int animation)
+{
+    if (!view)
+        return;
+    auto finish = [weak = std::weak_ptr<PWTableView>(std::static_pointer_cast<PWTableView>(shared_from_this())), view] {
+        auto table = weak.lock();
+        if (!table || view->superview() != table)
+            return;
+        view->removeFromSuperview();
+        view->setAlpha(1);
+        if (auto cell = std::dynamic_pointer_cast<PWTableViewCell>(view))
+            table->recycleCell(cell);
+        else if (auto header = std::dynamic_pointer_cast<PWTableViewHeaderFooterView>(view))
+            table->recycleHeader(header);
+    };
+    if (!pwTableAnimates(animation))
+        return finish();
+    PWView::animateWithDurationAnimationsCompletion(kPWTableRowFadeDuration, [&] { view->setAlpha(0); },
+                                                    [finish](bool) { finish(); });
+}
+
+bool PWTableView::rebuildSections(const PendingUpdates& updates, PWTableViewDataSource& source, std::vector<Section>& rebuilt,
+                                  std::vector<std::pair<std::shared_ptr<PWView>, int>>& leaving)
+{
+    const std::size_t oldCount = sections_.size();
+    const std::size_t newCount = source.numberOfSectionsInTableView(*this);
+    std::vector<bool> oldTaken(oldCount, false);
+    for (const auto& [section, animation] : updates.deletedSections) {
+        if (section >= oldCount)
+            return false;
+        oldTaken[section] = true;
+    }
+    std::vector<int> newFrom(newCount, -1); // -1: from the remaining old sections, -2: inserted
+    for (const auto& [section, animation] : updates.insertedSections) {
+        if (section >= newCount)
+            return false;
+        newFrom[section] = -2;
+    }
+    for (const auto& [to, from] : updates.movedSections) {
+        if (to >= newCount || from >= oldCount || oldTaken[from] || newFrom[to] != -1)
+            return false;
+        oldTaken[from] = true;
+        newFrom[to] = static_cast<int>(from);
+    }
+    std::size_t nextOld = 0;
+    for (int& from : newFrom) {
+        if (from != -1)
+            continue;
+        while (nextOld < oldCount && oldTaken[nextOld])
+            ++nextOld;
+        if (nextOld == oldCount)
+            return false;
+        oldTaken[nextOld] = true;
+        from = static_cast<int>(nextOld++);
+    }
+    if (std::find(oldTaken.begin(), oldTaken.end(), false) != oldTaken.end())
+        return false;
+
+    rebuilt.assign(newCount, Section{});
+    for (std::size_t index = 0; index < newCount; ++index) {
+        Section& section = rebuilt[index];
+        const std::size_t rowCount = source.tableViewNumberOfRowsInSection(*this, index);
+        if (newFrom[index] == -2) {
+            const int animation = updates.insertedSections.at(index);
+            section.asksHeader = true;
+            section.headerAppearance = animation;
+            section.rows.assign(rowCount, Row{});
+            for (auto& row : section.rows)
+                row.appearance = animation;
+            continue;
+        }
+        const auto from = static_cast<std::size_t>(newFrom[index]);
+        Section& old = sections_[from];
+        section.header = std::move(old.header);
+        if (const auto reload = updates.reloadedHeaders.find(index); reload != updates.reloadedHeaders.end()) {
+            leaving.emplace_back(std::exchange(section.header, nullptr), reload->second);
+            section.asksHeader = true;
+            section.headerAppearance = reload->second;
+        }
+        for (std::size_t row = 0; row < old.rows.size(); ++row) {
+            Row& entry = old.rows[row];
+            if (const auto deleted = updates.deletedRows.find({from, row}); deleted != updates.deletedRows.end()) {
+                leaving.emplace_back(std::exchange(entry.cell, nullptr), deleted->second);
+                continue;
+            }
+            if (const auto reload = updates.reloadedRows.find({from, row}); reload != updates.reloadedRows.end()) {
+                leaving.emplace_back(std::exchange(entry.cell, nullptr), reload->second);
+                entry.appearance = reload->second;
+            }
+            section.rows.push_back(std::move(entry));
+        }
+        for (auto inserted = updates.insertedRows.lower_bound({index, 0}); inserted != updates.insertedRows.end() && inserted->first.first == index;
+             ++inserted) {
+            const std::size_t at = inserted->first.second;
+            if (at > section.rows.size())
+                return false;
+            Row row;
+            row.appearance = inserted->second;
+            section.rows.insert(section.rows.begin() + static_cast<std::ptrdiff_t>(at), std::move(row));
+        }
+        if (section.rows.size() != rowCount)
+            return false;
+    }
+    for (const auto& [index, animation] : updates.deletedSections) {
+        leaving.emplace_back(std::exchange(sections_[index].header, nullptr), animation);
+        for (auto& row : sections_[index].rows)
+            leaving.emplace_back(std::exchange(row.cell, nullptr), animation);
+    }
+    // Rows inserted into an inserted section come with it.
+    return std::none_of(updates.insertedRows.begin(), updates.insertedRows.end(),
+                        [newCount](const auto& inserted) { return inserted.first.first >= newCount; });
+}
+
+void PWTableView::applyUpdates(PendingUpdates updates)
+{
+    auto source = dataSource();
+    if (!source)
+        return reloadData();
+    std::vector<Section> rebuilt;
+    std::vector<std::pair<std::shared_ptr<PWView>, int>> leaving;
+    if (!rebuildSections(updates, *source, rebuilt, leaving)) {
+        ++inconsistentBatches_;
+        FNLog("Table view batch does not match its data source (%lu sections now); reloading it whole",
+              static_cast<unsigned long>(source->numberOfSectionsInTableView(*this)));
+        // The views taken out of the old sections are given back before the reload.
+        for (auto& [view, animation] : leaving)
+            fadeOut(view, PWTableViewRowAnimationNone);
+        for (auto& section : rebuilt) {
+            recycleHeader(section.header);
+            for (auto& row : section.rows)
+                recycleCell(row.cell);
+        }
+        return reloadData();
+    }
+    sections_ = std::move(rebuilt);
+    for (std::size_t index = 0; index < sections_.size(); ++index) {
+        Section& section = sections_[index];
+        section.headerHeight = std::max(0.0, source->tableViewHeightForHeaderInSection(*this, index));
+        if (section.headerHeight <= 0) {
+            recycleHeader(section.header);
+        } else if (section.asksHeader || !section.header) {
+            section.header = source->tableViewViewForHeaderInSection(*this, index);
+        }
+        section.asksHeader = false;
+        for (std::size_t row = 0; row < section.rows.size(); ++row)
+            section.rows[row].height =
+                std::max(0.0, source->tableViewHeightForRowAtIndexPath(*this, *PWIndexPathForRowInSection(row, index)));
+    }
+    for (auto& [view, animation] : leaving)
+        fadeOut(view, animation);
+    placeViews();
 }

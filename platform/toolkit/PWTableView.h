@@ -4,9 +4,12 @@
 #include "toolkit/PWScrollView.h"
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 class PWTableView;
@@ -18,6 +21,19 @@ inline std::shared_ptr<FNIndexPath> PWIndexPathForRowInSection(std::size_t row, 
 }
 class PWTableViewCell;
 class PWTableViewHeaderFooterView;
+
+// How rows and sections come and go in a batch: fading (and the automatic choice) fades views in
+// and out; none swaps them at once. The sliding kinds fade here too.
+enum PWTableViewRowAnimation : int {
+    PWTableViewRowAnimationFade = 0,
+    PWTableViewRowAnimationRight = 1,
+    PWTableViewRowAnimationLeft = 2,
+    PWTableViewRowAnimationTop = 3,
+    PWTableViewRowAnimationBottom = 4,
+    PWTableViewRowAnimationNone = 5,
+    PWTableViewRowAnimationMiddle = 6,
+    PWTableViewRowAnimationAutomatic = 100,
+};
 
 // What a table shows: its sections, each with an optional header and its rows, and their heights.
 class PWTableViewDataSource {
@@ -65,6 +81,28 @@ public:
     // A tap on a row: highlight allowed, then selected.
     void selectRowAtIndexPathFromTouch(const FNIndexPath& indexPath);
 
+    // Batch updates. Between begin and end (they nest), insertions are given at their indexes
+    // after the batch, deletions, reloads and move sources at theirs before it; at the end the
+    // table takes the data source's new counts, keeps the views of the rows and headers that stay,
+    // asks cells only for the new rows that show, and asks every height again (so an empty batch
+    // re-measures the table). Counts that do not add up to the data source's are logged and the
+    // table reloads whole.
+    void beginUpdates();
+    void endUpdates();
+    // The updates in one batch; the completion hears true once the batch's animations have run.
+    void performBatchUpdatesCompletion(const std::function<void()>& updates, const std::function<void(bool finished)>& completion);
+    void insertSectionsWithRowAnimation(const std::set<std::size_t>& sections, int animation);
+    void deleteSectionsWithRowAnimation(const std::set<std::size_t>& sections, int animation);
+    void moveSectionToSection(std::size_t section, std::size_t newSection);
+    void insertRowsAtIndexPathsWithRowAnimation(const std::vector<std::shared_ptr<FNIndexPath>>& indexPaths, int animation);
+    void deleteRowsAtIndexPathsWithRowAnimation(const std::vector<std::shared_ptr<FNIndexPath>>& indexPaths, int animation);
+    void reloadRowsAtIndexPathsWithRowAnimation(const std::vector<std::shared_ptr<FNIndexPath>>& indexPaths, int animation);
+    // The headers of the sections (indexes after the batch) are asked again; their rows stay.
+    void reloadSectionHeaderFootersWithRowAnimation(const std::set<std::size_t>& sections, int animation);
+    bool isUpdating() const { return updateDepth_ > 0; }
+    // How many batches ended in a whole reload because their counts did not add up.
+    unsigned _inconsistentBatchCount() const { return inconsistentBatches_; }
+
     // PWScrollView
     void setContentOffset(FNPoint offset) override;
     // PWView
@@ -75,14 +113,31 @@ private:
     struct Row {
         std::shared_ptr<PWTableViewCell> cell;
         double y = 0, height = 0;
+        // Fades in when its cell first shows.
+        int appearance = PWTableViewRowAnimationNone;
     };
     struct Section {
         std::shared_ptr<PWTableViewHeaderFooterView> header;
         double headerY = 0, headerHeight = 0;
         std::vector<Row> rows;
+        // The header is to be asked of the data source (new or reloaded), fading in as it comes.
+        bool asksHeader = false;
+        int headerAppearance = PWTableViewRowAnimationNone;
     };
+    struct PendingUpdates {
+        std::map<std::size_t, int> insertedSections, deletedSections;
+        std::map<std::size_t, std::size_t> movedSections; // new index to old index
+        std::map<std::pair<std::size_t, std::size_t>, int> insertedRows, deletedRows, reloadedRows; // (section, row)
+        std::map<std::size_t, int> reloadedHeaders;
+    };
+    void applyUpdates(PendingUpdates updates);
+    // The sections after the batch, built from the old ones; false when the counts do not add up.
+    bool rebuildSections(const PendingUpdates& updates, PWTableViewDataSource& source, std::vector<Section>& rebuilt,
+                         std::vector<std::pair<std::shared_ptr<PWView>, int>>& leaving);
+    void fadeOut(const std::shared_ptr<PWView>& view, int animation);
     void recycle();
     void recycleCell(std::shared_ptr<PWTableViewCell>& cell);
+    void recycleHeader(std::shared_ptr<PWTableViewHeaderFooterView>& header);
     void placeViews();
     // Asks for the cells of the rows that show and gives back those of rows that no longer do.
     void updateVisibleCells();
@@ -91,4 +146,7 @@ private:
     std::vector<Section> sections_;
     std::map<std::string, std::vector<std::shared_ptr<PWTableViewCell>>> reusableCells_;
     std::map<std::string, std::vector<std::shared_ptr<PWTableViewHeaderFooterView>>> reusableHeaders_;
+    unsigned updateDepth_ = 0;
+    PendingUpdates pending_;
+    unsigned inconsistentBatches_ = 0;
 };

@@ -119,7 +119,7 @@ TEST_F(HTNotificationCenterColumnShellTest, BulletinsShowBySectionInThePulledDow
     HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, FNValue());
     runUntilIdle();
     table->invalidateCachedLayoutData();
-    table->setNeedsReload();
+    table->setTableViewNeedsReload();
     // Pulled down over the lock screen.
     HTNotificationCenterController::sharedInstance()->presentAnimated(false);
     runUntilIdle();

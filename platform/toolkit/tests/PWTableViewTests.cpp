@@ -60,3 +60,46 @@ TEST(PWTableViewTest, CellsOnlyForRowsThatShow)
     ASSERT_NE(path, nullptr);
     EXPECT_EQ(path->indexes(), (std::vector<std::size_t>{1, 0}));
 }
+
+// A batch keeps the cells and headers of what stays, takes the new counts and heights, and moves
+// sections; a batch whose changes do not add up to the data source's counts reloads whole.
+TEST(PWTableViewTest, BatchUpdatesKeepWhatStays)
+{
+    auto table = std::make_shared<PWTableView>(FNRect::make(0, 0, 320, 600));
+    auto source = std::make_shared<RowsSource>();
+    source->rows = {3, 2};
+    table->setDataSource(source);
+    table->reloadData();
+    auto firstHeader = table->headerViewForSection(0);
+    auto keptCell = table->cellForRowAtIndexPath(*PWIndexPathForRowInSection(1, 0));
+    auto secondHeader = table->headerViewForSection(1);
+
+    // Row 0 of section 0 goes, a row comes at the end of section 1, a new section comes first.
+    source->rows = {1, 2, 3};
+    table->beginUpdates();
+    table->deleteRowsAtIndexPathsWithRowAnimation({PWIndexPathForRowInSection(0, 0)}, PWTableViewRowAnimationNone);
+    table->insertRowsAtIndexPathsWithRowAnimation({PWIndexPathForRowInSection(2, 2)}, PWTableViewRowAnimationNone);
+    table->insertSectionsWithRowAnimation({0}, PWTableViewRowAnimationNone);
+    table->endUpdates();
+    EXPECT_EQ(table->numberOfSections(), 3u);
+    EXPECT_EQ(table->headerViewForSection(1), firstHeader);
+    EXPECT_EQ(table->headerViewForSection(2), secondHeader);
+    EXPECT_EQ(table->cellForRowAtIndexPath(*PWIndexPathForRowInSection(0, 1)), keptCell) << "old row 1 is now row 0";
+    EXPECT_EQ(table->contentSize().height, 3 * 20 + 6 * 50.0);
+    EXPECT_EQ(table->_inconsistentBatchCount(), 0u);
+
+    // The last section moves to the front.
+    source->rows = {3, 1, 2};
+    table->beginUpdates();
+    table->moveSectionToSection(2, 0);
+    table->endUpdates();
+    EXPECT_EQ(table->headerViewForSection(0), secondHeader);
+    EXPECT_EQ(table->cellForRowAtIndexPath(*PWIndexPathForRowInSection(0, 2)), keptCell);
+
+    // One row more in the source than the batch says: the whole table reloads.
+    source->rows = {4, 1, 2};
+    table->performBatchUpdatesCompletion(nullptr, nullptr);
+    EXPECT_EQ(table->_inconsistentBatchCount(), 1u);
+    EXPECT_EQ(table->numberOfRowsInSection(0), 4u);
+    EXPECT_EQ(table->contentSize().height, 3 * 20 + 7 * 50.0);
+}
