@@ -56,9 +56,9 @@ bool HTNeighbourLockScreenShowsMediaControls();
 // Voice assistant: no plug-in takes a passcode unlock.
 bool HTNeighbourAssistantPluginHandledPasscodeUnlockWithCompletion(std::function<void(bool)> completion);
 
-// What the capability rules read of subsystems not built yet: no assistant, no running
-// application disabling voice control, no call, no in-call alert, no lock-screen plug-in, no
-// command-tab switcher, no control centre.
+// What the capability rules read of other subsystems: the calls and video calls as the telephony
+// manager knows them; no assistant, no running application disabling voice control, no in-call
+// alert, no lock-screen plug-in, no command-tab switcher, no control centre.
 bool HTNeighbourAssistantSupportedAndEnabled();
 bool HTNeighbourVoiceControlDisabledByCurrentlyRunningApp();
 bool HTNeighbourTelephonyInCall();
