@@ -130,9 +130,9 @@ void HTNeighbourDeactivateAlertForMenuClickOrSystemGestureWithAnimation(bool)
     record("deactivateAlertForMenuClickOrSystemGesture");
 }
 
-void HTNeighbourDismissPowerDownAlertIfFrontmost()
+bool HTNeighbourShouldLockUIAfterEndingCall()
 {
-    record("powerDown.dismissAlertIfFrontmost");
+    return false;
 }
 
 bool HTNeighbourIsEndingCallForLockButtonPress()

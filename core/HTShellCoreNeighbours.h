@@ -42,8 +42,9 @@ bool HTNeighbourIsMiniAlertVisible();
 bool HTNeighbourCanDeactivateAlertForMenuClickOrSystemGesture();
 void HTNeighbourDeactivateAlertForMenuClickOrSystemGestureWithAnimation(bool animated);
 
-// The power-down alert: never up, so dismissing it when frontmost is only recorded.
-void HTNeighbourDismissPowerDownAlertIfFrontmost();
+// The lock screen's answer whether the lock button locks at once rather than after the screen
+// fades out: never yet (the lock screen has no such rule), so the screen always fades first.
+bool HTNeighbourShouldLockUIAfterEndingCall();
 
 // Telephony and the lock screen: never a call being ended for the lock button, an emergency call
 // or a phone-like application in the foreground.
