@@ -11,7 +11,9 @@
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "homescreen/root/HTIconContentView.h"
+#include "telephony/HTConferenceManager.h"
 #include "telephony/HTInCallAlertManager.h"
+#include "telephony/HTTelephonyManager.h"
 #include "toolkit/PWStatusBar.h"
 #include "toolkit/PWView.h"
 
@@ -130,9 +132,9 @@ void HTNeighbourDeactivateAlertForMenuClickOrSystemGestureWithAnimation(bool)
     record("deactivateAlertForMenuClickOrSystemGesture");
 }
 
-void HTNeighbourDismissPowerDownAlertIfFrontmost()
+bool HTNeighbourShouldLockUIAfterEndingCall()
 {
-    record("powerDown.dismissAlertIfFrontmost");
+    return false;
 }
 
 bool HTNeighbourIsEndingCallForLockButtonPress()
@@ -182,22 +184,25 @@ bool HTNeighbourVoiceControlDisabledByCurrentlyRunningApp()
 
 bool HTNeighbourTelephonyInCall()
 {
-    return false;
+    auto telephony = HTTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
+    return telephony && telephony->inCall();
 }
 
 bool HTNeighbourTelephonyIncomingCallExists()
 {
-    return false;
+    auto telephony = HTTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
+    return telephony && telephony->incomingCallExists();
 }
 
 int HTNeighbourTelephonyCallCount()
 {
-    return 0;
+    auto telephony = HTTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
+    return telephony ? static_cast<int>(telephony->callCount()) : 0;
 }
 
 bool HTNeighbourIsInVistel()
 {
-    return false;
+    return HTConferenceManager::sharedInstance()->inVistel();
 }
 
 bool HTNeighbourHasActiveInCallAlert()

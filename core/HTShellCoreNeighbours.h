@@ -42,8 +42,9 @@ bool HTNeighbourIsMiniAlertVisible();
 bool HTNeighbourCanDeactivateAlertForMenuClickOrSystemGesture();
 void HTNeighbourDeactivateAlertForMenuClickOrSystemGestureWithAnimation(bool animated);
 
-// The power-down alert: never up, so dismissing it when frontmost is only recorded.
-void HTNeighbourDismissPowerDownAlertIfFrontmost();
+// The lock screen's answer whether the lock button locks at once rather than after the screen
+// fades out: never yet (the lock screen has no such rule), so the screen always fades first.
+bool HTNeighbourShouldLockUIAfterEndingCall();
 
 // Telephony and the lock screen: never a call being ended for the lock button, an emergency call
 // or a phone-like application in the foreground.
@@ -56,9 +57,9 @@ bool HTNeighbourLockScreenShowsMediaControls();
 // Voice assistant: no plug-in takes a passcode unlock.
 bool HTNeighbourAssistantPluginHandledPasscodeUnlockWithCompletion(std::function<void(bool)> completion);
 
-// What the capability rules read of subsystems not built yet: no assistant, no running
-// application disabling voice control, no call, no in-call alert, no lock-screen plug-in, no
-// command-tab switcher, no control centre.
+// What the capability rules read of other subsystems: the calls and video calls as the telephony
+// manager knows them; no assistant, no running application disabling voice control, no in-call
+// alert, no lock-screen plug-in, no command-tab switcher, no control centre.
 bool HTNeighbourAssistantSupportedAndEnabled();
 bool HTNeighbourVoiceControlDisabledByCurrentlyRunningApp();
 bool HTNeighbourTelephonyInCall();

@@ -68,7 +68,6 @@ template <const char* name> bool tellButtonOwner(Hearth&, const std::shared_ptr<
 constexpr char kHeadset[] = "headsetButton";
 constexpr char kBrightness[] = "brightnessEvent";
 constexpr char kHeadsetAvailability[] = "headsetAvailabilityChanged";
-constexpr char kLockButton[] = "lockButton";
 constexpr char kMedia[] = "mediaKey";
 constexpr char kMute[] = "toggleMute";
 constexpr char kVolume[] = "volumeChanged";
@@ -82,6 +81,17 @@ bool flashKey(Hearth& hearth, const std::shared_ptr<HSEvent>& event, const Key& 
         return true;
     }
     return tellButtonOwner<kHeadset>(hearth, event, key);
+}
+
+// The device's own button locks as source 1, a keyboard's power key as source 2.
+bool lockKey(Hearth& hearth, const std::shared_ptr<HSEvent>& event, const Key& key)
+{
+    const int source = key.source == 0 ? 1 : 2;
+    if (key.down)
+        hearth._lockButtonDownFromSource(event, source);
+    else
+        hearth._lockButtonUpFromSource(event, source);
+    return true;
 }
 
 bool smartCoverKey(Hearth& hearth, const std::shared_ptr<HSEvent>& event, const Key&)
@@ -153,7 +163,7 @@ const std::vector<KeyRow>& keyTable()
         {0xFF09, 0x01, 0x04, false, &smartCoverKey},
         {0xFF01, 0x20, 0x21, false, &tellButtonOwner<kBrightness>},
         {0xFF07, 0x01, 0x01, false, &tellButtonOwner<kHeadsetAvailability>},
-        {kConsumerPage, 0x30, 0x30, false, &tellButtonOwner<kLockButton>},
+        {kConsumerPage, 0x30, 0x30, false, &lockKey},
         {kConsumerPage, 0x40, 0x40, false, &menuKey},
         {kConsumerPage, 0x6F, 0x70, false, &tellButtonOwner<kBrightness>},
         {kConsumerPage, 0xB0, 0xB1, true, &tellButtonOwner<kMedia>},
@@ -312,7 +322,7 @@ void Hearth::_keyboardAvailabilityChanged()
     if (GREventIsHardwareKeyboardAttached())
         return;
     // The key-ups of a removed keyboard never arrive.
-    HTNeighbourTell("buttons.setLockButtonTimer(none)");
+    _setLockButtonTimer(nullptr);
     HTNeighbourTell("buttons.endSeek");
     swallowPressCount_ = 0;
     swallowingEvents_ = false;

@@ -38,6 +38,8 @@
 #include "settings/HTPrototypeController.h"
 #include "statusbar/HTMainStatusBarStateProvider.h"
 #include "statusbar/HTStatusBarStateAggregator.h"
+#include "telephony/HTInCallAlertManager.h"
+#include "telephony/HTTelephonyManager.h"
 #include "toolkit/PWStatusBar.h"
 #include "usernotifications/UEUserNotificationServer.h"
 #include "foundation/FCNotifyCenter.h"
@@ -600,6 +602,8 @@ void Hearth::_initializeDeferredItems()
             return;
         // Downloads show on the home screen from here on, and restrictions are told.
         HTApplicationPlaceholderController::sharedInstance();
+        HTTelephonyManager::sharedTelephonyManager();
+        HTInCallAlertManager::sharedInstance()->restoreAfterStart();
         HTApplicationController::sharedInstance()->restrictionController()->beginPostingChanges();
         HTStartLowDiskSpaceWatcher();
         HTVODController::sharedInstance();

@@ -197,11 +197,13 @@ void Hearth::_caseLatchWantsToAttemptLock()
     }
     auto queue = SHWorkspaceEventQueue::sharedInstance();
     queue->cancelEventsWithName(kUnlockFromSmartCover);
-    queue->executeOrAppendEvent(SHWorkspaceEvent::eventWithNameHandler(kLockFromSmartCover, [] {
+    std::weak_ptr<Hearth> weakSelf = std::static_pointer_cast<Hearth>(shared_from_this());
+    queue->executeOrAppendEvent(SHWorkspaceEvent::eventWithNameHandler(kLockFromSmartCover, [weakSelf] {
         auto lock = SHWorkspaceEventQueue::sharedInstance()->acquireLockForReason(kLockFromSmartCover);
         if (HTSoundPreferences::playLockSound() && !uiLocked())
             SoundServicesPlaySystemSound(1100);
-        HTNeighbourDismissPowerDownAlertIfFrontmost();
+        if (auto self = weakSelf.lock(); self && self->isPowerDownAlertFrontmost())
+            self->dismissPowerDownAlertWithCompletionHandler(nullptr);
         setBacklightOff(4);
         HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(3, FNValue());
         lock->relinquish();

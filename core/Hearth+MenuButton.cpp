@@ -22,6 +22,7 @@
 #include "homescreen/HTIconController.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenManager.h"
+#include "lockscreen/HTLockScreenViewController.h"
 #include "notificationcenter/HTNotificationCenterController.h"
 #include "settings/HTHomeButtonSettings.h"
 #include "settings/HTPrototypeController.h"
@@ -166,9 +167,17 @@ void Hearth::_menuButtonUp(const std::shared_ptr<HSEvent>& event)
         return;
     if (HTNeighbourIsRestoringOrResetting())
         clearMenuButtonTimer();
-    // No lock button is held (its timer belongs to the lock button's handling), so no screenshot chord.
+    auto lockScreenController = HTLockScreenManager::sharedInstance()->lockScreenViewControllerIfExists();
+    if (!screenshotWasTaken_ && lockButtonTimer_ && !(lockScreenController && lockScreenController->isInScreenOffMode())) {
+        _setLockButtonTimer(nullptr);
+        _setMenuButtonTimer(nullptr);
+        HTNeighbourTell("screenshotManager.saveScreenshots");
+        screenshotWasTaken_ = true;
+        return;
+    }
     if (screenshotWasTaken_) {
         clearMenuButtonTimer();
+        _setLockButtonTimer(nullptr);
         screenshotWasTaken_ = false;
         return;
     }

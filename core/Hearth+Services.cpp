@@ -20,6 +20,7 @@
 #include "foundation/FNQueue.h"
 #include "foundation/FNTimer.h"
 #include "stagehand/SHSDisplay.h"
+#include "telephony/HTConferenceManager.h"
 #include "workspace/HTWorkspaceActivation.h"
 #include "workspace/HTWorkspaceAlerts.h"
 #include "workspace/HTWorkspaceHome.h"
@@ -165,6 +166,8 @@ void Hearth::_launchInstallUserAgent()
 {
     HTUISetUserAgent(HTUserAgent::sharedUserAgent());
     HTUserNotificationCenter::startUserNotificationCenter();
+    // Video calls are followed from launch on, before any telephony.
+    HTConferenceManager::initialize();
 }
 
 void Hearth::_launchCreatePictureInPictureController()

@@ -2,6 +2,7 @@
 
 #include "alerts/HTMiniAlertPresenter.h"
 #include "core/HTSignalHandling.h"
+#include "device/HTPowerDownController.h"
 #include "foundation/FNDate.h"
 #include "foundation/FNValue.h"
 #include "stagehand/SHSystemApp.h"
@@ -33,13 +34,18 @@ class HTBluetoothAccessoryBatteryMonitor;
 class HTSpuriousScreenUndimmingAssertion;
 class HTUserSessionController;
 class HTSStatusBarStyleOverridesAssertion;
+class HTAppStatusBarSettingsAssertion;
 class SHSDisplay;
 template <typename T> class FNWeakCollection;
 
 // The shell's application object: one per process, its own delegate, and the hub that creates
 // every subsystem's controllers in their order at launch. It keeps the controllers; their logic
 // stays in them.
-class Hearth : public SHSystemApp, public PWApplicationDelegate, public HTSignalHandling, public HTMiniAlertPresenter {
+class Hearth : public SHSystemApp,
+               public PWApplicationDelegate,
+               public HTSignalHandling,
+               public HTMiniAlertPresenter,
+               public HTPowerDownControllerDelegate {
 public:
     Hearth();
     ~Hearth() override;
@@ -338,6 +344,28 @@ public:
     const std::optional<MenuButtonInterceptApp>& menuButtonInterceptApp() const { return menuButtonInterceptApp_; }
     bool menuButtonInterceptAppEnabledForever() const { return menuButtonInterceptAppEnabledForever_; }
 
+    // The lock button, power-down and reboot (Hearth+LockButton.cpp). Sources: 1 the device's own
+    // button, 2 a keyboard's power key, 7 a hold extended after a wake.
+    void _lockButtonDownFromSource(const std::shared_ptr<HSEvent>& event, int source);
+    void _lockButtonUpFromSource(const std::shared_ptr<HSEvent>& event, int source);
+    void lockButtonWasHeld();
+    void _setLockButtonTimer(const std::shared_ptr<FNTimer>& timer);
+    const std::shared_ptr<FNTimer>& lockButtonTimer() const { return lockButtonTimer_; }
+    void extendButtonTimersForWake();
+    void powerDown();
+    void reboot() { reboot(false); }
+    void reboot(bool dark);
+    void _powerDownNow();
+    void _rebootNow(bool dark);
+    bool isPowerDownAlertFrontmost() const;
+    void dismissPowerDownAlertWithCompletionHandler(std::function<void()> completion);
+    const std::shared_ptr<HTPowerDownController>& powerDownController() const { return powerDownController_; }
+    bool relaunchingForSetupLanguageChange() const;
+    void _clearPreheatedLockAudio();
+    // HTPowerDownControllerDelegate
+    void powerDownRequested(const std::shared_ptr<HTPowerDownController>& controller) override;
+    void powerDownCanceled(const std::shared_ptr<HTPowerDownController>& controller) override;
+
     // The home button (Hearth+MenuButton.cpp).
     void _menuButtonDown(const std::shared_ptr<HSEvent>& event);
     void _menuButtonUp(const std::shared_ptr<HSEvent>& event);
@@ -510,6 +538,14 @@ private:
     std::vector<std::shared_ptr<FNNotificationObservation>> typingObservations_;
     bool typingActive_ = false;
     std::shared_ptr<FNTimer> menuButtonTimer_;
+    std::shared_ptr<FNTimer> lockButtonTimer_;
+    bool ignoringCurrentLockButtonPress_ = false;
+    bool didPlayLockSound_ = false;
+    bool screenWasDimOnLockDown_ = false;
+    std::shared_ptr<HTApplication> lastLockButtonEventRecipient_;
+    std::shared_ptr<HTPowerDownController> powerDownController_;
+    std::shared_ptr<HTAppStatusBarSettingsAssertion> hideStatusBarAssertion_;
+    std::shared_ptr<FNTimer> powerDownTimer_;
     std::shared_ptr<FNTimer> pendingMenuButtonEvent_;
     unsigned menuButtonClickCount_ = 0;
     bool menuButtonDown_ = false;

@@ -15,6 +15,8 @@
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "power/PMSRegistryEntry.h"
+#include "telephony/HTConferenceManager.h"
+#include "telephony/HTTelephonyManager.h"
 #include "toolkit/PWScreen.h"
 #include "workspace/HTMainWorkspace.h"
 #include "workspace/HTWorkspaceActivation.h"
@@ -24,17 +26,19 @@
 
 bool HTNeighbourIsInEmergencyCallbackMode()
 {
-    return false;
+    auto telephony = HTTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
+    return telephony && telephony->isInEmergencyCallbackMode();
 }
 
 bool HTNeighbourInCallUsingSpeakerOrReceiver()
 {
-    return false;
+    auto telephony = HTTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
+    return telephony && telephony->inCallUsingSpeakerOrReceiver();
 }
 
 bool HTNeighbourActiveVistelCallExists()
 {
-    return false;
+    return HTConferenceManager::sharedInstance()->activeVistelCallExists();
 }
 
 void HTNeighbourUpdateRejectedInputSettings()

@@ -8,8 +8,9 @@
 // screen, no banner, no fade window), and facts the simulated device does hold are read from it.
 // Main thread.
 
-// Telephony: no telephony client yet, so never a call or an emergency callback. Whether the
-// device has cellular telephony is the device-property answer "cellular-telephony".
+// Telephony: the telephony manager's calls, emergency callback mode and call audio route, and
+// the video-call manager's call (none before the telephony manager exists). Whether the device
+// has cellular telephony is the device-property answer "cellular-telephony".
 bool HTNeighbourHasCellularTelephony();
 bool HTNeighbourIsInEmergencyCallbackMode();
 bool HTNeighbourInCallUsingSpeakerOrReceiver();

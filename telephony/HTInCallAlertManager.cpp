@@ -1,12 +1,80 @@
 #include "telephony/HTInCallAlertManager.h"
 
+#include "alerts/HTRemoteAlertAdapter.h"
 #include "core/Hearth.h"
 #include "foundation/FNProcessState.h"
+#include "foundation/FNQueue.h"
+#include "hearthservices/HTSUIRemoteAlertOptions.h"
+#include "stagehand/SHWorkspaceEvent.h"
+#include "stagehand/SHWorkspaceEventQueue.h"
+#include "switcher/HTAppSwitcherRemoteAlertManager.h"
+#include "telephony/HTTelephonyManager.h"
+#include "workspace/HTWorkspaceAlerts.h"
+#include "workspace/HTWorkspaceRemoteAlerts.h"
 
 std::shared_ptr<HTInCallAlertManager> HTInCallAlertManager::sharedInstance()
 {
-    static FNProcessWide<HTInCallAlertManager> shared;
-    return shared.get();
+    static std::shared_ptr<HTInCallAlertManager> shared;
+    static const FNProcessStateReset kResetInCallAlertManager([] { FNProcessState::retire(std::exchange(shared, nullptr)); });
+    if (!shared)
+        shared = std::make_shared<HTInCallAlertManager>();
+    return shared;
+}
+
+void HTInCallAlertManager::restoreAfterStart()
+{
+    std::weak_ptr<HTInCallAlertManager> weakSelf = std::static_pointer_cast<HTInCallAlertManager>(shared_from_this());
+    FNQueue::main()->async([weakSelf] {
+        auto self = weakSelf.lock();
+        auto telephony = HTTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
+        if (!self || self->currentActiveInCallAlert_ || !telephony || telephony->callCount() == 0)
+            return;
+        HTWorkspaceActivateInCallRemoteAlert(FNValue::dictionary({{HTSUIRemoteAlertOptionLaunchingObscured, true}}));
+    });
+}
+
+void HTInCallAlertManager::setCurrentActiveInCallAlert(std::shared_ptr<HTAlert> alert)
+{
+    auto switcher = HTAppSwitcherRemoteAlertManager::sharedInstance();
+    if (auto old = std::dynamic_pointer_cast<HTRemoteAlertAdapter>(currentActiveInCallAlert_))
+        switcher->removeRemoteAlert(old);
+    currentActiveInCallAlert_ = std::move(alert);
+    if (auto added = std::dynamic_pointer_cast<HTRemoteAlertAdapter>(currentActiveInCallAlert_))
+        switcher->addRemoteAlert(added);
+}
+
+void HTInCallAlertManager::reactivateAlertFromStatusBarTap()
+{
+    if (currentActiveInCallAlert_)
+        HTWorkspaceActivateAlert(currentActiveInCallAlert_);
+    else
+        HTWorkspaceActivateInCallRemoteAlert(FNValue::dictionary({{HTSUIRemoteAlertOptionActivateFromStatusBarTap, true}}));
+}
+
+void HTInCallAlertManager::reactivateAlertForLockButtonPress()
+{
+    endingCallForLockButtonPress_ = true;
+    if (!currentActiveInCallAlert_) {
+        HTWorkspaceActivateInCallRemoteAlert(FNValue::dictionary({
+            {HTSUIRemoteAlertOptionCustomActivationReason, HTUIRemoteAlertActivationReasonActivatingForUILock},
+            {HTSUIRemoteAlertOptionEndingCallForUILock, true},
+        }));
+        return;
+    }
+    HTWorkspaceActivateAlert(currentActiveInCallAlert_);
+    std::weak_ptr<HTInCallAlertManager> weakSelf = std::static_pointer_cast<HTInCallAlertManager>(shared_from_this());
+    SHWorkspaceEventQueue::sharedInstance()->executeOrAppendEvent(
+        SHWorkspaceEvent::eventWithNameHandler("tell in-call alert to end call for lock button press", [weakSelf] {
+            auto self = weakSelf.lock();
+            auto alert = self ? std::dynamic_pointer_cast<HTRemoteAlertAdapter>(self->currentActiveInCallAlert_) : nullptr;
+            if (!alert)
+                return;
+            alert->setLockUIAndDismissActions([weakSelf] {
+                if (auto manager = weakSelf.lock())
+                    manager->maybeLockUIAfterCallEnded();
+            });
+            alert->noteActivatedForCustomReason(HTUIRemoteAlertActivationReasonActivatingForUILock);
+        }));
 }
 
 void HTInCallAlertManager::maybeLockUIAfterCallEnded()

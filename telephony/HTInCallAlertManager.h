@@ -6,9 +6,12 @@
 
 class HTAlert;
 
-// The in-call screens' manager as far as locking after a call and the workspace's remote alerts
-// need it: whether the call now ending was ended by a press of the lock button, and the in-call
-// remote alert currently shown or presented obscured.
+// The activation reason the in-call interface hears when the lock button ends its call.
+inline constexpr const char* HTUIRemoteAlertActivationReasonActivatingForUILock = "HTUIRemoteAlertActivationReasonActivatingForUILock";
+
+// Remembers the in-call interface, which runs as a remote alert, lists it in the app switcher
+// while it is current, and brings it back for a status-bar tap or a lock-button press during a
+// call; at start-up during a call it is brought back obscured.
 class HTInCallAlertManager : public FNObject {
 public:
     static std::shared_ptr<HTInCallAlertManager> sharedInstance();
@@ -18,9 +21,16 @@ public:
     void setEndingCallForLockButtonPress(bool ending) { endingCallForLockButtonPress_ = ending; }
     std::shared_ptr<HTAlert> inCallAlert() const { return currentActiveInCallAlert_; }
     const std::shared_ptr<HTAlert>& currentActiveInCallAlert() const { return currentActiveInCallAlert_; }
-    void setCurrentActiveInCallAlert(std::shared_ptr<HTAlert> alert) { currentActiveInCallAlert_ = std::move(alert); }
+    // The previous alert leaves the switcher before the new one joins it.
+    void setCurrentActiveInCallAlert(std::shared_ptr<HTAlert> alert);
+    void reactivateAlertFromStatusBarTap();
+    void reactivateAlertForLockButtonPress();
     // Locks the user interface when the lock button is what ends the call.
     void maybeLockUIAfterCallEnded();
+
+    // On the main queue's next turn: when the shell started during a call, the in-call interface
+    // comes back, obscured.
+    void restoreAfterStart();
 
 private:
     bool endingCallForLockButtonPress_ = false;

@@ -67,6 +67,36 @@ void AQSystemController::setAttributeForKey(const FNValue& value, const std::str
         post(self, AQSystemController_SomeClientIsPlayingDidChangeNotification);
 }
 
+FNValue AQSystemController::routeForCategory(const std::string& category) const
+{
+    recorder_.record("routeForCategory", {FNValue(category)});
+    std::lock_guard lock(mutex_);
+    if (auto route = categoryRoutes_.find(category); route != categoryRoutes_.end())
+        return route->second;
+    auto active = attributes_.find(AQController_ActiveAudioRouteAttribute);
+    return active == attributes_.end() ? FNValue() : active->second;
+}
+
+void AQSystemController::setRouteForCategory(const FNValue& route, const std::string& category)
+{
+    std::lock_guard lock(mutex_);
+    if (route.isNull())
+        categoryRoutes_.erase(category);
+    else
+        categoryRoutes_[category] = route;
+}
+
+void AQSystemController::setHeadphoneJackConnectedWithInput(bool connected, bool hasInput)
+{
+    {
+        std::lock_guard lock(mutex_);
+        attributes_[AQSystemController_HeadphoneJackIsConnectedAttribute] = connected;
+        attributes_[AQSystemController_HeadphoneJackHasInputAttribute] = connected && hasInput;
+    }
+    post(std::static_pointer_cast<AQSystemController>(shared_from_this()),
+         AQSystemController_HeadphoneJackIsConnectedDidChangeNotification);
+}
+
 bool AQSystemController::getVolumeForCategory(float* volume, const std::string& category) const
 {
     std::lock_guard lock(mutex_);

@@ -16,6 +16,10 @@ inline constexpr const char* AQSystemController_CurrentlyActiveCategoryAttribute
     "AQSystemController_CurrentlyActiveCategoryAttribute"; // string: "Ringtone", "PhoneCall", "Audio/Video", ...
 inline constexpr const char* AQController_ActiveAudioRouteAttribute =
     "AQController_ActiveAudioRouteAttribute"; // string: "Speaker", "Receiver", "Headphones", ...
+inline constexpr const char* AQSystemController_HeadphoneJackIsConnectedAttribute =
+    "AQSystemController_HeadphoneJackIsConnectedAttribute"; // bool: something is plugged into the jack
+inline constexpr const char* AQSystemController_HeadphoneJackHasInputAttribute =
+    "AQSystemController_HeadphoneJackHasInputAttribute"; // bool: what is plugged in has a microphone
 inline constexpr const char* AQSystemController_IsSomeoneRecordingAttribute =
     "AQSystemController_IsSomeoneRecordingAttribute"; // integer: the process id recording audio, 0 for none
 inline constexpr const char* AQSystemController_FullMuteAttribute =
@@ -79,6 +83,9 @@ inline constexpr const char* AQSystemController_RecordingClientPIDNotificationPa
 // Posted when AQSystemController_AudioIsPlayingSomewhereAttribute changes.
 inline constexpr const char* AQSystemController_SomeClientIsPlayingDidChangeNotification =
     "AQSystemController_SomeClientIsPlayingDidChangeNotification";
+// Posted when AQSystemController_HeadphoneJackIsConnectedAttribute or its input changes.
+inline constexpr const char* AQSystemController_HeadphoneJackIsConnectedDidChangeNotification =
+    "AQSystemController_HeadphoneJackIsConnectedDidChangeNotification";
 inline constexpr const char* AQController_ServerConnectionDiedNotification =
     "AQController_ServerConnectionDiedNotification";
 
@@ -119,6 +126,13 @@ public:
                                                                                   float* resultVolume,
                                                                                   std::string* affectedCategory);
     bool currentRouteHasVolumeControl() const;
+    // The route the category would take now: its own route when the device set one
+    // (setRouteForCategory), else the active route; null when neither is known.
+    FNValue routeForCategory(const std::string& category) const;
+    void setRouteForCategory(const FNValue& route, const std::string& category);
+    // The simulated device: something is plugged into the headphone jack (with or without a
+    // microphone) or pulled out; announced.
+    void setHeadphoneJackConnectedWithInput(bool connected, bool hasInput);
     // The volume category an audio category's volume is kept under.
     std::string volumeCategoryForAudioCategory(const std::string& audioCategory) const;
     // The user passes the EU limit: it is no longer enforced until the device sets it again.
@@ -140,5 +154,6 @@ private:
     mutable std::mutex mutex_;
     std::map<std::string, FNValue, std::less<>> attributes_;
     std::map<std::string, float, std::less<>> volumes_;
-    FNCallRecorder recorder_;
+    std::map<std::string, FNValue, std::less<>> categoryRoutes_;
+    mutable FNCallRecorder recorder_;
 };

@@ -12,6 +12,7 @@ struct Services {
     FNCallRecorder recorder;
     std::map<SystemSoundID, std::function<void(SystemSoundID)>> completions;
     std::map<std::string, SystemSoundID> idsByPath;
+    std::map<std::pair<std::uint32_t, SystemSoundID>, std::uint32_t> properties;
     SystemSoundID nextID = 0x1000;
     bool refuses = false;
 };
@@ -26,6 +27,7 @@ const FNProcessStateReset kResetServices([] {
     services().recorder.clear();
     services().completions.clear();
     services().idsByPath.clear();
+    services().properties.clear();
     services().nextID = 0x1000;
     services().refuses = false;
 });
@@ -89,4 +91,15 @@ void SoundServicesSetRefusesCompletions(bool refuses)
 std::vector<FNRecordedCall> SoundServicesPlayedSounds()
 {
     return services().recorder.calls();
+}
+
+void SoundServicesSetProperty(std::uint32_t property, SystemSoundID sound, std::uint32_t value)
+{
+    services().properties[{property, sound}] = value;
+}
+
+std::uint32_t SoundServicesGetProperty(std::uint32_t property, SystemSoundID sound)
+{
+    auto found = services().properties.find({property, sound});
+    return found == services().properties.end() ? 0 : found->second;
 }

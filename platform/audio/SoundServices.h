@@ -25,6 +25,12 @@ void SoundServicesRemoveSystemSoundCompletion(SystemSoundID sound);
 // 0 and the new id when the file exists.
 int SoundServicesCreateSystemSoundIDWithPath(const std::string& path, SystemSoundID* sound);
 
+// A property of a system sound (0 until set); the lock sound is prepared ahead of its press
+// through one.
+inline constexpr std::uint32_t kSoundServicesPropertyPreheat = 0x61637421; // "act!"
+void SoundServicesSetProperty(std::uint32_t property, SystemSoundID sound, std::uint32_t value);
+std::uint32_t SoundServicesGetProperty(std::uint32_t property, SystemSoundID sound);
+
 void SoundServicesFinishSystemSound(SystemSoundID sound);
 void SoundServicesSetRefusesCompletions(bool refuses);
 // "play(id ...)" and "stop(id)" in order.

@@ -268,3 +268,17 @@ double KLSHIDServicesLastUserEventTime()
 {
     return KLSServerSimulation::sharedInstance()->userEventTimer()->lastUserEventTime();
 }
+
+void KLSHIDEventSendToApplicationWithBundleIDAndPid(const std::shared_ptr<HSEvent>& event, const std::string& bundleIdentifier,
+                                                   std::int32_t pid)
+{
+    const std::int64_t usage = event ? HSEventGetIntegerValue(event, kHSEventFieldKeyboardUsage) : 0;
+    const bool down = event && HSEventGetIntegerValue(event, kHSEventFieldKeyboardDown) != 0;
+    KLSServerSimulation::recordingCall("KLSHIDEventSendToApplicationWithBundleIDAndPid",
+                                       {FNValue(usage), FNValue(down), FNValue(bundleIdentifier), FNValue(pid)});
+}
+
+void KLSHIDServicesResetProximityCalibration()
+{
+    KLSServerSimulation::recordingCall("KLSHIDServicesResetProximityCalibration");
+}

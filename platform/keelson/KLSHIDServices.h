@@ -90,5 +90,10 @@ int KLSHIDEventGetSmartCoverStateFromEvent(const std::shared_ptr<HSEvent>& event
 void KLSHIDEventSetSource(const std::shared_ptr<HSEvent>& event, int source);
 void KLSHIDEventSetDisplayID(const std::shared_ptr<HSEvent>& event, const std::string& displayIdentifier);
 void KLSHIDEventSetSmartCoverState(const std::shared_ptr<HSEvent>& event, int state);
+// Hands a button event to an application instead of the shell (recorded with the event's usage,
+// whether it is a press, and the application's bundle identifier and process id).
+void KLSHIDEventSendToApplicationWithBundleIDAndPid(const std::shared_ptr<HSEvent>& event, const std::string& bundleIdentifier,
+                                                   std::int32_t pid);
+void KLSHIDServicesResetProximityCalibration();
 // The time of the last user event, in seconds of uptime (0 before any).
 double KLSHIDServicesLastUserEventTime();

@@ -2,6 +2,7 @@
 
 #include "applications/HTActivationSettings.h"
 #include "audio/AQSystemController.h"
+#include "callcontrol/TWCallCenter.h"
 #include "core/Hearth.h"
 #include "stagehand/SHScene.h"
 #include "stagehand/SHSceneManager.h"
@@ -71,8 +72,11 @@ TEST_F(HTApplicationStatusBarOverridesTest, EffectiveStyleTable)
         SCOPED_TRACE(testing::Message() << c.bundleIdentifier << " overrides " << c.overrides);
         auto application = app(c.bundleIdentifier);
         PWStatusBarServer::setStyleOverrides(c.overrides);
-        AQSystemController::sharedInstance()->setAttributeForKey(c.inCall ? FNValue("PhoneCall") : FNValue(),
-                                                                 AQSystemController_CurrentlyActiveCategoryAttribute);
+        auto calls = TWCallCenter::sharedInstance();
+        calls->disconnectAllCalls();
+        if (c.inCall)
+            calls->setCallStatus(calls->dialCall("555-0100"), TWCallStatusActive);
+        runUntilIdle();
         AQSystemController::sharedInstance()->setAttributeForKey(c.notesRecording ? FNValue(app(kNotes)->pid()) : FNValue(),
                                                                  AQSystemController_IsSomeoneRecordingAttribute);
         openWithURL(application, c.url);

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "foundation/FNObject.h"
+
+#include <memory>
+#include <vector>
+
+class FNNotification;
+class FNNotificationObservation;
+class IQCallChat;
+
+inline constexpr const char* HTVistelStateChangedNotification = "HTVistelStateChangedNotification";
+inline constexpr const char* HTLockScreenVistelCallUINeedsUpdateNotification = "HTLockScreenVistelCallUINeedsUpdateNotification";
+
+// Whether a video call is ringing or going on, and whether the device can make one: the buttons,
+// the lock screen, the idle timers and the active-call state ask it. Follows the chat service's
+// state changes on the main thread.
+class HTConferenceManager : public FNObject {
+public:
+    static std::shared_ptr<HTConferenceManager> sharedInstance();
+    static void initialize() { sharedInstance(); }
+
+    bool hasVistelCapability() const { return hasVistelCapability_; }
+    std::shared_ptr<IQCallChat> incomingVistelCall() const;
+    std::shared_ptr<IQCallChat> activeVistelCall() const;
+    std::shared_ptr<IQCallChat> currentVistelCall() const;
+    bool vistelInvitationExists() const { return incomingVistelCall() != nullptr; }
+    bool activeVistelCallExists() const { return activeVistelCall() != nullptr; }
+    bool inVistel() const { return currentVistelCall() != nullptr; }
+    bool canStartVistel() const { return !inVistel(); }
+    void endVistel();
+    void _vistelStateChanged(const std::shared_ptr<FNNotification>& notification);
+
+private:
+    void _start();
+
+    bool hasVistelCapability_ = false;
+    std::vector<std::shared_ptr<FNNotificationObservation>> observations_;
+};

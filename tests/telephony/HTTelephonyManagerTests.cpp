@@ -1,0 +1,404 @@
+#include "workspace/HTUnlockedShellTestCase.h"
+
+#include "alerts/HTAlertItemsController.h"
+#include "alerts/HTRemoteAlertAdapter.h"
+#include "audio/AQSystemController.h"
+#include "bluetooth/BTLinkManager.h"
+#include "callcontrol/IQCallChat.h"
+#include "callcontrol/TWCallCenter.h"
+#include "deviceproperties/DQDeviceProperties.h"
+#include "foundation/FNNotificationCenter.h"
+#include "foundation/FNNumber.h"
+#include "hearthservices/HTSUIRemoteViewService.h"
+#include "lockscreen/HTLockScreenManager.h"
+#include "switcher/HTAppSwitcherRemoteAlertManager.h"
+#include "telephony/HTConferenceManager.h"
+#include "telephony/HTInCallAlertManager.h"
+#include "telephony/HTTelephonyManager.h"
+#include "telephony/TYServerConnection.h"
+#include "telephony/TYTelephonyCenter.h"
+#include "workspace/HTWorkspaceCallInterruption.h"
+#include "workspace/HTWorkspaceRemoteAlerts.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Every posted active-call state value, and the other call notifications counted.
+struct CallPosts {
+    std::vector<bool> activeStates;
+    int callCountChanges = 0;
+    int incomingPending = 0;
+    int lockScreenUpdates = 0;
+    int vistelChanges = 0;
+    int vistelLockScreenUpdates = 0;
+    std::vector<std::shared_ptr<FNNotificationObservation>> observations;
+
+    CallPosts()
+    {
+        auto center = FNNotificationCenter::defaultCenter();
+        observations.push_back(center->addObserverForName(HTActiveCallStateChangedNotification, nullptr, nullptr,
+                                                          [this](const std::shared_ptr<FNNotification>& note) {
+                                                              auto value = std::dynamic_pointer_cast<FNNumber>(note->object());
+                                                              activeStates.push_back(value && value->boolValue());
+                                                          }));
+        count(HTCallCountChangedNotification, callCountChanges);
+        count(HTIncomingCallPendingNotification, incomingPending);
+        count(HTLockScreenTelephoneCallUINeedsUpdateNotification, lockScreenUpdates);
+        count(HTVistelStateChangedNotification, vistelChanges);
+        count(HTLockScreenVistelCallUINeedsUpdateNotification, vistelLockScreenUpdates);
+    }
+    void count(const char* name, int& counter)
+    {
+        observations.push_back(FNNotificationCenter::defaultCenter()->addObserverForName(
+            name, nullptr, nullptr, [&counter](const auto&) { ++counter; }));
+    }
+};
+
+} // namespace
+
+class HTTelephonyManagerTest : public HTUnlockedShellTestCase {
+protected:
+    std::shared_ptr<HTTelephonyManager> telephony() { return HTTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false); }
+    std::shared_ptr<TWCallCenter> calls() { return TWCallCenter::sharedInstance(); }
+    std::shared_ptr<TYTelephonyService> service() { return TYTelephonyService::sharedInstance(); }
+    int CTMModeSets() { return static_cast<int>(service()->callsNamed("SetCTMMode").size()); }
+};
+
+// The deferred start-up items make the manager; it listens for emergency callback mode on a
+// device with telephony, delivered at once also while suspended.
+TEST_F(HTTelephonyManagerTest, MadeByTheDeferredItemsWithRowsByCapability)
+{
+    ASSERT_TRUE(telephony());
+    EXPECT_TRUE(telephony()->hasCellularTelephony());
+    EXPECT_TRUE(telephony()->containsCellularRadio());
+    auto center = TYTelephonyCenterGetDefault();
+    EXPECT_TRUE(center->isBoundToRunLoop());
+    EXPECT_TRUE(center->isObserving(kTYEmergencyCallBackModeStatusNotification));
+    EXPECT_EQ(center->behaviorForName(kTYEmergencyCallBackModeStatusNotification), TYSuspensionBehavior::deliverImmediately);
+}
+
+// A device without telephony subscribes no emergency callback notification; the start-up
+// notification comes on the next turn, never inside the creation.
+TEST(HTTelephonyManagerCreation, NothingBeforeTheDeferredItemsAndStartNotificationAfterInit)
+{
+    EXPECT_FALSE(HTTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false));
+    EXPECT_FALSE(HTTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false));
+    DQSetAnswerForTesting("CellularTelephonyCapability", false);
+    int started = 0;
+    auto observation = FNNotificationCenter::defaultCenter()->addObserverForName(
+        HTTelephonyManagerDidStartNotification, nullptr, nullptr, [&](const auto&) { ++started; });
+    auto manager = HTTelephonyManager::sharedTelephonyManager();
+    EXPECT_EQ(started, 0);
+    FNRunLoopTesting::runUntilIdleForTesting();
+    EXPECT_EQ(started, 1);
+    EXPECT_FALSE(TYTelephonyCenterGetDefault()->isObserving(kTYEmergencyCallBackModeStatusNotification));
+}
+
+// Two service errors half a second apart replace the connection once, a second after the second
+// error, and a held fast-dormancy suspension is held again afterwards.
+TEST_F(HTTelephonyManagerTest, ErrorsRestartOnceKeepingTheDormancyHold)
+{
+    int restarts = 0;
+    auto observation = FNNotificationCenter::defaultCenter()->addObserverForName(
+        HTTelephonyDaemonRestartNotification, nullptr, nullptr, [&](const auto&) { ++restarts; });
+    telephony()->setFastDormancySuspended(true);
+    runUntilIdle();
+    ASSERT_EQ(service()->heldDormancyAssertions(), 1);
+    const int connections = service()->connectionsCreated();
+    service()->failNext("SetCTMMode", {1, 5});
+    service()->failNext("SetCTMMode", {1, 6});
+    telephony()->configureForTTY(false);
+    advance(0.5);
+    telephony()->configureForTTY(false);
+    advance(0.9);
+    EXPECT_EQ(restarts, 0);
+    EXPECT_EQ(service()->connectionsCreated(), connections);
+    advance(0.2);
+    runUntilIdle();
+    EXPECT_EQ(restarts, 1);
+    EXPECT_GT(service()->connectionsCreated(), connections);
+    EXPECT_EQ(service()->heldDormancyAssertions(), 1);
+    EXPECT_EQ(service()->callsNamed("DormancySuspendAssertionCreate").size(), 2u);
+    advance(5);
+    EXPECT_EQ(restarts, 1);
+}
+
+// Scripted call sequences: the active-call states posted and the call questions after each.
+TEST_F(HTTelephonyManagerTest, CallSequences)
+{
+    enum Step { Dial, Ring, Connect, Answer, Repeat, End, EndFirst };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        std::vector<bool> posted;
+        bool inCall;
+        bool incoming;
+        int incomingPending;
+    };
+    const std::vector<Case> cases{
+        {"lone ringing call", {Ring}, {}, false, true, 1},
+        {"first dial posts at sending", {Dial}, {true}, true, false, 0},
+        {"a repeated sending changes nothing", {Dial, Repeat}, {true}, true, false, 0},
+        {"a second dial posts nothing", {Dial, Connect, Dial}, {true}, true, false, 0},
+        {"answering the only call", {Ring, Answer}, {true}, true, false, 1},
+        {"answering beside another call", {Dial, Connect, Ring, Answer}, {true}, true, false, 1},
+        {"ending the last call", {Dial, Connect, End}, {true, false}, false, false, 0},
+        {"ending one of two", {Dial, Connect, Ring, Answer, EndFirst}, {true}, true, false, 1},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        calls()->disconnectAllCalls();
+        runUntilIdle();
+        CallPosts posts;
+        std::vector<std::shared_ptr<TWCall>> made;
+        for (Step step : test.steps) {
+            switch (step) {
+            case Dial:
+                made.push_back(calls()->dialCall("555-01" + std::to_string(made.size())));
+                break;
+            case Ring:
+                made.push_back(calls()->receiveCall("555-02" + std::to_string(made.size())));
+                break;
+            case Connect:
+                calls()->setCallStatus(made.back(), TWCallStatusActive);
+                break;
+            case Answer:
+                calls()->answerCall(made.back());
+                break;
+            case Repeat:
+                calls()->repostCallStatus(made.back());
+                break;
+            case End:
+                calls()->disconnectCall(made.back());
+                break;
+            case EndFirst:
+                calls()->disconnectCall(made.front());
+                break;
+            }
+            runUntilIdle();
+        }
+        EXPECT_EQ(posts.activeStates, test.posted);
+        EXPECT_EQ(telephony()->inCall(), test.inCall);
+        EXPECT_EQ(telephony()->incomingCallExists(), test.incoming);
+        EXPECT_EQ(posts.incomingPending, test.incomingPending);
+        if (test.incoming) {
+            EXPECT_EQ(telephony()->displayedCall(), made.back());
+        }
+    }
+}
+
+// Ending the last call resets the TTY mode and, when the call interrupted a lock, locks again.
+TEST_F(HTTelephonyManagerTest, EndingTheLastCallResetsTTYAndRelocks)
+{
+    auto call = calls()->receiveCall("555-0100");
+    runUntilIdle();
+    HTWorkspaceSetLockInterrupted(true);
+    calls()->answerCall(call);
+    runUntilIdle();
+    const int sets = CTMModeSets();
+    ASSERT_FALSE(HTLockScreenManager::sharedInstance()->isUILocked());
+    calls()->disconnectCall(call);
+    runTransitions();
+    EXPECT_EQ(CTMModeSets(), sets + 1);
+    EXPECT_FALSE(HTWorkspaceIsLockInterrupted());
+    EXPECT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
+}
+
+// A sending call is no duration yet; swapping needs a held call; a control failure rebuilds.
+TEST_F(HTTelephonyManagerTest, DurationSwapAndControlFailure)
+{
+    CallPosts posts;
+    auto first = calls()->dialCall("555-0100");
+    runUntilIdle();
+    EXPECT_EQ(telephony()->inCallDuration(), -1.0);
+    calls()->setCallStatus(first, TWCallStatusActive);
+    runUntilIdle();
+    advance(3);
+    EXPECT_NEAR(telephony()->inCallDuration(), 3.0, 0.01);
+    telephony()->swapCalls();
+    EXPECT_TRUE(calls()->callsNamed("resumeCall").empty());
+    auto second = calls()->receiveCall("555-0199");
+    runUntilIdle();
+    calls()->answerCall(second);
+    runUntilIdle();
+    EXPECT_TRUE(telephony()->heldCallExists());
+    EXPECT_TRUE(telephony()->multipleCallsExist());
+    telephony()->swapCalls();
+    runUntilIdle();
+    EXPECT_EQ(telephony()->activeCall(), first);
+    EXPECT_EQ(telephony()->heldCall(), second);
+    const int countChanges = posts.callCountChanges;
+    calls()->simulateControlFailure();
+    runUntilIdle();
+    EXPECT_EQ(posts.callCountChanges, countChanges + 1);
+    EXPECT_EQ(posts.activeStates.back(), true);
+}
+
+// The receiver route counts unless a Bluetooth device is connected (a low-energy output still
+// does); with no route known the audio system is asked for the category's route.
+TEST_F(HTTelephonyManagerTest, CallWouldUseReceiver)
+{
+    auto call = calls()->dialCall("555-0100");
+    calls()->setCallStatus(call, TWCallStatusActive);
+    runUntilIdle();
+    auto audio = AQSystemController::sharedInstance();
+    audio->setRouteForCategory("Receiver", "PhoneCall");
+    EXPECT_TRUE(telephony()->callWouldUseReceiver(true));
+    EXPECT_FALSE(audio->callsNamed("routeForCategory").empty());
+    BTLinkManager::sharedInstance()->connectDeviceWithServices(std::make_shared<BTDevice>("00:11", "Headset"), 0);
+    EXPECT_FALSE(telephony()->callWouldUseReceiver(true));
+    EXPECT_TRUE(telephony()->callWouldUseReceiver(false));
+    TWAudioSystemController::sharedAudioSystemController()->setPickableRoutes({"Speaker", "BluetoothLEOutput"},
+                                                                              "BluetoothLEOutput");
+    runUntilIdle();
+    EXPECT_TRUE(telephony()->callWouldUseReceiver(true));
+    EXPECT_TRUE(telephony()->inCallUsingSpeakerOrReceiver());
+    audio->setAttributeForKey(FNValue(), AQController_ActiveAudioRouteAttribute);
+    EXPECT_TRUE(telephony()->shouldHangUpOnLock());
+    audio->setAttributeForKey("Speaker", AQController_ActiveAudioRouteAttribute);
+    EXPECT_FALSE(telephony()->shouldHangUpOnLock());
+}
+
+// Emergency callback mode makes new alert items pend; leaving it lets them come. A payload
+// without the mode is logged and changes nothing.
+TEST_F(HTTelephonyManagerTest, EmergencyCallbackModePendsAlertItems)
+{
+    auto center = TYTelephonyCenterGetDefault();
+    center->postNotification(kTYEmergencyCallBackModeStatusNotification, FNValue::Dictionary{{"other", FNValue(true)}});
+    runUntilIdle();
+    EXPECT_EQ(telephony()->emergencyCallbackModeState(), HTTelephonyTriStateNotSet);
+    center->postNotification(kTYEmergencyCallBackModeStatusNotification,
+                             FNValue::Dictionary{{kTYEmergencyCallBackMode, FNValue(true)}});
+    runUntilIdle();
+    EXPECT_TRUE(telephony()->isInEmergencyCallbackMode());
+    EXPECT_TRUE(HTAlertItemsController::sharedInstance()->forceAlertsToPend());
+    center->postNotification(kTYEmergencyCallBackModeStatusNotification,
+                             FNValue::Dictionary{{kTYEmergencyCallBackMode, FNValue(false)}});
+    runUntilIdle();
+    EXPECT_FALSE(telephony()->isInEmergencyCallbackMode());
+    EXPECT_FALSE(HTAlertItemsController::sharedInstance()->forceAlertsToPend());
+}
+
+// An emergency call may be placed with no call, not beside an ordinary one, and beside an
+// emergency call.
+TEST_F(HTTelephonyManagerTest, EmergencyCallSupported)
+{
+    EXPECT_TRUE(telephony()->emergencyCallSupported());
+    calls()->setCallStatus(calls()->dialCall("555-0100"), TWCallStatusActive);
+    runUntilIdle();
+    EXPECT_FALSE(telephony()->emergencyCallSupported());
+    service()->setEmergencyCallActive(true);
+    EXPECT_TRUE(telephony()->emergencyCallSupported());
+}
+
+// A headset without a microphone while TTY is on turns the TTY mode off; with one, on.
+TEST_F(HTTelephonyManagerTest, HeadphoneJackSetsTTYMode)
+{
+    HTTelephonyRadioState radio = telephony()->radioState();
+    radio.TTYEnabled = true;
+    telephony()->_radioDidReportState(radio);
+    auto audio = AQSystemController::sharedInstance();
+    audio->setHeadphoneJackConnectedWithInput(true, true);
+    runUntilIdle();
+    EXPECT_EQ(service()->CTMMode(), 1);
+    audio->setHeadphoneJackConnectedWithInput(true, false);
+    runUntilIdle();
+    EXPECT_EQ(service()->CTMMode(), 0);
+}
+
+// A video call ending on the lock screen while a telephone call goes on posts the video state but
+// no lock-screen update; alone it posts both. An audio-only chat changes nothing.
+TEST_F(HTTelephonyManagerTest, VideoCallEndingWhileLocked)
+{
+    calls()->setCallStatus(calls()->dialCall("555-0100"), TWCallStatusActive);
+    runUntilIdle();
+    auto video = IQCallChat::receiveInvitation("friend@example.com", true);
+    video->setState(3);
+    runUntilIdle();
+    EXPECT_TRUE(HTConferenceManager::sharedInstance()->inVistel());
+    HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(0, FNValue::dictionary({{HTUILockOptionsForceLockKey, true}}));
+    runTransitions();
+    ASSERT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
+    CallPosts posts;
+    video->endChat();
+    runUntilIdle();
+    EXPECT_EQ(posts.vistelChanges, 1);
+    EXPECT_EQ(posts.vistelLockScreenUpdates, 0);
+    calls()->disconnectAllCalls();
+    runUntilIdle();
+    auto second = IQCallChat::receiveInvitation("friend@example.com", true);
+    second->setState(3);
+    runUntilIdle();
+    HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(0, FNValue::dictionary({{HTUILockOptionsForceLockKey, true}}));
+    runTransitions();
+    ASSERT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
+    second->endChat();
+    runUntilIdle();
+    EXPECT_EQ(posts.vistelLockScreenUpdates, 1);
+    const int changes = posts.vistelChanges;
+    IQCallChat::receiveInvitation("friend@example.com", false)->setState(3);
+    runUntilIdle();
+    EXPECT_EQ(posts.vistelChanges, changes);
+}
+
+// The video call counts as an active call in the posted state.
+TEST_F(HTTelephonyManagerTest, VideoCallIsAnActiveCall)
+{
+    CallPosts posts;
+    auto invitation = IQCallChat::receiveInvitation("friend@example.com", true);
+    runUntilIdle();
+    auto active = IQCallChat::receiveInvitation("other@example.com", true);
+    active->setState(2);
+    runUntilIdle();
+    EXPECT_EQ(HTConferenceManager::sharedInstance()->currentVistelCall(), active);
+    ASSERT_FALSE(posts.activeStates.empty());
+    EXPECT_TRUE(posts.activeStates.back());
+}
+
+// Starting the shell during a call brings the in-call interface back obscured; with no call
+// nothing comes.
+TEST(HTInCallAlertRestore, BootMidCallRestoresTheInCallAlertObscured)
+{
+    for (const bool callUp : {true, false}) {
+        SCOPED_TRACE(callUp ? "call up" : "no call");
+        FNProcessState::resetForTesting();
+        struct Boot : HTShellTestCase {
+            void TestBody() override {}
+            void start() { boot(); runTransitions(); }
+        } shell;
+        HTSUIRemoteViewService::sharedInstance()->offerViewControllerClass(HTInCallServiceName,
+                                                                          TWInCallRemoteAlertViewControllerClassName);
+        if (callUp)
+            TWCallCenter::sharedInstance()->restoreCall(std::make_shared<TWCall>("555-0100", TWCallServiceTelephony, TWCallStatusActive));
+        shell.start();
+        auto inCall = std::dynamic_pointer_cast<HTRemoteAlertAdapter>(HTInCallAlertManager::sharedInstance()->currentActiveInCallAlert());
+        EXPECT_EQ(inCall != nullptr, callUp);
+        if (inCall) {
+            EXPECT_TRUE(inCall->isBeingPresentedObscured());
+        }
+    }
+}
+
+// Replacing the in-call alert takes the old one out of the switcher before the new one joins.
+TEST_F(HTTelephonyManagerTest, InCallAlertIsListedInTheSwitcherWhileCurrent)
+{
+    std::vector<std::string> changes;
+    auto center = FNNotificationCenter::defaultCenter();
+    auto added = center->addObserverForName(HTAppSwitcherRemoteAlertManagerAddedRemoteAlertNotification, nullptr, nullptr,
+                                            [&](const auto&) { changes.push_back("added"); });
+    auto removed = center->addObserverForName(HTAppSwitcherRemoteAlertManagerRemovedRemoteAlertNotification, nullptr, nullptr,
+                                              [&](const auto&) { changes.push_back("removed"); });
+    HTSUIRemoteViewService::sharedInstance()->offerViewControllerClass(HTInCallServiceName,
+                                                                      TWInCallRemoteAlertViewControllerClassName);
+    HTWorkspaceActivateInCallRemoteAlert(FNValue());
+    runTransitions();
+    auto manager = HTInCallAlertManager::sharedInstance();
+    auto first = manager->currentActiveInCallAlert();
+    ASSERT_TRUE(first);
+    changes.clear();
+    manager->setCurrentActiveInCallAlert(nullptr);
+    manager->setCurrentActiveInCallAlert(first);
+    EXPECT_EQ(changes, (std::vector<std::string>{"removed", "added"}));
+}
