@@ -9,6 +9,7 @@
 #include "deviceproperties/DQDeviceProperties.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNNumber.h"
+#include "foundation/FNProcessState.h"
 #include "hearthservices/HTSUIRemoteViewService.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "switcher/HTAppSwitcherRemoteAlertManager.h"
