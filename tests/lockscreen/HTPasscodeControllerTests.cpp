@@ -2,7 +2,8 @@
 #include "support/HTTestLockState.h"
 
 #include "alerts/HTAlertItemsController.h"
-#include "audio/AQSystemController.h"
+#include "callcontrol/TWCallCenter.h"
+#include "deviceproperties/DQDeviceProperties.h"
 #include "foundation/FCNotifyCenter.h"
 #include "foundation/FNNotificationCenter.h"
 #include "lockscreen/HTDeviceLockController.h"
@@ -38,10 +39,8 @@ protected:
     {
         if (!passcode.empty())
             writePlist(kLockFile, HTLockStateWithPasscode(passcode));
+        DQSetAnswerForTesting("CellularTelephonyCapability", cellular);
         boot();
-        HTTelephonyRadioState radio;
-        radio.hasCellularTelephony = cellular;
-        HTTelephonyManager::sharedTelephonyManager()->_radioDidReportState(radio);
         if (!passcode.empty())
             ASSERT_TRUE(lock()->attemptDeviceUnlockWithPasswordAppRequested(passcode, false));
         HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
@@ -321,7 +320,7 @@ TEST_F(HTPasscodeControllerTest, ComplianceWaitsForTheRestoreCompletedAlert)
 TEST_F(HTPasscodeControllerTest, EmergencyButtonFollowsTheCall)
 {
     bootWithPasscode("1234", true);
-    auto audio = AQSystemController::sharedInstance();
+    auto calls = TWCallCenter::sharedInstance();
     controller()->checkPasscodeCompliance();
     runTransitions();
     controller()->forceUserToChangePasscode();
@@ -334,8 +333,7 @@ TEST_F(HTPasscodeControllerTest, EmergencyButtonFollowsTheCall)
     controller()->passcodeAlertItem()->didEndCall();
     EXPECT_EQ(buttons(sheet), (Strings{"Emergency Call", "Next"}));
 
-    audio->setAttributeForKey(std::string("PhoneCall"), AQSystemController_CurrentlyActiveCategoryAttribute);
-    FNNotificationCenter::defaultCenter()->postNotificationName("HTActiveCallStateChangedNotification");
+    auto call = calls->dialCall("555-0100");
     runTransitions();
     EXPECT_FALSE(controller()->passcodeAlertItem());
     EXPECT_FALSE(controller()->isHoldingPasscodes());
@@ -344,7 +342,8 @@ TEST_F(HTPasscodeControllerTest, EmergencyButtonFollowsTheCall)
     sheet = shownSheet();
     ASSERT_TRUE(sheet);
     EXPECT_EQ(buttons(sheet), (Strings{"Cancel", "Next"}));
-    audio->setAttributeForKey(std::string(), AQSystemController_CurrentlyActiveCategoryAttribute);
+    calls->disconnectCall(call);
+    runTransitions();
     controller()->_didEndCall();
     EXPECT_EQ(buttons(sheet), (Strings{"Emergency Call", "Next"}));
 }
