@@ -62,7 +62,7 @@ public:
     const std::optional<std::vector<std::string>>& makeshiftSectionOrder() const { return makeshiftSectionOrder_; }
     void removeSection(const std::shared_ptr<HTPOSectionInfo>& section);
     void removeAndDisableSection(const std::shared_ptr<HTPOSectionInfo>& section);
-    void clearSection(const std::shared_ptr<HTPOSectionInfo>& section);
+    virtual void clearSection(const std::shared_ptr<HTPOSectionInfo>& section);
     void sortVisibleSections();
     void pushUpdatesAgainForFeeds(std::uint32_t feeds);
     void pushUpdatesAgainForSectionWithIdentifierFeeds(const std::string& identifier, std::uint32_t feeds);

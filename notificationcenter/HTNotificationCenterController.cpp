@@ -142,15 +142,26 @@ void HTNotificationCenterController::presentAnimated(bool)
     const FNRect bounds = shown->bounds();
     const double top = 20 + HTNotificationCenterPadTopInset();
     notificationsColumn_->view()->setFrame(FNRect::make(bounds.minX(), bounds.minY() + top, bounds.size.width, bounds.size.height - top));
+    const bool appearing = shown->isHidden();
+    // The page hears that it appears (it filters what may show while locked then).
+    if (appearing)
+        notificationsColumn_->beginAppearanceTransition(true, false);
     shown->setHidden(false);
+    if (appearing)
+        notificationsColumn_->endAppearanceTransition();
 }
 
 void HTNotificationCenterController::dismissAnimatedCompletion(bool animated, Completion completion)
 {
     const bool wasVisible = isVisible();
     presentedState_ = Dismissed;
+    const bool disappearing = window_ && !window_->isHidden() && notificationsColumn_;
+    if (disappearing)
+        notificationsColumn_->beginAppearanceTransition(false, false);
     if (window_)
         window_->setHidden(true);
+    if (disappearing)
+        notificationsColumn_->endAppearanceTransition();
     std::weak_ptr<HTNotificationCenterController> weakSelf = std::static_pointer_cast<HTNotificationCenterController>(shared_from_this());
     auto finish = [weakSelf, wasVisible, completion = std::move(completion)] {
         if (wasVisible) {

@@ -40,7 +40,7 @@ public:
     FNSize sizeThatFits(FNSize size) const override;
     void layoutSubviews() override;
     // No recognizer may begin over the button, so its taps always reach it.
-    bool gestureRecognizerShouldBegin() const { return false; }
+    bool gestureRecognizerShouldBeginOverView(const std::shared_ptr<PWGestureRecognizer>&) override { return false; }
 
 private:
     static std::shared_ptr<PWImage> _circleImageWithGraphicsQuality(int graphicsQuality);

@@ -110,3 +110,17 @@ void POObserver::clearSection(const std::string& sectionID)
             identifiers.insert(bulletin->bulletinID());
     clearBulletinsInSection(identifiers, sectionID);
 }
+
+void POObserver::clearBulletinsFromDateToDateInSections(double from, double to, const std::set<std::string>& sectionIDs)
+{
+    for (const auto& sectionID : sectionIDs) {
+        std::set<std::string> identifiers;
+        for (const auto& bulletin : POServer::sharedInstance()->_bulletinsInSectionOnFeed(sectionID, ~0u)) {
+            const auto& date = bulletin->recencyDate() ? bulletin->recencyDate() : bulletin->date();
+            if (bulletin->clearable() && date && *date >= from && *date < to)
+                identifiers.insert(bulletin->bulletinID());
+        }
+        if (!identifiers.empty())
+            clearBulletinsInSection(identifiers, sectionID);
+    }
+}

@@ -96,6 +96,9 @@ public:
     void requestFutureBulletinsForSectionID(const std::string& sectionID) { _requestBulletins(sectionID, 0x40); }
     // The user cleared the section: every clearable bulletin of it goes.
     void clearSection(const std::string& sectionID);
+    // The user cleared a stretch of time: every clearable bulletin of these sections whose recency
+    // date (its date without one) falls in [from, to) goes.
+    void clearBulletinsFromDateToDateInSections(double from, double to, const std::set<std::string>& sectionIDs);
     void invalidate() { invalidated_ = true; }
     bool isInvalidated() const { return invalidated_; }
     // A gateway's replies to deliveries tell the server whether the user attends this device.

@@ -279,6 +279,14 @@ void PWGestureRecognizer::recognize(State state)
         apply(State::Failed);
         return;
     }
+    auto own = view_.lock();
+    for (const auto& touch : touches_) {
+        auto under = touch->view();
+        if (under && under != own && !under->gestureRecognizerShouldBeginOverView(me)) {
+            apply(State::Failed);
+            return;
+        }
+    }
     bool waiting = false;
     for (const auto& required : liveRecognizersInPlay()) {
         if (!waitsForFailureOf(required))

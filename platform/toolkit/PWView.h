@@ -145,6 +145,9 @@ public:
     // The deepest shown, interactive view under the point (in this view's space), front first;
     // nullptr outside the bounds. The event is the touch event when there is one.
     virtual std::shared_ptr<PWView> hitTestWithEvent(FNPoint point, const std::shared_ptr<FNObject>& event);
+    // Whether a recognizer of another view (an ancestor or the window) may begin while this view
+    // is under its finger; yes unless a view says otherwise.
+    virtual bool gestureRecognizerShouldBeginOverView(const std::shared_ptr<PWGestureRecognizer>&) { return true; }
     virtual bool pointInsideWithEvent(FNPoint point, const std::shared_ptr<FNObject>& event) const;
 
     // Fingers and buttons delivered to this view (fingers: the view they went down on). What a

@@ -1,0 +1,281 @@
+#include "aggregation/AGClient.h"
+#include "foundation/FNTimeZone.h"
+#include "foundation/FNUserDefaults.h"
+#include "lockscreen/HTLockScreenManager.h"
+#include "notificationcenter/HTChronologicalNotificationsSectionInfo.h"
+#include "notificationcenter/HTNCTableViewController.h"
+#include "notificationcenter/HTNotificationCenterController.h"
+#include "notificationcenter/HTNotificationCenterHeaderView.h"
+#include "notificationcenter/HTNotificationCenterTouchEater.h"
+#include "notificationcenter/HTNotificationsClearButton.h"
+#include "notificationcenter/HTNotificationsViewController.h"
+#include "notificationcenter/HTPOBulletinInfo.h"
+#include "postwall/POBulletin.h"
+#include "postwall/POSectionInfo.h"
+#include "postwall/POServer.h"
+#include "support/HTShellTestCase.h"
+#include "support/HTTestImages.h"
+#include "toolkit/PWTouchInjector.h"
+#include "toolkit/PWWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kPageClearCounter = "com.varnel.hearth.notificationcenter.sectionclear";
+
+std::shared_ptr<POBulletin> pageBulletin(const std::string& identifier, const std::string& section, const std::string& message,
+                                         double minutesAgo)
+{
+    auto bulletin = std::make_shared<POBulletin>();
+    bulletin->setBulletinID(identifier);
+    bulletin->setSectionID(section);
+    bulletin->setTitle(identifier);
+    bulletin->setMessage(message);
+    bulletin->setDate(FNDate::now().timeIntervalSinceReferenceDate - minutesAgo * 60);
+    return bulletin;
+}
+
+// The shell's notifications page, fed by its bulletin server: at midday, two applications post
+// today, one of them also yesterday.
+class HTNotificationsViewControllerTest : public HTShellTestCase {
+protected:
+    explicit HTNotificationsViewControllerTest(const std::string& device = "demo-phone") : HTShellTestCase(device) {}
+
+    void SetUp() override
+    {
+        boot();
+        advance(12 * 3600);
+        runUntilIdle();
+    }
+    void post(const std::shared_ptr<POBulletin>& bulletin)
+    {
+        EXPECT_TRUE(POServer::sharedInstance()->publishBulletinForFeedsPlayLightsAndSirens(bulletin, 0x1 | 0x2 | 0x8, false));
+        runUntilIdle();
+    }
+    void postDay()
+    {
+        post(pageBulletin("msg-1", "com.varnel.Messages", "Are we still on for lunch?", 5));
+        post(pageBulletin("mail-1", "com.varnel.Mailer", "The minutes of Tuesday's meeting", 40));
+        post(pageBulletin("msg-0", "com.varnel.Messages", "Good night", 20 * 60));
+        post(pageBulletin("mail-0", "com.varnel.Mailer", "Your parcel is on its way", 26 * 60));
+    }
+    std::shared_ptr<HTNotificationsViewController> present()
+    {
+        auto centre = HTNotificationCenterController::sharedInstance();
+        centre->presentAnimated(true);
+        runUntilIdle();
+        advance(0.5);
+        runUntilIdle();
+        auto page = std::dynamic_pointer_cast<HTNotificationsViewController>(centre->notificationsColumn());
+        page->view()->layoutIfNeeded();
+        return page;
+    }
+    void setRule(int rule)
+    {
+        POServer::sharedInstance()->setSectionOrderRule(rule);
+        runUntilIdle();
+        page_->view()->layoutIfNeeded();
+    }
+    // "section: row row | section: row" as the table holds them.
+    std::string listing() const
+    {
+        auto table = page_->ncTableViewController();
+        std::string text;
+        for (const auto& section : table->orderedSections()) {
+            auto day = std::dynamic_pointer_cast<HTChronologicalNotificationsSectionInfo>(section);
+            text += (text.empty() ? "" : " | ") + (day ? day->title() : section->identifier()) + ":";
+            const auto rows = table->rowsInSectionWithIdentifier(section->identifier()).value_or(std::vector<std::shared_ptr<HTRowInfo>>{});
+            for (const auto& row : rows)
+                text += " " + std::dynamic_pointer_cast<HTPOBulletinInfo>(row)->representedBulletin()->bulletinID();
+        }
+        return text;
+    }
+    std::shared_ptr<HTNotificationCenterHeaderView> header(std::size_t section)
+    {
+        return std::dynamic_pointer_cast<HTNotificationCenterHeaderView>(page_->ncTableViewController()->tableView()->headerViewForSection(section));
+    }
+    // A finger on the header's clear button.
+    void tapClear(std::size_t section)
+    {
+        auto button = header(section)->clearButton();
+        const FNRect frame = button->bounds();
+        // The collapsed button is the circle at its trailing end.
+        const FNPoint point = button->convertPointToView({frame.maxX() - frame.size.height / 2, frame.midY()}, nullptr);
+        PWTouchInjector().tapAtPoint(point);
+        runUntilIdle();
+        advance(0.5);
+        runUntilIdle();
+    }
+    int clearState(std::size_t section) { return header(section)->clearButton()->clearButtonState(); }
+    void render(const std::string& name)
+    {
+        HTRenderViewToTestImage(HTNotificationCenterController::sharedInstance()->window(), name, 2);
+    }
+
+    std::shared_ptr<HTNotificationsViewController> page_;
+};
+
+class HTNotificationsViewControllerTabletTest : public HTNotificationsViewControllerTest {
+protected:
+    HTNotificationsViewControllerTabletTest() : HTNotificationsViewControllerTest("demo-tablet") {}
+};
+
+// Rules 0 and 1 list by application, rule 2 by day, newest day and bulletin first; the switch is
+// rebuilt from the page's store, both ways; rows by day carry icons and today's relative dates.
+void checkArrangements(HTNotificationsViewControllerTest& test, const std::string& device,
+                       const std::function<void()>& postDay, const std::function<std::shared_ptr<HTNotificationsViewController>()>& present,
+                       const std::function<void(int)>& setRule, const std::function<std::string()>& listing,
+                       const std::function<void(const std::string&)>& render)
+{
+    postDay();
+    auto page = present();
+    EXPECT_EQ(listing(), "com.varnel.Messages: msg-1 msg-0 | com.varnel.Mailer: mail-1 mail-0");
+    render("notifications-by-application-" + device);
+    setRule(2);
+    EXPECT_EQ(listing(), "Today: msg-1 mail-1 | Yesterday: msg-0 mail-0");
+    auto rows = *page->ncTableViewController()->rowsInSectionWithIdentifier(page->orderedChronologicalSectionIDs()->front());
+    auto today = std::dynamic_pointer_cast<HTPOBulletinInfo>(rows.front());
+    EXPECT_NE(today->icon(), nullptr);
+    EXPECT_EQ(today->relevanceDateFormatStyle(), 1);
+    auto yesterday = std::dynamic_pointer_cast<HTPOBulletinInfo>(
+        page->ncTableViewController()->rowsInSectionWithIdentifier(page->orderedChronologicalSectionIDs()->back())->front());
+    EXPECT_EQ(yesterday->relevanceDateFormatStyle(), 2);
+    render("notifications-by-day-" + device);
+    setRule(1);
+    EXPECT_EQ(listing(), "com.varnel.Messages: msg-1 msg-0 | com.varnel.Mailer: mail-1 mail-0");
+    EXPECT_EQ(page->orderedChronologicalSectionIDs(), std::nullopt);
+    setRule(0);
+    EXPECT_NE(listing().find("com.varnel.Mailer: mail-1 mail-0"), std::string::npos) << listing();
+    EXPECT_NE(listing().find("com.varnel.Messages: msg-1 msg-0"), std::string::npos) << listing();
+    EXPECT_EQ(today->icon(), nullptr) << "no row icons by application";
+    (void)test;
+}
+
+} // namespace
+
+TEST_F(HTNotificationsViewControllerTest, ArrangedByApplicationOrByDay)
+{
+    checkArrangements(
+        *this, "phone", [this] { postDay(); }, [this] { return page_ = present(); }, [this](int rule) { setRule(rule); },
+        [this] { return listing(); }, [this](const std::string& name) { render(name); });
+}
+
+TEST_F(HTNotificationsViewControllerTabletTest, ArrangedByApplicationOrByDay)
+{
+    checkArrangements(
+        *this, "tablet", [this] { postDay(); }, [this] { return page_ = present(); }, [this](int rule) { setRule(rule); },
+        [this] { return listing(); }, [this](const std::string& name) { render(name); });
+}
+
+// By day: a new bulletin joins its day newest first; a day's last bulletin takes the day with it;
+// a bulletin of another feed changes nothing; one without a date is kept and listed last.
+TEST_F(HTNotificationsViewControllerTest, DaysFollowTheirBulletins)
+{
+    postDay();
+    page_ = present();
+    setRule(2);
+    post(pageBulletin("note-1", "com.varnel.notes", "Buy bread", 10));
+    EXPECT_EQ(listing(), "Today: msg-1 note-1 mail-1 | Yesterday: msg-0 mail-0");
+    auto undated = pageBulletin("note-2", "com.varnel.notes", "No date", 0);
+    undated->setDate(std::nullopt);
+    post(undated);
+    EXPECT_EQ(listing(), "Today: msg-1 note-1 mail-1 | Yesterday: msg-0 mail-0 note-2");
+    auto todayOnly = pageBulletin("other", "com.varnel.notes", "Today feed only", 1);
+    EXPECT_TRUE(POServer::sharedInstance()->publishBulletinForFeedsPlayLightsAndSirens(todayOnly, 0x20, false));
+    runUntilIdle();
+    EXPECT_EQ(listing(), "Today: msg-1 note-1 mail-1 | Yesterday: msg-0 mail-0 note-2");
+    for (const char* identifier : {"msg-0", "mail-0"})
+        POServer::sharedInstance()->withdrawBulletinWithID(identifier);
+    runUntilIdle();
+    EXPECT_EQ(listing(), "Today: msg-1 note-1 mail-1 | Yesterday: note-2");
+    POServer::sharedInstance()->withdrawBulletinWithID("note-2");
+    runUntilIdle();
+    EXPECT_EQ(listing(), "Today: msg-1 note-1 mail-1");
+    EXPECT_EQ(page_->orderedChronologicalSectionIDs()->size(), 1u);
+}
+
+// While locked a section hidden from the lock screen is left out, in both arrangements; it comes
+// back with its bulletins once the lock state clears.
+TEST_F(HTNotificationsViewControllerTest, LockScreenHiddenSectionLeavesAndReturns)
+{
+    auto hidden = std::make_shared<POSectionInfo>("com.varnel.Mailer", 0);
+    hidden->setShowsInLockScreen(false);
+    POServer::sharedInstance()->setSectionInfo(hidden);
+    postDay();
+    page_ = present();
+    EXPECT_EQ(listing(), "com.varnel.Messages: msg-1 msg-0 | com.varnel.Mailer: mail-1 mail-0");
+    HTNotificationCenterController::sharedInstance()->dismissAnimated(false);
+    runUntilIdle();
+    HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, FNValue());
+    runUntilIdle();
+    page_ = present();
+    EXPECT_EQ(listing(), "com.varnel.Messages: msg-1 msg-0");
+    post(pageBulletin("mail-2", "com.varnel.Mailer", "Hidden while locked", 1));
+    EXPECT_EQ(listing(), "com.varnel.Messages: msg-1 msg-0");
+    setRule(2);
+    EXPECT_EQ(listing(), "Today: msg-1 | Yesterday: msg-0");
+    HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
+    runUntilIdle();
+    page_->updateForChangeInLockedState();
+    runUntilIdle();
+    EXPECT_EQ(listing(), "Today: mail-2 msg-1 mail-1 | Yesterday: msg-0 mail-0");
+}
+
+// Clearing takes two taps on one header; a second header's tap, or a touch anywhere else,
+// collapses the first. Today clears from midnight to now, an earlier day up to its next
+// midnight; each clear counts once. An expanded header is drawn.
+TEST_F(HTNotificationsViewControllerTest, DayHeadersClearInTwoTaps)
+{
+    postDay();
+    post(pageBulletin("msg-early", "com.varnel.Messages", "Early today", 11 * 60 + 30));
+    page_ = present();
+    setRule(2);
+    EXPECT_EQ(listing(), "Today: msg-1 mail-1 msg-early | Yesterday: msg-0 mail-0");
+    const auto counted = AGClientValueForScalarKey(kPageClearCounter);
+    tapClear(0);
+    EXPECT_EQ(clearState(0), HTNotificationsClearButton::Expanded);
+    EXPECT_TRUE(page_->clearButtonTouchEater()->isEnabled());
+    render("notifications-expanded-header-phone");
+    tapClear(1);
+    EXPECT_EQ(clearState(0), HTNotificationsClearButton::Collapsed);
+    EXPECT_EQ(clearState(1), HTNotificationsClearButton::Collapsed) << "the second header's first tap only collapses the first";
+    tapClear(1);
+    EXPECT_EQ(clearState(1), HTNotificationsClearButton::Expanded);
+    PWTouchInjector().tapAtPoint({160, 500});
+    runUntilIdle();
+    advance(0.5);
+    runUntilIdle();
+    EXPECT_EQ(clearState(1), HTNotificationsClearButton::Collapsed) << "a touch elsewhere collapses it";
+    EXPECT_FALSE(page_->clearButtonTouchEater()->isEnabled());
+    EXPECT_EQ(AGClientValueForScalarKey(kPageClearCounter), counted);
+    tapClear(1);
+    tapClear(1);
+    EXPECT_EQ(listing(), "Today: msg-1 mail-1 msg-early");
+    EXPECT_EQ(AGClientValueForScalarKey(kPageClearCounter), counted + 1);
+    tapClear(0);
+    tapClear(0);
+    EXPECT_EQ(listing(), "");
+    EXPECT_EQ(AGClientValueForScalarKey(kPageClearCounter), counted + 2);
+}
+
+// A time-zone change rebuilds the days in the new zone; by application nothing changes.
+TEST_F(HTNotificationsViewControllerTest, TimeZoneChangeRebuildsTheDays)
+{
+    FNUserDefaults::globalDomain()->setObjectForKey("GMT", kFNGlobalPreferencesTimeZoneKey);
+    runUntilIdle();
+    postDay();
+    page_ = present();
+    setRule(2);
+    EXPECT_EQ(listing(), "Today: msg-1 mail-1 | Yesterday: msg-0 mail-0");
+    // Eleven hours behind it is just past midnight: the evening and night before move a day back.
+    FNUserDefaults::globalDomain()->setObjectForKey("GMT-11:00", kFNGlobalPreferencesTimeZoneKey);
+    runUntilIdle();
+    EXPECT_EQ(listing(), "Today: msg-1 mail-1 | Yesterday: msg-0 | " +
+                             HTChronologicalNotificationsSectionInfo::_titleForDate(FNDate::now().dateByAddingTimeInterval(-2 * 86400)) +
+                             ": mail-0");
+}
