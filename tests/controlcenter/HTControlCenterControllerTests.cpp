@@ -252,3 +252,30 @@ TEST_F(HTControlCenterControllerTest, AmbiguousMarginIsClamped)
     controls()->setAmbiguousActivationMarginForApp(40, nullptr);
     EXPECT_FLOAT_EQ(controls()->_ambiguousActivationMargin(), 40);
 }
+
+namespace {
+
+class HTControlCenterLockedTest : public HTShellTestCase {
+protected:
+    HTControlCenterLockedTest() : HTShellTestCase("demo-tablet") {}
+};
+
+} // namespace
+
+// On the lock screen of a device never unlocked with its passcode since boot the panel is not
+// available; the capability check, which asks the same availability, refuses first and is the
+// line logged.
+TEST_F(HTControlCenterLockedTest, NotAvailableWhileLockedBeforeTheFirstPasscodeUnlock)
+{
+    boot();
+    HTDefaults::localDefaults()->gestureDefaults()->setSystemGestureLoggingOptions(FNValue::array({"controlCenter"}));
+    HTSystemGestureLogger::sharedInstance()->reloadFromDefaults();
+    auto controls = HTControlCenterController::sharedInstance();
+    ASSERT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
+    EXPECT_FALSE(controls->isAvailableWhileLocked());
+    EXPECT_FALSE(controls->allowShowTransition());
+    const std::string log = device_.read("/Library/Logs/Hearth/HTSystemGestureLog.log");
+    EXPECT_NE(log.find("controlCenterSystemGesture Not allowing transition because: Not available while locked"),
+              std::string::npos)
+        << log;
+}
