@@ -3,9 +3,13 @@
 // Booting the whole shell in a benchmark, on the virtual clock, as the whole-shell tests do.
 #include "core/Hearth.h"
 #include "device/HTBacklightController.h"
+#include "foundation/FNClock.h"
+#include "foundation/FNLog.h"
 #include "foundation/FNRunLoopTesting.h"
+#include "foundation/FNTemporaryDevice.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "stagehand/SHSystemApp.h"
+#include "testsupport/TSDirectories.h"
 #include "toolkit/PWApplication.h"
 #include "workspace/HTMainWorkspace.h"
 #include "workspace/HTWorkspaceTransaction.h"
@@ -40,3 +44,13 @@ inline std::shared_ptr<Hearth> BenchBootToHomeScreen()
     BenchSettleTransitions();
     return shell;
 }
+
+// The shell booted once per process (its singletons stay), on a copy of the demo phone, unlocked,
+// its log kept quiet.
+struct BenchBootedShell {
+    BenchBootedShell() : shell(BenchBootToHomeScreen()) {}
+    FNVirtualClockScope clock;
+    FNTemporaryDevice device{TSDemoDevicePath("demo-phone")};
+    FNLogCapture quiet;
+    std::shared_ptr<Hearth> shell;
+};

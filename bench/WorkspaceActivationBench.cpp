@@ -19,22 +19,9 @@
 
 #include <benchmark/benchmark.h>
 
-namespace {
-
-// The shell boots once per process (its singletons stay), on a copy of the demo phone, unlocked.
-struct BootedShell {
-    BootedShell() : shell(BenchBootToHomeScreen()) {}
-    FNVirtualClockScope clock;
-    FNTemporaryDevice device{TSDemoDevicePath("demo-phone")};
-    FNLogCapture quiet;
-    std::shared_ptr<Hearth> shell;
-};
-
-} // namespace
-
-static BootedShell& bootedShell()
+static BenchBootedShell& bootedShell()
 {
-    static BootedShell booted;
+    static BenchBootedShell booted;
     return booted;
 }
 

@@ -1,3 +1,4 @@
+#include "alerts/HTAlert.h"
 #include "bulletins/HTBulletinWindowController.h"
 #include "controlcenter/HTControlCenterContainerView.h"
 #include "controlcenter/HTControlCenterController.h"
@@ -8,11 +9,17 @@
 #include "gestures/HTSystemGestureLogger.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "notificationcenter/HTNotificationCenterController.h"
+#include "keelson/KLSDisplaySimulation.h"
+#include "keelson/KLSServerSimulation.h"
 #include "lockscreen/HTLockScreenManager.h"
+#include "stagehand/SHDisplayLayoutElement.h"
+#include "stagehand/SHDisplayManager.h"
 #include "support/HTShellTestCase.h"
 #include "toolkit/PWKeyboard.h"
 #include "toolkit/PWWindow.h"
+#include "workspace/HTWorkspaceAlerts.h"
 
+#include <algorithm>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -34,6 +41,16 @@ public:
         calls.push_back(std::string(open ? "willFinishOpen " : "willFinishClosed ") + std::to_string(duration).substr(0, 3));
     }
     std::vector<std::string> calls;
+};
+
+// An alert that keeps the control centre away, or lets it through.
+class HTControlCenterTestAlert : public HTAlert {
+public:
+    explicit HTControlCenterTestAlert(bool suppresses) : suppresses_(suppresses) {}
+    bool suppressesControlCenter() const override { return suppresses_; }
+
+private:
+    bool suppresses_;
 };
 
 class HTControlCenterControllerTest : public HTShellTestCase {
@@ -84,6 +101,14 @@ TEST_F(HTControlCenterControllerTest, PresentsOverFourTenthsOfASecond)
     ASSERT_TRUE(controls()->_controlCenterWindow());
     EXPECT_EQ(controls()->_controlCenterWindow()->windowLevel(), PWHearthLockScreenWindowLevel + 7);
     EXPECT_TRUE(revealHeld());
+    EXPECT_TRUE(KLSServerSimulation::sharedInstance()->display()->isAutoBrightnessEnabled());
+    const auto elements = SHDisplayManager::sharedInstance()->activeLayoutElementsForDisplayType(0);
+    const auto element = std::find_if(elements.begin(), elements.end(), [](const auto& candidate) {
+        return candidate->identifier() == SHSDisplayLayoutElementControlCenterIdentifier;
+    });
+    ASSERT_NE(element, elements.end());
+    EXPECT_EQ((*element)->layoutRole(), 4);
+    EXPECT_TRUE((*element)->fillsDisplayBounds());
     advance(0.39);
     runUntilIdle();
     EXPECT_TRUE(controls()->isTransitioning());
@@ -100,6 +125,8 @@ TEST_F(HTControlCenterControllerTest, PresentsOverFourTenthsOfASecond)
     EXPECT_FALSE(controls()->isPresented());
     EXPECT_FALSE(controls()->isVisible());
     EXPECT_FALSE(controls()->_controlCenterWindow());
+    for (const auto& active : SHDisplayManager::sharedInstance()->activeLayoutElementsForDisplayType(0))
+        EXPECT_NE(active->identifier(), SHSDisplayLayoutElementControlCenterIdentifier);
     EXPECT_EQ(observer->calls, (std::vector<std::string>{"willPresent", "willBegin", "didFinish", "willBegin",
                                                          "willFinishClosed 0.4", "didFinish", "didDismiss"}));
     EXPECT_EQ(posted, (std::vector<std::string>{"willPresent", "didDismiss"}));
@@ -164,6 +191,8 @@ TEST_F(HTControlCenterControllerTest, AvailabilityRefusalsAreLogged)
     HTSystemGestureLogger::sharedInstance()->reloadFromDefaults();
     EXPECT_TRUE(controls()->allowShowTransition());
 
+    auto suppressing = std::make_shared<HTControlCenterTestAlert>(true);
+    auto lettingThrough = std::make_shared<HTControlCenterTestAlert>(false);
     struct Case {
         const char* name;
         std::function<void()> arrange;
@@ -181,10 +210,28 @@ TEST_F(HTControlCenterControllerTest, AvailabilityRefusalsAreLogged)
              FNRunLoopTesting::advanceTimeForTesting(1);
          },
          "Not allowing transition because the NC is already showing."},
+        {"suppressing alert",
+         [this, suppressing] {
+             HTWorkspaceActivateAlert(suppressing);
+             runTransitions();
+         },
+         [this, suppressing] {
+             HTWorkspaceDeactivateAlert(suppressing);
+             runTransitions();
+         },
+         "Not allowing transition because the top alert suppresses CC."},
         {"typing", [] { FNNotificationCenter::defaultCenter()->postNotificationName(PWKeyboardPrivateWillShowNotification); },
          [] { FNNotificationCenter::defaultCenter()->postNotificationName(PWKeyboardPrivateWillHideNotification); },
          "Not allowing transition because kbd says typing is active."},
     };
+    // An alert that lets the panel through refuses nothing.
+    HTWorkspaceActivateAlert(lettingThrough);
+    runTransitions();
+    EXPECT_EQ(HTWorkspaceActiveAlert(), lettingThrough);
+    EXPECT_TRUE(controls()->allowShowTransition());
+    HTWorkspaceDeactivateAlert(lettingThrough);
+    runTransitions();
+    EXPECT_TRUE(controls()->allowShowTransition());
     for (const Case& c : cases) {
         c.arrange();
         const std::size_t before = gestureLog().size();
@@ -195,4 +242,40 @@ TEST_F(HTControlCenterControllerTest, AvailabilityRefusalsAreLogged)
         c.undo();
         EXPECT_TRUE(controls()->allowShowTransition()) << c.name;
     }
+}
+
+// With no application in front the margin in force is the controller's own, clamped at 0.
+TEST_F(HTControlCenterControllerTest, AmbiguousMarginIsClamped)
+{
+    controls()->setAmbiguousActivationMarginForApp(-5, nullptr);
+    EXPECT_FLOAT_EQ(controls()->_ambiguousActivationMargin(), 0);
+    controls()->setAmbiguousActivationMarginForApp(40, nullptr);
+    EXPECT_FLOAT_EQ(controls()->_ambiguousActivationMargin(), 40);
+}
+
+namespace {
+
+class HTControlCenterLockedTest : public HTShellTestCase {
+protected:
+    HTControlCenterLockedTest() : HTShellTestCase("demo-tablet") {}
+};
+
+} // namespace
+
+// On the lock screen of a device never unlocked with its passcode since boot the panel is not
+// available; the capability check, which asks the same availability, refuses first and is the
+// line logged.
+TEST_F(HTControlCenterLockedTest, NotAvailableWhileLockedBeforeTheFirstPasscodeUnlock)
+{
+    boot();
+    HTDefaults::localDefaults()->gestureDefaults()->setSystemGestureLoggingOptions(FNValue::array({"controlCenter"}));
+    HTSystemGestureLogger::sharedInstance()->reloadFromDefaults();
+    auto controls = HTControlCenterController::sharedInstance();
+    ASSERT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
+    EXPECT_FALSE(controls->isAvailableWhileLocked());
+    EXPECT_FALSE(controls->allowShowTransition());
+    const std::string log = device_.read("/Library/Logs/Hearth/HTSystemGestureLog.log");
+    EXPECT_NE(log.find("controlCenterSystemGesture Not allowing transition because: Not available while locked"),
+              std::string::npos)
+        << log;
 }
