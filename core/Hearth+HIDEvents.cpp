@@ -65,12 +65,10 @@ template <const char* name> bool tellButtonOwner(Hearth&, const std::shared_ptr<
     return true;
 }
 
-constexpr char kHeadset[] = "headsetButton";
 constexpr char kBrightness[] = "brightnessEvent";
 constexpr char kHeadsetAvailability[] = "headsetAvailabilityChanged";
 constexpr char kMedia[] = "mediaKey";
 constexpr char kMute[] = "toggleMute";
-constexpr char kVolume[] = "volumeChanged";
 constexpr char kSlideshow[] = "handleSlideshowHardwareButton";
 constexpr char kSearch[] = "revealLumen";
 
@@ -80,7 +78,22 @@ bool flashKey(Hearth& hearth, const std::shared_ptr<HSEvent>& event, const Key& 
         FNLog("Ignoring flash button because it is coming from a autocast device");
         return true;
     }
-    return tellButtonOwner<kHeadset>(hearth, event, key);
+    if (key.down)
+        hearth._headsetButtonDown(event);
+    else
+        hearth._headsetButtonUp(event);
+    return true;
+}
+
+bool volumeKey(Hearth& hearth, const std::shared_ptr<HSEvent>& event, const Key&)
+{
+    return hearth._volumeChanged(event);
+}
+
+bool mediaSeekKey(Hearth& hearth, const std::shared_ptr<HSEvent>&, const Key& key)
+{
+    hearth._mediaSeekKeyDownUp(key.usage, key.down);
+    return true;
 }
 
 // The device's own button locks as source 1, a keyboard's power key as source 2.
@@ -167,7 +180,7 @@ const std::vector<KeyRow>& keyTable()
         {kConsumerPage, 0x40, 0x40, false, &menuKey},
         {kConsumerPage, 0x6F, 0x70, false, &tellButtonOwner<kBrightness>},
         {kConsumerPage, 0xB0, 0xB1, true, &tellButtonOwner<kMedia>},
-        {kConsumerPage, 0xB3, 0xB6, false, &tellButtonOwner<kMedia>},
+        {kConsumerPage, 0xB3, 0xB6, false, &mediaSeekKey},
         {kConsumerPage, 0xB9, 0xB9, true, &tellButtonOwner<kMedia>},
         {kConsumerPage, 0xBC, 0xBC, true, &tellButtonOwner<kMedia>},
         {kConsumerPage, 0xBE, 0xBE, true, &tellButtonOwner<kMedia>},
@@ -175,7 +188,7 @@ const std::vector<KeyRow>& keyTable()
         {kConsumerPage, 0xCD, 0xCD, true, &tellButtonOwner<kMedia>},
         {kConsumerPage, 0xCF, 0xCF, false, &voiceCommandKey},
         {kConsumerPage, 0xE2, 0xE2, true, &tellButtonOwner<kMute>},
-        {kConsumerPage, 0xE9, 0xEA, false, &tellButtonOwner<kVolume>},
+        {kConsumerPage, 0xE9, 0xEA, false, &volumeKey},
         {kConsumerPage, 0x1B1, 0x1B1, true, &tellButtonOwner<kSlideshow>},
         {kConsumerPage, 0x221, 0x221, true, &tellButtonOwner<kSearch>},
         {kConsumerPage, 0x223, 0x223, false, &consumerHomeKey},
@@ -323,7 +336,7 @@ void Hearth::_keyboardAvailabilityChanged()
         return;
     // The key-ups of a removed keyboard never arrive.
     _setLockButtonTimer(nullptr);
-    HTNeighbourTell("buttons.endSeek");
+    _cancelMediaSeek();
     swallowPressCount_ = 0;
     swallowingEvents_ = false;
     HTNeighbourTell("brightness.cancelBrightnessEvent");

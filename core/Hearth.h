@@ -366,6 +366,20 @@ public:
     void powerDownRequested(const std::shared_ptr<HTPowerDownController>& controller) override;
     void powerDownCanceled(const std::shared_ptr<HTPowerDownController>& controller) override;
 
+    // The volume buttons, the headset button and the media seek keys (Hearth+VolumeButtons.cpp).
+    bool _volumeChanged(const std::shared_ptr<HSEvent>& event);
+    void _headsetButtonDown(const std::shared_ptr<HSEvent>& event);
+    void _headsetButtonUp(const std::shared_ptr<HSEvent>& event);
+    void _performDelayedHeadsetClickTimeout();
+    void _setDeferredHeadsetButtonDownEvent(const std::shared_ptr<HSEvent>& event);
+    int headsetClickCount() const { return headsetClickCount_; }
+    void _startSeekWithDirection(int direction);
+    // Fast forward and next track seek forward, rewind and previous track back: a tap skips a
+    // track, a hold seeks from 0.6 s on until the release.
+    void _mediaSeekKeyDownUp(int usage, bool down);
+    // The keyboard went: a seek ends, a pending one is dropped.
+    void _cancelMediaSeek();
+
     // The home button (Hearth+MenuButton.cpp).
     void _menuButtonDown(const std::shared_ptr<HSEvent>& event);
     void _menuButtonUp(const std::shared_ptr<HSEvent>& event);
@@ -546,6 +560,17 @@ private:
     std::shared_ptr<HTPowerDownController> powerDownController_;
     std::shared_ptr<HTAppStatusBarSettingsAssertion> hideStatusBarAssertion_;
     std::shared_ptr<FNTimer> powerDownTimer_;
+    std::shared_ptr<HTApplication> volumeUpRecipient_;
+    std::shared_ptr<HTApplication> volumeDownRecipient_;
+    bool volumePressTookNormalPath_ = false;
+    double headsetButtonDownTime_ = 0;
+    int headsetClickCount_ = 0;
+    std::shared_ptr<HSEvent> headsetDownEvent_;
+    std::optional<bool> shouldDelaySleepForHeadsetClick_;
+    std::shared_ptr<FNTimer> headsetClickTimeout_;
+    bool isSeekingInMedia_ = false;
+    int mediaSeekDirection_ = 0;
+    std::shared_ptr<FNTimer> seekStartTimer_;
     std::shared_ptr<FNTimer> pendingMenuButtonEvent_;
     unsigned menuButtonClickCount_ = 0;
     bool menuButtonDown_ = false;

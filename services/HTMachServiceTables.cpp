@@ -1,6 +1,7 @@
 #include "core/HTUIController.h"
 #include "foundation/FNLog.h"
 #include "ports/MPServerTable.h"
+#include "services/HTMachApplicationRequests.h"
 #include "services/HTMachIconRequests.h"
 #include "services/HTMachServiceSupport.h"
 #include "services/HTMachServices.h"
@@ -58,13 +59,13 @@ int _HTXXWatchdogIsAlive(MPServerCall& call)
 std::shared_ptr<const MPServerTable> HTMainMachServiceTable()
 {
     static const auto table = makeTable("com.varnel.hearth.services", 2000000, 2000112, {
-        {2000000, "_HTXXDisplayIdentifierForPID", {{Int32}, {String}, true}, {}},
+        {2000000, "_HTXXDisplayIdentifierForPID", {{Int32}, {String}, true}, _HTXXDisplayIdentifierForPID},
         {2000001, "_HTXXApplicationDisplayIdentifiers", {{UInt8, UInt8}, {PropertyList}, true}, {}},
-        {2000002, "_HTXXFrontmostApplicationDisplayIdentifier", {{}, {String}, true}, {}},
-        {2000003, "_HTXXBundlePathForDisplayIdentifier", {{String}, {String}, true}, {}},
+        {2000002, "_HTXXFrontmostApplicationDisplayIdentifier", {{}, {String}, true}, _HTXXFrontmostApplicationDisplayIdentifier},
+        {2000003, "_HTXXBundlePathForDisplayIdentifier", {{String}, {String}, true}, _HTXXBundlePathForDisplayIdentifier},
         {2000004, "_HTXXDataReset", {{Int32}, {}, true}, {}},
         {2000005, "_HTXXSuspend", {{UInt8}, {}, true}, {}},
-        {2000006, "_HTXXSuspendFrontmostApp", {{}, {}, true}, {}},
+        {2000006, "_HTXXSuspendFrontmostApp", {{}, {}, true}, _HTXXSuspendFrontmostApp},
         {2000007, "_HTXXInterruptKeybagRefetch", {{}, {}, true}, {}},
         {2000008, "_HTXXWorkspaceCarStatusBarChange", {{UInt8, Int32, Double, SendRight}, {}, true}, {}},
         {2000009, "_HTXXCarHandleUnhandledBack", {{}, {}, true}, {}},
@@ -75,9 +76,9 @@ std::shared_ptr<const MPServerTable> HTMainMachServiceTable()
         {2000014, "_HTXXOverrideDefaultInterfaceOrientation", {{Int32}, {}, true}, {}},
         {2000015, "_HTXXRemoveDefaultInterfaceOrientationOverride", {{}, {}, true}, {}},
         {2000016, "_HTXXGetActiveInterfaceOrientation", {{}, {Int32}, false}, {}},
-        {2000017, "_HTXXGetRingerSwitchState", {{}, {Int32}, false}, {}},
-        {2000018, "_HTXXReboot", {{}, {}, true}, {}},
-        {2000019, "_HTXXShutDown", {{}, {}, true}, {}},
+        {2000017, "_HTXXGetRingerSwitchState", {{}, {Int32}, false}, _HTXXGetRingerSwitchState},
+        {2000018, "_HTXXReboot", {{}, {}, true}, _HTXXReboot},
+        {2000019, "_HTXXShutDown", {{}, {}, true}, _HTXXShutDown},
         {2000020, "_HTXXSetApplicationBadgeNumber", {{String, Int32}, {}, true}, _HTXXSetApplicationBadgeNumber},
         {2000021, "_HTXXSetApplicationBadgeString", {{String, String}, {}, true}, _HTXXSetApplicationBadgeString},
         {2000022, "_HTXXSetShowsProgress", {{Int32}, {}, true}, {}},
@@ -85,10 +86,10 @@ std::shared_ptr<const MPServerTable> HTMainMachServiceTable()
         {2000024, "_HTXXSetAllApplicationsShowProgress", {{Int32}, {}, true}, {}},
         {2000025, "_HTXXSetShowsSyncIndicator", {{Int32}, {}, true}, {}},
         {2000026, "_HTXXSetShowsOverridesForRecording", {{UInt8}, {}, true}, {}},
-        {2000027, "_HTXXSetWantsVolumeButtonEvents", {{Int32}, {}, true}, {}},
-        {2000028, "_HTXXSetWantsLockButtonEvents", {{Int32}, {}, true}, {}},
+        {2000027, "_HTXXSetWantsVolumeButtonEvents", {{Int32}, {}, true}, _HTXXSetWantsVolumeButtonEvents},
+        {2000028, "_HTXXSetWantsLockButtonEvents", {{Int32}, {}, true}, _HTXXSetWantsLockButtonEvents},
         {2000029, "_HTXXEnableLockScreenBundle", {{UInt8, String, PropertyList}, {}, true}, {}},
-        {2000030, "_HTXXIgnoredStringAndInteger", {{String, Int32}, {}, false}, {}},
+        {2000030, "_HTXXIgnoredStringAndInteger", {{String, Int32}, {}, false}, _HTXXIgnoredStringAndInteger},
         {2000031, "_HTXXWillShowMiniAlert", {{}, {}, true}, {}},
         {2000032, "_HTXXWillDismissMiniAlert", {{}, {}, true}, {}},
         {2000033, "_HTXXDidDismissMiniAlert", {{SendRight}, {}, true}, {}},
@@ -108,12 +109,12 @@ std::shared_ptr<const MPServerTable> HTMainMachServiceTable()
         {2000047, "_HTXXAddWebClip", {{String}, {}, false}, _HTXXAddWebClip},
         {2000048, "_HTXXRemoveWebClip", {{String}, {}, false}, {}},
         {2000049, "_HTXXReloadIconForIdentifier", {{String}, {}, true}, _HTXXReloadIconForIdentifier},
-        {2000050, "_HTXXUnsupportedTwoStrings", {{String, String}, {}, false}, {}},
-        {2000051, "_HTXXUnsupportedThreeStrings", {{String, String, String}, {}, false}, {}},
+        {2000050, "_HTXXUnsupportedTwoStrings", {{String, String}, {}, false}, _HTXXUnsupportedTwoStrings},
+        {2000051, "_HTXXUnsupportedThreeStrings", {{String, String, String}, {}, false}, _HTXXUnsupportedThreeStrings},
         {2000052, "_HTXXCancelDownloadingIconForDisplayIdentifier", {{String}, {}, false}, {}},
         {2000053, "_HTXXScrollToIconWithDisplayIdentifier", {{String, UInt8}, {}, true}, _HTXXScrollToIconWithDisplayIdentifier},
         {2000054, "_HTXXNowPlayingApplicationDisplayIdentifier", {{}, {String}, false}, {}},
-        {2000055, "_HTXXIgnoredPropertyList", {{PropertyList}, {}, true}, {}},
+        {2000055, "_HTXXIgnoredPropertyList", {{PropertyList}, {}, true}, _HTXXIgnoredPropertyList},
         {2000056, "_HTXXSetApplicationNetworkFlags", {{UInt8, UInt8}, {}, true}, {}},
         {2000057, "_HTXXGetApplicationNetworkFlags", {{}, {UInt8, UInt8}, true}, {}},
         {2000058, "_HTXXWiredAccessoryProtocolsForDisplayIdentifier", {{String}, {PropertyList}, false}, {}},
@@ -126,7 +127,7 @@ std::shared_ptr<const MPServerTable> HTMainMachServiceTable()
         {2000065, "_HTXXIsShowingLockScreenMediaControls", {{}, {UInt8}, false}, {}},
         {2000066, "_HTXXIsControlCenterVisible", {{}, {UInt8}, false}, {}},
         {2000067, "_HTXXGetOperatorName", {{}, {String}, false}, {}},
-        {2000068, "_HTXXAppSwitcherServiceRegister", {{SendRight, String, String}, {}, true}, {}},
+        {2000068, "_HTXXAppSwitcherServiceRegister", {{SendRight, String, String}, {}, true}, _HTXXAppSwitcherServiceRegister},
         {2000069, "_HTXXSetVoiceControlEnabled", {{UInt8}, {}, true}, {}},
         {2000070, "_HTXXSetMenuButtonIntercept", {{UInt8, UInt8}, {}, true}, {}},
         {2000071, "_HTXXGetMediaVolume", {{}, {Float}, false}, {}},
@@ -145,7 +146,7 @@ std::shared_ptr<const MPServerTable> HTMainMachServiceTable()
         {2000083, "_HTXXSetAlertSuppressionContexts", {{PropertyList}, {}, true}, {}},
         {2000084, "_HTXXSetAlertSuppressionContextsBySectionIdentifier", {{PropertyList}, {}, true}, {}},
         {2000085, "_HTXXSetAppIsConnectedToEA", {{Int32, UInt8}, {}, true}, {}},
-        {2000086, "_HTXXUnsupportedDouble", {{Double}, {}, true}, {}},
+        {2000086, "_HTXXUnsupportedDouble", {{Double}, {}, true}, _HTXXUnsupportedDouble},
         {2000087, "_HTXXGetHomeScreenWallpaperPreview", {{Double}, {Data}, false}, {}},
         {2000088, "_HTXXGetLockScreenWallpaperPreview", {{Double}, {Data}, false}, {}},
         {2000089, "_HTXXHasAlertItems", {{}, {UInt8}, false}, {}},

@@ -1,0 +1,196 @@
+#include "services/HTMachApplicationRequests.h"
+
+#include "applications/HTApplication.h"
+#include "applications/HTApplicationController.h"
+#include "core/HTCommon.h"
+#include "core/Hearth.h"
+#include "foundation/FNLog.h"
+#include "foundation/FNProcessState.h"
+#include "foundation/FNQueue.h"
+#include "keelson/KLSHIDServices.h"
+#include "ports/MPPort.h"
+#include "ports/MPServerTable.h"
+#include "services/HTMachServiceSupport.h"
+#include "switcher/HTAppSwitcherService.h"
+#include "switcher/HTAppSwitcherServiceManager.h"
+#include "workspace/HTWorkspaceHome.h"
+
+#include <map>
+#include <mutex>
+
+namespace {
+
+constexpr char kLockButtonEventsEntitlement[] = "com.varnel.hearth.setWantsLockButtonEvents";
+constexpr char kSwitcherServiceEntitlement[] = "com.varnel.hearth.switcherServiceRegistrar";
+
+std::shared_ptr<HTApplication> requestApplicationWithBundleIdentifier(const std::optional<std::string>& bundleIdentifier)
+{
+    auto registry = HTApplicationController::sharedInstanceIfExists();
+    return registry && bundleIdentifier ? registry->applicationWithBundleIdentifier(*bundleIdentifier) : nullptr;
+}
+
+// 0 when the text was copied out, 4 when there is none or it does not fit.
+int requestAnswerText(MPServerCall& call, const std::optional<std::string>& text)
+{
+    return text && call.setString(0, *text) ? kHTMachResultSuccess : kHTMachResultInvalidArgument;
+}
+
+// The switcher services registered by other processes, each kept while its client's port lives.
+struct SwitcherServiceWatches {
+    std::mutex mutex;
+    std::map<const HTAppSwitcherService*, std::shared_ptr<MPDeadNameNotice>> watches;
+};
+
+SwitcherServiceWatches& switcherServiceWatches()
+{
+    static SwitcherServiceWatches shared;
+    static const FNProcessStateReset kResetSwitcherServiceWatches([] {
+        std::lock_guard lock(shared.mutex);
+        shared.watches.clear();
+    });
+    return shared;
+}
+
+// A system application asks to power down or reboot the device; anyone else is refused.
+int requestShutDown(MPServerCall& call, const char* handler, void (*shutDown)(Hearth&))
+{
+    return HTMachAuthenticateSystemClient(call.token(), handler, [&] {
+        auto caller = HTApplicationForAuditToken(call.token());
+        auto shell = Hearth::sharedApplicationIfExists();
+        if (!caller || !caller->isSystemApplication() || !shell) {
+            FNLog("%s refused: %@ is no system application", handler, HTMachCallerBundleIdentifier(call.token()));
+            return kHTMachResultFailure;
+        }
+        shutDown(*shell);
+        return kHTMachResultSuccess;
+    });
+}
+
+// The calling application takes the button's presses itself, or no longer; a caller that is no
+// application changes nothing.
+int requestRegisterCallerForButton(MPServerCall& call,
+                                   void (Hearth::*registerApplication)(const std::shared_ptr<FNObject>&, bool))
+{
+    auto caller = HTApplicationForAuditToken(call.token());
+    auto shell = Hearth::sharedApplicationIfExists();
+    if (caller && shell)
+        ((*shell).*registerApplication)(caller, call.int32(0) != 0);
+    return kHTMachResultSuccess;
+}
+
+} // namespace
+
+int _HTXXDisplayIdentifierForPID(MPServerCall& call)
+{
+    return HTMachAuthenticateSystemClient(call.token(), "_HTXXDisplayIdentifierForPID", [&] {
+        auto registry = HTApplicationController::sharedInstanceIfExists();
+        auto application = registry ? registry->applicationWithPid(call.int32(0)) : nullptr;
+        if (!application || !call.setString(0, application->bundleIdentifier()))
+            call.setString(0, "");
+        return kHTMachResultSuccess;
+    });
+}
+
+int _HTXXFrontmostApplicationDisplayIdentifier(MPServerCall& call)
+{
+    return HTMachAuthenticateSystemClient(call.token(), "_HTXXFrontmostApplicationDisplayIdentifier", [&] {
+        auto frontmost = HTWorkspaceCurrentApplication();
+        return requestAnswerText(call, frontmost ? std::optional(frontmost->bundleIdentifier()) : std::nullopt);
+    });
+}
+
+int _HTXXBundlePathForDisplayIdentifier(MPServerCall& call)
+{
+    return HTMachAuthenticateSystemClient(call.token(), "_HTXXBundlePathForDisplayIdentifier", [&] {
+        auto application = requestApplicationWithBundleIdentifier(call.string(0));
+        return requestAnswerText(call, application ? std::optional(application->path()) : std::nullopt);
+    });
+}
+
+int _HTXXSuspendFrontmostApp(MPServerCall& call)
+{
+    return HTMachAuthenticateSystemClient(call.token(), "_HTXXSuspendFrontmostApp", [&] {
+        auto frontmost = HTWorkspaceCurrentApplication();
+        if (!frontmost)
+            return kHTMachResultFailure;
+        HTWorkspaceSuspendApplicationIfForeground(frontmost);
+        return kHTMachResultSuccess;
+    });
+}
+
+int _HTXXReboot(MPServerCall& call)
+{
+    return requestShutDown(call, "_HTXXReboot", [](Hearth& shell) { shell.reboot(); });
+}
+
+int _HTXXShutDown(MPServerCall& call)
+{
+    return requestShutDown(call, "_HTXXShutDown", [](Hearth& shell) { shell.powerDown(); });
+}
+
+int _HTXXGetRingerSwitchState(MPServerCall& call)
+{
+    call.setInt32(0, KLSHIDServicesGetRingerState());
+    return kHTMachResultSuccess;
+}
+
+int _HTXXSetWantsVolumeButtonEvents(MPServerCall& call)
+{
+    return requestRegisterCallerForButton(call, &Hearth::setAppRegisteredForVolumeEventsIsActive);
+}
+
+int _HTXXSetWantsLockButtonEvents(MPServerCall& call)
+{
+    if (!HTMachCheckEntitlement(call.token(), kLockButtonEventsEntitlement, "_HTXXSetWantsLockButtonEvents"))
+        return kHTMachResultFailure;
+    return requestRegisterCallerForButton(call, &Hearth::setAppRegisteredForLockButtonEventsIsActive);
+}
+
+int _HTXXAppSwitcherServiceRegister(MPServerCall& call)
+{
+    if (!HTMachCheckEntitlement(call.token(), kSwitcherServiceEntitlement, "_HTXXAppSwitcherServiceRegister"))
+        return kHTMachResultFailure;
+    auto right = call.takeRight(0);
+    auto service = HTAppSwitcherService::switcherServiceWithNameViewServiceClassName(call.string(1).value_or(""),
+                                                                                    call.string(2).value_or(""));
+    HTAppSwitcherServiceManager::sharedInstance()->registerService(service);
+    // The client's port gone, the service goes on the main queue and the right is let go.
+    auto watch = HTMachWatchClientPort(std::move(right), [service] {
+        HTAppSwitcherServiceManager::sharedInstance()->unregisterService(service);
+        // The watch is let go once its own undo has returned.
+        FNQueue::main()->async([service] {
+            auto& watches = switcherServiceWatches();
+            std::lock_guard lock(watches.mutex);
+            watches.watches.erase(service.get());
+        });
+    });
+    auto& watches = switcherServiceWatches();
+    std::lock_guard lock(watches.mutex);
+    watches.watches[service.get()] = std::move(watch);
+    return kHTMachResultSuccess;
+}
+
+int _HTXXIgnoredStringAndInteger(MPServerCall&)
+{
+    return kHTMachResultSuccess;
+}
+
+int _HTXXIgnoredPropertyList(MPServerCall&)
+{
+    return kHTMachResultSuccess;
+}
+
+int _HTXXUnsupportedTwoStrings(MPServerCall&)
+{
+    return kHTMachResultFailure;
+}
+
+int _HTXXUnsupportedThreeStrings(MPServerCall&)
+{
+    return kHTMachResultFailure;
+}
+
+int _HTXXUnsupportedDouble(MPServerCall&)
+{
+    return kHTMachResultFailure;
+}

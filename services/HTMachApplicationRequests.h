@@ -1,0 +1,21 @@
+#pragma once
+
+class MPServerCall;
+
+// Handlers of the application queries and process-control requests of other processes.
+int _HTXXDisplayIdentifierForPID(MPServerCall& call);
+int _HTXXFrontmostApplicationDisplayIdentifier(MPServerCall& call);
+int _HTXXBundlePathForDisplayIdentifier(MPServerCall& call);
+int _HTXXSuspendFrontmostApp(MPServerCall& call);
+int _HTXXReboot(MPServerCall& call);
+int _HTXXShutDown(MPServerCall& call);
+int _HTXXGetRingerSwitchState(MPServerCall& call);
+int _HTXXSetWantsVolumeButtonEvents(MPServerCall& call);
+int _HTXXSetWantsLockButtonEvents(MPServerCall& call);
+int _HTXXAppSwitcherServiceRegister(MPServerCall& call);
+// Accepted and without effect: the first two answer 0, the other three 5.
+int _HTXXIgnoredStringAndInteger(MPServerCall& call);
+int _HTXXIgnoredPropertyList(MPServerCall& call);
+int _HTXXUnsupportedTwoStrings(MPServerCall& call);
+int _HTXXUnsupportedThreeStrings(MPServerCall& call);
+int _HTXXUnsupportedDouble(MPServerCall& call);

@@ -1,0 +1,101 @@
+#include "services/HTMachServicesTestCase.h"
+
+#include "ports/MPPort.h"
+#include "services/HTMachServices.h"
+#include "stagehand/SHSystemService.h"
+#include "switcher/HTAppSwitcherServiceManager.h"
+#include "switcher/HTAppSwitcherServiceSet.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class HTMachApplicationRequestsTest : public HTMachServicesTestCase {
+protected:
+    static std::size_t registeredSwitcherServices()
+    {
+        auto snapshot = HTAppSwitcherServiceManager::sharedInstance()->registeredServicesSnapshot();
+        return snapshot ? snapshot->count() : 0;
+    }
+};
+
+} // namespace
+
+// A process id that no application has answers 0 and the empty text.
+TEST_F(HTMachApplicationRequestsTest, UnknownPidAnswersAnEmptyIdentifier)
+{
+    auto reply = call(kHTMainServiceName, MPRequestBuilder(2000000).int32(99999).build(), daemon("com.varnel.peer"));
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->result(), 0);
+    EXPECT_EQ(reply->string(), std::optional<std::string>(""));
+}
+
+// At the home screen there is no frontmost application to name or suspend.
+TEST_F(HTMachApplicationRequestsTest, NoFrontmostApplicationAtHome)
+{
+    auto peer = daemon("com.varnel.peer");
+    auto suspend = call(kHTMainServiceName, MPRequestBuilder(2000006).build(), peer);
+    ASSERT_TRUE(suspend);
+    EXPECT_EQ(suspend->result(), 5);
+    auto frontmost = call(kHTMainServiceName, MPRequestBuilder(2000002).build(), peer);
+    ASSERT_TRUE(frontmost);
+    EXPECT_EQ(frontmost->result(), 4);
+}
+
+// A reboot or shut-down from an authenticated caller that is no system application is refused
+// with 5 and the device stays up.
+TEST_F(HTMachApplicationRequestsTest, RebootFromNoSystemApplicationIsRefused)
+{
+    auto peer = daemon("com.varnel.peer");
+    for (std::int32_t message : {2000018, 2000019}) {
+        auto reply = call(kHTMainServiceName, MPRequestBuilder(message).build(), peer);
+        ASSERT_TRUE(reply) << message;
+        EXPECT_EQ(reply->result(), 5) << message;
+    }
+    advance(5);
+    EXPECT_TRUE(SHSystemService::sharedInstance()->requestsForTesting().empty());
+    EXPECT_FALSE(hearth()->isPoweringDown());
+}
+
+// A switcher service needs its entitlement; registered, it lasts while the client's port lives
+// and goes on the main queue when the port dies.
+TEST_F(HTMachApplicationRequestsTest, SwitcherServiceLastsWhileItsClientLives)
+{
+    auto refused = call(kHTMainServiceName,
+                        MPRequestBuilder(2000068).port(MPPort::make()->makeSendRight()).string("cards").string("CardsView").build(),
+                        daemon("com.varnel.plain"));
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->result(), 5);
+    EXPECT_EQ(registeredSwitcherServices(), 0u);
+    auto client = MPPort::make();
+    auto reply = call(kHTMainServiceName,
+                      MPRequestBuilder(2000068).port(client->makeSendRight()).string("cards").string("CardsView").build(),
+                      daemon("com.varnel.registrar", {"com.varnel.hearth.switcherServiceRegistrar"}));
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->result(), 0);
+    EXPECT_EQ(registeredSwitcherServices(), 1u);
+    client.reset();
+    runUntilIdle();
+    EXPECT_EQ(registeredSwitcherServices(), 0u);
+}
+
+// The inert messages answer without looking at their arguments: 0 for the ignored, 5 for the
+// unsupported.
+TEST_F(HTMachApplicationRequestsTest, InertMessages)
+{
+    auto peer = daemon("com.varnel.peer");
+    struct Case {
+        MPMessage request;
+        std::int32_t result;
+    };
+    std::vector<Case> cases;
+    cases.push_back({MPRequestBuilder(2000030).string("x").int32(1).build(), 0});
+    cases.push_back({MPRequestBuilder(2000050).string("x").string("y").build(), 5});
+    cases.push_back({MPRequestBuilder(2000051).string("x").string("y").string("z").build(), 5});
+    cases.push_back({MPRequestBuilder(2000086).float64(1.5).build(), 5});
+    for (auto& c : cases) {
+        auto reply = call(kHTMainServiceName, std::move(c.request), peer);
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->result(), c.result);
+    }
+}
