@@ -34,8 +34,11 @@ bool HTLockScreenViewController::isShowingMediaControls() const
 
 double HTLockScreenViewController::_effectiveOpacityForVisibleDateView() const
 {
-    // The media controls stand where the clock stands.
-    return isShowingMediaControls() ? 0 : 1;
+    // The media controls stand where the clock stands; an information overlay lets it show
+    // through dimmed.
+    if (isShowingMediaControls())
+        return 0;
+    return infoOverlayController_ ? 0.4 : 1;
 }
 
 double HTLockScreenViewController::_effectiveVisibleStatusBarAlpha() const

@@ -37,6 +37,10 @@ public:
     void setMatchingDisabledRequester(bool disabled, const std::string& requester);
     bool isMatchingDisabled() const { return !matchingDisabledRequesters_.empty(); }
     const std::set<std::string>& matchingDisabledRequesters() const { return matchingDisabledRequesters_; }
+    // A match in progress is not cancelled (by a screen change) while any requester asks for it.
+    void setMatchingCancelationDisabledRequester(bool disabled, const std::string& requester);
+    bool isMatchingCancelationDisabled() const { return !matchingCancelationDisabledRequesters_.empty(); }
+    const std::set<std::string>& matchingCancelationDisabledRequesters() const { return matchingCancelationDisabledRequesters_; }
 
     // The simulated sensor: a finger event, heard while finger detection is on.
     void injectBiometricEvent(unsigned event);
@@ -49,7 +53,11 @@ private:
     FNWeakCollection<HTUIBiometricEventMonitorDelegate> observers_;
     std::set<std::string> fingerDetectRequesters_;
     std::set<std::string> matchingDisabledRequesters_;
+    std::set<std::string> matchingCancelationDisabledRequesters_;
     unsigned enrolledIdentities_ = 0;
     const std::shared_ptr<FNHoldSource> holdSource_ = FNHoldRegistry::addSource(
-        "HTUIBiometricEventMonitor", [this](FNHoldReport& report) { report.addEach("fingerprint matching disabled", matchingDisabledRequesters_); });
+        "HTUIBiometricEventMonitor", [this](FNHoldReport& report) {
+            report.addEach("fingerprint matching disabled", matchingDisabledRequesters_);
+            report.addEach("fingerprint matching cancelation disabled", matchingCancelationDisabledRequesters_);
+        });
 };
