@@ -8,6 +8,7 @@
 #include "groundwork/GWAnimationSettings.h"
 #include "groundwork/GWUIAnimationFactory.h"
 #include "hearthuiservices/HTUIBiometricEventMonitor.h"
+#include "hearthuiservices/HTUINotifications.h"
 #include "hearthuiservices/HTUIPasscodeLockView.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenHintManager.h"
@@ -189,4 +190,19 @@ void HTLockScreenViewController::_setHintManagerEnabledIfPossibleRemovingLockScr
         hintManager_->setGestureHandlingEnabled(true);
     else
         hintManager_->setLockScreenView(view);
+}
+
+void HTLockScreenViewController::shakeSlideToUnlockTextWithCustomText(const std::string& text)
+{
+    auto view = lockScreenView();
+    if (!view || view->currentPage() != HTLockScreenPageLock)
+        return;
+    FNNotificationCenter::defaultCenter()->postNotificationName(HTBiometricEventTimestampNotificationTryAgain);
+    view->shakeSlideToUnlockTextWithCustomText(text);
+}
+
+bool HTLockScreenViewController::shouldShowSlideToUnlockTextImmediately() const
+{
+    auto manager = HTLockScreenManager::sharedInstanceIfExists();
+    return manager && manager->isInLostMode();
 }

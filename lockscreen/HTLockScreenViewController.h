@@ -219,6 +219,10 @@ public:
     void _setHintManagerEnabledIfPossibleRemovingLockScreenView(bool enable, bool removing);
     void _setHintManagerEnabledIfPossible(bool enable) { _setHintManagerEnabledIfPossibleRemovingLockScreenView(enable, false); }
     bool isLockScreenVisible() const override;
+    // On the lock page only: the slide-to-unlock text shakes, showing the text for a moment.
+    void shakeSlideToUnlockTextWithCustomText(const std::string& text);
+    // Lost mode shows the slide text at once.
+    bool shouldShowSlideToUnlockTextImmediately() const override;
 
     // HTLockScreenViewDelegate
     void lockScreenViewWillScrollToPage(HTLockScreenView& view, HTLockScreenPage page) override;

@@ -4,6 +4,7 @@
 #include "core/HTNotifications.h"
 #include "device/HTBacklightController.h"
 #include "foundation/FNNotificationCenter.h"
+#include "hearthuiservices/HTUINotifications.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenView.h"
 #include "lockscreen/HTLockScreenViewController.h"
@@ -165,4 +166,22 @@ TEST_F(HTLockScreenPagesTest, ASlidePastTheThresholdHoldsTheIdleTimer)
     view()->scrollToPageAnimated(HTLockScreenPagePasscode, false);
     EXPECT_FALSE(idleTimerHeld());
     EXPECT_TRUE(manager()->isUILocked());
+}
+
+// The slide text shakes, with the try-again notification, only on the lock page.
+TEST_F(HTLockScreenPagesTest, ShakeOnlyOnTheLockPage)
+{
+    lockPhone(true);
+    int tries = 0;
+    auto observation = FNNotificationCenter::defaultCenter()->addObserverForName(
+        HTBiometricEventTimestampNotificationTryAgain, nullptr, nullptr, [&](const auto&) { ++tries; });
+    view()->scrollToPageAnimated(HTLockScreenPagePasscode, false);
+    controller()->shakeSlideToUnlockTextWithCustomText("Try Again");
+    EXPECT_EQ(tries, 0);
+    EXPECT_FALSE(view()->isShakingSlideToUnlockText());
+    view()->scrollToPageAnimated(HTLockScreenPageLock, false);
+    controller()->shakeSlideToUnlockTextWithCustomText("Try Again");
+    EXPECT_EQ(tries, 1);
+    EXPECT_TRUE(view()->isShakingSlideToUnlockText());
+    EXPECT_FALSE(controller()->shouldShowSlideToUnlockTextImmediately());
 }
