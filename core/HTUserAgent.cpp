@@ -369,6 +369,8 @@ bool HTUserAgent::_launchStep(const std::shared_ptr<HTApplication>& application,
             auto context = std::make_shared<HTMutableLockScreenActionContext>();
             context->setIdentifier("HTUIUserAgent");
             context->setRequiresUIUnlock(true);
+            // The launch goes ahead without the lock screen.
+            context->setDeactivateAwayController(true);
             context->setCanBypassPinLock(bypass);
             context->setAction([ran, answered, activate] {
                 *ran = true;

@@ -371,10 +371,7 @@ void HTLockScreenManager::unlockUIFromSourceWithOptions(int source, const FNValu
         return;
     }
     if (!disableUnlockAssertions_.empty()) {
-        std::string reasons;
-        for (const std::string& reason : disableUnlockReasons())
-            reasons += (reasons.empty() ? "" : ", ") + reason;
-        FNLog("Ignoring unlock attempt due to outstanding prevent unlock assertions: %@", reasons);
+        FNLog("Ignoring unlock attempt due to outstanding prevent unlock assertions: %@", disableUnlockReasonsDescription());
         return;
     }
     const bool turnOnFirst = options[HTUIUnlockOptionsTurnOnScreenFirstKey].boolValue();
@@ -540,6 +537,14 @@ std::vector<std::string> HTLockScreenManager::disableUnlockReasons() const
     for (const HTDisableUnlockAssertion* assertion : disableUnlockAssertions_)
         reasons.push_back(assertion->reason());
     return reasons;
+}
+
+std::string HTLockScreenManager::disableUnlockReasonsDescription() const
+{
+    std::string joined;
+    for (const std::string& reason : disableUnlockReasons())
+        joined += (joined.empty() ? "" : ", ") + reason;
+    return joined;
 }
 
 std::string HTLockScreenManager::description() const

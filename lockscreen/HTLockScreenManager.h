@@ -85,17 +85,25 @@ public:
     void _addDisableUnlockAssertion(const HTDisableUnlockAssertion* assertion);
     void _removeDisableUnlockAssertion(const HTDisableUnlockAssertion* assertion);
 
+    // Events (HTLockScreenManager+Events.cpp): a passcode typed on the lock screen is checked by
+    // the device lock, and only then, with the passcode lock held off for the attempt, unlocks.
+    // Refused (with a log line) while an unlock is prevented or nothing is locked.
+    bool _attemptUnlockWithPasscodeFinishUIUnlock(const std::string& passcode, bool finishUIUnlock);
+
     // HTLockScreenViewControllerDelegate
     void startUIUnlockFromSourceWithOptions(int source, const FNValue& options) override
     {
         unlockUIFromSourceWithOptions(source, options);
     }
+    bool attemptUnlockWithPasscode(const std::string& passcode) override;
 
     // FNObject
     std::string description() const override;
 
 private:
     std::vector<std::string> disableUnlockReasons() const;
+    // The reasons, comma-separated, for the log.
+    std::string disableUnlockReasonsDescription() const;
     void relockUIForButtonPressAfterCall(bool forButtonPress, bool afterCall);
     void activateLockScreen(bool animate, bool automatically, bool screenOffMode, bool dim, bool dismissNotificationCenter);
     void _lockUI();

@@ -119,6 +119,7 @@ void HTLockScreenViewController::_releaseLockScreenView()
     auto view = lockScreenView();
     if (!view)
         return;
+    _removeAllOverlays();
     hintManager_->setLockScreenView(nullptr);
     view->setDelegate(nullptr);
     _removeDateView();
@@ -163,6 +164,8 @@ void HTLockScreenViewController::_releaseLockScreenViewOnceOffScreen()
 void HTLockScreenViewController::viewDidDisappear(bool animated)
 {
     HTLockScreenViewControllerBase::viewDidDisappear(animated);
+    // A slide cut short by the unlock gives the idle timer back here.
+    _disableIdleTimer(false);
     if (std::exchange(releaseViewWhenOffScreen_, false))
         _releaseLockScreenView();
 }
@@ -284,20 +287,16 @@ void HTLockScreenViewController::_addRemoveOrChangePasscodeViewIfNecessaryCanAdd
         if (current && current->style() == wanted)
             return;
         if (current)
-            current->setEntryAction(nullptr);
+            current->setDelegate(nullptr);
         auto passcode = HTUIPasscodeLockViewWithKeypad::withStyle(wanted);
-        std::weak_ptr<FNObject> weak = weak_from_this();
-        passcode->setEntryAction([weak](const std::string& entered) {
-            if (auto self = std::static_pointer_cast<HTLockScreenViewController>(weak.lock()))
-                self->passcodeEntered(entered);
-        });
+        passcode->setDelegate(std::static_pointer_cast<HTLockScreenViewController>(shared_from_this()));
         view->setPasscodeView(passcode);
         return;
     }
     if (!canRemove)
         return;
     if (current)
-        current->setEntryAction(nullptr);
+        current->setDelegate(nullptr);
     view->setPasscodeView(nullptr);
 }
 

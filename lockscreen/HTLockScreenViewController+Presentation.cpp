@@ -34,10 +34,13 @@ bool HTLockScreenViewController::isShowingMediaControls() const
 
 double HTLockScreenViewController::_effectiveOpacityForVisibleDateView() const
 {
-    // The charging battery and the media controls stand where the clock stands.
+    // The charging battery and the media controls stand where the clock stands; an information
+    // overlay lets it show through dimmed.
     if (chargingViewController_ && chargingViewController_->batteryVisible())
         return 0;
-    return isShowingMediaControls() ? 0 : 1;
+    if (isShowingMediaControls())
+        return 0;
+    return infoOverlayController_ ? 0.4 : 1;
 }
 
 double HTLockScreenViewController::_effectiveVisibleStatusBarAlpha() const

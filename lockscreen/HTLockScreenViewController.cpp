@@ -8,6 +8,7 @@
 #include "lockscreen/HTLockScreenModalAlertViewController.h"
 #include "stagehand/SHWorkspaceEvent.h"
 #include "toolkit/PWWindow.h"
+#include "workspace/HTWorkspaceAlerts.h"
 #include "stagehand/SHWorkspaceEventQueue.h"
 
 #include <algorithm>
@@ -96,36 +97,6 @@ void HTLockScreenViewController::setPasscodeLockVisibleAnimatedCompletion(bool v
         completion();
 }
 
-bool HTLockScreenViewController::requiresPasscodeInputForUIUnlockFromSourceWithOptions(int, const FNValue& options) const
-{
-    return !options[HTUIUnlockOptionsBypassPasscodeKey].boolValue();
-}
-
-void HTLockScreenViewController::lockScreenViewDidEndScrollingOnPage(HTLockScreenView&, HTLockScreenPage page)
-{
-    auto manager = HTLockScreenManager::sharedInstanceIfExists();
-    if (!manager || !manager->isUILocked())
-        return;
-    if (page != HTLockScreenPagePasscode) {
-        // Back on the lock page: whatever waited for the passcode was given up.
-        if (passcodeLockVisible_)
-            setPasscodeLockVisibleAnimated(false, false);
-        return;
-    }
-    passcodeLockVisible_ = true;
-    if (!HTDeviceLockController::sharedController()->isPasscodeLocked())
-        manager->unlockUIFromSourceWithOptions(0, FNValue());
-}
-
-void HTLockScreenViewController::passcodeEntered(const std::string& passcode)
-{
-    auto manager = HTLockScreenManager::sharedInstanceIfExists();
-    if (!manager || !manager->isUILocked())
-        return;
-    if (HTDeviceLockController::sharedController()->attemptDeviceUnlockWithPasswordAppRequested(passcode, false))
-        manager->unlockUIFromSourceWithOptions(16, FNValue());
-}
-
 bool HTLockScreenViewController::lockScreenViewIsCurrentlyBeingDisplayed() const
 {
     auto manager = HTLockScreenManager::sharedInstanceIfExists();
@@ -143,12 +114,6 @@ void HTLockScreenViewController::cleanupAlertItemsForDeactivation()
                 queue->activateAlertItem(item);
             queue->activatePendedAlertsIfNecessary();
         }));
-}
-
-void HTLockScreenViewController::finishUIUnlockFromSource(int source)
-{
-    HTLockScreenViewControllerBase::finishUIUnlockFromSource(source);
-    wasAutoUnlocked_ = source == 2 || source == 3 || source == 15;
 }
 
 void HTLockScreenViewController::deactivate()
@@ -169,15 +134,19 @@ void HTLockScreenViewController::_didUnlockUI()
 
 // MARK: - Gesture arbitration
 
-bool HTLockScreenViewController::isBounceEnabledForPresentingControllerLocationInWindow(const HTCoordinatedPresenting&,
-                                                                                     FNPoint) const
+bool HTLockScreenViewController::isBounceEnabledForPresentingControllerLocationInWindow(
+    const HTCoordinatedPresenting& controller, FNPoint location) const
 {
-    return modalAlertController_->presentedAlertItems().empty();
+    return isPresentationEnabledForPresentingControllerLocationInWindow(controller, location);
 }
 
 bool HTLockScreenViewController::isPresentationEnabledForPresentingControllerLocationInWindow(
     const HTCoordinatedPresenting&, FNPoint) const
 {
+    // Only the lock page of the lock screen in front reveals anything, and not under a sheet or
+    // an overlay (whose own buttons take the finger).
+    if (HTWorkspaceActiveAlert().get() != this || !isLockScreenVisible() || !prioritizedOverlays_.empty())
+        return false;
     return modalAlertController_->presentedAlertItems().empty();
 }
 

@@ -3,9 +3,13 @@
 #include "applications/HTActivationSettings.h"
 #include "lockscreen/HTLockScreenActionContext.h"
 #include "lockscreen/HTLockScreenBatteryChargingViewController.h"
+
+#include "lockscreen/HTLockScreenInfoOverlayViewController.h"
 #include "lockscreen/HTLockScreenView.h"
 #include "lockscreen/HTLockScreenTimerViewController.h"
 #include "lockscreen/HTLockScreenViewControllerBase.h"
+#include "lockscreen/HTPasscodeEntrySubmissions.h"
+#include "hearthuiservices/HTUIPasscodeLockView.h"
 #include "wallpaper/HTWallpaperObserver.h"
 
 #include <memory>
@@ -13,6 +17,7 @@
 
 class FNNotificationObservation;
 class HTAlertItem;
+class HTLockOverlayContext;
 class HTLockScreenDateViewController;
 class HTLockScreenHintManager;
 class HTLockScreenModalAlertViewController;
@@ -37,6 +42,8 @@ class HTLockScreenViewController : public HTLockScreenViewControllerBase,
                                    public HTLockScreenViewDelegate,
                                    public HTLockScreenBatteryChargingViewControllerDelegate,
                                    public HTLockScreenTimerViewControllerDelegate,
+                                   public HTLockScreenInfoOverlayDelegate,
+                                   public HTUIPasscodeLockViewDelegate,
                                    public HTWallpaperObserver {
 public:
     // Makes the child controllers that live as long as the lock screen and starts observing.
@@ -49,8 +56,20 @@ public:
     // opaque alert; it still takes the switcher away when it comes up.
     bool hasTranslucentBackground() const override { return true; }
     bool _shouldDismissSwitcherOnActivation() const override { return true; }
-    // The unlock options may waive the passcode.
+    // Unlock (HTLockScreenViewController+Unlock.cpp): whether an unlock needs the passcode,
+    // whether the lock screen may go for it, and the one action the unlock runs. Phones keep the
+    // lock screen portrait.
+    std::shared_ptr<HTLockScreenActionContext> currentLockScreenActionContext() const override
+    {
+        return _effectiveLockScreenActionContext();
+    }
+    std::shared_ptr<HTLockScreenActionContext> _effectiveLockScreenActionContext() const;
     bool requiresPasscodeInputForUIUnlockFromSourceWithOptions(int source, const FNValue& options) const override;
+    bool canBeDeactivatedForUIUnlockFromSource(int source) const override;
+    bool _forcesPortraitOrientation() const;
+    bool shouldAutorotate() const override;
+    PWInterfaceOrientationMask supportedInterfaceOrientations() const override;
+    int preferredInterfaceOrientationForPresentation() const override;
 
     // A phone call starts from the lock screen; the count is what the lock screen has been told.
     void noteStartingPhoneCallWhileUILocked() override { ++startingPhoneCallWhileUILockedCount_; }
@@ -175,6 +194,25 @@ public:
     // HTLockScreenBatteryChargingViewControllerDelegate
     void chargingViewControllerFadedOutContent(HTLockScreenBatteryChargingViewController& controller) override;
 
+    // Overlays (HTLockScreenViewController+Overlays.cpp): full-screen states covering the lock
+    // content, kept by ascending priority (an equal one after the earlier); only the last is
+    // shown, and a change of the shown one cross-fades.
+    void addOverlayTransitionIfNecessaryAnimatedCompletion(const std::shared_ptr<HTLockOverlayContext>& context,
+                                                          bool transition, bool animated, std::function<void()> completion);
+    void removeOverlayTransitionIfNecessaryAnimatedCompletion(const std::shared_ptr<HTLockOverlayContext>& context,
+                                                             bool transition, bool animated, std::function<void()> completion);
+    void removeOverlay();
+    void _removeAllOverlays();
+    void __transitionOverlayAnimatedFromToCompletion(bool animated, const std::shared_ptr<HTLockOverlayContext>& from,
+                                                     const std::shared_ptr<HTLockOverlayContext>& to,
+                                                     std::function<void()> completion);
+    const std::vector<std::shared_ptr<HTLockOverlayContext>>& prioritizedOverlays() const { return prioritizedOverlays_; }
+    void _addInfoOverlayViewWithTitle(const std::string& title);
+    void _removeInfoOverlayViewAnimated(bool animated);
+    // HTLockScreenInfoOverlayDelegate
+    void infoOverlayWantsDismissal() override;
+    void overlayWantsStyleChange(HTLockOverlayViewController& overlay, unsigned style) override;
+
     // HTLockScreenTimerViewControllerDelegate
     void timerControllerDidStartTimer(HTLockScreenTimerViewController& controller) override;
     void timerControllerDidStopTimer(HTLockScreenTimerViewController& controller) override;
@@ -186,13 +224,33 @@ public:
     // The one arbiter of the lock screen's taps, presses and pans, made with the display.
     const std::shared_ptr<HTLockScreenHintManager>& hintManager() const { return hintManager_; }
     // Whether a hint (tap or press) or a presentation (pan) of the controller may start at the
-    // point: not while an alert item's sheet covers the lock screen.
+    // point: only on the lock page of the lock screen in front, and not while an alert item's
+    // sheet or an overlay covers it.
     bool isBounceEnabledForPresentingControllerLocationInWindow(const HTCoordinatedPresenting& controller,
                                                                 FNPoint location) const;
     bool isPresentationEnabledForPresentingControllerLocationInWindow(const HTCoordinatedPresenting& controller,
                                                                       FNPoint location) const;
 
+    // Pages (HTLockScreenViewController+Pages.cpp): the wallpaper fades as the finger slides
+    // towards the passcode page, the slide holds the idle timer, the hint arbiter works only on
+    // the lock page, and arriving on the passcode page of a device without a passcode unlocks.
+    void _postPasscodeLockNotification(HTLockScreenPage page);
+    void _adjustLockScreenWallpaperAlphaForPercentScrolledScrollViewTracking(double percentage, bool tracking);
+    void _setHintManagerEnabledIfPossibleRemovingLockScreenView(bool enable, bool removing);
+    void _setHintManagerEnabledIfPossible(bool enable) { _setHintManagerEnabledIfPossibleRemovingLockScreenView(enable, false); }
+    bool isLockScreenVisible() const override;
+    // On the lock page only: the slide-to-unlock text shakes, showing the text for a moment.
+    void shakeSlideToUnlockTextWithCustomText(const std::string& text);
+    // Lost mode shows the slide text at once.
+    bool shouldShowSlideToUnlockTextImmediately() const override;
+
     // HTLockScreenViewDelegate
+    void lockScreenViewWillScrollToPage(HTLockScreenView& view, HTLockScreenPage page) override;
+    void lockScreenViewDidScrollToPage(HTLockScreenView& view, HTLockScreenPage page) override;
+    void lockScreenViewDidScrollWithNewScrollPercentageTracking(double percentage, bool tracking) override;
+    void lockScreenViewWillEndDraggingWithPercentScrolledPercentScrolledVelocityTargetScrollPercentage(double percentage,
+                                                                                                    double velocity,
+                                                                                                    double target) override;
     void lockScreenViewDidEndScrollingOnPage(HTLockScreenView& view, HTLockScreenPage page) override;
     void addCoordinatedPresentingController(const std::shared_ptr<HTCoordinatedPresenting>& controller) override;
     void removeCoordinatedPresentingController(const std::shared_ptr<HTCoordinatedPresenting>& controller) override;
@@ -200,8 +258,14 @@ public:
     bool isAllowingWallpaperBlurUpdates() const override { return true; }
     bool lockScreenViewIsCurrentlyBeingDisplayed() const override;
 
+    // Passcode entry (HTLockScreenViewController+Passcode.cpp): a whole passcode is checked by the
+    // lock's owner a moment later, one at a time; the view is emptied either way, saying so after
+    // a wrong one.
+    // HTUIPasscodeLockViewDelegate
+    void passcodeLockViewPasscodeEntered(const std::shared_ptr<HTUIPasscodeLockView>& view) override;
+    bool isAttemptingPasscodeUnlock() const { return passcodeSubmissions_.isAttemptingUnlock(); }
+
 private:
-    void passcodeEntered(const std::string& passcode);
 
     void _finishCreation();
     void _startObservingPowerStatus();
@@ -226,5 +290,11 @@ private:
     bool hasAuthenticatedForNotificationAction_ = false;
     bool passcodeLockVisible_ = false;
     bool inScreenOffMode_ = false;
+    bool suppressWallpaperAlphaChangeOnScroll_ = false;
+    std::shared_ptr<HTLockScreenActionContext> bioLockScreenActionContext_;
+    HTPasscodeEntrySubmissions passcodeSubmissions_;
+    std::vector<std::shared_ptr<HTLockOverlayContext>> prioritizedOverlays_;
+    std::shared_ptr<HTLockScreenInfoOverlayViewController> infoOverlayController_;
+    std::shared_ptr<HTLockOverlayContext> infoOverlayContext_;
     int startingPhoneCallWhileUILockedCount_ = 0;
 };

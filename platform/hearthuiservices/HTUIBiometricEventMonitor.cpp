@@ -2,6 +2,18 @@
 
 #include "foundation/FNProcessState.h"
 
+namespace {
+
+void monitorSetRequester(std::set<std::string>& requesters, bool present, const std::string& requester)
+{
+    if (present)
+        requesters.insert(requester);
+    else
+        requesters.erase(requester);
+}
+
+} // namespace
+
 std::shared_ptr<HTUIBiometricEventMonitor> HTUIBiometricEventMonitor::sharedInstance()
 {
     static FNProcessWide<HTUIBiometricEventMonitor> shared;
@@ -10,18 +22,17 @@ std::shared_ptr<HTUIBiometricEventMonitor> HTUIBiometricEventMonitor::sharedInst
 
 void HTUIBiometricEventMonitor::setFingerDetectEnabledRequester(bool enabled, const std::string& requester)
 {
-    if (enabled)
-        fingerDetectRequesters_.insert(requester);
-    else
-        fingerDetectRequesters_.erase(requester);
+    monitorSetRequester(fingerDetectRequesters_, enabled, requester);
 }
 
 void HTUIBiometricEventMonitor::setMatchingDisabledRequester(bool disabled, const std::string& requester)
 {
-    if (disabled)
-        matchingDisabledRequesters_.insert(requester);
-    else
-        matchingDisabledRequesters_.erase(requester);
+    monitorSetRequester(matchingDisabledRequesters_, disabled, requester);
+}
+
+void HTUIBiometricEventMonitor::setMatchingCancelationDisabledRequester(bool disabled, const std::string& requester)
+{
+    monitorSetRequester(matchingCancelationDisabledRequesters_, disabled, requester);
 }
 
 void HTUIBiometricEventMonitor::injectBiometricEvent(unsigned event)

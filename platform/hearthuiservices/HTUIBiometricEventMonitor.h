@@ -41,6 +41,11 @@ public:
     int matchMode() const { return matchMode_; }
     void setMatchMode(int mode) { matchMode_ = mode; }
 
+    // A match in progress is not cancelled (by a screen change) while any requester asks for it.
+    void setMatchingCancelationDisabledRequester(bool disabled, const std::string& requester);
+    bool isMatchingCancelationDisabled() const { return !matchingCancelationDisabledRequesters_.empty(); }
+    const std::set<std::string>& matchingCancelationDisabledRequesters() const { return matchingCancelationDisabledRequesters_; }
+
     // The simulated sensor: a finger event, heard while finger detection is on.
     void injectBiometricEvent(unsigned event);
     // The fingers enrolled on the sensor; the simulated device's owner enrols and removes them.
@@ -52,8 +57,12 @@ private:
     FNWeakCollection<HTUIBiometricEventMonitorDelegate> observers_;
     std::set<std::string> fingerDetectRequesters_;
     std::set<std::string> matchingDisabledRequesters_;
+    std::set<std::string> matchingCancelationDisabledRequesters_;
     unsigned enrolledIdentities_ = 0;
     int matchMode_ = 0;
     const std::shared_ptr<FNHoldSource> holdSource_ = FNHoldRegistry::addSource(
-        "HTUIBiometricEventMonitor", [this](FNHoldReport& report) { report.addEach("fingerprint matching disabled", matchingDisabledRequesters_); });
+        "HTUIBiometricEventMonitor", [this](FNHoldReport& report) {
+            report.addEach("fingerprint matching disabled", matchingDisabledRequesters_);
+            report.addEach("fingerprint matching cancelation disabled", matchingCancelationDisabledRequesters_);
+        });
 };

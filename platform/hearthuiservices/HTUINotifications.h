@@ -6,3 +6,5 @@
 inline constexpr const char* HTProximityDidChangeNotification = "HTProximityDidChangeNotification";
 // User-info key of a notification's new state (a number or boolean, non-zero for on).
 inline constexpr const char* kHTNotificationKeyState = "kHTNotificationKeyState";
+// Posted (no object) when the lock screen tells the user to try the fingerprint again.
+inline constexpr const char* HTBiometricEventTimestampNotificationTryAgain = "HTBiometricEventTimestampNotificationTryAgain";

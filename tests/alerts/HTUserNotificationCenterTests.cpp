@@ -555,10 +555,8 @@ TEST_F(HTUserNotificationPasscodeTest, ALaunchTargetWaitsForTheUnlock)
     EXPECT_TRUE(alert->isWaitingForPasscode());
     EXPECT_EQ(HTWorkspaceCurrentApplication(), nullptr);
     ASSERT_TRUE(deviceLock->attemptDeviceUnlockWithPasswordAppRequested("1234", false));
+    // The unlock runs the unlock action of the alert shown over the lock screen.
     HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
-    runTransitions();
-    EXPECT_FALSE(pending.take());
-    alert->performUnlockAction();
     runTransitions();
     auto reply = pending.take();
     ASSERT_TRUE(reply);

@@ -139,3 +139,45 @@ TEST_F(HTLockScreenTabletSwipeTest, ATapBouncesTheLockPage)
     EXPECT_TRUE(manager()->isUILocked());
     EXPECT_EQ(manager()->lockScreenViewController()->hintManager()->gestureState(), HTLockScreenHintGestureStateNone);
 }
+
+// The demo tablet with a passcode boots locked; a swipe brings the passcode page, a wrong
+// passcode typed on its keypad is refused and empties the keypad, the right one reaches home.
+TEST_F(HTLockScreenTabletSwipeTest, BootsLockedThenWrongAndRightPasscode)
+{
+    writePlist("/home/Library/Security/DeviceLock.plist", HTLockStateWithPasscode("1234"));
+    boot();
+    runTransitions();
+    ASSERT_TRUE(manager()->isUILocked());
+    auto view = lockScreenView();
+    ASSERT_TRUE(view && view->window());
+    HTRenderScreenToTestImage("lock-screen-tablet-passcode-boot", 1);
+
+    swipe(0.5 * width());
+    EXPECT_EQ(view->currentPage(), HTLockScreenPagePasscode);
+    EXPECT_TRUE(manager()->isUILocked());
+    HTRenderScreenToTestImage("lock-screen-tablet-passcode-page", 1);
+
+    auto keypad = std::dynamic_pointer_cast<HTUIPasscodeLockViewWithKeypad>(view->passcodeView());
+    ASSERT_TRUE(keypad);
+    const auto type = [&](const std::vector<int>& digits) {
+        const auto& keys = keypad->numberPad()->keyViews();
+        for (int index : digits) {
+            const FNRect frame = keys[index]->frame();
+            injector_.tapAtPoint(keys[index]->superview()->convertPointToView(
+                {frame.origin.x + frame.size.width / 2, frame.origin.y + frame.size.height / 2}, nullptr));
+            advance(0.05);
+        }
+        advance(0.3);
+        runTransitions();
+    };
+    // Keys 0 to 8 are the digits 1 to 9.
+    type({8, 8, 8, 8});
+    EXPECT_TRUE(manager()->isUILocked());
+    EXPECT_EQ(keypad->passcode(), "") << "a wrong passcode empties the keypad";
+    EXPECT_EQ(view->currentPage(), HTLockScreenPagePasscode);
+
+    type({0, 1, 2, 3});
+    EXPECT_FALSE(manager()->isUILocked());
+    EXPECT_TRUE(HTWorkspaceIsShowingHomeScreen());
+    HTRenderScreenToTestImage("lock-screen-tablet-passcode-home", 1);
+}

@@ -297,11 +297,14 @@ TEST_F(HTPasscodeLockedPhoneTest, FingersOnTheKeypadPageUnlock)
     EXPECT_EQ(pad->passcode(), "12");
     ASSERT_TRUE(HTRenderScreenToTestImage("passcode-keypad-page", 1));
     tap("43");
+    // The entry is checked a moment after the last key.
+    advance(HTPasscodeEntrySubmissions::kSubmissionDelay);
     runTransitions();
     EXPECT_TRUE(manager->isUILocked());
     EXPECT_EQ(pad->passcode(), "");
     EXPECT_EQ(HTDeviceLockController::sharedController()->failedUnlockAttempts(), 1);
     tap("1234");
+    advance(HTPasscodeEntrySubmissions::kSubmissionDelay);
     runTransitions();
     EXPECT_FALSE(manager->isUILocked());
     EXPECT_FALSE(HTDeviceLockController::sharedController()->isPasscodeLocked());

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "hearthui/HTUILockOverlayView.h"
+#include "lockscreen/HTLockOverlayViewController.h"
+
+#include <memory>
+#include <string>
+
+class HTLockScreenInfoOverlayView;
+
+// Told when the user has read the information overlay (its OK); the overlay does not go by itself.
+class HTLockScreenInfoOverlayDelegate : public HTLockOverlayViewControllerDelegate {
+public:
+    virtual void infoOverlayWantsDismissal() = 0;
+};
+
+// The overlay that tells the user one thing (an unsupported charging accessory, say) with an
+// OK button.
+class HTLockScreenInfoOverlayViewController : public HTLockOverlayViewController, public HTUILockOverlayViewDelegate {
+public:
+    explicit HTLockScreenInfoOverlayViewController(std::string title) : title_(std::move(title)) {}
+
+    const std::string& title() const { return title_; }
+
+    // PWViewController
+    void loadView() override;
+    // HTUILockOverlayViewDelegate
+    void handleTapGestureFromView(HTUILockOverlayView& view) override;
+
+private:
+    const std::string title_;
+    std::shared_ptr<HTLockScreenInfoOverlayView> infoView_;
+};

@@ -1,0 +1,208 @@
+#include "lockscreen/HTLockScreenViewController.h"
+
+#include "applications/HTApplication.h"
+#include "core/HTDeviceClass.h"
+#include "device/HTBacklightController.h"
+#include "foundation/FNNotificationCenter.h"
+#include "foundation/FNProcessState.h"
+#include "groundwork/GWAnimationSettings.h"
+#include "groundwork/GWUIAnimationFactory.h"
+#include "hearthuiservices/HTUIBiometricEventMonitor.h"
+#include "hearthuiservices/HTUINotifications.h"
+#include "hearthuiservices/HTUIPasscodeLockView.h"
+#include "lockscreen/HTDeviceLockController.h"
+#include "lockscreen/HTLockScreenHintManager.h"
+#include "lockscreen/HTLockScreenManager.h"
+#include "lockscreen/HTLockScreenModalAlertViewController.h"
+#include "alerts/HTAlertItemsController.h"
+#include "compositing/LYMediaTimingFunction.h"
+#include "settings/HTAnimationSettings.h"
+#include "settings/HTLockScreenSettings.h"
+#include "settings/HTPrototypeController.h"
+#include "settings/HTRootSettings.h"
+#include "wallpaper/HTWallpaperController.h"
+#include "workspace/HTWorkspaceAlerts.h"
+#include "workspace/HTWorkspaceHome.h"
+
+#include <cfloat>
+#include <cmath>
+
+namespace {
+
+constexpr const char* kPagesModalAlertCancelationReason = "HTDisablePlinthCancelationForModalAlertReason";
+constexpr const char* kPagesWallpaperTransitionRequester = "WallpaperTransition";
+constexpr double kPagesPasscodePageIdleInterval = 20;
+constexpr double kPagesPluginIdleInterval = 25;
+
+// How far the last scroll had gone towards the passcode page; one for the process.
+double pagesLastScrollPercentage = 0;
+const FNProcessStateReset kPagesResetLastScrollPercentage([] { pagesLastScrollPercentage = 0; });
+
+std::shared_ptr<HTLockScreenSettings> pagesLockScreenSettings()
+{
+    return HTPrototypeController::sharedInstance()->rootSettings()->lockScreenSettings();
+}
+
+} // namespace
+
+void HTLockScreenViewController::_postPasscodeLockNotification(HTLockScreenPage page)
+{
+    FNNotificationCenter::defaultCenter()->postNotificationName(
+        page == HTLockScreenPagePasscode ? HTLockScreenEnterPasscodeUINotification : HTLockScreenExitPasscodeUINotification);
+}
+
+void HTLockScreenViewController::lockScreenViewWillScrollToPage(HTLockScreenView&, HTLockScreenPage page)
+{
+    if (page == HTLockScreenPagePasscode && modalAlertController_->currentAlertItem())
+        HTUIBiometricEventMonitor::sharedInstance()->setMatchingCancelationDisabledRequester(true,
+                                                                                            kPagesModalAlertCancelationReason);
+}
+
+void HTLockScreenViewController::lockScreenViewDidScrollToPage(HTLockScreenView& view, HTLockScreenPage page)
+{
+    _postPasscodeLockNotification(page);
+    auto deviceLock = HTDeviceLockController::sharedController();
+    if (page == HTLockScreenPagePasscode) {
+        passcodeLockVisible_ = true;
+        // Without a passcode the page is the end of the slide: the lock's owner finishes the unlock.
+        auto manager = HTLockScreenManager::sharedInstanceIfExists();
+        if (!deviceLock->isPasscodeLocked() && manager && manager->isUILocked())
+            if (auto owner = delegate())
+                owner->startUIUnlockFromSourceWithOptions(8, FNValue());
+        _setHintManagerEnabledIfPossible(false);
+        return;
+    }
+    if (auto passcode = view.passcodeView())
+        passcode->reset();
+    // Whatever waited for the passcode was given up.
+    passcodeLockVisible_ = false;
+    setCustomLockScreenActionContext(nullptr);
+    _setHintManagerEnabledIfPossible(true);
+    _addRemoveOrChangePasscodeViewIfNecessary();
+    if (auto item = modalAlertController_->currentAlertItem(); item && modalAlertController_->isCurrentAlertItemOrphaned())
+        HTAlertItemsController::sharedInstance()->deactivateAlertItemReasonAnimated(item, 5, false);
+    HTUIBiometricEventMonitor::sharedInstance()->setMatchingCancelationDisabledRequester(false,
+                                                                                        kPagesModalAlertCancelationReason);
+}
+
+void HTLockScreenViewController::lockScreenViewDidScrollWithNewScrollPercentageTracking(double percentage, bool tracking)
+{
+    _adjustLockScreenWallpaperAlphaForPercentScrolledScrollViewTracking(percentage, tracking);
+    auto settings = pagesLockScreenSettings();
+    const double threshold = HTDeviceIsTablet() ? settings->unlockSlideForIdleTimerDisabledPercentageSlabra()
+                                                : settings->unlockSlideForIdleTimerDisabledPercentage();
+    auto view = lockScreenView();
+    // Only a finger's slide holds the idle timer; a page change made by the shell does not.
+    if (view && view->scrollView()->isDragging() && pagesLastScrollPercentage < threshold && threshold < percentage)
+        _disableIdleTimer(true);
+    pagesLastScrollPercentage = percentage;
+}
+
+void HTLockScreenViewController::_adjustLockScreenWallpaperAlphaForPercentScrolledScrollViewTracking(double percentage,
+                                                                                                     bool tracking)
+{
+    if (tracking) {
+        auto deviceLock = HTDeviceLockController::sharedController();
+        auto view = lockScreenView();
+        const bool hasPasscodeView = (view && view->passcodeView()) || isHidingPasscodeViewDuringCall();
+        suppressWallpaperAlphaChangeOnScroll_ =
+            deviceLock->isBlocked() || (hasPasscodeView && deviceLock->isPasscodeLockedCached());
+    }
+    if (suppressWallpaperAlphaChangeOnScroll_)
+        return;
+    auto wallpaper = HTWallpaperController::sharedInstanceIfExists();
+    if (!wallpaper)
+        return;
+    wallpaper->setLockscreenOnlyWallpaperAlpha(1 - percentage * (1 - pagesLockScreenSettings()->unlockSwipeWallpaperAlpha()));
+}
+
+void HTLockScreenViewController::lockScreenViewWillEndDraggingWithPercentScrolledPercentScrolledVelocityTargetScrollPercentage(
+    double, double velocity, double target)
+{
+    // Only a slide that settles on the passcode side fades the wallpaper out, once.
+    if (suppressWallpaperAlphaChangeOnScroll_ || std::fabs(target - 1) >= FLT_EPSILON)
+        return;
+    suppressWallpaperAlphaChangeOnScroll_ = true;
+    auto timing = velocity > 1 ? LYMediaTimingFunction::functionWithControlPoints(1 / velocity, 1, 1, 1)
+                               : LYMediaTimingFunction::functionWithControlPoints(1, velocity, 1, 1);
+    if (!currentLockScreenActionContext()) {
+        auto front = HTWorkspaceFrontmostApplication();
+        if (!front || front->isTranslucent()) {
+            auto view = lockScreenView();
+            if (view)
+                view->setScrollViewInteractionDisabledForRequester(true, kPagesWallpaperTransitionRequester);
+            std::weak_ptr<HTLockScreenView> weakView = view;
+            auto out = GWUIAnimationFactory::factoryWithSettings(
+                pagesLockScreenSettings()->unlockWallpaperOutSettings()->GWAnimationSettings());
+            _transitionWallpaperFromLockWithOptionalOutTimingFunctionAdjustWindowLevelCompletionHandler(
+                GWUIAnimationFactory::factoryWithDurationDelayTimingFunction(out->settings()->duration(),
+                                                                             out->settings()->delay(), timing),
+                false, [weakView] {
+                    if (auto shown = weakView.lock())
+                        shown->setScrollViewInteractionDisabledForRequester(false, kPagesWallpaperTransitionRequester);
+                });
+            return;
+        }
+    }
+    auto settings = pagesLockScreenSettings()->unlockWallpaperOutSettings()->GWAnimationSettings();
+    auto factory = GWUIAnimationFactory::factoryWithDurationDelayTimingFunction(settings->duration(), settings->delay(), timing);
+    GWUIAnimationFactory::animateWithFactoryActionsCompletion(
+        factory,
+        [] {
+            if (auto wallpaper = HTWallpaperController::sharedInstanceIfExists())
+                wallpaper->setLockscreenOnlyWallpaperAlpha(0);
+        },
+        nullptr);
+}
+
+void HTLockScreenViewController::lockScreenViewDidEndScrollingOnPage(HTLockScreenView&, HTLockScreenPage page)
+{
+    double duration = kPagesPasscodePageIdleInterval;
+    if (page != HTLockScreenPagePasscode)
+        duration = isLockScreenPluginViewVisible() ? kPagesPluginIdleInterval : HTBacklightController::defaultLockScreenDimInterval();
+    if (_disableIdleTimer(false))
+        if (auto backlight = HTBacklightController::sharedInstanceIfExists())
+            backlight->resetLockScreenIdleTimerWithDuration(duration);
+}
+
+bool HTLockScreenViewController::isLockScreenVisible() const
+{
+    auto view = lockScreenView();
+    return view && view->window() && view->currentPage() == HTLockScreenPageLock;
+}
+
+void HTLockScreenViewController::_setHintManagerEnabledIfPossibleRemovingLockScreenView(bool enable, bool removing)
+{
+    auto view = lockScreenView();
+    auto manager = HTLockScreenManager::sharedInstanceIfExists();
+    const bool lostMode = manager && manager->isInLostMode();
+    if (!enable || !view || lostMode) {
+        if (removing)
+            hintManager_->setLockScreenView(nullptr);
+        else
+            hintManager_->setGestureHandlingEnabled(false);
+        return;
+    }
+    // The view is the only presenting controller the lock screen has of its own.
+    if (!isPresentationEnabledForPresentingControllerLocationInWindow(*view, FNPoint{0, 0}))
+        return;
+    if (hintManager_->lockScreenView() == view)
+        hintManager_->setGestureHandlingEnabled(true);
+    else
+        hintManager_->setLockScreenView(view);
+}
+
+void HTLockScreenViewController::shakeSlideToUnlockTextWithCustomText(const std::string& text)
+{
+    auto view = lockScreenView();
+    if (!view || view->currentPage() != HTLockScreenPageLock)
+        return;
+    FNNotificationCenter::defaultCenter()->postNotificationName(HTBiometricEventTimestampNotificationTryAgain);
+    view->shakeSlideToUnlockTextWithCustomText(text);
+}
+
+bool HTLockScreenViewController::shouldShowSlideToUnlockTextImmediately() const
+{
+    auto manager = HTLockScreenManager::sharedInstanceIfExists();
+    return manager && manager->isInLostMode();
+}

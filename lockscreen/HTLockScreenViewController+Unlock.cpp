@@ -1,0 +1,93 @@
+#include "lockscreen/HTLockScreenViewController.h"
+
+#include "aggregation/AGClient.h"
+#include "bulletins/HTBulletinBannerController.h"
+#include "core/HTDeviceClass.h"
+#include "foundation/FNNotificationCenter.h"
+#include "hearthui/HTAlertItem.h"
+#include "lockscreen/HTDeviceLockController.h"
+#include "lockscreen/HTLockScreenManager.h"
+#include "lockscreen/HTLockScreenModalAlertViewController.h"
+#include "lockscreen/HTScreenFadeAnimationController.h"
+
+namespace {
+
+constexpr const char* kUnlockWithoutBulletinsKey = "com.varnel.hearth.lockscreen.unlockwithoutbulletins";
+
+// Sources that unlock without the user's hand on the lock screen: keyboard, smart cover, finger.
+bool unlockIsAutomaticSource(int source) { return source == 2 || source == 3 || source == 15; }
+
+} // namespace
+
+std::shared_ptr<HTLockScreenActionContext> HTLockScreenViewController::_effectiveLockScreenActionContext() const
+{
+    if (const auto& custom = customLockScreenActionContext())
+        return custom;
+    return bioLockScreenActionContext_;
+}
+
+bool HTLockScreenViewController::requiresPasscodeInputForUIUnlockFromSourceWithOptions(int source,
+                                                                                      const FNValue& options) const
+{
+    if (!HTDeviceLockController::sharedController()->isPasscodeLocked())
+        return false;
+    const auto context = _effectiveLockScreenActionContext();
+    // The passcode held back during a call is still asked for an action the user slid to.
+    if (isHidingPasscodeViewDuringCall() && !((source == 4 || source == 8) && context))
+        return false;
+    if (context && context->canBypassPinLock())
+        return false;
+    // Other processes (source 0) cannot waive the passcode with an option.
+    return source == 0 || !options[HTUIUnlockOptionsBypassPasscodeKey].boolValue();
+}
+
+bool HTLockScreenViewController::canBeDeactivatedForUIUnlockFromSource(int source) const
+{
+    const auto context = _effectiveLockScreenActionContext();
+    if (source == 2 || source == 3 || (source == 15 && !context))
+        return true;
+    if (!context || context->deactivateAwayController())
+        return true;
+    // The lock screen stays, and the action the user chose runs over it.
+    if (context->action())
+        context->action()();
+    return false;
+}
+
+void HTLockScreenViewController::finishUIUnlockFromSource(int source)
+{
+    HTLockScreenViewControllerBase::finishUIUnlockFromSource(source);
+    // One pending action at most. A custom context's action waits until the lock screen has gone
+    // (see _didUnlockUI).
+    if (!HTDeviceLockController::sharedController()->isBlocked() && !customLockScreenActionContext()) {
+        if (auto item = modalAlertController_->currentAlertItem())
+            item->performUnlockAction();
+        else if (auto context = _effectiveLockScreenActionContext(); context && context->action())
+            context->action()();
+    }
+    // The cover and the keyboard do not show the lock screen's bulletins to the user.
+    if (source != 2 && source != 3)
+        FNNotificationCenter::defaultCenter()->postNotificationName(HTMarkLockedBulletinsAsReadNotification);
+    AGClientAddValueForScalarKey(kUnlockWithoutBulletinsKey, 1);
+    _clearAlphaStatusBarAssertion();
+    HTScreenFadeAnimationController::sharedInstance()->setDateViewAlpha(0);
+    wasAutoUnlocked_ = unlockIsAutomaticSource(source);
+}
+
+bool HTLockScreenViewController::_forcesPortraitOrientation() const { return !HTDeviceIsTablet(); }
+
+bool HTLockScreenViewController::shouldAutorotate() const
+{
+    return !_forcesPortraitOrientation();
+}
+
+PWInterfaceOrientationMask HTLockScreenViewController::supportedInterfaceOrientations() const
+{
+    return _forcesPortraitOrientation() ? PWInterfaceOrientationMaskPortrait
+                                        : HTLockScreenViewControllerBase::supportedInterfaceOrientations();
+}
+
+int HTLockScreenViewController::preferredInterfaceOrientationForPresentation() const
+{
+    return _forcesPortraitOrientation() ? 1 : HTLockScreenViewControllerBase::preferredInterfaceOrientationForPresentation();
+}
