@@ -10,7 +10,9 @@
 #include "core/HTSecureWindow.h"
 #include "core/HTUIController.h"
 #include "core/Hearth.h"
+#include "foundation/FNFormat.h"
 #include "foundation/FNProcessState.h"
+#include "foundation/FNQueue.h"
 #include "groundwork/GWSettings.h"
 #include "groundwork/GWUIAnimationFactory.h"
 #include "layout/HTMainDisplaySceneLayoutViewController.h"
@@ -166,4 +168,14 @@ std::shared_ptr<HTMainDisplaySceneLayoutViewController> HTAlertTransitionMainLay
 {
     auto scenes = HTSceneManagerCoordinator::mainDisplaySceneManager();
     return std::dynamic_pointer_cast<HTMainDisplaySceneLayoutViewController>(scenes ? scenes->layoutController() : nullptr);
+}
+
+void HTAlertTransitionHoldAlertsAfterBoot(const std::string& animationIdentifier)
+{
+    const std::string reason = FNFormat("orientation fixup from %@", animationIdentifier);
+    HTAlertItemsController::sharedInstance()->setForceAlertsToPendForReason(true, reason);
+    FNQueue::main()->asyncAfter(0.5, [reason] {
+        if (auto items = HTAlertItemsController::sharedInstanceIfExists())
+            items->setForceAlertsToPendForReason(false, reason);
+    });
 }

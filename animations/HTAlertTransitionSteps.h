@@ -57,3 +57,7 @@ std::shared_ptr<GWUIAnimationFactory> HTAlertTransitionZoomFactory(double durati
 
 // The main display's scene layout view controller, nullptr before it exists.
 std::shared_ptr<HTMainDisplaySceneLayoutViewController> HTAlertTransitionMainLayoutController();
+
+// Alerts pend under "orientation fixup from" the controller's name until half a second from now,
+// while the screen a boot transition showed settles in its orientation.
+void HTAlertTransitionHoldAlertsAfterBoot(const std::string& animationIdentifier);

@@ -1,14 +1,11 @@
 #include "animations/HTUIBootToUserSetupAppZoomInAnimationController.h"
 
 #include "animations/HTAlertTransitionSteps.h"
-#include "alerts/HTAlertItemsController.h"
 #include "applications/HTApplication.h"
 #include "core/HTCommon.h"
 #include "core/HTImageHelpers.h"
 #include "core/HTSecureWindow.h"
 #include "foundation/FNAssert.h"
-#include "foundation/FNFormat.h"
-#include "foundation/FNQueue.h"
 #include "groundwork/GWAnimationSettings.h"
 #include "groundwork/GWUIAnimationFactory.h"
 #include "keelson/KLSDisplayRenderOverlay.h"
@@ -31,18 +28,6 @@ namespace {
 
 constexpr const char* kSetupZoomWindowName = "LoginBootToSetupAppZoomIn";
 constexpr const char* kSetupZoomStewardIdentifier = "com.varnel.mauvelsteward";
-
-// Alerts wait under the controller's name until half a second after it ended, while the screen
-// settles in its orientation.
-void setupZoomHoldAlertsAfterCleanup(const std::string& animationIdentifier)
-{
-    const std::string reason = FNFormat("orientation fixup from %@", animationIdentifier);
-    HTAlertItemsController::sharedInstance()->setForceAlertsToPendForReason(true, reason);
-    FNQueue::main()->asyncAfter(0.5, [reason] {
-        if (auto items = HTAlertItemsController::sharedInstanceIfExists())
-            items->setForceAlertsToPendForReason(false, reason);
-    });
-}
 
 } // namespace
 
@@ -125,7 +110,7 @@ void HTUIBootToUserSetupAppZoomInAnimationController::_finishedZooming()
 
 void HTUIBootToUserSetupAppZoomInAnimationController::_cleanupAnimation()
 {
-    setupZoomHoldAlertsAfterCleanup(_animationIdentifier());
+    HTAlertTransitionHoldAlertsAfterBoot(_animationIdentifier());
     if (layoutAnimationWrapperView_)
         layoutAnimationWrapperView_->invalidate();
     HTUIMainScreenAnimationController::_cleanupAnimation();

@@ -2,6 +2,7 @@
 
 #include "controlcenter/HTControlCenterController.h"
 
+#include "homescreen/HTFolderController.h"
 #include "homescreen/HTIconController.h"
 
 #include "core/HTNotifications.h"
@@ -17,6 +18,7 @@
 #include "toolkit/PWStatusBar.h"
 #include "toolkit/PWView.h"
 
+#include <functional>
 #include <utility>
 
 namespace {
@@ -51,6 +53,20 @@ void HTNeighbourResetForTesting()
 
 namespace {
 const FNProcessStateReset kResetNeighbours([] { HTNeighbourResetForTesting(); });
+
+// The caller of the home screen's unscatter on its way, if any.
+struct UnscatterWait {
+    std::function<void(bool)> completion;
+    unsigned generation = 0;
+};
+
+UnscatterWait& unscatterWait()
+{
+    static UnscatterWait* shared = new UnscatterWait;
+    return *shared;
+}
+
+const FNProcessStateReset kResetUnscatterWait([] { unscatterWait() = UnscatterWait(); });
 } // namespace
 
 std::shared_ptr<PWView> HTNeighbourIconControllerContentView()
@@ -77,7 +93,30 @@ void HTNeighbourIconControllerUnscatterAnimatedAfterDelayWithCompletion(bool ani
                                                                          std::function<void(bool)> completion)
 {
     record(FNFormat("unscatterAnimatedAfterDelay(%d, %g)", animated ? 1 : 0, delay));
-    if (completion)
+    auto icons = HTIconController::sharedInstance();
+    const auto& root = icons ? icons->_rootFolderController() : nullptr;
+    // The folder controller drops the completion of an unscatter a later one cuts short: its
+    // caller hears it ended unfinished, once, rather than waiting for ever.
+    UnscatterWait& wait = unscatterWait();
+    auto cutShort = std::exchange(wait.completion, nullptr);
+    const unsigned generation = ++wait.generation;
+    if (root && animated) {
+        wait.completion = std::move(completion);
+        icons->setIsEditing(false);
+        root->unscatterAnimatedAfterDelayWithCompletion(true, delay, [generation](bool finished) {
+            UnscatterWait& running = unscatterWait();
+            if (running.generation != generation)
+                return;
+            if (auto done = std::exchange(running.completion, nullptr))
+                done(finished);
+        });
+    } else if (root) {
+        icons->setIsEditing(false);
+        root->unscatterAnimatedAfterDelayWithCompletion(false, delay, nullptr);
+    }
+    if (cutShort)
+        cutShort(false);
+    if (!(root && animated) && completion)
         completion(true);
 }
 

@@ -120,7 +120,9 @@ void HTAppsToAlertWorkspaceTransaction::_begin()
     }
     _runAnimationOrUpdateSceneLayout();
     const auto alert = activatingAlert_->alert();
-    if (alert->matchesAnyInCallService() && alert->showsHearthStatusBar())
+    // Not only over a call: an alert that shows the shell's bar over applications (the lock screen
+    // among them) finds it hidden, as the applications draw their own.
+    if (alert->showsHearthStatusBar())
         HTAppStatusBarManager::sharedInstance()->willTransitionToHearth();
     PWWindow::_synchronizeDrawing();
     HTAlertWorkspaceTransaction::_begin();

@@ -29,6 +29,7 @@
 #include "stagehand/SHSceneManager.h"
 #include "stagehand/SHUIApplicationSceneDeactivationAssertion.h"
 #include "stagehand/SHWorkspaceLogger.h"
+#include "statusbar/HTAppStatusBarManager.h"
 #include "switcher/HTCommandTabController.h"
 #include "workspace/HTApplicationSceneUpdateTransaction.h"
 #include "workspace/HTDisplayLayoutContext.h"
@@ -234,6 +235,9 @@ void HTToAppsWorkspaceTransaction::_willBegin()
         layoutTransaction_->addObserver(std::static_pointer_cast<HTUIAnimationControllerObserver>(me));
     }
     _acquireResignActiveAssertion();
+    // The shell's own bar is back before the home screen shows, at the alpha it had.
+    if (isGoingToLauncher() && !HTWorkspaceActiveAlert())
+        HTAppStatusBarManager::sharedInstance()->willTransitionToHearth();
 }
 
 void HTToAppsWorkspaceTransaction::_begin()
@@ -641,6 +645,9 @@ void HTToAppsWorkspaceTransaction::_didComplete()
         FNNotificationCenter::defaultCenter()->postNotificationName(HTHomescreenIconsDidAppearNotification, self());
         process_hibernate(-1);
     }
+    // Applications in front draw their own bar.
+    if (!isGoingToLauncher())
+        HTAppStatusBarManager::sharedInstance()->didTransitionFromHearth();
     auto setup = HTSetupManager::sharedInstance();
     auto mainWorkspace = HTMainWorkspace::_instanceIfExists();
     if (setup->isInSetupMode() && setup->updateInSetupMode() && noActiveAlert &&

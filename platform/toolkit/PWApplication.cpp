@@ -13,6 +13,7 @@
 #include "foundation/FNTimeZone.h"
 #include "keelson/KLSHIDServices.h"
 #include "toolkit/PWStatusBar.h"
+#include "toolkit/PWStatusBarWindow.h"
 #include "toolkit/PWWindow.h"
 
 #include <atomic>
@@ -56,28 +57,19 @@ void PWApplication::setSharedApplication(std::shared_ptr<PWApplication> applicat
 
 PWApplication::~PWApplication() = default;
 
-const std::shared_ptr<PWWindow>& PWApplication::statusBarWindow()
+std::shared_ptr<PWWindow> PWApplication::statusBarWindow()
 {
-    if (!statusBarWindow_) {
-        statusBarWindow_ = std::make_shared<PWWindow>();
-        statusBarWindow_->setWindowLevel(PWWindowLevelStatusBar);
-        const FNRect screen = statusBarWindow_->frame();
-        statusBarWindow_->setFrame(FNRect::make(screen.origin.x, screen.origin.y, screen.size.width, PWStatusBar::kHeight));
-        // The bar only shows; touches at the top of the screen go to what lies beneath.
-        statusBarWindow_->setUserInteractionEnabled(false);
-        statusBarWindow_->setHidden(false);
-    }
-    return statusBarWindow_;
+    return PWStatusBarWindow::sharedStatusBarWindow();
 }
 
 std::shared_ptr<PWStatusBar> PWApplication::statusBar()
 {
-    if (!statusBar_) {
-        const auto& window = statusBarWindow();
-        statusBar_ = std::make_shared<PWStatusBar>(FNRect{{0, 0}, window->bounds().size});
-        window->addSubview(statusBar_);
+    auto window = PWStatusBarWindow::sharedStatusBarWindow();
+    if (shownStatusBarWindow_.lock() != window) {
+        shownStatusBarWindow_ = window;
+        window->setHidden(false);
     }
-    return statusBar_;
+    return window->statusBar();
 }
 
 int PWApplication::userInterfaceLayoutDirection() { return layoutDirectionStorage(); }

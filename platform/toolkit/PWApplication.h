@@ -86,10 +86,10 @@ public:
         statusBarStyle_ = style;
     }
 
-    // The application's own status bar, along the top of the main screen in the status-bar
-    // window; both made on first ask.
+    // The application's own status bar, along the top of the main screen in the process's one
+    // status-bar window; both made on first ask, the window shown then.
     std::shared_ptr<PWStatusBar> statusBar();
-    const std::shared_ptr<PWWindow>& statusBarWindow();
+    std::shared_ptr<PWWindow> statusBarWindow();
 
     // The active interface orientation the application object tells the toolkit of: the status
     // bar and the windows that follow it turn with it.
@@ -124,8 +124,8 @@ private:
     std::shared_ptr<FNNotificationObservation> clockObservation_;
     std::shared_ptr<FNNotificationObservation> timeZoneObservation_;
     std::shared_ptr<FNNotificationObservation> touchCancellationObservation_;
-    std::shared_ptr<PWWindow> statusBarWindow_;
-    std::shared_ptr<PWStatusBar> statusBar_;
+    // The status-bar window shown at the first ask: a later ask leaves whoever hid it since alone.
+    std::weak_ptr<PWWindow> shownStatusBarWindow_;
     int ignoringInteractionEvents_ = 0;
     long statusBarStyle_ = 0;
     int statusBarOrientation_ = 1;

@@ -19,14 +19,15 @@ const FNProcessStateReset kResetStatusBarWindow([] { FNProcessState::retire(std:
 
 } // namespace
 
-PWStatusBarWindow::PWStatusBarWindow() : statusBar_(std::make_shared<PWView>())
+PWStatusBarWindow::PWStatusBarWindow() : statusBar_(std::make_shared<PWStatusBar>(FNRect{{0, 0}, statusBarWindowFrame().size}))
 {
     setWindowLevel(PWWindowLevelStatusBar);
     setFrame(statusBarWindowFrame());
-    statusBar_->setFrame(FNRect{{0, 0}, statusBarWindowFrame().size});
+    // The bar only shows; touches at the top of the screen go to what lies beneath.
+    setUserInteractionEnabled(false);
 }
 
-const std::shared_ptr<PWView>& PWStatusBarWindow::statusBar()
+const std::shared_ptr<PWStatusBar>& PWStatusBarWindow::statusBar()
 {
     if (!statusBar_->superview())
         addSubview(statusBar_);

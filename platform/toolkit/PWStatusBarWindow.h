@@ -1,16 +1,19 @@
 #pragma once
 
+#include "toolkit/PWStatusBar.h"
 #include "toolkit/PWWindow.h"
 
 #include <memory>
 
 // The window of the application's own status bar: a strip along the top of the main screen at the
-// status-bar level, holding the bar's view, whose alpha and touch flag say how it is shown.
+// status-bar level, holding the bar, whose alpha and touch flag say how it is shown. The
+// application's status bar is this bar, so whoever hides or fades the one hides or fades what is drawn.
 class PWStatusBarWindow : public PWWindow {
 public:
     PWStatusBarWindow();
 
-    // The process's one status-bar window, made on first use, hidden until the shell shows it.
+    // The process's one status-bar window, made on first use; it shows from the application's
+    // first ask for its status bar until someone hides it.
     static std::shared_ptr<PWStatusBarWindow> sharedStatusBarWindow();
     static std::shared_ptr<PWStatusBarWindow> sharedStatusBarWindowIfExists();
 
@@ -18,8 +21,8 @@ public:
     static FNRect statusBarWindowFrame();
 
     // Put into the window on first use (a view cannot join a window that is still being made).
-    const std::shared_ptr<PWView>& statusBar();
+    const std::shared_ptr<PWStatusBar>& statusBar();
 
 private:
-    const std::shared_ptr<PWView> statusBar_;
+    const std::shared_ptr<PWStatusBar> statusBar_;
 };

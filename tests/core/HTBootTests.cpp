@@ -359,7 +359,8 @@ TEST_F(HTBootTest, StoreDemoApplicationLaunchesAfterTheBoot)
     info.set("FCBundleName", "StoreDemo");
     writePlist("/Applications/StoreDemo.app/Info.plist", info);
     boot();
-    advance(1.0);
+    // The unlock into it, then its launch: the shell is at rest once both transitions have ended.
+    runTransitions();
     auto entity = std::dynamic_pointer_cast<HTWorkspaceApplication>(HTMainWorkspace::sharedInstance()->primaryEntity());
     ASSERT_TRUE(entity);
     EXPECT_EQ(entity->application()->bundleIdentifier(), "com.varnel.ist.storvane");

@@ -55,7 +55,8 @@ protected:
 TEST_F(HTSignificantTimeTest, MidnightTimerFiresFiveSecondsAfterTheNextMidnight)
 {
     clock_.clock().setNow(newYork(23, 59, 58));
-    boot();
+    // The clock runs from the launch: the home screen's first showing is not waited for.
+    bootIntoFirstTransition();
     ASSERT_TRUE(hearth()->midnightFireDate().has_value());
     EXPECT_DOUBLE_EQ(hearth()->midnightFireDate()->timeIntervalSince1970(), newYork(24, 0, 5).timeIntervalSince1970());
     FCNotifyCenter::sharedInstance()->clearRecordForTesting();

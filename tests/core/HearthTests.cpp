@@ -73,7 +73,8 @@ TEST_P(HearthOrderlyEndTest, PreparesTheDevice)
     auto usage = HTDefaults::localDefaults()->usageDefaults();
     usage->setBatteryUsageTime(60);
     usage->setStandbyTime(120);
-    boot();
+    // The usage counts from the launch, not from the home screen's first showing.
+    bootIntoFirstTransition();
     EXPECT_TRUE(HTWorkspaceShutdownCookieExists());
     EXPECT_TRUE(usage->batteryUsageTime().isNull());
     advance(10);

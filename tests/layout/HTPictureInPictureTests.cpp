@@ -149,9 +149,8 @@ TEST_F(HTPictureInPictureTest, VideoGoesHomeIntoTheFloatingView)
     EXPECT_TRUE(window->isHidden());
     EXPECT_EQ(simulation->callsNamed("interruptionBegan").size(), interruptions + 1);
     HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
-    runUntilIdle();
-    advance(0.5);
-    runUntilIdle();
+    // The home screen's icons fly back in with the unlock: the window shows once it has ended.
+    runTransitions();
     EXPECT_TRUE(pip()->isPictureInPictureWindowVisible());
     EXPECT_FALSE(window->isHidden());
     EXPECT_EQ(window->alpha(), 1);

@@ -1,9 +1,16 @@
 #include "support/HTShellTestCase.h"
 
+#include "alerts/HTAlertItemsController.h"
+#include "animations/HTUIBootToHomescreenAnimationController.h"
 #include "foundation/FNDevice.h"
 #include "foundation/FNFileManager.h"
+#include "foundation/FNNotificationCenter.h"
 #include "foundation/FNPropertyListSerialization.h"
 #include "stagehand/SHSystemApp.h"
+#include "workspace/HTToAppsWorkspaceTransaction.h"
+
+#include <algorithm>
+#include <vector>
 
 HTShellTestCase::HTShellTestCase(const std::string& device) : device_(demoDevicePath(device)) {}
 
@@ -24,7 +31,50 @@ std::string HTShellTestCase::demoDevicePath(const std::string& name)
     return std::string(HEARTH_SOURCE_DIR) + "/devices/" + name;
 }
 
+namespace {
+
+// The boot's first transition is the home screen's first showing, its icons flying in.
+bool shellTestBootToHomeRuns()
+{
+    auto workspace = HTMainWorkspace::_instanceIfExists();
+    auto apps = std::dynamic_pointer_cast<HTToAppsWorkspaceTransaction>(workspace ? workspace->currentTransaction() : nullptr);
+    return apps && std::dynamic_pointer_cast<HTUIBootToHomescreenAnimationController>(apps->animationController());
+}
+
+bool shellTestAlertsHeldAfterBoot()
+{
+    auto items = HTAlertItemsController::sharedInstanceIfExists();
+    const auto reasons = items ? items->forcePendingReasons() : std::vector<std::string>{};
+    return std::ranges::any_of(reasons, [](const std::string& reason) { return reason.starts_with("orientation fixup from "); });
+}
+
+} // namespace
+
 void HTShellTestCase::boot()
+{
+    auto appeared = std::make_shared<bool>(false);
+    auto observation = FNNotificationCenter::defaultCenter()->addObserverForName(
+        HTHomescreenIconsDidAppearNotification, nullptr, nullptr, [appeared](const auto&) { *appeared = true; });
+    bootIntoFirstTransition();
+    if (!shellTestBootToHomeRuns())
+        return;
+    // The shell says when the icons have appeared, and lets alerts go a moment later: a user who
+    // waits for both sees the shell at rest.
+    waitFor([appeared] { return *appeared; });
+    waitFor([] { return !shellTestAlertsHeldAfterBoot(); });
+}
+
+void HTShellTestCase::waitFor(const std::function<bool()>& condition)
+{
+    // Sixteenths of a second add up exactly, so the clock stays on times a test can count from.
+    for (int step = 0; step < 160 && !condition(); ++step) {
+        advance(0.0625);
+        runUntilIdle();
+    }
+    EXPECT_TRUE(condition()) << "still waiting after 10 s";
+}
+
+void HTShellTestCase::bootIntoFirstTransition()
 {
     SHCreateSystemApplicationInitialScene();
     hearth_ = std::make_shared<Hearth>();

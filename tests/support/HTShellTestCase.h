@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,9 +24,15 @@ protected:
     ~HTShellTestCase() override;
 
     static std::string demoDevicePath(const std::string& name);
+    // Boots and, when the boot shows the home screen, waits for the shell to say its icons have
+    // appeared and to let alerts go, as a user who waits sees the shell.
     void boot();
+    // Boots and stops while the first transition still runs.
+    void bootIntoFirstTransition();
     void runUntilIdle() { FNRunLoopTesting::runUntilIdleForTesting(); }
     void advance(double seconds) { FNRunLoopTesting::advanceTimeForTesting(seconds); }
+    // Moves the clock in small steps until the condition holds (at most 10 s; a failure then).
+    void waitFor(const std::function<bool()>& condition);
     // Runs the main queue, and the clock in small steps while a workspace transition still
     // animates (springs settle over some seconds), until the workspace has no transaction left
     // (at most 30 s). The user is taken to be at the screen meanwhile, so the time never locks.
