@@ -236,8 +236,11 @@ TEST_F(HTHomeClockIconTest, TimeChangeSetsEveryHand)
 // The clock icon at 10:09:30 on the home screen: dial, dark hands, red second hand at half past.
 TEST_F(HTHomeClockIconTest, DrawsTheTime)
 {
-    clock_.clock().setNow(clockTestDate(10, 9, 30));
+    // The boot takes its own time: the clock is set to the moment drawn once the home screen is up.
+    clock_.clock().setNow(clockTestDate(10, 9, 20));
     bootToHomeScreen();
+    clock_.clock().setNow(clockTestDate(10, 9, 30));
+    FNNotificationCenter::defaultCenter()->postNotificationName(HTSignificantTimeChangedNotification);
     auto view = homeClock();
     ASSERT_NE(view, nullptr);
     view->layoutIfNeeded();
