@@ -585,8 +585,6 @@ void HTAlertToAppsWorkspaceTransaction::_didComplete()
         settings->removeIgnoreOcclusionReason(ignoreOcclusionsReasonForActivatingApps_);
         SHSceneManager::sharedInstance()->updateSceneWithSettingsTransitionContextCompletion(scene, settings, nullptr);
     });
-    if (_alert()->showsHearthStatusBar() && !goingToHearth_)
-        HTAppStatusBarManager::sharedInstance()->didTransitionFromHearth();
     HTToAppsWorkspaceTransaction::_didComplete();
 }
 

@@ -645,9 +645,10 @@ void HTToAppsWorkspaceTransaction::_didComplete()
         FNNotificationCenter::defaultCenter()->postNotificationName(HTHomescreenIconsDidAppearNotification, self());
         process_hibernate(-1);
     }
-    // Applications in front draw their own bar.
+    // Our applications draw no bar of their own: the shell's, faded for the launch, comes back
+    // over them.
     if (!isGoingToLauncher())
-        HTAppStatusBarManager::sharedInstance()->didTransitionFromHearth();
+        HTAppStatusBarManager::sharedInstance()->setStatusBarAlpha(1);
     auto setup = HTSetupManager::sharedInstance();
     auto mainWorkspace = HTMainWorkspace::_instanceIfExists();
     if (setup->isInSetupMode() && setup->updateInSetupMode() && noActiveAlert &&

@@ -94,8 +94,9 @@ TEST_F(HTLockFromApplicationTest, LockScreenShowsTheShellsOneStatusBar)
     ASSERT_FALSE(HTLockScreenManager::sharedInstance()->isUILocked());
     expectOneBarInTheManagedWindow("home");
     launchFirstIconWithAFinger();
-    // Over the application the shell's bar is away: the application draws its own.
-    EXPECT_TRUE(lockFromAppVisibleStatusBars().empty());
+    // Our applications draw no bar of their own: the shell's stays over them, drawn.
+    expectOneBarInTheManagedWindow("application");
+    EXPECT_EQ(PWApplication::sharedApplication()->statusBar()->alpha(), 1.0);
     EXPECT_TRUE(HTRenderScreenToTestImage("lock-from-application-1-application", 1));
 
     HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, FNValue());
@@ -110,7 +111,8 @@ TEST_F(HTLockFromApplicationTest, LockScreenShowsTheShellsOneStatusBar)
     HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
     runTransitions();
     EXPECT_EQ(HTWorkspaceCurrentApplication(), application_);
-    EXPECT_TRUE(lockFromAppVisibleStatusBars().empty());
+    expectOneBarInTheManagedWindow("unlocked into the application");
+    EXPECT_EQ(PWApplication::sharedApplication()->statusBar()->alpha(), 1.0);
     EXPECT_TRUE(HTRenderScreenToTestImage("lock-from-application-3-unlocked", 1));
 
     // Locked over it again and unlocked, then home: the shell's bar is back over the home screen.
