@@ -3,6 +3,7 @@
 #include "homescreen/HTFolderController.h"
 #include "homescreen/HTIconListView.h"
 #include "homescreen/HTIconViewMap.h"
+#include "foundation/FNIndexPath.h"
 #include "iconmodel/HTFolder.h"
 #include "iconmodel/HTIconListModel.h"
 #include "iconmodel/HTLeafIcon.h"
@@ -131,7 +132,7 @@ namespace {
 
 // Placement changes the folder models; a page on screen shows the icon placed on it at once, as
 // it would had it been turned to, rather than at the next rebuild of its views.
-void showPlacedIcon(HTIconController& controller, const std::shared_ptr<HTIcon>& icon)
+void showPlacedIconOnItsPage(HTIconController& controller, const std::shared_ptr<HTIcon>& icon)
 {
     const std::shared_ptr<HTFolderController> current = controller._currentFolderController();
     std::shared_ptr<HTIconListView> list = current ? current->iconListViewContainingIcon(icon) : nullptr;
@@ -142,6 +143,20 @@ void showPlacedIcon(HTIconController& controller, const std::shared_ptr<HTIcon>&
         return;
     if (controller.homescreenIconViewMap()->iconViewForIcon(icon))
         list->layoutIconsNow();
+}
+
+// An icon placed inside a folder shows through the folder's icon on its page, which may itself
+// have just come back (a folder whose every icon was hidden is off its page until one returns).
+void showPlacedIcon(HTIconController& controller, const std::shared_ptr<HTIcon>& icon)
+{
+    showPlacedIconOnItsPage(controller, icon);
+    const std::shared_ptr<HTRootFolder> root = controller.rootFolder();
+    const FNIndexPathRef path = root ? root->indexPathForIcon(icon) : nullptr;
+    if (!path || path->length() <= 2)
+        return;
+    const FNIndexPathRef onPage = FNIndexPath::indexPathWithIndexes({path->indexAtPosition(0), path->indexAtPosition(1)});
+    if (const std::shared_ptr<HTIcon> holder = root->iconAtIndexPath(onPage); holder && holder != icon)
+        showPlacedIconOnItsPage(controller, holder);
 }
 
 } // namespace
