@@ -3,6 +3,7 @@
 #include "foundation/FNDevice.h"
 #include "foundation/FNFileManager.h"
 #include "foundation/FNPropertyListSerialization.h"
+#include "lockscreen/HTLockScreenManager.h"
 #include "stagehand/SHSystemApp.h"
 
 HTShellTestCase::HTShellTestCase(const std::string& device) : device_(demoDevicePath(device)) {}
@@ -22,6 +23,14 @@ HTShellTestCase::~HTShellTestCase()
 std::string HTShellTestCase::demoDevicePath(const std::string& name)
 {
     return std::string(HEARTH_SOURCE_DIR) + "/devices/" + name;
+}
+
+void HTShellTestCase::bootLocked()
+{
+    boot();
+    runTransitions();
+    HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, FNValue());
+    runTransitions();
 }
 
 void HTShellTestCase::boot()

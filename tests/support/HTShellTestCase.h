@@ -24,6 +24,8 @@ protected:
 
     static std::string demoDevicePath(const std::string& name);
     void boot();
+    // Boots and locks the interface as the lock button does, with the transitions run.
+    void bootLocked();
     void runUntilIdle() { FNRunLoopTesting::runUntilIdleForTesting(); }
     void advance(double seconds) { FNRunLoopTesting::advanceTimeForTesting(seconds); }
     // Runs the main queue, and the clock in small steps while a workspace transition still
