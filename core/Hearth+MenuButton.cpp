@@ -119,6 +119,7 @@ void Hearth::_menuButtonDown(const std::shared_ptr<HSEvent>& event)
     menuButtonHoldStartTime_ = 0;
     menuButtonHoldAbsoluteStartTime_ = 0;
     HTReachabilityManager::sharedInstance()->cancelPendingReachabilityRequests();
+    HTLockScreenManager::sharedInstance()->noteMenuButtonDown();
     if (HTNeighbourIsInEmergencyCallbackMode() && HTNeighbourTelephonyInCall())
         return;
     if (isInSetupMode() && HTNeighbourTelephonyInCall())
@@ -151,6 +152,7 @@ void Hearth::_menuButtonUp(const std::shared_ptr<HSEvent>& event)
     if (ignoresMenuButton(*this, false))
         return;
     menuButtonDown_ = false;
+    HTLockScreenManager::sharedInstance()->noteMenuButtonUp();
     FNNotificationCenter::defaultCenter()->postNotificationName("HTMenuButtonPressedNotification");
     HTNeighbourAnalyticsIncrementCounter("com.varnel.homebutton.pushes");
     if (FNClock::current().now().timeIntervalSinceReferenceDate > menuButtonHoldAbsoluteStartTime_ + 0.5)

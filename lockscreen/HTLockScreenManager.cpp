@@ -140,6 +140,7 @@ std::shared_ptr<HTLockScreenManager> HTLockScreenManager::sharedInstance()
     auto& manager = sharedManager();
     if (!manager) {
         manager = std::make_shared<HTLockScreenManager>();
+        manager->prearmTrigger_ = std::make_shared<HTPaycardPrearmTrigger>(manager, 0.3, 0.3);
         manager->_reallySetUILocked(false);
     }
     return manager;

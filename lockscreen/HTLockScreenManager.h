@@ -4,6 +4,7 @@
 #include "foundation/FNObject.h"
 #include "foundation/FNValue.h"
 #include "lockscreen/HTLockScreenViewControllerBase.h"
+#include "lockscreen/HTPaycardPrearmTrigger.h"
 
 #include <memory>
 #include <string>
@@ -46,7 +47,7 @@ inline constexpr const char* HTLockScreenAttemptLockEventName = "AttemptLock";
 // unlocks come from numbered sources with options; before the boot transition they are dropped,
 // a busy workspace defers a lock as one "AttemptLock" event, assertions can make the lock screen
 // give way or keep the interface locked. Every change is told in-process and system-wide. Main thread.
-class HTLockScreenManager : public FNObject, public HTLockScreenViewControllerDelegate {
+class HTLockScreenManager : public FNObject, public HTLockScreenViewControllerDelegate, public HTPaycardPrearmTriggerDelegate {
 public:
     HTLockScreenManager();
     ~HTLockScreenManager() override;
@@ -90,12 +91,21 @@ public:
     // Refused (with a log line) while an unlock is prevented or nothing is locked.
     bool _attemptUnlockWithPasscodeFinishUIUnlock(const std::string& passcode, bool finishUIUnlock);
 
+    // The home button went down or up: counted towards the payment pre-arm double press.
+    void noteMenuButtonDown();
+    void noteMenuButtonUp();
+
     // HTLockScreenViewControllerDelegate
     void startUIUnlockFromSourceWithOptions(int source, const FNValue& options) override
     {
         unlockUIFromSourceWithOptions(source, options);
     }
     bool attemptUnlockWithPasscode(const std::string& passcode) override;
+
+    // HTPaycardPrearmTriggerDelegate
+    void triggerDidFire(HTPaycardPrearmTrigger& trigger) override;
+    void triggerDidTimeoutForFingerOn(HTPaycardPrearmTrigger& trigger) override;
+    void triggerDidTimeoutForDoubleTap(HTPaycardPrearmTrigger& trigger) override;
 
     // FNObject
     std::string description() const override;
@@ -130,5 +140,7 @@ private:
     std::vector<const HTLockScreenDisableAssertion*> lockScreenDisableAssertions_;
     std::vector<const HTDisableUnlockAssertion*> disableUnlockAssertions_;
     std::vector<std::shared_ptr<FNNotificationObservation>> observations_;
+    // Made once the manager is shared, as the trigger keeps it as a weak delegate.
+    std::shared_ptr<HTPaycardPrearmTrigger> prearmTrigger_;
     const std::shared_ptr<FNHoldSource> holdSource_;
 };

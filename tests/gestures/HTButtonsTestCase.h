@@ -22,6 +22,17 @@ protected:
         HTNeighbourResetForTesting();
     }
     static KLSInputSimulation& input() { return *KLSServerSimulation::sharedInstance()->input(); }
+    // The home button (consumer page, menu usage) going down or up, delivered.
+    void homeButtonDown()
+    {
+        input().injectButtonDown(0x0C, 0x40, "main");
+        runUntilIdle();
+    }
+    void homeButtonUp()
+    {
+        input().injectButtonUp(0x0C, 0x40, "main");
+        runUntilIdle();
+    }
     // How many times the shell made that call of an absent subsystem.
     static std::size_t count(const std::string& call)
     {

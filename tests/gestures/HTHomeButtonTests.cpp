@@ -24,22 +24,11 @@
 
 namespace {
 
-constexpr int kConsumerPage = 0x0C;
-constexpr int kMenu = 0x40;
-
 // The home button on the demo phone, pressed as its user presses it, on the virtual clock.
 class HTHomeButtonTest : public HTButtonsTestCase {
 protected:
-    void down()
-    {
-        input().injectButtonDown(kConsumerPage, kMenu, "main");
-        runUntilIdle();
-    }
-    void up()
-    {
-        input().injectButtonUp(kConsumerPage, kMenu, "main");
-        runUntilIdle();
-    }
+    void down() { homeButtonDown(); }
+    void up() { homeButtonUp(); }
     void click(double held = 0.05)
     {
         down();

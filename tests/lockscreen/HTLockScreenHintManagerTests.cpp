@@ -79,10 +79,7 @@ class HTLockScreenHintManagerTest : public HTShellTestCase {
 protected:
     void SetUp() override
     {
-        boot();
-        runTransitions();
-        HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, FNValue());
-        runTransitions();
+        bootLocked();
         auto controller = HTLockScreenManager::sharedInstance()->lockScreenViewController();
         view_ = controller->lockScreenView();
         ASSERT_TRUE(view_);

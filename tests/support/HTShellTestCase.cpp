@@ -6,6 +6,7 @@
 #include "foundation/FNFileManager.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNPropertyListSerialization.h"
+#include "lockscreen/HTLockScreenManager.h"
 #include "stagehand/SHSystemApp.h"
 #include "workspace/HTToAppsWorkspaceTransaction.h"
 
@@ -49,6 +50,15 @@ bool shellTestAlertsHeldAfterBoot()
 }
 
 } // namespace
+
+
+void HTShellTestCase::bootLocked()
+{
+    boot();
+    runTransitions();
+    HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, FNValue());
+    runTransitions();
+}
 
 void HTShellTestCase::boot()
 {

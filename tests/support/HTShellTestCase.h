@@ -29,6 +29,9 @@ protected:
     void boot();
     // Boots and stops while the first transition still runs.
     void bootIntoFirstTransition();
+
+    // Boots and locks the interface as the lock button does, with the transitions run.
+    void bootLocked();
     void runUntilIdle() { FNRunLoopTesting::runUntilIdleForTesting(); }
     void advance(double seconds) { FNRunLoopTesting::advanceTimeForTesting(seconds); }
     // Moves the clock in small steps until the condition holds (at most 10 s; a failure then).

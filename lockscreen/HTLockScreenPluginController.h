@@ -1,0 +1,96 @@
+#pragma once
+
+#include "foundation/FNObject.h"
+#include "foundation/FNValue.h"
+#include "lockscreen/HTLockScreenPlugin.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class FNNotification;
+class FNNotificationObservation;
+class HTLockScreenPluginController;
+class HTLockScreenPluginLoader;
+class HTLockScreenView;
+class HTLockScreenViewController;
+
+class HTLockScreenPluginControllerDelegate {
+public:
+    virtual ~HTLockScreenPluginControllerDelegate() = default;
+    virtual void pluginControllerActivePluginDidChange(HTLockScreenPluginController& controller,
+                                                       const std::shared_ptr<HTAwayViewPluginController>& plugin) = 0;
+};
+
+// Keeps the lock screen's enabled plug-ins and decides which one owns the lock screen (the
+// active one: the highest priority) and which one shows (the highest priority whose view can be
+// displayed). Plug-ins go on unlock, relock and when the application that asked for them exits;
+// the hardware buttons go to the active plug-in, then the displayed one. Main thread.
+class HTLockScreenPluginController : public FNObject {
+public:
+    // The owner is kept weakly; plug-ins show in its lock-screen view while it has one.
+    explicit HTLockScreenPluginController(const std::shared_ptr<HTLockScreenViewController>& lockScreenViewController);
+    ~HTLockScreenPluginController() override;
+
+    bool enableLockScreenBundleWithNameActivationContextAuxiliaryActivationAnimationBlock(
+        const std::string& name, const FNValue& context, HTLockScreenPluginAnimationBlock block = nullptr);
+    bool disableLockScreenBundleWithNameDeactivationContextAuxiliaryDeactivationAnimationBlock(
+        const std::string& name, const FNValue& context, HTLockScreenPluginAnimationBlock block = nullptr);
+    void reset();
+
+    std::shared_ptr<HTAwayViewPluginController> activePlugin() const;
+    std::shared_ptr<HTAwayViewPluginController> displayedPlugin() const;
+    std::optional<std::string> activePluginBundleName() const;
+    bool isPhonePluginActive() const;
+    bool activePluginHidesNotificationList() const;
+
+    bool handleMenuButtonTap();
+    bool handleMenuButtonDoubleTap();
+    bool wantsMenuButtonHeldEvent();
+    bool handleMenuButtonHeld();
+    bool handleLockButtonPressed();
+    bool handleVolumeUpButtonPressed();
+    bool handleVolumeDownButtonPressed();
+    bool handleHeadsetButtonPressed(bool down);
+
+    void handleUIUnlock();
+    void handleLockScreenTemporarilyDismissed();
+
+    bool lockScreenHasNotifications() const { return lockScreenHasNotifications_; }
+    void setLockScreenHasNotifications(bool hasNotifications);
+    bool allowDisplayOfPlugins() const { return allowDisplayOfPlugins_; }
+    void setAllowDisplayOfPlugins(bool allow) { allowDisplayOfPlugins_ = allow; }
+    void setDelegate(const std::shared_ptr<HTLockScreenPluginControllerDelegate>& delegate) { delegate_ = delegate; }
+
+private:
+    bool _loadLockScreenPluginWithNameActivationContext(const std::string& name, const FNValue& context);
+    std::shared_ptr<HTLockScreenPlugin> _highestPriorityPluginIgnoringViewDisplay(bool ignore) const;
+    void _refreshLockScreenPlugin();
+    void _setActivePlugin(const std::shared_ptr<HTLockScreenPlugin>& plugin);
+    void _setDisplayedPlugin(const std::shared_ptr<HTLockScreenPlugin>& plugin);
+    void _updateNotificationListForNewlyActivatedPlugin();
+    std::shared_ptr<HTLockScreenView> _lockScreenView() const;
+    void transitionFromPluginToPlugin(const std::shared_ptr<HTLockScreenPlugin>& from, const std::shared_ptr<HTLockScreenPlugin>& to);
+    bool _pluginHidesNotificationList(const HTAwayViewPluginController* controller) const;
+    void _removeDisplayedPluginPermanently(bool permanent);
+    void _disablePluginsPassingTestWithReason(const std::function<bool(const HTLockScreenPlugin&)>& test, const char* reason);
+    void _handleApplicationExit(const FNNotification& notification);
+    void _handlePluginDisable(const FNNotification& notification);
+    bool sendEventToPlugin(const std::function<bool(HTAwayViewPluginController&)>& event);
+
+    std::shared_ptr<HTLockScreenPluginLoader> pluginLoader_;
+    std::map<std::string, std::shared_ptr<HTLockScreenPlugin>> plugins_;
+    std::shared_ptr<HTLockScreenPlugin> activePlugin_;
+    std::shared_ptr<HTLockScreenPlugin> displayedPlugin_;
+    bool pluginControllerReceivedViewWillDisappear_ = false;
+    bool pluginControllerReceivedViewDidDisappear_ = false;
+    bool removedDisplayedPluginTemporarily_ = false;
+    bool lockScreenHasNotifications_ = false;
+    bool allowDisplayOfPlugins_ = true;
+    std::vector<std::shared_ptr<FNNotificationObservation>> observations_;
+    std::weak_ptr<HTLockScreenPluginControllerDelegate> delegate_;
+    std::weak_ptr<HTLockScreenViewController> lockScreenViewController_;
+};

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "foundation/FNValue.h"
+#include "toolkit/PWViewController.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+// Posted by a plug-in controller (itself as object) that wants to leave the lock screen, whose
+// view can or cannot be displayed any more, or whose legibility changed.
+inline constexpr const char* HTAwayViewPluginWantsToDisableNotification = "HTAwayViewPluginWantsToDisableNotification";
+inline constexpr const char* HTAwayViewPluginVisibilityStatusChangeNotification =
+    "HTAwayViewPluginVisibilityStatusChangeNotification";
+inline constexpr const char* HTAwayViewPluginLegibilitySettingsDidChangeNotification =
+    "HTAwayViewPluginLegibilitySettingsDidChangeNotification";
+// The deactivation context's reason, and its values.
+inline constexpr const char* HTAwayViewPluginDeactivationReasonKey = "HTAwayViewPluginDeactivationReasonKey";
+inline constexpr const char* HTAwayViewPluginDeactivatingForUnlock = "HTAwayViewPluginDeactivatingForUnlock";
+inline constexpr const char* HTAwayViewPluginDeactivatingForRelock = "HTAwayViewPluginDeactivatingForRelock";
+inline constexpr const char* HTAwayViewPluginDeactivatingForApplicationExit = "HTAwayViewPluginDeactivatingForApplicationExit";
+
+// The base of a lock-screen plug-in: a view controller that takes over part or all of the lock
+// screen while enabled. The shell asks it how it wants to be shown and offers it the hardware
+// buttons; the answers here are those of a plug-in that asks for nothing special.
+class HTAwayViewPluginController : public PWViewController {
+public:
+    const FNValue& activationContext() const { return activationContext_; }
+    virtual void setActivationContext(const FNValue& context) { activationContext_ = context; }
+    const FNValue& deactivationContext() const { return deactivationContext_; }
+    virtual void setDeactivationContext(const FNValue& context) { deactivationContext_ = context; }
+    const std::optional<std::string>& enablingApplicationBundleIdentifier() const { return enablingApplicationBundleIdentifier_; }
+    void setEnablingApplicationBundleIdentifier(const std::optional<std::string>& identifier)
+    {
+        enablingApplicationBundleIdentifier_ = identifier;
+    }
+
+    virtual std::int32_t pluginPriority() const { return 0; }
+    virtual bool viewCanBeDisplayed() const { return true; }
+    // 0 and 3 hide the notification list, 2 takes turns with it, anything else leaves it.
+    virtual int notificationBehavior() const { return 1; }
+    virtual int presentationStyle() const { return 0; }
+    int effectivePresentationStyle() const { return effectivePresentationStyle_; }
+    void setEffectivePresentationStyle(int style) { effectivePresentationStyle_ = style; }
+    // 5: no overlay.
+    virtual int overlayStyle() const { return 0; }
+    // Placed behind the lock screen's content while the plug-in shows.
+    virtual std::shared_ptr<PWView> backgroundView() const { return nullptr; }
+
+    virtual bool allowsLockScreenCamera() const { return true; }
+    virtual bool allowsNotificationCenter() const { return true; }
+    virtual bool allowsControlCenter() const { return true; }
+    virtual bool shouldShowLockStatusBarTime() const { return false; }
+    virtual bool shouldDisableOnUnlock() const { return true; }
+    virtual bool shouldDisableOnRelock() const { return false; }
+    virtual bool animateResumingToApplicationWithIdentifier(const std::optional<std::string>&) { return true; }
+
+    // Each answers whether the plug-in took the press.
+    virtual bool handleMenuButtonTap() { return false; }
+    virtual bool handleMenuButtonDoubleTap() { return false; }
+    virtual bool wantsMenuButtonHeldEvent() { return false; }
+    virtual bool handleMenuButtonHeld() { return false; }
+    virtual bool handleLockButtonPressed() { return false; }
+    virtual bool handleVolumeUpButtonPressed() { return false; }
+    virtual bool handleVolumeDownButtonPressed() { return false; }
+    virtual bool handleHeadsetButtonPressed(bool) { return false; }
+
+private:
+    FNValue activationContext_;
+    FNValue deactivationContext_;
+    std::optional<std::string> enablingApplicationBundleIdentifier_;
+    int effectivePresentationStyle_ = 0;
+};

@@ -1,0 +1,304 @@
+#include "support/HTShellTestCase.h"
+
+#include "applications/HTApplication.h"
+#include "core/HTPluginManager.h"
+#include "foundation/FNNotificationCenter.h"
+#include "hearthui/HTAwayViewPluginController.h"
+#include "lockscreen/HTLockScreenManager.h"
+#include "lockscreen/HTLockScreenPluginController.h"
+#include "lockscreen/HTLockScreenView.h"
+#include "lockscreen/HTLockScreenViewController.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using PluginEvents = std::vector<std::string>;
+
+// A plug-in whose answers a test sets, writing down what the shell sends it.
+class HTTestAwayViewPlugin : public HTAwayViewPluginController {
+public:
+    HTTestAwayViewPlugin(std::string name, std::int32_t priority, bool displayable, PluginEvents& events)
+        : name_(std::move(name)), priority_(priority), displayable_(displayable), events_(events)
+    {
+    }
+    std::int32_t pluginPriority() const override { return priority_; }
+    bool viewCanBeDisplayed() const override { return displayable_; }
+    bool shouldDisableOnUnlock() const override { return disableOnUnlock; }
+    bool shouldDisableOnRelock() const override { return disableOnRelock; }
+    int notificationBehavior() const override { return behavior; }
+    bool allowsLockScreenCamera() const override { return allowsCamera; }
+    bool handleLockButtonPressed() override
+    {
+        events_.push_back(name_ + " lock");
+        return takesLockButton;
+    }
+    void viewWillAppear(bool) override { events_.push_back(name_ + " will appear"); }
+    void viewDidAppear(bool) override { events_.push_back(name_ + " did appear"); }
+    void viewWillDisappear(bool) override { events_.push_back(name_ + " will disappear"); }
+    void viewDidDisappear(bool) override { events_.push_back(name_ + " did disappear"); }
+
+    bool takesLockButton = false;
+    int behavior = 1;
+    bool allowsCamera = true;
+    bool disableOnUnlock = true;
+    bool disableOnRelock = false;
+
+private:
+    const std::string name_;
+    const std::int32_t priority_;
+    const bool displayable_;
+    PluginEvents& events_;
+};
+
+// A plug-in controller for the booted demo phone's lock screen, locked, over compiled-in plug-ins the
+// test registers.
+class HTLockScreenPluginControllerTest : public HTShellTestCase {
+protected:
+    void SetUp() override
+    {
+        bootLocked();
+        lockScreen_ = HTLockScreenManager::sharedInstance()->lockScreenViewController();
+        ASSERT_NE(lockScreen_->lockScreenView(), nullptr);
+        controller_ = std::make_shared<HTLockScreenPluginController>(lockScreen_);
+    }
+    // Registers a plug-in bundle whose root view controller is made on each load.
+    std::shared_ptr<HTTestAwayViewPlugin>& addPlugin(const std::string& name, std::int32_t priority, bool displayable = true,
+                                                     const std::string& extension = "lockbundle",
+                                                     std::function<void(HTTestAwayViewPlugin&)> configure = nullptr)
+    {
+        auto& slot = made_[name];
+        auto principal = std::make_shared<HTPluginPrincipalClass>();
+        principal->name = name;
+        principal->rootViewController = [this, name, priority, displayable, &slot, configure = std::move(configure)] {
+            slot = std::make_shared<HTTestAwayViewPlugin>(name, priority, displayable, events_);
+            if (configure)
+                configure(*slot);
+            return slot;
+        };
+        HTPluginManager::sharedInstance()->registerCompiledInPlugin(name + "." + extension, principal);
+        return slot;
+    }
+    bool enable(const std::string& name, const FNValue& context = FNValue())
+    {
+        return controller_->enableLockScreenBundleWithNameActivationContextAuxiliaryActivationAnimationBlock(name, context);
+    }
+    bool disable(const std::string& name)
+    {
+        return controller_->disableLockScreenBundleWithNameDeactivationContextAuxiliaryDeactivationAnimationBlock(name, FNValue());
+    }
+
+    PluginEvents events_;
+    std::map<std::string, std::shared_ptr<HTTestAwayViewPlugin>> made_;
+    std::shared_ptr<HTLockScreenViewController> lockScreen_;
+    std::shared_ptr<HTLockScreenPluginController> controller_;
+};
+
+// Priorities 10 (not displayable) and 5: the first owns the lock screen and hears the buttons
+// first, the second shows and gets the presses the first declines.
+TEST_F(HTLockScreenPluginControllerTest, ActiveAndDisplayedPluginsShareTheButtons)
+{
+    auto& ten = addPlugin("Ten", 10, false);
+    auto& five = addPlugin("Five", 5);
+    ASSERT_TRUE(enable("Ten"));
+    ASSERT_TRUE(enable("Five"));
+    EXPECT_EQ(controller_->activePlugin(), ten);
+    EXPECT_EQ(controller_->displayedPlugin(), five);
+    EXPECT_EQ(controller_->activePluginBundleName(), "Ten");
+    EXPECT_EQ(lockScreen_->lockScreenView()->pluginView(), five->view());
+
+    events_.clear();
+    EXPECT_FALSE(controller_->handleLockButtonPressed());
+    EXPECT_EQ(events_, (PluginEvents{"Ten lock", "Five lock"}));
+    five->takesLockButton = true;
+    EXPECT_TRUE(controller_->handleLockButtonPressed());
+    ten->takesLockButton = true;
+    events_.clear();
+    EXPECT_TRUE(controller_->handleLockButtonPressed());
+    EXPECT_EQ(events_, PluginEvents{"Ten lock"});
+}
+
+// A press the active plug-in declines, with no other plug-in displayed, is nobody's.
+TEST_F(HTLockScreenPluginControllerTest, DeclinedPressWithoutAnotherDisplayedPluginIsNotTaken)
+{
+    addPlugin("Only", 3);
+    EXPECT_FALSE(controller_->handleLockButtonPressed());
+    ASSERT_TRUE(enable("Only"));
+    events_.clear();
+    EXPECT_FALSE(controller_->handleLockButtonPressed());
+    EXPECT_EQ(events_, PluginEvents{"Only lock"});
+}
+
+// Bundle names are found as lock bundles, then service bundles, then plain bundles; anything
+// the loader cannot turn into a plug-in controller is refused with its line.
+TEST_F(HTLockScreenPluginControllerTest, LoadingTable)
+{
+    addPlugin("Service", 1, true, "serviceBundle");
+    addPlugin("Plain", 2, true, "bundle");
+    addPlugin("Odd", 1, true, "plugin");
+    auto noRoot = std::make_shared<HTPluginPrincipalClass>();
+    noRoot->name = "NoRoot";
+    HTPluginManager::sharedInstance()->registerCompiledInPlugin("NoRoot.lockbundle", noRoot);
+    auto throwing = std::make_shared<HTPluginPrincipalClass>();
+    throwing->name = "ThrowingRoot";
+    throwing->rootViewController = []() -> std::shared_ptr<FNObject> { throw std::runtime_error("broken"); };
+    HTPluginManager::sharedInstance()->registerCompiledInPlugin("Throwing.lockbundle", throwing);
+    auto foreign = std::make_shared<HTPluginPrincipalClass>();
+    foreign->name = "ForeignRoot";
+    foreign->rootViewController = [] { return std::make_shared<FNObject>(); };
+    HTPluginManager::sharedInstance()->registerCompiledInPlugin("Foreign.lockbundle", foreign);
+    auto empty = std::make_shared<HTPluginPrincipalClass>();
+    empty->name = "EmptyRoot";
+    empty->rootViewController = [] { return std::shared_ptr<FNObject>(); };
+    HTPluginManager::sharedInstance()->registerCompiledInPlugin("Empty.lockbundle", empty);
+    // A name with a separator would otherwise reach "ab" once the separator is dropped.
+    addPlugin("ab", 1);
+
+    struct Case {
+        const char* name;
+        bool loads;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"Service", true, nullptr},
+        {"Plain", true, nullptr},
+        {"Odd", false, "Unable to load principal class from bundle with name Odd"},
+        {"a/b", false, "Unable to load principal class from bundle with name a/b"},
+        {"Missing", false, "Unable to load principal class from bundle with name Missing"},
+        {"NoRoot", false, "Principal class does not implement +rootViewController in bundle named 'NoRoot'"},
+        {"Throwing", false, "ThrowingRoot returned a nil or non-HTAwayViewPluginController +rootViewController"},
+        {"Foreign", false, "ForeignRoot returned a nil or non-HTAwayViewPluginController +rootViewController"},
+        {"Empty", false, nullptr},
+    };
+    for (const Case& c : cases) {
+        log_.clear();
+        EXPECT_EQ(enable(c.name), c.loads) << c.name;
+        if (c.line)
+            EXPECT_TRUE(log_.contains(c.line)) << c.name;
+        else
+            EXPECT_FALSE(log_.contains("principal class")) << c.name;
+    }
+    EXPECT_EQ(controller_->activePluginBundleName(), "Plain");
+
+    // A service bundle is taken before a plain bundle of the same name.
+    addPlugin("Both", 7, true, "bundle");
+    addPlugin("Both", 8, true, "serviceBundle");
+    ASSERT_TRUE(enable("Both"));
+    EXPECT_EQ(controller_->activePlugin()->pluginPriority(), 8);
+}
+
+// Enabling an enabled name answers NO and keeps the first request's controller and context;
+// disabling tells the plug-in and answers NO a second time.
+TEST_F(HTLockScreenPluginControllerTest, EnablingTwiceKeepsTheFirstRequest)
+{
+    addPlugin("Test", 1);
+    ASSERT_TRUE(enable("Test", FNValue::dictionary({{"first", FNValue(true)}})));
+    auto first = controller_->activePlugin();
+    EXPECT_FALSE(enable("Test", FNValue::dictionary({{"second", FNValue(true)}})));
+    EXPECT_EQ(controller_->activePlugin(), first);
+    EXPECT_TRUE(first->activationContext()["first"].boolValue());
+    EXPECT_TRUE(controller_->disableLockScreenBundleWithNameDeactivationContextAuxiliaryDeactivationAnimationBlock(
+        "Test", FNValue::dictionary({{"why", FNValue("done")}})));
+    EXPECT_EQ(first->deactivationContext()["why"].stringValue(), "done");
+    EXPECT_EQ(controller_->activePlugin(), nullptr);
+    EXPECT_FALSE(disable("Test"));
+}
+
+// An application that exits disables exactly the plug-ins it asked for.
+TEST_F(HTLockScreenPluginControllerTest, ExitingApplicationDisablesExactlyItsPlugins)
+{
+    addPlugin("Music", 2);
+    addPlugin("Maps", 3);
+    addPlugin("Own", 1);
+    ASSERT_TRUE(enable("Music", FNValue::dictionary({{HTApplicationBundleIdentifierKey, FNValue("com.example.music")}})));
+    ASSERT_TRUE(enable("Maps", FNValue::dictionary({{HTApplicationBundleIdentifierKey, FNValue("com.example.maps")}})));
+    ASSERT_TRUE(enable("Own"));
+    auto music = std::make_shared<HTApplication>("com.example.music", "");
+    FNNotificationCenter::defaultCenter()->postNotificationName(HTApplicationDidExitNotification, music);
+    EXPECT_EQ(made_["Music"]->deactivationContext()[HTAwayViewPluginDeactivationReasonKey].stringValue(),
+              HTAwayViewPluginDeactivatingForApplicationExit);
+    EXPECT_FALSE(disable("Music"));
+    EXPECT_TRUE(disable("Maps"));
+    EXPECT_TRUE(disable("Own"));
+}
+
+// Unlock takes away the plug-ins that ask for it and the displayed one for good; a relock only
+// those that ask; a plug-in can ask to go itself.
+TEST_F(HTLockScreenPluginControllerTest, AutomaticDisabling)
+{
+    auto& stays = addPlugin("Stays", 5);
+    auto& goes = addPlugin("Goes", 1);
+    auto& relock = addPlugin("Relock", 0);
+    ASSERT_TRUE(enable("Stays"));
+    ASSERT_TRUE(enable("Goes"));
+    ASSERT_TRUE(enable("Relock"));
+    stays->disableOnUnlock = false;
+    relock->disableOnUnlock = false;
+    relock->disableOnRelock = true;
+    events_.clear();
+    controller_->handleUIUnlock();
+    EXPECT_EQ(events_, (PluginEvents{"Stays will disappear", "Stays did disappear"}));
+    EXPECT_EQ(controller_->displayedPlugin(), nullptr);
+    EXPECT_EQ(controller_->activePlugin(), stays);
+    EXPECT_FALSE(disable("Goes"));
+    EXPECT_EQ(goes->deactivationContext()[HTAwayViewPluginDeactivationReasonKey].stringValue(), HTAwayViewPluginDeactivatingForUnlock);
+
+    FNNotificationCenter::defaultCenter()->postNotificationName(HTLockScreenUIRelockedNotification);
+    EXPECT_FALSE(disable("Relock"));
+    FNNotificationCenter::defaultCenter()->postNotificationName(HTAwayViewPluginWantsToDisableNotification, stays);
+    EXPECT_EQ(controller_->activePlugin(), nullptr);
+    EXPECT_FALSE(disable("Stays"));
+}
+
+// The active plug-in's camera and notification-list rules reach the lock-screen view, and go
+// with it; an exclusionary plug-in and the list take turns.
+TEST_F(HTLockScreenPluginControllerTest, ActivePluginRulesReachTheLockScreenView)
+{
+    auto view = lockScreen_->lockScreenView();
+    const bool cameraHiddenBefore = view->isCameraGrabberHidden();
+    addPlugin("Hides", 4, true, "lockbundle", [](HTTestAwayViewPlugin& plugin) {
+        plugin.behavior = 0;
+        plugin.allowsCamera = false;
+    });
+    addPlugin("TakesTurns", 2, true, "lockbundle", [](HTTestAwayViewPlugin& plugin) { plugin.behavior = 2; });
+    ASSERT_TRUE(enable("Hides"));
+    EXPECT_TRUE(view->isCameraGrabberHidden());
+    EXPECT_TRUE(view->notificationsViewHidden());
+    EXPECT_TRUE(controller_->activePluginHidesNotificationList());
+
+    ASSERT_TRUE(enable("TakesTurns"));
+    ASSERT_TRUE(disable("Hides"));
+    EXPECT_EQ(view->isCameraGrabberHidden(), cameraHiddenBefore);
+    EXPECT_TRUE(view->notificationsViewHidden());
+    EXPECT_FALSE(view->pluginViewHidden());
+    controller_->setLockScreenHasNotifications(true);
+    EXPECT_FALSE(view->notificationsViewHidden());
+    EXPECT_TRUE(view->pluginViewHidden());
+    ASSERT_TRUE(disable("TakesTurns"));
+    EXPECT_FALSE(view->pluginViewHidden());
+    EXPECT_EQ(view->pluginView(), nullptr);
+}
+
+// A temporary dismissal says the plug-in went once; the next refresh brings it back.
+TEST_F(HTLockScreenPluginControllerTest, TemporaryDismissalReshowsTheSamePlugin)
+{
+    auto& shown = addPlugin("Shown", 1);
+    ASSERT_TRUE(enable("Shown"));
+    events_.clear();
+    controller_->handleLockScreenTemporarilyDismissed();
+    EXPECT_EQ(events_, (PluginEvents{"Shown will disappear", "Shown did disappear"}));
+    events_.clear();
+    controller_->reset();
+    EXPECT_EQ(events_, (PluginEvents{"Shown will appear", "Shown did appear"}));
+    EXPECT_EQ(controller_->displayedPlugin(), shown);
+}
+
+} // namespace
