@@ -35,7 +35,7 @@ constexpr std::pair<const char*, float> kScalarDefaults[] = {
     {"unlockSwipeWallpaperAlpha", 0.5f},
 };
 
-std::shared_ptr<TNSRow> drillDown(const char* title, const char* key, TNSDrillDownRow::ModuleFactory module)
+std::shared_ptr<TNSRow> lockScreenDrillDown(const char* title, const char* key, TNSDrillDownRow::ModuleFactory module)
 {
     return TNSDrillDownRow::rowWithTitleChildSettingsKeyPathModule(title, key, std::move(module));
 }
@@ -121,9 +121,9 @@ std::shared_ptr<TNSModule> HTLockScreenSettings::settingsControllerModule()
     using HTSettingsRows::section;
     using HTSettingsRows::slider;
     std::vector<TNSModule::Entry> contents = {
-        section({}, {drillDown("Slide To Unlock Failure Recognizer", "slideToUnlockFailureRecognizerSettings",
+        section({}, {lockScreenDrillDown("Slide To Unlock Failure Recognizer", "slideToUnlockFailureRecognizerSettings",
                                &HTSlideToUnlockFailureRecognizerSettings::settingsControllerModule)}),
-        section({}, {drillDown("Passcode Settings", "passcodeSettings", &HTLockScreenPasscodeSettings::settingsControllerModule)}),
+        section({}, {lockScreenDrillDown("Passcode Settings", "passcodeSettings", &HTLockScreenPasscodeSettings::settingsControllerModule)}),
         section("Camera Bounce Settings",
                 {slider("Gravity", "verticalBounceSettings.gravity", 0, 6),
                  slider("Elasticity", "verticalBounceSettings.elasticity", 0, 1),
