@@ -78,16 +78,23 @@ void HTFolderView::scrollViewDidScroll(const std::shared_ptr<PWScrollView>&)
 
 void HTFolderView::scrollViewDidEndDraggingWillDecelerate(const std::shared_ptr<PWScrollView>&, bool decelerate)
 {
-    if (!decelerate)
-        setScrolling(false);
+    if (decelerate)
+        return;
+    setScrolling(false);
+    _cleanUpAfterScrolling();
 }
 
-void HTFolderView::scrollViewDidEndDecelerating(const std::shared_ptr<PWScrollView>&) { setScrolling(false); }
+void HTFolderView::scrollViewDidEndDecelerating(const std::shared_ptr<PWScrollView>&)
+{
+    setScrolling(false);
+    _cleanUpAfterScrolling();
+}
 
 void HTFolderView::scrollViewDidEndScrollingAnimation(const std::shared_ptr<PWScrollView>&)
 {
     if (ignoreScrollingDidEndNotificationsCount_ == 0)
         setScrolling(false);
+    _cleanUpAfterScrolling();
 }
 
 void HTFolderView::iconScrollViewWillCancelTouchTracking(const std::shared_ptr<HTIconScrollView>&)

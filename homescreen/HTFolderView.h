@@ -172,7 +172,8 @@ public:
     bool isScrolling();
     void setScrolling(bool scrolling);
     void noteUserHasGrabbedIcon(bool grabbed);
-    void updateIconListIndexAndVisibility(bool force = false);
+    // Runs on every scroll; the root folder view also follows the scroll onto its search page.
+    virtual void updateIconListIndexAndVisibility(bool force = false);
     long lowestVisibleIconListIndexAndColumnColumnsOnScreenTotalListsColumnsPerList(std::int32_t* column,
                                                                                      std::int32_t* columnsOnScreen,
                                                                                      long totalLists,
@@ -231,6 +232,8 @@ protected:
     virtual void _updateIconListContainmentAtIndex(const std::shared_ptr<HTIconListView>& listView, long index);
     virtual bool _updatesWallpaperRelativeCenter() const { return true; }
     virtual void _currentPageIndexDidChange() {}
+    // After a drag that ends without gliding, a glide, or a scroll animation.
+    virtual void _cleanUpAfterScrolling() {}
     virtual void _updatePageControlToIndex(long index);
     virtual double _offsetToCenterPageControlInSpaceForPageControl();
     virtual void _addIconListView(const std::shared_ptr<HTIconListView>& listView);

@@ -47,6 +47,7 @@ void HTRootFolderView::_setUpSearch()
         searchPulldownView_->setHidden(true);
         addSubview(searchPulldownView_);
     }
+    _setUpSearchPage();
 }
 
 std::shared_ptr<HTIconListPageControl> HTRootFolderView::_newPageControl() const
@@ -221,6 +222,13 @@ void HTRootFolderView::layoutDockView()
     }
 }
 
+void HTRootFolderView::_placePageControl()
+{
+    const FNRect frame = effectivePageControlFrame();
+    pageControl()->setBounds(FNRect{{0, 0}, frame.size});
+    pageControl()->setCenter({frame.origin.x + frame.size.width / 2, frame.origin.y + frame.size.height / 2});
+}
+
 void HTRootFolderView::_layoutSubviews()
 {
     // The pages scroll in the room the dock and the dots leave; the dots sit in the band under them.
@@ -235,16 +243,14 @@ void HTRootFolderView::_layoutSubviews()
         scaling->addSubview(dockView_);
     scrollViewFrame_ = _scrollViewFrameForDockEdge(dockEdge_);
     scroll->setFrame(scrollViewFrame_);
-    const FNRect pageControlFrame = effectivePageControlFrame();
-    dots->setBounds(FNRect{{0, 0}, pageControlFrame.size});
-    dots->setCenter({pageControlFrame.origin.x + pageControlFrame.size.width / 2,
-                     pageControlFrame.origin.y + pageControlFrame.size.height / 2});
+    _placePageControl();
     if (idleTextView_) {
         const FNRect b = bounds();
         idleTextView_->setFrame(FNRect::make(b.origin.x + 3, b.origin.y + statusBarHeight() + 3, b.size.width - 6, 18));
     }
     if (!dockViewBorrowed_)
         layoutDockView();
+    layoutViewsForSearch();
 }
 
 std::shared_ptr<HTIconListView> HTRootFolderView::iconListViewAtIndex(long index) const

@@ -10,7 +10,9 @@
 
 class HTDockIconListView;
 class HTDockView;
+class HTSearchBlurEffectView;
 class HTSearchViewController;
+class _HTMinusPageStepper;
 class HTSearchViewPresentationManager;
 class PWLabel;
 
@@ -37,8 +39,23 @@ public:
         return searchViewPresentationManager_;
     }
     const std::shared_ptr<PWView>& searchPulldownView() const { return searchPulldownView_; }
-    // HTSearchGestureObserver: the search layout does not follow the pull-down yet.
-    void searchGestureChangedPercentComplete(const std::shared_ptr<HTSearchGesture>&, float) override {}
+    // The search page left of the first page (right of it right to left), when search shows there.
+    const std::shared_ptr<PWView>& searchPageView() const { return searchPageView_; }
+    const std::shared_ptr<HTSearchBlurEffectView>& searchBlurEffectView() const { return searchBlurEffectView_; }
+    double searchGestureProgress() const { return searchGestureProgress_; }
+    double scrollToSearchProgress() const { return scrollToSearchProgress_; }
+    double dockOffscreenProgress() const { return dockOffscreenProgress_; }
+    // Places the search view in the pull-down or on the search page and lays out what moves with it.
+    void layoutViewsForSearch();
+    void searchGestureChangedPercentComplete(const std::shared_ptr<HTSearchGesture>& gesture, float percent) override;
+    void searchGestureCompletedShowing(const std::shared_ptr<HTSearchGesture>& gesture, bool shown) override;
+    void searchGestureResetAnimated(const std::shared_ptr<HTSearchGesture>& gesture, bool animated) override;
+    void notifySearchViewControllerWillPresentFromBreadcrumb(bool presented, bool fromBreadcrumb);
+    void notifySearchViewControllerWillBeginDismissingAnimated(bool animated);
+    void updateIconListIndexAndVisibility(bool force = false) override;
+    void scrollViewWillBeginDragging(const std::shared_ptr<PWScrollView>& scrollView) override;
+    double _offsetForSearchPage();
+    double _scrollOffsetForPageAtIndex(long index) override;
 
     const std::shared_ptr<HTDockIconListView>& dockListView() const { return dockListView_; }
     const std::shared_ptr<HTDockView>& dockView() const { return dockView_; }
@@ -86,6 +103,11 @@ public:
     void cleanUpAfterZoomAnimation() override;
 
 protected:
+    long _minusPageCount() const override;
+    void _currentPageIndexDidChange() override;
+    void _cleanUpAfterScrolling() override;
+    // The first page, not the search page left of it, is where the pages start.
+    void _addIconListView(const std::shared_ptr<HTIconListView>& listView) override;
     // Page dots drawn with the home screen's own images.
     std::shared_ptr<HTIconListPageControl> _newPageControl() const override;
     void _layoutSubviews() override;
@@ -93,6 +115,14 @@ protected:
     void _updateEditingStateAnimated(bool animated) override;
 
 private:
+    void _setUpSearchPage();
+    void _placePageControl();
+    void _layoutSubviewsForPulldownSearch();
+    void _layoutSubviewsForMinusPageSearch();
+    void _animateViewsForScrollingToSearch();
+    void _handleDoubleHeightStatusBarChange();
+    void _updateSearchPresentation(double progress, bool animated);
+    static double _dockListLength();
 
     static bool laysOutAsBottom(std::uint32_t edge) { return edge == 0 || edge == 4 || edge == 15; }
 
@@ -102,6 +132,22 @@ private:
     std::shared_ptr<HTSearchViewController> searchViewController_;
     std::shared_ptr<HTSearchViewPresentationManager> searchViewPresentationManager_;
     std::shared_ptr<PWView> searchPulldownView_;
+    std::shared_ptr<PWView> searchPageView_;
+    std::shared_ptr<HTSearchBlurEffectView> searchBlurEffectView_;
+    std::shared_ptr<_HTMinusPageStepper> minusPageAnimationStepper_;
+    std::optional<double> offsetAtScrollBegin_;
+    std::optional<long> indexAtScrollBegin_;
+    double searchGestureProgress_ = 0;
+    double scrollToSearchProgress_ = 0;
+    double dockOffscreenProgress_ = 0;
+    double reachabilityYOffset_ = 0;
+    bool didLayOutForScrollToSearch_ = false;
+    bool placedOnFirstPage_ = false;
+    bool needsSearchLayout_ = false;
+    bool wasSearchViewDismissedByExternalCall_ = false;
+    bool hasLaidForDoubleHeightStatusBar_ = false;
+    bool layingOutForReachability_ = false;
+    bool isLumenTransitioningFromBreadcrumb_ = false;
     const bool forSnapshot_;
     bool observesSearchGesture_ = false;
     FNRect scrollViewFrame_;

@@ -17,3 +17,9 @@ void HTSearchGesture::setDisabledForReason(bool disabled, const std::optional<st
     else
         disabledReasons_.erase(*reason);
 }
+
+void HTSearchGesture::resetAnimated(bool animated)
+{
+    const auto me = std::static_pointer_cast<HTSearchGesture>(shared_from_this());
+    observers_.forEach([&](const std::shared_ptr<HTSearchGestureObserver>& observer) { observer->searchGestureResetAnimated(me, animated); });
+}

@@ -21,7 +21,8 @@ public:
 };
 
 // The process-wide pull-down of system search over the home screen: its observers and the reasons
-// it is switched off. No drag is turned into progress yet, so it is never activated.
+// it is switched off. No drag is turned into progress yet, so it is never activated and a reset
+// only tells the observers.
 class HTSearchGesture : public FNObject {
 public:
     static std::shared_ptr<HTSearchGesture> sharedInstance();
@@ -33,6 +34,9 @@ public:
     void setDisabledForReason(bool disabled, const std::optional<std::string>& reason);
     const std::set<std::string>& disabledReasons() const { return disabledReasons_; }
     bool isActivated() const { return false; }
+    bool isAnimatingResetOrReveal() const { return false; }
+    // Hides the pull-down; its observers hear of it first.
+    void resetAnimated(bool animated);
 
 private:
     FNWeakCollection<HTSearchGestureObserver> observers_;

@@ -24,6 +24,7 @@
 #include "homescreen/folders/HTRootFolderController.h"
 #include "homescreen/root/HTIconContentView.h"
 #include "homescreen/root/HTSearchViewController.h"
+#include "homescreen/root/HTSearchViewPresentationManager.h"
 #include "iconmodel/HTFolder.h"
 #include "iconmodel/HTFolderIcon.h"
 #include "iconmodel/HTIconListModel.h"
@@ -674,7 +675,9 @@ TEST_F(HTDockRotationTest, SomeTurnsPlaceTheDockAtOnce)
     for (const Case& c : {Case{"no time", 0, false, false}, Case{"folder open", 0.4, true, false},
                           Case{"search", 0.4, false, true}}) {
         SCOPED_TRACE(c.name);
-        HTSearchViewController::setVisibleForTesting(c.searchShown);
+        HTSearchViewPresentationManager search{HTSearchViewController::sharedInstance()};
+        search.updateStateWithProgressFromBreadcrumbAnimated(c.searchShown ? 1 : 0, false, false);
+        ASSERT_EQ(HTSearchViewController::isVisible(), c.searchShown);
         if (c.folderOpen) {
             showPage(1);
             ASSERT_TRUE(root->pushFolderAnimatedCompletion(games, false, nullptr));
@@ -690,7 +693,7 @@ TEST_F(HTDockRotationTest, SomeTurnsPlaceTheDockAtOnce)
         root->didRotateFromInterfaceOrientation(3);
         EXPECT_EQ(root->dockEdge(), 4u);
         root->popFolderAnimatedCompletion(false, nullptr);
-        HTSearchViewController::setVisibleForTesting(false);
+        HTSearchViewController::sharedInstance()->dismissAnimatedCompletionBlock(false, nullptr);
     }
 }
 

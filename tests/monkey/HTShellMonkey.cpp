@@ -4,6 +4,7 @@
 
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
+#include "core/HTLumenFeatureSwitches.h"
 #include "core/HTUIController.h"
 #include "core/HTWindow.h"
 #include "core/Hearth.h"
@@ -703,8 +704,11 @@ void HTShellMonkey::checkHolds()
     // At rest on the lit home screen the shell holds what its settled boot held.
     auto icons = HTIconController::sharedInstance();
     auto backlight = HTBacklightController::sharedInstanceIfExists();
-    // The switcher over the home screen holds what its appearance takes until it goes.
+    // The switcher over the home screen holds what its appearance takes until it goes; the search
+    // page holds the pull-down off while it shows.
+    const auto rootPages = icons ? icons->_rootFolderController() : nullptr;
     if (isLocked() || HTWorkspaceCurrentApplication() || !icons || icons->hasOpenFolder() || icons->isEditing() ||
+        (rootPages && rootPages->currentPageIndex() < 0) ||
         (backlight && !backlight->screenIsOn()) || HTUIController::sharedInstance()->isAppSwitcherShowing())
         return;
     std::vector<std::string> extra;
@@ -780,10 +784,11 @@ void HTShellMonkey::checkHomeScreen()
         return fail("the home-screen window is not shown");
     auto model = icons->rootFolder();
 
-    // The pages shown: the open folder's, or the root's.
+    // The pages shown: the open folder's, or the root's (the search page left of its first holds
+    // no icons).
     auto current = icons->_currentFolderController();
     auto folder = current ? current->folder() : nullptr;
-    if (current && folder) {
+    if (current && folder && current->currentPageIndex() >= 0) {
         const long page = current->currentPageIndex();
         auto list = folder->listAtIndex(std::size_t(page));
         auto listView = current->currentIconListView();
@@ -801,8 +806,9 @@ void HTShellMonkey::checkHomeScreen()
             }
         }
     }
-    // The dock, and the dots of the root pages; an open folder covers them.
-    if (icons->hasOpenFolder())
+    // The dock, and the dots of the root pages; an open folder covers them, and the search page
+    // left of the first page puts them away.
+    if (icons->hasOpenFolder() || root->currentPageIndex() < 0)
         return;
     if (auto dock = model ? model->dock() : nullptr) {
         auto dockView = root->dockListView();
@@ -818,8 +824,10 @@ void HTShellMonkey::checkHomeScreen()
         auto dots = root->contentView()->pageControl();
         if (!dots)
             return fail("the home screen has no page dots");
-        if (dots->numberOfPages() != long(model->listCount()))
-            return fail(FNFormat("the page dots count %ld pages of %zu", dots->numberOfPages(), model->listCount()));
+        // The search page has a dot of its own.
+        const long pages = long(model->listCount()) + (HTLumenOnMinusPageEnabled() ? 1 : 0);
+        if (dots->numberOfPages() != pages)
+            return fail(FNFormat("the page dots count %ld pages of %ld", dots->numberOfPages(), pages));
         if (model->listCount() > 1)
             if (auto why = whyNotShown(dots, window))
                 return fail("the page dots are not shown: " + *why);

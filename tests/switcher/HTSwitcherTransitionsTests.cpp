@@ -5,6 +5,7 @@
 #include "foundation/FNHoldRegistry.h"
 #include "groundwork/GWAnimationSettings.h"
 #include "homescreen/root/HTSearchViewController.h"
+#include "homescreen/root/HTSearchViewPresentationManager.h"
 #include "notificationcenter/HTNotificationCenterController.h"
 #include "switcher/HTAppSwitcherPageContentView.h"
 #include "switcher/HTAppSwitcherPageView.h"
@@ -104,7 +105,9 @@ TEST_F(HTSwitcherTransitionsTest, NoninteractiveActivationRunsInOrder)
     launch(kTransitionsNotes);
     HTControlCenterController::sharedInstance()->presentAnimated(false);
     runUntilIdle();
-    HTSearchViewController::setVisibleForTesting(true);
+    HTSearchViewPresentationManager search{HTSearchViewController::sharedInstance()};
+    search.updateStateWithProgressFromBreadcrumbAnimated(1, false, false);
+    ASSERT_TRUE(HTSearchViewController::isVisible());
     ASSERT_TRUE(switcher()->activateSwitcherNoninteractively());
     runUntilIdle();
     advance(1.0);

@@ -1,0 +1,154 @@
+#include "homescreen/HTHomeScreenAtRestTestCase.h"
+
+#include "compositing/GXImage.h"
+#include "wallpaper/HTWallpaperEffectView.h"
+#include "homescreen/HTDockIconListView.h"
+#include "homescreen/HTRootFolderView.h"
+#include "homescreen/folders/HTRootFolderController.h"
+#include "homescreen/icons/HTDockView.h"
+#include "homescreen/lists/HTIconListPageControl.h"
+#include "homescreen/root/HTMinusPageStepper.h"
+#include "homescreen/root/HTSearchBlurEffectView.h"
+#include "homescreen/root/HTSearchGesture.h"
+#include "homescreen/root/HTSearchViewController.h"
+#include "homescreen/root/HTSearchViewPresentationManager.h"
+#include "testsupport/TSDirectories.h"
+#include "toolkit/PWScreen.h"
+#include "toolkit/PWScrollView.h"
+#include "toolkit/PWTouchInjector.h"
+#include "toolkit/PWViewRendering.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr const char* kSearchPageGestureReason = "HTRootFolderShowingMinusPageSearchReason";
+
+// The wallpaper blur comes in by three quarters of the way onto the search page, the page dots go
+// by 65 %, both eased.
+TEST(HTMinusPageStepperTest, BlurAndDotsFollowTheirIntervals)
+{
+    struct Case {
+        float percent;
+        float blurMin, blurMax;
+        float dotsMin, dotsMax;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 1, 1},        {0.3f, 0.2f, 0.99f, 0.01f, 0.8f}, {0.65f, 0.5f, 0.999f, 0, 0},
+        {0.75f, 1, 1, 0, 0},    {1, 1, 1, 0, 0},                  {1.5f, 1, 1, 0, 0},
+    };
+    _HTMinusPageStepper stepper;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.percent);
+        stepper.setPercentComplete(c.percent);
+        EXPECT_GE(stepper.backgroundBlurAlpha(), c.blurMin);
+        EXPECT_LE(stepper.backgroundBlurAlpha(), c.blurMax);
+        EXPECT_GE(stepper.pageControlAlpha(), c.dotsMin);
+        EXPECT_LE(stepper.pageControlAlpha(), c.dotsMax);
+    }
+}
+
+// The demo phone's first page, and a finger that drags it towards the search page on its left.
+class HTSearchPageTest : public HTHomeScreenAtRestTestCase {
+protected:
+    std::shared_ptr<HTRootFolderView> view() const
+    {
+        return std::static_pointer_cast<HTRootFolderController>(root())->rootFolderView();
+    }
+    // Puts a finger down and drags it right by the distance, in small virtual-time steps.
+    int dragRight(double distance)
+    {
+        const int finger = panel_.touchDownAtPoint({kStartX, 300});
+        for (int step = 1; step <= 8; ++step) {
+            advance(0.02);
+            runUntilIdle();
+            panel_.moveTouchToPoint(finger, {kStartX + distance * step / 8, 300});
+        }
+        runUntilIdle();
+        return finger;
+    }
+    void lift(int finger)
+    {
+        panel_.liftTouch(finger);
+        settle();
+    }
+    void writeScreen(const std::string& name)
+    {
+        auto image = PWScreenRenderImage(PWScreen::mainScreen()->scale());
+        ASSERT_TRUE(image);
+        std::string error;
+        ASSERT_TRUE(image->writePNGToHostPath(TSBinaryDirectory() + "/" + name + ".png", &error)) << error;
+    }
+    static constexpr double kStartX = 20;
+    PWTouchInjector panel_;
+};
+
+// Half-way onto the search page the dock's icons have moved with the pages while its background
+// fades under the blur, and the dots and blur follow the stepper.
+TEST_F(HTSearchPageTest, HalfWayMovesTheDockIconsAndFadesTheDots)
+{
+    auto root = view();
+    ASSERT_EQ(root->currentPageIndex(), 0);
+    ASSERT_EQ(root->dockEdge(), 4u);
+    const double width = root->scrollView()->frame().size.width;
+    const int finger = dragRight(width / 2);
+    const double s = root->scrollToSearchProgress();
+    EXPECT_GT(s, 0.3);
+    EXPECT_LT(s, 0.7);
+    _HTMinusPageStepper stepper;
+    stepper.setPercentComplete(float(s));
+    EXPECT_NEAR(root->dockListView()->frame().origin.x, s * width, 0.01);
+    EXPECT_NEAR(root->pageControl()->alpha(), stepper.pageControlAlpha(), 0.001);
+    EXPECT_NEAR(root->dockView()->backgroundView()->alpha(), 1 - stepper.backgroundBlurAlpha(), 0.001);
+    ASSERT_NE(root->searchBlurEffectView(), nullptr);
+    EXPECT_NEAR(root->searchBlurEffectView()->alpha(), stepper.backgroundBlurAlpha(), 0.001);
+    EXPECT_FALSE(root->dockView()->isHidden());
+    EXPECT_EQ(root->dockOffscreenProgress(), 0) << "a bottom dock stays on screen";
+    EXPECT_TRUE(HTSearchGesture::sharedInstance()->disabledReasons().count(kSearchPageGestureReason));
+    EXPECT_EQ(root->searchViewController()->presentsFromEdge(), 8u);
+    writeScreen("search-page-half-way-demo-phone");
+    lift(finger);
+}
+
+// A swipe from the first page lands on the search page: the dock goes, search is presented; a
+// swipe back brings the first page, the dock and the pull-down back and search is dismissed.
+TEST_F(HTSearchPageTest, SwipeOntoTheSearchPageAndBack)
+{
+    auto root = view();
+    const double width = root->scrollView()->frame().size.width;
+    lift(dragRight(width * 0.8));
+    ASSERT_EQ(root->currentPageIndex(), -1);
+    EXPECT_EQ(root->scrollToSearchProgress(), 1);
+    EXPECT_TRUE(root->dockView()->isHidden());
+    EXPECT_EQ(root->pageControl()->alpha(), 0);
+    EXPECT_EQ(root->searchViewPresentationManager()->state(), HTSearchViewPresentationManager::Presented);
+    EXPECT_TRUE(HTSearchViewController::isVisible());
+    EXPECT_TRUE(root->searchViewController()->needsStatusBarLayoutLayer());
+    EXPECT_EQ(root->searchViewController()->view()->superview(), root->searchPageView());
+    EXPECT_TRUE(HTSearchGesture::sharedInstance()->disabledReasons().count(kSearchPageGestureReason));
+    writeScreen("search-page-demo-phone");
+
+    const int back = panel_.touchDownAtPoint({300, 300});
+    for (int step = 1; step <= 8; ++step) {
+        advance(0.02);
+        runUntilIdle();
+        panel_.moveTouchToPoint(back, {300 - width * 0.8 * step / 8, 300});
+    }
+    lift(back);
+    EXPECT_EQ(root->currentPageIndex(), 0);
+    EXPECT_EQ(root->scrollToSearchProgress(), 0);
+    EXPECT_EQ(root->dockOffscreenProgress(), 0);
+    EXPECT_FALSE(root->dockView()->isHidden());
+    EXPECT_EQ(root->pageControl()->alpha(), 1);
+    EXPECT_NEAR(root->dockListView()->frame().origin.x, 0, 0.01);
+    EXPECT_EQ(root->searchViewPresentationManager()->state(), HTSearchViewPresentationManager::Dismissed);
+    EXPECT_FALSE(HTSearchViewController::isVisible());
+    EXPECT_FALSE(root->searchViewController()->needsStatusBarLayoutLayer());
+    EXPECT_FALSE(HTSearchGesture::sharedInstance()->disabledReasons().count(kSearchPageGestureReason));
+    writeScreen("search-page-back-demo-phone");
+}
+
+} // namespace
