@@ -101,7 +101,7 @@ protected:
     }
     std::string lockFileBytes() const
     {
-        std::ifstream in(device_.host(kLockFile), std::ios::binary);
+        std::ifstream in(device_.host(kLockFile), std::ifstream::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 };
