@@ -59,10 +59,10 @@ std::shared_ptr<HTControlCenterViewController> HTControlCenterViewController::ma
     if (controller->settings_)
         controller->settings_->addKeyObserver(controller);
     std::weak_ptr<HTControlCenterViewController> weakController = controller;
-    for (const auto& [name, activate] : {std::pair{HTControlCenterControlDidActivateNotification, true},
-                                         std::pair{HTControlCenterControlDidDeactivateNotification, false}})
+    for (const auto& entry : {std::pair{HTControlCenterControlDidActivateNotification, true},
+                              std::pair{HTControlCenterControlDidDeactivateNotification, false}})
         controller->observations_.push_back(FNNotificationCenter::defaultCenter()->addObserverForName(
-            name, nullptr, nullptr, [weakController, activate](const auto& notification) {
+            entry.first, nullptr, nullptr, [weakController, activate = entry.second](const auto& notification) {
                 auto self = weakController.lock();
                 if (!self || notification->userInfo()[HTControlCenterControlName].stringValue() != "brightness")
                     return;
