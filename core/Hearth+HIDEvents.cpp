@@ -226,10 +226,10 @@ void Hearth::_launchReceiveHIDEvents()
             if (auto self = weakSelf.lock())
                 self->_keyboardAvailabilityChanged();
         });
-    for (const auto& [name, typing] : {std::pair{PWKeyboardPrivateWillShowNotification, true},
-                                       std::pair{PWKeyboardPrivateWillHideNotification, false}})
+    for (const auto& entry : {std::pair{PWKeyboardPrivateWillShowNotification, true},
+                              std::pair{PWKeyboardPrivateWillHideNotification, false}})
         typingObservations_.push_back(FNNotificationCenter::defaultCenter()->addObserverForName(
-            name, nullptr, nullptr, [weakSelf, typing](const auto&) {
+            entry.first, nullptr, nullptr, [weakSelf, typing = entry.second](const auto&) {
                 if (auto self = weakSelf.lock())
                     self->typingActive_ = typing;
             }));
