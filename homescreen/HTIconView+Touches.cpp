@@ -478,10 +478,13 @@ void HTIconView::_updateCloseBoxAnimated(bool animated)
         setNeedsLayout();
         layoutIfNeeded();
         if (animated && !wasShowing) {
-            const auto box = closeBox_;
-            box->setTransform(FNAffineTransform::scale(kCloseBoxHiddenScale, kCloseBoxHiddenScale));
-            PWView::animateWithDurationAnimations(kCloseBoxAnimationDuration,
-                                                  [box] { box->setTransform(FNAffineTransform::identity()); });
+            closeBox_->setTransform(FNAffineTransform::scale(kCloseBoxHiddenScale, kCloseBoxHiddenScale));
+            // Weak: the box's own layer keeps the animation, which must not keep the box.
+            std::weak_ptr<HTCloseBoxView> weakBox = closeBox_;
+            PWView::animateWithDurationAnimations(kCloseBoxAnimationDuration, [weakBox] {
+                if (auto box = weakBox.lock())
+                    box->setTransform(FNAffineTransform::identity());
+            });
         }
         return;
     }
@@ -491,15 +494,19 @@ void HTIconView::_updateCloseBoxAnimated(bool animated)
         closeBox_->removeFromSuperview();
         return;
     }
-    const auto box = closeBox_;
+    std::weak_ptr<HTCloseBoxView> weakBox = closeBox_;
     std::weak_ptr<HTIconView> weakSelf = self();
     PWView::animateWithDurationAnimationsCompletion(
         kCloseBoxAnimationDuration,
-        [box] { box->setTransform(FNAffineTransform::scale(kCloseBoxHiddenScale, kCloseBoxHiddenScale)); },
-        [box, weakSelf](bool) {
+        [weakBox] {
+            if (auto box = weakBox.lock())
+                box->setTransform(FNAffineTransform::scale(kCloseBoxHiddenScale, kCloseBoxHiddenScale));
+        },
+        [weakBox, weakSelf](bool) {
             // Editing may have begun again while the box shrank.
             auto strong = weakSelf.lock();
-            if (!strong || !strong->isEditing())
+            auto box = weakBox.lock();
+            if (box && (!strong || !strong->isEditing()))
                 box->removeFromSuperview();
         });
 }
