@@ -304,9 +304,12 @@ void PWTableView::fadeOut(const std::shared_ptr<PWView>& view, int animation)
 {
     if (!view)
         return;
-    auto finish = [weak = std::weak_ptr<PWTableView>(std::static_pointer_cast<PWTableView>(shared_from_this())), view] {
+    // Weak both ways: the fade lives on the view's own layer, which must not keep the view.
+    auto finish = [weak = std::weak_ptr<PWTableView>(std::static_pointer_cast<PWTableView>(shared_from_this())),
+                   weakView = std::weak_ptr<PWView>(view)] {
         auto table = weak.lock();
-        if (!table || view->superview() != table)
+        auto view = weakView.lock();
+        if (!table || !view || view->superview() != table)
             return;
         view->removeFromSuperview();
         view->setAlpha(1);
