@@ -8,7 +8,8 @@
 #include "stagehand/SHScene.h"
 #include "stagehand/SHSceneManager.h"
 #include "stagehand/SHSceneSettings.h"
-#include "statusbar/HTStatusBarStyleOverridesAssertion.h"
+#include "hearthservices/HTSStatusBarStyleOverridesAssertionData.h"
+#include "statusbar/HTStatusBarStyleOverridesAssertionManager.h"
 #include "telephony/HTTelephonyManager.h"
 #include "toolkit/PWStatusBar.h"
 
@@ -121,13 +122,13 @@ constexpr std::uint32_t kLocationStyleOverride = 0x800;
 
 } // namespace
 
-void HTApplication::takeStatusBarStyleOverridesAssertion(const std::shared_ptr<HTStatusBarStyleOverridesAssertion>& assertion)
+void HTApplication::takeStatusBarStyleOverridesAssertion(const std::shared_ptr<HTSStatusBarStyleOverridesAssertionData>& assertion)
 {
     FN_ASSERT(FNQueue::main()->isCurrent(), "this call must be made on the main thread");
     if (!assertion)
         return;
     if (!statusBarStyleOverridesAssertions_)
-        statusBarStyleOverridesAssertions_ = std::make_unique<std::set<std::shared_ptr<HTStatusBarStyleOverridesAssertion>>>();
+        statusBarStyleOverridesAssertions_ = std::make_unique<std::set<std::shared_ptr<HTSStatusBarStyleOverridesAssertionData>>>();
     if (!statusBarStyleOverridesAssertionsByStyleOverride_)
         statusBarStyleOverridesAssertionsByStyleOverride_ = std::make_unique<HTStatusBarStyleOverridesTable>();
     if (!statusBarStyleOverridesAssertions_->insert(assertion).second)
@@ -136,16 +137,16 @@ void HTApplication::takeStatusBarStyleOverridesAssertion(const std::shared_ptr<H
         !statusBarStyleOverridesAssertionsByStyleOverride_->contains(kLocationStyleOverride))
         if (auto hearth = Hearth::sharedApplicationIfExists())
             hearth->addNowLocatingApp(std::static_pointer_cast<HTApplication>(shared_from_this()));
-    HTStatusBarStyleOverridesTableAddAssertion(*statusBarStyleOverridesAssertionsByStyleOverride_, assertion);
+    HTStatusBarStyleOverridesTableAddAssertion(assertion, *statusBarStyleOverridesAssertionsByStyleOverride_);
 }
 
-void HTApplication::releaseStatusBarStyleOverridesAssertion(const std::shared_ptr<HTStatusBarStyleOverridesAssertion>& assertion)
+void HTApplication::releaseStatusBarStyleOverridesAssertion(const std::shared_ptr<HTSStatusBarStyleOverridesAssertionData>& assertion)
 {
     FN_ASSERT(FNQueue::main()->isCurrent(), "this call must be made on the main thread");
     if (!statusBarStyleOverridesAssertions_ || !assertion)
         return;
     if (statusBarStyleOverridesAssertions_->erase(assertion)) {
-        HTStatusBarStyleOverridesTableRemoveAssertion(*statusBarStyleOverridesAssertionsByStyleOverride_, assertion);
+        HTStatusBarStyleOverridesTableRemoveAssertion(assertion, *statusBarStyleOverridesAssertionsByStyleOverride_);
         if ((assertion->statusBarStyleOverrides() & kLocationStyleOverride) &&
             !statusBarStyleOverridesAssertionsByStyleOverride_->contains(kLocationStyleOverride))
             if (auto hearth = Hearth::sharedApplicationIfExists())
@@ -172,10 +173,10 @@ void HTApplication::_invalidateStatusBarStyleOverridesAssertions()
             hearth->removeNowLocatingApp(std::static_pointer_cast<HTApplication>(shared_from_this()));
 }
 
-std::map<std::uint32_t, std::set<std::shared_ptr<HTStatusBarStyleOverridesAssertion>>>
+std::map<std::uint32_t, std::set<std::shared_ptr<HTSStatusBarStyleOverridesAssertionData>>>
 HTApplication::statusBarStyleOverridesAssertionsByStyleOverride() const
 {
-    std::map<std::uint32_t, std::set<std::shared_ptr<HTStatusBarStyleOverridesAssertion>>> copy;
+    std::map<std::uint32_t, std::set<std::shared_ptr<HTSStatusBarStyleOverridesAssertionData>>> copy;
     if (statusBarStyleOverridesAssertionsByStyleOverride_)
         for (const auto& [bit, holders] : *statusBarStyleOverridesAssertionsByStyleOverride_)
             for (const auto& weak : holders)

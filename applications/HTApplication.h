@@ -7,7 +7,7 @@
 #include "foundation/FNValue.h"
 #include "iconmodel/HTApplicationIconClass.h"
 #include "iconmodel/HTLeafIconDataSource.h"
-#include "statusbar/HTStatusBarStyleOverridesAssertionManager.h"
+#include "statusbar/HTStatusBarStyleOverridesTable.h"
 
 #include <cstdint>
 #include <functional>
@@ -37,7 +37,7 @@ class SHSceneSettings;
 class SHSSceneSnapshotContext;
 class FNNotification;
 class FNNotificationObservation;
-class HTStatusBarStyleOverridesAssertion;
+class HTSStatusBarStyleOverridesAssertionData;
 
 inline constexpr const char* HTApplicationActivationStateDidChange = "HTApplicationActivationStateDidChange";
 inline constexpr const char* HTApplicationStateDidChange = "HTApplicationStateDidChange";
@@ -350,12 +350,12 @@ public:
     // Assertions client processes took through the style-override service for it (main thread).
     // The first holder of the location bit 0x800 registers it as locating, the last one's release
     // unregisters it.
-    void takeStatusBarStyleOverridesAssertion(const std::shared_ptr<HTStatusBarStyleOverridesAssertion>& assertion);
-    void releaseStatusBarStyleOverridesAssertion(const std::shared_ptr<HTStatusBarStyleOverridesAssertion>& assertion);
+    void takeStatusBarStyleOverridesAssertion(const std::shared_ptr<HTSStatusBarStyleOverridesAssertionData>& assertion);
+    void releaseStatusBarStyleOverridesAssertion(const std::shared_ptr<HTSStatusBarStyleOverridesAssertionData>& assertion);
     // At exit: every assertion goes back to the service to be invalidated.
     void _invalidateStatusBarStyleOverridesAssertions();
     // Override bit to the assertions holding it.
-    std::map<std::uint32_t, std::set<std::shared_ptr<HTStatusBarStyleOverridesAssertion>>> statusBarStyleOverridesAssertionsByStyleOverride() const;
+    std::map<std::uint32_t, std::set<std::shared_ptr<HTSStatusBarStyleOverridesAssertionData>>> statusBarStyleOverridesAssertionsByStyleOverride() const;
 
     // Snapshots (HTApplication+Snapshots.cpp): pictures of the application's scenes kept by the
     // snapshot service.
@@ -593,7 +593,7 @@ private:
     std::int32_t appSnapshotSequenceID_ = 0;
     bool needsMainScreenSnapshotsDownscaled_ = false;
     std::uint32_t statusBarStyleOverridesToSuppress_ = 0;
-    std::unique_ptr<std::set<std::shared_ptr<HTStatusBarStyleOverridesAssertion>>> statusBarStyleOverridesAssertions_;
+    std::unique_ptr<std::set<std::shared_ptr<HTSStatusBarStyleOverridesAssertionData>>> statusBarStyleOverridesAssertions_;
     std::unique_ptr<HTStatusBarStyleOverridesTable> statusBarStyleOverridesAssertionsByStyleOverride_;
     std::shared_ptr<FNNotificationObservation> protectedDataObservation_;
     std::int32_t terminationAssertionCount_ = 0;

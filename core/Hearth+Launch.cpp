@@ -38,6 +38,7 @@
 #include "settings/HTPrototypeController.h"
 #include "statusbar/HTMainStatusBarStateProvider.h"
 #include "statusbar/HTStatusBarStateAggregator.h"
+#include "statusbar/HTStatusBarStyleOverridesAssertionManager.h"
 #include "telephony/HTInCallAlertManager.h"
 #include "telephony/HTTelephonyManager.h"
 #include "toolkit/PWStatusBar.h"
@@ -298,6 +299,7 @@ void Hearth::_launchStartMainWorkspace()
 {
     HTMainWorkspace::start();
     HTStartMachServices();
+    HTStatusBarStyleOverridesAssertionManager::sharedInstance();
     HTApplicationServer::sharedInstance();
     backgroundMIGServerThread_ = FNStartThread("", [] { HTBackgroundAppServicesThreadMain(nullptr); });
     iconGenerationMIGServerThread_ = FNStartThread("", [] { HTIconGenerationThreadMain(nullptr); });

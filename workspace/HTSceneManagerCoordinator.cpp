@@ -15,7 +15,9 @@
 #include "stagehand/SHSceneManager.h"
 #include "stagehand/SHSceneSettings.h"
 #include "stagehand/SHWorkspace.h"
+#include "statusbar/HTStatusBarStyleOverridesAssertionManager.h"
 #include "workspace/HTMainDisplaySceneManager.h"
+#include "workspace/HTWorkspaceHome.h"
 
 #include <cmath>
 #include <random>
@@ -169,6 +171,14 @@ void HTSceneManagerCoordinator::sceneManagerWillUpdateSceneWithSettingsTransitio
     const std::shared_ptr<SHSceneManager>& manager, const std::shared_ptr<SHScene>& scene,
     std::shared_ptr<SHSceneSettings> settings, std::shared_ptr<FNObject> transitionContext)
 {
+    // A main-display scene coming to or leaving the foreground changes which style overrides the
+    // foreground must suppress; it is asked once the change is made.
+    if (scene && settings && scene->display() && scene->display()->isMainDisplay() && scene->settings() &&
+        scene->settings()->isBackgrounded() != settings->isBackgrounded())
+        FNQueue::main()->async([] {
+            HTStatusBarStyleOverridesAssertionManager::sharedInstance()->updateForegroundApplicationsWithOptionsCompletion(
+                HTWorkspaceForegroundApplications(), ~0u, nullptr);
+        });
     if (auto target = managerForScene(scene))
         target->sceneManagerWillUpdateSceneWithSettingsTransitionContext(manager, scene, settings, transitionContext);
 }

@@ -13,6 +13,7 @@
 #include <bit>
 #include <cstring>
 #include <deque>
+#include <map>
 
 bool PWStatusBarStyleRequest::isDoubleHeight() const { return PWStatusBar::isDoubleHeightStyle(style_); }
 
@@ -22,9 +23,23 @@ bool PWStatusBarStyleRequest::isTranslucent() const
     return style_ != 1;
 }
 
+namespace {
+
+// The overrides are the low sixteen bits (location is bit 11).
+constexpr unsigned kStyleOverrideBitCount = 16;
+constexpr std::size_t kRecentPostCount = 64;
+
+} // namespace
+
 double PWStatusBar::heightForStyleOrientation(std::int64_t style, int)
 {
     return isDoubleHeightStyle(style) ? kDoubleHeight : kHeight;
+}
+
+void PWStatusBar::enumerateStatusBarStyleOverridesWithBlock(const std::function<void(std::uint32_t styleOverride)>& block)
+{
+    for (unsigned bit = 0; bit < kStyleOverrideBitCount; ++bit)
+        block(1u << bit);
 }
 
 std::int64_t PWStatusBar::defaultStyleForRequestedStyleStyleOverrides(std::int64_t style, std::uint32_t styleOverrides)
@@ -42,6 +57,8 @@ const GXFont kTextFont = GXFont::systemFont(11);
 
 struct ServerState {
     PWStatusBarData current{};
+    std::map<std::int64_t, std::string> doubleHeightStrings;
+    std::deque<std::string> doubleHeightPosts;
     std::uint64_t postCount = 0;
     std::deque<PWStatusBarServer::Post> recent;
     std::vector<std::weak_ptr<PWStatusBar>> bars;
@@ -321,7 +338,7 @@ void PWStatusBarServer::postStatusBarDataWithActions(const PWStatusBarData& data
     state.current = data;
     ++state.postCount;
     state.recent.push_back({data, actions});
-    if (state.recent.size() > 64)
+    if (state.recent.size() > kRecentPostCount)
         state.recent.pop_front();
     std::erase_if(state.bars, [](const std::weak_ptr<PWStatusBar>& bar) { return bar.expired(); });
     const auto bars = state.bars;
@@ -358,4 +375,36 @@ std::uint32_t PWStatusBarServer::getStyleOverrides()
 void PWStatusBarServer::setStyleOverrides(std::uint32_t styleOverrides)
 {
     serverStyleOverrides().store(styleOverrides);
+}
+
+void PWStatusBarServer::addStyleOverrides(std::uint32_t styleOverrides)
+{
+    serverStyleOverrides().fetch_or(styleOverrides);
+}
+
+void PWStatusBarServer::removeStyleOverrides(std::uint32_t styleOverrides)
+{
+    serverStyleOverrides().fetch_and(~styleOverrides);
+}
+
+std::string PWStatusBarServer::getDoubleHeightStatusStringForStyle(std::int64_t style)
+{
+    const auto& strings = serverState().doubleHeightStrings;
+    auto found = strings.find(style);
+    return found == strings.end() ? std::string() : found->second;
+}
+
+void PWStatusBarServer::postDoubleHeightStatusStringForStyle(const std::string& text, std::int64_t style)
+{
+    auto& state = serverState();
+    state.doubleHeightStrings[style] = text;
+    state.doubleHeightPosts.push_back(std::to_string(style) + ": " + text);
+    if (state.doubleHeightPosts.size() > kRecentPostCount)
+        state.doubleHeightPosts.pop_front();
+}
+
+std::vector<std::string> PWStatusBarServer::recentDoubleHeightStatusStringPosts()
+{
+    const auto& posts = serverState().doubleHeightPosts;
+    return {posts.begin(), posts.end()};
 }

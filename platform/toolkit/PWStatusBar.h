@@ -5,6 +5,7 @@
 #include "toolkit/PWView.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -81,6 +82,8 @@ public:
     // without any, else the double-height style of the lowest override bit (202 for bit 0x1, 203
     // for 0x2, and so on up to 211).
     static std::int64_t defaultStyleForRequestedStyleStyleOverrides(std::int64_t style, std::uint32_t styleOverrides);
+    // Once for each style-override bit the toolkit defines, lowest first.
+    static void enumerateStatusBarStyleOverridesWithBlock(const std::function<void(std::uint32_t styleOverride)>& block);
 
     // Starts from the record the server last delivered.
     explicit PWStatusBar(const FNRect& frame = {});
@@ -161,4 +164,12 @@ public:
 
     static std::uint32_t getStyleOverrides();
     static void setStyleOverrides(std::uint32_t styleOverrides);
+    static void addStyleOverrides(std::uint32_t styleOverrides);
+    static void removeStyleOverrides(std::uint32_t styleOverrides);
+
+    // The text the double-height bar of a style shows (empty when none was posted).
+    static std::string getDoubleHeightStatusStringForStyle(std::int64_t style);
+    static void postDoubleHeightStatusStringForStyle(const std::string& text, std::int64_t style);
+    // Every such post, oldest first (at most the last 64), as "style: text".
+    static std::vector<std::string> recentDoubleHeightStatusStringPosts();
 };

@@ -7,8 +7,7 @@
 #include "stagehand/SHScene.h"
 #include "stagehand/SHSceneManager.h"
 #include "stagehand/SHSceneSettings.h"
-#include "statusbar/HTStatusBarStyleOverridesAssertion.h"
-#include "statusbar/HTStatusBarStyleOverridesAssertionManager.h"
+#include "statusbar/HTStatusBarOverridesClient.h"
 #include "support/HTDemoDevice.h"
 #include "telephony/HTTelephonyManager.h"
 #include "toolkit/PWStatusBar.h"
@@ -91,22 +90,22 @@ TEST_F(HTApplicationStatusBarOverridesTest, EffectiveStyleTable)
 // locating until the second goes. Taking one twice and releasing it once leaves nothing held.
 TEST_F(HTApplicationStatusBarOverridesTest, LocationAssertionsRegisterOneLocatingApplication)
 {
+    launch(kMaps);
     auto maps = app(kMaps);
-    auto manager = HTStatusBarStyleOverridesAssertionManager::sharedInstance();
-    auto first = std::make_shared<HTStatusBarStyleOverridesAssertion>(77, 0x800 | 0x1, "navigation");
-    auto second = std::make_shared<HTStatusBarStyleOverridesAssertion>(78, 0x800, "location");
-    manager->addStatusBarStyleOverridesAssertionForApplication(first, maps);
-    manager->addStatusBarStyleOverridesAssertionForApplication(second, maps);
+    auto client = HTStatusBarOverridesClient::connect("com.varnel.locationd");
+    auto first = HTStatusBarOverridesClient::record("navigation", maps->pid(), 0x800 | 0x1);
+    auto second = HTStatusBarOverridesClient::record("location", maps->pid(), 0x800);
+    client->activate({first, second});
     EXPECT_EQ(hearth()->nowLocatingApps(), std::vector<std::shared_ptr<HTApplication>>{maps});
     EXPECT_EQ(PWStatusBarServer::getStyleOverrides(), 0x801u);
     auto byOverride = maps->statusBarStyleOverridesAssertionsByStyleOverride();
     EXPECT_EQ(byOverride[0x800].size(), 2u);
     EXPECT_EQ(byOverride[0x1].size(), 1u);
 
-    manager->removeStatusBarStyleOverridesAssertion(first);
+    client->deactivate({"navigation"});
     EXPECT_EQ(hearth()->nowLocatingApps().size(), 1u);
     EXPECT_EQ(PWStatusBarServer::getStyleOverrides(), 0x800u);
-    manager->removeStatusBarStyleOverridesAssertion(second);
+    client->deactivate({"location"});
     EXPECT_TRUE(hearth()->nowLocatingApps().empty());
     EXPECT_TRUE(maps->statusBarStyleOverridesAssertionsByStyleOverride().empty());
 
@@ -117,17 +116,17 @@ TEST_F(HTApplicationStatusBarOverridesTest, LocationAssertionsRegisterOneLocatin
     EXPECT_TRUE(hearth()->nowLocatingApps().empty());
 }
 
-// An application that exits holding assertions hands them back invalidated and stops locating.
+// An application that exits holding assertions ends them with the service and stops locating.
 TEST_F(HTApplicationStatusBarOverridesTest, ExitInvalidatesHeldAssertions)
 {
     launch(kMaps);
     auto maps = app(kMaps);
-    auto held = std::make_shared<HTStatusBarStyleOverridesAssertion>(77, 0x800, "location");
-    HTStatusBarStyleOverridesAssertionManager::sharedInstance()->addStatusBarStyleOverridesAssertionForApplication(held, maps);
+    auto client = HTStatusBarOverridesClient::connect("com.varnel.locationd");
+    client->activate({HTStatusBarOverridesClient::record("location", maps->pid(), 0x800)});
     ASSERT_EQ(hearth()->nowLocatingApps().size(), 1u);
     SHProcessManager::sharedInstance()->simulateCrashOfProcess(SHProcessManager::sharedInstance()->processForPID(maps->pid()));
     runUntilIdle();
-    EXPECT_FALSE(held->isValid());
+    EXPECT_EQ(client->invalidations, (std::vector<std::set<std::string>>{{"location"}}));
     EXPECT_TRUE(hearth()->nowLocatingApps().empty());
     EXPECT_EQ(PWStatusBarServer::getStyleOverrides(), 0u);
 }

@@ -1,0 +1,213 @@
+#include "statusbar/HTStatusBarOverridesClient.h"
+#include "workspace/HTUnlockedShellTestCase.h"
+
+#include "core/Hearth.h"
+#include "foundation/FNLog.h"
+#include "stagehand/SHProcessManager.h"
+#include "stagehand/SHScene.h"
+#include "stagehand/SHSceneSettings.h"
+#include "statusbar/HTStatusBarStyleOverridesAssertionManager.h"
+#include "support/HTDemoDevice.h"
+#include "toolkit/PWStatusBar.h"
+#include "workspace/HTWorkspaceHome.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using OverridesClient = HTStatusBarOverridesClient;
+using OverridesReply = std::map<std::string, bool>;
+
+constexpr std::uint32_t kLocationOverride = 2048;
+constexpr std::int64_t kLocationOverrideStyle = 208;
+constexpr const char* kOverridesLocationDaemon = "com.varnel.locationd";
+constexpr const char* kOverridesOtherDaemon = "com.varnel.telephonyd";
+
+// The shell's style-override service as daemons reach it over its named service, on the demo
+// phone: which assertions it takes, what the status-bar server and the foreground applications
+// then show, and how assertions end.
+class HTStatusBarStyleOverridesAssertionManagerTest : public HTUnlockedShellTestCase {
+protected:
+    void goHome()
+    {
+        HTWorkspaceActivateHearthWithOptions(true, true, false, nullptr);
+        runTransitions();
+        runUntilIdle();
+    }
+    static std::string stringFor(std::int64_t style) { return PWStatusBarServer::getDoubleHeightStatusStringForStyle(style); }
+    std::int32_t pidOf(const char* bundleIdentifier)
+    {
+        auto application = app(bundleIdentifier);
+        if (!application->isRunning()) {
+            launch(bundleIdentifier);
+            goHome();
+        }
+        return application->pid();
+    }
+};
+
+// Only an entitled process with a true value is served; the others hear nothing and their
+// connection ends.
+TEST_F(HTStatusBarStyleOverridesAssertionManagerTest, ConnectionsNeedTheEntitlement)
+{
+    const std::int32_t maps = pidOf(kMaps);
+    struct Case {
+        FNValue entitlement;
+        bool served;
+    };
+    const Case cases[] = {{FNValue(true), true}, {FNValue(false), false}, {FNValue(), false}, {FNValue("YES"), false}};
+    int daemon = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entitlement.description());
+        FNLogCapture log;
+        auto client = OverridesClient::connect("com.varnel.daemon" + std::to_string(daemon++), c.entitlement);
+        auto reply = client->activate({OverridesClient::record("x", maps, kLocationOverride)});
+        EXPECT_EQ(reply.has_value(), c.served);
+        EXPECT_EQ(client->invalidated, !c.served);
+        EXPECT_EQ(log.contains("Rejecting connection for status bar style overrides because caller isn't entitled"), !c.served);
+        client->connection->invalidate();
+        runUntilIdle();
+    }
+    EXPECT_EQ(PWStatusBarServer::getStyleOverrides(), 0u);
+}
+
+// One client's exclusive bit refuses another's non-exclusive assertion on it; a client's own
+// exclusive assertion ends its overlapping ones (it is told) and leaves the others; a bit first
+// held non-exclusively does not become exclusive.
+TEST_F(HTStatusBarStyleOverridesAssertionManagerTest, ExclusiveAssertions)
+{
+    const std::int32_t maps = pidOf(kMaps);
+    auto a = OverridesClient::connect(kOverridesLocationDaemon);
+    auto b = OverridesClient::connect(kOverridesOtherDaemon);
+    EXPECT_EQ(a->activate({OverridesClient::record("Z", maps, kLocationOverride, true)}), (OverridesReply{{"Z", true}}));
+    EXPECT_EQ(b->activate({OverridesClient::record("W", maps, kLocationOverride)}), (OverridesReply{{"W", false}}));
+    EXPECT_EQ(app(kMaps)->statusBarStyleOverridesAssertionsByStyleOverride()[kLocationOverride].size(), 1u);
+
+    EXPECT_EQ(a->activate({OverridesClient::record("X", maps, 1), OverridesClient::record("Y", maps, 4)}), (OverridesReply{{"X", true}, {"Y", true}}));
+    EXPECT_EQ(a->activate({OverridesClient::record("E", maps, 1 | 8, true)}), (OverridesReply{{"E", true}}));
+    EXPECT_EQ(a->invalidations, (std::vector<std::set<std::string>>{{"X"}}));
+    auto held = app(kMaps)->statusBarStyleOverridesAssertionsByStyleOverride();
+    ASSERT_EQ(held[1].size(), 1u);
+    EXPECT_EQ((*held[1].begin())->uniqueIdentifier(), "E");
+    EXPECT_EQ(held[4].size(), 1u);
+
+    // X held bit 1 first, so E did not make it exclusive; bit 8 became held through E.
+    EXPECT_EQ(b->activate({OverridesClient::record("V", maps, 1), OverridesClient::record("U", maps, 8)}), (OverridesReply{{"U", false}, {"V", true}}));
+    // The same identifier twice is left out of the reply and changes nothing.
+    EXPECT_EQ(b->activate({OverridesClient::record("V", maps, 1)}), OverridesReply{});
+    EXPECT_EQ(app(kMaps)->statusBarStyleOverridesAssertionsByStyleOverride()[1].size(), 2u);
+    EXPECT_TRUE(b->invalidations.empty());
+    EXPECT_EQ(PWStatusBarServer::getStyleOverrides(), kLocationOverride | 1u | 4u | 8u);
+}
+
+// The foreground application's own hidden assertion is suppressed there and names nothing;
+// shown when foreground, it stays active and names the application.
+TEST_F(HTStatusBarStyleOverridesAssertionManagerTest, ForegroundSuppression)
+{
+    launch(kMaps);
+    auto maps = app(kMaps);
+    auto client = OverridesClient::connect(kOverridesLocationDaemon);
+    ASSERT_EQ(client->activate({OverridesClient::record("hidden", maps->pid(), kLocationOverride, false, false)}), (OverridesReply{{"hidden", true}}));
+    EXPECT_EQ(maps->statusBarStyleOverridesToSuppress(), kLocationOverride);
+    EXPECT_EQ(maps->mainScene()->settings()->statusBarStyleOverridesToSuppress(), kLocationOverride);
+    EXPECT_EQ(PWStatusBarServer::getStyleOverrides(), kLocationOverride);
+    EXPECT_EQ(stringFor(kLocationOverrideStyle), "");
+    EXPECT_EQ(maps->effectiveStatusBarStyleWithStyle(0), 0);
+
+    client->activate({OverridesClient::record("shown", maps->pid(), kLocationOverride, false, true)});
+    EXPECT_EQ(maps->statusBarStyleOverridesToSuppress(), 0u);
+    EXPECT_EQ(maps->mainScene()->settings()->statusBarStyleOverridesToSuppress(), 0u);
+    EXPECT_EQ(stringFor(kLocationOverrideStyle), maps->displayName() + " Is Using Your Location");
+
+    client->deactivate({"shown", "unknown"});
+    EXPECT_EQ(maps->statusBarStyleOverridesToSuppress(), kLocationOverride);
+    // Going home, nothing is in the foreground to hide it.
+    goHome();
+    EXPECT_EQ(stringFor(kLocationOverrideStyle), maps->displayName() + " Is Using Your Location");
+}
+
+// Two processes' active assertions and a third hidden by the foreground count as other apps.
+TEST_F(HTStatusBarStyleOverridesAssertionManagerTest, BackgroundLocationStringCountsApplications)
+{
+    const std::int32_t notes = pidOf(kNotes);
+    const std::int32_t puzzler = pidOf(kPuzzler);
+    launch(kMaps);
+    auto client = OverridesClient::connect(kOverridesLocationDaemon);
+    client->activate({OverridesClient::record("n", notes, kLocationOverride), OverridesClient::record("p", puzzler, kLocationOverride)});
+    EXPECT_EQ(stringFor(kLocationOverrideStyle), "2 Apps Are Using Your Location");
+    client->activate({OverridesClient::record("m", app(kMaps)->pid(), kLocationOverride, false, false)});
+    EXPECT_EQ(stringFor(kLocationOverrideStyle), "2 Other Apps Are Using Your Location");
+    EXPECT_EQ(app(kMaps)->statusBarStyleOverridesToSuppress(), 0u);
+}
+
+// A status string already shown is not posted again; a new one is, without a workspace event.
+TEST_F(HTStatusBarStyleOverridesAssertionManagerTest, StatusStringsPostOnlyChanges)
+{
+    const std::int32_t maps = pidOf(kMaps);
+    auto client = OverridesClient::connect(kOverridesLocationDaemon);
+    auto first = OverridesClient::record("call", maps, 1);
+    first->setStatusString("Touch to return to call");
+    client->activate({first});
+    const std::int64_t style = PWStatusBar::defaultStyleForRequestedStyleStyleOverrides(0, 1);
+    EXPECT_EQ(stringFor(style), "Touch to return to call");
+    const auto posts = PWStatusBarServer::recentDoubleHeightStatusStringPosts().size();
+    client->setStatusString("Touch to return to call", "call");
+    EXPECT_EQ(PWStatusBarServer::recentDoubleHeightStatusStringPosts().size(), posts);
+    client->setStatusString("Call 0:05", "call");
+    EXPECT_EQ(stringFor(style), "Call 0:05");
+    EXPECT_EQ(PWStatusBarServer::recentDoubleHeightStatusStringPosts().size(), posts + 1);
+    client->setStatusString("ignored", "unknown");
+    EXPECT_EQ(stringFor(style), "Call 0:05");
+}
+
+// A client that goes ends all its assertions without being told; an application that exits ends
+// its records for every client holding them, each told once.
+TEST_F(HTStatusBarStyleOverridesAssertionManagerTest, ClientsAndApplicationsEnding)
+{
+    const std::int32_t maps = pidOf(kMaps);
+    const std::int32_t notes = pidOf(kNotes);
+    auto a = OverridesClient::connect(kOverridesLocationDaemon);
+    auto b = OverridesClient::connect(kOverridesOtherDaemon);
+    a->activate({OverridesClient::record("a1", maps, kLocationOverride), OverridesClient::record("a2", notes, 1)});
+    b->activate({OverridesClient::record("b1", maps, 4), OverridesClient::record("b2", maps, 8)});
+    EXPECT_EQ(PWStatusBarServer::getStyleOverrides(), kLocationOverride | 1u | 4u | 8u);
+    EXPECT_EQ(hearth()->nowLocatingApps(), std::vector<std::shared_ptr<HTApplication>>{app(kMaps)});
+
+    a->connection->invalidate();
+    runUntilIdle();
+    EXPECT_TRUE(a->invalidations.empty());
+    EXPECT_EQ(PWStatusBarServer::getStyleOverrides(), 4u | 8u);
+    EXPECT_TRUE(hearth()->nowLocatingApps().empty());
+    EXPECT_TRUE(app(kNotes)->statusBarStyleOverridesAssertionsByStyleOverride().empty());
+
+    SHProcessManager::sharedInstance()->simulateCrashOfProcess(SHProcessManager::sharedInstance()->processForPID(maps));
+    runUntilIdle();
+    EXPECT_EQ(b->invalidations, (std::vector<std::set<std::string>>{{"b1", "b2"}}));
+    EXPECT_EQ(PWStatusBarServer::getStyleOverrides(), 0u);
+}
+
+// Messages whose arguments do not decode are dropped unanswered; the service goes on.
+TEST_F(HTStatusBarStyleOverridesAssertionManagerTest, MalformedMessagesAreDropped)
+{
+    const std::int32_t maps = pidOf(kMaps);
+    auto client = OverridesClient::connect(kOverridesLocationDaemon);
+    FNValue badPid = OverridesClient::record("x", maps, kLocationOverride)->propertyList();
+    badPid.set("pid", "Maps");
+    FNValue hugeOverrides = OverridesClient::record("x", maps, kLocationOverride)->propertyList();
+    hugeOverrides.set("statusBarStyleOverrides", FNValue(std::int64_t(1) << 40));
+    const FNValue::Array cases[] = {
+        {},
+        {FNValue("records")},
+        {FNValue::array({badPid})},
+        {FNValue::array({hugeOverrides})},
+        {FNValue::array({OverridesClient::record(std::string(5000, 'x'), maps, 1)->propertyList()})},
+    };
+    FNLogCapture log;
+    for (const auto& arguments : cases)
+        EXPECT_FALSE(client->activateRaw(arguments).has_value()) << FNValue(arguments).description();
+    EXPECT_EQ(log.countContaining("its arguments do not decode"), std::size(cases));
+    EXPECT_EQ(PWStatusBarServer::getStyleOverrides(), 0u);
+    EXPECT_EQ(client->activate({OverridesClient::record("x", maps, kLocationOverride)}), (OverridesReply{{"x", true}}));
+}
+
+} // namespace
