@@ -53,6 +53,8 @@ protected:
     virtual void cleanupZoom();
     void _animateWallpaperWithFactory(const std::shared_ptr<GWUIAnimationFactory>& factory);
     std::shared_ptr<HTApplication> _deactivatingApplication() const;
+    // For a subclass that prepares its own view in place of the application's picture.
+    void _setViewToAnimate(std::shared_ptr<PWView> view) { viewToAnimate_ = std::move(view); }
 
     void _prepareAnimation() override;
     void _startAnimation() override;

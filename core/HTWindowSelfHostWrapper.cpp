@@ -2,12 +2,17 @@
 
 #include "hearthfoundation/HTFOrientation.h"
 
+#include "compositing/LYLayer.h"
 #include "stagehand/SHScene.h"
 #include "stagehand/SHSceneContextHostManager.h"
+#include "stagehand/SHSceneLayerManager.h"
 #include "stagehand/SHSceneManager.h"
 #include "stagehand/SHWindow.h"
+#include "toolkit/PWScreen.h"
 #include "toolkit/PWView.h"
+#include "toolkit/PWViewRendering.h"
 
+#include <algorithm>
 
 namespace {
 
@@ -19,7 +24,31 @@ std::shared_ptr<SHScene> sceneOfWindow(const std::shared_ptr<PWWindow>& window)
     return SHSceneManager::sharedInstance()->sceneWithIdentifier(systemWindow->_scene()->identifier());
 }
 
+bool sceneCarriesPixels(const std::shared_ptr<SHScene>& scene)
+{
+    const auto& layers = scene->layerManager()->layers();
+    return std::ranges::any_of(layers, [](const auto& layer) { return layer->contents() != nullptr; });
+}
+
 } // namespace
+
+void HTWindowSelfHostWrapper::showWindowLayersIfSceneCarriesNoPixels()
+{
+    auto scene = sceneOfWindow(window_);
+    if (!contextHostView_ || !scene || sceneCarriesPixels(scene))
+        return;
+    std::weak_ptr<PWWindow> weakWindow = window_;
+    contextHostView_->layer()->setContentsMaker([weakWindow]() -> std::shared_ptr<GXImage> {
+        auto shown = weakWindow.lock();
+        if (!shown)
+            return nullptr;
+        // Drawn where it is hosted, even while the window itself stays off the screen.
+        auto node = PWViewRenderNode(shown);
+        node.hidden = false;
+        auto screen = PWScreen::mainScreen();
+        return GXLayerRenderer::renderImage(node, screen ? screen->scale() : 1.0);
+    });
+}
 
 HTWindowSelfHostWrapper::HTWindowSelfHostWrapper(std::shared_ptr<PWWindow> window,
                                                  std::shared_ptr<PWView> contextHostView,

@@ -19,6 +19,10 @@ public:
     const std::string& contextHostRequester() const { return contextHostRequester_; }
 
     void stopHosting();
+    // A window the shell draws itself puts no pixels into its scene's layers; for one the host
+    // view shows the window's own layers instead, as they stand when first drawn. A scene with
+    // pixels keeps them.
+    void showWindowLayersIfSceneCarriesNoPixels();
 
 private:
     const std::shared_ptr<PWWindow> window_;

@@ -11,6 +11,7 @@
 #include "animations/HTUIAnimationLockScreenToAppZoomIn.h"
 #include "animations/HTUIAnimationZoomUpAppsFromAlert.h"
 #include "animations/HTUILockscreenSlideAnimationController.h"
+#include "animations/HTUIAnimationZoomDownLockScreenToHome.h"
 #include "applications/HTActivationSettings.h"
 #include "applications/HTApplication.h"
 #include "applications/HTDeactivationSettings.h"
@@ -480,9 +481,13 @@ std::shared_ptr<HTUIAnimationController> HTAlertToAppsWorkspaceTransaction::_ani
     } else if (alert->currentlyAnimatingDeactivation()) {
         controller = nullptr;
     } else if (auto lockScreen = std::dynamic_pointer_cast<HTLockScreenViewController>(alert)) {
-        // The lock screen's own wallpaper hand-over and automatic unlock come with its later parts;
-        // meanwhile every unlock is one the user made.
-        controller = std::make_shared<HTUIAnimationFadeAlertToHearth>(transitionRequest());
+        // The wallpaper goes back under the home screen first, or it would cover what zooms there.
+        lockScreen->_transitionWallpaperFromLock();
+        // The lock screen lists no notifications yet, so an automatic unlock always zooms home.
+        if (lockScreen->wasAutoUnlocked())
+            controller = std::make_shared<HTUIAnimationZoomDownLockScreenToHome>(transitionRequest());
+        else
+            controller = std::make_shared<HTUIAnimationFadeAlertToHearth>(transitionRequest());
         updateStatusBarForLockTeardown_ = false;
     }
     if (!controller) {

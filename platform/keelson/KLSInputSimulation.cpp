@@ -103,6 +103,18 @@ void KLSInputSimulation::injectKeyEvent(int usagePage, int usage, bool down, int
     injectUserEvent();
 }
 
+void KLSInputSimulation::injectSmartCoverChange(bool closed)
+{
+    constexpr int kSmartCoverUsagePage = 0xFF09;
+    constexpr int kSmartCoverUsage = 0x01;
+    if (auto handler = state_.read(&State::handler)) {
+        auto event = HSEvent::keyboardEvent(kSmartCoverUsagePage, kSmartCoverUsage, closed, HSMachTimeNow());
+        KLSHIDEventSetSmartCoverState(event, closed ? 2 : 1);
+        FNQueue::main()->async([handler, event] { (*handler)(event); });
+    }
+    injectUserEvent();
+}
+
 void KLSInputSimulation::setHIDEventHandler(HIDEventHandler handler)
 {
     state_.write(&State::handler, handler ? std::make_shared<const HIDEventHandler>(std::move(handler)) : nullptr);

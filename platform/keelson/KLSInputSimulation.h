@@ -46,6 +46,8 @@ public:
     // A key of a keyboard or accessory from an event source (1 and 3 keyboards, 3 to 5 accessories),
     // on a display ("" or "main" for the main display); a user event.
     void injectKeyEvent(int usagePage, int usage, bool down, int source, const std::string& displayIdentifier);
+    // The smart cover's switch closing or opening, as its sensor reports it; a user event.
+    void injectSmartCoverChange(bool closed);
     void setHIDEventHandler(HIDEventHandler handler);
 
     // Other notifications the server posts.

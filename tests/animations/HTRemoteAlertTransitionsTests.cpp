@@ -10,6 +10,7 @@
 #include "animations/HTUIAnimationSwitcherDismissToRemoteAlert.h"
 #include "core/HTDeviceClass.h"
 #include "device/HTBacklightController.h"
+#include "device/HTEventRoutingHelpers.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNHoldRegistry.h"
 #include "hearthservices/HTSUIRemoteAlertOptions.h"
@@ -109,6 +110,49 @@ TEST_F(HTRemoteAlertTabletTransitionsTest, TransitionsTakeHalfASecond)
         EXPECT_TRUE(controller->isComplete());
     }
     EXPECT_EQ(HTUIAnimationSwitcherDismissToRemoteAlert(alertRequest(remote, nullptr)).animationDuration(), 0.5);
+}
+
+// On the phone the fades between applications and a remote alert take 0.4 s and host the alert
+// only until their clean-up; content that asks for no fade comes up at once, as does a remote
+// alert over another alert while the screen is off.
+TEST_F(HTRemoteAlertTransitionsTest, PhoneTimesAndHostsReleasedAtCleanUp)
+{
+    launch(kNotes);
+    bringUpRemote();
+    ASSERT_FALSE(HTDeviceIsTablet());
+    struct Row {
+        const char* name;
+        std::function<std::shared_ptr<HTUIAnimationController>()> make;
+        const char* requester;
+    };
+    const Row rows[] = {
+        {"apps to remote", [&] { return std::make_shared<HTUIAnimationFadeAppsToRemoteAlert>(alertRequest(remote, nullptr)); },
+         HTFadeAppToRemoteAlertRequester},
+        {"remote to apps", [&] { return std::make_shared<HTUIAnimationFadeRemoteAlertToApps>(alertRequest(nullptr, remote)); },
+         HTFadeRemoteAlertToAppsRequester},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto controller = run(row.make());
+        EXPECT_EQ(lastRecord().committedDuration, 0.4);
+        EXPECT_TRUE(alertHostRequested(row.requester, remote));
+        step(0.35);
+        EXPECT_FALSE(controller->isComplete());
+        step(0.1);
+        EXPECT_TRUE(controller->isComplete());
+        EXPECT_FALSE(alertHostRequested(row.requester, remote));
+        remote->view()->setAlpha(1);
+    }
+    auto cover = makeAlert();
+    remote->remoteViewController()->setDisablesFadeInAnimation(true);
+    EXPECT_EQ(HTUIAnimationFadeAppsToRemoteAlert(alertRequest(remote, nullptr)).animationDuration(), 0);
+    EXPECT_EQ(HTUIAnimationFadeAlertToRemoteAlert(alertRequest(remote, cover)).animationDuration(), 0);
+    remote->remoteViewController()->setDisablesFadeInAnimation(false);
+    EXPECT_EQ(HTUIAnimationFadeAlertToRemoteAlert(alertRequest(remote, cover)).animationDuration(), 0.4);
+    HTSetBacklightFactorImmediately(0, 1);
+    runUntilIdle();
+    ASSERT_FALSE(HTBacklightController::sharedInstance()->screenIsOn());
+    EXPECT_EQ(HTUIAnimationFadeAlertToRemoteAlert(alertRequest(remote, cover)).animationDuration(), 0);
 }
 
 // From the main switcher the switcher runs its own dismissal; the clean-up lets the screen turn

@@ -1,5 +1,6 @@
 #include "homescreen/HTHomeScreenAtRestTestCase.h"
 
+#include "homescreen/HTIconListView.h"
 #include "homescreen/HTIconView.h"
 #include "homescreen/HTIconViewMap.h"
 #include "iconmodel/HTIcon.h"
