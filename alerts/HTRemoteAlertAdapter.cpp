@@ -3,6 +3,7 @@
 #include "applications/HTApplication.h"
 #include "applications/HTDeactivationSettings.h"
 #include "foundation/FNLog.h"
+#include "hearthservices/HTSRemoteAlertService.h"
 #include "hearthservices/HTSUIRemoteAlertOptions.h"
 #include "hearthservices/HTSUIRemoteViewService.h"
 #include "stagehand/SHWorkspaceEvent.h"
@@ -71,6 +72,42 @@ void HTRemoteAlertAdapter::requestRemoteViewServiceOptionsCompletion(
         });
 }
 
+void HTRemoteAlertAdapter::requestWithConfigurationCompletion(
+    const std::shared_ptr<HTSRemoteAlertConfiguration>& configuration,
+    std::function<void(std::shared_ptr<HTRemoteAlertAdapter>, std::optional<FNError>)> completion)
+{
+    FNValue options = FNValue::dictionary({{HTSUIRemoteAlertOptionViewControllerClass, configuration->viewControllerClassName()}});
+    if (configuration->userInfo().isDictionary())
+        options.set(HTSUIRemoteAlertOptionUserInfo, configuration->userInfo());
+    if (configuration->impersonatedAutocastAppIdentifier())
+        options.set(HTSUIRemoteAlertOptionImpersonatedAutocastApp, *configuration->impersonatedAutocastAppIdentifier());
+    requestRemoteViewServiceOptionsCompletion(
+        configuration->serviceName(), options,
+        [completion = std::move(completion), service = configuration->serviceName()](std::shared_ptr<HTRemoteAlertAdapter> adapter) {
+            if (adapter)
+                completion(std::move(adapter), std::nullopt);
+            else
+                completion(nullptr, FNError{PWViewServiceInterfaceErrorDomain, 1, "no view controller from " + service});
+        });
+}
+
+std::shared_ptr<HTRemoteAlertAdapter> HTRemoteAlertAdapter::self()
+{
+    return std::static_pointer_cast<HTRemoteAlertAdapter>(shared_from_this());
+}
+
+void HTRemoteAlertAdapter::_terminate()
+{
+    FNLogDebug("%s %@", __func__, description());
+    if (terminated_)
+        return;
+    terminated_ = true;
+    if (controller_)
+        controller_->setTerminationHandler(nullptr);
+    if (alertManager())
+        dismissAlert();
+}
+
 bool HTRemoteAlertAdapter::matchesRemoteAlertServiceOptions(const std::string& serviceName, const FNValue& options) const
 {
     const FNValue className = options[HTSUIRemoteAlertOptionViewControllerClass];
@@ -117,6 +154,8 @@ void HTRemoteAlertAdapter::activate()
     HTAlert::activate();
     if (auto handler = std::exchange(activationHandler_, nullptr))
         handler(true);
+    if (auto delegate = delegate_.lock())
+        delegate->remoteAlertAdapterDidActivate(self());
 }
 
 bool HTRemoteAlertAdapter::handleMenuButtonTap()
@@ -143,6 +182,12 @@ void HTRemoteAlertAdapter::_didTerminateWithError(const std::optional<FNError>& 
 {
     FNLogDebug("%s %@ -> %@", __func__, description(), error ? error->description : std::string("(null)"));
     _setRequestedDismissal(true);
+    if (auto delegate = delegate_.lock()) {
+        if (error)
+            delegate->remoteAlertAdapterDidTerminateWithError(self(), *error);
+        else
+            delegate->remoteAlertAdapterDidRequestDismissal(self());
+    }
     std::weak_ptr<HTRemoteAlertAdapter> weakAdapter = std::static_pointer_cast<HTRemoteAlertAdapter>(shared_from_this());
     const bool serviceFailed = error && error->domain == PWViewServiceInterfaceErrorDomain;
     SHWorkspaceEventQueue::sharedInstance()->executeOrAppendEvent(
@@ -170,4 +215,6 @@ void HTRemoteAlertAdapter::deactivate()
         return;
     if (auto handler = std::exchange(deactivationHandler_, nullptr))
         handler(true);
+    if (auto delegate = delegate_.lock())
+        delegate->remoteAlertAdapterDidDeactivate(self());
 }

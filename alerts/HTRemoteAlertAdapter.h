@@ -10,7 +10,20 @@
 #include <optional>
 #include <string>
 
+class HTRemoteAlertAdapter;
+class HTSRemoteAlertConfiguration;
 class HTSUIRemoteViewController;
+
+// Told on the main thread how a remote alert fares: up, down (not for a suspension that is only an
+// alert event), dismissed by its service, or ended by its service with an error.
+class HTRemoteAlertAdapterDelegate {
+public:
+    virtual ~HTRemoteAlertAdapterDelegate() = default;
+    virtual void remoteAlertAdapterDidActivate(const std::shared_ptr<HTRemoteAlertAdapter>&) {}
+    virtual void remoteAlertAdapterDidDeactivate(const std::shared_ptr<HTRemoteAlertAdapter>&) {}
+    virtual void remoteAlertAdapterDidRequestDismissal(const std::shared_ptr<HTRemoteAlertAdapter>&) {}
+    virtual void remoteAlertAdapterDidTerminateWithError(const std::shared_ptr<HTRemoteAlertAdapter>&, const FNError&) {}
+};
 
 // The in-call user interface's view service and its view controller class.
 inline constexpr const char* HTInCallServiceName = "com.varnel.InCallService";
@@ -34,6 +47,18 @@ public:
     // once on the main queue with a new adapter, or nullptr when the service has none.
     static void requestRemoteViewServiceOptionsCompletion(const std::string& serviceName, const FNValue& options,
                                                          std::function<void(std::shared_ptr<HTRemoteAlertAdapter>)> completion);
+
+    // The same for a client's configuration: its user info and car application go with the
+    // request. The completion brings the adapter, or nullptr and why.
+    static void requestWithConfigurationCompletion(
+        const std::shared_ptr<HTSRemoteAlertConfiguration>& configuration,
+        std::function<void(std::shared_ptr<HTRemoteAlertAdapter>, std::optional<FNError>)> completion);
+
+    // Held weakly; nullptr detaches it.
+    void _setRemoteAlertAdapterDelegate(const std::shared_ptr<HTRemoteAlertAdapterDelegate>& delegate) { delegate_ = delegate; }
+    // Ends the service's view: the content is let go and the alert leaves the screen.
+    void _terminate();
+    bool isTerminated() const { return terminated_; }
 
     const std::shared_ptr<HTSUIRemoteViewController>& remoteViewController() const { return controller_; }
     // The bundle identifier of the view service the content comes from.
@@ -90,4 +115,8 @@ private:
     bool dismissWithHomeButton_ = false;
     bool userRequestedHomeButtonDismissal_ = false;
     bool dontCancelStatusBarStyleOverrides_ = false;
+    bool terminated_ = false;
+    std::weak_ptr<HTRemoteAlertAdapterDelegate> delegate_;
+
+    std::shared_ptr<HTRemoteAlertAdapter> self();
 };

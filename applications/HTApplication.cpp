@@ -1,4 +1,6 @@
 #include "applications/HTApplication.h"
+#include "services/HTRemoteViewsController.h"
+#include "services/HTSheetController.h"
 
 #include "alerts/HTMiniAlertController.h"
 #include "applications/HTApplicationController.h"
@@ -346,6 +348,10 @@ void HTApplication::didExitWithContext(const std::shared_ptr<SHApplicationProces
     alertSuppressionContextsBySectionIdentifier_.clear();
     isBeingDebugged_ = false;
     _invalidateStatusBarStyleOverridesAssertions();
+    // Its sheets and remote views have no process behind them any more.
+    auto exited = std::static_pointer_cast<HTApplication>(shared_from_this());
+    HTSheetController::sharedInstance()->dismissSheetsForApplication(exited);
+    HTRemoteViewsController::sharedInstance()->unregisterRemoteViewsForApplication(exited);
     clearStateSettings();
     updateProcessState(nullptr);
     setActivationState(HTActivationStateNotRunning);

@@ -1,4 +1,5 @@
 #include "core/HTShellCoreNeighbours.h"
+#include "services/HTSheetController.h"
 
 #include "controlcenter/HTControlCenterController.h"
 
@@ -151,10 +152,13 @@ bool HTNeighbourHasVisibleSuperModalAlertItem()
 
 bool HTNeighbourAreSheetsShowing()
 {
-    return false;
+    return HTSheetController::sharedInstance()->isShowingSheets();
 }
 
-void HTNeighbourDismissAllSheets() {}
+void HTNeighbourDismissAllSheets()
+{
+    HTSheetController::sharedInstance()->dismissAllSheets();
+}
 
 bool HTNeighbourIsMiniAlertVisible()
 {

@@ -32,8 +32,8 @@ bool HTNeighbourIconControllerHasGrabbedIcon();
 void HTNeighbourIconControllerHandleHomeButtonTap();
 
 
-// Alert items, sheets and mini alerts: none is ever shown, so the alert-items controller can
-// always give way to a home press.
+// Alert items and mini alerts: none is ever shown, so the alert-items controller can always give
+// way to a home press. Sheets are the sheet controller's.
 bool HTNeighbourHasVisibleAlertItem();
 bool HTNeighbourHasVisibleSuperModalAlertItem();
 bool HTNeighbourAreSheetsShowing();

@@ -8,6 +8,7 @@
 #include "core/HTCommon.h"
 #include "foundation/FNThread.h"
 #include "services/HTApplicationServer.h"
+#include "services/HTRemoteAlertServer.h"
 #include "services/HTMachServices.h"
 #include "core/HTDefaults.h"
 #include "core/HTExternalDefaults.h"
@@ -301,6 +302,7 @@ void Hearth::_launchStartMainWorkspace()
     HTStartMachServices();
     HTStatusBarStyleOverridesAssertionManager::sharedInstance();
     HTApplicationServer::sharedInstance();
+    HTRemoteAlertServer::sharedInstance();
     backgroundMIGServerThread_ = FNStartThread("", [] { HTBackgroundAppServicesThreadMain(nullptr); });
     iconGenerationMIGServerThread_ = FNStartThread("", [] { HTIconGenerationThreadMain(nullptr); });
     // Follows the main workspace's transitions on the other displays from the start.

@@ -3,6 +3,9 @@
 #include "ports/MPServerTable.h"
 #include "services/HTMachApplicationRequests.h"
 #include "services/HTMachIconRequests.h"
+#include "services/HTMachLockRequests.h"
+#include "services/HTMachRemoteRequests.h"
+#include "services/HTMachStatusBarRequests.h"
 #include "services/HTMachServiceSupport.h"
 #include "services/HTMachServices.h"
 
@@ -83,9 +86,9 @@ std::shared_ptr<const MPServerTable> HTMainMachServiceTable()
         {2000021, "_HTXXSetApplicationBadgeString", {{String, String}, {}, true}, _HTXXSetApplicationBadgeString},
         {2000022, "_HTXXSetShowsProgress", {{Int32}, {}, true}, {}},
         {2000023, "_HTXXSetApplicationShowsProgress", {{String, Int32}, {}, true}, {}},
-        {2000024, "_HTXXSetAllApplicationsShowProgress", {{Int32}, {}, true}, {}},
-        {2000025, "_HTXXSetShowsSyncIndicator", {{Int32}, {}, true}, {}},
-        {2000026, "_HTXXSetShowsOverridesForRecording", {{UInt8}, {}, true}, {}},
+        {2000024, "_HTXXSetAllApplicationsShowProgress", {{Int32}, {}, true}, _HTXXSetAllApplicationsShowProgress},
+        {2000025, "_HTXXSetShowsSyncIndicator", {{Int32}, {}, true}, _HTXXSetShowsSyncIndicator},
+        {2000026, "_HTXXSetShowsOverridesForRecording", {{UInt8}, {}, true}, _HTXXSetShowsOverridesForRecording},
         {2000027, "_HTXXSetWantsVolumeButtonEvents", {{Int32}, {}, true}, _HTXXSetWantsVolumeButtonEvents},
         {2000028, "_HTXXSetWantsLockButtonEvents", {{Int32}, {}, true}, _HTXXSetWantsLockButtonEvents},
         {2000029, "_HTXXEnableLockScreenBundle", {{UInt8, String, PropertyList}, {}, true}, {}},
@@ -93,14 +96,14 @@ std::shared_ptr<const MPServerTable> HTMainMachServiceTable()
         {2000031, "_HTXXWillShowMiniAlert", {{}, {}, true}, {}},
         {2000032, "_HTXXWillDismissMiniAlert", {{}, {}, true}, {}},
         {2000033, "_HTXXDidDismissMiniAlert", {{SendRight}, {}, true}, {}},
-        {2000034, "_HTXXGetLockState", {{}, {UInt8, UInt8}, false}, {}},
+        {2000034, "_HTXXGetLockState", {{}, {UInt8, UInt8}, false}, _HTXXGetLockState},
         {2000035, "_HTXXRequestDeviceUnlock", {{}, {}, false}, {}},
         {2000036, "_HTXXLockDevice", {{Int32}, {}, false}, {}},
         {2000037, "_HTXXNoteNetworkUsage", {{UInt8}, {}, true}, {}},
         {2000038, "_HTXXSetUsesBackgroundNetwork", {{UInt8}, {}, true}, {}},
         {2000039, "_HTXXGetUsesBackgroundNetwork", {{}, {UInt8}, true}, {}},
         {2000040, "_HTXXGetBacklightFactor", {{}, {Float}, false}, {}},
-        {2000041, "_HTXXUndimScreen", {{Int32}, {}, false}, {}},
+        {2000041, "_HTXXUndimScreen", {{Int32}, {}, false}, _HTXXUndimScreen},
         {2000042, "_HTXXGetBatteryUsageTimeString", {{}, {String}, false}, {}},
         {2000043, "_HTXXCopySleepWakeHistory", {{}, {PropertyList}, false}, {}},
         {2000044, "_HTXXCopyScheduledPowerEvents", {{}, {PropertyList}, false}, {}},
@@ -119,10 +122,10 @@ std::shared_ptr<const MPServerTable> HTMainMachServiceTable()
         {2000057, "_HTXXGetApplicationNetworkFlags", {{}, {UInt8, UInt8}, true}, {}},
         {2000058, "_HTXXWiredAccessoryProtocolsForDisplayIdentifier", {{String}, {PropertyList}, false}, {}},
         {2000059, "_HTXXDisplayIdentifiersForWiredAccessoryProtocol", {{String}, {PropertyList}, false}, {}},
-        {2000060, "_HTXXRegisterRemoteView", {{String, UInt32, UInt8, Float, Float}, {}, true}, {}},
-        {2000061, "_HTXXUnregisterRemoteView", {{String}, {}, true}, {}},
-        {2000062, "_HTXXPresentRemoteViewAsSheet", {{String, UInt8, UInt8}, {}, true}, {}},
-        {2000063, "_HTXXDismissRemoteViewSheet", {{String, UInt8}, {}, true}, {}},
+        {2000060, "_HTXXRegisterRemoteView", {{String, UInt32, UInt8, Float, Float}, {}, true}, _HTXXRegisterRemoteView},
+        {2000061, "_HTXXUnregisterRemoteView", {{String}, {}, true}, _HTXXUnregisterRemoteView},
+        {2000062, "_HTXXPresentRemoteViewAsSheet", {{String, UInt8, UInt8}, {}, true}, _HTXXPresentRemoteViewAsSheet},
+        {2000063, "_HTXXDismissRemoteViewSheet", {{String, UInt8}, {}, true}, _HTXXDismissRemoteViewSheet},
         {2000064, "_HTXXSetNowPlayingHUDDisabled", {{UInt8}, {}, true}, {}},
         {2000065, "_HTXXIsShowingLockScreenMediaControls", {{}, {UInt8}, false}, {}},
         {2000066, "_HTXXIsControlCenterVisible", {{}, {UInt8}, false}, {}},
@@ -154,8 +157,8 @@ std::shared_ptr<const MPServerTable> HTMainMachServiceTable()
         {2000091, "_HTXXAddThermalWarningSuppressionAssertion", {{String, SendRight}, {}, true}, {}},
         {2000092, "_HTXXActivateAssistantWithContext", {{UInt32, PropertyList}, {}, true}, {}},
         {2000093, "_HTXXDeactivateAssistant", {{Double, UInt8, SendRight}, {UInt8}, true}, {}},
-        {2000094, "_HTXXPresentRemoteAlert", {{String, PropertyList, String, String}, {}, true}, {}},
-        {2000095, "_HTXXIsNamedRemoteAlertCurrentlyActive", {{String, String}, {UInt8}, true}, {}},
+        {2000094, "_HTXXPresentRemoteAlert", {{String, PropertyList, String, String}, {}, true}, _HTXXPresentRemoteAlert},
+        {2000095, "_HTXXIsNamedRemoteAlertCurrentlyActive", {{String, String}, {UInt8}, true}, _HTXXIsNamedRemoteAlertCurrentlyActive},
         {2000096, "_HTXXSetProceduralWallpaper", {{String, UInt8, PropertyList}, {}, true}, {}},
         {2000097, "_HTXXSetWallpaperImage",
          {{Data, UInt8, Float, Float, Float, Float, Float, Float, UInt8, UInt8, UInt8, Double, String}, {UInt8}, true}, {}},
@@ -168,7 +171,7 @@ std::shared_ptr<const MPServerTable> HTMainMachServiceTable()
         {2000102, "_HTXXSetWallpaperVariant", {{UInt8}, {UInt8}, true}, {}},
         {2000103, "_HTXXGetWallpaperLegibilitySettings", {{UInt8}, {Data}, true}, {}},
         {2000104, "_HTXXAddAlertItemsSuppressionAssertion", {{String, SendRight}, {}, true}, {}},
-        {2000105, "_HTXXAddBiometricAssertion", {{String, SendRight, UInt8}, {}, true}, {}},
+        {2000105, "_HTXXAddBiometricAssertion", {{String, SendRight, UInt8}, {}, true}, _HTXXAddBiometricAssertion},
         {2000106, "_HTXXSetReachabilitySupported", {{UInt8}, {}, true}, {}},
         {2000107, "_HTXXGetReachabilityEnabled", {{}, {UInt8}, true}, {}},
         {2000108, "_HTXXSetReachabilityEnabled", {{UInt8}, {}, true}, {}},

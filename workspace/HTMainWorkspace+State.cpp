@@ -1,4 +1,5 @@
 #include "workspace/HTMainWorkspace.h"
+#include "services/HTSheetController.h"
 
 #include "applications/HTApplication.h"
 #include "core/HTDefaults.h"
@@ -185,7 +186,8 @@ void HTMainWorkspace::_updateFrontMostApplicationEventPort()
         focus->setSystemAppControlsFocusOnMainDisplay(true);
         return;
     }
-    focus->setSystemAppControlsFocusOnMainDisplay(false);
+    // An application's sheet on top keeps the focus with the shell, which shows it.
+    focus->setSystemAppControlsFocusOnMainDisplay(HTSheetController::sharedInstance()->applicationForTopSheet() != nullptr);
 }
 
 unsigned HTMainWorkspace::_statusBarStyleOverridesToCancel() const

@@ -119,6 +119,17 @@ MPPort::MPPort(std::shared_ptr<Core> core) : core_(std::move(core)) {}
 
 MPPort::~MPPort()
 {
+    invalidate();
+}
+
+bool MPPort::isValid() const
+{
+    std::lock_guard lock(core_->mutex);
+    return core_->alive;
+}
+
+void MPPort::invalidate()
+{
     std::deque<MPMessage> dropped;
     std::vector<std::weak_ptr<MPDeadNameNotice>> notices;
     {

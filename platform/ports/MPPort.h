@@ -91,6 +91,9 @@ public:
     ~MPPort() override;
 
     std::uint32_t name() const;
+    // Whether the port still takes messages; invalidate kills it now, as letting it go does.
+    bool isValid() const;
+    void invalidate();
     // A send right, or a send-once right good for a single message.
     std::shared_ptr<MPSendRight> makeSendRight() const;
     std::shared_ptr<MPSendRight> makeSendOnceRight() const;
