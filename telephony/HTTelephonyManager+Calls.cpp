@@ -141,7 +141,9 @@ void HTTelephonyManager::callEventHandler(const std::shared_ptr<FNNotification>&
     if (!call)
         return;
     auto& tracking = callTracking();
-    const int status = call->status();
+    // The status the change announced: a call dialled and connected in one turn is heard sending first.
+    const FNValue announced = notification->userInfo()[TWCallStatusKey];
+    const int status = announced.isNull() ? call->status() : static_cast<int>(announced.integerValue());
     const unsigned count = callCount();
     const auto incoming = incomingCall_;
     if (incoming && incoming->status() != TWCallStatusRinging)

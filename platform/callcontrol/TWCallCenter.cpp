@@ -48,6 +48,14 @@ void TWCallCenter::post(const char* name, const std::shared_ptr<TWCall>& call)
     });
 }
 
+void TWCallCenter::postStatus(const std::shared_ptr<TWCall>& call)
+{
+    FNQueue::main()->async([call, status = call->status()] {
+        FNNotificationCenter::defaultCenter()->postNotificationName(
+            TWCallCenterCallStatusChangedNotification, call, FNValue::dictionary({{TWCallStatusKey, status}}));
+    });
+}
+
 void TWCallCenter::changeStatus(const std::shared_ptr<TWCall>& call, int status)
 {
     if (!call || std::find(calls_.begin(), calls_.end(), call) == calls_.end())
@@ -57,7 +65,7 @@ void TWCallCenter::changeStatus(const std::shared_ptr<TWCall>& call, int status)
         call->connectedAt_ = FNClock::current().uptime();
     if (status == TWCallStatusDisconnected)
         std::erase(calls_, call);
-    post(TWCallCenterCallStatusChangedNotification, call);
+    postStatus(call);
 }
 
 void TWCallCenter::disconnectCall(const std::shared_ptr<TWCall>& call)
@@ -105,7 +113,7 @@ std::shared_ptr<TWCall> TWCallCenter::dialCall(const std::string& handle, int se
 {
     auto call = std::make_shared<TWCall>(handle, service, TWCallStatusSending);
     calls_.push_back(call);
-    post(TWCallCenterCallStatusChangedNotification, call);
+    postStatus(call);
     return call;
 }
 
@@ -113,7 +121,7 @@ std::shared_ptr<TWCall> TWCallCenter::receiveCall(const std::string& handle, int
 {
     auto call = std::make_shared<TWCall>(handle, service, TWCallStatusRinging);
     calls_.push_back(call);
-    post(TWCallCenterCallStatusChangedNotification, call);
+    postStatus(call);
     return call;
 }
 
@@ -145,7 +153,7 @@ void TWCallCenter::setCallAudio(const std::shared_ptr<TWCall>& call, std::option
 
 void TWCallCenter::repostCallStatus(const std::shared_ptr<TWCall>& call)
 {
-    post(TWCallCenterCallStatusChangedNotification, call);
+    postStatus(call);
 }
 
 void TWCallCenter::simulateControlFailure()

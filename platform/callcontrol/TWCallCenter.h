@@ -11,8 +11,10 @@
 #include <string_view>
 #include <vector>
 
-// Posted on the default in-process centre on the main queue; a call's change has the call as object.
+// Posted on the default in-process centre on the main queue; a call's change has the call as object
+// and, in its user info, the status it announces (the call may have moved on before delivery).
 inline constexpr const char* TWCallCenterCallStatusChangedNotification = "TWCallCenterCallStatusChangedNotification";
+inline constexpr const char* TWCallStatusKey = "TWCallStatus";
 inline constexpr const char* TWCallCenterCallCarryoverStateChangedNotification =
     "TWCallCenterCallCarryoverStateChangedNotification";
 inline constexpr const char* TWCallCenterControlFailureNotification = "TWCallCenterControlFailureNotification";
@@ -103,6 +105,7 @@ public:
 
 private:
     void post(const char* name, const std::shared_ptr<TWCall>& call = nullptr);
+    void postStatus(const std::shared_ptr<TWCall>& call);
     void changeStatus(const std::shared_ptr<TWCall>& call, int status);
 
     std::vector<std::shared_ptr<TWCall>> calls_;

@@ -129,7 +129,7 @@ TEST_F(HTTelephonyManagerTest, ErrorsRestartOnceKeepingTheDormancyHold)
 // Scripted call sequences: the active-call states posted and the call questions after each.
 TEST_F(HTTelephonyManagerTest, CallSequences)
 {
-    enum Step { Dial, Ring, Connect, Answer, Repeat, End, EndFirst };
+    enum Step { Dial, DialConnected, Ring, Connect, Answer, Repeat, End, EndFirst };
     struct Case {
         const char* name;
         std::vector<Step> steps;
@@ -142,6 +142,7 @@ TEST_F(HTTelephonyManagerTest, CallSequences)
         {"lone ringing call", {Ring}, {}, false, true, 1},
         {"first dial posts at sending", {Dial}, {true}, true, false, 0},
         {"a repeated sending changes nothing", {Dial, Repeat}, {true}, true, false, 0},
+        {"dialled and connected in one turn", {DialConnected}, {true}, true, false, 0},
         {"a second dial posts nothing", {Dial, Connect, Dial}, {true}, true, false, 0},
         {"answering the only call", {Ring, Answer}, {true}, true, false, 1},
         {"answering beside another call", {Dial, Connect, Ring, Answer}, {true}, true, false, 1},
@@ -158,6 +159,10 @@ TEST_F(HTTelephonyManagerTest, CallSequences)
             switch (step) {
             case Dial:
                 made.push_back(calls()->dialCall("555-01" + std::to_string(made.size())));
+                break;
+            case DialConnected:
+                made.push_back(calls()->dialCall("555-01" + std::to_string(made.size())));
+                calls()->setCallStatus(made.back(), TWCallStatusActive);
                 break;
             case Ring:
                 made.push_back(calls()->receiveCall("555-02" + std::to_string(made.size())));
