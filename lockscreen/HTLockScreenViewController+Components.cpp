@@ -56,6 +56,7 @@ void HTLockScreenViewController::_finishCreation()
     _startObservingPowerStatus();
     if (auto wallpaper = HTWallpaperController::sharedInstanceIfExists())
         wallpaper->addObserverForVariant(self, kComponentsLockVariant);
+    _makeSlideUpControllers();
 }
 
 HTLockScreenViewController::~HTLockScreenViewController()
@@ -101,6 +102,7 @@ void HTLockScreenViewController::loadView()
     statusBar_->setUserInteractionEnabled(false);
     statusBar_->crossfadeTimeDuration(shouldShowLockStatusBarTime(), 0);
     view->addSubview(statusBar_);
+    _attachSlideUpControllersToLockScreenView(view);
 }
 
 void HTLockScreenViewController::viewDidLayoutSubviews()
@@ -120,6 +122,7 @@ void HTLockScreenViewController::_releaseLockScreenView()
     if (!view)
         return;
     _removeAllOverlays();
+    _attachSlideUpControllersToLockScreenView(nullptr);
     hintManager_->setLockScreenView(nullptr);
     view->setDelegate(nullptr);
     _removeDateView();
