@@ -15,7 +15,7 @@
 
 namespace {
 
-// The shell booted once on a copy of the demo phone and left on its lock screen.
+// The shell booted once on a copy of the demo phone and locked.
 struct BenchLockedShell {
     BenchLockedShell()
     {
@@ -24,6 +24,9 @@ struct BenchLockedShell {
         shell->setDelegate(shell);
         PWApplication::setSharedApplication(shell);
         shell->_finishLaunching();
+        BenchSettleTransitions();
+        // Locked as the lock button locks it.
+        HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, FNValue());
         BenchSettleTransitions();
     }
     FNVirtualClockScope clock;
@@ -38,7 +41,11 @@ void lockScreenSlideUpStep(benchmark::State& state)
     auto lockScreen = HTLockScreenManager::sharedInstance()->lockScreenViewController();
     auto controller = lockScreen ? lockScreen->cameraSlideUpController() : nullptr;
     auto view = lockScreen ? lockScreen->lockScreenView() : nullptr;
-    if (!controller || !view) {
+    if (!view) {
+        state.SkipWithError("no lock screen");
+        return;
+    }
+    if (!controller || !view->cameraGrabberView()) {
         state.SkipWithError("no camera grabber on the lock screen");
         return;
     }

@@ -833,8 +833,7 @@ void HTLockScreenSlideUpToAppController::_cleanupFromDismissal()
         preUIUnlockActions_ = nullptr;
         clearUnlockActionContextUnlessBlocked();
     }
-    if (slideUpTransaction_ && slideUpTransaction_->isRunning() &&
-        slideUpTransaction_->isWaitingForMilestone(HTLockScreenSlideUpToAppWorkspaceTransaction::kGestureCompletedMilestone)) {
+    if (slideUpTransaction_ && slideUpTransaction_->isRunning() && !slideUpTransaction_->isGestureCompleted()) {
         auto transaction = slideUpTransaction_;
         transaction->noteGestureCompletedSuccessfullyCleanupTransaction(false, nullptr);
         if (auto wallpaper = HTWallpaperController::sharedInstanceIfExists())

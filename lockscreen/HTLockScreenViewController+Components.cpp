@@ -113,6 +113,8 @@ void HTLockScreenViewController::viewDidLayoutSubviews()
         return;
     statusBar_->setFrame(FNRect::make(0, 0, view->bounds().size.width, PWStatusBar::kHeight));
     view->bringSubviewToFront(statusBar_);
+    if (_makeCameraSlideUpControllerIfPossible())
+        _attachSlideUpController(cameraSlideUpController_, view);
 }
 
 void HTLockScreenViewController::_releaseLockScreenView()

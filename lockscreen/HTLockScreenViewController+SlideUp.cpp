@@ -159,20 +159,28 @@ void HTLockScreenViewController::_attachSlideUpController(const std::shared_ptr<
         hintManager_->addCoordinatedPresentingController(controller);
 }
 
+bool HTLockScreenViewController::_makeCameraSlideUpControllerIfPossible()
+{
+    // Made once the display's policy and the applications are known, which may be after the
+    // first view.
+    auto registry = HTApplicationController::sharedInstanceIfExists();
+    if (cameraSlideUpController_ || !registry || !registry->cameraApplication() ||
+        !mainDisplayAllows(HTPolicyCapabilityLockScreenCameraSupported, nullptr))
+        return false;
+    // Configured before it has a delegate, so that its first target leaves a pending unlock
+    // action alone.
+    cameraSlideUpController_ = HTLockScreenSlideUpToAppController::make();
+    cameraSlideUpController_->setTargetAppWithAppSuggestion(registry->cameraApplication(), nullptr);
+    cameraSlideUpController_->setGrabberViewImage(PWImage::imageNamedInBundle("camera-lockscreen", FNBundle::mainBundle()));
+    cameraSlideUpController_->setTargetURL(kCameraURL);
+    cameraSlideUpController_->setDelegate(slideUpDelegate_);
+    return true;
+}
+
 void HTLockScreenViewController::_attachSlideUpControllersToLockScreenView(const std::shared_ptr<HTLockScreenView>& view)
 {
-    // The camera's controller waits for the first view: the display's policy and the
-    // applications are known by then.
-    auto registry = HTApplicationController::sharedInstanceIfExists();
-    if (view && !cameraSlideUpController_ && registry && mainDisplayAllows(HTPolicyCapabilityLockScreenCameraSupported, nullptr)) {
-        // Configured before it has a delegate, so that its first target leaves a pending unlock
-        // action alone.
-        cameraSlideUpController_ = HTLockScreenSlideUpToAppController::make();
-        cameraSlideUpController_->setTargetAppWithAppSuggestion(registry->cameraApplication(), nullptr);
-        cameraSlideUpController_->setGrabberViewImage(PWImage::imageNamedInBundle("camera-lockscreen", FNBundle::mainBundle()));
-        cameraSlideUpController_->setTargetURL(kCameraURL);
-        cameraSlideUpController_->setDelegate(slideUpDelegate_);
-    }
+    if (view)
+        _makeCameraSlideUpControllerIfPossible();
     for (const auto& controller : {cameraSlideUpController_, bottomLeftSlideUpController_})
         _attachSlideUpController(controller, view);
 }

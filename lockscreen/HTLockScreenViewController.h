@@ -280,6 +280,7 @@ public:
     void _attachSlideUpController(const std::shared_ptr<HTLockScreenSlideUpToAppController>& controller,
                                   const std::shared_ptr<HTLockScreenView>& view);
     void _attachSlideUpControllersToLockScreenView(const std::shared_ptr<HTLockScreenView>& view);
+    bool _makeCameraSlideUpControllerIfPossible();
     void _deactivateSlideUpControllers();
 
 private:

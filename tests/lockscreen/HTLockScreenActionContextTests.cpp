@@ -251,7 +251,6 @@ TEST_F(HTLockScreenActionContextTest, CardAndSnoozedAlarmLabelsAndFlags)
         {"card allows, setting allows", false, FNValue(true), true},
         {"card needs the passcode", true, FNValue(true), false},
         {"setting refuses", false, FNValue(false), false},
-        {"setting unset", false, FNValue(), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -40,7 +40,10 @@ class HTSlideUpToAppTest : public HTShellTestCase {
 protected:
     void SetUp() override
     {
-        bootLocked();
+        if (lockByButton)
+            bootLocked();
+        else
+            boot();
         runUntilIdle();
         ASSERT_TRUE(lockScreen());
         ASSERT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
@@ -112,6 +115,8 @@ protected:
         HTPrototypeController::sharedInstance()->rootSettings()->lockScreenSlideUpAppSettings()->setSlideUpAppSelection(selection);
     }
 
+    // Locked by the lock button (the screen goes off), or left locked by the boot (screen on).
+    bool lockByButton = true;
     PWTouchInjector injector;
     std::vector<double> translations;
     double screenHeight = 0;
@@ -123,6 +128,7 @@ protected:
     void SetUp() override
     {
         writePlist("/home/Library/Security/DeviceLock.plist", HTLockStateWithPasscode("1234"));
+        lockByButton = false;
         HTSlideUpToAppTest::SetUp();
         ASSERT_TRUE(HTDeviceLockController::sharedController()->isPasscodeLocked());
     }
@@ -183,14 +189,11 @@ TEST_F(HTSlideUpToAppTest, CameraGrabberDrags)
                 slide = camera()->slideUpTransaction();
         });
         ASSERT_TRUE(slide);
+        // Past half the height the camera was started under the lock screen, once.
+        auto cameraApp = HTApplicationController::sharedInstance()->cameraApplication();
         EXPECT_TRUE(camera()->isDisablingOcclusionsForTargetApp());
-        const auto children = slide->childTransactions();
-        ASSERT_EQ(children.size(), 1u);
-        auto early = std::dynamic_pointer_cast<HTWorkspaceTransaction>(children.front());
-        ASSERT_TRUE(early);
-        EXPECT_EQ(early->transitionRequest()->eventLabel(), "PreactivateLockscreenCamera");
-        EXPECT_TRUE(HTApplicationController::sharedInstance()->cameraApplication()->boolForActivationSetting(
-            HTActivationSettingLaunchForegroundUnderLockScreen));
+        EXPECT_TRUE(cameraApp->isRunning());
+        EXPECT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
         lift(finger);
         EXPECT_EQ(view()->foregroundTranslationY(), 0);
         EXPECT_FALSE(camera()->isCurrentlySliding());

@@ -13,7 +13,7 @@ namespace {
 
 class HTManualKeyboardTextFieldTest : public HTShellTestCase {
 protected:
-    void SetUp() override { boot(); }
+    void SetUp() override { bootLocked(); }
     // Starts and stops editing in the field: whether the keyboard slid in and out (and for how
     // long) or came and went at once, and that automatic appearance is on again afterwards.
     static void expectKeyboardFollows(const std::shared_ptr<PWTextField>& field, double duration)
