@@ -1,7 +1,13 @@
 #include "lockscreen/HTLockScreenActionContextFactory.h"
 
 #include "foundation/FNBundle.h"
+#include "core/Hearth.h"
 #include "foundation/FNFormat.h"
+#include "foundation/FNLog.h"
+#include "hearthservices/HTSCardItem.h"
+#include "managedconfig/MNProfileConnection.h"
+#include "payments/PYPaymentService.h"
+#include "timekeeper/ClockSyncManager.h"
 #include "foundation/FNStringCompare.h"
 #include "hearthui/HTAlertItem.h"
 #include "hearthui/HTUIBulletinActions.h"
@@ -108,6 +114,67 @@ HTLockScreenActionContextFactory::lockScreenActionContextForAlertItem(const std:
                 kept->performUnlockAction();
         },
         "");
+    made->setRequiresUIUnlock(true);
+    made->setDeactivateAwayController(true);
+    return made;
+}
+
+namespace {
+
+constexpr int kCardPaymentSource = 3;
+
+// The labels of cards and snoozed alarms: the lower-cased verb, and the format filled with it.
+std::shared_ptr<HTMutableLockScreenActionContext> viewLabelledContext(std::function<void()> action)
+{
+    const std::string verb = FNLowercasedString(actionContextFactoryString("VIEW"));
+    return std::make_shared<HTMutableLockScreenActionContext>(FNFormat(actionContextFactoryString("AWAY_LOCK_LABEL_FORMAT"), verb),
+                                                              verb, std::move(action), "");
+}
+
+void performCardAction(const std::shared_ptr<HTSCardItem>& item)
+{
+    const FNValue& info = item->userInfo;
+    if (info.isDictionary() && info["useContactlessInterface"].boolValue() &&
+        PYPaymentService::contactlessInterfaceCanBePresentedFromSource(kCardPaymentSource)) {
+        std::optional<std::string> pass;
+        const FNValue& identifiers = info["uniqueIDs"];
+        const FNValue& index = info["seedIndex"];
+        if (identifiers.isArray() && index.isNumber()) {
+            const long at = index.integerValue();
+            const auto& list = *identifiers.asArray();
+            if (at >= 0 && std::size_t(at) < list.size() && list[std::size_t(at)].isString())
+                pass = list[std::size_t(at)].stringValue();
+        }
+        std::make_shared<PYPaymentService>()->presentContactlessInterfaceForPassWithUniqueIdentifierFromSourceCompletion(
+            pass, kCardPaymentSource, nullptr);
+        return;
+    }
+    // No plug-in controller hangs off the lock screen yet to enable the card's bundle.
+    FNLog("Not showing card %@: no lock-screen plug-in controller for bundle %@", item->identifier, item->bundleName);
+}
+
+} // namespace
+
+std::shared_ptr<HTLockScreenActionContext>
+HTLockScreenActionContextFactory::lockScreenActionContextForCardItem(const std::shared_ptr<HTSCardItem>& item) const
+{
+    if (!item)
+        return nullptr;
+    auto made = viewLabelledContext([item] { performCardAction(item); });
+    const bool bypass = !item->requiresPasscode &&
+                        MNProfileConnection::sharedConnection()->effectiveBoolValueForSetting(MNFeatureCardsWhileLockedAllowed) == 1;
+    made->setCanBypassPinLock(bypass);
+    made->setRequiresUIUnlock(!bypass);
+    return made;
+}
+
+std::shared_ptr<HTLockScreenActionContext>
+HTLockScreenActionContextFactory::lockScreenActionContextForSnoozedAlarmItem(const std::shared_ptr<HTSnoozedAlarmListItem>&) const
+{
+    auto made = viewLabelledContext([] {
+        if (auto hearth = Hearth::sharedApplicationIfExists())
+            hearth->applicationOpenURL(ClockSyncManager::urlForClockAppSection(1));
+    });
     made->setRequiresUIUnlock(true);
     made->setDeactivateAwayController(true);
     return made;

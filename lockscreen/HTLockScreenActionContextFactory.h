@@ -11,6 +11,8 @@ class HTAlertItem;
 class HTApplication;
 class HTBestAppSuggestion;
 class HTLockScreenActionContext;
+class HTSCardItem;
+class HTSnoozedAlarmListItem;
 class POAction;
 class POBulletin;
 
@@ -28,6 +30,13 @@ public:
     std::shared_ptr<HTLockScreenActionContext> lockScreenActionContextForBulletinWithOriginPluginActionsAllowed(
         const std::shared_ptr<POBulletin>& bulletin, int origin, bool pluginActionsAllowed) const;
     std::shared_ptr<HTLockScreenActionContext> lockScreenActionContextForAlertItem(const std::shared_ptr<HTAlertItem>& item) const;
+    // A pass card: its contactless interface when the card asks for it and the payment service
+    // can show it, else the lock-screen plug-in that shows the card; without the passcode only
+    // when the card allows it and the managed settings allow cards while locked.
+    std::shared_ptr<HTLockScreenActionContext> lockScreenActionContextForCardItem(const std::shared_ptr<HTSCardItem>& item) const;
+    // Opens the clock's alarms.
+    std::shared_ptr<HTLockScreenActionContext> lockScreenActionContextForSnoozedAlarmItem(
+        const std::shared_ptr<HTSnoozedAlarmListItem>& item) const;
     std::shared_ptr<HTLockScreenActionContext> lockScreenActionContextForWidgetRequest(std::function<void()> request) const;
     std::shared_ptr<HTLockScreenActionContext> lockScreenActionContextForActivityBlock(std::function<void()> block) const;
     // Activates the application with one continued-activity action.

@@ -56,6 +56,7 @@ void HTLockScreenViewController::_finishCreation()
     _startObservingPowerStatus();
     if (auto wallpaper = HTWallpaperController::sharedInstanceIfExists())
         wallpaper->addObserverForVariant(self, kComponentsLockVariant);
+    _makeSlideUpControllers();
 }
 
 HTLockScreenViewController::~HTLockScreenViewController()
@@ -101,6 +102,7 @@ void HTLockScreenViewController::loadView()
     statusBar_->setUserInteractionEnabled(false);
     statusBar_->crossfadeTimeDuration(shouldShowLockStatusBarTime(), 0);
     view->addSubview(statusBar_);
+    _attachSlideUpControllersToLockScreenView(view);
 }
 
 void HTLockScreenViewController::viewDidLayoutSubviews()
@@ -111,6 +113,8 @@ void HTLockScreenViewController::viewDidLayoutSubviews()
         return;
     statusBar_->setFrame(FNRect::make(0, 0, view->bounds().size.width, PWStatusBar::kHeight));
     view->bringSubviewToFront(statusBar_);
+    if (_makeCameraSlideUpControllerIfPossible())
+        _attachSlideUpController(cameraSlideUpController_, view);
 }
 
 void HTLockScreenViewController::_releaseLockScreenView()
@@ -120,6 +124,7 @@ void HTLockScreenViewController::_releaseLockScreenView()
     if (!view)
         return;
     _removeAllOverlays();
+    _attachSlideUpControllersToLockScreenView(nullptr);
     hintManager_->setLockScreenView(nullptr);
     view->setDelegate(nullptr);
     _removeDateView();

@@ -120,6 +120,7 @@ void HTLockScreenViewController::deactivate()
 {
     HTLockScreenViewControllerBase::deactivate();
     _clearAlphaStatusBarAssertion();
+    _deactivateSlideUpControllers();
 }
 
 void HTLockScreenViewController::_didUnlockUI()

@@ -21,6 +21,8 @@ class HTLockOverlayContext;
 class HTLockScreenDateViewController;
 class HTLockScreenHintManager;
 class HTLockScreenModalAlertViewController;
+class HTLockScreenSlideUpDelegate;
+class HTLockScreenSlideUpToAppController;
 class HTLockScreenStatusTextViewController;
 class HTStatusBarAlphaChangeAssertion;
 class PWStatusBar;
@@ -265,6 +267,22 @@ public:
     void passcodeLockViewPasscodeEntered(const std::shared_ptr<HTUIPasscodeLockView>& view) override;
     bool isAttemptingPasscodeUnlock() const { return passcodeSubmissions_.isAttemptingUnlock(); }
 
+    // Slide-up to an application (HTLockScreenViewController+SlideUp.cpp): the camera's grabber at
+    // the bottom right (only where the lock-screen camera exists) and the suggested application's
+    // at the bottom left, each registered with the hint arbiter once attached to the view.
+    const std::shared_ptr<HTLockScreenSlideUpToAppController>& cameraSlideUpController() const { return cameraSlideUpController_; }
+    const std::shared_ptr<HTLockScreenSlideUpToAppController>& bottomLeftSlideUpController() const
+    {
+        return bottomLeftSlideUpController_;
+    }
+    void _makeSlideUpControllers();
+    void _updateBottomLeftSlideUpTarget();
+    void _attachSlideUpController(const std::shared_ptr<HTLockScreenSlideUpToAppController>& controller,
+                                  const std::shared_ptr<HTLockScreenView>& view);
+    void _attachSlideUpControllersToLockScreenView(const std::shared_ptr<HTLockScreenView>& view);
+    bool _makeCameraSlideUpControllerIfPossible();
+    void _deactivateSlideUpControllers();
+
 private:
 
     void _finishCreation();
@@ -297,4 +315,7 @@ private:
     std::shared_ptr<HTLockScreenInfoOverlayViewController> infoOverlayController_;
     std::shared_ptr<HTLockOverlayContext> infoOverlayContext_;
     int startingPhoneCallWhileUILockedCount_ = 0;
+    std::shared_ptr<HTLockScreenSlideUpDelegate> slideUpDelegate_;
+    std::shared_ptr<HTLockScreenSlideUpToAppController> cameraSlideUpController_;
+    std::shared_ptr<HTLockScreenSlideUpToAppController> bottomLeftSlideUpController_;
 };

@@ -14,4 +14,7 @@ public:
     std::optional<std::string> originatingDeviceType;
     std::optional<std::string> originatingDeviceName;
     std::optional<FNDate> lastUpdateTime;
+    // The application it names, and whether it continues a call from the other device.
+    std::optional<std::string> bundleIdentifier;
+    bool isCallCarryoverSuggestion = false;
 };

@@ -23,6 +23,9 @@ inline const std::string MNFeatureFingerprintUnlockAllowed = "allowFingerprintFo
 // Whether the control centre may open over the lock screen, and over applications.
 inline const std::string MNFeatureLockScreenControlCenterAllowed = "allowLockScreenControlCenter";
 inline const std::string MNFeatureControlCenterInAppsAllowed = "allowControlCenterInApps";
+// Whether the voice assistant, and pass cards, may be used over the lock screen.
+inline const std::string MNFeatureAssistantWhileLockedAllowed = "allowAssistantWhileLocked";
+inline const std::string MNFeatureCardsWhileLockedAllowed = "allowCardsWhileLocked";
 // A profile that keeps the device in one application, and one that fixes the home-screen layout.
 inline const std::string MNSettingSingleAppMode = "singleAppMode";
 inline const std::string MNSettingEnforcedHomeScreenLayout = "enforcedHomeScreenLayout";

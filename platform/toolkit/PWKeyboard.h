@@ -14,3 +14,21 @@ inline constexpr const char* _PWKeyboardInternalWillRotateNotification = "_PWKey
 inline constexpr const char* PWKeyboardFrameEndUserInfoKey = "PWKeyboardFrameEndUserInfoKey";
 inline constexpr const char* PWKeyboardAnimationDurationUserInfoKey = "PWKeyboardAnimationDurationUserInfoKey";
 inline constexpr const char* PWKeyboardOriginatedFromRotationUserInfoKey = "PWKeyboardOriginatedFromRotationUserInfoKey";
+
+// The keyboard that comes up with an editing text field. Ordered in or out it slides for
+// PWKeyboardOrderAnimationDuration on the main run loop's clock, unless the animation is
+// skipped. With automatic appearance (on at start) a text field orders it in as it starts
+// editing and out as it resigns; with it off, the field leaves the keyboard alone. Main thread.
+inline constexpr double PWKeyboardOrderAnimationDuration = 0.25;
+bool PWKeyboardIsAutomaticAppearanceEnabled();
+void PWKeyboardEnableAutomaticAppearance();
+void PWKeyboardDisableAutomaticAppearance();
+void PWKeyboardOrderInAutomatic();
+void PWKeyboardOrderOutAutomatic();
+void PWKeyboardOrderInAutomaticSkippingAnimation();
+void PWKeyboardOrderOutAutomaticSkippingAnimation();
+// Whether the keyboard has been ordered in (its slide may still run), whether its slide runs, and
+// how long the last order's slide took (0 when skipped).
+bool PWKeyboardIsOrderedIn();
+bool PWKeyboardIsAnimating();
+double PWKeyboardLastOrderDuration();

@@ -8,6 +8,7 @@
 #include "toolkit/PWFont.h"
 #include "toolkit/PWImage.h"
 #include "toolkit/PWImageView.h"
+#include "toolkit/PWKeyboard.h"
 #include "toolkit/PWLabel.h"
 #include "toolkit/PWScrollView.h"
 
@@ -191,7 +192,18 @@ bool PWTextField::becomeFirstResponder()
     if (delegate)
         delegate->textFieldDidBeginEditing(me);
     sendActionsForControlEvents(PWControlEventEditingDidBegin);
+    if (PWKeyboardIsAutomaticAppearanceEnabled())
+        PWKeyboardOrderInAutomatic();
     return true;
+}
+
+bool PWTextField::resignFirstResponder()
+{
+    const bool wasEditing = editing_;
+    const bool ended = endEditingForced(false);
+    if (wasEditing && ended && PWKeyboardIsAutomaticAppearanceEnabled())
+        PWKeyboardOrderOutAutomatic();
+    return ended;
 }
 
 bool PWTextField::endEditingForced(bool force)

@@ -109,9 +109,10 @@ public:
 
     bool isEditing() const { return editing_; }
     // Starting needs the delegate's yes; ending too, unless forced. Each answers whether the
-    // field edits (starting) or stopped editing (ending).
-    bool becomeFirstResponder();
-    bool resignFirstResponder() { return endEditingForced(false); }
+    // field edits (starting) or stopped editing (ending). With the keyboard's automatic
+    // appearance on, starting orders the keyboard in and resigning orders it out.
+    virtual bool becomeFirstResponder();
+    virtual bool resignFirstResponder();
     bool endEditingForced(bool force);
     bool isFirstResponder() const { return editing_; }
     // The field editing now, if any.

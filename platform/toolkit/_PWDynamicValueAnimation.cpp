@@ -32,6 +32,8 @@ _PWDynamicValueAnimation::~_PWDynamicValueAnimation()
 
 void _PWDynamicValueAnimation::setFriction(double friction) { friction_ = std::clamp(friction, 0.0, 1.0); }
 
+void _PWDynamicValueAnimation::setDecelerationFactor(double factor) { decelerationFactor_ = std::clamp(factor, 0.0, 1.0); }
+
 void _PWDynamicValueAnimation::setActiveValues(std::vector<_PWDynamicAnimationActiveValue> values)
 {
     activeValues_ = std::move(values);
@@ -129,7 +131,7 @@ void _PWDynamicValueAnimation::step()
         if (active.type == _PWDynamicAnimationActiveValue::Pull)
             acceleration += active.boundaryPull * kDynamicValuePullScale * (active.value - value_);
     velocity_ += acceleration * dt;
-    velocity_ *= std::pow(1 - friction_, dt);
+    velocity_ *= std::pow(1 - friction_, dt) * decelerationFactor_;
     const double previous = value_;
     value_ += velocity_ * dt;
     bool caught = false;

@@ -44,6 +44,9 @@ public:
     // The share of its speed the value loses each second (0 none, 1 all).
     double friction() const { return friction_; }
     void setFriction(double friction);
+    // The share of its speed the value keeps each step (1, the default, keeps all of it).
+    double decelerationFactor() const { return decelerationFactor_; }
+    void setDecelerationFactor(double factor);
     const std::vector<_PWDynamicAnimationActiveValue>& activeValues() const { return activeValues_; }
     void setActiveValues(std::vector<_PWDynamicAnimationActiveValue> values);
     // Instead of pulls and boundaries, the value follows a spring of that mass, stiffness and
@@ -75,6 +78,7 @@ private:
     double velocity_;
     const double unitSize_;
     double friction_ = 0;
+    double decelerationFactor_ = 1;
     double elapsed_ = 0;
     std::vector<_PWDynamicAnimationActiveValue> activeValues_;
     std::optional<Spring> spring_;

@@ -1,10 +1,17 @@
 #include "foundation/FNBundle.h"
+#include "foundation/FNFormat.h"
+#include "foundation/FNStringCompare.h"
+#include "hearthservices/HTSCardItem.h"
 #include "hearthui/HTAlertItem.h"
 #include "lockscreen/HTLockScreenActionContext.h"
 #include "lockscreen/HTLockScreenActionContextFactory.h"
+#include "managedconfig/MNProfileConnection.h"
+#include "payments/PYPaymentService.h"
 #include "postwall/POAction.h"
 #include "postwall/POBulletin.h"
 #include "support/HTShellTestCase.h"
+#include "lockscreen/HTLockScreenManager.h"
+#include "workspace/HTWorkspaceHome.h"
 
 #include <gtest/gtest.h>
 
@@ -226,4 +233,87 @@ TEST_F(HTLockScreenActionContextTest, StoredAndDefaultLabels)
     EXPECT_EQ(empty.lockLabel(), "");
     EXPECT_EQ(empty.shortLockLabel(), "");
     EXPECT_FALSE(empty.hasCustomUnlockLabel());
+}
+
+// A pass card goes without the passcode only when the card allows it and the managed settings
+// allow cards while locked; both it and a snoozed alarm show the verb lower-cased in the format.
+TEST_F(HTLockScreenActionContextTest, CardAndSnoozedAlarmLabelsAndFlags)
+{
+    const std::string verb = FNLowercasedString(text("VIEW"));
+    const std::string full = FNFormat(text("AWAY_LOCK_LABEL_FORMAT"), verb);
+    struct Case {
+        const char* name;
+        bool requiresPasscode;
+        FNValue cardsAllowed;
+        bool bypass;
+    };
+    const Case cases[] = {
+        {"card allows, setting allows", false, FNValue(true), true},
+        {"card needs the passcode", true, FNValue(true), false},
+        {"setting refuses", false, FNValue(false), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MNProfileConnection::sharedConnection()->setEffectiveValueForSetting(c.cardsAllowed, MNFeatureCardsWhileLockedAllowed);
+        auto card = std::make_shared<HTSCardItem>();
+        card->requiresPasscode = c.requiresPasscode;
+        auto context = factory()->lockScreenActionContextForCardItem(card);
+        ASSERT_NE(context, nullptr);
+        EXPECT_EQ(context->lockLabel(), full);
+        EXPECT_EQ(context->shortLockLabel(), verb);
+        EXPECT_EQ(context->canBypassPinLock(), c.bypass);
+        EXPECT_EQ(context->requiresUIUnlock(), !c.bypass);
+        EXPECT_FALSE(context->deactivateAwayController());
+    }
+    auto alarm = factory()->lockScreenActionContextForSnoozedAlarmItem(nullptr);
+    EXPECT_EQ(alarm->lockLabel(), full);
+    EXPECT_EQ(alarm->shortLockLabel(), verb);
+    EXPECT_TRUE(alarm->requiresUIUnlock());
+    EXPECT_TRUE(alarm->deactivateAwayController());
+    EXPECT_FALSE(alarm->canBypassPinLock());
+}
+
+// A card that asks for the contactless interface gets it for the pass at its seed index (none
+// when the index is out of range) once the payment service can show it; without it nothing is
+// presented.
+TEST_F(HTLockScreenActionContextTest, CardActionPresentsTheContactlessInterface)
+{
+    struct Case {
+        const char* name;
+        bool available;
+        long seedIndex;
+        std::size_t presentations;
+        std::optional<std::string> pass;
+    };
+    const Case cases[] = {
+        {"second pass", true, 1, 1, "pass-b"},
+        {"index out of range", true, 5, 2, std::nullopt},
+        {"no contactless interface", false, 0, 2, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PYPaymentService::setContactlessInterfaceAvailable(c.available);
+        auto card = std::make_shared<HTSCardItem>();
+        card->bundleName = "Passes";
+        card->userInfo = FNValue::dictionary({{"useContactlessInterface", FNValue(true)},
+                                              {"seedIndex", FNValue(c.seedIndex)},
+                                              {"uniqueIDs", FNValue::array({FNValue("pass-a"), FNValue("pass-b")})}});
+        factory()->lockScreenActionContextForCardItem(card)->action()();
+        const auto presented = PYPaymentService::presentations();
+        ASSERT_EQ(presented.size(), c.presentations);
+        EXPECT_EQ(presented.back().passUniqueIdentifier, c.pass);
+        EXPECT_EQ(presented.back().source, 3);
+    }
+}
+
+// The snoozed alarm's action opens the clock at its alarms.
+TEST_F(HTLockScreenActionContextTest, SnoozedAlarmOpensTheClock)
+{
+    HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
+    runTransitions();
+    factory()->lockScreenActionContextForSnoozedAlarmItem(nullptr)->action()();
+    runTransitions();
+    auto front = HTWorkspaceFrontmostApplication();
+    ASSERT_TRUE(front);
+    EXPECT_EQ(front->bundleIdentifier(), "com.varnel.clockapp");
 }

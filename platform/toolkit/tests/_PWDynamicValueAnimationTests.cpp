@@ -115,3 +115,39 @@ TEST(_PWDynamicValueAnimationSpringTest, FollowsTheSpringsCourseTable)
         FNRunLoopTesting::resetForTesting();
     }
 }
+
+// A value thrown with nothing acting on it but a deceleration that keeps 97% of its speed each
+// step glides the speed's geometric sum and stops there; pulled to a boundary at its target it is
+// caught there, never passing it, long before the longest run.
+TEST(_PWDynamicValueAnimationDecelerationTest, DecelerationSlowsAThrownValue)
+{
+    FNVirtualClockScope clock;
+    struct Case {
+        const char* name;
+        std::vector<_PWDynamicAnimationActiveValue> active;
+        double rest;
+        double within;
+    };
+    const Case cases[] = {
+        {"thrown", {}, -450.0 / 60 * 0.97 / 0.03, _PWDynamicValueAnimation::kMaximumDuration + 0.1},
+        {"pulled to its boundary",
+         {{-480, _PWDynamicAnimationActiveValue::Pull, 0.3}, {-480, _PWDynamicAnimationActiveValue::LowerBoundary, 0}},
+         -480,
+         1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto animation = std::make_shared<_PWDynamicValueAnimation>(0, -450, PWDynamicAnimationUnitSizeTranslation);
+        animation->setActiveValues(c.active);
+        animation->setDecelerationFactor(0.97);
+        std::vector<double> values;
+        bool completed = false;
+        animation->runWithApplierCompletion([&](double value, double) { values.push_back(value); }, [&] { completed = true; });
+        FNRunLoopTesting::advanceTimeForTesting(c.within);
+        EXPECT_TRUE(completed);
+        ASSERT_FALSE(values.empty());
+        EXPECT_NEAR(values.back(), c.rest, 2);
+        EXPECT_GE(*std::min_element(values.begin(), values.end()), c.rest - 2);
+    }
+    FNRunLoopTesting::resetForTesting();
+}

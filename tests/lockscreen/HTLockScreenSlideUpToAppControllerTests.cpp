@@ -1,0 +1,316 @@
+#include "support/HTShellTestCase.h"
+#include "support/HTTestImages.h"
+#include "support/HTTestLockState.h"
+
+#include "applications/HTApplication.h"
+#include "applications/HTApplicationController.h"
+#include "hearthuiservices/HTUIPasscodeLockNumberPad.h"
+#include "hearthuiservices/HTUIPasscodeLockViewWithKeypad.h"
+#include "layout/HTLayoutState.h"
+#include "layout/HTSceneLayoutViewController.h"
+#include "lockscreen/HTDeviceLockController.h"
+#include "lockscreen/HTLockScreenManager.h"
+#include "lockscreen/HTLockScreenSlideUpToAppController.h"
+#include "lockscreen/HTLockScreenSlideUpToAppWorkspaceTransaction.h"
+#include "lockscreen/HTLockScreenView.h"
+#include "lockscreen/HTLockScreenViewController.h"
+#include "lockscreen/HTPasscodeEntrySubmissions.h"
+#include "lockscreen/HTSlideUpAppGrabberView.h"
+#include "lockscreen/HTUIPasscodeViewWithLockScreenStyle.h"
+#include "settings/HTLockScreenSlideUpAppSettings.h"
+#include "settings/HTPrototypeController.h"
+#include "settings/HTRootSettings.h"
+#include "toolkit/PWTouchInjector.h"
+#include "workspace/HTMainDisplaySceneManager.h"
+#include "workspace/HTSceneManagerCoordinator.h"
+#include "workspace/HTWorkspaceAlerts.h"
+#include "workspace/HTWorkspaceTransitionRequest.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The demo phone booted and locked; a finger drags a corner grabber up.
+class HTSlideUpToAppTest : public HTShellTestCase {
+protected:
+    void SetUp() override
+    {
+        if (lockByButton)
+            bootLocked();
+        else
+            boot();
+        runUntilIdle();
+        ASSERT_TRUE(lockScreen());
+        ASSERT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
+    }
+    static std::shared_ptr<HTLockScreenViewController> lockScreen()
+    {
+        return HTLockScreenManager::sharedInstance()->lockScreenViewController();
+    }
+    static std::shared_ptr<HTLockScreenView> view() { return lockScreen()->lockScreenView(); }
+    static std::shared_ptr<HTLockScreenSlideUpToAppController> camera() { return lockScreen()->cameraSlideUpController(); }
+    static std::shared_ptr<HTLockScreenSlideUpToAppController> bottomLeft() { return lockScreen()->bottomLeftSlideUpController(); }
+    static double height() { return view()->bounds().size.height; }
+    static std::string frontIdentifier()
+    {
+        auto state = HTSceneManagerCoordinator::mainDisplaySceneManager()->layoutController()->layoutState();
+        auto element = state ? state->elementWithRole(HTLayoutRolePrimary) : nullptr;
+        return element ? element->identifier() : "";
+    }
+    // Where a finger takes the grabber, in the screen's space.
+    static FNPoint grabberPoint(const std::shared_ptr<HTSlideUpAppGrabberView>& grabber)
+    {
+        view()->layoutIfNeeded();
+        const FNRect frame = grabber->convertRectToView(grabber->bounds(), nullptr);
+        return {frame.midX(), frame.midY()};
+    }
+    // The translation on screen, kept for every step seen.
+    void sample() { translations.push_back(view()->foregroundTranslationY()); }
+    // A finger on the grabber, moved up by the step each sixtieth of a second until it reaches
+    // the height, then (held) still for a fifth of a second or lifted at once.
+    int dragUp(const std::shared_ptr<HTSlideUpAppGrabberView>& grabber, double step, double toY, bool hold,
+               const std::function<void(double y)>& onMove = nullptr)
+    {
+        const FNPoint start = grabberPoint(grabber);
+        const int finger = injector.touchDownAtPoint(start);
+        for (double y = start.y - step; y >= toY; y -= step) {
+            advance(1.0 / 60);
+            injector.moveTouchToPoint(finger, {start.x, y});
+            runUntilIdle();
+            sample();
+            if (onMove)
+                onMove(y);
+        }
+        if (hold) {
+            advance(0.2);
+            injector.moveTouchToPoint(finger, {start.x, toY});
+            advance(0.2);
+        }
+        return finger;
+    }
+    void lift(int finger)
+    {
+        injector.liftTouch(finger);
+        for (int frame = 0; frame < 4 * 60; ++frame) {
+            advance(1.0 / 60);
+            runUntilIdle();
+            if (view())
+                sample();
+        }
+        runTransitions();
+    }
+    void expectTranslationsWithinTheScreen()
+    {
+        ASSERT_FALSE(translations.empty());
+        EXPECT_LE(*std::max_element(translations.begin(), translations.end()), 0.0);
+        EXPECT_GE(*std::min_element(translations.begin(), translations.end()), -screenHeight);
+    }
+    static void chooseBottomLeftApplication(int selection)
+    {
+        HTPrototypeController::sharedInstance()->rootSettings()->lockScreenSlideUpAppSettings()->setSlideUpAppSelection(selection);
+    }
+
+    // Locked by the lock button (the screen goes off), or left locked by the boot (screen on).
+    bool lockByButton = true;
+    PWTouchInjector injector;
+    std::vector<double> translations;
+    double screenHeight = 0;
+};
+
+// The same phone with the passcode "1234".
+class HTSlideUpToAppPasscodeTest : public HTSlideUpToAppTest {
+protected:
+    void SetUp() override
+    {
+        writePlist("/home/Library/Security/DeviceLock.plist", HTLockStateWithPasscode("1234"));
+        lockByButton = false;
+        HTSlideUpToAppTest::SetUp();
+        ASSERT_TRUE(HTDeviceLockController::sharedController()->isPasscodeLocked());
+    }
+    static std::shared_ptr<HTUIPasscodeLockViewWithKeypad> keypad()
+    {
+        const auto& wrapper = bottomLeft()->passcodeView();
+        return wrapper ? std::dynamic_pointer_cast<HTUIPasscodeLockViewWithKeypad>(wrapper->passcodeView()) : nullptr;
+    }
+    void typeDigits(const std::string& digits)
+    {
+        auto pad = keypad();
+        ASSERT_TRUE(pad);
+        pad->layoutIfNeeded();
+        for (char digit : digits) {
+            const std::size_t slot = digit == '0' ? 10 : std::size_t(digit - '1');
+            const auto& key = pad->numberPad()->keyViews().at(slot);
+            const FNRect frame = key->convertRectToView(key->bounds(), nullptr);
+            PWTouchInjector().tapAtPoint({frame.midX(), frame.midY()});
+            runUntilIdle();
+        }
+    }
+    // Notes, which may not run over a passcode-locked device, offered at the bottom left as the
+    // lock screen offers a suggestion (the suggestion sources do not exist yet).
+    void offerNotes()
+    {
+        auto notes = HTApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.varnel.notes");
+        ASSERT_TRUE(notes);
+        bottomLeft()->setTargetAppWithAppSuggestion(notes, nullptr);
+        lockScreen()->_attachSlideUpController(bottomLeft(), view());
+        runUntilIdle();
+        ASSERT_TRUE(view()->bottomLeftGrabberView());
+        ASSERT_TRUE(bottomLeft()->passcodeView());
+    }
+    // Slid up fast onto its passcode view.
+    void revealNotesPasscode()
+    {
+        offerNotes();
+        lift(dragUp(view()->bottomLeftGrabberView(), 12, height() - 140, false));
+        ASSERT_TRUE(bottomLeft()->isShowingPasscodeView());
+    }
+};
+
+} // namespace
+
+// A flick of 450 points a second or more opens the camera even when released near the bottom; a
+// slow drag to the top falls back. The foreground never moves down nor beyond the screen's
+// height, and after passing half height the camera is launched under the lock screen once.
+TEST_F(HTSlideUpToAppTest, CameraGrabberDrags)
+{
+    ASSERT_TRUE(camera());
+    ASSERT_TRUE(view()->cameraGrabberView());
+    screenHeight = height();
+    {
+        SCOPED_TRACE("slow drag to the top");
+        std::shared_ptr<HTLockScreenSlideUpToAppWorkspaceTransaction> slide;
+        const int finger = dragUp(view()->cameraGrabberView(), 3, 40, true, [&slide](double) {
+            if (!slide)
+                slide = camera()->slideUpTransaction();
+        });
+        ASSERT_TRUE(slide);
+        // Past half the height the camera was started under the lock screen, once.
+        auto cameraApp = HTApplicationController::sharedInstance()->cameraApplication();
+        EXPECT_TRUE(camera()->isDisablingOcclusionsForTargetApp());
+        EXPECT_TRUE(cameraApp->isRunning());
+        EXPECT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
+        lift(finger);
+        EXPECT_EQ(view()->foregroundTranslationY(), 0);
+        EXPECT_FALSE(camera()->isCurrentlySliding());
+        EXPECT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
+        EXPECT_EQ(HTWorkspaceActiveAlert(), lockScreen());
+        EXPECT_FALSE(camera()->isDisablingOcclusionsForTargetApp());
+        expectTranslationsWithinTheScreen();
+    }
+    translations.clear();
+    {
+        SCOPED_TRACE("flick near the bottom");
+        lift(dragUp(view()->cameraGrabberView(), 15, height() - 150, false));
+        EXPECT_EQ(frontIdentifier(), "com.varnel.camera");
+        expectTranslationsWithinTheScreen();
+    }
+}
+
+// A change of target during a slide waits for the slide's end, then the changes apply in order.
+TEST_F(HTSlideUpToAppTest, TargetChangesWaitForTheSlidesEnd)
+{
+    auto controller = camera();
+    auto cameraApp = controller->targetApp();
+    auto registry = HTApplicationController::sharedInstance();
+    const int finger = dragUp(view()->cameraGrabberView(), 3, height() - 120, true);
+    ASSERT_TRUE(controller->isCurrentlySliding());
+    controller->setTargetAppWithAppSuggestion(registry->applicationWithBundleIdentifier("com.varnel.clockapp"), nullptr);
+    controller->setTargetAppWithAppSuggestion(registry->applicationWithBundleIdentifier("com.varnel.calculator"), nullptr);
+    EXPECT_EQ(controller->targetApp(), cameraApp);
+    lift(finger);
+    EXPECT_FALSE(controller->isCurrentlySliding());
+    ASSERT_TRUE(controller->targetApp());
+    EXPECT_EQ(controller->targetApp()->bundleIdentifier(), "com.varnel.calculator");
+}
+
+// Passcode locked, the camera still opens without a passcode view.
+TEST_F(HTSlideUpToAppPasscodeTest, CameraOpensWithoutAPasscodeView)
+{
+    EXPECT_FALSE(camera()->passcodeView());
+    lift(dragUp(view()->cameraGrabberView(), 15, height() - 150, false));
+    EXPECT_EQ(frontIdentifier(), "com.varnel.camera");
+    EXPECT_FALSE(camera()->isShowingPasscodeView());
+    EXPECT_TRUE(HTDeviceLockController::sharedController()->isPasscodeLocked());
+}
+
+// Another target reveals its passcode view under the sliding lock screen (the picture half-way) and
+// stops on it with the unlock action pending; a cancel slides back at 3000 points a second and
+// leaves no unlock action.
+TEST_F(HTSlideUpToAppPasscodeTest, OtherTargetsShowAPasscodeViewThatCancels)
+{
+    offerNotes();
+    bool pictured = false;
+    const int finger = dragUp(view()->bottomLeftGrabberView(), 4, height() / 2 - 10, true, [this, &pictured](double y) {
+        if (!pictured && y <= height() / 2) {
+            pictured = true;
+            EXPECT_TRUE(HTRenderScreenToTestImage("lock-screen-slide-up-half-way", 1));
+        }
+    });
+    // Released slowly the slide falls back; flicked, it stops on the passcode view.
+    lift(finger);
+    EXPECT_FALSE(bottomLeft()->isShowingPasscodeView());
+    lift(dragUp(view()->bottomLeftGrabberView(), 12, height() - 140, false));
+    ASSERT_TRUE(bottomLeft()->isShowingPasscodeView());
+    EXPECT_EQ(view()->foregroundTranslationY(), -height());
+    ASSERT_TRUE(lockScreen()->customLockScreenActionContext());
+    ASSERT_TRUE(HTRenderScreenToTestImage("lock-screen-slide-up-passcode", 1));
+
+    bottomLeft()->passcodeLockViewCancelButtonPressed(keypad());
+    for (int frame = 0; frame < 3 * 60; ++frame)
+        advance(1.0 / 60);
+    runUntilIdle();
+    EXPECT_FALSE(bottomLeft()->isShowingPasscodeView());
+    EXPECT_EQ(view()->foregroundTranslationY(), 0);
+    EXPECT_EQ(lockScreen()->customLockScreenActionContext(), nullptr);
+    EXPECT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
+}
+
+// On the revealed keypad two submissions within 0.2 s make one attempt; a wrong passcode resets
+// the keypad, the right one opens the target.
+TEST_F(HTSlideUpToAppPasscodeTest, RevealedKeypadOpensTheTarget)
+{
+    revealNotesPasscode();
+    auto lock = HTDeviceLockController::sharedController();
+    const int failedBefore = lock->failedUnlockAttempts();
+    typeDigits("4321");
+    bottomLeft()->passcodeLockViewPasscodeEntered(keypad());
+    advance(HTPasscodeEntrySubmissions::kSubmissionDelay);
+    runUntilIdle();
+    EXPECT_EQ(lock->failedUnlockAttempts(), failedBefore + 1);
+    EXPECT_EQ(keypad()->passcode(), "");
+    EXPECT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
+    EXPECT_TRUE(bottomLeft()->isShowingPasscodeView());
+
+    typeDigits("1234");
+    advance(HTPasscodeEntrySubmissions::kSubmissionDelay);
+    runTransitions();
+    EXPECT_FALSE(HTLockScreenManager::sharedInstance()->isUILocked());
+    EXPECT_FALSE(lock->isPasscodeLocked());
+    EXPECT_EQ(frontIdentifier(), "com.varnel.notes");
+}
+
+// The application chosen for the bottom-left corner in the settings gets the grabber there, and,
+// allowed over the locked device, opens without a passcode view; choosing none takes it away.
+TEST_F(HTSlideUpToAppPasscodeTest, ChosenBottomLeftApplicationOpensWhileLocked)
+{
+    EXPECT_FALSE(view()->bottomLeftGrabberView());
+    chooseBottomLeftApplication(1);
+    runUntilIdle();
+    ASSERT_TRUE(view()->bottomLeftGrabberView());
+    ASSERT_TRUE(bottomLeft()->targetApp());
+    EXPECT_EQ(bottomLeft()->targetApp()->bundleIdentifier(), "com.varnel.clockapp");
+    EXPECT_FALSE(bottomLeft()->passcodeView());
+    chooseBottomLeftApplication(0);
+    runUntilIdle();
+    EXPECT_FALSE(view()->bottomLeftGrabberView());
+    chooseBottomLeftApplication(1);
+    runUntilIdle();
+    lift(dragUp(view()->bottomLeftGrabberView(), 15, height() - 150, false));
+    EXPECT_EQ(frontIdentifier(), "com.varnel.clockapp");
+    EXPECT_TRUE(HTDeviceLockController::sharedController()->isPasscodeLocked());
+}
