@@ -1,6 +1,7 @@
 #include "notificationcenter/HTModalLayoutMode.h"
 
 #include "lockscreen-notifications/HTNotificationCell.h"
+#include "notificationcenter/HTNotificationCenterController.h"
 #include "toolkit/PWScreen.h"
 
 std::string HTStringFromModalLayoutMode(int mode)
@@ -29,4 +30,12 @@ double HTNotificationCenterPadTopInset()
 {
     auto screen = PWScreen::mainScreen();
     return screen && screen->_userInterfaceIdiom() == 1 ? 44 : 0;
+}
+
+int HTModalLayoutModeForCurrentState()
+{
+    if (auto controller = HTNotificationCenterController::sharedInstanceIfExists())
+        return controller->layoutMode();
+    auto screen = PWScreen::mainScreen();
+    return screen && screen->_userInterfaceIdiom() == 1 ? HTModalLayoutModePadTall : HTModalLayoutModePhoneTall;
 }

@@ -13,6 +13,8 @@ enum HTModalLayoutMode : int {
 };
 
 std::string HTStringFromModalLayoutMode(int mode);
+// The notification-centre controller's layout mode; before it exists, the device's tall mode.
+int HTModalLayoutModeForCurrentState();
 
 // The trailing margin of notification rows (the leading one mirrored), where their text ends,
 // and how far the tablet's centre sits below the top of the screen.

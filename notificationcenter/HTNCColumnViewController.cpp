@@ -191,10 +191,7 @@ FNSize HTNCColumnViewController::contentSize() const
 
 int HTNCColumnViewController::layoutMode() const
 {
-    if (auto controller = HTNotificationCenterController::sharedInstanceIfExists())
-        return controller->layoutMode();
-    auto screen = PWScreen::mainScreen();
-    return screen && screen->_userInterfaceIdiom() == 1 ? HTModalLayoutModePadTall : HTModalLayoutModePhoneTall;
+    return HTModalLayoutModeForCurrentState();
 }
 
 void HTNCColumnViewController::invalidateContentLayout()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "hearthuiservices/HTUISizeObservingView.h"
+#include "notificationcenter/HTModeViewControllerContentProviding.h"
 #include "notificationcenter/HTNCTableViewController.h"
 #include "toolkit/PWViewController.h"
 
@@ -27,7 +28,10 @@ public:
 // while the table has content, else a content-unavailable view with a localized text, fading from
 // one to the other over 0.4 s. Its own view tells it of size changes so that cached row heights are
 // measured anew. Main thread only.
-class HTNCColumnViewController : public PWViewController, public HTNCTableViewControllerDelegate, public HTUISizeObservingViewDelegate {
+class HTNCColumnViewController : public PWViewController,
+                                 public HTNCTableViewControllerDelegate,
+                                 public HTUISizeObservingViewDelegate,
+                                 public HTModeViewControllerContentProviding {
 public:
     static constexpr double kViewTransitionDuration = 0.4;
 
@@ -41,6 +45,10 @@ public:
         column->init();
         return column;
     }
+
+    // The page's name where the centre shows it (its segment of the mode control).
+    const std::string& title() const { return title_; }
+    void setTitle(const std::string& title) { title_ = title; }
 
     // The class of table this column makes; overridden by subclasses.
     virtual std::shared_ptr<HTNCTableViewController> makeTableViewController() const { return std::make_shared<HTNCTableViewController>(); }
@@ -61,7 +69,6 @@ public:
     virtual bool isRequestHandlingEnabled() const { return requestHandlingEnabled_; }
     virtual void setRequestHandlingEnabled(bool enabled) { requestHandlingEnabled_ = enabled; }
     virtual void reloadSortOrder() {}
-    bool canRemoveViewOnDismissal(bool) const { return true; }
 
     void insertAppropriateViewWithContent();
     void insertTableView();
@@ -77,12 +84,15 @@ public:
     int layoutModeForNotificationCenterTableViewController(const HTNCTableViewController&) override { return layoutMode(); }
     // HTUISizeObservingViewDelegate
     void sizeObservingViewDidChangeSize(HTUISizeObservingView&, FNSize) override { invalidateContentLayout(); }
+    // HTModeViewControllerContentProviding
+    bool canRemoveViewOnDismissal(const HTModeViewController&) const override { return true; }
 
 private:
     void _insertContentUnavailableView();
     void _removeBulletinViewControllerView();
     const std::shared_ptr<_PWContentUnavailableView>& _lazyContentUnavailableView();
 
+    std::string title_;
     std::shared_ptr<HTNCTableViewController> ncTableViewController_;
     std::shared_ptr<_PWContentUnavailableView> contentUnavailableView_;
     std::shared_ptr<PWView> contentProvidingView_;
