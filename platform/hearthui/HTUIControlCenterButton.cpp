@@ -6,6 +6,8 @@
 #include "toolkit/PWImageView.h"
 #include "toolkit/PWLabel.h"
 
+#include <cmath>
+
 namespace {
 
 double sideForType(int type, bool small)
@@ -140,14 +142,10 @@ void HTUIControlCenterButton::layoutSubviews()
     if (!glyphView_)
         return;
     const FNRect b = bounds();
-    if (glyph_) {
-        glyphView_->sizeToFit();
-        const FNSize size = glyphView_->bounds().size;
-        glyphView_->setFrame(FNRect::make((b.size.width - size.width) / 2, (b.size.height - size.height) / 2, size.width,
-                                          size.height));
-    } else {
-        glyphView_->setFrame(b);
-    }
+    glyphView_->sizeToFit();
+    const FNSize size = glyphView_->bounds().size;
+    glyphView_->setFrame(FNRect::make(std::round((b.size.width - size.width) / 2), std::round((b.size.height - size.height) / 2),
+                                      size.width, size.height));
 }
 
 void HTUIControlCenterButton::_updateForStateChange()
