@@ -1,7 +1,7 @@
 #include "controlcenter/HTCCCalculatorShortcut.h"
 
 
-std::string HTCCCalculatorShortcut::displayName()
+std::string HTCCCalculatorShortcut::classDisplayName()
 {
     return "Calculator";
 }

@@ -1,7 +1,7 @@
 #include "controlcenter/HTCCCameraShortcut.h"
 
 
-std::string HTCCCameraShortcut::displayName()
+std::string HTCCCameraShortcut::classDisplayName()
 {
     return "Camera";
 }

@@ -3,8 +3,8 @@
 #include "controlcenter/HTCCButtonModule.h"
 
 // The shortcut row's button that opens the camera.
-class HTCCCameraShortcut : public HTCCButtonModule {
+class HTCCCameraShortcut : public HTCCButtonModuleOf<HTCCCameraShortcut, HTCCButtonModule> {
 public:
-    static std::optional<std::string> identifier() { return "com.varnel.camera"; }
-    static std::string displayName();
+    static std::optional<std::string> classIdentifier() { return "com.varnel.camera"; }
+    static std::string classDisplayName();
 };

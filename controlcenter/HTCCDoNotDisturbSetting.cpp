@@ -2,7 +2,7 @@
 
 #include "iconmodel/HTIconSupport.h"
 
-std::string HTCCDoNotDisturbSetting::displayName()
+std::string HTCCDoNotDisturbSetting::classDisplayName()
 {
     return HTIconLocalizedShellString("CONTROL_CENTER_STATUS_DND_NAME");
 }

@@ -3,8 +3,8 @@
 #include "controlcenter/HTCCButtonModule.h"
 
 // The settings row's do-not-disturb switch.
-class HTCCDoNotDisturbSetting : public HTCCButtonModule {
+class HTCCDoNotDisturbSetting : public HTCCButtonModuleOf<HTCCDoNotDisturbSetting, HTCCButtonModule> {
 public:
-    static std::optional<std::string> identifier() { return "doNotDisturb"; }
-    static std::string displayName();
+    static std::optional<std::string> classIdentifier() { return "doNotDisturb"; }
+    static std::string classDisplayName();
 };

@@ -3,7 +3,7 @@
 #include "device/HTBlueLightReductionController.h"
 #include "iconmodel/HTIconSupport.h"
 
-std::string HTCCDuskmodeSetting::displayName()
+std::string HTCCDuskmodeSetting::classDisplayName()
 {
     return HTIconLocalizedShellString("CONTROL_CENTER_DUSKMODE_SETTING_NAME");
 }

@@ -3,10 +3,10 @@
 #include "controlcenter/HTCCButtonModule.h"
 
 // The shortcut row's night-colour switch, where the display can reduce its blue light.
-class HTCCDuskmodeSetting : public HTCCButtonModule {
+class HTCCDuskmodeSetting : public HTCCButtonModuleOf<HTCCDuskmodeSetting, HTCCButtonModule> {
 public:
-    static std::optional<std::string> identifier() { return "duskmode"; }
-    static std::string displayName();
+    static std::optional<std::string> classIdentifier() { return "duskmode"; }
+    static std::string classDisplayName();
     static bool isSupported(int section);
     static bool _isSupported();
 };

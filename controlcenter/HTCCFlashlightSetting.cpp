@@ -3,7 +3,7 @@
 #include "core/HTDeviceClass.h"
 #include "deviceproperties/DQDeviceProperties.h"
 
-std::string HTCCFlashlightSetting::displayName()
+std::string HTCCFlashlightSetting::classDisplayName()
 {
     return "Flashlight";
 }

@@ -4,7 +4,7 @@
 #include "core/HTPlatformController.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 
-std::string HTCCRecordScreenShortcut::displayName()
+std::string HTCCRecordScreenShortcut::classDisplayName()
 {
     return "Record Screen";
 }

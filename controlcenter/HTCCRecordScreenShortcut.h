@@ -4,10 +4,10 @@
 
 // The shortcut row's screen-recording button: in the row by default only on internal installs, and
 // gone when the control-centre defaults disable it.
-class HTCCRecordScreenShortcut : public HTCCButtonModule {
+class HTCCRecordScreenShortcut : public HTCCButtonModuleOf<HTCCRecordScreenShortcut, HTCCButtonModule> {
 public:
-    static std::optional<std::string> identifier() { return "recordScreen"; }
-    static std::string displayName();
+    static std::optional<std::string> classIdentifier() { return "recordScreen"; }
+    static std::string classDisplayName();
     static bool isSupported(int section);
     static bool enabledByDefault();
 };

@@ -1,6 +1,19 @@
 #include "controlcenter/HTCCSettingsSectionController.h"
 
+#include "controlcenter/HTCCButtonLayoutView.h"
 #include "controlcenter/HTControlCenterMetrics.h"
+#include "core/Hearth.h"
+#include "settings/HTControlCenterSettings.h"
+#include "settings/HTControlCenterSettingsSectionSettings.h"
+#include "settings/HTPrototypeController.h"
+#include "settings/HTRootSettings.h"
+
+HTCCSettingsSectionController::HTCCSettingsSectionController()
+{
+    auto root = HTPrototypeController::sharedInstance()->rootSettings();
+    if (auto settings = root ? root->controlCenterSettings() : nullptr)
+        setSettings(settings->settingsSectionSettings());
+}
 
 FNSize HTCCSettingsSectionController::contentSizeForOrientation(int orientation) const
 {
@@ -10,4 +23,29 @@ FNSize HTCCSettingsSectionController::contentSizeForOrientation(int orientation)
     if (HTControlCenterIsTablet() || height <= 568)
         return {92, HTControlCenterUnbounded};
     return {height > 667 ? static_cast<float>(376.0 / 3) : 124.5, HTControlCenterUnbounded};
+}
+
+void HTCCSettingsSectionController::viewDidLoad()
+{
+    auto row = layoutView();
+    row->setMaxButtons(6);
+    row->setButtonStretchThreshold(0);
+    row->setButtonShrinkThreshold(5);
+    HTCCButtonSectionController::viewDidLoad();
+}
+
+void HTCCSettingsSectionController::viewWillLayoutSubviews()
+{
+    FNEdgeInsets insets;
+    if (!HTControlCenterIsTablet()) {
+        auto hearth = Hearth::sharedApplicationIfExists();
+        const int orientation = hearth && hearth->activeInterfaceOrientation() ? hearth->activeInterfaceOrientation() : 1;
+        const double height = HTControlCenterMainScreenHeight();
+        if (HTControlCenterIsPortrait(orientation))
+            insets.bottom = 12;
+        else if (height > 667)
+            insets.right = 4.0 / 3;
+    }
+    layoutView()->setContentEdgeInsets(insets);
+    HTCCButtonSectionController::viewWillLayoutSubviews();
 }

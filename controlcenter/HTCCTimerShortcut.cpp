@@ -1,7 +1,7 @@
 #include "controlcenter/HTCCTimerShortcut.h"
 
 
-std::string HTCCTimerShortcut::displayName()
+std::string HTCCTimerShortcut::classDisplayName()
 {
     return "Timer";
 }

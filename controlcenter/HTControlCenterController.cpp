@@ -42,6 +42,7 @@
 #include "stagehand/SHSceneSettings.h"
 #include "stagehand/SHUIApplicationSceneDeactivationAssertion.h"
 #include "toolkit/PWImageView.h"
+#include "toolkit/_PWDynamicValueAnimation.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWTapGestureRecognizer.h"
 #include "toolkit/PWWindow.h"
@@ -117,6 +118,7 @@ void HTControlCenterController::start()
     if (auto root = HTPrototypeController::sharedInstance()->rootSettings())
         _HTControlCenterSetSettings(root->controlCenterSettings());
     resignActiveAssertion_ = std::make_shared<SHUIApplicationSceneDeactivationAssertion>(2);
+    _createGestureRecognizer();
     displayLayoutElement_ = std::make_shared<SHDisplayLayoutElement>(0, SHSDisplayLayoutElementControlCenterIdentifier,
                                                                      HTSDisplayLayoutElementClassName);
     view();
@@ -321,6 +323,12 @@ void HTControlCenterController::dismissAnimatedWithAdditionalAnimationsCompletio
                                                                                   Completion completion)
 {
     hideGrabberAnimated(animated);
+    // Whatever still moves the panel gives way to the dismissal.
+    _cleanupAnimator();
+    if (bounceAnimation_) {
+        bounceAnimation_->stop();
+        bounceAnimation_ = nullptr;
+    }
     _dismissWithDurationAdditionalAnimationsCompletion(animated ? transitionAnimationDuration() : 0, additionalAnimations,
                                                        std::move(completion));
 }
@@ -331,11 +339,6 @@ bool HTControlCenterController::handleMenuButtonTap()
         return false;
     dismissAnimated(true);
     return true;
-}
-
-void HTControlCenterController::hideGrabberAnimated(bool)
-{
-    inGrabberOnlyMode_ = false;
 }
 
 void HTControlCenterController::_setupViewForPresentation()
@@ -387,8 +390,10 @@ void HTControlCenterController::_beginPresentation()
     HTWindowHidingManager::sharedInstance()->setAlphaForWindow(1, window_);
     if (presented_ || transitioning_)
         return;
-    if (inGrabberOnlyMode_)
+    if (inGrabberOnlyMode_) {
+        _buildGrabberIfNeeded();
         return;
+    }
     HTBacklightController::sharedInstance()->setIdleTimerDisabledForReason(true, kControlCenterRevealReason);
     HTBulletinWindowController::sharedInstance()->setBusyForReason(true, kControlCenterRevealReason);
     resignActiveAssertion_->acquire();
@@ -420,7 +425,7 @@ double HTControlCenterController::_yValueForOpen() const
 void HTControlCenterController::_revealToHeight(double height)
 {
     const double open = _yValueForOpen();
-    viewController_->setRevealPercentage(open > 0 ? height / open : 0);
+    _updateRevealPercentage(open > 0 ? height / open : 0);
 }
 
 void HTControlCenterController::_presentWithDurationCompletion(double duration, Completion completion)

@@ -3,6 +3,8 @@
 #include "controlcenter/HTControlCenterObserver.h"
 #include "controlcenter/HTControlCenterViewController.h"
 #include "core/HTNotifications.h"
+#include "gestures/HTSystemGestureRecognizerDelegate.h"
+#include "lockscreen/HTCoordinatedPresenting.h"
 #include "toolkit/PWViewController.h"
 #include "foundation/FNWeakCollection.h"
 
@@ -14,7 +16,13 @@
 #include <vector>
 
 class FNNotificationObservation;
+class FNTimer;
 class HTApplication;
+class HTChevronView;
+class HTScreenEdgePanGestureRecognizer;
+class PWDynamicAnimator;
+class _PWBackdropView;
+class _PWDynamicValueAnimation;
 class HTControlCenterRootView;
 class HTSecureWindow;
 class HTWindow;
@@ -27,10 +35,14 @@ inline constexpr const char* HTControlCenterControllerWillPresentNotification = 
 inline constexpr const char* HTControlCenterControllerDidDismissNotification = "HTControlCenterControllerDidDismissNotification";
 
 // The one owner of the control centre: the panel's window and root view, its content view
-// controller, whether it may open now, every non-interactive presentation and dismissal, the
-// observers and notifications that keep the shell informed, and its dismissal when the device
-// locks. Lives for the process; main thread only.
-class HTControlCenterController : public PWViewController, public HTControlCenterViewControllerDelegate {
+// controller, whether it may open now, every presentation and dismissal (the bottom-edge gesture,
+// the lock screen's and the panel's own drags, and the non-interactive ones), the grabber a first
+// swipe may show alone, the observers and notifications that keep the shell informed, and its
+// dismissal when the device locks. Lives for the process; main thread only.
+class HTControlCenterController : public PWViewController,
+                                  public HTControlCenterViewControllerDelegate,
+                                  public HTSystemGestureRecognizerDelegate,
+                                  public HTCoordinatedPresenting {
 public:
     using Animations = std::function<void()>;
     using Completion = std::function<void()>;
@@ -87,6 +99,38 @@ public:
     void beginTransitionWithTouchLocation(FNPoint location);
     void endTransitionWithVelocityCompletion(FNPoint velocity, const Completion& completion);
 
+    // The bottom-edge gesture and the grabber a first swipe shows alone
+    // (HTControlCenterController+Gesture.cpp).
+    const std::shared_ptr<HTScreenEdgePanGestureRecognizer>& controlCenterGestureRecognizer() const
+    {
+        return controlCenterGestureRecognizer_;
+    }
+    void showGrabberAnimated(bool animated);
+    void hideGrabberAnimated(bool animated) { hideGrabberAnimatedCompletion(animated, nullptr); }
+    void hideGrabberAnimatedCompletion(bool animated, const Completion& completion);
+    const std::shared_ptr<PWView>& fullScreenGrabberContainer() const { return fullScreenGrabberContainer_; }
+    bool _shouldShowGrabberOnFirstSwipe() const;
+    bool _shouldUseControlCenterRevealConfirmation() const;
+    void _handleShowControlCenterGesture(const std::shared_ptr<HTScreenEdgePanGestureRecognizer>& recognizer);
+    bool isAnimatingDynamically() const { return animator_ != nullptr; }
+
+    // HTCoordinatedPresenting
+    long coordinatedPresentingControllerIdentifier() const override { return 3; }
+    unsigned hintEdge() const override { return HTRectEdgeBottom; }
+    double hintDisplacement() const override;
+    bool isPresentingControllerTransitioning() const override { return isVisible(); }
+    void beginPresentationWithTouchLocation(FNPoint location, PresentationBegunHandler handler) override;
+    void updateTransitionWithTouchLocationVelocity(FNPoint location, FNPoint velocity) override;
+    void endTransitionWithVelocityWasCancelledCompletion(FNPoint velocity, bool cancelled,
+                                                         HTCoordinatedPresenting::Completion completion) override;
+    void abortAnimatedTransition() override;
+
+    // PWGestureRecognizerDelegate
+    bool gestureRecognizerShouldBegin(const std::shared_ptr<PWGestureRecognizer>& recognizer) override;
+
+    // HTSystemGestureRecognizerDelegate
+    std::shared_ptr<PWView> viewForSystemGestureRecognizer(const std::shared_ptr<PWGestureRecognizer>&) override;
+
     // PWViewController
     void loadView() override;
     bool shouldAutomaticallyForwardAppearanceMethods() const override { return true; }
@@ -104,7 +148,7 @@ public:
     {
         dismissAnimated(true);
     }
-    void controlCenterViewControllerHandlePan(HTControlCenterViewController&, PWPanGestureRecognizer&) override {}
+    void controlCenterViewControllerHandlePan(HTControlCenterViewController&, PWPanGestureRecognizer& recognizer) override;
     void controlCenterViewControllerBackdropViewDidUpdate(HTControlCenterViewController&,
                                                           const std::shared_ptr<_PWBackdropView>& backdrop) override;
 
@@ -123,10 +167,36 @@ private:
     void _endPresentation();
     void _revealToHeight(double height);
     double _yValueForOpen() const;
+    double _yValueForClosed() const { return 0; }
+
+    // HTControlCenterController+Gesture.cpp
+    void _createGestureRecognizer();
+    void _updateShouldShowGrabberOnFirstSwipe();
+    void _handleGestureBegan(const std::shared_ptr<HTScreenEdgePanGestureRecognizer>& recognizer);
+    void _handleGestureChanged(const std::shared_ptr<HTScreenEdgePanGestureRecognizer>& recognizer);
+    void _handleGestureEnded(const std::shared_ptr<HTScreenEdgePanGestureRecognizer>& recognizer);
+    void _beginSystemGesturePresentationWithGestureRecognizer(const std::shared_ptr<HTScreenEdgePanGestureRecognizer>& recognizer);
+    void _hideGrabberForSystemGesture();
+    void _scheduleHideGrabberForSystemGesture();
+    void _cancelTransition();
+    void _doSetupBeforeBeginTransition();
+    void _beginTransitionWithTouchLocation(FNPoint location);
+    void _updateTransitionWithTouchLocationVelocity(FNPoint location, FNPoint velocity);
+    void _endTransitionWithVelocityCompletion(FNPoint velocity, const Completion& completion);
+    void _finishWithValueAnimation(bool open, double reveal, double velocity, const Completion& completion);
+    void _finishWithPhysics(double velocity, const Completion& completion);
+    void _physicsStep(double stopY, const Completion& completion);
+    double _controlCenterHeightForTouchLocation(FNPoint location) const;
+    void _revealSlidingViewToHeight(double height);
+    void _updateRevealPercentage(double reveal);
+    void _setLockHUDHidden(bool hidden);
+    double _verticalPercentageMovedOnScreenForYStopY(double y, double stopY) const;
+    void _cleanupAnimator();
+    void _buildGrabberIfNeeded();
+    void _updateGrabberVisibility();
     void _updateCoveredContentSnapshot();
     void _clearCoveredContentSnapshot();
     void _resetControlAlpha();
-    void hideGrabberAnimated(bool animated);
     void _lockStateChangedNotification();
 
     std::shared_ptr<SHScene> scene_;
@@ -148,4 +218,16 @@ private:
     float backgroundBrightness_ = 0;
     float ambiguousActivationMargin_ = 0;
     std::vector<std::shared_ptr<FNNotificationObservation>> observations_;
+    std::shared_ptr<HTScreenEdgePanGestureRecognizer> controlCenterGestureRecognizer_;
+    double controlCenterGestureStartTime_ = 0;
+    std::shared_ptr<PWView> fullScreenGrabberContainer_;
+    std::shared_ptr<_PWBackdropView> fullScreenGrabberBackdrop_;
+    std::shared_ptr<HTChevronView> fullScreenChevron_;
+    bool animatingInitialPresentation_ = false;
+    bool gotFirstBackdropUpdate_ = false;
+    std::shared_ptr<_PWDynamicValueAnimation> bounceAnimation_;
+    std::shared_ptr<PWDynamicAnimator> animator_;
+    int animatorStopCount_ = 0;
+    FNRect animatorStopFrame_;
+    std::shared_ptr<FNTimer> hideGrabberTimer_;
 };

@@ -27,6 +27,25 @@ void BTLinkManager::post(const char* name, const std::shared_ptr<BTDevice>& devi
     FNNotificationCenter::defaultCenter()->postNotificationName(name, device);
 }
 
+bool BTLinkManager::setEnabled(bool enabled)
+{
+    if (refusesPowerChanges_ || !available_)
+        return false;
+    if (enabled == enabled_)
+        return true;
+    enabled_ = enabled;
+    FNNotificationCenter::defaultCenter()->postNotificationName(BluetoothPowerChangedNotification, shared_from_this());
+    return true;
+}
+
+void BTLinkManager::setAvailable(bool available)
+{
+    if (available == available_)
+        return;
+    available_ = available;
+    post(BluetoothAvailabilityChangedNotification);
+}
+
 void BTLinkManager::setConnectable(bool connectable)
 {
     if (connectable == connectable_)

@@ -13,6 +13,8 @@ inline constexpr const char* BluetoothConnectionStatusChangedNotification = "Blu
 inline constexpr const char* BluetoothDeviceConnectSuccessNotification = "BluetoothDeviceConnectSuccessNotification";
 inline constexpr const char* BluetoothDeviceDisconnectSuccessNotification = "BluetoothDeviceDisconnectSuccessNotification";
 inline constexpr const char* BluetoothDeviceBatteryChangedNotification = "BluetoothDeviceBatteryChangedNotification";
+// Posted by the manager as its power changes.
+inline constexpr const char* BluetoothPowerChangedNotification = "BluetoothPowerChangedNotification";
 
 // The connected-services bit of a tethering connection.
 inline constexpr std::uint32_t kBTServiceTethering = 0x1000;
@@ -55,7 +57,15 @@ public:
     // Some paired device is connected.
     bool connected() const;
 
+    // The radio's power, and whether it can be used at all.
+    bool enabled() const { return enabled_; }
+    bool available() const { return available_; }
+    // Answers no, changing nothing, while the simulated radio refuses power changes.
+    bool setEnabled(bool enabled);
+
     // The simulated device.
+    void setAvailable(bool available);
+    void setRefusesPowerChanges(bool refuses) { refusesPowerChanges_ = refuses; }
     void setConnectable(bool connectable);
     void setScanningAdvertising(bool scanning, bool advertising);
     void pairDevice(const std::shared_ptr<BTDevice>& device);
@@ -68,6 +78,9 @@ private:
     void post(const char* name, const std::shared_ptr<BTDevice>& device = nullptr);
 
     std::vector<std::shared_ptr<BTDevice>> paired_;
+    bool enabled_ = false;
+    bool available_ = true;
+    bool refusesPowerChanges_ = false;
     bool connectable_ = false;
     bool scanning_ = false;
     bool advertising_ = false;

@@ -73,9 +73,17 @@ void PWDynamicAnimator::_resumeIfNeeded()
 void PWDynamicAnimator::step()
 {
     auto keep = shared_from_this();
-    for (const auto& behavior : std::vector(behaviors_))
+    const auto stepped = behaviors_;
+    for (const auto& behavior : stepped)
         if (behavior->isActive())
             behavior->stepWithTimeInterval(kStepInterval);
+    for (const auto& behavior : stepped)
+        if (behavior->animator_ == this && behavior->action_) {
+            const auto action = behavior->action_;
+            action();
+        }
+    if (!timer_)
+        return;
     if (anyActive())
         return;
     if (timer_) {

@@ -43,10 +43,14 @@ public:
     PWDynamicAnimator* dynamicAnimator() const { return animator_; }
     // Wakes the animator after the behaviour became active again.
     void setNeedsStep();
+    // Run after every step of the animator, once all behaviours moved their items.
+    const std::function<void()>& action() const { return action_; }
+    void setAction(std::function<void()> action) { action_ = std::move(action); }
 
 private:
     friend class PWDynamicAnimator;
     PWDynamicAnimator* animator_ = nullptr;
+    std::function<void()> action_;
 };
 
 // Runs behaviours over items in a reference system on the main run loop's clock, 60 steps a
@@ -69,6 +73,9 @@ public:
     void setDelegate(const std::shared_ptr<PWDynamicAnimatorDelegate>& delegate) { delegate_ = delegate; }
 
     bool isRunning() const { return timer_ != nullptr; }
+    // Nonzero: items are put on whole pixels of the main screen (their motion itself is kept exact).
+    int animatorIntegralization() const { return integralization_; }
+    void setAnimatorIntegralization(int integralization) { integralization_ = integralization; }
     // Starts stepping when a behaviour is active and the animator is paused.
     void _resumeIfNeeded();
 
@@ -80,4 +87,5 @@ private:
     std::vector<std::shared_ptr<PWDynamicBehavior>> behaviors_;
     std::shared_ptr<FNTimer> timer_;
     std::weak_ptr<PWDynamicAnimatorDelegate> delegate_;
+    int integralization_ = 0;
 };

@@ -1,3 +1,4 @@
+#include "controlcenter/HTControlCenterController.h"
 #include "support/HTShellTestCase.h"
 
 #include "bulletins/HTBannerController.h"
@@ -78,8 +79,8 @@ TEST_F(HTSystemGestureManagerTest, TypesAttachedOnThePhone)
         unsigned type;
         bool attaches;
     };
-    const Case cases[] = {{0, false}, {1, true}, {2, true}, {3, true}, {4, false}, {5, false}, {6, false},
-                          {14, false}, {15, true}};
+    // Type 3 is the control centre's own from the boot on.
+    const Case cases[] = {{0, false}, {1, true}, {2, true}, {4, false}, {5, false}, {6, false}, {14, false}, {15, true}};
     for (const Case& test : cases) {
         SCOPED_TRACE(test.type);
         auto recognizer = std::make_shared<PWGestureRecognizer>();
@@ -275,6 +276,8 @@ TEST_F(HTSystemGestureManagerTest, Descriptions)
 {
     auto attachedOne = std::make_shared<HTFollowingRecognizer>();
     auto detachedOne = std::make_shared<PWGestureRecognizer>();
+    // The control centre's edge gesture (type 3) is there from the boot on.
+    manager()->removeGestureRecognizer(HTControlCenterController::sharedInstance()->controlCenterGestureRecognizer());
     manager()->addGestureRecognizerWithType(attachedOne, 1);
     manager()->addGestureRecognizerWithType(detachedOne, 4);
     const void* address = manager().get();

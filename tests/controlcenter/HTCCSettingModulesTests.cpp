@@ -1,0 +1,301 @@
+#include "alerts/HTAlertItemsController.h"
+#include "bluetooth/BTLinkManager.h"
+#include "bluetooth/TKPairedDeviceRegistry.h"
+#include "controlcenter/HTCCAirplaneModeSetting.h"
+#include "controlcenter/HTCCBluetoothSetting.h"
+#include "controlcenter/HTCCButtonLayoutView.h"
+#include "controlcenter/HTCCButtonModuleUnavailableAlertItem.h"
+#include "controlcenter/HTCCPersonalHotspotSetting.h"
+#include "controlcenter/HTCCSettingsSectionController.h"
+#include "controlcenter/HTCCWiFiSetting.h"
+#include "controlcenter/HTControlCenterButton.h"
+#include "controlcenter/HTControlCenterContentView.h"
+#include "controlcenter/HTControlCenterController.h"
+#include "controlcenter/HTControlCenterGrabberView.h"
+#include "core/HTDefaults.h"
+#include "core/HTExternalBluetoothDefaults.h"
+#include "core/HTExternalDefaults.h"
+#include "core/HTNotifications.h"
+#include "core/HTSecureWindow.h"
+#include "device/HTWiFiManager.h"
+#include "foundation/FNLog.h"
+#include "foundation/FNNotificationCenter.h"
+#include "foundation/FNUserDefaults.h"
+#include "hearthfoundation/HTLocalDefaults.h"
+#include "hearthui/HTUIControlCenterControls.h"
+#include "lockscreen/HTLockScreenManager.h"
+#include "settings/HTControlCenterSettingsSectionSettings.h"
+#include "support/HTHomeButtonPresses.h"
+#include "support/HTTestImages.h"
+#include "telephony/RadioSwitchPreferences.h"
+#include "toolkit/PWAlertController.h"
+#include "toolkit/PWTouchInjector.h"
+#include "wifi/TTHClient.h"
+#include "workspace/HTUnlockedShellTestCase.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The usage events the panel's controls post, as "name on" or "name off".
+class HTCCUsageEvents {
+public:
+    HTCCUsageEvents()
+    {
+        auto center = FNNotificationCenter::defaultCenter();
+        for (const auto& [name, word] : {std::pair{HTControlCenterControlDidActivateNotification, " on"},
+                                         std::pair{HTControlCenterControlDidDeactivateNotification, " off"}}) {
+            const std::string suffix = word;
+            observations_.push_back(center->addObserverForName(name, nullptr, nullptr, [this, suffix](const auto& note) {
+                events.push_back(note->userInfo()[HTControlCenterControlName].stringValue() + suffix);
+            }));
+        }
+    }
+    std::vector<std::string> events;
+
+private:
+    std::vector<std::shared_ptr<FNNotificationObservation>> observations_;
+};
+
+// Settings that list the Wi-Fi module twice.
+class HTCCTwiceWiFiSettings : public HTControlCenterSettingsSectionSettings {
+public:
+    std::vector<HTCCButtonModuleClass> supportedButtonModuleClasses() const override
+    {
+        return {HTCCButtonModuleClass::of<HTCCWiFiSetting>(), HTCCButtonModuleClass::of<HTCCWiFiSetting>()};
+    }
+};
+
+class HTCCSettingModulesTest : public HTUnlockedShellTestCase {
+protected:
+    explicit HTCCSettingModulesTest(const std::string& device = "demo-phone") : HTUnlockedShellTestCase(device) {}
+    void TearDown() override
+    {
+        HTDefaults::localDefaults()->controlCenterDefaults()->store()->removeObjectForKey(kHTCCControlCenterDemoKey);
+        HTUnlockedShellTestCase::TearDown();
+    }
+    static std::shared_ptr<HTControlCenterController> controls() { return HTControlCenterController::sharedInstance(); }
+    static std::shared_ptr<HTCCSettingsSectionController> row()
+    {
+        return std::dynamic_pointer_cast<HTCCSettingsSectionController>(
+            controls()->viewController()->contentView()->settingsSection());
+    }
+    void openPanel()
+    {
+        controls()->presentAnimated(true);
+        advance(0.4);
+        runUntilIdle();
+        controls()->_controlCenterWindow()->layoutBelowIfNeeded();
+    }
+    static std::vector<std::string> shownIdentifiers()
+    {
+        std::vector<std::string> shown;
+        for (const auto& view : row()->layoutView()->buttons())
+            shown.push_back(std::dynamic_pointer_cast<HTControlCenterButton>(view)->identifier().value_or("?"));
+        return shown;
+    }
+    static std::shared_ptr<HTControlCenterButton> button(const std::string& identifier)
+    {
+        for (const auto& view : row()->layoutView()->buttons())
+            if (auto shown = std::dynamic_pointer_cast<HTControlCenterButton>(view); shown->identifier() == identifier)
+                return shown;
+        return nullptr;
+    }
+    template <typename Module> static std::shared_ptr<Module> module()
+    {
+        for (const auto& candidate : row()->_allButtonModules())
+            if (auto found = std::dynamic_pointer_cast<Module>(candidate))
+                return found;
+        return nullptr;
+    }
+    // A finger's tap on the middle of the button, on the screen.
+    void tap(const std::string& identifier)
+    {
+        auto shown = button(identifier);
+        ASSERT_TRUE(shown);
+        const FNRect frame = controls()->_controlCenterWindow()->convertRectFromView(shown->bounds(), shown.get());
+        HTTapAndWaitAtPoint({frame.midX(), frame.midY()});
+    }
+    static std::string grabberText()
+    {
+        return controls()->viewController()->contentView()->grabberView()->statusLabel()->text().value_or("");
+    }
+};
+
+class HTCCSettingModulesTabletTest : public HTCCSettingModulesTest {
+protected:
+    HTCCSettingModulesTabletTest() : HTCCSettingModulesTest("demo-tablet") {}
+};
+
+} // namespace
+
+// The phone's settings row shows its enabled modules in order, orientation lock but never mute; a
+// Wi-Fi tap turns it over, puts "Wi-Fi: ..." in the grabber under the module's reason and counts
+// the use; a tap above the panel then shuts it.
+TEST_F(HTCCSettingModulesTest, PhoneRowAndWiFiTapInTheGrabber)
+{
+    openPanel();
+    const auto shown = shownIdentifiers();
+    EXPECT_EQ(shown, (std::vector<std::string>{"airplaneMode", "wifi", "bluetooth", "doNotDisturb", "orientationLock"}));
+    ASSERT_TRUE(HTRenderScreenToTestImage("control-centre-settings-row", 2));
+
+    auto wifi = module<HTCCWiFiSetting>();
+    ASSERT_TRUE(wifi);
+    HTWiFiManager::sharedInstance()->setPowered(false);
+    runUntilIdle();
+    ASSERT_FALSE(wifi->isInoperative()) << "the demo phone has Wi-Fi";
+    ASSERT_FALSE(wifi->isEnabled());
+    HTCCUsageEvents usage;
+    tap("wifi");
+    EXPECT_TRUE(wifi->isEnabled());
+    EXPECT_TRUE(HTWiFiManager::sharedInstance()->isPowered());
+    EXPECT_TRUE(button("wifi")->isSelected());
+    advance(1.0);
+    runUntilIdle();
+    EXPECT_EQ(grabberText(), "Wi-Fi: On");
+    EXPECT_EQ(usage.events, std::vector<std::string>{"wifi on"});
+    ASSERT_TRUE(HTRenderScreenToTestImage("control-centre-wifi-on-text", 2));
+
+    HTTapAndWaitAtPoint({187, 80});
+    advance(0.5);
+    runUntilIdle();
+    EXPECT_FALSE(controls()->isPresented());
+}
+
+// An unavailable module's tap raises the alert item while unlocked, and while locked publishes
+// the unavailable text instead; nothing toggles and no use is counted.
+TEST_F(HTCCSettingModulesTest, UnavailableTapAlertsOrPublishes)
+{
+    openPanel();
+    BTLinkManager::sharedInstance()->setAvailable(false);
+    runUntilIdle();
+    auto bluetooth = module<HTCCBluetoothSetting>();
+    ASSERT_TRUE(bluetooth->isInoperative());
+    EXPECT_FALSE(button("bluetooth")->isEnabled());
+    HTCCUsageEvents usage;
+    // The button is disabled, so its tap goes to the controller the way the button would send it.
+    row()->_controllerForModule(*bluetooth)->buttonTapped(*button("bluetooth"));
+    runUntilIdle();
+    auto alert = std::dynamic_pointer_cast<HTCCButtonModuleUnavailableAlertItem>(HTAlertItemsController::sharedInstance()->visibleAlertItem());
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->module(), bluetooth);
+    EXPECT_TRUE(usage.events.empty());
+    HTAlertItemsController::sharedInstance()->deactivateAlertItem(alert);
+    runUntilIdle();
+
+    HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(0, FNValue::dictionary({{HTUILockOptionsForceLockKey, true}}));
+    runTransitions();
+    EXPECT_FALSE(HTCCButtonModuleUnavailableAlertItem::presentAlertItemForButtonModule(bluetooth));
+    openPanel();
+    row()->_controllerForModule(*bluetooth)->buttonTapped(*button("bluetooth"));
+    advance(1.0);
+    runUntilIdle();
+    EXPECT_EQ(grabberText(), "Bluetooth Unavailable");
+    EXPECT_FALSE(HTAlertItemsController::sharedInstance()->visibleAlertItem());
+    EXPECT_TRUE(usage.events.empty());
+}
+
+// Bluetooth on with a paired watch asks before turning off, with "Turn Off"; cancelling keeps it
+// on, confirming turns it off and the question is not asked again; a refused change leaves the
+// button as it was and counts nothing.
+TEST_F(HTCCSettingModulesTest, BluetoothAsksOnceWithAWatchAndMayBeRefused)
+{
+    auto link = BTLinkManager::sharedInstance();
+    ASSERT_TRUE(link->setEnabled(true));
+    TKPairedDeviceRegistry::sharedInstance()->setPaired(true);
+    HTDefaults::externalDefaults()->bluetoothDefaults()->setHideTrinketPowerWarning(false);
+    openPanel();
+    auto bluetooth = module<HTCCBluetoothSetting>();
+    ASSERT_TRUE(bluetooth->isEnabled());
+    auto controller = row()->_controllerForModule(*bluetooth);
+    HTCCUsageEvents usage;
+
+    tap("bluetooth");
+    auto alert = controller->alertController();
+    ASSERT_TRUE(alert && alert->isPresented());
+    ASSERT_EQ(alert->actions().size(), 2u);
+    EXPECT_EQ(alert->actions()[0].title, "Cancel");
+    EXPECT_EQ(alert->actions()[1].title, "Turn Off");
+    alert->alertView()->dismissWithClickedButtonIndexAnimated(0, false);
+    runUntilIdle();
+    EXPECT_TRUE(link->enabled());
+    EXPECT_TRUE(usage.events.empty());
+
+    tap("bluetooth");
+    alert = controller->alertController();
+    ASSERT_TRUE(alert && alert->isPresented());
+    alert->alertView()->dismissWithClickedButtonIndexAnimated(1, false);
+    runUntilIdle();
+    EXPECT_FALSE(link->enabled());
+    EXPECT_FALSE(bluetooth->isEnabled());
+    EXPECT_EQ(usage.events, std::vector<std::string>{"bluetooth off"});
+
+    tap("bluetooth");
+    EXPECT_TRUE(link->enabled());
+    tap("bluetooth");
+    EXPECT_FALSE(link->enabled()) << "confirmed once, not asked again";
+    EXPECT_FALSE(controller->alertController()->isPresented());
+
+    link->setRefusesPowerChanges(true);
+    usage.events.clear();
+    tap("bluetooth");
+    EXPECT_FALSE(link->enabled());
+    EXPECT_FALSE(button("bluetooth")->isSelected());
+    EXPECT_TRUE(usage.events.empty());
+}
+
+// In the control centre's demo mode Wi-Fi shows on whatever the radio says; airplane mode follows
+// the radios and turns them; the hotspot without tethering support is unavailable.
+TEST_F(HTCCSettingModulesTest, DemoWiFiAirplaneAndHotspot)
+{
+    HTWiFiManager::sharedInstance()->setPowered(false);
+    HTDefaults::localDefaults()->controlCenterDefaults()->store()->setBoolForKey(true, kHTCCControlCenterDemoKey);
+    openPanel();
+    EXPECT_TRUE(module<HTCCWiFiSetting>()->isEnabled());
+
+    auto airplane = module<HTCCAirplaneModeSetting>();
+    RadioSwitchPreferences::setDeviceAirplaneMode(true);
+    runUntilIdle();
+    EXPECT_TRUE(airplane->isEnabled());
+    tap("airplaneMode");
+    EXPECT_FALSE(RadioSwitchPreferences().airplaneMode());
+    EXPECT_FALSE(airplane->isEnabled());
+
+    // The demo phone has no tethering: the hotspot is unavailable and a tap changes nothing.
+    HTCCUsageEvents usage;
+    auto hotspot = std::make_shared<HTCCPersonalHotspotSetting>();
+    hotspot->activate();
+    EXPECT_TRUE(hotspot->isInoperative());
+    hotspot->toggleState();
+    EXPECT_FALSE(hotspot->isEnabled());
+    auto client = TTHClientCreate();
+    EXPECT_EQ(TTHClientGetGlobalServiceState(client), kTTHServiceStateOff);
+    EXPECT_TRUE(usage.events.empty());
+    hotspot->deactivate();
+}
+
+// A module whose identifier is already in the row is left out, with a log line.
+TEST_F(HTCCSettingModulesTest, DuplicateIdentifierIsLeftOut)
+{
+    FNLogCapture log;
+    auto section = std::make_shared<HTCCSettingsSectionController>();
+    section->setSettings(_PWSettings::withDefaultValues<HTCCTwiceWiFiSettings>());
+    section->view();
+    EXPECT_EQ(section->_allButtonModules().size(), 1u);
+    EXPECT_TRUE(log.contains("ERROR: cannot add module with no or duplicate identifier: <HTCCWiFiSetting"));
+}
+
+// The tablet, with no ringer switch, shows both mute and orientation lock.
+TEST_F(HTCCSettingModulesTabletTest, TabletShowsMuteAndOrientationLock)
+{
+    openPanel();
+    const auto shown = shownIdentifiers();
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "mute"), shown.end());
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "orientationLock"), shown.end());
+    ASSERT_TRUE(HTRenderScreenToTestImage("control-centre-settings-row-tablet", 1));
+}
