@@ -373,14 +373,29 @@ void HTFolderView::updateIconListViews()
                                       [&](const auto& listView) { return listView->model() == model; });
             kept.push_back(found != iconListViews_.end() ? *found : _createIconListViewForList(model));
         }
+    bool removed = false;
     for (const auto& listView : std::vector(iconListViews_))
-        if (std::find(kept.begin(), kept.end(), listView) == kept.end())
+        if (std::find(kept.begin(), kept.end(), listView) == kept.end()) {
             _removeIconListView(listView);
+            removed = true;
+        }
+    // A glide after a flick heads for an offset of the pages as they were: once a page has gone
+    // it would come to rest part-way or past the last page. Settle on the page it headed for.
+    const auto& scroll = scrollView();
+    const bool gliding = !scroll->isTracking() && !scroll->isDragging() && (scroll->isDecelerating() || scroll->isScrollAnimating());
+    const long headedFor = removed && gliding ? _pageIndexForOffset(scroll->_pageDecelerationTarget().x) : kNoPage;
     iconListViews_.clear();
     for (const auto& listView : kept)
         _addIconListView(listView);
     setNeedsLayout();
     layoutIfNeeded();
+    if (headedFor != kNoPage) {
+        const long page = _nearestPageIndex(headedFor);
+        if (!setCurrentPageIndexAnimated(page, false))
+            scroll->setContentOffset(scroll->contentOffset());
+        setScrolling(_scrollViewThinksItsScrolling());
+        _cleanUpAfterScrolling();
+    }
     updateIconListIndexAndVisibility(true);
     _warmUpCurrentPage();
 }

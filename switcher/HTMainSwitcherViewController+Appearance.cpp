@@ -38,6 +38,7 @@
 #include "switcher/HTAppSwitcherRemoteAlertSet.h"
 #include "switcher/HTAppSwitcherService.h"
 #include "switcher/HTAppSwitcherServiceManager.h"
+#include "switcher/HTDeckSwitcherViewController.h"
 #include "switcher/HTSwitcherCardRowViewController.h"
 #include "toolkit/PWAccessibility.h"
 #include "workspace/HTKeyboardSuppressionManager.h"
@@ -140,6 +141,8 @@ std::shared_ptr<HTMainAppSwitcherContentViewControlling> HTMainSwitcherViewContr
     auto factory = contentFactories().find(contentViewControllerClass_);
     if (factory != contentFactories().end() && factory->second)
         return factory->second();
+    if (contentViewControllerClass_ == "HTDeckSwitcherViewController")
+        return std::make_shared<HTDeckSwitcherViewController>();
     return std::make_shared<HTSwitcherCardRowViewController>();
 }
 

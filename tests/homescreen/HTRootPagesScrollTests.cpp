@@ -43,6 +43,30 @@ protected:
         panel_.liftTouch(finger);
         settle();
     }
+    // A finger held on the first icon of the current page until editing begins, then lifted.
+    void holdAnIconToEdit()
+    {
+        const auto first = root()->currentIconListView()->icons().front();
+        const int finger = panel_.touchDownAtPoint(screenPointOf(icons->homescreenIconViewMap()->mappedIconViewForIcon(first)));
+        for (int step = 0; step < 6; ++step) {
+            advance(0.25);
+            runUntilIdle();
+        }
+        panel_.liftTouch(finger);
+        settle();
+    }
+    // Every icon of the current page has a view whose centre is on the screen.
+    void expectCurrentPageIconsOnScreen()
+    {
+        const auto list = root()->currentIconListView();
+        ASSERT_TRUE(list && !list->icons().empty());
+        for (const auto& icon : list->icons()) {
+            const auto view = list->viewMap()->mappedIconViewForIcon(icon);
+            ASSERT_TRUE(view && view->window());
+            EXPECT_TRUE(PWScreen::mainScreen()->bounds().containsPoint(screenPointOf(view)))
+                << icon->displayName().value_or("?") << " at " << screenPointOf(view).x << ", " << screenPointOf(view).y;
+        }
+    }
     PWTouchInjector panel_;
 };
 
@@ -86,14 +110,7 @@ TEST_F(HTRootPagesScrollTest, PagesReplacedMidDragGiveBackColourSampling)
 TEST_F(HTRootPagesScrollTest, EditingEndedOnItsEmptyPageRestsOnTheLastPageKept)
 {
     const long kept = long(root()->contentView()->iconListViews().size());
-    const auto first = root()->currentIconListView()->icons().front();
-    const int finger = panel_.touchDownAtPoint(screenPointOf(icons->homescreenIconViewMap()->mappedIconViewForIcon(first)));
-    for (int step = 0; step < 6; ++step) {
-        advance(0.25);
-        runUntilIdle();
-    }
-    panel_.liftTouch(finger);
-    settle();
+    holdAnIconToEdit();
     ASSERT_TRUE(icons->isEditing());
     const long pages = long(root()->contentView()->iconListViews().size());
     ASSERT_EQ(pages, kept + 1) << "editing adds an empty page";
@@ -107,14 +124,42 @@ TEST_F(HTRootPagesScrollTest, EditingEndedOnItsEmptyPageRestsOnTheLastPageKept)
     HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
     settle();
     EXPECT_EQ(icons->currentIconListIndex(), kept - 1);
-    const auto list = root()->currentIconListView();
-    ASSERT_TRUE(list && !list->icons().empty());
-    for (const auto& icon : list->icons()) {
-        const auto view = list->viewMap()->mappedIconViewForIcon(icon);
-        ASSERT_TRUE(view && view->window());
-        EXPECT_TRUE(PWScreen::mainScreen()->bounds().containsPoint(screenPointOf(view)))
-            << icon->displayName().value_or("?") << " at " << screenPointOf(view).x << ", " << screenPointOf(view).y;
+    expectCurrentPageIconsOnScreen();
+}
+
+// A flick while editing towards the empty page editing adds at the end, and while the pages
+// still glide an application is hidden, so that page closes up: the pages come to rest on a
+// page kept, with its icons on the screen, not where the glide was heading.
+TEST_F(HTRootPagesScrollTest, HideThatClosesAPageUpMidGlideRestsOnAPageKept)
+{
+    holdAnIconToEdit();
+    ASSERT_TRUE(icons->isEditing());
+    const long pages = long(root()->contentView()->iconListViews().size());
+    for (long page = 0; page < pages && icons->currentIconListIndex() < pages - 2; ++page)
+        flickToTheNextPage();
+    ASSERT_EQ(icons->currentIconListIndex(), pages - 2);
+    const auto hidden = root()->iconListViewAtIndex(0)->icons().front();
+    ASSERT_TRUE(hidden->isApplicationIcon());
+
+    const int flick = panel_.touchDownAtPoint({280, 300});
+    for (const double x : {220.0, 140.0, 60.0}) {
+        advance(0.03);
+        runUntilIdle();
+        panel_.moveTouchToPoint(flick, {x, 300});
     }
+    panel_.liftTouch(flick);
+    advance(0.1);
+    runUntilIdle();
+    ASSERT_TRUE(root()->contentView()->scrollView()->isDecelerating()) << "the pages still glide";
+    icons->applicationRestrictionControllerDidUpdateVisibleTagsHiddenTags({}, {hidden->application()->bundleIdentifier()});
+    settle();
+
+    const auto view = root()->contentView();
+    const long now = long(view->iconListViews().size());
+    ASSERT_LT(now, pages) << "a page closed up";
+    ASSERT_GE(icons->currentIconListIndex(), 0);
+    ASSERT_LT(icons->currentIconListIndex(), now);
+    expectCurrentPageIconsOnScreen();
 }
 
 } // namespace

@@ -55,12 +55,6 @@ std::vector<FNHold> deckShellSteadyHolds()
 class HTDeckSwitcherShellTest : public HTUnlockedShellTestCase {
 protected:
     explicit HTDeckSwitcherShellTest(const std::string& device = "demo-phone") : HTUnlockedShellTestCase(device) {}
-    void SetUp() override
-    {
-        HTUnlockedShellTestCase::SetUp();
-        HTMainSwitcherViewController::registerContentViewControllerClass(
-            "HTDeckSwitcherViewController", [] { return std::make_shared<HTDeckSwitcherViewController>(); });
-    }
     void doublePressHome()
     {
         HTDoublePressHomeButton();
