@@ -824,7 +824,7 @@ void HTLockScreenHintManager::_updateControllerPresentationForTap()
         [weak, c, m, wasTransitioning, tapped](FNPoint hinted) {
             auto out = GWUIAnimationFactory::factoryWithDurationTimingFunction(kTapOutDuration * m, hintCurve());
             GWUIAnimationFactory::animateWithFactoryOptionsActionsCompletion(
-                out, wasTransitioning ? PWViewAnimationOptionBeginFromCurrentState : 0,
+                out, wasTransitioning ? PWViewAnimationOptionBeginFromCurrentState : PWViewAnimationOptions{},
                 [c, hinted] { c->updateTransitionWithTouchLocationVelocity(hinted, {0, 0}); },
                 [weak, c, m, tapped](bool finished) {
                     auto self = weak.lock();
@@ -868,7 +868,7 @@ void HTLockScreenHintManager::_updateActiveControllerPresentationForPress(bool f
                 GWSpringAnimationSettings::settingsWithMassStiffnessDampingEpsilonDelayTimingFunction(
                     1, 350, 20, GWSpringAnimationSettings::kDefaultEpsilon, 0, nullptr));
             GWUIAnimationFactory::animateWithFactoryOptionsActionsCompletion(
-                spring, fromCurrentState ? PWViewAnimationOptionBeginFromCurrentState : 0,
+                spring, fromCurrentState ? PWViewAnimationOptionBeginFromCurrentState : PWViewAnimationOptions{},
                 [c, hinted] { c->updateTransitionWithTouchLocationVelocity(hinted, {0, 0}); },
                 [weak](bool) {
                     auto self = weak.lock();

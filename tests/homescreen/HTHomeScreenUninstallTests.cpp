@@ -7,6 +7,7 @@
 #include "alerts/HTRelatedDataDeletionAlertItem.h"
 #include "applications/HTApplicationController.h"
 #include "applications/HTPlayhall.h"
+#include "compositing/LYLayer.h"
 #include "core/HTDefaults.h"
 #include "core/HTPlatformController.h"
 #include "core/HTShellCoreNeighbours.h"

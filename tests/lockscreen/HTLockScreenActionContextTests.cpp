@@ -1,3 +1,4 @@
+#include "applications/HTApplication.h"
 #include "foundation/FNBundle.h"
 #include "foundation/FNFormat.h"
 #include "foundation/FNStringCompare.h"

@@ -106,8 +106,9 @@ protected:
         runTransitions();
         EXPECT_TRUE(early->isComplete());
         EXPECT_TRUE(slide->isComplete());
-        if (final)
+        if (final) {
             EXPECT_TRUE(final->isComplete());
+        }
         // The early launch ended the layout transition for good: abandoning undoes nothing.
         EXPECT_EQ(frontIdentifier(), "com.varnel.camera");
     }

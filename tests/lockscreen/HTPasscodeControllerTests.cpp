@@ -41,8 +41,9 @@ protected:
             writePlist(kLockFile, HTLockStateWithPasscode(passcode));
         DQSetAnswerForTesting("CellularTelephonyCapability", cellular);
         boot();
-        if (!passcode.empty())
+        if (!passcode.empty()) {
             ASSERT_TRUE(lock()->attemptDeviceUnlockWithPasswordAppRequested(passcode, false));
+        }
         HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
         runTransitions();
     }

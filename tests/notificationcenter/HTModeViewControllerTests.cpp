@@ -14,6 +14,7 @@
 #include "support/HTShellTestCase.h"
 #include "support/HTTestImages.h"
 #include "toolkit/PWColor.h"
+#include "toolkit/PWScreen.h"
 #include "toolkit/PWScrollView.h"
 #include "toolkit/PWSegmentedControl.h"
 #include "toolkit/PWSwipeGestureRecognizer.h"

@@ -237,8 +237,9 @@ TEST_F(HTNotificationRowActionFactoryTest, DismissSeparatorsByRow)
         EXPECT_EQ(button->drawsBottomSeparator(), c.bottom);
         EXPECT_EQ(button->topSeparatorView() != nullptr, c.top);
         EXPECT_EQ(button->bottomSeparatorView() != nullptr, c.bottom);
-        if (auto separator = button->bottomSeparatorView())
+        if (auto separator = button->bottomSeparatorView()) {
             EXPECT_EQ(std::dynamic_pointer_cast<HTLockScreenNotificationSeparatorView>(separator) != nullptr, c.lockScreen);
+        }
     }
 }
 
@@ -303,8 +304,9 @@ TEST_F(HTNotificationRowActionFactoryTest, NamedButtonClassesResolveRegisteredOn
         EXPECT_EQ(button->titleForState(PWControlStateNormal), "Custom");
         auto custom = std::dynamic_pointer_cast<HTTestContextActionButton>(button);
         EXPECT_EQ(custom != nullptr, c.custom);
-        if (custom)
+        if (custom) {
             EXPECT_EQ(custom->context_.stringValue(), "thread-7");
+        }
     }
 }
 

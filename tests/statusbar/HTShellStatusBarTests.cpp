@@ -53,7 +53,7 @@ TEST_F(HTShellTabletStatusBarTest, LockedTabletOnPowerShowsThePercentage)
     boot();
     ASSERT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
     EXPECT_EQ(PWStatusBarServer::currentData().itemIsEnabled[9], 0);
-    BYBatteryDeviceController::sharedInstance()->publishInternalReadings({true, 64, false, 2, false});
+    BYBatteryDeviceController::sharedInstance()->publishInternalReadings({.percentCharge = 64, .powerSourceState = 2});
     runUntilIdle();
     EXPECT_EQ(PWStatusBarServer::currentData().itemIsEnabled[9], 1);
     EXPECT_EQ(std::string(PWStatusBarServer::currentData().batteryDetailString), "64%");
@@ -69,7 +69,7 @@ TEST_P(HTHomeScreenStatusBarTest, DrawsOverTheHomeScreen)
 {
     auto radio = HTRegisteredRadioState("Hearth", 4);
     HTTelephonyManager::sharedTelephonyManager()->_radioDidReportState(radio);
-    BYBatteryDeviceController::sharedInstance()->publishInternalReadings({true, 72, false, 1, false});
+    BYBatteryDeviceController::sharedInstance()->publishInternalReadings({.percentCharge = 72});
     runUntilIdle();
     const PWStatusBarData& shown = hearth()->statusBar()->currentData();
     EXPECT_EQ(std::string(shown.serviceString), "Hearth");

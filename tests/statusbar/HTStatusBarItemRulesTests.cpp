@@ -37,7 +37,7 @@ TEST_F(HTStatusBarItemRulesTest, RecordingOverrides)
     setTimeZone("Asia/Tokyo");
     report(registeredRadio());
     auto observer = observe();
-    BYBatteryDeviceController::sharedInstance()->publishInternalReadings({true, 40, true, 2, false});
+    BYBatteryDeviceController::sharedInstance()->publishInternalReadings({.percentCharge = 40, .charging = true, .powerSourceState = 2});
     runUntilIdle();
     ASSERT_EQ(data().batteryState, 1u);
     aggregator()->setShowsOverridesForRecording(true);
@@ -123,10 +123,10 @@ TEST_F(HTStatusBarItemRulesTest, BatteryLevels)
         BYBatteryDevice::Readings readings;
         int shown;
         std::uint32_t state;
-    } cases[] = {{{true, 0, false, 1, false}, 1, 0},
-                 {{true, 57, true, 2, false}, 57, 1},
-                 {{true, 100, false, 2, false}, 100, 2},
-                 {{true, 80, false, 1, false}, 80, 0}};
+    } cases[] = {{{.percentCharge = 0}, 1, 0},
+                 {{.percentCharge = 57, .charging = true, .powerSourceState = 2}, 57, 1},
+                 {{.powerSourceState = 2}, 100, 2},
+                 {{.percentCharge = 80}, 80, 0}};
     for (const auto& c : cases) {
         BYBatteryDeviceController::sharedInstance()->publishInternalReadings(c.readings);
         runUntilIdle();

@@ -184,8 +184,9 @@ TEST_F(HTMainSwitcherItemsTest, ElementsItemsAndEntities)
         auto item = HTMainSwitcherViewController::_displayItemFromLayoutElement(element);
         ASSERT_TRUE(item) << c.elementIdentifier;
         EXPECT_EQ(item->type(), c.type) << c.elementIdentifier;
-        if (!c.displayIdentifier.empty())
+        if (!c.displayIdentifier.empty()) {
             EXPECT_EQ(item->displayIdentifier(), c.displayIdentifier);
+        }
     }
     EXPECT_TRUE(HTMainSwitcherViewController::_displayItemFromLayoutElement(nullptr)->isHomeScreenDisplayItem());
     EXPECT_EQ(identifierOf(HTMainSwitcherViewController::_entityForDisplayItem(

@@ -139,8 +139,9 @@ TEST_F(HTSwitcherLiveContentsTest, WallpaperStyleTable)
         EXPECT_EQ(live->wallpaperEffectView() != nullptr, c.liveStyle != 1);
         auto hosted = HTAppSwitcherContextHostWrapperView::make(screenBounds(), app(kLiveNotes), c.side ? app(kLiveMaps) : nullptr);
         ASSERT_EQ(hosted->wallpaperEffectView() != nullptr, c.hostedStyle != 1) << c.appStyle << " " << c.side;
-        if (hosted->wallpaperEffectView())
+        if (hosted->wallpaperEffectView()) {
             EXPECT_EQ(hosted->wallpaperEffectView()->wallpaperStyle(), c.hostedStyle);
+        }
     }
 }
 

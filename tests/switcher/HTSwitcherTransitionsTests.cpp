@@ -188,8 +188,9 @@ TEST_F(HTSwitcherTransitionsTest, DismissalCrossfadesOnlyIntoASnapshotCard)
         ASSERT_TRUE(dismissal);
         EXPECT_EQ(dismissal->_appViewLayoutWrapper() != nullptr, !live);
         EXPECT_EQ(card->overlay() != nullptr, !live);
-        if (!live)
+        if (!live) {
             EXPECT_DOUBLE_EQ(card->overlayAlpha(), 0);
+        }
         release(HTHeldCardRowViewController::heldDismissal);
         runUntilIdle();
         EXPECT_TRUE(dismissal->_finishedSwitcherAnimation());
