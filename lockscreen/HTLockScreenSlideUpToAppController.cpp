@@ -69,7 +69,7 @@
 
 namespace {
 
-constexpr unsigned kStatusBarLevel = 6;
+constexpr unsigned kSlideStatusBarLevel = 6;
 constexpr double kPasscodeIdleTimerDuration = HTPasscodeEntryTypingIdleTimerDuration;
 constexpr const char* kAlphaFreezeReason = "Lock screen slide up app";
 constexpr const char* kOcclusionsRequester = "HTAppLaunchDisableOcclusionsRequester";
@@ -478,7 +478,7 @@ void HTLockScreenSlideUpToAppController::prepareForSlideUpAnimation()
         lockScreenView_->superview()->insertSubviewAboveSubview(slidingStatusBarView_, lockScreenView_);
 
     if (!hideStatusBarAssertion_)
-        hideStatusBarAssertion_ = std::make_shared<HTAppStatusBarSettingsAssertion>(true, kStatusBarLevel, className());
+        hideStatusBarAssertion_ = std::make_shared<HTAppStatusBarSettingsAssertion>(true, kSlideStatusBarLevel, className());
     if (disableStatusBarAssertion_)
         disableStatusBarAssertion_->invalidate();
     disableStatusBarAssertion_ = HTStatusBarChangeAssertion::assertionWithReason<HTDisableAppStatusBarAlphaChangesAssertion>(kAlphaFreezeReason);
