@@ -114,6 +114,18 @@ HTLockScreenActionContextFactory::lockScreenActionContextForAlertItem(const std:
 }
 
 std::shared_ptr<HTLockScreenActionContext>
+HTLockScreenActionContextFactory::lockScreenActionContextForCardItem(const std::shared_ptr<FNObject>& cardItem) const
+{
+    return cardItem ? actionContextFactoryUnlockingContext({}) : nullptr;
+}
+
+std::shared_ptr<HTLockScreenActionContext>
+HTLockScreenActionContextFactory::lockScreenActionContextForSnoozedAlarmItem(const std::shared_ptr<FNObject>& item) const
+{
+    return item ? actionContextFactoryUnlockingContext({}) : nullptr;
+}
+
+std::shared_ptr<HTLockScreenActionContext>
 HTLockScreenActionContextFactory::lockScreenActionContextForWidgetRequest(std::function<void()> request) const
 {
     return actionContextFactoryUnlockingContext([request = std::move(request)] {

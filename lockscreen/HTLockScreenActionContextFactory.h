@@ -28,6 +28,10 @@ public:
     std::shared_ptr<HTLockScreenActionContext> lockScreenActionContextForBulletinWithOriginPluginActionsAllowed(
         const std::shared_ptr<POBulletin>& bulletin, int origin, bool pluginActionsAllowed) const;
     std::shared_ptr<HTLockScreenActionContext> lockScreenActionContextForAlertItem(const std::shared_ptr<HTAlertItem>& item) const;
+    // A pass card's and a snoozed alarm's rows unlock into the home screen (no pass or alarm
+    // screen opens yet); a card also needs no item to be shown again.
+    std::shared_ptr<HTLockScreenActionContext> lockScreenActionContextForCardItem(const std::shared_ptr<FNObject>& cardItem) const;
+    std::shared_ptr<HTLockScreenActionContext> lockScreenActionContextForSnoozedAlarmItem(const std::shared_ptr<FNObject>& item) const;
     std::shared_ptr<HTLockScreenActionContext> lockScreenActionContextForWidgetRequest(std::function<void()> request) const;
     std::shared_ptr<HTLockScreenActionContext> lockScreenActionContextForActivityBlock(std::function<void()> block) const;
     // Activates the application with one continued-activity action.
