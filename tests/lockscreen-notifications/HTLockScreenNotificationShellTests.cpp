@@ -1,0 +1,96 @@
+#include "bulletins/HTBulletinSoundController.h"
+#include "lockscreen-notifications/HTLockScreenNotificationCell.h"
+#include "lockscreen/HTLockScreenActionContext.h"
+#include "lockscreen/HTLockScreenView.h"
+#include "postwall/POSound.h"
+#include "support/HTTestImages.h"
+#include "tests/lockscreen-notifications/HTLockScreenListTestCase.h"
+#include "toolkit/PWScreen.h"
+#include "toolkit/PWTouchInjector.h"
+
+namespace {
+
+// The demo tablet with a passcode, locked, fed by its bulletin server.
+class HTLockScreenNotificationShellTest : public HTLockScreenListTestCase {
+protected:
+    HTLockScreenNotificationShellTest() : HTLockScreenListTestCase("demo-tablet") {}
+    static std::shared_ptr<HTLockScreenNotificationCell> cellAt(std::size_t row)
+    {
+        return std::dynamic_pointer_cast<HTLockScreenNotificationCell>(
+            listView()->tableView()->cellForRowAtIndexPath(*PWIndexPathForRowInSection(row, 0)));
+    }
+    static FNPoint centreOnScreen(const std::shared_ptr<PWView>& view)
+    {
+        const FNRect frame = view->convertRectToView(view->bounds(), nullptr);
+        return {frame.origin.x + frame.size.width / 2, frame.origin.y + frame.size.height / 2};
+    }
+    PWTouchInjector injector_;
+};
+
+} // namespace
+
+// Three bulletins, two from one sender, make two rows; the older row dims when the newer comes
+// and the newest re-alerts after two minutes; a row dragged past the threshold pages the lock
+// screen toward the passcode with it, and released there leaves its action pending.
+TEST_F(HTLockScreenNotificationShellTest, LockedTabletListsDimsRealertsAndDragsTowardThePasscode)
+{
+    lock(true);
+    const auto lockView = manager()->lockScreenViewController()->lockScreenView();
+    publish(bulletin("1"));
+    publish(bulletin("2"));
+    auto other = bulletin("3", "bob@example.com");
+    other->setTitle("Bob");
+    other->setRealertCount(1);
+    auto sound = POSound::withToneAlert(5);
+    sound->setToneIdentifier("tone-3");
+    other->setSound(sound);
+    publish(other);
+    layOut();
+    ASSERT_EQ(list()->count(), 2u);
+    ASSERT_NE(cellAt(0), nullptr);
+    ASSERT_NE(cellAt(1), nullptr);
+    EXPECT_FLOAT_EQ(cellAt(1)->currentContentAlpha(), 0.2f);
+    HTRenderScreenToTestImage("lockscreen-list-dimmed", 1);
+    advance(6 + 5);
+    runUntilIdle();
+    EXPECT_FLOAT_EQ(cellAt(1)->currentContentAlpha(), 1.0f);
+    HTRenderScreenToTestImage("lockscreen-list", 1);
+
+    HTBulletinSoundController::sharedInstance()->killSoundForBulletin(other);
+    advance(120 - 11 + 0.5);
+    runUntilIdle();
+    EXPECT_TRUE(HTBulletinSoundController::sharedInstance()->isPlayingSoundForBulletin(other)) << "re-alert at 120 s";
+
+    // A finger on the first row, dragged toward the passcode page.
+    const auto lockScroll = lockView->scrollView();
+    const double restingOffset = lockScroll->contentOffset().x;
+    const FNPoint start = centreOnScreen(cellAt(0));
+    const int finger = injector_.touchDownAtPoint(start);
+    double x = start.x;
+    for (int step = 1; step <= 10; ++step) {
+        advance(1.0 / 60);
+        x = start.x + 14.0 * step;
+        injector_.moveTouchToPoint(finger, {x, start.y});
+    }
+    runUntilIdle();
+    EXPECT_DOUBLE_EQ(lockScroll->contentOffset().x, restingOffset) << "within 150 points the lock screen stays";
+    for (int step = 1; step <= 10; ++step) {
+        advance(1.0 / 60);
+        x += 16;
+        injector_.moveTouchToPoint(finger, {x, start.y});
+    }
+    runUntilIdle();
+    EXPECT_LT(lockScroll->contentOffset().x, restingOffset - 100) << "past 150 points it pages with the row";
+    HTRenderScreenToTestImage("lockscreen-list-drag", 1);
+    advance(0.2);
+    injector_.moveTouchToPoint(finger, {x, start.y});
+    advance(0.2);
+    injector_.liftTouch(finger);
+    for (int frame = 0; frame < 90; ++frame)
+        advance(1.0 / 60);
+    runTransitions();
+    EXPECT_EQ(lockView->currentPage(), HTLockScreenPagePasscode);
+    ASSERT_NE(list()->lockScreenActionContext(), nullptr) << "the row's action waits behind the passcode";
+    EXPECT_EQ(actionRuns_, 0);
+    HTRenderScreenToTestImage("lockscreen-list-passcode", 1);
+}
