@@ -173,8 +173,10 @@ void HTLockScreenNotificationListController::prepareForTeardown()
     _killRealerts(nullptr);
     _disablePocketDetection();
     actionContext_.reset();
-    if (observingRaise_)
-        HTMotionGestureController::sharedInstance()->removeGestureObserver(self());
+    // From the destructor there is no owner left to name; the gesture controller drops dead observers.
+    if (const auto me = PWViewController::weak_from_this().lock(); me && observingRaise_)
+        HTMotionGestureController::sharedInstance()->removeGestureObserver(
+            std::static_pointer_cast<HTLockScreenNotificationListController>(me));
     observingRaise_ = false;
 }
 
