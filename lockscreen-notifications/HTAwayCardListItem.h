@@ -5,7 +5,7 @@
 class HTSCardItem;
 class PWImage;
 
-// A pass card on the lock screen: silent there, sorted below snoozed alarms.
+// A pass card on the lock screen: silent there, sorted below snoozed alarms and above alerts.
 class HTAwayCardListItem : public HTAwayListItem {
 public:
     const std::shared_ptr<HTSCardItem>& cardItem() const { return cardItem_; }
@@ -19,7 +19,8 @@ public:
     void setIconImage(std::shared_ptr<PWImage> image) { iconImage_ = std::move(image); }
 
     bool canBeRemovedByUnlock() const override { return false; }
-    std::optional<FNDate> sortDate() const override { return FNDate::distantFuture(); }
+    // Above system alerts, below snoozed alarms.
+    std::optional<FNDate> sortDate() const override { return FNDate::distantFuture().dateByAddingTimeInterval(1); }
     bool inertWhenLocked() const override { return true; }
 
 private:

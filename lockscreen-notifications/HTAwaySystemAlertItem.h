@@ -22,7 +22,8 @@ public:
     std::shared_ptr<PWImage> iconImage() const;
 
     void buttonPressed() override;
-    std::optional<FNDate> sortDate() const override { return FNDate::distantFuture().dateByAddingTimeInterval(1); }
+    // Below snoozed alarms and cards, above every ordinary bulletin.
+    std::optional<FNDate> sortDate() const override { return FNDate::distantFuture(); }
 
 private:
     std::shared_ptr<HTAlertItem> currentAlert_;

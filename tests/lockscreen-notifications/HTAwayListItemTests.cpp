@@ -168,9 +168,9 @@ TEST_F(HTAwayListItemTest, KindsAnswers)
     EXPECT_FALSE(kept->canBeRemovedByUnlock());
     EXPECT_TRUE(plain->canBeRemovedByUnlock());
     EXPECT_TRUE(plain->canBeRemovedByNotificationCenterPresentation());
-    EXPECT_GT(*alarm->sortDate(), *alert->sortDate());
-    EXPECT_GT(*alert->sortDate(), *card->sortDate()) << "cards sort below alerts by date, above by the list's ranking of kinds";
-    EXPECT_GT(*card->sortDate(), *plain->sortDate());
+    EXPECT_GT(*alarm->sortDate(), *card->sortDate());
+    EXPECT_GT(*card->sortDate(), *alert->sortDate());
+    EXPECT_GT(*alert->sortDate(), *plain->sortDate());
     EXPECT_EQ(card->copy(), card) << "an item is its own copy";
 }
 
