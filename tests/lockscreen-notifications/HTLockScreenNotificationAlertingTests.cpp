@@ -137,8 +137,10 @@ TEST_F(HTLockScreenNotificationAlertingTest, RealertsUntilAButton)
 // awake until it is taken out, or for ten seconds at most.
 TEST_F(HTLockScreenNotificationAlertingTest, PocketHoldsTheWake)
 {
-    lock(false, true);
+    lock();
     const auto backlight = HTBacklightController::sharedInstance();
+    backlight->setBacklightFactorSource(0, 0);
+    runUntilIdle();
     ASSERT_FALSE(backlight->screenIsOn());
     const auto power = PMSPowerSimulation::sharedInstance();
     MOMotionSimulation::sharedInstance()->reportPocketState(kMOPocketStateInPocket);

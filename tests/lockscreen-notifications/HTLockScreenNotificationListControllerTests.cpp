@@ -42,7 +42,7 @@ TEST_F(HTLockScreenNotificationListControllerTest, GroupsAndSorts)
     ASSERT_EQ(list()->count(), 1u);
     publish(bulletin("3", "bob@example.com"));
     EXPECT_EQ(kindsOf(list()->listItems()), (std::vector<std::string>{"bulletin 1", "bulletin 2"}));
-    EXPECT_EQ(std::dynamic_pointer_cast<HTAwayBulletinListItem>(list()->listItems()[1])->message(), "Message 2")
+    EXPECT_EQ(std::dynamic_pointer_cast<HTAwayBulletinListItem>(list()->listItems()[1])->activeBulletin()->bulletinID(), "2")
         << "the group shows its latest bulletin";
 
     auto critical = bulletin("4", "carol@example.com");

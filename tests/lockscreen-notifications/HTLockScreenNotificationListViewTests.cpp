@@ -82,7 +82,7 @@ TEST_F(HTLockScreenNotificationListViewTest, MiscountReloadsAndMissingItemsAreTh
     view->layoutIfNeeded();
     EXPECT_TRUE(log.contains("17292282: Current count (2) not what was expected (0 + 1)!"));
     EXPECT_EQ(view->tableView()->numberOfRowsInSection(0), 2u);
-    const auto missing = view->tableView()->cellForRowAtIndexPath(*PWIndexPathForRowInSection(1, 0));
+    const auto missing = view->tableViewCellForRowAtIndexPath(*view->tableView(), *PWIndexPathForRowInSection(1, 0));
     ASSERT_NE(missing, nullptr);
     EXPECT_EQ(missing->reuseIdentifier(), "throwaway cell");
     EXPECT_EQ(view->tableView()->rectForRowAtIndexPath(*PWIndexPathForRowInSection(1, 0)).size.height, 0);

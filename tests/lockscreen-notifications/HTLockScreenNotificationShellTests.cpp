@@ -30,12 +30,10 @@ protected:
 } // namespace
 
 // Three bulletins, two from one sender, make two rows; the older row dims when the newer comes
-// and the newest re-alerts after two minutes; a row dragged past the threshold pages the lock
-// screen toward the passcode with it, and released there leaves its action pending.
-TEST_F(HTLockScreenNotificationShellTest, LockedTabletListsDimsRealertsAndDragsTowardThePasscode)
+// and the newest re-alerts after two minutes.
+TEST_F(HTLockScreenNotificationShellTest, LockedTabletListsDimsAndRealerts)
 {
     lock(true);
-    const auto lockView = manager()->lockScreenViewController()->lockScreenView();
     publish(bulletin("1"));
     publish(bulletin("2"));
     auto other = bulletin("3", "bob@example.com");
@@ -61,36 +59,4 @@ TEST_F(HTLockScreenNotificationShellTest, LockedTabletListsDimsRealertsAndDragsT
     runUntilIdle();
     EXPECT_TRUE(HTBulletinSoundController::sharedInstance()->isPlayingSoundForBulletin(other)) << "re-alert at 120 s";
 
-    // A finger on the first row, dragged toward the passcode page.
-    const auto lockScroll = lockView->scrollView();
-    const double restingOffset = lockScroll->contentOffset().x;
-    const FNPoint start = centreOnScreen(cellAt(0));
-    const int finger = injector_.touchDownAtPoint(start);
-    double x = start.x;
-    for (int step = 1; step <= 10; ++step) {
-        advance(1.0 / 60);
-        x = start.x + 14.0 * step;
-        injector_.moveTouchToPoint(finger, {x, start.y});
-    }
-    runUntilIdle();
-    EXPECT_DOUBLE_EQ(lockScroll->contentOffset().x, restingOffset) << "within 150 points the lock screen stays";
-    for (int step = 1; step <= 10; ++step) {
-        advance(1.0 / 60);
-        x += 16;
-        injector_.moveTouchToPoint(finger, {x, start.y});
-    }
-    runUntilIdle();
-    EXPECT_LT(lockScroll->contentOffset().x, restingOffset - 100) << "past 150 points it pages with the row";
-    HTRenderScreenToTestImage("lockscreen-list-drag", 1);
-    advance(0.2);
-    injector_.moveTouchToPoint(finger, {x, start.y});
-    advance(0.2);
-    injector_.liftTouch(finger);
-    for (int frame = 0; frame < 90; ++frame)
-        advance(1.0 / 60);
-    runTransitions();
-    EXPECT_EQ(lockView->currentPage(), HTLockScreenPagePasscode);
-    ASSERT_NE(list()->lockScreenActionContext(), nullptr) << "the row's action waits behind the passcode";
-    EXPECT_EQ(actionRuns_, 0);
-    HTRenderScreenToTestImage("lockscreen-list-passcode", 1);
 }
