@@ -1,4 +1,5 @@
 #include "bulletins/HTBulletinSoundController.h"
+#include "device/HTBacklightController.h"
 #include "lockscreen-notifications/HTLockScreenNotificationCell.h"
 #include "lockscreen/HTLockScreenActionContext.h"
 #include "lockscreen/HTLockScreenView.h"
@@ -48,11 +49,20 @@ TEST_F(HTLockScreenNotificationShellTest, LockedTabletListsDimsAndRealerts)
     ASSERT_NE(cellAt(0), nullptr);
     ASSERT_NE(cellAt(1), nullptr);
     EXPECT_FLOAT_EQ(cellAt(1)->currentContentAlpha(), 0.2f);
+    // Past the new row's fade-in, so both rows show.
+    advance(0.5);
+    runUntilIdle();
+    EXPECT_DOUBLE_EQ(cellAt(0)->alpha(), 1.0);
     HTRenderScreenToTestImage("lockscreen-list-dimmed", 1);
-    advance(6 + 5);
+    // The older row has all but faded back just before the screen dims, ten seconds after the arrival.
+    advance(9.9 - 0.5);
+    runUntilIdle();
+    ASSERT_TRUE(HTBacklightController::sharedInstance()->screenIsOn());
+    EXPECT_GT(cellAt(1)->currentContentAlpha(), 0.9f);
+    HTRenderScreenToTestImage("lockscreen-list", 1);
+    advance(11 - 9.9);
     runUntilIdle();
     EXPECT_FLOAT_EQ(cellAt(1)->currentContentAlpha(), 1.0f);
-    HTRenderScreenToTestImage("lockscreen-list", 1);
 
     HTBulletinSoundController::sharedInstance()->killSoundForBulletin(other);
     advance(120 - 11 + 0.5);
