@@ -30,11 +30,12 @@ bool htIsLargeTablet()
 
 HTDefaultBannerView::HTDefaultBannerView(const std::shared_ptr<HTUIBannerContext>& context)
     : context_(context),
-      item_(context ? std::dynamic_pointer_cast<HTBulletinBannerItem>(context->item()) : nullptr),
+      item_(context ? context->item() : nullptr),
       textView_(HTDefaultBannerTextView::withFrame({}))
 {
-    FN_ASSERT(item_ != nullptr, "expected item to be subclass of HTBulletinBannerItem");
-    viewSource_ = item_.get();
+    // Any item that tells the default banner what to show will do (the lock screen's own too).
+    viewSource_ = dynamic_cast<const HTDefaultBannerViewSource*>(item_.get());
+    FN_ASSERT(viewSource_ != nullptr, "expected item to be subclass of HTBulletinBannerItem");
 }
 
 std::shared_ptr<HTDefaultBannerView> HTDefaultBannerView::withContext(const std::shared_ptr<HTUIBannerContext>& context)

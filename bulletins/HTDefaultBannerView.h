@@ -8,6 +8,7 @@ class HTBulletinBannerItem;
 class HTDefaultBannerTextView;
 class HTDefaultBannerViewSource;
 class HTUIBannerContext;
+class HTUIBannerItem;
 class PWImageView;
 
 // The content of an ordinary bulletin banner: the application's small icon at the leading edge,
@@ -50,7 +51,7 @@ private:
     bool _showAttachmentPreview() const;
 
     std::shared_ptr<HTUIBannerContext> context_;
-    std::shared_ptr<HTBulletinBannerItem> item_;
+    std::shared_ptr<HTUIBannerItem> item_;
     const HTDefaultBannerViewSource* viewSource_ = nullptr;
     std::shared_ptr<PWImageView> iconImageView_;
     std::shared_ptr<HTDefaultBannerTextView> textView_;

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "foundation/FNDate.h"
+// Rows scrolled toward an action that kept the lock screen scroll back when the plug-in is about
+// to go away (HTAwayViewPluginWantsToDisableNotification).
+#include "hearthui/HTAwayViewPluginController.h"
 #include "lockscreen-notifications/HTNotificationCell.h"
 #include "notificationcenter/HTNotificationSeparatorView.h"
 #include "toolkit/PWScrollView.h"
@@ -14,9 +17,6 @@ class HTLockScreenActionContext;
 class HTLockScreenNotificationCell;
 class HTSnoozedAlarmDateLabel;
 
-// Posted when the lock screen's plug-in is about to go away: rows scrolled toward an action that
-// kept the lock screen scroll back then.
-inline constexpr const char* HTAwayViewPluginWantsToDisableNotification = "HTAwayViewPluginWantsToDisableNotification";
 
 // Told when a lock-screen row's action button is tapped (the row's list item).
 class HTAwayListCellButtonHandler {

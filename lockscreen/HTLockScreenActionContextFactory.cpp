@@ -133,7 +133,7 @@ std::shared_ptr<HTMutableLockScreenActionContext> viewLabelledContext(std::funct
 
 void performCardAction(const std::shared_ptr<HTSCardItem>& item)
 {
-    const FNValue& info = item->userInfo;
+    const FNValue& info = item->userInfo();
     if (info.isDictionary() && info["useContactlessInterface"].boolValue() &&
         PYPaymentService::contactlessInterfaceCanBePresentedFromSource(kCardPaymentSource)) {
         std::optional<std::string> pass;
@@ -150,7 +150,7 @@ void performCardAction(const std::shared_ptr<HTSCardItem>& item)
         return;
     }
     // No plug-in controller hangs off the lock screen yet to enable the card's bundle.
-    FNLog("Not showing card %@: no lock-screen plug-in controller for bundle %@", item->identifier, item->bundleName);
+    FNLog("Not showing card %@: no lock-screen plug-in controller for bundle %@", item->identifier(), item->bundleName());
 }
 
 } // namespace
@@ -161,7 +161,7 @@ HTLockScreenActionContextFactory::lockScreenActionContextForCardItem(const std::
     if (!item)
         return nullptr;
     auto made = viewLabelledContext([item] { performCardAction(item); });
-    const bool bypass = !item->requiresPasscode &&
+    const bool bypass = !item->requiresPasscode() &&
                         MNProfileConnection::sharedConnection()->effectiveBoolValueForSetting(MNFeatureCardsWhileLockedAllowed) == 1;
     made->setCanBypassPinLock(bypass);
     made->setRequiresUIUnlock(!bypass);

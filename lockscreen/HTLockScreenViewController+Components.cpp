@@ -96,6 +96,7 @@ void HTLockScreenViewController::loadView()
     _addTimerViewIfNecessary();
     _addDateView();
     _addStatusTextView();
+    _addNotificationList();
     _updateLegibility();
     // Over everything the view holds, as the shell's own bar stands over applications.
     statusBar_ = std::make_shared<PWStatusBar>();
@@ -129,6 +130,7 @@ void HTLockScreenViewController::_releaseLockScreenView()
     view->setDelegate(nullptr);
     _removeDateView();
     _removeStatusTextView();
+    _removeNotificationList();
     _removeTimerView();
     timerViewController_->setEnabled(false);
     if (chargingViewController_)

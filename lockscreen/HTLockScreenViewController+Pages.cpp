@@ -1,4 +1,5 @@
 #include "lockscreen/HTLockScreenViewController.h"
+#include "lockscreen-notifications/HTLockScreenNotificationListController.h"
 
 #include "applications/HTApplication.h"
 #include "core/HTDeviceClass.h"
@@ -157,6 +158,8 @@ void HTLockScreenViewController::lockScreenViewWillEndDraggingWithPercentScrolle
 
 void HTLockScreenViewController::lockScreenViewDidEndScrollingOnPage(HTLockScreenView&, HTLockScreenPage page)
 {
+    if (notificationListController_)
+        notificationListController_->lockScreenViewDidEndScrollingOnPage(page);
     double duration = kPagesPasscodePageIdleInterval;
     if (page != HTLockScreenPagePasscode)
         duration = isLockScreenPluginViewVisible() ? kPagesPluginIdleInterval : HTBacklightController::defaultLockScreenDimInterval();

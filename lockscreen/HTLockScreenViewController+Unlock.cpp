@@ -1,4 +1,5 @@
 #include "lockscreen/HTLockScreenViewController.h"
+#include "lockscreen-notifications/HTLockScreenNotificationListController.h"
 
 #include "aggregation/AGClient.h"
 #include "bulletins/HTBulletinBannerController.h"
@@ -23,6 +24,9 @@ std::shared_ptr<HTLockScreenActionContext> HTLockScreenViewController::_effectiv
 {
     if (const auto& custom = customLockScreenActionContext())
         return custom;
+    if (notificationListController_)
+        if (const auto& row = notificationListController_->lockScreenActionContext())
+            return row;
     return bioLockScreenActionContext_;
 }
 
@@ -65,6 +69,8 @@ void HTLockScreenViewController::finishUIUnlockFromSource(int source)
         else if (auto context = _effectiveLockScreenActionContext(); context && context->action())
             context->action()();
     }
+    if (notificationListController_)
+        notificationListController_->removeItemsForUnlock();
     // The cover and the keyboard do not show the lock screen's bulletins to the user.
     if (source != 2 && source != 3)
         FNNotificationCenter::defaultCenter()->postNotificationName(HTMarkLockedBulletinsAsReadNotification);

@@ -23,6 +23,8 @@ class HTLockScreenHintManager;
 class HTLockScreenModalAlertViewController;
 class HTLockScreenSlideUpDelegate;
 class HTLockScreenSlideUpToAppController;
+class HTLockScreenNotificationListController;
+class HTLockScreenNotificationListDelegate;
 class HTLockScreenStatusTextViewController;
 class HTStatusBarAlphaChangeAssertion;
 class PWStatusBar;
@@ -223,6 +225,15 @@ public:
     void wallpaperDidChangeForVariant(int variant) override;
     void wallpaperLegibilitySettingsDidChangeForVariant(const std::shared_ptr<_PWLegibilitySettings>& settings, int variant) override;
 
+    // The notification list on the lock page (HTLockScreenViewController+NotificationList.cpp):
+    // made with the view, gone with it; its pending row action is the one an unlock runs.
+    const std::shared_ptr<HTLockScreenNotificationListController>& notificationListController() const
+    {
+        return notificationListController_;
+    }
+    void _addNotificationList();
+    void _removeNotificationList();
+
     // The one arbiter of the lock screen's taps, presses and pans, made with the display.
     const std::shared_ptr<HTLockScreenHintManager>& hintManager() const { return hintManager_; }
     // Whether a hint (tap or press) or a presentation (pan) of the controller may start at the
@@ -306,6 +317,8 @@ private:
     // The display went while the view was still on screen: it goes once it has left the screen.
     bool releaseViewWhenOffScreen_ = false;
     bool hasAuthenticatedForNotificationAction_ = false;
+    std::shared_ptr<HTLockScreenNotificationListController> notificationListController_;
+    std::shared_ptr<HTLockScreenNotificationListDelegate> notificationListHost_;
     bool passcodeLockVisible_ = false;
     bool inScreenOffMode_ = false;
     bool suppressWallpaperAlphaChangeOnScroll_ = false;

@@ -20,6 +20,11 @@ FNEdgeInsets HTFLockScreenMetrics::slideToUnlockInsets()
     return metricsForTablet() ? FNEdgeInsets{0, 60, 96, 60} : FNEdgeInsets{0, 20, 80, 20};
 }
 
+FNEdgeInsets HTFLockScreenMetrics::notificationListInsets()
+{
+    return metricsForTablet() ? FNEdgeInsets{0, 40, 0, 40} : FNEdgeInsets{0, 0, 0, 0};
+}
+
 FNEdgeInsets HTFLockScreenMetrics::deviceInformationInsets() { return {4, 10, 4, 10}; }
 
 FNEdgeInsets HTFLockScreenMetrics::logoutInsets() { return {0, 0, 14, 14}; }

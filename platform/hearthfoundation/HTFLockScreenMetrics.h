@@ -11,6 +11,8 @@ public:
     // The date line under the time.
     static double dateLabelFontSize();
     static FNEdgeInsets slideToUnlockInsets();
+    // Where the notification list sits inside its view.
+    static FNEdgeInsets notificationListInsets();
     static FNEdgeInsets deviceInformationInsets();
     static FNEdgeInsets logoutInsets();
     // Where the time's baseline sits, from the top of the lock page.

@@ -305,12 +305,16 @@ public:
     // Leaf identifiers whose icons may show badges; null when never written.
     FNValue displayIDsWithBadgingEnabled() const { return displayIDsWithBadgingEnabled_.value(); }
     void setDisplayIDsWithBadgingEnabled(const FNValue& identifiers) { displayIDsWithBadgingEnabled_.set(identifiers); }
+    // The volume buttons' test bulletins sound a text tone.
+    bool shouldTestBannerPlayTextTone() const { return shouldTestBannerPlayTextTone_.boolValue(); }
+    void setShouldTestBannerPlayTextTone(bool flag) { shouldTestBannerPlayTextTone_.set(flag); }
 
 private:
     GWDefaultProperty disableNotificationCenterBlur_{*this, "disableNotificationCenterBlur",
                                                      "HTDisableNotificationCenterBlur", false};
     GWDefaultProperty displayIDsWithBadgingEnabled_{*this, "displayIDsWithBadgingEnabled",
                                                     "HTDisplayIDsWithBadgingEnabled", FNValue(), 0};
+    GWDefaultProperty shouldTestBannerPlayTextTone_{*this, "shouldTestBannerPlayTextTone", "HTTestBannerPlayTextTone", false};
 };
 
 // Hardware settings.

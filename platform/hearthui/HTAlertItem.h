@@ -12,6 +12,7 @@
 
 class HTAlertItem;
 class HTAlertItemSheetController;
+class PWImage;
 
 // Why an item goes away: 0 lock, 1 pend, 2 home button or system gesture, 3 the item's own
 // button, 4 auto-dismiss, 5 programmatic, 6 lock-screen dismissal.
@@ -72,6 +73,10 @@ public:
     // Whether a person may swipe the item's row on the lock screen to dismiss it.
     virtual bool allowLockScreenDismissal() const { return true; }
     virtual bool dismissOnModalDisplayActivation() const { return false; }
+    // Whether its row on the lock screen offers the sheet's default button.
+    virtual bool displayActionButtonOnLockScreen() const { return false; }
+    // The icon its lock-screen row shows; none for the shared system icon.
+    virtual std::shared_ptr<PWImage> iconImage() const { return nullptr; }
     virtual bool shouldShowInLockScreen() const { return true; }
     // Shown over the lock screen, the item puts away the control and notification centres.
     virtual bool dismissesOverlaysOnLockScreen() const { return false; }

@@ -109,6 +109,7 @@ std::shared_ptr<UESLocalNotification> UESLocalNotification::withFireDate(FNDate 
     moved->interruptAudioAndLockDevice_ = interruptAudioAndLockDevice_;
     moved->repeatInterval_ = repeatInterval_;
     moved->remainingRepeatCount_ = remainingRepeatCount_;
+    moved->fromSnooze_ = fromSnooze_;
     return moved;
 }
 
@@ -174,7 +175,9 @@ void UESNotificationScheduler::snoozeScheduledLocalNotificationsWithCompletion(c
         if (!snoozed)
             continue;
         std::erase_if(schedule, [&](const auto& scheduled) { return scheduled->identifier() == snoozed->identifier(); });
-        schedule.push_back(snoozed->withFireDate(later));
+        auto again = snoozed->withFireDate(later);
+        again->setIsFromSnooze(true);
+        schedule.push_back(std::move(again));
     }
     setSchedule(bundleIdentifier_, std::move(schedule));
     if (completion)

@@ -40,6 +40,9 @@ public:
     int soundType() const { return soundType_; }
     void setSoundType(int type) { soundType_ = type; }
     bool allowSnooze() const { return allowSnooze_; }
+    // The copy a snooze scheduled again.
+    bool isFromSnooze() const { return fromSnooze_; }
+    void setIsFromSnooze(bool fromSnooze) { fromSnooze_ = fromSnooze; }
     void setAllowSnooze(bool allow) { allowSnooze_ = allow; }
     bool interruptAudioAndLockDevice() const { return interruptAudioAndLockDevice_; }
     void setInterruptAudioAndLockDevice(bool flag) { interruptAudioAndLockDevice_ = flag; }
@@ -57,6 +60,7 @@ private:
     const std::optional<FNDate> fireDate_;
     const bool showAlarmStatusBarItem_;
     FNValue userInfo_;
+    bool fromSnooze_ = false;
     std::optional<std::string> alertBody_;
     std::string soundName_;
     std::string vibrationName_;

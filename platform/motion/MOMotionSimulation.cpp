@@ -105,3 +105,15 @@ void MOMotionSimulation::reportGesture(long gestureType)
                 manager->_deliver(gestureType);
         });
 }
+
+bool MOMotionSimulation::answersPocketQueries() const
+{
+    std::lock_guard lock(mutex_);
+    return answersQueries_;
+}
+
+void MOMotionSimulation::setAnswersPocketQueries(bool answers)
+{
+    std::lock_guard lock(mutex_);
+    answersQueries_ = answers;
+}

@@ -25,6 +25,9 @@ public:
     // Reports the state to every living manager; ignored while pocket state is unavailable.
     void reportPocketState(int state);
     int lastReportedPocketState() const;
+    // Whether a pocket-state query gets an answer (a busy coprocessor lets it time out).
+    bool answersPocketQueries() const;
+    void setAnswersPocketQueries(bool answers);
 
     void addManager(const std::shared_ptr<MOPocketStateManager>& manager);
 
@@ -38,6 +41,7 @@ private:
     mutable std::mutex mutex_;
     bool available_ = true;
     int lastState_ = 0;
+    bool answersQueries_ = true;
     std::vector<std::weak_ptr<MOPocketStateManager>> managers_;
     std::vector<std::weak_ptr<MOGestureManager>> gestureManagers_;
     const std::shared_ptr<FNQueue> queue_;

@@ -2,8 +2,10 @@
 
 #include "foundation/FNObject.h"
 
+#include <functional>
 #include <memory>
 
+class FNQueue;
 class MOPocketStateManager;
 
 // Where the device is, as the motion coprocessor judges it from its sensors.
@@ -33,6 +35,11 @@ public:
     std::shared_ptr<MOPocketStateDelegate> delegate() const { return delegate_.lock(); }
     // Held weakly; setting one starts the reports. The manager must live in a shared_ptr.
     void setDelegate(const std::shared_ptr<MOPocketStateDelegate>& delegate);
+    // One answer on the queue: the state the service judges now (watching it for the monitoring
+    // time), or unknown with timedOut when the service does not answer within the time-out.
+    using QueryHandler = std::function<void(int state, bool timedOut)>;
+    void queryStateOntoQueueAndMonitorForWithTimeoutAndHandler(const std::shared_ptr<FNQueue>& queue, double monitorFor,
+                                                               double timeout, QueryHandler handler);
 
 private:
     std::weak_ptr<MOPocketStateDelegate> delegate_;

@@ -84,6 +84,7 @@ public:
         made->behavior_ = behavior_;
         made->pluginAction_ = pluginAction_;
         made->launchBundleID_ = launchBundleID_;
+        made->launchURL_ = launchURL_;
         made->remoteServiceBundleIdentifier_ = remoteServiceBundleIdentifier_;
         made->remoteViewControllerClassName_ = remoteViewControllerClassName_;
         made->block_ = block_;
@@ -118,7 +119,10 @@ public:
     const std::string& launchBundleID() const { return launchBundleID_; }
     void setLaunchBundleID(std::string bundleID) { launchBundleID_ = std::move(bundleID); }
     // Whether running it opens something.
-    bool hasLaunchAction() const { return !launchBundleID_.empty(); }
+    bool hasLaunchAction() const { return !launchBundleID_.empty() || !launchURL_.empty(); }
+    // An address the action opens, instead of or beside an application.
+    const std::string& launchURL() const { return launchURL_; }
+    void setLaunchURL(std::string url) { launchURL_ = std::move(url); }
     // An action whose view another process draws names its service and view controller.
     const std::optional<std::string>& remoteServiceBundleIdentifier() const { return remoteServiceBundleIdentifier_; }
     void setRemoteServiceBundleIdentifier(std::optional<std::string> identifier) { remoteServiceBundleIdentifier_ = std::move(identifier); }
@@ -137,6 +141,7 @@ private:
     int behavior_ = 0;
     bool pluginAction_ = false;
     std::string launchBundleID_;
+    std::string launchURL_;
     std::optional<std::string> remoteServiceBundleIdentifier_;
     std::optional<std::string> remoteViewControllerClassName_;
     Block block_;

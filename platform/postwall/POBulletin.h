@@ -180,6 +180,39 @@ public:
     bool preventLock() const { return preventLock_; }
     void setPreventLock(bool flag) { preventLock_ = flag; }
 
+    // What the lock-screen list needs: when it last interrupted, who sent it (an address-book
+    // record, -1 for none), how it groups, ranks and alerts there.
+    const std::optional<double>& lastInterruptDate() const { return lastInterruptDate_; }
+    void setLastInterruptDate(std::optional<double> date) { lastInterruptDate_ = date; }
+    int addressBookRecordID() const { return addressBookRecordID_; }
+    void setAddressBookRecordID(int record) { addressBookRecordID_ = record; }
+    bool coalescesWhenLocked() const { return coalescesWhenLocked_; }
+    void setCoalescesWhenLocked(bool coalesces) { coalescesWhenLocked_ = coalesces; }
+    long subtypePriority() const { return subtypePriority_; }
+    void setSubtypePriority(long priority) { subtypePriority_ = priority; }
+    bool wantsFullscreenPresentation() const { return wantsFullscreenPresentation_; }
+    void setWantsFullscreenPresentation(bool wants) { wantsFullscreenPresentation_ = wants; }
+    bool allowsAutomaticRemovalFromLockScreen() const { return allowsAutomaticRemovalFromLockScreen_; }
+    void setAllowsAutomaticRemovalFromLockScreen(bool allows) { allowsAutomaticRemovalFromLockScreen_ = allows; }
+    long realertCount() const { return realertCount_; }
+    void setRealertCount(long count) { realertCount_ = count; }
+    bool inertWhenLocked() const { return inertWhenLocked_; }
+    void setInertWhenLocked(bool inert) { inertWhenLocked_ = inert; }
+    bool isCritical() const { return critical_; }
+    void setCritical(bool critical) { critical_ = critical; }
+    bool overridesPocketMode() const { return overridesPocketMode_; }
+    void setOverridesPocketMode(bool overrides) { overridesPocketMode_ = overrides; }
+    unsigned messageNumberOfLines() const { return messageNumberOfLines_; }
+    void setMessageNumberOfLines(unsigned lines) { messageNumberOfLines_ = lines; }
+    bool ht_hasCustomSecondaryContent() const { return hasCustomSecondaryContent_; }
+    void setHasCustomSecondaryContent(bool has) { hasCustomSecondaryContent_ = has; }
+    // Performed when the device is raised while the bulletin leads the lock-screen list.
+    const std::shared_ptr<POAction>& raiseAction() const { return raiseAction_; }
+    void setRaiseAction(std::shared_ptr<POAction> action) { raiseAction_ = std::move(action); }
+    bool ht_supportsRaiseAction() const { return raiseAction_ != nullptr; }
+    const std::shared_ptr<POAction>& snoozeAction() const { return snoozeAction_; }
+    void setSnoozeAction(std::shared_ptr<POAction> action) { snoozeAction_ = std::move(action); }
+
 private:
     std::string bulletinID_;
     std::string title_;
@@ -221,4 +254,21 @@ private:
     bool preventLock_ = false;
     FNValue context_;
     std::optional<double> receivedTime_;
+    std::optional<double> lastInterruptDate_;
+    int addressBookRecordID_ = -1;
+    bool coalescesWhenLocked_ = false;
+    long subtypePriority_ = 0;
+    bool wantsFullscreenPresentation_ = false;
+    bool allowsAutomaticRemovalFromLockScreen_ = true;
+    long realertCount_ = 0;
+    bool inertWhenLocked_ = false;
+    bool critical_ = false;
+    bool overridesPocketMode_ = false;
+    unsigned messageNumberOfLines_ = 4;
+    bool hasCustomSecondaryContent_ = false;
+    std::shared_ptr<POAction> raiseAction_;
+    std::shared_ptr<POAction> snoozeAction_;
 };
+
+// The context entry that holds the sender's text (an address, a phone number or a name).
+inline constexpr const char* kPOBulletinContextContactInfoKey = "contactInfo";

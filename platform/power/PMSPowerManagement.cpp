@@ -25,6 +25,21 @@ int PMSAssertionCreateWithName(const std::string& type, int level, const std::st
         ->createAssertion(type, level, name, assertionID);
 }
 
+int PMSAssertionCreateWithProperties(const FNValue& properties, PMSAssertionID* assertionID)
+{
+    const FNValue& type = properties["AssertType"];
+    const FNValue& name = properties["AssertName"];
+    const FNValue& level = properties["AssertLevel"];
+    if (!type.isString() || !name.isString()) {
+        if (assertionID)
+            *assertionID = 0;
+        return kPMSReturnBadArgument;
+    }
+    const int value = level.isInteger() ? static_cast<int>(level.integerValue()) : kPMSAssertionLevelOn;
+    return PMSPowerSimulation::recordingCall("PMSAssertionCreateWithProperties", {type, value, name})
+        ->createAssertion(type.stringValue(), value, name.stringValue(), assertionID);
+}
+
 int PMSAssertionRelease(PMSAssertionID assertionID)
 {
     return PMSPowerSimulation::recordingCall("PMSAssertionRelease", {assertionID})->releaseAssertion(assertionID);

@@ -54,6 +54,10 @@ inline constexpr int kPMSAssertionLevelOn = 255;
 
 int PMSAssertionCreateWithName(const std::string& type, int level, const std::string& name,
                                PMSAssertionID* assertionID);
+// The same from a dictionary of "AssertType", "AssertLevel" and "AssertName"; a dictionary
+// without a type or a name is refused with kPMSReturnBadArgument.
+inline constexpr int kPMSReturnBadArgument = static_cast<int>(0xE00002C2);
+int PMSAssertionCreateWithProperties(const FNValue& properties, PMSAssertionID* assertionID);
 int PMSAssertionRelease(PMSAssertionID assertionID);
 // Every process's assertions by process identifier, each a dictionary with "AssertType",
 // "AssertLevel", "AssertName" and, when known, "AssertStartWhen" (a date).

@@ -117,9 +117,14 @@ void PWTableView::updateVisibleCells()
             auto& entry = rows[row];
             const bool shows = entry.y < visible.maxY() && entry.y + entry.height > visible.minY() && visible.size.height > 0;
             if (!shows) {
+                if (entry.cell && source) {
+                    const auto leaving = entry.cell;
+                    source->tableViewDidEndDisplayingCellForRowAtIndexPath(*this, leaving, *PWIndexPathForRowInSection(row, index));
+                }
                 recycleCell(entry.cell);
                 continue;
             }
+            const bool fresh = !entry.cell;
             if (!entry.cell && source)
                 entry.cell = source->tableViewCellForRowAtIndexPath(*this, *PWIndexPathForRowInSection(row, index));
             if (!entry.cell)
@@ -129,8 +134,22 @@ void PWTableView::updateVisibleCells()
             entry.cell->setFrame(FNRect::make(0, entry.y, visible.size.width, entry.height));
             entry.cell->setSectionLocationAnimated(pwTableSectionLocation(row, rows.size()), false);
             pwTableFadeIn(entry.cell, std::exchange(entry.appearance, PWTableViewRowAnimationNone));
+            if (fresh && source) {
+                const auto arriving = entry.cell;
+                source->tableViewWillDisplayCellForRowAtIndexPath(*this, arriving, *PWIndexPathForRowInSection(row, index));
+            }
         }
     }
+}
+
+std::vector<std::shared_ptr<PWTableViewCell>> PWTableView::visibleCells() const
+{
+    std::vector<std::shared_ptr<PWTableViewCell>> cells;
+    for (const auto& section : sections_)
+        for (const auto& entry : section.rows)
+            if (entry.cell)
+                cells.push_back(entry.cell);
+    return cells;
 }
 
 void PWTableView::setContentOffset(FNPoint offset)

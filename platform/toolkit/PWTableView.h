@@ -48,6 +48,12 @@ public:
     // A row was tapped; the answer says whether it may highlight first.
     virtual bool tableViewShouldHighlightRowAtIndexPath(PWTableView&, const FNIndexPath&) { return true; }
     virtual void tableViewDidSelectRowAtIndexPath(PWTableView&, const FNIndexPath&) {}
+    // A row's cell comes on screen (placed in its frame), or leaves it before going back for reuse.
+    virtual void tableViewWillDisplayCellForRowAtIndexPath(PWTableView&, const std::shared_ptr<PWTableViewCell>&, const FNIndexPath&) {}
+    virtual void tableViewDidEndDisplayingCellForRowAtIndexPath(PWTableView&, const std::shared_ptr<PWTableViewCell>&,
+                                                                const FNIndexPath&)
+    {
+    }
 };
 
 // A vertical list of sections: each section's header, then its rows, one under the other across
@@ -73,6 +79,8 @@ public:
     std::size_t numberOfRowsInSection(std::size_t section) const;
     // The shown view of a row or header, none past the end.
     std::shared_ptr<PWTableViewCell> cellForRowAtIndexPath(const FNIndexPath& indexPath) const;
+    // The cells on screen, in row order.
+    std::vector<std::shared_ptr<PWTableViewCell>> visibleCells() const;
     std::shared_ptr<PWTableViewHeaderFooterView> headerViewForSection(std::size_t section) const;
     FNRect rectForRowAtIndexPath(const FNIndexPath& indexPath) const;
     FNRect rectForHeaderInSection(std::size_t section) const;

@@ -257,7 +257,7 @@ TEST_F(HTLockScreenActionContextTest, CardAndSnoozedAlarmLabelsAndFlags)
         SCOPED_TRACE(c.name);
         MNProfileConnection::sharedConnection()->setEffectiveValueForSetting(c.cardsAllowed, MNFeatureCardsWhileLockedAllowed);
         auto card = std::make_shared<HTSCardItem>();
-        card->requiresPasscode = c.requiresPasscode;
+        card->setRequiresPasscode(c.requiresPasscode);
         auto context = factory()->lockScreenActionContextForCardItem(card);
         ASSERT_NE(context, nullptr);
         EXPECT_EQ(context->lockLabel(), full);
@@ -295,10 +295,10 @@ TEST_F(HTLockScreenActionContextTest, CardActionPresentsTheContactlessInterface)
         SCOPED_TRACE(c.name);
         PYPaymentService::setContactlessInterfaceAvailable(c.available);
         auto card = std::make_shared<HTSCardItem>();
-        card->bundleName = "Passes";
-        card->userInfo = FNValue::dictionary({{"useContactlessInterface", FNValue(true)},
-                                              {"seedIndex", FNValue(c.seedIndex)},
-                                              {"uniqueIDs", FNValue::array({FNValue("pass-a"), FNValue("pass-b")})}});
+        card->setBundleName("Passes");
+        card->setUserInfo(FNValue::dictionary({{"useContactlessInterface", FNValue(true)},
+                                               {"seedIndex", FNValue(c.seedIndex)},
+                                               {"uniqueIDs", FNValue::array({FNValue("pass-a"), FNValue("pass-b")})}}));
         factory()->lockScreenActionContextForCardItem(card)->action()();
         const auto presented = PYPaymentService::presentations();
         ASSERT_EQ(presented.size(), c.presentations);

@@ -6,6 +6,7 @@
 #include "applications/HTApplicationController.h"
 #include "hearthuiservices/HTUIPasscodeLockNumberPad.h"
 #include "hearthuiservices/HTUIPasscodeLockViewWithKeypad.h"
+#include "layout/HTLayoutElement.h"
 #include "layout/HTLayoutState.h"
 #include "layout/HTSceneLayoutViewController.h"
 #include "lockscreen/HTDeviceLockController.h"

@@ -1,0 +1,90 @@
+#include "lockscreen/HTLockScreenViewController.h"
+
+#include "hearthfoundation/HTFLockScreenMetrics.h"
+#include "lockscreen-notifications/HTLockScreenNotificationListController.h"
+#include "lockscreen/HTDeviceLockController.h"
+#include "lockscreen/HTLockScreenHintManager.h"
+#include "lockscreen/HTLockScreenManager.h"
+#include "lockscreen/HTLockScreenView.h"
+
+namespace {
+
+// Below the clock and the date.
+constexpr double kNotificationListGapBelowDate = 56;
+
+// What the list asks of the lock screen, answered for the lock screen that owns it.
+class HTLockScreenNotificationListHost : public HTLockScreenNotificationListDelegate {
+public:
+    explicit HTLockScreenNotificationListHost(const std::shared_ptr<HTLockScreenViewController>& owner) : owner_(owner) {}
+
+    void notificationListBecomingVisible(bool visible) override { visible_ = visible; }
+    void addCoordinatedPresentingController(const std::shared_ptr<HTCoordinatedPresenting>& controller) override
+    {
+        if (const auto owner = owner_.lock())
+            owner->addCoordinatedPresentingController(controller);
+    }
+    void removeCoordinatedPresentingController(const std::shared_ptr<HTCoordinatedPresenting>& controller) override
+    {
+        if (const auto owner = owner_.lock())
+            owner->removeCoordinatedPresentingController(controller);
+    }
+    // The pending row action runs after the unlock: behind the passcode when there is one.
+    void attemptToUnlockUIFromNotification() override
+    {
+        const auto owner = owner_.lock();
+        const auto view = owner ? owner->lockScreenView() : nullptr;
+        if (HTDeviceLockController::sharedController()->isPasscodeLocked()) {
+            if (view)
+                view->scrollToPageAnimated(HTLockScreenPagePasscode, true);
+            return;
+        }
+        HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(4, FNValue());
+    }
+    void authenticateForNotificationActionWithCompletion(std::function<void(bool)> completion) override
+    {
+        const auto owner = owner_.lock();
+        const bool authenticated = owner && owner->hasAuthenticatedForNotificationAction();
+        if (!authenticated && owner && owner->lockScreenView())
+            owner->lockScreenView()->scrollToPageAnimated(HTLockScreenPagePasscode, true);
+        if (completion)
+            completion(authenticated);
+    }
+    std::shared_ptr<PWScrollView> lockScreenScrollView() override
+    {
+        const auto owner = owner_.lock();
+        const auto view = owner ? owner->lockScreenView() : nullptr;
+        return view ? std::static_pointer_cast<PWScrollView>(view->scrollView()) : nullptr;
+    }
+
+private:
+    std::weak_ptr<HTLockScreenViewController> owner_;
+    bool visible_ = false;
+};
+
+} // namespace
+
+void HTLockScreenViewController::_addNotificationList()
+{
+    const auto view = lockScreenView();
+    if (!view || notificationListController_)
+        return;
+    const auto self = std::static_pointer_cast<HTLockScreenViewController>(shared_from_this());
+    notificationListHost_ = std::make_shared<HTLockScreenNotificationListHost>(self);
+    notificationListController_ = HTLockScreenNotificationListController::make();
+    notificationListController_->setDelegate(notificationListHost_);
+    notificationListController_->setPresentingDelegate(hintManager_);
+    view->setNotificationView(notificationListController_->view());
+    view->setNotificationViewOffsetWithAnimationDuration(HTFLockScreenMetrics::dateViewBaselineY() + kNotificationListGapBelowDate, 0);
+    notificationListController_->setIsOnscreen(true);
+}
+
+void HTLockScreenViewController::_removeNotificationList()
+{
+    if (!notificationListController_)
+        return;
+    if (const auto view = lockScreenView())
+        view->setNotificationView(nullptr);
+    notificationListController_->prepareForTeardown();
+    notificationListController_.reset();
+    notificationListHost_.reset();
+}

@@ -1,0 +1,173 @@
+#include "bulletins/HTBulletinSoundController.h"
+#include "device/HTBacklightController.h"
+#include "foundation/FNNotificationCenter.h"
+#include "hearthui/HTAwayViewPluginController.h"
+#include "motion/MOMotionSimulation.h"
+#include "postwall/POSound.h"
+#include "power/PMSPowerSimulation.h"
+#include "power/PXPersistentTimer.h"
+#include "tests/lockscreen-notifications/HTLockScreenListTestCase.h"
+
+namespace {
+
+class HTLockScreenNotificationAlertingTest : public HTLockScreenListTestCase {
+protected:
+    std::shared_ptr<POBulletin> sounding(const std::string& identifier, const std::string& contact = "ada@example.com")
+    {
+        auto made = bulletin(identifier, contact);
+        auto sound = POSound::withToneAlert(5);
+        sound->setToneIdentifier("tone-" + identifier);
+        made->setSound(sound);
+        return made;
+    }
+    static bool playing(const std::shared_ptr<POBulletin>& bulletin)
+    {
+        return HTBulletinSoundController::sharedInstance()->isPlayingSoundForBulletin(bulletin);
+    }
+    static void silence(const std::shared_ptr<POBulletin>& bulletin)
+    {
+        HTBulletinSoundController::sharedInstance()->killSoundForBulletin(bulletin);
+    }
+    static std::vector<std::string> realertServices()
+    {
+        std::vector<std::string> names;
+        for (const auto& timer : PXPersistentTimer::scheduledTimers())
+            names.push_back(timer->serviceIdentifier());
+        return names;
+    }
+};
+
+struct Playability : HTUIQuietModePlayability {
+    bool inert = false, critical = false, quiet = false, pocket = false;
+    bool inertWhenLocked() const override { return inert; }
+    bool isCritical() const override { return critical; }
+    bool overridesQuietMode() const override { return quiet; }
+    bool overridesPocketMode() const override { return pocket; }
+};
+
+class QuietPlugin : public HTAwayViewPluginController {
+public:
+    int notificationBehavior() const override { return 0; }
+};
+
+} // namespace
+
+// Which items stay silent on the lock screen, first rule first.
+TEST_F(HTLockScreenNotificationAlertingTest, InertnessTable)
+{
+    lock();
+    struct Case {
+        const char* what;
+        Playability item;
+        bool quietMode, silentPlugin, inert;
+    };
+    const auto make = [](bool inert, bool critical, bool quiet) {
+        Playability p;
+        p.inert = inert, p.critical = critical, p.quiet = quiet;
+        return p;
+    };
+    const Case cases[] = {
+        {"inert when locked, even critical", make(true, true, true), false, false, true},
+        {"critical in quiet mode", make(false, true, false), true, true, false},
+        {"ordinary in quiet mode", make(false, false, false), true, false, true},
+        {"overrides quiet mode", make(false, false, true), true, false, false},
+        {"silent plug-in", make(false, false, true), false, true, true},
+        {"ordinary", make(false, false, false), false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        list()->observerNoteAlertBehaviorOverridesChanged(*list()->observer(), c.quietMode ? 1 : 0);
+        list()->setActivePlugin(c.silentPlugin ? std::make_shared<QuietPlugin>() : nullptr);
+        EXPECT_EQ(list()->shouldTreatItemAsInert(c.item), c.inert);
+        EXPECT_EQ(list()->shouldPlaySoundForItem(c.item), !c.inert);
+    }
+    list()->setActivePlugin(nullptr);
+    POServer::sharedInstance()->setAlertBehaviorOverrides(1);
+    runUntilIdle();
+    EXPECT_TRUE(list()->quietModeEnabled()) << "the server's quiet mode reaches the list";
+}
+
+// A bulletin with two re-alerts sounds again at 120 and 240 seconds; a button press in between
+// kills both; a newer bulletin's re-alerts replace the older one's.
+TEST_F(HTLockScreenNotificationAlertingTest, RealertsUntilAButton)
+{
+    lock();
+    auto first = sounding("1");
+    first->setRealertCount(2);
+    publish(first);
+    EXPECT_TRUE(playing(first));
+    EXPECT_EQ(realertServices(), (std::vector<std::string>{"com.varnel.hearth.awaylist.realert-1", "com.varnel.hearth.awaylist.realert-2"}));
+    silence(first);
+    advance(119);
+    runUntilIdle();
+    EXPECT_FALSE(playing(first));
+    advance(1.5);
+    runUntilIdle();
+    EXPECT_TRUE(playing(first)) << "first re-alert";
+    silence(first);
+    advance(120);
+    runUntilIdle();
+    EXPECT_TRUE(playing(first)) << "second re-alert";
+    EXPECT_TRUE(list()->realertTimers().empty());
+
+    auto second = sounding("2", "bob@example.com");
+    second->setRealertCount(2);
+    publish(second);
+    silence(second);
+    FNNotificationCenter::defaultCenter()->postNotificationName(HTLockButtonPressedNotification);
+    EXPECT_TRUE(list()->realertTimers().empty());
+    advance(300);
+    runUntilIdle();
+    EXPECT_FALSE(playing(second)) << "the button killed its re-alerts";
+
+    auto third = sounding("3", "carol@example.com");
+    third->setRealertCount(1);
+    publish(third);
+    auto fourth = sounding("4", "dan@example.com");
+    fourth->setRealertCount(1);
+    publish(fourth);
+    ASSERT_EQ(list()->realertTimers().size(), 1u);
+    EXPECT_EQ(list()->realertTimers()[0]->userInfo().stringValue(), "4");
+    ASSERT_TRUE(POServer::sharedInstance()->withdrawBulletinWithID("3"));
+    runUntilIdle();
+    EXPECT_EQ(list()->realertTimers().size(), 1u) << "removing the older bulletin leaves the newer re-alerts";
+}
+
+// Screen off in a pocket: the sound plays at once, the screen stays off and the device is held
+// awake until it is taken out, or for ten seconds at most.
+TEST_F(HTLockScreenNotificationAlertingTest, PocketHoldsTheWake)
+{
+    lock();
+    const auto backlight = HTBacklightController::sharedInstance();
+    backlight->setBacklightFactorSource(0, 0);
+    runUntilIdle();
+    ASSERT_FALSE(backlight->screenIsOn());
+    const auto power = PMSPowerSimulation::sharedInstance();
+    MOMotionSimulation::sharedInstance()->reportPocketState(kMOPocketStateInPocket);
+    runUntilIdle();
+
+    auto first = sounding("1");
+    publish(first);
+    EXPECT_TRUE(playing(first));
+    EXPECT_FALSE(backlight->screenIsOn());
+    ASSERT_TRUE(power->assertionNamed("com.varnel.hearth.pocketNotification.1").has_value());
+    EXPECT_EQ(power->assertionNamed("com.varnel.hearth.pocketNotification.1")->type, "NoIdleSleepAssertion");
+    advance(3);
+    MOMotionSimulation::sharedInstance()->reportPocketState(kMOPocketStateOutOfPocket);
+    runUntilIdle();
+    EXPECT_TRUE(backlight->screenIsOn()) << "out of the pocket, the screen wakes";
+    EXPECT_FALSE(power->assertionNamed("com.varnel.hearth.pocketNotification.1").has_value());
+
+    backlight->setBacklightFactorSource(0, 0);
+    runUntilIdle();
+    MOMotionSimulation::sharedInstance()->reportPocketState(kMOPocketStateFaceDown);
+    runUntilIdle();
+    publish(sounding("2", "bob@example.com"));
+    ASSERT_TRUE(power->assertionNamed("com.varnel.hearth.pocketNotification.2").has_value());
+    advance(10.5);
+    runUntilIdle();
+    EXPECT_FALSE(power->assertionNamed("com.varnel.hearth.pocketNotification.2").has_value());
+    MOMotionSimulation::sharedInstance()->reportPocketState(kMOPocketStateOutOfPocket);
+    runUntilIdle();
+    EXPECT_FALSE(backlight->screenIsOn()) << "too late: the screen stays off";
+}
