@@ -18,6 +18,7 @@
 #include "core/HTNotifications.h"
 #include "core/HTSecureWindow.h"
 #include "device/HTWiFiManager.h"
+#include "deviceproperties/DQDeviceProperties.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNUserDefaults.h"
@@ -275,6 +276,24 @@ TEST_F(HTCCSettingModulesTest, DemoWiFiAirplaneAndHotspot)
     EXPECT_FALSE(hotspot->isEnabled());
     auto client = TTHClientCreate();
     EXPECT_EQ(TTHClientGetGlobalServiceState(client), kTTHServiceStateOff);
+    EXPECT_TRUE(usage.events.empty());
+    hotspot->deactivate();
+}
+
+// With no tethering client a tap asks nothing, so the hotspot keeps the state it showed and no
+// use is counted.
+TEST_F(HTCCSettingModulesTest, HotspotWithoutTetheringClientKeepsItsState)
+{
+    DQSetAnswerForTesting("DeviceSupportsTethering", FNValue(true));
+    TTHServiceSetGlobalServiceState(kTTHServiceStateOn);
+    auto hotspot = std::make_shared<HTCCPersonalHotspotSetting>();
+    hotspot->activate();
+    ASSERT_FALSE(hotspot->isInoperative());
+    ASSERT_TRUE(hotspot->isEnabled());
+    TTHServiceSetAcceptsClients(false);
+    HTCCUsageEvents usage;
+    hotspot->toggleState();
+    EXPECT_TRUE(hotspot->isEnabled());
     EXPECT_TRUE(usage.events.empty());
     hotspot->deactivate();
 }
