@@ -142,7 +142,7 @@ TEST_F(HTAwayListItemTest, SenderRules)
         EXPECT_EQ(item->canCoalesceWithBulletin(*c.second), c.same);
     }
     auto otherSection = awayBulletinFrom("3", "ada@example.com");
-    otherSection->setSectionID("com.varnel.mobilemail");
+    otherSection->setSectionID("com.varnel.mailer");
     EXPECT_FALSE(group({awayBulletinFrom("1", "ada@example.com")})->canCoalesceWithBulletin(*otherSection));
     auto loner = awayBulletinFrom("4", "ada@example.com");
     loner->setCoalescesWhenLocked(false);
