@@ -220,7 +220,7 @@ TEST_F(HTRemoteAlertServerTest, PendedActivationsAndTheServiceEnds)
     activeRemote()->remoteViewController()->terminateWithError(FNError{"TestDomain", 7, "gone"});
     runUntilIdle();
     ASSERT_EQ(client.received(1).size(), 2u);
-    const FNValue& failed = client.received(1)[1].payload;
+    const FNValue failed = client.received(1)[1].payload;
     EXPECT_EQ(failed[kHTSRemoteAlertServiceServerMessageKeyInvalidationReason].integerValue(), 5);
     auto error = HTSRemoteAlertDecodeError(failed[kHTSRemoteAlertServiceServerMessageKeyInvalidationUnderlyingError]);
     ASSERT_TRUE(error);
