@@ -19,6 +19,13 @@
 
 namespace {
 
+template <typename Bulletins>
+auto findBulletin(Bulletins& bulletins, const std::string& bulletinID)
+{
+    return std::find_if(bulletins.begin(), bulletins.end(),
+                        [&](const auto& held) { return held->bulletinID() == bulletinID; });
+}
+
 // The section's icon: its application's, in the list's format.
 std::shared_ptr<PWImage> sectionIconImage(const POBulletin& bulletin)
 {
@@ -87,8 +94,7 @@ void HTAwayBulletinListItem::removeBulletin(const std::shared_ptr<POBulletin>& b
 {
     if (!bulletin)
         return;
-    const auto found = std::find_if(bulletins_.begin(), bulletins_.end(),
-                                    [&](const auto& held) { return held->bulletinID() == bulletin->bulletinID(); });
+    const auto found = findBulletin(bulletins_, bulletin->bulletinID());
     if (found == bulletins_.end())
         return;
     bulletins_.erase(found);
@@ -99,8 +105,7 @@ void HTAwayBulletinListItem::modifyBulletin(const std::shared_ptr<POBulletin>& b
 {
     if (!bulletin)
         return;
-    const auto found = std::find_if(bulletins_.begin(), bulletins_.end(),
-                                    [&](const auto& held) { return held->bulletinID() == bulletin->bulletinID(); });
+    const auto found = findBulletin(bulletins_, bulletin->bulletinID());
     if (found == bulletins_.end())
         return;
     bulletins_.erase(found);
@@ -110,10 +115,8 @@ void HTAwayBulletinListItem::modifyBulletin(const std::shared_ptr<POBulletin>& b
 
 std::shared_ptr<POBulletin> HTAwayBulletinListItem::bulletinWithID(const std::string& bulletinID) const
 {
-    for (const auto& bulletin : bulletins_)
-        if (bulletin->bulletinID() == bulletinID)
-            return bulletin;
-    return nullptr;
+    const auto found = findBulletin(bulletins_, bulletinID);
+    return found == bulletins_.end() ? nullptr : *found;
 }
 
 std::vector<std::shared_ptr<POBulletin>> HTAwayBulletinListItem::sortedBulletins() const
