@@ -201,7 +201,7 @@ void HTLockScreenView::addViews()
     foregroundLockHUDView_ = std::make_shared<HTInteractionPassThroughView>(zeroRect());
     foregroundLockView_->addSubview(foregroundLockHUDView_);
 
-    slideToUnlockParentSpringView_ = std::make_shared<PWView>(zeroRect());
+    slideToUnlockParentSpringView_ = std::make_shared<HTInteractionPassThroughView>(zeroRect());
     slideToUnlockSpringView_ = std::make_shared<PWView>(zeroRect());
     slideToUnlockParentSpringView_->setOpaque(false);
     slideToUnlockSpringView_->setOpaque(false);

@@ -108,7 +108,7 @@ void PWPanGestureRecognizer::touchesMoved(const PWTouchSet&, const std::shared_p
             return;
         if (!_canBeginWithMovement(std::hypot(current_.x - downAt_.x, current_.y - downAt_.y)))
             return;
-        setState(State::Began);
+        setState(_failsAtBeginning() ? State::Failed : State::Began);
         return;
     }
     setState(State::Changed);

@@ -32,6 +32,8 @@ public:
 protected:
     // Whether fingers moved that far from where they went down may begin the pan.
     virtual bool _canBeginWithMovement(double distance) const { return distance >= hysteresis_; }
+    // Whether fingers that moved far enough to begin the pan make it fail instead.
+    virtual bool _failsAtBeginning() const { return false; }
     // PWGestureRecognizer
     void touchesBegan(const PWTouchSet& touches, const std::shared_ptr<PWEvent>& event) override;
     void touchesMoved(const PWTouchSet& touches, const std::shared_ptr<PWEvent>& event) override;

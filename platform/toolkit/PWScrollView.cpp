@@ -53,6 +53,16 @@ protected:
         if (auto view = view_.lock(); view && state() == State::Failed)
             view->fingerLiftedWithoutDragging();
     }
+    // A drag along an axis the view cannot scroll is left to what lies behind it (a page across a
+    // list, a list along a page).
+    bool _failsAtBeginning() const override
+    {
+        auto view = view_.lock();
+        if (!view)
+            return false;
+        const FNPoint moved = translationInView(view.get());
+        return std::abs(moved.x) > std::abs(moved.y) ? !view->scrollsHorizontally() : !view->scrollsVertically();
+    }
     // A glide caught by a finger that another gesture took, or that ended as the pan was switched
     // off, still comes to rest on a page.
     void reset() override

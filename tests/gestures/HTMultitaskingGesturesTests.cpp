@@ -81,9 +81,9 @@ protected:
     static bool ignoringEvents() { return PWApplication::sharedApplication()->isIgnoringInteractionEvents(); }
 };
 
-// Four fingers sliding up over an application begin the slide-up on the display's gesture layer
-// and bring up the switcher; with the switcher up, or over the home screen's pages (which scroll
-// under the fingers), it does not begin.
+// Four fingers sliding up over an application, or over the home screen's pages (which scroll only
+// sideways), begin the slide-up on the display's gesture layer and bring up the switcher; with the
+// switcher up it does not begin.
 TEST_F(HTMultitaskingGesturesTest, SlideUpBringsUpTheSwitcher)
 {
     auto recognizer = HTUIController::sharedInstance()->switcherSlideUpGestureRecognizer();
@@ -96,7 +96,6 @@ TEST_F(HTMultitaskingGesturesTest, SlideUpBringsUpTheSwitcher)
         bool switcherAfter;
     };
     const Case cases[] = {
-        {"over the pages", false, State::Failed, false},
         {"over an application", true, State::Changed, true},
         {"with the switcher up", true, State::Failed, true},
     };
@@ -117,6 +116,19 @@ TEST_F(HTMultitaskingGesturesTest, SlideUpBringsUpTheSwitcher)
         EXPECT_FLOAT_EQ(percentage, test.last == State::Changed ? -1 : 0);
         EXPECT_EQ(HTUIController::sharedInstance()->isAppSwitcherShowing(), test.switcherAfter);
     }
+}
+
+TEST_F(HTMultitaskingGesturesTest, SlideUpOverTheHomeScreenBringsUpTheSwitcher)
+{
+    auto recognizer = HTUIController::sharedInstance()->switcherSlideUpGestureRecognizer();
+    ASSERT_TRUE(recognizer);
+    ASSERT_TRUE(HTWorkspaceIsShowingHomeScreen());
+    std::vector<State> states;
+    PWTouchInjector panel;
+    slideHand(panel, {0, -2}, 10, [&](int) { states.push_back(recognizer->state()); });
+    runUntilIdle();
+    EXPECT_EQ(states.back(), State::Changed);
+    EXPECT_TRUE(HTUIController::sharedInstance()->isAppSwitcherShowing());
 }
 
 // Five fingers closing in over an application that has finished launching take it back to the

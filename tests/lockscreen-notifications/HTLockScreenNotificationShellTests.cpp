@@ -70,3 +70,39 @@ TEST_F(HTLockScreenNotificationShellTest, LockedTabletListsDimsAndRealerts)
     EXPECT_TRUE(HTBulletinSoundController::sharedInstance()->isPlayingSoundForBulletin(other)) << "re-alert at 120 s";
 
 }
+
+// On the locked tablet a finger drags a row sideways past its threshold: the row follows the
+// finger (not the lock screen's pages) and, flung on, runs the bulletin's action and unlocks.
+TEST_F(HTLockScreenNotificationShellTest, ARowDraggedByAFingerRunsItsAction)
+{
+    lock();
+    publish(bulletin("1"));
+    layOut();
+    advance(0.5);
+    runUntilIdle();
+    ASSERT_EQ(list()->count(), 1u);
+    const auto cell = cellAt(0);
+    ASSERT_NE(cell, nullptr);
+    const auto& scroll = cell->contentScrollView();
+    const double rest = scroll->contentOffset().x;
+    const auto lockView = manager()->lockScreenViewController()->lockScreenView();
+    const double pageRest = lockView->scrollView()->contentOffset().x;
+
+    const FNRect frame = cell->convertRectToView(cell->bounds(), nullptr);
+    const FNPoint start{frame.origin.x + 60, frame.origin.y + frame.size.height / 2};
+    const int finger = injector_.touchDownAtPoint(start);
+    for (int step = 1; step <= 20; ++step) {
+        advance(1.0 / 60);
+        injector_.moveTouchToPoint(finger, {start.x + 10 * step, start.y});
+    }
+    EXPECT_LT(scroll->contentOffset().x, rest - 150) << "the row follows the finger";
+    EXPECT_DOUBLE_EQ(lockView->scrollView()->contentOffset().x, pageRest) << "the pages stay";
+    runUntilIdle();
+    HTRenderScreenToTestImage("lockscreen-list-row-dragged", 1);
+    injector_.liftTouch(finger);
+    for (int frame = 0; frame < 30; ++frame)
+        advance(1.0 / 60);
+    runTransitions();
+    EXPECT_EQ(actionRuns_, 1);
+    EXPECT_FALSE(manager()->isUILocked());
+}

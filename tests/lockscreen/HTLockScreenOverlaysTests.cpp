@@ -13,6 +13,7 @@
 #include "toolkit/PWButton.h"
 #include "toolkit/PWLabel.h"
 #include "toolkit/PWScreen.h"
+#include "toolkit/PWTouchInjector.h"
 
 #include <gtest/gtest.h>
 
@@ -160,7 +161,7 @@ TEST_F(HTLockScreenOverlaysTest, ShownOverlayViewCoversTheContent)
 
 // The information overlay shows its message with an OK; while it is shown the notifications,
 // media controls and modal alert are hidden and the clock is dimmed; its OK takes it away
-// (animated).
+// (animated) when a finger taps it.
 TEST_F(HTLockScreenOverlaysTest, InformationOverlayGoesWithItsOK)
 {
     auto view = controller()->lockScreenView();
@@ -182,7 +183,10 @@ TEST_F(HTLockScreenOverlaysTest, InformationOverlayGoesWithItsOK)
 
     infoView->layoutIfNeeded();
     EXPECT_FALSE(infoView->actionButton()->isHidden());
-    infoView->actionButton()->sendActionsForControlEvents(PWControlEventTouchUpInside);
+    const auto& ok = infoView->actionButton();
+    const FNRect frame = ok->bounds();
+    PWTouchInjector().tapAtPoint(
+        ok->convertPointToView({frame.origin.x + frame.size.width / 2, frame.origin.y + frame.size.height / 2}, nullptr));
     advance(0.5);
     runUntilIdle();
     EXPECT_TRUE(controller()->prioritizedOverlays().empty());
