@@ -17,3 +17,8 @@ bool HTCCDuskmodeSetting::_isSupported()
 {
     return HTBlueLightReductionController::sharedInstance()->supportsBlueLightReduction();
 }
+
+std::string HTCCDuskmodeSetting::shortcutGlyphName(const std::string& name)
+{
+    return isSupported(kHTCCButtonSectionShortcuts) ? name + "_Small" : name;
+}

@@ -9,4 +9,6 @@ public:
     static std::string classDisplayName();
     static bool isSupported(int section);
     static bool _isSupported();
+    // A quick-launch glyph, in its small form where this module's button makes the row one longer.
+    static std::string shortcutGlyphName(const std::string& name);
 };
