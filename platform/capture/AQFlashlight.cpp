@@ -2,6 +2,7 @@
 
 #include "deviceproperties/DQDeviceProperties.h"
 #include "foundation/FNFormat.h"
+#include "foundation/FNProcessState.h"
 #include "foundation/FNRunLoop.h"
 
 #include <cmath>
@@ -36,6 +37,9 @@ AQTorchState& AQTorch()
     static AQTorchState state;
     return state;
 }
+
+// A fresh process has a dark, cool, unpowered torch.
+const FNProcessStateReset kResetTorch([] { AQTorchSimulation::reset(); });
 
 // Tells the observers of the key paths, on the caller's thread, outside the lock.
 void AQNotify(std::vector<std::string> keyPaths)

@@ -1,5 +1,7 @@
 #include "displaycolour/BQBlueLightClient.h"
 
+#include "foundation/FNProcessState.h"
+
 #include <mutex>
 #include <vector>
 
@@ -23,6 +25,14 @@ BQService& BQServiceState()
     static BQService service;
     return service;
 }
+
+// A fresh process's service answers, with night colour off and never switched.
+const FNProcessStateReset kResetService([] {
+    std::lock_guard lock(BQServiceState().mutex);
+    BQServiceState().status = {};
+    BQServiceState().answers = true;
+    BQServiceState().lastOption.reset();
+});
 
 // Tells every client's block, outside the lock.
 void BQReport(const BQBlueLightStatus& status)

@@ -103,6 +103,26 @@ TEST_F(HTCCQuickLaunchRowTest, ShortcutsOpenTheirApplications)
     }
 }
 
+// The camera restricted by the device is hidden though its icon shows; with the control-centre
+// defaults saying so the timer opens the clock without a URL.
+TEST_F(HTCCQuickLaunchRowTest, RestrictedCameraAndPlainClock)
+{
+    DQSetAnswerForTesting("cameraRestriction", FNValue(true));
+    HTDefaults::localDefaults()->controlCenterDefaults()->setShouldDisableLaunchingClockToTimer(true);
+    openPanel();
+    EXPECT_EQ(shownIdentifiers(row()),
+              (std::vector<std::string>{"flashlight", "com.varnel.clockapp", "com.varnel.calculator"}));
+    liftOn("com.varnel.clockapp");
+    auto transaction = workspace->currentTransaction();
+    ASSERT_TRUE(transaction);
+    auto entity = transaction->transitionRequest()->applicationContext()->entityForLayoutRole(HTLayoutRolePrimary);
+    ASSERT_TRUE(entity);
+    EXPECT_TRUE(entity->boolForActivationSetting(HTActivationSettingFromCC));
+    EXPECT_TRUE(entity->objectForActivationSetting(HTActivationSettingUrl).isNull());
+    runTransitions();
+    EXPECT_EQ(primaryIdentifier(), "com.varnel.clockapp");
+}
+
 namespace {
 
 // The quick-launch row of a phone whose torch the test drives as its hardware would.
