@@ -2,7 +2,6 @@
 
 #include "controlcenter/HTCCButtonLayoutView.h"
 #include "controlcenter/HTControlCenterMetrics.h"
-#include "core/Hearth.h"
 #include "settings/HTControlCenterSettings.h"
 #include "settings/HTControlCenterSettingsSectionSettings.h"
 #include "settings/HTPrototypeController.h"
@@ -38,8 +37,7 @@ void HTCCSettingsSectionController::viewWillLayoutSubviews()
 {
     FNEdgeInsets insets;
     if (!HTControlCenterIsTablet()) {
-        auto hearth = Hearth::sharedApplicationIfExists();
-        const int orientation = hearth && hearth->activeInterfaceOrientation() ? hearth->activeInterfaceOrientation() : 1;
+        const int orientation = HTControlCenterActiveInterfaceOrientation();
         const double height = HTControlCenterMainScreenHeight();
         if (HTControlCenterIsPortrait(orientation))
             insets.bottom = 12;

@@ -3,7 +3,6 @@
 #include "core/HTDefaults.h"
 #include "device/HTWiFiManager.h"
 #include "deviceproperties/DQDeviceProperties.h"
-#include "foundation/FNUserDefaults.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "iconmodel/HTIconSupport.h"
 
@@ -14,8 +13,7 @@ std::string HTCCWiFiSetting::classDisplayName()
 
 bool HTCCWiFiSetting::isControlCenterDemo()
 {
-    auto defaults = HTDefaults::localDefaults()->controlCenterDefaults();
-    return defaults->store() && defaults->store()->boolForKey(kHTCCControlCenterDemoKey);
+    return HTDefaults::localDefaults()->controlCenterDefaults()->isControlCenterDemo();
 }
 
 void HTCCWiFiSetting::activate()

@@ -1,6 +1,7 @@
 #include "controlcenter/HTControlCenterMetrics.h"
 
 #include "core/HTDeviceClass.h"
+#include "core/Hearth.h"
 #include "toolkit/PWScreen.h"
 
 bool HTControlCenterIsTablet()
@@ -16,4 +17,10 @@ double HTControlCenterMainScreenHeight()
 double HTControlCenterMainScreenScale()
 {
     return PWScreen::mainScreen()->scale();
+}
+
+int HTControlCenterActiveInterfaceOrientation()
+{
+    auto hearth = Hearth::sharedApplicationIfExists();
+    return hearth && hearth->activeInterfaceOrientation() ? hearth->activeInterfaceOrientation() : 1;
 }

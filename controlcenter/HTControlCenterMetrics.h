@@ -5,6 +5,8 @@
 bool HTControlCenterIsTablet();
 double HTControlCenterMainScreenHeight();
 double HTControlCenterMainScreenScale();
+// The shell's interface orientation, portrait before it has one.
+int HTControlCenterActiveInterfaceOrientation();
 inline bool HTControlCenterIsPortrait(int orientation)
 {
     return orientation == 1 || orientation == 2;

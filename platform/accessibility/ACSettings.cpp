@@ -28,3 +28,16 @@ float _ACSHomeClickSpeed()
         return kACSDefaultHomeClickSpeed;
     return static_cast<float>(speed.doubleValue());
 }
+
+bool _ACSScreenFilterApplied()
+{
+    const FNValue applied = acsPreference("ScreenFilterApplied");
+    return applied.isNumber() && applied.boolValue();
+}
+
+void _ACSDisableScreenFilters()
+{
+    FCPreferencesSetValue("ScreenFilterApplied", FNValue(false), kACSPreferencesDomain, kFCPreferencesCurrentUser,
+                          kFCPreferencesAnyHost);
+    FCPreferencesSynchronize(kACSPreferencesDomain, kFCPreferencesCurrentUser, kFCPreferencesAnyHost);
+}

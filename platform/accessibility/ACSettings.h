@@ -8,3 +8,9 @@ inline constexpr const char* kACSPreferencesDomain = "com.varnel.Accessibility";
 bool _ACSHomeClickEnabled();
 // The default speed (0.3 s) when none is set or the stored one is not a positive number.
 float _ACSHomeClickSpeed();
+
+// Whether a screen filter (colour filters, inverted colours, reduced white point) is applied:
+// "ScreenFilterApplied", a boolean, in the same domain.
+bool _ACSScreenFilterApplied();
+// Turns every screen filter off.
+void _ACSDisableScreenFilters();

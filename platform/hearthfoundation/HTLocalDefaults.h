@@ -442,11 +442,20 @@ public:
     // The screen-recording shortcut is left out of the control centre.
     bool shouldDisableScreenRecordingButton() const { return shouldDisableScreenRecordingButton_.boolValue(); }
     void setShouldDisableScreenRecordingButton(bool flag) { shouldDisableScreenRecordingButton_.set(flag); }
+    // Wi-Fi and streaming show as available, whatever the radios say.
+    bool isControlCenterDemo() const { return isControlCenterDemo_.boolValue(); }
+    void setIsControlCenterDemo(bool flag) { isControlCenterDemo_.set(flag); }
+    // The timer shortcut opens the clock where it was left.
+    bool shouldDisableLaunchingClockToTimer() const { return shouldDisableLaunchingClockToTimer_.boolValue(); }
+    void setShouldDisableLaunchingClockToTimer(bool flag) { shouldDisableLaunchingClockToTimer_.set(flag); }
 
 private:
     GWDefaultProperty shouldAlwaysBeEnabled_{*this, "shouldAlwaysBeEnabled", "HTControlCenterAlwaysEnabled", false};
     GWDefaultProperty shouldDisableScreenRecordingButton_{*this, "shouldDisableScreenRecordingButton",
                                                           "HTControlCenterDisableScreenRecording", false};
+    GWDefaultProperty isControlCenterDemo_{*this, "isControlCenterDemo", "HTControlCenterDemo", false};
+    GWDefaultProperty shouldDisableLaunchingClockToTimer_{*this, "shouldDisableLaunchingClockToTimer",
+                                                          "HTControlCenterDisableLaunchingClockToTimer", false};
 };
 
 // Lock-screen settings.

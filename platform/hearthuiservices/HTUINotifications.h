@@ -8,3 +8,6 @@ inline constexpr const char* HTProximityDidChangeNotification = "HTProximityDidC
 inline constexpr const char* kHTNotificationKeyState = "kHTNotificationKeyState";
 // Posted (no object) when the lock screen tells the user to try the fingerprint again.
 inline constexpr const char* HTBiometricEventTimestampNotificationTryAgain = "HTBiometricEventTimestampNotificationTryAgain";
+// Posted when features must be locked (or may be unlocked again) because the device was locked
+// from afar; the state is under kHTNotificationKeyState.
+inline constexpr const char* HTFeaturesShouldBeLockedForRemoteLockNotification = "HTFeaturesShouldBeLockedForRemoteLockNotification";

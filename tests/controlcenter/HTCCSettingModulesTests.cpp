@@ -1,3 +1,4 @@
+#include "HTCCPanelTestCase.h"
 #include "alerts/HTAlertItemsController.h"
 #include "bluetooth/BTLinkManager.h"
 #include "bluetooth/TKPairedDeviceRegistry.h"
@@ -32,7 +33,6 @@
 #include "toolkit/PWAlertController.h"
 #include "toolkit/PWTouchInjector.h"
 #include "wifi/TTHClient.h"
-#include "workspace/HTUnlockedShellTestCase.h"
 
 #include <gtest/gtest.h>
 
@@ -43,26 +43,6 @@
 
 namespace {
 
-// The usage events the panel's controls post, as "name on" or "name off".
-class HTCCUsageEvents {
-public:
-    HTCCUsageEvents()
-    {
-        auto center = FNNotificationCenter::defaultCenter();
-        for (const auto& [name, word] : {std::pair{HTControlCenterControlDidActivateNotification, " on"},
-                                         std::pair{HTControlCenterControlDidDeactivateNotification, " off"}}) {
-            const std::string suffix = word;
-            observations_.push_back(center->addObserverForName(name, nullptr, nullptr, [this, suffix](const auto& note) {
-                events.push_back(note->userInfo()[HTControlCenterControlName].stringValue() + suffix);
-            }));
-        }
-    }
-    std::vector<std::string> events;
-
-private:
-    std::vector<std::shared_ptr<FNNotificationObservation>> observations_;
-};
-
 // Settings that list the Wi-Fi module twice.
 class HTCCTwiceWiFiSettings : public HTControlCenterSettingsSectionSettings {
 public:
@@ -72,60 +52,22 @@ public:
     }
 };
 
-class HTCCSettingModulesTest : public HTUnlockedShellTestCase {
+class HTCCSettingModulesTest : public HTCCPanelTestCase {
 protected:
-    explicit HTCCSettingModulesTest(const std::string& device = "demo-phone") : HTUnlockedShellTestCase(device) {}
+    explicit HTCCSettingModulesTest(const std::string& device = "demo-phone") : HTCCPanelTestCase(device) {}
     void TearDown() override
     {
         HTDefaults::localDefaults()->controlCenterDefaults()->store()->removeObjectForKey(kHTCCControlCenterDemoKey);
-        HTUnlockedShellTestCase::TearDown();
+        HTCCPanelTestCase::TearDown();
     }
-    static std::shared_ptr<HTControlCenterController> controls() { return HTControlCenterController::sharedInstance(); }
     static std::shared_ptr<HTCCSettingsSectionController> row()
     {
-        return std::dynamic_pointer_cast<HTCCSettingsSectionController>(
-            controls()->viewController()->contentView()->settingsSection());
+        return std::dynamic_pointer_cast<HTCCSettingsSectionController>(contentView()->settingsSection());
     }
-    void openPanel()
-    {
-        controls()->presentAnimated(true);
-        advance(0.4);
-        runUntilIdle();
-        controls()->_controlCenterWindow()->layoutBelowIfNeeded();
-    }
-    static std::vector<std::string> shownIdentifiers()
-    {
-        std::vector<std::string> shown;
-        for (const auto& view : row()->layoutView()->buttons())
-            shown.push_back(std::dynamic_pointer_cast<HTControlCenterButton>(view)->identifier().value_or("?"));
-        return shown;
-    }
-    static std::shared_ptr<HTControlCenterButton> button(const std::string& identifier)
-    {
-        for (const auto& view : row()->layoutView()->buttons())
-            if (auto shown = std::dynamic_pointer_cast<HTControlCenterButton>(view); shown->identifier() == identifier)
-                return shown;
-        return nullptr;
-    }
-    template <typename Module> static std::shared_ptr<Module> module()
-    {
-        for (const auto& candidate : row()->_allButtonModules())
-            if (auto found = std::dynamic_pointer_cast<Module>(candidate))
-                return found;
-        return nullptr;
-    }
-    // A finger's tap on the middle of the button, on the screen.
-    void tap(const std::string& identifier)
-    {
-        auto shown = button(identifier);
-        ASSERT_TRUE(shown);
-        const FNRect frame = controls()->_controlCenterWindow()->convertRectFromView(shown->bounds(), shown.get());
-        HTTapAndWaitAtPoint({frame.midX(), frame.midY()});
-    }
-    static std::string grabberText()
-    {
-        return controls()->viewController()->contentView()->grabberView()->statusLabel()->text().value_or("");
-    }
+    static std::vector<std::string> shownIdentifiers() { return HTCCPanelTestCase::shownIdentifiers(row()); }
+    static std::shared_ptr<HTControlCenterButton> button(const std::string& identifier) { return buttonIn(row(), identifier); }
+    template <typename Module> static std::shared_ptr<Module> module() { return moduleIn<Module>(row()); }
+    void tap(const std::string& identifier) { tapView(button(identifier)); }
 };
 
 class HTCCSettingModulesTabletTest : public HTCCSettingModulesTest {

@@ -1,0 +1,280 @@
+#include "HTCCPanelTestCase.h"
+
+#include "applications/HTActivationSettings.h"
+#include "capture/AQFlashlight.h"
+#include "controlcenter/HTCCCalculatorShortcut.h"
+#include "controlcenter/HTCCCameraShortcut.h"
+#include "controlcenter/HTCCFlashlightSetting.h"
+#include "controlcenter/HTCCQuickLaunchSectionController.h"
+#include "controlcenter/HTCCTimerShortcut.h"
+#include "core/HTDefaults.h"
+#include "deviceproperties/DQDeviceProperties.h"
+#include "hearthfoundation/HTLocalDefaults.h"
+#include "hearthuiservices/HTUINotifications.h"
+#include "layout/HTLayoutElement.h"
+#include "layout/HTLayoutState.h"
+#include "lockscreen/HTDeviceLockController.h"
+#include "support/HTTestImages.h"
+#include "support/HTTestLockState.h"
+#include "timekeeper/ClockSyncManager.h"
+#include "workspace/HTMainDisplaySceneManager.h"
+#include "workspace/HTWorkspaceApplicationTransitionContext.h"
+#include "workspace/HTWorkspaceEntity.h"
+#include "workspace/HTWorkspaceTransaction.h"
+#include "workspace/HTWorkspaceTransitionRequest.h"
+#include "workspace/HTSceneManagerCoordinator.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+class HTCCQuickLaunchRowTest : public HTCCPanelTestCase {
+protected:
+    static std::shared_ptr<HTCCQuickLaunchSectionController> row()
+    {
+        return std::dynamic_pointer_cast<HTCCQuickLaunchSectionController>(contentView()->quickLaunchSection());
+    }
+    static std::shared_ptr<HTControlCenterButton> button(const std::string& identifier) { return buttonIn(row(), identifier); }
+    template <typename Module> static std::shared_ptr<Module> module() { return moduleIn<Module>(row()); }
+    void tap(const std::string& identifier) { tapView(button(identifier)); }
+    // A finger down on the button and lifted, and what that starts run, the clock not moved on.
+    void liftOn(const std::string& identifier)
+    {
+        auto shown = button(identifier);
+        ASSERT_TRUE(shown);
+        const FNRect frame = controls()->_controlCenterWindow()->convertRectFromView(shown->bounds(), shown.get());
+        PWTouchInjector fingers;
+        const int finger = fingers.touchDownAtPoint({frame.midX(), frame.midY()});
+        runUntilIdle();
+        advance(0.05);
+        runUntilIdle();
+        fingers.liftTouch(finger);
+        runUntilIdle();
+    }
+    static std::string primaryIdentifier()
+    {
+        auto state = HTSceneManagerCoordinator::mainDisplaySceneManager()->layoutController()->layoutState();
+        auto element = state ? state->elementWithRole(HTLayoutRolePrimary) : nullptr;
+        return element ? element->identifier() : "";
+    }
+};
+
+} // namespace
+
+// The phone's quick-launch row shows the torch, timer, calculator and camera; each shortcut's tap
+// opens its application marked as opened from the control centre, with the camera's and the
+// timer's URLs, and counts the use under the shortcut's key.
+TEST_F(HTCCQuickLaunchRowTest, ShortcutsOpenTheirApplications)
+{
+    openPanel();
+    EXPECT_EQ(shownIdentifiers(row()), (std::vector<std::string>{"flashlight", "com.varnel.clockapp",
+                                                                  "com.varnel.calculator", "com.varnel.camera"}));
+    ASSERT_TRUE(HTRenderScreenToTestImage("control-centre-quick-launch-row", 2));
+
+    struct Case {
+        std::string identifier;
+        std::string tallyKey;
+        std::optional<std::string> url;
+    };
+    const Case cases[] = {{"com.varnel.calculator", "calculator", std::nullopt},
+                          {"com.varnel.camera", "camera", "camera://?launchsource=controlcenter"},
+                          {"com.varnel.clockapp", "clock", ClockSyncManager::urlForClockAppSection(3)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.identifier);
+        if (!controls()->isPresented())
+            openPanel();
+        HTCCUsageEvents usage;
+        liftOn(c.identifier);
+        auto transaction = workspace->currentTransaction();
+        ASSERT_TRUE(transaction);
+        auto entity = transaction->transitionRequest()->applicationContext()->entityForLayoutRole(HTLayoutRolePrimary);
+        ASSERT_TRUE(entity);
+        EXPECT_TRUE(entity->boolForActivationSetting(HTActivationSettingFromCC));
+        const FNValue url = entity->objectForActivationSetting(HTActivationSettingUrl);
+        EXPECT_EQ(url.isString() ? std::optional<std::string>(url.stringValue()) : std::nullopt, c.url);
+        runTransitions();
+        EXPECT_EQ(usage.events, std::vector<std::string>{c.tallyKey + " on"});
+        EXPECT_EQ(primaryIdentifier(), c.identifier);
+    }
+}
+
+// The camera restricted by the device is hidden though its icon shows; with the control-centre
+// defaults saying so the timer opens the clock without a URL.
+TEST_F(HTCCQuickLaunchRowTest, RestrictedCameraAndPlainClock)
+{
+    DQSetAnswerForTesting("cameraRestriction", FNValue(true));
+    HTDefaults::localDefaults()->controlCenterDefaults()->setShouldDisableLaunchingClockToTimer(true);
+    openPanel();
+    EXPECT_EQ(shownIdentifiers(row()),
+              (std::vector<std::string>{"flashlight", "com.varnel.clockapp", "com.varnel.calculator"}));
+    liftOn("com.varnel.clockapp");
+    auto transaction = workspace->currentTransaction();
+    ASSERT_TRUE(transaction);
+    auto entity = transaction->transitionRequest()->applicationContext()->entityForLayoutRole(HTLayoutRolePrimary);
+    ASSERT_TRUE(entity);
+    EXPECT_TRUE(entity->boolForActivationSetting(HTActivationSettingFromCC));
+    EXPECT_TRUE(entity->objectForActivationSetting(HTActivationSettingUrl).isNull());
+    runTransitions();
+    EXPECT_EQ(primaryIdentifier(), "com.varnel.clockapp");
+}
+
+namespace {
+
+// The quick-launch row of a phone whose torch the test drives as its hardware would.
+class HTCCFlashlightTest : public HTCCQuickLaunchRowTest {
+protected:
+    void closePanel()
+    {
+        controls()->dismissAnimated(true);
+        advance(0.5);
+        runUntilIdle();
+    }
+    // The power calls run on the torch's own queue; they are done once the counts say so.
+    void waitForPowerCounts(int on, int off)
+    {
+        waitFor([&] { return AQTorchSimulation::powerOnCount() == on && AQTorchSimulation::powerOffCount() == off; });
+    }
+};
+
+} // namespace
+
+// Opening the panel with the light off powers the torch 0.2 s later, off the main thread; a tap
+// lights it at the highest level it allows and a second darkens it (the hardware stays powered);
+// closing powers it off. Closing within 0.2 s cancels the power-on; while the torch is lit,
+// opening and closing the panel makes no power call.
+TEST_F(HTCCFlashlightTest, WarmsWhileThePanelShowsAndToggles)
+{
+    AQTorchSimulation::setMaxAvailableLevel(0.8f);
+    controls()->presentAnimated(true);
+    advance(0.1);
+    runUntilIdle();
+    EXPECT_EQ(AQTorchSimulation::powerOnCount(), 0) << "not before 0.2 s";
+    openPanel();
+    waitFor([] { return AQTorchSimulation::isPowered(); });
+
+    auto torch = module<HTCCFlashlightSetting>();
+    ASSERT_TRUE(torch);
+    HTCCUsageEvents usage;
+    tap("flashlight");
+    EXPECT_FLOAT_EQ(AQFlashlight().flashlightLevel(), 0.8f);
+    EXPECT_TRUE(torch->isFlashlightOn());
+    EXPECT_TRUE(button("flashlight")->isSelected());
+    ASSERT_TRUE(HTRenderScreenToTestImage("control-centre-torch-on", 2));
+    tap("flashlight");
+    EXPECT_EQ(AQFlashlight().flashlightLevel(), 0.0f);
+    EXPECT_FALSE(torch->isFlashlightOn());
+    EXPECT_EQ(usage.events, (std::vector<std::string>{"flashlight on", "flashlight off"}));
+    EXPECT_EQ(grabberText(), "") << "the torch publishes no status text";
+    advance(0.5);
+    EXPECT_TRUE(AQTorchSimulation::isPowered());
+    closePanel();
+    waitFor([] { return !AQTorchSimulation::isPowered(); });
+
+    int powerOns = AQTorchSimulation::powerOnCount();
+    int powerOffs = AQTorchSimulation::powerOffCount();
+    controls()->presentAnimated(true);
+    advance(0.1);
+    runUntilIdle();
+    controls()->dismissAnimated(false);
+    runUntilIdle();
+    waitFor([&] { return AQTorchSimulation::powerOffCount() == powerOffs + 1; });
+    advance(1.0);
+    runUntilIdle();
+    EXPECT_EQ(AQTorchSimulation::powerOnCount(), powerOns) << "the pending power-on was cancelled";
+    EXPECT_FALSE(AQTorchSimulation::isPowered());
+
+    AQTorchSimulation::setLevel(0.5f);
+    waitFor([&] { return torch->isFlashlightOn(); });
+    powerOns = AQTorchSimulation::powerOnCount();
+    powerOffs = AQTorchSimulation::powerOffCount();
+    openPanel();
+    advance(1.0);
+    closePanel();
+    advance(1.0);
+    runUntilIdle();
+    // A call already queued would have run by now: the queue has nothing else to do.
+    waitFor([] { return true; });
+    EXPECT_EQ(AQTorchSimulation::powerOnCount(), powerOns);
+    EXPECT_EQ(AQTorchSimulation::powerOffCount(), powerOffs);
+    EXPECT_FALSE(AQTorchSimulation::powerCalledOnMainThread());
+}
+
+// A level below the float epsilon reads as off; an overheated torch is unavailable and its tap
+// only re-reads it; a refused level is logged and nothing counts.
+TEST_F(HTCCFlashlightTest, LevelsHeatAndRefusals)
+{
+    openPanel();
+    auto torch = module<HTCCFlashlightSetting>();
+    AQTorchSimulation::setLevel(5e-8f);
+    runUntilIdle();
+    EXPECT_FALSE(torch->isFlashlightOn());
+    AQTorchSimulation::setLevel(0);
+
+    AQTorchSimulation::setOverheated(true);
+    waitFor([&] { return torch->isInoperative(); });
+    EXPECT_FALSE(button("flashlight")->isEnabled());
+    AQTorchSimulation::setOverheated(false);
+    waitFor([&] { return !torch->isInoperative(); });
+
+    AQTorchSimulation::setRefusesLevelChanges(true);
+    HTCCUsageEvents usage;
+    tap("flashlight");
+    EXPECT_FALSE(torch->isEnabled());
+    EXPECT_TRUE(usage.events.empty());
+    EXPECT_TRUE(log_.contains("HTCCFlashlightSetting::_enableTorch Unable to set torch level to 1.000000: "));
+}
+
+// A lit torch goes dark when features are locked for a remote lock; an unlock of features leaves
+// it lit.
+TEST_F(HTCCFlashlightTest, RemoteLockDarkensTheTorch)
+{
+    openPanel();
+    auto torch = module<HTCCFlashlightSetting>();
+    tap("flashlight");
+    ASSERT_TRUE(torch->isFlashlightOn());
+    auto center = FNNotificationCenter::defaultCenter();
+    center->postNotificationName(HTFeaturesShouldBeLockedForRemoteLockNotification, nullptr,
+                                 FNValue::dictionary({{kHTNotificationKeyState, false}}));
+    runUntilIdle();
+    EXPECT_TRUE(torch->isFlashlightOn());
+    center->postNotificationName(HTFeaturesShouldBeLockedForRemoteLockNotification, nullptr,
+                                 FNValue::dictionary({{kHTNotificationKeyState, true}}));
+    runUntilIdle();
+    EXPECT_FALSE(torch->isFlashlightOn());
+    EXPECT_EQ(AQFlashlight().flashlightLevel(), 0.0f);
+}
+
+namespace {
+
+// A phone whose device lock says it is blocked.
+class HTCCFlashlightBlockedTest : public HTShellTestCase {
+protected:
+    void SetUp() override
+    {
+        writePlist("/home/Library/Security/DeviceLock.plist", HTLockStateWithPasscode("1234", {{"Blocked", true}}));
+        boot();
+    }
+};
+
+} // namespace
+
+// A torch lit elsewhere goes dark when the device lock announces the device blocked.
+TEST_F(HTCCFlashlightBlockedTest, BlockingDarkensTheTorch)
+{
+    auto torch = std::make_shared<HTCCFlashlightSetting>();
+    torch->activate();
+    AQTorchSimulation::setLevel(1);
+    waitFor([&] { return torch->isFlashlightOn(); });
+    ASSERT_TRUE(HTDeviceLockController::sharedController()->isBlocked());
+    FNNotificationCenter::defaultCenter()->postNotificationName(HTDeviceBlockStateDidChangeNotification,
+                                                                HTDeviceLockController::sharedController());
+    runUntilIdle();
+    EXPECT_FALSE(torch->isFlashlightOn());
+    EXPECT_EQ(AQFlashlight().flashlightLevel(), 0.0f);
+    torch->deactivate();
+}
