@@ -227,8 +227,16 @@ TEST_F(HTTabletUnlockWalkTest, UnlocksIntoAnApplicationThenZoomsDownToHomeWhenTh
     runUntilIdle();
     auto zoomIn = waitForRunningAnimation<HTUIAnimationLockScreenToAppZoomIn>();
     ASSERT_TRUE(zoomIn);
-    FNRunLoopTesting::advanceTimeForTesting(0.2);
+    // The application's picture (its plain generated launch picture until it is live) is over
+    // the lock screen's window, and past half its fade-in: earlier it only veils the wallpaper.
+    FNRunLoopTesting::advanceTimeForTesting(0.3);
     runUntilIdle();
+    auto picturesWindow = zoomIn->viewToAnimate()->window();
+    ASSERT_TRUE(picturesWindow);
+    EXPECT_FALSE(picturesWindow->isHidden());
+    EXPECT_GT(picturesWindow->windowLevel(), HTWorkspaceAlertManager()->alertWindow()->windowLevel());
+    EXPECT_GT(zoomIn->viewToAnimate()->presentationAlpha(), 0.5);
+    EXPECT_GT(zoomIn->viewToAnimate()->presentationTransform().a, 1.01);
     picture("1-zooming-into-the-app");
     runTransitionsAsTheUser();
     EXPECT_FALSE(lock->isUILocked());
