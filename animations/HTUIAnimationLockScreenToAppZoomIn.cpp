@@ -20,6 +20,8 @@
 #include "layout/HTPIPController.h"
 #include "layout/HTSceneLayoutAnimationWrapperView.h"
 #include "layout/HTSceneLayoutElementAnimationWrapperView.h"
+#include "foundation/FNQueue.h"
+#include "lockscreen-notifications/HTUILockScreenNotificationAnimationHandler.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenViewController.h"
 #include "statusbar/HTAppStatusBarSettingsAssertion.h"
@@ -154,16 +156,43 @@ void HTUIAnimationLockScreenToAppZoomIn::_prepareAnimation()
     }
     viewToAnimate_->setAlpha(0);
     containerView()->addSubview(viewToAnimate_);
+    if (auto lockScreen = _lockScreenViewController(); lockScreen && lockScreen->hasNotifications()) {
+        notificationAnimationHandler_ = std::make_shared<HTUILockScreenNotificationAnimationHandler>(lockScreen);
+        finishedNotificationAnimations_ = false;
+    }
+}
+
+std::shared_ptr<HTLockScreenViewController> HTUIAnimationLockScreenToAppZoomIn::_lockScreenViewController() const
+{
+    return std::dynamic_pointer_cast<HTLockScreenViewController>(fromAlert_);
 }
 
 void HTUIAnimationLockScreenToAppZoomIn::_startAnimation()
 {
     viewToAnimate_->setTransform(HTReduceMotionEnabled() ? FNAffineTransform::identity() : FNAffineTransform::scale(5, 5));
-    // The lock screen lists no notifications yet, so no list animation goes first.
-    _doAnimation();
+    if (!notificationAnimationHandler_) {
+        _doAnimation(nullptr);
+        return;
+    }
+    auto weak = _weakSelfAs<HTUIAnimationLockScreenToAppZoomIn>();
+    notificationAnimationHandler_->performAnimationWithAdditionalAnimationsCompletion(
+        [weak](double delay, std::function<void(bool)> completion) {
+            FNQueue::main()->asyncAfter(delay, [weak, completion = std::move(completion)] {
+                auto self = weak.lock();
+                // A controller stopped meanwhile starts no zoom.
+                if (self && self->_animationState() == HTUIAnimationStateRunning)
+                    self->_doAnimation(completion);
+                else if (completion)
+                    completion(false);
+            });
+        },
+        [weak](bool) {
+            if (auto self = weak.lock())
+                self->_noteNotificationAnimationsDidFinish();
+        });
 }
 
-void HTUIAnimationLockScreenToAppZoomIn::_doAnimation()
+void HTUIAnimationLockScreenToAppZoomIn::_doAnimation(std::function<void(bool)> completion)
 {
     auto factory = HTAlertTransitionZoomFactory(0.5);
     auto primary = activatingApp();
@@ -179,11 +208,14 @@ void HTUIAnimationLockScreenToAppZoomIn::_doAnimation()
     else
         PWView::animateWithDurationAnimations(0.25, hide);
     auto zooming = viewToAnimate_;
-    auto lockView = fromAlert_ ? fromAlert_->view() : nullptr;
+    // With notifications listed, the list's own animation takes the lock screen away.
+    auto lockView = fromAlert_ && !notificationAnimationHandler_ ? fromAlert_->view() : nullptr;
     const bool fadeLockScreen = lockView != nullptr;
-    auto finished = [weak](bool) {
+    auto finished = [weak, completion = std::move(completion)](bool done) {
         if (auto self = weak.lock())
             self->_finishedZooming();
+        if (completion)
+            completion(done);
     };
     if (HTReduceMotionEnabled()) {
         GWUIAnimationFactory::animateWithFactoryActionsCompletion(
@@ -220,10 +252,17 @@ void HTUIAnimationLockScreenToAppZoomIn::_finishedZooming()
     _maybeReportAnimationFinished();
 }
 
+void HTUIAnimationLockScreenToAppZoomIn::_noteNotificationAnimationsDidFinish()
+{
+    finishedNotificationAnimations_ = true;
+    _maybeStartCrossfade();
+    _maybeReportAnimationFinished();
+}
+
 void HTUIAnimationLockScreenToAppZoomIn::_maybeStartCrossfade()
 {
-    // Every later call finds both set again: the reveal and the switch happen once.
-    if (crossfadeStarted_ || !finishedZooming_ || !finishedActivating_)
+    // Every later call finds them set again: the reveal and the switch happen once.
+    if (crossfadeStarted_ || !finishedZooming_ || !finishedActivating_ || !finishedNotificationAnimations_)
         return;
     crossfadeStarted_ = true;
     _noteAnimationDidRevealApplication();
@@ -244,7 +283,7 @@ void HTUIAnimationLockScreenToAppZoomIn::_noteContextHostCrossfadeDidFinish()
 
 void HTUIAnimationLockScreenToAppZoomIn::_maybeReportAnimationFinished()
 {
-    if (reportedFinish_ || !finishedZooming_ || !finishedCrossfadingToHostView_)
+    if (reportedFinish_ || !finishedZooming_ || !finishedCrossfadingToHostView_ || !finishedNotificationAnimations_)
         return;
     reportedFinish_ = true;
     _noteAnimationDidFinish();

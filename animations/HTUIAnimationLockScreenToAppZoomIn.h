@@ -2,12 +2,15 @@
 
 #include "animations/HTUIMainScreenAnimationController.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 class HTAlert;
 class HTAppStatusBarSettingsAssertion;
+class HTLockScreenViewController;
+class HTUILockScreenNotificationAnimationHandler;
 class HTSceneLayoutAnimationWrapperView;
 class HTWindowSelfHostWrapper;
 class PWView;
@@ -16,8 +19,9 @@ inline constexpr const char* HTLockScreenToAppZoomInReason = "LockScreenToAppZoo
 
 // The unlock straight into applications: their picture comes in from five times its size over the
 // lock screen, shrinking to the screen and fading in, while the lock screen fades away. Applications
-// that must show live content are waited for; the transition ends once zoomed and switched to live
-// content.
+// that must show live content are waited for. A lock screen listing notifications animates its
+// list away itself and starts the zoom part-way. The transition ends once zoomed, switched to live
+// content and the list's animation has ended.
 class HTUIAnimationLockScreenToAppZoomIn : public HTUIMainScreenAnimationController {
 public:
     explicit HTUIAnimationLockScreenToAppZoomIn(std::shared_ptr<HTWorkspaceTransitionRequest> request);
@@ -29,6 +33,11 @@ public:
     bool finishedZooming() const { return finishedZooming_; }
     bool finishedActivating() const { return finishedActivating_; }
     bool finishedCrossfadingToHostView() const { return finishedCrossfadingToHostView_; }
+    bool finishedNotificationAnimations() const { return finishedNotificationAnimations_; }
+    const std::shared_ptr<HTUILockScreenNotificationAnimationHandler>& notificationAnimationHandler() const
+    {
+        return notificationAnimationHandler_;
+    }
 
     bool isReasonableMomentToInterrupt() const override;
 
@@ -45,12 +54,14 @@ protected:
     void _cleanupAnimation() override;
 
 private:
-    void _doAnimation();
+    void _doAnimation(std::function<void(bool)> completion);
     void _finishedZooming();
+    void _noteNotificationAnimationsDidFinish();
     void _maybeStartCrossfade();
     void _noteContextHostCrossfadeDidFinish();
     void _maybeReportAnimationFinished();
     bool _requiresHostView(const std::string& identifier) const;
+    std::shared_ptr<HTLockScreenViewController> _lockScreenViewController() const;
 
     std::shared_ptr<HTAlert> fromAlert_;
     std::shared_ptr<HTSceneLayoutAnimationWrapperView> animationWrapperView_;
@@ -60,7 +71,9 @@ private:
     bool finishedZooming_ = false;
     bool finishedActivating_ = false;
     bool finishedCrossfadingToHostView_ = false;
+    bool finishedNotificationAnimations_ = true;
     std::shared_ptr<HTAppStatusBarSettingsAssertion> hideStatusBarAssertion_;
+    std::shared_ptr<HTUILockScreenNotificationAnimationHandler> notificationAnimationHandler_;
     // The reveal, the switch to live content and the wallpaper's priority happen once.
     bool crossfadeStarted_ = false;
     bool reportedFinish_ = false;

@@ -88,3 +88,8 @@ void HTLockScreenViewController::_removeNotificationList()
     notificationListController_.reset();
     notificationListHost_.reset();
 }
+
+bool HTLockScreenViewController::hasNotifications() const
+{
+    return notificationListController_ && notificationListController_->hasAnyContent();
+}

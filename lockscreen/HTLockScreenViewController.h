@@ -233,6 +233,8 @@ public:
     }
     void _addNotificationList();
     void _removeNotificationList();
+    // Whether the list shows anything: the unlock then lets it animate away itself.
+    bool hasNotifications() const;
 
     // The one arbiter of the lock screen's taps, presses and pans, made with the display.
     const std::shared_ptr<HTLockScreenHintManager>& hintManager() const { return hintManager_; }

@@ -1,10 +1,13 @@
 #include "telephony/HTInCallAlertManager.h"
 
 #include "alerts/HTRemoteAlertAdapter.h"
+#include "applications/HTActivationSettings.h"
 #include "core/Hearth.h"
 #include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
 #include "hearthservices/HTSUIRemoteAlertOptions.h"
+#include "lockscreen/HTLockScreenManager.h"
+#include "lockscreen/HTLockScreenViewController.h"
 #include "stagehand/SHWorkspaceEvent.h"
 #include "stagehand/SHWorkspaceEventQueue.h"
 #include "switcher/HTAppSwitcherRemoteAlertManager.h"
@@ -49,6 +52,30 @@ void HTInCallAlertManager::reactivateAlertFromStatusBarTap()
         HTWorkspaceActivateAlert(currentActiveInCallAlert_);
     else
         HTWorkspaceActivateInCallRemoteAlert(FNValue::dictionary({{HTSUIRemoteAlertOptionActivateFromStatusBarTap, true}}));
+}
+
+void HTInCallAlertManager::reactivateAlertFromLockScreenWithUIUnlockDisableAnimatedTransition(bool unlock, bool disableAnimatedTransition)
+{
+    if (!currentActiveInCallAlert_) {
+        HTWorkspaceActivateInCallRemoteAlert(FNValue::dictionary({
+            {HTSUIRemoteAlertOptionReturnFromLockScreen, true},
+            {HTSUIRemoteAlertOptionPerformDeferredUIUnlock, unlock},
+            {HTSUIRemoteAlertOptionDisableAnimatedTransition, disableAnimatedTransition},
+        }));
+        return;
+    }
+    if (disableAnimatedTransition)
+        currentActiveInCallAlert_->setFlagForActivationSetting(GWSettingFlagNo, HTActivationSettingAnimateOthersSuspension);
+    HTWorkspaceActivateAlert(currentActiveInCallAlert_);
+    auto queue = SHWorkspaceEventQueue::sharedInstance();
+    if (unlock)
+        queue->executeOrAppendEvent(SHWorkspaceEvent::eventWithNameHandler(
+            "deferred UI unlock", [] { HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(16, FNValue()); }));
+    else
+        queue->executeOrAppendEvent(SHWorkspaceEvent::eventWithNameHandler("reset lock screen page", [] {
+            if (auto lockScreen = HTLockScreenManager::sharedInstance()->lockScreenViewController())
+                lockScreen->setPasscodeLockVisibleAnimated(false, false);
+        }));
 }
 
 void HTInCallAlertManager::reactivateAlertForLockButtonPress()

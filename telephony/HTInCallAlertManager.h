@@ -24,6 +24,9 @@ public:
     // The previous alert leaves the switcher before the new one joins it.
     void setCurrentActiveInCallAlert(std::shared_ptr<HTAlert> alert);
     void reactivateAlertFromStatusBarTap();
+    // Back from the lock screen: unlocks the user interface after the call screen is in front, or
+    // only puts the lock screen back on its lock page.
+    void reactivateAlertFromLockScreenWithUIUnlockDisableAnimatedTransition(bool unlock, bool disableAnimatedTransition);
     void reactivateAlertForLockButtonPress();
     // Locks the user interface when the lock button is what ends the call.
     void maybeLockUIAfterCallEnded();

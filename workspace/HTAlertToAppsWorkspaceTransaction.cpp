@@ -4,6 +4,7 @@
 #include "alerts/HTRemoteAlertAdapter.h"
 #include "animations/HTUIAnimationController.h"
 #include "animations/HTUIAnimationFadeAlertToHearth.h"
+#include "animations/HTUIAnimationFadeLockScreenWithNotificationsToHearth.h"
 #include "animations/HTUIAnimationFadePluginAlertToHome.h"
 #include "animations/HTUIAnimationFadeRemoteAlertToApps.h"
 #include "animations/HTUIAnimationFadeRemoteAlertToHome.h"
@@ -483,8 +484,9 @@ std::shared_ptr<HTUIAnimationController> HTAlertToAppsWorkspaceTransaction::_ani
     } else if (auto lockScreen = std::dynamic_pointer_cast<HTLockScreenViewController>(alert)) {
         // The wallpaper goes back under the home screen first, or it would cover what zooms there.
         lockScreen->_transitionWallpaperFromLock();
-        // The lock screen lists no notifications yet, so an automatic unlock always zooms home.
-        if (lockScreen->wasAutoUnlocked())
+        if (lockScreen->wasAutoUnlocked() && lockScreen->isLockScreenVisible() && lockScreen->hasNotifications())
+            controller = std::make_shared<HTUIAnimationFadeLockScreenWithNotificationsToHearth>(transitionRequest());
+        else if (lockScreen->wasAutoUnlocked())
             controller = std::make_shared<HTUIAnimationZoomDownLockScreenToHome>(transitionRequest());
         else
             controller = std::make_shared<HTUIAnimationFadeAlertToHearth>(transitionRequest());

@@ -1,3 +1,4 @@
+#include "animations/HTAlertTransitionTestCase.h"
 #include "support/HTShellTestCase.h"
 
 #include "alerts/HTAlertItemsController.h"
@@ -11,6 +12,7 @@
 #include "support/HTTestImages.h"
 #include "workspace/HTMainWorkspace.h"
 #include "workspace/HTToAppsWorkspaceTransaction.h"
+#include "workspace/HTWorkspaceHome.h"
 
 #include <gtest/gtest.h>
 
@@ -89,6 +91,51 @@ TEST_P(HTBootToHomeTest, ThePictureFadesAndTheIconsFlyIn)
     advance(0.5);
     runUntilIdle();
     EXPECT_FALSE(bootAlertsHeld());
+}
+
+// A boot transition cut short while the icons still wait behind the picture ends as a finished one:
+// the home screen's icons at rest, no picture left on the display (one the server put up meanwhile
+// included) and alerts held for half a second.
+TEST_F(HTBootToHomeTest, ACancelledBootStillEndsOnTheHomeScreen)
+{
+    display()->showRenderOverlay("boot", "main");
+    bootIntoFirstTransition();
+    auto animation = bootTransitionAnimation();
+    ASSERT_TRUE(animation);
+    advance(0.3);
+    runUntilIdle();
+    display()->showRenderOverlay("later", "main");
+    ASSERT_TRUE(KLSDisplayRenderOverlay::existingOverlayForDisplay("main"));
+    ASSERT_TRUE(iconsFlying());
+    EXPECT_TRUE(animation->failWithReason("boot cut short"));
+    runUntilIdle();
+    EXPECT_TRUE(animation->isComplete());
+    EXPECT_FALSE(iconsFlying());
+    EXPECT_EQ(KLSDisplayRenderOverlay::existingOverlayForDisplay("main"), nullptr);
+    EXPECT_TRUE(bootAlertsHeld());
+    advance(0.5);
+    runUntilIdle();
+    EXPECT_FALSE(bootAlertsHeld());
+    runTransitions();
+    EXPECT_TRUE(HTWorkspaceIsShowingHomeScreen());
+    EXPECT_TRUE(HTRenderScreenToTestImage("boot-to-home-cut-short", 0.5));
+}
+
+// The boot to home commits the whole flight: behind a picture its 0.75 s wait and the 0.5 s
+// flight, without one the flight alone.
+class HTBootToHomeCommitTest : public HTAlertTransitionTestCase {};
+
+TEST_F(HTBootToHomeCommitTest, CommitsTheWaitAndTheFlight)
+{
+    for (const bool behindOverlay : {true, false}) {
+        SCOPED_TRACE(behindOverlay);
+        if (behindOverlay)
+            KLSServerSimulation::sharedInstance()->display()->showRenderOverlay("boot", "main");
+        run(std::make_shared<HTUIBootToHomescreenAnimationController>(workspace->createRequestWithOptions(0)));
+        ASSERT_TRUE(lastRecord().committedDuration);
+        EXPECT_DOUBLE_EQ(*lastRecord().committedDuration, behindOverlay ? 1.25 : 0.5);
+        EXPECT_DOUBLE_EQ(*lastRecord().committedDelay, 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Overlay, HTBootToHomeTest, testing::Values(true, false),

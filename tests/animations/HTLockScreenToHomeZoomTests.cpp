@@ -179,6 +179,29 @@ TEST_F(HTLockScreenToHomeZoomTest, ReducedMotionFadesWithoutDimmingBands)
     EXPECT_FALSE(hostsAlertWindow());
 }
 
+// Over a home screen turned to landscape (3) the portrait lock screen is turned by -pi/2 for the
+// zoom, so it lines up with the icons; it is upright again after the clean-up.
+TEST_F(HTLockScreenToHomeZoomTest, TurnsThePortraitLockScreenOverALandscapeHomeScreen)
+{
+    lock();
+    auto lockView = lockScreen()->lockScreenView();
+    ASSERT_TRUE(lockView);
+    ASSERT_EQ(lockScreen()->interfaceOrientation(), 1);
+    auto homeWindow = HTUIController::sharedInstance()->window();
+    homeWindow->_setWindowInterfaceOrientation(3);
+    auto zoom = openCover();
+    ASSERT_TRUE(zoom);
+    const FNAffineTransform turned = lockView->transform();
+    EXPECT_NEAR(turned.a, 0, 1e-6);
+    EXPECT_NEAR(turned.b, -1, 1e-6);
+    EXPECT_NEAR(turned.c, 1, 1e-6);
+    EXPECT_NEAR(turned.d, 0, 1e-6);
+    runTransitions();
+    homeWindow->_setWindowInterfaceOrientation(1);
+    EXPECT_TRUE(zoom->isComplete());
+    EXPECT_TRUE(lockView->transform().isIdentity());
+}
+
 // An unlock the user made on the lock screen still fades; only the automatic one zooms.
 TEST_F(HTLockScreenToHomeZoomTest, AnUnlockByHandFades)
 {
@@ -227,8 +250,16 @@ TEST_F(HTTabletUnlockWalkTest, UnlocksIntoAnApplicationThenZoomsDownToHomeWhenTh
     runUntilIdle();
     auto zoomIn = waitForRunningAnimation<HTUIAnimationLockScreenToAppZoomIn>();
     ASSERT_TRUE(zoomIn);
-    FNRunLoopTesting::advanceTimeForTesting(0.2);
+    // The application's picture (its plain generated launch picture until it is live) is over
+    // the lock screen's window, and past half its fade-in: earlier it only veils the wallpaper.
+    FNRunLoopTesting::advanceTimeForTesting(0.3);
     runUntilIdle();
+    auto picturesWindow = zoomIn->viewToAnimate()->window();
+    ASSERT_TRUE(picturesWindow);
+    EXPECT_FALSE(picturesWindow->isHidden());
+    EXPECT_GT(picturesWindow->windowLevel(), HTWorkspaceAlertManager()->alertWindow()->windowLevel());
+    EXPECT_GT(zoomIn->viewToAnimate()->presentationAlpha(), 0.5);
+    EXPECT_GT(zoomIn->viewToAnimate()->presentationTransform().a, 1.01);
     picture("1-zooming-into-the-app");
     runTransitionsAsTheUser();
     EXPECT_FALSE(lock->isUILocked());

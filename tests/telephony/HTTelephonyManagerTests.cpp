@@ -18,6 +18,7 @@
 #include "telephony/HTTelephonyManager.h"
 #include "telephony/TYServerConnection.h"
 #include "telephony/TYTelephonyCenter.h"
+#include "workspace/HTWorkspaceAlerts.h"
 #include "workspace/HTWorkspaceCallInterruption.h"
 #include "workspace/HTWorkspaceRemoteAlerts.h"
 
@@ -407,4 +408,64 @@ TEST_F(HTTelephonyManagerTest, InCallAlertIsListedInTheSwitcherWhileCurrent)
     manager->setCurrentActiveInCallAlert(nullptr);
     manager->setCurrentActiveInCallAlert(first);
     EXPECT_EQ(changes, (std::vector<std::string>{"removed", "added"}));
+}
+
+namespace {
+
+// How the call screen comes back from the lock screen: with the current in-call alert or without
+// one (a new one asked of the view service), unlocking the interface or leaving it locked.
+struct HTReturnToCallRow {
+    const char* name;
+    bool keepCurrent;
+    bool unlock;
+};
+
+} // namespace
+
+// During a call the locked phone returns to its call screen: it is in front afterwards, and the
+// interface is unlocked only when asked (else the call screen shows over the lock screen).
+TEST_F(HTTelephonyManagerTest, CallScreenComesBackFromTheLockScreen)
+{
+    const HTReturnToCallRow rows[] = {
+        {"current, unlocking", true, true},
+        {"current, staying locked", true, false},
+        {"none, unlocking", false, true},
+    };
+    auto views = HTSUIRemoteViewService::sharedInstance();
+    views->offerViewControllerClass(HTInCallServiceName, TWInCallRemoteAlertViewControllerClassName);
+    auto lock = HTLockScreenManager::sharedInstance();
+    auto manager = HTInCallAlertManager::sharedInstance();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        HTWorkspaceActivateInCallRemoteAlert(FNValue());
+        runTransitions();
+        auto first = manager->currentActiveInCallAlert();
+        ASSERT_TRUE(first);
+        // Without one, the call screen has gone altogether before the lock.
+        if (!row.keepCurrent) {
+            std::dynamic_pointer_cast<HTRemoteAlertAdapter>(first)->dismissAlert();
+            runTransitions();
+            manager->setCurrentActiveInCallAlert(nullptr);
+        }
+        lock->lockUIFromSourceWithOptions(1, FNValue());
+        runTransitions();
+        ASSERT_TRUE(lock->isUILocked());
+        const auto asked = views->requests().size();
+        manager->reactivateAlertFromLockScreenWithUIUnlockDisableAnimatedTransition(row.unlock, false);
+        runTransitions();
+        EXPECT_EQ(views->requests().size(), asked + (row.keepCurrent ? 0 : 1));
+        auto shown = manager->currentActiveInCallAlert();
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown == first, row.keepCurrent);
+        EXPECT_EQ(HTWorkspaceActiveAlert(), shown);
+        EXPECT_EQ(lock->isUILocked(), !row.unlock);
+        // Back to an unlocked phone without a call screen for the next row.
+        std::dynamic_pointer_cast<HTRemoteAlertAdapter>(shown)->dismissAlert();
+        runTransitions();
+        if (lock->isUILocked()) {
+            lock->unlockUIFromSourceWithOptions(0, FNValue());
+            runTransitions();
+        }
+        manager->setCurrentActiveInCallAlert(nullptr);
+    }
 }
