@@ -8,6 +8,9 @@
 #include "layout/HTMainDisplaySceneLayoutGestureManager.h"
 #include "layout/HTMainDisplaySceneLayoutViewController.h"
 #include "layout/HTSideAppState.h"
+#include "settings/HTMosaicSettings.h"
+#include "settings/HTPrototypeController.h"
+#include "settings/HTRootSettings.h"
 #include "toolkit/PWTouchInjector.h"
 #include "workspace/HTWorkspaceDeactivatingEntity.h"
 
@@ -161,4 +164,27 @@ TEST_F(HTSceneLayoutGestureTest, DividerDragRunsAResizeTransaction)
     EXPECT_FALSE(gestures()->resizeGestureTransaction());
     panel.liftTouch(away);
     settle();
+}
+
+// With split screen switched off or the device locked, a full pull from the side edge brings
+// nothing and the side-edge tongue is off; back on, the same pull works.
+TEST_F(HTSceneLayoutGestureTest, PullsAreRefusedForCommonReasons)
+{
+    auto mosaic = HTPrototypeController::sharedInstance()->rootSettings()->mosaicSettings();
+    mosaic->setEnableSideApps(false);
+    pull(steps(0.9 * sideWidth));
+    EXPECT_EQ(identifierIn(HTLayoutRoleSide), "");
+    EXPECT_FALSE(gestures()->grabberTongueOrPullEnabled(gestures()->sideAppGrabberTongue()));
+    mosaic->setEnableSideApps(true);
+
+    HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, FNValue());
+    runTransitions();
+    EXPECT_TRUE(gestures()->_disableGestureWithTypeForCommonReasons(8));
+    HTLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(0, FNValue());
+    runTransitions();
+    EXPECT_FALSE(gestures()->_disableGestureWithTypeForCommonReasons(8));
+
+    pull(steps(0.9 * sideWidth));
+    EXPECT_EQ(identifierIn(HTLayoutRoleSide), kMaps);
+    EXPECT_FALSE(gestures()->grabberTongueOrPullEnabled(gestures()->sideAppGrabberTongue()));
 }
