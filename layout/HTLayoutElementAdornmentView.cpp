@@ -6,6 +6,7 @@
 #include "settings/HTMosaicSettings.h"
 #include "settings/HTPrototypeController.h"
 #include "settings/HTRootSettings.h"
+#include "toolkit/PWColor.h"
 #include "toolkit/PWScreen.h"
 
 #include <cmath>
@@ -65,6 +66,21 @@ void HTLayoutElementAdornmentView::setSideSwitcherGrabberStyle(int style)
 {
     sideSwitcherGrabberStyle_ = style;
     sideSwitcherGrabberView_->setAlpha(style == 2 ? 0 : 1);
+    sideSwitcherGrabberView_->setBackgroundColor(
+        PWColor::colorWithWhiteAlpha(sideSwitcherGrabberWhiteForStylePressed(style, sideSwitcherGrabberPressed_), 1));
+}
+
+void HTLayoutElementAdornmentView::setSideSwitcherGrabberPressed(bool pressed)
+{
+    sideSwitcherGrabberPressed_ = pressed;
+    setSideSwitcherGrabberStyle(sideSwitcherGrabberStyle_);
+}
+
+double HTLayoutElementAdornmentView::sideSwitcherGrabberWhiteForStylePressed(int style, bool pressed)
+{
+    if (style == 1)
+        return pressed ? 0.7 : 0.52;
+    return pressed ? 0.8 : 0.4;
 }
 
 bool HTLayoutElementAdornmentView::wantsPinResizeGrabber() const

@@ -23,6 +23,11 @@ public:
     void setDimmingLevel(int level) { setDimmingLevelWithPercent(level, level > 0 ? 1.0 : 0.0); }
     int sideSwitcherGrabberStyle() const { return sideSwitcherGrabberStyle_; }
     void setSideSwitcherGrabberStyle(int style);
+    // Pressed draws the grabber lighter, as long as a finger holds or pulls it.
+    bool isSideSwitcherGrabberPressed() const { return sideSwitcherGrabberPressed_; }
+    void setSideSwitcherGrabberPressed(bool pressed);
+    // The grabber's white level for a style and pressed state (style 1 sits over dark content).
+    static double sideSwitcherGrabberWhiteForStylePressed(int style, bool pressed);
     bool wantsPinResizeGrabber() const;
     void setWantsPinResizeGrabberWithPercent(bool wants, double percent);
     double pinResizeGrabberHorizontalOffset() const { return horizontalOffset_; }
@@ -52,6 +57,7 @@ private:
     std::shared_ptr<PWView> sideSwitcherGrabberView_;
     int dimmingLevel_ = 0;
     int sideSwitcherGrabberStyle_ = 2;
+    bool sideSwitcherGrabberPressed_ = false;
     double horizontalOffset_ = 0;
     double verticalOffset_ = 0;
 };

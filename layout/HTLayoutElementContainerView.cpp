@@ -69,7 +69,7 @@ void HTLayoutElementContainerView::setOrientation(int orientation)
     setNeedsLayout();
 }
 
-void HTLayoutElementContainerView::setWantsPinResizeGrabber(bool wants)
+void HTLayoutElementContainerView::setWantsPinResizeGrabberWithPercent(bool wants, double percent)
 {
     std::shared_ptr<HTLayoutState> layout;
     if (auto owner = delegate())
@@ -78,7 +78,7 @@ void HTLayoutElementContainerView::setWantsPinResizeGrabber(bool wants)
     wantsPinResizeGrabber_ = wants && primary &&
                              primary->hasLayoutAttributes(HTLayoutElementAttributeMosaicCapable |
                                                           HTLayoutElementAttributeDynamicResizing);
-    adornmentView()->setWantsPinResizeGrabberWithPercent(wantsPinResizeGrabber_, 1.0);
+    adornmentView()->setWantsPinResizeGrabberWithPercent(wantsPinResizeGrabber_, percent);
 }
 
 void HTLayoutElementContainerView::layoutSubviews()

@@ -46,7 +46,9 @@ public:
     bool wantsPinResizeGrabber() const { return wantsPinResizeGrabber_; }
     // Granted only when the delegate's layout has a primary element that can share the display
     // and follow live resizing.
-    void setWantsPinResizeGrabber(bool wants);
+    void setWantsPinResizeGrabber(bool wants) { setWantsPinResizeGrabberWithPercent(wants, 1.0); }
+    // The percent says how far the grabber has come in (a pull brings it in with the view).
+    void setWantsPinResizeGrabberWithPercent(bool wants, double percent);
 
     // Brackets a layout transition of the element.
     void willBeginTransition() { transitioning_ = true; }

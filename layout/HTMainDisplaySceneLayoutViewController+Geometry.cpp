@@ -1,5 +1,7 @@
 #include "layout/HTMainDisplaySceneLayoutViewController.h"
 
+#include "toolkit/_PWDynamicValueAnimation.h"
+
 #include "applications/HTActivationSettings.h"
 #include "core/HTDeviceClass.h"
 #include "hearthuiservices/HTUICommon.h"
@@ -8,6 +10,7 @@
 #include "layout/HTMainDisplayLayoutState.h"
 #include "layout/_HTSceneLayoutCoordinateSpace.h"
 #include "toolkit/PWApplication.h"
+#include "toolkit/_PWDynamicValueAnimation.h"
 #include "workspace/HTWorkspaceEntity.h"
 
 #include <algorithm>
@@ -412,4 +415,44 @@ FNAffineTransform HTMainDisplaySceneLayoutViewController::_slidingTransformForSi
     default:
         return FNAffineTransform::translation(std::max(reference.size.width - reach, 0.0), 0);
     }
+}
+
+std::shared_ptr<_PWDynamicValueAnimation>
+HTMainDisplaySceneLayoutViewController::_newSidePullDynamicAnimationForTargetValueWithStartValueWithInitialVelocityUnitSize(
+    double target, double start, double velocity, double unitSize)
+{
+    auto animation = std::make_shared<_PWDynamicValueAnimation>(start, velocity, unitSize);
+    animation->setActiveValues({{target, _PWDynamicAnimationActiveValue::Pull, 0.3}});
+    animation->setFriction(0);
+    animation->setDecelerationFactor(0.97);
+    return animation;
+}
+
+std::shared_ptr<_PWDynamicValueAnimation> HTMainDisplaySceneLayoutViewController::_newSideAppDynamicAnimationForTargetValueStartValueWithInitialVelocity(
+    double target, double start, double velocity) const
+{
+    return _newSidePullDynamicAnimationForTargetValueWithStartValueWithInitialVelocityUnitSize(target, start, velocity,
+                                                                                               PWDynamicAnimationUnitSizeTranslation);
+}
+
+// The value runs in fractions of the side element's extent.
+std::shared_ptr<_PWDynamicValueAnimation>
+HTMainDisplaySceneLayoutViewController::_newSideSwitcherDynamicAnimationForTargetValueWithStartValueWithInitialVelocity(
+    double target, double start, double velocity) const
+{
+    const auto layout = layoutState();
+    auto element = layout ? layout->elementWithRole(HTLayoutRoleSide) : nullptr;
+    const FNRect reference = element ? _referenceFrameForLayoutElementInLayoutState(element, layout) : FNRect{};
+    double extent = isLandscapeOrientation(layout ? layout->interfaceOrientation() : 1) ? reference.size.height : reference.size.width;
+    if (extent <= 0)
+        extent = 1;
+    return _newSidePullDynamicAnimationForTargetValueWithStartValueWithInitialVelocityUnitSize(
+        target, start, velocity / extent, PWDynamicAnimationUnitSizeTranslation / extent);
+}
+
+std::shared_ptr<_PWDynamicValueAnimation>
+HTMainDisplaySceneLayoutViewController::_newSideSwitcherDynamicAnimationForPresenting(bool presenting) const
+{
+    return presenting ? _newSideSwitcherDynamicAnimationForTargetValueWithStartValueWithInitialVelocity(1.0, 0.0, 100.0)
+                      : _newSideSwitcherDynamicAnimationForTargetValueWithStartValueWithInitialVelocity(0.0, 1.0, -100.0);
 }

@@ -50,13 +50,15 @@ HTMainDisplaySceneLayoutViewController::HTMainDisplaySceneLayoutViewController(s
 {
     auto platform = HTPlatformController::sharedInstance();
     if (platform && platform->isMosaicDevice()) {
-        layoutGestureManager_ = std::make_shared<HTMainDisplaySceneLayoutGestureManager>();
+        layoutGestureManager_ = HTMainDisplaySceneLayoutGestureManager::withSceneLayoutViewController(this);
         overlayDeactivationAssertion_ = std::make_shared<SHUIApplicationSceneDeactivationAssertion>(kOverlayDeactivationReason);
     }
 }
 
 HTMainDisplaySceneLayoutViewController::~HTMainDisplaySceneLayoutViewController()
 {
+    if (layoutGestureManager_)
+        layoutGestureManager_->invalidate();
     if (hideHearthStatusBarAssertion_)
         hideHearthStatusBarAssertion_->invalidate();
     if (overlayDeactivationAssertion_)

@@ -13,6 +13,7 @@ class GWAnimationSettings;
 class HTAppStatusBarSettingsAssertion;
 class HTMainDisplayLayoutState;
 class HTMainDisplaySceneLayoutGestureManager;
+class _PWDynamicValueAnimation;
 class HTUIAnimationController;
 class HTWorkspaceTransitionRequest;
 class SHUIApplicationSceneDeactivationAssertion;
@@ -116,6 +117,14 @@ public:
     static double _normalizedHalfScreenAppLocation() { return 0.5; }
     double _distanceFromEdgeForSideAppView() const;
     FNAffineTransform _slidingTransformForSideAppViewWithNewDistance(double distance) const;
+    // Spring-like settles of a dragged side application or side switcher, made new for each use.
+    static std::shared_ptr<_PWDynamicValueAnimation> _newSidePullDynamicAnimationForTargetValueWithStartValueWithInitialVelocityUnitSize(
+        double target, double start, double velocity, double unitSize);
+    std::shared_ptr<_PWDynamicValueAnimation> _newSideAppDynamicAnimationForTargetValueStartValueWithInitialVelocity(
+        double target, double start, double velocity) const;
+    std::shared_ptr<_PWDynamicValueAnimation> _newSideSwitcherDynamicAnimationForTargetValueWithStartValueWithInitialVelocity(
+        double target, double start, double velocity) const;
+    std::shared_ptr<_PWDynamicValueAnimation> _newSideSwitcherDynamicAnimationForPresenting(bool presenting) const;
 
     // Choice and composition of the transition animation.
     Animation animationControllerForTransitionRequest(const Request& request);

@@ -6,6 +6,8 @@
 #include "gestures/HTGrabberTongue.h"
 #include "gestures/HTScreenEdgePanGestureRecognizer.h"
 #include "gestures/HTSystemGestureManager.h"
+#include "layout/HTMainDisplaySceneLayoutGestureManager.h"
+#include "layout/HTMainDisplaySceneLayoutViewController.h"
 #include "support/HTTestImages.h"
 #include "toolkit/PWTouchInjector.h"
 
@@ -66,6 +68,12 @@ protected:
     {
         HTUnlockedShellTestCase::SetUp();
         window = HTUIController::sharedInstance()->window();
+        // The split screen's own side-edge tongue registers type 8 at boot; this one stands alone.
+        auto layout = std::dynamic_pointer_cast<HTMainDisplaySceneLayoutViewController>(
+            HTSceneManagerCoordinator::mainDisplaySceneManager()->layoutController());
+        auto gestures = layout ? layout->layoutGestureManager() : nullptr;
+        if (auto own = gestures ? gestures->sideAppGrabberTongue()->edgePullGestureRecognizer() : nullptr)
+            HTSystemGestureManager::mainDisplayManager()->removeGestureRecognizer(own);
         tongue = HTGrabberTongue::withDelegateEdgeType(delegate, PWRectEdgeRight, 8);
         tongue->installInViewWithColorStyle(window, 1);
         ASSERT_TRUE(HTSystemGestureManager::mainDisplayManager()->isTypeEnabled(8));
