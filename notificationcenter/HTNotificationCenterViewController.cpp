@@ -158,7 +158,8 @@ void HTNotificationCenterViewController::viewDidLoad()
     const FNRect content = contentView_->bounds();
 
     statusBar_ = std::make_shared<PWStatusBar>(FNRect::make(content.minX(), content.minY(), content.size.width, PWStatusBar::kHeight));
-    statusBar_->setOrientation(PWApplication::sharedApplication()->statusBarOrientation());
+    if (auto application = PWApplication::sharedApplication())
+        statusBar_->setOrientation(application->statusBarOrientation());
     statusBar_->setStyleRequest(std::make_shared<PWStatusBarStyleRequest>(kStatusBarStyle, false));
     contentView_->addSubview(statusBar_);
 
