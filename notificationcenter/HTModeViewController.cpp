@@ -157,8 +157,15 @@ void HTModeViewController::removeViewController(const std::shared_ptr<PWViewCont
     const std::size_t index = _indexOfPage(viewController.get());
     if (index != kNotAPage) {
         auto page = pages_[index];
-        if (page == selectedViewController())
-            _selectPage(pages_[std::min(index + 1, pages_.size() - 1)], false);
+        // The selection moves to a neighbour; the last page leaves nothing selected.
+        if (page == selectedViewController()) {
+            if (index + 1 < pages_.size())
+                _selectPage(pages_[index + 1], false);
+            else if (index > 0)
+                _selectPage(pages_[index - 1], false);
+            else
+                selectedViewController_.reset();
+        }
         if (isViewLoaded() && page->isViewLoaded() && page->viewIfLoaded()->isDescendantOfView(viewIfLoaded().get()))
             page->viewIfLoaded()->removeFromSuperview();
         page->willMoveToParentViewController(nullptr);

@@ -8,6 +8,8 @@
 #include "foundation/FNQueue.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "managedconfig/MNRestrictionManager.h"
+#include "notificationcenter/HTNotificationCenterLayoutViewController.h"
+#include "notificationcenter/HTNotificationCenterViewController.h"
 #include "notificationcenter/HTNotificationsViewController.h"
 #include "notificationcenter/HTModalLayoutMode.h"
 #include "settings/HTNotificationCenterSettings.h"
@@ -52,9 +54,24 @@ std::shared_ptr<HTNotificationCenterController> HTNotificationCenterController::
 
 int HTNotificationCenterController::layoutMode() const
 {
-    // No sheet of its own yet: the tall layout of the device's kind.
+    if (viewController_)
+        return viewController_->layoutMode();
+    // No sheet yet: the tall layout of the device's kind.
     auto screen = PWScreen::mainScreen();
     return screen && screen->_userInterfaceIdiom() == 1 ? 2 : 0;
+}
+
+std::shared_ptr<HTBulletinObserverViewController> HTNotificationCenterController::notificationsColumn() const
+{
+    return viewController_ ? viewController_->layoutViewController()->notificationsViewController() : nullptr;
+}
+
+bool HTNotificationCenterController::handleActionForBulletinWithCompletion(const std::shared_ptr<POAction>&,
+                                                                            const std::shared_ptr<POBulletin>&,
+                                                                            const std::function<void()>&)
+{
+    // Nothing runs a row's action from the centre yet.
+    return false;
 }
 
 void HTNotificationCenterController::registerPresentedViewController(const std::shared_ptr<FNObject>& viewController)
@@ -131,37 +148,38 @@ void HTNotificationCenterController::presentAnimated(bool)
 {
     _registerNotificationCenterBulletinWindowClient(shared_from_this());
     presentedState_ = Presented;
-    // Until the sheet and its pages exist the window shows the notifications column alone, below
-    // the status bar.
     const auto& shown = window();
-    if (!notificationsColumn_) {
-        notificationsColumn_ = HTNCColumnViewController::make<HTNotificationsViewController>();
-        shown->setBackgroundColor(PWColor::colorWithWhiteAlpha(0.08, 0.92));
-        shown->addSubview(notificationsColumn_->view());
+    if (!viewController_) {
+        viewController_ = HTNotificationCenterViewController::make();
+        viewController_->setDelegate(self());
+        shown->addSubview(viewController_->view());
     }
-    const FNRect bounds = shown->bounds();
-    const double top = 20 + HTNotificationCenterPadTopInset();
-    notificationsColumn_->view()->setFrame(FNRect::make(bounds.minX(), bounds.minY() + top, bounds.size.width, bounds.size.height - top));
+    const auto& sheet = viewController_->view();
+    sheet->setFrame(shown->bounds());
+    sheet->layoutIfNeeded();
+    viewController_->positionContentForTouchAtLocation({0, shown->bounds().size.height});
     const bool appearing = shown->isHidden();
-    // The page hears that it appears (it filters what may show while locked then).
+    // The pages hear that they appear (the notifications page filters for the lock state then).
     if (appearing)
-        notificationsColumn_->beginAppearanceTransition(true, false);
+        viewController_->hostWillPresent();
     shown->setHidden(false);
     if (appearing)
-        notificationsColumn_->endAppearanceTransition();
+        viewController_->hostDidPresent();
 }
 
 void HTNotificationCenterController::dismissAnimatedCompletion(bool animated, Completion completion)
 {
     const bool wasVisible = isVisible();
     presentedState_ = Dismissed;
-    const bool disappearing = window_ && !window_->isHidden() && notificationsColumn_;
+    const bool disappearing = window_ && !window_->isHidden() && viewController_;
     if (disappearing)
-        notificationsColumn_->beginAppearanceTransition(false, false);
+        viewController_->hostWillDismiss();
     if (window_)
         window_->setHidden(true);
-    if (disappearing)
-        notificationsColumn_->endAppearanceTransition();
+    if (disappearing) {
+        viewController_->positionContentForTouchAtLocation({0, 0});
+        viewController_->hostDidDismiss();
+    }
     std::weak_ptr<HTNotificationCenterController> weakSelf = std::static_pointer_cast<HTNotificationCenterController>(shared_from_this());
     auto finish = [weakSelf, wasVisible, completion = std::move(completion)] {
         if (wasVisible) {

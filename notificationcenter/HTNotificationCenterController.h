@@ -2,6 +2,7 @@
 
 #include "bulletins/HTBulletinWindowController.h"
 #include "foundation/FNObject.h"
+#include "notificationcenter/HTNotificationCenterViewController.h"
 
 #include <functional>
 #include <memory>
@@ -11,6 +12,7 @@
 
 class HTBulletinObserverViewController;
 class HTNotificationCenterSettings;
+class HTNotificationCenterViewController;
 class HTWindow;
 
 // Posted on the default centre by the controller around its presentations.
@@ -30,7 +32,9 @@ inline constexpr const char* HTNotificationCenterControllerOrientationLockForSho
 // the shared instance with the centre's tunables, the layout mode, whether the pages may show while
 // locked, the clients it keeps in the notification window, whether the sheet is up, and its
 // dismissal, which ends one transition duration later (at once when not animated). Main thread only.
-class HTNotificationCenterController : public FNObject, public HTBulletinWindowClient {
+class HTNotificationCenterController : public FNObject,
+                                       public HTBulletinWindowClient,
+                                       public HTNotificationCenterViewControllerDelegate {
 public:
     using Completion = std::function<void()>;
 
@@ -64,9 +68,10 @@ public:
     // The window the sheet is drawn in, with a scene of its own so that others can host it; made on
     // first use.
     const std::shared_ptr<HTWindow>& window();
-    // The notifications column the presented centre shows (the list of the bulletin server's
-    // bulletins by section); made with the centre's first presentation.
-    const std::shared_ptr<HTBulletinObserverViewController>& notificationsColumn() const { return notificationsColumn_; }
+    // The sheet, made with the centre's first presentation, and its notifications page (the list of
+    // the bulletin server's bulletins by section or day).
+    const std::shared_ptr<HTNotificationCenterViewController>& viewController() const { return viewController_; }
+    std::shared_ptr<HTBulletinObserverViewController> notificationsColumn() const;
     // A home press while shown puts it away.
     bool handleMenuButtonTap()
     {
@@ -82,6 +87,14 @@ public:
     // every animation begins from what is shown, so the flag changes nothing.
     void dismissAnimatedWithStepperCompletionFromCurrentState(bool animated, const std::function<void(double)>& stepper,
                                                              Completion completion, bool fromCurrentState);
+
+    // HTNotificationCenterViewControllerDelegate
+    bool handleActionForBulletinWithCompletion(const std::shared_ptr<POAction>& action, const std::shared_ptr<POBulletin>& bulletin,
+                                               const std::function<void()>& completion) override;
+    std::shared_ptr<HTWidgetViewControllerDelegate> widgetViewControllerHostDelegate(const HTNotificationCenterViewController&) override
+    {
+        return std::static_pointer_cast<HTNotificationCenterController>(shared_from_this());
+    }
 
 private:
     std::shared_ptr<HTNotificationCenterController> self()
@@ -100,5 +113,5 @@ private:
     // Only while some client is registered; held weakly, as the controller is one of them.
     std::optional<std::vector<std::weak_ptr<FNObject>>> bulletinWindowClients_;
     std::shared_ptr<HTWindow> window_;
-    std::shared_ptr<HTBulletinObserverViewController> notificationsColumn_;
+    std::shared_ptr<HTNotificationCenterViewController> viewController_;
 };

@@ -402,3 +402,16 @@ TEST_F(HTModeViewControllerTabletTest, TabletHeaderGeometry)
     settle();
     HTRenderViewToTestImage(window_, "mode-pager-tablet-notifications", 2);
 }
+
+// Removing the selected last page selects the one before it; removing the only page leaves
+// nothing selected (not the page that left).
+TEST_F(HTModeViewControllerTest, RemovingTheSelectedPageSelectsWhatRemains)
+{
+    showPager();
+    pager_->setSelectedViewController(notifications_);
+    pager_->removeViewController(notifications_);
+    EXPECT_EQ(pager_->selectedViewController(), today_);
+    pager_->removeViewController(today_);
+    EXPECT_TRUE(pager_->viewControllers().empty());
+    EXPECT_EQ(pager_->selectedViewController(), nullptr);
+}

@@ -10,6 +10,7 @@
 #include "postwall/POSectionInfo.h"
 #include "postwall/POServer.h"
 #include "support/HTShellTestCase.h"
+#include "support/HTTestNotificationCenter.h"
 #include "support/HTTestImages.h"
 #include "core/HTWindow.h"
 #include "toolkit/PWLabel.h"
@@ -59,6 +60,9 @@ protected:
         runUntilIdle();
         auto centre = HTNotificationCenterController::sharedInstance();
         centre->presentAnimated(true);
+        runUntilIdle();
+        // The centre opens on its first page; the user turns to the notifications.
+        EXPECT_TRUE(HTTapNotificationCenterSegment("Notifications"));
         runUntilIdle();
         advance(0.5);
         runUntilIdle();

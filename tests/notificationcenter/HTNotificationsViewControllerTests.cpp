@@ -14,6 +14,7 @@
 #include "postwall/POSectionInfo.h"
 #include "postwall/POServer.h"
 #include "support/HTShellTestCase.h"
+#include "support/HTTestNotificationCenter.h"
 #include "support/HTTestImages.h"
 #include "toolkit/PWTouchInjector.h"
 #include "toolkit/PWWindow.h"
@@ -68,6 +69,9 @@ protected:
     {
         auto centre = HTNotificationCenterController::sharedInstance();
         centre->presentAnimated(true);
+        runUntilIdle();
+        // The centre opens on its first page; the user turns to the notifications.
+        EXPECT_TRUE(HTTapNotificationCenterSegment("Notifications"));
         runUntilIdle();
         advance(0.5);
         runUntilIdle();

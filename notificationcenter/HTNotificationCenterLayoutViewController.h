@@ -1,0 +1,117 @@
+#pragma once
+
+#include "notificationcenter/HTModeViewController.h"
+#include "notificationcenter/HTNCColumnViewController.h"
+#include "notificationcenter/HTNotificationCenterWidgetHost.h"
+#include "notificationcenter/HTTodayViewController.h"
+#include "toolkit/PWViewController.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class HTNotificationSeparatorView;
+class HTNotificationsViewController;
+class HTWidgetHandlingNCColumnViewController;
+class HTWidgetViewController;
+
+// Chooses the notification centre's pages for the device, the orientation and the lock state, and
+// lays them out in one column (the pager pages between Today and notifications) or, on large
+// tablets, in two (the Today column beside a pager of Widgets and notifications). Every page hands
+// its bulletin actions here, and they go on to the sheet. Main thread only.
+class HTNotificationCenterLayoutViewController : public PWViewController,
+                                                 public HTBulletinActionHandler,
+                                                 public HTModeViewControllerDelegate,
+                                                 public HTTodayViewControllerDelegate {
+public:
+    // Bits of the two-column mask: two columns in the tall, and in the wide, layout modes.
+    static constexpr int kTwoColumnsWhenTall = 1 << 0;
+    static constexpr int kTwoColumnsWhenWide = 1 << 1;
+    // The column layout of a pass.
+    enum ColumnLayout : int { OneColumn = 0, TwoColumnsTall = 1, TwoColumnsWide = 2 };
+
+    explicit HTNotificationCenterLayoutViewController(int supportedLayoutModes);
+    ~HTNotificationCenterLayoutViewController() override;
+    static std::shared_ptr<HTNotificationCenterLayoutViewController> initForNotificationCenterLayoutMode(int supportedLayoutModes);
+
+    int layoutMode() const;
+    int supportedNotificationCenterLayoutModes() const { return supportedNotificationCenterLayoutModes_; }
+    int lastPresentedNotificationCenterLayoutMode() const { return lastPresentedNotificationCenterLayoutMode_; }
+    const std::shared_ptr<HTModeViewController>& modeViewController() const { return modeViewController_; }
+    const std::shared_ptr<HTNotificationsViewController>& notificationsViewController() const { return notificationsViewController_; }
+    const std::shared_ptr<HTTodayViewController>& todayViewController() const { return todayViewController_; }
+    const std::shared_ptr<HTWidgetHandlingNCColumnViewController>& widgetsViewController() const { return widgetsViewController_; }
+    const std::shared_ptr<HTNotificationSeparatorView>& topSeparatorView() const { return topSeparatorView_; }
+
+    // The Today and Widgets columns that exist; none is made by asking.
+    std::vector<std::shared_ptr<HTWidgetHandlingNCColumnViewController>> widgetHandlingViewControllers() const;
+    std::shared_ptr<HTWidgetHandlingNCColumnViewController> widgetHandlingViewControllerForWidgetWithIdentifier(const std::string& identifier) const;
+    // The pager's selected page and, in two columns, the Today column.
+    std::vector<std::shared_ptr<PWViewController>> visibleContentViewControllers() const;
+
+    std::shared_ptr<HTWidgetViewControllerDelegate> widgetDelegate() const { return widgetDelegate_.lock(); }
+    void setWidgetDelegate(const std::shared_ptr<HTWidgetViewControllerDelegate>& delegate);
+    std::shared_ptr<HTBulletinActionHandler> bulletinActionHandler() const { return bulletinActionHandler_.lock(); }
+    void setBulletinActionHandler(const std::shared_ptr<HTBulletinActionHandler>& handler) { bulletinActionHandler_ = handler; }
+    void _backgroundContrastDidChange();
+
+    // Whether the pages may show in the lock state now.
+    bool _widgetPagesAvailable() const;
+    bool _notificationsPageAvailable() const;
+    int _notificationCenterLayoutModeForCurrentState() const;
+    // Chooses the pages; answers whether anything changed.
+    bool _needsLayoutAfterLoadingContentViewControllers();
+    void _loadContentViewControllers() { _needsLayoutAfterLoadingContentViewControllers(); }
+
+    // PWViewController
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void viewWillLayoutSubviews() override;
+    // HTBulletinActionHandler
+    bool handleActionForBulletinWithCompletion(const std::shared_ptr<POAction>& action, const std::shared_ptr<POBulletin>& bulletin,
+                                               const std::function<void()>& completion) override;
+    // HTModeViewControllerDelegate
+    FNEdgeInsets contentInsetsForModeViewController(const HTModeViewController& modeViewController) override;
+    // HTWidgetHandlingNCColumnViewControllerDelegate
+    std::vector<std::string> orderedInterfaceItemIdentifiersForWidgetHandlingNCColumnViewController(
+        const HTWidgetHandlingNCColumnViewController& column) override;
+    // HTTodayViewControllerDelegate
+    void todayViewControllerVisibleContentIsClipping(const HTTodayViewController& column, bool clipping) override;
+    std::shared_ptr<PWViewController> presentationContextDefininingViewControllerForTodayViewController(const HTTodayViewController&) override
+    {
+        return shared_from_this_as<PWViewController>();
+    }
+
+private:
+    template <typename T> std::shared_ptr<T> shared_from_this_as() { return std::static_pointer_cast<T>(shared_from_this()); }
+    std::shared_ptr<HTNotificationCenterLayoutViewController> self() { return shared_from_this_as<HTNotificationCenterLayoutViewController>(); }
+    bool _managesTwoColumns() const { return supportedNotificationCenterLayoutModes_ != 0; }
+    bool _isTwoColumnLayout() const { return _notificationCenterLayoutModeForCurrentState() != OneColumn; }
+    const std::shared_ptr<HTTodayViewController>& _todayViewController();
+    const std::shared_ptr<HTWidgetHandlingNCColumnViewController>& _widgetsViewController();
+    const std::shared_ptr<HTNotificationsViewController>& _notificationsViewController();
+    void _setUpColumnViewController(const std::shared_ptr<HTNCColumnViewController>& column, const char* titleKey);
+    void _setUpWidgetHandlingNCColumnViewController(const std::shared_ptr<HTWidgetHandlingNCColumnViewController>& column,
+                                                    const char* titleKey);
+    void _repopulateWidgetHandlingViewController(const std::shared_ptr<HTWidgetHandlingNCColumnViewController>& column);
+    void _layoutTodayViewControllerIfNecessary();
+    void _layoutModeViewController();
+    struct Geometry {
+        double margin, pagerWidth, todayWidth;
+    };
+    Geometry _columnGeometry() const;
+
+    std::shared_ptr<HTTodayViewController> todayViewController_;
+    std::shared_ptr<HTWidgetHandlingNCColumnViewController> widgetsViewController_;
+    int supportedNotificationCenterLayoutModes_ = 0;
+    int lastPresentedNotificationCenterLayoutMode_ = -1;
+    // Loaded by the Today model; until then the columns get no delegate.
+    bool archiveLoaded_ = false;
+    std::shared_ptr<HTNotificationSeparatorView> topSeparatorView_;
+    bool presentingEditView_ = false;
+    std::weak_ptr<HTWidgetViewControllerDelegate> widgetDelegate_;
+    std::weak_ptr<HTBulletinActionHandler> bulletinActionHandler_;
+    std::shared_ptr<HTNotificationsViewController> notificationsViewController_;
+    std::shared_ptr<HTModeViewController> modeViewController_;
+};

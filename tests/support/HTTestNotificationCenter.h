@@ -1,0 +1,35 @@
+#pragma once
+
+#include "notificationcenter/HTModeControlManager.h"
+#include "notificationcenter/HTModeViewController.h"
+#include "notificationcenter/HTNotificationCenterController.h"
+#include "notificationcenter/HTNotificationCenterLayoutViewController.h"
+#include "toolkit/PWSegmentedControl.h"
+#include "toolkit/PWTouchInjector.h"
+
+#include <memory>
+#include <string>
+
+// Taps the segment of the presented centre's pager that carries the title, as a finger would;
+// answers whether that page shows now or there was such a segment.
+inline bool HTTapNotificationCenterSegment(const std::string& title)
+{
+    auto centre = HTNotificationCenterController::sharedInstance();
+    if (!centre->viewController())
+        return false;
+    const auto& pager = centre->viewController()->layoutViewController()->modeViewController();
+    if (auto selected = pager->selectedViewController(); selected && selected->title() == title)
+        return true;
+    auto control = pager->modeControl()->controlForUse(HTModeControlManager::Overlay);
+    if (!control)
+        return false;
+    for (std::size_t index = 0; index < control->numberOfSegments(); ++index) {
+        if (control->titleForSegmentAtIndex(index) != title)
+            continue;
+        const FNRect rect = control->_rectForSegmentAtIndex(index);
+        PWTouchInjector finger;
+        finger.tapAtPoint(control->convertPointToView({rect.midX(), rect.midY()}, nullptr));
+        return true;
+    }
+    return false;
+}
