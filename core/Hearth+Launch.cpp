@@ -63,6 +63,8 @@
 #include "device/HTPowerNotifications.h"
 #include "device/HTSpuriousScreenUndimmingAssertion.h"
 #include "device/VolumeControl.h"
+#include "device/HTScreenshotManager.h"
+#include "device/HTSyncController.h"
 #include "deviceproperties/DQDeviceProperties.h"
 #include "keelson/KLSDisplayServices.h"
 #include "keelson/KLSHIDServices.h"
@@ -489,6 +491,7 @@ void Hearth::_launchWatchBluetoothDevices()
 void Hearth::_launchMakeBluetoothBatteryMonitor()
 {
     bluetoothBatteryMonitor_ = HTBluetoothAccessoryBatteryMonitor::make();
+    screenshotManager_ = std::make_shared<HTScreenshotManager>(std::make_shared<HTScreenshotManagerDataSource>());
 }
 
 void Hearth::_launchListenForThermalEvents()
@@ -606,6 +609,7 @@ void Hearth::_initializeDeferredItems()
             return;
         // Downloads show on the home screen from here on, and restrictions are told.
         HTApplicationPlaceholderController::sharedInstance();
+        HTSyncController::sharedInstance()->startObserving();
         HTTelephonyManager::sharedTelephonyManager();
         HTInCallAlertManager::sharedInstance()->restoreAfterStart();
         HTApplicationController::sharedInstance()->restrictionController()->beginPostingChanges();

@@ -9,6 +9,7 @@
 #include "core/HTCommon.h"
 #include "core/HTDefaults.h"
 #include "core/HTShellCoreNeighbours.h"
+#include "device/HTScreenshotManager.h"
 #include "device/HTBacklightController.h"
 #include "device/HTDeviceServicesNeighbours.h"
 #include "device/HTEventRoutingHelpers.h"
@@ -189,7 +190,7 @@ void Hearth::_lockButtonUpFromSource(const std::shared_ptr<HSEvent>& event, int 
     if (!screenshotWasTaken_ && menuButtonTimer_ && !screenOff) {
         _setLockButtonTimer(nullptr);
         _setMenuButtonTimer(nullptr);
-        HTNeighbourTell("screenshotManager.saveScreenshots");
+        screenshotManager_->saveScreenshots();
         screenshotWasTaken_ = true;
         _clearPreheatedLockAudio();
         FNLog("%s ER screenshot1", "_lockButtonUp:fromSource:");

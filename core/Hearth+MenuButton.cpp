@@ -9,6 +9,7 @@
 #include "core/HTSetupManager.h"
 #include "core/HTShellCoreNeighbours.h"
 #include "core/HTUIController.h"
+#include "device/HTScreenshotManager.h"
 #include "device/HTDeviceServicesNeighbours.h"
 #include "device/HTEventRoutingHelpers.h"
 #include "foundation/FNClock.h"
@@ -173,7 +174,7 @@ void Hearth::_menuButtonUp(const std::shared_ptr<HSEvent>& event)
     if (!screenshotWasTaken_ && lockButtonTimer_ && !(lockScreenController && lockScreenController->isInScreenOffMode())) {
         _setLockButtonTimer(nullptr);
         _setMenuButtonTimer(nullptr);
-        HTNeighbourTell("screenshotManager.saveScreenshots");
+        screenshotManager_->saveScreenshots();
         screenshotWasTaken_ = true;
         return;
     }

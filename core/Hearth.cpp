@@ -1,5 +1,7 @@
 #include "core/Hearth.h"
 
+#include "device/HTResetManager.h"
+
 #include "alerts/HTMiniAlertController.h"
 #include "applications/HTApplicationController.h"
 #include "audio/AQSystemController.h"
@@ -67,8 +69,9 @@ std::shared_ptr<Hearth> Hearth::sharedApplicationIfExists()
 
 void Hearth::wipeDeviceNow()
 {
-    HTNeighbourTell("resetManager.prepareForResetWithMode 5");
-    HTNeighbourTell("resetManager.beginReset");
+    auto resetManager = HTResetManager::sharedInstance();
+    resetManager->prepareToResetInMode(5);
+    resetManager->beginReset();
 }
 
 bool Hearth::canShowAlerts() const

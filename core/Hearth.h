@@ -31,6 +31,7 @@ class FNHoldReport;
 class FNHoldSource;
 class HTTransientActiveInterfaceOrientationRequester;
 class HTBluetoothAccessoryBatteryMonitor;
+class HTScreenshotManager;
 class HTSpuriousScreenUndimmingAssertion;
 class HTUserSessionController;
 class HTSStatusBarStyleOverridesAssertion;
@@ -154,6 +155,7 @@ public:
     // A dark boot whose screen has not been released yet.
     bool isBootingDark() const { return darkBootAssertion_ != nullptr; }
     const std::shared_ptr<HTBluetoothAccessoryBatteryMonitor>& bluetoothBatteryMonitor() const { return bluetoothBatteryMonitor_; }
+    const std::shared_ptr<HTScreenshotManager>& screenshotManager() const { return screenshotManager_; }
 
     // The log file, the watchdog (Hearth.cpp).
     void _createLogFile();
@@ -519,6 +521,7 @@ private:
     std::shared_ptr<FNQueue> volumePowerQueue_;
     std::shared_ptr<HTSpuriousScreenUndimmingAssertion> darkBootAssertion_;
     std::shared_ptr<HTBluetoothAccessoryBatteryMonitor> bluetoothBatteryMonitor_;
+    std::shared_ptr<HTScreenshotManager> screenshotManager_;
     bool batterySaverModeActive_ = false;
     unsigned memoryPressureStatus_ = 1;
     std::shared_ptr<KNMemoryPressureSource> memoryPressureSource_;

@@ -6,6 +6,7 @@
 #include "core/Hearth.h"
 #include "device/HTBacklightController.h"
 #include "device/HTEventRoutingHelpers.h"
+#include "device/HTSyncController.h"
 #include "deviceproperties/DQDeviceProperties.h"
 #include "foundation/FCNotifyCenter.h"
 #include "foundation/FNPropertyListSerialization.h"
@@ -109,7 +110,8 @@ std::optional<double> HTNeighbourOverrideScreenDimInterval()
 
 bool HTNeighbourIsRestoringOrResetting()
 {
-    return false;
+    auto sync = HTSyncController::sharedInstanceIfExists();
+    return sync && (sync->isRestoring() || sync->isResetting());
 }
 
 bool HTNeighbourLockScreenHasActiveUIAccessories()

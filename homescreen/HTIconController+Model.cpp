@@ -5,6 +5,7 @@
 #include "applications/HTApplicationPlaceholderController.h"
 #include "core/HTDefaults.h"
 #include "core/HTPlatformController.h"
+#include "device/HTSyncController.h"
 #include "foundation/FCNotifyCenter.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNNotification.h"
@@ -94,11 +95,10 @@ FNIndexPathRef iconControllerPathInFolder(const FNIndexPathRef& folderPath, cons
     return path;
 }
 
-// Stand-in for the sync controller's restore state: the simulated sync service keeps it as the
-// state of a system-wide name, 1 while a restore runs.
 bool iconControllerRestoreIsInProgress()
 {
-    return FCNotifyCenter::sharedInstance()->stateForName(HTIconControllerSyncRestoreStateName) == 1;
+    auto sync = HTSyncController::sharedInstanceIfExists();
+    return sync && sync->restoreState() == HTSyncController::Restoring;
 }
 
 } // namespace

@@ -27,8 +27,6 @@ class HTLeafIcon;
 class MNProfileConnection;
 class PWTouch;
 
-// The system-wide name whose state the simulated sync service sets to 1 while a restore runs.
-inline constexpr const char* HTIconControllerSyncRestoreStateName = "com.varnel.hearth.sync.restoreState";
 // Posted (no object) when a folder opened, or an open was refused.
 inline constexpr const char* HTIconOpenFolderChangedNotification = "HTIconOpenFolderChangedNotification";
 // Posted (no object) when editing starts or ends.

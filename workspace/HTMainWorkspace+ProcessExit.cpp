@@ -211,7 +211,8 @@ void HTMainWorkspace::_handleApplicationProcessExitWithContext(const std::shared
     if (frontEvents.empty() && laterEvents.empty())
         FNLog("No transaction needed for exiting app.");
 
-    if (shuttingDown && HTWorkspaceHasNoApplicationProcesses()) {
+    // A restore quits the applications without shutting down, and waits for the last to go.
+    if ((shuttingDown || HTNeighbourIsSyncRestoring()) && HTWorkspaceHasNoApplicationProcesses()) {
         if (HTWorkspaceIsRebootWhenFinishedTerminating())
             HTWorkspaceRestart(HTWorkspaceIsRebootDark());
         else if (HTWorkspaceIsShutDownWhenFinishedTerminating())

@@ -3,6 +3,7 @@
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
 #include "core/HTShellCoreNeighbours.h"
+#include "device/HTSyncController.h"
 #include "foundation/FNLog.h"
 #include "stagehand/SHProcessManager.h"
 #include "toolkit/PWAction.h"
@@ -48,15 +49,21 @@ bool HTNeighbourHasAnyAlertImpersonator(const std::shared_ptr<HTApplication>&)
 
 bool HTNeighbourIsSyncRestoring()
 {
-    return false;
+    auto sync = HTSyncController::sharedInstanceIfExists();
+    return sync && sync->isRestoring();
 }
 
 bool HTNeighbourIsSyncResetting()
 {
-    return false;
+    auto sync = HTSyncController::sharedInstanceIfExists();
+    return sync && sync->isResetting();
 }
 
-void HTNeighbourSyncFinishedTerminatingApplications() {}
+void HTNeighbourSyncFinishedTerminatingApplications()
+{
+    if (auto sync = HTSyncController::sharedInstanceIfExists())
+        sync->finishedTerminatingApplications();
+}
 
 void HTNeighbourRemoveStewardFromSwitcher() {}
 

@@ -13,6 +13,7 @@ struct SystemInformation {
     std::mutex mutex;
     std::map<std::string, std::string, std::less<>> values;
     std::map<int, std::string> processes;
+    bool processTableReadFails = false;
 };
 
 SystemInformation& information()
@@ -63,6 +64,28 @@ bool KNLookupProcessByIdentifier(int processIdentifier, std::optional<std::strin
     return true;
 }
 
+std::optional<std::vector<std::pair<int, std::string>>> KNCopyProcessTable()
+{
+    auto& state = information();
+    std::lock_guard lock(state.mutex);
+    if (state.processTableReadFails)
+        return std::nullopt;
+    std::vector<std::pair<int, std::string>> table;
+    table.reserve(state.processes.size() + 1);
+    table.emplace_back(::getpid(), program_invocation_short_name);
+    for (const auto& [identifier, command] : state.processes)
+        if (identifier != ::getpid())
+            table.emplace_back(identifier, command);
+    return table;
+}
+
+void KNSetProcessTableReadFailsForSimulation(bool fails)
+{
+    auto& state = information();
+    std::lock_guard lock(state.mutex);
+    state.processTableReadFails = fails;
+}
+
 void KNSetProcessForSimulation(int processIdentifier, std::optional<std::string> command)
 {
     auto& state = information();
@@ -79,4 +102,5 @@ void KNResetSystemInformationForTesting()
     std::lock_guard lock(state.mutex);
     state.values.clear();
     state.processes.clear();
+    state.processTableReadFails = false;
 }

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 // System information by name and the process table, as the kernel answers them to the shell. The
 // device is simulated, so both hold what the simulated services and tests put there; besides
@@ -17,7 +19,11 @@ void KNSetSysctlStringForSimulation(const std::string& name, std::optional<std::
 // cannot name a process: negative); true otherwise, with the process's command name, or nothing
 // when no process has that identifier.
 bool KNLookupProcessByIdentifier(int processIdentifier, std::optional<std::string>* command);
-// Adds a process to the table; nothing removes it.
+// The whole table as (process identifier, command name), read as the kernel hands it out: its size
+// first, then the entries. Nothing when a read fails (the simulation's switch below).
+std::optional<std::vector<std::pair<int, std::string>>> KNCopyProcessTable();
+void KNSetProcessTableReadFailsForSimulation(bool fails);
+// Adds a process to the table; no command removes it.
 void KNSetProcessForSimulation(int processIdentifier, std::optional<std::string> command);
 // Back to an empty table (this process aside) and no values.
 void KNResetSystemInformationForTesting();

@@ -71,9 +71,10 @@ void MNProfileConnection::notePasscodePolicyChanged(const FNValue& userInfo)
         observer->profileConnectionDidReceivePasscodePolicyChangedNotificationUserInfo(self, userInfo);
 }
 
-std::optional<std::vector<std::string>> MNProfileConnection::managedWiFiNetworkNames() const
+namespace {
+
+std::optional<std::vector<std::string>> stringsOf(const FNValue& names)
 {
-    const FNValue names = effectiveValueForSetting(MNSettingManagedWiFiNetworkNames);
     const auto* list = names.asArray();
     if (!list)
         return std::nullopt;
@@ -82,6 +83,23 @@ std::optional<std::vector<std::string>> MNProfileConnection::managedWiFiNetworkN
         if (name.isString())
             result.push_back(name.stringValue());
     return result;
+}
+
+} // namespace
+
+std::optional<std::vector<std::string>> MNProfileConnection::managedWiFiNetworkNames() const
+{
+    return stringsOf(effectiveValueForSetting(MNSettingManagedWiFiNetworkNames));
+}
+
+std::optional<std::vector<std::string>> MNProfileConnection::managedSystemConfigurationServiceIDs() const
+{
+    return stringsOf(effectiveValueForSetting(MNSettingManagedSystemConfigurationServiceIDs));
+}
+
+void MNProfileConnection::resetAllSettingsToDefaults()
+{
+    ++settingsResets_;
 }
 
 int MNProfileConnection::restrictedBoolValueForFeature(const std::string& feature) const

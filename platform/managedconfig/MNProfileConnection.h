@@ -7,6 +7,7 @@
 #include "foundation/FNValue.h"
 #include "foundation/FNWeakCollection.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -35,6 +36,7 @@ inline const std::string MNSettingRestrictedAppBundleIDs = "restrictedAppBundleI
 inline const std::string MNSettingWhitelistedAppBundleIDs = "whitelistedAppBundleIDs";
 // The names of the Wi-Fi networks that profiles installed, an array of strings.
 inline const std::string MNSettingManagedWiFiNetworkNames = "managedWiFiNetworkNames";
+inline const std::string MNSettingManagedSystemConfigurationServiceIDs = "managedSystemConfigurationServiceIDs";
 inline const std::string MNFeatureMaximumAppsRating = "ratingApps";
 // The passcode policy: whether the user may change the passcode, the shortest passcode (a number of
 // characters), whether it needs a letter, and the compliance warning pending for the user (a
@@ -131,11 +133,19 @@ public:
     // on the calling thread.
     void notePasscodePolicyChanged(const FNValue& userInfo = FNValue());
 
+    // The network services that profiles installed (their identifiers, from the effective setting
+    // of that name); nothing when no profile installs any.
+    std::optional<std::vector<std::string>> managedSystemConfigurationServiceIDs() const;
+    // A reset of all settings: profiles' own settings go back to their defaults (counted, for tests).
+    void resetAllSettingsToDefaults();
+    int settingsResetCountForTesting() const { return settingsResets_; }
+
 private:
     const FNValue& settingsLocked() const;
 
     mutable std::mutex mutex_;
     mutable std::optional<FNValue> settings_;
+    std::atomic<int> settingsResets_{0};
     // Never written once a file of it could not be read.
     mutable FNSavedFile file_{"/home/Library/ConfigurationProfiles/EffectiveSettings.plist",
                               "Effective profile settings"};

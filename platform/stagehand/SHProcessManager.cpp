@@ -185,12 +185,16 @@ bool SHProcessManager::exitProcess(const std::shared_ptr<SHApplicationProcess>& 
         identities_.erase(process->pid());
     }
     std::weak_ptr<SHProcessManager> weakSelf = sharedManager();
-    FNQueue::main()->async([weakSelf, process, context = std::move(context), completion = std::move(completion)] {
+    auto report = [weakSelf, process, context = std::move(context), completion = std::move(completion)] {
         if (auto self = weakSelf.lock())
             self->reportExit(process, context);
         if (completion)
             completion();
-    });
+    };
+    if (exitDelay_ > 0)
+        FNQueue::main()->asyncAfter(exitDelay_, std::move(report));
+    else
+        FNQueue::main()->async(std::move(report));
     return true;
 }
 

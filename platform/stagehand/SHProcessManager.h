@@ -74,6 +74,8 @@ public:
     void setEntitlementsForBundleIdentifier(const std::string& bundleIdentifier, FNValue entitlements);
     double launchDelay() const { return launchDelay_; }
     void setLaunchDelay(double seconds) { launchDelay_ = seconds < 0 ? 0 : seconds; }
+    // How long an ending process takes before its exit is reported (0: the next main-queue turn).
+    void setExitDelay(double seconds) { exitDelay_ = seconds < 0 ? 0 : seconds; }
     void setLaunchBehaviorForBundleIdentifier(const std::string& bundleIdentifier, SHSimulatedLaunchBehavior behavior);
     SHSimulatedLaunchBehavior launchBehaviorForBundleIdentifier(const std::string& bundleIdentifier) const;
     void simulateCrashOfProcess(const std::shared_ptr<SHApplicationProcess>& process);
@@ -109,6 +111,7 @@ private:
     std::map<std::string, FNValue> entitlements_;
     FNWeakCollection<SHProcessManagerObserver> observers_;
     double launchDelay_ = 0;
+    double exitDelay_ = 0;
     std::int32_t nextPID_ = 1001;
     std::vector<std::string> record_;
 };

@@ -81,3 +81,9 @@ std::string SHScene::description() const
     builder->appendBoolIfYes(!valid_, "invalid");
     return builder->build();
 }
+
+void SHScene::sendActions(const std::vector<std::shared_ptr<PWAction>>& actions)
+{
+    if (valid_)
+        receivedActions_.insert(receivedActions_.end(), actions.begin(), actions.end());
+}

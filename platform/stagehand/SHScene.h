@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <vector>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@ class SHSceneSnapshotContext;
 class SHWindowContextManager;
 class SHSDisplay;
 class SHSceneClientSettings;
+class PWAction;
 class SHSceneSettings;
 
 // One scene hosted by the scene server: an identifier, the display it is on, the process that
@@ -60,10 +62,16 @@ public:
     // An update (or the creation) has been sent that the client has not committed yet.
     bool isWaitingForResponse() const { return uncommittedUpdates_ > 0; }
 
+    // The host sends the scene's client actions; the simulated client keeps what it received.
+    void sendActions(const std::vector<std::shared_ptr<PWAction>>& actions);
+    std::vector<std::shared_ptr<PWAction>> receivedActions() const { return receivedActions_; }
+
     std::string description() const override;
 
 private:
     friend class SHSceneManager;
+
+    std::vector<std::shared_ptr<PWAction>> receivedActions_;
 
     std::string identifier_;
     std::shared_ptr<SHSDisplay> display_;

@@ -255,3 +255,13 @@ TYError _TYServerConnectionCopySystemCapabilities(const std::shared_ptr<TYServer
         *capabilities = error.failed() ? FNValue() : telephonyService().systemCapabilities();
     return error;
 }
+
+TYError _TYServerConnectionEraseServicePreferences(const std::shared_ptr<TYServerConnection>& connection)
+{
+    return telephonyService().begin(connection, "EraseServicePreferences");
+}
+
+TYError _TYServerConnectionResetNetworkSettings(const std::shared_ptr<TYServerConnection>& connection)
+{
+    return telephonyService().begin(connection, "ResetNetworkSettings");
+}

@@ -142,3 +142,6 @@ TYError _TYServerConnectionCopyTraceProperty(const std::shared_ptr<TYServerConne
                                              const std::string& key, FNValue* value);
 TYError _TYServerConnectionCopyMobileEquipmentInfo(const std::shared_ptr<TYServerConnection>& connection, FNValue* info);
 TYError _TYServerConnectionCopySystemCapabilities(const std::shared_ptr<TYServerConnection>& connection, FNValue* capabilities);
+// Erase requests of a device reset: the service's own preferences, and its network settings.
+TYError _TYServerConnectionEraseServicePreferences(const std::shared_ptr<TYServerConnection>& connection);
+TYError _TYServerConnectionResetNetworkSettings(const std::shared_ptr<TYServerConnection>& connection);

@@ -11,6 +11,7 @@ enum PWActionType : int {
     PWActionTypeOpenURL = 5,
     PWActionTypeActivityContinuation = 8,
     PWActionTypeSystemNavigation = 14,
+    PWActionTypeDidTakeScreenshot = 16,
 };
 
 // Something a scene is asked to do when it activates, with its settings.
@@ -41,4 +42,11 @@ class PWActivityContinuationAction : public PWAction {
 public:
     using PWAction::PWAction;
     int actionType() const override { return PWActionTypeActivityContinuation; }
+};
+
+// Tells an application that the user took a screenshot of its screen.
+class PWDidTakeScreenshotAction : public PWAction {
+public:
+    using PWAction::PWAction;
+    int actionType() const override { return PWActionTypeDidTakeScreenshot; }
 };

@@ -2,6 +2,7 @@
 
 #include "compositing/LYLayer.h"
 #include "toolkit/PWColor.h"
+#include "toolkit/PWScreen.h"
 #include "toolkit/PWView.h"
 #include "toolkit/PWWindow.h"
 
@@ -74,4 +75,17 @@ std::shared_ptr<GXImage> PWScreenRenderImage(double scale)
     for (const auto& window : windows)
         screen.children.push_back(PWViewRenderNode(window));
     return GXLayerRenderer::renderImage(screen, scale);
+}
+
+std::shared_ptr<GXImage> PWScreenRenderImageOfScreen(const std::shared_ptr<PWScreen>& screen)
+{
+    if (!screen)
+        return nullptr;
+    GXRenderNode root;
+    root.bounds = screen->bounds();
+    root.backgroundColor = GXColor{0, 0, 0, 1};
+    for (const auto& window : PWWindow::allWindowsIncludingInternalWindowsOnlyVisibleWindows(false, true))
+        if (window->screen() == screen)
+            root.children.push_back(PWViewRenderNode(window));
+    return GXLayerRenderer::renderImage(root, screen->scale());
 }

@@ -6,6 +6,7 @@
 #include <optional>
 
 class PWColor;
+class PWScreen;
 class PWView;
 
 // The colour as the compositor paints it; nothing for no colour.
@@ -20,3 +21,6 @@ std::shared_ptr<GXImage> PWViewRenderImage(const std::shared_ptr<PWView>& view, 
 // The main screen as it shows now: every visible window back to front, at the scale; nullptr when
 // no window is visible.
 std::shared_ptr<GXImage> PWScreenRenderImage(double scale);
+// One screen as it shows now: its visible windows back to front over black, at the screen's scale,
+// its bounds' size; nullptr for no screen.
+std::shared_ptr<GXImage> PWScreenRenderImageOfScreen(const std::shared_ptr<PWScreen>& screen);

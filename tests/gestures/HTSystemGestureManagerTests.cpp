@@ -8,6 +8,7 @@
 #include "foundation/FNFormat.h"
 #include "foundation/FNNotificationCenter.h"
 #include "gestures/HTSystemGestureLogger.h"
+#include "gestures/HTScreenEdgePanGestureRecognizer.h"
 #include "gestures/HTStylusPriorityGestureRecognizer.h"
 #include "gestures/HTSystemGestureManager.h"
 #include "hearthfoundation/HTLocalDefaults.h"

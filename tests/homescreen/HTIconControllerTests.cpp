@@ -6,6 +6,7 @@
 #include "deviceproperties/DQDeviceProperties.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNPropertyListSerialization.h"
+#include "device/HTSyncController.h"
 #include "foundation/FCNotifyCenter.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "homescreen/HTDockIconListView.h"
@@ -134,11 +135,13 @@ TEST_F(HTIconControllerTest, SavesPostTheLayoutNoticeButNotDuringImportOrRestore
     icons->didSaveIconState(*model);
     EXPECT_EQ(iconStatePosts(), 1u) << "only the save after the import posts";
 
-    FCNotifyCenter::sharedInstance()->setStateForName(HTIconControllerSyncRestoreStateName, 1);
+    FCNotifyCenter::sharedInstance()->post(HTBackupAgentRestoreStartedNotification);
+    runUntilIdle();
     EXPECT_FALSE(icons->canSaveIconState(*model));
     EXPECT_TRUE(log_.contains("Icon state save prevented due to in progress restore"));
-    FCNotifyCenter::sharedInstance()->setStateForName(HTIconControllerSyncRestoreStateName, 0);
-    EXPECT_TRUE(icons->canSaveIconState(*model));
+    FCNotifyCenter::sharedInstance()->post(HTBackupAgentRestoreEndedNotification);
+    runUntilIdle();
+    EXPECT_TRUE(icons->canSaveIconState(*model)) << "the restore has ended";
 }
 
 // An enforced layout of managed configuration replaces the model with one on a memory store,

@@ -1,4 +1,6 @@
 #include "core/HTShellCoreNeighbours.h"
+#include "device/HTSyncController.h"
+#include "hearthfoundation/HTFObliterationController.h"
 #include "support/HTTestLockState.h"
 #include "core/HTDefaults.h"
 #include "hearthfoundation/HTFKeybagSimulation.h"
@@ -49,8 +51,12 @@ protected:
     {
         std::vector<std::string> calls;
         for (const std::string& call : HTNeighbourCallsForTesting())
-            if (call.starts_with("resetManager.") || call.starts_with("userManager."))
+            if (call.starts_with("userManager."))
                 calls.push_back(call);
+        for (const auto& call : HTFObliterationController::recorder().calls())
+            calls.push_back("obliteration." + call.name);
+        if (auto sync = HTSyncController::sharedInstanceIfExists(); sync && sync->isResetting())
+            calls.push_back("sync.resetting");
         return calls;
     }
 };
@@ -132,7 +138,7 @@ TEST_P(HTDeviceWipeTest, TooManyWrongPasscodes)
 INSTANTIATE_TEST_SUITE_P(
     Sessions, HTDeviceWipeTest,
     testing::Values(WipeCase{"SharedDevice", FNValue::dictionary({{"MultiUser", true}}), {"userManager.disableCurrentUser"}},
-                    WipeCase{"OwnDevice", FNValue(), {"resetManager.prepareForResetWithMode 5", "resetManager.beginReset"}}),
+                    WipeCase{"OwnDevice", FNValue(), {"obliteration.markObliterationStart", "sync.resetting"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 namespace {
