@@ -22,7 +22,7 @@ public:
         bool chargeIncapablePowerSource = false;
         // An accessory's: its name and model (vendor and product), whether it is connected, whether
         // it powers the device, and whether its own battery is low.
-        std::string name;
+        std::string name = {};
         int vendorIdentifier = 0;
         int productIdentifier = 0;
         bool connected = true;

@@ -140,8 +140,9 @@ TEST_F(HTScreenTimeTest, AnnouncedSurfaces)
         step.happen();
         runUntilIdle();
         EXPECT_EQ(category(), step.category) << step.what;
-        if (step.counted)
+        if (step.counted) {
             EXPECT_EQ(count(step.counted), before + 1) << step.what;
+        }
         advance(1);
     }
 }

@@ -285,8 +285,9 @@ TEST_F(HTThermalWarningTest, TheAnswerGoesBackAndCoolingDownQuitsEverything)
         runUntilIdle();
         EXPECT_EQ(lastEvent(), c.event);
         EXPECT_EQ(decisionsPosted_, c.decisionsPosted);
-        if (c.decisionsPosted)
+        if (c.decisionsPosted) {
             EXPECT_EQ(center->stateForName(kTHThermalNotificationDecision), c.decision);
+        }
         EXPECT_FALSE(warning->isWaitingForResponse());
         EXPECT_EQ(HTLockScreenManager::sharedInstance()->isUILocked(), c.coolsDown);
         runTransitions();

@@ -1,4 +1,5 @@
 #include "compositing/LYLayer.h"
+#include "foundation/FNAssert.h"
 #include "foundation/FNLog.h"
 #include "foundation/FNUserDefaults.h"
 #include "hearthfoundation/HTFLog.h"
