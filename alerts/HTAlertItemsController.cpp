@@ -379,6 +379,7 @@ void HTAlertItemsController::deactivateAlertItemReasonAnimated(const std::shared
         if (!onLockScreen && item->preventLockOver())
             if (auto backlight = HTBacklightController::sharedInstanceIfExists())
                 backlight->resetIdleTimerAndUndim(false);
+        item->_noteDidDeactivate();
         item->_noteDeactivated();
         item->didDeactivateForReason(reason);
     }

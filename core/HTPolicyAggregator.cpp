@@ -19,6 +19,7 @@
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenManager.h"
+#include "lockscreen/HTLockScreenViewController.h"
 #include "lockscreen/HTLockStateAggregator.h"
 #include "login/HTUserSessionController.h"
 #include "managedconfig/MNProfileConnection.h"
@@ -149,7 +150,7 @@ bool HTPolicyAggregator::_allowsCapabilityAssistantWithExplanation(std::string* 
         return refuse(explanation, "Assistant not supported or disabled");
     if (!_hasFullySetUpUserWithExplanation(explanation))
         return false;
-    if (HTNeighbourIsLockScreenMakingEmergencyCall())
+    if (HTLockScreenManager::sharedInstance()->lockScreenViewController()->isMakingEmergencyCall())
         return refuse(explanation, "Making an emergency call");
     if (HTNeighbourVoiceControlDisabledByCurrentlyRunningApp())
         return refuse(explanation, "Voice control disabled by current application");

@@ -177,7 +177,7 @@ void HTUIController::restoreContentUpdatingStatusBar(bool updateStatusBar)
 {
     if (HTLockScreenManager::sharedInstance()->isUILocked() ||
         HTDeviceLockController::sharedController()->isPasscodeLockedOrBlocked() ||
-        HTNeighbourIsLockScreenMakingEmergencyCall()) {
+        HTLockScreenManager::sharedInstance()->lockScreenViewController()->isMakingEmergencyCall()) {
         FNValue options = FNValue::dictionary();
         options.set(HTUILockOptionsUseScreenOffModeKey, false);
         options.set(HTUILockOptionsLockAutomaticallyKey, true);

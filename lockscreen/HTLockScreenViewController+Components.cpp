@@ -124,6 +124,8 @@ void HTLockScreenViewController::_releaseLockScreenView()
     auto view = lockScreenView();
     if (!view)
         return;
+    exitEmergencyDialerAnimated(false);
+    _dismissFullscreenBulletinAlertAnimated(false);
     _removeAllOverlays();
     _attachSlideUpControllersToLockScreenView(nullptr);
     hintManager_->setLockScreenView(nullptr);
@@ -318,6 +320,7 @@ void HTLockScreenViewController::setInScreenOffModeForAutoUnlock(bool screenOff,
     timerViewController_->setEnabled(!screenOff);
     auto view = lockScreenView();
     if (screenOff) {
+        exitEmergencyDialerAnimated(false);
         if (view)
             view->stopAnimating();
         if (dateViewController_)

@@ -18,6 +18,21 @@ public:
     explicit HTLockScreenNotificationListHost(const std::shared_ptr<HTLockScreenViewController>& owner) : owner_(owner) {}
 
     void notificationListBecomingVisible(bool visible) override { visible_ = visible; }
+    void presentFullscreenBulletinAlertWithItem(const std::shared_ptr<HTAwayBulletinListItem>& item) override
+    {
+        if (const auto owner = owner_.lock())
+            owner->presentFullscreenBulletinAlertWithItem(item);
+    }
+    void modifyFullscreenBulletinAlertWithItem(const std::shared_ptr<HTAwayBulletinListItem>& item) override
+    {
+        if (const auto owner = owner_.lock())
+            owner->modifyFullscreenBulletinAlertWithItem(item);
+    }
+    void dismissFullscreenBulletinAlertWithItem(const std::shared_ptr<HTAwayBulletinListItem>& item) override
+    {
+        if (const auto owner = owner_.lock())
+            owner->dismissFullscreenBulletinAlertWithItem(item);
+    }
     void addCoordinatedPresentingController(const std::shared_ptr<HTCoordinatedPresenting>& controller) override
     {
         if (const auto owner = owner_.lock())

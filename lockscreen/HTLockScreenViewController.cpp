@@ -3,6 +3,16 @@
 #include "lockscreen/HTLockScreenHintManager.h"
 
 #include "alerts/HTAlertItemsController.h"
+#include "core/Hearth.h"
+#include "core/HTNotifications.h"
+#include "device/HTBacklightController.h"
+#include "foundation/FNLog.h"
+#include "foundation/FNNotificationCenter.h"
+#include "foundation/FNQueue.h"
+#include "hearthui/HTAlertItem.h"
+#include "lockscreen-notifications/HTLockScreenNotificationListController.h"
+#include "toolkit/PWAlertView.h"
+#include "workspace/HTToAppsWorkspaceTransaction.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenModalAlertViewController.h"
@@ -17,38 +27,124 @@
 namespace {
 
 constexpr const char* kReactivateEventName = "ReactivateVariousPendedAlerts";
+// An item that unlocks the screen keeps the lock screen up this long for the user to act.
+constexpr double kAlertItemUnlockIdleInterval = 15;
 
 } // namespace
 
-bool HTLockScreenViewController::wantsToHandleAlert(const std::shared_ptr<HTAlertItem>&) const
+// Lets the items the lock screen held come back once no alert is left to cover them (or the
+// interface locks again), at most once.
+class HTPendedAlertsReactivation : public FNObject {
+public:
+    explicit HTPendedAlertsReactivation(std::vector<std::shared_ptr<HTAlertItem>> items) : items_(std::move(items)) {}
+
+    void reactivate()
+    {
+        if (std::exchange(done_, true))
+            return;
+        auto center = FNNotificationCenter::defaultCenter();
+        center->removeObserver(this);
+        auto keep = std::static_pointer_cast<HTPendedAlertsReactivation>(shared_from_this());
+        std::erase(waiting(), keep);
+        auto queue = HTAlertItemsController::sharedInstance();
+        for (const auto& item : items_)
+            queue->activateAlertItem(item);
+        queue->activatePendedAlertsIfNecessary();
+    }
+    // Observes until a change leaves no alert or the interface locked; kept among the waiting
+    // ones meanwhile.
+    void waitForNoAlertOrLock()
+    {
+        auto self = std::static_pointer_cast<HTPendedAlertsReactivation>(shared_from_this());
+        waiting().push_back(self);
+        auto center = FNNotificationCenter::defaultCenter();
+        std::weak_ptr<HTPendedAlertsReactivation> weakSelf = self;
+        for (const char* name : {HTHomescreenIconsDidAppearNotification, HTDeviceLockStateChangedNotification,
+                                 HTFrontmostDisplayChangedNotification})
+            center->addObserverForName(weakSelf, name, nullptr, FNQueue::main(), [weakSelf](const auto&) {
+                auto manager = HTLockScreenManager::sharedInstanceIfExists();
+                auto self = weakSelf.lock();
+                if (self && ((manager && manager->isUILocked()) || HTWorkspaceAlertCount() == 0))
+                    self->reactivate();
+            });
+    }
+
+private:
+    static std::vector<std::shared_ptr<HTPendedAlertsReactivation>>& waiting()
+    {
+        static std::vector<std::shared_ptr<HTPendedAlertsReactivation>> reactivations;
+        return reactivations;
+    }
+
+    std::vector<std::shared_ptr<HTAlertItem>> items_;
+    bool done_ = false;
+};
+
+
+bool HTLockScreenViewController::wantsToHandleAlert(const std::shared_ptr<HTAlertItem>& item) const
 {
     auto manager = HTLockScreenManager::sharedInstanceIfExists();
-    return manager && manager->isUILocked();
+    if (manager && manager->isUILocked() && HTWorkspaceActiveAlert().get() == this)
+        return true;
+    if (isMakingEmergencyCall())
+        return item && !item->shouldShowInEmergencyCall();
+    return false;
 }
 
 bool HTLockScreenViewController::activateAlertItemAnimated(const std::shared_ptr<HTAlertItem>& item, bool animated)
 {
     if (!item)
         return false;
-    // Without a notification list every item is the modal controller's; those that may not show
-    // here yet wait in its queues.
-    const bool pend = isPasscodeLockVisible() || !item->shouldShowInLockScreen();
-    if (!pend)
-        _addModalAlertView();
-    return modalAlertController_->activateAlertItemPendedAnimated(item, pend, animated);
+    auto lock = HTDeviceLockController::sharedController();
+    bool pend = isPasscodeLockVisible() || !item->shouldShowInLockScreen();
+    bool viewSettled = false;
+    auto application = Hearth::sharedApplicationIfExists();
+    if (application && application->caseIsEnabledAndLatched() &&
+        !(item->isCriticalAlert() && lock && lock->isPasscodeLocked())) {
+        FNLogDebug("%s case is enabled and latched; delaying presentation of alert item: %@",
+                   std::string("activateAlertItemAnimated"), item->description());
+        item->playPresentationSound();
+        pend = true;
+        viewSettled = true;
+    } else if (pend) {
+        viewSettled = true;
+    } else if (!item->_didEverDeactivate() && item->unlocksScreen() && item->undimsScreen() &&
+               (item->isCriticalAlert() || !(notificationListController_ && notificationListController_->quietModeEnabled()))) {
+        auto backlight = HTBacklightController::sharedInstanceIfExists();
+        const bool screenWasOn = backlight && backlight->screenIsOn();
+        if (auto owner = delegate())
+            owner->startUIUnlockFromSourceWithOptions(
+                item->unlockSource(), FNValue::dictionary({{HTUIUnlockOptionsTurnOnScreenFirstKey, true},
+                                                           {HTUIUnlockOptionsStartFadeInAnimation, !screenWasOn}}));
+        if (backlight)
+            backlight->resetLockScreenIdleTimerWithDuration(kAlertItemUnlockIdleInterval);
+    }
+    bool modal = item->forcesModalAlertAppearance() || item->behavesSuperModally();
+    auto sheet = item->prepareNewAlertSheetWithLockedStateRequirePasscodeForActions(true, lock && lock->isPasscodeLockedOrBlocked());
+    if (sheet && sheet->numberOfButtons() == 0 && !item->dismissesAutomatically())
+        modal = false;
+    if (modal || pend || !notificationListController_) {
+        if (!viewSettled)
+            _addModalAlertView();
+        return modalAlertController_->activateAlertItemPendedAnimated(item, pend, animated);
+    }
+    return notificationListController_->activateAlertItemAnimated(item, animated);
 }
 
 void HTLockScreenViewController::deactivateAlertItemAnimated(const std::shared_ptr<HTAlertItem>& item, bool animated)
 {
     const auto wasCurrent = modalAlertController_->currentAlertItem();
     modalAlertController_->deactivateAlertItemAnimated(item, animated);
+    if (notificationListController_)
+        notificationListController_->deactivateAlertItemAnimated(item, animated);
     if (item == wasCurrent && modalAlertController_->presentedAlertItems().empty())
         _removeModalAlertView();
 }
 
 bool HTLockScreenViewController::hasAlertItem(const std::shared_ptr<HTAlertItem>& item) const
 {
-    return modalAlertController_->hasAlertItem(item);
+    return modalAlertController_->hasAlertItem(item) ||
+           (notificationListController_ && notificationListController_->hasAlertItem(item));
 }
 
 std::shared_ptr<HTAlertItem> HTLockScreenViewController::currentAlertItem() const
@@ -107,12 +203,18 @@ void HTLockScreenViewController::cleanupAlertItemsForDeactivation()
 {
     modalAlertController_->pendOrDeactivateCurrentAlertItem();
     auto pended = modalAlertController_->dequeueAllPendingAlertItems();
+    if (notificationListController_)
+        for (const auto& item : notificationListController_->pendOrDeactivateAlertItems())
+            pended.push_back(item);
     SHWorkspaceEventQueue::sharedInstance()->executeOrAppendEvent(
         SHWorkspaceEvent::eventWithNameHandler(kReactivateEventName, [pended] {
-            auto queue = HTAlertItemsController::sharedInstance();
-            for (const auto& item : pended)
-                queue->activateAlertItem(item);
-            queue->activatePendedAlertsIfNecessary();
+            auto hold = SHWorkspaceEventQueueLock::initWithReason(kReactivateEventName);
+            auto reactivation = std::make_shared<HTPendedAlertsReactivation>(pended);
+            if (HTWorkspaceAlertCount() == 0)
+                reactivation->reactivate();
+            else
+                reactivation->waitForNoAlertOrLock();
+            hold->relinquish();
         }));
 }
 

@@ -15,7 +15,12 @@
 #include <memory>
 #include <vector>
 
+class FNCancellable;
 class FNNotificationObservation;
+class HTAwayBulletinListItem;
+class HTLockScreenEmergencyCallViewController;
+class HTLockScreenFullscreenBulletinViewController;
+class HTSCardItem;
 class HTAlertItem;
 class HTLockOverlayContext;
 class HTLockScreenDateViewController;
@@ -278,6 +283,10 @@ public:
     // a wrong one.
     // HTUIPasscodeLockViewDelegate
     void passcodeLockViewPasscodeEntered(const std::shared_ptr<HTUIPasscodeLockView>& view) override;
+    void passcodeLockViewEmergencyCallButtonPressed(const std::shared_ptr<HTUIPasscodeLockView>&) override
+    {
+        launchEmergencyDialer();
+    }
     bool isAttemptingPasscodeUnlock() const { return passcodeSubmissions_.isAttemptingUnlock(); }
 
     // Slide-up to an application (HTLockScreenViewController+SlideUp.cpp): the camera's grabber at
@@ -295,6 +304,45 @@ public:
     void _attachSlideUpControllersToLockScreenView(const std::shared_ptr<HTLockScreenView>& view);
     bool _makeCameraSlideUpControllerIfPossible();
     void _deactivateSlideUpControllers();
+
+    // Emergency dialer (HTLockScreenViewController+EmergencyDialer.cpp): the dialer's host, made
+    // through the dialer service on request and attached over the passcode page. A blocked device
+    // keeps its dialer across exits and gets a fresh one when it ends.
+    void launchEmergencyDialer() override;
+    void exitEmergencyDialerAnimated(bool animated) override;
+    void emergencyDialerExitedWithError(const std::optional<FNError>& error) override;
+    void _destroyEmergencyDialerAnimated(bool animated);
+    void _adjustIdleTimerForEmergencyDialerActive(bool active);
+    bool isMakingEmergencyCall() const override;
+    const std::shared_ptr<HTLockScreenEmergencyCallViewController>& emergencyCallController() const
+    {
+        return emergencyCallController_;
+    }
+    // Full-screen alarms (HTLockScreenViewController+Alarms.cpp): one at a time, as an overlay
+    // over the lock screen's content; a newer one replaces the shown one at once.
+    void presentFullscreenBulletinAlertWithItem(const std::shared_ptr<HTAwayBulletinListItem>& item);
+    void modifyFullscreenBulletinAlertWithItem(const std::shared_ptr<HTAwayBulletinListItem>& item);
+    void dismissFullscreenBulletinAlertWithItem(const std::shared_ptr<HTAwayBulletinListItem>& item);
+    void _addFullscreenBulletinViewWithItem(const std::shared_ptr<HTAwayBulletinListItem>& item);
+    void _removeFullscreenBulletinViewAnimated(bool animated);
+    void _dismissFullscreenBulletinAlertAnimated(bool animated);
+    const std::shared_ptr<HTLockScreenFullscreenBulletinViewController>& fullscreenBulletinController() const
+    {
+        return fullscreenBulletinController_;
+    }
+    // The payment-pass interface over the lock screen: the top grabber and the status-bar time
+    // make way while it shows.
+    void _handlePaycardPresentation() { _handlePaycardDisplayChange(true); }
+    void _handlePaycardDismissal() { _handlePaycardDisplayChange(false); }
+    void _handlePaycardDisplayChange(bool shown);
+    // Pass cards belong to the notification list.
+    void activateCardItemAnimated(const std::shared_ptr<HTSCardItem>& item, bool animated);
+    void updateCardItem(const std::shared_ptr<HTSCardItem>& item);
+    void deactivateCardItem(const std::shared_ptr<HTSCardItem>& item);
+    bool shouldPendAlertItemsWhileActive() const { return false; }
+
+    // How long a blocked device waits before asking again for a dialer the service refused.
+    static constexpr double kEmergencyDialerRetryDelay = 1.0;
 
 private:
 
@@ -333,4 +381,10 @@ private:
     std::shared_ptr<HTLockScreenSlideUpDelegate> slideUpDelegate_;
     std::shared_ptr<HTLockScreenSlideUpToAppController> cameraSlideUpController_;
     std::shared_ptr<HTLockScreenSlideUpToAppController> bottomLeftSlideUpController_;
+    std::shared_ptr<HTLockScreenEmergencyCallViewController> emergencyCallController_;
+    std::shared_ptr<HTLockScreenFullscreenBulletinViewController> fullscreenBulletinController_;
+    std::shared_ptr<HTLockOverlayContext> fullScreenBulletinOverlayContext_;
+    bool retryingEmergencyDialerCreationWhileBlocked_ = false;
+    bool requestingEmergencyDialer_ = false;
+    std::shared_ptr<FNCancellable> emergencyDialerRetry_;
 };

@@ -2,10 +2,12 @@
 
 #include "alerts/HTAlert.h"
 #include "core/HTNotifications.h"
+#include "foundation/FNError.h"
 #include "foundation/FNValue.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class HTAlertItem;
@@ -56,6 +58,10 @@ public:
     virtual bool wantsLockScreenIdleTimer() const { return true; }
     virtual bool isPasscodeLockVisible() const { return false; }
     virtual bool isMakingEmergencyCall() const { return false; }
+    // The emergency dialer over the passcode page: opened, put away, or ended by itself.
+    virtual void launchEmergencyDialer() {}
+    virtual void exitEmergencyDialerAnimated(bool) {}
+    virtual void emergencyDialerExitedWithError(const std::optional<FNError>&) {}
     virtual bool isHidingPasscodeViewDuringCall() const { return false; }
     virtual bool isInScreenOffMode() const { return false; }
     virtual bool hasActiveUIAccessories() const { return false; }

@@ -4,6 +4,7 @@
 #include "foundation/FNQueue.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenManager.h"
+#include "lockscreen/HTLockScreenViewController.h"
 #include "lockscreen/HTPasscodeController.h"
 #include "managedconfig/MNProfileConnection.h"
 #include "telephony/HTTelephonyManager.h"
@@ -134,6 +135,8 @@ void HTPasscodeAlertItem::alertViewClickedButtonAtIndex(const std::shared_ptr<PW
                 kPasscodeAlertLockSource, FNValue::dictionary({{HTUILockOptionsUseScreenOffModeKey, false},
                                                                {HTUILockOptionsLockAutomaticallyKey, true},
                                                                {HTUILockOptionsForceLockKey, true}}));
+            if (auto lockScreen = HTLockScreenManager::sharedInstance()->lockScreenViewController())
+                lockScreen->launchEmergencyDialer();
         });
     }
     HTPasscodeController::sharedInstance()->_abort();

@@ -81,6 +81,15 @@ public:
     // Shown over the lock screen, the item puts away the control and notification centres.
     virtual bool dismissesOverlaysOnLockScreen() const { return false; }
     virtual bool forcesModalAlertAppearance() const { return false; }
+    // Over the lock screen: whether it may show while an emergency call is made, whether it is
+    // critical (shown even where others wait), whether it unlocks the screen (from which unlock
+    // source) and whether its sheet goes away by itself; the sound it plays when presented.
+    virtual bool shouldShowInEmergencyCall() const { return true; }
+    virtual bool isCriticalAlert() const { return false; }
+    virtual bool unlocksScreen() const { return false; }
+    virtual int unlockSource() const { return 0; }
+    virtual bool dismissesAutomatically() const { return false; }
+    virtual void playPresentationSound() {}
     virtual std::int64_t alertItemNotificationType() const { return 0; }
     virtual std::optional<std::string> alertItemNotificationSender() const { return std::nullopt; }
     virtual std::optional<FNDate> alertItemNotificationDate() const { return std::nullopt; }
@@ -96,6 +105,9 @@ public:
     // The queue marks the item once it has been shown; _didEverActivate answers it from then on.
     void _noteActivated() { didEverActivate_ = true; }
     bool _didEverActivate() const { return didEverActivate_; }
+    // The queue marks the item when it takes it away; _didEverDeactivate answers it from then on.
+    void _noteDidDeactivate() { didEverDeactivate_ = true; }
+    bool _didEverDeactivate() const { return didEverDeactivate_; }
 
     // A new sheet, filled by configure (first flag: shown locked; second: actions need the passcode).
     std::shared_ptr<PWAlertView> prepareNewAlertSheetWithLockedStateRequirePasscodeForActions(bool locked,
@@ -130,4 +142,5 @@ private:
     std::shared_ptr<PWAlertView> sheet_;
     std::shared_ptr<HTAlertItemSheetController> alertController_;
     bool didEverActivate_ = false;
+    bool didEverDeactivate_ = false;
 };

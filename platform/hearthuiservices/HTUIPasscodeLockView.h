@@ -18,6 +18,7 @@ public:
     virtual void passcodeLockViewPasscodeEntered(const std::shared_ptr<HTUIPasscodeLockView>&) {}
     virtual void passcodeLockViewPasscodeEnteredViaPlinth(const std::shared_ptr<HTUIPasscodeLockView>&) {}
     virtual void passcodeLockViewCancelButtonPressed(const std::shared_ptr<HTUIPasscodeLockView>&) {}
+    virtual void passcodeLockViewEmergencyCallButtonPressed(const std::shared_ptr<HTUIPasscodeLockView>&) {}
 };
 
 // Passcode styles: 0 four digits, 1 six digits, 2 a longer number, 3 letters and digits.

@@ -25,6 +25,12 @@ public:
         bool dismissOnModalDisplayActivation = false;
         double autoDismissInterval = 0;
         std::optional<std::set<std::string>> allowedBundleIDs;
+        // Over the lock screen: shown as a sheet unless told otherwise (then a row of its list).
+        bool forcesModal = true;
+        bool critical = false;
+        bool unlocksScreen = false;
+        int unlockSource = 0;
+        bool buttons = true;
     };
     HTFlagAlertItem(std::string name, std::shared_ptr<std::vector<std::string>> journal, Flags flags)
         : name_(std::move(name)), journal_(std::move(journal)), flags_(std::move(flags))
@@ -45,6 +51,11 @@ public:
     bool dismissOnModalDisplayActivation() const override { return flags_.dismissOnModalDisplayActivation; }
     double autoDismissInterval() const override { return flags_.autoDismissInterval; }
     std::optional<std::set<std::string>> allowedBundleIDs() const override { return flags_.allowedBundleIDs; }
+    bool forcesModalAlertAppearance() const override { return flags_.forcesModal; }
+    bool isCriticalAlert() const override { return flags_.critical; }
+    bool unlocksScreen() const override { return flags_.unlocksScreen; }
+    int unlockSource() const override { return flags_.unlockSource; }
+    void playPresentationSound() override { note("playPresentationSound"); }
 
     void willActivate() override { note("willActivate"); }
     void didActivate() override { note("didActivate"); }
@@ -59,7 +70,8 @@ protected:
     {
         alertSheet()->setTitle(name_);
         alertSheet()->setMessage(locked ? "Shown locked" : "Shown unlocked");
-        alertSheet()->addButtonWithTitle("OK");
+        if (flags_.buttons)
+            alertSheet()->addButtonWithTitle("OK");
     }
 
 private:

@@ -514,7 +514,7 @@ TEST_F(HTUserNotificationCenterTest, APeersRequestIsDrawnAndAnswered)
 }
 
 // A default response that opens an application waits, on a passcode-locked device, for the unlock:
-// the alert shows on the lock screen with its button, a tap asks for the unlock and sends no reply,
+// the alert (modal, so a sheet rather than a row of the list) shows on the lock screen with its button, a tap asks for the unlock and sends no reply,
 // and once the passcode is in and the lock screen's unlock acts on the alert the application opens
 // and the reply is 0.
 class HTUserNotificationPasscodeTest : public HTShellTestCase {
@@ -539,6 +539,7 @@ TEST_F(HTUserNotificationPasscodeTest, ALaunchTargetWaitsForTheUnlock)
                                                                        {kFCUserNotificationDefaultButtonTitleKey, "Open"},
                                                                        {kFCUserNotificationAlertTopMostKey, true},
                                                                        {HTUserNotificationDisplayActionButtonOnLockScreen, true},
+                                                                       {HTUserNotificationForcesModalAlertAppearance, true},
                                                                        {HTUserNotificationDefaultResponseLaunchBundleID,
                                                                         kNotes}})),
                   {},

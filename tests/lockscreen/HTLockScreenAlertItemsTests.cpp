@@ -1,0 +1,187 @@
+#include "lockscreen-notifications/HTLockScreenListTestCase.h"
+
+#include "alerts/HTAlertTestItem.h"
+#include "core/HTDefaults.h"
+#include "core/Hearth.h"
+#include "device/HTBacklightController.h"
+#include "hearthfoundation/HTLocalDefaults.h"
+#include "keelson/KLSServerSimulation.h"
+#include "lockscreen/HTLockOverlayContext.h"
+#include "lockscreen/HTLockScreenFullscreenBulletinViewController.h"
+#include "lockscreen/HTLockScreenModalAlertViewController.h"
+#include "lockscreen/HTLockOverlayView.h"
+#include "support/HTTestImages.h"
+#include "toolkit/PWButton.h"
+#include "toolkit/PWLabel.h"
+
+#include <algorithm>
+
+namespace {
+
+// The locked demo phone taking alert items from the alert-items queue and alarms from the
+// bulletin server.
+class HTLockScreenAlertItemsTest : public HTLockScreenListTestCase {
+protected:
+    std::shared_ptr<HTFlagAlertItem> item(const std::string& name, HTFlagAlertItem::Flags flags = {})
+    {
+        return std::make_shared<HTFlagAlertItem>(name, journal_, flags);
+    }
+    static std::shared_ptr<HTLockScreenViewController> lockScreen() { return manager()->lockScreenViewController(); }
+    static std::shared_ptr<HTLockScreenModalAlertViewController> modal() { return lockScreen()->modalAlertController(); }
+    bool journalHas(const std::string& entry) const
+    {
+        return std::find(journal_->begin(), journal_->end(), entry) != journal_->end();
+    }
+    static bool pendedInModal(const std::shared_ptr<HTAlertItem>& item)
+    {
+        const auto pending = modal()->allPendingAlertItems();
+        return std::find(pending.begin(), pending.end(), item) != pending.end();
+    }
+    void closeCase()
+    {
+        HTDefaults::localDefaults()->securityDefaults()->setAllowLockAndUnlockWithCase(true);
+        hearth()->_smartCoverDidClose();
+        runTransitions();
+        ASSERT_TRUE(hearth()->caseIsEnabledAndLatched());
+    }
+
+    std::shared_ptr<std::vector<std::string>> journal_ = std::make_shared<std::vector<std::string>>();
+};
+
+} // namespace
+
+// With the case closed and latched a non-critical item waits in the modal controller with its
+// sound played and no sheet added; a critical one facing a passcode-locked device goes the
+// ordinary way.
+TEST_F(HTLockScreenAlertItemsTest, LatchedCasePendsAllButCriticalItems)
+{
+    lock(true);
+    closeCase();
+    ASSERT_TRUE(manager()->isUILocked());
+    auto ordinary = item("A");
+    HTAlertItem::activateAlertItem(ordinary);
+    runTransitions();
+    EXPECT_TRUE(journalHas("A playPresentationSound"));
+    EXPECT_TRUE(pendedInModal(ordinary));
+    EXPECT_FALSE(lockScreen()->lockScreenView()->modalAlertView()) << "the sheet waits unseen";
+
+    HTFlagAlertItem::Flags critical;
+    critical.critical = true;
+    auto urgent = item("C", critical);
+    HTAlertItem::activateAlertItem(urgent);
+    runTransitions();
+    EXPECT_FALSE(journalHas("C playPresentationSound"));
+    EXPECT_EQ(lockScreen()->currentAlertItem(), urgent);
+    EXPECT_TRUE(lockScreen()->lockScreenView()->modalAlertView());
+}
+
+// An item that forces the modal look but has no button and does not go by itself becomes a row of
+// the notification list, as does an ordinary one; a button and the modal look keep it a sheet.
+TEST_F(HTLockScreenAlertItemsTest, ButtonlessItemsGoToTheList)
+{
+    lock();
+    const struct {
+        const char* name;
+        bool forcesModal;
+        bool buttons;
+        bool inList;
+    } cases[] = {
+        {"modal without buttons", true, false, true},
+        {"not modal", false, true, true},
+        {"modal with a button", true, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HTFlagAlertItem::Flags flags;
+        flags.forcesModal = c.forcesModal;
+        flags.buttons = c.buttons;
+        auto made = item(c.name, flags);
+        HTAlertItem::activateAlertItem(made);
+        runTransitions();
+        EXPECT_EQ(list()->hasAlertItem(made), c.inList);
+        EXPECT_EQ(modal()->hasAlertItem(made), !c.inList);
+        EXPECT_TRUE(lockScreen()->hasAlertItem(made));
+        made->dismiss();
+        runTransitions();
+        EXPECT_FALSE(lockScreen()->hasAlertItem(made));
+    }
+}
+
+// An item that unlocks the screen, arriving with the screen off, asks for an unlock that turns
+// the screen on first (with the fade-in) and keeps the lock screen up for 15 seconds.
+TEST_F(HTLockScreenAlertItemsTest, UnlockingItemTurnsTheScreenOnFirst)
+{
+    lock(true);
+    // The lock button: the screen goes dark and the interface locks in screen-off mode.
+    HTBacklightController::sharedInstance()->setBacklightFactorSource(0, 0);
+    manager()->lockUIFromSourceWithOptions(1, FNValue());
+    runTransitions();
+    ASSERT_FALSE(HTBacklightController::sharedInstance()->screenIsOn());
+    const auto before = KLSServerSimulation::sharedInstance()->callsNamedForTesting("KLSHIDServicesResetUserEventTimer").size();
+    HTFlagAlertItem::Flags flags;
+    flags.unlocksScreen = true;
+    flags.forcesModal = true;
+    HTAlertItem::activateAlertItem(item("U", flags));
+    runTransitions();
+    EXPECT_TRUE(HTBacklightController::sharedInstance()->screenIsOn());
+    EXPECT_TRUE(manager()->isUILocked()) << "the passcode still stands";
+    const auto resets = KLSServerSimulation::sharedInstance()->callsNamedForTesting("KLSHIDServicesResetUserEventTimer");
+    ASSERT_GT(resets.size(), before);
+    EXPECT_TRUE(std::any_of(resets.begin() + static_cast<long>(before), resets.end(),
+                            [](const auto& call) { return call.arguments.size() > 0 && call.arguments[0].doubleValue() == 15; }))
+        << "the lock screen's idle timer is set to 15 s";
+}
+
+// An alarm that wants the whole screen shows as the top overlay with its texts; a second one
+// replaces it; the Stop button answers the bulletin's dismiss action and the withdrawn alarm
+// takes the overlay away.
+TEST_F(HTLockScreenAlertItemsTest, FullscreenAlarmOverlay)
+{
+    lock();
+    auto alarm = bulletin("alarm-1", "", "com.varnel.clockapp");
+    alarm->setTitle("Alarm");
+    alarm->setMessage("Wake up");
+    alarm->setWantsFullscreenPresentation(true);
+    alarm->setDismissAction(POAction::actionWithIdentifierTitle("dismiss", "Stop"));
+    publish(alarm);
+    advance(0.5);
+    runTransitions();
+    auto shown = lockScreen()->fullscreenBulletinController();
+    ASSERT_TRUE(shown);
+    ASSERT_FALSE(lockScreen()->prioritizedOverlays().empty());
+    EXPECT_EQ(lockScreen()->prioritizedOverlays().back()->viewController(), shown);
+    EXPECT_EQ(lockScreen()->prioritizedOverlays().back()->priority(), 5u);
+    auto view = std::dynamic_pointer_cast<HTLockOverlayView>(shown->view());
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->titleLabel()->text(), std::optional<std::string>("Alarm"));
+    EXPECT_EQ(view->subtitleLabel()->text(), std::optional<std::string>("Wake up"));
+    layOut();
+    HTRenderScreenToTestImage("lockscreen-fullscreen-alarm", 1);
+
+    auto second = bulletin("alarm-2", "", "com.varnel.clockapp");
+    second->setTitle("Second alarm");
+    second->setWantsFullscreenPresentation(true);
+    second->setDismissAction(POAction::actionWithIdentifierTitle("dismiss", "Stop"));
+    publish(second);
+    advance(0.5);
+    runTransitions();
+    ASSERT_TRUE(lockScreen()->fullscreenBulletinController());
+    EXPECT_NE(lockScreen()->fullscreenBulletinController(), shown) << "one alarm at a time";
+    EXPECT_EQ(lockScreen()->prioritizedOverlays().size(), 1u);
+
+    auto current = lockScreen()->fullscreenBulletinController();
+    auto currentView = std::dynamic_pointer_cast<HTLockOverlayView>(current->view());
+    currentView->layoutIfNeeded();
+    ASSERT_FALSE(currentView->actionButton()->isHidden());
+    currentView->actionButton()->sendActionsForControlEvents(PWControlEventTouchUpInside);
+    runTransitions();
+    EXPECT_TRUE(current->didPerformDismissAction());
+    const auto& responses = POServer::sharedInstance()->responses();
+    EXPECT_TRUE(std::find(responses.begin(), responses.end(), POServer::Response{"alarm-2", "dismiss"}) != responses.end());
+
+    POServer::sharedInstance()->withdrawBulletinWithID("alarm-2");
+    advance(0.5);
+    runTransitions();
+    EXPECT_FALSE(lockScreen()->fullscreenBulletinController());
+    EXPECT_TRUE(lockScreen()->prioritizedOverlays().empty());
+}
