@@ -103,6 +103,7 @@ void HTSwitcherForcePressSystemGestureTransaction::_begin()
 {
     addMilestone(kTrackingMilestone);
     HTSwitcherSetOrientationLockedForReason(true, kOrientationLockReason);
+    orientationLocked_ = true;
     sceneLayoutTransaction_ = std::make_shared<HTSceneLayoutWorkspaceTransaction>(transitionRequest());
     sceneLayoutTransaction_->setDelegate(std::static_pointer_cast<HTSceneLayoutWorkspaceTransactionDelegate>(self()));
     sceneLayoutTransaction_->setOptions(6);
@@ -539,9 +540,15 @@ void HTSwitcherForcePressSystemGestureTransaction::transactionDidEndLayoutTransi
             ui->tearDownIconListAndBar();
 }
 
+void HTSwitcherForcePressSystemGestureTransaction::_releaseOrientationLock()
+{
+    if (std::exchange(orientationLocked_, false))
+        HTSwitcherSetOrientationLockedForReason(false, kOrientationLockReason);
+}
+
 void HTSwitcherForcePressSystemGestureTransaction::_finishWithCompletionType(int)
 {
-    HTSwitcherSetOrientationLockedForReason(false, kOrientationLockReason);
+    _releaseOrientationLock();
     removeMilestone(kTrackingMilestone);
 }
 
@@ -553,5 +560,7 @@ void HTSwitcherForcePressSystemGestureTransaction::_didComplete()
         presentAnimationController_->removeObserver(this);
     if (dismissAnimationController_)
         dismissAnimationController_->removeObserver(this);
+    // A transaction failed or interrupted before its layout ended never finished.
+    _releaseOrientationLock();
     HTSystemGestureWorkspaceTransaction::_didComplete();
 }

@@ -73,6 +73,7 @@ private:
     void _crossFadeToEndInteraction();
     void _noteDidCommitToActivatingSwitcherDidCommitToNextDisplayItem(bool switcher, bool next);
     void _tearDownForceObserver();
+    void _releaseOrientationLock();
     void _runPresentLayoutCompletionIfPossible();
     void _runDismissLayoutCompletionIfPossible();
     void _animateToParameters(HTSwitcherTransitionParameters parameters, unsigned options, std::function<void(bool)> completion);
@@ -94,6 +95,7 @@ private:
     bool didCommitToNextDisplayItem_ = false;
     bool didPerformPresentLayoutCompletion_ = false;
     bool dismissAnimationFinished_ = false;
+    bool orientationLocked_ = false;
     float minNormalizedTranslation_ = 0;
     HTSwitcherTransitionParameters currentTransitionParameters_{1, 1, 0, 0};
     FNPoint currentVelocity_{0, 0};

@@ -14,7 +14,10 @@
 #include "switcher/HTMainSwitcherGestureCoordinator.h"
 #include "switcher/HTMainSwitcherViewController.h"
 #include "switcher/HTSwitcherForcePressSystemGestureTransaction.h"
+#include "foundation/FNUserDefaults.h"
+#include "toolkit/PWAccessibility.h"
 #include "toolkit/PWHapticFeedbackEngine.h"
+#include "toolkit/PWImageView.h"
 #include "toolkit/PWTouchInjector.h"
 #include "workspace/HTWorkspaceActivation.h"
 
@@ -177,7 +180,8 @@ protected:
         double restBeforeLift = 0.3;  // seconds held still before lifting
     };
     // A finger pressed at the left edge, moved along, and lifted; the transaction's state after each move.
-    void press(const Press& gesture, const std::function<void(int)>& afterMove = [](int) {})
+    void press(const Press& gesture, const std::function<void(int)>& afterMove = [](int) {},
+               const std::function<void()>& afterLift = [] {})
     {
         PWTouchInjector panel;
         const int finger = panel.touchDownAtPoint({10, 500});
@@ -191,6 +195,7 @@ protected:
         }
         advance(gesture.restBeforeLift);
         panel.liftTouch(finger);
+        afterLift();
         runTransitions();
         advance(2);
         runTransitions();
@@ -262,6 +267,28 @@ TEST_F(HTSwitcherForcePressTransactionTest, MiddleTravelKeepsTheSwitcher)
     EXPECT_TRUE(showing());
     EXPECT_EQ(calls(outcome("completion.appswitcher")), 1u);
     HTRenderScreenToTestImage("switcher-force-press-kept", 0.25);
+}
+
+// With reduce motion on, a kept switcher cross-fades from a picture of the screen laid over the
+// layout, which goes once faded.
+TEST_F(HTSwitcherForcePressTransactionTest, ReduceMotionCrossFades)
+{
+    FNUserDefaults::globalDomain()->setBoolForKey(true, kPWAccessibilityReduceMotionKey);
+    launch(kMaps);
+    launch(kNotes);
+    auto layoutView = HTSceneManagerCoordinator::mainDisplaySceneManager()->layoutController()->view();
+    auto topImage = [&] {
+        const auto& subviews = layoutView->subviews();
+        return subviews.empty() ? nullptr : std::dynamic_pointer_cast<PWImageView>(subviews.back());
+    };
+    std::shared_ptr<PWImageView> picture;
+    press({0.6, {150, 300, 400}, 0.3}, [](int) {}, [&] {
+        picture = topImage();
+    });
+    ASSERT_TRUE(picture);
+    EXPECT_FALSE(picture->superview()) << "removed once faded";
+    EXPECT_TRUE(showing());
+    FNUserDefaults::globalDomain()->setBoolForKey(false, kPWAccessibilityReduceMotionKey);
 }
 
 } // namespace
