@@ -210,6 +210,11 @@ void HTNeighbourAnalyticsIncrementCounter(const std::string& key)
     record("analytics " + key);
 }
 
+void HTNeighbourAnalyticsSetCounter(const std::string& key, long value)
+{
+    record(FNFormat("analytics set %@ %ld", key, value));
+}
+
 void HTNeighbourTell(const std::string& subsystemCall)
 {
     record(subsystemCall);

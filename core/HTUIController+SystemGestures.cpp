@@ -41,6 +41,7 @@
 #include "workspace/HTWorkspaceApplicationTransitionContext.h"
 #include "workspace/HTWorkspaceEntity.h"
 #include "workspace/HTWorkspaceHome.h"
+#include "switcher/HTMainSwitcherGestureCoordinator.h"
 #include "switcher/HTMainSwitcherViewController.h"
 
 #include <array>
@@ -84,13 +85,6 @@ std::shared_ptr<HTLayoutElement> overlaySideElement()
 const char* yesNo(bool flag)
 {
     return flag ? "YES" : "NO";
-}
-
-// Both switcher gestures bring the switcher up as they begin.
-void bringUpSwitcherAsItBegins(const HTUIController& controller, const PWGestureRecognizer& recognizer)
-{
-    if (recognizer.state() == PWGestureRecognizerState::Began && !controller.isAppSwitcherShowing())
-        HTMainSwitcherViewController::sharedInstance()->toggleSwitcherNoninteractively();
 }
 
 constexpr const char* kAppSwitcherCategory = "HTAppSwitcherSystemGestureLog";
@@ -307,12 +301,12 @@ void HTUIController::_handleScrunchGesture(const std::shared_ptr<HTTouchTemplate
 
 void HTUIController::_handleSwitcherSlideUpGesture(const std::shared_ptr<HTTouchTemplateGestureRecognizer>& recognizer)
 {
-    bringUpSwitcherAsItBegins(*this, *recognizer);
+    HTMainSwitcherGestureCoordinator::sharedInstance()->handleSwitcherSlideUpGesture(recognizer);
 }
 
 void HTUIController::_handleSwitcherForcePressGesture(const std::shared_ptr<PWGestureRecognizer>& recognizer)
 {
-    bringUpSwitcherAsItBegins(*this, *recognizer);
+    HTMainSwitcherGestureCoordinator::sharedInstance()->handleSwitcherForcePressGesture(recognizer);
 }
 
 void HTUIController::_addRemoveSwitcherGesture()

@@ -18,4 +18,7 @@ public:
     static bool performTamarindMigrationTasksWhenLoaded();
     // At the lowest graphics quality live cards are swapped for still pictures once shown.
     static bool shouldProvideSnapshotIfPossible();
+    // A card's scale relative to the screen, fixed for the process: a half on tablets and the
+    // larger phones, a little less on the small phones so their cards land on whole points.
+    static double pageScale();
 };

@@ -6,6 +6,10 @@
 #include "core/HTDeviceClass.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNLog.h"
+#include "switcher/HTAppSwitcherService.h"
+#include "switcher/HTAppSwitcherServiceCellView.h"
+#include "switcher/HTAppSwitcherServiceManager.h"
+#include "switcher/HTAppSwitcherServiceSet.h"
 #include "foundation/FNQueue.h"
 #include "hearthuiservices/HTUICommon.h"
 #include "layout/HTLayoutRole.h"
@@ -176,6 +180,8 @@ HTDeckSwitcherPageViewProvider::pageViewForDisplayItemSynchronously(const std::s
             content = _liveContentForItem(item);
         else if (deckProviderItemHasType(*item, {HTDisplayItemTypeApp, HTDisplayItemTypeWebApp}))
             content = _snapshotViewForItem(item, _prefersDownscaledSnapshotForItem(item), synchronously);
+        if (!content && deckProviderItemHasType(*item, {HTDisplayItemTypeSwitcherService}))
+            content = _serviceViewForItem(item);
         page = _newPageViewForItem(item);
     }
     if (content)
@@ -184,6 +190,23 @@ HTDeckSwitcherPageViewProvider::pageViewForDisplayItemSynchronously(const std::s
     page->setDisplayItem(item);
     page->setDelegate(self);
     return page;
+}
+
+std::shared_ptr<HTAppSwitcherServiceCellView> HTDeckSwitcherPageViewProvider::_serviceViewForItem(const std::shared_ptr<HTDisplayItem>& item)
+{
+    auto services = HTAppSwitcherServiceManager::sharedInstance()->registeredServicesSnapshot();
+    auto service = services ? services->serviceForBundleIdentifier(item->displayIdentifier()) : nullptr;
+    if (!service)
+        return nullptr;
+    auto delegate = delegate_.lock();
+    auto cell = std::make_shared<HTAppSwitcherServiceCellView>(
+        FNRect{{0, 0}, delegate ? delegate->sizeForDisplayItemFromProvider(item, *this) : FNSize{}});
+    cell->setOrientation(delegate ? delegate->orientationForPageViewFromProvider(*this) : 1);
+    // The service's remote view would go into the cell as it arrives; a service that cannot give
+    // one leaves the cell empty.
+    const std::string error = "remote view services are not available";
+    FNLog("Failed to load remote view service: %@. %@", service->bundleIdentifier(), error);
+    return cell;
 }
 
 // The cache

@@ -147,6 +147,14 @@ FNPoint PWGestureRecognizer::locationInView(const PWView* view) const
     return {sum.x / count, sum.y / count};
 }
 
+double PWGestureRecognizer::_maximumForceOfTouches() const
+{
+    double force = 0;
+    for (const auto& touch : touches_)
+        force = std::max(force, touch->force());
+    return force;
+}
+
 FNPoint PWGestureRecognizer::locationOfTouchInView(std::size_t index, const PWView* view) const
 {
     return index < touches_.size() ? touches_[index]->locationInView(view) : FNPoint{};

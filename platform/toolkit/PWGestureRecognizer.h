@@ -102,6 +102,8 @@ public:
     FNPoint locationInView(const PWView* view) const;
     FNPoint locationInView(const std::shared_ptr<PWView>& view) const { return locationInView(view.get()); }
     FNPoint locationOfTouchInView(std::size_t index, const PWView* view) const;
+    // How hard the hardest-pressing of its fingers presses now (0 without fingers).
+    double _maximumForceOfTouches() const;
 
     // The delivery: the window hands each finger's changes to its recognizers before its view.
     void _setView(const std::shared_ptr<PWView>& view) { view_ = view; }

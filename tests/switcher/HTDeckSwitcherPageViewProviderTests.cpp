@@ -3,6 +3,9 @@
 #include "applications/HTDisplayItem.h"
 #include "layout/HTLayoutState.h"
 #include "layout/HTSceneLayoutViewController.h"
+#include "switcher/HTAppSwitcherService.h"
+#include "switcher/HTAppSwitcherServiceCellView.h"
+#include "switcher/HTAppSwitcherServiceManager.h"
 #include "switcher/HTAppSwitcherSnapshotView.h"
 #include "switcher/HTDeckSwitcherPageView.h"
 #include "switcher/HTDeckSwitcherPageViewProvider.h"
@@ -179,4 +182,28 @@ class HTDeckSwitcherPageViewProviderPhoneTest : public HTUnlockedShellTestCase {
 TEST_F(HTDeckSwitcherPageViewProviderPhoneTest, PhoneBudget)
 {
     EXPECT_EQ(HTDeckSwitcherPageViewProvider::_totalItemsForWhichToKeepAroundSnapshots(), 9u);
+}
+
+// A switcher service's card is a service cell of the page's size turned to the provider's
+// orientation; with no remote view to show the cell stays empty and the failure is logged.
+TEST_F(HTDeckSwitcherPageViewProviderTest, FailingServiceLeavesItsCellEmpty)
+{
+    auto service = HTAppSwitcherService::switcherServiceWithNameViewServiceClassName("com.example.remote", "RemoteSwitcherView");
+    HTAppSwitcherServiceManager::sharedInstance()->registerService(service);
+    log_.clear();
+    auto page = provider->pageViewForDisplayItemSynchronously(
+        HTDisplayItem::displayItemWithTypeDisplayIdentifier(HTDisplayItemTypeSwitcherService, "com.example.remote"), false);
+    auto cell = std::dynamic_pointer_cast<HTAppSwitcherServiceCellView>(page->view());
+    ASSERT_TRUE(cell);
+    EXPECT_TRUE(cell->subviews().empty());
+    EXPECT_EQ(cell->frame().size, (FNSize{1024, 1366}));
+    EXPECT_EQ(cell->sizeThatFits({}), (FNSize{1024, 1366}));
+    cell->setOrientation(3);
+    EXPECT_EQ(cell->sizeThatFits({}), (FNSize{1366, 1024}));
+    EXPECT_TRUE(log_.contains("Failed to load remote view service: com.example.remote. remote view services are not available"));
+    EXPECT_FALSE(provider->pageViewForDisplayItemSynchronously(
+                             HTDisplayItem::displayItemWithTypeDisplayIdentifier(HTDisplayItemTypeSwitcherService, "com.example.gone"), false)
+                     ->view())
+        << "an unregistered service has no cell";
+    HTAppSwitcherServiceManager::sharedInstance()->unregisterService(service);
 }
