@@ -41,6 +41,7 @@
 #include "statusbar/HTStatusBarStateAggregator.h"
 #include "statusbar/HTStatusBarStyleOverridesAssertionManager.h"
 #include "telephony/HTInCallAlertManager.h"
+#include "telephony/HTNetworkAlerts.h"
 #include "telephony/HTTelephonyManager.h"
 #include "toolkit/PWStatusBar.h"
 #include "usernotifications/UEUserNotificationServer.h"
@@ -607,6 +608,8 @@ void Hearth::_initializeDeferredItems()
         // Downloads show on the home screen from here on, and restrictions are told.
         HTApplicationPlaceholderController::sharedInstance();
         HTTelephonyManager::sharedTelephonyManager();
+        HTNetworkReselectionAlert::registerForAlerts();
+        HTMobilityManagementAlert::registerForAlerts();
         HTInCallAlertManager::sharedInstance()->restoreAfterStart();
         HTApplicationController::sharedInstance()->restrictionController()->beginPostingChanges();
         HTStartLowDiskSpaceWatcher();

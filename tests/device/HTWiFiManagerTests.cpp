@@ -207,9 +207,10 @@ TEST_F(HTWiFiManagerTest, ResetSettings)
 // hotspot is shown as such, and the bars follow the link-quality reports.
 TEST_F(HTWiFiManagerTest, StatusBarFollowsTheLink)
 {
-    auto radio = HTRegisteredRadioState("Hearth", 4);
-    radio.dataConnectionType = 9;
-    HTTelephonyManager::sharedTelephonyManager()->_radioDidReportState(radio);
+    HTReportRadioInService("Hearth", 4);
+    // Traffic leaves through Wi-Fi.
+    NRDynamicStore::setValue(NRDynamicStoreKeyCreateNetworkGlobalEntity(kNRDynamicStoreDomainState, kNREntNetIPv4),
+                             FNValue::dictionary({{kNRDynamicStorePropNetPrimaryInterface, "en0"}}));
     struct Case {
         const char* name;
         bool hotspot;

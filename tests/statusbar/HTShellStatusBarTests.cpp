@@ -67,8 +67,7 @@ TEST_F(HTShellTabletStatusBarTest, LockedTabletOnPowerShowsThePercentage)
 // signal on the left, the battery on the right.
 TEST_P(HTHomeScreenStatusBarTest, DrawsOverTheHomeScreen)
 {
-    auto radio = HTRegisteredRadioState("Hearth", 4);
-    HTTelephonyManager::sharedTelephonyManager()->_radioDidReportState(radio);
+    HTReportRadioInService("Hearth", 4);
     BYBatteryDeviceController::sharedInstance()->publishInternalReadings({.percentCharge = 72});
     runUntilIdle();
     const PWStatusBarData& shown = hearth()->statusBar()->currentData();
