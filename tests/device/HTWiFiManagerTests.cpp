@@ -208,9 +208,6 @@ TEST_F(HTWiFiManagerTest, ResetSettings)
 TEST_F(HTWiFiManagerTest, StatusBarFollowsTheLink)
 {
     HTReportRadioInService("Hearth", 4);
-    // Traffic leaves through Wi-Fi.
-    NRDynamicStore::setValue(NRDynamicStoreKeyCreateNetworkGlobalEntity(kNRDynamicStoreDomainState, kNREntNetIPv4),
-                             FNValue::dictionary({{kNRDynamicStorePropNetPrimaryInterface, "en0"}}));
     struct Case {
         const char* name;
         bool hotspot;
@@ -226,6 +223,10 @@ TEST_F(HTWiFiManagerTest, StatusBarFollowsTheLink)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         join(network(c.hotspot ? "Pocket" : "Home", c.hotspot));
+        runUntilIdle();
+        // Traffic leaves through the joined Wi-Fi.
+        NRDynamicStore::setValue(NRDynamicStoreKeyCreateNetworkGlobalEntity(kNRDynamicStoreDomainState, kNREntNetIPv4),
+                                 FNValue::dictionary({{kNRDynamicStorePropNetPrimaryInterface, "en0"}}));
         device_->reportLinkQuality(FNValue::dictionary({{"SCALED_RSSI", FNValue(c.scaled)}, {"RSSI", FNValue(-50)}}));
         runUntilIdle();
         const auto& data = PWStatusBarServer::currentData();

@@ -71,7 +71,8 @@ TEST_P(HTHomeScreenStatusBarTest, DrawsOverTheHomeScreen)
     BYBatteryDeviceController::sharedInstance()->publishInternalReadings({.percentCharge = 72});
     runUntilIdle();
     const PWStatusBarData& shown = hearth()->statusBar()->currentData();
-    EXPECT_EQ(std::string(shown.serviceString), "Hearth");
+    // A tablet without a cellular radio shows its name instead.
+    EXPECT_EQ(std::string(shown.serviceString), std::string(GetParam()) == "demo-phone" ? "Hearth" : "Demo Tablet");
     EXPECT_EQ(shown.batteryCapacity, 72);
 
     auto image = HTRenderScreenToTestImage(std::string("statusbar-over-home-") + GetParam(), 1);
