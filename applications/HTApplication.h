@@ -545,6 +545,10 @@ public:
     // to a dictionary of data-store keys and values; empty when missing or not a dictionary.
     static FNValue _defaultDisplayState();
 
+    // Whether the data-plan prompt was shown over the application since the last lock.
+    bool hasShownDataPlanAlertSinceLock() const { return hasShownDataPlanAlertSinceLock_; }
+    void setHasShownDataPlanAlertSinceLock(bool shown) { hasShownDataPlanAlertSinceLock_ = shown; }
+
 private:
     friend class HTApplicationController;
     // The sharing accessors of the holder are not the application's.
@@ -578,6 +582,7 @@ private:
     bool hasActivatedOnce_ = false;
     bool hasBeenFrontmost_ = false;
     bool isBeingDebugged_ = false;
+    bool hasShownDataPlanAlertSinceLock_ = false;
     bool isAnimatingActivation_ = false;
     bool isAnimatingDeactivation_ = false;
     std::int32_t activationCount_ = 0;

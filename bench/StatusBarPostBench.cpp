@@ -2,6 +2,7 @@
 // status-bar server: one post per block (an item's value alternates, so every block posts).
 #include "foundation/FNClock.h"
 #include "foundation/FNLog.h"
+#include "foundation/FNRunLoopTesting.h"
 #include "foundation/FNTemporaryDevice.h"
 #include "statusbar/HTMainStatusBarStateProvider.h"
 #include "statusbar/HTStatusBarStateAggregator.h"
@@ -17,14 +18,9 @@ void BM_RefreshAllItemsInOneBlock(benchmark::State& state)
     FNVirtualClockScope clock;
     FNTemporaryDevice device;
     FNLogCapture log;
-    HTTelephonyRadioState radio;
-    radio.cellularRadioCapabilityIsActive = true;
-    radio.registrationStatus = 2;
-    radio.cellRegistrationStatus = 2;
-    radio.signalStrengthBars = 4;
-    radio.operatorName = "Hearth Mobile";
-    radio.dataConnectionType = 7;
-    HTTelephonyManager::sharedTelephonyManager()->_radioDidReportState(radio);
+    HTTelephonyManager::sharedTelephonyManager();
+    TYSimulatedRadio::sharedInstance()->reportInService("Hearth Mobile", 4);
+    FNRunLoopTesting::runUntilIdleForTesting();
     HTMainStatusBarStateProvider::sharedInstance();
     auto aggregator = HTStatusBarStateAggregator::sharedInstance();
     const std::uint64_t postsBefore = PWStatusBarServer::postCount();

@@ -10,4 +10,5 @@ void HTExternalCarrierDefaults::_bindAndRegisterDefaults()
     _bindPropertyWithDefaultKeyToDefaultValueOptions("homeCountryCode", "HomeCountryCode", FNValue(), 1);
     _bindPropertyWithDefaultKeyToDefaultValueOptions("ussdFilterStrings", "USSDFilterPatterns", FNValue(), 1);
     _bindPropertyWithDefaultKeyToDefaultValueOptions("ussdFilterSometimesStrings", "USSDFilterSometimesPatterns", FNValue(), 1);
+    _bindPropertyWithDefaultKeyToDefaultValueOptions("canReinitiateActivation", "UserCanReinitiateActivation", true, 1);
 }

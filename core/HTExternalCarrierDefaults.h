@@ -19,6 +19,7 @@ public:
         FNValue value = valueForProperty("disabledApplicationIDs");
         return value.isArray() ? value : FNValue();
     }
+    bool canReinitiateActivation() const { return boolForProperty("canReinitiateActivation"); }
     std::optional<std::string> carrierName() const { return optionalStringForProperty("carrierName"); }
     bool showClass0SMSFromField() const { return boolForProperty("showClass0SMSFromField"); }
     std::optional<std::string> homeCountryCode() const { return optionalStringForProperty("homeCountryCode"); }

@@ -6,6 +6,7 @@
 #include "core/HTNotifications.h"
 #include "core/HTSetupManager.h"
 #include "core/HTShellCoreNeighbours.h"
+#include "telephony/HTNetworkAlerts.h"
 #include "device/HTDeviceServicesNeighbours.h"
 #include "device/HTBacklightController.h"
 #include "device/HTBluetoothController.h"
@@ -250,7 +251,10 @@ void Hearth::localeChanged()
 
 void Hearth::_testPhoneAlerts()
 {
-    HTNeighbourTell("telephony._testPhoneAlerts");
+    HTNetworkReselectionAlert::test();
+    HTMobilityManagementAlert::test();
+    // No USSD alert exists yet to be tested.
+    HTNeighbourTell("HTUSSDAlert.test");
 }
 
 void Hearth::_localeChanged()

@@ -41,6 +41,7 @@
 #include "statusbar/HTStatusBarStateAggregator.h"
 #include "statusbar/HTStatusBarStyleOverridesAssertionManager.h"
 #include "telephony/HTInCallAlertManager.h"
+#include "telephony/HTNetworkAlerts.h"
 #include "telephony/HTTelephonyManager.h"
 #include "toolkit/PWStatusBar.h"
 #include "usernotifications/UEUserNotificationServer.h"
@@ -611,6 +612,8 @@ void Hearth::_initializeDeferredItems()
         HTApplicationPlaceholderController::sharedInstance();
         HTSyncController::sharedInstance()->startObserving();
         HTTelephonyManager::sharedTelephonyManager();
+        HTNetworkReselectionAlert::registerForAlerts();
+        HTMobilityManagementAlert::registerForAlerts();
         HTInCallAlertManager::sharedInstance()->restoreAfterStart();
         HTApplicationController::sharedInstance()->restrictionController()->beginPostingChanges();
         HTStartLowDiskSpaceWatcher();

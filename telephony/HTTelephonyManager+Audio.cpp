@@ -1,5 +1,7 @@
 #include "telephony/HTTelephonyManager.h"
 
+#include "foundation/FNUserDefaults.h"
+
 #include "alerts/HTAlertItemsController.h"
 #include "audio/AQSystemController.h"
 #include "bluetooth/BTLinkManager.h"
@@ -28,7 +30,7 @@ bool audioAttribute(const char* key)
 
 bool HTTelephonyManager::isTTYEnabled() const
 {
-    return radio_.TTYEnabled;
+    return FNUserDefaults::withDomain("com.varnel.Accessibility")->boolForKey("TTYEnabled");
 }
 
 FNValue HTTelephonyManager::_fastPickedRouteForCall() const
@@ -111,10 +113,9 @@ void HTTelephonyManager::updateTTYIndicator()
     _resetCTMMode();
 }
 
-std::string HTTelephonyManager::ttyTitle() const
+std::string HTTelephonyManager::ttyTitle()
 {
-    const bool noSIM = radio_.SIMStatus == std::optional<std::string>(kHTSIMStatusNotInserted) &&
-                       radio_.needsUserIdentificationModule;
+    const bool noSIM = _SIMMissingOnSIMDevice();
     return FNBundle::mainBundle()->localizedStringForKeyValueTable(noSIM ? "TTY (No SIM)" : "TTY", "", "Hearth");
 }
 

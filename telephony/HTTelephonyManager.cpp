@@ -2,7 +2,12 @@
 
 #include "audio/AQSystemController.h"
 #include "callcontrol/TWCallCenter.h"
+#include "core/HTDefaults.h"
+#include "core/HTExternalDefaults.h"
+#include "core/HTExternalGlobalDefaults.h"
 #include "core/HTNotifications.h"
+#include "device/HTBluetoothController.h"
+#include "device/HTWiFiManager.h"
 #include "core/HTShellCoreNeighbours.h"
 #include "core/HTStatusBarishLogger.h"
 #include "device/HTBacklightController.h"
@@ -19,6 +24,7 @@
 #include "foundation/FNRunLoop.h"
 #include "foundation/FNTimer.h"
 #include "hearthuiservices/HTUINotifications.h"
+#include "telephony/HTTelephonyManagerLogging.h"
 #include "telephony/TYServerConnection.h"
 #include "telephony/TYTelephonyCenter.h"
 
@@ -69,12 +75,12 @@ std::shared_ptr<TelephonyBackground> telephonyBackground()
 
 void telephonyLog(const std::string& line)
 {
-    HTStatusBarishLogger::sharedInstance()->logAtLevel(3, "HTStatusBarishLog", line);
+    HTTelephonyLog(line);
 }
 
 void assertTelephonyMainThread()
 {
-    FN_ASSERT(FNQueue::main()->isCurrent(), "this call must be made on the main thread");
+    HTAssertTelephonyMainThread();
 }
 
 void queue_setFastDormancySuspended(bool suspended, const std::shared_ptr<TYServerConnection>& connection)
@@ -116,6 +122,27 @@ void _HTEmergencyCallBackModeChangeHandler(TYTelephonyCenter&, const std::shared
 
 } // namespace
 
+void HTTelephonyLog(const std::string& line)
+{
+    HTStatusBarishLogger::sharedInstance()->logAtLevel(3, "HTStatusBarishLog", line);
+}
+
+void HTTelephonyLogBoth(const std::string& line)
+{
+    FNLog("%@", line);
+    HTTelephonyLog(line);
+}
+
+void HTAssertTelephonyMainThread()
+{
+    FN_ASSERT(FNQueue::main()->isCurrent(), "this call must be made on the main thread");
+}
+
+void HTTelephonyPost(const char* name, const std::shared_ptr<FNObject>& object)
+{
+    FNNotificationCenter::defaultCenter()->postNotificationName(name, object);
+}
+
 const char* HTStringFromTelephonyTriState(HTTelephonyTriState state)
 {
     switch (state) {
@@ -143,7 +170,8 @@ std::shared_ptr<HTTelephonyManager> HTTelephonyManager::sharedTelephonyManagerCr
 
 HTTelephonyManager::~HTTelephonyManager()
 {
-    for (const auto* timer : {&restartTimer_, &updateCallsTimer_, &startupNotificationTimer_}) {
+    for (const auto* timer : {&restartTimer_, &updateCallsTimer_, &startupNotificationTimer_, &fakeServiceTimer_,
+                              &fakeCellServiceTimer_, &updateRegistrationTimer_}) {
         if (*timer)
             (*timer)->invalidate();
     }
@@ -158,24 +186,42 @@ void HTTelephonyManager::_start()
     hasCellularTelephony_ = DQGetBoolAnswer("CellularTelephonyCapability");
     hasCellularData_ = DQGetBoolAnswer("cellular-data");
     inEmergencyCallbackMode_ = HTTelephonyTriStateNotSet;
+    _subscribeRadio();
     _subscribe();
+    _startVPNWatchers();
+    setNetworkRegistrationEnabled(true);
     _updateState();
     _scheduleAfter(updateCallsTimer_, 0, kFNRunLoopDefaultMode, &HTTelephonyManager::updateCalls);
+    _startTetheringWatcher();
+    HTDefaults::externalDefaults()->globalDefaults()->removeFormattedPhoneNumberFromGlobalPreferences();
+    radioPreferences_ = std::make_shared<RadioSwitchPreferences>();
+    radioPreferences_->setDelegate(std::static_pointer_cast<HTTelephonyManager>(shared_from_this()));
     HTAudioLoggingChanged();
+    _startCellularFallbackWatcher();
+    {
+        std::weak_ptr<HTTelephonyManager> weakSelf = std::static_pointer_cast<HTTelephonyManager>(shared_from_this());
+        observations_.push_back(FNNotificationCenter::defaultCenter()->addObserverForName(
+            HTWifiManagerPrimaryInterfaceMayHaveChangedNotification, nullptr, nullptr, [weakSelf](const auto&) {
+                if (auto manager = weakSelf.lock())
+                    manager->_updateDataConnectionType();
+            }));
+    }
+    _updateDataConnectionType();
     _scheduleAfter(startupNotificationTimer_, 0, kFNRunLoopDefaultMode, &HTTelephonyManager::_postStartupNotification);
     TWCallCenter::sharedInstance();
     TWAudioSystemController::sharedAudioSystemController();
+}
+
+std::shared_ptr<TYTelephonyCenter> HTTelephonyManager::defaultTelephonyCenter()
+{
+    TYTelephonyCenterSetDefaultRunloop();
+    return TYTelephonyCenterGetDefault();
 }
 
 void HTTelephonyManager::_subscribe()
 {
     auto self = std::static_pointer_cast<HTTelephonyManager>(shared_from_this());
     std::weak_ptr<HTTelephonyManager> weakSelf = self;
-    TYTelephonyCenterSetDefaultRunloop();
-    auto center = TYTelephonyCenterGetDefault();
-    if (hasCellularTelephony_)
-        TYTelephonyCenterAddObserver(center, self, &_HTEmergencyCallBackModeChangeHandler,
-                                     kTYEmergencyCallBackModeStatusNotification, TYSuspensionBehavior::deliverImmediately);
 
     auto local = FNNotificationCenter::defaultCenter();
     auto observe = [&](const char* name, void (HTTelephonyManager::*handler)(const std::shared_ptr<FNNotification>&)) {
@@ -205,7 +251,96 @@ void HTTelephonyManager::_subscribe()
         notifyTokens_.push_back(*token);
 
     observePlain(AQSystemController_HeadphoneJackIsConnectedDidChangeNotification, &HTTelephonyManager::_headphoneChanged);
+    observePlain(HTBluetoothConnectionChangedNotification, &HTTelephonyManager::_postDataConnectionTypeChanged);
     observe(HTProximityDidChangeNotification, &HTTelephonyManager::_proximityChanged);
+}
+
+void HTTelephonyManager::_subscribeRadio()
+{
+    auto self = std::static_pointer_cast<HTTelephonyManager>(shared_from_this());
+    auto center = defaultTelephonyCenter();
+    using Handler = void (HTTelephonyManager::*)(const FNValue&);
+    using Plain = void (HTTelephonyManager::*)();
+    auto add = [&](const char* name, TYSuspensionBehavior behavior, Handler handler) {
+        TYTelephonyCenterAddObserver(
+            center, self,
+            [handler](TYTelephonyCenter&, const std::shared_ptr<FNObject>& observer, const std::string&, const FNValue& info) {
+                assertTelephonyMainThread();
+                (static_cast<HTTelephonyManager&>(*observer).*handler)(info);
+            },
+            name, behavior);
+    };
+    auto addPlain = [&](const char* name, TYSuspensionBehavior behavior, Plain handler) {
+        TYTelephonyCenterAddObserver(
+            center, self,
+            [handler](TYTelephonyCenter&, const std::shared_ptr<FNObject>& observer, const std::string&, const FNValue&) {
+                assertTelephonyMainThread();
+                (static_cast<HTTelephonyManager&>(*observer).*handler)();
+            },
+            name, behavior);
+    };
+    auto provisioning = [&](const char* name, int status) {
+        TYTelephonyCenterAddObserver(
+            center, self,
+            [status](TYTelephonyCenter&, const std::shared_ptr<FNObject>& observer, const std::string&, const FNValue&) {
+                assertTelephonyMainThread();
+                static_cast<HTTelephonyManager&>(*observer)._provisioningUpdateWithStatus(status);
+            },
+            name, TYSuspensionBehavior::deliverImmediately);
+    };
+    const auto immediate = TYSuspensionBehavior::deliverImmediately;
+    const auto coalesce = TYSuspensionBehavior::coalesce;
+    if (containsCellularRadio_) {
+        provisioning(kTYServiceProvisioningStartedNotification, 0);
+        provisioning(kTYServiceProvisioningSuccessfulNotification, 1);
+        provisioning(kTYServiceProvisioningFailedNotification, 2);
+    }
+    if (hasCellularTelephony_) {
+        add(kTYCallForwardedNotification, immediate, &HTTelephonyManager::_CallForwardedHandler);
+        addPlain(kTYCallForwardingActiveNotification, immediate, &HTTelephonyManager::_CallForwardingActiveHandler);
+        TYTelephonyCenterAddObserver(
+            center, self,
+            [](TYTelephonyCenter&, const std::shared_ptr<FNObject>& observer, const std::string& name, const FNValue& info) {
+                assertTelephonyMainThread();
+                static_cast<HTTelephonyManager&>(*observer)._CallForwardingSettingChanged(name, info);
+            },
+            kTYIndicatorsUnconditionalCallForwardingNotification, immediate);
+        TYTelephonyCenterAddObserver(center, self, &_HTEmergencyCallBackModeChangeHandler,
+                                     kTYEmergencyCallBackModeStatusNotification, immediate);
+    }
+    add(kTYSIMSupportSIMStatusChangeNotification, immediate, &HTTelephonyManager::_SIMChangedHandler);
+    addPlain(kTYRegistrationCellChangedNotification, immediate, &HTTelephonyManager::_CellChangedHandler);
+    addPlain(kTYRegistrationNewServingNetworkNotification, immediate, &HTTelephonyManager::_CellChangedHandler);
+    add(kTYRegistrationDisplayStatusChangedNotification, immediate, &HTTelephonyManager::_RegistrationStatusChangedHandler);
+    add(kTYIndicatorsSignalStrengthNotification, coalesce, &HTTelephonyManager::_SignalStrengthChanged);
+    add(kTYRegistrationOperatorNameChangedNotification, immediate, &HTTelephonyManager::_OperatorNameChanged);
+    addPlain(kTYRegistrationServiceProviderNameChangedNotification, immediate, &HTTelephonyManager::_ProviderNameChanged);
+    addPlain(kTYPowerRadioModuleDeadNotification, immediate, &HTTelephonyManager::_RadioModuleDead);
+    add(kTYRegistrationDataStatusChangedNotification, coalesce, &HTTelephonyManager::_DataStatusChanged);
+    if (DQGetBoolAnswer("data-plan")) {
+        add(kTYRegistrationCellularDataPlanActivateFailedNotification, immediate, &HTTelephonyManager::_DataPlanActivateFailed);
+        add(kTYCellularDataPlanStatusNotification, immediate, &HTTelephonyManager::_DataPlanStatusHandler);
+    }
+    add(kTYRegistrationCellularDataPlanHideIndicatorNotification, immediate, &HTTelephonyManager::_HideDataIndicatorChanged);
+    std::weak_ptr<HTTelephonyManager> weakSelf = self;
+    auto notify = FCNotifyCenter::sharedInstance();
+    if (auto token = notify->registerDispatch("com.varnel.relayhouse.InternationalRoamingEDGE.changed", FNQueue::main(),
+                                              [weakSelf](int) {
+                                                  if (auto manager = weakSelf.lock())
+                                                      manager->_DataStatusChanged(FNValue());
+                                              }))
+        notifyTokens_.push_back(*token);
+    addPlain(kTYPowerRadioModuleResetNotification, coalesce, &HTTelephonyManager::_BasebandReset);
+    addPlain(kTYPostponementStatusChangeNotification, immediate, &HTTelephonyManager::postponementStatusChanged);
+
+    _noteOperatorPreferencesPathAtStart();
+    addPlain(kTYCarrierSettingsNewOperatorNotification, TYSuspensionBehavior::drop, &HTTelephonyManager::_OperatorBundleChanged);
+    addPlain(kTYCarrierSettingsNewCarrierNotification, TYSuspensionBehavior::drop, &HTTelephonyManager::_CarrierBundleChanged);
+    if (auto token = notify->registerDispatch("com.varnel.hearth.edgeEnabledChanged", FNQueue::main(), [weakSelf](int) {
+            if (auto manager = weakSelf.lock())
+                manager->_resetModemConnectionType();
+        }))
+        notifyTokens_.push_back(*token);
 }
 
 void HTTelephonyManager::_scheduleAfter(std::shared_ptr<FNTimer>& slot, double delay, const std::string& mode,
@@ -264,6 +399,7 @@ void HTTelephonyManager::HTTelephonyDaemonRestartHandler()
         nullptr);
     handleCallControlFailure(nullptr);
     _updateState();
+    updateCallForwardingIndicator();
     FNNotificationCenter::defaultCenter()->postNotificationName(HTTelephonyDaemonRestartNotification);
 }
 
@@ -281,6 +417,13 @@ void HTTelephonyManager::_performQueryInBackgroundWithMainQueueResultHandler(
 
 void HTTelephonyManager::_updateState()
 {
+    std::weak_ptr<HTTelephonyManager> weakSelf = std::static_pointer_cast<HTTelephonyManager>(shared_from_this());
+    _fetchOperatorNameWithCompletion([weakSelf](const auto& name) {
+        if (auto self = weakSelf.lock())
+            self->setOperatorName(name);
+    });
+    updateAirplaneMode();
+    updateLocale();
     updateTTYIndicator();
 }
 
@@ -363,44 +506,8 @@ void HTTelephonyManager::HTAudioLoggingChanged()
     loggingCallAudio_ = list && (*list)["isStreaming"].asBoolean().value_or(false);
 }
 
-void HTTelephonyManager::setIsInAirplaneMode(bool airplaneMode)
+void HTTelephonyManager::_cancel(std::shared_ptr<FNTimer>& slot)
 {
-    if (airplaneMode == airplaneMode_)
-        return;
-    FNNotificationCenter::defaultCenter()->postNotificationName(HTTelephonyManagerWillProcessAirplaneModeChangeNotification);
-    airplaneMode_ = airplaneMode;
-    HTNeighbourTell(airplaneMode ? "telephony.setAirplaneMode YES" : "telephony.setAirplaneMode NO");
-    FNNotificationCenter::defaultCenter()->postNotificationName(HTTelephonyManagerAirplaneModeDidChangeNotification);
-    FNNotificationCenter::defaultCenter()->postNotificationName(HTTelephonyManagerDidProcessAirplaneModeChangeNotification);
-}
-
-void HTTelephonyManager::_radioDidReportState(const HTTelephonyRadioState& state)
-{
-    const HTTelephonyRadioState old = std::exchange(radio_, state);
-    auto post = [](const char* name) { FNNotificationCenter::defaultCenter()->postNotificationName(name); };
-    if (old.cellularRadioCapabilityIsActive != state.cellularRadioCapabilityIsActive ||
-        old.hasCellularTelephony != state.hasCellularTelephony || old.registrationStatus != state.registrationStatus ||
-        old.cellRegistrationStatus != state.cellRegistrationStatus ||
-        old.registeredWithoutCellular != state.registeredWithoutCellular)
-        post(HTServiceAvailabilityChangedNotification);
-    if (old.SIMStatus != state.SIMStatus || old.needsUserIdentificationModule != state.needsUserIdentificationModule)
-        post(HTSIMStatusChangedNotification);
-    if (old.operatorName != state.operatorName)
-        post(HTOperatorNameChangedNotification);
-    if (old.lastKnownNetworkCountryCode != state.lastKnownNetworkCountryCode)
-        post(HTLastKnownNetworkCountryCodeDidChangeNotification);
-    if (old.signalStrength != state.signalStrength || old.signalStrengthBars != state.signalStrengthBars)
-        post(HTSignalStrengthChangedNotification);
-    if (old.dataConnectionType != state.dataConnectionType ||
-        old.usingSlowDataConnection != state.usingSlowDataConnection)
-        post(HTDataConnectionTypeChangedNotification);
-    if (old.usingVPNConnection != state.usingVPNConnection)
-        post(HTVPNConnectionChangedNotification);
-    if (old.TTYEnabled != state.TTYEnabled)
-        post(HTTTYChangedNotification);
-    if (old.callForwardingIndicator != state.callForwardingIndicator)
-        post(HTCallForwardingChangedNotification);
-    if (old.networkTethering != state.networkTethering ||
-        old.numberOfNetworkTetheredDevices != state.numberOfNetworkTetheredDevices)
-        post(HTNetworkTetheringStateChangedNotification);
+    if (slot)
+        std::exchange(slot, nullptr)->invalidate();
 }

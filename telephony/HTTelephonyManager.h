@@ -2,6 +2,8 @@
 
 #include "foundation/FNObject.h"
 #include "foundation/FNValue.h"
+#include "telephony/RadioSwitchPreferences.h"
+#include "telephony/TYRegistration.h"
 
 #include <cstdint>
 #include <functional>
@@ -12,7 +14,10 @@
 
 class FNNotification;
 class FNNotificationObservation;
+class FNQueue;
 class FNTimer;
+class HTAlertItem;
+class NRDynamicStore;
 class TWCall;
 class TYServerConnection;
 struct TYError;
@@ -65,46 +70,64 @@ const char* HTStringFromTelephonyTriState(HTTelephonyTriState state);
 void HTPostActiveCallStateChanged();
 
 // SIM states as the telephony library names them.
-inline constexpr const char* kHTSIMStatusNotInserted = "kCTSIMSupportSIMStatusNotInserted";
-inline constexpr const char* kHTSIMStatusReady = "kCTSIMSupportSIMStatusReady";
-inline constexpr const char* kHTSIMStatusPINLocked = "kCTSIMSupportSIMStatusPINLocked";
-inline constexpr const char* kHTSIMStatusPUKLocked = "kCTSIMSupportSIMStatusPUKLocked";
-inline constexpr const char* kHTSIMStatusMemoryFailure = "kCTSIMSupportSIMStatusMemoryFailure";
-inline constexpr const char* kHTSIMStatusPermanentlyLocked = "kCTSIMSupportSIMStatusPermanentlyLocked";
+inline constexpr const char* kHTSIMStatusNotInserted = kTYSIMSupportSIMStatusNotInserted;
+inline constexpr const char* kHTSIMStatusReady = kTYSIMSupportSIMStatusReady;
+inline constexpr const char* kHTSIMStatusPINLocked = kTYSIMSupportSIMStatusPINLocked;
+inline constexpr const char* kHTSIMStatusPUKLocked = kTYSIMSupportSIMStatusPUKLocked;
+inline constexpr const char* kHTSIMStatusMemoryFailure = kTYSIMSupportSIMStatusMemoryFailure;
+inline constexpr const char* kHTSIMStatusPermanentlyLocked = kTYSIMSupportSIMStatusPermanentlyLocked;
 
-// What the cellular radio reports: registration, signal, operator, SIM, data connection and the
-// indicators the status bar shows.
-struct HTTelephonyRadioState {
-    bool cellularRadioCapabilityIsActive = false;
-    bool hasCellularTelephony = false;
-    // 0 and 1 searching, 2 registered, 3 and 4 no service.
-    int registrationStatus = 0;
-    int cellRegistrationStatus = 0;
-    bool registeredWithoutCellular = false;
-    int signalStrength = 0;
-    int signalStrengthBars = 0;
-    std::optional<std::string> operatorName;
-    std::optional<std::string> SIMStatus;
-    bool needsUserIdentificationModule = false;
-    std::string lastKnownNetworkCountryCode;
-    // 0 none, 1 1x, 2 GPRS, 3 EDGE, 4 and 5 UMTS, 6 4G, 7 LTE, 8 hotspot, 9 Wi-Fi, 10 none.
-    int dataConnectionType = 0;
-    bool usingSlowDataConnection = false;
-    bool usingVPNConnection = false;
-    bool TTYEnabled = false;
-    int callForwardingIndicator = 0;
-    bool networkTethering = false;
-    int numberOfNetworkTetheredDevices = 0;
+inline constexpr const char* HTOperatorBundleChangedNotification = "HTOperatorBundleChangedNotification";
+inline constexpr const char* HTCarrierBundleChangedNotification = "HTCarrierBundleChangedNotification";
+inline constexpr const char* HTPostponementStatusChangedNotification = "HTPostponementStatusChangedNotification";
 
-    bool operator==(const HTTelephonyRadioState&) const = default;
+// What the user sees as service (and what the cellular registration alone is).
+enum HTTelephonyRegistrationStatus : std::int32_t {
+    HTTelephonyRegistrationStatusUnknown = 0,
+    HTTelephonyRegistrationStatusRegistering = 1,
+    HTTelephonyRegistrationStatusRegistered = 2,
+    HTTelephonyRegistrationStatusNotRegistered = 3,
+    HTTelephonyRegistrationStatusEmergencyOnly = 4,
+};
+HTTelephonyRegistrationStatus HTRegistrationStatusFromTYStatus(const std::optional<std::string>& status);
+std::string HTStringFromRegistrationStatus(std::int32_t status);
+
+enum HTCallForwardingIndicator : std::int32_t {
+    HTCallForwardingIndicatorUnknown = 0,
+    HTCallForwardingIndicatorActive = 1,
+    HTCallForwardingIndicatorInactive = 2,
 };
 
+// 1 to 7 from the modem, 8 Bluetooth tethering, 9 Wi-Fi.
+enum HTDataConnectionType : std::int32_t {
+    HTDataConnectionTypeNoConnection = 0,
+    HTDataConnectionType1x = 1,
+    HTDataConnectionTypeGPRS = 2,
+    HTDataConnectionTypeEDGE = 3,
+    HTDataConnectionTypeUMTS = 4,
+    HTDataConnectionTypeHSDPA = 5,
+    HTDataConnectionType4GOverride = 6,
+    HTDataConnectionTypeLTE = 7,
+    HTDataConnectionTypeBluetooth = 8,
+    HTDataConnectionTypeWiFi = 9,
+    HTDataConnectionTypeOther = 10,
+};
+std::string HTStringFromDataConnectionType(std::int32_t type);
+
+enum HTVPNConnectionStatus : std::int32_t {
+    HTVPNConnectionStatusOff = 0,
+    HTVPNConnectionStatusTransitioning = 1,
+    HTVPNConnectionStatusOn = 2,
+};
+
+// The file in the home directory whose presence means the shell turned network registration off.
+inline constexpr const char* kHTNetworkRegistrationCookieName = "HTNetworkRegistrationCookie";
+
 // The shell's one client of the telephony service and of the call-control service: it follows
-// their notifications on the main thread, mirrors the calls in four slots, announces whether a
-// call is going on, and answers the call, audio-route, TTY and emergency questions of the rest of
-// the shell. Registration, signal and the other radio reports still arrive through
-// `_radioDidReportState`.
-class HTTelephonyManager : public FNObject {
+// their notifications on the main thread and keeps the phone state the rest of the shell shows
+// (registration, signal, operator, SIM, airplane mode, data connection, VPN, tethering, calls) and
+// answers the call, audio-route, TTY and emergency questions.
+class HTTelephonyManager : public FNObject, public RadioSwitchPreferencesDelegate {
 public:
     // The manager, made on first ask only when told to; nullptr otherwise.
     static std::shared_ptr<HTTelephonyManager> sharedTelephonyManagerCreatingIfNecessary(bool create);
@@ -115,7 +138,10 @@ public:
     ~HTTelephonyManager() override;
 
     // Core (HTTelephonyManager.cpp).
+    // The telephony library's default centre, bound to the main run loop.
+    static std::shared_ptr<class TYTelephonyCenter> defaultTelephonyCenter();
     bool containsCellularRadio() const { return containsCellularRadio_; }
+    bool hasCellularTelephony() const { return hasCellularTelephony_; }
     bool hasCellularData() const { return hasCellularData_; }
     std::shared_ptr<TYServerConnection> _serverConnection();
     void _serverConnectionDidError(const TYError& error);
@@ -134,6 +160,83 @@ public:
     bool isLoggingCallAudio() const { return loggingCallAudio_; }
     void HTAudioLoggingChanged();
     void _proximityChanged(const std::shared_ptr<FNNotification>& notification);
+
+    // Registration, signal, operator, locale and call forwarding (HTTelephonyManager+Registration.cpp).
+    HTTelephonyRegistrationStatus registrationStatus() const { return registrationStatus_; }
+    HTTelephonyRegistrationStatus cellRegistrationStatus() const { return cellRegistrationStatus_; }
+    bool registeredWithoutCellular();
+    int registrationCauseCode();
+    int signalStrength();
+    int signalStrengthBars();
+    std::optional<std::string> operatorName();
+    void setOperatorName(const std::optional<std::string>& name);
+    std::optional<std::string> lastKnownNetworkCountryCode();
+    void updateLocale();
+    HTCallForwardingIndicator callForwardingIndicator() const { return callForwardingIndicator_; }
+    void setCallForwardingIndicator(HTCallForwardingIndicator indicator);
+    void updateCallForwardingIndicator();
+    // Handlers of the telephony centre.
+    void _RegistrationStatusChangedHandler(const FNValue& info);
+    void _SignalStrengthChanged(const FNValue& info);
+    void _OperatorNameChanged(const FNValue& info);
+    void _ProviderNameChanged();
+    void _OperatorBundleChanged();
+    void _CarrierBundleChanged();
+    void _CellChangedHandler();
+    void _CallForwardingSettingChanged(const std::string& name, const FNValue& info);
+    void _CallForwardedHandler(const FNValue& call);
+    void _CallForwardingActiveHandler();
+    // The last seen path of the operator preferences file.
+    static std::string operatorPreferencesPath();
+
+    // SIM, airplane mode, registration and provisioning (HTTelephonyManager+Radio.cpp).
+    std::optional<std::string> SIMStatus();
+    bool needsUserIdentificationModule();
+    void postponementStatusChanged();
+    void _SIMChangedHandler(const FNValue& info);
+    void _setSIMStatus(const std::optional<std::string>& status);
+    bool isInAirplaneMode();
+    // Writes the radios' preferences; observers hear the change between the will-process and
+    // did-process notifications once the preferences tell of it.
+    void setIsInAirplaneMode(bool airplaneMode);
+    // RadioSwitchPreferencesDelegate
+    void airplaneModeChanged() override;
+    void updateAirplaneMode();
+    bool isNetworkRegistrationEnabled() const;
+    void setNetworkRegistrationEnabled(bool enabled);
+    void _provisioningUpdateWithStatus(int status);
+    void _setCurrentActivationAlertItem(const std::shared_ptr<HTAlertItem>& item);
+    int numberOfActivationFailures() const { return numberOfActivationFailures_; }
+    void _RadioModuleDead();
+    void _BasebandReset();
+
+    // Data connection, Wi-Fi use, tethering and data plans (HTTelephonyManager+Data.cpp).
+    HTDataConnectionType dataConnectionType();
+    bool isUsingSlowDataConnection();
+    bool cellularRadioCapabilityIsActive();
+    bool isNetworkTethering() const { return networkTethering_; }
+    int numberOfNetworkTetheredDevices() const { return numberOfNetworkTetheredDevices_; }
+    HTDataConnectionType _updateModemDataConnectionTypeWithTYInfo(const FNValue& dataStatus);
+    void _resetModemConnectionType();
+    void _postDataConnectionTypeChanged();
+    void _updateDataConnectionType();
+    bool _lteConnectionShows4G();
+    bool _suppressesCellDataIndicator();
+    void _setSuppressesCellDataIndicator(HTTelephonyTriState value);
+    void _setSuppressesCellIndicators(HTTelephonyTriState value);
+    void _setIsUsingWiFiConnection(bool usingWiFi);
+    void _queue_noteWirelessModemDynamicStoreChanged();
+    void _setIsNetworkTetheringWithNumberOfDevices(bool tethering, int devices);
+    void _DataStatusChanged(const FNValue& info);
+    void _HideDataIndicatorChanged(const FNValue& info);
+    void _DataPlanActivateFailed(const FNValue& info);
+    void _DataPlanStatusHandler(const FNValue& info);
+    void _cellularFallbackChanged(bool inUse);
+
+    // VPN (HTTelephonyManager+VPN.cpp).
+    bool isUsingVPNConnection() const { return vpnConnectionStatus_ == HTVPNConnectionStatusOn; }
+    HTVPNConnectionStatus vpnConnectionStatus() const { return vpnConnectionStatus_; }
+    void _setVPNConnectionStatus(HTVPNConnectionStatus status);
 
     // Calls (HTTelephonyManager+Calls.cpp).
     unsigned callCount() const;
@@ -177,61 +280,98 @@ public:
     void _resetCTMMode();
     void _headphoneChanged();
     void updateTTYIndicator();
-    std::string ttyTitle() const;
+    std::string ttyTitle();
+    bool isTTYEnabled() const;
     bool isEmergencyCallActive();
     bool emergencyCallSupported();
     bool isInEmergencyCallbackMode();
     void _setIsInEmergencyCallbackMode(bool mode);
     HTTelephonyTriState emergencyCallbackModeState() const { return inEmergencyCallbackMode_; }
 
-    bool isInAirplaneMode() const { return airplaneMode_; }
-    // Switches the radios off or on; observers hear the change between the will-process and
-    // did-process notifications. Setting the current mode does nothing.
-    void setIsInAirplaneMode(bool airplaneMode);
-
-    const HTTelephonyRadioState& radioState() const { return radio_; }
-    bool cellularRadioCapabilityIsActive() const { return radio_.cellularRadioCapabilityIsActive; }
-    // The device's capability, or the radio's report of it.
-    bool hasCellularTelephony() const { return hasCellularTelephony_ || radio_.hasCellularTelephony; }
-    int registrationStatus() const { return radio_.registrationStatus; }
-    int cellRegistrationStatus() const { return radio_.cellRegistrationStatus; }
-    bool registeredWithoutCellular() const { return radio_.registeredWithoutCellular; }
-    int signalStrength() const { return radio_.signalStrength; }
-    int signalStrengthBars() const { return radio_.signalStrengthBars; }
-    const std::optional<std::string>& operatorName() const { return radio_.operatorName; }
-    const std::optional<std::string>& SIMStatus() const { return radio_.SIMStatus; }
-    bool needsUserIdentificationModule() const { return radio_.needsUserIdentificationModule; }
-    const std::string& lastKnownNetworkCountryCode() const { return radio_.lastKnownNetworkCountryCode; }
-    int dataConnectionType() const { return radio_.dataConnectionType; }
-    bool isUsingSlowDataConnection() const { return radio_.usingSlowDataConnection; }
-    bool isUsingVPNConnection() const { return radio_.usingVPNConnection; }
-    // The accessibility setting, or the radio's report of it.
-    bool isTTYEnabled() const;
-    int callForwardingIndicator() const { return radio_.callForwardingIndicator; }
-    bool isNetworkTethering() const { return radio_.networkTethering; }
-    int numberOfNetworkTetheredDevices() const { return radio_.numberOfNetworkTetheredDevices; }
-
-    // The radio's report: the new state is kept and the notification of each part that changed
-    // is posted.
-    void _radioDidReportState(const HTTelephonyRadioState& state);
-
 private:
     friend struct HTTelephonyManagerStart;
     void _start();
     void _subscribe();
+    void _subscribeRadio();
     void _postStartupNotification();
     // A copy from the main connection; null without one or on an error (which restarts it).
     FNValue _copyFromService(TYError (*copy)(const std::shared_ptr<TYServerConnection>&, FNValue*));
     void _scheduleAfter(std::shared_ptr<FNTimer>& slot, double delay, const std::string& mode, void (HTTelephonyManager::*perform)());
+    static void _cancel(std::shared_ptr<FNTimer>& slot);
+
+    // Registration steps.
+    void _setCachedTYRegistrationCellStatusDisplayStatusForcedHome(const std::optional<std::string>& cell,
+                                                                   const std::optional<std::string>& display, bool forcedHome);
+    std::optional<std::string> _cachedTYRegistrationCellStatus();
+    std::optional<std::string> _cachedTYRegistrationDisplayStatus();
+    void _setCellRegistrationStatus(HTTelephonyRegistrationStatus status);
+    void _setRegistrationStatus(HTTelephonyRegistrationStatus status);
+    void _updateRegistrationNow();
+    void _startFakeServiceIfNecessary();
+    void _cancelFakeServiceTimer() { _cancel(fakeServiceTimer_); }
+    void _stopFakeService();
+    void _cancelFakeCellServiceTimer() { _cancel(fakeCellServiceTimer_); }
+    void _stopFakeCellService();
+    bool _pretendingToSearch() const { return pretendingToSearch_; }
+    void _setSignalStrengthAndBars(int raw, int bars);
+    void _fetchOperatorNameWithCompletion(std::function<void(const std::optional<std::string>&)> completion);
+    void _reallySetOperatorName(const std::optional<std::string>& name);
+    void _operatorBundleChanged();
+    void _carrierBundleChanged();
+    void _updateNetworkLocale();
+    void _updateLastKnownNetworkCountryCode();
+    bool _SIMMissingOnSIMDevice();
+    void _noteOperatorPreferencesPathAtStart();
+    // Data steps.
+    void _startTetheringWatcher();
+    void _startCellularFallbackWatcher();
+    void _startVPNWatchers();
 
     std::shared_ptr<TYServerConnection> serverConnection_;
     bool containsCellularRadio_ = false;
     bool hasCellularTelephony_ = false;
     bool hasCellularData_ = false;
-    bool airplaneMode_ = false;
-    HTTelephonyRadioState radio_;
+    std::optional<std::string> cachedCellRegistrationStatus_;
+    std::optional<std::string> cachedDisplayRegistrationStatus_;
+    bool cellStatusCached_ = false;
+    bool displayStatusCached_ = false;
+    HTTelephonyTriState cachedForcedHome_ = HTTelephonyTriStateNotSet;
+    HTTelephonyRegistrationStatus cellRegistrationStatus_ = HTTelephonyRegistrationStatusUnknown;
+    HTTelephonyRegistrationStatus registrationStatus_ = HTTelephonyRegistrationStatusUnknown;
+    std::shared_ptr<FNTimer> fakeServiceTimer_;
+    std::shared_ptr<FNTimer> fakeCellServiceTimer_;
+    std::shared_ptr<FNTimer> updateRegistrationTimer_;
+    bool signalStrengthHasBeenSet_ = false;
+    int signalStrength_ = 0;
+    int signalStrengthBars_ = 0;
+    std::optional<std::string> operatorName_;
+    std::optional<std::string> lastKnownNetworkCountryCode_;
+    bool lastKnownNetworkCountryCodeKnown_ = false;
+    bool usingWiFi_ = false;
+    HTVPNConnectionStatus vpnConnectionStatus_ = HTVPNConnectionStatusOff;
+    bool pretendingToSearch_ = false;
+    HTCallForwardingIndicator callForwardingIndicator_ = HTCallForwardingIndicatorUnknown;
+    std::shared_ptr<FNQueue> wirelessModemQueue_;
+    std::shared_ptr<NRDynamicStore> wirelessModemStore_;
+    std::optional<std::string> sharingKey_;
+    bool networkTethering_ = false;
+    int numberOfNetworkTetheredDevices_ = 0;
+    bool hasShownWaitingAlert_ = false;
+    std::shared_ptr<HTAlertItem> activationAlertItem_;
+    int numberOfActivationFailures_ = 0;
     HTTelephonyTriState inEmergencyCallbackMode_ = HTTelephonyTriStateNotSet;
     bool loggingCallAudio_ = false;
+    std::shared_ptr<RadioSwitchPreferences> radioPreferences_;
+    HTTelephonyTriState needsUserIdentificationModule_ = HTTelephonyTriStateNotSet;
+    std::optional<std::string> SIMStatus_;
+    bool SIMStatusKnown_ = false;
+    HTTelephonyTriState suppressesCellDataIndicator_ = HTTelephonyTriStateNotSet;
+    HTTelephonyTriState suppressesCellIndicators_ = HTTelephonyTriStateNotSet;
+    HTTelephonyTriState lteConnectionShows4G_ = HTTelephonyTriStateNotSet;
+    HTDataConnectionType modemDataConnectionType_ = HTDataConnectionTypeNoConnection;
+    bool modemDataConnectionTypeIsKnown_ = false;
+    bool fallingBackToCellular_ = false;
+    std::shared_ptr<FNObject> cellularFallbackWatcher_;
     std::shared_ptr<TWCall> incomingCall_;
     std::shared_ptr<TWCall> activeCall_;
     std::shared_ptr<TWCall> heldCall_;

@@ -141,6 +141,8 @@ public:
     // The system build the carrier-debugging notice was last settled for.
     std::string carrierDebuggingAlertVersion() const { return carrierDebuggingAlertVersion_.stringValue(); }
     void setCarrierDebuggingAlertVersion(const std::string& build) { carrierDebuggingAlertVersion_.set(build); }
+    long dataPlanActivationPromptCount() const { return static_cast<long>(dataPlanActivationPromptCount_.value().integerValue()); }
+    void setDataPlanActivationPromptCount(long count) { dataPlanActivationPromptCount_.set(count); }
 
 private:
     GWDefaultProperty showStackshotUIFeedback_{*this, "showStackshotUIFeedback", "ShowStackshotUIFeedback", false};
@@ -150,6 +152,7 @@ private:
                                                          "StoreDemoApplicationLockEnabled", false};
     GWDefaultProperty carrierDebuggingAlertVersion_{*this, "carrierDebuggingAlertVersion", "HTCarrierDebuggingAlertVersion",
                                                     FNValue()};
+    GWDefaultProperty dataPlanActivationPromptCount_{*this, "dataPlanActivationPromptCount", "HTDataPlanActivationPromptCount", 0};
 };
 
 // Status-bar settings.

@@ -21,6 +21,8 @@ public:
     RadioSwitchPreferences();
     ~RadioSwitchPreferences() override;
 
+    // Reads the preferences again (the simulated ones are always current).
+    void refresh() {}
     bool airplaneMode() const;
     void setAirplaneMode(bool on);
     std::shared_ptr<RadioSwitchPreferencesDelegate> delegate() const { return delegate_.lock(); }

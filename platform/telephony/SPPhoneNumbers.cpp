@@ -1,10 +1,12 @@
 #include "telephony/SPPhoneNumbers.h"
 
 #include "foundation/FNLocale.h"
+#include "foundation/FNProcessState.h"
 
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <mutex>
 
 namespace {
 
@@ -50,10 +52,70 @@ std::string nationalDigits(const std::string& number, const Country& home)
     return digits;
 }
 
+struct CountryCodes {
+    std::mutex mutex;
+    std::optional<std::string> active;
+    std::optional<std::string> home;
+    std::optional<std::string> network;
+};
+
+CountryCodes& countryCodes()
+{
+    static auto* codes = new CountryCodes;
+    return *codes;
+}
+
+const FNProcessStateReset kResetCountryCodes([] {
+    auto& codes = countryCodes();
+    std::lock_guard lock(codes.mutex);
+    codes.active = codes.home = codes.network = std::nullopt;
+});
+
+void setCode(std::optional<std::string> CountryCodes::*slot, const std::optional<std::string>& code)
+{
+    auto& codes = countryCodes();
+    std::lock_guard lock(codes.mutex);
+    codes.*slot = code;
+}
+
+std::optional<std::string> copyCode(std::optional<std::string> CountryCodes::*slot)
+{
+    auto& codes = countryCodes();
+    std::lock_guard lock(codes.mutex);
+    return codes.*slot;
+}
+
 } // namespace
+
+void SPPhoneNumberSetActiveCountryCode(const std::optional<std::string>& code)
+{
+    setCode(&CountryCodes::active, code);
+}
+
+void SPPhoneNumberSetHomeCountryCode(const std::optional<std::string>& code)
+{
+    setCode(&CountryCodes::home, code);
+}
+
+void SPPhoneNumberSetNetworkCountryCode(const std::optional<std::string>& code)
+{
+    setCode(&CountryCodes::network, code);
+}
+
+std::optional<std::string> SPPhoneNumberCopyActiveCountryCode()
+{
+    return copyCode(&CountryCodes::active);
+}
+
+std::optional<std::string> SPPhoneNumberCopyNetworkCountryCode()
+{
+    return copyCode(&CountryCodes::network);
+}
 
 std::string SPPhoneNumberCopyHomeCountryCode()
 {
+    if (auto home = copyCode(&CountryCodes::home); home && !home->empty())
+        return *home;
     std::string code = FNLocale::currentLocale()->countryCode();
     std::transform(code.begin(), code.end(), code.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return code.empty() ? "us" : code;

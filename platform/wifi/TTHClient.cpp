@@ -57,3 +57,8 @@ void TTHServiceSetGlobalServiceState(std::int32_t state)
     tetheringService().state = state;
     FNNotificationCenter::defaultCenter()->postNotificationName(TTHGlobalServiceStateChangedNotification);
 }
+
+const char* TTHClientGetDynamicStoreKey(const TTHClientRef& client)
+{
+    return client ? kTTHDynamicStoreKey : nullptr;
+}

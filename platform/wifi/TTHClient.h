@@ -22,3 +22,8 @@ void TTHClientDestroy(TTHClientRef& client);
 // The simulated service.
 void TTHServiceSetAcceptsClients(bool accepts);
 void TTHServiceSetGlobalServiceState(std::int32_t state);
+
+// The dynamic-store key under which the tethering service publishes its sharing state (a
+// dictionary with "InternalInterfaces" and "Hosts"); nullptr on a client the service refused.
+const char* TTHClientGetDynamicStoreKey(const TTHClientRef& client);
+inline constexpr const char* kTTHDynamicStoreKey = "State:/Network/Sharing";

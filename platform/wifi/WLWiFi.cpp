@@ -313,6 +313,12 @@ std::string NRDynamicStoreKeyCreateNetworkGlobalEntity(const std::string& domain
     return domain + "/Network/Global/" + entity;
 }
 
+std::string NRDynamicStoreKeyCreateNetworkInterfaceEntity(const std::string& domain, const std::string& interface,
+                                                          const std::string& entity)
+{
+    return domain + "/Network/Interface/" + interface + "/" + entity;
+}
+
 std::shared_ptr<NRDynamicStore> NRDynamicStore::create(std::string name, Callback callback)
 {
     auto store = std::make_shared<NRDynamicStore>(std::move(name), std::move(callback));
@@ -356,4 +362,65 @@ void NRDynamicStore::setValue(const std::string& key, const FNValue& value)
         if (store->queue_ && std::find(store->keys_.begin(), store->keys_.end(), key) != store->keys_.end())
             store->queue_->async([store] { store->callback_(store); });
     }
+}
+
+namespace {
+
+struct FallbackState {
+    std::mutex mutex;
+    bool inUse = false;
+    std::vector<std::weak_ptr<NWFallbackWatcher>> watchers;
+};
+
+FallbackState& fallbackState()
+{
+    static auto* state = new FallbackState;
+    return *state;
+}
+
+const FNProcessStateReset kResetFallback([] {
+    auto& state = fallbackState();
+    std::lock_guard lock(state.mutex);
+    state.inUse = false;
+    state.watchers.clear();
+});
+
+} // namespace
+
+void NWFallbackWatcher::notify() const
+{
+    if (queue_ && handler_)
+        queue_->async(handler_);
+}
+
+std::shared_ptr<NWFallbackWatcher> tcp_connection_fallback_watcher_create(std::shared_ptr<FNQueue> queue, NWFallbackWatcher::Handler handler)
+{
+    auto watcher = std::make_shared<NWFallbackWatcher>(std::move(queue), std::move(handler));
+    auto& state = fallbackState();
+    std::lock_guard lock(state.mutex);
+    state.watchers.push_back(watcher);
+    return watcher;
+}
+
+bool tcp_fallback_watcher_fallback_inuse(const std::shared_ptr<NWFallbackWatcher>& watcher)
+{
+    auto& state = fallbackState();
+    std::lock_guard lock(state.mutex);
+    return watcher && state.inUse;
+}
+
+void NWSetCellularFallbackInUse(bool inUse)
+{
+    std::vector<std::shared_ptr<NWFallbackWatcher>> watchers;
+    {
+        auto& state = fallbackState();
+        std::lock_guard lock(state.mutex);
+        state.inUse = inUse;
+        for (const auto& weak : state.watchers) {
+            if (auto watcher = weak.lock())
+                watchers.push_back(watcher);
+        }
+    }
+    for (const auto& watcher : watchers)
+        watcher->notify();
 }

@@ -122,6 +122,8 @@ inline constexpr const char* kNREntNetIPv6 = "IPv6";
 inline constexpr const char* kNRDynamicStorePropNetPrimaryInterface = "PrimaryInterface";
 
 std::string NRDynamicStoreKeyCreateNetworkGlobalEntity(const std::string& domain, const std::string& entity);
+std::string NRDynamicStoreKeyCreateNetworkInterfaceEntity(const std::string& domain, const std::string& interface,
+                                                          const std::string& entity);
 
 class NRDynamicStore : public FNObject {
 public:
@@ -147,3 +149,20 @@ private:
     std::vector<std::string> keys_;
     std::shared_ptr<FNQueue> queue_;
 };
+
+// The network library's watcher of connections falling back from Wi-Fi to cellular: its handler
+// runs on its queue whenever the simulated network says fallback started or stopped.
+class NWFallbackWatcher : public FNObject {
+public:
+    using Handler = std::function<void()>;
+    NWFallbackWatcher(std::shared_ptr<FNQueue> queue, Handler handler) : queue_(std::move(queue)), handler_(std::move(handler)) {}
+    void notify() const;
+
+private:
+    const std::shared_ptr<FNQueue> queue_;
+    const Handler handler_;
+};
+std::shared_ptr<NWFallbackWatcher> tcp_connection_fallback_watcher_create(std::shared_ptr<FNQueue> queue, NWFallbackWatcher::Handler handler);
+bool tcp_fallback_watcher_fallback_inuse(const std::shared_ptr<NWFallbackWatcher>& watcher);
+// The simulated network.
+void NWSetCellularFallbackInUse(bool inUse);

@@ -102,9 +102,9 @@ TEST_F(HTDefaultsReactionsTest, PhoneAlertsRunLater)
 {
     change("PhoneAlerts", true);
     advance(2.9);
-    EXPECT_FALSE(told("telephony._testPhoneAlerts"));
+    EXPECT_FALSE(told("HTUSSDAlert.test"));
     advance(0.2);
-    EXPECT_TRUE(told("telephony._testPhoneAlerts"));
+    EXPECT_TRUE(told("HTUSSDAlert.test"));
 }
 
 // Three locale changes within a second are handled once, a second after the last.

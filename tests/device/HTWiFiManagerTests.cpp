@@ -207,9 +207,7 @@ TEST_F(HTWiFiManagerTest, ResetSettings)
 // hotspot is shown as such, and the bars follow the link-quality reports.
 TEST_F(HTWiFiManagerTest, StatusBarFollowsTheLink)
 {
-    auto radio = HTRegisteredRadioState("Hearth", 4);
-    radio.dataConnectionType = 9;
-    HTTelephonyManager::sharedTelephonyManager()->_radioDidReportState(radio);
+    HTReportRadioInService("Hearth", 4);
     struct Case {
         const char* name;
         bool hotspot;
@@ -225,6 +223,10 @@ TEST_F(HTWiFiManagerTest, StatusBarFollowsTheLink)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         join(network(c.hotspot ? "Pocket" : "Home", c.hotspot));
+        runUntilIdle();
+        // Traffic leaves through the joined Wi-Fi.
+        NRDynamicStore::setValue(NRDynamicStoreKeyCreateNetworkGlobalEntity(kNRDynamicStoreDomainState, kNREntNetIPv4),
+                                 FNValue::dictionary({{kNRDynamicStorePropNetPrimaryInterface, "en0"}}));
         device_->reportLinkQuality(FNValue::dictionary({{"SCALED_RSSI", FNValue(c.scaled)}, {"RSSI", FNValue(-50)}}));
         runUntilIdle();
         const auto& data = PWStatusBarServer::currentData();

@@ -1,10 +1,12 @@
 #include "HTStatusBarTestSupport.h"
 
+#include "deviceproperties/DQDeviceProperties.h"
 #include "statusbar/HTAppStatusBarTransitionInfo.h"
 #include "statusbar/HTAppViewStatusBarDescriptor.h"
 #include "statusbar/HTFakeStatusBarView.h"
 #include "support/HTTestImages.h"
 #include "telephony/HTTelephonyManager.h"
+#include "telephony/TYTelephonyCenter.h"
 #include "toolkit/PWColor.h"
 
 namespace {
@@ -26,6 +28,10 @@ protected:
 // the fixed values.
 TEST_F(HTFakeStatusBarViewTest, SnapshotOverridesShowFixedValues)
 {
+    // A data-only cellular radio whose indicators the carrier hides for now.
+    DQSetAnswerForTesting("CellularTelephonyCapability", false);
+    TYSimulatedRadio::sharedInstance()->setHidesIndicators(false, true);
+    HTTelephonyManager::sharedTelephonyManager();
     for (const char* zone : {"America/Los_Angeles", "Asia/Tokyo", "Europe/Berlin", "Pacific/Kiritimati"}) {
         setTimeZone(zone);
         auto fake = bar();
@@ -59,9 +65,10 @@ TEST_F(HTFakeStatusBarViewTest, SnapshotOverridesShowFixedValues)
     EXPECT_FALSE(overrides.hasOverrideBit(0));
     EXPECT_EQ(shown.itemIsEnabled[4], 1) << "the live service shows without an active cellular radio";
 
-    HTTelephonyRadioState radio;
-    radio.cellularRadioCapabilityIsActive = true;
-    HTTelephonyManager::sharedTelephonyManager()->_radioDidReportState(radio);
+    // The carrier stops hiding them.
+    TYTelephonyCenterGetDefault()->postNotification(kTYRegistrationCellularDataPlanHideIndicatorNotification,
+                                                    FNValue::dictionary({{kTYRegistrationDataHideIndicator, false}}));
+    FNRunLoopTesting::runUntilIdleForTesting();
     fake->setSnapshotOverridesWithTimeEnabled(false);
     EXPECT_EQ(fake->effectiveData().itemIsEnabled[4], 0) << "hidden while the cellular radio is active";
 }

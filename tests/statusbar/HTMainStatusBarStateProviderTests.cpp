@@ -13,8 +13,7 @@ class HTMainStatusBarStateProviderTest : public HTStatusBarTestCase {
 protected:
     HTMainStatusBarStateProviderTest()
     {
-        auto radio = HTRegisteredRadioState("Hearth Mobile", 4);
-        HTTelephonyManager::sharedTelephonyManager()->_radioDidReportState(radio);
+        HTReportRadioInService("Hearth Mobile", 4);
         provider_ = HTMainStatusBarStateProvider::sharedInstance();
     }
     static const PWStatusBarData& posted() { return PWStatusBarServer::currentData(); }
@@ -41,8 +40,8 @@ TEST_F(HTMainStatusBarStateProviderTest, OneBlockIsOneServerPost)
     auto aggregator = HTStatusBarStateAggregator::sharedInstance();
     aggregator->beginCoalescentBlock();
     aggregator->setAlarmEnabled(true);
-    auto radio = HTRegisteredRadioState("Hearth Mobile", 1);
-    HTTelephonyManager::sharedTelephonyManager()->_radioDidReportState(radio);
+    TYSimulatedRadio::sharedInstance()->reportSignalStrength(-90, 1);
+    FNRunLoopTesting::runUntilIdleForTesting();
     EXPECT_EQ(posts(), before);
     aggregator->endCoalescentBlock();
     EXPECT_EQ(posts(), before + 1);
@@ -95,9 +94,8 @@ TEST_F(HTMainStatusBarStateProviderTest, CloakedItemsPostOnlyForActions)
     EXPECT_EQ(HTStatusBarStateAggregator::sharedInstance()->_statusBarData().itemIsEnabled[3], 1);
 
     const std::uint64_t before = posts();
-    auto radio = HTTelephonyManager::sharedTelephonyManager()->radioState();
-    radio.signalStrengthBars = 2;
-    HTTelephonyManager::sharedTelephonyManager()->_radioDidReportState(radio);
+    TYSimulatedRadio::sharedInstance()->reportSignalStrength(-80, 2);
+    FNRunLoopTesting::runUntilIdleForTesting();
     EXPECT_EQ(HTStatusBarStateAggregator::sharedInstance()->_statusBarData().gsmSignalStrengthBars, 2);
     EXPECT_EQ(posts(), before);
 

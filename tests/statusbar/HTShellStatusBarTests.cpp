@@ -67,12 +67,12 @@ TEST_F(HTShellTabletStatusBarTest, LockedTabletOnPowerShowsThePercentage)
 // signal on the left, the battery on the right.
 TEST_P(HTHomeScreenStatusBarTest, DrawsOverTheHomeScreen)
 {
-    auto radio = HTRegisteredRadioState("Hearth", 4);
-    HTTelephonyManager::sharedTelephonyManager()->_radioDidReportState(radio);
+    HTReportRadioInService("Hearth", 4);
     BYBatteryDeviceController::sharedInstance()->publishInternalReadings({.percentCharge = 72});
     runUntilIdle();
     const PWStatusBarData& shown = hearth()->statusBar()->currentData();
-    EXPECT_EQ(std::string(shown.serviceString), "Hearth");
+    // A tablet without a cellular radio shows its name instead.
+    EXPECT_EQ(std::string(shown.serviceString), std::string(GetParam()) == "demo-phone" ? "Hearth" : "Demo Tablet");
     EXPECT_EQ(shown.batteryCapacity, 72);
 
     auto image = HTRenderScreenToTestImage(std::string("statusbar-over-home-") + GetParam(), 1);

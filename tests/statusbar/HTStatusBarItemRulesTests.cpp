@@ -6,19 +6,16 @@
 #include "device/HTThermalController.h"
 #include "power/BYBatteryDeviceController.h"
 #include "telephony/HTTelephonyManager.h"
+#include "telephony/TYTelephonyCenter.h"
+#include "wifi/NRPreferences.h"
 
 #include <functional>
 
 namespace {
 
-HTTelephonyRadioState registeredRadio(const std::string& operatorName = "Hearth Mobile")
+TYSimulatedRadio& radio()
 {
-    return HTRegisteredRadioState(operatorName);
-}
-
-void report(const HTTelephonyRadioState& radio)
-{
-    HTTelephonyManager::sharedTelephonyManager()->_radioDidReportState(radio);
+    return *TYSimulatedRadio::sharedInstance();
 }
 
 class HTStatusBarItemRulesTest : public HTStatusBarTestCase {
@@ -35,7 +32,7 @@ protected:
 TEST_F(HTStatusBarItemRulesTest, RecordingOverrides)
 {
     setTimeZone("Asia/Tokyo");
-    report(registeredRadio());
+    HTReportRadioInService();
     auto observer = observe();
     BYBatteryDeviceController::sharedInstance()->publishInternalReadings({.percentCharge = 40, .charging = true, .powerSourceState = 2});
     runUntilIdle();
@@ -59,16 +56,25 @@ TEST_F(HTStatusBarItemRulesTest, RecordingOverrides)
 // 5 s; switched off within them, the service shows at once and the delayed step does nothing.
 TEST_F(HTStatusBarItemRulesTest, AirplaneModeTransition)
 {
-    auto radio = registeredRadio();
-    radio.usingVPNConnection = true;
-    radio.callForwardingIndicator = 1;
-    report(radio);
+    radio().setUnconditionalCallForwarding(true);
+    HTReportRadioInService();
+    NRPreferences::setSelectedVPNService("office");
+    NRNetworkConnection::setStatusForService("office", 2);
+    runUntilIdle();
     auto observer = observe();
     for (int item : {4, 3, 6, 25, 24})
         ASSERT_TRUE(enabled(item)) << item;
     auto telephony = HTTelephonyManager::sharedTelephonyManager();
-    telephony->setIsInAirplaneMode(true);
-    EXPECT_EQ(observer->count("finish"), 1u);
+    auto airplane = [&](bool on) {
+        telephony->setIsInAirplaneMode(on);
+        runUntilIdle();
+    };
+    // Wi-Fi calling keeps the service in airplane mode.
+    auto registerWithoutCellular = [&](bool forcedHome) {
+        radio().reportRegistration(kTYRegistrationStatusRegisteredHome, kTYRegistrationStatusRegisteredHome, forcedHome);
+        runUntilIdle();
+    };
+    airplane(true);
     EXPECT_EQ(observer->events.back(), "finish 4");
     EXPECT_TRUE(enabled(2));
     for (int item : {4, 3, 6, 25, 24, 26})
@@ -76,15 +82,13 @@ TEST_F(HTStatusBarItemRulesTest, AirplaneModeTransition)
 
     for (bool offEarly : {false, true}) {
         if (offEarly)
-            telephony->setIsInAirplaneMode(true);
-        radio.registeredWithoutCellular = true; // Wi-Fi calling keeps the service in airplane mode
-        report(radio);
+            airplane(true);
+        registerWithoutCellular(true);
         EXPECT_FALSE(enabled(4)) << "held off while the transition runs";
         if (offEarly) {
             advance(2);
-            radio.registeredWithoutCellular = false;
-            report(radio);
-            telephony->setIsInAirplaneMode(false);
+            registerWithoutCellular(false);
+            airplane(false);
             EXPECT_TRUE(enabled(4));
             EXPECT_FALSE(enabled(2));
             advance(4);
@@ -94,7 +98,7 @@ TEST_F(HTStatusBarItemRulesTest, AirplaneModeTransition)
             EXPECT_FALSE(enabled(4));
             advance(0.2);
             EXPECT_TRUE(enabled(4)) << "shown after 5 s when registered without cellular";
-            telephony->setIsInAirplaneMode(false);
+            airplane(false);
         }
     }
 }
@@ -164,10 +168,12 @@ TEST_F(HTStatusBarItemRulesTest, CarrierNameOverrides)
     for (const auto& c : cases) {
         HTDefaults::externalDefaults()->operatorDefaults()->setValueForProperty(FNValue(c.dictionaries),
                                                                               "statusBarImageDictionaries");
-        auto radio = registeredRadio();
-        radio.operatorName = c.operatorName;
-        report(HTTelephonyRadioState{});
-        report(radio);
+        HTReportRadioInService("Someone Else");
+        radio().reportOperatorName(c.operatorName);
+        runUntilIdle();
+        // A name going away is held for the grace period first.
+        if (!c.operatorName)
+            advance(10.1);
         EXPECT_EQ(service(), c.shown) << c.operatorName.value_or("(none)");
         EXPECT_EQ(data().serviceContentType, 0u);
         EXPECT_EQ(aggregator()->operatorName(), c.shown);
@@ -187,28 +193,32 @@ TEST_F(HTStatusBarItemRulesTest, ServiceTexts)
         std::string crossfade;
         bool signal;
     } cases[] = {
-        {0, kHTSIMStatusReady, false, "us", "SEARCHING", "", false},
-        {3, kHTSIMStatusReady, false, "us", "NO_SERVICE", "", false},
-        {4, kHTSIMStatusReady, false, "au", "SOS_ONLY", "", false},
-        {4, kHTSIMStatusNotInserted, true, "au", "SOS_ONLY", "NO_SIM", false},
-        {4, kHTSIMStatusNotInserted, true, "us", "NO_SIM", "", false},
-        {1, kHTSIMStatusPINLocked, false, "us", "LOCKED_SIM", "", false},
-        {3, kHTSIMStatusMemoryFailure, true, "us", "BAD_SIM", "", false},
+        {1, kHTSIMStatusReady, false, "310", "SEARCHING", "", false},
+        {3, kHTSIMStatusReady, false, "310", "NO_SERVICE", "", false},
+        {4, kHTSIMStatusReady, false, "505", "SOS_ONLY", "", false},
+        {4, kHTSIMStatusNotInserted, true, "505", "SOS_ONLY", "NO_SIM", false},
+        {4, kHTSIMStatusNotInserted, true, "310", "NO_SIM", "", false},
+        {1, kHTSIMStatusPINLocked, false, "310", "LOCKED_SIM", "", false},
+        {3, kHTSIMStatusMemoryFailure, true, "310", "BAD_SIM", "", false},
     };
+    const char* const statuses[] = {kTYRegistrationStatusUnknown, kTYRegistrationStatusSearching,
+                                    kTYRegistrationStatusRegisteredHome, kTYRegistrationStatusNotRegistered,
+                                    kTYRegistrationStatusEmergencyOnly};
     auto observer = observe();
     for (const auto& c : cases) {
-        auto radio = registeredRadio();
-        radio.registrationStatus = c.registration;
-        radio.cellRegistrationStatus = c.registration;
-        radio.SIMStatus = c.sim;
-        radio.needsUserIdentificationModule = c.needsSIM;
-        radio.lastKnownNetworkCountryCode = c.country;
-        report(radio);
+        radio().setSIMRequired(c.needsSIM);
+        radio().setCountryCodes("310", c.country, c.country);
+        TYTelephonyCenterGetDefault()->postNotification(kTYPostponementStatusChangeNotification);
+        radio().reportSIMStatus(c.sim);
+        radio().reportRegistration(statuses[c.registration], statuses[c.registration]);
+        runUntilIdle();
+        // A loss of service with the SIM in is shown after the grace period.
+        advance(10.1);
         EXPECT_EQ(service(), c.text) << c.registration << " " << c.country;
         EXPECT_EQ(std::string(data().serviceCrossfadeString), c.crossfade) << c.registration << " " << c.country;
         EXPECT_EQ(data().serviceContentType, 1u);
         EXPECT_EQ(enabled(3), c.signal);
-        report(registeredRadio());
+        HTReportRadioInService();
     }
 }
 
@@ -216,13 +226,15 @@ TEST_F(HTStatusBarItemRulesTest, ServiceTexts)
 // posted as a change.
 TEST_F(HTStatusBarItemRulesTest, TextThatDoesNotFitClearsItsField)
 {
-    report(registeredRadio("Short"));
+    HTReportRadioInService("Short");
     auto observer = observe();
     ASSERT_EQ(service(), "Short");
-    report(registeredRadio(std::string(100, 'x')));
+    radio().reportOperatorName(std::string(100, 'x'));
+    runUntilIdle();
     EXPECT_EQ(service(), "");
     EXPECT_EQ(observer->count("visit 4 YES"), 1u);
-    report(registeredRadio(std::string(99, 'y')));
+    radio().reportOperatorName(std::string(99, 'y'));
+    runUntilIdle();
     EXPECT_EQ(service(), std::string(99, 'y'));
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/HTDefaults.h"
 #include "core/HTStatusBarishLogger.h"
+#include "deviceproperties/DQDeviceProperties.h"
 #include "foundation/FNClock.h"
 #include "foundation/FNFormat.h"
 #include "foundation/FNLog.h"
@@ -13,6 +14,7 @@
 #include "statusbar/HTStatusBarStateAggregator.h"
 #include "statusbar/HTStatusBarStateAggregatorPosting.h"
 #include "telephony/HTTelephonyManager.h"
+#include "telephony/TYRegistration.h"
 
 #include <gtest/gtest.h>
 
@@ -20,19 +22,15 @@
 #include <string>
 #include <vector>
 
-// A radio registered with its operator, on LTE with a ready SIM.
-inline HTTelephonyRadioState HTRegisteredRadioState(const std::string& operatorName = "Hearth Mobile", int bars = 3)
+// The simulated radio reports a ready SIM registered with its operator on LTE; the telephony
+// manager (made here if need be) has taken it in when this returns.
+inline void HTReportRadioInService(const std::string& operatorName = "Hearth Mobile", int bars = 3)
 {
-    HTTelephonyRadioState radio;
-    radio.cellularRadioCapabilityIsActive = true;
-    radio.hasCellularTelephony = true;
-    radio.registrationStatus = 2;
-    radio.cellRegistrationStatus = 2;
-    radio.signalStrengthBars = bars;
-    radio.operatorName = operatorName;
-    radio.dataConnectionType = 7;
-    radio.SIMStatus = kHTSIMStatusReady;
-    return radio;
+    // The status bar listens from the start, as in the shell.
+    HTStatusBarStateAggregator::sharedInstance();
+    HTTelephonyManager::sharedTelephonyManager();
+    TYSimulatedRadio::sharedInstance()->reportInService(operatorName, bars);
+    FNRunLoopTesting::runUntilIdleForTesting();
 }
 
 // Writes down every call of the aggregator's posting protocol, one line each.
@@ -80,6 +78,9 @@ protected:
         auto logger = HTStatusBarishLogger::sharedInstance();
         logger->reloadFromDefaults();
         logger->_setLevel(3);
+        // The device is a phone.
+        for (const char* capability : {"CellularTelephonyCapability", "contains-cellular-radio", "cellular-data"})
+            DQSetAnswerForTesting(capability, true);
     }
     static void setTimeZone(const std::string& name)
     {

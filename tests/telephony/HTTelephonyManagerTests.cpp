@@ -7,6 +7,7 @@
 #include "callcontrol/IQCallChat.h"
 #include "callcontrol/TWCallCenter.h"
 #include "deviceproperties/DQDeviceProperties.h"
+#include "foundation/FNUserDefaults.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNNumber.h"
 #include "foundation/FNProcessState.h"
@@ -303,9 +304,10 @@ TEST_F(HTTelephonyManagerTest, EmergencyCallSupported)
 // A headset without a microphone while TTY is on turns the TTY mode off; with one, on.
 TEST_F(HTTelephonyManagerTest, HeadphoneJackSetsTTYMode)
 {
-    HTTelephonyRadioState radio = telephony()->radioState();
-    radio.TTYEnabled = true;
-    telephony()->_radioDidReportState(radio);
+    auto accessibility = FNUserDefaults::withDomain("com.varnel.Accessibility");
+    accessibility->setObjectForKey(FNValue(true), "TTYEnabled");
+    accessibility->synchronize();
+    telephony()->updateTTYIndicator();
     auto audio = AQSystemController::sharedInstance();
     audio->setHeadphoneJackConnectedWithInput(true, true);
     runUntilIdle();

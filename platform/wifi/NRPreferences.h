@@ -1,0 +1,77 @@
+#pragma once
+
+#include "foundation/FNObject.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+class FNQueue;
+
+// The network-configuration preferences, simulated in the process: the current network set and
+// its selected VPN service. A preferences client hears each applied change (flags 2) on its queue.
+inline constexpr std::uint32_t kNRPreferencesNotificationApply = 2;
+
+class NRNetworkService : public FNObject {
+public:
+    explicit NRNetworkService(std::string serviceID) : serviceID_(std::move(serviceID)) {}
+    const std::string& serviceID() const { return serviceID_; }
+
+private:
+    const std::string serviceID_;
+};
+
+class NRPreferences : public FNObject {
+public:
+    using Callback = std::function<void(const std::shared_ptr<NRPreferences>&, std::uint32_t flags)>;
+    static std::shared_ptr<NRPreferences> create(std::string name, Callback callback);
+    NRPreferences(std::string name, Callback callback) : name_(std::move(name)), callback_(std::move(callback)) {}
+
+    const std::string& name() const { return name_; }
+    void setDispatchQueue(std::shared_ptr<FNQueue> queue);
+    void notify(std::uint32_t flags);
+    // The services ever selected keep one object each, so an unchanged selection is the same object.
+    std::shared_ptr<NRNetworkService> copySelectedVPNService() const;
+
+    // The simulated network configuration: the selected VPN service (none: nullopt), applied and
+    // told to every client.
+    static void setSelectedVPNService(const std::optional<std::string>& serviceID);
+
+private:
+    const std::string name_;
+    const Callback callback_;
+    mutable std::mutex mutex_;
+    std::shared_ptr<FNQueue> queue_;
+};
+
+// A VPN service's connection: its status, and a callback on its queue when the status changes.
+// Statuses: 0 disconnected, 1 connecting, 2 connected, 3 disconnecting.
+class NRNetworkConnection : public FNObject {
+public:
+    using Callback = std::function<void(int status)>;
+    static std::shared_ptr<NRNetworkConnection> createWithService(const std::shared_ptr<NRNetworkService>& service,
+                                                                  Callback callback);
+    NRNetworkConnection(std::shared_ptr<NRNetworkService> service, Callback callback)
+        : service_(std::move(service)), callback_(std::move(callback))
+    {
+    }
+    void scheduleWithQueue(std::shared_ptr<FNQueue> queue);
+    void unschedule();
+    int status() const;
+
+    // The simulated VPN: a service's connection status, told to the scheduled connections.
+    static void setStatusForService(const std::string& serviceID, int status);
+
+private:
+    const std::shared_ptr<NRNetworkService> service_;
+    const Callback callback_;
+    mutable std::mutex mutex_;
+    std::shared_ptr<FNQueue> queue_;
+};
+
+// Whether VPN status comes from the network-extension sessions rather than the selected service;
+// the simulated system keeps to the selected service.
+bool vpn_session_use_as_system_vpn();
