@@ -16,7 +16,7 @@
 #include "keychain/KCKeychain.h"
 #include "location/LQLocationManager.h"
 #include "managedconfig/MNProfileConnection.h"
-#include "netconfig/NRPreferences.h"
+#include "wifi/NRPreferences.h"
 #include "pairing/LDPairingConnection.h"
 #include "telephony/TYServerConnection.h"
 #include "wallpaper/PWColor+HTWallpaper.h"

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "foundation/FNCallRecorder.h"
 #include "foundation/FNObject.h"
+#include "foundation/FNValue.h"
 
 #include <cstdint>
 #include <functional>
@@ -8,6 +10,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 class FNQueue;
 
@@ -24,11 +27,26 @@ private:
     const std::string serviceID_;
 };
 
+// The network configuration's preferences: one tree of values per preferences file (the default
+// one, "preferences.plist", or a named file such as "com.varnel.wifi.plist"), changed under a lock
+// and then committed and applied, and the current network set's selected VPN service. A client
+// made with a callback hears each applied change (flags 2) on its queue. The simulated
+// configuration keeps each tree in memory; any file operation can be told to fail on demand, and
+// every such call is recorded.
 class NRPreferences : public FNObject {
 public:
+    static constexpr const char* kDefaultPreferences = "preferences.plist";
+    static constexpr const char* kNetworkServicesKey = "NetworkServices";
+
     using Callback = std::function<void(const std::shared_ptr<NRPreferences>&, std::uint32_t flags)>;
     static std::shared_ptr<NRPreferences> create(std::string name, Callback callback);
-    NRPreferences(std::string name, Callback callback) : name_(std::move(name)), callback_(std::move(callback)) {}
+    // Nothing, with the error in lastErrorString, when the preferences cannot be opened.
+    static std::shared_ptr<NRPreferences> create(const std::string& name, const std::optional<std::string>& prefsID);
+    static std::string lastErrorString();
+    NRPreferences(std::string name, Callback callback, std::string prefsID = kDefaultPreferences)
+        : name_(std::move(name)), callback_(std::move(callback)), prefsID_(std::move(prefsID))
+    {
+    }
 
     const std::string& name() const { return name_; }
     void setDispatchQueue(std::shared_ptr<FNQueue> queue);
@@ -36,15 +54,34 @@ public:
     // The services ever selected keep one object each, so an unchanged selection is the same object.
     std::shared_ptr<NRNetworkService> copySelectedVPNService() const;
 
+    bool lock(bool wait);
+    bool unlock();
+    void synchronize();
+    FNValue pathGetValue(const std::string& path) const;
+    bool pathSetValue(const std::string& path, const FNValue& value);
+    bool commitChanges();
+    bool applyChanges();
+
     // The simulated network configuration: the selected VPN service (none: nullopt), applied and
     // told to every client.
     static void setSelectedVPNService(const std::optional<std::string>& serviceID);
+    // The simulation's control interface: a tree, and the next calls of an operation ("create",
+    // "lock", "pathSetValue", "commitChanges", "applyChanges", "unlock") that fail.
+    static void setTreeForSimulation(const std::string& prefsID, const FNValue& tree);
+    static FNValue treeForSimulation(const std::string& prefsID);
+    static void failNextForSimulation(const std::string& operation, int times = 1);
+    static FNCallRecorder& recorder();
 
 private:
+    static bool proceed(const std::string& operation, std::vector<FNValue> arguments = {});
+
     const std::string name_;
     const Callback callback_;
     mutable std::mutex mutex_;
     std::shared_ptr<FNQueue> queue_;
+    const std::string prefsID_;
+    FNValue pending_;
+    bool changed_ = false;
 };
 
 // A VPN service's connection: its status, and a callback on its queue when the status changes.

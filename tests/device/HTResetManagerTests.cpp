@@ -10,7 +10,7 @@
 #include "hearthfoundation/HTFObliterationController.h"
 #include "keychain/KCKeychain.h"
 #include "location/LQLocationManager.h"
-#include "netconfig/NRPreferences.h"
+#include "wifi/NRPreferences.h"
 #include "pairing/LDPairingConnection.h"
 #include "payments/PYPassLibrary.h"
 #include "progressui/PRProgressWindow.h"
