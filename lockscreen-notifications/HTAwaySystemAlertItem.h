@@ -24,6 +24,9 @@ public:
     void buttonPressed() override;
     // Below snoozed alarms and cards, above every ordinary bulletin.
     std::optional<FNDate> sortDate() const override { return FNDate::distantFuture(); }
+    // Its alert item is handed back (or put away) when the lock screen goes; a plain removal at the
+    // unlock would lose it.
+    bool canBeRemovedByUnlock() const override { return false; }
 
 private:
     std::shared_ptr<HTAlertItem> currentAlert_;

@@ -99,6 +99,8 @@ void HTLockScreenViewController::_removeNotificationList()
         return;
     if (const auto view = lockScreenView())
         view->setNotificationView(nullptr);
+    for (auto& item : notificationListController_->pendOrDeactivateAlertItems())
+        listAlertItemsToHandBack_.push_back(std::move(item));
     notificationListController_->prepareForTeardown();
     notificationListController_.reset();
     notificationListHost_.reset();

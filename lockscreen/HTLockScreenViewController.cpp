@@ -206,6 +206,8 @@ void HTLockScreenViewController::cleanupAlertItemsForDeactivation()
     if (notificationListController_)
         for (const auto& item : notificationListController_->pendOrDeactivateAlertItems())
             pended.push_back(item);
+    for (auto& item : std::exchange(listAlertItemsToHandBack_, {}))
+        pended.push_back(std::move(item));
     SHWorkspaceEventQueue::sharedInstance()->executeOrAppendEvent(
         SHWorkspaceEvent::eventWithNameHandler(kReactivateEventName, [pended] {
             auto hold = SHWorkspaceEventQueueLock::initWithReason(kReactivateEventName);

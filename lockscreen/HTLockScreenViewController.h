@@ -368,6 +368,8 @@ private:
     bool releaseViewWhenOffScreen_ = false;
     bool hasAuthenticatedForNotificationAction_ = false;
     std::shared_ptr<HTLockScreenNotificationListController> notificationListController_;
+    // Alert items the list held when it went, handed back with the rest at the unlock.
+    std::vector<std::shared_ptr<HTAlertItem>> listAlertItemsToHandBack_;
     std::shared_ptr<HTLockScreenNotificationListDelegate> notificationListHost_;
     bool passcodeLockVisible_ = false;
     bool inScreenOffMode_ = false;

@@ -185,3 +185,31 @@ TEST_F(HTLockScreenAlertItemsTest, FullscreenAlarmOverlay)
     EXPECT_FALSE(lockScreen()->fullscreenBulletinController());
     EXPECT_TRUE(lockScreen()->prioritizedOverlays().empty());
 }
+
+// An item listed as a row of the lock screen's list is handed back at the unlock: one that
+// reappears after an unlock shows again over the home screen, one that does not is deactivated.
+TEST_F(HTLockScreenAlertItemsTest, ListedItemsAreHandedBackAtTheUnlock)
+{
+    lock();
+    HTFlagAlertItem::Flags back;
+    back.forcesModal = false;
+    back.reappearsAfterUnlock = true;
+    auto reappearing = item("R", back);
+    HTFlagAlertItem::Flags gone;
+    gone.forcesModal = false;
+    auto plain = item("P", gone);
+    HTAlertItem::activateAlertItem(reappearing);
+    HTAlertItem::activateAlertItem(plain);
+    runTransitions();
+    ASSERT_TRUE(list()->hasAlertItem(reappearing));
+    ASSERT_TRUE(list()->hasAlertItem(plain));
+
+    manager()->unlockUIFromSourceWithOptions(4, FNValue());
+    runTransitions();
+    advance(1);
+    runTransitions();
+    ASSERT_FALSE(manager()->isUILocked());
+    EXPECT_TRUE(journalHas("P didDeactivate 6")) << "the plain item is put away";
+    const auto alerts = HTAlertItemsController::sharedInstance();
+    EXPECT_EQ(alerts->visibleAlertItem(), reappearing) << "the reappearing item shows again";
+}
