@@ -187,8 +187,9 @@ TEST_F(HTTelephonyRadioTest, ProvisioningFailuresAndSuccess)
         ASSERT_EQ(items.size(), 1u);
         auto item = std::static_pointer_cast<HTActivationFailedAlertItem>(items.front());
         EXPECT_EQ(item->showSupportNumber(), failure > 0);
-        if (queue()->visibleAlertItem() == item)
+        if (queue()->visibleAlertItem() == item) {
             EXPECT_EQ(buttons(item).size(), expected[failure].size());
+        }
     }
     post(kTYServiceProvisioningSuccessfulNotification);
     runUntilIdle();
