@@ -6,6 +6,7 @@
 #include "hearthuiservices/HTUIGeometry.h"
 #include "switcher/HTAppSwitcherController.h"
 #include "toolkit/PWScreen.h"
+#include "toolkit/PWViewController.h"
 
 namespace {
 
@@ -14,15 +15,10 @@ FNSize referenceSize()
     return PWScreen::mainScreen()->_referenceBounds().size;
 }
 
-bool isLandscape(int orientation)
-{
-    return orientation == 3 || orientation == 4;
-}
-
 FNSize referenceSizeForOrientation(int orientation)
 {
     const FNSize size = referenceSize();
-    return isLandscape(orientation) ? FNSize{size.height, size.width} : size;
+    return PWInterfaceOrientationIsLandscape(orientation) ? FNSize{size.height, size.width} : size;
 }
 
 const char* orientationName(int orientation)
@@ -50,7 +46,7 @@ double HTMainAppSwitcherPageView::_horizontalEdgeBorderForOrientation(int orient
         return 6.6666665;
     if (height > 568)
         return 6;
-    return isLandscape(orientation) ? 7.5 : 4;
+    return PWInterfaceOrientationIsLandscape(orientation) ? 7.5 : 4;
 }
 
 FNSize HTMainAppSwitcherPageView::sizeForOrientation(int orientation)
@@ -59,7 +55,7 @@ FNSize HTMainAppSwitcherPageView::sizeForOrientation(int orientation)
     const double width = referenceSize().width * scale;
     const double height = referenceSize().height * scale;
     const double border = _horizontalEdgeBorderForOrientation(orientation);
-    const bool landscape = isLandscape(orientation);
+    const bool landscape = PWInterfaceOrientationIsLandscape(orientation);
     return {HTFloatFloorForScale((landscape ? height : width) + 2 * border, 0), HTFloatFloorForScale((landscape ? width : height) + 10, 0)};
 }
 
@@ -91,7 +87,7 @@ FNPoint HTMainAppSwitcherPageView::_centerForSubviewLayout() const
     FNPoint centre{page.origin.x + page.size.width / 2, page.origin.y + page.size.height / 2};
     // The large phones' pages sit a third of a point off so their content lands on whole pixels.
     if (!HTDeviceIsTablet() && referenceSize().height > 667) {
-        if (isLandscape(orientation_)) {
+        if (PWInterfaceOrientationIsLandscape(orientation_)) {
             centre.x += 1.0 / 3;
             centre.y -= 2.0 / 3;
         } else {

@@ -8,6 +8,7 @@
 #include "layout/HTOrientationTransformWrapperView.h"
 #include "layout/HTSideAppState.h"
 #include "toolkit/PWScreen.h"
+#include "toolkit/PWViewController.h"
 #include "wallpaper/HTWallpaperEffectView.h"
 #include "workspace/HTWorkspaceApplicationTransitionContext.h"
 #include "workspace/HTWorkspaceTransitionRequest.h"
@@ -15,11 +16,6 @@
 namespace {
 
 constexpr int kHomeScreenWallpaperVariant = 1;
-
-bool isLandscape(int orientation)
-{
-    return orientation == 3 || orientation == 4;
-}
 
 } // namespace
 
@@ -85,7 +81,7 @@ void HTSwitcherWallpaperPageContentView::_updateWallpaperOrientation()
     if (!wallpaperWrapperView_)
         return;
     int desired = desiredWallpaperOrientation_ ? desiredWallpaperOrientation_ : orientation_;
-    if (isLandscape(orientation_) != isLandscape(desired))
+    if (PWInterfaceOrientationIsLandscape(orientation_) != PWInterfaceOrientationIsLandscape(desired))
         desired = static_cast<int>(HTFOppositeInterfaceOrientation(desired));
     auto application = Hearth::sharedApplicationIfExists();
     const bool rotatesHomeScreen = application && application->homeScreenRotationStyle() != 0;
