@@ -99,9 +99,12 @@ HTFDeviceLockController::HTFDeviceLockController()
         });
     FNSavedFile file = deviceLockStateFile();
     const FNSavedFile::Reading reading = file.read();
-    // No file is no passcode; a copy of an earlier state does not outlive the file itself.
-    if (reading.state == FNSavedFileState::Missing)
+    // No file is no passcode; a copy of an earlier state does not outlive the file itself. Without a
+    // passcode nothing ever locked the device's data, so it counts as unlocked since boot.
+    if (reading.state == FNSavedFileState::Missing) {
+        unlockedOnce_ = true;
         return;
+    }
     if (!reading.hasValue()) {
         FNLogError("Device lock state %@ is damaged and no good copy is left; the device is treated as "
                    "passcode-set and locked", std::string(kDeviceLockPath));
@@ -110,6 +113,7 @@ HTFDeviceLockController::HTFDeviceLockController()
     }
     const FNValue& state = reading.value;
     passcodeSet_ = state["PasscodeSet"].boolValue();
+    unlockedOnce_ = !passcodeSet_;
     if (const FNData* digest = state["PasscodeDigest"].asData()) {
         passcodeDigest_ = *digest;
         passcodeSalt_ = *state["PasscodeSalt"].asData();

@@ -15,6 +15,7 @@
 #include "stagehand/SHDisplayLayoutElement.h"
 #include "stagehand/SHDisplayManager.h"
 #include "support/HTShellTestCase.h"
+#include "support/HTTestLockState.h"
 #include "toolkit/PWKeyboard.h"
 #include "toolkit/PWWindow.h"
 #include "workspace/HTWorkspaceAlerts.h"
@@ -267,6 +268,7 @@ protected:
 // line logged.
 TEST_F(HTControlCenterLockedTest, NotAvailableWhileLockedBeforeTheFirstPasscodeUnlock)
 {
+    writePlist("/home/Library/Security/DeviceLock.plist", HTLockStateWithPasscode("1234"));
     boot();
     HTDefaults::localDefaults()->gestureDefaults()->setSystemGestureLoggingOptions(FNValue::array({"controlCenter"}));
     HTSystemGestureLogger::sharedInstance()->reloadFromDefaults();

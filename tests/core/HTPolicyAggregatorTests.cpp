@@ -1,4 +1,5 @@
 #include "support/HTShellTestCase.h"
+#include "support/HTTestLockState.h"
 
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
@@ -30,8 +31,10 @@ class HTPolicyAggregatorTest : public HTShellTestCase {
 protected:
     void TearDown() override { LFDLFTXManager::sharedInstance()->setLostModeActiveForTesting(false); }
 
-    void bootWith(bool inSetup, FNValue userSessions = FNValue())
+    void bootWith(bool inSetup, FNValue userSessions = FNValue(), bool withPasscode = false)
     {
+        if (withPasscode)
+            writePlist("/home/Library/Security/DeviceLock.plist", HTLockStateWithPasscode("1234"));
         auto setup = FNUserDefaults::withDomain(kSTSetupAssistantDomain);
         setup->setBoolForKey(!inSetup, kSTSetupDoneKey);
         ASSERT_TRUE(setup->synchronize());
@@ -87,7 +90,7 @@ TEST_F(HTPolicyAggregatorTest, AnswersDuringSetup)
         {14, false, "Device not configured for multiuser"},
         {15, false, "Device not configured for multiuser"},
         {16, true, std::nullopt},
-        {17, false, "Haven't unlocked the device yet after a reboot."},
+        {17, true, std::nullopt},
         {18, false, "Can't use command-tab while in steward mode."},
         {19, false, std::nullopt},
     };
@@ -115,7 +118,7 @@ TEST_F(HTPolicyAggregatorTest, AnswersDuringSetup)
 // should always be enabled; the notification centre follows the shared rule only.
 TEST_F(HTPolicyAggregatorTest, ControlCenterWhileLocked)
 {
-    bootWith(false);
+    bootWith(false, FNValue(), true);
     HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, FNValue::dictionary());
     EXPECT_EQ(ask(13), std::make_pair(false, std::optional<std::string>("Not available while locked")));
     EXPECT_TRUE(policy()->allowsCapability(12));

@@ -126,9 +126,19 @@ TEST_F(HTScreenshotTest, ABatchWaitsForThePreviousWrites)
     EXPECT_EQ(savedFiles().size(), 2u) << "a new file, the first kept";
 }
 
+// The booted phone with a passcode that was not entered since the boot.
+class HTScreenshotBeforeTheFirstUnlockTest : public HTUnlockedShellTestCase {
+protected:
+    void SetUp() override
+    {
+        writePlist("/home/Library/Security/DeviceLock.plist", HTLockStateWithPasscode("1234", {}));
+        HTUnlockedShellTestCase::SetUp();
+    }
+};
+
 // A display whose policy refuses screenshots (no passcode entered since the boot) is logged and
 // skipped: with every display refused there is no sound and the result is empty.
-TEST_F(HTUnlockedShellTestCase, ScreenshotsOfARefusedDisplayTakeNoPicture)
+TEST_F(HTScreenshotBeforeTheFirstUnlockTest, ScreenshotsOfARefusedDisplayTakeNoPicture)
 {
     HTScreenshotManager::Images result{{nullptr, nullptr}};
     hearth()->screenshotManager()->saveScreenshotsWithCompletion([&result](const auto& images) { result = images; });

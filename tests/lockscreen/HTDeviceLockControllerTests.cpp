@@ -44,12 +44,18 @@ protected:
 
 } // namespace
 
-// A good lock state is read and its copy kept; no file at all is no passcode.
+// A good lock state is read and its copy kept; no file at all is no passcode. A device without a
+// passcode counts as unlocked since boot (its data was never locked); one with a passcode does not
+// until it is unlocked.
 TEST_F(HTDeviceLockControllerTest, GoodStateIsReadAndKept)
 {
     EXPECT_FALSE(std::make_shared<HTDeviceLockController>()->hasPasscodeSet());
+    EXPECT_TRUE(std::make_shared<HTDeviceLockController>()->deviceHasBeenPasscodeUnlockedOnceSinceBoot());
+    device_.write(kLockFile, plist(FNValue::dictionary({{"PasscodeSet", false}})));
+    EXPECT_TRUE(std::make_shared<HTDeviceLockController>()->deviceHasBeenPasscodeUnlockedOnceSinceBoot());
     device_.write(kLockFile, plist(FNValue::dictionary({{"PasscodeSet", true}, {"FingerprintUnlock", true}})));
     auto controller = std::make_shared<HTDeviceLockController>();
+    EXPECT_FALSE(controller->deviceHasBeenPasscodeUnlockedOnceSinceBoot());
     EXPECT_TRUE(controller->hasPasscodeSet());
     EXPECT_TRUE(controller->isPasscodeLocked());
     EXPECT_TRUE(controller->isFingerprintUnlockEnabled());
@@ -91,6 +97,7 @@ TEST_F(HTDeviceLockControllerTest, DamagedStateFailsClosed)
             auto controller = std::make_shared<HTDeviceLockController>();
             EXPECT_TRUE(controller->hasPasscodeSet());
             EXPECT_TRUE(controller->isPasscodeLocked());
+            EXPECT_FALSE(controller->deviceHasBeenPasscodeUnlockedOnceSinceBoot());
             EXPECT_EQ(controller->isBlocked(), withCopy);
             EXPECT_FALSE(controller->isFingerprintUnlockEnabled());
             if (withCopy) {
