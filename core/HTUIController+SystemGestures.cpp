@@ -87,26 +87,25 @@ const char* yesNo(bool flag)
     return flag ? "YES" : "NO";
 }
 
-constexpr const char* kAppSwitcherCategory = "HTAppSwitcherSystemGestureLog";
 
 // What the slide-up and the force press both ask before they bring up the switcher; the force
 // press minds only a folder that animates, not icons that scroll.
 bool appSwitcherGestureMayBegin(const HTUIController& controller, unsigned type, bool scrollingRefuses)
 {
-    if (!typeAllowed(type, kAppSwitcherCategory, "Not allowing the app switcher gesture because no system gestures are allowed"))
+    if (!typeAllowed(type, HTAppSwitcherSystemGestureLogCategory, "Not allowing the app switcher gesture because no system gestures are allowed"))
         return false;
     if (controller.isAppSwitcherShowing()) {
-        HTSystemGestureLog(kAppSwitcherCategory, "Not allowing the app switcher gesture because switcher is showing");
+        HTSystemGestureLog(HTAppSwitcherSystemGestureLogCategory, "Not allowing the app switcher gesture because switcher is showing");
         return false;
     }
     auto icons = HTIconController::sharedInstance();
     if (icons && ((scrollingRefuses && icons->isScrolling()) || icons->hasAnimatingFolder())) {
-        HTSystemGestureLog(kAppSwitcherCategory, "Not allowing the app switcher gesture because the icon controller is scrolling: %@ hasAnimatingFolder:%@",
+        HTSystemGestureLog(HTAppSwitcherSystemGestureLogCategory, "Not allowing the app switcher gesture because the icon controller is scrolling: %@ hasAnimatingFolder:%@",
                    yesNo(icons->isScrolling()), yesNo(icons->hasAnimatingFolder()));
         return false;
     }
     if (HTWorkspaceIsBusy() || controller._ignoringEvents()) {
-        HTSystemGestureLog(kAppSwitcherCategory, "Not allowing the app switcher gesture because the workspace is busy: %@ ignoringEvents: %@",
+        HTSystemGestureLog(HTAppSwitcherSystemGestureLogCategory, "Not allowing the app switcher gesture because the workspace is busy: %@ ignoringEvents: %@",
                    yesNo(HTWorkspaceIsBusy()), yesNo(controller._ignoringEvents()));
         return false;
     }
@@ -208,13 +207,13 @@ bool HTUIController::_appSwitcherForcePressSystemGestureShouldBegin(const std::s
     auto application = Hearth::sharedApplicationIfExists();
     const int orientation = application ? application->activeInterfaceOrientation() : 1;
     if (orientation != 1 && orientation != 2) {
-        HTSystemGestureLog(kAppSwitcherCategory, "Not allowing the app switcher gesture because active interface orientation isn't portrait");
+        HTSystemGestureLog(HTAppSwitcherSystemGestureLogCategory, "Not allowing the app switcher gesture because active interface orientation isn't portrait");
         return false;
     }
     auto alert = HTWorkspaceActiveAlert();
     auto remote = std::dynamic_pointer_cast<HTRemoteAlertAdapter>(alert);
     if (alert && !(remote && remote->dismissalAnimationStyle() == 2)) {
-        HTSystemGestureLog(kAppSwitcherCategory, "Not allowing app switcher gesture because we have an alert up");
+        HTSystemGestureLog(HTAppSwitcherSystemGestureLogCategory, "Not allowing app switcher gesture because we have an alert up");
         return false;
     }
     return true;

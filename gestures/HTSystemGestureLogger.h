@@ -34,6 +34,9 @@ private:
     std::set<std::string> enabledCategories_;
 };
 
+// The app switcher's gestures' category.
+inline constexpr const char* HTAppSwitcherSystemGestureLogCategory = "HTAppSwitcherSystemGestureLog";
+
 // Logs a formatted line of a gesture family's category (nothing formatted while off).
 template <typename... Args>
 void HTSystemGestureLog(const std::string& category, std::string_view format, const Args&... args)

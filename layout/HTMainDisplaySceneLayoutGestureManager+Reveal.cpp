@@ -29,12 +29,6 @@ namespace {
 
 constexpr long kFlagNotSet = 0x7FFFFFFF;
 
-bool isTracking(const std::shared_ptr<PWGestureRecognizer>& recognizer)
-{
-    const auto state = recognizer ? recognizer->state() : PWGestureRecognizerState::Possible;
-    return state == PWGestureRecognizerState::Began || state == PWGestureRecognizerState::Changed;
-}
-
 bool isPortrait(int orientation)
 {
     return orientation == 1 || orientation == 2;
@@ -125,7 +119,7 @@ void HTMainDisplaySceneLayoutGestureManager::_sideAppRevealGestureBeganForActiva
                 return false;
             auto layout = HTSceneManagerCoordinator::mainDisplaySceneManager()->layoutController();
             auto state = layout ? layout->layoutState() : nullptr;
-            if (!manager->owner_ || !isTracking(manager->sideAppGrabberTongue_->edgePullGestureRecognizer()) || !state ||
+            if (!manager->owner_ || !HTLayoutGestureIsTracking(manager->sideAppGrabberTongue_->edgePullGestureRecognizer()) || !state ||
                 !state->elementWithRole(HTLayoutRolePrimary)) {
                 manager->lastSideAppRevealGestureTransactionRequestUUID_.reset();
                 manager->lastSideSwitcherRevealGestureTransactionRequestUUID_.reset();

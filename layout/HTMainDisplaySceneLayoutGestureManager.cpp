@@ -62,12 +62,6 @@ std::shared_ptr<HTMosaicSettings> mosaicSettings()
     return HTPrototypeController::sharedInstance()->rootSettings()->mosaicSettings();
 }
 
-bool isTracking(const std::shared_ptr<PWGestureRecognizer>& recognizer)
-{
-    const auto state = recognizer ? recognizer->state() : PWGestureRecognizerState::Possible;
-    return state == PWGestureRecognizerState::Began || state == PWGestureRecognizerState::Changed;
-}
-
 std::shared_ptr<HTMainDisplayLayoutState> mainState(const std::shared_ptr<HTLayoutState>& state)
 {
     return std::dynamic_pointer_cast<HTMainDisplayLayoutState>(state);
@@ -441,7 +435,7 @@ void HTMainDisplaySceneLayoutGestureManager::_startResizeTransactionWithLabelChe
             auto manager = weak.lock();
             if (!manager || !manager->owner_)
                 return false;
-            if (checkGestureStatus && !isTracking(manager->resizeGestureRecognizer_))
+            if (checkGestureStatus && !HTLayoutGestureIsTracking(manager->resizeGestureRecognizer_))
                 return false;
             auto request = std::static_pointer_cast<HTMainWorkspaceTransitionRequest>(base);
             request->setTransactionProvider([weak](const std::shared_ptr<HTMainWorkspaceTransitionRequest>& request)
@@ -595,9 +589,15 @@ void HTMainDisplaySceneLayoutGestureManager::grabberTongueWillPresent(const std:
 
 void HTMainDisplaySceneLayoutGestureManager::_sideSwitcherLongPress(const std::shared_ptr<PWGestureRecognizer>& recognizer)
 {
-    const bool pressed = isTracking(recognizer) || sideSwitcherRevealGestureIsActive_ || sideSwitcherRevealGestureAsOverlayIsActive_;
+    const bool pressed = HTLayoutGestureIsTracking(recognizer) || sideSwitcherRevealGestureIsActive_ || sideSwitcherRevealGestureAsOverlayIsActive_;
     auto side = containerForRole(HTLayoutRoleSide);
     if (!side)
         return;
     PWView::animateWithDurationAnimations(0.2, [side, pressed] { side->adornmentView()->setSideSwitcherGrabberPressed(pressed); });
+}
+
+bool HTLayoutGestureIsTracking(const std::shared_ptr<PWGestureRecognizer>& recognizer)
+{
+    const auto state = recognizer ? recognizer->state() : PWGestureRecognizerState::Possible;
+    return state == PWGestureRecognizerState::Began || state == PWGestureRecognizerState::Changed;
 }

@@ -20,6 +20,9 @@ class HTSideAppSlideGestureWorkspaceTransaction;
 class PWLongPressGestureRecognizer;
 class _PWDynamicValueAnimation;
 
+// Whether the recognizer follows a finger now (begun or changed).
+bool HTLayoutGestureIsTracking(const std::shared_ptr<PWGestureRecognizer>& recognizer);
+
 // The system gestures that change the main display's split screen: the side-edge pull that
 // reveals a side application, the divider drag that resizes it, and the press on the side
 // element's grabber. It decides when each may take touches, answers the tongues and the divider

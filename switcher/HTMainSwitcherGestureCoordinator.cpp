@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr const char* kCategory = "HTAppSwitcherSystemGestureLog";
 constexpr const char* kGestureLockReason = "HTOrientationLockForSwitcherGesture";
 constexpr const char* kForcePressLabel = "ActivateSwitcherForcePress";
 
@@ -77,7 +76,7 @@ void HTMainSwitcherGestureCoordinator::transactionDidComplete(const std::shared_
 {
     if (!transaction || transaction != switcherForcePressTransaction_)
         return;
-    HTSystemGestureLog(kCategory, "told that the transaction %p completed", static_cast<const void*>(transaction.get()));
+    HTSystemGestureLog(HTAppSwitcherSystemGestureLogCategory, "told that the transaction %p completed", static_cast<const void*>(transaction.get()));
     switcherForcePressTransaction_.reset();
 }
 
@@ -115,7 +114,7 @@ void HTMainSwitcherGestureCoordinator::_handleSwitcherSlideUpGesture(const std::
 
 void HTMainSwitcherGestureCoordinator::_slideUpGestureBegan()
 {
-    HTSystemGestureLog(kCategory, "Gesture began");
+    HTSystemGestureLog(HTAppSwitcherSystemGestureLogCategory, "Gesture began");
     slideUpGestureRevealedOrDismissedSwitcher_ = false;
     switcherAnimationRevealing_ = !isAppSwitcherShowing();
     HTSwitcherSetOrientationLockedForReason(true, kGestureLockReason);
@@ -123,7 +122,7 @@ void HTMainSwitcherGestureCoordinator::_slideUpGestureBegan()
 
 void HTMainSwitcherGestureCoordinator::_slideUpGestureChanged(float percentage)
 {
-    HTSystemGestureLog(kCategory, "Gesture changed percentage: %f", static_cast<double>(percentage));
+    HTSystemGestureLog(HTAppSwitcherSystemGestureLogCategory, "Gesture changed percentage: %f", static_cast<double>(percentage));
     if (slideUpGestureRevealedOrDismissedSwitcher_)
         return;
     if (percentage == 1.0f && isAppSwitcherShowing()) {
@@ -137,7 +136,7 @@ void HTMainSwitcherGestureCoordinator::_slideUpGestureChanged(float percentage)
 
 void HTMainSwitcherGestureCoordinator::_slideUpGestureEndedWithCompletionTypeCumulativePercentage(int completionType, float percentage)
 {
-    HTSystemGestureLog(kCategory, "Gesture ended with completionType: %ld cumulativePercentage: %f", static_cast<long>(completionType),
+    HTSystemGestureLog(HTAppSwitcherSystemGestureLogCategory, "Gesture ended with completionType: %ld cumulativePercentage: %f", static_cast<long>(completionType),
                        static_cast<double>(percentage));
     const bool reachedEnd = switcherAnimationRevealing_ == isAppSwitcherShowing();
     HTNeighbourAnalyticsIncrementCounter(
@@ -156,7 +155,7 @@ void HTMainSwitcherGestureCoordinator::_slideUpGestureEndedWithCompletionTypeCum
 
 void HTMainSwitcherGestureCoordinator::_slideUpGestureCancelled()
 {
-    HTSystemGestureLog(kCategory, "Gesture cancelled");
+    HTSystemGestureLog(HTAppSwitcherSystemGestureLogCategory, "Gesture cancelled");
     _slideUpGestureEndedWithCompletionTypeCumulativePercentage(-1, 0);
 }
 

@@ -38,6 +38,8 @@ inline constexpr const char* HTSDisplayLayoutElementAppSwitcherIdentifier = "com
 
 // Holds the orientation still and forbids icon rotation for the reason, or lets both go.
 void HTSwitcherSetOrientationLockedForReason(bool locked, const std::string& reason);
+// The reason the orientation is held while the switcher is being presented.
+inline constexpr const char* HTSwitcherPresentationOrientationLockReason = "HTOrientationLockForSwitcherPresentation";
 
 // The app switcher of the main display, a layout element the workspace shows in the primary role
 // and reuses: each appearance builds the ordered cards (the home screen, switcher services, remote

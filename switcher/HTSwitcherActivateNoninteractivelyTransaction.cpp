@@ -11,7 +11,6 @@
 namespace {
 
 constexpr const char* kAnimationFinished = "animationFinished";
-constexpr const char* kOrientationLockReason = "HTOrientationLockForSwitcherPresentation";
 
 } // namespace
 
@@ -26,12 +25,12 @@ HTSwitcherActivateNoninteractivelyTransaction::HTSwitcherActivateNoninteractivel
 
 void HTSwitcherActivateNoninteractivelyTransaction::_lockOrientation()
 {
-    HTSwitcherSetOrientationLockedForReason(true, kOrientationLockReason);
+    HTSwitcherSetOrientationLockedForReason(true, HTSwitcherPresentationOrientationLockReason);
 }
 
 void HTSwitcherActivateNoninteractivelyTransaction::_releaseOrientationLock()
 {
-    HTSwitcherSetOrientationLockedForReason(false, kOrientationLockReason);
+    HTSwitcherSetOrientationLockedForReason(false, HTSwitcherPresentationOrientationLockReason);
 }
 
 void HTSwitcherActivateNoninteractivelyTransaction::_begin()

@@ -42,9 +42,7 @@ namespace {
 
 constexpr const char* kTrackingMilestone = "HTGestureFinishedTrackingGestureMilestone";
 constexpr const char* kKeepPresentationAlive = "HTSwitcherForcePressKeepPresentationAnimationAlive";
-constexpr const char* kOrientationLockReason = "HTOrientationLockForSwitcherPresentation";
 constexpr const char* kDismissLabel = "DismissSwitcherForcePress";
-constexpr const char* kCategory = "HTAppSwitcherSystemGestureLog";
 // The toolkit's normal scroll deceleration per millisecond, which scales the throw.
 constexpr double kNormalDecelerationRate = 0.998;
 // The toolkit's default animation timing.
@@ -102,7 +100,7 @@ std::shared_ptr<HTSwitcherForcePressSystemGestureTransaction> HTSwitcherForcePre
 void HTSwitcherForcePressSystemGestureTransaction::_begin()
 {
     addMilestone(kTrackingMilestone);
-    HTSwitcherSetOrientationLockedForReason(true, kOrientationLockReason);
+    HTSwitcherSetOrientationLockedForReason(true, HTSwitcherPresentationOrientationLockReason);
     orientationLocked_ = true;
     sceneLayoutTransaction_ = std::make_shared<HTSceneLayoutWorkspaceTransaction>(transitionRequest());
     sceneLayoutTransaction_->setDelegate(std::static_pointer_cast<HTSceneLayoutWorkspaceTransactionDelegate>(self()));
@@ -148,7 +146,7 @@ bool HTSwitcherForcePressSystemGestureTransaction::_mirrored() const
 
 void HTSwitcherForcePressSystemGestureTransaction::systemGestureStateChanged(const std::shared_ptr<PWGestureRecognizer>& recognizer)
 {
-    HTSystemGestureLog(kCategory, "<HTSwitcherForcePressSystemGestureTransaction [%p]> %@", static_cast<const void*>(this),
+    HTSystemGestureLog(HTAppSwitcherSystemGestureLogCategory, "<HTSwitcherForcePressSystemGestureTransaction [%p]> %@", static_cast<const void*>(this),
                        FNFormat("gesture: %p state: %@", static_cast<const void*>(recognizer.get()), HTSwitcherGestureStateName(recognizer->state())));
     switch (recognizer->state()) {
     case PWGestureRecognizerState::Began:
@@ -246,7 +244,7 @@ void HTSwitcherForcePressSystemGestureTransaction::_updateInteractionProgressWit
     if (didPop_)
         return;
     _noteInteractionProgressWithGestureOrForceObserver(recognizer, nullptr);
-    HTSystemGestureLog(kCategory, "Gesture changed percentage: %f", static_cast<double>(currentTransitionParameters_.progress));
+    HTSystemGestureLog(HTAppSwitcherSystemGestureLogCategory, "Gesture changed percentage: %f", static_cast<double>(currentTransitionParameters_.progress));
     if (!isPanning_ && switcherSettings_->forceDrivesInitialProgress())
         return;
     _updateInteractionParameters(currentTransitionParameters_);
@@ -543,7 +541,7 @@ void HTSwitcherForcePressSystemGestureTransaction::transactionDidEndLayoutTransi
 void HTSwitcherForcePressSystemGestureTransaction::_releaseOrientationLock()
 {
     if (std::exchange(orientationLocked_, false))
-        HTSwitcherSetOrientationLockedForReason(false, kOrientationLockReason);
+        HTSwitcherSetOrientationLockedForReason(false, HTSwitcherPresentationOrientationLockReason);
 }
 
 void HTSwitcherForcePressSystemGestureTransaction::_finishWithCompletionType(int)

@@ -7,22 +7,22 @@
 
 namespace {
 
-struct Simulation {
+struct PassLibrarySimulation {
     std::atomic<int> paymentPasses{0};
     std::atomic<int> removals{0};
     std::atomic<bool> removalFails{false};
 };
 
-Simulation& simulation()
+PassLibrarySimulation& passLibrary()
 {
-    static Simulation state;
+    static PassLibrarySimulation state;
     return state;
 }
 
-const FNProcessStateReset kResetSimulation([] {
-    simulation().paymentPasses = 0;
-    simulation().removals = 0;
-    simulation().removalFails = false;
+const FNProcessStateReset kResetPassLibrary([] {
+    passLibrary().paymentPasses = 0;
+    passLibrary().removals = 0;
+    passLibrary().removalFails = false;
     PYPassLibrary::recorder().clear();
 });
 
@@ -30,27 +30,27 @@ const FNProcessStateReset kResetSimulation([] {
 
 bool PYPassLibrary::hasPassesOfType(int type) const
 {
-    return type == kPaymentPassType && simulation().paymentPasses > 0;
+    return type == kPaymentPassType && passLibrary().paymentPasses > 0;
 }
 
 bool PYPassLibrary::isRemovingPassesOfType(int type) const
 {
-    return type == kPaymentPassType && simulation().removals > 0;
+    return type == kPaymentPassType && passLibrary().removals > 0;
 }
 
 void PYPassLibrary::removePassesOfType(int type)
 {
     recorder().record("removePassesOfType", {FNValue(static_cast<std::int64_t>(type))});
-    ++simulation().removals;
+    ++passLibrary().removals;
     auto self = std::static_pointer_cast<PYPassLibrary>(shared_from_this());
     FNQueue::global()->async([self, type] {
-        const bool success = !simulation().removalFails;
+        const bool success = !passLibrary().removalFails;
         auto delegate = self->delegate_.lock();
         if (delegate)
             delegate->passLibraryRemovingPassesOfTypeDidUpdateWithProgress(self, type, 0.5);
         if (success && type == kPaymentPassType)
-            simulation().paymentPasses = 0;
-        --simulation().removals;
+            passLibrary().paymentPasses = 0;
+        --passLibrary().removals;
         if (delegate) {
             delegate->passLibraryRemovingPassesOfTypeDidUpdateWithProgress(self, type, 1.0);
             delegate->passLibraryRemovingPassesOfTypeDidFinishWithSuccess(self, type, success);
@@ -60,17 +60,17 @@ void PYPassLibrary::removePassesOfType(int type)
 
 void PYPassLibrary::setPaymentPassCountForSimulation(int count)
 {
-    simulation().paymentPasses = count;
+    passLibrary().paymentPasses = count;
 }
 
 int PYPassLibrary::paymentPassCountForSimulation()
 {
-    return simulation().paymentPasses;
+    return passLibrary().paymentPasses;
 }
 
 void PYPassLibrary::setRemovalFailsForSimulation(bool fails)
 {
-    simulation().removalFails = fails;
+    passLibrary().removalFails = fails;
 }
 
 FNCallRecorder& PYPassLibrary::recorder()
