@@ -40,8 +40,8 @@ public:
     const std::shared_ptr<GWAuditToken>& auditToken() const { return auditToken_; }
     std::uint32_t requestFlags() const { return requestFlags_; }
     std::int32_t timeout() const { return timeout_; }
-    bool displayActionButtonOnLockScreen() const { return displayActionButtonOnLockScreen_; }
-    bool dismissesAutomatically() const { return dismissesAutomatically_; }
+    bool displayActionButtonOnLockScreen() const override { return displayActionButtonOnLockScreen_; }
+    bool dismissesAutomatically() const override { return dismissesAutomatically_; }
     bool _dismissesOverlaysOnLockScreen() const { return dismissesOverlaysOnLockScreen_; }
     bool hasSentResponse() const { return sentResponse_; }
     bool isCleanedUp() const { return cleanedUp_; }

@@ -7,7 +7,7 @@ class HTDiskSpaceAlertItem : public HTAlertItem {
 public:
     HTDiskSpaceAlertItem() = default;
 
-    bool shouldShowInEmergencyCall() const { return true; }
+    bool shouldShowInEmergencyCall() const override { return true; }
     void performUnlockAction() override;
     long usageButtonIndex() const { return usageButtonIndex_; }
 

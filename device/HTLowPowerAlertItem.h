@@ -27,7 +27,7 @@ public:
 
     bool allowInSetup() const override { return true; }
     bool shouldShowInLockScreen() const override { return false; }
-    bool shouldShowInEmergencyCall() const { return true; }
+    bool shouldShowInEmergencyCall() const override { return true; }
     bool undimsScreen() const override { return false; }
     void willActivate() override;
     bool isLowPowerModeSupported() const;

@@ -40,7 +40,7 @@ public:
 
     bool isWaitingForResponse() const { return actionTaken_ == 0; }
     bool undimsScreen() const override { return isWaitingForResponse(); }
-    bool unlocksScreen() const { return isWaitingForResponse(); }
+    bool unlocksScreen() const override { return isWaitingForResponse(); }
 
     void willActivate() override;
     void didDeactivateForReason(HTAlertItemDeactivationReason reason) override;

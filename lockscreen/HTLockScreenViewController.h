@@ -339,7 +339,7 @@ public:
     void activateCardItemAnimated(const std::shared_ptr<HTSCardItem>& item, bool animated);
     void updateCardItem(const std::shared_ptr<HTSCardItem>& item);
     void deactivateCardItem(const std::shared_ptr<HTSCardItem>& item);
-    bool shouldPendAlertItemsWhileActive() const { return false; }
+    bool shouldPendAlertItemsWhileActive() const override { return false; }
 
     // How long a blocked device waits before asking again for a dialer the service refused.
     static constexpr double kEmergencyDialerRetryDelay = 1.0;

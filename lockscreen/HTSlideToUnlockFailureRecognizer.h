@@ -37,7 +37,7 @@ public:
     double maxAllowedBottomAngle() const { return maxAllowedBottomAngle_; }
     void setMaxAllowedBottomAngle(double degrees) { maxAllowedBottomAngle_ = degrees; }
     // Only the lock screen's hint recognizers and the notification list's scrolling may hold it back.
-    bool canBePreventedByGestureRecognizer(const std::shared_ptr<PWGestureRecognizer>& other) const;
+    bool canBePreventedByGestureRecognizer(const std::shared_ptr<PWGestureRecognizer>& other) const override;
 
     // _PWSettingsKeyObserver
     void settingsChangedValueForKey(const std::shared_ptr<_PWSettings>& settings, const std::string& key) override;

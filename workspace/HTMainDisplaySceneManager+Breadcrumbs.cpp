@@ -198,12 +198,12 @@ std::shared_ptr<PWSystemNavigationAction> HTMainDisplaySceneManager::_breadcrumb
     const FNValue state = entity->objectForActivationSetting(HTActivationSettingBrowserAppLinkState);
     const auto previousSide = breadcrumbBundleIdentifierOf(context->previousApplicationForLayoutRole(HTLayoutRoleSide));
     // Search is not built, so the edge it would come back from is the top.
-    const int searchEdge = 0;
+    static constexpr int searchEdge = 0;
     std::weak_ptr<HTMainDisplaySceneManager> weakSelf = std::static_pointer_cast<HTMainDisplaySceneManager>(shared_from_this());
     // The entity holds the action: the handler keeps what it needs of the entity and the context, not them.
     return std::make_shared<PWSystemNavigationAction>(
         std::move(destinations), FNQueue::main(),
-        [weakSelf, breadcrumb, state, previousSide, searchEdge, toSearch, link](
+        [weakSelf, breadcrumb, state, previousSide, toSearch, link](
             const std::shared_ptr<PWSystemNavigationActionResponse>& response) {
             const bool toLink = response->boolForInfoSetting(2);
             const std::string label = toLink ? "AppLinkEscape" : toSearch ? "Lumen" : !breadcrumb.empty() ? breadcrumb : "Unknown";
