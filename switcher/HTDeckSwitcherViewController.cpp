@@ -555,6 +555,13 @@ void HTDeckSwitcherViewController::_applyPrototypeSettingsToConstants()
         constants.titleOpacityDCoeff = settings_->titleOpacityDCoeff();
         return;
     }
+    // Start from the defaults: the constants outlive this switcher, and a value one device class
+    // adjusts must not carry over to the next.
+    const HTDeckLayoutConstants defaults;
+    constants.titleOpacityACoeff = defaults.titleOpacityACoeff;
+    constants.titleOpacityBCoeff = defaults.titleOpacityBCoeff;
+    constants.titleOpacityCCoeff = defaults.titleOpacityCCoeff;
+    constants.titleOpacityDCoeff = defaults.titleOpacityDCoeff;
     if (HTDeviceIsTablet()) {
         if (deckMainScreenReferenceHeight() > 1024)
             constants.titleOpacityBCoeff = 2.0;

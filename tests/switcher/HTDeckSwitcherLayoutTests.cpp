@@ -2,6 +2,10 @@
 
 #include "applications/HTDisplayItem.h"
 #include "foundation/FNAssert.h"
+#include "foundation/FNValue.h"
+#include "settings/HTAppSwitcherSettings.h"
+#include "settings/HTPrototypeController.h"
+#include "settings/HTRootSettings.h"
 #include "switcher/HTDeckSwitcherItemContainer.h"
 #include "switcher/HTDeckSwitcherViewController.h"
 #include "stagehand/SHDisplayManager.h"
@@ -88,6 +92,23 @@ TEST_F(HTDeckSwitcherLayoutTest, CardsAtTheFrontTable)
     }
     EXPECT_EQ(deck->_topVisibleItem(), deck->displayItems()[0]);
     EXPECT_FALSE(deck->_isIndexVisible(HTDeckSwitcherViewController::kNotFound));
+}
+
+// The title constants are shared by every switcher: tuned values one switcher took do not stay
+// with the next once the tuning is turned off.
+TEST_F(HTDeckSwitcherLayoutTest, TitleOpacityReturnsToTheDefaultsAfterTuning)
+{
+    auto settings = HTPrototypeController::sharedInstance()->rootSettings()->appSwitcherSettings();
+    settings->setValueForKey(FNValue(true), "useTitleOpacityPrototypeSettings");
+    settings->setValueForKey(FNValue(0.04), "titleOpacityACoeff");
+    settings->setValueForKey(FNValue(2.0), "titleOpacityBCoeff");
+    EXPECT_GT(deckWith(5)->_titleOpacityForIndex(1), 0.1);
+    settings->setValueForKey(FNValue(false), "useTitleOpacityPrototypeSettings");
+    settings->setValueForKey(FNValue(0.17), "titleOpacityACoeff");
+    settings->setValueForKey(FNValue(8.0), "titleOpacityBCoeff");
+    auto deck = deckWith(5);
+    EXPECT_NEAR(deck->_titleOpacityForIndex(0), 0.76, 1e-5);
+    EXPECT_NEAR(deck->_titleOpacityForIndex(1), 0, 1e-5);
 }
 
 // A scroll progress of k / (N − 1) brings card k to the front depth; the one behind lies one
