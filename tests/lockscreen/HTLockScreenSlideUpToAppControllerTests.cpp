@@ -246,7 +246,7 @@ TEST_F(HTSlideUpToAppPasscodeTest, OtherTargetsShowAPasscodeViewThatCancels)
 {
     offerNotes();
     bool pictured = false;
-    const int finger = dragUp(view()->bottomLeftGrabberView(), 4, height() / 2 - 10, true, [this, &pictured](double y) {
+    const int finger = dragUp(view()->bottomLeftGrabberView(), 4, height() / 2 - 10, true, [&pictured](double y) {
         if (!pictured && y <= height() / 2) {
             pictured = true;
             EXPECT_TRUE(HTRenderScreenToTestImage("lock-screen-slide-up-half-way", 1));

@@ -85,8 +85,11 @@ TEST_F(HTLockScreenViewLayoutTest, PagesAndTintsFollowTheLayoutDirection)
         FNRect overscroll;
         FNRect lockUnderlay;
     };
-    for (const Case& c : {Case{false, 320, 0, {-320, 0, 640, 568}, {-320, 0, 320, 568}, {0, 0, 640, 568}},
-                          Case{true, 0, 320, {320, 0, 640, 568}, {640, 0, 320, 568}, {-320, 0, 640, 568}}}) {
+    const Case cases[] = {
+        {false, 320, 0, FNRect::make(-320, 0, 640, 568), FNRect::make(-320, 0, 320, 568), FNRect::make(0, 0, 640, 568)},
+        {true, 0, 320, FNRect::make(320, 0, 640, 568), FNRect::make(640, 0, 320, 568), FNRect::make(-320, 0, 640, 568)},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.rightToLeft ? "right to left" : "left to right");
         auto view = makeView({320, 568}, c.rightToLeft);
         EXPECT_EQ(view->scrollView()->contentSize(), (FNSize{640, 568}));
