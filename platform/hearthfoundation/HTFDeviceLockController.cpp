@@ -6,11 +6,13 @@
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNQueue.h"
 #include "foundation/FNSavedFile.h"
+#include "foundation/FNTimer.h"
 #include "hearthfoundation/HTFKeybagSimulation.h"
 #include "hearthfoundation/HTFPasscodeLockDisableAssertion.h"
 #include "managedconfig/MNProfileConnection.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -20,6 +22,15 @@ constexpr std::uint32_t kPasscodeRounds = 10000;
 // A stored count beyond this would make one attempt take minutes.
 constexpr std::int64_t kPasscodeMostRounds = 1000000;
 constexpr std::size_t kPasscodeSaltSize = 16;
+// Wrong passcodes that cost nothing; the ones after block the device for these minutes.
+constexpr int kFreeFailedAttempts = 5;
+constexpr double kBlockMinutes[] = {1, 5, 15, 60};
+
+double blockSecondsAfterFailures(int failures)
+{
+    const int step = std::min<int>(failures - kFreeFailedAttempts, std::size(kBlockMinutes)) - 1;
+    return kBlockMinutes[step] * 60;
+}
 
 // The style the passcode's own characters give: four or six digits, a longer number, or letters.
 int deviceLockStyleOfPasscode(const std::string& passcode)
@@ -54,6 +65,12 @@ std::string lockStateFailure(const FNValue& state)
     }
     if (!state["PasscodeStyle"].isNull() && !state["PasscodeStyle"].isInteger())
         return "PasscodeStyle is not a number";
+    const FNValue& failures = state["FailedAttempts"];
+    if (!failures.isNull() && (!failures.isInteger() || failures.integerValue() < 0))
+        return "FailedAttempts is not a count";
+    const FNValue& until = state["BlockedUntil"];
+    if (!until.isNull() && !until.isInteger() && !until.isReal())
+        return "BlockedUntil is not a date";
     return {};
 }
 
@@ -73,6 +90,8 @@ HTFDeviceLockController* HTFDeviceLockController::_deviceController()
 
 HTFDeviceLockController::~HTFDeviceLockController()
 {
+    if (unblockTimer_)
+        unblockTimer_->invalidate();
     if (deviceLockCurrentController == this)
         deviceLockCurrentController = nullptr;
     MNProfileConnection::sharedConnection()->removePasscodeKeeper(this);
@@ -122,6 +141,12 @@ HTFDeviceLockController::HTFDeviceLockController()
     if (state["PasscodeStyle"].isInteger())
         passcodeStyle_ = static_cast<int>(state["PasscodeStyle"].integerValue());
     blocked_ = state["Blocked"].boolValue();
+    // A count beyond the last step blocks no longer than the last step does.
+    failedAttempts_ = static_cast<int>(std::min<std::int64_t>(state["FailedAttempts"].integerValue(), 1000));
+    if (blocked_ && !state["BlockedUntil"].isNull()) {
+        blockedUntil_ = FNDate{state["BlockedUntil"].doubleValue()};
+        scheduleUnblock();
+    }
     fingerprintUnlock_ = state["FingerprintUnlock"].boolValue();
     eraseAfterFailures_ = state["EraseAfterFailures"].boolValue();
     if (reading.state == FNSavedFileState::Read)
@@ -198,7 +223,62 @@ void HTFDeviceLockController::_notePasscodeUnlocked()
 
 void HTFDeviceLockController::_clearBlockedState()
 {
-    changeLock([this] { blocked_ = false; });
+    endBlock();
+}
+
+void HTFDeviceLockController::endBlock()
+{
+    if (unblockTimer_)
+        unblockTimer_->invalidate();
+    unblockTimer_.reset();
+    const bool wasBlocked = blocked_;
+    changeLock([this] {
+        blocked_ = false;
+        blockedUntil_.reset();
+    });
+    if (wasBlocked)
+        saveAttempts();
+}
+
+void HTFDeviceLockController::scheduleUnblock()
+{
+    if (unblockTimer_)
+        unblockTimer_->invalidate();
+    const double remaining = std::max(blockedUntil_->timeIntervalSinceDate(FNDate::now()), 0.0);
+    unblockTimer_ = FNTimer::scheduledTimerWithTimeIntervalRepeatsBlock(remaining, false, [this](FNTimer&) {
+        unblockTimer_.reset();
+        endBlock();
+    });
+}
+
+void HTFDeviceLockController::noteFailedAttempt()
+{
+    ++failedAttempts_;
+    if (failedAttempts_ > kFreeFailedAttempts) {
+        blockedUntil_ = FNDate::now().dateByAddingTimeInterval(blockSecondsAfterFailures(failedAttempts_));
+        changeLock([this] { blocked_ = true; });
+        scheduleUnblock();
+    }
+    saveAttempts();
+    if (eraseAfterFailures_ && failedAttempts_ == kFailedAttemptsBeforeErasing)
+        _wipeDevice();
+}
+
+void HTFDeviceLockController::saveAttempts() const
+{
+    FNSavedFile file = deviceLockStateFile();
+    const FNSavedFile::Reading reading = file.read();
+    if (!reading.hasValue() || reading.state != FNSavedFileState::Read)
+        return;
+    FNValue state = reading.value;
+    state.set("FailedAttempts", static_cast<std::int64_t>(failedAttempts_));
+    state.set("Blocked", blocked_);
+    if (blocked_ && blockedUntil_)
+        state.set("BlockedUntil", blockedUntil_->timeIntervalSinceReferenceDate);
+    else
+        state.remove("BlockedUntil");
+    if (!file.write(state))
+        FNLogError("Could not keep the failed passcode attempts in %@", std::string(kDeviceLockPath));
 }
 
 bool HTFDeviceLockController::attemptDeviceUnlockWithPasswordAppRequested(const std::optional<std::string>& password,
@@ -209,15 +289,19 @@ bool HTFDeviceLockController::attemptDeviceUnlockWithPasswordAppRequested(const 
     // A finger gives no passcode: nothing was tried, so nothing counts against the user.
     if (!password)
         return false;
+    // A blocked device takes no passcode, right or wrong, and counts none.
+    if (blocked_)
+        return false;
     // A passcode that cannot be known (a damaged state) is never matched.
-    if (passcodeKeeperPasscodeMatches(*password) && !blocked_) {
+    if (passcodeKeeperPasscodeMatches(*password)) {
+        const bool hadFailures = failedAttempts_ > 0;
         failedAttempts_ = 0;
+        if (hadFailures)
+            saveAttempts();
         _notePasscodeUnlocked();
         return true;
     }
-    ++failedAttempts_;
-    if (eraseAfterFailures_ && failedAttempts_ == kFailedAttemptsBeforeErasing)
-        _wipeDevice();
+    noteFailedAttempt();
     return false;
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 class FNNotificationObservation;
+class FNTimer;
 class HTFPasscodeLockDisableAssertion;
 
 // Posted on the default centre, with the controller as object, whenever the answer they name changes.
@@ -26,7 +27,9 @@ inline constexpr const char* HTFDeviceUnlockedForFirstTimeNotification = "HTDevi
 // whether failed attempts or the device's heat blocked it. The device keeps its passcode state in
 // "/home/Library/Security/DeviceLock.plist" ({"PasscodeSet": bool, "PasscodeDigest": data,
 // "PasscodeSalt": data, "PasscodeRounds": int, "Blocked": bool, "FingerprintUnlock": bool,
-// "EraseAfterFailures": bool, "PasscodeStyle": int}); the passcode itself is never kept, only its
+// "EraseAfterFailures": bool, "PasscodeStyle": int, "FailedAttempts": int, "BlockedUntil": seconds
+// since the reference date}). Wrong passcodes past the fifth block the device for a while, longer
+// with each; a block without an end lasts until a sync lifts it. Both survive a restart. the passcode itself is never kept, only its
 // salted, stretched digest, and a file holding a passcode in the clear counts as damaged. Without
 // that file there is no passcode. The last good state read is
 // kept beside it; a damaged file falls back to that copy, and with none readable the device counts
@@ -55,6 +58,8 @@ public:
     // Kept current on every change, so it needs no keybag query.
     bool isPasscodeLockedCached() const { return isPasscodeLocked(); }
     bool isBlocked() const { return blocked_; }
+    // When a block of failed attempts ends by itself (nothing when not blocked or when it does not).
+    std::optional<FNDate> blockedUntil() const { return blocked_ ? blockedUntil_ : std::nullopt; }
     bool isFingerprintUnlockEnabled() const { return fingerprintUnlock_; }
     // The style of passcode the user chose (0 four digits, 1 six, 2 a longer number, 3 letters and
     // digits, other values as the settings recorded them); without a recorded style, the style of
@@ -88,8 +93,9 @@ public:
 
     // The passcode entered: the right one ends the passcode lock (with no passcode set every attempt
     // succeeds). A submission without a passcode (a finger) unlocks nothing and is not counted.
-    // Wrong ones are counted; on a device that asks to be erased after too many, the
-    // tenth in a row asks for a wipe.
+    // Wrong ones are counted; the sixth and later block the device (1, 5, 15, then 60 minutes), and
+    // a blocked device takes no passcode at all. On a device that asks to be erased after too many,
+    // the tenth in a row asks for a wipe.
     virtual bool attemptDeviceUnlockWithPasswordAppRequested(const std::optional<std::string>& password,
                                                              bool appRequested);
     int failedUnlockAttempts() const { return failedAttempts_; }
@@ -126,6 +132,13 @@ private:
     void passcodeLockUnlessVetoed();
     // Applies the change, then announces what it changed.
     void changeLock(const std::function<void()>& change);
+    // Counts a wrong passcode and blocks the device when it is one too many.
+    void noteFailedAttempt();
+    // Ends the block at its end date (at once when that has passed).
+    void scheduleUnblock();
+    void endBlock();
+    // Keeps the count and the block in the saved state (never over a damaged file).
+    void saveAttempts() const;
 
     bool passcodeSet_ = false;
     std::optional<FNDate> lastLockDate_;
@@ -138,6 +151,8 @@ private:
     bool blockedForThermalCondition_ = false;
     bool eraseAfterFailures_ = false;
     int failedAttempts_ = 0;
+    std::optional<FNDate> blockedUntil_;
+    std::shared_ptr<FNTimer> unblockTimer_;
     int keybagState_ = 0;
     std::shared_ptr<FNNotificationObservation> keybagObservation_;
     bool fingerprintUnlock_ = false;

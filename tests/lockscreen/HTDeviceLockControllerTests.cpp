@@ -7,6 +7,8 @@
 #include "foundation/FNLog.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNPropertyListSerialization.h"
+#include "foundation/FNClock.h"
+#include "foundation/FNRunLoopTesting.h"
 #include "foundation/FNTemporaryDevice.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "keelson/KLSDisplaySimulation.h"
@@ -300,6 +302,35 @@ TEST_F(HTDeviceLockControllerTest, ThermalBlockKeepsTheRadiosOff)
     }
 }
 
+// A saved block of failed attempts outlives a restart: one whose end is still ahead lasts until
+// then, one whose end has passed is over, and one without an end lasts until a sync lifts it.
+TEST_F(HTDeviceLockControllerTest, SavedBlockIsKeptUntilItsEnd)
+{
+    FNVirtualClockScope clock;
+    const double now = FNDate::now().timeIntervalSinceReferenceDate;
+    struct Case {
+        const char* name;
+        FNValue until;
+        bool blocked;
+    };
+    const Case cases[] = {{"ahead", now + 120, true}, {"passed", now - 1, false}, {"no end", FNValue(), true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FNValue state = HTLockStateWithPasscode("1234", {{"Blocked", true}, {"FailedAttempts", 7}});
+        if (!c.until.isNull())
+            state.set("BlockedUntil", c.until);
+        device_.write(kLockFile, plist(state));
+        auto controller = std::make_shared<HTDeviceLockController>();
+        FNRunLoopTesting::runUntilIdleForTesting();
+        EXPECT_EQ(controller->isBlocked(), c.blocked);
+        EXPECT_EQ(controller->failedUnlockAttempts(), 7);
+        EXPECT_EQ(controller->blockedUntil().has_value(), c.blocked && !c.until.isNull());
+    }
+    device_.write(kLockFile, plist(HTLockStateWithPasscode("1234", {{"Blocked", true}, {"BlockedUntil", "soon"}})));
+    EXPECT_TRUE(std::make_shared<HTDeviceLockController>()->isPasscodeLocked());
+    EXPECT_TRUE(log_.contains("BlockedUntil is not a date"));
+}
+
 // The passcode entered is checked against the device's; a damaged state's passcode is never
 // matched, a blocked device takes none, and a sync with a computer lifts the block.
 TEST_F(HTDeviceLockControllerTest, PasscodeAttempts)
@@ -331,8 +362,9 @@ TEST_F(HTDeviceLockControllerTest, PasscodeAttempts)
         auto controller = std::make_shared<HTDeviceLockController>();
         EXPECT_EQ(controller->attemptDeviceUnlockWithPasswordAppRequested(c.password, false), c.unlocked);
         EXPECT_EQ(controller->isPasscodeLocked(), controller->hasPasscodeSet() && !c.unlocked);
-        // A finger tried nothing, so it is no failed attempt.
-        EXPECT_EQ(controller->failedUnlockAttempts(), c.unlocked || !c.password ? 0 : 1);
+        // A finger tried nothing, and a blocked device takes nothing: neither is a failed attempt.
+        const bool counted = !c.unlocked && c.password && !(c.state.isDictionary() && c.state["Blocked"].boolValue());
+        EXPECT_EQ(controller->failedUnlockAttempts(), counted ? 1 : 0);
     }
     // The state keeps no passcode: a salted digest, another salt each time it is set.
     const FNValue first = HTLockStateWithPasscode("1234");

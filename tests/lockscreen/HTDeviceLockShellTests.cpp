@@ -101,6 +101,48 @@ TEST_F(HTDeviceLockShellTest, NoPasscodeIsKeptOutOfSetup)
     EXPECT_TRUE(VaultBackupSimulation::requests().empty());
 }
 
+// Wrong passcodes past the fifth block the device, a minute after the sixth and five after the
+// seventh; while blocked even the right passcode is refused and nothing is counted. The block and
+// the count are kept in the lock state; the block ends by itself.
+TEST_F(HTDeviceLockShellTest, WrongPasscodesBlockTheDeviceForAWhile)
+{
+    bootWithPasscode(false);
+    int notices = 0;
+    auto observation = FNNotificationCenter::defaultCenter()->addObserverForName(
+        HTFDeviceBlockStateDidChangeNotification, nullptr, nullptr, [&](const auto&) { ++notices; });
+    for (int i = 0; i < 5; ++i)
+        EXPECT_FALSE(attempt("0000", false));
+    EXPECT_FALSE(deviceLock()->isBlocked());
+    EXPECT_FALSE(attempt("0000", false));
+    ASSERT_TRUE(deviceLock()->isBlocked());
+    EXPECT_EQ(notices, 1);
+    ASSERT_TRUE(deviceLock()->blockedUntil());
+    EXPECT_DOUBLE_EQ(deviceLock()->blockedUntil()->timeIntervalSinceDate(FNDate::now()), 60);
+    EXPECT_FALSE(attempt("1234", false));
+    EXPECT_EQ(deviceLock()->failedUnlockAttempts(), 6);
+
+    const auto saved = FNPropertyListSerialization::propertyListWithContentsOfFile(kPasscodeLockFile);
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ((*saved)["FailedAttempts"].integerValue(), 6);
+    EXPECT_TRUE((*saved)["Blocked"].boolValue());
+
+    advance(59);
+    EXPECT_TRUE(deviceLock()->isBlocked());
+    advance(2);
+    EXPECT_FALSE(deviceLock()->isBlocked());
+    EXPECT_EQ(notices, 2);
+    EXPECT_FALSE(attempt("0000", false));
+    ASSERT_TRUE(deviceLock()->blockedUntil());
+    EXPECT_DOUBLE_EQ(deviceLock()->blockedUntil()->timeIntervalSinceDate(FNDate::now()), 300);
+    advance(301);
+    EXPECT_TRUE(attempt("1234", false));
+    const auto cleared = FNPropertyListSerialization::propertyListWithContentsOfFile(kPasscodeLockFile);
+    ASSERT_TRUE(cleared.has_value());
+    EXPECT_EQ((*cleared)["FailedAttempts"].integerValue(), 0);
+    EXPECT_FALSE((*cleared)["Blocked"].boolValue());
+    EXPECT_TRUE((*cleared)["BlockedUntil"].isNull());
+}
+
 namespace {
 
 struct WipeCase {
@@ -125,8 +167,11 @@ TEST_P(HTDeviceWipeTest, TooManyWrongPasscodes)
 {
     bootWithPasscode(false, GetParam().userSessions, true);
     HTNeighbourResetForTesting();
-    for (int i = 0; i < 9; ++i)
+    // Each block is waited out, as a user must before the next try.
+    for (int i = 0; i < 9; ++i) {
         EXPECT_FALSE(attempt("0000", false));
+        advance(3601);
+    }
     runUntilIdle();
     EXPECT_TRUE(resetCalls().empty());
     EXPECT_FALSE(attempt("0000", false));
