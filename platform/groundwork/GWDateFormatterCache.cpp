@@ -99,3 +99,11 @@ std::string GWDateFormatterCache::formatDateAsDayOfWeek(FNDate date) const
     formatter.setDateFormat("EEEE");
     return formatter.stringFromDate(date);
 }
+
+std::string GWDateFormatterCache::formatDateAsAbbreviatedDayMonthWithTimeStyle(FNDate date) const
+{
+    FNDateFormatter formatter;
+    formatter.setTimeZone(FNTimeZone::systemTimeZone());
+    formatter.setLocalizedDateFormatFromTemplate("EEEdMMM");
+    return formatter.stringFromDate(date) + ", " + formatDateAsTimeStyle(date);
+}

@@ -24,6 +24,8 @@ public:
     std::string formatDateAsTimeStyle(FNDate date) const;
     std::string formatDateAsRelativeDateStyle(FNDate date) const;
     std::string formatDateAsDayOfWeek(FNDate date) const;
+    // The abbreviated weekday, day and month with the short time ("Wed 30 Dec, 22:00").
+    std::string formatDateAsAbbreviatedDayMonthWithTimeStyle(FNDate date) const;
     // The first instant of the date's day in the system time zone.
     static FNDate startOfDayForDate(FNDate date);
 };

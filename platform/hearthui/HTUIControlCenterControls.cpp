@@ -7,6 +7,7 @@
 #include "toolkit/PWFont.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWView.h"
+#include "toolkit/PWVisualEffectView.h"
 #include "toolkit/_PWSettings.h"
 
 #include <algorithm>
@@ -190,4 +191,9 @@ void HTUIControlCenterLabel::controlAppearanceDidChangeForState(int state)
 {
     if (state == controlState())
         setTextColor(HTUIControlCenterControlColorForState(state));
+}
+
+std::shared_ptr<PWVisualEffect> HTUIControlCenterVisualEffect(int style)
+{
+    return style == 1 ? std::make_shared<PWVisualEffect>(7, 0.5) : std::make_shared<PWVisualEffect>(3, 0.12);
 }

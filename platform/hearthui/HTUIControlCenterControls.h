@@ -69,3 +69,9 @@ private:
     int controlState() const { return highlighted_ ? HTUIControlCenterControlStateHighlighted : HTUIControlCenterControlStateNormal; }
     bool highlighted_ = false;
 };
+
+class PWVisualEffect;
+
+// The effect sections draw their backgrounds through while controls are vibrant: style 0 resting
+// (a faint overlay), style 1 highlighted (brighter, dodging the backdrop).
+std::shared_ptr<PWVisualEffect> HTUIControlCenterVisualEffect(int style);

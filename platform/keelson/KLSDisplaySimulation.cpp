@@ -1,6 +1,8 @@
 #include "keelson/KLSDisplaySimulation.h"
 
 #include "foundation/FNLog.h"
+#include "foundation/FNNotificationCenter.h"
+#include "foundation/FNQueue.h"
 #include "keelson/KLSDisplayBrightnessTransaction.h"
 #include "keelson/KLSDisplayRenderOverlay.h"
 
@@ -19,6 +21,14 @@ std::optional<float> brightnessLevel(float level, const char* what)
         return std::nullopt;
     }
     return std::clamp(level, 0.0f, 1.0f);
+}
+
+// Any thread may change the level; its observers hear of it on the main queue.
+void noteBrightnessChanged(bool changed)
+{
+    if (changed)
+        FNQueue::main()->async(
+            [] { FNNotificationCenter::defaultCenter()->postNotificationName(KLSDisplayBrightnessDidChangeNotification); });
 }
 
 } // namespace
@@ -51,29 +61,36 @@ void KLSDisplaySimulation::setBrightness(float level, int options)
     const std::optional<float> clamped = brightnessLevel(level, "brightness level");
     if (!clamped)
         return;
-    state_.with([&](State& state) {
+    const bool changed = state_.with([&](State& state) {
+        const bool moved = state.brightness != *clamped;
         state.brightness = *clamped;
-        if (options != 1)
-            return;
-        if (state.openBrightnessTransactions > 0)
-            state.brightnessCommitPending = true;
-        else
-            state.systemBrightness = *clamped;
+        if (options == 1) {
+            if (state.openBrightnessTransactions > 0)
+                state.brightnessCommitPending = true;
+            else
+                state.systemBrightness = *clamped;
+        }
+        return moved;
     });
+    noteBrightnessChanged(changed);
 }
 
 void KLSDisplaySimulation::restoreSystemBrightness()
 {
-    state_.with([](State& state) {
+    const bool changed = state_.with([](State& state) {
+        const bool moved = state.brightness != state.systemBrightness;
         state.brightness = state.systemBrightness;
         state.brightnessCommitPending = false;
+        return moved;
     });
+    noteBrightnessChanged(changed);
 }
 
 std::shared_ptr<KLSDisplayBrightnessTransaction> KLSDisplaySimulation::beginBrightnessTransaction()
 {
     const std::uint64_t generation = state_.with([](State& state) {
         state.openBrightnessTransactions += 1;
+        state.brightnessTransactionsBegun += 1;
         return state.generation;
     });
     return std::shared_ptr<KLSDisplayBrightnessTransaction>(new KLSDisplayBrightnessTransaction(generation));

@@ -17,6 +17,9 @@ class KLSDisplayRenderOverlay;
 // from 0 to 1; setting it with options 1 makes it the user's (system) brightness, at once or,
 // while a brightness transaction is open, when the last one ends; restoring goes back to the
 // system brightness. Showing an overlay on a display replaces the one shown there. Thread-safe.
+// Posted on the main queue (no object) when the display's brightness level changed.
+inline constexpr const char* KLSDisplayBrightnessDidChangeNotification = "KLSDisplayBrightnessDidChangeNotification";
+
 class KLSDisplaySimulation : public FNObject {
 public:
     ~KLSDisplaySimulation() override;
@@ -44,6 +47,8 @@ public:
     void restoreSystemBrightness();
     std::shared_ptr<KLSDisplayBrightnessTransaction> beginBrightnessTransaction();
     int openBrightnessTransactionCount() const { return state_.read(&State::openBrightnessTransactions); }
+    // Every brightness transaction opened since the last reset.
+    int brightnessTransactionsBegunCount() const { return state_.read(&State::brightnessTransactionsBegun); }
     void setMinimumBrightnessLevel(float level, double fadeSeconds);
     float minimumBrightnessLevel() const { return state_.read(&State::minimumBrightnessLevel); }
     void setAutoBrightnessEnabled(bool enabled) { state_.write(&State::autoBrightnessEnabled, enabled); }
@@ -67,6 +72,7 @@ private:
         float brightness = 0.5f;
         float systemBrightness = 0.5f;
         int openBrightnessTransactions = 0;
+        int brightnessTransactionsBegun = 0;
         bool brightnessCommitPending = false;
         float minimumBrightnessLevel = 0;
         bool autoBrightnessEnabled = false;

@@ -5,6 +5,8 @@
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
 #include "groundwork/GWDescriptionBuilder.h"
+#include "keelson/KLSDisplaySimulation.h"
+#include "toolkit/PWScreenBrightness.h"
 #include "toolkit/PWGestureRecognizer.h"
 
 #include <cmath>
@@ -133,8 +135,28 @@ PWScreen::PWScreen(std::string identifier, FNRect referenceBounds, double scale,
 {
 }
 
+namespace {
+
+// Relays the display server's brightness changes as the main screen's.
+struct PWScreenBrightnessRelay {
+    PWScreenBrightnessRelay()
+        : observation(FNNotificationCenter::defaultCenter()->addObserverForName(
+              KLSDisplayBrightnessDidChangeNotification, nullptr, nullptr, [](const auto&) {
+                  FNNotificationCenter::defaultCenter()->postNotificationName(PWScreenBrightnessDidChangeNotification,
+                                                                              PWScreen::mainScreen());
+              }))
+    {
+    }
+    std::shared_ptr<FNNotificationObservation> observation;
+};
+
+FNProcessWide<PWScreenBrightnessRelay> pwScreenBrightnessRelay;
+
+} // namespace
+
 std::shared_ptr<PWScreen> PWScreen::mainScreen()
 {
+    pwScreenBrightnessRelay.get();
     return withScreens<std::shared_ptr<PWScreen>>([](const ScreenList& list) { return list.screens.front(); });
 }
 

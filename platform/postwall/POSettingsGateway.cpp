@@ -1,0 +1,194 @@
+#include "postwall/POSettingsGateway.h"
+
+#include "foundation/FNCancellable.h"
+#include "foundation/FNDate.h"
+#include "foundation/FNLog.h"
+#include "foundation/FNProcessState.h"
+#include "foundation/FNQueue.h"
+#include "foundation/FNWeakCollection.h"
+#include "postwall/POBehaviorOverride.h"
+#include "postwall/POServer.h"
+
+#include <algorithm>
+
+namespace {
+
+// The server's behaviour settings, one per process.
+struct POBehaviorSettings {
+    int status = POBehaviorOverrideStatusNone;
+    std::uint32_t types = 0;
+    std::vector<std::shared_ptr<POBehaviorOverride>> overrides;
+    FNWeakCollection<POSettingsGateway> gateways;
+    std::shared_ptr<FNCancellable> transition;
+};
+
+POBehaviorSettings& poBehaviorSettings()
+{
+    static FNProcessWide<POBehaviorSettings> settings;
+    return *settings.get();
+}
+
+bool poScheduleIsActive(const POBehaviorSettings& settings, FNDate now)
+{
+    return std::any_of(settings.overrides.begin(), settings.overrides.end(), [&](const auto& override) {
+        return (override->overrideType() & POBehaviorOverrideTypeQuietMode) && override->isActiveForDate(now);
+    });
+}
+
+void poScheduleNextTransition();
+
+// The types in force follow the user's status, else the schedule; the server applies them.
+void poUpdateTypes(unsigned source)
+{
+    auto& settings = poBehaviorSettings();
+    const std::uint32_t types = settings.status == POBehaviorOverrideStatusOn    ? POBehaviorOverrideTypeQuietMode
+                                : settings.status == POBehaviorOverrideStatusOff ? 0
+                                : poScheduleIsActive(settings, FNDate::now())    ? POBehaviorOverrideTypeQuietMode
+                                                                                 : 0;
+    if (types != settings.types) {
+        settings.types = types;
+        POServer::sharedInstance()->setAlertBehaviorOverrides(types);
+        for (const auto& gateway : settings.gateways.allObjects())
+            gateway->_noteTypes(types, source);
+    }
+    poScheduleNextTransition();
+}
+
+void poSetStatus(int status)
+{
+    auto& settings = poBehaviorSettings();
+    if (status == settings.status)
+        return;
+    settings.status = status;
+    for (const auto& gateway : settings.gateways.allObjects())
+        gateway->_noteStatus(status);
+}
+
+// At the schedule's next start or end a switched-off override gives way to the schedule again.
+void poScheduleNextTransition()
+{
+    auto& settings = poBehaviorSettings();
+    if (settings.transition)
+        settings.transition->cancel();
+    settings.transition = nullptr;
+    const FNDate now = FNDate::now();
+    std::optional<FNDate> next;
+    for (const auto& override : settings.overrides)
+        if (const auto date = override->nextOverrideTransitionDateAfterDate(now); date && (!next || date->timeIntervalSinceDate(*next) < 0))
+            next = date;
+    if (!next)
+        return;
+    settings.transition = FNQueue::main()->asyncAfter(next->timeIntervalSinceDate(now), [] {
+        poBehaviorSettings().transition = nullptr;
+        if (poBehaviorSettings().status == POBehaviorOverrideStatusOff)
+            poSetStatus(POBehaviorOverrideStatusNone);
+        poUpdateTypes(0);
+    });
+}
+
+} // namespace
+
+POSettingsGateway::POSettingsGateway(std::shared_ptr<FNQueue> queue) : queue_(queue ? std::move(queue) : FNQueue::main())
+{
+}
+
+POSettingsGateway::~POSettingsGateway() = default;
+
+template <typename Call> void POSettingsGateway::_deliver(Call call)
+{
+    std::weak_ptr<POSettingsGateway> weakSelf = std::static_pointer_cast<POSettingsGateway>(shared_from_this());
+    queue_->async([weakSelf, call] {
+        if (auto self = weakSelf.lock(); self && !self->invalidated_)
+            call(*self);
+    });
+}
+
+void POSettingsGateway::setActiveBehaviorOverrideTypesChangeHandler(ActiveOverrideTypesHandler handler)
+{
+    typesHandler_ = std::move(handler);
+    poBehaviorSettings().gateways.add(std::static_pointer_cast<POSettingsGateway>(shared_from_this()));
+    if (typesHandler_)
+        _noteTypes(poBehaviorSettings().types, 0);
+}
+
+void POSettingsGateway::setBehaviorOverrideStatusChangeHandler(OverrideStatusHandler handler)
+{
+    statusHandler_ = std::move(handler);
+    poBehaviorSettings().gateways.add(std::static_pointer_cast<POSettingsGateway>(shared_from_this()));
+    if (statusHandler_)
+        _noteStatus(poBehaviorSettings().status);
+}
+
+void POSettingsGateway::setBehaviorOverridesChangeHandler(OverridesHandler handler)
+{
+    overridesHandler_ = std::move(handler);
+    poBehaviorSettings().gateways.add(std::static_pointer_cast<POSettingsGateway>(shared_from_this()));
+    if (overridesHandler_)
+        _noteOverrides(poBehaviorSettings().overrides);
+}
+
+void POSettingsGateway::setBehaviorOverrideStatusSource(int status, unsigned source)
+{
+    if (invalidated_)
+        return;
+    if (status < POBehaviorOverrideStatusNone || status > POBehaviorOverrideStatusOff) {
+        FNLog("Refusing behavior override status %d", status);
+        return;
+    }
+    poSetStatus(status);
+    poUpdateTypes(source);
+}
+
+void POSettingsGateway::setBehaviorOverrides(std::vector<std::shared_ptr<POBehaviorOverride>> overrides)
+{
+    if (invalidated_)
+        return;
+    std::erase(overrides, nullptr);
+    auto& settings = poBehaviorSettings();
+    settings.overrides = std::move(overrides);
+    for (const auto& gateway : settings.gateways.allObjects())
+        gateway->_noteOverrides(settings.overrides);
+    poUpdateTypes(0);
+}
+
+void POSettingsGateway::invalidate()
+{
+    invalidated_ = true;
+    typesHandler_ = nullptr;
+    statusHandler_ = nullptr;
+    overridesHandler_ = nullptr;
+    poBehaviorSettings().gateways.remove(this);
+}
+
+int POSettingsGateway::behaviorOverrideStatus() { return poBehaviorSettings().status; }
+
+std::uint32_t POSettingsGateway::activeBehaviorOverrideTypes() { return poBehaviorSettings().types; }
+
+std::vector<std::shared_ptr<POBehaviorOverride>> POSettingsGateway::behaviorOverrides()
+{
+    return poBehaviorSettings().overrides;
+}
+
+void POSettingsGateway::_noteTypes(std::uint32_t types, unsigned source)
+{
+    _deliver([types, source](POSettingsGateway& self) {
+        if (self.typesHandler_)
+            self.typesHandler_(types, source);
+    });
+}
+
+void POSettingsGateway::_noteStatus(int status)
+{
+    _deliver([status](POSettingsGateway& self) {
+        if (self.statusHandler_)
+            self.statusHandler_(status);
+    });
+}
+
+void POSettingsGateway::_noteOverrides(const std::vector<std::shared_ptr<POBehaviorOverride>>& overrides)
+{
+    _deliver([overrides](POSettingsGateway& self) {
+        if (self.overridesHandler_)
+            self.overridesHandler_(overrides);
+    });
+}
