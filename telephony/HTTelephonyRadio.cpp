@@ -3,28 +3,45 @@
 #include "core/HTDefaults.h"
 #include "core/HTExternalDefaults.h"
 #include "core/HTExternalWifiDefaults.h"
-#include "core/HTShellCoreNeighbours.h"
+#include "foundation/FNFormat.h"
 #include "hearthfoundation/HTLocalDefaults.h"
+#include "telephony/HTTelephonyManager.h"
+#include "telephony/HTTelephonyManagerLogging.h"
+#include "telephony/TYRegistration.h"
+#include "telephony/TYServerConnection.h"
 
 bool HTIsRadioBlockedForThermalCondition()
 {
-    return HTDefaults::localDefaults()->securityDefaults()->radioBlockedForThermalCondition();
+    const bool blocked = HTDefaults::localDefaults()->securityDefaults()->radioBlockedForThermalCondition();
+    HTTelephonyLogBoth(FNFormat("*** Get BRICK MODE = %d", static_cast<int>(blocked)));
+    return blocked;
 }
 
 void HTSetRadioBlockedForThermalCondition(bool blocked)
 {
-    auto security = HTDefaults::localDefaults()->securityDefaults();
-    if (security->radioBlockedForThermalCondition() == blocked)
+    if (blocked == HTIsRadioBlockedForThermalCondition()) {
+        HTTelephonyLogBoth(FNFormat("*** BRICK MODE already set to %d", static_cast<int>(blocked)));
         return;
+    }
+    HTTelephonyLogBoth(FNFormat("*** Setting BRICK MODE = %d", static_cast<int>(blocked)));
+    // The radio stops registering with the network while blocked; the manager's connection tells it.
+    auto manager = HTTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
+    if (auto connection = manager ? manager->_serverConnection() : nullptr) {
+        const TYError error =
+            blocked ? _TYServerConnectionDisableRegistration(connection) : _TYServerConnectionEnableRegistration(connection);
+        if (error.failed())
+            manager->_serverConnectionDidError(error);
+    } else {
+        HTTelephonyLogBoth("*** Couldn't change BRICK MODE state. _TYServerConnectionCreate() failed.");
+    }
+    auto security = HTDefaults::localDefaults()->securityDefaults();
     auto network = HTDefaults::externalDefaults()->networkDefaults();
     if (blocked) {
-        HTNeighbourTell("telephony.setCellularRegistrationEnabled NO");
         const bool wifiOn = network->wifiEnabled();
         security->setWifiWasOnBeforeThermalBlock(wifiOn);
         if (wifiOn)
             network->setWifiEnabled(false);
     } else {
-        HTNeighbourTell("telephony.setCellularRegistrationEnabled YES");
         if (security->wifiWasOnBeforeThermalBlock())
             network->setWifiEnabled(true);
         security->setWifiWasOnBeforeThermalBlock(false);

@@ -155,11 +155,6 @@ void NRNetworkConnection::setStatusForService(const std::string& serviceID, int 
     }
 }
 
-bool vpn_session_use_as_system_vpn()
-{
-    return false;
-}
-
 // MARK: - Preferences files
 
 namespace {

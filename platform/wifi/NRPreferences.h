@@ -109,6 +109,6 @@ private:
     std::shared_ptr<FNQueue> queue_;
 };
 
-// Whether VPN status comes from the network-extension sessions rather than the selected service;
-// the simulated system keeps to the selected service.
+// Whether VPN status comes from the network-extension sessions rather than the selected service
+// (NEVPNSessions.cpp; off unless the simulation turns it on).
 bool vpn_session_use_as_system_vpn();

@@ -18,7 +18,10 @@
 #include "lockscreen/HTPasscodeLockDisableAssertion.h"
 #include "thermal/THThermal.h"
 #include "lostdevice/LFDLFTXManager.h"
+#include "telephony/HTTelephonyManager.h"
 #include "telephony/HTTelephonyRadio.h"
+#include "telephony/TYRegistration.h"
+#include "telephony/TYServerConnection.h"
 
 #include <gtest/gtest.h>
 
@@ -251,15 +254,19 @@ TEST_F(HTDeviceLockControllerTest, DisableAssertionKeepsThePasscodeLockOff)
     }
 }
 
-// A thermal block keeps the radios off: cellular registration stops and Wi-Fi that was on goes off
-// till the block ends. Only a change is logged as a thermal event, but the radios are brought in
-// line with the flag every time, also after a block left stored by an earlier run.
+// A thermal block keeps the radios off: the telephony connection stops the radio's registration and
+// Wi-Fi that was on goes off till the block ends. Only a change is logged as a thermal event, but
+// the radios are brought in line with the flag every time, also after a block left stored by an
+// earlier run.
 TEST_F(HTDeviceLockControllerTest, ThermalBlockKeepsTheRadiosOff)
 {
     const std::string enter = "ThermalUIAlertEnter";
     const std::string exit = "ThermalUIAlertExit";
-    const std::string registrationOff = "telephony.setCellularRegistrationEnabled NO";
-    const std::string registrationOn = "telephony.setCellularRegistrationEnabled YES";
+    const std::string registrationOff = "DisableRegistration";
+    const std::string registrationOn = "EnableRegistration";
+    auto telephony = HTTelephonyManager::sharedTelephonyManager();
+    auto service = TYTelephonyService::sharedInstance();
+    auto radio = TYSimulatedRadio::sharedInstance();
     struct Case {
         const char* name;
         bool wifiOn;
@@ -285,7 +292,8 @@ TEST_F(HTDeviceLockControllerTest, ThermalBlockKeepsTheRadiosOff)
         HTDefaults::localDefaults()->securityDefaults()->setRadioBlockedForThermalCondition(c.radiosStoredBlocked);
         HTDefaults::localDefaults()->securityDefaults()->setWifiWasOnBeforeThermalBlock(false);
         HTDefaults::externalDefaults()->networkDefaults()->setWifiEnabled(c.wifiOn);
-        HTNeighbourResetForTesting();
+        radio->setRegistrationEnabled(!c.radiosStoredBlocked);
+        const std::size_t callsBefore = service->calls().size();
         const std::size_t eventsBefore = THServiceEventLogEntries().size();
         auto controller = std::make_shared<HTDeviceLockController>();
         for (const bool blocked : c.settings)
@@ -295,7 +303,13 @@ TEST_F(HTDeviceLockControllerTest, ThermalBlockKeepsTheRadiosOff)
         for (std::size_t index = eventsBefore; index < entries.size(); ++index)
             events.push_back(entries[index].front());
         EXPECT_EQ(events, c.events);
-        EXPECT_EQ(HTNeighbourCallsForTesting(), c.calls);
+        std::vector<std::string> calls;
+        const auto made = service->calls();
+        for (std::size_t index = callsBefore; index < made.size(); ++index)
+            if (made[index].name == registrationOff || made[index].name == registrationOn)
+                calls.push_back(made[index].name);
+        EXPECT_EQ(calls, c.calls);
+        EXPECT_EQ(radio->registrationEnabled(), !c.radiosBlockedAfter);
         EXPECT_EQ(controller->isBlockedForThermalCondition(), c.settings.back());
         EXPECT_EQ(HTIsRadioBlockedForThermalCondition(), c.radiosBlockedAfter);
         EXPECT_EQ(HTDefaults::externalDefaults()->networkDefaults()->wifiEnabled(), c.wifiOnAfter);
