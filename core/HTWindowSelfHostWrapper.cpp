@@ -30,15 +30,10 @@ bool sceneCarriesPixels(const std::shared_ptr<SHScene>& scene)
     return std::ranges::any_of(layers, [](const auto& layer) { return layer->contents() != nullptr; });
 }
 
-} // namespace
-
-void HTWindowSelfHostWrapper::showWindowLayersIfSceneCarriesNoPixels()
+void drawWindowLayersInView(const std::shared_ptr<PWWindow>& window, const std::shared_ptr<PWView>& view)
 {
-    auto scene = sceneOfWindow(window_);
-    if (!contextHostView_ || !scene || sceneCarriesPixels(scene))
-        return;
-    std::weak_ptr<PWWindow> weakWindow = window_;
-    contextHostView_->layer()->setContentsMaker([weakWindow]() -> std::shared_ptr<GXImage> {
+    std::weak_ptr<PWWindow> weakWindow = window;
+    view->layer()->setContentsMaker([weakWindow]() -> std::shared_ptr<GXImage> {
         auto shown = weakWindow.lock();
         if (!shown)
             return nullptr;
@@ -48,6 +43,16 @@ void HTWindowSelfHostWrapper::showWindowLayersIfSceneCarriesNoPixels()
         auto screen = PWScreen::mainScreen();
         return GXLayerRenderer::renderImage(node, screen ? screen->scale() : 1.0);
     });
+}
+
+} // namespace
+
+void HTWindowSelfHostWrapper::showWindowLayersIfSceneCarriesNoPixels()
+{
+    auto scene = sceneOfWindow(window_);
+    if (!contextHostView_ || !scene || sceneCarriesPixels(scene))
+        return;
+    drawWindowLayersInView(window_, contextHostView_);
 }
 
 HTWindowSelfHostWrapper::HTWindowSelfHostWrapper(std::shared_ptr<PWWindow> window,
@@ -79,4 +84,20 @@ std::shared_ptr<HTWindowSelfHostWrapper> PWWindow_ht_hostWrapperForUseInWindowHo
             rotation.concatenating(FNAffineTransform::translation(-rotated.origin.x, -rotated.origin.y))));
     }
     return std::make_shared<HTWindowSelfHostWrapper>(window, hostView, requester);
+}
+
+std::shared_ptr<HTWindowSelfHostWrapper> HTWindowSelfHostWrapperShowingWindowLayers(const std::shared_ptr<PWWindow>& window,
+                                                                                  const std::shared_ptr<PWWindow>& targetWindow,
+                                                                                  const std::string& requester)
+{
+    if (!window)
+        return nullptr;
+    if (sceneOfWindow(window)) {
+        auto wrapper = PWWindow_ht_hostWrapperForUseInWindowHostRequester(window, targetWindow, requester);
+        wrapper->showWindowLayersIfSceneCarriesNoPixels();
+        return wrapper;
+    }
+    auto view = std::make_shared<PWView>(FNRect{{0, 0}, window->bounds().size});
+    drawWindowLayersInView(window, view);
+    return std::make_shared<HTWindowSelfHostWrapper>(window, view, requester);
 }

@@ -34,3 +34,8 @@ private:
 // window's orientation with its frame starting at the origin. The caller places the view.
 std::shared_ptr<HTWindowSelfHostWrapper> PWWindow_ht_hostWrapperForUseInWindowHostRequester(
     const std::shared_ptr<PWWindow>& window, const std::shared_ptr<PWWindow>& targetWindow, const std::string& requester);
+// The same for a window that may draw into no scene of its own: such a window is shown through a
+// plain view that draws the window's layers as they stand.
+std::shared_ptr<HTWindowSelfHostWrapper> HTWindowSelfHostWrapperShowingWindowLayers(const std::shared_ptr<PWWindow>& window,
+                                                                                  const std::shared_ptr<PWWindow>& targetWindow,
+                                                                                  const std::string& requester);

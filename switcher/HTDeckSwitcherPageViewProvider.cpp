@@ -7,6 +7,11 @@
 #include "foundation/FNAssert.h"
 #include "foundation/FNLog.h"
 #include "switcher/HTAppSwitcherService.h"
+#include "alerts/HTAlertManager.h"
+#include "alerts/HTRemoteAlertAdapter.h"
+#include "switcher/HTAppSwitcherRemoteAlertCellView.h"
+#include "switcher/HTAppSwitcherRemoteAlertManager.h"
+#include "switcher/HTAppSwitcherRemoteAlertSet.h"
 #include "switcher/HTAppSwitcherServiceCellView.h"
 #include "switcher/HTAppSwitcherServiceManager.h"
 #include "switcher/HTAppSwitcherServiceSet.h"
@@ -18,7 +23,7 @@
 #include "switcher/HTAppSwitcherSnapshotView.h"
 #include "switcher/HTDeckSwitcherPageView.h"
 #include "switcher/HTMainSwitcherViewController.h"
-#include "switcher/HTSwitcherWallpaperPageContentView.h"
+#include "switcher/HTSwitcherMetahostingHomePageContentView.h"
 #include "toolkit/PWScreen.h"
 #include "workspace/HTMainDisplaySceneManager.h"
 #include "workspace/HTSceneManagerCoordinator.h"
@@ -26,9 +31,6 @@
 #include <algorithm>
 
 namespace {
-
-// The wallpaper the home card shows while the home screen's own picture of itself is not hosted.
-constexpr int kDeckProviderHomeWallpaperStyle = 0;
 
 bool deckProviderItemHasType(const HTDisplayItem& item, std::initializer_list<const char*> types)
 {
@@ -170,9 +172,7 @@ HTDeckSwitcherPageViewProvider::pageViewForDisplayItemSynchronously(const std::s
     if (item->isHomeScreenDisplayItem()) {
         if (!homeScreenPageView_) {
             homeScreenPageView_ = _newPageViewForItem(item);
-            auto home = std::make_shared<HTSwitcherWallpaperPageContentView>();
-            home->setWallpaperStyle(kDeckProviderHomeWallpaperStyle);
-            homeScreenPageView_->setView(home);
+            homeScreenPageView_->setView(HTSwitcherMetahostingHomePageContentView::withFrame(homeScreenPageView_->bounds()));
         }
         page = homeScreenPageView_;
     } else {
@@ -182,6 +182,8 @@ HTDeckSwitcherPageViewProvider::pageViewForDisplayItemSynchronously(const std::s
             content = _snapshotViewForItem(item, _prefersDownscaledSnapshotForItem(item), synchronously);
         if (!content && deckProviderItemHasType(*item, {HTDisplayItemTypeSwitcherService}))
             content = _serviceViewForItem(item);
+        if (deckProviderItemHasType(*item, {HTDisplayItemTypeRemoteAlert}))
+            content = _remoteAlertViewForItem(item);
         page = _newPageViewForItem(item);
     }
     if (content)
@@ -206,6 +208,31 @@ std::shared_ptr<HTAppSwitcherServiceCellView> HTDeckSwitcherPageViewProvider::_s
     // one leaves the cell empty.
     const std::string error = "remote view services are not available";
     FNLog("Failed to load remote view service: %@. %@", service->bundleIdentifier(), error);
+    return cell;
+}
+
+std::shared_ptr<HTAppSwitcherRemoteAlertCellView>
+HTDeckSwitcherPageViewProvider::_remoteAlertViewForItem(const std::shared_ptr<HTDisplayItem>& item)
+{
+    auto alerts = HTAppSwitcherRemoteAlertManager::sharedInstance()->currentRemoteAlerts();
+    auto alert = alerts ? alerts->alertForDisplayItem(item) : nullptr;
+    bool placeholder = false;
+    if (alerts)
+        for (const auto& waiting : alerts->placeholderDisplayItems())
+            placeholder = placeholder || waiting->isEqual(item.get());
+    auto screen = PWScreen::mainScreen();
+    auto cell = HTAppSwitcherRemoteAlertCellView::withFrameRemoteAlertDisplayItem(screen ? screen->bounds() : FNRect{}, alert, item);
+    auto delegate = delegate_.lock();
+    cell->setOrientation(delegate ? delegate->orientationForPageViewFromProvider(*this) : 1);
+    if (placeholder || !alert)
+        return cell;
+    // An alert on screen is shown through its scene; one that is not is adopted by the deck.
+    if (alert->isViewLoaded() && alert->view()->window()) {
+        if (auto manager = alert->alertManager())
+            cell->hostAlertWithManager(manager->contextHostManager());
+    } else if (delegate) {
+        cell->installAlertInViewController(delegate->containerViewControllerForPageViewFromProvider(*this));
+    }
     return cell;
 }
 

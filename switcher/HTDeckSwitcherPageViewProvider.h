@@ -12,6 +12,7 @@
 #include <vector>
 
 class FNQueue;
+class HTAppSwitcherRemoteAlertCellView;
 class HTAppSwitcherServiceCellView;
 class HTAppSwitcherSnapshotView;
 class HTDeckSwitcherPageView;
@@ -83,6 +84,7 @@ private:
     bool _prefersDownscaledSnapshotForItem(const std::shared_ptr<HTDisplayItem>& item);
     std::shared_ptr<HTSwitcherAppViewWrapperPageContentView> _liveContentForItem(const std::shared_ptr<HTDisplayItem>& item);
     std::shared_ptr<HTAppSwitcherServiceCellView> _serviceViewForItem(const std::shared_ptr<HTDisplayItem>& item);
+    std::shared_ptr<HTAppSwitcherRemoteAlertCellView> _remoteAlertViewForItem(const std::shared_ptr<HTDisplayItem>& item);
     std::shared_ptr<HTAppSwitcherSnapshotView> _snapshotViewForItem(const std::shared_ptr<HTDisplayItem>& item, bool preferDownscaled,
                                                                     bool synchronously);
     std::shared_ptr<HTDeckSwitcherPageView> _newPageViewForItem(const std::shared_ptr<HTDisplayItem>& item);

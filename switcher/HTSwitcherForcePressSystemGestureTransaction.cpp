@@ -141,7 +141,7 @@ bool HTSwitcherForcePressSystemGestureTransaction::_mirrored() const
 {
     // Travel and throws count from the leading edge: from the right in a right-to-left layout, and
     // turned over again upside down.
-    return PWApplication::userInterfaceLayoutDirectionIsRightToLeft() != (activeOrientation() == 2);
+    return (PWApplication::userInterfaceLayoutDirection() == 1) != (activeOrientation() == 2);
 }
 
 void HTSwitcherForcePressSystemGestureTransaction::systemGestureStateChanged(const std::shared_ptr<PWGestureRecognizer>& recognizer)
@@ -187,7 +187,7 @@ float HTSwitcherForcePressSystemGestureTransaction::_currentProgressForGesture(c
     const double width = _layoutWidth();
     const float tp = switcherSettings_->translateProgress();
     double travel = view ? recognizer.locationInView(view).x : recognizer.locationInView(nullptr).x;
-    if (PWApplication::userInterfaceLayoutDirectionIsRightToLeft())
+    if ((PWApplication::userInterfaceLayoutDirection() == 1))
         travel = width - travel;
     if (activeOrientation() == 2)
         travel = width - travel;

@@ -1,5 +1,6 @@
 #include "hearthservices/HTSUIRemoteViewService.h"
 
+#include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
 
@@ -26,4 +27,13 @@ void HTSUIRemoteViewService::requestViewControllerWithServiceClass(const std::st
         if (completion)
             completion(controller);
     });
+}
+
+void HTSUIRemoteViewController::setRequestedBackgroundStyle(int style)
+{
+    if (style == requestedBackgroundStyle_)
+        return;
+    requestedBackgroundStyle_ = style;
+    FNNotificationCenter::defaultCenter()->postNotificationName(HTSUIRemoteViewControllerRequestedBackgroundStyleDidChangeNotification,
+                                                                shared_from_this());
 }

@@ -12,6 +12,9 @@
 #include <utility>
 #include <vector>
 
+inline constexpr const char* HTSUIRemoteViewControllerRequestedBackgroundStyleDidChangeNotification =
+    "HTSUIRemoteViewControllerRequestedBackgroundStyleDidChangeNotification";
+
 // The view controller another process serves for a remote alert, as the shell sees it: which
 // service and class it is, and what the shell told it.
 class HTSUIRemoteViewController : public FNObject {
@@ -34,7 +37,8 @@ public:
     bool wantsWallpaperTunnel() const { return wantsWallpaperTunnel_; }
     void setWantsWallpaperTunnel(bool flag) { wantsWallpaperTunnel_ = flag; }
     int requestedBackgroundStyle() const { return requestedBackgroundStyle_; }
-    void setRequestedBackgroundStyle(int style) { requestedBackgroundStyle_ = style; }
+    // A change is posted as HTSUIRemoteViewControllerRequestedBackgroundStyleDidChangeNotification.
+    void setRequestedBackgroundStyle(int style);
     // The shell stopped keeping the content from overriding the status bar.
     void noteShouldStopDisablingStatusBarOverrides() { stoppedDisablingStatusBarOverrides_ = true; }
     bool stoppedDisablingStatusBarOverrides() const { return stoppedDisablingStatusBarOverrides_; }

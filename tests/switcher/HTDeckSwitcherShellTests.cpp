@@ -11,6 +11,11 @@
 #include "switcher/HTDeckSwitcherPageView.h"
 #include "switcher/HTDeckSwitcherViewController.h"
 #include "switcher/HTMainSwitcherViewController.h"
+#include "switcher/HTSwitcherMetahostingHomePageContentView.h"
+#include "core/HTWindowSelfHostWrapper.h"
+#include "toolkit/PWScreen.h"
+#include "toolkit/PWScrollView.h"
+#include "wallpaper/HTWallpaperEffectView.h"
 #include "toolkit/PWTouchInjector.h"
 #include "toolkit/PWWindow.h"
 
@@ -75,6 +80,26 @@ protected:
             {bounds.minX() + bounds.width() * fractionX, bounds.minY() + bounds.height() * fractionY}, nullptr);
         const FNRect window = view->window()->frame();
         return {window.minX() + inWindow.x, window.minY() + inWindow.y};
+    }
+    // A finger moved from the start by the offset in four steps of a frame each, lifted, and the
+    // deck left to settle.
+    void drag(FNPoint start, FNPoint offset)
+    {
+        PWTouchInjector fingers;
+        const int finger = fingers.touchDownAtPoint(start);
+        runUntilIdle();
+        for (int step = 1; step <= 4; ++step) {
+            advance(0.016);
+            fingers.moveTouchToPoint(finger, {start.x + offset.x * step / 4, start.y + offset.y * step / 4});
+            runUntilIdle();
+        }
+        fingers.liftTouch(finger);
+        runUntilIdle();
+        for (int frame = 0; frame < 120; ++frame) {
+            advance(1.0 / 60);
+            runUntilIdle();
+        }
+        runTransitions();
     }
     void swipeUp(FNPoint start, double distance)
     {
@@ -180,4 +205,99 @@ TEST_F(HTDeckSwitcherTabletShellTest, DoublePressShowsTheDeck)
     ASSERT_TRUE(screen);
     doublePressHome();
     EXPECT_FALSE(switcher()->isVisible());
+}
+
+// The deck's home card hosts the live home-screen and status-bar windows while the deck shows,
+// keeps the home screen's content loaded meanwhile, and lets both go with the deck.
+TEST_F(HTDeckSwitcherShellTest, HomeCardHostsTheHomeScreenWhileShown)
+{
+    launch(kDeckShellNotes);
+    doublePressHome();
+    ASSERT_TRUE(deck());
+    auto homeCard = deck()->itemContainerForDisplayItem(HTDisplayItem::homeScreenDisplayItem());
+    ASSERT_TRUE(homeCard && homeCard->pageView());
+    auto home = std::dynamic_pointer_cast<HTSwitcherMetahostingHomePageContentView>(homeCard->pageView()->view());
+    ASSERT_TRUE(home);
+    ASSERT_TRUE(home->iconsWindowHostWrapper());
+    EXPECT_TRUE(home->iconsWindowHostWrapper()->contextHostView()->isDescendantOfView(home.get()));
+    ASSERT_TRUE(home->fakeStatusBar());
+    EXPECT_EQ(home->fakeStatusBar()->alpha(), 0) << "the hosted status bar fades as the deck comes";
+    ASSERT_TRUE(home->wallpaperEffectView());
+    EXPECT_EQ(home->wallpaperEffectView()->transitionState(), HTWallpaperStyleTransitionStateMake(0, 30, 1));
+    EXPECT_NE(FNHoldRegistry::describe(FNHoldRegistry::holds()).find(HTSwitcherMetahostingHomePageContentView::kRequiringContentReason),
+              std::string::npos);
+    HTRenderViewToTestImage(homeCard->pageView(), "deck-home-card-phone", 1);
+    HTRenderScreenToTestImage("deck-phone-home-card-screen", 1);
+    std::weak_ptr<HTSwitcherMetahostingHomePageContentView> weakHome = home;
+    home = nullptr;
+    homeCard = nullptr;
+    doublePressHome();
+    ASSERT_FALSE(switcher()->isVisible());
+    EXPECT_EQ(FNHoldRegistry::describe(FNHoldRegistry::holds()).find(HTSwitcherMetahostingHomePageContentView::kRequiringContentReason),
+              std::string::npos);
+    EXPECT_TRUE(weakHome.expired()) << "the home card goes with the deck";
+}
+
+// The tablet's deck walked by finger: a drag scrolls it to older cards, an upward fling on a card
+// quits its application, and a tap on a card switches to it.
+TEST_F(HTDeckSwitcherTabletShellTest, ScrollFlingToQuitAndPickByFinger)
+{
+    const std::vector<std::string> apps{kDeckShellNotes, kDeckShellMaps, "com.varnel.calendar", "com.varnel.Messages",
+                                        "com.varnel.calculator"};
+    for (const auto& identifier : apps)
+        launch(identifier);
+    doublePressHome();
+    ASSERT_TRUE(deck());
+    ASSERT_EQ(deck()->displayItems().size(), 6u);
+    const FNPoint offsetBefore = deck()->scrollView()->contentOffset();
+    const auto rangeBefore = deck()->_visibleItemRange();
+    const FNRect screen = PWScreen::mainScreen()->bounds();
+    drag({screen.width() * 0.3, screen.height() * 0.5}, {screen.width() * 0.5, 0});
+    EXPECT_NE(deck()->scrollView()->contentOffset().x, offsetBefore.x) << "the drag scrolls the deck";
+    EXPECT_NE(deck()->_visibleItemRange(), rangeBefore);
+    EXPECT_FALSE(deck()->_scrollViewThinksItsScrolling()) << "the deck comes to rest";
+    HTRenderScreenToTestImage("deck-tablet-scrolled", 0.5);
+
+    // A card on screen is flung away.
+    std::shared_ptr<HTDeckSwitcherItemContainer> victim;
+    for (const auto& item : deck()->displayItems()) {
+        auto card = item->isHomeScreenDisplayItem() ? nullptr : deck()->itemContainerForDisplayItem(item);
+        if (card && card->window() && card->alpha() > 0 && screen.containsPoint(screenPointOf(card, 0.5, 0.5))) {
+            victim = card;
+        }
+    }
+    ASSERT_TRUE(victim);
+    swipeUp(screenPointOf(victim, 0.5, 0.6), 600);
+    ASSERT_TRUE(switcher()->isVisible());
+    EXPECT_EQ(deck()->displayItems().size(), 5u);
+    advance(2);
+    runTransitions();
+    // The card under the finger goes: the one found, or one lying over it.
+    std::vector<std::string> gone;
+    const auto left = deckShellIdentifiers(deck()->displayItems());
+    for (const auto& identifier : apps)
+        if (std::ranges::find(left, identifier) == left.end())
+            gone.push_back(identifier);
+    ASSERT_EQ(gone.size(), 1u);
+    EXPECT_FALSE(app(gone.front())->isRunning());
+    EXPECT_EQ(deckShellIdentifiers(HTAppSwitcherModel::sharedInstance()->mainSwitcherDisplayItems()).size(), 4u);
+    victim = nullptr;
+
+    // A tap on the uncovered leading part of the rearmost card on screen picks it.
+    std::shared_ptr<HTDeckSwitcherItemContainer> picked;
+    std::string pickedIdentifier;
+    for (const auto& item : deck()->displayItems()) {
+        auto card = item->isHomeScreenDisplayItem() ? nullptr : deck()->itemContainerForDisplayItem(item);
+        if (!picked && card && card->window() && card->alpha() > 0 && screen.containsPoint(screenPointOf(card, 0.1, 0.5))) {
+            picked = card;
+            pickedIdentifier = item->displayIdentifier();
+        }
+    }
+    ASSERT_TRUE(picked);
+    HTTapAndWaitAtPoint(screenPointOf(picked, 0.1, 0.5));
+    runTransitions();
+    advance(1);
+    runTransitions();
+    EXPECT_FALSE(switcher()->isVisible());
+    EXPECT_EQ(HTWorkspaceCurrentApplication(), app(pickedIdentifier));
 }

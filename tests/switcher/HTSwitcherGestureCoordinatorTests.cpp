@@ -16,6 +16,8 @@
 #include "switcher/HTSwitcherForcePressSystemGestureTransaction.h"
 #include "foundation/FNUserDefaults.h"
 #include "toolkit/PWAccessibility.h"
+#include "toolkit/PWApplication.h"
+#include "toolkit/PWScreen.h"
 #include "toolkit/PWHapticFeedbackEngine.h"
 #include "toolkit/PWImageView.h"
 #include "toolkit/PWTouchInjector.h"
@@ -174,6 +176,7 @@ protected:
     {
         return std::string("analytics set com.varnel.hearth.multitasking.systemgesture.KnollShowSwitcher.") + name + " 1";
     }
+    bool mirrored = false;
     struct Press {
         double force = 0.6;           // share of the panel's maximum at the press
         std::vector<double> travel;   // x of the finger at each move after the press
@@ -184,12 +187,15 @@ protected:
                const std::function<void()>& afterLift = [] {})
     {
         PWTouchInjector panel;
-        const int finger = panel.touchDownAtPoint({10, 500});
+        // A right-to-left layout takes the press at the right edge and travel towards the left.
+        const double width = PWScreen::mainScreen()->bounds().size.width;
+        auto x = [&](double leading) { return mirrored ? width - leading : leading; };
+        const int finger = panel.touchDownAtPoint({x(10), 500});
         panel.pressTouchWithForce(finger, PWTouch::maximumPossibleForce() * gesture.force);
         runUntilIdle();
         for (std::size_t i = 0; i < gesture.travel.size(); ++i) {
             advance(0.016);
-            panel.moveTouchToPoint(finger, {gesture.travel[i], 500});
+            panel.moveTouchToPoint(finger, {x(gesture.travel[i]), 500});
             runUntilIdle();
             afterMove(static_cast<int>(i));
         }
@@ -289,6 +295,42 @@ TEST_F(HTSwitcherForcePressTransactionTest, ReduceMotionCrossFades)
     EXPECT_FALSE(picture->superview()) << "removed once faded";
     EXPECT_TRUE(showing());
     FNUserDefaults::globalDomain()->setBoolForKey(false, kPWAccessibilityReduceMotionKey);
+}
+
+// The force press in a right-to-left layout: the recognizer watches the right edge, and the
+// same travels measured from there bump and go to the next card, or cancel, as on the left.
+class HTSwitcherForcePressRightToLeftTest : public HTSwitcherForcePressTransactionTest {
+protected:
+    void SetUp() override
+    {
+        PWApplication::setUserInterfaceLayoutDirection(1);
+        HTSwitcherForcePressTransactionTest::SetUp();
+        mirrored = true;
+    }
+};
+
+TEST_F(HTSwitcherForcePressRightToLeftTest, MirroredTravelBumpsGoesOnAndCancels)
+{
+    launch(kMaps);
+    launch(kNotes);
+    std::vector<bool> bumped;
+    press({0.6, {200, 400, 900, 600, 900}, 0.3}, [&](int) {
+        if (auto running = transaction())
+            bumped.push_back(running->didBump());
+    });
+    EXPECT_EQ(bumped, (std::vector<bool>{false, false, true, false, true}));
+    EXPECT_FALSE(showing());
+    EXPECT_EQ(front(), kMaps);
+    EXPECT_EQ(calls(outcome("completion.previousapp")), 1u);
+
+    float translation = 1;
+    press({0.6, {40, 60}, 0.3}, [&](int) {
+        if (auto running = transaction())
+            translation = running->currentTransitionParameters().initialItemTranslation;
+    });
+    EXPECT_LE(translation, 0.1f) << "travel from the right edge counts as forward";
+    EXPECT_FALSE(showing());
+    EXPECT_EQ(calls(outcome("cancelled")), 1u);
 }
 
 } // namespace

@@ -1,0 +1,182 @@
+#include "workspace/HTUnlockedShellTestCase.h"
+
+#include "alerts/HTAlertManager.h"
+#include "layout/HTOrientationTransformWrapperView.h"
+#include "alerts/HTMainAlertManager.h"
+#include "alerts/HTRemoteAlertAdapter.h"
+#include "applications/HTDisplayItem.h"
+#include "hearthservices/HTSUIRemoteViewService.h"
+#include "stagehand/SHSceneContextHostManager.h"
+#include "switcher/HTAppSwitcherRemoteAlertCellView.h"
+#include "switcher/HTAppSwitcherRemoteAlertManager.h"
+#include "switcher/HTDeckSwitcherPageView.h"
+#include "switcher/HTDeckSwitcherPageViewProvider.h"
+#include "toolkit/PWScreen.h"
+#include "toolkit/PWViewController.h"
+#include "toolkit/PWWindow.h"
+#include "wallpaper/HTWallpaperEffectView.h"
+#include "workspace/HTWorkspaceAlerts.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+constexpr const char* kRemoteCellService = "com.example.remote-card";
+
+// The deck as the provider sees it, with a container the adopted alerts go into.
+class HTRemoteCellTestDelegate : public HTDeckSwitcherPageViewProviderDelegate {
+public:
+    std::shared_ptr<PWViewController> container = std::make_shared<PWViewController>();
+
+    int orientationForPageViewFromProvider(HTDeckSwitcherPageViewProvider&) override { return 1; }
+    std::shared_ptr<HTDisplayItem> initialDisplayItemForPageViewFromProvider(HTDeckSwitcherPageViewProvider&) override { return nullptr; }
+    std::shared_ptr<HTDisplayItem> nextDisplayItemForInteractiveTransitionForPageViewFromProvider(HTDeckSwitcherPageViewProvider&) override
+    {
+        return nullptr;
+    }
+    std::shared_ptr<HTLayoutState> initialLayoutStateForPageViewFromProvider(HTDeckSwitcherPageViewProvider&) override { return nullptr; }
+    FNSize sizeForDisplayItemFromProvider(const std::shared_ptr<HTDisplayItem>&, HTDeckSwitcherPageViewProvider&) override
+    {
+        return {375, 667};
+    }
+    FNSize contentSizeForDisplayItemFromProvider(const std::shared_ptr<HTDisplayItem>&, HTDeckSwitcherPageViewProvider&) override
+    {
+        return {375, 667};
+    }
+    std::shared_ptr<PWViewController> containerViewControllerForPageViewFromProvider(HTDeckSwitcherPageViewProvider&) override
+    {
+        return container;
+    }
+};
+
+std::shared_ptr<HTDisplayItem> remoteCellItem(const std::string& service = kRemoteCellService)
+{
+    return HTDisplayItem::displayItemWithTypeDisplayIdentifier(HTDisplayItemTypeRemoteAlert, service);
+}
+
+} // namespace
+
+// Remote-alert cards of the deck on the unlocked demo phone: the alert comes from the simulated
+// view service and is listed with the switcher's remote alerts.
+class HTAppSwitcherRemoteAlertCellTest : public HTUnlockedShellTestCase {
+protected:
+    void TearDown() override
+    {
+        if (alert)
+            HTAppSwitcherRemoteAlertManager::sharedInstance()->removeRemoteAlert(alert);
+        HTUnlockedShellTestCase::TearDown();
+    }
+    std::shared_ptr<HTAppSwitcherRemoteAlertCellView> cellFor(const std::shared_ptr<HTDisplayItem>& item)
+    {
+        auto page = provider->pageViewForDisplayItemSynchronously(item, false);
+        return std::dynamic_pointer_cast<HTAppSwitcherRemoteAlertCellView>(page->view());
+    }
+    void listAlert()
+    {
+        alert = std::make_shared<HTRemoteAlertAdapter>(std::make_shared<HTSUIRemoteViewController>(kRemoteCellService, "Alert"));
+        HTAppSwitcherRemoteAlertManager::sharedInstance()->addRemoteAlert(alert);
+    }
+    std::shared_ptr<PWWindow> window()
+    {
+        auto window = std::make_shared<PWWindow>();
+        window->setFrame(FNRect::make(0, 0, 375, 667));
+        window->setHidden(false);
+        return window;
+    }
+
+    std::shared_ptr<HTRemoteCellTestDelegate> delegate = std::make_shared<HTRemoteCellTestDelegate>();
+    std::shared_ptr<HTDeckSwitcherPageViewProvider> provider = std::make_shared<HTDeckSwitcherPageViewProvider>(delegate);
+    std::shared_ptr<HTRemoteAlertAdapter> alert;
+};
+
+// A card hosting an alert that is up shows the alert manager's scene while it is in a window;
+// the alert's own background and wallpaper tunnel are suspended meanwhile and given back when the
+// card leaves, but only while the alert is still up.
+TEST_F(HTAppSwitcherRemoteAlertCellTest, HostedCardSuspendsAndRestoresTheAlertWhileItIsUp)
+{
+    listAlert();
+    ASSERT_TRUE(HTWorkspaceActivateAlert(alert));
+    runTransitions();
+    ASSERT_TRUE(alert->alertManager());
+    alert->setBackgroundStyleWithAnimationFactory(9, nullptr);
+    alert->setWallpaperTunnelActive(true);
+    auto hosts = alert->alertManager()->contextHostManager();
+    ASSERT_TRUE(hosts);
+
+    // The remote content draws into the alert's scene; the card hosts that scene.
+    auto cell = HTAppSwitcherRemoteAlertCellView::withFrameRemoteAlertDisplayItem(PWScreen::mainScreen()->bounds(), alert,
+                                                                                 remoteCellItem());
+    cell->hostAlertWithManager(hosts);
+    EXPECT_FALSE(cell->contentView()) << "no host before the card is on screen";
+    auto window = this->window();
+    window->addSubview(cell);
+    ASSERT_TRUE(cell->contentView());
+    EXPECT_TRUE(hosts->isHostingForRequester(HTAppSwitcherRemoteAlertCellView::kHostRequester));
+    EXPECT_FALSE(alert->wantsCustomBackgroundStyle());
+    EXPECT_FALSE(alert->isWallpaperTunnelActive());
+    EXPECT_TRUE(cell->remoteAlertHasCustomWallpaperStyle());
+    EXPECT_EQ(cell->remoteAlertWallpaperStyle(), 9);
+
+    cell->removeFromSuperview();
+    EXPECT_FALSE(cell->contentView());
+    EXPECT_FALSE(hosts->isHostingForRequester(HTAppSwitcherRemoteAlertCellView::kHostRequester));
+    EXPECT_TRUE(alert->wantsCustomBackgroundStyle());
+    EXPECT_EQ(alert->customBackgroundStyle(), 9);
+    EXPECT_TRUE(alert->isWallpaperTunnelActive());
+
+    window->addSubview(cell);
+    ASSERT_TRUE(cell->contentView()) << "coming back into a window hosts again";
+    ASSERT_TRUE(HTWorkspaceDeactivateAlert(alert));
+    runTransitions();
+    ASSERT_FALSE(alert->alertManager());
+    alert->setWallpaperTunnelActive(false);
+    cell->removeFromSuperview();
+    EXPECT_FALSE(alert->isWallpaperTunnelActive()) << "an alert that is down gets nothing back";
+    EXPECT_FALSE(alert->wantsCustomBackgroundStyle());
+}
+
+// An alert whose view is in no window is adopted by the deck's container; a dismissal to the
+// alert's own card keeps it, one to another item gives it back.
+TEST_F(HTAppSwitcherRemoteAlertCellTest, AdoptedAlertIsGivenBackOnlyForAnotherItem)
+{
+    listAlert();
+    auto cell = cellFor(remoteCellItem());
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->frame().size, (FNSize{375, 667})) << "a remote-alert card has the main screen's size";
+    EXPECT_EQ(alert->parentViewController(), delegate->container);
+    ASSERT_TRUE(cell->contentView());
+    EXPECT_EQ(cell->contentView(), alert->view());
+    EXPECT_TRUE(alert->view()->isDescendantOfView(cell->rotatingContentWrapper().get()));
+
+    cell->viewDismissingWithInteractionAndInitialProgressForTransitionRequest(remoteCellItem(), false, 1, nullptr);
+    EXPECT_EQ(alert->parentViewController(), delegate->container) << "dismissed to its own card it stays";
+    cell->viewDismissingWithInteractionAndInitialProgressForTransitionRequest(HTDisplayItem::homeScreenDisplayItem(), false, 1, nullptr);
+    EXPECT_FALSE(alert->parentViewController());
+    EXPECT_FALSE(cell->contentView());
+    EXPECT_FALSE(alert->view()->superview());
+}
+
+// The card's wallpaper follows the style the alert's remote content asks for; without an alert
+// (a placeholder) it is style 14, and a placeholder adopts nothing.
+TEST_F(HTAppSwitcherRemoteAlertCellTest, WallpaperFollowsTheRequestedStyle)
+{
+    HTAppSwitcherRemoteAlertManager::sharedInstance()->addPlaceholderForIdentifier("com.example.waiting");
+    auto placeholder = cellFor(remoteCellItem("com.example.waiting"));
+    ASSERT_TRUE(placeholder);
+    EXPECT_FALSE(placeholder->remoteAlert());
+    EXPECT_EQ(placeholder->wallpaperStyle(), 14);
+    EXPECT_FALSE(placeholder->contentView());
+    HTAppSwitcherRemoteAlertManager::sharedInstance()->removePlaceholderForIdentifier("com.example.waiting");
+
+    listAlert();
+    alert->remoteViewController()->setRequestedBackgroundStyle(2);
+    auto cell = cellFor(remoteCellItem());
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->wallpaperStyle(), 9);
+    alert->remoteViewController()->setRequestedBackgroundStyle(5);
+    EXPECT_EQ(cell->wallpaperStyle(), 19);
+    ASSERT_TRUE(cell->wallpaperEffectView());
+    EXPECT_EQ(cell->wallpaperEffectView()->wallpaperStyle(), 19);
+}
