@@ -10,6 +10,7 @@
 #include "telephony/HTSIMLockEntryAlert.h"
 #include "telephony/HTSIMLockEntryAlertView.h"
 #include "telephony/HTSIMLockManager.h"
+#include "telephony/HTTelephonyManager.h"
 #include "telephony/HTSIMLockPUKEntryAlertView.h"
 #include "telephony/TYSIMSupport.h"
 #include "toolkit/PWButton.h"
@@ -228,6 +229,22 @@ TEST_F(HTSIMLockShellTest, StatusSequencesShowTheRightDialogs)
         }
         previous = item;
     }
+}
+
+// In airplane mode a PIN-locked SIM's dialog offers "OK" alone and is not forced modal.
+TEST_F(HTSIMLockShellTest, AirplaneModeOffersNoUnlock)
+{
+    bootWithSIM(kTYSIMSupportSIMStatusReady);
+    HTTelephonyManager::sharedTelephonyManager()->setIsInAirplaneMode(true);
+    runTransitions();
+    radio()->reportSIMStatus(std::string(kTYSIMSupportSIMStatusPINLocked));
+    runTransitions();
+    auto item = visibleItem();
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->alertSheet()->numberOfButtons(), 1);
+    EXPECT_EQ(item->alertSheet()->buttonTitleAtIndex(0), "OK");
+    EXPECT_FALSE(item->canUnlock());
+    EXPECT_FALSE(item->forcesModalAlertAppearance());
 }
 
 // Without a SIM ever seen, on a device that needs none, a missing SIM shows nothing.
