@@ -42,6 +42,7 @@
 #include "statusbar/HTStatusBarStyleOverridesAssertionManager.h"
 #include "telephony/HTInCallAlertManager.h"
 #include "telephony/HTNetworkAlerts.h"
+#include "telephony/HTSIMLockManager.h"
 #include "telephony/HTTelephonyManager.h"
 #include "toolkit/PWStatusBar.h"
 #include "usernotifications/UEUserNotificationServer.h"
@@ -614,6 +615,7 @@ void Hearth::_initializeDeferredItems()
         HTTelephonyManager::sharedTelephonyManager();
         HTNetworkReselectionAlert::registerForAlerts();
         HTMobilityManagementAlert::registerForAlerts();
+        HTSIMLockManager::sharedInstance()->registerForAlerts();
         HTInCallAlertManager::sharedInstance()->restoreAfterStart();
         HTApplicationController::sharedInstance()->restrictionController()->beginPostingChanges();
         HTStartLowDiskSpaceWatcher();

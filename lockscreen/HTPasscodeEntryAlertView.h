@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class HTAppStatusBarSettingsAssertion;
 class HTPasscodeEntryAlertView;
@@ -30,10 +31,11 @@ public:
 
     explicit HTPasscodeEntryAlertView(const FNRect& frame);
     ~HTPasscodeEntryAlertView() override;
-    // Made, then set up (the generator is the subclass's).
-    template <typename View = HTPasscodeEntryAlertView> static std::shared_ptr<View> withFrame(const FNRect& frame)
+    // Made, then set up (the generator is the subclass's); further arguments go to its constructor.
+    template <typename View = HTPasscodeEntryAlertView, typename... Arguments>
+    static std::shared_ptr<View> withFrame(const FNRect& frame, Arguments&&... arguments)
     {
-        auto view = std::make_shared<View>(frame);
+        auto view = std::make_shared<View>(frame, std::forward<Arguments>(arguments)...);
         view->_setUp();
         return view;
     }

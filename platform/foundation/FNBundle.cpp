@@ -307,6 +307,18 @@ std::string FNBundle::localizedStringForKeyValueTable(const std::string& key, co
     return value.empty() ? key : value;
 }
 
+std::string FNBundle::localizedStringForKeyTableLanguage(const std::string& key, const std::string& table,
+                                                        const std::string& language) const
+{
+    const std::string name = table.empty() ? std::string("Localizable") : table;
+    for (const std::string& localization : preferredLocalizationsFromArrayForPreferences(localizations(), {language})) {
+        std::lock_guard lock(mutex_);
+        if (std::optional<std::string_view> text = stringsTable(localization, name)[key].asString())
+            return std::string(*text);
+    }
+    return {};
+}
+
 const FNValue& FNBundle::stringsTable(const std::string& localization, const std::string& table) const
 {
     const std::string relative = localization + kLocalizationExtension + "/" + table + ".strings";

@@ -81,6 +81,11 @@ public:
     std::string localizedStringForKeyValueTable(const std::string& key, const std::string& value,
                                                 const std::string& table) const;
 
+    // The text for the key in the table of the localizations matching the language ("fr",
+    // "pt-BR"), best first; empty when none of them has it.
+    std::string localizedStringForKeyTableLanguage(const std::string& key, const std::string& table,
+                                                   const std::string& language) const;
+
     std::string description() const override;
 
 private:

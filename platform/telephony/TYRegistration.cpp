@@ -71,6 +71,7 @@ void TYSimulatedRadio::loadFromDevice()
     if (described["DataIndicator"].isString())
         dataStatus_ = FNValue::dictionary({{kTYRegistrationDataIndicator, described["DataIndicator"]},
                                            {kTYRegistrationRadioAccessTechnology, described["RadioAccessTechnology"]}});
+    loadSIMLock(described["SIMLock"]);
 }
 
 void TYSimulatedRadio::reportRegistration(const std::string& cellStatus, const std::string& displayStatus, bool forcedHome,

@@ -8,6 +8,8 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 class TYServerConnection;
 struct TYError;
@@ -152,10 +154,53 @@ public:
     void setRegistrationEnabled(bool enabled);
     void noteOTASPStarted();
 
+    // The SIM's lock (TYSIMSupport.cpp). A device describes it under "SIMLock" of its "Radio" as
+    // SIMLockDescription makes it: the codes only as salted, stretched digests. A right PIN or PUK
+    // makes the SIM ready; each wrong one costs an attempt and is reported with the new status.
+    static FNValue SIMLockDescription(const std::string& PIN, const std::string& PUK, int PINAttempts = 3,
+                                      int PUKAttempts = 10);
+    void unlockWithPIN(const std::string& PIN);
+    void unlockWithPUK(const std::string& PUK, const std::string& newPIN);
+    int remainingPINAttempts() const;
+    int remainingPUKAttempts() const;
+    // Whether the SIM's PIN is this one (checked against its digest).
+    bool SIMHasPIN(const std::string& PIN) const;
+    // The unlocks asked for, by the library function's name, with the virtual time of each.
+    std::vector<std::pair<std::string, double>> unlockRequests() const;
+    // A new SIM in the tray: its status, then the insertion notification.
+    void reportNewSIMInserted(const std::string& status);
+    void reportNetworkPersonalizationError(const std::string& status);
+
+    // USSD and supplementary-service answers (TYUSSD.cpp), posted as the daemon posts them.
+    void reportUSSDSessionBegin();
+    void reportUSSDString(const std::string& text, bool responseRequested, std::optional<bool> outgoing = std::nullopt);
+    void reportUSSDSessionEnd();
+    void reportUSSDSessionError(const std::optional<std::string>& errorCode);
+    void reportUSSDSessionTerminated();
+    void reportSettingResult(const std::string& notification, const FNValue& info);
+    void reportClass0Message(const std::string& text, const std::optional<std::string>& address);
+    // What the shell answered: the replies sent, in order, and the cancels.
+    std::vector<std::string> USSDResponses() const;
+    int USSDCancels() const;
+    void noteUSSDResponse(const std::string& text);
+    void noteUSSDCancel();
+
     TYSimulatedRadio();
 
 private:
+    struct SIMLock {
+        bool described = false;
+        FNData PINDigest, PINSalt, PUKDigest, PUKSalt;
+        std::uint32_t rounds = 1;
+        int PINAttempts = 3, PUKAttempts = 10, PINAttemptsLeft = 3, PUKAttemptsLeft = 10;
+        std::vector<std::pair<std::string, double>> requests;
+    };
+    struct USSDRecord {
+        std::vector<std::string> responses;
+        int cancels = 0;
+    };
     void loadFromDevice();
+    void loadSIMLock(const FNValue& described);
 
     mutable std::mutex mutex_;
     FNValue registrationInfo_;
@@ -176,6 +221,8 @@ private:
     bool needsReselect_ = false;
     bool registrationEnabled_ = true;
     int OTASPStarts_ = 0;
+    SIMLock SIMLock_;
+    USSDRecord USSD_;
 };
 
 // Questions and commands on a connection (recorded and scripted by the telephony service).
