@@ -2,7 +2,7 @@
 
 #include "bulletins/HTBulletinSounds.h"
 #include "bulletins/HTBulletinsNeighbours.h"
-#include "bulletins/HTSoundLogger.h"
+#include "core/HTSoundLogger.h"
 #include "device/HTSoundController.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNNotification.h"
