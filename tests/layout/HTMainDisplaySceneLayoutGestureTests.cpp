@@ -151,7 +151,19 @@ TEST_F(HTSceneLayoutGestureTest, PullPictures)
     auto primary = layout()->primaryLayoutElementController()->containerView();
     EXPECT_EQ(identifierIn(HTLayoutRoleSide), kMaps);
     EXPECT_EQ(primary->dimmingLevel(), 1);
-    HTRenderScreenToTestImage("side-pull-done", 0.25);
+    // The still picture shown while the finger moved fades into the live application, which is
+    // seen all through the fade: the side never shows the bare grey behind both.
+    const FNRect side = FNRect::make(kWidth - sideWidth + 20, 200, sideWidth - 40, kHeight - 400);
+    for (const char* name : {"side-pull-done", "side-pull-fading", "side-pull-live"}) {
+        SCOPED_TRACE(name);
+        auto image = HTRenderScreenToTestImage(name, 0.25);
+        ASSERT_TRUE(image);
+        const auto colour = image->averageColor(side);
+        ASSERT_TRUE(colour);
+        EXPECT_GT(colour->green, 0.6);
+        advance(0.15);
+        runUntilIdle();
+    }
 }
 
 // A finger on the divider of an overlay side application runs one resize transaction while it
