@@ -25,6 +25,9 @@ HTZoomableCrossfadeView::crossfadeViewWithStartViewEndViewTranslucent(std::share
     auto view = std::make_shared<HTZoomableCrossfadeView>(std::move(startView), std::move(endView), translucent);
     view->addSubview(view->endView_);
     view->addSubview(view->startView_);
+    // A view handed over before its first layout has no size yet; both fill the crossfade at once.
+    view->startView_->setFrame(view->bounds());
+    view->endView_->setFrame(view->bounds());
     PWView::performWithoutAnimation([&] { view->endView_->setAlpha(0); });
     return view;
 }

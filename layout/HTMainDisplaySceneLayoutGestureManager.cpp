@@ -180,16 +180,14 @@ std::shared_ptr<PWGestureRecognizer> HTMainDisplaySceneLayoutGestureManager::sid
 
 bool HTMainDisplaySceneLayoutGestureManager::anyLayoutGestureActive() const
 {
-    return sideAppRevealGestureIsActive_ || sideSwitcherRevealGestureIsActive_ || sideSwitcherRevealGestureAsOverlayIsActive_ ||
-           activeForTesting_;
+    return sideAppRevealGestureIsActive_ || sideSwitcherRevealGestureIsActive_ || sideSwitcherRevealGestureAsOverlayIsActive_;
 }
 
 bool HTMainDisplaySceneLayoutGestureManager::anyLayoutGestureWaitingToComplete() const
 {
     return (currentSideAppRevealWorkspaceTransaction_ && currentSideAppRevealWorkspaceTransaction_->waitingForGestureToComplete()) ||
            (currentSideSwitcherRevealWorkspaceTransaction_ &&
-            currentSideSwitcherRevealWorkspaceTransaction_->waitingForGestureToComplete()) ||
-           waitingForTesting_;
+            currentSideSwitcherRevealWorkspaceTransaction_->waitingForGestureToComplete());
 }
 
 bool HTMainDisplaySceneLayoutGestureManager::_disableGestureWithTypeForCommonReasons(unsigned type) const

@@ -47,11 +47,7 @@ public:
 
     bool anyLayoutGestureActive() const;
     bool anyLayoutGestureWaitingToComplete() const;
-    bool sideSwitcherRevealGestureActive() const { return sideSwitcherRevealGestureIsActive_ || sideSwitcherRevealForTesting_; }
-    // The layout's answers to a gesture in flight, for tests of the layout alone.
-    void setAnyLayoutGestureActiveForTesting(bool active) { activeForTesting_ = active; }
-    void setAnyLayoutGestureWaitingToCompleteForTesting(bool waiting) { waitingForTesting_ = waiting; }
-    void setSideSwitcherRevealGestureActiveForTesting(bool active) { sideSwitcherRevealForTesting_ = active; }
+    bool sideSwitcherRevealGestureActive() const { return sideSwitcherRevealGestureIsActive_; }
 
     const std::shared_ptr<HTGrabberTongue>& sideAppGrabberTongue() const { return sideAppGrabberTongue_; }
     const std::shared_ptr<HTGrabberTongue>& sideSwitcherGrabberTongue() const { return sideSwitcherGrabberTongue_; }
@@ -173,7 +169,4 @@ private:
     std::shared_ptr<PWLongPressGestureRecognizer> sideSwitcherPressGestureRecognizer_;
     std::shared_ptr<_PWDynamicValueAnimation> sideAppAnimation_;
     std::shared_ptr<FNNotificationObservation> keyboardObservation_;
-    bool activeForTesting_ = false;
-    bool waitingForTesting_ = false;
-    bool sideSwitcherRevealForTesting_ = false;
 };

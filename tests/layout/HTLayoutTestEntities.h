@@ -1,8 +1,10 @@
 #pragma once
 
 #include "applications/HTApplication.h"
+#include "layout/HTLayoutState.h"
 #include "layout/HTSideAppState.h"
 #include "workspace/HTWorkspaceApplication.h"
+#include "workspace/HTWorkspaceTransitionLayoutDelegate.h"
 
 #include <memory>
 #include <optional>
@@ -50,3 +52,25 @@ inline std::shared_ptr<HTSideAppState> sideState(std::optional<std::string> iden
     state->setPresentationWidth(width);
     return state;
 }
+
+// Answers the layouts a transition goes between, as if the next-layout rules had computed them.
+class HTFixedLayouts : public HTWorkspaceTransitionLayoutDelegate {
+public:
+    HTFixedLayouts(std::shared_ptr<HTLayoutState> from, std::shared_ptr<HTLayoutState> to) : from_(std::move(from)), to_(std::move(to))
+    {
+    }
+    std::shared_ptr<HTLayoutState> layoutStateForTransitionContext(const HTWorkspaceTransitionContext&) override { return to_; }
+    std::shared_ptr<HTLayoutState> originalLayoutStateForTransitionContext(const HTWorkspaceTransitionContext&) override
+    {
+        return from_;
+    }
+    FNRect transitionContextReferenceFrameForEntity(const HTWorkspaceTransitionContext&,
+                                                    const std::shared_ptr<HTWorkspaceEntity>&) override
+    {
+        return {};
+    }
+
+private:
+    std::shared_ptr<HTLayoutState> from_;
+    std::shared_ptr<HTLayoutState> to_;
+};

@@ -22,7 +22,6 @@
 #include "workspace/HTMainWorkspaceTransitionSource.h"
 #include "workspace/HTSceneManagerCoordinator.h"
 #include "workspace/HTWorkspaceApplicationTransitionContext.h"
-#include "workspace/HTWorkspaceTransitionLayoutDelegate.h"
 
 #include <gtest/gtest.h>
 
@@ -46,31 +45,6 @@ struct ChoiceLayout {
     int orientation;
 };
 
-// Answers the layouts a row goes between, as if the next-layout rules had computed them.
-class ChoiceFixedLayouts : public HTWorkspaceTransitionLayoutDelegate {
-public:
-    ChoiceFixedLayouts(std::shared_ptr<HTLayoutState> from, std::shared_ptr<HTLayoutState> to)
-        : from_(std::move(from)), to_(std::move(to))
-    {
-    }
-    std::shared_ptr<HTLayoutState> layoutStateForTransitionContext(const HTWorkspaceTransitionContext&) override { return to_; }
-    std::shared_ptr<HTLayoutState> originalLayoutStateForTransitionContext(const HTWorkspaceTransitionContext&) override
-    {
-        return from_;
-    }
-    FNRect transitionContextReferenceFrameForEntity(const HTWorkspaceTransitionContext&,
-                                                    const std::shared_ptr<HTWorkspaceEntity>&) override
-    {
-        return {};
-    }
-
-private:
-    std::shared_ptr<HTLayoutState> from_;
-    std::shared_ptr<HTLayoutState> to_;
-};
-
-enum class ChoiceGesture { None, Active, WaitingToComplete, SideSwitcherReveal };
-
 // The tablet booted; its main display's layout controller is driven from one hand-made layout to
 // another, and asked for the animation in between.
 class HTMainDisplayAnimationChoiceTest : public HTShellTestCase {
@@ -86,7 +60,6 @@ protected:
         ASSERT_TRUE(controller);
         ASSERT_TRUE(controller->layoutGestureManager());
     }
-    void TearDown() override { setGesture(ChoiceGesture::None); }
 
     static std::shared_ptr<HTWorkspaceEntity> entity(const std::string& identifier)
     {
@@ -132,7 +105,7 @@ protected:
         if (to.primary.empty() && to.side.empty())
             context->setEntityForLayoutRole(HTWorkspaceHomeScreenEntity::entity(), HTLayoutRolePrimary);
         request->setApplicationContext(context);
-        delegate = std::make_shared<ChoiceFixedLayouts>(layout(from), layout(to));
+        delegate = std::make_shared<HTFixedLayouts>(layout(from), layout(to));
         context->setLayoutDelegate(delegate);
         return request;
     }
@@ -140,7 +113,7 @@ protected:
     std::shared_ptr<HTMainWorkspaceTransitionRequest> begin(const ChoiceLayout& from, const ChoiceLayout& to, int source = 0)
     {
         auto shown = HTWorkspaceApplicationTransitionContext::context();
-        auto showing = std::make_shared<ChoiceFixedLayouts>(controller->layoutState(), layout(from));
+        auto showing = std::make_shared<HTFixedLayouts>(controller->layoutState(), layout(from));
         shown->setLayoutDelegate(showing);
         controller->_updateLayoutStateWithContext(shown);
         auto made = request(from, to, source);
@@ -150,13 +123,6 @@ protected:
     void end(const std::shared_ptr<HTMainWorkspaceTransitionRequest>& request)
     {
         controller->_endLayoutStateTransitionForContext(request->applicationContext());
-    }
-    void setGesture(ChoiceGesture gesture)
-    {
-        auto gestures = controller->layoutGestureManager();
-        gestures->setAnyLayoutGestureActiveForTesting(gesture == ChoiceGesture::Active);
-        gestures->setAnyLayoutGestureWaitingToCompleteForTesting(gesture == ChoiceGesture::WaitingToComplete);
-        gestures->setSideSwitcherRevealGestureActiveForTesting(gesture == ChoiceGesture::SideSwitcherReveal);
     }
     static std::string nameOf(const std::shared_ptr<HTUIAnimationController>& animation)
     {
@@ -172,14 +138,13 @@ protected:
     }
 
     std::shared_ptr<HTMainDisplaySceneLayoutViewController> controller;
-    std::shared_ptr<ChoiceFixedLayouts> delegate;
+    std::shared_ptr<HTFixedLayouts> delegate;
 };
 
 struct ChoiceRow {
     const char* what;
     ChoiceLayout from;
     ChoiceLayout to;
-    ChoiceGesture gesture;
     const char* animation;
     double duration;
     bool pushPopTiming;
@@ -193,36 +158,26 @@ std::ostream& operator<<(std::ostream& stream, const ChoiceRow& row)
 constexpr HTSideAppPresentationStyle kChoiceOverlay = HTSideAppPresentationStyleOverlay;
 constexpr HTSideAppPresentationStyle kChoicePinned = HTSideAppPresentationStylePinned;
 
-// Every row of the choice by layout pair, on a tablet-class device.
+// Every row of the choice by layout pair, on a tablet-class device, with no layout gesture under
+// way (the side-edge pull's rows are pinned with a finger in the layout gesture tests).
 const ChoiceRow kChoiceRows[] = {
-    {"rotating keeps the pair", {"com.a", "com.b", "", kChoicePinned}, {"com.a", "com.b", "", kChoicePinned, 0, 3},
-     ChoiceGesture::None, "rotateApps", 0, false},
+    {"rotating keeps the pair", {"com.a", "com.b", "", kChoicePinned}, {"com.a", "com.b", "", kChoicePinned, 0, 3}, "rotateApps", 0,
+     false},
     {"same pair, same style, new width", {"com.a", "com.b", "", kChoiceOverlay, 0}, {"com.a", "com.b", "", kChoiceOverlay, 1},
-     ChoiceGesture::None, "resizeApps", 0.25, false},
+     "resizeApps", 0.25, false},
     {"same pair, other style", {"com.a", "com.b", "", kChoiceOverlay}, {"com.a", "com.b", "", kChoicePinned},
-     ChoiceGesture::None, "none", 0, false},
-    {"side application comes in", {"com.a"}, {"com.a", "com.b"}, ChoiceGesture::None, "sideOverlaySlideIn", 0.5, true},
-    {"side application comes in from home", {}, {"com.a", "com.b"}, ChoiceGesture::None, "sideOverlaySlideIn", 0.5, true},
-    {"side application comes in during a gesture", {"com.a"}, {"com.a", "com.b"}, ChoiceGesture::Active, "none", 0, false},
-    {"side becomes primary", {"com.a", "com.b"}, {"com.b"}, ChoiceGesture::None, "sideAppMakePrimary", 0.25, false},
-    {"side becomes primary during a gesture", {"com.a", "com.b"}, {"com.b"}, ChoiceGesture::Active, "sideAppMakePrimary", 0.25,
-     false},
-    {"side goes", {"com.a", "com.b"}, {"com.a"}, ChoiceGesture::None, "sideAppPopOff", 0.5, false},
-    {"side goes while a gesture waits to complete", {"com.a", "com.b"}, {"com.a"}, ChoiceGesture::WaitingToComplete, "none", 0,
-     false},
-    {"side switcher comes", {"com.a", "com.b"}, {"com.a", "switcher"}, ChoiceGesture::None, "sideSwitcherPresentation", 0.5,
-     false},
-    {"side switcher comes by its reveal gesture", {"com.a", "com.b"}, {"com.a", "switcher"}, ChoiceGesture::SideSwitcherReveal,
-     "sideAppPresentation", 0.5, false},
-    {"side switcher goes", {"com.a", "switcher"}, {"com.a", "com.b"}, ChoiceGesture::None, "sideSwitcherDismissal", 0.5, false},
-    {"side switcher goes by its reveal gesture", {"com.a", "switcher"}, {"com.a", "com.b"}, ChoiceGesture::SideSwitcherReveal,
-     "sideAppPresentation", 0.5, false},
-    {"side application replaced", {"com.a", "com.b"}, {"com.a", "com.c"}, ChoiceGesture::None, "sideAppPresentation", 0.5, false},
-    {"return to the breadcrumb", {"com.a", "", "com.x"}, {"com.x"}, ChoiceGesture::None, "primaryAppPopOff", 0.5, true},
-    {"new primary with a breadcrumb elsewhere", {"com.a", "", "com.x"}, {"com.c"}, ChoiceGesture::None, "primaryAppSlideOver",
-     0.5, true},
-    {"new primary", {"com.a"}, {"com.c"}, ChoiceGesture::None, "primaryAppSlideOver", 0.5, true},
-    {"same primary", {"com.a"}, {"com.a"}, ChoiceGesture::None, "none", 0, false},
+     "none", 0, false},
+    {"side application comes in", {"com.a"}, {"com.a", "com.b"}, "sideOverlaySlideIn", 0.5, true},
+    {"side application comes in from home", {}, {"com.a", "com.b"}, "sideOverlaySlideIn", 0.5, true},
+    {"side becomes primary", {"com.a", "com.b"}, {"com.b"}, "sideAppMakePrimary", 0.25, false},
+    {"side goes", {"com.a", "com.b"}, {"com.a"}, "sideAppPopOff", 0.5, false},
+    {"side switcher comes", {"com.a", "com.b"}, {"com.a", "switcher"}, "sideSwitcherPresentation", 0.5, false},
+    {"side switcher goes", {"com.a", "switcher"}, {"com.a", "com.b"}, "sideSwitcherDismissal", 0.5, false},
+    {"side application replaced", {"com.a", "com.b"}, {"com.a", "com.c"}, "sideAppPresentation", 0.5, false},
+    {"return to the breadcrumb", {"com.a", "", "com.x"}, {"com.x"}, "primaryAppPopOff", 0.5, true},
+    {"new primary with a breadcrumb elsewhere", {"com.a", "", "com.x"}, {"com.c"}, "primaryAppSlideOver", 0.5, true},
+    {"new primary", {"com.a"}, {"com.c"}, "primaryAppSlideOver", 0.5, true},
+    {"same primary", {"com.a"}, {"com.a"}, "none", 0, false},
 };
 
 class HTMainDisplayAnimationChoiceTableTest : public HTMainDisplayAnimationChoiceTest,
@@ -235,7 +190,6 @@ TEST_P(HTMainDisplayAnimationChoiceTableTest, ChoosesByLayoutPair)
 {
     const ChoiceRow& row = GetParam();
     auto made = begin(row.from, row.to);
-    setGesture(row.gesture);
     auto animation = controller->animationControllerForTransitionRequest(made);
     EXPECT_EQ(row.animation, nameOf(animation));
     if (animation && row.duration > 0) {
@@ -245,7 +199,6 @@ TEST_P(HTMainDisplayAnimationChoiceTableTest, ChoosesByLayoutPair)
         EXPECT_EQ(row.pushPopTiming, std::dynamic_pointer_cast<HTUIBlockAnimationController>(animation)->animationSettings()
                                              ->timingFunction() != nullptr);
     }
-    setGesture(ChoiceGesture::None);
     end(made);
 }
 

@@ -2,16 +2,23 @@
 #include "support/HTTestImages.h"
 #include "workspace/HTUnlockedShellTestCase.h"
 
+#include "HTLayoutTestEntities.h"
+
 #include "layout/HTAppResizeGestureWorkspaceTransaction.h"
+#include "layout/HTBreadcrumbState.h"
 #include "layout/HTLayoutElementContainerView.h"
 #include "layout/HTLayoutElementViewController.h"
 #include "layout/HTMainDisplaySceneLayoutGestureManager.h"
+#include "layout/HTMainDisplayLayoutState.h"
 #include "layout/HTMainDisplaySceneLayoutViewController.h"
+#include "layout/HTSceneLayoutTransitionAnimationController.h"
 #include "layout/HTSideAppState.h"
 #include "settings/HTMosaicSettings.h"
 #include "settings/HTPrototypeController.h"
 #include "settings/HTRootSettings.h"
 #include "toolkit/PWTouchInjector.h"
+#include "workspace/HTMainWorkspaceTransitionRequest.h"
+#include "workspace/HTSideAppSlideGestureWorkspaceTransaction.h"
 #include "workspace/HTWorkspaceDeactivatingEntity.h"
 
 #include <gtest/gtest.h>
@@ -53,22 +60,25 @@ protected:
         });
         settle();
     }
-    // A finger from the right edge in to each distance from the edge, a frame apart; then it rests
-    // (or keeps creeping back at 30 points a second) for half a second, and lifts.
-    void pull(const std::vector<double>& distances, bool creepBack = false, const std::string& picture = "")
+    // A finger from the right edge in to each distance from the edge, a frame apart, left down.
+    int holdPull(const std::vector<double>& distances, double& x)
     {
         const double y = kHeight / 2;
         const int finger = panel.touchDownAtPoint({kWidth - 1, y});
         runUntilIdle();
-        double x = kWidth - 1;
+        x = kWidth - 1;
         for (double distance : distances) {
             advance(1.0 / 60);
             x = kWidth - 1 - distance;
             panel.moveTouchToPoint(finger, {x, y});
             runUntilIdle();
         }
-        if (!picture.empty())
-            HTRenderScreenToTestImage(picture, 0.25);
+        return finger;
+    }
+    // The finger rests (or keeps creeping back at 30 points a second) for half a second, and lifts.
+    void restAndLift(int finger, double x, bool creepBack = false)
+    {
+        const double y = kHeight / 2;
         for (int frame = 0; frame < 30; ++frame) {
             advance(1.0 / 60);
             if (creepBack) {
@@ -80,6 +90,15 @@ protected:
         panel.liftTouch(finger);
         runUntilIdle();
         settle();
+    }
+    // The same pull, resting and lifted.
+    void pull(const std::vector<double>& distances, bool creepBack = false, const std::string& picture = "")
+    {
+        double x = 0;
+        const int finger = holdPull(distances, x);
+        if (!picture.empty())
+            HTRenderScreenToTestImage(picture, 0.25);
+        restAndLift(finger, x, creepBack);
     }
     static std::vector<double> steps(double to, double from = 0, int count = 20)
     {
@@ -132,7 +151,19 @@ TEST_F(HTSceneLayoutGestureTest, PullPictures)
     auto primary = layout()->primaryLayoutElementController()->containerView();
     EXPECT_EQ(identifierIn(HTLayoutRoleSide), kMaps);
     EXPECT_EQ(primary->dimmingLevel(), 1);
-    HTRenderScreenToTestImage("side-pull-done", 0.25);
+    // The still picture shown while the finger moved fades into the live application, which is
+    // seen all through the fade: the side never shows the bare grey behind both.
+    const FNRect side = FNRect::make(kWidth - sideWidth + 20, 200, sideWidth - 40, kHeight - 400);
+    for (const char* name : {"side-pull-done", "side-pull-fading", "side-pull-live"}) {
+        SCOPED_TRACE(name);
+        auto image = HTRenderScreenToTestImage(name, 0.25);
+        ASSERT_TRUE(image);
+        const auto colour = image->averageColor(side);
+        ASSERT_TRUE(colour);
+        EXPECT_GT(colour->green, 0.6);
+        advance(0.15);
+        runUntilIdle();
+    }
 }
 
 // A finger on the divider of an overlay side application runs one resize transaction while it
@@ -188,3 +219,64 @@ TEST_F(HTSceneLayoutGestureTest, PullsAreRefusedForCommonReasons)
     EXPECT_EQ(identifierIn(HTLayoutRoleSide), kMaps);
     EXPECT_FALSE(gestures()->grabberTongueOrPullEnabled(gestures()->sideAppGrabberTongue()));
 }
+
+// While a finger holds a side-edge pull, the layout leaves to the finger what it drives: the side
+// application coming in follows it and one going waits for it, but making the side application
+// primary still animates. Short of the activation point the pull's own transition is open; past
+// it the side application is activated under the held finger.
+TEST_F(HTSceneLayoutGestureTest, LayoutAnimationsGiveWayToAHeldPull)
+{
+    double x = 0;
+    int finger = holdPull(steps(0.2 * sideWidth), x);
+    ASSERT_TRUE(gestures()->anyLayoutGestureActive());
+    auto pulling = gestures()->currentSideAppRevealTransaction();
+    ASSERT_TRUE(pulling);
+    ASSERT_TRUE(layout()->_isCurrentlyTransitioning());
+    EXPECT_FALSE(layout()->animationControllerForTransitionRequest(
+        std::static_pointer_cast<HTMainWorkspaceTransitionRequest>(pulling->transitionRequest())));
+    restAndLift(finger, x);
+    ASSERT_EQ(identifierIn(HTLayoutRoleSide), "");
+
+    finger = holdPull(steps(0.6 * sideWidth), x);
+    ASSERT_TRUE(gestures()->anyLayoutGestureActive());
+    ASSERT_TRUE(gestures()->anyLayoutGestureWaitingToComplete());
+    ASSERT_FALSE(layout()->_isCurrentlyTransitioning());
+    auto split = layout()->layoutState();
+    ASSERT_TRUE(split->elementWithRole(HTLayoutRoleSide));
+    struct Case {
+        const char* what;
+        std::shared_ptr<HTLayoutElement> primary;
+        const char* animation;
+    };
+    const Case cases[] = {
+        {"side goes", split->elementWithRole(HTLayoutRolePrimary), nullptr},
+        {"side becomes primary", HTWorkspaceApplication::entityForApplication(app(kMaps))->layoutElementForRole(HTLayoutRolePrimary),
+         "sideAppMakePrimary"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto alone = HTMainDisplayLayoutState::withElementsBreadcrumbStateSideAppStateExternallyManagedSideAppStateInterfaceOrientation(
+            {c.primary}, std::make_shared<HTBreadcrumbState>(std::vector<std::string>{}),
+            sideState(std::nullopt, HTSideAppPresentationStyleOverlay), HTSideAppState::initialState(), split->interfaceOrientation());
+        auto request = HTMainWorkspaceTransitionRequest::requestWithDisplay(layout()->display());
+        auto context = HTWorkspaceApplicationTransitionContext::context();
+        auto layouts = std::make_shared<HTFixedLayouts>(split, alone);
+        context->setLayoutDelegate(layouts);
+        request->setApplicationContext(context);
+        layout()->_beginLayoutStateTransitionWithContext(context);
+        auto animation = std::dynamic_pointer_cast<HTSceneLayoutTransitionAnimationController>(
+            layout()->animationControllerForTransitionRequest(request));
+        EXPECT_EQ(animation ? animation->animationName() : "none", c.animation ? c.animation : "none");
+        layout()->_endLayoutStateTransitionForContext(context);
+        // The held pull's layout comes back before the finger lifts.
+        auto back = HTWorkspaceApplicationTransitionContext::context();
+        auto returning = std::make_shared<HTFixedLayouts>(alone, split);
+        back->setLayoutDelegate(returning);
+        layout()->_updateLayoutStateWithContext(back);
+    }
+    panel.liftTouch(finger);
+    settle();
+    EXPECT_EQ(identifierIn(HTLayoutRoleSide), kMaps);
+    EXPECT_FALSE(gestures()->anyLayoutGestureActive());
+}
+
