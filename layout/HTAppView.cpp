@@ -9,6 +9,7 @@
 #include "foundation/FNAssert.h"
 #include "foundation/FNFormat.h"
 #include "foundation/FNNotificationCenter.h"
+#include "foundation/FNQueue.h"
 #include "groundwork/GWUIAnimationFactory.h"
 #include "stagehand/SHSDisplay.h"
 #include "stagehand/SHScene.h"
@@ -530,6 +531,18 @@ void HTAppView::setBackgroundView(const std::shared_ptr<PWView>& view)
         background->setWallpaperStyle(application_->wallpaperStyle());
     backgroundView_->setFrame(bounds());
     insertSubviewAtIndex(backgroundView_, 0);
+}
+
+void HTAppView::updateSceneSnapshotViewOnQueueCompletionHandler(const std::shared_ptr<FNQueue>&, Completion completion)
+{
+    std::weak_ptr<HTAppView> weak = self();
+    FNQueue::main()->async([weak, completion = std::move(completion)] {
+        if (auto view = weak.lock())
+            if (auto snapshot = view->_sceneContentSnapshotView())
+                view->setSceneSnapshotView(snapshot);
+        if (completion)
+            completion();
+    });
 }
 
 void HTAppView::setSceneSnapshotView(const std::shared_ptr<PWView>& view)

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+class FNQueue;
 class GWUIAnimationFactory;
 class HTAppView;
 class HTAppViewStatusBarDescriptor;
@@ -102,6 +103,13 @@ public:
     void setSceneSnapshotView(const std::shared_ptr<PWView>& view);
     // A new picture of the scene's layers as they are now; nil while there is no valid scene.
     std::shared_ptr<PWView> liveSnapshotView() const { return _sceneContentSnapshotView(); }
+    // Makes a snapshot view of the scene's content, installs it as the scene snapshot view and
+    // then runs the completion, on the main queue. Snapshots read the view tree, which only the
+    // main thread may touch, so the queue only decides when the request is made.
+    void updateSceneSnapshotViewOnQueueCompletionHandler(const std::shared_ptr<FNQueue>& queue, Completion completion);
+    // The icon view the resize placeholders show for this application; kept here only.
+    const std::shared_ptr<PWView>& cachedResizeIconView() const { return cachedResizeIconView_; }
+    void setCachedResizeIconView(const std::shared_ptr<PWView>& view) { cachedResizeIconView_ = view; }
     const std::shared_ptr<HTAppViewStatusBarDescriptor>& statusBarDescriptor() const { return statusBarDescriptor_; }
     void setStatusBarDescriptor(const std::shared_ptr<HTAppViewStatusBarDescriptor>& descriptor);
     bool forcesStatusBarHidden() const;
@@ -167,6 +175,7 @@ private:
     std::shared_ptr<PWView> placeholderView_;
     std::shared_ptr<PWView> staticContentView_;
     std::shared_ptr<PWView> sceneSnapshotView_;
+    std::shared_ptr<PWView> cachedResizeIconView_;
     std::shared_ptr<PWView> contextHostView_;
     std::shared_ptr<HTZoomableCrossfadeView> crossfadeView_;
     std::shared_ptr<PWView> backgroundView_;

@@ -69,6 +69,11 @@ void HTLayoutElementContainerView::setOrientation(int orientation)
     setNeedsLayout();
 }
 
+void HTLayoutElementContainerView::setPinResizeGrabberHorizontalOffset(double offset)
+{
+    adornmentView()->setPinResizeGrabberHorizontalOffset(offset);
+}
+
 void HTLayoutElementContainerView::setWantsPinResizeGrabberWithPercent(bool wants, double percent)
 {
     std::shared_ptr<HTLayoutState> layout;

@@ -50,6 +50,14 @@ public:
     // The percent says how far the grabber has come in (a pull brings it in with the view).
     void setWantsPinResizeGrabberWithPercent(bool wants, double percent);
 
+    // Moves the pin/resize grabber along the divider's axis while the divider is dragged.
+    void setPinResizeGrabberHorizontalOffset(double offset);
+    // Bracket a drag of the divider.
+    void willBeginResize() { resizing_ = true; }
+    void didEndResize() { resizing_ = false; }
+    bool isResizing() const { return resizing_; }
+    void setResizing(bool resizing) { resizing_ = resizing; }
+
     // Brackets a layout transition of the element.
     void willBeginTransition() { transitioning_ = true; }
     void didEndTransition() { transitioning_ = false; }
@@ -79,5 +87,6 @@ private:
     int sideSwitcherGrabberStyle_ = 2;
     bool wantsPinResizeGrabber_ = false;
     bool transitioning_ = false;
+    bool resizing_ = false;
     std::weak_ptr<HTLayoutElementContainerViewDelegate> delegate_;
 };

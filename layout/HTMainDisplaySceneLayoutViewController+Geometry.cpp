@@ -5,6 +5,7 @@
 #include "applications/HTActivationSettings.h"
 #include "core/HTDeviceClass.h"
 #include "hearthuiservices/HTUICommon.h"
+#include "layout/HTAppResizeGestureWorkspaceTransaction.h"
 #include "layout/HTLayoutElement.h"
 #include "layout/HTLayoutElementContainerView.h"
 #include "layout/HTMainDisplayLayoutState.h"
@@ -363,6 +364,16 @@ bool HTMainDisplaySceneLayoutViewController::_canResizeToHalfScreen() const
     auto primary = layout->elementWithRole(HTLayoutRolePrimary);
     return isLandscapeOrientation(layoutOrientation()) && primary && primary->hasLayoutAttributes(HTLayoutElementAttributeMosaicCapable) &&
            !elementIsSideSwitcher(layout->elementWithRole(HTLayoutRoleSide));
+}
+
+double HTMainDisplaySceneLayoutViewController::normalizedSuspendPrimaryLocation() const
+{
+    return HTAppResizeGestureWorkspaceTransaction::_rubberbandingStartScreenEdgeMargin() / coordinateSpace()->bounds().size.width * 0.5;
+}
+
+double HTMainDisplaySceneLayoutViewController::normalizedSuspendSideLocation() const
+{
+    return 1.0 - HTAppResizeGestureWorkspaceTransaction::_rubberbandingStartScreenEdgeMargin() / coordinateSpace()->bounds().size.width * 0.5;
 }
 
 double HTMainDisplaySceneLayoutViewController::_normalizedNarrowAppLocation() const

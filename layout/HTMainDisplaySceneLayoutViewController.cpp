@@ -51,6 +51,7 @@ HTMainDisplaySceneLayoutViewController::HTMainDisplaySceneLayoutViewController(s
     auto platform = HTPlatformController::sharedInstance();
     if (platform && platform->isMosaicDevice()) {
         layoutGestureManager_ = HTMainDisplaySceneLayoutGestureManager::withSceneLayoutViewController(this);
+        recoilRequesters_.resize(1);
         overlayDeactivationAssertion_ = std::make_shared<SHUIApplicationSceneDeactivationAssertion>(kOverlayDeactivationReason);
     }
 }

@@ -6,10 +6,13 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
+#include <vector>
 #include <string>
 
 class HTSceneLayoutAnimationWrapperView;
 class GWAnimationSettings;
+class GWUIAnimationFactory;
 class HTAppStatusBarSettingsAssertion;
 class HTMainDisplayLayoutState;
 class HTMainDisplaySceneLayoutGestureManager;
@@ -115,6 +118,9 @@ public:
     bool _canResizeToHalfScreen() const;
     double _normalizedNarrowAppLocation() const;
     static double _normalizedHalfScreenAppLocation() { return 0.5; }
+    // Where a divider drag starts to suspend the primary or the side application.
+    double normalizedSuspendPrimaryLocation() const;
+    double normalizedSuspendSideLocation() const;
     double _distanceFromEdgeForSideAppView() const;
     FNAffineTransform _slidingTransformForSideAppViewWithNewDistance(double distance) const;
     // Spring-like settles of a dragged side application or side switcher, made new for each use.
@@ -185,6 +191,19 @@ public:
     void _resizeAppViewsWithAnimationSettingsCompletion(const Settings& settings, Completion completion);
     void _transitionToOrFromSideSwitcherForPresentingCompletion(bool presenting, Completion completion);
 
+    // Recoil: the layout shrinks a little (0.98) while anyone asks, with the home wallpaper behind.
+    // Only priority 0 exists.
+    void setRecoilForPriorityWithAnimationFactory(bool recoil, unsigned priority,
+                                                  const std::shared_ptr<GWUIAnimationFactory>& factory)
+    {
+        setRecoilAmountForPriorityWithAnimationFactory(recoil, 0.98, priority, factory);
+    }
+    void setRecoilAmountForPriorityWithAnimationFactory(bool recoil, double amount, unsigned priority,
+                                                        const std::shared_ptr<GWUIAnimationFactory>& factory);
+    bool isRecoiling() const { return !recoilRequesters_.empty() && !recoilRequesters_.front().empty(); }
+    void _recoilByHighestPriorityWithAnimationFactory(const std::shared_ptr<GWUIAnimationFactory>& factory);
+    void _recoilMainSceneLayoutWithAnimationFactory(double scale, const std::shared_ptr<GWUIAnimationFactory>& factory);
+
     // HTSceneLayoutViewController
     // The base's app view, with its status bar hidden in every role but the primary.
     std::shared_ptr<HTAppView> appViewForApplicationInLayoutRoleWithLayoutContext(
@@ -244,4 +263,6 @@ private:
     std::shared_ptr<SHUIApplicationSceneDeactivationAssertion> overlayDeactivationAssertion_;
     std::shared_ptr<HTAppStatusBarSettingsAssertion> hideHearthStatusBarAssertion_;
     std::optional<std::string> preventIconRotationReason_;
+    // Per priority, the amounts asked for; none on a device without split screen.
+    std::vector<std::multiset<double>> recoilRequesters_;
 };

@@ -56,6 +56,10 @@ void GXContext::setOperator(GXBlendMode mode)
     case GXBlendMode::ColorDodge:
         cairo_set_operator(cairo_, CAIRO_OPERATOR_COLOR_DODGE);
         break;
+    case GXBlendMode::PlusDarker:
+        // The painter has no clamped sum of darkness; the darker of the two comes closest.
+        cairo_set_operator(cairo_, CAIRO_OPERATOR_DARKEN);
+        break;
     }
 }
 

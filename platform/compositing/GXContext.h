@@ -14,6 +14,7 @@ enum class GXBlendMode {
     SourceAtop,     // source over destination, only where the destination is opaque
     Overlay,        // multiplies darks and screens lights of the destination by the source
     ColorDodge,     // brightens the destination by the source (vibrant text over a backdrop)
+    PlusDarker,     // darkens the destination by the source (soft dark glows)
 };
 
 // Draws into an image in points (the image's scale applied), origin at the top left. Opening a

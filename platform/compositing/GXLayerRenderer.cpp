@@ -142,7 +142,7 @@ void paintBlurredNode(const GXRenderNode& node, GXContext& context)
     if (x1 > x0 && y1 > y0) {
         const FNRect region = FNRect::make(x0, y0, x1 - x0, y1 - y0);
         const FNRect local = FNRect::make(x0 - extent.minX(), y0 - extent.minY(), x1 - x0, y1 - y0);
-        const auto part = flat.image()->croppedImage(local)->blurredImage(node.blurRadius);
+        const auto part = flat.image()->croppedImage(local)->blurredImage(node.blurRadius, node.blurSaturation);
         flat.save();
         flat.clipToRect(region);
         flat.drawImage(*part, region, GXBlendMode::Copy);

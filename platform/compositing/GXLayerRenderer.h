@@ -50,6 +50,8 @@ struct GXRenderNode {
     // bounds when none); 0: sharp.
     double blurRadius = 0;
     std::optional<FNRect> blurBounds;
+    // The blurred part's saturation, scaled by the factor (1 keeps it).
+    double blurSaturation = 1;
     std::vector<GXRenderNode> children;
 };
 

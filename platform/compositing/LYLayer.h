@@ -35,6 +35,7 @@ inline constexpr const char* kLYLayerMeshTransformKeyPath = "meshTransform";
 // Compositing filters the renderer blends with.
 inline constexpr const char* kLYFilterOverlayBlendMode = "overlayBlendMode";
 inline constexpr const char* kLYFilterColorDodgeBlendMode = "colorDodgeBlendMode";
+inline constexpr const char* kLYFilterPlusD = "plusD";
 
 // One node of a compositing tree: what the compositor draws for a view, how it caches it, its
 // numeric properties (model values, and presentation values while animations run) and its

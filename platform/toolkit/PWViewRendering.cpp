@@ -1,6 +1,7 @@
 #include "toolkit/PWViewRendering.h"
 
 #include "compositing/LYLayer.h"
+#include "toolkit/_PWBackdropView.h"
 #include "toolkit/PWColor.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWView.h"
@@ -17,6 +18,43 @@ std::optional<GXColor> PWColorToGXColor(const std::shared_ptr<PWColor>& color)
         return GXColor{r, r, r, a};
     return std::nullopt;
 }
+
+namespace {
+
+// A backdrop blurs what its parent drew before it, where it stands, and tints it.
+void addBackdropBlurOverSiblings(GXRenderNode& parent, const _PWBackdropView& backdrop)
+{
+    const auto& settings = backdrop.inputSettings();
+    const double radius = backdrop.effectiveBlurRadius();
+    if (backdrop.isHidden() || !settings || !settings->isBackdropVisible() || parent.children.empty() || radius <= 0)
+        return;
+    GXRenderNode below;
+    below.bounds = parent.bounds;
+    below.center = {parent.bounds.midX(), parent.bounds.midY()};
+    below.blurRadius = radius;
+    below.blurBounds = backdrop.frame();
+    below.blurSaturation = settings->saturationDeltaFactor();
+    below.children = std::move(parent.children);
+    parent.children.clear();
+    parent.children.push_back(std::move(below));
+    const auto tint = [&](GXColor color) {
+        GXRenderNode layer;
+        layer.bounds = FNRect::make(0, 0, backdrop.frame().width(), backdrop.frame().height());
+        layer.center = {backdrop.frame().midX(), backdrop.frame().midY()};
+        layer.backgroundColor = color;
+        parent.children.push_back(std::move(layer));
+    };
+    if (settings->grayscaleTintAlpha() > 0) {
+        const double level = settings->grayscaleTintLevel();
+        tint(GXColor{level, level, level, settings->grayscaleTintAlpha()});
+    }
+    if (settings->darkeningTintAlpha() > 0) {
+        const double v = settings->darkeningTintBrightness();
+        tint(GXColor{v, v, v, settings->darkeningTintAlpha()});
+    }
+}
+
+} // namespace
 
 GXRenderNode PWViewRenderNode(const std::shared_ptr<PWView>& view)
 {
@@ -48,6 +86,8 @@ GXRenderNode PWViewRenderNode(const std::shared_ptr<PWView>& view)
         node.blendMode = GXBlendMode::Overlay;
     else if (layer->compositingFilter() == kLYFilterColorDodgeBlendMode)
         node.blendMode = GXBlendMode::ColorDodge;
+    else if (layer->compositingFilter() == kLYFilterPlusD)
+        node.blendMode = GXBlendMode::PlusDarker;
     for (const auto& filter : layer->filters())
         if (filter && filter->type() == kLYFilterGaussianBlur && filter->inputRadius() > 0) {
             node.blurRadius = filter->inputRadius();
@@ -55,8 +95,11 @@ GXRenderNode PWViewRenderNode(const std::shared_ptr<PWView>& view)
         }
     if (layer->mask())
         node.mask = layer->mask()->contents();
-    for (const std::shared_ptr<PWView>& subview : view->subviews())
+    for (const std::shared_ptr<PWView>& subview : view->subviews()) {
+        if (auto backdrop = std::dynamic_pointer_cast<_PWBackdropView>(subview))
+            addBackdropBlurOverSiblings(node, *backdrop);
         node.children.push_back(PWViewRenderNode(subview));
+    }
     return node;
 }
 

@@ -22,10 +22,44 @@ public:
     double saturationDeltaFactor() const { return saturationDeltaFactor_; }
     void setSaturationDeltaFactor(double factor) { saturationDeltaFactor_ = factor; }
 
+    // A style's own values; a subclass sets its look here, after the base's.
+    virtual void setDefaultValues() {}
+    // 0: the style's blur radius is not set and the view's input radius applies.
+    double blurRadius() const { return blurRadius_; }
+    void setBlurRadius(double radius) { blurRadius_ = radius > 0 ? radius : 0; }
+    // How far the blur is kept from bleeding over the edges, in points.
+    double blurHardEdges() const { return blurHardEdges_; }
+    void setBlurHardEdges(double edges) { blurHardEdges_ = edges; }
+    // A grey of the level (0 black, 1 white) at the alpha, then a dark tint of the saturation and
+    // brightness at its alpha, both over the blurred picture.
+    double grayscaleTintLevel() const { return grayscaleTintLevel_; }
+    void setGrayscaleTintLevel(double level) { grayscaleTintLevel_ = level; }
+    double grayscaleTintAlpha() const { return grayscaleTintAlpha_; }
+    void setGrayscaleTintAlpha(double alpha) { grayscaleTintAlpha_ = alpha; }
+    bool lightenGrayscaleWithSourceOver() const { return lightenGrayscaleWithSourceOver_; }
+    void setLightenGrayscaleWithSourceOver(bool flag) { lightenGrayscaleWithSourceOver_ = flag; }
+    double darkeningTintSaturation() const { return darkeningTintSaturation_; }
+    void setDarkeningTintSaturation(double saturation) { darkeningTintSaturation_ = saturation; }
+    double darkeningTintBrightness() const { return darkeningTintBrightness_; }
+    void setDarkeningTintBrightness(double brightness) { darkeningTintBrightness_ = brightness; }
+    double darkeningTintAlpha() const { return darkeningTintAlpha_; }
+    void setDarkeningTintAlpha(double alpha) { darkeningTintAlpha_ = alpha; }
+    bool darkenWithSourceOver() const { return darkenWithSourceOver_; }
+    void setDarkenWithSourceOver(bool flag) { darkenWithSourceOver_ = flag; }
+
 private:
     const long style_;
     bool backdropVisible_ = true;
     double saturationDeltaFactor_ = 1;
+    double blurRadius_ = 0;
+    double blurHardEdges_ = 0;
+    double grayscaleTintLevel_ = 0;
+    double grayscaleTintAlpha_ = 0;
+    bool lightenGrayscaleWithSourceOver_ = false;
+    double darkeningTintSaturation_ = 0;
+    double darkeningTintBrightness_ = 0;
+    double darkeningTintAlpha_ = 0;
+    bool darkenWithSourceOver_ = false;
 };
 
 class _PWBackdropView;
@@ -51,6 +85,8 @@ public:
     bool computesColorSettings() const { return computesColorSettings_; }
     void setComputesColorSettings(bool flag) { computesColorSettings_ = flag; }
     double inputBlurRadius() const { return inputBlurRadius_; }
+    // The radius drawn: the input radius, else the settings' own.
+    double effectiveBlurRadius() const { return inputBlurRadius_ > 0 ? inputBlurRadius_ : settings_ ? settings_->blurRadius() : 0; }
     void setInputBlurRadius(double radius) { inputBlurRadius_ = radius > 0 ? radius : 0; }
     // Backdrops of one group share one capture of what lies below them.
     const std::string& groupName() const { return groupName_; }

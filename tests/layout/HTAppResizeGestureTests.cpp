@@ -1,0 +1,475 @@
+#include "support/HTDemoDevice.h"
+#include "support/HTTestImages.h"
+#include "workspace/HTUnlockedShellTestCase.h"
+
+#include "compositing/GXImage.h"
+#include "compositing/LYLayer.h"
+#include "layout/_HTSceneLayoutCoordinateSpace.h"
+#include "keelson/KLSOrientationSimulation.h"
+#include "keelson/KLSServerSimulation.h"
+#include "kernel/KNKernel.h"
+#include "layout/HTAppBackdropViewSettings.h"
+#include "layout/HTAppContainerViewController.h"
+#include "layout/HTAppResizeGestureWorkspaceTransaction.h"
+#include "layout/HTAppResizingBlurContainerView.h"
+#include "layout/HTAppResizingPlaceholderView.h"
+#include "layout/HTAppView.h"
+#include "layout/HTLayoutElementContainerView.h"
+#include "layout/HTLayoutElementViewController.h"
+#include "layout/HTMainDisplayLayoutState.h"
+#include "layout/HTMainDisplaySceneLayoutGestureManager.h"
+#include "layout/HTMainDisplaySceneLayoutResizeUIManager.h"
+#include "layout/HTMainDisplaySceneLayoutViewController.h"
+#include "layout/HTSceneResizeSnakebiteGestureRecognizer.h"
+#include "layout/HTSideAppState.h"
+#include "layout/PWView+HTAsynchronousSnapshot.h"
+#include "settings/HTMosaicSettings.h"
+#include "settings/HTPrototypeController.h"
+#include "settings/HTRootSettings.h"
+#include "toolkit/PWTouchInjector.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kResizeTestWidth = 1024;
+constexpr std::uint32_t kTrace300 = (43u << 24) | (132u << 16) | (300u << 2);
+
+// The demo tablet with the notes application in front and the maps application beside it; a
+// finger drags the divider through the touch panel.
+class HTAppResizeGestureTest : public HTSplitScreenTestCase {
+protected:
+    static std::shared_ptr<HTMainDisplaySceneLayoutViewController> layout()
+    {
+        return std::dynamic_pointer_cast<HTMainDisplaySceneLayoutViewController>(
+            HTSceneManagerCoordinator::mainDisplaySceneManager()->layoutController());
+    }
+    static std::shared_ptr<HTMainDisplaySceneLayoutGestureManager> gestures() { return layout()->layoutGestureManager(); }
+    static std::shared_ptr<HTMainDisplayLayoutState> state() { return layout()->mainLayoutState(); }
+    static std::shared_ptr<HTMosaicSettings> mosaic()
+    {
+        return HTPrototypeController::sharedInstance()->rootSettings()->mosaicSettings();
+    }
+    // A transaction for the pure geometry and decisions; it never runs.
+    std::shared_ptr<HTAppResizeGestureWorkspaceTransaction> idleTransaction()
+    {
+        auto transaction = std::make_shared<HTAppResizeGestureWorkspaceTransaction>(workspace->createRequestWithOptions(0), layout());
+        transaction->setGestureRecognizer(gestures()->resizeGestureRecognizer());
+        return transaction;
+    }
+    void rotate(int orientation)
+    {
+        KLSServerSimulation::sharedInstance()->orientation()->injectDeviceOrientationChange(orientation);
+        settle();
+    }
+    double dividerX() const
+    {
+        return layout()->coordinateSpace()->bounds().size.width *
+               gestures()->locationOfDividerForSceneResizeGestureRecognizer(gestures()->resizeGestureRecognizer());
+    }
+    // A point of the interface (as the layout's orientation sees it) on the portrait panel.
+    static FNPoint onPanel(double x, double y)
+    {
+        return layout()->coordinateSpace()->convertPointToCoordinateSpace({x, y}, nullptr);
+    }
+    // A finger on the divider moved to each x a frame apart; a picture before it lifts.
+    void drag(const std::vector<double>& xs, const std::string& picture = "", bool cancel = false)
+    {
+        const double y = 400;
+        const int finger = panel.touchDownAtPoint(onPanel(dividerX() + 2, y));
+        runUntilIdle();
+        for (double x : xs) {
+            advance(1.0 / 60);
+            panel.moveTouchToPoint(finger, onPanel(x, y));
+            runUntilIdle();
+        }
+        advance(0.3);
+        runUntilIdle();
+        if (!picture.empty())
+            HTRenderScreenToTestImage(picture, 0.25);
+        if (cancel)
+            panel.cancelTouch(finger);
+        else
+            panel.liftTouch(finger);
+        settle();
+        settle();
+    }
+    std::vector<double> stepsTo(double to, int count = 12)
+    {
+        const double from = dividerX();
+        std::vector<double> xs;
+        for (int i = 1; i <= count; ++i)
+            xs.push_back(from + (to - from) * i / count);
+        return xs;
+    }
+    PWTouchInjector panel;
+};
+
+} // namespace
+
+// Regions of divider locations: without half screen (portrait) there is no 3 or 4 and every
+// region is narrow; exactly at the narrow location is 5; the speculative band lies strictly
+// inside h + 0.04 .. n - 0.04 and exists only with half screen.
+TEST_F(HTAppResizeGestureTest, RegionsWithoutHalfScreen)
+{
+    show(kNotes, kMaps);
+    auto transaction = idleTransaction();
+    auto& controller = *layout();
+    ASSERT_FALSE(controller._canResizeToHalfScreen());
+    const double n = controller._normalizedNarrowAppLocation();
+    struct Case {
+        double location;
+        unsigned region;
+    } cases[] = {
+        {0.0, 1}, {controller.normalizedSuspendPrimaryLocation() - 0.001, 1}, {0.3, 2}, {0.5, 2}, {n - 0.001, 2}, {n, 5},
+        {controller.normalizedSuspendSideLocation() - 0.001, 5}, {controller.normalizedSuspendSideLocation(), 6}, {1.0, 6},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(transaction->_resizeGestureRegionForLocation(c.location), c.region) << c.location;
+        EXPECT_EQ(transaction->_sideAppWidthForResizeGestureRegion(c.region), HTSideAppPresentationWidthNarrow);
+        EXPECT_FALSE(transaction->_isResizeGestureInSpeculativeResizeRegionForLocation(c.location));
+    }
+    EXPECT_EQ(HTStringFromAppResizeGestureRegion(3), "half-and-half (stretch to narrow)");
+    EXPECT_EQ(HTStringFromAppResizeGestureRegion(7), "");
+}
+
+// In landscape with a split-capable primary, h itself is region 3, the upper half of h..n is 4,
+// and the side width follows the region.
+TEST_F(HTAppResizeGestureTest, RegionsWithHalfScreen)
+{
+    rotate(3);
+    show(kNotes, kMaps);
+    auto transaction = idleTransaction();
+    auto& controller = *layout();
+    ASSERT_TRUE(controller._canResizeToHalfScreen());
+    const double h = controller._normalizedHalfScreenAppLocation();
+    const double n = controller._normalizedNarrowAppLocation();
+    struct Case {
+        double location;
+        unsigned region;
+        HTSideAppPresentationWidth width;
+        bool speculative;
+    } cases[] = {
+        {h - 0.01, 2, 1, false},           {h, 3, 1, false},          {h + 0.04, 3, 1, false}, {h + 0.05, 3, 1, true},
+        {h + (n - h) * 0.5, 4, 0, true},  {n - 0.05, 4, 0, true},    {n - 0.04, 4, 0, false}, {n, 5, 0, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(transaction->_resizeGestureRegionForLocation(c.location), c.region) << c.location;
+        EXPECT_EQ(transaction->_sideAppWidthForResizeGestureRegion(c.region), c.width) << c.location;
+        EXPECT_EQ(transaction->_isResizeGestureInSpeculativeResizeRegionForLocation(c.location), c.speculative) << c.location;
+    }
+}
+
+// Rubber banding: a zero range and an offset inside the limits leave the offset and the flag
+// alone; beyond a limit the offset is damped towards it and the flag is set.
+TEST_F(HTAppResizeGestureTest, RubberBanding)
+{
+    struct Case {
+        double offset, maximum, minimum, range;
+        double expected;
+        bool outside;
+    } cases[] = {
+        {500, 100, 0, 0, 500, false},
+        {50, 100, 0, 10, 50, false},
+        {110, 100, 0, 10, 100 + 10 * (1 - 1 / (1 * 0.55 + 1)), true},
+        {-10, 100, 0, 10, -(10 * (1 - 1 / (1 * 0.55 + 1))), true},
+        {150, 20, 100, 10, 100 + 10 * (1 - 1 / (5 * 0.55 + 1)), true}, // the maximum is raised to the minimum
+    };
+    for (const auto& c : cases) {
+        bool outside = false;
+        EXPECT_NEAR(HTAppResizeGestureWorkspaceTransaction::_rubberBandOffsetForOffsetMaxOffsetMinOffsetRangeOutside(
+                        c.offset, c.maximum, c.minimum, c.range, &outside),
+                    c.expected, 1e-9)
+            << c.offset;
+        EXPECT_EQ(outside, c.outside) << c.offset;
+    }
+}
+
+// Sliding the side application off moves only its frame; with the layout reversed the offset
+// changes sign but the extents stay.
+TEST_F(HTAppResizeGestureTest, SlideOffFramesAndReversedDirection)
+{
+    show(kNotes, kMaps);
+    auto transaction = idleTransaction();
+    FNRect primary, side;
+    transaction->_getPrimaryAppFrameSideAppFrameGrabberHorizontalOffsetForResizeGestureLocationRegionAllowRubberbanding(
+        &primary, &side, nullptr, 0.95, HTAppResizeGestureRegionSlideSideOff, false);
+    const double t = layout()->_layoutWidthForLayoutRoleWithSideAppPresentationStyleSideAppWidth(HTLayoutRoleSide,
+                                                                                               HTSideAppPresentationStylePinned, 0);
+    EXPECT_DOUBLE_EQ(side.size.width, t);
+    const double e = kResizeTestWidth - 0.95 * kResizeTestWidth - 5;
+    EXPECT_NEAR(side.origin.x, kResizeTestWidth - t + (t - e), 1e-6);
+    EXPECT_NEAR(primary.size.width, 0.95 * kResizeTestWidth - 5, 1e-6);
+}
+
+// The final action of a gesture end, from state, region, distance and touches, for an overlay
+// side application (sliding off) and for a pinned one.
+TEST_F(HTAppResizeGestureTest, FinalActionTable)
+{
+    mosaic()->setEnablePinningSideApps(true);
+    show(kNotes, kMaps);
+    ASSERT_EQ(state()->sideAppPresentationStyle(), HTSideAppPresentationStyleOverlay);
+    auto transaction = idleTransaction();
+    // A restart makes it slide off an overlay; an idle transaction only decides.
+    struct Case {
+        int state;
+        unsigned region;
+        double distance;
+        unsigned touches;
+        unsigned action;
+    } overlay[] = {
+        {4, 5, 1, 1, HTAppResizeFinalActionNone}, // cancelled, not pinned
+        {5, 5, 1, 1, HTAppResizeFinalActionNone},
+        {3, 6, 30, 1, HTAppResizeFinalActionSuspendPinnedSide},
+        {3, 5, 1, 2, HTAppResizeFinalActionNone},
+        {3, 5, 1, 1, HTAppResizeFinalActionUnsupportedPinSide}, // not begun near the divider
+    };
+    for (const auto& c : overlay)
+        EXPECT_EQ(transaction->_finalActionForGestureStateGestureRegionDistanceTraveledNumberOfTouches(c.state, c.region, c.distance, c.touches),
+                  c.action)
+            << c.state << " " << c.region;
+    EXPECT_EQ(HTStringFromAppResizeFinalAction(HTAppResizeFinalActionSuspendOverlaySide), "suspend side (overlay)");
+    EXPECT_EQ(HTAppResizeGestureWorkspaceTransaction::_requiredResizeUIStateBeforeDismissingResizeUIForFinalAction(9), 6u);
+}
+
+// The resize interface's states have their texts, and its phases come in order with their trace
+// points; a handler for a reached state runs at once, one for a later state when it comes.
+TEST_F(HTAppResizeGestureTest, ResizeInterfacePhases)
+{
+    show(kNotes, kMaps);
+    const char* texts[] = {"idle", "appearing (generating app snapshots)", "appearing (constructing views)",
+                           "appearing (generating blurs)", "appearing (waiting to obscure)", "appearing (animating UI)",
+                           "visible", "dismissing (animating UI)", "finished", "canceled"};
+    for (unsigned state = 0; state < 10; ++state)
+        EXPECT_EQ(HTStringFromMainDisplaySceneLayoutResizeUIState(state), texts[state]);
+    EXPECT_EQ(HTStringFromMainDisplaySceneLayoutResizeUIState(10), "");
+
+    auto manager = std::make_shared<HTMainDisplaySceneLayoutResizeUIManager>(layout());
+    std::vector<unsigned> reached;
+    manager->addNotificationHandlerForStateUsingBlock(0, [&] { reached.push_back(0); });
+    manager->addNotificationHandlerForStateUsingBlock(6, [&] { reached.push_back(6); });
+    manager->addNotificationHandlerForStateUsingBlock(2, [&] { reached.push_back(2); });
+    EXPECT_EQ(reached, std::vector<unsigned>{0});
+    const auto before = KNRecentTracePointsForTesting().size();
+    manager->showResizeUIWhileWaitingToObscureAppsAnimationFactoryCompletionHandler(false, nullptr, nullptr);
+    EXPECT_EQ(manager->state(), 1u);
+    EXPECT_TRUE(layout()->isRecoiling());
+    runUntilIdle();
+    advance(1);
+    runUntilIdle();
+    EXPECT_EQ(manager->state(), 6u);
+    EXPECT_EQ(reached, (std::vector<unsigned>{0, 2, 6}));
+    std::vector<std::uint32_t> codes;
+    const auto points = KNRecentTracePointsForTesting();
+    for (std::size_t i = before; i < points.size(); ++i)
+        if ((points[i].code >> 16) == ((43u << 8) | 132u))
+            codes.push_back(points[i].code);
+    ASSERT_EQ(codes.size(), 6u);
+    for (unsigned i = 0; i < 6; ++i)
+        EXPECT_EQ(codes[i], kTrace300 + (i << 2));
+    auto primary = std::dynamic_pointer_cast<HTAppContainerViewController>(layout()->primaryLayoutElementController());
+    ASSERT_TRUE(primary);
+    EXPECT_EQ(primary->appView()->displayMode(), HTAppViewDisplayModePlaceholder);
+    EXPECT_TRUE(std::dynamic_pointer_cast<HTAppResizingPlaceholderView>(primary->appView()->placeholderView()));
+    HTRenderScreenToTestImage("resize-placeholders-visible", 0.25);
+
+    manager->dismissResizeUIWithAnimationFactoryCompletionHandler(nullptr, nullptr);
+    EXPECT_EQ(manager->state(), 7u);
+    EXPECT_FALSE(layout()->isRecoiling());
+    runUntilIdle();
+    EXPECT_EQ(manager->state(), 8u);
+    EXPECT_EQ(primary->appView()->displayMode(), HTAppViewDisplayModeAutomatic);
+    EXPECT_FALSE(primary->appView()->placeholderView());
+}
+
+// Dismissed while still snapshotting: 7 then 8 and no later phase; a wait for a later state is
+// released only by a cancellation; obscuring early runs the phases through to visible.
+TEST_F(HTAppResizeGestureTest, ResizeInterfaceDismissCancelAndObscure)
+{
+    show(kNotes, kMaps);
+    {
+        auto manager = std::make_shared<HTMainDisplaySceneLayoutResizeUIManager>(layout());
+        std::vector<unsigned> states;
+        bool released = false;
+        manager->addNotificationHandlerForStateUsingBlock(6, [&] { released = true; });
+        manager->showResizeUIWhileWaitingToObscureAppsAnimationFactoryCompletionHandler(false, nullptr, nullptr);
+        manager->dismissResizeUIWithAnimationFactoryCompletionHandler(nullptr, [&] { states.push_back(manager->state()); });
+        EXPECT_EQ(manager->state(), 7u);
+        runUntilIdle();
+        advance(1);
+        runUntilIdle();
+        EXPECT_EQ(manager->state(), 8u);
+        EXPECT_EQ(states, std::vector<unsigned>{8});
+        EXPECT_FALSE(released);
+        manager->cancelWithAnimationFactory(nullptr);
+        EXPECT_TRUE(released);
+        EXPECT_EQ(manager->state(), 9u);
+    }
+    {
+        auto manager = std::make_shared<HTMainDisplaySceneLayoutResizeUIManager>(layout());
+        manager->showResizeUIWhileWaitingToObscureAppsAnimationFactoryCompletionHandler(true, nullptr, nullptr);
+        manager->obscureAppsDuringShowingWithAnimationFactory(nullptr);
+        EXPECT_FALSE(manager->waitingToObscureAppsDuringShowing());
+        runUntilIdle();
+        advance(1);
+        runUntilIdle();
+        EXPECT_EQ(manager->state(), 6u);
+        manager->cancelWithAnimationFactory(nullptr);
+    }
+    {
+        // Waiting to obscure holds the phases at 4 until the owner allows it.
+        auto manager = std::make_shared<HTMainDisplaySceneLayoutResizeUIManager>(layout());
+        bool shown = false;
+        manager->showResizeUIWhileWaitingToObscureAppsAnimationFactoryCompletionHandler(true, nullptr, [&] { shown = true; });
+        runUntilIdle();
+        advance(1);
+        runUntilIdle();
+        EXPECT_EQ(manager->state(), 4u);
+        manager->obscureAppsDuringShowingWithAnimationFactory(nullptr);
+        runUntilIdle();
+        EXPECT_EQ(manager->state(), 6u);
+        EXPECT_TRUE(shown);
+        manager->cancelWithAnimationFactory(nullptr);
+    }
+}
+
+// With the tunable set, 85 ms pass between the steps after the snapshot phase.
+TEST_F(HTAppResizeGestureTest, ResizeStepsArePaced)
+{
+    show(kNotes, kMaps);
+    mosaic()->setMillisecondsBetweenResizeSteps(85);
+    auto manager = std::make_shared<HTMainDisplaySceneLayoutResizeUIManager>(layout());
+    manager->showResizeUIWhileWaitingToObscureAppsAnimationFactoryCompletionHandler(false, nullptr, nullptr);
+    runUntilIdle();
+    EXPECT_EQ(manager->state(), 2u);
+    advance(0.084);
+    runUntilIdle();
+    EXPECT_EQ(manager->state(), 2u);
+    advance(0.002);
+    runUntilIdle();
+    EXPECT_EQ(manager->state(), 3u);
+    advance(0.2);
+    runUntilIdle();
+    EXPECT_EQ(manager->state(), 6u);
+    manager->cancelWithAnimationFactory(nullptr);
+}
+
+// The placeholder's blur: its settings, the wallpaper only under translucent applications, one
+// flattening at a time, and a picture without a window.
+TEST_F(HTAppResizeGestureTest, PlaceholderBlur)
+{
+    auto settings = HTAppBackdropViewSettings::settingsWithDefaultValues();
+    EXPECT_EQ(settings->blurRadius(), 85);
+    EXPECT_EQ(settings->blurHardEdges(), 15);
+    EXPECT_EQ(settings->saturationDeltaFactor(), 2.0);
+    EXPECT_EQ(settings->grayscaleTintLevel(), 1.0);
+    EXPECT_EQ(settings->grayscaleTintAlpha(), 0.4);
+    EXPECT_EQ(settings->darkeningTintAlpha(), 0.04);
+    EXPECT_TRUE(settings->lightenGrayscaleWithSourceOver() && settings->darkenWithSourceOver());
+
+    show(kNotes, kMaps);
+    auto primary = std::dynamic_pointer_cast<HTAppContainerViewController>(layout()->primaryLayoutElementController());
+    ASSERT_TRUE(primary);
+    auto appView = primary->appView();
+    auto placeholder = HTAppResizingPlaceholderView::withAppView(appView);
+    EXPECT_EQ(placeholder->blurContainerView()->wallpaperEffectView() != nullptr,
+              appView->application()->isTranslucent() && appView->application()->wallpaperStyle() != 0);
+    appView->addSubview(placeholder);
+    int first = 0, second = 0;
+    placeholder->generateBlurredAppSnapshotWithCompletionHandler([&] { ++first; });
+    placeholder->generateBlurredAppSnapshotWithCompletionHandler([&] { ++second; });
+    EXPECT_EQ(second, 1);
+    EXPECT_EQ(first, 0);
+    runUntilIdle();
+    EXPECT_EQ(first, 1);
+    EXPECT_TRUE(placeholder->blurredAppSnapshotView());
+    EXPECT_FALSE(placeholder->blurContainerView());
+    EXPECT_TRUE(placeholder->blurredAppSnapshotView()->layer()->contents());
+    HTRenderViewToTestImage(placeholder, "resize-placeholder-flattened", 0.25);
+    placeholder->removeFromSuperview();
+
+    auto loose = std::make_shared<PWView>(FNRect::make(0, 0, 40, 40));
+    std::shared_ptr<PWView> delivered;
+    PWView_ht_generateSnapshotViewAsynchronouslyOnQueueCompletionHandler(loose, nullptr, [&](std::shared_ptr<PWView> view) { delivered = view; });
+    runUntilIdle();
+    ASSERT_TRUE(delivered);
+    EXPECT_FALSE(delivered->layer()->contents());
+    EXPECT_EQ(delivered->frame(), FNRect::make(0, 0, 40, 40));
+}
+
+// Whole shell: dragging the divider of an overlay side application by only 2 points changes
+// nothing; a fast fling towards its edge sends it away with the physical slide.
+TEST_F(HTAppResizeGestureTest, FlingTheOverlaySideAppAway)
+{
+    show(kNotes, kMaps);
+    ASSERT_EQ(identifierIn(HTLayoutRoleSide), kMaps);
+    const FNRect before = layout()->sideLayoutElementController()->view()->frame();
+    const double x = dividerX();
+    drag({x + 3, x + 4});
+    EXPECT_EQ(identifierIn(HTLayoutRoleSide), kMaps);
+    EXPECT_EQ(layout()->sideLayoutElementController()->view()->frame(), before);
+    EXPECT_FALSE(gestures()->resizeGestureTransaction());
+
+    std::vector<double> xs;
+    for (int i = 1; i <= 6; ++i)
+        xs.push_back(x + 2 + 60 * i);
+    const double y = 400;
+    const int finger = panel.touchDownAtPoint({x + 2, y});
+    runUntilIdle();
+    for (double to : xs) {
+        advance(1.0 / 60);
+        panel.moveTouchToPoint(finger, {to, y});
+        runUntilIdle();
+    }
+    HTRenderScreenToTestImage("resize-fling-mid-drag", 0.25);
+    auto transaction = gestures()->resizeGestureTransaction();
+    ASSERT_TRUE(transaction);
+    EXPECT_TRUE(transaction->isSlidingOffOverlaySideApp());
+    panel.liftTouch(finger);
+    settle();
+    settle();
+    HTRenderScreenToTestImage("resize-fling-after", 0.25);
+    EXPECT_TRUE(transaction->isComplete());
+    EXPECT_EQ(identifierIn(HTLayoutRoleSide), "");
+    EXPECT_EQ(identifierIn(HTLayoutRolePrimary), kNotes);
+}
+
+// Whole shell: an overlay side application dragged inwards by a finger that did not begin at the
+// divider itself stays a slide (no full resize, no placeholders over the applications); the
+// release chooses nothing, the layout stays and the interface and recoil are gone.
+TEST_F(HTAppResizeGestureTest, InwardSlideOfAnOverlayChangesNothing)
+{
+    mosaic()->setEnablePinningSideApps(true);
+    show(kNotes, kMaps);
+    const double x = dividerX();
+    const double y = 400;
+    const int finger = panel.touchDownAtPoint(onPanel(x + 2, y));
+    runUntilIdle();
+    for (int i = 1; i <= 8; ++i) {
+        advance(1.0 / 60);
+        panel.moveTouchToPoint(finger, onPanel(x + 2 - 10 * i, y));
+        runUntilIdle();
+    }
+    auto transaction = gestures()->resizeGestureTransaction();
+    ASSERT_TRUE(transaction);
+    EXPECT_TRUE(transaction->isSlidingOffOverlaySideApp());
+    EXPECT_FALSE(transaction->lastGestureWasFullResizeGesture());
+    EXPECT_EQ(transaction->resizeUIManager()->affectedLayoutRoles(), 0u);
+    advance(0.5);
+    runUntilIdle();
+    HTRenderScreenToTestImage("resize-inward-mid-drag", 0.25);
+    panel.liftTouch(finger);
+    settle();
+    settle();
+    const auto& history = transaction->auditHistory();
+    EXPECT_NE(std::find_if(history.begin(), history.end(),
+                           [](const std::string& line) { return line.find("final action: none") != std::string::npos; }),
+              history.end());
+    HTRenderScreenToTestImage("resize-inward-after", 0.25);
+    EXPECT_TRUE(transaction->isComplete());
+    EXPECT_EQ(identifierIn(HTLayoutRoleSide), kMaps);
+    EXPECT_FALSE(layout()->isRecoiling());
+}
