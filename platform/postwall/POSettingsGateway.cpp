@@ -20,6 +20,12 @@ struct POBehaviorSettings {
     std::vector<std::shared_ptr<POBehaviorOverride>> overrides;
     FNWeakCollection<POSettingsGateway> gateways;
     std::shared_ptr<FNCancellable> transition;
+    // A reset process takes its pending transition with it.
+    ~POBehaviorSettings()
+    {
+        if (transition)
+            transition->cancel();
+    }
 };
 
 POBehaviorSettings& poBehaviorSettings()
