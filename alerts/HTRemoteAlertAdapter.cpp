@@ -8,6 +8,8 @@
 #include "hearthservices/HTSUIRemoteViewService.h"
 #include "stagehand/SHWorkspaceEvent.h"
 #include "stagehand/SHWorkspaceEventQueue.h"
+#include "telephony/HTInCallAlertManager.h"
+#include "alerts/HTAlertView.h"
 #include "workspace/HTWorkspaceHome.h"
 
 HTRemoteAlertAdapter::HTRemoteAlertAdapter(std::shared_ptr<HTSUIRemoteViewController> controller) : controller_(std::move(controller))
@@ -24,6 +26,34 @@ HTRemoteAlertAdapter::~HTRemoteAlertAdapter()
 {
     if (controller_)
         controller_->setTerminationHandler(nullptr);
+}
+
+std::shared_ptr<HTAlertView> HTRemoteAlertAdapter::alertDisplayViewWithSize(FNSize size)
+{
+    auto content = controller_ ? controller_->contentView() : nullptr;
+    if (!content)
+        return nullptr;
+    auto display = std::make_shared<HTAlertView>(FNRect::make(0, 0, size.width, size.height));
+    content->setFrame(display->bounds());
+    display->addSubview(content);
+    // A view asked for before the display existed is replaced by it.
+    if (isViewLoaded())
+        setView(display);
+    return display;
+}
+
+void HTRemoteAlertAdapter::viewDidLayoutSubviews()
+{
+    HTAlert::viewDidLayoutSubviews();
+    if (auto content = controller_ ? controller_->contentView() : nullptr; content && content->superview() == view())
+        content->setFrame(view()->bounds());
+}
+
+void HTRemoteAlertAdapter::noteInCallAlertGone()
+{
+    auto inCall = HTInCallAlertManager::sharedInstance();
+    if (inCall->currentActiveInCallAlert().get() == this)
+        inCall->setCurrentActiveInCallAlert(nullptr);
 }
 
 const std::string& HTRemoteAlertAdapter::serviceBundleIdentifier() const
@@ -104,6 +134,7 @@ void HTRemoteAlertAdapter::_terminate()
     terminated_ = true;
     if (controller_)
         controller_->setTerminationHandler(nullptr);
+    noteInCallAlertGone();
     if (alertManager())
         dismissAlert();
 }
@@ -152,6 +183,12 @@ void HTRemoteAlertAdapter::handleDoubleHeightStatusBarTap()
 void HTRemoteAlertAdapter::activate()
 {
     HTAlert::activate();
+    // However it was asked for, the in-call interface in front is the one to bring back later.
+    if (matchesInCallUIService()) {
+        auto inCall = HTInCallAlertManager::sharedInstance();
+        if (inCall->currentActiveInCallAlert().get() != this)
+            inCall->setCurrentActiveInCallAlert(self());
+    }
     if (auto handler = std::exchange(activationHandler_, nullptr))
         handler(true);
     if (auto delegate = delegate_.lock())
@@ -182,6 +219,7 @@ void HTRemoteAlertAdapter::_didTerminateWithError(const std::optional<FNError>& 
 {
     FNLogDebug("%s %@ -> %@", __func__, description(), error ? error->description : std::string("(null)"));
     _setRequestedDismissal(true);
+    noteInCallAlertGone();
     if (auto delegate = delegate_.lock()) {
         if (error)
             delegate->remoteAlertAdapterDidTerminateWithError(self(), *error);

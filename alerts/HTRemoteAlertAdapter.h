@@ -3,6 +3,7 @@
 #include "alerts/HTAlert.h"
 
 #include "foundation/FNError.h"
+#include "incallservice/TWInCallService.h"
 
 #include <cstdint>
 #include <functional>
@@ -25,9 +26,8 @@ public:
     virtual void remoteAlertAdapterDidTerminateWithError(const std::shared_ptr<HTRemoteAlertAdapter>&, const FNError&) {}
 };
 
-// The in-call user interface's view service and its view controller class.
-inline constexpr const char* HTInCallServiceName = "com.varnel.InCallService";
-inline constexpr const char* TWInCallRemoteAlertViewControllerClassName = "InCallRemoteAlertViewController";
+// The in-call user interface's view service (its view controller class comes with it).
+inline constexpr const char* HTInCallServiceName = TWInCallServiceBundleIdentifier;
 // The domain of a view service's own failures.
 inline constexpr const char* PWViewServiceInterfaceErrorDomain = "_PWViewServiceInterfaceErrorDomain";
 // The hardware-button event that is the home button.
@@ -95,6 +95,10 @@ public:
     // The service dismissed its content, or ended with an error.
     void _didTerminateWithError(const std::optional<FNError>& error);
 
+    // The service's drawn content fills the alert's display (none when the service draws nothing).
+    std::shared_ptr<HTAlertView> alertDisplayViewWithSize(FNSize size) override;
+    void viewDidLayoutSubviews() override;
+
     void activate() override;
     void deactivate() override;
     // A remote alert always takes a home tap: the service's when it asked for it, else it may
@@ -119,4 +123,6 @@ private:
     std::weak_ptr<HTRemoteAlertAdapterDelegate> delegate_;
 
     std::shared_ptr<HTRemoteAlertAdapter> self();
+    // The in-call alert manager lets go of this alert when it was the current in-call interface.
+    void noteInCallAlertGone();
 };

@@ -21,12 +21,14 @@
 #include "settings/HTLockScreenSettings.h"
 #include "settings/HTPrototypeController.h"
 #include "settings/HTRootSettings.h"
+#include "telephony/HTInCallAlertManager.h"
 #include "wallpaper/HTWallpaperController.h"
 #include "workspace/HTWorkspaceAlerts.h"
 #include "workspace/HTWorkspaceHome.h"
 
 #include <cfloat>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -67,9 +69,12 @@ void HTLockScreenViewController::lockScreenViewDidScrollToPage(HTLockScreenView&
         passcodeLockVisible_ = true;
         // Without a passcode the page is the end of the slide: the lock's owner finishes the unlock.
         auto manager = HTLockScreenManager::sharedInstanceIfExists();
-        if (!deviceLock->isPasscodeLocked() && manager && manager->isUILocked())
-            if (auto owner = delegate())
+        if (!deviceLock->isPasscodeLocked() && manager && manager->isUILocked()) {
+            if (std::exchange(nextUnlockShouldReturnToCall_, false))
+                HTInCallAlertManager::sharedInstance()->reactivateAlertFromLockScreenWithUIUnlockDisableAnimatedTransition(true, true);
+            else if (auto owner = delegate())
                 owner->startUIUnlockFromSourceWithOptions(8, FNValue());
+        }
         _setHintManagerEnabledIfPossible(false);
         return;
     }

@@ -82,6 +82,9 @@ public:
 
     // A phone call starts from the lock screen; the count is what the lock screen has been told.
     void noteStartingPhoneCallWhileUILocked() override { ++startingPhoneCallWhileUILockedCount_; }
+    // Whether the slide that unlocks brings the call screen back instead.
+    void noteNextUnlockShouldReturnToCallIfPossible(bool returnToCall) { nextUnlockShouldReturnToCall_ = returnToCall; }
+    bool nextUnlockShouldReturnToCall() const { return nextUnlockShouldReturnToCall_; }
     int startingPhoneCallWhileUILockedCount() const { return startingPhoneCallWhileUILockedCount_; }
 
     // Whether the passcode page is up; asked for, the view scrolls there.
@@ -380,6 +383,7 @@ private:
     std::shared_ptr<HTLockScreenInfoOverlayViewController> infoOverlayController_;
     std::shared_ptr<HTLockOverlayContext> infoOverlayContext_;
     int startingPhoneCallWhileUILockedCount_ = 0;
+    bool nextUnlockShouldReturnToCall_ = false;
     std::shared_ptr<HTLockScreenSlideUpDelegate> slideUpDelegate_;
     std::shared_ptr<HTLockScreenSlideUpToAppController> cameraSlideUpController_;
     std::shared_ptr<HTLockScreenSlideUpToAppController> bottomLeftSlideUpController_;

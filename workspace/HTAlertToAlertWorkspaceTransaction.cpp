@@ -10,6 +10,7 @@
 #include "animations/HTUIAnimationSwitcherDismissToRemoteAlert.h"
 #include "applications/HTActivationSettings.h"
 #include "applications/HTDeactivationSettings.h"
+#include "callcontrol/TWCallCenter.h"
 #include "foundation/FNNotificationCenter.h"
 #include "lockscreen/HTLockScreenViewController.h"
 #include "statusbar/HTAppStatusBarManager.h"
@@ -130,9 +131,11 @@ void HTAlertToAlertWorkspaceTransaction::_begin()
         if (_isFromMainSwitcher())
             _setAnimation(std::make_shared<HTUIAnimationSwitcherDismissToRemoteAlert>(transitionRequest()));
     } else if (activation_) {
+        _noteReturnToCallIfLeavingTheCallScreen();
         _setAnimation(_activationAnimation());
         _doAlertTransition();
     } else {
+        _noteReturnToCallIfLeavingTheCallScreen();
         auto animation = _deactivationAnimation();
         animatingAlertDeactivation_ = animation != nullptr;
         _setAnimation(std::move(animation));
@@ -193,9 +196,20 @@ void HTAlertToAlertWorkspaceTransaction::animationControllerDidFinishAnimation(c
     satisfyMilestone(kAnimationFinishedMilestone);
 }
 
+void HTAlertToAlertWorkspaceTransaction::_noteReturnToCallIfLeavingTheCallScreen()
+{
+    auto lockScreen = std::dynamic_pointer_cast<HTLockScreenViewController>(alertOf(activatingAlert_));
+    auto callScreen = std::dynamic_pointer_cast<HTRemoteAlertAdapter>(alertOf(deactivatingAlert_));
+    // Every simulated call is one of this device's.
+    if (lockScreen && callScreen && callScreen->matchesInCallUIService() && TWCallCenter::sharedInstance()->currentCallCount() > 0)
+        lockScreen->noteNextUnlockShouldReturnToCallIfPossible(!callScreen->userRequestedHomeButtonDismissal());
+}
+
 void HTAlertToAlertWorkspaceTransaction::_didComplete()
 {
     alertAnimationObservation_.reset();
+    if (auto lockScreen = std::dynamic_pointer_cast<HTLockScreenViewController>(alertOf(deactivatingAlert_)))
+        lockScreen->noteNextUnlockShouldReturnToCallIfPossible(false);
     HTAlertWorkspaceTransaction::_didComplete();
 }
 

@@ -31,6 +31,9 @@ private:
     std::shared_ptr<HTUIAnimationController> _deactivationAnimation();
     void _doAlertTransition();
     void _deactivateAlertIfNecessary();
+    // Leaving the call screen for the lock screen while a call goes on: the next unlock returns
+    // to the call unless the home button took the call screen away.
+    void _noteReturnToCallIfLeavingTheCallScreen();
 
     std::shared_ptr<HTWorkspaceAlert> activatingAlert_;
     std::shared_ptr<HTWorkspaceAlert> deactivatingAlert_;

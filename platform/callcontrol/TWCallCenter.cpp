@@ -136,6 +136,12 @@ void TWCallCenter::setCallConferenced(const std::shared_ptr<TWCall>& call, bool 
         call->conferenced_ = conferenced;
 }
 
+void TWCallCenter::setCallDisplayName(const std::shared_ptr<TWCall>& call, std::string name)
+{
+    if (call)
+        call->displayName_ = std::move(name);
+}
+
 void TWCallCenter::setCallEmergency(const std::shared_ptr<TWCall>& call, bool emergency)
 {
     if (call)

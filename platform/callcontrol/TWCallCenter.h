@@ -38,6 +38,8 @@ public:
     TWCall(std::string handle, int service, int status) : handle_(std::move(handle)), service_(service), status_(status) {}
 
     const std::string& handle() const { return handle_; }
+    // The name the other party goes by (a contact's), else the handle.
+    const std::string& displayName() const { return displayName_.empty() ? handle_ : displayName_; }
     int status() const { return status_; }
     int service() const { return service_; }
     bool isConferenced() const { return conferenced_; }
@@ -53,6 +55,7 @@ private:
     friend class TWCallCenter;
     const std::string handle_;
     const int service_;
+    std::string displayName_;
     int status_;
     bool conferenced_ = false;
     bool emergency_ = false;
@@ -91,6 +94,7 @@ public:
     void setCallStatus(const std::shared_ptr<TWCall>& call, int status);
     void setCallConferenced(const std::shared_ptr<TWCall>& call, bool conferenced);
     void setCallEmergency(const std::shared_ptr<TWCall>& call, bool emergency);
+    void setCallDisplayName(const std::shared_ptr<TWCall>& call, std::string name);
     void setCallAudio(const std::shared_ptr<TWCall>& call, std::optional<std::string> category, std::optional<std::string> mode);
     // A call's status notification posted again, unchanged (the service repeats itself).
     void repostCallStatus(const std::shared_ptr<TWCall>& call);

@@ -14,6 +14,7 @@
 
 inline constexpr const char* HTSUIRemoteViewControllerRequestedBackgroundStyleDidChangeNotification =
     "HTSUIRemoteViewControllerRequestedBackgroundStyleDidChangeNotification";
+class PWView;
 
 // The view controller another process serves for a remote alert, as the shell sees it: which
 // service and class it is, and what the shell told it.
@@ -49,6 +50,10 @@ public:
     void setDesiredHardwareButtonEvents(std::uint32_t events) { desiredHardwareButtonEvents_ = events; }
     std::uint32_t desiredStatusBarStyleOverrides() const { return desiredStatusBarStyleOverrides_; }
     void setDesiredStatusBarStyleOverrides(std::uint32_t overrides) { desiredStatusBarStyleOverrides_ = overrides; }
+    // The service's drawn content as the host shows it (stands in for the hosted layers); none
+    // for a service that draws nothing.
+    const std::shared_ptr<PWView>& contentView() const { return contentView_; }
+    void setContentView(std::shared_ptr<PWView> view) { contentView_ = std::move(view); }
     // The home-button presses passed on to the service.
     void handleHomeButtonPressed() { ++homeButtonPresses_; }
     int homeButtonPresses() const { return homeButtonPresses_; }
@@ -72,6 +77,7 @@ private:
     std::uint32_t desiredHardwareButtonEvents_ = 0;
     std::uint32_t desiredStatusBarStyleOverrides_ = 0;
     int homeButtonPresses_ = 0;
+    std::shared_ptr<PWView> contentView_;
     TerminationHandler terminationHandler_;
 
     void terminate(const std::optional<FNError>& error)
@@ -87,11 +93,15 @@ private:
 class HTSUIRemoteViewService : public FNObject {
 public:
     using Completion = std::function<void(std::shared_ptr<HTSUIRemoteViewController>)>;
+    // The service's side of a controller it serves: its content and its requests, set before the
+    // host gets it.
+    using Serving = std::function<void(const std::shared_ptr<HTSUIRemoteViewController>&)>;
 
     static std::shared_ptr<HTSUIRemoteViewService> sharedInstance();
 
     // The world's side: what services exist and how long they take to answer.
     void offerViewControllerClass(const std::string& serviceName, const std::string& className);
+    void offerViewControllerClassServing(const std::string& serviceName, const std::string& className, Serving serving);
     void setReplyDelay(double seconds) { replyDelay_ = seconds; }
     // Every request asked, in order, as (service, class).
     const std::vector<std::pair<std::string, std::string>>& requests() const { return requests_; }
@@ -101,6 +111,7 @@ public:
 
 private:
     std::map<std::string, std::set<std::string>> offered_;
+    std::map<std::pair<std::string, std::string>, Serving> serving_;
     std::vector<std::pair<std::string, std::string>> requests_;
     double replyDelay_ = 0;
 };

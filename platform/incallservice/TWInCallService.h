@@ -1,0 +1,56 @@
+#pragma once
+
+#include "foundation/FNObject.h"
+
+#include <memory>
+#include <vector>
+
+class FNNotificationObservation;
+class FNTimer;
+class MPSendRight;
+class SHApplicationProcess;
+class SHSystemServiceFacilityConnection;
+class TWInCallScreenView;
+
+// The in-call interface's view service and the view controller class of its call screen.
+inline constexpr const char* TWInCallServiceBundleIdentifier = "com.varnel.InCallService";
+inline constexpr const char* TWInCallRemoteAlertViewControllerClassName = "InCallRemoteAlertViewController";
+
+// The in-call service's process, simulated: it serves its call screen to the view service and,
+// as a client of the shell's remote-alert facility, asks for its alert (creating it if none) and
+// activates it whenever a call comes in or is dialled, and invalidates it once the last call has
+// ended. Main thread; the facility's replies are handed back to the main queue.
+class TWInCallService : public FNObject {
+public:
+    // Starts the process (entitled to remote alerts) and connects it; nullptr when the facility is
+    // not up yet.
+    static std::shared_ptr<TWInCallService> start();
+    ~TWInCallService() override;
+
+    const std::shared_ptr<SHApplicationProcess>& process() const { return process_; }
+    // The call screens served and still alive, oldest first.
+    std::vector<std::shared_ptr<TWInCallScreenView>> screens() const;
+
+private:
+    struct Private {};
+
+public:
+    explicit TWInCallService(Private) {}
+
+private:
+    void callsChanged();
+    void askForAlert();
+    void alertFound(std::shared_ptr<MPSendRight> token);
+    void dropAlert();
+    void updateScreens();
+    std::shared_ptr<TWInCallService> self();
+
+    std::shared_ptr<SHApplicationProcess> process_;
+    std::shared_ptr<SHSystemServiceFacilityConnection> connection_;
+    std::shared_ptr<FNNotificationObservation> callsObservation_;
+    std::shared_ptr<FNTimer> durationTimer_;
+    std::shared_ptr<MPSendRight> alertToken_;
+    bool asking_ = false;
+    unsigned knownCalls_ = 0;
+    std::vector<std::weak_ptr<TWInCallScreenView>> screens_;
+};

@@ -1,0 +1,196 @@
+#include "workspace/HTUnlockedShellTestCase.h"
+#include "support/HTTestImages.h"
+
+#include "alerts/HTRemoteAlertAdapter.h"
+#include "callcontrol/TWCallCenter.h"
+#include "core/HTDefaults.h"
+#include "hearthfoundation/HTLocalDefaults.h"
+#include "incallservice/TWInCallScreenView.h"
+#include "incallservice/TWInCallService.h"
+#include "keelson/KLSInputSimulation.h"
+#include "keelson/KLSServerSimulation.h"
+#include "lockscreen/HTLockScreenManager.h"
+#include "lockscreen/HTLockScreenViewController.h"
+#include "lockscreen/HTScreenFadeAnimationController.h"
+#include "services/HTRemoteAlertServer.h"
+#include "telephony/HTInCallAlertManager.h"
+#include "toolkit/PWButton.h"
+#include "toolkit/PWLabel.h"
+#include "toolkit/PWScreen.h"
+#include "toolkit/PWTouchInjector.h"
+#include "workspace/HTWorkspaceAlerts.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kCallScreenConsumerPage = 0x0C;
+constexpr int kCallScreenLockUsage = 0x30;
+
+// The demo phone at rest, with the in-call service's process running beside the shell as the
+// peer it is; calls come and go through the simulated call centre.
+class HTCallScreenTest : public HTUnlockedShellTestCase {
+protected:
+    void SetUp() override
+    {
+        HTUnlockedShellTestCase::SetUp();
+        service_ = TWInCallService::start();
+        ASSERT_TRUE(service_);
+        runUntilIdle();
+    }
+
+    static std::shared_ptr<TWCallCenter> calls() { return TWCallCenter::sharedInstance(); }
+    static std::shared_ptr<HTRemoteAlertAdapter> callScreenInFront()
+    {
+        auto remote = std::dynamic_pointer_cast<HTRemoteAlertAdapter>(HTWorkspaceActiveAlert());
+        return remote && remote->matchesInCallUIService() ? remote : nullptr;
+    }
+    std::shared_ptr<TWInCallScreenView> screen() const
+    {
+        auto screens = service_->screens();
+        return screens.empty() ? nullptr : screens.back();
+    }
+    // A finger on the middle of a view, as the user taps what the screen shows.
+    void tap(const std::shared_ptr<PWView>& view)
+    {
+        ASSERT_TRUE(view && view->window() && !view->isHidden());
+        const FNRect bounds = view->bounds();
+        PWTouchInjector().tapAtPoint(view->convertPointToView({bounds.midX(), bounds.midY()}, nullptr));
+        runTransitions();
+    }
+    static bool locked() { return HTLockScreenManager::sharedInstance()->isUILocked(); }
+    void lockButtonClick()
+    {
+        auto& input = *KLSServerSimulation::sharedInstance()->input();
+        input.injectButtonDown(kCallScreenConsumerPage, kCallScreenLockUsage, "main");
+        runUntilIdle();
+        advance(0.1);
+        input.injectButtonUp(kCallScreenConsumerPage, kCallScreenLockUsage, "main");
+        runUntilIdle();
+        advance(HTScreenFadeAnimationController::sharedInstance()->fadeOutAnimationDuration() + 0.1);
+        runTransitions();
+    }
+    // A finger sliding across the lock screen, left to right, as the user unlocks.
+    void slideToUnlock()
+    {
+        const FNRect screen = PWScreen::mainScreen()->bounds();
+        const double y = screen.size.height / 2;
+        PWTouchInjector finger;
+        const int touch = finger.touchDownAtPoint({20, y});
+        for (int step = 1; step <= 12; ++step) {
+            advance(0.016);
+            finger.moveTouchToPoint(touch, {20 + (screen.size.width - 30) * step / 12, y});
+        }
+        finger.liftTouch(touch);
+        // The page settles on the clock.
+        advance(1.0);
+        runTransitions();
+    }
+
+    std::shared_ptr<TWInCallService> service_;
+};
+
+} // namespace
+
+// A call comes in: the in-call service's screen comes up with the caller's name and the answer
+// buttons; a finger answers, the duration runs, a finger ends the call and the screen goes with
+// its alert.
+TEST_F(HTCallScreenTest, IncomingCallIsAnsweredAndEndedByAFinger)
+{
+    auto call = calls()->receiveCall("555-0123");
+    calls()->setCallDisplayName(call, "Ada Lovelace");
+    runTransitions();
+    auto shown = callScreenInFront();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(HTInCallAlertManager::sharedInstance()->currentActiveInCallAlert(), shown);
+    ASSERT_TRUE(screen());
+    EXPECT_EQ(screen()->nameLabel()->text(), "Ada Lovelace");
+    EXPECT_EQ(screen()->stateLabel()->text(), "incoming call");
+    EXPECT_FALSE(screen()->acceptButton()->isHidden());
+    EXPECT_FALSE(screen()->declineButton()->isHidden());
+    EXPECT_TRUE(screen()->endButton()->isHidden());
+    ASSERT_TRUE(HTRenderScreenToTestImage("call-screen-incoming", 2));
+
+    tap(screen()->acceptButton());
+    EXPECT_EQ(call->status(), TWCallStatusActive);
+    EXPECT_EQ(screen()->stateLabel()->text(), "0:00");
+    EXPECT_FALSE(screen()->endButton()->isHidden());
+    EXPECT_TRUE(screen()->acceptButton()->isHidden());
+    advance(65.2);
+    runUntilIdle();
+    EXPECT_EQ(screen()->stateLabel()->text(), "1:05");
+    EXPECT_EQ(callScreenInFront(), shown);
+    ASSERT_TRUE(HTRenderScreenToTestImage("call-screen-active", 2));
+
+    tap(screen()->endButton());
+    EXPECT_EQ(calls()->currentCallCount(), 0u);
+    EXPECT_FALSE(callScreenInFront());
+    EXPECT_FALSE(HTWorkspaceActiveAlert());
+    EXPECT_FALSE(HTInCallAlertManager::sharedInstance()->currentActiveInCallAlert());
+    EXPECT_EQ(HTRemoteAlertServer::sharedInstance()->controllerCountForTesting(), 0u);
+}
+
+// A declined call takes its screen away at once; the next call brings a new one.
+TEST_F(HTCallScreenTest, DeclinedCallTakesTheScreenAwayAndTheNextBringsItBack)
+{
+    calls()->receiveCall("555-0100");
+    runTransitions();
+    ASSERT_TRUE(callScreenInFront());
+    tap(screen()->declineButton());
+    EXPECT_EQ(calls()->currentCallCount(), 0u);
+    EXPECT_FALSE(callScreenInFront());
+
+    auto dialled = calls()->dialCall("555-0199");
+    runTransitions();
+    ASSERT_TRUE(callScreenInFront());
+    EXPECT_EQ(screen()->stateLabel()->text(), "calling…");
+    calls()->setCallStatus(dialled, TWCallStatusActive);
+    runTransitions();
+    EXPECT_EQ(screen()->stateLabel()->text(), "0:00");
+    calls()->setCallStatus(dialled, TWCallStatusDisconnected);
+    runTransitions();
+    EXPECT_FALSE(callScreenInFront());
+}
+
+// During a call the lock button locks the phone over the call screen; the slide that unlocks
+// brings the call screen back in front of the unlocked phone.
+TEST_F(HTCallScreenTest, UnlockSlideReturnsToTheCall)
+{
+    HTDefaults::localDefaults()->securityDefaults()->setDontLockEver(false);
+    auto call = calls()->dialCall("555-0100");
+    calls()->setCallStatus(call, TWCallStatusActive);
+    runTransitions();
+    auto shown = callScreenInFront();
+    ASSERT_TRUE(shown);
+
+    lockButtonClick();
+    ASSERT_TRUE(locked());
+    auto lockScreen = HTLockScreenManager::sharedInstance()->lockScreenViewController();
+    EXPECT_TRUE(lockScreen->nextUnlockShouldReturnToCall());
+
+    // A press wakes the screen; the finger slides the lock away.
+    lockButtonClick();
+    slideToUnlock();
+    EXPECT_FALSE(locked());
+    EXPECT_EQ(callScreenInFront(), shown);
+    EXPECT_EQ(call->status(), TWCallStatusActive);
+    ASSERT_TRUE(HTRenderScreenToTestImage("call-screen-after-unlock", 2));
+}
+
+// A call that rings on the locked phone shows its screen over the lock screen; declined, the lock
+// screen is back and the phone stays locked.
+TEST_F(HTCallScreenTest, CallOnTheLockedPhoneShowsOverTheLockScreen)
+{
+    HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, FNValue());
+    runTransitions();
+    ASSERT_TRUE(locked());
+    calls()->receiveCall("555-0142");
+    runTransitions();
+    ASSERT_TRUE(callScreenInFront());
+    EXPECT_TRUE(locked());
+    ASSERT_TRUE(HTRenderScreenToTestImage("call-screen-over-lock-screen", 2));
+    tap(screen()->declineButton());
+    EXPECT_FALSE(callScreenInFront());
+    EXPECT_TRUE(locked());
+    EXPECT_TRUE(std::dynamic_pointer_cast<HTLockScreenViewController>(HTWorkspaceActiveAlert()));
+}
