@@ -4,6 +4,7 @@
 #include "foundation/FNGuardedBlock.h"
 #include "hearthuiservices/HTUIPasscodeLockViewFactory.h"
 #include "lockscreen/HTDeviceLockController.h"
+#include "lockscreen/HTLockOverlayView.h"
 #include "lockscreen/HTUIPasscodeViewWithLockScreenStyle.h"
 #include "toolkit/PWScreen.h"
 #include "wallpaper/HTWallpaperLegibilitySettingsProvider.h"
@@ -13,7 +14,7 @@
 void HTLockScreenPasscodeOverlayViewController::loadView()
 {
     // The lock overlay of style 0: the screen's bounds, holding the passcode view.
-    auto view = std::make_shared<PWView>(PWScreen::mainScreen()->bounds());
+    auto view = HTLockOverlayView::withFrameStyle(PWScreen::mainScreen()->bounds(), 0);
     passcodeView_ = _newPasscodeView();
     view->addSubview(passcodeView_);
     setView(view);

@@ -2,7 +2,7 @@
 
 #include "hearthuiservices/HTUIPasscodeLockView.h"
 #include "lockscreen/HTPasscodeEntrySubmissions.h"
-#include "toolkit/PWViewController.h"
+#include "lockscreen/HTLockOverlayViewController.h"
 
 #include <functional>
 #include <memory>
@@ -12,7 +12,7 @@ class HTUIPasscodeViewWithLockScreenStyle;
 // A full-screen overlay of the lock screen that asks for the passcode (or a finger) and reports
 // once, through its completion: YES for the right passcode, NO for cancel. The passcode lock is
 // taken up again at once after a right one: the overlay only authenticates. Main thread.
-class HTLockScreenPasscodeOverlayViewController : public PWViewController, public HTUIPasscodeLockViewDelegate {
+class HTLockScreenPasscodeOverlayViewController : public HTLockOverlayViewController, public HTUIPasscodeLockViewDelegate {
 public:
     using Completion = std::function<void(bool authenticated)>;
 

@@ -57,6 +57,8 @@ void HTLockScreenViewController::_finishCreation()
     if (auto wallpaper = HTWallpaperController::sharedInstanceIfExists())
         wallpaper->addObserverForVariant(self, kComponentsLockVariant);
     _makeSlideUpControllers();
+    pluginController_ = std::make_shared<HTLockScreenPluginController>(self);
+    pluginController_->setDelegate(self);
 }
 
 HTLockScreenViewController::~HTLockScreenViewController()

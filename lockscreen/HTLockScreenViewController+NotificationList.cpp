@@ -1,11 +1,14 @@
 #include "lockscreen/HTLockScreenViewController.h"
 
+#include "foundation/FNNotificationCenter.h"
 #include "hearthfoundation/HTFLockScreenMetrics.h"
 #include "lockscreen-notifications/HTLockScreenNotificationListController.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenHintManager.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenView.h"
+
+#include <utility>
 
 namespace {
 
@@ -57,12 +60,10 @@ public:
     }
     void authenticateForNotificationActionWithCompletion(std::function<void(bool)> completion) override
     {
-        const auto owner = owner_.lock();
-        const bool authenticated = owner && owner->hasAuthenticatedForNotificationAction();
-        if (!authenticated && owner && owner->lockScreenView())
-            owner->lockScreenView()->scrollToPageAnimated(HTLockScreenPagePasscode, true);
-        if (completion)
-            completion(authenticated);
+        if (const auto owner = owner_.lock())
+            owner->authenticateForNotificationActionWithCompletion(std::move(completion));
+        else if (completion)
+            completion(false);
     }
     std::shared_ptr<PWScrollView> lockScreenScrollView() override
     {
@@ -91,6 +92,7 @@ void HTLockScreenViewController::_addNotificationList()
     view->setNotificationView(notificationListController_->view());
     view->setNotificationViewOffsetWithAnimationDuration(HTFLockScreenMetrics::dateViewBaselineY() + kNotificationListGapBelowDate, 0);
     notificationListController_->setIsOnscreen(true);
+    FNNotificationCenter::defaultCenter()->postNotificationName(HTLockScreenViewControllerCanHandleAlertsNotification, shared_from_this());
 }
 
 void HTLockScreenViewController::_removeNotificationList()
@@ -104,6 +106,7 @@ void HTLockScreenViewController::_removeNotificationList()
     notificationListController_->prepareForTeardown();
     notificationListController_.reset();
     notificationListHost_.reset();
+    FNNotificationCenter::defaultCenter()->postNotificationName(HTLockScreenViewControllerCanHandleAlertsNotification, shared_from_this());
 }
 
 bool HTLockScreenViewController::hasNotifications() const

@@ -10,6 +10,7 @@
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNQueue.h"
 #include "hearthui/HTAlertItem.h"
+#include "hearthui/HTAwayViewPluginController.h"
 #include "lockscreen-notifications/HTLockScreenNotificationListController.h"
 #include "toolkit/PWAlertView.h"
 #include "workspace/HTToAppsWorkspaceTransaction.h"
@@ -20,6 +21,7 @@
 #include "toolkit/PWWindow.h"
 #include "workspace/HTWorkspaceAlerts.h"
 #include "stagehand/SHWorkspaceEventQueue.h"
+#include "storeservices/SJDevice.h"
 
 #include <algorithm>
 #include <utility>
@@ -46,6 +48,8 @@ public:
         center->removeObserver(this);
         auto keep = std::static_pointer_cast<HTPendedAlertsReactivation>(shared_from_this());
         std::erase(waiting(), keep);
+        SJDevice::currentDevice()->showPromptWithIdentifierCompletionHandler(SJDevicePromptIdentifierAutomaticDownloadsAvailable,
+                                                                          nullptr);
         auto queue = HTAlertItemsController::sharedInstance();
         for (const auto& item : items_)
             queue->activateAlertItem(item);
@@ -96,7 +100,8 @@ bool HTLockScreenViewController::activateAlertItemAnimated(const std::shared_ptr
     if (!item)
         return false;
     auto lock = HTDeviceLockController::sharedController();
-    bool pend = isPasscodeLockVisible() || !item->shouldShowInLockScreen();
+    const auto plugin = activeLockScreenPluginController();
+    bool pend = isPasscodeLockVisible() || !item->shouldShowInLockScreen() || (plugin && plugin->notificationBehavior() == 0);
     bool viewSettled = false;
     auto application = Hearth::sharedApplicationIfExists();
     if (application && application->caseIsEnabledAndLatched() &&

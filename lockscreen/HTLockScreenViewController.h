@@ -5,6 +5,7 @@
 #include "lockscreen/HTLockScreenBatteryChargingViewController.h"
 
 #include "lockscreen/HTLockScreenInfoOverlayViewController.h"
+#include "lockscreen/HTLockScreenPluginController.h"
 #include "lockscreen/HTLockScreenView.h"
 #include "lockscreen/HTLockScreenTimerViewController.h"
 #include "lockscreen/HTLockScreenViewControllerBase.h"
@@ -26,6 +27,7 @@ class HTLockOverlayContext;
 class HTLockScreenDateViewController;
 class HTLockScreenHintManager;
 class HTLockScreenModalAlertViewController;
+class HTLockScreenPasscodeOverlayViewController;
 class HTLockScreenSlideUpDelegate;
 class HTLockScreenSlideUpToAppController;
 class HTLockScreenNotificationListController;
@@ -53,6 +55,7 @@ class HTLockScreenViewController : public HTLockScreenViewControllerBase,
                                    public HTLockScreenTimerViewControllerDelegate,
                                    public HTLockScreenInfoOverlayDelegate,
                                    public HTUIPasscodeLockViewDelegate,
+                                   public HTLockScreenPluginControllerDelegate,
                                    public HTWallpaperObserver {
 public:
     // Makes the child controllers that live as long as the lock screen and starts observing.
@@ -102,6 +105,14 @@ public:
     void finishUIUnlockFromSource(int source) override;
     bool hasAuthenticatedForNotificationAction() const { return hasAuthenticatedForNotificationAction_; }
     void setHasAuthenticatedForNotificationAction(bool flag) { hasAuthenticatedForNotificationAction_ = flag; }
+    // A notification action over the lock screen runs behind the passcode, asked once per showing.
+    void authenticateForNotificationActionWithCompletion(std::function<void(bool)> completion);
+    void _addPasscodeOverlayWithCompletion(std::function<void(bool)> completion);
+    void _removePasscodeOverlayWithCompletion(std::function<void()> completion);
+    const std::shared_ptr<HTLockScreenPasscodeOverlayViewController>& passcodeOverlayViewController() const
+    {
+        return passcodeOverlayViewController_;
+    }
     bool isInScreenOffMode() const override { return inScreenOffMode_; }
     // The screen off, the lock screen stops animating and its clock and countdown stand still.
     void setInScreenOffModeForAutoUnlock(bool screenOff, bool forAutoUnlock) override;
@@ -117,7 +128,8 @@ public:
     // The user-interface lock ended: hides the passcode page and runs the custom action, once.
     void _didUnlockUI();
     // Alert items while the interface is locked.
-    bool canHandleAlerts() const override { return true; }
+    // Only with its notification list: until then items wait in the alert-items queue.
+    bool canHandleAlerts() const override { return notificationListController_ != nullptr; }
     bool wantsToHandleAlert(const std::shared_ptr<HTAlertItem>& item) const override;
     bool activateAlertItemAnimated(const std::shared_ptr<HTAlertItem>& item, bool animated) override;
     void deactivateAlertItemAnimated(const std::shared_ptr<HTAlertItem>& item, bool animated) override;
@@ -344,6 +356,25 @@ public:
     void deactivateCardItem(const std::shared_ptr<HTSCardItem>& item);
     bool shouldPendAlertItemsWhileActive() const override { return false; }
 
+    // Plug-ins (HTLockScreenViewController+Plugins.cpp): one plug-in controller for the lock
+    // screen's life; a change of the active plug-in reaches the list, the unlock slide and the
+    // status bar's time.
+    const std::shared_ptr<HTLockScreenPluginController>& pluginController() const { return pluginController_; }
+    bool isLockScreenPluginViewVisible() const;
+    std::shared_ptr<HTAwayViewPluginController> activeLockScreenPluginController() const;
+    void enableLockScreenBundleWithNameActivationContextAuxiliaryActivationAnimationBlock(const std::string& name,
+                                                                                        const FNValue& context,
+                                                                                        HTLockScreenPluginAnimationBlock block);
+    void disableLockScreenBundleWithNameDeactivationContextAuxiliaryDeactivationAnimationBlock(const std::string& name,
+                                                                                          const FNValue& context,
+                                                                                          HTLockScreenPluginAnimationBlock block);
+    void adjustLockScreenContentByOffsetForPluginControllerWithAnimationDuration(double offset, double duration);
+    void updateCustomSubtitleTextForAwayViewPlugin() { _updateDateTimerStatusBarAndLockSlider(); }
+    void _resetActivePlugin();
+    // HTLockScreenPluginControllerDelegate
+    void pluginControllerActivePluginDidChange(HTLockScreenPluginController& controller,
+                                               const std::shared_ptr<HTAwayViewPluginController>& plugin) override;
+
     // How long a blocked device waits before asking again for a dialer the service refused.
     static constexpr double kEmergencyDialerRetryDelay = 1.0;
 
@@ -382,6 +413,8 @@ private:
     std::vector<std::shared_ptr<HTLockOverlayContext>> prioritizedOverlays_;
     std::shared_ptr<HTLockScreenInfoOverlayViewController> infoOverlayController_;
     std::shared_ptr<HTLockOverlayContext> infoOverlayContext_;
+    std::shared_ptr<HTLockScreenPasscodeOverlayViewController> passcodeOverlayViewController_;
+    std::shared_ptr<HTLockOverlayContext> passcodeOverlayContext_;
     int startingPhoneCallWhileUILockedCount_ = 0;
     bool nextUnlockShouldReturnToCall_ = false;
     std::shared_ptr<HTLockScreenSlideUpDelegate> slideUpDelegate_;
@@ -393,4 +426,5 @@ private:
     bool retryingEmergencyDialerCreationWhileBlocked_ = false;
     bool requestingEmergencyDialer_ = false;
     std::shared_ptr<FNCancellable> emergencyDialerRetry_;
+    std::shared_ptr<HTLockScreenPluginController> pluginController_;
 };

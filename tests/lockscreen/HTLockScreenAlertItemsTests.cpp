@@ -6,7 +6,13 @@
 #include "device/HTBacklightController.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "keelson/KLSServerSimulation.h"
+#include "hearthuiservices/HTUIPasscodeLockNumberPad.h"
+#include "hearthuiservices/HTUIPasscodeLockViewWithKeypad.h"
 #include "lockscreen/HTLockOverlayContext.h"
+#include "lockscreen/HTLockScreenActionContext.h"
+#include "lockscreen/HTLockScreenPasscodeOverlayViewController.h"
+#include "lockscreen/HTUIPasscodeViewWithLockScreenStyle.h"
+#include "storeservices/SJDevice.h"
 #include "lockscreen/HTLockScreenFullscreenBulletinViewController.h"
 #include "lockscreen/HTLockScreenModalAlertViewController.h"
 #include "lockscreen/HTLockOverlayView.h"
@@ -212,4 +218,61 @@ TEST_F(HTLockScreenAlertItemsTest, ListedItemsAreHandedBackAtTheUnlock)
     EXPECT_TRUE(journalHas("P didDeactivate 6")) << "the plain item is put away";
     const auto alerts = HTAlertItemsController::sharedInstance();
     EXPECT_EQ(alerts->visibleAlertItem(), reappearing) << "the reappearing item shows again";
+    EXPECT_EQ(SJDevice::currentDevice()->requestedPrompts(),
+              std::vector<std::string>{SJDevicePromptIdentifierAutomaticDownloadsAvailable})
+        << "the store may offer its automatic downloads once the items are back";
+}
+
+// A notification action that needs the passcode over a passcode-locked lock screen asks for it
+// in an overlay: cancelling runs nothing and asks again next time; the right passcode runs the
+// action once the overlay has gone, and a later action of the same showing runs at once.
+TEST_F(HTLockScreenAlertItemsTest, NotificationActionAsksThePasscodeOncePerShowing)
+{
+    lock(true);
+    int runs = 0;
+    const auto action = [&runs] {
+        auto context = std::make_shared<HTLockScreenActionContext>();
+        context->setRequiresAuthentication(true);
+        context->setAction([&runs] { ++runs; });
+        return context;
+    };
+    const auto keypad = [] {
+        const auto overlay = lockScreen()->passcodeOverlayViewController();
+        return overlay ? std::dynamic_pointer_cast<HTUIPasscodeLockViewWithKeypad>(overlay->passcodeView()->passcodeView())
+                       : nullptr;
+    };
+
+    list()->handleLockScreenActionWithContext(action());
+    runTransitions();
+    ASSERT_TRUE(keypad());
+    EXPECT_EQ(lockScreen()->prioritizedOverlays().back()->viewController(), lockScreen()->passcodeOverlayViewController());
+    EXPECT_FALSE(lockScreen()->lockScreenView()->scrollView()->isScrollEnabled()) << "the overlay holds the pages still";
+    keypad()->delegate()->passcodeLockViewCancelButtonPressed(keypad());
+    advance(1);
+    runTransitions();
+    EXPECT_EQ(runs, 0);
+    EXPECT_FALSE(lockScreen()->hasAuthenticatedForNotificationAction());
+    EXPECT_TRUE(lockScreen()->prioritizedOverlays().empty());
+
+    list()->handleLockScreenActionWithContext(action());
+    runTransitions();
+    ASSERT_TRUE(keypad());
+    advance(1);
+    runTransitions();
+    HTRenderScreenToTestImage("lockscreen-notification-action-passcode", 1);
+    for (char digit : std::string("1234"))
+        keypad()->numberPad()->_keyPressed(digit - '0');
+    advance(0.2);
+    // The action runs once the overlay has faded away.
+    advance(1);
+    runTransitions();
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(lockScreen()->prioritizedOverlays().empty());
+    EXPECT_TRUE(lockScreen()->lockScreenView()->scrollView()->isScrollEnabled());
+    EXPECT_TRUE(manager()->isUILocked()) << "the overlay only authenticates";
+
+    list()->handleLockScreenActionWithContext(action());
+    runTransitions();
+    EXPECT_EQ(runs, 2);
+    EXPECT_FALSE(lockScreen()->passcodeOverlayViewController());
 }

@@ -1,0 +1,101 @@
+#include "lockscreen-notifications/HTLockScreenListTestCase.h"
+
+#include "alerts/HTAlertTestItem.h"
+#include "core/HTPluginManager.h"
+#include "hearthui/HTAwayViewPluginController.h"
+#include "lockscreen/HTLockScreenModalAlertViewController.h"
+#include "lockscreen/HTLockScreenPluginController.h"
+#include "lockscreen/HTLockScreenView.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+namespace {
+
+// A plug-in with the answers a test gives it.
+class HTAnsweringAwayViewPlugin : public HTAwayViewPluginController {
+public:
+    HTAnsweringAwayViewPlugin(bool allowsUnlocking, int behavior) : allowsUnlocking_(allowsUnlocking), behavior_(behavior) {}
+    bool allowsUnlocking() const override { return allowsUnlocking_; }
+    int notificationBehavior() const override { return behavior_; }
+    std::int32_t pluginPriority() const override { return 1; }
+
+private:
+    const bool allowsUnlocking_;
+    const int behavior_;
+};
+
+// The locked demo phone's lock screen with plug-in bundles the test registers, enabled and
+// disabled through the lock screen as the shell's other parts ask for them.
+class HTLockScreenPluginsShellTest : public HTLockScreenListTestCase {
+protected:
+    static void addPlugin(const std::string& name, bool allowsUnlocking, int behavior = 1)
+    {
+        auto principal = std::make_shared<HTPluginPrincipalClass>();
+        principal->name = name;
+        principal->rootViewController = [allowsUnlocking, behavior] {
+            return std::make_shared<HTAnsweringAwayViewPlugin>(allowsUnlocking, behavior);
+        };
+        HTPluginManager::sharedInstance()->registerCompiledInPlugin(name + ".lockbundle", principal);
+    }
+    static std::shared_ptr<HTLockScreenViewController> lockScreen() { return manager()->lockScreenViewController(); }
+    static void enable(const std::string& name)
+    {
+        lockScreen()->enableLockScreenBundleWithNameActivationContextAuxiliaryActivationAnimationBlock(name, FNValue(), nullptr);
+        FNRunLoopTesting::runUntilIdleForTesting();
+    }
+    static void disable(const std::string& name)
+    {
+        lockScreen()->disableLockScreenBundleWithNameDeactivationContextAuxiliaryDeactivationAnimationBlock(name, FNValue(), nullptr);
+        FNRunLoopTesting::runUntilIdleForTesting();
+    }
+    static bool slideToUnlockShows() { return lockScreen()->lockScreenView()->slideToUnlockView()->alpha() > 0; }
+    static bool scrolls() { return lockScreen()->lockScreenView()->scrollView()->isScrollEnabled(); }
+};
+
+} // namespace
+
+// A plug-in that disallows unlocking hides the slide to unlock and stops the pages; its going,
+// or a plug-in that allows unlocking, brings both back; the list learns the active plug-in.
+TEST_F(HTLockScreenPluginsShellTest, APluginDisallowingUnlockHidesTheSlideAndScrolling)
+{
+    addPlugin("Kiosk", false);
+    addPlugin("Open", true);
+    lock();
+    ASSERT_TRUE(slideToUnlockShows());
+    ASSERT_TRUE(scrolls());
+
+    enable("Kiosk");
+    ASSERT_TRUE(lockScreen()->activeLockScreenPluginController());
+    EXPECT_FALSE(slideToUnlockShows());
+    EXPECT_FALSE(scrolls());
+    EXPECT_EQ(list()->activePlugin(), lockScreen()->activeLockScreenPluginController());
+    disable("Kiosk");
+    EXPECT_FALSE(lockScreen()->activeLockScreenPluginController());
+    EXPECT_TRUE(slideToUnlockShows());
+    EXPECT_TRUE(scrolls());
+
+    enable("Open");
+    EXPECT_TRUE(lockScreen()->activeLockScreenPluginController());
+    EXPECT_TRUE(slideToUnlockShows());
+    EXPECT_TRUE(scrolls());
+}
+
+// While a plug-in that hides the notifications (behaviour 0) is active, a new alert item waits
+// in the modal alert controller, unseen.
+TEST_F(HTLockScreenPluginsShellTest, APluginHidingNotificationsPendsAlertItems)
+{
+    addPlugin("Quiet", true, 0);
+    lock();
+    enable("Quiet");
+    auto journal = std::make_shared<std::vector<std::string>>();
+    auto item = std::make_shared<HTFlagAlertItem>("Q", journal, HTFlagAlertItem::Flags{});
+    HTAlertItem::activateAlertItem(item);
+    runTransitions();
+    const auto pending = lockScreen()->modalAlertController()->allPendingAlertItems();
+    EXPECT_TRUE(std::find(pending.begin(), pending.end(), item) != pending.end());
+    EXPECT_FALSE(list()->hasAlertItem(item));
+}
