@@ -1,5 +1,7 @@
 #include "workspace/HTUnlockedShellTestCase.h"
 
+#include "support/HTTestImages.h"
+
 #include "alerts/HTAlertManager.h"
 #include "layout/HTOrientationTransformWrapperView.h"
 #include "alerts/HTMainAlertManager.h"
@@ -179,4 +181,8 @@ TEST_F(HTAppSwitcherRemoteAlertCellTest, WallpaperFollowsTheRequestedStyle)
     EXPECT_EQ(cell->wallpaperStyle(), 19);
     ASSERT_TRUE(cell->wallpaperEffectView());
     EXPECT_EQ(cell->wallpaperEffectView()->wallpaperStyle(), 19);
+    cell->prepareToBecomeVisibleIfNecessary();
+    ASSERT_TRUE(cell->fakeStatusBar());
+    cell->layoutIfNeeded();
+    EXPECT_TRUE(HTRenderViewToTestImage(cell, "deck-remote-alert-card-phone", 1));
 }
