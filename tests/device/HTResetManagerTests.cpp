@@ -19,7 +19,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 namespace {
 
@@ -46,9 +48,22 @@ protected:
         manager->beginReset();
         runUntilIdle();
     }
+    // The reset works on a thread of its own, in real time however loaded the machine is, and
+    // waits on the clock at times: each sixteenth of a second on the clock also gives the thread
+    // a moment of real time (the main queue served meanwhile) before the clock moves on.
     void waitForTheEnd()
     {
-        waitFor([this] { return posted_.size() == 2; });
+        const auto ended = [this] { return posted_.size() == 2; };
+        for (int step = 0; step < 160 && !ended(); ++step) {
+            const auto moment = std::chrono::steady_clock::now() + std::chrono::milliseconds(20);
+            do {
+                runUntilIdle();
+                std::this_thread::yield();
+            } while (posted_.empty() && std::chrono::steady_clock::now() < moment);
+            advance(0.0625);
+            runUntilIdle();
+        }
+        EXPECT_TRUE(ended()) << "the reset had not ended after 10 s";
     }
     static std::size_t restarts()
     {
