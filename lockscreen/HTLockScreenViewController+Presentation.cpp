@@ -40,7 +40,10 @@ double HTLockScreenViewController::_effectiveOpacityForVisibleDateView() const
         return 0;
     if (isShowingMediaControls())
         return 0;
-    return infoOverlayController_ ? 0.4 : 1;
+    // The passcode overlay has its own title where the clock stands.
+    if (passcodeOverlayContext_)
+        return 0;
+    return infoOverlayController_ || fullscreenBulletinController_ ? 0.4 : 1;
 }
 
 double HTLockScreenViewController::_effectiveVisibleStatusBarAlpha() const
