@@ -272,7 +272,7 @@ void Hearth::extendButtonTimersForWake()
 
 bool Hearth::isPowerDownAlertFrontmost() const
 {
-    return powerDownController_ && powerDownController_->isOrderedFront();
+    return bool(std::dynamic_pointer_cast<HTPowerDownController>(HTWorkspaceActiveAlert()));
 }
 
 void Hearth::dismissPowerDownAlertWithCompletionHandler(std::function<void()> completion)

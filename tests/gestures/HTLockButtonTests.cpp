@@ -132,6 +132,7 @@ TEST_F(HTLockButtonTest, HoldShowsPowerDown)
     advance(2.4);
     EXPECT_FALSE(hearth()->isPowerDownAlertFrontmost());
     advance(0.2);
+    runTransitions();
     EXPECT_TRUE(hearth()->isPowerDownAlertFrontmost());
     release(kLockUsage);
     runTransitions();
@@ -142,6 +143,8 @@ TEST_F(HTLockButtonTest, HoldShowsPowerDown)
     EXPECT_FALSE(locked());
     EXPECT_TRUE(hearth()->isPowerDownAlertFrontmost());
     hearth()->powerDownController()->cancel();
+    advance(1);
+    runTransitions();
     EXPECT_FALSE(hearth()->isPowerDownAlertFrontmost());
 }
 
