@@ -13,6 +13,7 @@
 #include "telephony/HTPhoneAlertItem.h"
 #include "telephony/HTTelephonyManager.h"
 #include "telephony/TYRegistration.h"
+#include "telephony/TYServerConnection.h"
 #include "telephony/TYTelephonyCenter.h"
 #include "toolkit/PWAlertView.h"
 #include "wifi/WLWiFi.h"
