@@ -20,6 +20,7 @@
 #include "settings/HTRootSettings.h"
 #include "stagehand/SHUIApplicationSceneDeactivationAssertion.h"
 #include "toolkit/PWGestureRecognizer.h"
+#include "hearthwallpaper/HTFWallpaperCommon.h"
 #include "wallpaper/HTWallpaperController.h"
 #include "workspace/HTMainWorkspaceTransitionRequest.h"
 #include "workspace/HTMainDisplaySceneManager.h"
@@ -38,7 +39,6 @@ constexpr const char* kOrientationLockReason = "appResizeGesture";
 constexpr int kDeactivationReason = 0;
 constexpr int kResizeWallpaperStyle = 19;
 constexpr int kResizeWallpaperPriority = 6;
-constexpr int kHomeScreenVariant = 1;
 constexpr unsigned kAllMainRoles = 14;
 constexpr double kLongPressPinDelay = 0.5;
 constexpr double kPinUnpinTapInterval = 0.25;
@@ -327,7 +327,7 @@ void HTAppResizeGestureWorkspaceTransaction::_restartResizeUIWithGestureRecogniz
     const auto factory = resizeGestureZoomAnimationFactory();
     if (auto wallpaper = HTWallpaperController::sharedInstance())
         wallpaper->setWallpaperStyleForPriorityForVariantWithAnimationFactory(kResizeWallpaperStyle, kResizeWallpaperPriority,
-                                                                              kHomeScreenVariant, factory);
+                                                                              HTFWallpaperVariantHomeScreen, factory);
     if (!keep) {
         if (old)
             old->setDelegate(nullptr);
@@ -592,7 +592,7 @@ void HTAppResizeGestureWorkspaceTransaction::_dismissResizeUIAnimated(bool anima
         transaction->resizeUIManager_ = nullptr;
         transaction->finishWithCompletionType(1);
         if (auto wallpaper = HTWallpaperController::sharedInstance())
-            wallpaper->removeWallpaperStyleForPriorityForVariantWithAnimationFactory(kResizeWallpaperPriority, kHomeScreenVariant, factory);
+            wallpaper->removeWallpaperStyleForPriorityForVariantWithAnimationFactory(kResizeWallpaperPriority, HTFWallpaperVariantHomeScreen, factory);
     });
 }
 

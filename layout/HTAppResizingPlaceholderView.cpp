@@ -11,11 +11,11 @@
 #include "layout/PWView+HTAsynchronousSnapshot.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWViewRendering.h"
+#include "hearthwallpaper/HTFWallpaperCommon.h"
 #include "wallpaper/HTWallpaperEffectView.h"
 
 namespace {
 
-constexpr int kHomeScreenVariant = 1;
 
 // A plain view showing what the snapshot view shows, so the placeholder keeps the picture when
 // the app view drops its snapshot.
@@ -57,7 +57,7 @@ void HTAppResizingPlaceholderView::_buildWithAppView(const std::shared_ptr<HTApp
     blurContainerView_ = std::make_shared<HTAppResizingBlurContainerView>(all);
     const auto& application = appView ? appView->application() : nullptr;
     if (application && application->isTranslucent() && application->wallpaperStyle() != 0) {
-        auto wallpaper = HTWallpaperEffectView::withWallpaperVariant(kHomeScreenVariant);
+        auto wallpaper = HTWallpaperEffectView::withWallpaperVariant(HTFWallpaperVariantHomeScreen);
         wallpaper->setFrame(all);
         wallpaper->setStyle(application->wallpaperStyle());
         blurContainerView_->addSubview(wallpaper);

@@ -2,13 +2,13 @@
 
 #include "foundation/FNAssert.h"
 #include "groundwork/GWUIAnimationFactory.h"
+#include "hearthwallpaper/HTFWallpaperCommon.h"
 #include "wallpaper/HTWallpaperController.h"
 
 namespace {
 
 constexpr const char* kRecoilReason = "Recoil";
 constexpr int kRecoilWallpaperPriority = 5;
-constexpr int kHomeScreenVariant = 1;
 
 } // namespace
 
@@ -35,12 +35,12 @@ void HTMainDisplaySceneLayoutViewController::_recoilByHighestPriorityWithAnimati
         if (wallpaper) {
             wallpaper->beginRequiringWithReason(kRecoilReason);
             wallpaper->setWallpaperStyleForPriorityForVariantWithAnimationFactory(HTWallpaperStyleNormal, kRecoilWallpaperPriority,
-                                                                                  kHomeScreenVariant, factory);
+                                                                                  HTFWallpaperVariantHomeScreen, factory);
         }
         scale = static_cast<float>(*recoilRequesters_.front().begin());
     } else if (wallpaper) {
         wallpaper->endRequiringWithReason(kRecoilReason);
-        wallpaper->removeWallpaperStyleForPriorityForVariantWithAnimationFactory(kRecoilWallpaperPriority, kHomeScreenVariant, factory);
+        wallpaper->removeWallpaperStyleForPriorityForVariantWithAnimationFactory(kRecoilWallpaperPriority, HTFWallpaperVariantHomeScreen, factory);
     }
     _recoilMainSceneLayoutWithAnimationFactory(scale, factory);
 }

@@ -45,7 +45,7 @@ FNRect zeroRect()
     return FNRect::make(0, 0, 0, 0);
 }
 
-FNRect mainScreenBounds()
+FNRect lockScreenMainScreenBounds()
 {
     auto screen = PWScreen::mainScreen();
     return screen ? screen->bounds() : zeroRect();
@@ -155,7 +155,7 @@ void HTLockScreenView::addViews()
     auto settings = _PWBackdropViewSettings::settingsForPrivateStyle(-2);
     settings->setBackdropVisible(true);
     settings->setSaturationDeltaFactor(1.8);
-    wallpaperBlurView_ = std::make_shared<_PWBackdropView>(mainScreenBounds(), settings);
+    wallpaperBlurView_ = std::make_shared<_PWBackdropView>(lockScreenMainScreenBounds(), settings);
     wallpaperBlurView_->setComputesColorSettings(false);
     wallpaperBlurView_->setAlpha(0);
     addSubview(wallpaperBlurView_);
@@ -166,7 +166,7 @@ void HTLockScreenView::addViews()
     foregroundView_->setOpaque(false);
     addSubview(foregroundView_);
 
-    whiteUnderlayView_ = std::make_shared<PWView>(mainScreenBounds());
+    whiteUnderlayView_ = std::make_shared<PWView>(lockScreenMainScreenBounds());
     whiteUnderlayView_->setBackgroundColor(PWColor::colorWithWhiteAlpha(1, 1));
     whiteUnderlayView_->setAlpha(0);
     foregroundView_->addSubview(whiteUnderlayView_);

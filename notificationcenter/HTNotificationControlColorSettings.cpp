@@ -25,7 +25,7 @@ std::shared_ptr<HTControlColorSettings> colors(std::shared_ptr<PWColor> tint, st
 }
 
 // Below this the device draws no vibrancy.
-constexpr int kVibrantQuality = 11;
+constexpr int kControlColorVibrantQuality = 11;
 
 } // namespace
 
@@ -53,7 +53,7 @@ HTNotificationControlColorSettings::HTNotificationControlColorSettings(std::shar
 
 std::shared_ptr<HTNotificationControlColorSettings> HTNotificationControlColorSettings::settingsWithGraphicsQuality(int quality)
 {
-    if (quality < kVibrantQuality)
+    if (quality < kControlColorVibrantQuality)
         return std::make_shared<HTNotificationControlColorSettings>(
             nullptr, colors(white(1.0, 0.65), nullptr, white(1.0, 1.0), white(0.0, 1.0)));
     auto settings = HTNotificationCenterController::sharedInstance()->settings();
@@ -64,7 +64,7 @@ std::shared_ptr<HTNotificationControlColorSettings> HTNotificationControlColorSe
 
 std::shared_ptr<HTNotificationControlColorSettings> HTNotificationControlColorSettings::buttonSettings(int quality, bool whiteText)
 {
-    if (quality < kVibrantQuality)
+    if (quality < kControlColorVibrantQuality)
         return std::make_shared<HTNotificationControlColorSettings>(
             nullptr, colors(white(1.0, 0.35), white(1.0, 0.04), white(1.0, 1.0), white(1.0, 1.0)));
     auto settings = HTNotificationCenterController::sharedInstance()->settings();

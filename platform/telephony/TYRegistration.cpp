@@ -10,11 +10,6 @@
 
 namespace {
 
-void post(const std::string& name, const FNValue& info)
-{
-    TYTelephonyCenterGetDefault()->postNotification(name, info);
-}
-
 std::optional<std::string> optionalString(const FNValue& value)
 {
     if (auto text = value.asString())
@@ -85,7 +80,7 @@ void TYSimulatedRadio::reportRegistration(const std::string& cellStatus, const s
         std::lock_guard lock(mutex_);
         registrationInfo_ = info;
     }
-    post(kTYRegistrationDisplayStatusChangedNotification, info);
+    TYTelephonyCenterPost(kTYRegistrationDisplayStatusChangedNotification, info);
 }
 
 void TYSimulatedRadio::reportSignalStrength(int raw, int bars)
@@ -95,7 +90,7 @@ void TYSimulatedRadio::reportSignalStrength(int raw, int bars)
         raw_ = raw;
         bars_ = bars;
     }
-    post(kTYIndicatorsSignalStrengthNotification,
+    TYTelephonyCenterPost(kTYIndicatorsSignalStrengthNotification,
          FNValue::dictionary({{kTYIndicatorsRawSignalStrength, raw}, {kTYIndicatorsGradedSignalStrength, bars}}));
 }
 
@@ -105,7 +100,7 @@ void TYSimulatedRadio::reportOperatorName(const std::optional<std::string>& name
         std::lock_guard lock(mutex_);
         operatorName_ = name;
     }
-    post(kTYRegistrationOperatorNameChangedNotification,
+    TYTelephonyCenterPost(kTYRegistrationOperatorNameChangedNotification,
          FNValue::dictionary({{kTYRegistrationOperatorName, name ? FNValue(*name) : FNValue()}}));
 }
 
@@ -115,7 +110,7 @@ void TYSimulatedRadio::reportSIMStatus(const std::optional<std::string>& status)
         std::lock_guard lock(mutex_);
         SIMStatus_ = status;
     }
-    post(kTYSIMSupportSIMStatusChangeNotification,
+    TYTelephonyCenterPost(kTYSIMSupportSIMStatusChangeNotification,
          FNValue::dictionary({{kTYSIMSupportSIMStatus, status ? FNValue(*status) : FNValue()}}));
 }
 
@@ -125,7 +120,7 @@ void TYSimulatedRadio::reportDataStatus(const FNValue& dataStatus)
         std::lock_guard lock(mutex_);
         dataStatus_ = dataStatus;
     }
-    post(kTYRegistrationDataStatusChangedNotification, dataStatus);
+    TYTelephonyCenterPost(kTYRegistrationDataStatusChangedNotification, dataStatus);
 }
 
 void TYSimulatedRadio::reportCauseCode(int causeCode)
@@ -134,7 +129,7 @@ void TYSimulatedRadio::reportCauseCode(int causeCode)
         std::lock_guard lock(mutex_);
         causeCode_ = causeCode;
     }
-    post(kTYRegistrationCauseCodeNotification, FNValue::dictionary({{kTYRegistrationCauseCode, causeCode}}));
+    TYTelephonyCenterPost(kTYRegistrationCauseCodeNotification, FNValue::dictionary({{kTYRegistrationCauseCode, causeCode}}));
 }
 
 void TYSimulatedRadio::reportNetworkReselect(bool needed)
@@ -144,7 +139,7 @@ void TYSimulatedRadio::reportNetworkReselect(bool needed)
         needsReselect_ = needed;
     }
     if (needed)
-        post(kTYRegistrationNetworkReselectNotification, FNValue());
+        TYTelephonyCenterPost(kTYRegistrationNetworkReselectNotification, FNValue());
 }
 
 void TYSimulatedRadio::reportInService(const std::string& operatorName, int bars, const std::string& dataIndicator)

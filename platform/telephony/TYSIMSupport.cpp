@@ -29,11 +29,6 @@ FNData dataOf(const FNValue& value)
     return data ? *data : FNData();
 }
 
-void post(const std::string& name, const FNValue& info = FNValue())
-{
-    TYTelephonyCenterGetDefault()->postNotification(name, info);
-}
-
 FNValue statusInfo(const std::string& status)
 {
     return FNValue::dictionary({{kTYSIMSupportSIMStatus, status}});
@@ -100,7 +95,7 @@ void TYSimulatedRadio::unlockWithPIN(const std::string& PIN)
         }
     }
     if (!right)
-        post(kTYSIMSupportSIMPINEntryErrorNotification, statusInfo(status));
+        TYTelephonyCenterPost(kTYSIMSupportSIMPINEntryErrorNotification, statusInfo(status));
     if (status != kTYSIMSupportSIMStatusPINLocked)
         reportSIMStatus(status);
 }
@@ -128,7 +123,7 @@ void TYSimulatedRadio::unlockWithPUK(const std::string& PUK, const std::string& 
         }
     }
     if (!right)
-        post(kTYSIMSupportSIMPUKEntryErrorNotification, statusInfo(status));
+        TYTelephonyCenterPost(kTYSIMSupportSIMPUKEntryErrorNotification, statusInfo(status));
     if (status != kTYSIMSupportSIMStatusPUKLocked)
         reportSIMStatus(status);
 }
@@ -160,12 +155,12 @@ std::vector<std::pair<std::string, double>> TYSimulatedRadio::unlockRequests() c
 void TYSimulatedRadio::reportNewSIMInserted(const std::string& status)
 {
     reportSIMStatus(status);
-    post(kTYSIMSupportSIMNewInsertionNotification);
+    TYTelephonyCenterPost(kTYSIMSupportSIMNewInsertionNotification);
 }
 
 void TYSimulatedRadio::reportNetworkPersonalizationError(const std::string& status)
 {
-    post(kTYSIMSupportSIMNetworkPersonalizationErrorNotification, statusInfo(status));
+    TYTelephonyCenterPost(kTYSIMSupportSIMNetworkPersonalizationErrorNotification, statusInfo(status));
 }
 
 void TYSIMSupportPINUnlock(const std::string& PIN)

@@ -65,3 +65,9 @@ void TYTelephonyCenterSetDefaultRunloop();
 std::shared_ptr<TYTelephonyCenter> TYTelephonyCenterGetDefault();
 void TYTelephonyCenterAddObserver(const std::shared_ptr<TYTelephonyCenter>& center, const std::shared_ptr<FNObject>& observer,
                                   TYTelephonyCenterCallback callback, const std::string& name, TYSuspensionBehavior behavior);
+
+// Posts a notification on the default telephony centre.
+inline void TYTelephonyCenterPost(const std::string& name, const FNValue& info = FNValue())
+{
+    TYTelephonyCenterGetDefault()->postNotification(name, info);
+}

@@ -4,16 +4,11 @@
 
 namespace {
 
-void post(const std::string& name, const FNValue& info = FNValue())
-{
-    TYTelephonyCenterGetDefault()->postNotification(name, info);
-}
-
 } // namespace
 
 void TYSimulatedRadio::reportUSSDSessionBegin()
 {
-    post(kTYUSSDSessionBeginNotification);
+    TYTelephonyCenterPost(kTYUSSDSessionBeginNotification);
 }
 
 void TYSimulatedRadio::reportUSSDString(const std::string& text, bool responseRequested, std::optional<bool> outgoing)
@@ -21,28 +16,28 @@ void TYSimulatedRadio::reportUSSDString(const std::string& text, bool responseRe
     FNValue info = FNValue::dictionary({{kTYUSSDSessionString, text}, {kTYUSSDSessionResponseRequested, responseRequested}});
     if (outgoing)
         info.set(kTYUSSDSessionStringIsOutgoing, *outgoing);
-    post(kTYUSSDSessionStringNotification, info);
+    TYTelephonyCenterPost(kTYUSSDSessionStringNotification, info);
 }
 
 void TYSimulatedRadio::reportUSSDSessionEnd()
 {
-    post(kTYUSSDSessionEndNotification);
+    TYTelephonyCenterPost(kTYUSSDSessionEndNotification);
 }
 
 void TYSimulatedRadio::reportUSSDSessionError(const std::optional<std::string>& errorCode)
 {
-    post(kTYUSSDSessionErrorNotification,
+    TYTelephonyCenterPost(kTYUSSDSessionErrorNotification,
          errorCode ? FNValue::dictionary({{kTYUSSDSessionErrorString, *errorCode}}) : FNValue::dictionary({}));
 }
 
 void TYSimulatedRadio::reportUSSDSessionTerminated()
 {
-    post(kTYUSSDSessionTerminatedNotification);
+    TYTelephonyCenterPost(kTYUSSDSessionTerminatedNotification);
 }
 
 void TYSimulatedRadio::reportSettingResult(const std::string& notification, const FNValue& info)
 {
-    post(notification, info);
+    TYTelephonyCenterPost(notification, info);
 }
 
 void TYSimulatedRadio::reportClass0Message(const std::string& text, const std::optional<std::string>& address)
@@ -50,7 +45,7 @@ void TYSimulatedRadio::reportClass0Message(const std::string& text, const std::o
     FNValue info = FNValue::dictionary({{kTYSMSClass0String, text}});
     if (address)
         info.set(kTYSMSClass0AddressString, *address);
-    post(kTYSMSClass0StringReceivedNotification, info);
+    TYTelephonyCenterPost(kTYSMSClass0StringReceivedNotification, info);
 }
 
 std::vector<std::string> TYSimulatedRadio::USSDResponses() const
