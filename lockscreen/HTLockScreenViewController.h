@@ -360,7 +360,7 @@ public:
     // screen's life; a change of the active plug-in reaches the list, the unlock slide and the
     // status bar's time.
     const std::shared_ptr<HTLockScreenPluginController>& pluginController() const { return pluginController_; }
-    bool isLockScreenPluginViewVisible() const;
+    bool isLockScreenPluginViewVisible() const override;
     std::shared_ptr<HTAwayViewPluginController> activeLockScreenPluginController() const;
     void enableLockScreenBundleWithNameActivationContextAuxiliaryActivationAnimationBlock(const std::string& name,
                                                                                         const FNValue& context,

@@ -173,7 +173,7 @@ void vpn_session_set_status_for_simulation(const std::string& configurationIdent
                 told.emplace_back(session->eventQueue_, session->eventHandler_);
     }
     for (auto& [queue, handler] : told)
-        queue->async([handler] { handler(kVPNSessionEventStatusChanged); });
+        queue->async([tell = handler] { tell(kVPNSessionEventStatusChanged); });
 }
 
 void vpn_session_set_use_as_system_vpn_for_simulation(bool use)
