@@ -12,7 +12,8 @@ namespace {
 
 bool isType(const FNValue& info, const char* type)
 {
-    const auto text = settingType(info).asString();
+    const FNValue setting = settingType(info);
+    const auto text = setting.asString();
     return text && *text == type;
 }
 

@@ -74,7 +74,8 @@ bool HTTelephonyManager::callWouldUseReceiver(bool considerBluetooth) const
 
 bool HTTelephonyManager::shouldHangUpOnLock() const
 {
-    const auto route = AQSystemController::sharedInstance()->attributeForKey(AQController_ActiveAudioRouteAttribute).asString();
+    const FNValue attribute = AQSystemController::sharedInstance()->attributeForKey(AQController_ActiveAudioRouteAttribute);
+    const auto route = attribute.asString();
     return !route || *route == "Receiver";
 }
 
