@@ -352,7 +352,8 @@ namespace {
 // The plain phone boots within about a third of this.
 constexpr std::size_t kAddressSpaceLimit = std::size_t(1) << 30;
 // Real seconds: the demo phone boots in well under one, and a bad file must not cost more than a few.
-constexpr double kBootBound = 10;
+// A sanitized shell runs several times slower, and on a loaded machine slower still.
+constexpr double kBootBound = kTSAddressSanitizer ? 30 : 10;
 // Real seconds from SIGTERM or SIGINT to the end, at any point of the boot: the shell gives its main
 // thread half a second to take the signal; the rest is room for a loaded machine.
 constexpr double kEndBound = 3;
