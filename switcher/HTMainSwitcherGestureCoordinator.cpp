@@ -22,25 +22,6 @@ std::string counterKey(const std::string& family, const std::string& suffix)
 
 } // namespace
 
-const char* HTSwitcherGestureStateName(PWGestureRecognizerState state)
-{
-    switch (state) {
-    case PWGestureRecognizerState::Possible:
-        return "possible";
-    case PWGestureRecognizerState::Began:
-        return "began";
-    case PWGestureRecognizerState::Changed:
-        return "changed";
-    case PWGestureRecognizerState::Ended:
-        return "ended";
-    case PWGestureRecognizerState::Cancelled:
-        return "cancelled";
-    case PWGestureRecognizerState::Failed:
-        return "failed";
-    }
-    return "unknown";
-}
-
 HTMainSwitcherGestureCoordinator::HTMainSwitcherGestureCoordinator(std::shared_ptr<HTMainSwitcherViewController> switcherController)
     : switcherController_(std::move(switcherController))
 {
@@ -91,7 +72,7 @@ void HTMainSwitcherGestureCoordinator::_handleSwitcherSlideUpGesture(const std::
     const auto state = recognizer->state();
     if (state != PWGestureRecognizerState::Possible && state != PWGestureRecognizerState::Changed)
         HTNeighbourAnalyticsIncrementCounter(
-            counterKey(_slideUpFamily(state == PWGestureRecognizerState::Began), HTSwitcherGestureStateName(state)));
+            counterKey(_slideUpFamily(state == PWGestureRecognizerState::Began), PWGestureRecognizerStateName(state)));
     switch (state) {
     case PWGestureRecognizerState::Began:
         _slideUpGestureBegan();

@@ -6,14 +6,10 @@
 #include <memory>
 #include <string>
 
-enum class PWGestureRecognizerState;
 class HTMainSwitcherViewController;
 class HTSwitcherForcePressSystemGestureTransaction;
 class HTTouchTemplateGestureRecognizer;
 class PWGestureRecognizer;
-
-// A recognizer state as the switcher's gesture logs and counters name it.
-const char* HTSwitcherGestureStateName(PWGestureRecognizerState state);
 
 // Turns the two system gestures that reach the switcher into workspace requests: the slide-up
 // shows or hides it once it has travelled far enough, the edge force press asks for the

@@ -147,7 +147,7 @@ bool HTSwitcherForcePressSystemGestureTransaction::_mirrored() const
 void HTSwitcherForcePressSystemGestureTransaction::systemGestureStateChanged(const std::shared_ptr<PWGestureRecognizer>& recognizer)
 {
     HTSystemGestureLog(HTAppSwitcherSystemGestureLogCategory, "<HTSwitcherForcePressSystemGestureTransaction [%p]> %@", static_cast<const void*>(this),
-                       FNFormat("gesture: %p state: %@", static_cast<const void*>(recognizer.get()), HTSwitcherGestureStateName(recognizer->state())));
+                       FNFormat("gesture: %p state: %@", static_cast<const void*>(recognizer.get()), PWGestureRecognizerStateName(recognizer->state())));
     switch (recognizer->state()) {
     case PWGestureRecognizerState::Began:
         didAnimateToInitialPosition_ = false;

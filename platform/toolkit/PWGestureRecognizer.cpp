@@ -37,6 +37,25 @@ bool isInPlay(const PWGestureRecognizer* recognizer)
 
 } // namespace
 
+const char* PWGestureRecognizerStateName(PWGestureRecognizerState state)
+{
+    switch (state) {
+    case PWGestureRecognizerState::Possible:
+        return "possible";
+    case PWGestureRecognizerState::Began:
+        return "began";
+    case PWGestureRecognizerState::Changed:
+        return "changed";
+    case PWGestureRecognizerState::Ended:
+        return "ended";
+    case PWGestureRecognizerState::Cancelled:
+        return "cancelled";
+    case PWGestureRecognizerState::Failed:
+        return "failed";
+    }
+    return "unknown";
+}
+
 PWGestureRecognizer::~PWGestureRecognizer()
 {
     stopTimer();

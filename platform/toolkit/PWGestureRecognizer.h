@@ -24,6 +24,9 @@ enum class PWGestureRecognizerState {
     Recognized = Ended,
 };
 
+// The state's name in lower case ("began"), as logs and analytics keys spell it.
+const char* PWGestureRecognizerStateName(PWGestureRecognizerState state);
+
 // What a recognizer's owner may say about it; every answer is optional.
 class PWGestureRecognizerDelegate {
 public:

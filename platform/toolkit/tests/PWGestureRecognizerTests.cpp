@@ -24,25 +24,6 @@ namespace {
 using Action = PWTouchInjector::Action;
 using Step = PWTouchInjector::Step;
 
-const char* stateName(PWGestureRecognizerState state)
-{
-    switch (state) {
-    case PWGestureRecognizerState::Possible:
-        return "possible";
-    case PWGestureRecognizerState::Began:
-        return "began";
-    case PWGestureRecognizerState::Changed:
-        return "changed";
-    case PWGestureRecognizerState::Ended:
-        return "ended";
-    case PWGestureRecognizerState::Cancelled:
-        return "cancelled";
-    case PWGestureRecognizerState::Failed:
-        return "failed";
-    }
-    return "?";
-}
-
 // Says yes or no as the test sets it, and remembers what it was asked.
 struct ScriptedDelegate : PWGestureRecognizerDelegate {
     bool begin = true;
@@ -80,7 +61,7 @@ public:
     {
         auto recognizer = std::make_shared<T>();
         recognizer->addTargetAction(target_, [this, name](const std::shared_ptr<PWGestureRecognizer>& r) {
-            log_.push_back(name + " " + stateName(r->state()));
+            log_.push_back(name + " " + PWGestureRecognizerStateName(r->state()));
             times_.push_back(std::round((FNClock::current().uptime() - start_) * 1000) / 1000);
         });
         view->addGestureRecognizer(recognizer);
@@ -381,7 +362,7 @@ TEST_F(PWGestureRecognizerTest, SystemGestureLayerComesFirst)
 {
     auto system = std::make_shared<PWPanGestureRecognizer>();
     system->addTargetAction(target_, [this](const std::shared_ptr<PWGestureRecognizer>& r) {
-        log_.push_back(std::string("system ") + stateName(r->state()));
+        log_.push_back(std::string("system ") + PWGestureRecognizerStateName(r->state()));
     });
     PWScreen::_setSystemGestureRecognizersForIntegerDisplayID(PWScreen::kMainScreenIntegerDisplayID, {system});
     attach<PWPanGestureRecognizer>(child_, "pan");
@@ -415,7 +396,7 @@ TEST_F(PWGestureRecognizerTest, SystemGestureOutlastsAViewsEarlierGesture)
     auto system = std::make_shared<PWLongPressGestureRecognizer>();
     system->setAllowableMovement(1000);
     system->addTargetAction(target_, [this](const std::shared_ptr<PWGestureRecognizer>& r) {
-        log_.push_back(std::string("system ") + stateName(r->state()));
+        log_.push_back(std::string("system ") + PWGestureRecognizerStateName(r->state()));
     });
     PWScreen::_setSystemGestureRecognizersForIntegerDisplayID(PWScreen::kMainScreenIntegerDisplayID, {system});
     attach<PWPanGestureRecognizer>(child_, "pan");
@@ -432,7 +413,7 @@ TEST_F(PWGestureRecognizerTest, FingerLostWithItsWindowEndsTheGesture)
 {
     auto system = std::make_shared<PWPanGestureRecognizer>();
     system->addTargetAction(target_, [this](const std::shared_ptr<PWGestureRecognizer>& r) {
-        log_.push_back(std::string("system ") + stateName(r->state()));
+        log_.push_back(std::string("system ") + PWGestureRecognizerStateName(r->state()));
     });
     PWScreen::_setSystemGestureRecognizersForIntegerDisplayID(PWScreen::kMainScreenIntegerDisplayID, {system});
     auto covering = std::make_shared<PWWindow>();
@@ -507,7 +488,7 @@ TEST_F(PWGestureRecognizerTest, TwoFingersPinchAndTurn)
         std::vector<std::string> actions;
         const auto record = [&actions](const char* name, const std::shared_ptr<PWGestureRecognizer>& r, double value) {
             char line[64];
-            std::snprintf(line, sizeof line, "%s %s %.2f", name, stateName(r->state()), value);
+            std::snprintf(line, sizeof line, "%s %s %.2f", name, PWGestureRecognizerStateName(r->state()), value);
             actions.push_back(line);
         };
         pinch->addTargetAction(target_, [&](const std::shared_ptr<PWGestureRecognizer>& r) { record("pinch", r, pinch->scale()); });
