@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr double kSIMPadHeight = 4 * 75 + 3 * 15;
-constexpr double kSIMPadBottomMargin = 60;
 constexpr double kDotSize = 12;
 constexpr double kDotSpacing = 16;
 constexpr double kTitleHeight = 26;
@@ -97,8 +95,8 @@ void HTUIPasscodeLockViewSIMLockKeypad::forceShowStatus(bool show)
 void HTUIPasscodeLockViewSIMLockKeypad::layoutSubviews()
 {
     const FNRect b = bounds();
-    const double padY = b.size.height - kSIMPadBottomMargin - kSIMPadHeight;
-    numberPad_->setFrame(FNRect::make(0, padY, b.size.width, kSIMPadHeight));
+    const double padY = b.size.height - HTUIPasscodeLockNumberPad::kPadBottomMargin - HTUIPasscodeLockNumberPad::kPadHeight;
+    numberPad_->setFrame(FNRect::make(0, padY, b.size.width, HTUIPasscodeLockNumberPad::kPadHeight));
     const double dotsY = padY - kDotsToPad - kDotSize;
     const std::size_t shown = std::max(passcode_.size(), kMinimumDigits);
     const double rowWidth = double(shown) * kDotSize + double(shown - 1) * kDotSpacing;
@@ -111,7 +109,7 @@ void HTUIPasscodeLockViewSIMLockKeypad::layoutSubviews()
     subtitleLabel_->setFrame(FNRect::make(16, subtitleY, b.size.width - 32, kSubtitleHeight));
     titleLabel_->setFrame(FNRect::make(0, subtitleY - kTitleHeight, b.size.width, kTitleHeight));
     // The two buttons take the bottom row's empty corners of the pad.
-    const double buttonsY = b.size.height - kSIMPadBottomMargin + 8;
+    const double buttonsY = b.size.height - HTUIPasscodeLockNumberPad::kPadBottomMargin + 8;
     cancelButton_->setFrame(FNRect::make(16, buttonsY, kButtonWidth, kButtonHeight));
     okButton_->setFrame(FNRect::make(b.size.width - 16 - kButtonWidth, buttonsY, kButtonWidth, kButtonHeight));
 }

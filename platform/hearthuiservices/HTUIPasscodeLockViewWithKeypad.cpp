@@ -8,9 +8,7 @@
 
 namespace {
 
-// The pad sits in the lower part of the view, four rows of keys high; the title and the dots above it.
-constexpr double kPadHeight = 4 * 75 + 3 * 15;
-constexpr double kPadBottomMargin = 60;
+// The title and the dots stand above the number pad.
 constexpr double kKeypadDotSize = 13;
 constexpr double kKeypadDotSpacing = 24;
 constexpr double kKeypadTitleHeight = 24;
@@ -58,8 +56,8 @@ std::size_t HTUIPasscodeLockViewWithKeypad::passcodeLength() const
 void HTUIPasscodeLockViewWithKeypad::layoutSubviews()
 {
     const FNRect b = bounds();
-    const double padY = b.size.height - kPadBottomMargin - kPadHeight;
-    numberPad_->setFrame(FNRect::make(0, padY, b.size.width, kPadHeight));
+    const double padY = b.size.height - HTUIPasscodeLockNumberPad::kPadBottomMargin - HTUIPasscodeLockNumberPad::kPadHeight;
+    numberPad_->setFrame(FNRect::make(0, padY, b.size.width, HTUIPasscodeLockNumberPad::kPadHeight));
     const double dotsY = padY - kKeypadDotsToPad - kKeypadDotSize;
     const double rowWidth = double(entryDots_.size()) * kKeypadDotSize + double(entryDots_.size() - 1) * kKeypadDotSpacing;
     double x = b.origin.x + (b.size.width - rowWidth) / 2;
