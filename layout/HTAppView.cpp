@@ -97,12 +97,14 @@ std::shared_ptr<HTAppView> HTAppView::make(std::shared_ptr<HTApplication> applic
 HTAppView::~HTAppView()
 {
     FNNotificationCenter::defaultCenter()->removeObserver(this);
+    // The scene is found through the monitor: give up hosting before the monitor goes, or the
+    // dead view's request would outrank every live view of the scene.
+    if (auto scene = _scene(); scene && scene->contextHostManager())
+        scene->contextHostManager()->disableHostingForRequester(contextHostingRequester_);
     if (sceneMonitor_) {
         sceneMonitor_->setDelegate(nullptr);
         sceneMonitor_->invalidate();
     }
-    if (auto scene = _scene(); scene && scene->contextHostManager())
-        scene->contextHostManager()->disableHostingForRequester(contextHostingRequester_);
 }
 
 std::shared_ptr<GWUIAnimationFactory> HTAppView::defaultDisplayModeAnimationFactory()

@@ -13,7 +13,6 @@
 #include "layout/HTAppResizeGestureWorkspaceTransaction.h"
 #include "layout/HTAppResizingBlurContainerView.h"
 #include "layout/HTAppResizingPlaceholderView.h"
-#include "layout/HTAppView.h"
 #include "layout/HTLayoutElementContainerView.h"
 #include "layout/HTLayoutElementViewController.h"
 #include "layout/HTMainDisplayLayoutState.h"
@@ -398,6 +397,19 @@ TEST_F(HTAppResizeGestureTest, PlaceholderBlur)
     ASSERT_TRUE(delivered);
     EXPECT_FALSE(delivered->layer()->contents());
     EXPECT_EQ(delivered->frame(), FNRect::make(0, 0, 40, 40));
+}
+
+// Whole shell: brought in beside each other from the home screen, both applications draw live
+// (PNG); the zoom's stand-in view of the primary once kept its scene and left it black.
+TEST_F(HTAppResizeGestureTest, BothApplicationsDrawOnceIn)
+{
+    show(kNotes, kMaps);
+    auto picture = HTRenderScreenToTestImage("split-both-live", 0.25);
+    ASSERT_TRUE(picture);
+    const auto luminance = [](const GXColor& color) { return 0.299 * color.red + 0.587 * color.green + 0.114 * color.blue; };
+    const int middle = picture->pixelHeight() / 2;
+    EXPECT_GT(luminance(picture->pixelAt(20, middle)), 0.2);
+    EXPECT_GT(luminance(picture->pixelAt(picture->pixelWidth() - 20, middle)), 0.2);
 }
 
 // Whole shell: dragging the divider of an overlay side application by only 2 points changes

@@ -156,6 +156,28 @@ TEST_F(HTAppViewTest, AutomaticFollowsTheActivationState)
     EXPECT_NE(scene->contextHostManager()->hostingRequester(), view->contextHostingRequester());
 }
 
+// A view let go without being invalidated (as a transition's stand-ins are) gives up hosting with
+// it; its request would otherwise outrank every live view of the scene, which then drew nothing.
+TEST_F(HTAppViewTest, DroppedViewGivesUpHosting)
+{
+    launchNotes();
+    auto scene = SHSceneManager::sharedInstance()->sceneWithIdentifier(kNotes);
+    ASSERT_TRUE(scene);
+    auto kept = makeView();
+    kept->setDisplayModeWithAnimationFactoryCompletion(HTAppViewDisplayModeAutomatic, nullptr, nullptr);
+    std::string dropped;
+    {
+        auto view = makeView();
+        view->setDisplayModeWithAnimationFactoryCompletion(HTAppViewDisplayModeAutomatic, nullptr, nullptr);
+        dropped = view->contextHostingRequester();
+        EXPECT_EQ(scene->contextHostManager()->hostingRequester(), dropped);
+    }
+    const auto requesters = scene->contextHostManager()->requesters();
+    EXPECT_EQ(std::ranges::count(requesters, dropped), 0);
+    EXPECT_EQ(scene->contextHostManager()->hostingRequester(), kept->contextHostingRequester());
+    kept->invalidate();
+}
+
 // An invalidated view refuses new requests and shows pink, so one still on screen is seen.
 TEST_F(HTAppViewTest, InvalidatedViewRefusesRequests)
 {
