@@ -6,6 +6,7 @@
 #include "settings/HTPrototypeController.h"
 #include "settings/HTRootSettings.h"
 #include "settings/HTSnakebiteGestureSettings.h"
+#include "toolkit/PWScreen.h"
 #include "toolkit/PWView.h"
 
 #include <algorithm>
@@ -92,26 +93,33 @@ FNPoint orientedPoint(FNPoint point, const FNRect& bounds, long orientation)
     }
 }
 
+// The space a location of the view is in. A system gesture's recognizer has no view: its touches
+// are in the main screen's fixed (portrait) space.
+FNRect snakebiteTouchSpaceBounds(const std::shared_ptr<PWView>& view)
+{
+    if (view)
+        return view->bounds();
+    auto screen = PWScreen::mainScreen();
+    return screen ? screen->_referenceBounds() : FNRect{};
+}
+
 } // namespace
 
 FNPoint HTSceneResizeSnakebiteGestureRecognizer::interfaceOrientedLocationInView(const std::shared_ptr<PWView>& view) const
 {
     auto* self = const_cast<HTSceneResizeSnakebiteGestureRecognizer*>(this);
-    const FNRect bounds = view ? view->bounds() : FNRect{};
-    return orientedPoint(locationInView(view), bounds, self->_interfaceOrientation());
+    return orientedPoint(locationInView(view), snakebiteTouchSpaceBounds(view), self->_interfaceOrientation());
 }
 
 FNPoint HTSceneResizeSnakebiteGestureRecognizer::_interfaceOrientedPoint(const std::shared_ptr<PWTouch>& touch)
 {
     auto view = this->view();
-    const FNRect bounds = view ? view->bounds() : FNRect{};
-    return orientedPoint(touch->locationInView(view), bounds, _interfaceOrientation());
+    return orientedPoint(touch->locationInView(view), snakebiteTouchSpaceBounds(view), _interfaceOrientation());
 }
 
 FNRect HTSceneResizeSnakebiteGestureRecognizer::_interfaceOrientedBounds() const
 {
-    auto view = this->view();
-    FNRect bounds = view ? view->bounds() : FNRect{};
+    FNRect bounds = snakebiteTouchSpaceBounds(view());
     const long orientation = const_cast<HTSceneResizeSnakebiteGestureRecognizer*>(this)->_interfaceOrientation();
     if (orientation == 3 || orientation == 4)
         std::swap(bounds.size.width, bounds.size.height);

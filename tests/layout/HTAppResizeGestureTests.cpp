@@ -75,9 +75,8 @@ protected:
         return layout()->coordinateSpace()->convertPointToCoordinateSpace({x, y}, nullptr);
     }
     // A finger on the divider moved to each x a frame apart; a picture before it lifts.
-    void drag(const std::vector<double>& xs, const std::string& picture = "", bool cancel = false)
+    void drag(const std::vector<double>& xs, const std::string& picture = "", bool cancel = false, double y = 400)
     {
-        const double y = 400;
         const int finger = panel.touchDownAtPoint(onPanel(dividerX() + 2, y));
         runUntilIdle();
         for (double x : xs) {
@@ -484,4 +483,29 @@ TEST_F(HTAppResizeGestureTest, InwardSlideOfAnOverlayChangesNothing)
     EXPECT_TRUE(transaction->isComplete());
     EXPECT_EQ(identifierIn(HTLayoutRoleSide), kMaps);
     EXPECT_FALSE(layout()->isRecoiling());
+}
+
+// Whole shell, landscape: a finger on the divider's grabber drags the narrow overlay side
+// application to half the screen, where it stays pinned beside the primary (PNGs mid-drag and
+// after); dragged back it is narrow again, still pinned. The landscape touch once read upside down.
+TEST_F(HTAppResizeGestureTest, NarrowToHalfAndBackInLandscape)
+{
+    rotate(3);
+    mosaic()->setEnablePinningSideApps(true);
+    show(kNotes, kMaps);
+    ASSERT_EQ(state()->sideAppPresentationStyle(), HTSideAppPresentationStyleOverlay);
+    const double width = layout()->coordinateSpace()->bounds().size.width;
+    const double narrow = dividerX();
+    const double grabber = gestures()->verticalCenterOfSingleTouchRegionForSceneResizeGestureRecognizer(gestures()->resizeGestureRecognizer());
+    drag(stepsTo(width / 2), "resize-to-half-mid-drag", false, grabber);
+    HTRenderScreenToTestImage("resize-to-half-after", 0.25);
+    EXPECT_EQ(state()->sideAppPresentationStyle(), HTSideAppPresentationStylePinned);
+    EXPECT_EQ(state()->sideAppWidth(), HTSideAppPresentationWidthHalfScreen);
+    EXPECT_NEAR(dividerX(), width / 2, 10);
+    EXPECT_EQ(identifierIn(HTLayoutRoleSide), kMaps);
+
+    drag(stepsTo(narrow), "", false, grabber);
+    EXPECT_EQ(state()->sideAppPresentationStyle(), HTSideAppPresentationStylePinned);
+    EXPECT_EQ(state()->sideAppWidth(), HTSideAppPresentationWidthNarrow);
+    EXPECT_EQ(dividerX(), narrow);
 }
