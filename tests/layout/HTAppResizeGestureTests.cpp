@@ -509,3 +509,25 @@ TEST_F(HTAppResizeGestureTest, NarrowToHalfAndBackInLandscape)
     EXPECT_EQ(state()->sideAppWidth(), HTSideAppPresentationWidthNarrow);
     EXPECT_EQ(dividerX(), narrow);
 }
+
+// Whole shell, landscape: a finger held still on the grabber of the overlay side application
+// pins it beside the primary (PNG); on the pinned one, a touch cancelled before it moved 5 points
+// unpins it again.
+TEST_F(HTAppResizeGestureTest, PinAndUnpinByFinger)
+{
+    rotate(3);
+    mosaic()->setEnablePinningSideApps(true);
+    show(kNotes, kMaps);
+    ASSERT_EQ(state()->sideAppPresentationStyle(), HTSideAppPresentationStyleOverlay);
+    const double grabber = gestures()->verticalCenterOfSingleTouchRegionForSceneResizeGestureRecognizer(gestures()->resizeGestureRecognizer());
+    const double narrow = dividerX();
+    drag({narrow + 2}, "", false, grabber);
+    HTRenderScreenToTestImage("resize-pinned-by-finger", 0.25);
+    EXPECT_EQ(state()->sideAppPresentationStyle(), HTSideAppPresentationStylePinned);
+    EXPECT_EQ(state()->sideAppWidth(), HTSideAppPresentationWidthNarrow);
+    EXPECT_EQ(dividerX(), narrow);
+
+    drag({narrow + 4}, "", true, grabber);
+    EXPECT_EQ(state()->sideAppPresentationStyle(), HTSideAppPresentationStyleOverlay);
+    EXPECT_EQ(identifierIn(HTLayoutRoleSide), kMaps);
+}
