@@ -88,5 +88,7 @@ private:
     bool hasCommitted_ = false;
     // The window its simulated client draws its picture into, once ordered in.
     std::uint32_t clientContentContextID_ = 0;
+    // The interface orientation the client's picture was last drawn for.
+    int clientContentOrientation_ = 0;
     bool valid_ = true;
 };

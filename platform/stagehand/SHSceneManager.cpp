@@ -321,12 +321,18 @@ void SHSceneManager::drawClientContentIfNeeded(SHScene& scene)
         !scene.clientProcess()->isApplicationProcess())
         return;
     const FNRect frame = scene.settings()->frame();
+    const int orientation = scene.settings()->interfaceOrientation();
     auto layer = scene.layerManager()->layerWithContextID(scene.clientContentContextID_);
-    if (layer && layer->contents() && layer->frame() == frame)
+    if (layer && layer->contents() && layer->frame() == frame && scene.clientContentOrientation_ == orientation)
         return;
+    scene.clientContentOrientation_ = orientation;
+    // The frame is in the display's fixed space; a landscape client draws its picture the way its
+    // interface is turned, and whoever shows the scene turns it back.
+    const bool landscape = orientation == 3 || orientation == 4;
+    const FNSize drawn = landscape ? FNSize{frame.size.height, frame.size.width} : frame.size;
     scene.layerManager()->simulateContentsForContextID(
         scene.clientContentContextID_, frame,
-        SHSimulatedClientPictureForApplication(scene.clientProcess()->bundleIdentifier(), frame.size, 1.0));
+        SHSimulatedClientPictureForApplication(scene.clientProcess()->bundleIdentifier(), drawn, 1.0));
 }
 
 bool SHSceneManager::simulateClientSettingsUpdateForSceneTransitionContext(

@@ -52,6 +52,33 @@ TEST_F(SHSceneHostingTest, ClientsOrderInAWindowAfterTheirFirstCommit)
     EXPECT_EQ(counter->log, (Lines{"start 0", "stop"}));
 }
 
+// A simulated client draws its picture the way its interface is turned: the frame is in the
+// display's fixed space, so a landscape client's picture is as tall as the frame is wide. A turn
+// alone draws it again.
+TEST_F(SHSceneHostingTest, LandscapeClientsDrawTurned)
+{
+    auto client = launch("com.example.notes");
+    auto settings = std::make_shared<SHSceneSettings>();
+    settings->setFrame(FNRect::make(0, 0, 100, 30));
+    settings->setInterfaceOrientation(3);
+    auto scene = scenes_->createSceneWithIdentifierDisplayClientProcessSettings("notes", nullptr, client, settings);
+    runUntilIdle();
+    ASSERT_EQ(scene->layerManager()->layers().size(), 1u);
+    const auto picture = [&] { return scene->layerManager()->layers().front()->contents(); };
+    ASSERT_TRUE(picture());
+    EXPECT_EQ(picture()->width(), 30u);
+    EXPECT_EQ(picture()->height(), 100u);
+    EXPECT_EQ(scene->layerManager()->layers().front()->frame(), FNRect::make(0, 0, 100, 30));
+
+    auto upright = settings->copy();
+    upright->setInterfaceOrientation(1);
+    scenes_->updateSceneWithSettingsTransitionContextCompletion(scene, upright, nullptr);
+    runUntilIdle();
+    ASSERT_TRUE(picture());
+    EXPECT_EQ(picture()->width(), 100u);
+    EXPECT_EQ(picture()->height(), 30u);
+}
+
 // The highest priority hosts, the latest among equals; each change of host is recorded once.
 TEST_F(SHSceneHostingTest, HighestPriorityRequesterHosts)
 {
