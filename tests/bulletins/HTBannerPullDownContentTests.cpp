@@ -8,6 +8,7 @@
 #include "foundation/FNRunLoopTesting.h"
 #include "hearthui/HTUIBannerAction.h"
 #include "hearthui/HTUIBannerContext.h"
+#include "notificationcenter/HTNotificationVibrantButton.h"
 #include "notificationui/NZNotificationActionTextInputViewController.h"
 #include "notificationui/NZNotificationContentService.h"
 #include "postwall/POAction.h"
