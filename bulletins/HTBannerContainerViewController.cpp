@@ -7,6 +7,7 @@
 #include "bulletins/HTBulletinBannerItem.h"
 #include "core/HTCommon.h"
 #include "device/HTBacklightController.h"
+#include "foundation/FNCancellable.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNQueue.h"
 #include "hearthui/HTUIBannerContext.h"
@@ -52,6 +53,13 @@ HTBannerContainerViewController::HTBannerContainerViewController()
 HTBannerContainerViewController::~HTBannerContainerViewController()
 {
     keyboardObservations_.clear();
+    if (remoteLoadingTimeout_)
+        remoteLoadingTimeout_->cancel();
+    if (interactiveViewController_) {
+        interactiveViewController_->setDelegate(nullptr);
+        if (interactiveViewController_->respondsToDisconnect())
+            interactiveViewController_->disconnect();
+    }
     if (buttonViewController_)
         buttonViewController_->setDelegate(nullptr);
     resignActiveAssertion_->relinquish();
@@ -114,19 +122,24 @@ void HTBannerContainerViewController::setBannerContextWithReplaceReasonCompletio
         return;
     }
     context_ = context;
-    auto chrome = _bannerViewCreatingIfNecessary();
-    _setPullDownView();
-    // Nothing is loaded from other processes, so the content goes in at once.
-    chrome->setSeparatorVisible(true);
-    chrome->setBannerContextWithReplaceReason(context, reason);
-    _updateMaximumHeights();
-    if (presented_)
-        _layOutContainer();
-    // The completion comes on the next turn, as a source's content loading would answer.
+    _bannerViewCreatingIfNecessary();
     std::weak_ptr<HTBannerContainerViewController> weakSelf = self();
-    FNQueue::main()->async([weakSelf, completion = std::move(completion)] {
-        if (weakSelf.lock() && completion)
-            completion();
+    _loadRemoteViewControllersWithCompletion([weakSelf, context, reason, completion = std::move(completion)]() mutable {
+        auto strong = weakSelf.lock();
+        // A newer context took the banner while this one loaded: it answers for itself.
+        if (!strong || strong->context_ != context)
+            return;
+        auto chrome = strong->_bannerViewCreatingIfNecessary();
+        chrome->setSeparatorVisible(true);
+        chrome->setBannerContextWithReplaceReason(context, reason);
+        strong->_updateMaximumHeights();
+        if (strong->presented_)
+            strong->_layOutContainer();
+        // The completion comes on a later turn, as a source's content loading would answer.
+        FNQueue::main()->async([weakSelf, completion = std::move(completion)] {
+            if (weakSelf.lock() && completion)
+                completion();
+        });
     });
 }
 
@@ -143,7 +156,7 @@ void HTBannerContainerViewController::invalidate()
 bool HTBannerContainerViewController::canPullDown() const
 {
     auto item = context_ ? std::dynamic_pointer_cast<HTBulletinBannerItem>(context_->item()) : nullptr;
-    return item && !item->subActions().empty();
+    return item && (!item->subActions().empty() || interactiveViewController_);
 }
 
 int HTBannerContainerViewController::_interfaceOrientation() const
@@ -179,6 +192,8 @@ double HTBannerContainerViewController::preferredMaximumHeight() const
 
 double HTBannerContainerViewController::_preferredPullDownViewHeight() const
 {
+    if (interactiveViewController_)
+        return interactiveViewController_->preferredContentSize().height;
     return buttonViewController_ ? buttonViewController_->preferredContentSize().height : 0;
 }
 
@@ -190,96 +205,6 @@ double HTBannerContainerViewController::_minimumBannerContentHeight() const
 double HTBannerContainerViewController::_pullDownViewHeight() const
 {
     return std::min(std::max(_preferredPullDownViewHeight(), 0.0), maximumBannerHeight_ - _minimumBannerContentHeight());
-}
-
-void HTBannerContainerViewController::_setPullDownView()
-{
-    // The item's first three sub-actions; a row is made even for none, and is then empty.
-    auto item = context_ ? std::dynamic_pointer_cast<HTBulletinBannerItem>(context_->item()) : nullptr;
-    std::vector<std::string> titles = item ? item->subActionLabels() : std::vector<std::string>{};
-    if (titles.size() > kMaximumButtonCount)
-        titles.resize(kMaximumButtonCount);
-    auto row = std::make_shared<HTBannerButtonViewController>();
-    row->setButtonTitles(titles);
-    _setButtonViewController(row);
-}
-
-void HTBannerContainerViewController::_removeButtonViewController()
-{
-    auto row = std::move(buttonViewController_);
-    buttonViewController_ = nullptr;
-    if (!row)
-        return;
-    row->setDelegate(nullptr);
-    row->beginAppearanceTransition(false, false);
-    row->willMoveToParentViewController(nullptr);
-    if (chrome_) {
-        chrome_->setPullDownBottomOverhangHeight(0);
-        chrome_->setPullDownViewHeight(0);
-        chrome_->setPullDownView(nullptr);
-    }
-    row->removeFromParentViewController();
-    row->endAppearanceTransition();
-}
-
-void HTBannerContainerViewController::_setButtonViewController(const std::shared_ptr<HTBannerButtonViewController>& controller)
-{
-    _removeButtonViewController();
-    buttonViewController_ = controller;
-    if (!controller)
-        return;
-    controller->setDelegate(std::static_pointer_cast<HTBannerContainerViewController>(self()));
-    controller->beginAppearanceTransition(true, false);
-    addChildViewController(controller);
-    auto chrome = _bannerViewCreatingIfNecessary();
-    chrome->setPullDownView(controller->view());
-    chrome->setPullDownBottomOverhangHeight(0);
-    chrome->setPullDownViewHeight(_pullDownViewHeight());
-    controller->didMoveToParentViewController(self());
-    controller->endAppearanceTransition();
-}
-
-void HTBannerContainerViewController::_runItemAction(const std::function<bool(const std::shared_ptr<FNObject>&)>& action,
-                                                     const std::function<void()>& afterAction)
-{
-    auto keep = self();
-    auto delegate = delegate_.lock();
-    if (delegate)
-        delegate->bannerViewControllerWillSelectAction(self());
-    if (action)
-        action(context_);
-    if (afterAction)
-        afterAction();
-    if (delegate)
-        delegate->bannerViewControllerDidSelectAction(self());
-}
-
-void HTBannerContainerViewController::_handleBannerTapGesture()
-{
-    auto item = context_ ? std::dynamic_pointer_cast<HTBulletinBannerItem>(context_->item()) : nullptr;
-    _runItemAction(item ? item->defaultActionWithContext(nullptr) : nullptr, [this] {
-        // Later taps on this banner do nothing: its action has run.
-        if (tapRecognizer_)
-            tapRecognizer_->setEnabled(false);
-    });
-}
-
-bool HTBannerContainerViewController::gestureRecognizerShouldReceiveTouch(const std::shared_ptr<PWGestureRecognizer>&,
-                                                                         const std::shared_ptr<PWTouch>& touch)
-{
-    auto touched = touch ? touch->view() : nullptr;
-    const auto& pullDown = chrome_ ? chrome_->pullDownView() : nullptr;
-    return !(touched && pullDown && touched->isDescendantOfView(pullDown.get()));
-}
-
-void HTBannerContainerViewController::buttonViewControllerDidSelectButtonAtIndex(HTBannerButtonViewController&,
-                                                                                 std::size_t index)
-{
-    auto item = context_ ? std::dynamic_pointer_cast<HTBulletinBannerItem>(context_->item()) : nullptr;
-    const auto actions = item ? item->subActions() : std::vector<HTBulletinBannerItem::Action>{};
-    if (index >= actions.size())
-        return;
-    _runItemAction(actions[index]);
 }
 
 void HTBannerContainerViewController::_updateMaximumHeights() { _updateMaximumHeightsWithOrientation(_interfaceOrientation()); }

@@ -2,20 +2,25 @@
 
 #include "bulletins/HTBannerButtonViewController.h"
 #include "foundation/FNValue.h"
+#include "notificationui/NZInteractiveNotificationHostViewController.h"
+#include "notificationui/NZNotificationActionTextInputViewController.h"
 #include "toolkit/PWGestureRecognizer.h"
 #include "toolkit/PWViewController.h"
 #include "toolkit/PWViewControllerTransitionContext.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+class FNCancellable;
 class FNNotificationObservation;
 class HTBannerContainerView;
 class HTBannerContextView;
 class HTBannerTapGestureRecognizer;
+class HTUIBannerAction;
 class HTUIBannerContext;
 class PWView;
 class PWViewControllerTransitionCoordinator;
@@ -41,6 +46,8 @@ public:
 class HTBannerContainerViewController : public PWViewController,
                                         public PWViewControllerAnimatedTransitioning,
                                         public HTBannerButtonViewControllerDelegate,
+                                        public NZHostViewControllerDelegate,
+                                        public NZNotificationActionTextInputDelegate,
                                         public PWGestureRecognizerDelegate {
 public:
     static constexpr double kPresentationDuration = 0.375;
@@ -49,6 +56,9 @@ public:
     static constexpr double kRubberBandFactor = 7;
     static constexpr int kDeactivationReason = 6;
     static constexpr std::size_t kMaximumButtonCount = 3;
+    // The longest a banner whose content another process draws waits for it before it shows.
+    static constexpr double kRemoteLoadingTimeout = 10;
+    static constexpr double kTextInputTransitionDuration = 0.25;
 
     HTBannerContainerViewController();
     ~HTBannerContainerViewController() override;
@@ -72,10 +82,19 @@ public:
     void invalidate();
 
     bool isPulledDown() const { return pulledDown_; }
-    // No interactive content is hosted, so no keyboard shows in a banner.
-    bool showsKeyboard() const { return false; }
-    void willPresentFromActionIdentifier(const std::optional<std::string>&) {}
-    void transitionToActionWithIdentifier(const std::optional<std::string>&) {}
+    // The interactive content (the quick reply) shows a keyboard.
+    bool showsKeyboard() const { return interactiveViewController_ && interactiveViewController_->showsKeyboard(); }
+    // Before the banner shows: the interactive content learns the action it opens for.
+    void willPresentFromActionIdentifier(const std::optional<std::string>& identifier);
+    void transitionToActionWithIdentifier(const std::optional<std::string>& identifier);
+    // A text-input action swaps the pull-down content for the quick reply and opens the banner
+    // fully; other actions change nothing.
+    void transitionToAction(const std::shared_ptr<HTUIBannerAction>& action);
+    // The pull-down content when another process draws it, or the quick reply.
+    const std::shared_ptr<NZInteractiveNotificationHostViewController>& interactiveViewController() const
+    {
+        return interactiveViewController_;
+    }
     // How far the banner is pulled (1 fully).
     double bannerPullPercentage() const { return pullPercentage_; }
     void setBannerPullPercentage(double percentage);
@@ -125,6 +144,14 @@ public:
     // HTBannerButtonViewControllerDelegate
     void buttonViewControllerDidSelectButtonAtIndex(HTBannerButtonViewController& controller, std::size_t index) override;
 
+    // NZHostViewControllerDelegate
+    void hostViewControllerDidChangePreferredContentSize(NZInteractiveNotificationHostViewController&) override;
+    void hostViewControllerDidRequestDismissal(NZInteractiveNotificationHostViewController&) override;
+
+    // NZNotificationActionTextInputDelegate
+    void textInputViewControllerDidSendTypedText(NZNotificationActionTextInputViewController& controller,
+                                                 const std::string& text) override;
+
     // PWGestureRecognizerDelegate: the banner's tap leaves fingers on its pull-down content to it.
     bool gestureRecognizerShouldReceiveTouch(const std::shared_ptr<PWGestureRecognizer>& recognizer,
                                              const std::shared_ptr<PWTouch>& touch) override;
@@ -143,18 +170,33 @@ private:
     void _layOutContainer();
     void _runTransition(bool animated, std::function<void(bool)> finish);
     void _endTransition();
-    void _setPullDownView();
+    // Loads the pull-down content for the context; the completion runs once it is in, at once
+    // unless another process draws it, and then after at most kRemoteLoadingTimeout.
+    void _loadRemoteViewControllersWithCompletion(std::function<void()> completion);
+    void _setPullDownViewWithCompletion(std::function<void()> completion);
+    std::shared_ptr<NZNotificationActionTextInputViewController>
+    _newTextInputViewControllerForAction(const std::shared_ptr<HTUIBannerAction>& action);
+    void _setInteractiveViewController(const std::shared_ptr<NZInteractiveNotificationHostViewController>& controller);
+    void _removeInteractiveViewController();
+    void _addChildPullDownViewController(const std::shared_ptr<PWViewController>& controller);
+    void _removeChildPullDownViewController(const std::shared_ptr<PWViewController>& controller);
     void _setButtonViewController(const std::shared_ptr<HTBannerButtonViewController>& controller);
     void _removeButtonViewController();
     double _minimumBannerContentHeight() const;
-    // Tells the delegate before and after the action runs; the block between runs after the action.
+    // Tells the delegate before and after the action runs; the blocks between run just before
+    // and just after the action.
     void _runItemAction(const std::function<bool(const std::shared_ptr<FNObject>&)>& action,
+                        const std::function<void()>& beforeAction = nullptr,
                         const std::function<void()>& afterAction = nullptr);
 
     std::shared_ptr<HTUIBannerContext> context_;
     std::shared_ptr<HTBannerContextView> chrome_;
     std::shared_ptr<PWView> backgroundView_;
     std::shared_ptr<HTBannerButtonViewController> buttonViewController_;
+    std::shared_ptr<NZInteractiveNotificationHostViewController> interactiveViewController_;
+    // Counts the contexts loaded, so content that comes for an earlier one is told apart.
+    std::uint64_t loadGeneration_ = 0;
+    std::shared_ptr<FNCancellable> remoteLoadingTimeout_;
     std::shared_ptr<HTBannerTapGestureRecognizer> tapRecognizer_;
     std::shared_ptr<SHUIApplicationSceneDeactivationAssertion> resignActiveAssertion_;
     std::vector<std::shared_ptr<FNNotificationObservation>> keyboardObservations_;

@@ -9,6 +9,7 @@
 #include "iconmodel/HTIconModel.h"
 #include "iconmodel/HTLeafIcon.h"
 #include "lockscreen/HTLockStateAggregator.h"
+#include "hearthui/HTUIBannerAction.h"
 #include "hearthui/POLocalized.h"
 #include "postwall/POBulletin.h"
 #include "postwall/POObserver.h"
@@ -109,20 +110,19 @@ std::shared_ptr<POAction> HTBulletinBannerItem::_defaultPOAction() const
     return POAction::actionWithLaunchBundleIDCallblock(seed_->sectionID(), [](const std::shared_ptr<FNObject>&) { return true; });
 }
 
-HTBulletinBannerItem::Action HTBulletinBannerItem::_uiBannerActionForPOActionContext(const std::shared_ptr<POAction>& action,
-                                                                                     const std::shared_ptr<FNObject>&) const
+std::shared_ptr<HTUIBannerAction> HTBulletinBannerItem::_bannerActionForPOAction(const std::shared_ptr<POAction>& action) const
 {
     auto self = std::static_pointer_cast<const HTBulletinBannerItem>(shared_from_this());
-    return [self, action](const std::shared_ptr<FNObject>& context) -> bool {
+    auto block = [self, action](const std::shared_ptr<FNObject>& context, const FNValue& response) -> bool {
         const auto& seed = self->seed_;
         if (self->isFolded()) {
             self->observer_->sendResponseForBulletinAction(seed, "acknowledge");
             for (const auto& bulletin : self->additional_)
                 self->observer_->sendResponseForBulletinAction(bulletin, "acknowledge");
         }
-        const POAction::Block block = action ? action->block() : nullptr;
-        auto finish = [self, action, block, context](bool goAhead) {
-            const bool result = goAhead && block ? block(context) : false;
+        const bool runnable = action && action->hasBlock();
+        auto finish = [self, action, runnable, context, response](bool goAhead) {
+            const bool result = goAhead && runnable ? action->runWithContextResponse(context, response) : false;
             // Clearing follows the action, not whether it ran: a refused unlock still clears.
             if (action ? action->shouldDismissBulletin() : self->seed_->clearable())
                 self->observer_->clearBulletinsInSection({self->seed_->bulletinID()}, self->seed_->sectionID());
@@ -136,10 +136,22 @@ HTBulletinBannerItem::Action HTBulletinBannerItem::_uiBannerActionForPOActionCon
             HTNeighbourRequestDeviceUnlockWithCompletion([finish](bool unlocked) { finish(unlocked); });
             return false;
         }
-        if (!block)
+        if (!runnable)
             return false;
         return finish(true);
     };
+    if (!action)
+        return std::make_shared<HTUIBannerAction>(std::move(block), std::nullopt, std::nullopt, std::string(), 0, 0, FNValue());
+    return std::make_shared<HTUIBannerAction>(std::move(block), action->remoteViewControllerClassName(),
+                                              action->remoteServiceBundleIdentifier(), action->identifier(),
+                                              action->activationMode(), action->behavior(), action->behaviorParameters());
+}
+
+HTBulletinBannerItem::Action HTBulletinBannerItem::_uiBannerActionForPOActionContext(const std::shared_ptr<POAction>& action,
+                                                                                     const std::shared_ptr<FNObject>&) const
+{
+    auto bannerAction = _bannerActionForPOAction(action);
+    return [bannerAction](const std::shared_ptr<FNObject>& context) { return bannerAction->actionBlock()(context, FNValue()); };
 }
 
 HTBulletinBannerItem::Action HTBulletinBannerItem::defaultActionWithContext(const std::shared_ptr<FNObject>& context) const
@@ -160,6 +172,40 @@ std::vector<HTBulletinBannerItem::Action> HTBulletinBannerItem::subActions() con
     for (const auto& action : seed_->supplementaryActions())
         actions.push_back(_uiBannerActionForPOActionContext(action, nullptr));
     return actions;
+}
+
+std::vector<std::shared_ptr<HTUIBannerAction>> HTBulletinBannerItem::subBannerActions() const
+{
+    std::vector<std::shared_ptr<HTUIBannerAction>> actions;
+    if (!_supportsSubActions() || !seed_)
+        return actions;
+    for (const auto& action : seed_->supplementaryActions())
+        actions.push_back(_bannerActionForPOAction(action));
+    return actions;
+}
+
+std::shared_ptr<HTUIBannerAction> HTBulletinBannerItem::remoteInteractiveAction() const
+{
+    auto action = isFolded() ? nullptr : _defaultPOAction();
+    if (!action || !action->remoteServiceBundleIdentifier())
+        return nullptr;
+    return _bannerActionForPOAction(action);
+}
+
+std::shared_ptr<HTUIBannerAction> HTBulletinBannerItem::textInputAction() const
+{
+    if (!_supportsSubActions() || !seed_)
+        return nullptr;
+    for (const auto& action : seed_->supplementaryActions())
+        if (action->behavior() == 1)
+            return _bannerActionForPOAction(action);
+    return nullptr;
+}
+
+std::shared_ptr<HTUIBannerAction> HTBulletinBannerItem::bannerActionWithIdentifier(const std::string& identifier) const
+{
+    auto action = seed_ ? seed_->actionWithIdentifier(identifier) : nullptr;
+    return action ? _bannerActionForPOAction(action) : nullptr;
 }
 
 std::vector<std::string> HTBulletinBannerItem::subActionLabels() const

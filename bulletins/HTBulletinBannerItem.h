@@ -9,6 +9,7 @@
 
 class FNObject;
 class GXImage;
+class HTUIBannerAction;
 class POAction;
 class POBulletin;
 class POObserver;
@@ -71,6 +72,14 @@ public:
     Action actionWithIdentifier(const std::string& identifier) const;
     std::vector<Action> subActions() const;
     std::vector<std::string> subActionLabels() const;
+    // The sub-actions as banner actions, which also say their behaviour and take a response.
+    std::vector<std::shared_ptr<HTUIBannerAction>> subBannerActions() const;
+
+    // HTUIBannerItem: the default action when another process draws its content; the first
+    // sub-action taking typed text; the seed's action of an identifier.
+    std::shared_ptr<HTUIBannerAction> remoteInteractiveAction() const override;
+    std::shared_ptr<HTUIBannerAction> textInputAction() const override;
+    std::shared_ptr<HTUIBannerAction> bannerActionWithIdentifier(const std::string& identifier) const override;
 
     // HTUIBannerItem
     double sortDate() const override;
@@ -84,6 +93,7 @@ private:
     std::shared_ptr<POAction> _defaultPOAction() const;
     Action _uiBannerActionForPOActionContext(const std::shared_ptr<POAction>& action,
                                              const std::shared_ptr<FNObject>& context) const;
+    std::shared_ptr<HTUIBannerAction> _bannerActionForPOAction(const std::shared_ptr<POAction>& action) const;
 
     std::shared_ptr<POBulletin> seed_;
     std::vector<std::shared_ptr<POBulletin>> additional_;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+class HTUIBannerAction;
 class HTUIBannerItem;
 class HTUIBannerSource;
 class HTUIBannerTargetBase;
@@ -27,6 +28,11 @@ public:
     {
         presentingActionIdentifier_ = std::move(identifier);
     }
+    // The item's: content of another process for the pull-down area, the quick-reply action,
+    // an action by identifier.
+    std::shared_ptr<HTUIBannerAction> remoteInteractiveAction() const;
+    std::shared_ptr<HTUIBannerAction> textInputAction() const;
+    std::shared_ptr<HTUIBannerAction> actionForIdentifier(const std::string& identifier) const;
     bool isValid() const { return valid_; }
     void invalidate() { valid_ = false; }
 

@@ -3,6 +3,10 @@
 #include "foundation/FNObject.h"
 
 #include <functional>
+#include <memory>
+#include <string>
+
+class HTUIBannerAction;
 
 // Base of what a banner shows, as a banner target reads it: where it may appear, whether it
 // stays until taken away, and its sound. Sources derive their items from it.
@@ -18,4 +22,9 @@ public:
     virtual bool shouldPlayLightsAndSirens() const { return false; }
     // Orders items of several sources: the earliest comes first.
     virtual double sortDate() const { return 0; }
+    // The action whose content another process draws below the pulled-down banner, the quick
+    // reply's text-input action, and an action by identifier; none in the base.
+    virtual std::shared_ptr<HTUIBannerAction> remoteInteractiveAction() const { return nullptr; }
+    virtual std::shared_ptr<HTUIBannerAction> textInputAction() const { return nullptr; }
+    virtual std::shared_ptr<HTUIBannerAction> bannerActionWithIdentifier(const std::string&) const { return nullptr; }
 };

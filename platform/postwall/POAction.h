@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/FNObject.h"
+#include "foundation/FNValue.h"
 
 #include <functional>
 #include <memory>
@@ -52,6 +53,9 @@ class POAction : public FNObject {
 public:
     // Run with the banner's context; answers whether it did its work.
     using Block = std::function<bool(const std::shared_ptr<FNObject>& context)>;
+    // Run instead of the block when set: with the banner's context and what the person answered
+    // (a dictionary with the typed text of a text-input action, or null).
+    using ResponseBlock = std::function<bool(const std::shared_ptr<FNObject>& context, const FNValue& response)>;
 
     // A new empty action.
     static std::shared_ptr<POAction> action() { return std::make_shared<POAction>(); }
@@ -88,6 +92,8 @@ public:
         made->remoteServiceBundleIdentifier_ = remoteServiceBundleIdentifier_;
         made->remoteViewControllerClassName_ = remoteViewControllerClassName_;
         made->block_ = block_;
+        made->responseBlock_ = responseBlock_;
+        made->behaviorParameters_ = behaviorParameters_;
         return made;
     }
 
@@ -114,6 +120,10 @@ public:
     void setCanBypassPinLock(bool bypass) { canBypassPinLock_ = bypass; }
     int behavior() const { return behavior_; }
     void setBehavior(int behavior) { behavior_ = behavior; }
+    // What the behaviour needs: for text input, the reply button's title under
+    // PWUserNotificationTextInputActionButtonTitleKey.
+    const FNValue& behaviorParameters() const { return behaviorParameters_; }
+    void setBehaviorParameters(FNValue parameters) { behaviorParameters_ = std::move(parameters); }
     bool isPluginAction() const { return pluginAction_; }
     void setPluginAction(bool plugin) { pluginAction_ = plugin; }
     const std::string& launchBundleID() const { return launchBundleID_; }
@@ -130,6 +140,16 @@ public:
     void setRemoteViewControllerClassName(std::optional<std::string> name) { remoteViewControllerClassName_ = std::move(name); }
     const Block& block() const { return block_; }
     void setBlock(Block block) { block_ = std::move(block); }
+    const ResponseBlock& responseBlock() const { return responseBlock_; }
+    void setResponseBlock(ResponseBlock block) { responseBlock_ = std::move(block); }
+    bool hasBlock() const { return block_ || responseBlock_; }
+    // Runs the response block with the response, else the block.
+    bool runWithContextResponse(const std::shared_ptr<FNObject>& context, const FNValue& response) const
+    {
+        if (responseBlock_)
+            return responseBlock_(context, response);
+        return block_ ? block_(context) : false;
+    }
 
 private:
     std::string identifier_;
@@ -145,4 +165,6 @@ private:
     std::optional<std::string> remoteServiceBundleIdentifier_;
     std::optional<std::string> remoteViewControllerClassName_;
     Block block_;
+    ResponseBlock responseBlock_;
+    FNValue behaviorParameters_;
 };

@@ -16,7 +16,10 @@
 #include "support/HTTestImages.h"
 #include "notificationcenter/HTNotificationVibrantButton.h"
 #include "toolkit/PWButton.h"
+#include "notificationui/NZNotificationActionTextInputViewController.h"
 #include "toolkit/PWScreen.h"
+#include "toolkit/PWTextField.h"
+#include "toolkit/PWUserNotificationKeys.h"
 #include "toolkit/PWTouchInjector.h"
 #include "toolkit/_PWDynamicValueAnimation.h"
 #include "workspace/HTWorkspaceHome.h"
@@ -54,6 +57,13 @@ protected:
     }
     void post(const std::string& identifier, const std::vector<std::string>& subActions)
     {
+        std::vector<std::shared_ptr<POAction>> actions;
+        for (const auto& name : subActions)
+            actions.push_back(action(name));
+        postWithActions(identifier, std::move(actions));
+    }
+    void postWithActions(const std::string& identifier, std::vector<std::shared_ptr<POAction>> actions)
+    {
         auto bulletin = std::make_shared<POBulletin>();
         bulletin->setBulletinID(identifier);
         bulletin->setSectionID("com.varnel.Mailer");
@@ -66,10 +76,7 @@ protected:
                                                                                             "com.varnel.notes", false);
         });
         bulletin->setDefaultAction(open);
-        std::vector<std::shared_ptr<POAction>> actions;
-        for (const auto& name : subActions)
-            actions.push_back(action(name));
-        bulletin->setSupplementaryActions(actions);
+        bulletin->setSupplementaryActions(std::move(actions));
         POServer::sharedInstance()->publishBulletinForFeedsPlayLightsAndSirens(bulletin, HTBulletinFeedBanners, true);
         runUntilIdle();
         advance(HTBannerController::kBannerAnimationDuration);
@@ -97,6 +104,11 @@ protected:
         return steps;
     }
     void settle() { advance(_PWDynamicValueAnimation::kMaximumDuration); }
+    static void tapView(const std::shared_ptr<PWView>& view)
+    {
+        const FNRect frame = view->convertRectToView(view->bounds(), nullptr);
+        PWTouchInjector().tapAtPoint({frame.origin.x + frame.size.width / 2, frame.origin.y + frame.size.height / 2});
+    }
 
     std::vector<std::string> ran_;
 };
@@ -155,4 +167,37 @@ TEST_F(HTBannerGesturesShellTest, FlickUpSendsTheBannerAway)
     settle();
     EXPECT_EQ(shown(), "");
     EXPECT_TRUE(ran_.empty());
+}
+
+// A banner whose one action takes text opens onto the quick reply when pulled down; a finger
+// types into it and sends, and the reply's action gets what was typed.
+TEST_F(HTBannerGesturesShellTest, PullDownOffersTheQuickReply)
+{
+    auto reply = POAction::actionWithIdentifierTitle("reply", "Reply");
+    reply->setActivationMode(POActionActivationModeBackground);
+    reply->setBehavior(1);
+    reply->setBehaviorParameters(FNValue::dictionary({{PWUserNotificationTextInputActionButtonTitleKey, FNValue("Send")}}));
+    reply->setResponseBlock([this](const std::shared_ptr<FNObject>&, const FNValue& response) {
+        ran_.push_back("reply " + response[PWUserNotificationActionResponseTypedTextKey].stringValue());
+        return true;
+    });
+    postWithActions("replied", {reply});
+    ASSERT_EQ(shown(), "replied");
+    PWTouchInjector().perform(drag(30, 150, 0.3));
+    settle();
+    auto controller = banner();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_TRUE(controller->bannerContextView()->isPulledDown());
+    auto input = std::dynamic_pointer_cast<NZNotificationActionTextInputViewController>(controller->interactiveViewController());
+    ASSERT_NE(input, nullptr);
+    tapView(input->textField());
+    runUntilIdle();
+    ASSERT_TRUE(input->textField()->isEditing());
+    input->textField()->insertText("Ten minutes");
+    runUntilIdle();
+    auto image = HTRenderScreenToTestImage("banner-pulled-down-with-quick-reply", 1);
+    ASSERT_NE(image, nullptr);
+    tapView(input->sendButton());
+    runUntilIdle();
+    EXPECT_EQ(ran_, std::vector<std::string>{"reply Ten minutes"});
 }

@@ -6,13 +6,19 @@
 #include "bulletins/HTBulletinBannerItem.h"
 #include "foundation/FNClock.h"
 #include "foundation/FNRunLoopTesting.h"
+#include "hearthui/HTUIBannerAction.h"
 #include "hearthui/HTUIBannerContext.h"
+#include "notificationcenter/HTNotificationVibrantButton.h"
+#include "notificationui/NZNotificationActionTextInputViewController.h"
+#include "notificationui/NZNotificationContentService.h"
 #include "postwall/POAction.h"
 #include "postwall/POBulletin.h"
 #include "support/HTTestBannerSource.h"
 #include "support/HTTestBannerTarget.h"
 #include "toolkit/PWButton.h"
 #include "toolkit/PWScreen.h"
+#include "toolkit/PWTextField.h"
+#include "toolkit/PWUserNotificationKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -59,24 +65,67 @@ protected:
         });
         return action;
     }
-    void show(const std::vector<std::string>& subActions)
+    // A reply action taking typed text: it writes down the response's entries.
+    std::shared_ptr<POAction> replyAction()
+    {
+        auto action = loggingAction("reply");
+        action->setBehavior(1);
+        action->setBehaviorParameters(FNValue::dictionary({{PWUserNotificationTextInputActionButtonTitleKey, FNValue("Send it")}}));
+        action->setResponseBlock([this](const std::shared_ptr<FNObject>&, const FNValue& response) {
+            log_.push_back("reply " + std::to_string(response.count()) + " " +
+                           response[PWUserNotificationActionResponseTypedTextKey].stringValue());
+            return true;
+        });
+        return action;
+    }
+    std::shared_ptr<POBulletin> bulletinWithActions(std::vector<std::shared_ptr<POAction>> actions,
+                                                    const std::string& identifier = "b")
     {
         auto bulletin = std::make_shared<POBulletin>();
-        bulletin->setBulletinID("b");
+        bulletin->setBulletinID(identifier);
         bulletin->setSectionID("com.varnel.Mailer");
         bulletin->setClearable(false);
         bulletin->setDefaultAction(loggingAction("default"));
-        std::vector<std::shared_ptr<POAction>> actions;
-        for (const auto& name : subActions)
-            actions.push_back(loggingAction(name));
-        bulletin->setSupplementaryActions(actions);
+        bulletin->setSupplementaryActions(std::move(actions));
+        return bulletin;
+    }
+    // A bulletin whose default action's content the mail application's content service draws.
+    std::shared_ptr<POBulletin> remoteBulletin(const std::string& identifier)
+    {
+        auto bulletin = bulletinWithActions({loggingAction("one")}, identifier);
+        auto open = loggingAction("default");
+        open->setRemoteServiceBundleIdentifier("com.varnel.Mailer.content");
+        open->setRemoteViewControllerClassName("MessageViewController");
+        bulletin->setDefaultAction(open);
+        return bulletin;
+    }
+    // Hands the bulletin's banner to the controller; answers whether it was ready at once.
+    void showBulletin(const std::shared_ptr<POBulletin>& bulletin)
+    {
         source_->makeView_ = [](const auto&) { return std::make_shared<PullDownContentView>(); };
         delegate_->log = &log_;
         controller_->setDelegate(delegate_);
         auto item = HTBulletinBannerItem::itemWithBulletinAndObserver(bulletin, nullptr);
         controller_->setBannerContextWithReplaceReasonCompletion(std::make_shared<HTUIBannerContext>(item, source_, target_),
-                                                                 0, nullptr);
+                                                                 0, [this] { log_.push_back("ready"); });
         FNRunLoopTesting::runUntilIdleForTesting();
+    }
+    void show(const std::vector<std::string>& subActions)
+    {
+        std::vector<std::shared_ptr<POAction>> actions;
+        for (const auto& name : subActions)
+            actions.push_back(loggingAction(name));
+        showBulletin(bulletinWithActions(actions));
+        log_.clear();
+    }
+    std::shared_ptr<NZNotificationActionTextInputViewController> textInput() const
+    {
+        return std::dynamic_pointer_cast<NZNotificationActionTextInputViewController>(controller_->interactiveViewController());
+    }
+    static void scriptMailContent(double delay, bool provides = true)
+    {
+        NZNotificationContentService::sharedInstance()->setAnswerForBundleIdentifierName(
+            "com.varnel.Mailer.content", "MessageViewController", {delay, provides, 150, "Re: figures"});
     }
     const std::shared_ptr<HTBannerButtonViewController>& row() const { return controller_->buttonViewController(); }
 
@@ -133,4 +182,113 @@ TEST_F(HTBannerPullDownContentTest, TapRunsTheDefaultActionOnce)
     EXPECT_NE(row(), oldRow);
     EXPECT_FALSE(oldRow->parentViewController());
     EXPECT_EQ(row()->buttons().size(), 2u);
+}
+
+// The quick reply needs exactly one sub-action taking text: it replaces the button row, with the
+// action's button title; beside another sub-action the row shows, and its text button opens the
+// reply and pulls the banner fully down.
+TEST_F(HTBannerPullDownContentTest, QuickReplyNeedsOneSubAction)
+{
+    showBulletin(bulletinWithActions({replyAction()}));
+    ASSERT_NE(textInput(), nullptr);
+    EXPECT_EQ(controller_->buttonViewController(), nullptr);
+    EXPECT_EQ(textInput()->buttonTitle(), std::optional<std::string>("Send it"));
+    EXPECT_EQ(controller_->bannerContextView()->pullDownView(), textInput()->view());
+    EXPECT_TRUE(controller_->showsKeyboard());
+
+    showBulletin(bulletinWithActions({replyAction(), loggingAction("archive")}, "c"));
+    EXPECT_EQ(textInput(), nullptr);
+    ASSERT_NE(row(), nullptr);
+    ASSERT_EQ(row()->buttons().size(), 2u);
+    row()->buttons()[0]->sendActionsForControlEvents(PWControlEventTouchUpInside);
+    ASSERT_NE(textInput(), nullptr);
+    EXPECT_EQ(controller_->bannerContextView()->pullDownView(), textInput()->view());
+    FNRunLoopTesting::advanceTimeForTesting(HTBannerContainerViewController::kTextInputTransitionDuration);
+    EXPECT_DOUBLE_EQ(controller_->bannerPullPercentage(), 1.0);
+    EXPECT_DOUBLE_EQ(controller_->backgroundView()->alpha(), 1.0);
+    EXPECT_EQ(log_, (std::vector<std::string>{"ready", "ready"})) << "opening the reply runs no action";
+}
+
+// What was typed goes to the reply action as a one-entry dictionary, between the delegate's
+// notes; an empty line sends nothing.
+TEST_F(HTBannerPullDownContentTest, TypedTextComesInAOneEntryDictionary)
+{
+    showBulletin(bulletinWithActions({replyAction()}));
+    log_.clear();
+    auto input = textInput();
+    ASSERT_NE(input, nullptr);
+    input->sendButton()->sendActionsForControlEvents(PWControlEventTouchUpInside);
+    EXPECT_TRUE(log_.empty());
+    input->textField()->becomeFirstResponder();
+    input->textField()->insertText("On my way");
+    input->sendButton()->sendActionsForControlEvents(PWControlEventTouchUpInside);
+    EXPECT_EQ(log_, (std::vector<std::string>{"will select", "reply 1 On my way", "did select"}));
+}
+
+struct RemoteLoadCase {
+    const char* name;
+    double delay;
+    bool provides;
+    // When the banner is handed on, and whether it then has the content.
+    double readyAfter;
+    bool hasContent;
+};
+
+class HTBannerRemoteContentTest : public HTBannerPullDownContentTest, public testing::WithParamInterface<RemoteLoadCase> {};
+
+// A banner whose content another process draws waits for it, at most 10 s, then goes on without
+// it; content that comes later installs itself; a service without it leaves no pull-down content.
+TEST_P(HTBannerRemoteContentTest, WaitsAtMostTenSeconds)
+{
+    const auto c = GetParam();
+    scriptMailContent(c.delay, c.provides);
+    showBulletin(remoteBulletin("r"));
+    EXPECT_EQ(controller_->buttonViewController(), nullptr) << "no row while the content loads";
+    if (c.readyAfter > 0) {
+        FNRunLoopTesting::advanceTimeForTesting(c.readyAfter - 0.01);
+        EXPECT_TRUE(log_.empty()) << c.name;
+        FNRunLoopTesting::advanceTimeForTesting(0.01);
+    }
+    EXPECT_EQ(log_, std::vector<std::string>{"ready"}) << c.name;
+    EXPECT_EQ(controller_->interactiveViewController() != nullptr, c.hasContent) << c.name;
+    FNRunLoopTesting::advanceTimeForTesting(c.delay);
+    EXPECT_EQ(controller_->interactiveViewController() != nullptr, c.provides) << c.name << ": later content installs itself";
+    if (c.provides) {
+        EXPECT_DOUBLE_EQ(controller_->_preferredPullDownViewHeight(), 150);
+        EXPECT_TRUE(controller_->canPullDown());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Loads, HTBannerRemoteContentTest,
+                         testing::Values(RemoteLoadCase{"quick", 0, true, 0, true}, RemoteLoadCase{"slow", 4, true, 4, true},
+                                         RemoteLoadCase{"too slow", 25, true, 10, false},
+                                         RemoteLoadCase{"none", 0, false, 0, false}),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             std::erase(name, ' ');
+                             return name;
+                         });
+
+// Content that comes for an earlier banner is disconnected and dropped, never shown in the
+// banner that replaced it; the later banner's own content stays.
+TEST_F(HTBannerPullDownContentTest, ContentForAnEarlierBannerIsDropped)
+{
+    auto service = NZNotificationContentService::sharedInstance();
+    scriptMailContent(5);
+    showBulletin(remoteBulletin("first"));
+    FNRunLoopTesting::advanceTimeForTesting(1);
+    showBulletin(bulletinWithActions({loggingAction("archive")}, "second"));
+    EXPECT_EQ(log_, std::vector<std::string>{"ready"}) << "the first never became ready";
+    FNRunLoopTesting::advanceTimeForTesting(5);
+    EXPECT_EQ(controller_->interactiveViewController(), nullptr);
+    ASSERT_NE(row(), nullptr);
+    EXPECT_EQ(controller_->bannerContextView()->pullDownView(), row()->view());
+    EXPECT_EQ(service->disconnections(), std::vector<std::string>{"com.varnel.Mailer.content/MessageViewController"});
+
+    // A remote banner's content is disconnected when the next banner replaces it.
+    scriptMailContent(0);
+    showBulletin(remoteBulletin("third"));
+    ASSERT_NE(controller_->interactiveViewController(), nullptr);
+    showBulletin(bulletinWithActions({}, "fourth"));
+    EXPECT_EQ(service->disconnections().size(), 2u);
 }

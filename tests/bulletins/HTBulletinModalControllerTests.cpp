@@ -9,6 +9,7 @@
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNRunLoopTesting.h"
 #include "hearthui/HTAlertItem.h"
+#include "lockscreen/HTLockScreenManager.h"
 #include "postwall/POAction.h"
 #include "postwall/POBulletin.h"
 #include "toolkit/PWAlertView.h"
@@ -258,3 +259,31 @@ INSTANTIATE_TEST_SUITE_P(
                     SheetCase{1, true, {"Close", "Options"}, 0, {"Open", "Action 0", "Close"}},
                     SheetCase{5, true, {"Close", "Options"}, 0,
                               {"Open", "Action 0", "Action 1", "Action 2", "Action 3", "Close"}}));
+
+// Over the lock screen a withdrawal waits; once the interface is unlocked again it runs 1.0 s
+// later and takes the alert away (reason 4), while the add queued beside it was dropped when the
+// unlock marked the lock screen's bulletins read.
+TEST_F(HTBulletinModalControllerTest, QueuedEventsRunASecondAfterTheUnlock)
+{
+    auto shownFirst = modalTestBulletin("shown");
+    add(shownFirst, 4);
+    ASSERT_EQ(presenter_->shown.size(), 1u);
+    auto lockScreen = HTLockScreenManager::sharedInstance();
+    lockScreen->lockUIFromSourceWithOptions(1, FNValue());
+    runTransitions();
+    ASSERT_TRUE(lockScreen->isUILocked());
+    modal_->observerRemoveBulletin(*modal_->observer(), shownFirst);
+    add(modalTestBulletin("waiting"), 4);
+    EXPECT_EQ(modal_->queuedEventCount(), 2u);
+    lockScreen->unlockUIFromSourceWithOptions(0, FNValue());
+    runUntilIdle();
+    ASSERT_FALSE(lockScreen->isUILocked());
+    EXPECT_EQ(modal_->queuedEventCount(), 1u) << "the add was dropped";
+    EXPECT_TRUE(presenter_->deactivated.empty());
+    advance(HTBulletinModalController::kUnlockRetryDelay);
+    runTransitions();
+    EXPECT_EQ(modal_->queuedEventCount(), 0u);
+    ASSERT_EQ(presenter_->deactivated.size(), 1u);
+    EXPECT_EQ(presenter_->deactivated.front().first, presenter_->shown.front());
+    EXPECT_EQ(presenter_->shown.size(), 1u);
+}

@@ -12,6 +12,7 @@
 #include "postwall/POServer.h"
 #include "postwall/POSystemStateProvider.h"
 #include "support/HTShellTestCase.h"
+#include "support/HTTestCarScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -86,6 +87,29 @@ TEST_F(HTBulletinServerStateTest, GatewaySaysAttendingOnlyOnAnUnlockedLitScreen)
     runUntilIdle();
     EXPECT_TRUE(HTBacklightController::sharedInstance()->screenIsOn());
     EXPECT_EQ(attendingForNewBulletin(), false);
+}
+
+namespace {
+
+// The demo phone booted with a car display among its screens.
+class HTBulletinServerStateCarTest : public HTBulletinServerStateTest {
+protected:
+    void SetUp() override
+    {
+        writePlist("/device.plist", HTDeviceDescriptionWithCarScreen());
+        HTBulletinServerStateTest::SetUp();
+    }
+};
+
+} // namespace
+
+// With a car display the user attends the deliveries even while the interface is locked.
+TEST_F(HTBulletinServerStateCarTest, GatewaySaysAttendingWithACarDisplay)
+{
+    HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, FNValue());
+    runTransitions();
+    ASSERT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
+    EXPECT_EQ(attendingForNewBulletin(), true);
 }
 
 // The settings application's section is published, kept out of the notification settings.

@@ -2,6 +2,7 @@
 
 #include "alerts/HTAlertItemsController.h"
 #include "bulletins/HTBulletinModalAlert.h"
+#include "core/HTAlarmLogger.h"
 #include "bulletins/HTBulletinSoundController.h"
 #include "bulletins/HTClockDataProvider.h"
 #include "device/HTClockNotificationManager.h"
@@ -113,6 +114,11 @@ TEST_F(HTClockDataProviderTest, ChoosesTheAlarmsSound)
     writePlist("/System/Library/Tones/Chimes.m4r", FNValue::dictionary());
     auto tones = TOToneManager::sharedToneManager();
     tones->addTone("Radar");
+    HTAlarmLogger::sharedInstance()->_setLevel(3);
+    auto alarmLog = [this] {
+        const std::string path = HTAlarmLogger::sharedInstance()->logFilePath();
+        return device_.exists(path) ? device_.read(path) : std::string();
+    };
     auto notification = alarm("a", now());
     notification->setSoundType(1);
     notification->setSoundName("Radar");
@@ -133,6 +139,10 @@ TEST_F(HTClockDataProviderTest, ChoosesTheAlarmsSound)
     }
     notification->setSoundName("");
     EXPECT_EQ(provider_->_soundFromNotification(*notification), nullptr);
+    // Each fallback says why in the alarm log.
+    const std::string log = alarmLog();
+    EXPECT_NE(log.find("failed to find a valid path for ringtone 'Missing'"), std::string::npos) << log;
+    EXPECT_NE(log.find("failed to find a song for identifier 'Missing'"), std::string::npos) << log;
 }
 
 // The summaries: an alarm later today is "NextTodayAlarm" for destination 16; a daily alarm whose

@@ -8,9 +8,9 @@
 #include "device/HTSoundController.h"
 #include "device/HTSoundPreferences.h"
 #include "graphicsevents/GRKeyEvent.h"
-#include "foundation/FNPropertyListSerialization.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "hearthuiservices/HTUISound.h"
+#include "support/HTTestCarScreen.h"
 #include "tones/TOToneManager.h"
 
 #include <gtest/gtest.h>
@@ -68,16 +68,7 @@ class HTSoundControllerCarTest : public HTSoundControllerTest {
 protected:
     void SetUp() override
     {
-        auto description = FNPropertyListSerialization::propertyListWithContentsOfFile("/device.plist");
-        ASSERT_TRUE(description);
-        FNValue::Array screens = *(*description)["Screens"].asArray();
-        FNValue car = screens.front();
-        car.set("Identifier", "car");
-        car.set("Width", 800);
-        car.set("Height", 480);
-        screens.push_back(car);
-        description->set("Screens", FNValue(screens));
-        writePlist("/device.plist", *description);
+        writePlist("/device.plist", HTDeviceDescriptionWithCarScreen());
         HTSoundControllerTest::SetUp();
     }
 };

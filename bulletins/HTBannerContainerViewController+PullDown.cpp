@@ -1,0 +1,323 @@
+#include "bulletins/HTBannerContainerViewController.h"
+
+#include "bulletins/HTBannerContextView.h"
+#include "bulletins/HTBannerLogger.h"
+#include "bulletins/HTBannerTapGestureRecognizer.h"
+#include "bulletins/HTBulletinBannerItem.h"
+#include "foundation/FNCancellable.h"
+#include "foundation/FNDispatchGroup.h"
+#include "foundation/FNQueue.h"
+#include "hearthfoundation/HTFLog.h"
+#include "hearthui/HTUIBannerAction.h"
+#include "hearthui/HTUIBannerContext.h"
+#include "postwall/POBulletin.h"
+#include "toolkit/PWTouch.h"
+#include "toolkit/PWUserNotificationKeys.h"
+#include "toolkit/PWView.h"
+
+#include <utility>
+
+namespace {
+
+std::shared_ptr<HTBulletinBannerItem> bannerContainerPullDownItem(const std::shared_ptr<HTUIBannerContext>& context)
+{
+    return context ? std::dynamic_pointer_cast<HTBulletinBannerItem>(context->item()) : nullptr;
+}
+
+} // namespace
+
+void HTBannerContainerViewController::_loadRemoteViewControllersWithCompletion(std::function<void()> completion)
+{
+    const std::uint64_t generation = ++loadGeneration_;
+    if (remoteLoadingTimeout_)
+        remoteLoadingTimeout_->cancel();
+    remoteLoadingTimeout_ = nullptr;
+    auto remoteAction = context_ ? context_->remoteInteractiveAction() : nullptr;
+    const bool remote = remoteAction && remoteAction->remoteServiceBundleIdentifier();
+    auto context = context_;
+    if (remote)
+        HTBannerLog("Beginning loading remote view controllers for banner context %@", context->description());
+    auto group = std::make_shared<FNDispatchGroup>();
+    group->enter();
+    _setPullDownViewWithCompletion([group] { group->leave(); });
+    if (!remote) {
+        completion();
+        return;
+    }
+    std::weak_ptr<HTBannerContainerViewController> weakSelf = self();
+    auto finished = std::make_shared<bool>(false);
+    auto finish = [weakSelf, generation, finished, context, completion = std::move(completion)](bool timedOut) {
+        auto strong = weakSelf.lock();
+        if (*finished || !strong || strong->loadGeneration_ != generation)
+            return;
+        *finished = true;
+        if (strong->remoteLoadingTimeout_)
+            strong->remoteLoadingTimeout_->cancel();
+        strong->remoteLoadingTimeout_ = nullptr;
+        if (timedOut) {
+            HTBannerLog("Remote view controllers loading timed out for context %@", context->description());
+            strong->_removeInteractiveViewController();
+        } else {
+            HTBannerLog("Finished loading remote view controllers for context %@", context->description());
+        }
+        completion();
+    };
+    group->notify(FNQueue::main(), [finish] { finish(false); });
+    remoteLoadingTimeout_ = FNQueue::main()->asyncAfter(kRemoteLoadingTimeout, [finish] { finish(true); });
+}
+
+void HTBannerContainerViewController::_setPullDownViewWithCompletion(std::function<void()> completion)
+{
+    auto item = bannerContainerPullDownItem(context_);
+    auto remoteAction = context_ ? context_->remoteInteractiveAction() : nullptr;
+    if (remoteAction && remoteAction->remoteServiceBundleIdentifier()) {
+        _removeButtonViewController();
+        const std::uint64_t generation = loadGeneration_;
+        std::weak_ptr<HTBannerContainerViewController> weakSelf = self();
+        auto bulletin = item ? item->pullDownNotification() : nullptr;
+        NZInteractiveNotificationHostViewController::requestInteractiveNotificationControllerWithNameBundleIdentifierContextCompletion(
+            remoteAction->remoteViewControllerClassName().value_or(""), *remoteAction->remoteServiceBundleIdentifier(),
+            bulletin ? bulletin->context() : FNValue(),
+            [weakSelf, generation, completion = std::move(completion)](
+                const std::shared_ptr<NZInteractiveNotificationHostViewController>& host) {
+                auto strong = weakSelf.lock();
+                // Content that comes for an earlier banner is never shown in a later one.
+                if (!strong || strong->loadGeneration_ != generation) {
+                    if (host && host->respondsToDisconnect())
+                        host->disconnect();
+                    completion();
+                    return;
+                }
+                strong->_setInteractiveViewController(host);
+                strong->_updateMaximumHeights();
+                completion();
+            });
+        return;
+    }
+    auto textAction = context_ ? context_->textInputAction() : nullptr;
+    if (textAction && item && item->subActions().size() == 1) {
+        _removeButtonViewController();
+        _setInteractiveViewController(_newTextInputViewControllerForAction(textAction));
+        completion();
+        return;
+    }
+    _removeInteractiveViewController();
+    // The item's first three sub-actions; a row is made even for none, and is then empty.
+    std::vector<std::string> titles = item ? item->subActionLabels() : std::vector<std::string>{};
+    if (titles.size() > kMaximumButtonCount)
+        titles.resize(kMaximumButtonCount);
+    auto row = std::make_shared<HTBannerButtonViewController>();
+    row->setButtonTitles(titles);
+    _setButtonViewController(row);
+    completion();
+}
+
+std::shared_ptr<NZNotificationActionTextInputViewController>
+HTBannerContainerViewController::_newTextInputViewControllerForAction(const std::shared_ptr<HTUIBannerAction>& action)
+{
+    auto input = std::make_shared<NZNotificationActionTextInputViewController>();
+    auto me = std::static_pointer_cast<HTBannerContainerViewController>(self());
+    input->setDelegate(me);
+    input->setTextInputDelegate(me);
+    input->setActionIdentifier(action->identifier());
+    const FNValue& title = action->parameters()[PWUserNotificationTextInputActionButtonTitleKey];
+    input->setButtonTitle(title.isString() ? std::optional<std::string>(title.stringValue()) : std::nullopt);
+    return input;
+}
+
+void HTBannerContainerViewController::_addChildPullDownViewController(const std::shared_ptr<PWViewController>& controller)
+{
+    controller->beginAppearanceTransition(true, false);
+    addChildViewController(controller);
+    auto chrome = _bannerViewCreatingIfNecessary();
+    chrome->setPullDownView(controller->view());
+    chrome->setPullDownBottomOverhangHeight(interactiveViewController_ ? interactiveViewController_->bottomOverhangHeight() : 0);
+    chrome->setPullDownViewHeight(_pullDownViewHeight());
+    controller->didMoveToParentViewController(self());
+    controller->endAppearanceTransition();
+}
+
+void HTBannerContainerViewController::_removeChildPullDownViewController(const std::shared_ptr<PWViewController>& controller)
+{
+    controller->beginAppearanceTransition(false, false);
+    controller->willMoveToParentViewController(nullptr);
+    if (chrome_ && chrome_->pullDownView() == controller->viewIfLoaded()) {
+        chrome_->setPullDownBottomOverhangHeight(0);
+        chrome_->setPullDownViewHeight(0);
+        chrome_->setPullDownView(nullptr);
+    }
+    controller->removeFromParentViewController();
+    controller->endAppearanceTransition();
+}
+
+void HTBannerContainerViewController::_setInteractiveViewController(
+    const std::shared_ptr<NZInteractiveNotificationHostViewController>& controller)
+{
+    _removeInteractiveViewController();
+    interactiveViewController_ = controller;
+    if (!controller)
+        return;
+    controller->setDelegate(std::static_pointer_cast<HTBannerContainerViewController>(self()));
+    _addChildPullDownViewController(controller);
+}
+
+void HTBannerContainerViewController::_removeInteractiveViewController()
+{
+    auto content = std::exchange(interactiveViewController_, nullptr);
+    if (!content)
+        return;
+    content->setDelegate(nullptr);
+    _removeChildPullDownViewController(content);
+    if (content->respondsToDisconnect())
+        content->disconnect();
+}
+
+void HTBannerContainerViewController::_removeButtonViewController()
+{
+    auto row = std::exchange(buttonViewController_, nullptr);
+    if (!row)
+        return;
+    row->setDelegate(nullptr);
+    _removeChildPullDownViewController(row);
+}
+
+void HTBannerContainerViewController::_setButtonViewController(const std::shared_ptr<HTBannerButtonViewController>& controller)
+{
+    _removeButtonViewController();
+    buttonViewController_ = controller;
+    if (!controller)
+        return;
+    controller->setDelegate(std::static_pointer_cast<HTBannerContainerViewController>(self()));
+    _addChildPullDownViewController(controller);
+}
+
+void HTBannerContainerViewController::_runItemAction(const std::function<bool(const std::shared_ptr<FNObject>&)>& action,
+                                                     const std::function<void()>& beforeAction,
+                                                     const std::function<void()>& afterAction)
+{
+    auto keep = self();
+    auto delegate = delegate_.lock();
+    if (delegate)
+        delegate->bannerViewControllerWillSelectAction(self());
+    if (beforeAction)
+        beforeAction();
+    if (action)
+        action(context_);
+    if (afterAction)
+        afterAction();
+    if (delegate)
+        delegate->bannerViewControllerDidSelectAction(self());
+}
+
+void HTBannerContainerViewController::_handleBannerTapGesture()
+{
+    std::weak_ptr<HTBannerContainerViewController> weakSelf = self();
+    auto proceed = [weakSelf](const std::shared_ptr<FNObject>& actionContext) {
+        auto strong = weakSelf.lock();
+        if (!strong)
+            return;
+        auto item = bannerContainerPullDownItem(strong->context_);
+        strong->_runItemAction(
+            item ? item->defaultActionWithContext(actionContext) : nullptr,
+            [strong] { strong->_removeInteractiveViewController(); },
+            [strong] {
+                // Later taps on this banner do nothing: its action has run.
+                if (strong->tapRecognizer_)
+                    strong->tapRecognizer_->setEnabled(false);
+            });
+    };
+    if (interactiveViewController_)
+        interactiveViewController_->getActionContextWithCompletion(proceed);
+    else
+        proceed(nullptr);
+}
+
+bool HTBannerContainerViewController::gestureRecognizerShouldReceiveTouch(const std::shared_ptr<PWGestureRecognizer>&,
+                                                                         const std::shared_ptr<PWTouch>& touch)
+{
+    auto touched = touch ? touch->view() : nullptr;
+    const auto& pullDown = chrome_ ? chrome_->pullDownView() : nullptr;
+    return !(touched && pullDown && touched->isDescendantOfView(pullDown.get()));
+}
+
+void HTBannerContainerViewController::buttonViewControllerDidSelectButtonAtIndex(HTBannerButtonViewController&,
+                                                                                 std::size_t index)
+{
+    auto item = bannerContainerPullDownItem(context_);
+    const auto actions = item ? item->subBannerActions() : std::vector<std::shared_ptr<HTUIBannerAction>>{};
+    if (index >= actions.size())
+        return;
+    const auto action = actions[index];
+    if (action->behavior() == 1) {
+        transitionToAction(action);
+        return;
+    }
+    _runItemAction([action](const std::shared_ptr<FNObject>& context) { return action->actionBlock()(context, FNValue()); });
+}
+
+void HTBannerContainerViewController::textInputViewControllerDidSendTypedText(NZNotificationActionTextInputViewController& controller,
+                                                                              const std::string& text)
+{
+    auto action = context_ ? context_->actionForIdentifier(controller.actionIdentifier()) : nullptr;
+    const FNValue response = FNValue::dictionary({{PWUserNotificationActionResponseTypedTextKey, FNValue(text)}});
+    _runItemAction([action, response](const std::shared_ptr<FNObject>& context) {
+        return action && action->actionBlock() ? action->actionBlock()(context, response) : false;
+    });
+}
+
+void HTBannerContainerViewController::willPresentFromActionIdentifier(const std::optional<std::string>& identifier)
+{
+    if (!interactiveViewController_)
+        return;
+    interactiveViewController_->willPresentFromActionIdentifier(identifier);
+    interactiveViewController_->handleActionIdentifier(identifier);
+}
+
+void HTBannerContainerViewController::transitionToActionWithIdentifier(const std::optional<std::string>& identifier)
+{
+    auto item = bannerContainerPullDownItem(context_);
+    if (!identifier || !item)
+        return;
+    transitionToAction(item->bannerActionWithIdentifier(*identifier));
+}
+
+void HTBannerContainerViewController::transitionToAction(const std::shared_ptr<HTUIBannerAction>& action)
+{
+    if (!action)
+        return;
+    if (action->behavior() != 1) {
+        HTFLog("Tried to transition to an unknown action behavior: %@", action->description());
+        return;
+    }
+    auto input = _newTextInputViewControllerForAction(action);
+    // The row stays this controller's; only its view gives way to the reply's.
+    if (interactiveViewController_)
+        _removeInteractiveViewController();
+    interactiveViewController_ = input;
+    _addChildPullDownViewController(input);
+    _updateMaximumHeights();
+    view()->layoutIfNeeded();
+    std::weak_ptr<HTBannerContainerViewController> weakSelf = self();
+    PWView::animateWithDurationAnimationsCompletion(
+        kTextInputTransitionDuration,
+        [weakSelf] {
+            if (auto strong = weakSelf.lock())
+                strong->backgroundView_->setAlpha(1);
+        },
+        [weakSelf](bool) {
+            if (auto strong = weakSelf.lock())
+                strong->setBannerPullPercentage(1.0);
+        });
+    input->interactiveNotificationDidAppear();
+}
+
+void HTBannerContainerViewController::hostViewControllerDidChangePreferredContentSize(NZInteractiveNotificationHostViewController&)
+{
+    _updateMaximumHeights();
+}
+
+void HTBannerContainerViewController::hostViewControllerDidRequestDismissal(NZInteractiveNotificationHostViewController&)
+{
+    if (auto delegate = delegate_.lock())
+        delegate->bannerViewControllerDidRequestDismissal(self());
+}

@@ -1,0 +1,81 @@
+#include "notificationui/NZNotificationContentService.h"
+
+#include "foundation/FNCancellable.h"
+#include "foundation/FNQueue.h"
+#include "toolkit/PWColor.h"
+#include "toolkit/PWFont.h"
+#include "toolkit/PWLabel.h"
+#include "toolkit/PWView.h"
+
+#include <algorithm>
+
+std::shared_ptr<NZNotificationContentService> NZNotificationContentService::sharedInstance()
+{
+    static const auto service = std::make_shared<NZNotificationContentService>();
+    return service;
+}
+
+void NZNotificationContentService::setAnswerForBundleIdentifierName(const std::string& bundleIdentifier,
+                                                                    const std::string& name, Answer answer)
+{
+    answers_[bundleIdentifier + "/" + name] = std::move(answer);
+}
+
+void NZNotificationContentService::_requestHost(const std::string& name, const std::string& bundleIdentifier,
+                                                const FNValue& context,
+                                                NZInteractiveNotificationHostViewController::Completion completion)
+{
+    const std::string key = bundleIdentifier + "/" + name;
+    requests_.push_back(key);
+    const auto found = answers_.find(key);
+    // An unknown service answers with nothing, as a service that is not installed does.
+    const Answer answer = found != answers_.end() ? found->second : Answer{0, false, 0, {}};
+    auto deliver = [key, answer, context, completion = std::move(completion)] {
+        if (!completion)
+            return;
+        if (!answer.provides) {
+            completion(nullptr);
+            return;
+        }
+        completion(std::make_shared<NZRemoteInteractiveNotificationViewController>(key, answer, context));
+    };
+    if (answer.delay > 0) {
+        std::erase_if(pending_, [](const std::shared_ptr<FNCancellable>& job) { return !job || job->isCancelled(); });
+        pending_.push_back(FNQueue::main()->asyncAfter(answer.delay, std::move(deliver)));
+    } else {
+        FNQueue::main()->async(std::move(deliver));
+    }
+}
+
+void NZInteractiveNotificationHostViewController::requestInteractiveNotificationControllerWithNameBundleIdentifierContextCompletion(
+    const std::string& name, const std::string& bundleIdentifier, const FNValue& context, Completion completion)
+{
+    NZNotificationContentService::sharedInstance()->_requestHost(name, bundleIdentifier, context, std::move(completion));
+}
+
+NZRemoteInteractiveNotificationViewController::NZRemoteInteractiveNotificationViewController(
+    std::string key, NZNotificationContentService::Answer answer, FNValue context)
+    : key_(std::move(key)), answer_(std::move(answer)), context_(std::move(context))
+{
+    setPreferredContentSize({0, answer_.height});
+}
+
+void NZRemoteInteractiveNotificationViewController::loadView()
+{
+    auto plate = std::make_shared<PWView>(FNRect{{0, 0}, {320, answer_.height}});
+    plate->setBackgroundColor(PWColor::colorWithWhiteAlpha(0.92, 1));
+    auto label = std::make_shared<PWLabel>(FNRect{{12, 8}, {296, 20}});
+    label->setText(answer_.text);
+    label->setFont(PWFont::systemFontOfSize(15));
+    label->setTextColor(PWColor::blackColor());
+    plate->addSubview(label);
+    setView(plate);
+}
+
+void NZRemoteInteractiveNotificationViewController::disconnect()
+{
+    if (!connected_)
+        return;
+    connected_ = false;
+    NZNotificationContentService::sharedInstance()->_noteDisconnected(key_);
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "foundation/FNObject.h"
+#include "foundation/FNValue.h"
+#include "notificationui/NZInteractiveNotificationHostViewController.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+class FNCancellable;
+
+// The simulated service of applications' notification content: each service bundle and view
+// controller name answers as a test scripts it (after a delay, with a view of a height and a
+// line of text, or with nothing), and every request and disconnection is written down.
+class NZNotificationContentService : public FNObject {
+public:
+    struct Answer {
+        // Seconds on the clock before the answer comes.
+        double delay = 0;
+        // false: the service has no such view controller.
+        bool provides = true;
+        double height = 120;
+        std::string text;
+    };
+
+    static std::shared_ptr<NZNotificationContentService> sharedInstance();
+
+    void setAnswerForBundleIdentifierName(const std::string& bundleIdentifier, const std::string& name, Answer answer);
+    // Requests as "bundle/name"; disconnections of hosts by the same key.
+    const std::vector<std::string>& requests() const { return requests_; }
+    const std::vector<std::string>& disconnections() const { return disconnections_; }
+
+    void _requestHost(const std::string& name, const std::string& bundleIdentifier, const FNValue& context,
+                      NZInteractiveNotificationHostViewController::Completion completion);
+    void _noteDisconnected(const std::string& key) { disconnections_.push_back(key); }
+
+private:
+    std::map<std::string, Answer> answers_;
+    std::vector<std::string> requests_;
+    std::vector<std::string> disconnections_;
+    std::vector<std::shared_ptr<FNCancellable>> pending_;
+};
+
+// A host connected to the content service: draws the line of text the service sends on a light
+// plate of the service's height, and tells the service when it is disconnected.
+class NZRemoteInteractiveNotificationViewController : public NZInteractiveNotificationHostViewController {
+public:
+    NZRemoteInteractiveNotificationViewController(std::string key, NZNotificationContentService::Answer answer, FNValue context);
+
+    bool isConnected() const { return connected_; }
+    const FNValue& notificationContext() const { return context_; }
+
+    // PWViewController
+    void loadView() override;
+
+    // NZInteractiveNotificationHostViewController
+    bool respondsToDisconnect() const override { return true; }
+    void disconnect() override;
+
+private:
+    std::string key_;
+    NZNotificationContentService::Answer answer_;
+    FNValue context_;
+    bool connected_ = true;
+};
