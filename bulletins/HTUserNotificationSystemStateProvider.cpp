@@ -1,5 +1,7 @@
 #include "bulletins/HTUserNotificationSystemStateProvider.h"
 
+#include "applications/HTGazetteApplication.h"
+
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
 #include "core/Hearth.h"
@@ -107,10 +109,14 @@ bool HTUserNotificationSystemStateProvider::isGazetteContentBackgroundModeSuppor
 }
 
 bool HTUserNotificationSystemStateProvider::shouldThrottleContentNotificationForApplicatinOnDateWithLastCountOnDay(
-    const std::string&, double, std::uint32_t*, std::int32_t*)
+    const std::string& bundleIdentifier, double date, std::uint32_t* count, std::int32_t* day)
 {
-    // Only a periodicals application is throttled, and none is installed.
-    return false;
+    // Only a periodicals application is throttled; the counter stays the server's.
+    return _readApplication<bool>(bundleIdentifier, false, false, [date, count, day](const HTApplication& application) {
+        auto gazette = dynamic_cast<const HTGazetteApplication*>(&application);
+        return gazette &&
+               gazette->shouldThrottleContentNotificationOnDateWithLastCountOnDay(FNDate{date}, count, day);
+    });
 }
 
 void HTUserNotificationSystemStateProvider::handleContentAvailableNotificationForApplicationUserInfoPriorityCompletion(

@@ -2,6 +2,7 @@
 
 #include "alerts/HTAlertItemsController.h"
 #include "controlcenter/HTControlCenterController.h"
+#include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
 #include "applications/HTApplicationPlaceholderController.h"
 #include "applications/HTApplicationRestrictionController.h"
@@ -599,8 +600,14 @@ void Hearth::_launchCloseStatusBarBlock()
 
 void Hearth::_performDeferredLaunchWork()
 {
-    // Voice control, its only work, belongs to the voice assistant, which comes later.
+    // Voice control belongs to the voice assistant, which comes later.
     FNLogDebug("Performing the deferred launch work");
+    HTApplicationController::sharedInstance()->_autoLaunchAppsIfNecessaryAfterBoot();
+    // A change of the mail application's fetch settings may want it running now.
+    FCNotifyCenter::sharedInstance()->registerDispatch("com.varnel.mail.AutoLaunchSettingsChanged", FNQueue::main(), [](int) {
+        if (auto mail = HTApplicationController::registeredApplicationWithBundleIdentifier("com.varnel.mailer"))
+            mail->autoLaunchIfNecessaryOnBootOrInstall(false);
+    });
 }
 
 void Hearth::_initializeDeferredItems()
