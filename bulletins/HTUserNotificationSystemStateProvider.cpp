@@ -1,5 +1,6 @@
 #include "bulletins/HTUserNotificationSystemStateProvider.h"
 
+#include "applications/HTBackgroundMultitaskingManager.h"
 #include "applications/HTGazetteApplication.h"
 
 #include "applications/HTApplication.h"
@@ -120,13 +121,11 @@ bool HTUserNotificationSystemStateProvider::shouldThrottleContentNotificationFor
 }
 
 void HTUserNotificationSystemStateProvider::handleContentAvailableNotificationForApplicationUserInfoPriorityCompletion(
-    const std::string&, const FNValue&, long, std::function<void()> completion)
+    const std::string& bundleIdentifier, const FNValue& userInfo, long priority, std::function<void()> completion)
 {
-    // No background launch for pushes yet: the push is taken on the main queue and let go, so the
-    // push service is never left waiting.
-    FNQueue::main()->async([completion = std::move(completion)] {
-        if (completion)
-            completion();
+    FNQueue::main()->async([bundleIdentifier, userInfo, priority, completion = std::move(completion)]() mutable {
+        HTBackgroundMultitaskingManager::sharedInstance()->handlePushNotificationFromApplicationUserInfoPriorityCompletion(
+            bundleIdentifier, userInfo, priority, std::move(completion));
     });
 }
 

@@ -4,6 +4,7 @@
 #include "controlcenter/HTControlCenterController.h"
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
+#include "applications/HTBackgroundMultitaskingManager.h"
 #include "applications/HTApplicationPlaceholderController.h"
 #include "applications/HTApplicationRestrictionController.h"
 #include "core/HTCommon.h"
@@ -349,6 +350,8 @@ void Hearth::_launchCreateApplicationRegistry()
 {
     // Made before the boot destination, which may open a relaunch URL's application.
     HTApplicationController::sharedInstance();
+    // Pushes and recommendations may launch applications in the background from here on.
+    HTBackgroundMultitaskingManager::sharedInstance();
 }
 
 void Hearth::_launchCreateIconController()
