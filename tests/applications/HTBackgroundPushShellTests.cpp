@@ -2,6 +2,8 @@
 
 #include "applications/HTBackgroundFetchTask.h"
 #include "applications/HTBackgroundMultitaskingManager.h"
+#include "core/HTDefaults.h"
+#include "hearthfoundation/HTLocalDefaults.h"
 #include "foundation/FNFormat.h"
 #include "foundation/FNHoldRegistry.h"
 #include "foundation/FNPropertyListSerialization.h"
@@ -236,4 +238,39 @@ TEST_F(HTBackgroundPushShellTest, ExternalFetchRequest)
     runUntilIdle();
     EXPECT_TRUE(log_.contains("Firing completion with result: NoNewDataAvailable"));
     EXPECT_TRUE(HTBackgroundMultitaskingManager::sharedInstance()->backgroundTasksForApplication(kHTPushReader).empty());
+}
+
+// A deferred push that the service later asks to perform launches the reader with trigger 3 and
+// no completion of its own: the push's completion and power assertion were given back when it was
+// deferred. Without a watchdog (a negative time-out) nothing else ends a launched push.
+TEST_F(HTBackgroundPushShellTest, DeferredPushPerformedLater)
+{
+    LaunchStatsSimulation::setPushDecision(3);
+    int completions = 0;
+    auto manager = HTBackgroundMultitaskingManager::sharedInstance();
+    manager->handlePushNotificationFromApplicationUserInfoPriorityCompletion(kHTPushReader, FNValue::dictionary(), 10,
+                                                                            [&completions] { ++completions; });
+    runUntilIdle();
+    EXPECT_EQ(completions, 1);
+    EXPECT_FALSE(pushAssertionHeld());
+    LaunchStatsSimulation::performPendingWork(kHTPushReader);
+    runUntilIdle();
+    auto tasks = manager->backgroundTasksForApplication(kHTPushReader);
+    ASSERT_EQ(tasks.size(), 1u);
+    EXPECT_EQ(tasks[0]->trigger(), HTBackgroundFetchTriggerPushNotificationRetry);
+    EXPECT_TRUE(manager->pendingWorkStore()->keysWithWork().empty());
+
+    HTDefaults::localDefaults()->applicationDefaults()->setBackgroundMultitaskingWatchdogTimeout(-1);
+    LaunchStatsSimulation::setPushDecision(1);
+    manager->handlePushNotificationFromApplicationUserInfoPriorityCompletion(kHTPushReader, FNValue::dictionary(), 10,
+                                                                            [&completions] { ++completions; });
+    runUntilIdle();
+    advance(600);
+    EXPECT_EQ(completions, 1);
+    EXPECT_TRUE(pushAssertionHeld());
+    received<PWHandleRemoteNotificationAction>()->sendResponse(std::make_shared<PWFetchContentInBackgroundActionResponse>(1));
+    runUntilIdle();
+    EXPECT_EQ(completions, 2);
+    EXPECT_FALSE(pushAssertionHeld());
+    HTDefaults::localDefaults()->applicationDefaults()->setBackgroundMultitaskingWatchdogTimeout(30);
 }
