@@ -27,6 +27,8 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <set>
+#include <thread>
 
 namespace {
 
@@ -273,4 +275,21 @@ TEST_F(HTBackgroundPushShellTest, DeferredPushPerformedLater)
     EXPECT_EQ(completions, 2);
     EXPECT_FALSE(pushAssertionHeld());
     HTDefaults::localDefaults()->applicationDefaults()->setBackgroundMultitaskingWatchdogTimeout(30);
+}
+
+// Sequence numbers handed out on two threads at once are all distinct.
+TEST(HTBackgroundSequenceNumberTest, DistinctAcrossThreads)
+{
+    std::vector<std::int32_t> first, second;
+    std::thread other([&second] {
+        for (int taken = 0; taken < 2000; ++taken)
+            second.push_back(HTBackgroundMultitaskingManager::nextSequenceNumber());
+    });
+    for (int taken = 0; taken < 2000; ++taken)
+        first.push_back(HTBackgroundMultitaskingManager::nextSequenceNumber());
+    other.join();
+    std::set<std::int32_t> all(first.begin(), first.end());
+    all.insert(second.begin(), second.end());
+    EXPECT_EQ(all.size(), 4000u);
+    EXPECT_GE(*all.begin(), 1);
 }
