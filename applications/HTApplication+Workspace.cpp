@@ -16,6 +16,7 @@
 #include "stagehand/SHSceneClientSettings.h"
 #include "stagehand/SHSceneSettings.h"
 #include "wallpaper/HTWallpaperStyle.h"
+#include "workspace/HTWorkspaceActivation.h"
 
 bool HTApplication::isMosaicCapable() const
 {
@@ -61,6 +62,10 @@ void HTApplication::_terminationAssertionRemoved(bool cacheDeletion)
         --terminationAssertionCount_;
     if (cacheDeletion && cacheCleaningTerminationAssertionCount_ > 0)
         --cacheCleaningTerminationAssertionCount_;
+    // An application held down by the assertion starts again when it asked to run in the background.
+    if (terminationAssertionCount_ == 0 &&
+        (_shouldAutoLaunchForVoIP() || !objectForActivationSetting(HTActivationSettingLaunchOptions).isNull()))
+        HTWorkspaceLaunchApplicationSuspendedIfNotRunning(std::static_pointer_cast<HTApplication>(shared_from_this()));
 }
 
 void HTApplication::setBeingDebugged(bool debugged)

@@ -303,6 +303,8 @@ void HTApplication::_didSuspend()
 {
     workspaceLog("%s %@", "-[HTApplication _didSuspend]", bundleIdentifier_);
     setFlagForStateSetting(GWSettingFlagNotSet, HTStateSettingFinishedLaunchingFrontmost);
+    _resetDataUsage();
+    failedLaunchCountForVoIPBehaviors_ = 0;
     if (bundleIdentifier_ == HTSettingsApplicationBundleIdentifier) {
         auto notify = FCNotifyCenter::sharedInstance();
         notify->setStateForName(kSettingsVisibleNotifyName, 0);
@@ -344,10 +346,16 @@ void HTApplication::didExitWithContext(const std::shared_ptr<SHApplicationProces
     process_ = nullptr;
     hasActivatedOnce_ = false;
     lastExitContext_ = context;
+    _handleFailureAtExitWithContext(context);
     currentClassicMode_ = -1;
     alertSuppressionContextsBySectionIdentifier_.clear();
     isBeingDebugged_ = false;
+    doingBackgroundNetworking_ = 0;
+    setUsesBackgroundNetwork(false);
+    _dropTransientProcessAssertion();
+    _dropPeriodicWakeProcessAssertion();
     _invalidateStatusBarStyleOverridesAssertions();
+    setApplicationNextWakeDate(std::nullopt);
     // Its sheets and remote views have no process behind them any more.
     auto exited = std::static_pointer_cast<HTApplication>(shared_from_this());
     HTSheetController::sharedInstance()->dismissSheetsForApplication(exited);
@@ -358,6 +366,7 @@ void HTApplication::didExitWithContext(const std::shared_ptr<SHApplicationProces
     // A controller not made yet has recorded nobody.
     if (auto minis = HTMiniAlertController::sharedInstanceIfExists())
         minis->deactivateAlertItemsForDisplay(std::static_pointer_cast<HTApplication>(shared_from_this()));
+    _recalculateVoIPBehaviorForTerminationWithContext(context);
     FNNotificationCenter::defaultCenter()->postNotificationName(HTApplicationDidExitNotification, shared_from_this());
     FCNotifyCenter::sharedInstance()->post(FNFormat("%@-exited", bundleIdentifier_));
 }
@@ -436,6 +445,8 @@ void HTApplication::didActivateForSceneTransactionID(const std::shared_ptr<SHSce
     setFlagForStateSetting(GWSettingFlagYes, HTStateSettingFinishedLaunchingFrontmost);
     setFlagForProcessSetting(GWSettingFlagNotSet, HTProcessSettingRelaunchAfterExiting);
     hasActivatedOnce_ = true;
+    if (supportsVOIPBackgroundMode())
+        _setAutoLaunchForVoIP(true);
     clearActivationSettings();
     clearProcessSettings();
     setActivationState(HTActivationStateActivated);

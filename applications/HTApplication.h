@@ -2,6 +2,7 @@
 
 #include "alerts/HTMiniAlertPresenter.h"
 #include "applications/HTDisplaySettings.h"
+#include "foundation/FNDate.h"
 #include "foundation/FNGeometry.h"
 #include "foundation/FNHoldRegistry.h"
 #include "foundation/FNValue.h"
@@ -20,6 +21,8 @@
 #include <vector>
 
 class FKApplicationSnapshot;
+class FNTimer;
+class KLSProcessAssertion;
 class FKApplicationSnapshotManifest;
 class FKApplicationSnapshotSortDescriptor;
 class HTApplicationInfo;
@@ -47,6 +50,7 @@ inline constexpr const char* HTApplicationBundleIdentifierKey = "HTApplicationBu
 inline constexpr const char* HTDisplayWillActivateNotification = "HTDisplayWillActivateNotification";
 inline constexpr const char* HTDisplayDidDeactivateNotification = "HTDisplayDidDeactivateNotification";
 inline constexpr const char* HTDisplayDidLaunchNotification = "HTDisplayDidLaunchNotification";
+inline constexpr const char* HTApplicationNetworkFlagsChangedNotification = "HTApplicationNetworkFlagsChangedNotification";
 inline constexpr const char* kHTNotificationKeyDisplayIdentifier = "kHTNotificationKeyDisplayIdentifier";
 inline constexpr const char* kHTNotificationKeyDisplaySuspended = "kHTNotificationKeyDisplaySuspended";
 
@@ -119,15 +123,15 @@ public:
     bool supportsFetchBackgroundMode() const;
     bool supportsRemoteNotificationBackgroundMode() const;
     // Pushes may wake it in the background.
-    bool supportsBackgroundAppRefresh() const { return supportsRemoteNotificationBackgroundMode(); }
+    virtual bool supportsBackgroundAppRefresh() const { return supportsRemoteNotificationBackgroundMode(); }
     // Its local notifications go through the default data provider: every application's but a
     // system application's that does not post any.
     bool requiresRLNDataProvider() const;
     // System applications never ask the user for leave to notify.
     bool shouldSuppressUserNotificationPermissionAlert() const;
-    // No periodicals application is installed here.
-    bool isGazetteApplication() const { return false; }
-    bool supportsGazetteContentBackgroundMode() const { return false; }
+    // The periodicals application answers these itself.
+    virtual bool isGazetteApplication() const { return false; }
+    virtual bool supportsGazetteContentBackgroundMode() const { return false; }
     bool isSetup() const;
     // The system phone application.
     bool isMobilePhone() const;
@@ -248,8 +252,9 @@ public:
     // Marks the start of a user launch for a running performance test; none runs without the
     // test runner, so this marks nothing yet.
     void markUserLaunchInitiationTime() {}
-    // Wakes the cellular data link for the domains the application names; nothing here has one.
-    void preHeatDataLinkIfNecessary() {}
+    // Wakes the cellular data link before a launch by looking up the domains the information names
+    // (HTApplication+Background.cpp); the answers are thrown away.
+    void preHeatDataLinkIfNecessary();
 
     // Scenes, displays and orientation (HTApplication+Scenes.cpp).
     // "Main" for the main scene, else what follows the last " - ", else "unknown".
@@ -545,6 +550,65 @@ public:
     // to a dictionary of data-store keys and values; empty when missing or not a dictionary.
     static FNValue _defaultDisplayState();
 
+    // Background running (HTApplication+Background.cpp): wake dates, short process assertions for
+    // periodic wakes, quitting and new content, and the network the application uses.
+    static constexpr double kPeriodicWakeDuration = 10;
+    static constexpr std::uint32_t kTransientTypeQuit = 0x1;
+    static constexpr std::uint32_t kTransientTypeContentAvailable = 0x2;
+    // None when none is set or it has passed.
+    std::optional<FNDate> applicationNextWakeDate() const;
+    // A date in the past is kept as none.
+    void setApplicationNextWakeDate(std::optional<FNDate> date);
+    void _updateApplicationWakeTimers();
+    bool hasApplicationWakeTimer() const { return applicationWakeTimer_ != nullptr; }
+    void wakeTimerFired();
+    void spdResumeForTrafficRequested();
+    void _resumeForPeriodicWakeWithReason(const std::string& reason);
+    void _suspendForPeriodicWakeTimerFired();
+    void _dropPeriodicWakeProcessAssertion();
+    const std::shared_ptr<KLSProcessAssertion>& periodicWakeProcessAssertion() const { return periodicWakeProcessAssertion_; }
+    virtual void resumeToQuit() { _transientResumeForType(kTransientTypeQuit); }
+    virtual void resumeForContentAvailable() { _transientResumeForType(kTransientTypeContentAvailable); }
+    static double _resumeDurationForTransientType(std::uint32_t type);
+    std::string _transientIdentifier() const;
+    void _transientResumeForType(std::uint32_t type);
+    void _transientSuspendForTimerFired();
+    void _dropTransientProcessAssertion();
+    const std::shared_ptr<KLSProcessAssertion>& transientProcessAssertion() const { return transientProcessAssertion_; }
+    // The uptime the transient assertion ends at; none without one.
+    std::optional<double> transientSuspendTime() const;
+    // Network usage bits: 0x1 cellular data, 0x2 Wi-Fi, 0x4 the cellular network, 0x8 in the background.
+    std::int64_t dataUsage() const;
+    void _setDataUsage(std::uint8_t flags);
+    void setUsesEdgeNetwork(bool flag);
+    void setUsesWiFiNetwork(bool flag);
+    void setUsesBackgroundNetwork(bool flag);
+    void _resetDataUsage() { dataFlagsIsSet_ = false; }
+    std::uint16_t _doingBackgroundNetworking() const { return doingBackgroundNetworking_; }
+    void _setDoingBackgroundNetworking(std::uint16_t count) { doingBackgroundNetworking_ = count; }
+
+    // Failed launches and launches nobody asked for (HTApplication+AutoLaunch.cpp).
+    static constexpr double kFailedLaunchWindow = 20;
+    static constexpr std::uint8_t kFailedLaunchLimit = 5;
+    static constexpr std::uint8_t kSystemFailedLaunchLimit = 10;
+    static constexpr std::uint8_t kVoIPFailureLimit = 5;
+    // The failures inside the window that runs 20 s from the first one; a passed window is forgotten.
+    std::uint8_t _effectiveFailedLaunchCount();
+    void _noteFailedLaunch();
+    // Counts the exit as a failed launch unless the application ended gracefully by itself.
+    void _handleFailureAtExitWithContext(const std::shared_ptr<SHApplicationProcessExitContext>& context);
+    void _recalculateVoIPBehaviorForTerminationWithContext(const std::shared_ptr<SHApplicationProcessExitContext>& context);
+    bool supportsVOIPBackgroundMode() const;
+    bool _shouldAutoLaunchForVoIP() const;
+    void _setAutoLaunchForVoIP(bool flag);
+    bool _shouldAutoRelaunchForEA() const;
+    bool _shouldAutoLaunchOnBootOrInstall(bool bootOrInstall);
+    bool shouldAutoLaunchOnBootOrInstall() { return _shouldAutoLaunchOnBootOrInstall(true); }
+    bool shouldAutoRelaunchAfterExit() { return _shouldAutoLaunchOnBootOrInstall(false); }
+    // Launches it suspended on the next main-queue turn when the decision says so.
+    void autoLaunchIfNecessaryOnBootOrInstall(bool bootOrInstall);
+    std::uint8_t _failedLaunchCountForVoIPBehaviors() const { return failedLaunchCountForVoIPBehaviors_; }
+
     // Whether the data-plan prompt was shown over the application since the last lock.
     bool hasShownDataPlanAlertSinceLock() const { return hasShownDataPlanAlertSinceLock_; }
     void setHasShownDataPlanAlertSinceLock(bool shown) { hasShownDataPlanAlertSinceLock_ = shown; }
@@ -602,6 +666,19 @@ private:
     std::unique_ptr<HTStatusBarStyleOverridesTable> statusBarStyleOverridesAssertionsByStyleOverride_;
     std::shared_ptr<FNNotificationObservation> protectedDataObservation_;
     std::int32_t terminationAssertionCount_ = 0;
+    std::optional<FNDate> nextApplicationWakeDate_;
+    std::shared_ptr<FNTimer> applicationWakeTimer_;
+    std::shared_ptr<KLSProcessAssertion> periodicWakeProcessAssertion_;
+    std::shared_ptr<FNTimer> periodicWakeSuspendTimer_;
+    std::shared_ptr<KLSProcessAssertion> transientProcessAssertion_;
+    std::shared_ptr<FNTimer> transientSuspendTimer_;
+    std::uint32_t transientAssertionType_ = 0;
+    std::uint8_t dataFlags_ = 0;
+    bool dataFlagsIsSet_ = false;
+    std::uint16_t doingBackgroundNetworking_ = 0;
+    std::uint8_t failedLaunchCount_ = 0;
+    std::optional<FNDate> failedLaunchWindowStartDate_;
+    std::uint8_t failedLaunchCountForVoIPBehaviors_ = 0;
     std::int32_t cacheCleaningTerminationAssertionCount_ = 0;
     bool uninstalled_ = false;
     // 0 not read yet, 1 yes (present), 2 no (absent).

@@ -3,6 +3,8 @@
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationInfo.h"
 #include "applications/HTApplicationRestrictionController.h"
+#include "applications/HTGazetteApplication.h"
+#include "applications/HTSMSApplication.h"
 #include "applications/HTWebApplication.h"
 #include "foundation/FNAssert.h"
 #include "foundation/FNDevice.h"
@@ -10,6 +12,7 @@
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
+#include "hearthfoundation/HTFDeviceLockController.h"
 #include "keelson/KLSApplicationDataStore.h"
 #include "keelson/KLSApplicationStateMonitor.h"
 #include "stagehand/SHApplicationInfo.h"
@@ -109,6 +112,27 @@ HTApplicationController::HTApplicationController(ConstructionKey, std::shared_pt
     appLibraryObserver_->addApplicationLifecycleObserver(libraryObserver_);
     _registerServiceDelegates();
     systemAppInfo_ = appLibrary_->installedApplicationWithBundleIdentifier(kSHSystemApplicationBundleIdentifier);
+    firstUnlockObservation_ = FNNotificationCenter::defaultCenter()->addObserverForName(
+        HTFDeviceUnlockedForFirstTimeNotification, nullptr, FNQueue::main(),
+        [this](const std::shared_ptr<FNNotification>&) { _autoLaunchAppsIfNecessaryAfterBoot(); });
+}
+
+void HTApplicationController::_autoLaunchAppsIfNecessaryAfterBoot()
+{
+    if (!appsToAutoLaunchAfterBoot_)
+        return;
+    auto lock = HTFDeviceLockController::_deviceController();
+    const bool unlockedSinceBoot = !lock || !lock->hasPasscodeSet() || lock->deviceHasBeenPasscodeUnlockedOnceSinceBoot();
+    auto waiting = std::move(*appsToAutoLaunchAfterBoot_);
+    appsToAutoLaunchAfterBoot_->clear();
+    for (auto& application : waiting) {
+        if (unlockedSinceBoot || application->isSystemApplication())
+            application->autoLaunchIfNecessaryOnBootOrInstall(true);
+        else
+            appsToAutoLaunchAfterBoot_->push_back(std::move(application));
+    }
+    if (appsToAutoLaunchAfterBoot_->empty())
+        appsToAutoLaunchAfterBoot_.reset();
 }
 
 std::shared_ptr<HTApplicationController> HTApplicationController::withLibrary(std::shared_ptr<SHApplicationLibrary> library)
@@ -284,6 +308,15 @@ HTApplicationController::IdentifierSet HTApplicationController::_loadApplication
     for (const auto& info : removed)
         removedIdentifiers.insert(info->bundleIdentifier());
     _sendInstalledAppsDidChangeNotification(added, removedIdentifiers, modified);
+    for (const auto& identifier : added) {
+        auto application = applicationWithBundleIdentifier(identifier);
+        if (!application || !application->shouldAutoLaunchOnBootOrInstall())
+            continue;
+        if (!booting_)
+            application->autoLaunchIfNecessaryOnBootOrInstall(true);
+        else if (appsToAutoLaunchAfterBoot_)
+            appsToAutoLaunchAfterBoot_->push_back(application);
+    }
     added.insert(modified.begin(), modified.end());
     return added;
 }
@@ -297,10 +330,17 @@ void HTApplicationController::_loadApplicationFromApplicationInfo(const std::sha
               info->bundleIdentifier(), info->bundleURL(), info);
         return;
     }
-    const bool webApplication = appInfo->isSystemApplication() &&
-                                info->bundleIdentifier().rfind(HTWebApplication::kWebApplicationIdentifierPrefix, 0) == 0;
-    std::shared_ptr<HTApplication> application = webApplication ? std::make_shared<HTWebApplication>(appInfo)
-                                                                 : std::make_shared<HTApplication>(appInfo);
+    const bool system = appInfo->isSystemApplication();
+    std::shared_ptr<HTApplication> application;
+    // A periodical declares its content mode; it is a periodicals application whatever its type.
+    if (appInfo->supportsBackgroundMode("gazette-content"))
+        application = std::make_shared<HTGazetteApplication>(appInfo);
+    else if (system && info->bundleIdentifier() == kHTMessagesApplicationBundleIdentifier)
+        application = std::make_shared<HTSMSApplication>(appInfo);
+    else if (system && info->bundleIdentifier().rfind(HTWebApplication::kWebApplicationIdentifierPrefix, 0) == 0)
+        application = std::make_shared<HTWebApplication>(appInfo);
+    else
+        application = std::make_shared<HTApplication>(appInfo);
     auto registered = applicationWithBundleIdentifier(info->bundleIdentifier());
     // A second application under one identifier is taken only when a system one replaces a user one.
     if (registered && !(application->isSystemApplication() && !registered->isSystemApplication()))

@@ -8,10 +8,12 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+class FNNotificationObservation;
 class FNValue;
 class HTApplication;
 class HTApplicationRestrictionController;
@@ -93,6 +95,10 @@ public:
 
     const std::shared_ptr<HTApplicationLibraryObserver>& appLibraryObserver() const { return appLibraryObserver_; }
 
+    // Launches the applications loaded at boot that asked to run in the background: system ones
+    // at once, the others once the device has been unlocked since boot. Again at the first unlock.
+    void _autoLaunchAppsIfNecessaryAfterBoot();
+
     // The restriction controller's data source: the registry's applications and the bundle
     // identifiers whose icon-visibility override hides them.
     std::set<std::string> bundleIdentifiersWithVisibilityOverrideHidden() const;
@@ -142,6 +148,9 @@ private:
     mutable std::mutex applicationsLock_;
     std::shared_ptr<KLSApplicationStateMonitor> appStateMonitor_;
     bool booting_ = true;
+    // Waiting for their launch after boot; none once every one has been launched.
+    std::optional<std::vector<std::shared_ptr<HTApplication>>> appsToAutoLaunchAfterBoot_{std::in_place};
+    std::shared_ptr<FNNotificationObservation> firstUnlockObservation_;
     std::shared_ptr<HTApplicationLibraryObserver> appLibraryObserver_;
     std::shared_ptr<SHApplicationLibrary> appLibrary_;
     std::shared_ptr<SHApplicationInfo> systemAppInfo_;

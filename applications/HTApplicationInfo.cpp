@@ -146,7 +146,11 @@ void HTApplicationInfo::_reallyParse(const FNValue& info, const Environment& dev
     prefersSavedSnapshots_ = isSystemApplication_ && boolForKey(info, "HTPrefersSavedSnapshots");
     behavesAsCaller_ = boolForKey(info, "HTBehavesAsCaller");
     supportsAudioBackgroundMode_ = supportsFetchBackgroundMode_ = supportsRemoteNotificationBackgroundMode_ = false;
+    backgroundModes_.clear();
     if (const auto* modes = arrayForKey(info, "PWBackgroundModes").asArray()) {
+        for (const FNValue& mode : *modes)
+            if (mode.asString())
+                backgroundModes_.insert(mode.stringValue());
         auto lists = [modes](const char* wanted) {
             return std::any_of(modes->begin(), modes->end(), [wanted](const FNValue& mode) { return mode.stringValue() == wanted; });
         };

@@ -85,6 +85,8 @@ public:
     // It declares the "fetch" background mode ("PWBackgroundModes").
     bool supportsFetchBackgroundMode() const { return supportsFetchBackgroundMode_; }
     bool supportsRemoteNotificationBackgroundMode() const { return supportsRemoteNotificationBackgroundMode_; }
+    // Whether "PWBackgroundModes" lists the mode.
+    bool supportsBackgroundMode(const std::string& mode) const { return backgroundModes_.contains(mode); }
     bool requiresHiDPI() const { return requiresHiDPI_; }
     bool disablesScreenJail() const { return disablesScreenJail_; }
     bool isVaultwareEnabled() const { return isVaultwareEnabled_; }
@@ -113,6 +115,7 @@ private:
     void parseAutocast(const FNValue& info);
 
     bool isSystemApplication_ = false;
+    std::set<std::string> backgroundModes_;
     bool isInternalApplication_ = false;
     bool isCedarlineLinked_ = false;
     bool isStatusBarLegacy_ = false;

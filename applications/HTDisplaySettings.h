@@ -22,7 +22,8 @@ public:
     GWSettingFlag flagForActivationSetting(GWSettingKey setting) const;
     bool boolForActivationSetting(GWSettingKey setting) const;
     void setObjectForActivationSetting(const FNValue& object, GWSettingKey setting);
-    FNValue objectForActivationSetting(GWSettingKey setting) const;
+    // Subclasses may answer some settings themselves.
+    virtual FNValue objectForActivationSetting(GWSettingKey setting) const;
     std::shared_ptr<HTActivationSettings> copyActivationSettings() const;
     void applyActivationSettings(const HTActivationSettings* other);
     void clearActivationSettings();

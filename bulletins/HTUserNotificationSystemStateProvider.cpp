@@ -1,5 +1,8 @@
 #include "bulletins/HTUserNotificationSystemStateProvider.h"
 
+#include "applications/HTBackgroundMultitaskingManager.h"
+#include "applications/HTGazetteApplication.h"
+
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
 #include "core/Hearth.h"
@@ -107,20 +110,22 @@ bool HTUserNotificationSystemStateProvider::isGazetteContentBackgroundModeSuppor
 }
 
 bool HTUserNotificationSystemStateProvider::shouldThrottleContentNotificationForApplicatinOnDateWithLastCountOnDay(
-    const std::string&, double, std::uint32_t*, std::int32_t*)
+    const std::string& bundleIdentifier, double date, std::uint32_t* count, std::int32_t* day)
 {
-    // Only a periodicals application is throttled, and none is installed.
-    return false;
+    // Only a periodicals application is throttled; the counter stays the server's.
+    return _readApplication<bool>(bundleIdentifier, false, false, [date, count, day](const HTApplication& application) {
+        auto gazette = dynamic_cast<const HTGazetteApplication*>(&application);
+        return gazette &&
+               gazette->shouldThrottleContentNotificationOnDateWithLastCountOnDay(FNDate{date}, count, day);
+    });
 }
 
 void HTUserNotificationSystemStateProvider::handleContentAvailableNotificationForApplicationUserInfoPriorityCompletion(
-    const std::string&, const FNValue&, long, std::function<void()> completion)
+    const std::string& bundleIdentifier, const FNValue& userInfo, long priority, std::function<void()> completion)
 {
-    // No background launch for pushes yet: the push is taken on the main queue and let go, so the
-    // push service is never left waiting.
-    FNQueue::main()->async([completion = std::move(completion)] {
-        if (completion)
-            completion();
+    FNQueue::main()->async([bundleIdentifier, userInfo, priority, completion = std::move(completion)]() mutable {
+        HTBackgroundMultitaskingManager::sharedInstance()->handlePushNotificationFromApplicationUserInfoPriorityCompletion(
+            bundleIdentifier, userInfo, priority, std::move(completion));
     });
 }
 

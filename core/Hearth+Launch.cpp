@@ -2,7 +2,9 @@
 
 #include "alerts/HTAlertItemsController.h"
 #include "controlcenter/HTControlCenterController.h"
+#include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
+#include "applications/HTBackgroundMultitaskingManager.h"
 #include "applications/HTApplicationPlaceholderController.h"
 #include "applications/HTApplicationRestrictionController.h"
 #include "core/HTCommon.h"
@@ -348,6 +350,8 @@ void Hearth::_launchCreateApplicationRegistry()
 {
     // Made before the boot destination, which may open a relaunch URL's application.
     HTApplicationController::sharedInstance();
+    // Pushes and recommendations may launch applications in the background from here on.
+    HTBackgroundMultitaskingManager::sharedInstance();
 }
 
 void Hearth::_launchCreateIconController()
@@ -599,8 +603,14 @@ void Hearth::_launchCloseStatusBarBlock()
 
 void Hearth::_performDeferredLaunchWork()
 {
-    // Voice control, its only work, belongs to the voice assistant, which comes later.
+    // Voice control belongs to the voice assistant, which comes later.
     FNLogDebug("Performing the deferred launch work");
+    HTApplicationController::sharedInstance()->_autoLaunchAppsIfNecessaryAfterBoot();
+    // A change of the mail application's fetch settings may want it running now.
+    FCNotifyCenter::sharedInstance()->registerDispatch("com.varnel.mail.AutoLaunchSettingsChanged", FNQueue::main(), [](int) {
+        if (auto mail = HTApplicationController::registeredApplicationWithBundleIdentifier("com.varnel.mailer"))
+            mail->autoLaunchIfNecessaryOnBootOrInstall(false);
+    });
 }
 
 void Hearth::_initializeDeferredItems()

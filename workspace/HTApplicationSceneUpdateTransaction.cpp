@@ -123,6 +123,10 @@ void HTApplicationSceneUpdateTransaction::_performSynchronizedCommit()
 void HTApplicationSceneUpdateTransaction::_didComplete()
 {
     SHApplicationUpdateScenesTransaction::_didComplete();
+    // What the activation asks of the application reaches its scene once the scene is updated.
+    if (!isFailed() && sceneTransitionContext_ && !sceneTransitionContext_->actions().empty())
+        if (auto scene = SHSceneManager::sharedInstance()->sceneWithIdentifier(sceneIdentifier_))
+            scene->sendActions(sceneTransitionContext_->actions());
     _sendActivationResultWithSuccess(!isFailed());
 }
 

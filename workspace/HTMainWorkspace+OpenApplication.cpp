@@ -1,5 +1,8 @@
 #include "workspace/HTMainWorkspace.h"
 
+#include "applications/HTBackgroundMultitaskingManager.h"
+#include "toolkit/PWFetchContentInBackgroundAction.h"
+
 #include "applications/HTActivationSettings.h"
 #include "applications/HTApplication.h"
 #include "applications/HTApplicationController.h"
@@ -228,7 +231,8 @@ std::shared_ptr<HTApplication> HTMainWorkspace::_validateRequestToOpenApplicatio
         code = HTActivationResultRestricted;
         return nullptr;
     }
-    if (backgroundFetch && !application->supportsFetchBackgroundMode() && !application->isSystemApplication()) {
+    if (backgroundFetch && !HTBackgroundMultitaskingManager::shouldFakeAdoption() && !application->supportsFetchBackgroundMode() &&
+        !application->isSystemApplication()) {
         FNLog("Unable to launch %@ because this app doesn't declare the proper PWBackgroundMode", *bundleIdentifier);
         code = HTActivationResultRestricted;
         return nullptr;
@@ -336,6 +340,12 @@ void HTMainWorkspace::_handleOpenApplicationRequestOptionsOriginWithResult(const
         for (const FNValue& item : *items)
             if (auto action = item.asObjectOf<PWAction>())
                 actions.push_back(action);
+    // The fetch starts once the launch has been answered, whatever the answer.
+    std::shared_ptr<HTBackgroundFetchExternalRequest> fetchRequest;
+    if (isBackgroundFetchRequest(working)) {
+        fetchRequest = HTBackgroundFetchExternalRequest::initForBundleID(*bundleIdentifier);
+        actions.push_back(fetchRequest->action());
+    }
     const auto payloadURL = stringOption(working, SHSOpenApplicationOptionKeyPayloadURL);
     const FNValue appLink = working[SHSOpenApplicationOptionKeyAppLink];
     const FNValue browserAppLinkState = dictionaryOption(working, SHSOpenApplicationOptionKeyBrowserAppLinkState);
@@ -539,9 +549,11 @@ void HTMainWorkspace::_handleOpenApplicationRequestOptionsOriginWithResult(const
             additional->setFlagForActivationSetting(GWSettingFlagYes, HTActivationSettingResizeSideAppNarrow);
         }
     }
-    request->applicationContext()->setResultBlock([result](int code) {
+    request->applicationContext()->setResultBlock([result, fetchRequest](int code) {
         if (result)
             result(code);
+        if (fetchRequest)
+            fetchRequest->execute();
     });
     _determineSourceForTransitionRequest(request);
     if (request->source() == 0)

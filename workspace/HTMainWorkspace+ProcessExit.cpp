@@ -114,7 +114,7 @@ void HTMainWorkspace::_handleApplicationProcessExitWithContext(const std::shared
     }
 
     bool autoRelaunch = false;
-    if (!relaunch && !shuttingDown && HTNeighbourShouldAutoRelaunchAfterExit(application)) {
+    if (!relaunch && !shuttingDown && application->shouldAutoRelaunchAfterExit()) {
         autoRelaunch = true;
         FNLog("%@ wants to be auto-relaunched after exiting", process);
         auto shell = Hearth::sharedApplicationIfExists();

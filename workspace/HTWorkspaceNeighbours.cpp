@@ -27,16 +27,6 @@ void HTNeighbourShellDidReceiveMemoryWarning() {}
 
 void HTNeighbourCountReachabilityDismissalByHome() {}
 
-bool HTNeighbourShouldAutoRelaunchAfterExit(const std::shared_ptr<HTApplication>& application)
-{
-    if (!application || !application->_dataStore())
-        return false;
-    if (!application->_dataStore()->safeObjectForKeyOfType("HTApplicationAutoLaunchForVoIP", FNValue::Type::Boolean).boolValue())
-        return false;
-    const auto& exit = application->lastExitContext();
-    return !exit || (exit->terminationReason() != 1 && (exit->exitReason() & (0x1 | 0x10)) == 0);
-}
-
 bool HTNeighbourIsWatchApplication(const std::shared_ptr<HTApplication>&)
 {
     return false;

@@ -22,10 +22,6 @@ void HTNeighbourShellDidReceiveMemoryWarning();
 // No usage counter is named for leaving reachability by going home.
 void HTNeighbourCountReachabilityDismissalByHome();
 
-// Automatic relaunch after an exit: the application is registered for its voice-over-IP
-// relaunch ("HTApplicationAutoLaunchForVoIP" in its data store) and its last exit was neither its
-// own graceful end (0x1, 0x10) nor a user's kill (termination reason 1).
-bool HTNeighbourShouldAutoRelaunchAfterExit(const std::shared_ptr<HTApplication>& application);
 // No application of the device is a watch application yet.
 bool HTNeighbourIsWatchApplication(const std::shared_ptr<HTApplication>& application);
 // No application impersonates an alert yet.

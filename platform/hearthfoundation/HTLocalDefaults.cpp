@@ -155,3 +155,8 @@ std::shared_ptr<HTThermalDefaults> HTLocalDefaults::thermalDefaults()
 {
     return domain(thermalDefaults_, store_);
 }
+
+std::shared_ptr<HTApplicationDefaults> HTLocalDefaults::applicationDefaults()
+{
+    return domain(applicationDefaults_, store_);
+}

@@ -141,6 +141,9 @@ public:
     // The system build the carrier-debugging notice was last settled for.
     std::string carrierDebuggingAlertVersion() const { return carrierDebuggingAlertVersion_.stringValue(); }
     void setCarrierDebuggingAlertVersion(const std::string& build) { carrierDebuggingAlertVersion_.set(build); }
+    // Trigger names the test recommender answers to; empty when unset.
+    FNValue fakeTandemTriggers() const { return fakeTandemTriggers_.value(); }
+    void setFakeTandemTriggers(const FNValue& triggers) { fakeTandemTriggers_.set(triggers); }
     long dataPlanActivationPromptCount() const { return static_cast<long>(dataPlanActivationPromptCount_.value().integerValue()); }
     void setDataPlanActivationPromptCount(long count) { dataPlanActivationPromptCount_.set(count); }
 
@@ -152,6 +155,7 @@ private:
                                                          "StoreDemoApplicationLockEnabled", false};
     GWDefaultProperty carrierDebuggingAlertVersion_{*this, "carrierDebuggingAlertVersion", "HTCarrierDebuggingAlertVersion",
                                                     FNValue()};
+    GWDefaultProperty fakeTandemTriggers_{*this, "fakeTandemTriggers", "HTFakeTandemTriggers", FNValue(), 0};
     GWDefaultProperty dataPlanActivationPromptCount_{*this, "dataPlanActivationPromptCount", "HTDataPlanActivationPromptCount", 0};
 };
 
@@ -311,6 +315,9 @@ public:
     // The volume buttons' test bulletins sound a text tone.
     bool shouldTestBannerPlayTextTone() const { return shouldTestBannerPlayTextTone_.boolValue(); }
     void setShouldTestBannerPlayTextTone(bool flag) { shouldTestBannerPlayTextTone_.set(flag); }
+    // Alarms set the old way, which the clock application must run for; null when none.
+    FNValue legacyAlarmList() const { return legacyAlarmList_.value(); }
+    void setLegacyAlarmList(const FNValue& alarms) { legacyAlarmList_.set(alarms); }
 
 private:
     GWDefaultProperty disableNotificationCenterBlur_{*this, "disableNotificationCenterBlur",
@@ -318,6 +325,7 @@ private:
     GWDefaultProperty displayIDsWithBadgingEnabled_{*this, "displayIDsWithBadgingEnabled",
                                                     "HTDisplayIDsWithBadgingEnabled", FNValue(), 0};
     GWDefaultProperty shouldTestBannerPlayTextTone_{*this, "shouldTestBannerPlayTextTone", "HTTestBannerPlayTextTone", false};
+    GWDefaultProperty legacyAlarmList_{*this, "legacyAlarmList", "LegacyAlarmList", FNValue(), 0};
 };
 
 // Hardware settings.
@@ -575,6 +583,27 @@ private:
     GWDefaultProperty isHearthKillable_{*this, "isHearthKillable", "HTHearthIsKillable", false};
 };
 
+// Settings of applications the shell launches by itself.
+class HTApplicationDefaults : public GWAbstractDefaultDomain {
+public:
+    explicit HTApplicationDefaults(std::shared_ptr<FNUserDefaults> store = nullptr)
+        : GWAbstractDefaultDomain(kHTLocalDefaultsDomain, std::move(store))
+    {
+    }
+
+    // The mail application is never launched in the background.
+    bool disableAutoLaunchForMail() const { return disableAutoLaunchForMail_.boolValue(); }
+    void setDisableAutoLaunchForMail(bool flag) { disableAutoLaunchForMail_.set(flag); }
+    // Seconds a push keeps the device awake for a background fetch; below 0 until the fetch ends.
+    double backgroundMultitaskingWatchdogTimeout() const { return backgroundMultitaskingWatchdogTimeout_.doubleValue(); }
+    void setBackgroundMultitaskingWatchdogTimeout(double seconds) { backgroundMultitaskingWatchdogTimeout_.set(seconds); }
+
+private:
+    GWDefaultProperty disableAutoLaunchForMail_{*this, "disableAutoLaunchForMail", "HTDisableMailAutoLaunch", false};
+    GWDefaultProperty backgroundMultitaskingWatchdogTimeout_{*this, "backgroundMultitaskingWatchdogTimeout",
+                                                             "HTBackgroundMultitaskingWatchdogTimeout", 30.0};
+};
+
 // The shell's local defaults, one object per area, each made on first use; all areas share one
 // store of the shell's domain, so a change in one is saved by synchronizing any.
 class HTLocalDefaults : public HTAbstractDefaults {
@@ -601,6 +630,7 @@ public:
     std::shared_ptr<HTIconDefaults> iconDefaults();
     std::shared_ptr<HTAppSwitcherDefaults> appSwitcherDefaults();
     std::shared_ptr<HTThermalDefaults> thermalDefaults();
+    std::shared_ptr<HTApplicationDefaults> applicationDefaults();
 
     // Drops keys that earlier versions of the shell wrote and no area reads any more.
     void migrateAndRemoveOldDefaults();
@@ -631,4 +661,5 @@ private:
     std::shared_ptr<HTIconDefaults> iconDefaults_;
     std::shared_ptr<HTAppSwitcherDefaults> appSwitcherDefaults_;
     std::shared_ptr<HTThermalDefaults> thermalDefaults_;
+    std::shared_ptr<HTApplicationDefaults> applicationDefaults_;
 };

@@ -4,6 +4,9 @@
 #include "usernotifications/UESystemStateProviding.h"
 #include "usernotifications/UEUserNotificationServer.h"
 
+#include "core/HTDefaults.h"
+#include "hearthfoundation/HTLocalDefaults.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -121,6 +124,9 @@ TEST_P(HTUserNotificationPushTest, DeliversPushesAndPromptsAsTheApplicationsSay)
                                          [&result](UEUserNotificationServer::PushResult answer) { result = answer; });
     server_->requestAuthorization(c.bundleIdentifier, [&prompted](bool answer) { prompted = answer; });
     runUntilIdle();
+    // A delivered push launches the application to fetch; the server hears back once it answers
+    // or the watchdog gives up on it.
+    advance(HTDefaults::localDefaults()->applicationDefaults()->backgroundMultitaskingWatchdogTimeout());
     EXPECT_EQ(result, c.result);
     EXPECT_EQ(prompted, c.prompted);
 }

@@ -6,6 +6,7 @@
 #include "core/HTSetupManager.h"
 #include "support/HTDemoDevice.h"
 #include "foundation/FNNotificationCenter.h"
+#include "foundation/FNPropertyListSerialization.h"
 #include "foundation/FNUserDefaults.h"
 #include "kernel/KNMemoryPressureSource.h"
 #include "lockscreen/HTLockScreenManager.h"
@@ -29,6 +30,15 @@ constexpr const char* kCalculator = "com.varnel.calculator";
 // Process exits of the demo phone's applications, ended through the simulated process manager.
 class HTProcessExitTest : public HTUnlockedShellTestCase {
 protected:
+    // Maps stands for a calling application: only those are relaunched by their registration.
+    void SetUp() override
+    {
+        const std::string path = "/Applications/Maps.app/Info.plist";
+        FNValue info = *FNPropertyListSerialization::propertyListWithContentsOfFile(path);
+        info.set("PWBackgroundModes", FNValue::array({"voip"}));
+        writePlist(path, info);
+        HTUnlockedShellTestCase::SetUp();
+    }
     void TearDown() override
     {
         HTWorkspaceShutDownWhenFinishedTerminating(false);
