@@ -36,16 +36,25 @@ protected:
         const FNRect frame = view->convertRectToView(view->bounds(), nullptr);
         return {frame.origin.x + frame.size.width / 2, frame.origin.y + frame.size.height / 2};
     }
+    // A finger put down on the row this far in from its left edge, and moved sideways from there
+    // by the travel, a frame later.
+    int touchRow(const std::shared_ptr<HTLockScreenNotificationCell>& cell, double inset)
+    {
+        const FNRect frame = cell->convertRectToView(cell->bounds(), nullptr);
+        rowTouchStart_ = {frame.origin.x + inset, frame.origin.y + frame.size.height / 2};
+        return injector_.touchDownAtPoint(rowTouchStart_);
+    }
+    void slideRowTouch(int finger, double travel)
+    {
+        advance(1.0 / 60);
+        injector_.moveTouchToPoint(finger, {rowTouchStart_.x + travel, rowTouchStart_.y});
+    }
     // A finger swipes the row toward its leading edge a frame at a time; checked while still down.
     void swipeRowOpen(const std::shared_ptr<HTLockScreenNotificationCell>& cell, const std::function<void()>& whileDown = {})
     {
-        const FNRect frame = cell->convertRectToView(cell->bounds(), nullptr);
-        const FNPoint start{frame.origin.x + frame.size.width - 30, frame.origin.y + frame.size.height / 2};
-        const int finger = injector_.touchDownAtPoint(start);
-        for (int step = 1; step <= 20; ++step) {
-            advance(1.0 / 60);
-            injector_.moveTouchToPoint(finger, {start.x - 12 * step, start.y});
-        }
+        const int finger = touchRow(cell, cell->bounds().size.width - 30);
+        for (int step = 1; step <= 20; ++step)
+            slideRowTouch(finger, -12 * step);
         if (whileDown)
             whileDown();
         injector_.liftTouch(finger);
@@ -54,10 +63,23 @@ protected:
     }
     void tapCentreOf(const std::shared_ptr<PWView>& view)
     {
-        const FNRect frame = view->convertRectToView(view->bounds(), nullptr);
-        injector_.tapAtPoint({frame.origin.x + frame.size.width / 2, frame.origin.y + frame.size.height / 2});
+        injector_.tapAtPoint(centreOnScreen(view));
         advance(1);
         runTransitions();
+    }
+    // The passcode-locked tablet showing one bulletin row, past its fade-in.
+    std::shared_ptr<HTLockScreenNotificationCell> lockWithOneRow()
+    {
+        lock(true);
+        publish(bulletin("1"));
+        layOut();
+        advance(0.5);
+        runUntilIdle();
+        return cellAt(0);
+    }
+    static bool idleTimerHeldByTheList()
+    {
+        return HTBacklightController::sharedInstance()->idleTimerDisabledReasons().count("HTLockScreenNotificationListViewWillBeginDragging") > 0;
     }
     // The lock button clicked as its user clicks it.
     void clickLockButton()
@@ -70,6 +92,7 @@ protected:
         runUntilIdle();
     }
     PWTouchInjector injector_;
+    FNPoint rowTouchStart_{0, 0};
 };
 
 } // namespace
@@ -132,13 +155,9 @@ TEST_F(HTLockScreenNotificationShellTest, ARowDraggedByAFingerRunsItsAction)
     const auto lockView = manager()->lockScreenViewController()->lockScreenView();
     const double pageRest = lockView->scrollView()->contentOffset().x;
 
-    const FNRect frame = cell->convertRectToView(cell->bounds(), nullptr);
-    const FNPoint start{frame.origin.x + 60, frame.origin.y + frame.size.height / 2};
-    const int finger = injector_.touchDownAtPoint(start);
-    for (int step = 1; step <= 20; ++step) {
-        advance(1.0 / 60);
-        injector_.moveTouchToPoint(finger, {start.x + 10 * step, start.y});
-    }
+    const int finger = touchRow(cell, 60);
+    for (int step = 1; step <= 20; ++step)
+        slideRowTouch(finger, 10 * step);
     EXPECT_LT(scroll->contentOffset().x, rest - 150) << "the row follows the finger";
     EXPECT_DOUBLE_EQ(lockView->scrollView()->contentOffset().x, pageRest) << "the pages stay";
     runUntilIdle();
@@ -229,29 +248,17 @@ TEST_F(HTLockScreenNotificationShellTest, AnAlertRowShowsTheSystemIconAndIsDismi
 // On the passcode-locked tablet a finger drags a row sideways: the screen's idle timer is held
 // once the drag passes 30 points, the lock screen stays put for the first 150 points and then
 // pages toward the passcode by the rest; flung on, the row leaves the lock screen on the passcode
-// with the row's action waiting behind it, and the idle timer comes back with its 6 seconds.
+// with the row's action waiting behind it, and the idle timer given back.
 TEST_F(HTLockScreenNotificationShellTest, APasscodeRowDragPagesTowardThePasscode)
 {
-    lock(true);
-    publish(bulletin("1"));
-    layOut();
-    advance(0.5);
-    runUntilIdle();
-    const auto cell = cellAt(0);
+    const auto cell = lockWithOneRow();
     ASSERT_NE(cell, nullptr);
     const auto lockView = manager()->lockScreenViewController()->lockScreenView();
     const double pageRest = lockView->scrollView()->contentOffset().x;
-    const auto held = [] {
-        return HTBacklightController::sharedInstance()->idleTimerDisabledReasons().count("HTLockScreenNotificationListViewWillBeginDragging") > 0;
-    };
+    const auto held = &idleTimerHeldByTheList;
 
-    const FNRect frame = cell->convertRectToView(cell->bounds(), nullptr);
-    const FNPoint start{frame.origin.x + 40, frame.origin.y + frame.size.height / 2};
-    const int finger = injector_.touchDownAtPoint(start);
-    const auto moveTo = [&](double travel) {
-        advance(1.0 / 60);
-        injector_.moveTouchToPoint(finger, {start.x + travel, start.y});
-    };
+    const int finger = touchRow(cell, 40);
+    const auto moveTo = [&](double travel) { slideRowTouch(finger, travel); };
     double travel = 0;
     for (; travel < 20; travel += 5)
         moveTo(travel + 5);
@@ -299,4 +306,30 @@ TEST_F(HTLockScreenNotificationShellTest, RowsComeWithoutAnimationWhileTheScreen
     ASSERT_EQ(list()->count(), 2u);
     ASSERT_NE(cellAt(0), nullptr);
     EXPECT_FALSE(cellAt(0)->layer()->animationKeys().empty()) << "screen on: the row fades in";
+}
+
+// A row dragged past 30 points and let go back on its resting page leaves no action pending and
+// gives the idle timer back with the lock screen's 6 seconds: the screen goes dark then, not sooner.
+TEST_F(HTLockScreenNotificationShellTest, ARowLetGoAtRestGivesTheIdleTimerBack)
+{
+    const auto cell = lockWithOneRow();
+    ASSERT_NE(cell, nullptr);
+    const int finger = touchRow(cell, 40);
+    for (int step = 1; step <= 8; ++step)
+        slideRowTouch(finger, 10 * step);
+    for (int step = 7; step >= 0; --step)
+        slideRowTouch(finger, 10 * step);
+    for (int still = 0; still < 10; ++still)
+        advance(1.0 / 60);
+    injector_.liftTouch(finger);
+    runTransitions();
+    EXPECT_EQ(list()->lockScreenActionContext(), nullptr);
+    const auto backlight = HTBacklightController::sharedInstance();
+    EXPECT_FALSE(idleTimerHeldByTheList());
+    advance(5.5);
+    runUntilIdle();
+    EXPECT_TRUE(backlight->screenIsOn()) << "not before the 6 seconds";
+    advance(1.5);
+    runTransitions();
+    EXPECT_FALSE(backlight->screenIsOn()) << "dark after them";
 }
