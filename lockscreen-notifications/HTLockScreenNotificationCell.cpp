@@ -12,6 +12,7 @@
 #include "toolkit/PWColor.h"
 #include "toolkit/PWFont.h"
 #include "toolkit/PWImageView.h"
+#include "toolkit/PWPanGestureRecognizer.h"
 #include "toolkit/PWScreen.h"
 #include "toolkit/PWViewController.h"
 
@@ -83,6 +84,20 @@ std::shared_ptr<PWColor> HTLockScreenNotificationSeparatorView::colorForMode(int
     }
 }
 
+bool HTLockScreenNotificationScrollView::gestureRecognizerShouldBegin(const std::shared_ptr<PWGestureRecognizer>& recognizer)
+{
+    const auto pan = std::dynamic_pointer_cast<PWPanGestureRecognizer>(recognizer);
+    if (!pan || bounces())
+        return true;
+    constexpr double kAtEdge = 0.5;
+    const double moved = pan->translationInView(this).x;
+    const double x = contentOffset().x;
+    const double most = std::max(0.0, contentSize().width - bounds().size.width);
+    if (moved < 0 && x >= most - kAtEdge)
+        return false;
+    return !(moved > 0 && x <= kAtEdge);
+}
+
 HTLockScreenNotificationCell::HTLockScreenNotificationCell(int style, std::optional<std::string> reuseIdentifier)
     : HTNotificationCell(style, std::move(reuseIdentifier)), contentScrollView_(std::make_shared<HTLockScreenNotificationScrollView>())
 {
@@ -91,6 +106,7 @@ HTLockScreenNotificationCell::HTLockScreenNotificationCell(int style, std::optio
     contentScrollView_->setPagingEnabled(true);
     contentScrollView_->setBounces(false);
     contentScrollView_->setScrollEnabled(false);
+    contentScrollView_->panGestureRecognizer()->setDelegate(contentScrollView_);
     // In the content view rather than beside it, so a swipe onto the row's actions moves it too.
     contentView()->addSubview(contentScrollView_);
     contentScrollView_->addSubview(realContentView());

@@ -6,6 +6,7 @@
 #include "hearthui/HTAwayViewPluginController.h"
 #include "lockscreen-notifications/HTNotificationCell.h"
 #include "notificationcenter/HTNotificationSeparatorView.h"
+#include "toolkit/PWGestureRecognizer.h"
 #include "toolkit/PWScrollView.h"
 
 #include <memory>
@@ -27,12 +28,17 @@ public:
 
 // The two-page horizontal scroll view a lock-screen row's content sits in, so that the row can be
 // dragged sideways to unlock into its action; it knows the row it belongs to.
-class HTLockScreenNotificationScrollView : public PWScrollView {
+class HTLockScreenNotificationScrollView : public PWScrollView, public PWGestureRecognizerDelegate {
 public:
     // How far past the list's width a row's page reaches: a drag that far unlocks.
     static double scrollThresholdForPasscodeScroll() { return 150; }
     std::shared_ptr<HTLockScreenNotificationCell> associatedCell() const { return associatedCell_.lock(); }
     void setAssociatedCell(const std::shared_ptr<HTLockScreenNotificationCell>& cell) { associatedCell_ = cell; }
+
+    // PWGestureRecognizerDelegate
+    // A drag toward no page (past the edge it rests on, where the row's swipe actions lie) is left
+    // to the row.
+    bool gestureRecognizerShouldBegin(const std::shared_ptr<PWGestureRecognizer>& recognizer) override;
 
 private:
     std::weak_ptr<HTLockScreenNotificationCell> associatedCell_;

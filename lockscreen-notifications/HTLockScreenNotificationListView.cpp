@@ -268,6 +268,39 @@ void HTLockScreenNotificationListView::_setContentForTableCellWithItemAtIndexPat
     cell->setContentAlpha(row == indexOfNewItem_ ? 1.0f : currentTextAlpha_);
     cell->setIsTopCell(row == 0);
     cell->resetScrollView();
+    _setRowActionsForCellAtIndexPath(cell, indexPath);
+}
+
+void HTLockScreenNotificationListView::_setRowActionsForCellAtIndexPath(const std::shared_ptr<HTLockScreenNotificationCell>& cell,
+                                                                        const FNIndexPath& indexPath)
+{
+    HTNotificationRowActionFactory::RowActions actions;
+    if (tableViewCanEditRowAtIndexPath(*tableView_, indexPath))
+        if (auto offered = tableViewEditActionsForRowAtIndexPath(*tableView_, indexPath))
+            actions = std::move(*offered);
+    const auto path = PWIndexPathForRowInSection(rowOf(indexPath), 0);
+    cell->setRowActionsForIndexPath(std::move(actions), path);
+    // A sideways drag on the row is its swipe's before it is the table's (and the lock screen's).
+    if (const auto& swipe = cell->rowActionsSwipeGestureRecognizer()) {
+        const auto owner = delegate();
+        const auto lockScrollView = owner ? owner->lockScreenScrollView() : nullptr;
+        for (const auto& scrolling : {tableView_->panGestureRecognizer(), lockScrollView ? lockScrollView->panGestureRecognizer() : nullptr}) {
+            if (!scrolling)
+                continue;
+            scrolling->removeFailureRequirement(swipe);
+            scrolling->requireGestureRecognizerToFail(swipe);
+        }
+    }
+    std::weak_ptr<HTLockScreenNotificationListView> weakSelf = std::static_pointer_cast<HTLockScreenNotificationListView>(shared_from_this());
+    cell->setRowActionsSwipingHandler([weakSelf, path](bool swiping) {
+        const auto self = weakSelf.lock();
+        if (!self)
+            return;
+        if (swiping)
+            self->tableViewWillBeginSwipingRowAtIndexPath(*self->tableView_, *path);
+        else
+            self->tableViewDidEndSwipingRowAtIndexPath(*self->tableView_, *path);
+    });
 }
 
 double HTLockScreenNotificationListView::tableViewHeightForRowAtIndexPath(PWTableView& table, const FNIndexPath& indexPath)
@@ -521,8 +554,10 @@ void HTLockScreenNotificationListView::setInScreenOffMode(bool screenOff)
 {
     if (!screenOff)
         return;
-    // The table has no swipe editing to leave yet.
     _resetAllFadeTimers();
+    // A row left open on its actions closes with the screen.
+    for (const auto& cell : visibleNotificationCells())
+        cell->setShowingRowActionsAnimated(false, false);
 }
 
 void HTLockScreenNotificationListView::lockScreenDidEndScrollingOnPage(long page)
@@ -603,8 +638,16 @@ HTLockScreenNotificationListView::tableViewEditActionsForRowAtIndexPath(PWTableV
 void HTLockScreenNotificationListView::_handleActionForBulletin(const std::shared_ptr<POAction>& action,
                                                                  const std::shared_ptr<POBulletin>& bulletin)
 {
-    const auto context = HTLockScreenActionContextFactory::sharedInstance()->lockScreenActionContextForBulletinActionOriginPluginActionsAllowedContextCompletion(
-        bulletin, action, 4, true, nullptr, nullptr);
+    std::shared_ptr<HTLockScreenActionContext> context =
+        HTLockScreenActionContextFactory::sharedInstance()->lockScreenActionContextForBulletinActionOriginPluginActionsAllowedContextCompletion(
+            bulletin, action, 4, true, nullptr, nullptr);
+    // A row's dismissal has nothing of its own to run, so the factory makes no context for it; it
+    // still clears the row's bulletins, under a name none of the bulletin's own actions has.
+    if (!context && bulletin && action && action->shouldDismissBulletin()) {
+        auto dismissal = std::make_shared<HTMutableLockScreenActionContext>(std::nullopt, std::nullopt, nullptr, "HTLockScreenRowDismissal");
+        dismissal->setBulletin(bulletin);
+        context = dismissal;
+    }
     if (const auto owner = delegate())
         owner->handleLockScreenActionWithContext(context);
 }

@@ -140,6 +140,8 @@ private:
     void _updateBottomShadowVisibility();
     void _postludeForUpdateForRemoval(bool flag);
     std::shared_ptr<PWColor> _pocketLineColor() const;
+    // Hands the row its swipe actions, or none when it may not be edited.
+    void _setRowActionsForCellAtIndexPath(const std::shared_ptr<HTLockScreenNotificationCell>& cell, const FNIndexPath& indexPath);
     void _handleActionForBulletin(const std::shared_ptr<POAction>& action, const std::shared_ptr<POBulletin>& bulletin);
     void _pluginWillDisable();
 

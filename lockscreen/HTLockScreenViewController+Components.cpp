@@ -7,6 +7,7 @@
 #include "foundation/FNQueue.h"
 #include "hearthfoundation/HTFLockScreenDateView.h"
 #include "hearthuiservices/HTUIPasscodeLockViewWithKeypad.h"
+#include "lockscreen-notifications/HTLockScreenNotificationListController.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenDateViewController.h"
 #include "lockscreen/HTLockScreenHintManager.h"
@@ -320,6 +321,8 @@ void HTLockScreenViewController::setInScreenOffModeForAutoUnlock(bool screenOff,
     inScreenOffMode_ = screenOff;
     HTLockScreenViewControllerBase::setInScreenOffModeForAutoUnlock(screenOff, forAutoUnlock);
     timerViewController_->setEnabled(!screenOff);
+    if (notificationListController_)
+        notificationListController_->setInScreenOffMode(screenOff);
     auto view = lockScreenView();
     if (screenOff) {
         exitEmergencyDialerAnimated(false);

@@ -74,6 +74,10 @@ public:
         if (recognizer != cell->swipe_)
             return cell->revealed_ > 0;
         const FNPoint moved = cell->swipe_->translationInView(cell.get());
+        // A closed row only opens: a drag the other way is left to what lies inside the row.
+        const double toward = cell->_shouldReverseLayoutDirection() ? 1 : -1;
+        if (cell->revealed_ <= 0 && toward * moved.x <= 0)
+            return false;
         return std::abs(moved.x) > std::abs(moved.y);
     }
 
@@ -162,6 +166,8 @@ void PWTableViewCell::handleSwipe(const std::shared_ptr<PWPanGestureRecognizer>&
     switch (pan->state()) {
     case PWGestureRecognizerState::Began:
         swipeStart_ = revealed_;
+        if (swipingHandler_)
+            swipingHandler_(true);
         // A finger catches a row still settling where it is now.
         contentView_->removeAllAnimations();
         if (rowActionsView_) {
@@ -180,6 +186,8 @@ void PWTableViewCell::handleSwipe(const std::shared_ptr<PWPanGestureRecognizer>&
         const double velocity = toward * pan->velocityInView(this).x;
         const bool open = velocity > kSwipeFlingVelocity || (velocity > -kSwipeFlingVelocity && revealed_ > width / 2);
         setRevealedAnimated(open ? width : 0, true);
+        if (swipingHandler_)
+            swipingHandler_(false);
         break;
     }
     default:

@@ -3,6 +3,7 @@
 #include "foundation/FNIndexPath.h"
 #include "toolkit/PWView.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,6 +46,11 @@ public:
     double rowActionsWidth() const;
     bool isShowingRowActions() const { return !rowActions_.empty() && revealed_ >= rowActionsWidth(); }
     void setShowingRowActionsAnimated(bool showing, bool animated);
+    // The recognizer of the row's swipe, once the row has had actions; a scrolling owner waits for
+    // it to fail so that a sideways drag opens the row instead of scrolling.
+    const std::shared_ptr<PWPanGestureRecognizer>& rowActionsSwipeGestureRecognizer() const { return swipe_; }
+    // Told true when a finger starts swiping the row and false when it lets go.
+    void setRowActionsSwipingHandler(std::function<void(bool swiping)> handler) { swipingHandler_ = std::move(handler); }
 
     // The table hands the cell out again for another row.
     virtual void prepareForReuse() {}
@@ -79,6 +85,7 @@ private:
     std::shared_ptr<PWPanGestureRecognizer> swipe_;
     std::shared_ptr<PWGestureRecognizer> closingTap_;
     std::shared_ptr<SwipeDelegate> swipeDelegate_;
+    std::function<void(bool)> swipingHandler_;
     double revealed_ = 0;
     double swipeStart_ = 0;
     int sectionLocation_ = 0;

@@ -1,7 +1,12 @@
 #include "bulletins/HTBulletinSoundController.h"
+#include "core/HTDefaults.h"
 #include "device/HTBacklightController.h"
 #include "foundation/FNNotificationCenter.h"
+#include "hearthfoundation/HTLocalDefaults.h"
 #include "hearthui/HTAwayViewPluginController.h"
+#include "keelson/KLSInputSimulation.h"
+#include "keelson/KLSServerSimulation.h"
+#include "lockscreen/HTLockScreenActionContextFactory.h"
 #include "motion/MOMotionSimulation.h"
 #include "postwall/POSound.h"
 #include "power/PMSPowerSimulation.h"
@@ -170,4 +175,79 @@ TEST_F(HTLockScreenNotificationAlertingTest, PocketHoldsTheWake)
     MOMotionSimulation::sharedInstance()->reportPocketState(kMOPocketStateOutOfPocket);
     runUntilIdle();
     EXPECT_FALSE(backlight->screenIsOn()) << "too late: the screen stays off";
+}
+
+// Each of the device's buttons, and the ringer switch, pressed as its user presses it, silences
+// the re-alerts waiting for a bulletin.
+TEST_F(HTLockScreenNotificationAlertingTest, TheDevicesButtonsSilenceRealerts)
+{
+    lock();
+    struct Case {
+        const char* what;
+        int page, usage;
+        bool key;
+    };
+    const Case cases[] = {
+        {"lock button", 0x0C, 0x30, false},
+        {"home button", 0x0C, 0x40, false},
+        {"volume up", 0x0C, 0xE9, false},
+        {"ringer switch", 0x0B, 0x2E, true},
+    };
+    auto& input = *KLSServerSimulation::sharedInstance()->input();
+    int arrival = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!manager()->isUILocked()) {
+            manager()->lockUIFromSourceWithOptions(1, FNValue::dictionary({{HTUILockOptionsUseScreenOffModeKey, false}}));
+            runTransitions();
+        }
+        const std::string name = std::to_string(++arrival);
+        auto waiting = sounding("b" + name, "caller" + name + "@example.com");
+        waiting->setRealertCount(2);
+        publish(waiting);
+        ASSERT_EQ(list()->realertTimers().size(), 2u);
+        silence(waiting);
+        if (c.key) {
+            input.injectKeyEvent(c.page, c.usage, false, 0, "main");
+        } else {
+            input.injectButtonDown(c.page, c.usage, "main");
+            runUntilIdle();
+            advance(0.05);
+            input.injectButtonUp(c.page, c.usage, "main");
+        }
+        runUntilIdle();
+        EXPECT_TRUE(list()->realertTimers().empty());
+        advance(250);
+        runUntilIdle();
+        EXPECT_FALSE(playing(waiting));
+        // Back as it was for the next press.
+        if (c.key)
+            input.injectKeyEvent(c.page, c.usage, true, 0, "main");
+        runUntilIdle();
+    }
+}
+
+// With the smart cover closed over the locked phone a bulletin still sounds but wakes no screen,
+// and a row's action is not left pending behind the passcode.
+TEST_F(HTLockScreenNotificationAlertingTest, AClosedCoverKeepsTheScreenDark)
+{
+    HTDefaults::localDefaults()->securityDefaults()->setAllowLockAndUnlockWithCase(true);
+    lock();
+    auto& input = *KLSServerSimulation::sharedInstance()->input();
+    input.injectSmartCoverChange(true);
+    runTransitions();
+    const auto backlight = HTBacklightController::sharedInstance();
+    backlight->setBacklightFactorSource(0, 0);
+    runUntilIdle();
+    ASSERT_TRUE(manager()->isUILocked());
+    ASSERT_FALSE(backlight->screenIsOn());
+
+    auto first = sounding("1");
+    publish(first);
+    EXPECT_TRUE(playing(first)) << "the sound plays";
+    EXPECT_FALSE(backlight->screenIsOn()) << "under the cover the screen stays off";
+    const auto context = HTLockScreenActionContextFactory::sharedInstance()->lockScreenActionContextForBulletinWithOriginPluginActionsAllowed(
+        first, 4, true);
+    list()->noteUnlockActionChanged(context);
+    EXPECT_EQ(list()->lockScreenActionContext(), nullptr) << "no action waits under the cover";
 }

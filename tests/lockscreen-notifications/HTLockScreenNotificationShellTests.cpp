@@ -1,13 +1,24 @@
+#include "alerts/HTAlertTestItem.h"
 #include "bulletins/HTBulletinSoundController.h"
+#include "compositing/LYLayer.h"
 #include "device/HTBacklightController.h"
+#include "keelson/KLSInputSimulation.h"
+#include "keelson/KLSServerSimulation.h"
+#include "lockscreen-notifications/HTAwaySystemAlertItem.h"
 #include "lockscreen-notifications/HTLockScreenNotificationCell.h"
 #include "lockscreen/HTLockScreenActionContext.h"
 #include "lockscreen/HTLockScreenView.h"
 #include "postwall/POSound.h"
+#include "support/HTHomeButtonPresses.h"
 #include "support/HTTestImages.h"
 #include "tests/lockscreen-notifications/HTLockScreenListTestCase.h"
+#include "toolkit/PWImage.h"
 #include "toolkit/PWScreen.h"
+#include "toolkit/PWTableViewRowAction.h"
 #include "toolkit/PWTouchInjector.h"
+#include "toolkit/_PWTableViewCellActionButton.h"
+
+#include <functional>
 
 namespace {
 
@@ -25,7 +36,63 @@ protected:
         const FNRect frame = view->convertRectToView(view->bounds(), nullptr);
         return {frame.origin.x + frame.size.width / 2, frame.origin.y + frame.size.height / 2};
     }
+    // A finger put down on the row this far in from its left edge, and moved sideways from there
+    // by the travel, a frame later.
+    int touchRow(const std::shared_ptr<HTLockScreenNotificationCell>& cell, double inset)
+    {
+        const FNRect frame = cell->convertRectToView(cell->bounds(), nullptr);
+        rowTouchStart_ = {frame.origin.x + inset, frame.origin.y + frame.size.height / 2};
+        return injector_.touchDownAtPoint(rowTouchStart_);
+    }
+    void slideRowTouch(int finger, double travel)
+    {
+        advance(1.0 / 60);
+        injector_.moveTouchToPoint(finger, {rowTouchStart_.x + travel, rowTouchStart_.y});
+    }
+    // A finger swipes the row toward its leading edge a frame at a time; checked while still down.
+    void swipeRowOpen(const std::shared_ptr<HTLockScreenNotificationCell>& cell, const std::function<void()>& whileDown = {})
+    {
+        const int finger = touchRow(cell, cell->bounds().size.width - 30);
+        for (int step = 1; step <= 20; ++step)
+            slideRowTouch(finger, -12 * step);
+        if (whileDown)
+            whileDown();
+        injector_.liftTouch(finger);
+        advance(0.5);
+        runUntilIdle();
+    }
+    void tapCentreOf(const std::shared_ptr<PWView>& view)
+    {
+        injector_.tapAtPoint(centreOnScreen(view));
+        advance(1);
+        runTransitions();
+    }
+    // The passcode-locked tablet showing one bulletin row, past its fade-in.
+    std::shared_ptr<HTLockScreenNotificationCell> lockWithOneRow()
+    {
+        lock(true);
+        publish(bulletin("1"));
+        layOut();
+        advance(0.5);
+        runUntilIdle();
+        return cellAt(0);
+    }
+    static bool idleTimerHeldByTheList()
+    {
+        return HTBacklightController::sharedInstance()->idleTimerDisabledReasons().count("HTLockScreenNotificationListViewWillBeginDragging") > 0;
+    }
+    // The lock button clicked as its user clicks it.
+    void clickLockButton()
+    {
+        auto& input = *KLSServerSimulation::sharedInstance()->input();
+        input.injectButtonDown(0x0C, 0x30, "main");
+        runUntilIdle();
+        advance(0.05);
+        input.injectButtonUp(0x0C, 0x30, "main");
+        runUntilIdle();
+    }
     PWTouchInjector injector_;
+    FNPoint rowTouchStart_{0, 0};
 };
 
 } // namespace
@@ -88,13 +155,9 @@ TEST_F(HTLockScreenNotificationShellTest, ARowDraggedByAFingerRunsItsAction)
     const auto lockView = manager()->lockScreenViewController()->lockScreenView();
     const double pageRest = lockView->scrollView()->contentOffset().x;
 
-    const FNRect frame = cell->convertRectToView(cell->bounds(), nullptr);
-    const FNPoint start{frame.origin.x + 60, frame.origin.y + frame.size.height / 2};
-    const int finger = injector_.touchDownAtPoint(start);
-    for (int step = 1; step <= 20; ++step) {
-        advance(1.0 / 60);
-        injector_.moveTouchToPoint(finger, {start.x + 10 * step, start.y});
-    }
+    const int finger = touchRow(cell, 60);
+    for (int step = 1; step <= 20; ++step)
+        slideRowTouch(finger, 10 * step);
     EXPECT_LT(scroll->contentOffset().x, rest - 150) << "the row follows the finger";
     EXPECT_DOUBLE_EQ(lockView->scrollView()->contentOffset().x, pageRest) << "the pages stay";
     runUntilIdle();
@@ -105,4 +168,168 @@ TEST_F(HTLockScreenNotificationShellTest, ARowDraggedByAFingerRunsItsAction)
     runTransitions();
     EXPECT_EQ(actionRuns_, 1);
     EXPECT_FALSE(manager()->isUILocked());
+}
+
+// A finger swipes a row toward its leading edge onto its actions, the screen held awake while it
+// swipes; the lock button closes an open row with the screen, and the row's dismiss button clears
+// its bulletins from the server.
+TEST_F(HTLockScreenNotificationShellTest, ASwipedRowOffersItsActions)
+{
+    lock();
+    publish(bulletin("1"));
+    publish(bulletin("2", "bob@example.com"));
+    layOut();
+    advance(0.5);
+    runUntilIdle();
+    ASSERT_EQ(list()->count(), 2u);
+    const auto swipeOpen = [this](const std::shared_ptr<HTLockScreenNotificationCell>& cell) {
+        swipeRowOpen(cell, [] { EXPECT_TRUE(HTLockScreenNotificationListView::holdsIdleTimer()) << "held while the finger swipes"; });
+        EXPECT_FALSE(HTLockScreenNotificationListView::holdsIdleTimer());
+    };
+    auto cell = cellAt(0);
+    ASSERT_NE(cell, nullptr);
+    const double rest = cell->contentScrollView()->contentOffset().x;
+    swipeOpen(cell);
+    ASSERT_TRUE(cell->isShowingRowActions());
+    EXPECT_DOUBLE_EQ(cell->contentScrollView()->contentOffset().x, rest) << "the row does not start toward unlocking";
+    EXPECT_FALSE(cellAt(1)->isShowingRowActions());
+    HTRenderScreenToTestImage("lockscreen-list-row-swiped", 1);
+
+    tapCentreOf(cell->rowActions().back()->button());
+    ASSERT_EQ(list()->count(), 1u) << "the dismissed row goes";
+    EXPECT_EQ(POServer::sharedInstance()->feedsOfBulletinWithID("2") & 0x8, 0u) << "and its bulletin leaves the lock-screen feed";
+    EXPECT_TRUE(manager()->isUILocked());
+
+    cell = cellAt(0);
+    ASSERT_NE(cell, nullptr);
+    swipeOpen(cell);
+    ASSERT_TRUE(cell->isShowingRowActions());
+    clickLockButton();
+    advance(1);
+    runTransitions();
+    EXPECT_FALSE(HTBacklightController::sharedInstance()->screenIsOn());
+    EXPECT_FALSE(cell->isShowingRowActions()) << "the screen going off closes the row";
+}
+
+// A system alert that comes while the tablet is locked takes a row of the list with the shared
+// system icon drawn in white (it has no icon of its own); swiped open, its dismiss button takes
+// the alert and its row away.
+TEST_F(HTLockScreenNotificationShellTest, AnAlertRowShowsTheSystemIconAndIsDismissedBySwipe)
+{
+    lock();
+    auto journal = std::make_shared<std::vector<std::string>>();
+    HTFlagAlertItem::Flags flags;
+    flags.forcesModal = false;
+    auto alert = std::make_shared<HTFlagAlertItem>("Low Battery", journal, flags);
+    HTAlertItem::activateAlertItem(alert);
+    runTransitions();
+    layOut();
+    advance(0.5);
+    runUntilIdle();
+    ASSERT_EQ(list()->count(), 1u);
+    ASSERT_TRUE(list()->hasAlertItem(alert));
+    const auto row = std::dynamic_pointer_cast<HTAwaySystemAlertItem>(list()->listItems()[0]);
+    ASSERT_NE(row, nullptr);
+    const auto icon = row->iconImage();
+    ASSERT_NE(icon, nullptr) << "the shared system icon";
+    EXPECT_EQ(icon->size().width, 20);
+    const auto cell = cellAt(0);
+    ASSERT_NE(cell, nullptr);
+    HTRenderScreenToTestImage("lockscreen-list-system-alert", 1);
+
+    swipeRowOpen(cell);
+    ASSERT_TRUE(cell->isShowingRowActions());
+    ASSERT_EQ(cell->rowActions().size(), 1u) << "a lone dismiss";
+    tapCentreOf(cell->rowActions().back()->button());
+    EXPECT_FALSE(list()->hasAlertItem(alert));
+    EXPECT_EQ(list()->count(), 0u);
+}
+
+// On the passcode-locked tablet a finger drags a row sideways: the screen's idle timer is held
+// once the drag passes 30 points, the lock screen stays put for the first 150 points and then
+// pages toward the passcode by the rest; flung on, the row leaves the lock screen on the passcode
+// with the row's action waiting behind it, and the idle timer given back.
+TEST_F(HTLockScreenNotificationShellTest, APasscodeRowDragPagesTowardThePasscode)
+{
+    const auto cell = lockWithOneRow();
+    ASSERT_NE(cell, nullptr);
+    const auto lockView = manager()->lockScreenViewController()->lockScreenView();
+    const double pageRest = lockView->scrollView()->contentOffset().x;
+    const auto held = &idleTimerHeldByTheList;
+
+    const int finger = touchRow(cell, 40);
+    const auto moveTo = [&](double travel) { slideRowTouch(finger, travel); };
+    double travel = 0;
+    for (; travel < 20; travel += 5)
+        moveTo(travel + 5);
+    EXPECT_FALSE(held()) << "not yet at 20 points";
+    for (; travel < 140; travel += 10)
+        moveTo(travel + 10);
+    EXPECT_TRUE(held()) << "held past 30 points";
+    EXPECT_DOUBLE_EQ(lockView->scrollView()->contentOffset().x, pageRest) << "the lock screen waits out the first 150 points";
+    for (; travel < 250; travel += 10)
+        moveTo(travel + 10);
+    const double rowTravel = cell->contentScrollView()->bounds().size.width - cell->contentScrollView()->contentOffset().x;
+    EXPECT_NEAR(pageRest - lockView->scrollView()->contentOffset().x, rowTravel - 150, 1) << "then it follows by the rest";
+    EXPECT_GT(rowTravel, 200);
+    runUntilIdle();
+    HTRenderScreenToTestImage("lockscreen-list-row-toward-passcode", 1);
+
+    injector_.liftTouch(finger);
+    for (int step = 0; step < 60; ++step)
+        advance(1.0 / 60);
+    runTransitions();
+    EXPECT_TRUE(manager()->isUILocked());
+    EXPECT_EQ(actionRuns_, 0) << "the action waits for the passcode";
+    ASSERT_NE(list()->lockScreenActionContext(), nullptr);
+    EXPECT_TRUE(manager()->lockScreenViewController()->isPasscodeLockVisible());
+    EXPECT_FALSE(held());
+    HTRenderScreenToTestImage("lockscreen-list-row-passcode-pending", 1);
+}
+
+// A row that comes while the screen is off is put in without the table's fade; with the screen on
+// it fades in.
+TEST_F(HTLockScreenNotificationShellTest, RowsComeWithoutAnimationWhileTheScreenIsOff)
+{
+    lock();
+    clickLockButton();
+    ASSERT_FALSE(HTBacklightController::sharedInstance()->screenIsOn());
+    publish(bulletin("1"), false);
+    layOut();
+    ASSERT_NE(cellAt(0), nullptr);
+    EXPECT_TRUE(cellAt(0)->layer()->animationKeys().empty()) << "screen off: no fade";
+
+    HTClickHomeButton();
+    ASSERT_TRUE(HTBacklightController::sharedInstance()->screenIsOn());
+    publish(bulletin("2", "bob@example.com"), false);
+    layOut();
+    ASSERT_EQ(list()->count(), 2u);
+    ASSERT_NE(cellAt(0), nullptr);
+    EXPECT_FALSE(cellAt(0)->layer()->animationKeys().empty()) << "screen on: the row fades in";
+}
+
+// A row dragged past 30 points and let go back on its resting page leaves no action pending and
+// gives the idle timer back with the lock screen's 6 seconds: the screen goes dark then, not sooner.
+TEST_F(HTLockScreenNotificationShellTest, ARowLetGoAtRestGivesTheIdleTimerBack)
+{
+    const auto cell = lockWithOneRow();
+    ASSERT_NE(cell, nullptr);
+    const int finger = touchRow(cell, 40);
+    for (int step = 1; step <= 8; ++step)
+        slideRowTouch(finger, 10 * step);
+    for (int step = 7; step >= 0; --step)
+        slideRowTouch(finger, 10 * step);
+    for (int still = 0; still < 10; ++still)
+        advance(1.0 / 60);
+    injector_.liftTouch(finger);
+    runTransitions();
+    EXPECT_EQ(list()->lockScreenActionContext(), nullptr);
+    const auto backlight = HTBacklightController::sharedInstance();
+    EXPECT_FALSE(idleTimerHeldByTheList());
+    advance(5.5);
+    runUntilIdle();
+    EXPECT_TRUE(backlight->screenIsOn()) << "not before the 6 seconds";
+    advance(1.5);
+    runTransitions();
+    EXPECT_FALSE(backlight->screenIsOn()) << "dark after them";
 }
