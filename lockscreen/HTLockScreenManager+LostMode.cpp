@@ -53,7 +53,8 @@ void HTLockScreenManager::activateLostModeForRemoteLock(bool terminateApplicatio
 
 void HTLockScreenManager::exitLostModeIfNecessaryFromRemoteRequest(bool remote)
 {
-    if (!isInLostMode_)
+    // The owner's passcode also ends a lost mode whose notification is still on its way here.
+    if (!isInLostMode_ && (remote || !LFDLFTXManager::sharedInstance()->lostModeIsActive()))
         return;
     isInLostMode_ = false;
     // The service already knows when it asked; the owner's own unlock has to tell it.
