@@ -26,6 +26,7 @@
 #include "keelson/KLSDisplayServices.h"
 #include "keelson/KLSHIDServices.h"
 #include "layout/HTPIPController.h"
+#include "lockscreen/HTBiometricEventLogger.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTDisableUnlockAssertion.h"
 #include "lockscreen/HTLockScreenDisableAssertion.h"
@@ -131,9 +132,18 @@ HTLockScreenManager::HTLockScreenManager()
     observe(HTLockScreenExternalPartyWantsUILockNotification, &HTLockScreenManager::_lockUI);
     observe(HTLockScreenExternalPartyWantsUIUnlockNotification, &HTLockScreenManager::handleExternalUIUnlock);
     observe(HTFDeviceBlockStateDidChangeNotification, &HTLockScreenManager::deviceBlockedChanged);
+    observe(HTLockScreenDimmedNotification, &HTLockScreenManager::_lockScreenDimmed);
+    observe(HTBiometricEventMonitorHasAuthenticated, &HTLockScreenManager::_bioAuthenticated);
+    isInLostMode_ = LFDLFTXManager::sharedInstance()->lostModeIsActive();
+    lostModeToken_ = FCNotifyCenter::sharedInstance()->registerDispatch(kLostModeChangedNotification, FNQueue::main(),
+                                                                        [this](int) { _lostModeChanged(); });
 }
 
-HTLockScreenManager::~HTLockScreenManager() = default;
+HTLockScreenManager::~HTLockScreenManager()
+{
+    if (lostModeToken_)
+        FCNotifyCenter::sharedInstance()->cancel(*lostModeToken_);
+}
 
 std::shared_ptr<HTLockScreenManager> HTLockScreenManager::sharedInstance()
 {
@@ -141,6 +151,8 @@ std::shared_ptr<HTLockScreenManager> HTLockScreenManager::sharedInstance()
     if (!manager) {
         manager = std::make_shared<HTLockScreenManager>();
         manager->prearmTrigger_ = std::make_shared<HTPaycardPrearmTrigger>(manager, 0.3, 0.3);
+        HTUIBiometricEventMonitor::sharedInstance()->addObserver(manager);
+        HTBiometricEventLogger::sharedInstance();
         manager->_reallySetUILocked(false);
     }
     return manager;
@@ -167,17 +179,6 @@ std::shared_ptr<HTLockScreenViewController> HTLockScreenManager::lockScreenViewC
         lockScreenViewController_->setDelegate(std::static_pointer_cast<HTLockScreenManager>(shared_from_this()));
     }
     return lockScreenViewController_;
-}
-
-bool HTLockScreenManager::isInLostMode() const
-{
-    return LFDLFTXManager::sharedInstance()->lostModeIsActive();
-}
-
-void HTLockScreenManager::exitLostModeIfNecessaryFromRemoteRequest(bool remote)
-{
-    if (isInLostMode())
-        LFDLFTXManager::sharedInstance()->disableLostModeFromRemoteRequest(remote);
 }
 
 void HTLockScreenManager::_noteStartupTransitionDidBegin()
@@ -274,6 +275,8 @@ void HTLockScreenManager::relockUIForButtonPressAfterCall(bool forButtonPress, b
     auto deviceLock = HTDeviceLockController::sharedController();
     if (deviceLock->hasPasscodeSet())
         deviceLock->enablePasscodeLockImmediatelyIfNecessary();
+    if (isInLostMode_)
+        enableLostModePlugin();
 }
 
 void HTLockScreenManager::activateLockScreen(bool animate, bool automatically, bool screenOffMode, bool dim,
@@ -306,6 +309,8 @@ void HTLockScreenManager::activateLockScreen(bool animate, bool automatically, b
         controlCenter->_dismissOnLock();
     if (auto banners = HTBannerController::sharedInstanceIfExists())
         banners->dismissBannerWithAnimationReason(false, HTBannerDismissReasonLock);
+    if (isInLostMode_)
+        enableLostModePlugin();
     center->postNotificationName(HTLockScreenUIDidLockNotification);
 }
 

@@ -3,10 +3,13 @@
 #include "foundation/FNHoldRegistry.h"
 #include "foundation/FNObject.h"
 #include "foundation/FNValue.h"
+#include "hearthuiservices/HTUIBiometricEventMonitor.h"
 #include "lockscreen/HTLockScreenViewControllerBase.h"
 #include "lockscreen/HTPaycardPrearmTrigger.h"
 
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -40,6 +43,8 @@ inline constexpr const char* kHTSLockStateNotifyKey = "com.varnel.hearthservices
 inline constexpr const char* kHTLockCompleteNotifyName = "com.varnel.hearth.lockcomplete";
 inline constexpr const char* kHTSAttemptingToLockUIWhileAlreadyUILockedNotification =
     "com.varnel.hearthservices.attemptingToLockUIWhileAlreadyUILocked";
+// The lock-screen plug-in shown while the device is in lost mode.
+inline constexpr const char* HTLockScreenLostModePluginName = "LostfindTalyxLockScreen";
 // The workspace event a lock becomes while the workspace is busy.
 inline constexpr const char* HTLockScreenAttemptLockEventName = "AttemptLock";
 
@@ -47,7 +52,10 @@ inline constexpr const char* HTLockScreenAttemptLockEventName = "AttemptLock";
 // unlocks come from numbered sources with options; before the boot transition they are dropped,
 // a busy workspace defers a lock as one "AttemptLock" event, assertions can make the lock screen
 // give way or keep the interface locked. Every change is told in-process and system-wide. Main thread.
-class HTLockScreenManager : public FNObject, public HTLockScreenViewControllerDelegate, public HTPaycardPrearmTriggerDelegate {
+class HTLockScreenManager : public FNObject,
+                            public HTLockScreenViewControllerDelegate,
+                            public HTPaycardPrearmTriggerDelegate,
+                            public HTUIBiometricEventMonitorDelegate {
 public:
     HTLockScreenManager();
     ~HTLockScreenManager() override;
@@ -60,9 +68,14 @@ public:
     bool isWaitingToLockUI() const { return waitingToLockUI_; }
     bool isUIUnlocking() const { return uiUnlocking_; }
     void setUIUnlocking(bool unlocking) { uiUnlocking_ = unlocking; }
-    // Whether the owner has put the device into lost mode, as the lost-device service reports.
-    bool isInLostMode() const;
+    // Lost mode (HTLockScreenManager+LostMode.cpp): the owner has marked the device lost. It locks,
+    // shows the lost-mode plug-in after every lock, holds alert items and the bulletin window,
+    // and ends by the lost-device service's word or a passcode unlock.
+    bool isInLostMode() const { return isInLostMode_; }
+    void activateLostModeForRemoteLock(bool terminateApplications);
     void exitLostModeIfNecessaryFromRemoteRequest(bool remote);
+    void enableLostModePlugin();
+    void _lostModeChanged();
     // While locked the lock screen handles pocket-state changes itself.
     bool shouldHandlePocketStateChanges() const { return isUILocked(); }
 
@@ -90,6 +103,18 @@ public:
     // the device lock, and only then, with the passcode lock held off for the attempt, unlocks.
     // Refused (with a log line) while an unlock is prevented or nothing is locked.
     bool _attemptUnlockWithPasscodeFinishUIUnlock(const std::string& passcode, bool finishUIUnlock);
+
+    // Fingerprints (HTLockScreenManager+Biometrics.cpp): a matched finger unlocks unless a
+    // requester disables it; failed matches shake the slide text twice, then show the passcode.
+    void setBioUnlockingDisabledForRequester(bool disabled, const std::string& requester);
+    const std::set<std::string>& bioUnlockingDisabledRequesters() const { return bioUnlockingDisabledRequesters_; }
+    bool bioAuthenticatedWhileMenuButtonDown() const { return bioAuthenticatedWhileMenuButtonDown_; }
+    int failedPlinthUnlockAttempts() const { return failedPlinthUnlockAttempts_; }
+    void _bioAuthenticated();
+    void _lockScreenDimmed();
+    // HTUIBiometricEventMonitorDelegate
+    void biometricEventMonitorHandleBiometricEvent(const std::shared_ptr<HTUIBiometricEventMonitor>& monitor,
+                                                   unsigned event) override;
 
     // The home button went down or up: counted towards the payment pre-arm double press.
     void noteMenuButtonDown();
@@ -142,5 +167,11 @@ private:
     std::vector<std::shared_ptr<FNNotificationObservation>> observations_;
     // Made once the manager is shared, as the trigger keeps it as a weak delegate.
     std::shared_ptr<HTPaycardPrearmTrigger> prearmTrigger_;
+    bool isInLostMode_ = false;
+    std::optional<int> lostModeToken_;
+    int failedPlinthUnlockAttempts_ = 0;
+    bool bioAuthenticatedWhileMenuButtonDown_ = false;
+    bool didMatchBeforeTriggerTimeout_ = false;
+    std::set<std::string> bioUnlockingDisabledRequesters_;
     const std::shared_ptr<FNHoldSource> holdSource_;
 };

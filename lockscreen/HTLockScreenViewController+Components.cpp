@@ -51,10 +51,16 @@ void HTLockScreenViewController::_finishCreation()
     // A passcode set, changed or removed while locked changes the passcode view in place.
     observations_.push_back(FNNotificationCenter::defaultCenter()->addObserverForName(
         HTDevicePasscodeLockStateDidChangeNotification, nullptr, nullptr, [weak](const auto&) {
-            if (auto controller = weak.lock())
-                controller->_addRemoveOrChangePasscodeViewIfNecessary();
+            auto controller = weak.lock();
+            if (!controller)
+                return;
+            if (!HTDeviceLockController::sharedController()->isPasscodeLocked())
+                controller->setForcesPasscodeViewDuringCall(false);
+            controller->_evaluateLockUIForActiveCalls();
+            controller->_addRemoveOrChangePasscodeViewIfNecessary();
         }));
     _startObservingPowerStatus();
+    _startObservingCalls();
     if (auto wallpaper = HTWallpaperController::sharedInstanceIfExists())
         wallpaper->addObserverForVariant(self, kComponentsLockVariant);
     _makeSlideUpControllers();
@@ -178,6 +184,7 @@ void HTLockScreenViewController::viewDidDisappear(bool animated)
     HTLockScreenViewControllerBase::viewDidDisappear(animated);
     // A slide cut short by the unlock gives the idle timer back here.
     _disableIdleTimer(false);
+    _removeBlockedView(false);
     if (std::exchange(releaseViewWhenOffScreen_, false))
         _releaseLockScreenView();
 }

@@ -1,6 +1,11 @@
 #include "lockscreen/HTLockScreenViewController.h"
 
+#include "deviceproperties/DQDeviceProperties.h"
+#include "device/HTMediaController.h"
 #include "foundation/FNBundle.h"
+#include "hearthuiservices/HTUIBiometricEventMonitor.h"
+#include "lockscreen/HTDeviceLockController.h"
+#include "lockscreen/HTLockScreenDeviceBlockViewController.h"
 #include "groundwork/GWUIAnimationFactory.h"
 #include "lockscreen/HTLockOverlayContext.h"
 #include "lockscreen/HTLockOverlayTransition.h"
@@ -15,6 +20,8 @@ namespace {
 constexpr double kOverlaysTransitionDuration = 0.5;
 constexpr std::uint32_t kOverlaysInfoPriority = 5;
 constexpr const char* kOverlaysInfoRequester = "InfoOverlay";
+constexpr std::uint32_t kOverlaysBlockedPriority = 101;
+constexpr const char* kOverlaysBlockedRequester = "Blocked";
 
 } // namespace
 
@@ -144,3 +151,79 @@ void HTLockScreenViewController::_removeInfoOverlayViewAnimated(bool animated)
 }
 
 void HTLockScreenViewController::infoOverlayWantsDismissal() { _removeInfoOverlayViewAnimated(true); }
+
+// MARK: - Device blocked
+
+void HTLockScreenViewController::noteDeviceBlockedStatusUpdated() { _addOrRemoveBlockedViewIfNecessary(true); }
+
+void HTLockScreenViewController::_addOrRemoveBlockedViewIfNecessary(bool animated)
+{
+    auto deviceLock = HTDeviceLockController::sharedController();
+    if (!deviceLock->isBlocked() || deviceLock->isBlockedForThermalCondition()) {
+        _removeBlockedView(animated);
+        return;
+    }
+    if (blockedController_)
+        return;
+    const bool cellular = DQGetBoolAnswer("CellularTelephonyCapability");
+    blockedController_ = std::make_shared<HTLockScreenDeviceBlockViewController>();
+    blockedOverlayContext_ = std::make_shared<HTLockOverlayContext>(blockedController_, kOverlaysBlockedPriority);
+    std::weak_ptr<HTLockScreenViewController> weakSelf = std::static_pointer_cast<HTLockScreenViewController>(shared_from_this());
+    const auto elements = [weakSelf, cellular](bool hidden) {
+        auto self = weakSelf.lock();
+        if (!self)
+            return;
+        self->_updateDateTimerStatusBarAndLockSlider();
+        if (auto view = self->lockScreenView()) {
+            view->setModalAlertHiddenForRequester(hidden, kOverlaysBlockedRequester);
+            view->setTopBottomGrabbersHiddenForRequester(hidden, kOverlaysBlockedRequester);
+            view->setNotificationsHiddenForRequester(hidden, kOverlaysBlockedRequester);
+            view->setCameraGrabberHiddenForRequester(hidden, kOverlaysBlockedRequester);
+            view->setBottomLeftGrabberHiddenForRequester(hidden, kOverlaysBlockedRequester);
+            view->setMediaControlsHiddenForRequester(hidden, kOverlaysBlockedRequester);
+            view->setPluginViewHiddenForRequester(hidden, kOverlaysBlockedRequester);
+            // With a telephone the slide still leads to the emergency dialer.
+            if (!cellular)
+                view->setSlideToUnlockHiddenForRequester(hidden, kOverlaysBlockedRequester);
+        }
+        HTUIBiometricEventMonitor::sharedInstance()->setMatchingDisabledRequester(hidden, kOverlaysBlockedRequester);
+    };
+    blockedOverlayContext_->setActivationBlock([elements] { elements(true); });
+    blockedOverlayContext_->setDeactivationBlock([elements] { elements(false); });
+    _destroyEmergencyDialerAnimated(false);
+    HTMediaController::sharedInstance()->stop();
+    auto view = lockScreenView();
+    auto context = blockedOverlayContext_;
+    auto add = [weakSelf, context, cellular, animated] {
+        auto self = weakSelf.lock();
+        // Unblocked, or blocked afresh, while the page scrolled: this context is no longer wanted.
+        if (!self || self->blockedOverlayContext_ != context)
+            return;
+        if (auto shown = self->lockScreenView()) {
+            shown->setPasscodeHiddenForRequester(true, kOverlaysBlockedRequester);
+            if (!cellular)
+                shown->setScrollingDisabledForRequester(true, kOverlaysBlockedRequester);
+        }
+        self->addOverlayTransitionIfNecessaryAnimatedCompletion(context, true, animated, nullptr);
+        if (cellular)
+            self->launchEmergencyDialer();
+    };
+    if (view)
+        view->scrollToPageAnimatedCompletion(HTLockScreenPageLock, true, add);
+    else
+        add();
+}
+
+void HTLockScreenViewController::_removeBlockedView(bool animated)
+{
+    if (!blockedController_)
+        return;
+    blockedController_ = nullptr;
+    auto context = std::exchange(blockedOverlayContext_, nullptr);
+    _destroyEmergencyDialerAnimated(false);
+    if (auto view = lockScreenView()) {
+        view->setPasscodeHiddenForRequester(false, kOverlaysBlockedRequester);
+        view->setScrollingDisabledForRequester(false, kOverlaysBlockedRequester);
+    }
+    removeOverlayTransitionIfNecessaryAnimatedCompletion(context, true, animated, nullptr);
+}

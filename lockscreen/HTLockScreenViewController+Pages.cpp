@@ -74,6 +74,9 @@ void HTLockScreenViewController::lockScreenViewDidScrollToPage(HTLockScreenView&
                 HTInCallAlertManager::sharedInstance()->reactivateAlertFromLockScreenWithUIUnlockDisableAnimatedTransition(true, true);
             else if (auto owner = delegate())
                 owner->startUIUnlockFromSourceWithOptions(8, FNValue());
+        } else if (deviceLock->isPasscodeLocked() && isHidingPasscodeWhileInCall_) {
+            // No passcode view during the call: the slide goes back to the call screen.
+            HTInCallAlertManager::sharedInstance()->reactivateAlertFromLockScreenWithUIUnlockDisableAnimatedTransition(false, true);
         }
         _setHintManagerEnabledIfPossible(false);
         return;
@@ -84,6 +87,7 @@ void HTLockScreenViewController::lockScreenViewDidScrollToPage(HTLockScreenView&
     passcodeLockVisible_ = false;
     setCustomLockScreenActionContext(nullptr);
     _setHintManagerEnabledIfPossible(true);
+    _evaluateLockUIForActiveCalls();
     _addRemoveOrChangePasscodeViewIfNecessary();
     if (auto item = modalAlertController_->currentAlertItem(); item && modalAlertController_->isCurrentAlertItemOrphaned())
         HTAlertItemsController::sharedInstance()->deactivateAlertItemReasonAnimated(item, 5, false);

@@ -6,7 +6,7 @@
 
 void HTLockScreenViewController::passcodeLockViewPasscodeEntered(const std::shared_ptr<HTUIPasscodeLockView>& view)
 {
-    if (passcodeSubmissions_.isAttemptingUnlock()) {
+    if (passcodeSubmissions_.isAttemptingUnlock() || bioAttemptingUnlock_) {
         HTFLog("Exiting early because we're already attempting unlock!");
         return;
     }

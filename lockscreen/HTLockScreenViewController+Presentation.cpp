@@ -6,6 +6,7 @@
 #include "device/HTOrientationLockManager.h"
 #include "hearthfoundation/HTFLockScreenDateView.h"
 #include "hearthfoundation/HTFLog.h"
+#include "lockscreen/HTLockScreenDeviceBlockViewController.h"
 #include "lockscreen/HTScreenFadeAnimationController.h"
 #include "statusbar/HTAppStatusBarManager.h"
 #include "lockscreen/HTLockScreenDateViewController.h"
@@ -43,7 +44,15 @@ double HTLockScreenViewController::_effectiveOpacityForVisibleDateView() const
     // The passcode overlay has its own title where the clock stands.
     if (passcodeOverlayContext_)
         return 0;
-    return infoOverlayController_ || fullscreenBulletinController_ ? 0.4 : 1;
+    // An alarm, an information sheet or the blocked screen let the clock show through dimmed.
+    return infoOverlayController_ || fullscreenBulletinController_ || blockedController_ ? 0.4 : 1;
+}
+
+std::optional<std::string> HTLockScreenViewController::_effectiveCustomSlideToUnlockText() const
+{
+    if (blockedController_)
+        return blockedController_->slideToUnlockText();
+    return std::nullopt;
 }
 
 double HTLockScreenViewController::_effectiveVisibleStatusBarAlpha() const
@@ -51,6 +60,9 @@ double HTLockScreenViewController::_effectiveVisibleStatusBarAlpha() const
     if (_isFadeInAnimationInProgress())
         return HTAppStatusBarManager::sharedInstance()->statusBarAlpha();
     if (isShowingMediaControls())
+        return 1;
+    // The blocked screen keeps the time and the battery readable above it.
+    if (blockedController_)
         return 1;
     return _effectiveOpacityForVisibleDateView();
 }
@@ -76,6 +88,8 @@ void HTLockScreenViewController::_updateDateTimerStatusBarAndLockSlider()
         if (statusBar_)
             statusBar_->setAlpha(alpha);
     }
+    if (auto view = lockScreenView(); view && !view->isShakingSlideToUnlockText())
+        view->setCustomSlideToUnlockText(_effectiveCustomSlideToUnlockText().value_or(""));
 }
 
 bool HTLockScreenViewController::_isFadeInAnimationInProgress()

@@ -174,6 +174,7 @@ void HTLockScreenViewController::activate()
     HTLockScreenViewControllerBase::activate();
     // Shown again before its view left the screen: the view stays.
     releaseViewWhenOffScreen_ = false;
+    _enableMatchingAfterPhoneCall();
     // The device may have become passcode-locked since the view was made.
     _addRemoveOrChangePasscodeViewIfNecessary();
     // Each lock starts on the lock page.
@@ -183,6 +184,7 @@ void HTLockScreenViewController::activate()
         view->layoutIfNeeded();
         view->scrollToPageAnimated(HTLockScreenPageLock, false);
     }
+    _addOrRemoveBlockedViewIfNecessary(false);
     _updateDateTimerStatusBarAndLockSlider();
 }
 

@@ -25,6 +25,7 @@ class HTSCardItem;
 class HTAlertItem;
 class HTLockOverlayContext;
 class HTLockScreenDateViewController;
+class HTLockScreenDeviceBlockViewController;
 class HTLockScreenHintManager;
 class HTLockScreenModalAlertViewController;
 class HTLockScreenPasscodeOverlayViewController;
@@ -41,6 +42,11 @@ class _PWLegibilitySettings;
 // Posted on the default centre when whether the lock screen can take alert items changes.
 inline constexpr const char* HTLockScreenViewControllerCanHandleAlertsNotification =
     "HTLockScreenViewControllerCanHandleAlertsNotification";
+
+// Posted on the default centre (the controller as object) when the passcode view is withheld
+// for a call in progress, or given back.
+inline constexpr const char* HTLockScreenHidingPasscodeViewDuringCallChangedNotification =
+    "HTLockScreenHidingPasscodeViewDuringCallChangedNotification";
 
 // The lock screen's controller: the alert the workspace shows while the user interface is
 // locked. Each showing loads a fresh lock-screen view and puts its components into it in a fixed
@@ -83,11 +89,28 @@ public:
     PWInterfaceOrientationMask supportedInterfaceOrientations() const override;
     int preferredInterfaceOrientationForPresentation() const override;
 
-    // A phone call starts from the lock screen; the count is what the lock screen has been told.
-    void noteStartingPhoneCallWhileUILocked() override { ++startingPhoneCallWhileUILockedCount_; }
+    // Calls (HTLockScreenViewController+Calls.cpp). A phone call started from the lock screen
+    // holds fingerprint matching off until the lock screen comes up again; the count is what the
+    // lock screen has been told.
+    void noteStartingPhoneCallWhileUILocked() override;
+    void _enableMatchingAfterPhoneCall();
     // Whether the slide that unlocks brings the call screen back instead.
-    void noteNextUnlockShouldReturnToCallIfPossible(bool returnToCall) { nextUnlockShouldReturnToCall_ = returnToCall; }
+    void noteNextUnlockShouldReturnToCallIfPossible(bool returnToCall);
     bool nextUnlockShouldReturnToCall() const { return nextUnlockShouldReturnToCall_; }
+    // During a call that the next unlock returns to, with nothing listed, the passcode view is
+    // withheld (the call screen is one slide away) unless it was asked for.
+    bool isHidingPasscodeViewDuringCall() const override { return isHidingPasscodeWhileInCall_; }
+    void setForcesPasscodeViewDuringCall(bool force);
+    bool __shouldHidePasscodeForActiveCall() const;
+    void _evaluateLockUIForActiveCalls();
+    void _callInfoChanged();
+    void _callCountChanged();
+    // Lost mode hides the list, the fingerprint and the hints.
+    void prepareToEnterLostMode();
+    void noteExitingLostMode();
+    // A matched finger over the passcode page unlocks after the page's usual pause.
+    void prepareForPlinthUnlockWithCompletion(const std::function<void()>& completion) override;
+    void passcodeLockViewCancelButtonPressed(const std::shared_ptr<HTUIPasscodeLockView>& view) override;
     int startingPhoneCallWhileUILockedCount() const { return startingPhoneCallWhileUILockedCount_; }
 
     // Whether the passcode page is up; asked for, the view scrolls there.
@@ -180,6 +203,8 @@ public:
     static bool _isFadeInAnimationInProgress();
     double _effectiveOpacityForVisibleDateView() const;
     double _effectiveVisibleStatusBarAlpha() const;
+    // The text the slide shows in place of its own, if an overlay asks for one.
+    std::optional<std::string> _effectiveCustomSlideToUnlockText() const;
     bool _shouldShowDate() const;
     void _setupAlphaStatusBarAssertion(double alpha);
     void _clearAlphaStatusBarAssertion();
@@ -231,6 +256,12 @@ public:
                                                      const std::shared_ptr<HTLockOverlayContext>& to,
                                                      std::function<void()> completion);
     const std::vector<std::shared_ptr<HTLockOverlayContext>>& prioritizedOverlays() const { return prioritizedOverlays_; }
+    // A blocked device covers the lock screen until the block ends; with a telephone it keeps the
+    // slide, the scrolling and the emergency dialer.
+    void noteDeviceBlockedStatusUpdated() override;
+    void _addOrRemoveBlockedViewIfNecessary(bool animated);
+    void _removeBlockedView(bool animated);
+    const std::shared_ptr<HTLockScreenDeviceBlockViewController>& blockedController() const { return blockedController_; }
     void _addInfoOverlayViewWithTitle(const std::string& title);
     void _removeInfoOverlayViewAnimated(bool animated);
     // HTLockScreenInfoOverlayDelegate
@@ -382,6 +413,7 @@ private:
 
     void _finishCreation();
     void _startObservingPowerStatus();
+    void _startObservingCalls();
     template <typename Child, typename Slot>
     void addChild(const std::shared_ptr<Child>& child, const Slot& slot);
     template <typename Child, typename Slot>
@@ -411,12 +443,19 @@ private:
     std::shared_ptr<HTLockScreenActionContext> bioLockScreenActionContext_;
     HTPasscodeEntrySubmissions passcodeSubmissions_;
     std::vector<std::shared_ptr<HTLockOverlayContext>> prioritizedOverlays_;
+    std::shared_ptr<HTLockScreenDeviceBlockViewController> blockedController_;
+    std::shared_ptr<HTLockOverlayContext> blockedOverlayContext_;
     std::shared_ptr<HTLockScreenInfoOverlayViewController> infoOverlayController_;
     std::shared_ptr<HTLockOverlayContext> infoOverlayContext_;
     std::shared_ptr<HTLockScreenPasscodeOverlayViewController> passcodeOverlayViewController_;
     std::shared_ptr<HTLockOverlayContext> passcodeOverlayContext_;
     int startingPhoneCallWhileUILockedCount_ = 0;
     bool nextUnlockShouldReturnToCall_ = false;
+    bool isHidingPasscodeWhileInCall_ = false;
+    bool forcePasscodeWhileInCall_ = false;
+    bool disabledPlinthForPhoneCall_ = false;
+    bool bioAttemptingUnlock_ = false;
+    std::shared_ptr<FNCancellable> bioUnlockDelay_;
     std::shared_ptr<HTLockScreenSlideUpDelegate> slideUpDelegate_;
     std::shared_ptr<HTLockScreenSlideUpToAppController> cameraSlideUpController_;
     std::shared_ptr<HTLockScreenSlideUpToAppController> bottomLeftSlideUpController_;

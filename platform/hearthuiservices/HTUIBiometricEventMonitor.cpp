@@ -1,5 +1,7 @@
 #include "hearthuiservices/HTUIBiometricEventMonitor.h"
 
+#include "foundation/FNNotificationCenter.h"
+#include "hearthfoundation/HTFDeviceLockController.h"
 #include "foundation/FNProcessState.h"
 
 namespace {
@@ -37,9 +39,30 @@ void HTUIBiometricEventMonitor::setMatchingCancelationDisabledRequester(bool dis
 
 void HTUIBiometricEventMonitor::injectBiometricEvent(unsigned event)
 {
-    if (!isFingerDetectEnabled())
+    if (event <= HTUIBiometricEventFingerOn && !isFingerDetectEnabled())
         return;
+    deliverBiometricEvent(event);
+}
+
+void HTUIBiometricEventMonitor::deliverBiometricEvent(unsigned event)
+{
     auto self = std::static_pointer_cast<HTUIBiometricEventMonitor>(shared_from_this());
     for (const auto& observer : observers_.allObjects())
         observer->biometricEventMonitorHandleBiometricEvent(self, event);
+}
+
+void HTUIBiometricEventMonitor::injectMatchingFinger()
+{
+    // A finger placed to be matched is detected whoever asked for detection.
+    deliverBiometricEvent(HTUIBiometricEventFingerOn);
+    if (isMatchingDisabled() || !hasEnrolledIdentities())
+        return;
+    deliverBiometricEvent(HTUIBiometricEventIdentityMatch);
+    if (matchMode_ != 1)
+        return;
+    // A consumed match opens the keys as the passcode would, where the user allows the finger to.
+    auto* deviceLock = HTFDeviceLockController::_deviceController();
+    if (deviceLock && deviceLock->isFingerprintUnlockEnabled() && !deviceLock->isBlocked())
+        deviceLock->_notePasscodeUnlocked();
+    FNNotificationCenter::defaultCenter()->postNotificationName(HTBiometricEventMonitorHasAuthenticated, shared_from_this());
 }

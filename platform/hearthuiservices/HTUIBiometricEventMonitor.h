@@ -10,9 +10,15 @@
 
 class HTUIBiometricEventMonitor;
 
-// Biometric events of the fingerprint sensor: 0 a finger lifted off, 1 a finger placed on it.
+// Biometric events of the fingerprint sensor: 0 a finger lifted off, 1 a finger placed on it, 3 an
+// enrolled finger matched, 5 to 8 the sensor gave up matching, 9 to 11 a finger did not match.
 inline constexpr unsigned HTUIBiometricEventFingerOff = 0;
 inline constexpr unsigned HTUIBiometricEventFingerOn = 1;
+inline constexpr unsigned HTUIBiometricEventIdentityMatch = 3;
+inline constexpr unsigned HTUIBiometricEventMatchingGaveUp = 5;
+inline constexpr unsigned HTUIBiometricEventFailedMatch = 9;
+// Posted on the default centre (the monitor as object) when a matched finger may unlock the keybag.
+inline constexpr const char* HTBiometricEventMonitorHasAuthenticated = "HTBiometricEventMonitorHasAuthenticated";
 
 class HTUIBiometricEventMonitorDelegate {
 public:
@@ -46,14 +52,21 @@ public:
     bool isMatchingCancelationDisabled() const { return !matchingCancelationDisabledRequesters_.empty(); }
     const std::set<std::string>& matchingCancelationDisabledRequesters() const { return matchingCancelationDisabledRequesters_; }
 
-    // The simulated sensor: a finger event, heard while finger detection is on.
+    // The simulated sensor: a finger on or off is heard while finger detection is on; a match
+    // outcome (kinds 2 and above) always.
     void injectBiometricEvent(unsigned event);
+    // The simulated sensor: an enrolled finger touches it. With matching on it matches (event 3)
+    // and, in match mode 1, opens the device lock (where fingerprint unlock is on) and
+    // authenticates; otherwise only the finger-on is heard.
+    void injectMatchingFinger();
     // The fingers enrolled on the sensor; the simulated device's owner enrols and removes them.
     bool hasEnrolledIdentities() const { return enrolledIdentities_ > 0; }
     void enrollIdentity() { ++enrolledIdentities_; }
     void removeAllIdentities() { enrolledIdentities_ = 0; }
 
 private:
+    void deliverBiometricEvent(unsigned event);
+
     FNWeakCollection<HTUIBiometricEventMonitorDelegate> observers_;
     std::set<std::string> fingerDetectRequesters_;
     std::set<std::string> matchingDisabledRequesters_;

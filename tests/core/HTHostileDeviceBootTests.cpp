@@ -706,7 +706,7 @@ TEST_F(HTHostileSavedFilesBootTest, DamagedSavedFilesLoseNothing)
          [](HTHostileSavedFilesBootTest& t) {
              writeFile(t.device_ / kPreferences / "com.varnel.mauvelsteward.plist", "garbage");
          },
-         "Boot destination: home screen", "IconState.plist"},
+         "Boot destination: lock screen", "IconState.plist"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -8,7 +8,9 @@
 #include "core/HTDefaults.h"
 #include "core/HTPolicyAggregator.h"
 #include "core/HTSetupManager.h"
+#include "foundation/FCNotifyCenter.h"
 #include "foundation/FNPropertyListSerialization.h"
+#include "foundation/FNRunLoopTesting.h"
 #include "foundation/FNUserDefaults.h"
 #include "hearthfoundation/HTLocalDefaults.h"
 #include "lockscreen/HTDeviceLockController.h"
@@ -134,7 +136,10 @@ TEST_F(HTPolicyAggregatorTest, LogoutAndSingleApplicationMode)
     EXPECT_TRUE(policy()->allowsCapability(14));
     MNProfileConnection::sharedConnection()->setEffectiveValueForSetting(true, MNSettingSingleAppMode);
     EXPECT_EQ(ask(14), std::make_pair(false, std::optional<std::string>("Device is in Single App Mode")));
+    // The lost-device service says the device is lost; the lock screen hears it on the main queue.
     LFDLFTXManager::sharedInstance()->setLostModeActiveForTesting(true);
+    FCNotifyCenter::sharedInstance()->post(kLostModeChangedNotification);
+    FNRunLoopTesting::runUntilIdleForTesting();
     EXPECT_TRUE(policy()->allowsCapability(14));
     EXPECT_EQ(ask(16), std::make_pair(false, std::optional<std::string>("Not available to ephemeral user sessions")));
 }

@@ -8,6 +8,7 @@
 #include "foundation/FNFileManager.h"
 #include "foundation/FNNotificationCenter.h"
 #include "foundation/FNPropertyListSerialization.h"
+#include "foundation/FNRunLoopTesting.h"
 #include "foundation/FNTemporaryDevice.h"
 #include "foundation/FNUserDefaults.h"
 #include "lockscreen/HTDeviceLockController.h"
@@ -102,7 +103,9 @@ TEST_F(HTSetupManagerTest, LostModeWithAPasscodeEndsSetup)
 
     HTLockScreenManager::sharedInstance();
     EXPECT_FALSE(manager_->updateInSetupMode());
-    LFDLFTXManager::sharedInstance()->setLostModeActiveForTesting(false);
+    // The service ends lost mode and says so; the lock screen hears it on the main queue.
+    LFDLFTXManager::sharedInstance()->disableLostModeFromRemoteRequest(true);
+    FNRunLoopTesting::runUntilIdleForTesting();
     EXPECT_TRUE(manager_->updateInSetupMode());
 }
 

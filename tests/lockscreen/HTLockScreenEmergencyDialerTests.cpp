@@ -37,6 +37,13 @@ protected:
         }
         ASSERT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
         ASSERT_EQ(HTDeviceLockController::sharedController()->isBlocked(), blocked);
+        if (blocked) {
+            // The blocked screen of a phone asks for the dialer itself once it is up.
+            advance(1);
+            runTransitions();
+            answer();
+            ASSERT_TRUE(lockScreen()->emergencyCallController());
+        }
         lockScreen()->setPasscodeLockVisibleAnimatedCompletion(true, false, {});
         runTransitions();
         ASSERT_EQ(view()->currentPage(), HTLockScreenPagePasscode);
@@ -100,8 +107,8 @@ TEST_F(HTLockScreenEmergencyDialerTest, DialerComesAndGoesOnAnUnblockedDevice)
         << "the lock screen's own colour comes back";
 }
 
-// A blocked device leaves the status bar and scrolling alone, attaches the one host again on a
-// second launch, keeps it when the dialer is put away (only scrolling to the lock page, where no
+// A blocked device leaves the status bar and scrolling alone, attaches the host its blocked screen
+// asked for on every launch, keeps it when the dialer is put away (only scrolling to the lock page, where no
 // call is being made) and asks for a fresh one when the dialer ends by itself.
 TEST_F(HTLockScreenEmergencyDialerTest, BlockedDeviceKeepsItsDialerAndRenewsAnEndedOne)
 {
@@ -118,7 +125,7 @@ TEST_F(HTLockScreenEmergencyDialerTest, BlockedDeviceKeepsItsDialerAndRenewsAnEn
 
     pressEmergency();
     runUntilIdle();
-    EXPECT_EQ(service()->connectionRequestCount(), requests + 1) << "the second launch reuses the host";
+    EXPECT_EQ(service()->connectionRequestCount(), requests) << "every launch reuses the blocked screen's host";
     EXPECT_EQ(lockScreen()->emergencyCallController(), host);
 
     host->dismiss();
@@ -131,7 +138,7 @@ TEST_F(HTLockScreenEmergencyDialerTest, BlockedDeviceKeepsItsDialerAndRenewsAnEn
 
     service()->endSessionsWithError({"HTUIEmergencyCallErrorDomain", 1, "dialer ended"});
     EXPECT_NE(lockScreen()->emergencyCallController(), host);
-    EXPECT_EQ(service()->connectionRequestCount(), requests + 2) << "a blocked device always offers a fresh dialer";
+    EXPECT_EQ(service()->connectionRequestCount(), requests + 1) << "a blocked device always offers a fresh dialer";
     answer();
     ASSERT_TRUE(lockScreen()->emergencyCallController());
     EXPECT_NE(lockScreen()->emergencyCallController(), host);
@@ -144,6 +151,8 @@ TEST_F(HTLockScreenEmergencyDialerTest, RefusedDialerOnABlockedDeviceIsRetriedAf
     bootLocked(true);
     service()->setRefusesConnections(true);
     const int requests = service()->connectionRequestCount();
+    // The blocked screen's dialer ends; the fresh one it asks for is refused.
+    service()->endSessionsWithError({"HTUIEmergencyCallErrorDomain", 1, "dialer ended"});
     pressEmergency();
     answer();
     EXPECT_EQ(service()->connectionRequestCount(), requests + 1) << "no retry at once";

@@ -212,6 +212,23 @@ TEST_F(HTSlideUpToAppTest, CameraGrabberDrags)
     }
 }
 
+// A finger resting on the camera grabber hints at the camera: the lock screen's foreground goes
+// up by the camera's hint displacement (30 points) while it rests, and falls back once it lifts;
+// the phone stays locked.
+TEST_F(HTSlideUpToAppTest, AFingerRestingOnTheCameraGrabberHintsThirtyPointsUp)
+{
+    ASSERT_TRUE(view()->cameraGrabberView());
+    const int finger = injector.touchDownAtPoint(grabberPoint(view()->cameraGrabberView()));
+    for (int frame = 0; frame < 60; ++frame) {
+        advance(1.0 / 60);
+        runUntilIdle();
+    }
+    EXPECT_NEAR(view()->foregroundTranslationY(), -30, 0.5);
+    lift(finger);
+    EXPECT_DOUBLE_EQ(view()->foregroundTranslationY(), 0);
+    EXPECT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
+}
+
 // A change of target during a slide waits for the slide's end, then the changes apply in order.
 TEST_F(HTSlideUpToAppTest, TargetChangesWaitForTheSlidesEnd)
 {

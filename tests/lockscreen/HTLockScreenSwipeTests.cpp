@@ -181,3 +181,22 @@ TEST_F(HTLockScreenTabletSwipeTest, BootsLockedThenWrongAndRightPasscode)
     EXPECT_TRUE(HTWorkspaceIsShowingHomeScreen());
     HTRenderScreenToTestImage("lock-screen-tablet-passcode-home", 1);
 }
+
+// The demo phone as it ships boots to its lock page; a swipe across half its width unlocks it to
+// the home screen.
+TEST_F(HTLockScreenPhoneSwipeTest, PhoneBootsLockedAndUnlocksBySwiping)
+{
+    allowAutoLock();
+    boot();
+    runTransitions();
+    ASSERT_TRUE(manager()->isUILocked());
+    auto view = lockScreenView();
+    ASSERT_TRUE(view && view->window());
+    EXPECT_EQ(view->currentPage(), HTLockScreenPageLock);
+    HTRenderScreenToTestImage("lock-screen-phone-boot", 1);
+
+    swipe(0.5 * width());
+    EXPECT_FALSE(manager()->isUILocked());
+    EXPECT_TRUE(HTWorkspaceIsShowingHomeScreen());
+    HTRenderScreenToTestImage("lock-screen-phone-swiped-home", 1);
+}

@@ -5,8 +5,12 @@
 #include "alerts/HTAlertTestItem.h"
 #include "bulletins/HTBulletinBannerController.h"
 #include "foundation/FNNotificationCenter.h"
+#include "hearthfoundation/HTFLog.h"
+#include "lockscreen/HTDeviceLockController.h"
+#include "lockscreen/HTDisableUnlockAssertion.h"
 #include "lockscreen/HTLockScreenActionContext.h"
 #include "lockscreen/HTLockScreenManager.h"
+#include "lockscreen/HTLockScreenView.h"
 #include "lockscreen/HTLockScreenViewController.h"
 
 #include <gtest/gtest.h>
@@ -178,4 +182,51 @@ TEST_F(HTLockScreenTabletUnlockTest, TabletAutorotates)
     lock(false);
     EXPECT_TRUE(controller()->shouldAutorotate());
     EXPECT_NE(controller()->supportedInterfaceOrientations(), PWInterfaceOrientationMaskPortrait);
+}
+
+// A passcode typed while nothing is locked, or while an unlock is prevented, is refused with its
+// line and never reaches the device lock.
+TEST_F(HTLockScreenUnlockTest, PasscodeAttemptsRefusedWithTheirLines)
+{
+    writePlist("/home/Library/Security/DeviceLock.plist", HTLockStateWithPasscode("1234"));
+    boot();
+    runTransitions();
+    if (manager()->isUILocked()) {
+        ASSERT_TRUE(manager()->attemptUnlockWithPasscode("1234"));
+        runTransitions();
+    }
+    ASSERT_FALSE(manager()->isUILocked());
+    EXPECT_FALSE(manager()->attemptUnlockWithPasscode("1234"));
+    EXPECT_TRUE(log_.contains("_attemptUnlockWithPasscode:finishUIUnlock:]: Not locked so not unlocking"));
+
+    manager()->lockUIFromSourceWithOptions(1, FNValue::dictionary({{HTUILockOptionsUseScreenOffModeKey, false}}));
+    runTransitions();
+    ASSERT_TRUE(manager()->isUILocked());
+    {
+        auto prevent = std::make_shared<HTDisableUnlockAssertion>("test hold");
+        EXPECT_FALSE(manager()->attemptUnlockWithPasscode("1234"));
+        EXPECT_TRUE(log_.contains("Ignoring unlock attempt with passcode due to outstanding prevent unlock assertions: test hold"));
+        EXPECT_TRUE(manager()->isUILocked());
+    }
+    EXPECT_EQ(HTDeviceLockController::sharedController()->failedUnlockAttempts(), 0);
+}
+
+// A whole passcode entered again within 0.2 s of the first is ignored with its line; the first
+// is tried once, and a wrong one counts once.
+TEST_F(HTLockScreenUnlockTest, SecondEntryWithinTheCheckIsIgnored)
+{
+    lock(true);
+    HTFSetLogEnabledForTesting(true);
+    controller()->setPasscodeLockVisibleAnimated(true, false);
+    runUntilIdle();
+    auto passcode = controller()->lockScreenView()->passcodeView();
+    ASSERT_TRUE(passcode);
+    controller()->passcodeLockViewPasscodeEntered(passcode);
+    advance(0.1);
+    controller()->passcodeLockViewPasscodeEntered(passcode);
+    EXPECT_TRUE(log_.contains("Exiting early because we're already attempting unlock!"));
+    advance(0.2);
+    runTransitions();
+    EXPECT_EQ(HTDeviceLockController::sharedController()->failedUnlockAttempts(), 1);
+    EXPECT_TRUE(manager()->isUILocked());
 }

@@ -13,7 +13,13 @@
 #include <algorithm>
 #include <vector>
 
-HTShellTestCase::HTShellTestCase(const std::string& device) : device_(demoDevicePath(device)) {}
+HTShellTestCase::HTShellTestCase(const std::string& device) : device_(demoDevicePath(device))
+{
+    // The phone boots to its lock screen; most tests start from its home screen, so its copy
+    // never locks itself unless the test allows it (allowAutoLock).
+    if (device == "demo-phone")
+        writePlist("/home/Library/Preferences/com.varnel.hearth.plist", FNValue::dictionary({{"DontLockEver", true}}));
+}
 
 HTShellTestCase::~HTShellTestCase()
 {

@@ -54,8 +54,9 @@ protected:
     }
     // Writes a property list into the device (its directory is made).
     void writePlist(const std::string& devicePath, const FNValue& value);
-    // Takes away the demo phone's security default that never locks it, for tests of the lock the
-    // idle timer and the boot bring (call before boot).
+    // Takes away the security default that keeps the demo phone's copy from ever locking itself
+    // (the base gives it to the phone's copy), for tests of the lock the idle timer and the boot
+    // bring (call before boot).
     void allowAutoLock();
 
     std::shared_ptr<Hearth> hearth() const { return hearth_; }

@@ -1,0 +1,128 @@
+// The passcode path of the lock screen on the demo phone with a passcode: from the right passcode
+// handed over on the passcode page to the home screen's first frame; and one step of a finger's
+// slide over the booted lock screen, with everything its controller does per step (the wallpaper's
+// fade, the idle timer's threshold).
+#include "BenchShell.h"
+
+#include "foundation/FNClock.h"
+#include "foundation/FNFileManager.h"
+#include "foundation/FNLog.h"
+#include "foundation/FNPropertyListSerialization.h"
+#include "foundation/FNRunLoopTesting.h"
+#include "foundation/FNTemporaryDevice.h"
+#include "hearthfoundation/HTFDeviceLockController.h"
+#include "hearthfoundation/HTFKeybagSimulation.h"
+#include "lockscreen/HTLockScreenManager.h"
+#include "lockscreen/HTLockScreenView.h"
+#include "lockscreen/HTLockScreenViewController.h"
+#include "testsupport/TSDirectories.h"
+#include "toolkit/PWViewRendering.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr const char* kPasscodeBenchPasscode = "1234";
+
+// A copy of the demo phone whose device lock keeps the passcode, written before the boot.
+struct PasscodeBenchDevice {
+    FNVirtualClockScope clock;
+    FNTemporaryDevice device{TSDemoDevicePath("demo-phone")};
+    FNLogCapture quiet;
+
+    PasscodeBenchDevice()
+    {
+        FNFileManager::defaultManager()->createDirectoryAtPath("/home/Library/Security", true);
+        FNPropertyListSerialization::writePropertyListToFile(HTFDeviceLockController::lockStateForPasscode(kPasscodeBenchPasscode),
+                                                             "/home/Library/Security/DeviceLock.plist",
+                                                             FNPropertyListFormat::Binary);
+    }
+};
+
+struct PasscodeBenchShell {
+    PasscodeBenchDevice device;
+    std::shared_ptr<Hearth> shell = BenchBootToHomeScreen();
+
+    PasscodeBenchShell()
+    {
+        // The phone boots locked by its passcode.
+        auto manager = HTLockScreenManager::sharedInstance();
+        if (manager->isUILocked())
+            manager->attemptUnlockWithPasscode(kPasscodeBenchPasscode);
+        BenchSettleTransitions();
+    }
+};
+
+PasscodeBenchShell& passcodeBenchShell()
+{
+    static PasscodeBenchShell booted;
+    return booted;
+}
+
+// Locked by the lock button with the screen on, resting on the passcode page.
+std::shared_ptr<HTLockScreenViewController> passcodeBenchLockOnPasscodePage()
+{
+    auto manager = HTLockScreenManager::sharedInstance();
+    manager->lockUIFromSourceWithOptions(1, FNValue::dictionary({{HTUILockOptionsUseScreenOffModeKey, false}}));
+    BenchSettleTransitions();
+    auto controller = manager->lockScreenViewController();
+    controller->setPasscodeLockVisibleAnimated(true, false);
+    FNRunLoopTesting::runUntilIdleForTesting();
+    return controller;
+}
+
+void BM_RightPasscodeToHomeFirstFrame(benchmark::State& state)
+{
+    passcodeBenchShell();
+    auto manager = HTLockScreenManager::sharedInstance();
+    auto keybag = HTFKeybagSimulation::sharedInstance();
+    for (auto _ : state) {
+        state.PauseTiming();
+        passcodeBenchLockOnPasscodePage();
+        // The keys go with the lock, so the passcode is what opens the device.
+        keybag->setLockState(HTFKeybagSimulation::HTFKeybagStateLocked);
+        FNRunLoopTesting::runUntilIdleForTesting();
+        if (!manager->isUILocked()) {
+            state.SkipWithError("the phone did not lock");
+            break;
+        }
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(manager->attemptUnlockWithPasscode(kPasscodeBenchPasscode));
+        FNRunLoopTesting::runUntilIdleForTesting();
+        benchmark::DoNotOptimize(PWScreenRenderImage(2));
+        state.PauseTiming();
+        const bool unlocked = !manager->isUILocked();
+        keybag->setLockState(HTFKeybagSimulation::HTFKeybagStateUnlocked);
+        BenchSettleTransitions();
+        if (!unlocked) {
+            state.SkipWithError("the right passcode did not unlock");
+            break;
+        }
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_RightPasscodeToHomeFirstFrame)->Unit(benchmark::kMillisecond);
+
+void BM_LockScreenSlideStepWithController(benchmark::State& state)
+{
+    passcodeBenchShell();
+    auto manager = HTLockScreenManager::sharedInstance();
+    manager->lockUIFromSourceWithOptions(1, FNValue::dictionary({{HTUILockOptionsUseScreenOffModeKey, false}}));
+    BenchSettleTransitions();
+    auto view = manager->lockScreenViewController()->lockScreenView();
+    if (!view) {
+        state.SkipWithError("the lock screen loaded no view");
+        return;
+    }
+    const double width = view->bounds().size.width;
+    double step = 0;
+    for (auto _ : state) {
+        // A sweep across the page and back, a point at a time.
+        step = step >= width - 1 ? 0 : step + 1;
+        view->_scrollBy(-step);
+    }
+    view->scrollToPageAnimated(HTLockScreenPageLock, false);
+}
+BENCHMARK(BM_LockScreenSlideStepWithController);
+
+} // namespace

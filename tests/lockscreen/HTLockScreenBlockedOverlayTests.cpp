@@ -1,0 +1,84 @@
+#include "support/HTShellTestCase.h"
+#include "support/HTTestImages.h"
+#include "support/HTTestLockState.h"
+
+#include "lockscreen/HTDeviceLockController.h"
+#include "lockscreen/HTLockOverlayContext.h"
+#include "lockscreen/HTLockScreenDeviceBlockViewController.h"
+#include "lockscreen/HTLockScreenManager.h"
+#include "lockscreen/HTLockScreenView.h"
+#include "lockscreen/HTLockScreenViewController.h"
+#include "toolkit/PWScrollView.h"
+#include "toolkit/_PWGlintyStringView.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A demo device with a passcode, locked with the screen on; six wrong passcodes block it.
+class HTLockScreenBlockedOverlayTest : public HTShellTestCase, public testing::WithParamInterface<const char*> {
+protected:
+    HTLockScreenBlockedOverlayTest() : HTShellTestCase(GetParam()) {}
+
+    void SetUp() override
+    {
+        writePlist("/home/Library/Security/DeviceLock.plist", HTLockStateWithPasscode("1234"));
+        boot();
+        runTransitions();
+        if (!manager()->isUILocked())
+            manager()->lockUIFromSourceWithOptions(1, FNValue::dictionary({{HTUILockOptionsUseScreenOffModeKey, false}}));
+        runTransitions();
+        ASSERT_TRUE(manager()->isUILocked());
+        ASSERT_TRUE(controller()->lockScreenView());
+    }
+    static std::shared_ptr<HTLockScreenManager> manager() { return HTLockScreenManager::sharedInstance(); }
+    static std::shared_ptr<HTLockScreenViewController> controller() { return manager()->lockScreenViewController(); }
+    static std::shared_ptr<HTLockScreenView> view() { return controller()->lockScreenView(); }
+    void blockWithWrongPasscodes()
+    {
+        controller()->setPasscodeLockVisibleAnimated(true, false);
+        runUntilIdle();
+        for (int attempt = 0; attempt < 6; ++attempt)
+            manager()->attemptUnlockWithPasscode("0000");
+        // The lock page scrolls back into view before the overlay comes.
+        advance(1);
+        runTransitions();
+        ASSERT_TRUE(HTDeviceLockController::sharedController()->isBlocked());
+    }
+};
+
+} // namespace
+
+// Blocked, the lock screen goes back to its lock page under the blocked overlay (priority 101),
+// the clock dimmed to 0.4 under a full status bar. The phone, which can call, keeps the slide
+// (offering the emergency dialer) and the scrolling and asks for the dialer; the tablet, which
+// cannot, hides the slide and stops the scrolling. The block's end takes the overlay away.
+TEST_P(HTLockScreenBlockedOverlayTest, BlockedOverlayByTelephony)
+{
+    const bool cellular = std::string(GetParam()) == "demo-phone";
+    ASSERT_DOUBLE_EQ(controller()->_effectiveOpacityForVisibleDateView(), 1);
+    blockWithWrongPasscodes();
+    ASSERT_TRUE(controller()->blockedController());
+    ASSERT_FALSE(controller()->prioritizedOverlays().empty());
+    EXPECT_EQ(controller()->prioritizedOverlays().back()->priority(), 101u);
+    EXPECT_EQ(view()->currentPage(), HTLockScreenPageLock);
+    EXPECT_DOUBLE_EQ(controller()->_effectiveOpacityForVisibleDateView(), 0.4);
+    EXPECT_DOUBLE_EQ(controller()->_effectiveVisibleStatusBarAlpha(), 1);
+    EXPECT_EQ(view()->scrollView()->isScrollEnabled(), cellular);
+    EXPECT_EQ(view()->slideToUnlockView()->alpha() > 0, cellular);
+    EXPECT_EQ(controller()->emergencyCallController() != nullptr, cellular) << "the dialer is asked for";
+    if (cellular) {
+        EXPECT_EQ(view()->slideToUnlockView()->text(), "emergency");
+    }
+    HTRenderScreenToTestImage(std::string("lock-screen-blocked-") + GetParam(), 1);
+
+    advance(61);
+    runTransitions();
+    ASSERT_FALSE(HTDeviceLockController::sharedController()->isBlocked());
+    EXPECT_FALSE(controller()->blockedController());
+    EXPECT_TRUE(controller()->prioritizedOverlays().empty());
+    EXPECT_TRUE(view()->scrollView()->isScrollEnabled());
+    EXPECT_DOUBLE_EQ(controller()->_effectiveOpacityForVisibleDateView(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, HTLockScreenBlockedOverlayTest, testing::Values("demo-phone", "demo-tablet"));

@@ -1,0 +1,118 @@
+#include "workspace/HTUnlockedShellTestCase.h"
+#include "support/HTTestLockState.h"
+
+#include "callcontrol/TWCallCenter.h"
+#include "core/HTDefaults.h"
+#include "foundation/FNNotificationCenter.h"
+#include "hearthfoundation/HTFKeybagSimulation.h"
+#include "hearthfoundation/HTLocalDefaults.h"
+#include "incallservice/TWInCallService.h"
+#include "keelson/KLSInputSimulation.h"
+#include "keelson/KLSServerSimulation.h"
+#include "lockscreen/HTDeviceLockController.h"
+#include "lockscreen/HTLockScreenManager.h"
+#include "lockscreen/HTLockScreenView.h"
+#include "lockscreen/HTLockScreenViewController.h"
+#include "lockscreen/HTScreenFadeAnimationController.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kCallsTestConsumerPage = 0x0C;
+constexpr int kCallsTestLockUsage = 0x30;
+
+// The demo phone with a passcode, at rest on its home screen, the in-call service running beside
+// the shell; calls come and go through the simulated call centre.
+class HTLockScreenCallsTest : public HTUnlockedShellTestCase {
+protected:
+    void SetUp() override
+    {
+        writePlist("/home/Library/Security/DeviceLock.plist", HTLockStateWithPasscode("1234"));
+        HTUnlockedShellTestCase::SetUp();
+        // A device with a passcode boots locked: the passcode opens it.
+        auto manager = HTLockScreenManager::sharedInstance();
+        if (manager->isUILocked())
+            manager->attemptUnlockWithPasscode("1234");
+        runTransitions();
+        ASSERT_FALSE(manager->isUILocked());
+        HTDefaults::localDefaults()->securityDefaults()->setDontLockEver(false);
+        service_ = TWInCallService::start();
+        ASSERT_TRUE(service_);
+        runUntilIdle();
+        changes_ = FNNotificationCenter::defaultCenter()->addObserverForName(
+            HTLockScreenHidingPasscodeViewDuringCallChangedNotification, nullptr, nullptr, [this](const auto&) { ++posted_; });
+    }
+    void lockButtonClick()
+    {
+        auto& input = *KLSServerSimulation::sharedInstance()->input();
+        input.injectButtonDown(kCallsTestConsumerPage, kCallsTestLockUsage, "main");
+        runUntilIdle();
+        advance(0.1);
+        input.injectButtonUp(kCallsTestConsumerPage, kCallsTestLockUsage, "main");
+        runUntilIdle();
+        advance(HTScreenFadeAnimationController::sharedInstance()->fadeOutAnimationDuration() + 0.1);
+        runTransitions();
+    }
+    static std::shared_ptr<TWCallCenter> calls() { return TWCallCenter::sharedInstance(); }
+    static std::shared_ptr<HTLockScreenViewController> lockScreen()
+    {
+        return HTLockScreenManager::sharedInstance()->lockScreenViewController();
+    }
+    static bool passcodeViewShown()
+    {
+        auto view = lockScreen()->lockScreenView();
+        return view && view->passcodeView();
+    }
+
+    std::shared_ptr<TWInCallService> service_;
+    std::shared_ptr<FNNotificationObservation> changes_;
+    int posted_ = 0;
+};
+
+} // namespace
+
+// Locked over a call the next unlock returns to, with nothing listed, the passcode view is
+// withheld; asking for it (as the reveal from a notification does) gives it back, giving up the
+// request withholds it again, the call's end gives it back for good. Each change is posted once,
+// and working the answer out again unchanged posts nothing.
+TEST_F(HTLockScreenCallsTest, ACallWithholdsThePasscodeView)
+{
+    auto call = calls()->dialCall("555-0100");
+    calls()->setCallStatus(call, TWCallStatusActive);
+    runTransitions();
+    lockButtonClick();
+    ASSERT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
+    // The keys go a while after the screen locks, and the passcode lock with them.
+    HTFKeybagSimulation::sharedInstance()->setLockState(HTFKeybagSimulation::HTFKeybagStateLocked);
+    runTransitions();
+    ASSERT_TRUE(HTDeviceLockController::sharedController()->isPasscodeLocked());
+    ASSERT_TRUE(lockScreen()->nextUnlockShouldReturnToCall());
+    EXPECT_TRUE(lockScreen()->isHidingPasscodeViewDuringCall());
+    EXPECT_FALSE(passcodeViewShown());
+    EXPECT_EQ(posted_, 1);
+    EXPECT_TRUE(lockScreen()->requiresPasscodeInputForUIUnlockFromSourceWithOptions(8, FNValue()) == false)
+        << "the slide goes back to the call without the passcode";
+
+    lockScreen()->setForcesPasscodeViewDuringCall(true);
+    EXPECT_FALSE(lockScreen()->isHidingPasscodeViewDuringCall());
+    EXPECT_TRUE(passcodeViewShown());
+    EXPECT_EQ(posted_, 2);
+    lockScreen()->setForcesPasscodeViewDuringCall(false);
+    EXPECT_TRUE(lockScreen()->isHidingPasscodeViewDuringCall());
+    EXPECT_EQ(posted_, 3);
+    lockScreen()->_evaluateLockUIForActiveCalls();
+    EXPECT_EQ(posted_, 3);
+
+    lockScreen()->noteNextUnlockShouldReturnToCallIfPossible(false);
+    EXPECT_FALSE(lockScreen()->isHidingPasscodeViewDuringCall());
+    EXPECT_EQ(posted_, 4);
+    lockScreen()->noteNextUnlockShouldReturnToCallIfPossible(true);
+    EXPECT_EQ(posted_, 5);
+
+    calls()->setCallStatus(call, TWCallStatusDisconnected);
+    runTransitions();
+    EXPECT_FALSE(lockScreen()->isHidingPasscodeViewDuringCall());
+    EXPECT_TRUE(passcodeViewShown());
+    EXPECT_EQ(posted_, 6);
+}
