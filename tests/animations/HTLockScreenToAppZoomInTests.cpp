@@ -265,9 +265,9 @@ protected:
     }
 };
 
-// The floating window is shown again for the zoom and taken into the transition window, so the
-// video shows over the application as it comes in; the hold on it goes at the end and the window
-// shows over the application.
+// The floating window is shown again for the zoom and drawn inside the zooming view above the
+// applications, so the video comes in with them; the host goes at the end and the window shows
+// over the application.
 TEST_F(HTLockScreenToAppWithPiPTest, TheFloatingVideoZoomsInWithTheApplication)
 {
     auto pip = HTPIPController::sharedInstance();
@@ -278,11 +278,13 @@ TEST_F(HTLockScreenToAppWithPiPTest, TheFloatingVideoZoomsInWithTheApplication)
     ASSERT_TRUE(zoom);
     auto wrapper = zoom->pipWindowWrapper();
     ASSERT_TRUE(wrapper);
+    ASSERT_TRUE(wrapper->contextHostView());
     auto view = zoom->viewToAnimate();
     ASSERT_TRUE(view);
     EXPECT_NE(view, std::static_pointer_cast<PWView>(zoom->animationWrapperView()));
-    ASSERT_FALSE(view->subviews().empty());
+    ASSERT_EQ(view->subviews().size(), 2u);
     EXPECT_EQ(view->subviews()[0], std::static_pointer_cast<PWView>(zoom->animationWrapperView()));
+    EXPECT_EQ(view->subviews()[1], wrapper->contextHostView());
     EXPECT_FALSE(pip->pictureInPictureWindowHiddenReasons().contains(HTLockScreenPictureInPictureHiddenReason));
     EXPECT_TRUE(pip->isPictureInPictureWindowVisible());
     step(0.25);
