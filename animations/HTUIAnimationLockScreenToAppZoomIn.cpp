@@ -145,7 +145,8 @@ void HTUIAnimationLockScreenToAppZoomIn::_prepareAnimation()
             containerView()->setBackgroundColor(PWColor::colorWithWhiteAlpha(1, 1));
     auto pip = HTPIPController::isPictureInPictureSupported() ? HTPIPController::sharedInstanceIfExists() : nullptr;
     if (pip && pip->_pipWindow()) {
-        pipWindowWrapper_ = PWWindow_ht_hostWrapperForUseInWindowHostRequester(pip->_pipWindow(), _getTransitionWindow(), _animationIdentifier());
+        // The floating window draws into no scene of its own: it is shown through its layers.
+        pipWindowWrapper_ = HTWindowSelfHostWrapperShowingWindowLayers(pip->_pipWindow(), _getTransitionWindow(), _animationIdentifier());
         viewToAnimate_ = std::make_shared<PWView>(animationWrapperView_->frame());
         viewToAnimate_->addSubview(animationWrapperView_);
         if (pipWindowWrapper_ && pipWindowWrapper_->contextHostView())

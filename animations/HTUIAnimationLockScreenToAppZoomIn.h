@@ -29,6 +29,8 @@ public:
 
     const std::shared_ptr<HTAlert>& fromAlert() const { return fromAlert_; }
     const std::shared_ptr<PWView>& viewToAnimate() const { return viewToAnimate_; }
+    const std::shared_ptr<HTSceneLayoutAnimationWrapperView>& animationWrapperView() const { return animationWrapperView_; }
+    const std::shared_ptr<HTWindowSelfHostWrapper>& pipWindowWrapper() const { return pipWindowWrapper_; }
     const std::vector<std::string>& appsRequiringHostView() const { return appsRequiringHostView_; }
     bool finishedZooming() const { return finishedZooming_; }
     bool finishedActivating() const { return finishedActivating_; }

@@ -27,6 +27,8 @@ public:
     virtual std::optional<std::string> attachmentText() const = 0;
     virtual std::shared_ptr<GXImage> attachmentImage() const = 0;
     virtual bool showMessagePreview() const = 0;
+    // The small mark after the title (a mask the banner paints in the system's blue); none by default.
+    virtual std::shared_ptr<GXImage> accessoryIconMask() const { return nullptr; }
 };
 
 // The banner of one bulletin, or of a seed bulletin with others of its section folded in: what

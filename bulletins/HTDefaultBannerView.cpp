@@ -7,7 +7,9 @@
 #include "foundation/FNAssert.h"
 #include "foundation/FNDate.h"
 #include "hearthui/HTUIBannerContext.h"
+#include "compositing/GXImage.h"
 #include "toolkit/PWApplication.h"
+#include "toolkit/PWColor.h"
 #include "toolkit/PWImage.h"
 #include "toolkit/PWImageView.h"
 #include "toolkit/PWScreen.h"
@@ -52,6 +54,11 @@ void HTDefaultBannerView::_addViews()
         addSubview(iconImageView_);
     }
     textView_->setPrimaryText(viewSource_->title());
+    if (auto mask = viewSource_->accessoryIconMask()) {
+        double red = 0, green = 0, blue = 0, alpha = 1;
+        PWColor::systemBlueColor()->getRedGreenBlueAlpha(&red, &green, &blue, &alpha);
+        textView_->setPrimaryTextAccessoryImage(mask->flatImageWithColor({red, green, blue, alpha}));
+    }
     const std::string subtitle = viewSource_->subtitle();
     textView_->setSubtitleText(subtitle.empty() ? std::nullopt : std::optional<std::string>(subtitle));
     if (const auto message = viewSource_->message(); message && !message->empty()) {
@@ -64,6 +71,8 @@ void HTDefaultBannerView::_addViews()
     } else {
         textView_->setSecondaryTextItalicized(viewSource_->attachmentText(), true);
     }
+    const auto date = viewSource_->sourceDate();
+    textView_->setRelevanceDate(date ? FNDate{*date} : FNDate::now());
     addSubview(textView_);
     if (auto attachment = viewSource_->attachmentImage()) {
         attachmentImageView_ = std::make_shared<PWImageView>(PWImage::imageWithBitmap(attachment));

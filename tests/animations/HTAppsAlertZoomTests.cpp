@@ -3,6 +3,7 @@
 #include "animations/HTUIAnimationZoomDownAppsToAlert.h"
 #include "animations/HTUIAnimationZoomUpAppsFromAlert.h"
 #include "controlcenter/HTControlCenterController.h"
+#include "notificationcenter/HTNotificationCenterController.h"
 #include "support/HTDemoDevice.h"
 #include "support/HTTestImages.h"
 #include "workspace/HTWorkspaceApplicationTransitionContext.h"
@@ -107,4 +108,44 @@ TEST_F(HTAppsAlertZoomTest, ZoomDownPutsTheControlCentreAway)
     step(0.3);
     EXPECT_TRUE(controller->isComplete());
     EXPECT_FALSE(controls->isVisible());
+}
+
+// The zoom down puts the notification centre away at its end too.
+TEST_F(HTAppsAlertZoomTest, ZoomDownPutsTheNotificationCentreAway)
+{
+    launch(kNotes);
+    auto centre = HTNotificationCenterController::sharedInstance();
+    centre->presentAnimated(false);
+    runUntilIdle();
+    ASSERT_TRUE(centre->isVisible());
+    auto controller = run(std::make_shared<HTUIAnimationZoomDownAppsToAlert>(zoomRequest(pluginAlert(), nullptr)));
+    step(0.5);
+    EXPECT_TRUE(controller->isComplete());
+    EXPECT_FALSE(controller->isFailed());
+    EXPECT_FALSE(centre->isVisible());
+}
+
+namespace {
+
+// The tablet with an application open, and a plug-in alert the application zooms away behind.
+class HTAppsAlertZoomTabletTest : public HTAlertTransitionTestCase {
+protected:
+    HTAppsAlertZoomTabletTest() : HTAlertTransitionTestCase("demo-tablet") {}
+};
+
+} // namespace
+
+// On the tablet the zoom down takes 0.5 s: still running at 0.45 s, ended by 0.55 s.
+TEST_F(HTAppsAlertZoomTabletTest, ZoomDownTakesHalfASecond)
+{
+    launch(kNotes);
+    auto alert = makeAlert();
+    alert->plugin = true;
+    auto controller = run(std::make_shared<HTUIAnimationZoomDownAppsToAlert>(alertRequest(alert, nullptr)));
+    EXPECT_EQ(lastRecord().committedDuration, 0.5);
+    step(0.45);
+    EXPECT_FALSE(controller->isComplete());
+    step(0.1);
+    EXPECT_TRUE(controller->isComplete());
+    EXPECT_FALSE(controller->isFailed());
 }

@@ -1,7 +1,19 @@
 #include "animations/HTAlertTransitionTestCase.h"
 
 #include "animations/HTUIAnimationLockScreenToAppZoomIn.h"
+#include "core/HTPlatformController.h"
+#include "core/HTWindowSelfHostWrapper.h"
 #include "foundation/FNUserDefaults.h"
+#include "layout/HTAppView.h"
+#include "layout/HTPIPController.h"
+#include "layout/HTSceneLayoutAnimationWrapperView.h"
+#include "layout/HTSceneLayoutElementAnimationWrapperView.h"
+#include "overlook/OLPictureInPictureSimulation.h"
+#include "support/HTDemoDevice.h"
+#include "toolkit/PWColor.h"
+#include "toolkit/PWWindow.h"
+#include "workspace/HTKeyboardSuppressionManager.h"
+#include "workspace/HTWorkspaceRequests.h"
 #include "lockscreen/HTLockScreenManager.h"
 #include "lockscreen/HTLockScreenViewController.h"
 #include "support/HTTestImages.h"
@@ -10,12 +22,16 @@
 #include "workspace/HTToAppsWorkspaceTransaction.h"
 #include "workspace/HTWorkspaceActivation.h"
 #include "workspace/HTWorkspaceAlerts.h"
+#include "workspace/HTWorkspaceHome.h"
 
+#include <functional>
+#include <regex>
 #include <string>
 
 namespace {
 
 constexpr const char* kLockToAppNotes = "com.varnel.notes";
+constexpr const char* kLockToAppSteward = "com.varnel.mauvelsteward";
 
 // How the unlock comes in: the picture's scale at the start, the lock screen's alpha at a sixth
 // of a second and the picture's alpha at a quarter.
@@ -95,5 +111,190 @@ INSTANTIATE_TEST_SUITE_P(Motion, HTLockScreenToAppZoomInTest,
                          testing::Values(HTLockToAppZoomRow{"zoom", false, 5, 0.2, 0.8, 0.2, 0.9},
                                          HTLockToAppZoomRow{"fade", true, 1, 0.05, 0.95, 0.05, 0.95}),
                          [](const testing::TestParamInfo<HTLockToAppZoomRow>& info) { return std::string(info.param.name); });
+
+// Locks the shell, has it asked for an application and runs the clock until the unlock's zoom
+// animates; the zoom as first seen, before its start, is kept in waiting.
+std::shared_ptr<HTUIAnimationLockScreenToAppZoomIn> HTLockToAppUnlockInto(const std::function<void()>& ask,
+                                                                          std::shared_ptr<HTUIAnimationLockScreenToAppZoomIn>* waiting = nullptr)
+{
+    HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, FNValue());
+    FNRunLoopTesting::runUntilIdleForTesting();
+    for (int tick = 0; tick < 400 && HTMainWorkspace::sharedInstance()->currentTransaction(); ++tick) {
+        FNRunLoopTesting::advanceTimeForTesting(0.25);
+        FNRunLoopTesting::runUntilIdleForTesting();
+    }
+    ask();
+    FNRunLoopTesting::runUntilIdleForTesting();
+    std::shared_ptr<HTUIAnimationLockScreenToAppZoomIn> zoom;
+    for (int tick = 0; tick < 400 && !(zoom && zoom->animating()); ++tick) {
+        auto transaction = std::dynamic_pointer_cast<HTToAppsWorkspaceTransaction>(HTMainWorkspace::sharedInstance()->currentTransaction());
+        zoom = std::dynamic_pointer_cast<HTUIAnimationLockScreenToAppZoomIn>(transaction ? transaction->animationController() : nullptr);
+        if (zoom && waiting && !*waiting)
+            *waiting = zoom;
+        if (!(zoom && zoom->animating())) {
+            FNRunLoopTesting::advanceTimeForTesting(0.005);
+            FNRunLoopTesting::runUntilIdleForTesting();
+        }
+    }
+    return zoom && zoom->animating() ? zoom : nullptr;
+}
+
+// The application views the zoom carries, one per element of the layout it goes to.
+std::vector<std::shared_ptr<HTAppView>> HTLockToAppZoomedViews(const std::shared_ptr<HTUIAnimationLockScreenToAppZoomIn>& zoom)
+{
+    std::vector<std::shared_ptr<HTAppView>> views;
+    if (zoom && zoom->animationWrapperView())
+        for (const auto& wrapper : zoom->animationWrapperView()->elementWrapperViews())
+            if (wrapper->appView())
+                views.push_back(wrapper->appView());
+    return views;
+}
+
+// How an application asked back from the lock screen needs its live view: which picture the zoom
+// shows on a device with the newer chip or without, and whether the keyboard is held off.
+struct HTLockToAppLiveRow {
+    const char* name;
+    bool q9;
+    int displayMode;
+    bool suppressesKeyboard;
+};
+
+// The demo phone, with or without the newer chip, locked over its home screen; the notes
+// application is asked back to the front (as a tap on the in-call bar asks), which wants its
+// live content rather than a launch picture.
+class HTLockScreenToLiveAppZoomTest : public HTAlertTransitionTestCase, public testing::WithParamInterface<HTLockToAppLiveRow> {
+protected:
+    void SetUp() override
+    {
+        if (GetParam().q9) {
+            const std::string plist = device_.read("/device.plist");
+            const std::string chip = std::regex_replace(plist, std::regex("(<key>q9-chip</key>\\s*)<false/>"), "$1<true/>");
+            ASSERT_NE(chip, plist);
+            device_.write("/device.plist", chip);
+        }
+        HTAlertTransitionTestCase::SetUp();
+    }
+};
+
+// The zoom waits for the application to be up before it starts, over the lock screen at its level
+// + 1; it shows the application's live content (a live picture on the newer chip, with the
+// keyboard held off), and ends once zoomed and switched to the application's own views.
+TEST_P(HTLockScreenToLiveAppZoomTest, WaitsForTheApplicationAndShowsItLive)
+{
+    const auto& row = GetParam();
+    EXPECT_EQ(HTPlatformController::sharedInstance()->isQ9Device(), row.q9);
+    std::shared_ptr<HTUIAnimationLockScreenToAppZoomIn> waiting;
+    auto zoom = HTLockToAppUnlockInto([] { HTWorkspaceReturnToApplication(kLockToAppNotes); }, &waiting);
+    ASSERT_TRUE(zoom);
+    EXPECT_EQ(waiting, zoom);
+    EXPECT_EQ(zoom->appsRequiringHostView(), std::vector<std::string>{kLockToAppNotes});
+    EXPECT_EQ(app(kLockToAppNotes)->activationState(), HTActivationStateActivated);
+    EXPECT_TRUE(zoom->finishedActivating());
+    auto window = zoom->containerView()->window();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->windowLevel(), PWHearthLockScreenWindowLevel + 1);
+    const auto views = HTLockToAppZoomedViews(zoom);
+    ASSERT_FALSE(views.empty());
+    for (const auto& view : views)
+        EXPECT_EQ(view->displayMode(), row.displayMode);
+    EXPECT_EQ(HTKeyboardSuppressionManager::sharedInstance()->isSuppressingKeyboardForReason(HTLockScreenToAppZoomInReason),
+              row.suppressesKeyboard);
+    step(0.25);
+    HTRenderScreenToTestImage(std::string("lock-to-live-app-zoom-quarter-") + row.name, 0.5);
+    runTransitions();
+    EXPECT_TRUE(zoom->isComplete());
+    EXPECT_TRUE(zoom->finishedCrossfadingToHostView());
+    EXPECT_EQ(HTWorkspaceFrontmostApplication(), app(kLockToAppNotes));
+    EXPECT_FALSE(HTKeyboardSuppressionManager::sharedInstance()->isSuppressingKeyboardForReason(HTLockScreenToAppZoomInReason));
+}
+
+INSTANTIATE_TEST_SUITE_P(Chip, HTLockScreenToLiveAppZoomTest,
+                         testing::Values(HTLockToAppLiveRow{"live", false, HTAppViewDisplayModeLiveContent, false},
+                                         HTLockToAppLiveRow{"q9", true, HTAppViewDisplayModeLiveSnapshot, true}),
+                         [](const testing::TestParamInfo<HTLockToAppLiveRow>& info) { return std::string(info.param.name); });
+
+using HTLockScreenToSetupZoomTest = HTAlertTransitionTestCase;
+
+// The setup application comes in over white, where any other comes in over the lock screen only.
+TEST_F(HTLockScreenToSetupZoomTest, TheSetupApplicationZoomsInOverWhite)
+{
+    auto zoom = HTLockToAppUnlockInto([this] { EXPECT_TRUE(HTWorkspaceActivateApplication(app(kLockToAppSteward))); });
+    ASSERT_TRUE(zoom);
+    auto background = zoom->containerView()->backgroundColor();
+    ASSERT_TRUE(background);
+    double white = 0, alpha = 0;
+    ASSERT_TRUE(background->getWhiteAlpha(&white, &alpha));
+    EXPECT_EQ(white, 1);
+    EXPECT_EQ(alpha, 1);
+    // At the start the picture is still all but transparent: the white covers the lock screen.
+    step(0.02);
+    auto image = HTRenderScreenToTestImage("lock-to-setup-zoom-start", 0.5);
+    ASSERT_TRUE(image);
+    const auto corner = image->pixelAt(2, image->pixelHeight() - 3);
+    EXPECT_GT(corner.red, 0.9);
+    EXPECT_GT(corner.green, 0.9);
+    EXPECT_GT(corner.blue, 0.9);
+    step(0.2);
+    HTRenderScreenToTestImage("lock-to-setup-zoom-part-way", 0.5);
+    runTransitions();
+    EXPECT_EQ(HTWorkspaceFrontmostApplication(), app(kLockToAppSteward));
+
+    auto notes = HTLockToAppUnlockInto([this] { EXPECT_TRUE(HTWorkspaceActivateApplication(app(kLockToAppNotes))); });
+    ASSERT_TRUE(notes);
+    auto plain = notes->containerView()->backgroundColor();
+    double notesWhite = 0, notesAlpha = 0;
+    EXPECT_TRUE(!plain || !plain->getWhiteAlpha(&notesWhite, &notesAlpha) || notesAlpha == 0 || notesWhite < 1);
+    runTransitions();
+}
+
+// The demo tablet unlocked with a video floating over its home screen, then locked, which hides
+// the floating window.
+class HTLockScreenToAppWithPiPTest : public HTAlertTransitionTestCase {
+protected:
+    HTLockScreenToAppWithPiPTest() : HTAlertTransitionTestCase("demo-tablet") {}
+    void SetUp() override
+    {
+        HTAlertTransitionTestCase::SetUp();
+        launch(kMaps);
+        auto running = process(kMaps);
+        ASSERT_NE(running, nullptr);
+        OLPictureInPictureSimulation::sharedInstance()->setProcessPlaysVideo(running->pid(), kMaps, {16, 9});
+        HTWorkspaceActivateHearthWithOptions(true, true, false, nullptr);
+        runTransitions();
+        ASSERT_TRUE(HTPIPController::sharedInstance()->isPictureInPictureWindowVisible());
+    }
+};
+
+// The floating window is shown again for the zoom and drawn inside the zooming view above the
+// applications, so the video comes in with them; the host goes at the end and the window shows
+// over the application.
+TEST_F(HTLockScreenToAppWithPiPTest, TheFloatingVideoZoomsInWithTheApplication)
+{
+    auto pip = HTPIPController::sharedInstance();
+    auto zoom = HTLockToAppUnlockInto([this] {
+        EXPECT_FALSE(HTPIPController::sharedInstance()->isPictureInPictureWindowVisible());
+        EXPECT_TRUE(HTWorkspaceActivateApplication(app(kLockToAppNotes)));
+    });
+    ASSERT_TRUE(zoom);
+    auto wrapper = zoom->pipWindowWrapper();
+    ASSERT_TRUE(wrapper);
+    ASSERT_TRUE(wrapper->contextHostView());
+    auto view = zoom->viewToAnimate();
+    ASSERT_TRUE(view);
+    EXPECT_NE(view, std::static_pointer_cast<PWView>(zoom->animationWrapperView()));
+    ASSERT_EQ(view->subviews().size(), 2u);
+    EXPECT_EQ(view->subviews()[0], std::static_pointer_cast<PWView>(zoom->animationWrapperView()));
+    EXPECT_EQ(view->subviews()[1], wrapper->contextHostView());
+    EXPECT_FALSE(pip->pictureInPictureWindowHiddenReasons().contains(HTLockScreenPictureInPictureHiddenReason));
+    EXPECT_TRUE(pip->isPictureInPictureWindowVisible());
+    step(0.25);
+    HTRenderScreenToTestImage("lock-to-app-zoom-with-floating-video", 0.5);
+    runTransitions();
+    EXPECT_TRUE(zoom->isComplete());
+    EXPECT_FALSE(zoom->pipWindowWrapper());
+    EXPECT_EQ(HTWorkspaceFrontmostApplication(), app(kLockToAppNotes));
+    EXPECT_TRUE(pip->isPictureInPictureWindowVisible());
+    EXPECT_FALSE(pip->_pipWindow()->isHidden());
+}
 
 } // namespace

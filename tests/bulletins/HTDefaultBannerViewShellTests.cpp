@@ -1,0 +1,380 @@
+#include "workspace/HTUnlockedShellTestCase.h"
+
+#include "bulletins/HTBannerController.h"
+#include "bulletins/HTBulletinAttachmentFactory.h"
+#include "bulletins/HTBulletinBannerItem.h"
+#include "bulletins/HTDefaultBannerTextView.h"
+#include "bulletins/HTDefaultBannerView.h"
+#include "compositing/GXContext.h"
+#include "compositing/GXImage.h"
+#include "foundation/FNUserDefaults.h"
+#include "hearthui/HTUIBannerContext.h"
+#include "hearthui/HTUIBannerItem.h"
+#include "notificationui/NZNotificationDateLabel.h"
+#include "support/HTTestImages.h"
+#include "toolkit/PWColor.h"
+#include "toolkit/PWImage.h"
+#include "toolkit/PWImageView.h"
+#include "toolkit/PWLabel.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace {
+
+constexpr const char* kBannerViewRightToLeftKey = "ForceRightToLeftLayoutDirection";
+
+std::shared_ptr<GXImage> HTBannerViewSolidImage(FNSize size, const GXColor& color)
+{
+    GXContext context(size, 2, true);
+    context.fill(color);
+    return context.image();
+}
+
+// What a default banner says, as a peer's banner source gives it.
+struct HTBannerViewItem : HTUIBannerItem, HTDefaultBannerViewSource {
+    std::string title_ = "Ada Marsh";
+    std::string subtitle_;
+    std::optional<std::string> message_ = std::string("The quarterly figures are in: see the attached sheet.");
+    std::optional<std::string> suppressed_;
+    std::optional<std::string> attachmentText_ = std::string("1 Photo");
+    std::shared_ptr<GXImage> icon_;
+    std::shared_ptr<GXImage> attachment_;
+    std::shared_ptr<GXImage> accessory_;
+    bool preview_ = false;
+
+    bool canShowWhileLocked() const override { return true; }
+    std::string title() const override { return title_; }
+    std::string subtitle() const override { return subtitle_; }
+    std::optional<std::string> message() const override { return message_; }
+    std::optional<std::string> suppressedMessage() const override { return suppressed_; }
+    std::optional<double> sourceDate() const override { return std::nullopt; }
+    std::shared_ptr<GXImage> iconImage() const override { return icon_; }
+    std::optional<std::string> attachmentText() const override { return attachmentText_; }
+    std::shared_ptr<GXImage> attachmentImage() const override { return attachment_; }
+    bool showMessagePreview() const override { return preview_; }
+    std::shared_ptr<GXImage> accessoryIconMask() const override { return accessory_; }
+};
+
+// A banner source whose banners are default banner views; it keeps the last view it made.
+struct HTBannerViewSource : HTUIBannerSource {
+    std::deque<std::shared_ptr<HTBannerViewItem>> queue_;
+    std::shared_ptr<HTDefaultBannerView> view_;
+
+    std::shared_ptr<HTUIBannerItem> peekNextBannerItemForTarget(const std::shared_ptr<HTUIBannerTargetBase>&) override
+    {
+        return queue_.empty() ? nullptr : queue_.front();
+    }
+    std::shared_ptr<HTUIBannerItem> dequeueNextBannerItemForTarget(const std::shared_ptr<HTUIBannerTargetBase>&) override
+    {
+        auto item = peekNextBannerItemForTarget(nullptr);
+        if (item)
+            queue_.pop_front();
+        return item;
+    }
+    std::shared_ptr<PWView> newBannerViewForContext(const std::shared_ptr<HTUIBannerContext>& context) override
+    {
+        view_ = HTDefaultBannerView::withContext(context);
+        return view_;
+    }
+};
+
+// A booted demo device, unlocked on its home screen, showing one default banner at a time from a
+// source registered with the screen's banner target.
+class HTDefaultBannerViewShellTest : public HTUnlockedShellTestCase {
+protected:
+    explicit HTDefaultBannerViewShellTest(const std::string& device = "demo-phone") : HTUnlockedShellTestCase(device) {}
+    void SetUp() override
+    {
+        HTUnlockedShellTestCase::SetUp();
+        runTransitions();
+        advance(HTBannerController::kReplaceInterval);
+        HTBannerController::sharedInstance()->registerSource(source_);
+    }
+    void TearDown() override
+    {
+        FNUserDefaults::globalDomain()->setBoolForKey(false, kBannerViewRightToLeftKey);
+        HTBannerController::sharedInstance()->dismissBannerWithAnimationReason(false, 1);
+        advance(1);
+        runUntilIdle();
+    }
+    static std::shared_ptr<HTBannerViewItem> item()
+    {
+        auto made = std::make_shared<HTBannerViewItem>();
+        made->icon_ = HTBannerViewSolidImage({20, 20}, {0.2, 0.6, 0.9, 1});
+        return made;
+    }
+    // Shows the item's banner and lets its slide end; answers its view, laid out.
+    std::shared_ptr<HTDefaultBannerView> show(const std::shared_ptr<HTBannerViewItem>& shown)
+    {
+        auto banners = HTBannerController::sharedInstance();
+        if (banners->isShowingBanner()) {
+            banners->dismissBannerWithAnimationReason(false, 1);
+            advance(HTBannerController::kReplaceInterval);
+        }
+        source_->queue_.push_back(shown);
+        banners->signalSource(source_);
+        runUntilIdle();
+        advance(HTBannerController::kBannerAnimationDuration + 0.1);
+        runUntilIdle();
+        auto view = source_->view_;
+        if (view)
+            view->layoutIfNeeded();
+        if (view && view->textView())
+            view->textView()->layoutIfNeeded();
+        return view;
+    }
+    static std::shared_ptr<GXImage> attachment()
+    {
+        GXContext context({100, 50}, 2, true);
+        context.fill({0.95, 0.7, 0.2, 1});
+        return HTBulletinAttachmentFactory::bannerImageForAttachmentTypeThumbnailData(1, context.image()->pngData());
+    }
+
+    std::shared_ptr<HTBannerViewSource> source_ = std::make_shared<HTBannerViewSource>();
+};
+
+class HTDefaultBannerViewTabletShellTest : public HTDefaultBannerViewShellTest {
+protected:
+    HTDefaultBannerViewTabletShellTest() : HTDefaultBannerViewShellTest("demo-tablet") {}
+};
+
+// Where the parts of a banner go, for one device, direction and content.
+struct HTBannerFramesRow {
+    const char* name;
+    const char* device;
+    bool rightToLeft;
+    bool withAttachment;
+    bool withIcon;
+};
+
+// The parts' frames, worked out from the banner's own bounds: the thumbnail at the trailing edge
+// (leading right to left), the content narrowed by it and inset by 15 on a phone or ending 20
+// before the thumbnail on a tablet, the text 31 into the content and 10 shorter, the icon at its
+// leading end.
+void HTExpectBannerFrames(const std::shared_ptr<HTDefaultBannerView>& view, const HTBannerFramesRow& row, bool tablet)
+{
+    ASSERT_TRUE(view);
+    const FNRect bounds = view->bounds();
+    ASSERT_GT(bounds.size.width, 200);
+    const double thumbnail = row.withAttachment && view->attachmentImageView() ? view->attachmentImageView()->frame().size.width : 0;
+    if (row.withAttachment) {
+        ASSERT_TRUE(view->attachmentImageView());
+        EXPECT_GT(thumbnail, 0);
+        EXPECT_EQ(view->attachmentImageView()->frame().origin.x, row.rightToLeft ? 0 : bounds.size.width - thumbnail);
+    } else {
+        EXPECT_FALSE(view->attachmentImageView());
+    }
+    const double inset = tablet ? 0 : HTDefaultBannerView::kPhoneContentInset;
+    const double contentLeft = inset + (row.rightToLeft ? thumbnail : 0);
+    const double contentWidth = bounds.size.width - thumbnail - 2 * inset - (tablet && row.withAttachment ? 20 : 0);
+    const FNRect text = view->textView()->frame();
+    EXPECT_DOUBLE_EQ(text.origin.x, contentLeft + (row.rightToLeft ? 0 : 31));
+    EXPECT_DOUBLE_EQ(text.size.width, contentWidth - 31);
+    EXPECT_DOUBLE_EQ(text.size.height, bounds.size.height - 10);
+    if (row.withIcon) {
+        ASSERT_TRUE(view->iconImageView());
+        const FNRect icon = view->iconImageView()->frame();
+        EXPECT_EQ(icon.size, (FNSize{20, 20}));
+        EXPECT_DOUBLE_EQ(icon.origin.x, row.rightToLeft ? contentLeft + contentWidth - 20 : contentLeft);
+    } else {
+        EXPECT_FALSE(view->iconImageView());
+    }
+}
+
+// The row's device booted, showing the row's banner.
+class HTDefaultBannerFramesTest : public HTDefaultBannerViewShellTest, public testing::WithParamInterface<HTBannerFramesRow> {
+protected:
+    HTDefaultBannerFramesTest() : HTDefaultBannerViewShellTest(GetParam().device) {}
+};
+
+std::shared_ptr<HTBannerViewItem> HTBannerFramesItem(const HTBannerFramesRow& row, const std::shared_ptr<GXImage>& picture)
+{
+    auto made = std::make_shared<HTBannerViewItem>();
+    if (row.withIcon)
+        made->icon_ = HTBannerViewSolidImage({20, 20}, {0.2, 0.6, 0.9, 1});
+    if (row.withAttachment)
+        made->attachment_ = picture;
+    made->preview_ = true;
+    return made;
+}
+
+} // namespace
+
+// On the phone the content is inset by 15 on each side, on the tablet not, and there the text
+// ends 20 before a thumbnail; the text starts 31 in, with an icon or not.
+TEST_P(HTDefaultBannerFramesTest, PartsTakeTheirPlaces)
+{
+    const auto& row = GetParam();
+    FNUserDefaults::globalDomain()->setBoolForKey(row.rightToLeft, kBannerViewRightToLeftKey);
+    HTExpectBannerFrames(show(HTBannerFramesItem(row, attachment())), row, std::string(row.device) == "demo-tablet");
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, HTDefaultBannerFramesTest,
+                         testing::Values(HTBannerFramesRow{"PhonePlain", "demo-phone", false, false, true},
+                                         HTBannerFramesRow{"PhoneNoIcon", "demo-phone", false, false, false},
+                                         HTBannerFramesRow{"PhoneAttachment", "demo-phone", false, true, true},
+                                         HTBannerFramesRow{"PhoneRightToLeft", "demo-phone", true, false, true},
+                                         HTBannerFramesRow{"PhoneRightToLeftAttachment", "demo-phone", true, true, true},
+                                         HTBannerFramesRow{"TabletPlain", "demo-tablet", false, false, true},
+                                         HTBannerFramesRow{"TabletAttachment", "demo-tablet", false, true, true},
+                                         HTBannerFramesRow{"TabletRightToLeftAttachment", "demo-tablet", true, true, true}),
+                         [](const testing::TestParamInfo<HTBannerFramesRow>& info) { return std::string(info.param.name); });
+
+// Pulling a banner down cross-fades from its message to the hidden text (or else the attachment's
+// description, dimmer) and fades the thumbnail in; a banner showing its preview ignores the pull.
+TEST_F(HTDefaultBannerViewShellTest, PullDownCrossFadesTheText)
+{
+    auto hidden = item();
+    hidden->suppressed_ = std::string("Hidden until unlocked");
+    hidden->attachment_ = attachment();
+    auto view = show(hidden);
+    ASSERT_TRUE(view);
+    auto text = view->textView();
+    EXPECT_EQ(text->alternateSecondaryText(), std::optional<std::string>("Hidden until unlocked"));
+    EXPECT_EQ(text->secondaryTextAlpha(), 1);
+    EXPECT_EQ(text->alternateSecondaryTextAlpha(), 0);
+    EXPECT_EQ(view->attachmentImageView()->alpha(), 0);
+    view->setPercentPulledDown(0.25);
+    EXPECT_DOUBLE_EQ(text->secondaryTextAlpha(), 0.75);
+    EXPECT_DOUBLE_EQ(text->alternateSecondaryTextAlpha(), 0.25);
+    EXPECT_DOUBLE_EQ(view->attachmentImageView()->alpha(), 0.25);
+
+    auto described = item();
+    described->attachment_ = attachment();
+    view = show(described);
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->textView()->alternateSecondaryText(), std::optional<std::string>("1 Photo"));
+    double white = 0, alpha = 0;
+    ASSERT_TRUE(view->textView()->alternateLabel()->textColor()->getWhiteAlpha(&white, &alpha));
+    EXPECT_LT(alpha, 1);
+
+    auto bare = item();
+    bare->message_ = std::nullopt;
+    view = show(bare);
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->textView()->secondaryText(), std::optional<std::string>("1 Photo"));
+    EXPECT_EQ(view->textView()->alternateSecondaryText(), std::nullopt);
+
+    auto previewed = item();
+    previewed->attachment_ = attachment();
+    previewed->preview_ = true;
+    view = show(previewed);
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->attachmentImageView()->alpha(), 1);
+    view->setPercentPulledDown(0.5);
+    EXPECT_EQ(view->textView()->secondaryTextAlpha(), 1);
+    EXPECT_EQ(view->attachmentImageView()->alpha(), 1);
+}
+
+// A long title is cut so that it, 10 points and the date fit the width: on the phone the date
+// follows the title, right to left it precedes it.
+TEST_F(HTDefaultBannerViewShellTest, LongTitleIsCutBeforeTheDate)
+{
+    auto longTitle = item();
+    longTitle->title_ = "The Northern Regional Planning Committee for Coastal Roads and Harbours";
+    for (bool rightToLeft : {false, true}) {
+        FNUserDefaults::globalDomain()->setBoolForKey(rightToLeft, kBannerViewRightToLeftKey);
+        auto view = show(longTitle);
+        ASSERT_TRUE(view);
+        auto text = view->textView();
+        auto date = text->relevanceDateLabel();
+        ASSERT_TRUE(date);
+        ASSERT_TRUE(date->text());
+        EXPECT_FALSE(date->text()->empty());
+        const FNRect title = text->titleLabel()->frame();
+        const FNRect dateFrame = date->frame();
+        const double width = text->bounds().size.width;
+        EXPECT_GT(text->titleLabel()->sizeThatFits({1e6, 1e6}).width, title.size.width);
+        EXPECT_DOUBLE_EQ(title.size.width + HTDefaultBannerTextView::kTitleDateGap + dateFrame.size.width, width);
+        if (rightToLeft) {
+            EXPECT_DOUBLE_EQ(dateFrame.origin.x, 0);
+            EXPECT_DOUBLE_EQ(title.origin.x + title.size.width, width);
+        } else {
+            EXPECT_DOUBLE_EQ(title.origin.x, 0);
+            EXPECT_DOUBLE_EQ(dateFrame.origin.x, title.size.width + HTDefaultBannerTextView::kTitleDateGap);
+        }
+        HTRenderScreenToTestImage(std::string("banner-long-title") + (rightToLeft ? "-rtl" : ""), 1);
+    }
+}
+
+// On the tablet the date sits at the trailing edge whatever the title's length.
+TEST_F(HTDefaultBannerViewTabletShellTest, DateSitsAtTheTrailingEdge)
+{
+    auto view = show(item());
+    ASSERT_TRUE(view);
+    auto text = view->textView();
+    auto date = text->relevanceDateLabel();
+    ASSERT_TRUE(date);
+    EXPECT_DOUBLE_EQ(date->frame().origin.x + date->frame().size.width, text->bounds().size.width);
+    EXPECT_LT(text->titleLabel()->frame().size.width + 10, date->frame().origin.x);
+}
+
+// The accessory mark follows the title in the system's blue (precedes it right to left), and an
+// empty title shows none.
+TEST_F(HTDefaultBannerViewShellTest, AccessoryFollowsTheTitle)
+{
+    for (bool rightToLeft : {false, true}) {
+        FNUserDefaults::globalDomain()->setBoolForKey(rightToLeft, kBannerViewRightToLeftKey);
+        auto marked = item();
+        marked->accessory_ = HTBannerViewSolidImage({10, 10}, {0, 0, 0, 1});
+        auto view = show(marked);
+        ASSERT_TRUE(view);
+        auto text = view->textView();
+        auto accessory = text->accessoryImageView();
+        ASSERT_TRUE(accessory);
+        EXPECT_FALSE(accessory->isHidden());
+        const FNRect title = text->titleLabel()->frame();
+        if (rightToLeft)
+            EXPECT_LT(accessory->frame().origin.x + accessory->frame().size.width, title.origin.x + 0.5);
+        else
+            EXPECT_GT(accessory->frame().origin.x, title.origin.x + title.size.width - 0.5);
+        const auto pixel = accessory->image()->bitmap()->pixelAt(5, 5);
+        EXPECT_GT(pixel.blue, pixel.red + 0.3);
+    }
+    auto untitled = item();
+    untitled->title_ = "";
+    untitled->accessory_ = HTBannerViewSolidImage({10, 10}, {0, 0, 0, 1});
+    auto view = show(untitled);
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(view->textView()->accessoryImageView());
+    EXPECT_TRUE(view->textView()->accessoryImageView()->isHidden());
+}
+
+// Pictures of the banners a person looks at: plain, with an attachment, with an accessory mark,
+// and right to left.
+TEST_F(HTDefaultBannerViewShellTest, BannerPictures)
+{
+    auto plain = item();
+    ASSERT_TRUE(show(plain));
+    EXPECT_TRUE(HTRenderScreenToTestImage("default-banner-plain", 1));
+
+    auto pictured = item();
+    pictured->attachment_ = attachment();
+    pictured->preview_ = true;
+    auto view = show(pictured);
+    ASSERT_TRUE(view);
+    auto image = HTRenderScreenToTestImage("default-banner-attachment", 1);
+    ASSERT_TRUE(image);
+    const FNRect thumb = view->attachmentImageView()->convertRectToView(view->attachmentImageView()->bounds(), nullptr);
+    const auto inside = image->pixelAt(int(thumb.origin.x + thumb.size.width / 2), int(thumb.origin.y + thumb.size.height / 2));
+    EXPECT_GT(inside.red, inside.blue + 0.3) << "the orange picture shows in the thumbnail";
+
+    auto marked = item();
+    marked->accessory_ = HTBannerViewSolidImage({10, 10}, {0, 0, 0, 1});
+    marked->subtitle_ = "Quarterly report";
+    ASSERT_TRUE(show(marked));
+    EXPECT_TRUE(HTRenderScreenToTestImage("default-banner-accessory", 1));
+
+    FNUserDefaults::globalDomain()->setBoolForKey(true, kBannerViewRightToLeftKey);
+    auto reversed = item();
+    reversed->attachment_ = attachment();
+    reversed->preview_ = true;
+    reversed->accessory_ = HTBannerViewSolidImage({10, 10}, {0, 0, 0, 1});
+    ASSERT_TRUE(show(reversed));
+    EXPECT_TRUE(HTRenderScreenToTestImage("default-banner-right-to-left", 1));
+}
