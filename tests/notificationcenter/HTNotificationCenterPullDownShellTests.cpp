@@ -4,6 +4,14 @@
 #include "foundation/FNNotificationCenter.h"
 #include "gestures/HTChevronView.h"
 #include "gestures/HTScreenEdgePanGestureRecognizer.h"
+#include "lockscreen/HTDeviceLockController.h"
+#include "lockscreen/HTLockScreenActionContext.h"
+#include "lockscreen/HTLockScreenManager.h"
+#include "lockscreen/HTLockScreenView.h"
+#include "lockscreen/HTLockScreenViewController.h"
+#include "notificationcenter/HTBulletinObserverViewController.h"
+#include "notificationcenter/HTInterfaceItemInfo.h"
+#include "notificationcenter/HTNCTableViewController.h"
 #include "notificationcenter/HTModalLayoutMode.h"
 #include "notificationcenter/HTModeViewController.h"
 #include "notificationcenter/HTNotificationCenterDismissScreenEdgePanGestureRecognizer.h"
@@ -14,9 +22,15 @@
 #include "stagehand/SHSceneClientSettings.h"
 #include "stagehand/SHSceneManager.h"
 #include "stagehand/SHWorkspaceEventQueue.h"
+#include "postwall/POAction.h"
+#include "postwall/POBulletin.h"
+#include "postwall/POServer.h"
 #include "support/HTTestImages.h"
+#include "support/HTTestLockState.h"
 #include "support/HTTestNotificationCenter.h"
 #include "toolkit/PWScreen.h"
+#include "toolkit/PWTableView.h"
+#include "toolkit/PWTableViewCell.h"
 #include "toolkit/PWTouchInjector.h"
 #include "workspace/HTUnlockedShellTestCase.h"
 
@@ -355,3 +369,66 @@ TEST_F(HTNotificationCenterPullDownShellTest, DismissPanNeedsTheOpenSheetAndASta
     EXPECT_EQ(centre()->transitionState(), HTNotificationCenterController::Dismissing);
 }
 
+
+namespace {
+
+// The demo phone with a passcode, unlocked once since boot and locked again; one bulletin waits.
+class HTNotificationCenterLockedPullDownShellTest : public HTShellTestCase {
+protected:
+    void SetUp() override
+    {
+        writePlist("/home/Library/Security/DeviceLock.plist", HTLockStateWithPasscode("1234"));
+        bootLocked();
+        ASSERT_TRUE(HTDeviceLockController::sharedController()->attemptDeviceUnlockWithPasswordAppRequested("1234", false));
+        runTransitions();
+        HTLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, FNValue());
+        runTransitions();
+        auto bulletin = std::make_shared<POBulletin>();
+        bulletin->setBulletinID("msg-1");
+        bulletin->setSectionID("com.varnel.Messages");
+        bulletin->setTitle("Ada");
+        bulletin->setMessage("Are we still on for lunch?");
+        bulletin->setDate(FNDate::now().timeIntervalSinceReferenceDate - 60);
+        bulletin->setDefaultAction(POAction::actionWithLaunchBundleIDCallblock("com.varnel.Messages", [this](const auto&) {
+            ++runs;
+            return true;
+        }));
+        ASSERT_TRUE(POServer::sharedInstance()->publishBulletinForFeedsPlayLightsAndSirens(bulletin, 0x1 | 0x2 | 0x8, false));
+        runUntilIdle();
+    }
+    static std::shared_ptr<HTNotificationCenterController> centre() { return HTNotificationCenterController::sharedInstance(); }
+    int runs = 0;
+};
+
+} // namespace
+
+// Over the passcode-locked lock screen a bulletin's row in the centre is chosen: nothing runs yet,
+// the centre keeps the action and the lock screen asks for the passcode.
+TEST_F(HTNotificationCenterLockedPullDownShellTest, RowTapWhileLockedAsksForThePasscodeFirst)
+{
+    ASSERT_TRUE(HTDeviceLockController::sharedController()->isPasscodeLocked());
+    // Over the lock screen its hint gestures bring the centre down; here it is asked for.
+    centre()->presentAnimated(true);
+    runUntilIdle();
+    ASSERT_TRUE(HTTapNotificationCenterSegment("Notifications"));
+    advance(0.5);
+    runUntilIdle();
+    ASSERT_EQ(centre()->presentedState(), HTNotificationCenterController::Presented);
+    auto column = centre()->notificationsColumn();
+    column->view()->layoutIfNeeded();
+    auto cell = column->ncTableViewController()->tableView()->cellForRowAtIndexPath(*PWIndexPathForRowInSection(0, 0));
+    ASSERT_TRUE(cell);
+    ASSERT_TRUE(HTRenderScreenToTestImage("notification-centre-locked-phone", 1));
+    // The table selects the row as a tap on it does (the toolkit's table turns no touch into a
+    // selection yet).
+    auto table = column->ncTableViewController();
+    table->tableViewDidSelectRowAtIndexPath(*table->tableView(), *PWIndexPathForRowInSection(0, 0));
+    advance(1);
+    runTransitions();
+    EXPECT_EQ(runs, 0);
+    ASSERT_TRUE(centre()->lockScreenActionContext());
+    auto lockScreen = HTLockScreenManager::sharedInstance()->lockScreenViewController();
+    EXPECT_EQ(lockScreen->customLockScreenActionContext(), centre()->lockScreenActionContext());
+    EXPECT_EQ(lockScreen->lockScreenView()->currentPage(), HTLockScreenPagePasscode);
+    EXPECT_TRUE(HTLockScreenManager::sharedInstance()->isUILocked());
+}
