@@ -6,6 +6,7 @@
 #include "foundation/FNProcessState.h"
 #include "foundation/FNQueue.h"
 #include "hearthfoundation/HTFLockScreenDateView.h"
+#include "hearthui/HTAwayViewPluginController.h"
 #include "hearthuiservices/HTUIPasscodeLockViewWithKeypad.h"
 #include "lockscreen/HTDeviceLockController.h"
 #include "lockscreen/HTLockScreenDateViewController.h"
@@ -375,4 +376,10 @@ void HTLockScreenViewController::timerControllerDidStopTimer(HTLockScreenTimerVi
 {
     _removeTimerView();
     _updateDateTimerStatusBarAndLockSlider();
+}
+
+bool HTLockScreenViewController::suppressesNotificationCenter() const
+{
+    const auto plugin = activeLockScreenPluginController();
+    return plugin && !plugin->allowsNotificationCenter();
 }

@@ -402,13 +402,21 @@ protected:
 
 } // namespace
 
-// Over the passcode-locked lock screen a bulletin's row in the centre is chosen: nothing runs yet,
-// the centre keeps the action and the lock screen asks for the passcode.
+// Over the passcode-locked lock screen a finger pulls the centre down and a bulletin's row is chosen:
+// nothing runs yet, the centre keeps the action and the lock screen asks for the passcode.
 TEST_F(HTNotificationCenterLockedPullDownShellTest, RowTapWhileLockedAsksForThePasscodeFirst)
 {
     ASSERT_TRUE(HTDeviceLockController::sharedController()->isPasscodeLocked());
-    // Over the lock screen its hint gestures bring the centre down; here it is asked for.
-    centre()->presentAnimated(true);
+    const FNSize screen = PWScreen::mainScreen()->bounds().size;
+    PWTouchInjector panel;
+    const int finger = panel.touchDownAtPoint({screen.width / 2, 2});
+    runUntilIdle();
+    for (double y = 40; y <= screen.height * 0.7; y += 40) {
+        advance(1.0 / 60);
+        panel.moveTouchToPoint(finger, {screen.width / 2, y});
+        runUntilIdle();
+    }
+    panel.liftTouch(finger);
     runUntilIdle();
     ASSERT_TRUE(HTTapNotificationCenterSegment("Notifications"));
     advance(0.5);
